@@ -1,0 +1,29 @@
+# Shared settings for every Tolvek target.
+
+set(TOLVEK_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+# tolvek_library(name folder [DEPS ...]): a static library over every source below folder.
+function(tolvek_library name folder)
+    cmake_parse_arguments(ARG "UNITY" "" "DEPS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        ${folder}/*.cpp ${folder}/*.c ${folder}/*.h)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC
+        ${PROJECT_SOURCE_DIR}/zoru/source ${PROJECT_SOURCE_DIR}/source)
+    target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${TOLVEK_WARNINGS}>)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    if(TOLVEK_UNITY_BUILD AND ARG_UNITY)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    endif()
+endfunction()
+
+# tolvek_test(name folder DEPS ...): one GoogleTest executable per library.
+function(tolvek_test name folder)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+    add_executable(${name} ${sources})
+    target_compile_options(${name} PRIVATE ${TOLVEK_WARNINGS})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${name} PRIVATE TOLVEK_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/${folder}/data")
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+endfunction()
