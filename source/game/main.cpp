@@ -1,7 +1,7 @@
-#include <cstdio>
+#include "utils/logger/logger.h"
 
 int main(int argc, char** argv)
 {
-    std::printf("Tolvek\n");
+    logger << "Tolvek\n";
     return 0;
 }

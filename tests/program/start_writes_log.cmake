@@ -1,0 +1,13 @@
+# Runs the program in an empty folder twice and checks "logger.txt" after each start.
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+foreach(run 1 2)
+    execute_process(COMMAND ${PROGRAM} WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE rc OUTPUT_QUIET)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "program exited with ${rc}")
+    endif()
+    file(READ ${WORK_DIR}/logger.txt log)
+    if(NOT log MATCHES "^Tolvek \\([A-Z][a-z][a-z] [ 0-9][0-9] [0-9][0-9][0-9][0-9]\\) - [0-9]+-[0-9]+\n-------------------------------------------\nTolvek\n$")
+        message(FATAL_ERROR "unexpected logger.txt after run ${run}:\n${log}")
+    endif()
+endforeach()
