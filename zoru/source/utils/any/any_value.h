@@ -86,8 +86,11 @@ private:
     template <typename T>
     static std::shared_ptr<const CContainerBase> MakeHolder(const T& value)
     {
-        if constexpr (std::is_convertible_v<const T&, const char*>) {
-            return std::make_shared<CContainer<std::string>>(std::string(value ? value : ""));
+        if constexpr (std::is_array_v<T>) {
+            return std::make_shared<CContainer<std::string>>(std::string(value));
+        } else if constexpr (std::is_convertible_v<const T&, const char*>) {
+            const char* text = value;
+            return std::make_shared<CContainer<std::string>>(std::string(text ? text : ""));
         } else {
             return std::make_shared<CContainer<T>>(value);
         }
