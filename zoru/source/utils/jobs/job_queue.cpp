@@ -1,0 +1,149 @@
+#include "utils/jobs/job_queue.h"
+
+#include "utils/kuvo_assert.h"
+#include "utils/logger/logger.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr unsigned kMaxThreads = 64;
+constexpr int kGameJobCapacity = 4096;
+
+JobQueue* gJobPool = nullptr;
+JobQueue* gSecondaryJobPool = nullptr;
+
+} // namespace
+
+namespace jobs {
+
+void RunJob(Job* job)
+{
+    // Each report is one piece: jobs on other threads may log at the same moment.
+    try {
+        job->mFunction();
+    } catch (const std::exception& error) {
+        logger_error << std::string("Error! job threw: ") + error.what() + "\n";
+    } catch (...) {
+        logger_error << std::string("Error! job threw an unknown exception\n");
+    }
+    FinishJob(job);
+}
+
+void FinishJob(Job* job)
+{
+    while (job != nullptr) {
+        // Read before the decrement: once the count is 0 the record may be handed out again.
+        Job* parent = job->mParent;
+        if (job->mCount.fetch_sub(1) != 1) {
+            return;
+        }
+        job = parent;
+    }
+}
+
+} // namespace jobs
+
+JobQueue::JobQueue(unsigned threads, int capacity)
+    : mThreadCount(threads == 0 ? 1 : std::min(threads, kMaxThreads)), mCapacity(capacity),
+      mJobs(std::make_unique<jobs::Job[]>(capacity))
+{
+    KUVO_ASSERT(capacity > 0 && (capacity & (capacity - 1)) == 0);
+    mPool = std::make_unique<ThreadPool>(static_cast<int>(mThreadCount));
+}
+
+JobQueue::~JobQueue()
+{
+    StopAndWait();
+}
+
+jobs::Job* JobQueue::AllocateJob()
+{
+    const uint32_t taken = mAllocated.fetch_add(1);
+    jobs::Job* job = &mJobs[taken & static_cast<uint32_t>(mCapacity - 1)];
+    // A count above 0 means the record's earlier job is queued, running or has unfinished
+    // children: handing it out again would corrupt both.
+    KUVO_ASSERT(job->mCount.load() <= 0);
+    return job;
+}
+
+jobs::Job* JobQueue::CreateGroup()
+{
+    jobs::Job* group = AllocateJob();
+    group->mFunction = nullptr;
+    group->mParent = nullptr;
+    group->mOwner = this;
+    group->mCount.store(0);
+    return group;
+}
+
+jobs::Job* JobQueue::AddJob(std::function<void()> function)
+{
+    return QueueJob(nullptr, std::move(function));
+}
+
+jobs::Job* JobQueue::AddChildJob(jobs::Job* parent, std::function<void()> function)
+{
+    KUVO_ASSERT(parent != nullptr);
+    // Raised before the child exists, so a waiter never sees 0 between two children.
+    parent->mCount.fetch_add(1);
+    return QueueJob(parent, std::move(function));
+}
+
+jobs::Job* JobQueue::QueueJob(jobs::Job* parent, std::function<void()> function)
+{
+    jobs::Job* job = AllocateJob();
+    job->mFunction = std::move(function);
+    job->mParent = parent;
+    job->mOwner = this;
+    job->mCount.store(1);
+    // Nothing reads the pool's completion handle: the record's count is the job's state.
+    mPool->Push([job](int /*worker*/) { jobs::RunJob(job); });
+    return job;
+}
+
+void JobQueue::Wait(jobs::Job* job)
+{
+    if (job == nullptr) {
+        return;
+    }
+    while (job->mCount.load() > 0) {
+        if (!mPool->RunOnePending()) {
+            std::this_thread::yield();
+        }
+    }
+}
+
+unsigned JobQueue::GetThreadCount() const
+{
+    return mThreadCount;
+}
+
+void JobQueue::StopAndWait()
+{
+    mPool->Stop(true);
+}
+
+void CreateJobQueues()
+{
+    const unsigned threads = std::thread::hardware_concurrency() - 1u;
+    if (gJobPool == nullptr) {
+        gJobPool = new JobQueue(threads, kGameJobCapacity);
+    }
+    if (gSecondaryJobPool == nullptr) {
+        gSecondaryJobPool = new JobQueue(threads, kGameJobCapacity);
+    }
+}
+
+JobQueue* GetJobPool()
+{
+    return gJobPool;
+}
+
+JobQueue* GetSecondaryJobPool()
+{
+    return gSecondaryJobPool;
+}

@@ -1,0 +1,77 @@
+#include "utils/test/kuvo_test.h"
+
+#include <iostream>
+#include <string>
+
+namespace kuvo::test {
+
+namespace {
+
+// Made on first use, by the first registration or by the runner.
+std::vector<TestEntry>& TestList()
+{
+    static std::vector<TestEntry> tests;
+    return tests;
+}
+
+void PrintSeparator()
+{
+    std::cout << std::string(66, '-') << " "
+              << "\n";
+}
+
+// The tests of the base library, in the order they run. They are registered here, beside the
+// runner, so that linking the runner always brings them along.
+const TestRegistration gFunctionPtrTest(CFunctionPtr_Test, "CFunctionPtr_Test", kFunctionPtrSelfTestFile);
+const TestRegistration gGenericFunctionPtrTest(IGenericFunctionPtr_Test, "IGenericFunctionPtr_Test",
+                                               kFunctionPtrSelfTestFile);
+const TestRegistration gAnyCastTest(AnyCast_Test, "AnyCast_Test", kFunctionPtrSelfTestFile);
+
+} // namespace
+
+TestRegistration::TestRegistration(TestFunction function, const char* name, const char* sourceFile)
+{
+    TestList().push_back(TestEntry{function, name, sourceFile});
+}
+
+const std::vector<TestEntry>& GetRegisteredTests()
+{
+    return TestList();
+}
+
+int RunAllTests()
+{
+    return RunTests(TestList());
+}
+
+int RunTests(const std::vector<TestEntry>& tests)
+{
+    std::cout << "Kuvo tester..."
+              << "\n";
+    PrintSeparator();
+    bool anyFailed = false;
+    for (const TestEntry& test : tests) {
+        if (test.function() == 0) {
+            std::cout << test.name << " [OK]"
+                      << "\n";
+            continue;
+        }
+        anyFailed = true;
+        // The tests record no assertion texts, so both detail lines stay empty.
+        const std::string failedAssert;
+        const std::string detail;
+        std::cout << test.name << " FAILED!"
+                  << "\n";
+        std::cout << " in the file " << test.sourceFile << ".\n"
+                  << "\n";
+        std::cout << " on the following test assert: " << failedAssert << "\n";
+        std::cout << detail << "\n";
+    }
+    PrintSeparator();
+    std::cout << (anyFailed ? "Some of the tests failed miserably" : "All tests OK") << "\n"
+              << "\n";
+    std::cout.flush();
+    return 0;
+}
+
+} // namespace kuvo::test
