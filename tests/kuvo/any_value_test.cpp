@@ -1,7 +1,8 @@
 #include "utils/any/any_value.h"
 
 #include <gtest/gtest.h>
-
+#include <map>
+#include <memory>
 #include <vector>
 
 using kuvo::AnyCast;
@@ -25,7 +26,10 @@ TEST(AnyValue, TextFormsOfPlainTypes)
     EXPECT_EQ(CAnyValue(true).ToString(), "1");
     EXPECT_EQ(CAnyValue(std::string("a b")).ToString(), "a b");
     EXPECT_EQ(CAnyValue("literal").ToString(), "literal");
-    struct Opaque { int x; };
+    struct Opaque
+    {
+        int x;
+    };
     EXPECT_EQ(CAnyValue(Opaque{3}).ToString(), "");
 }
 
@@ -59,4 +63,160 @@ TEST(AnyValue, CastOfTextThatIsNoNumberGivesZero)
     EXPECT_EQ(AnyCast<int>(CAnyValue(std::string("abc"))), 0);
     EXPECT_EQ(AnyCast<int>(CAnyValue(std::string("99999999999"))), 0);
     EXPECT_EQ(AnyCast<float>(CAnyValue(std::string(""))), 0.0f);
+}
+
+TEST(AnyValue, HeldCopyIsIndependentOfTheSource)
+{
+    std::string member = "old";
+    const CAnyValue value(member);
+    member = "new";
+    EXPECT_EQ(value.ToString(), "old");
+    EXPECT_EQ(*value.TryGet<std::string>(), "old");
+}
+
+TEST(AnyValue, TypeIdentityIsExact)
+{
+    const CAnyValue value(7);
+    EXPECT_EQ(value.GetType(), typeid(int));
+    EXPECT_NE(value.TryGet<int>(), nullptr);
+    EXPECT_EQ(value.TryGet<unsigned int>(), nullptr);
+    EXPECT_EQ(value.TryGet<short>(), nullptr);
+    EXPECT_EQ(value.GetTypeName(), "int");
+    EXPECT_EQ(CAnyValue().GetTypeName(), "void");
+}
+
+// The text read as another type: (held text, type, expected value or "unchanged").
+TEST(AnyValue, TextReadsBackAsTheAskedTypeOrKeepsTheTarget)
+{
+    short s = 5;
+    CAnyValue(std::string("40000")).ParseAs(s);
+    EXPECT_EQ(s, 5);
+    CAnyValue(std::string("-32768")).ParseAs(s);
+    EXPECT_EQ(s, -32768);
+
+    int i = 5;
+    CAnyValue(std::string("2147483648")).ParseAs(i);
+    EXPECT_EQ(i, 5);
+    CAnyValue(std::string("  12abc")).ParseAs(i);
+    EXPECT_EQ(i, 12);
+    CAnyValue(2.5f).ParseAs(i);
+    EXPECT_EQ(i, 2);
+    CAnyValue(std::string("abc")).ParseAs(i);
+    EXPECT_EQ(i, 2);
+
+    unsigned int u = 5;
+    CAnyValue(std::string("-1")).ParseAs(u);
+    EXPECT_EQ(u, 4294967295u);
+
+    bool b = false;
+    CAnyValue(std::string("2")).ParseAs(b);
+    EXPECT_FALSE(b);
+    CAnyValue(std::string("true")).ParseAs(b);
+    EXPECT_FALSE(b);
+    CAnyValue(std::string("1")).ParseAs(b);
+    EXPECT_TRUE(b);
+
+    double d = 0.0;
+    CAnyValue(0.1f).ParseAs(d);
+    EXPECT_EQ(d, 0.1); // through the float's six-digit text, not by widening
+
+    kuvo::math::CVector2<float> untouched(1.0f, 2.0f);
+    CAnyValue(std::string("3 4")).ParseAs(untouched);
+    EXPECT_EQ(untouched.x, 1.0f);
+}
+
+TEST(AnyValue, CastCases)
+{
+    EXPECT_EQ(AnyCast<short>(CAnyValue(7)), 7);
+    EXPECT_EQ(AnyCast<unsigned int>(CAnyValue(7)), 7u);
+    EXPECT_EQ(AnyCast<double>(CAnyValue(7)), 7.0);
+    EXPECT_EQ(AnyCast<std::string>(CAnyValue(7)), "7");
+    EXPECT_EQ(AnyCast<int>(CAnyValue(std::string(" 42 apples"))), 42);
+    EXPECT_EQ(AnyCast<int>(CAnyValue(true)), 1);
+    EXPECT_EQ(AnyCast<int>(CAnyValue(4000000000u)), 0);
+    EXPECT_EQ(AnyCast<unsigned int>(CAnyValue(4000000000u)), 4000000000u);
+    EXPECT_EQ(AnyCast<std::string>(CAnyValue(ValueRange{1.0f, 2.0f})), "");
+    EXPECT_EQ(AnyCast<ValueRange>(CAnyValue(ValueRange{1.0f, 2.0f})).max, 2.0f);
+    EXPECT_EQ(AnyCast<ValueRange>(CAnyValue(3)).max, 0.0f);
+    EXPECT_EQ(AnyCast<int*>(CAnyValue(3)), nullptr);
+    EXPECT_EQ(AnyCast<std::string>(CAnyValue()), "");
+}
+
+TEST(AnyValue, CopiesAndAssignmentsFreeTheValueOnce)
+{
+    CAnyValue first(std::string("shared"));
+    CAnyValue second = first;
+    CAnyValue third;
+    third = second;
+    first = CAnyValue(1);
+    second = first;
+    EXPECT_EQ(third.ToString(), "shared");
+    EXPECT_EQ(second.ToString(), "1");
+    CAnyValue empty;
+    CAnyValue copyOfEmpty(empty);
+    EXPECT_TRUE(copyOfEmpty.IsEmpty());
+}
+
+TEST(VarRef, TextViewsArePlainOrEmptyAndReadOnly)
+{
+    bool flag = false;
+    std::unique_ptr<kuvo::CVarRefBase> view(kuvo::CreateVarRef("flag", &flag));
+    EXPECT_EQ(view->Name(), "flag");
+    EXPECT_EQ(view->TypeName(), "bool");
+    EXPECT_TRUE(view->IsConst());
+    EXPECT_EQ(view->ToText(), "0");
+    flag = true;
+    EXPECT_EQ(view->ToText(), "1"); // follows the variable
+    view->SetFromText("0");
+    EXPECT_TRUE(flag);
+
+    unsigned long long big = 5;
+    kuvo::CVarRefCreator<unsigned long long> creator("big", &big);
+    std::unique_ptr<kuvo::CVarRefBase> dummy(creator.mVarRef);
+    EXPECT_EQ(dummy->ToText(), "");
+    EXPECT_EQ(dummy->TypeName(), "unsigned __int64");
+    dummy->SetFromText("9");
+    EXPECT_EQ(big, 5u);
+}
+
+TEST(VarRef, TextForms)
+{
+    EXPECT_EQ(CAnyValue(-42).ToString(), "-42");
+    EXPECT_EQ(CAnyValue(static_cast<short>(-7)).ToString(), "-7");
+    EXPECT_EQ(CAnyValue(2.0f).ToString(), "2");
+    EXPECT_EQ(CAnyValue(1234.5678f).ToString(), "1234.57");
+    EXPECT_EQ(CAnyValue(100000.0f).ToString(), "100000");
+    EXPECT_EQ(CAnyValue(0.0001).ToString(), "0.0001");
+    EXPECT_EQ(CAnyValue(-0.0f).ToString(), "-0");
+    EXPECT_EQ(CAnyValue(3.14159265358979).ToString(), "3.14159");
+    EXPECT_EQ(CAnyValue(false).ToString(), "0");
+    EXPECT_EQ(CAnyValue(std::string()).ToString(), "");
+    EXPECT_EQ(CAnyValue(static_cast<unsigned char>(65)).ToString(), "");
+    EXPECT_EQ(CAnyValue(5ull).ToString(), "");
+    EXPECT_EQ(CAnyValue(kuvo::math::CVector2<float>(1, 2)).ToString(), "");
+    int target = 0;
+    EXPECT_EQ(CAnyValue(&target).ToString(), "");
+}
+
+TEST(ValueTypeName, ReadableNamesFollowTheSchemaSpelling)
+{
+    using kuvo::ReadableTypeName;
+    const std::string text =
+        "class std::basic_string<char,struct std::char_traits<char>,class std::allocator<char> >";
+    EXPECT_EQ(ReadableTypeName<unsigned long long>(), "unsigned __int64");
+    EXPECT_EQ(ReadableTypeName<std::string>(), text);
+    EXPECT_EQ(ReadableTypeName<kuvo::math::CVector2<float>>(), "class kuvo::math::CVector2<float>");
+    EXPECT_EQ(ReadableTypeName<kuvo::math::CXForm<float>>(), "struct kuvo::math::CXForm<float>");
+    EXPECT_EQ(ReadableTypeName<types::aabb>(), "struct types::aabb");
+    EXPECT_EQ(ReadableTypeName<float*>(), "float *");
+    EXPECT_EQ(ReadableTypeName<const ValueRange*>(), "struct ValueRange const *");
+    EXPECT_EQ(ReadableTypeName<std::vector<int>>(), "class std::vector<int,class std::allocator<int> >");
+    EXPECT_EQ(ReadableTypeName<std::vector<kuvo::math::CVector2<float>>>(),
+              "class std::vector<class kuvo::math::CVector2<float>,class std::allocator<class "
+              "kuvo::math::CVector2<float> > >");
+    EXPECT_EQ(ReadableTypeName<std::vector<float*>>(),
+              "class std::vector<float *,class std::allocator<float *> >");
+    EXPECT_EQ((ReadableTypeName<std::map<std::string, int>>()),
+              "class std::map<" + text + ",int,struct std::less<" + text +
+                  " >,class std::allocator<struct std::pair<" + text + " const ,int> > >");
 }

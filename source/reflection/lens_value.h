@@ -1,0 +1,64 @@
+#pragma once
+// LensValue<T>: a setting that other systems may change for a moment. The owner keeps its setting in
+// `value`; a modification holds in the frame it is made and the next one, then readers see `value`
+// again. Modifications within one frame combine (sums add up, factors multiply, maxima take the
+// largest, the last set wins); one made in a new frame starts again from `value`.
+//
+// Every operation takes the current game frame number: this library sits below the game that counts
+// frames, so the caller passes the game's frame number.
+
+#include "utils/any/value_type_info.h"
+
+#include <algorithm>
+#include <cstdint>
+
+template <typename T> struct LensValue
+{
+    // The modified value while the last modification is at most one frame old, else value.
+    T Get(int now) const
+    {
+        return static_cast<std::int64_t>(now) - mModificationFrame <= 1 ? mModifiedValue : value;
+    }
+
+    void Add(T x, int now)
+    {
+        if (mModificationFrame == now) {
+            mModifiedValue += x;
+            return;
+        }
+        mModificationFrame = now;
+        mModifiedValue = value + x;
+    }
+
+    void Multiply(T x, int now)
+    {
+        const T base = mModificationFrame == now ? mModifiedValue : value;
+        mModificationFrame = now;
+        mModifiedValue = base * x;
+    }
+
+    void Max(T x, int now)
+    {
+        const T base = mModificationFrame == now ? mModifiedValue : value;
+        mModificationFrame = now;
+        mModifiedValue = std::max(x, base);
+    }
+
+    void Set(T x, int now)
+    {
+        mModificationFrame = now;
+        mModifiedValue = x;
+    }
+
+    T value{};
+    T mModifiedValue{};
+    int mModificationFrame = -1;
+};
+
+template <kuvo::IsNamedValueType T> struct kuvo::ValueTypeInfo<LensValue<T>>
+{
+    static std::string Name()
+    {
+        return impl::ComposeTemplateName("struct LensValue", {ReadableTypeName<T>()});
+    }
+};

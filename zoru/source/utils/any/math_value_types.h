@@ -1,0 +1,30 @@
+#pragma once
+// Readable names of the base library's math values, as the component schema spells them.
+
+#include "utils/any/value_type_info.h"
+#include "utils/math/aabb.h"
+#include "utils/math/color.h"
+#include "utils/math/value_range.h"
+#include "utils/math/vector2.h"
+#include "utils/math/xform.h"
+
+template <kuvo::IsNamedValueType T> struct kuvo::ValueTypeInfo<kuvo::math::CVector2<T>>
+{
+    static std::string Name()
+    {
+        return impl::ComposeTemplateName("class kuvo::math::CVector2", {ReadableTypeName<T>()});
+    }
+};
+
+template <kuvo::IsNamedValueType T> struct kuvo::ValueTypeInfo<kuvo::math::CXForm<T>>
+{
+    static std::string Name()
+    {
+        return impl::ComposeTemplateName("struct kuvo::math::CXForm", {ReadableTypeName<T>()});
+    }
+};
+
+KUVO_VALUE_TYPE(types::aabb, "struct types::aabb");
+KUVO_VALUE_TYPE(kuvo::CColorFloat, "class kuvo::CColorFloat");
+KUVO_VALUE_TYPE(ValueRange, "struct ValueRange");
+KUVO_VALUE_TYPE(ValueRangeInt, "struct ValueRangeInt");
