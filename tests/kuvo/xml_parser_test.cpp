@@ -1,0 +1,550 @@
+#include "utils/crypto/aes.h"
+#include "utils/xml/xml_entities.h"
+#include "utils/xml/xml_parser.h"
+#include "utils/xml/xml_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using kuvo::AnyCast;
+using kuvo::CXmlNode;
+using kuvo::CXmlParser;
+using kuvo::CXmlWriter;
+using kuvo::XmlPassPhrases;
+
+namespace {
+
+const std::string kFixtures = std::string(TOLVEK_TEST_DATA) + "/xml/";
+
+struct NodeDeleter
+{
+    void operator()(CXmlNode* node) const { CXmlNode::FreeNode(node); }
+};
+using NodePtr = std::unique_ptr<CXmlNode, NodeDeleter>;
+
+// A one-line picture of a tree: name{attributes}'content'(children). Attributes come in position
+// order, or in name order where trees built in another order are compared with parsed ones.
+std::string Describe(const CXmlNode* node, bool attributes_by_name = false)
+{
+    if (node == nullptr) {
+        return "null";
+    }
+    std::vector<std::pair<std::string, std::string>> attributes;
+    for (int i = 0; i < node->GetAttributeCount(); ++i) {
+        attributes.emplace_back(node->GetAttributeName(i), AnyCast<std::string>(node->GetAttributeValue(i)));
+    }
+    if (attributes_by_name) {
+        std::sort(attributes.begin(), attributes.end());
+    }
+    std::string text = node->GetName();
+    for (std::size_t i = 0; i < attributes.size(); ++i) {
+        text += (i == 0 ? "{" : ",") + attributes[i].first + "=" + attributes[i].second;
+    }
+    text += attributes.empty() ? "" : "}";
+    if (!node->GetContent().empty()) {
+        text += "'" + node->GetContent() + "'";
+    }
+    for (int i = 0; i < node->GetChildCount(); ++i) {
+        text += (i == 0 ? "(" : " ") + Describe(node->GetChild(i), attributes_by_name);
+    }
+    text += node->GetChildCount() > 0 ? ")" : "";
+    return text;
+}
+
+struct Parsed
+{
+    NodePtr root;
+    std::string log;
+};
+
+Parsed ParseText(const std::string& text)
+{
+    testing::internal::CaptureStdout();
+    CXmlParser parser;
+    parser.ParseText(text, "test.xml");
+    NodePtr root(parser.root);
+    return {std::move(root), testing::internal::GetCapturedStdout()};
+}
+
+Parsed ParseFile(const std::string& path, const XmlPassPhrases* pass_phrases = nullptr)
+{
+    testing::internal::CaptureStdout();
+    CXmlParser parser;
+    parser.pass_phrases = pass_phrases;
+    parser.Parse(path.c_str());
+    NodePtr root(parser.root);
+    return {std::move(root), testing::internal::GetCapturedStdout()};
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string WriteToString(const CXmlNode* node, bool attributes_on_own_lines = false)
+{
+    std::string text;
+    CXmlWriter writer;
+    writer.attributes_on_own_lines = attributes_on_own_lines;
+    writer.WriteNode(node, text);
+    return text;
+}
+
+CXmlNode* MakeNode(const std::string& name, const std::string& content = "")
+{
+    CXmlNode* node = CXmlNode::CreateNewNode();
+    node->SetName(name);
+    node->SetContent(kuvo::EscapeXmlText(content)); // SetContent decodes, so this stores `content`
+    return node;
+}
+
+// Root with attributes b and a, a content and one child: the layout every saver relies on.
+NodePtr MakeSmallTree()
+{
+    NodePtr root(MakeNode("Root", "text"));
+    root->AddAttribute("b", 2);
+    root->AddAttribute("a", std::string("1"));
+    CXmlNode* child = MakeNode("Child");
+    child->AddAttribute("c", 3.5f);
+    root->AddChild(child);
+    return root;
+}
+
+// Every character the writer has to escape, blanks inside texts and values of several types.
+NodePtr MakeAwkwardTree()
+{
+    NodePtr root(MakeNode("Save", "line one\n  line two\twith   gaps"));
+    root->AddAttribute("quote", std::string("say \"hi\" & 'bye' <now>"));
+    root->AddAttribute("number", -12);
+    root->AddAttribute("flag", true);
+    root->AddAttribute("spaces", std::string("  padded value  "));
+    root->AddAttribute("multi", std::string("first\nsecond"));
+    CXmlNode* entity = MakeNode("Entity", "a<b && c>d \"e\" 'f' &amp; stays text");
+    entity->AddAttribute("empty", std::string());
+    entity->AddChild(MakeNode("Leaf"));
+    root->AddChild(entity);
+    root->AddChild(MakeNode("Second", "/ = > are plain characters"));
+    return root;
+}
+
+// A folder of its own for each test.
+class XmlWriterFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mFolder = std::filesystem::temp_directory_path() /
+                  ("tolvek_xml_" + std::to_string(::getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(mFolder);
+        std::filesystem::create_directories(mFolder);
+    }
+    void TearDown() override { std::filesystem::remove_all(mFolder); }
+
+    std::string PathOf(const std::string& name) const { return (mFolder / name).string(); }
+    std::vector<std::string> FolderContents() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(mFolder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    std::filesystem::path mFolder;
+};
+
+// Files kept in memory, standing for the platform's file system.
+class CMemoryFileIO final : public kuvo::IXmlFileIO
+{
+public:
+    std::optional<std::string> ReadWholeFile(const std::string& path) override
+    {
+        const auto found = files.find(path);
+        return found != files.end() ? std::optional(found->second) : std::nullopt;
+    }
+    bool WriteWholeFile(const std::string& path, const std::string& bytes) override
+    {
+        if (refuse_writes) {
+            return false;
+        }
+        files[path] = bytes;
+        return true;
+    }
+
+    std::map<std::string, std::string> files;
+    bool refuse_writes = false;
+};
+
+class InstalledFileIO
+{
+public:
+    explicit InstalledFileIO(kuvo::IXmlFileIO* io) { kuvo::SetXmlFileIO(io); }
+    ~InstalledFileIO() { kuvo::SetXmlFileIO(nullptr); }
+};
+
+} // namespace
+
+// [SECTION] Parser
+
+TEST(XmlParser, ReadsElementsAttributesAndContent)
+{
+    const struct
+    {
+        std::string text;
+        std::string tree;
+    } cases[] = {
+        // quoted and bare values; a bare value ends at the slash
+        {"<a x=\"1 2\" y=3/>", "a{x=1 2,y=3}"},
+        // positions follow name order; the first of two equal names wins
+        {"<a b=\"2\" a=\"1\" b=\"3\"></a>", "a{a=1,b=2}"},
+        {"<r><one/><two>2</two><three></three></r>", "r(one two'2' three)"},
+        // content keeps its inner blanks and loses those at both ends
+        {"<a>two words</a>", "a'two words'"},
+        {"<a>\n    line one\n\tline  two  \n</a>", "a'line one\n\tline  two'"},
+        {"<a>  \"  quoted  \"  </a>", "a'  quoted  '"},
+        {"<a>x = 1/2 > 0</a>", "a'x = 1/2 > 0'"},
+        // entities are decoded in content, attribute values and names, once
+        {"<a>x &lt; y &amp;amp; z</a>", "a'x < y &amp; z'"},
+        {"<n&amp;m t=\"&lt;&quot;q&quot;&gt;\" u=&apos;/>", "n&m{t=<\"q\">,u='}"},
+        {"<a>&#60;</a>", "a'&#60;'"},
+        // comments and declarations leave no trace, wherever they stand
+        {"<a>left <!-- note --> right</a>", "a'left  right'"},
+        {"<a x=\"1\" <!-- note --> y=\"2\"/>", "a{x=1,y=2}"},
+        {"<?xml version=\"1.0\"?>\n<!-- c -->\n\n<!DOCTYPE a>\n<a><?pi?></a>", "a"},
+        // a byte-order mark is skipped
+        {"\xEF\xBB\xBF<a/>", "a"},
+        // text after a child goes to the father, not to the next element
+        {"<a>head <b/> tail<c/></a>", "a'head tail'(b c)"},
+        {"<a><b>in b</b>after b</a>", "a'after b'(b'in b')"},
+        {"<a>x <b/> y <c>in c<d/>after d</c> z</a>", "a'x y z'(b c'in cafter d'(d))"},
+        {"<a>&amp;lt;<b/>&amp;</a>", "a'&lt;&'(b)"},
+        // only the first element is read
+        {"<a/><b/>", "a"},
+        // a zero byte ends the text
+        {std::string("<a><b/>\0<c/></a>", 16), "a(b)"},
+    };
+    for (const auto& c : cases) {
+        const Parsed parsed = ParseText(c.text);
+        EXPECT_EQ(Describe(parsed.root.get()), c.tree) << c.text;
+        EXPECT_EQ(parsed.log, "") << c.text;
+    }
+}
+
+TEST(XmlParser, ReportsErrorsWithTheirLineAndReadsOn)
+{
+    const std::string prefix = "XML error in file(test.xml) at line ";
+    const struct
+    {
+        std::string text;
+        std::string log;
+        std::string tree;
+    } cases[] = {
+        {"", "(0)Couldn't find a '<' to start parsing with", "null"},
+        {"text before <a/>", "(0)Couldn't find a '<' to start parsing with", "null"},
+        {"<", "(0)Expected a name of the element after <", "null"},
+        {"<r><a/></r", "(0)No closing '>' found for ending element </r", "r(a)"},
+        {"<r>\n<>\n<z/></r>", "(1)Expected a name of the element after <", "r(z)"},
+        {"<r><a x/></a><z/></r>", "(0)parsing tag (x) - expected '='", "r(a z)"},
+        {"<r><a x=/></a><z/></r>", "(0)parsing tag (x) - expected a \"string\"  after =, but none found",
+         "r(a z)"},
+        // A broken end tag leaves its element open: the element is made later, where the reading
+        // stands, and the father's content reading goes on.
+        {"<r>\n<a>\n</b>\n<z/></r>",
+         "(2)Closing element is in wrong order. Expected '</a>', but instead got 'b'", "r(a'>'(z))"},
+        {"<r><a></a x><z/></r>", "(0)No closing '>' found for ending element </a", "r(a'>'(z))"},
+    };
+    for (const auto& c : cases) {
+        const Parsed parsed = ParseText(c.text);
+        EXPECT_EQ(parsed.log, prefix + c.log + "\n") << c.text;
+        EXPECT_EQ(Describe(parsed.root.get()), c.tree) << c.text;
+    }
+}
+
+TEST(XmlParser, TextEndingInsideConstructsStopsQuietly)
+{
+    const struct
+    {
+        std::string text;
+        std::string tree;
+    } cases[] = {
+        {"<r><a>x<!-- never closed <z/></a></r>", "r"},
+        {"<r><a/>\"never closed <z/></r>", "r(a)"},
+        {"<r><a t=\"never closed/></r>", "r"},
+        {"<r><a/><!DOCTYPE never closed", "r(a)"},
+        {"<r><a/><? never closed", "r(a)"},
+        {"<r><a", "r"},
+    };
+    for (const auto& c : cases) {
+        const Parsed parsed = ParseText(c.text);
+        EXPECT_EQ(Describe(parsed.root.get()), c.tree) << c.text;
+        EXPECT_EQ(parsed.log, "") << c.text;
+    }
+    EXPECT_EQ(ParseText("<r><a x=").log, "XML error in file(test.xml) at line (0)parsing tag (x) - expected "
+                                         "a \"string\"  after =, but none found\n");
+}
+
+TEST(XmlParser, ReadsAFileWithDeclarationCommentsAndBlankLines)
+{
+    const Parsed parsed = ParseFile(kFixtures + "prolog.xml");
+    EXPECT_EQ(Describe(parsed.root.get()), "Config{name=prolog}(Inner)");
+    EXPECT_EQ(parsed.log, "");
+}
+
+TEST(XmlParser, MissingFileLeavesNoTreeAndLogsNothing)
+{
+    const Parsed parsed = ParseFile(kFixtures + "no_such_file.xml");
+    EXPECT_EQ(parsed.root, nullptr);
+    EXPECT_EQ(parsed.log, "");
+
+    CXmlParser parser;
+    parser.Parse(nullptr);
+    EXPECT_EQ(parser.root, nullptr);
+}
+
+TEST(XmlParser, DeepNestingNeitherOverflowsNorLosesLevels)
+{
+    constexpr int kDepth = 200000;
+    std::string text;
+    for (int i = 0; i < kDepth; ++i) {
+        text += "<a>";
+    }
+    for (int i = 0; i < kDepth; ++i) {
+        text += "</a>";
+    }
+    const Parsed parsed = ParseText(text);
+    int depth = 0;
+    for (const CXmlNode* node = parsed.root.get(); node != nullptr;
+         node = node->GetChildCount() > 0 ? node->GetChild(0) : nullptr) {
+        ++depth;
+    }
+    EXPECT_EQ(depth, kDepth);
+    EXPECT_EQ(parsed.log, "");
+
+    std::string written;
+    CXmlWriter writer;
+    writer.compact = true;
+    writer.WriteNode(parsed.root.get(), written);
+    EXPECT_EQ(written, text);
+}
+
+TEST(XmlParser, ParsersOnSeveralThreadsShareTheNodePool)
+{
+    const std::string text = ReadFile(kFixtures + "roundtrip.xml");
+    const std::string expected = Describe(ParseText(text).root.get());
+    std::vector<std::string> seen(6);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < seen.size(); ++t) {
+        threads.emplace_back([&text, &seen, t] {
+            for (int round = 0; round < 300; ++round) {
+                CXmlParser parser;
+                parser.ParseText(text, "thread.xml");
+                seen[t] = Describe(parser.root);
+                CXmlNode::FreeNode(parser.root);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (const std::string& tree : seen) {
+        EXPECT_EQ(tree, expected);
+    }
+}
+
+// [SECTION] Writer
+
+TEST(XmlWriter, WritesTheIndentedLayoutWithAttributesInNameOrder)
+{
+    const NodePtr root = MakeSmallTree();
+    EXPECT_EQ(WriteToString(root.get()), "<Root a=\"1\" b=\"2\" >\n"
+                                         "  text\n"
+                                         "  <Child c=\"3.5\" >\n"
+                                         "  </Child>\n"
+                                         "</Root>\n");
+    EXPECT_EQ(WriteToString(root.get(), true), "<Root \n"
+                                               "  a=\"1\" \n"
+                                               "  b=\"2\" >\n"
+                                               "  text\n"
+                                               "  <Child \n"
+                                               "    c=\"3.5\" >\n"
+                                               "  </Child>\n"
+                                               "</Root>\n");
+    // Writing leaves the tree as it was.
+    EXPECT_EQ(Describe(root.get()), "Root{b=2,a=1}'text'(Child{c=3.5})");
+}
+
+TEST(XmlWriter, CompactAndBlankLineOptions)
+{
+    const NodePtr root = MakeSmallTree();
+    std::string compact;
+    CXmlWriter compact_writer;
+    compact_writer.compact = true;
+    compact_writer.WriteNode(root.get(), compact);
+    EXPECT_EQ(compact, "<Root a=\"1\" b=\"2\" >text<Child c=\"3.5\" ></Child></Root>");
+
+    std::string spaced;
+    CXmlWriter spaced_writer;
+    spaced_writer.blank_line_after_end_tag = true;
+    spaced_writer.WriteNode(root.get(), spaced);
+    EXPECT_EQ(spaced, "<Root a=\"1\" b=\"2\" >\n  text\n  <Child c=\"3.5\" >\n  </Child>\n\n</Root>\n\n");
+}
+
+TEST(XmlWriter, EscapesNamesValuesAndContent)
+{
+    NodePtr root(MakeNode("a&b", "1 < 2 & \"x\" 'y' > 0"));
+    root->AddAttribute("k<", std::string("v\"&'>"));
+    EXPECT_EQ(WriteToString(root.get()), "<a&amp;b k&lt;=\"v&quot;&amp;&apos;&gt;\" >\n"
+                                         "  1 &lt; 2 &amp; &quot;x&quot; &apos;y&apos; &gt; 0\n"
+                                         "</a&amp;b>\n");
+}
+
+TEST(XmlWriter, FixtureReadsAndWritesBackUnchanged)
+{
+    const std::string path = kFixtures + "roundtrip.xml";
+    const Parsed parsed = ParseFile(path);
+    ASSERT_NE(parsed.root, nullptr);
+    EXPECT_EQ(parsed.log, "");
+    const CXmlNode* rock = parsed.root->GetChild(0);
+    EXPECT_EQ(AnyCast<std::string>(rock->GetAttribute("name")), "rock & roll");
+    EXPECT_EQ(AnyCast<std::string>(rock->GetAttribute("tags")), "hard,\"grey\"");
+    EXPECT_EQ(AnyCast<int>(rock->GetAttribute("hp")), 100);
+    EXPECT_EQ(rock->GetContent(), "A stone <hard> that says 'hi'");
+    EXPECT_EQ(parsed.root->GetChild(1)->GetContent(), "clear   and\twet");
+    EXPECT_EQ(Describe(parsed.root->GetChild(3)),
+              "Nested(Level1{depth=1}(Level2{depth=2,note=a < b > c}'deep text'))");
+
+    EXPECT_EQ(WriteToString(parsed.root.get()), ReadFile(path));
+}
+
+TEST_F(XmlWriterFiles, SavedTreesParseBackToTheSameTree)
+{
+    const XmlPassPhrases phrases{"0123456789abcdef and more", "fedcba9876543210 and more"};
+    const NodePtr fixture = std::move(ParseFile(kFixtures + "roundtrip.xml").root);
+    const NodePtr awkward = MakeAwkwardTree();
+    for (const CXmlNode* tree : {fixture.get(), awkward.get()}) {
+        for (const bool own_lines : {false, true}) {
+            for (const XmlPassPhrases* cipher : {static_cast<const XmlPassPhrases*>(nullptr), &phrases}) {
+                const std::string path = PathOf("save.xml");
+                ASSERT_TRUE(kuvo::XmlWriteFile(tree, path, own_lines, cipher));
+                const Parsed parsed = ParseFile(path, cipher);
+                EXPECT_EQ(Describe(parsed.root.get()), Describe(tree, true))
+                    << "own lines " << own_lines << ", enciphered " << (cipher != nullptr);
+                EXPECT_EQ(parsed.log, "");
+            }
+        }
+    }
+}
+
+TEST_F(XmlWriterFiles, PlainFileEndsLinesWithLineFeed)
+{
+    const NodePtr root = MakeSmallTree();
+    const std::string path = PathOf("plain.xml");
+    ASSERT_TRUE(kuvo::XmlWriteFile(root.get(), path, true));
+    EXPECT_EQ(ReadFile(path), "<Root \n  a=\"1\" \n  b=\"2\" >\n"
+                              "  text\n"
+                              "  <Child \n    c=\"3.5\" >\n"
+                              "  </Child>\n"
+                              "</Root>\n");
+    EXPECT_EQ(FolderContents(), std::vector<std::string>{"plain.xml"});
+}
+
+TEST_F(XmlWriterFiles, EncipheredFileIsTheStringFormInCounterMode)
+{
+    const NodePtr root = MakeSmallTree();
+    const XmlPassPhrases phrases{"0123456789abcdef-key", "fedcba9876543210-counter"};
+    const std::string path = PathOf("player.vadiriruv");
+    ASSERT_TRUE(kuvo::XmlWriteFile(root.get(), path, false, &phrases));
+
+    // Key from the first phrase, counter block from the second.
+    std::string expected = WriteToString(root.get());
+    AESContext context;
+    AESInitContextIV(context, "0123456789abcdef", "fedcba9876543210");
+    AESCryptBufferCTR(context, expected.data(), static_cast<uint32_t>(expected.size()));
+    EXPECT_EQ(ReadFile(path), expected);
+
+    EXPECT_EQ(Describe(ParseFile(path, &phrases).root.get()), Describe(root.get(), true));
+    const XmlPassPhrases swapped{phrases.second, phrases.first};
+    EXPECT_EQ(ParseFile(path, &swapped).root, nullptr);
+}
+
+TEST_F(XmlWriterFiles, PassPhrasesShorterThanSixteenBytesAreRefused)
+{
+    const NodePtr root = MakeSmallTree();
+    const XmlPassPhrases short_key{"too short", "fedcba9876543210"};
+    const std::string path = PathOf("short.vadiriruv");
+
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(kuvo::XmlWriteFile(root.get(), PathOf("refused.vadiriruv"), false, &short_key));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("shorter than 16 bytes"), std::string::npos);
+    EXPECT_TRUE(FolderContents().empty());
+
+    ASSERT_TRUE(kuvo::XmlWriteFile(root.get(), path, false));
+    const Parsed parsed = ParseFile(path, &short_key);
+    EXPECT_EQ(parsed.root, nullptr);
+    EXPECT_NE(parsed.log.find("shorter than 16 bytes"), std::string::npos);
+}
+
+TEST_F(XmlWriterFiles, FailedWriteKeepsThePreviousFile)
+{
+    const std::string path = PathOf("world_state.xml");
+    const NodePtr small = MakeSmallTree();
+    ASSERT_TRUE(kuvo::XmlWriteFile(small.get(), path, false));
+    const std::string previous = ReadFile(path);
+
+    // The disk fills up half way: the file-size limit makes the write fail after 4 KiB.
+    const NodePtr large(MakeNode("Large", std::string(64 * 1024, 'x')));
+    rlimit old_limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    rlimit small_limit = old_limit;
+    small_limit.rlim_cur = 4096;
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small_limit), 0);
+    testing::internal::CaptureStdout();
+    const bool written = kuvo::XmlWriteFile(large.get(), path, false);
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+    const std::string log = testing::internal::GetCapturedStdout();
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(log, "Error! Couldn't write the file " + path + "\n");
+    EXPECT_EQ(ReadFile(path), previous);
+    EXPECT_EQ(FolderContents(), std::vector<std::string>{"world_state.xml"});
+
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(kuvo::XmlWriteFile(small.get(), PathOf("no_such_folder/file.xml"), false));
+    EXPECT_FALSE(kuvo::XmlWriteFile(nullptr, PathOf("null.xml"), false));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(FolderContents(), std::vector<std::string>{"world_state.xml"});
+}
+
+TEST(XmlWriter, FilesGoThroughTheInstalledHook)
+{
+    CMemoryFileIO files;
+    InstalledFileIO installed(&files);
+    const NodePtr root = MakeSmallTree();
+
+    ASSERT_TRUE(kuvo::XmlWriteFile(root.get(), "??SAV/config.xml", false));
+    ASSERT_EQ(files.files.count("??SAV/config.xml"), 1u);
+    EXPECT_EQ(Describe(ParseFile("??SAV/config.xml").root.get()), Describe(root.get(), true));
+
+    files.refuse_writes = true;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(kuvo::XmlWriteFile(root.get(), "??SAV/config.xml", false));
+    testing::internal::GetCapturedStdout();
+}

@@ -1,0 +1,52 @@
+#pragma once
+// kuvo::CXmlParser: the one small, tolerant reader of every XML file of the game. It builds a tree of
+// kuvo::CXmlNode from elements, attributes (quoted or bare values), text content, comments and
+// declarations; what it cannot understand it logs to `logger` as
+//     XML error in file(<file>) at line (<n>)<message>
+// (n counts line feeds before the reading position, so the first line is 0) and reads on.
+//
+//     kuvo::CXmlParser parser;
+//     parser.Parse("data/materials.xml");
+//     if (parser.root != nullptr) { ...read the tree... }
+//     kuvo::CXmlNode::FreeNode(parser.root);
+//
+// The dialect: entities &lt; &gt; &amp; &apos; &quot; are decoded in names, attribute values and
+// content; a content is the text between the start tag and the end tag (or the first child), with
+// blanks trimmed at both ends and kept inside; a quoted string in content gives its inner text; text
+// after a child element is added to its father's content; a UTF-8 byte-order mark at the start is
+// skipped; only the first element of the text is read.
+
+#include "utils/xml/xml_file_io.h"
+#include "utils/xml/xml_node.h"
+
+#include <string>
+
+namespace kuvo {
+
+class CXmlParser
+{
+public:
+    // The first element read, or null. The caller takes it over and frees it with FreeNode.
+    CXmlNode* root = nullptr;
+    // The element new elements are added to while parsing; null outside the root.
+    CXmlNode* current = nullptr;
+    // Set for an enciphered file, which Parse then deciphers before parsing; the pair must outlive
+    // the call.
+    const XmlPassPhrases* pass_phrases = nullptr;
+
+    // Reads the whole file through the XML file hook, deciphers it when pass phrases are set and
+    // parses it. A null file name, an unreadable file or unusable pass phrases return with `root`
+    // untouched.
+    void Parse(const char* file_name);
+
+    // Parses text held in memory (never deciphered); `file_name` only names it in error messages.
+    // A zero byte ends the text.
+    void ParseText(const std::string& text, const char* file_name);
+
+    // Moves `current` to its father; a null `current` stays null.
+    void MoveCurrentToFather();
+    // Sets the content of `current` with CXmlNode::SetContent; nothing when `current` is null.
+    void SetCurrentContent(const std::string& content);
+};
+
+} // namespace kuvo
