@@ -1,0 +1,446 @@
+#include "platform_test_support.h"
+#include "utils/random/random.h"
+#include "zoru/desktop/event_playback_impl.h"
+#include "zoru/desktop/event_recorder_impl.h"
+#include "zoru/iapplication.h"
+#include "zoru/keyboard.h"
+#include "zoru/mouse.h"
+#include "zoru/run_zoru.h"
+#include "zoru/touch.h"
+
+#include <SDL2/SDL.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using zoru_test::ScopedPlatform;
+using zoru_test::SmallConfig;
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The disk path of a recorder's file under the "??REC" folder of the program platform.
+std::string DiskPath(const std::string& folder, const std::string& virtual_name)
+{
+    return folder + "/" + virtual_name.substr(std::string("??REC/").size());
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::stringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class KeyLog : public zoru::IKeyboardListener
+{
+public:
+    void OnKeyDown(int key, int keycode) override { events.push_back("kd " + std::to_string(key)); }
+    void OnKeyUp(int key, int keycode) override { events.push_back("ku " + std::to_string(key)); }
+    std::vector<std::string> events;
+};
+
+// Recorders made directly, on the program's platform (no window needed).
+class PlaybackRecorder : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = ScopedPlatform<>::MapFreshRecordingFolder(
+            zoru::IPlatform::Instance()->GetFileSystem(),
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+
+    std::string folder;
+    zoru::Keyboard keyboard;
+    zoru::Mouse mouse;
+    zoru::Touch touch;
+};
+
+} // namespace
+
+// [SECTION] Writing
+
+TEST_F(PlaybackRecorder, OncePerFrameWritesOneLinePerFrame)
+{
+    std::string name;
+    {
+        zoru::EventRecorderImpl recorder(&keyboard, &mouse, &touch, false);
+        name = recorder.GetFilename();
+        for (int frame = 0; frame < 5; ++frame) {
+            recorder.StartOfFrame(1.0f);
+            if (frame == 3) {
+                recorder.FireKeyDownEvent(4, 97);
+                recorder.FireKeyUpEvent(4, 97);
+            }
+            recorder.EndOfFrame(1.25f);
+        }
+    }
+    EXPECT_TRUE(
+        std::regex_match(name, std::regex(R"(\?\?REC/playbacks/\d{6}-\d{6}-playback-\d{1,4}\.zoru_plbk)")))
+        << name;
+    const std::string text = ReadFile(DiskPath(folder, name));
+    const std::vector<std::string> lines = Lines(text);
+    ASSERT_GE(lines.size(), 5u) << text;
+    EXPECT_EQ(lines[0], "0, 250 ms : ");
+    EXPECT_EQ(lines[3], "3, 250 ms : kd 4 97, ku 4 97");
+    EXPECT_EQ(lines[4], "4, 250 ms : ");
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_TRUE(keyboard.IsKeyJustUp(4)); // forwarded as well as written
+}
+
+TEST_F(PlaybackRecorder, FlushModeAppendsEachEventAndSkipsEmptyFrames)
+{
+    std::string name;
+    {
+        zoru::EventRecorderImpl recorder(&keyboard, &mouse, &touch, true);
+        name = recorder.GetFilename();
+        for (int frame = 0; frame < 5; ++frame) {
+            recorder.StartOfFrame(zoru::IPlatform::Instance()->GetTimeFloat());
+            if (frame == 3) {
+                recorder.FireKeyDownEvent(4, 97);
+                recorder.FireKeyUpEvent(4, 97);
+            }
+            recorder.EndOfFrame(zoru::IPlatform::Instance()->GetTimeFloat());
+        }
+    }
+    const std::string text = ReadFile(DiskPath(folder, name));
+    EXPECT_TRUE(std::regex_match(text, std::regex(R"(\n3, \d+ ms : kd 4 97, ku 4 97)"))) << text;
+}
+
+TEST_F(PlaybackRecorder, RecordsMouseFieldsAndOneSeedRecord)
+{
+    std::string name;
+    std::uint32_t seed = 0;
+    {
+        zoru::EventRecorderImpl recorder(&keyboard, &mouse, &touch, false);
+        name = recorder.GetFilename();
+        seed = recorder.GetRandomSeed();
+        EXPECT_EQ(recorder.GetRandomSeed(), seed);
+        recorder.StartOfFrame(0.0f);
+        recorder.FireMouseMoveEvent(zoru::InputPos(123.5f, 67.25f));
+        recorder.FireMouseDownEvent(zoru::InputPos(123.5f, 67.25f), zoru::Mouse::BUTTON_WHEEL_UP);
+        recorder.FireWindowFocusEvent(true);
+        recorder.EndOfFrame(0.0f);
+    }
+    const std::vector<std::string> lines = Lines(ReadFile(DiskPath(folder, name)));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0],
+              "0, 0 ms : randomseed " + std::to_string(seed) + ", mm 123.5 67.25, md 123.5 67.25 4, wf 1");
+}
+
+TEST_F(PlaybackRecorder, RecordingsStartedTogetherNeverShareAFile)
+{
+    std::set<std::string> names;
+    for (int i = 0; i < 200; ++i) {
+        zoru::EventRecorderImpl recorder(&keyboard, &mouse, &touch, false);
+        recorder.GetRandomSeed();
+        names.insert(recorder.GetFilename());
+    }
+    EXPECT_EQ(names.size(), 200u);
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder + "/playbacks")) {
+        ++files;
+    }
+    EXPECT_EQ(files, 200u);
+}
+
+// [SECTION] Reading
+
+TEST_F(PlaybackRecorder, LoaderReadsSeedSkipsCommentsAndIgnoresEmptyLines)
+{
+    const std::string path = folder + "/seeded.zoru_plbk";
+    WriteFile(path, "# a comment: kd 9 9\n"
+                    "0, 1 ms : randomseed 987654321\n"
+                    "1, 2 ms :\n"
+                    "2, 3 ms : \n"
+                    "3, 4 ms : kd 4 97\t, ku 4 97\r\n");
+    zoru::EventPlaybackImpl playback(&keyboard, &mouse, &touch);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(playback.LoadPlaybackFile(path));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("randomseed: 987654321\n"), std::string::npos);
+    EXPECT_EQ(playback.GetRandomSeed(), 987654321u);
+
+    const std::vector<zoru::PlaybackEvent>& events = playback.GetPlaybacks();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[1].frame, 2);
+    EXPECT_EQ(events[1].text, ""); // the single space: an empty record, not replayed
+    EXPECT_EQ(events[2].frame, 3);
+    EXPECT_EQ(events[2].ms, 4);
+    EXPECT_EQ(events[2].text, "kd 4 97");
+    EXPECT_EQ(events[3].text, "ku 4 97");
+
+    KeyLog log;
+    keyboard.AddKeyboardListener(&log);
+    playback.FireKeyDownEvent(5, 98); // real input is blocked
+    testing::internal::CaptureStdout();
+    for (int frame = 0; frame < 4; ++frame) {
+        playback.DoPlaybacksForFrame();
+    }
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("unknown event type: randomseed"), std::string::npos);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"kd 4", "ku 4"}));
+}
+
+TEST_F(PlaybackRecorder, FilesWithoutSeedOrCutShortAreRefused)
+{
+    struct Case
+    {
+        const char* name;
+        const char* content;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no_seed", "0, 1 ms : kd 4 97\n1, 1 ms : ku 4 97\n", "no random seed"},
+        {"zero_seed", "0, 1 ms : randomseed 0\n", "no random seed"},
+        {"empty", "", "no random seed"},
+        {"cut_line", "0, 1 ms : randomseed 5\n1, 1 ms : kd 4 97\n2, 1 ms : ku 4", "cut short"},
+        {"cut_record", "\n0, 1 ms : randomseed 5, kd 4 97\n1, 1 ms : md 3.5", "wrong number of fields"},
+        {"bad_field", "0, 1 ms : randomseed 5, mm 1.5 x\n", "not a number"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder + "/" + c.name + ".zoru_plbk";
+        WriteFile(path, c.content);
+        zoru::EventPlaybackImpl playback(&keyboard, &mouse, &touch);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(playback.LoadPlaybackFile(path)) << c.name;
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_NE(output.find("Error: playback file refused: " + path), std::string::npos)
+            << c.name << output;
+        EXPECT_NE(output.find(c.reason), std::string::npos) << c.name << output;
+        EXPECT_TRUE(playback.GetPlaybacks().empty()) << c.name;
+        EXPECT_EQ(playback.GetRandomSeed(), 0u) << c.name;
+    }
+    zoru::EventPlaybackImpl playback(&keyboard, &mouse, &touch);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(playback.LoadPlaybackFile(""));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: couldn't read playback file: \n");
+}
+
+TEST_F(PlaybackRecorder, ReplayReportsUnknownKindsAndMissingFields)
+{
+    zoru::EventPlaybackImpl playback(&keyboard, &mouse, &touch);
+    testing::internal::CaptureStdout();
+    playback.DoAnEventFromString("zz 1 2");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Error: EventPlaybackImpl::DoAnEventFromString() - unknown event type: zz\n");
+
+    playback.DoPlaybacksForFrame(); // nothing loaded: nothing fires, nothing breaks
+    testing::internal::CaptureStdout();
+    playback.DoAnEventFromString("md 1 2"); // not firing: reaches no device, still parsed
+    EXPECT_EQ(
+        testing::internal::GetCapturedStdout(),
+        "Error: EventPlaybackImpl::DoAnEventFromString() trying to parse index: 3 for an event that doesn't "
+        "exist in the array\n");
+}
+
+TEST(PlaybackPlatform, RefusedFileKeepsRealInputAndSeeds)
+{
+    ScopedPlatform platform;
+    const std::string folder = platform.UseFreshRecordingFolder("refused");
+    zoru::AppConfig config = SmallConfig();
+    class App : public zoru::IApplication
+    {
+        void Update(float dt) override {}
+    } app;
+    platform->Init(&app, config.graphics_settings, &config);
+    const std::uint32_t seed = platform->GetStartSeed();
+    WriteFile(folder + "/broken.zoru_plbk", "0, 1 ms : kd 4 97\n");
+
+    testing::internal::CaptureStdout();
+    platform->DoEventPlayback(folder + "/broken.zoru_plbk");
+    testing::internal::GetCapturedStdout();
+
+    EXPECT_FALSE(platform->GetEventRecorder()->IsPlayingBack());
+    EXPECT_EQ(platform->GetStartSeed(), seed);
+    EXPECT_NE(platform->GetRandomSeed(), 0u);
+}
+
+// [SECTION] A whole run recorded and replayed
+
+namespace {
+
+SDL_Event KeyEvent(Uint32 type, SDL_Scancode scancode, SDL_Keycode keycode)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = keycode;
+    return event;
+}
+
+SDL_Event MotionEvent(int x, int y)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    return event;
+}
+
+SDL_Event ButtonEvent(Uint32 type, Uint8 button)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = button;
+    return event;
+}
+
+struct RunResult
+{
+    std::vector<std::string> heard;
+    std::vector<double> draws;
+    std::vector<std::uint32_t> callback_seeds;
+    std::string recording;
+};
+
+// RunZoru makes the application with its default constructor, so the run's mode and the place for
+// its results are handed over here.
+bool gFeedScript = false;
+RunResult* gRunResult = nullptr;
+
+// Feeds scripted SDL events when recording (and stray key presses when replaying, which must not get
+// through), writes down every input it hears with its frame number, draws three numbers from a
+// generator seeded with the run's seed, and stops after a fixed frame.
+class ScriptedApp : public zoru::IApplication, public zoru::IKeyboardListener, public zoru::IMouseListener
+{
+public:
+    static constexpr int LAST_FRAME = 12;
+
+    ~ScriptedApp() override
+    {
+        gRunResult->heard = mHeard;
+        gRunResult->draws = mDraws;
+    }
+
+    void Init() override
+    {
+        zoru::IPlatform* platform = zoru::IPlatform::Instance();
+        platform->GetKeyboard()->AddKeyboardListener(this);
+        platform->GetMouse()->AddMouseListener(this);
+        kuvo::RandomGenerator generator;
+        generator.SetSeed(static_cast<double>(platform->GetStartSeed() % 2147483646u + 1u));
+        for (int i = 0; i < 3; ++i) {
+            mDraws.push_back(generator.Next());
+        }
+    }
+    void Exit() override
+    {
+        zoru::IPlatform* platform = zoru::IPlatform::Instance();
+        platform->GetKeyboard()->RemoveKeyboardListener(this);
+        platform->GetMouse()->RemoveMouseListener(this);
+    }
+    void Update(float dt) override
+    {
+        // Pushed now, pumped at the start of the next frame.
+        const int frame = zoru::IPlatform::Instance()->GetFrameNum();
+        std::vector<SDL_Event> script;
+        if (!mFeed) {
+            script.push_back(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_B, SDLK_b));
+        } else if (frame == 2) {
+            script.push_back(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a));
+        } else if (frame == 3) {
+            script.push_back(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a)); // a repeat
+            script.push_back(MotionEvent(10, 20));
+            script.push_back(ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT));
+        } else if (frame == 6) {
+            script.push_back(KeyEvent(SDL_KEYUP, SDL_SCANCODE_A, SDLK_a));
+            script.push_back(ButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT));
+            script.push_back(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_SPACE, SDLK_SPACE));
+        } else if (frame == 9) {
+            script.push_back(MotionEvent(33, 44));
+        }
+        for (SDL_Event& event : script) {
+            SDL_PushEvent(&event);
+        }
+        if (frame == LAST_FRAME) {
+            zoru::IPlatform::Instance()->Exit();
+        }
+    }
+
+    void OnKeyDown(int key, int keycode) override { Log("kd", key, keycode); }
+    void OnKeyUp(int key, int keycode) override { Log("ku", key, keycode); }
+    void MouseMove(const zoru::MousePos& pos) override { Log("mm", pos.x, pos.y); }
+    void MouseButtonDown(const zoru::MousePos& pos, int button) override { Log("md", pos.x, pos.y, button); }
+    void MouseButtonUp(const zoru::MousePos& pos, int button) override { Log("mu", pos.x, pos.y, button); }
+
+private:
+    template <typename... Values> void Log(const char* tag, Values... values)
+    {
+        std::ostringstream text;
+        text << zoru::IPlatform::Instance()->GetFrameNum() << ' ' << tag;
+        ((text << ' ' << values), ...);
+        mHeard.push_back(text.str());
+    }
+
+    bool mFeed = gFeedScript;
+    std::vector<std::string> mHeard;
+    std::vector<double> mDraws;
+};
+
+// Records a scripted run, or replays a file, through the runner as the program does.
+RunResult RunScripted(bool record, const std::string& playback_file)
+{
+    ScopedPlatform platform;
+    platform.UseFreshRecordingFolder(record ? "e2e_record" : "e2e_replay");
+    zoru::AppConfig config = SmallConfig();
+    config.record_events = record;
+    config.do_a_playback = !record;
+    config.playback_file = playback_file;
+    RunResult result;
+    config.random_seed_callback = [&result](unsigned int seed) { result.callback_seeds.push_back(seed); };
+    gFeedScript = record;
+    gRunResult = &result;
+
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    RunZoru<ScriptedApp>(config);
+    if (auto* recorder = dynamic_cast<zoru::EventRecorderImpl*>(platform->GetEventRecorder())) {
+        result.recording = recorder->GetFilename();
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(PlaybackEndToEnd, ReplayRepeatsInputOnSameFramesWithSameSeed)
+{
+    const RunResult recorded = RunScripted(true, "");
+    ASSERT_FALSE(recorded.recording.empty());
+    const std::vector<std::string> expected = {"3 kd 4 97",    "4 mm 10 20", "4 md 10 20 1", "7 ku 4 97",
+                                               "7 mu 10 20 1", "7 kd 44 32", "10 mm 33 44"};
+    ASSERT_EQ(recorded.heard, expected);
+
+    // The recording, read back without its root, from the working directory.
+    const std::string file = "test_rec_e2e_record/" + recorded.recording.substr(std::string("??REC/").size());
+    testing::internal::CaptureStdout();
+    const RunResult replayed = RunScripted(false, file);
+    testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(replayed.heard, recorded.heard);
+    ASSERT_EQ(recorded.callback_seeds.size(), 1u);
+    ASSERT_EQ(replayed.callback_seeds.size(), 1u);
+    EXPECT_EQ(replayed.callback_seeds[0], recorded.callback_seeds[0]);
+    EXPECT_EQ(replayed.draws, recorded.draws);
+}

@@ -1,0 +1,187 @@
+#pragma once
+// zoru::IGraphics: the engine's only way to the screen. zoru::GraphicsOpenGL (desktop/) is the one
+// implementation, an OpenGL device over a single SDL window; the platform creates it, owns it and
+// drives it once per frame: BeginRendering before the application draws, EndRendering after.
+//
+// Operations documented "base" have a real body here; every other body is an assertion, so a device
+// must implement it. Textures, render textures, shaders and vertex buffers are created by the device
+// and owned by the caller. Load and write errors are reported on standard output, GLSL logs on
+// standard error; programming errors are assertions; nothing throws.
+
+#include "utils/math/color.h"
+#include "utils/math/vector2.h"
+#include "zoru/graphics_settings.h"
+#include "zoru/graphics_types.h"
+
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zoru {
+
+class IRenderTexture;
+class IShader;
+class ITexture;
+class ITexture3d;
+struct VertexBuffer;
+
+using GraphicsVec2 = kuvo::math::CVector2<float>;
+// A display mode: width, height.
+using DisplayMode = std::pair<int, int>;
+
+class IGraphics
+{
+public:
+    virtual ~IGraphics() = default;
+
+    // [SECTION] Window, display and frame
+    // Opens the window and the OpenGL context; a failure is logged and ends the process.
+    virtual bool Init(int window_width, int window_height, int internal_width, int internal_height,
+                      int fullscreen, const std::string& caption);
+    virtual void SetCaption(const std::string& caption);
+    // A BMP file from disk; a missing file changes nothing.
+    virtual void SetIcon(const std::string& bmp_file);
+    // Projection for the internal (logical) resolution; the viewport stays.
+    virtual void SetInternalSize(float width, float height);
+    virtual void SetInternalRect(float left, float right, float bottom, float top);
+    virtual GraphicsVec2 GetInternalSize();
+    virtual void SetWindowSize(int width, int height);
+    virtual GraphicsVec2 GetWindowSize();
+    virtual void SetWindowPosition(int x, int y);
+    virtual void SetWindowPositionCentered();
+    virtual GraphicsVec2 GetWindowPosition();
+    virtual kuvo::math::CVector2<int> GetDisplaySize();
+    // Appends each width-height pair of the window's display once, in SDL's order.
+    virtual void GetDisplayModes(std::vector<DisplayMode>* out_modes);
+    virtual void SetFullscreen(int mode);
+    virtual int GetFullscreen();
+    virtual void SetVsync(int mode);
+    virtual int GetVsync();
+    virtual bool IsVsyncActive();
+    // The letterboxed drawing area, in window pixels.
+    virtual GraphicsVec2 GetViewportSize();
+    virtual std::string GetGLInfo();
+    // Base: does nothing.
+    virtual void SetGraphicsSettings(const GraphicsSettings& settings) {}
+    virtual GraphicsSettings GetGraphicsSettings();
+
+    // [SECTION] Textures
+    virtual ITexture* CreateTexture(int width, int height, TEXTURE_FORMAT format);
+    virtual ITexture* CloneTexture(ITexture* other);
+    virtual void SetTextureData(ITexture* texture, const std::uint8_t* pixels, int x, int y, int w, int h);
+    virtual void SetTextureData(ITexture* texture, const std::uint8_t* pixels);
+    virtual ITexture* LoadTexture(const std::string& filename, bool store_raw_pixel_data);
+    virtual ITexture* LoadTexture(const std::string& filename);
+    virtual void DestroyTexture(ITexture* texture);
+    virtual void SetTextureFilteringMode(ITexture* texture, TEXTURE_FILTERING_MODE mode);
+    // mode: an OpenGL wrap constant.
+    virtual void SetTextureWrappingMode(ITexture* texture, int mode);
+    virtual ITexture3d* LoadTexture3d(const std::string& filename);
+    virtual void DestroyTexture3d(ITexture3d* texture);
+
+    // [SECTION] Render textures and shaders
+    virtual IRenderTexture* CreateRenderTexture(int width, int height, TEXTURE_FILTERING_MODE filtering_mode);
+    virtual void DestroyRenderTexture(IRenderTexture* render_texture);
+    virtual void BeginRenderingToTexture(IRenderTexture* render_texture, bool clear_color, bool clear_depth,
+                                         float r, float g, float b, float a);
+    virtual void EndRenderingToTexture(IRenderTexture* render_texture);
+    virtual void ReadRenderTexturePixels(IRenderTexture* render_texture, std::uint8_t* out_pixels);
+    virtual void BeginReadRenderTexturePixels(IRenderTexture* render_texture);
+    virtual void EndReadRenderTexturePixels(IRenderTexture* render_texture, std::uint8_t* out_pixels);
+    virtual void BlitRenderTexture(IRenderTexture* from, IRenderTexture* to,
+                                   TEXTURE_FILTERING_MODE filtering_mode);
+    virtual IShader* CreateShader();
+    virtual void InitShader(IShader* shader, const std::string& vertex_file,
+                            const std::string& fragment_file);
+    virtual void InitShaderFromString(IShader* shader, const std::string& vertex_source,
+                                      const std::string& fragment_source);
+    virtual void ReleaseShader(IShader* shader);
+    virtual void EnableShader(IShader* shader);
+    virtual void DisableShader(IShader* shader);
+    virtual bool HasShaderParameter(IShader* shader, const std::string& name);
+    virtual void SetShaderParameter(IShader* shader, const std::string& name, ITexture3d* texture);
+    virtual void SetShaderParameter(IShader* shader, const std::string& name, ITexture* texture,
+                                    TEXTURE_FILTERING_MODE mode);
+    virtual void SetShaderParameter(IShader* shader, const std::string& name, const float* values4);
+    virtual void SetShaderParameter(IShader* shader, const std::string& name, float x, float y, float z,
+                                    float w);
+    virtual void SetShaderParameter(IShader* shader, const std::string& name, const GraphicsVec2& a,
+                                    const GraphicsVec2& b);
+    virtual void SetShaderParameter(IShader* shader, const std::string& name, float x, float y, float z);
+    virtual void SetShaderParameter(IShader* shader, const std::string& name, const GraphicsVec2& value);
+    virtual void SetShaderParameter(IShader* shader, const std::string& name, float value);
+    virtual bool IsShaderCompiled(IShader* shader);
+
+    // [SECTION] Vertex buffers
+    // Base: returns null.
+    virtual VertexBuffer* CreateVertexBuffer(VERTEX_FORMAT format) { return nullptr; }
+    virtual void DestroyVertexBuffer(VertexBuffer* buffer);
+    virtual void SetVertexBufferData(VertexBuffer* buffer, const void* vertices, int num_vertices);
+
+    // [SECTION] Frame and render state
+    // Clears the back buffer when clearing is on.
+    virtual void BeginRendering();
+    // Base.
+    virtual void SetClearBackground(bool clear) { clear_background = clear; }
+    virtual void SetClearColor(const GraphicsColor& color);
+    virtual GraphicsColor GetClearColor();
+    // Base: the filtering mode every new texture gets.
+    virtual void SetDefaultTextureFilteringMode(TEXTURE_FILTERING_MODE mode);
+    virtual TEXTURE_FILTERING_MODE GetDefaultTextureFilteringMode();
+    // Base: every push is matched by a pop.
+    virtual void PushBlendMode(int mode);
+    virtual void PopBlendMode();
+    virtual void SetCurrentShader(IShader* shader);
+
+    // [SECTION] Drawing
+    virtual void DrawVertices(VertexBuffer* buffer, int start_vertice, int num_vertices,
+                              const DrawParams& params);
+    virtual void DrawVertices(const Vertex_PosTex4Tex2Color* vertices, int num_vertices,
+                              const DrawParams& params);
+    virtual void DrawVertices(const Vertex_PosTex4Color* vertices, int num_vertices,
+                              const DrawParams& params);
+    virtual void DrawVertices(const Vertex_PosTexColor* vertices, int num_vertices, const DrawParams& params);
+    virtual void DrawVertices(const Vertex_PosColor* vertices, int num_vertices, const DrawParams& params);
+    // Null unbinds.
+    virtual void BindTexture(ITexture* texture);
+
+    // [SECTION] Images and screenshots
+    virtual void SaveScreenshot(const std::string& filename, int x, int y, int w, int h);
+    virtual void SaveScreenshot(const std::string& filename);
+    // The byte size of a capture of the viewport; copies it into out_pixels when not null.
+    virtual int ReadScreenPixels(std::uint8_t* out_pixels, int max_size);
+    // Pixels from the C heap, owned by the caller; null when the file cannot be decoded.
+    virtual std::uint8_t* ImageLoad(const char* filename, int* out_width, int* out_height, int* out_channels,
+                                    int requested_channels);
+    // 0 when no PNG was made, else 1.
+    virtual int ImageSave(const char* filename, int width, int height, int channels,
+                          const std::uint8_t* pixels, int stride);
+
+    // [SECTION] Threads and swapping
+    // Base: does nothing / false / true.
+    virtual void SetMultithreadLock(bool locked) {}
+    virtual bool GetMultithreadLock() { return false; }
+    virtual bool UploadPendingTextures() { return true; }
+    virtual void ApplyVsync(bool enabled);
+    virtual void SwapBuffers();
+
+    // Once per frame after the application's drawing: adaptive vertical sync, the current shader
+    // switched off, the buffer swap.
+    void EndRendering();
+
+protected:
+    bool clear_background = true;
+    float clear_color[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    int blend_mode = BLEND_MODE::NORMAL;
+    std::deque<int> blend_mode_stack;
+    TEXTURE_FILTERING_MODE texture_filtering_mode = TEXTURE_FILTERING_MODE::LINEAR;
+    IShader* current_shader = nullptr;
+};
+
+namespace impl {
+// Forgets the frame rates that adaptive vertical sync averages, as at program start. For tests.
+void ResetAdaptiveVsyncHistory();
+} // namespace impl
+
+} // namespace zoru
