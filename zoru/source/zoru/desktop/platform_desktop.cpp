@@ -9,6 +9,7 @@
 #include "zoru/desktop/joystick_impl.h"
 #include "zoru/desktop/mouse_impl.h"
 #include "zoru/fileio/file_system.h"
+#include "zoru/fileio/xml_file_io_vfs.h"
 #include "zoru/iapplication.h"
 #include "zoru/keyboard.h"
 #include "zoru/touch.h"
@@ -44,9 +45,18 @@ IGraphics* NullGraphics()
 PlatformDesktop::PlatformDesktop()
     : mFileSystem(std::make_unique<FileSystem>()), mClockStart(std::chrono::steady_clock::now())
 {
+    // Disk devices and the XML layer resolve their paths through the platform's file system.
+    SetPlatformFileSystem(mFileSystem.get());
+    InstallXmlFileIO(*mFileSystem);
 }
 
-PlatformDesktop::~PlatformDesktop() = default;
+PlatformDesktop::~PlatformDesktop()
+{
+    if (GetPlatformFileSystem() == mFileSystem.get()) {
+        UninstallXmlFileIO();
+        SetPlatformFileSystem(nullptr);
+    }
+}
 
 void PlatformDesktop::Init(IApplication* application, const GraphicsSettings& settings, AppConfig* config)
 {
