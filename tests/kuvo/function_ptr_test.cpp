@@ -323,3 +323,18 @@ TEST(Singleton, FirstRequestCreatesTheOneInstanceLaterRequestsReturnIt)
     EXPECT_EQ(SharedService::GetSingletonPtr(), shared);
     EXPECT_EQ(SharedService::constructed, 1);
 }
+
+TEST(FunctionPtr, CopiesHoldTheirOwnCloneAndCallTheSameFunction)
+{
+    FunctionTesting fixture{};
+    kuvo::CFunctionPtr original(&fixture, &FunctionTesting::StoreInt);
+    kuvo::CFunctionPtr copy(original);
+    ASSERT_NE(copy.Get(), original.Get());
+    EXPECT_TRUE(copy.Get()->Equals(*original.Get()));
+    kuvo::CFunctionPtr assigned;
+    assigned = copy;
+    assigned = assigned; // self-assignment keeps a working wrapper
+    original = kuvo::CFunctionPtr();
+    assigned.Call(kuvo::CAnyValue(9));
+    EXPECT_EQ(fixture.lastInt, 9);
+}

@@ -269,6 +269,17 @@ public:
         }
     }
 
+    // A copy holds its own clone of the wrapper, so each holder deletes only its own.
+    CFunctionPtr(const CFunctionPtr& other) : mFunction(other.mFunction ? other.mFunction->Clone() : nullptr) {}
+    CFunctionPtr& operator=(const CFunctionPtr& other)
+    {
+        std::unique_ptr<impl::IGenericFunctionPtr> copy(other.mFunction ? other.mFunction->Clone() : nullptr);
+        mFunction = std::move(copy);
+        return *this;
+    }
+    CFunctionPtr(CFunctionPtr&&) noexcept = default;
+    CFunctionPtr& operator=(CFunctionPtr&&) noexcept = default;
+
     // The held wrapper's calls; an empty holder returns an empty value.
     CAnyValue Call() const { return mFunction ? mFunction->Call() : CAnyValue(); }
     CAnyValue Call(const CAnyValue& a) const { return mFunction ? mFunction->Call(a) : CAnyValue(); }
