@@ -438,6 +438,33 @@ TEST_F(TweenTest, TweenMadeDuringAPassIsFirstSteppedInTheNextPass)
     EXPECT_EQ(spawnedValue, 5.0f);
 }
 
+// Deletes another tween from inside a listener call, as game code may do.
+class DeletingListener : public GTweenListener
+{
+public:
+    GTween* victim = nullptr;
+    void OnTweenUpdate(GTween* /*tween*/) override
+    {
+        delete victim;
+        victim = nullptr;
+    }
+};
+
+TEST_F(TweenTest, TweenDeletedByAListenerDuringAPassIsNotSteppedAgain)
+{
+    DeletingListener deleter;
+    GTween* first = MakeTween(1.0f, true, 10.0f);
+    float otherValue = 0.0f;
+    auto* second = new GTween(1.0f, true);
+    second->AddInterpolator(kuvo::NewInterpolator(&otherValue, 10.0f, nullptr));
+    first->AddListener(&deleter);
+    deleter.victim = second;
+    UpdateAllTweens(0.5f);
+    EXPECT_FALSE(IsLive(second));
+    EXPECT_EQ(otherValue, 0.0f);
+    EXPECT_TRUE(IsLive(first));
+}
+
 TEST_F(TweenTest, KillAllTweensEmptiesTheList)
 {
     MakeTween(1.0f, false, 10.0f);

@@ -336,8 +336,16 @@ void UpdateAllTweens(float dt)
     // Both kept between passes so that a pass allocates nothing once they have grown.
     static std::vector<GTween*> pass;
     static std::vector<GTween*> dead;
+    // A listener may delete other tweens during the pass: step and delete only those still alive.
+    const auto is_alive = [](GTween* tween) {
+        const std::vector<GTween*>& live = GTween::GetList();
+        return std::find(live.begin(), live.end(), tween) != live.end();
+    };
     pass = GTween::GetList();
     for (GTween* tween : pass) {
+        if (!is_alive(tween)) {
+            continue;
+        }
         if (!tween->IsDead()) {
             tween->Update(dt);
         }
@@ -347,7 +355,9 @@ void UpdateAllTweens(float dt)
     }
     pass.clear();
     for (GTween* tween : dead) {
-        delete tween;
+        if (is_alive(tween)) {
+            delete tween;
+        }
     }
     dead.clear();
 }
