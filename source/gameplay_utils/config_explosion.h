@@ -10,7 +10,7 @@
 
 #include <string>
 
-// The two ranges get their XML handler (".min" and ".max" attributes) with the XML archive.
+// The two ranges are written in XML as the attributes <name>.min and <name>.max.
 #define CONFIG_EXPLOSION_MEMBERS(X)                                                                          \
     X(bool, never_cache, true, kuvo::meta::Plain(),                                                          \
       "if set, won't ever cache and the explosion happens that frame. Used for projectiles")                 \
@@ -104,7 +104,8 @@
       "them to actually fly")                                                                                \
     X(bool, physics_throw_enabled, true, kuvo::meta::Plain(),                                                \
       "Should we throw physics objects into the air, also peasants")                                         \
-    X(ValueRange, physics_explosion_power, (ValueRange{0.0f, 0.2f}), kuvo::meta::Custom(nullptr),            \
+    X(ValueRange, physics_explosion_power, (ValueRange{0.0f, 0.2f}),                                         \
+      kuvo::meta::Custom(XmlCustomValueRange),                                                               \
       "how hard do we throw physics objects")                                                                \
     X(float, physics_multiplier_ragdoll_force, 1.0f, kuvo::meta::Range(0.0f, 100.0f),                        \
       "treat the ragdolls a bit differently from other physics objects, to get them to fly nicely")          \
@@ -131,7 +132,7 @@
     X(std::string, audio_event_name, "", kuvo::meta::Plain(),                                                \
       "Name of audio event in 'explosion' audio bank. If not set, will default to 'explosion' or "           \
       "'explosion_small' based on explosion radius.")                                                        \
-    X(ValueRangeInt, delay, (ValueRangeInt{0, 0}), kuvo::meta::Custom(nullptr),                              \
+    X(ValueRangeInt, delay, (ValueRangeInt{0, 0}), kuvo::meta::Custom(XmlCustomValueRangeInt),               \
       "if > 0, the explosion occurs with a delay chosen randomly from this range and is never buffered")     \
     X(int, explosion_delay_id, -1, kuvo::meta::Range(-1, 1024),                                              \
       "for delayed barrel explosions... this has to be set and has to be the same for the explosions for "   \

@@ -48,6 +48,7 @@
 #include "reflection/member_copy.h"
 #include "reflection/member_name_registry.h"
 #include "reflection/meta_data.h"
+#include "reflection/record_serialization.h"
 
 #include <mutex>
 #include <string>
@@ -287,6 +288,14 @@ public:                                                                         
     ::kuvo::IConfigBase* GetMetaObject(const std::string& name) override                                     \
     {                                                                                                        \
         return ::kuvo::reflect::GetMetaObject(*this, name);                                                  \
+    }                                                                                                        \
+    void XmlSerialize(::kuvo::CXmlArchive* archive) override                                                 \
+    {                                                                                                        \
+        ::kuvo::reflect::XmlSerialize(*this, archive);                                                       \
+    }                                                                                                        \
+    void Serialize(::network_utils::ISerializer* serializer)                                                 \
+    {                                                                                                        \
+        ::kuvo::reflect::Serialize(*this, serializer);                                                       \
     }
 
 // A config record: the class derives from kuvo::IConfigBase alone. A record declared in a namespace
@@ -322,4 +331,8 @@ public:                                                                         
     void CopyFrom(const ComponentBase* other) override                                                       \
     {                                                                                                        \
         ::kuvo::reflect::CopyComponent(*this, other);                                                        \
+    }                                                                                                        \
+    bool SerializeField(::network_utils::ISerializer* serializer, const std::string& name)                   \
+    {                                                                                                        \
+        return ::kuvo::reflect::SerializeField(*this, serializer, name);                                     \
     }

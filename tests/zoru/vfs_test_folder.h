@@ -58,10 +58,15 @@ protected:
         mDataHome.emplace("XDG_DATA_HOME", (mFolder / "user").c_str());
         zoru::SetUserDataFolder("Varrin_Games_Tolvek");
         fs = std::make_unique<zoru::FileSystem>();
+        // The program's platform made its file system before the folder changed: the test's
+        // file system, which sees the folders, stands in as the platform's.
+        mPreviousPlatformFileSystem = zoru::GetPlatformFileSystem();
+        zoru::SetPlatformFileSystem(fs.get());
     }
 
     void TearDown() override
     {
+        zoru::SetPlatformFileSystem(mPreviousPlatformFileSystem);
         fs.reset();
         std::error_code ignored;
         std::filesystem::current_path(mPreviousDirectory, ignored);
@@ -72,6 +77,8 @@ protected:
     }
 
     // The working directory (location 1) and the user-data folder (location 0), with "/" at the end.
+    zoru::FileSystem* mPreviousPlatformFileSystem = nullptr;
+
     std::string WorkDir() const { return (mFolder / "work").string() + "/"; }
     std::string UserDir() const { return (mFolder / "user" / "Varrin_Games_Tolvek").string() + "/"; }
     std::filesystem::path Folder() const { return mFolder; }

@@ -83,6 +83,16 @@ constexpr int COLOR_ONLY_ADDITIVE = 5;
 constexpr int PURE_ADDITIVE = 6;
 } // namespace BLEND_MODE
 
+// A vertex buffer kept on the graphics card; created, filled and deleted only by the device.
+struct VertexBuffer
+{
+    unsigned int buffer = 0; // the OpenGL buffer name
+    int num_vertices = 0;
+    VERTEX_FORMAT format = VERTEX_FORMAT::POS_COLOR;
+    int vertex_size = 12;
+};
+
+// How one draw call draws.
 struct DrawParams
 {
     int blend_mode = BLEND_MODE::NORMAL;

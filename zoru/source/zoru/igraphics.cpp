@@ -452,6 +452,75 @@ void IGraphics::SwapBuffers()
     ZORU_NOT_IMPLEMENTED();
 }
 
+// [SECTION] Non-virtual helpers
+
+namespace {
+std::uint8_t PackChannel(float value)
+{
+    return static_cast<std::uint8_t>(static_cast<int>(value * 255.0f) & 0xff);
+}
+} // namespace
+
+void IGraphics::DrawTexture(ITexture* texture, const GraphicsVec2* positions, GraphicsVec2* tex_coords,
+                            int num_vertices, const GraphicsColor& color, int primitive_type)
+{
+    KUVO_ASSERT(num_vertices <= 8);
+    KUVO_ASSERT(num_vertices <= 4);
+    if (!texture || color.a <= 0.0f) {
+        return;
+    }
+    const float scale_x = texture->GetExternalScaleX();
+    const float scale_y = texture->GetExternalScaleY();
+    for (int i = 0; i < num_vertices; ++i) {
+        tex_coords[i].x *= scale_x;
+        tex_coords[i].y *= scale_y;
+    }
+    kuvo::math::CVector2<float> uv_min;
+    kuvo::math::CVector2<float> uv_max;
+    texture->GetUVCoords(&uv_min, &uv_max);
+    const float su = (uv_max.x - uv_min.x) / static_cast<float>(texture->GetDataWidth());
+    const float sv = (uv_max.y - uv_min.y) / static_cast<float>(texture->GetDataHeight());
+
+    Vertex_PosTexColor vertices[4];
+    for (int i = 0; i < num_vertices; ++i) {
+        Vertex_PosTexColor& vertex = vertices[i];
+        vertex.x = positions[i].x;
+        vertex.y = positions[i].y;
+        vertex.s = tex_coords[i].x * su + uv_min.x;
+        vertex.t = tex_coords[i].y * sv + uv_min.y;
+        vertex.r = PackChannel(color.r);
+        vertex.g = PackChannel(color.g);
+        vertex.b = PackChannel(color.b);
+        vertex.a = PackChannel(color.a);
+    }
+    DrawTexturedVertices(this, texture, vertices, num_vertices, blend_mode, primitive_type);
+}
+
+void IGraphics::DrawTexturedVertices(IGraphics* graphics, ITexture* texture,
+                                     const Vertex_PosTexColor* vertices, int count, int blend_mode,
+                                     int primitive_type)
+{
+    KUVO_ASSERT(graphics);
+    KUVO_ASSERT(texture);
+    DrawParams params;
+    params.blend_mode = blend_mode;
+    params.primitive_type = primitive_type;
+    params.flags = 0;
+    graphics->BindTexture(texture);
+    graphics->DrawVertices(vertices, count, params);
+    graphics->BindTexture(nullptr);
+}
+
+void IGraphics::ReleaseTexture(ITexture* texture)
+{
+    if (!texture) {
+        return;
+    }
+    DestroyTexture(texture);
+    texture->DeleteRawPixelData();
+    delete texture;
+}
+
 namespace {
 // The measured frame rates of the last 32 frames; entries not yet written count as 0.
 std::array<float, 32> gFrameRateRing{};

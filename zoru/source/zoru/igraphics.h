@@ -12,6 +12,9 @@
 #include "utils/math/vector2.h"
 #include "zoru/graphics_settings.h"
 #include "zoru/graphics_types.h"
+#include "zoru/irender_texture.h"
+#include "zoru/ishader.h"
+#include "zoru/itexture.h"
 
 #include <deque>
 #include <string>
@@ -19,12 +22,6 @@
 #include <vector>
 
 namespace zoru {
-
-class IRenderTexture;
-class IShader;
-class ITexture;
-class ITexture3d;
-struct VertexBuffer;
 
 using GraphicsVec2 = kuvo::math::CVector2<float>;
 // A display mode: width, height.
@@ -63,7 +60,7 @@ public:
     virtual GraphicsVec2 GetViewportSize();
     virtual std::string GetGLInfo();
     // Base: does nothing.
-    virtual void SetGraphicsSettings(const GraphicsSettings& settings) {}
+    virtual void SetGraphicsSettings(const GraphicsSettings& /*settings*/) {}
     virtual GraphicsSettings GetGraphicsSettings();
 
     // [SECTION] Textures
@@ -115,7 +112,7 @@ public:
 
     // [SECTION] Vertex buffers
     // Base: returns null.
-    virtual VertexBuffer* CreateVertexBuffer(VERTEX_FORMAT format) { return nullptr; }
+    virtual VertexBuffer* CreateVertexBuffer(VERTEX_FORMAT /*format*/) { return nullptr; }
     virtual void DestroyVertexBuffer(VertexBuffer* buffer);
     virtual void SetVertexBufferData(VertexBuffer* buffer, const void* vertices, int num_vertices);
 
@@ -133,6 +130,8 @@ public:
     virtual void PushBlendMode(int mode);
     virtual void PopBlendMode();
     virtual void SetCurrentShader(IShader* shader);
+    int GetBlendMode() const { return blend_mode; }
+    IShader* GetCurrentShader() const { return current_shader; }
 
     // [SECTION] Drawing
     virtual void DrawVertices(VertexBuffer* buffer, int start_vertice, int num_vertices,
@@ -160,11 +159,25 @@ public:
 
     // [SECTION] Threads and swapping
     // Base: does nothing / false / true.
-    virtual void SetMultithreadLock(bool locked) {}
+    virtual void SetMultithreadLock(bool /*locked*/) {}
     virtual bool GetMultithreadLock() { return false; }
     virtual bool UploadPendingTextures() { return true; }
     virtual void ApplyVsync(bool enabled);
     virtual void SwapBuffers();
+
+    // [SECTION] Non-virtual helpers
+    // Draws up to 4 vertices of a texture with the device's current blend mode. Texture coordinates are in
+    // pixels of the texture's external size ((0, 0) to (GetWidth(), GetHeight()) covers its UV rectangle);
+    // they are scaled in place by the external scale. A null texture or an alpha <= 0 draws nothing.
+    void DrawTexture(ITexture* texture, const GraphicsVec2* positions, GraphicsVec2* tex_coords,
+                     int num_vertices, const GraphicsColor& color, int primitive_type);
+    // Binds the texture, draws 20-byte vertices with the blend mode and primitive type (flags 0), unbinds.
+    static void DrawTexturedVertices(IGraphics* graphics, ITexture* texture,
+                                     const Vertex_PosTexColor* vertices, int count, int blend_mode,
+                                     int primitive_type);
+    // DestroyTexture (GPU), DeleteRawPixelData (CPU) and delete: the whole release of a texture the caller
+    // owns. Null does nothing. Not for clones that share their source's pixels.
+    void ReleaseTexture(ITexture* texture);
 
     // Once per frame after the application's drawing: adaptive vertical sync, the current shader
     // switched off, the buffer swap.

@@ -2,7 +2,9 @@
 
 #include "utils/kuvo_assert.h"
 #include "utils/logger/logger.h"
+#include "zoru/desktop/texture_opengl.h"
 #include "zoru/iplatform.h"
+#include "zoru/texture_cache.h"
 
 #include <SDL2/SDL.h>
 #include <algorithm>
@@ -23,6 +25,11 @@ GraphicsOpenGL::GraphicsOpenGL() = default;
 
 GraphicsOpenGL::~GraphicsOpenGL()
 {
+    impl::ReleaseTextureCacheOf(this);
+    // Textures still waiting for an upload outlive the device; they must not reach back into it.
+    for (TextureOpenGL* texture : pending_textures) {
+        texture->pending_in = nullptr;
+    }
     if (mGLContext) {
         SDL_GL_DeleteContext(mGLContext);
     }

@@ -22,9 +22,20 @@ namespace {
 
 // [SECTION] Process-wide base folders
 
-std::mutex sBaseMutex; // the folders are set at start-up, read from any thread
-std::string sUserDataFolder;
-std::string sWorkingDirectory;
+// The folders are set at start-up and read from any thread. Function-local statics, so that a
+// platform made by another file's static initialiser finds them constructed.
+struct BaseFolders
+{
+    std::mutex mutex;
+    std::string user_data;
+    std::string working_directory;
+};
+
+BaseFolders& Bases()
+{
+    static BaseFolders folders;
+    return folders;
+}
 std::atomic<FileSystem*> sPlatformFileSystem{nullptr};
 
 // Location 1 is the directory the program started in, even if the current directory changes later.
@@ -223,8 +234,8 @@ std::string FileSystem::GetFullPath(const std::string& path, const std::string& 
 
 std::string FileSystem::GetLocationBase(int location)
 {
-    std::lock_guard lock(sBaseMutex);
-    return location == LOCATION_USER_DATA ? sUserDataFolder : sWorkingDirectory;
+    std::lock_guard lock(Bases().mutex);
+    return location == LOCATION_USER_DATA ? Bases().user_data : Bases().working_directory;
 }
 
 std::string FileSystem::MakeFullPath(int location, const std::string& relative)
@@ -236,8 +247,8 @@ void FileSystem::CaptureWorkingDirectory()
 {
     std::error_code error;
     const std::filesystem::path current = std::filesystem::current_path(error);
-    std::lock_guard lock(sBaseMutex);
-    sWorkingDirectory = error ? "" : current.generic_string();
+    std::lock_guard lock(Bases().mutex);
+    Bases().working_directory = error ? "" : current.generic_string();
 }
 
 void SetUserDataFolder(const std::string& name)
@@ -250,8 +261,8 @@ void SetUserDataFolder(const std::string& name)
     } else if (home != nullptr && home[0] != '\0') {
         base = JoinBase(home, ".local/share");
     }
-    std::lock_guard lock(sBaseMutex);
-    sUserDataFolder = base.empty() ? "" : JoinBase(base, name) + "/";
+    std::lock_guard lock(Bases().mutex);
+    Bases().user_data = base.empty() ? "" : JoinBase(base, name) + "/";
 }
 
 // [SECTION] Devices at work

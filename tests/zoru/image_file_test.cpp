@@ -1,0 +1,193 @@
+#include "gfx_test_support.h"
+#include "zoru/fileio/file_stream.h"
+#include "zoru/fileio/ifile_device.h"
+#include "zoru/fileio/memory_stream.h"
+#include "zoru/image_file.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <memory>
+#include <stb/stb_image.h>
+#include <vector>
+
+using gfx_test::WritePng;
+
+namespace {
+
+class ImageFile : public gfx_test::GfxTest
+{
+protected:
+    std::vector<int> Load(const char* name, int* channels, int requested)
+    {
+        int w = 0;
+        int h = 0;
+        std::uint8_t* pixels = graphics->ImageLoad(name, &w, &h, channels, requested);
+        if (!pixels) {
+            return {};
+        }
+        const int n = channels ? *channels : requested;
+        std::vector<int> first(pixels, pixels + n);
+        std::free(pixels);
+        return first;
+    }
+};
+
+// Serves one file from bytes in memory, as an archive does.
+class MemoryDevice : public zoru::IFileDevice
+{
+public:
+    MemoryDevice(std::string name, std::string bytes) : mName(std::move(name)), mBytes(std::move(bytes)) {}
+    zoru::ReadStream OpenRead(const std::string& path) override
+    {
+        if (path != mName) {
+            return {};
+        }
+        return zoru::ReadStream(this, std::make_unique<zoru::platform_impl::MemoryStreamInternal>(
+                                          mBytes.data(), static_cast<std::uint32_t>(mBytes.size())));
+    }
+    zoru::WriteStream OpenWrite(int, const std::string&, std::uint32_t) override { return {}; }
+    std::string GetFullPath(const std::string&) override { return ""; }
+    bool DoesExist(const std::string& path) override { return path == mName; }
+
+private:
+    std::string mName;
+    std::string mBytes;
+};
+
+std::string FileBytes(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Decoded
+{
+    int w = 0, h = 0, channels = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+Decoded DecodePngOnDisk(const std::string& name)
+{
+    Decoded result;
+    stbi_uc* pixels = stbi_load(name.c_str(), &result.w, &result.h, &result.channels, 0);
+    if (pixels) {
+        result.pixels.assign(pixels, pixels + result.w * result.h * result.channels);
+        stbi_image_free(pixels);
+    }
+    return result;
+}
+
+} // namespace
+
+TEST_F(ImageFile, LoadsWithTheChannelOrderTheCallerAsksFor)
+{
+    WritePng("rgb.png", 1, 1, 3, {10, 20, 30});
+    WritePng("rgba.png", 1, 1, 4, {10, 20, 30, 40});
+    WritePng("grey_alpha.png", 1, 1, 2, {90, 200});
+    int channels = 0;
+    EXPECT_EQ(Load("rgb.png", &channels, 4), (std::vector<int>{30, 20, 10, 255}));
+    EXPECT_EQ(channels, 4);
+    EXPECT_EQ(Load("rgb.png", nullptr, 3), (std::vector<int>{10, 20, 30}));
+    EXPECT_EQ(Load("rgba.png", nullptr, 4), (std::vector<int>{10, 20, 30, 40}));
+    EXPECT_EQ(Load("grey_alpha.png", &channels, 0), (std::vector<int>{90, 200}));
+    EXPECT_EQ(channels, 2);
+    EXPECT_TRUE(Load("missing.png", &channels, 4).empty());
+}
+
+TEST_F(ImageFile, LoadsFromAFileServedFromMemory)
+{
+    WritePng("on_disk.png", 2, 1, 4, {1, 2, 3, 4, 5, 6, 7, 8});
+    const std::string bytes = FileBytes("on_disk.png");
+    std::filesystem::remove("on_disk.png");
+    MemoryDevice memory("packed.png", bytes);
+    zoru::FileSystem* files = platform->GetFileSystem();
+    std::vector<zoru::IFileDevice*> devices = files->GetDevices();
+    devices.insert(devices.begin(), &memory);
+    files->SetDevices(devices);
+
+    EXPECT_EQ(Load("packed.png", nullptr, 4), (std::vector<int>{1, 2, 3, 4}));
+    zoru::ITexture* texture = graphics->LoadTexture("packed.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetDataWidth(), 2);
+    graphics->ReleaseTexture(texture);
+    devices.erase(devices.begin());
+    files->SetDevices(devices);
+}
+
+TEST_F(ImageFile, SaveWritesPngWhateverTheNameAndReportsAFailedWrite)
+{
+    const std::vector<std::uint8_t> pixels = {1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(graphics->ImageSave("picture.bmp", 2, 1, 3, pixels.data(), 6), 1);
+    const Decoded saved = DecodePngOnDisk("picture.bmp");
+    EXPECT_EQ(FileBytes("picture.bmp").substr(1, 3), "PNG");
+    EXPECT_EQ(saved.pixels, pixels);
+
+    std::filesystem::create_directory("a_folder");
+    testing::internal::CaptureStdout();
+    const int into_folder = graphics->ImageSave("a_folder", 2, 1, 3, pixels.data(), 6);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(into_folder, 0);
+    EXPECT_NE(out.find("Error ImageSave() - couldn't write to file: a_folder\n"), std::string::npos);
+}
+
+TEST_F(ImageFile, SaveImageWritesTheCellBytesAndLoadImagePacksThemBack)
+{
+    kuvo::CArray2D<std::uint32_t> image(2, 1);
+    image.GetData()[0] = 10u | 20u << 8 | 30u << 16 | 255u << 24; // bytes 10, 20, 30, 255
+    image.GetData()[1] = 1u | 2u << 8 | 3u << 16 | 4u << 24;
+    ASSERT_TRUE(zoru::SaveImage("cells.png", image));
+    const Decoded saved = DecodePngOnDisk("cells.png");
+    EXPECT_EQ(saved.channels, 4);
+    EXPECT_EQ(saved.pixels, (std::vector<std::uint8_t>{10, 20, 30, 255, 1, 2, 3, 4}));
+
+    kuvo::CArray2D<std::uint32_t> loaded;
+    ASSERT_TRUE(zoru::LoadImage("cells.png", loaded, true));
+    EXPECT_EQ(loaded.GetWidth(), 2);
+    EXPECT_EQ(loaded.GetData()[0], 0xff0a141eu); // alpha, red, green, blue from the top byte down
+    ASSERT_TRUE(zoru::LoadImage("cells.png", loaded, false));
+    EXPECT_EQ(loaded.GetData()[1], 0x00010203u);
+
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(zoru::LoadImage("missing.png", loaded, true));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("LoadImage() - Failed to load image: missing.png\n"), std::string::npos);
+    EXPECT_EQ(loaded.GetWidth(), 2); // left as it was
+}
+
+TEST_F(ImageFile, ScreenshotOfTheInternalResolutionIsAPngWithTheScreensPixels)
+{
+    graphics->SetClearColor(GraphicsColor(0.0f, 0.0f, 1.0f, 1.0f));
+    graphics->BeginRendering();
+    graphics->BindTexture(nullptr);
+    // A red block in the internal area's top-left corner: x 0..16, y 0..8.
+    const zoru::Vertex_PosColor quad[4] = {
+        {0, 0, 255, 0, 0, 255}, {16, 0, 255, 0, 0, 255}, {16, 8, 255, 0, 0, 255}, {0, 8, 255, 0, 0, 255}};
+    zoru::DrawParams params;
+    params.primitive_type = zoru::PRIMITIVE_TYPE::TRIANGLE_FAN;
+    graphics->DrawVertices(quad, 4, params);
+
+    EXPECT_EQ(graphics->ReadScreenPixels(nullptr, 64 * 48 * 3), 64 * 48 * 3);
+    graphics->SaveScreenshot("shot.png");
+    const Decoded shot = DecodePngOnDisk("shot.png");
+    ASSERT_EQ(shot.w, 64);
+    ASSERT_EQ(shot.h, 48);
+    ASSERT_EQ(shot.channels, 3);
+    const auto pixel = [&](const Decoded& d, int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * d.w + x) * 3;
+        return std::vector<int>{d.pixels[i], d.pixels[i + 1], d.pixels[i + 2]};
+    };
+    EXPECT_EQ(pixel(shot, 2, 2), (std::vector<int>{255, 0, 0})); // top row first
+    EXPECT_EQ(pixel(shot, 2, 40), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ(pixel(shot, 30, 2), (std::vector<int>{0, 0, 255}));
+
+    graphics->SaveScreenshot("crop.png", 10, 4, 20, 10);
+    const Decoded crop = DecodePngOnDisk("crop.png");
+    ASSERT_EQ(crop.w, 20);
+    ASSERT_EQ(crop.h, 10);
+    EXPECT_EQ(pixel(crop, 0, 0), (std::vector<int>{255, 0, 0})); // screen (10, 4)
+    EXPECT_EQ(pixel(crop, 6, 0), (std::vector<int>{0, 0, 255})); // screen (16, 4)
+    EXPECT_EQ(pixel(crop, 0, 4), (std::vector<int>{0, 0, 255})); // screen (10, 8)
+}

@@ -1,0 +1,136 @@
+#include "gfx_test_support.h"
+#include "zoru/irender_texture.h"
+#include "zoru/itexture.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+using gfx_test::PixelAt;
+using gfx_test::Rgba;
+
+namespace {
+
+class RenderTexture : public gfx_test::GfxTest
+{
+protected:
+    std::vector<std::uint8_t> Read(zoru::IRenderTexture* target)
+    {
+        zoru::ITexture* texture = target->GetTexture();
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(texture->GetDataWidth()) *
+                                         texture->GetDataHeight() * 4);
+        graphics->ReadRenderTexturePixels(target, pixels.data());
+        return pixels;
+    }
+
+    // An untextured quad over internal (x0, y0) - (x1, y1).
+    void FillRect(float x0, float y0, float x1, float y1, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+    {
+        graphics->BindTexture(nullptr);
+        const zoru::Vertex_PosColor quad[4] = {
+            {x0, y0, r, g, b, 255}, {x1, y0, r, g, b, 255}, {x1, y1, r, g, b, 255}, {x0, y1, r, g, b, 255}};
+        zoru::DrawParams params;
+        params.primitive_type = zoru::PRIMITIVE_TYPE::TRIANGLE_FAN;
+        graphics->DrawVertices(quad, 4, params);
+    }
+};
+
+GLint BoundFramebuffer()
+{
+    GLint bound = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    return bound;
+}
+
+} // namespace
+
+TEST_F(RenderTexture, ReportsItsSizeAUnitUvRectangleAndNoRealSize)
+{
+    zoru::IRenderTexture* target =
+        graphics->CreateRenderTexture(40, 30, zoru::TEXTURE_FILTERING_MODE::LINEAR);
+    zoru::ITexture* texture = target->GetTexture();
+    EXPECT_EQ(texture->GetWidth(), 40);
+    EXPECT_EQ(texture->GetHeight(), 30);
+    EXPECT_EQ(texture->uv_x0, 0.0f);
+    EXPECT_EQ(texture->uv_y0, 0.0f);
+    EXPECT_EQ(texture->uv_x1, 1.0f);
+    EXPECT_EQ(texture->uv_y1, 1.0f);
+    EXPECT_EQ(texture->real_width, 0);
+    EXPECT_EQ(BoundFramebuffer(), 0);
+    graphics->DestroyRenderTexture(target);
+}
+
+TEST_F(RenderTexture, ClearsOnlyWhatIsAskedAndReadsBackNowOrThroughThePackBuffer)
+{
+    zoru::IRenderTexture* target =
+        graphics->CreateRenderTexture(64, 48, zoru::TEXTURE_FILTERING_MODE::NEAREST);
+    graphics->BeginRenderingToTexture(target, true, false, 1.0f, 0.0f, 0.0f, 1.0f);
+    graphics->EndRenderingToTexture(target);
+    // Neither flag: the red stays.
+    graphics->BeginRenderingToTexture(target, false, false, 0.0f, 1.0f, 0.0f, 1.0f);
+    graphics->EndRenderingToTexture(target);
+    // Depth only: the colour stays too.
+    graphics->BeginRenderingToTexture(target, false, true, 0.0f, 1.0f, 0.0f, 1.0f);
+    graphics->EndRenderingToTexture(target);
+    const Rgba now = PixelAt(Read(target), 64, 5, 5);
+    EXPECT_EQ(now.r, 255);
+    EXPECT_EQ(now.g, 0);
+
+    graphics->BeginRenderingToTexture(target, true, false, 0.0f, 0.0f, 1.0f, 1.0f);
+    FillRect(0, 0, 64, 24, 0, 255, 0); // top half of the internal area = upper rows = read-back rows 24..47
+    graphics->EndRenderingToTexture(target);
+    graphics->BeginReadRenderTexturePixels(target);
+    std::vector<std::uint8_t> later(64 * 48 * 4, 7);
+    graphics->EndReadRenderTexturePixels(target, later.data());
+    EXPECT_EQ(PixelAt(later, 64, 5, 40).g, 255); // rows from the bottom: row 40 is near the top
+    EXPECT_EQ(PixelAt(later, 64, 5, 5).b, 255);
+    EXPECT_EQ(later, Read(target));
+    graphics->DestroyRenderTexture(target);
+}
+
+TEST_F(RenderTexture, NestedTargetGivesTheOuterOneBackWhenItEnds)
+{
+    zoru::IRenderTexture* outer =
+        graphics->CreateRenderTexture(64, 48, zoru::TEXTURE_FILTERING_MODE::NEAREST);
+    zoru::IRenderTexture* inner =
+        graphics->CreateRenderTexture(32, 24, zoru::TEXTURE_FILTERING_MODE::NEAREST);
+    GLint window_viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, window_viewport);
+
+    graphics->BeginRenderingToTexture(outer, true, false, 1.0f, 0.0f, 0.0f, 1.0f);
+    graphics->BeginRenderingToTexture(inner, true, false, 0.0f, 1.0f, 0.0f, 1.0f);
+    graphics->EndRenderingToTexture(inner);
+    // Drawing after the inner target ended goes into the outer one, over its whole viewport.
+    FillRect(0, 0, 64, 48, 0, 0, 255);
+    graphics->EndRenderingToTexture(outer);
+    EXPECT_EQ(BoundFramebuffer(), 0);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], window_viewport[2]);
+    EXPECT_EQ(viewport[3], window_viewport[3]);
+
+    const std::vector<std::uint8_t> outer_pixels = Read(outer);
+    EXPECT_EQ(PixelAt(outer_pixels, 64, 2, 2).b, 255);
+    EXPECT_EQ(PixelAt(outer_pixels, 64, 60, 44).b, 255);
+    const std::vector<std::uint8_t> inner_pixels = Read(inner);
+    EXPECT_EQ(PixelAt(inner_pixels, 32, 10, 10).g, 255);
+    EXPECT_EQ(PixelAt(inner_pixels, 32, 10, 10).b, 0);
+    graphics->DestroyRenderTexture(inner);
+    graphics->DestroyRenderTexture(outer);
+}
+
+TEST_F(RenderTexture, BlitScalesIntoTheOtherTargetWithTheGivenFilter)
+{
+    zoru::IRenderTexture* small = graphics->CreateRenderTexture(2, 2, zoru::TEXTURE_FILTERING_MODE::NEAREST);
+    zoru::IRenderTexture* large = graphics->CreateRenderTexture(8, 8, zoru::TEXTURE_FILTERING_MODE::NEAREST);
+    graphics->BeginRenderingToTexture(small, true, false, 0.0f, 0.0f, 0.0f, 1.0f);
+    FillRect(0, 0, 32, 48, 255, 255, 255); // the left half of the internal area: column 0 of the 2 x 2 target
+    graphics->EndRenderingToTexture(small);
+    graphics->BlitRenderTexture(small, large, zoru::TEXTURE_FILTERING_MODE::NEAREST);
+    EXPECT_EQ(BoundFramebuffer(), 0);
+    const std::vector<std::uint8_t> pixels = Read(large);
+    for (int x = 0; x < 8; ++x) {
+        EXPECT_EQ(PixelAt(pixels, 8, x, 3).r, x < 4 ? 255 : 0) << x; // nearest: a hard edge in the middle
+    }
+    graphics->DestroyRenderTexture(small);
+    graphics->DestroyRenderTexture(large);
+}

@@ -1,0 +1,139 @@
+#include "zoru/image_file.h"
+
+#include "utils/logger/logger.h"
+#include "zoru/fileio/file_system.h"
+#include "zoru/igraphics.h"
+#include "zoru/iplatform.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+namespace zoru {
+
+namespace {
+
+struct FileBytes
+{
+    char* data = nullptr;
+    std::uint32_t length = 0;
+    ~FileBytes() { std::free(data); }
+};
+
+bool ReadBytes(FileSystem& files, const std::string& filename, FileBytes& bytes)
+{
+    return files.ReadWholeFile(filename, bytes.data, bytes.length) != 0 && bytes.data != nullptr;
+}
+
+IGraphics* PlatformGraphics()
+{
+    IPlatform* platform = IPlatform::Instance();
+    return platform ? platform->GetGraphics() : nullptr;
+}
+
+} // namespace
+
+FileSystem* GetImageFileSystem()
+{
+    IPlatform* platform = IPlatform::Instance();
+    if (platform && platform->GetFileSystem()) {
+        return platform->GetFileSystem();
+    }
+    return GetFileSystemSingleton();
+}
+
+std::uint8_t* DecodeImageFile(FileSystem& files, const std::string& filename, int* out_width, int* out_height,
+                              int* out_channels_in_file, int requested_channels)
+{
+    FileBytes bytes;
+    if (!ReadBytes(files, filename, bytes)) {
+        return nullptr;
+    }
+    int channels = 0;
+    stbi_uc* pixels =
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data), static_cast<int>(bytes.length),
+                              out_width, out_height, &channels, requested_channels);
+    if (out_channels_in_file) {
+        *out_channels_in_file = channels;
+    }
+    return pixels;
+}
+
+std::uint8_t* DecodeTextureImageFile(FileSystem& files, const std::string& filename, int* out_width,
+                                     int* out_height, int* out_channels)
+{
+    FileBytes bytes;
+    if (!ReadBytes(files, filename, bytes)) {
+        return nullptr;
+    }
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data);
+    const int length = static_cast<int>(bytes.length);
+    int file_channels = 0;
+    if (!stbi_info_from_memory(data, length, out_width, out_height, &file_channels)) {
+        return nullptr;
+    }
+    const int channels = file_channels == 1 ? 1 : 4;
+    stbi_uc* pixels = stbi_load_from_memory(data, length, out_width, out_height, &file_channels, channels);
+    *out_channels = channels;
+    return pixels;
+}
+
+std::vector<std::uint8_t> EncodePng(int width, int height, int channels, const std::uint8_t* pixels,
+                                    int stride)
+{
+    std::vector<std::uint8_t> result;
+    const auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    if (!pixels || width <= 0 || height <= 0 ||
+        !stbi_write_png_to_func(append, &result, width, height, channels, pixels, stride)) {
+        result.clear();
+    }
+    return result;
+}
+
+bool LoadImage(const std::string& filename, kuvo::CArray2D<std::uint32_t>& image, bool with_alpha)
+{
+    int width = 0;
+    int height = 0;
+    std::uint8_t* pixels = nullptr;
+    if (IGraphics* graphics = PlatformGraphics()) {
+        pixels = graphics->ImageLoad(filename.c_str(), &width, &height, nullptr, 4);
+    } else {
+        pixels = DecodeImageFile(*GetImageFileSystem(), filename, &width, &height, nullptr, 4);
+    }
+    if (!pixels) {
+        logger_error << "GetTexture - Couldn't load file: " << filename << "\n";
+        logger_error << "LoadImage() - Failed to load image: " << filename << "\n";
+        return false;
+    }
+    image.SetSize(width, height);
+    std::uint32_t* cells = image.GetData();
+    const int count = width * height;
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t* p = pixels + static_cast<std::size_t>(i) * 4;
+        const std::uint32_t rgb = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+        cells[i] = with_alpha ? (std::uint32_t{p[3]} << 24) | rgb : rgb;
+    }
+    std::free(pixels);
+    return true;
+}
+
+bool SaveImage(const std::string& filename, const kuvo::CArray2D<std::uint32_t>& image)
+{
+    const int width = image.GetWidth();
+    const int height = image.GetHeight();
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width) * height * 4);
+    if (!bytes.empty()) {
+        std::memcpy(bytes.data(), image.GetData(), bytes.size());
+    }
+    if (IGraphics* graphics = PlatformGraphics()) {
+        return graphics->ImageSave(filename.c_str(), width, height, 4, bytes.data(), width * 4) != 0;
+    }
+    return stbi_write_png(filename.c_str(), width, height, 4, bytes.data(), width * 4) != 0;
+}
+
+} // namespace zoru

@@ -1,0 +1,39 @@
+#pragma once
+// Image files: pictures decoded from files of the virtual file system (PNG and the other formats of the
+// image codec) and pixel arrays encoded as PNG. The graphics device's ImageLoad and ImageSave build on
+// these; none of them makes an OpenGL call, so loading jobs may use them.
+
+#include "utils/safearray/array2d.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zoru {
+
+class FileSystem;
+
+// The file system images are read from and written to: the platform's, else the process's spare one.
+FileSystem* GetImageFileSystem();
+
+// Decodes a picture: rows from the top, `requested_channels` (1 to 4) or the file's own count (0) per pixel.
+// The buffer comes from the C heap and belongs to the caller (std::free); null when the file cannot be read
+// or decoded. out_channels_in_file may be null.
+std::uint8_t* DecodeImageFile(FileSystem& files, const std::string& filename, int* out_width, int* out_height,
+                              int* out_channels_in_file, int requested_channels);
+// Decodes a picture for a texture: 1 channel (grey) stays 1, every other file gives 4 (r, g, b, a; grey with
+// alpha and RGB files are expanded). out_channels receives 1 or 4. Null as DecodeImageFile.
+std::uint8_t* DecodeTextureImageFile(FileSystem& files, const std::string& filename, int* out_width,
+                                     int* out_height, int* out_channels);
+
+// A PNG of the pixels (channels per pixel, stride bytes per row, first row at the top); empty on failure.
+std::vector<std::uint8_t> EncodePng(int width, int height, int channels, const std::uint8_t* pixels,
+                                    int stride);
+
+// Loads a picture into `image` as 32-bit cells: alpha << 24 | red << 16 | green << 8 | blue with alpha,
+// red << 16 | green << 8 | blue without. A failure is logged and leaves the image as it was.
+bool LoadImage(const std::string& filename, kuvo::CArray2D<std::uint32_t>& image, bool with_alpha);
+// Writes the cells' bytes, in memory order, as a four-channel PNG. False when it was not written.
+bool SaveImage(const std::string& filename, const kuvo::CArray2D<std::uint32_t>& image);
+
+} // namespace zoru
