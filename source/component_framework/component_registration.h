@@ -1,0 +1,51 @@
+#pragma once
+// Self-registration of a component type: one line beside the type's declaration,
+//
+//     ZEF_REGISTER_COMPONENT(SpriteComponent);
+//
+// puts a file-local anchor into every source file that includes the declaration. Each anchor's
+// initialiser registers the type through a guarded function-local static, so the type has one entry
+// whatever the order in which source files are initialised and however many include it.
+
+#include "component_framework/component_buffer.h"
+#include "component_framework/component_registry.h"
+
+// The type's component factory: a new heap component with its default values.
+template <typename C> ZEF::Component* NewComponent()
+{
+    return new C();
+}
+
+// The type's buffer factory: a new empty buffer, built from the two pointers in this order.
+template <typename C>
+ZEF::ComponentBufferBase* NewComponentBuffer(ZEF::EventManager* event_manager,
+                                             ZEF::EntityManager* entity_manager)
+{
+    return new ZEF::ComponentBuffer<C>(event_manager, entity_manager);
+}
+
+// Constructing one registers C; the only instance per type lives in RegisterComponentType<C>.
+template <typename C> class ComponentTypeRegistrar
+{
+public:
+    explicit ComponentTypeRegistrar(const std::string& name)
+    {
+        ComponentTypeEntry entry;
+        entry.createComponent = &NewComponent<C>;
+        entry.createBuffer = &NewComponentBuffer<C>;
+        ComponentTypeRegistry::Get().Insert(name, entry);
+    }
+};
+
+template <typename C> ComponentTypeRegistrar<C>* RegisterComponentType(const std::string& name)
+{
+    static ComponentTypeRegistrar<C> registrar(name);
+    return &registrar;
+}
+
+#define ZEF_REGISTER_COMPONENT(CLASS)                                                                        \
+    namespace {                                                                                              \
+    [[maybe_unused]] ComponentTypeRegistrar<CLASS>* const kComponentRegistrationAnchor_##CLASS =             \
+        RegisterComponentType<CLASS>(GetComponentName<CLASS>());                                             \
+    }                                                                                                        \
+    static_assert(true, "")

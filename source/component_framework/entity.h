@@ -1,0 +1,87 @@
+#pragma once
+// ZEF::Entity: a named, tagged, positioned record with an id; everything it does comes from its
+// components. Only ZEF::EntityManager::CreateEntity makes one and only the manager destroys one.
+// Gameplay code never destroys an entity: it calls Kill, and the systems destroy it after their loop.
+// Code that keeps an entity across frames keeps its id (EntityRegistry), never a pointer.
+
+#include "utils/any/math_value_types.h"
+#include "utils/math/vector2.h"
+#include "utils/math/xform.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ZEF {
+
+// A number per entity file name, from 1 in the order names are first met in a run; 0: no file.
+using EntityTypeID = uint32_t;
+
+class Entity
+{
+public:
+    explicit Entity(int32_t id);
+    Entity(const Entity&) = delete;
+    Entity& operator=(const Entity&) = delete;
+    // Unlinks the entity from the id registry, its parent and its children (they become roots).
+    ~Entity();
+
+    // Appends the child once and makes this its parent. Refuses (and logs) a child that is this entity
+    // or one of its ancestors, which would make a cycle; returns the child either way.
+    Entity* AddChild(Entity* child);
+    // Removes the child from the children (the last one takes its place) and clears its parent link.
+    void RemoveChild(Entity* child);
+    void RemoveFromParent();
+    int32_t GetChildCount() const;
+    // Marks this entity and all its descendants for destruction (kill state 1).
+    void Kill();
+    bool IsKilled() const { return mKillState > 0; }
+
+    // Tag tests against the "EntityTagManager"; an unknown name is false and is not added.
+    bool HasTag(const std::string& tag) const;
+    bool HasAnyTag(uint64_t mask) const { return (mTags & mask) != 0; }
+    // The entity's tag names, comma-separated.
+    std::string GetTagsString() const;
+
+    const kuvo::math::CVector2<float>& GetPosition() const { return mTransform.position; }
+    void SetPosition(const kuvo::math::CVector2<float>& position) { mTransform.position = position; }
+
+    int32_t mId = 0;
+    int32_t mTableIndex = -1;
+    EntityTypeID mEntityTypeId = 0;
+    // 0 alive; 1 killed, waiting to be collected; 2 collected, destroyed after the current system loop.
+    int32_t mKillState = 0;
+    bool mSerialize = true;
+    std::string mName = "unknown";
+    uint64_t mTags = 0;
+    kuvo::math::CXForm<float> mTransform;
+    // Null until the first child is added.
+    std::vector<Entity*>* mChildren = nullptr;
+    Entity* mParent = nullptr;
+};
+
+// The first direct child whose name equals name; null for a null entity or no match.
+Entity* FindChildEntityByName(const Entity* entity, const std::string& name);
+// Calls function on entity, then on all its descendants, depth first, parent before children.
+void ForEachEntityInHierarchy(Entity* entity, const std::function<void(Entity*)>& function);
+
+} // namespace ZEF
+
+KUVO_VALUE_TYPE(ZEF::Entity, "class ZEF::Entity");
+
+// Process-wide map from entity id to entity, for code that keeps an entity across frames.
+class EntityRegistry
+{
+public:
+    static EntityRegistry& Get();
+    // The id to store; 0 (nothing registered) for a null or killed entity.
+    static uint32_t AddEntity(ZEF::Entity* entity);
+    // The registered entity; null for 0, an unknown id or a killed entity.
+    static ZEF::Entity* GetEntity(uint32_t id);
+    static void RemoveEntity(uint32_t id);
+
+private:
+    std::map<uint32_t, ZEF::Entity*> mEntities;
+};

@@ -1,0 +1,169 @@
+#pragma once
+// Bodies of the entity manager's typed access and message templates. Include this header where
+// GetFirstComponent<C>, the iterators or the message sends are used.
+
+#include "component_framework/component.h"
+#include "component_framework/component_buffer.h"
+#include "component_framework/component_registry.h"
+#include "component_framework/entity_manager.h"
+#include "component_framework/message_handler.h"
+
+namespace ZEF {
+
+// [SECTION] Typed component access
+
+template <typename C> C* EntityManager::GetFirstComponent(Entity* entity) const
+{
+    if (!entity) {
+        return nullptr;
+    }
+    const ComponentBufferBase* buffer = GetComponentBuffer(GetComponentTypeId<C>());
+    if (!buffer) {
+        return nullptr;
+    }
+    for (int32_t slot = buffer->FirstSlot(entity); slot > -1; slot = buffer->NextSlot(slot)) {
+        Component* component = buffer->ComponentAt(slot);
+        if (component->mIsEnabled) {
+            return static_cast<C*>(component);
+        }
+    }
+    return nullptr;
+}
+
+template <typename C> C* EntityManager::GetFirstComponentIncludingDisabled(Entity* entity) const
+{
+    if (!entity) {
+        return nullptr;
+    }
+    const ComponentBufferBase* buffer = GetComponentBuffer(GetComponentTypeId<C>());
+    if (!buffer) {
+        return nullptr;
+    }
+    const int32_t slot = buffer->FirstSlot(entity);
+    return slot > -1 ? static_cast<C*>(buffer->ComponentAt(slot)) : nullptr;
+}
+
+template <typename C> C* EntityManager::GetFirstComponentWithTag(Entity* entity, const std::string& tag) const
+{
+    if (!entity) {
+        return nullptr;
+    }
+    const ComponentBufferBase* buffer = GetComponentBuffer(GetComponentTypeId<C>());
+    if (!buffer) {
+        return nullptr;
+    }
+    for (int32_t slot = buffer->FirstSlot(entity); slot > -1; slot = buffer->NextSlot(slot)) {
+        Component* component = buffer->ComponentAt(slot);
+        if (component->mIsEnabled && component->HasTag(tag)) {
+            return static_cast<C*>(component);
+        }
+    }
+    return nullptr;
+}
+
+template <typename C> ComponentIterator<C> EntityManager::GetComponentIterator(Entity* entity) const
+{
+    ComponentIterator<C> iterator;
+    if (!entity) {
+        return iterator;
+    }
+    ComponentBufferBase* buffer = GetComponentBuffer(GetComponentTypeId<C>());
+    if (!buffer) {
+        return iterator;
+    }
+    iterator.mBuffer = buffer;
+    iterator.mFirstSlot = buffer->FirstSlot(entity);
+    iterator.mNextLinks = buffer->NextSlotArray();
+    iterator.mCurrentSlot = iterator.mFirstSlot;
+    return iterator;
+}
+
+template <typename C> C* ComponentIterator<C>::NextEnabled()
+{
+    return NextEnabledWithTags(0);
+}
+
+template <typename C> C* ComponentIterator<C>::NextEnabledWithTags(uint64_t mask)
+{
+    while (mCurrentSlot >= 0) {
+        Component* component = mBuffer->ComponentAt(mCurrentSlot);
+        // at() range-checks: a chain leaving the link array is a broken buffer invariant.
+        mCurrentSlot = mNextLinks->at(static_cast<std::size_t>(mCurrentSlot));
+        if (component && component->mIsEnabled && (component->mTags & mask) == mask) {
+            return static_cast<C*>(component);
+        }
+    }
+    return nullptr;
+}
+
+template <typename C> BufferIterator<C> EntityManager::GetBufferIterator() const
+{
+    BufferIterator<C> iterator;
+    iterator.mBuffer = GetComponentBuffer(GetComponentTypeId<C>());
+    iterator.mEndPosition = iterator.mBuffer ? iterator.mBuffer->SlotCount() : 0;
+    return iterator;
+}
+
+template <typename C> C* BufferIterator<C>::NextEnabled()
+{
+    if (!mBuffer) {
+        return nullptr;
+    }
+    mCurrentEntity = nullptr;
+    while (mNextPosition < mEndPosition) {
+        const int32_t slot = mNextPosition++;
+        Component* component = mBuffer->ComponentAt(slot);
+        if (!component) {
+            continue;
+        }
+        mCurrentEntity = mBuffer->EntityAt(slot);
+        if (component->mIsEnabled) {
+            return static_cast<C*>(component);
+        }
+    }
+    return nullptr;
+}
+
+template <typename C>
+void EntityManager::GetEntitiesWithComponentInBox(const kuvo::math::CVector2<float>& min,
+                                                  const kuvo::math::CVector2<float>& max,
+                                                  std::vector<Entity*>& entities) const
+{
+    const ComponentBufferBase* buffer = GetComponentBuffer(GetComponentTypeId<C>());
+    if (!buffer) {
+        return;
+    }
+    for (int32_t slot = 0; slot < buffer->SlotCount(); ++slot) {
+        if (!buffer->ComponentAt(slot)) {
+            continue;
+        }
+        Entity* entity = buffer->EntityAt(slot);
+        if (entity->mKillState > 0) {
+            continue;
+        }
+        const kuvo::math::CVector2<float>& p = entity->GetPosition();
+        if (min.x <= p.x && p.x < max.x && min.y <= p.y && p.y < max.y) {
+            entities.push_back(entity);
+        }
+    }
+}
+
+// [SECTION] Messages
+
+template <typename M> void EntityManager::SendMessageToEntityAndChildren(Entity* entity, M* message)
+{
+    if (!entity) {
+        return;
+    }
+    SendMessage(entity, message);
+    if (!entity->mChildren) {
+        return;
+    }
+    Entity* const* children = entity->mChildren->data();
+    const std::size_t count = entity->mChildren->size();
+    for (std::size_t i = 0; i < count; ++i) {
+        SendMessageToEntityAndChildren(children[i], message);
+    }
+}
+
+} // namespace ZEF

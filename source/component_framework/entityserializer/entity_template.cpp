@@ -1,0 +1,380 @@
+#include "component_framework/entityserializer/entity_template.h"
+
+#include "component_framework/component.h"
+#include "component_framework/component_registry.h"
+#include "component_framework/entity_manager.h"
+#include "component_framework/entityserializer/entity_loading.h"
+#include "component_framework/entityserializer/file_access.h"
+#include "component_framework/tag_manager.h"
+#include "reflection/xml_archive.h"
+#include "utils/logger/logger.h"
+#include "utils/string/path_string.h"
+#include "utils/xml/xml_node.h"
+#include "utils/xml/xml_parser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+
+namespace {
+
+// Owns the cached templates; they live until the program ends.
+std::map<std::string, std::unique_ptr<EntityTemplate>>& TemplateCache()
+{
+    static std::map<std::string, std::unique_ptr<EntityTemplate>> cache;
+    return cache;
+}
+
+std::map<std::string, ZEF::EntityTypeID>& FileTypeIds()
+{
+    static std::map<std::string, ZEF::EntityTypeID> ids;
+    return ids;
+}
+
+std::map<ZEF::EntityTypeID, EntityTemplate*>& TemplatesByTypeId()
+{
+    static std::map<ZEF::EntityTypeID, EntityTemplate*> templates;
+    return templates;
+}
+
+ZEF::EntityTypeID gNextEntityTypeId = 1;
+
+bool HasAttribute(const kuvo::CXmlNode* node, const std::string& name)
+{
+    return node->HasAttribute(name);
+}
+
+std::string TrimBlanks(const std::string& text)
+{
+    const char* blanks = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) {
+        return std::string();
+    }
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+void AddUnique(std::vector<std::string>& list, const std::string& name)
+{
+    if (std::find(list.begin(), list.end(), name) == list.end()) {
+        list.push_back(name);
+    }
+}
+
+// The file's root element, or null (the parser reports its own errors); the caller frees it.
+kuvo::CXmlNode* ParseEntityFile(const std::string& file_name)
+{
+    std::string text;
+    if (ZEF::impl::EntityFiles().ReadWholeFileAsString(file_name, text) != 1) {
+        return nullptr;
+    }
+    kuvo::CXmlParser parser;
+    parser.ParseText(text, file_name.c_str());
+    return parser.root;
+}
+
+// "0" false, any other number true; text that is not a number keeps the value.
+void ReadFlag(const kuvo::CXmlNode* node, const std::string& name, bool& flag)
+{
+    if (!HasAttribute(node, name)) {
+        return;
+    }
+    int value = flag ? 1 : 0;
+    node->GetAttribute(name).ParseAs(value);
+    flag = value != 0;
+}
+
+void ReadComponentElement(ZEF::Component* component, kuvo::CXmlNode* element)
+{
+    kuvo::CXmlArchive archive(element, kuvo::CXmlArchive::kRead);
+    component->XmlSerialize(&archive);
+}
+
+kuvo::CXmlNode* NewEntityElement(const std::string& name)
+{
+    kuvo::CXmlNode* node = kuvo::CXmlNode::CreateNewNode();
+    node->SetName(name);
+    return node;
+}
+
+void WriteEntityElement(ZEF::Entity* entity, ZEF::EntityManager* manager, kuvo::CXmlNode* element)
+{
+    element->AddAttribute("name", kuvo::CAnyValue(entity->mName));
+    element->AddAttribute("serialize", kuvo::CAnyValue(std::string(entity->mSerialize ? "1" : "0")));
+    element->AddAttribute("tags", kuvo::CAnyValue(GetEntityTagManager()->MaskToString(entity->mTags)));
+
+    kuvo::CXmlNode* transform = NewEntityElement("_Transform");
+    kuvo::CXmlArchive transform_archive(transform, kuvo::CXmlArchive::kWrite);
+    XmlSerializeTransform(entity->mTransform, &transform_archive);
+    element->AddChild(transform);
+
+    for (ZEF::Component* component : manager->GetAllComponents(entity)) {
+        if (!component) {
+            continue;
+        }
+        kuvo::CXmlNode* child = NewEntityElement(component->GetTypeName());
+        kuvo::CXmlArchive archive(child, kuvo::CXmlArchive::kWrite);
+        component->XmlSerialize(&archive);
+        element->AddChild(child);
+    }
+    for (int32_t i = 0; i < entity->GetChildCount(); ++i) {
+        kuvo::CXmlNode* child = NewEntityElement("Entity");
+        WriteEntityElement((*entity->mChildren)[static_cast<std::size_t>(i)], manager, child);
+        element->AddChild(child);
+    }
+}
+
+} // namespace
+
+// [SECTION] EntityTemplate
+
+EntityTemplate::EntityTemplate(const std::string& file_name) : mFileName(file_name) {}
+
+EntityTemplate::~EntityTemplate()
+{
+    Clear();
+}
+
+void EntityTemplate::Clear()
+{
+    mFileName.clear();
+    mSourceFiles.clear();
+    mTags.clear();
+    mTransform = kuvo::math::CXForm<float>();
+    mName.clear();
+    mSerialize = true;
+    for (ZEF::Component* component : mComponents) {
+        delete component;
+    }
+    mComponents.clear();
+    for (EntityTemplate* child : mChildTemplates) {
+        delete child;
+    }
+    mChildTemplates.clear();
+}
+
+void EntityTemplate::XmlSerialize(kuvo::CXmlArchive* archive)
+{
+    if (archive && archive->IsReading() && archive->GetNode()) {
+        ReadElement(archive->GetNode());
+    }
+}
+
+void EntityTemplate::MergeBase(EntityTemplate& receiver, kuvo::CXmlArchive* archive)
+{
+    if (archive && archive->GetNode()) {
+        receiver.MergeBaseElement(archive->GetNode());
+    }
+}
+
+void EntityTemplate::ReadElement(const kuvo::CXmlNode* element)
+{
+    if (HasAttribute(element, "name")) {
+        mName = element->GetAttribute("name").ToString();
+    }
+    if (HasAttribute(element, "tags")) {
+        ForEachTagName(element->GetAttribute("tags").ToString(),
+                       [this](const std::string& piece) { mTags.push_back(TrimBlanks(piece)); });
+    }
+    ReadFlag(element, "serialize", mSerialize);
+
+    for (int i = 0; i < element->GetChildCount(); ++i) {
+        kuvo::CXmlNode* child = element->GetChild(i);
+        if (child->GetName() == "_Transform") {
+            kuvo::CXmlArchive archive(child, kuvo::CXmlArchive::kRead);
+            XmlSerializeTransform(mTransform, &archive);
+            break;
+        }
+    }
+
+    for (int i = 0; i < element->GetChildCount(); ++i) {
+        kuvo::CXmlNode* child = element->GetChild(i);
+        const std::string name = child->GetName();
+        if (name == "_Transform") {
+            continue;
+        }
+        if (name == "Base") {
+            MergeBaseElement(child);
+            continue;
+        }
+        if (name == "Entity") {
+            auto* child_template = new EntityTemplate(mFileName);
+            child_template->ReadElement(child);
+            mChildTemplates.push_back(child_template);
+            continue;
+        }
+        ZEF::Component* component = CreateComponentByName(name);
+        if (!component) {
+            logger_error << "XML parsing error in " << mFileName
+                         << " - Couldn't create component by the name of: " << name << "\n";
+            continue;
+        }
+        ReadComponentElement(component, child);
+        mComponents.push_back(component);
+    }
+}
+
+void EntityTemplate::MergeBaseElement(const kuvo::CXmlNode* base_element)
+{
+    const std::string base_file =
+        HasAttribute(base_element, "file") ? base_element->GetAttribute("file").ToString() : std::string();
+    AddUnique(mSourceFiles, base_file);
+
+    EntityTemplate base(base_file);
+    if (kuvo::CXmlNode* root = ParseEntityFile(base_file)) {
+        base.ReadElement(root);
+        kuvo::CXmlNode::FreeNode(root);
+    }
+    for (const std::string& tag : base.mTags) {
+        AddUnique(mTags, tag);
+    }
+
+    std::map<int32_t, int32_t> seen_per_type;
+    for (int i = 0; i < base_element->GetChildCount(); ++i) {
+        kuvo::CXmlNode* child = base_element->GetChild(i);
+        const std::string name = child->GetName();
+        if (name == "_Transform") {
+            continue;
+        }
+        const int32_t type_id = ComponentTypeIdTable::Get().FindTypeId(name);
+        const int32_t index = seen_per_type[type_id]++;
+        ZEF::Component* match = nullptr;
+        int32_t count = 0;
+        for (ZEF::Component* component : base.mComponents) {
+            if (component->GetTypeId() == type_id && count++ == index) {
+                match = component;
+                break;
+            }
+        }
+        if (!match) {
+            logger_error << "Warning! Component (" << mSourceFiles.front() << ") of typename '" << name
+                         << "' at index " << index << " could not be found when deserializing base from '"
+                         << base_file << "'."
+                         << "\n";
+            continue;
+        }
+        ReadComponentElement(match, child);
+    }
+
+    mComponents.insert(mComponents.end(), base.mComponents.begin(), base.mComponents.end());
+    base.mComponents.clear();
+    for (const std::string& source : base.mSourceFiles) {
+        AddUnique(mSourceFiles, source);
+    }
+}
+
+// [SECTION] Cache and type ids
+
+EntityTemplate* LoadEntityTemplate(const std::string& file_name)
+{
+    auto cached = TemplateCache().find(file_name);
+    if (cached != TemplateCache().end()) {
+        return cached->second.get();
+    }
+    if (!ZEF::impl::EntityFiles().DoesExist(file_name)) {
+        logger_error << "Error! Couldn't load entity: " << file_name << " - because the file doesn't exist"
+                     << "\n";
+        return nullptr;
+    }
+    auto* loaded = new EntityTemplate(file_name);
+    loaded->mSourceFiles.push_back(file_name);
+    if (kuvo::CXmlNode* root = ParseEntityFile(file_name)) {
+        kuvo::CXmlArchive archive(root, kuvo::CXmlArchive::kRead);
+        loaded->XmlSerialize(&archive);
+        kuvo::CXmlNode::FreeNode(root);
+    }
+    loaded->mEntityTypeId = GetOrAssignEntityTypeId(file_name);
+    TemplateCache()[file_name].reset(loaded);
+    TemplatesByTypeId().emplace(loaded->mEntityTypeId, loaded);
+    return loaded;
+}
+
+EntityTemplate* GetEntityTemplateByTypeId(ZEF::EntityTypeID type_id)
+{
+    auto found = TemplatesByTypeId().find(type_id);
+    return found == TemplatesByTypeId().end() ? nullptr : found->second;
+}
+
+std::string GetEntityFileNameOfTypeId(ZEF::EntityTypeID type_id)
+{
+    if (type_id == 0) {
+        return std::string();
+    }
+    for (const auto& [name, id] : FileTypeIds()) {
+        if (id == type_id) {
+            return name;
+        }
+    }
+    return std::string();
+}
+
+ZEF::EntityTypeID GetOrAssignEntityTypeId(const std::string& file_name)
+{
+    if (file_name.empty()) {
+        return 0;
+    }
+    const auto [entry, added] = FileTypeIds().emplace(file_name, gNextEntityTypeId);
+    if (added) {
+        ++gNextEntityTypeId;
+    }
+    return entry->second;
+}
+
+std::string GetEntityFilename(const ZEF::Entity* entity)
+{
+    if (!entity || entity->mEntityTypeId == 0) {
+        return std::string();
+    }
+    return StripPath(GetEntityFileNameOfTypeId(entity->mEntityTypeId));
+}
+
+// [SECTION] Transform and live entities
+
+void XmlSerializeTransform(kuvo::math::CXForm<float>& transform, kuvo::CXmlArchive* archive)
+{
+    kuvo::CXmlNode* node = archive ? archive->GetNode() : nullptr;
+    if (!node) {
+        return;
+    }
+    if (archive->IsWriting()) {
+        const float angle = std::atan2(transform.rotation.ex.y, transform.rotation.ex.x);
+        node->AddAttribute("position.x", kuvo::CAnyValue(transform.position.x));
+        node->AddAttribute("position.y", kuvo::CAnyValue(transform.position.y));
+        node->AddAttribute("scale.x", kuvo::CAnyValue(transform.scale.x));
+        node->AddAttribute("scale.y", kuvo::CAnyValue(transform.scale.y));
+        node->AddAttribute("rotation", kuvo::CAnyValue(angle));
+        return;
+    }
+    const std::pair<const char*, float*> fields[] = {{"position.x", &transform.position.x},
+                                                     {"position.y", &transform.position.y},
+                                                     {"scale.x", &transform.scale.x},
+                                                     {"scale.y", &transform.scale.y}};
+    for (const auto& [name, target] : fields) {
+        if (node->HasAttribute(name)) {
+            node->GetAttribute(name).ParseAs(*target);
+        }
+    }
+    float angle = std::atan2(transform.rotation.ex.y, transform.rotation.ex.x);
+    if (node->HasAttribute("rotation")) {
+        node->GetAttribute("rotation").ParseAs(angle);
+    }
+    // Rebuilt from the angle so the matrix is always a pure rotation.
+    transform.rotation.ex = {std::cos(angle), std::sin(angle)};
+    transform.rotation.ey = {-std::sin(angle), std::cos(angle)};
+}
+
+void EntityXmlVisit(EntitySerializer& serializer, kuvo::CXmlArchive* archive)
+{
+    kuvo::CXmlNode* node = archive ? archive->GetNode() : nullptr;
+    if (!node || !serializer.mEntity || !serializer.mEntityManager) {
+        return;
+    }
+    if (archive->IsWriting()) {
+        WriteEntityElement(serializer.mEntity, serializer.mEntityManager, node);
+        return;
+    }
+    EntityTemplate read(serializer.mFileName);
+    read.XmlSerialize(archive);
+    InstantiateEntityTemplateConsuming(read, serializer.mEntity, serializer.mEntityManager, true);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Systems destroy a killed entity when their pass reaches one of its components. An entity with no
+// components is never reached that way; this sweep destroys those, once all systems of the frame have run.
+
+namespace ZEF {
+
+class EntityManager;
+
+// Destroys (through EntityManager::DestroyEntity: events 6 and 2) every entity of the table whose kill state
+// is above 0 and which has no component, in table order. Killed entities with components are left to the
+// system passes. Returns how many it destroyed.
+int DestroyLeftoverKilledEntities(EntityManager* entity_manager);
+
+} // namespace ZEF

@@ -1,0 +1,80 @@
+#pragma once
+// Handler lists: for every message type M one process-wide list of the live objects that derive from
+// IMessageHandler<M>, in construction order until one leaves (the last entry then takes its place).
+// A send walks the list synchronously, re-reading its length at every step, and stops after the handler
+// that left the message's handled flag set; the flag is never tested before the first handler.
+// No lock: handlers are made and destroyed, and messages sent, on the main thread only.
+
+#include "component_framework/message.h"
+#include "component_framework/message_sending.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace ZEF {
+class Entity;
+}
+
+template <typename M> class IMessageHandler;
+
+// The handler list of M: created empty on first use and never destroyed, so it outlives every handler,
+// static ones included.
+template <typename M> std::vector<IMessageHandler<M>*>& MessageHandlerList()
+{
+    static auto* const list = new std::vector<IMessageHandler<M>*>();
+    return *list;
+}
+
+template <typename M> class IMessageHandler
+{
+public:
+    IMessageHandler() { MessageHandlerList<M>().push_back(this); }
+    IMessageHandler(const IMessageHandler&) = delete;
+    IMessageHandler& operator=(const IMessageHandler&) = delete;
+
+    // Delivery addressed to one entity.
+    virtual void HandleMessage(ZEF::Entity* /*entity*/, M* /*message*/) {}
+    // Delivery addressed to nobody in particular (broadcast).
+    virtual void HandleMessage(M* /*message*/) {}
+
+protected:
+    // A handler is destroyed through its most-derived type, never through this base.
+    ~IMessageHandler()
+    {
+        std::vector<IMessageHandler<M>*>& list = MessageHandlerList<M>();
+        const auto at = std::find(list.begin(), list.end(), this);
+        if (at == list.end()) {
+            return;
+        }
+        *at = list.back();
+        list.pop_back();
+    }
+};
+
+template <typename M> void MessageSender::SendMessage(ZEF::Entity* entity, M* message)
+{
+    if (!message || !entity) {
+        return;
+    }
+    std::vector<IMessageHandler<M>*>& list = MessageHandlerList<M>();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        list[i]->HandleMessage(entity, message);
+        if (message->mHandled) {
+            return;
+        }
+    }
+}
+
+template <typename M> void MessageSender::BroadcastMessage(M* message)
+{
+    if (!message) {
+        return;
+    }
+    std::vector<IMessageHandler<M>*>& list = MessageHandlerList<M>();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        list[i]->HandleMessage(message);
+        if (message->mHandled) {
+            return;
+        }
+    }
+}

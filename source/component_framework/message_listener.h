@@ -1,0 +1,78 @@
+#pragma once
+// MessageListener<C, M>: a route, one base class of a system per message type it hears. It stands in the
+// handler list of M and hands each delivery to the system's OnMessage, once per component of type C:
+// for one entity, its components in chain order (oldest first, fixed when delivery begins); for a
+// broadcast, every component of the buffer in slot order over the slots that existed when it began.
+// Enabled flags and kill states are not looked at. Delivery ends after the call that leaves the message
+// handled. The listener keeps no pointer to its system: it finds it again by a cross-cast.
+
+#include "component_framework/component_updator_base.h"
+#include "component_framework/message_handler.h"
+#include "utils/logger/logger.h"
+
+#include <vector>
+
+namespace ZEF::impl {
+void LogListenerWithoutSystem();
+}
+
+template <typename C, typename M> class MessageListener : public IMessageHandler<M>
+{
+public:
+    void HandleMessage(ZEF::Entity* entity, M* message) override
+    {
+        ZEF::ComponentBufferBase* buffer = nullptr;
+        if (!FindBuffer(buffer)) {
+            return;
+        }
+        std::vector<ZEF::Component*> components;
+        if (buffer) {
+            buffer->CollectComponents(entity, components);
+        }
+        for (ZEF::Component* component : components) {
+            OnMessage(entity, static_cast<C*>(component), message);
+            if (message->mHandled) {
+                return;
+            }
+        }
+    }
+
+    void HandleMessage(M* message) override
+    {
+        ZEF::ComponentBufferBase* buffer = nullptr;
+        if (!FindBuffer(buffer) || !buffer) {
+            return;
+        }
+        const int32_t slot_count = buffer->SlotCount();
+        for (int32_t slot = 0; slot < slot_count; ++slot) {
+            ZEF::Component* component = buffer->ComponentAt(slot);
+            if (!component) {
+                continue;
+            }
+            OnMessage(buffer->EntityAt(slot), static_cast<C*>(component), message);
+            if (message->mHandled) {
+                return;
+            }
+        }
+    }
+
+    // The system's handler of M, once per component of type C.
+    virtual void OnMessage(ZEF::Entity* entity, C* component, M* message) = 0;
+
+protected:
+    MessageListener() = default;
+    ~MessageListener() = default;
+
+private:
+    // False (and a logged warning) when the complete object is not a system.
+    bool FindBuffer(ZEF::ComponentBufferBase*& buffer)
+    {
+        const auto* system = dynamic_cast<const ZEF::ComponentUpdatorBase*>(this);
+        if (!system) {
+            ZEF::impl::LogListenerWithoutSystem();
+            return false;
+        }
+        buffer = system->GetComponentBuffer();
+        return true;
+    }
+};

@@ -1,0 +1,48 @@
+// Component types declared from their gameplay records: registered, reflected and copied by the rule.
+
+#include "component_framework/entity_manager.h"
+#include "component_framework/tag_manager.h"
+#include "components/audio_listener_component.h"
+#include "components/debug_follow_mouse_component.h"
+#include "components/fog_of_war_remover_component.h"
+#include "components/health_bar_component.h"
+#include "components/location_marker_component.h"
+#include "components/mana_reloader_component.h"
+#include "components/wallet_valuable_component.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+TEST(DeclaredComponents, RegisterWithTheirSavedMembers)
+{
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"AudioListenerComponent", {"z"}},
+        {"DebugFollowMouseComponent", {}},
+        {"FogOfWarRemoverComponent", {"radius"}},
+        {"HealthBarComponent", {}},
+        {"LocationMarkerComponent", {"id"}},
+        {"ManaReloaderComponent", {}},
+        {"WalletValuableComponent", {"money_value"}},
+    };
+    for (const auto& [name, members] : cases) {
+        std::unique_ptr<ZEF::Component> component(CreateComponentByName(name));
+        ASSERT_NE(component, nullptr) << name;
+        EXPECT_STREQ(component->GetTypeName(), name);
+        component->RegisterMemberNames();
+        EXPECT_EQ(component->GetSerializedMemberNames(), members) << name;
+    }
+    EXPECT_EQ(WalletValuableComponent().money_value, 10);
+    EXPECT_EQ(FogOfWarRemoverComponent().radius, 140.0f);
+}
+
+TEST(DeclaredComponents, MemberlessCopyTakesOnlyTagsAndFlag)
+{
+    InitEntitySystem(false);
+    HealthBarComponent source;
+    source.SetEnabledRaw(false);
+    source.AddTag("health_bar_copy_tag");
+    HealthBarComponent target;
+    target.CopyFrom(&source);
+    EXPECT_FALSE(target.mIsEnabled);
+    EXPECT_EQ(target.mTags, source.mTags);
+}
