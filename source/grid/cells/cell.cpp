@@ -1,0 +1,447 @@
+#include "grid/cells/cell.h"
+
+#include "grid/cells/cell_pool.h"
+#include "grid/cells/cellfactory.h"
+#include "grid/cells/material_graphics.h"
+#include "grid/grid_chunk_map.h"
+#include "grid/hash_noise.h"
+#include "grid/igridworld.h"
+
+#include <algorithm>
+
+namespace grid {
+
+namespace {
+
+// Lifetime jitter of liquids and gases: uniform in [-j, j] with j = max(1, lifetime * 0.3).
+int32_t LifetimeJitter(IGridWorld* world, const CellData* material)
+{
+    if (!world || !material || material->lifetime <= 0) {
+        return 0;
+    }
+    const int32_t j = std::max(1, static_cast<int32_t>(static_cast<float>(material->lifetime) * 0.3f));
+    return world->Step() % (2 * j + 1) - j;
+}
+
+GridChunkMap* ChunkMapOf(IGridWorld* world)
+{
+    return world ? world->GetChunkMap() : nullptr;
+}
+
+int32_t FrameOf(IGridWorld* world)
+{
+    return world ? world->GetFrameNum() : 0;
+}
+
+// The swap: this cell to (x, y), the occupant there to the mover's old place.
+void SwapCells(ICell* mover, GridChunkMap* chunk_map, IGridWorld* world, int32_t x, int32_t y, int32_t wake)
+{
+    const IntPoint old_position = mover->GetPosition();
+    ICell** target = chunk_map->GetCellPtr(x, y);
+    ICell** source = chunk_map->GetCellPtr(old_position.x, old_position.y);
+    ICell* occupant = *target;
+    *target = mover;
+    *source = occupant;
+    if (occupant && !occupant->SetPosition(old_position.x, old_position.y)) {
+        *chunk_map->GetCellPtr(old_position.x, old_position.y) = nullptr;
+        world->ReleaseDisplacedCell(occupant);
+    }
+    mover->SetPosition(x, y);
+    world->MarkDirty(x, y, wake);
+}
+
+} // namespace
+
+// [SECTION] ICell
+
+void* ICell::operator new(std::size_t size)
+{
+    return AllocateCellStorage(size);
+}
+
+void ICell::operator delete(void* storage, std::size_t size)
+{
+    FreeCellStorage(storage, size);
+}
+
+int32_t ICell::GetPlatformType()
+{
+    CellData* material = GetCellData();
+    if (material && material->platform_type >= 0) {
+        return material->platform_type;
+    }
+    return IsSolid() ? 1 : 0;
+}
+
+void ICell::ConvertTo(IGridWorld* world, int32_t material)
+{
+    if (material == GetMaterial() || !world) {
+        return;
+    }
+    CellFactory* factory = world->GetCellFactory();
+    CellData* target = factory ? factory->GetCellData(material) : nullptr;
+    if (!target || target->cell_type != GetCellKind() || (IsOnFire() && !target->burnable)) {
+        const IntPoint position = GetPosition();
+        world->CreateCell(position.x, position.y, material, true);
+        return;
+    }
+    SetCellData(target);
+    mHp = target->hp;
+}
+
+// [SECTION] ICellBurnable
+
+ICellBurnable::ICellBurnable(CellData* material) : mCellData(material)
+{
+    if (!material) {
+        return;
+    }
+    mFireTemperature = static_cast<int8_t>(material->temperature_of_fire & 0xFF);
+    // A burning material starts burning whatever the ignition roll of the burning rules gives.
+    mOnFire = material->on_fire;
+}
+
+int32_t ICellBurnable::GetCellKind()
+{
+    return mCellData ? mCellData->cell_type : kCellTypeFire;
+}
+
+int32_t ICellBurnable::GetMaterial()
+{
+    return mCellData ? mCellData->type_id : -1;
+}
+
+uint32_t ICellBurnable::GetColor()
+{
+    return mCellData ? mCellData->graphics.color : kNoColor;
+}
+
+std::string ICellBurnable::GetName()
+{
+    return mCellData ? mCellData->name : "";
+}
+
+// [SECTION] CLiquidCell
+
+CLiquidCell::CLiquidCell(IGridWorld* world, int32_t x, int32_t y, CellData* material, uint32_t color)
+    : ICellBurnable(material), mWorld(world), mX(x), mY(y), mChunkMap(ChunkMapOf(world)), mColor(color),
+      mOriginalColor(color)
+{
+    mBirthFrame = FrameOf(world);
+    if (material) {
+        mStatic = material->liquid_static;
+        mBirthFrame += LifetimeJitter(world, material);
+    }
+}
+
+CLiquidCell::~CLiquidCell()
+{
+    if (mAttachedSprite && mWorld) {
+        mWorld->RemoveVegetationSprite(this, mAttachedSprite);
+        mAttachedSprite = nullptr;
+    }
+}
+
+int32_t CLiquidCell::GetMaterial()
+{
+    return mCellData->type_id;
+}
+
+uint32_t CLiquidCell::GetStainColor()
+{
+    return mCellData->liquid_stains_custom_color != 0 ? mCellData->liquid_stains_custom_color : mColor;
+}
+
+void CLiquidCell::SetColors(uint32_t color)
+{
+    mColor = color;
+    mOriginalColor = color;
+}
+
+std::string CLiquidCell::GetName()
+{
+    return mCellData->name;
+}
+
+int32_t CLiquidCell::GetPlatformType()
+{
+    if (!mCellData->liquid_sand) {
+        return 3;
+    }
+    const bool resting_never_box2d = mCellData->liquid_sand_never_box2d && mState == 3;
+    return ((IsStatic() || resting_never_box2d) && mCellData->platform_type != 0) ? 1 : 0;
+}
+
+void CLiquidCell::SetCellData(CellData* material)
+{
+    if (material == mCellData) {
+        return;
+    }
+    mCellData = material;
+    mStatic = material->liquid_static;
+    mBirthFrame = FrameOf(mWorld);
+    const uint32_t color = SampleMaterialColor(mX, mY, material);
+    SetColors(color);
+    SetColor(color);
+    if (mAttachedSprite) {
+        if (mWorld) {
+            mWorld->RemoveVegetationSprite(this, mAttachedSprite);
+        }
+        mAttachedSprite = nullptr;
+    }
+}
+
+void CLiquidCell::SetAge(int32_t age)
+{
+    if (!mWorld) {
+        return;
+    }
+    mBirthFrame = mWorld->GetFrameNum() - age;
+    mSettleCounter = static_cast<uint8_t>(std::clamp(age, 0, 50));
+    if (age > 50 && mCellData->liquid_sticks_to_ceiling != 0) {
+        mStatic = true;
+    }
+}
+
+int32_t CLiquidCell::GetAge()
+{
+    return mWorld ? mWorld->GetFrameNum() - mBirthFrame : 0;
+}
+
+void CLiquidCell::WakeUp()
+{
+    mSettleCounter = std::min<uint8_t>(mSettleCounter, 45);
+}
+
+void CLiquidCell::MoveTo(int32_t x, int32_t y)
+{
+    SwapCells(this, mChunkMap, mWorld, x, y, IsSand() ? 0 : 1);
+    if (mSettleCounter != 0) {
+        --mSettleCounter;
+    }
+}
+
+bool CLiquidCell::SetPosition(int32_t x, int32_t y)
+{
+    mX = x;
+    mY = y;
+    // The vegetation sprite follows its cell; moving it is the vegetation code's (not linked here).
+    return true;
+}
+
+bool CLiquidCell::IsStatic()
+{
+    return mStatic || (mCellData->liquid_sand && !mCellData->liquid_sand_never_box2d && mState == 3);
+}
+
+uint8_t CLiquidCell::GetSupport()
+{
+    if (mStatic) {
+        return 1;
+    }
+    if (mCellData->liquid_sand_never_box2d || !mCellData->liquid_sand) {
+        return 0;
+    }
+    const bool settled = mState == 3 && mSettleCounter >= 20;
+    if (mCellData->liquid_sticks_to_ceiling != 0) {
+        return (mState == 5 || mState == 6 || mState == 7 || settled) ? 1 : 0;
+    }
+    return settled ? 2 : 0;
+}
+
+// [SECTION] CGasCell
+
+CGasCell::CGasCell(IGridWorld* world, int32_t x, int32_t y, CellData* material, uint32_t color)
+    : ICellBurnable(material), mWorld(world), mX(x), mY(y), mColor(color)
+{
+    mChunkMap = ChunkMapOf(world);
+    if (world) {
+        mDirection = world->RandomPercent() < 50 ? 1 : -1;
+    }
+    mAge = LifetimeJitter(world, material);
+}
+
+int32_t CGasCell::GetState()
+{
+    return (mCellData && mCellData->lifetime > 0 && mAge >= mCellData->lifetime) ? 4 : 1;
+}
+
+void CGasCell::MoveTo(int32_t x, int32_t y)
+{
+    if (y != mY) {
+        mRestCounter = 0;
+    }
+    SwapCells(this, mChunkMap, mWorld, x, y, 1);
+    ++mAge;
+}
+
+bool CGasCell::SetPosition(int32_t x, int32_t y)
+{
+    mX = x;
+    mY = y;
+    return true;
+}
+
+// [SECTION] CFireCell
+
+CFireCell::CFireCell(IGridWorld* world, int32_t x, int32_t y, CellData* material)
+    : ICellBurnable(material), mWorld(world), mX(x), mY(y)
+{
+    mChunkMap = ChunkMapOf(world);
+    if (world) {
+        mBirthFrame = world->GetFrameNum() - world->Step() % 21;
+    }
+    mOnFire = true;
+}
+
+void CFireCell::SetAge(int32_t age)
+{
+    if (mWorld) {
+        mBirthFrame = mWorld->GetFrameNum() - age;
+    }
+}
+
+int32_t CFireCell::GetAge()
+{
+    return mWorld ? mWorld->GetFrameNum() - mBirthFrame : 0;
+}
+
+void CFireCell::MoveTo(int32_t x, int32_t y)
+{
+    SwapCells(this, mChunkMap, mWorld, x, y, 1);
+}
+
+bool CFireCell::SetPosition(int32_t x, int32_t y)
+{
+    mX = x;
+    mY = y;
+    return true;
+}
+
+// [SECTION] CSolidCell
+
+CSolidCell::CSolidCell(IGridWorld* world, const SolidCellAnchor& anchor, int32_t x, int32_t y,
+                       CellData* material, uint32_t color)
+    : ICellBurnable(material), mWorld(world), mAnchor(anchor), mX(x), mY(y), mOriginalColor(color),
+      mColor(color)
+{
+    if (material) {
+        mPlatformType = material->platform_type;
+        mStaticType = static_cast<uint8_t>(material->solid_static_type & 0xFF);
+    }
+}
+
+void CSolidCell::SetColors(uint32_t color)
+{
+    mColor = color;
+    mOriginalColor = color;
+}
+
+void CSolidCell::SetCellData(CellData* material)
+{
+    mCellData = material;
+    if (!material) {
+        return;
+    }
+    mStaticType = static_cast<uint8_t>(material->solid_static_type & 0xFF);
+    mPlatformType = material->platform_type;
+    SetColors(SampleMaterialColor(mX, mY, material));
+}
+
+// [SECTION] Creation and colours
+
+ICell* NewCell(IGridWorld* world, int32_t x, int32_t y, CellData* material)
+{
+    if (!material) {
+        return nullptr;
+    }
+    const uint32_t color = SampleMaterialColor(x, y, material);
+    if (material->cell_holes_in_texture && color <= 0x00FFFFFFu) {
+        return nullptr;
+    }
+    ICell* cell = nullptr;
+    switch (material->cell_type) {
+    case kCellTypeLiquid:
+        cell = new CLiquidCell(world, x, y, material, color);
+        break;
+    case kCellTypeGas:
+        cell = new CGasCell(world, x, y, material, color);
+        break;
+    case kCellTypeFire:
+        cell = new CFireCell(world, x, y, material);
+        break;
+    default:
+        return nullptr;
+    }
+    cell->mHp = material->hp;
+    return cell;
+}
+
+CSolidCell* NewSolidCell(IGridWorld* world, const SolidCellAnchor& anchor, int32_t x, int32_t y,
+                         CellData* material)
+{
+    auto* cell = new CSolidCell(world, anchor, x, y, material, SampleMaterialColor(x, y, material));
+    cell->mHp = material ? material->hp : 0;
+    return cell;
+}
+
+uint32_t SampleMaterialColor(int32_t x, int32_t y, CellData* material)
+{
+    if (!material) {
+        return kNoColor;
+    }
+    const CellGraphics& graphics = material->graphics;
+    if (graphics.texture_file.empty()) {
+        return graphics.color;
+    }
+    if (!graphics.randomize_colors) {
+        return SampleMaterialTexture(graphics, x, y);
+    }
+    const int32_t sx = static_cast<int32_t>(HashNoise(x + 13, y - 73, 735901) * 256.0f);
+    const int32_t sy = static_cast<int32_t>(HashNoise(y + 5, sx - 37, 438953) * 256.0f);
+    return SampleMaterialTexture(graphics, sx, sy);
+}
+
+uint32_t GetCellColorAt(CellData* material, int32_t x, int32_t y)
+{
+    return SampleMaterialColor(x, y, material);
+}
+
+uint32_t LerpColor(uint32_t a, uint32_t b, float t, bool keep_alpha_of_b)
+{
+    if (a == b) {
+        return a;
+    }
+    const auto mix = [&](int shift) {
+        const float ca = static_cast<float>((a >> shift) & 0xFFu);
+        const float cb = static_cast<float>((b >> shift) & 0xFFu);
+        const int32_t value = static_cast<int32_t>(ca * t) + static_cast<int32_t>(cb * (1.0f - t));
+        return (static_cast<uint32_t>(value) & 0xFFu) << shift;
+    };
+    const uint32_t alpha = keep_alpha_of_b ? (b & 0xFF000000u) : mix(24);
+    return mix(0) | mix(8) | mix(16) | alpha;
+}
+
+uint32_t DarkenColor(uint32_t color, float f)
+{
+    const uint32_t r = color & 0xFFu;
+    const uint32_t g = (color >> 8) & 0xFFu;
+    const uint32_t b = (color >> 16) & 0xFFu;
+    if (std::max({r, g, b}) < 19) {
+        return color;
+    }
+    const auto darken = [f](uint32_t channel) {
+        const int32_t value = static_cast<int32_t>(static_cast<float>(channel) * (1.0f - f));
+        return static_cast<uint32_t>(std::clamp(value, 19, 255));
+    };
+    return (color & 0xFF000000u) | darken(r) | (darken(g) << 8) | (darken(b) << 16);
+}
+
+void DarkenCell(ICell* cell, float f)
+{
+    if (cell) {
+        cell->SetColor(DarkenColor(cell->GetColor(), f));
+    }
+}
+
+} // namespace grid

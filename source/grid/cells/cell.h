@@ -1,0 +1,250 @@
+#pragma once
+// The cell classes: one object per occupied pixel of the world (a null slot is air).
+//
+//     grid::ICell -> grid::ICellBurnable -> CLiquidCell (liquids, powders, slimes, static ground)
+//                                        -> CGasCell, CFireCell, CSolidCell (a pixel of a rigid body)
+//
+// Cells point to their material (grid::CellData, owned by the CellFactory). They are created by
+// NewCell / NewSolidCell and freed by the world; their storage comes from the cell pool
+// (cell_pool.h). The movement, burning and reaction rules (Update, Ignite, CheckReactions, ...) are
+// the cell-world update's; this file holds the data, the queries, the swap and the conversions.
+
+#include "grid/cells/cell_data.h"
+#include "grid/cells/solid_cell_anchor.h"
+#include "grid/igridworld.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class GridChunkMap;
+class b2Body;
+
+namespace as {
+class Sprite;
+}
+
+namespace grid {
+
+class IGridWorld;
+
+class ICell
+{
+public:
+    ICell() = default;
+    virtual ~ICell() = default;
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* storage, std::size_t size);
+
+    virtual int32_t GetCellKind() = 0;
+    virtual int32_t GetMaterial() = 0;
+    virtual int32_t GetState() { return 0; }
+    virtual uint32_t GetColor() { return kNoColor; }
+    virtual uint32_t GetStainColor() { return kNoColor; }
+    virtual void SetColor(uint32_t /*color*/) {}
+    virtual uint32_t GetOriginalColor() { return GetColor(); }
+    virtual void SetColors(uint32_t color) { SetColor(color); }
+    virtual std::string GetName() { return "unknown"; }
+    virtual CellData* GetCellData() { return nullptr; }
+    virtual int32_t GetPlatformType();
+    virtual void SetCellData(CellData* material) = 0;
+    virtual b2Body* GetBody() { return nullptr; }
+    virtual void SetAge(int32_t /*age*/) {}
+    virtual int32_t GetAge() { return 0; }
+    virtual void WakeUp() {}
+    virtual void MoveTo(int32_t x, int32_t y) = 0;
+    virtual bool SetPosition(int32_t x, int32_t y) = 0;
+    virtual IntPoint GetPosition() = 0;
+    virtual bool IsLiquid() { return false; }
+    virtual bool IsSolid() { return false; }
+    virtual bool IsGas() { return false; }
+    virtual bool IsSand() { return false; }
+    virtual bool IsStatic() { return false; }
+    virtual uint8_t GetSupport() { return 0; }
+    virtual bool IsBurnable() { return false; }
+    virtual bool IsOnFire() { return false; }
+    virtual int8_t GetFireTemperature() { return 0; }
+    virtual void Extinguish() {}
+    // Turns the cell into another material: in place when the kind stays and the fire state allows,
+    // else the world replaces the cell.
+    virtual void ConvertTo(IGridWorld* world, int32_t material);
+
+    int32_t mHp = 0;
+    int32_t mUnusedTag = -1000; // not read by the cell rules
+    bool mNeedsRedraw = false;
+};
+
+class ICellBurnable : public ICell
+{
+public:
+    // With a material: the fire strength from temperature_of_fire, and a cell of a burning material
+    // starts on fire.
+    explicit ICellBurnable(CellData* material);
+
+    int32_t GetCellKind() override;
+    int32_t GetMaterial() override;
+    uint32_t GetColor() override;
+    std::string GetName() override;
+    CellData* GetCellData() override { return mCellData; }
+    void SetCellData(CellData* material) override { mCellData = material; }
+    void MoveTo(int32_t /*x*/, int32_t /*y*/) override {}
+    bool SetPosition(int32_t /*x*/, int32_t /*y*/) override { return false; }
+    IntPoint GetPosition() override { return {}; }
+    bool IsBurnable() override { return mCellData ? mCellData->burnable : true; }
+    bool IsOnFire() override { return mOnFire; }
+    int8_t GetFireTemperature() override { return mFireTemperature; }
+    void Extinguish() override { mOnFire = false; }
+
+    bool mOnFire = false;
+    int8_t mFireTemperature = 50;
+    CellData* mCellData = nullptr;
+};
+
+class CLiquidCell : public ICellBurnable
+{
+public:
+    CLiquidCell(IGridWorld* world, int32_t x, int32_t y, CellData* material, uint32_t color);
+    ~CLiquidCell() override;
+
+    int32_t GetCellKind() override { return kCellTypeLiquid; }
+    int32_t GetMaterial() override;
+    int32_t GetState() override { return mState; }
+    uint32_t GetColor() override { return mColor; }
+    uint32_t GetStainColor() override;
+    void SetColor(uint32_t color) override { mColor = color; }
+    uint32_t GetOriginalColor() override { return mOriginalColor; }
+    void SetColors(uint32_t color) override;
+    std::string GetName() override;
+    int32_t GetPlatformType() override;
+    void SetCellData(CellData* material) override;
+    void SetAge(int32_t age) override;
+    int32_t GetAge() override;
+    void WakeUp() override;
+    void MoveTo(int32_t x, int32_t y) override;
+    bool SetPosition(int32_t x, int32_t y) override;
+    IntPoint GetPosition() override { return {mX, mY}; }
+    bool IsLiquid() override { return true; }
+    bool IsSand() override { return mCellData->liquid_sand; }
+    bool IsStatic() override;
+    uint8_t GetSupport() override;
+
+    IGridWorld* mWorld = nullptr;
+    int32_t mX = 0;
+    int32_t mY = 0;
+    GridChunkMap* mChunkMap = nullptr;
+    uint8_t mState = 3; // 1 falling, 2 sideways, 3 resting, 5/6/7 stuck right/above/left, 8 falling fast
+    uint8_t mSettleCounter = 0;
+    bool mStatic = false;
+    float mVelocityY = 0.0f;
+    float mVelocityX = 0.0f;
+    int32_t mLastUpdateFrame = 0;
+    uint32_t mColor = 0;
+    uint32_t mOriginalColor = 0;
+    int32_t mBirthFrame = 0;
+    as::Sprite* mAttachedSprite = nullptr; // not owned
+};
+
+class CGasCell : public ICellBurnable
+{
+public:
+    CGasCell(IGridWorld* world, int32_t x, int32_t y, CellData* material, uint32_t color);
+
+    int32_t GetCellKind() override { return kCellTypeGas; }
+    int32_t GetState() override;
+    uint32_t GetColor() override { return mColor; }
+    void SetColor(uint32_t color) override { mColor = color; }
+    void SetAge(int32_t age) override { mAge = age; }
+    int32_t GetAge() override { return mAge; }
+    void MoveTo(int32_t x, int32_t y) override;
+    bool SetPosition(int32_t x, int32_t y) override;
+    IntPoint GetPosition() override { return {mX, mY}; }
+    bool IsGas() override { return true; }
+
+    IGridWorld* mWorld = nullptr;
+    int8_t mDirection = 1;
+    int32_t mLastUpdateFrame = 0;
+    int32_t mX = 0;
+    int32_t mY = 0;
+    GridChunkMap* mChunkMap = nullptr;
+    int8_t mRestCounter = 0;
+    int32_t mBurnTimer = 0;
+    uint32_t mColor = 0;
+    int32_t mAge = 0;
+};
+
+class CFireCell : public ICellBurnable
+{
+public:
+    CFireCell(IGridWorld* world, int32_t x, int32_t y, CellData* material);
+
+    int32_t GetCellKind() override { return kCellTypeFire; }
+    int32_t GetState() override { return 1; }
+    void SetAge(int32_t age) override;
+    int32_t GetAge() override;
+    void MoveTo(int32_t x, int32_t y) override;
+    bool SetPosition(int32_t x, int32_t y) override;
+    IntPoint GetPosition() override { return {mX, mY}; }
+    bool IsGas() override { return false; }
+    bool IsBurnable() override { return false; }
+    bool IsOnFire() override { return true; }
+
+    IGridWorld* mWorld = nullptr;
+    int32_t mX = 0;
+    int32_t mY = 0;
+    int32_t mBirthFrame = 0;
+    GridChunkMap* mChunkMap = nullptr;
+    int32_t mUnusedFlag = 1; // not read by the cell rules
+};
+
+class CSolidCell : public ICellBurnable
+{
+public:
+    CSolidCell(IGridWorld* world, const SolidCellAnchor& anchor, int32_t x, int32_t y, CellData* material,
+               uint32_t color);
+
+    int32_t GetCellKind() override { return kCellTypeSolid; }
+    int32_t GetState() override { return 3; }
+    uint32_t GetColor() override { return mColor; }
+    void SetColor(uint32_t color) override { mColor = color; }
+    uint32_t GetOriginalColor() override { return mOriginalColor; }
+    void SetColors(uint32_t color) override;
+    int32_t GetPlatformType() override { return mPlatformType; }
+    void SetCellData(CellData* material) override;
+    b2Body* GetBody() override { return mAnchor.body; }
+    IntPoint GetPosition() override { return {mX, mY}; }
+    bool IsSolid() override { return true; }
+
+    IGridWorld* mWorld = nullptr;
+    SolidCellAnchor mAnchor;
+    int32_t mX = 0;
+    int32_t mY = 0;
+    uint32_t mOriginalColor = 0;
+    uint32_t mColor = 0;
+    int32_t mPlatformType = 1;
+    uint8_t mStaticType = 0;
+    bool mKeepWhenBurnt = false;
+    uint16_t mBurnCounter = 0;
+    uint8_t mEdgeCode = 0;
+    bool mInGrid = true;
+    bool mEdgeColorEnabled = true;
+};
+
+// [SECTION] Creation and colours
+
+// A new liquid, gas or fire cell for the material (null for no material, a solid material, or a
+// transparent texel of a material with holes in its texture). The caller owns it.
+ICell* NewCell(IGridWorld* world, int32_t x, int32_t y, CellData* material);
+CSolidCell* NewSolidCell(IGridWorld* world, const SolidCellAnchor& anchor, int32_t x, int32_t y,
+                         CellData* material);
+
+// The material's colour at a world position: plain colour, or its texture (scrambled positions when
+// the graphics ask for random colours).
+uint32_t SampleMaterialColor(int32_t x, int32_t y, CellData* material);
+uint32_t GetCellColorAt(CellData* material, int32_t x, int32_t y);
+uint32_t LerpColor(uint32_t a, uint32_t b, float t, bool keep_alpha_of_b);
+// Channels times (1 - f), never below 19; dark colours (every channel below 19) stay as they are.
+uint32_t DarkenColor(uint32_t color, float f);
+void DarkenCell(ICell* cell, float f);
+
+} // namespace grid

@@ -1,0 +1,97 @@
+#include "grid/cells/cell_pool.h"
+
+#include <array>
+#include <mutex>
+#include <new>
+
+namespace grid {
+
+namespace {
+
+constexpr std::size_t kGranularity = 16;
+constexpr std::size_t kSizeClassCount = 16; // up to 256 bytes
+constexpr std::size_t kBlockBytes = 64 * 1024;
+
+struct FreeSlot
+{
+    FreeSlot* next;
+};
+
+struct SizeClass
+{
+    std::mutex mutex;
+    FreeSlot* free_list = nullptr;
+    char* block_cursor = nullptr; // next never-used slot of the newest block
+    char* block_end = nullptr;
+    std::size_t blocks = 0;
+    std::size_t in_use = 0;
+};
+
+std::array<SizeClass, kSizeClassCount>& SizeClasses()
+{
+    static std::array<SizeClass, kSizeClassCount> classes;
+    return classes;
+}
+
+std::size_t ClassIndex(std::size_t size)
+{
+    return (size + kGranularity - 1) / kGranularity - 1;
+}
+
+} // namespace
+
+void* AllocateCellStorage(std::size_t size)
+{
+    const std::size_t index = ClassIndex(size);
+    if (size == 0 || index >= kSizeClassCount) {
+        return ::operator new(size);
+    }
+    const std::size_t slot_bytes = (index + 1) * kGranularity;
+    SizeClass& size_class = SizeClasses()[index];
+    std::lock_guard<std::mutex> lock(size_class.mutex);
+    ++size_class.in_use;
+    if (FreeSlot* slot = size_class.free_list) {
+        size_class.free_list = slot->next;
+        return slot;
+    }
+    if (size_class.block_cursor == nullptr || size_class.block_cursor + slot_bytes > size_class.block_end) {
+        size_class.block_cursor = static_cast<char*>(::operator new(kBlockBytes));
+        size_class.block_end = size_class.block_cursor + kBlockBytes;
+        ++size_class.blocks;
+    }
+    void* storage = size_class.block_cursor;
+    size_class.block_cursor += slot_bytes;
+    return storage;
+}
+
+void FreeCellStorage(void* storage, std::size_t size)
+{
+    if (!storage) {
+        return;
+    }
+    const std::size_t index = ClassIndex(size);
+    if (size == 0 || index >= kSizeClassCount) {
+        ::operator delete(storage);
+        return;
+    }
+    SizeClass& size_class = SizeClasses()[index];
+    std::lock_guard<std::mutex> lock(size_class.mutex);
+    --size_class.in_use;
+    auto* slot = static_cast<FreeSlot*>(storage);
+    slot->next = size_class.free_list;
+    size_class.free_list = slot;
+}
+
+CellPoolStats GetCellPoolStats()
+{
+    CellPoolStats stats;
+    for (SizeClass& size_class : SizeClasses()) {
+        std::lock_guard<std::mutex> lock(size_class.mutex);
+        stats.blocks += size_class.blocks;
+        stats.cells_in_use += size_class.in_use;
+    }
+    stats.bytes_reserved = stats.blocks * kBlockBytes;
+    return stats;
+}
+
+} // namespace grid

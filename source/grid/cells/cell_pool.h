@@ -1,0 +1,27 @@
+#pragma once
+// The pooled allocator of cells. Every occupied pixel is one cell object, so a full chunk holds
+// 262,144 of them; cells are carved from 64 KiB blocks per size class instead of one heap
+// allocation each. Freed cells go back to their class's free list and are reused first; blocks are
+// kept for the life of the program.
+//
+// Any thread may allocate and free (chunks are generated on worker threads, cells are freed on the
+// main thread); one lock per size class.
+
+#include <cstddef>
+
+namespace grid {
+
+// Storage of bytes size for one cell; never null (the heap is used beyond the largest size class).
+void* AllocateCellStorage(std::size_t size);
+// Returns storage from AllocateCellStorage with the same size.
+void FreeCellStorage(void* storage, std::size_t size);
+
+struct CellPoolStats
+{
+    std::size_t blocks = 0;         // 64 KiB blocks taken from the heap
+    std::size_t bytes_reserved = 0; // bytes of those blocks
+    std::size_t cells_in_use = 0;
+};
+CellPoolStats GetCellPoolStats();
+
+} // namespace grid

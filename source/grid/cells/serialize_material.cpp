@@ -1,0 +1,49 @@
+#include "grid/cells/serialize_material.h"
+
+#include "grid/cells/cellfactory.h"
+#include "grid/cells/material_xml.h"
+#include "utils/logger/logger.h"
+
+#include <memory>
+
+namespace grid {
+
+namespace {
+
+CellFactory* gMaterialRegistry = nullptr;
+
+} // namespace
+
+void SetMaterialRegistry(CellFactory* factory)
+{
+    gMaterialRegistry = factory;
+}
+
+CellFactory* GetMaterialRegistry()
+{
+    if (!gMaterialRegistry) {
+        static std::unique_ptr<CellFactory> fallback = std::make_unique<CellFactory>();
+        gMaterialRegistry = fallback.get();
+    }
+    return gMaterialRegistry;
+}
+
+void SerializeMaterial(kuvo::CXmlArchive* archive, const VoidPtr& member, const std::string& name)
+{
+    CellFactory* factory = GetMaterialRegistry();
+    int& id = *static_cast<int*>(member.mPtr);
+    std::string material = factory->GetName(id);
+    if (archive->IsWriting()) {
+        archive->WriteAttribute(name, kuvo::CAnyValue(material));
+    } else {
+        ReadAttributeText(archive, name, material);
+    }
+    id = factory->GetType(material);
+    if (id == -1) {
+        logger_error << "XML error in " << archive->GetFileName()
+                     << " - SerializeMaterial, couldn't find material: " << material << " for " << name
+                     << "\n";
+    }
+}
+
+} // namespace grid

@@ -1,0 +1,112 @@
+#pragma once
+// The only path from a world cell position to its cell pointer: a sparse, unbounded grid of
+// 512 x 512-cell chunks under packed 32-bit keys, with a one-entry lookup cache per map.
+//
+// The grid world owns one map (GridChunkMap()); every update area owns a view over the same store
+// (GridChunkMap(store)) so that each worker thread has its own cache. Chunks hold plain cell pointers;
+// the cells are created and freed by the grid world, never by the map.
+
+#include "utils/safearray/array2d.h"
+
+#include <climits>
+#include <cstdint>
+#include <unordered_map>
+
+namespace grid {
+class ICell;
+}
+
+// One chunk: size x size cell pointers, zero-filled (null = air). Owns the array, not the cells.
+using GridChunk = kuvo::CArray2D<grid::ICell*>;
+
+struct ChunkCoord
+{
+    ChunkCoord() = default;
+    ChunkCoord(int32_t chunk_x, int32_t chunk_y);
+
+    // Bit 31 sign of x, bit 30 sign of y, bits 15..29 low 15 bits of x, bits 0..14 low 15 bits of y.
+    static int32_t MakeKey(int32_t chunk_x, int32_t chunk_y);
+
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t key = 0;
+};
+
+// The shared part of a map and its views.
+struct GridChunkStore
+{
+    int32_t inverse_mask = -512; // origin of a chunk = coordinate & inverse_mask
+    int32_t mask = 511;          // offset inside a chunk = coordinate & mask
+    int32_t shift = 9;           // chunk coordinate = cell coordinate >> shift
+    int32_t size = 1 << 9;
+    bool no_create = false; // when set, no map on this store creates chunks
+    std::unordered_map<int32_t, GridChunk*> chunks;
+};
+
+struct ChunkBounds
+{
+    int32_t min_x = 0;
+    int32_t min_y = 0;
+    int32_t max_x = 0;
+    int32_t max_y = 0;
+};
+
+class GridChunkMap
+{
+public:
+    // An owning map with a new store; chunks are created on lookup until creation is switched off.
+    GridChunkMap();
+    // A view over another map's store: never owns, never changes the store; the creator sets mNoCreate.
+    explicit GridChunkMap(GridChunkStore* store);
+    ~GridChunkMap();
+
+    GridChunkMap(const GridChunkMap&) = delete;
+    GridChunkMap& operator=(const GridChunkMap&) = delete;
+
+    // Cached or hashed lookup that writes the cache and creates a missing chunk when allowed.
+    GridChunk* GetChunk(int32_t x, int32_t y);
+    // Lookup that never creates and never writes the cache.
+    GridChunk* FindChunk(int32_t x, int32_t y) const;
+    bool HasChunk(int32_t x, int32_t y) const;
+    // HasChunk at the position and at the four corners r cells away, stopping at the first false.
+    bool HasChunksAround(int32_t x, int32_t y, int32_t r) const;
+
+    // Read slot: a missing chunk gives a shared slot that always holds null (never write through it).
+    grid::ICell** GetWorldCell(int32_t x, int32_t y) const;
+    // Write slot: a missing chunk gives a shared scratch slot, nulled at every return, so writes vanish.
+    grid::ICell** GetCellPtr(int32_t x, int32_t y);
+    // Write slot without the missing-chunk guard: the caller has checked the position.
+    grid::ICell** GetCellPtrUnchecked(int32_t x, int32_t y);
+    // Writes the pointer into an existing chunk; false (nothing written) when the chunk is missing.
+    bool SetCell(int32_t x, int32_t y, grid::ICell* cell);
+
+    // Stores a chunk (or removes the key for null); never deletes a chunk, the caller keeps it.
+    void SetChunk(const ChunkCoord& coord, GridChunk* chunk);
+    // Cells covered by the chunks ever stored: max is exclusive.
+    ChunkBounds GetLoadedBounds() const;
+    // Deletes every chunk's array (not the cells), empties the table, the bounds and the cache.
+    void Clear();
+
+    GridChunkStore* GetStore() const { return mStore; }
+    int32_t GetChunkSize() const { return mStore->size; }
+    // The cell at a position, null for air or a missing chunk.
+    grid::ICell* GetCell(int32_t x, int32_t y) const { return *GetWorldCell(x, y); }
+
+    bool mNoCreate = false;
+    bool mNotOwner = false;
+
+private:
+    GridChunk* CreateChunk(const ChunkCoord& coord);
+    GridChunk* FindByChunkCoord(int32_t cx, int32_t cy) const;
+    grid::ICell** Slot(GridChunk* chunk, int32_t x, int32_t y) const;
+    void GrowBounds(int32_t cx, int32_t cy);
+    void ResetBounds();
+
+    GridChunkStore* mStore = nullptr;
+    int32_t mMinChunkX = 0;
+    int32_t mMinChunkY = 0;
+    int32_t mMaxChunkX = 0;
+    int32_t mMaxChunkY = 0;
+    ChunkCoord mCachedCoord;
+    GridChunk* mCachedChunk = nullptr;
+};

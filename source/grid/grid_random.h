@@ -1,0 +1,38 @@
+#pragma once
+// The 32-bit random state that every cell rule draws from. Each world object (the world and every
+// update area) carries its own, so concurrently updated areas never share a generator.
+// One step: seed = seed * 214013 + 2531011 (wrapping), r = (seed >> 16) & 0x7FFF.
+
+#include <cstdint>
+
+namespace grid {
+
+// The same steps over a bare state that is not part of a world object; each draws one step.
+int32_t RandomStepSeed(uint32_t& seed);
+int32_t RandomUpTo(uint32_t& seed, int32_t n);
+int32_t RandomRange(uint32_t& seed, int32_t a, int32_t b);
+float RandomFloat(uint32_t& seed, float a, float b);
+
+class GridRandomUtility
+{
+public:
+    // Seeded with the platform's random seed XOR 12.
+    GridRandomUtility();
+    explicit GridRandomUtility(uint32_t seed) : seed(seed) {}
+    virtual ~GridRandomUtility() = default;
+
+    // One step; r in 0..32767.
+    int32_t Step() { return RandomStepSeed(seed); }
+    int32_t RandomPercent() { return Step() % 101; }
+    int32_t RandomRange(int32_t a, int32_t b) { return grid::RandomRange(seed, a, b); }
+    int32_t RandomUpTo(int32_t n) { return grid::RandomUpTo(seed, n); }
+    float RandomFloat(float a, float b) { return grid::RandomFloat(seed, a, b); }
+    // By (seed >> 16) & 3: 0 x-1, 1 x+1, 2 y-1, 3 y+1.
+    void RandomStep4(int32_t& x, int32_t& y);
+    // By r mod 3: 0 a-1, 1 a+1, 2 b+1.
+    void RandomStep3(int32_t& a, int32_t& b);
+
+    uint32_t seed = 0;
+};
+
+} // namespace grid

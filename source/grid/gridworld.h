@@ -1,0 +1,147 @@
+#pragma once
+// grid::GridWorld: the one cell world of a running game. It owns the chunk map, the material registry
+// pointer and the queues that the frame step drains (freed solids, released and displaced cells,
+// conversions). It is used on the main thread only; worker threads act through update areas.
+//
+// The rigid-body world, the grid particles, the threaded update and chunk streaming plug into this
+// class as they are built; until then the operations that need them do nothing and return null.
+
+#include "grid/grid_chunk_map.h"
+#include "grid/igridworld.h"
+#include "utils/safearray/array2d.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class GameWorld;
+class ProceduralTerrain;
+
+namespace grid {
+
+class CellData;
+
+// One queued material change at a position (release conversions, connected conversions).
+struct ConversionRecord
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t from = 0;
+    int32_t to = 0;
+    bool keep_colors = false;
+};
+
+// A 64 x 64 update area's key: a cell coordinate shifted right by 6. Ordered by x, then y.
+struct AreaKey
+{
+    AreaKey() = default;
+    AreaKey(int32_t area_x, int32_t area_y);
+    static AreaKey FromCell(int32_t x, int32_t y);
+    bool operator<(const AreaKey& other) const { return order < other.order; }
+    bool operator==(const AreaKey& other) const { return order == other.order; }
+
+    int32_t ax = 0;
+    int32_t ay = 0;
+    int64_t order = 0;
+};
+
+class GridWorld : public IGridWorld
+{
+public:
+    // Members as described, then InitWorldData(allocate_buffers). Without a factory the world makes
+    // one and loads "data/materials.xml" into it.
+    GridWorld(GameWorld* game_world, bool allocate_buffers, int32_t width, int32_t height,
+              ProceduralTerrain* terrain, CellFactory* factory);
+    ~GridWorld() override;
+
+    GridWorld(const GridWorld&) = delete;
+    GridWorld& operator=(const GridWorld&) = delete;
+
+    // [SECTION] The interface
+    GridChunkMap* GetChunkMap() override { return &mChunkMap; }
+    int32_t GetFrameNum() override { return mFrameNum; }
+    void MarkDirty(int32_t x, int32_t y, int32_t wake) override;
+    void MarkChanged(int32_t x, int32_t y) override;
+    void FreeCell(CSolidCell* cell) override;
+    ICell* CreateCell(int32_t x, int32_t y, int32_t material, bool replace) override;
+    ICell* ConvertCell(int32_t x, int32_t y, int32_t from, int32_t to) override;
+    void ConvertCellTo(ICell* /*cell*/, int32_t /*to*/) override {}
+    void ConvertBlob(int32_t x, int32_t y, int32_t material, int32_t radius, bool restrict, int32_t input,
+                     int32_t particle_material) override;
+    void ConvertConnected(int32_t x, int32_t y, int32_t from, int32_t to, bool keep_colors) override;
+    void ReleaseCell(ICell* cell, int32_t x, int32_t y) override;
+    void ReleaseDisplacedCell(ICell* cell) override;
+    CellFactory* GetCellFactory() override { return mCellFactory; }
+    IntRect GetRect() override { return mWakeUpRect; }
+    IntPoint GetDirtyMin() override { return mDirtyMin; }
+    IntPoint GetDirtyMax() override { return mDirtyMax; }
+    IntBox GetChangedRect() override { return {}; }
+    IntPoint GetPendingMin() override { return mPendingMin; }
+    IntPoint GetPendingMax() override { return mPendingMax; }
+    bool IsAccessible(int32_t x, int32_t y) override { return mChunkMap.HasChunk(x, y); }
+
+    // [SECTION] The world's own operations
+    // The work of CreateCell with the material record (null: nothing is created).
+    ICell* CreateCell(int32_t x, int32_t y, CellData* material, bool replace);
+    // Takes a cell out of the grid: solids go to FreeCell; loose cells are deleted when they are in
+    // their slot (or are fire), else retried by the frame step.
+    void RemoveCell(ICell* cell, int32_t x, int32_t y);
+    // Dirty and pending points := the wake-up rectangle's far corner (min) and origin (max): empty.
+    void ResetDirtyPoints();
+    void InitWorldData(bool allocate_buffers);
+
+    ProceduralTerrain* GetProceduralTerrain() const { return mProceduralTerrain; }
+    GameWorld* GetGameWorld() const { return mGameWorld; }
+    int32_t GetWidth() const { return mWidth; }
+    int32_t GetHeight() const { return mHeight; }
+    const IntRect& GetWorldRect() const { return mWorldRect; }
+    void SetWorldRect(const IntRect& rect);
+    const IntBox& GetRedrawRect() const { return mRedrawRect; }
+    int32_t* GetWindowBufferA() const { return mWindowBufferA.get(); }
+    int32_t* GetWindowBufferB() const { return mWindowBufferB.get(); }
+
+    // Cells marked dirty through the world, by update area: each entry the box of its marks.
+    std::map<AreaKey, IntBox> mWorldDirtyMap;
+    bool mThreadedDrawing = true;
+    bool mFullRedraw = false;
+    int32_t mFrameNum = 0;
+    std::vector<ConversionRecord> mReleaseConversions;
+    std::vector<ConversionRecord> mConnectedConversions;
+    std::map<b2Body*, std::vector<CSolidCell*>> mFreeSolids;
+    std::vector<ICell*> mRetryRelease;
+    std::vector<ICell*> mWeShouldJustReleaseThese;
+    int32_t mReleaseBudget = 200;
+
+private:
+    void ConvertBlobRestricted(int32_t x, int32_t y, int32_t material, int32_t radius, int32_t input,
+                               int32_t particle_material);
+
+    ProceduralTerrain* mProceduralTerrain = nullptr;
+    GameWorld* mGameWorld = nullptr;
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+    std::unique_ptr<int32_t[]> mWindowBufferA;
+    std::unique_ptr<int32_t[]> mWindowBufferB;
+    kuvo::CArray2D<uint32_t> mWindowArray;
+    IntRect mWorldRect;
+    IntRect mWakeUpRect;
+    IntPoint mDirtyMin;
+    IntPoint mDirtyMax;
+    IntPoint mPendingMin;
+    IntPoint mPendingMax;
+    IntBox mRedrawRect;
+    GridChunkMap mChunkMap;
+    CellFactory* mCellFactory = nullptr;
+    std::unique_ptr<CellFactory> mOwnedCellFactory;
+};
+
+// The simulated window's size, published by every world's set-up (512 x 512 before any).
+void SetGridWindowSizeGlobals(float width, float height);
+float GetGridWindowWidth();
+float GetGridWindowHeight();
+// FreeCell calls since the last reset (the frame step resets it).
+int32_t GetFreeCellCount();
+void ResetFreeCellCount();
+
+} // namespace grid

@@ -1,0 +1,219 @@
+#include "grid/cells/cell_pool.h"
+#include "grid_test_world.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class CellTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sFactory = new CellFactory();
+        sFactory->LoadMaterials(RepoMaterialsFile());
+    }
+    int32_t Id(const char* name) { return sFactory->GetType(name); }
+    grid::CellData* Data(const char* name) { return sFactory->GetCellData(name); }
+
+    static CellFactory* sFactory; // records live for the whole program, like the game's factory
+    TestGridWorld world{sFactory};
+};
+
+CellFactory* CellTest::sFactory = nullptr;
+
+// Every material of our data set makes a cell of the class of its kind, with its fields.
+TEST_F(CellTest, NewCellForEveryMaterialHasKindFieldsAndColour)
+{
+    ASSERT_GT(sFactory->GetTypeCount(), 30);
+    for (int32_t id = 1; id < sFactory->GetTypeCount(); ++id) {
+        grid::CellData* data = sFactory->GetCellData(id);
+        ASSERT_NE(data, nullptr) << sFactory->GetName(id);
+        std::unique_ptr<grid::ICell> cell(grid::NewCell(&world, 5, 6, data));
+        SCOPED_TRACE(data->name);
+        if (data->cell_type == grid::kCellTypeSolid) {
+            EXPECT_EQ(cell, nullptr);
+            continue;
+        }
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->GetCellKind(), data->cell_type);
+        EXPECT_EQ(cell->GetMaterial(), id);
+        EXPECT_EQ(cell->GetName(), data->name);
+        EXPECT_EQ(cell->GetCellData(), data);
+        EXPECT_EQ(cell->mHp, data->hp);
+        EXPECT_EQ(cell->GetPosition().x, 5);
+        EXPECT_EQ(cell->GetPosition().y, 6);
+        EXPECT_EQ(cell->IsLiquid(), data->cell_type == grid::kCellTypeLiquid);
+        EXPECT_EQ(cell->IsGas(), data->cell_type == grid::kCellTypeGas);
+        EXPECT_EQ(cell->IsOnFire(), data->cell_type == grid::kCellTypeFire || data->on_fire);
+        EXPECT_EQ(cell->IsSand(), data->cell_type == grid::kCellTypeLiquid && data->liquid_sand);
+        EXPECT_EQ(cell->GetFireTemperature(), static_cast<int8_t>(data->temperature_of_fire & 0xFF));
+        if (data->cell_type != grid::kCellTypeFire) {
+            EXPECT_EQ(cell->GetColor(), data->graphics.color);
+            EXPECT_NE(cell->GetColor(), 0u);
+        }
+    }
+}
+
+TEST_F(CellTest, SolidCellTakesMaterialFieldsAndBody)
+{
+    grid::CellData* wood = Data("wood");
+    std::unique_ptr<grid::CSolidCell> cell(grid::NewSolidCell(&world, {}, 3, 4, wood));
+    EXPECT_TRUE(cell->IsSolid());
+    EXPECT_EQ(cell->GetCellKind(), grid::kCellTypeSolid);
+    EXPECT_EQ(cell->GetColor(), wood->graphics.color);
+    EXPECT_EQ(cell->GetOriginalColor(), wood->graphics.color);
+    EXPECT_EQ(cell->GetPlatformType(), wood->platform_type);
+    EXPECT_FALSE(cell->SetPosition(1, 1));
+    EXPECT_EQ(cell->GetBody(), nullptr);
+}
+
+struct AgeCase
+{
+    const char* material;
+    int32_t lifetime_jitter; // largest |birth - creation frame| or |initial age|
+};
+
+TEST_F(CellTest, AgesStartWithinLifetimeJitterAndFollowSetAge)
+{
+    // smoke: lifetime 300 -> j 90; fire: birth = frame - (r mod 21); water: no lifetime.
+    const AgeCase cases[] = {{"smoke", 90}, {"fire", 20}, {"water", 0}};
+    for (const AgeCase& c : cases) {
+        SCOPED_TRACE(c.material);
+        for (int i = 0; i < 50; ++i) {
+            std::unique_ptr<grid::ICell> cell(grid::NewCell(&world, 0, 0, Data(c.material)));
+            EXPECT_LE(std::abs(cell->GetAge()), c.lifetime_jitter);
+            cell->SetAge(77);
+            EXPECT_EQ(cell->GetAge(), 77);
+        }
+    }
+}
+
+TEST_F(CellTest, LiquidJitterIsAtLeastOneFrame)
+{
+    grid::CellData short_lived = *Data("water");
+    short_lived.lifetime = 2;
+    bool saw_offset = false;
+    for (int i = 0; i < 100; ++i) {
+        grid::CLiquidCell cell(&world, 0, 0, &short_lived, 0);
+        EXPECT_LE(std::abs(cell.GetAge()), 1);
+        saw_offset = saw_offset || cell.GetAge() != 0;
+    }
+    EXPECT_TRUE(saw_offset);
+}
+
+TEST_F(CellTest, GasDirectionIsRightForFiftyOfOneHundredOneDraws)
+{
+    int right = 0;
+    world.seed = 7;
+    for (int i = 0; i < 10100; ++i) {
+        grid::CGasCell gas(&world, 0, 0, Data("steam"), 0);
+        right += gas.mDirection == 1 ? 1 : 0;
+    }
+    EXPECT_NEAR(right / 10100.0, 50.0 / 101.0, 0.02);
+}
+
+TEST_F(CellTest, MoveToSwapsWithOccupantAndMarksTarget)
+{
+    grid::ICell* water = world.CreateCell(1, 1, Id("water"), false);
+    grid::ICell* sand = world.CreateCell(1, 2, Id("sand"), false);
+    world.dirty.clear();
+    sand->MoveTo(1, 1); // sand sinks through water
+    EXPECT_EQ(world.GetChunkMap()->GetCell(1, 1), sand);
+    EXPECT_EQ(world.GetChunkMap()->GetCell(1, 2), water);
+    EXPECT_EQ(water->GetPosition().y, 2);
+    EXPECT_EQ(sand->GetPosition().y, 1);
+    ASSERT_EQ(world.dirty.size(), 1u);
+    EXPECT_EQ(world.dirty[0].wake, 0); // powders do not wake their neighbours
+    grid::ICell* steam = world.CreateCell(4, 4, Id("steam"), false);
+    steam->MoveTo(4, 3); // into air
+    EXPECT_EQ(world.GetChunkMap()->GetCell(4, 3), steam);
+    EXPECT_EQ(world.GetChunkMap()->GetCell(4, 4), nullptr);
+}
+
+TEST_F(CellTest, MoveOntoSolidHandsSolidToWorld)
+{
+    grid::ICell* water = world.CreateCell(2, 2, Id("water"), false);
+    grid::CSolidCell* solid = grid::NewSolidCell(&world, {}, 2, 3, Data("metal"));
+    world.GetChunkMap()->SetCell(2, 3, solid);
+    water->MoveTo(2, 3);
+    EXPECT_EQ(world.GetChunkMap()->GetCell(2, 3), water);
+    EXPECT_EQ(world.GetChunkMap()->GetCell(2, 2), nullptr);
+    ASSERT_EQ(world.released.size(), 1u);
+    EXPECT_EQ(world.released[0], solid);
+}
+
+TEST_F(CellTest, PowderSupportAndPlatformFollowState)
+{
+    std::unique_ptr<grid::CLiquidCell> sand(
+        static_cast<grid::CLiquidCell*>(grid::NewCell(&world, 0, 0, Data("sand"))));
+    sand->mState = 3;
+    sand->mSettleCounter = 20;
+    EXPECT_EQ(sand->GetSupport(), 2);
+    EXPECT_TRUE(sand->IsStatic());
+    EXPECT_EQ(sand->GetPlatformType(), 1);
+    sand->mState = 1;
+    EXPECT_EQ(sand->GetSupport(), 0);
+    EXPECT_EQ(sand->GetPlatformType(), 0);
+    std::unique_ptr<grid::ICell> water(grid::NewCell(&world, 0, 0, Data("water")));
+    EXPECT_EQ(water->GetPlatformType(), 3);
+    std::unique_ptr<grid::ICell> rock(grid::NewCell(&world, 0, 0, Data("rock")));
+    EXPECT_EQ(rock->GetSupport(), 1);
+    EXPECT_TRUE(rock->IsStatic());
+}
+
+struct ColorCase
+{
+    uint32_t color;
+    float f;
+    uint32_t expected;
+};
+
+TEST(CellColors, DarkenNeverGoesBelowNineteenAndSparesDarkColours)
+{
+    const ColorCase cases[] = {
+        {0xFF102030u, 0.5f, 0xFF131318u}, // red 48 -> 24, green and blue raised to 19
+        {0xFF121212u, 0.9f, 0xFF121212u}, // every channel below 19: unchanged
+        {0x80FF8040u, 1.0f, 0x80131313u}, // fully darkened: 19 each, alpha kept
+    };
+    for (const ColorCase& c : cases) {
+        EXPECT_EQ(grid::DarkenColor(c.color, c.f), c.expected) << std::hex << c.color;
+    }
+}
+
+TEST(CellColors, LerpMixesChannelsAndKeepsEqualColours)
+{
+    EXPECT_EQ(grid::LerpColor(0x12345678u, 0x12345678u, 0.3f, false), 0x12345678u);
+    EXPECT_EQ(grid::LerpColor(0xFFFFFFFFu, 0x00000000u, 0.5f, false), 0x7F7F7F7Fu);
+    EXPECT_EQ(grid::LerpColor(0xFFFFFFFFu, 0x40000000u, 0.5f, true), 0x407F7F7Fu);
+}
+
+TEST(CellPool, FullChunkOfCellsTakesFewBlocks)
+{
+    const grid::CellPoolStats before = grid::GetCellPoolStats();
+    grid::CellData sand;
+    sand.type_id = 1;
+    std::vector<grid::ICell*> cells;
+    for (int i = 0; i < 512 * 512; ++i) {
+        cells.push_back(grid::NewCell(nullptr, i & 511, i >> 9, &sand));
+    }
+    const grid::CellPoolStats full = grid::GetCellPoolStats();
+    EXPECT_EQ(full.cells_in_use - before.cells_in_use, 512u * 512u);
+    // One block serves hundreds of cells: far fewer than one allocation per row.
+    EXPECT_LT(full.blocks - before.blocks, 512u);
+    for (grid::ICell* cell : cells) {
+        delete cell;
+    }
+    EXPECT_EQ(grid::GetCellPoolStats().cells_in_use, before.cells_in_use);
+    cells.clear();
+    for (int i = 0; i < 1000; ++i) {
+        cells.push_back(grid::NewCell(nullptr, 0, 0, &sand));
+    }
+    EXPECT_EQ(grid::GetCellPoolStats().blocks, full.blocks); // freed slots are reused
+    for (grid::ICell* cell : cells) {
+        delete cell;
+    }
+}
+
+} // namespace

@@ -1,0 +1,251 @@
+#include "grid/cells/material_xml.h"
+#include "grid_log_capture.h"
+#include "grid_test_world.h"
+#include "utils/xml/xml_parser.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CellFactoryTest : public LogCapture
+{
+protected:
+    // Reads a document held in memory into the factory.
+    void Read(const std::string& text)
+    {
+        kuvo::CXmlParser parser;
+        parser.ParseText(text, "test.xml");
+        kuvo::CXmlArchive archive(parser.root, kuvo::CXmlArchive::kRead);
+        factory.XmlSerialize(&archive);
+        kuvo::CXmlNode::FreeNode(parser.root);
+    }
+    grid::CellData ReadOne(const std::string& element)
+    {
+        kuvo::CXmlParser parser;
+        parser.ParseText(element, "test.xml");
+        kuvo::CXmlArchive archive(parser.root, kuvo::CXmlArchive::kRead);
+        grid::CellData data;
+        data.XmlSerialize(&archive);
+        kuvo::CXmlNode::FreeNode(parser.root);
+        return data;
+    }
+
+    CellFactory factory;
+};
+
+TEST_F(CellFactoryTest, OurMaterialsLoadWithoutAnyReport)
+{
+    factory.LoadMaterials(RepoMaterialsFile());
+    const std::string log = TakeLog();
+    EXPECT_EQ(log.find("rror"), std::string::npos) << log;
+    EXPECT_EQ(log.find("WARNING"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Warning"), std::string::npos) << log;
+    for (const char* name :
+         {"air",         "fire",          "smoke", "spark", "gold",    "gold_static", "grass",
+          "rotten_meat", "water",         "lava",  "acid",  "alcohol", "sand",        "gunpowder",
+          "toxic_gas",   "flammable_gas", "rock",  "wood",  "ice",     "glass",       "coal"}) {
+        EXPECT_GE(factory.GetType(name), 0) << name;
+    }
+    const int32_t lava = factory.GetType("lava");
+    const int32_t water = factory.GetType("water");
+    const CellReaction* reaction =
+        factory.GetSlowReactions().cells[water * factory.GetSlowReactions().width + lava][0];
+    EXPECT_EQ(reaction->output1, factory.GetType("rock"));
+    EXPECT_EQ(reaction->output2, factory.GetType("steam"));
+    EXPECT_EQ(reaction->probability, 8000);
+    EXPECT_EQ(factory.GetCellData("oil")->on_fire_flame_material_id, factory.GetType("fire"));
+    EXPECT_EQ(factory.GetCellData("oil")->on_fire_smoke_material_id, factory.GetType("smoke"));
+    EXPECT_EQ(factory.GetCellData("wood")->solid_break_to_type_id, factory.GetType("wood_dust"));
+    EXPECT_NE(factory.GetCellData("rotten_meat")->particle_effect, nullptr);
+    EXPECT_EQ(factory.GetCellData("rotten_meat")->particle_effect->m_material_id,
+              factory.GetType("rotten_meat"));
+    EXPECT_EQ(factory.GetTypeByWangColor(0xff000000u), 0);
+}
+
+TEST_F(CellFactoryTest, ChildInheritsParentValuesGraphicsAndReactionsOnlyWhenAsked)
+{
+    Read(R"(<M>
+      <CellDataChild _parent="base" _inherit_reactions="1" name="kid" density="5" wang_color="ff0000bb" />
+      <CellDataChild _parent="base" name="plain_kid" wang_color="ff0000aa" />
+      <CellData name="base" wang_color="ff102030" density="2" hp="7" tags="[x]">
+        <Graphics color="ff405060" />
+        <ExplosionConfig explosion_radius="3" />
+      </CellData>
+      <CellData name="other" wang_color="ff203040" />
+      <CellData name="out" wang_color="ff304050" />
+      <Reaction probability="10" input_cell1="other" input_cell2="base" output_cell1="out" output_cell2="base" />
+    </M>)");
+    grid::CellData* kid = factory.GetCellData("kid");
+    ASSERT_NE(kid, nullptr);
+    EXPECT_EQ(kid->hp, 7);
+    EXPECT_FLOAT_EQ(kid->density, 5.0f);
+    EXPECT_EQ(kid->graphics.color, factory.GetCellData("base")->graphics.color);
+    EXPECT_EQ(kid->explosion, nullptr); // the parent's settings stay the parent's
+    EXPECT_NE(factory.GetCellData("base")->explosion, nullptr);
+    const ReactionTable& table = factory.GetSlowReactions();
+    const int32_t other = factory.GetType("other");
+    ASSERT_EQ(table.cells[factory.GetType("kid") * table.width + other].size(), 1u);
+    EXPECT_EQ(table.cells[factory.GetType("kid") * table.width + other][0]->output2, factory.GetType("kid"));
+    EXPECT_TRUE(table.cells[factory.GetType("plain_kid") * table.width + other].empty());
+    EXPECT_EQ(TakeLog().find("collision"), std::string::npos);
+}
+
+TEST_F(CellFactoryTest, ReportsBrokenReferencesWithTheMaterialsName)
+{
+    Read(R"(<M>
+      <CellData name="a" wang_color="ff112233" on_fire_smoke_material="smok" />
+      <CellData name="b" wang_color="ff112233" />
+      <CellData name="a" wang_color="ff445566" />
+      <CellDataChild _parent="missing" name="orphan" />
+      <CellData name="grey" wang_color="ff808080" />
+      <Reaction probability="12.345" input_cell1="a" input_cell2="b" output_cell1="a" />
+    </M>)");
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("couldn't find material: smok"), std::string::npos) << log;
+    EXPECT_NE(log.find("CellFactory - wang_color collision in a and b"), std::string::npos) << log;
+    EXPECT_NE(log.find("CellFactory - reloading: a"), std::string::npos) << log;
+    EXPECT_NE(log.find("CellDataChild( orphan ) couldn't find parent: missing"), std::string::npos) << log;
+    EXPECT_NE(log.find("wang_color for grey is completely grey"), std::string::npos) << log;
+    EXPECT_NE(log.find("output_cell2 = unknown"), std::string::npos) << log;
+    EXPECT_EQ(factory.FindCellData("orphan"), nullptr);
+    EXPECT_EQ(factory.GetCellData("a")->wang_color, factory.GetCellData("a")->wang_color);
+}
+
+TEST_F(CellFactoryTest, TooDeepInheritanceIsReported)
+{
+    std::string text = "<M><CellData name=\"c0\" wang_color=\"ff000001\" />";
+    for (int i = 51; i >= 1; --i) {
+        text += "<CellDataChild _parent=\"c" + std::to_string(i - 1) + "\" name=\"c" + std::to_string(i) +
+                "\" wang_color=\"ff0000" + std::to_string(10 + i) + "\" />";
+    }
+    Read(text + "</M>");
+    EXPECT_NE(TakeLog().find("c51 ) with parent: c50 has a too deep inheritance hierarchy"),
+              std::string::npos);
+    EXPECT_NE(factory.FindCellData("c50"), nullptr);
+    EXPECT_EQ(factory.FindCellData("c51"), nullptr);
+}
+
+TEST_F(CellFactoryTest, MalformedDocumentsLogAndNeverCrash)
+{
+    const char* documents[] = {
+        "", "<", "<M><CellData name=\"x\" cell_type=\"plasma\" wang_color=\"zz\" hp=\"many\" /></M>",
+        "<M><Reaction input_cell1=\"[nope\" /><CellDataChild /><ReqReaction input_cell1=\"q\" /></M>",
+        "<M><CellData><Graphics><Edge><EdgeGraphics type=\"WAVY\"/></Edge></Graphics></CellData></M>"};
+    for (const char* document : documents) {
+        CellFactory fresh;
+        kuvo::CXmlParser parser;
+        parser.ParseText(document, "bad.xml");
+        kuvo::CXmlArchive archive(parser.root, kuvo::CXmlArchive::kRead);
+        fresh.XmlSerialize(&archive);
+        kuvo::CXmlNode::FreeNode(parser.root);
+    }
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("'zz' is not a hexadecimal colour"), std::string::npos) << log;
+    EXPECT_NE(log.find("couldnt cast string (WAVY)"), std::string::npos) << log;
+    CellFactory missing;
+    missing.LoadMaterials("no/such/materials.xml");
+    EXPECT_EQ(missing.GetTypeCount(), 1);
+}
+
+TEST_F(CellFactoryTest, RecordWithOnlyANameTakesDefaults)
+{
+    const grid::CellData data = ReadOne("<CellData name=\"plain\" />");
+    EXPECT_EQ(data.ui_name, "plain");
+    EXPECT_EQ(data.cell_type, grid::kCellTypeLiquid);
+    EXPECT_EQ(data.graphics.color, 0u);
+    EXPECT_TRUE(data.electrical_conductivity);
+    EXPECT_EQ(data.ignition_chance, 0);
+    EXPECT_TRUE(data.tags.empty());
+    EXPECT_EQ(data.gas_speed, 50);
+}
+
+TEST_F(CellFactoryTest, DocumentFormsOfColoursTagsAndNames)
+{
+    const grid::CellData data = ReadOne(
+        "<CellData name=\"n\" cell_type=\"gas\" wang_color=\"0XFFC0FFEE\" tags=\" [b] ,[a],, [b]\" "
+        "gas_speed=\"7\" "
+        "audio_materialaudio_type=\"LAVA\" electrical_conductivity=\"0\"><Graphics>"
+        "<Edge><EdgeGraphics z=\"1\"/></Edge><Edge><EdgeGraphics z=\"2\"/><EdgeGraphics z=\"3\"/></Edge>"
+        "</Graphics></CellData>");
+    EXPECT_EQ(data.cell_type, grid::kCellTypeGas);
+    EXPECT_EQ(data.wang_color, 0xFFEEFFC0u); // red and blue exchanged in memory
+    EXPECT_NE(TakeLog().find("please don't use the color 0xFFC0FFEE"), std::string::npos);
+    EXPECT_EQ(data.tags, (std::vector<std::string>{"[a]", "[b]"}));
+    EXPECT_EQ(data.gas_speed, 7);
+    EXPECT_EQ(data.audio_materialaudio_type, MATERIALAUDIO_TYPE::LAVA);
+    EXPECT_FALSE(data.electrical_conductivity);
+    ASSERT_EQ(data.graphics.edges.size(), 2u); // only the last Edge element counts
+    EXPECT_FLOAT_EQ(data.graphics.edges[1].z, 3.0f);
+    EXPECT_EQ(grid::DocumentColorText(0xFF332211u), "ff112233");
+    EXPECT_EQ(grid::CellTypeToName(-1), "unknown");
+}
+
+TEST_F(CellFactoryTest, WrittenRecordReadsBack)
+{
+    grid::CellData data =
+        ReadOne("<CellData name=\"w\" cell_type=\"solid\" wang_color=\"ff123456\" hp=\"9\" "
+                "tags=\"[q]\"><Graphics color=\"80abcdef\"><Edge><EdgeGraphics><Images>"
+                "<Image filename=\"e.png\" min_angle=\"90\"/></Images></EdgeGraphics></Edge>"
+                "</Graphics></CellData>");
+    kuvo::CXmlNode* node = kuvo::CXmlNode::CreateNewNode();
+    node->SetName("CellData");
+    kuvo::CXmlArchive writer(node, kuvo::CXmlArchive::kWrite);
+    data.XmlSerialize(&writer);
+    kuvo::CXmlArchive reader(node, kuvo::CXmlArchive::kRead);
+    grid::CellData back;
+    back.XmlSerialize(&reader);
+    kuvo::CXmlNode::FreeNode(node);
+    EXPECT_EQ(back.cell_type, grid::kCellTypeSolid);
+    EXPECT_EQ(back.wang_color, data.wang_color);
+    EXPECT_EQ(back.graphics.color, data.graphics.color);
+    EXPECT_EQ(back.hp, 9);
+    EXPECT_EQ(back.tags, data.tags);
+    ASSERT_EQ(back.graphics.edges.size(), 1u);
+    ASSERT_EQ(back.graphics.edges[0].images.size(), 1u);
+    EXPECT_NEAR(back.graphics.edges[0].images[0].min_angle, 1.5707963f, 1e-5f);
+}
+
+TEST_F(CellFactoryTest, TagsExpandIntoOneReactionPerMaterial)
+{
+    Read(R"(<M>
+      <CellData name="p" wang_color="ff010203" tags="[t]" />
+      <CellData name="q" wang_color="ff010204" tags="[t]" />
+      <CellData name="r" wang_color="ff010205" />
+      <Reaction probability="50" input_cell1="r" input_cell2="[t]" output_cell1="r" output_cell2="[t]" />
+      <Reaction fast_reaction="1" probability="80" input_cell1="q" input_cell2="r" output_cell1="q" output_cell2="r" />
+      <ReqReaction probability="3" input_cell1="p" input_cell2="r" output_cell1="q" output_cell2="r" />
+    </M>)");
+    const ReactionTable& table = factory.GetSlowReactions();
+    const int32_t r = factory.GetType("r");
+    for (const char* name : {"p", "q"}) {
+        const int32_t id = factory.GetType(name);
+        ASSERT_EQ(table.cells[id * table.width + r].size(), 1u) << name;
+        EXPECT_EQ(table.cells[id * table.width + r][0]->output2, id);
+    }
+    EXPECT_EQ(factory.GetCellData("r")->reaction_probability, 5000);
+    EXPECT_EQ(factory.GetCellData("q")->fast_reaction_probability, 8000);
+    EXPECT_EQ(factory.GetCellData("q")->reaction_probability, 50);
+    EXPECT_EQ(factory.GetCellData("p")->reaction_requires_percent, 300);
+    EXPECT_EQ(factory.GetMaterialsWithTag("[*]").size(), 3u);
+}
+
+TEST_F(CellFactoryTest, GoldModeCopiesGoldOnceKeepingNamesAndColours)
+{
+    Read(R"(<M>
+      <CellData name="gold" wang_color="ffffd700" hp="11" />
+      <CellData name="gold_static" wang_color="fff0c020" liquid_static="1" hp="22" />
+      <CellData name="dirt" wang_color="ff604020" liquid_static="1" />
+      <CellData name="mud" wang_color="ff504030" />
+    </M>)");
+    factory.SetAllMaterialsToGold(true);
+    EXPECT_EQ(factory.GetCellData("dirt")->hp, 22);
+    EXPECT_EQ(factory.GetCellData("mud")->hp, 11);
+    EXPECT_EQ(factory.GetCellData("mud")->name, "mud");
+    EXPECT_EQ(factory.GetCellData("mud")->type_id, factory.GetType("gold"));
+    factory.GetCellData("mud")->hp = 5;
+    factory.SetAllMaterialsToGold(true);
+    factory.SetAllMaterialsToGold(false);
+    EXPECT_EQ(factory.GetCellData("mud")->hp, 5);
+}
+
+} // namespace

@@ -1,0 +1,40 @@
+// The grid library seeds its random states from the platform; every grid test runs with a headless
+// desktop platform installed.
+#include "utils/xml/xml_file_io.h"
+#include "zoru/desktop/platform_desktop.h"
+#include "zoru/iplatform.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class GridPlatformEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        mPlatform = std::make_unique<zoru::PlatformLinux>();
+        mPrevious = zoru::IPlatform::SetInstance(mPlatform.get());
+        // The platform's file system keeps paths inside its root; the tests read the repository's
+        // data by absolute path through the plain disk reader.
+        kuvo::SetXmlFileIO(nullptr);
+    }
+    void TearDown() override
+    {
+        zoru::IPlatform::SetInstance(mPrevious);
+        mPlatform.reset();
+    }
+
+private:
+    std::unique_ptr<zoru::PlatformLinux> mPlatform;
+    zoru::IPlatform* mPrevious = nullptr;
+};
+
+const ::testing::Environment* const gGridEnvironment =
+    ::testing::AddGlobalTestEnvironment(new GridPlatformEnvironment());
+
+} // namespace
