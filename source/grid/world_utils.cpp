@@ -1,9 +1,13 @@
 #include "grid/world_utils.h"
 
+#include "grid/cells/cell_data.h"
 #include "grid/cells/cellfactory.h"
+#include "grid/cells/serialize_material.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
 #include "zoru/image_file.h"
+#include "zoru/iplatform.h"
+#include "zoru/itexture.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -17,6 +21,44 @@ int32_t& Pixel(IntImage& image, int32_t x, int32_t y)
 {
     return image.GetData()[x + y * image.GetWidth()];
 }
+
+using Vec2f = kuvo::math::CVector2<float>;
+
+// The point of segment a-b nearest to p: the projection onto the line, clamped to the ends.
+Vec2f ClosestPointOnSegmentOf(Vec2f a, Vec2f b, Vec2f p, float length)
+{
+    Vec2f d(b.x - a.x, b.y - a.y);
+    if (length != 0.0f) {
+        d = d / length;
+    }
+    const float g = d.x * (p.x - a.x) + d.y * (p.y - a.y);
+    if (g < 0.0f) {
+        return a;
+    }
+    if (g > length) {
+        return b;
+    }
+    return Vec2f(a.x + g * d.x, a.y + g * d.y);
+}
+
+// Channel value v (nominally 0..1) as its byte; values outside the range are held at its ends.
+uint32_t ChannelByte(float v)
+{
+    return static_cast<uint32_t>(std::clamp(v * 255.0f, 0.0f, 255.0f));
+}
+
+// Cell colour form: alpha top, red lowest.
+uint32_t OpaqueColor(float red, float green, float blue)
+{
+    return 0xFF000000u | (ChannelByte(blue) << 16) | (ChannelByte(green) << 8) | ChannelByte(red);
+}
+
+struct WangColorCache
+{
+    const CellFactory* registry = nullptr;
+    uint32_t color = 0;
+    int32_t material = -1;
+};
 
 } // namespace
 
@@ -129,6 +171,19 @@ int32_t ColorPalette::IndexOf(uint32_t color)
     return 0;
 }
 
+int32_t GetMaterialByWangColor(uint32_t color)
+{
+    // World generation asks from several threads at once, mostly for the colour it asked last.
+    thread_local WangColorCache cache;
+    const CellFactory* registry = GetMaterialRegistry();
+    color &= 0xFFFFFFu;
+    if (cache.registry == registry && cache.color == color) {
+        return cache.material;
+    }
+    cache = {registry, color, registry->GetTypeByWangColor(color)};
+    return cache.material;
+}
+
 int32_t WangColorMaterialMap::GetMaterial(uint32_t color) const
 {
     const auto found = mOverrides.find(color & 0xFFFFFFu);
@@ -212,6 +267,24 @@ float PointDistanceSquared(kuvo::math::CVector2<float> a, kuvo::math::CVector2<f
     return dx * dx + dy * dy;
 }
 
+float SegmentDistanceSquared(IntPoint a, IntPoint b, IntPoint p)
+{
+    const Vec2f fa(static_cast<float>(a.x), static_cast<float>(a.y));
+    const Vec2f fb(static_cast<float>(b.x), static_cast<float>(b.y));
+    const Vec2f fp(static_cast<float>(p.x), static_cast<float>(p.y));
+    const double dx = fb.x - fa.x;
+    const double dy = fb.y - fa.y;
+    const float length = static_cast<float>(std::sqrt(dx * dx + dy * dy));
+    return PointDistanceSquared(fp, ClosestPointOnSegmentOf(fa, fb, fp, length));
+}
+
+float SegmentDistanceSquared(Vec2f a, Vec2f b, Vec2f p)
+{
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    return PointDistanceSquared(p, ClosestPointOnSegmentOf(a, b, p, std::sqrt(dx * dx + dy * dy)));
+}
+
 std::array<float, 4> IntVec4ToFloat(int32_t a, int32_t b, int32_t c, int32_t d)
 {
     return {static_cast<float>(a), static_cast<float>(b), static_cast<float>(c), static_cast<float>(d)};
@@ -248,6 +321,69 @@ void LogBitRows64(uint64_t bits)
         }
     }
     logger << text << "\n";
+}
+
+std::unique_ptr<IntImage> TextureToSwappedArray(zoru::ITexture& texture)
+{
+    const uint8_t* pixels = texture.GetRawPixelData();
+    if (!pixels) {
+        return nullptr;
+    }
+    // The kept pixels have the data size, which differs from the external size when scaled.
+    const int32_t width = texture.GetDataWidth();
+    const int32_t height = texture.GetDataHeight();
+    auto image = std::make_unique<IntImage>(width, height);
+    for (int32_t i = 0; i < width * height; ++i) {
+        const uint8_t* p = pixels + 4 * static_cast<size_t>(i);
+        const uint32_t swapped =
+            (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+        image->GetData()[i] = static_cast<int32_t>(swapped);
+    }
+    return image;
+}
+
+void SaveNoiseBitmap(const kuvo::CArray2D<float>* noise, const kuvo::CArray2D<uint8_t>* mask,
+                     const kuvo::CArray2D<uint16_t>* materials, const std::string& name)
+{
+    if (!noise || noise->GetWidth() <= 0 || noise->GetHeight() <= 0) {
+        return;
+    }
+    kuvo::CArray2D<uint32_t> image(noise->GetWidth(), noise->GetHeight());
+    for (int32_t y = 0; y < image.GetHeight(); ++y) {
+        for (int32_t x = 0; x < image.GetWidth(); ++x) {
+            const float a = noise->Get(x, y);
+            const bool masked = mask && mask->IsInside(x, y) && mask->Get(x, y) != 0;
+            image.GetData()[x + y * image.GetWidth()] =
+                masked ? OpaqueColor(0.0f, 1.0f, a) : OpaqueColor(a, a, a);
+        }
+    }
+    zoru::SaveImage(name, image);
+    const CellFactory* registry = GetMaterialRegistry();
+    for (int32_t y = 0; materials && y < image.GetHeight(); ++y) {
+        for (int32_t x = 0; x < image.GetWidth(); ++x) {
+            if (!materials->IsInside(x, y)) {
+                continue;
+            }
+            const int32_t value = materials->Get(x, y);
+            const CellData* data = value != 0 ? registry->GetCellData(value - 1) : nullptr;
+            image.GetData()[x + y * image.GetWidth()] = data ? data->wang_color : 0u;
+        }
+    }
+    zoru::SaveImage(name + "_materials", image);
+}
+
+void DumpMaskImageEarly(const uint8_t* bytes, int32_t n)
+{
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    const int32_t frame = platform ? platform->GetFrameNum() : 0;
+    if (frame < 11 || frame > 14 || n <= 0) {
+        return;
+    }
+    kuvo::CArray2D<uint32_t> image(n, n);
+    for (int32_t i = 0; i < n * n; ++i) {
+        image.GetData()[i] = bytes[i] != 0 ? 0xFF0000FFu : 0xFFFFFFFFu;
+    }
+    zoru::SaveImage(std::to_string(frame) + ".png", image);
 }
 
 } // namespace grid

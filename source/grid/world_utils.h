@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ class CellFactory;
 
 namespace kuvo {
 class RandomGenerator;
+}
+
+namespace zoru {
+class ITexture;
 }
 
 namespace grid {
@@ -40,6 +45,9 @@ const IntImage& GetCachedImageMask(const std::string& file_name);
 // map is given. False when the file could not be written.
 bool SaveImageAsBmp(const std::string& file_name, const IntImage& image,
                     const std::map<int32_t, int32_t>* value_map = nullptr);
+// A copy of the texture's kept pixels with the first and third byte of each exchanged; null when the
+// texture keeps no pixels.
+std::unique_ptr<IntImage> TextureToSwappedArray(zoru::ITexture& texture);
 
 // [SECTION] Colours to materials
 
@@ -55,6 +63,10 @@ private:
     uint32_t mCachedColor = 0;
     int32_t mCachedIndex = -1;
 };
+
+// The material of the installed registry (GetMaterialRegistry) whose wang colour has the colour's low
+// 24 bits: 0 for air's colour, -1 for none. Each thread remembers its last answer.
+int32_t GetMaterialByWangColor(uint32_t color);
 
 // Overrides by 24-bit colour first, then the registry's wang colours.
 class WangColorMaterialMap
@@ -82,12 +94,24 @@ kuvo::math::CVector2<float> NoiseMapToWorld(float x, float y, double offset_x, d
 // with baseline 1.
 float RandomBiasedFraction(float target, float sharpness, float baseline, kuvo::RandomGenerator& generator);
 
+// Two inspection images of a biome's noise: "<name>" shows the noise in grey, green-blue where the
+// mask is set; "<name>_materials" is the same with each pixel of the material map (0 none, else id + 1)
+// painted in its material's wang colour. Nothing without noise values.
+void SaveNoiseBitmap(const kuvo::CArray2D<float>* noise, const kuvo::CArray2D<uint8_t>* mask,
+                     const kuvo::CArray2D<uint16_t>* materials, const std::string& name);
+// During frames 11 to 14 only: the n x n bytes as "<frame>.png", red where set and white elsewhere.
+void DumpMaskImageEarly(const uint8_t* bytes, int32_t n);
+
 // [SECTION] Numbers and text
 
 // "I" .. "XX" for 1 .. 20, "" otherwise.
 std::string ToRomanNumeral(int32_t n);
 float PointDistance(IntPoint a, IntPoint b);
 float PointDistanceSquared(kuvo::math::CVector2<float> a, kuvo::math::CVector2<float> b);
+// The squared distance from p to the nearest point of the segment a-b.
+float SegmentDistanceSquared(IntPoint a, IntPoint b, IntPoint p);
+float SegmentDistanceSquared(kuvo::math::CVector2<float> a, kuvo::math::CVector2<float> b,
+                             kuvo::math::CVector2<float> p);
 std::array<float, 4> IntVec4ToFloat(int32_t a, int32_t b, int32_t c, int32_t d);
 // The character at position (A-Z lower-cased); 0 past the end.
 char CharToLowerAt(const std::string& text, size_t position);

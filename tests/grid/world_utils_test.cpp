@@ -1,13 +1,20 @@
+#include "grid/cells/cell_data.h"
 #include "grid/cells/cellfactory.h"
+#include "grid/cells/serialize_material.h"
 #include "grid/world_utils.h"
 #include "grid_log_capture.h"
 #include "grid_test_world.h"
 #include "utils/random/random.h"
+#include "zoru/desktop/platform_desktop.h"
+#include "zoru/itexture.h"
 
 #include <SDL.h>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
+#include <stb/stb_image.h>
 #include <vector>
 
 namespace {
@@ -159,6 +166,164 @@ TEST(WorldUtils, BmpKeepsValuesAndMapsThemToKeys)
     SDL_FreeSurface(pixels);
     SDL_FreeSurface(loaded);
     std::filesystem::remove(file);
+}
+
+// [SECTION] Wang colours, segments, textures and inspection images
+
+// Installs our materials as the game's registry for one test.
+class WorldUtilsRegistry : public LogCapture
+{
+protected:
+    void SetUp() override
+    {
+        LogCapture::SetUp();
+        factory.LoadMaterials(RepoMaterialsFile());
+        grid::SetMaterialRegistry(&factory);
+    }
+    void TearDown() override
+    {
+        grid::SetMaterialRegistry(nullptr);
+        LogCapture::TearDown();
+    }
+
+    CellFactory factory;
+};
+
+TEST_F(WorldUtilsRegistry, MaterialByWangColorIgnoresAlphaAndFollowsTheInstalledRegistry)
+{
+    const int32_t water = factory.GetType("water");
+    const uint32_t water_color = factory.GetCellData(water)->wang_color;
+    EXPECT_EQ(grid::GetMaterialByWangColor(water_color), water);
+    // The same colour again (remembered) and with another alpha byte.
+    EXPECT_EQ(grid::GetMaterialByWangColor(water_color), water);
+    EXPECT_EQ(grid::GetMaterialByWangColor((water_color & 0xFFFFFFu) | 0x12000000u), water);
+    EXPECT_EQ(grid::GetMaterialByWangColor(factory.GetAirColor()), 0);
+    EXPECT_EQ(grid::GetMaterialByWangColor(0xFF010203u), -1);
+    // A registry swapped in after the lookup is asked, not the remembered answer.
+    CellFactory empty;
+    grid::SetMaterialRegistry(&empty);
+    EXPECT_EQ(grid::GetMaterialByWangColor(water_color), -1);
+}
+
+TEST(WorldUtils, SegmentDistanceSquaredMeasuresToTheClampedProjection)
+{
+    struct Case
+    {
+        grid::IntPoint a, b, p;
+        float expected;
+    };
+    const Case cases[] = {
+        {{0, 0}, {10, 0}, {5, 3}, 9.0f},   // beside the segment
+        {{0, 0}, {10, 0}, {-3, 4}, 25.0f}, // before the start
+        {{0, 0}, {10, 0}, {13, 4}, 25.0f}, // past the end
+        {{2, 2}, {2, 2}, {5, 6}, 25.0f},   // a point segment
+        {{0, 0}, {4, 4}, {0, 4}, 8.0f},    // diagonal
+        {{-5, 1}, {-5, 9}, {-5, 4}, 0.0f}, // on the segment
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(grid::SegmentDistanceSquared(c.a, c.b, c.p), c.expected, 1e-4f) << c.p.x << "," << c.p.y;
+        const auto f = [](grid::IntPoint q) {
+            return kuvo::math::CVector2<float>(static_cast<float>(q.x), static_cast<float>(q.y));
+        };
+        EXPECT_NEAR(grid::SegmentDistanceSquared(f(c.a), f(c.b), f(c.p)), c.expected, 1e-4f)
+            << c.p.x << "," << c.p.y;
+    }
+}
+
+// A texture with kept pixels whose external size is half the data size.
+class PixelTexture : public zoru::ITexture
+{
+public:
+    int GetWidth() override { return 1; }
+    int GetHeight() override { return 1; }
+    int GetDataWidth() override { return 2; }
+    int GetDataHeight() override { return 1; }
+    std::string GetFilename() override { return ""; }
+    uint8_t* GetRawPixelData() override { return pixels.empty() ? nullptr : pixels.data(); }
+    void DeleteRawPixelData() override { pixels.clear(); }
+
+    std::vector<uint8_t> pixels{1, 2, 3, 4, 5, 6, 7, 8};
+};
+
+TEST(WorldUtils, TextureToSwappedArrayExchangesFirstAndThirdBytesOfEveryKeptPixel)
+{
+    PixelTexture texture;
+    const std::unique_ptr<grid::IntImage> image = grid::TextureToSwappedArray(texture);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(ValuesOf(*image), std::vector<int32_t>({0x04010203, 0x08050607}));
+    texture.DeleteRawPixelData();
+    EXPECT_EQ(grid::TextureToSwappedArray(texture), nullptr);
+}
+
+std::vector<uint32_t> ReadPixels(const std::string& file, int expected_width, int expected_height)
+{
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* data = stbi_load(file.c_str(), &width, &height, &channels, 4);
+    if (!data || width != expected_width || height != expected_height) {
+        stbi_image_free(data);
+        return {};
+    }
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    std::memcpy(pixels.data(), data, pixels.size() * 4);
+    stbi_image_free(data);
+    return pixels;
+}
+
+TEST_F(WorldUtilsRegistry, NoiseBitmapShowsNoiseMaskAndMaterials)
+{
+    const std::string name = (std::filesystem::temp_directory_path() / "tolvek_grid_noise.png").string();
+    kuvo::CArray2D<float> noise(3, 1);
+    noise.GetData()[0] = 0.5f;
+    noise.GetData()[1] = 1.0f;
+    noise.GetData()[2] = 0.0f;
+    kuvo::CArray2D<uint8_t> mask(3, 1);
+    mask.GetData()[1] = 1;
+    // Two columns: the third pixel lies outside and keeps its noise colour.
+    kuvo::CArray2D<uint16_t> materials(2, 1);
+    const int32_t rock = factory.GetType("rock");
+    materials.GetData()[0] = static_cast<uint16_t>(rock + 1);
+
+    grid::SaveNoiseBitmap(&noise, &mask, &materials, name);
+    EXPECT_EQ(ReadPixels(name, 3, 1), std::vector<uint32_t>({0xFF7F7F7Fu, 0xFFFFFF00u, 0xFF000000u}));
+    EXPECT_EQ(ReadPixels(name + "_materials", 3, 1),
+              std::vector<uint32_t>({factory.GetCellData(rock)->wang_color, 0u, 0xFF000000u}));
+    std::filesystem::remove(name);
+    std::filesystem::remove(name + "_materials");
+
+    grid::SaveNoiseBitmap(nullptr, &mask, &materials, name);
+    kuvo::CArray2D<float> no_values;
+    grid::SaveNoiseBitmap(&no_values, &mask, &materials, name);
+    EXPECT_FALSE(std::filesystem::exists(name));
+}
+
+class FramePlatform : public zoru::PlatformLinux
+{
+public:
+    int GetFrameNum() override { return frame; }
+    int frame = 0;
+};
+
+TEST(WorldUtils, MaskImageIsDumpedOnlyDuringFramesElevenToFourteen)
+{
+    FramePlatform platform;
+    zoru::IPlatform* previous = zoru::IPlatform::SetInstance(&platform);
+    const uint8_t bytes[4] = {0, 3, 1, 0};
+    for (int frame : {10, 11, 14, 15}) {
+        platform.frame = frame;
+        const std::string file = std::to_string(frame) + ".png";
+        std::filesystem::remove(file);
+        grid::DumpMaskImageEarly(bytes, 2);
+        const bool early = frame >= 11 && frame <= 14;
+        ASSERT_EQ(std::filesystem::exists(file), early) << frame;
+        if (early) {
+            EXPECT_EQ(ReadPixels(file, 2, 2),
+                      std::vector<uint32_t>({0xFFFFFFFFu, 0xFF0000FFu, 0xFF0000FFu, 0xFFFFFFFFu}));
+        }
+        std::filesystem::remove(file);
+    }
+    zoru::IPlatform::SetInstance(previous);
 }
 
 } // namespace
