@@ -1,4 +1,5 @@
 #include "component_framework/entity_manager.h"
+#include "component_framework/system_manager.h"
 
 #include "component_framework/component.h"
 #include "component_framework/component_buffer.h"
@@ -177,6 +178,9 @@ ComponentBufferBase* EntityManager::InsertComponent(Component* component)
     ComponentBufferBase*& buffer = mComponentBuffers[static_cast<std::size_t>(type_id)];
     if (!buffer) {
         buffer = CreateComponentBufferByName(component->GetTypeName(), mEventManager, this);
+        if (buffer) {
+            SystemManager::Get().SetComponentBufferOfType(type_id, buffer);
+        }
     }
     return buffer;
 }
@@ -420,10 +424,8 @@ void InitEntitySystem(bool create_systems)
         GetComponentTagManager();
         GetEntityTagManager();
     }
-    // Systems are built by the system manager, which comes with the systems themselves; the game
-    // creates them when a world is loaded, so start-up passes false.
     if (create_systems) {
-        logger_error << "Error! InitEntitySystem - no system manager to create the systems with\n";
+        ZEF::SystemManager::Get().CreateSystems(gEventManager, gEntityManager);
     }
     ComputeComponentSchemaHash(false);
 }

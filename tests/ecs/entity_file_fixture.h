@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -23,12 +24,19 @@ protected:
         mPrevious = std::filesystem::current_path();
         std::filesystem::current_path(mRoot / "work");
         zoru::FileSystem::CaptureWorkingDirectory();
+        // A platform made before the folder changed keeps its old working folder: a file system made
+        // now stands in as the platform's for the test.
+        mFileSystem = std::make_unique<zoru::FileSystem>();
+        mPreviousFileSystem = zoru::GetPlatformFileSystem();
+        zoru::SetPlatformFileSystem(mFileSystem.get());
         mOldLog = Logger::GetFileName();
         Logger::SetFileName((mRoot / "log.txt").string());
     }
     void TearDown() override
     {
         Logger::SetFileName(mOldLog);
+        zoru::SetPlatformFileSystem(mPreviousFileSystem);
+        mFileSystem.reset();
         std::filesystem::current_path(mPrevious);
         zoru::FileSystem::CaptureWorkingDirectory();
         std::filesystem::remove_all(mRoot);
@@ -57,6 +65,8 @@ protected:
     std::filesystem::path mRoot;
 
 private:
+    std::unique_ptr<zoru::FileSystem> mFileSystem;
+    zoru::FileSystem* mPreviousFileSystem = nullptr;
     std::filesystem::path mPrevious;
     std::string mOldLog;
     std::size_t mRead = 0;

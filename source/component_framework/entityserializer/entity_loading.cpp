@@ -5,6 +5,7 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/entityserializer/entity_template.h"
 #include "component_framework/entityserializer/file_access.h"
+#include "component_framework/system_manager.h"
 #include "utils/logger/logger.h"
 
 namespace {
@@ -52,7 +53,9 @@ void InstantiateChildrenAndAnnounce(EntityTemplate& entity_template, ZEF::Entity
             InstantiateEntityTemplate(*child_template, child, manager, true);
         }
     }
-    for (ZEF::Component* component : manager->GetAllComponents(entity)) {
+    std::vector<ZEF::Component*> components = manager->GetAllComponents(entity);
+    ZEF::SystemManager::Get().SortComponentsByUpdateOrder(components);
+    for (ZEF::Component* component : components) {
         manager->FireComponentAdded(entity, component);
     }
 }

@@ -1,0 +1,48 @@
+#include "component_framework/update_loop.h"
+
+#include "utils/jobs/job_queue.h"
+
+#include <utility>
+
+int gUpdatedEntityID = 0;
+std::vector<std::function<void()>> gDeferredCalls;
+
+void AddDeferredCall(const std::function<void()>& call)
+{
+    gDeferredCalls.push_back(call);
+}
+
+void RunDeferredCalls()
+{
+    if (gDeferredCalls.empty()) {
+        return;
+    }
+    for (size_t i = 0; i < gDeferredCalls.size(); ++i) {
+        // Moved out first: a call that queues more calls may move the queue's storage under it.
+        std::function<void()> call = std::move(gDeferredCalls[i]);
+        if (call) {
+            call();
+        }
+    }
+    gDeferredCalls.clear();
+}
+
+namespace ZEF {
+
+namespace {
+JobQueue* gUpdateJobPoolOverride = nullptr;
+}
+
+JobQueue* GetUpdateJobPool()
+{
+    return gUpdateJobPoolOverride ? gUpdateJobPoolOverride : GetJobPool();
+}
+
+JobQueue* SetUpdateJobPool(JobQueue* pool)
+{
+    JobQueue* previous = gUpdateJobPoolOverride;
+    gUpdateJobPoolOverride = pool;
+    return previous;
+}
+
+} // namespace ZEF
