@@ -7,6 +7,7 @@
 // entities have their defaults here (nothing, null) until those parts of the world exist.
 
 #include "grid/grid_random.h"
+#include "utils/math/aabb.h"
 
 #include <cstdint>
 #include <string>
@@ -41,13 +42,7 @@ struct IntRect
     int32_t h = 0;
 };
 
-struct IntBox
-{
-    int32_t min_x = 0;
-    int32_t min_y = 0;
-    int32_t max_x = 0;
-    int32_t max_y = 0;
-};
+using IntBox = types::iaabb;
 
 class IGridWorld : public GridRandomUtility
 {

@@ -2,7 +2,7 @@
 #include "grid/cells/color_tables.h"
 #include "grid/cells/material_graphics.h"
 #include "grid/image_map.h"
-#include "grid_log_capture.h"
+#include "support/log_capture.h"
 #include "grid_test_world.h"
 #include "zoru/image_file.h"
 

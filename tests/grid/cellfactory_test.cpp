@@ -1,5 +1,5 @@
 #include "grid/cells/material_xml.h"
-#include "grid_log_capture.h"
+#include "support/log_capture.h"
 #include "grid_test_world.h"
 #include "utils/xml/xml_parser.h"
 

@@ -1,6 +1,6 @@
 #include "grid/cells/color_tables.h"
 #include "grid/image_map.h"
-#include "grid_log_capture.h"
+#include "support/log_capture.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

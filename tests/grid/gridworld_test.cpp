@@ -1,7 +1,7 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/cellfactory.h"
 #include "grid/gridworld.h"
-#include "grid_log_capture.h"
+#include "support/log_capture.h"
 #include "grid_test_world.h"
 
 #include <gtest/gtest.h>

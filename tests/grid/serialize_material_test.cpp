@@ -1,6 +1,6 @@
 #include "grid/cells/cellfactory.h"
 #include "grid/cells/serialize_material.h"
-#include "grid_log_capture.h"
+#include "support/log_capture.h"
 #include "grid_test_world.h"
 #include "utils/xml/xml_node.h"
 

@@ -2,7 +2,7 @@
 #include "grid/cells/cellfactory.h"
 #include "grid/cells/serialize_material.h"
 #include "grid/world_utils.h"
-#include "grid_log_capture.h"
+#include "support/log_capture.h"
 #include "grid_test_world.h"
 #include "utils/random/random.h"
 #include "zoru/desktop/platform_desktop.h"

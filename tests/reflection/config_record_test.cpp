@@ -1,7 +1,7 @@
 #include "gameplay_utils/config_damage_critical.h"
 #include "gameplay_utils/config_damages_by_type.h"
 #include "gameplay_utils/config_explosion.h"
-#include "log_capture.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 #include <thread>

@@ -1,4 +1,4 @@
-#include "log_capture.h"
+#include "support/log_capture.h"
 #include "reflection/enum_tables.h"
 #include "utils/any/any_value.h"
 

@@ -1,6 +1,6 @@
 // The component flavour of the generator, on a stand-in for the entity framework's component base.
 
-#include "log_capture.h"
+#include "support/log_capture.h"
 #include "reflection/reflected_record.h"
 
 #include <cstdint>

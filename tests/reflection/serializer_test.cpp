@@ -2,7 +2,7 @@
 // round trips, and a loader that fails (with a logged error for sizes) instead of trusting the stream.
 
 #include "gameplay_utils/config_explosion.h"
-#include "log_capture.h"
+#include "support/log_capture.h"
 #include "reflection/serializer.h"
 #include "serial_test_records.h"
 

@@ -1,7 +1,7 @@
 // The XML archive of reflected records: the layout of every member kind, round trips through the
 // writer and the parser, readers that change only what the element holds, and the child lookup.
 
-#include "log_capture.h"
+#include "support/log_capture.h"
 #include "reflection/xml_archive.h"
 #include "reflection/xml_member.h"
 #include "serial_test_records.h"

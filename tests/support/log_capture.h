@@ -17,7 +17,7 @@ protected:
     {
         mOld = Logger::GetFileName();
         mPath = std::filesystem::temp_directory_path() /
-                ("tolvek_reflection_" + std::to_string(::getpid()) + "_" +
+                ("tolvek_log_" + std::to_string(::getpid()) + "_" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
         std::filesystem::remove(mPath);
         Logger::SetFileName(mPath.string());
