@@ -87,6 +87,8 @@ public:
     // Deletes every chunk's array (not the cells), empties the table, the bounds and the cache.
     void Clear();
 
+    // Drops the one-entry cache (before chunks of the store are deleted).
+    void ForgetCachedChunk() { mCachedChunk = nullptr; }
     GridChunkStore* GetStore() const { return mStore; }
     int32_t GetChunkSize() const { return mStore->size; }
     // The cell at a position, null for air or a missing chunk.

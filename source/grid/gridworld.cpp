@@ -12,7 +12,6 @@ namespace grid {
 namespace {
 
 constexpr float kTwoPi = 6.2831855f;
-constexpr int32_t kAreaShift = 6;
 
 float gGridWindowWidth = 512.0f;
 float gGridWindowHeight = 512.0f;
@@ -27,16 +26,6 @@ void GrowBox(IntBox& box, int32_t x, int32_t y)
 }
 
 } // namespace
-
-AreaKey::AreaKey(int32_t area_x, int32_t area_y)
-    : ax(area_x), ay(area_y), order(static_cast<int64_t>(area_x) * (int64_t{1} << 32) + area_y)
-{
-}
-
-AreaKey AreaKey::FromCell(int32_t x, int32_t y)
-{
-    return AreaKey(x >> kAreaShift, y >> kAreaShift);
-}
 
 void SetGridWindowSizeGlobals(float width, float height)
 {
@@ -68,7 +57,7 @@ GridWorld::GridWorld(GameWorld* game_world, bool allocate_buffers, int32_t width
                      ProceduralTerrain* terrain, CellFactory* factory)
     : mProceduralTerrain(terrain), mGameWorld(game_world), mWidth(width),
       mHeight(height), mWorldRect{0, 0, width, height}, mWakeUpRect{0, 0, width, height},
-      mCellFactory(factory)
+      mCellFactory(factory), mAreaMap(std::make_unique<GridAreaMap>())
 {
     InitWorldData(allocate_buffers);
 }
@@ -105,10 +94,7 @@ void GridWorld::SetWorldRect(const IntRect& rect)
 
 void GridWorld::MarkDirty(int32_t x, int32_t y, int32_t /*wake*/)
 {
-    const auto [entry, added] = mWorldDirtyMap.try_emplace(AreaKey::FromCell(x, y), IntBox{x, y, x, y});
-    if (!added) {
-        GrowBox(entry->second, x, y);
-    }
+    mAreaMap->MarkWorldDirty(x, y);
 }
 
 void GridWorld::MarkChanged(int32_t x, int32_t y)

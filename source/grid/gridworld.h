@@ -6,6 +6,7 @@
 // The rigid-body world, the grid particles, the threaded update and chunk streaming plug into this
 // class as they are built; until then the operations that need them do nothing and return null.
 
+#include "grid/grid_area_map.h"
 #include "grid/grid_chunk_map.h"
 #include "grid/igridworld.h"
 #include "utils/safearray/array2d.h"
@@ -30,20 +31,6 @@ struct ConversionRecord
     int32_t from = 0;
     int32_t to = 0;
     bool keep_colors = false;
-};
-
-// A 64 x 64 update area's key: a cell coordinate shifted right by 6. Ordered by x, then y.
-struct AreaKey
-{
-    AreaKey() = default;
-    AreaKey(int32_t area_x, int32_t area_y);
-    static AreaKey FromCell(int32_t x, int32_t y);
-    bool operator<(const AreaKey& other) const { return order < other.order; }
-    bool operator==(const AreaKey& other) const { return order == other.order; }
-
-    int32_t ax = 0;
-    int32_t ay = 0;
-    int64_t order = 0;
 };
 
 class GridWorld : public IGridWorld
@@ -101,8 +88,8 @@ public:
     int32_t* GetWindowBufferA() const { return mWindowBufferA.get(); }
     int32_t* GetWindowBufferB() const { return mWindowBufferB.get(); }
 
-    // Cells marked dirty through the world, by update area: each entry the box of its marks.
-    std::map<AreaKey, IntBox> mWorldDirtyMap;
+    // The update areas and the world's per-area dirty boxes (MarkDirty writes there).
+    GridAreaMap& GetAreaMap() { return *mAreaMap; }
     bool mThreadedDrawing = true;
     bool mFullRedraw = false;
     int32_t mFrameNum = 0;
@@ -134,6 +121,7 @@ private:
     GridChunkMap mChunkMap;
     CellFactory* mCellFactory = nullptr;
     std::unique_ptr<CellFactory> mOwnedCellFactory;
+    std::unique_ptr<GridAreaMap> mAreaMap;
 };
 
 // The simulated window's size, published by every world's set-up (512 x 512 before any).

@@ -37,6 +37,10 @@ public:
     static void* operator new(std::size_t size);
     static void operator delete(void* storage, std::size_t size);
 
+    // One step of the cell's rules for the frame; `world` is the update area running it (or the world).
+    virtual void Update(int32_t /*frame*/, bool /*full*/, IGridWorld* /*world*/, GridChunkMap* /*chunk_map*/)
+    {
+    }
     virtual int32_t GetCellKind() = 0;
     virtual int32_t GetMaterial() = 0;
     virtual int32_t GetState() { return 0; }
@@ -129,6 +133,12 @@ public:
     bool IsStatic() override;
     uint8_t GetSupport() override;
 
+    // The movement rules of static cells, powders and liquids (liquid_rules.cpp).
+    void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map) override;
+    // Whether this liquid may swap with the other cell (draws from mWorld).
+    bool CanDisplace(ICell* other);
+    void MoveLiquid(int32_t x, int32_t y);
+
     IGridWorld* mWorld = nullptr;
     int32_t mX = 0;
     int32_t mY = 0;
@@ -143,6 +153,16 @@ public:
     uint32_t mOriginalColor = 0;
     int32_t mBirthFrame = 0;
     as::Sprite* mAttachedSprite = nullptr; // not owned
+
+private:
+    void UpdateStatic(bool full);
+    void UpdateLiquid();
+    void FinishLiquid(bool fell, bool moved, bool sideways_only);
+    void UpdatePowder();
+    // The world allows (x, y) and CanDisplace accepts its cell.
+    bool CanMoveInto(int32_t x, int32_t y);
+    // A move into (x, y) failed: an occupied target stops the fall.
+    void Blocked(int32_t x, int32_t y);
 };
 
 class CGasCell : public ICellBurnable
@@ -160,6 +180,12 @@ public:
     bool SetPosition(int32_t x, int32_t y) override;
     IntPoint GetPosition() override { return {mX, mY}; }
     bool IsGas() override { return true; }
+
+    // Rising, drifting and resting (gas_rules.cpp).
+    void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map) override;
+    void Move(IGridWorld* world, GridChunkMap* chunk_map, bool full);
+    bool CanDisplace(ICell* other);
+    bool IsResting() const { return mRestCounter >= 100; }
 
     IGridWorld* mWorld = nullptr;
     int8_t mDirection = 1;
@@ -188,6 +214,9 @@ public:
     bool IsGas() override { return false; }
     bool IsBurnable() override { return false; }
     bool IsOnFire() override { return true; }
+
+    // Flickering up and sideways, soot on the cells above, the death roll (gas_rules.cpp).
+    void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map) override;
 
     IGridWorld* mWorld = nullptr;
     int32_t mX = 0;

@@ -1,0 +1,155 @@
+// The rules of gas and fire cells. Burning and reactions are not part of this file yet: the steps
+// that would spread fire, burn or react are left out until those rules exist.
+#include "grid/cells/cell.h"
+#include "grid/grid_chunk_map.h"
+
+namespace grid {
+
+namespace {
+
+bool IsFree(IGridWorld* world, GridChunkMap* chunk_map, int32_t x, int32_t y)
+{
+    return world->IsAccessible(x, y) && chunk_map->HasChunk(x, y) && !chunk_map->GetCell(x, y);
+}
+
+} // namespace
+
+bool CGasCell::CanDisplace(ICell* other)
+{
+    if (!other) {
+        return true;
+    }
+    if (other->IsSolid() || other->IsLiquid() || (other->IsGas() && other->GetMaterial() == GetMaterial())) {
+        return false;
+    }
+    if (mWorld->RandomPercent() <= 74) {
+        return false;
+    }
+    if (!other->IsGas()) {
+        return false;
+    }
+    return other->GetCellData()->density > mCellData->density;
+}
+
+void CGasCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map)
+{
+    if (frame == mLastUpdateFrame) {
+        return;
+    }
+    mLastUpdateFrame = frame;
+    mChunkMap = chunk_map;
+    mWorld = world;
+    if (mCellData->lifetime > 0 && mAge >= mCellData->lifetime) {
+        ConvertTo(mWorld, 0);
+        return;
+    }
+    if (!full && IsResting()) {
+        return;
+    }
+    if (mCellData->liquid_static) {
+        mRestCounter = 100;
+    } else if (mWorld->RandomPercent() > mCellData->gas_speed) {
+        if (mWorld->IsAccessible(mX, mY - 1) && CanDisplace(chunk_map->GetCell(mX, mY - 1))) {
+            mWorld->MarkDirty(mX, mY, 1);
+        }
+        return;
+    }
+    if (mBurnTimer > 0) {
+        mBurnTimer -= mWorld->Step() % 3;
+        mFireTemperature = static_cast<int8_t>(mBurnTimer & 0xFF);
+    }
+    if (IsOnFire()) {
+        mWorld->MarkDirty(mX, mY, 1);
+    }
+    Move(world, chunk_map, full);
+}
+
+void CGasCell::Move(IGridWorld* world, GridChunkMap* chunk_map, bool /*full*/)
+{
+    const auto can_enter = [&](int32_t x, int32_t y) {
+        return world->IsAccessible(x, y) && CanDisplace(chunk_map->GetCell(x, y));
+    };
+    if (!mCellData->liquid_static) {
+        if (world->RandomPercent() < mCellData->gas_upwards_speed && can_enter(mX, mY - 1)) {
+            MoveTo(mX, mY - 1);
+            return;
+        }
+        if (world->RandomPercent() < mCellData->gas_horizontal_speed) {
+            const int32_t d = mDirection;
+            if (can_enter(mX + d, mY)) {
+                MoveTo(mX + d, mY);
+                return;
+            }
+            if (can_enter(mX - d, mY)) {
+                MoveTo(mX - d, mY);
+                mDirection = static_cast<int8_t>(-mDirection);
+                return;
+            }
+        }
+        if (world->RandomPercent() < mCellData->gas_downwards_speed && world->IsAccessible(mX, mY + 1) &&
+            !chunk_map->GetCell(mX, mY + 1)) {
+            MoveTo(mX, mY + 1);
+            return;
+        }
+        if (mRestCounter < 100) {
+            ++mRestCounter;
+        }
+    }
+    if (!IsResting() && can_enter(mX, mY - 1)) {
+        world->MarkDirty(mX, mY, 1);
+    }
+}
+
+void CFireCell::Update(int32_t /*frame*/, bool /*full*/, IGridWorld* world, GridChunkMap* chunk_map)
+{
+    mWorld = world;
+    mChunkMap = chunk_map;
+    if (world->RandomPercent() < 35) {
+        ICell* above = nullptr;
+        const bool above_known = world->IsAccessible(mX, mY - 1) && chunk_map->HasChunk(mX, mY - 1);
+        if (above_known) {
+            above = chunk_map->GetCell(mX, mY - 1);
+            if (!above) {
+                MoveTo(mX, mY - 1);
+                return;
+            }
+        }
+        if (world->RandomPercent() < 35) {
+            return;
+        }
+        const int32_t d = world->RandomPercent() < 50 ? -1 : 1;
+        for (const int32_t dx : {d, -d}) {
+            if (IsFree(world, chunk_map, mX + dx, mY)) {
+                MoveTo(mX + dx, mY);
+                return;
+            }
+        }
+        if (above && (above->IsSand() || above->IsSolid()) && world->RandomPercent() < 20) {
+            float f = world->RandomFloat(0.2f, 0.35f);
+            const int32_t n = 2 + world->Step() % 6;
+            DarkenCell(above, f);
+            for (int32_t k = 2; k < n; ++k) {
+                const int32_t r1 = world->Step();
+                const int32_t r2 = world->Step();
+                f *= 0.6f + 0.2f * static_cast<float>(r1) / 32767.0f;
+                const int32_t tx = mX + r2 % 3 - 1;
+                const int32_t ty = mY - k;
+                if (!world->IsAccessible(tx, ty) || !chunk_map->HasChunk(tx, ty)) {
+                    break;
+                }
+                ICell* target = chunk_map->GetCell(tx, ty);
+                if (!target || !(target->IsSand() || target->IsSolid())) {
+                    break;
+                }
+                DarkenCell(target, f);
+            }
+        }
+    }
+    mWorld->MarkDirty(mX, mY, 1);
+    world->Step();
+    if (((world->seed >> 16) & 15) == 0) {
+        ConvertTo(world, 0);
+    }
+}
+
+} // namespace grid

@@ -1,0 +1,35 @@
+#pragma once
+// A rigid body made of cells, as stored with a saved world chunk, and its binary form.
+
+#include "utils/safearray/array2d.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace network_utils {
+class ISerializer;
+}
+
+namespace grid {
+
+struct ChunkBodyRecord
+{
+    int32_t material = 0; // runtime material id in memory; file-local palette index inside the file
+    float x = 0.0f;       // world position of the body origin, in cells
+    float y = 0.0f;
+    float angle = 0.0f; // radians
+    bool is_static = false;
+    kuvo::CArray2D<uint32_t> image; // colour of the body's cell at each position, 0 where there is none
+};
+
+// Material, x, y, angle, static, image width, image height, then every pixel row by row. A loaded
+// image size that is negative or larger than the rest of the stream fails the stream before any
+// allocation.
+void SerializeChunkBody(network_utils::ISerializer* stream, ChunkBodyRecord& record);
+// Count, then each record; a count the rest of the stream cannot hold fails the stream.
+void SerializeChunkBodyList(network_utils::ISerializer* stream, std::vector<ChunkBodyRecord>& list);
+
+// Fails a loading stream (with the loader's logged message) unless the rest holds count x bytes_each.
+bool StreamCanHold(network_utils::ISerializer* stream, int64_t count, uint32_t bytes_each);
+
+} // namespace grid

@@ -1,0 +1,319 @@
+#include "grid/cells/cell.h"
+#include "grid/cells/cellfactory.h"
+#include "grid/cells/liquid_rules.h"
+#include "grid/grid_world_threaded.h"
+#include "grid/gridworld.h"
+#include "grid_test_world.h"
+#include "support/log_capture.h"
+
+#include <gtest/gtest.h>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One update area (1, 1) = cells 64..127 inside the loaded chunk (0, 0), closed by a box of rock
+// (a static ground material) so that nothing leaves it. Each frame updates the area and replays it.
+class CellRulesTest : public LogCapture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sFactory = new CellFactory();
+        sFactory->LoadMaterials(RepoMaterialsFile());
+    }
+    CellRulesTest()
+    {
+        world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+        world.GetAreaMap().world = &world;
+        area = world.GetAreaMap().GetOrCreateArea(1, 1);
+        area->seed = 12345;
+    }
+    ~CellRulesTest() override
+    {
+        GridChunk* chunk = world.GetChunkMap()->FindChunk(0, 0);
+        for (int i = 0; i < chunk->GetSize(); ++i) {
+            delete chunk->GetData()[i];
+        }
+    }
+
+    int32_t Id(const std::string& name) { return sFactory->GetType(name); }
+    void Put(int32_t x, int32_t y, const std::string& name)
+    {
+        ASSERT_NE(world.CreateCell(x, y, Id(name), true), nullptr) << name;
+    }
+    // Rock floor at y = bottom and walls at x = left and x = right, from y = 64 down.
+    void Box(int32_t left, int32_t right, int32_t bottom)
+    {
+        for (int32_t x = left; x <= right; ++x) {
+            Put(x, bottom, "rock");
+        }
+        for (int32_t y = 64; y < bottom; ++y) {
+            Put(left, y, "rock");
+            Put(right, y, "rock");
+        }
+    }
+    int32_t MaterialAt(int32_t x, int32_t y)
+    {
+        grid::ICell* cell = world.GetChunkMap()->GetCell(x, y);
+        return cell ? cell->GetMaterial() : 0;
+    }
+    int32_t Count(const std::string& name)
+    {
+        int32_t count = 0;
+        for (int32_t y = 0; y < 192; ++y) {
+            for (int32_t x = 0; x < 192; ++x) {
+                count += MaterialAt(x, y) == Id(name) ? 1 : 0;
+            }
+        }
+        return count;
+    }
+    void Run(int32_t frames)
+    {
+        area->MarkDirty(64, 64, 1);
+        area->MarkDirty(127, 127, 1);
+        for (int32_t i = 0; i < frames; ++i) {
+            ++world.mFrameNum;
+            area->ComputeSafeRect(area->GetChunkMap(), area->GetRect(), 32);
+            area->Update();
+            grid::GridWorldThreaded::HandledSet handled;
+            area->FlushQueuedPhase1(handled);
+            area->FlushQueuedPhase2(handled);
+        }
+    }
+    std::vector<int32_t> Snapshot()
+    {
+        std::vector<int32_t> cells;
+        for (int32_t y = 64; y < 128; ++y) {
+            for (int32_t x = 64; x < 128; ++x) {
+                cells.push_back(MaterialAt(x, y));
+            }
+        }
+        return cells;
+    }
+
+    static CellFactory* sFactory;
+    grid::GridWorld world{nullptr, false, 64, 64, nullptr, sFactory};
+    grid::GridWorldThreaded* area = nullptr;
+};
+
+CellFactory* CellRulesTest::sFactory = nullptr;
+
+TEST_F(CellRulesTest, SandFallsPilesAndSettles)
+{
+    Box(70, 110, 120);
+    for (int32_t y = 70; y < 90; ++y) {
+        Put(90, y, "sand");
+    }
+    Run(400);
+    EXPECT_EQ(Count("sand"), 20);
+    int32_t highest = 120;
+    for (int32_t y = 64; y < 120; ++y) {
+        for (int32_t x = 71; x < 110; ++x) {
+            if (MaterialAt(x, y) == Id("sand")) {
+                highest = std::min(highest, y);
+                EXPECT_NE(MaterialAt(x, y + 1), 0) << "sand hangs in the air at " << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_GT(highest, 100) << "the column spread into a pile";
+    EXPECT_LT(highest, 120);
+}
+
+// The rules have no pressure (no rule moves a liquid upwards), so a U-tube fills its second arm only up
+// to the joint; what they do is spread a heap of water into a flat layer.
+TEST_F(CellRulesTest, WaterLevelsOutIntoAFlatLayer)
+{
+    Box(70, 110, 120);
+    for (int32_t y = 90; y < 120; ++y) {
+        for (int32_t x = 71; x < 79; ++x) {
+            Put(x, y, "water");
+        }
+    }
+    Run(1500);
+    EXPECT_EQ(Count("water"), 240);
+    int32_t lowest_column = 100;
+    int32_t highest_column = 0;
+    for (int32_t x = 71; x < 110; ++x) {
+        int32_t column = 0;
+        for (int32_t y = 64; y < 120; ++y) {
+            column += MaterialAt(x, y) == Id("water") ? 1 : 0;
+        }
+        lowest_column = std::min(lowest_column, column);
+        highest_column = std::max(highest_column, column);
+    }
+    // 240 cells over 39 columns: six or seven each once levelled.
+    EXPECT_GE(lowest_column, 5);
+    EXPECT_LE(highest_column, 8);
+}
+
+TEST_F(CellRulesTest, OilFloatsOnWater)
+{
+    Box(80, 90, 120);
+    for (int32_t y = 110; y < 120; ++y) {
+        for (int32_t x = 81; x < 90; ++x) {
+            Put(x, y, y < 115 ? "water" : "oil");
+        }
+    }
+    Run(1500);
+    EXPECT_EQ(Count("oil"), 45);
+    EXPECT_EQ(Count("water"), 45);
+    // The rules leave a pocket now and then (a resting cell stops asking for updates), so compare the
+    // mean depths of the two liquids.
+    double oil_depth = 0.0;
+    double water_depth = 0.0;
+    for (int32_t y = 64; y < 120; ++y) {
+        for (int32_t x = 81; x < 90; ++x) {
+            oil_depth += MaterialAt(x, y) == Id("oil") ? y / 45.0 : 0.0;
+            water_depth += MaterialAt(x, y) == Id("water") ? y / 45.0 : 0.0;
+        }
+    }
+    EXPECT_LT(oil_depth + 2.0, water_depth);
+}
+
+// The fixture's scene in a fresh world: sand and water poured into a box, run with a fixed seed.
+std::vector<int32_t> PourAndRun(CellFactory* factory, uint32_t seed)
+{
+    grid::GridWorld world(nullptr, false, 64, 64, nullptr, factory);
+    world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+    world.GetAreaMap().world = &world;
+    grid::GridWorldThreaded* area = world.GetAreaMap().GetOrCreateArea(1, 1);
+    area->seed = seed;
+    area->mUpdateCounter = 0;
+    for (int32_t x = 70; x <= 110; ++x) {
+        world.CreateCell(x, 120, factory->GetType("rock"), true);
+    }
+    for (int32_t y = 64; y < 120; ++y) {
+        world.CreateCell(70, y, factory->GetType("rock"), true);
+        world.CreateCell(110, y, factory->GetType("rock"), true);
+    }
+    for (int32_t y = 70; y < 100; ++y) {
+        world.CreateCell(80 + y % 7, y, factory->GetType(y % 2 ? "sand" : "water"), true);
+    }
+    area->MarkDirty(64, 64, 1);
+    area->MarkDirty(127, 127, 1);
+    for (int32_t frame = 0; frame < 200; ++frame) {
+        ++world.mFrameNum;
+        area->ComputeSafeRect(area->GetChunkMap(), area->GetRect(), 32);
+        area->Update();
+    }
+    std::vector<int32_t> cells;
+    GridChunk* chunk = world.GetChunkMap()->FindChunk(0, 0);
+    for (int i = 0; i < chunk->GetSize(); ++i) {
+        grid::ICell* cell = chunk->GetData()[i];
+        cells.push_back(cell ? cell->GetMaterial() : 0);
+        delete cell;
+    }
+    return cells;
+}
+
+TEST_F(CellRulesTest, SameSeedGivesTheSameWorld)
+{
+    const std::vector<int32_t> first = PourAndRun(sFactory, 777);
+    EXPECT_EQ(PourAndRun(sFactory, 777), first);
+    EXPECT_NE(PourAndRun(sFactory, 778), first) << "the seed matters, so the comparison means something";
+}
+
+TEST_F(CellRulesTest, TwoPowdersNeverDisplaceEachOtherAndEqualDensitiesNeverSwap)
+{
+    Put(100, 100, "sand");
+    Put(100, 101, "soil");
+    Put(101, 100, "water");
+    Put(101, 101, "water");
+    auto* sand = static_cast<grid::CLiquidCell*>(world.GetChunkMap()->GetCell(100, 100));
+    auto* water = static_cast<grid::CLiquidCell*>(world.GetChunkMap()->GetCell(101, 100));
+    sand->mWorld = area;
+    water->mWorld = area;
+    int32_t water_takes = 0;
+    for (int32_t i = 0; i < 1000; ++i) {
+        EXPECT_FALSE(sand->CanDisplace(world.GetChunkMap()->GetCell(100, 101)));
+        EXPECT_FALSE(water->CanDisplace(world.GetChunkMap()->GetCell(101, 101)));
+        water_takes += sand->CanDisplace(world.GetChunkMap()->GetCell(101, 101)) ? 1 : 0;
+    }
+    // Sand is denser than water: it sinks on the rolls of 75 and more (26 of 101).
+    EXPECT_NEAR(water_takes, 257, 60);
+    EXPECT_TRUE(sand->CanDisplace(nullptr));
+}
+
+TEST_F(CellRulesTest, GasRisesAndGathersUnderTheLid)
+{
+    Box(70, 110, 120);
+    for (int32_t x = 70; x <= 110; ++x) {
+        Put(x, 80, "rock");
+    }
+    for (int32_t x = 85; x < 95; ++x) {
+        Put(x, 118, "smoke");
+        Put(x, 119, "steam");
+    }
+    Run(600);
+    EXPECT_EQ(Count("smoke") + Count("steam"), 20) << "smoke and steam have no lifetime in our data";
+    int32_t depth = 0;
+    for (int32_t y = 81; y < 120; ++y) {
+        for (int32_t x = 71; x < 110; ++x) {
+            const int32_t material = MaterialAt(x, y);
+            depth = std::max(depth, material == Id("smoke") || material == Id("steam") ? y : 0);
+        }
+    }
+    EXPECT_LE(depth, 84) << "every gas cell sits in the top rows under the lid";
+}
+
+TEST_F(CellRulesTest, GasBlockedOnItsSideTurnsAround)
+{
+    Put(100, 100, "smoke");
+    Put(100, 99, "rock");
+    Put(101, 100, "rock");
+    Put(100, 101, "rock");
+    auto* gas = static_cast<grid::CGasCell*>(world.GetChunkMap()->GetCell(100, 100));
+    gas->mDirection = 1;
+    area->ComputeSafeRect(area->GetChunkMap(), area->GetRect(), 32);
+    area->Update(); // sets the working rectangle
+    for (int32_t i = 0; i < 200 && world.GetChunkMap()->GetCell(99, 100) != gas; ++i) {
+        gas->Move(area, area->GetChunkMap(), false);
+    }
+    EXPECT_EQ(world.GetChunkMap()->GetCell(99, 100), gas);
+    EXPECT_EQ(gas->mDirection, -1);
+}
+
+TEST_F(CellRulesTest, FireWithNothingToBurnDiesOut)
+{
+    Box(70, 110, 120);
+    for (int32_t x = 80; x < 100; ++x) {
+        Put(x, 119, "fire");
+    }
+    Run(5);
+    EXPECT_GT(Count("fire"), 0);
+    Run(300);
+    EXPECT_EQ(Count("fire"), 0);
+}
+
+TEST_F(CellRulesTest, FireRisesOnAboutAThirdOfItsUpdates)
+{
+    Put(100, 100, "fire");
+    auto* fire = static_cast<grid::CFireCell*>(world.GetChunkMap()->GetCell(100, 100));
+    area->ComputeSafeRect(area->GetChunkMap(), area->GetRect(), 32);
+    area->Update();
+    int32_t rose = 0;
+    for (int32_t i = 0; i < 2000; ++i) {
+        const int32_t y = fire->mY;
+        fire->Update(0, false, area, area->GetChunkMap());
+        rose += fire->mY < y ? 1 : 0;
+        area->mConversions.clear(); // the death roll is queued; keep the same flame
+        world.GetChunkMap()->SetCell(fire->mX, fire->mY, nullptr);
+        fire->SetPosition(100, 100);
+        world.GetChunkMap()->SetCell(100, 100, fire);
+    }
+    EXPECT_NEAR(rose, 2000 * 35 / 101, 80);
+}
+
+TEST(StickSide, NamesTheSidesByRowParity)
+{
+    for (int32_t x = 0; x < 50; ++x) {
+        const int32_t even = grid::StickSide(x, 10);
+        const int32_t odd = grid::StickSide(x, 11);
+        EXPECT_TRUE(even >= 7 && even <= 9) << even;
+        EXPECT_TRUE(odd >= 3 && odd <= 5) << odd;
+    }
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+#include "grid/cells/cell.h"
+#include "grid/cells/cellfactory.h"
+#include "grid/grid_world_threaded.h"
+#include "grid/gridworld.h"
+#include "grid_test_world.h"
+#include "support/log_capture.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+std::vector<int32_t> Corners(const grid::IntBox& box)
+{
+    return {box.min_x, box.min_y, box.max_x, box.max_y};
+}
+
+// A world with the chunks (0..2, 0..2) loaded: the area (8, 8) lies in the middle chunk.
+class UpdateAreaTest : public LogCapture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sFactory = new CellFactory();
+        sFactory->LoadMaterials(RepoMaterialsFile());
+    }
+    UpdateAreaTest()
+    {
+        for (int32_t cy = 0; cy < 3; ++cy) {
+            for (int32_t cx = 0; cx < 3; ++cx) {
+                world.GetChunkMap()->SetChunk(ChunkCoord(cx, cy), new GridChunk(512, 512));
+            }
+        }
+        world.GetAreaMap().world = &world;
+    }
+    ~UpdateAreaTest() override
+    {
+        for (auto& [body, cells] : world.mFreeSolids) {
+            for (grid::CSolidCell* cell : cells) {
+                delete cell;
+            }
+        }
+    }
+
+    grid::GridWorldThreaded* Area(int32_t ax, int32_t ay)
+    {
+        return world.GetAreaMap().GetOrCreateArea(ax, ay);
+    }
+
+    static CellFactory* sFactory;
+    grid::GridWorld world{nullptr, false, 64, 64, nullptr, sFactory};
+};
+
+CellFactory* UpdateAreaTest::sFactory = nullptr;
+
+TEST_F(UpdateAreaTest, AreasAreMadeOnceAndOnlyWithAWorld)
+{
+    grid::GridWorldThreaded* area = Area(8, 9);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(Area(8, 9), area);
+    const grid::IntRect own = area->GetRect();
+    EXPECT_EQ(std::vector<int32_t>({own.x, own.y, own.w, own.h}), std::vector<int32_t>({512, 576, 64, 64}));
+    // Empty dirty rectangle: min past the area, max at its origin.
+    EXPECT_EQ(
+        Corners({area->GetDirtyMin().x, area->GetDirtyMin().y, area->GetDirtyMax().x, area->GetDirtyMax().y}),
+        std::vector<int32_t>({576, 640, 512, 576}));
+    EXPECT_GE(area->mUpdateCounter, 0);
+    EXPECT_LE(area->mUpdateCounter, 10);
+    grid::GridAreaMap without_world;
+    EXPECT_EQ(without_world.GetOrCreateArea(0, 0), nullptr);
+}
+
+TEST_F(UpdateAreaTest, WorldMarksGrowOneBoxPerArea)
+{
+    world.MarkDirty(70, 3, 1);
+    world.MarkDirty(65, 9, 0);
+    world.MarkDirty(-1, 0, 0);
+    const auto& map = world.GetAreaMap().world_dirty_map;
+    EXPECT_EQ(map.size(), 2u);
+    EXPECT_EQ(Corners(map.at(grid::AreaKey(1, 0))), std::vector<int32_t>({65, 3, 70, 9}));
+    EXPECT_EQ(Corners(map.at(grid::AreaKey(-1, 0))), std::vector<int32_t>({-1, 0, -1, 0}));
+    EXPECT_TRUE(grid::AreaKey(-1, 5) < grid::AreaKey(0, -5));
+}
+
+TEST_F(UpdateAreaTest, SafeRectangleDropsTheMarginWhereChunksAreMissing)
+{
+    grid::GridWorldThreaded* area = Area(8, 8);
+    EXPECT_FALSE(area->ComputeSafeRect(area->GetChunkMap(), area->GetRect(), 32));
+    EXPECT_EQ(Corners(area->mSafeRect), std::vector<int32_t>({480, 480, 608, 608}));
+    GridChunk* removed = world.GetChunkMap()->FindChunk(0, 512);
+
+    // Without chunk (0, 1) the left margin of area (8, 8) is dropped; the other sides keep theirs.
+    world.GetChunkMap()->SetChunk(ChunkCoord(0, 1), nullptr);
+    EXPECT_FALSE(area->ComputeSafeRect(area->GetChunkMap(), area->GetRect(), 32));
+    EXPECT_EQ(Corners(area->mSafeRect), std::vector<int32_t>({512, 480, 608, 608}));
+    delete removed;
+
+    grid::GridWorldThreaded* far = world.GetAreaMap().GetOrCreateArea(100, 100);
+    EXPECT_TRUE(far->ComputeSafeRect(far->GetChunkMap(), far->GetRect(), 32));
+}
+
+TEST_F(UpdateAreaTest, UpdateWithoutChunksAtTheCornersWarnsAndKeepsItsDirtyRectangle)
+{
+    grid::GridWorldThreaded* far = Area(100, 100);
+    far->ComputeSafeRect(far->GetChunkMap(), far->GetRect(), 32);
+    far->MarkDirty(6410, 6410, 1);
+    TakeLog();
+    far->Update();
+    EXPECT_NE(TakeLog().find("!problems! @ 6368, 6368 - 6496, 6496 - \n"), std::string::npos);
+    EXPECT_EQ(far->GetDirtyMin().x, 6410);
+}
+
+TEST_F(UpdateAreaTest, UpdateResetsTheDirtyRectangleAndGrowsTheChangedOne)
+{
+    grid::GridWorldThreaded* area = Area(8, 8);
+    area->ComputeSafeRect(area->GetChunkMap(), area->GetRect(), 32);
+    area->MarkDirty(520, 530, 1);
+    area->MarkDirty(530, 540, 1);
+    area->Update();
+    EXPECT_EQ(area->GetDirtyMin().x, 576) << "reset to empty";
+    EXPECT_EQ(area->GetDirtyMax().x, 512);
+    EXPECT_TRUE(area->IsAccessible(480, 607));
+    EXPECT_FALSE(area->IsAccessible(608, 520));
+    EXPECT_EQ(Corners(area->GetChangedRect()), std::vector<int32_t>({0, 0, 530, 540}))
+        << "grown from its initial zero box by the old dirty corners";
+}
+
+TEST_F(UpdateAreaTest, ReplayHandlesEveryPointerOnceAcrossAreas)
+{
+    grid::GridWorldThreaded* a = Area(0, 0);
+    grid::GridWorldThreaded* b = Area(1, 0);
+    grid::CellData* wood = sFactory->GetCellData(sFactory->GetType("wood"));
+    grid::CSolidCell* solid = grid::NewSolidCell(&world, {}, 5, 5, wood);
+    grid::CLiquidCell* loose =
+        new grid::CLiquidCell(&world, 6, 6, sFactory->GetCellData(sFactory->GetType("sand")), 0);
+    a->FreeCell(solid);
+    b->FreeCell(solid);
+    b->ReleaseDisplacedCell(loose);
+    a->ReleaseDisplacedCell(solid); // its partner was handled already: not replayed
+    EXPECT_EQ(a->CreateCell(1, 1, sFactory->GetType("water"), true), nullptr);
+    EXPECT_EQ(a->ConvertCell(1, 1, 3, 3), nullptr);
+    a->ConvertConnected(1, 1, 2, 2, false);
+    EXPECT_EQ(a->mConversions.size() + a->mConnectedConversions.size(), 0u) << "from = to is ignored";
+
+    grid::ResetFreeCellCount();
+    grid::GridWorldThreaded::HandledSet handled;
+    a->FlushQueuedPhase1(handled);
+    b->FlushQueuedPhase1(handled);
+    a->FlushQueuedPhase2(handled);
+    b->FlushQueuedPhase2(handled);
+    EXPECT_EQ(grid::GetFreeCellCount(), 1);
+    EXPECT_EQ(world.mWeShouldJustReleaseThese, std::vector<grid::ICell*>({loose}));
+    ASSERT_NE(world.GetChunkMap()->GetCell(1, 1), nullptr);
+    EXPECT_EQ(world.GetChunkMap()->GetCell(1, 1)->GetMaterial(), sFactory->GetType("water"));
+    EXPECT_TRUE(a->mFreedCells.empty() && a->mReleases.empty() && a->mCreatedCells.empty());
+    delete world.GetChunkMap()->GetCell(1, 1);
+    delete loose;
+}
+
+TEST_F(UpdateAreaTest, ReleaseCellOnAnAreaOnlyComplains)
+{
+    TakeLog();
+    Area(0, 0)->ReleaseCell(nullptr, 1, 1);
+    EXPECT_NE(
+        TakeLog().find("Error ERROR ERROR! ReleaseCell hasn't been implemented for GridWorldThreaded\n"),
+        std::string::npos);
+}
+
+} // namespace
