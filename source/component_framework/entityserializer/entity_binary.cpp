@@ -82,6 +82,23 @@ void ReadComponentOldSchema(ZEF::Component* component, const ComponentSchema& co
     }
 }
 
+// Announces the components just read, then reads the entity's children, each with read_child.
+template <typename ReadChild>
+void AnnounceAndReadChildren(ZEF::Entity* entity, ZEF::EntityManager* manager, network_utils::ISerializer& loader,
+                             const std::vector<ZEF::Component*>& added, ReadChild read_child)
+{
+    for (ZEF::Component* component : added) {
+        manager->FireComponentAdded(entity, component);
+    }
+    int32_t children = 0;
+    loader.IO(children);
+    for (int32_t i = 0; i < children && !loader.HasFailed(); ++i) {
+        ZEF::Entity* child = manager->CreateEntity();
+        entity->AddChild(child);
+        read_child(child);
+    }
+}
+
 } // namespace
 
 void SerializeEntity(ZEF::Entity* entity, ZEF::EntityManager* manager, network_utils::ISerializer& saver)
@@ -125,16 +142,8 @@ void DeserializeEntity(ZEF::Entity* entity, ZEF::EntityManager* manager, network
         manager->AddComponent(entity, component, false);
         added.push_back(component);
     }
-    for (ZEF::Component* component : added) {
-        manager->FireComponentAdded(entity, component);
-    }
-    int32_t children = 0;
-    loader.IO(children);
-    for (int32_t i = 0; i < children && !loader.HasFailed(); ++i) {
-        ZEF::Entity* child = manager->CreateEntity();
-        entity->AddChild(child);
-        DeserializeEntity(child, manager, loader);
-    }
+    AnnounceAndReadChildren(entity, manager, loader, added,
+                            [&](ZEF::Entity* child) { DeserializeEntity(child, manager, loader); });
 }
 
 void DeserializeEntityOldSchema(ZEF::Entity* entity, ZEF::EntityManager* manager,
@@ -164,16 +173,9 @@ void DeserializeEntityOldSchema(ZEF::Entity* entity, ZEF::EntityManager* manager
         manager->AddComponent(entity, component, false);
         added.push_back(component);
     }
-    for (ZEF::Component* component : added) {
-        manager->FireComponentAdded(entity, component);
-    }
-    int32_t children = 0;
-    loader.IO(children);
-    for (int32_t i = 0; i < children && !loader.HasFailed(); ++i) {
-        ZEF::Entity* child = manager->CreateEntity();
-        entity->AddChild(child);
+    AnnounceAndReadChildren(entity, manager, loader, added, [&](ZEF::Entity* child) {
         DeserializeEntityOldSchema(child, manager, loader, version, schema);
-    }
+    });
 }
 
 void SerializeEntityFile(ZEF::Entity* entity, ZEF::EntityManager* manager, network_utils::ISerializer& saver)
