@@ -12,22 +12,31 @@ namespace ZEF {
 
 // [SECTION] Typed component access
 
-template <typename C> C* EntityManager::GetFirstComponent(Entity* entity) const
+namespace impl {
+// The first component of the entity's chain in buffer that accept takes; null without a buffer.
+template <typename C, typename Accept>
+C* FirstInChain(const ComponentBufferBase* buffer, Entity* entity, Accept accept)
 {
-    if (!entity) {
-        return nullptr;
-    }
-    const ComponentBufferBase* buffer = GetComponentBuffer(GetComponentTypeId<C>());
     if (!buffer) {
         return nullptr;
     }
     for (int32_t slot = buffer->FirstSlot(entity); slot > -1; slot = buffer->NextSlot(slot)) {
         Component* component = buffer->ComponentAt(slot);
-        if (component->mIsEnabled) {
+        if (accept(component)) {
             return static_cast<C*>(component);
         }
     }
     return nullptr;
+}
+} // namespace impl
+
+template <typename C> C* EntityManager::GetFirstComponent(Entity* entity) const
+{
+    if (!entity) {
+        return nullptr;
+    }
+    return impl::FirstInChain<C>(GetComponentBuffer(GetComponentTypeId<C>()), entity,
+                                 [](const Component* component) { return component->mIsEnabled; });
 }
 
 template <typename C> C* EntityManager::GetFirstComponentIncludingDisabled(Entity* entity) const
@@ -48,17 +57,10 @@ template <typename C> C* EntityManager::GetFirstComponentWithTag(Entity* entity,
     if (!entity) {
         return nullptr;
     }
-    const ComponentBufferBase* buffer = GetComponentBuffer(GetComponentTypeId<C>());
-    if (!buffer) {
-        return nullptr;
-    }
-    for (int32_t slot = buffer->FirstSlot(entity); slot > -1; slot = buffer->NextSlot(slot)) {
-        Component* component = buffer->ComponentAt(slot);
-        if (component->mIsEnabled && component->HasTag(tag)) {
-            return static_cast<C*>(component);
-        }
-    }
-    return nullptr;
+    return impl::FirstInChain<C>(GetComponentBuffer(GetComponentTypeId<C>()), entity,
+                                 [&tag](const Component* component) {
+                                     return component->mIsEnabled && component->HasTag(tag);
+                                 });
 }
 
 template <typename C> ComponentIterator<C> EntityManager::GetComponentIterator(Entity* entity) const
