@@ -7,6 +7,7 @@
 #include "utils/random/random.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 namespace grid {
@@ -26,6 +27,9 @@ void GrowAreaBox(IntBox& box, int32_t x, int32_t y)
     box.max_x = std::max(box.max_x, x);
     box.max_y = std::max(box.max_y, y);
 }
+
+// Shared by every area: a cell that wants an explosion checks it so that one frame starts few.
+std::atomic<int32_t> gQueuedExplosions{0};
 
 bool IsHandledPointer(const GridWorldThreaded::HandledSet& handled, const void* pointer)
 {
@@ -120,6 +124,7 @@ bool GridWorldThreaded::NeedsTerrainRefresh() const
 
 void GridWorldThreaded::Update()
 {
+    mSoundSums.Clear();
     mWorkingRect = mSafeRect;
     const int32_t frame = GetFrameNum();
     mLastUpdateFrame = frame;
@@ -191,7 +196,7 @@ void GridWorldThreaded::FlushQueuedPhase1(HandledSet& handled)
     mFreedCells.clear();
     for (const auto& [loose, pushing] : mReleases) {
         if (!IsHandledPointer(handled, loose) && !IsHandledPointer(handled, pushing)) {
-            mWorld->ReleaseDisplacedCell(loose);
+            mWorld->DisplaceCell(loose, pushing);
             handled.insert(loose);
         }
     }
@@ -216,6 +221,23 @@ void GridWorldThreaded::FlushQueuedPhase2(HandledSet& /*handled*/)
         mWorld->ConvertConnected(c.x, c.y, c.from, c.to, c.keep_colors);
     }
     mConnectedConversions.clear();
+    for (const QueuedExplosion& e : mExplosions) {
+        mWorld->DoExplosion(&e.settings, e.x, e.y);
+    }
+    mExplosions.clear();
+    gQueuedExplosions.store(0, std::memory_order_relaxed);
+    for (const Sparks& s : mSparks) {
+        mWorld->EmitSparks(s.x, s.y, s.count, s.kind);
+    }
+    mSparks.clear();
+    for (const HookCall& h : mHookCalls) {
+        mWorld->ForwardedHook(h.a, h.b, h.c);
+    }
+    mHookCalls.clear();
+    for (const Spawn& s : mSpawns) {
+        mWorld->SpawnEntity(s.x, s.y, s.entity_type);
+    }
+    mSpawns.clear();
 }
 
 void GridWorldThreaded::ClearChunkCache()
@@ -273,6 +295,40 @@ void GridWorldThreaded::ConvertConnected(int32_t x, int32_t y, int32_t from, int
     if (from != to) {
         mConnectedConversions.push_back({x, y, from, to, keep_colors});
     }
+}
+
+void GridWorldThreaded::SpawnEntity(int32_t x, int32_t y, int32_t entity_type)
+{
+    mSpawns.push_back({x, y, entity_type});
+}
+
+void GridWorldThreaded::EmitSparks(int32_t x, int32_t y, int32_t count, int32_t kind)
+{
+    mSparks.push_back({x, y, count, kind});
+}
+
+void GridWorldThreaded::ForwardedHook(int32_t a, int32_t b, int32_t c)
+{
+    mHookCalls.push_back({a, b, c});
+}
+
+void GridWorldThreaded::DisplaceCell(ICell* loose, ICell* pushing)
+{
+    mReleases.emplace_back(loose, pushing);
+}
+
+void GridWorldThreaded::DoExplosion(const ConfigExplosion* settings, float x, float y)
+{
+    if (!settings) {
+        return;
+    }
+    mExplosions.push_back({*settings, x, y});
+    gQueuedExplosions.fetch_add(1, std::memory_order_relaxed);
+}
+
+int32_t GridWorldThreaded::GetExplosionCount()
+{
+    return gQueuedExplosions.load(std::memory_order_relaxed);
 }
 
 void GridWorldThreaded::ReleaseCell(ICell* /*cell*/, int32_t /*x*/, int32_t /*y*/)

@@ -5,6 +5,7 @@
 // passes (FlushQueued). Each area has its own random state and its own chunk-map view, so areas of one
 // checkerboard parity can run on different threads.
 
+#include "gameplay_utils/config_explosion.h"
 #include "grid/grid_chunk_map.h"
 #include "grid/igridworld.h"
 
@@ -53,6 +54,31 @@ public:
         int32_t to = 0;
         bool keep_colors = false;
     };
+    struct Spawn
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t entity_type = 0;
+    };
+    struct Sparks
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t count = 0;
+        int32_t kind = 0;
+    };
+    struct HookCall
+    {
+        int32_t a = 0;
+        int32_t b = 0;
+        int32_t c = 0;
+    };
+    struct QueuedExplosion
+    {
+        ConfigExplosion settings;
+        float x = 0.0f;
+        float y = 0.0f;
+    };
     using HandledSet = std::set<const void*>;
 
     // With a world: a no-create view on its chunk store.
@@ -88,8 +114,15 @@ public:
     void ConvertBlob(int32_t x, int32_t y, int32_t material, int32_t radius, bool restrict, int32_t input,
                      int32_t particle_material) override;
     void ConvertConnected(int32_t x, int32_t y, int32_t from, int32_t to, bool keep_colors) override;
+    void SpawnEntity(int32_t x, int32_t y, int32_t entity_type) override;
+    void EmitSparks(int32_t x, int32_t y, int32_t count, int32_t kind) override;
+    void ForwardedHook(int32_t a, int32_t b, int32_t c) override;
     void ReleaseCell(ICell* cell, int32_t x, int32_t y) override;
     void ReleaseDisplacedCell(ICell* cell) override;
+    void DisplaceCell(ICell* loose, ICell* pushing) override;
+    void DoExplosion(const ConfigExplosion* settings, float x, float y) override;
+    // Explosions queued by all areas since the last replay.
+    int32_t GetExplosionCount() override;
     CellFactory* GetCellFactory() override;
     IntRect GetRect() override { return mOwnRect; }
     IntPoint GetDirtyMin() override { return {mDirtyRect.min_x, mDirtyRect.min_y}; }
@@ -112,7 +145,11 @@ public:
     std::vector<Conversion> mConversions;
     std::vector<Blob> mBlobs;
     std::vector<ConnectedConversion> mConnectedConversions;
+    std::vector<Spawn> mSpawns;
+    std::vector<Sparks> mSparks;
+    std::vector<HookCall> mHookCalls;
     std::vector<std::pair<ICell*, ICell*>> mReleases;
+    std::vector<QueuedExplosion> mExplosions;
     int32_t mAreaX = 0;
     int32_t mAreaY = 0;
     int32_t mOriginX = 0;

@@ -88,6 +88,10 @@ public:
     int32_t* GetWindowBufferA() const { return mWindowBufferA.get(); }
     int32_t* GetWindowBufferB() const { return mWindowBufferB.get(); }
 
+    // [SECTION] Frame step
+
+    // [SECTION] Grid particles
+
     // The update areas and the world's per-area dirty boxes (MarkDirty writes there).
     GridAreaMap& GetAreaMap() { return *mAreaMap; }
     bool mThreadedDrawing = true;

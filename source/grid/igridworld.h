@@ -7,6 +7,7 @@
 // entities have their defaults here (nothing, null) until those parts of the world exist.
 
 #include "grid/grid_random.h"
+#include "grid/material_sound_accumulator.h"
 #include "utils/math/aabb.h"
 
 #include <cstdint>
@@ -63,8 +64,15 @@ public:
     virtual void ConvertBlob(int32_t x, int32_t y, int32_t material, int32_t radius, bool restrict,
                              int32_t input, int32_t particle_material) = 0;
     virtual void ConvertConnected(int32_t x, int32_t y, int32_t from, int32_t to, bool keep_colors) = 0;
+    // Loads the entity type at (x, y); the world does it through the entity layer's hook.
+    virtual void SpawnEntity(int32_t /*x*/, int32_t /*y*/, int32_t /*entity_type*/) {}
+    // `count` spark particles at (x, y); kind 0 is the colour of the material "spark".
+    virtual void EmitSparks(int32_t /*x*/, int32_t /*y*/, int32_t /*count*/, int32_t /*kind*/) {}
+    virtual void ForwardedHook(int32_t /*a*/, int32_t /*b*/, int32_t /*c*/) {}
     virtual void ReleaseCell(ICell* cell, int32_t x, int32_t y) = 0;
     virtual void ReleaseDisplacedCell(ICell* cell) = 0;
+    // A loose cell pushed out of its slot by a solid cell; the world puts it back later.
+    virtual void DisplaceCell(ICell* loose, ICell* /*pushing*/) { ReleaseDisplacedCell(loose); }
     virtual void ApplyImpulseToCell(int32_t x, int32_t y, float impulse_x, float impulse_y) {}
     virtual GridParticles* GetGridParticles() { return nullptr; }
     virtual CellFactory* GetCellFactory() = 0;
@@ -76,11 +84,16 @@ public:
     virtual IntPoint GetPendingMax() { return GetDirtyMax(); }
     virtual bool IsAccessible(int32_t x, int32_t y) = 0;
     virtual b2World* GetBox2DWorld() { return nullptr; }
+    // The settings are the caller's: an area copies them into its queue.
+    virtual void DoExplosion(const ConfigExplosion* /*settings*/, float /*x*/, float /*y*/) {}
     virtual int32_t GetExplosionCount() { return 0; }
     virtual void RemoveVegetationSprite(ICell* cell, as::Sprite* sprite) {}
 
     // CreateCell with the id of a material name (-1 and the lookup's message for an unknown name).
     ICell* CreateCellByName(int32_t x, int32_t y, const std::string& material, bool replace);
+
+    // What the cell rules did where, for the material sounds.
+    MaterialSoundAccumulator mSoundSums;
 };
 
 } // namespace grid
