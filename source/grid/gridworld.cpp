@@ -57,7 +57,7 @@ GridWorld::GridWorld(GameWorld* game_world, bool allocate_buffers, int32_t width
                      ProceduralTerrain* terrain, CellFactory* factory)
     : mProceduralTerrain(terrain), mGameWorld(game_world), mWidth(width),
       mHeight(height), mWorldRect{0, 0, width, height}, mWakeUpRect{0, 0, width, height},
-      mCellFactory(factory), mAreaMap(std::make_unique<GridAreaMap>())
+      mCellFactory(factory), mThreadImpl(std::make_unique<GridWorldThreadImpl>())
 {
     InitWorldData(allocate_buffers);
 }
@@ -94,7 +94,7 @@ void GridWorld::SetWorldRect(const IntRect& rect)
 
 void GridWorld::MarkDirty(int32_t x, int32_t y, int32_t /*wake*/)
 {
-    mAreaMap->MarkWorldDirty(x, y);
+    mThreadImpl->GetAreaMap()->MarkWorldDirty(x, y);
 }
 
 void GridWorld::MarkChanged(int32_t x, int32_t y)

@@ -8,6 +8,7 @@
 
 #include "grid/grid_area_map.h"
 #include "grid/grid_chunk_map.h"
+#include "grid/grid_world_thread_impl.h"
 #include "grid/igridworld.h"
 #include "utils/safearray/array2d.h"
 
@@ -93,7 +94,8 @@ public:
     // [SECTION] Grid particles
 
     // The update areas and the world's per-area dirty boxes (MarkDirty writes there).
-    GridAreaMap& GetAreaMap() { return *mAreaMap; }
+    GridAreaMap& GetAreaMap() { return *mThreadImpl->GetAreaMap(); }
+    GridWorldThreadImpl* GetThreadImpl() { return mThreadImpl.get(); }
     bool mThreadedDrawing = true;
     bool mFullRedraw = false;
     int32_t mFrameNum = 0;
@@ -125,7 +127,7 @@ private:
     GridChunkMap mChunkMap;
     CellFactory* mCellFactory = nullptr;
     std::unique_ptr<CellFactory> mOwnedCellFactory;
-    std::unique_ptr<GridAreaMap> mAreaMap;
+    std::unique_ptr<GridWorldThreadImpl> mThreadImpl;
 };
 
 // The simulated window's size, published by every world's set-up (512 x 512 before any).
