@@ -14,6 +14,7 @@
 
 class b2World;
 class GridChunkMap;
+class JobQueue;
 
 namespace grid {
 
@@ -86,6 +87,16 @@ private:
     }
 };
 
+// The tunables of the threaded update, with their shipped defaults.
+struct GridUpdateSettings
+{
+    int32_t max_updates_per_frame = 128; // GRID_MAX_UPDATES_PER_FRAME: area budget per frame
+    int32_t min_updates_per_frame = 40;  // GRID_MIN_UPDATES_PER_FRAME: floor of the flexible budget
+    bool flexible_max_updates = false;   // GRID_FLEXIBLE_MAX_UPDATES: follow the frame rate
+    bool use_custom_threadpool = true;   // USE_CUSTOM_THREADPOOL: areas run as jobs
+    bool fix_shelf_bug = false;          // PHYSICS_FIX_SHELF_BUG: shelf waves before the passes
+};
+
 struct UpdateRecord
 {
     int32_t min_x = 0;
@@ -124,10 +135,30 @@ public:
     void Update(GridWorld* world);
 
     GridAreaMap* GetAreaMap() { return mAreaMap.get(); }
+    GridUpdateSettings& GetSettings() { return mSettings; }
+    // The pool the passes run on; null (the default) is the process's job pool.
+    void SetJobPool(JobQueue* pool) { mJobPool = pool; }
+    // The frame rate the flexible budget follows (the game sets it each frame).
+    void SetMeasuredFrameRate(float fps) { mMeasuredFrameRate = fps; }
+    int32_t GetBudget() const { return mBudget; }
     CountedList<GridWorldThreaded*>& GetActiveList() { return mActive; }
     CountedList<GridWorldThreaded*>& GetPostponedList() { return mPostponed; }
 
     // [SECTION] Chunk saving and loading
+    // Streaming state (world_streaming.h): pending chunk jobs, saved chunks, keep-alive list, hooks.
+    struct ChunkStreaming;
+    ChunkStreaming& GetChunkStreaming();
+    // Saves the world's chunk at chunk coordinates (chunk_x, chunk_y) and removes it from the world;
+    // the chunk stays when it cannot be saved. Main thread.
+    void IMPL_SaveWorldChunk(GridWorld* world, int32_t chunk_x, int32_t chunk_y, bool async);
+    // Queues the job that produces the job's chunk; false (nothing queued) when the chunk exists.
+    bool IMPL_CreateNewChunk(GridChunkMap* map, struct WorldChunkJob* job);
+    // The job body: reads the chunk's saved image or file, or generates it. Worker thread.
+    void IMPL_LoadWorldChunk(struct WorldChunkJob* job);
+    // Registers a produced chunk and runs what a new chunk needs from the main thread.
+    void IMPL_FinishChunk(GridChunkMap* map, struct WorldChunkJob* job);
+    void IMPL_FinishChunkBodies(struct WorldChunkJob* job);
+    std::shared_ptr<ChunkStreaming> mChunkStreaming;
 
 private:
     void CollectRecords(GridWorld* world);
@@ -135,8 +166,10 @@ private:
     void FilterActiveAreas();
     void ApplyBudget(GridWorld* world);
     void DropAreas(GridWorld* world);
-    void RunPass(int32_t parity_x, int32_t parity_y, int32_t total_areas);
+    void RunShelfWaves(std::vector<GridWorldThreaded*>& shelf_areas);
+    void RunPass(int32_t parity_x, int32_t parity_y, const std::vector<GridWorldThreaded*>& areas);
     void PostPass(GridWorld* world);
+    JobQueue* Pool() const;
 
     CountedList<GridWorldThreaded*> mActive{128};
     CountedList<UpdateRecord> mRecords{128};
@@ -144,6 +177,16 @@ private:
     CountedList<GridWorldThreaded*> mPostponed{128};
     std::unique_ptr<GridAreaMap> mAreaMap;
     int32_t mWakeUpIndex = 0;
+
+    // Kept between frames. They belong to this manager rather than to the process, so two worlds
+    // (a test's and a benchmark's) never share a rotation or a budget.
+    std::vector<IntPoint> mWakeUpOffsets;
+    std::vector<IntPoint> mParities{{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    int32_t mBudget = 128;
+    double mLastBudgetTime = 0.0;
+    float mMeasuredFrameRate = 60.0f;
+    GridUpdateSettings mSettings;
+    JobQueue* mJobPool = nullptr;
 };
 
 } // namespace grid

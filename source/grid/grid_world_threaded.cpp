@@ -177,6 +177,7 @@ void GridWorldThreaded::Update()
         }
     }
 
+    mCellsUpdated += counted;
     mCellCount = mBiomeFlag ? 0 : std::max(mCellCount, counted);
     mChangedRect.min_x = std::min({mChangedRect.min_x, xs, mDirtyRect.min_x});
     mChangedRect.min_y = std::min({mChangedRect.min_y, ys, mDirtyRect.min_y});

@@ -158,6 +158,8 @@ public:
     IntBox mWorkingRect;
     IntBox mChangedRect;
     int32_t mCellCount = 0;
+    // Cells whose rules ran in this area since the counter was last cleared (benchmarks read it).
+    int64_t mCellsUpdated = 0;
     double mLastUpdateTime = 0.0;
     bool mBiomeFlag = false;
 };

@@ -6,6 +6,7 @@
 // The rigid-body world, the grid particles, the threaded update and chunk streaming plug into this
 // class as they are built; until then the operations that need them do nothing and return null.
 
+#include "grid/coarse_map.h"
 #include "grid/grid_area_map.h"
 #include "grid/grid_chunk_map.h"
 #include "grid/grid_world_thread_impl.h"
@@ -90,6 +91,21 @@ public:
     int32_t* GetWindowBufferB() const { return mWindowBufferB.get(); }
 
     // [SECTION] Frame step
+    // One game frame of the cell world, on the main thread: grid particles, the threaded cell update,
+    // displaced cells back into the grid, queued conversions, finished chunks. The rigid-body steps
+    // (write-back, joints, terrain, freeing solids, the overlapped physics step) join here with the
+    // bodies.
+    void Update(float dt);
+    // Puts queued loose cells back into the grid within an adaptive per-frame budget.
+    void ProcessReleases();
+    // Looks up to max_rise rows above the cell's position for a place; a lighter loose occupant is
+    // displaced into `out`. False when a solid cell blocks the column or no place was found.
+    bool TryReleaseCell(ICell* cell, GridChunkMap& chunk_map, std::vector<ICell*>& out, int32_t max_rise = 128);
+    void ApplyQueuedConversions();
+    // Turns the connected region of loose `from` cells at the record's position into `to`.
+    void ConvertRegionToMaterial(const ConversionRecord& record);
+    void DisplaceCell(ICell* loose, ICell* pushing) override;
+    CoarseMap& GetCoarseMap() { return *mCoarseMap; }
 
     // [SECTION] Grid particles
 
@@ -128,6 +144,7 @@ private:
     CellFactory* mCellFactory = nullptr;
     std::unique_ptr<CellFactory> mOwnedCellFactory;
     std::unique_ptr<GridWorldThreadImpl> mThreadImpl;
+    std::unique_ptr<CoarseMap> mCoarseMap = std::make_unique<CoarseMap>();
 };
 
 // The simulated window's size, published by every world's set-up (512 x 512 before any).

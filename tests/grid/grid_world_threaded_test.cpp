@@ -149,7 +149,8 @@ TEST_F(UpdateAreaTest, ReplayHandlesEveryPointerOnceAcrossAreas)
     a->FlushQueuedPhase2(handled);
     b->FlushQueuedPhase2(handled);
     EXPECT_EQ(grid::GetFreeCellCount(), 1);
-    EXPECT_EQ(world.mWeShouldJustReleaseThese, std::vector<grid::ICell*>({loose}));
+    // A cell handed over without a pushing body cell waits for the frame step's retry.
+    EXPECT_EQ(world.mRetryRelease, std::vector<grid::ICell*>({loose}));
     ASSERT_NE(world.GetChunkMap()->GetCell(1, 1), nullptr);
     EXPECT_EQ(world.GetChunkMap()->GetCell(1, 1)->GetMaterial(), sFactory->GetType("water"));
     EXPECT_TRUE(a->mFreedCells.empty() && a->mReleases.empty() && a->mCreatedCells.empty());

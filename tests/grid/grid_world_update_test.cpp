@@ -1,0 +1,304 @@
+// The threaded cell update as the frame step runs it: which areas run, the dirty bookkeeping between
+// frames, and the same result whatever the number of worker threads.
+#include "grid/cells/cell.h"
+#include "grid/cells/cellfactory.h"
+#include "grid/grid_world_thread_impl.h"
+#include "grid/grid_world_threaded.h"
+#include "grid/gridworld.h"
+#include "grid_test_world.h"
+#include "support/log_capture.h"
+#include "utils/jobs/job_queue.h"
+#include "utils/random/random.h"
+#include "zoru/iplatform.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+CellFactory& Materials()
+{
+    static CellFactory* factory = [] {
+        auto* f = new CellFactory();
+        f->LoadMaterials(RepoMaterialsFile());
+        return f;
+    }();
+    return *factory;
+}
+
+// A world of width x height cells in the loaded chunk (0, 0), with a rock frame around it.
+class UpdateWorld
+{
+public:
+    UpdateWorld(int32_t width, int32_t height, JobQueue* pool)
+        : world(nullptr, false, width, height, nullptr, &Materials())
+    {
+        world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+        world.GetThreadImpl()->SetJobPool(pool);
+        for (int32_t x = 0; x < width; ++x) {
+            Put(x, 0, "rock");
+            Put(x, height - 1, "rock");
+        }
+        for (int32_t y = 0; y < height; ++y) {
+            Put(0, y, "rock");
+            Put(width - 1, y, "rock");
+        }
+    }
+    ~UpdateWorld()
+    {
+        GridChunk* chunk = world.GetChunkMap()->FindChunk(0, 0);
+        for (int i = 0; i < chunk->GetSize(); ++i) {
+            delete chunk->GetData()[i];
+        }
+    }
+
+    int32_t Id(const std::string& name) { return Materials().GetType(name); }
+    void Put(int32_t x, int32_t y, const std::string& name) { world.CreateCell(x, y, Id(name), true); }
+    int32_t MaterialAt(int32_t x, int32_t y)
+    {
+        grid::ICell* cell = world.GetChunkMap()->GetCell(x, y);
+        return cell ? cell->GetMaterial() : 0;
+    }
+    std::vector<int32_t> Snapshot()
+    {
+        std::vector<int32_t> cells;
+        for (int32_t y = 0; y < world.GetHeight(); ++y) {
+            for (int32_t x = 0; x < world.GetWidth(); ++x) {
+                cells.push_back(MaterialAt(x, y));
+            }
+        }
+        return cells;
+    }
+    int32_t Count(const std::string& name)
+    {
+        int32_t count = 0;
+        for (int32_t m : Snapshot()) {
+            count += m == Id(name) ? 1 : 0;
+        }
+        return count;
+    }
+    grid::GridWorldThreadImpl& Impl() { return *world.GetThreadImpl(); }
+    std::set<std::pair<int32_t, int32_t>> ActiveKeys()
+    {
+        std::set<std::pair<int32_t, int32_t>> keys;
+        for (grid::GridWorldThreaded* area : Impl().GetActiveList()) {
+            keys.insert({area->mAreaX, area->mAreaY});
+        }
+        return keys;
+    }
+
+    grid::GridWorld world;
+};
+
+class GridWorldUpdateTest : public LogCapture
+{
+protected:
+    GridWorldUpdateTest()
+    {
+        std::srand(5);
+        SetFastRandSeed(5);
+    }
+    JobQueue pool{3, 4096};
+};
+
+TEST_F(GridWorldUpdateTest, HugeDirtyBoxesAreRefusedWithTheirMessage)
+{
+    UpdateWorld w(256, 256, &pool);
+    grid::GridWorldThreadImpl& impl = w.Impl();
+    impl.GetAreaMap()->world = &w.world;
+    // 11 x 11 areas: differences 10 x 10 = 100, accepted.
+    impl.IMPL_AddUpdateAABB({0, 0}, {10 * 64, 10 * 64}, 1, nullptr, nullptr, false, false);
+    EXPECT_EQ(impl.GetActiveList().count, 121);
+    EXPECT_EQ(TakeLog().find("huge area"), std::string::npos);
+    impl.IMPL_AddUpdateAABB({0, 0}, {10 * 64, 11 * 64}, 1, nullptr, nullptr, false, false);
+    EXPECT_EQ(impl.GetActiveList().count, 121);
+    EXPECT_NE(TakeLog().find("GridWorldThreadImpl::IMPL_AddUpdateAABB() - trying to add a huge area. Might "
+                             "cause crashes\n"),
+              std::string::npos);
+}
+
+TEST_F(GridWorldUpdateTest, BoxOnAnAreaBorderMarksBothAreasWithClampedCorners)
+{
+    UpdateWorld w(256, 256, &pool);
+    grid::GridWorldThreadImpl& impl = w.Impl();
+    impl.GetAreaMap()->world = &w.world;
+    impl.IMPL_AddUpdateAABB({70, 70}, {80, 80}, 1, nullptr, nullptr, true, false);
+    EXPECT_EQ(w.ActiveKeys(), (std::set<std::pair<int32_t, int32_t>>{{1, 1}}));
+    grid::GridWorldThreaded* inside = impl.FindArea(1, 1);
+    EXPECT_EQ(inside->GetDirtyMin().x, 70);
+    EXPECT_EQ(inside->GetDirtyMax().x, 80);
+    EXPECT_EQ(inside->mUpdateCounter, 100);
+
+    impl.IMPL_AddUpdateAABB({120, 70}, {130, 72}, 1, nullptr, nullptr, false, false);
+    EXPECT_EQ(w.ActiveKeys(), (std::set<std::pair<int32_t, int32_t>>{{1, 1}, {2, 1}}));
+    grid::GridWorldThreaded* right = impl.FindArea(2, 1);
+    EXPECT_EQ(right->GetDirtyMin().x, 128); // clamped into the right area
+    EXPECT_EQ(right->GetDirtyMax().x, 130);
+    EXPECT_EQ(inside->GetDirtyMax().x, 128); // clamped to the left area's far edge
+}
+
+TEST_F(GridWorldUpdateTest, WakeUpVisitsEachAreaOfTheWakeUpRectangleOnceInEachRound)
+{
+    UpdateWorld w(256, 256, &pool);
+    ASSERT_EQ(w.world.GetRect().x, 64); // the default wake-up rectangle (64, 64, 128, 128)
+    ASSERT_EQ(w.world.GetRect().w, 128);
+    for (int frame = 0; frame < 8; ++frame) {
+        w.world.Update(1.0f / 60.0f); // the frame's own cells settle their marks
+    }
+    const std::set<std::pair<int32_t, int32_t>> expected{{1, 1}, {2, 1}, {1, 2}, {2, 2}};
+    for (int round = 0; round < 3; ++round) {
+        std::set<std::pair<int32_t, int32_t>> woken;
+        for (int frame = 0; frame < 4; ++frame) {
+            w.world.Update(1.0f / 60.0f);
+            const auto keys = w.ActiveKeys();
+            ASSERT_EQ(keys.size(), 1u) << "a quiet world runs only the woken area";
+            woken.insert(*keys.begin());
+        }
+        EXPECT_EQ(woken, expected);
+    }
+}
+
+TEST_F(GridWorldUpdateTest, QuietAreaLeavesTheActiveListUnlessMarkedAgain)
+{
+    UpdateWorld w(512, 512, &pool);
+    w.world.Update(1.0f / 60.0f);
+    w.world.MarkDirty(300, 300, 1); // area (4, 4)
+    w.world.Update(1.0f / 60.0f);
+    EXPECT_EQ(w.ActiveKeys().count({4, 4}), 1u);
+    for (int i = 0; i < 3; ++i) {
+        w.world.Update(1.0f / 60.0f);
+    }
+    EXPECT_EQ(w.ActiveKeys().count({4, 4}), 0u);
+}
+
+TEST_F(GridWorldUpdateTest, BudgetKeepsTheNearestAreasAndRotatesThePostponed)
+{
+    UpdateWorld w(512, 512, &pool);
+    w.Impl().GetSettings().max_updates_per_frame = 10;
+    for (int32_t y = 8; y < 500; y += 64) {
+        for (int32_t x = 8; x < 500; x += 64) {
+            w.world.MarkDirty(x, y, 1);
+        }
+    }
+    w.world.Update(1.0f / 60.0f);
+    // Areas of the last row and column have no loaded chunk beyond them and never run: 7 x 7 remain.
+    EXPECT_EQ(w.Impl().GetActiveList().count, 10);
+    EXPECT_EQ(w.Impl().GetPostponedList().count, 39);
+    // Nearest first to the wake-up rectangle's centre (128, 128).
+    const auto distance = [](grid::GridWorldThreaded* a) {
+        const int32_t dx = a->mOwnRect.x + 32 - 128;
+        const int32_t dy = a->mOwnRect.y + 32 - 128;
+        return dx * dx + dy * dy;
+    };
+    int32_t farthest_active = 0;
+    for (grid::GridWorldThreaded* area : w.Impl().GetActiveList()) {
+        farthest_active = std::max(farthest_active, distance(area));
+    }
+    for (grid::GridWorldThreaded* area : w.Impl().GetPostponedList()) {
+        EXPECT_GE(distance(area), farthest_active);
+    }
+    // The postponed areas rotate in as the active ones go quiet.
+    std::set<grid::GridWorldThreaded*> ran;
+    for (int frame = 0; frame < 30; ++frame) {
+        for (grid::GridWorldThreaded* area : w.Impl().GetActiveList()) {
+            ran.insert(area);
+        }
+        w.world.Update(1.0f / 60.0f);
+    }
+    EXPECT_EQ(ran.size(), 49u);
+}
+
+TEST_F(GridWorldUpdateTest, SandAndWaterSettleAndEveryCellIsKept)
+{
+    UpdateWorld w(192, 192, &pool);
+    for (int32_t y = 20; y < 60; ++y) {
+        for (int32_t x = 40; x < 150; ++x) {
+            w.Put(x, y, (x + y) % 3 == 0 ? "water" : "sand");
+        }
+    }
+    const int32_t sand = w.Count("sand");
+    const int32_t water = w.Count("water");
+    for (int i = 0; i < 400; ++i) {
+        w.world.Update(1.0f / 60.0f);
+    }
+    EXPECT_EQ(w.Count("sand"), sand);
+    EXPECT_EQ(w.Count("water"), water);
+    int32_t high = 0;
+    for (int32_t y = 1; y < 100; ++y) {
+        for (int32_t x = 1; x < 191; ++x) {
+            high += w.MaterialAt(x, y) == w.Id("sand") ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(high, 0) << "sand left in the upper half";
+}
+
+// Every world object draws its first random state from the platform's seed sequence; a run starts
+// that sequence anew.
+class SeedPlatform final : public zoru::IPlatform
+{
+public:
+    void StartMainLoop() override {}
+    zoru::IGraphics* GetGraphics() override { return nullptr; }
+    void* GetAuxiliaryDevice() override { return nullptr; }
+    zoru::FileSystem* GetFileSystem() override { return nullptr; }
+    zoru::Mouse* GetMouse() override { return nullptr; }
+    std::string GetKeyName(int /*keycode*/) override { return {}; }
+    std::uint32_t GetRandomSeed() override { return mSeed = mSeed * 1103515245u + 12345u; }
+
+private:
+    std::uint32_t mSeed = 1234567;
+};
+
+// Same world, same seeds, 1 or 7 workers: the checkerboard keeps concurrently updated areas apart
+// and every random draw comes from the area's own state, so the cells must come out identical.
+std::vector<int32_t> RunMixedWorld(unsigned workers, int frames)
+{
+    Materials();
+    SeedPlatform platform;
+    zoru::IPlatform* previous = zoru::IPlatform::SetInstance(&platform);
+    JobQueue pool(workers, 4096);
+    std::srand(11);
+    SetFastRandSeed(11);
+    UpdateWorld w(300, 200, &pool);
+    uint32_t seed = 99;
+    const char* kinds[] = {"sand", "water", "fire", "oil", "steam"};
+    for (int32_t y = 1; y < 199; ++y) {
+        for (int32_t x = 1; x < 299; ++x) {
+            const int32_t r = grid::RandomUpTo(seed, 10);
+            if (r < 5) {
+                w.Put(x, y, kinds[r]);
+            }
+        }
+    }
+    for (int i = 0; i < frames; ++i) {
+        w.world.Update(1.0f / 60.0f);
+    }
+    std::vector<int32_t> cells = w.Snapshot();
+    zoru::IPlatform::SetInstance(previous);
+    return cells;
+}
+
+TEST(GridWorldThreadInvariance, OneAndSevenWorkersGiveIdenticalCells)
+{
+    const std::vector<int32_t> start = RunMixedWorld(1, 0);
+    const std::vector<int32_t> one = RunMixedWorld(1, 300);
+    const std::vector<int32_t> seven = RunMixedWorld(7, 300);
+    ASSERT_EQ(one.size(), seven.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < one.size(); ++i) {
+        differing += one[i] != seven[i] ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0u);
+    size_t moved = 0;
+    for (size_t i = 0; i < one.size(); ++i) {
+        moved += one[i] != start[i] ? 1 : 0;
+    }
+    EXPECT_GT(moved, one.size() / 10) << "the world must have changed for the comparison to mean anything";
+}
+
+} // namespace
