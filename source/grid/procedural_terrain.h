@@ -25,7 +25,8 @@ public:
     // The biome map: width x height tiles of 512 x 512 world cells, row by row from the top-left tile;
     // the offsets are added to every world position. The biomes belong to the world generator. A tile
     // list that does not match the size is refused (logged) and leaves no map.
-    bool SetBiomeMap(std::vector<Biome*> tiles, int32_t width, int32_t height, double offset_x, double offset_y);
+    bool SetBiomeMap(std::vector<Biome*> tiles, int32_t width, int32_t height, double offset_x,
+                     double offset_y);
     bool IsBiomeMapLoaded() const { return mBiomeMapLoaded; }
     // The biome at a world position; null without a map. Within 42 cells of a tile's edge, the border
     // to a neighbouring tile of another biome wobbles when both biomes use noisy edges (strongly when

@@ -1,0 +1,346 @@
+#include "grid/chunk_file.h"
+#include "grid/edge_decoration.h"
+#include "grid_test_world.h"
+#include "support/log_capture.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kChunk = 512;
+constexpr uint32_t kGroundColor = 0xff406080u;
+constexpr float kPi = std::numbers::pi_v<float>;
+
+// An edge image made in memory: `pixels` row by row, in the image cache's form (red in the third byte).
+std::shared_ptr<const CachedImage> MakeImage(int32_t width, int32_t height,
+                                             const std::vector<uint32_t>& pixels)
+{
+    auto image = std::make_shared<CachedImage>(width, height);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            (*image)[x][y] = pixels[static_cast<std::size_t>(x + y * width)];
+        }
+    }
+    return image;
+}
+
+grid::EdgeGraphics ColorRule(uint32_t color, float z = 1.0f, bool overwrite = false)
+{
+    grid::EdgeGraphics rule;
+    rule.type = EDGE_STYLE::COLOR_EDGE_PIXELS;
+    rule.color = color;
+    rule.z = z;
+    rule.overwrite = overwrite;
+    return rule;
+}
+
+grid::EdgeGraphics::Image AngleImage(float min_angle, float max_angle)
+{
+    grid::EdgeGraphics::Image image;
+    image.min_angle = min_angle;
+    image.max_angle = max_angle;
+    return image;
+}
+
+class EdgeDecorationTest : public LogCapture
+{
+protected:
+    void TearDown() override
+    {
+        for (grid::ICell* cell : mCells) {
+            delete cell;
+        }
+        LogCapture::TearDown();
+    }
+
+    // Registers "ground" (static, plain colour) with the rules, and "rock" without any.
+    void Materials(std::vector<grid::EdgeGraphics> rules) { Materials(std::move(rules), factory); }
+    void Materials(std::vector<grid::EdgeGraphics> rules, CellFactory& into)
+    {
+        ground = NewPooledCellData();
+        ground->name = "ground";
+        ground->liquid_static = true;
+        ground->wang_color = 0xff00aa01u;
+        ground->graphics.color = kGroundColor;
+        ground->graphics.edges = std::move(rules);
+        into.AddCellData(ground);
+        rock = NewPooledCellData();
+        rock->name = "rock";
+        rock->liquid_static = true;
+        rock->wang_color = 0xff00aa02u;
+        rock->graphics.color = 0xff202020u;
+        into.AddCellData(rock);
+    }
+
+    // Fills the chunk-relative rectangle [x0, x1) x [y0, y1) of a chunk at world (ox, oy).
+    void Fill(GridChunk& chunk, int32_t ox, int32_t oy, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+              grid::CellData* material)
+    {
+        for (int32_t y = y0; y < y1; ++y) {
+            for (int32_t x = x0; x < x1; ++x) {
+                grid::ICell* cell = grid::NewCell(&world, ox + x, oy + y, material);
+                mCells.push_back(cell);
+                chunk[x][y] = cell;
+            }
+        }
+    }
+
+    // Copying a rule drops its pictures (they are not part of the record): they are given to the
+    // registered first rule of "ground", one per image.
+    void Pictures(const std::vector<std::shared_ptr<const CachedImage>>& pictures)
+    {
+        std::vector<grid::EdgeGraphics::Image>& images = ground->graphics.edges[0].images;
+        ASSERT_EQ(images.size(), pictures.size());
+        for (std::size_t i = 0; i < images.size(); ++i) {
+            images[i].picture = pictures[i];
+        }
+    }
+    static std::shared_ptr<const CachedImage> Dot(uint32_t argb) { return MakeImage(1, 1, {argb}); }
+
+    static std::vector<grid::ICell*> Snapshot(const GridChunk& chunk)
+    {
+        return {chunk.GetData(), chunk.GetData() + chunk.GetSize()};
+    }
+
+    static bool IsDecorated(grid::ICell* cell) { return cell->GetColor() != kGroundColor; }
+
+    CellFactory factory;
+    TestGridWorld world{&factory};
+    grid::CellData* ground = nullptr;
+    grid::CellData* rock = nullptr;
+
+private:
+    std::vector<grid::ICell*> mCells;
+};
+
+TEST(EdgeColors, BlendColorOverIsSourceOverWithTruncation)
+{
+    struct Case
+    {
+        uint32_t overlay, base, expected;
+    };
+    const Case cases[] = {
+        {0xff0000ffu, 0xff00ff00u, 0xff0000ffu}, // opaque overlay replaces
+        {0x00ffffffu, 0x80102030u, 0x80102030u}, // transparent overlay keeps the base
+        {0x80ff0000u, 0xff0000ffu, 0xff80007fu}, // half: 255 * 128 / 255 = 128, 255 * 127 / 255 = 127
+        {0x80000000u, 0x80000000u, 0xbf000000u}, // alpha 128 + 128 - 128 * 128 / 255
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(grid::BlendColorOver(c.overlay, c.base), c.expected) << std::hex << c.overlay;
+    }
+}
+
+TEST_F(EdgeDecorationTest, ColourRuleRecoloursOnlyTheSurfaceAndKeepsEveryCell)
+{
+    Materials({ColorRule(0x80ff0000u)});
+    GridChunk chunk(kChunk, kChunk);
+    Fill(chunk, 0, 0, 0, 100, kChunk, kChunk, ground);
+    Fill(chunk, 0, 0, 200, 90, 260, 100, rock);
+    const std::vector<grid::ICell*> before = Snapshot(chunk);
+
+    grid::DecorateChunkInterior(chunk, 0, 0, factory);
+
+    EXPECT_EQ(Snapshot(chunk), before);
+    const uint32_t expected = grid::BlendColorOver(0x80ff0000u, kGroundColor);
+    for (int32_t x = 0; x < kChunk; ++x) {
+        grid::ICell* top = chunk[x][100];
+        // The band along the chunk's edge is the main thread's. Ground under the rock has a foreign
+        // neighbour above: it is surface too.
+        const bool interior = x >= 8 && x < kChunk - 8;
+        ASSERT_EQ(top->GetColor(), interior ? expected : kGroundColor) << x;
+        if (interior) {
+            EXPECT_EQ(top->GetOriginalColor(), grid::NudgeColor(expected)) << x;
+        }
+        EXPECT_FALSE(IsDecorated(chunk[x][101])) << x;
+    }
+    // The rock has no rules.
+    EXPECT_EQ(chunk[230][90]->GetColor(), 0xff202020u);
+}
+
+TEST_F(EdgeDecorationTest, OnlyCellsWithTwoForeignNeighboursTryTheirRules)
+{
+    Materials({ColorRule(0xff0000ffu)});
+    struct Case
+    {
+        std::vector<std::pair<int32_t, int32_t>> holes; // relative to the tested cell
+        bool decorated;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{{0, -1}}, false},
+        {{{0, -1}, {-1, -1}}, true},
+    };
+    for (const Case& c : cases) {
+        GridChunk chunk(kChunk, kChunk);
+        Fill(chunk, 0, 0, 40, 40, 60, 60, ground);
+        for (const auto& [dx, dy] : c.holes) {
+            chunk[50 + dx][50 + dy] = nullptr;
+        }
+        grid::DecorateChunkInterior(chunk, 0, 0, factory);
+        EXPECT_EQ(IsDecorated(chunk[50][50]), c.decorated) << c.holes.size();
+    }
+}
+
+TEST_F(EdgeDecorationTest, RuleWithoutRequireFlagWarnsForEveryCellAndDoesNothing)
+{
+    grid::EdgeGraphics rule = ColorRule(0xff0000ffu);
+    rule.require_same_material = false;
+    rule.require_same_material_type = false;
+    Materials({rule});
+    GridChunk chunk(kChunk, kChunk);
+    Fill(chunk, 0, 0, 50, 50, 53, 51, ground);
+    TakeLog();
+
+    grid::DecorateChunkInterior(chunk, 0, 0, factory);
+
+    const std::string log = TakeLog();
+    const std::string warning = "This will put this everywhere...\n";
+    std::size_t count = 0;
+    for (std::size_t at = log.find(warning); at != std::string::npos; at = log.find(warning, at + 1)) {
+        ++count;
+    }
+    EXPECT_EQ(count, 3u) << log;
+    for (int32_t x = 50; x < 53; ++x) {
+        EXPECT_FALSE(IsDecorated(chunk[x][50]));
+    }
+}
+
+TEST_F(EdgeDecorationTest, LaterRuleRecoloursADecoratedCellOnlyWithOverwrite)
+{
+    for (const bool overwrite : {false, true}) {
+        CellFactory rules_factory;
+        // Sorted by z, largest first: red runs before green.
+        Materials({ColorRule(0xff00ff00u, 1.0f, overwrite), ColorRule(0xff0000ffu, 2.0f)}, rules_factory);
+        GridChunk chunk(kChunk, kChunk);
+        Fill(chunk, 0, 0, 0, 100, kChunk, 200, ground);
+        grid::DecorateChunkInterior(chunk, 0, 0, rules_factory);
+        EXPECT_EQ(chunk[100][100]->GetColor(), overwrite ? 0xff00ff00u : 0xff0000ffu);
+    }
+}
+
+TEST_F(EdgeDecorationTest, CardinalImagesFollowTheFaceOfTheBlock)
+{
+    grid::EdgeGraphics rule;
+    rule.type = EDGE_STYLE::CARDINAL_DIRECTIONS;
+    // Angles point from the surface into the material, y down.
+    rule.images = {AngleImage(0.0f, 0.1f), AngleImage(1.5f, 1.7f), AngleImage(3.1f, 3.2f),
+                   AngleImage(4.7f, 4.8f)};
+    Materials({rule});
+    Pictures({Dot(0xff000001u), Dot(0xff000002u), Dot(0xff000003u), Dot(0xff000004u)});
+    GridChunk chunk(kChunk, kChunk);
+    Fill(chunk, 0, 0, 100, 100, 140, 140, ground);
+
+    grid::DecorateChunkInterior(chunk, 0, 0, factory);
+
+    // Image pixels are stored with red in the third byte; cells hold it in the lowest.
+    EXPECT_EQ(chunk[120][100]->GetColor(), 0xff020000u); // top face: into the material is down
+    EXPECT_EQ(chunk[139][120]->GetColor(), 0xff030000u); // right face: left
+    EXPECT_EQ(chunk[120][139]->GetColor(), 0xff040000u); // bottom face: up
+    EXPECT_EQ(chunk[100][120]->GetColor(), 0xff010000u); // left face: right
+    EXPECT_FALSE(IsDecorated(chunk[120][120]));
+}
+
+TEST_F(EdgeDecorationTest, NormalBasedImagePointsIntoTheMaterial)
+{
+    grid::EdgeGraphics rule;
+    rule.type = EDGE_STYLE::NORMAL_BASED;
+    rule.images = {AngleImage(0.5f * kPi - 0.1f, 0.5f * kPi + 0.1f),
+                   AngleImage(1.5f * kPi - 0.1f, 1.5f * kPi + 0.1f)};
+    Materials({rule});
+    Pictures({Dot(0xff000002u), Dot(0xff000004u)});
+    GridChunk chunk(kChunk, kChunk);
+    Fill(chunk, 0, 0, 0, 100, kChunk, 200, ground);
+
+    grid::DecorateChunkInterior(chunk, 0, 0, factory);
+
+    EXPECT_EQ(chunk[100][100]->GetColor(), 0xff020000u);
+    EXPECT_EQ(chunk[100][199]->GetColor(), 0xff040000u);
+    EXPECT_FALSE(IsDecorated(chunk[100][150]));
+}
+
+TEST_F(EdgeDecorationTest, HorizontalStripeTilesAlongTheWorldLeftOfZero)
+{
+    grid::EdgeGraphics rule;
+    rule.type = EDGE_STYLE::EVERYWHERE;
+    grid::EdgeGraphics::Image stripe;
+    stripe.do_only_horizontal_stripe = true;
+    rule.images = {stripe};
+    Materials({rule});
+    Pictures({MakeImage(4, 1, {0xff000010u, 0xff000020u, 0xff000030u, 0xff000040u})});
+    GridChunk chunk(kChunk, kChunk);
+    const int32_t origin_x = -kChunk;
+    Fill(chunk, origin_x, 0, 0, 100, kChunk, 200, ground);
+
+    grid::DecorateChunkInterior(chunk, origin_x, 0, factory);
+
+    for (int32_t x = 8; x < kChunk - 8; ++x) {
+        const int32_t column = ((origin_x + x) % 4 + 4) % 4;
+        ASSERT_EQ(chunk[x][100]->GetColor(), static_cast<uint32_t>(0x10 * (column + 1)) << 16 | 0xff000000u)
+            << x;
+    }
+}
+
+// Two chunks side by side with one ground surface across the seam, finished in either order. A rule
+// that blends over the colour again each time (overwrite) shows cells decorated twice.
+TEST_F(EdgeDecorationTest, BorderPassDecoratesTheSeamOnceInEitherOrder)
+{
+    Materials({ColorRule(0x80ff0000u, 1.0f, true)});
+    const uint32_t once = grid::BlendColorOver(0x80ff0000u, kGroundColor);
+    for (const bool left_first : {true, false}) {
+        GridChunkMap map;
+        auto* left = new GridChunk(kChunk, kChunk);
+        auto* right = new GridChunk(kChunk, kChunk);
+        Fill(*left, 0, 0, 0, 100, kChunk, 200, ground);
+        Fill(*right, kChunk, 0, 0, 100, kChunk, 200, ground);
+        grid::DecorateChunkInterior(*left, 0, 0, factory);
+        grid::DecorateChunkInterior(*right, kChunk, 0, factory);
+
+        const auto finish = [&](GridChunk* chunk, int32_t chunk_x) {
+            map.SetChunk(ChunkCoord(chunk_x, 0), chunk);
+            grid::DecorateChunkBorder(map, chunk_x * kChunk, 0, factory);
+        };
+        finish(left_first ? left : right, left_first ? 0 : 1);
+        // Alone, a chunk leaves the band towards its missing neighbour undecorated.
+        const int32_t waiting = left_first ? kChunk - 4 : kChunk + 4;
+        EXPECT_FALSE(IsDecorated(map.GetCell(waiting, 100))) << left_first;
+        finish(left_first ? right : left, left_first ? 1 : 0);
+
+        for (int32_t x = 0; x < 2 * kChunk; ++x) {
+            // The outer sides have no neighbours yet.
+            const bool inside = x >= 8 && x < 2 * kChunk - 8;
+            ASSERT_EQ(map.GetCell(x, 100)->GetColor(), inside ? once : kGroundColor)
+                << x << " " << left_first;
+            ASSERT_FALSE(IsDecorated(map.GetCell(x, 101))) << x;
+        }
+    }
+}
+
+TEST_F(EdgeDecorationTest, BorderPassStampsIntoTheNeighbouringChunk)
+{
+    grid::EdgeGraphics rule;
+    rule.type = EDGE_STYLE::EVERYWHERE;
+    rule.images = {grid::EdgeGraphics::Image()};
+    Materials({rule});
+    Pictures({MakeImage(1, 3, {0xff000011u, 0xff000022u, 0xff000033u})});
+    GridChunkMap map;
+    auto* top = new GridChunk(kChunk, kChunk);
+    auto* bottom = new GridChunk(kChunk, kChunk);
+    // A ground surface on the last row of the upper chunk, the ground going on below the seam.
+    Fill(*top, 0, 0, 0, kChunk - 1, kChunk, kChunk, ground);
+    Fill(*bottom, 0, kChunk, 0, 0, kChunk, 100, ground);
+    map.SetChunk(ChunkCoord(0, 1), bottom);
+    map.SetChunk(ChunkCoord(0, 0), top);
+
+    grid::DecorateChunkBorder(map, 0, 0, factory);
+
+    // The bar is centred on the surface cell: its middle pixel there, its lowest one below the seam.
+    EXPECT_EQ(map.GetCell(100, kChunk - 1)->GetColor(), 0xff220000u);
+    EXPECT_EQ(map.GetCell(100, kChunk)->GetColor(), 0xff330000u);
+    EXPECT_FALSE(IsDecorated(map.GetCell(100, kChunk + 1)));
+}
+
+} // namespace
