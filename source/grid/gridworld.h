@@ -90,6 +90,37 @@ public:
     int32_t* GetWindowBufferA() const { return mWindowBufferA.get(); }
     int32_t* GetWindowBufferB() const { return mWindowBufferB.get(); }
 
+    // [SECTION] Chunk streaming
+    // A chunk finished in the current frame: its rectangle and whether its centre lies below the
+    // terrain's surface level.
+    struct FinishedChunk
+    {
+        IntRect rect;
+        bool below_surface = false;
+    };
+    // Starts a job for every chunk the rectangle touches (far edges included) that is neither loaded
+    // nor pending. Nothing without a world generator.
+    void RequestChunks(GridChunkMap* map, int32_t x, int32_t y, int32_t width, int32_t height);
+    // One chunk unless it is loaded or pending, whether or not there is a world generator.
+    void RequestChunk(GridChunkMap* map, int32_t chunk_x, int32_t chunk_y);
+    // Finishes the chunk jobs that are done (in packed-key order) and loads back the chunks whose save
+    // failed. Called at the end of every update.
+    void ProcessFinishedChunks();
+    // Requests the chunks of the box (min and max included) and keeps them alive for keep_alive_frames.
+    void StreamArea(const IntBox& aabb, int32_t keep_alive_frames);
+    // The camera rectangle changed: requests the aligned rectangle and the one ahead of the move.
+    void StreamAroundCamera(const IntRect& camera, bool run_far_body_check, float far_body_value);
+    void KeepChunkAlive(int32_t chunk_x, int32_t chunk_y, int32_t frames);
+    // Whether every chunk of the box (min and max included) is loaded.
+    bool AreChunksLoaded(const IntBox& aabb) const;
+    // Saves and unloads every loaded chunk, asynchronously.
+    void SaveAllChunks();
+    const std::vector<FinishedChunk>& GetFinishedChunks() const { return mFinishedChunks; }
+    std::vector<FinishedChunk> mFinishedChunks;
+    IntRect mStreamingRect;
+    float mFarBodyCenterX = 0.0f;
+    float mFarBodyCenterY = 0.0f;
+
     // [SECTION] Frame step
     // One game frame of the cell world, on the main thread: grid particles, the threaded cell update,
     // displaced cells back into the grid, queued conversions, finished chunks. The rigid-body steps

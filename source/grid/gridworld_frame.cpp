@@ -25,6 +25,7 @@ void GridWorld::Update(float /*dt*/)
     ProcessReleases();
     ApplyQueuedConversions();
     ResetFreeCellCount();
+    ProcessFinishedChunks();
 }
 
 // [SECTION] Displaced cells

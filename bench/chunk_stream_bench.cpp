@@ -1,0 +1,165 @@
+// Chunk streaming: saving a typical mixed 512 x 512 chunk to its file and loading it back, per
+// second, with generating the same chunk from the flat stand-in terrain as the baseline of the run.
+// The counter "file_bytes" is the size of that chunk's compressed file.
+#include "grid/cells/cell.h"
+#include "grid/cells/cellfactory.h"
+#include "grid/chunk_file.h"
+#include "grid/gridworld.h"
+#include "grid/procedural_terrain.h"
+#include "grid/world_chunk_job.h"
+#include "grid/world_streaming.h"
+#include "utils/xml/xml_file_io.h"
+#include "zoru/desktop/platform_desktop.h"
+#include "zoru/fileio/file_system.h"
+#include "zoru/iplatform.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const std::string kMaterialsFile =
+    (std::filesystem::path(__FILE__).parent_path() / ".." / "data" / "materials.xml").string();
+
+// A platform, a save root in a temporary folder and a world over flat rock from y = 300 down.
+class StreamBench
+{
+public:
+    StreamBench()
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        mPrevious = zoru::IPlatform::SetInstance(&mPlatform);
+        kuvo::SetXmlFileIO(nullptr);
+        mFactory.LoadMaterials(kMaterialsFile);
+        // The file system takes the working directory as its base: the temporary folder stands in.
+        mFolder =
+            std::filesystem::temp_directory_path() / ("tolvek_stream_bench_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(mFolder);
+        mOldDir = std::filesystem::current_path();
+        std::filesystem::current_path(mFolder);
+        mFiles = std::make_unique<zoru::FileSystem>();
+        mFiles->SetPathProxy("??SAV", zoru::LOCATION_WORKING_DIR, "");
+        mOldFiles = zoru::GetPlatformFileSystem();
+        zoru::SetPlatformFileSystem(mFiles.get());
+        mTerrain =
+            std::make_unique<FlatProceduralTerrain>(mFactory.GetCellData(mFactory.GetType("rock")), 300);
+        world = std::make_unique<grid::GridWorld>(nullptr, false, 64, 64, mTerrain.get(), &mFactory);
+    }
+    ~StreamBench()
+    {
+        for (auto& [key, chunk] : world->GetChunkMap()->GetStore()->chunks) {
+            for (int i = 0; i < chunk->GetSize(); ++i) {
+                delete chunk->GetData()[i];
+                chunk->GetData()[i] = nullptr;
+            }
+        }
+        world.reset();
+        zoru::SetPlatformFileSystem(mOldFiles);
+        mFiles.reset();
+        std::filesystem::current_path(mOldDir);
+        zoru::FileSystem::CaptureWorkingDirectory();
+        zoru::IPlatform::SetInstance(mPrevious);
+        std::filesystem::remove_all(mFolder);
+    }
+
+    void Load()
+    {
+        world->RequestChunk(world->GetChunkMap(), 0, 0);
+        for (auto& [key, job] : world->GetThreadImpl()->GetChunkStreaming().pending.Jobs()) {
+            grid::WaitForChunkJob(*job);
+        }
+        world->ProcessFinishedChunks();
+    }
+    void Save() { world->GetThreadImpl()->IMPL_SaveWorldChunk(world.get(), 0, 0, false); }
+
+    // Gas, water, sand and rock with some custom colours: a cave chunk as play leaves it.
+    void MakeMixedChunk()
+    {
+        Load();
+        for (int32_t y = 0; y < 300; ++y) {
+            for (int32_t x = 0; x < 512; ++x) {
+                const char* material = y < 60    ? ((x + y) % 7 == 0 ? "steam" : nullptr)
+                                       : y < 200 ? nullptr
+                                       : y < 250 ? "water"
+                                                 : "sand";
+                if (material) {
+                    world->CreateCell(x, y, mFactory.GetType(material), true);
+                }
+            }
+        }
+        for (int32_t i = 0; i < 2000; ++i) {
+            if (grid::ICell* cell = world->GetChunkMap()->GetCell((i * 37) % 512, 300 + (i * 11) % 212)) {
+                cell->SetColor(0xff000000u | static_cast<uint32_t>(i * 2654435761u >> 8));
+            }
+        }
+    }
+    std::uintmax_t FileBytes() const
+    {
+        return std::filesystem::file_size(mFolder / "world" / "world_0_0.png_tovik");
+    }
+
+    std::unique_ptr<grid::GridWorld> world;
+
+private:
+    zoru::PlatformLinux mPlatform;
+    zoru::IPlatform* mPrevious = nullptr;
+    std::filesystem::path mFolder;
+    std::filesystem::path mOldDir;
+    std::unique_ptr<zoru::FileSystem> mFiles;
+    zoru::FileSystem* mOldFiles = nullptr;
+    CellFactory mFactory;
+    std::unique_ptr<FlatProceduralTerrain> mTerrain;
+};
+
+void BM_ChunkGenerate(benchmark::State& state)
+{
+    StreamBench bench;
+    for (auto _ : state) {
+        bench.Load();
+        state.PauseTiming();
+        bench.world->GetThreadImpl()->IMPL_SaveWorldChunk(bench.world.get(), 0, 0, false);
+        // Forgetting the save makes the next request generate the chunk again.
+        bench.world->GetThreadImpl()->GetChunkStreaming().saves->SetSavedKeys({});
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ChunkGenerate)->Unit(benchmark::kMillisecond);
+
+void BM_ChunkSave(benchmark::State& state)
+{
+    StreamBench bench;
+    bench.MakeMixedChunk();
+    for (auto _ : state) {
+        bench.Save();
+        state.PauseTiming();
+        bench.Load();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["file_bytes"] = static_cast<double>(bench.FileBytes());
+}
+BENCHMARK(BM_ChunkSave)->Unit(benchmark::kMillisecond);
+
+void BM_ChunkLoad(benchmark::State& state)
+{
+    StreamBench bench;
+    bench.MakeMixedChunk();
+    bench.Save();
+    for (auto _ : state) {
+        bench.Load();
+        state.PauseTiming();
+        bench.Save();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["file_bytes"] = static_cast<double>(bench.FileBytes());
+}
+BENCHMARK(BM_ChunkLoad)->Unit(benchmark::kMillisecond);
+
+} // namespace
