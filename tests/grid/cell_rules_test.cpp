@@ -306,6 +306,79 @@ TEST_F(CellRulesTest, FireRisesOnAboutAThirdOfItsUpdates)
     EXPECT_NEAR(rose, 2000 * 35 / 101, 80);
 }
 
+// [SECTION] Stains, slime and movement sounds
+
+// Water stains the powder it touches; ground (a liquid that is no powder) is never stained.
+TEST_F(CellRulesTest, WaterStainsPowderButNotGround)
+{
+    Box(70, 110, 120);
+    for (int32_t x = 71; x < 110; ++x) {
+        Put(x, 119, x < 90 ? "sand" : "rock");
+    }
+    for (int32_t y = 112; y < 119; ++y) {
+        for (int32_t x = 71; x < 110; ++x) {
+            Put(x, y, "water");
+        }
+    }
+    Run(200);
+    int32_t stained_sand = 0;
+    for (int32_t x = 71; x < 110; ++x) {
+        grid::ICell* cell = world.GetChunkMap()->GetCell(x, 119);
+        const bool stained = cell->GetColor() != cell->GetOriginalColor();
+        if (cell->GetMaterial() == Id("rock")) {
+            EXPECT_FALSE(stained) << x;
+        }
+        stained_sand += cell->GetMaterial() == Id("sand") && stained ? 1 : 0;
+    }
+    EXPECT_GT(stained_sand, 0);
+}
+
+// Slime falls and piles up like a thick liquid: nothing of it hangs in the air once it rests.
+TEST_F(CellRulesTest, SlimeFallsAndSettlesOnTheFloor)
+{
+    Box(70, 110, 120);
+    for (int32_t y = 80; y < 100; ++y) {
+        Put(90, y, "slime");
+    }
+    Run(600);
+    EXPECT_EQ(Count("slime"), 20);
+    for (int32_t y = 64; y < 120; ++y) {
+        for (int32_t x = 71; x < 110; ++x) {
+            if (MaterialAt(x, y) == Id("slime")) {
+                EXPECT_NE(MaterialAt(x, y + 1), 0) << "slime hangs in the air at " << x << ", " << y;
+            }
+        }
+    }
+}
+
+// Falling powder adds to the "GRAIN" sums and falling liquid to the "LIQUID" sums, weighted by speed.
+TEST_F(CellRulesTest, FallingCellsFeedTheMovementSounds)
+{
+    struct Case
+    {
+        const char* material;
+        grid::MaterialSoundCategory category;
+        grid::MaterialSoundCategory other;
+    };
+    for (const Case& c :
+         {Case{"sand", grid::MaterialSoundCategory::Grain, grid::MaterialSoundCategory::Liquid},
+          Case{"water", grid::MaterialSoundCategory::Liquid, grid::MaterialSoundCategory::Grain}}) {
+        SCOPED_TRACE(c.material);
+        Put(100, 70, c.material);
+        Run(6);
+        const grid::MaterialSoundSum& sum = area->mSoundSums.Get(c.category);
+        ASSERT_GT(sum.weight, 0.0f);
+        EXPECT_NEAR(sum.x / sum.weight, 100.0f, 1.0f);
+        EXPECT_GT(sum.y / sum.weight, 70.0f);
+        EXPECT_FLOAT_EQ(area->mSoundSums.Get(c.other).weight, 0.0f);
+        for (int32_t y = 70; y < 128; ++y) {
+            if (MaterialAt(100, y) == Id(c.material)) {
+                world.CreateCell(100, y, 0, true); // out of the way of the next case
+            }
+        }
+    }
+}
+
 TEST(StickSide, NamesTheSidesByRowParity)
 {
     for (int32_t x = 0; x < 50; ++x) {

@@ -78,8 +78,12 @@ void ICell::ConvertTo(IGridWorld* world, int32_t material)
     if (material == GetMaterial() || !world) {
         return;
     }
+    // An index outside the registry (an unset or unknown material, -1) would otherwise empty the place.
     CellFactory* factory = world->GetCellFactory();
-    CellData* target = factory ? factory->GetCellData(material) : nullptr;
+    if (!factory || material < 0 || material >= factory->GetTypeCount()) {
+        return;
+    }
+    CellData* target = factory->GetCellData(material);
     if (!target || target->cell_type != GetCellKind() || (IsOnFire() && !target->burnable)) {
         const IntPoint position = GetPosition();
         world->CreateCell(position.x, position.y, material, true);

@@ -6,8 +6,9 @@
 //
 // Cells point to their material (grid::CellData, owned by the CellFactory). They are created by
 // NewCell / NewSolidCell and freed by the world; their storage comes from the cell pool
-// (cell_pool.h). The movement, burning and reaction rules (Update, Ignite, CheckReactions, ...) are
-// the cell-world update's; this file holds the data, the queries, the swap and the conversions.
+// (cell_pool.h). The movement rules are in liquid_rules.cpp and gas_rules.cpp, burning in
+// cell_burning.cpp and reactions in cell_reactions.cpp; cell.cpp holds the data, the queries, the
+// swap and the conversions.
 
 #include "grid/cells/cell_data.h"
 #include "grid/cells/solid_cell_anchor.h"
@@ -18,6 +19,7 @@
 #include <string>
 
 class GridChunkMap;
+struct CellReaction;
 class b2Body;
 
 namespace as {
@@ -70,8 +72,26 @@ public:
     virtual bool IsOnFire() { return false; }
     virtual int8_t GetFireTemperature() { return 0; }
     virtual void Extinguish() {}
+
+    // [SECTION] Burning and reactions (cell_burning.cpp, cell_reactions.cpp)
+    // Every random draw comes from `world`, the update area running the rule (or the world itself).
+    // The ignition roll against the material's threshold; without a world the process-wide generator
+    // rolls and nothing is requested from a world.
+    virtual void Ignite(IGridWorld* world, int32_t temperature) = 0;
+    // Burning without a roll.
+    virtual void SetOnFire(IGridWorld* world, int32_t temperature) = 0;
+    // A required reaction first, then a slow reaction with a random neighbour.
+    virtual void CheckReactions(IGridWorld* world, int32_t x, int32_t y);
+    virtual void CheckFastReactions(IGridWorld* world, int32_t x, int32_t y);
+    // True when the cell converted because a neighbour it needs is missing.
+    virtual bool CheckRequiredReactions(IGridWorld* world, int32_t x, int32_t y, int32_t roll);
+    // Carries out `reaction` between this cell at (x, y) and the place (nx, ny) holding `other` (null
+    // when empty). This cell may be gone afterwards.
+    void ApplyReaction(IGridWorld* world, int32_t x, int32_t y, const CellReaction& reaction, int32_t nx,
+                       int32_t ny, ICell* other);
+
     // Turns the cell into another material: in place when the kind stays and the fire state allows,
-    // else the world replaces the cell.
+    // else the world replaces the cell. An index outside the material registry is ignored.
     virtual void ConvertTo(IGridWorld* world, int32_t material);
 
     int32_t mHp = 0;
@@ -99,6 +119,19 @@ public:
     bool IsOnFire() override { return mOnFire; }
     int8_t GetFireTemperature() override { return mFireTemperature; }
     void Extinguish() override { mOnFire = false; }
+
+    // [SECTION] Burning and reactions
+    void Ignite(IGridWorld* world, int32_t temperature) override;
+    void SetOnFire(IGridWorld* world, int32_t temperature) override;
+    // A burning cell mostly reacts as the registry's fire material.
+    void CheckReactions(IGridWorld* world, int32_t x, int32_t y) override;
+    // One update of a burning cell: flames, oxygen, smoke, explosion, spreading.
+    void Burn(IGridWorld* world, int32_t x, int32_t y);
+    // A flame or smoke cell above (x, y); false when there is no room.
+    bool SpawnFlame(IGridWorld* world, int32_t x, int32_t y, int32_t temperature);
+    bool SpawnSmoke(IGridWorld* world, int32_t x, int32_t y, int32_t temperature);
+    // Chars or ignites one random neighbour; hotter fires try more often.
+    void FireSpreadStep(IGridWorld* world, int32_t x, int32_t y);
 
     bool mOnFire = false;
     int8_t mFireTemperature = 50;
@@ -132,8 +165,10 @@ public:
     bool IsSand() override { return mCellData->liquid_sand; }
     bool IsStatic() override;
     uint8_t GetSupport() override;
+    // A liquid whose material has no fire hp (fire_hp 0) turns into its flame material once burning.
+    void Ignite(IGridWorld* world, int32_t temperature) override;
 
-    // The movement rules of static cells, powders and liquids (liquid_rules.cpp).
+    // The movement rules of static cells, powders, slimes and liquids (liquid_rules.cpp).
     void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map) override;
     // Whether this liquid may swap with the other cell (draws from mWorld).
     bool CanDisplace(ICell* other);
@@ -156,9 +191,17 @@ public:
 
 private:
     void UpdateStatic(bool full);
+    // A sticky static cell whose holder is gone, or that hangs over air, falls again.
+    bool LetsGoOfCeiling();
+    void BurnStatic();
     void UpdateLiquid();
     void FinishLiquid(bool fell, bool moved, bool sideways_only);
     void UpdatePowder();
+    void UpdateSlime();
+    void FallAsSlime(int32_t d);
+    void CreepSideways();
+    // Colours a powder or solid neighbour now and then.
+    void StainStep();
     // The world allows (x, y) and CanDisplace accepts its cell.
     bool CanMoveInto(int32_t x, int32_t y);
     // A move into (x, y) failed: an occupied target stops the fall.
@@ -180,8 +223,10 @@ public:
     bool SetPosition(int32_t x, int32_t y) override;
     IntPoint GetPosition() override { return {mX, mY}; }
     bool IsGas() override { return true; }
+    // A gas that catches fire becomes its flame material, whatever the roll gave.
+    void Ignite(IGridWorld* world, int32_t temperature) override;
 
-    // Rising, drifting and resting (gas_rules.cpp).
+    // Rising, drifting, resting, burning and reacting (gas_rules.cpp).
     void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map) override;
     void Move(IGridWorld* world, GridChunkMap* chunk_map, bool full);
     bool CanDisplace(ICell* other);
@@ -215,7 +260,8 @@ public:
     bool IsBurnable() override { return false; }
     bool IsOnFire() override { return true; }
 
-    // Flickering up and sideways, soot on the cells above, the death roll (gas_rules.cpp).
+    // Spreading fire, flickering up and sideways, soot on the cells above, the death roll or a
+    // reaction (gas_rules.cpp).
     void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map) override;
 
     IGridWorld* mWorld = nullptr;

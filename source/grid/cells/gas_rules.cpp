@@ -1,5 +1,4 @@
-// The rules of gas and fire cells. Burning and reactions are not part of this file yet: the steps
-// that would spread fire, burn or react are left out until those rules exist.
+// The rules of gas and fire cells: movement, the burn timer of hot gases, burning and reactions.
 #include "grid/cells/cell.h"
 #include "grid/grid_chunk_map.h"
 
@@ -54,17 +53,22 @@ void CGasCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap*
         }
         return;
     }
+    // A gas made by a fire (flames, smoke) carries heat for a while and spreads the fire.
     if (mBurnTimer > 0) {
         mBurnTimer -= mWorld->Step() % 3;
         mFireTemperature = static_cast<int8_t>(mBurnTimer & 0xFF);
+        if (mWorld->RandomPercent() < GetFireTemperature()) {
+            FireSpreadStep(world, mX, mY);
+        }
     }
     if (IsOnFire()) {
+        Burn(world, mX, mY);
         mWorld->MarkDirty(mX, mY, 1);
     }
     Move(world, chunk_map, full);
 }
 
-void CGasCell::Move(IGridWorld* world, GridChunkMap* chunk_map, bool /*full*/)
+void CGasCell::Move(IGridWorld* world, GridChunkMap* chunk_map, bool full)
 {
     const auto can_enter = [&](int32_t x, int32_t y) {
         return world->IsAccessible(x, y) && CanDisplace(chunk_map->GetCell(x, y));
@@ -98,12 +102,19 @@ void CGasCell::Move(IGridWorld* world, GridChunkMap* chunk_map, bool /*full*/)
     if (!IsResting() && can_enter(mX, mY - 1)) {
         world->MarkDirty(mX, mY, 1);
     }
+    if (full) {
+        CheckReactions(world, mX, mY);
+    } else if (mCellData->fast_reaction_probability > 0) {
+        CheckFastReactions(world, mX, mY);
+    }
 }
 
 void CFireCell::Update(int32_t /*frame*/, bool /*full*/, IGridWorld* world, GridChunkMap* chunk_map)
 {
     mWorld = world;
     mChunkMap = chunk_map;
+    FireSpreadStep(world, mX, mY);
+    FireSpreadStep(world, mX, mY);
     if (world->RandomPercent() < 35) {
         ICell* above = nullptr;
         const bool above_known = world->IsAccessible(mX, mY - 1) && chunk_map->HasChunk(mX, mY - 1);
@@ -149,7 +160,9 @@ void CFireCell::Update(int32_t /*frame*/, bool /*full*/, IGridWorld* world, Grid
     world->Step();
     if (((world->seed >> 16) & 15) == 0) {
         ConvertTo(world, 0);
+        return;
     }
+    CheckReactions(world, mX, mY);
 }
 
 } // namespace grid

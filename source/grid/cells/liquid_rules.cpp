@@ -3,6 +3,7 @@
 #include "grid/cells/cell.h"
 #include "grid/grid_chunk_map.h"
 #include "grid/hash_noise.h"
+#include "utils/math/color.h"
 
 #include <cmath>
 
@@ -90,6 +91,9 @@ bool CLiquidCell::CanDisplace(ICell* other)
 void CLiquidCell::MoveLiquid(int32_t x, int32_t y)
 {
     MoveTo(x, y);
+    const MaterialSoundCategory category =
+        IsSand() ? MaterialSoundCategory::Grain : MaterialSoundCategory::Liquid;
+    mWorld->mSoundSums.Add(category, static_cast<float>(x), static_cast<float>(y), mVelocityY);
 }
 
 void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map)
@@ -110,35 +114,86 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
         return;
     }
     mLastUpdateFrame = frame;
+    if (mCellData->liquid_stains != 0) {
+        StainStep();
+    }
     if (mCellData->lifetime > 0 && GetAge() >= mCellData->lifetime) {
         ConvertTo(world, 0);
         return;
     }
-    if (IsSand()) {
+    if (IsSand() || mCellData->liquid_slime) {
         mSettleCounter = mState == 3 ? (mSettleCounter <= 50 ? mSettleCounter + 1 : mSettleCounter) : 0;
-        UpdatePowder();
-        return;
     }
-    UpdateLiquid();
+    if (IsSand()) {
+        UpdatePowder();
+    } else if (mCellData->liquid_slime) {
+        world->MarkDirty(mX, mY, 1);
+        UpdateSlime();
+        world->MarkDirty(mX, mY, 1);
+    } else {
+        UpdateLiquid();
+    }
+    if (mOnFire) {
+        Burn(world, mX, mY);
+        if (mCellData->fire_hp >= 0 && world->RandomRange(0, mCellData->fire_hp) == 0) {
+            ConvertTo(world, mCellData->on_fire_flame_material_id);
+            return;
+        }
+    }
+    if (full) {
+        CheckReactions(world, mX, mY);
+    } else if (mCellData->fast_reaction_probability > 0) {
+        CheckFastReactions(world, mX, mY);
+    }
 }
 
 void CLiquidCell::UpdateStatic(bool full)
 {
-    if (!full || mWorld->RandomPercent() >= 20) {
+    if (full && mWorld->RandomPercent() < 20) {
+        if (mCellData->liquid_sticks_to_ceiling > 0 && LetsGoOfCeiling()) {
+            return;
+        }
+        if (mCellData->reaction_probability > 0 && mWorld->RandomPercent() < 50) {
+            CheckReactions(mWorld, mX, mY);
+            return;
+        }
+    } else if (mCellData->fast_reaction_probability > 0) {
+        CheckFastReactions(mWorld, mX, mY);
         return;
     }
-    if (mCellData->liquid_sticks_to_ceiling <= 0) {
-        return;
+    if (mOnFire) {
+        BurnStatic();
     }
+}
+
+bool CLiquidCell::LetsGoOfCeiling()
+{
     const int32_t hx = mState == 5 ? mX + 1 : (mState == 7 ? mX - 1 : mX);
     const int32_t hy = (mState == 5 || mState == 7) ? mY : mY - 1;
     if (!mWorld->IsAccessible(hx, hy) || !IsSupport(CellAt(mChunkMap, hx, hy))) {
         mStatic = false;
-        return;
+        return true;
     }
     if (mWorld->RandomPercent() < mCellData->liquid_sticks_to_ceiling && mWorld->IsAccessible(mX, mY + 1) &&
         !CellAt(mChunkMap, mX, mY + 1)) {
         mStatic = false;
+        return true;
+    }
+    return false;
+}
+
+// Burning ground turns into its flame material on one in fire_hp + 1 updates, and mostly at once when
+// the neighbour it looks at is air.
+void CLiquidCell::BurnStatic()
+{
+    Burn(mWorld, mX, mY);
+    const int32_t fire_hp = mCellData->fire_hp;
+    if (fire_hp < 0) {
+        return;
+    }
+    if (mWorld->RandomUpTo(fire_hp) == 0 ||
+        (mWorld->RandomRange(0, fire_hp) < 30 && !mWorld->GetRandomNeighbour(mChunkMap, mX, mY))) {
+        ConvertTo(mWorld, mCellData->on_fire_flame_material_id);
     }
 }
 
@@ -314,6 +369,142 @@ void CLiquidCell::UpdatePowder()
     }
     if (CellAt(mChunkMap, mX + 1, mY) && CellAt(mChunkMap, mX - 1, mY)) {
         mState = 3;
+    }
+}
+
+void CLiquidCell::UpdateSlime()
+{
+    int32_t d = 0;
+    mWorld->Step();
+    const bool left_first = ((mWorld->seed >> 16) & 1u) != 0;
+    for (const int32_t side : {left_first ? -1 : 1, left_first ? 1 : -1}) {
+        if (CellAt(mChunkMap, mX + side, mY) && CanMoveInto(mX + side, mY + 1)) {
+            d = side;
+            mVelocityX = static_cast<float>(side);
+            break;
+        }
+    }
+    if (CanMoveInto(mX + d, mY + 1)) {
+        WakeCellAt(mWorld, mChunkMap, mX, mY - 1);
+        MoveLiquid(mX + d, mY + 1);
+        FallAsSlime(d);
+        return;
+    }
+    if (mCellData->liquid_viscosity < 100 && mWorld->RandomPercent() < mCellData->liquid_viscosity) {
+        return;
+    }
+    for (const int32_t dx : {-1, 1}) {
+        if (CanMoveInto(mX + dx, mY + 1)) {
+            WakeCellAt(mWorld, mChunkMap, mX, mY - 1);
+            MoveLiquid(mX + dx, mY + 1);
+            mState = 1;
+            return;
+        }
+    }
+    CreepSideways();
+}
+
+// After the first step down: a slime under a static cell hangs there; a falling one gains speed.
+void CLiquidCell::FallAsSlime(int32_t d)
+{
+    if (mWorld->IsAccessible(mX, mY - 1)) {
+        ICell* above = CellAt(mChunkMap, mX, mY - 1);
+        if (above && above->IsStatic()) {
+            return;
+        }
+    }
+    if (mState != 1) {
+        mVelocityY = 0.0f;
+        mState = 1;
+        return;
+    }
+    mVelocityY += mCellData->liquid_gravity * 0.25f;
+    float c = mVelocityY - 1.0f;
+    while (c > 0.0f) {
+        if (DrawSevenBits(mWorld) < 12) {
+            d = DrawFallDirection(mWorld);
+        }
+        if (!CanMoveInto(mX + d, mY + 1)) {
+            mVelocityY = 0.0f;
+            return;
+        }
+        MoveLiquid(mX + d, mY + 1);
+        c -= 2.0f;
+    }
+}
+
+void CLiquidCell::CreepSideways()
+{
+    const auto is_free = [this](int32_t x) {
+        return mWorld->IsAccessible(x, mY) && !CellAt(mChunkMap, x, mY);
+    };
+    const bool right_free = is_free(mX + 1);
+    const bool left_free = is_free(mX - 1);
+    if (right_free && !left_free) {
+        mVelocityX += 0.9f;
+        if (std::fabs(mVelocityX) >= 1.0f) {
+            MoveLiquid(mX + 1, mY);
+            mVelocityX -= 1.0f;
+        }
+        mState = 2;
+        return;
+    }
+    if (left_free && !right_free) {
+        mVelocityX -= 0.9f;
+        if (std::fabs(mVelocityX) >= 1.0f) {
+            MoveLiquid(mX - 1, mY);
+            mVelocityX += 1.0f;
+        }
+        mState = 2;
+        return;
+    }
+    if (CellAt(mChunkMap, mX + 1, mY) && CellAt(mChunkMap, mX - 1, mY)) {
+        mState = 3;
+    }
+}
+
+void CLiquidCell::StainStep()
+{
+    if (DrawSevenBits(mWorld) < 95) {
+        return;
+    }
+    int32_t tx = mX;
+    int32_t ty = mY;
+    mWorld->RandomStep3(tx, ty);
+    if (!mWorld->IsAccessible(tx, ty)) {
+        return;
+    }
+    ICell* target = CellAt(mChunkMap, tx, ty);
+    if (!target || target->IsGas() || target->GetCellKind() == kCellTypeFire) {
+        return;
+    }
+    CellData* stained = target->GetCellData();
+    if (!stained || !stained->stainable) {
+        return;
+    }
+    const bool stains_own = mCellData->liquid_stains_self && stained == mCellData;
+    if (!stains_own && target->IsLiquid() && !target->IsSand()) {
+        return;
+    }
+    const int32_t bits = mCellData->liquid_stains;
+    if (bits & 1) {
+        kuvo::CColorFloat darker(target->GetOriginalColor());
+        darker.r *= 0.7f;
+        darker.g *= 0.7f;
+        darker.b *= 0.7f;
+        const uint32_t c = ColorFloatToRGBA32(darker);
+        if (target->GetColor() != c) {
+            target->SetColor(LerpColor(c, target->GetColor(), 0.1f, true));
+        }
+    }
+    if (bits & 2) {
+        target->SetColor(LerpColor(GetStainColor(), target->GetColor(), 0.2f, true));
+    }
+    if (bits & 4) {
+        const uint32_t t = LerpColor(GetStainColor(), target->GetOriginalColor(), 0.5f, true);
+        if (target->GetColor() != t) {
+            target->SetColor(LerpColor(t, target->GetColor(), 0.2f, true));
+        }
     }
 }
 
