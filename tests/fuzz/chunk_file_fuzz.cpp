@@ -1,0 +1,65 @@
+// libFuzzer entry for the chunk file reader: any bytes are decoded as the compressed container and
+// read into a chunk image (cells, material names, colours, bodies). The reader must never read past
+// its bytes, never allocate for a size the header or the bytes cannot back, and must leave a damaged
+// file's image reset. Built and run by scripts/fuzz-chunk.sh, not by the normal build.
+
+#include "grid/cells/cellfactory.h"
+#include "grid/chunk_file.h"
+#include "reflection/serializer.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void Check(bool condition)
+{
+    if (!condition) {
+        std::abort();
+    }
+}
+
+// An image with no cell factory materials beyond air: every name read is unknown.
+const CellFactory& Factory()
+{
+    static const CellFactory factory;
+    return factory;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+
+    std::string payload;
+    if (grid::DecodeCompressedFile(bytes, payload, "fuzz")) {
+        // The header's sizes are checked against the file: the payload is never larger than the LZ4
+        // bound of the stored bytes.
+        Check(payload.size() <= size * 255);
+    } else {
+        Check(payload.empty());
+    }
+
+    grid::WorldChunkImage image(16, 16, &Factory());
+    if (!grid::ReadChunkImage(bytes, image, "fuzz")) {
+        Check(image.mCells.GetWidth() == 16 && image.mCells.GetHeight() == 16);
+        Check(image.mMaterialNames.size() == 1 && image.mColors.empty() && image.mExtra.empty());
+        return 0;
+    }
+    // Every element read took at least one byte of the payload.
+    Check(static_cast<uint64_t>(image.mCells.GetSize()) <= payload.size());
+    Check(image.mMaterialNames.size() + image.mColors.size() + image.mExtra.size() <= payload.size());
+    Check(image.mMaterialIds.size() == image.mMaterialNames.size());
+
+    // A payload read whole reads whole again, to the same cells.
+    network_utils::CSerialLoader loader(payload);
+    grid::WorldChunkImage again(16, 16, &Factory());
+    again.BitSerialize(&loader);
+    Check(!loader.HasFailed() && again.mCells.GetSize() == image.mCells.GetSize());
+    for (int i = 0; i < image.mCells.GetSize(); ++i) {
+        Check(again.mCells.GetData()[i] == image.mCells.GetData()[i]);
+    }
+    return 0;
+}
