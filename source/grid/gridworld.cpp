@@ -2,6 +2,7 @@
 
 #include "grid/cells/cell.h"
 #include "grid/cells/cellfactory.h"
+#include "grid/grid_particles.h"
 #include "utils/logger/logger.h"
 
 #include <algorithm>
@@ -83,6 +84,9 @@ void GridWorld::InitWorldData(bool allocate_buffers)
     }
     mChunkMap.mNoCreate = true;
     mChunkMap.GetStore()->no_create = true;
+    if (!mGridParticles) {
+        mGridParticles = std::make_unique<GridParticles>(this);
+    }
     mWakeUpRect = {64, 64, 128, 128};
 }
 

@@ -139,6 +139,19 @@ public:
     CoarseMap& GetCoarseMap() { return *mCoarseMap; }
 
     // [SECTION] Grid particles
+    GridParticles* GetGridParticles() override { return mGridParticles.get(); }
+    // `count` sparks at (x, y) with the packed colour `color` (0: the spark material's).
+    void EmitSparks(int32_t x, int32_t y, int32_t count, int32_t color) override;
+    // The particle frame; the cells that ended or were refused then queue for the grid.
+    void UpdateGridParticles(float dt);
+    // Fills the grid from an image of material indices (negative: nothing); the pixels that became cells
+    // turn -1. A colour pixel with alpha colours its cell.
+    void CreateParticles(int32_t x, int32_t y, kuvo::CArray2D<int32_t>& materials, bool replace,
+                         const kuvo::CArray2D<uint32_t>& colors);
+    // A new cell thrown from (x, y); liquids and gases fly, other kinds queue for the grid. The cell is
+    // owned by the particle or the queue.
+    ICell* CreateFlyingCell(int32_t x, int32_t y, int32_t material, float vel_x, float vel_y);
+    std::unique_ptr<GridParticles> mGridParticles;
 
     // The update areas and the world's per-area dirty boxes (MarkDirty writes there).
     GridAreaMap& GetAreaMap() { return *mThreadImpl->GetAreaMap(); }

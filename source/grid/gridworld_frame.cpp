@@ -19,8 +19,9 @@ constexpr int32_t kMaxReleaseRise = 128;
 
 } // namespace
 
-void GridWorld::Update(float /*dt*/)
+void GridWorld::Update(float dt)
 {
+    UpdateGridParticles(dt);
     mThreadImpl->Update(this);
     ProcessReleases();
     ApplyQueuedConversions();
