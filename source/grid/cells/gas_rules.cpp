@@ -18,13 +18,16 @@ bool CGasCell::CanDisplace(ICell* other)
     if (!other) {
         return true;
     }
-    if (other->IsSolid() || other->IsLiquid() || (other->IsGas() && other->GetMaterial() == GetMaterial())) {
+    // One virtual call answers solid, liquid and gas: this runs for every neighbour of every gas.
+    const int32_t kind = other->GetCellKind();
+    if (kind == kCellTypeSolid || kind == kCellTypeLiquid ||
+        (kind == kCellTypeGas && other->GetMaterial() == GetMaterial())) {
         return false;
     }
     if (mWorld->RandomPercent() <= 74) {
         return false;
     }
-    if (!other->IsGas()) {
+    if (kind != kCellTypeGas) {
         return false;
     }
     return other->GetCellData()->density > mCellData->density;

@@ -73,19 +73,25 @@ int32_t StickSide(int32_t x, int32_t y)
 
 bool CLiquidCell::CanDisplace(ICell* other)
 {
-    if (!other || other->IsGas() || other->GetCellKind() == kCellTypeFire) {
+    if (!other) {
+        return true;
+    }
+    // The kind answers gas, fire and liquid in one virtual call; this runs for every look around.
+    const int32_t kind = other->GetCellKind();
+    if (kind == kCellTypeGas || kind == kCellTypeFire) {
         return true;
     }
     if (mWorld->RandomPercent() < 75) {
         return false;
     }
-    if (other->IsLiquid() && IsSand() && other->IsSand()) {
+    if (kind != kCellTypeLiquid) {
         return false;
     }
-    if (!other->IsLiquid()) {
+    CellData* other_material = other->GetCellData();
+    if (mCellData->liquid_sand && other_material->liquid_sand) {
         return false;
     }
-    return mCellData->density > other->GetCellData()->density;
+    return mCellData->density > other_material->density;
 }
 
 void CLiquidCell::MoveLiquid(int32_t x, int32_t y)
