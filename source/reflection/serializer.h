@@ -20,6 +20,8 @@
 #include "utils/math/vector2.h"
 #include "utils/math/xform.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -155,6 +157,11 @@ namespace network_utils::impl {
 template <typename T> inline constexpr bool kIsVector = false;
 template <typename E> inline constexpr bool kIsVector<std::vector<E>> = true;
 
+// Fixed-capacity inline arrays of unsigned ints: the element count as an int, then the elements. A
+// stored count other than the capacity consumes only the count.
+template <typename T> inline constexpr bool kIsUintArray = false;
+template <std::size_t N> inline constexpr bool kIsUintArray<std::array<unsigned int, N>> = true;
+
 template <typename T>
 inline constexpr bool kIsSavedPrimitive =
     std::is_same_v<T, int> || std::is_same_v<T, unsigned int> || std::is_same_v<T, float> ||
@@ -226,6 +233,15 @@ template <typename T> void SerializeMember(ComponentSerializer& serializer, T& m
         serializer.IO(member.a);
     } else if constexpr (std::is_same_v<T, kuvo::math::CXForm<float>>) {
         SerializeTransform(serializer, member);
+    } else if constexpr (kIsUintArray<T>) {
+        int count = static_cast<int>(member.size());
+        serializer.IO(count);
+        if (serializer.HasFailed() || count != static_cast<int>(member.size())) {
+            return;
+        }
+        for (unsigned int& element : member) {
+            serializer.IO(element);
+        }
     } else if constexpr (kIsVector<T>) {
         using E = typename T::value_type;
         auto count = static_cast<unsigned int>(member.size());

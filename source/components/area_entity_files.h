@@ -1,0 +1,47 @@
+#pragma once
+// Saving and loading the entities of a streamed area with its chunk: camera-bound entities become
+// respawn records in the area file (grid/area_files.h), every other saveable entity goes whole to the
+// entities file (component_framework/area_entities.h). Main thread only: saving runs inside the chunk
+// unloading step, loading inside chunk finishing.
+
+#include "grid/area_files.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace ZEF {
+class Entity;
+class EntityManager;
+} // namespace ZEF
+
+namespace zoru {
+class FileSystem;
+}
+
+// The camera-bound system as the area files need it, beyond its type registry and records.
+class ICameraBoundSystem : public grid::ICameraBoundTypeRegistry
+{
+public:
+    // The live entities of every camera-bound type.
+    virtual std::vector<ZEF::Entity*> GetCameraBoundEntities() const = 0;
+    // Builds the entity's respawn record into the records of the area number.
+    virtual void StoreAreaRecord(int64_t area_number, ZEF::Entity* entity) = 0;
+};
+
+// What saving and loading an area works on; none is owned.
+struct AreaEntityFiles
+{
+    zoru::FileSystem* files = nullptr;
+    ZEF::EntityManager* entities = nullptr;
+    ICameraBoundSystem* camera_bound = nullptr;
+};
+
+// Stores the camera-bound entities inside the rectangle (world cells, top-left x, y) as records and
+// writes the area file, then writes the saveable entities inside it to the entities file. Entities and
+// records leave memory only once their file is written: after a failed write (logged) they stay.
+void SaveAreaEntities(const AreaEntityFiles& area, int32_t x, int32_t y, int32_t width, int32_t height);
+
+// Reads the area file and the entities file of the area whose chunk has its top-left cell at (x, y),
+// each when it exists; returns the entities made. A damaged file is logged by its path and gives what
+// could be read whole.
+std::vector<ZEF::Entity*> LoadAreaEntities(const AreaEntityFiles& area, int32_t x, int32_t y);

@@ -1,0 +1,28 @@
+#pragma once
+// The animal AI's job record and the entries of its state stack: run-time values that are copied with
+// the component but never saved.
+
+#include "utils/any/value_type_info.h"
+
+#include <string>
+
+// The job a creature works at: the AI state of its preferred job (-1 for none) and that state's name.
+struct RtsUnitGoal
+{
+    int state = -1;
+    std::string name;
+    int extra_value = 0;
+    bool extra_flag = false;
+};
+
+// One pushed AI state: the state, the frames it had left when it was pushed, and a job that the stack
+// carries along unread.
+struct AnimalAIState
+{
+    int state = 0;
+    int frames_left = 0;
+    RtsUnitGoal job;
+};
+
+KUVO_VALUE_TYPE(RtsUnitGoal, "struct RtsUnitGoal");
+KUVO_VALUE_TYPE(AnimalAIState, "struct AnimalAIState");

@@ -1,0 +1,147 @@
+// Saving and loading the entities of a streamed area with its chunk: records for camera-bound
+// entities, whole entities for the rest, and nothing lost when a file cannot be written.
+
+#include "component_framework/entity_manager_templates.h"
+#include "component_framework/entityserializer/entity_template.h"
+#include "components/area_entity_files.h"
+#include "components/camera_bound_component.h"
+#include "ecs/entity_file_fixture.h"
+#include "ecs/entity_probe_components.h"
+#include "grid/area_files.h"
+#include "grid/chunk_file.h"
+#include "zoru/fileio/file_system.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ZEF::Entity;
+
+class FakeCameraBoundSystem : public ICameraBoundSystem
+{
+public:
+    std::string GetTypeName(int32_t type_index) const override { return type_index == 0 ? "bat" : ""; }
+    int32_t GetTypeIndex(const std::string& name) override { return name == "bat" ? 0 : -1; }
+    grid::AreaRecordMap& GetAreaRecords() override { return mAreas; }
+    uint32_t CountAlive(int32_t /*type_index*/) const override { return 0; }
+    void SpawnEntity(int32_t /*type_index*/, float /*x*/, float /*y*/) override {}
+    std::vector<Entity*> GetCameraBoundEntities() const override { return mLive; }
+    void StoreAreaRecord(int64_t area_number, Entity* entity) override
+    {
+        mAreas[area_number].push_back({0, entity->GetPosition().x, entity->GetPosition().y, 100, 5});
+    }
+
+    std::vector<Entity*> mLive;
+    grid::AreaRecordMap mAreas;
+};
+
+// The chunk with top-left (512, 0): area number 1.
+class AreaEntityFilesTest : public EntityFileFixture
+{
+protected:
+    void SetUp() override
+    {
+        EntityFileFixture::SetUp();
+        std::filesystem::create_directories(mRoot / "work" / "world");
+        // Made once the fixture has moved into its working folder, which the file system takes as its base.
+        // Devices resolve roots through the platform's file system: this one stands in for it.
+        mSaveFiles = std::make_unique<zoru::FileSystem>();
+        mSaveFiles->SetPathProxy("??SAV", zoru::LOCATION_WORKING_DIR, "");
+        mFixtureFiles = zoru::GetPlatformFileSystem();
+        zoru::SetPlatformFileSystem(mSaveFiles.get());
+        mArea = {mSaveFiles.get(), mManager.get(), &mCameraBound};
+    }
+    void TearDown() override
+    {
+        zoru::SetPlatformFileSystem(mFixtureFiles);
+        mSaveFiles.reset();
+        EntityFileFixture::TearDown();
+    }
+
+    Entity* Placed(float x, float y, int value)
+    {
+        Entity* entity = mManager->CreateEntity();
+        entity->mEntityTypeId = GetOrAssignEntityTypeId("data/entities/area_file_probe.xml");
+        entity->SetPosition({x, y});
+        Add<ProbeBetaComponent>(entity)->value = value;
+        return entity;
+    }
+    Entity* CameraBound(float x, float y)
+    {
+        Entity* entity = Placed(x, y, 0);
+        Add<CameraBoundComponent>(entity);
+        mCameraBound.mLive.push_back(entity);
+        return entity;
+    }
+
+    std::unique_ptr<zoru::FileSystem> mSaveFiles;
+    zoru::FileSystem* mFixtureFiles = nullptr;
+    FakeCameraBoundSystem mCameraBound;
+    AreaEntityFiles mArea;
+};
+
+} // namespace
+
+TEST_F(AreaEntityFilesTest, SavedAreaLeavesMemoryAndComesBackAsRecordsAndEntities)
+{
+    Entity* saved = Placed(600, 100, 5);
+    Entity* outside = Placed(100, 100, 6);
+    Entity* bound = CameraBound(700, 50);
+    Entity* bound_outside = CameraBound(1100, 50);
+    SaveAreaEntities(mArea, 512, 0, 512, 512);
+    EXPECT_TRUE(saved->IsKilled());
+    EXPECT_TRUE(bound->IsKilled());
+    EXPECT_FALSE(outside->IsKilled());
+    EXPECT_FALSE(bound_outside->IsKilled());
+    EXPECT_TRUE(mCameraBound.mAreas.at(1).empty());
+    EXPECT_TRUE(mSaveFiles->DoesExist("??SAV/world/area_1.bin"));
+    EXPECT_TRUE(mSaveFiles->DoesExist("??SAV/world/entities_1.bin"));
+
+    const std::vector<Entity*> loaded = LoadAreaEntities(mArea, 512, 0);
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0]->GetPosition().x, 600.0f);
+    EXPECT_EQ(mManager->GetFirstComponent<ProbeBetaComponent>(loaded[0])->value, 5);
+    ASSERT_EQ(mCameraBound.mAreas.at(1).size(), 1u);
+    EXPECT_EQ(mCameraBound.mAreas.at(1)[0].x, 700.0f);
+    EXPECT_EQ(mCameraBound.mAreas.at(1)[0].max_count, 5u);
+
+    // An area never saved has no files: nothing is read and nothing is reported.
+    TakeLog();
+    EXPECT_TRUE(LoadAreaEntities(mArea, -512, 0).empty());
+    EXPECT_EQ(TakeLog(), "");
+}
+
+TEST_F(AreaEntityFilesTest, FailedWritesKeepTheEntitiesAndRecordsInMemory)
+{
+    std::filesystem::remove_all(mRoot / "work" / "world");
+    std::ofstream(mRoot / "work" / "world") << "not a folder";
+    Entity* saved = Placed(600, 100, 5);
+    CameraBound(700, 50);
+    SaveAreaEntities(mArea, 512, 0, 512, 512);
+    EXPECT_FALSE(saved->IsKilled());
+    ASSERT_EQ(mCameraBound.mAreas.at(1).size(), 1u);
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("could not write ??SAV/world/area_1.bin"), std::string::npos) << log;
+    EXPECT_NE(log.find("could not write ??SAV/world/entities_1.bin"), std::string::npos) << log;
+}
+
+TEST_F(AreaEntityFilesTest, DamagedEntitiesFileIsReportedByItsPath)
+{
+    Placed(600, 100, 5);
+    Placed(601, 100, 6);
+    SaveAreaEntities(mArea, 512, 0, 512, 512);
+    std::string payload;
+    ASSERT_TRUE(grid::ReadCompressedFile(*mSaveFiles, "??SAV/world/entities_1.bin", payload));
+    std::string file;
+    ASSERT_TRUE(grid::EncodeCompressedFile(payload.substr(0, payload.size() - 3), file));
+    std::ofstream(mRoot / "work" / "world" / "entities_1.bin", std::ios::binary) << file;
+    TakeLog();
+
+    EXPECT_EQ(LoadAreaEntities(mArea, 512, 0).size(), 1u);
+    EXPECT_NE(TakeLog().find("Error! Entities file ??SAV/world/entities_1.bin could not be read whole"),
+              std::string::npos);
+}
