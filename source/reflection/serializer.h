@@ -157,8 +157,7 @@ namespace network_utils::impl {
 template <typename T> inline constexpr bool kIsVector = false;
 template <typename E> inline constexpr bool kIsVector<std::vector<E>> = true;
 
-// Fixed-capacity inline arrays of unsigned ints: the element count as an int, then the elements. A
-// stored count other than the capacity consumes only the count.
+// Fixed-capacity inline arrays of unsigned ints: the element count as an int, then the elements.
 template <typename T> inline constexpr bool kIsUintArray = false;
 template <std::size_t N> inline constexpr bool kIsUintArray<std::array<unsigned int, N>> = true;
 
@@ -236,11 +235,18 @@ template <typename T> void SerializeMember(ComponentSerializer& serializer, T& m
     } else if constexpr (kIsUintArray<T>) {
         int count = static_cast<int>(member.size());
         serializer.IO(count);
-        if (serializer.HasFailed() || count != static_cast<int>(member.size())) {
+        if (serializer.HasFailed() || count < 0 ||
+            !serializer.CanHold(static_cast<std::uint32_t>(count), sizeof(unsigned int))) {
             return;
         }
-        for (unsigned int& element : member) {
+        // Every stored element is read, so the members after the array stay in step; elements beyond
+        // the capacity are dropped.
+        for (int i = 0; i < count && !serializer.HasFailed(); ++i) {
+            unsigned int element = i < static_cast<int>(member.size()) ? member[static_cast<size_t>(i)] : 0;
             serializer.IO(element);
+            if (i < static_cast<int>(member.size())) {
+                member[static_cast<size_t>(i)] = element;
+            }
         }
     } else if constexpr (kIsVector<T>) {
         using E = typename T::value_type;
