@@ -247,7 +247,7 @@ TEST_F(CellRulesTest, GasRisesAndGathersUnderTheLid)
         Put(x, 119, "steam");
     }
     Run(600);
-    EXPECT_EQ(Count("smoke") + Count("steam"), 20) << "smoke and steam have no lifetime in our data";
+    EXPECT_EQ(Count("smoke") + Count("steam"), 20) << "no gas cell ages out or reacts away here";
     int32_t depth = 0;
     for (int32_t y = 81; y < 120; ++y) {
         for (int32_t x = 71; x < 110; ++x) {

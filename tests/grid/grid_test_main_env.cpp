@@ -1,5 +1,6 @@
 // The grid library seeds its random states from the platform; every grid test runs with a headless
 // desktop platform installed.
+#include "utils/random/random.h"
 #include "utils/xml/xml_file_io.h"
 #include "zoru/desktop/platform_desktop.h"
 #include "zoru/iplatform.h"
@@ -22,6 +23,10 @@ public:
         // The platform's file system keeps paths inside its root; the tests read the repository's
         // data by absolute path through the plain disk reader.
         kuvo::SetXmlFileIO(nullptr);
+        // The global generators are seeded from the clock before main; grid tests must repeat exactly
+        // (area update counters, shuffles), so they start from fixed seeds.
+        SetFastRandSeed(1);
+        std::srand(1);
     }
     void TearDown() override
     {
