@@ -48,6 +48,7 @@
 #include "components/verlet_physics_component.h"
 #include "components/verlet_world_joint_component.h"
 #include "components/wallet_component.h"
+#include "gameplay/component_xml_support.h"
 #include "grid/cells/cellfactory.h"
 #include "grid/cells/serialize_material.h"
 #include "reflection/serializer.h"
@@ -60,32 +61,6 @@
 #include <vector>
 
 namespace {
-
-struct NodeFree
-{
-    void operator()(kuvo::CXmlNode* node) const { kuvo::CXmlNode::FreeNode(node); }
-};
-using NodePtr = std::unique_ptr<kuvo::CXmlNode, NodeFree>;
-
-NodePtr WriteXml(ZEF::Component& component)
-{
-    NodePtr node(kuvo::CXmlNode::CreateNewNode());
-    kuvo::CXmlArchive writer(node.get(), kuvo::CXmlArchive::kWrite);
-    component.XmlSerialize(&writer);
-    return node;
-}
-
-void ReadXml(ZEF::Component& component, kuvo::CXmlNode* node)
-{
-    kuvo::CXmlArchive reader(node, kuvo::CXmlArchive::kRead);
-    reader.SetFileName("entity.xml");
-    component.XmlSerialize(&reader);
-}
-
-std::string Attribute(const NodePtr& node, const std::string& name)
-{
-    return node->HasAttribute(name) ? node->GetAttribute(name).ToString() : "<absent>";
-}
 
 template <typename C> void BinaryRoundTrip(C& written, C& read)
 {

@@ -47,6 +47,7 @@
 #include "components/ui_info_component.h"
 #include "components/verlet_weapon_component.h"
 #include "components/world_state_component.h"
+#include "gameplay/component_xml_support.h"
 #include "grid/cells/cellfactory.h"
 #include "reflection/serializer.h"
 #include "reflection/xml_archive.h"
@@ -59,32 +60,6 @@
 #include <vector>
 
 namespace {
-
-struct NodeFree
-{
-    void operator()(kuvo::CXmlNode* node) const { kuvo::CXmlNode::FreeNode(node); }
-};
-using NodePtr = std::unique_ptr<kuvo::CXmlNode, NodeFree>;
-
-NodePtr WriteXml(ZEF::Component& component)
-{
-    NodePtr node(kuvo::CXmlNode::CreateNewNode());
-    kuvo::CXmlArchive writer(node.get(), kuvo::CXmlArchive::kWrite);
-    component.XmlSerialize(&writer);
-    return node;
-}
-
-void ReadXml(ZEF::Component& component, kuvo::CXmlNode* node)
-{
-    kuvo::CXmlArchive reader(node, kuvo::CXmlArchive::kRead);
-    reader.SetFileName("entity.xml");
-    component.XmlSerialize(&reader);
-}
-
-std::string Attribute(const NodePtr& node, const std::string& name)
-{
-    return node->HasAttribute(name) ? node->GetAttribute(name).ToString() : "<absent>";
-}
 
 } // namespace
 
