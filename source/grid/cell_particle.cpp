@@ -6,7 +6,7 @@
 #include "grid/grid_particles.h"
 #include "grid/grid_random.h"
 #include "grid/gridworld.h"
-#include "grid/particle_noise.h"
+#include "grid/simplex_noise.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,8 +161,8 @@ void CellParticle::Update(const GridParticles& system, float dt)
     mVelX += mGravityX * gravity_share * dt;
     mVelY += mGravityY * gravity_share * dt;
     if (mNoiseStrength > 0.0f) {
-        const float a = static_cast<float>(ParticleNoise3D(target_x * mNoiseScale, target_y * mNoiseScale,
-                                                           system.GetTime())) *
+        const float a = static_cast<float>(SimplexNoise3D(target_x * mNoiseScale, target_y * mNoiseScale,
+                                                          system.GetTime())) *
                         kParticlePi;
         mVelX += -std::sin(a) * mNoiseStrength;
         mVelY += std::cos(a) * mNoiseStrength;

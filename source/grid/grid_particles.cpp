@@ -4,7 +4,7 @@
 #include "grid/cells/cellfactory.h"
 #include "grid/grid_chunk_map.h"
 #include "grid/gridworld.h"
-#include "grid/particle_noise.h"
+#include "grid/simplex_noise.h"
 #include "utils/jobs/job_queue.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
@@ -413,7 +413,7 @@ void GridParticles::UpdateSparks(float dt)
     size_t i = 0;
     while (i < mSparks.size()) {
         GridSpark& s = mSparks[i];
-        const float a = static_cast<float>(grid::ParticleNoise3D(s.x * scale, s.y * scale, time)) * kSparkPi;
+        const float a = static_cast<float>(grid::SimplexNoise3D(s.x * scale, s.y * scale, time)) * kSparkPi;
         s.vel_x -= std::sin(a) * force;
         s.vel_y += gravity + std::cos(a) * force;
         bool removed = !IsInsideBounds(TruncateToCell(s.x), TruncateToCell(s.y));
