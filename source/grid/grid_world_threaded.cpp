@@ -169,6 +169,17 @@ void GridWorldThreaded::Update()
         const int32_t step = leftwards ? -1 : 1;
         for (int32_t x = first; leftwards ? x >= xs : x <= xe; x += step) {
             ICell* cell = *mChunkMap->GetCellPtrUnchecked(x, y);
+            // Cells are scattered in memory: start loading the cell a few steps ahead and the one above
+            // it, which its rules read first.
+            const int32_t ahead = x + 8 * step;
+            if (ahead >= xs && ahead <= xe) {
+                if (ICell* next = *mChunkMap->GetCellPtrUnchecked(ahead, y)) {
+                    __builtin_prefetch(next);
+                }
+                if (ICell* above = mChunkMap->GetCell(ahead, y - 1)) {
+                    __builtin_prefetch(above);
+                }
+            }
             if (!cell) {
                 continue;
             }
