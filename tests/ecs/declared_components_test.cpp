@@ -9,6 +9,7 @@
 #include "components/location_marker_component.h"
 #include "components/mana_reloader_component.h"
 #include "components/wallet_valuable_component.h"
+#include "gameplay/component_xml_support.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -24,13 +25,7 @@ TEST(DeclaredComponents, RegisterWithTheirSavedMembers)
         {"ManaReloaderComponent", {}},
         {"WalletValuableComponent", {"money_value"}},
     };
-    for (const auto& [name, members] : cases) {
-        std::unique_ptr<ZEF::Component> component(CreateComponentByName(name));
-        ASSERT_NE(component, nullptr) << name;
-        EXPECT_STREQ(component->GetTypeName(), name);
-        component->RegisterMemberNames();
-        EXPECT_EQ(component->GetSerializedMemberNames(), members) << name;
-    }
+    ExpectRegisteredWithSavedMembers(cases);
     EXPECT_EQ(WalletValuableComponent().money_value, 10);
     EXPECT_EQ(FogOfWarRemoverComponent().radius, 140.0f);
 }

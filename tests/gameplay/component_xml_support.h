@@ -1,12 +1,15 @@
 #pragma once
-// XML round trips of single components for the declaration tests: write a component into a fresh node,
-// read it back, look at one attribute.
+// Support of the component declaration tests: the registration check, and XML round trips of single
+// components (write into a fresh node, read back, look at one attribute).
 
 #include "component_framework/component.h"
+#include "component_framework/component_registry.h"
 #include "reflection/xml_archive.h"
 
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct NodeFree
 {
@@ -33,4 +36,16 @@ inline void ReadXml(ZEF::Component& component, kuvo::CXmlNode* node)
 inline std::string Attribute(const NodePtr& node, const std::string& name)
 {
     return node->HasAttribute(name) ? node->GetAttribute(name).ToString() : "<absent>";
+}
+
+// Each type is made by name, carries that name and lists exactly these saved members, in order.
+template <typename Cases> void ExpectRegisteredWithSavedMembers(const Cases& cases)
+{
+    for (const auto& [name, members] : cases) {
+        std::unique_ptr<ZEF::Component> component(CreateComponentByName(name));
+        ASSERT_NE(component, nullptr) << name;
+        EXPECT_STREQ(component->GetTypeName(), name);
+        component->RegisterMemberNames();
+        EXPECT_EQ(component->GetSerializedMemberNames(), std::vector<std::string>(members)) << name;
+    }
 }

@@ -432,13 +432,7 @@ TEST(DeclaredComponentsA, RegisterWithTheirSavedMembersInOrder)
         {"VerletWorldJointComponent", {"world_position", "verlet_point_index"}},
         {"WalletComponent", {"money", "money_spent", "mMoneyPrevFrame", "mHasReachedInf"}},
     };
-    for (const auto& [name, members] : cases) {
-        std::unique_ptr<ZEF::Component> component(CreateComponentByName(name));
-        ASSERT_NE(component, nullptr) << name;
-        EXPECT_STREQ(component->GetTypeName(), name);
-        component->RegisterMemberNames();
-        EXPECT_EQ(component->GetSerializedMemberNames(), members) << name;
-    }
+    ExpectRegisteredWithSavedMembers(cases);
 }
 
 TEST(DeclaredComponentsA, AllMembersAreListedWithTheRunTimeOnes)

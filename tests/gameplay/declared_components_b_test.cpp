@@ -460,13 +460,7 @@ TEST(DeclaredComponentsB, RegisterWithTheirSavedMembersInOrder)
           "DEBUG_LOADED_FROM_AUTOSAVE",
           "DEBUG_LOADED_FROM_OLD_VERSION"}},
     };
-    for (const auto& [name, members] : cases) {
-        std::unique_ptr<ZEF::Component> component(CreateComponentByName(name));
-        ASSERT_NE(component, nullptr) << name;
-        EXPECT_STREQ(component->GetTypeName(), name);
-        component->RegisterMemberNames();
-        EXPECT_EQ(component->GetSerializedMemberNames(), members) << name;
-    }
+    ExpectRegisteredWithSavedMembers(cases);
 }
 
 TEST(DeclaredComponentsB, AllMembersAreListedWithTheRunTimeOnes)

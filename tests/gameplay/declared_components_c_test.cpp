@@ -338,13 +338,7 @@ TEST(DeclaredComponentsC, RegisterWithTheirSavedMembersInOrder)
           "ragdoll_filename", "is_water_worm"}},
         {"WormPlayerComponent", {}},
     };
-    for (const auto& [name, members] : cases) {
-        std::unique_ptr<ZEF::Component> component(CreateComponentByName(name));
-        ASSERT_NE(component, nullptr) << name;
-        EXPECT_STREQ(component->GetTypeName(), name);
-        component->RegisterMemberNames();
-        EXPECT_EQ(component->GetSerializedMemberNames(), members) << name;
-    }
+    ExpectRegisteredWithSavedMembers(cases);
 }
 
 TEST(DeclaredComponentsC, DefaultsThatAreNotZero)
