@@ -2,7 +2,7 @@
 // objects as the baseline measured in the same run.
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_pool.h"
-#include "grid/grid_chunk_map.h"
+#include "grid/core/grid_chunk_map.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

@@ -2,11 +2,11 @@
 // mixed field stepped for 600 frames, each with one worker and with every core. Cell updates per
 // second count the cells whose rules ran.
 #include "grid/cells/cell.h"
-#include "grid/cells/cellfactory.h"
-#include "grid/grid_random.h"
-#include "grid/grid_world_thread_impl.h"
-#include "grid/grid_world_threaded.h"
-#include "grid/gridworld.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/core/grid_random.h"
+#include "grid/update/grid_world_thread_impl.h"
+#include "grid/update/grid_world_threaded.h"
+#include "grid/world/grid_world.h"
 #include "utils/jobs/job_queue.h"
 #include "utils/random/random.h"
 #include "utils/xml/xml_file_io.h"

@@ -2,12 +2,12 @@
 // second, with generating the same chunk from the flat stand-in terrain as the baseline of the run.
 // The counter "file_bytes" is the size of that chunk's compressed file.
 #include "grid/cells/cell.h"
-#include "grid/cells/cellfactory.h"
-#include "grid/chunk_file.h"
-#include "grid/gridworld.h"
-#include "grid/procedural_terrain.h"
-#include "grid/world_chunk_job.h"
-#include "grid/world_streaming.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/files/chunk_file.h"
+#include "grid/world/grid_world.h"
+#include "grid/generation/procedural_terrain.h"
+#include "grid/streaming/world_chunk_job.h"
+#include "grid/streaming/world_streaming.h"
 #include "utils/xml/xml_file_io.h"
 #include "zoru/desktop/platform_desktop.h"
 #include "zoru/fileio/file_system.h"

@@ -3,7 +3,7 @@
 #include "component_framework/area_entities.h"
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
-#include "grid/chunk_file.h"
+#include "grid/files/chunk_file.h"
 #include "reflection/serializer.h"
 #include "utils/logger/logger.h"
 #include "zoru/fileio/file_system.h"

@@ -4,7 +4,7 @@
 // entities file (component_framework/area_entities.h). Main thread only: saving runs inside the chunk
 // unloading step, loading inside chunk finishing.
 
-#include "grid/area_files.h"
+#include "grid/files/area_files.h"
 
 #include <cstdint>
 #include <vector>

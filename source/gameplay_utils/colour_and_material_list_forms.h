@@ -3,7 +3,7 @@
 // attributes, a packed colour as hexadecimal text, a sorted list of materials by name, and a member that
 // has a binary form only.
 
-#include "grid/cells/cellfactory.h"
+#include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 #include "reflection/xml_member.h"
 #include "utils/logger/logger.h"

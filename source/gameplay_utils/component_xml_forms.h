@@ -4,7 +4,7 @@
 
 #include "component_framework/entityserializer/entity_template.h"
 #include "gameplay_utils/physics_value_types.h"
-#include "grid/cells/cellfactory.h"
+#include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 #include "reflection/xml_member.h"
 #include "utils/math/xform.h"

@@ -2,7 +2,7 @@
 // XML form of a material inventory's amounts: a list indexed by material id, kept in files by material
 // name so that entity files survive changes of the material list.
 
-#include "grid/cells/cellfactory.h"
+#include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 #include "reflection/xml_member.h"
 #include "utils/xml/xml_node.h"

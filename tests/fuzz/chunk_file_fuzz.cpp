@@ -3,8 +3,8 @@
 // its bytes, never allocate for a size the header or the bytes cannot back, and must leave a damaged
 // file's image reset. Built and run by scripts/fuzz-chunk.sh, not by the normal build.
 
-#include "grid/cells/cellfactory.h"
-#include "grid/chunk_file.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/files/chunk_file.h"
 #include "reflection/serializer.h"
 
 #include <cstdint>

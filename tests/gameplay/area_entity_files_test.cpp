@@ -7,8 +7,8 @@
 #include "components/camera_bound_component.h"
 #include "ecs/entity_file_fixture.h"
 #include "ecs/entity_probe_components.h"
-#include "grid/area_files.h"
-#include "grid/chunk_file.h"
+#include "grid/files/area_files.h"
+#include "grid/files/chunk_file.h"
 #include "zoru/fileio/file_system.h"
 
 #include <filesystem>

@@ -49,7 +49,7 @@
 #include "components/verlet_world_joint_component.h"
 #include "components/wallet_component.h"
 #include "gameplay/component_xml_support.h"
-#include "grid/cells/cellfactory.h"
+#include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 #include "reflection/serializer.h"
 #include "reflection/xml_archive.h"

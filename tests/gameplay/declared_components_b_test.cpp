@@ -48,7 +48,7 @@
 #include "components/verlet_weapon_component.h"
 #include "components/world_state_component.h"
 #include "gameplay/component_xml_support.h"
-#include "grid/cells/cellfactory.h"
+#include "grid/cells/cell_factory.h"
 #include "reflection/serializer.h"
 #include "reflection/xml_archive.h"
 #include "utils/xml/xml_node.h"

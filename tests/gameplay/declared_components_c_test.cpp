@@ -60,7 +60,7 @@
 #include "components/worm_component.h"
 #include "components/worm_player_component.h"
 #include "gameplay/component_xml_support.h"
-#include "grid/cells/cellfactory.h"
+#include "grid/cells/cell_factory.h"
 #include "reflection/serializer.h"
 #include "reflection/xml_archive.h"
 #include "support/log_capture.h"

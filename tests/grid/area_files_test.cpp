@@ -1,7 +1,7 @@
 // Area numbers and file names, the area records file, and respawning from area records.
 
-#include "grid/area_files.h"
-#include "grid/chunk_file.h"
+#include "grid/files/area_files.h"
+#include "grid/files/chunk_file.h"
 #include "reflection/serializer.h"
 #include "save_folder.h"
 

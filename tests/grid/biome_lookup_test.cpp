@@ -1,5 +1,5 @@
-#include "grid/procedural_terrain.h"
-#include "grid/simplex_noise.h"
+#include "grid/generation/procedural_terrain.h"
+#include "grid/generation/simplex_noise.h"
 #include "support/log_capture.h"
 
 #include <algorithm>

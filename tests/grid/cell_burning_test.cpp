@@ -1,6 +1,6 @@
 #include "grid/cells/cell.h"
-#include "grid/cells/cellfactory.h"
-#include "grid/grid_world_threaded.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/update/grid_world_threaded.h"
 #include "grid_test_world.h"
 #include "support/log_capture.h"
 #include "utils/random/random.h"

@@ -1,7 +1,7 @@
 #include "grid/cells/cell_colors.h"
 #include "grid/cells/color_tables.h"
 #include "grid/cells/material_graphics.h"
-#include "grid/image_map.h"
+#include "grid/core/image_map.h"
 #include "support/log_capture.h"
 #include "grid_test_world.h"
 #include "zoru/image_file.h"

@@ -1,7 +1,7 @@
-#include "grid/cell_particle.h"
+#include "grid/particles/cell_particle.h"
 #include "grid/cells/cell.h"
-#include "grid/grid_particles.h"
-#include "grid/gridworld.h"
+#include "grid/particles/grid_particles.h"
+#include "grid/world/grid_world.h"
 #include "particle_test_world.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "grid/cells/cell.h"
-#include "grid/cells/cellfactory.h"
+#include "grid/cells/cell_factory.h"
 #include "grid/cells/liquid_rules.h"
-#include "grid/grid_world_threaded.h"
-#include "grid/gridworld.h"
+#include "grid/update/grid_world_threaded.h"
+#include "grid/world/grid_world.h"
 #include "grid_test_world.h"
 #include "support/log_capture.h"
 

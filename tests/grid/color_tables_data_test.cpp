@@ -1,5 +1,5 @@
 #include "grid/cells/color_tables.h"
-#include "grid/image_map.h"
+#include "grid/core/image_map.h"
 #include "support/log_capture.h"
 
 #include <filesystem>

@@ -1,5 +1,5 @@
-#include "grid/chunk_file.h"
-#include "grid/edge_decoration.h"
+#include "grid/files/chunk_file.h"
+#include "grid/generation/edge_decoration.h"
 #include "grid_test_world.h"
 #include "support/log_capture.h"
 

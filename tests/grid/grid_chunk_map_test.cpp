@@ -1,4 +1,4 @@
-#include "grid/grid_chunk_map.h"
+#include "grid/core/grid_chunk_map.h"
 
 #include <gtest/gtest.h>
 

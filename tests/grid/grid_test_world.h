@@ -4,10 +4,10 @@
 
 #include "gameplay_utils/config_explosion.h"
 #include "grid/cells/cell.h"
-#include "grid/cells/cellfactory.h"
-#include "grid/grid_chunk_map.h"
-#include "grid/gridworld.h"
-#include "grid/igridworld.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/core/grid_chunk_map.h"
+#include "grid/world/grid_world.h"
+#include "grid/core/igrid_world.h"
 #include "utils/xml/xml_parser.h"
 
 #include <filesystem>

@@ -1,10 +1,10 @@
 // The threaded cell update as the frame step runs it: which areas run, the dirty bookkeeping between
 // frames, and the same result whatever the number of worker threads.
 #include "grid/cells/cell.h"
-#include "grid/cells/cellfactory.h"
-#include "grid/grid_world_thread_impl.h"
-#include "grid/grid_world_threaded.h"
-#include "grid/gridworld.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/update/grid_world_thread_impl.h"
+#include "grid/update/grid_world_threaded.h"
+#include "grid/world/grid_world.h"
 #include "grid_test_world.h"
 #include "support/log_capture.h"
 #include "utils/jobs/job_queue.h"

@@ -4,9 +4,9 @@
 // and in the world's queues are freed at the end.
 
 #include "grid/cells/cell.h"
-#include "grid/cells/cellfactory.h"
-#include "grid/grid_particles.h"
-#include "grid/gridworld.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/particles/grid_particles.h"
+#include "grid/world/grid_world.h"
 #include "grid_test_world.h"
 #include "support/log_capture.h"
 #include "utils/jobs/job_queue.h"

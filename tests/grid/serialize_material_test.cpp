@@ -1,4 +1,4 @@
-#include "grid/cells/cellfactory.h"
+#include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 #include "support/log_capture.h"
 #include "grid_test_world.h"

@@ -1,8 +1,8 @@
 // The world simulation map's position lookups, the world tree, and both whole-world files.
 
-#include "grid/chunk_file.h"
-#include "grid/world_sim.h"
-#include "grid/world_tree.h"
+#include "grid/files/chunk_file.h"
+#include "grid/files/world_sim.h"
+#include "grid/files/world_tree.h"
 #include "reflection/serializer.h"
 #include "save_folder.h"
 

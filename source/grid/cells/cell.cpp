@@ -1,11 +1,11 @@
 #include "grid/cells/cell.h"
 
 #include "grid/cells/cell_pool.h"
-#include "grid/cells/cellfactory.h"
+#include "grid/cells/cell_factory.h"
 #include "grid/cells/material_graphics.h"
-#include "grid/grid_chunk_map.h"
-#include "grid/hash_noise.h"
-#include "grid/igridworld.h"
+#include "grid/core/grid_chunk_map.h"
+#include "grid/core/hash_noise.h"
+#include "grid/core/igrid_world.h"
 
 #include <algorithm>
 

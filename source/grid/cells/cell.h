@@ -12,7 +12,7 @@
 
 #include "grid/cells/cell_data.h"
 #include "grid/cells/solid_cell_anchor.h"
-#include "grid/igridworld.h"
+#include "grid/core/igrid_world.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // Pixel colours of drawn cells: channel blending and the grass blades that old grass-set cells grow
 // into the empty pixels above them.
 
-#include "grid/igridworld.h"
-#include "grid/image_map.h"
+#include "grid/core/igrid_world.h"
+#include "grid/core/image_map.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "grid/cells/cell_reaction.h"
 
-#include "grid/cells/cellfactory.h"
+#include "grid/cells/cell_factory.h"
 #include "grid/cells/material_xml.h"
 
 #include <atomic>

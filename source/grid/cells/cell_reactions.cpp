@@ -4,9 +4,9 @@
 #include "gameplay_utils/config_explosion.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_reaction.h"
-#include "grid/cells/cellfactory.h"
-#include "grid/grid_chunk_map.h"
-#include "grid/igridworld.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/core/grid_chunk_map.h"
+#include "grid/core/igrid_world.h"
 
 #include <algorithm>
 #include <vector>

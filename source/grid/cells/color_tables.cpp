@@ -1,6 +1,6 @@
 #include "grid/cells/color_tables.h"
 
-#include "grid/image_map.h"
+#include "grid/core/image_map.h"
 #include "utils/logger/logger.h"
 #include "utils/math/color.h"
 #include "utils/random/random.h"

@@ -1,6 +1,6 @@
 // The rules of gas and fire cells: movement, the burn timer of hot gases, burning and reactions.
 #include "grid/cells/cell.h"
-#include "grid/grid_chunk_map.h"
+#include "grid/core/grid_chunk_map.h"
 
 namespace grid {
 

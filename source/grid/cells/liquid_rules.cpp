@@ -1,8 +1,8 @@
 #include "grid/cells/liquid_rules.h"
 
 #include "grid/cells/cell.h"
-#include "grid/grid_chunk_map.h"
-#include "grid/hash_noise.h"
+#include "grid/core/grid_chunk_map.h"
+#include "grid/core/hash_noise.h"
 #include "utils/math/color.h"
 
 #include <cmath>

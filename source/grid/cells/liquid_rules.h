@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the liquid and powder rules, shared with the other cell rules.
 
-#include "grid/igridworld.h"
+#include "grid/core/igrid_world.h"
 
 #include <cstdint>
 

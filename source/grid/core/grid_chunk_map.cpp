@@ -1,0 +1,200 @@
+#include "grid/core/grid_chunk_map.h"
+
+#include <algorithm>
+
+namespace {
+
+// Always null; handed out for reads of missing chunks. Per thread, so that a stray write through it
+// could never show up in another thread's reads.
+thread_local grid::ICell* gChunkReadSlot = nullptr;
+// Handed out for writes into missing chunks and nulled at every hand-out. One per thread, so that
+// worker threads writing into missing chunks at the same time do not race on one variable.
+thread_local grid::ICell* gChunkWriteSlot = nullptr;
+
+} // namespace
+
+ChunkCoord::ChunkCoord(int32_t chunk_x, int32_t chunk_y)
+    : x(chunk_x), y(chunk_y), key(MakeKey(chunk_x, chunk_y))
+{
+}
+
+int32_t ChunkCoord::MakeKey(int32_t chunk_x, int32_t chunk_y)
+{
+    uint32_t key = 0;
+    if (chunk_x < 0) {
+        key |= 1u << 31;
+    }
+    if (chunk_y < 0) {
+        key |= 1u << 30;
+    }
+    key |= (static_cast<uint32_t>(chunk_x) & 0x7fffu) << 15;
+    key |= static_cast<uint32_t>(chunk_y) & 0x7fffu;
+    return static_cast<int32_t>(key);
+}
+
+GridChunkMap::GridChunkMap() : mStore(new GridChunkStore()) {}
+
+GridChunkMap::GridChunkMap(GridChunkStore* store) : mNotOwner(true), mStore(store) {}
+
+GridChunkMap::~GridChunkMap()
+{
+    if (mNotOwner) {
+        return;
+    }
+    Clear();
+    delete mStore;
+}
+
+GridChunk* GridChunkMap::GetChunk(int32_t x, int32_t y)
+{
+    const int32_t cx = x >> mStore->shift;
+    const int32_t cy = y >> mStore->shift;
+    if (mCachedChunk && cx == mCachedCoord.x && cy == mCachedCoord.y) {
+        return mCachedChunk;
+    }
+    mCachedCoord = ChunkCoord(cx, cy);
+    const auto found = mStore->chunks.find(mCachedCoord.key);
+    if (found != mStore->chunks.end()) {
+        mCachedChunk = found->second;
+        return mCachedChunk;
+    }
+    mCachedChunk = CreateChunk(mCachedCoord);
+    return mCachedChunk;
+}
+
+GridChunk* GridChunkMap::FindByChunkCoord(int32_t cx, int32_t cy) const
+{
+    if (mCachedChunk && cx == mCachedCoord.x && cy == mCachedCoord.y) {
+        return mCachedChunk;
+    }
+    const auto found = mStore->chunks.find(ChunkCoord::MakeKey(cx, cy));
+    return found == mStore->chunks.end() ? nullptr : found->second;
+}
+
+GridChunk* GridChunkMap::FindChunk(int32_t x, int32_t y) const
+{
+    return FindByChunkCoord(x >> mStore->shift, y >> mStore->shift);
+}
+
+bool GridChunkMap::HasChunk(int32_t x, int32_t y) const
+{
+    return FindChunk(x, y) != nullptr;
+}
+
+bool GridChunkMap::HasChunksAround(int32_t x, int32_t y, int32_t r) const
+{
+    return HasChunk(x, y) && HasChunk(x - r, y - r) && HasChunk(x + r, y - r) && HasChunk(x + r, y + r) &&
+           HasChunk(x - r, y + r);
+}
+
+grid::ICell** GridChunkMap::Slot(GridChunk* chunk, int32_t x, int32_t y) const
+{
+    return chunk->GetData() + (y & mStore->mask) * chunk->GetWidth() + (x & mStore->mask);
+}
+
+grid::ICell** GridChunkMap::GetWorldCell(int32_t x, int32_t y) const
+{
+    GridChunk* chunk = FindChunk(x, y);
+    if (!chunk) {
+        return &gChunkReadSlot;
+    }
+    return Slot(chunk, x, y);
+}
+
+grid::ICell** GridChunkMap::GetCellPtr(int32_t x, int32_t y)
+{
+    GridChunk* chunk = GetChunk(x, y);
+    if (!chunk) {
+        gChunkWriteSlot = nullptr;
+        return &gChunkWriteSlot;
+    }
+    return Slot(chunk, x, y);
+}
+
+grid::ICell** GridChunkMap::GetCellPtrUnchecked(int32_t x, int32_t y)
+{
+    return Slot(GetChunk(x, y), x, y);
+}
+
+bool GridChunkMap::SetCell(int32_t x, int32_t y, grid::ICell* cell)
+{
+    GridChunk* chunk = FindChunk(x, y);
+    if (!chunk) {
+        return false;
+    }
+    *Slot(chunk, x, y) = cell;
+    return true;
+}
+
+GridChunk* GridChunkMap::CreateChunk(const ChunkCoord& coord)
+{
+    if (mNoCreate || mStore->no_create) {
+        return nullptr;
+    }
+    GrowBounds(coord.x, coord.y);
+    auto* chunk = new GridChunk(mStore->size, mStore->size);
+    mStore->chunks[coord.key] = chunk;
+    mCachedChunk = nullptr;
+    return chunk;
+}
+
+void GridChunkMap::SetChunk(const ChunkCoord& coord, GridChunk* chunk)
+{
+    mStore->chunks[coord.key] = chunk;
+    mCachedChunk = nullptr;
+    if (chunk) {
+        GrowBounds(coord.x, coord.y);
+        return;
+    }
+    mStore->chunks.erase(coord.key);
+    const int32_t old_min_x = mMinChunkX;
+    const int32_t old_min_y = mMinChunkY;
+    const int32_t old_max_x = mMaxChunkX;
+    const int32_t old_max_y = mMaxChunkY;
+    ResetBounds();
+    for (int64_t cy = old_min_y; cy <= old_max_y; ++cy) {
+        for (int64_t cx = old_min_x; cx <= old_max_x; ++cx) {
+            const auto found =
+                mStore->chunks.find(ChunkCoord::MakeKey(static_cast<int32_t>(cx), static_cast<int32_t>(cy)));
+            if (found != mStore->chunks.end() && found->second) {
+                GrowBounds(static_cast<int32_t>(cx), static_cast<int32_t>(cy));
+            }
+        }
+    }
+}
+
+ChunkBounds GridChunkMap::GetLoadedBounds() const
+{
+    const int32_t size = mStore->size;
+    const auto scale = [size](int64_t chunk) {
+        return static_cast<int32_t>(static_cast<uint32_t>(chunk * size));
+    };
+    return ChunkBounds{scale(mMinChunkX), scale(mMinChunkY), scale(int64_t{mMaxChunkX} + 1),
+                       scale(int64_t{mMaxChunkY} + 1)};
+}
+
+void GridChunkMap::Clear()
+{
+    for (auto& entry : mStore->chunks) {
+        delete entry.second;
+    }
+    mStore->chunks.clear();
+    ResetBounds();
+    mCachedChunk = nullptr;
+}
+
+void GridChunkMap::GrowBounds(int32_t cx, int32_t cy)
+{
+    mMinChunkX = std::min(mMinChunkX, cx);
+    mMinChunkY = std::min(mMinChunkY, cy);
+    mMaxChunkX = std::max(mMaxChunkX, cx);
+    mMaxChunkY = std::max(mMaxChunkY, cy);
+}
+
+void GridChunkMap::ResetBounds()
+{
+    mMinChunkX = INT32_MAX;
+    mMinChunkY = INT32_MAX;
+    mMaxChunkX = INT32_MIN;
+    mMaxChunkY = INT32_MIN;
+}

@@ -1,0 +1,99 @@
+#pragma once
+// grid::IGridWorld: the interface through which cells, grid particles, bodies and game systems act on
+// the cell world. grid::GridWorld is the world of a running game; the update areas of the threaded
+// update implement it too and queue what would change shared state.
+//
+// Operations whose world behaviour belongs to the rigid bodies, particles, explosions, vegetation and
+// entities have their defaults here (nothing, null) until those parts of the world exist.
+
+#include "grid/core/grid_random.h"
+#include "grid/core/material_sound_accumulator.h"
+#include "utils/math/aabb.h"
+
+#include <cstdint>
+#include <string>
+
+class b2Body;
+class b2World;
+class CellFactory;
+class ConfigExplosion;
+class GridChunkMap;
+class GridParticles;
+
+namespace as {
+class Sprite;
+}
+
+namespace grid {
+
+class CSolidCell;
+class ICell;
+
+struct IntPoint
+{
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+struct IntRect
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t w = 0;
+    int32_t h = 0;
+};
+
+using IntBox = types::iaabb;
+
+class IGridWorld : public GridRandomUtility
+{
+public:
+    ~IGridWorld() override = default;
+
+    // The cell next to (x, y) in a random direction, else the opposite one, else null.
+    virtual ICell* GetRandomNeighbour(GridChunkMap* chunk_map, int32_t x, int32_t y);
+    virtual GridChunkMap* GetChunkMap() = 0;
+    virtual int32_t GetFrameNum() = 0;
+    virtual void MarkDirty(int32_t x, int32_t y, int32_t wake) = 0;
+    virtual void MarkChanged(int32_t x, int32_t y) = 0;
+    virtual void FreeCell(CSolidCell* cell) = 0;
+    virtual ICell* CreateCell(int32_t x, int32_t y, int32_t material, bool replace) = 0;
+    virtual ICell* ConvertCell(int32_t x, int32_t y, int32_t from, int32_t to) = 0;
+    // Default: ConvertCell at the cell's position from its material.
+    virtual void ConvertCellTo(ICell* cell, int32_t to);
+    virtual void ConvertBlob(int32_t x, int32_t y, int32_t material, int32_t radius, bool restrict,
+                             int32_t input, int32_t particle_material) = 0;
+    virtual void ConvertConnected(int32_t x, int32_t y, int32_t from, int32_t to, bool keep_colors) = 0;
+    // Loads the entity type at (x, y); the world does it through the entity layer's hook.
+    virtual void SpawnEntity(int32_t /*x*/, int32_t /*y*/, int32_t /*entity_type*/) {}
+    // `count` spark particles at (x, y); kind 0 is the colour of the material "spark".
+    virtual void EmitSparks(int32_t /*x*/, int32_t /*y*/, int32_t /*count*/, int32_t /*kind*/) {}
+    virtual void ForwardedHook(int32_t /*a*/, int32_t /*b*/, int32_t /*c*/) {}
+    virtual void ReleaseCell(ICell* cell, int32_t x, int32_t y) = 0;
+    virtual void ReleaseDisplacedCell(ICell* cell) = 0;
+    // A loose cell pushed out of its slot by a solid cell; the world puts it back later.
+    virtual void DisplaceCell(ICell* loose, ICell* /*pushing*/) { ReleaseDisplacedCell(loose); }
+    virtual void ApplyImpulseToCell(int32_t x, int32_t y, float impulse_x, float impulse_y) {}
+    virtual GridParticles* GetGridParticles() { return nullptr; }
+    virtual CellFactory* GetCellFactory() = 0;
+    virtual IntRect GetRect() = 0;
+    virtual IntPoint GetDirtyMin() = 0;
+    virtual IntPoint GetDirtyMax() = 0;
+    virtual IntBox GetChangedRect() = 0;
+    virtual IntPoint GetPendingMin() { return GetDirtyMin(); }
+    virtual IntPoint GetPendingMax() { return GetDirtyMax(); }
+    virtual bool IsAccessible(int32_t x, int32_t y) = 0;
+    virtual b2World* GetBox2DWorld() { return nullptr; }
+    // The settings are the caller's: an area copies them into its queue.
+    virtual void DoExplosion(const ConfigExplosion* /*settings*/, float /*x*/, float /*y*/) {}
+    virtual int32_t GetExplosionCount() { return 0; }
+    virtual void RemoveVegetationSprite(ICell* cell, as::Sprite* sprite) {}
+
+    // CreateCell with the id of a material name (-1 and the lookup's message for an unknown name).
+    ICell* CreateCellByName(int32_t x, int32_t y, const std::string& material, bool replace);
+
+    // What the cell rules did where, for the material sounds.
+    MaterialSoundAccumulator mSoundSums;
+};
+
+} // namespace grid

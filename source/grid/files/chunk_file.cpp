@@ -1,0 +1,325 @@
+#include "grid/files/chunk_file.h"
+
+#include "grid/cells/cell.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/core/igrid_world.h"
+#include "reflection/serializer.h"
+#include "utils/logger/logger.h"
+#include "zoru/fileio/file_system.h"
+#include "zoru/fileio/ifile_device.h"
+
+#include <algorithm>
+#include <lz4.h>
+
+namespace grid {
+
+namespace {
+
+constexpr size_t kHeaderBytes = 8;
+// A real chunk payload is about 0.3 MiB (cells) plus colours and bodies; more is a damaged header.
+constexpr uint32_t kMaxPayloadBytes = 64u << 20;
+// An LZ4 block never expands its input more than this.
+constexpr uint64_t kMaxLz4Ratio = 255;
+constexpr int32_t kLoadedCellAge = 10000;
+
+void PutUint32LittleEndian(std::string& out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+    }
+}
+
+uint32_t GetUint32LittleEndian(const std::string& in, size_t offset)
+{
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+        value |= static_cast<uint32_t>(static_cast<uint8_t>(in[offset + i])) << (8 * i);
+    }
+    return value;
+}
+
+void SerializeStringList(network_utils::ISerializer* stream, std::vector<std::string>& list)
+{
+    unsigned int count = static_cast<unsigned int>(list.size());
+    stream->IO(count);
+    if (stream->HasFailed() || !StreamCanHold(stream, count, 4)) {
+        return;
+    }
+    list.resize(count);
+    for (std::string& entry : list) {
+        stream->IO(entry);
+    }
+}
+
+void SerializeColorList(network_utils::ISerializer* stream, std::vector<uint32_t>& list)
+{
+    unsigned int count = static_cast<unsigned int>(list.size());
+    stream->IO(count);
+    if (stream->HasFailed() || !StreamCanHold(stream, count, 4)) {
+        return;
+    }
+    list.resize(count);
+    for (uint32_t& entry : list) {
+        stream->IO(entry);
+    }
+}
+
+} // namespace
+
+WorldChunkImage::WorldChunkImage(int32_t width, int32_t height, const CellFactory* factory)
+    : MaterialPaletteGrid(width, height, factory), mInitialWidth(width), mInitialHeight(height)
+{
+}
+
+void WorldChunkImage::Reset()
+{
+    mCells.SetSize(mInitialWidth, mInitialHeight);
+    mCells.Fill(0);
+    mMaterialNames = {"air"};
+    mColors.clear();
+    mExtra.clear();
+    mMaterialIds = {0};
+    mColorCursor = 0;
+    mOverflowed = false;
+}
+
+void WorldChunkImage::BitSerialize(network_utils::ISerializer* stream)
+{
+    if (stream->IsSaving()) {
+        for (ChunkBodyRecord& body : mExtra) {
+            body.material = GetFileIndex(body.material);
+        }
+    }
+    int version = kChunkFileVersion;
+    stream->IO(version);
+    int width = mCells.GetWidth();
+    int height = mCells.GetHeight();
+    stream->IO(width);
+    stream->IO(height);
+    if (stream->HasFailed()) {
+        return;
+    }
+    if (stream->IsLoading()) {
+        const int64_t area = (width < 0 || height < 0) ? -1 : int64_t{width} * height;
+        if (!StreamCanHold(stream, area, 1)) {
+            return;
+        }
+        mCells.SetSize(width, height);
+    }
+    uint8_t* cells = mCells.GetData();
+    for (int i = 0; i < width * height; ++i) {
+        char byte = static_cast<char>(cells[i]);
+        stream->IO(byte);
+        cells[i] = static_cast<uint8_t>(byte);
+    }
+    SerializeStringList(stream, mMaterialNames);
+    SerializeColorList(stream, mColors);
+    SerializeChunkBodyList(stream, mExtra);
+    if (stream->HasFailed()) {
+        return;
+    }
+    if (stream->IsLoading()) {
+        mMaterialIds.clear();
+        for (const std::string& name : mMaterialNames) {
+            mMaterialIds.push_back(mFactory->GetType(name));
+        }
+    }
+    for (ChunkBodyRecord& body : mExtra) {
+        const bool named = body.material >= 0 && static_cast<size_t>(body.material) < mMaterialIds.size();
+        body.material = named ? mMaterialIds[body.material] : -1;
+    }
+}
+
+std::string ChunkFilePath(int32_t chunk_x, int32_t chunk_y, int32_t chunk_shift)
+{
+    const int64_t world_x = int64_t{chunk_x} * (int64_t{1} << chunk_shift);
+    const int64_t world_y = int64_t{chunk_y} * (int64_t{1} << chunk_shift);
+    return "??SAV/world/world_" + std::to_string(world_x) + "_" + std::to_string(world_y) + ".png_tovik";
+}
+
+uint32_t NudgeColor(uint32_t color)
+{
+    const uint32_t low = color & 0xff;
+    return (color & 0xffffff00u) | (low == 0 ? 1u : low - 1);
+}
+
+bool FillChunkImage(const GridChunk& chunk, WorldChunkImage& image)
+{
+    KUVO_ASSERT(chunk.GetWidth() == image.mCells.GetWidth() && chunk.GetHeight() == image.mCells.GetHeight());
+    for (int32_t y = 0; y < chunk.GetHeight(); ++y) {
+        for (int32_t x = 0; x < chunk.GetWidth(); ++x) {
+            image.SetCell(x, y, chunk.Get(x, y));
+        }
+    }
+    return !image.HasOverflowed();
+}
+
+bool EncodeCompressedFile(const std::string& payload, std::string& file)
+{
+    if (payload.size() > kMaxPayloadBytes) {
+        logger_error << "Error! Chunk file - payload of " << payload.size() << " bytes is too large\n";
+        return false;
+    }
+    const uint32_t size = static_cast<uint32_t>(payload.size());
+    file.clear();
+    if (size < kChunkFileRawLimit) {
+        PutUint32LittleEndian(file, size);
+        PutUint32LittleEndian(file, size);
+        file += payload;
+        return true;
+    }
+    std::string block(static_cast<size_t>(LZ4_compressBound(static_cast<int>(size))), '\0');
+    const int stored =
+        LZ4_compress_default(payload.data(), block.data(), static_cast<int>(size), static_cast<int>(block.size()));
+    if (stored <= 0) {
+        logger_error << "Error! Chunk file - compression failed\n";
+        return false;
+    }
+    PutUint32LittleEndian(file, static_cast<uint32_t>(stored));
+    PutUint32LittleEndian(file, size);
+    file.append(block.data(), static_cast<size_t>(stored));
+    return true;
+}
+
+bool DecodeCompressedFile(const std::string& file, std::string& payload, const std::string& name)
+{
+    payload.clear();
+    if (file.size() < kHeaderBytes) {
+        logger_error << "Error! Chunk file " << name << " - " << file.size() << " bytes, no header\n";
+        return false;
+    }
+    const uint32_t stored = GetUint32LittleEndian(file, 0);
+    const uint32_t size = GetUint32LittleEndian(file, 4);
+    const bool raw = size < kChunkFileRawLimit;
+    const bool fits = stored == file.size() - kHeaderBytes && size <= kMaxPayloadBytes &&
+                      (raw ? stored == size : size <= uint64_t{stored} * kMaxLz4Ratio);
+    if (!fits) {
+        logger_error << "Error! Chunk file " << name << " - header (" << stored << ", " << size
+                     << ") does not fit its " << file.size() << " bytes\n";
+        return false;
+    }
+    if (raw) {
+        payload.assign(file, kHeaderBytes, size);
+        return true;
+    }
+    payload.resize(size);
+    const int produced = LZ4_decompress_safe(file.data() + kHeaderBytes, payload.data(), static_cast<int>(stored),
+                                             static_cast<int>(size));
+    if (produced != static_cast<int>(size)) {
+        logger_error << "Error! Chunk file " << name << " - damaged compressed block\n";
+        payload.clear();
+        return false;
+    }
+    return true;
+}
+
+bool WriteCompressedFile(zoru::FileSystem& file_system, const std::string& path, const std::string& payload)
+{
+    std::string file;
+    if (!EncodeCompressedFile(payload, file)) {
+        return false;
+    }
+    const int written = file_system.WriteWholeFile(path, file.data(), static_cast<uint32_t>(file.size()),
+                                                   zoru::write_flags::WRITE, zoru::LOCATION_WORKING_DIR);
+    if (written != 1) {
+        logger_error << "Error! Chunk file - could not write " << path << "\n";
+        return false;
+    }
+    return true;
+}
+
+bool ReadCompressedFile(zoru::FileSystem& file_system, const std::string& path, std::string& payload)
+{
+    std::string file;
+    if (file_system.ReadWholeFileAsString(path, file) == 0) {
+        logger_error << "Error! Chunk file - could not read " << path << "\n";
+        return false;
+    }
+    return DecodeCompressedFile(file, payload, path);
+}
+
+bool SaveChunkImageToFile(zoru::FileSystem& file_system, const std::string& path,
+                          std::unique_ptr<WorldChunkImage> image)
+{
+    network_utils::CSerialSaver saver;
+    image->BitSerialize(&saver);
+    if (image->HasOverflowed()) {
+        logger_error << "Error! Chunk file - " << path << " not saved, too many materials\n";
+        return false;
+    }
+    return WriteCompressedFile(file_system, path, saver.mBuffer);
+}
+
+bool ReadChunkImage(const std::string& file, WorldChunkImage& image, const std::string& name)
+{
+    std::string payload;
+    if (!DecodeCompressedFile(file, payload, name)) {
+        image.Reset();
+        return false;
+    }
+    network_utils::CSerialLoader loader(payload);
+    image.BitSerialize(&loader);
+    if (loader.HasFailed()) {
+        logger_error << "Error! Chunk file " << name << " - damaged payload\n";
+        image.Reset();
+        return false;
+    }
+    return true;
+}
+
+bool LoadChunkImageFromFile(zoru::FileSystem& file_system, const std::string& path, WorldChunkImage& image)
+{
+    std::string file;
+    if (file_system.ReadWholeFileAsString(path, file) == 0) {
+        logger_error << "Error! Chunk file - could not read " << path << "\n";
+        image.Reset();
+        return false;
+    }
+    return ReadChunkImage(file, image, path);
+}
+
+void PlaceChunkImageCells(IGridWorld* world, WorldChunkImage& image, GridChunk& chunk, int32_t world_x,
+                          int32_t world_y)
+{
+    CellFactory* factory = world->GetCellFactory();
+    const int32_t width = std::min(chunk.GetWidth(), image.mCells.GetWidth());
+    const int32_t height = std::min(chunk.GetHeight(), image.mCells.GetHeight());
+    // Bytes are taken in file order over the file's full rows so that colours stay aligned.
+    for (int32_t y = 0; y < image.mCells.GetHeight(); ++y) {
+        for (int32_t x = 0; x < image.mCells.GetWidth(); ++x) {
+            uint8_t byte = image.mCells.Get(x, y);
+            if (byte == 0) {
+                continue;
+            }
+            bool has_color = false;
+            uint32_t color = 0;
+            if (byte & kCustomColorBit) {
+                byte &= kPaletteIndexMask;
+                has_color = static_cast<size_t>(image.mColorCursor) < image.mColors.size();
+                color = has_color ? image.mColors[image.mColorCursor++] : 0;
+            }
+            if (x >= width || y >= height || byte >= image.mMaterialIds.size()) {
+                continue;
+            }
+            const int32_t material = image.mMaterialIds[byte];
+            CellData* data = material > 0 ? factory->GetCellData(material) : nullptr;
+            if (!data || data->cell_type == kCellTypeSolid) {
+                continue;
+            }
+            ICell* cell = NewCell(world, world_x + x, world_y + y, data);
+            if (!cell) {
+                continue;
+            }
+            chunk.GetData()[x + y * chunk.GetWidth()] = cell;
+            if (data->cell_type != kCellTypeGas) {
+                cell->SetAge(kLoadedCellAge);
+            }
+            if (has_color) {
+                cell->SetColors(NudgeColor(color));
+                cell->SetColor(color);
+            }
+        }
+    }
+}
+
+} // namespace grid

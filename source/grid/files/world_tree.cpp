@@ -1,0 +1,119 @@
+#include "grid/files/world_tree.h"
+
+#include "reflection/serializer.h"
+#include "utils/logger/logger.h"
+
+namespace grid {
+
+namespace {
+
+// Records handed out by the pool at a time.
+constexpr int32_t kPoolBlockSize = 1024;
+// Slot index and record bytes.
+constexpr uint32_t kRecordBytes = 4 + sizeof(WorldTreeChunk512);
+
+} // namespace
+
+WorldTree::WorldTree() : mSlots(kSlotCount, nullptr) {}
+
+WorldTreeChunk512* WorldTree::GetChunk(int32_t slot) const
+{
+    if (slot < 0 || slot >= kSlotCount) {
+        return nullptr;
+    }
+    return mSlots[static_cast<size_t>(slot)];
+}
+
+WorldTreeChunk512* WorldTree::CreateChunk(int32_t slot)
+{
+    if (slot < 0 || slot >= kSlotCount) {
+        return nullptr;
+    }
+    WorldTreeChunk512*& entry = mSlots[static_cast<size_t>(slot)];
+    if (!entry) {
+        entry = TakeFromPool();
+        ++mCount;
+    }
+    return entry;
+}
+
+void WorldTree::Clear()
+{
+    for (WorldTreeChunk512*& entry : mSlots) {
+        if (entry) {
+            mFree.push_back(entry);
+            entry = nullptr;
+        }
+    }
+    mCount = 0;
+}
+
+WorldTreeChunk512* WorldTree::TakeFromPool()
+{
+    if (mFree.empty()) {
+        mBlocks.push_back(std::make_unique<WorldTreeChunk512[]>(kPoolBlockSize));
+        for (int32_t i = kPoolBlockSize - 1; i >= 0; --i) {
+            mFree.push_back(&mBlocks.back()[i]);
+        }
+    }
+    WorldTreeChunk512* record = mFree.back();
+    mFree.pop_back();
+    *record = WorldTreeChunk512{};
+    return record;
+}
+
+bool WorldTree::BitSerialize(network_utils::ISerializer* stream)
+{
+    int version = 0;
+    stream->IO(version);
+    if (stream->IsLoading()) {
+        Clear();
+        return ReadRecords(stream);
+    }
+    auto count = static_cast<unsigned int>(mCount);
+    stream->IO(count);
+    for (int32_t slot = 0; slot < kSlotCount; ++slot) {
+        WorldTreeChunk512* record = mSlots[static_cast<size_t>(slot)];
+        if (!record) {
+            continue;
+        }
+        int index = slot;
+        stream->IO(index);
+        for (uint8_t& byte : record->bytes) {
+            char value = static_cast<char>(byte);
+            stream->IO(value);
+        }
+    }
+    return true;
+}
+
+bool WorldTree::ReadRecords(network_utils::ISerializer* stream)
+{
+    unsigned int count = 0;
+    stream->IO(count);
+    if (stream->HasFailed() || !stream->CanHold(count, kRecordBytes)) {
+        return false;
+    }
+    for (unsigned int i = 0; i < count; ++i) {
+        int slot = 0;
+        stream->IO(slot);
+        WorldTreeChunk512 read;
+        for (uint8_t& byte : read.bytes) {
+            char value = 0;
+            stream->IO(value);
+            byte = static_cast<uint8_t>(value);
+        }
+        if (stream->HasFailed()) {
+            return false;
+        }
+        if (slot < 0 || slot >= kSlotCount) {
+            logger_error << "Error! WorldTree::BitSerialize - slot index " << slot << " of record " << i
+                         << " is outside the table; the rest is not read\n";
+            return false;
+        }
+        *CreateChunk(slot) = read;
+    }
+    return true;
+}
+
+} // namespace grid

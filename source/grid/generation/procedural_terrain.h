@@ -1,0 +1,72 @@
+#pragma once
+// ProceduralTerrain: the world generator as the cell world sees it. Chunk generation asks it for the
+// material of every cell; the biome map answers which biome lies where. The generator proper (biomes,
+// noise, wang tiles) derives from this class; FlatProceduralTerrain stands in where no generator is
+// needed: one material from a ground line down, air above.
+
+#include "grid/generation/biome.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace grid {
+class CellData;
+}
+
+class ProceduralTerrain
+{
+public:
+    virtual ~ProceduralTerrain() = default;
+
+    // The generated material at a world cell; null for air.
+    virtual grid::CellData* GetMaterialAt(int32_t x, int32_t y) = 0;
+
+    // [SECTION] Biome lookup and placement
+    // The biome map: width x height tiles of 512 x 512 world cells, row by row from the top-left tile;
+    // the offsets are added to every world position. The biomes belong to the world generator. A tile
+    // list that does not match the size is refused (logged) and leaves no map.
+    bool SetBiomeMap(std::vector<Biome*> tiles, int32_t width, int32_t height, double offset_x,
+                     double offset_y);
+    bool IsBiomeMapLoaded() const { return mBiomeMapLoaded; }
+    // The biome at a world position; null without a map. Within 42 cells of a tile's edge, the border
+    // to a neighbouring tile of another biome wobbles when both biomes use noisy edges (strongly when
+    // both use big noisy edges). Tiles wrap around in x and are clamped in y.
+    Biome* GetBiomeAt(double x, double y) const;
+    // The plain tile lookup; null without a map.
+    Biome* GetBiomeAtTile(int32_t x, int32_t y) const;
+    // The material table of GetBiomeAt; null without a biome.
+    BiomeMaterials* GetBiomeMaterialsAt(double x, double y) const;
+    // Where along the span of one tree slot t (the slot is floor(t)) a tree stands: 0 for none, when
+    // the slot's hash is not below the probability or the slot's margin m (between low and high) is not
+    // positive; otherwise a position in [slot + m, slot + 1 - m].
+    static float VegetationSpot(float t, float low, float high, float probability);
+    // Shuffles the list with the base library's generator seeded with the seed (0 counts as 1).
+    static void ShuffleIndices(std::vector<int32_t>& indices, uint32_t seed);
+
+private:
+    // The biome of a tile, x wrapped around the map and y clamped into it.
+    Biome* BiomeOfTile(int64_t tile_x, int64_t tile_y) const;
+    // The first tile next to (tile_x, tile_y) whose biome is not `own`, looking only across the tile
+    // edges that the in-tile position (px, py) is within 42 cells of; false when there is none.
+    bool FindNeighbourBiome(const Biome* own, int64_t tile_x, int64_t tile_y, int32_t px, int32_t py,
+                            Biome*& out) const;
+
+    std::vector<Biome*> mBiomeMap;
+    int32_t mBiomeMapWidth = 0;
+    int32_t mBiomeMapHeight = 0;
+    double mBiomeOffsetX = 0.0;
+    double mBiomeOffsetY = 0.0;
+    bool mBiomeMapLoaded = false;
+};
+
+class FlatProceduralTerrain : public ProceduralTerrain
+{
+public:
+    FlatProceduralTerrain(grid::CellData* ground, int32_t ground_y) : mGround(ground), mGroundY(ground_y) {}
+
+    grid::CellData* GetMaterialAt(int32_t /*x*/, int32_t y) override { return y >= mGroundY ? mGround : nullptr; }
+
+private:
+    grid::CellData* mGround = nullptr;
+    int32_t mGroundY = 0;
+};

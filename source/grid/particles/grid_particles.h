@@ -1,0 +1,200 @@
+#pragma once
+// GridParticles: everything in the cell world that flies freely for a while instead of resting in the
+// grid: cells knocked out of the grid, cosmetic particles of a material that never were cells, and
+// small fire sparks. The world owns one (GridWorld::GetGridParticles) and updates it once a frame.
+//
+//     GridParticles* particles = world.GetGridParticles();
+//     particles->CreateParticle(water, x, y, 0.0f, -80.0f, true, 0, false);
+//     world.UpdateGridParticles(dt); // moves them; ended cells queue for the grid
+//
+// Creation, sparks, forces and the end of particles run on the main thread; the motion of the three
+// particle lists runs on the job pool. Pointers returned by the creators stay valid only until the
+// next particle is created.
+
+#include "grid/particles/cell_particle.h"
+#include "utils/math/aabb.h"
+#include "utils/safearray/array2d.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CellFactory;
+class JobQueue;
+
+namespace jobs {
+struct Job;
+}
+
+namespace grid {
+class GridWorld;
+class ICell;
+} // namespace grid
+
+// [SECTION] Tunables
+// Defaults of the game's tunables record for the fire sparks.
+inline constexpr float RENDER_FIRE_GRAVITY = -200.0f; // cells per second squared (negative rises)
+inline constexpr float RENDER_FIRE_HI_FORCE = 0.0f;   // noise push per update
+inline constexpr float RENDER_FIRE_HI_SCALE = 0.0333f;
+inline constexpr float RENDER_FIRE_HI_TIME = 0.001f;
+inline constexpr int32_t RENDER_FIRE_LIFETIME_MIN = 30; // updates
+inline constexpr int32_t RENDER_FIRE_LIFETIME_MAX = 12;
+
+// [SECTION] Records
+
+// A fire spark: moves by its velocity, rises, and ends in liquids and solids or when its life is out.
+struct GridSpark
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float vel_x = 0.0f;
+    float vel_y = 0.0f;
+    uint32_t color = 0;
+    uint8_t life = 0;     // updates at the start
+    int8_t remaining = 0; // updates left
+    uint8_t width = 1;    // drawn size in cells: 1 or 2
+    uint8_t height = 1;   // 1, 2 or 3
+};
+
+struct ParticleAttractor
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float strength = 0.0f;
+};
+
+// A radial push on the glowing particles, applied once in the next update.
+struct ParticleForce
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float radius = 0.0f;
+    float push_x = 0.0f;
+    float push_y = 0.0f;
+};
+
+// What the particles read from the game above the cell world; the game installs them with its world.
+// Without them the update window and the time keep their values and no entity box stops a particle.
+struct GridParticleHooks
+{
+    // The simulated area around the camera (world cells).
+    std::function<types::aabb()> active_world_area;
+    // The game time in seconds.
+    std::function<double()> game_time;
+    // The boxes (world cells, already placed by each entity's position and scale) of the entities with
+    // the tag whose hit boxes lie near the area.
+    std::function<std::vector<types::aabb>(const types::aabb& area, const std::string& tag)>
+        collect_entities_near;
+};
+
+// [SECTION] The particle generator
+// One process-wide generator for the particle creators; main thread only. Draws lie in (0, 1).
+double ParticleDraw();
+void SeedParticleRandom(uint32_t seed);
+
+// [SECTION] GridParticles
+
+class GridParticles
+{
+public:
+    // Seeds the particle generator from the platform and sets the global particle gravity.
+    explicit GridParticles(grid::GridWorld* world);
+    // Deletes the cells that are still flying or waiting: they are in no grid slot.
+    ~GridParticles();
+
+    GridParticles(const GridParticles&) = delete;
+    GridParticles& operator=(const GridParticles&) = delete;
+
+    // A new record at the end of the glow list (glow, or a cell whose material glows), else of the
+    // front or the ordinary list.
+    grid::CellParticle* AllocateFrontParticle(grid::ICell* cell, bool glow);
+    grid::CellParticle* AllocateParticle(grid::ICell* cell, bool glow);
+
+    bool IsInsideBounds(int32_t x, int32_t y) const;
+    // The position lies on the world image (the world rectangle's cells).
+    bool IsInsideWorldRect(int32_t x, int32_t y) const;
+
+    // Turns a cell that has left the grid into a particle; with check_place, a cell outside the world
+    // rectangle waits for the grid instead (null).
+    grid::CellParticle* AddAsParticle(grid::ICell* cell, float vel_x, float vel_y, bool thrown,
+                                      bool check_place, bool front);
+    // A new cell of the material, flown; colour 0 is the material's.
+    grid::CellParticle* CreateParticle(int32_t material, float x, float y, float vel_x, float vel_y,
+                                       bool check_place, uint32_t color, bool front);
+    // A particle without a cell, living life_min..life_max seconds.
+    grid::CellParticle* CreateCosmeticParticle(int32_t material, float x, float y, float vel_x, float vel_y,
+                                               uint32_t color, float life_min, float life_max, bool anywhere,
+                                               bool front, bool check_place);
+    // A spark over an empty cell; colour 0 is the spark material's, negative lives the defaults.
+    void AddSpark(float x, float y, float vel_x, float vel_y, uint32_t color, int32_t life_min,
+                  int32_t life_max);
+
+    // One frame: motion passes, entity boxes, ends of particles, sparks, forces.
+    void IMPL_Update(float dt);
+    // Ends the dead particles of the list (and those in a hittable box) and removes them.
+    void ProcessList(std::vector<grid::CellParticle>& list, float dt, const std::vector<types::aabb>& boxes);
+
+    // [SECTION] Set-up
+    void SetHooks(GridParticleHooks hooks) { mHooks = std::move(hooks); }
+    // The pool of the motion passes; null uses the game's pool, and without one the passes run here.
+    void SetJobPool(JobQueue* pool) { mJobPool = pool; }
+    // The material index image over the world rectangle kept by the world's drawing (0 or less: empty).
+    // Null: the particles keep their own image and refresh it from the grid at every update.
+    void SetWorldImage(const kuvo::CArray2D<int32_t>* image)
+    {
+        mWorldImage = image ? image : &mOwnWorldImage;
+    }
+
+    // [SECTION] What the motion step reads
+    grid::GridWorld* GetWorld() const { return mWorld; }
+    CellFactory* GetCellFactory() const { return mCellFactory; }
+    const kuvo::CArray2D<int32_t>& GetWorldImage() const { return *mWorldImage; }
+    // The world rectangle's corner: image cell (0, 0).
+    int32_t GetWorldImageX() const;
+    int32_t GetWorldImageY() const;
+    double GetTime() const { return mTime; }
+    const std::vector<ParticleAttractor>& GetAttractors() const { return mAttractors; }
+
+    std::string mGlowTexture = "data/particles/particle_glow.png";
+    double mTime = 0.0;
+    types::iaabb mBounds{-512, -512, 512, 512};
+    std::vector<grid::CellParticle> mParticles;
+    std::vector<grid::CellParticle> mFrontParticles;
+    std::vector<grid::CellParticle> mGlowParticles;
+    std::vector<grid::ICell*> mUnplacedCells;
+    std::vector<GridSpark> mSparks;
+    std::vector<ParticleAttractor> mAttractors;
+    std::vector<ParticleForce> mForces;
+
+private:
+    grid::CellParticle* Allocate(std::vector<grid::CellParticle>& list);
+    bool GlowsFor(grid::ICell* cell, bool glow) const;
+    void RunMotionPasses();
+    std::vector<types::aabb> CollectHittableBoxes() const;
+    void UpdateSparks(float dt);
+    void ApplyForces();
+    void RefreshOwnWorldImage();
+    // The cell's material index at an image position, 0 outside or empty.
+    int32_t ImageMaterialAt(float x, float y) const;
+
+    grid::GridWorld* mWorld = nullptr;
+    CellFactory* mCellFactory = nullptr;
+    kuvo::CArray2D<int32_t> mOwnWorldImage;
+    const kuvo::CArray2D<int32_t>* mWorldImage = nullptr;
+    JobQueue* mJobPool = nullptr;
+    GridParticleHooks mHooks;
+    uint32_t mParticleSerial = 0;
+};
+
+// Splits the particles into jobs under one group of the pool: chunk > 0 gives count / chunk jobs (at least
+// one), chunk 0 one job per worker (at most one per particle); each job covers count / jobs consecutive
+// particles, the last also the remainder. The list and the function must outlive the group. The name labels
+// the batch; nothing reads it yet.
+jobs::Job* ParallelForParticles(JobQueue& pool, std::vector<grid::CellParticle>& particles, const char* name,
+                                const std::function<void(grid::CellParticle&, size_t)>& function,
+                                size_t chunk);
+
+// The streak of a staining particle that ended: paints the solid and powder cells ahead of it, in the
+// direction it flew, with a fading share of its colour. Main thread.
+void LeaveParticleStain(grid::GridWorld& world, const grid::CellParticle& particle);

@@ -1,0 +1,298 @@
+// Chunk saving, loading, generation and finishing: the parts of the threaded update manager that move
+// whole chunks in and out of the world.
+
+#include "grid/cells/cell.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/files/chunk_file.h"
+#include "grid/generation/edge_decoration.h"
+#include "grid/update/grid_world_thread_impl.h"
+#include "grid/world/grid_world.h"
+#include "grid/generation/procedural_terrain.h"
+#include "grid/streaming/world_chunk_job.h"
+#include "grid/streaming/world_streaming.h"
+#include "utils/jobs/job_queue.h"
+#include "utils/logger/logger.h"
+#include "zoru/fileio/file_system.h"
+
+#include <memory>
+#include <string>
+
+namespace grid {
+
+namespace {
+
+// One chunk image on its way to its file.
+struct ChunkWrite
+{
+    ChunkCoord key;
+    std::string path;
+    std::shared_ptr<const WorldChunkImage> image;
+    uint64_t generation = 0;
+    zoru::FileSystem* files = nullptr;
+    std::shared_ptr<ChunkSaveRecord> saves;
+};
+
+// Writes the image unless a newer save of the same chunk has started (that one writes the newer
+// cells). One writer at a time, so an older image can never land over a newer file.
+void WriteChunkImage(const ChunkWrite& write)
+{
+    std::lock_guard lock(write.saves->mWriteMutex);
+    if (!write.saves->IsLatest(write.key, write.generation)) {
+        return;
+    }
+    // The writer serialises its own copy: the shared image may be read by a reload meanwhile.
+    const bool written =
+        SaveChunkImageToFile(*write.files, write.path, std::make_unique<WorldChunkImage>(*write.image));
+    write.saves->EndSave(write.key, write.generation, written);
+    if (!written) {
+        logger_error << "Error! Chunk (" << write.key.x << ", " << write.key.y
+                     << ") could not be saved - it is kept in memory and loaded back\n";
+    }
+}
+
+// Registers the image as the chunk's newest save and writes it, now or as a job.
+void WriteWorldChunk(GridWorldThreadImpl::ChunkStreaming& streaming, ChunkWrite write, bool async)
+{
+    write.generation = streaming.saves->BeginSave(write.key, write.image);
+    JobQueue* pool = streaming.Pool();
+    if (!(DEBUG_THREADED_WORLD_CREATION && async && pool)) {
+        WriteChunkImage(write);
+        return;
+    }
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    jobs::Job* queued = pool->AddJob([write = std::move(write), ended]() mutable {
+        WriteChunkImage(write);
+        // The pool keeps the function until its record is handed out again: the image goes now.
+        write = ChunkWrite{};
+        ended->store(true);
+    });
+    streaming.save_jobs.push_back({queued, ended});
+}
+
+// The cell walk of the writer on the main thread: the chunk's cells as a file image. Null (logged)
+// when the chunk cannot be saved faithfully; the cells are left as they are in any case.
+std::unique_ptr<WorldChunkImage> TakeChunkImage(const GridChunk& chunk, CellFactory* factory)
+{
+    auto image = std::make_unique<WorldChunkImage>(chunk.GetWidth(), chunk.GetHeight(), factory);
+    if (!FillChunkImage(chunk, *image)) {
+        return nullptr;
+    }
+    return image;
+}
+
+IntRect JobRect(const WorldChunkJob& job)
+{
+    return {job.x, job.y, job.width, job.height};
+}
+
+// The material step of generation: every cell from the world generator. Solid materials become
+// bodies on finishing and are kept as the solid image.
+void GenerateChunkCells(WorldChunkJob& job)
+{
+    GridChunk& chunk = *job.chunk;
+    for (int32_t r = 0; r < job.height; ++r) {
+        for (int32_t c = 0; c < job.width; ++c) {
+            CellData* material = job.terrain->GetMaterialAt(job.x + c, job.y + r);
+            if (!material) {
+                continue;
+            }
+            if (material->cell_type == kCellTypeSolid) {
+                if (job.solid_image.GetSize() == 0) {
+                    job.solid_image.SetSize(job.width, job.height);
+                }
+                job.solid_image.GetData()[c + r * job.width] = material->type_id;
+                job.solid_material = material->type_id;
+                continue;
+            }
+            ICell* cell = NewCell(job.creation_world.get(), job.x + c, job.y + r, material);
+            if (!cell) {
+                continue;
+            }
+            chunk.GetData()[c + r * chunk.GetWidth()] = cell;
+            if (cell->GetCellKind() != kCellTypeGas) {
+                cell->SetAge(kSettledCellAge);
+            }
+        }
+    }
+}
+
+// The material step and the interior edge pass. Trees, ceiling plants, props and spawn points are
+// world generation's to add to the job.
+void GenerateChunk(WorldChunkJob& job)
+{
+    job.loaded_from_file = false;
+    if (!job.terrain) {
+        return;
+    }
+    GenerateChunkCells(job);
+    const double start = ChunkJobClock();
+    DecorateChunkInterior(*job.chunk, job.x, job.y, *job.world->GetCellFactory());
+    job.edge_pass_time = ChunkJobClock() - start;
+}
+
+// A chunk whose save has not reached its file comes back from the saved image itself.
+void LoadChunkFromImage(WorldChunkJob& job, const WorldChunkImage& saved)
+{
+    job.loaded_from_file = true;
+    WorldChunkImage image(saved);
+    image.mColorCursor = 0;
+    job.bodies = image.mExtra;
+    PlaceChunkImageCells(job.creation_world.get(), image, *job.chunk, job.x, job.y);
+}
+
+// Path-finding data of the chunk; path finding does not exist yet, so there is nothing to prepare.
+void BuildPathFindingChunk(WorldChunkJob& /*job*/) {}
+
+// Hands the job's path-finding data to the path-finding grid; nothing until path finding exists.
+void InstallChunk(WorldChunkJob& /*job*/) {}
+
+// Cell bodies need the rigid-body world: the records stay on the job until it exists.
+void CreateSavedBodies(WorldChunkJob& /*job*/) {}
+void CreateSolidBody(WorldChunkJob& /*job*/) {}
+
+} // namespace
+
+bool LoadWorldChunkJob(WorldChunkJob& job)
+{
+    job.loaded_from_file = true;
+    const std::string path = ChunkFilePath(job.key.x, job.key.y);
+    WorldChunkImage image(job.width, job.height, job.world->GetCellFactory());
+    if (!job.files || !LoadChunkImageFromFile(*job.files, path, image)) {
+        return false;
+    }
+    job.bodies = std::move(image.mExtra);
+    PlaceChunkImageCells(job.creation_world.get(), image, *job.chunk, job.x, job.y);
+    return true;
+}
+
+GridWorldThreadImpl::ChunkStreaming& GridWorldThreadImpl::GetChunkStreaming()
+{
+    if (!mChunkStreaming) {
+        mChunkStreaming = std::make_shared<ChunkStreaming>();
+    }
+    return *mChunkStreaming;
+}
+
+// [SECTION] Saving
+
+void GridWorldThreadImpl::IMPL_SaveWorldChunk(GridWorld* world, int32_t chunk_x, int32_t chunk_y, bool async)
+{
+    ChunkStreaming& streaming = GetChunkStreaming();
+    if (DEBUG_STREAMING_DISABLE_SAVING || streaming.hooks->IsSavingDisabled()) {
+        return;
+    }
+    GridChunkMap* map = world->GetChunkMap();
+    const int32_t size = map->GetChunkSize();
+    const IntRect rect{chunk_x * size, chunk_y * size, size, size};
+    GridChunk* chunk = map->FindChunk(rect.x, rect.y);
+    if (!chunk) {
+        logger_error << "IMPL_SaveWorldChunk() - couldnt find chunk at( " << chunk_x << ", " << chunk_y
+                     << ")\n";
+        return;
+    }
+    zoru::FileSystem* files = zoru::GetPlatformFileSystem();
+    if (!files) {
+        logger_error << "IMPL_SaveWorldChunk() - no file system, chunk (" << chunk_x << ", " << chunk_y
+                     << ") stays loaded\n";
+        return;
+    }
+    // The image is taken before anything is removed, so a chunk that cannot be saved stays as it is.
+    std::unique_ptr<WorldChunkImage> image = TakeChunkImage(*chunk, world->GetCellFactory());
+    if (!image) {
+        logger_error << "IMPL_SaveWorldChunk() - chunk (" << chunk_x << ", " << chunk_y << ") stays loaded\n";
+        return;
+    }
+    // Cell bodies over the chunk join the image once the cell world has rigid bodies.
+    const ChunkCoord key(chunk_x, chunk_y);
+    map->SetChunk(key, nullptr);
+    RemoveUpdateAreas(IntBox{rect.x, rect.y, rect.x + rect.w, rect.y + rect.h});
+    streaming.hooks->SaveAreaEntities(rect);
+    FreeChunkCells(chunk);
+    ChunkWrite write{key,
+                     ChunkFilePath(chunk_x, chunk_y, map->GetStore()->shift),
+                     std::move(image),
+                     0,
+                     files,
+                     streaming.saves};
+    WriteWorldChunk(streaming, std::move(write), async);
+}
+
+// [SECTION] Loading and generation
+
+bool GridWorldThreadImpl::IMPL_CreateNewChunk(GridChunkMap* map, WorldChunkJob* job)
+{
+    const int32_t size = map->GetChunkSize();
+    if (map->HasChunk(job->key.x * size, job->key.y * size)) {
+        logger_error << "CreateNewChunk, chunk already exists\n";
+        return false;
+    }
+    const size_t count = map->GetStore()->chunks.size();
+    if (count > static_cast<size_t>(STREAMING_CHUNK_TARGET)) {
+        logger << "WORLDS - chunk count: " << count << "\n";
+    }
+    map->SetChunk(job->key, nullptr);
+    job->chunk = new GridChunk(size, size);
+    job->x = job->key.x * size;
+    job->y = job->key.y * size;
+    job->width = size;
+    job->height = size;
+    job->creation_world = std::make_unique<ChunkCreationWorld>(job->world, ChunkSeed(job->x, job->y),
+                                                               job->world->GetFrameNum());
+    job->files = zoru::GetPlatformFileSystem();
+    job->saves = GetChunkStreaming().saves;
+    JobQueue* pool = GetChunkStreaming().Pool();
+    if (!pool) {
+        // Without the job queues (tools) the chunk is produced at once.
+        IMPL_LoadWorldChunk(job);
+        return true;
+    }
+    job->queued = pool->AddJob([this, job] { IMPL_LoadWorldChunk(job); });
+    return true;
+}
+
+void GridWorldThreadImpl::IMPL_LoadWorldChunk(WorldChunkJob* job)
+{
+    if (std::shared_ptr<const WorldChunkImage> unwritten = job->saves->TakeImage(job->key)) {
+        LoadChunkFromImage(*job, *unwritten);
+    } else if (job->saves->IsSaved(job->key) && job->files &&
+               job->files->DoesExist(ChunkFilePath(job->key.x, job->key.y))) {
+        if (!LoadWorldChunkJob(*job)) {
+            logger_error << "Error! Chunk (" << job->key.x << ", " << job->key.y
+                         << ") could not be read from its file - generated anew\n";
+            GenerateChunk(*job);
+        }
+    } else {
+        GenerateChunk(*job);
+    }
+    job->creation_world->RebindChunkCells(*job->chunk);
+    BuildPathFindingChunk(*job);
+    job->done.store(1);
+}
+
+// [SECTION] Finishing
+
+void GridWorldThreadImpl::IMPL_FinishChunk(GridChunkMap* map, WorldChunkJob* job)
+{
+    map->SetChunk(job->key, job->chunk);
+    job->chunk = nullptr;
+    InstallChunk(*job);
+    if (job->loaded_from_file) {
+        IMPL_FinishChunkBodies(job);
+    }
+    if (job->solid_image.GetSize() > 0) {
+        CreateSolidBody(*job);
+    }
+    // Trees, ceiling plants, props, biome scripts, spawn points and backgrounds are placed by world
+    // generation, which fills the job's lists; a loaded chunk gets none of them.
+    if (!job->loaded_from_file) {
+        DecorateChunkBorder(*map, job->x, job->y, *job->world->GetCellFactory());
+    }
+}
+
+void GridWorldThreadImpl::IMPL_FinishChunkBodies(WorldChunkJob* job)
+{
+    CreateSavedBodies(*job);
+    GetChunkStreaming().hooks->LoadAreaEntities(JobRect(*job));
+}
+
+} // namespace grid

@@ -1,0 +1,61 @@
+#pragma once
+// The update areas of the cell world: AreaKey addresses a 64 x 64 square (cell coordinate >> 6), and
+// GridAreaMap keeps every area ever created plus the world's per-area dirty boxes, from which the
+// threaded update picks the areas to run.
+
+#include "grid/core/igrid_world.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace grid {
+
+class GridWorld;
+class GridWorldThreaded;
+
+constexpr int32_t kUpdateAreaShift = 6;
+constexpr int32_t kUpdateAreaSize = 1 << kUpdateAreaShift;
+
+// A 64 x 64 update area's key: a cell coordinate shifted right by 6. Ordered by x, then y.
+struct AreaKey
+{
+    AreaKey() = default;
+    AreaKey(int32_t area_x, int32_t area_y);
+    static AreaKey FromCell(int32_t x, int32_t y);
+    bool operator<(const AreaKey& other) const { return order < other.order; }
+    bool operator==(const AreaKey& other) const { return order == other.order; }
+
+    int32_t ax = 0;
+    int32_t ay = 0;
+    int64_t order = 0;
+};
+
+class GridAreaMap
+{
+public:
+    GridAreaMap() = default;
+    // Deletes every area it created.
+    ~GridAreaMap();
+
+    GridAreaMap(const GridAreaMap&) = delete;
+    GridAreaMap& operator=(const GridAreaMap&) = delete;
+
+    // The area of the key; a new one (origin, own rectangle, empty dirty rectangle) when there is none
+    // yet and a world is set, else null.
+    GridWorldThreaded* GetOrCreateArea(int32_t ax, int32_t ay);
+    GridWorldThreaded* FindArea(const AreaKey& key) const;
+    // The entry of the point's area is created holding the point or grown to include it.
+    void MarkWorldDirty(int32_t x, int32_t y);
+
+    int32_t inverse_mask = -64;
+    int32_t mask = 63;
+    int32_t shift = 6;
+    int32_t size = 64;
+    GridWorld* world = nullptr;
+    std::map<AreaKey, GridWorldThreaded*> areas;
+    std::vector<GridWorldThreaded*> drop_list;
+    std::map<AreaKey, IntBox> world_dirty_map;
+};
+
+} // namespace grid

@@ -1,0 +1,476 @@
+#include "grid/update/grid_world_thread_impl.h"
+
+#include "grid/update/grid_world_threaded.h"
+#include "grid/world/grid_world.h"
+#include "utils/jobs/job_queue.h"
+#include "utils/logger/logger.h"
+#include "utils/random/random.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+namespace grid {
+
+namespace {
+
+double NowSeconds()
+{
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+// Fisher-Yates over the C library generator, so a seeded run shuffles the same way every time.
+template <typename T> void ShuffleWithCRand(T* first, int32_t count)
+{
+    for (int32_t i = count - 1; i > 0; --i) {
+        std::swap(first[i], first[std::rand() % (i + 1)]);
+    }
+}
+
+int32_t AreaKeyOf(int32_t v)
+{
+    return v >> kUpdateAreaShift;
+}
+
+int32_t PositiveMod2(int32_t v)
+{
+    return ((v % 2) + 2) % 2;
+}
+
+bool OutsideRect(const IntRect& r, int32_t x, int32_t y)
+{
+    return x < r.x || x >= r.x + r.w || y < r.y || y >= r.y + r.h;
+}
+
+// The clamped min and max corners of a box marked dirty on one world object.
+void MarkClampedCorners(IGridWorld* target, const IntPoint& min, const IntPoint& max, int32_t mark)
+{
+    const IntRect r = target->GetRect();
+    const auto cx = [&r](int32_t v) { return std::max(r.x, std::min(v, r.x + r.w)); };
+    const auto cy = [&r](int32_t v) { return std::max(r.y, std::min(v, r.y + r.h)); };
+    target->MarkDirty(cx(min.x), cy(min.y), mark);
+    target->MarkDirty(cx(max.x), cy(max.y), mark);
+}
+
+} // namespace
+
+GridWorldThreadImpl::GridWorldThreadImpl() : mAreaMap(std::make_unique<GridAreaMap>())
+{
+    logger << "GridThreads size: " << mAreaMap->size << "\n";
+}
+
+GridWorldThreadImpl::~GridWorldThreadImpl() = default;
+
+JobQueue* GridWorldThreadImpl::Pool() const
+{
+    return mJobPool ? mJobPool : GetJobPool();
+}
+
+// [SECTION] Areas and dirty marks
+
+GridWorldThreaded* GridWorldThreadImpl::GetOrCreateArea(int32_t ax, int32_t ay)
+{
+    return mAreaMap->GetOrCreateArea(ax, ay);
+}
+
+GridWorldThreaded* GridWorldThreadImpl::FindArea(int32_t ax, int32_t ay)
+{
+    return mAreaMap->FindArea(AreaKey(ax, ay));
+}
+
+void GridWorldThreadImpl::ActivateAreaAt(const IntPoint& point)
+{
+    GridWorldThreaded* area = GetOrCreateArea(AreaKeyOf(point.x), AreaKeyOf(point.y));
+    if (!area) {
+        return;
+    }
+    area->mFullUpdateRequest = true;
+    mActive.AppendUnique(area);
+}
+
+void GridWorldThreadImpl::IMPL_AddUpdateAABB(const IntPoint& min, const IntPoint& max, int32_t mark,
+                                             IGridWorld* excluded, IGridWorld* outer, bool force,
+                                             bool terrain)
+{
+    const int32_t i0 = AreaKeyOf(min.x);
+    const int32_t j0 = AreaKeyOf(min.y);
+    const int32_t i1 = AreaKeyOf(max.x);
+    const int32_t j1 = AreaKeyOf(max.y);
+    if (static_cast<int64_t>(j1 - j0) * (i1 - i0) > 100) {
+        logger_error << "GridWorldThreadImpl::IMPL_AddUpdateAABB() - trying to add a huge area. Might cause "
+                        "crashes\n";
+        return;
+    }
+    bool outer_hit = false;
+    for (int32_t j = j0; j <= j1; ++j) {
+        for (int32_t i = i0; i <= i1; ++i) {
+            if (outer) {
+                const IntRect r = outer->GetRect();
+                const int32_t px = i * kUpdateAreaSize;
+                const int32_t py = j * kUpdateAreaSize;
+                if (r.x <= px && px < r.x + r.w && r.y <= py && py < r.y + r.h) {
+                    outer_hit = true;
+                    continue;
+                }
+            }
+            GridWorldThreaded* area = GetOrCreateArea(i, j);
+            if (!area || area == excluded) {
+                continue;
+            }
+            mActive.AppendUnique(area);
+            MarkClampedCorners(area, min, max, mark);
+            if (force) {
+                area->mUpdateCounter = 100;
+            }
+            if (terrain) {
+                area->mTerrainDirty = true;
+            }
+        }
+    }
+    if (outer_hit) {
+        MarkClampedCorners(outer, min, max, mark);
+    }
+}
+
+void GridWorldThreadImpl::AddUpdateAABB(float min_x, float min_y, float max_x, float max_y)
+{
+    MarkChangedRect({static_cast<int32_t>(std::floor(min_x)), static_cast<int32_t>(std::floor(min_y))},
+                    {static_cast<int32_t>(std::ceil(max_x)), static_cast<int32_t>(std::ceil(max_y))});
+}
+
+void GridWorldThreadImpl::MarkChangedRect(const IntPoint& min, const IntPoint& max)
+{
+    for (int32_t ay = AreaKeyOf(min.y); ay <= AreaKeyOf(max.y); ++ay) {
+        for (int32_t ax = AreaKeyOf(min.x); ax <= AreaKeyOf(max.x); ++ax) {
+            GridWorldThreaded* area = GetOrCreateArea(ax, ay);
+            if (!area) {
+                continue;
+            }
+            const IntRect r = area->GetRect();
+            const auto cx = [&r](int32_t v) { return std::max(r.x, std::min(v, r.x + r.w)); };
+            const auto cy = [&r](int32_t v) { return std::max(r.y, std::min(v, r.y + r.h)); };
+            area->MarkChanged(cx(min.x), cy(min.y));
+            area->MarkChanged(cx(max.x), cy(max.y));
+        }
+    }
+}
+
+// Terrain tiles of the rigid-body world come with the bodies; until then dropping them frees nothing.
+void GridWorldThreadImpl::MarkTerrainDirty(const IntPoint& min, const IntPoint& max, bool drop_terrain,
+                                           b2World* /*box2d_world*/)
+{
+    for (int32_t ay = AreaKeyOf(min.y); ay <= AreaKeyOf(max.y); ++ay) {
+        for (int32_t ax = AreaKeyOf(min.x); ax <= AreaKeyOf(max.x); ++ax) {
+            GridWorldThreaded* area = FindArea(ax, ay);
+            if (!area) {
+                continue;
+            }
+            area->mTerrainDirty = true;
+            if (drop_terrain) {
+                area->mLastTerrainFrame = -100;
+            }
+            if (area->NeedsTerrainRefresh()) {
+                mActive.AppendUnique(area);
+                MarkClampedCorners(area, min, max, 1);
+            }
+        }
+    }
+}
+
+void GridWorldThreadImpl::RemoveUpdateAreas(const IntBox& box)
+{
+    for (auto& [key, area] : mAreaMap->areas) {
+        area->ClearChunkCache();
+    }
+    for (int32_t ay = AreaKeyOf(box.min_y); ay < AreaKeyOf(box.max_y); ++ay) {
+        for (int32_t ax = AreaKeyOf(box.min_x); ax < AreaKeyOf(box.max_x); ++ax) {
+            const AreaKey key(ax, ay);
+            if (GridWorldThreaded* area = mAreaMap->FindArea(key)) {
+                mAreaMap->drop_list.push_back(area);
+            }
+            mAreaMap->world_dirty_map.erase(key);
+        }
+    }
+}
+
+// [SECTION] The frame's update
+
+void GridWorldThreadImpl::Update(GridWorld* world)
+{
+    world->mFrameNum = world->GetFrameNum() + 1;
+    mAreaMap->world = world;
+    mRecords.count = 0;
+    mNext.count = 0;
+
+    CollectRecords(world);
+    std::swap(mActive, mNext);
+    for (const UpdateRecord& r : mRecords) {
+        IMPL_AddUpdateAABB({r.min_x, r.min_y}, {r.max_x, r.max_y}, r.mark, r.excluded, nullptr, r.force != 0,
+                           false);
+    }
+    WakeUpNextArea(world);
+    FilterActiveAreas();
+    ApplyBudget(world);
+    DropAreas(world);
+    world->ResetDirtyPoints();
+    if (mActive.count == 0) {
+        return;
+    }
+
+    std::stable_sort(mActive.begin(), mActive.end(), [](GridWorldThreaded* a, GridWorldThreaded* b) {
+        return a->mOwnRect.y > b->mOwnRect.y;
+    });
+    mActive[RandomInRange(0, mActive.count - 1)]->mFullUpdateRequest = true;
+    ShuffleWithCRand(mParities.data(), static_cast<int32_t>(mParities.size()));
+
+    std::vector<GridWorldThreaded*> pass_areas(mActive.begin(), mActive.end());
+    if (mSettings.fix_shelf_bug) {
+        std::vector<GridWorldThreaded*> shelf_areas;
+        RunShelfWaves(shelf_areas);
+        std::sort(shelf_areas.begin(), shelf_areas.end());
+        std::erase_if(pass_areas, [&shelf_areas](GridWorldThreaded* a) {
+            return std::binary_search(shelf_areas.begin(), shelf_areas.end(), a);
+        });
+    }
+    for (const IntPoint& parity : mParities) {
+        RunPass(parity.x, parity.y, pass_areas);
+    }
+    PostPass(world);
+}
+
+void GridWorldThreadImpl::CollectRecords(GridWorld* world)
+{
+    for (GridWorldThreaded* area : mActive) {
+        const IntPoint min = area->GetPendingMin();
+        const IntPoint max = area->GetPendingMax();
+        if (!(min.x > max.x && min.y > max.y)) {
+            mNext.Append(area);
+        }
+        const IntRect own = area->GetRect();
+        if (OutsideRect(own, min.x - 1, min.y - 1) || OutsideRect(own, max.x + 1, max.y + 1)) {
+            mRecords.Append({min.x - 1, min.y - 1, max.x + 1, max.y + 1, 1, 0, area});
+        }
+    }
+    for (const auto& [key, box] : mAreaMap->world_dirty_map) {
+        mRecords.Append({box.min_x - 1, box.min_y - 1, box.max_x + 1, box.max_y + 1, 1, 1, world});
+    }
+    mAreaMap->world_dirty_map.clear();
+}
+
+void GridWorldThreadImpl::WakeUpNextArea(GridWorld* world)
+{
+    const IntRect r = world->GetRect();
+    const int32_t cols = static_cast<int32_t>(std::ceil(static_cast<float>(r.w) / kUpdateAreaSize));
+    const int32_t rows = static_cast<int32_t>(std::ceil(static_cast<float>(r.h) / kUpdateAreaSize));
+    const int32_t total = cols * rows;
+    if (total <= 0) {
+        return;
+    }
+    if (static_cast<int32_t>(mWakeUpOffsets.size()) != total) {
+        mWakeUpOffsets.resize(static_cast<size_t>(total));
+        for (int32_t i = 0; i < total; ++i) {
+            mWakeUpOffsets[static_cast<size_t>(i)] = {(i % cols) * kUpdateAreaSize,
+                                                      (i / cols) * kUpdateAreaSize};
+        }
+        ShuffleWithCRand(mWakeUpOffsets.data(), total);
+        mWakeUpIndex = 0;
+    }
+    const IntPoint offset = mWakeUpOffsets[static_cast<size_t>(mWakeUpIndex)];
+    ActivateAreaAt({r.x + offset.x, r.y + offset.y});
+    if (++mWakeUpIndex >= total) {
+        mWakeUpIndex = 0;
+        ShuffleWithCRand(mWakeUpOffsets.data(), total);
+    }
+}
+
+void GridWorldThreadImpl::FilterActiveAreas()
+{
+    const auto chunks_present = [](GridWorldThreaded* area) {
+        GridChunkMap* view = area->GetChunkMap();
+        const IntBox& safe = area->mSafeRect;
+        for (int32_t y = safe.min_y; y < safe.max_y; y += 32) {
+            for (int32_t x = safe.min_x; x < safe.max_x; x += 32) {
+                if (!view->HasChunk(x, y)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    for (int32_t i = 0; i < mActive.count;) {
+        GridWorldThreaded* area = mActive[i];
+        const bool problem =
+            !area->GetChunkMap() || area->ComputeSafeRect(area->GetChunkMap(), area->mOwnRect, 32);
+        if (problem || !chunks_present(area)) {
+            mActive.RemoveAt(i);
+            continue;
+        }
+        ++i;
+    }
+}
+
+void GridWorldThreadImpl::ApplyBudget(GridWorld* world)
+{
+    if (!mSettings.flexible_max_updates) {
+        mBudget = mSettings.max_updates_per_frame;
+    } else {
+        const double now = NowSeconds();
+        if (now - mLastBudgetTime > 1.0) {
+            mLastBudgetTime = now;
+            if (mMeasuredFrameRate < 60.0f) {
+                mBudget = static_cast<int32_t>(mBudget / 1.5);
+            } else {
+                mBudget = std::min(static_cast<int32_t>(mBudget * 1.4), mSettings.max_updates_per_frame);
+            }
+        }
+        mBudget = std::max(mBudget, mSettings.min_updates_per_frame);
+    }
+
+    if (mActive.count > mBudget) {
+        const IntRect r = world->GetRect();
+        const int32_t wx = r.x + r.w / 2;
+        const int32_t wy = r.y + r.h / 2;
+        const auto distance = [wx, wy](GridWorldThreaded* a) {
+            const int64_t dx = a->mOwnRect.x + a->mOwnRect.w / 2 - wx;
+            const int64_t dy = a->mOwnRect.y + a->mOwnRect.h / 2 - wy;
+            return dx * dx + dy * dy;
+        };
+        std::stable_sort(
+            mActive.begin(), mActive.end(),
+            [&distance](GridWorldThreaded* a, GridWorldThreaded* b) { return distance(a) < distance(b); });
+        for (int32_t i = mBudget; i < mActive.count; ++i) {
+            mPostponed.AppendUnique(mActive[i]);
+        }
+        ShuffleWithCRand(mPostponed.begin(), mPostponed.count);
+        mActive.count = mBudget;
+        return;
+    }
+    const int32_t n = std::min(mBudget - mActive.count, mPostponed.count);
+    for (int32_t i = 0; i < n; ++i) {
+        GridWorldThreaded* area = mPostponed[mPostponed.count - 1];
+        --mPostponed.count;
+        mActive.AppendUnique(area);
+    }
+}
+
+// Terrain bodies of dropped areas come with the rigid bodies; the areas leave the lists here.
+void GridWorldThreadImpl::DropAreas(GridWorld* /*world*/)
+{
+    for (GridWorldThreaded* area : mAreaMap->drop_list) {
+        mActive.Remove(area);
+        mPostponed.Remove(area);
+    }
+    mAreaMap->drop_list.clear();
+}
+
+void GridWorldThreadImpl::RunPass(int32_t parity_x, int32_t parity_y,
+                                  const std::vector<GridWorldThreaded*>& areas)
+{
+    if (!mSettings.use_custom_threadpool) {
+        for (GridWorldThreaded* area : areas) {
+            if (PositiveMod2(area->mAreaX) == parity_x && PositiveMod2(area->mAreaY) == parity_y) {
+                area->mQueuedThisFrame = true;
+                area->Update();
+            }
+        }
+        return;
+    }
+    JobQueue* pool = Pool();
+    jobs::Job* group = pool->CreateGroup();
+    const float threads = static_cast<float>(pool->GetThreadCount());
+    const float n = static_cast<float>(areas.size());
+    const int32_t limit = std::max(static_cast<int32_t>(threads) + 1,
+                                   static_cast<int32_t>(std::ceil(n * 0.25f / (threads + 1.0f) * threads)));
+    int32_t jobs_made = 0;
+    for (GridWorldThreaded* area : areas) {
+        if (PositiveMod2(area->mAreaX) != parity_x || PositiveMod2(area->mAreaY) != parity_y) {
+            continue;
+        }
+        area->mQueuedThisFrame = true;
+        if (jobs_made < limit + 1) {
+            pool->AddChildJob(group, [area] { area->Update(); });
+            ++jobs_made;
+        } else {
+            area->Update();
+        }
+    }
+    pool->Wait(group);
+}
+
+void GridWorldThreadImpl::RunShelfWaves(std::vector<GridWorldThreaded*>& shelf_areas)
+{
+    std::set<AreaKey> active_keys;
+    for (GridWorldThreaded* area : mActive) {
+        active_keys.insert(AreaKey(area->mAreaX, area->mAreaY));
+    }
+    std::set<AreaKey> blocked;
+    std::vector<GridWorldThreaded*> shelf;
+    for (GridWorldThreaded* area : mActive) {
+        const AreaKey above(area->mAreaX, area->mAreaY - 1);
+        if (area->mOriginY - area->mDirtyRect.min_y < 8 && active_keys.count(above)) {
+            blocked.insert(above);
+            shelf.push_back(area);
+        }
+    }
+    JobQueue* pool = Pool();
+    while (!shelf.empty()) {
+        std::set<AreaKey> running;
+        jobs::Job* group = pool->CreateGroup();
+        for (auto it = shelf.begin(); it != shelf.end();) {
+            GridWorldThreaded* area = *it;
+            const AreaKey key(area->mAreaX, area->mAreaY);
+            bool near_running = false;
+            for (int32_t dy = -1; dy <= 1 && !near_running; ++dy) {
+                for (int32_t dx = -1; dx <= 1 && !near_running; ++dx) {
+                    near_running = running.count(AreaKey(key.ax + dx, key.ay + dy)) != 0;
+                }
+            }
+            if (blocked.count(key) || near_running) {
+                ++it;
+                continue;
+            }
+            running.insert(key);
+            shelf_areas.push_back(area);
+            area->mQueuedThisFrame = true;
+            pool->AddChildJob(group, [area] { area->Update(); });
+            blocked.erase(AreaKey(key.ax, key.ay - 1));
+            it = shelf.erase(it);
+        }
+        pool->Wait(group);
+        if (running.empty()) {
+            // Only blocked entries are left; they run in the passes instead of spinning here.
+            break;
+        }
+    }
+}
+
+// Material sounds and path finding take the active list here once they exist.
+void GridWorldThreadImpl::PostPass(GridWorld* world)
+{
+    GridWorldThreaded::HandledSet handled;
+    for (GridWorldThreaded* area : mActive) {
+        area->FlushQueuedPhase1(handled);
+        area->mQueuedThisFrame = false;
+    }
+    for (GridWorldThreaded* area : mActive) {
+        area->FlushQueuedPhase2(handled);
+    }
+    const IntRect w = world->GetWorldRect();
+    for (GridWorldThreaded* area : mActive) {
+        const IntBox c = area->GetChangedRect();
+        const bool non_empty = c.min_x < c.max_x && c.min_y < c.max_y;
+        const bool meets = !(c.max_x < w.x || c.max_y < w.y || w.x + w.w < c.min_x || w.y + w.h < c.min_y);
+        if (non_empty && meets) {
+            world->MarkChanged(c.min_x, c.min_y);
+            world->MarkChanged(c.max_x, c.max_y);
+        }
+    }
+    for (GridWorldThreaded* area : mActive) {
+        world->GetCoarseMap().SetAreaCellCount(area->mOriginX, area->mOriginY, area->mCellCount);
+    }
+}
+
+} // namespace grid

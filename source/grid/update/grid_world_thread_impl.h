@@ -1,0 +1,192 @@
+#pragma once
+// grid::GridWorldThreadImpl: picks, every frame, the 64 x 64 update areas that are simulated and runs
+// them on the job pool in four checkerboard passes, so that no two neighbouring areas update at the
+// same time and no cell needs a lock. It owns the areas, turns dirty marks into active areas, keeps
+// to the per-frame area budget, wakes quiet parts of the world in turn, and after the passes replays
+// what the areas queued. Called once per frame from the world's frame step, on the main thread.
+
+#include "grid/update/grid_area_map.h"
+#include "grid/core/igrid_world.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class b2World;
+class GridChunkMap;
+class JobQueue;
+
+namespace grid {
+
+class GridWorld;
+class GridWorldThreaded;
+
+// A list whose count is kept apart from its vector; the vector grows by the rule below and never
+// shrinks, so steady frames allocate nothing.
+template <typename T> class CountedList
+{
+public:
+    explicit CountedList(size_t capacity = 0) : items(capacity) {}
+
+    void Append(const T& value)
+    {
+        if (count >= static_cast<int32_t>(items.size())) {
+            Grow();
+        }
+        items[count++] = value;
+    }
+    // Whether the value is among the first `count` entries.
+    bool Contains(const T& value) const
+    {
+        for (int32_t i = 0; i < count; ++i) {
+            if (items[i] == value) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void AppendUnique(const T& value)
+    {
+        if (!Contains(value)) {
+            Append(value);
+        }
+    }
+    // The last entry moves into the place of the removed one.
+    void RemoveAt(int32_t index)
+    {
+        items[index] = items[count - 1];
+        --count;
+    }
+    void Remove(const T& value)
+    {
+        for (int32_t i = 0; i < count; ++i) {
+            if (items[i] == value) {
+                RemoveAt(i);
+                return;
+            }
+        }
+    }
+    T* begin() { return items.data(); }
+    T* end() { return items.data() + count; }
+    T& operator[](int32_t index) { return items[index]; }
+
+    int32_t count = 0;
+    std::vector<T> items;
+
+private:
+    void Grow()
+    {
+        size_t size = items.size() < 4 ? 4 : items.size() * 4 / 3;
+        if (static_cast<size_t>(count) > size) {
+            size = static_cast<size_t>(count) + 8;
+        }
+        if (size <= items.size()) {
+            size = items.size() + 1;
+        }
+        items.resize(size);
+    }
+};
+
+// The tunables of the threaded update, with their shipped defaults.
+struct GridUpdateSettings
+{
+    int32_t max_updates_per_frame = 128; // GRID_MAX_UPDATES_PER_FRAME: area budget per frame
+    int32_t min_updates_per_frame = 40;  // GRID_MIN_UPDATES_PER_FRAME: floor of the flexible budget
+    bool flexible_max_updates = false;   // GRID_FLEXIBLE_MAX_UPDATES: follow the frame rate
+    bool use_custom_threadpool = true;   // USE_CUSTOM_THREADPOOL: areas run as jobs
+    bool fix_shelf_bug = false;          // PHYSICS_FIX_SHELF_BUG: shelf waves before the passes
+};
+
+struct UpdateRecord
+{
+    int32_t min_x = 0;
+    int32_t min_y = 0;
+    int32_t max_x = 0;
+    int32_t max_y = 0;
+    uint8_t mark = 0;
+    uint8_t force = 0;
+    IGridWorld* excluded = nullptr;
+};
+
+class GridWorldThreadImpl
+{
+public:
+    GridWorldThreadImpl();
+    ~GridWorldThreadImpl();
+
+    GridWorldThreadImpl(const GridWorldThreadImpl&) = delete;
+    GridWorldThreadImpl& operator=(const GridWorldThreadImpl&) = delete;
+
+    // [SECTION] Areas and dirty marks
+    GridWorldThreaded* GetOrCreateArea(int32_t ax, int32_t ay);
+    GridWorldThreaded* FindArea(int32_t ax, int32_t ay);
+    // The area of the cell point (created) gets a full update and joins the active list.
+    void ActivateAreaAt(const IntPoint& point);
+    // Marks the areas under the box dirty; see the source for the outer world and the flags.
+    void IMPL_AddUpdateAABB(const IntPoint& min, const IntPoint& max, int32_t mark, IGridWorld* excluded,
+                            IGridWorld* outer, bool force, bool terrain);
+    void AddUpdateAABB(float min_x, float min_y, float max_x, float max_y);
+    void MarkChangedRect(const IntPoint& min, const IntPoint& max);
+    void MarkTerrainDirty(const IntPoint& min, const IntPoint& max, bool drop_terrain, b2World* box2d_world);
+    // The chunk writer drops the areas of the box it unloads (min inclusive, max exclusive).
+    void RemoveUpdateAreas(const IntBox& box);
+
+    // [SECTION] The frame's update
+    void Update(GridWorld* world);
+
+    GridAreaMap* GetAreaMap() { return mAreaMap.get(); }
+    GridUpdateSettings& GetSettings() { return mSettings; }
+    // The pool the passes run on; null (the default) is the process's job pool.
+    void SetJobPool(JobQueue* pool) { mJobPool = pool; }
+    // The frame rate the flexible budget follows (the game sets it each frame).
+    void SetMeasuredFrameRate(float fps) { mMeasuredFrameRate = fps; }
+    int32_t GetBudget() const { return mBudget; }
+    CountedList<GridWorldThreaded*>& GetActiveList() { return mActive; }
+    CountedList<GridWorldThreaded*>& GetPostponedList() { return mPostponed; }
+
+    // [SECTION] Chunk saving and loading
+    // Streaming state (world_streaming.h): pending chunk jobs, saved chunks, keep-alive list, hooks.
+    struct ChunkStreaming;
+    ChunkStreaming& GetChunkStreaming();
+    // Saves the world's chunk at chunk coordinates (chunk_x, chunk_y) and removes it from the world;
+    // the chunk stays when it cannot be saved. Main thread.
+    void IMPL_SaveWorldChunk(GridWorld* world, int32_t chunk_x, int32_t chunk_y, bool async);
+    // Queues the job that produces the job's chunk; false (nothing queued) when the chunk exists.
+    bool IMPL_CreateNewChunk(GridChunkMap* map, struct WorldChunkJob* job);
+    // The job body: reads the chunk's saved image or file, or generates it. Worker thread.
+    void IMPL_LoadWorldChunk(struct WorldChunkJob* job);
+    // Registers a produced chunk and runs what a new chunk needs from the main thread.
+    void IMPL_FinishChunk(GridChunkMap* map, struct WorldChunkJob* job);
+    void IMPL_FinishChunkBodies(struct WorldChunkJob* job);
+    std::shared_ptr<ChunkStreaming> mChunkStreaming;
+
+private:
+    void CollectRecords(GridWorld* world);
+    void WakeUpNextArea(GridWorld* world);
+    void FilterActiveAreas();
+    void ApplyBudget(GridWorld* world);
+    void DropAreas(GridWorld* world);
+    void RunShelfWaves(std::vector<GridWorldThreaded*>& shelf_areas);
+    void RunPass(int32_t parity_x, int32_t parity_y, const std::vector<GridWorldThreaded*>& areas);
+    void PostPass(GridWorld* world);
+    JobQueue* Pool() const;
+
+    CountedList<GridWorldThreaded*> mActive{128};
+    CountedList<UpdateRecord> mRecords{128};
+    CountedList<GridWorldThreaded*> mNext{128};
+    CountedList<GridWorldThreaded*> mPostponed{128};
+    std::unique_ptr<GridAreaMap> mAreaMap;
+    int32_t mWakeUpIndex = 0;
+
+    // Kept between frames. They belong to this manager rather than to the process, so two worlds
+    // (a test's and a benchmark's) never share a rotation or a budget.
+    std::vector<IntPoint> mWakeUpOffsets;
+    std::vector<IntPoint> mParities{{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    int32_t mBudget = 128;
+    double mLastBudgetTime = 0.0;
+    float mMeasuredFrameRate = 60.0f;
+    GridUpdateSettings mSettings;
+    JobQueue* mJobPool = nullptr;
+};
+
+} // namespace grid

@@ -1,0 +1,367 @@
+#include "grid/update/grid_world_threaded.h"
+
+#include "grid/cells/cell.h"
+#include "grid/update/grid_area_map.h"
+#include "grid/world/grid_world.h"
+#include "utils/logger/logger.h"
+#include "utils/random/random.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+
+namespace grid {
+
+namespace {
+
+double AreaNowSeconds()
+{
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+void GrowAreaBox(IntBox& box, int32_t x, int32_t y)
+{
+    box.min_x = std::min(box.min_x, x);
+    box.min_y = std::min(box.min_y, y);
+    box.max_x = std::max(box.max_x, x);
+    box.max_y = std::max(box.max_y, y);
+}
+
+// Shared by every area: a cell that wants an explosion checks it so that one frame starts few.
+std::atomic<int32_t> gQueuedExplosions{0};
+
+bool IsHandledPointer(const GridWorldThreaded::HandledSet& handled, const void* pointer)
+{
+    return handled.count(pointer) != 0;
+}
+
+} // namespace
+
+GridWorldThreaded::GridWorldThreaded(GridWorld* world) : mWorld(world), mUpdateCounter(RandomInRange(0, 10))
+{
+    if (world) {
+        mChunkMap = std::make_unique<GridChunkMap>(world->GetChunkMap()->GetStore());
+        mChunkMap->mNoCreate = true;
+    }
+}
+
+GridWorldThreaded::~GridWorldThreaded()
+{
+    logger_error << "GridWorldThreaded::~GridWorldThreaded()\n";
+}
+
+void GridWorldThreaded::SetAreaKey(int32_t ax, int32_t ay)
+{
+    mAreaX = ax;
+    mAreaY = ay;
+    mOriginX = ax * kUpdateAreaSize;
+    mOriginY = ay * kUpdateAreaSize;
+    mOwnRect = {mOriginX, mOriginY, kUpdateAreaSize, kUpdateAreaSize};
+    ResetDirtyRect();
+}
+
+void GridWorldThreaded::ResetDirtyRect()
+{
+    mDirtyRect = {mOriginX + mOwnRect.w, mOriginY + mOwnRect.h, mOriginX, mOriginY};
+}
+
+bool GridWorldThreaded::ComputeSafeRect(GridChunkMap* chunk_map, const IntRect& own, int32_t margin)
+{
+    const auto has = [chunk_map](int32_t px, int32_t py) { return chunk_map->HasChunk(px, py); };
+    const int32_t x = own.x;
+    const int32_t y = own.y;
+    const int32_t right = own.x + own.w;
+    const int32_t bottom = own.y + own.h;
+    int32_t x0 = x - margin;
+    int32_t y0 = y - margin;
+    int32_t x1 = right + margin;
+    int32_t y1 = bottom + margin;
+    bool problem = false;
+
+    if (has(x0, y0) && has(x0, y1)) {
+    } else if (has(x, y0) && has(x, y1)) {
+        x0 = x;
+    } else if (has(x, y) && has(x, y1)) {
+        x0 = x;
+        y0 = y;
+    } else if (has(x, y0) && has(x, bottom)) {
+        x0 = x;
+        y1 = bottom;
+    } else {
+        problem = true;
+    }
+
+    if (!(has(x1, y0) && has(x1, y1))) {
+        if (has(right, y0) && has(right, y1)) {
+            x1 = right;
+        } else {
+            problem = true;
+        }
+    }
+    if (!(has(x0, y0) && has(x1, y0))) {
+        if (has(x0, y) && has(x1, y)) {
+            y0 = y;
+        } else {
+            problem = true;
+        }
+    }
+    if (!(has(x0, y1) && has(x1, y1))) {
+        if (has(x0, bottom) && has(x1, bottom)) {
+            y1 = bottom;
+        } else {
+            problem = true;
+        }
+    }
+    mSafeRect = {x0, y0, x1, y1};
+    return problem;
+}
+
+bool GridWorldThreaded::NeedsTerrainRefresh() const
+{
+    return std::abs(mLastUpdateFrame - mLastTerrainFrame) > 20;
+}
+
+void GridWorldThreaded::Update()
+{
+    mSoundSums.Clear();
+    mWorkingRect = mSafeRect;
+    const int32_t frame = GetFrameNum();
+    mLastUpdateFrame = frame;
+
+    const IntBox& w = mWorkingRect;
+    if (!mChunkMap || !mChunkMap->HasChunk(w.min_x, w.min_y) || !mChunkMap->HasChunk(w.max_x, w.min_y) ||
+        !mChunkMap->HasChunk(w.max_x, w.max_y) || !mChunkMap->HasChunk(w.min_x, w.max_y)) {
+        logger_warning << "!problems! @ " << w.min_x << ", " << w.min_y << " - " << w.max_x << ", " << w.max_y
+                       << " - \n";
+        return;
+    }
+
+    const double t0 = AreaNowSeconds();
+    bool full = false;
+    if (++mUpdateCounter > 10) {
+        mUpdateCounter = 0;
+        full = true;
+    }
+    if (mFullUpdateRequest) {
+        mDirtyRect = {mOwnRect.x, mOwnRect.y, mOwnRect.x + mOwnRect.w, mOwnRect.y + mOwnRect.h};
+        full = true;
+        mCellCount = 0;
+        mFullUpdateRequest = false;
+    }
+
+    const auto clamp_x = [this](int32_t v) { return std::max(mOriginX, std::min(v, mOriginX + 63)); };
+    const auto clamp_y = [this](int32_t v) { return std::max(mOriginY, std::min(v, mOriginY + 63)); };
+    const int32_t xs = clamp_x(mDirtyRect.min_x);
+    const int32_t ys = clamp_y(mDirtyRect.min_y);
+    const int32_t xe = clamp_x(mDirtyRect.max_x);
+    const int32_t ye = clamp_y(mDirtyRect.max_y);
+
+    const IntBox old_dirty = mDirtyRect;
+    ResetDirtyRect();
+    MarkChanged(old_dirty.min_x, old_dirty.min_y);
+    MarkChanged(old_dirty.max_x, old_dirty.max_y);
+
+    int32_t counted = 0;
+    for (int32_t y = ye; y >= ys; --y) {
+        const bool leftwards = (Step() & 1) == 0;
+        const int32_t first = leftwards ? xe : xs;
+        const int32_t step = leftwards ? -1 : 1;
+        for (int32_t x = first; leftwards ? x >= xs : x <= xe; x += step) {
+            ICell* cell = *mChunkMap->GetCellPtrUnchecked(x, y);
+            // Cells are scattered in memory: start loading the cell a few steps ahead and the one above
+            // it, which its rules read first.
+            const int32_t ahead = x + 8 * step;
+            if (ahead >= xs && ahead <= xe) {
+                if (ICell* next = *mChunkMap->GetCellPtrUnchecked(ahead, y)) {
+                    __builtin_prefetch(next);
+                }
+                if (ICell* above = mChunkMap->GetCell(ahead, y - 1)) {
+                    __builtin_prefetch(above);
+                }
+            }
+            if (!cell) {
+                continue;
+            }
+            ++counted;
+            cell->Update(frame, full, this, mChunkMap.get());
+        }
+    }
+
+    mCellsUpdated += counted;
+    mCellCount = mBiomeFlag ? 0 : std::max(mCellCount, counted);
+    mChangedRect.min_x = std::min({mChangedRect.min_x, xs, mDirtyRect.min_x});
+    mChangedRect.min_y = std::min({mChangedRect.min_y, ys, mDirtyRect.min_y});
+    mChangedRect.max_x = std::max({mChangedRect.max_x, xe, mDirtyRect.max_x});
+    mChangedRect.max_y = std::max({mChangedRect.max_y, ye, mDirtyRect.max_y});
+    mLastUpdateTime = AreaNowSeconds() - t0;
+}
+
+void GridWorldThreaded::FlushQueuedPhase1(HandledSet& handled)
+{
+    for (CSolidCell* cell : mFreedCells) {
+        if (!IsHandledPointer(handled, cell)) {
+            mWorld->FreeCell(cell);
+            handled.insert(cell);
+        }
+    }
+    mFreedCells.clear();
+    for (const auto& [loose, pushing] : mReleases) {
+        if (!IsHandledPointer(handled, loose) && !IsHandledPointer(handled, pushing)) {
+            mWorld->DisplaceCell(loose, pushing);
+            handled.insert(loose);
+        }
+    }
+    mReleases.clear();
+}
+
+void GridWorldThreaded::FlushQueuedPhase2(HandledSet& /*handled*/)
+{
+    for (const CreatedCell& c : mCreatedCells) {
+        mWorld->CreateCell(c.x, c.y, c.material, c.replace);
+    }
+    mCreatedCells.clear();
+    for (const Conversion& c : mConversions) {
+        mWorld->ConvertCell(c.x, c.y, c.from, c.to);
+    }
+    mConversions.clear();
+    for (const Blob& b : mBlobs) {
+        mWorld->ConvertBlob(b.x, b.y, b.material, b.radius, b.restrict, b.input, b.particle_material);
+    }
+    mBlobs.clear();
+    for (const ConnectedConversion& c : mConnectedConversions) {
+        mWorld->ConvertConnected(c.x, c.y, c.from, c.to, c.keep_colors);
+    }
+    mConnectedConversions.clear();
+    for (const QueuedExplosion& e : mExplosions) {
+        mWorld->DoExplosion(&e.settings, e.x, e.y);
+    }
+    mExplosions.clear();
+    gQueuedExplosions.store(0, std::memory_order_relaxed);
+    for (const Sparks& s : mSparks) {
+        mWorld->EmitSparks(s.x, s.y, s.count, s.kind);
+    }
+    mSparks.clear();
+    for (const HookCall& h : mHookCalls) {
+        mWorld->ForwardedHook(h.a, h.b, h.c);
+    }
+    mHookCalls.clear();
+    for (const Spawn& s : mSpawns) {
+        mWorld->SpawnEntity(s.x, s.y, s.entity_type);
+    }
+    mSpawns.clear();
+}
+
+void GridWorldThreaded::ClearChunkCache()
+{
+    if (mChunkMap) {
+        mChunkMap->ForgetCachedChunk();
+    }
+}
+
+int32_t GridWorldThreaded::GetFrameNum()
+{
+    return mWorld ? mWorld->GetFrameNum() : 0;
+}
+
+void GridWorldThreaded::MarkDirty(int32_t x, int32_t y, int32_t /*wake*/)
+{
+    GrowAreaBox(mDirtyRect, x, y);
+}
+
+void GridWorldThreaded::MarkChanged(int32_t x, int32_t y)
+{
+    GrowAreaBox(mChangedRect, x, y);
+}
+
+void GridWorldThreaded::FreeCell(CSolidCell* cell)
+{
+    mFreedCells.push_back(cell);
+}
+
+ICell* GridWorldThreaded::CreateCell(int32_t x, int32_t y, int32_t material, bool replace)
+{
+    mCreatedCells.push_back({x, y, material, replace});
+    return nullptr;
+}
+
+ICell* GridWorldThreaded::ConvertCell(int32_t x, int32_t y, int32_t from, int32_t to)
+{
+    if (from != to) {
+        mConversions.push_back({x, y, from, to});
+    }
+    return nullptr;
+}
+
+void GridWorldThreaded::ConvertBlob(int32_t x, int32_t y, int32_t material, int32_t radius, bool restrict,
+                                    int32_t input, int32_t particle_material)
+{
+    if (restrict && material == input) {
+        return;
+    }
+    mBlobs.push_back({x, y, material, radius, input, particle_material, restrict});
+}
+
+void GridWorldThreaded::ConvertConnected(int32_t x, int32_t y, int32_t from, int32_t to, bool keep_colors)
+{
+    if (from != to) {
+        mConnectedConversions.push_back({x, y, from, to, keep_colors});
+    }
+}
+
+void GridWorldThreaded::SpawnEntity(int32_t x, int32_t y, int32_t entity_type)
+{
+    mSpawns.push_back({x, y, entity_type});
+}
+
+void GridWorldThreaded::EmitSparks(int32_t x, int32_t y, int32_t count, int32_t kind)
+{
+    mSparks.push_back({x, y, count, kind});
+}
+
+void GridWorldThreaded::ForwardedHook(int32_t a, int32_t b, int32_t c)
+{
+    mHookCalls.push_back({a, b, c});
+}
+
+void GridWorldThreaded::DisplaceCell(ICell* loose, ICell* pushing)
+{
+    mReleases.emplace_back(loose, pushing);
+}
+
+void GridWorldThreaded::DoExplosion(const ConfigExplosion* settings, float x, float y)
+{
+    if (!settings) {
+        return;
+    }
+    mExplosions.push_back({*settings, x, y});
+    gQueuedExplosions.fetch_add(1, std::memory_order_relaxed);
+}
+
+int32_t GridWorldThreaded::GetExplosionCount()
+{
+    return gQueuedExplosions.load(std::memory_order_relaxed);
+}
+
+void GridWorldThreaded::ReleaseCell(ICell* /*cell*/, int32_t /*x*/, int32_t /*y*/)
+{
+    logger_error << "Error ERROR ERROR! ReleaseCell hasn't been implemented for GridWorldThreaded\n";
+}
+
+void GridWorldThreaded::ReleaseDisplacedCell(ICell* cell)
+{
+    mReleases.emplace_back(cell, nullptr);
+}
+
+CellFactory* GridWorldThreaded::GetCellFactory()
+{
+    return mWorld ? mWorld->GetCellFactory() : nullptr;
+}
+
+bool GridWorldThreaded::IsAccessible(int32_t x, int32_t y)
+{
+    return mWorkingRect.min_x <= x && x < mWorkingRect.max_x && mWorkingRect.min_y <= y &&
+           y < mWorkingRect.max_y;
+}
+
+} // namespace grid

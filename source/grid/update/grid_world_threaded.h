@@ -1,0 +1,167 @@
+#pragma once
+// grid::GridWorldThreaded: one 64 x 64 update area. During the threaded update its cells receive it as
+// their world: it updates its own cells row by row (Update) and records every operation that would
+// change state outside them in its queues, which the main thread replays on the world after the
+// passes (FlushQueued). Each area has its own random state and its own chunk-map view, so areas of one
+// checkerboard parity can run on different threads.
+
+#include "gameplay_utils/config_explosion.h"
+#include "grid/core/grid_chunk_map.h"
+#include "grid/core/igrid_world.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace grid {
+
+class GridWorld;
+
+class GridWorldThreaded : public IGridWorld
+{
+public:
+    struct CreatedCell
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t material = 0;
+        bool replace = false;
+    };
+    struct Conversion
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t from = 0;
+        int32_t to = 0;
+    };
+    struct Blob
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t material = 0;
+        int32_t radius = 0;
+        int32_t input = 0;
+        int32_t particle_material = 0;
+        bool restrict = false;
+    };
+    struct ConnectedConversion
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t from = 0;
+        int32_t to = 0;
+        bool keep_colors = false;
+    };
+    struct Spawn
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t entity_type = 0;
+    };
+    struct Sparks
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t count = 0;
+        int32_t kind = 0;
+    };
+    struct HookCall
+    {
+        int32_t a = 0;
+        int32_t b = 0;
+        int32_t c = 0;
+    };
+    struct QueuedExplosion
+    {
+        ConfigExplosion settings;
+        float x = 0.0f;
+        float y = 0.0f;
+    };
+    using HandledSet = std::set<const void*>;
+
+    // With a world: a no-create view on its chunk store.
+    explicit GridWorldThreaded(GridWorld* world);
+    ~GridWorldThreaded() override;
+
+    GridWorldThreaded(const GridWorldThreaded&) = delete;
+    GridWorldThreaded& operator=(const GridWorldThreaded&) = delete;
+
+    // Key, origin and own rectangle of the area at (ax, ay); the dirty rectangle is reset.
+    void SetAreaKey(int32_t ax, int32_t ay);
+    void ResetDirtyRect();
+    // The region the area's cells may touch: the own rectangle grown by the margin on every side that
+    // has loaded chunks at both ends, else the side of the own rectangle. True when a side has neither.
+    bool ComputeSafeRect(GridChunkMap* chunk_map, const IntRect& own, int32_t margin);
+    bool NeedsTerrainRefresh() const;
+    // One update of the area's cells, bottom row first; see the source for the steps.
+    void Update();
+    // Phase 1: freed cells and releases (each pointer handled once across all areas); phase 2: the
+    // material changes.
+    void FlushQueuedPhase1(HandledSet& handled);
+    void FlushQueuedPhase2(HandledSet& handled);
+    void ClearChunkCache();
+
+    // [SECTION] The interface
+    GridChunkMap* GetChunkMap() override { return mChunkMap.get(); }
+    int32_t GetFrameNum() override;
+    void MarkDirty(int32_t x, int32_t y, int32_t wake) override;
+    void MarkChanged(int32_t x, int32_t y) override;
+    void FreeCell(CSolidCell* cell) override;
+    ICell* CreateCell(int32_t x, int32_t y, int32_t material, bool replace) override;
+    ICell* ConvertCell(int32_t x, int32_t y, int32_t from, int32_t to) override;
+    void ConvertBlob(int32_t x, int32_t y, int32_t material, int32_t radius, bool restrict, int32_t input,
+                     int32_t particle_material) override;
+    void ConvertConnected(int32_t x, int32_t y, int32_t from, int32_t to, bool keep_colors) override;
+    void SpawnEntity(int32_t x, int32_t y, int32_t entity_type) override;
+    void EmitSparks(int32_t x, int32_t y, int32_t count, int32_t kind) override;
+    void ForwardedHook(int32_t a, int32_t b, int32_t c) override;
+    void ReleaseCell(ICell* cell, int32_t x, int32_t y) override;
+    void ReleaseDisplacedCell(ICell* cell) override;
+    void DisplaceCell(ICell* loose, ICell* pushing) override;
+    void DoExplosion(const ConfigExplosion* settings, float x, float y) override;
+    // Explosions queued by all areas since the last replay.
+    int32_t GetExplosionCount() override;
+    CellFactory* GetCellFactory() override;
+    IntRect GetRect() override { return mOwnRect; }
+    IntPoint GetDirtyMin() override { return {mDirtyRect.min_x, mDirtyRect.min_y}; }
+    IntPoint GetDirtyMax() override { return {mDirtyRect.max_x, mDirtyRect.max_y}; }
+    IntBox GetChangedRect() override { return mChangedRect; }
+    bool IsAccessible(int32_t x, int32_t y) override;
+
+    GridWorld* mWorld = nullptr;
+    std::unique_ptr<GridChunkMap> mChunkMap;
+    int32_t mUpdateCounter = 0;
+    int32_t mLastTerrainFrame = -100;
+    int32_t mLastUpdateFrame = -100;
+    bool mFullUpdateRequest = false;
+    bool mTerrainDirty = false;
+    bool mQueuedThisFrame = true;
+    IntRect mOwnRect;
+    IntBox mDirtyRect;
+    std::vector<CSolidCell*> mFreedCells;
+    std::vector<CreatedCell> mCreatedCells;
+    std::vector<Conversion> mConversions;
+    std::vector<Blob> mBlobs;
+    std::vector<ConnectedConversion> mConnectedConversions;
+    std::vector<Spawn> mSpawns;
+    std::vector<Sparks> mSparks;
+    std::vector<HookCall> mHookCalls;
+    std::vector<std::pair<ICell*, ICell*>> mReleases;
+    std::vector<QueuedExplosion> mExplosions;
+    int32_t mAreaX = 0;
+    int32_t mAreaY = 0;
+    int32_t mOriginX = 0;
+    int32_t mOriginY = 0;
+    IntBox mSafeRect;
+    IntBox mWorkingRect;
+    IntBox mChangedRect;
+    int32_t mCellCount = 0;
+    // Cells whose rules ran in this area since the counter was last cleared (benchmarks read it).
+    int64_t mCellsUpdated = 0;
+    double mLastUpdateTime = 0.0;
+    bool mBiomeFlag = false;
+};
+
+} // namespace grid

@@ -1,0 +1,289 @@
+#include "grid/world/grid_world.h"
+
+#include "grid/cells/cell.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/particles/grid_particles.h"
+#include "utils/logger/logger.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace grid {
+
+namespace {
+
+constexpr float kTwoPi = 6.2831855f;
+
+float gGridWindowWidth = 512.0f;
+float gGridWindowHeight = 512.0f;
+int32_t gFreeCellCount = 0;
+
+void GrowBox(IntBox& box, int32_t x, int32_t y)
+{
+    box.min_x = std::min(box.min_x, x);
+    box.min_y = std::min(box.min_y, y);
+    box.max_x = std::max(box.max_x, x);
+    box.max_y = std::max(box.max_y, y);
+}
+
+} // namespace
+
+void SetGridWindowSizeGlobals(float width, float height)
+{
+    gGridWindowWidth = width;
+    gGridWindowHeight = height;
+}
+
+float GetGridWindowWidth()
+{
+    return gGridWindowWidth;
+}
+
+float GetGridWindowHeight()
+{
+    return gGridWindowHeight;
+}
+
+int32_t GetFreeCellCount()
+{
+    return gFreeCellCount;
+}
+
+void ResetFreeCellCount()
+{
+    gFreeCellCount = 0;
+}
+
+GridWorld::GridWorld(GameWorld* game_world, bool allocate_buffers, int32_t width, int32_t height,
+                     ProceduralTerrain* terrain, CellFactory* factory)
+    : mProceduralTerrain(terrain), mGameWorld(game_world), mWidth(width),
+      mHeight(height), mWorldRect{0, 0, width, height}, mWakeUpRect{0, 0, width, height},
+      mCellFactory(factory), mThreadImpl(std::make_unique<GridWorldThreadImpl>())
+{
+    InitWorldData(allocate_buffers);
+}
+
+// The chunk map deletes the chunk arrays; the cells in them belong to chunk unloading.
+GridWorld::~GridWorld() = default;
+
+void GridWorld::InitWorldData(bool allocate_buffers)
+{
+    const size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
+    if (allocate_buffers) {
+        mWindowBufferA = std::make_unique<int32_t[]>(count);
+        mWindowBufferB = std::make_unique<int32_t[]>(count);
+    }
+    SetGridWindowSizeGlobals(static_cast<float>(mWidth), static_cast<float>(mHeight));
+    if (mWindowArray.GetWidth() * mWindowArray.GetHeight() != mWidth * mHeight) {
+        mWindowArray = kuvo::CArray2D<uint32_t>(mWidth, mHeight);
+    }
+    if (!mCellFactory) {
+        mOwnedCellFactory = std::make_unique<CellFactory>();
+        mCellFactory = mOwnedCellFactory.get();
+        mCellFactory->LoadMaterials("data/materials.xml");
+    }
+    mChunkMap.mNoCreate = true;
+    mChunkMap.GetStore()->no_create = true;
+    if (!mGridParticles) {
+        mGridParticles = std::make_unique<GridParticles>(this);
+    }
+    mWakeUpRect = {64, 64, 128, 128};
+}
+
+void GridWorld::SetWorldRect(const IntRect& rect)
+{
+    mWorldRect = rect;
+    mFullRedraw = true;
+}
+
+void GridWorld::MarkDirty(int32_t x, int32_t y, int32_t /*wake*/)
+{
+    mThreadImpl->GetAreaMap()->MarkWorldDirty(x, y);
+}
+
+void GridWorld::MarkChanged(int32_t x, int32_t y)
+{
+    const int32_t cx = std::clamp(x, mWorldRect.x, mWorldRect.x + mWorldRect.w);
+    const int32_t cy = std::clamp(y, mWorldRect.y, mWorldRect.y + mWorldRect.h);
+    GrowBox(mRedrawRect, cx, cy);
+}
+
+void GridWorld::ResetDirtyPoints()
+{
+    const IntPoint far_corner{mWakeUpRect.x + mWakeUpRect.w, mWakeUpRect.y + mWakeUpRect.h};
+    const IntPoint origin{mWakeUpRect.x, mWakeUpRect.y};
+    mDirtyMin = far_corner;
+    mPendingMin = far_corner;
+    mDirtyMax = origin;
+    mPendingMax = origin;
+}
+
+ICell* GridWorld::CreateCell(int32_t x, int32_t y, int32_t material, bool replace)
+{
+    return CreateCell(x, y, mCellFactory->GetCellData(material), replace);
+}
+
+ICell* GridWorld::CreateCell(int32_t x, int32_t y, CellData* material, bool replace)
+{
+    if (!mChunkMap.HasChunk(x, y)) {
+        return nullptr;
+    }
+    if (ICell* occupant = mChunkMap.GetCell(x, y)) {
+        if (!replace) {
+            return nullptr;
+        }
+        ReleaseCell(occupant, x, y);
+    }
+    if (!material) {
+        return nullptr;
+    }
+    if (material->cell_type == kCellTypeSolid) {
+        // A solid cell is a one-cell rigid body, made by the body side of the world when it exists.
+        return nullptr;
+    }
+    ICell* cell = NewCell(this, x, y, material);
+    mChunkMap.SetCell(x, y, cell);
+    MarkDirty(x, y, 1);
+    return cell;
+}
+
+ICell* GridWorld::ConvertCell(int32_t x, int32_t y, int32_t from, int32_t to)
+{
+    if (!mChunkMap.HasChunk(x, y)) {
+        return nullptr;
+    }
+    ICell* cell = mChunkMap.GetCell(x, y);
+    const int32_t current = cell ? cell->GetMaterial() : 0;
+    if (current == to) {
+        return cell;
+    }
+    if (current == from) {
+        return CreateCell(x, y, mCellFactory->GetCellData(to), true);
+    }
+    return nullptr;
+}
+
+// Cosmetic particles of a blob come from the grid particles, which this world does not have yet.
+void GridWorld::ConvertBlob(int32_t x, int32_t y, int32_t material, int32_t radius, bool restrict,
+                            int32_t input, int32_t particle_material)
+{
+    if (restrict) {
+        ConvertBlobRestricted(x, y, material, radius, input, particle_material);
+        return;
+    }
+    CellData* record = mCellFactory->GetCellData(material);
+    for (int32_t i = -radius; i <= radius; ++i) {
+        for (int32_t j = -radius; j <= radius; ++j) {
+            if (i * i + j * j < radius * radius) {
+                CreateCell(x + j, y + i, record, true);
+            }
+        }
+    }
+}
+
+void GridWorld::ConvertBlobRestricted(int32_t x, int32_t y, int32_t material, int32_t radius, int32_t input,
+                                      int32_t /*particle_material*/)
+{
+    if (material == input || radius < 0) {
+        return;
+    }
+    ICell* centre = mChunkMap.GetCell(x, y);
+    if (!centre || centre->GetMaterial() != input) {
+        return;
+    }
+    CellData* record = mCellFactory->GetCellData(material);
+    CreateCell(x, y, record, true);
+    if (radius == 0) {
+        return;
+    }
+    const int32_t rays = static_cast<int32_t>(static_cast<float>(radius) * kTwoPi + 0.5f);
+    for (int32_t ray = 0; ray < rays; ++ray) {
+        const float angle = static_cast<float>(ray) * kTwoPi / static_cast<float>(rays);
+        const float dx = std::cos(angle);
+        const float dy = std::sin(angle);
+        float px = static_cast<float>(x) + dx;
+        float py = static_cast<float>(y) + dy;
+        for (int32_t step = 0; step < radius; ++step, px += dx, py += dy) {
+            const int32_t cx = static_cast<int32_t>(px);
+            const int32_t cy = static_cast<int32_t>(py);
+            ICell* cell = mChunkMap.GetCell(cx, cy);
+            const bool empty = cell == nullptr;
+            if (!empty && cell->GetMaterial() == input) {
+                CreateCell(cx, cy, record, true);
+                continue;
+            }
+            const bool same_as_new = empty ? material == 0 : cell->GetMaterial() == material;
+            if (!same_as_new) {
+                break;
+            }
+        }
+    }
+}
+
+void GridWorld::ConvertConnected(int32_t x, int32_t y, int32_t from, int32_t to, bool keep_colors)
+{
+    if (from == to) {
+        return;
+    }
+    mConnectedConversions.push_back({x, y, from, to, keep_colors});
+}
+
+void GridWorld::FreeCell(CSolidCell* cell)
+{
+    ++gFreeCellCount;
+    if (!cell) {
+        return;
+    }
+    if (mChunkMap.GetCell(cell->mX, cell->mY) == cell) {
+        mChunkMap.SetCell(cell->mX, cell->mY, nullptr);
+    }
+    std::vector<CSolidCell*>& freed = mFreeSolids[cell->GetBody()];
+    if (std::find(freed.begin(), freed.end(), cell) == freed.end()) {
+        freed.push_back(cell);
+    }
+}
+
+void GridWorld::ReleaseCell(ICell* cell, int32_t x, int32_t y)
+{
+    if (!cell) {
+        return;
+    }
+    CellData* material = cell->GetCellData();
+    if (material && material->convert_to_box2d_material_id != 0) {
+        mReleaseConversions.push_back(
+            {x, y, cell->GetMaterial(), material->convert_to_box2d_material_id, true});
+    }
+    RemoveCell(cell, x, y);
+}
+
+// Waking the body above a removed cell belongs to the body side of the world, not built yet.
+void GridWorld::RemoveCell(ICell* cell, int32_t x, int32_t y)
+{
+    if (!cell) {
+        return;
+    }
+    if (cell->GetCellKind() == kCellTypeSolid) {
+        FreeCell(static_cast<CSolidCell*>(cell));
+    } else if (mChunkMap.GetCell(x, y) == cell) {
+        mChunkMap.SetCell(x, y, nullptr);
+        delete cell;
+    } else if (cell->GetCellKind() == kCellTypeFire) {
+        delete cell;
+    } else {
+        mRetryRelease.push_back(cell);
+    }
+    MarkDirty(x, y - 1, 1);
+    MarkDirty(x, y, 1);
+}
+
+void GridWorld::ReleaseDisplacedCell(ICell* cell)
+{
+    if (!cell || cell->IsSolid()) {
+        return;
+    }
+    mWeShouldJustReleaseThese.push_back(cell);
+    logger << "TODO: Something about this if this is a called, mWeShouldJustReleaseThese.size(): "
+           << mWeShouldJustReleaseThese.size() << "\n";
+}
+
+} // namespace grid

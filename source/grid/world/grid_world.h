@@ -1,0 +1,202 @@
+#pragma once
+// grid::GridWorld: the one cell world of a running game. It owns the chunk map, the material registry
+// pointer and the queues that the frame step drains (freed solids, released and displaced cells,
+// conversions). It is used on the main thread only; worker threads act through update areas.
+//
+// The rigid-body world, the grid particles, the threaded update and chunk streaming plug into this
+// class as they are built; until then the operations that need them do nothing and return null.
+
+#include "grid/core/coarse_map.h"
+#include "grid/update/grid_area_map.h"
+#include "grid/core/grid_chunk_map.h"
+#include "grid/update/grid_world_thread_impl.h"
+#include "grid/core/igrid_world.h"
+#include "utils/safearray/array2d.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class GameWorld;
+class ProceduralTerrain;
+
+namespace grid {
+
+class CellData;
+
+// One queued material change at a position (release conversions, connected conversions).
+struct ConversionRecord
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t from = 0;
+    int32_t to = 0;
+    bool keep_colors = false;
+};
+
+class GridWorld : public IGridWorld
+{
+public:
+    // Members as described, then InitWorldData(allocate_buffers). Without a factory the world makes
+    // one and loads "data/materials.xml" into it.
+    GridWorld(GameWorld* game_world, bool allocate_buffers, int32_t width, int32_t height,
+              ProceduralTerrain* terrain, CellFactory* factory);
+    ~GridWorld() override;
+
+    GridWorld(const GridWorld&) = delete;
+    GridWorld& operator=(const GridWorld&) = delete;
+
+    // [SECTION] The interface
+    GridChunkMap* GetChunkMap() override { return &mChunkMap; }
+    int32_t GetFrameNum() override { return mFrameNum; }
+    void MarkDirty(int32_t x, int32_t y, int32_t wake) override;
+    void MarkChanged(int32_t x, int32_t y) override;
+    void FreeCell(CSolidCell* cell) override;
+    ICell* CreateCell(int32_t x, int32_t y, int32_t material, bool replace) override;
+    ICell* ConvertCell(int32_t x, int32_t y, int32_t from, int32_t to) override;
+    void ConvertCellTo(ICell* /*cell*/, int32_t /*to*/) override {}
+    void ConvertBlob(int32_t x, int32_t y, int32_t material, int32_t radius, bool restrict, int32_t input,
+                     int32_t particle_material) override;
+    void ConvertConnected(int32_t x, int32_t y, int32_t from, int32_t to, bool keep_colors) override;
+    void ReleaseCell(ICell* cell, int32_t x, int32_t y) override;
+    void ReleaseDisplacedCell(ICell* cell) override;
+    CellFactory* GetCellFactory() override { return mCellFactory; }
+    IntRect GetRect() override { return mWakeUpRect; }
+    IntPoint GetDirtyMin() override { return mDirtyMin; }
+    IntPoint GetDirtyMax() override { return mDirtyMax; }
+    IntBox GetChangedRect() override { return {}; }
+    IntPoint GetPendingMin() override { return mPendingMin; }
+    IntPoint GetPendingMax() override { return mPendingMax; }
+    bool IsAccessible(int32_t x, int32_t y) override { return mChunkMap.HasChunk(x, y); }
+
+    // [SECTION] The world's own operations
+    // The work of CreateCell with the material record (null: nothing is created).
+    ICell* CreateCell(int32_t x, int32_t y, CellData* material, bool replace);
+    // Takes a cell out of the grid: solids go to FreeCell; loose cells are deleted when they are in
+    // their slot (or are fire), else retried by the frame step.
+    void RemoveCell(ICell* cell, int32_t x, int32_t y);
+    // Dirty and pending points := the wake-up rectangle's far corner (min) and origin (max): empty.
+    void ResetDirtyPoints();
+    void InitWorldData(bool allocate_buffers);
+
+    ProceduralTerrain* GetProceduralTerrain() const { return mProceduralTerrain; }
+    GameWorld* GetGameWorld() const { return mGameWorld; }
+    int32_t GetWidth() const { return mWidth; }
+    int32_t GetHeight() const { return mHeight; }
+    const IntRect& GetWorldRect() const { return mWorldRect; }
+    void SetWorldRect(const IntRect& rect);
+    const IntBox& GetRedrawRect() const { return mRedrawRect; }
+    int32_t* GetWindowBufferA() const { return mWindowBufferA.get(); }
+    int32_t* GetWindowBufferB() const { return mWindowBufferB.get(); }
+
+    // [SECTION] Chunk streaming
+    // A chunk finished in the current frame: its rectangle and whether its centre lies below the
+    // terrain's surface level.
+    struct FinishedChunk
+    {
+        IntRect rect;
+        bool below_surface = false;
+    };
+    // Starts a job for every chunk the rectangle touches (far edges included) that is neither loaded
+    // nor pending. Nothing without a world generator.
+    void RequestChunks(GridChunkMap* map, int32_t x, int32_t y, int32_t width, int32_t height);
+    // One chunk unless it is loaded or pending, whether or not there is a world generator.
+    void RequestChunk(GridChunkMap* map, int32_t chunk_x, int32_t chunk_y);
+    // Finishes the chunk jobs that are done (in packed-key order) and loads back the chunks whose save
+    // failed. Called at the end of every update.
+    void ProcessFinishedChunks();
+    // Requests the chunks of the box (min and max included) and keeps them alive for keep_alive_frames.
+    void StreamArea(const IntBox& aabb, int32_t keep_alive_frames);
+    // The camera rectangle changed: requests the aligned rectangle and the one ahead of the move.
+    void StreamAroundCamera(const IntRect& camera, bool run_far_body_check, float far_body_value);
+    void KeepChunkAlive(int32_t chunk_x, int32_t chunk_y, int32_t frames);
+    // Whether every chunk of the box (min and max included) is loaded.
+    bool AreChunksLoaded(const IntBox& aabb) const;
+    // Saves and unloads every loaded chunk, asynchronously.
+    void SaveAllChunks();
+    const std::vector<FinishedChunk>& GetFinishedChunks() const { return mFinishedChunks; }
+    std::vector<FinishedChunk> mFinishedChunks;
+    IntRect mStreamingRect;
+    float mFarBodyCenterX = 0.0f;
+    float mFarBodyCenterY = 0.0f;
+
+    // [SECTION] Frame step
+    // One game frame of the cell world, on the main thread: grid particles, the threaded cell update,
+    // displaced cells back into the grid, queued conversions, finished chunks. The rigid-body steps
+    // (write-back, joints, terrain, freeing solids, the overlapped physics step) join here with the
+    // bodies.
+    void Update(float dt);
+    // Puts queued loose cells back into the grid within an adaptive per-frame budget.
+    void ProcessReleases();
+    // Looks up to max_rise rows above the cell's position for a place; a lighter loose occupant is
+    // displaced into `out`. False when a solid cell blocks the column or no place was found.
+    bool TryReleaseCell(ICell* cell, GridChunkMap& chunk_map, std::vector<ICell*>& out, int32_t max_rise = 128);
+    void ApplyQueuedConversions();
+    // Turns the connected region of loose `from` cells at the record's position into `to`.
+    void ConvertRegionToMaterial(const ConversionRecord& record);
+    void DisplaceCell(ICell* loose, ICell* pushing) override;
+    CoarseMap& GetCoarseMap() { return *mCoarseMap; }
+
+    // [SECTION] Grid particles
+    GridParticles* GetGridParticles() override { return mGridParticles.get(); }
+    // `count` sparks at (x, y) with the packed colour `color` (0: the spark material's).
+    void EmitSparks(int32_t x, int32_t y, int32_t count, int32_t color) override;
+    // The particle frame; the cells that ended or were refused then queue for the grid.
+    void UpdateGridParticles(float dt);
+    // Fills the grid from an image of material indices (negative: nothing); the pixels that became cells
+    // turn -1. A colour pixel with alpha colours its cell.
+    void CreateParticles(int32_t x, int32_t y, kuvo::CArray2D<int32_t>& materials, bool replace,
+                         const kuvo::CArray2D<uint32_t>& colors);
+    // A new cell thrown from (x, y); liquids and gases fly, other kinds queue for the grid. The cell is
+    // owned by the particle or the queue.
+    ICell* CreateFlyingCell(int32_t x, int32_t y, int32_t material, float vel_x, float vel_y);
+    std::unique_ptr<GridParticles> mGridParticles;
+
+    // The update areas and the world's per-area dirty boxes (MarkDirty writes there).
+    GridAreaMap& GetAreaMap() { return *mThreadImpl->GetAreaMap(); }
+    GridWorldThreadImpl* GetThreadImpl() { return mThreadImpl.get(); }
+    bool mThreadedDrawing = true;
+    bool mFullRedraw = false;
+    int32_t mFrameNum = 0;
+    std::vector<ConversionRecord> mReleaseConversions;
+    std::vector<ConversionRecord> mConnectedConversions;
+    std::map<b2Body*, std::vector<CSolidCell*>> mFreeSolids;
+    std::vector<ICell*> mRetryRelease;
+    std::vector<ICell*> mWeShouldJustReleaseThese;
+    int32_t mReleaseBudget = 200;
+
+private:
+    void ConvertBlobRestricted(int32_t x, int32_t y, int32_t material, int32_t radius, int32_t input,
+                               int32_t particle_material);
+
+    ProceduralTerrain* mProceduralTerrain = nullptr;
+    GameWorld* mGameWorld = nullptr;
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+    std::unique_ptr<int32_t[]> mWindowBufferA;
+    std::unique_ptr<int32_t[]> mWindowBufferB;
+    kuvo::CArray2D<uint32_t> mWindowArray;
+    IntRect mWorldRect;
+    IntRect mWakeUpRect;
+    IntPoint mDirtyMin;
+    IntPoint mDirtyMax;
+    IntPoint mPendingMin;
+    IntPoint mPendingMax;
+    IntBox mRedrawRect;
+    GridChunkMap mChunkMap;
+    CellFactory* mCellFactory = nullptr;
+    std::unique_ptr<CellFactory> mOwnedCellFactory;
+    std::unique_ptr<GridWorldThreadImpl> mThreadImpl;
+    std::unique_ptr<CoarseMap> mCoarseMap = std::make_unique<CoarseMap>();
+};
+
+// The simulated window's size, published by every world's set-up (512 x 512 before any).
+void SetGridWindowSizeGlobals(float width, float height);
+float GetGridWindowWidth();
+float GetGridWindowHeight();
+// FreeCell calls since the last reset (the frame step resets it).
+int32_t GetFreeCellCount();
+void ResetFreeCellCount();
+
+} // namespace grid

@@ -1,0 +1,232 @@
+// The cell world's frame step and the queues it drains: displaced cells going back into the grid and
+// the conversions cells asked for during the update.
+#include "grid/cells/cell.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/world/grid_world.h"
+#include "utils/logger/logger.h"
+#include "utils/random/random.h"
+
+#include <deque>
+#include <vector>
+
+namespace grid {
+
+namespace {
+
+constexpr int32_t kRegionWindow = 384;
+constexpr int32_t kRegionHalf = kRegionWindow / 2;
+constexpr int32_t kMaxReleaseRise = 128;
+
+} // namespace
+
+void GridWorld::Update(float dt)
+{
+    UpdateGridParticles(dt);
+    mThreadImpl->Update(this);
+    ProcessReleases();
+    ApplyQueuedConversions();
+    ResetFreeCellCount();
+    ProcessFinishedChunks();
+}
+
+// [SECTION] Displaced cells
+
+bool GridWorld::TryReleaseCell(ICell* cell, GridChunkMap& chunk_map, std::vector<ICell*>& out,
+                               int32_t max_rise)
+{
+    const IntPoint start = cell->GetPosition();
+    CellData* material = cell->GetCellData();
+    const float density = material ? material->density : 0.0f;
+    int32_t x = start.x;
+    for (int32_t r = start.y; r >= start.y - max_rise; --r) {
+        if (!chunk_map.HasChunk(x, r)) {
+            continue;
+        }
+        ICell* occupant = chunk_map.GetCell(x, r);
+        const bool free = !occupant;
+        const bool lighter = occupant && occupant->GetCellKind() != kCellTypeSolid &&
+                             occupant->GetCellData() && density > occupant->GetCellData()->density;
+        if (free || lighter) {
+            cell->SetPosition(x, r);
+            *chunk_map.GetCellPtr(x, r) = cell;
+            cell->WakeUp();
+            MarkDirty(x, r, 1);
+            if (occupant) {
+                out.push_back(occupant);
+            }
+            return true;
+        }
+        if (occupant->GetCellKind() == kCellTypeSolid) {
+            return false;
+        }
+        if (r < start.y - 5 && FastRand() % 101 < 20) {
+            x += FastRand() % 101 > 49 ? -1 : 1;
+        }
+    }
+    return false;
+}
+
+void GridWorld::ProcessReleases()
+{
+    if (mRetryRelease.empty() && mWeShouldJustReleaseThese.empty()) {
+        return;
+    }
+    std::vector<ICell*>& queue = mWeShouldJustReleaseThese;
+    if (!queue.empty()) {
+        size_t i = static_cast<size_t>(RandomInRange(0, static_cast<int>(queue.size()) - 1));
+        if (!mRetryRelease.empty() && mReleaseBudget > 300) {
+            mReleaseBudget = 300;
+        }
+        if (static_cast<int32_t>(queue.size()) < mReleaseBudget) {
+            mReleaseBudget = static_cast<int32_t>(queue.size());
+        }
+        if (mReleaseBudget > 0) {
+            int32_t tries = 0;
+            bool success = false;
+            while (!queue.empty()) {
+                if (i >= queue.size()) {
+                    i = 0;
+                }
+                if (TryReleaseCell(queue[i], mChunkMap, queue, kMaxReleaseRise)) {
+                    success = true;
+                    queue[i] = queue.back();
+                    queue.pop_back();
+                } else {
+                    ++i;
+                }
+                if (++tries >= mReleaseBudget) {
+                    break;
+                }
+            }
+            if (success) {
+                mReleaseBudget = 500;
+            } else if (mReleaseBudget > 20) {
+                mReleaseBudget = static_cast<int32_t>(mReleaseBudget * 0.5);
+            }
+        }
+    }
+    if (!mRetryRelease.empty()) {
+        std::vector<ICell*> displaced;
+        for (ICell* cell : mRetryRelease) {
+            if (!TryReleaseCell(cell, mChunkMap, displaced, kMaxReleaseRise)) {
+                queue.push_back(cell);
+                mReleaseBudget = 500;
+            }
+        }
+        mRetryRelease = std::move(displaced);
+    }
+}
+
+// A loose cell that a body pushes flies off as a particle once bodies and their speed exist; until
+// then it waits in the retry queue, and fire is simply put out.
+void GridWorld::DisplaceCell(ICell* loose, ICell* /*pushing*/)
+{
+    if (!loose) {
+        return;
+    }
+    if (loose->GetCellKind() == kCellTypeFire) {
+        const IntPoint p = loose->GetPosition();
+        RemoveCell(loose, p.x, p.y);
+        return;
+    }
+    if (loose->GetCellKind() == kCellTypeLiquid || loose->GetCellKind() == kCellTypeGas) {
+        mRetryRelease.push_back(loose);
+    }
+}
+
+// [SECTION] Conversions
+
+void GridWorld::ApplyQueuedConversions()
+{
+    std::vector<ConversionRecord> releases;
+    releases.swap(mReleaseConversions);
+    for (const ConversionRecord& r : releases) {
+        for (const IntPoint d : {IntPoint{0, 1}, IntPoint{-1, 0}, IntPoint{1, 0}, IntPoint{0, -1}}) {
+            ConversionRecord moved = r;
+            moved.x += d.x;
+            moved.y += d.y;
+            ConvertRegionToMaterial(moved);
+        }
+    }
+    std::vector<ConversionRecord> connected;
+    connected.swap(mConnectedConversions);
+    for (const ConversionRecord& r : connected) {
+        if (!mChunkMap.HasChunk(r.x, r.y)) {
+            continue;
+        }
+        ICell* cell = mChunkMap.GetCell(r.x, r.y);
+        if (!cell || cell->GetMaterial() != r.from) {
+            continue;
+        }
+        CellData* source = mCellFactory->GetCellData(r.from);
+        if (!source || source->cell_type != kCellTypeSolid) {
+            ConvertRegionToMaterial(r);
+            continue;
+        }
+        logger_error << "GridWorld - converting a body needs rigid bodies: " << source->name << "\n";
+    }
+}
+
+void GridWorld::ConvertRegionToMaterial(const ConversionRecord& record)
+{
+    if (!mChunkMap.HasChunk(record.x, record.y)) {
+        return;
+    }
+    ICell* start = mChunkMap.GetCell(record.x, record.y);
+    if (!start || start->GetMaterial() != record.from) {
+        return;
+    }
+    CellData* target = mCellFactory->GetCellData(record.to);
+    if (target && target->cell_type == kCellTypeSolid) {
+        // Refilling as one body waits for the rigid bodies; the region stays as it is.
+        logger_error << "GridWorld - converting a region into a body needs rigid bodies: " << target->name
+                     << "\n";
+        return;
+    }
+    const int32_t ox = record.x - kRegionHalf;
+    const int32_t oy = record.y - kRegionHalf;
+    std::vector<uint8_t> visited(static_cast<size_t>(kRegionWindow * kRegionWindow), 0);
+    struct Taken
+    {
+        int32_t x;
+        int32_t y;
+        uint32_t color;
+    };
+    std::vector<Taken> taken;
+    std::deque<IntPoint> queue{{record.x, record.y}};
+    visited[static_cast<size_t>(kRegionHalf * kRegionWindow + kRegionHalf)] = 1;
+    while (!queue.empty()) {
+        const IntPoint p = queue.front();
+        queue.pop_front();
+        ICell* cell = mChunkMap.GetCell(p.x, p.y);
+        taken.push_back({p.x, p.y, cell->GetColor()});
+        RemoveCell(cell, p.x, p.y);
+        for (const IntPoint d : {IntPoint{-1, 0}, IntPoint{0, -1}, IntPoint{1, 0}, IntPoint{0, 1}}) {
+            const int32_t nx = p.x + d.x;
+            const int32_t ny = p.y + d.y;
+            const int32_t wx = nx - ox;
+            const int32_t wy = ny - oy;
+            if (wx < 0 || wx >= kRegionWindow || wy < 0 || wy >= kRegionWindow) {
+                continue;
+            }
+            uint8_t& seen = visited[static_cast<size_t>(wy * kRegionWindow + wx)];
+            if (seen || !mChunkMap.HasChunk(nx, ny)) {
+                continue;
+            }
+            ICell* next = mChunkMap.GetCell(nx, ny);
+            if (!next || next->GetMaterial() != record.from) {
+                continue;
+            }
+            seen = 1;
+            queue.push_back({nx, ny});
+        }
+    }
+    for (const Taken& t : taken) {
+        ICell* cell = CreateCell(t.x, t.y, record.to, true);
+        if (cell && record.keep_colors) {
+            cell->SetColor(t.color);
+        }
+    }
+}
+
+} // namespace grid

@@ -1,0 +1,87 @@
+// The grid world's side of the grid particles: the frame hook, sparks, images of materials and thrown
+// cells.
+#include "grid/cells/cell.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/particles/grid_particles.h"
+#include "grid/world/grid_world.h"
+#include "utils/logger/logger.h"
+#include "utils/random/random.h"
+
+namespace grid {
+
+void GridWorld::EmitSparks(int32_t x, int32_t y, int32_t count, int32_t color)
+{
+    if (!mGridParticles) {
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        mGridParticles->AddSpark(static_cast<float>(x), static_cast<float>(y), 0.0f, 0.0f,
+                                 static_cast<uint32_t>(color), -1, -1);
+    }
+}
+
+void GridWorld::UpdateGridParticles(float dt)
+{
+    if (!mGridParticles) {
+        return;
+    }
+    mGridParticles->IMPL_Update(dt);
+    std::vector<ICell*>& unplaced = mGridParticles->mUnplacedCells;
+    mWeShouldJustReleaseThese.insert(mWeShouldJustReleaseThese.end(), unplaced.begin(), unplaced.end());
+    unplaced.clear();
+}
+
+// Solid pixels over occupied places become one rigid body, which belongs to the body side of the world:
+// until it exists they stay in the image.
+void GridWorld::CreateParticles(int32_t x, int32_t y, kuvo::CArray2D<int32_t>& materials, bool replace,
+                                const kuvo::CArray2D<uint32_t>& colors)
+{
+    for (int32_t j = 0; j < materials.GetHeight(); ++j) {
+        for (int32_t i = 0; i < materials.GetWidth(); ++i) {
+            int32_t& pixel = materials.GetData()[j * materials.GetWidth() + i];
+            const int32_t m = pixel;
+            if (m < 0) {
+                continue;
+            }
+            const CellData* data = mCellFactory->GetCellData(m);
+            if (data && data->cell_type == kCellTypeSolid) {
+                if (!replace && mChunkMap.GetCell(x + i, y + j)) {
+                    continue;
+                }
+                if (replace) {
+                    logger_warning << "Warning - Gridworld::CreateParticles() - cell_solid, replace=true: "
+                                   << m << "\n";
+                }
+            }
+            ICell* cell = CreateCell(x + i, y + j, m, replace);
+            if (cell && colors.IsInside(i, j) && (colors.Get(i, j) >> 24) != 0) {
+                cell->SetColor(colors.Get(i, j));
+            }
+            pixel = -1;
+        }
+    }
+}
+
+ICell* GridWorld::CreateFlyingCell(int32_t x, int32_t y, int32_t material, float vel_x, float vel_y)
+{
+    ICell* cell = NewCell(this, x, y, mCellFactory->GetCellData(material));
+    if (!cell) {
+        return nullptr;
+    }
+    const int32_t kind = cell->GetCellKind();
+    if (!mGridParticles || (kind != kCellTypeLiquid && kind != kCellTypeGas)) {
+        // Not a flying kind: the cell goes into the grid at its place, like a refused particle.
+        mWeShouldJustReleaseThese.push_back(cell);
+        return cell;
+    }
+    const float factor = ::RandomFloat(0.98f, 1.02f); // the engine generator, not the cell rules' state
+    CellParticle* p = mGridParticles->AddAsParticle(cell, vel_x * factor, vel_y * factor, true, true, false);
+    if (p) {
+        p->mX = p->mPrevX = p->mStartX = static_cast<float>(x);
+        p->mY = p->mPrevY = p->mStartY = static_cast<float>(y);
+        p->ApplyKickSettings(kind);
+    }
+    return cell;
+}
+
+} // namespace grid
