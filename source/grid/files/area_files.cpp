@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kAreaFileVersion = 1;
 // The fewest bytes of a record (index, x, y) and of a type entry (empty name, reach, max count).
-constexpr uint32_t kRecordBytes = 12;
+constexpr uint32_t kAreaRecordBytes = 12;
 constexpr uint32_t kTypeEntryBytes = 12;
 
 bool gSpawningFromAreaRecords = false;
@@ -53,7 +53,7 @@ std::vector<FileRecord> ReadFileRecords(network_utils::ISerializer& stream)
     unsigned int count = 0;
     stream.IO(count);
     std::vector<FileRecord> records;
-    if (stream.HasFailed() || !stream.CanHold(count, kRecordBytes)) {
+    if (stream.HasFailed() || !stream.CanHold(count, kAreaRecordBytes)) {
         return records;
     }
     records.reserve(count);

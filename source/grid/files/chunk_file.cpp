@@ -13,6 +13,13 @@
 
 namespace grid {
 
+void PutUint32LittleEndian(std::string& out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+    }
+}
+
 namespace {
 
 constexpr size_t kHeaderBytes = 8;
@@ -21,13 +28,6 @@ constexpr uint32_t kMaxPayloadBytes = 64u << 20;
 // An LZ4 block never expands its input more than this.
 constexpr uint64_t kMaxLz4Ratio = 255;
 constexpr int32_t kLoadedCellAge = 10000;
-
-void PutUint32LittleEndian(std::string& out, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
-    }
-}
 
 uint32_t GetUint32LittleEndian(const std::string& in, size_t offset)
 {

@@ -62,6 +62,9 @@ uint32_t NudgeColor(uint32_t color);
 // where they are. False (logged) when the chunk has more materials than the palette can name.
 bool FillChunkImage(const GridChunk& chunk, WorldChunkImage& image);
 
+// Appends a 32-bit value in little-endian order, as the container headers store their sizes.
+void PutUint32LittleEndian(std::string& out, uint32_t value);
+
 // Header + (compressed) payload, and back. Decoding logs and returns false for any header that does
 // not fit the bytes; it never allocates more than the header's payload size, which is bounded.
 bool EncodeCompressedFile(const std::string& payload, std::string& file);

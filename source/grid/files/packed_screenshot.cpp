@@ -12,13 +12,6 @@ namespace grid {
 
 namespace {
 
-void PutUint32LittleEndian(std::string& out, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
-    }
-}
-
 // Moves the crop rectangle's rows to the start of the buffer. The rectangle is clamped to the
 // picture: a crop reaching outside it must not read past the pixels.
 void CropPixels(PackedScreenshotJob& job)

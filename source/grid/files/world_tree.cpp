@@ -10,7 +10,7 @@ namespace {
 // Records handed out by the pool at a time.
 constexpr int32_t kPoolBlockSize = 1024;
 // Slot index and record bytes.
-constexpr uint32_t kRecordBytes = 4 + sizeof(WorldTreeChunk512);
+constexpr uint32_t kTreeRecordBytes = 4 + sizeof(WorldTreeChunk512);
 
 } // namespace
 
@@ -91,7 +91,7 @@ bool WorldTree::ReadRecords(network_utils::ISerializer* stream)
 {
     unsigned int count = 0;
     stream->IO(count);
-    if (stream->HasFailed() || !stream->CanHold(count, kRecordBytes)) {
+    if (stream->HasFailed() || !stream->CanHold(count, kTreeRecordBytes)) {
         return false;
     }
     for (unsigned int i = 0; i < count; ++i) {
