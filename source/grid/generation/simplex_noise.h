@@ -1,9 +1,21 @@
 #pragma once
-// Simplex noise: smooth gradient noise over a triangular (2D) or tetrahedral (3D) lattice, in about
-// [-1, 1], the same value for the same point on every run and every thread. The 3D field turns the
-// velocity of drifting particles and sparks.
+// Simplex noise in double precision: smooth gradient noise over a triangular (2D) or tetrahedral (3D)
+// lattice, in about [-1, 1], the published public-domain reference form (skew, true floor, gradient
+// index permMod12 over the reference permutation). The same point gives the same value on every run and
+// every thread. The cell world uses it for the wobble of biome borders and the drift of sparks; world
+// generation builds most of its noise on it.
+//
+// Compiled with floating-point contraction off: the order and precision of every operation is part of
+// what a generated world looks like.
+
+#include <array>
+#include <cstdint>
 
 namespace grid {
+
+// The reference permutation of 0..255 of improved gradient noise, stored twice so that an index up to
+// 511 needs no wrap.
+const std::array<uint8_t, 512>& PerlinPermutation();
 
 double SimplexNoise2D(double x, double y);
 double SimplexNoise3D(double x, double y, double z);
