@@ -15,9 +15,9 @@
 #include "component_framework/component_updator_base.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/parallel_for.h"
-#include "component_framework/profiler_scope.h"
 #include "component_framework/update_loop.h"
 #include "zoru/iplatform.h"
+#include "zoru/profiler_scope.h"
 
 #include <cstdint>
 #include <string>

@@ -3,6 +3,7 @@
 
 #include "component_framework/update_loop.h"
 #include "system_probe_types.h"
+#include "zoru/frame_profiler.h"
 
 using ZEF::Entity;
 
@@ -207,23 +208,20 @@ TEST_F(SystemUpdateTest, DeferredCallsQueuedByCallsRunInTheSameRun)
 
 TEST_F(SystemUpdateTest, ProfilerScopeCoversThePassUnderTheComponentName)
 {
-    static std::vector<std::pair<std::string, double>> reports;
-    reports.clear();
-    ProfilerScopeSink previous = SetProfilerScopeSink(
-        [](const SimpleProfilerScope& scope, double elapsed) { reports.emplace_back(scope.mName, elapsed); });
+    MarkMainThread();
+    SimpleProfilerGlobal::TProfilerData& data = SimpleProfilerGlobal::GetData("class SystemProbeComponent");
+    const uint32_t count_before = data.GetCount();
     {
         ProbeSystem system(mEvents, mManager.get(), nullptr);
         system.InitSelf();
         Populate<SystemProbeComponent>(system, 1);
         system.mOnUpdate = [this](Entity*, SystemProbeComponent*) { mPlatform.mTime += 0.0025; };
         system.Update(0.1f);
-        ASSERT_EQ(reports.size(), 1u);
-        EXPECT_EQ(reports[0].first, "class SystemProbeComponent");
-        EXPECT_NEAR(reports[0].second, 0.0025, 1e-12);
+        EXPECT_EQ(data.GetCount(), count_before + 1);
+        EXPECT_NEAR(data.GetLast(), 2.5, 1e-9); // milliseconds
     }
     // Destroying the system ends its scope once more.
-    EXPECT_EQ(reports.size(), 2u);
-    SetProfilerScopeSink(previous);
+    EXPECT_EQ(data.GetCount(), count_before + 2);
 }
 
 // [SECTION] Event routing

@@ -1,0 +1,270 @@
+// The frame profiler: statistics of main-thread scopes, per-thread entries of the current frame, the
+// snapshot on request, and worker scopes that stay open across a frame start.
+//
+// The profiler is one per process and keeps its records, so the tests read what they added: fresh
+// names, and the entries of the calling thread's record.
+
+#include "zoru/frame_profiler.h"
+#include "zoru/iplatform.h"
+#include "zoru/profiler_scope.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+// A platform whose clock the test sets; installed for the life of the object.
+class ClockPlatform final : public zoru::IPlatform
+{
+public:
+    ClockPlatform() : mPrevious(zoru::IPlatform::SetInstance(this)) {}
+    ~ClockPlatform() override { zoru::IPlatform::SetInstance(mPrevious); }
+    void StartMainLoop() override {}
+    zoru::IGraphics* GetGraphics() override { return nullptr; }
+    void* GetAuxiliaryDevice() override { return nullptr; }
+    zoru::FileSystem* GetFileSystem() override { return nullptr; }
+    zoru::Mouse* GetMouse() override { return nullptr; }
+    std::string GetKeyName(int /*keycode*/) override { return ""; }
+    double GetTime() override { return mTime.load(); }
+
+    std::atomic<double> mTime{0.0};
+
+private:
+    zoru::IPlatform* mPrevious;
+};
+
+class FrameProfilerTest : public ::testing::Test
+{
+protected:
+    FrameProfilerTest() { MarkMainThread(); }
+
+    // A scope from t0 to t1 on the platform clock.
+    void RunScope(SimpleProfilerScope& scope, double t0, double t1)
+    {
+        mPlatform.mTime = t0;
+        scope.Begin();
+        mPlatform.mTime = t1;
+        scope.End();
+    }
+
+    ClockPlatform mPlatform;
+    FrameProfiler& mProfiler = GetFrameProfiler();
+};
+
+} // namespace
+
+// Must run before any test of this file starts a frame.
+TEST_F(FrameProfilerTest, BeforeTheFirstFrameOnlyStatisticsAreKept)
+{
+    ASSERT_FALSE(mProfiler.IsRecording());
+    SimpleProfilerScope scope{"before first frame"};
+    RunScope(scope, 1.0, 1.004);
+    std::thread worker([] {
+        SimpleProfilerScope on_worker{"before first frame"};
+        on_worker.Begin();
+        on_worker.End();
+    });
+    worker.join();
+
+    EXPECT_EQ(mProfiler.GetThreadRecord(), nullptr);
+    EXPECT_EQ(mProfiler.GetThreadCount(), 0u);
+    const SimpleProfilerGlobal::TProfilerData& data = SimpleProfilerGlobal::GetData("before first frame");
+    EXPECT_EQ(data.GetCount(), 1u);
+    EXPECT_NEAR(data.GetLast(), 4.0, 1e-9);
+    scope.mName = nullptr; // its destructor ends it once more
+}
+
+TEST(ProfilerData, StatisticsAndTheRingOfTheLastThirtyValues)
+{
+    SimpleProfilerGlobal::TProfilerData zero_only;
+    zero_only.Add(0.0);
+    EXPECT_EQ(zero_only.GetMinimum(), 0.0);
+    EXPECT_EQ(zero_only.GetMaximum(), 0.0);
+
+    SimpleProfilerGlobal::TProfilerData data;
+    EXPECT_EQ(data.GetAverage(), 0.0);
+    double average = 0.0;
+    for (int v = 1; v <= 31; ++v) {
+        average = data.Add(v);
+    }
+    EXPECT_EQ(data.GetHistoryPosition(), 1);
+    EXPECT_EQ(data.GetHistory()[0], 31.0);
+    for (int i = 1; i < SimpleProfilerGlobal::TProfilerData::kHistorySize; ++i) {
+        EXPECT_EQ(data.GetHistory()[i], i + 1.0) << i;
+    }
+    EXPECT_EQ(average, 16.0);
+    EXPECT_EQ(data.GetAverage(), 16.0);
+    EXPECT_EQ(data.GetMinimum(), 1.0);
+    EXPECT_EQ(data.GetMaximum(), 31.0);
+}
+
+TEST_F(FrameProfilerTest, NestedScopesRecordTheInnerEntryFirstAtDepthTwo)
+{
+    static const char* kOuter = "nested outer";
+    static const char* kInner = "nested inner";
+    SimpleProfilerScope outer{kOuter, 0.0, 0x102030};
+    SimpleProfilerScope inner{kInner};
+    mPlatform.mTime = 10.0;
+    mProfiler.BeginFrame();
+    mPlatform.mTime = 10.5;
+    outer.Begin();
+    RunScope(inner, 10.75, 11.0);
+    mPlatform.mTime = 11.5;
+    outer.End();
+
+    ProfilerThreadRecord* record = mProfiler.GetThreadRecord();
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->entries.size(), 2u);
+    EXPECT_EQ(record->entries[0].name, kInner);
+    EXPECT_EQ(record->entries[0].depth, 2);
+    EXPECT_DOUBLE_EQ(record->entries[0].start, 0.75);
+    EXPECT_DOUBLE_EQ(record->entries[0].end, 1.0);
+    EXPECT_EQ(record->entries[1].name, kOuter);
+    EXPECT_EQ(record->entries[1].depth, 1);
+    EXPECT_DOUBLE_EQ(record->entries[1].start, 0.5);
+    EXPECT_DOUBLE_EQ(record->entries[1].end, 1.5);
+    EXPECT_EQ(record->depth, 0);
+    EXPECT_DOUBLE_EQ(SimpleProfilerGlobal::GetData(kOuter).GetLast(), 1000.0);
+    EXPECT_EQ(SimpleProfilerGlobal::GetData(kOuter).mColor, 0x102030);
+    EXPECT_DOUBLE_EQ(SimpleProfilerGlobal::GetData(kInner).GetLast(), 250.0);
+
+    // The next frame starts empty.
+    mProfiler.BeginFrame();
+    EXPECT_TRUE(record->entries.empty());
+    outer.mName = inner.mName = nullptr;
+}
+
+TEST_F(FrameProfilerTest, WorkerScopesAddEntriesButNoStatistics)
+{
+    static const char* kName = "worker only";
+    mProfiler.BeginFrame();
+    const size_t threads_before = mProfiler.GetThreadCount();
+    std::vector<ProfilerEntry> seen;
+    std::thread worker([&seen] {
+        SimpleProfilerScope scope{kName};
+        scope.Begin();
+        scope.End();
+        seen = GetFrameProfiler().GetThreadRecord()->entries;
+        scope.mName = nullptr;
+    });
+    worker.join();
+
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].name, kName);
+    EXPECT_EQ(seen[0].depth, 1);
+    EXPECT_EQ(mProfiler.GetThreadCount(), threads_before + 1);
+    EXPECT_EQ(mProfiler.GetStatistics().count(kName), 0u);
+
+    // A capture has one entry per thread number, the worker's included.
+    mProfiler.mCaptureRequested = true;
+    mProfiler.BeginFrame();
+    ASSERT_EQ(mProfiler.GetSnapshot().size(), threads_before + 1);
+    ASSERT_EQ(mProfiler.GetSnapshot().back().size(), 1u);
+    EXPECT_EQ(mProfiler.GetSnapshot().back()[0].name, kName);
+}
+
+TEST_F(FrameProfilerTest, SnapshotHoldsTheFrameOfTheRequestUntilTheNextRequest)
+{
+    static const char* kName = "captured";
+    SimpleProfilerScope scope{kName};
+    mProfiler.BeginFrame();
+    RunScope(scope, 20.0, 20.25);
+    ProfilerThreadRecord* record = mProfiler.GetThreadRecord();
+    const size_t mine = [&] {
+        mProfiler.mCaptureRequested = true;
+        mProfiler.BeginFrame();
+        for (size_t i = 0; i < mProfiler.GetSnapshot().size(); ++i) {
+            const auto& entries = mProfiler.GetSnapshot()[i];
+            if (entries.size() == 1 && entries[0].name == kName) {
+                return i;
+            }
+        }
+        return mProfiler.GetSnapshot().size();
+    }();
+    ASSERT_LT(mine, mProfiler.GetSnapshot().size());
+    EXPECT_FALSE(mProfiler.mCaptureRequested);
+    EXPECT_TRUE(record->entries.empty());
+
+    // Without a new request the snapshot keeps the old frame.
+    RunScope(scope, 21.0, 21.5);
+    RunScope(scope, 21.5, 22.0);
+    mProfiler.BeginFrame();
+    EXPECT_EQ(mProfiler.GetSnapshot()[mine].size(), 1u);
+    scope.mName = nullptr;
+}
+
+TEST_F(FrameProfilerTest, AWorkerScopeOpenAcrossAFrameStartLandsInTheNewFrame)
+{
+    static const char* kName = "spans frames";
+    mPlatform.mTime = 30.0;
+    mProfiler.BeginFrame();
+    std::atomic<int> step{0};
+    ProfilerEntry landed;
+    uint8_t depth_after = 99;
+    std::thread worker([&] {
+        SimpleProfilerScope scope{kName};
+        scope.Begin();
+        step = 1;
+        while (step != 2) {
+            std::this_thread::yield();
+        }
+        scope.End();
+        ProfilerThreadRecord* record = GetFrameProfiler().GetThreadRecord();
+        landed = record->entries.back();
+        depth_after = record->depth;
+        scope.mName = nullptr;
+    });
+    while (step != 1) {
+        std::this_thread::yield();
+    }
+    mPlatform.mTime = 31.0;
+    mProfiler.BeginFrame();
+    mPlatform.mTime = 31.25;
+    step = 2;
+    worker.join();
+
+    EXPECT_EQ(landed.name, kName);
+    EXPECT_DOUBLE_EQ(landed.start, -1.0); // begun before this frame
+    EXPECT_DOUBLE_EQ(landed.end, 0.25);
+    EXPECT_EQ(landed.depth, 0);
+    EXPECT_EQ(depth_after, 0); // no wrap below 0
+}
+
+TEST_F(FrameProfilerTest, FrameStartsWhileAWorkerAppendsLoseNoEntry)
+{
+    static const char* kName = "busy worker";
+    mProfiler.BeginFrame();
+    std::atomic<bool> stop{false};
+    std::atomic<long> ended{0};
+    std::thread worker([&] {
+        SimpleProfilerScope scope{kName};
+        while (!stop) {
+            scope.Begin();
+            scope.End();
+            ++ended;
+        }
+        scope.mName = nullptr;
+    });
+    long captured = 0;
+    long too_deep = 0;
+    // Every frame is captured, so each entry shows up in exactly one snapshot.
+    auto capture = [&] {
+        mProfiler.mCaptureRequested = true;
+        mProfiler.BeginFrame();
+        for (const auto& entries : mProfiler.GetSnapshot()) {
+            for (const ProfilerEntry& entry : entries) {
+                captured += entry.name == kName;
+                too_deep += entry.depth > 1;
+            }
+        }
+    };
+    for (int frame = 0; frame < 2000 || ended < 20000; ++frame) {
+        capture();
+    }
+    stop = true;
+    worker.join();
+    capture();
+    EXPECT_EQ(captured, ended.load());
+    EXPECT_EQ(too_deep, 0);
+}

@@ -1,0 +1,89 @@
+#include "zoru/frame_profiler.h"
+
+#include "zoru/iplatform.h"
+
+namespace {
+
+// The calling thread's record; set on its first request while recording.
+thread_local ProfilerThreadRecord* tThreadRecord = nullptr;
+
+} // namespace
+
+double SimpleProfilerGlobal::TProfilerData::Add(const double& value)
+{
+    mHistory[mHistoryPosition] = value;
+    mHistoryPosition = (mHistoryPosition + 1) % kHistorySize;
+    return CStatisticsHelper<double>::Add(value);
+}
+
+SimpleProfilerGlobal::TProfilerData& SimpleProfilerGlobal::GetData(const std::string& name)
+{
+    return GetFrameProfiler().GetProfilerData(name);
+}
+
+SimpleProfilerGlobal::TProfilerData& FrameProfiler::GetProfilerData(std::string_view name)
+{
+    // Looked up by view: scope names are longer than a short string, and a copy would allocate.
+    auto found = mStatistics.find(name);
+    if (found == mStatistics.end()) {
+        found = mStatistics.emplace(std::string(name), std::make_unique<SimpleProfilerGlobal::TProfilerData>())
+                    .first;
+    }
+    return *found->second;
+}
+
+ProfilerThreadRecord* FrameProfiler::GetThreadRecord()
+{
+    if (!IsRecording()) {
+        return nullptr;
+    }
+    if (tThreadRecord) {
+        return tThreadRecord;
+    }
+    tThreadRecord = new ProfilerThreadRecord();
+    std::lock_guard<std::mutex> guard(mRegistration);
+    // Under the lock that BeginFrame holds, so the record starts in the frame it joins.
+    tThreadRecord->frame_start = GetFrameStart();
+    mThreadRecords.push_back(tThreadRecord);
+    return tThreadRecord;
+}
+
+size_t FrameProfiler::GetThreadCount()
+{
+    std::lock_guard<std::mutex> guard(mRegistration);
+    return mThreadRecords.size();
+}
+
+void FrameProfiler::BeginFrame()
+{
+    const double now = zoru::IPlatform::Instance()->GetTime();
+    std::lock_guard<std::mutex> guard(mRegistration);
+    if (mCaptureRequested) {
+        mSnapshot.resize(mThreadRecords.size());
+    }
+    for (size_t i = 0; i < mThreadRecords.size(); ++i) {
+        ProfilerThreadRecord& record = *mThreadRecords[i];
+        std::lock_guard<std::mutex> record_guard(record.lock);
+        if (mCaptureRequested) {
+            mSnapshot[i] = record.entries;
+        }
+        record.entries.clear();
+        record.depth = 0;
+        record.frame_start = now;
+    }
+    mCaptureRequested = false;
+    mFrameStart.store(now, std::memory_order_relaxed);
+    mRecording.store(true, std::memory_order_release);
+}
+
+FrameProfiler& GetFrameProfiler()
+{
+    // Never destroyed: worker threads may end scopes while the program shuts down.
+    static FrameProfiler* profiler = new FrameProfiler();
+    return *profiler;
+}
+
+void MarkMainThread()
+{
+    GetFrameProfiler().SetMainThread(std::this_thread::get_id());
+}

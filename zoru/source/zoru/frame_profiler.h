@@ -1,0 +1,136 @@
+#pragma once
+// The frame profiler: where every SimpleProfilerScope reports when it ends. It keeps two stores:
+//
+// - statistics per scope name in milliseconds (SimpleProfilerGlobal::TProfilerData), fed only by scopes
+//   that end on the main thread (MarkMainThread), read by the report writers and viewers there;
+// - per thread, the scopes that ended in the current frame (ProfilerEntry: start and end in seconds
+//   from the frame start, the name pointer, the nesting depth). BeginFrame empties them; when a capture
+//   was requested it first copies them into the snapshot, which then holds the whole previous frame.
+//
+// Nothing is recorded per thread before the first BeginFrame; statistics are kept from the start.
+//
+// Threads: statistics, the capture flag and the snapshot belong to the main thread. A thread record is
+// written by its own thread. A scope on a worker may stay open across a frame start (the rigid-body
+// step spans frames), so each record carries a small lock that BeginFrame takes while it copies and
+// empties the record; such a scope's entry lands in the new frame with a start before the frame's
+// start (negative), and a depth that counts only the scopes opened since that frame start.
+
+#include "utils/math/statistics_helper.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+struct SimpleProfilerGlobal
+{
+    // The running statistics of one scope name, in milliseconds. Minimum and maximum start as the base
+    // statistics do, so a record that only saw 0 has both at 0.
+    class TProfilerData : public kuvo::math::CStatisticsHelper<double>
+    {
+    public:
+        static constexpr int kHistorySize = 30;
+
+        // Writes the value into the ring of the last 30 values, then the statistics step; returns the
+        // average so far.
+        double Add(const double& value) override;
+        double GetAverage() const { return mCount == 0 ? 0.0 : mTotal / static_cast<double>(mCount); }
+        const std::array<double, kHistorySize>& GetHistory() const { return mHistory; }
+        // The ring slot the next value goes to.
+        int32_t GetHistoryPosition() const { return mHistoryPosition; }
+
+        // 0xRRGGBB of the last scope that gave one; 0: none.
+        int32_t mColor = 0;
+
+    private:
+        std::array<double, kHistorySize> mHistory{};
+        int32_t mHistoryPosition = 0;
+    };
+
+    // The record of the name in the frame profiler's statistics, made on first use (main thread).
+    static TProfilerData& GetData(const std::string& name);
+};
+
+// One scope that ended in the current frame.
+struct ProfilerEntry
+{
+    // Seconds from the frame start to the scope's begin and end.
+    double start = 0.0;
+    double end = 0.0;
+    // The scope's name, not copied: scope names live as long as the program.
+    const char* name = nullptr;
+    // 1 for an outermost scope, 2 inside it, and so on.
+    uint8_t depth = 0;
+};
+
+// The scopes of one thread. Written by its thread; never freed while the program runs.
+struct ProfilerThreadRecord
+{
+    // Scopes open on the thread now.
+    uint8_t depth = 0;
+    // In the order the scopes ended: an inner scope before the scope around it.
+    std::vector<ProfilerEntry> entries;
+    // The frame start the entries are measured from, set with the emptying so that both always agree.
+    double frame_start = 0.0;
+    // Held by the owner while it appends and by BeginFrame while it copies and empties the record.
+    std::mutex lock;
+};
+
+class FrameProfiler
+{
+public:
+    FrameProfiler(const FrameProfiler&) = delete;
+    FrameProfiler& operator=(const FrameProfiler&) = delete;
+
+    // Once per frame on the main thread, before the systems update: snapshot when requested, empty
+    // every thread record, note the frame start, start recording.
+    void BeginFrame();
+    // The calling thread's record, made and numbered on its first call; null before the first frame.
+    ProfilerThreadRecord* GetThreadRecord();
+    // The statistics of the name, made empty on first use (main thread).
+    SimpleProfilerGlobal::TProfilerData& GetProfilerData(std::string_view name);
+
+    void SetMainThread(std::thread::id id) { mMainThread.store(id, std::memory_order_relaxed); }
+    bool IsMainThread() const { return mMainThread.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
+    double GetFrameStart() const { return mFrameStart.load(std::memory_order_relaxed); }
+    bool IsRecording() const { return mRecording.load(std::memory_order_acquire); }
+
+    // Every name's statistics in byte-wise name order (main thread).
+    const std::map<std::string, std::unique_ptr<SimpleProfilerGlobal::TProfilerData>, std::less<>>&
+    GetStatistics() const
+    {
+        return mStatistics;
+    }
+    // The entries of the frame before the BeginFrame that followed the last request, by thread number.
+    const std::vector<std::vector<ProfilerEntry>>& GetSnapshot() const { return mSnapshot; }
+    // Threads that hold a record, by thread number.
+    size_t GetThreadCount();
+
+    // Set by a viewer; the next BeginFrame takes the snapshot and clears it.
+    bool mCaptureRequested = false;
+
+private:
+    // Only GetFrameProfiler makes one: the threads' record slots belong to that one.
+    FrameProfiler() = default;
+    friend FrameProfiler& GetFrameProfiler();
+
+    std::map<std::string, std::unique_ptr<SimpleProfilerGlobal::TProfilerData>, std::less<>> mStatistics;
+    std::atomic<std::thread::id> mMainThread{};
+    std::atomic<double> mFrameStart{0.0};
+    // Guards the list of records and the numbering of threads.
+    std::mutex mRegistration;
+    std::vector<ProfilerThreadRecord*> mThreadRecords;
+    std::vector<std::vector<ProfilerEntry>> mSnapshot;
+    std::atomic<bool> mRecording{false};
+};
+
+// The one profiler of the process, made on first use and kept for the whole run.
+FrameProfiler& GetFrameProfiler();
+// The program entry calls this once on the main thread: its scopes feed the statistics.
+void MarkMainThread();
