@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Fuzzes world generation's readers of outside bytes (the wang script table and wang templates) with
+# libFuzzer under the address and undefined-behaviour sanitizers, for a bounded time. Not part of
+# `make test`.
+#
+#   scripts/fuzz-worldgen.sh [seconds]   (default 60; FUZZ_BUILD_DIR sets where it builds, FUZZ_JOBS how
+#                                         many compile jobs the library build runs)
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+seconds="${1:-60}"
+out="${FUZZ_BUILD_DIR:-$root/build-fuzz/worldgen}"
+libs="$out/libs"
+corpus="$out/corpus"
+mkdir -p "$corpus"
+
+cmake -S "$root" -B "$libs" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVEK_UNITY_BUILD=OFF >/dev/null
+ninja -C "$libs" -j "${FUZZ_JOBS:-3}" worldgen >/dev/null
+
+# The readers are instrumented; the rest comes from the plain library build.
+clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -pthread \
+    -I"$root/zoru/source" -I"$root/source" \
+    "$root/tests/fuzz/worldgen_fuzz.cpp" \
+    "$root/source/procedural_utils/biome/spawn_functions.cpp" \
+    "$root/source/procedural_utils/wang/wang_tiles.cpp" \
+    -Wl,--start-group "$libs/source/procedural_utils/libworldgen.a" "$libs/source/grid/libgrid.a" \
+    "$libs/source/reflection/libreflection.a" "$libs/zoru/source/zoru/libzoru.a" \
+    "$libs/zoru/source/utils/libkuvo.a" -Wl,--end-group \
+    -llz4 -lstb $(pkg-config --libs sdl2 SDL2_gfx epoxy) \
+    -o "$out/worldgen_fuzz"
+
+# Seeds: the shipped script table, and the shipped template behind a selector and a width byte.
+{ printf '\x00'; cat "$root/data/scripts/wang_scripts.csv"; } >"$corpus/seed-table"
+python3 - "$root/data/wang_tiles/caves.png" "$corpus/seed-template" <<'PY'
+import sys, zlib, struct
+# Decode the PNG's RGB rows (8-bit RGB, filter types handled) into the fuzz input form.
+data = open(sys.argv[1], 'rb').read()
+pos, idat, w, h = 8, b'', 0, 0
+while pos < len(data):
+    n, kind = struct.unpack('>I4s', data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + n]
+    if kind == b'IHDR':
+        w, h = struct.unpack('>II', body[:8])
+    elif kind == b'IDAT':
+        idat += body
+    pos += 12 + n
+raw = zlib.decompress(idat)
+stride = w * 3
+rows, prev, i = [], bytearray(stride), 0
+for _ in range(h):
+    f, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
+    i += 1 + stride
+    for x in range(stride):
+        a = line[x - 3] if x >= 3 else 0
+        b = prev[x]
+        c = prev[x - 3] if x >= 3 else 0
+        if f == 1: line[x] = (line[x] + a) & 255
+        elif f == 2: line[x] = (line[x] + b) & 255
+        elif f == 3: line[x] = (line[x] + (a + b) // 2) & 255
+        elif f == 4:
+            p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+    rows.append(bytes(line)); prev = line
+out = bytes([1, (w - 1) >> 8, (w - 1) & 255]) + b''.join(rows)
+open(sys.argv[2], 'wb').write(out)
+PY
+
+cd "$out"
+./worldgen_fuzz -max_total_time="$seconds" -malloc_limit_mb=512 -print_final_stats=1 -close_fd_mask=1 "$corpus"
