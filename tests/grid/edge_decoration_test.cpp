@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -185,7 +187,7 @@ TEST_F(EdgeDecorationTest, OnlyCellsWithTwoForeignNeighboursTryTheirRules)
     }
 }
 
-TEST_F(EdgeDecorationTest, RuleWithoutRequireFlagWarnsForEveryCellAndDoesNothing)
+TEST_F(EdgeDecorationTest, RuleWithoutRequireFlagWarnsForEveryCellAndGoesOn)
 {
     grid::EdgeGraphics rule = ColorRule(0xff0000ffu);
     rule.require_same_material = false;
@@ -205,7 +207,156 @@ TEST_F(EdgeDecorationTest, RuleWithoutRequireFlagWarnsForEveryCellAndDoesNothing
     }
     EXPECT_EQ(count, 3u) << log;
     for (int32_t x = 50; x < 53; ++x) {
-        EXPECT_FALSE(IsDecorated(chunk[x][50]));
+        EXPECT_TRUE(IsDecorated(chunk[x][50]));
+    }
+}
+
+TEST_F(EdgeDecorationTest, CardinalRuleWithAFullMaskTakesAngleZero)
+{
+    // One ground cell among rock of its class: eight of nine neighbours connect, the top one is open.
+    grid::EdgeGraphics rule;
+    rule.type = EDGE_STYLE::CARDINAL_DIRECTIONS;
+    rule.require_same_material = false;
+    rule.require_same_material_type = true;
+    rule.images = {AngleImage(0.0f, 0.1f), AngleImage(3.1f, 3.2f)};
+    Materials({rule});
+    Pictures({Dot(0xff000001u), Dot(0xff000003u)});
+    GridChunk chunk(kChunk, kChunk);
+    Fill(chunk, 0, 0, 100, 100, 103, 102, rock);
+    Fill(chunk, 0, 0, 100, 99, 101, 100, rock);
+    Fill(chunk, 0, 0, 102, 99, 103, 100, rock);
+    chunk[101][100] = nullptr;
+    Fill(chunk, 0, 0, 101, 100, 102, 101, ground);
+
+    grid::DecorateChunkInterior(chunk, 0, 0, factory);
+
+    EXPECT_EQ(chunk[101][100]->GetColor(), 0xff010000u);
+}
+
+TEST_F(EdgeDecorationTest, SameTypeRuleStampsOnlyItsOwnMaterial)
+{
+    grid::EdgeGraphics rule;
+    rule.type = EDGE_STYLE::EVERYWHERE;
+    rule.require_same_material = false;
+    rule.require_same_material_type = true;
+    rule.images = {AngleImage(0.0f, 0.0f)};
+    Materials({rule});
+    Pictures({MakeImage(3, 1, {0xff000001u, 0xff000002u, 0xff000003u})});
+    GridChunk chunk(kChunk, kChunk);
+    Fill(chunk, 0, 0, 100, 100, 103, 102, rock);
+    chunk[101][100] = nullptr;
+    Fill(chunk, 0, 0, 101, 100, 102, 101, ground);
+
+    grid::DecorateChunkInterior(chunk, 0, 0, factory);
+
+    EXPECT_EQ(chunk[101][100]->GetColor(), 0xff020000u);
+    EXPECT_EQ(chunk[100][100]->GetColor(), 0xff202020u);
+    EXPECT_EQ(chunk[102][100]->GetColor(), 0xff202020u);
+}
+
+TEST_F(EdgeDecorationTest, NormalBasedStripeMovesOffARightFace)
+{
+    // On the right face the material lies at angle pi: the stripe row is centred one cell further right.
+    grid::EdgeGraphics rule;
+    rule.type = EDGE_STYLE::NORMAL_BASED;
+    grid::EdgeGraphics::Image image = AngleImage(3.0f, 3.3f);
+    image.do_only_vertical_stripe = true;
+    rule.images = {image};
+    Materials({rule});
+    Pictures({MakeImage(3, 1, {0xff000001u, 0xff000002u, 0xff000003u})});
+    GridChunk chunk(kChunk, kChunk);
+    Fill(chunk, 0, 0, 100, 100, 140, 140, ground);
+
+    grid::DecorateChunkInterior(chunk, 0, 0, factory);
+
+    EXPECT_EQ(chunk[139][120]->GetColor(), 0xff010000u);
+}
+
+TEST_F(EdgeDecorationTest, SurfaceDirectionByRays)
+{
+    grid::EdgeGraphics rule;
+    Materials({rule});
+    GridChunk chunk(kChunk, kChunk);
+    Fill(chunk, 0, 0, 0, 100, kChunk, 200, ground);
+    kuvo::RandomGenerator random;
+    random.SetSeed(1.0);
+    const grid::EdgeCellView cells(chunk, 0, 0, random);
+    grid::ICell* edge = chunk[50][100];
+    grid::EdgePoint direction;
+    float mean = -1.0f;
+    ASSERT_TRUE(grid::EstimateSurfaceDirection(cells, 50, 100, direction, 5.0f, 16, &mean, rule, edge));
+    EXPECT_NEAR(direction.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(direction.y, 1.0f, 1e-5f);
+    EXPECT_GT(mean, 0.0f);
+    // From the air above, the rays that meet the ground point down too; the mean length is 0.
+    ASSERT_TRUE(grid::EstimateSurfaceDirection(cells, 50, 97, direction, 5.0f, 16, &mean, rule, edge));
+    EXPECT_NEAR(direction.y, 1.0f, 1e-5f);
+    EXPECT_EQ(mean, 0.0f);
+    // Deep in the air nothing is met: false, the direction left alone.
+    direction = {7.0f, 7.0f};
+    EXPECT_FALSE(grid::EstimateSurfaceDirection(cells, 50, 20, direction, 5.0f, 16, &mean, rule, edge));
+    EXPECT_EQ(direction.x, 7.0f);
+    grid::EdgePoint out;
+    EXPECT_TRUE(grid::MarchToMatchingCell(cells, {50.5f, 90.5f}, {50.5f, 110.5f}, out, rule, edge));
+    EXPECT_NEAR(out.y, 99.5f, 1e-4f);
+    EXPECT_TRUE(grid::MarchThroughMatchingCells(cells, {50.5f, 150.5f}, {50.5f, 250.5f}, out, rule, edge));
+    EXPECT_NEAR(out.y, 199.5f, 1e-4f);
+    EXPECT_FALSE(grid::MarchThroughMatchingCells(cells, {50.5f, 120.5f}, {50.5f, 130.5f}, out, rule, edge));
+    EXPECT_EQ(out.y, 130.5f);
+}
+
+TEST_F(EdgeDecorationTest, DecorationRepeatsForTheChunkOnAnyWorker)
+{
+    grid::EdgeGraphics rule;
+    rule.type = EDGE_STYLE::EVERYWHERE;
+    rule.percent = 0.5f;
+    grid::EdgeGraphics::Image image = AngleImage(0.0f, 0.0f);
+    image.allow_random_rotation = true;
+    rule.images = {image, image};
+    Materials({rule});
+    Pictures({MakeImage(2, 1, {0xff000001u, 0xff000002u}), MakeImage(1, 2, {0xff000003u, 0xff000004u})});
+    const auto decorate = [&](uint32_t seed) {
+        GridChunk chunk(kChunk, kChunk);
+        Fill(chunk, 0, 0, 20, 20, 120, 60, ground);
+        grid::DecorateChunkInterior(chunk, 512, 1024, factory, seed);
+        uint64_t hash = 1469598103934665603ull;
+        for (int32_t y = 19; y < 61; ++y) {
+            for (int32_t x = 19; x < 121; ++x) {
+                hash = (hash ^ (chunk[x][y] ? chunk[x][y]->GetColor() : 0u)) * 1099511628211ull;
+            }
+        }
+        return hash;
+    };
+    const uint64_t first = decorate(5);
+    GetThreadRandom()->Next();
+    FastRand();
+    EXPECT_EQ(decorate(5), first);
+    EXPECT_NE(decorate(6), first);
+    std::vector<uint64_t> hashes(8);
+    std::mutex cells_mutex; // the fixture's cell list is shared
+    std::vector<std::thread> workers;
+    for (std::size_t i = 0; i < hashes.size(); ++i) {
+        workers.emplace_back([&, i] {
+            GridChunk chunk(kChunk, kChunk);
+            {
+                const std::lock_guard<std::mutex> lock(cells_mutex);
+                Fill(chunk, 0, 0, 20, 20, 120, 60, ground);
+            }
+            grid::DecorateChunkInterior(chunk, 512, 1024, factory, 5);
+            uint64_t hash = 1469598103934665603ull;
+            for (int32_t y = 19; y < 61; ++y) {
+                for (int32_t x = 19; x < 121; ++x) {
+                    hash = (hash ^ (chunk[x][y] ? chunk[x][y]->GetColor() : 0u)) * 1099511628211ull;
+                }
+            }
+            hashes[i] = hash;
+        });
+    }
+    for (auto& worker : workers) {
+        worker.join();
+    }
+    for (uint64_t h : hashes) {
+        EXPECT_EQ(h, first);
     }
 }
 

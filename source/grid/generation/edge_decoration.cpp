@@ -6,6 +6,7 @@
 #include "grid/files/chunk_file.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
+#include "utils/random/seeded_random.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +20,10 @@ constexpr float kEdgeTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr float kEdgePi = std::numbers::pi_v<float>;
 // Width of the band along a chunk's edge that the worker leaves to the main thread.
 constexpr int32_t kEdgeBand = 8;
-constexpr int32_t kNormalRadius = 5;
-constexpr int32_t kNormalSamples = 16;
+constexpr float kNormalRadius = 5.0f;
+constexpr int32_t kNormalRays = 16;
+// The longest ray walk: 1024 cells, as a squared distance.
+constexpr int32_t kLongestMarch = 1048576;
 
 // Mask entries of the 3 x 3 neighbourhood.
 enum EdgeMaskIndex : int32_t {
@@ -34,16 +37,10 @@ enum EdgeMaskIndex : int32_t {
     kBottomRight = 8,
 };
 
-// A draw in (0, 1) from the calling thread's generator.
-double EdgeRandom()
-{
-    return GetThreadRandom()->Next();
-}
-
 // A random index into a list of `count` entries (count > 0).
-int32_t EdgeRandomIndex(std::size_t count)
+int32_t EdgeRandomIndex(const EdgeCellView& cells, std::size_t count)
 {
-    const auto index = static_cast<int32_t>(EdgeRandom() * static_cast<double>(count));
+    const auto index = static_cast<int32_t>(cells.Random() * static_cast<double>(count));
     return std::min(index, static_cast<int32_t>(count) - 1);
 }
 
@@ -89,13 +86,13 @@ float CardinalAngle(const std::array<uint8_t, 9>& mask)
 }
 
 // Starting at a random image and going round the list once, the first whose range holds the angle.
-const EdgeGraphics::Image* ChooseImageByAngle(const EdgeGraphics& rule, float angle)
+const EdgeGraphics::Image* ChooseImageByAngle(const EdgeCellView& cells, const EdgeGraphics& rule, float angle)
 {
     if (rule.images.empty()) {
         return nullptr;
     }
     const int32_t count = static_cast<int32_t>(rule.images.size());
-    const int32_t start = EdgeRandomIndex(rule.images.size());
+    const int32_t start = EdgeRandomIndex(cells, rule.images.size());
     for (int32_t k = 0; k < count; ++k) {
         const EdgeGraphics::Image& image = rule.images[(start + k) % count];
         if (image.min_angle <= angle && angle < image.max_angle) {
@@ -105,17 +102,16 @@ const EdgeGraphics::Image* ChooseImageByAngle(const EdgeGraphics& rule, float an
     return nullptr;
 }
 
-// Stamps the image chosen for the angle. A cardinal rule's stripe image moves off a left or upper face
-// by one cell (`stripe_shift`).
+// Stamps the image chosen for the angle. A stripe image moves off a left or upper face by one cell.
 void StampByAngle(const EdgeCellView& cells, const EdgeGraphics& rule, int32_t x, int32_t y, ICell* cell,
-                  float angle, bool stripe_shift)
+                  float angle)
 {
     angle = NormalizeEdgeAngle(angle);
-    const EdgeGraphics::Image* image = ChooseImageByAngle(rule, angle);
+    const EdgeGraphics::Image* image = ChooseImageByAngle(cells, rule, angle);
     if (!image) {
         return;
     }
-    if (stripe_shift && (image->do_only_horizontal_stripe || image->do_only_vertical_stripe)) {
+    if (image->do_only_horizontal_stripe || image->do_only_vertical_stripe) {
         if (angle >= 0.75f * kEdgePi && angle < 1.25f * kEdgePi) {
             ++x;
         } else if (angle >= 1.25f * kEdgePi && angle < 1.75f * kEdgePi) {
@@ -125,19 +121,57 @@ void StampByAngle(const EdgeCellView& cells, const EdgeGraphics& rule, int32_t x
     StampEdgeImage(cells, rule, *image, x, y, cell);
 }
 
-// The mask that the rule's require flags choose; null (after the warning) when neither is set.
-const std::array<uint8_t, 9>* ChooseMask(const EdgeGraphics& rule, const EdgeMasks& masks, int32_t& count)
+// The surface test of the rule's mask: two or three of the four side neighbours belong. A rule with
+// neither require flag has no mask: it is warned about and passes.
+bool PassesSurfaceTest(const EdgeGraphics& rule, const EdgeMasks& masks)
 {
-    if (rule.require_same_material) {
-        count = masks.same_count;
-        return &masks.same;
+    if (!rule.require_same_material && !rule.require_same_material_type) {
+        logger_warning << "This will put this everywhere...\n";
+        return true;
     }
-    if (rule.require_same_material_type) {
-        count = masks.connected_count;
-        return &masks.connected;
+    const int32_t orthogonal = CountOrthogonal(rule.require_same_material ? masks.same : masks.connected);
+    return orthogonal == 2 || orthogonal == 3;
+}
+
+bool IsMatchAt(const EdgeCellView& cells, EdgePoint p, const EdgeGraphics& rule, ICell* edge_cell)
+{
+    return IsMatchingEdgeCell(edge_cell, rule, cells.At(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)));
+}
+
+// The common walk: `stop` says whether the newly entered cell ends it.
+template <typename Stop>
+bool March(const EdgeCellView& cells, EdgePoint from, EdgePoint to, EdgePoint& out, Stop stop)
+{
+    const float dx = to.x - from.x;
+    const float dy = to.y - from.y;
+    const float length2 = dx * dx + dy * dy;
+    const auto n = static_cast<int32_t>(length2 + 0.5f);
+    const float length = std::sqrt(length2);
+    const float step_x = length > 0.0f ? dx / length : 0.0f;
+    const float step_y = length > 0.0f ? dy / length : 0.0f;
+    const auto limit = static_cast<float>(std::min(n, kLongestMarch));
+    EdgePoint at = from;
+    EdgePoint entered = from;
+    auto cell_x = static_cast<int32_t>(at.x);
+    auto cell_y = static_cast<int32_t>(at.y);
+    while ((at.x - from.x) * (at.x - from.x) + (at.y - from.y) * (at.y - from.y) < limit) {
+        at.x += step_x;
+        at.y += step_y;
+        const auto x = static_cast<int32_t>(at.x);
+        const auto y = static_cast<int32_t>(at.y);
+        if (x == cell_x && y == cell_y) {
+            continue;
+        }
+        cell_x = x;
+        cell_y = y;
+        if (stop(at)) {
+            out = entered;
+            return true;
+        }
+        entered = at;
     }
-    logger_warning << "This will put this everywhere...\n";
-    return nullptr;
+    out = to;
+    return false;
 }
 
 int32_t ImageWidth(const EdgeGraphics::Image& image)
@@ -170,13 +204,13 @@ void DecorateBand(const EdgeCellView& cells, int32_t x0, int32_t y0, int32_t x1,
 
 // [SECTION] Cell view
 
-EdgeCellView::EdgeCellView(GridChunk& chunk, int32_t origin_x, int32_t origin_y)
-    : mChunk(&chunk), mOriginX(origin_x), mOriginY(origin_y)
+EdgeCellView::EdgeCellView(GridChunk& chunk, int32_t origin_x, int32_t origin_y, kuvo::RandomGenerator& random)
+    : mRandom(&random), mChunk(&chunk), mOriginX(origin_x), mOriginY(origin_y)
 {
 }
 
-EdgeCellView::EdgeCellView(GridChunkMap& map, int32_t origin_x, int32_t origin_y)
-    : mMap(&map), mOriginX(origin_x), mOriginY(origin_y)
+EdgeCellView::EdgeCellView(GridChunkMap& map, int32_t origin_x, int32_t origin_y, kuvo::RandomGenerator& random)
+    : mRandom(&random), mMap(&map), mOriginX(origin_x), mOriginY(origin_y)
 {
 }
 
@@ -219,29 +253,67 @@ float NormalizeEdgeAngle(float angle)
     return angle >= kEdgeTwoPi ? 0.0f : angle;
 }
 
-bool EstimateSurfaceNormal(const EdgeCellView& cells, int32_t x, int32_t y, ICell* cell, float& out_x,
-                           float& out_y)
+bool IsMatchingEdgeCell(ICell* edge_cell, const EdgeGraphics& rule, ICell* other)
 {
-    const int32_t material = cell->GetMaterial();
-    float sum_x = 0.0f;
-    float sum_y = 0.0f;
-    for (int32_t k = 0; k < kNormalSamples; ++k) {
-        const float angle = kEdgeTwoPi * static_cast<float>(k) / static_cast<float>(kNormalSamples);
-        const float dx = std::cos(angle);
-        const float dy = std::sin(angle);
-        ICell* sample = cells.At(x + static_cast<int32_t>(std::lround(dx * kNormalRadius)),
-                                 y + static_cast<int32_t>(std::lround(dy * kNormalRadius)));
-        if (sample && sample->GetMaterial() == material) {
-            sum_x += dx;
-            sum_y += dy;
-        }
-    }
-    // Balanced samples leave only rounding; a real surface gives a sum of at least about one sample.
-    if (sum_x * sum_x + sum_y * sum_y < 0.25f) {
+    if (!other) {
         return false;
     }
-    out_x = sum_x;
-    out_y = sum_y;
+    return other->GetMaterial() == edge_cell->GetMaterial() ||
+           (rule.require_same_material_type && IsSameMaterialClass(other, edge_cell));
+}
+
+bool MarchToMatchingCell(const EdgeCellView& cells, EdgePoint from, EdgePoint to, EdgePoint& out,
+                         const EdgeGraphics& rule, ICell* edge_cell)
+{
+    if (static_cast<int32_t>((to.x - from.x) * (to.x - from.x) + (to.y - from.y) * (to.y - from.y) + 0.5f) <= 0) {
+        out = from;
+        return IsMatchAt(cells, to, rule, edge_cell);
+    }
+    return March(cells, from, to, out, [&](EdgePoint p) { return IsMatchAt(cells, p, rule, edge_cell); });
+}
+
+bool MarchThroughMatchingCells(const EdgeCellView& cells, EdgePoint from, EdgePoint to, EdgePoint& out,
+                               const EdgeGraphics& rule, ICell* edge_cell)
+{
+    if (static_cast<int32_t>((to.x - from.x) * (to.x - from.x) + (to.y - from.y) * (to.y - from.y) + 0.5f) <= 0) {
+        out = from;
+        return !IsMatchAt(cells, to, rule, edge_cell);
+    }
+    return March(cells, from, to, out, [&](EdgePoint p) { return !IsMatchAt(cells, p, rule, edge_cell); });
+}
+
+bool EstimateSurfaceDirection(const EdgeCellView& cells, int32_t x, int32_t y, EdgePoint& direction, float radius,
+                              int32_t ray_count, float* mean_length, const EdgeGraphics& rule, ICell* edge_cell)
+{
+    const float step = 6.2831855f / static_cast<float>(ray_count);
+    const bool inside = IsMatchingEdgeCell(edge_cell, rule, cells.At(x, y));
+    const EdgePoint start{static_cast<float>(x), static_cast<float>(y)};
+    EdgePoint sum;
+    int32_t hits = 0;
+    for (int32_t j = 0; j < ray_count; ++j) {
+        const float angle = static_cast<float>(j) * step;
+        const EdgePoint offset{-std::sin(angle) * radius, std::cos(angle) * radius};
+        const EdgePoint target{start.x + offset.x, start.y + offset.y};
+        EdgePoint hit;
+        if (inside && MarchThroughMatchingCells(cells, start, target, hit, rule, edge_cell)) {
+            ++hits;
+            sum = {sum.x - offset.x, sum.y - offset.y};
+        } else if (!inside && MarchToMatchingCell(cells, start, target, hit, rule, edge_cell)) {
+            ++hits;
+            sum = {sum.x + offset.x, sum.y + offset.y};
+        }
+    }
+    if (mean_length) {
+        *mean_length = 0.0f;
+    }
+    if (hits == 0) {
+        return false;
+    }
+    const float g = std::sqrt(sum.x * sum.x + sum.y * sum.y);
+    direction = g > 0.0f ? EdgePoint{sum.x / g, sum.y / g} : EdgePoint{};
+    if (mean_length && inside) {
+        *mean_length = g / static_cast<float>(hits);
+    }
     return true;
 }
 
@@ -271,24 +343,17 @@ EdgeMasks BuildEdgeMasks(const EdgeCellView& cells, int32_t x, int32_t y, ICell*
 void ApplyEdgeRule(const EdgeCellView& cells, const EdgeGraphics& rule, int32_t x, int32_t y, ICell* cell,
                    const EdgeMasks& masks)
 {
-    if (EdgeRandom() > rule.percent) {
+    if (cells.Random() > rule.percent) {
         return;
     }
     if (rule.type == EDGE_STYLE::NORMAL_BASED) {
-        float normal_x = 0.0f;
-        float normal_y = 0.0f;
-        if (EstimateSurfaceNormal(cells, x, y, cell, normal_x, normal_y)) {
-            StampByAngle(cells, rule, x, y, cell, std::atan2(normal_y, normal_x), false);
+        EdgePoint direction;
+        if (EstimateSurfaceDirection(cells, x, y, direction, kNormalRadius, kNormalRays, nullptr, rule, cell)) {
+            StampByAngle(cells, rule, x, y, cell, std::atan2(direction.y, direction.x));
         }
         return;
     }
-    int32_t count = 0;
-    const std::array<uint8_t, 9>* mask = ChooseMask(rule, masks, count);
-    if (!mask) {
-        return;
-    }
-    const int32_t orthogonal = CountOrthogonal(*mask);
-    if (orthogonal != 2 && orthogonal != 3) {
+    if (!PassesSurfaceTest(rule, masks)) {
         return;
     }
     switch (rule.type) {
@@ -299,14 +364,16 @@ void ApplyEdgeRule(const EdgeCellView& cells, const EdgeGraphics& rule, int32_t 
         return;
     case EDGE_STYLE::EVERYWHERE:
         if (!rule.images.empty()) {
-            StampEdgeImage(cells, rule, rule.images[EdgeRandomIndex(rule.images.size())], x, y, cell);
+            StampEdgeImage(cells, rule, rule.images[EdgeRandomIndex(cells, rule.images.size())], x, y, cell);
         }
         return;
-    case EDGE_STYLE::CARDINAL_DIRECTIONS:
-        if (count <= 7) {
-            StampByAngle(cells, rule, x, y, cell, CardinalAngle(*mask), true);
-        }
+    case EDGE_STYLE::CARDINAL_DIRECTIONS: {
+        // A full neighbourhood has no face to turn to: it takes angle 0.
+        const bool same = rule.require_same_material;
+        const int32_t count = same ? masks.same_count : masks.connected_count;
+        StampByAngle(cells, rule, x, y, cell, count > 7 ? 0.0f : CardinalAngle(same ? masks.same : masks.connected));
         return;
+    }
     default:
         return;
     }
@@ -322,8 +389,8 @@ void StampEdgeImage(const EdgeCellView& cells, const EdgeGraphics& rule, const E
     }
     EdgeMirror mirror;
     if (image.allow_random_rotation) {
-        mirror.horizontal = EdgeRandom() > 0.5;
-        mirror.vertical = EdgeRandom() > 0.5;
+        mirror.horizontal = cells.Random() > 0.5;
+        mirror.vertical = cells.Random() > 0.5;
     }
     if (image.do_only_horizontal_stripe) {
         // Neighbouring cells along a row take neighbouring columns: the image tiles along the world.
@@ -340,7 +407,7 @@ void StampEdgeImage(const EdgeCellView& cells, const EdgeGraphics& rule, const E
         }
         return;
     }
-    const bool transposed = image.allow_random_rotation && EdgeRandom() > 0.5;
+    const bool transposed = image.allow_random_rotation && cells.Random() > 0.5;
     for (int32_t row = 0; row < h; ++row) {
         for (int32_t column = 0; column < w; ++column) {
             if (transposed) {
@@ -374,8 +441,8 @@ void StampEdgePixel(const EdgeGraphics& rule, const EdgeGraphics::Image& image, 
     if (!target) {
         return;
     }
-    if (target->GetMaterial() != source->GetMaterial() &&
-        !(rule.require_same_material_type && IsSameMaterialClass(target, source))) {
+    // Only cells of the decorated cell's own material take the image.
+    if (target->GetMaterial() != source->GetMaterial()) {
         return;
     }
     if (!MayRecolor(rule, target)) {
@@ -406,9 +473,22 @@ void DecorateEdgeCell(const EdgeCellView& cells, int32_t x, int32_t y, const Cel
     }
 }
 
-void DecorateChunkInterior(GridChunk& chunk, int32_t chunk_x, int32_t chunk_y, const CellFactory& factory)
+uint32_t EdgePassSeed(uint32_t world_seed, int32_t chunk_x, int32_t chunk_y, uint32_t pass)
 {
-    const EdgeCellView cells(chunk, chunk_x, chunk_y);
+    uint32_t h = world_seed * 0x9E3779B1u;
+    for (const uint32_t word : {static_cast<uint32_t>(chunk_x), static_cast<uint32_t>(chunk_y), pass}) {
+        h ^= word + 0x7F4A7C15u + (h << 6) + (h >> 2);
+        h *= 0x85EBCA6Bu;
+        h ^= h >> 13;
+    }
+    return h;
+}
+
+void DecorateChunkInterior(GridChunk& chunk, int32_t chunk_x, int32_t chunk_y, const CellFactory& factory,
+                           uint32_t world_seed)
+{
+    kuvo::RandomGenerator random = MakeSeededGenerator(EdgePassSeed(world_seed, chunk_x, chunk_y, 0));
+    const EdgeCellView cells(chunk, chunk_x, chunk_y, random);
     for (int32_t y = kEdgeBand; y < chunk.GetHeight() - kEdgeBand; ++y) {
         for (int32_t x = kEdgeBand; x < chunk.GetWidth() - kEdgeBand; ++x) {
             DecorateEdgeCell(cells, x, y, factory);
@@ -416,7 +496,8 @@ void DecorateChunkInterior(GridChunk& chunk, int32_t chunk_x, int32_t chunk_y, c
     }
 }
 
-void DecorateChunkBorder(GridChunkMap& map, int32_t chunk_x, int32_t chunk_y, const CellFactory& factory)
+void DecorateChunkBorder(GridChunkMap& map, int32_t chunk_x, int32_t chunk_y, const CellFactory& factory,
+                         uint32_t world_seed)
 {
     const int32_t size = map.GetChunkSize();
     if (!map.HasChunk(chunk_x, chunk_y)) {
@@ -430,7 +511,8 @@ void DecorateChunkBorder(GridChunkMap& map, int32_t chunk_x, int32_t chunk_y, co
     const int32_t x1 = edge(1, 0, size + kEdgeBand, size - kEdgeBand);
     const int32_t y0 = edge(0, -1, -kEdgeBand, kEdgeBand);
     const int32_t y1 = edge(0, 1, size + kEdgeBand, size - kEdgeBand);
-    DecorateBand(EdgeCellView(map, chunk_x, chunk_y), x0, y0, x1, y1, size, factory);
+    kuvo::RandomGenerator random = MakeSeededGenerator(EdgePassSeed(world_seed, chunk_x, chunk_y, 1));
+    DecorateBand(EdgeCellView(map, chunk_x, chunk_y, random), x0, y0, x1, y1, size, factory);
 }
 
 } // namespace grid

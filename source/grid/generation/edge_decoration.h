@@ -7,12 +7,13 @@
 // the original colour, so that the cell keeps the decorated colour when its chunk is saved. It never
 // creates or removes a cell.
 //
-// Random draws come from the calling thread's own generator (GetThreadRandom), so jobs on different
-// workers never share one. Angles are in radians in world cells (y grows downwards): 0 points to +x,
+// Random draws come from the pass's own generator, seeded from the world seed, the chunk and the pass,
+// so a chunk is decorated alike whichever worker runs it and whatever ran before. Angles are in radians in world cells (y grows downwards): 0 points to +x,
 // pi/2 to +y; an edge angle points from the surface into the material.
 
 #include "grid/cells/cell_data.h"
 #include "grid/core/grid_chunk_map.h"
+#include "utils/random/random.h"
 
 #include <array>
 #include <cstdint>
@@ -29,16 +30,20 @@ class ICell;
 class EdgeCellView
 {
 public:
-    EdgeCellView(GridChunk& chunk, int32_t origin_x, int32_t origin_y);
-    EdgeCellView(GridChunkMap& map, int32_t origin_x, int32_t origin_y);
+    // `random` is the pass's generator; it must outlive the view.
+    EdgeCellView(GridChunk& chunk, int32_t origin_x, int32_t origin_y, kuvo::RandomGenerator& random);
+    EdgeCellView(GridChunkMap& map, int32_t origin_x, int32_t origin_y, kuvo::RandomGenerator& random);
 
     // The cell at a chunk-relative position; null for air, a position outside the chunk grid (chunk
     // view) or one in a chunk that is not loaded (map view).
     ICell* At(int32_t x, int32_t y) const;
     int32_t GetOriginX() const { return mOriginX; }
     int32_t GetOriginY() const { return mOriginY; }
+    // One draw in (0, 1) of the pass's generator.
+    double Random() const { return mRandom->Next(); }
 
 private:
+    kuvo::RandomGenerator* mRandom;
     GridChunk* mChunk = nullptr;
     GridChunkMap* mMap = nullptr;
     int32_t mOriginX = 0;
@@ -70,11 +75,32 @@ uint32_t BlendColorOver(uint32_t overlay, uint32_t base);
 bool IsSameMaterialClass(ICell* a, ICell* b);
 // The angle in [0, 2 pi).
 float NormalizeEdgeAngle(float angle);
-// The direction from the cell's surface into its material, from 16 samples on a circle of radius 5
-// around (x, y): the sum of the directions whose sample is of the cell's material. False (nothing
-// written) when the samples balance out, as deep inside a mass or on a thin line.
-bool EstimateSurfaceNormal(const EdgeCellView& cells, int32_t x, int32_t y, ICell* cell, float& out_x,
-                           float& out_y);
+// Whether `other` counts as the edge cell's material for the rule: the same material, or with
+// require_same_material_type the same material class. False for no cell.
+bool IsMatchingEdgeCell(ICell* edge_cell, const EdgeGraphics& rule, ICell* other);
+
+struct EdgePoint
+{
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// Ray walks from `from` to `to` (at most 1024 cells), entering a new cell whenever the truncated
+// coordinates change. MarchToMatchingCell: true at the first matching cell, `out` the point where the
+// last non-matching cell was entered. MarchThroughMatchingCells: true at the first cell that is
+// missing or does not match, `out` the point where the last matching cell was entered. Either walk
+// that reaches its end returns false with `out` = `to`.
+bool MarchToMatchingCell(const EdgeCellView& cells, EdgePoint from, EdgePoint to, EdgePoint& out,
+                         const EdgeGraphics& rule, ICell* edge_cell);
+bool MarchThroughMatchingCells(const EdgeCellView& cells, EdgePoint from, EdgePoint to, EdgePoint& out,
+                               const EdgeGraphics& rule, ICell* edge_cell);
+// The unit direction from (x, y) towards the material: `ray_count` rays of length `radius`, offsets
+// (-sin t, cos t) × radius. From inside the material every ray that leaves it subtracts its offset;
+// from outside every ray that meets it adds its offset; the sum is normalised. False (direction
+// untouched, mean length 0) when no ray counts. The mean length (optional) is |sum| / hits from inside,
+// 0 from outside.
+bool EstimateSurfaceDirection(const EdgeCellView& cells, int32_t x, int32_t y, EdgePoint& direction, float radius,
+                              int32_t ray_count, float* mean_length, const EdgeGraphics& rule, ICell* edge_cell);
 
 EdgeMasks BuildEdgeMasks(const EdgeCellView& cells, int32_t x, int32_t y, ICell* cell);
 
@@ -95,11 +121,15 @@ void DecorateEdgeCell(const EdgeCellView& cells, int32_t x, int32_t y, const Cel
 
 // Worker side: the edge pass over every cell of the chunk at least 8 cells from its edge; the chunk's
 // top-left cell is at world (chunk_x, chunk_y). Touches only this chunk.
-void DecorateChunkInterior(GridChunk& chunk, int32_t chunk_x, int32_t chunk_y, const CellFactory& factory);
+void DecorateChunkInterior(GridChunk& chunk, int32_t chunk_x, int32_t chunk_y, const CellFactory& factory,
+                           uint32_t world_seed = 0);
 // Main-thread side: the edge pass over the 8-cell band along the edge of the chunk at world (chunk_x,
 // chunk_y), which must be registered in the map. The band reaches 8 cells into a loaded neighbouring
 // chunk and stops 8 cells inside on a side whose neighbour is missing (that neighbour's own border
 // pass covers the seam later). Neighbours are read, and stamps may land, in any loaded chunk.
-void DecorateChunkBorder(GridChunkMap& map, int32_t chunk_x, int32_t chunk_y, const CellFactory& factory);
+void DecorateChunkBorder(GridChunkMap& map, int32_t chunk_x, int32_t chunk_y, const CellFactory& factory,
+                         uint32_t world_seed = 0);
+// The seed of an edge pass: the world seed, the chunk and the pass (0 interior, 1 border) mixed.
+uint32_t EdgePassSeed(uint32_t world_seed, int32_t chunk_x, int32_t chunk_y, uint32_t pass);
 
 } // namespace grid

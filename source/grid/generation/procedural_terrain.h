@@ -21,6 +21,10 @@ public:
     // The generated material at a world cell; null for air.
     virtual grid::CellData* GetMaterialAt(int32_t x, int32_t y) = 0;
 
+    // The world seed; the edge decoration of generated chunks is seeded from it.
+    void SetWorldSeed(uint32_t seed) { mWorldSeed = seed; }
+    uint32_t GetWorldSeed() const { return mWorldSeed; }
+
     // [SECTION] Biome lookup and placement
     // The biome map: width x height tiles of 512 x 512 world cells, row by row from the top-left tile;
     // the offsets are added to every world position. The biomes belong to the world generator. A tile
@@ -51,6 +55,7 @@ private:
     bool FindNeighbourBiome(const Biome* own, int64_t tile_x, int64_t tile_y, int32_t px, int32_t py,
                             Biome*& out) const;
 
+    uint32_t mWorldSeed = 0;
     std::vector<Biome*> mBiomeMap;
     int32_t mBiomeMapWidth = 0;
     int32_t mBiomeMapHeight = 0;

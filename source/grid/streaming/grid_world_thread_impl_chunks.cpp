@@ -126,7 +126,7 @@ void GenerateChunk(WorldChunkJob& job)
     }
     GenerateChunkCells(job);
     const double start = ChunkJobClock();
-    DecorateChunkInterior(*job.chunk, job.x, job.y, *job.world->GetCellFactory());
+    DecorateChunkInterior(*job.chunk, job.x, job.y, *job.world->GetCellFactory(), job.terrain->GetWorldSeed());
     job.edge_pass_time = ChunkJobClock() - start;
 }
 
@@ -285,7 +285,8 @@ void GridWorldThreadImpl::IMPL_FinishChunk(GridChunkMap* map, WorldChunkJob* job
     // Trees, ceiling plants, props, biome scripts, spawn points and backgrounds are placed by world
     // generation, which fills the job's lists; a loaded chunk gets none of them.
     if (!job->loaded_from_file) {
-        DecorateChunkBorder(*map, job->x, job->y, *job->world->GetCellFactory());
+        DecorateChunkBorder(*map, job->x, job->y, *job->world->GetCellFactory(),
+                            job->terrain ? job->terrain->GetWorldSeed() : 0);
     }
 }
 
