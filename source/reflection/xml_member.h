@@ -174,9 +174,12 @@ void XmlMemberCustom(kuvo::CXmlArchive* archive, T& member, const std::string& n
 
 // [SECTION] Wrapper records
 
-// A vector seen as a list of elements that all carry entry_name.
-template <typename T> struct XmlVectorWrapper
+// A vector read and written as the elements named entry_name of the archive's current node, in document
+// order; elements of other names are skipped. Reading replaces the vector's content only when
+// clear_before_reading is set, and otherwise appends, so lists gathered over several documents grow.
+template <typename T> struct XmlVectorList
 {
+    bool clear_before_reading = true;
     std::vector<T>* items = nullptr;
     std::string entry_name;
 
@@ -190,7 +193,9 @@ template <typename T> struct XmlVectorWrapper
                 }
             }
         } else if (archive->IsReading()) {
-            items->clear();
+            if (clear_before_reading) {
+                items->clear();
+            }
             for (int i = 0; i < node->GetChildCount(); ++i) {
                 if (node->GetChild(i)->GetName() == entry_name) {
                     T item{};
@@ -200,6 +205,15 @@ template <typename T> struct XmlVectorWrapper
             }
         }
     }
+};
+
+// A vector seen as a list of elements that all carry entry_name; reading replaces the content.
+template <typename T> struct XmlVectorWrapper
+{
+    std::vector<T>* items = nullptr;
+    std::string entry_name;
+
+    void XmlSerialize(kuvo::CXmlArchive* archive) { XmlVectorList<T>{true, items, entry_name}.XmlSerialize(archive); }
 };
 
 // One map entry as the attributes "key" and "value", each read only when present.

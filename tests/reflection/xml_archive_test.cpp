@@ -215,6 +215,40 @@ TEST_F(XmlArchive, ListsSkipOtherNamesAndMapsKeepTheLaterDuplicate)
     EXPECT_EQ(record.extra->label, "");
 }
 
+TEST_F(XmlArchive, VectorListReplacesWithItsClearFlagAndAppendsWithout)
+{
+    NodePtr root = Parse("<Scenes><PixelScene amount=\"1\"/><Other amount=\"7\"/>"
+                         "<PixelScene amount=\"2\" label=\"b\"/></Scenes>");
+    ASSERT_NE(root, nullptr);
+    auto read = [&root](XmlVectorList<TestEntry> list) {
+        kuvo::CXmlArchive archive(root.get(), kuvo::CXmlArchive::kRead);
+        list.XmlSerialize(&archive);
+    };
+    auto amounts = [](const std::vector<TestEntry>& entries) {
+        std::vector<int> result;
+        for (const TestEntry& entry : entries) {
+            result.push_back(entry.amount);
+        }
+        return result;
+    };
+    std::vector<TestEntry> appended;
+    read({false, &appended, "PixelScene"});
+    read({false, &appended, "PixelScene"});
+    EXPECT_EQ(amounts(appended), (std::vector<int>{1, 2, 1, 2}));
+    EXPECT_EQ(appended[3].label, "b");
+    read({true, &appended, "PixelScene"});
+    EXPECT_EQ(amounts(appended), (std::vector<int>{1, 2}));
+
+    // Written back, each entry is one element of the list's name.
+    NodePtr written(kuvo::CXmlNode::CreateNewNode());
+    written->SetName("Scenes");
+    kuvo::CXmlArchive writer(written.get(), kuvo::CXmlArchive::kWrite);
+    XmlVectorList<TestEntry>{false, &appended, "PixelScene"}.XmlSerialize(&writer);
+    ASSERT_EQ(written->GetChildCount(), 2);
+    EXPECT_EQ(written->GetChild(1)->GetName(), "PixelScene");
+    EXPECT_EQ(Attribute(written->GetChild(1), "label"), "b");
+}
+
 TEST_F(XmlArchive, EnumerationReadsByNameAndSetsFromTheNameAlways)
 {
     EveryKindRecord record;

@@ -303,3 +303,28 @@ TEST_F(TextureCache, ProcessCacheUsesThePlatformDeviceAndGoesWithIt)
     EXPECT_NE(zoru::FindImageTexture("shared.png"), nullptr);
     // The device's destruction at the end of the test releases the process cache made on it.
 }
+
+TEST_F(TextureCache, CachedImageIsDecodedOnceOnRequestAndRenewedByAReload)
+{
+    zoru::TextureCache cache(graphics, platform->GetFileSystem());
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(cache.GetCachedImage("absent.png", true), nullptr);
+
+    WritePng("pixels.png", 2, 1, 4, Solid(2, 1, {255, 0, 0, 255}));
+    EXPECT_EQ(cache.GetCachedImage("pixels.png", false), nullptr); // the texture holds no pixels yet
+    std::shared_ptr<const kuvo::CArray2D<std::uint32_t>> first = cache.GetCachedImage("pixels.png", true);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetWidth(), 2);
+    EXPECT_EQ(first->Get(1, 0), 0xFFFF0000u);
+    EXPECT_EQ(cache.GetCachedImage("pixels.png", true), first);
+    EXPECT_EQ(cache.GetCachedImage("pixels.png", false), first);
+
+    WritePng("pixels.png", 1, 1, 4, Solid(1, 1, {0, 0, 255, 255}));
+    ShiftWriteTime("pixels.png", 10);
+    EXPECT_EQ(cache.GetCachedImage("pixels.png", false), nullptr); // the reload dropped the pixels
+    std::shared_ptr<const kuvo::CArray2D<std::uint32_t>> second = cache.GetCachedImage("pixels.png", true);
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->Get(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(first->Get(0, 0), 0xFFFF0000u); // an earlier holder keeps its pixels
+}

@@ -4,6 +4,7 @@
 #include "utils/logger/logger.h"
 #include "zoru/fileio/file_system.h"
 #include "zoru/igraphics.h"
+#include "zoru/image_file.h"
 #include "zoru/iplatform.h"
 #include "zoru/itexture.h"
 
@@ -80,6 +81,24 @@ ITexture* TextureCache::FindImageTexture(const std::string& file_name)
     return entry ? entry->texture : nullptr;
 }
 
+std::shared_ptr<const kuvo::CArray2D<std::uint32_t>> TextureCache::GetCachedImage(const std::string& file_name,
+                                                                                 bool load)
+{
+    TextureCacheEntry* entry = ReloadTexture(file_name);
+    if (!entry) {
+        return nullptr;
+    }
+    if (entry->image_data || !load) {
+        return entry->image_data;
+    }
+    auto image = std::make_shared<kuvo::CArray2D<std::uint32_t>>();
+    if (!LoadImage(file_name, *image, true)) {
+        return nullptr;
+    }
+    entry->image_data = std::move(image);
+    return entry->image_data;
+}
+
 void TextureCache::ReleaseCachedTexture(const std::string& file_name)
 {
     const auto found = mEntries.find(file_name);
@@ -129,6 +148,11 @@ TextureCacheEntry* ReloadTexture(const std::string& file_name)
 ITexture* FindImageTexture(const std::string& file_name)
 {
     return ProcessCache().FindImageTexture(file_name);
+}
+
+std::shared_ptr<const kuvo::CArray2D<std::uint32_t>> GetCachedImage(const std::string& file_name, bool load)
+{
+    return ProcessCache().GetCachedImage(file_name, load);
 }
 
 void ReleaseCachedTexture(const std::string& file_name)

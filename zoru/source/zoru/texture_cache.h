@@ -49,6 +49,11 @@ public:
     TextureCacheEntry* ReloadTexture(const std::string& file_name);
     // The texture of ReloadTexture(file_name), or null.
     ITexture* FindImageTexture(const std::string& file_name);
+    // The pixel image (CPU) of the texture of ReloadTexture(file_name), shared and read-only; null without
+    // a texture. An entry without an image gives null unless `load`, which decodes the file once into the
+    // entry (null, and nothing kept, when that fails). A reload drops the image, so a changed file gives
+    // its new pixels while earlier holders keep the old ones.
+    std::shared_ptr<const kuvo::CArray2D<std::uint32_t>> GetCachedImage(const std::string& file_name, bool load);
     // Releases the texture (GPU and CPU) and the entry; nothing when the name is not cached.
     void ReleaseCachedTexture(const std::string& file_name);
     void ReleaseAll();
@@ -65,6 +70,7 @@ private:
 // The process-wide cache, over the platform's graphics device and file system (both must exist).
 TextureCacheEntry* ReloadTexture(const std::string& file_name);
 ITexture* FindImageTexture(const std::string& file_name);
+std::shared_ptr<const kuvo::CArray2D<std::uint32_t>> GetCachedImage(const std::string& file_name, bool load);
 void ReleaseCachedTexture(const std::string& file_name);
 // Releases the process-wide cache's textures and the cache; the next lookup starts a new one.
 void ReleaseTextureCache();
