@@ -79,32 +79,6 @@ double Corner3(int gi, double x, double y, double z)
     return t * t * (kGrad3[gi][0] * x + kGrad3[gi][1] * y + kGrad3[gi][2] * z);
 }
 
-struct CornerOffsets
-{
-    int i1, j1, k1, i2, j2, k2;
-};
-
-// The second and third corners of the tetrahedron that holds the point.
-CornerOffsets SimplexCorners3(double x0, double y0, double z0)
-{
-    if (x0 >= y0) {
-        if (y0 >= z0) {
-            return {1, 0, 0, 1, 1, 0};
-        }
-        if (x0 >= z0) {
-            return {1, 0, 0, 1, 0, 1};
-        }
-        return {0, 0, 1, 1, 0, 1};
-    }
-    if (y0 < z0) {
-        return {0, 0, 1, 0, 1, 1};
-    }
-    if (x0 < z0) {
-        return {0, 1, 0, 0, 1, 1};
-    }
-    return {0, 1, 0, 1, 1, 0};
-}
-
 } // namespace
 
 const std::array<uint8_t, 512>& PerlinPermutation()
@@ -153,7 +127,7 @@ double SimplexNoise3D(double xin, double yin, double zin)
     const double x0 = xin - (i - t);
     const double y0 = yin - (j - t);
     const double z0 = zin - (k - t);
-    const CornerOffsets o = SimplexCorners3(x0, y0, z0);
+    const SimplexCornerOffsets o = SimplexCorners3(x0, y0, z0);
     const double x1 = x0 - o.i1 + kG3;
     const double y1 = y0 - o.j1 + kG3;
     const double z1 = z0 - o.k1 + kG3;

@@ -17,6 +17,34 @@ namespace grid {
 // 511 needs no wrap.
 const std::array<uint8_t, 512>& PerlinPermutation();
 
+// The second and third corners (i1, j1, k1 and i2, j2, k2) of the tetrahedron that holds a point of
+// the unit cube, from the point's offsets from the first corner. Comparisons only, so every precision
+// of 3D simplex noise shares it.
+struct SimplexCornerOffsets
+{
+    int i1, j1, k1, i2, j2, k2;
+};
+
+template <typename T> SimplexCornerOffsets SimplexCorners3(T x0, T y0, T z0)
+{
+    if (x0 >= y0) {
+        if (y0 >= z0) {
+            return {1, 0, 0, 1, 1, 0};
+        }
+        if (x0 >= z0) {
+            return {1, 0, 0, 1, 0, 1};
+        }
+        return {0, 0, 1, 1, 0, 1};
+    }
+    if (y0 < z0) {
+        return {0, 0, 1, 0, 1, 1};
+    }
+    if (x0 < z0) {
+        return {0, 1, 0, 0, 1, 1};
+    }
+    return {0, 1, 0, 1, 1, 0};
+}
+
 double SimplexNoise2D(double x, double y);
 double SimplexNoise3D(double x, double y, double z);
 

@@ -67,31 +67,6 @@ float Contribution3(float x, float y, float z, int hash)
     return t * t * Grad3(hash, x, y, z);
 }
 
-struct Corners3
-{
-    int i1, j1, k1, i2, j2, k2;
-};
-
-Corners3 SimplexCorners(float x0, float y0, float z0)
-{
-    if (x0 >= y0) {
-        if (y0 >= z0) {
-            return {1, 0, 0, 1, 1, 0};
-        }
-        if (x0 >= z0) {
-            return {1, 0, 0, 1, 0, 1};
-        }
-        return {0, 0, 1, 1, 0, 1};
-    }
-    if (y0 < z0) {
-        return {0, 0, 1, 0, 1, 1};
-    }
-    if (x0 < z0) {
-        return {0, 1, 0, 0, 1, 1};
-    }
-    return {0, 1, 0, 1, 1, 0};
-}
-
 float StbGrad(int hash, float a, float b)
 {
     return kGrad2x8[hash & 7][0] * a + kGrad2x8[hash & 7][1] * b;
@@ -154,7 +129,7 @@ float Simplex1234Noise3D(float x, float y, float z)
     const float x0 = x - (static_cast<float>(i) - t);
     const float y0 = y - (static_cast<float>(j) - t);
     const float z0 = z - (static_cast<float>(k) - t);
-    const Corners3 o = SimplexCorners(x0, y0, z0);
+    const grid::SimplexCornerOffsets o = grid::SimplexCorners3(x0, y0, z0);
     const float x1 = x0 - static_cast<float>(o.i1) + kG3;
     const float y1 = y0 - static_cast<float>(o.j1) + kG3;
     const float z1 = z0 - static_cast<float>(o.k1) + kG3;
