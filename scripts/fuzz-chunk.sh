@@ -27,8 +27,8 @@ ninja -C "$libs" -j "${FUZZ_JOBS:-3}" grid >/dev/null
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -pthread \
     -I"$root/zoru/source" -I"$root/source" \
     "$root/tests/fuzz/chunk_file_fuzz.cpp" \
-    "$root/source/grid/chunk_file.cpp" "$root/source/grid/chunk_palette.cpp" \
-    "$root/source/grid/chunk_body_record.cpp" "$root/source/reflection/serializer.cpp" \
+    "$root/source/grid/files/chunk_file.cpp" "$root/source/grid/files/chunk_palette.cpp" \
+    "$root/source/grid/files/chunk_body_record.cpp" "$root/source/reflection/serializer.cpp" \
     -Wl,--start-group "$libs/source/grid/libgrid.a" "$libs/source/reflection/libreflection.a" \
     "$libs/zoru/source/zoru/libzoru.a" "$libs/zoru/source/utils/libkuvo.a" -Wl,--end-group \
     -llz4 -lstb $(pkg-config --libs sdl2 SDL2_gfx epoxy) \
