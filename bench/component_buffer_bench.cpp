@@ -15,7 +15,7 @@ namespace {
 
 class BenchBufferComponent : public ZEF::Component
 {
-    ZEF_COMPONENT(BenchBufferComponent, BENCH_BUFFER_COMPONENT_MEMBERS)
+    ZEF_INLINE_COMPONENT(BenchBufferComponent, BENCH_BUFFER_COMPONENT_MEMBERS)
 };
 
 using Buffer = ZEF::ComponentBuffer<BenchBufferComponent>;

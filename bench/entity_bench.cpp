@@ -19,7 +19,7 @@
 
 class BenchBodyComponent : public ZEF::Component
 {
-    ZEF_COMPONENT(BenchBodyComponent, BENCH_BODY_COMPONENT_MEMBERS)
+    ZEF_INLINE_COMPONENT(BenchBodyComponent, BENCH_BODY_COMPONENT_MEMBERS)
 };
 ZEF_REGISTER_COMPONENT(BenchBodyComponent);
 
@@ -27,7 +27,7 @@ ZEF_REGISTER_COMPONENT(BenchBodyComponent);
 
 class BenchTailComponent : public ZEF::Component
 {
-    ZEF_COMPONENT(BenchTailComponent, BENCH_TAIL_COMPONENT_MEMBERS)
+    ZEF_INLINE_COMPONENT(BenchTailComponent, BENCH_TAIL_COMPONENT_MEMBERS)
 };
 ZEF_REGISTER_COMPONENT(BenchTailComponent);
 

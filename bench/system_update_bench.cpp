@@ -20,7 +20,7 @@
 #define SYSTEM_BENCH_COMPONENT(NAME)                                                                         \
     class NAME : public ZEF::Component                                                                       \
     {                                                                                                        \
-        ZEF_COMPONENT(NAME, SYSTEM_BENCH_COMPONENT_MEMBERS)                                                  \
+        ZEF_INLINE_COMPONENT(NAME, SYSTEM_BENCH_COMPONENT_MEMBERS)                                           \
     };                                                                                                       \
     ZEF_REGISTER_COMPONENT(NAME)
 

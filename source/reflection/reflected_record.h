@@ -241,7 +241,8 @@ template <typename C> void CopyComponent(C& destination, const typename C::Compo
     visitor(#NAME, &KuvoReflectedSelf::NAME,                                                                 \
             []() -> decltype(auto) { return ::kuvo::meta::Describe(META, DESCRIPTION); });
 
-#define KUVO_IMPL_REFLECTION_BODY(CLASS, MEMBERS, FLAVOUR)                                                   \
+// The members, the class name and the visits, without the operations.
+#define KUVO_IMPL_REFLECTION_CORE(CLASS, MEMBERS, FLAVOUR)                                                   \
 public:                                                                                                      \
     MEMBERS(KUVO_IMPL_DECLARE_MEMBER)                                                                        \
     using KuvoReflectedSelf = CLASS;                                                                         \
@@ -260,7 +261,10 @@ public:                                                                         
     template <typename V> void VisitMembers(V&& visitor) const                                               \
     {                                                                                                        \
         ::kuvo::reflect::VisitMembersOf(*this, visitor);                                                     \
-    }                                                                                                        \
+    }
+
+#define KUVO_IMPL_REFLECTION_BODY(CLASS, MEMBERS, FLAVOUR)                                                   \
+    KUVO_IMPL_REFLECTION_CORE(CLASS, MEMBERS, FLAVOUR)                                                       \
     const std::vector<std::string>& GetMemberNames() override                                                \
     {                                                                                                        \
         return ::kuvo::reflect::MemberNames<CLASS>();                                                        \
@@ -336,3 +340,73 @@ public:                                                                         
     {                                                                                                        \
         return ::kuvo::reflect::SerializeField(*this, serializer, name);                                     \
     }
+
+// A component whose operations compile once, in one source file, instead of in every file that makes
+// one (each instantiates the whole generator over the member list): the class body declares them, and
+// KUVO_DEFINE_REFLECTED_COMPONENT(CLASS) in exactly one source file defines them. The first declared
+// operation is the class's key function, so its virtual table is emitted there as well.
+#define KUVO_DECLARED_REFLECTED_COMPONENT(CLASS, MEMBERS)                                                    \
+    KUVO_IMPL_REFLECTION_CORE(CLASS, MEMBERS, ::kuvo::reflect::ComponentFlavour)                             \
+    const std::vector<std::string>& GetMemberNames() override;                                               \
+    const std::vector<std::string>& GetSerializedMemberNames() override;                                     \
+    void SetValue(const std::string& name, const ::kuvo::CAnyValue& value) override;                         \
+    ::kuvo::CAnyValue GetValue(const std::string& name) override;                                            \
+    IMetaData GetMetaData(const std::string& name) override;                                                 \
+    VoidPtr GetVoidPtr(const std::string& name) override;                                                    \
+    ::kuvo::IConfigBase* GetMetaObject(const std::string& name) override;                                    \
+    void XmlSerialize(::kuvo::CXmlArchive* archive) override;                                                \
+    void Serialize(::network_utils::ISerializer* serializer) override;                                       \
+    void RegisterMemberNames() override;                                                                     \
+    void CopyFrom(const ComponentBase* other) override;                                                      \
+    bool SerializeField(::network_utils::ISerializer* serializer, const std::string& name) override;
+
+#define KUVO_DEFINE_REFLECTED_COMPONENT(CLASS)                                                               \
+    const std::vector<std::string>& CLASS::GetMemberNames()                                                  \
+    {                                                                                                        \
+        return ::kuvo::reflect::MemberNames<CLASS>();                                                        \
+    }                                                                                                        \
+    const std::vector<std::string>& CLASS::GetSerializedMemberNames()                                        \
+    {                                                                                                        \
+        return ::kuvo::reflect::SerializedNames<CLASS>();                                                    \
+    }                                                                                                        \
+    void CLASS::SetValue(const std::string& name, const ::kuvo::CAnyValue& value)                            \
+    {                                                                                                        \
+        ::kuvo::reflect::SetValue(*this, name, value);                                                       \
+    }                                                                                                        \
+    auto CLASS::GetValue(const std::string& name)->::kuvo::CAnyValue                                         \
+    {                                                                                                        \
+        return ::kuvo::reflect::GetValue(*this, name);                                                       \
+    }                                                                                                        \
+    auto CLASS::GetMetaData(const std::string& name)->IMetaData                                              \
+    {                                                                                                        \
+        return ::kuvo::reflect::GetMetaData(*this, name);                                                    \
+    }                                                                                                        \
+    auto CLASS::GetVoidPtr(const std::string& name)->VoidPtr                                                 \
+    {                                                                                                        \
+        return ::kuvo::reflect::GetVoidPtr(*this, name);                                                     \
+    }                                                                                                        \
+    auto CLASS::GetMetaObject(const std::string& name)->::kuvo::IConfigBase*                                 \
+    {                                                                                                        \
+        return ::kuvo::reflect::GetMetaObject(*this, name);                                                  \
+    }                                                                                                        \
+    void CLASS::XmlSerialize(::kuvo::CXmlArchive* archive)                                                   \
+    {                                                                                                        \
+        ::kuvo::reflect::XmlSerialize(*this, archive);                                                       \
+    }                                                                                                        \
+    void CLASS::Serialize(::network_utils::ISerializer* serializer)                                          \
+    {                                                                                                        \
+        ::kuvo::reflect::Serialize(*this, serializer);                                                       \
+    }                                                                                                        \
+    void CLASS::RegisterMemberNames()                                                                        \
+    {                                                                                                        \
+        ::kuvo::reflect::RegisterMemberNames<CLASS>();                                                       \
+    }                                                                                                        \
+    void CLASS::CopyFrom(const ComponentBase* other)                                                         \
+    {                                                                                                        \
+        ::kuvo::reflect::CopyComponent(*this, other);                                                        \
+    }                                                                                                        \
+    bool CLASS::SerializeField(::network_utils::ISerializer* serializer, const std::string& name)            \
+    {                                                                                                        \
+        return ::kuvo::reflect::SerializeField(*this, serializer, name);                                     \
+    }                                                                                                        \
+    static_assert(true, "")

@@ -19,7 +19,7 @@
 
 class CameraBoundComponent : public ZEF::Component
 {
-    ZEF_COMPONENT(CameraBoundComponent, CAMERA_BOUND_COMPONENT_MEMBERS)
+    ZEF_INLINE_COMPONENT(CameraBoundComponent, CAMERA_BOUND_COMPONENT_MEMBERS)
 };
 ZEF_REGISTER_COMPONENT(CameraBoundComponent);
 

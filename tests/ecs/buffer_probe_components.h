@@ -8,7 +8,7 @@
 
 class BufferProbeComponent : public ZEF::Component
 {
-    ZEF_COMPONENT(BufferProbeComponent, BUFFER_PROBE_COMPONENT_MEMBERS)
+    ZEF_INLINE_COMPONENT(BufferProbeComponent, BUFFER_PROBE_COMPONENT_MEMBERS)
     ~BufferProbeComponent() override { ++sDestroyed; }
     static inline int sDestroyed = 0;
 };
@@ -16,7 +16,7 @@ ZEF_REGISTER_COMPONENT(BufferProbeComponent);
 
 class BufferOtherProbeComponent : public ZEF::Component
 {
-    ZEF_COMPONENT(BufferOtherProbeComponent, BUFFER_PROBE_COMPONENT_MEMBERS)
+    ZEF_INLINE_COMPONENT(BufferOtherProbeComponent, BUFFER_PROBE_COMPONENT_MEMBERS)
     ~BufferOtherProbeComponent() override { ++sDestroyed; }
     static inline int sDestroyed = 0;
 };

@@ -14,7 +14,7 @@
 
 class ProbeAlphaComponent : public ZEF::Component
 {
-    ZEF_COMPONENT(ProbeAlphaComponent, PROBE_ALPHA_COMPONENT_MEMBERS)
+    ZEF_INLINE_COMPONENT(ProbeAlphaComponent, PROBE_ALPHA_COMPONENT_MEMBERS)
 };
 ZEF_REGISTER_COMPONENT(ProbeAlphaComponent);
 
@@ -22,7 +22,7 @@ ZEF_REGISTER_COMPONENT(ProbeAlphaComponent);
 
 class ProbeBetaComponent : public ZEF::Component
 {
-    ZEF_COMPONENT(ProbeBetaComponent, PROBE_BETA_COMPONENT_MEMBERS)
+    ZEF_INLINE_COMPONENT(ProbeBetaComponent, PROBE_BETA_COMPONENT_MEMBERS)
 };
 ZEF_REGISTER_COMPONENT(ProbeBetaComponent);
 
@@ -31,6 +31,6 @@ ZEF_REGISTER_COMPONENT(ProbeBetaComponent);
 
 class ProbeOwnerComponent : public ZEF::Component
 {
-    ZEF_COMPONENT(ProbeOwnerComponent, PROBE_OWNER_COMPONENT_MEMBERS)
+    ZEF_INLINE_COMPONENT(ProbeOwnerComponent, PROBE_OWNER_COMPONENT_MEMBERS)
 };
 ZEF_REGISTER_COMPONENT(ProbeOwnerComponent);

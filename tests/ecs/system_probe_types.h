@@ -21,7 +21,7 @@
 
 class SystemProbeComponent : public ZEF::Component
 {
-    ZEF_COMPONENT(SystemProbeComponent, SYSTEM_PROBE_COMPONENT_MEMBERS)
+    ZEF_INLINE_COMPONENT(SystemProbeComponent, SYSTEM_PROBE_COMPONENT_MEMBERS)
     ~SystemProbeComponent() override { ++sDestroyed; }
     static inline int sDestroyed = 0;
 };
@@ -29,13 +29,13 @@ ZEF_REGISTER_COMPONENT(SystemProbeComponent);
 
 class SystemOtherProbeComponent : public ZEF::Component
 {
-    ZEF_COMPONENT(SystemOtherProbeComponent, SYSTEM_PROBE_COMPONENT_MEMBERS)
+    ZEF_INLINE_COMPONENT(SystemOtherProbeComponent, SYSTEM_PROBE_COMPONENT_MEMBERS)
 };
 ZEF_REGISTER_COMPONENT(SystemOtherProbeComponent);
 
 class SystemPeriodicProbeComponent : public ZEF::Component
 {
-    ZEF_COMPONENT(SystemPeriodicProbeComponent, SYSTEM_PROBE_COMPONENT_MEMBERS)
+    ZEF_INLINE_COMPONENT(SystemPeriodicProbeComponent, SYSTEM_PROBE_COMPONENT_MEMBERS)
 };
 ZEF_REGISTER_COMPONENT(SystemPeriodicProbeComponent);
 
