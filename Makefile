@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps configure clean
+.PHONY: run test build deps configure clean sanitize tsan
 
 deps:
 	@bash scripts/install-deps.sh
@@ -22,3 +22,24 @@ test: build
 
 clean:
 	@rm -rf $(BUILD_DIR)
+
+# The tests under the sanitizers, each build in a folder of its own (CI runs `make test` only). The
+# suppression files hold the graphics driver's own findings, never ours.
+SANITIZER_FILES := $(CURDIR)/tests/sanitizers
+SANITIZER_ENV := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1 \
+	LSAN_OPTIONS=suppressions=$(SANITIZER_FILES)/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	TSAN_OPTIONS=suppressions=$(SANITIZER_FILES)/tsan.supp:halt_on_error=1:second_deadlock_stack=1
+
+sanitize: deps
+	@cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVEK_BENCH=OFF \
+		"-DTOLVEK_SANITIZERS=address;undefined" >/dev/null
+	@$(SANITIZER_ENV) cmake --build build-sanitize -j $(JOBS)
+	@cd build-sanitize && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+tsan: deps
+	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVEK_BENCH=OFF \
+		-DTOLVEK_SANITIZERS=thread >/dev/null
+	@$(SANITIZER_ENV) cmake --build build-tsan -j $(JOBS)
+	@cd build-tsan && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)

@@ -5,14 +5,16 @@
 // name, byte-wise) and initialises them. UpdateSystems runs every system's pass in that order once a frame.
 //
 // Systems are function-local statics of their auto-creators and live until the process ends; the manager
-// owns neither them nor the auto-creators. Nothing here takes a lock: creation runs on the world-loading
-// thread while no system updates, the frame's update on the main thread.
+// owns the auto-creators it made (RegisterSystem, so the process-wide manager frees them at exit) but
+// neither the systems nor auto-creators handed to AddAutoCreator. Nothing here takes a lock: creation runs on
+// the world-loading thread while no system updates, the frame's update on the main thread.
 
 #include "component_framework/component_updator.h"
 #include "utils/logger/logger.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,8 +55,12 @@ public:
     SystemManager(const SystemManager&) = delete;
     SystemManager& operator=(const SystemManager&) = delete;
 
-    // Appends a new auto-creator of S to the list, at S's place in the fixed creation order.
-    template <typename S> void RegisterSystem() { AddAutoCreator(new TSystemAutoCreator<S>()); }
+    // Appends a new auto-creator of S, owned by the manager, at S's place in the fixed creation order.
+    template <typename S> void RegisterSystem()
+    {
+        mOwnedAutoCreators.push_back(std::make_unique<TSystemAutoCreator<S>>());
+        AddAutoCreator(mOwnedAutoCreators.back().get());
+    }
     // Puts the auto-creator at its name's place in the creation order; names outside it go last, in
     // registration order. The manager never deletes it.
     void AddAutoCreator(ISystemAutoCreator* creator);
@@ -89,6 +95,7 @@ public:
 
 private:
     std::vector<ISystemAutoCreator*> mAutoCreators;
+    std::vector<std::unique_ptr<ISystemAutoCreator>> mOwnedAutoCreators;
     std::vector<SystemUpdatorBase*> mSystems;
     // Entry t: the position in update order of the system of type id t (0 for ids without a system).
     // Built by the first SortComponentsByUpdateOrder and kept.

@@ -8,6 +8,8 @@
 // ARC_TYPE::ToString(value) gives the value's name ("" for a value without one);
 // ARC_TYPE::FromString(text) gives the value of the exactly equal name, or logs
 // "Enum ( ARC_TYPE)::FromString - couldnt cast string (<text>) to enum" and gives 0.
+// The underlying type is int, so every int (one read from a save outside the table, too) is a value
+// of the type; such a value simply has no name.
 
 #include "utils/any/value_type_info.h"
 
@@ -33,7 +35,7 @@ int EnumFromString(const EnumName* names, std::size_t count, const char* scope, 
 
 #define KUVO_ENUM_TABLE(SCOPE, VALUES)                                                                       \
     namespace SCOPE {                                                                                        \
-    enum Enum { VALUES(KUVO_IMPL_ENUMERATOR) };                                                              \
+    enum Enum : int { VALUES(KUVO_IMPL_ENUMERATOR) };                                                        \
     inline constexpr ::kuvo::impl::EnumName kNames[] = {VALUES(KUVO_IMPL_ENUM_NAME)};                        \
     inline std::string ToString(Enum value)                                                                  \
     {                                                                                                        \

@@ -337,11 +337,8 @@ void UpdateAllTweens(float dt)
     static std::vector<GTween*> pass;
     static std::vector<GTween*> dead;
     // A listener may delete other tweens during the pass: step and delete only those still alive.
-    const auto is_alive = [](GTween* tween) {
-        const std::vector<GTween*>& live = GTween::GetList();
-        return std::find(live.begin(), live.end(), tween) != live.end();
-    };
-    pass = GTween::GetList();
+    const auto is_alive = [](GTween* tween) { return GTween::IsListed(tween); };
+    GTween::GetList(pass);
     for (GTween* tween : pass) {
         if (!is_alive(tween)) {
             continue;
@@ -379,7 +376,7 @@ void ForgetTweensOf(const void* object)
 
 bool TweenIsTweening(const void* object)
 {
-    const std::vector<GTween*>& tweens = GTween::GetList();
+    const std::vector<GTween*> tweens = GTween::GetList();
     return std::any_of(tweens.begin(), tweens.end(),
                        [object](GTween* tween) { return tween->HasObject(object); });
 }

@@ -1,0 +1,9 @@
+# TOLVEK_SANITIZERS: the checks every target is built with, as a list for -fsanitize= ("address;undefined"
+# for `make sanitize`, "thread" for `make tsan`); empty in the normal build.
+set(TOLVEK_SANITIZERS "" CACHE STRING "Sanitizers for every target (address;undefined or thread)")
+if(TOLVEK_SANITIZERS)
+    list(JOIN TOLVEK_SANITIZERS "," tolvek_sanitizer_list)
+    # A finding stops the program, so the test that met it fails.
+    add_compile_options(-fsanitize=${tolvek_sanitizer_list} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=${tolvek_sanitizer_list})
+endif()
