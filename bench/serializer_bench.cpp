@@ -2,7 +2,7 @@
 // members, one nested record, two ranges). The member-by-member copy of the same record is the
 // baseline: it visits the same list without encoding anything.
 
-#include "gameplay_utils/config_explosion.h"
+#include "grid/cells/config_explosion.h"
 #include "reflection/serializer.h"
 #include "reflection/xml_member.h"
 #include "utils/xml/xml_parser.h"

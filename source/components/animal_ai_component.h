@@ -4,7 +4,7 @@
 #include "component_framework/component.h"
 #include "component_framework/component_registration.h"
 #include "gameplay_utils/animal_ai_state.h"
-#include "gameplay_utils/config_explosion.h"
+#include "grid/cells/config_explosion.h"
 #include "grid/cells/serialize_material.h"
 #include "utils/any/math_value_types.h"
 

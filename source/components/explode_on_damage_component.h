@@ -3,7 +3,7 @@
 
 #include "component_framework/component.h"
 #include "component_framework/component_registration.h"
-#include "gameplay_utils/config_explosion.h"
+#include "grid/cells/config_explosion.h"
 
 #define EXPLODE_ON_DAMAGE_COMPONENT_MEMBERS(X)                                                               \
     X(float, explode_on_death_percent, 1.0f, kuvo::meta::Range(0.0f, 1.0f),                                  \

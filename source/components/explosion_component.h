@@ -4,7 +4,7 @@
 
 #include "component_framework/component.h"
 #include "component_framework/component_registration.h"
-#include "gameplay_utils/config_explosion.h"
+#include "grid/cells/config_explosion.h"
 #include "reflection/enum_tables.h"
 
 #define EXPLOSION_COMPONENT_MEMBERS(X)                                                                       \

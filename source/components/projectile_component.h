@@ -4,11 +4,11 @@
 
 #include "component_framework/component.h"
 #include "component_framework/component_registration.h"
-#include "gameplay_utils/config_damage_critical.h"
 #include "gameplay_utils/config_damages_by_type.h"
-#include "gameplay_utils/config_explosion.h"
 #include "gameplay_utils/config_gun_action_info.h"
 #include "gameplay_utils/projectile_triggers.h"
+#include "grid/cells/config_damage_critical.h"
+#include "grid/cells/config_explosion.h"
 #include "reflection/enum_tables.h"
 #include "reflection/xml_member.h"
 

@@ -3,7 +3,7 @@
 // its bytes, never allocate for a size the bytes cannot hold, and must report a stream it could not
 // read whole as failed. Built and run by scripts/fuzz-serial.sh, not by the normal build.
 
-#include "gameplay_utils/config_explosion.h"
+#include "grid/cells/config_explosion.h"
 #include "reflection/reflected_record.h"
 #include "reflection/serializer.h"
 

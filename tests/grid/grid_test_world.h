@@ -2,12 +2,12 @@
 // A small world for cell tests: creation allowed in its chunk map, a frame number the test sets, and
 // the marks and releases that cells ask for, recorded.
 
-#include "gameplay_utils/config_explosion.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
+#include "grid/cells/config_explosion.h"
 #include "grid/core/grid_chunk_map.h"
-#include "grid/world/grid_world.h"
 #include "grid/core/igrid_world.h"
+#include "grid/world/grid_world.h"
 #include "utils/xml/xml_parser.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "gameplay_utils/config_damage_critical.h"
 #include "gameplay_utils/config_damages_by_type.h"
-#include "gameplay_utils/config_explosion.h"
+#include "grid/cells/config_damage_critical.h"
+#include "grid/cells/config_explosion.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>

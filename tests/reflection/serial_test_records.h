@@ -3,7 +3,7 @@
 // base (enabled flag, tag mask, the header in the binary stream and the base part in XML), a tag
 // registry, and a record with one member of every kind the XML and binary forms know.
 
-#include "gameplay_utils/config_damage_critical.h"
+#include "grid/cells/config_damage_critical.h"
 #include "reflection/enum_tables.h"
 #include "reflection/reflected_record.h"
 

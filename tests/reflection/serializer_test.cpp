@@ -1,10 +1,10 @@
 // The binary stream: golden bytes of every primitive and member form, the component header, record
 // round trips, and a loader that fails (with a logged error for sizes) instead of trusting the stream.
 
-#include "gameplay_utils/config_explosion.h"
-#include "support/log_capture.h"
+#include "grid/cells/config_explosion.h"
 #include "reflection/serializer.h"
 #include "serial_test_records.h"
+#include "support/log_capture.h"
 
 #include <cmath>
 #include <cstdint>

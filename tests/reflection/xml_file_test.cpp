@@ -2,7 +2,7 @@
 // that cannot be read, and saves that fail and say so while the previous file stays.
 
 #include "../zoru/vfs_test_folder.h"
-#include "gameplay_utils/config_explosion.h"
+#include "grid/cells/config_explosion.h"
 #include "reflection/xml_file.h"
 #include "serial_test_records.h"
 #include "zoru/fileio/xml_file_io_vfs.h"

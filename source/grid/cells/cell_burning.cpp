@@ -1,8 +1,8 @@
 // Burning: the ignition roll, the burning step of liquids, gases and solids (flames, smoke, running out
 // of oxygen, explosions) and the spreading of fire to neighbours.
-#include "gameplay_utils/config_explosion.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
+#include "grid/cells/config_explosion.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/core/igrid_world.h"
 #include "utils/random/random.h"

@@ -9,7 +9,7 @@
 // handlers of material_xml.h. XmlSerialize runs the generated visit and then the few rules that tie
 // members together (see CellData::XmlSerialize).
 
-#include "gameplay_utils/config_explosion.h"
+#include "grid/cells/config_explosion.h"
 #include "grid/cells/cosmetic_particle_config.h"
 #include "grid/cells/material_xml.h"
 #include "reflection/enum_tables.h"

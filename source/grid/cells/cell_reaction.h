@@ -2,7 +2,7 @@
 // CellReaction: one reaction between materials. While the document is read a reaction carries the
 // material names (CellReactionDef); the registered copy holds type ids only.
 
-#include "gameplay_utils/config_explosion.h"
+#include "grid/cells/config_explosion.h"
 #include "reflection/xml_archive.h"
 
 #include <array>

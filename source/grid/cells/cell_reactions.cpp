@@ -1,10 +1,10 @@
 // Reactions between a cell and its neighbours: slow reactions (full updates), fast reactions (every
 // update), required reactions (a material that changes when a neighbour it needs is missing) and the
 // burning cell that reacts as fire.
-#include "gameplay_utils/config_explosion.h"
 #include "grid/cells/cell.h"
-#include "grid/cells/cell_reaction.h"
 #include "grid/cells/cell_factory.h"
+#include "grid/cells/cell_reaction.h"
+#include "grid/cells/config_explosion.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/core/igrid_world.h"
 

@@ -5,7 +5,7 @@
 // passes (FlushQueued). Each area has its own random state and its own chunk-map view, so areas of one
 // checkerboard parity can run on different threads.
 
-#include "gameplay_utils/config_explosion.h"
+#include "grid/cells/config_explosion.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/core/igrid_world.h"
 

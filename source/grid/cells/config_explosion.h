@@ -3,7 +3,7 @@
 // cells around it, how it throws bodies and creatures, how exploding solid cells behave, its sound and
 // delay, and five run-time fields that the explosion code fills in (never saved).
 
-#include "gameplay_utils/config_damage_critical.h"
+#include "grid/cells/config_damage_critical.h"
 #include "reflection/reflected_record.h"
 #include "utils/math/value_range.h"
 #include "utils/math/vector2.h"

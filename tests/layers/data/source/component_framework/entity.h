@@ -1,0 +1,2 @@
+#pragma once
+#include "grid/cells/material.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "component_framework/entity.h"
+#include "grid/cells/cell.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "components/thing.h"
+#include "utils/base.h"
