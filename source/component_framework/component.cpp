@@ -1,7 +1,6 @@
 #include "component_framework/component.h"
 
 #include "component_framework/component_registry.h"
-#include "component_framework/entity_manager.h"
 #include "component_framework/event_manager.h"
 #include "component_framework/tag_manager.h"
 #include "reflection/serializer.h"

@@ -1,6 +1,5 @@
 #include "component_framework/entity.h"
 
-#include "component_framework/entity_manager.h"
 #include "component_framework/tag_manager.h"
 #include "utils/logger/logger.h"
 

@@ -439,15 +439,3 @@ ZEF::EntityManager* GetGlobalEntityManager()
 {
     return gEntityManager;
 }
-
-TagManager* GetComponentTagManager()
-{
-    static TagManager* manager = new TagManager("ComponentTagManager"); // lives until the program ends
-    return manager;
-}
-
-TagManager* GetEntityTagManager()
-{
-    static TagManager* manager = new TagManager("EntityTagManager"); // lives until the program ends
-    return manager;
-}

@@ -15,22 +15,11 @@
 #include <string>
 #include <vector>
 
-class TagManager;
-
 namespace ZEF {
 
 class Component;
 class ComponentBufferBase;
 class EventManager;
-
-// Types of the entity events: what ZEF::EventManager::SendEvent hands its listeners.
-enum EntityEventType : int32_t {
-    kEventEntityDestroyed = 2,
-    kEventComponentAdded = 3,
-    kEventComponentAboutToBeRemoved = 4,
-    kEventComponentEnabledChanged = 5,
-    kEventEntityAboutToBeDestroyed = 6,
-};
 
 // The iterator over one entity's components of type C, stepped until it returns null.
 template <typename C> struct ComponentIterator
@@ -165,7 +154,4 @@ Entity* FindClosestEntity(const std::vector<Entity*>& candidates, const kuvo::ma
 // Creates the event manager, the entity manager and the two tag managers (first call only); with
 // create_systems, has the system manager create every system; computes and logs the schema hash.
 void InitEntitySystem(bool create_systems);
-ZEF::EventManager* GetGlobalEventManager();
 ZEF::EntityManager* GetGlobalEntityManager();
-TagManager* GetComponentTagManager();
-TagManager* GetEntityTagManager();

@@ -3,7 +3,7 @@
 // listeners that registered for the event's type with the one ZEF::EventManager.
 //
 // Types: 2 entity destroyed, 3 component added, 4 component about to be removed, 5 component enabled
-// changed, 6 entity about to be destroyed (ZEF::EntityEventType in entity_manager.h). For 2 and 6 only
+// changed, 6 entity about to be destroyed (ZEF::EntityEventType). For 2 and 6 only
 // the type and the entity are meaningful.
 //
 // A listener claims an event by returning true from HandleEvent, which ends its delivery. The manager
@@ -18,6 +18,15 @@ namespace ZEF {
 
 class Entity;
 class Component;
+
+// Types of the entity events: what ZEF::EventManager::SendEvent hands its listeners.
+enum EntityEventType : int32_t {
+    kEventEntityDestroyed = 2,
+    kEventComponentAdded = 3,
+    kEventComponentAboutToBeRemoved = 4,
+    kEventComponentEnabledChanged = 5,
+    kEventEntityAboutToBeDestroyed = 6,
+};
 
 struct EntityEvent
 {
@@ -62,3 +71,6 @@ private:
 };
 
 } // namespace ZEF
+
+// The process-wide event manager, made by InitEntitySystem (entity_manager.h); null before.
+ZEF::EventManager* GetGlobalEventManager();

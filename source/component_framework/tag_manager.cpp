@@ -56,3 +56,15 @@ bool TagManager::HasTag(uint64_t mask, const std::string& tag) const
     const uint64_t bit = FindTag(tag);
     return bit != 0 && (mask & bit) == bit;
 }
+
+TagManager* GetComponentTagManager()
+{
+    static TagManager* manager = new TagManager("ComponentTagManager"); // lives until the program ends
+    return manager;
+}
+
+TagManager* GetEntityTagManager()
+{
+    static TagManager* manager = new TagManager("EntityTagManager"); // lives until the program ends
+    return manager;
+}

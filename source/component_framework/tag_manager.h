@@ -1,7 +1,7 @@
 #pragma once
 // TagManager: translates tag names into bits of 64-bit masks. Bits are given out in the order names are
 // first used in a run, at most 64 per manager; names are never removed. Two process-wide instances
-// exist: "EntityTagManager" and "ComponentTagManager" (entity_manager.h gives them out). Files store tag
+// exist: "EntityTagManager" and "ComponentTagManager" (the two accessors below). Files store tag
 // names, never bits. No locks: one thread at a time, like the entity manager.
 
 #include <cstdint>
@@ -36,6 +36,10 @@ private:
     uint32_t mMaxTagCount = kMaxTagCount;
     std::string mName;
 };
+
+// The two process-wide tag managers, made on first use; they live until the program ends.
+TagManager* GetComponentTagManager();
+TagManager* GetEntityTagManager();
 
 // Calls function on each comma-separated name of text, in order, skipping empty pieces.
 template <typename F> void ForEachTagName(const std::string& text, F&& function)
