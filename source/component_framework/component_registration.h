@@ -10,6 +10,8 @@
 #include "component_framework/component_buffer.h"
 #include "component_framework/component_registry.h"
 
+#include <string_view>
+
 // The type's component factory: a new heap component with its default values.
 template <typename C> ZEF::Component* NewComponent()
 {
@@ -43,7 +45,11 @@ template <typename C> ComponentTypeRegistrar<C>* RegisterComponentType(const std
     return &registrar;
 }
 
+// The registered name is the class's name constant; a class that inherits another's constant instead of
+// declaring its own (ZEF_COMPONENT) would register under the wrong name, so that does not compile.
 #define ZEF_REGISTER_COMPONENT(CLASS)                                                                        \
+    static_assert(std::string_view(CLASS::kClassName) == #CLASS,                                             \
+                  #CLASS " must declare itself with ZEF_COMPONENT");                                         \
     namespace {                                                                                              \
     [[maybe_unused]] ComponentTypeRegistrar<CLASS>* const kComponentRegistrationAnchor_##CLASS =             \
         RegisterComponentType<CLASS>(GetComponentName<CLASS>());                                             \

@@ -11,12 +11,9 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <cxxabi.h>
 #include <map>
 #include <memory>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 namespace ZEF {
@@ -28,17 +25,10 @@ class EventManager;
 
 // [SECTION] Names
 
-// The registered name of component type C: the platform's readable class name without "class ".
+// The registered name of component type C: the class's own name constant (ZEF_COMPONENT declares it).
 template <typename C> std::string GetComponentName()
 {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(typeid(C).name(), nullptr, nullptr, &status), std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : typeid(C).name();
-    if (name.size() > 6 && name.compare(0, 5, "class") == 0) {
-        name.erase(0, 6);
-    }
-    return name;
+    return C::kClassName;
 }
 
 // [SECTION] Registry

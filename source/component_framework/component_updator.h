@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace ZEF {
@@ -55,11 +56,21 @@ protected:
     int32_t mComponentTypeId = 0;
 };
 
-// "class " followed by the class name of T; the text lives as long as the program.
+// The readable class name of a platform type name (typeid(T).name()); the name as it is when it cannot
+// be read back.
+std::string DemangledClassName(const char* type_name);
+
+// "class " followed by the class name of T; the text lives as long as the program. A component has the
+// text as its own constant; a system declares no name, so its class name is read back from the
+// platform's type name.
 template <typename T> const char* ClassNameWithPrefix()
 {
-    static const std::string name = "class " + GetComponentName<T>();
-    return name.c_str();
+    if constexpr (requires { T::kReadableTypeName; }) {
+        return T::kReadableTypeName;
+    } else {
+        static const std::string name = "class " + DemangledClassName(typeid(T).name());
+        return name.c_str();
+    }
 }
 
 template <typename C, typename S, int N>

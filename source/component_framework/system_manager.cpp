@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <cxxabi.h>
 #include <iterator>
+#include <memory>
 
 namespace ZEF {
 
@@ -277,6 +280,14 @@ void SystemManager::SetComponentBufferOfType(int32_t type_id, ComponentBufferBas
             system->SetComponentBuffer(buffer);
         }
     }
+}
+
+std::string DemangledClassName(const char* type_name)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type_name, nullptr, nullptr, &status), std::free);
+    return status == 0 && demangled ? demangled.get() : type_name;
 }
 
 } // namespace ZEF
