@@ -76,32 +76,13 @@ struct MessageFlavour
 // The body of a message type: its fields, its name and the by-name operations over the field list.
 // clang-format off
 #define ZEF_MESSAGE(CLASS, FIELDS)                                                                           \
-public:                                                                                                      \
-    FIELDS(ZEF_IMPL_DECLARE_MESSAGE_FIELD)                                                                   \
-    using KuvoReflectedSelf = CLASS;                                                                         \
-    using KuvoReflectionFlavour = ::ZEF::impl::MessageFlavour;                                               \
-    static constexpr const char* kClassName = #CLASS;                                                        \
-    template <typename V> static void VisitMemberList([[maybe_unused]] V&& visitor)                          \
-    {                                                                                                        \
-        FIELDS(KUVO_IMPL_VISIT_MEMBER)                                                                       \
-    }                                                                                                        \
+    KUVO_IMPL_MEMBER_LIST(CLASS, FIELDS, ZEF_IMPL_DECLARE_MESSAGE_FIELD, ::ZEF::impl::MessageFlavour)        \
     std::string GetName() const override { return kClassName; }                                              \
     void XmlSerialize(::kuvo::CXmlArchive& archive) override                                                 \
     {                                                                                                        \
         ::kuvo::reflect::XmlSerialize(*this, &archive);                                                      \
     }                                                                                                        \
-    void SetValue(const std::string& name, const ::kuvo::CAnyValue& value) override                          \
-    {                                                                                                        \
-        ::kuvo::reflect::SetValue(*this, name, value);                                                       \
-    }                                                                                                        \
-    ::kuvo::CAnyValue GetValue(const std::string& name) override                                             \
-    {                                                                                                        \
-        return ::kuvo::reflect::GetValue(*this, name);                                                       \
-    }                                                                                                        \
-    IMetaData GetMetaData(const std::string& name) override                                                  \
-    {                                                                                                        \
-        return ::kuvo::reflect::GetMetaData(*this, name);                                                    \
-    }
+    KUVO_IMPL_BY_NAME_OPERATIONS
 // clang-format on
 
 // A message type that nothing reads but its name: an IMessage with the class name.

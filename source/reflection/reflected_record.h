@@ -241,18 +241,38 @@ template <typename C> void CopyComponent(C& destination, const typename C::Compo
     visitor(#NAME, &KuvoReflectedSelf::NAME,                                                                 \
             []() -> decltype(auto) { return ::kuvo::meta::Describe(META, DESCRIPTION); });
 
-// The members, the class name and the visits, without the operations.
-#define KUVO_IMPL_REFLECTION_CORE(CLASS, MEMBERS, FLAVOUR)                                                   \
+// The part every generated body shares (records, components, messages): the members, declared by
+// DECLARE in list order, the class name and the visit over the list.
+#define KUVO_IMPL_MEMBER_LIST(CLASS, MEMBERS, DECLARE, FLAVOUR)                                              \
 public:                                                                                                      \
-    MEMBERS(KUVO_IMPL_DECLARE_MEMBER)                                                                        \
+    MEMBERS(DECLARE)                                                                                         \
     using KuvoReflectedSelf = CLASS;                                                                         \
     using KuvoReflectionFlavour = FLAVOUR;                                                                   \
     static constexpr const char* kClassName = #CLASS;                                                        \
     /* visitor(name, pointer to member, metadata builder), in declaration order */                           \
-    template <typename V> static void VisitMemberList(V&& visitor)                                           \
+    template <typename V> static void VisitMemberList([[maybe_unused]] V&& visitor)                          \
     {                                                                                                        \
         MEMBERS(KUVO_IMPL_VISIT_MEMBER)                                                                      \
+    }
+
+// Set, get and describe a member by its name (records, components and messages).
+#define KUVO_IMPL_BY_NAME_OPERATIONS                                                                         \
+    void SetValue(const std::string& name, const ::kuvo::CAnyValue& value) override                          \
+    {                                                                                                        \
+        ::kuvo::reflect::SetValue(*this, name, value);                                                       \
     }                                                                                                        \
+    ::kuvo::CAnyValue GetValue(const std::string& name) override                                             \
+    {                                                                                                        \
+        return ::kuvo::reflect::GetValue(*this, name);                                                       \
+    }                                                                                                        \
+    IMetaData GetMetaData(const std::string& name) override                                                  \
+    {                                                                                                        \
+        return ::kuvo::reflect::GetMetaData(*this, name);                                                    \
+    }
+
+// The members, the class name and the visits, without the operations.
+#define KUVO_IMPL_REFLECTION_CORE(CLASS, MEMBERS, FLAVOUR)                                                   \
+    KUVO_IMPL_MEMBER_LIST(CLASS, MEMBERS, KUVO_IMPL_DECLARE_MEMBER, FLAVOUR)                                 \
     /* visitor(name, member, metadata builder), in declaration order */                                      \
     template <typename V> void VisitMembers(V&& visitor)                                                     \
     {                                                                                                        \
@@ -265,6 +285,7 @@ public:                                                                         
 
 #define KUVO_IMPL_REFLECTION_BODY(CLASS, MEMBERS, FLAVOUR)                                                   \
     KUVO_IMPL_REFLECTION_CORE(CLASS, MEMBERS, FLAVOUR)                                                       \
+    KUVO_IMPL_BY_NAME_OPERATIONS                                                                             \
     const std::vector<std::string>& GetMemberNames() override                                                \
     {                                                                                                        \
         return ::kuvo::reflect::MemberNames<CLASS>();                                                        \
@@ -272,18 +293,6 @@ public:                                                                         
     const std::vector<std::string>& GetSerializedMemberNames() override                                      \
     {                                                                                                        \
         return ::kuvo::reflect::SerializedNames<CLASS>();                                                    \
-    }                                                                                                        \
-    void SetValue(const std::string& name, const ::kuvo::CAnyValue& value) override                          \
-    {                                                                                                        \
-        ::kuvo::reflect::SetValue(*this, name, value);                                                       \
-    }                                                                                                        \
-    ::kuvo::CAnyValue GetValue(const std::string& name) override                                             \
-    {                                                                                                        \
-        return ::kuvo::reflect::GetValue(*this, name);                                                       \
-    }                                                                                                        \
-    IMetaData GetMetaData(const std::string& name) override                                                  \
-    {                                                                                                        \
-        return ::kuvo::reflect::GetMetaData(*this, name);                                                    \
     }                                                                                                        \
     VoidPtr GetVoidPtr(const std::string& name) override                                                     \
     {                                                                                                        \
