@@ -2,7 +2,6 @@
 #include "grid/core/image_map.h"
 #include "support/log_capture.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -10,9 +9,7 @@ namespace {
 
 std::string RepoColorTable(const std::string& name)
 {
-    return std::filesystem::weakly_canonical(std::string(TOLVEK_TEST_DATA) + "/../../../data/materials_gfx/" +
-                                             name)
-        .string();
+    return std::string(TOLVEK_DATA_DIR) + "/materials_gfx/" + name;
 }
 
 int Brightness(uint32_t color)

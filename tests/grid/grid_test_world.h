@@ -10,7 +10,6 @@
 #include "grid/world/grid_world.h"
 #include "utils/xml/xml_parser.h"
 
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,8 +99,7 @@ private:
 // The game's own materials document.
 inline std::string RepoMaterialsFile()
 {
-    return std::filesystem::weakly_canonical(std::string(TOLVEK_TEST_DATA) + "/../../../data/materials.xml")
-        .string();
+    return std::string(TOLVEK_DATA_DIR) + "/materials.xml";
 }
 
 // Reads a materials document held in memory into the factory.
