@@ -77,8 +77,10 @@ public:
     grid::CellData* GetFireCellData() const { return mFireCellData; }
 
     // [SECTION] Registration
-    // Registers one record (see the Part's rules: "air" only sets the air colour; a known name
-    // reloads; equal wang colours are reported).
+    // Registers one record and returns the one registered. "air" only sets the air colour and returns
+    // null. A known name reloads: the existing record takes the new values (its old owned settings are
+    // freed), so pointers to it stay valid. A wang colour equal to another material's is logged as an
+    // error and the record still registers. Every record joins its tags and "[*]".
     grid::CellData* AddCellData(grid::CellData* data);
     void AddToTag(const std::string& tag, grid::CellData* data);
     // Turns the material-name members into ids and reports a grey wang colour.
