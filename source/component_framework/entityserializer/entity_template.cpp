@@ -3,6 +3,7 @@
 #include "component_framework/component.h"
 #include "component_framework/component_registry.h"
 #include "component_framework/entity_manager.h"
+#include "component_framework/entityserializer/component_attribute_check.h"
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/entityserializer/file_access.h"
 #include "component_framework/tag_manager.h"
@@ -39,6 +40,55 @@ std::map<ZEF::EntityTypeID, EntityTemplate*>& TemplatesByTypeId()
 }
 
 ZEF::EntityTypeID gNextEntityTypeId = 1;
+
+// Nested "Entity" and "Base" elements below this depth are left out: real files nest a few levels, and
+// a file nesting without end must not exhaust the stack.
+constexpr int kMaxEntityNesting = 256;
+
+// What one read carries down through its nested entities and bases: the chain of files being read,
+// outermost first (a base naming one of them would loop), and how deep the reading stands.
+struct ReadContext
+{
+    std::vector<std::string> chain;
+    int depth = 0;
+    bool too_deep_reported = false;
+};
+
+std::string DescribeChain(const std::vector<std::string>& chain, const std::string& last)
+{
+    std::string text;
+    for (const std::string& file : chain) {
+        text += file + " -> ";
+    }
+    return text + last;
+}
+
+// One level deeper for the scope; Entered() is false beyond the limit, logged once per read.
+class NestingScope
+{
+public:
+    NestingScope(ReadContext& context, const std::string& file_name) : mContext(context)
+    {
+        ++mContext.depth;
+        if (!Entered() && !mContext.too_deep_reported) {
+            mContext.too_deep_reported = true;
+            logger_error << "Error! Entity file " << file_name
+                         << " - Entity and Base elements nest deeper than " << kMaxEntityNesting
+                         << " levels; the deeper ones are left out\n";
+        }
+    }
+    NestingScope(const NestingScope&) = delete;
+    NestingScope& operator=(const NestingScope&) = delete;
+    ~NestingScope() { --mContext.depth; }
+
+    bool Entered() const { return mContext.depth <= kMaxEntityNesting; }
+
+private:
+    ReadContext& mContext;
+};
+
+void ReadEntityElement(EntityTemplate& receiver, const kuvo::CXmlNode* element, ReadContext& context);
+void MergeBaseInto(EntityTemplate& receiver, const kuvo::CXmlNode* base_element, ReadContext& context);
 
 bool HasAttribute(const kuvo::CXmlNode* node, const std::string& name)
 {
@@ -83,12 +133,6 @@ void ReadFlag(const kuvo::CXmlNode* node, const std::string& name, bool& flag)
     int value = flag ? 1 : 0;
     node->GetAttribute(name).ParseAs(value);
     flag = value != 0;
-}
-
-void ReadComponentElement(ZEF::Component* component, kuvo::CXmlNode* element)
-{
-    kuvo::CXmlArchive archive(element, kuvo::CXmlArchive::kRead);
-    component->XmlSerialize(&archive);
 }
 
 kuvo::CXmlNode* NewEntityElement(const std::string& name)
@@ -170,24 +214,62 @@ void EntityTemplate::MergeBase(EntityTemplate& receiver, kuvo::CXmlArchive* arch
 
 void EntityTemplate::ReadElement(const kuvo::CXmlNode* element)
 {
+    ReadContext context;
+    if (!mFileName.empty()) {
+        context.chain.push_back(mFileName);
+    }
+    ReadEntityElement(*this, element, context);
+}
+
+void EntityTemplate::MergeBaseElement(const kuvo::CXmlNode* base_element)
+{
+    ReadContext context;
+    if (!mFileName.empty()) {
+        context.chain.push_back(mFileName);
+    }
+    MergeBaseInto(*this, base_element, context);
+}
+
+// [SECTION] Reading elements and merging bases
+
+namespace {
+
+void ReadEntityAttributes(EntityTemplate& receiver, const kuvo::CXmlNode* element)
+{
     if (HasAttribute(element, "name")) {
-        mName = element->GetAttribute("name").ToString();
+        receiver.mName = element->GetAttribute("name").ToString();
     }
     if (HasAttribute(element, "tags")) {
-        ForEachTagName(element->GetAttribute("tags").ToString(),
-                       [this](const std::string& piece) { mTags.push_back(TrimBlanks(piece)); });
+        ForEachTagName(element->GetAttribute("tags").ToString(), [&receiver](const std::string& piece) {
+            receiver.mTags.push_back(TrimBlanks(piece));
+        });
     }
-    ReadFlag(element, "serialize", mSerialize);
+    ReadFlag(element, "serialize", receiver.mSerialize);
 
     for (int i = 0; i < element->GetChildCount(); ++i) {
         kuvo::CXmlNode* child = element->GetChild(i);
         if (child->GetName() == "_Transform") {
             kuvo::CXmlArchive archive(child, kuvo::CXmlArchive::kRead);
-            XmlSerializeTransform(mTransform, &archive);
+            XmlSerializeTransform(receiver.mTransform, &archive);
             break;
         }
     }
+}
 
+void ReadChildEntity(EntityTemplate& receiver, const kuvo::CXmlNode* element, ReadContext& context)
+{
+    const NestingScope scope(context, receiver.mFileName);
+    if (!scope.Entered()) {
+        return;
+    }
+    auto* child_template = new EntityTemplate(receiver.mFileName);
+    ReadEntityElement(*child_template, element, context);
+    receiver.mChildTemplates.push_back(child_template);
+}
+
+void ReadEntityElement(EntityTemplate& receiver, const kuvo::CXmlNode* element, ReadContext& context)
+{
+    ReadEntityAttributes(receiver, element);
     for (int i = 0; i < element->GetChildCount(); ++i) {
         kuvo::CXmlNode* child = element->GetChild(i);
         const std::string name = child->GetName();
@@ -195,41 +277,40 @@ void EntityTemplate::ReadElement(const kuvo::CXmlNode* element)
             continue;
         }
         if (name == "Base") {
-            MergeBaseElement(child);
+            MergeBaseInto(receiver, child, context);
             continue;
         }
         if (name == "Entity") {
-            auto* child_template = new EntityTemplate(mFileName);
-            child_template->ReadElement(child);
-            mChildTemplates.push_back(child_template);
+            ReadChildEntity(receiver, child, context);
             continue;
         }
         ZEF::Component* component = CreateComponentByName(name);
         if (!component) {
-            logger_error << "XML parsing error in " << mFileName
+            logger_error << "XML parsing error in " << receiver.mFileName
                          << " - Couldn't create component by the name of: " << name << "\n";
             continue;
         }
-        ReadComponentElement(component, child);
-        mComponents.push_back(component);
+        ReadCheckedComponentElement(component, child, receiver.mFileName);
+        receiver.mComponents.push_back(component);
     }
 }
 
-void EntityTemplate::MergeBaseElement(const kuvo::CXmlNode* base_element)
+// The n-th component (from 0) of the type among the base's components, or null.
+ZEF::Component* FindBaseComponent(const EntityTemplate& base, int32_t type_id, int32_t index)
 {
-    const std::string base_file =
-        HasAttribute(base_element, "file") ? base_element->GetAttribute("file").ToString() : std::string();
-    AddUnique(mSourceFiles, base_file);
-
-    EntityTemplate base(base_file);
-    if (kuvo::CXmlNode* root = ParseEntityFile(base_file)) {
-        base.ReadElement(root);
-        kuvo::CXmlNode::FreeNode(root);
+    int32_t count = 0;
+    for (ZEF::Component* component : base.mComponents) {
+        if (component->GetTypeId() == type_id && count++ == index) {
+            return component;
+        }
     }
-    for (const std::string& tag : base.mTags) {
-        AddUnique(mTags, tag);
-    }
+    return nullptr;
+}
 
+// The "Base" element's children override the members of the base's components, by type and index.
+void OverrideBaseComponents(EntityTemplate& receiver, const EntityTemplate& base,
+                            const kuvo::CXmlNode* base_element)
+{
     std::map<int32_t, int32_t> seen_per_type;
     for (int i = 0; i < base_element->GetChildCount(); ++i) {
         kuvo::CXmlNode* child = base_element->GetChild(i);
@@ -239,30 +320,79 @@ void EntityTemplate::MergeBaseElement(const kuvo::CXmlNode* base_element)
         }
         const int32_t type_id = ComponentTypeIdTable::Get().FindTypeId(name);
         const int32_t index = seen_per_type[type_id]++;
-        ZEF::Component* match = nullptr;
-        int32_t count = 0;
-        for (ZEF::Component* component : base.mComponents) {
-            if (component->GetTypeId() == type_id && count++ == index) {
-                match = component;
-                break;
-            }
-        }
+        ZEF::Component* match = FindBaseComponent(base, type_id, index);
         if (!match) {
-            logger_error << "Warning! Component (" << mSourceFiles.front() << ") of typename '" << name
-                         << "' at index " << index << " could not be found when deserializing base from '"
-                         << base_file << "'."
+            logger_error << "Warning! Component (" << receiver.mSourceFiles.front() << ") of typename '"
+                         << name << "' at index " << index
+                         << " could not be found when deserializing base from '" << base.mFileName << "'."
                          << "\n";
             continue;
         }
-        ReadComponentElement(match, child);
-    }
-
-    mComponents.insert(mComponents.end(), base.mComponents.begin(), base.mComponents.end());
-    base.mComponents.clear();
-    for (const std::string& source : base.mSourceFiles) {
-        AddUnique(mSourceFiles, source);
+        ReadCheckedComponentElement(match, child, receiver.mFileName);
     }
 }
+
+// Whether the base file is already being read further up the chain, which would loop without end
+// (logged with the chain).
+bool BaseLoops(const std::string& base_file, const ReadContext& context)
+{
+    if (std::find(context.chain.begin(), context.chain.end(), base_file) == context.chain.end()) {
+        return false;
+    }
+    logger_error << "Error! Entity file base chain loops: " << DescribeChain(context.chain, base_file)
+                 << " - the looping base is left out\n";
+    return true;
+}
+
+// Reads the base file into `base`; false (logged once, whatever the "Base" element holds) when it does
+// not exist.
+bool ReadBaseFile(EntityTemplate& base, const std::string& from_file, ReadContext& context)
+{
+    const std::string& base_file = base.mFileName;
+    if (!ZEF::impl::EntityFiles().DoesExist(base_file)) {
+        logger_error << "Error! Couldn't load base entity file: '" << base_file << "' named in " << from_file
+                     << " - because the file doesn't exist\n";
+        return false;
+    }
+    if (kuvo::CXmlNode* root = ParseEntityFile(base_file)) {
+        context.chain.push_back(base_file);
+        ReadEntityElement(base, root, context);
+        context.chain.pop_back();
+        kuvo::CXmlNode::FreeNode(root);
+    }
+    return true;
+}
+
+void MergeBaseInto(EntityTemplate& receiver, const kuvo::CXmlNode* base_element, ReadContext& context)
+{
+    const NestingScope scope(context, receiver.mFileName);
+    if (!scope.Entered()) {
+        return;
+    }
+    const std::string base_file =
+        HasAttribute(base_element, "file") ? base_element->GetAttribute("file").ToString() : std::string();
+    if (BaseLoops(base_file, context)) {
+        return;
+    }
+    // A missing base is still listed: the file names it.
+    AddUnique(receiver.mSourceFiles, base_file);
+    EntityTemplate base(base_file);
+    if (!ReadBaseFile(base, receiver.mFileName, context)) {
+        return;
+    }
+    for (const std::string& tag : base.mTags) {
+        AddUnique(receiver.mTags, tag);
+    }
+    OverrideBaseComponents(receiver, base, base_element);
+
+    receiver.mComponents.insert(receiver.mComponents.end(), base.mComponents.begin(), base.mComponents.end());
+    base.mComponents.clear();
+    for (const std::string& source : base.mSourceFiles) {
+        AddUnique(receiver.mSourceFiles, source);
+    }
+}
+
+} // namespace
 
 // [SECTION] Cache and type ids
 
