@@ -158,6 +158,17 @@ TEST_F(FileSystemPaths, RefusesPathsThatLeaveTheirRootWithALoggedError)
         EXPECT_THAT(::testing::internal::GetCapturedStdout(),
                     HasSubstr("Error! Path leaves its root: " + path));
     }
+    // The system reads a path only up to a 0 byte, so a path holding one is refused whatever follows
+    // it; the log shows the byte as "\0".
+    using namespace std::string_literals;
+    for (const auto& [path, shown] :
+         {std::pair{"..\0"s, "..\\0"s}, std::pair{"data/..\0/x"s, "data/..\\0/x"s},
+          std::pair{"??SAV/..\0"s, "??SAV/..\\0"s}, std::pair{"a.txt\0"s, "a.txt\\0"s}}) {
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(fs->GetFullPath(1, path), "") << shown;
+        EXPECT_THAT(::testing::internal::GetCapturedStdout(),
+                    HasSubstr("Error! Path leaves its root: " + shown));
+    }
     // Staying inside is fine, ".." included.
     EXPECT_EQ(fs->GetFullPath(1, "./a/../b.txt"), WorkDir() + "./a/../b.txt");
     EXPECT_EQ(fs->GetFullPath(1, "??SAV/a/../b.txt"), UserDir() + "save00/a/../b.txt");
@@ -174,6 +185,8 @@ TEST_F(FileSystemPaths, EscapingPathsNeitherReadNorWriteOutsideTheBase)
     EXPECT_EQ(fs->WriteWholeTextFile("../escaped.txt", "x", 1, 1), 0);
     EXPECT_EQ(fs->WriteWholeTextFile("??SAV/../../escaped.txt", "x", 1, 1), 0);
     EXPECT_FALSE(fs->RenameFile("../outside.txt", "stolen.txt", 1));
+    EXPECT_TRUE(fs->GetFiles(1, std::string("..\0", 3)).empty());
+    EXPECT_TRUE(fs->GetDirectories(1, std::string("..\0", 3)).empty());
     ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(ReadFile(Folder() / "outside.txt"), "secret");
     EXPECT_FALSE(std::filesystem::exists(Folder() / "escaped.txt"));

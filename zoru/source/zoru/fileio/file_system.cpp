@@ -62,9 +62,13 @@ std::string JoinBase(const std::string& base, std::string relative)
     return base.back() == '/' ? base + relative : base + "/" + relative;
 }
 
-// False when `relative` is absolute, or when its ".." climbs above the folder it is relative to.
+// False when `relative` is absolute, when its ".." climbs above the folder it is relative to, or when
+// it holds a 0 byte: the system sees the path only up to that byte ("..\0x" is "..").
 bool StaysInside(const std::string& relative, bool may_start_with_separator)
 {
+    if (relative.find('\0') != std::string::npos) {
+        return false;
+    }
     if (!relative.empty() && IsSeparator(relative[0]) && !may_start_with_separator) {
         return false;
     }
@@ -89,6 +93,21 @@ bool StaysInside(const std::string& relative, bool may_start_with_separator)
         start = end + 1;
     }
     return true;
+}
+
+// The path as the log shows it: a 0 byte as "\0", so that the line stays text.
+std::string PrintablePath(const std::string& path)
+{
+    std::string text;
+    for (const char c : path) {
+        text += c == '\0' ? std::string("\\0") : std::string(1, c);
+    }
+    return text;
+}
+
+void ReportLeavingPath(const std::string& path)
+{
+    logger_error << "Error! Path leaves its root: " << PrintablePath(path) << "\n";
 }
 
 void ReportMissingProxy(int line)
@@ -206,7 +225,7 @@ std::string FileSystem::ResolveRooted(const std::string& path, int location, con
                 const std::string rest = path.substr(5);
                 lock.unlock();
                 if (!StaysInside(rest, true)) {
-                    logger_error << "Error! Path leaves its root: " << path << "\n";
+                    ReportLeavingPath(path);
                     return "";
                 }
                 return MakeFullPath(location_of_root, relative);
@@ -216,7 +235,7 @@ std::string FileSystem::ResolveRooted(const std::string& path, int location, con
         ReportMissingProxy(__LINE__);
     }
     if (!StaysInside(path, false)) {
-        logger_error << "Error! Path leaves its root: " << path << "\n";
+        ReportLeavingPath(path);
         return "";
     }
     return root != nullptr ? JoinBase(*root, path) : MakeFullPath(location, path);
