@@ -3,12 +3,11 @@
 #include "utils/xml/xml_parser.h"
 #include "utils/xml/xml_writer.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <optional>
@@ -236,8 +235,6 @@ TEST(XmlParser, ReadsElementsAttributesAndContent)
         {"<a>&amp;lt;<b/>&amp;</a>", "a'&lt;&'(b)"},
         // only the first element is read
         {"<a/><b/>", "a"},
-        // a zero byte ends the text
-        {std::string("<a><b/>\0<c/></a>", 16), "a(b)"},
     };
     for (const auto& c : cases) {
         const Parsed parsed = ParseText(c.text);
@@ -276,27 +273,50 @@ TEST(XmlParser, ReportsErrorsWithTheirLineAndReadsOn)
     }
 }
 
-TEST(XmlParser, TextEndingInsideConstructsStopsQuietly)
+// A file cut short (a crash while writing, a partial copy) must not pass for a whole one: what was
+// read stays, an element whose start tag was complete included, and every construct left open is
+// reported where it began.
+TEST(XmlParser, TextCutShortKeepsWhatWasReadAndSaysWhatWasLeftOpen)
 {
+    const std::string prefix = "XML error in file(test.xml) at line ";
+    const std::string open_r = prefix + "(0)The text ended with the element <r> left open\n";
     const struct
     {
         std::string text;
         std::string tree;
+        std::string log;
     } cases[] = {
-        {"<r><a>x<!-- never closed <z/></a></r>", "r"},
-        {"<r><a/>\"never closed <z/></r>", "r(a)"},
-        {"<r><a t=\"never closed/></r>", "r"},
-        {"<r><a/><!DOCTYPE never closed", "r(a)"},
-        {"<r><a/><? never closed", "r(a)"},
-        {"<r><a", "r"},
+        {"<r>\n<a>x\n<!-- never closed <z/></a></r>", "r(a'x')",
+         prefix + "(2)The text ended inside a comment begun on this line\n" + prefix +
+             "(2)The text ended with 2 elements left open, the innermost <a>\n"},
+        {"<r><a/>\"never closed <z/></r>", "r'never closed <z/></r>'(a)",
+         prefix + "(0)The text ended inside a quoted value begun on this line\n" + open_r},
+        {"<r>\n<a t=\"never\nclosed/></r>", "r",
+         prefix + "(1)The text ended inside a quoted value begun on this line\n" + prefix +
+             "(2)The text ended inside the start tag of <a>\n" + prefix +
+             "(2)The text ended with the element <r> left open\n"},
+        {"<r><a/><!DOCTYPE never closed", "r(a)",
+         prefix + "(0)The text ended inside a declaration begun on this line\n" + open_r},
+        {"<r><a/><? never closed", "r(a)",
+         prefix + "(0)The text ended inside a processing instruction begun on this line\n" + open_r},
+        {"<r><a/><!-- closed -->", "r(a)", open_r},
+        {"<r><!-->", "r", prefix + "(0)The text ended inside a comment begun on this line\n" + open_r},
+        {"<r><?pi?>", "r", open_r},
+        {"<r><a", "r", prefix + "(0)The text ended inside the start tag of <a>\n" + open_r},
+        {"<r><a x=", "r",
+         prefix + "(0)parsing tag (x) - expected a \"string\"  after =, but none found\n" + prefix +
+             "(0)The text ended inside the start tag of <a>\n" + open_r},
+        {"<r a=\"1\">content", "r{a=1}'content'", open_r},
+        {"<r", "null", prefix + "(0)The text ended inside the start tag of <r>\n"},
+        // a zero byte ends the text: a file whose tail was never written reads as cut short
+        {std::string("<a><b/>\0<c/></a>", 16), "a(b)",
+         prefix + "(0)The text ended with the element <a> left open (a zero byte ends the text)\n"},
     };
     for (const auto& c : cases) {
         const Parsed parsed = ParseText(c.text);
         EXPECT_EQ(Describe(parsed.root.get()), c.tree) << c.text;
-        EXPECT_EQ(parsed.log, "") << c.text;
+        EXPECT_EQ(parsed.log, c.log) << c.text;
     }
-    EXPECT_EQ(ParseText("<r><a x=").log, "XML error in file(test.xml) at line (0)parsing tag (x) - expected "
-                                         "a \"string\"  after =, but none found\n");
 }
 
 TEST(XmlParser, ReadsAFileWithDeclarationCommentsAndBlankLines)

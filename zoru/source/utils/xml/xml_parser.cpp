@@ -43,17 +43,31 @@ const char* SkipPast(const char* from, std::string_view terminator)
     return from + std::char_traits<char>::length(from);
 }
 
+// Whether the construct from `markup` to `end` ends with its own terminator.
+bool EndsWithTerminator(const char* markup, const char* end)
+{
+    const std::string_view text(markup, static_cast<std::size_t>(end - markup));
+    if (text.size() >= 4 && text.compare(0, 4, "<!--") == 0) {
+        return text.size() >= 7 && text.ends_with("-->");
+    }
+    return text.size() >= 3 && text.ends_with(text[1] == '?' ? "?>" : ">");
+}
+
 // Skips blanks, comments, other "<!" constructs and processing instructions, in any order. When
-// `blanks` is given the blank characters passed over are appended to it.
-const char* SkipBlanksAndMarkup(const char* at, std::string* blanks)
+// `blanks` is given the blank characters passed over are appended to it; when `unclosed` is given it
+// is set to the start of a construct that ran to the end of the text.
+const char* SkipBlanksAndMarkup(const char* at, std::string* blanks, const char** unclosed = nullptr)
 {
     for (;;) {
+        const char* markup = at;
         if (IsBlank(*at)) {
             if (blanks != nullptr) {
                 blanks->push_back(*at);
             }
             ++at;
-        } else if (at[0] == '<' && at[1] == '!' && at[2] == '-' && at[3] == '-') {
+            continue;
+        }
+        if (at[0] == '<' && at[1] == '!' && at[2] == '-' && at[3] == '-') {
             at = SkipPast(at + 4, "-->");
         } else if (at[0] == '<' && at[1] == '!') {
             at = SkipPast(at + 2, ">");
@@ -62,7 +76,19 @@ const char* SkipBlanksAndMarkup(const char* at, std::string* blanks)
         } else {
             return at;
         }
+        if (unclosed != nullptr && *at == '\0' && !EndsWithTerminator(markup, at)) {
+            *unclosed = markup;
+        }
     }
+}
+
+// What a construct starting at `markup` is, for the report of a text that ends inside it.
+std::string MarkupKind(const char* markup)
+{
+    if (markup[1] == '?') {
+        return "a processing instruction";
+    }
+    return markup[2] == '-' && markup[3] == '-' ? "a comment" : "a declaration";
 }
 
 enum class TokenKind {
@@ -88,7 +114,10 @@ struct Token
 class CScanner
 {
 public:
-    CScanner(const char* text, const char* file_name) : mStart(text), mAt(text), mFileName(file_name) {}
+    CScanner(const char* text, const char* end, const char* file_name)
+        : mStart(text), mAt(text), mEnd(end), mFileName(file_name)
+    {
+    }
 
     Token Next()
     {
@@ -96,10 +125,15 @@ public:
             return {TokenKind::End, mAt, 0, mAt};
         }
         const char* skipped = mAt;
-        mAt = SkipBlanksAndMarkup(mAt, nullptr);
+        const char* unclosed = nullptr;
+        mAt = SkipBlanksAndMarkup(mAt, nullptr, &unclosed);
         const char* start = mAt;
         switch (*mAt) {
         case '\0':
+            if (unclosed != nullptr) {
+                ReportErrorAt(unclosed,
+                              "The text ended inside " + MarkupKind(unclosed) + " begun on this line");
+            }
             mEnded = true;
             return {TokenKind::End, start, 0, skipped};
         case '<':
@@ -129,11 +163,21 @@ public:
         }
     }
     // Ends the text here: every later token is the end.
-    void Stop() { mEnded = true; }
-
-    void ReportError(const std::string& message) const
+    void Stop()
     {
-        const auto line = std::count(mStart, mAt, '\n');
+        mEnded = true;
+        mStopped = true;
+    }
+    // Whether the end came from Stop rather than from the end of the text.
+    bool WasStopped() const { return mStopped; }
+    // Whether the reading stands on a zero byte inside the text rather than after its last byte.
+    bool IsOnZeroByte() const { return mAt < mEnd; }
+
+    void ReportError(const std::string& message) const { ReportErrorAt(mAt, message); }
+
+    void ReportErrorAt(const char* at, const std::string& message) const
+    {
+        const auto line = std::count(mStart, at, '\n');
         logger << "XML error in file(" + std::string(mFileName) + ") at line (" + std::to_string(line) + ")" +
                       message + "\n";
     }
@@ -147,6 +191,9 @@ private:
         while (*mAt != '\0' && *mAt != '"') {
             ++mAt;
         }
+        if (*mAt == '\0') {
+            ReportErrorAt(begin - 1, "The text ended inside a quoted value begun on this line");
+        }
         const Token token{TokenKind::Text, begin, static_cast<std::size_t>(mAt - begin), skipped};
         SkipCharacter();
         return token;
@@ -154,8 +201,10 @@ private:
 
     const char* mStart;
     const char* mAt;
+    const char* mEnd;
     const char* mFileName;
     bool mEnded = false;
+    bool mStopped = false;
 };
 
 // [SECTION] Element builder
@@ -205,6 +254,14 @@ public:
         mContent.clear();
         mAttributes.clear();
         return node != nullptr;
+    }
+
+    // Forgets the element whose start tag is being read: the text ended before the tag did.
+    void DropPending()
+    {
+        mHasName = false;
+        mContent.clear();
+        mAttributes.clear();
     }
 
     // Stores the text gathered after children in the elements it belongs to.
@@ -285,8 +342,8 @@ private:
 class CReader
 {
 public:
-    CReader(CXmlParser& parser, const char* text, const char* file_name)
-        : mParser(parser), mScanner(text, file_name), mBuilder(parser)
+    CReader(CXmlParser& parser, const char* text, const char* end, const char* file_name)
+        : mParser(parser), mScanner(text, end, file_name), mBuilder(parser)
     {
     }
 
@@ -339,6 +396,8 @@ private:
             case TokenKind::Equals:
                 break;
             case TokenKind::End:
+                mBuilder.DropPending();
+                ReportTextEnd("The text ended inside the start tag of <" + name.String() + ">");
                 return TagEnd::Ended;
             }
         }
@@ -360,12 +419,15 @@ private:
     }
 
     // Reads the content of the open elements until the root's end tag or the end of the text. An
-    // element that fails returns the reading to its father's content.
+    // element that fails returns the reading to its father's content. A text cut short keeps what was
+    // read of it.
     void ReadContents()
     {
         while (!mOpen.empty()) {
             const Token token = mScanner.Next();
             if (token.kind == TokenKind::End) {
+                Flush();
+                ReportOpenElements();
                 return;
             }
             if (token.kind != TokenKind::Open) {
@@ -394,6 +456,25 @@ private:
             return;
         }
         Finish();
+    }
+
+    void ReportOpenElements()
+    {
+        const std::string innermost = "<" + mOpen.back().String() + ">";
+        if (mOpen.size() == 1) {
+            ReportTextEnd("The text ended with the element " + innermost + " left open");
+        } else {
+            ReportTextEnd("The text ended with " + std::to_string(mOpen.size()) +
+                          " elements left open, the innermost " + innermost);
+        }
+    }
+
+    // A text cut short is reported; a parse stopped for want of memory is not a short text.
+    void ReportTextEnd(const std::string& message) const
+    {
+        if (!mScanner.WasStopped()) {
+            mScanner.ReportError(message + (mScanner.IsOnZeroByte() ? " (a zero byte ends the text)" : ""));
+        }
     }
 
     void Finish()
@@ -443,7 +524,7 @@ void CXmlParser::ParseText(const std::string& text, const char* file_name)
     root = nullptr;
     current = nullptr;
     const char* start = text.c_str() + (StartsWithByteOrderMark(text) ? 3 : 0);
-    CReader reader(*this, start, file_name != nullptr ? file_name : "");
+    CReader reader(*this, start, text.c_str() + text.size(), file_name != nullptr ? file_name : "");
     reader.ReadDocument();
 }
 

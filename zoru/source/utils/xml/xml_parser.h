@@ -3,7 +3,9 @@
 // kuvo::CXmlNode from elements, attributes (quoted or bare values), text content, comments and
 // declarations; what it cannot understand it logs to `logger` as
 //     XML error in file(<file>) at line (<n>)<message>
-// (n counts line feeds before the reading position, so the first line is 0) and reads on.
+// (n counts line feeds before the reading position, so the first line is 0) and reads on. A text
+// that ends inside an element, a start tag, a quoted value, a comment or a declaration keeps what
+// was read (an element whose start tag was whole included) and reports each construct left open.
 //
 //     kuvo::CXmlParser parser;
 //     parser.Parse("data/materials.xml");
