@@ -20,14 +20,9 @@ clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
     "$root/zoru/source/zoru/fileio/archive_table.cpp" \
     -o "$out/archive_table_fuzz"
 
-# Seeds: an empty archive, and one with two entries (header: reserved, count, data start, reserved;
-# records: offset, length, name length, name; then the data).
-printf '\x00\x00\x00\x00\x00\x00\x00\x00\x10\x00\x00\x00\x00\x00\x00\x00' >"$corpus/seed-empty"
-printf '%b' \
-    '\x00\x00\x00\x00' '\x02\x00\x00\x00' '\x40\x00\x00\x00' '\x00\x00\x00\x00' \
-    '\x40\x00\x00\x00' '\x02\x00\x00\x00' '\x0a\x00\x00\x00' 'data/a.xml' \
-    '\x42\x00\x00\x00' '\x01\x00\x00\x00' '\x0e\x00\x00\x00' 'data/sub/b.png' \
-    'abc' >"$corpus/seed-two-entries"
+# Seeds: the committed corpus (an empty archive, one with two entries, and every input that once found
+# a fault; add a new finding there, where `make test` replays it).
+cp "$root"/tests/fuzz/corpus/archive_table/* "$corpus/"
 
 cd "$out"
 ./archive_table_fuzz -max_total_time="$seconds" -print_final_stats=1 "$corpus"

@@ -31,21 +31,13 @@ clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
     "$root/source/grid/files/chunk_body_record.cpp" "$root/source/reflection/serializer.cpp" \
     -Wl,--start-group "$libs/source/grid/libgrid.a" "$libs/source/reflection/libreflection.a" \
     "$libs/zoru/source/zoru/libzoru.a" "$libs/zoru/source/utils/libkuvo.a" -Wl,--end-group \
-    -llz4 -lstb $(pkg-config --libs sdl2 SDL2_gfx epoxy) \
+    -llz4 -lz -lstb $(pkg-config --libs sdl2 SDL2_gfx epoxy) \
     -o "$out/chunk_file_fuzz"
 
-# Seeds: an empty payload; a raw payload (below 128 bytes) of a 2 x 2 chunk with two material names,
-# one colour and no bodies; and a 10 x 10 chunk of 139 bytes as an LZ4 block of literals only (token
-# 0xf0, 139 - 15 = 0x7c more literals, the bytes), stored in 141 bytes.
-printf '%b' '\x00\x00\x00\x00' '\x00\x00\x00\x00' >"$corpus/seed-empty"
-names='\x00\x00\x00\x02\x00\x00\x00\x03air\x00\x00\x00\x04sand'
-small='\x00\x00\x00\x08\x00\x00\x00\x02\x00\x00\x00\x02\x00\x01\x81\x00'
-small+="$names"'\x00\x00\x00\x01\x11\x22\x33\x44\x00\x00\x00\x00'
-printf '%b' '\x2f\x00\x00\x00\x2f\x00\x00\x00' "$small" >"$corpus/seed-small-chunk"
-large='\x00\x00\x00\x08\x00\x00\x00\x0a\x00\x00\x00\x0a'
-for _ in $(seq 50); do large+='\x00\x01'; done
-large+="$names"'\x00\x00\x00\x00\x00\x00\x00\x00'
-printf '%b' '\x8d\x00\x00\x00\x8b\x00\x00\x00\xf0\x7c' "$large" >"$corpus/seed-lz4-chunk"
+# Seeds: the committed corpus (an empty payload, a raw 2 x 2 chunk, a 10 x 10 chunk as an LZ4 block,
+# one with a flipped byte, and every input that once found a fault; add a new finding there, where
+# `make test` replays it).
+cp "$root"/tests/fuzz/corpus/chunk_file/* "$corpus/"
 
 # The program's logger begins "logger.txt" in the working folder before the target can point it away.
 cd "$out"

@@ -28,10 +28,9 @@ clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
     "$utils/crypto/aes.cpp" "$utils/math/color.cpp" "$out/logger.o" \
     -o "$out/serial_loader_fuzz"
 
-# Seeds: an empty stream, and a short well-formed one (two bytes, no doubles, one string "ab").
-printf '' >"$corpus/seed-empty"
-printf '%b' '\x00\x00\x00\x02\x07\xc8' '\x00\x00\x00\x00' '\x00\x00\x00\x01\x00\x00\x00\x02ab' \
-    >"$corpus/seed-vectors"
+# Seeds: the committed corpus (an empty stream, a short well-formed one, and every input that once
+# found a fault; add a new finding there, where `make test` replays it).
+cp "$root"/tests/fuzz/corpus/serial_loader/* "$corpus/"
 
 # The program's logger begins "logger.txt" in the working folder before the target can point it away.
 cd "$out"

@@ -24,8 +24,9 @@ clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
     "$utils"/xml/*.cpp "$utils/kuvo_assert.cpp" "$utils/crypto/aes.cpp" "$out/logger.o" \
     -o "$out/xml_parser_fuzz"
 
-# Seeds: the test fixtures.
-cp "$root"/tests/kuvo/data/xml/*.xml "$corpus/"
+# Seeds: the committed corpus (the test fixtures, and every input that once found a fault; add a new
+# finding there, where `make test` replays it).
+cp "$root"/tests/fuzz/corpus/xml_parser/* "$corpus/"
 
 # The program's logger begins "logger.txt" in the working folder before the target can point it away.
 cd "$out"

@@ -11,7 +11,7 @@ packages=(
     libsdl2-dev libsdl2-gfx-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth
     # scripting, images, geometry, physics, compression, network
     libluajit-5.1-dev libstb-dev libpolyclipping-dev libtess2-tulip-5.4 libbox2d-dev
-    liblz4-dev libcurl4-openssl-dev fonts-dejavu-core
+    liblz4-dev zlib1g-dev libcurl4-openssl-dev fonts-dejavu-core
 )
 
 missing=()

@@ -231,6 +231,30 @@ TEST_F(ChunkFileTest, DamagedOrCraftedFilesFailWithLoggedErrorAndEmptyImage)
     }
 }
 
+// One byte changed in a material name still decodes to a payload of the right length, which would
+// load as other cells without a word; the payload's checksum refuses it, stored raw or compressed.
+TEST_F(ChunkFileTest, FlippedPayloadBytesAreRefusedByTheChecksum)
+{
+    WorldChunkImage small(2, 1, sFactory);
+    small.mCells.GetData()[0] = small.GetFileIndex(Id("water"));
+    Put(1, 1, "water");
+    auto large = Image();
+    ASSERT_TRUE(grid::FillChunkImage(*chunk, *large));
+    for (WorldChunkImage* image : {&small, large.get()}) {
+        network_utils::CSerialSaver saver;
+        image->BitSerialize(&saver);
+        std::string file = FileOf(saver.mBuffer);
+        WorldChunkImage loaded(512, 512, sFactory);
+        ASSERT_TRUE(grid::ReadChunkImage(file, loaded, "whole"));
+        const std::size_t name = file.find("water");
+        ASSERT_NE(name, std::string::npos);
+        file[name + 2] = 'd';
+        EXPECT_FALSE(grid::ReadChunkImage(file, loaded, "flipped")) << saver.mBuffer.size();
+        EXPECT_NE(TakeLog().find("Error! Chunk file flipped - payload checksum "), std::string::npos);
+        EXPECT_EQ(loaded.mMaterialNames, std::vector<std::string>{"air"});
+    }
+}
+
 TEST_F(ChunkFileTest, UnnamedOrSolidIndicesCreateNothingButKeepColoursAligned)
 {
     WorldChunkImage crafted(4, 1, sFactory);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <lz4.h>
+#include <zlib.h>
 
 namespace grid {
 
@@ -22,7 +23,8 @@ void PutUint32LittleEndian(std::string& out, uint32_t value)
 
 namespace {
 
-constexpr size_t kHeaderBytes = 8;
+// Stored size, payload size and the payload's CRC-32, little-endian each.
+constexpr size_t kHeaderBytes = 12;
 // A real chunk payload is about 0.3 MiB (cells) plus colours and bodies; more is a damaged header.
 constexpr uint32_t kMaxPayloadBytes = 64u << 20;
 // An LZ4 block never expands its input more than this.
@@ -62,6 +64,42 @@ void SerializeColorList(network_utils::ISerializer* stream, std::vector<uint32_t
     for (uint32_t& entry : list) {
         stream->IO(entry);
     }
+}
+
+// CRC-32 (zlib's) of the payload: flipped bytes that still decode to the right length are caught.
+uint32_t PayloadChecksum(const std::string& payload)
+{
+    const uLong start = crc32(0L, Z_NULL, 0);
+    return static_cast<uint32_t>(
+        crc32(start, reinterpret_cast<const Bytef*>(payload.data()), static_cast<uInt>(payload.size())));
+}
+
+// The LZ4 block after the header into the payload, whose size the header gives (checked by the caller).
+bool DecompressBlock(const std::string& file, std::string& payload, const std::string& name)
+{
+    const uint32_t stored = GetUint32LittleEndian(file, 0);
+    const uint32_t size = GetUint32LittleEndian(file, 4);
+    payload.resize(size);
+    const int produced = LZ4_decompress_safe(file.data() + kHeaderBytes, payload.data(), static_cast<int>(stored),
+                                             static_cast<int>(size));
+    if (produced != static_cast<int>(size)) {
+        logger_error << "Error! Chunk file " << name << " - damaged compressed block\n";
+        payload.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ChecksumMatches(const std::string& file, const std::string& payload, const std::string& name)
+{
+    const uint32_t expected = GetUint32LittleEndian(file, 8);
+    const uint32_t actual = PayloadChecksum(payload);
+    if (actual != expected) {
+        logger_error << "Error! Chunk file " << name << " - payload checksum " << actual
+                     << " does not match the header's " << expected << "\n";
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -165,6 +203,7 @@ bool EncodeCompressedFile(const std::string& payload, std::string& file)
     if (size < kChunkFileRawLimit) {
         PutUint32LittleEndian(file, size);
         PutUint32LittleEndian(file, size);
+        PutUint32LittleEndian(file, PayloadChecksum(payload));
         file += payload;
         return true;
     }
@@ -177,6 +216,7 @@ bool EncodeCompressedFile(const std::string& payload, std::string& file)
     }
     PutUint32LittleEndian(file, static_cast<uint32_t>(stored));
     PutUint32LittleEndian(file, size);
+    PutUint32LittleEndian(file, PayloadChecksum(payload));
     file.append(block.data(), static_cast<size_t>(stored));
     return true;
 }
@@ -200,13 +240,10 @@ bool DecodeCompressedFile(const std::string& file, std::string& payload, const s
     }
     if (raw) {
         payload.assign(file, kHeaderBytes, size);
-        return true;
+    } else if (!DecompressBlock(file, payload, name)) {
+        return false;
     }
-    payload.resize(size);
-    const int produced = LZ4_decompress_safe(file.data() + kHeaderBytes, payload.data(), static_cast<int>(stored),
-                                             static_cast<int>(size));
-    if (produced != static_cast<int>(size)) {
-        logger_error << "Error! Chunk file " << name << " - damaged compressed block\n";
+    if (!ChecksumMatches(file, payload, name)) {
         payload.clear();
         return false;
     }

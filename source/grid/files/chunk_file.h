@@ -2,10 +2,11 @@
 // Chunk files: the cells, custom colours and cell bodies of one 512 x 512 chunk, saved when the chunk
 // streams out and read back instead of generating it anew.
 //
-// File: stored size S and payload size N (uint32 little-endian each), then S bytes: an LZ4 block of
-// the N payload bytes, or the payload itself when N < 128. The payload is the big-endian serial
-// stream of WorldChunkImage::BitSerialize. Readers check every size and count against the bytes
-// that are there: a damaged file is logged and read as nothing.
+// File: stored size S, payload size N and the CRC-32 of the N payload bytes (uint32 little-endian
+// each), then S bytes: an LZ4 block of the payload, or the payload itself when N < 128. The payload
+// is the big-endian serial stream of WorldChunkImage::BitSerialize. Readers check every size and
+// count against the bytes that are there, and the payload against its checksum: a damaged file is
+// logged and read as nothing.
 
 #include "grid/files/chunk_palette.h"
 #include "grid/core/grid_chunk_map.h"
@@ -66,7 +67,8 @@ bool FillChunkImage(const GridChunk& chunk, WorldChunkImage& image);
 void PutUint32LittleEndian(std::string& out, uint32_t value);
 
 // Header + (compressed) payload, and back. Decoding logs and returns false for any header that does
-// not fit the bytes; it never allocates more than the header's payload size, which is bounded.
+// not fit the bytes and for a payload that does not match its checksum; it never allocates more than
+// the header's payload size, which is bounded.
 bool EncodeCompressedFile(const std::string& payload, std::string& file);
 bool DecodeCompressedFile(const std::string& file, std::string& payload, const std::string& name);
 // Whole-file write through the file system (temporary file + rename); false (logged) on failure.
