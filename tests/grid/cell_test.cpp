@@ -148,12 +148,12 @@ TEST_F(CellTest, PowderSupportAndPlatformFollowState)
 {
     std::unique_ptr<grid::CLiquidCell> sand(
         static_cast<grid::CLiquidCell*>(grid::NewCell(&world, 0, 0, Data("sand"))));
-    sand->mState = 3;
+    sand->mState = grid::kLiquidResting;
     sand->mSettleCounter = 20;
     EXPECT_EQ(sand->GetSupport(), 2);
     EXPECT_TRUE(sand->IsStatic());
     EXPECT_EQ(sand->GetPlatformType(), 1);
-    sand->mState = 1;
+    sand->mState = grid::kLiquidFalling;
     EXPECT_EQ(sand->GetSupport(), 0);
     EXPECT_EQ(sand->GetPlatformType(), 0);
     std::unique_ptr<grid::ICell> water(grid::NewCell(&world, 0, 0, Data("water")));

@@ -172,7 +172,7 @@ int32_t CLiquidCell::GetPlatformType()
     if (!mCellData->liquid_sand) {
         return 3;
     }
-    const bool resting_never_box2d = mCellData->liquid_sand_never_box2d && mState == 3;
+    const bool resting_never_box2d = mCellData->liquid_sand_never_box2d && mState == kLiquidResting;
     return ((IsStatic() || resting_never_box2d) && mCellData->platform_type != 0) ? 1 : 0;
 }
 
@@ -235,7 +235,7 @@ bool CLiquidCell::SetPosition(int32_t x, int32_t y)
 
 bool CLiquidCell::IsStatic()
 {
-    return mStatic || (mCellData->liquid_sand && !mCellData->liquid_sand_never_box2d && mState == 3);
+    return mStatic || (mCellData->liquid_sand && !mCellData->liquid_sand_never_box2d && mState == kLiquidResting);
 }
 
 uint8_t CLiquidCell::GetSupport()
@@ -246,9 +246,9 @@ uint8_t CLiquidCell::GetSupport()
     if (mCellData->liquid_sand_never_box2d || !mCellData->liquid_sand) {
         return 0;
     }
-    const bool settled = mState == 3 && mSettleCounter >= 20;
+    const bool settled = mState == kLiquidResting && mSettleCounter >= 20;
     if (mCellData->liquid_sticks_to_ceiling != 0) {
-        return (mState == 5 || mState == 6 || mState == 7 || settled) ? 1 : 0;
+        return (IsStuckState(mState) || settled) ? 1 : 0;
     }
     return settled ? 2 : 0;
 }

@@ -138,6 +138,21 @@ public:
     CellData* mCellData = nullptr;
 };
 
+// Values of CLiquidCell::mState: saved with the cell and compared by the rules, so never renumbered.
+constexpr uint8_t kLiquidFalling = 1;
+constexpr uint8_t kLiquidSideways = 2;
+constexpr uint8_t kLiquidResting = 3;
+constexpr uint8_t kLiquidStuckRight = 5;
+constexpr uint8_t kLiquidStuckAbove = 6;
+constexpr uint8_t kLiquidStuckLeft = 7;
+constexpr uint8_t kLiquidFallingFast = 8;
+
+// A sticky cell hanging from its right, above or left.
+constexpr bool IsStuckState(int32_t state)
+{
+    return state == kLiquidStuckRight || state == kLiquidStuckAbove || state == kLiquidStuckLeft;
+}
+
 class CLiquidCell : public ICellBurnable
 {
 public:
@@ -178,7 +193,7 @@ public:
     int32_t mX = 0;
     int32_t mY = 0;
     GridChunkMap* mChunkMap = nullptr;
-    uint8_t mState = 3; // 1 falling, 2 sideways, 3 resting, 5/6/7 stuck right/above/left, 8 falling fast
+    uint8_t mState = kLiquidResting;
     uint8_t mSettleCounter = 0;
     bool mStatic = false;
     float mVelocityY = 0.0f;
@@ -200,6 +215,8 @@ private:
     void UpdateSlime();
     void FallAsSlime(int32_t d);
     void CreepSideways();
+    // One row down to the left, else to the right, waking the cell above; false when both are taken.
+    bool SlideDiagonally();
     // Colours a powder or solid neighbour now and then.
     void StainStep();
     // The world allows (x, y) and CanDisplace accepts its cell.

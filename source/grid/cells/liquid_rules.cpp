@@ -52,8 +52,7 @@ bool IsSupport(ICell* cell)
         return false;
     }
     if (cell->IsLiquid()) {
-        const int32_t state = cell->GetState();
-        if (state == 5 || state == 6 || state == 7) {
+        if (IsStuckState(cell->GetState())) {
             return true;
         }
     }
@@ -68,7 +67,7 @@ bool IsPowderSupport(ICell* cell)
 int32_t StickSide(int32_t x, int32_t y)
 {
     const int32_t h = IntHash(x, y, 745789);
-    return (y % 2 == 0) ? 7 + h % 3 : 5 - h % 3;
+    return (y % 2 == 0) ? kLiquidStuckLeft + h % 3 : kLiquidStuckRight - h % 3;
 }
 
 bool CLiquidCell::CanDisplace(ICell* other)
@@ -113,7 +112,7 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
         UpdateStatic(full);
         return;
     }
-    if (!full && mState == 3 && mSettleCounter >= 50) {
+    if (!full && mState == kLiquidResting && mSettleCounter >= 50) {
         return;
     }
     if (frame == mLastUpdateFrame) {
@@ -128,7 +127,7 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
         return;
     }
     if (IsSand() || mCellData->liquid_slime) {
-        mSettleCounter = mState == 3 ? (mSettleCounter <= 50 ? mSettleCounter + 1 : mSettleCounter) : 0;
+        mSettleCounter = mState == kLiquidResting ? (mSettleCounter <= 50 ? mSettleCounter + 1 : mSettleCounter) : 0;
     }
     if (IsSand()) {
         UpdatePowder();
@@ -174,8 +173,8 @@ void CLiquidCell::UpdateStatic(bool full)
 
 bool CLiquidCell::LetsGoOfCeiling()
 {
-    const int32_t hx = mState == 5 ? mX + 1 : (mState == 7 ? mX - 1 : mX);
-    const int32_t hy = (mState == 5 || mState == 7) ? mY : mY - 1;
+    const int32_t hx = mState == kLiquidStuckRight ? mX + 1 : (mState == kLiquidStuckLeft ? mX - 1 : mX);
+    const int32_t hy = (mState == kLiquidStuckRight || mState == kLiquidStuckLeft) ? mY : mY - 1;
     if (!mWorld->IsAccessible(hx, hy) || !IsSupport(CellAt(mChunkMap, hx, hy))) {
         mStatic = false;
         return true;
@@ -312,10 +311,10 @@ void CLiquidCell::FinishLiquid(bool fell, bool moved, bool sideways_only)
         mWorld->MarkDirty(mX, mY, 1);
         WakeCellAt(mWorld, mChunkMap, mX, mY + 1);
         mSettleCounter = 0;
-        mState = sideways_only ? 2 : (mVelocityY >= 4.0f ? 8 : 1);
+        mState = sideways_only ? kLiquidSideways : (mVelocityY >= 4.0f ? kLiquidFallingFast : kLiquidFalling);
         return;
     }
-    mState = 3;
+    mState = kLiquidResting;
     if (mSettleCounter < 5) {
         mWorld->MarkDirty(mX, mY, 1);
         ++mSettleCounter;
@@ -326,24 +325,25 @@ void CLiquidCell::UpdatePowder()
 {
     if (mCellData->liquid_sticks_to_ceiling > 0) {
         const int32_t side = StickSide(mX, mY);
-        const int32_t hx = side == 5 ? mX + 1 : (side == 7 ? mX - 1 : mX);
-        const int32_t hy = (side == 5 || side == 7) ? mY : mY - 1;
+        const bool beside = side == kLiquidStuckRight || side == kLiquidStuckLeft;
+        const int32_t hx = side == kLiquidStuckRight ? mX + 1 : (side == kLiquidStuckLeft ? mX - 1 : mX);
+        const int32_t hy = beside ? mY : mY - 1;
         if (mWorld->IsAccessible(hx, hy) && IsPowderSupport(CellAt(mChunkMap, hx, hy))) {
             mStatic = true;
-            mState = static_cast<uint8_t>((side == 5 || side == 7) ? side : 6);
+            mState = beside ? static_cast<uint8_t>(side) : kLiquidStuckAbove;
             return;
         }
     }
-    if (mState == 1 && (1.0f - mCellData->liquid_gravity) * 0.5f > RandomFloat(mWorld->seed, 0.0f, 1.0f)) {
+    if (mState == kLiquidFalling && (1.0f - mCellData->liquid_gravity) * 0.5f > RandomFloat(mWorld->seed, 0.0f, 1.0f)) {
         mWorld->MarkDirty(mX, mY, 1);
         return;
     }
     if (CanMoveInto(mX, mY + 1)) {
         WakeCellAt(mWorld, mChunkMap, mX, mY - 1);
         MoveLiquid(mX, mY + 1);
-        if (mState != 1) {
+        if (mState != kLiquidFalling) {
             mVelocityY = 0.0f;
-            mState = 1;
+            mState = kLiquidFalling;
             Blocked(mX, mY + 1);
             return;
         }
@@ -363,18 +363,12 @@ void CLiquidCell::UpdatePowder()
         }
         return;
     }
-    if (mCellData->liquid_viscosity < 100 && mWorld->RandomPercent() < mCellData->liquid_viscosity) {
-        for (const int32_t dx : {-1, 1}) {
-            if (CanMoveInto(mX + dx, mY + 1)) {
-                WakeCellAt(mWorld, mChunkMap, mX, mY - 1);
-                MoveLiquid(mX + dx, mY + 1);
-                mState = 1;
-                return;
-            }
-        }
+    if (mCellData->liquid_viscosity < 100 && mWorld->RandomPercent() < mCellData->liquid_viscosity &&
+        SlideDiagonally()) {
+        return;
     }
     if (CellAt(mChunkMap, mX + 1, mY) && CellAt(mChunkMap, mX - 1, mY)) {
-        mState = 3;
+        mState = kLiquidResting;
     }
 }
 
@@ -399,15 +393,22 @@ void CLiquidCell::UpdateSlime()
     if (mCellData->liquid_viscosity < 100 && mWorld->RandomPercent() < mCellData->liquid_viscosity) {
         return;
     }
+    if (!SlideDiagonally()) {
+        CreepSideways();
+    }
+}
+
+bool CLiquidCell::SlideDiagonally()
+{
     for (const int32_t dx : {-1, 1}) {
         if (CanMoveInto(mX + dx, mY + 1)) {
             WakeCellAt(mWorld, mChunkMap, mX, mY - 1);
             MoveLiquid(mX + dx, mY + 1);
-            mState = 1;
-            return;
+            mState = kLiquidFalling;
+            return true;
         }
     }
-    CreepSideways();
+    return false;
 }
 
 // After the first step down: a slime under a static cell hangs there; a falling one gains speed.
@@ -419,9 +420,9 @@ void CLiquidCell::FallAsSlime(int32_t d)
             return;
         }
     }
-    if (mState != 1) {
+    if (mState != kLiquidFalling) {
         mVelocityY = 0.0f;
-        mState = 1;
+        mState = kLiquidFalling;
         return;
     }
     mVelocityY += mCellData->liquid_gravity * 0.25f;
@@ -452,7 +453,7 @@ void CLiquidCell::CreepSideways()
             MoveLiquid(mX + 1, mY);
             mVelocityX -= 1.0f;
         }
-        mState = 2;
+        mState = kLiquidSideways;
         return;
     }
     if (left_free && !right_free) {
@@ -461,11 +462,11 @@ void CLiquidCell::CreepSideways()
             MoveLiquid(mX - 1, mY);
             mVelocityX += 1.0f;
         }
-        mState = 2;
+        mState = kLiquidSideways;
         return;
     }
     if (CellAt(mChunkMap, mX + 1, mY) && CellAt(mChunkMap, mX - 1, mY)) {
-        mState = 3;
+        mState = kLiquidResting;
     }
 }
 
