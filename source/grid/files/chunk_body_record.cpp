@@ -25,6 +25,29 @@ bool StreamCanHold(network_utils::ISerializer* stream, int64_t count, uint32_t b
     return stream->CanHold(static_cast<uint32_t>(count), bytes_each);
 }
 
+template <typename T>
+bool SerializeImageSize(network_utils::ISerializer* stream, kuvo::CArray2D<T>& image, uint32_t bytes_each)
+{
+    int width = image.GetWidth();
+    int height = image.GetHeight();
+    stream->IO(width);
+    stream->IO(height);
+    if (stream->HasFailed()) {
+        return false;
+    }
+    if (stream->IsLoading()) {
+        const int64_t area = (width < 0 || height < 0) ? -1 : int64_t{width} * height;
+        if (!StreamCanHold(stream, area, bytes_each)) {
+            return false;
+        }
+        image.SetSize(width, height);
+    }
+    return true;
+}
+
+template bool SerializeImageSize(network_utils::ISerializer*, kuvo::CArray2D<uint8_t>&, uint32_t);
+template bool SerializeImageSize(network_utils::ISerializer*, kuvo::CArray2D<uint32_t>&, uint32_t);
+
 void SerializeChunkBody(network_utils::ISerializer* stream, ChunkBodyRecord& record)
 {
     stream->IO(record.material);
@@ -32,22 +55,12 @@ void SerializeChunkBody(network_utils::ISerializer* stream, ChunkBodyRecord& rec
     stream->IO(record.y);
     stream->IO(record.angle);
     stream->IO(record.is_static);
-    int width = record.image.GetWidth();
-    int height = record.image.GetHeight();
-    stream->IO(width);
-    stream->IO(height);
-    if (stream->HasFailed()) {
+    if (!SerializeImageSize(stream, record.image, 4)) {
         return;
     }
-    if (stream->IsLoading()) {
-        const int64_t area = (width < 0 || height < 0) ? -1 : int64_t{width} * height;
-        if (!StreamCanHold(stream, area, 4)) {
-            return;
-        }
-        record.image.SetSize(width, height);
-    }
     uint32_t* pixels = record.image.GetData();
-    for (int i = 0; i < width * height; ++i) {
+    const int count = record.image.GetWidth() * record.image.GetHeight();
+    for (int i = 0; i < count; ++i) {
         stream->IO(pixels[i]);
     }
 }

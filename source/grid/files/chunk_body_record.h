@@ -31,5 +31,10 @@ void SerializeChunkBodyList(network_utils::ISerializer* stream, std::vector<Chun
 
 // Fails a loading stream (with the loader's logged message) unless the rest holds count x bytes_each.
 bool StreamCanHold(network_utils::ISerializer* stream, int64_t count, uint32_t bytes_each);
+// An image's width and height; on load, a size the rest of the stream cannot hold at bytes_each per
+// pixel fails the stream before the image is sized. False when the stream has failed. Defined for
+// uint8_t and uint32_t pixels.
+template <typename T>
+bool SerializeImageSize(network_utils::ISerializer* stream, kuvo::CArray2D<T>& image, uint32_t bytes_each);
 
 } // namespace grid

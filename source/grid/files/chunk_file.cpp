@@ -130,22 +130,12 @@ void WorldChunkImage::BitSerialize(network_utils::ISerializer* stream)
     }
     int version = kChunkFileVersion;
     stream->IO(version);
-    int width = mCells.GetWidth();
-    int height = mCells.GetHeight();
-    stream->IO(width);
-    stream->IO(height);
-    if (stream->HasFailed()) {
+    if (!SerializeImageSize(stream, mCells, 1)) {
         return;
     }
-    if (stream->IsLoading()) {
-        const int64_t area = (width < 0 || height < 0) ? -1 : int64_t{width} * height;
-        if (!StreamCanHold(stream, area, 1)) {
-            return;
-        }
-        mCells.SetSize(width, height);
-    }
     uint8_t* cells = mCells.GetData();
-    for (int i = 0; i < width * height; ++i) {
+    const int count = mCells.GetWidth() * mCells.GetHeight();
+    for (int i = 0; i < count; ++i) {
         char byte = static_cast<char>(cells[i]);
         stream->IO(byte);
         cells[i] = static_cast<uint8_t>(byte);
