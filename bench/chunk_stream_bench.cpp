@@ -1,6 +1,7 @@
 // Chunk streaming: saving a typical mixed 512 x 512 chunk to its file and loading it back, per
 // second, with generating the same chunk from the flat stand-in terrain as the baseline of the run.
-// The counter "file_bytes" is the size of that chunk's compressed file.
+// The counter "file_bytes" is the size of that chunk's compressed file. The "Textured" cases do the
+// same over ground of a textured material, whose every cell samples the texture when it is made.
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/files/chunk_file.h"
@@ -8,7 +9,9 @@
 #include "grid/generation/procedural_terrain.h"
 #include "grid/streaming/world_chunk_job.h"
 #include "grid/streaming/world_streaming.h"
+#include "grid/cells/material_graphics.h"
 #include "utils/xml/xml_file_io.h"
+#include "utils/xml/xml_parser.h"
 #include "zoru/desktop/platform_desktop.h"
 #include "zoru/fileio/file_system.h"
 #include "zoru/iplatform.h"
@@ -17,8 +20,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <stb/stb_image_write.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -29,7 +34,7 @@ const std::string kMaterialsFile =
 class StreamBench
 {
 public:
-    StreamBench()
+    explicit StreamBench(bool textured = false)
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -46,8 +51,8 @@ public:
         mFiles->SetPathProxy("??SAV", zoru::LOCATION_WORKING_DIR, "");
         mOldFiles = zoru::GetPlatformFileSystem();
         zoru::SetPlatformFileSystem(mFiles.get());
-        mTerrain =
-            std::make_unique<FlatProceduralTerrain>(mFactory.GetCellData(mFactory.GetType("rock")), 300);
+        grid::CellData* ground = textured ? AddTexturedRock() : mFactory.GetCellData(mFactory.GetType("rock"));
+        mTerrain = std::make_unique<FlatProceduralTerrain>(ground, 300);
         world = std::make_unique<grid::GridWorld>(nullptr, false, 64, 64, mTerrain.get(), &mFactory);
     }
     ~StreamBench()
@@ -106,6 +111,28 @@ public:
     std::unique_ptr<grid::GridWorld> world;
 
 private:
+    // Rock with a 64 x 64 texture written into the save folder, registered like any material.
+    grid::CellData* AddTexturedRock()
+    {
+        std::vector<uint8_t> pixels(64 * 64 * 4);
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            pixels[i] = static_cast<uint8_t>(i % 4 == 3 ? 255 : (i * 37) % 251);
+        }
+        const std::string file = (mFolder / "rock_texture.png").string();
+        stbi_write_png(file.c_str(), 64, 64, 4, pixels.data(), 64 * 4);
+        const std::string document = R"(<Materials><CellDataChild _parent="rock" name="textured_rock" )"
+                                     R"(wang_color="ff7f7f01"><Graphics texture_file=")" +
+                                     file + R"(" /></CellDataChild></Materials>)";
+        kuvo::CXmlParser parser;
+        parser.ParseText(document, "bench.xml");
+        kuvo::CXmlArchive archive(parser.root, kuvo::CXmlArchive::kRead);
+        grid::SetMaterialsLoaded(false);
+        mFactory.XmlSerialize(&archive);
+        grid::SetMaterialsLoaded(true);
+        kuvo::CXmlNode::FreeNode(parser.root);
+        return mFactory.GetCellData(mFactory.GetType("textured_rock"));
+    }
+
     zoru::PlatformLinux mPlatform;
     zoru::IPlatform* mPrevious = nullptr;
     std::filesystem::path mFolder;
@@ -118,7 +145,7 @@ private:
 
 void BM_ChunkGenerate(benchmark::State& state)
 {
-    StreamBench bench;
+    StreamBench bench(state.range(0) != 0);
     for (auto _ : state) {
         bench.Load();
         state.PauseTiming();
@@ -129,7 +156,7 @@ void BM_ChunkGenerate(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ChunkGenerate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChunkGenerate)->ArgName("textured")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ChunkSave(benchmark::State& state)
 {
@@ -148,7 +175,7 @@ BENCHMARK(BM_ChunkSave)->Unit(benchmark::kMillisecond);
 
 void BM_ChunkLoad(benchmark::State& state)
 {
-    StreamBench bench;
+    StreamBench bench(state.range(0) != 0);
     bench.MakeMixedChunk();
     bench.Save();
     for (auto _ : state) {
@@ -160,6 +187,6 @@ void BM_ChunkLoad(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
     state.counters["file_bytes"] = static_cast<double>(bench.FileBytes());
 }
-BENCHMARK(BM_ChunkLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChunkLoad)->ArgName("textured")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,9 +1,14 @@
+#include "grid/cells/cell.h"
+#include "grid/cells/material_graphics.h"
 #include "grid/cells/material_xml.h"
 #include "support/log_capture.h"
 #include "grid_test_world.h"
 #include "utils/xml/xml_parser.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+#include <unistd.h>
 
 namespace {
 
@@ -246,6 +251,53 @@ TEST_F(CellFactoryTest, GoldModeCopiesGoldOnceKeepingNamesAndColours)
     factory.SetAllMaterialsToGold(true);
     factory.SetAllMaterialsToGold(false);
     EXPECT_EQ(factory.GetCellData("mud")->hp, 5);
+}
+
+// A two-texel texture file of one colour, in the temporary folder.
+std::string WriteTexture(const std::string& name, uint8_t red)
+{
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()) + ".png");
+    const uint8_t pixels[8] = {red, 20, 30, 255, red, 20, 30, 255};
+    EXPECT_NE(stbi_write_png(path.c_str(), 2, 1, 4, pixels, 8), 0);
+    return path.string();
+}
+
+// Cells sample the texture through the pointer kept in the material's graphics. Gold mode copies gold's
+// records over every material: the pointer must follow the copied file name, never stay behind.
+TEST_F(CellFactoryTest, TextureIsResolvedAtRegistrationAndAgainAfterGoldCopies)
+{
+    const std::string gold_file = WriteTexture("tolvek_gold_texture", 200);
+    const std::string stone_file = WriteTexture("tolvek_stone_texture", 90);
+    const bool was_loaded = grid::AreMaterialsLoaded();
+    grid::SetMaterialsLoaded(false);
+    Read(R"(<M>
+      <CellData name="gold" wang_color="ffffd700"><Graphics texture_file=")" + gold_file + R"(" /></CellData>
+      <CellData name="gold_static" wang_color="fff0c020" liquid_static="1"><Graphics color="ff102030" /></CellData>
+      <CellData name="stone" wang_color="ff604020" liquid_static="1"><Graphics texture_file=")" +
+         stone_file + R"(" /></CellData>
+      <CellData name="mud" wang_color="ff504030" />
+    </M>)");
+    grid::SetMaterialsLoaded(was_loaded);
+    grid::CellData* gold = factory.GetCellData("gold");
+    grid::CellData* stone = factory.GetCellData("stone");
+    grid::CellData* mud = factory.GetCellData("mud");
+    ASSERT_NE(gold->graphics.texture, nullptr);
+    EXPECT_EQ(gold->graphics.texture, grid::GetMaterialTexture(gold_file));
+    const uint32_t gold_texel = grid::SampleMaterialColor(1, 0, gold);
+    const uint32_t stone_texel = grid::SampleMaterialColor(1, 0, stone);
+    EXPECT_NE(gold_texel, 0u);
+    EXPECT_NE(stone_texel, 0u);
+    EXPECT_NE(gold_texel, stone_texel);
+    EXPECT_EQ(mud->graphics.texture, nullptr);
+
+    factory.SetAllMaterialsToGold(true);
+    EXPECT_EQ(mud->graphics.texture, gold->graphics.texture);
+    EXPECT_EQ(grid::SampleMaterialColor(1, 0, mud), gold_texel);
+    EXPECT_EQ(stone->graphics.texture, nullptr) << "the static gold has no texture";
+    EXPECT_EQ(grid::SampleMaterialColor(1, 0, stone), factory.GetCellData("gold_static")->graphics.color);
+    std::filesystem::remove(gold_file);
+    std::filesystem::remove(stone_file);
 }
 
 } // namespace

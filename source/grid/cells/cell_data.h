@@ -22,6 +22,8 @@
 
 namespace grid {
 
+struct MaterialImage;
+
 // Cell kinds, shared with a material's cell_type.
 constexpr int32_t kCellTypeLiquid = 1;
 constexpr int32_t kCellTypeGas = 2;
@@ -82,6 +84,11 @@ class CellGraphics : public kuvo::IConfigBase
     KUVO_REFLECTED_RECORD(CellGraphics, CELL_GRAPHICS_MEMBERS)
 
     static constexpr int kEdgePixelCount = 10;
+
+    // The texture of texture_file, looked up once when the material is registered and again wherever a
+    // record is copied over (ResolveMaterialTexture), so that making a cell samples it without the
+    // cache's lock. Never saved; a copy starts without it. Null without a texture.
+    const MaterialImage* texture = nullptr;
 };
 
 #define CELL_DATA_MEMBERS(X)                                                                                 \

@@ -237,7 +237,7 @@ grid::CellData* CellFactory::AddCellData(grid::CellData* data)
         }
     }
     mCellData[id] = data;
-    grid::GetMaterialTexture(data->graphics.texture_file);
+    grid::ResolveMaterialTexture(data->graphics);
     for (const std::string& tag : data->tags) {
         AddToTag(tag, data);
     }
@@ -587,5 +587,6 @@ void CellFactory::SetAllMaterialsToGold(bool on)
         *data = is_static ? gold_static_copy : gold_copy;
         data->name = name;
         data->wang_color = wang_color;
+        grid::ResolveMaterialTexture(data->graphics);
     }
 }

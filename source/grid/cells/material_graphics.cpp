@@ -88,10 +88,14 @@ const MaterialImage* GetMaterialTexture(const std::string& file_name)
     return &image;
 }
 
+void ResolveMaterialTexture(CellGraphics& graphics)
+{
+    graphics.texture = GetMaterialTexture(graphics.texture_file);
+}
+
 uint32_t SampleMaterialTexture(const CellGraphics& graphics, int32_t x, int32_t y)
 {
-    const MaterialImage* image = GetMaterialTexture(graphics.texture_file);
-    return image ? image->GetPixel(x, y) : 0;
+    return graphics.texture ? graphics.texture->GetPixel(x, y) : 0;
 }
 
 void SetMaterialsLoaded(bool loaded)

@@ -27,7 +27,10 @@ struct MaterialImage
 
 // The cached texture of a file: null for an empty name, or for a new name once loading has finished.
 const MaterialImage* GetMaterialTexture(const std::string& file_name);
-// The texel of the graphics' texture at a world position; 0 without a texture.
+// Looks the graphics' texture up by its file name and keeps the pointer in the record.
+void ResolveMaterialTexture(CellGraphics& graphics);
+// The texel of the graphics' resolved texture at a world position; 0 without one. Takes no lock: the
+// cached images never change once loaded.
 uint32_t SampleMaterialTexture(const CellGraphics& graphics, int32_t x, int32_t y);
 // Closes (true) or reopens the texture cache for new files.
 void SetMaterialsLoaded(bool loaded);
