@@ -64,14 +64,14 @@ public:
         std::srand(3);
         SetFastRandSeed(3);
         mPrevious = zoru::IPlatform::SetInstance(&mPlatform);
-        world = std::make_unique<grid::GridWorld>(nullptr, false, width, height, nullptr, &Materials());
+        world = std::make_unique<grid::GridWorld>(nullptr, false, width, height, nullptr, &Materials(),
+                                                  grid::GridJobPools{pool, nullptr});
         // Loaded chunks all around, so that the areas on the field's edges may run too.
         for (int32_t cy = -1; cy <= 1; ++cy) {
             for (int32_t cx = -1; cx <= 2; ++cx) {
                 world->GetChunkMap()->SetChunk(ChunkCoord(cx, cy), new GridChunk(512, 512));
             }
         }
-        world->GetThreadImpl()->SetJobPool(pool);
         const int32_t rock = Materials().GetType("rock");
         const int32_t kinds[] = {Materials().GetType("sand"), Materials().GetType("water"),
                                  Materials().GetType("fire")};

@@ -44,15 +44,19 @@ TEST_F(CellParticleTest, FallsUnderGravityAndGoesBackIntoTheGridOnTheGround)
     }
 }
 
-TEST_F(CellParticleTest, ThrownCellsAreNeitherLostNorDuplicated)
+class PooledCellParticleTest : public ParticleWorldTest
+{
+protected:
+    PooledCellParticleTest() : ParticleWorldTest(3) {}
+};
+
+TEST_F(PooledCellParticleTest, ThrownCellsAreNeitherLostNorDuplicated)
 {
     Fill(0, 50, 63, 52, "rock");
     Fill(0, 0, 2, 52, "rock");
     Fill(61, 0, 63, 52, "rock");
     Fill(20, 44, 40, 49, "water");
     const int32_t pool_cells = CountInGrid("water");
-    JobQueue pool(3, 1024);
-    Particles().SetJobPool(&pool);
     kuvo::RandomGenerator random = MakeSeededGenerator(99);
     const auto uniform = [&](float low, float high) {
         return low + static_cast<float>(random.Next()) * (high - low);
@@ -89,7 +93,6 @@ TEST_F(CellParticleTest, ThrownCellsAreNeitherLostNorDuplicated)
     EXPECT_EQ(found.size(), 200u);
     EXPECT_EQ(CountInGrid("water") + static_cast<int32_t>(world.mWeShouldJustReleaseThese.size()),
               pool_cells + 200);
-    Particles().SetJobPool(nullptr);
 }
 
 TEST_F(CellParticleTest, LongStepTestsOnlyTheFirstSixtyCells)

@@ -52,9 +52,6 @@ protected:
     {
         sFactory = new CellFactory();
         sFactory->LoadMaterials(RepoMaterialsFile());
-        if (!GetSecondaryJobPool()) {
-            CreateJobQueues();
-        }
     }
     ChunkStreamingTest()
     {
@@ -140,7 +137,8 @@ protected:
     static CellFactory* sFactory;
     RecordingHooks hooks;
     FlatProceduralTerrain terrain{sFactory->GetCellData(sFactory->GetType("rock")), 300};
-    GridWorld world{nullptr, false, 64, 64, &terrain, sFactory};
+    JobQueue chunk_jobs{3, 256};
+    GridWorld world{nullptr, false, 64, 64, &terrain, sFactory, {nullptr, &chunk_jobs}};
     std::filesystem::path mFolder;
     std::filesystem::path mOldDir;
     std::unique_ptr<zoru::FileSystem> mFiles;
@@ -258,7 +256,7 @@ TEST_F(ChunkStreamingTest, ReloadWhileTheWriteIsInFlightGetsTheSavedCells)
     Stream().pool = &loads;
     Load(0, 0);
     EXPECT_EQ(Looks(0, 0), changed);
-    Stream().pool = nullptr;
+    Stream().pool = &chunk_jobs;
 }
 
 TEST_F(ChunkStreamingTest, DamagedFileIsReportedAndTheChunkGeneratedAnew)

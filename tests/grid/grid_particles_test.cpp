@@ -334,13 +334,12 @@ TEST_F(GridParticlesTest, StainingParticleThatEndsFastStainsThePowderAhead)
 TEST_F(GridParticlesTest, SameSeedGivesTheSameParticlesOnOneAndSevenWorkers)
 {
     const auto run = [](unsigned workers) {
-        grid::GridWorld scene(nullptr, false, 64, 64, nullptr, sFactory);
+        JobQueue pool(workers, 4096);
+        grid::GridWorld scene(nullptr, false, 64, 64, nullptr, sFactory, {&pool, nullptr});
         scene.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
         SeedParticleRandom(4242);
         SetFastRandSeed(17);
-        JobQueue pool(workers, 4096);
         GridParticles& particles = *scene.GetGridParticles();
-        particles.SetJobPool(&pool);
         for (int32_t x = 0; x < 64; ++x) {
             for (int32_t y = 50; y < 53; ++y) {
                 scene.CreateCell(x, y, sFactory->GetType("rock"), true);
@@ -393,7 +392,6 @@ TEST_F(GridParticlesTest, SameSeedGivesTheSameParticlesOnOneAndSevenWorkers)
         for (int i = 0; i < chunk->GetSize(); ++i) {
             delete chunk->GetData()[i];
         }
-        particles.SetJobPool(nullptr);
         return digest;
     };
     const std::vector<float> one = run(1);

@@ -36,10 +36,9 @@ class UpdateWorld
 {
 public:
     UpdateWorld(int32_t width, int32_t height, JobQueue* pool)
-        : world(nullptr, false, width, height, nullptr, &Materials())
+        : world(nullptr, false, width, height, nullptr, &Materials(), {pool, nullptr})
     {
         world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
-        world.GetThreadImpl()->SetJobPool(pool);
         for (int32_t x = 0; x < width; ++x) {
             Put(x, 0, "rock");
             Put(x, height - 1, "rock");
@@ -299,6 +298,36 @@ TEST(GridWorldThreadInvariance, OneAndSevenWorkersGiveIdenticalCells)
         moved += one[i] != start[i] ? 1 : 0;
     }
     EXPECT_GT(moved, one.size() / 10) << "the world must have changed for the comparison to mean anything";
+}
+
+// FNV-1a over the material name of every position, row by row ("-" for an empty one): the names keep
+// the hash independent of where a material sits in the registry.
+uint64_t HashCells(const std::vector<int32_t>& cells)
+{
+    uint64_t hash = 14695981039346656037ull;
+    const auto add = [&hash](const std::string& text) {
+        for (const char c : text) {
+            hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+        }
+        hash = (hash ^ 0xFFu) * 1099511628211ull;
+    };
+    for (const int32_t material : cells) {
+        add(material > 0 ? Materials().GetName(material) : "-");
+    }
+    return hash;
+}
+
+// The mixed scene after 200 frames, pinned. A change of this hash means the cell world now computes a
+// different world from the same seed: that is only ever right for a deliberate change of the cell
+// rules, their random draws or the scene's materials, and then the new value is pinned in the same
+// commit with the reason. Every worker count must give the pinned value.
+TEST(GridWorldDeterminism, MixedSceneHashIsPinnedOnOneTwoAndSevenWorkers)
+{
+    constexpr uint64_t kPinnedHash = 0x3d73e4e43cc6c17dull;
+    for (unsigned workers : {1u, 2u, 7u}) {
+        SCOPED_TRACE(workers);
+        EXPECT_EQ(HashCells(RunMixedWorld(workers, 200)), kPinnedHash);
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "utils/random/random.h"
 #include "utils/random/seeded_random.h"
 
+#include <memory>
 #include <string>
 
 class ParticleWorldTest : public LogCapture
@@ -27,7 +28,9 @@ protected:
             sFactory->LoadMaterials(RepoMaterialsFile());
         }
     }
-    ParticleWorldTest()
+    // With workers, the world's particle motion runs on a pool of its own.
+    explicit ParticleWorldTest(unsigned workers = 0)
+        : mPool(workers ? std::make_unique<JobQueue>(workers, 1024) : nullptr)
     {
         world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
         SeedParticleRandom(777);
@@ -89,7 +92,8 @@ protected:
     }
 
     static CellFactory* sFactory;
-    grid::GridWorld world{nullptr, false, 64, 64, nullptr, sFactory};
+    std::unique_ptr<JobQueue> mPool;
+    grid::GridWorld world{nullptr, false, 64, 64, nullptr, sFactory, {mPool.get(), nullptr}};
 };
 
 inline CellFactory* ParticleWorldTest::sFactory = nullptr;

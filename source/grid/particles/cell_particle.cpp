@@ -5,7 +5,7 @@
 #include "grid/core/grid_chunk_map.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/core/grid_random.h"
-#include "grid/world/grid_world.h"
+#include "grid/particles/iparticle_world.h"
 #include "grid/generation/simplex_noise.h"
 
 #include <algorithm>

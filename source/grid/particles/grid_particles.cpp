@@ -3,7 +3,7 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/core/grid_chunk_map.h"
-#include "grid/world/grid_world.h"
+#include "grid/particles/iparticle_world.h"
 #include "grid/generation/simplex_noise.h"
 #include "utils/jobs/job_queue.h"
 #include "utils/logger/logger.h"
@@ -85,9 +85,9 @@ void SeedParticleRandom(uint32_t seed)
 
 // [SECTION] Construction
 
-GridParticles::GridParticles(grid::GridWorld* world)
+GridParticles::GridParticles(grid::IParticleWorld* world, JobQueue* pool)
     : mWorld(world), mCellFactory(world->GetCellFactory()),
-      mOwnWorldImage(world->GetWidth(), world->GetHeight()), mWorldImage(&mOwnWorldImage)
+      mOwnWorldImage(world->GetWidth(), world->GetHeight()), mWorldImage(&mOwnWorldImage), mJobPool(pool)
 {
     grid::SetGlobalParticleGravity({0.0f, kParticleGravityY});
     logger << "global_gravity: " << kParticleGravityY << "\n";
@@ -330,7 +330,7 @@ void GridParticles::RunMotionPasses()
     const std::function<void(CellParticle&, size_t)> step = [this](CellParticle& p, size_t /*index*/) {
         p.Update(*this, kParticleStepTime);
     };
-    JobQueue* pool = mJobPool ? mJobPool : GetJobPool();
+    JobQueue* pool = mJobPool;
     if (!pool) {
         for (std::vector<CellParticle>* list : {&mParticles, &mFrontParticles, &mGlowParticles}) {
             for (CellParticle& p : *list) {
@@ -544,7 +544,7 @@ uint32_t PackStainColor(float r, float g, float b, float a)
 
 } // namespace
 
-void LeaveParticleStain(grid::GridWorld& world, const CellParticle& particle)
+void LeaveParticleStain(grid::IParticleWorld& world, const CellParticle& particle)
 {
     const kuvo::CColorFloat color = particle.GetColor();
     float dx = particle.mVelX * 0.15f;

@@ -28,8 +28,8 @@ struct Job;
 }
 
 namespace grid {
-class GridWorld;
 class ICell;
+class IParticleWorld;
 } // namespace grid
 
 // [SECTION] Tunables
@@ -98,8 +98,9 @@ void SeedParticleRandom(uint32_t seed);
 class GridParticles
 {
 public:
-    // Seeds the particle generator from the platform and sets the global particle gravity.
-    explicit GridParticles(grid::GridWorld* world);
+    // Seeds the particle generator from the platform and sets the global particle gravity. The motion
+    // passes run on the pool; without one they run on the calling thread.
+    GridParticles(grid::IParticleWorld* world, JobQueue* pool);
     // Deletes the cells that are still flying or waiting: they are in no grid slot.
     ~GridParticles();
 
@@ -137,8 +138,6 @@ public:
 
     // [SECTION] Set-up
     void SetHooks(GridParticleHooks hooks) { mHooks = std::move(hooks); }
-    // The pool of the motion passes; null uses the game's pool, and without one the passes run here.
-    void SetJobPool(JobQueue* pool) { mJobPool = pool; }
     // The material index image over the world rectangle kept by the world's drawing (0 or less: empty).
     // Null: the particles keep their own image and refresh it from the grid at every update.
     void SetWorldImage(const kuvo::CArray2D<int32_t>* image)
@@ -147,7 +146,7 @@ public:
     }
 
     // [SECTION] What the motion step reads
-    grid::GridWorld* GetWorld() const { return mWorld; }
+    grid::IParticleWorld* GetWorld() const { return mWorld; }
     CellFactory* GetCellFactory() const { return mCellFactory; }
     const kuvo::CArray2D<int32_t>& GetWorldImage() const { return *mWorldImage; }
     // The world rectangle's corner: image cell (0, 0).
@@ -178,7 +177,7 @@ private:
     // The cell's material index at an image position, 0 outside or empty.
     int32_t ImageMaterialAt(float x, float y) const;
 
-    grid::GridWorld* mWorld = nullptr;
+    grid::IParticleWorld* mWorld = nullptr;
     CellFactory* mCellFactory = nullptr;
     kuvo::CArray2D<int32_t> mOwnWorldImage;
     const kuvo::CArray2D<int32_t>* mWorldImage = nullptr;
@@ -197,4 +196,4 @@ jobs::Job* ParallelForParticles(JobQueue& pool, std::vector<grid::CellParticle>&
 
 // The streak of a staining particle that ended: paints the solid and powder cells ahead of it, in the
 // direction it flew, with a fading share of its colour. Main thread.
-void LeaveParticleStain(grid::GridWorld& world, const grid::CellParticle& particle);
+void LeaveParticleStain(grid::IParticleWorld& world, const grid::CellParticle& particle);

@@ -54,7 +54,7 @@ void WriteChunkImage(const ChunkWrite& write)
 void WriteWorldChunk(GridWorldThreadImpl::ChunkStreaming& streaming, ChunkWrite write, bool async)
 {
     write.generation = streaming.saves->BeginSave(write.key, write.image);
-    JobQueue* pool = streaming.Pool();
+    JobQueue* pool = streaming.pool;
     if (!(DEBUG_THREADED_WORLD_CREATION && async && pool)) {
         WriteChunkImage(write);
         return;
@@ -169,6 +169,7 @@ GridWorldThreadImpl::ChunkStreaming& GridWorldThreadImpl::GetChunkStreaming()
 {
     if (!mChunkStreaming) {
         mChunkStreaming = std::make_shared<ChunkStreaming>();
+        mChunkStreaming->pool = mPools.chunks;
     }
     return *mChunkStreaming;
 }
@@ -240,7 +241,7 @@ bool GridWorldThreadImpl::IMPL_CreateNewChunk(GridChunkMap* map, WorldChunkJob* 
                                                                job->world->GetFrameNum());
     job->files = zoru::GetPlatformFileSystem();
     job->saves = GetChunkStreaming().saves;
-    JobQueue* pool = GetChunkStreaming().Pool();
+    JobQueue* pool = GetChunkStreaming().pool;
     if (!pool) {
         // Without the job queues (tools) the chunk is produced at once.
         IMPL_LoadWorldChunk(job);

@@ -82,11 +82,6 @@ void grid::GridWorldThreadImpl::ChunkStreaming::WaitForSaves()
     save_jobs.clear();
 }
 
-JobQueue* grid::GridWorldThreadImpl::ChunkStreaming::Pool() const
-{
-    return pool ? pool : GetSecondaryJobPool();
-}
-
 void grid::GridWorldThreadImpl::ChunkStreaming::ForgetEndedSaves()
 {
     std::erase_if(save_jobs, [](const SaveJob& job) { return job.ended->load(); });

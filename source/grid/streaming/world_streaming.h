@@ -104,14 +104,12 @@ struct grid::GridWorldThreadImpl::ChunkStreaming
         std::shared_ptr<std::atomic<bool>> ended;
     };
 
-    // The pool the chunk jobs and writes run on; null (the default) is the secondary job pool.
-    JobQueue* Pool() const;
-
     PendingChunkJobs pending;
     std::shared_ptr<ChunkSaveRecord> saves;
     std::vector<SaveJob> save_jobs;
     KeepAliveList keep_alive;
     IChunkStreamingHooks default_hooks;
     IChunkStreamingHooks* hooks = &default_hooks;
+    // The pool the chunk jobs and writes run on (the world's chunk pool); null: they run at once, here.
     JobQueue* pool = nullptr;
 };

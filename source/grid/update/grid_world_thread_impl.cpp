@@ -57,17 +57,13 @@ void MarkClampedCorners(IGridWorld* target, const IntPoint& min, const IntPoint&
 
 } // namespace
 
-GridWorldThreadImpl::GridWorldThreadImpl() : mAreaMap(std::make_unique<GridAreaMap>())
+GridWorldThreadImpl::GridWorldThreadImpl(const GridJobPools& pools)
+    : mAreaMap(std::make_unique<GridAreaMap>()), mPools(pools)
 {
     logger << "GridThreads size: " << mAreaMap->size << "\n";
 }
 
 GridWorldThreadImpl::~GridWorldThreadImpl() = default;
-
-JobQueue* GridWorldThreadImpl::Pool() const
-{
-    return mJobPool ? mJobPool : GetJobPool();
-}
 
 // [SECTION] Areas and dirty marks
 
@@ -369,7 +365,8 @@ void GridWorldThreadImpl::DropAreas(GridWorld* /*world*/)
 void GridWorldThreadImpl::RunPass(int32_t parity_x, int32_t parity_y,
                                   const std::vector<GridWorldThreaded*>& areas)
 {
-    if (!mSettings.use_custom_threadpool) {
+    JobQueue* pool = mPools.update;
+    if (!mSettings.use_custom_threadpool || !pool) {
         for (GridWorldThreaded* area : areas) {
             if (PositiveMod2(area->mAreaX) == parity_x && PositiveMod2(area->mAreaY) == parity_y) {
                 area->mQueuedThisFrame = true;
@@ -378,7 +375,6 @@ void GridWorldThreadImpl::RunPass(int32_t parity_x, int32_t parity_y,
         }
         return;
     }
-    JobQueue* pool = Pool();
     jobs::Job* group = pool->CreateGroup();
     const float threads = static_cast<float>(pool->GetThreadCount());
     const float n = static_cast<float>(areas.size());
@@ -415,10 +411,12 @@ void GridWorldThreadImpl::RunShelfWaves(std::vector<GridWorldThreaded*>& shelf_a
             shelf.push_back(area);
         }
     }
-    JobQueue* pool = Pool();
+    JobQueue* pool = mPools.update;
     while (!shelf.empty()) {
         std::set<AreaKey> running;
-        jobs::Job* group = pool->CreateGroup();
+        // Without a pool the wave's areas run here, one after the other: they are apart, so the order
+        // changes nothing.
+        jobs::Job* group = pool ? pool->CreateGroup() : nullptr;
         for (auto it = shelf.begin(); it != shelf.end();) {
             GridWorldThreaded* area = *it;
             const AreaKey key(area->mAreaX, area->mAreaY);
@@ -435,11 +433,17 @@ void GridWorldThreadImpl::RunShelfWaves(std::vector<GridWorldThreaded*>& shelf_a
             running.insert(key);
             shelf_areas.push_back(area);
             area->mQueuedThisFrame = true;
-            pool->AddChildJob(group, [area] { area->Update(); });
+            if (pool) {
+                pool->AddChildJob(group, [area] { area->Update(); });
+            } else {
+                area->Update();
+            }
             blocked.erase(AreaKey(key.ax, key.ay - 1));
             it = shelf.erase(it);
         }
-        pool->Wait(group);
+        if (pool) {
+            pool->Wait(group);
+        }
         if (running.empty()) {
             // Only blocked entries are left; they run in the passes instead of spinning here.
             break;

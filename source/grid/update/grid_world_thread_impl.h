@@ -97,6 +97,14 @@ struct GridUpdateSettings
     bool fix_shelf_bug = false;          // PHYSICS_FIX_SHELF_BUG: shelf waves before the passes
 };
 
+// The job pools a world runs on, handed in where the world is made (the application passes
+// GetJobPool() and GetSecondaryJobPool()). A null pool means that work runs on the calling thread.
+struct GridJobPools
+{
+    JobQueue* update = nullptr; // the area passes and the grid particles' motion
+    JobQueue* chunks = nullptr; // chunk generation, loading and writing
+};
+
 struct UpdateRecord
 {
     int32_t min_x = 0;
@@ -111,7 +119,7 @@ struct UpdateRecord
 class GridWorldThreadImpl
 {
 public:
-    GridWorldThreadImpl();
+    explicit GridWorldThreadImpl(const GridJobPools& pools);
     ~GridWorldThreadImpl();
 
     GridWorldThreadImpl(const GridWorldThreadImpl&) = delete;
@@ -136,8 +144,6 @@ public:
 
     GridAreaMap* GetAreaMap() { return mAreaMap.get(); }
     GridUpdateSettings& GetSettings() { return mSettings; }
-    // The pool the passes run on; null (the default) is the process's job pool.
-    void SetJobPool(JobQueue* pool) { mJobPool = pool; }
     // The frame rate the flexible budget follows (the game sets it each frame).
     void SetMeasuredFrameRate(float fps) { mMeasuredFrameRate = fps; }
     int32_t GetBudget() const { return mBudget; }
@@ -169,7 +175,6 @@ private:
     void RunShelfWaves(std::vector<GridWorldThreaded*>& shelf_areas);
     void RunPass(int32_t parity_x, int32_t parity_y, const std::vector<GridWorldThreaded*>& areas);
     void PostPass(GridWorld* world);
-    JobQueue* Pool() const;
 
     CountedList<GridWorldThreaded*> mActive{128};
     CountedList<UpdateRecord> mRecords{128};
@@ -186,7 +191,7 @@ private:
     double mLastBudgetTime = 0.0;
     float mMeasuredFrameRate = 60.0f;
     GridUpdateSettings mSettings;
-    JobQueue* mJobPool = nullptr;
+    GridJobPools mPools;
 };
 
 } // namespace grid

@@ -55,10 +55,10 @@ void ResetFreeCellCount()
 }
 
 GridWorld::GridWorld(GameWorld* game_world, bool allocate_buffers, int32_t width, int32_t height,
-                     ProceduralTerrain* terrain, CellFactory* factory)
+                     ProceduralTerrain* terrain, CellFactory* factory, const GridJobPools& pools)
     : mProceduralTerrain(terrain), mGameWorld(game_world), mWidth(width),
       mHeight(height), mWorldRect{0, 0, width, height}, mWakeUpRect{0, 0, width, height},
-      mCellFactory(factory), mThreadImpl(std::make_unique<GridWorldThreadImpl>())
+      mCellFactory(factory), mPools(pools), mThreadImpl(std::make_unique<GridWorldThreadImpl>(pools))
 {
     InitWorldData(allocate_buffers);
 }
@@ -85,7 +85,7 @@ void GridWorld::InitWorldData(bool allocate_buffers)
     mChunkMap.mNoCreate = true;
     mChunkMap.GetStore()->no_create = true;
     if (!mGridParticles) {
-        mGridParticles = std::make_unique<GridParticles>(this);
+        mGridParticles = std::make_unique<GridParticles>(this, mPools.update);
     }
     mWakeUpRect = {64, 64, 128, 128};
 }

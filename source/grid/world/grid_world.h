@@ -11,6 +11,7 @@
 #include "grid/core/grid_chunk_map.h"
 #include "grid/update/grid_world_thread_impl.h"
 #include "grid/core/igrid_world.h"
+#include "grid/particles/iparticle_world.h"
 #include "utils/safearray/array2d.h"
 
 #include <cstdint>
@@ -35,13 +36,14 @@ struct ConversionRecord
     bool keep_colors = false;
 };
 
-class GridWorld : public IGridWorld
+class GridWorld : public IParticleWorld
 {
 public:
     // Members as described, then InitWorldData(allocate_buffers). Without a factory the world makes
-    // one and loads "data/materials.xml" into it.
+    // one and loads "data/materials.xml" into it. The world's work runs on the pools given here;
+    // without them everything runs on the calling thread.
     GridWorld(GameWorld* game_world, bool allocate_buffers, int32_t width, int32_t height,
-              ProceduralTerrain* terrain, CellFactory* factory);
+              ProceduralTerrain* terrain, CellFactory* factory, const GridJobPools& pools = {});
     ~GridWorld() override;
 
     GridWorld(const GridWorld&) = delete;
@@ -82,9 +84,9 @@ public:
 
     ProceduralTerrain* GetProceduralTerrain() const { return mProceduralTerrain; }
     GameWorld* GetGameWorld() const { return mGameWorld; }
-    int32_t GetWidth() const { return mWidth; }
-    int32_t GetHeight() const { return mHeight; }
-    const IntRect& GetWorldRect() const { return mWorldRect; }
+    int32_t GetWidth() const override { return mWidth; }
+    int32_t GetHeight() const override { return mHeight; }
+    const IntRect& GetWorldRect() const override { return mWorldRect; }
     void SetWorldRect(const IntRect& rect);
     const IntBox& GetRedrawRect() const { return mRedrawRect; }
     int32_t* GetWindowBufferA() const { return mWindowBufferA.get(); }
@@ -187,6 +189,7 @@ private:
     GridChunkMap mChunkMap;
     CellFactory* mCellFactory = nullptr;
     std::unique_ptr<CellFactory> mOwnedCellFactory;
+    GridJobPools mPools;
     std::unique_ptr<GridWorldThreadImpl> mThreadImpl;
     std::unique_ptr<CoarseMap> mCoarseMap = std::make_unique<CoarseMap>();
 };
