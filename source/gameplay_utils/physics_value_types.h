@@ -1,17 +1,14 @@
 #pragma once
-// Readable names of the rigid-body and cell types that physics components hold as run-time members,
-// and the fixed-capacity arrays stored inside a verlet body. Only pointers to the rigid-body types are
-// kept, so forward declarations are enough here.
+// Readable names of the cell and sprite types that physics components hold as run-time members, and
+// the fixed-capacity arrays stored inside a verlet body. The rigid-body types' names belong to the
+// physics library.
 
+#include "physics/physics_value_types.h"
 #include "utils/any/value_type_info.h"
 #include "utils/math/vector2.h"
 
 #include <array>
-#include <box2d/b2_math.h>
 
-class b2Body;
-class b2Joint;
-class b2WeldJoint;
 class VerletSprite;
 namespace grid {
 class ICell;
@@ -33,10 +30,6 @@ using Vec2ArrayInline = std::array<kuvo::math::CVector2<float>, kVerletMaxPoints
 using UintArrayInline = std::array<unsigned int, kVerletMaxPoints>;
 using VerletLinkArrayInline = std::array<VerletLink, kVerletMaxLinks>;
 
-KUVO_VALUE_TYPE(b2Body, "class b2Body");
-KUVO_VALUE_TYPE(b2Joint, "class b2Joint");
-KUVO_VALUE_TYPE(b2WeldJoint, "class b2WeldJoint");
-KUVO_VALUE_TYPE(b2Vec2, "struct b2Vec2");
 KUVO_VALUE_TYPE(VerletSprite, "class VerletSprite");
 KUVO_VALUE_TYPE(grid::ICell, "class grid::ICell");
 KUVO_VALUE_TYPE(FloatArrayInline, "struct FloatArrayInline");

@@ -1,0 +1,295 @@
+#include "physics/physics_world.h"
+
+#include "physics/body_reference.h"
+#include "physics/polygon_shapes.h"
+#include "utils/jobs/job_queue.h"
+#include "utils/logger/logger.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// What the layer keeps per body, in the body's user data.
+struct BodyRecord
+{
+    uint32_t id = 0;
+    grid::PhysicsBridge* bridge = nullptr;
+    uintptr_t user = 0;
+};
+
+// Body numbers grow for the life of the process; the first body gets 2.
+std::atomic<uint32_t> gBodyIdCounter{1};
+
+BodyRecord* RecordOf(const b2Body* body)
+{
+    if (!body) {
+        return nullptr;
+    }
+    return reinterpret_cast<BodyRecord*>(const_cast<b2Body*>(body)->GetUserData().pointer);
+}
+
+// Densities above 1 are tenths of the written value.
+float GameDensity(float density)
+{
+    return density > 1.0f ? density * 0.1f : density;
+}
+
+bool IsFinite(const b2Vec2& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+} // namespace
+
+uint32_t GetBodyId(const b2Body* body)
+{
+    const BodyRecord* record = RecordOf(body);
+    return record ? record->id : 0;
+}
+
+grid::PhysicsBridge* GetPhysicsBridge(const b2Body* body)
+{
+    const BodyRecord* record = RecordOf(body);
+    return record ? record->bridge : nullptr;
+}
+
+void SetPhysicsBridge(b2Body* body, grid::PhysicsBridge* bridge)
+{
+    if (BodyRecord* record = RecordOf(body)) {
+        record->bridge = bridge;
+    }
+}
+
+uintptr_t GetBodyUserData(const b2Body* body)
+{
+    const BodyRecord* record = RecordOf(body);
+    return record ? record->user : 0;
+}
+
+uint32_t PeekLastBodyId()
+{
+    return gBodyIdCounter.load();
+}
+
+PhysicsWorld::PhysicsWorld(const b2Vec2& gravity) : mWorld(gravity) {}
+
+PhysicsWorld::~PhysicsWorld()
+{
+    WaitForStep();
+    for (b2Body* body = mWorld.GetBodyList(); body; body = body->GetNext()) {
+        delete RecordOf(body);
+        body->GetUserData().pointer = 0;
+    }
+}
+
+bool PhysicsWorld::IsLocked() const
+{
+    return mWorld.IsLocked() || mStepJobActive.load() || mInStep.load();
+}
+
+b2Body* PhysicsWorld::CreateBody(const b2BodyDef& def, grid::PhysicsBridge* bridge)
+{
+    if (IsLocked()) {
+        return nullptr;
+    }
+    auto* record = new BodyRecord{0, bridge, def.userData.pointer};
+    b2BodyDef own = def;
+    own.userData.pointer = reinterpret_cast<uintptr_t>(record);
+    b2Body* body = mWorld.CreateBody(&own);
+    record->id = ++gBodyIdCounter;
+    return body;
+}
+
+bool PhysicsWorld::DestroyBody(b2Body* body)
+{
+    if (!body) {
+        return true;
+    }
+    if (IsLocked()) {
+        return false;
+    }
+    if (mListener) {
+        mListener->SayGoodbye(body);
+    }
+    // The reference table forgets every destroyed body, with or without a bridge.
+    grid::b2BodyReference::GetSingletonPtr()->RemoveBody(GetBodyId(body));
+    for (b2JointEdge* edge = body->GetJointList(); edge;) {
+        b2Joint* joint = edge->joint;
+        edge = edge->next;
+        if (mListener) {
+            mListener->SayGoodbye(joint);
+        }
+        DestroyJoint(joint);
+    }
+    BodyRecord* record = RecordOf(body);
+    // Box2D destroys the contacts and reports each fixture to the listener.
+    mWorld.DestroyBody(body);
+    delete record;
+    return true;
+}
+
+b2Fixture* PhysicsWorld::CreateFixture(b2Body* body, const b2FixtureDef& def)
+{
+    if (!body || !def.shape || IsLocked()) {
+        return nullptr;
+    }
+    b2FixtureDef own = def;
+    own.density = GameDensity(def.density);
+    if (!IsShapeUsable(*own.shape, own.density, body->GetType())) {
+        return nullptr;
+    }
+    return body->CreateFixture(&own);
+}
+
+b2Fixture* PhysicsWorld::CreateFixture(b2Body* body, const b2Shape* shape, float density)
+{
+    b2FixtureDef def;
+    def.shape = shape;
+    def.density = density;
+    return CreateFixture(body, def);
+}
+
+void PhysicsWorld::DestroyFixture(b2Body* body, b2Fixture* fixture)
+{
+    if (!body || !fixture || IsLocked()) {
+        return;
+    }
+    if (mListener) {
+        mListener->SayGoodbye(fixture);
+    }
+    body->DestroyFixture(fixture);
+}
+
+b2Joint* PhysicsWorld::CreateJoint(const b2JointDef& def)
+{
+    if (IsLocked() || !def.bodyA || !def.bodyB) {
+        return nullptr;
+    }
+    return mWorld.CreateJoint(&def);
+}
+
+bool PhysicsWorld::DestroyJoint(b2Joint* joint)
+{
+    if (!joint) {
+        return true;
+    }
+    if (IsLocked()) {
+        return false;
+    }
+    if (mListener) {
+        mListener->SayGoodbye(joint);
+    }
+    mWorld.DestroyJoint(joint);
+    return true;
+}
+
+void PhysicsWorld::SetTransform(b2Body* body, const b2Vec2& position, float angle)
+{
+    if (body && !IsLocked()) {
+        body->SetTransform(position, angle);
+    }
+}
+
+void PhysicsWorld::SetType(b2Body* body, b2BodyType type)
+{
+    if (body && !IsLocked()) {
+        body->SetType(type);
+    }
+}
+
+void PhysicsWorld::SetMassData(b2Body* body, const b2MassData& data)
+{
+    if (body && !IsLocked()) {
+        body->SetMassData(&data);
+    }
+}
+
+void PhysicsWorld::ShiftOrigin(const b2Vec2& origin)
+{
+    if (!IsLocked()) {
+        mWorld.ShiftOrigin(origin);
+    }
+}
+
+void PhysicsWorld::SetDestructionListener(PhysicsWorldListener* listener)
+{
+    mListener = listener;
+    mWorld.SetDestructionListener(listener);
+}
+
+void PhysicsWorld::Step(float time_step, int32_t velocity_iterations, int32_t position_iterations)
+{
+    mInStep.store(true);
+    mWorld.Step(time_step, velocity_iterations, position_iterations);
+    ClampSpeeds();
+    mInStep.store(false);
+}
+
+void PhysicsWorld::ClampSpeeds()
+{
+    for (b2Body* body = mWorld.GetBodyList(); body; body = body->GetNext()) {
+        if (body->GetType() != b2_dynamicBody) {
+            continue;
+        }
+        const b2Vec2 v = body->GetLinearVelocity();
+        const float squared = v.LengthSquared();
+        if (squared > kPhysicsMaxSpeed * kPhysicsMaxSpeed) {
+            body->SetLinearVelocity((kPhysicsMaxSpeed / std::sqrt(squared)) * v);
+        }
+    }
+}
+
+void PhysicsWorld::QueueStep(JobQueue* pool)
+{
+    WaitForStep();
+    mStepJobActive.store(true);
+    mStepPool = pool;
+    mStepGroup = pool->CreateGroup();
+    pool->AddChildJob(mStepGroup, [this] {
+        mStepJobActive.exchange(true);
+        Step(kPhysicsTimeStep, kPhysicsVelocityIterations, kPhysicsPositionIterations);
+        mStepJobActive.exchange(false);
+    });
+}
+
+void PhysicsWorld::WaitForStep()
+{
+    if (!mStepPool) {
+        return;
+    }
+    mStepPool->Wait(mStepGroup);
+    mStepPool = nullptr;
+    mStepGroup = nullptr;
+}
+
+void ApplyForce(b2Body* body, const b2Vec2& force, const b2Vec2& point, bool wake)
+{
+    if (!body) {
+        return;
+    }
+    if (!IsFinite(force)) {
+        logger_error << "Box2D - b->m_force.IsValid == false" << "\n";
+        return;
+    }
+    body->ApplyForce(force, point, wake);
+}
+
+void ApplyForceToCenter(b2Body* body, const b2Vec2& force, bool wake)
+{
+    if (body) {
+        ApplyForce(body, force, body->GetWorldCenter(), wake);
+    }
+}
+
+void ApplyTorque(b2Body* body, float torque, bool wake)
+{
+    if (!body) {
+        return;
+    }
+    if (!std::isfinite(torque)) {
+        logger_error << "Box2D - b->m_torque.IsValid == false" << "\n";
+        return;
+    }
+    body->ApplyTorque(torque, wake);
+}
