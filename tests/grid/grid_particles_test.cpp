@@ -38,6 +38,27 @@ TEST_F(GridParticlesTest, AddAsParticleOnACellStillInTheGridWarnsAndTakesItOut)
     EXPECT_NE(p->mFlags & pf::kCheckPlace, 0);
 }
 
+TEST_F(GridParticlesTest, ReleaseCellAsParticleLiftsOnlyLooseUnsettledLiquids)
+{
+    grid::ICell* sand = world.CreateCell(6, 6, Id("sand"), false);
+    grid::ICell* rock = world.CreateCell(7, 6, Id("rock"), false);
+    static_cast<grid::CLiquidCell*>(rock)->mStatic = true;
+    grid::ICell* water = world.CreateCell(8, 6, Id("water"), false);
+    EXPECT_EQ(Particles().ReleaseCellAsParticle(sand, 6, 6, 0.0f, -5.0f, true), nullptr);
+    EXPECT_EQ(Particles().ReleaseCellAsParticle(rock, 7, 6, 0.0f, -5.0f, true), nullptr);
+    EXPECT_EQ(Particles().ReleaseCellAsParticle(nullptr, 9, 6, 0.0f, -5.0f, true), nullptr);
+    EXPECT_EQ(At(6, 6), sand);
+    EXPECT_EQ(At(7, 6), rock);
+    TakeLog();
+    grid::CellParticle* p = Particles().ReleaseCellAsParticle(water, 8, 6, 2.0f, -5.0f, true);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(TakeLog(), ""); // the slot was cleared first: no second owner
+    EXPECT_EQ(p->mCell, water);
+    EXPECT_FLOAT_EQ(p->mVelX, 2.0f);
+    EXPECT_EQ(At(8, 6), nullptr);
+    EXPECT_EQ(ParticleCount(), 1);
+}
+
 TEST_F(GridParticlesTest, CellsRefusedOutsideTheWorldRectangleGoBackToTheGrid)
 {
     grid::ICell* loose = grid::NewCell(&world, 100, 5, sFactory->GetCellData(Id("water")));

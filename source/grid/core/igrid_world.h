@@ -84,6 +84,9 @@ public:
     virtual IntPoint GetPendingMax() { return GetDirtyMax(); }
     virtual bool IsAccessible(int32_t x, int32_t y) = 0;
     virtual b2World* GetBox2DWorld() { return nullptr; }
+    // Frees a body made of cells together with its cells and joints; false when the world does not
+    // own the body.
+    virtual bool ReleaseBody(b2Body* /*body*/) { return false; }
     // The settings are the caller's: an area copies them into its queue.
     virtual void DoExplosion(const ConfigExplosion* /*settings*/, float /*x*/, float /*y*/) {}
     virtual int32_t GetExplosionCount() { return 0; }

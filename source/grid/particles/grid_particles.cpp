@@ -236,6 +236,19 @@ CellParticle* GridParticles::CreateParticle(int32_t material, float x, float y, 
     return p;
 }
 
+CellParticle* GridParticles::ReleaseCellAsParticle(ICell* cell, int32_t x, int32_t y, float vel_x, float vel_y,
+                                                   bool check_world_rect)
+{
+    if (check_world_rect && !IsInsideWorldRect(x, y)) {
+        return nullptr;
+    }
+    if (!cell || !cell->IsLiquid() || cell->IsSand() || static_cast<grid::CLiquidCell*>(cell)->mStatic) {
+        return nullptr;
+    }
+    mWorld->GetChunkMap()->SetCell(x, y, nullptr);
+    return AddAsParticle(cell, vel_x, vel_y, false, check_world_rect, false);
+}
+
 CellParticle* GridParticles::CreateCosmeticParticle(int32_t material, float x, float y, float vel_x,
                                                     float vel_y, uint32_t color, float life_min,
                                                     float life_max, bool anywhere, bool front,

@@ -1,0 +1,214 @@
+#include "physics/cell_raytracer.h"
+
+#include "grid/cells/cell.h"
+#include "grid/core/grid_chunk_map.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Vec2f = kuvo::math::CVector2<float>;
+using Vec2i = kuvo::math::CVector2<int>;
+
+// The longest walk in pixels squared (1024 pixels).
+constexpr int32_t kMaxSquaredTravel = 1048576;
+
+Vec2i CellOf(const Vec2f& p)
+{
+    return {static_cast<int>(p.x), static_cast<int>(p.y)};
+}
+
+bool IsGround(grid::ICell* cell)
+{
+    return cell && cell->GetPlatformType() == 1;
+}
+
+} // namespace
+
+void AddDebugLine(std::vector<DebugLine>& list, const Vec2f& a, const Vec2f& b, float r, float g, float bl,
+                  float alpha, bool flag)
+{
+    DebugLine line;
+    line.points = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}, {a.x, a.y}};
+    line.r = r;
+    line.g = g;
+    line.b = bl;
+    line.a = alpha;
+    line.flag = flag;
+    list.push_back(std::move(line));
+}
+
+grid::ICell* GetGroundCell(GridChunkMap* map, int32_t x, int32_t y)
+{
+    grid::ICell* cell = map->GetCell(x, y);
+    if (!IsGround(cell)) {
+        return nullptr;
+    }
+    const bool neighbour = IsGround(map->GetCell(x, y + 1)) || IsGround(map->GetCell(x - 1, y)) ||
+                           IsGround(map->GetCell(x + 1, y)) || IsGround(map->GetCell(x, y - 1));
+    return neighbour ? cell : nullptr;
+}
+
+bool IsGroundCell(grid::ICell* cell)
+{
+    return IsGround(cell);
+}
+
+void CellRaytracer::AddDebugBox(const Vec2f& a, const Vec2f& b, float r, float g, float bl)
+{
+    if (!mDebugDrawing) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mDebugMutex);
+    AddDebugLine(mDebugLines, a, b, r, g, bl, 1.0f, false);
+}
+
+std::vector<DebugLine> CellRaytracer::TakeDebugLines()
+{
+    std::lock_guard<std::mutex> lock(mDebugMutex);
+    return std::move(mDebugLines);
+}
+
+bool CellRaytracer::March(const Vec2f& a, const Vec2f& b, Vec2f& hit, Vec2i& hit_cell,
+                          const std::function<bool(const Vec2i&, grid::ICell*)>& stops)
+{
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    const float squared = dx * dx + dy * dy;
+    const int32_t steps = static_cast<int32_t>(squared + 0.5f);
+    if (steps <= 0) {
+        hit = a;
+        hit_cell = CellOf(b);
+        return stops(hit_cell, mChunkMap->GetCell(hit_cell.x, hit_cell.y));
+    }
+    const float length = std::sqrt(squared);
+    const Vec2f step(dx / length, dy / length);
+    const float limit = static_cast<float>(std::min(steps, kMaxSquaredTravel));
+    Vec2f current = a;
+    Vec2i previous = CellOf(a);
+    Vec2f last_free = a;
+    while ((current.x - a.x) * (current.x - a.x) + (current.y - a.y) * (current.y - a.y) < limit) {
+        current = Vec2f(current.x + step.x, current.y + step.y);
+        const Vec2i cell_at = CellOf(current);
+        if (cell_at.x == previous.x && cell_at.y == previous.y) {
+            continue;
+        }
+        if (stops(cell_at, mChunkMap->GetCell(cell_at.x, cell_at.y))) {
+            hit = last_free;
+            hit_cell = cell_at;
+            return true;
+        }
+        last_free = current;
+        previous = cell_at;
+    }
+    hit = b;
+    hit_cell = CellOf(b);
+    return false;
+}
+
+bool CellRaytracer::Raytrace(const Vec2f& a, const Vec2f& b, Vec2f& hit, Vec2i& hit_cell, bool stop_at_body_cells,
+                             int32_t ignored_material)
+{
+    AddDebugBox(a, b, 1.0f, 0.0f, 0.0f);
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    if (static_cast<int32_t>(dx * dx + dy * dy + 0.5f) <= 0) {
+        // Too short to walk: only whether the end cell is ground (the options do not apply).
+        hit = a;
+        hit_cell = CellOf(b);
+        return IsGround(mChunkMap->GetCell(hit_cell.x, hit_cell.y));
+    }
+    return March(a, b, hit, hit_cell, [&](const Vec2i&, grid::ICell* cell) {
+        if (!cell) {
+            return false;
+        }
+        const bool blocks = IsGround(cell) || (stop_at_body_cells && cell->GetCellKind() == grid::kCellTypeSolid);
+        return blocks && cell->GetMaterial() != ignored_material;
+    });
+}
+
+bool CellRaytracer::Raytrace(const Vec2f& a, const Vec2f& b, Vec2f& hit, bool stop_at_body_cells,
+                             int32_t ignored_material)
+{
+    Vec2i unused;
+    return Raytrace(a, b, hit, unused, stop_at_body_cells, ignored_material);
+}
+
+bool CellRaytracer::RaytraceFiltered(const Vec2f& a, const Vec2f& b, Vec2f& hit, CellPredicate predicate)
+{
+    AddDebugBox(a, b, 1.0f, 0.0f, 0.0f);
+    Vec2i unused;
+    const bool stopped = March(a, b, hit, unused,
+                               [&predicate](const Vec2i& at, grid::ICell* cell) { return !predicate(at, cell); });
+    predicate = nullptr;
+    return stopped;
+}
+
+grid::ICell* CellRaytracer::FindFirstCellInBox(const Vec2f& a, const Vec2f& b, int32_t direction, Vec2i& out)
+{
+    AddDebugBox(a, b, 1.0f, 0.0f, 1.0f);
+    const int32_t left = static_cast<int32_t>(std::min(a.x, b.x));
+    const int32_t right = static_cast<int32_t>(std::max(a.x, b.x));
+    const int32_t top = static_cast<int32_t>(std::min(a.y, b.y));
+    const int32_t bottom = static_cast<int32_t>(std::max(a.y, b.y));
+    const int32_t first = direction <= 0 ? bottom : top;
+    const int32_t last = direction <= 0 ? top : bottom;
+    const int32_t dy = direction <= 0 ? -1 : 1;
+    for (int32_t y = first; y != last + dy; y += dy) {
+        for (int32_t x = left; x <= right; ++x) {
+            if (grid::ICell* cell = GetGroundCell(mChunkMap, x, y)) {
+                out = {x, y};
+                return cell;
+            }
+        }
+    }
+    return nullptr;
+}
+
+grid::ICell* CellRaytracer::FindFirstCellInBoxHorizontally(const Vec2f& a, const Vec2f& b, int32_t direction,
+                                                           Vec2i& out)
+{
+    AddDebugBox(a, b, 1.0f, 0.0f, 1.0f);
+    if (direction == 0) {
+        return nullptr;
+    }
+    const int32_t left = static_cast<int32_t>(std::min(a.x, b.x));
+    const int32_t right = static_cast<int32_t>(std::max(a.x, b.x));
+    const int32_t top = static_cast<int32_t>(std::min(a.y, b.y));
+    const int32_t bottom = static_cast<int32_t>(std::max(a.y, b.y));
+    const int32_t first = direction < 0 ? right : left;
+    const int32_t last = direction < 0 ? left : right;
+    const int32_t dx = direction < 0 ? -1 : 1;
+    for (int32_t x = first; x != last + dx; x += dx) {
+        for (int32_t y = top; y <= bottom; ++y) {
+            if (grid::ICell* cell = GetGroundCell(mChunkMap, x, y)) {
+                out = {x, y};
+                return cell;
+            }
+        }
+    }
+    return nullptr;
+}
+
+grid::ICell* CellRaytracer::FindFirstCellInRect(const Vec2f& a, const Vec2f& b, Vec2i& out)
+{
+    const int32_t left = static_cast<int32_t>(std::round(std::min(a.x, b.x)));
+    const int32_t right = static_cast<int32_t>(std::round(std::max(a.x, b.x)));
+    const int32_t top = static_cast<int32_t>(std::round(std::min(a.y, b.y)));
+    const int32_t bottom = static_cast<int32_t>(std::round(std::max(a.y, b.y)));
+    for (int32_t y = top; y <= bottom; ++y) {
+        for (int32_t x = left; x <= right; ++x) {
+            if (grid::ICell* cell = GetGroundCell(mChunkMap, x, y)) {
+                out = {x, y};
+                return cell;
+            }
+        }
+    }
+    return nullptr;
+}
+
+grid::ICell* CellRaytracer::FindPlatformSolidCellInBox(const Vec2f& a, const Vec2f& b, Vec2i& out)
+{
+    return FindFirstCellInRect(a, b, out);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// CellRaytracer: geometric questions to the cell grid. Where does a line first run into ground, which
+// is the first ground cell of a box searched from one side, is the ground under a point real ground or
+// a stray pixel. Reads cells without locks, like every reader outside the cell update; with debug
+// drawing on, each query also records the shape it examined (the list has its own lock, since box
+// scans run in parallel jobs).
+
+#include "utils/math/vector2.h"
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+class GridChunkMap;
+
+namespace grid {
+class ICell;
+}
+
+struct DebugLine
+{
+    std::vector<kuvo::math::CVector2<float>> points;
+    float r = 1.0f;
+    float g = 1.0f;
+    float b = 1.0f;
+    float a = 1.0f;
+    bool flag = false;
+};
+
+// The closed outline of the box spanned by a and b, appended to the list.
+void AddDebugLine(std::vector<DebugLine>& list, const kuvo::math::CVector2<float>& a,
+                  const kuvo::math::CVector2<float>& b, float r, float g, float bl, float alpha, bool flag);
+
+// The cell at (x, y) when it is ground (platform type 1) and one of its four neighbours is too (below,
+// left, right, above); else null. Lone ground pixels are thereby ignored.
+grid::ICell* GetGroundCell(GridChunkMap* map, int32_t x, int32_t y);
+bool IsGroundCell(grid::ICell* cell);
+
+class CellRaytracer
+{
+public:
+    using Vec2f = kuvo::math::CVector2<float>;
+    using Vec2i = kuvo::math::CVector2<int>;
+    // Takes the cell position and the cell (maybe null); true to go on.
+    using CellPredicate = std::function<bool(const Vec2i&, grid::ICell*)>;
+
+    explicit CellRaytracer(GridChunkMap* map) : mChunkMap(map) {}
+
+    // Walks from a to b a pixel at a time (at most 1024 pixels) and stops at the first ground cell,
+    // or body cell with stop_at_body_cells, whose material is not `ignored_material`. True then, with
+    // the last free position and the blocking cell; false with b in both.
+    bool Raytrace(const Vec2f& a, const Vec2f& b, Vec2f& hit, Vec2i& hit_cell, bool stop_at_body_cells,
+                  int32_t ignored_material);
+    bool Raytrace(const Vec2f& a, const Vec2f& b, Vec2f& hit, bool stop_at_body_cells, int32_t ignored_material);
+    bool RaytraceFiltered(const Vec2f& a, const Vec2f& b, Vec2f& hit, CellPredicate predicate);
+
+    // The first ground cell of the box, rows from the bottom up (direction <= 0) or the top down.
+    grid::ICell* FindFirstCellInBox(const Vec2f& a, const Vec2f& b, int32_t direction, Vec2i& out);
+    // Columns from the right (direction < 0) or the left (> 0); nothing for direction 0.
+    grid::ICell* FindFirstCellInBoxHorizontally(const Vec2f& a, const Vec2f& b, int32_t direction, Vec2i& out);
+    // Corners rounded to the nearest pixel, rows top down; no debug line.
+    grid::ICell* FindFirstCellInRect(const Vec2f& a, const Vec2f& b, Vec2i& out);
+    // The box of a walking character: the same scan as FindFirstCellInRect.
+    grid::ICell* FindPlatformSolidCellInBox(const Vec2f& a, const Vec2f& b, Vec2i& out);
+
+    void SetDebugDrawing(bool on) { mDebugDrawing = on; }
+    bool GetDebugDrawing() const { return mDebugDrawing; }
+    // The recorded debug lines, taken out of the list.
+    std::vector<DebugLine> TakeDebugLines();
+    GridChunkMap* GetChunkMap() const { return mChunkMap; }
+
+private:
+    void AddDebugBox(const Vec2f& a, const Vec2f& b, float r, float g, float bl);
+    bool March(const Vec2f& a, const Vec2f& b, Vec2f& hit, Vec2i& hit_cell,
+               const std::function<bool(const Vec2i&, grid::ICell*)>& stops);
+
+    GridChunkMap* mChunkMap = nullptr;
+    bool mDebugDrawing = false;
+    std::mutex mDebugMutex;
+    std::vector<DebugLine> mDebugLines;
+};
