@@ -23,6 +23,8 @@ protected:
     CellQueries() : world(sFactory), tracer(world.GetChunkMap()) {}
 
     grid::ICell* Put(int x, int y, const char* name) { return world.CreateCell(x, y, sFactory->GetType(name), true); }
+    // Resting sand: the cell world's platform-type query answers 1 (ground) for it.
+    grid::ICell* Ground(int x, int y) { return Put(x, y, "sand"); }
     grid::CSolidCell* PutBodyPixel(int x, int y, int platform_type, uint8_t static_type)
     {
         grid::ICell** slot = world.GetChunkMap()->GetCellPtr(x, y);
@@ -36,7 +38,7 @@ protected:
     void GroundRow(int y)
     {
         for (int x = 0; x < 40; ++x) {
-            Put(x, y, "rock");
+            Ground(x, y);
         }
     }
 
@@ -63,7 +65,7 @@ TEST_F(CellQueries, RayStopsBeforeTheFirstGroundRow)
     EXPECT_TRUE(tracer.Raytrace({10.5f, 19.5f}, {10.5f, 30.5f}, hit, cell, false, -1));
     EXPECT_FLOAT_EQ(hit.y, 19.5f);
     // The ground's own material is passed over when ignored.
-    EXPECT_FALSE(tracer.Raytrace({10.5f, 10.5f}, {10.5f, 30.5f}, hit, cell, false, sFactory->GetType("rock")));
+    EXPECT_FALSE(tracer.Raytrace({10.5f, 10.5f}, {10.5f, 30.5f}, hit, cell, false, sFactory->GetType("sand")));
 }
 
 TEST_F(CellQueries, ALongRayOverNothingGivesFalseAndPointBAndAShortRayOnlyTestsItsEnd)
@@ -74,16 +76,16 @@ TEST_F(CellQueries, ALongRayOverNothingGivesFalseAndPointBAndAShortRayOnlyTestsI
     EXPECT_FLOAT_EQ(hit.x, 2000.5f);
     EXPECT_EQ(cell.x, 2000);
     // Ground beyond 1024 pixels is never reached.
-    Put(1500, 0, "rock");
-    Put(1500, 1, "rock");
+    Ground(1500, 0);
+    Ground(1500, 1);
     EXPECT_FALSE(tracer.Raytrace({0.5f, 0.5f}, {2000.5f, 0.5f}, hit, cell, true, -1));
     for (int y = 0; y < 2; ++y) {
         delete world.GetChunkMap()->GetCell(1500, y); // outside the fixture's own clean-up
         world.GetChunkMap()->SetCell(1500, y, nullptr);
     }
 
-    Put(3, 3, "rock");
-    Put(3, 4, "rock");
+    Ground(3, 3);
+    Ground(3, 4);
     EXPECT_TRUE(tracer.Raytrace({3.2f, 3.2f}, {3.4f, 3.4f}, hit, cell, false, -1));
     EXPECT_FLOAT_EQ(hit.x, 3.2f);
     EXPECT_FALSE(tracer.Raytrace({5.2f, 5.2f}, {5.4f, 5.4f}, hit, cell, false, -1));
@@ -111,12 +113,12 @@ TEST_F(CellQueries, BodyPixelsStopTheRayOnlyWithTheBodyOption)
 
 TEST_F(CellQueries, BoxScansSkipLoneGroundPixelsAndSearchFromTheAskedSide)
 {
-    Put(4, 4, "rock"); // alone
+    Ground(4, 4); // alone
     Vec2i out;
     EXPECT_EQ(tracer.FindFirstCellInBox({0.0f, 0.0f}, {8.0f, 8.0f}, 1, out), nullptr);
-    Put(5, 4, "rock");
-    Put(2, 7, "rock");
-    Put(2, 8, "rock");
+    Ground(5, 4);
+    Ground(2, 7);
+    Ground(2, 8);
     EXPECT_NE(tracer.FindFirstCellInBox({0.0f, 0.0f}, {8.0f, 8.0f}, 1, out), nullptr);
     EXPECT_EQ(out.x, 4);
     EXPECT_EQ(out.y, 4);

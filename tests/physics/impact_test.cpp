@@ -20,6 +20,11 @@
 
 namespace {
 
+std::string RepoFile(const std::string& relative)
+{
+    return std::filesystem::weakly_canonical(std::string(TOLVEK_TEST_DATA) + "/../../../" + relative).string();
+}
+
 // A reacting body of the material, and a record of its new contact at `point` moving at `velocity`.
 class ImpactScene
 {
@@ -123,6 +128,7 @@ class ImpactReactionsLog : public LogCapture
 TEST_F(ImpactReactionsLog, AnExplodingMaterialWithoutExplosionSettingsExplodesNothing)
 {
     ImpactScene scene;
+    TakeLog();
     grid::CellData dud;
     dud.name = "dud";
     dud.solid_on_collision_explode = true;
@@ -210,7 +216,7 @@ TEST_F(CollisionEventTableLog, ExcessFieldsAreLoggedAndDroppedAndAnEmptyLineEnds
 TEST(CollisionEventTable, OurRelationsFileNamesTheMaterialsGroups)
 {
     CollisionEventTable table;
-    table.LoadFile(std::string(TOLVEK_TEST_DATA) + "/../../../" + kMaterialRelationsFile);
+    table.LoadFile(RepoFile(kMaterialRelationsFile));
     ASSERT_TRUE(table.IsLoaded());
     for (int group = 1; group < table.GetGroupCount(); ++group) {
         EXPECT_NE(table.GetCollisionEvent(group, 0), nullptr) << group;
@@ -321,9 +327,9 @@ protected:
     {
         audio = ImpactAudio(&events, &tracer, &output);
         for (int x = 0; x < 20; ++x) {
-            grid_world.CreateCell(x, 12, sFactory->GetType("rock"), true);
+            grid_world.CreateCell(x, 12, sFactory->GetType("sand"), true); // resting sand is ground
         }
-        rock = sFactory->GetCellData("rock");
+        rock = sFactory->GetCellData("sand");
         saved_wall = rock->audio_physics_material_wall;
         rock->audio_physics_material_wall = 1;
     }
@@ -363,7 +369,7 @@ TEST_F(WallSounds, TheStaticWorldSoundsWithTheWallBelowTheImpact)
 
 TEST(ImpactData, OurMaterialsNameTheGroupsOfTheRelationsFile)
 {
-    std::ifstream file(std::string(TOLVEK_TEST_DATA) + "/../../../" + kMaterialRelationsFile);
+    std::ifstream file(RepoFile(kMaterialRelationsFile));
     std::string header;
     ASSERT_TRUE(std::getline(file, header));
     std::vector<std::string> names;
