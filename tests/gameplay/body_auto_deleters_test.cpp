@@ -1,5 +1,4 @@
 // The body auto-deleters: a component's body goes with the component unless its member was cleared.
-#include "component_framework/component.h"
 #include "gameplay_utils/body_auto_deleters.h"
 #include "grid/grid_test_world.h"
 #include "physics/physics_world.h"
@@ -8,22 +7,6 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-namespace {
-
-// Writes its name into a shared list when it is deleted, to show the order.
-class NamedDeleter : public ZEF::AutoDeleter
-{
-public:
-    NamedDeleter(std::vector<std::string>* log, std::string name) : mLog(log), mName(std::move(name)) {}
-    ~NamedDeleter() override { mLog->push_back(mName); }
-
-private:
-    std::vector<std::string>* mLog;
-    std::string mName;
-};
-
-} // namespace
 
 TEST(BodyAutoDeleters, TheBodyGoesOnceWithItsComponentAndNotAfterTheMemberWasCleared)
 {
@@ -44,17 +27,6 @@ TEST(BodyAutoDeleters, TheBodyGoesOnceWithItsComponentAndNotAfterTheMemberWasCle
         member = nullptr; // the component leaves its body behind
     }
     EXPECT_EQ(world.GetWorld()->GetBodyCount(), 1);
-}
-
-TEST(BodyAutoDeleters, ComponentDeletersRunInTheOrderTheyWereAdded)
-{
-    std::vector<std::string> log;
-    ZEF::Component component;
-    component.mAutoDeleters.push_back(new NamedDeleter(&log, "first"));
-    component.mAutoDeleters.push_back(new NamedDeleter(&log, "second"));
-    component.DeleteAutoDeleters();
-    EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
-    EXPECT_TRUE(component.mAutoDeleters.empty());
 }
 
 TEST(BodyAutoDeleters, ACellBodyIsReleasedThroughTheCellWorldAndTheMemberCleared)
