@@ -55,7 +55,7 @@ public:
 
 struct BenchWorld
 {
-    explicit BenchWorld(bool parallel) : entities(&events)
+    explicit BenchWorld(bool parallel, JobQueue* pool = nullptr) : entities(&events)
     {
         for (int i = 0; i < 10000; ++i) {
             ZEF::Entity* entity = entities.CreateEntity();
@@ -65,16 +65,17 @@ struct BenchWorld
             entities.AddComponent(entity, new SystemBenchDComponent(), false);
             entities.AddComponent(entity, new SystemBenchEComponent(), false);
         }
-        Bind(a, parallel);
-        Bind(b, parallel);
-        Bind(c, parallel);
-        Bind(d, parallel);
-        Bind(e, parallel);
+        Bind(a, parallel, pool);
+        Bind(b, parallel, pool);
+        Bind(c, parallel, pool);
+        Bind(d, parallel, pool);
+        Bind(e, parallel, pool);
     }
-    template <typename S> void Bind(S& system, bool parallel)
+    template <typename S> void Bind(S& system, bool parallel, JobQueue* pool)
     {
         system.InitSelf();
         system.mParallel = parallel;
+        system.mUpdateJobPool = pool;
         system.SetComponentBuffer(entities.GetComponentBuffer(system.GetComponentTypeId()));
     }
     void Frame()
@@ -109,14 +110,10 @@ void BM_SystemFrameParallel(benchmark::State& state)
 {
     const unsigned hardware = std::thread::hardware_concurrency();
     JobQueue pool(hardware > 1 ? hardware - 1 : 1, 1024);
-    JobQueue* previous = ZEF::SetUpdateJobPool(&pool);
-    {
-        BenchWorld world(true);
-        for (auto _ : state) {
-            world.Frame();
-        }
+    BenchWorld world(true, &pool);
+    for (auto _ : state) {
+        world.Frame();
     }
-    ZEF::SetUpdateJobPool(previous);
     state.SetItemsProcessed(state.iterations() * 50000);
 }
 BENCHMARK(BM_SystemFrameParallel)->Unit(benchmark::kMillisecond)->UseRealTime();

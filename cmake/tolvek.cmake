@@ -37,6 +37,8 @@ function(tolvek_test name folder)
     target_compile_options(${name} PRIVATE ${TOLVEK_WARNINGS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-    target_compile_definitions(${name} PRIVATE TOLVEK_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/${folder}/data")
+    # Each test folder's own fixtures, and the game's data set for tests that load our materials.
+    target_compile_definitions(${name} PRIVATE TOLVEK_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/${folder}/data"
+                                               TOLVEK_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -46,6 +46,10 @@ public:
 
     int32_t GetComponentTypeId() const { return mComponentTypeId; }
 
+    // The pool the system's parallel walks run on, given where the system is made (the system manager's
+    // creation, or whoever builds a system by hand); null: they run on the calling thread.
+    JobQueue* mUpdateJobPool = nullptr;
+
 protected:
     // Systems are never deleted through this part.
     ~SystemUpdatorBase() = default;
@@ -197,7 +201,7 @@ void ComponentUpdator<C, S, N>::RunParallelWalk(ComponentBuffer<C>* buffer)
             system->UpdateComponent(buffer->mEntities[slot], component);
         }
     };
-    JobQueue* pool = GetUpdateJobPool();
+    JobQueue* pool = mUpdateJobPool;
     if (!pool) {
         for (size_t slot = 0; slot < buffer->mComponents.size(); ++slot) {
             operation(buffer->mComponents[slot], static_cast<uint32_t>(slot));

@@ -416,7 +416,7 @@ Entity* FindClosestEntity(const std::vector<Entity*>& candidates, const kuvo::ma
 
 // [SECTION] The entity system
 
-void InitEntitySystem(bool create_systems)
+void InitEntitySystem(bool create_systems, JobQueue* update_pool)
 {
     if (!gEventManager) {
         gEventManager = new ZEF::EventManager();
@@ -425,7 +425,7 @@ void InitEntitySystem(bool create_systems)
         GetEntityTagManager();
     }
     if (create_systems) {
-        ZEF::SystemManager::Get().CreateSystems(gEventManager, gEntityManager);
+        ZEF::SystemManager::Get().CreateSystems(gEventManager, gEntityManager, update_pool);
     }
     ComputeComponentSchemaHash(false);
 }

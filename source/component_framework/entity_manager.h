@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+class JobQueue;
+
 namespace ZEF {
 
 class Component;
@@ -153,5 +155,5 @@ Entity* FindClosestEntity(const std::vector<Entity*>& candidates, const kuvo::ma
 // [SECTION] The entity system: created once at start-up, lives until the program ends.
 // Creates the event manager, the entity manager and the two tag managers (first call only); with
 // create_systems, has the system manager create every system; computes and logs the schema hash.
-void InitEntitySystem(bool create_systems);
+void InitEntitySystem(bool create_systems, JobQueue* update_pool = nullptr);
 ZEF::EntityManager* GetGlobalEntityManager();

@@ -213,7 +213,8 @@ bool SystemManager::UpdatesBefore(const SystemUpdatorBase* a, const SystemUpdato
     return a->GetName() < b->GetName();
 }
 
-void SystemManager::CreateSystems(EventManager* event_manager, EntityManager* entity_manager)
+void SystemManager::CreateSystems(EventManager* event_manager, EntityManager* entity_manager,
+                                  JobQueue* update_pool)
 {
     mSystems.clear();
     mEntityManager = entity_manager;
@@ -223,6 +224,7 @@ void SystemManager::CreateSystems(EventManager* event_manager, EntityManager* en
         creator->mEventManager = event_manager;
         SystemUpdatorBase* system = creator->GetOrCreateSystem();
         system->SetName(creator->GetName());
+        system->mUpdateJobPool = update_pool;
         mSystems.push_back(system);
         system->InitSelf();
     }

@@ -65,8 +65,10 @@ public:
     // registration order. The manager never deletes it.
     void AddAutoCreator(ISystemAutoCreator* creator);
 
-    // Makes (first run only), names, sorts and initialises every system with the two managers.
-    void CreateSystems(EventManager* event_manager, EntityManager* entity_manager);
+    // Makes (first run only), names, sorts and initialises every system with the two managers; the
+    // systems' parallel walks run on update_pool (null: on the calling thread).
+    void CreateSystems(EventManager* event_manager, EntityManager* entity_manager,
+                       JobQueue* update_pool = nullptr);
     // The system of class S, created when missing; null (and a log line) when S has no auto-creator.
     template <typename S> S* GetSystem();
     // Orders components by the update order of their types' systems; types without a system rank as

@@ -1,7 +1,5 @@
 #include "component_framework/update_loop.h"
 
-#include "utils/jobs/job_queue.h"
-
 #include <utility>
 
 int gUpdatedEntityID = 0;
@@ -26,23 +24,3 @@ void RunDeferredCalls()
     }
     gDeferredCalls.clear();
 }
-
-namespace ZEF {
-
-namespace {
-JobQueue* gUpdateJobPoolOverride = nullptr;
-}
-
-JobQueue* GetUpdateJobPool()
-{
-    return gUpdateJobPoolOverride ? gUpdateJobPoolOverride : GetJobPool();
-}
-
-JobQueue* SetUpdateJobPool(JobQueue* pool)
-{
-    JobQueue* previous = gUpdateJobPoolOverride;
-    gUpdateJobPoolOverride = pool;
-    return previous;
-}
-
-} // namespace ZEF

@@ -12,8 +12,6 @@
 #include <functional>
 #include <vector>
 
-class JobQueue;
-
 extern int gUpdatedEntityID;
 extern std::vector<std::function<void()>> gDeferredCalls;
 
@@ -21,13 +19,3 @@ extern std::vector<std::function<void()>> gDeferredCalls;
 void AddDeferredCall(const std::function<void()>& call);
 // Runs every queued call in queue order, including calls queued by those calls, then empties the queue.
 void RunDeferredCalls();
-
-namespace ZEF {
-
-// The pool that parallel system passes run on: the one set here, else GetJobPool(). Null when neither
-// exists; the batch then runs on the calling thread.
-JobQueue* GetUpdateJobPool();
-// Makes pool the one parallel passes run on (null: back to GetJobPool()); returns the previous setting.
-JobQueue* SetUpdateJobPool(JobQueue* pool);
-
-} // namespace ZEF

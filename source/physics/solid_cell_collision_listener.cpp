@@ -1,6 +1,6 @@
 #include "physics/solid_cell_collision_listener.h"
 
-#include "gameplay_utils/config_explosion.h"
+#include "grid/cells/config_explosion.h"
 #include "grid/cells/cell_data.h"
 #include "grid/particles/grid_particles.h"
 #include "physics/physics_bridge.h"

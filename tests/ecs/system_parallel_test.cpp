@@ -79,9 +79,9 @@ TEST_F(SystemParallelUpdate, ParallelPassMatchesSerialPassOnOneAndSevenWorkers)
     for (unsigned workers : {1u, 7u}) {
         SCOPED_TRACE(workers);
         JobQueue pool(workers, 256);
-        JobQueue* previous = ZEF::SetUpdateJobPool(&pool);
         CallLog log;
         ProbeSystem serial(mEvents, mManager.get(), &log);
+        serial.mUpdateJobPool = &pool;
         serial.InitSelf();
         std::vector<Entity*> entities = Populate<SystemProbeComponent>(serial, 200);
         // Free and disabled slots among the live ones.
@@ -119,7 +119,6 @@ TEST_F(SystemParallelUpdate, ParallelPassMatchesSerialPassOnOneAndSevenWorkers)
         // The parallel walk calls no PreLoop.
         EXPECT_EQ(log.back(), "post");
         EXPECT_EQ(std::count(log.begin(), log.end(), "preloop"), 1);
-        ZEF::SetUpdateJobPool(previous);
         for (Entity* entity : entities) {
             mManager->DestroyEntity(entity);
         }
@@ -130,8 +129,8 @@ TEST_F(SystemParallelUpdate, ParallelPassMatchesSerialPassOnOneAndSevenWorkers)
 TEST_F(SystemParallelUpdate, ParallelWalkLeavesKilledEntitiesForALaterSerialWalk)
 {
     JobQueue pool(3, 256);
-    JobQueue* previous = ZEF::SetUpdateJobPool(&pool);
     ProbeSystem system(mEvents, mManager.get(), nullptr);
+    system.mUpdateJobPool = &pool;
     system.InitSelf();
     std::vector<Entity*> entities = Populate<SystemProbeComponent>(system, 10);
     const int victim_id = entities[4]->mId;
@@ -152,5 +151,4 @@ TEST_F(SystemParallelUpdate, ParallelWalkLeavesKilledEntitiesForALaterSerialWalk
     system.mOnUpdate = nullptr;
     system.Update(0.1f);
     EXPECT_EQ(mManager->GetEntity(victim_id), nullptr);
-    ZEF::SetUpdateJobPool(previous);
 }

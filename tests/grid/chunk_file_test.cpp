@@ -338,7 +338,9 @@ TEST_F(ChunkFileTest, PackedScreenshotsStoreHeaderAndPixelsCroppedOrWhole)
     tiny.crop_width = 1;
     tiny.crop_height = 1;
     ASSERT_TRUE(grid::WritePackedScreenshot(*mFiles, tiny));
-    EXPECT_EQ(FileBytes("shot_tiny.raw"), Le32(1) + Le32(1) + Le32(1) + Le32(3) + Le32(3) + Le32(3) + "abc");
+    // Header, then the compressed container: stored size, payload size, CRC-32 of "abc", the block.
+    EXPECT_EQ(FileBytes("shot_tiny.raw"),
+              Le32(1) + Le32(1) + Le32(1) + Le32(3) + Le32(3) + Le32(3) + Le32(0x352441C2u) + "abc");
 
     // 100 x 2 picture, window at half the internal resolution: crop (10, 0, 5, 1) covers x 20..29, y 0..1.
     grid::PackedScreenshotJob wide;

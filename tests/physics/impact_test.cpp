@@ -1,5 +1,5 @@
 // Impact reactions of cell bodies, impact sounds and the collision sound table.
-#include "gameplay_utils/config_explosion.h"
+#include "grid/cells/config_explosion.h"
 #include "grid/cells/cell_data.h"
 #include "grid/grid_test_world.h"
 #include "physics/cell_raytracer.h"
