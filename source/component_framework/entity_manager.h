@@ -31,6 +31,8 @@ template <typename C> struct ComponentIterator
     int32_t mCurrentSlot = -1;
     const std::vector<int32_t>* mNextLinks = nullptr;
 
+    // The next component of the walk, enabled or not, or null when it is over.
+    C* Next();
     // The next enabled component of the walk, or null when it is over.
     C* NextEnabled();
     // Like NextEnabled, counting only components that carry every bit of mask (0 accepts all).

@@ -80,6 +80,19 @@ template <typename C> ComponentIterator<C> EntityManager::GetComponentIterator(E
     return iterator;
 }
 
+template <typename C> C* ComponentIterator<C>::Next()
+{
+    while (mCurrentSlot >= 0) {
+        Component* component = mBuffer->ComponentAt(mCurrentSlot);
+        // at() range-checks: a chain leaving the link array is a broken buffer invariant.
+        mCurrentSlot = mNextLinks->at(static_cast<std::size_t>(mCurrentSlot));
+        if (component) {
+            return static_cast<C*>(component);
+        }
+    }
+    return nullptr;
+}
+
 template <typename C> C* ComponentIterator<C>::NextEnabled()
 {
     return NextEnabledWithTags(0);

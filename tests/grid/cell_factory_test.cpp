@@ -301,3 +301,49 @@ TEST_F(CellFactoryTest, TextureIsResolvedAtRegistrationAndAgainAfterGoldCopies)
 }
 
 } // namespace
+
+TEST_F(CellFactoryTest, CollectMaterialsOfTypeKeepsLiquidsAndSandsApartAndStaticsOnRequest)
+{
+    Read(R"(<M>
+      <CellData name="water" cell_type="liquid" wang_color="ff000001" />
+      <CellData name="sand" cell_type="liquid" liquid_sand="1" wang_color="ff000002" />
+      <CellData name="still_water" cell_type="liquid" liquid_static="1" wang_color="ff000003" />
+      <CellData name="ground" cell_type="liquid" liquid_sand="1" liquid_static="1" wang_color="ff000004" />
+      <CellData name="smoke" cell_type="gas" wang_color="ff000005" />
+      <CellData name="rock" cell_type="solid" solid_static_type="1" wang_color="ff000006" />
+      <CellData name="wood" cell_type="solid" liquid_static="1" wang_color="ff000007" />
+      <CellData name="flame" cell_type="fire" wang_color="ff000008" />
+    </M>)");
+    struct Case
+    {
+        int32_t type;
+        bool sand;
+        bool statics;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {grid::kCellTypeLiquid, false, true, {"water", "still_water"}},
+        {grid::kCellTypeLiquid, false, false, {"water"}},
+        {grid::kCellTypeLiquid, true, true, {"sand", "ground"}},
+        {grid::kCellTypeLiquid, true, false, {"sand"}},
+        {grid::kCellTypeGas, true, true, {"smoke"}}, // the sand flag matters for liquids only
+        {grid::kCellTypeSolid, false, true, {"rock", "wood"}},
+        // A solid is static by its static type only.
+        {grid::kCellTypeSolid, false, false, {"wood"}},
+        {grid::kCellTypeFire, false, false, {"flame"}},
+        {7, false, true, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<grid::CellData*> found;
+        factory.CollectMaterialsOfType(c.type, c.sand, c.statics, found);
+        std::vector<std::string> names;
+        for (const grid::CellData* data : found) {
+            names.push_back(data->ui_name);
+        }
+        EXPECT_EQ(names, c.names) << c.type << " " << c.sand << " " << c.statics;
+    }
+    // The list is appended to.
+    std::vector<grid::CellData*> found(1, nullptr);
+    factory.CollectMaterialsOfType(grid::kCellTypeGas, false, true, found);
+    EXPECT_EQ(found.size(), 2u);
+}

@@ -199,6 +199,26 @@ const std::vector<grid::CellData*>& CellFactory::GetMaterialsWithTag(const std::
     return found == mTagMap.end() ? NoMaterials() : found->second;
 }
 
+void CellFactory::CollectMaterialsOfType(int32_t cell_type, bool sand, bool include_statics,
+                                         std::vector<grid::CellData*>& out) const
+{
+    for (size_t id = 1; id < mCellData.size(); ++id) {
+        grid::CellData* data = mCellData[id];
+        if (!data || data->cell_type != cell_type) {
+            continue;
+        }
+        if (cell_type == grid::kCellTypeLiquid && data->liquid_sand != sand) {
+            continue;
+        }
+        const bool is_static =
+            cell_type == grid::kCellTypeSolid ? data->solid_static_type != 0 : data->liquid_static;
+        if (!include_statics && is_static) {
+            continue;
+        }
+        out.push_back(data);
+    }
+}
+
 const std::vector<grid::EdgeGraphics>* CellFactory::GetEdgeGraphics(int32_t type) const
 {
     if (type < 0 || type >= static_cast<int32_t>(mEdgeGraphics.size())) {

@@ -70,6 +70,11 @@ public:
     // One entry per material id (0 for empty slots) plus two zeros.
     std::vector<uint32_t> GetWangColors() const;
     const std::vector<grid::CellData*>& GetMaterialsWithTag(const std::string& tag) const;
+    // Appends, in id order from 1, the materials of the cell type; liquids (type 1) only those whose
+    // liquid_sand equals `sand`. Without `include_statics` static ones are left out: solids with a
+    // solid_static_type, other types with liquid_static.
+    void CollectMaterialsOfType(int32_t cell_type, bool sand, bool include_statics,
+                                std::vector<grid::CellData*>& out) const;
     const std::map<std::string, std::vector<grid::CellData*>>& GetTagMap() const { return mTagMap; }
     const std::vector<grid::EdgeGraphics>* GetEdgeGraphics(int32_t type) const;
     uint32_t GetAirColor() const { return mAirColor; }
