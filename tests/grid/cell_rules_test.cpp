@@ -35,6 +35,7 @@ protected:
         GridChunk* chunk = world.GetChunkMap()->FindChunk(0, 0);
         for (int i = 0; i < chunk->GetSize(); ++i) {
             delete chunk->GetData()[i];
+            chunk->GetData()[i] = nullptr;
         }
     }
 
@@ -204,6 +205,7 @@ std::vector<int32_t> PourAndRun(CellFactory* factory, uint32_t seed)
         grid::ICell* cell = chunk->GetData()[i];
         cells.push_back(cell ? cell->GetMaterial() : 0);
         delete cell;
+        chunk->GetData()[i] = nullptr;
     }
     return cells;
 }

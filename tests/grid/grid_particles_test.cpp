@@ -409,9 +409,11 @@ TEST_F(GridParticlesTest, SameSeedGivesTheSameParticlesOnOneAndSevenWorkers)
                                          static_cast<float>(cell->GetMaterial())});
             delete cell;
         }
+        scene.mWeShouldJustReleaseThese.clear();
         GridChunk* chunk = scene.GetChunkMap()->FindChunk(0, 0);
         for (int i = 0; i < chunk->GetSize(); ++i) {
             delete chunk->GetData()[i];
+            chunk->GetData()[i] = nullptr;
         }
         return digest;
     };

@@ -125,13 +125,6 @@ public:
         world.GetAreaMap().world = &world;
         world.seed = 4242;
     }
-    ~DirectGridScene()
-    {
-        GridChunk* chunk = world.GetChunkMap()->FindChunk(0, 0);
-        for (int i = 0; i < chunk->GetSize(); ++i) {
-            delete chunk->GetData()[i];
-        }
-    }
 
     int32_t Id(const std::string& name) const { return mFactory->GetType(name); }
     grid::ICell* At(int32_t x, int32_t y) { return world.GetChunkMap()->GetCell(x, y); }

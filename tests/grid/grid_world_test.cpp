@@ -26,10 +26,12 @@ protected:
         GridChunk* chunk = world.GetChunkMap()->FindChunk(0, 0);
         for (int i = 0; i < chunk->GetSize(); ++i) {
             delete chunk->GetData()[i];
+            chunk->GetData()[i] = nullptr;
         }
         for (grid::ICell* cell : world.mRetryRelease) {
             delete cell;
         }
+        world.mRetryRelease.clear();
         for (auto& [body, cells] : world.mFreeSolids) {
             for (grid::CSolidCell* cell : cells) {
                 delete cell;
@@ -209,6 +211,7 @@ TEST_F(GridWorldTest, DisplacedLooseCellsAreQueuedAndCounted)
     world.ReleaseDisplacedCell(water);
     EXPECT_EQ(world.mWeShouldJustReleaseThese, std::vector<grid::ICell*>({water}));
     EXPECT_NE(TakeLog().find("mWeShouldJustReleaseThese.size(): 1\n"), std::string::npos);
+    world.mWeShouldJustReleaseThese.clear();
     delete water;
     delete solid;
 }

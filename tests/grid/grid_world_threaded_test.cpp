@@ -155,7 +155,9 @@ TEST_F(UpdateAreaTest, ReplayHandlesEveryPointerOnceAcrossAreas)
     EXPECT_EQ(world.GetChunkMap()->GetCell(1, 1)->GetMaterial(), sFactory->GetType("water"));
     EXPECT_TRUE(a->mFreedCells.empty() && a->mReleases.empty() && a->mCreatedCells.empty());
     delete world.GetChunkMap()->GetCell(1, 1);
+    world.GetChunkMap()->SetCell(1, 1, nullptr);
     delete loose;
+    world.mRetryRelease.clear();
 }
 
 TEST_F(UpdateAreaTest, ReleaseCellOnAnAreaOnlyComplains)

@@ -53,6 +53,7 @@ public:
         GridChunk* chunk = world.GetChunkMap()->FindChunk(0, 0);
         for (int i = 0; i < chunk->GetSize(); ++i) {
             delete chunk->GetData()[i];
+            chunk->GetData()[i] = nullptr;
         }
     }
 

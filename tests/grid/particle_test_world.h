@@ -41,13 +41,16 @@ protected:
         GridChunk* chunk = world.GetChunkMap()->FindChunk(0, 0);
         for (int i = 0; i < chunk->GetSize(); ++i) {
             delete chunk->GetData()[i];
+            chunk->GetData()[i] = nullptr;
         }
         for (grid::ICell* cell : world.mWeShouldJustReleaseThese) {
             delete cell;
         }
+        world.mWeShouldJustReleaseThese.clear();
         for (grid::ICell* cell : world.mRetryRelease) {
             delete cell;
         }
+        world.mRetryRelease.clear();
     }
 
     GridParticles& Particles() { return *world.GetGridParticles(); }

@@ -1,4 +1,5 @@
 #include "grid/update/grid_area_map.h"
+#include "grid/world/grid_world.h"
 
 #include "grid/update/grid_world_threaded.h"
 
@@ -40,6 +41,7 @@ GridWorldThreaded* GridAreaMap::GetOrCreateArea(int32_t ax, int32_t ay)
     }
     auto* area = new GridWorldThreaded(world);
     area->SetAreaKey(ax, ay);
+    area->mTerrainTile = world->GetTerrainTiles().GetTile(ChunkCoord(ax, ay));
     areas.emplace(key, area);
     return area;
 }

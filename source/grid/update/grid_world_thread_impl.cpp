@@ -154,7 +154,6 @@ void GridWorldThreadImpl::MarkChangedRect(const IntPoint& min, const IntPoint& m
     }
 }
 
-// Terrain tiles of the rigid-body world come with the bodies; until then dropping them frees nothing.
 void GridWorldThreadImpl::MarkTerrainDirty(const IntPoint& min, const IntPoint& max, bool drop_terrain,
                                            b2World* /*box2d_world*/)
 {
@@ -167,6 +166,7 @@ void GridWorldThreadImpl::MarkTerrainDirty(const IntPoint& min, const IntPoint& 
             area->mTerrainDirty = true;
             if (drop_terrain) {
                 area->mLastTerrainFrame = -100;
+                area->ReleaseTerrainBodies();
             }
             if (area->NeedsTerrainRefresh()) {
                 mActive.AppendUnique(area);
@@ -352,10 +352,10 @@ void GridWorldThreadImpl::ApplyBudget(GridWorld* world)
     }
 }
 
-// Terrain bodies of dropped areas come with the rigid bodies; the areas leave the lists here.
 void GridWorldThreadImpl::DropAreas(GridWorld* /*world*/)
 {
     for (GridWorldThreaded* area : mAreaMap->drop_list) {
+        area->ReleaseTerrainBodies();
         mActive.Remove(area);
         mPostponed.Remove(area);
     }

@@ -1,4 +1,5 @@
 #include "grid/update/grid_world_threaded.h"
+#include "grid/update/terrain_tiles.h"
 
 #include "grid/cells/cell.h"
 #include "grid/update/grid_area_map.h"
@@ -150,6 +151,7 @@ void GridWorldThreaded::Update()
         mFullUpdateRequest = false;
     }
 
+    const bool terrain = BeginTerrainPass(frame);
     const auto clamp_x = [this](int32_t v) { return std::max(mOriginX, std::min(v, mOriginX + 63)); };
     const auto clamp_y = [this](int32_t v) { return std::max(mOriginY, std::min(v, mOriginY + 63)); };
     const int32_t xs = clamp_x(mDirtyRect.min_x);
@@ -180,6 +182,9 @@ void GridWorldThreaded::Update()
                     __builtin_prefetch(above);
                 }
             }
+            if (terrain) {
+                WriteTerrainByte(x, y, cell ? cell->GetSupport() : kSupportNone, cell);
+            }
             if (!cell) {
                 continue;
             }
@@ -197,8 +202,57 @@ void GridWorldThreaded::Update()
     mLastUpdateTime = AreaNowSeconds() - t0;
 }
 
+// A terrain pass at most every 10 frames; after more than 20 frames without one it covers the whole
+// area.
+bool GridWorldThreaded::BeginTerrainPass(int32_t frame)
+{
+    if (!mTerrainDirty || mLastTerrainFrame + 10 >= frame) {
+        return false;
+    }
+    if (std::abs(frame - mLastTerrainFrame) > 20) {
+        mDirtyRect = {mOwnRect.x, mOwnRect.y, mOwnRect.x + mOwnRect.w, mOwnRect.y + mOwnRect.h};
+    }
+    mTerrainDirty = false;
+    mLastTerrainFrame = frame;
+    if (!mTerrainTile) {
+        logger_error << "Error! FullUpdate - but we lack box2d terrain, or the box2dterrain array - "
+                     << static_cast<const void*>(&mTerrainTile) << ", " << static_cast<const void*>(mTerrainTile)
+                     << "\n";
+        return false;
+    }
+    return true;
+}
+
+void GridWorldThreaded::WriteTerrainByte(int32_t x, int32_t y, uint8_t value, ICell* cell)
+{
+    SupportImage& image = mTerrainTile->support;
+    uint8_t& byte = image.GetData()[(x - mOriginX) + (y - mOriginY) * image.GetWidth()];
+    if (byte == value) {
+        return;
+    }
+    byte = value;
+    mTerrainChanged = true;
+    if (cell && value < 3) {
+        mTerrainTile->materials[value] = cell->GetMaterial();
+    }
+}
+
+void GridWorldThreaded::ReleaseTerrainBodies()
+{
+    if (!mTerrainTile) {
+        return;
+    }
+    mWorld->GetBodyHooks()->ReleaseTerrainBodies(*mTerrainTile);
+    mTerrainTile->support.Fill(0);
+    mTerrainTile->materials[0] = mTerrainTile->materials[1] = mTerrainTile->materials[2] = 0;
+}
+
 void GridWorldThreaded::FlushQueuedPhase1(HandledSet& handled)
 {
+    if (mTerrainChanged) {
+        mWorld->GetTerrainTiles().MarkTileDirty(ChunkCoord(mOriginX >> 6, mOriginY >> 6));
+        mTerrainChanged = false;
+    }
     for (CSolidCell* cell : mFreedCells) {
         if (!IsHandledPointer(handled, cell)) {
             mWorld->FreeCell(cell);

@@ -18,6 +18,7 @@
 namespace grid {
 
 class GridWorld;
+struct TerrainTile;
 
 class GridWorldThreaded : public IGridWorld
 {
@@ -95,6 +96,12 @@ public:
     // has loaded chunks at both ends, else the side of the own rectangle. True when a side has neither.
     bool ComputeSafeRect(GridChunkMap* chunk_map, const IntRect& own, int32_t margin);
     bool NeedsTerrainRefresh() const;
+    // The support byte of cell (x, y) in the area's terrain tile; a change marks the tile for its
+    // rebuild at the replay and notes the cell's material for the kind.
+    void WriteTerrainByte(int32_t x, int32_t y, uint8_t value, ICell* cell);
+    // Destroys the tile's bodies (through the world's body hooks), zeroes its bytes and materials.
+    void ReleaseTerrainBodies();
+    bool BeginTerrainPass(int32_t frame);
     // One update of the area's cells, bottom row first; see the source for the steps.
     void Update();
     // Phase 1: freed cells and releases (each pointer handled once across all areas); phase 2: the
@@ -137,6 +144,8 @@ public:
     int32_t mLastUpdateFrame = -100;
     bool mFullUpdateRequest = false;
     bool mTerrainDirty = false;
+    bool mTerrainChanged = false;
+    TerrainTile* mTerrainTile = nullptr;
     bool mQueuedThisFrame = true;
     IntRect mOwnRect;
     IntBox mDirtyRect;

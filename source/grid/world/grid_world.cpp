@@ -3,6 +3,7 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/particles/grid_particles.h"
+#include "grid/streaming/world_chunk_job.h"
 #include "utils/logger/logger.h"
 
 #include <algorithm>
@@ -63,8 +64,25 @@ GridWorld::GridWorld(GameWorld* game_world, bool allocate_buffers, int32_t width
     InitWorldData(allocate_buffers);
 }
 
-// The chunk map deletes the chunk arrays; the cells in them belong to chunk unloading.
-GridWorld::~GridWorld() = default;
+// Bodies own their cells and go first; then the loose cells of every loaded chunk and of the queues.
+// The chunk map deletes the chunk arrays.
+GridWorld::~GridWorld()
+{
+    mBodyHooks->ReleaseAllBodies();
+    mFreeSolids.clear();
+    for (auto& [key, chunk] : mChunkMap.GetStore()->chunks) {
+        FreeChunkCells(chunk);
+        chunk = nullptr;
+    }
+    mChunkMap.Clear();
+    for (ICell* cell : mRetryRelease) {
+        delete cell;
+    }
+    for (ICell* cell : mWeShouldJustReleaseThese) {
+        delete cell;
+    }
+    mGridParticles.reset();
+}
 
 void GridWorld::InitWorldData(bool allocate_buffers)
 {

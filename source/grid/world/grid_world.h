@@ -3,13 +3,15 @@
 // pointer and the queues that the frame step drains (freed solids, released and displaced cells,
 // conversions). It is used on the main thread only; worker threads act through update areas.
 //
-// The rigid-body world, the grid particles, the threaded update and chunk streaming plug into this
-// class as they are built; until then the operations that need them do nothing and return null.
+// The rigid bodies made of cells plug in through ICellBodyHooks, installed by the rigid-body layer;
+// without them the operations that need bodies do nothing and return null.
 
 #include "grid/core/coarse_map.h"
 #include "grid/update/grid_area_map.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/update/grid_world_thread_impl.h"
+#include "grid/update/terrain_tiles.h"
+#include "grid/world/cell_body_hooks.h"
 #include "grid/core/igrid_world.h"
 #include "grid/particles/iparticle_world.h"
 #include "utils/safearray/array2d.h"
@@ -44,6 +46,7 @@ public:
     // without them everything runs on the calling thread.
     GridWorld(GameWorld* game_world, bool allocate_buffers, int32_t width, int32_t height,
               ProceduralTerrain* terrain, CellFactory* factory, const GridJobPools& pools = {});
+    // Releases every body (through the hooks) and frees every cell of the loaded chunks and queues.
     ~GridWorld() override;
 
     GridWorld(const GridWorld&) = delete;
@@ -71,6 +74,14 @@ public:
     IntPoint GetPendingMin() override { return mPendingMin; }
     IntPoint GetPendingMax() override { return mPendingMax; }
     bool IsAccessible(int32_t x, int32_t y) override { return mChunkMap.HasChunk(x, y); }
+    b2World* GetBox2DWorld() override { return mBodyHooks->GetBox2DWorld(); }
+    bool ReleaseBody(b2Body* body) override { return mBodyHooks->ReleaseBody(body); }
+
+    // [SECTION] Bodies and terrain
+    // Null restores the hooks that do nothing. The installer keeps them alive while installed.
+    void SetBodyHooks(ICellBodyHooks* hooks) { mBodyHooks = hooks ? hooks : &mNoBodyHooks; }
+    ICellBodyHooks* GetBodyHooks() { return mBodyHooks; }
+    TerrainTileMap& GetTerrainTiles() { return mTerrainTiles; }
 
     // [SECTION] The world's own operations
     // The work of CreateCell with the material record (null: nothing is created).
@@ -124,10 +135,9 @@ public:
     float mFarBodyCenterY = 0.0f;
 
     // [SECTION] Frame step
-    // One game frame of the cell world, on the main thread: grid particles, the threaded cell update,
-    // displaced cells back into the grid, queued conversions, finished chunks. The rigid-body steps
-    // (write-back, joints, terrain, freeing solids, the overlapped physics step) join here with the
-    // bodies.
+    // One game frame of the cell world, on the main thread: the bodies' frame start (write-back,
+    // joints, terrain), grid particles, the threaded cell update, displaced cells back into the grid,
+    // bodies that lost cells split, queued conversions, the next rigid-body step, finished chunks.
     void Update(float dt);
     // Puts queued loose cells back into the grid within an adaptive per-frame budget.
     void ProcessReleases();
@@ -192,6 +202,9 @@ private:
     GridJobPools mPools;
     std::unique_ptr<GridWorldThreadImpl> mThreadImpl;
     std::unique_ptr<CoarseMap> mCoarseMap = std::make_unique<CoarseMap>();
+    TerrainTileMap mTerrainTiles;
+    ICellBodyHooks mNoBodyHooks;
+    ICellBodyHooks* mBodyHooks = &mNoBodyHooks;
 };
 
 // The simulated window's size, published by every world's set-up (512 x 512 before any).

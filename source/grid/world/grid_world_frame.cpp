@@ -21,11 +21,15 @@ constexpr int32_t kMaxReleaseRise = 128;
 
 void GridWorld::Update(float dt)
 {
+    mBodyHooks->BeginFrame();
     UpdateGridParticles(dt);
     mThreadImpl->Update(this);
     ProcessReleases();
+    mBodyHooks->FreeSolids();
+    mBodyHooks->ReleaseTinyBodies(20);
     ApplyQueuedConversions();
     ResetFreeCellCount();
+    mBodyHooks->EndFrame();
     ProcessFinishedChunks();
 }
 

@@ -1,0 +1,74 @@
+#pragma once
+// ICellBodyHooks: the rigid bodies made of cells, as the cell world sees them. The rigid-body layer
+// (above this library) installs its implementation on the grid world; without one every operation
+// does nothing and solid materials make no cells.
+
+#include "grid/core/igrid_world.h"
+#include "grid/core/image_map.h"
+#include "grid/files/chunk_body_record.h"
+
+#include <cstdint>
+#include <vector>
+
+class b2Body;
+class b2World;
+
+namespace grid {
+
+class CellData;
+class CSolidCell;
+struct TerrainTile;
+
+class ICellBodyHooks
+{
+public:
+    virtual ~ICellBodyHooks() = default;
+
+    virtual b2World* GetBox2DWorld() { return nullptr; }
+
+    // [SECTION] Frame step, main thread
+    // Before the particles and the cell update: the pending step is awaited, contacts handed out, the
+    // bodies' cells written back at their new pose, overloaded joints broken and dirty terrain rebuilt.
+    virtual void BeginFrame() {}
+    // After the displaced cells went back: bodies that lost cells are split (the world's freed solids).
+    virtual void FreeSolids() {}
+    // Now and then (one frame in about a hundred) bodies of at most one cell, or marked for cleaning,
+    // that are not in the grid are released.
+    virtual void ReleaseTinyBodies(int32_t /*percent*/) {}
+    // At the end of the step: the next rigid-body step starts.
+    virtual void EndFrame() {}
+
+    // [SECTION] Terrain and cells
+    // Destroys the tile's bodies (the tile's bytes are the caller's).
+    virtual void ReleaseTerrainBodies(TerrainTile& /*tile*/) {}
+    // A solid material's cell at (x, y): the one cell of a new body. Null when no body was made.
+    virtual CSolidCell* CreateSolidCell(int32_t /*x*/, int32_t /*y*/, CellData* /*material*/, bool /*replace*/)
+    {
+        return nullptr;
+    }
+    // A mask of one solid material as one body (colour image and material image may be null).
+    virtual b2Body* CreatePhysicsBody(int32_t /*x*/, int32_t /*y*/, const IntMap& /*mask*/, int32_t /*material*/,
+                                      bool /*replace*/, const kuvo::CArray2D<uint32_t>* /*colors*/)
+    {
+        return nullptr;
+    }
+    virtual void ConvertBodyToBody(b2Body* /*body*/, int32_t /*material*/) {}
+    virtual void ConvertBodyToCells(b2Body* /*body*/, int32_t /*material*/) {}
+    virtual bool ReleaseBody(b2Body* /*body*/) { return false; }
+    // The body of the cell moves its cells again at the next write-back, awake.
+    virtual void WakeBody(b2Body* /*body*/) {}
+    // The body's velocity in cells per second; false without one.
+    virtual bool GetBodyVelocity(b2Body* /*body*/, float& /*vx*/, float& /*vy*/) { return false; }
+
+    // [SECTION] Chunks
+    // The bodies owned by the world whose position lies in the rectangle: appended as records and
+    // released.
+    virtual void TakeChunkBodies(const IntRect& /*rect*/, std::vector<ChunkBodyRecord>& /*out*/) {}
+    virtual void CreateSavedBodies(const std::vector<ChunkBodyRecord>& /*records*/) {}
+    // The bodies reaching into the rectangle place their cells there at the next write-back.
+    virtual void RefreshBodiesIn(const IntRect& /*rect*/) {}
+    // Every body with its cells and joints; the world is going.
+    virtual void ReleaseAllBodies() {}
+};
+
+} // namespace grid
