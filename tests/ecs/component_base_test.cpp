@@ -184,6 +184,12 @@ TEST_F(TypedAccessTest, FirstComponentSkipsDisabledAndIncludingDisabledDoesNot)
     EXPECT_EQ(iterator.NextEnabled(), third);
     EXPECT_EQ(iterator.NextEnabled(), nullptr);
     EXPECT_EQ(iterator.NextEnabled(), nullptr);
+    // Next walks the disabled ones as well, in the same order.
+    auto every = mManager->GetComponentIterator<ProbeAlphaComponent>(entity);
+    EXPECT_EQ(every.Next(), disabled);
+    EXPECT_EQ(every.Next(), enabled);
+    EXPECT_EQ(every.Next(), third);
+    EXPECT_EQ(every.Next(), nullptr);
     const uint64_t mask = GetComponentTagManager()->FindTag("typed_access_tag");
     auto tagged = mManager->GetComponentIterator<ProbeAlphaComponent>(entity);
     EXPECT_EQ(tagged.NextEnabledWithTags(mask), enabled);
