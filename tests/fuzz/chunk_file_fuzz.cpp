@@ -1,7 +1,8 @@
 // libFuzzer entry for the chunk file reader: any bytes are decoded as the compressed container and
 // read into a chunk image (cells, material names, colours, bodies). The reader must never read past
 // its bytes, never allocate for a size the header or the bytes cannot back, and must leave a damaged
-// file's image reset. Built and run by scripts/fuzz-chunk.sh, not by the normal build.
+// file's image reset. The same bytes are also read as a pixel scene's colour-to-material map. Built and
+// run by scripts/fuzz-chunk.sh, not by the normal build.
 
 #include "grid/cells/cell_factory.h"
 #include "grid/files/chunk_file.h"
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 namespace {
@@ -32,6 +34,14 @@ const CellFactory& Factory()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
+
+    {
+        // Every entry read took its eight bytes after the count.
+        std::map<uint32_t, int32_t> colors;
+        network_utils::CSerialLoader loader(bytes);
+        grid::SerializeColorMaterialMap(&loader, colors);
+        Check(colors.empty() || 4 + colors.size() * 8 <= size);
+    }
 
     std::string payload;
     if (grid::DecodeCompressedFile(bytes, payload, "fuzz")) {

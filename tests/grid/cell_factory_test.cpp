@@ -185,6 +185,23 @@ TEST_F(CellFactoryTest, DocumentFormsOfColoursTagsAndNames)
     EXPECT_EQ(grid::CellTypeToName(-1), "unknown");
 }
 
+TEST_F(CellFactoryTest, EdgeGraphicsByIdAndByRecord)
+{
+    Read("<Materials><CellData name=\"plain\"/><CellData name=\"edged\"><Graphics><Edge>"
+         "<EdgeGraphics z=\"2\"/></Edge></Graphics></CellData></Materials>");
+    const int32_t plain = factory.GetType("plain");
+    const int32_t edged = factory.GetType("edged");
+    ASSERT_GE(edged, 0);
+    const auto* rules = factory.GetEdgeGraphicsByIndex(edged);
+    ASSERT_NE(rules, nullptr);
+    EXPECT_EQ(rules->size(), 1u);
+    EXPECT_EQ(factory.GetEdgeGraphics(factory.GetCellData(edged)), rules);
+    for (const int32_t id : {plain, -1, edged + 1000}) {
+        EXPECT_EQ(factory.GetEdgeGraphicsByIndex(id), nullptr) << id;
+    }
+    EXPECT_EQ(factory.GetEdgeGraphics(nullptr), nullptr);
+}
+
 TEST_F(CellFactoryTest, WrittenRecordReadsBack)
 {
     grid::CellData data =

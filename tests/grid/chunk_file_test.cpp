@@ -394,4 +394,60 @@ TEST(ChunkBodyRecords, ListRoundTripsInOrderAndEmptyImageStoresTwoZeros)
     EXPECT_EQ(loaded[1].image.Get(1, 1), 0xdeadbeefu);
 }
 
+TEST(WorldFileRecords, ByteGridHoldsSizesThenRowsAndRefusesSizesPastTheEnd)
+{
+    kuvo::CArray2D<uint8_t> grid;
+    grid.SetSize(3, 2);
+    for (int i = 0; i < 6; ++i) {
+        grid.GetData()[i] = static_cast<uint8_t>(250 + i);
+    }
+    network_utils::CSerialSaver saver;
+    grid::SerializeByteGrid(&saver, grid);
+    ASSERT_EQ(saver.mBuffer.size(), 8u + 6u);
+    EXPECT_EQ(static_cast<uint8_t>(saver.mBuffer[8 + 3]), 253u); // (0, 1)
+
+    kuvo::CArray2D<uint8_t> loaded;
+    network_utils::CSerialLoader loader(saver.mBuffer);
+    grid::SerializeByteGrid(&loader, loaded);
+    ASSERT_FALSE(loader.HasFailed());
+    EXPECT_EQ(loaded.GetWidth(), 3);
+    EXPECT_EQ(loaded.Get(2, 1), 255u);
+
+    // 3 x 2 announced, five bytes given: the stream fails and the grid keeps its size.
+    kuvo::CArray2D<uint8_t> short_grid;
+    network_utils::CSerialLoader cut(saver.mBuffer.substr(0, 13));
+    grid::SerializeByteGrid(&cut, short_grid);
+    EXPECT_TRUE(cut.HasFailed());
+    EXPECT_EQ(short_grid.GetSize(), 0);
+}
+
+TEST(WorldFileRecords, ColorMaterialMapLoadReplacesAndKeepsTheLaterOfTwoEqualKeys)
+{
+    std::map<uint32_t, int32_t> map{{0xFF0000FFu, 3}, {0x10u, -1}};
+    network_utils::CSerialSaver saver;
+    grid::SerializeColorMaterialMap(&saver, map);
+    ASSERT_EQ(saver.mBuffer.size(), 4u + 2u * 8u);
+    // Ascending keys: 0x10 first.
+    EXPECT_EQ(saver.mBuffer.substr(4, 4), std::string("\0\0\0\x10", 4));
+
+    std::map<uint32_t, int32_t> loaded{{7u, 7}};
+    network_utils::CSerialLoader loader(saver.mBuffer);
+    grid::SerializeColorMaterialMap(&loader, loaded);
+    ASSERT_FALSE(loader.HasFailed());
+    EXPECT_EQ(loaded, map);
+
+    // Two entries of key 5: the second value stays.
+    const std::string twice = std::string("\0\0\0\x02", 4) + std::string("\0\0\0\x05\0\0\0\x01", 8) +
+                              std::string("\0\0\0\x05\0\0\0\x09", 8);
+    network_utils::CSerialLoader twice_loader(twice);
+    grid::SerializeColorMaterialMap(&twice_loader, loaded);
+    EXPECT_EQ(loaded, (std::map<uint32_t, int32_t>{{5u, 9}}));
+
+    // A count the bytes cannot hold fails before anything is read.
+    network_utils::CSerialLoader huge(std::string("\x7f\xff\xff\xff", 4) + std::string(8, '\0'));
+    grid::SerializeColorMaterialMap(&huge, loaded);
+    EXPECT_TRUE(huge.HasFailed());
+    EXPECT_TRUE(loaded.empty());
+}
+
 } // namespace

@@ -203,6 +203,9 @@ TEST_F(WorldUtilsRegistry, MaterialByWangColorIgnoresAlphaAndFollowsTheInstalled
     CellFactory empty;
     grid::SetMaterialRegistry(&empty);
     EXPECT_EQ(grid::GetMaterialByWangColor(water_color), -1);
+    // None installed: the empty fallback answers, no material.
+    grid::SetMaterialRegistry(nullptr);
+    EXPECT_EQ(grid::GetMaterialByWangColor(water_color), -1);
 }
 
 TEST(WorldUtils, SegmentDistanceSquaredMeasuresToTheClampedProjection)

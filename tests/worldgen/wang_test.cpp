@@ -3,6 +3,7 @@
 #include "procedural_utils/wang/wang_path.h"
 #include "procedural_utils/wang/wang_tiles.h"
 #include "support/log_capture.h"
+#include "utils/random/random.h"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -101,6 +102,20 @@ TEST_F(Wang, LayoutsFollowTheirSeedOnAnyThread)
     for (uint64_t h : hashes) {
         EXPECT_EQ(h, first);
     }
+}
+
+TEST_F(Wang, TileSeedReachesOnlyThreadsThatDrawForTheFirstTime)
+{
+    WangRandom(); // this thread has its generator
+    SetWangTileSeed(4242.0);
+    kuvo::RandomGenerator expected;
+    expected.SetSeed(4242.0);
+    const auto first_draw = static_cast<unsigned int>(expected.Next() * 2147483645.0);
+    unsigned int fresh = 0;
+    std::thread([&] { fresh = WangRandom(); }).join();
+    EXPECT_EQ(fresh, first_draw);
+    // The thread that had a generator goes on with it.
+    EXPECT_NE(WangRandom(), first_draw);
 }
 
 TEST_F(Wang, BrokenTemplatesAndOversizedLayoutsAreRefused)

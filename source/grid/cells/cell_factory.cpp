@@ -219,12 +219,17 @@ void CellFactory::CollectMaterialsOfType(int32_t cell_type, bool sand, bool incl
     }
 }
 
-const std::vector<grid::EdgeGraphics>* CellFactory::GetEdgeGraphics(int32_t type) const
+const std::vector<grid::EdgeGraphics>* CellFactory::GetEdgeGraphicsByIndex(int32_t type) const
 {
     if (type < 0 || type >= static_cast<int32_t>(mEdgeGraphics.size())) {
         return nullptr;
     }
     return mEdgeGraphics[type];
+}
+
+const std::vector<grid::EdgeGraphics>* CellFactory::GetEdgeGraphics(const grid::CellData* data) const
+{
+    return data ? GetEdgeGraphicsByIndex(data->type_id) : nullptr;
 }
 
 // [SECTION] Registration

@@ -76,7 +76,10 @@ public:
     void CollectMaterialsOfType(int32_t cell_type, bool sand, bool include_statics,
                                 std::vector<grid::CellData*>& out) const;
     const std::map<std::string, std::vector<grid::CellData*>>& GetTagMap() const { return mTagMap; }
-    const std::vector<grid::EdgeGraphics>* GetEdgeGraphics(int32_t type) const;
+    // A material's edge decoration rules by id, or of the record's id; null for none, an id outside the
+    // list, or no record.
+    const std::vector<grid::EdgeGraphics>* GetEdgeGraphicsByIndex(int32_t type) const;
+    const std::vector<grid::EdgeGraphics>* GetEdgeGraphics(const grid::CellData* data) const;
     uint32_t GetAirColor() const { return mAirColor; }
     int32_t GetFireTypeId() const { return mFireTypeId; }
     grid::CellData* GetFireCellData() const { return mFireCellData; }

@@ -65,7 +65,8 @@ private:
 };
 
 // The material of the installed registry (GetMaterialRegistry) whose wang colour has the colour's low
-// 24 bits: 0 for air's colour, -1 for none. Each thread remembers its last answer.
+// 24 bits: 0 for air's colour, -1 for none. Each thread remembers its last answer. Without an installed
+// registry the empty fallback answers: -1.
 int32_t GetMaterialByWangColor(uint32_t color);
 
 // Overrides by 24-bit colour first, then the registry's wang colours.

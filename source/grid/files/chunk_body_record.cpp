@@ -10,6 +10,8 @@ namespace {
 
 // Material, three floats, the bool and the two image sizes.
 constexpr uint32_t kMinBodyBytes = 4 + 3 * 4 + 1 + 2 * 4;
+// Colour and material.
+constexpr uint32_t kColorMaterialBytes = 4 + 4;
 
 } // namespace
 
@@ -83,6 +85,52 @@ void SerializeChunkBodyList(network_utils::ISerializer* stream, std::vector<Chun
         if (stream->HasFailed()) {
             return;
         }
+    }
+}
+
+void SerializeByteGrid(network_utils::ISerializer* stream, kuvo::CArray2D<uint8_t>& grid)
+{
+    if (!SerializeImageSize(stream, grid, 1)) {
+        return;
+    }
+    uint8_t* bytes = grid.GetData();
+    const int count = grid.GetWidth() * grid.GetHeight();
+    for (int i = 0; i < count; ++i) {
+        char byte = static_cast<char>(bytes[i]);
+        stream->IO(byte);
+        bytes[i] = static_cast<uint8_t>(byte);
+    }
+}
+
+void SerializeColorMaterialMap(network_utils::ISerializer* stream, std::map<uint32_t, int32_t>& map)
+{
+    unsigned int count = static_cast<unsigned int>(map.size());
+    stream->IO(count);
+    if (stream->HasFailed()) {
+        return;
+    }
+    if (stream->IsSaving()) {
+        for (auto& [color, material] : map) {
+            unsigned int key = color;
+            int value = material;
+            stream->IO(key);
+            stream->IO(value);
+        }
+        return;
+    }
+    map.clear();
+    if (!StreamCanHold(stream, count, kColorMaterialBytes)) {
+        return;
+    }
+    for (unsigned int i = 0; i < count; ++i) {
+        unsigned int key = 0;
+        int value = 0;
+        stream->IO(key);
+        stream->IO(value);
+        if (stream->HasFailed()) {
+            return;
+        }
+        map[key] = value;
     }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// A rigid body made of cells, as stored with a saved world chunk, and its binary form.
+// Records of the world files and their binary forms: a rigid body made of cells as stored with a saved
+// world chunk, a grid of bytes, and a pixel scene's colour-to-material map.
 
 #include "utils/safearray/array2d.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace network_utils {
@@ -28,6 +30,14 @@ struct ChunkBodyRecord
 void SerializeChunkBody(network_utils::ISerializer* stream, ChunkBodyRecord& record);
 // Count, then each record; a count the rest of the stream cannot hold fails the stream.
 void SerializeChunkBodyList(network_utils::ISerializer* stream, std::vector<ChunkBodyRecord>& list);
+
+// Width, height (ints), then every byte row by row. A loaded size the rest of the stream cannot hold
+// fails the stream before the grid is sized.
+void SerializeByteGrid(network_utils::ISerializer* stream, kuvo::CArray2D<uint8_t>& grid);
+
+// The entry count, then (colour, material) pairs in ascending colour order. Loading replaces the map;
+// a colour listed twice keeps its later material; a count the rest cannot hold fails the stream.
+void SerializeColorMaterialMap(network_utils::ISerializer* stream, std::map<uint32_t, int32_t>& map);
 
 // Fails a loading stream (with the loader's logged message) unless the rest holds count x bytes_each.
 bool StreamCanHold(network_utils::ISerializer* stream, int64_t count, uint32_t bytes_each);

@@ -130,15 +130,9 @@ void WorldChunkImage::BitSerialize(network_utils::ISerializer* stream)
     }
     int version = kChunkFileVersion;
     stream->IO(version);
-    if (!SerializeImageSize(stream, mCells, 1)) {
+    SerializeByteGrid(stream, mCells);
+    if (stream->HasFailed()) {
         return;
-    }
-    uint8_t* cells = mCells.GetData();
-    const int count = mCells.GetWidth() * mCells.GetHeight();
-    for (int i = 0; i < count; ++i) {
-        char byte = static_cast<char>(cells[i]);
-        stream->IO(byte);
-        cells[i] = static_cast<uint8_t>(byte);
     }
     SerializeStringList(stream, mMaterialNames);
     SerializeColorList(stream, mColors);

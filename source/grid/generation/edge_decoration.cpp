@@ -460,7 +460,7 @@ void DecorateEdgeCell(const EdgeCellView& cells, int32_t x, int32_t y, const Cel
     if (!cell) {
         return;
     }
-    const std::vector<EdgeGraphics>* rules = factory.GetEdgeGraphics(cell->GetMaterial());
+    const std::vector<EdgeGraphics>* rules = factory.GetEdgeGraphicsByIndex(cell->GetMaterial());
     if (!rules || rules->empty()) {
         return;
     }

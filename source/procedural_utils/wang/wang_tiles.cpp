@@ -111,6 +111,11 @@ unsigned int WangRandom()
     return static_cast<unsigned int>(generator->Next() * 2147483645.0);
 }
 
+void SetWangTileSeed(double seed)
+{
+    gLastWangSeed.store(seed);
+}
+
 bool IsUsableWangTemplate(const WangTemplate& pixels)
 {
     return IsUsableTemplate(pixels);

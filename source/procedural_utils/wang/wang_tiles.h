@@ -23,6 +23,10 @@ constexpr int32_t kWangMaxLayoutTiles = 1024;
 // generator, created on first use and seeded with the last wang seed.
 unsigned int WangRandom();
 
+// The seed that threads drawing for the first time seed their generator with; threads that already
+// have one go on with it. The world generator sets it from the world seed before any layout.
+void SetWangTileSeed(double seed);
+
 // Template pixels: RGB bytes, 3 per pixel, rows from the top.
 struct WangTemplate
 {
