@@ -1,8 +1,10 @@
-// Speed of the threaded cell update: the full per-frame area budget with every cell updated, and a
-// mixed field stepped for 600 frames, each with one worker and with every core. Cell updates per
-// second count the cells whose rules ran.
+// Speed of the threaded cell update: the full per-frame area budget with every cell updated, and
+// fields stepped for 600 frames (mixed, mixed with every area forced to update, sand and water), each
+// on one thread with no job pool, on two threads and on every core. Cell updates per second count the
+// cells whose rules ran; first60_ms and last60_ms are the mean frame times at the two ends of a run.
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
+#include "grid/cells/cell_pool.h"
 #include "grid/core/grid_random.h"
 #include "grid/update/grid_world_thread_impl.h"
 #include "grid/update/grid_world_threaded.h"
@@ -12,11 +14,14 @@
 #include "utils/xml/xml_file_io.h"
 #include "zoru/iplatform.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -48,10 +53,47 @@ CellFactory& Materials()
     return *factory;
 }
 
-unsigned AllWorkers()
+// Threads of a case: 1 is the calling thread alone with no job pool at all; n > 1 is a pool of n - 1
+// workers, the calling thread taking its share of every pass.
+std::unique_ptr<JobQueue> MakePool(int64_t threads)
 {
-    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-    return cores - 1; // the main thread takes its share of every pass
+    return threads > 1 ? std::make_unique<JobQueue>(static_cast<unsigned>(threads - 1), 4096) : nullptr;
+}
+
+int64_t AllCores()
+{
+    return std::max(2u, std::thread::hardware_concurrency());
+}
+
+// Per-frame wall times of one run, for the first and last frames apart from the total.
+class FrameTimes
+{
+public:
+    template <typename F> void Time(F&& frame)
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        frame();
+        mMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    double FirstMean(size_t n) const { return Mean(0, std::min(n, mMs.size())); }
+    double LastMean(size_t n) const { return Mean(mMs.size() - std::min(n, mMs.size()), mMs.size()); }
+
+private:
+    double Mean(size_t from, size_t to) const
+    {
+        double sum = 0.0;
+        for (size_t i = from; i < to; ++i) {
+            sum += mMs[i];
+        }
+        return to > from ? sum / static_cast<double>(to - from) : 0.0;
+    }
+    std::vector<double> mMs;
+};
+
+// Bytes a loaded chunk keeps for each position besides the cell object: its slot.
+double ChunkBytesPerPosition()
+{
+    return static_cast<double>(sizeof(grid::ICell*));
 }
 
 // A width x height field inside chunks (0, 0) and (1, 0), framed by rock, each inner cell drawn at
@@ -61,6 +103,11 @@ class Field
 public:
     Field(int32_t width, int32_t height, int sand, int water, int fire, JobQueue* pool)
     {
+        // Fresh cell memory: cells freed by an earlier field would come back from a scattered free list.
+        grid::TrimCellPool();
+        const grid::CellPoolStats before = grid::GetCellPoolStats();
+        mWidth = width;
+        mHeight = height;
         std::srand(3);
         SetFastRandSeed(3);
         mPrevious = zoru::IPlatform::SetInstance(&mPlatform);
@@ -89,6 +136,11 @@ public:
                 }
             }
         }
+        const grid::CellPoolStats after = grid::GetCellPoolStats();
+        const double cells = static_cast<double>(after.cells_in_use - before.cells_in_use);
+        // The cell objects' pool slots per cell, plus what the chunk keeps for every position.
+        bytes_per_filled_cell =
+            static_cast<double>(after.bytes_in_use - before.bytes_in_use) / cells + ChunkBytesPerPosition();
     }
     ~Field()
     {
@@ -111,52 +163,88 @@ public:
         return total;
     }
 
+    // Every area under the field gets a full update on the next frame.
+    void ForceAllAreas()
+    {
+        const grid::IntRect r{0, 0, mWidth, mHeight};
+        for (int32_t ay = r.y; ay < r.y + r.h; ay += grid::kUpdateAreaSize) {
+            for (int32_t ax = r.x; ax < r.x + r.w; ax += grid::kUpdateAreaSize) {
+                world->GetThreadImpl()->ActivateAreaAt({ax, ay});
+            }
+        }
+    }
+
     std::unique_ptr<grid::GridWorld> world;
+    double bytes_per_filled_cell = 0.0;
 
 private:
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
     BenchPlatform mPlatform;
     zoru::IPlatform* mPrevious = nullptr;
 };
+
+void SetCounters(benchmark::State& state, int64_t frames, int64_t cells, const FrameTimes& times,
+                 double bytes_per_filled_cell)
+{
+    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["cell_updates_per_s"] =
+        benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kIsRate);
+    state.counters["first60_ms"] = times.FirstMean(60);
+    state.counters["last60_ms"] = times.LastMean(60);
+    state.counters["bytes_per_filled_cell"] = bytes_per_filled_cell;
+}
 
 // The full budget: 128 areas of 64 x 64 (a 1024 x 512 field), every area given a full update every
 // frame so that every cell's rules run.
 void BM_CellUpdateFullBudget(benchmark::State& state)
 {
-    JobQueue pool(static_cast<unsigned>(state.range(0)), 4096);
-    Field field(1024, 512, 40, 30, 10, &pool);
+    const std::unique_ptr<JobQueue> pool = MakePool(state.range(0));
+    Field field(1024, 512, 40, 30, 10, pool.get());
     grid::GridWorldThreadImpl* impl = field.world->GetThreadImpl();
+    FrameTimes times;
     int64_t frames = 0;
     const int64_t before = field.CellsUpdated();
     for (auto _ : state) {
-        for (int32_t ay = 0; ay < 8; ++ay) {
-            for (int32_t ax = 0; ax < 16; ++ax) {
-                impl->ActivateAreaAt({ax * 64, ay * 64});
-            }
-        }
-        field.world->Update(1.0f / 60.0f);
+        times.Time([&] {
+            field.ForceAllAreas();
+            field.world->Update(1.0f / 60.0f);
+        });
         ++frames;
     }
     state.counters["areas_per_frame"] = impl->GetActiveList().count;
-    state.counters["frames_per_s"] =
-        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["cell_updates_per_s"] =
-        benchmark::Counter(static_cast<double>(field.CellsUpdated() - before), benchmark::Counter::kIsRate);
+    SetCounters(state, frames, field.CellsUpdated() - before, times, field.bytes_per_filled_cell);
 }
-BENCHMARK(BM_CellUpdateFullBudget)->Arg(1)->Arg(AllWorkers())->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CellUpdateFullBudget)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(AllCores())
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-// The comparison scene: 612 x 384 with solid walls, 40 % sand, 30 % water, 10 % fire, 20 % air,
-// 600 frames of the ordinary update (areas run while something in them moves).
-void BM_CellUpdateMixedField600Frames(benchmark::State& state)
+// 600 frames of a fresh field, each built outside the timing. With `forced`, every area under the
+// field gets a full update every frame, so that no area sleeps as the field settles.
+void RunField600Frames(benchmark::State& state, int sand, int water, int fire, bool forced)
 {
-    JobQueue pool(static_cast<unsigned>(state.range(0)), 4096);
+    const std::unique_ptr<JobQueue> pool = MakePool(state.range(0));
+    FrameTimes times;
     int64_t frames = 0;
     int64_t cells = 0;
+    double bytes_per_filled_cell = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto field = std::make_unique<Field>(612, 384, 40, 30, 10, &pool);
+        auto field = std::make_unique<Field>(612, 384, sand, water, fire, pool.get());
+        bytes_per_filled_cell = field->bytes_per_filled_cell;
+        times = FrameTimes();
         state.ResumeTiming();
         for (int i = 0; i < 600; ++i) {
-            field->world->Update(1.0f / 60.0f);
+            times.Time([&] {
+                if (forced) {
+                    field->ForceAllAreas();
+                }
+                field->world->Update(1.0f / 60.0f);
+            });
         }
         frames += 600;
         cells += field->CellsUpdated();
@@ -164,16 +252,33 @@ void BM_CellUpdateMixedField600Frames(benchmark::State& state)
         field.reset();
         state.ResumeTiming();
     }
-    state.counters["frames_per_s"] =
-        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["cell_updates_per_s"] =
-        benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kIsRate);
+    SetCounters(state, frames, cells, times, bytes_per_filled_cell);
 }
-BENCHMARK(BM_CellUpdateMixedField600Frames)
-    ->Arg(1)
-    ->Arg(AllWorkers())
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(2);
+
+// The comparison scene: 612 x 384 with solid walls, 40 % sand, 30 % water, 10 % fire, 20 % air, with
+// the ordinary update (areas run while something in them moves).
+void BM_CellUpdateMixedField600Frames(benchmark::State& state)
+{
+    RunField600Frames(state, 40, 30, 10, false);
+}
+
+// The same scene with every area updated in full every frame.
+void BM_CellUpdateMixedFieldForced600Frames(benchmark::State& state)
+{
+    RunField600Frames(state, 40, 30, 10, true);
+}
+
+// Sand and water only (50 % and 30 %): no fire, so no cell is converted or created.
+void BM_CellUpdateSandWaterField600Frames(benchmark::State& state)
+{
+    RunField600Frames(state, 50, 30, 0, false);
+}
+
+#define FIELD_600_FRAMES(name)                                                                                 \
+    BENCHMARK(name)->ArgName("threads")->Arg(1)->Arg(2)->Arg(AllCores())->Unit(benchmark::kMillisecond)      \
+        ->UseRealTime()->Iterations(2)
+FIELD_600_FRAMES(BM_CellUpdateMixedField600Frames);
+FIELD_600_FRAMES(BM_CellUpdateMixedFieldForced600Frames);
+FIELD_600_FRAMES(BM_CellUpdateSandWaterField600Frames);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <array>
 #include <mutex>
 #include <new>
+#include <vector>
 
 namespace grid {
 
@@ -25,6 +26,7 @@ struct SizeClass
     char* block_end = nullptr;
     std::size_t blocks = 0;
     std::size_t in_use = 0;
+    std::vector<char*> block_list;
 };
 
 std::array<SizeClass, kSizeClassCount>& SizeClasses()
@@ -57,6 +59,7 @@ void* AllocateCellStorage(std::size_t size)
     if (size_class.block_cursor == nullptr || size_class.block_cursor + slot_bytes > size_class.block_end) {
         size_class.block_cursor = static_cast<char*>(::operator new(kBlockBytes));
         size_class.block_end = size_class.block_cursor + kBlockBytes;
+        size_class.block_list.push_back(size_class.block_cursor);
         ++size_class.blocks;
     }
     void* storage = size_class.block_cursor;
@@ -85,13 +88,34 @@ void FreeCellStorage(void* storage, std::size_t size)
 CellPoolStats GetCellPoolStats()
 {
     CellPoolStats stats;
+    std::size_t slot_bytes = 0;
     for (SizeClass& size_class : SizeClasses()) {
+        slot_bytes += kGranularity;
         std::lock_guard<std::mutex> lock(size_class.mutex);
         stats.blocks += size_class.blocks;
         stats.cells_in_use += size_class.in_use;
+        stats.bytes_in_use += size_class.in_use * slot_bytes;
     }
     stats.bytes_reserved = stats.blocks * kBlockBytes;
     return stats;
+}
+
+void TrimCellPool()
+{
+    for (SizeClass& size_class : SizeClasses()) {
+        std::lock_guard<std::mutex> lock(size_class.mutex);
+        if (size_class.in_use != 0) {
+            continue;
+        }
+        for (char* block : size_class.block_list) {
+            ::operator delete(block);
+        }
+        size_class.block_list.clear();
+        size_class.blocks = 0;
+        size_class.free_list = nullptr;
+        size_class.block_cursor = nullptr;
+        size_class.block_end = nullptr;
+    }
 }
 
 } // namespace grid

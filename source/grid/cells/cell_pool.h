@@ -21,7 +21,12 @@ struct CellPoolStats
     std::size_t blocks = 0;         // 64 KiB blocks taken from the heap
     std::size_t bytes_reserved = 0; // bytes of those blocks
     std::size_t cells_in_use = 0;
+    std::size_t bytes_in_use = 0; // slot bytes of the cells in use (their size classes, not sizeof)
 };
 CellPoolStats GetCellPoolStats();
+
+// Gives the blocks of every size class that holds no cell back to the heap, so that cells made next
+// come in address order from fresh blocks instead of from a free list scattered by earlier frees.
+void TrimCellPool();
 
 } // namespace grid
