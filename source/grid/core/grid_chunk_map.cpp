@@ -1,6 +1,7 @@
 #include "grid/core/grid_chunk_map.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -92,7 +93,7 @@ grid::ICell** GridChunkMap::Slot(GridChunk* chunk, int32_t x, int32_t y) const
     return chunk->GetData() + (y & mStore->mask) * chunk->GetWidth() + (x & mStore->mask);
 }
 
-grid::ICell** GridChunkMap::GetWorldCell(int32_t x, int32_t y) const
+grid::ICell** GridChunkMap::LookUpWorldCell(int32_t x, int32_t y) const
 {
     GridChunk* chunk = FindChunk(x, y);
     if (!chunk) {
@@ -101,7 +102,7 @@ grid::ICell** GridChunkMap::GetWorldCell(int32_t x, int32_t y) const
     return Slot(chunk, x, y);
 }
 
-grid::ICell** GridChunkMap::GetCellPtr(int32_t x, int32_t y)
+grid::ICell** GridChunkMap::LookUpCellPtr(int32_t x, int32_t y)
 {
     GridChunk* chunk = GetChunk(x, y);
     if (!chunk) {
@@ -111,9 +112,31 @@ grid::ICell** GridChunkMap::GetCellPtr(int32_t x, int32_t y)
     return Slot(chunk, x, y);
 }
 
-grid::ICell** GridChunkMap::GetCellPtrUnchecked(int32_t x, int32_t y)
+void GridChunkMap::ForgetCachedChunk()
 {
-    return Slot(GetChunk(x, y), x, y);
+    mCachedChunk = nullptr;
+    std::fill(std::begin(mWindow), std::end(mWindow), nullptr);
+}
+
+void GridChunkMap::OpenWindow(int32_t min_x, int32_t min_y, int32_t max_x, int32_t max_y)
+{
+    ForgetCachedChunk();
+    const int32_t shift = mStore->shift;
+    mWindowShift = shift;
+    mWindowMask = mStore->mask;
+    mWindowX = min_x >> shift;
+    mWindowY = min_y >> shift;
+    const int32_t cx1 = std::min((max_x >> shift) - mWindowX, 1);
+    const int32_t cy1 = std::min((max_y >> shift) - mWindowY, 1);
+    for (int32_t j = 0; j <= cy1; ++j) {
+        for (int32_t i = 0; i <= cx1; ++i) {
+            GridChunk* chunk = FindByChunkCoord(mWindowX + i, mWindowY + j);
+            // Index arithmetic assumes the chunk's row length is the store's chunk size.
+            if (chunk && chunk->GetWidth() == mStore->size && chunk->GetHeight() == mStore->size) {
+                mWindow[j * 2 + i] = chunk;
+            }
+        }
+    }
 }
 
 bool GridChunkMap::SetCell(int32_t x, int32_t y, grid::ICell* cell)
@@ -180,7 +203,7 @@ void GridChunkMap::Clear()
     }
     mStore->chunks.clear();
     ResetBounds();
-    mCachedChunk = nullptr;
+    ForgetCachedChunk();
 }
 
 void GridChunkMap::GrowBounds(int32_t cx, int32_t cy)

@@ -5,6 +5,10 @@
 // The grid world owns one map (GridChunkMap()); every update area owns a view over the same store
 // (GridChunkMap(store)) so that each worker thread has its own cache. Chunks hold plain cell pointers;
 // the cells are created and freed by the grid world, never by the map.
+//
+// While an area updates, its view holds a window of the (at most 2 x 2) chunks under the area's
+// reach, so that the cell rules reach a neighbour's slot by index arithmetic into the chunk's array
+// instead of a lookup per access.
 
 #include "utils/safearray/array2d.h"
 
@@ -72,11 +76,23 @@ public:
     bool HasChunksAround(int32_t x, int32_t y, int32_t r) const;
 
     // Read slot: a missing chunk gives a shared slot that always holds null (never write through it).
-    grid::ICell** GetWorldCell(int32_t x, int32_t y) const;
+    grid::ICell** GetWorldCell(int32_t x, int32_t y) const
+    {
+        GridChunk* chunk = WindowChunk(x, y);
+        return chunk ? WindowSlot(chunk, x, y) : LookUpWorldCell(x, y);
+    }
     // Write slot: a missing chunk gives a shared scratch slot, nulled at every return, so writes vanish.
-    grid::ICell** GetCellPtr(int32_t x, int32_t y);
+    grid::ICell** GetCellPtr(int32_t x, int32_t y)
+    {
+        GridChunk* chunk = WindowChunk(x, y);
+        return chunk ? WindowSlot(chunk, x, y) : LookUpCellPtr(x, y);
+    }
     // Write slot without the missing-chunk guard: the caller has checked the position.
-    grid::ICell** GetCellPtrUnchecked(int32_t x, int32_t y);
+    grid::ICell** GetCellPtrUnchecked(int32_t x, int32_t y)
+    {
+        GridChunk* chunk = WindowChunk(x, y);
+        return chunk ? WindowSlot(chunk, x, y) : Slot(GetChunk(x, y), x, y);
+    }
     // Writes the pointer into an existing chunk; false (nothing written) when the chunk is missing.
     bool SetCell(int32_t x, int32_t y, grid::ICell* cell);
 
@@ -87,8 +103,11 @@ public:
     // Deletes every chunk's array (not the cells), empties the table, the bounds and the cache.
     void Clear();
 
-    // Drops the one-entry cache (before chunks of the store are deleted).
-    void ForgetCachedChunk() { mCachedChunk = nullptr; }
+    // Drops the one-entry cache and the window (before chunks of the store are deleted).
+    void ForgetCachedChunk();
+    // Holds the loaded chunks under the box (at most 2 x 2 chunks across) until ForgetCachedChunk.
+    // Only for a box that no other thread changes the chunks of while the window is held.
+    void OpenWindow(int32_t min_x, int32_t min_y, int32_t max_x, int32_t max_y);
     GridChunkStore* GetStore() const { return mStore; }
     int32_t GetChunkSize() const { return mStore->size; }
     // The cell at a position, null for air or a missing chunk.
@@ -98,6 +117,18 @@ public:
     bool mNotOwner = false;
 
 private:
+    GridChunk* WindowChunk(int32_t x, int32_t y) const
+    {
+        const uint32_t ix = static_cast<uint32_t>((x >> mWindowShift) - mWindowX);
+        const uint32_t iy = static_cast<uint32_t>((y >> mWindowShift) - mWindowY);
+        return (ix | iy) < 2u ? mWindow[iy * 2u + ix] : nullptr;
+    }
+    grid::ICell** WindowSlot(GridChunk* chunk, int32_t x, int32_t y) const
+    {
+        return chunk->GetData() + ((y & mWindowMask) << mWindowShift) + (x & mWindowMask);
+    }
+    grid::ICell** LookUpWorldCell(int32_t x, int32_t y) const;
+    grid::ICell** LookUpCellPtr(int32_t x, int32_t y);
     GridChunk* CreateChunk(const ChunkCoord& coord);
     GridChunk* FindByChunkCoord(int32_t cx, int32_t cy) const;
     grid::ICell** Slot(GridChunk* chunk, int32_t x, int32_t y) const;
@@ -111,4 +142,10 @@ private:
     int32_t mMaxChunkY = 0;
     ChunkCoord mCachedCoord;
     GridChunk* mCachedChunk = nullptr;
+    // Chunks (mWindowX + i, mWindowY + j) at [j * 2 + i]; all null while no window is open.
+    GridChunk* mWindow[4] = {};
+    int32_t mWindowX = 0;
+    int32_t mWindowY = 0;
+    int32_t mWindowShift = 9;
+    int32_t mWindowMask = 511;
 };

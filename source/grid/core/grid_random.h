@@ -7,11 +7,25 @@
 
 namespace grid {
 
-// The same steps over a bare state that is not part of a world object; each draws one step.
-int32_t RandomStepSeed(uint32_t& seed);
-int32_t RandomUpTo(uint32_t& seed, int32_t n);
-int32_t RandomRange(uint32_t& seed, int32_t a, int32_t b);
-float RandomFloat(uint32_t& seed, float a, float b);
+// The same steps over a bare state that is not part of a world object; each draws one step. Inline:
+// the cell rules draw several times per cell update.
+inline int32_t RandomStepSeed(uint32_t& seed)
+{
+    seed = seed * 214013u + 2531011u;
+    return static_cast<int32_t>((seed >> 16) & 0x7FFFu);
+}
+inline int32_t RandomUpTo(uint32_t& seed, int32_t n)
+{
+    return RandomStepSeed(seed) % (n + 1);
+}
+inline int32_t RandomRange(uint32_t& seed, int32_t a, int32_t b)
+{
+    return a + RandomStepSeed(seed) % (b - a + 1);
+}
+inline float RandomFloat(uint32_t& seed, float a, float b)
+{
+    return a + (static_cast<float>(RandomStepSeed(seed)) / 32767.0f) * (b - a);
+}
 
 class GridRandomUtility
 {

@@ -139,6 +139,8 @@ void GridWorldThreaded::Update()
     }
 
     const double t0 = AreaNowSeconds();
+    // The chunks under the working rectangle stay put during the passes: the rules index into them.
+    mChunkMap->OpenWindow(w.min_x, w.min_y, w.max_x, w.max_y);
     bool full = false;
     if (++mUpdateCounter > 10) {
         mUpdateCounter = 0;
@@ -199,6 +201,7 @@ void GridWorldThreaded::Update()
     mChangedRect.min_y = std::min({mChangedRect.min_y, ys, mDirtyRect.min_y});
     mChangedRect.max_x = std::max({mChangedRect.max_x, xe, mDirtyRect.max_x});
     mChangedRect.max_y = std::max({mChangedRect.max_y, ye, mDirtyRect.max_y});
+    mChunkMap->ForgetCachedChunk();
     mLastUpdateTime = AreaNowSeconds() - t0;
 }
 
