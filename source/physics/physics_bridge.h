@@ -1,33 +1,88 @@
 #pragma once
-// grid::PhysicsBridge: the cell world's record behind a rigid body. The rigid-body layer reads and
-// stamps the fields below; the cell-body code keeps the size, the cell count and the box up to date.
+// grid::PhysicsBridge: the cell world's record behind a rigid body made of cells. It owns the body's
+// solid cells, remembers where they were last written into the grid and carries the body's material
+// and behaviour flags. The rigid-body layer reads and stamps some of its fields (impacts, size).
 
+#include "physics/cell_shapes.h"
 #include "utils/math/vector2.h"
 
 #include <cstdint>
+#include <vector>
 
 class b2Body;
 
 namespace grid {
 
 class CellData;
+class CSolidCell;
+class GridWorld;
 class PhysicsCollisionListener;
 
 class PhysicsBridge
 {
 public:
-    // The body's world bounding box in pixels (min, max).
+    // Deletes the cells it still owns.
+    ~PhysicsBridge();
+
+    // The body's world bounding box in pixels (min, max), as of the last UpdateAABB.
     void GetAABB(kuvo::math::CVector2<float>& min, kuvo::math::CVector2<float>& max) const
     {
         min = mAABBMin;
         max = mAABBMax;
     }
+    // The box of the cell extents at the body's pose (rotated corners), moved to the body's position.
+    void UpdateAABB();
+    // The same box at the pose where the cells were last placed.
+    void GetPlacedAABB(kuvo::math::CVector2<float>& min, kuvo::math::CVector2<float>& max) const;
+
+    // The cell image (cell pointers at image coordinates) and the image extents. With border one empty
+    // column and row on the left and top. Cells of `exclude` are left out. Nothing without cells.
+    void BuildCellImage(CellImage& out, bool border, const std::vector<CSolidCell*>* exclude = nullptr);
+    // Every cell's edge code from a fresh image with border; remembers the cell count.
+    void UpdateEdgeColors();
+    // The body's cell at the grid position; null beyond one cell outside the box.
+    CSolidCell* FindCellAt(int32_t x, int32_t y) const;
+    // Drops the cell from the list (the last one moves into its place); the cell is not deleted.
+    void RemoveCell(CSolidCell* cell);
+    bool IsStatic() const;
+
+    // Lifts the cells out of the grid when the body must be written back (moved, asked to, forced).
+    bool RefreshCells(GridWorld& world, bool force);
+    // Writes the cells into the grid at the body's pose when needed.
+    bool PlaceCellsInGrid(GridWorld& world);
 
     b2Body* mBody = nullptr;
+    std::vector<CSolidCell*> mCells;
     CellData* mMaterial = nullptr;
     // The shared impact reaction, for materials that react to their impacts; else null.
     PhysicsCollisionListener* mCollisionListener = nullptr;
-    // The body's image size and its number of cells.
+    int32_t mEdgeCellCount = 0;
+    int32_t mCreatedCellCount = 0;
+    // Sort key of the write-back: the place in the body list minus mWriteBackPriority x 1000.
+    int32_t mWriteBackOrder = 0;
+    float mWriteBackPriority = 0.0f;
+    bool mNeedsPlacement = true;
+    bool mBurning = false;
+    bool mCellsPlaced = true;
+    bool mLeftAfterDeath = false;
+    bool mConvertWhenFar = false;
+    bool mAlwaysPlace = false;
+    bool mAutoClean = true;
+    bool mUpdatesGridWorld = true;
+    bool mWorldOwned = true;
+    bool mReactionsEnabled = true;
+    bool mWakeRequest = false;
+    bool mFreezeWhenIdle = false;
+    int32_t mCreationFrame = 0;
+    // Body position (rigid-body units) and angle when the cells were last written into the grid.
+    double mPlacedX = 0.0;
+    double mPlacedY = 0.0;
+    double mPlacedAngle = 0.0;
+    // The cells' image extents: min, max + 1 and size.
+    int32_t mImageMinX = 0;
+    int32_t mImageMinY = 0;
+    int32_t mImageMaxX = 0;
+    int32_t mImageMaxY = 0;
     int32_t mWidth = 0;
     int32_t mHeight = 0;
     int32_t mCellCount = 0;
@@ -35,7 +90,7 @@ public:
     kuvo::math::CVector2<float> mAABBMax;
     // The entity that owns the body (0 none).
     int32_t mEntityId = 0;
-    // Set for bodies of materials with solid_go_through_sand.
+    // Set for bodies that go through settled powder (materials with solid_go_through_sand).
     uint8_t mPassThrough = 0;
     uint8_t mRagdoll = 0;
     uint8_t mRagdollRots = 0;
@@ -43,5 +98,10 @@ public:
     kuvo::math::CVector2<float> mLastImpactVelocity;
     int32_t mLastImpactFrame = 0;
 };
+
+// The edge code of the cell at (x, y) of a cell image: 0 isolated, 1 top-left ... 8 left, 9 interior.
+uint8_t GetEdgeCode(const CellImage& image, int32_t x, int32_t y);
+// The world cell the anchor's local position maps to at the body's pose; stored in the anchor.
+void UpdateAnchorWorldPosition(CSolidCell& cell);
 
 } // namespace grid

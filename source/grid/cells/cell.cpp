@@ -352,6 +352,21 @@ void CSolidCell::SetCellData(CellData* material)
     SetColors(SampleMaterialColor(mX, mY, material));
 }
 
+void CSolidCell::SetEdgeCode(uint8_t code)
+{
+    if (code == mEdgeCode) {
+        return;
+    }
+    mEdgeCode = code;
+    if (code == 0 || code == 9 || !mCellData) {
+        return;
+    }
+    const std::vector<unsigned int>& colors = mCellData->graphics.edge_pixel_colors;
+    if (code < colors.size()) {
+        mColor = colors[code] != 0 ? colors[code] : mOriginalColor;
+    }
+}
+
 // [SECTION] Creation and colours
 
 ICell* NewCell(IGridWorld* world, int32_t x, int32_t y, CellData* material)

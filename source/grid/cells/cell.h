@@ -306,6 +306,9 @@ public:
     b2Body* GetBody() override { return mAnchor.body; }
     IntPoint GetPosition() override { return {mX, mY}; }
     bool IsSolid() override { return true; }
+    // Stores the edge code (0..9) and, for edge codes, takes the material's edge colour (0 there: the
+    // cell's own colour); isolated (0) and interior (9) cells keep their colour.
+    void SetEdgeCode(uint8_t code);
 
     IGridWorld* mWorld = nullptr;
     SolidCellAnchor mAnchor;

@@ -1,5 +1,5 @@
 #pragma once
-// The tie from a solid cell to the rigid body it belongs to.
+// The tie from a solid cell to the rigid body it belongs to. The rigid-body layer fills it.
 
 #include <cstdint>
 
@@ -7,15 +7,20 @@ class b2Body;
 
 namespace grid {
 
-class PhysicsBridge;
-
 struct SolidCellAnchor
 {
-    PhysicsBridge* bridge = nullptr;
     b2Body* body = nullptr;
+    // Centre of the cell in body-local rigid-body units.
+    double localX = 0.0;
+    double localY = 0.0;
     // The cell's place in the body's image.
-    int32_t local_x = 0;
-    int32_t local_y = 0;
+    int32_t imageX = 0;
+    int32_t imageY = 0;
+    // The body's number when the anchor was set, -1 without a body.
+    int32_t bodyTag = -1;
+    // The world cell the cell maps to at the body's current pose.
+    int32_t worldX = 0;
+    int32_t worldY = 0;
 };
 
 } // namespace grid

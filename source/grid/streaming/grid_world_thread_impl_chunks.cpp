@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+#include <set>
+
 namespace grid {
 
 namespace {
@@ -146,9 +148,30 @@ void BuildPathFindingChunk(WorldChunkJob& /*job*/) {}
 // Hands the job's path-finding data to the path-finding grid; nothing until path finding exists.
 void InstallChunk(WorldChunkJob& /*job*/) {}
 
-// Cell bodies need the rigid-body world: the records stay on the job until it exists.
-void CreateSavedBodies(WorldChunkJob& /*job*/) {}
-void CreateSolidBody(WorldChunkJob& /*job*/) {}
+void CreateSavedBodies(WorldChunkJob& job)
+{
+    job.world->GetBodyHooks()->CreateSavedBodies(job.bodies);
+    job.bodies.clear();
+}
+
+// The generated solid cells become one body per solid material, connected or not.
+void CreateSolidBody(WorldChunkJob& job)
+{
+    std::set<int32_t> materials;
+    const int32_t count = job.solid_image.GetWidth() * job.solid_image.GetHeight();
+    for (int32_t i = 0; i < count; ++i) {
+        if (job.solid_image.GetData()[i] > 0) {
+            materials.insert(job.solid_image.GetData()[i]);
+        }
+    }
+    for (const int32_t material : materials) {
+        IntMap mask(job.solid_image.GetWidth(), job.solid_image.GetHeight());
+        for (int32_t i = 0; i < count; ++i) {
+            mask.GetData()[i] = job.solid_image.GetData()[i] == material ? 1 : 0;
+        }
+        job.world->GetBodyHooks()->CreatePhysicsBody(job.x, job.y, mask, material, false, nullptr);
+    }
+}
 
 } // namespace
 
@@ -203,7 +226,8 @@ void GridWorldThreadImpl::IMPL_SaveWorldChunk(GridWorld* world, int32_t chunk_x,
         logger_error << "IMPL_SaveWorldChunk() - chunk (" << chunk_x << ", " << chunk_y << ") stays loaded\n";
         return;
     }
-    // Cell bodies over the chunk join the image once the cell world has rigid bodies.
+    // The world's bodies whose position lies on the chunk leave with it.
+    world->GetBodyHooks()->TakeChunkBodies(rect, image->mExtra);
     const ChunkCoord key(chunk_x, chunk_y);
     map->SetChunk(key, nullptr);
     RemoveUpdateAreas(IntBox{rect.x, rect.y, rect.x + rect.w, rect.y + rect.h});
@@ -276,6 +300,8 @@ void GridWorldThreadImpl::IMPL_FinishChunk(GridChunkMap* map, WorldChunkJob* job
 {
     map->SetChunk(job->key, job->chunk);
     job->chunk = nullptr;
+    // Bodies already reaching into the new chunk put their cells there at the next write-back.
+    job->world->GetBodyHooks()->RefreshBodiesIn(JobRect(*job));
     InstallChunk(*job);
     if (job->loaded_from_file) {
         IMPL_FinishChunkBodies(job);

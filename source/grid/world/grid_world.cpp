@@ -156,8 +156,8 @@ ICell* GridWorld::CreateCell(int32_t x, int32_t y, CellData* material, bool repl
         return nullptr;
     }
     if (material->cell_type == kCellTypeSolid) {
-        // A solid cell is a one-cell rigid body, made by the body side of the world when it exists.
-        return nullptr;
+        // A solid cell is the one cell of a new rigid body.
+        return mBodyHooks->CreateSolidCell(x, y, material, replace);
     }
     ICell* cell = NewCell(this, x, y, material);
     mChunkMap.SetCell(x, y, cell);
@@ -274,7 +274,6 @@ void GridWorld::ReleaseCell(ICell* cell, int32_t x, int32_t y)
     RemoveCell(cell, x, y);
 }
 
-// Waking the body above a removed cell belongs to the body side of the world, not built yet.
 void GridWorld::RemoveCell(ICell* cell, int32_t x, int32_t y)
 {
     if (!cell) {
@@ -289,6 +288,9 @@ void GridWorld::RemoveCell(ICell* cell, int32_t x, int32_t y)
         delete cell;
     } else {
         mRetryRelease.push_back(cell);
+    }
+    if (ICell* above = mChunkMap.HasChunk(x, y - 1) ? mChunkMap.GetCell(x, y - 1) : nullptr; above && above->GetBody()) {
+        mBodyHooks->WakeBody(above->GetBody());
     }
     MarkDirty(x, y - 1, 1);
     MarkDirty(x, y, 1);

@@ -168,6 +168,7 @@ public:
     // The update areas and the world's per-area dirty boxes (MarkDirty writes there).
     GridAreaMap& GetAreaMap() { return *mThreadImpl->GetAreaMap(); }
     GridWorldThreadImpl* GetThreadImpl() { return mThreadImpl.get(); }
+    const GridJobPools& GetJobPools() const { return mPools; }
     bool mThreadedDrawing = true;
     bool mFullRedraw = false;
     int32_t mFrameNum = 0;

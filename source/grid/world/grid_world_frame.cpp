@@ -2,10 +2,13 @@
 // the conversions cells asked for during the update.
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
+#include "grid/particles/cell_particle.h"
+#include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
 
+#include <cmath>
 #include <deque>
 #include <vector>
 
@@ -121,20 +124,59 @@ void GridWorld::ProcessReleases()
     }
 }
 
-// A loose cell that a body pushes flies off as a particle once bodies and their speed exist; until
-// then it waits in the retry queue, and fire is simply put out.
-void GridWorld::DisplaceCell(ICell* loose, ICell* /*pushing*/)
+// A loose cell that a body pushes: liquids thrown out by a body falling fast, gases blown along with
+// it, fire put out; anything else waits for the retry of the frame step.
+void GridWorld::DisplaceCell(ICell* loose, ICell* pushing)
 {
     if (!loose) {
         return;
     }
-    if (loose->GetCellKind() == kCellTypeFire) {
-        const IntPoint p = loose->GetPosition();
-        RemoveCell(loose, p.x, p.y);
+    if (!pushing) {
+        mRetryRelease.push_back(loose);
         return;
     }
-    if (loose->GetCellKind() == kCellTypeLiquid || loose->GetCellKind() == kCellTypeGas) {
-        mRetryRelease.push_back(loose);
+    float vx = 0.0f;
+    float vy = 0.0f;
+    const bool moving = mBodyHooks->GetBodyVelocity(pushing->GetBody(), vx, vy);
+    switch (loose->GetCellKind()) {
+    case kCellTypeLiquid:
+        if (moving && -vy < -25.0f && mGridParticles) {
+            const float f = RandomFloat(0.5f, 0.75f);
+            const float a = RandomFloat(-0.5f, 0.5f);
+            const float x = -vx * f;
+            const float y = -vy * f;
+            mGridParticles->AddAsParticle(loose, std::cos(a) * x - std::sin(a) * y, std::sin(a) * x + std::cos(a) * y,
+                                          true, true, false);
+        } else {
+            mRetryRelease.push_back(loose);
+        }
+        break;
+    case kCellTypeGas: {
+        const float f = RandomFloat(0.75f, 1.25f);
+        const float a = RandomFloat(-0.25f, 0.25f);
+        const float x = vx * f;
+        const float y = vy * f;
+        CellParticle* p = mGridParticles ? mGridParticles->AddAsParticle(loose, std::cos(a) * x - std::sin(a) * y,
+                                                                         std::sin(a) * x + std::cos(a) * y, true,
+                                                                         true, false)
+                                         : nullptr;
+        if (p) {
+            p->mFlags2 |= 1u << 5;
+            p->mGravityX = 0.0f;
+            p->mGravityY = -100.0f;
+            p->mDrag = 0.2f;
+        } else if (!mGridParticles) {
+            mRetryRelease.push_back(loose);
+        }
+        break;
+    }
+    case kCellTypeFire: {
+        const IntPoint p = loose->GetPosition();
+        RemoveCell(loose, p.x, p.y);
+        break;
+    }
+    default:
+        break;
     }
 }
 
@@ -167,7 +209,12 @@ void GridWorld::ApplyQueuedConversions()
             ConvertRegionToMaterial(r);
             continue;
         }
-        logger_error << "GridWorld - converting a body needs rigid bodies: " << source->name << "\n";
+        CellData* target = mCellFactory->GetCellData(r.to);
+        if (target && target->cell_type == kCellTypeSolid) {
+            mBodyHooks->ConvertBodyToBody(cell->GetBody(), r.to);
+        } else {
+            mBodyHooks->ConvertBodyToCells(cell->GetBody(), r.to);
+        }
     }
 }
 
@@ -181,12 +228,7 @@ void GridWorld::ConvertRegionToMaterial(const ConversionRecord& record)
         return;
     }
     CellData* target = mCellFactory->GetCellData(record.to);
-    if (target && target->cell_type == kCellTypeSolid) {
-        // Refilling as one body waits for the rigid bodies; the region stays as it is.
-        logger_error << "GridWorld - converting a region into a body needs rigid bodies: " << target->name
-                     << "\n";
-        return;
-    }
+    const bool solid = target && target->cell_type == kCellTypeSolid;
     const int32_t ox = record.x - kRegionHalf;
     const int32_t oy = record.y - kRegionHalf;
     std::vector<uint8_t> visited(static_cast<size_t>(kRegionWindow * kRegionWindow), 0);
@@ -224,6 +266,18 @@ void GridWorld::ConvertRegionToMaterial(const ConversionRecord& record)
             seen = 1;
             queue.push_back({nx, ny});
         }
+    }
+    if (solid) {
+        // The whole region becomes one body, with its colours when asked to keep them.
+        IntMap mask(kRegionWindow, kRegionWindow);
+        kuvo::CArray2D<uint32_t> colors(kRegionWindow, kRegionWindow);
+        for (const Taken& t : taken) {
+            const int32_t i = (t.x - ox) + (t.y - oy) * kRegionWindow;
+            mask.GetData()[i] = 1;
+            colors.GetData()[i] = t.color;
+        }
+        mBodyHooks->CreatePhysicsBody(ox, oy, mask, record.to, true, record.keep_colors ? &colors : nullptr);
+        return;
     }
     for (const Taken& t : taken) {
         ICell* cell = CreateCell(t.x, t.y, record.to, true);

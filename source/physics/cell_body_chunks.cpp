@@ -1,0 +1,110 @@
+// Bodies of chunks that are saved, loaded and generated.
+#include "physics/cell_body_world.h"
+
+#include "grid/cells/cell.h"
+#include "grid/cells/cell_data.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/world/grid_world.h"
+#include "physics/box2d_converts.h"
+#include "physics/physics_bridge.h"
+
+#include <set>
+
+namespace grid {
+
+namespace {
+
+bool Inside(const IntRect& r, float x, float y)
+{
+    return x >= static_cast<float>(r.x) && x < static_cast<float>(r.x + r.w) && y >= static_cast<float>(r.y) &&
+           y < static_cast<float>(r.y + r.h);
+}
+
+ChunkBodyRecord RecordOf(b2Body* body, PhysicsBridge& bridge)
+{
+    ChunkBodyRecord record;
+    record.material = bridge.mMaterial ? bridge.mMaterial->type_id : 0;
+    const b2Vec2 p = Box2DToWorld(body->GetPosition());
+    record.x = p.x;
+    record.y = p.y;
+    record.angle = body->GetAngle();
+    record.is_static = body->GetType() == b2_staticBody;
+    CellImage cells;
+    bridge.BuildCellImage(cells, false);
+    record.image = kuvo::CArray2D<uint32_t>(cells.GetWidth(), cells.GetHeight());
+    for (int32_t i = 0; i < cells.GetWidth() * cells.GetHeight(); ++i) {
+        if (CSolidCell* cell = cells.GetData()[i]) {
+            // A colour must keep a top byte, or the loader would read no cell there.
+            record.image.GetData()[i] = cell->mColor | (cell->mColor >> 24 == 0 ? 0xFF000000u : 0u);
+        }
+    }
+    return record;
+}
+
+} // namespace
+
+void CellBodyWorld::TakeChunkBodies(const IntRect& rect, std::vector<ChunkBodyRecord>& out)
+{
+    mPhysics->WaitForStep();
+    std::vector<b2Body*> taken;
+    for (b2Body* body : mPhysicsBodies) {
+        PhysicsBridge* bridge = GetPhysicsBridge(body);
+        if (!bridge || !bridge->mWorldOwned || bridge->mCells.empty()) {
+            continue;
+        }
+        const b2Vec2 p = Box2DToWorld(body->GetPosition());
+        if (Inside(rect, p.x, p.y)) {
+            out.push_back(RecordOf(body, *bridge));
+            taken.push_back(body);
+        }
+    }
+    for (b2Body* body : taken) {
+        ReleaseBody(body);
+    }
+}
+
+void CellBodyWorld::CreateSavedBodies(const std::vector<ChunkBodyRecord>& records)
+{
+    for (const ChunkBodyRecord& record : records) {
+        CellFactory* factory = mGrid.GetCellFactory();
+        CellData* material = factory && record.material >= 0 && record.material < factory->GetTypeCount()
+                                 ? factory->GetCellData(record.material)
+                                 : nullptr;
+        if (!material) {
+            continue;
+        }
+        IntMap mask(record.image.GetWidth(), record.image.GetHeight());
+        for (int32_t i = 0; i < mask.GetWidth() * mask.GetHeight(); ++i) {
+            mask.GetData()[i] = (record.image.GetData()[i] >> 24) != 0 ? 1 : 0;
+        }
+        b2Body* body = CreateCellBody(record.x, record.y, mask, record.is_static, material);
+        if (!body) {
+            continue;
+        }
+        mPhysics->SetTransform(body, WorldToBox2D(b2Vec2(record.x, record.y)), record.angle);
+        FillPhysicsBody(static_cast<int32_t>(record.x), static_cast<int32_t>(record.y), mask, record.material, false,
+                        &record.image, body);
+    }
+}
+
+void CellBodyWorld::RefreshBodiesIn(const IntRect& rect)
+{
+    const float x0 = static_cast<float>(rect.x);
+    const float y0 = static_cast<float>(rect.y);
+    const float x1 = static_cast<float>(rect.x + rect.w);
+    const float y1 = static_cast<float>(rect.y + rect.h);
+    for (b2Body* body : mPhysicsBodies) {
+        PhysicsBridge* bridge = GetPhysicsBridge(body);
+        if (!bridge) {
+            continue;
+        }
+        kuvo::math::CVector2<float> min;
+        kuvo::math::CVector2<float> max;
+        bridge->GetAABB(min, max);
+        if (max.x >= x0 && min.x <= x1 && max.y >= y0 && min.y <= y1) {
+            bridge->RefreshCells(mGrid, true);
+        }
+    }
+}
+
+} // namespace grid

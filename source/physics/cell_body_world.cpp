@@ -1,0 +1,356 @@
+// The rigid-body side of a grid world: set-up, the frame step, release and joints.
+#include "physics/cell_body_world.h"
+
+#include "grid/cells/cell.h"
+#include "grid/world/grid_world.h"
+#include "physics/box2d_converts.h"
+#include "physics/physics_bridge.h"
+#include "physics/polygon_shapes.h"
+#include "physics/solid_cell_placement.h"
+#include "physics/world_lock.h"
+#include "utils/logger/logger.h"
+#include "utils/random/random.h"
+
+#include <box2d/b2_mouse_joint.h>
+#include <box2d/b2_revolute_joint.h>
+#include <box2d/b2_weld_joint.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace grid {
+
+namespace {
+
+using Vec2f = kuvo::math::CVector2<float>;
+
+constexpr float kJointMaxForceMultiplier = 160.0f;
+constexpr float kRagdollJointMaxForceMultiplier = 400.0f;
+constexpr float kRagdollJointMinBreakForce = 200.0f;
+constexpr float kRagdollJointStiffness = 0.05f;
+
+b2Vec2 CellPoint(const CSolidCell* cell)
+{
+    return cell ? b2Vec2(static_cast<float>(cell->mX), static_cast<float>(cell->mY)) : b2Vec2(0.0f, 0.0f);
+}
+
+} // namespace
+
+// [SECTION] Set-up
+
+CellBodyWorld::CellBodyWorld(GridWorld& grid)
+    : mGrid(grid), mPhysics(std::make_unique<PhysicsWorld>(b2Vec2(0.0f, kCellWorldGravity))),
+      mListener(std::make_unique<PhysicsListener>()), mStepPool(grid.GetJobPools().chunks)
+{
+    SetBox2DWorldSize(static_cast<float>(grid.GetWidth()), static_cast<float>(grid.GetHeight()));
+    const double w = grid.GetWidth() / 10.0 * 0.5;
+    const double h = grid.GetHeight() / 10.0 * 0.5;
+    SetBox2DConverts({-w, -h}, {w, h});
+    mPhysics->SetContactListener(mListener.get());
+    mPhysics->SetDestructionListener(mListener.get());
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    mGroundBody = mPhysics->CreateBody(def);
+    b2PolygonShape box;
+    box.SetAsBox(1.0f, 1.0f);
+    box.m_radius = kCellShapeRadius;
+    b2FixtureDef fixture;
+    fixture.shape = &box;
+    fixture.friction = 0.2f;
+    fixture.isSensor = true;
+    mPhysics->CreateFixture(mGroundBody, fixture);
+    mTerrain = std::make_unique<Box2DTerrain>(mPhysics.get(), &grid.GetTerrainTiles(), grid.GetCellFactory(),
+                                              grid.GetJobPools().update);
+    mGrid.SetBodyHooks(this);
+}
+
+CellBodyWorld::~CellBodyWorld()
+{
+    mPhysics->WaitForStep();
+    ReleaseAllBodies();
+    mGrid.GetTerrainTiles().ForEachTile([this](TerrainTile& tile) { mTerrain->ReleaseTileBodies(tile); });
+    if (mGrid.GetBodyHooks() == this) {
+        mGrid.SetBodyHooks(nullptr);
+    }
+}
+
+// [SECTION] Frame step
+
+void CellBodyWorld::BeginFrame()
+{
+    mPhysics->WaitForStep();
+    mListener->ProcessContacts(mGrid.GetFrameNum());
+    WriteBackBodies();
+    BreakJoints();
+    mTerrain->UpdateDirtyTiles();
+}
+
+void CellBodyWorld::EndFrame()
+{
+    if (mStepPool) {
+        mPhysics->QueueStep(mStepPool);
+    } else {
+        mPhysics->Step(kPhysicsTimeStep, kPhysicsVelocityIterations, kPhysicsPositionIterations);
+    }
+}
+
+void CellBodyWorld::WriteBackBodies()
+{
+    std::vector<PhysicsBridge*> work;
+    work.reserve(mPhysicsBodies.size());
+    int32_t index = 0;
+    for (b2Body* body : mPhysicsBodies) {
+        PhysicsBridge* bridge = GetPhysicsBridge(body);
+        if (!bridge || !body->IsEnabled()) {
+            continue;
+        }
+        bridge->mWriteBackOrder = index - static_cast<int32_t>(bridge->mWriteBackPriority * 1000.0f);
+        ++index;
+        if (bridge->RefreshCells(mGrid, false)) {
+            work.push_back(bridge);
+            Vec2f min;
+            Vec2f max;
+            bridge->GetPlacedAABB(min, max);
+            mGrid.GetThreadImpl()->AddUpdateAABB(min.x - 1.0f, min.y - 1.0f, max.x + 1.0f, max.y + 1.0f);
+        }
+    }
+    std::stable_sort(work.begin(), work.end(),
+                     [](const PhysicsBridge* a, const PhysicsBridge* b) { return a->mWriteBackOrder < b->mWriteBackOrder; });
+    for (PhysicsBridge* bridge : work) {
+        const bool placed = bridge->PlaceCellsInGrid(mGrid);
+        if (bridge->IsStatic()) {
+            continue;
+        }
+        Vec2f min;
+        Vec2f max;
+        bridge->GetAABB(min, max);
+        min = Vec2f(min.x - 1.0f, min.y - 1.0f);
+        max = Vec2f(max.x + 1.0f, max.y + 1.0f);
+        if (bridge->mUpdatesGridWorld) {
+            AddBodyUpdateAABB(min, max, false);
+        }
+        mGrid.GetThreadImpl()->AddUpdateAABB(min.x, min.y, max.x, max.y);
+        if (placed && bridge->mUpdatesGridWorld) {
+            const b2Vec2 v = mPhysics->GetWorld()->GetGravity() + bridge->mBody->GetLinearVelocity();
+            const b2Vec2 d = Box2DToWorldScale((1.0f / 60.0f) * v);
+            AddBodyUpdateAABB(Vec2f(min.x + 2.0f * d.x, min.y + 2.0f * d.y),
+                              Vec2f(max.x + 2.0f * d.x, max.y + 2.0f * d.y), false);
+        }
+    }
+}
+
+// The areas under the box wake up for the cells the body moved; their terrain is rebuilt around it.
+void CellBodyWorld::AddBodyUpdateAABB(const Vec2f& min, const Vec2f& max, bool drop_terrain)
+{
+    const IntPoint lo{static_cast<int32_t>(std::floor(min.x)), static_cast<int32_t>(std::floor(min.y))};
+    const IntPoint hi{static_cast<int32_t>(std::ceil(max.x)), static_cast<int32_t>(std::ceil(max.y))};
+    mGrid.GetThreadImpl()->IMPL_AddUpdateAABB(lo, hi, 1, nullptr, nullptr, false, false);
+    mGrid.GetThreadImpl()->MarkTerrainDirty(lo, hi, drop_terrain, mPhysics->GetWorld());
+}
+
+void CellBodyWorld::FreeSolids()
+{
+    std::map<b2Body*, std::vector<CSolidCell*>> freed;
+    freed.swap(mGrid.mFreeSolids);
+    for (auto& [body, cells] : freed) {
+        if (std::find(mPhysicsBodies.begin(), mPhysicsBodies.end(), body) == mPhysicsBodies.end()) {
+            logger_error << "mFreeSolids - body not found: " << static_cast<const void*>(body) << "\n";
+            continue;
+        }
+        RemoveSolidsFromBody(body, cells);
+    }
+}
+
+void CellBodyWorld::RemoveSolidsFromBody(b2Body* body, std::vector<CSolidCell*>& cells)
+{
+    PhysicsBridge* bridge = GetPhysicsBridge(body);
+    if (!bridge) {
+        return;
+    }
+    CellImage image;
+    bridge->BuildCellImage(image, false, &cells);
+    SplitBody(std::move(image), cells, body);
+}
+
+void CellBodyWorld::ReleaseTinyBodies(int32_t percent)
+{
+    if (FastRand() % 101 >= 1) {
+        return;
+    }
+    std::vector<b2Body*> collected;
+    for (b2Body* body : mPhysicsBodies) {
+        PhysicsBridge* bridge = GetPhysicsBridge(body);
+        if (!bridge || !(bridge->mCells.size() <= 1 || bridge->mAutoClean)) {
+            continue;
+        }
+        if (FastRand() % 101 < percent || (bridge->mCells.size() > 1 && bridge->mCellsPlaced)) {
+            continue;
+        }
+        collected.push_back(body);
+    }
+    for (b2Body* body : collected) {
+        ReleaseBody(body);
+    }
+}
+
+// [SECTION] Release
+
+bool CellBodyWorld::ReleaseBody(b2Body* body)
+{
+    const auto it = std::find(mPhysicsBodies.begin(), mPhysicsBodies.end(), body);
+    if (!body || it == mPhysicsBodies.end()) {
+        return false;
+    }
+    *it = mPhysicsBodies.back();
+    mPhysicsBodies.pop_back();
+    mGrid.mFreeSolids.erase(body);
+    PhysicsBridge* bridge = GetPhysicsBridge(body);
+    if (bridge) {
+        IntBox box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        for (CSolidCell* cell : bridge->mCells) {
+            RemoveSolidCellFromGrid(*cell, *mGrid.GetChunkMap(), true);
+            box = {std::min(box.min_x, cell->mX), std::min(box.min_y, cell->mY), std::max(box.max_x, cell->mX),
+                   std::max(box.max_y, cell->mY)};
+            delete cell;
+        }
+        bridge->mCells.clear();
+        if (box.min_x < box.max_x && box.min_y < box.max_y) {
+            mGrid.GetThreadImpl()->AddUpdateAABB(static_cast<float>(box.min_x), static_cast<float>(box.min_y),
+                                                  static_cast<float>(box.max_x), static_cast<float>(box.max_y));
+        }
+        SetPhysicsBridge(body, nullptr);
+        delete bridge;
+    }
+    WAIT_FOR_UNLOCKED_WORLD(mPhysics.get());
+    for (size_t k = 0; k < mJoints.size();) {
+        if (mJoints[k].bodyA == body || mJoints[k].bodyB == body) {
+            mPhysics->DestroyJoint(mJoints[k].joint);
+            mJoints[k] = mJoints.back();
+            mJoints.pop_back();
+        } else {
+            ++k;
+        }
+    }
+    mPhysics->DestroyBody(body);
+    return true;
+}
+
+void CellBodyWorld::ReleaseAllBodies()
+{
+    mPhysics->WaitForStep();
+    while (!mPhysicsBodies.empty()) {
+        ReleaseBody(mPhysicsBodies.back());
+    }
+    mGrid.mFreeSolids.clear();
+}
+
+void CellBodyWorld::ReleaseTerrainBodies(TerrainTile& tile)
+{
+    mTerrain->ReleaseTileBodies(tile);
+}
+
+void CellBodyWorld::WakeBody(b2Body* body)
+{
+    if (PhysicsBridge* bridge = GetPhysicsBridge(body)) {
+        bridge->mWakeRequest = true;
+    }
+}
+
+bool CellBodyWorld::GetBodyVelocity(b2Body* body, float& vx, float& vy)
+{
+    if (!body) {
+        return false;
+    }
+    const b2Vec2 v = Box2DToWorldScale(body->GetLinearVelocity());
+    vx = v.x;
+    vy = v.y;
+    return true;
+}
+
+// [SECTION] Joints
+
+b2Joint* CellBodyWorld::CreateJointBetween(CSolidCell* cellA, b2Body* bodyA, CSolidCell* cellB, b2Body* bodyB,
+                                           int32_t type, bool breakable)
+{
+    mPhysics->WaitForStep();
+    if ((!cellA && !bodyA) || (!cellB && !bodyB)) {
+        return nullptr;
+    }
+    b2Vec2 a = CellPoint(cellA);
+    b2Vec2 b = CellPoint(cellB);
+    if (!cellA) {
+        a = b;
+    }
+    if (!cellB) {
+        b = a;
+    }
+    const b2Vec2 anchor = 0.5f * (WorldToBox2D(a) + WorldToBox2D(b));
+    b2Joint* joint = nullptr;
+    if (type == 1 || type == 11111 || type == 11112) {
+        b2RevoluteJointDef def;
+        def.Initialize(bodyA, bodyB, anchor);
+        if (type == 11112) {
+            def.enableMotor = true;
+            def.motorSpeed = 0.0f;
+            def.maxMotorTorque = kRagdollJointStiffness;
+        }
+        joint = mPhysics->CreateJoint(def);
+    } else if (type == 5) {
+        b2MouseJointDef def;
+        def.bodyA = bodyA;
+        def.bodyB = bodyB;
+        if (bodyB == mGroundBody) {
+            std::swap(def.bodyA, def.bodyB);
+        }
+        def.target = anchor;
+        b2Body* weighed = (bodyA && bodyA->GetType() == b2_staticBody) ? bodyB : bodyA;
+        def.maxForce = 1000.0f * (weighed ? weighed->GetMass() : 0.0f);
+        b2LinearStiffness(def.stiffness, def.damping, 5.0f, 0.7f, def.bodyA, def.bodyB);
+        joint = mPhysics->CreateJoint(def);
+    } else if (type == 8) {
+        b2WeldJointDef def;
+        def.Initialize(bodyA, bodyB, anchor);
+        joint = mPhysics->CreateJoint(def);
+    } else {
+        logger_error << "Gridworld::CreateJointBetween(...) doesn't have implementation for type: " << type << "\n";
+        return nullptr;
+    }
+    if (!joint) {
+        return nullptr;
+    }
+    JointRecord record{bodyA, bodyB, cellA, cellB, joint, type, false, 0.0f};
+    if (type != 8 && type != 5 && bodyA && bodyB) {
+        record.is_breakable = breakable;
+        const float m = bodyA->GetMass() + bodyB->GetMass();
+        record.max_allowed_force = type == 1 ? m * kJointMaxForceMultiplier
+                                             : std::max(m * kRagdollJointMaxForceMultiplier, kRagdollJointMinBreakForce);
+    }
+    mJoints.push_back(record);
+    return joint;
+}
+
+void CellBodyWorld::DestroyJoint(b2Joint* joint)
+{
+    WAIT_FOR_UNLOCKED_WORLD(mPhysics.get());
+    // Several records of one joint destroy it once.
+    std::erase_if(mJoints, [joint](const JointRecord& r) { return r.joint == joint; });
+    mPhysics->DestroyJoint(joint);
+}
+
+void CellBodyWorld::BreakJoints()
+{
+    WAIT_FOR_UNLOCKED_WORLD(mPhysics.get());
+    for (size_t k = 0; k < mJoints.size();) {
+        const JointRecord& r = mJoints[k];
+        if (r.is_breakable && r.joint &&
+            r.joint->GetReactionForce(60.0f).LengthSquared() > r.max_allowed_force * r.max_allowed_force) {
+            mPhysics->DestroyJoint(r.joint);
+            mJoints[k] = mJoints.back();
+            mJoints.pop_back();
+        } else {
+            ++k;
+        }
+    }
+}
+
+} // namespace grid

@@ -1,0 +1,139 @@
+#pragma once
+// CellBodyWorld: the rigid-body side of one grid world. It builds the grid world's Box2D world with
+// its listener, ground body and static terrain, keeps every body made of cells with its bridge and
+// joints, moves the bodies' cells through the grid each frame, splits bodies that lost cells, and
+// keeps the bodies of chunks that are saved and loaded. It installs itself as the grid world's body
+// hooks; it must go before its grid world (its destructor releases every body).
+
+#include "grid/world/cell_body_hooks.h"
+#include "physics/box2d_terrain.h"
+#include "physics/cell_shapes.h"
+#include "physics/physics_listener.h"
+#include "physics/physics_world.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CellFactory;
+
+namespace grid {
+
+class GridWorld;
+class PhysicsBridge;
+
+// Rigid-body gravity, units per second squared (y down).
+inline constexpr float kCellWorldGravity = 12.0f;
+
+// A joint made by the cell world; cells are the anchors (not owned, may be null).
+struct JointRecord
+{
+    b2Body* bodyA = nullptr;
+    b2Body* bodyB = nullptr;
+    CSolidCell* cellA = nullptr;
+    CSolidCell* cellB = nullptr;
+    b2Joint* joint = nullptr;
+    int32_t type = 0;
+    bool is_breakable = false;
+    float max_allowed_force = 0.0f;
+};
+
+class CellBodyWorld : public ICellBodyHooks
+{
+public:
+    explicit CellBodyWorld(GridWorld& grid);
+    ~CellBodyWorld() override;
+    CellBodyWorld(const CellBodyWorld&) = delete;
+    CellBodyWorld& operator=(const CellBodyWorld&) = delete;
+
+    PhysicsWorld& GetPhysicsWorld() { return *mPhysics; }
+    b2World* GetBox2DWorld() override { return mPhysics->GetWorld(); }
+    Box2DTerrain& GetTerrain() { return *mTerrain; }
+    b2Body* GetGroundBody() const { return mGroundBody; }
+    const std::vector<b2Body*>& GetBodies() const { return mPhysicsBodies; }
+    std::vector<JointRecord>& GetJoints() { return mJoints; }
+    // Null: the rigid-body step runs on the calling thread at EndFrame.
+    void SetStepPool(JobQueue* pool) { mStepPool = pool; }
+
+    // [SECTION] Frame step
+    void BeginFrame() override;
+    void FreeSolids() override;
+    void ReleaseTinyBodies(int32_t percent) override;
+    void EndFrame() override;
+    void WriteBackBodies();
+    void BreakJoints();
+
+    // [SECTION] Bodies from images
+    // A body of one solid material from a mask (non-zero = a cell) at world (x, y). A material index
+    // outside the registry is refused (logged, null).
+    b2Body* CreatePhysicsBody(int32_t x, int32_t y, const IntMap& mask, int32_t material, bool replace,
+                              const kuvo::CArray2D<uint32_t>* colors) override;
+    // The traced shapes as a new body at world (x, y); null when the image has no cell or the world
+    // refuses.
+    b2Body* CreateCellBody(float x, float y, const IntMap& mask, bool is_static, CellData* material);
+    b2Body* CreateCellBody(float x, float y, const CellImage& image, bool is_static, CellData* material);
+    // The bridge and cells of a new body from its mask.
+    b2Body* FillPhysicsBody(int32_t x, int32_t y, const IntMap& mask, int32_t material, bool replace,
+                            const kuvo::CArray2D<uint32_t>* colors, b2Body* body);
+    PhysicsBridge* GetOrCreatePhysicsBridge(b2Body* body, CellData* material, bool filter_flag,
+                                            const PhysicsBridge* copy_from);
+    CSolidCell* CreateSolidCell(int32_t x, int32_t y, CellData* material, bool replace) override;
+    // One body per 4-connected piece of the mask, largest first; pieces of one cell make none.
+    std::vector<b2Body*> CreatePhysicsBodies(int32_t x, int32_t y, const IntMap& mask, int32_t material,
+                                             bool replace, const kuvo::CArray2D<uint32_t>* colors);
+    void ConvertBodyToBody(b2Body* body, int32_t material) override;
+    void ConvertBodyToCells(b2Body* body, int32_t material) override;
+
+    // [SECTION] Release and splitting
+    bool ReleaseBody(b2Body* body) override;
+    void ReleaseAllBodies() override;
+    void ReleaseTerrainBodies(TerrainTile& tile) override;
+    void WakeBody(b2Body* body) override;
+    bool GetBodyVelocity(b2Body* body, float& vx, float& vy) override;
+    // The body without the freed cells, cut into its connected pieces: the largest (or, for static
+    // bodies of static type 3 or 5, the lowest or highest) keeps the body, the others become bodies of
+    // their own at the same pose, lone cells and the freed cells are deleted.
+    void SplitBody(CellImage image, std::vector<CSolidCell*> free_us, b2Body* body);
+    void RemoveSolidsFromBody(b2Body* body, std::vector<CSolidCell*>& cells);
+
+    // [SECTION] Joints
+    b2Joint* CreateJointBetween(CSolidCell* cellA, b2Body* bodyA, CSolidCell* cellB, b2Body* bodyB, int32_t type,
+                                bool breakable);
+    void DestroyJoint(b2Joint* joint);
+
+    // [SECTION] Chunks
+    void TakeChunkBodies(const IntRect& rect, std::vector<ChunkBodyRecord>& out) override;
+    void CreateSavedBodies(const std::vector<ChunkBodyRecord>& records) override;
+    void RefreshBodiesIn(const IntRect& rect) override;
+
+private:
+    b2Body* MakeBody(float x, float y, std::vector<b2PolygonShape>& shapes, bool is_static, CellData* material);
+    void AddFixtures(b2Body* body, const std::vector<b2PolygonShape>& shapes, CellData* material);
+    void AddBodyUpdateAABB(const kuvo::math::CVector2<float>& min, const kuvo::math::CVector2<float>& max,
+                           bool drop_terrain);
+    void PlaceNewCell(CSolidCell* cell, bool replace);
+    struct SplitState
+    {
+        b2Vec2 velocity;
+        float angular_velocity = 0.0f;
+    };
+    void SplitOffPiece(const CellImage& piece, b2Body* old_body, PhysicsBridge* old_bridge, SplitState& state);
+    void CrumblePiece(const CellImage& piece, PhysicsBridge* old_bridge);
+    void ShatterBody(std::vector<CSolidCell*>& free_us, b2Body* body);
+
+    GridWorld& mGrid;
+    std::unique_ptr<PhysicsWorld> mPhysics;
+    std::unique_ptr<PhysicsListener> mListener;
+    std::unique_ptr<Box2DTerrain> mTerrain;
+    b2Body* mGroundBody = nullptr;
+    std::vector<b2Body*> mPhysicsBodies;
+    std::vector<JointRecord> mJoints;
+    JobQueue* mStepPool = nullptr;
+};
+
+// The 4-connected pieces of an image, largest first (the first found among equals); pieces of one
+// cell are not pieces: their cells go to singles. One form per image kind.
+void FindPieces(CellImage image, std::vector<CellImage>& pieces, std::vector<CSolidCell*>& singles);
+void FindPieces(IntMap image, std::vector<IntMap>& pieces);
+
+} // namespace grid

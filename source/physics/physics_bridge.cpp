@@ -1,0 +1,265 @@
+#include "physics/physics_bridge.h"
+
+#include "grid/cells/cell.h"
+#include "grid/world/grid_world.h"
+#include "physics/box2d_converts.h"
+#include "physics/solid_cell_placement.h"
+
+#include <box2d/b2_body.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace grid {
+
+namespace {
+
+using Vec2f = kuvo::math::CVector2<float>;
+
+// The box of the extents' four corners rotated by the angle (float sine and cosine), moved by (ox, oy).
+void RotatedBox(const PhysicsBridge& b, double angle, float ox, float oy, Vec2f& min, Vec2f& max)
+{
+    const float corners[4][2] = {{static_cast<float>(b.mImageMinX), static_cast<float>(b.mImageMinY)},
+                                 {static_cast<float>(b.mImageMaxX), static_cast<float>(b.mImageMinY)},
+                                 {static_cast<float>(b.mImageMaxX), static_cast<float>(b.mImageMaxY)},
+                                 {static_cast<float>(b.mImageMinX), static_cast<float>(b.mImageMaxY)}};
+    if (angle == 0.0) {
+        min = Vec2f(corners[0][0] + ox, corners[0][1] + oy);
+        max = Vec2f(corners[2][0] + ox, corners[2][1] + oy);
+        return;
+    }
+    const float c = std::cos(static_cast<float>(angle));
+    const float s = std::sin(static_cast<float>(angle));
+    min = Vec2f(1e30f, 1e30f);
+    max = Vec2f(-1e30f, -1e30f);
+    for (const auto& p : corners) {
+        const float x = c * p[0] - s * p[1];
+        const float y = s * p[0] + c * p[1];
+        min = Vec2f(std::min(min.x, x), std::min(min.y, y));
+        max = Vec2f(std::max(max.x, x), std::max(max.y, y));
+    }
+    min = Vec2f(min.x + ox, min.y + oy);
+    max = Vec2f(max.x + ox, max.y + oy);
+}
+
+bool Filled(const CellImage& image, int32_t x, int32_t y)
+{
+    return x >= 0 && y >= 0 && x < image.GetWidth() && y < image.GetHeight() &&
+           image.GetData()[x + y * image.GetWidth()] != nullptr;
+}
+
+} // namespace
+
+PhysicsBridge::~PhysicsBridge()
+{
+    for (CSolidCell* cell : mCells) {
+        delete cell;
+    }
+}
+
+void PhysicsBridge::UpdateAABB()
+{
+    if (!mBody) {
+        RotatedBox(*this, 0.0, 0.0f, 0.0f, mAABBMin, mAABBMax);
+        return;
+    }
+    const b2Vec2 p = Box2DToWorld(mBody->GetPosition());
+    RotatedBox(*this, mBody->GetAngle(), p.x, p.y, mAABBMin, mAABBMax);
+}
+
+void PhysicsBridge::GetPlacedAABB(Vec2f& min, Vec2f& max) const
+{
+    if (!mBody) {
+        RotatedBox(*this, 0.0, 0.0f, 0.0f, min, max);
+        return;
+    }
+    const Box2DPoint p = Box2DToWorld(Box2DPoint{mPlacedX, mPlacedY});
+    RotatedBox(*this, mPlacedAngle, static_cast<float>(p.x), static_cast<float>(p.y), min, max);
+}
+
+void PhysicsBridge::BuildCellImage(CellImage& out, bool border, const std::vector<CSolidCell*>* exclude)
+{
+    if (mCells.empty()) {
+        return;
+    }
+    int32_t min_x = INT32_MAX;
+    int32_t min_y = INT32_MAX;
+    int32_t max_x = INT32_MIN;
+    int32_t max_y = INT32_MIN;
+    for (const CSolidCell* cell : mCells) {
+        min_x = std::min(min_x, cell->mAnchor.imageX);
+        min_y = std::min(min_y, cell->mAnchor.imageY);
+        max_x = std::max(max_x, cell->mAnchor.imageX);
+        max_y = std::max(max_y, cell->mAnchor.imageY);
+    }
+    mImageMinX = min_x;
+    mImageMinY = min_y;
+    mImageMaxX = max_x + 1;
+    mImageMaxY = max_y + 1;
+    mWidth = mImageMaxX - mImageMinX;
+    mHeight = mImageMaxY - mImageMinY;
+    mCellCount = static_cast<int32_t>(mCells.size());
+    const int32_t w = border ? max_x - min_x + 2 : max_x + 1;
+    const int32_t h = border ? max_y - min_y + 2 : max_y + 1;
+    out.SetSize(w, h);
+    out.Fill(nullptr);
+    const int32_t dx = border ? 1 - min_x : 0;
+    const int32_t dy = border ? 1 - min_y : 0;
+    for (CSolidCell* cell : mCells) {
+        if (exclude && std::find(exclude->begin(), exclude->end(), cell) != exclude->end()) {
+            continue;
+        }
+        out.GetData()[(cell->mAnchor.imageX + dx) + (cell->mAnchor.imageY + dy) * w] = cell;
+    }
+}
+
+void PhysicsBridge::UpdateEdgeColors()
+{
+    CellImage image;
+    BuildCellImage(image, true);
+    for (int32_t y = 0; y < image.GetHeight(); ++y) {
+        for (int32_t x = 0; x < image.GetWidth(); ++x) {
+            CSolidCell* cell = image.GetData()[x + y * image.GetWidth()];
+            if (cell && cell->mEdgeColorEnabled) {
+                cell->SetEdgeCode(GetEdgeCode(image, x, y));
+            }
+        }
+    }
+    mEdgeCellCount = static_cast<int32_t>(mCells.size());
+    UpdateAABB();
+}
+
+CSolidCell* PhysicsBridge::FindCellAt(int32_t x, int32_t y) const
+{
+    Vec2f min;
+    Vec2f max;
+    GetAABB(min, max);
+    const float fx = static_cast<float>(x);
+    const float fy = static_cast<float>(y);
+    if (fx < min.x - 1.0f || fx > max.x + 1.0f || fy < min.y - 1.0f || fy > max.y + 1.0f) {
+        return nullptr;
+    }
+    for (CSolidCell* cell : mCells) {
+        if (cell->mX == x && cell->mY == y) {
+            return cell;
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsBridge::RemoveCell(CSolidCell* cell)
+{
+    const auto it = std::find(mCells.begin(), mCells.end(), cell);
+    if (it == mCells.end()) {
+        return;
+    }
+    *it = mCells.back();
+    mCells.pop_back();
+}
+
+bool PhysicsBridge::IsStatic() const
+{
+    return mBody && mBody->GetType() == b2_staticBody;
+}
+
+bool PhysicsBridge::RefreshCells(GridWorld& world, bool force)
+{
+    if (mWakeRequest && mBody) {
+        mBody->SetAwake(true);
+        mWakeRequest = false;
+    }
+    if (!mBody) {
+        return false;
+    }
+    if (!force && !mNeedsPlacement && (!mBody->IsAwake() || IsStatic())) {
+        return false;
+    }
+    if (mAlwaysPlace) {
+        mNeedsPlacement = true;
+    }
+    const b2Vec2 p = mBody->GetPosition();
+    if (!force && !mNeedsPlacement && p.x == mPlacedX && p.y == mPlacedY && mBody->GetAngle() == mPlacedAngle) {
+        return false;
+    }
+    if (mCells.empty()) {
+        return false;
+    }
+    for (CSolidCell* cell : mCells) {
+        RemoveSolidCellFromGrid(*cell, *world.GetChunkMap(), force);
+    }
+    if (force) {
+        mNeedsPlacement = true;
+    }
+    mCellsPlaced = false;
+    return true;
+}
+
+bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world)
+{
+    if (!mBody) {
+        return false;
+    }
+    if (static_cast<int32_t>(mCells.size()) != mEdgeCellCount) {
+        UpdateEdgeColors();
+        mNeedsPlacement = true;
+    }
+    if (!mNeedsPlacement && (!mBody->IsAwake() || IsStatic())) {
+        return false;
+    }
+    if (mFreezeWhenIdle && world.GetFrameNum() - mCreationFrame > 600 && mBody->GetLinearVelocity().Length() < 1.0f) {
+        mBody->SetType(b2_staticBody);
+    }
+    const b2Vec2 p = mBody->GetPosition();
+    if (!mNeedsPlacement && p.x == mPlacedX && p.y == mPlacedY && mBody->GetAngle() == mPlacedAngle) {
+        return false;
+    }
+    mPlacedX = p.x;
+    mPlacedY = p.y;
+    mPlacedAngle = mBody->GetAngle();
+    mNeedsPlacement = false;
+    for (CSolidCell* cell : mCells) {
+        UpdateAnchorWorldPosition(*cell);
+        PlaceSolidCellInGrid(*cell, world, cell->mAnchor.worldX, cell->mAnchor.worldY);
+        mCellsPlaced = mCellsPlaced || cell->mInGrid;
+    }
+    UpdateAABB();
+    return true;
+}
+
+uint8_t GetEdgeCode(const CellImage& image, int32_t x, int32_t y)
+{
+    const bool up = Filled(image, x, y - 1);
+    const bool left = Filled(image, x - 1, y);
+    const bool right = Filled(image, x + 1, y);
+    const bool down = Filled(image, x, y + 1);
+    if (!up) {
+        if (!left) {
+            return (right || down) ? 1 : 0;
+        }
+        return right ? 2 : 3;
+    }
+    if (!left) {
+        return down ? 8 : 7;
+    }
+    if (!right) {
+        return down ? 4 : 5;
+    }
+    return down ? 9 : 6;
+}
+
+void UpdateAnchorWorldPosition(CSolidCell& cell)
+{
+    SolidCellAnchor& a = cell.mAnchor;
+    if (!a.body) {
+        return;
+    }
+    const b2Transform& t = a.body->GetTransform();
+    const double c = t.q.c;
+    const double s = t.q.s;
+    const Box2DPoint world =
+        Box2DToWorld(Box2DPoint{c * a.localX - s * a.localY + t.p.x, s * a.localX + c * a.localY + t.p.y});
+    a.worldX = static_cast<int32_t>(std::floor(world.x));
+    a.worldY = static_cast<int32_t>(std::floor(world.y));
+}
+
+} // namespace grid

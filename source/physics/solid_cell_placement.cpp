@@ -1,0 +1,211 @@
+#include "physics/solid_cell_placement.h"
+
+#include "grid/cells/cell.h"
+#include "grid/cells/cell_data.h"
+#include "grid/particles/grid_particles.h"
+#include "grid/world/grid_world.h"
+#include "physics/box2d_converts.h"
+#include "physics/physics_bridge.h"
+#include "physics/physics_world.h"
+#include "utils/logger/logger.h"
+#include "utils/random/random.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace grid {
+
+namespace {
+
+// The velocity of the body at the cell's world point, in cells per second.
+b2Vec2 CellVelocity(const CSolidCell& cell)
+{
+    b2Body* body = cell.mAnchor.body;
+    const b2Vec2 p = body->GetWorldPoint(b2Vec2(static_cast<float>(cell.mAnchor.localX),
+                                                static_cast<float>(cell.mAnchor.localY)));
+    return Box2DToWorldScale(body->GetLinearVelocityFromWorldPoint(p));
+}
+
+void Drag(b2Body* body, int32_t x, int32_t y)
+{
+    const b2Vec2 v = body->GetLinearVelocity();
+    const b2Vec2 p = WorldToBox2D(b2Vec2(static_cast<float>(x), static_cast<float>(y)));
+    const float w = body->GetAngularVelocity();
+    const b2Vec2 c = body->GetWorldCenter();
+    const b2Vec2 pv(v.x - w * (p.y - c.y), v.y + w * (p.x - c.x));
+    ApplyForce(body, (-v.Length() * kBodyDragFriction * body->GetMass()) * pv, p, true);
+}
+
+// Box2D's default contact filter on the bodies' first fixtures.
+bool BodiesCollide(const b2Body* a, const b2Body* b)
+{
+    const b2Fixture* fa = a->GetFixtureList();
+    const b2Fixture* fb = b->GetFixtureList();
+    if (!fa || !fb) {
+        return false;
+    }
+    const b2Filter& x = fa->GetFilterData();
+    const b2Filter& y = fb->GetFilterData();
+    if (x.groupIndex == y.groupIndex && x.groupIndex != 0) {
+        return x.groupIndex > 0;
+    }
+    return (x.maskBits & y.categoryBits) != 0 && (x.categoryBits & y.maskBits) != 0;
+}
+
+void SplashObstacle(CSolidCell& cell, ICell* occ, GridWorld& world)
+{
+    GridParticles* particles = world.GetGridParticles();
+    if (!particles) {
+        logger << "NO GRID PARTICLES!" << "\n";
+        return;
+    }
+    const b2Vec2 u = CellVelocity(cell);
+    const float q = u.LengthSquared();
+    if (q <= 9.0f) {
+        return;
+    }
+    const float f = q <= 25.0f ? 0.1f : (q <= 49.0f ? 1.0f : 2.0f);
+    const float vx = RandomFloatBetween(0.8f * u.x, -1.2f * u.x) * f * 5.0f;
+    const float vy = RandomFloatBetween(-0.3f * u.y, -1.1f * u.y) * f * 5.0f;
+    particles->CreateCosmeticParticle(occ->GetMaterial(), static_cast<float>(cell.mX),
+                                      static_cast<float>(cell.mY) - f, vx, vy, occ->GetColor(), 5.0f, 10.0f, true,
+                                      true, true);
+}
+
+bool PushedAside(CSolidCell& cell, ICell* occ, int32_t min_side, GridWorld& world)
+{
+    if (occ->GetSupport() != 2 || min_side <= 7) {
+        return false;
+    }
+    const int32_t s = static_cast<int32_t>(CellVelocity(cell).LengthSquared());
+    if (s < 5) {
+        return false;
+    }
+    if (s > 20) {
+        return true;
+    }
+    const int32_t k = (5 * s - 25) * 8;
+    return k > 100 || world.RandomPercent() < k;
+}
+
+void SplashLoose(CSolidCell& cell, ICell* occ, int32_t min_side, GridWorld& world)
+{
+    b2Body* body = cell.mAnchor.body;
+    Drag(body, cell.mX, cell.mY);
+    GridParticles* particles = world.GetGridParticles();
+    const b2Vec2 u = CellVelocity(cell);
+    if (!particles || u.LengthSquared() <= 4.0f) {
+        return;
+    }
+    const float n = static_cast<float>(min_side) / 20.0f;
+    const float a = (::RandomFloat(-1.5f, 1.5f) + u.x) * 2.2f;
+    const float b = ::RandomFloat(-1.5f, 1.5f) + u.y;
+    const float vx = RandomFloatBetween(-a, a) * n * 5.0f;
+    const float vy = RandomFloatBetween(-0.3f * b, -1.1f * b) * n * 5.0f;
+    CellParticle* p = particles->CreateCosmeticParticle(occ->GetMaterial(), static_cast<float>(cell.mX),
+                                                        static_cast<float>(cell.mY) - n, vx, vy, occ->GetColor(),
+                                                        5.0f, 10.0f, true, true, true);
+    if (p) {
+        p->mState = 1;
+    }
+}
+
+// The material's own record stays as loaded: the explosion goes off with a copy.
+void ExplodeOnImpact(CSolidCell& cell, GridWorld& world)
+{
+    CellData* material = cell.GetCellData();
+    b2Body* body = cell.mAnchor.body;
+    if (!material || !material->explosion || !body) {
+        return;
+    }
+    const float speed = body->GetLinearVelocity().Length();
+    const ConfigExplosion& e = *material->explosion;
+    if (speed <= e.cell_explosion_velocity_min) {
+        return;
+    }
+    ConfigExplosion copy = e;
+    copy.never_cache = false;
+    copy.explosion_radius = std::min(std::sqrt(speed * 0.5f * body->GetMass() * e.cell_explosion_power),
+                                     e.cell_explosion_radius_max);
+    if (GetPhysicsBridge(body) && copy.explosion_radius > e.cell_explosion_radius_min) {
+        world.DoExplosion(&copy, static_cast<float>(cell.mX), static_cast<float>(cell.mY));
+    }
+}
+
+} // namespace
+
+void RemoveSolidCellFromGrid(CSolidCell& cell, GridChunkMap& chunk_map, bool force)
+{
+    if (!cell.mInGrid && !force) {
+        return;
+    }
+    if (chunk_map.HasChunk(cell.mX, cell.mY) && chunk_map.GetCell(cell.mX, cell.mY) == &cell) {
+        chunk_map.SetCell(cell.mX, cell.mY, nullptr);
+    }
+    cell.mInGrid = false;
+}
+
+void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t y)
+{
+    GridChunkMap& map = *world.GetChunkMap();
+    if (!map.HasChunk(x, y)) {
+        cell.mInGrid = false;
+        return;
+    }
+    cell.mX = x;
+    cell.mY = y;
+    ICell* occ = map.GetCell(x, y);
+    b2Body* body = cell.mAnchor.body;
+    PhysicsBridge* bridge = GetPhysicsBridge(body);
+    const int32_t min_side = bridge ? std::min(bridge->mWidth, bridge->mHeight) : 0;
+    CellData* material = cell.GetCellData();
+    bool explode = false;
+    if (occ && occ != &cell && body) {
+        bool movable = !occ->IsStatic();
+        if (!movable && ((bridge && bridge->mPassThrough) || (material && material->solid_on_collision_explode))) {
+            if (material && material->solid_go_through_sand) {
+                occ->SetColor(LerpColor(0, occ->GetColor(), world.RandomFloat(0.3f, 0.75f), true));
+                movable = true;
+            }
+            // The accumulated force and torque are private to the installed Box2D, so the drag is not
+            // followed by the caps on them.
+            Drag(body, x, y);
+            const b2Vec2 v = 0.995f * body->GetLinearVelocity();
+            explode = v.Length() > 5.0f && v.Length() * body->GetMass() > 200.0f && material &&
+                      material->solid_on_collision_explode;
+        }
+        if (!movable && !PushedAside(cell, occ, min_side, world)) {
+            cell.mInGrid = false;
+            SplashObstacle(cell, occ, world);
+            return;
+        }
+        if (occ->GetCellKind() == kCellTypeSolid) {
+            b2Body* other = occ->GetBody();
+            if (other && other != body) {
+                PhysicsBridge* other_bridge = GetPhysicsBridge(other);
+                if (other_bridge && bridge && other_bridge->mWriteBackOrder > bridge->mWriteBackOrder) {
+                    return;
+                }
+                if (other_bridge && (other->GetType() == b2_staticBody || !BodiesCollide(body, other))) {
+                    other_bridge->mNeedsPlacement = true;
+                }
+            }
+        } else {
+            if (occ->GetCellKind() == kCellTypeLiquid) {
+                SplashLoose(cell, occ, min_side, world);
+            }
+            map.SetCell(x, y, nullptr);
+            world.DisplaceCell(occ, &cell);
+        }
+    }
+    map.SetCell(x, y, &cell);
+    cell.mInGrid = true;
+    if (explode) {
+        ExplodeOnImpact(cell, world);
+    }
+}
+
+} // namespace grid

@@ -1,0 +1,23 @@
+#pragma once
+// How one cell of a moving body meets the grid when the write-back puts it at its new world cell: the
+// cell already there is overwritten, pushed aside, splashed or blocks it; liquids and loose powder drag
+// on the body; an explosive material may blow up on impact.
+
+#include <cstdint>
+
+class GridChunkMap;
+
+namespace grid {
+
+class CSolidCell;
+class GridWorld;
+
+// Drag factor of bodies moving through liquids and loose powder.
+inline constexpr float kBodyDragFriction = 0.05f;
+
+// Takes the cell out of its slot when it is in the grid (or forced) and the slot holds it.
+void RemoveSolidCellFromGrid(CSolidCell& cell, GridChunkMap& chunk_map, bool force);
+// Writes the cell into the grid at (x, y), dealing with the occupant.
+void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t y);
+
+} // namespace grid

@@ -1,0 +1,467 @@
+// Bodies made of cells in a grid world: terrain collision, write-back, splitting, chunks and clean-up.
+#include "grid/cells/cell.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/cells/cell_pool.h"
+#include "grid/grid_test_world.h"
+#include "grid/save_folder.h"
+#include "grid/streaming/world_chunk_job.h"
+#include "grid/streaming/world_streaming.h"
+#include "grid/world/grid_world.h"
+#include "physics/body_queries.h"
+#include "physics/box2d_converts.h"
+#include "physics/cell_body_world.h"
+#include "physics/cell_shapes.h"
+#include "physics/physics_bridge.h"
+#include "support/log_capture.h"
+#include "utils/random/random.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace {
+
+using grid::CellBodyWorld;
+using grid::CSolidCell;
+using grid::PhysicsBridge;
+
+CellFactory& Materials()
+{
+    static CellFactory* factory = [] {
+        auto* f = new CellFactory();
+        f->LoadMaterials(RepoMaterialsFile());
+        return f;
+    }();
+    return *factory;
+}
+
+grid::IntMap Rect(int32_t w, int32_t h)
+{
+    grid::IntMap mask(w, h);
+    mask.Fill(1);
+    return mask;
+}
+
+// A 512 x 512 world in chunk (0, 0) with its rigid-body side.
+class BodyScene
+{
+public:
+    BodyScene() : world(nullptr, false, 512, 512, nullptr, &Materials())
+    {
+        world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+        bodies = std::make_unique<CellBodyWorld>(world);
+    }
+    ~BodyScene() { bodies.reset(); }
+
+    int32_t Id(const std::string& name) { return Materials().GetType(name); }
+    void Fill(int32_t x0, int32_t y0, int32_t w, int32_t h, const std::string& name)
+    {
+        for (int32_t y = y0; y < y0 + h; ++y) {
+            for (int32_t x = x0; x < x0 + w; ++x) {
+                world.CreateCell(x, y, Id(name), true);
+            }
+        }
+    }
+    b2Body* Body(int32_t x, int32_t y, int32_t w, int32_t h, const std::string& name)
+    {
+        return bodies->CreatePhysicsBody(x, y, Rect(w, h), Id(name), true, nullptr);
+    }
+    void Frames(int32_t n)
+    {
+        for (int32_t i = 0; i < n; ++i) {
+            world.Update(1.0f / 60.0f);
+        }
+    }
+    // Every cell of every bridge is in at most one bridge, and every grid slot holding a body cell is
+    // that cell's place in its own body's bridge.
+    void ExpectGridAgreesWithBridges()
+    {
+        std::set<CSolidCell*> seen;
+        for (b2Body* body : bodies->GetBodies()) {
+            for (CSolidCell* cell : GetPhysicsBridge(body)->mCells) {
+                EXPECT_TRUE(seen.insert(cell).second) << "a cell in two bridges";
+                EXPECT_EQ(cell->GetBody(), body);
+                // A turned body may map two cells onto one slot: the slot then holds one of them.
+                if (cell->mInGrid) {
+                    grid::ICell* slot = world.GetChunkMap()->GetCell(cell->mX, cell->mY);
+                    EXPECT_TRUE(slot && slot->GetCellKind() == grid::kCellTypeSolid);
+                }
+            }
+        }
+        GridChunk* chunk = world.GetChunkMap()->FindChunk(0, 0);
+        for (int32_t i = 0; i < chunk->GetSize(); ++i) {
+            grid::ICell* cell = chunk->GetData()[i];
+            if (cell && cell->GetCellKind() == grid::kCellTypeSolid) {
+                auto* solid = static_cast<CSolidCell*>(cell);
+                EXPECT_TRUE(seen.count(solid) && solid->mInGrid) << "a grid cell of no bridge";
+                EXPECT_EQ(solid->mX + solid->mY * 512, i) << "a grid cell that thinks it is elsewhere";
+            }
+        }
+    }
+
+    grid::GridWorld world;
+    std::unique_ptr<CellBodyWorld> bodies;
+};
+
+class CellBodiesTest : public LogCapture
+{
+protected:
+    void SetUp() override
+    {
+        LogCapture::SetUp();
+        SetFastRandSeed(7);
+        scene = std::make_unique<BodyScene>();
+    }
+    void TearDown() override
+    {
+        scene.reset();
+        LogCapture::TearDown();
+    }
+    std::unique_ptr<BodyScene> scene;
+};
+
+float LowestCellY(b2Body* body)
+{
+    float lowest = -1e9f;
+    for (CSolidCell* cell : GetPhysicsBridge(body)->mCells) {
+        lowest = std::max(lowest, static_cast<float>(cell->mY));
+    }
+    return lowest;
+}
+
+// [SECTION] Terrain collision
+
+TEST_F(CellBodiesTest, BoxDroppedOnAnLShapedGroundRestsOnItWithoutPassingThrough)
+{
+    scene->Fill(100, 300, 120, 10, "rock"); // the foot of the L
+    scene->Fill(100, 200, 10, 100, "rock"); // its upright
+    b2Body* box = scene->Body(150, 240, 20, 20, "wood");
+    ASSERT_NE(box, nullptr);
+    for (int32_t frame = 0; frame < 240; ++frame) {
+        scene->Frames(1);
+        ASSERT_LT(LowestCellY(box), 300.0f) << "frame " << frame;
+        for (CSolidCell* cell : GetPhysicsBridge(box)->mCells) {
+            ASSERT_GE(cell->mX, 110) << "through the upright, frame " << frame;
+        }
+    }
+    EXPECT_GE(LowestCellY(box), 296.0f);
+    EXPECT_LT(box->GetLinearVelocity().Length(), 0.05f);
+    scene->ExpectGridAgreesWithBridges();
+}
+
+TEST(CellBodyTerrain, GoThroughSandBodiesPassPowderAndStopOnGround)
+{
+    SetBox2DWorldSize(512.0f, 512.0f);
+    SetBox2DConverts({-25.6, -25.6}, {25.6, 25.6});
+    PhysicsWorld physics(b2Vec2(0.0f, 12.0f));
+    grid::TerrainTileMap tiles;
+    Box2DTerrain terrain(&physics, &tiles, &Materials(), nullptr);
+    grid::TerrainTile* tile = tiles.GetTile(ChunkCoord(1, 1));
+    for (int32_t y = 20; y < 64; ++y) {
+        for (int32_t x = 0; x < 64; ++x) {
+            tile->support.GetData()[x + y * 64] = y < 40 ? grid::kSupportPowder : grid::kSupportGround;
+        }
+    }
+    tiles.MarkTileDirty(ChunkCoord(1, 1));
+    terrain.UpdateDirtyTiles();
+    ASSERT_FALSE(tile->bodies.empty());
+
+    const auto drop = [&](bool through_sand) {
+        PhysicsBridge bridge;
+        bridge.mPassThrough = through_sand ? 1 : 0;
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position = WorldToBox2D(b2Vec2(96.0f, 70.0f));
+        b2Body* body = physics.CreateBody(def, &bridge);
+        b2PolygonShape shape;
+        shape.SetAsBox(0.4f, 0.4f);
+        b2FixtureDef fixture;
+        fixture.shape = &shape;
+        fixture.density = 1.0f;
+        UpdateBodyFilterFromMaterial(fixture.filter, Materials().GetCellData("wood"), false, &bridge);
+        physics.CreateFixture(body, fixture);
+        for (int i = 0; i < 300; ++i) {
+            physics.Step(kPhysicsTimeStep, kPhysicsVelocityIterations, kPhysicsPositionIterations);
+        }
+        const float bottom = Box2DToWorld(body->GetPosition()).y + 4.0f;
+        physics.DestroyBody(body);
+        return bottom;
+    };
+    const float on_powder = drop(false);
+    const float through = drop(true);
+    EXPECT_NEAR(on_powder, 87.0f, 1.0f) << "rests on the quad over the powder surface, inset 4 cells from y = 84";
+    EXPECT_NEAR(through, 104.0f, 2.0f) << "passes the powder, rests on the ground";
+}
+
+TEST(CellBodyTerrain, ALoneCellMakesNoBodyAndAPairDoes)
+{
+    PhysicsWorld physics(b2Vec2(0.0f, 12.0f));
+    grid::TerrainTileMap tiles;
+    Box2DTerrain terrain(&physics, &tiles, &Materials(), nullptr);
+    grid::TerrainTile* tile = tiles.GetTile(ChunkCoord(0, 0));
+    tile->support.GetData()[10 + 10 * 64] = grid::kSupportGround;
+    tiles.MarkTileDirty(ChunkCoord(0, 0));
+    tiles.MarkTileDirty(ChunkCoord(0, 0));
+    terrain.UpdateDirtyTiles();
+    EXPECT_TRUE(tile->bodies.empty());
+    EXPECT_FALSE(tiles.HasDirtyTiles());
+    tile->support.GetData()[11 + 10 * 64] = grid::kSupportGround;
+    tiles.MarkTileDirty(ChunkCoord(0, 0));
+    terrain.UpdateDirtyTiles();
+    EXPECT_EQ(tile->bodies.size(), 1u);
+    tile->support.Fill(0);
+    tiles.MarkTileDirty(ChunkCoord(0, 0));
+    terrain.UpdateDirtyTiles();
+    EXPECT_TRUE(tile->bodies.empty());
+    EXPECT_EQ(physics.GetWorld()->GetBodyCount(), 0);
+}
+
+// [SECTION] Shapes
+
+TEST(CellBodyShapes, OneCellGetsTheInsetBoxInRigidBodyUnits)
+{
+    SetBox2DWorldSize(512.0f, 512.0f);
+    SetBox2DConverts({-25.6, -25.6}, {25.6, 25.6});
+    grid::IntMap mask(3, 3);
+    mask.GetData()[1 + 1 * 3] = 1;
+    std::vector<b2PolygonShape> shapes;
+    TraceCellShapes(mask, shapes);
+    ASSERT_EQ(shapes.size(), 1u);
+    const b2PolygonShape& box = shapes[0];
+    ASSERT_EQ(box.m_count, 4);
+    EXPECT_NEAR(box.m_vertices[0].x, 0.13f, 1e-5f);
+    EXPECT_NEAR(box.m_vertices[0].y, 0.13f, 1e-5f);
+    EXPECT_NEAR(box.m_vertices[2].x, 0.2f, 1e-5f);
+    EXPECT_NEAR(box.m_vertices[2].y, 0.2f, 1e-5f);
+}
+
+TEST_F(CellBodiesTest, EveryFixtureOfAnIrregularBodyIsConvexWithThreeToEightVerticesAndAnArea)
+{
+    grid::IntMap mask(40, 30);
+    for (int32_t y = 0; y < 30; ++y) {
+        for (int32_t x = 0; x < 40; ++x) {
+            const float dx = x - 20.0f;
+            const float dy = y - 15.0f;
+            const bool ring = dx * dx + dy * dy < 200.0f && dx * dx + dy * dy > 30.0f;
+            mask.GetData()[x + y * 40] = (ring || (x + 3 * y) % 11 == 0) ? 1 : 0;
+        }
+    }
+    b2Body* body = scene->bodies->CreatePhysicsBody(100, 100, mask, scene->Id("wood"), true, nullptr);
+    ASSERT_NE(body, nullptr);
+    int32_t fixtures = 0;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext(), ++fixtures) {
+        const auto* shape = static_cast<const b2PolygonShape*>(f->GetShape());
+        EXPECT_GE(shape->m_count, 3);
+        EXPECT_LE(shape->m_count, 8);
+        EXPECT_TRUE(shape->Validate());
+        b2MassData mass;
+        shape->ComputeMass(&mass, 1.0f);
+        EXPECT_GT(mass.mass, 0.0f);
+    }
+    EXPECT_GT(fixtures, 1);
+}
+
+// [SECTION] Creation
+
+TEST_F(CellBodiesTest, MaterialIndicesOutsideTheRegistryAreRefusedWithAMessage)
+{
+    const int32_t count = Materials().GetTypeCount();
+    for (const int32_t index : {-1, count, count + 100}) {
+        EXPECT_EQ(scene->bodies->CreatePhysicsBody(10, 10, Rect(2, 2), index, true, nullptr), nullptr);
+        EXPECT_NE(TakeLog().find("material index out of range: " + std::to_string(index)), std::string::npos);
+    }
+    EXPECT_TRUE(scene->bodies->GetBodies().empty());
+    EXPECT_EQ(scene->bodies->CreatePhysicsBody(10, 10, grid::IntMap(4, 4), scene->Id("wood"), true, nullptr), nullptr)
+        << "an empty mask makes no body";
+}
+
+TEST_F(CellBodiesTest, ASolidCellIsTheOneCellOfANewBody)
+{
+    grid::ICell* cell = scene->world.CreateCell(50, 60, scene->Id("wood"), true);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->GetBody(), nullptr);
+    EXPECT_EQ(GetPhysicsBridge(cell->GetBody())->mCells.size(), 1u);
+    EXPECT_EQ(scene->world.GetChunkMap()->GetCell(50, 60), cell);
+}
+
+// [SECTION] Splitting
+
+TEST_F(CellBodiesTest, FreeingTheMiddleColumnSplitsIntoBodiesOf100And90Cells)
+{
+    scene->bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
+    b2Body* body = scene->Body(200, 100, 20, 10, "wood");
+    ASSERT_NE(body, nullptr);
+    scene->bodies->GetPhysicsWorld().SetTransform(body, body->GetPosition(), 0.3f);
+    body->SetLinearVelocity(b2Vec2(1.0f, -2.0f));
+    body->SetAngularVelocity(0.5f);
+    scene->bodies->WriteBackBodies();
+    PhysicsBridge* bridge = GetPhysicsBridge(body);
+    const b2Vec2 position = body->GetPosition();
+    for (CSolidCell* cell : std::vector<CSolidCell*>(bridge->mCells)) {
+        if (cell->mAnchor.imageX == 10) {
+            scene->world.RemoveCell(cell, cell->mX, cell->mY);
+        }
+    }
+    scene->bodies->FreeSolids();
+    ASSERT_EQ(scene->bodies->GetBodies().size(), 2u);
+    EXPECT_EQ(scene->bodies->GetBodies()[0], body) << "the larger piece keeps the old body";
+    EXPECT_EQ(bridge->mCells.size(), 100u);
+    b2Body* other = scene->bodies->GetBodies()[1];
+    EXPECT_EQ(GetPhysicsBridge(other)->mCells.size(), 90u);
+    for (b2Body* b : {body, other}) {
+        EXPECT_EQ(b->GetPosition(), position);
+        EXPECT_FLOAT_EQ(b->GetAngle(), 0.3f);
+        EXPECT_EQ(b->GetLinearVelocity(), b2Vec2(1.0f, -2.0f));
+        EXPECT_FLOAT_EQ(b->GetAngularVelocity(), 0.5f);
+    }
+    scene->bodies->WriteBackBodies();
+    scene->ExpectGridAgreesWithBridges();
+}
+
+TEST_F(CellBodiesTest, LoneCellsLeftByACutAreDeletedAndAnEmptyBodyIsReleased)
+{
+    b2Body* body = scene->Body(50, 50, 3, 1, "wood");
+    scene->bodies->WriteBackBodies();
+    PhysicsBridge* bridge = GetPhysicsBridge(body);
+    CSolidCell* middle = nullptr;
+    for (CSolidCell* cell : bridge->mCells) {
+        middle = cell->mAnchor.imageX == 1 ? cell : middle;
+    }
+    scene->world.RemoveCell(middle, middle->mX, middle->mY);
+    scene->bodies->FreeSolids();
+    EXPECT_TRUE(scene->bodies->GetBodies().empty());
+    EXPECT_EQ(scene->world.GetChunkMap()->GetCell(50, 50), nullptr);
+    EXPECT_EQ(scene->world.GetChunkMap()->GetCell(52, 50), nullptr);
+}
+
+// [SECTION] Chunks and clean-up
+
+class CellBodyChunksTest : public SaveFolderTest
+{
+protected:
+    CellBodyChunksTest() : world(nullptr, false, 512, 512, nullptr, &Materials())
+    {
+        bodies = std::make_unique<CellBodyWorld>(world);
+        Load(0, 0);
+    }
+    ~CellBodyChunksTest() override
+    {
+        world.GetThreadImpl()->GetChunkStreaming().WaitForSaves();
+        bodies.reset();
+    }
+    void Load(int32_t cx, int32_t cy)
+    {
+        world.RequestChunk(world.GetChunkMap(), cx, cy);
+        world.ProcessFinishedChunks();
+    }
+    struct Seen
+    {
+        int32_t cells;
+        float x, y, angle;
+        bool is_static;
+        std::vector<uint32_t> colors;
+    };
+    std::vector<Seen> Describe()
+    {
+        std::vector<Seen> seen;
+        for (b2Body* body : bodies->GetBodies()) {
+            PhysicsBridge* bridge = GetPhysicsBridge(body);
+            CellImage image;
+            bridge->BuildCellImage(image, false);
+            std::vector<uint32_t> colors;
+            for (int32_t i = 0; i < image.GetWidth() * image.GetHeight(); ++i) {
+                colors.push_back(image.GetData()[i] ? image.GetData()[i]->mColor : 0);
+            }
+            const b2Vec2 p = Box2DToWorld(body->GetPosition());
+            seen.push_back({static_cast<int32_t>(bridge->mCells.size()), p.x, p.y, body->GetAngle(),
+                            body->GetType() == b2_staticBody, colors});
+        }
+        std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.cells < b.cells; });
+        return seen;
+    }
+
+    grid::GridWorld world;
+    std::unique_ptr<CellBodyWorld> bodies;
+};
+
+TEST_F(CellBodyChunksTest, BodiesStreamedOutAndBackAreTheSame)
+{
+    b2Body* crate = bodies->CreatePhysicsBody(100, 100, Rect(12, 8), Materials().GetType("wood"), true, nullptr);
+    b2Body* slab = bodies->CreatePhysicsBody(300, 200, Rect(30, 5), Materials().GetType("gold_static"), true, nullptr);
+    ASSERT_NE(crate, nullptr);
+    ASSERT_NE(slab, nullptr);
+    bodies->GetPhysicsWorld().SetTransform(crate, crate->GetPosition(), 0.25f);
+    bodies->WriteBackBodies();
+    const auto before = Describe();
+    ASSERT_EQ(before.size(), 2u);
+
+    world.GetThreadImpl()->IMPL_SaveWorldChunk(&world, 0, 0, false);
+    EXPECT_TRUE(bodies->GetBodies().empty());
+    Load(0, 0);
+    const auto after = Describe();
+    ASSERT_EQ(after.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(after[i].cells, before[i].cells);
+        EXPECT_NEAR(after[i].x, before[i].x, 1e-3f);
+        EXPECT_NEAR(after[i].y, before[i].y, 1e-3f);
+        EXPECT_NEAR(after[i].angle, before[i].angle, 1e-6f);
+        EXPECT_EQ(after[i].is_static, before[i].is_static);
+        EXPECT_EQ(after[i].colors, before[i].colors);
+    }
+}
+
+TEST_F(CellBodyChunksTest, ABodyReachingIntoANewChunkPlacesItsCellsThereAtTheNextWriteBack)
+{
+    b2Body* beam = bodies->CreatePhysicsBody(500, 50, Rect(30, 4), Materials().GetType("gold_static"), true, nullptr);
+    ASSERT_NE(beam, nullptr);
+    bodies->WriteBackBodies();
+    EXPECT_EQ(world.GetChunkMap()->GetCell(520, 51), nullptr);
+    Load(1, 0);
+    bodies->WriteBackBodies();
+    grid::ICell* cell = world.GetChunkMap()->GetCell(520, 51);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->GetBody(), beam);
+}
+
+TEST_F(CellBodyChunksTest, AGeneratedChunkWithASolidRegionFinishesWithOneBodyOfIt)
+{
+    grid::WorldChunkJob job;
+    job.world = &world;
+    job.key = ChunkCoord(0, 1);
+    job.x = 0;
+    job.y = 512;
+    job.width = 512;
+    job.height = 512;
+    job.chunk = new GridChunk(512, 512);
+    job.loaded_from_file = true;
+    job.solid_image.SetSize(512, 512);
+    for (int32_t y = 40; y < 60; ++y) {
+        for (int32_t x = 30; x < 70; ++x) {
+            job.solid_image.GetData()[x + y * 512] = Materials().GetType("wood");
+        }
+    }
+    world.GetThreadImpl()->IMPL_FinishChunk(world.GetChunkMap(), &job);
+    ASSERT_EQ(bodies->GetBodies().size(), 1u);
+    EXPECT_EQ(GetPhysicsBridge(bodies->GetBodies()[0])->mCells.size(), 800u);
+    EXPECT_NE(world.GetChunkMap()->GetCell(50, 562), nullptr);
+}
+
+TEST(CellBodyWorldLife, AWorldThatGoesFreesItsCellsAndBodies)
+{
+    const std::size_t before = grid::GetCellPoolStats().cells_in_use;
+    {
+        BodyScene scene;
+        scene.Fill(0, 400, 200, 20, "rock");
+        scene.Fill(10, 380, 50, 10, "water");
+        scene.Body(100, 300, 10, 10, "wood");
+        scene.Body(150, 300, 6, 12, "glass");
+        scene.Frames(3);
+        EXPECT_GT(grid::GetCellPoolStats().cells_in_use, before);
+    }
+    EXPECT_EQ(grid::GetCellPoolStats().cells_in_use, before);
+}
+
+} // namespace
