@@ -1,10 +1,7 @@
 #pragma once
-// Readable name of the cached image that the biome's vegetation and fossil records point to.
+// The cached image that the biome's vegetation and fossil records point to (named with the biome
+// record's types).
 
-#include "utils/any/value_type_info.h"
-#include "utils/safearray/array2d.h"
+#include "grid/generation/biome_value_types.h"
 
-using CachedImageData = kuvo::CArray2D<unsigned int>;
-
-KUVO_VALUE_TYPE(CachedImageData,
-                "class kuvo::CArray2D<unsigned int,class kuvo::CSafeArray<unsigned int,int> >");
+using CachedImageData = BiomeBitmap;

@@ -16,6 +16,14 @@ constexpr int32_t kTile = 512;
 class BiomeLookupTest : public LogCapture
 {
 protected:
+    // Straight borders: the record's defaults are noisy.
+    static Biome Straight()
+    {
+        Biome biome;
+        biome.noise_biome_edges = false;
+        biome.big_noise_biome_edges = false;
+        return biome;
+    }
     static Biome Noisy(bool big)
     {
         Biome biome;
@@ -53,7 +61,7 @@ TEST_F(BiomeLookupTest, EveryLookupIsNullWithoutAMap)
 
 TEST_F(BiomeLookupTest, TilesWrapInXAndClampInY)
 {
-    Biome tiles[6];
+    Biome tiles[6] = {Straight(), Straight(), Straight(), Straight(), Straight(), Straight()};
     int materials = 0;
     tiles[4].mBiomeMaterials = reinterpret_cast<BiomeMaterials*>(&materials);
     // 3 x 2 tiles: row 0 = 0 1 2, row 1 = 3 4 5.
@@ -78,8 +86,8 @@ TEST_F(BiomeLookupTest, TilesWrapInXAndClampInY)
 
 TEST_F(BiomeLookupTest, OffsetsMoveTheMap)
 {
-    Biome left;
-    Biome right;
+    Biome left = Straight();
+    Biome right = Straight();
     ASSERT_TRUE(terrain.SetBiomeMap({&left, &right}, 2, 1, 600.0, -3.0));
     EXPECT_EQ(terrain.GetBiomeAtTile(0, 0), &right); // 600 lies in tile 1
     EXPECT_EQ(terrain.GetBiomeAt(0.0, 0.0), &right);
@@ -110,7 +118,7 @@ TEST_F(BiomeLookupTest, StraightBordersWhenEitherBiomeIsNotNoisyOrIsFat)
     Biome noisy = Noisy(true);
     Biome fat = Noisy(true);
     fat.fat_biome_edges = true;
-    Biome plain;
+    Biome plain = Straight();
     struct Case
     {
         Biome* own;

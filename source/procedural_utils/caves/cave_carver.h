@@ -8,7 +8,7 @@
 // gives the same caves whatever ran before and on whichever thread.
 
 #include "procedural_utils/biome/bitmap_noise.h"
-#include "procedural_utils/caves/caves_setup.h"
+#include "grid/generation/caves_setup.h"
 #include "utils/random/random.h"
 
 #include <memory>

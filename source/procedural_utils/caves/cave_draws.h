@@ -3,7 +3,7 @@
 // percent (0..100), plus the shafts that share them.
 
 #include "procedural_utils/biome/bitmap_noise.h"
-#include "procedural_utils/caves/caves_setup.h"
+#include "grid/generation/caves_setup.h"
 #include "utils/random/random.h"
 
 namespace worldgen {

@@ -25,8 +25,8 @@ struct InsideNoiseSettings
 {
     int32_t mInsideNoiseType = GENERAL_NOISE::IQNoise;
     bool mInsideNoiseFBM = false;
-    float mInsidePerlinScaleX = 1.0f;
-    float mInsidePerlinScaleY = 1.0f;
+    double mInsidePerlinScaleX = 1.0;
+    double mInsidePerlinScaleY = 1.0;
     bool mInsidePerlinSquared = false;
     bool mInsidePerlinClamped = false;
     bool mInsidePerlinScaled = false;

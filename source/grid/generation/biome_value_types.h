@@ -1,0 +1,17 @@
+#pragma once
+// Readable names of the biome record's pointer members and of the cached images that biome records
+// point to.
+
+#include "utils/any/value_type_info.h"
+#include "utils/safearray/array2d.h"
+
+class BiomeMaterials;
+namespace worldgen {
+class BitmapNoise;
+}
+
+using BiomeBitmap = kuvo::CArray2D<unsigned int>;
+
+KUVO_VALUE_TYPE(BiomeBitmap, "class kuvo::CArray2D<unsigned int,class kuvo::CSafeArray<unsigned int,int> >");
+KUVO_VALUE_TYPE(BiomeMaterials, "class BiomeMaterials");
+KUVO_VALUE_TYPE(worldgen::BitmapNoise, "class worldgen::BitmapNoise");

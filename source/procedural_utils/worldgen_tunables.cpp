@@ -1,0 +1,11 @@
+#include "procedural_utils/worldgen_tunables.h"
+
+namespace worldgen {
+
+WorldgenTunables& GetWorldgenTunables()
+{
+    static WorldgenTunables tunables;
+    return tunables;
+}
+
+} // namespace worldgen

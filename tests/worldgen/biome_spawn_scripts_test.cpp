@@ -1,0 +1,111 @@
+// Spawn-function managers, the queue of spawn calls and the wang script table's reload.
+#include "procedural_utils/biome/biome_spawn_scripts.h"
+#include "support/log_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace worldgen;
+
+namespace {
+
+class SpawnScripts : public LogCapture
+{
+protected:
+    void SetUp() override
+    {
+        LogCapture::SetUp();
+        mTable = GetWangScriptTable();
+        GetWangScriptTable() = {};
+        GetBiomeSpawnScripts().Reset();
+    }
+    void TearDown() override
+    {
+        GetWangScriptTable() = mTable;
+        GetBiomeSpawnScripts().Reset();
+        std::filesystem::remove(mScript);
+        LogCapture::TearDown();
+    }
+    // A script that declares init and spawn_a.
+    std::string WriteScript()
+    {
+        std::ofstream(mScript) << "function init(x, y, w, h)\nend\nfunction spawn_a(x, y)\nend\n";
+        return mScript.string();
+    }
+
+    std::filesystem::path mScript = std::filesystem::temp_directory_path() / "tolvek_spawn_script.lua";
+
+private:
+    WangScriptTable mTable;
+};
+
+} // namespace
+
+TEST_F(SpawnScripts, IndexesFollowAscendingColoursAndScriptFunctionsJoinByName)
+{
+    ASSERT_TRUE(ParseWangScriptTable("#c,f,a,b,c,d\nFF0000AA,a,,,,\nFF000011,b,,,,\nFF000011,b2,,,,\n", "t.csv",
+                                     GetWangScriptTable()));
+    auto* manager = GetBiomeSpawnScripts().GetOrCreateGameLuaManager(WriteScript());
+    ASSERT_NE(manager, nullptr);
+    // Colours AARRGGBB are packed with red lowest: FF000011 < FF0000AA.
+    EXPECT_EQ(manager->FindSpawnFunction("b2"), 0);
+    EXPECT_EQ(manager->FindSpawnFunction("a"), 1);
+    EXPECT_EQ(manager->FindSpawnFunction("init"), -1);
+    EXPECT_EQ(manager->FindOrRegisterFunction("init"), 2);
+    EXPECT_EQ(manager->FindOrRegisterFunction("not_in_script"), -1);
+    EXPECT_EQ(GetBiomeSpawnScripts().GetOrCreateGameLuaManager(mScript.string()), manager);
+    EXPECT_EQ(GetBiomeSpawnScripts().GetOrCreateGameLuaManager(""), nullptr);
+    EXPECT_FALSE(manager->AddScriptColor(0xFF110000u, "again"));
+    EXPECT_NE(TakeLog().find("Lua error - AddScriptColor( ff110000, again) - already registered..."),
+              std::string::npos);
+}
+
+TEST_F(SpawnScripts, QueueGrowsKeepsEveryCallAndRunsSevenNewestFirst)
+{
+    BiomeSpawnScripts& scripts = GetBiomeSpawnScripts();
+    const std::string script = WriteScript();
+    const int32_t init = scripts.GetOrCreateGameLuaManager(script)->FindOrRegisterFunction("init");
+    for (int32_t i = 0; i < 130; ++i) {
+        scripts.QueueSpawnFunctionCall(script, init, i, 0, 1, 1, false);
+    }
+    EXPECT_EQ(scripts.GetPendingCount(), 130);
+    EXPECT_EQ(scripts.GetQueueSize(), 154u);
+    scripts.ClearPendingSpawnCalls();
+
+    for (int32_t i = 1; i <= 10; ++i) {
+        scripts.QueueSpawnFunctionCall(script, init, i, 2, 3, 4, i == 10);
+    }
+    EXPECT_EQ(scripts.RunPendingSpawnCalls(), 7);
+    auto& calls = *scripts.GetRecordedCalls();
+    ASSERT_EQ(calls.size(), 7u);
+    EXPECT_EQ(calls[0], (RecordedSpawnCall{script, "init", 10, 2, 3, 4, true}));
+    EXPECT_EQ(calls[6].x, 4);
+    EXPECT_EQ(scripts.RunPendingSpawnCalls(), 3);
+    EXPECT_EQ(calls.back().x, 1);
+    EXPECT_EQ(scripts.RunPendingSpawnCalls(), 0);
+}
+
+TEST_F(SpawnScripts, RefusedCallsAndATableLoadedTwice)
+{
+    BiomeSpawnScripts& scripts = GetBiomeSpawnScripts();
+    scripts.QueueSpawnFunctionCall("", 0, 0, 0, 1, 1, false);
+    scripts.QueueSpawnFunctionCall(WriteScript(), -1, 0, 0, 1, 1, false);
+    EXPECT_EQ(scripts.GetPendingCount(), 0);
+    EXPECT_NE(TakeLog().find("Error - CallSpawnFunction(...) couldn't find function from " + mScript.string() +
+                             " for func_id -1"),
+              std::string::npos);
+
+    ASSERT_TRUE(scripts.LoadScriptTable(TOLVEK_DATA_DIR "/scripts/wang_scripts.csv"));
+    const size_t rows = GetWangScriptTable().rows.size();
+    ASSERT_TRUE(scripts.LoadScriptTable(TOLVEK_DATA_DIR "/scripts/wang_scripts.csv"));
+    EXPECT_EQ(GetWangScriptTable().rows.size(), rows);
+    // A table of five columns loads nothing.
+    const auto narrow = std::filesystem::temp_directory_path() / "tolvek_narrow.csv";
+    std::ofstream(narrow) << "FF00C8FF,a,,,\n";
+    EXPECT_FALSE(scripts.LoadScriptTable(narrow.string()));
+    EXPECT_TRUE(GetWangScriptTable().rows.empty());
+    EXPECT_NE(TakeLog().find("failed! The width should be 6"), std::string::npos);
+    std::filesystem::remove(narrow);
+}

@@ -1,0 +1,146 @@
+// The biome list and map of the world generator, wang offsets and wang areas.
+#include "grid/cells/cell_factory.h"
+#include "procedural_utils/biome/biome_spawn_scripts.h"
+#include "procedural_utils/biome/biome_terrain.h"
+#include "procedural_utils/worldgen_tunables.h"
+#include "support/log_capture.h"
+#include "zoru/image_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using namespace worldgen;
+
+namespace {
+
+constexpr uint32_t kRed = 0xFF0000FFu;   // packed: red in the lowest byte
+constexpr uint32_t kGreen = 0xFF00FF00u;
+constexpr uint32_t kBlue = 0xFFFF0000u;
+
+class BiomeTerrainTest : public LogCapture
+{
+protected:
+    // The file system reads below the working folder: a fresh folder there, with our data linked in.
+    void SetUp() override
+    {
+        LogCapture::SetUp();
+        std::filesystem::remove_all(mDir);
+        std::filesystem::create_directories(mDir);
+        std::filesystem::create_directory_symlink(TOLVEK_DATA_DIR, mDir / "data");
+        mTunables = GetWorldgenTunables();
+        GetBiomeSpawnScripts().Reset();
+    }
+    void TearDown() override
+    {
+        GetWorldgenTunables() = mTunables;
+        std::filesystem::remove_all(mDir);
+        LogCapture::TearDown();
+    }
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        const std::string path = (mDir / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    std::string Map(int32_t w, int32_t h, const std::vector<uint32_t>& pixels)
+    {
+        kuvo::CArray2D<uint32_t> image(w, h);
+        std::copy(pixels.begin(), pixels.end(), image.GetData());
+        const std::string path = (mDir / "map.png").string();
+        zoru::SaveImage(path, image);
+        return path;
+    }
+    std::string Biome(const std::string& file, const std::string& topology)
+    {
+        return Write(file, "<Biome><Topology " + topology + "/><Materials/></Biome>");
+    }
+
+    const std::filesystem::path mDir = "tolvek_biome_terrain_" + std::to_string(::getpid());
+    CellFactory mCells;
+
+private:
+    WorldgenTunables mTunables;
+};
+
+} // namespace
+
+TEST(BiomeList, MapColoursSwapRedAndBlueBothWays)
+{
+    EXPECT_EQ(ParseMapColor("FF123456"), 0xFF563412u);
+    EXPECT_EQ(ParseMapColor("0xff123456"), 0xFF563412u);
+    EXPECT_EQ(MapColorText(0xFF563412u), "ff123456");
+    EXPECT_EQ(ParseMapColor("zz"), 0u);
+}
+
+TEST_F(BiomeTerrainTest, MapTilesTakeTheFirstListedBiomeAndFailedFilesLeaveTilesEmpty)
+{
+    const std::string a = Biome("a.xml", "name=\"a\"");
+    const std::string b = Biome("b.xml", "name=\"b\"");
+    const std::string list = Write("list.xml", "<BiomesToLoad biome_offset_y=\"14\">"
+                                               "<Biome biome_filename=\"" + a + "\" color=\"ffff0000\"/>"
+                                               "<Biome biome_filename=\"" + b + "\" color=\"ffff0000\"/>"
+                                               "<Biome biome_filename=\"" + b + "\" color=\"ff00ff00\"/>"
+                                               "<Biome biome_filename=\"missing.xml\" color=\"ff0000ff\"/>"
+                                               "</BiomesToLoad>");
+    std::vector<uint32_t> pixels(8 * 16, kRed);
+    pixels[1] = kGreen;
+    pixels[2] = kBlue;
+    BiomeTerrain terrain(5);
+    terrain.Init(&mCells, list, Map(8, 16, pixels), nullptr);
+    EXPECT_DOUBLE_EQ(terrain.GetWangOffsetX(), 2048.0);
+    EXPECT_DOUBLE_EQ(terrain.GetWangOffsetY(), 7168.0);
+    ASSERT_EQ(terrain.GetBiomes().size(), 3u); // the same file twice gives two biomes
+    const auto& map = terrain.GetBiomeMapGrid();
+    EXPECT_EQ(map.Get(0, 0)->name, "a");
+    EXPECT_EQ(map.Get(1, 0), terrain.GetBiomes()[2]);
+    EXPECT_EQ(map.Get(2, 0), nullptr);
+    EXPECT_EQ(terrain.GetBiomeAtTile(0, 0), map.Get(4, 14)); // world (0, 0) lies in tile (4, 14)
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("Error - Couldn't load biome: missing.xml - it lacked Topology or Materials"),
+              std::string::npos);
+    EXPECT_NE(log.find("Biome load error - couldn't find biome for color: ff0000ff"), std::string::npos);
+    EXPECT_EQ(WangColumnOfTile(3), 153);
+    EXPECT_EQ(WangColumnOfTile(4) - 1, 203);
+}
+
+TEST_F(BiomeTerrainTest, WangAreasOfFourMapRowsSkipThePathCheck)
+{
+    const std::string wang = Biome("w.xml", "name=\"w\" type=\"BIOME_WANG_TILE\" wang_template_file=\"" + (mDir / "data/wang_tiles/caves.png").string() + "\"");
+    const std::string list =
+        Write("list.xml", "<L biome_offset_y=\"0\"><Biome biome_filename=\"" + wang + "\" color=\"ffff0000\"/></L>");
+    // Column 0: three rows of the biome; column 2: four rows; column 1 apart.
+    std::vector<uint32_t> pixels(3 * 4, 0xFF123456u);
+    for (int32_t y = 0; y < 4; ++y) {
+        pixels[2 + y * 3] = kRed;
+        if (y < 3) {
+            pixels[0 + y * 3] = kRed;
+        }
+    }
+    BiomeTerrain terrain(77);
+    terrain.Init(&mCells, list, Map(3, 4, pixels), nullptr);
+    const auto& reports = terrain.GetAreaReports();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].area.max_y, 2);
+    EXPECT_EQ(reports[1].area.max_y, 3);
+    EXPECT_EQ(reports[1].attempts, 1);
+    // Both areas now read from the one big map.
+    const BitmapNoise* big = terrain.GetBiomeMapGrid().Get(0, 0)->mBitmapNoise;
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->GetWidth(), WangColumnOfTile(3));
+    EXPECT_EQ(big->GetHeight(), WangColumnOfTile(4));
+    // Only the checked area has pixels marked reachable.
+    const auto marked = [&](int32_t x0, int32_t x1) {
+        int32_t count = 0;
+        for (int32_t y = 0; y < big->GetHeight(); ++y) {
+            for (int32_t x = x0; x < x1; ++x) {
+                count += big->GetMarkerAt(x, y) != 0 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(marked(0, WangColumnOfTile(1)), 0);
+    EXPECT_EQ(marked(WangColumnOfTile(2), WangColumnOfTile(3)), 0);
+}
