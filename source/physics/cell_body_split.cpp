@@ -219,8 +219,12 @@ void CellBodyWorld::SplitBody(CellImage image, std::vector<CSolidCell*> free_us,
     for (size_t i = 1; i < pieces.size(); ++i) {
         SplitOffPiece(pieces[i], body, bridge, state);
     }
+    // Cells now in other bodies, and the freed ones, leave the old list in one pass.
+    std::sort(free_us.begin(), free_us.end());
+    std::erase_if(bridge->mCells, [&](CSolidCell* cell) {
+        return cell->GetBody() != body || std::binary_search(free_us.begin(), free_us.end(), cell);
+    });
     for (CSolidCell* cell : free_us) {
-        bridge->RemoveCell(cell);
         RemoveSolidCellFromGrid(*cell, *mGrid.GetChunkMap(), true);
         delete cell;
     }
@@ -271,7 +275,6 @@ void CellBodyWorld::SplitOffPiece(const CellImage& piece, b2Body* old_body, Phys
         if (!cell) {
             continue;
         }
-        old_bridge->RemoveCell(cell);
         cell->mAnchor.imageX = i % piece.GetWidth();
         cell->mAnchor.imageY = i / piece.GetWidth();
         cell->mAnchor.body = body;

@@ -105,8 +105,10 @@ void PhysicsBridge::BuildCellImage(CellImage& out, bool border, const std::vecto
     out.Fill(nullptr);
     const int32_t dx = border ? 1 - min_x : 0;
     const int32_t dy = border ? 1 - min_y : 0;
+    std::vector<CSolidCell*> left_out = exclude ? *exclude : std::vector<CSolidCell*>();
+    std::sort(left_out.begin(), left_out.end());
     for (CSolidCell* cell : mCells) {
-        if (exclude && std::find(exclude->begin(), exclude->end(), cell) != exclude->end()) {
+        if (std::binary_search(left_out.begin(), left_out.end(), cell)) {
             continue;
         }
         out.GetData()[(cell->mAnchor.imageX + dx) + (cell->mAnchor.imageY + dy) * w] = cell;

@@ -39,6 +39,17 @@ void Drag(b2Body* body, int32_t x, int32_t y)
     ApplyForce(body, (-v.Length() * kBodyDragFriction * body->GetMass()) * pv, p, true);
 }
 
+// The slot of (x, y) through the map's cached chunk lookup; null without a chunk.
+ICell** SlotAt(GridChunkMap& map, int32_t x, int32_t y)
+{
+    GridChunk* chunk = map.GetChunk(x, y);
+    if (!chunk) {
+        return nullptr;
+    }
+    const int32_t mask = map.GetChunkSize() - 1;
+    return chunk->GetData() + (x & mask) + (y & mask) * chunk->GetWidth();
+}
+
 // Box2D's default contact filter on the bodies' first fixtures.
 bool BodiesCollide(const b2Body* a, const b2Body* b)
 {
@@ -142,8 +153,9 @@ void RemoveSolidCellFromGrid(CSolidCell& cell, GridChunkMap& chunk_map, bool for
     if (!cell.mInGrid && !force) {
         return;
     }
-    if (chunk_map.HasChunk(cell.mX, cell.mY) && chunk_map.GetCell(cell.mX, cell.mY) == &cell) {
-        chunk_map.SetCell(cell.mX, cell.mY, nullptr);
+    ICell** slot = SlotAt(chunk_map, cell.mX, cell.mY);
+    if (slot && *slot == &cell) {
+        *slot = nullptr;
     }
     cell.mInGrid = false;
 }
@@ -151,13 +163,14 @@ void RemoveSolidCellFromGrid(CSolidCell& cell, GridChunkMap& chunk_map, bool for
 void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t y)
 {
     GridChunkMap& map = *world.GetChunkMap();
-    if (!map.HasChunk(x, y)) {
+    ICell** slot = SlotAt(map, x, y);
+    if (!slot) {
         cell.mInGrid = false;
         return;
     }
     cell.mX = x;
     cell.mY = y;
-    ICell* occ = map.GetCell(x, y);
+    ICell* occ = *slot;
     b2Body* body = cell.mAnchor.body;
     PhysicsBridge* bridge = GetPhysicsBridge(body);
     const int32_t min_side = bridge ? std::min(bridge->mWidth, bridge->mHeight) : 0;
@@ -197,11 +210,12 @@ void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t
             if (occ->GetCellKind() == kCellTypeLiquid) {
                 SplashLoose(cell, occ, min_side, world);
             }
-            map.SetCell(x, y, nullptr);
+            *slot = nullptr;
             world.DisplaceCell(occ, &cell);
+            slot = SlotAt(map, x, y);
         }
     }
-    map.SetCell(x, y, &cell);
+    *slot = &cell;
     cell.mInGrid = true;
     if (explode) {
         ExplodeOnImpact(cell, world);
