@@ -29,6 +29,8 @@ template <typename MakeBody, typename AddBox> void BuildBoxes(int count, MakeBod
     for (int i = 0; i < count; ++i) {
         b2BodyDef def;
         def.type = b2_dynamicBody;
+        // Resting boxes would fall asleep after half a second and the step would measure nothing.
+        def.allowSleep = false;
         def.position.Set(-50.0f + 2.0f * static_cast<float>(i % 50), -0.5f - 1.05f * static_cast<float>(i / 50));
         add_box(make_body(def), box, 1.0f);
     }
@@ -117,6 +119,8 @@ void BM_ProcessContacts4096Records(benchmark::State& state)
             bridges.back().mMaterial = &wood;
             b2BodyDef def;
             def.type = b2_dynamicBody;
+        // Resting boxes would fall asleep after half a second and the step would measure nothing.
+        def.allowSleep = false;
             def.position.Set(-3000.0f + 1.5f * static_cast<float>(i), -0.496f);
             def.linearVelocity.Set(0.0f, 5.0f);
             world->CreateFixture(world->CreateBody(def, &bridges.back()), &box, 1.0f);
