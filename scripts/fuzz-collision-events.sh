@@ -23,8 +23,7 @@ clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
     "$root/source/physics/collision_event_table.cpp" "$out/logger.o" \
     -o "$out/collision_event_table_fuzz"
 
-cp "$root/data/audio/material_relations.csv" "$corpus/seed-ours"
-printf ',a,b\na,x,\nb,,y\n\nignored\n' >"$corpus/seed-small"
+cp "$root"/tests/fuzz/corpus/collision_event_table/* "$corpus/"
 
 cd "$out"
 ./collision_event_table_fuzz -max_total_time="$seconds" -print_final_stats=1 -close_fd_mask=1 "$corpus"

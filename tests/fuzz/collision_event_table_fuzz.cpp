@@ -1,5 +1,5 @@
 // libFuzzer target for the collision sound table's reader (scripts/fuzz-collision-events.sh builds and
-// runs it; it is not part of the normal build). Besides the sanitizers' checks, every lookup the game
+// runs it; the normal build replays its corpus). Besides the sanitizers' checks, every lookup the game
 // can make on the table read answers null or a cell of the table, never past it.
 
 #include "physics/collision_event_table.h"
