@@ -144,13 +144,7 @@ public:
     }
     ~Field()
     {
-        for (int32_t cx = 0; cx < 2; ++cx) {
-            GridChunk* chunk = world->GetChunkMap()->FindChunk(cx * 512, 0);
-            for (int i = 0; i < chunk->GetSize(); ++i) {
-                delete chunk->GetData()[i];
-            }
-        }
-        // The chunk map deletes the chunk arrays with the world.
+        // The world frees the cells of its chunks and the chunk arrays.
         world.reset();
         zoru::IPlatform::SetInstance(mPrevious);
     }

@@ -23,19 +23,15 @@ int32_t LifetimeJitter(IGridWorld* world, const CellData* material)
     return world->Step() % (2 * j + 1) - j;
 }
 
-GridChunkMap* ChunkMapOf(IGridWorld* world)
-{
-    return world ? world->GetChunkMap() : nullptr;
-}
-
 int32_t FrameOf(IGridWorld* world)
 {
     return world ? world->GetFrameNum() : 0;
 }
 
 // The swap: this cell to (x, y), the occupant there to the mover's old place.
-void SwapCells(ICell* mover, GridChunkMap* chunk_map, IGridWorld* world, int32_t x, int32_t y, int32_t wake)
+void SwapCells(ICell* mover, IGridWorld* world, int32_t x, int32_t y, int32_t wake)
 {
+    GridChunkMap* chunk_map = world->GetChunkMap();
     const IntPoint old_position = mover->GetPosition();
     ICell** target = chunk_map->GetCellPtr(x, y);
     ICell** source = chunk_map->GetCellPtr(old_position.x, old_position.y);
@@ -128,7 +124,7 @@ std::string ICellBurnable::GetName()
 // [SECTION] CLiquidCell
 
 CLiquidCell::CLiquidCell(IGridWorld* world, int32_t x, int32_t y, CellData* material, uint32_t color)
-    : ICellBurnable(material), mWorld(world), mX(x), mY(y), mChunkMap(ChunkMapOf(world)), mColor(color),
+    : ICellBurnable(material), mWorld(world), mX(x), mY(y), mColor(color),
       mOriginalColor(color)
 {
     mBirthFrame = FrameOf(world);
@@ -219,7 +215,7 @@ void CLiquidCell::WakeUp()
 
 void CLiquidCell::MoveTo(int32_t x, int32_t y)
 {
-    SwapCells(this, mChunkMap, mWorld, x, y, IsSand() ? 0 : 1);
+    SwapCells(this, mWorld, x, y, IsSand() ? 0 : 1);
     if (mSettleCounter != 0) {
         --mSettleCounter;
     }
@@ -258,7 +254,6 @@ uint8_t CLiquidCell::GetSupport()
 CGasCell::CGasCell(IGridWorld* world, int32_t x, int32_t y, CellData* material, uint32_t color)
     : ICellBurnable(material), mWorld(world), mX(x), mY(y), mColor(color)
 {
-    mChunkMap = ChunkMapOf(world);
     if (world) {
         mDirection = world->RandomPercent() < 50 ? 1 : -1;
     }
@@ -275,7 +270,7 @@ void CGasCell::MoveTo(int32_t x, int32_t y)
     if (y != mY) {
         mRestCounter = 0;
     }
-    SwapCells(this, mChunkMap, mWorld, x, y, 1);
+    SwapCells(this, mWorld, x, y, 1);
     ++mAge;
 }
 
@@ -291,7 +286,6 @@ bool CGasCell::SetPosition(int32_t x, int32_t y)
 CFireCell::CFireCell(IGridWorld* world, int32_t x, int32_t y, CellData* material)
     : ICellBurnable(material), mWorld(world), mX(x), mY(y)
 {
-    mChunkMap = ChunkMapOf(world);
     if (world) {
         mBirthFrame = world->GetFrameNum() - world->Step() % 21;
     }
@@ -312,7 +306,7 @@ int32_t CFireCell::GetAge()
 
 void CFireCell::MoveTo(int32_t x, int32_t y)
 {
-    SwapCells(this, mChunkMap, mWorld, x, y, 1);
+    SwapCells(this, mWorld, x, y, 1);
 }
 
 bool CFireCell::SetPosition(int32_t x, int32_t y)

@@ -95,7 +95,6 @@ public:
     virtual void ConvertTo(IGridWorld* world, int32_t material);
 
     int32_t mHp = 0;
-    int32_t mUnusedTag = -1000; // not read by the cell rules
     bool mNeedsRedraw = false;
 };
 
@@ -192,7 +191,6 @@ public:
     IGridWorld* mWorld = nullptr;
     int32_t mX = 0;
     int32_t mY = 0;
-    GridChunkMap* mChunkMap = nullptr;
     uint8_t mState = kLiquidResting;
     uint8_t mSettleCounter = 0;
     bool mStatic = false;
@@ -205,24 +203,24 @@ public:
     as::Sprite* mAttachedSprite = nullptr; // not owned
 
 private:
-    void UpdateStatic(bool full);
+    void UpdateStatic(GridChunkMap* map, bool full);
     // A sticky static cell whose holder is gone, or that hangs over air, falls again.
-    bool LetsGoOfCeiling();
-    void BurnStatic();
-    void UpdateLiquid();
-    void FinishLiquid(bool fell, bool moved, bool sideways_only);
-    void UpdatePowder();
-    void UpdateSlime();
-    void FallAsSlime(int32_t d);
-    void CreepSideways();
+    bool LetsGoOfCeiling(GridChunkMap* map);
+    void BurnStatic(GridChunkMap* map);
+    void UpdateLiquid(GridChunkMap* map);
+    void FinishLiquid(GridChunkMap* map, bool fell, bool moved, bool sideways_only);
+    void UpdatePowder(GridChunkMap* map);
+    void UpdateSlime(GridChunkMap* map);
+    void FallAsSlime(GridChunkMap* map, int32_t d);
+    void CreepSideways(GridChunkMap* map);
     // One row down to the left, else to the right, waking the cell above; false when both are taken.
-    bool SlideDiagonally();
+    bool SlideDiagonally(GridChunkMap* map);
     // Colours a powder or solid neighbour now and then.
-    void StainStep();
+    void StainStep(GridChunkMap* map);
     // The world allows (x, y) and CanDisplace accepts its cell.
-    bool CanMoveInto(int32_t x, int32_t y);
+    bool CanMoveInto(GridChunkMap* map, int32_t x, int32_t y);
     // A move into (x, y) failed: an occupied target stops the fall.
-    void Blocked(int32_t x, int32_t y);
+    void Blocked(GridChunkMap* map, int32_t x, int32_t y);
 };
 
 class CGasCell : public ICellBurnable
@@ -254,7 +252,6 @@ public:
     int32_t mLastUpdateFrame = 0;
     int32_t mX = 0;
     int32_t mY = 0;
-    GridChunkMap* mChunkMap = nullptr;
     int8_t mRestCounter = 0;
     int32_t mBurnTimer = 0;
     uint32_t mColor = 0;
@@ -285,8 +282,6 @@ public:
     int32_t mX = 0;
     int32_t mY = 0;
     int32_t mBirthFrame = 0;
-    GridChunkMap* mChunkMap = nullptr;
-    int32_t mUnusedFlag = 1; // not read by the cell rules
 };
 
 class CSolidCell : public ICellBurnable

@@ -12,6 +12,8 @@ namespace {
 constexpr std::size_t kGranularity = 16;
 constexpr std::size_t kSizeClassCount = 16; // up to 256 bytes
 constexpr std::size_t kBlockBytes = 64 * 1024;
+// Blocks start on a cache line, so that a cell of a 64-byte class never straddles two lines.
+constexpr std::align_val_t kBlockAlignment{64};
 
 struct FreeSlot
 {
@@ -57,7 +59,7 @@ void* AllocateCellStorage(std::size_t size)
         return slot;
     }
     if (size_class.block_cursor == nullptr || size_class.block_cursor + slot_bytes > size_class.block_end) {
-        size_class.block_cursor = static_cast<char*>(::operator new(kBlockBytes));
+        size_class.block_cursor = static_cast<char*>(::operator new(kBlockBytes, kBlockAlignment));
         size_class.block_end = size_class.block_cursor + kBlockBytes;
         size_class.block_list.push_back(size_class.block_cursor);
         ++size_class.blocks;
@@ -108,7 +110,7 @@ void TrimCellPool()
             continue;
         }
         for (char* block : size_class.block_list) {
-            ::operator delete(block);
+            ::operator delete(block, kBlockAlignment);
         }
         size_class.block_list.clear();
         size_class.blocks = 0;

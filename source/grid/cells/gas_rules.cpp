@@ -39,7 +39,6 @@ void CGasCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap*
         return;
     }
     mLastUpdateFrame = frame;
-    mChunkMap = chunk_map;
     mWorld = world;
     if (mCellData->lifetime > 0 && mAge >= mCellData->lifetime) {
         ConvertTo(mWorld, 0);
@@ -115,7 +114,6 @@ void CGasCell::Move(IGridWorld* world, GridChunkMap* chunk_map, bool full)
 void CFireCell::Update(int32_t /*frame*/, bool /*full*/, IGridWorld* world, GridChunkMap* chunk_map)
 {
     mWorld = world;
-    mChunkMap = chunk_map;
     FireSpreadStep(world, mX, mY);
     FireSpreadStep(world, mX, mY);
     if (world->RandomPercent() < 35) {

@@ -101,15 +101,14 @@ void CLiquidCell::MoveLiquid(int32_t x, int32_t y)
     mWorld->mSoundSums.Add(category, static_cast<float>(x), static_cast<float>(y), mVelocityY);
 }
 
-void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map)
+void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* map)
 {
     mWorld = world;
-    mChunkMap = chunk_map;
     if (mNeedsRedraw) {
         world->MarkDirty(mX, mY, 0);
     }
     if (mStatic) {
-        UpdateStatic(full);
+        UpdateStatic(map, full);
         return;
     }
     if (!full && mState == kLiquidResting && mSettleCounter >= 50) {
@@ -120,7 +119,7 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
     }
     mLastUpdateFrame = frame;
     if (mCellData->liquid_stains != 0) {
-        StainStep();
+        StainStep(map);
     }
     if (mCellData->lifetime > 0 && GetAge() >= mCellData->lifetime) {
         ConvertTo(world, 0);
@@ -130,13 +129,13 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
         mSettleCounter = mState == kLiquidResting ? (mSettleCounter <= 50 ? mSettleCounter + 1 : mSettleCounter) : 0;
     }
     if (IsSand()) {
-        UpdatePowder();
+        UpdatePowder(map);
     } else if (mCellData->liquid_slime) {
         world->MarkDirty(mX, mY, 1);
-        UpdateSlime();
+        UpdateSlime(map);
         world->MarkDirty(mX, mY, 1);
     } else {
-        UpdateLiquid();
+        UpdateLiquid(map);
     }
     if (mOnFire) {
         Burn(world, mX, mY);
@@ -152,10 +151,10 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
     }
 }
 
-void CLiquidCell::UpdateStatic(bool full)
+void CLiquidCell::UpdateStatic(GridChunkMap* map, bool full)
 {
     if (full && mWorld->RandomPercent() < 20) {
-        if (mCellData->liquid_sticks_to_ceiling > 0 && LetsGoOfCeiling()) {
+        if (mCellData->liquid_sticks_to_ceiling > 0 && LetsGoOfCeiling(map)) {
             return;
         }
         if (mCellData->reaction_probability > 0 && mWorld->RandomPercent() < 50) {
@@ -167,20 +166,20 @@ void CLiquidCell::UpdateStatic(bool full)
         return;
     }
     if (mOnFire) {
-        BurnStatic();
+        BurnStatic(map);
     }
 }
 
-bool CLiquidCell::LetsGoOfCeiling()
+bool CLiquidCell::LetsGoOfCeiling(GridChunkMap* map)
 {
     const int32_t hx = mState == kLiquidStuckRight ? mX + 1 : (mState == kLiquidStuckLeft ? mX - 1 : mX);
     const int32_t hy = (mState == kLiquidStuckRight || mState == kLiquidStuckLeft) ? mY : mY - 1;
-    if (!mWorld->IsAccessible(hx, hy) || !IsSupport(CellAt(mChunkMap, hx, hy))) {
+    if (!mWorld->IsAccessible(hx, hy) || !IsSupport(CellAt(map, hx, hy))) {
         mStatic = false;
         return true;
     }
     if (mWorld->RandomPercent() < mCellData->liquid_sticks_to_ceiling && mWorld->IsAccessible(mX, mY + 1) &&
-        !CellAt(mChunkMap, mX, mY + 1)) {
+        !CellAt(map, mX, mY + 1)) {
         mStatic = false;
         return true;
     }
@@ -189,7 +188,7 @@ bool CLiquidCell::LetsGoOfCeiling()
 
 // Burning ground turns into its flame material on one in fire_hp + 1 updates, and mostly at once when
 // the neighbour it looks at is air.
-void CLiquidCell::BurnStatic()
+void CLiquidCell::BurnStatic(GridChunkMap* map)
 {
     Burn(mWorld, mX, mY);
     const int32_t fire_hp = mCellData->fire_hp;
@@ -197,24 +196,24 @@ void CLiquidCell::BurnStatic()
         return;
     }
     if (mWorld->RandomUpTo(fire_hp) == 0 ||
-        (mWorld->RandomRange(0, fire_hp) < 30 && !mWorld->GetRandomNeighbour(mChunkMap, mX, mY))) {
+        (mWorld->RandomRange(0, fire_hp) < 30 && !mWorld->GetRandomNeighbour(map, mX, mY))) {
         ConvertTo(mWorld, mCellData->on_fire_flame_material_id);
     }
 }
 
-bool CLiquidCell::CanMoveInto(int32_t x, int32_t y)
+bool CLiquidCell::CanMoveInto(GridChunkMap* map, int32_t x, int32_t y)
 {
-    return mWorld->IsAccessible(x, y) && CanDisplace(CellAt(mChunkMap, x, y));
+    return mWorld->IsAccessible(x, y) && CanDisplace(CellAt(map, x, y));
 }
 
-void CLiquidCell::Blocked(int32_t x, int32_t y)
+void CLiquidCell::Blocked(GridChunkMap* map, int32_t x, int32_t y)
 {
-    if (mWorld->IsAccessible(x, y) && CellAt(mChunkMap, x, y)) {
+    if (mWorld->IsAccessible(x, y) && CellAt(map, x, y)) {
         mVelocityY = 0.0f;
     }
 }
 
-void CLiquidCell::UpdateLiquid()
+void CLiquidCell::UpdateLiquid(GridChunkMap* map)
 {
     const float gravity_step = mCellData->liquid_gravity * 0.25f;
     int32_t d = 0;
@@ -222,8 +221,8 @@ void CLiquidCell::UpdateLiquid()
     bool moved = false;
     bool sideways_only = false;
 
-    if (CanMoveInto(mX, mY + 1)) {
-        WakeCellAt(mWorld, mChunkMap, mX, mY - 1);
+    if (CanMoveInto(map, mX, mY + 1)) {
+        WakeCellAt(mWorld, map, mX, mY - 1);
         fell = true;
         MoveLiquid(mX, mY + 1);
         mVelocityY += gravity_step;
@@ -232,29 +231,29 @@ void CLiquidCell::UpdateLiquid()
             if (DrawSevenBits(mWorld) < 64) {
                 d = std::fabs(mVelocityX) >= 1.0f ? (mVelocityX >= 0.0f ? 1 : -1) : DrawFallDirection(mWorld);
             }
-            if (!CanMoveInto(mX + d, mY + 1)) {
-                Blocked(mX + d, mY + 1);
+            if (!CanMoveInto(map, mX + d, mY + 1)) {
+                Blocked(map, mX + d, mY + 1);
                 break;
             }
             MoveLiquid(mX + d, mY + 1);
             c -= 2.0f;
         }
     } else {
-        Blocked(mX, mY + 1);
+        Blocked(map, mX, mY + 1);
     }
 
     if (!mWorld->IsAccessible(mX, mY + 1)) {
-        FinishLiquid(fell, moved, sideways_only);
+        FinishLiquid(map, fell, moved, sideways_only);
         return;
     }
-    ICell* below = CellAt(mChunkMap, mX, mY + 1);
+    ICell* below = CellAt(map, mX, mY + 1);
     const bool below_falling =
         below && below->IsLiquid() && static_cast<CLiquidCell*>(below)->mVelocityY > 0.0f;
     if (!CanDisplace(below) && !below_falling) {
-        ICell* left = CellAt(mChunkMap, mX - 1, mY);
-        ICell* right = CellAt(mChunkMap, mX + 1, mY);
+        ICell* left = CellAt(map, mX - 1, mY);
+        ICell* right = CellAt(map, mX + 1, mY);
         if (mWorld->IsAccessible(mX + 1, mY) && CanDisplace(right) && !CanDisplace(left)) {
-            WakeCellAt(mWorld, mChunkMap, mX - 1, mY);
+            WakeCellAt(mWorld, map, mX - 1, mY);
             mVelocityX += mCellData->liquid_flow_speed;
             if (mVelocityX >= 1.0f) {
                 MoveLiquid(mX + 1, mY);
@@ -262,7 +261,7 @@ void CLiquidCell::UpdateLiquid()
                 mVelocityX *= mCellData->liquid_damping;
             }
         } else if (mWorld->IsAccessible(mX - 1, mY) && CanDisplace(left) && !CanDisplace(right)) {
-            WakeCellAt(mWorld, mChunkMap, mX + 1, mY);
+            WakeCellAt(mWorld, map, mX + 1, mY);
             mVelocityX -= mCellData->liquid_flow_speed;
             if (mVelocityX <= -1.0f) {
                 MoveLiquid(mX - 1, mY);
@@ -276,40 +275,40 @@ void CLiquidCell::UpdateLiquid()
         const int32_t s = mVelocityX >= 0.0f ? 1 : -1;
         const int32_t dx = mVelocityX > 0.0f ? 1 : -1;
         const int32_t x0 = mX;
-        while (std::fabs(mVelocityX) >= 1.0f && CanMoveInto(mX + dx, mY)) {
+        while (std::fabs(mVelocityX) >= 1.0f && CanMoveInto(map, mX + dx, mY)) {
             MoveLiquid(mX + dx, mY);
             moved = true;
             mVelocityX *= mCellData->liquid_damping;
         }
         if (moved) {
-            WakeCellAt(mWorld, mChunkMap, x0 - s, mY);
+            WakeCellAt(mWorld, map, x0 - s, mY);
         }
     }
 
     if (std::fabs(mVelocityX) < 1.0f && !fell && !moved && mWorld->IsAccessible(mX, mY + 1) &&
-        !CanDisplace(CellAt(mChunkMap, mX, mY + 1))) {
+        !CanDisplace(CellAt(map, mX, mY + 1))) {
         const int32_t dd = mWorld->RandomRange(0, 1) == 1 ? -1 : 1;
-        if (CanMoveInto(mX + dd, mY + 1)) {
+        if (CanMoveInto(map, mX + dd, mY + 1)) {
             mVelocityX = static_cast<float>(dd);
-            WakeCellAt(mWorld, mChunkMap, mX - dd, mY - 1);
+            WakeCellAt(mWorld, map, mX - dd, mY - 1);
             MoveLiquid(mX + dd, mY + 1);
             fell = true;
-        } else if (CanMoveInto(mX - dd, mY + 1)) {
+        } else if (CanMoveInto(map, mX - dd, mY + 1)) {
             mVelocityX = static_cast<float>(-dd);
-            WakeCellAt(mWorld, mChunkMap, mX + dd, mY - 1);
+            WakeCellAt(mWorld, map, mX + dd, mY - 1);
             MoveLiquid(mX - dd, mY + 1);
             fell = true;
         }
     }
     sideways_only = moved && !fell;
-    FinishLiquid(fell, moved, sideways_only);
+    FinishLiquid(map, fell, moved, sideways_only);
 }
 
-void CLiquidCell::FinishLiquid(bool fell, bool moved, bool sideways_only)
+void CLiquidCell::FinishLiquid(GridChunkMap* map, bool fell, bool moved, bool sideways_only)
 {
     if (fell || moved) {
         mWorld->MarkDirty(mX, mY, 1);
-        WakeCellAt(mWorld, mChunkMap, mX, mY + 1);
+        WakeCellAt(mWorld, map, mX, mY + 1);
         mSettleCounter = 0;
         mState = sideways_only ? kLiquidSideways : (mVelocityY >= 4.0f ? kLiquidFallingFast : kLiquidFalling);
         return;
@@ -321,14 +320,14 @@ void CLiquidCell::FinishLiquid(bool fell, bool moved, bool sideways_only)
     }
 }
 
-void CLiquidCell::UpdatePowder()
+void CLiquidCell::UpdatePowder(GridChunkMap* map)
 {
     if (mCellData->liquid_sticks_to_ceiling > 0) {
         const int32_t side = StickSide(mX, mY);
         const bool beside = side == kLiquidStuckRight || side == kLiquidStuckLeft;
         const int32_t hx = side == kLiquidStuckRight ? mX + 1 : (side == kLiquidStuckLeft ? mX - 1 : mX);
         const int32_t hy = beside ? mY : mY - 1;
-        if (mWorld->IsAccessible(hx, hy) && IsPowderSupport(CellAt(mChunkMap, hx, hy))) {
+        if (mWorld->IsAccessible(hx, hy) && IsPowderSupport(CellAt(map, hx, hy))) {
             mStatic = true;
             mState = beside ? static_cast<uint8_t>(side) : kLiquidStuckAbove;
             return;
@@ -338,13 +337,13 @@ void CLiquidCell::UpdatePowder()
         mWorld->MarkDirty(mX, mY, 1);
         return;
     }
-    if (CanMoveInto(mX, mY + 1)) {
-        WakeCellAt(mWorld, mChunkMap, mX, mY - 1);
+    if (CanMoveInto(map, mX, mY + 1)) {
+        WakeCellAt(mWorld, map, mX, mY - 1);
         MoveLiquid(mX, mY + 1);
         if (mState != kLiquidFalling) {
             mVelocityY = 0.0f;
             mState = kLiquidFalling;
-            Blocked(mX, mY + 1);
+            Blocked(map, mX, mY + 1);
             return;
         }
         mVelocityY += mCellData->liquid_gravity * 0.25f;
@@ -354,8 +353,8 @@ void CLiquidCell::UpdatePowder()
             if (DrawSevenBits(mWorld) < 64) {
                 d = DrawFallDirection(mWorld);
             }
-            if (!CanMoveInto(mX + d, mY + 1)) {
-                Blocked(mX + d, mY + 1);
+            if (!CanMoveInto(map, mX + d, mY + 1)) {
+                Blocked(map, mX + d, mY + 1);
                 return;
             }
             MoveLiquid(mX + d, mY + 1);
@@ -364,45 +363,45 @@ void CLiquidCell::UpdatePowder()
         return;
     }
     if (mCellData->liquid_viscosity < 100 && mWorld->RandomPercent() < mCellData->liquid_viscosity &&
-        SlideDiagonally()) {
+        SlideDiagonally(map)) {
         return;
     }
-    if (CellAt(mChunkMap, mX + 1, mY) && CellAt(mChunkMap, mX - 1, mY)) {
+    if (CellAt(map, mX + 1, mY) && CellAt(map, mX - 1, mY)) {
         mState = kLiquidResting;
     }
 }
 
-void CLiquidCell::UpdateSlime()
+void CLiquidCell::UpdateSlime(GridChunkMap* map)
 {
     int32_t d = 0;
     mWorld->Step();
     const bool left_first = ((mWorld->seed >> 16) & 1u) != 0;
     for (const int32_t side : {left_first ? -1 : 1, left_first ? 1 : -1}) {
-        if (CellAt(mChunkMap, mX + side, mY) && CanMoveInto(mX + side, mY + 1)) {
+        if (CellAt(map, mX + side, mY) && CanMoveInto(map, mX + side, mY + 1)) {
             d = side;
             mVelocityX = static_cast<float>(side);
             break;
         }
     }
-    if (CanMoveInto(mX + d, mY + 1)) {
-        WakeCellAt(mWorld, mChunkMap, mX, mY - 1);
+    if (CanMoveInto(map, mX + d, mY + 1)) {
+        WakeCellAt(mWorld, map, mX, mY - 1);
         MoveLiquid(mX + d, mY + 1);
-        FallAsSlime(d);
+        FallAsSlime(map, d);
         return;
     }
     if (mCellData->liquid_viscosity < 100 && mWorld->RandomPercent() < mCellData->liquid_viscosity) {
         return;
     }
-    if (!SlideDiagonally()) {
-        CreepSideways();
+    if (!SlideDiagonally(map)) {
+        CreepSideways(map);
     }
 }
 
-bool CLiquidCell::SlideDiagonally()
+bool CLiquidCell::SlideDiagonally(GridChunkMap* map)
 {
     for (const int32_t dx : {-1, 1}) {
-        if (CanMoveInto(mX + dx, mY + 1)) {
-            WakeCellAt(mWorld, mChunkMap, mX, mY - 1);
+        if (CanMoveInto(map, mX + dx, mY + 1)) {
+            WakeCellAt(mWorld, map, mX, mY - 1);
             MoveLiquid(mX + dx, mY + 1);
             mState = kLiquidFalling;
             return true;
@@ -412,10 +411,10 @@ bool CLiquidCell::SlideDiagonally()
 }
 
 // After the first step down: a slime under a static cell hangs there; a falling one gains speed.
-void CLiquidCell::FallAsSlime(int32_t d)
+void CLiquidCell::FallAsSlime(GridChunkMap* map, int32_t d)
 {
     if (mWorld->IsAccessible(mX, mY - 1)) {
-        ICell* above = CellAt(mChunkMap, mX, mY - 1);
+        ICell* above = CellAt(map, mX, mY - 1);
         if (above && above->IsStatic()) {
             return;
         }
@@ -431,7 +430,7 @@ void CLiquidCell::FallAsSlime(int32_t d)
         if (DrawSevenBits(mWorld) < 12) {
             d = DrawFallDirection(mWorld);
         }
-        if (!CanMoveInto(mX + d, mY + 1)) {
+        if (!CanMoveInto(map, mX + d, mY + 1)) {
             mVelocityY = 0.0f;
             return;
         }
@@ -440,10 +439,10 @@ void CLiquidCell::FallAsSlime(int32_t d)
     }
 }
 
-void CLiquidCell::CreepSideways()
+void CLiquidCell::CreepSideways(GridChunkMap* map)
 {
-    const auto is_free = [this](int32_t x) {
-        return mWorld->IsAccessible(x, mY) && !CellAt(mChunkMap, x, mY);
+    const auto is_free = [this, map](int32_t x) {
+        return mWorld->IsAccessible(x, mY) && !CellAt(map, x, mY);
     };
     const bool right_free = is_free(mX + 1);
     const bool left_free = is_free(mX - 1);
@@ -465,12 +464,12 @@ void CLiquidCell::CreepSideways()
         mState = kLiquidSideways;
         return;
     }
-    if (CellAt(mChunkMap, mX + 1, mY) && CellAt(mChunkMap, mX - 1, mY)) {
+    if (CellAt(map, mX + 1, mY) && CellAt(map, mX - 1, mY)) {
         mState = kLiquidResting;
     }
 }
 
-void CLiquidCell::StainStep()
+void CLiquidCell::StainStep(GridChunkMap* map)
 {
     if (DrawSevenBits(mWorld) < 95) {
         return;
@@ -481,7 +480,7 @@ void CLiquidCell::StainStep()
     if (!mWorld->IsAccessible(tx, ty)) {
         return;
     }
-    ICell* target = CellAt(mChunkMap, tx, ty);
+    ICell* target = CellAt(map, tx, ty);
     if (!target || target->IsGas() || target->GetCellKind() == kCellTypeFire) {
         return;
     }
