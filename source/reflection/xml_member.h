@@ -122,8 +122,8 @@ kuvo::math::CVector2<float> Vector2FromAny(const kuvo::CAnyValue& value);
 
 } // namespace kuvo::impl
 
-// A plain member: an attribute named like the member, read only when present. A 2D float vector is
-// one attribute "x,y". Other types have no plain XML form.
+// A plain member: an attribute named like the member, read only when present; a value that does not
+// convert leaves the member. A 2D float vector is one attribute "x,y". Other types have no plain XML form.
 template <typename T>
 void XmlMember(kuvo::CXmlArchive* archive, T& member, const std::string& name, const IMetaData& /*metadata*/)
 {
@@ -140,7 +140,13 @@ void XmlMember(kuvo::CXmlArchive* archive, T& member, const std::string& name, c
             if constexpr (kIsVector2) {
                 member = kuvo::impl::Vector2FromAny(archive->GetNode()->GetAttribute(name));
             } else {
-                member = kuvo::AnyCast<T>(archive->GetNode()->GetAttribute(name));
+                // A text that does not read as a T leaves the member as it was.
+                const kuvo::CAnyValue& value = archive->GetNode()->GetAttribute(name);
+                if (const T* held = value.TryGet<T>()) {
+                    member = *held;
+                } else {
+                    value.ParseAs(member);
+                }
             }
         }
     }
