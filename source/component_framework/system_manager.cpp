@@ -3,14 +3,19 @@
 #include "component_framework/component.h"
 #include "component_framework/component_buffer.h"
 #include "component_framework/killed_entity_sweep.h"
+#include "component_framework/system_order_dump.h"
+#include "zoru/fileio/file_system.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cxxabi.h>
 #include <iterator>
 #include <memory>
+
+bool DEBUG_PRINT_COMPONENT_UPDATOR_ORDER = false;
 
 namespace ZEF {
 
@@ -213,6 +218,9 @@ bool SystemManager::UpdatesBefore(const SystemUpdatorBase* a, const SystemUpdato
     return a->GetName() < b->GetName();
 }
 
+// Writes the order file and the same lines to the log.
+void DumpSystemOrder(const std::vector<SystemUpdatorBase*>& systems);
+
 void SystemManager::CreateSystems(EventManager* event_manager, EntityManager* entity_manager,
                                   JobQueue* update_pool)
 {
@@ -231,6 +239,32 @@ void SystemManager::CreateSystems(EventManager* event_manager, EntityManager* en
     std::sort(mSystems.begin(), mSystems.end(), &SystemManager::UpdatesBefore);
     for (SystemUpdatorBase* system : mSystems) {
         system->Init();
+    }
+    if (DEBUG_PRINT_COMPONENT_UPDATOR_ORDER) {
+        DumpSystemOrder(mSystems);
+    }
+}
+
+void DumpSystemOrder(const std::vector<SystemUpdatorBase*>& systems)
+{
+    zoru::FileSystem* files = zoru::GetPlatformFileSystem();
+    if (files == nullptr) {
+        files = zoru::GetFileSystemSingleton();
+    }
+    zoru::WriteStream stream =
+        files->Write("temptemp/component_system_order.txt", zoru::write_flags::WRITE, zoru::LOCATION_WORKING_DIR);
+    for (const SystemUpdatorBase* system : systems) {
+        char order[16];
+        std::snprintf(order, sizeof(order), "%d", system->GetUpdateOrder());
+        const std::string line = std::string(order) + ": " + system->GetName();
+        if (stream.IsOpen()) {
+            stream.WriteLine(line);
+        }
+        logger << line;
+        logger << "\n";
+    }
+    if (stream.IsOpen() && !stream.Close()) {
+        logger_error << "SystemManager - could not write temptemp/component_system_order.txt\n";
     }
 }
 

@@ -228,6 +228,8 @@ void GetEntityHotspotPositionUnrotated(CVector2<float>& result, ZEF::Entity* ent
 
 // [SECTION] Display text
 
+float GUI_HP_MULTIPLIER = 25.0f;
+
 std::string FormatGuiHpDelta(float value)
 {
     float rounded = std::round(value * GUI_HP_MULTIPLIER);

@@ -14,8 +14,8 @@ class EntityManager;
 
 class ParticleEmitterComponent;
 
-// Default of the tunable constant of the same name; the tunables record will take it over.
-inline constexpr float GUI_HP_MULTIPLIER = 25.0f;
+// The tunable of that name (25 unless the tunables' files change it), read by FormatGuiHpDelta.
+extern float GUI_HP_MULTIPLIER;
 
 // The animation name of the last queued state of the entity's first sprite animator (enabled or not);
 // empty when there is none or its queue is empty.

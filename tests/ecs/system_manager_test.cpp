@@ -3,9 +3,17 @@
 
 #include "component_framework/system_auto_creator.h"
 #include "component_framework/system_manager.h"
+#include "component_framework/system_order_dump.h"
+#include "support/log_capture.h"
 #include "system_probe_types.h"
+#include "zoru/fileio/file_system.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
 #include <map>
 #include <random>
 
@@ -433,4 +441,68 @@ TEST(SystemManagerUpdate, UpdatesInOrderBindsNewBuffersAndCleansUpTheFrame)
     EXPECT_EQ(world.log, (std::vector<std::string>{"update class A", "update class B"}));
     EXPECT_EQ(SystemProbeComponent::sDestroyed, destroyed_before + 1);
     EXPECT_EQ(entities.GetEntity(bare_id), nullptr);
+}
+
+namespace {
+
+// A fresh working folder with its own file system standing in as the platform's, and the log captured.
+class SystemOrderDump : public LogCapture
+{
+protected:
+    void SetUp() override
+    {
+        LogCapture::SetUp();
+        mRoot = std::filesystem::temp_directory_path() / ("system_order_dump_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(mRoot);
+        std::filesystem::create_directories(mRoot);
+        mPrevious = std::filesystem::current_path();
+        std::filesystem::current_path(mRoot);
+        zoru::FileSystem::CaptureWorkingDirectory();
+        mFiles = std::make_unique<zoru::FileSystem>();
+        mPreviousFiles = zoru::GetPlatformFileSystem();
+        zoru::SetPlatformFileSystem(mFiles.get());
+    }
+    void TearDown() override
+    {
+        DEBUG_PRINT_COMPONENT_UPDATOR_ORDER = false;
+        zoru::SetPlatformFileSystem(mPreviousFiles);
+        mFiles.reset();
+        std::filesystem::current_path(mPrevious);
+        zoru::FileSystem::CaptureWorkingDirectory();
+        std::filesystem::remove_all(mRoot);
+        LogCapture::TearDown();
+    }
+    std::filesystem::path DumpPath() const { return mRoot / "temptemp" / "component_system_order.txt"; }
+
+    std::filesystem::path mRoot;
+    std::filesystem::path mPrevious;
+    std::unique_ptr<zoru::FileSystem> mFiles;
+    zoru::FileSystem* mPreviousFiles = nullptr;
+};
+
+} // namespace
+
+TEST_F(SystemOrderDump, WritesOneLinePerSystemInUpdateOrderWhileTheTunableIsOn)
+{
+    StubWorld world;
+    world.Add("class ProjectileSystem", 110);
+    world.Add("class GunSystem", -3);
+    DEBUG_PRINT_COMPONENT_UPDATOR_ORDER = true;
+    world.manager.CreateSystems(nullptr, nullptr);
+
+    std::ifstream in(DumpPath(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "-3: class GunSystem\r\n110: class ProjectileSystem\r\n");
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("-3: class GunSystem\n110: class ProjectileSystem\n"), std::string::npos) << log;
+}
+
+TEST_F(SystemOrderDump, WritesNothingWhileTheTunableIsOff)
+{
+    StubWorld world;
+    world.Add("class ProjectileSystem", 110);
+    world.manager.CreateSystems(nullptr, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(DumpPath()));
+    EXPECT_EQ(TakeLog().find("110: class ProjectileSystem"), std::string::npos);
 }
