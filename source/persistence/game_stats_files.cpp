@@ -1,0 +1,123 @@
+#include "persistence/game_stats_files.h"
+
+#include "persistence/persistence_settings.h"
+#include "reflection/xml_file.h"
+#include "utils/logger/logger.h"
+#include "zoru/fileio/file_system.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+constexpr const char* kPlainStatsFile = "??STA/_stats.xml";
+constexpr const char* kStatsFile = "??STA/_stats.vadiriruv";
+
+struct StatsState
+{
+    GlobalStats global;
+    bool loaded = false;
+    std::map<std::string, std::unique_ptr<impl::ConfigStats>> kill_stats;
+    std::function<void()> session_writer;
+};
+
+StatsState& State()
+{
+    static StatsState state;
+    return state;
+}
+
+zoru::FileSystem& Files()
+{
+    zoru::FileSystem* files = zoru::GetPlatformFileSystem();
+    return files != nullptr ? *files : *zoru::GetFileSystemSingleton();
+}
+
+} // namespace
+
+GlobalStats& GetGlobalStats()
+{
+    return State().global;
+}
+
+bool AreGameStatsLoaded()
+{
+    return State().loaded;
+}
+
+void LoadGameStats()
+{
+    StatsState& state = State();
+    if (Files().DoesExist(kPlainStatsFile)) {
+        LoadXmlFile(state.global, kPlainStatsFile);
+    }
+    if (Files().DoesExist(kStatsFile)) {
+        const PassPhrasePair& phrases = GetPersistenceSettings().stats;
+        LoadXmlFileEnciphered(state.global, kStatsFile, phrases.first, phrases.second);
+    }
+    state.loaded = true;
+}
+
+bool SaveGameStats()
+{
+    StatsState& state = State();
+    if (!state.loaded) {
+        return false;
+    }
+    const PassPhrasePair& phrases = GetPersistenceSettings().stats;
+    if (!SaveXmlFileEnciphered(state.global, kStatsFile, "GameStats", false, phrases.first, phrases.second)) {
+        // The older plain file may hold the only copy of the statistics: it stays.
+        return false;
+    }
+    Files().DeleteFile(kPlainStatsFile, zoru::LOCATION_WORKING_DIR);
+    return true;
+}
+
+void IncrementStatCounter(const std::string& name)
+{
+    ++State().global.KEY_VALUE_STATS[name];
+}
+
+int GetStatCounter(const std::string& name, bool& found)
+{
+    const auto& counters = State().global.KEY_VALUE_STATS;
+    const auto entry = counters.find(name);
+    found = entry != counters.end();
+    return found ? entry->second : 0;
+}
+
+int GetStatCounter(const std::string& name)
+{
+    bool found = false;
+    return GetStatCounter(name, found);
+}
+
+impl::ConfigStats& GetKillStats(const std::string& path)
+{
+    std::unique_ptr<impl::ConfigStats>& record = State().kill_stats[path];
+    if (!record) {
+        record = std::make_unique<impl::ConfigStats>();
+        LoadXmlFile(*record, path);
+    }
+    return *record;
+}
+
+bool FlushStatsFiles()
+{
+    StatsState& state = State();
+    bool all_written = true;
+    for (const auto& [path, record] : state.kill_stats) {
+        all_written = SaveXmlFile(*record, path, "Stats", false) && all_written;
+    }
+    state.kill_stats.clear();
+    if (state.session_writer) {
+        state.session_writer();
+    }
+    return all_written;
+}
+
+void SetSessionStatsWriter(std::function<void()> writer)
+{
+    State().session_writer = std::move(writer);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The global statistics and their files. The all-time record lives in memory for the whole run; each
+// world load reads "??STA/_stats.xml" (the older plain form) and then "??STA/_stats.vadiriruv" over it,
+// and the exit writes the enciphered file (root "GameStats", the statistics pass phrases) and deletes
+// the plain one. A damaged or wrongly keyed file is logged by the parser and read as absent.
+//
+// The kill-statistics files ("Stats" records, plain XML) are kept in a table filled on first use and
+// written by FlushStatsFiles.
+
+#include "persistence/game_stats.h"
+
+#include <functional>
+#include <string>
+
+// The process-wide all-time record.
+GlobalStats& GetGlobalStats();
+// Whether LoadGameStats has run in this process; until then nothing is saved.
+bool AreGameStatsLoaded();
+
+// Reads the plain file, then the enciphered one, into the global record, each when it exists; then
+// the record counts as loaded.
+void LoadGameStats();
+// Writes the global record enciphered and deletes the older plain file; false when nothing was written
+// (not loaded yet, or a failed write, which keeps both previous files).
+bool SaveGameStats();
+
+// One of the key-value counters of the global record: raised by one, or read (0 and found false when
+// absent).
+void IncrementStatCounter(const std::string& name);
+int GetStatCounter(const std::string& name, bool& found);
+int GetStatCounter(const std::string& name);
+
+// The kill-statistics record of a file, read from the file the first time it is asked for.
+impl::ConfigStats& GetKillStats(const std::string& path);
+// Writes every kill-statistics record (root "Stats") and empties the table, then runs the session
+// writer when one is set; false when a file could not be written (each failure is logged).
+bool FlushStatsFiles();
+// The session file's writer, which the statistics system sets.
+void SetSessionStatsWriter(std::function<void()> writer);

@@ -1,0 +1,124 @@
+#include "persistence/magic_numbers.h"
+
+#include "component_framework/system_order_dump.h"
+#include "gameplay_utils/entity_queries.h"
+#include "persistence/persistence_settings.h"
+#include "persistence/xml_attribute.h"
+#include "reflection/xml_file.h"
+#include "utils/logger/logger.h"
+#include "utils/string/path_string.h"
+
+#define TOLVEK_IMPL_DEFINE_MAGIC_NUMBER_Here(TYPE, NAME, DEFAULT) TYPE NAME = DEFAULT;
+#define TOLVEK_IMPL_DEFINE_MAGIC_NUMBER_Outside(TYPE, NAME, DEFAULT)
+#define TOLVEK_IMPL_DEFINE_MAGIC_NUMBER(TYPE, NAME, DEFAULT, WHERE)                                          \
+    TOLVEK_IMPL_DEFINE_MAGIC_NUMBER_##WHERE(TYPE, NAME, DEFAULT)
+TOLVEK_MAGIC_NUMBERS(TOLVEK_IMPL_DEFINE_MAGIC_NUMBER)
+#undef TOLVEK_IMPL_DEFINE_MAGIC_NUMBER
+
+namespace {
+
+constexpr const char* kEncipheredExtension = "vadiriruv";
+constexpr const char* kRootName = "MagicNumbers";
+
+bool IsEnciphered(const std::string& file)
+{
+    return GetFileExtension(file) == kEncipheredExtension;
+}
+
+void LoadOne(MagicNumbersImpl& record, const std::string& file, bool may_be_enciphered)
+{
+    logger << "Loading MagicNumbers (" << file << ")\n";
+    if (file.empty()) {
+        logger_error << "MagicNumbers - empty file name in the list, skipped\n";
+        return;
+    }
+    if (may_be_enciphered && IsEnciphered(file)) {
+        const PassPhrasePair& phrases = GetPersistenceSettings().magic_numbers;
+        LoadXmlFileEnciphered(record, file, phrases.first, phrases.second);
+        return;
+    }
+    LoadXmlFile(record, file);
+}
+
+} // namespace
+
+void MagicNumbersVisit(kuvo::CXmlArchive* archive)
+{
+    if (archive == nullptr || (!archive->IsReading() && !archive->IsWriting())) {
+        return;
+    }
+#define TOLVEK_IMPL_VISIT_MAGIC_NUMBER(TYPE, NAME, DEFAULT, WHERE) PersistMember(archive, NAME, #NAME);
+    TOLVEK_MAGIC_NUMBERS(TOLVEK_IMPL_VISIT_MAGIC_NUMBER)
+#undef TOLVEK_IMPL_VISIT_MAGIC_NUMBER
+}
+
+kuvo::CAnyValue GetMagicNumberValue(const std::string& name)
+{
+#define TOLVEK_IMPL_FIND_MAGIC_NUMBER(TYPE, NAME, DEFAULT, WHERE)                                            \
+    if (name == #NAME) {                                                                                     \
+        return kuvo::CAnyValue(NAME);                                                                        \
+    }
+    TOLVEK_MAGIC_NUMBERS(TOLVEK_IMPL_FIND_MAGIC_NUMBER)
+#undef TOLVEK_IMPL_FIND_MAGIC_NUMBER
+    return {};
+}
+
+MagicNumbersImpl::MagicNumbersImpl()
+    : mFiles{"??SAV/magic_numbers.vadiriruv", "data/magic_numbers.xml",
+             "data/magic_numbers_disable_debug.xml"}
+{
+    mReloader.SetInterval(kReloadInterval);
+}
+
+void MagicNumbersImpl::Load()
+{
+    for (const std::string& file : mFiles) {
+        if (!file.empty()) {
+            mReloader.AddFileListener(file, this);
+        }
+    }
+    for (size_t i = 0; i < mFiles.size(); ++i) {
+        LoadOne(*this, mFiles[i], i == 0);
+    }
+}
+
+bool MagicNumbersImpl::Save()
+{
+    if (_DEBUG_DONT_SAVE_MAGIC_NUMBERS || mFiles.empty() || mFiles[0].empty()) {
+        return false;
+    }
+    const std::string& file = mFiles[0];
+    if (IsEnciphered(file)) {
+        const PassPhrasePair& phrases = GetPersistenceSettings().magic_numbers;
+        return SaveXmlFileEnciphered(*this, file, kRootName, true, phrases.first, phrases.second);
+    }
+    return SaveXmlFile(*this, file, kRootName, true);
+}
+
+void MagicNumbersImpl::SetFile(int index, const std::string& name)
+{
+    if (index < 0) {
+        return;
+    }
+    if (static_cast<size_t>(index) >= mFiles.size()) {
+        mFiles.resize(static_cast<size_t>(index) + 1);
+    }
+    mFiles[static_cast<size_t>(index)] = name;
+}
+
+void MagicNumbersImpl::Update(float seconds)
+{
+    mReloader.Update(seconds);
+}
+
+void MagicNumbersImpl::Reload(const std::string& file_name)
+{
+    logger << "MagicNumbers (" << file_name << ") reload\n";
+    Load();
+}
+
+MagicNumbersImpl& GetMagicNumbersImpl()
+{
+    static MagicNumbersImpl impl;
+    return impl;
+}

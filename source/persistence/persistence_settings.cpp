@@ -1,0 +1,7 @@
+#include "persistence/persistence_settings.h"
+
+PersistenceSettings& GetPersistenceSettings()
+{
+    static PersistenceSettings settings;
+    return settings;
+}

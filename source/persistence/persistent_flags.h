@@ -1,0 +1,34 @@
+#pragma once
+// Progress that outlives every run, one empty file per fact: a PersistentFlagManager keeps the flags of
+// one folder "??SAV/persistent/<sub-folder>/" ("flags" for the story, "orbs_new" for the orbs) in
+// memory; a flag is set when a file of its name exists. The folder is read once, at construction; after
+// that the set is the truth and the disk is only written.
+//
+// A flag name becomes a file name as it stands, so a name holding "/", "\" or ".." is refused (logged,
+// never set): scripts give these names.
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+class PersistentFlagManager
+{
+public:
+    explicit PersistentFlagManager(const std::string& sub_folder);
+
+    bool HasFlag(const std::string& name) const;
+    // Sets the flag (creating its file); true when it was not set before. "progress_ending0" and
+    // "progress_ending1" raise their statistics counter at every call.
+    bool AddFlag(const std::string& name);
+    // Clears a set flag and deletes its file; a flag not set is ignored.
+    void RemoveFlag(const std::string& name);
+
+    const std::string& GetFolder() const { return mFolder; }
+
+private:
+    std::unordered_set<std::string> mFlags;
+    std::string mFolder;
+};
+
+// The bones files of "??SAV/persistent/bones/", in listing order, without those whose path holds ".txt".
+void ListApparitionBonesFiles(std::vector<std::string>& out);
