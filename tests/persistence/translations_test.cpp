@@ -1,0 +1,125 @@
+// The translation table: the CSV rules, the main and developers' files, the language files, lookups
+// with fallback and parameters, and the shipped data.
+
+#include "persistence/magic_numbers.h"
+#include "persistence/translations.h"
+#include "persistence_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Translations = PersistenceFixture;
+
+} // namespace
+
+TEST(TranslationCsv, SplitsLinesByTheFileRules)
+{
+    struct Case
+    {
+        const char* line;
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {
+        {"key,hello,world,", {"key", "hello", "world"}},
+        {"key,hello,world", {"key", "hello"}},                  // the last text has no comma
+        {"key,\"one, two\",x,", {"key", "one, two", ""}},       // quoted comma; one character
+        {"key,\"say \"\"hi\"\"\",", {"key", "say \"\"hi\"\""}}, // doubled quotes stay doubled
+        {"key,,ab,", {"key", "", "ab"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(SplitTranslationCsvLine(c.line), c.fields);
+    }
+}
+
+TEST_F(Translations, LoadsBothFilesTheLanguagesAndLooksUpWithFallback)
+{
+    WriteFile("data/translations/common.csv", "key,en,fi,,\n"
+                                              "menuoptions_language,Language,Kieli,\n"
+                                              "only_en,English only,,\n"
+                                              "two_lines,first\\nsecond,yksi\\nkaksi,\n"
+                                              "menuoptions_language,Language again,Kieli taas,\n"
+                                              "\n"
+                                              "after_gap,lost,lost,\n");
+    WriteFile("data/translations/common_dev.csv", "key,en,,\n"
+                                                  "only_en,Replaced,\n"
+                                                  "dev_key,Developers,\n");
+    WriteFile("data/translations/en.xml",
+              "<Language name=\"English\" fonts_pixel_font=\"1\" fonts_dpi=\"oops\" >\n"
+              "</Language>\n");
+    TranslationTable table;
+    table.LoadTranslations();
+
+    ASSERT_EQ(table.GetLanguages().size(), 2u);
+    EXPECT_EQ(table.GetLanguages()[0].name, "English");
+    EXPECT_TRUE(table.GetLanguages()[0].fonts_pixel_font);
+    EXPECT_FLOAT_EQ(table.GetLanguages()[0].fonts_dpi, 1.0f);
+    EXPECT_EQ(table.GetLanguages()[1].id, "fi");
+    EXPECT_EQ(table.TranslateKey("$menuoptions_language"), "Language again");
+    EXPECT_EQ(table.TranslateKey("$two_lines"), "first\nsecond");
+    EXPECT_EQ(table.TranslateKey("$after_gap"), "");
+    // The developers' file replaces a row in place and puts a new key on the next free row.
+    EXPECT_EQ(table.TranslateKey("$only_en"), "Replaced");
+    EXPECT_EQ(table.TranslateKey("$dev_key"), "Developers");
+    EXPECT_EQ(table.GetLanguages()[0].texts.size(), 5u);
+
+    table.SelectLanguage("fi");
+    EXPECT_EQ(table.GetCurrentLanguage().id, "fi");
+    EXPECT_EQ(table.TranslateKey("$menuoptions_language"), "Kieli taas");
+    EXPECT_EQ(table.TranslateKey("$only_en"), "Replaced") << "empty in fi: the first language's";
+    EXPECT_EQ(table.TranslateKey("$dev_key"), "Developers") << "no fi column in the developers' file";
+    table.SelectLanguage("FI");
+    EXPECT_EQ(table.GetCurrentLanguage().id, "fi");
+
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("Text - duplicate key 'menuoptions_language' on line 5\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Missing translation file: data/translations/fi.xml\n"), std::string::npos);
+    EXPECT_NE(log.find("Translations loaded\n"), std::string::npos);
+}
+
+TEST_F(Translations, HeaderWithoutTheClosingEmptyFieldNamesNoLanguage)
+{
+    WriteFile("data/translations/common.csv", "key,en,fi,\nhello,Hello,Moi,\n");
+    TranslationTable table;
+    table.LoadTranslations();
+    EXPECT_TRUE(table.GetLanguages().empty());
+    EXPECT_EQ(table.TranslateKey("$hello"), "");
+    EXPECT_TRUE(table.GetCurrentLanguage().texts.empty());
+    EXPECT_NE(TakeLog().find("Unable to open txt file: data/translations/common_dev.csv\n"),
+              std::string::npos);
+}
+
+TEST_F(Translations, ParametersUnknownKeysAndPlainTexts)
+{
+    WriteFile("data/translations/common.csv", "key,en,,\ntwice,$0 and $0,\n");
+    TranslationTable table;
+    table.LoadTranslations();
+    EXPECT_EQ(table.TranslateWithParam("$twice", "5"), "5 and 5");
+    EXPECT_EQ(table.TranslateWithParam("$twice", "$0"), "$0 and $0");
+    EXPECT_EQ(table.Translate("plain text"), "plain text");
+    EXPECT_EQ(table.Translate(""), "");
+    EXPECT_EQ(table.Translate("$missing"), "");
+    DEBUG_TEXT_ENABLE_WORK_MODE = true;
+    EXPECT_EQ(table.Translate("$missing"), "$missing");
+    DEBUG_TEXT_ENABLE_WORK_MODE = false;
+}
+
+TEST_F(Translations, ShippedTableNamesOurBitmapFont)
+{
+    for (const char* file : {"common.csv", "en.xml"}) {
+        std::filesystem::create_directories(Path("data/translations"));
+        std::filesystem::copy_file(RepositoryFile(std::string("data/translations/") + file),
+                                   Path("data/translations") / file);
+    }
+    TranslationTable table;
+    table.LoadTranslations();
+    table.SelectLanguage("en");
+    const FontsConfig& english = table.GetCurrentLanguage();
+    EXPECT_EQ(english.id, "en");
+    EXPECT_TRUE(english.fonts_pixel_font);
+    EXPECT_TRUE(std::filesystem::exists(RepositoryFile(english.font_default))) << english.font_default;
+    EXPECT_EQ(table.TranslateWithParam("$stat_best", "12"), "Best: 12");
+    EXPECT_EQ(TakeLog().find("Missing translation file"), std::string::npos);
+}
