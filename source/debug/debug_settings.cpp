@@ -1,0 +1,39 @@
+#include "debug/debug_settings.h"
+
+#include "reflection/xml_file.h"
+
+namespace {
+
+constexpr const char* kDebugSettingsFile = "temptemp/debug_settings.xml";
+
+// Constructed in this order during static initialisation, each filling its class's name lists.
+DebugSettings gDebugSettings;
+DebugSettingsToviksDontTouchAndDontMoveToHeader gDebugSettingsToviks;
+DebugSettingsRuzos gDebugSettingsRuzos;
+
+} // namespace
+
+DebugSettings* GetDebugSettings()
+{
+    return &gDebugSettings;
+}
+
+DebugSettingsRuzos* GetDebugSettingsRuzos()
+{
+    return &gDebugSettingsRuzos;
+}
+
+DebugSettingsToviksDontTouchAndDontMoveToHeader* GetDebugSettingsToviks()
+{
+    return &gDebugSettingsToviks;
+}
+
+void LoadDebugSettings()
+{
+    LoadXmlFile(gDebugSettings, kDebugSettingsFile);
+}
+
+bool SaveDebugSettings()
+{
+    return SaveXmlFile(gDebugSettings, kDebugSettingsFile, "rootelement", false);
+}
