@@ -23,14 +23,19 @@ clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
     "$root/tests/fuzz/worldgen_fuzz.cpp" \
     "$root/source/procedural_utils/biome/spawn_functions.cpp" \
     "$root/source/procedural_utils/wang/wang_tiles.cpp" \
+    "$root/source/procedural_utils/biome/biome_list.cpp" "$root/source/grid/generation/biome.cpp" \
     -Wl,--start-group "$libs/source/procedural_utils/libworldgen.a" "$libs/source/grid/libgrid.a" \
     "$libs/source/reflection/libreflection.a" "$libs/zoru/source/zoru/libzoru.a" \
     "$libs/zoru/source/utils/libkuvo.a" -Wl,--end-group \
     -llz4 -lstb $(pkg-config --libs sdl2 SDL2_gfx epoxy) \
     -o "$out/worldgen_fuzz"
 
-# Seeds: the shipped script table, and the shipped template behind a selector and a width byte.
+# Seeds: the shipped script table, the shipped template behind a selector and a width byte, and the
+# shipped biome list and biome files.
 { printf '\x00'; cat "$root/data/scripts/wang_scripts.csv"; } >"$corpus/seed-table"
+for xml in "$root"/data/biome/*.xml; do
+    { printf '\x02'; cat "$xml"; } >"$corpus/seed-$(basename "$xml" .xml)"
+done
 python3 - "$root/data/wang_tiles/caves.png" "$corpus/seed-template" <<'PY'
 import sys, zlib, struct
 # Decode the PNG's RGB rows (8-bit RGB, filter types handled) into the fuzz input form.

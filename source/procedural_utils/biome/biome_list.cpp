@@ -207,7 +207,7 @@ BiomeFileReader::Result BiomeFileReader::ReadElement(const kuvo::CXmlNode& root)
     }
     GiveBiomeItsMap(*result.biome);
     if (MaterialsReader()) {
-        result.materials = MaterialsReader()(*materials, mCells);
+        result.materials = MaterialsReader()(*materials, mCells, mWorldSeed);
     }
     if (!result.materials) {
         logger_error << "Error error! BiomeMaterials::Serialize(...) mEntityManager hasn't been set. \n";

@@ -480,7 +480,16 @@ grid::CellData* BiomeTerrain::GetCellDataAt(double x, double y) const
         if ((color & 0xFFFFFFu) == 0 || mCellFactory == nullptr) {
             return nullptr;
         }
-        return MaterialById(std::max(mCellFactory->GetTypeByWangColor(color), 0));
+        // Bitmaps are long runs of one colour: each thread remembers its last lookup.
+        thread_local const CellFactory* last_factory = nullptr;
+        thread_local uint32_t last_color = 0;
+        thread_local grid::CellData* last_material = nullptr;
+        if (last_factory != mCellFactory || last_color != (color & 0xFFFFFFu)) {
+            last_factory = mCellFactory;
+            last_color = color & 0xFFFFFFu;
+            last_material = MaterialById(std::max(mCellFactory->GetTypeByWangColor(color), 0));
+        }
+        return last_material;
     }
     case BIOME_TYPE::BIOME_WANG_TILE:
         return WangCellDataAt(x, y, *biome);

@@ -1,0 +1,58 @@
+#pragma once
+// The biome materials of a biome file: its "Materials" element read as an entity description (with
+// Base files and per-component enabling), whose enabled material, vegetation and fossil components
+// become the biome's tables. World generation reaches the reader through the hook this layer installs.
+
+#include "components/fossil_component.h"
+#include "components/vegetation_component.h"
+#include "procedural_utils/biome/biome_materials.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class EntityTemplate;
+namespace kuvo {
+class CXmlNode;
+}
+
+// The first "$[first-last]" of a file name; (0, 0) without "$", or, logged, for a range without an end.
+struct NumberRange
+{
+    int32_t first = 0;
+    int32_t last = 0;
+};
+NumberRange ParseNumberRange(const std::string& text);
+// The first range replaced by n clamped into it; any range left then takes a number drawn from the
+// range's bounds.
+std::string ExpandNumberRange(const std::string& text, int32_t n);
+
+class EntityBiomeMaterials : public BiomeMaterials
+{
+public:
+    EntityBiomeMaterials(CellFactory* cells, uint32_t world_seed);
+    ~EntityBiomeMaterials() override;
+
+    // Reads the element into the description and rebuilds the tables.
+    void Read(const kuvo::CXmlNode& element);
+    // Rebuilds the three tables from the description's enabled components.
+    void LoadFromFile();
+
+    // Components are not copyable: the prepared records are copies made with CopyFrom.
+    std::vector<std::unique_ptr<VegetationComponent>> mVegetation;
+    std::vector<std::unique_ptr<FossilComponent>> mFossils;
+
+private:
+    void PrepareVegetation(VegetationComponent& entry);
+    // False (logged) for an entry the fossil placement cannot use.
+    bool ExpandFossilEntry(FossilComponent& entry);
+    bool IsUsableFossil(const FossilComponent& entry) const;
+
+    std::unique_ptr<EntityTemplate> mDescription;
+    uint32_t mWorldSeed = 0;
+    std::vector<std::shared_ptr<const CachedImageData>> mImages;
+};
+
+// Makes world generation read biome files' "Materials" elements with EntityBiomeMaterials.
+void InstallBiomeMaterialsReader();

@@ -1,0 +1,172 @@
+// Our three-biome data set through the world generator: biome materials read from the biome files, and
+// the material of every generated cell, the same for a seed however many workers build the world.
+#include "gameplay_utils/entity_biome_materials.h"
+#include "grid/cells/cell_data.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/cells/serialize_material.h"
+#include "procedural_utils/biome/biome_spawn_scripts.h"
+#include "procedural_utils/biome/biome_terrain.h"
+#include "support/data_set_root.h"
+#include "support/log_capture.h"
+#include "utils/jobs/job_queue.h"
+#include "utils/xml/xml_parser.h"
+#include "zoru/image_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+using namespace worldgen;
+
+namespace {
+
+// The data set's tiles of each kind of biome (see tools/make_biome_map).
+constexpr IntPair kHillsTile{0, 2};
+constexpr IntPair kCavernsTile{3, 3};
+constexpr IntPair kRuinsTile{6, 3};
+
+class BiomeDataSet : public LogCapture
+{
+protected:
+    void SetUp() override
+    {
+        LogCapture::SetUp();
+        mRoot = std::make_unique<DataSetRoot>();
+        mCells.LoadMaterials("data/materials.xml");
+        grid::SetMaterialRegistry(&mCells);
+        InstallBiomeMaterialsReader();
+        GetBiomeSpawnScripts().Reset();
+        GetBiomeSpawnScripts().LoadScriptTable("data/scripts/wang_scripts.csv");
+    }
+    void TearDown() override
+    {
+        grid::SetMaterialRegistry(nullptr);
+        SetBiomeMaterialsReader(nullptr);
+        GetBiomeSpawnScripts().Reset();
+        mRoot.reset();
+        LogCapture::TearDown();
+    }
+
+    std::unique_ptr<BiomeTerrain> Build(uint32_t seed, JobQueue* jobs)
+    {
+        auto terrain = std::make_unique<BiomeTerrain>(seed);
+        terrain->Init(&mCells, "data/biome/_biomes_all.xml", "", jobs);
+        return terrain;
+    }
+
+    // FNV-1a over the material ids of the tile's 512 x 512 cells (-1 for none); also counts the cells
+    // with a material.
+    static uint64_t HashTile(const BiomeTerrain& terrain, IntPair tile, int32_t* solid = nullptr)
+    {
+        const auto x0 = static_cast<int32_t>(tile.x * kBiomeTileSize - terrain.GetWangOffsetX());
+        const auto y0 = static_cast<int32_t>(tile.y * kBiomeTileSize - terrain.GetWangOffsetY());
+        uint64_t hash = 1469598103934665603ull;
+        int32_t count = 0;
+        for (int32_t y = y0; y < y0 + kBiomeTileSize; ++y) {
+            for (int32_t x = x0; x < x0 + kBiomeTileSize; ++x) {
+                const grid::CellData* data = terrain.GetCellDataAt(x, y);
+                const int32_t id = data ? data->type_id : -1;
+                count += data ? 1 : 0;
+                hash = (hash ^ static_cast<uint32_t>(id)) * 1099511628211ull;
+            }
+        }
+        if (solid != nullptr) {
+            *solid = count;
+        }
+        return hash;
+    }
+
+    std::unique_ptr<DataSetRoot> mRoot;
+    CellFactory mCells;
+};
+
+} // namespace
+
+TEST_F(BiomeDataSet, EveryBiomeLoadsWithItsMapAndMaterials)
+{
+    const auto terrain = Build(7, nullptr);
+    ASSERT_EQ(terrain->GetBiomes().size(), 3u);
+    const auto& map = terrain->GetBiomeMapGrid();
+    const Biome* hills = map.Get(kHillsTile.x, kHillsTile.y);
+    const Biome* caverns = map.Get(kCavernsTile.x, kCavernsTile.y);
+    const Biome* ruins = map.Get(kRuinsTile.x, kRuinsTile.y);
+    ASSERT_TRUE(hills && caverns && ruins);
+    EXPECT_EQ(hills->type, BIOME_TYPE::BIOME_PROCEDURAL);
+    EXPECT_EQ(caverns->type, BIOME_TYPE::BIOME_WANG_TILE);
+    EXPECT_EQ(ruins->type, BIOME_TYPE::BIOME_BITMAP);
+    ASSERT_NE(ruins->bitmap_data, nullptr);
+    EXPECT_EQ(ruins->bitmap_data->GetWidth(), 512);
+    // The big wang map replaced the caverns' own, and their materials follow it.
+    ASSERT_NE(caverns->mBitmapNoise, nullptr);
+    EXPECT_EQ(caverns->mBitmapNoise->GetWidth(), WangColumnOfTile(8));
+    EXPECT_EQ(caverns->mBiomeMaterials->mBitmapNoise, caverns->mBitmapNoise);
+    EXPECT_EQ(hills->mBiomeMaterials->mMaterials.size(), 3u);
+    EXPECT_EQ(terrain->GetBiomeAtTile(0, 0), map.Get(4, 2));
+    for (const IntPair tile : {kHillsTile, kCavernsTile, kRuinsTile}) {
+        int32_t solid = 0;
+        HashTile(*terrain, tile, &solid);
+        EXPECT_GT(solid, 0) << tile.x;
+        EXPECT_LT(solid, kBiomeTileSize * kBiomeTileSize) << tile.x;
+    }
+}
+
+TEST_F(BiomeDataSet, CellsFollowTheSeedAloneOnAnyNumberOfWorkers)
+{
+    const auto hashes = [&](uint32_t seed, JobQueue* jobs) {
+        const auto terrain = Build(seed, jobs);
+        return std::vector<uint64_t>{HashTile(*terrain, kHillsTile), HashTile(*terrain, kCavernsTile),
+                                     HashTile(*terrain, kRuinsTile)};
+    };
+    const std::vector<uint64_t> first = hashes(7, nullptr);
+    EXPECT_EQ(hashes(7, nullptr), first);
+    JobQueue one(1, 64);
+    EXPECT_EQ(hashes(7, &one), first);
+    JobQueue eight(8, 64);
+    EXPECT_EQ(hashes(7, &eight), first);
+    const std::vector<uint64_t> other = hashes(8, &eight);
+    EXPECT_NE(other[0], first[0]);
+    EXPECT_NE(other[1], first[1]);
+    EXPECT_EQ(other[2], first[2]); // the bitmap biome is drawn, not generated
+    // Seed 0 builds a world too.
+    const std::vector<uint64_t> zero = hashes(0, &eight);
+    EXPECT_NE(zero[0], first[0]);
+}
+
+TEST_F(BiomeDataSet, MaterialsElementTakesEnabledComponentsAndExpandsFileRanges)
+{
+    // Read through the file system from the folder the test started in.
+    const std::string too_wide = "tolvek_fossil_" + std::to_string(::getpid()) + ".png";
+    const std::filesystem::path written = mRoot->GetScratchFolder() / too_wide;
+    zoru::SaveImage(written.string(), kuvo::CArray2D<uint32_t>(513, 2));
+    kuvo::CXmlParser parser;
+    parser.ParseText("<Materials>"
+                     "<MaterialComponent material_name=\"rock\" material_min=\"0\" material_max=\"1\"/>"
+                     "<MaterialComponent _enabled=\"0\" material_name=\"sand\" material_min=\"0\" material_max=\"9\"/>"
+                     "<VegetationComponent tree_image_file=\"data/no_tree_$[1-4].png\" rand_seed=\"10\"/>"
+                     "<FossilComponent count_min=\"3\" count_max=\"2\" image_file=\"data/no_fossil.png\"/>"
+                     "<FossilComponent count_min=\"1\" count_max=\"2\" image_file=\"data/biome_impl/biome_map.png\"/>"
+                     "<FossilComponent count_min=\"1\" count_max=\"2\" image_file=\"data/biome_impl/ruins.png\"/>"
+                     "<FossilComponent count_min=\"1\" count_max=\"2\" image_file=\"" + too_wide + "\"/>"
+                     "</Materials>",
+                     "materials.xml");
+    EntityBiomeMaterials materials(&mCells, 7);
+    materials.Read(*parser.root);
+    kuvo::CXmlNode::FreeNode(parser.root);
+    ASSERT_EQ(materials.mMaterials.size(), 1u);
+    EXPECT_EQ(materials.mValueMax, 1.0f);
+    ASSERT_EQ(materials.mVegetation.size(), 4u);
+    EXPECT_EQ(materials.mVegetation[0]->tree_image_file, "data/no_tree_1.png");
+    EXPECT_FLOAT_EQ(materials.mVegetation[1]->rand_seed, 10.0f + 2 * 501.0f);
+    EXPECT_EQ(materials.mVegetation[3]->tree_image_file, "data/no_tree_4.png");
+    EXPECT_FLOAT_EQ(materials.mVegetation[3]->rand_seed, 10.0f);
+    // The upside-down count range and the image wider than a chunk are refused; 512 x 512 fits.
+    ASSERT_EQ(materials.mFossils.size(), 2u);
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("refused: count_max( 2 ) is below count_min( 3 )"), std::string::npos);
+    EXPECT_NE(log.find(too_wide + " refused: its image is larger than a 512 x 512 chunk"), std::string::npos);
+    std::filesystem::remove(written);
+    EXPECT_EQ(ParseNumberRange("a_$[3-3].png").first, 3);
+    EXPECT_EQ(ExpandNumberRange("a_$[3-3].png", 1), "a_3.png");
+    EXPECT_EQ(ExpandNumberRange("a_$[0-2].png", 5), "a_2.png");
+}
