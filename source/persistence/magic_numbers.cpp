@@ -4,12 +4,14 @@
 #include "gameplay_utils/entity_queries.h"
 #include "persistence/persistence_settings.h"
 #include "persistence/xml_attribute.h"
+#include "procedural_utils/worldgen_tunables.h"
 #include "reflection/xml_file.h"
 #include "utils/logger/logger.h"
 #include "utils/string/path_string.h"
 
 #define TOLVEK_IMPL_DEFINE_MAGIC_NUMBER_Here(TYPE, NAME, DEFAULT) TYPE NAME = DEFAULT;
 #define TOLVEK_IMPL_DEFINE_MAGIC_NUMBER_Outside(TYPE, NAME, DEFAULT)
+#define TOLVEK_IMPL_DEFINE_MAGIC_NUMBER_Worldgen(TYPE, NAME, DEFAULT) TYPE& NAME = worldgen::GetWorldgenTunables().NAME;
 #define TOLVEK_IMPL_DEFINE_MAGIC_NUMBER(TYPE, NAME, DEFAULT, WHERE)                                          \
     TOLVEK_IMPL_DEFINE_MAGIC_NUMBER_##WHERE(TYPE, NAME, DEFAULT)
 TOLVEK_MAGIC_NUMBERS(TOLVEK_IMPL_DEFINE_MAGIC_NUMBER)

@@ -20,9 +20,15 @@ namespace kuvo {
 class CXmlArchive;
 }
 
-#define TOLVEK_IMPL_DECLARE_MAGIC_NUMBER(TYPE, NAME, DEFAULT, WHERE) extern TYPE NAME;
+#define TOLVEK_IMPL_DECLARE_MAGIC_NUMBER_Here(TYPE, NAME) extern TYPE NAME;
+#define TOLVEK_IMPL_DECLARE_MAGIC_NUMBER_Outside(TYPE, NAME) extern TYPE NAME;
+#define TOLVEK_IMPL_DECLARE_MAGIC_NUMBER_Worldgen(TYPE, NAME) extern TYPE& NAME;
+#define TOLVEK_IMPL_DECLARE_MAGIC_NUMBER(TYPE, NAME, DEFAULT, WHERE) TOLVEK_IMPL_DECLARE_MAGIC_NUMBER_##WHERE(TYPE, NAME)
 TOLVEK_MAGIC_NUMBERS(TOLVEK_IMPL_DECLARE_MAGIC_NUMBER)
 #undef TOLVEK_IMPL_DECLARE_MAGIC_NUMBER
+#undef TOLVEK_IMPL_DECLARE_MAGIC_NUMBER_Here
+#undef TOLVEK_IMPL_DECLARE_MAGIC_NUMBER_Outside
+#undef TOLVEK_IMPL_DECLARE_MAGIC_NUMBER_Worldgen
 
 // Reads (archive mode 0: only attributes present) or writes (mode 1: every key in table order) the
 // keys on the archive's current element; any other mode does nothing.

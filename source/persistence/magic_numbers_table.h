@@ -1,8 +1,9 @@
 #pragma once
 // The tunable constants: one row per key, in visitor order (the order a written file lists them in
 // before the writer sorts its attributes). Columns: type, name (the variable and the XML attribute),
-// compiled-in value, and where the variable lives: Here (magic_numbers.cpp) or Outside (a lower
-// library that reads it defines it, and the row names it only so that files carry it).
+// compiled-in value, and where the variable lives: Here (magic_numbers.cpp), Outside (a lower
+// library that reads it defines it, and the row names it only so that files carry it) or Worldgen (a
+// member of the world generator's tunables, which the name refers to).
 //
 // Two compiled-in values run against their names and are kept as they are: RENDER_FIRE_LIFETIME_MAX
 // is below RENDER_FIRE_LIFETIME_MIN, and EXPLOSION_FACTORY_GORE_FX_BLOOD_STAIN_COLOR is one packed
@@ -64,13 +65,13 @@
     X(float, DROP_LEVEL_7, 1.0f, Here) \
     X(float, DROP_LEVEL_8, 1.0f, Here) \
     X(float, DROP_LEVEL_9, 1.0f, Here) \
-    X(std::string, BIOME_MAP, "data/biome_impl/biome_map.png", Here) \
+    X(std::string, BIOME_MAP, "data/biome_impl/biome_map.png", Worldgen) \
     X(int, BIOME_APPARITION_CHANCE, 20, Here) \
-    X(float, BIOME_RANDOM_BLOCK_CHANCE, 0.5f, Here) \
-    X(bool, BIOME_USE_BIG_WANG, true, Here) \
-    X(int, BIOME_PATH_FIND_HEIGHT_LIMIT, 200, Here) \
-    X(int, BIOME_PATH_FIND_WORLD_POS_MIN_X, 159, Here) \
-    X(int, BIOME_PATH_FIND_WORLD_POS_MAX_X, 223, Here) \
+    X(float, BIOME_RANDOM_BLOCK_CHANCE, 0.5f, Worldgen) \
+    X(bool, BIOME_USE_BIG_WANG, true, Worldgen) \
+    X(int, BIOME_PATH_FIND_HEIGHT_LIMIT, 200, Worldgen) \
+    X(int, BIOME_PATH_FIND_WORLD_POS_MIN_X, 159, Worldgen) \
+    X(int, BIOME_PATH_FIND_WORLD_POS_MAX_X, 223, Worldgen) \
     X(unsigned, WORLD_SEED, 0u, Here) \
     X(int, NUM_ORBS_TOTAL, 10, Here) \
     X(float, CAMERA_MOUSE_INTERPOLATION_SPEED, 7.5f, Here) \
@@ -291,8 +292,8 @@
     X(bool, DEBUG_ATTRACT_MODE, false, Here) \
     X(std::string, DEBUG_PREV_OPENED_ENTITY, "", Here) \
     X(bool, DEBUG_CTRL_O_USES_PREV_ENTITY_ALWAYS, false, Here) \
-    X(bool, DEBUG_WANG, false, Here) \
-    X(bool, DEBUG_WANG_PATH, false, Here) \
+    X(bool, DEBUG_WANG, false, Worldgen) \
+    X(bool, DEBUG_WANG_PATH, false, Worldgen) \
     X(bool, DEBUG_MATERIAL_AREA_CHECKER, false, Here) \
     X(bool, DEBUG_SINGLE_THREADED_LOADING, false, Here) \
     X(bool, DEBUG_TEXT_ENABLE_WORK_MODE, false, Here) \

@@ -4,10 +4,12 @@
 #include "gameplay_utils/entity_queries.h"
 #include "persistence/magic_numbers.h"
 #include "persistence_fixture.h"
+#include "procedural_utils/worldgen_tunables.h"
 #include "xml_tree.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -195,10 +197,40 @@ TEST_F(Tunables, ShippedDataLoadsAndSwitchesTheDebugKeysOff)
         std::filesystem::copy_file(RepositoryFile(std::string("data/") + file), Path("data") / file);
     }
     MagicNumbersImpl tunables;
-    DEBUG_KEYS_ENABLED = true;
-    DEBUG_PRINT_COMPONENT_UPDATOR_ORDER = true;
+    // Every switch on first: what the files leave on stays on.
+    const XmlTree names = ParseXmlText("<X >\n</X>\n");
+    kuvo::CXmlNode* all = XmlCreateNode(tunables, "MagicNumbers");
+    for (int i = 0; i < all->GetAttributeCount(); ++i) {
+        const std::string name = all->GetAttributeName(i);
+        if (name.rfind("DEBUG_", 0) == 0 && GetMagicNumberValue(name).TryGet<bool>() != nullptr) {
+            names->AddAttribute(name, kuvo::CAnyValue(true));
+        }
+    }
+    kuvo::CXmlNode::FreeNode(all);
+    ASSERT_GT(names->GetAttributeCount(), 20);
+    ReadXmlNodeInto(names.get(), tunables);
+    ASSERT_TRUE(DEBUG_KEYS_ENABLED);
     tunables.Load();
-    EXPECT_FALSE(DEBUG_KEYS_ENABLED);
-    EXPECT_FALSE(DEBUG_PRINT_COMPONENT_UPDATOR_ORDER);
+    // Four keys named like debug aids are switches of the game itself and stay on.
+    const std::set<std::string> kept = {"DEBUG_USE_PRELOAD", "DEBUG_ENABLE_AUTOSAVE", "DEBUG_LOG_STD_COUT",
+                                        "DEBUG_THREADED_WORLD_CREATION"};
+    for (int i = 0; i < names->GetAttributeCount(); ++i) {
+        const std::string name = names->GetAttributeName(i);
+        EXPECT_EQ(GetMagicNumberValue(name).ToString(), kept.count(name) != 0 ? "1" : "0") << name;
+    }
     EXPECT_EQ(TakeLog().find("rror"), std::string::npos);
+}
+
+TEST_F(Tunables, WorldGenerationReadsTheLoadedValues)
+{
+    WriteFile("data/magic_numbers.xml",
+              "<MagicNumbers BIOME_USE_BIG_WANG=\"0\" BIOME_MAP=\"data/other_map.png\" "
+              "BIOME_PATH_FIND_HEIGHT_LIMIT=\"64\" >\n</MagicNumbers>\n");
+    MagicNumbersImpl tunables;
+    tunables.Load();
+    const worldgen::WorldgenTunables& worldgen = worldgen::GetWorldgenTunables();
+    EXPECT_FALSE(worldgen.BIOME_USE_BIG_WANG);
+    EXPECT_EQ(worldgen.BIOME_MAP, "data/other_map.png");
+    EXPECT_EQ(worldgen.BIOME_PATH_FIND_HEIGHT_LIMIT, 64);
+    EXPECT_EQ(GetMagicNumberValue("BIOME_PATH_FIND_HEIGHT_LIMIT").ToString(), "64");
 }
