@@ -3,8 +3,11 @@
 #include "persistence/persistence_settings.h"
 #include "reflection/xml_file.h"
 #include "utils/logger/logger.h"
+#include "utils/string/path_string.h"
 #include "zoru/fileio/file_system.h"
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -120,4 +123,37 @@ bool FlushStatsFiles()
 void SetSessionStatsWriter(std::function<void()> writer)
 {
     State().session_writer = std::move(writer);
+}
+
+void WriteDailyRunResult(const std::string& run_folder, const std::string& table_path,
+                         const std::string& run_name, const std::string& session_prefix, const GameStats& run)
+{
+    FlushStatsFiles();
+    const std::filesystem::path folder = Files().GetFullPath(run_folder);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        logger_error << "WriteDailyRunResult - could not create " << folder.string() << "\n";
+    }
+    for (const char* suffix : {"_kills.xml", "_stats.xml"}) {
+        const std::string source = Files().GetFullPath(session_prefix + suffix);
+        const std::filesystem::path target = folder / StripPath(source);
+        std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, error);
+        if (error) {
+            logger_error << "CopyFile failed: " << source << " -> " << target.string() << "\n";
+        }
+    }
+    if (!run.dead) {
+        return;
+    }
+    std::ofstream table(Files().GetFullPath(table_path), std::ios::binary | std::ios::app);
+    table << run.world_seed << ";" << run_name << ";" << run.death_pos.y << ";" << run.playtime << ";"
+          << run.killed_by << "\n";
+}
+
+void RecordDailyRun(const std::string& daily_folder, const std::string& run_name, unsigned int world_seed,
+                    const std::string& session_prefix, const GameStats& run)
+{
+    const std::string run_folder = daily_folder + "/" + std::to_string(world_seed) + "-" + run_name;
+    WriteDailyRunResult(run_folder, daily_folder + "/daily_runs.csv", run_name, session_prefix, run);
 }

@@ -37,3 +37,15 @@ impl::ConfigStats& GetKillStats(const std::string& path);
 bool FlushStatsFiles();
 // The session file's writer, which the statistics system sets.
 void SetSessionStatsWriter(std::function<void()> writer);
+
+// A finished daily run: FlushStatsFiles, then the session's two files (session_prefix + "_kills.xml" and
+// + "_stats.xml") are copied into run_folder (made with its parents; a copy replaces an older one, a
+// failed copy is logged and the rest goes on), and when the run ended in death one line
+// "seed;name;death y;play time;killed by" is appended to the table file.
+void WriteDailyRunResult(const std::string& run_folder, const std::string& table_path,
+                         const std::string& run_name, const std::string& session_prefix,
+                         const GameStats& run);
+// WriteDailyRunResult into daily_folder + "/" + world seed + "-" + run name, with the table
+// daily_folder + "/daily_runs.csv".
+void RecordDailyRun(const std::string& daily_folder, const std::string& run_name, unsigned int world_seed,
+                    const std::string& session_prefix, const GameStats& run);

@@ -257,3 +257,39 @@ TEST_F(Stats, BonesListingSkipsTextFiles)
     ASSERT_EQ(bones.size(), 1u);
     EXPECT_NE(bones[0].find("a.xml"), std::string::npos);
 }
+
+TEST_F(Stats, DailyRunsKeepTheirSessionFilesAndLineUpTheDeaths)
+{
+    WriteFile("save_stats/sessions/20260101-120000_kills.xml", "<Stats kills=\"1\" >\n</Stats>\n");
+    WriteFile("save_stats/sessions/20260101-120000_stats.xml", "<Stats >\n</Stats>\n");
+    GameStats run = SampleRun(0);
+    run.world_seed = 1234;
+    RecordDailyRun("??STA/daily", "mine", 1234, "??STA/sessions/20260101-120000", run);
+    EXPECT_EQ(ReadFile("save_stats/daily/1234-mine/20260101-120000_kills.xml"),
+              "<Stats kills=\"1\" >\n</Stats>\n");
+    EXPECT_TRUE(Exists("save_stats/daily/1234-mine/20260101-120000_stats.xml"));
+    EXPECT_EQ(ReadFile("save_stats/daily/daily_runs.csv"), "1234;mine;-300.25;1234.5;fire\n");
+
+    // The same seed and name again, alive at the end, and with a session file gone: the copy that
+    // exists replaces the older one, the missing one is reported, no line is added.
+    WriteFile("save_stats/sessions/20260101-120000_kills.xml", "<Stats kills=\"2\" >\n</Stats>\n");
+    std::filesystem::remove(Path("save_stats/sessions/20260101-120000_stats.xml"));
+    run.dead = false;
+    RecordDailyRun("??STA/daily", "mine", 1234, "??STA/sessions/20260101-120000", run);
+    EXPECT_EQ(ReadFile("save_stats/daily/1234-mine/20260101-120000_kills.xml"),
+              "<Stats kills=\"2\" >\n</Stats>\n");
+    EXPECT_EQ(ReadFile("save_stats/daily/daily_runs.csv"), "1234;mine;-300.25;1234.5;fire\n");
+    EXPECT_NE(TakeLog().find("CopyFile failed"), std::string::npos);
+}
+
+TEST_F(Stats, AFailedSaveIsReportedAndKeepsThePlainFile)
+{
+    WriteFile("save_stats/_stats.xml", "<GameStats STATS_VERSION=\"2\" >\n</GameStats>\n");
+    std::filesystem::create_directories(Path("save_stats/_stats.vadiriruv"));
+    GetGlobalStats() = GlobalStats();
+    LoadGameStats();
+    EXPECT_FALSE(SaveGameStats());
+    EXPECT_TRUE(Exists("save_stats/_stats.xml"));
+    EXPECT_FALSE(TakeLog().empty());
+    GetGlobalStats() = GlobalStats();
+}
