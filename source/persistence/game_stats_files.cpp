@@ -77,6 +77,12 @@ bool SaveGameStats()
     return true;
 }
 
+GlobalStats GetGlobalStatsRecord(GameStats& session_run, uint32_t frame)
+{
+    session_run.playtime = frame / 60.0;
+    return State().global;
+}
+
 void IncrementStatCounter(const std::string& name)
 {
     ++State().global.KEY_VALUE_STATS[name];

@@ -9,6 +9,7 @@
 
 #include "persistence/game_stats.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -23,6 +24,10 @@ void LoadGameStats();
 // Writes the global record enciphered and deletes the older plain file; false when nothing was written
 // (not loaded yet, or a failed write, which keeps both previous files).
 bool SaveGameStats();
+
+// A copy of the global record, for the game-over screen and the displays of the total death count;
+// first the session's run record gets its play time, frame / 60 seconds of game time.
+GlobalStats GetGlobalStatsRecord(GameStats& session_run, uint32_t frame);
 
 // One of the key-value counters of the global record: raised by one, or read (0 and found false when
 // absent).

@@ -293,3 +293,15 @@ TEST_F(Stats, AFailedSaveIsReportedAndKeepsThePlainFile)
     EXPECT_FALSE(TakeLog().empty());
     GetGlobalStats() = GlobalStats();
 }
+
+TEST_F(Stats, GlobalRecordCopyStampsTheSessionPlayTime)
+{
+    GetGlobalStats() = SampleGlobal();
+    GameStats session;
+    const GlobalStats copy = GetGlobalStatsRecord(session, 5430);
+    EXPECT_DOUBLE_EQ(session.playtime, 90.5);
+    EXPECT_EQ(copy.global.death_count, 3);
+    GetGlobalStats().global.death_count = 9;
+    EXPECT_EQ(copy.global.death_count, 3) << "a copy";
+    GetGlobalStats() = GlobalStats();
+}
