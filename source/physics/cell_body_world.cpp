@@ -267,6 +267,34 @@ bool CellBodyWorld::GetBodyVelocity(b2Body* body, float& vx, float& vy)
     return true;
 }
 
+bool CellBodyWorld::GetSolidBodyInfo(b2Body* body, SolidBodyInfo& info)
+{
+    const PhysicsBridge* bridge = GetPhysicsBridge(body);
+    if (!bridge) {
+        return false;
+    }
+    info.mass = body->GetType() == b2_staticBody ? 1.0f : body->GetMass();
+    info.cell_count = static_cast<int32_t>(bridge->mCells.size());
+    info.reactions_enabled = bridge->mReactionsEnabled;
+    return true;
+}
+
+CSolidCell* CellBodyWorld::GetBodyCell(b2Body* body, int32_t index)
+{
+    const PhysicsBridge* bridge = GetPhysicsBridge(body);
+    if (!bridge || index < 0 || index >= static_cast<int32_t>(bridge->mCells.size())) {
+        return nullptr;
+    }
+    return bridge->mCells[static_cast<size_t>(index)];
+}
+
+void CellBodyWorld::MarkBodyBurning(b2Body* body)
+{
+    if (PhysicsBridge* bridge = GetPhysicsBridge(body)) {
+        bridge->mBurning.store(true, std::memory_order_relaxed);
+    }
+}
+
 // [SECTION] Joints
 
 b2Joint* CellBodyWorld::CreateJointBetween(CSolidCell* cellA, b2Body* bodyA, CSolidCell* cellB, b2Body* bodyB,

@@ -82,6 +82,15 @@ public:
     std::vector<b2Body*> CreatePhysicsBodies(int32_t x, int32_t y, const IntMap& mask, int32_t material,
                                              bool replace, const kuvo::CArray2D<uint32_t>* colors);
     void ConvertBodyToBody(b2Body* body, int32_t material) override;
+    void DestroyPhysicsBlocks(int32_t x, int32_t y, const IntMap& image) override;
+    void ConvertFarBodies(const IntRect& camera) override;
+    // Terrain collision is kept only around bodies that can move: every area away from them loses its
+    // terrain bodies.
+    void UpdateBodyAreas();
+    // Registers a joint made elsewhere (no anchor cells); revolute and ragdoll joints break.
+    void AddJoint(b2Joint* joint);
+    // Joins the bodies at the cells they have at the world point (either may lack one).
+    b2Joint* CreateJointAtPoint(b2Body* bodyA, b2Body* bodyB, float x, float y, int32_t type, bool breakable);
     void ConvertBodyToCells(b2Body* body, int32_t material) override;
 
     // [SECTION] Release and splitting
@@ -90,6 +99,9 @@ public:
     void ReleaseTerrainBodies(TerrainTile& tile) override;
     void WakeBody(b2Body* body) override;
     bool GetBodyVelocity(b2Body* body, float& vx, float& vy) override;
+    bool GetSolidBodyInfo(b2Body* body, SolidBodyInfo& info) override;
+    CSolidCell* GetBodyCell(b2Body* body, int32_t index) override;
+    void MarkBodyBurning(b2Body* body) override;
     // The body without the freed cells, cut into its connected pieces: the largest (or, for static
     // bodies of static type 3 or 5, the lowest or highest) keeps the body, the others become bodies of
     // their own at the same pose, lone cells and the freed cells are deleted.

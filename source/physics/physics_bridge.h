@@ -6,6 +6,7 @@
 #include "physics/cell_shapes.h"
 #include "utils/math/vector2.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -62,7 +63,8 @@ public:
     int32_t mWriteBackOrder = 0;
     float mWriteBackPriority = 0.0f;
     bool mNeedsPlacement = true;
-    bool mBurning = false;
+    // Raised by the cell update of any worker whose cell of the body burns.
+    std::atomic<bool> mBurning{false};
     bool mCellsPlaced = true;
     bool mLeftAfterDeath = false;
     bool mConvertWhenFar = false;

@@ -301,6 +301,9 @@ public:
     b2Body* GetBody() override { return mAnchor.body; }
     IntPoint GetPosition() override { return {mX, mY}; }
     bool IsSolid() override { return true; }
+    // Burning, charring, burning out, the explosions of a burning body, and reactions while the
+    // body allows them (solid_rules.cpp).
+    void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map) override;
     // Stores the edge code (0..9) and, for edge codes, takes the material's edge colour (0 there: the
     // cell's own colour); isolated (0) and interior (9) cells keep their colour.
     void SetEdgeCode(uint8_t code);

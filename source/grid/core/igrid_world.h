@@ -28,6 +28,7 @@ namespace grid {
 
 class CSolidCell;
 class ICell;
+class ICellBodyHooks;
 
 struct IntPoint
 {
@@ -84,6 +85,8 @@ public:
     virtual IntPoint GetPendingMax() { return GetDirtyMax(); }
     virtual bool IsAccessible(int32_t x, int32_t y) = 0;
     virtual b2World* GetBox2DWorld() { return nullptr; }
+    // The rigid bodies of the world (null without them).
+    virtual ICellBodyHooks* GetBodyHooks() { return nullptr; }
     // Frees a body made of cells together with its cells and joints; false when the world does not
     // own the body.
     virtual bool ReleaseBody(b2Body* /*body*/) { return false; }

@@ -3,6 +3,8 @@
 #include "reflection/serializer.h"
 #include "utils/logger/logger.h"
 
+#include <algorithm>
+
 namespace grid {
 
 namespace {
@@ -114,6 +116,27 @@ bool WorldTree::ReadRecords(network_utils::ISerializer* stream)
         *CreateChunk(slot) = read;
     }
     return true;
+}
+
+void WorldTree::ClearSlots()
+{
+    std::fill(mSlots.begin(), mSlots.end(), nullptr);
+}
+
+void WorldTree::MarkChunkAt(int32_t x, int32_t y)
+{
+    const int32_t slot = ((y >> 9) & 255) * 256 + ((x >> 9) & 255);
+    if (WorldTreeChunk512* record = GetChunk(slot)) {
+        MarkOnceAndQueue(mMarked, &record->bytes[1]);
+    }
+}
+
+void MarkOnceAndQueue(std::vector<uint8_t*>& queue, uint8_t* flag)
+{
+    if (flag && *flag == 0) {
+        *flag = 1;
+        queue.push_back(flag);
+    }
 }
 
 } // namespace grid

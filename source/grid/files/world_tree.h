@@ -47,6 +47,12 @@ public:
     // Every record back to the pool.
     void Clear();
     int32_t GetCount() const { return mCount; }
+    // Every slot forgets its record; the records stay in the pool's blocks and the count is kept.
+    void ClearSlots();
+    // The record of the chunk under the cell position is marked (its second byte set to 1) and queued
+    // once; a position whose slot has no record is ignored.
+    void MarkChunkAt(int32_t x, int32_t y);
+    const std::vector<uint8_t*>& GetMarked() const { return mMarked; }
 
 private:
     WorldTreeChunk512* TakeFromPool();
@@ -57,6 +63,10 @@ private:
     // The pool: blocks of records that live as long as the tree, and the records not in a slot.
     std::vector<std::unique_ptr<WorldTreeChunk512[]>> mBlocks;
     std::vector<WorldTreeChunk512*> mFree;
+    std::vector<uint8_t*> mMarked;
 };
+
+// Sets the flag byte to 1 and queues its address, unless it is set already.
+void MarkOnceAndQueue(std::vector<uint8_t*>& queue, uint8_t* flag);
 
 } // namespace grid

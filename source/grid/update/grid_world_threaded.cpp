@@ -240,6 +240,11 @@ void GridWorldThreaded::WriteTerrainByte(int32_t x, int32_t y, uint8_t value, IC
     }
 }
 
+ICellBodyHooks* GridWorldThreaded::GetBodyHooks()
+{
+    return mWorld ? mWorld->GetBodyHooks() : nullptr;
+}
+
 void GridWorldThreaded::ReleaseTerrainBodies()
 {
     if (!mTerrainTile) {

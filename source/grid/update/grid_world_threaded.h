@@ -136,6 +136,7 @@ public:
     IntPoint GetDirtyMax() override { return {mDirtyRect.max_x, mDirtyRect.max_y}; }
     IntBox GetChangedRect() override { return mChangedRect; }
     bool IsAccessible(int32_t x, int32_t y) override;
+    ICellBodyHooks* GetBodyHooks() override;
 
     GridWorld* mWorld = nullptr;
     std::unique_ptr<GridChunkMap> mChunkMap;

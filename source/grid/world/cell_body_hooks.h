@@ -52,6 +52,11 @@ public:
     {
         return nullptr;
     }
+    // The loose cells under the image's pixels of value 0 or more are released, the body cells there
+    // freed and their bodies split at once.
+    virtual void DestroyPhysicsBlocks(int32_t /*x*/, int32_t /*y*/, const IntMap& /*image*/) {}
+    // Far from the camera rectangle's centre, bodies of materials that turn into cells when far do.
+    virtual void ConvertFarBodies(const IntRect& /*camera*/) {}
     virtual void ConvertBodyToBody(b2Body* /*body*/, int32_t /*material*/) {}
     virtual void ConvertBodyToCells(b2Body* /*body*/, int32_t /*material*/) {}
     virtual bool ReleaseBody(b2Body* /*body*/) { return false; }
@@ -59,6 +64,19 @@ public:
     virtual void WakeBody(b2Body* /*body*/) {}
     // The body's velocity in cells per second; false without one.
     virtual bool GetBodyVelocity(b2Body* /*body*/, float& /*vx*/, float& /*vy*/) { return false; }
+
+    // [SECTION] Read by the cell update (workers; bodies do not change while the passes run)
+    struct SolidBodyInfo
+    {
+        float mass = 1.0f; // 1 for a static body
+        int32_t cell_count = 0;
+        bool reactions_enabled = true;
+    };
+    virtual bool GetSolidBodyInfo(b2Body* /*body*/, SolidBodyInfo& /*info*/) { return false; }
+    // The body's cell at an index below its cell count.
+    virtual CSolidCell* GetBodyCell(b2Body* /*body*/, int32_t /*index*/) { return nullptr; }
+    // A cell of the body burns (the flag may be raised by several workers at once).
+    virtual void MarkBodyBurning(b2Body* /*body*/) {}
 
     // [SECTION] Chunks
     // The bodies owned by the world whose position lies in the rectangle: appended as records and

@@ -306,4 +306,26 @@ void GridWorld::ReleaseDisplacedCell(ICell* cell)
            << mWeShouldJustReleaseThese.size() << "\n";
 }
 
+void GridWorld::FillRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t material, bool replace)
+{
+    const CellData* data = mCellFactory->GetCellData(material);
+    if (data && data->cell_type == kCellTypeSolid) {
+        return;
+    }
+    for (int32_t row = y; row < y + h; ++row) {
+        for (int32_t column = x; column < x + w; ++column) {
+            CreateCell(column, row, material, replace);
+        }
+    }
+}
+
+bool GridWorld::IsChunkLoadedAt(int32_t x, int32_t y) const
+{
+    const ChunkBounds bounds = mChunkMap.GetLoadedBounds();
+    if (x < bounds.min_x || y < bounds.min_y || x > bounds.max_x || y > bounds.max_y) {
+        return false;
+    }
+    return mChunkMap.FindChunk(x, y) != nullptr;
+}
+
 } // namespace grid

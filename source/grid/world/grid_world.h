@@ -77,10 +77,19 @@ public:
     b2World* GetBox2DWorld() override { return mBodyHooks->GetBox2DWorld(); }
     bool ReleaseBody(b2Body* body) override { return mBodyHooks->ReleaseBody(body); }
 
+    // Creates the material over the rectangle, row by row; a solid material (which needs a body) makes
+    // nothing.
+    void FillRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t material, bool replace);
+    // The areas of this frame's update; the caller keeps the index below the count.
+    int32_t GetActiveAreaCount() { return mThreadImpl ? mThreadImpl->GetActiveList().count : 0; }
+    GridWorldThreaded* GetActiveArea(int32_t index) { return mThreadImpl->GetActiveList()[index]; }
+    // False outside the loaded bounds (a maximum still passes), else whether a chunk is stored there.
+    bool IsChunkLoadedAt(int32_t x, int32_t y) const;
+
     // [SECTION] Bodies and terrain
     // Null restores the hooks that do nothing. The installer keeps them alive while installed.
     void SetBodyHooks(ICellBodyHooks* hooks) { mBodyHooks = hooks ? hooks : &mNoBodyHooks; }
-    ICellBodyHooks* GetBodyHooks() { return mBodyHooks; }
+    ICellBodyHooks* GetBodyHooks() override { return mBodyHooks; }
     TerrainTileMap& GetTerrainTiles() { return mTerrainTiles; }
 
     // [SECTION] The world's own operations

@@ -129,6 +129,7 @@ void GridWorld::StreamAroundCamera(const IntRect& camera, bool run_far_body_chec
         mFarBodyCenterX = center_x;
         mFarBodyCenterY = center_y;
         mThreadImpl->GetChunkStreaming().hooks->ConvertDistantBodies(far_body_value);
+        mBodyHooks->ConvertFarBodies(rect);
     }
 }
 

@@ -7,6 +7,8 @@
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
 
+#include <set>
+
 namespace grid {
 
 void GridWorld::EmitSparks(int32_t x, int32_t y, int32_t count, int32_t color)
@@ -31,11 +33,15 @@ void GridWorld::UpdateGridParticles(float dt)
     unplaced.clear();
 }
 
-// Solid pixels over occupied places become one rigid body, which belongs to the body side of the world:
-// until it exists they stay in the image.
+// With replace the body cells under the image are broken first. Solid pixels over occupied places
+// become one body per material; over free places one-cell bodies.
 void GridWorld::CreateParticles(int32_t x, int32_t y, kuvo::CArray2D<int32_t>& materials, bool replace,
                                 const kuvo::CArray2D<uint32_t>& colors)
 {
+    if (replace) {
+        mBodyHooks->DestroyPhysicsBlocks(x, y, materials);
+    }
+    std::set<int32_t> solids;
     for (int32_t j = 0; j < materials.GetHeight(); ++j) {
         for (int32_t i = 0; i < materials.GetWidth(); ++i) {
             int32_t& pixel = materials.GetData()[j * materials.GetWidth() + i];
@@ -46,6 +52,7 @@ void GridWorld::CreateParticles(int32_t x, int32_t y, kuvo::CArray2D<int32_t>& m
             const CellData* data = mCellFactory->GetCellData(m);
             if (data && data->cell_type == kCellTypeSolid) {
                 if (!replace && mChunkMap.GetCell(x + i, y + j)) {
+                    solids.insert(m);
                     continue;
                 }
                 if (replace) {
@@ -59,6 +66,13 @@ void GridWorld::CreateParticles(int32_t x, int32_t y, kuvo::CArray2D<int32_t>& m
             }
             pixel = -1;
         }
+    }
+    for (const int32_t m : solids) {
+        IntMap mask(materials.GetWidth(), materials.GetHeight());
+        for (int32_t k = 0; k < mask.GetWidth() * mask.GetHeight(); ++k) {
+            mask.GetData()[k] = materials.GetData()[k] == m ? 1 : 0;
+        }
+        mBodyHooks->CreatePhysicsBody(x, y, mask, m, true, &colors);
     }
 }
 

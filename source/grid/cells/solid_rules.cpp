@@ -1,0 +1,122 @@
+// The update of a solid cell, one pixel of a rigid body: it burns, chars, burns out and sets off the
+// explosions of a burning body; it reacts only while its body allows reactions.
+#include "grid/cells/cell.h"
+#include "grid/cells/cell_data.h"
+#include "grid/cells/config_explosion.h"
+#include "grid/world/cell_body_hooks.h"
+#include "zoru/iplatform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace grid {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr int32_t kMaxPickedExplosions = 49;
+
+uint32_t Charred(uint32_t color)
+{
+    uint32_t out = 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t channel = (color >> shift) & 0xFFu;
+        out |= (channel > 0 ? channel - 1 : 0) << shift;
+    }
+    return out;
+}
+
+int32_t PlatformFrame()
+{
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    return platform ? platform->GetFrameNum() : 0;
+}
+
+struct Point
+{
+    float x;
+    float y;
+};
+
+// The burning cell and up to 49 cells of its body blow up, nearest first, one frame apart. Picks come
+// from the area's own generator.
+void ExplodeBurningBody(CSolidCell& cell, IGridWorld* world, ICellBodyHooks* hooks, const ConfigExplosion& e,
+                        const ICellBodyHooks::SolidBodyInfo& info)
+{
+    const float mass = info.mass;
+    const float pm = std::min(mass, 200.0f);
+    const float radius = std::min(std::sqrt(e.cell_explosion_power * mass), 75.0f);
+    ConfigExplosion request = e;
+    request.explosion_radius = radius;
+    request.sparks_count_min = static_cast<int32_t>(pm / 1.2f);
+    request.sparks_count_max = static_cast<int32_t>(pm * 1.2f);
+    if (radius <= e.cell_explosion_radius_min || info.cell_count <= 0) {
+        return;
+    }
+    const int32_t n = std::min(static_cast<int32_t>(static_cast<float>(info.cell_count) /
+                                                    (radius * kPi * radius * 0.075f)),
+                               kMaxPickedExplosions);
+    std::vector<Point> points{{static_cast<float>(cell.mX), static_cast<float>(cell.mY)}};
+    for (int32_t i = 0; i < n; ++i) {
+        if (const CSolidCell* picked = hooks->GetBodyCell(cell.mAnchor.body, world->RandomUpTo(info.cell_count - 1))) {
+            points.push_back({static_cast<float>(picked->mX), static_cast<float>(picked->mY)});
+        }
+    }
+    const Point origin = points.front();
+    std::stable_sort(points.begin(), points.end(), [&origin](const Point& a, const Point& b) {
+        const auto d = [&origin](const Point& p) {
+            return (p.x - origin.x) * (p.x - origin.x) + (p.y - origin.y) * (p.y - origin.y);
+        };
+        return d(a) < d(b);
+    });
+    for (size_t k = 0; k < points.size(); ++k) {
+        request.delay.min = static_cast<int32_t>(k);
+        request.delay.max = static_cast<int32_t>(k);
+        world->DoExplosion(&request, points[k].x, points[k].y);
+    }
+}
+
+} // namespace
+
+void CSolidCell::Update(int32_t /*frame*/, bool full, IGridWorld* world, GridChunkMap* /*chunk_map*/)
+{
+    mWorld = world;
+    ICellBodyHooks* hooks = world->GetBodyHooks();
+    ICellBodyHooks::SolidBodyInfo info;
+    const bool has_body = hooks && hooks->GetSolidBodyInfo(mAnchor.body, info);
+    if (mOnFire) {
+        if (has_body) {
+            hooks->MarkBodyBurning(mAnchor.body);
+        }
+        Burn(world, mX, mY);
+        world->MarkDirty(mX, mY, 1);
+        ++mBurnCounter;
+        if (mBurnCounter % 8 == 0) {
+            SetColor(Charred(GetColor()));
+        }
+        if (PlatformFrame() % 32 == 0) {
+            if (mCellData && mCellData->fire_hp != -1 && mBurnCounter > mCellData->fire_hp) {
+                if (!mKeepWhenBurnt) {
+                    world->FreeCell(this);
+                }
+                return;
+            }
+            const ConfigExplosion* e = mCellData ? mCellData->explosion : nullptr;
+            if (world->GetExplosionCount() <= 0 && e && mBurnCounter > e->cell_explosion_damage_required && has_body) {
+                ExplodeBurningBody(*this, world, hooks, *e, info);
+                return;
+            }
+        }
+    }
+    if (has_body && !info.reactions_enabled) {
+        return;
+    }
+    if (full) {
+        CheckReactions(world, mX, mY);
+    } else if (mCellData && mCellData->fast_reaction_probability > 0) {
+        CheckFastReactions(world, mX, mY);
+    }
+}
+
+} // namespace grid

@@ -1,0 +1,73 @@
+// Small services of the grid world for other code: rectangles of material, loaded-chunk tests and the
+// world tree's marks.
+#include "grid/cells/cell_factory.h"
+#include "grid/files/world_tree.h"
+#include "grid/grid_test_world.h"
+#include "grid/world/grid_world.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CellFactory& Materials()
+{
+    static CellFactory* factory = [] {
+        auto* f = new CellFactory();
+        f->LoadMaterials(RepoMaterialsFile());
+        return f;
+    }();
+    return *factory;
+}
+
+int32_t CountCells(grid::GridWorld& world)
+{
+    int32_t n = 0;
+    GridChunk* chunk = world.GetChunkMap()->FindChunk(0, 0);
+    for (int32_t i = 0; i < chunk->GetSize(); ++i) {
+        n += chunk->GetData()[i] ? 1 : 0;
+    }
+    return n;
+}
+
+TEST(GridWorldServices, FillRectMakesLooseCellsAndNothingForSolidsOrEmptySizes)
+{
+    grid::GridWorld world(nullptr, false, 512, 512, nullptr, &Materials());
+    world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+    world.FillRect(10, 10, 5, 3, Materials().GetType("wood"), true);
+    world.FillRect(10, 10, 0, 3, Materials().GetType("water"), true);
+    world.FillRect(10, 10, 5, 0, Materials().GetType("water"), true);
+    EXPECT_EQ(CountCells(world), 0);
+    world.FillRect(10, 10, 5, 3, Materials().GetType("water"), true);
+    EXPECT_EQ(CountCells(world), 15);
+    EXPECT_EQ(world.GetChunkMap()->GetCell(14, 12)->GetMaterial(), Materials().GetType("water"));
+}
+
+TEST(GridWorldServices, ChunkLoadedOnlyInsideTheBoundsWhereAChunkIsStored)
+{
+    grid::GridWorld world(nullptr, false, 512, 512, nullptr, &Materials());
+    world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+    world.GetChunkMap()->SetChunk(ChunkCoord(2, 0), new GridChunk(512, 512));
+    EXPECT_TRUE(world.IsChunkLoadedAt(5, 5));
+    EXPECT_TRUE(world.IsChunkLoadedAt(1030, 5));
+    EXPECT_FALSE(world.IsChunkLoadedAt(600, 5)) << "inside the bounds, no chunk there";
+    EXPECT_FALSE(world.IsChunkLoadedAt(-1, 5)) << "just beyond the bounds";
+    EXPECT_FALSE(world.IsChunkLoadedAt(5, 1600));
+    EXPECT_EQ(world.GetActiveAreaCount(), 0);
+}
+
+TEST(WorldTreeMarks, AChunkMarkedTwiceIsQueuedOnceAndSlotsCanBeForgotten)
+{
+    grid::WorldTree tree;
+    grid::WorldTreeChunk512* record = tree.CreateChunk(1 * 256 + 2);
+    tree.MarkChunkAt(2 * 512 + 7, 512 + 9);
+    tree.MarkChunkAt(2 * 512 + 100, 512 + 300);
+    tree.MarkChunkAt(5000, 5000); // no record there
+    ASSERT_EQ(tree.GetMarked().size(), 1u);
+    EXPECT_EQ(tree.GetMarked()[0], &record->bytes[1]);
+    EXPECT_EQ(record->bytes[1], 1);
+    tree.ClearSlots();
+    EXPECT_EQ(tree.GetChunk(1 * 256 + 2), nullptr);
+    EXPECT_EQ(tree.GetCount(), 1) << "the count stays";
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+// What bodies made of cells do in the world: a crate that lands and is cut, glass-like shattering,
+// joints and their breaking forces, impact explosions, and the update of burning solid cells.
+#include "grid/cells/cell.h"
+#include "grid/cells/cell_data.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/cells/config_explosion.h"
+#include "grid/core/image_map.h"
+#include "grid/grid_test_world.h"
+#include "grid/world/grid_world.h"
+#include "physics/box2d_converts.h"
+#include "physics/cell_body_world.h"
+#include "physics/physics_bridge.h"
+#include "support/log_capture.h"
+#include "utils/random/random.h"
+
+#include <box2d/b2_revolute_joint.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using grid::CellBodyWorld;
+using grid::CSolidCell;
+using grid::PhysicsBridge;
+
+CellFactory& Materials()
+{
+    static CellFactory* factory = [] {
+        auto* f = new CellFactory();
+        f->LoadMaterials(RepoMaterialsFile());
+        return f;
+    }();
+    return *factory;
+}
+
+// A grid world that keeps the explosions it is asked for.
+class RecordingWorld : public grid::GridWorld
+{
+public:
+    RecordingWorld() : grid::GridWorld(nullptr, false, 512, 512, nullptr, &Materials()) {}
+    void DoExplosion(const ConfigExplosion* settings, float x, float y) override
+    {
+        explosions.push_back({settings->explosion_radius, settings->never_cache, x, y});
+    }
+    struct Explosion
+    {
+        float radius;
+        bool never_cache;
+        float x, y;
+    };
+    std::vector<Explosion> explosions;
+};
+
+class CellBodyBehaviourTest : public LogCapture
+{
+protected:
+    void SetUp() override
+    {
+        LogCapture::SetUp();
+        SetFastRandSeed(11);
+        world = std::make_unique<RecordingWorld>();
+        world->GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+        bodies = std::make_unique<CellBodyWorld>(*world);
+    }
+    void TearDown() override
+    {
+        bodies.reset();
+        world.reset();
+        LogCapture::TearDown();
+    }
+    int32_t Id(const std::string& name) { return Materials().GetType(name); }
+    void Fill(int32_t x0, int32_t y0, int32_t w, int32_t h, const std::string& name)
+    {
+        for (int32_t y = y0; y < y0 + h; ++y) {
+            for (int32_t x = x0; x < x0 + w; ++x) {
+                world->CreateCell(x, y, Id(name), true);
+            }
+        }
+    }
+    b2Body* Body(int32_t x, int32_t y, int32_t w, int32_t h, const std::string& name, bool replace = true)
+    {
+        grid::IntMap mask(w, h);
+        mask.Fill(1);
+        return bodies->CreatePhysicsBody(x, y, mask, Id(name), replace, nullptr);
+    }
+    void Frames(int32_t n)
+    {
+        for (int32_t i = 0; i < n; ++i) {
+            world->Update(1.0f / 60.0f);
+        }
+    }
+
+    std::unique_ptr<RecordingWorld> world;
+    std::unique_ptr<CellBodyWorld> bodies;
+};
+
+// [SECTION] The crate
+
+TEST_F(CellBodyBehaviourTest, TheCrateLandsAndSplitsWhenCut)
+{
+    const grid::IntMap picture = grid::GenerateMapFromImage(std::string(TOLVEK_DATA_DIR) + "/materials_gfx/crate.png");
+    ASSERT_EQ(picture.GetWidth(), 24);
+    grid::IntMap mask(24, 24);
+    kuvo::CArray2D<uint32_t> colors(24, 24);
+    for (int32_t i = 0; i < 24 * 24; ++i) {
+        mask.GetData()[i] = picture.GetData()[i] != 0 ? 1 : 0;
+        colors.GetData()[i] = picture.GetData()[i] != 0 ? static_cast<uint32_t>(picture.GetData()[i]) | 0xFF000000u : 0;
+    }
+    Fill(50, 300, 200, 12, "rock");
+    b2Body* crate = bodies->CreatePhysicsBody(140, 220, mask, Id("wood"), true, &colors);
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(GetPhysicsBridge(crate)->mCells.size(), 24u * 24u - 4u) << "the corners are not cells";
+    Frames(200);
+    EXPECT_LT(crate->GetLinearVelocity().Length(), 0.05f) << "at rest";
+    const int32_t bottom = static_cast<int32_t>(Box2DToWorld(crate->GetPosition()).y) + 24;
+    EXPECT_NEAR(bottom, 300, 4);
+
+    // A cut down the middle of the crate as it lies.
+    grid::IntMap cut(1, 40);
+    const int32_t cx = static_cast<int32_t>(Box2DToWorld(crate->GetPosition()).x) + 12;
+    bodies->DestroyPhysicsBlocks(cx, bottom - 32, cut);
+    ASSERT_EQ(bodies->GetBodies().size(), 2u);
+    Frames(120);
+    for (b2Body* half : bodies->GetBodies()) {
+        EXPECT_LT(Box2DToWorld(half->GetPosition()).y, 300.0f);
+        EXPECT_GT(GetPhysicsBridge(half)->mCells.size(), 200u);
+    }
+}
+
+// [SECTION] Shattering and impacts
+
+TEST_F(CellBodyBehaviourTest, AGlassLikeBodyLosesEveryCellToItsBreakMaterialWhenOneIsHit)
+{
+    b2Body* pane = Body(100, 100, 6, 4, "crystal");
+    bodies->WriteBackBodies();
+    CSolidCell* hit = GetPhysicsBridge(pane)->mCells.front();
+    world->RemoveCell(hit, hit->mX, hit->mY);
+    bodies->FreeSolids();
+    EXPECT_TRUE(bodies->GetBodies().empty());
+    int32_t sand = 0;
+    for (int32_t y = 100; y < 104; ++y) {
+        for (int32_t x = 100; x < 106; ++x) {
+            grid::ICell* cell = world->GetChunkMap()->GetCell(x, y);
+            sand += cell && cell->GetMaterial() == Id("sand") ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(sand, 24);
+}
+
+TEST_F(CellBodyBehaviourTest, AnImpactExplosionGoesOffWithACopyAndTheMaterialsRecordStaysAsLoaded)
+{
+    const ConfigExplosion& record = *Materials().GetCellData("blasting_crate")->explosion;
+    const float radius = record.explosion_radius;
+    const bool never_cache = record.never_cache;
+    Fill(100, 130, 30, 10, "sand");
+    for (int32_t y = 130; y < 140; ++y) {
+        for (int32_t x = 100; x < 130; ++x) {
+            auto* sand = static_cast<grid::CLiquidCell*>(world->GetChunkMap()->GetCell(x, y));
+            sand->mState = grid::kLiquidResting;
+            sand->mSettleCounter = 20;
+        }
+    }
+    b2Body* crate = Body(105, 120, 20, 20, "blasting_crate", false);
+    crate->SetLinearVelocity(b2Vec2(0.0f, 100.0f));
+    bodies->WriteBackBodies();
+    ASSERT_FALSE(world->explosions.empty());
+    EXPECT_FLOAT_EQ(world->explosions.front().radius, record.cell_explosion_radius_max);
+    EXPECT_FALSE(world->explosions.front().never_cache);
+    EXPECT_FLOAT_EQ(record.explosion_radius, radius);
+    EXPECT_EQ(record.never_cache, never_cache);
+}
+
+// [SECTION] Joints
+
+TEST_F(CellBodyBehaviourTest, JointBreakForcesFollowTheKindAndTheBodiesMasses)
+{
+    bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
+    b2Body* a = Body(100, 100, 1, 1, "wood");
+    b2Body* b = Body(101, 100, 1, 1, "wood");
+    const float m = a->GetMass() + b->GetMass();
+    CSolidCell* ca = GetPhysicsBridge(a)->mCells.front();
+    CSolidCell* cb = GetPhysicsBridge(b)->mCells.front();
+    ASSERT_NE(bodies->CreateJointBetween(ca, a, cb, b, 1, true), nullptr);
+    ASSERT_NE(bodies->CreateJointBetween(ca, a, cb, b, 11111, true), nullptr);
+    ASSERT_NE(bodies->CreateJointBetween(ca, a, cb, b, 8, true), nullptr);
+    EXPECT_EQ(bodies->CreateJointBetween(ca, a, cb, b, 3, true), nullptr);
+    EXPECT_NE(TakeLog().find("doesn't have implementation for type: 3"), std::string::npos);
+    const std::vector<grid::JointRecord>& joints = bodies->GetJoints();
+    ASSERT_EQ(joints.size(), 3u);
+    EXPECT_FLOAT_EQ(joints[0].max_allowed_force, m * 160.0f);
+    EXPECT_FLOAT_EQ(joints[1].max_allowed_force, 200.0f) << "light bodies break at the minimum";
+    EXPECT_FALSE(joints[2].is_breakable);
+    EXPECT_EQ(joints[2].max_allowed_force, 0.0f);
+
+    b2RevoluteJointDef def;
+    def.Initialize(a, b, a->GetPosition());
+    bodies->AddJoint(bodies->GetPhysicsWorld().CreateJoint(def));
+    EXPECT_TRUE(bodies->GetJoints().back().is_breakable);
+    EXPECT_FLOAT_EQ(bodies->GetJoints().back().max_allowed_force, m * 160.0f);
+    EXPECT_EQ(bodies->CreateJointAtPoint(a, b, 300.0f, 300.0f, 1, true), nullptr);
+
+    EXPECT_TRUE(bodies->ReleaseBody(a));
+    EXPECT_TRUE(bodies->GetJoints().empty()) << "a released body takes its joints";
+}
+
+TEST_F(CellBodyBehaviourTest, ASplitRemakesJointsOnThePieceOfTheirAnchorUnlessTheAnchorWasDestroyed)
+{
+    bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
+    b2Body* bar = Body(100, 100, 9, 1, "wood");
+    b2Body* post = Body(100, 101, 1, 1, "wood");
+    bodies->WriteBackBodies();
+    std::vector<CSolidCell*> cells = GetPhysicsBridge(bar)->mCells;
+    std::sort(cells.begin(), cells.end(), [](CSolidCell* l, CSolidCell* r) { return l->mAnchor.imageX < r->mAnchor.imageX; });
+    CSolidCell* post_cell = GetPhysicsBridge(post)->mCells.front();
+    bodies->CreateJointBetween(cells[8], bar, post_cell, post, 1, false);
+    bodies->CreateJointBetween(cells[4], bar, post_cell, post, 1, false);
+    world->RemoveCell(cells[4], cells[4]->mX, cells[4]->mY);
+    bodies->FreeSolids();
+    ASSERT_EQ(bodies->GetBodies().size(), 3u);
+    ASSERT_EQ(bodies->GetJoints().size(), 1u);
+    EXPECT_EQ(bodies->GetJoints()[0].cellA, cells[8]);
+    EXPECT_EQ(bodies->GetJoints()[0].bodyA, cells[8]->GetBody());
+    EXPECT_NE(cells[8]->GetBody(), bar) << "the right half is the new body";
+}
+
+// [SECTION] Burning solid cells
+
+TEST_F(CellBodyBehaviourTest, BurningCellsCharAndBurnOutUnlessKept)
+{
+    b2Body* plank = Body(100, 100, 3, 1, "wood");
+    bodies->WriteBackBodies();
+    std::vector<CSolidCell*> cells = GetPhysicsBridge(plank)->mCells;
+    const int32_t fire_hp = Materials().GetCellData("wood")->fire_hp;
+    for (CSolidCell* cell : cells) {
+        cell->mOnFire = true;
+    }
+    cells[0]->mColor = 0x00100200u;
+    cells[0]->mBurnCounter = 7;
+    cells[0]->Update(0, false, world.get(), world->GetChunkMap());
+    EXPECT_EQ(cells[0]->mColor, 0xFF0F0100u) << "charred: channels down by one, never below 0, opaque";
+    EXPECT_TRUE(GetPhysicsBridge(plank)->mBurning.load());
+
+    cells[1]->mBurnCounter = static_cast<uint16_t>(fire_hp);
+    cells[2]->mBurnCounter = static_cast<uint16_t>(fire_hp);
+    cells[2]->mKeepWhenBurnt = true;
+    cells[1]->Update(0, false, world.get(), world->GetChunkMap());
+    cells[2]->Update(0, false, world.get(), world->GetChunkMap());
+    ASSERT_EQ(world->mFreeSolids.count(plank), 1u);
+    EXPECT_EQ(world->mFreeSolids[plank], std::vector<CSolidCell*>{cells[1]});
+}
+
+} // namespace
