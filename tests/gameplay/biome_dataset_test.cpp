@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 
@@ -103,6 +104,17 @@ TEST_F(BiomeDataSet, EveryBiomeLoadsWithItsMapAndMaterials)
     EXPECT_EQ(caverns->mBiomeMaterials->mBitmapNoise, caverns->mBitmapNoise);
     EXPECT_EQ(hills->mBiomeMaterials->mMaterials.size(), 3u);
     EXPECT_EQ(terrain->GetBiomeAtTile(0, 0), map.Get(4, 2));
+    // The caverns' layout carries spawn pixels of the wang script table.
+    const auto x0 = static_cast<int32_t>(kCavernsTile.x * kBiomeTileSize - terrain->GetWangOffsetX());
+    const auto y0 = static_cast<int32_t>(kCavernsTile.y * kBiomeTileSize - terrain->GetWangOffsetY());
+    std::vector<BiomeSpawnRecord> spawns;
+    terrain->GetSpawnRecords(x0, y0, x0 + kBiomeTileSize, y0 + kBiomeTileSize, spawns);
+    ASSERT_FALSE(spawns.empty());
+    for (const BiomeSpawnRecord& spawn : spawns) {
+        EXPECT_GE(spawn.function, 0);
+        EXPECT_EQ(spawn.biome, caverns);
+        EXPECT_EQ(std::count(spawns.begin(), spawns.end(), spawn), 1);
+    }
     for (const IntPair tile : {kHillsTile, kCavernsTile, kRuinsTile}) {
         int32_t solid = 0;
         HashTile(*terrain, tile, &solid);

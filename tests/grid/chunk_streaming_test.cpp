@@ -44,6 +44,24 @@ public:
     std::vector<grid::IntRect> loaded;
 };
 
+// Flat rock that hands each generated chunk one spawn record and counts the chunks it is told about.
+class SpawningTerrain : public FlatProceduralTerrain
+{
+public:
+    using FlatProceduralTerrain::FlatProceduralTerrain;
+    void GetSpawnRecords(int32_t x0, int32_t y0, int32_t, int32_t, std::vector<BiomeSpawnRecord>& out) const override
+    {
+        out.push_back({x0 + 1, y0 + 2, 1, 1, 0, 3, false, nullptr});
+    }
+    void OnChunkGenerated(grid::GridWorld*, int32_t x, int32_t y, int32_t, int32_t,
+                          const std::vector<BiomeSpawnRecord>& records) override
+    {
+        generated.push_back({x, y, static_cast<int32_t>(records.size()), 0});
+    }
+
+    std::vector<grid::IntRect> generated; // x, y and the number of records
+};
+
 // A world over flat rock from y = 300 down, with its save root in a fresh temporary folder.
 class ChunkStreamingTest : public LogCapture
 {
@@ -136,7 +154,7 @@ protected:
 
     static CellFactory* sFactory;
     RecordingHooks hooks;
-    FlatProceduralTerrain terrain{sFactory->GetCellData(sFactory->GetType("rock")), 300};
+    SpawningTerrain terrain{sFactory->GetCellData(sFactory->GetType("rock")), 300};
     JobQueue chunk_jobs{3, 256};
     GridWorld world{nullptr, false, 64, 64, &terrain, sFactory, {nullptr, &chunk_jobs}};
     std::filesystem::path mFolder;
@@ -196,9 +214,14 @@ TEST_F(ChunkStreamingTest, SavedChunkLoadsBackWithIdenticalCellsAndFile)
     EXPECT_EQ(hooks.saved[0].x, 0);
     EXPECT_EQ(hooks.saved[0].w, 512);
 
+    // Generated once: the terrain heard of it with its spawn record.
+    ASSERT_EQ(terrain.generated.size(), 1u);
+    EXPECT_EQ(terrain.generated[0].w, 1);
+
     Load(0, 0);
     EXPECT_EQ(Looks(0, 0), before);
     EXPECT_EQ(hooks.loaded.size(), 1u);
+    EXPECT_EQ(terrain.generated.size(), 1u); // a chunk from its file runs no script and spawns nothing
     ASSERT_EQ(world.GetFinishedChunks().size(), 1u);
 
     world.GetThreadImpl()->IMPL_SaveWorldChunk(&world, 0, 0, false);

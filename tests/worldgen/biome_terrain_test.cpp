@@ -144,3 +144,65 @@ TEST_F(BiomeTerrainTest, WangAreasOfFourMapRowsSkipThePathCheck)
     EXPECT_GT(marked(0, WangColumnOfTile(1)), 0);
     EXPECT_EQ(marked(WangColumnOfTile(2), WangColumnOfTile(3)), 0);
 }
+
+TEST(BiomeSpawnRecords, RecordsDifferingOnlyInTheirFlagAreBothKept)
+{
+    std::vector<BiomeSpawnRecord> records;
+    const BiomeSpawnRecord a{10, 20, 1, 1, 0, 2, false, nullptr};
+    BiomeSpawnRecord b = a;
+    b.flag = 1;
+    AddSpawnRecord(records, a);
+    AddSpawnRecord(records, b);
+    AddSpawnRecord(records, a);
+    EXPECT_EQ(records.size(), 2u);
+}
+
+TEST_F(BiomeTerrainTest, GeneratedChunksQueueInitAndTheirSpawnsUnlessTheSafetySearchFails)
+{
+    const std::string script = Write("s.lua", "function init(x, y, w, h)\nend\n");
+    const std::string a = Biome("a.xml", "name=\"a\" lua_script=\"" + script + "\"");
+    const std::string bare = Biome("b.xml", "name=\"bare\"");
+    const std::string list = Write("list.xml", "<L biome_offset_y=\"0\"><Biome biome_filename=\"" + a +
+                                                   "\" color=\"ffff0000\"/><Biome biome_filename=\"" + bare +
+                                                   "\" color=\"ff00ff00\"/></L>");
+    // Tiles: a, bare, none; world x 0 lies in the middle tile.
+    {
+        BiomeTerrain terrain(3);
+        terrain.Init(&mCells, list, Map(3, 1, {kRed, kGreen, 0xFF123456u}), nullptr);
+        ::Biome* biome_a = terrain.GetBiomes()[0];
+        ::Biome* biome_bare = terrain.GetBiomes()[1];
+        std::vector<BiomeSpawnRecord> records{{5, 6, 1, 2, 1, 0, false, biome_a},
+                                              {7, 8, 0, 0, 0, 0, true, biome_a},
+                                              {9, 9, 0, 0, 0, 0, false, biome_bare}};
+        TakeLog();
+        // The chunk of tile a (x -768 .. -257): init, then the first record; the safety search fails.
+        terrain.OnChunkGenerated(nullptr, -768, 0, 512, 512, records);
+        BiomeSpawnScripts& scripts = GetBiomeSpawnScripts();
+        EXPECT_EQ(scripts.GetPendingCount(), 2);
+        scripts.RunPendingSpawnCalls();
+        const auto& calls = *scripts.GetRecordedCalls();
+        ASSERT_EQ(calls.size(), 2u);
+        // The record was queued last and runs first: sizes times 10, its flag.
+        EXPECT_EQ(calls[0], (RecordedSpawnCall{script, "init", 5, 6, 10, 20, true}));
+        EXPECT_EQ(calls[1], (RecordedSpawnCall{script, "init", -768, 0, 512, 512, false}));
+        EXPECT_NE(TakeLog().find("Warning - biome: bare - doesn't have lua file..."), std::string::npos);
+
+        // A search that finds a place spawns there.
+        terrain.SetSpawnLocationFinder([](grid::GridWorld*, IntPair, IntPair& out) {
+            out = {70, 80};
+            return true;
+        });
+        terrain.OnChunkGenerated(nullptr, -768, 0, 512, 512, {records[1]});
+        scripts.RunPendingSpawnCalls();
+        ASSERT_EQ(calls.size(), 4u); // the record's call runs before the chunk's init
+        EXPECT_EQ(calls[2], (RecordedSpawnCall{script, "init", 70, 80, 0, 0, false}));
+
+        // The tile without a biome.
+        terrain.OnChunkGenerated(nullptr, 256, 0, 512, 512, {});
+        EXPECT_NE(TakeLog().find("Biome - couldn't find a biome at: 512, 256"), std::string::npos);
+        terrain.OnChunkGenerated(nullptr, -768, 0, 512, 512, {});
+        EXPECT_EQ(scripts.GetPendingCount(), 1);
+    }
+    // The world ended: its queued calls are gone.
+    EXPECT_EQ(GetBiomeSpawnScripts().GetPendingCount(), 0);
+}

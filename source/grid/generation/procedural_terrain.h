@@ -11,7 +11,23 @@
 
 namespace grid {
 class CellData;
+class GridWorld;
 }
+
+// A place where a biome's script spawns something when its chunk is generated.
+struct BiomeSpawnRecord
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t w = 0; // the two sizes are passed to the script times 10
+    int32_t h = 0;
+    uint8_t flag = 0;
+    int32_t function = -1; // the spawn function's index in the biome's script
+    bool safety_check = false;
+    Biome* biome = nullptr;
+
+    bool operator==(const BiomeSpawnRecord&) const = default;
+};
 
 class ProceduralTerrain
 {
@@ -20,6 +36,19 @@ public:
 
     // The generated material at a world cell; null for air.
     virtual grid::CellData* GetMaterialAt(int32_t x, int32_t y) = 0;
+
+    // [SECTION] Generated chunks
+    // The spawn records of the rectangle (ends exclusive), each distinct record once; none by default.
+    virtual void GetSpawnRecords(int32_t /*x0*/, int32_t /*y0*/, int32_t /*x1*/, int32_t /*y1*/,
+                                 std::vector<BiomeSpawnRecord>& /*out*/) const
+    {
+    }
+    // Runs on the main thread when a generated (not loaded) chunk is finished: the biome scripts of
+    // the chunk and its spawn records. Nothing by default.
+    virtual void OnChunkGenerated(grid::GridWorld* /*world*/, int32_t /*x*/, int32_t /*y*/, int32_t /*w*/,
+                                  int32_t /*h*/, const std::vector<BiomeSpawnRecord>& /*records*/)
+    {
+    }
 
     // The world seed; the edge decoration of generated chunks is seeded from it.
     void SetWorldSeed(uint32_t seed) { mWorldSeed = seed; }

@@ -127,6 +127,7 @@ void GenerateChunk(WorldChunkJob& job)
         return;
     }
     GenerateChunkCells(job);
+    job.terrain->GetSpawnRecords(job.x, job.y, job.x + job.width, job.y + job.height, job.spawn_points);
     const double start = ChunkJobClock();
     DecorateChunkInterior(*job.chunk, job.x, job.y, *job.world->GetCellFactory(), job.terrain->GetWorldSeed());
     job.edge_pass_time = ChunkJobClock() - start;
@@ -314,6 +315,9 @@ void GridWorldThreadImpl::IMPL_FinishChunk(GridChunkMap* map, WorldChunkJob* job
     if (!job->loaded_from_file) {
         DecorateChunkBorder(*map, job->x, job->y, *job->world->GetCellFactory(),
                             job->terrain ? job->terrain->GetWorldSeed() : 0);
+        if (job->terrain) {
+            job->terrain->OnChunkGenerated(job->world, job->x, job->y, job->width, job->height, job->spawn_points);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "grid/files/chunk_body_record.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/core/igrid_world.h"
+#include "grid/generation/procedural_terrain.h"
 #include "utils/safearray/array2d.h"
 
 #include <atomic>
@@ -113,6 +114,7 @@ struct WorldChunkJob
     std::vector<ChunkVegetationPlacement> ceiling_plants; // empty slots hold null components
     std::vector<ChunkBodyRecord> bodies; // read with the chunk; made into bodies on finishing
     std::vector<const BiomeProp*> props;
+    std::vector<BiomeSpawnRecord> spawn_points; // of a generated chunk, from the terrain
     std::atomic<int32_t> done{0}; // stored as 1 after every other write of the job
 
     // Set by the requester on the main thread; the worker reads them.

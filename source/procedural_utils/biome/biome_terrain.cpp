@@ -224,7 +224,10 @@ BiomeTerrain::BiomeTerrain(uint32_t world_seed) : mSeed(world_seed)
     SetWangTileSeed(static_cast<double>(world_seed));
 }
 
-BiomeTerrain::~BiomeTerrain() = default;
+BiomeTerrain::~BiomeTerrain()
+{
+    GetBiomeSpawnScripts().ClearPendingSpawnCalls();
+}
 
 void BiomeTerrain::Init(CellFactory* cells, const std::string& biome_list_file, const std::string& biome_map_file,
                         JobQueue* jobs)
@@ -636,6 +639,81 @@ float BiomeTerrain::GetGradientValue(double x, double y, const Biome* biome) con
         return 1.0f;
     }
     return static_cast<float>((y - low) / (high - low));
+}
+
+// [SECTION] Spawns of generated chunks
+
+void AddSpawnRecord(std::vector<BiomeSpawnRecord>& records, const BiomeSpawnRecord& record)
+{
+    if (std::find(records.begin(), records.end(), record) == records.end()) {
+        records.push_back(record);
+    }
+}
+
+void BiomeTerrain::GetSpawnRecords(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                                   std::vector<BiomeSpawnRecord>& out) const
+{
+    for (int32_t y = y0; y < y1; y += kWangPixelSize) {
+        for (int32_t x = x0; x < x1; x += kWangPixelSize) {
+            Biome* biome = GetBiomeAtTile(x, y);
+            if (biome == nullptr || biome != GetBiomeAt(x, y) || biome->mBitmapNoise == nullptr) {
+                continue;
+            }
+            const BitmapNoise& map = *biome->mBitmapNoise;
+            if (biome->type == BIOME_TYPE::BIOME_WANG_TILE) {
+                const FloatPoint p = WorldNoiseWarp(x, y, 0.0f, mWangOffsetX, mWangOffsetY);
+                const auto px = static_cast<int32_t>(std::floor(p.x));
+                const auto py = static_cast<int32_t>(std::floor(p.y));
+                const int32_t index = map.mScripts.GetWrapped(px, py) - 1;
+                const int32_t sx = px * kWangPixelSize - static_cast<int32_t>(mWangOffsetX) - 5;
+                const int32_t sy = py * kWangPixelSize - static_cast<int32_t>(mWangOffsetY) - 5;
+                if (index >= 0 && sx >= x0 && sx < x1 && sy >= y0 && sy < y1) {
+                    AddSpawnRecord(out, {sx, sy, 1, 1, map.GetMarkerAt(px, py), index, false, biome});
+                }
+            } else if (biome->type == BIOME_TYPE::BIOME_PROCEDURAL) {
+                const FloatPoint p = GetSamplePosition(map, x, y);
+                const int32_t index = map.mScripts.GetWrapped(static_cast<int32_t>(std::floor(p.x)),
+                                                              static_cast<int32_t>(std::floor(p.y))) -
+                                      1;
+                if (index >= 0) {
+                    AddSpawnRecord(out, {x, y, 0, 0, 0, index, true, biome});
+                }
+            }
+        }
+    }
+}
+
+void BiomeTerrain::OnChunkGenerated(grid::GridWorld* world, int32_t x, int32_t y, int32_t w, int32_t h,
+                                    const std::vector<BiomeSpawnRecord>& records)
+{
+    BiomeSpawnScripts& scripts = GetBiomeSpawnScripts();
+    const int32_t cx = x + w / 2;
+    const int32_t cy = y + h / 2;
+    const Biome* centre = GetBiomeAt(cx, cy);
+    if (centre == nullptr) {
+        logger_error << "Biome - couldn't find a biome at: " << cx << ", " << cy << "\n";
+    } else if (auto* manager = scripts.GetOrCreateGameLuaManager(centre->lua_script)) {
+        const int32_t init = manager->FindOrRegisterFunction("init");
+        if (init >= 0) {
+            scripts.QueueSpawnFunctionCall(centre->lua_script, init, x, y, w, h, false);
+        }
+    }
+    for (const BiomeSpawnRecord& record : records) {
+        if (record.biome == nullptr) {
+            continue;
+        }
+        if (record.biome->lua_script.empty()) {
+            logger << "Warning - biome: " << record.biome->name << " - doesn't have lua file...\n";
+            continue;
+        }
+        IntPair position{record.x, record.y};
+        if (record.safety_check &&
+            !(mSpawnLocationFinder && mSpawnLocationFinder(world, {record.x, record.y}, position))) {
+            continue;
+        }
+        scripts.QueueSpawnFunctionCall(record.biome->lua_script, record.function, position.x, position.y,
+                                       record.w * 10, record.h * 10, record.flag != 0);
+    }
 }
 
 } // namespace worldgen

@@ -15,6 +15,7 @@
 #include "procedural_utils/wang/wang_tiles.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,12 +77,20 @@ float WangEdgeValue(double x, double y, float t);
 // Where a map samples a world position: its sampling offset mixed in, 10 world pixels per map pixel.
 FloatPoint GetSamplePosition(const BitmapNoise& map, double x, double y);
 
+// Appends the record unless an equal one (every field) is listed already.
+void AddSpawnRecord(std::vector<BiomeSpawnRecord>& records, const BiomeSpawnRecord& record);
+
+// Finds a standing place near a position in the world for a spawn that asks for a safety check; false
+// when there is none. Installed by the layer that can search the world's cells.
+using SpawnLocationFinder = std::function<bool(grid::GridWorld* world, IntPair position, IntPair& out)>;
+
 class BiomeTerrain : public ProceduralTerrain
 {
 public:
     // Draws the gradient-noise offset and a provisional wang offset from the seed (0 is read as 1),
     // and makes the seed the wang tile seed.
     explicit BiomeTerrain(uint32_t world_seed);
+    // The world ends: spawn calls still queued for it are dropped.
     ~BiomeTerrain() override;
 
     // Builds the world: the biome list file, the biome map image (empty: the list's own), and the wang
@@ -91,6 +100,16 @@ public:
               JobQueue* jobs);
 
     grid::CellData* GetMaterialAt(int32_t x, int32_t y) override;
+    // Every 10 cells: the spawn pixels of wang maps (at their pixel, no safety check) and the spawn
+    // markers of procedural maps (at the position, with a safety check).
+    void GetSpawnRecords(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                         std::vector<BiomeSpawnRecord>& out) const override;
+    // Queues the "init" function of the biome at the chunk's centre with the chunk's rectangle, then
+    // one call per spawn record (a record whose safety search fails is skipped; without a finder
+    // every search fails).
+    void OnChunkGenerated(grid::GridWorld* world, int32_t x, int32_t y, int32_t w, int32_t h,
+                          const std::vector<BiomeSpawnRecord>& records) override;
+    void SetSpawnLocationFinder(SpawnLocationFinder finder) { mSpawnLocationFinder = std::move(finder); }
     // The material to place at a world position; null for none.
     grid::CellData* GetCellDataAt(double x, double y) const;
     // The generation value of a procedural biome.
@@ -136,6 +155,7 @@ private:
     std::vector<uint32_t> mMaterialWangColors;
     std::unique_ptr<BiomeFileReader> mReader;
     std::vector<AreaReport> mAreaReports;
+    SpawnLocationFinder mSpawnLocationFinder;
 };
 
 } // namespace worldgen
