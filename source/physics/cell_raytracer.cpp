@@ -2,6 +2,7 @@
 
 #include "grid/cells/cell.h"
 #include "grid/core/grid_chunk_map.h"
+#include "utils/random/random.h"
 
 #include <algorithm>
 #include <cmath>
@@ -166,6 +167,40 @@ grid::ICell* CellRaytracer::FindFirstCellInBox(const Vec2f& a, const Vec2f& b, i
     return nullptr;
 }
 
+bool CellRaytracer::ScanBox(const Vec2f& a, const Vec2f& b, int32_t direction, Vec2i& out, bool want_ground)
+{
+    AddDebugBox(a, b, 0.0f, 1.0f, 1.0f);
+    const int32_t left = static_cast<int32_t>(std::min(a.x, b.x));
+    const int32_t right = static_cast<int32_t>(std::max(a.x, b.x));
+    const int32_t top = static_cast<int32_t>(std::min(a.y, b.y));
+    const int32_t bottom = static_cast<int32_t>(std::max(a.y, b.y));
+    const int32_t first = direction >= 1 ? top : bottom;
+    const int32_t last = direction >= 1 ? bottom : top;
+    const int32_t dy = direction >= 1 ? 1 : -1;
+    for (int32_t y = first; y != last + dy; y += dy) {
+        for (int32_t x = left; x <= right; ++x) {
+            grid::ICell* cell = mChunkMap->GetCell(x, y);
+            const bool ground = cell != nullptr && cell->GetPlatformType() == 1;
+            const bool free = cell == nullptr || cell->GetPlatformType() == 0;
+            if (want_ground ? ground : free) {
+                out = {x, y};
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool CellRaytracer::FindFreeCellInBox(const Vec2f& a, const Vec2f& b, int32_t direction, Vec2i& out)
+{
+    return ScanBox(a, b, direction, out, false);
+}
+
+bool CellRaytracer::FindPlatformCellInBox(const Vec2f& a, const Vec2f& b, int32_t direction, Vec2i& out)
+{
+    return ScanBox(a, b, direction, out, true);
+}
+
 grid::ICell* CellRaytracer::FindFirstCellInBoxHorizontally(const Vec2f& a, const Vec2f& b, int32_t direction,
                                                            Vec2i& out)
 {
@@ -211,4 +246,50 @@ grid::ICell* CellRaytracer::FindFirstCellInRect(const Vec2f& a, const Vec2f& b, 
 grid::ICell* CellRaytracer::FindPlatformSolidCellInBox(const Vec2f& a, const Vec2f& b, Vec2i& out)
 {
     return FindFirstCellInRect(a, b, out);
+}
+
+bool FindSpawnLocation(CellRaytracer& tracer, kuvo::math::CVector2<int> position, kuvo::math::CVector2<int>& out,
+                       int32_t tries, int32_t size, bool random_first_try, double seed)
+{
+    using Vec2f = CellRaytracer::Vec2f;
+    using Vec2i = CellRaytracer::Vec2i;
+    GridChunkMap* map = tracer.GetChunkMap();
+    const int32_t top = position.y - size;
+    const int32_t bottom = position.y + size;
+    kuvo::RandomGenerator generator;
+    generator.SetSeed(seed);
+    for (int32_t i = 0; i < tries; ++i) {
+        Vec2i at = position;
+        if (i > 0 || random_first_try) {
+            at.x = position.x - size + static_cast<int32_t>(generator.Next() * (2 * size + 1));
+            at.y = position.y - size + static_cast<int32_t>(generator.Next() * (2 * size + 1));
+        }
+        if (!map->HasChunk(at.x, at.y)) {
+            continue;
+        }
+        grid::ICell* cell = map->GetCell(at.x, at.y);
+        const auto x = static_cast<float>(at.x);
+        Vec2i place;
+        bool found = false;
+        if (cell != nullptr && cell->GetPlatformType() == 1) {
+            found = tracer.FindFreeCellInBox({x, static_cast<float>(std::max(at.y - 256, top))},
+                                             {x, static_cast<float>(at.y)}, 0, place);
+        } else if (tracer.FindPlatformCellInBox({x, static_cast<float>(at.y)},
+                                                {x, static_cast<float>(std::min(at.y + 256, bottom))}, 1, place)) {
+            found = true;
+            place.y -= 1; // stand on the ground, not in it
+        }
+        if (!found || !map->HasChunk(place.x, place.y)) {
+            continue;
+        }
+        Vec2i blocked;
+        if (tracer.FindPlatformCellInBox(Vec2f(static_cast<float>(place.x - 5), static_cast<float>(place.y - 10)),
+                                         Vec2f(static_cast<float>(place.x + 5), static_cast<float>(place.y - 4)), 1,
+                                         blocked)) {
+            continue;
+        }
+        out = place;
+        return true;
+    }
+    return false;
 }

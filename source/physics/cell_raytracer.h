@@ -63,6 +63,11 @@ public:
     grid::ICell* FindFirstCellInRect(const Vec2f& a, const Vec2f& b, Vec2i& out);
     // The box of a walking character: the same scan as FindFirstCellInRect.
     grid::ICell* FindPlatformSolidCellInBox(const Vec2f& a, const Vec2f& b, Vec2i& out);
+    // The first position of the box whose cell is missing or not ground (platform type 0), rows from
+    // the top (direction >= 1) or the bottom, each row left to right; false when there is none.
+    bool FindFreeCellInBox(const Vec2f& a, const Vec2f& b, int32_t direction, Vec2i& out);
+    // Its twin: the first position whose cell is ground (platform type 1).
+    bool FindPlatformCellInBox(const Vec2f& a, const Vec2f& b, int32_t direction, Vec2i& out);
 
     void SetDebugDrawing(bool on) { mDebugDrawing = on; }
     bool GetDebugDrawing() const { return mDebugDrawing; }
@@ -71,6 +76,7 @@ public:
     GridChunkMap* GetChunkMap() const { return mChunkMap; }
 
 private:
+    bool ScanBox(const Vec2f& a, const Vec2f& b, int32_t direction, Vec2i& out, bool want_ground);
     void AddDebugBox(const Vec2f& a, const Vec2f& b, float r, float g, float bl);
     bool March(const Vec2f& a, const Vec2f& b, Vec2f& hit, Vec2i& hit_cell,
                const std::function<bool(const Vec2i&, grid::ICell*)>& stops);
@@ -80,3 +86,11 @@ private:
     std::mutex mDebugMutex;
     std::vector<DebugLine> mDebugLines;
 };
+
+// A standing place for a spawn near `position`: tries the position itself (unless random_first_try)
+// and then random points within `size` of it; from each try in a loaded chunk, looks up to 256 cells up
+// for free space above ground, or down for ground, and accepts a place in a loaded chunk whose box
+// (x - 5, y - 10) .. (x + 5, y - 4) above holds no ground. False after the last try.
+bool FindSpawnLocation(CellRaytracer& tracer, kuvo::math::CVector2<int> position,
+                       kuvo::math::CVector2<int>& out, int32_t tries, int32_t size, bool random_first_try,
+                       double seed);

@@ -190,3 +190,36 @@ TEST_F(CellQueries, ObstacleMarchPassesWaterAndStopsAtSandAndBodies)
     EXPECT_FALSE(IsCellPassable(world.GetChunkMap()->GetCell(6, 1)));
     EXPECT_TRUE(IsCellPassable(nullptr));
 }
+
+TEST_F(CellQueries, FreeAndGroundScansAndTheSpawnPlaceAboveGround)
+{
+    for (int y = 20; y <= 30; ++y) {
+        GroundRow(y);
+    }
+    Vec2i out;
+    EXPECT_TRUE(tracer.FindFreeCellInBox({5.0f, 18.0f}, {5.0f, 25.0f}, 1, out));
+    EXPECT_EQ(out.y, 18);
+    EXPECT_TRUE(tracer.FindFreeCellInBox({5.0f, 18.0f}, {5.0f, 25.0f}, 0, out));
+    EXPECT_EQ(out.y, 19);
+    EXPECT_FALSE(tracer.FindFreeCellInBox({5.0f, 21.0f}, {6.0f, 25.0f}, 0, out));
+    EXPECT_TRUE(tracer.FindPlatformCellInBox({5.0f, 10.0f}, {5.0f, 25.0f}, 1, out));
+    EXPECT_EQ(out.y, 20);
+
+    // From the air down onto the ground, and from inside the ground up to its surface.
+    const double seed = 12345678.90123;
+    EXPECT_TRUE(FindSpawnLocation(tracer, {10, 5}, out, 1, 32, false, seed));
+    EXPECT_EQ(out.x, 10);
+    EXPECT_EQ(out.y, 19);
+    EXPECT_TRUE(FindSpawnLocation(tracer, {12, 26}, out, 1, 32, false, seed));
+    EXPECT_EQ(out.x, 12);
+    EXPECT_EQ(out.y, 19);
+    // Ground just above the place: refused, and with one try the search fails.
+    for (int x = 5; x <= 16; ++x) {
+        Ground(x, 12);
+        Ground(x, 13);
+    }
+    EXPECT_FALSE(FindSpawnLocation(tracer, {10, 15}, out, 1, 32, false, seed));
+    // Further tries land on random points of the box; some stand free.
+    EXPECT_TRUE(FindSpawnLocation(tracer, {10, 15}, out, 20, 32, false, seed));
+    EXPECT_GT(out.x, 21); // clear of the ground above within five columns
+}
