@@ -152,7 +152,7 @@ constexpr bool IsStuckState(int32_t state)
     return state == kLiquidStuckRight || state == kLiquidStuckAbove || state == kLiquidStuckLeft;
 }
 
-class CLiquidCell : public ICellBurnable
+class CLiquidCell final : public ICellBurnable
 {
 public:
     CLiquidCell(IGridWorld* world, int32_t x, int32_t y, CellData* material, uint32_t color);
@@ -223,7 +223,7 @@ private:
     void Blocked(GridChunkMap* map, int32_t x, int32_t y);
 };
 
-class CGasCell : public ICellBurnable
+class CGasCell final : public ICellBurnable
 {
 public:
     CGasCell(IGridWorld* world, int32_t x, int32_t y, CellData* material, uint32_t color);
@@ -258,7 +258,7 @@ public:
     int32_t mAge = 0;
 };
 
-class CFireCell : public ICellBurnable
+class CFireCell final : public ICellBurnable
 {
 public:
     CFireCell(IGridWorld* world, int32_t x, int32_t y, CellData* material);

@@ -111,7 +111,21 @@ public:
     GridChunkStore* GetStore() const { return mStore; }
     int32_t GetChunkSize() const { return mStore->size; }
     // The cell at a position, null for air or a missing chunk.
-    grid::ICell* GetCell(int32_t x, int32_t y) const { return *GetWorldCell(x, y); }
+    grid::ICell* GetCell(int32_t x, int32_t y) const
+    {
+        GridChunk* chunk = WindowChunk(x, y);
+        return chunk ? *WindowSlot(chunk, x, y) : *LookUpWorldCell(x, y);
+    }
+    // The slot of (x, y) in a loaded chunk, null for a missing chunk; the slots of (x + 1, y) and on
+    // follow it up to the end of the chunk's row.
+    grid::ICell** GetRowSlots(int32_t x, int32_t y) const
+    {
+        GridChunk* chunk = WindowChunk(x, y);
+        if (!chunk) {
+            chunk = FindChunk(x, y);
+        }
+        return chunk ? Slot(chunk, x, y) : nullptr;
+    }
 
     bool mNoCreate = false;
     bool mNotOwner = false;

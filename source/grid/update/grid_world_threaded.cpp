@@ -171,16 +171,20 @@ void GridWorldThreaded::Update()
         const bool leftwards = (Step() & 1) == 0;
         const int32_t first = leftwards ? xe : xs;
         const int32_t step = leftwards ? -1 : 1;
+        // An area never spans two chunks across, so a row of its cells is one run of slots; the row
+        // above may be in a missing chunk.
+        ICell** row = mChunkMap->GetRowSlots(xs, y);
+        ICell** row_above = mChunkMap->GetRowSlots(xs, y - 1);
         for (int32_t x = first; leftwards ? x >= xs : x <= xe; x += step) {
-            ICell* cell = *mChunkMap->GetCellPtrUnchecked(x, y);
+            ICell* cell = row[x - xs];
             // Cells are scattered in memory: start loading the cell a few steps ahead and the one above
             // it, which its rules read first.
             const int32_t ahead = x + 8 * step;
             if (ahead >= xs && ahead <= xe) {
-                if (ICell* next = *mChunkMap->GetCellPtrUnchecked(ahead, y)) {
+                if (ICell* next = row[ahead - xs]) {
                     __builtin_prefetch(next);
                 }
-                if (ICell* above = mChunkMap->GetCell(ahead, y - 1)) {
+                if (ICell* above = row_above ? row_above[ahead - xs] : nullptr) {
                     __builtin_prefetch(above);
                 }
             }
