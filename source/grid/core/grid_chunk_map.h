@@ -8,7 +8,8 @@
 //
 // While an area updates, its view holds a window of the (at most 2 x 2) chunks under the area's
 // reach, so that the cell rules reach a neighbour's slot by index arithmetic into the chunk's array
-// instead of a lookup per access.
+// instead of a lookup per access. The fast paths are forced inline: the unity build's large units
+// otherwise run out of inlining budget and call them.
 
 #include "utils/safearray/array2d.h"
 
@@ -76,19 +77,19 @@ public:
     bool HasChunksAround(int32_t x, int32_t y, int32_t r) const;
 
     // Read slot: a missing chunk gives a shared slot that always holds null (never write through it).
-    grid::ICell** GetWorldCell(int32_t x, int32_t y) const
+    [[gnu::always_inline]] grid::ICell** GetWorldCell(int32_t x, int32_t y) const
     {
         GridChunk* chunk = WindowChunk(x, y);
         return chunk ? WindowSlot(chunk, x, y) : LookUpWorldCell(x, y);
     }
     // Write slot: a missing chunk gives a shared scratch slot, nulled at every return, so writes vanish.
-    grid::ICell** GetCellPtr(int32_t x, int32_t y)
+    [[gnu::always_inline]] grid::ICell** GetCellPtr(int32_t x, int32_t y)
     {
         GridChunk* chunk = WindowChunk(x, y);
         return chunk ? WindowSlot(chunk, x, y) : LookUpCellPtr(x, y);
     }
     // Write slot without the missing-chunk guard: the caller has checked the position.
-    grid::ICell** GetCellPtrUnchecked(int32_t x, int32_t y)
+    [[gnu::always_inline]] grid::ICell** GetCellPtrUnchecked(int32_t x, int32_t y)
     {
         GridChunk* chunk = WindowChunk(x, y);
         return chunk ? WindowSlot(chunk, x, y) : Slot(GetChunk(x, y), x, y);
@@ -111,7 +112,7 @@ public:
     GridChunkStore* GetStore() const { return mStore; }
     int32_t GetChunkSize() const { return mStore->size; }
     // The cell at a position, null for air or a missing chunk.
-    grid::ICell* GetCell(int32_t x, int32_t y) const
+    [[gnu::always_inline]] grid::ICell* GetCell(int32_t x, int32_t y) const
     {
         GridChunk* chunk = WindowChunk(x, y);
         return chunk ? *WindowSlot(chunk, x, y) : *LookUpWorldCell(x, y);
@@ -131,13 +132,13 @@ public:
     bool mNotOwner = false;
 
 private:
-    GridChunk* WindowChunk(int32_t x, int32_t y) const
+    [[gnu::always_inline]] GridChunk* WindowChunk(int32_t x, int32_t y) const
     {
         const uint32_t ix = static_cast<uint32_t>((x >> mWindowShift) - mWindowX);
         const uint32_t iy = static_cast<uint32_t>((y >> mWindowShift) - mWindowY);
         return (ix | iy) < 2u ? mWindow[iy * 2u + ix] : nullptr;
     }
-    grid::ICell** WindowSlot(GridChunk* chunk, int32_t x, int32_t y) const
+    [[gnu::always_inline]] grid::ICell** WindowSlot(GridChunk* chunk, int32_t x, int32_t y) const
     {
         return chunk->GetData() + ((y & mWindowMask) << mWindowShift) + (x & mWindowMask);
     }

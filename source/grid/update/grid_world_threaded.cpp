@@ -175,6 +175,13 @@ void GridWorldThreaded::Update()
         // above may be in a missing chunk.
         ICell** row = mChunkMap->GetRowSlots(xs, y);
         ICell** row_above = mChunkMap->GetRowSlots(xs, y - 1);
+        // Rows of a chunk are a page apart, which the hardware does not run ahead into: ask for the
+        // slots of the row after next while this one runs.
+        if (ICell** row_after_next = y - 2 >= ys ? mChunkMap->GetRowSlots(xs, y - 2) : nullptr) {
+            for (int32_t i = 0; i <= xe - xs; i += 8) {
+                __builtin_prefetch(row_after_next + i);
+            }
+        }
         for (int32_t x = first; leftwards ? x >= xs : x <= xe; x += step) {
             ICell* cell = row[x - xs];
             // Cells are scattered in memory: start loading the cell a few steps ahead and the one above
