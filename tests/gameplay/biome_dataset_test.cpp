@@ -3,7 +3,12 @@
 #include "gameplay_utils/entity_biome_materials.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
+#include "grid/cells/cell.h"
 #include "grid/cells/serialize_material.h"
+#include "grid/streaming/world_chunk_job.h"
+#include "grid/streaming/world_streaming.h"
+#include "grid/update/grid_world_thread_impl.h"
+#include "grid/world/grid_world.h"
 #include "procedural_utils/biome/biome_spawn_scripts.h"
 #include "procedural_utils/biome/biome_terrain.h"
 #include "support/data_set_root.h"
@@ -181,4 +186,32 @@ TEST_F(BiomeDataSet, MaterialsElementTakesEnabledComponentsAndExpandsFileRanges)
     EXPECT_EQ(ParseNumberRange("a_$[3-3].png").first, 3);
     EXPECT_EQ(ExpandNumberRange("a_$[3-3].png", 1), "a_3.png");
     EXPECT_EQ(ExpandNumberRange("a_$[0-2].png", 5), "a_2.png");
+}
+
+TEST_F(BiomeDataSet, ChunksOfTheWorldAreGeneratedFromTheBiomesAndQueueTheirInit)
+{
+    const auto terrain = Build(7, nullptr);
+    grid::GridWorld world{nullptr, false, 64, 64, terrain.get(), &mCells};
+    // The hills tile (0, 2) is chunk (-4, 0).
+    world.RequestChunk(world.GetChunkMap(), -4, 0);
+    for (auto& [key, job] : world.GetThreadImpl()->GetChunkStreaming().pending.Jobs()) {
+        grid::WaitForChunkJob(*job);
+    }
+    world.ProcessFinishedChunks();
+    const int32_t x0 = -4 * kBiomeTileSize;
+    int32_t compared = 0;
+    for (int32_t y = 0; y < kBiomeTileSize; y += 7) {
+        for (int32_t x = x0; x < x0 + kBiomeTileSize; x += 7) {
+            const grid::CellData* expected = terrain->GetCellDataAt(x, y);
+            grid::ICell* cell = world.GetChunkMap()->GetCell(x, y);
+            ASSERT_EQ(cell ? cell->GetMaterial() : -1, expected ? expected->type_id : -1) << x << "," << y;
+            compared += cell ? 1 : 0;
+        }
+    }
+    EXPECT_GT(compared, 0);
+    // The chunk's biome queued its init with the chunk's rectangle.
+    GetBiomeSpawnScripts().RunPendingSpawnCalls(1000);
+    const auto& calls = *GetBiomeSpawnScripts().GetRecordedCalls();
+    const RecordedSpawnCall init{"data/scripts/biomes/hills.lua", "init", x0, 0, 512, 512, false};
+    EXPECT_NE(std::find(calls.begin(), calls.end(), init), calls.end());
 }

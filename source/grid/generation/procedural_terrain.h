@@ -37,6 +37,10 @@ public:
     // The generated material at a world cell; null for air.
     virtual grid::CellData* GetMaterialAt(int32_t x, int32_t y) = 0;
 
+    // The generation value of a biome at a world position (its caves and gradient band); 0 by default
+    // and for no biome.
+    virtual float GetCaveDensity(double /*x*/, double /*y*/, const Biome* /*biome*/) const { return 0.0f; }
+
     // [SECTION] Generated chunks
     // The spawn records of the rectangle (ends exclusive), each distinct record once; none by default.
     virtual void GetSpawnRecords(int32_t /*x0*/, int32_t /*y0*/, int32_t /*x1*/, int32_t /*y1*/,

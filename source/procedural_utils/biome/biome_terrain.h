@@ -114,6 +114,10 @@ public:
     grid::CellData* GetCellDataAt(double x, double y) const;
     // The generation value of a procedural biome.
     float GetProceduralDensity(double x, double y, const Biome* biome) const;
+    float GetCaveDensity(double x, double y, const Biome* biome) const override
+    {
+        return GetProceduralDensity(x, y, biome);
+    }
     // The vertical gradient band at a position, in [0, 1].
     float GetGradientValue(double x, double y, const Biome* biome) const;
     void GetGradientBounds(double x, const Biome* biome, double& low, double& high) const;
