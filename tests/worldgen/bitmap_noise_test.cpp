@@ -195,3 +195,22 @@ TEST(BitmapNoise, GridValuesRoundBySmoothstep)
     EXPECT_EQ(NearestGridValue(layer, 0.5, 0.0), 7);
     EXPECT_EQ(NearestGridValue(layer, -0.6, 0.0), 7);
 }
+
+TEST(BitmapNoise, ResizeSizesOnlyTheLayersThatExistAndZeroesANewArea)
+{
+    BitmapNoise map(1);
+    map.Resize(4, 2);
+    EXPECT_EQ(map.GetWidth(), 4);
+    EXPECT_FALSE(HasStorage(map.mMaterials));
+    EXPECT_FALSE(HasStorage(map.mScripts));
+    map.SetScriptMarker(1, 1, 4);
+    map.mValues.Fill(0.5f);
+    map.Resize(2, 4); // the same area keeps the cells
+    EXPECT_EQ(map.mValues.Get(1, 3), 0.5f);
+    EXPECT_EQ(map.mScripts.GetWidth(), 2);
+    map.Resize(3, 3); // a new area starts from zero
+    EXPECT_EQ(map.mValues.Get(1, 1), 0.0f);
+    EXPECT_EQ(map.mScripts.GetSize(), 9);
+    EXPECT_EQ(map.mScripts.Get(1, 1), 0u);
+    EXPECT_FALSE(HasStorage(map.mMaterials));
+}
