@@ -1,11 +1,12 @@
-#include "components/component_registrations.h"
-#include "utils/logger/logger.h"
-#include "zoru/frame_profiler.h"
+#include "game/application/program_entry.h"
+
+#include <exception>
 
 int main(int argc, char** argv)
 {
-    MarkMainThread();
-    RegisterGameComponents();
-    logger << "Tolvek\n";
-    return 0;
+    try {
+        return RunProgramEntry(argc, argv);
+    } catch (...) {
+        return -1;
+    }
 }

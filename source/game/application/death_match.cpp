@@ -1,0 +1,270 @@
+#include "game/application/death_match.h"
+
+#include "component_framework/entity_manager.h"
+#include "component_framework/event_manager.h"
+#include "game/application/game_globals.h"
+#include "game/application/job_pools.h"
+#include "game/application/relaunch.h"
+#include "game_utils/actionscript/sprite.h"
+#include "game_utils/tween/tween.h"
+#include "persistence/magic_numbers.h"
+#include "persistence/selkor_app_config.h"
+#include "persistence/translations.h"
+#include "persistence/update_check.h"
+#include "utils/logger/logger.h"
+#include "zoru/fileio/archive_device.h"
+#include "zoru/fileio/file_system.h"
+#include "zoru/igraphics.h"
+#include "zoru/image_file.h"
+#include "zoru/iplatform.h"
+#include "zoru/joystick.h"
+
+#include <fstream>
+#include <memory>
+#include <sys/utsname.h>
+#include <thread>
+
+namespace {
+
+constexpr int kEscapeScancode = 41;
+constexpr const char* kCursorImage = "data/ui_gfx/mouse_cursor_big.png";
+
+bool gReleaseNotesPending = false;
+bool gOldSavegamePromptPending = false;
+std::function<void(DeathMatch&)> gStartNewGameHook;
+// The archive device lives as long as the file system that searches it.
+std::unique_ptr<zoru::SelkorPakFileDevice> gArchiveDevice;
+
+SelkorAppConfig* GetConfig()
+{
+    return dynamic_cast<SelkorAppConfig*>(zoru::IPlatform::Instance()->GetApplicationConfig());
+}
+
+void InstallArchiveDevice()
+{
+    zoru::FileSystem* files = zoru::IPlatform::Instance()->GetFileSystem();
+    if (gArchiveDevice) {
+        return;
+    }
+    gArchiveDevice = zoru::CreateSelkorPakFileDevice(*files);
+    if (!gArchiveDevice) {
+        return;
+    }
+    std::vector<zoru::IFileDevice*> devices = files->GetDevices();
+    devices.insert(devices.begin(), gArchiveDevice.get());
+    files->SetDevices(devices);
+}
+
+void SetUpCursor()
+{
+    kuvo::CArray2D<std::uint32_t> image;
+    if (!zoru::LoadImage(kCursorImage, image, true)) {
+        return;
+    }
+    zoru::Mouse* mouse = zoru::IPlatform::Instance()->GetMouse();
+    if (!mouse) {
+        return;
+    }
+    mouse->SetCursor(image.GetData(), image.GetWidth(), image.GetHeight(), image.GetWidth() / 2,
+                     image.GetHeight() / 2);
+    mouse->HideCursor();
+}
+
+bool IsGamepadConnected()
+{
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    for (int i = 0; i < platform->GetJoystickCount(); ++i) {
+        zoru::Joystick* joystick = platform->GetJoystick(i);
+        if (joystick && joystick->GetConnected()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsMouseRecentlyUsed()
+{
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    zoru::Mouse* mouse = platform->GetMouse();
+    return mouse && platform->GetFrameNum() - mouse->GetLastMoveFrame() < 30;
+}
+
+void CheckVersionForReleaseNotes(SelkorAppConfig& config)
+{
+    const std::string hash = GetUpdateCheck().GetLocalVersionHash();
+    const bool new_version = config.last_started_game_version_hash.empty() ||
+                             config.last_started_game_version_hash != hash;
+    if (new_version) {
+        config.last_started_game_version_hash = hash;
+    }
+    gReleaseNotesPending = (new_version || gReleaseNotesPending) && !DEBUG_SKIP_THE_START_MESSAGE;
+}
+
+} // namespace
+
+// [SECTION] Construction and initialisation
+
+DeathMatch::DeathMatch()
+{
+    LogPlatformInformation();
+}
+
+DeathMatch::~DeathMatch() = default;
+
+void DeathMatch::Init()
+{
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    zoru::IGraphics* graphics = platform->GetGraphics();
+    SelkorAppConfig* config = GetConfig();
+    if (graphics) {
+        logger << graphics->GetGLInfo() << "\n";
+    }
+    InstallArchiveDevice();
+    zoru::DefaultApplication::Init();
+    if (graphics) {
+        const bool smooth = config && config->rendering_pixel_art_antialiasing && !config->rendering_low_resolution;
+        graphics->SetDefaultTextureFilteringMode(smooth ? zoru::TEXTURE_FILTERING_MODE::LINEAR
+                                                        : zoru::TEXTURE_FILTERING_MODE::NEAREST);
+        graphics->SetClearBackground(true);
+    }
+    SetUpCursor();
+    mCursorShown = false;
+    mCursorRefresh = true;
+    CreateGameJobPools();
+    GetTranslations().LoadTranslations();
+    if (config) {
+        GetTranslations().SelectLanguage(config->language);
+    }
+    InitEntitySystem(false, GetSystemUpdatePool());
+    mEventManager = GetGlobalEventManager();
+    mEntityManager = GetGlobalEntityManager();
+    GetGameGlobals().InitGame();
+    mUIRoot = new as::Sprite();
+    if (config) {
+        CheckVersionForReleaseNotes(*config);
+    }
+    if (!gReleaseNotesPending && !gOldSavegamePromptPending && !GetGameGlobals().load_test_save) {
+        StartNewGameWithLoadingScreen(*this);
+    }
+}
+
+// [SECTION] Frame
+
+void DeathMatch::UpdateCursorVisibility()
+{
+    const bool show = IsMouseRecentlyUsed() || !IsGamepadConnected();
+    if (show == mCursorShown && !mCursorRefresh) {
+        return;
+    }
+    SelkorAppConfig* config = GetConfig();
+    zoru::Mouse* mouse = zoru::IPlatform::Instance()->GetMouse();
+    if (mouse) {
+        mouse->SetCursorVisibility(show && !(config && config->application_rendered_cursor));
+    }
+    mCursorShown = show;
+    mCursorRefresh = false;
+}
+
+// The start-up screens answer "closed" until the menus exist; true when the frame ends here.
+bool DeathMatch::RunStartupScreens()
+{
+    if (GetGameGlobals().load_test_save) {
+        StartNewGameWithLoadingScreen(*this);
+        return true;
+    }
+    if (!gReleaseNotesPending && !gOldSavegamePromptPending) {
+        return false;
+    }
+    gReleaseNotesPending = false;
+    gOldSavegamePromptPending = false;
+    StartNewGameWithLoadingScreen(*this);
+    return true;
+}
+
+void DeathMatch::Update(float dt)
+{
+    UpdateCursorVisibility();
+    if (RunStartupScreens()) {
+        return;
+    }
+    if (IsSimulationPaused() && zoru::IPlatform::Instance()->GetFrameNum() > 0) {
+        GetMagicNumbersImpl().Update(1.0f / 60.0f);
+        return;
+    }
+    UpdateAllTweens(dt);
+    GetGameGlobals().Update();
+    if (mUIRoot) {
+        mUIRoot->Update(dt);
+    }
+}
+
+void DeathMatch::Draw(zoru::IGraphics* graphics)
+{
+    if (mUIRoot && graphics) {
+        as::DrawSprite(mUIRoot, graphics, 0);
+    }
+}
+
+// [SECTION] Input
+
+void DeathMatch::OnKeyDown(int key, int keycode)
+{
+    if (key != kEscapeScancode || gReleaseNotesPending || gOldSavegamePromptPending) {
+        return;
+    }
+    if (ESC_QUITS_GAME) {
+        zoru::IPlatform::Instance()->Exit();
+    }
+}
+
+// [SECTION] Exit
+
+void DeathMatch::Exit()
+{
+    GameGlobals& globals = GetGameGlobals();
+    globals.OnExit();
+    if (!mWorldLoaded) {
+        zoru::DefaultApplication::Exit();
+        return;
+    }
+    StopGameJobPools();
+    zoru::DefaultApplication::Exit();
+    if (globals.restart_mode == 0) {
+        return;
+    }
+    if (globals.restart_mode == 4) {
+        logger << "Doing daily run!\n";
+    }
+    SetPendingRelaunch(RestartArguments(globals.restart_mode));
+}
+
+// [SECTION] Hooks and platform information
+
+void SetStartNewGameHook(std::function<void(DeathMatch&)> hook)
+{
+    gStartNewGameHook = std::move(hook);
+}
+
+void StartNewGameWithLoadingScreen(DeathMatch& application)
+{
+    if (gStartNewGameHook) {
+        gStartNewGameHook(application);
+    }
+}
+
+void LogPlatformInformation()
+{
+    utsname name{};
+    if (uname(&name) == 0) {
+        logger << "Operating system: " << name.sysname << " " << name.release << " - build: " << name.version
+               << "\n";
+    }
+    logger << "Number of processors: " << std::thread::hardware_concurrency() << "\n";
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    for (std::string line; std::getline(cpuinfo, line);) {
+        if (line.rfind("flags", 0) == 0) {
+            logger << "CPU " << line << "\n";
+            break;
+        }
+    }
+}

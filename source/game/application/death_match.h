@@ -1,0 +1,66 @@
+#pragma once
+// DeathMatch: the game's application object. Init starts the game up to the first new or continued
+// game (job pools, translations, the entity framework without its systems, the game globals and the
+// world seed, the UI root); Update runs one frame in the fixed order of the session; Exit saves, stops
+// the job pools and asks for a restart when one was requested.
+//
+// The world load and the start-up screens belong to later layers: they reach the application through
+// the hooks below. Until a world is loaded a frame runs only what needs no world.
+
+#include "zoru/iapplication.h"
+
+#include <functional>
+#include <vector>
+
+namespace as {
+class Sprite;
+}
+namespace ZEF {
+class Entity;
+class EntityManager;
+class EventManager;
+} // namespace ZEF
+
+class DeathMatch : public zoru::DefaultApplication
+{
+public:
+    DeathMatch();
+    ~DeathMatch() override;
+
+    void Init() override;
+    void Update(float dt) override;
+    void Draw(zoru::IGraphics* graphics) override;
+    void Exit() override;
+    bool IsDead() override { return false; }
+
+    void OnKeyDown(int key, int keycode) override;
+
+    // True once a world has been loaded (the loading hook sets it).
+    bool IsWorldLoaded() const { return mWorldLoaded; }
+    void SetWorldLoaded(bool loaded) { mWorldLoaded = loaded; }
+    bool HasRunEnded() const { return mRunEnded; }
+    void SetRunEnded(bool ended) { mRunEnded = ended; }
+    as::Sprite* GetUIRoot() const { return mUIRoot; }
+
+private:
+    void UpdateCursorVisibility();
+    bool RunStartupScreens();
+
+    as::Sprite* mUIRoot = nullptr;
+    ZEF::EventManager* mEventManager = nullptr;
+    ZEF::EntityManager* mEntityManager = nullptr;
+    std::vector<ZEF::Entity*> mPlayers;
+    bool mRunEnded = false;
+    bool mWorldLoaded = false;
+    bool mCursorShown = false;
+    bool mCursorRefresh = false;
+};
+
+// [SECTION] Hooks of the later layers
+// Starts a new or continued game behind the loading screen; by default nothing is loaded.
+void SetStartNewGameHook(std::function<void(DeathMatch&)> hook);
+void StartNewGameWithLoadingScreen(DeathMatch& application);
+
+// The lines the constructor logs: the operating-system release, the processor count and the CPU
+// feature flags.
+void LogPlatformInformation();

@@ -1,0 +1,51 @@
+#pragma once
+// GameGlobals: the game's context record, one process-wide instance created on first use and never
+// destroyed. It holds the frame clock every cooldown reads, the game time, the pause state, the
+// restart mode and the start-up flags that options set before the game starts.
+
+#include <cstdint>
+#include <string>
+
+class MagicNumbersImpl;
+
+struct GameGlobals
+{
+    int32_t frame_number = 0;
+    int32_t second_frame_counter = 0;
+    float game_time = 0.0f;
+    // Paused while above 0; created by InitGame.
+    int32_t* pause_state = nullptr;
+    // 0 none; 3 restart after clearing the saves; 4 the same into a daily run.
+    int32_t restart_mode = 0;
+    bool no_logo_splashes = false;
+    bool load_test_save = false;
+    bool recording_load_saved_scene = false;
+
+    // The tunables, which load from their files here.
+    MagicNumbersImpl* GetMagicNumbers();
+    // Loads and saves back the tunables, creates the pause state and chooses the world seed.
+    void InitGame();
+    // One game frame: the clocks and the tunables' hot reload.
+    void Update();
+    // Saves the tunables back and writes the pending statistics (and a finished daily run's files).
+    void OnExit();
+};
+
+GameGlobals& GetGameGlobals();
+// True while the pause state is above 0.
+bool IsGamePaused();
+// Paused, or the tunable DEBUG_PAUSE_SIMULATION on.
+bool IsSimulationPaused();
+
+// [SECTION] World seed
+// 0 until chosen.
+uint32_t GetWorldSeed();
+void SetWorldSeed(uint32_t seed);
+// The seed from the platform's start seed (or the clock with DEBUG_ALWAYS_RANDOM_SEED); stores it.
+uint32_t ChooseWorldSeed();
+// The decimal number YYYYMMDD of the local date.
+uint32_t DailyRunSeedFromDate();
+
+// Prints "Setting random seed: <seed>" and seeds the C library's generator, the global Park-Miller
+// generator and FastRand; the runner calls it once with the platform's seed.
+void SeedGlobalRandomGenerators(unsigned int seed);

@@ -1,0 +1,154 @@
+#include "game/application/program_entry.h"
+
+#include "component_framework/entityserializer/component_schema.h"
+#include "component_framework/game_utils.h"
+#include "components/component_registrations.h"
+#include "game/application/command_line.h"
+#include "game/application/death_match.h"
+#include "game/application/game_globals.h"
+#include "game/application/relaunch.h"
+#include "persistence/magic_numbers.h"
+#include "persistence/selkor_app_config.h"
+#include "utils/logger/logger.h"
+#include "zoru/fileio/archive_packer.h"
+#include "zoru/fileio/file_system.h"
+#include "zoru/frame_profiler.h"
+#include "zoru/igraphics.h"
+#include "zoru/iplatform.h"
+#include "zoru/run_zoru.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kNotBuilt = 1;
+
+int ToolModeNotBuilt(const char* option)
+{
+    logger_error << "Command-line mode " << option << " is not part of this build\n";
+    return kNotBuilt;
+}
+
+// The modes that end the program before the configuration is read; -1 when none was asked for.
+int RunEarlyToolMode(const std::vector<std::string>& args)
+{
+    if (HasCommandLineOption("-gun_actions", args)) {
+        return ToolModeNotBuilt("-gun_actions");
+    }
+    if (HasCommandLineOption("-selkor_pak", args)) {
+        return zoru::SelkorPak(*zoru::IPlatform::Instance()->GetFileSystem()) ? 0 : 1;
+    }
+    if (HasCommandLineOption("/?", args)) {
+        std::printf("hello\n");
+        return 0;
+    }
+    if (HasCommandLineOption("--help", args)) {
+        std::printf("hello --help\n");
+        return 0;
+    }
+    return -1;
+}
+
+// The modes that replace the game; -1 when none was asked for.
+int RunReplacingToolMode(const std::vector<std::string>& args)
+{
+    if (HasCommandLineOption("-splice_pixel_scene", args)) {
+        return ToolModeNotBuilt("-splice_pixel_scene");
+    }
+    if (HasCommandLineOption("-build_schemas_n_exit", args)) {
+        ComputeComponentSchemaHash(true);
+        return 0;
+    }
+    if (HasCommandLineOption("-write_documentation_n_exit", args)) {
+        return ToolModeNotBuilt("-write_documentation_n_exit");
+    }
+    return -1;
+}
+
+// Runs the named application; false when the name runs nothing.
+bool RunApplication(const std::string& name, SelkorAppConfig& config)
+{
+    if (name == "DeathmatchTest") {
+        RunZoru<DeathMatch>(config);
+        return true;
+    }
+    if (name == "TestJoystick" || name == "LoadingScreen") {
+        logger_error << "Application " << name << " is not part of this build\n";
+    }
+    return false;
+}
+
+// The playback options as the configuration files set them: "-play" is for one run, and a playback
+// written into the user's file would replay it on every later start.
+struct PlaybackSettings
+{
+    bool do_a_playback = false;
+    std::string playback_file;
+};
+
+// The graphics settings go back into the user's file; a run that opened no window keeps the user's own.
+void WriteBackUserConfig(SelkorAppConfig& config, bool window_opened, const PlaybackSettings& playback)
+{
+    zoru::IGraphics* graphics = zoru::IPlatform::Instance()->GetGraphics();
+    if (window_opened && graphics) {
+        config.graphics_settings = graphics->GetGraphicsSettings();
+    }
+    config.do_a_playback = playback.do_a_playback;
+    config.playback_file = playback.playback_file;
+    SaveUserConfig(config);
+}
+
+} // namespace
+
+int RunProgramEntry(int argc, char** argv)
+{
+    const std::vector<std::string> args = CommandLineToList(argc, argv);
+    zoru::SetUserDataFolder("Varrin_Games_Tolvek");
+    SetUpPathRoots(ChoosePathRootLocation(args));
+    MarkMainThread();
+    RegisterGameComponents();
+
+    const int early = RunEarlyToolMode(args);
+    if (early >= 0) {
+        return early;
+    }
+    const std::string magic_numbers = GetCommandLineOptionValue("-magic_numbers", args);
+    if (!magic_numbers.empty()) {
+        GetGameGlobals().GetMagicNumbers()->SetFile(0, magic_numbers);
+    }
+
+    SelkorAppConfig config;
+    config.graphics_settings.caption = GetBuildCaption();
+    config.graphics_settings.icon_bmp = "data/icon.bmp";
+    config.graphics_settings.vsync = 2;
+    config.framerate = 60;
+    config.graphics_settings.textures_resize_to_power_of_two = false;
+    config.random_seed_callback = SeedGlobalRandomGenerators;
+    const std::string config_file = GetCommandLineOptionValue("-config", args, "config.xml");
+    const bool user_config = LoadStartupConfig(config, config_file, HasCommandLineOption("-no_extra_config", args));
+    const PlaybackSettings configured_playback{config.do_a_playback, config.playback_file};
+
+    ApplyCommandLineOptions(args, config);
+    const int replacing = RunReplacingToolMode(args);
+    if (replacing >= 0) {
+        return replacing;
+    }
+    ApplyLateCommandLineOptions(args, config);
+    const std::string application = GetApplicationName(args);
+    if (!GetCommandLineOptionValue("-bench", args).empty()) {
+        return ToolModeNotBuilt("-bench");
+    }
+    logger << "playback file: " << config.playback_file << "\n";
+    logger << "do_a_playback: " << (config.do_a_playback ? 1 : 0) << "\n";
+
+    const bool ran = RunApplication(application, config);
+    if (!GetCommandLineOptionValue("-bench_sample", args).empty()) {
+        return ToolModeNotBuilt("-bench_sample");
+    }
+    if (user_config) {
+        WriteBackUserConfig(config, ran, configured_playback);
+    }
+    zoru::IPlatform::Instance()->Destroy();
+    RunPendingRelaunch(RunningExecutable());
+    return 0;
+}

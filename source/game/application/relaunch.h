@@ -1,0 +1,26 @@
+#pragma once
+// Starting the game again after a restart request: the executable is started with an argument vector,
+// never through a shell.
+
+#include <string>
+
+constexpr int kMaxRelaunchCommandLine = 1024;
+
+// Starts the executable at path with the arguments (split at blanks). The command line (the path's
+// file name, a blank, the arguments) may hold at most 1024 characters: a longer one returns 1 and
+// starts nothing. 0 when the process started, else the error number.
+int RelaunchGame(const std::string& path, const std::string& arguments);
+
+// The arguments of a restart in the mode: none for 0; "-no_logo_splashes " otherwise, with
+// "-daily_run " after it for mode 4.
+std::string RestartArguments(int mode);
+
+// A relaunch asked for while the game exits; it is started only once this process has written
+// everything, the user's configuration included (RunPendingRelaunch at the very end of the program).
+void SetPendingRelaunch(const std::string& arguments);
+bool HasPendingRelaunch();
+// Starts the executable with the pending arguments and forgets them; the result of RelaunchGame, or 0
+// when nothing was pending.
+int RunPendingRelaunch(const std::string& executable);
+// The path of the running program; empty when it cannot be read.
+std::string RunningExecutable();

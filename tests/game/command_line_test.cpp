@@ -1,0 +1,103 @@
+#include "game/application/command_line.h"
+#include "game/application/game_globals.h"
+#include "persistence/selkor_app_config.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct OptionCase
+{
+    std::vector<std::string> args;
+    std::string application;
+    int fullscreen;
+    bool daily;
+    std::string daily_name;
+    std::string daily_folder;
+    std::string playback;
+};
+
+class CommandLineOptions : public ::testing::TestWithParam<OptionCase>
+{
+protected:
+    void SetUp() override { GetDailyRunState() = DailyRunState{}; }
+    void TearDown() override { GetDailyRunState() = DailyRunState{}; }
+};
+
+TEST_P(CommandLineOptions, SetTheConfigurationAndTheRunState)
+{
+    const OptionCase& c = GetParam();
+    SelkorAppConfig config;
+    config.graphics_settings.fullscreen = 7;
+    ApplyCommandLineOptions(c.args, config);
+    ApplyLateCommandLineOptions(c.args, config);
+    EXPECT_EQ(GetApplicationName(c.args), c.application);
+    EXPECT_EQ(config.graphics_settings.fullscreen, c.fullscreen);
+    EXPECT_EQ(GetDailyRunState().on, c.daily);
+    EXPECT_EQ(GetDailyRunState().name, c.daily_name);
+    EXPECT_EQ(GetDailyRunState().folder, c.daily_folder);
+    EXPECT_EQ(config.playback_file, c.playback);
+    EXPECT_EQ(config.do_a_playback, !c.playback.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineOptions,
+    ::testing::Values(
+        OptionCase{{}, "DeathmatchTest", 7, false, "unknown", "??STA/daily", ""},
+        OptionCase{{"-t", "-windowed"}, "DeathmatchTest", 0, false, "unknown", "??STA/daily", ""},
+        OptionCase{{"-t", "TestJoystick"}, "TestJoystick", 7, false, "unknown", "??STA/daily", ""},
+        OptionCase{{"-fullscreen"}, "DeathmatchTest", 1, false, "unknown", "??STA/daily", ""},
+        OptionCase{{"-fullscreen", "-windowed"}, "DeathmatchTest", 0, false, "unknown", "??STA/daily", ""},
+        OptionCase{{"-windowed", "-fullscreen"}, "DeathmatchTest", 0, false, "unknown", "??STA/daily", ""},
+        OptionCase{{"-daily_run", "-windowed"}, "DeathmatchTest", 0, true, "unknown", "??STA/daily", ""},
+        OptionCase{{"-daily_run", "run7", "-daily_path", "runs"}, "DeathmatchTest", 7, true, "run7", "runs", ""},
+        OptionCase{{"-daily_path", "runs"}, "DeathmatchTest", 7, false, "unknown", "??STA/daily", ""},
+        OptionCase{{" -play ", " rec.txt"}, "DeathmatchTest", 7, false, "unknown", "??STA/daily", " rec.txt"},
+        OptionCase{{"-play"}, "DeathmatchTest", 7, false, "unknown", "??STA/daily", ""},
+        OptionCase{{"-play", "", "-play", "b.txt"}, "DeathmatchTest", 7, false, "unknown", "??STA/daily", "b.txt"},
+        OptionCase{{"-Play", "a.txt"}, "DeathmatchTest", 7, false, "unknown", "??STA/daily", ""}),
+    [](const ::testing::TestParamInfo<OptionCase>& info) { return "Case" + std::to_string(info.index); });
+
+TEST(CommandLine, ValuesRejectADashUnlessAskedNotTo)
+{
+    const std::vector<std::string> args = {"-x", "-5", "-y", "12", "-x", "3"};
+    EXPECT_EQ(GetCommandLineOptionValue("-x", args, "0"), "3");
+    EXPECT_EQ(GetCommandLineOptionValue("-x", args, "0", false), "-5");
+    EXPECT_EQ(GetCommandLineOptionValue("-y", args, "0", false), "12");
+    EXPECT_EQ(GetCommandLineOptionValue("-z", args, "0"), "0");
+    EXPECT_EQ(GetCommandLineOptionValue("3", args, "none"), "none");
+}
+
+TEST(CommandLine, WorkingDirectoryRootsWinOverTheUserFolder)
+{
+    EXPECT_EQ(ChoosePathRootLocation({}), 0);
+    EXPECT_EQ(ChoosePathRootLocation({"-always_store_userdata_in_appdata"}), 0);
+    EXPECT_EQ(ChoosePathRootLocation({"-always_store_userdata_in_workdir"}), 1);
+    EXPECT_EQ(ChoosePathRootLocation({"-always_store_userdata_in_workdir", "-always_store_userdata_in_appdata"}), 1);
+}
+
+TEST(CommandLine, ConfiguredPlaybackFileTurnsPlaybackOn)
+{
+    SelkorAppConfig config;
+    config.playback_file = "rec.txt";
+    ApplyCommandLineOptions({}, config);
+    EXPECT_FALSE(config.do_a_playback);
+    ApplyLateCommandLineOptions({}, config);
+    EXPECT_TRUE(config.do_a_playback);
+}
+
+TEST(CommandLine, StartupFlagsReachTheGameGlobals)
+{
+    GameGlobals& globals = GetGameGlobals();
+    globals.no_logo_splashes = false;
+    globals.load_test_save = false;
+    SelkorAppConfig config;
+    ApplyCommandLineOptions({"-no_logo_splashes", "-load_test_save", "-single_threaded_loading"}, config);
+    EXPECT_TRUE(globals.no_logo_splashes);
+    EXPECT_TRUE(globals.load_test_save);
+    EXPECT_TRUE(config.single_threaded_loading);
+    globals.no_logo_splashes = false;
+    globals.load_test_save = false;
+}
+
+} // namespace

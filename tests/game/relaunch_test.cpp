@@ -1,0 +1,86 @@
+#include "game/application/death_match.h"
+#include "game/application/game_globals.h"
+#include "game/application/relaunch.h"
+#include "support/log_capture.h"
+
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Waits (without a time limit of its own: ctest's applies) for the child to create the file.
+bool WaitForFile(const std::filesystem::path& path)
+{
+    for (int i = 0; i < 2000 && !std::filesystem::exists(path); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return std::filesystem::exists(path);
+}
+
+TEST(Relaunch, StartsTheExecutableWithItsArgumentsWithoutAShell)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("relaunch_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path a = dir / "a;b";
+    const std::filesystem::path b = dir / "c";
+    EXPECT_EQ(RelaunchGame("/usr/bin/touch", a.string() + " " + b.string()), 0);
+    EXPECT_TRUE(WaitForFile(a));
+    EXPECT_TRUE(WaitForFile(b));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Relaunch, CommandLineOfMoreThan1024CharactersStartsNothing)
+{
+    // "true" and the blank before the arguments count.
+    EXPECT_EQ(RelaunchGame("/bin/true", std::string(1024 - 5, 'x')), 0);
+    EXPECT_EQ(RelaunchGame("/bin/true", std::string(1024 - 4, 'x')), 1);
+    EXPECT_EQ(RelaunchGame("/bin/true", ""), 0);
+    EXPECT_NE(RelaunchGame("/no/such/program", "-no_logo_splashes "), 0);
+}
+
+TEST(Relaunch, RestartArgumentsByMode)
+{
+    EXPECT_EQ(RestartArguments(0), "");
+    EXPECT_EQ(RestartArguments(3), "-no_logo_splashes ");
+    EXPECT_EQ(RestartArguments(4), "-no_logo_splashes -daily_run ");
+    EXPECT_EQ(RestartArguments(5), "-no_logo_splashes ");
+}
+
+class DeathMatchExit : public LogCapture
+{
+protected:
+    void TearDown() override
+    {
+        GetGameGlobals().restart_mode = 0;
+        RunPendingRelaunch("/bin/true");
+        LogCapture::TearDown();
+    }
+};
+
+// The restart waits for the program's end, after everything was written.
+TEST_F(DeathMatchExit, DailyRunRestartIsLeftPendingForTheProgramEnd)
+{
+    DeathMatch application;
+    application.SetWorldLoaded(true);
+    GetGameGlobals().restart_mode = 4;
+    TakeLog();
+    application.Exit();
+    EXPECT_NE(TakeLog().find("Doing daily run!\n"), std::string::npos);
+    ASSERT_TRUE(HasPendingRelaunch());
+    EXPECT_EQ(RunPendingRelaunch("/bin/true"), 0);
+    EXPECT_FALSE(HasPendingRelaunch());
+}
+
+TEST_F(DeathMatchExit, NoWorldLoadedMeansNoRestart)
+{
+    DeathMatch application;
+    GetGameGlobals().restart_mode = 3;
+    application.Exit();
+    EXPECT_FALSE(HasPendingRelaunch());
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+# The start in an empty folder, the modes that end at once, and which configuration files are read and
+# written back.
+include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
+set(marker "DONT PLACE ANY FILES HERE - THIS FOLDER MIGHT BE CLEARED BY THE GAME")
+
+# No application: markers, and the user's file written back with its own window settings.
+fresh_folder(${WORK_DIR}/plain)
+file(WRITE ${WORK_DIR}/plain/save_shared/config.xml "<Config window_w=\"800\" window_h=\"600\" language=\"xx\" >\n</Config>\n")
+run_program(${WORK_DIR}/plain out -always_store_userdata_in_workdir -t Nope)
+expect_file("${WORK_DIR}/plain/save00/world/${marker}")
+expect_file("${WORK_DIR}/plain/save00/persistent/${marker}")
+file(READ ${WORK_DIR}/plain/save_shared/config.xml user)
+expect_in("${user}" "window_w=\"800\"" "user config")
+expect_in("${user}" "language=\"xx\"" "user config")
+expect_in("${user}" "config_format_version=\"5\"" "user config")
+
+# The written file reads back: a second run keeps it as it is.
+run_program(${WORK_DIR}/plain out -always_store_userdata_in_workdir -t Nope)
+file(READ ${WORK_DIR}/plain/save_shared/config.xml again)
+if(NOT again STREQUAL user)
+    message(FATAL_ERROR "config.xml changed on the second run:\n${user}\n---\n${again}")
+endif()
+
+# "/?" prints hello and touches no configuration.
+fresh_folder(${WORK_DIR}/hello)
+run_program(${WORK_DIR}/hello out -always_store_userdata_in_workdir /?)
+expect_in("${out}" "hello\n" "/?")
+expect_no_file(${WORK_DIR}/hello/save_shared/config.xml)
+
+# Another main configuration file: the user's file is neither read nor written.
+fresh_folder(${WORK_DIR}/other)
+run_program(${WORK_DIR}/other out -always_store_userdata_in_workdir -config other.xml -t Nope)
+expect_no_file(${WORK_DIR}/other/save_shared/config.xml)
+
+# A mode whose tool is not built says so and ends with 1.
+execute_process(COMMAND ${PROGRAM} -always_store_userdata_in_workdir -splice_pixel_scene a.png
+                WORKING_DIRECTORY ${WORK_DIR}/other RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+if(NOT rc EQUAL 1)
+    message(FATAL_ERROR "-splice_pixel_scene exited with ${rc}")
+endif()
+
+# The schema writer writes the current schema file.
+fresh_folder(${WORK_DIR}/schemas)
+run_program(${WORK_DIR}/schemas out -always_store_userdata_in_workdir -build_schemas_n_exit)
+file(GLOB schemas ${WORK_DIR}/schemas/data/schemas/*.xml)
+if(NOT schemas)
+    message(FATAL_ERROR "-build_schemas_n_exit wrote no schema file")
+endif()

@@ -1,0 +1,43 @@
+# run_program(<dir> <out_var> <args>...): runs ${PROGRAM} in <dir> headless; fails unless it exits 0;
+# its standard output goes to <out_var>.
+function(run_program dir out_var)
+    set(ENV{SDL_VIDEODRIVER} offscreen)
+    set(ENV{SDL_AUDIODRIVER} dummy)
+    execute_process(COMMAND ${PROGRAM} ${ARGN} WORKING_DIRECTORY ${dir} RESULT_VARIABLE rc
+                    OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "program ${ARGN} exited with ${rc}\n${out}\n${err}")
+    endif()
+    set(${out_var} "${out}" PARENT_SCOPE)
+endfunction()
+
+function(fresh_folder dir)
+    file(REMOVE_RECURSE ${dir})
+    file(MAKE_DIRECTORY ${dir})
+endfunction()
+
+function(expect_file path)
+    if(NOT EXISTS ${path})
+        message(FATAL_ERROR "missing ${path}")
+    endif()
+endfunction()
+
+function(expect_no_file path)
+    if(EXISTS ${path})
+        message(FATAL_ERROR "unexpected ${path}")
+    endif()
+endfunction()
+
+function(expect_in text pattern what)
+    string(FIND "${text}" "${pattern}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "${what}: '${pattern}' not found in:\n${text}")
+    endif()
+endfunction()
+
+function(expect_not_in text pattern what)
+    string(FIND "${text}" "${pattern}" at)
+    if(NOT at EQUAL -1)
+        message(FATAL_ERROR "${what}: unexpected '${pattern}' in:\n${text}")
+    endif()
+endfunction()

@@ -1,0 +1,31 @@
+# The game in a small folder: it opens its window, runs until a playback file presses Escape (which
+# quits with ESC_QUITS_GAME), exits 0 and saves no world. The same tunables are then read from the
+# packed archive after their disk copy is removed.
+include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
+set(dir ${WORK_DIR}/game)
+fresh_folder(${dir})
+file(WRITE ${dir}/data/magic_numbers.xml "<MagicNumbers ESC_QUITS_GAME=\"1\" WORLD_SEED=\"777\" >\n</MagicNumbers>\n")
+file(WRITE ${dir}/quit.txt "0, 16 ms : randomseed 4242\n40, 16 ms : kd 41 27\n")
+
+run_program(${dir} out -always_store_userdata_in_workdir -play quit.txt)
+file(READ ${dir}/logger.txt log)
+expect_in("${log}" "Doing playback quit.txt\n" "log")
+expect_in("${log}" "World seed: 777\n" "log")
+expect_not_in("${log}" "useed: " "log")
+file(GLOB_RECURSE world RELATIVE ${dir}/save00/world ${dir}/save00/world/*)
+if(NOT world STREQUAL "DONT PLACE ANY FILES HERE - THIS FOLDER MIGHT BE CLEARED BY THE GAME")
+    message(FATAL_ERROR "the run saved world files: ${world}")
+endif()
+file(READ ${dir}/save_shared/config.xml user)
+expect_in("${user}" "playback_file=\"\"" "a playback run leaves the user's playback settings")
+
+# Packed: the tunables come from data/data.wak once their disk copy is gone.
+run_program(${dir} out -always_store_userdata_in_workdir -selkor_pak)
+expect_file(${dir}/data/data.wak)
+file(REMOVE ${dir}/data/magic_numbers.xml ${dir}/save00/magic_numbers.vadiriruv)
+file(REMOVE ${dir}/logger.txt)
+run_program(${dir} out -always_store_userdata_in_workdir -play quit.txt)
+file(READ ${dir}/logger.txt log)
+expect_in("${log}" "World seed: 777\n" "packed run")
+expect_not_in("${log}" "PAK" "packed run")
+expect_not_in("${log}" "data.wak" "packed run")
