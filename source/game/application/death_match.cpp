@@ -5,7 +5,9 @@
 #include "game/application/game_globals.h"
 #include "game/application/job_pools.h"
 #include "game/application/relaunch.h"
+#include "debug/debug_settings.h"
 #include "game_utils/actionscript/sprite.h"
+#include "game_utils/actionscript/sprite_loader.h"
 #include "game_utils/tween/tween.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
@@ -70,6 +72,22 @@ void SetUpCursor()
     mouse->HideCursor();
 }
 
+// The drawn cursor: half transparent, centred on the mouse, never smoothed. Null when the image is missing.
+as::Sprite* CreateCursorSprite(zoru::IGraphics* graphics)
+{
+    as::Sprite* sprite = as::LoadSprite(kCursorImage);
+    if (!sprite->texture) {
+        delete sprite;
+        return nullptr;
+    }
+    sprite->centre_offset = sprite->GetTextureSize() * 0.5f;
+    sprite->SetAlpha(0.5f);
+    if (graphics) {
+        graphics->SetTextureFilteringMode(sprite->texture, zoru::TEXTURE_FILTERING_MODE::NEAREST);
+    }
+    return sprite;
+}
+
 bool IsGamepadConnected()
 {
     zoru::IPlatform* platform = zoru::IPlatform::Instance();
@@ -130,6 +148,7 @@ void DeathMatch::Init()
     SetUpCursor();
     mCursorShown = false;
     mCursorRefresh = true;
+    mCursorSprite = CreateCursorSprite(graphics);
     CreateGameJobPools();
     GetTranslations().LoadTranslations();
     if (config) {
@@ -200,9 +219,27 @@ void DeathMatch::Update(float dt)
 
 void DeathMatch::Draw(zoru::IGraphics* graphics)
 {
-    if (mUIRoot && graphics) {
+    if (!graphics) {
+        return;
+    }
+    if (mUIRoot) {
         as::DrawSprite(mUIRoot, graphics, 0);
     }
+    DrawCursor(graphics);
+}
+
+void DeathMatch::DrawCursor(zoru::IGraphics* graphics)
+{
+    SelkorAppConfig* config = GetConfig();
+    if (!mCursorSprite || GetDebugSettings()->mGuiDisabled || !config || !config->application_rendered_cursor) {
+        return;
+    }
+    if (IsGamepadConnected() && !IsMouseRecentlyUsed()) {
+        return;
+    }
+    const zoru::MousePos mouse = zoru::IPlatform::Instance()->GetMouse()->GetMousePos();
+    mCursorSprite->SetPosition(mouse.x, mouse.y);
+    as::DrawSprite(mCursorSprite, graphics, 0);
 }
 
 // [SECTION] Input

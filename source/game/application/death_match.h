@@ -44,9 +44,11 @@ public:
 
 private:
     void UpdateCursorVisibility();
+    void DrawCursor(zoru::IGraphics* graphics);
     bool RunStartupScreens();
 
     as::Sprite* mUIRoot = nullptr;
+    as::Sprite* mCursorSprite = nullptr;
     ZEF::EventManager* mEventManager = nullptr;
     ZEF::EntityManager* mEntityManager = nullptr;
     std::vector<ZEF::Entity*> mPlayers;
