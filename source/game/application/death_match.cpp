@@ -29,9 +29,14 @@
 namespace {
 
 constexpr int kEscapeScancode = 41;
+// Escape does nothing in the first frames, so a key held at start-up opens no menu.
+constexpr int kFirstEscapeFrame = 11;
+constexpr int32_t kPauseReplayEditor = 16;
 constexpr const char* kCursorImage = "data/ui_gfx/mouse_cursor_big.png";
 
 bool gReleaseNotesPending = false;
+bool gFocusPaused = false;
+GameScreenHooks gScreenHooks;
 bool gOldSavegamePromptPending = false;
 std::function<void(DeathMatch&)> gStartNewGameHook;
 // The archive device lives as long as the file system that searches it.
@@ -244,13 +249,44 @@ void DeathMatch::DrawCursor(zoru::IGraphics* graphics)
 
 // [SECTION] Input
 
+namespace {
+
+void MenuBack()
+{
+    if (gScreenHooks.menu_back) {
+        gScreenHooks.menu_back();
+    }
+}
+
+} // namespace
+
 void DeathMatch::OnKeyDown(int key, int keycode)
 {
     if (key != kEscapeScancode || gReleaseNotesPending || gOldSavegamePromptPending) {
         return;
     }
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
     if (ESC_QUITS_GAME) {
-        zoru::IPlatform::Instance()->Exit();
+        platform->Exit();
+        return;
+    }
+    const int32_t* pause = GetGameGlobals().pause_state;
+    const bool editor_open = pause && (*pause & kPauseReplayEditor) != 0;
+    const bool inventory_open = gScreenHooks.inventory_open && gScreenHooks.inventory_open();
+    if (editor_open || (!inventory_open && platform->GetFrameNum() >= kFirstEscapeFrame)) {
+        MenuBack();
+    }
+}
+
+void DeathMatch::OnWindowFocusChanged(bool focused)
+{
+    if (DEBUG_NO_PAUSE_ON_WINDOW_FOCUS_LOST || !mWorldLoaded || focused != gFocusPaused ||
+        !GetGameGlobals().pause_state) {
+        return;
+    }
+    if (IsGamePaused() == gFocusPaused) {
+        MenuBack();
+        gFocusPaused = !focused;
     }
 }
 
@@ -280,6 +316,11 @@ void DeathMatch::Exit()
 void SetStartNewGameHook(std::function<void(DeathMatch&)> hook)
 {
     gStartNewGameHook = std::move(hook);
+}
+
+void SetGameScreenHooks(GameScreenHooks hooks)
+{
+    gScreenHooks = std::move(hooks);
 }
 
 void StartNewGameWithLoadingScreen(DeathMatch& application)

@@ -34,6 +34,8 @@ public:
     bool IsDead() override { return false; }
 
     void OnKeyDown(int key, int keycode) override;
+    // Losing the focus opens the pause menu; regaining it closes the menu that the loss opened.
+    void OnWindowFocusChanged(bool focused) override;
 
     // True once a world has been loaded (the loading hook sets it).
     bool IsWorldLoaded() const { return mWorldLoaded; }
@@ -62,6 +64,15 @@ private:
 // Starts a new or continued game behind the loading screen; by default nothing is loaded.
 void SetStartNewGameHook(std::function<void(DeathMatch&)> hook);
 void StartNewGameWithLoadingScreen(DeathMatch& application);
+
+// The menus' side of the application: the back action (opens the pause menu when it is closed, closes
+// it when it is open) and whether the inventory screen is open. Unset: nothing happens, no inventory.
+struct GameScreenHooks
+{
+    std::function<void()> menu_back;
+    std::function<bool()> inventory_open;
+};
+void SetGameScreenHooks(GameScreenHooks hooks);
 
 // The lines the constructor logs: the operating-system release, the processor count and the CPU
 // feature flags.
