@@ -35,7 +35,13 @@ protected:
         mPrevious = zoru::IPlatform::SetInstance(&mPlatform);
         GetGameGlobals().pause_state = &mPause;
         // The stand-in menu: back opens the pause menu when closed and closes it when open.
-        SetGameScreenHooks({[this] { mPause ^= kPauseMenu; menu_backs += 1; }, [this] { return inventory; }});
+        GameScreenHooks hooks;
+        hooks.menu_back = [this] {
+            mPause ^= kPauseMenu;
+            menu_backs += 1;
+        };
+        hooks.inventory_open = [this] { return inventory; };
+        SetGameScreenHooks(hooks);
     }
     void TearDown() override
     {

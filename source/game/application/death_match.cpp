@@ -2,6 +2,7 @@
 
 #include "component_framework/entity_manager.h"
 #include "component_framework/event_manager.h"
+#include "component_framework/system_manager.h"
 #include "game/application/game_globals.h"
 #include "game/application/job_pools.h"
 #include "game/application/relaunch.h"
@@ -36,6 +37,7 @@ constexpr const char* kCursorImage = "data/ui_gfx/mouse_cursor_big.png";
 
 bool gReleaseNotesPending = false;
 bool gFocusPaused = false;
+int gDemoIdleCountdown = 0;
 GameScreenHooks gScreenHooks;
 bool gOldSavegamePromptPending = false;
 std::function<void(DeathMatch&)> gStartNewGameHook;
@@ -154,6 +156,7 @@ void DeathMatch::Init()
     mCursorShown = false;
     mCursorRefresh = true;
     mCursorSprite = CreateCursorSprite(graphics);
+    gDemoIdleCountdown = DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES;
     CreateGameJobPools();
     GetTranslations().LoadTranslations();
     if (config) {
@@ -189,37 +192,167 @@ void DeathMatch::UpdateCursorVisibility()
     mCursorRefresh = false;
 }
 
-// The start-up screens answer "closed" until the menus exist; true when the frame ends here.
-bool DeathMatch::RunStartupScreens()
+namespace {
+
+constexpr FrameStep kLeadingSteps[] = {
+    FrameStep::StoreCallbacks,   FrameStep::CursorVisibility, FrameStep::TestSaveChooser,
+    FrameStep::ReleaseNotes,     FrameStep::OldSavegamePrompt, FrameStep::StartAfterScreens,
+    FrameStep::AudioFadeIn,      FrameStep::StartLogoRelease, FrameStep::PathFindingWait,
+    FrameStep::DemoMode,         FrameStep::CoopAndIntro};
+constexpr FrameStep kPausedSteps[] = {FrameStep::PausedDebugUI, FrameStep::PausedMenu, FrameStep::PausedTunables,
+                                      FrameStep::PausedStreaming, FrameStep::PausedSessionEnd};
+constexpr FrameStep kGameSteps[] = {
+    FrameStep::GameOverScreen, FrameStep::PathFindingStart,     FrameStep::WaitForChunks,
+    FrameStep::PlacePlayers,   FrameStep::StartLogoFade,        FrameStep::Tweens,
+    FrameStep::Camera,         FrameStep::DebugUI,              FrameStep::GlobalsUpdate,
+    FrameStep::GameWorldUpdate, FrameStep::UIRootUpdate,        FrameStep::SystemsUpdate,
+    FrameStep::Streaming,      FrameStep::Spawning,             FrameStep::GridParticleVertices,
+    FrameStep::GridEndOfFrame, FrameStep::SessionEndOfFrame};
+
+constexpr int kScreenOpen = 1;
+int gAnsweredOldSavegamePrompts = 0;
+
+int RunScreen(const std::function<int()>& screen)
 {
-    if (GetGameGlobals().load_test_save) {
-        StartNewGameWithLoadingScreen(*this);
-        return true;
-    }
-    if (!gReleaseNotesPending && !gOldSavegamePromptPending) {
-        return false;
-    }
-    gReleaseNotesPending = false;
-    gOldSavegamePromptPending = false;
-    StartNewGameWithLoadingScreen(*this);
-    return true;
+    return screen ? screen() : 0;
 }
+
+} // namespace
 
 void DeathMatch::Update(float dt)
 {
-    UpdateCursorVisibility();
-    if (RunStartupScreens()) {
-        return;
+    mScreenAnswered = false;
+    for (FrameStep step : kLeadingSteps) {
+        if (RunFrameStep(step, dt)) {
+            return;
+        }
     }
     if (IsSimulationPaused() && zoru::IPlatform::Instance()->GetFrameNum() > 0) {
-        GetMagicNumbersImpl().Update(1.0f / 60.0f);
+        for (FrameStep step : kPausedSteps) {
+            RunFrameStep(step, dt);
+        }
         return;
     }
-    UpdateAllTweens(dt);
-    GetGameGlobals().Update();
-    if (mUIRoot) {
-        mUIRoot->Update(dt);
+    for (FrameStep step : kGameSteps) {
+        if (RunFrameStep(step, dt)) {
+            return;
+        }
     }
+}
+
+bool DeathMatch::RunFrameStep(FrameStep step, float dt)
+{
+    switch (step) {
+    case FrameStep::CursorVisibility:
+        UpdateCursorVisibility();
+        return false;
+    case FrameStep::TestSaveChooser:
+    case FrameStep::ReleaseNotes:
+    case FrameStep::OldSavegamePrompt:
+    case FrameStep::StartAfterScreens:
+        return RunScreenStep(step);
+    case FrameStep::DemoMode:
+        StepDemoMode();
+        return false;
+    case FrameStep::PausedTunables:
+        GetMagicNumbersImpl().Update(1.0f / 60.0f);
+        return false;
+    case FrameStep::Tweens:
+        UpdateAllTweens(dt);
+        return false;
+    case FrameStep::GlobalsUpdate:
+        GetGameGlobals().Update();
+        return false;
+    case FrameStep::UIRootUpdate:
+        if (mUIRoot) {
+            mUIRoot->Update(dt);
+        }
+        return false;
+    case FrameStep::SystemsUpdate:
+        if (mWorldLoaded) {
+            ZEF::SystemManager::Get().UpdateSystems(dt);
+        }
+        return false;
+    case FrameStep::GameOverScreen:
+        if (mRunEnded) {
+            RunFrameStepHook(step, dt);
+        }
+        return false;
+    default:
+        RunFrameStepHook(step, dt);
+        return false;
+    }
+}
+
+// Release notes first, then the old-savegame prompt, then the game behind the loading screen; a
+// screen still open ends the frame.
+bool DeathMatch::RunScreenStep(FrameStep step)
+{
+    switch (step) {
+    case FrameStep::TestSaveChooser:
+        if (!GetGameGlobals().load_test_save) {
+            return false;
+        }
+        if (RunScreen(gScreenHooks.test_save_chooser) != kScreenOpen) {
+            StartNewGameWithLoadingScreen(*this);
+        }
+        return true;
+    case FrameStep::ReleaseNotes:
+        if (!gReleaseNotesPending) {
+            return false;
+        }
+        if (RunScreen(gScreenHooks.release_notes) == kScreenOpen) {
+            return true;
+        }
+        gReleaseNotesPending = false;
+        mScreenAnswered = true;
+        return false;
+    case FrameStep::OldSavegamePrompt:
+        if (!gOldSavegamePromptPending) {
+            return false;
+        }
+        if (RunScreen(gScreenHooks.old_savegame_prompt) == kScreenOpen) {
+            return true;
+        }
+        gAnsweredOldSavegamePrompts += 1;
+        gOldSavegamePromptPending = false;
+        mScreenAnswered = true;
+        return false;
+    default:
+        if (!mScreenAnswered) {
+            return false;
+        }
+        StartNewGameWithLoadingScreen(*this);
+        return true;
+    }
+}
+
+// Demo mode: an idle player is warned and, at the end of the countdown, the game restarts clean.
+void DeathMatch::StepDemoMode()
+{
+    if (!DEBUG_DEMO_MODE) {
+        return;
+    }
+    gDemoIdleCountdown -= 1;
+    if (gDemoIdleCountdown > 0 && gDemoIdleCountdown <= DEBUG_DEMO_MODE_RESET_WARNING_TIME_FRAMES) {
+        RunFrameStepHook(FrameStep::DemoMode, 0.0f);
+    }
+    if (gDemoIdleCountdown == 0) {
+        DEBUG_PAUSE_SIMULATION = false;
+        GetGameGlobals().restart_mode = 3;
+        zoru::IPlatform::Instance()->Exit();
+    }
+}
+
+int GetAnsweredOldSavegamePrompts()
+{
+    return gAnsweredOldSavegamePrompts;
+}
+
+void SetStartupScreensPending(bool release_notes, bool old_savegame_prompt)
+{
+    gReleaseNotesPending = release_notes;
+    gOldSavegamePromptPending = old_savegame_prompt;
 }
 
 void DeathMatch::Draw(zoru::IGraphics* graphics)
@@ -262,6 +395,7 @@ void MenuBack()
 
 void DeathMatch::OnKeyDown(int key, int keycode)
 {
+    gDemoIdleCountdown = DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES;
     if (key != kEscapeScancode || gReleaseNotesPending || gOldSavegamePromptPending) {
         return;
     }

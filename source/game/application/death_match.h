@@ -7,6 +7,7 @@
 // The world load and the start-up screens belong to later layers: they reach the application through
 // the hooks below. Until a world is loaded a frame runs only what needs no world.
 
+#include "game/application/frame_steps.h"
 #include "zoru/iapplication.h"
 
 #include <functional>
@@ -44,10 +45,15 @@ public:
     void SetRunEnded(bool ended) { mRunEnded = ended; }
     as::Sprite* GetUIRoot() const { return mUIRoot; }
 
+protected:
+    // Runs one step of the frame; true when the frame ends after it.
+    virtual bool RunFrameStep(FrameStep step, float dt);
+
 private:
     void UpdateCursorVisibility();
     void DrawCursor(zoru::IGraphics* graphics);
-    bool RunStartupScreens();
+    bool RunScreenStep(FrameStep step);
+    void StepDemoMode();
 
     as::Sprite* mUIRoot = nullptr;
     as::Sprite* mCursorSprite = nullptr;
@@ -58,6 +64,8 @@ private:
     bool mWorldLoaded = false;
     bool mCursorShown = false;
     bool mCursorRefresh = false;
+    // Set in a frame where a start-up screen was answered: the game starts at the end of the screens.
+    bool mScreenAnswered = false;
 };
 
 // [SECTION] Hooks of the later layers
@@ -67,11 +75,19 @@ void StartNewGameWithLoadingScreen(DeathMatch& application);
 
 // The menus' side of the application: the back action (opens the pause menu when it is closed, closes
 // it when it is open) and whether the inventory screen is open. Unset: nothing happens, no inventory.
+// The start-up screens answer 1 while they stay open; unset, they count as closed.
 struct GameScreenHooks
 {
     std::function<void()> menu_back;
     std::function<bool()> inventory_open;
+    std::function<int()> test_save_chooser;
+    std::function<int()> release_notes;
+    std::function<int()> old_savegame_prompt;
 };
+// The answered old-savegame prompts, which the world loader reads.
+int GetAnsweredOldSavegamePrompts();
+// Start-up screens that the next frames show; set by the start-up (and by tests).
+void SetStartupScreensPending(bool release_notes, bool old_savegame_prompt);
 void SetGameScreenHooks(GameScreenHooks hooks);
 
 // The lines the constructor logs: the operating-system release, the processor count and the CPU

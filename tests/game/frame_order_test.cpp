@@ -1,0 +1,191 @@
+#include "game/application/death_match.h"
+#include "game/application/game_globals.h"
+#include "persistence/magic_numbers.h"
+#include "zoru/iplatform.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+class FramePlatform : public zoru::IPlatform
+{
+public:
+    void StartMainLoop() override {}
+    zoru::IGraphics* GetGraphics() override { return nullptr; }
+    void* GetAuxiliaryDevice() override { return nullptr; }
+    zoru::FileSystem* GetFileSystem() override { return nullptr; }
+    zoru::Mouse* GetMouse() override { return nullptr; }
+    std::string GetKeyName(int) override { return ""; }
+    int GetJoystickCount() override { return 0; }
+    int GetFrameNum() override { return frame; }
+    void Exit() override { exits += 1; }
+
+    int frame = 1;
+    int exits = 0;
+};
+
+// Records every step the frame reaches, then runs it.
+class RecordingDeathMatch : public DeathMatch
+{
+public:
+    std::vector<std::string> steps;
+
+protected:
+    bool RunFrameStep(FrameStep step, float dt) override
+    {
+        steps.push_back(FrameStepName(step));
+        return DeathMatch::RunFrameStep(step, dt);
+    }
+};
+
+const std::vector<std::string> kLeading = {"StoreCallbacks",    "CursorVisibility", "TestSaveChooser",
+                                           "ReleaseNotes",      "OldSavegamePrompt", "StartAfterScreens",
+                                           "AudioFadeIn",       "StartLogoRelease", "PathFindingWait",
+                                           "DemoMode",          "CoopAndIntro"};
+const std::vector<std::string> kPaused = {"PausedDebugUI", "PausedMenu", "PausedTunables", "PausedStreaming",
+                                          "PausedSessionEnd"};
+const std::vector<std::string> kGame = {
+    "GameOverScreen", "PathFindingStart", "WaitForChunks",  "PlacePlayers",        "StartLogoFade",
+    "Tweens",         "Camera",           "DebugUI",        "GlobalsUpdate",       "GameWorldUpdate",
+    "UIRootUpdate",   "SystemsUpdate",    "Streaming",      "Spawning",            "GridParticleVertices",
+    "GridEndOfFrame", "SessionEndOfFrame"};
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class FrameOrder : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mPrevious = zoru::IPlatform::SetInstance(&mPlatform);
+        GetGameGlobals().pause_state = &mPause;
+        SetStartupScreensPending(false, false);
+        SetGameScreenHooks({});
+    }
+    void TearDown() override
+    {
+        SetStartupScreensPending(false, false);
+        SetGameScreenHooks({});
+        SetStartNewGameHook({});
+        for (int i = 0; i < static_cast<int>(FrameStep::Count); ++i) {
+            SetFrameStepHook(static_cast<FrameStep>(i), {});
+        }
+        GetGameGlobals().pause_state = nullptr;
+        DEBUG_DEMO_MODE = false;
+        zoru::IPlatform::SetInstance(mPrevious);
+    }
+
+    FramePlatform mPlatform;
+    zoru::IPlatform* mPrevious = nullptr;
+    int32_t mPause = 0;
+};
+
+TEST_F(FrameOrder, GameFrameRunsEveryStepInOrder)
+{
+    RecordingDeathMatch application;
+    const int32_t frame = GetGameGlobals().frame_number;
+    application.Update(1.0f / 60.0f);
+    EXPECT_EQ(application.steps, Join(kLeading, kGame));
+    EXPECT_EQ(GetGameGlobals().frame_number, frame + 1);
+}
+
+TEST_F(FrameOrder, PausedFrameRunsOnlyThePausedBranchFromFrameOne)
+{
+    RecordingDeathMatch application;
+    mPause = 4;
+    const int32_t frame = GetGameGlobals().frame_number;
+    application.Update(1.0f / 60.0f);
+    EXPECT_EQ(application.steps, Join(kLeading, kPaused));
+    EXPECT_EQ(GetGameGlobals().frame_number, frame);
+
+    // Frame 0 runs the whole game step even with the pause menu flag set.
+    application.steps.clear();
+    mPlatform.frame = 0;
+    application.Update(1.0f / 60.0f);
+    EXPECT_EQ(application.steps, Join(kLeading, kGame));
+}
+
+TEST_F(FrameOrder, HooksRunInTheirStep)
+{
+    RecordingDeathMatch application;
+    std::vector<std::string> seen;
+    SetFrameStepHook(FrameStep::Camera, [&](float) { seen.push_back("camera"); });
+    SetFrameStepHook(FrameStep::GameOverScreen, [&](float) { seen.push_back("game over"); });
+    application.Update(1.0f / 60.0f);
+    EXPECT_EQ(seen, std::vector<std::string>{"camera"});
+    application.SetRunEnded(true);
+    seen.clear();
+    application.Update(1.0f / 60.0f);
+    EXPECT_EQ(seen, (std::vector<std::string>{"game over", "camera"}));
+}
+
+TEST_F(FrameOrder, AnsweredReleaseNotesLeadToThePromptInTheSameFrameThenTheGame)
+{
+    RecordingDeathMatch application;
+    int starts = 0;
+    int prompt_open = 1;
+    SetStartNewGameHook([&](DeathMatch&) { starts += 1; });
+    SetGameScreenHooks({{}, {}, {}, [] { return 0; }, [&] { return prompt_open; }});
+    SetStartupScreensPending(true, true);
+    const int answered = GetAnsweredOldSavegamePrompts();
+
+    application.Update(1.0f / 60.0f);
+    EXPECT_EQ(application.steps, std::vector<std::string>(kLeading.begin(), kLeading.begin() + 5));
+    EXPECT_EQ(starts, 0);
+
+    prompt_open = 0;
+    application.steps.clear();
+    application.Update(1.0f / 60.0f);
+    EXPECT_EQ(application.steps, std::vector<std::string>(kLeading.begin(), kLeading.begin() + 6));
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(GetAnsweredOldSavegamePrompts(), answered + 1);
+
+    // Both screens answered: later frames run the game.
+    application.steps.clear();
+    application.Update(1.0f / 60.0f);
+    EXPECT_EQ(application.steps, Join(kLeading, kGame));
+    EXPECT_EQ(starts, 1);
+}
+
+TEST_F(FrameOrder, TestSaveChooserStartsTheGameOnceClosedAndEndsEveryFrame)
+{
+    RecordingDeathMatch application;
+    int starts = 0;
+    int open = 1;
+    SetStartNewGameHook([&](DeathMatch&) { starts += 1; });
+    SetGameScreenHooks({{}, {}, [&] { return open; }, {}, {}});
+    GetGameGlobals().load_test_save = true;
+    application.Update(1.0f / 60.0f);
+    EXPECT_EQ(starts, 0);
+    open = 0;
+    application.Update(1.0f / 60.0f);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(application.steps.size(), 6u);
+    GetGameGlobals().load_test_save = false;
+}
+
+TEST_F(FrameOrder, IdleDemoModeRestartsClean)
+{
+    RecordingDeathMatch application;
+    DEBUG_DEMO_MODE = true;
+    const int timeout = DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES;
+    DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES = 3;
+    application.OnKeyDown(4, 97);
+    for (int i = 0; i < 2; ++i) {
+        application.Update(1.0f / 60.0f);
+    }
+    EXPECT_EQ(mPlatform.exits, 0);
+    application.Update(1.0f / 60.0f);
+    EXPECT_EQ(mPlatform.exits, 1);
+    EXPECT_EQ(GetGameGlobals().restart_mode, 3);
+    GetGameGlobals().restart_mode = 0;
+    DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES = timeout;
+}
+
+} // namespace
