@@ -188,15 +188,17 @@ public:
     bool CanDisplace(ICell* other);
     void MoveLiquid(int32_t x, int32_t y);
 
-    IGridWorld* mWorld = nullptr;
-    int32_t mX = 0;
-    int32_t mY = 0;
+    // What every update reads first sits next to the base's fields, so that a resting cell is mostly
+    // decided from one cache line.
+    int32_t mLastUpdateFrame = 0;
     uint8_t mState = kLiquidResting;
     uint8_t mSettleCounter = 0;
     bool mStatic = false;
+    IGridWorld* mWorld = nullptr;
+    int32_t mX = 0;
+    int32_t mY = 0;
     float mVelocityY = 0.0f;
     float mVelocityX = 0.0f;
-    int32_t mLastUpdateFrame = 0;
     uint32_t mColor = 0;
     uint32_t mOriginalColor = 0;
     int32_t mBirthFrame = 0;
