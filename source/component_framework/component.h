@@ -91,7 +91,8 @@ public:
 
     // Stores the flag without an event (loading, copying).
     void SetEnabledRaw(bool enabled) { mIsEnabled = enabled; }
-    // Stores the flag and, when it changed, sends event 5 through the global event manager.
+    // Stores the flag and, when it changed, sends kEventComponentEnabledChanged through the global event
+    // manager.
     void SetEnabled(Entity* entity, bool enabled);
 
     void CopyTags(const Component* other) { mTags = other->mTags; }

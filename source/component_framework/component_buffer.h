@@ -73,7 +73,7 @@ namespace impl {
 bool WarnsOnSecondComponentPerEntity(const char* type_name);
 void LogSecondComponentWarning(const char* type_name);
 void LogRemoveOfComponentNotInSlot(const char* type_name, int32_t slot);
-// Sends event 4 (component about to be removed) through event_manager; null sends nothing.
+// Sends kEventComponentAboutToBeRemoved through event_manager; null sends nothing.
 void SendComponentRemovingEvent(EventManager* event_manager, Entity* entity, Component* component);
 } // namespace impl
 
@@ -89,9 +89,10 @@ public:
     // Stores the component for the entity, at the end of the entity's chain. Both non-null; the component
     // is of the buffer's type and in no buffer yet.
     virtual void Add(Entity* entity, Component* component) = 0;
-    // Takes the component out of its slot (event 4 first, its auto-deleters die now, the object at the
-    // frame's end). The entity argument is not consulted. True when it was its entity's only component of
-    // this type; false (and a logged error) for a component that is not in its slot here any more.
+    // Takes the component out of its slot (kEventComponentAboutToBeRemoved first, its auto-deleters die now,
+    // the object at the frame's end). The entity argument is not consulted. True when it was its entity's
+    // only component of this type; false (and a logged error) for a component that is not in its slot here
+    // any more.
     virtual bool Remove(Entity* entity, Component* component) = 0;
     // Removes every component of the entity here, oldest first, deleting each at once.
     virtual void RemoveAllOfEntity(Entity* entity) = 0;

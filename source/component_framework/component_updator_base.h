@@ -6,9 +6,10 @@
 // their own base by a cross-cast.
 //
 // ZEF::ComponentEventRouting<C>: the routing of entity events to a system's typed hooks, written once for
-// every system. It listens for events 3, 4 and 5 from its construction to its destruction, never claims
-// an event, and calls a hook only for components of its own type C. A system that wants event 6 adds
-// itself for it (mEventManager->AddListener(this, 6)); that registration is never removed.
+// every system. It listens for kEventComponentAdded, kEventComponentAboutToBeRemoved and
+// kEventComponentEnabledChanged from its construction to its destruction, never claims an event, and calls a
+// hook only for components of its own type C. A system that wants kEventEntityAboutToBeDestroyed adds itself
+// for it (mEventManager->AddListener(this, 6)); that registration is never removed.
 
 #include "component_framework/component_buffer.h"
 #include "component_framework/component_registry.h"

@@ -66,13 +66,13 @@ public:
     Entity* GetEntity(int32_t id) const;
     // The table itself, null entries included.
     const std::vector<Entity*>& GetEntities() const { return mEntities; }
-    // Destroys the entity now: event 6, components removed (event 4 each), tags unlisted, event 2, then
-    // its table entry is released and the record freed. Only the systems' passes and
-    // DestroyAllEntities call it.
+    // Destroys the entity now: kEventEntityAboutToBeDestroyed, components removed
+    // (kEventComponentAboutToBeRemoved each), tags unlisted, kEventEntityDestroyed, then its table entry is
+    // released and the record freed. Only the systems' passes and DestroyAllEntities call it.
     void DestroyEntity(Entity* entity);
     void DestroyAllEntities();
     // A new root entity with the source's name, tag mask (unlisted), transform, type id and copies of
-    // its components; event 3 for each afterwards (entityserializer/entity_loading.cpp).
+    // its components; kEventComponentAdded for each afterwards (entityserializer/entity_loading.cpp).
     Entity* CloneEntity(Entity* source);
 
     // [SECTION] Components
@@ -82,11 +82,12 @@ public:
     // The buffer of the type id; null when none exists.
     ComponentBufferBase* GetComponentBuffer(int32_t type_id) const;
     void AddComponent(Entity* entity, Component* component, bool notify);
-    // Sends event 3 for the pair; the result is SendEvent's.
+    // Sends kEventComponentAdded for the pair; the result is SendEvent's.
     bool FireComponentAdded(Entity* entity, Component* component);
     // Event 4 now, deletion once all systems have run their update.
     void RemoveComponent(Entity* entity, Component* component);
-    // Every buffer removes all components of the entity: event 4 and immediate deletion for each.
+    // Every buffer removes all components of the entity: kEventComponentAboutToBeRemoved and immediate
+    // deletion for each.
     void RemoveAllComponents(Entity* entity);
     std::vector<Component*> GetAllComponents(Entity* entity) const;
     // Appends all components of the entity, grouped by type in type-id order.

@@ -2,9 +2,8 @@
 // Entity events: what happened in the life of entities and components, told synchronously to the
 // listeners that registered for the event's type with the one ZEF::EventManager.
 //
-// Types: 2 entity destroyed, 3 component added, 4 component about to be removed, 5 component enabled
-// changed, 6 entity about to be destroyed (ZEF::EntityEventType). For 2 and 6 only
-// the type and the entity are meaningful.
+// Types: ZEF::EntityEventType (the numbers are kept: they are compared and registered by value). For
+// kEventEntityDestroyed and kEventEntityAboutToBeDestroyed only the type and the entity are meaningful.
 //
 // A listener claims an event by returning true from HandleEvent, which ends its delivery. The manager
 // owns its lists, not the listeners: a listener removes itself before it dies. No lock: sends and list

@@ -6,9 +6,9 @@ namespace ZEF {
 
 class EntityManager;
 
-// Destroys (through EntityManager::DestroyEntity: events 6 and 2) every entity of the table whose kill state
-// is above 0 and which has no component, in table order. Killed entities with components are left to the
-// system passes. Returns how many it destroyed.
+// Destroys (through EntityManager::DestroyEntity: kEventEntityAboutToBeDestroyed, then kEventEntityDestroyed)
+// every entity of the table whose kill state is above 0 and which has no component, in table order. Killed
+// entities with components are left to the system passes. Returns how many it destroyed.
 int DestroyLeftoverKilledEntities(EntityManager* entity_manager);
 
 } // namespace ZEF

@@ -67,7 +67,7 @@ TEST_F(EntityManagerTest, EntityMadeByARemovalHookDoesNotInheritTheDyingSlot)
     const int32_t dying_slot = dying->mTableIndex;
     Entity* spawned = nullptr;
     mListener.mOnEvent = [&](const ZEF::EntityEvent& event) {
-        if (event.type == 4 && !spawned) {
+        if (event.type == ZEF::kEventComponentAboutToBeRemoved && !spawned) {
             spawned = mManager->CreateEntity();
             Add<ProbeAlphaComponent>(spawned);
         }

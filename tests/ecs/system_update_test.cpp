@@ -277,7 +277,7 @@ TEST_F(ComponentUpdatorTest, LifecycleEventsReachOnlyTheSystemOfTheirType)
     EXPECT_TRUE(other_log.empty());
 }
 
-TEST_F(ComponentUpdatorTest, SystemRegisteredForEvent6HearsOfDestructionBeforeItsComponentsGo)
+TEST_F(ComponentUpdatorTest, SystemListeningForEntityAboutToBeDestroyedHearsBeforeItsComponentsGo)
 {
     CallLog log;
     {

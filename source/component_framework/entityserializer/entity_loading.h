@@ -16,13 +16,14 @@ class EntityManager;
 } // namespace ZEF
 
 // Fills the entity from the template (name, "serialize", tags, transform, type id, components,
-// children), then sends event 3 for each of its components. The position only with set_position.
+// children), then sends kEventComponentAdded for each of its components. The position only with set_position.
 void InstantiateEntityTemplate(EntityTemplate& entity_template, ZEF::Entity* entity,
                                ZEF::EntityManager* manager, bool set_position);
 // The same, handing the template's own components to the entity (the template is left without any).
 void InstantiateEntityTemplateConsuming(EntityTemplate& entity_template, ZEF::Entity* entity,
                                         ZEF::EntityManager* manager, bool set_position);
-// Adds a copy of each template component to the entity; with send_events, event 3 for each afterwards.
+// Adds a copy of each template component to the entity; with send_events, kEventComponentAdded for each
+// afterwards.
 void InstantiateTemplateComponents(EntityTemplate& entity_template, ZEF::Entity* entity,
                                    ZEF::EntityManager* manager, bool send_events,
                                    std::vector<ZEF::Component*>* added = nullptr);
