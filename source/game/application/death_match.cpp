@@ -1,5 +1,6 @@
 #include "game/application/death_match.h"
 
+#include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/event_manager.h"
 #include "component_framework/system_manager.h"
@@ -10,6 +11,7 @@
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/actionscript/sprite_loader.h"
 #include "game_utils/tween/tween.h"
+#include "persistence/game_stats_files.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
 #include "persistence/translations.h"
@@ -39,6 +41,7 @@ bool gReleaseNotesPending = false;
 bool gFocusPaused = false;
 int gDemoIdleCountdown = 0;
 GameScreenHooks gScreenHooks;
+std::function<void(DeathMatch&, ZEF::Entity*, int)> gPlayerDeathHook;
 bool gOldSavegamePromptPending = false;
 std::function<void(DeathMatch&)> gStartNewGameHook;
 // The archive device lives as long as the file system that searches it.
@@ -134,7 +137,44 @@ DeathMatch::DeathMatch()
     LogPlatformInformation();
 }
 
-DeathMatch::~DeathMatch() = default;
+DeathMatch::~DeathMatch()
+{
+    ListenToEntityEvents(nullptr);
+}
+
+void DeathMatch::ListenToEntityEvents(ZEF::EventManager* events)
+{
+    if (mEventManager) {
+        mEventManager->RemoveListener(this, ZEF::kEventEntityDestroyed);
+        mEventManager->RemoveListener(this, ZEF::kEventEntityAboutToBeDestroyed);
+    }
+    mEventManager = events;
+    if (mEventManager) {
+        mEventManager->AddListener(this, ZEF::kEventEntityDestroyed);
+        mEventManager->AddListener(this, ZEF::kEventEntityAboutToBeDestroyed);
+    }
+}
+
+bool DeathMatch::HandleEvent(const ZEF::EntityEvent& event)
+{
+    if (event.type != ZEF::kEventEntityDestroyed && event.type != ZEF::kEventEntityAboutToBeDestroyed) {
+        return false;
+    }
+    for (size_t i = 0; i < mPlayers.size(); ++i) {
+        if (!mPlayers[i] || mPlayers[i] != event.entity) {
+            continue;
+        }
+        if (event.entity->HasTag("HAX_polymorph_death")) {
+            logger_error << "HAX_polymorph_death - HAX_POLYMORPH_LOOK = 1\n";
+        }
+        mPlayers[i] = nullptr;
+        logger << "HandleEvent - Player Entity Destroyed\n";
+        if (gPlayerDeathHook) {
+            gPlayerDeathHook(*this, event.entity, static_cast<int>(i));
+        }
+    }
+    return false;
+}
 
 void DeathMatch::Init()
 {
@@ -163,7 +203,7 @@ void DeathMatch::Init()
         GetTranslations().SelectLanguage(config->language);
     }
     InitEntitySystem(false, GetSystemUpdatePool());
-    mEventManager = GetGlobalEventManager();
+    ListenToEntityEvents(GetGlobalEventManager());
     mEntityManager = GetGlobalEntityManager();
     GetGameGlobals().InitGame();
     mUIRoot = new as::Sprite();
@@ -434,6 +474,7 @@ void DeathMatch::Exit()
         zoru::DefaultApplication::Exit();
         return;
     }
+    SaveGameStats();
     StopGameJobPools();
     zoru::DefaultApplication::Exit();
     if (globals.restart_mode == 0) {
@@ -450,6 +491,11 @@ void DeathMatch::Exit()
 void SetStartNewGameHook(std::function<void(DeathMatch&)> hook)
 {
     gStartNewGameHook = std::move(hook);
+}
+
+void SetPlayerDeathHook(std::function<void(DeathMatch&, ZEF::Entity*, int)> hook)
+{
+    gPlayerDeathHook = std::move(hook);
 }
 
 void SetGameScreenHooks(GameScreenHooks hooks)

@@ -7,6 +7,7 @@
 // The world load and the start-up screens belong to later layers: they reach the application through
 // the hooks below. Until a world is loaded a frame runs only what needs no world.
 
+#include "component_framework/event_manager.h"
 #include "game/application/frame_steps.h"
 #include "zoru/iapplication.h"
 
@@ -19,10 +20,9 @@ class Sprite;
 namespace ZEF {
 class Entity;
 class EntityManager;
-class EventManager;
 } // namespace ZEF
 
-class DeathMatch : public zoru::DefaultApplication
+class DeathMatch : public zoru::DefaultApplication, public ZEF::IEventListener
 {
 public:
     DeathMatch();
@@ -37,6 +37,14 @@ public:
     void OnKeyDown(int key, int keycode) override;
     // Losing the focus opens the pause menu; regaining it closes the menu that the loss opened.
     void OnWindowFocusChanged(bool focused) override;
+    // A destroyed player entity empties its slot and runs the player-death handling; never claims
+    // the event.
+    bool HandleEvent(const ZEF::EntityEvent& event) override;
+    // Starts and stops the delivery of entity destruction events to the application.
+    void ListenToEntityEvents(ZEF::EventManager* events);
+
+    // One slot per player; a slot becomes null when its entity is destroyed.
+    std::vector<ZEF::Entity*>& GetPlayers() { return mPlayers; }
 
     // True once a world has been loaded (the loading hook sets it).
     bool IsWorldLoaded() const { return mWorldLoaded; }
@@ -89,6 +97,9 @@ int GetAnsweredOldSavegamePrompts();
 // Start-up screens that the next frames show; set by the start-up (and by tests).
 void SetStartupScreensPending(bool release_notes, bool old_savegame_prompt);
 void SetGameScreenHooks(GameScreenHooks hooks);
+
+// The player-death handling, with the entity and its former slot.
+void SetPlayerDeathHook(std::function<void(DeathMatch&, ZEF::Entity*, int)> hook);
 
 // The lines the constructor logs: the operating-system release, the processor count and the CPU
 // feature flags.
