@@ -4,6 +4,7 @@
 #include "component_framework/game_utils.h"
 #include "components/component_registrations.h"
 #include "game/application/command_line.h"
+#include "game/application/crash_handler.h"
 #include "game/application/death_match.h"
 #include "game/application/game_globals.h"
 #include "game/application/relaunch.h"
@@ -105,6 +106,10 @@ int RunProgramEntry(int argc, char** argv)
     const std::vector<std::string> args = CommandLineToList(argc, argv);
     zoru::SetUserDataFolder("Varrin_Games_Tolvek");
     SetUpPathRoots(ChoosePathRootLocation(args));
+    if (!IsDebuggerPresent()) {
+        // The report goes where the user's files are, so it is found next to the configuration.
+        InstallCrashHandler(zoru::IPlatform::Instance()->GetFileSystem()->GetFullPath("??USR/crash_report.txt"));
+    }
     MarkMainThread();
     RegisterGameComponents();
 
