@@ -29,3 +29,10 @@ file(READ ${dir}/logger.txt log)
 expect_in("${log}" "World seed: 777\n" "packed run")
 expect_not_in("${log}" "PAK" "packed run")
 expect_not_in("${log}" "data.wak" "packed run")
+
+# A daily run plays the world of the day: its seed is the date, over the tunable's.
+string(TIMESTAMP today "%Y%m%d")
+file(REMOVE ${dir}/logger.txt)
+run_program(${dir} out -always_store_userdata_in_workdir -daily_run -play quit.txt)
+file(READ ${dir}/logger.txt log)
+expect_in("${log}" "World seed: ${today}\n" "daily run")
