@@ -36,3 +36,13 @@ file(REMOVE ${dir}/logger.txt)
 run_program(${dir} out -always_store_userdata_in_workdir -daily_run -play quit.txt)
 file(READ ${dir}/logger.txt log)
 expect_in("${log}" "World seed: ${today}\n" "daily run")
+
+# "-magic_numbers" names the first tunables file, which is also where they are saved back.
+file(REMOVE ${dir}/logger.txt)
+file(WRITE ${dir}/mine.xml "<MagicNumbers ESC_QUITS_GAME=\"1\" >\n</MagicNumbers>\n")
+run_program(${dir} out -always_store_userdata_in_workdir -magic_numbers mine.xml -play quit.txt)
+file(READ ${dir}/logger.txt log)
+expect_in("${log}" "Loading MagicNumbers (mine.xml)\n" "-magic_numbers")
+expect_not_in("${log}" "Loading MagicNumbers (??SAV/magic_numbers.vadiriruv)" "-magic_numbers")
+file(READ ${dir}/mine.xml mine)
+expect_in("${mine}" "WORLD_SEED=\"777\"" "-magic_numbers saved back")
