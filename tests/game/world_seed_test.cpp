@@ -1,4 +1,5 @@
 #include "game/application/game_globals.h"
+#include "persistence/magic_numbers.h"
 #include "support/log_capture.h"
 #include "zoru/iplatform.h"
 
@@ -27,6 +28,21 @@ TEST_F(WorldSeed, OnePlatformSeedGivesOneWorldSeed)
     platform->SetStartSeed(123457);
     EXPECT_NE(ChooseWorldSeed(), first);
     EXPECT_GT(first, 0u);
+}
+
+// With DEBUG_ALWAYS_RANDOM_SEED the clock replaces the platform's seed before the world seed follows.
+TEST_F(WorldSeed, AlwaysRandomSeedTakesTheClock)
+{
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    platform->SetStartSeed(123456);
+    DEBUG_ALWAYS_RANDOM_SEED = true;
+    ChooseWorldSeed();
+    DEBUG_ALWAYS_RANDOM_SEED = false;
+    const std::string log = TakeLog();
+    const std::string clock = std::to_string(platform->GetStartSeed());
+    EXPECT_NE(clock, "123456");
+    EXPECT_NE(log.find("Fake seed: " + clock + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("useed: " + clock + "\n"), std::string::npos) << log;
 }
 
 } // namespace
