@@ -1,0 +1,178 @@
+// The pixel-scene splicer: images cut at 512 along columns and rows, the order of the pieces, and the
+// piece files with their list.
+
+#include "procedural_utils/pixel_scenes/pixel_scene_splicer.h"
+
+#include "zoru/image_file.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+using worldgen::PixelSceneSplicePiece;
+using worldgen::SpliceImage;
+using worldgen::SpliceImagePtr;
+
+// Each pixel holds its own coordinates, so a cut shows where it came from.
+SpliceImagePtr Image(int w, int h)
+{
+    auto image = std::make_shared<SpliceImage>(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            image->GetData()[x + y * w] = 0xFF000000u | static_cast<uint32_t>(x << 12 | y);
+        }
+    }
+    return image;
+}
+
+struct Expected
+{
+    int x, y, w, h;
+};
+
+TEST(PixelSceneSplicer, PiecesRunColumnByColumnThenDown)
+{
+    const struct
+    {
+        int w, h;
+        std::vector<Expected> pieces;
+    } cases[] = {
+        {512, 512, {{100, 200, 512, 512}}},
+        {1025, 300, {{100, 200, 512, 300}, {612, 200, 512, 300}, {1124, 200, 1, 300}}},
+        {600, 1100,
+         {{100, 200, 512, 512},
+          {100, 712, 512, 512},
+          {100, 1224, 512, 76},
+          {612, 200, 88, 512},
+          {612, 712, 88, 512},
+          {612, 1224, 88, 76}}},
+    };
+    for (const auto& c : cases) {
+        PixelSceneSplicePiece first;
+        first.x = 100;
+        first.y = 200;
+        first.material = Image(c.w, c.h);
+        const std::vector<PixelSceneSplicePiece> pieces = worldgen::SplicePieces(first);
+        ASSERT_EQ(pieces.size(), c.pieces.size()) << c.w << " x " << c.h;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const Expected& e = c.pieces[i];
+            EXPECT_EQ(pieces[i].x, e.x) << c.w << " x " << c.h << " piece " << i;
+            EXPECT_EQ(pieces[i].y, e.y) << c.w << " x " << c.h << " piece " << i;
+            EXPECT_EQ(pieces[i].material->GetWidth(), e.w) << c.w << " x " << c.h << " piece " << i;
+            EXPECT_EQ(pieces[i].material->GetHeight(), e.h) << c.w << " x " << c.h << " piece " << i;
+            // The piece's top-left pixel is the source pixel at its offset.
+            const uint32_t corner = static_cast<uint32_t>((e.x - 100) << 12 | (e.y - 200));
+            EXPECT_EQ(pieces[i].material->Get(0, 0) & 0xFFFFFFu, corner);
+        }
+    }
+    EXPECT_TRUE(worldgen::SplicePieces(PixelSceneSplicePiece()).empty());
+}
+
+TEST(PixelSceneSplicer, SideImagesFollowTheMaterialCuts)
+{
+    PixelSceneSplicePiece first;
+    first.material = Image(1000, 10);
+    first.visual = Image(400, 10);      // not wider than the first cut: lost everywhere
+    first.background = Image(1100, 10); // wider than the material: the rest stays with the last piece
+    const std::vector<PixelSceneSplicePiece> pieces = worldgen::SplicePieces(first);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].visual, nullptr);
+    EXPECT_EQ(pieces[1].visual, nullptr);
+    EXPECT_EQ(pieces[0].background->GetWidth(), 512);
+    EXPECT_EQ(pieces[1].background->GetWidth(), 588);
+    EXPECT_EQ(pieces[1].background->Get(587, 9) & 0xFFFFFFu, static_cast<uint32_t>(1099 << 12 | 9));
+}
+
+TEST(PixelSceneSplicer, SplitsNeedACutInsideTheImage)
+{
+    const SpliceImagePtr image = Image(4, 3);
+    for (const int cut : {0, 4, -1}) {
+        EXPECT_EQ(worldgen::SplitImageX(image.get(), cut).first, nullptr) << cut;
+    }
+    EXPECT_EQ(worldgen::SplitImageY(image.get(), 3).second, nullptr);
+    EXPECT_EQ(worldgen::SplitImageX(nullptr, 2).first, nullptr);
+    const auto [top, bottom] = worldgen::SplitImageY(image.get(), 1);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->GetHeight(), 1);
+    EXPECT_EQ(bottom->GetHeight(), 2);
+    EXPECT_EQ(bottom->Get(3, 1) & 0xFFFFFFu, static_cast<uint32_t>(3 << 12 | 2));
+    EXPECT_EQ(image->GetHeight(), 3); // the source stays as it was
+}
+
+// Scenes under the working folder the images' file system reads; each test uses its own scene name
+// and removes only the files it made.
+class SpliceFiles : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        std::filesystem::remove_all(mInput);
+        for (const std::string& name : {kCastle, kNothing}) {
+            std::filesystem::remove_all(kOutput + name);
+            std::filesystem::remove(kOutput + name + ".xml");
+        }
+        std::error_code error; // the shared folders go only when empty
+        std::filesystem::remove(kOutput, error);
+        std::filesystem::remove("data/biome_impl", error);
+        std::filesystem::remove("data", error);
+    }
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    const std::string kOutput = "data/biome_impl/spliced/";
+    const std::string kCastle = "splicer_test_castle_" + std::to_string(::getpid());
+    const std::string kNothing = "splicer_test_nothing_" + std::to_string(::getpid());
+    const std::string mInput = "splicer_test_input_" + std::to_string(::getpid());
+};
+
+TEST_F(SpliceFiles, WritesPiecesAndTheirList)
+{
+    std::filesystem::create_directories(mInput);
+    const std::string input = mInput + "/" + kCastle;
+    ASSERT_TRUE(zoru::SaveImage(input + ".png", *Image(600, 20)));
+    ASSERT_TRUE(zoru::SaveImage(input + "_background.png", *Image(600, 20)));
+    worldgen::SplicePixelScene(mInput + "\\" + kCastle + ".png", -30, 40, true);
+
+    const std::string folder = kOutput + kCastle + "/";
+    for (const char* file : {"0.png", "0_background.png", "1.png", "1_background.png"}) {
+        EXPECT_TRUE(std::filesystem::exists(folder + file)) << file;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder + "0_visual.png"));
+    SpliceImage piece;
+    ASSERT_TRUE(zoru::LoadImage(folder + "1.png", piece, true));
+    EXPECT_EQ(piece.GetWidth(), 88);
+    EXPECT_EQ(piece.Get(0, 5), 0xFF000000u | (512u << 12 | 5u));
+
+    const std::string list = Read(kOutput + kCastle + ".xml");
+    EXPECT_NE(list.find("<PixelScene pos_x=\"482\" pos_y=\"40\" material_filename=\"" + folder +
+                        "1.png\" colors_filename=\"\" background_filename=\"" + folder +
+                        "1_background.png\" skip_biome_checks=\"1\" clean_area_before=\"1\" DEBUG_RELOAD_ME=\"1\""),
+              std::string::npos)
+        << list;
+
+    worldgen::SplicePixelScene(input + ".png", 0, 0, false);
+    const std::string plain = Read(kOutput + kCastle + ".xml");
+    EXPECT_NE(plain.find("pos_x=\"512\""), std::string::npos);
+    EXPECT_EQ(plain.find("clean_area_before"), std::string::npos); // absent, not false
+    EXPECT_EQ(plain.find("DEBUG_RELOAD_ME"), std::string::npos);
+}
+
+TEST_F(SpliceFiles, AMissingSceneGivesAnEmptyList)
+{
+    worldgen::SplicePixelScene(mInput + "/" + kNothing + ".png", 0, 0, false);
+    EXPECT_FALSE(std::filesystem::exists(kOutput + kNothing));
+    const std::string list = Read(kOutput + kNothing + ".xml");
+    EXPECT_NE(list.find("<mBufferedPixelScenes>"), std::string::npos);
+    EXPECT_EQ(list.find("<PixelScene "), std::string::npos);
+}
+
+} // namespace
