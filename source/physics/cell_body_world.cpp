@@ -66,12 +66,18 @@ CellBodyWorld::CellBodyWorld(GridWorld& grid)
 
 CellBodyWorld::~CellBodyWorld()
 {
-    mPhysics->WaitForStep();
+    if (mGridGone) {
+        return;
+    }
     ReleaseAllBodies();
-    mGrid.GetTerrainTiles().ForEachTile([this](TerrainTile& tile) { mTerrain->ReleaseTileBodies(tile); });
     if (mGrid.GetBodyHooks() == this) {
         mGrid.SetBodyHooks(nullptr);
     }
+}
+
+void CellBodyWorld::OnGridWorldGone()
+{
+    mGridGone = true;
 }
 
 // [SECTION] Frame step
@@ -218,8 +224,6 @@ bool CellBodyWorld::ReleaseBody(b2Body* body)
             mGrid.GetThreadImpl()->AddUpdateAABB(static_cast<float>(box.min_x), static_cast<float>(box.min_y),
                                                   static_cast<float>(box.max_x), static_cast<float>(box.max_y));
         }
-        SetPhysicsBridge(body, nullptr);
-        delete bridge;
     }
     WAIT_FOR_UNLOCKED_WORLD(mPhysics.get());
     for (size_t k = 0; k < mJoints.size();) {
@@ -231,7 +235,10 @@ bool CellBodyWorld::ReleaseBody(b2Body* body)
             ++k;
         }
     }
+    // The bridge goes last, so that the destruction listener's observers still know the body as one
+    // of cells.
     mPhysics->DestroyBody(body);
+    delete bridge;
     return true;
 }
 
@@ -242,6 +249,7 @@ void CellBodyWorld::ReleaseAllBodies()
         ReleaseBody(mPhysicsBodies.back());
     }
     mGrid.mFreeSolids.clear();
+    mGrid.GetTerrainTiles().ForEachTile([this](TerrainTile& tile) { mTerrain->ReleaseTileBodies(tile); });
 }
 
 void CellBodyWorld::ReleaseTerrainBodies(TerrainTile& tile)

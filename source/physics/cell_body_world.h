@@ -3,7 +3,7 @@
 // its listener, ground body and static terrain, keeps every body made of cells with its bridge and
 // joints, moves the bodies' cells through the grid each frame, splits bodies that lost cells, and
 // keeps the bodies of chunks that are saved and loaded. It installs itself as the grid world's body
-// hooks; it must go before its grid world (its destructor releases every body).
+// hooks. Whichever of the two goes first releases every body; a grid world that goes first tells it.
 
 #include "grid/world/cell_body_hooks.h"
 #include "physics/box2d_terrain.h"
@@ -96,6 +96,7 @@ public:
     // [SECTION] Release and splitting
     bool ReleaseBody(b2Body* body) override;
     void ReleaseAllBodies() override;
+    void OnGridWorldGone() override;
     void ReleaseTerrainBodies(TerrainTile& tile) override;
     void WakeBody(b2Body* body) override;
     bool GetBodyVelocity(b2Body* body, float& vx, float& vy) override;
@@ -141,6 +142,7 @@ private:
     std::vector<b2Body*> mPhysicsBodies;
     std::vector<JointRecord> mJoints;
     JobQueue* mStepPool = nullptr;
+    bool mGridGone = false;
 };
 
 // The 4-connected pieces of an image, largest first (the first found among equals); pieces of one

@@ -3,6 +3,8 @@
 #include "grid/cells/cell_factory.h"
 #include "grid/files/world_tree.h"
 #include "grid/grid_test_world.h"
+#include "grid/particles/cell_particle.h"
+#include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +55,30 @@ TEST(GridWorldServices, ChunkLoadedOnlyInsideTheBoundsWhereAChunkIsStored)
     EXPECT_FALSE(world.IsChunkLoadedAt(-1, 5)) << "just beyond the bounds";
     EXPECT_FALSE(world.IsChunkLoadedAt(5, 1600));
     EXPECT_EQ(world.GetActiveAreaCount(), 0);
+}
+
+TEST(GridWorldServices, ABlobEmitsAFadingPuffOverEveryConvertedCell)
+{
+    grid::GridWorld world(nullptr, false, 512, 512, nullptr, &Materials());
+    world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+    world.ConvertBlob(100, 100, Materials().GetType("water"), 2, false, 0, Materials().GetType("steam"));
+    std::vector<const grid::CellParticle*> puffs;
+    GridParticles* particles = world.GetGridParticles();
+    for (const auto* list : {&particles->mParticles, &particles->mFrontParticles, &particles->mGlowParticles}) {
+        for (const grid::CellParticle& p : *list) {
+            puffs.push_back(&p);
+        }
+    }
+    ASSERT_EQ(puffs.size(), 9u) << "the cells with i * i + j * j < 4";
+    for (const grid::CellParticle* p : puffs) {
+        EXPECT_EQ(p->mState, 2);
+        EXPECT_FLOAT_EQ(p->mGravityY, -5.0f);
+        EXPECT_FLOAT_EQ(p->mColorRate[3], -1.0f / p->mLifetime);
+        EXPECT_LT(p->mVelY, -9.9f);
+    }
+    world.ConvertBlob(200, 100, Materials().GetType("water"), 2, false, 0, 0);
+    EXPECT_EQ(particles->mParticles.size() + particles->mFrontParticles.size() + particles->mGlowParticles.size(), 9u)
+        << "particle material 0: no puffs";
 }
 
 TEST(WorldTreeMarks, AChunkMarkedTwiceIsQueuedOnceAndSlotsCanBeForgotten)

@@ -172,6 +172,25 @@ TEST_F(CellBodyBehaviourTest, AnImpactExplosionGoesOffWithACopyAndTheMaterialsRe
     EXPECT_EQ(record.never_cache, never_cache);
 }
 
+TEST_F(CellBodyBehaviourTest, FarBodiesTurnIntoCellsFromThreeHundredAndFiftyCellsAway)
+{
+    bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
+    b2Body* far = Body(450, 100, 2, 2, "wood");
+    b2Body* near = Body(100, 449, 2, 2, "wood");
+    for (b2Body* body : {far, near}) {
+        GetPhysicsBridge(body)->mConvertWhenFar = true;
+        body->SetAwake(false);
+    }
+    bodies->WriteBackBodies();
+    // Camera centre (100, 100): the far body lies exactly 350 cells to its right, the near one 349 below.
+    bodies->ConvertFarBodies({0, 50, 200, 100});
+    ASSERT_EQ(bodies->GetBodies().size(), 1u);
+    EXPECT_EQ(bodies->GetBodies()[0], near);
+    grid::ICell* dust = world->GetChunkMap()->GetCell(450, 100);
+    ASSERT_NE(dust, nullptr);
+    EXPECT_EQ(dust->GetMaterial(), Id("wood_dust"));
+}
+
 // [SECTION] Joints
 
 TEST_F(CellBodyBehaviourTest, JointBreakForcesFollowTheKindAndTheBodiesMasses)

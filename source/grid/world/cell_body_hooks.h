@@ -85,8 +85,10 @@ public:
     virtual void CreateSavedBodies(const std::vector<ChunkBodyRecord>& /*records*/) {}
     // The bodies reaching into the rectangle place their cells there at the next write-back.
     virtual void RefreshBodiesIn(const IntRect& /*rect*/) {}
-    // Every body with its cells and joints; the world is going.
+    // Every body with its cells and joints, and the terrain's bodies.
     virtual void ReleaseAllBodies() {}
+    // The grid world is gone: nothing of it may be touched any more.
+    virtual void OnGridWorldGone() {}
 };
 
 } // namespace grid

@@ -2,9 +2,11 @@
 
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
+#include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/streaming/world_chunk_job.h"
 #include "utils/logger/logger.h"
+#include "utils/random/random.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +27,26 @@ void GrowBox(IntBox& box, int32_t x, int32_t y)
     box.min_y = std::min(box.min_y, y);
     box.max_x = std::max(box.max_x, x);
     box.max_y = std::max(box.max_y, y);
+}
+
+// A cosmetic puff over a converted blob cell: it drifts up without colliding and fades out.
+void EmitBlobParticle(GridParticles* particles, int32_t material, float x, float y)
+{
+    if (!particles || material < 1) {
+        return;
+    }
+    const float vx = ::RandomFloat(-10.0f, 10.0f);
+    const float vy = ::RandomFloat(-20.0f, -10.0f);
+    CellParticle* p = particles->CreateCosmeticParticle(material, x, y, vx, vy, 0, 0.5f, 1.2f, true, true, true);
+    if (!p) {
+        return;
+    }
+    p->mNoiseStrength = 0.25f;
+    p->mNoiseScale = 0.25f;
+    p->mGravityX = 0.0f;
+    p->mGravityY = -5.0f;
+    p->mColorRate[3] = -1.0f / p->mLifetime;
+    p->mState = 2;
 }
 
 } // namespace
@@ -69,6 +91,7 @@ GridWorld::GridWorld(GameWorld* game_world, bool allocate_buffers, int32_t width
 GridWorld::~GridWorld()
 {
     mBodyHooks->ReleaseAllBodies();
+    mBodyHooks->OnGridWorldGone();
     mFreeSolids.clear();
     for (auto& [key, chunk] : mChunkMap.GetStore()->chunks) {
         FreeChunkCells(chunk);
@@ -181,7 +204,6 @@ ICell* GridWorld::ConvertCell(int32_t x, int32_t y, int32_t from, int32_t to)
     return nullptr;
 }
 
-// Cosmetic particles of a blob come from the grid particles, which this world does not have yet.
 void GridWorld::ConvertBlob(int32_t x, int32_t y, int32_t material, int32_t radius, bool restrict,
                             int32_t input, int32_t particle_material)
 {
@@ -194,13 +216,15 @@ void GridWorld::ConvertBlob(int32_t x, int32_t y, int32_t material, int32_t radi
         for (int32_t j = -radius; j <= radius; ++j) {
             if (i * i + j * j < radius * radius) {
                 CreateCell(x + j, y + i, record, true);
+                EmitBlobParticle(mGridParticles.get(), particle_material, static_cast<float>(x + j),
+                                 static_cast<float>(y + i));
             }
         }
     }
 }
 
 void GridWorld::ConvertBlobRestricted(int32_t x, int32_t y, int32_t material, int32_t radius, int32_t input,
-                                      int32_t /*particle_material*/)
+                                      int32_t particle_material)
 {
     if (material == input || radius < 0) {
         return;
@@ -228,6 +252,8 @@ void GridWorld::ConvertBlobRestricted(int32_t x, int32_t y, int32_t material, in
             const bool empty = cell == nullptr;
             if (!empty && cell->GetMaterial() == input) {
                 CreateCell(cx, cy, record, true);
+                EmitBlobParticle(mGridParticles.get(), particle_material, std::floor(px) + 0.5f,
+                                 std::floor(py) + 0.5f);
                 continue;
             }
             const bool same_as_new = empty ? material == 0 : cell->GetMaterial() == material;
