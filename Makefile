@@ -32,11 +32,17 @@ SANITIZER_ENV := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	TSAN_OPTIONS=suppressions=$(SANITIZER_FILES)/tsan.supp:halt_on_error=1:second_deadlock_stack=1
 
+# The software GL driver is unloaded before the leak check runs, so its allocations show as "<unknown
+# module>" and escape the suppressions by module name; loaded first, it stays and is recognised.
+SANITIZER_GL_DRIVER := $(firstword $(wildcard /usr/lib/*/dri/swrast_dri.so))
+SANITIZER_KEEP_DRIVER := $(if $(SANITIZER_GL_DRIVER),LD_PRELOAD=$(SANITIZER_GL_DRIVER) \
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:verify_asan_link_order=0)
+
 sanitize: deps
 	@cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVEK_BENCH=OFF \
 		"-DTOLVEK_SANITIZERS=address;undefined" >/dev/null
 	@$(SANITIZER_ENV) cmake --build build-sanitize -j $(JOBS)
-	@cd build-sanitize && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+	@cd build-sanitize && $(SANITIZER_ENV) $(SANITIZER_KEEP_DRIVER) ctest --output-on-failure -j $(JOBS)
 
 tsan: deps
 	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVEK_BENCH=OFF \
