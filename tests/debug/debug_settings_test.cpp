@@ -3,6 +3,7 @@
 
 #include "debug/debug_settings.h"
 #include "support/log_capture.h"
+#include "support/scratch_working_folder.h"
 #include "utils/xml/xml_node.h"
 #include "zoru/fileio/file_system.h"
 #include "zoru/fileio/xml_file_io_vfs.h"
@@ -24,27 +25,16 @@ protected:
     void SetUp() override
     {
         LogCapture::SetUp();
-        mRoot = std::filesystem::temp_directory_path() / ("debug_settings_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(mRoot);
-        std::filesystem::create_directories(mRoot);
-        mPrevious = std::filesystem::current_path();
-        std::filesystem::current_path(mRoot);
-        zoru::FileSystem::CaptureWorkingDirectory();
-        mFiles = std::make_unique<zoru::FileSystem>();
-        mPreviousFiles = zoru::GetPlatformFileSystem();
-        zoru::SetPlatformFileSystem(mFiles.get());
-        zoru::InstallXmlFileIO(*mFiles);
+        mFolder = std::make_unique<ScratchWorkingFolder>("debug_settings");
+        mRoot = mFolder->Root();
+        zoru::InstallXmlFileIO(mFolder->Files());
         mSaved = *GetDebugSettings();
     }
     void TearDown() override
     {
         *GetDebugSettings() = mSaved;
         zoru::UninstallXmlFileIO();
-        zoru::SetPlatformFileSystem(mPreviousFiles);
-        mFiles.reset();
-        std::filesystem::current_path(mPrevious);
-        zoru::FileSystem::CaptureWorkingDirectory();
-        std::filesystem::remove_all(mRoot);
+        mFolder.reset();
         LogCapture::TearDown();
     }
     std::string ReadFile(const std::string& relative) const
@@ -55,10 +45,8 @@ protected:
         return text.str();
     }
 
+    std::unique_ptr<ScratchWorkingFolder> mFolder;
     std::filesystem::path mRoot;
-    std::filesystem::path mPrevious;
-    std::unique_ptr<zoru::FileSystem> mFiles;
-    zoru::FileSystem* mPreviousFiles = nullptr;
     DebugSettings mSaved;
 };
 

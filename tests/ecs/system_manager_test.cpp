@@ -5,6 +5,7 @@
 #include "component_framework/system_manager.h"
 #include "component_framework/system_order_dump.h"
 #include "support/log_capture.h"
+#include "support/scratch_working_folder.h"
 #include "system_probe_types.h"
 #include "zoru/fileio/file_system.h"
 
@@ -452,32 +453,19 @@ protected:
     void SetUp() override
     {
         LogCapture::SetUp();
-        mRoot = std::filesystem::temp_directory_path() / ("system_order_dump_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(mRoot);
-        std::filesystem::create_directories(mRoot);
-        mPrevious = std::filesystem::current_path();
-        std::filesystem::current_path(mRoot);
-        zoru::FileSystem::CaptureWorkingDirectory();
-        mFiles = std::make_unique<zoru::FileSystem>();
-        mPreviousFiles = zoru::GetPlatformFileSystem();
-        zoru::SetPlatformFileSystem(mFiles.get());
+        mFolder = std::make_unique<ScratchWorkingFolder>("system_order_dump");
+        mRoot = mFolder->Root();
     }
     void TearDown() override
     {
         DEBUG_PRINT_COMPONENT_UPDATOR_ORDER = false;
-        zoru::SetPlatformFileSystem(mPreviousFiles);
-        mFiles.reset();
-        std::filesystem::current_path(mPrevious);
-        zoru::FileSystem::CaptureWorkingDirectory();
-        std::filesystem::remove_all(mRoot);
+        mFolder.reset();
         LogCapture::TearDown();
     }
     std::filesystem::path DumpPath() const { return mRoot / "temptemp" / "component_system_order.txt"; }
 
+    std::unique_ptr<ScratchWorkingFolder> mFolder;
     std::filesystem::path mRoot;
-    std::filesystem::path mPrevious;
-    std::unique_ptr<zoru::FileSystem> mFiles;
-    zoru::FileSystem* mPreviousFiles = nullptr;
 };
 
 } // namespace

@@ -1,45 +1,9 @@
-// The grid library seeds its random states from the platform; every grid test runs with a headless
-// desktop platform installed.
-#include "utils/random/random.h"
-#include "utils/xml/xml_file_io.h"
-#include "zoru/desktop/platform_desktop.h"
-#include "zoru/iplatform.h"
-
-#include <cstdlib>
-#include <gtest/gtest.h>
-#include <memory>
+// Every grid test runs with a headless desktop platform installed and fixed random seeds.
+#include "support/headless_platform_environment.h"
 
 namespace {
 
-class GridPlatformEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        mPlatform = std::make_unique<zoru::PlatformLinux>();
-        mPrevious = zoru::IPlatform::SetInstance(mPlatform.get());
-        // The platform's file system keeps paths inside its root; the tests read the repository's
-        // data by absolute path through the plain disk reader.
-        kuvo::SetXmlFileIO(nullptr);
-        // The global generators are seeded from the clock before main; grid tests must repeat exactly
-        // (area update counters, shuffles), so they start from fixed seeds.
-        SetFastRandSeed(1);
-        std::srand(1);
-    }
-    void TearDown() override
-    {
-        zoru::IPlatform::SetInstance(mPrevious);
-        mPlatform.reset();
-    }
-
-private:
-    std::unique_ptr<zoru::PlatformLinux> mPlatform;
-    zoru::IPlatform* mPrevious = nullptr;
-};
-
-const ::testing::Environment* const gGridEnvironment =
-    ::testing::AddGlobalTestEnvironment(new GridPlatformEnvironment());
+const ::testing::Environment* const gEnvironment =
+    ::testing::AddGlobalTestEnvironment(new HeadlessPlatformEnvironment());
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "persistence/magic_numbers.h"
 #include "reflection/xml_member.h"
 #include "support/log_capture.h"
+#include "support/scratch_working_folder.h"
 #include "zoru/fileio/file_system.h"
 #include "zoru/fileio/xml_file_io_vfs.h"
 
@@ -22,19 +23,12 @@ protected:
     void SetUp() override
     {
         LogCapture::SetUp();
-        mRoot = std::filesystem::temp_directory_path() / ("persistence_tests_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(mRoot);
-        std::filesystem::create_directories(mRoot);
-        mPrevious = std::filesystem::current_path();
-        std::filesystem::current_path(mRoot);
-        zoru::FileSystem::CaptureWorkingDirectory();
-        mFiles = std::make_unique<zoru::FileSystem>();
-        mFiles->SetPathProxy("??SAV", zoru::LOCATION_WORKING_DIR, "save00");
-        mFiles->SetPathProxy("??STA", zoru::LOCATION_WORKING_DIR, "save_stats");
-        mFiles->SetPathProxy("??USR", zoru::LOCATION_WORKING_DIR, "save_shared");
-        mPreviousFiles = zoru::GetPlatformFileSystem();
-        zoru::SetPlatformFileSystem(mFiles.get());
-        zoru::InstallXmlFileIO(*mFiles);
+        mFolder = std::make_unique<ScratchWorkingFolder>("persistence_tests");
+        mRoot = mFolder->Root();
+        mFolder->Files().SetPathProxy("??SAV", zoru::LOCATION_WORKING_DIR, "save00");
+        mFolder->Files().SetPathProxy("??STA", zoru::LOCATION_WORKING_DIR, "save_stats");
+        mFolder->Files().SetPathProxy("??USR", zoru::LOCATION_WORKING_DIR, "save_shared");
+        zoru::InstallXmlFileIO(mFolder->Files());
         mTunables = XmlCreateNode(GetMagicNumbersImpl(), "MagicNumbers");
     }
     void TearDown() override
@@ -42,11 +36,7 @@ protected:
         ReadXmlNodeInto(mTunables, GetMagicNumbersImpl());
         kuvo::CXmlNode::FreeNode(mTunables);
         zoru::UninstallXmlFileIO();
-        zoru::SetPlatformFileSystem(mPreviousFiles);
-        mFiles.reset();
-        std::filesystem::current_path(mPrevious);
-        zoru::FileSystem::CaptureWorkingDirectory();
-        std::filesystem::remove_all(mRoot);
+        mFolder.reset();
         LogCapture::TearDown();
     }
 
@@ -73,9 +63,7 @@ protected:
         return std::filesystem::path(TOLVEK_TEST_DATA).parent_path().parent_path().parent_path() / relative;
     }
 
+    std::unique_ptr<ScratchWorkingFolder> mFolder;
     std::filesystem::path mRoot;
-    std::filesystem::path mPrevious;
-    std::unique_ptr<zoru::FileSystem> mFiles;
-    zoru::FileSystem* mPreviousFiles = nullptr;
     kuvo::CXmlNode* mTunables = nullptr;
 };

@@ -1,45 +1,9 @@
-// Cell fixtures seed their random states from the platform; every physics test runs with a headless
-// desktop platform installed.
-#include "utils/random/random.h"
-#include "utils/xml/xml_file_io.h"
-#include "zoru/desktop/platform_desktop.h"
-#include "zoru/iplatform.h"
-
-#include <cstdlib>
-#include <gtest/gtest.h>
-#include <memory>
+// Every physics test runs with a headless desktop platform installed and fixed random seeds.
+#include "support/headless_platform_environment.h"
 
 namespace {
 
-class PhysicsPlatformEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        mPlatform = std::make_unique<zoru::PlatformLinux>();
-        mPrevious = zoru::IPlatform::SetInstance(mPlatform.get());
-        // The platform's file system keeps paths inside its root; the tests read the repository's
-        // data by absolute path through the plain disk reader.
-        kuvo::SetXmlFileIO(nullptr);
-        // The global generators are seeded from the clock before main; physics tests must repeat exactly
-        //, so they start from fixed seeds.
-        SetFastRandSeed(1);
-        std::srand(1);
-    }
-    void TearDown() override
-    {
-        zoru::IPlatform::SetInstance(mPrevious);
-        mPlatform.reset();
-    }
-
-private:
-    std::unique_ptr<zoru::PlatformLinux> mPlatform;
-    zoru::IPlatform* mPrevious = nullptr;
-};
-
-const ::testing::Environment* const gPhysicsEnvironment =
-    ::testing::AddGlobalTestEnvironment(new PhysicsPlatformEnvironment());
+const ::testing::Environment* const gEnvironment =
+    ::testing::AddGlobalTestEnvironment(new HeadlessPlatformEnvironment());
 
 } // namespace
