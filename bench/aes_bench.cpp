@@ -2,7 +2,6 @@
 #include "utils/crypto/md5.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <vector>
 

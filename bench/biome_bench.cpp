@@ -13,7 +13,6 @@
 #include "zoru/image_file.h"
 
 #include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <thread>
 
@@ -101,7 +100,8 @@ void BM_ChunksGenerated(benchmark::State& state)
 {
     World& world = GetWorld();
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    std::unique_ptr<JobQueue> jobs = state.range(0) == 0 ? nullptr : std::make_unique<JobQueue>(cores - 1, 64);
+    std::unique_ptr<JobQueue> jobs =
+        state.range(0) == 0 ? nullptr : std::make_unique<JobQueue>(cores - 1, 64);
     std::vector<int64_t> solid(kChunksPerBatch);
     // Map rows 2 and 3: hills, caverns and the ruins.
     const auto chunk = [&](int32_t i) {
@@ -122,8 +122,8 @@ void BM_ChunksGenerated(benchmark::State& state)
         }
         benchmark::DoNotOptimize(solid.data());
     }
-    state.counters["chunks_per_s"] =
-        benchmark::Counter(static_cast<double>(kChunksPerBatch), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["chunks_per_s"] = benchmark::Counter(static_cast<double>(kChunksPerBatch),
+                                                        benchmark::Counter::kIsIterationInvariantRate);
 }
 
 } // namespace

@@ -13,7 +13,6 @@
 #include "utils/xml/xml_file_io.h"
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 #include <thread>
 
@@ -46,7 +45,8 @@ void FillCaveTiles(grid::TerrainTileMap& tiles)
     kuvo::RandomGenerator generator = MakeSeededGenerator(7);
     worldgen::CarveBitmapCaves(generator, setup, map);
     const auto solid = [&map](int x, int y) {
-        return x >= 0 && y >= 0 && x < kCaveSide && y < kCaveSide && map.mValues.GetData()[x + y * kCaveSide] > 0.5f;
+        return x >= 0 && y >= 0 && x < kCaveSide && y < kCaveSide &&
+               map.mValues.GetData()[x + y * kCaveSide] > 0.5f;
     };
     for (int y = 0; y < kCaveSide; ++y) {
         for (int x = 0; x < kCaveSide; ++x) {

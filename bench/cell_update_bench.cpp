@@ -73,7 +73,8 @@ public:
     {
         const auto t0 = std::chrono::steady_clock::now();
         frame();
-        mMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        mMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     double FirstMean(size_t n) const { return Mean(0, std::min(n, mMs.size())); }
     double LastMean(size_t n) const { return Mean(mMs.size() - std::min(n, mMs.size()), mMs.size()); }
@@ -181,7 +182,8 @@ private:
 void SetCounters(benchmark::State& state, int64_t frames, int64_t cells, const FrameTimes& times,
                  double bytes_per_filled_cell)
 {
-    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["cell_updates_per_s"] =
         benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kIsRate);
     state.counters["first60_ms"] = times.FirstMean(60);
@@ -268,9 +270,15 @@ void BM_CellUpdateSandWaterField600Frames(benchmark::State& state)
     RunField600Frames(state, 50, 30, 0, false);
 }
 
-#define FIELD_600_FRAMES(name)                                                                                 \
-    BENCHMARK(name)->ArgName("threads")->Arg(1)->Arg(2)->Arg(AllCores())->Unit(benchmark::kMillisecond)      \
-        ->UseRealTime()->Iterations(2)
+#define FIELD_600_FRAMES(name)                                                                               \
+    BENCHMARK(name)                                                                                          \
+        ->ArgName("threads")                                                                                 \
+        ->Arg(1)                                                                                             \
+        ->Arg(2)                                                                                             \
+        ->Arg(AllCores())                                                                                    \
+        ->Unit(benchmark::kMillisecond)                                                                      \
+        ->UseRealTime()                                                                                      \
+        ->Iterations(2)
 FIELD_600_FRAMES(BM_CellUpdateMixedField600Frames);
 FIELD_600_FRAMES(BM_CellUpdateMixedFieldForced600Frames);
 FIELD_600_FRAMES(BM_CellUpdateSandWaterField600Frames);

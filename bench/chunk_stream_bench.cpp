@@ -4,12 +4,12 @@
 // same over ground of a textured material, whose every cell samples the texture when it is made.
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
+#include "grid/cells/material_graphics.h"
 #include "grid/files/chunk_file.h"
-#include "grid/world/grid_world.h"
 #include "grid/generation/procedural_terrain.h"
 #include "grid/streaming/world_chunk_job.h"
 #include "grid/streaming/world_streaming.h"
-#include "grid/cells/material_graphics.h"
+#include "grid/world/grid_world.h"
 #include "utils/xml/xml_file_io.h"
 #include "utils/xml/xml_parser.h"
 #include "zoru/desktop/platform_desktop.h"
@@ -51,7 +51,8 @@ public:
         mFiles->SetPathProxy("??SAV", zoru::LOCATION_WORKING_DIR, "");
         mOldFiles = zoru::GetPlatformFileSystem();
         zoru::SetPlatformFileSystem(mFiles.get());
-        grid::CellData* ground = textured ? AddTexturedRock() : mFactory.GetCellData(mFactory.GetType("rock"));
+        grid::CellData* ground =
+            textured ? AddTexturedRock() : mFactory.GetCellData(mFactory.GetType("rock"));
         mTerrain = std::make_unique<FlatProceduralTerrain>(ground, 300);
         world = std::make_unique<grid::GridWorld>(nullptr, false, 64, 64, mTerrain.get(), &mFactory);
     }

@@ -9,29 +9,49 @@
 
 namespace {
 
+// clang-format off
 #define BENCH_WIDE_MEMBERS(X)                                                                                \
-    X(float, m00, 0.0f, kuvo::meta::Plain(), "") X(int32_t, m01, 0, kuvo::meta::Plain(), "")              \
-    X(bool, m02, false, kuvo::meta::Plain(), "") X(std::string, m03, "", kuvo::meta::Plain(), "")          \
-    X(float, m04, 0.0f, kuvo::meta::Plain(), "") X(int32_t, m05, 0, kuvo::meta::Plain(), "")              \
-    X(bool, m06, false, kuvo::meta::Plain(), "") X(std::string, m07, "", kuvo::meta::Plain(), "")          \
-    X(float, m08, 0.0f, kuvo::meta::Plain(), "") X(int32_t, m09, 0, kuvo::meta::Plain(), "")              \
-    X(bool, m10, false, kuvo::meta::Plain(), "") X(std::string, m11, "", kuvo::meta::Plain(), "")          \
-    X(float, m12, 0.0f, kuvo::meta::Plain(), "") X(int32_t, m13, 0, kuvo::meta::Plain(), "")              \
-    X(bool, m14, false, kuvo::meta::Plain(), "") X(std::string, m15, "", kuvo::meta::Plain(), "")          \
-    X(float, m16, 0.0f, kuvo::meta::Plain(), "") X(int32_t, m17, 0, kuvo::meta::Plain(), "")              \
-    X(bool, m18, false, kuvo::meta::Plain(), "") X(std::string, m19, "", kuvo::meta::Plain(), "")          \
-    X(float, m20, 0.0f, kuvo::meta::Plain(), "") X(int32_t, m21, 0, kuvo::meta::Plain(), "")              \
-    X(bool, m22, false, kuvo::meta::Plain(), "") X(std::string, m23, "", kuvo::meta::Plain(), "")          \
-    X(float, m24, 0.0f, kuvo::meta::Plain(), "") X(int32_t, m25, 0, kuvo::meta::Plain(), "")              \
-    X(bool, m26, false, kuvo::meta::Plain(), "") X(std::string, m27, "", kuvo::meta::Plain(), "")          \
-    X(int32_t, m28, 0, kuvo::meta::Plain(), "") X(float, m29, 0.0f, kuvo::meta::Plain(), "")
+    X(float, m00, 0.0f, kuvo::meta::Plain(), "")                                                             \
+    X(int32_t, m01, 0, kuvo::meta::Plain(), "")                                                              \
+    X(bool, m02, false, kuvo::meta::Plain(), "")                                                             \
+    X(std::string, m03, "", kuvo::meta::Plain(), "")                                                         \
+    X(float, m04, 0.0f, kuvo::meta::Plain(), "")                                                             \
+    X(int32_t, m05, 0, kuvo::meta::Plain(), "")                                                              \
+    X(bool, m06, false, kuvo::meta::Plain(), "")                                                             \
+    X(std::string, m07, "", kuvo::meta::Plain(), "")                                                         \
+    X(float, m08, 0.0f, kuvo::meta::Plain(), "")                                                             \
+    X(int32_t, m09, 0, kuvo::meta::Plain(), "")                                                              \
+    X(bool, m10, false, kuvo::meta::Plain(), "")                                                             \
+    X(std::string, m11, "", kuvo::meta::Plain(), "")                                                         \
+    X(float, m12, 0.0f, kuvo::meta::Plain(), "")                                                             \
+    X(int32_t, m13, 0, kuvo::meta::Plain(), "")                                                              \
+    X(bool, m14, false, kuvo::meta::Plain(), "")                                                             \
+    X(std::string, m15, "", kuvo::meta::Plain(), "")                                                         \
+    X(float, m16, 0.0f, kuvo::meta::Plain(), "")                                                             \
+    X(int32_t, m17, 0, kuvo::meta::Plain(), "")                                                              \
+    X(bool, m18, false, kuvo::meta::Plain(), "")                                                             \
+    X(std::string, m19, "", kuvo::meta::Plain(), "")                                                         \
+    X(float, m20, 0.0f, kuvo::meta::Plain(), "")                                                             \
+    X(int32_t, m21, 0, kuvo::meta::Plain(), "")                                                              \
+    X(bool, m22, false, kuvo::meta::Plain(), "")                                                             \
+    X(std::string, m23, "", kuvo::meta::Plain(), "")                                                         \
+    X(float, m24, 0.0f, kuvo::meta::Plain(), "")                                                             \
+    X(int32_t, m25, 0, kuvo::meta::Plain(), "")                                                              \
+    X(bool, m26, false, kuvo::meta::Plain(), "")                                                             \
+    X(std::string, m27, "", kuvo::meta::Plain(), "")                                                         \
+    X(int32_t, m28, 0, kuvo::meta::Plain(), "")                                                              \
+    X(float, m29, 0.0f, kuvo::meta::Plain(), "")
+// clang-format on
 
 class BenchWideComponent : public ZEF::Component
 {
     ZEF_INLINE_COMPONENT(BenchWideComponent, BENCH_WIDE_MEMBERS)
 };
 
-const char* MemberName(int64_t which) { return which == 0 ? "m00" : "m29"; }
+const char* MemberName(int64_t which)
+{
+    return which == 0 ? "m00" : "m29";
+}
 
 void BM_ComponentGetValueByName(benchmark::State& state)
 {

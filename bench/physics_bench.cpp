@@ -31,7 +31,8 @@ template <typename MakeBody, typename AddBox> void BuildBoxes(int count, MakeBod
         def.type = b2_dynamicBody;
         // Resting boxes would fall asleep after half a second and the step would measure nothing.
         def.allowSleep = false;
-        def.position.Set(-50.0f + 2.0f * static_cast<float>(i % 50), -0.5f - 1.05f * static_cast<float>(i / 50));
+        def.position.Set(-50.0f + 2.0f * static_cast<float>(i % 50),
+                         -0.5f - 1.05f * static_cast<float>(i / 50));
         add_box(make_body(def), box, 1.0f);
     }
 }
@@ -73,7 +74,9 @@ void BM_PhysicsStep1000BoxesThroughLayer(benchmark::State& state)
             bridges.emplace_back();
             return world.CreateBody(def, &bridges.back());
         },
-        [&world](b2Body* body, const b2Shape& shape, float density) { world.CreateFixture(body, &shape, density); });
+        [&world](b2Body* body, const b2Shape& shape, float density) {
+            world.CreateFixture(body, &shape, density);
+        });
     int32_t frame = 0;
     const auto step = [&] {
         world.Step(kPhysicsTimeStep, kPhysicsVelocityIterations, kPhysicsPositionIterations);
@@ -119,8 +122,8 @@ void BM_ProcessContacts4096Records(benchmark::State& state)
             bridges.back().mMaterial = &wood;
             b2BodyDef def;
             def.type = b2_dynamicBody;
-        // Resting boxes would fall asleep after half a second and the step would measure nothing.
-        def.allowSleep = false;
+            // Resting boxes would fall asleep after half a second and the step would measure nothing.
+            def.allowSleep = false;
             def.position.Set(-3000.0f + 1.5f * static_cast<float>(i), -0.496f);
             def.linearVelocity.Set(0.0f, 5.0f);
             world->CreateFixture(world->CreateBody(def, &bridges.back()), &box, 1.0f);

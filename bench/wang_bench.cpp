@@ -22,7 +22,8 @@ void BM_HerringboneLayout10x10Tiles(benchmark::State& state)
 {
     worldgen::WangTemplate tiles;
     int channels = 0;
-    unsigned char* pixels = stbi_load(TOLVEK_DATA_DIR "/wang_tiles/caves.png", &tiles.width, &tiles.height, &channels, 3);
+    unsigned char* pixels =
+        stbi_load(TOLVEK_DATA_DIR "/wang_tiles/caves.png", &tiles.width, &tiles.height, &channels, 3);
     if (pixels == nullptr) {
         state.SkipWithError("template missing");
         return;

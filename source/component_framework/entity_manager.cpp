@@ -1,11 +1,11 @@
 #include "component_framework/entity_manager.h"
-#include "component_framework/system_manager.h"
 
 #include "component_framework/component.h"
 #include "component_framework/component_buffer.h"
 #include "component_framework/component_registry.h"
 #include "component_framework/entityserializer/component_schema.h"
 #include "component_framework/event_manager.h"
+#include "component_framework/system_manager.h"
 #include "component_framework/tag_manager.h"
 #include "utils/kuvo_assert.h"
 #include "utils/logger/logger.h"

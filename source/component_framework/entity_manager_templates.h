@@ -57,10 +57,9 @@ template <typename C> C* EntityManager::GetFirstComponentWithTag(Entity* entity,
     if (!entity) {
         return nullptr;
     }
-    return impl::FirstInChain<C>(GetComponentBuffer(GetComponentTypeId<C>()), entity,
-                                 [&tag](const Component* component) {
-                                     return component->mIsEnabled && component->HasTag(tag);
-                                 });
+    return impl::FirstInChain<C>(
+        GetComponentBuffer(GetComponentTypeId<C>()), entity,
+        [&tag](const Component* component) { return component->mIsEnabled && component->HasTag(tag); });
 }
 
 template <typename C> ComponentIterator<C> EntityManager::GetComponentIterator(Entity* entity) const

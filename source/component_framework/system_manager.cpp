@@ -251,8 +251,8 @@ void DumpSystemOrder(const std::vector<SystemUpdatorBase*>& systems)
     if (files == nullptr) {
         files = zoru::GetFileSystemSingleton();
     }
-    zoru::WriteStream stream =
-        files->Write("temptemp/component_system_order.txt", zoru::write_flags::WRITE, zoru::LOCATION_WORKING_DIR);
+    zoru::WriteStream stream = files->Write("temptemp/component_system_order.txt", zoru::write_flags::WRITE,
+                                            zoru::LOCATION_WORKING_DIR);
     for (const SystemUpdatorBase* system : systems) {
         char order[16];
         std::snprintf(order, sizeof(order), "%d", system->GetUpdateOrder());

@@ -14,16 +14,18 @@ constexpr double kSearchSeed = 12345678.90123;
 
 void InstallSpawnLocationSearch(worldgen::BiomeTerrain& terrain)
 {
-    terrain.SetSpawnLocationFinder([](grid::GridWorld* world, worldgen::IntPair position, worldgen::IntPair& out) {
-        if (world == nullptr) {
-            return false;
-        }
-        CellRaytracer tracer(world->GetChunkMap());
-        kuvo::math::CVector2<int> found;
-        if (!FindSpawnLocation(tracer, {position.x, position.y}, found, kTries, kSearchSize, false, kSearchSeed)) {
-            return false;
-        }
-        out = {found.x, found.y};
-        return true;
-    });
+    terrain.SetSpawnLocationFinder(
+        [](grid::GridWorld* world, worldgen::IntPair position, worldgen::IntPair& out) {
+            if (world == nullptr) {
+                return false;
+            }
+            CellRaytracer tracer(world->GetChunkMap());
+            kuvo::math::CVector2<int> found;
+            if (!FindSpawnLocation(tracer, {position.x, position.y}, found, kTries, kSearchSize, false,
+                                   kSearchSeed)) {
+                return false;
+            }
+            out = {found.x, found.y};
+            return true;
+        });
 }

@@ -94,7 +94,8 @@ void SetControlsRunning(ZEF::Entity* entity, bool run)
 bool HasVisibleStains(const StatusEffectDataComponent& status)
 {
     for (size_t i = 0; i < status.stain_effects.size(); ++i) {
-        if (static_cast<int>(i) != kInvisibilityStainIndex && status.stain_effects[i] >= kVisibleStainAmount) {
+        if (static_cast<int>(i) != kInvisibilityStainIndex &&
+            status.stain_effects[i] >= kVisibleStainAmount) {
             return true;
         }
     }

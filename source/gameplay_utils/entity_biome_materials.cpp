@@ -241,14 +241,15 @@ bool EntityBiomeMaterials::ExpandFossilEntry(FossilComponent& entry)
 bool EntityBiomeMaterials::IsUsableFossil(const FossilComponent& entry) const
 {
     if (entry.count_max < entry.count_min) {
-        logger_error << "BiomeMaterials - fossil " << entry.image_file << " refused: count_max( " << entry.count_max
-                     << " ) is below count_min( " << entry.count_min << " )\n";
+        logger_error << "BiomeMaterials - fossil " << entry.image_file << " refused: count_max( "
+                     << entry.count_max << " ) is below count_min( " << entry.count_min << " )\n";
         return false;
     }
     const CachedImageData* image = entry.mImageData;
     if (image != nullptr && (image->GetWidth() > kChunkSize || image->GetHeight() > kChunkSize)) {
-        logger_error << "BiomeMaterials - fossil " << entry.image_file << " refused: its image is larger than a "
-                     << kChunkSize << " x " << kChunkSize << " chunk\n";
+        logger_error << "BiomeMaterials - fossil " << entry.image_file
+                     << " refused: its image is larger than a " << kChunkSize << " x " << kChunkSize
+                     << " chunk\n";
         return false;
     }
     return true;
@@ -256,10 +257,10 @@ bool EntityBiomeMaterials::IsUsableFossil(const FossilComponent& entry) const
 
 void InstallBiomeMaterialsReader()
 {
-    worldgen::SetBiomeMaterialsReader(
-        [](const kuvo::CXmlNode& element, CellFactory* cells, uint32_t world_seed) -> std::unique_ptr<BiomeMaterials> {
-            auto materials = std::make_unique<EntityBiomeMaterials>(cells, world_seed);
-            materials->Read(element);
-            return materials;
-        });
+    worldgen::SetBiomeMaterialsReader([](const kuvo::CXmlNode& element, CellFactory* cells,
+                                         uint32_t world_seed) -> std::unique_ptr<BiomeMaterials> {
+        auto materials = std::make_unique<EntityBiomeMaterials>(cells, world_seed);
+        materials->Read(element);
+        return materials;
+    });
 }

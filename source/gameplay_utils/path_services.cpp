@@ -26,7 +26,8 @@ bool HasPlatformNeighbour(const GridChunkMap& cells, int32_t x, int32_t y)
 
 } // namespace
 
-bool HasPlatformCellPairInRect(const GridChunkMap& cells, const CVector2<float>& from, const CVector2<float>& to)
+bool HasPlatformCellPairInRect(const GridChunkMap& cells, const CVector2<float>& from,
+                               const CVector2<float>& to)
 {
     const int32_t min_x = static_cast<int32_t>(std::min(from.x, to.x));
     const int32_t max_x = static_cast<int32_t>(std::max(from.x, to.x));

@@ -62,5 +62,8 @@ public:
     // then ".primary_name" and ".secondary_name" of every action but key_drop_item (whose names are
     // never stored). Reading takes only the attributes present.
     void Visit(kuvo::CXmlArchive* archive);
-    void XmlSerialize(kuvo::CXmlArchive* archive) { Visit(archive); }
+    void XmlSerialize(kuvo::CXmlArchive* archive)
+    {
+        Visit(archive);
+    }
 };

@@ -17,7 +17,8 @@ struct PersistenceSettings
     PassPhrasePair player{"BrightRiversCarryOldPebbles", "MarbleStatuesStandInQuietGarden"};
     PassPhrasePair world_state{"CopperKettlesSingOnWarmStove", "QuietOwlsNestInTallCedars"};
     PassPhrasePair stats{"MuddyBootsWalkQuietly", "SilverLampsGlowInTheFog"};
-    PassPhrasePair magic_numbers{"AmberLanternsFlickerOverTheValley", "SleepyFoxesCurlUpBeneathGoldenAutumnLeaf"};
+    PassPhrasePair magic_numbers{"AmberLanternsFlickerOverTheValley",
+                                 "SleepyFoxesCurlUpBeneathGoldenAutumnLeaf"};
 
     // Host of the update server; empty makes no request at all.
     std::string update_server;

@@ -9,7 +9,6 @@
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_weld_joint.h>
 #include <box2d/b2_world_callbacks.h>
-
 #include <vector>
 
 class PhysicsWorld;

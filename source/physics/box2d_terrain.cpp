@@ -54,7 +54,8 @@ void MaterialSurface(CellFactory* factory, int32_t material, float& friction, fl
 
 } // namespace
 
-Box2DTerrain::Box2DTerrain(PhysicsWorld* world, grid::TerrainTileMap* tiles, CellFactory* factory, JobQueue* pool)
+Box2DTerrain::Box2DTerrain(PhysicsWorld* world, grid::TerrainTileMap* tiles, CellFactory* factory,
+                           JobQueue* pool)
     : mWorld(world), mTiles(tiles), mFactory(factory), mPool(pool)
 {
 }
@@ -108,12 +109,12 @@ void Box2DTerrain::BuildBodies(const grid::TerrainTileRebuild& record)
     }
     grid::TerrainTile& tile = *record.tile;
     for (const grid::Polyline& outline : record.ground_outlines) {
-        CreateTerrainBody(mWorld, outline, record.tile_min, kTerrainThickness, 0.0f, false, false, record.tile_max,
-                          mFactory, tile.materials[grid::kSupportGround], tile.bodies);
+        CreateTerrainBody(mWorld, outline, record.tile_min, kTerrainThickness, 0.0f, false, false,
+                          record.tile_max, mFactory, tile.materials[grid::kSupportGround], tile.bodies);
     }
     for (const grid::Polyline& surface : record.powder_surfaces) {
-        CreateTerrainBody(mWorld, surface, record.tile_min, kTerrainThickness, 0.0f, true, true, record.tile_max,
-                          mFactory, tile.materials[grid::kSupportPowder], tile.bodies);
+        CreateTerrainBody(mWorld, surface, record.tile_min, kTerrainThickness, 0.0f, true, true,
+                          record.tile_max, mFactory, tile.materials[grid::kSupportPowder], tile.bodies);
     }
     for (const grid::Polyline& join : record.powder_joins) {
         CreateThinTerrainBody(mWorld, join, record.tile_min, kTerrainThickness, 0.0f, true, mFactory,
@@ -157,9 +158,9 @@ void CreateTerrainBody(PhysicsWorld* world, const grid::Polyline& points, const 
     }
 }
 
-void CreateThinTerrainBody(PhysicsWorld* world, const grid::Polyline& points, const grid::OutlinePoint& origin,
-                           float thickness, float extension, bool powder, CellFactory* factory, int32_t material,
-                           std::vector<b2Body*>& bodies)
+void CreateThinTerrainBody(PhysicsWorld* world, const grid::Polyline& points,
+                           const grid::OutlinePoint& origin, float thickness, float extension, bool powder,
+                           CellFactory* factory, int32_t material, std::vector<b2Body*>& bodies)
 {
     if (points.size() < 2) {
         return;
@@ -187,8 +188,8 @@ void CreateThinTerrainBody(PhysicsWorld* world, const grid::Polyline& points, co
     }
 }
 
-bool MakeSegmentQuad(b2PolygonShape& shape, const b2Vec2& a, const b2Vec2& b, float thickness, float extension,
-                     bool one_sided)
+bool MakeSegmentQuad(b2PolygonShape& shape, const b2Vec2& a, const b2Vec2& b, float thickness,
+                     float extension, bool one_sided)
 {
     b2Vec2 normal;
     b2Vec2 direction;
@@ -214,7 +215,8 @@ bool MakeThinSegmentQuad(b2PolygonShape& shape, const b2Vec2& a, const b2Vec2& b
     return SetQuad(shape, a, b, (thickness / 4.0f) * normal, extension * direction);
 }
 
-void MakeTerrainFixtureDef(b2FixtureDef& def, const b2Shape* shape, bool powder, float friction, float restitution)
+void MakeTerrainFixtureDef(b2FixtureDef& def, const b2Shape* shape, bool powder, float friction,
+                           float restitution)
 {
     def.shape = shape;
     def.userData.pointer = 0;

@@ -9,7 +9,6 @@
 
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
-
 #include <cstdint>
 #include <vector>
 
@@ -56,13 +55,14 @@ void CreateTerrainBody(PhysicsWorld* world, const grid::Polyline& points, const 
                        const grid::OutlinePoint& tile_max, CellFactory* factory, int32_t material,
                        std::vector<b2Body*>& bodies);
 // The same with thin quads only (the seams of powder surfaces).
-void CreateThinTerrainBody(PhysicsWorld* world, const grid::Polyline& points, const grid::OutlinePoint& origin,
-                           float thickness, float extension, bool powder, CellFactory* factory, int32_t material,
-                           std::vector<b2Body*>& bodies);
+void CreateThinTerrainBody(PhysicsWorld* world, const grid::Polyline& points,
+                           const grid::OutlinePoint& origin, float thickness, float extension, bool powder,
+                           CellFactory* factory, int32_t material, std::vector<b2Body*>& bodies);
 // A quad on the normal side of the segment a-b (rigid-body units, body-local). With one_sided only
 // segments whose normal points up (a.x < b.x) get one; false otherwise.
-bool MakeSegmentQuad(b2PolygonShape& shape, const b2Vec2& a, const b2Vec2& b, float thickness, float extension,
-                     bool one_sided);
+bool MakeSegmentQuad(b2PolygonShape& shape, const b2Vec2& a, const b2Vec2& b, float thickness,
+                     float extension, bool one_sided);
 bool MakeThinSegmentQuad(b2PolygonShape& shape, const b2Vec2& a, const b2Vec2& b, float thickness,
                          float extension);
-void MakeTerrainFixtureDef(b2FixtureDef& def, const b2Shape* shape, bool powder, float friction, float restitution);
+void MakeTerrainFixtureDef(b2FixtureDef& def, const b2Shape* shape, bool powder, float friction,
+                           float restitution);

@@ -1,11 +1,10 @@
 // Bodies of chunks that are saved, loaded and generated.
-#include "physics/cell_body_world.h"
-
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
+#include "physics/cell_body_world.h"
 #include "physics/physics_bridge.h"
 
 #include <set>
@@ -16,8 +15,8 @@ namespace {
 
 bool Inside(const IntRect& r, float x, float y)
 {
-    return x >= static_cast<float>(r.x) && x < static_cast<float>(r.x + r.w) && y >= static_cast<float>(r.y) &&
-           y < static_cast<float>(r.y + r.h);
+    return x >= static_cast<float>(r.x) && x < static_cast<float>(r.x + r.w) &&
+           y >= static_cast<float>(r.y) && y < static_cast<float>(r.y + r.h);
 }
 
 ChunkBodyRecord RecordOf(b2Body* body, PhysicsBridge& bridge)
@@ -82,8 +81,8 @@ void CellBodyWorld::CreateSavedBodies(const std::vector<ChunkBodyRecord>& record
             continue;
         }
         mPhysics->SetTransform(body, WorldToBox2D(b2Vec2(record.x, record.y)), record.angle);
-        FillPhysicsBody(static_cast<int32_t>(record.x), static_cast<int32_t>(record.y), mask, record.material, false,
-                        &record.image, body);
+        FillPhysicsBody(static_cast<int32_t>(record.x), static_cast<int32_t>(record.y), mask, record.material,
+                        false, &record.image, body);
     }
 }
 

@@ -1,6 +1,4 @@
 // Bodies made of cells: from masks and images, their bridges and cells, and material conversions.
-#include "physics/cell_body_world.h"
-
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
@@ -8,6 +6,7 @@
 #include "grid/world/grid_world.h"
 #include "physics/body_queries.h"
 #include "physics/box2d_converts.h"
+#include "physics/cell_body_world.h"
 #include "physics/physics_bridge.h"
 #include "physics/solid_cell_collision_listener.h"
 #include "physics/solid_cell_placement.h"
@@ -33,22 +32,24 @@ CellData* MaterialAt(GridWorld& grid, int32_t index)
 
 } // namespace
 
-b2Body* CellBodyWorld::CreatePhysicsBody(int32_t x, int32_t y, const IntMap& mask, int32_t material, bool replace,
-                                         const kuvo::CArray2D<uint32_t>* colors)
+b2Body* CellBodyWorld::CreatePhysicsBody(int32_t x, int32_t y, const IntMap& mask, int32_t material,
+                                         bool replace, const kuvo::CArray2D<uint32_t>* colors)
 {
     CellData* data = MaterialAt(mGrid, material);
     if (!data) {
         logger_error << "GridWorld::CreatePhysicsBody() - material index out of range: " << material << "\n";
         return nullptr;
     }
-    b2Body* body = CreateCellBody(static_cast<float>(x), static_cast<float>(y), mask, data->solid_static_type > 0, data);
+    b2Body* body =
+        CreateCellBody(static_cast<float>(x), static_cast<float>(y), mask, data->solid_static_type > 0, data);
     if (!body) {
         return nullptr;
     }
     return FillPhysicsBody(x, y, mask, material, replace, colors, body);
 }
 
-b2Body* CellBodyWorld::CreateCellBody(float x, float y, const IntMap& mask, bool is_static, CellData* material)
+b2Body* CellBodyWorld::CreateCellBody(float x, float y, const IntMap& mask, bool is_static,
+                                      CellData* material)
 {
     WAIT_FOR_UNLOCKED_WORLD(mPhysics.get());
     std::vector<b2PolygonShape> shapes;
@@ -56,7 +57,8 @@ b2Body* CellBodyWorld::CreateCellBody(float x, float y, const IntMap& mask, bool
     return MakeBody(x, y, shapes, is_static, material);
 }
 
-b2Body* CellBodyWorld::CreateCellBody(float x, float y, const CellImage& image, bool is_static, CellData* material)
+b2Body* CellBodyWorld::CreateCellBody(float x, float y, const CellImage& image, bool is_static,
+                                      CellData* material)
 {
     WAIT_FOR_UNLOCKED_WORLD(mPhysics.get());
     std::vector<b2PolygonShape> shapes;
@@ -113,7 +115,8 @@ PhysicsBridge* CellBodyWorld::GetOrCreatePhysicsBridge(b2Body* body, CellData* m
         SetPhysicsBridge(body, bridge);
     }
     if (!body->GetFixtureList()) {
-        logger << "!!!! Calling before shapes set..." << "\n";
+        logger << "!!!! Calling before shapes set..."
+               << "\n";
     }
     bridge->mBody = body;
     if (material != bridge->mMaterial) {
@@ -121,7 +124,8 @@ PhysicsBridge* CellBodyWorld::GetOrCreatePhysicsBridge(b2Body* body, CellData* m
         if (material && material->solid_go_through_sand) {
             bridge->mPassThrough = copy_from ? copy_from->mPassThrough : 1;
         }
-        bridge->mCollisionListener = MaterialReactsToImpacts(material) ? GetSolidCellCollisionListener() : nullptr;
+        bridge->mCollisionListener =
+            MaterialReactsToImpacts(material) ? GetSolidCellCollisionListener() : nullptr;
         if (material && material->solid_on_sleep_convert) {
             bridge->mConvertWhenFar = true;
         }
@@ -155,8 +159,8 @@ void CellBodyWorld::PlaceNewCell(CSolidCell* cell, bool replace)
     cell->mInGrid = true;
 }
 
-b2Body* CellBodyWorld::FillPhysicsBody(int32_t x, int32_t y, const IntMap& mask, int32_t material, bool replace,
-                                       const kuvo::CArray2D<uint32_t>* colors, b2Body* body)
+b2Body* CellBodyWorld::FillPhysicsBody(int32_t x, int32_t y, const IntMap& mask, int32_t material,
+                                       bool replace, const kuvo::CArray2D<uint32_t>* colors, b2Body* body)
 {
     if (!body) {
         return nullptr;
@@ -215,8 +219,9 @@ CSolidCell* CellBodyWorld::CreateSolidCell(int32_t x, int32_t y, CellData* mater
     return bridge && !bridge->mCells.empty() ? bridge->mCells.front() : nullptr;
 }
 
-std::vector<b2Body*> CellBodyWorld::CreatePhysicsBodies(int32_t x, int32_t y, const IntMap& mask, int32_t material,
-                                                        bool replace, const kuvo::CArray2D<uint32_t>* colors)
+std::vector<b2Body*> CellBodyWorld::CreatePhysicsBodies(int32_t x, int32_t y, const IntMap& mask,
+                                                        int32_t material, bool replace,
+                                                        const kuvo::CArray2D<uint32_t>* colors)
 {
     std::vector<IntMap> pieces;
     FindPieces(mask, pieces);
@@ -238,7 +243,8 @@ void CellBodyWorld::ConvertBodyToBody(b2Body* body, int32_t material)
     }
     CellData* data = MaterialAt(mGrid, material);
     if (!data) {
-        logger_error << "GridWorld::Box2D_ConvertBodyToBody() - material index out of range: " << material << "\n";
+        logger_error << "GridWorld::Box2D_ConvertBodyToBody() - material index out of range: " << material
+                     << "\n";
         return;
     }
     for (CSolidCell* cell : bridge->mCells) {

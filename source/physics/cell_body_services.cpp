@@ -1,13 +1,12 @@
 // Operations other code asks of the cell bodies: breaking the bodies under an image, far bodies
 // turning into cells, terrain kept only around movable bodies, and joints made elsewhere or at a point.
-#include "physics/cell_body_world.h"
-
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/update/grid_world_threaded.h"
 #include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
+#include "physics/cell_body_world.h"
 #include "physics/physics_bridge.h"
 #include "utils/logger/logger.h"
 
@@ -66,7 +65,8 @@ void CellBodyWorld::DestroyPhysicsBlocks(int32_t x, int32_t y, const IntMap& ima
         }
     }
     for (b2Body* body : hit) {
-        logger << "DestroyPhysicsBlocksImpl() " << "\n";
+        logger << "DestroyPhysicsBlocksImpl() "
+               << "\n";
         PhysicsBridge* bridge = GetPhysicsBridge(body);
         if (!bridge) {
             continue;
@@ -105,8 +105,8 @@ void CellBodyWorld::ConvertFarBodies(const IntRect& camera)
         }
         const b2Vec2 p = Box2DToWorld(body->GetPosition());
         const float d2 = (p.x - cx) * (p.x - cx) + (p.y - cy) * (p.y - cy);
-        if (d2 < kFarBodyNear * kFarBodyNear || (body->IsAwake() && d2 < kFarBodyAwakeNear * kFarBodyAwakeNear) ||
-            !bridge->mConvertWhenFar) {
+        if (d2 < kFarBodyNear * kFarBodyNear ||
+            (body->IsAwake() && d2 < kFarBodyAwakeNear * kFarBodyAwakeNear) || !bridge->mConvertWhenFar) {
             continue;
         }
         const int32_t break_to = bridge->mMaterial ? bridge->mMaterial->solid_break_to_type_id : 0;
@@ -133,8 +133,8 @@ void CellBodyWorld::UpdateBodyAreas()
         if (body->IsAwake()) {
             const b2Vec2 v = mPhysics->GetWorld()->GetGravity() + body->GetLinearVelocity();
             const b2Vec2 d = Box2DToWorldScale((1.0f / 60.0f) * v);
-            CollectAreas(mGrid, min.x - 1.0f + 2.0f * d.x, min.y - 1.0f + 2.0f * d.y, max.x + 1.0f + 2.0f * d.x,
-                         max.y + 1.0f + 2.0f * d.y, keep);
+            CollectAreas(mGrid, min.x - 1.0f + 2.0f * d.x, min.y - 1.0f + 2.0f * d.y,
+                         max.x + 1.0f + 2.0f * d.x, max.y + 1.0f + 2.0f * d.y, keep);
         }
     }
     std::sort(keep.begin(), keep.end());
@@ -150,7 +150,8 @@ void CellBodyWorld::AddJoint(b2Joint* joint)
     if (!joint) {
         return;
     }
-    JointRecord record{joint->GetBodyA(), joint->GetBodyB(), nullptr, nullptr, joint, joint->GetType(), false, 0.0f};
+    JointRecord record{
+        joint->GetBodyA(), joint->GetBodyB(), nullptr, nullptr, joint, joint->GetType(), false, 0.0f};
     if (record.type == e_revoluteJoint) {
         const float a = record.bodyA ? record.bodyA->GetMass() : 1.0f;
         const float b = record.bodyB ? record.bodyB->GetMass() : 1.0f;

@@ -1,10 +1,9 @@
 // Splitting bodies that lost cells into their connected pieces.
-#include "physics/cell_body_world.h"
-
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
+#include "physics/cell_body_world.h"
 #include "physics/physics_bridge.h"
 #include "physics/solid_cell_placement.h"
 #include "physics/world_lock.h"
@@ -18,16 +17,15 @@ namespace grid {
 
 namespace {
 
-template <typename T>
-bool IsSet(const T& value)
+template <typename T> bool IsSet(const T& value)
 {
     return value != T{};
 }
 
 // Moves the 4-connected region at `start` from the source into the piece; returns its size.
 template <typename T>
-int32_t FloodFillPiece(kuvo::CArray2D<T>& source, int32_t start, kuvo::CArray2D<T>& piece, std::vector<uint8_t>& visited,
-                       std::vector<int32_t>& queue)
+int32_t FloodFillPiece(kuvo::CArray2D<T>& source, int32_t start, kuvo::CArray2D<T>& piece,
+                       std::vector<uint8_t>& visited, std::vector<int32_t>& queue)
 {
     const int32_t w = source.GetWidth();
     const int32_t h = source.GetHeight();
@@ -162,7 +160,8 @@ void FindPieces(IntMap image, std::vector<IntMap>& pieces)
 void CellBodyWorld::SplitBody(CellImage image, std::vector<CSolidCell*> free_us, b2Body* body)
 {
     if (free_us.empty()) {
-        logger << "free_us is empty" << "\n";
+        logger << "free_us is empty"
+               << "\n";
         return;
     }
     mPhysics->WaitForStep();
@@ -204,7 +203,8 @@ void CellBodyWorld::SplitBody(CellImage image, std::vector<CSolidCell*> free_us,
     std::vector<b2PolygonShape> shapes;
     TraceCellShapes(pieces[0], shapes);
     if (shapes.empty()) {
-        logger << "Creating an empty shape..." << "\n";
+        logger << "Creating an empty shape..."
+               << "\n";
     }
     CSolidCell* keeper = FirstCellOf(pieces[0]);
     CellData* material = keeper ? keeper->GetCellData() : bridge->mMaterial;
@@ -256,8 +256,8 @@ void CellBodyWorld::SplitOffPiece(const CellImage& piece, b2Body* old_body, Phys
     if (!body) {
         return;
     }
-    mPhysics->SetTransform(body, old_body->GetPosition(), std::atan2(old_body->GetTransform().q.s,
-                                                                     old_body->GetTransform().q.c));
+    mPhysics->SetTransform(body, old_body->GetPosition(),
+                           std::atan2(old_body->GetTransform().q.s, old_body->GetTransform().q.c));
     if (body->GetType() != b2_staticBody) {
         if (state.velocity.LengthSquared() != 0.0f) {
             body->SetAwake(true);

@@ -11,11 +11,10 @@
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
 
+#include <algorithm>
 #include <box2d/b2_mouse_joint.h>
 #include <box2d/b2_revolute_joint.h>
 #include <box2d/b2_weld_joint.h>
-
-#include <algorithm>
 #include <cmath>
 
 namespace grid {
@@ -120,8 +119,9 @@ void CellBodyWorld::WriteBackBodies()
             mGrid.GetThreadImpl()->AddUpdateAABB(min.x - 1.0f, min.y - 1.0f, max.x + 1.0f, max.y + 1.0f);
         }
     }
-    std::stable_sort(work.begin(), work.end(),
-                     [](const PhysicsBridge* a, const PhysicsBridge* b) { return a->mWriteBackOrder < b->mWriteBackOrder; });
+    std::stable_sort(work.begin(), work.end(), [](const PhysicsBridge* a, const PhysicsBridge* b) {
+        return a->mWriteBackOrder < b->mWriteBackOrder;
+    });
     for (PhysicsBridge* bridge : work) {
         const bool placed = bridge->PlaceCellsInGrid(mGrid);
         if (bridge->IsStatic()) {
@@ -215,14 +215,15 @@ bool CellBodyWorld::ReleaseBody(b2Body* body)
         IntBox box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
         for (CSolidCell* cell : bridge->mCells) {
             RemoveSolidCellFromGrid(*cell, *mGrid.GetChunkMap(), true);
-            box = {std::min(box.min_x, cell->mX), std::min(box.min_y, cell->mY), std::max(box.max_x, cell->mX),
-                   std::max(box.max_y, cell->mY)};
+            box = {std::min(box.min_x, cell->mX), std::min(box.min_y, cell->mY),
+                   std::max(box.max_x, cell->mX), std::max(box.max_y, cell->mY)};
             delete cell;
         }
         bridge->mCells.clear();
         if (box.min_x < box.max_x && box.min_y < box.max_y) {
             mGrid.GetThreadImpl()->AddUpdateAABB(static_cast<float>(box.min_x), static_cast<float>(box.min_y),
-                                                  static_cast<float>(box.max_x), static_cast<float>(box.max_y));
+                                                 static_cast<float>(box.max_x),
+                                                 static_cast<float>(box.max_y));
         }
     }
     WAIT_FOR_UNLOCKED_WORLD(mPhysics.get());
@@ -348,7 +349,8 @@ b2Joint* CellBodyWorld::CreateJointBetween(CSolidCell* cellA, b2Body* bodyA, CSo
         def.Initialize(bodyA, bodyB, anchor);
         joint = mPhysics->CreateJoint(def);
     } else {
-        logger_error << "Gridworld::CreateJointBetween(...) doesn't have implementation for type: " << type << "\n";
+        logger_error << "Gridworld::CreateJointBetween(...) doesn't have implementation for type: " << type
+                     << "\n";
         return nullptr;
     }
     if (!joint) {
@@ -358,8 +360,9 @@ b2Joint* CellBodyWorld::CreateJointBetween(CSolidCell* cellA, b2Body* bodyA, CSo
     if (type != 8 && type != 5 && bodyA && bodyB) {
         record.is_breakable = breakable;
         const float m = bodyA->GetMass() + bodyB->GetMass();
-        record.max_allowed_force = type == 1 ? m * kJointMaxForceMultiplier
-                                             : std::max(m * kRagdollJointMaxForceMultiplier, kRagdollJointMinBreakForce);
+        record.max_allowed_force =
+            type == 1 ? m * kJointMaxForceMultiplier
+                      : std::max(m * kRagdollJointMaxForceMultiplier, kRagdollJointMinBreakForce);
     }
     mJoints.push_back(record);
     return joint;

@@ -110,8 +110,8 @@ public:
     void RemoveSolidsFromBody(b2Body* body, std::vector<CSolidCell*>& cells);
 
     // [SECTION] Joints
-    b2Joint* CreateJointBetween(CSolidCell* cellA, b2Body* bodyA, CSolidCell* cellB, b2Body* bodyB, int32_t type,
-                                bool breakable);
+    b2Joint* CreateJointBetween(CSolidCell* cellA, b2Body* bodyA, CSolidCell* cellB, b2Body* bodyB,
+                                int32_t type, bool breakable);
     void DestroyJoint(b2Joint* joint);
 
     // [SECTION] Chunks
@@ -120,7 +120,8 @@ public:
     void RefreshBodiesIn(const IntRect& rect) override;
 
 private:
-    b2Body* MakeBody(float x, float y, std::vector<b2PolygonShape>& shapes, bool is_static, CellData* material);
+    b2Body* MakeBody(float x, float y, std::vector<b2PolygonShape>& shapes, bool is_static,
+                     CellData* material);
     void AddFixtures(b2Body* body, const std::vector<b2PolygonShape>& shapes, CellData* material);
     void AddBodyUpdateAABB(const kuvo::math::CVector2<float>& min, const kuvo::math::CVector2<float>& max,
                            bool drop_terrain);
@@ -130,7 +131,8 @@ private:
         b2Vec2 velocity;
         float angular_velocity = 0.0f;
     };
-    void SplitOffPiece(const CellImage& piece, b2Body* old_body, PhysicsBridge* old_bridge, SplitState& state);
+    void SplitOffPiece(const CellImage& piece, b2Body* old_body, PhysicsBridge* old_bridge,
+                       SplitState& state);
     void CrumblePiece(const CellImage& piece, PhysicsBridge* old_bridge);
     void ShatterBody(std::vector<CSolidCell*>& free_us, b2Body* body);
 

@@ -108,8 +108,8 @@ bool CellRaytracer::March(const Vec2f& a, const Vec2f& b, Vec2f& hit, Vec2i& hit
     return false;
 }
 
-bool CellRaytracer::Raytrace(const Vec2f& a, const Vec2f& b, Vec2f& hit, Vec2i& hit_cell, bool stop_at_body_cells,
-                             int32_t ignored_material)
+bool CellRaytracer::Raytrace(const Vec2f& a, const Vec2f& b, Vec2f& hit, Vec2i& hit_cell,
+                             bool stop_at_body_cells, int32_t ignored_material)
 {
     AddDebugBox(a, b, 1.0f, 0.0f, 0.0f);
     const float dx = b.x - a.x;
@@ -124,7 +124,8 @@ bool CellRaytracer::Raytrace(const Vec2f& a, const Vec2f& b, Vec2f& hit, Vec2i& 
         if (!cell) {
             return false;
         }
-        const bool blocks = IsGround(cell) || (stop_at_body_cells && cell->GetCellKind() == grid::kCellTypeSolid);
+        const bool blocks =
+            IsGround(cell) || (stop_at_body_cells && cell->GetCellKind() == grid::kCellTypeSolid);
         return blocks && cell->GetMaterial() != ignored_material;
     });
 }
@@ -140,8 +141,8 @@ bool CellRaytracer::RaytraceFiltered(const Vec2f& a, const Vec2f& b, Vec2f& hit,
 {
     AddDebugBox(a, b, 1.0f, 0.0f, 0.0f);
     Vec2i unused;
-    const bool stopped = March(a, b, hit, unused,
-                               [&predicate](const Vec2i& at, grid::ICell* cell) { return !predicate(at, cell); });
+    const bool stopped = March(
+        a, b, hit, unused, [&predicate](const Vec2i& at, grid::ICell* cell) { return !predicate(at, cell); });
     predicate = nullptr;
     return stopped;
 }
@@ -248,8 +249,9 @@ grid::ICell* CellRaytracer::FindPlatformSolidCellInBox(const Vec2f& a, const Vec
     return FindFirstCellInRect(a, b, out);
 }
 
-bool FindSpawnLocation(CellRaytracer& tracer, kuvo::math::CVector2<int> position, kuvo::math::CVector2<int>& out,
-                       int32_t tries, int32_t size, bool random_first_try, double seed)
+bool FindSpawnLocation(CellRaytracer& tracer, kuvo::math::CVector2<int> position,
+                       kuvo::math::CVector2<int>& out, int32_t tries, int32_t size, bool random_first_try,
+                       double seed)
 {
     using Vec2f = CellRaytracer::Vec2f;
     using Vec2i = CellRaytracer::Vec2i;
@@ -275,7 +277,8 @@ bool FindSpawnLocation(CellRaytracer& tracer, kuvo::math::CVector2<int> position
             found = tracer.FindFreeCellInBox({x, static_cast<float>(std::max(at.y - 256, top))},
                                              {x, static_cast<float>(at.y)}, 0, place);
         } else if (tracer.FindPlatformCellInBox({x, static_cast<float>(at.y)},
-                                                {x, static_cast<float>(std::min(at.y + 256, bottom))}, 1, place)) {
+                                                {x, static_cast<float>(std::min(at.y + 256, bottom))}, 1,
+                                                place)) {
             found = true;
             place.y -= 1; // stand on the ground, not in it
         }
@@ -283,9 +286,9 @@ bool FindSpawnLocation(CellRaytracer& tracer, kuvo::math::CVector2<int> position
             continue;
         }
         Vec2i blocked;
-        if (tracer.FindPlatformCellInBox(Vec2f(static_cast<float>(place.x - 5), static_cast<float>(place.y - 10)),
-                                         Vec2f(static_cast<float>(place.x + 5), static_cast<float>(place.y - 4)), 1,
-                                         blocked)) {
+        if (tracer.FindPlatformCellInBox(
+                Vec2f(static_cast<float>(place.x - 5), static_cast<float>(place.y - 10)),
+                Vec2f(static_cast<float>(place.x + 5), static_cast<float>(place.y - 4)), 1, blocked)) {
             continue;
         }
         out = place;

@@ -52,13 +52,15 @@ public:
     // the last free position and the blocking cell; false with b in both.
     bool Raytrace(const Vec2f& a, const Vec2f& b, Vec2f& hit, Vec2i& hit_cell, bool stop_at_body_cells,
                   int32_t ignored_material);
-    bool Raytrace(const Vec2f& a, const Vec2f& b, Vec2f& hit, bool stop_at_body_cells, int32_t ignored_material);
+    bool Raytrace(const Vec2f& a, const Vec2f& b, Vec2f& hit, bool stop_at_body_cells,
+                  int32_t ignored_material);
     bool RaytraceFiltered(const Vec2f& a, const Vec2f& b, Vec2f& hit, CellPredicate predicate);
 
     // The first ground cell of the box, rows from the bottom up (direction <= 0) or the top down.
     grid::ICell* FindFirstCellInBox(const Vec2f& a, const Vec2f& b, int32_t direction, Vec2i& out);
     // Columns from the right (direction < 0) or the left (> 0); nothing for direction 0.
-    grid::ICell* FindFirstCellInBoxHorizontally(const Vec2f& a, const Vec2f& b, int32_t direction, Vec2i& out);
+    grid::ICell* FindFirstCellInBoxHorizontally(const Vec2f& a, const Vec2f& b, int32_t direction,
+                                                Vec2i& out);
     // Corners rounded to the nearest pixel, rows top down; no debug line.
     grid::ICell* FindFirstCellInRect(const Vec2f& a, const Vec2f& b, Vec2i& out);
     // The box of a walking character: the same scan as FindFirstCellInRect.

@@ -49,7 +49,9 @@ void TraceShapes(const Filled& filled, int32_t width, int32_t height, std::vecto
 
 void TraceCellShapes(const grid::IntMap& mask, std::vector<b2PolygonShape>& out)
 {
-    const auto filled = [&mask](int32_t x, int32_t y) { return mask.GetData()[x + y * mask.GetWidth()] != 0; };
+    const auto filled = [&mask](int32_t x, int32_t y) {
+        return mask.GetData()[x + y * mask.GetWidth()] != 0;
+    };
     TraceShapes(filled, mask.GetWidth(), mask.GetHeight(), out);
 }
 

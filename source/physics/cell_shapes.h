@@ -7,7 +7,6 @@
 #include "utils/safearray/array2d.h"
 
 #include <box2d/b2_polygon_shape.h>
-
 #include <cstdint>
 #include <vector>
 

@@ -60,7 +60,8 @@ void CollisionEventTable::LoadText(const std::string& text)
         }
         for (int column = 0; column < static_cast<int>(pieces.size()); ++column) {
             if (column >= mSize || row >= mSize) {
-                logger_error << "LoadCollisionEvents - too many lines" << "\n";
+                logger_error << "LoadCollisionEvents - too many lines"
+                             << "\n";
                 continue;
             }
             mCells[static_cast<std::size_t>(column + row * mSize)] = Trim(pieces[column]);

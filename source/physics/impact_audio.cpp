@@ -9,7 +9,8 @@
 #include <cstdio>
 #include <utility>
 
-int32_t RecordingImpactAudioOutput::PlayEvent(const std::string& bank, const std::string& event, float x, float y)
+int32_t RecordingImpactAudioOutput::PlayEvent(const std::string& bank, const std::string& event, float x,
+                                              float y)
 {
     played.push_back({bank, event, x, y, 0.0f, 0.0f});
     return static_cast<int32_t>(played.size()) - 1;
@@ -29,7 +30,8 @@ void RecordingImpactAudioOutput::AddDebugMarker(float x, float y, float extent, 
     markers.push_back({x, y, extent, text, frames});
 }
 
-ImpactAudio::ImpactAudio(const CollisionEventTable* events, CellRaytracer* raytracer, IImpactAudioOutput* output)
+ImpactAudio::ImpactAudio(const CollisionEventTable* events, CellRaytracer* raytracer,
+                         IImpactAudioOutput* output)
     : mEvents(events), mRaytracer(raytracer), mOutput(output)
 {
     mCooldowns.resize(static_cast<std::size_t>(std::max(events ? events->GetGroupCount() : 0, 0)));
@@ -57,7 +59,8 @@ void ImpactAudio::FindWallMaterial(CollisionAudioInfo& info)
 {
     for (int i = 0; i < 8 && mRaytracer; ++i) {
         const double a = i * (3.14159265358979323846 / 4.0);
-        const kuvo::math::CVector2<float> dir(static_cast<float>(-std::sin(a)), static_cast<float>(std::cos(a)));
+        const kuvo::math::CVector2<float> dir(static_cast<float>(-std::sin(a)),
+                                              static_cast<float>(std::cos(a)));
         const kuvo::math::CVector2<float> from(info.x, info.y);
         kuvo::math::CVector2<float> hit;
         if (!mRaytracer->Raytrace(from, {from.x + 3.0f * dir.x, from.y + 3.0f * dir.y}, hit, true, -1)) {

@@ -5,9 +5,8 @@
 #include "physics/box2d_converts.h"
 #include "physics/solid_cell_placement.h"
 
-#include <box2d/b2_body.h>
-
 #include <algorithm>
+#include <box2d/b2_body.h>
 #include <cmath>
 
 namespace grid {
@@ -180,7 +179,8 @@ bool PhysicsBridge::RefreshCells(GridWorld& world, bool force)
         mNeedsPlacement = true;
     }
     const b2Vec2 p = mBody->GetPosition();
-    if (!force && !mNeedsPlacement && p.x == mPlacedX && p.y == mPlacedY && mBody->GetAngle() == mPlacedAngle) {
+    if (!force && !mNeedsPlacement && p.x == mPlacedX && p.y == mPlacedY &&
+        mBody->GetAngle() == mPlacedAngle) {
         return false;
     }
     if (mCells.empty()) {
@@ -208,7 +208,8 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world)
     if (!mNeedsPlacement && (!mBody->IsAwake() || IsStatic())) {
         return false;
     }
-    if (mFreezeWhenIdle && world.GetFrameNum() - mCreationFrame > 600 && mBody->GetLinearVelocity().Length() < 1.0f) {
+    if (mFreezeWhenIdle && world.GetFrameNum() - mCreationFrame > 600 &&
+        mBody->GetLinearVelocity().Length() < 1.0f) {
         mBody->SetType(b2_staticBody);
     }
     const b2Vec2 p = mBody->GetPosition();

@@ -120,9 +120,9 @@ void PhysicsListener::ProcessRecord(const PhysicsContactRecord& record, int32_t 
     if (!record.new_point || (!valid_a && !valid_b)) {
         return;
     }
-    const b2Vec2 relative = Box2DToWorldScale(
-        b2Vec2(static_cast<float>(record.velocity_a.x - record.velocity_b.x),
-               static_cast<float>(record.velocity_a.y - record.velocity_b.y)));
+    const b2Vec2 relative =
+        Box2DToWorldScale(b2Vec2(static_cast<float>(record.velocity_a.x - record.velocity_b.x),
+                                 static_cast<float>(record.velocity_a.y - record.velocity_b.y)));
     const Box2DPoint at = Box2DToWorld(record.point);
     CollisionAudioInfo info;
     info.impact_speed = relative.Length();
@@ -214,7 +214,8 @@ void PhysicsListener::SayGoodbye(b2Joint* joint)
 float GetBodyArea(const b2Body* body)
 {
     float area = 0.0f;
-    for (const b2Fixture* fixture = body ? body->GetFixtureList() : nullptr; fixture; fixture = fixture->GetNext()) {
+    for (const b2Fixture* fixture = body ? body->GetFixtureList() : nullptr; fixture;
+         fixture = fixture->GetNext()) {
         area += GetShapeArea(*fixture->GetShape());
     }
     return area;

@@ -269,7 +269,8 @@ void ApplyForce(b2Body* body, const b2Vec2& force, const b2Vec2& point, bool wak
         return;
     }
     if (!IsFinite(force)) {
-        logger_error << "Box2D - b->m_force.IsValid == false" << "\n";
+        logger_error << "Box2D - b->m_force.IsValid == false"
+                     << "\n";
         return;
     }
     body->ApplyForce(force, point, wake);
@@ -288,7 +289,8 @@ void ApplyTorque(b2Body* body, float torque, bool wake)
         return;
     }
     if (!std::isfinite(torque)) {
-        logger_error << "Box2D - b->m_torque.IsValid == false" << "\n";
+        logger_error << "Box2D - b->m_torque.IsValid == false"
+                     << "\n";
         return;
     }
     body->ApplyTorque(torque, wake);

@@ -15,13 +15,12 @@
 //
 // One thread at a time touches the world; the step flags are atomics every thread may read.
 
+#include <atomic>
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_joint.h>
 #include <box2d/b2_world.h>
 #include <box2d/b2_world_callbacks.h>
-
-#include <atomic>
 #include <cstdint>
 
 class JobQueue;

@@ -45,9 +45,8 @@ Hull ComputeHull(const b2Vec2* points, int32_t count)
     int32_t n = 0;
     const float weld = (0.5f * b2_linearSlop) * (0.5f * b2_linearSlop);
     for (int32_t i = 0; i < std::min(count, int32_t{b2_maxPolygonVertices}); ++i) {
-        const bool unique = std::none_of(ps, ps + n, [&](const b2Vec2& p) {
-            return b2DistanceSquared(points[i], p) < weld;
-        });
+        const bool unique =
+            std::none_of(ps, ps + n, [&](const b2Vec2& p) { return b2DistanceSquared(points[i], p) < weld; });
         if (unique) {
             ps[n++] = points[i];
         }

@@ -1,7 +1,7 @@
 #include "physics/solid_cell_collision_listener.h"
 
-#include "grid/cells/config_explosion.h"
 #include "grid/cells/cell_data.h"
+#include "grid/cells/config_explosion.h"
 #include "grid/particles/grid_particles.h"
 #include "physics/physics_bridge.h"
 #include "physics/physics_world.h"
@@ -71,8 +71,8 @@ void CSolidCellCollisionListener::OnCollision(const PhysicsContactRecord& record
     OnBodyImpact(record, b, a, record.velocity_b);
 }
 
-void CSolidCellCollisionListener::OnBodyImpact(const PhysicsContactRecord& record, b2Body* body, b2Body* /*other*/,
-                                               const Box2DPoint& velocity)
+void CSolidCellCollisionListener::OnBodyImpact(const PhysicsContactRecord& record, b2Body* body,
+                                               b2Body* /*other*/, const Box2DPoint& velocity)
 {
     PhysicsBridge* bridge = GetPhysicsBridge(body);
     if (!bridge || bridge->mCollisionListener != this || !bridge->mMaterial) {
@@ -116,8 +116,8 @@ void CSolidCellCollisionListener::ExplodeOnImpact(b2Body* body, PhysicsBridge* b
 {
     const ConfigExplosion* record = bridge->mMaterial->explosion;
     if (!record) {
-        logger_error << "solid_on_collision_explode set without an ExplosionConfig: " << bridge->mMaterial->name
-                     << "\n";
+        logger_error << "solid_on_collision_explode set without an ExplosionConfig: "
+                     << bridge->mMaterial->name << "\n";
         return;
     }
     // A copy: the material's own record stays as loaded, and queued explosions do not share it.
@@ -139,8 +139,8 @@ void CSolidCellCollisionListener::ExplodeOnImpact(b2Body* body, PhysicsBridge* b
     mEffects->Explode(settings, static_cast<float>(at.x), static_cast<float>(at.y));
 }
 
-void CSolidCellCollisionListener::SplashOnImpact(b2Body* body, PhysicsBridge* bridge, const Box2DPoint& velocity,
-                                                 const Box2DPoint& point)
+void CSolidCellCollisionListener::SplashOnImpact(b2Body* body, PhysicsBridge* bridge,
+                                                 const Box2DPoint& velocity, const Box2DPoint& point)
 {
     if (!(body->GetLinearVelocity().Length() * 5.0f > 1.0f)) {
         return;
@@ -150,11 +150,12 @@ void CSolidCellCollisionListener::SplashOnImpact(b2Body* body, PhysicsBridge* br
     const float length = LengthOf(v);
     const Vec2f dir = length > 0.0f ? Vec2f(v.x / length, v.y / length) : Vec2f(0.0f, 0.0f);
     const Vec2f start(static_cast<float>(at.x - 2.0f * dir.x), static_cast<float>(at.y - 2.0f * dir.y));
-    SpawnImpactSplash(start, ScaledToAtMost(Vec2f(5.0f * v.x, 5.0f * v.y), 25.0f), bridge->mCellCount, bridge);
+    SpawnImpactSplash(start, ScaledToAtMost(Vec2f(5.0f * v.x, 5.0f * v.y), 25.0f), bridge->mCellCount,
+                      bridge);
 }
 
-int32_t CSolidCellCollisionListener::SpawnImpactSplash(const Vec2f& start, const Vec2f& velocity, int32_t cell_count,
-                                                       PhysicsBridge* bridge)
+int32_t CSolidCellCollisionListener::SpawnImpactSplash(const Vec2f& start, const Vec2f& velocity,
+                                                       int32_t cell_count, PhysicsBridge* bridge)
 {
     const CellData* material = bridge->mMaterial;
     if (!material || material->solid_on_collision_material_id <= 0 ||
@@ -189,15 +190,16 @@ int32_t CSolidCellCollisionListener::SpawnImpactSplash(const Vec2f& start, const
         const float y = RandomFloat(top, bottom);
         const bool free_placement = RandomInRange(0, 100) < 50;
         if (mParticles) {
-            mParticles->CreateCosmeticParticle(material->solid_on_collision_material_id, x, y, dir.x * 5.5f * k,
-                                               dir.y * 5.5f * k, 0, 5.0f, 10.0f, free_placement, false, true);
+            mParticles->CreateCosmeticParticle(material->solid_on_collision_material_id, x, y,
+                                               dir.x * 5.5f * k, dir.y * 5.5f * k, 0, 5.0f, 10.0f,
+                                               free_placement, false, true);
         }
     }
     return std::max(count, int32_t{0});
 }
 
-void CSolidCellCollisionListener::ConvertOnImpact(b2Body* body, PhysicsBridge* bridge, const Box2DPoint& /*velocity*/,
-                                                  const Box2DPoint& /*point*/)
+void CSolidCellCollisionListener::ConvertOnImpact(b2Body* body, PhysicsBridge* bridge,
+                                                  const Box2DPoint& /*velocity*/, const Box2DPoint& /*point*/)
 {
     if (mEffects) {
         mEffects->ConvertBody(body, bridge->mMaterial->solid_on_collision_material_id);

@@ -70,19 +70,25 @@ class CSolidCellCollisionListener : public PhysicsCollisionListener
 {
 public:
     void OnCollision(const PhysicsContactRecord& record) override;
-    void OnBodyImpact(const PhysicsContactRecord& record, b2Body* body, b2Body* other, const Box2DPoint& velocity);
+    void OnBodyImpact(const PhysicsContactRecord& record, b2Body* body, b2Body* other,
+                      const Box2DPoint& velocity);
 
     // Null effects or particles leave those reactions out.
     void SetEffects(IImpactEffects* effects) { mEffects = effects; }
     void SetGridParticles(GridParticles* particles) { mParticles = particles; }
 
-    void CrackOnImpact(b2Body* body, PhysicsBridge* bridge, const Box2DPoint& velocity, const Box2DPoint& point);
-    void ExplodeOnImpact(b2Body* body, PhysicsBridge* bridge, const Box2DPoint& velocity, const Box2DPoint& point);
-    void SplashOnImpact(b2Body* body, PhysicsBridge* bridge, const Box2DPoint& velocity, const Box2DPoint& point);
-    void ConvertOnImpact(b2Body* body, PhysicsBridge* bridge, const Box2DPoint& velocity, const Box2DPoint& point);
+    void CrackOnImpact(b2Body* body, PhysicsBridge* bridge, const Box2DPoint& velocity,
+                       const Box2DPoint& point);
+    void ExplodeOnImpact(b2Body* body, PhysicsBridge* bridge, const Box2DPoint& velocity,
+                         const Box2DPoint& point);
+    void SplashOnImpact(b2Body* body, PhysicsBridge* bridge, const Box2DPoint& velocity,
+                        const Box2DPoint& point);
+    void ConvertOnImpact(b2Body* body, PhysicsBridge* bridge, const Box2DPoint& velocity,
+                         const Box2DPoint& point);
     // Returns the number of particles made.
-    int32_t SpawnImpactSplash(const kuvo::math::CVector2<float>& start, const kuvo::math::CVector2<float>& velocity,
-                              int32_t cell_count, PhysicsBridge* bridge);
+    int32_t SpawnImpactSplash(const kuvo::math::CVector2<float>& start,
+                              const kuvo::math::CVector2<float>& velocity, int32_t cell_count,
+                              PhysicsBridge* bridge);
 
 private:
     IImpactEffects* mEffects = nullptr;

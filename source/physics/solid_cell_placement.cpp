@@ -10,10 +10,9 @@
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
 
+#include <algorithm>
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
-
-#include <algorithm>
 #include <cmath>
 
 namespace grid {
@@ -24,8 +23,8 @@ namespace {
 b2Vec2 CellVelocity(const CSolidCell& cell)
 {
     b2Body* body = cell.mAnchor.body;
-    const b2Vec2 p = body->GetWorldPoint(b2Vec2(static_cast<float>(cell.mAnchor.localX),
-                                                static_cast<float>(cell.mAnchor.localY)));
+    const b2Vec2 p = body->GetWorldPoint(
+        b2Vec2(static_cast<float>(cell.mAnchor.localX), static_cast<float>(cell.mAnchor.localY)));
     return Box2DToWorldScale(body->GetLinearVelocityFromWorldPoint(p));
 }
 
@@ -70,7 +69,8 @@ void SplashObstacle(CSolidCell& cell, ICell* occ, GridWorld& world)
 {
     GridParticles* particles = world.GetGridParticles();
     if (!particles) {
-        logger << "NO GRID PARTICLES!" << "\n";
+        logger << "NO GRID PARTICLES!"
+               << "\n";
         return;
     }
     const b2Vec2 u = CellVelocity(cell);
@@ -82,8 +82,8 @@ void SplashObstacle(CSolidCell& cell, ICell* occ, GridWorld& world)
     const float vx = RandomFloatBetween(0.8f * u.x, -1.2f * u.x) * f * 5.0f;
     const float vy = RandomFloatBetween(-0.3f * u.y, -1.1f * u.y) * f * 5.0f;
     particles->CreateCosmeticParticle(occ->GetMaterial(), static_cast<float>(cell.mX),
-                                      static_cast<float>(cell.mY) - f, vx, vy, occ->GetColor(), 5.0f, 10.0f, true,
-                                      true, true);
+                                      static_cast<float>(cell.mY) - f, vx, vy, occ->GetColor(), 5.0f, 10.0f,
+                                      true, true, true);
 }
 
 bool PushedAside(CSolidCell& cell, ICell* occ, int32_t min_side, GridWorld& world)
@@ -117,8 +117,8 @@ void SplashLoose(CSolidCell& cell, ICell* occ, int32_t min_side, GridWorld& worl
     const float vx = RandomFloatBetween(-a, a) * n * 5.0f;
     const float vy = RandomFloatBetween(-0.3f * b, -1.1f * b) * n * 5.0f;
     CellParticle* p = particles->CreateCosmeticParticle(occ->GetMaterial(), static_cast<float>(cell.mX),
-                                                        static_cast<float>(cell.mY) - n, vx, vy, occ->GetColor(),
-                                                        5.0f, 10.0f, true, true, true);
+                                                        static_cast<float>(cell.mY) - n, vx, vy,
+                                                        occ->GetColor(), 5.0f, 10.0f, true, true, true);
     if (p) {
         p->mState = 1;
     }
@@ -178,7 +178,8 @@ void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t
     bool explode = false;
     if (occ && occ != &cell && body) {
         bool movable = !occ->IsStatic();
-        if (!movable && ((bridge && bridge->mPassThrough) || (material && material->solid_on_collision_explode))) {
+        if (!movable &&
+            ((bridge && bridge->mPassThrough) || (material && material->solid_on_collision_explode))) {
             if (material && material->solid_go_through_sand) {
                 occ->SetColor(LerpColor(0, occ->GetColor(), world.RandomFloat(0.3f, 0.75f), true));
                 movable = true;

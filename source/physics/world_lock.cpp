@@ -7,7 +7,8 @@
 #include <thread>
 #include <vector>
 
-void WaitForUnlockedWorld(const PhysicsWorld* world, const char* file, int32_t line, double report_after_seconds)
+void WaitForUnlockedWorld(const PhysicsWorld* world, const char* file, int32_t line,
+                          double report_after_seconds)
 {
     if (!world) {
         return;

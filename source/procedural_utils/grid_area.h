@@ -35,12 +35,14 @@ template <typename T> T GetWrappedValue(const kuvo::CArray2D<T>& grid, int32_t x
 // Bounds of the 4-connected area of cells equal to value that holds the start; the start alone when it
 // lies outside or holds another value.
 template <typename T>
-AreaBounds FindConnectedAreaBounds(const kuvo::CArray2D<T>& grid, int32_t start_x, int32_t start_y, const T& value)
+AreaBounds FindConnectedAreaBounds(const kuvo::CArray2D<T>& grid, int32_t start_x, int32_t start_y,
+                                   const T& value)
 {
     AreaBounds box{start_x, start_y, start_x, start_y};
     const int32_t w = grid.GetWidth();
     const int32_t h = grid.GetHeight();
-    if (start_x < 0 || start_y < 0 || start_x >= w || start_y >= h || !(grid.Get(start_x, start_y) == value)) {
+    if (start_x < 0 || start_y < 0 || start_x >= w || start_y >= h ||
+        !(grid.Get(start_x, start_y) == value)) {
         return box;
     }
     std::vector<uint8_t> visited(static_cast<size_t>(w) * h, 0);
@@ -55,7 +57,8 @@ AreaBounds FindConnectedAreaBounds(const kuvo::CArray2D<T>& grid, int32_t start_
     };
     for (size_t i = 0; i < queue.size(); ++i) {
         const auto [x, y] = queue[i];
-        box = {std::min(box.min_x, x), std::min(box.min_y, y), std::max(box.max_x, x), std::max(box.max_y, y)};
+        box = {std::min(box.min_x, x), std::min(box.min_y, y), std::max(box.max_x, x),
+               std::max(box.max_y, y)};
         if (x > 0) {
             visit(x - 1, y);
         }
@@ -76,8 +79,8 @@ AreaBounds FindConnectedAreaBounds(const kuvo::CArray2D<T>& grid, int32_t start_
 // source position starts at (sx, sy) on the first destination cell inside the grid, so clipping at the
 // left or top does not move the source.
 template <typename T>
-void CopyWrappedRegion(kuvo::CArray2D<T>& destination, const kuvo::CArray2D<T>& source, int32_t dx, int32_t dy,
-                       int32_t w, int32_t h, int32_t sx, int32_t sy)
+void CopyWrappedRegion(kuvo::CArray2D<T>& destination, const kuvo::CArray2D<T>& source, int32_t dx,
+                       int32_t dy, int32_t w, int32_t h, int32_t sx, int32_t sy)
 {
     const int32_t x0 = std::max(dx, 0);
     const int32_t y0 = std::max(dy, 0);

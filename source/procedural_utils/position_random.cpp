@@ -59,7 +59,8 @@ template <typename MakeDraw> std::string ExpandRanges(const std::string& text, M
             const int32_t high = ReadIntOrZero(parts[1]);
             n = low + static_cast<int32_t>(draw() * (static_cast<double>(high) - low + 1.0));
         } else {
-            logger_error << "Error in parsing, no end in sight" << "\n";
+            logger_error << "Error in parsing, no end in sight"
+                         << "\n";
         }
         result = result.substr(0, c) + std::to_string(n) + result.substr(d + 1);
     }

@@ -219,7 +219,10 @@ template <typename T> struct XmlVectorWrapper
     std::vector<T>* items = nullptr;
     std::string entry_name;
 
-    void XmlSerialize(kuvo::CXmlArchive* archive) { XmlVectorList<T>{true, items, entry_name}.XmlSerialize(archive); }
+    void XmlSerialize(kuvo::CXmlArchive* archive)
+    {
+        XmlVectorList<T>{true, items, entry_name}.XmlSerialize(archive);
+    }
 };
 
 // One map entry as the attributes "key" and "value", each read only when present.

@@ -180,9 +180,8 @@ TEST(ComponentRegistry, HoldsEveryGameComponentTypeInByteOrder)
     EXPECT_EQ(names, kRegistryOrder);
     for (size_t i = 0; i < std::max(names.size(), kRegistryOrder.size()); ++i) {
         if (i >= names.size() || i >= kRegistryOrder.size() || names[i] != kRegistryOrder[i]) {
-            ADD_FAILURE() << "first difference at " << i << ": "
-                          << (i < names.size() ? names[i] : "(none)") << " vs "
-                          << (i < kRegistryOrder.size() ? kRegistryOrder[i] : "(none)");
+            ADD_FAILURE() << "first difference at " << i << ": " << (i < names.size() ? names[i] : "(none)")
+                          << " vs " << (i < kRegistryOrder.size() ? kRegistryOrder[i] : "(none)");
             break;
         }
     }

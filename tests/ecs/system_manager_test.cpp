@@ -12,11 +12,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <unistd.h>
-#include <map>
-#include <random>
 
 using ZEF::SystemManager;
 using ZEF::SystemUpdatorBase;

@@ -6,9 +6,9 @@
 #include "component_framework/component.h"
 #include "component_framework/component_registration.h"
 #include "component_framework/entityserializer/entity_template.h"
+#include "reflection/xml_archive.h"
 #include "utils/logger/logger.h"
 #include "utils/xml/xml_parser.h"
-#include "reflection/xml_archive.h"
 #include "zoru/fileio/file_system.h"
 
 #include <cstdint>
@@ -75,7 +75,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Logger::SetFileName("/dev/null");
     WriteFile(root / "data/fuzz/a.xml",
               "<Entity name=\"a\"><FuzzTagComponent value=\"1\"/><Base file=\"data/fuzz/b.xml\"/></Entity>");
-    WriteFile(root / "data/fuzz/b.xml", "<Entity name=\"b\" tags=\"x,y\"><FuzzShapeComponent speed=\"2\"/></Entity>");
+    WriteFile(root / "data/fuzz/b.xml",
+              "<Entity name=\"b\" tags=\"x,y\"><FuzzShapeComponent speed=\"2\"/></Entity>");
     WriteFile(root / "data/fuzz/self.xml", "<Entity><Base file=\"data/fuzz/self.xml\"/></Entity>");
     return 0;
 }

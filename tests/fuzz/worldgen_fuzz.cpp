@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (data[0] % 3 == 0) {
         worldgen::WangScriptTable table;
-        worldgen::ParseWangScriptTable(std::string(reinterpret_cast<const char*>(data + 1), size - 1), "fuzz", table);
+        worldgen::ParseWangScriptTable(std::string(reinterpret_cast<const char*>(data + 1), size - 1), "fuzz",
+                                       table);
         return 0;
     }
     if (size < 4) {

@@ -50,11 +50,13 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"-fullscreen", "-windowed"}, "DeathmatchTest", 0, false, "unknown", "??STA/daily", ""},
         OptionCase{{"-windowed", "-fullscreen"}, "DeathmatchTest", 0, false, "unknown", "??STA/daily", ""},
         OptionCase{{"-daily_run", "-windowed"}, "DeathmatchTest", 0, true, "unknown", "??STA/daily", ""},
-        OptionCase{{"-daily_run", "run7", "-daily_path", "runs"}, "DeathmatchTest", 7, true, "run7", "runs", ""},
+        OptionCase{
+            {"-daily_run", "run7", "-daily_path", "runs"}, "DeathmatchTest", 7, true, "run7", "runs", ""},
         OptionCase{{"-daily_path", "runs"}, "DeathmatchTest", 7, false, "unknown", "??STA/daily", ""},
         OptionCase{{" -play ", " rec.txt"}, "DeathmatchTest", 7, false, "unknown", "??STA/daily", " rec.txt"},
         OptionCase{{"-play"}, "DeathmatchTest", 7, false, "unknown", "??STA/daily", ""},
-        OptionCase{{"-play", "", "-play", "b.txt"}, "DeathmatchTest", 7, false, "unknown", "??STA/daily", "b.txt"},
+        OptionCase{
+            {"-play", "", "-play", "b.txt"}, "DeathmatchTest", 7, false, "unknown", "??STA/daily", "b.txt"},
         OptionCase{{"-Play", "a.txt"}, "DeathmatchTest", 7, false, "unknown", "??STA/daily", ""}),
     [](const ::testing::TestParamInfo<OptionCase>& info) { return "Case" + std::to_string(info.index); });
 
@@ -73,7 +75,9 @@ TEST(CommandLine, WorkingDirectoryRootsWinOverTheUserFolder)
     EXPECT_EQ(ChoosePathRootLocation({}), 0);
     EXPECT_EQ(ChoosePathRootLocation({"-always_store_userdata_in_appdata"}), 0);
     EXPECT_EQ(ChoosePathRootLocation({"-always_store_userdata_in_workdir"}), 1);
-    EXPECT_EQ(ChoosePathRootLocation({"-always_store_userdata_in_workdir", "-always_store_userdata_in_appdata"}), 1);
+    EXPECT_EQ(
+        ChoosePathRootLocation({"-always_store_userdata_in_workdir", "-always_store_userdata_in_appdata"}),
+        1);
 }
 
 TEST(CommandLine, ConfiguredPlaybackFileTurnsPlaybackOn)

@@ -68,8 +68,8 @@ TEST_F(DeathMatchInput, EscapeIsIgnoredInTheFirstTenFramesUnlessTheReplayEditorI
         bool inventory;
         int menu_backs;
     };
-    for (const Case c : {Case{1, 0, false, 0}, Case{10, 0, false, 0}, Case{11, 0, false, 1}, Case{11, 0, true, 0},
-                         Case{3, 16, false, 1}, Case{3, 16, true, 1}}) {
+    for (const Case c : {Case{1, 0, false, 0}, Case{10, 0, false, 0}, Case{11, 0, false, 1},
+                         Case{11, 0, true, 0}, Case{3, 16, false, 1}, Case{3, 16, true, 1}}) {
         mPlatform.frame = c.frame;
         mPause = c.pause;
         inventory = c.inventory;

@@ -40,16 +40,16 @@ protected:
     }
 };
 
-const std::vector<std::string> kLeading = {"StoreCallbacks",    "CursorVisibility", "TestSaveChooser",
-                                           "ReleaseNotes",      "OldSavegamePrompt", "StartAfterScreens",
-                                           "AudioFadeIn",       "StartLogoRelease", "PathFindingWait",
-                                           "DemoMode",          "CoopAndIntro"};
+const std::vector<std::string> kLeading = {"StoreCallbacks", "CursorVisibility",  "TestSaveChooser",
+                                           "ReleaseNotes",   "OldSavegamePrompt", "StartAfterScreens",
+                                           "AudioFadeIn",    "StartLogoRelease",  "PathFindingWait",
+                                           "DemoMode",       "CoopAndIntro"};
 const std::vector<std::string> kPaused = {"PausedDebugUI", "PausedMenu", "PausedTunables", "PausedStreaming",
                                           "PausedSessionEnd"};
 const std::vector<std::string> kGame = {
-    "GameOverScreen", "PathFindingStart", "WaitForChunks",  "PlacePlayers",        "StartLogoFade",
-    "Tweens",         "Camera",           "DebugUI",        "GlobalsUpdate",       "GameWorldUpdate",
-    "UIRootUpdate",   "SystemsUpdate",    "Streaming",      "Spawning",            "GridParticleVertices",
+    "GameOverScreen", "PathFindingStart", "WaitForChunks", "PlacePlayers",  "StartLogoFade",
+    "Tweens",         "Camera",           "DebugUI",       "GlobalsUpdate", "GameWorldUpdate",
+    "UIRootUpdate",   "SystemsUpdate",    "Streaming",     "Spawning",      "GridParticleVertices",
     "GridEndOfFrame", "SessionEndOfFrame"};
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b)

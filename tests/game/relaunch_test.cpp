@@ -22,7 +22,8 @@ bool WaitForFile(const std::filesystem::path& path)
 
 TEST(Relaunch, StartsTheExecutableWithItsArgumentsWithoutAShell)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("relaunch_" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("relaunch_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::filesystem::path a = dir / "a;b";

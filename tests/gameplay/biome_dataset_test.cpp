@@ -1,9 +1,9 @@
 // Our three-biome data set through the world generator: biome materials read from the biome files, and
 // the material of every generated cell, the same for a seed however many workers build the world.
 #include "gameplay_utils/entity_biome_materials.h"
+#include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
-#include "grid/cells/cell.h"
 #include "grid/cells/serialize_material.h"
 #include "grid/streaming/world_chunk_job.h"
 #include "grid/streaming/world_streaming.h"
@@ -17,10 +17,9 @@
 #include "utils/xml/xml_parser.h"
 #include "zoru/image_file.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 using namespace worldgen;
@@ -157,16 +156,19 @@ TEST_F(BiomeDataSet, MaterialsElementTakesEnabledComponentsAndExpandsFileRanges)
     const std::filesystem::path written = mRoot->GetScratchFolder() / too_wide;
     zoru::SaveImage(written.string(), kuvo::CArray2D<uint32_t>(513, 2));
     kuvo::CXmlParser parser;
-    parser.ParseText("<Materials>"
-                     "<MaterialComponent material_name=\"rock\" material_min=\"0\" material_max=\"1\"/>"
-                     "<MaterialComponent _enabled=\"0\" material_name=\"sand\" material_min=\"0\" material_max=\"9\"/>"
-                     "<VegetationComponent tree_image_file=\"data/no_tree_$[1-4].png\" rand_seed=\"10\"/>"
-                     "<FossilComponent count_min=\"3\" count_max=\"2\" image_file=\"data/no_fossil.png\"/>"
-                     "<FossilComponent count_min=\"1\" count_max=\"2\" image_file=\"data/biome_impl/biome_map.png\"/>"
-                     "<FossilComponent count_min=\"1\" count_max=\"2\" image_file=\"data/biome_impl/ruins.png\"/>"
-                     "<FossilComponent count_min=\"1\" count_max=\"2\" image_file=\"" + too_wide + "\"/>"
-                     "</Materials>",
-                     "materials.xml");
+    parser.ParseText(
+        "<Materials>"
+        "<MaterialComponent material_name=\"rock\" material_min=\"0\" material_max=\"1\"/>"
+        "<MaterialComponent _enabled=\"0\" material_name=\"sand\" material_min=\"0\" material_max=\"9\"/>"
+        "<VegetationComponent tree_image_file=\"data/no_tree_$[1-4].png\" rand_seed=\"10\"/>"
+        "<FossilComponent count_min=\"3\" count_max=\"2\" image_file=\"data/no_fossil.png\"/>"
+        "<FossilComponent count_min=\"1\" count_max=\"2\" image_file=\"data/biome_impl/biome_map.png\"/>"
+        "<FossilComponent count_min=\"1\" count_max=\"2\" image_file=\"data/biome_impl/ruins.png\"/>"
+        "<FossilComponent count_min=\"1\" count_max=\"2\" image_file=\"" +
+            too_wide +
+            "\"/>"
+            "</Materials>",
+        "materials.xml");
     EntityBiomeMaterials materials(&mCells, 7);
     materials.Read(*parser.root);
     kuvo::CXmlNode::FreeNode(parser.root);

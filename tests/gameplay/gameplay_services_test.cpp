@@ -201,7 +201,10 @@ public:
         mProbes.push_back(std::make_unique<PlatformProbeCell>(platform_type));
         mCells.SetCell(x, y, mProbes.back().get());
     }
-    bool Check(CVector2<float> from, CVector2<float> to) const { return HasPlatformCellPairInRect(mCells, from, to); }
+    bool Check(CVector2<float> from, CVector2<float> to) const
+    {
+        return HasPlatformCellPairInRect(mCells, from, to);
+    }
 
 private:
     GridChunkMap mCells;
@@ -289,10 +292,10 @@ TEST(GameplayServices, BlockedDirectionsAreOredPerNodeUnderSignExtendedKeys)
 
 TEST(GameplayServices, TextTableRowIsTheFirstDataRowWhoseFirstCellIsTheKey)
 {
-    const std::vector<std::string> table = {"id", "name",   // titles
-                                            "BOMB", "b",    //
+    const std::vector<std::string> table = {"id",    "name", // titles
+                                            "BOMB",  "b",    //
                                             "LIGHT", "BOMB", //
-                                            "BOMB", "again"};
+                                            "BOMB",  "again"};
     const struct
     {
         std::vector<std::string> cells;

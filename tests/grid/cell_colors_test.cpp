@@ -2,8 +2,8 @@
 #include "grid/cells/color_tables.h"
 #include "grid/cells/material_graphics.h"
 #include "grid/core/image_map.h"
-#include "support/log_capture.h"
 #include "grid_test_world.h"
+#include "support/log_capture.h"
 #include "zoru/image_file.h"
 
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/material_graphics.h"
 #include "grid/cells/material_xml.h"
-#include "support/log_capture.h"
 #include "grid_test_world.h"
+#include "support/log_capture.h"
 #include "utils/xml/xml_parser.h"
 
 #include <filesystem>
@@ -289,7 +289,8 @@ TEST_F(CellFactoryTest, TextureIsResolvedAtRegistrationAndAgainAfterGoldCopies)
     const bool was_loaded = grid::AreMaterialsLoaded();
     grid::SetMaterialsLoaded(false);
     Read(R"(<M>
-      <CellData name="gold" wang_color="ffffd700"><Graphics texture_file=")" + gold_file + R"(" /></CellData>
+      <CellData name="gold" wang_color="ffffd700"><Graphics texture_file=")" +
+         gold_file + R"(" /></CellData>
       <CellData name="gold_static" wang_color="fff0c020" liquid_static="1"><Graphics color="ff102030" /></CellData>
       <CellData name="stone" wang_color="ff604020" liquid_static="1"><Graphics texture_file=")" +
          stone_file + R"(" /></CellData>

@@ -1,5 +1,5 @@
-#include "grid/particles/cell_particle.h"
 #include "grid/cells/cell.h"
+#include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
 #include "particle_test_world.h"

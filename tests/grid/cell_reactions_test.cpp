@@ -1,6 +1,6 @@
 #include "grid/cells/cell.h"
-#include "grid/cells/cell_reaction.h"
 #include "grid/cells/cell_factory.h"
+#include "grid/cells/cell_reaction.h"
 #include "grid/core/grid_random.h"
 #include "grid_test_world.h"
 #include "support/log_capture.h"

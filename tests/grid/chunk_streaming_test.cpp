@@ -1,10 +1,10 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/files/chunk_file.h"
-#include "grid/world/grid_world.h"
 #include "grid/generation/procedural_terrain.h"
 #include "grid/streaming/world_chunk_job.h"
 #include "grid/streaming/world_streaming.h"
+#include "grid/world/grid_world.h"
 #include "grid_test_world.h"
 #include "support/log_capture.h"
 #include "utils/jobs/job_queue.h"
@@ -49,7 +49,8 @@ class SpawningTerrain : public FlatProceduralTerrain
 {
 public:
     using FlatProceduralTerrain::FlatProceduralTerrain;
-    void GetSpawnRecords(int32_t x0, int32_t y0, int32_t, int32_t, std::vector<BiomeSpawnRecord>& out) const override
+    void GetSpawnRecords(int32_t x0, int32_t y0, int32_t, int32_t,
+                         std::vector<BiomeSpawnRecord>& out) const override
     {
         out.push_back({x0 + 1, y0 + 2, 1, 1, 0, 3, false, nullptr});
     }

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {

@@ -64,7 +64,8 @@ TEST(GridWorldServices, ABlobEmitsAFadingPuffOverEveryConvertedCell)
     world.ConvertBlob(100, 100, Materials().GetType("water"), 2, false, 0, Materials().GetType("steam"));
     std::vector<const grid::CellParticle*> puffs;
     GridParticles* particles = world.GetGridParticles();
-    for (const auto* list : {&particles->mParticles, &particles->mFrontParticles, &particles->mGlowParticles}) {
+    for (const auto* list :
+         {&particles->mParticles, &particles->mFrontParticles, &particles->mGlowParticles}) {
         for (const grid::CellParticle& p : *list) {
             puffs.push_back(&p);
         }
@@ -77,7 +78,9 @@ TEST(GridWorldServices, ABlobEmitsAFadingPuffOverEveryConvertedCell)
         EXPECT_LT(p->mVelY, -9.9f);
     }
     world.ConvertBlob(200, 100, Materials().GetType("water"), 2, false, 0, 0);
-    EXPECT_EQ(particles->mParticles.size() + particles->mFrontParticles.size() + particles->mGlowParticles.size(), 9u)
+    EXPECT_EQ(particles->mParticles.size() + particles->mFrontParticles.size() +
+                  particles->mGlowParticles.size(),
+              9u)
         << "particle material 0: no puffs";
 }
 

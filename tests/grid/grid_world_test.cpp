@@ -1,8 +1,8 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
-#include "support/log_capture.h"
 #include "grid_test_world.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -2,9 +2,8 @@
 #include "grid/core/cell_contour.h"
 #include "grid/core/tile_outline_tracer.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace grid {
@@ -151,7 +150,9 @@ TEST(PolylineSimplify, ReducesAsTheToleranceSays)
         {"two points", {{0, 0}, {5, 0}}, {}},
         {"three points lose the middle", {{0, 0}, {5, 9}, {10, 0}}, {{0, 0}, {10, 0}}},
         {"straight run", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}, {{0, 0}, {4, 0}}},
-        {"2 cells off the chord stays", {{0, 0}, {1, 0.5f}, {2, 2}, {3, 0.5f}, {4, 0}}, {{0, 0}, {2, 2}, {4, 0}}},
+        {"2 cells off the chord stays",
+         {{0, 0}, {1, 0.5f}, {2, 2}, {3, 0.5f}, {4, 0}},
+         {{0, 0}, {2, 2}, {4, 0}}},
         {"1.4 cells off the chord goes", {{0, 0}, {1, 0.5f}, {2, 1.4f}, {3, 0.5f}, {4, 0}}, {{0, 0}, {4, 0}}},
         {"all on one spot", {{3, 3}, {3, 3}, {3, 3}, {3, 3}}, {{3, 3}, {3, 3}}},
     };

@@ -1,7 +1,7 @@
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
-#include "support/log_capture.h"
 #include "grid_test_world.h"
+#include "support/log_capture.h"
 #include "utils/xml/xml_node.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,10 @@
 #include "utils/safearray/array2d_hex_text.h"
 #include "utils/safearray/safe_array.h"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -162,8 +161,8 @@ TEST(Array2D, GetAndIsValidRejectEveryOutsidePosition)
         int y;
         bool valid;
     };
-    const Case cases[] = {{0, 0, true},   {3, 2, true},  {-1, 0, false}, {0, -1, false},
-                          {4, 0, false},  {0, 3, false}, {4, 3, false}};
+    const Case cases[] = {{0, 0, true},  {3, 2, true},  {-1, 0, false}, {0, -1, false},
+                          {4, 0, false}, {0, 3, false}, {4, 3, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(grid.IsValid(c.x, c.y), c.valid) << c.x << ", " << c.y;
         EXPECT_EQ(grid.IsInside(c.x, c.y), c.valid) << c.x << ", " << c.y;
@@ -182,7 +181,7 @@ TEST(Array2D, GetWrappedWrapsBothAxes)
         int expected_x;
         int expected_y;
     };
-    const Case cases[] = {{-1, 0, 3, 0}, {4, -1, 0, 2}, {8, 3, 0, 0},
+    const Case cases[] = {{-1, 0, 3, 0},  {4, -1, 0, 2}, {8, 3, 0, 0},
                           {-8, -4, 0, 2}, {-5, 7, 3, 1}, {2, 1, 2, 1}};
     for (const Case& c : cases) {
         EXPECT_EQ(grid.GetWrapped(c.x, c.y), grid.Get(c.expected_x, c.expected_y)) << c.x << ", " << c.y;
@@ -262,7 +261,8 @@ TEST(Array2D, BlitOutsideTheGridAsserts)
                 Grid32 target(4, 3);
                 target.Blit(source, c.x, c.y);
             },
-            "Assert failed: .* in .*array2d.h at line") << c.x << ", " << c.y;
+            "Assert failed: .* in .*array2d.h at line")
+            << c.x << ", " << c.y;
     }
 }
 

@@ -1,9 +1,8 @@
 #include "utils/logger/logger.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -49,11 +48,15 @@ TEST_F(LoggerFile, ErrorLoggerDropsPieceEqualToItsLastOnly)
     Logger general(1);
     testing::internal::CaptureStdout();
     errors << "same\n";
-    errors << "same\n";       // dropped
-    general << "other\n";     // another logger does not reset the comparison
-    errors << "same\n";       // still dropped
-    general << "twice\n" << "twice\n";
-    errors << "word" << "\n" << "word" << "\n"; // each piece differs from its predecessor
+    errors << "same\n";   // dropped
+    general << "other\n"; // another logger does not reset the comparison
+    errors << "same\n";   // still dropped
+    general << "twice\n"
+            << "twice\n";
+    errors << "word"
+           << "\n"
+           << "word"
+           << "\n"; // each piece differs from its predecessor
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string expected = "same\nother\ntwice\ntwice\nword\nword\n";
     EXPECT_EQ(out, expected);
@@ -85,7 +88,9 @@ TEST_F(LoggerFile, UnwritableFileStillReachesStandardOutput)
     Logger::SetFileName("/nonexistent-folder/logger.txt");
     Logger errors(-2);
     testing::internal::CaptureStdout();
-    errors << "a" << "a" << "b";
+    errors << "a"
+           << "a"
+           << "b";
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "ab");
 }
 

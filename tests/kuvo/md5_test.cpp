@@ -1,7 +1,6 @@
 #include "utils/crypto/md5.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {

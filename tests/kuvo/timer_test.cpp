@@ -2,9 +2,8 @@
 #include "utils/math/statistics_helper.h"
 #include "utils/timer/timer.h"
 
-#include <gtest/gtest.h>
-
 #include <cfloat>
+#include <gtest/gtest.h>
 #include <vector>
 
 // Timers here are paused wherever a value is compared exactly, so no result depends on how fast

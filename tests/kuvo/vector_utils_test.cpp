@@ -1,9 +1,8 @@
 #include "utils/vector_utils/aligned_block_list.h"
 #include "utils/vector_utils/vector_utils.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

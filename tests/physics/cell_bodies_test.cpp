@@ -15,9 +15,8 @@
 #include "support/log_capture.h"
 #include "utils/random/random.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <set>
@@ -192,7 +191,8 @@ TEST(CellBodyTerrain, GoThroughSandBodiesPassPowderAndStopOnGround)
     };
     const float on_powder = drop(false);
     const float through = drop(true);
-    EXPECT_NEAR(on_powder, 87.0f, 1.0f) << "rests on the quad over the powder surface, inset 4 cells from y = 84";
+    EXPECT_NEAR(on_powder, 87.0f, 1.0f)
+        << "rests on the quad over the powder surface, inset 4 cells from y = 84";
     EXPECT_NEAR(through, 104.0f, 2.0f) << "passes the powder, rests on the ground";
 }
 
@@ -274,7 +274,8 @@ TEST_F(CellBodiesTest, MaterialIndicesOutsideTheRegistryAreRefusedWithAMessage)
         EXPECT_NE(TakeLog().find("material index out of range: " + std::to_string(index)), std::string::npos);
     }
     EXPECT_TRUE(scene->bodies->GetBodies().empty());
-    EXPECT_EQ(scene->bodies->CreatePhysicsBody(10, 10, grid::IntMap(4, 4), scene->Id("wood"), true, nullptr), nullptr)
+    EXPECT_EQ(scene->bodies->CreatePhysicsBody(10, 10, grid::IntMap(4, 4), scene->Id("wood"), true, nullptr),
+              nullptr)
         << "an empty mask makes no body";
 }
 
@@ -389,8 +390,10 @@ protected:
 
 TEST_F(CellBodyChunksTest, BodiesStreamedOutAndBackAreTheSame)
 {
-    b2Body* crate = bodies->CreatePhysicsBody(100, 100, Rect(12, 8), Materials().GetType("wood"), true, nullptr);
-    b2Body* slab = bodies->CreatePhysicsBody(300, 200, Rect(30, 5), Materials().GetType("gold_static"), true, nullptr);
+    b2Body* crate =
+        bodies->CreatePhysicsBody(100, 100, Rect(12, 8), Materials().GetType("wood"), true, nullptr);
+    b2Body* slab =
+        bodies->CreatePhysicsBody(300, 200, Rect(30, 5), Materials().GetType("gold_static"), true, nullptr);
     ASSERT_NE(crate, nullptr);
     ASSERT_NE(slab, nullptr);
     bodies->GetPhysicsWorld().SetTransform(crate, crate->GetPosition(), 0.25f);
@@ -415,7 +418,8 @@ TEST_F(CellBodyChunksTest, BodiesStreamedOutAndBackAreTheSame)
 
 TEST_F(CellBodyChunksTest, ABodyReachingIntoANewChunkPlacesItsCellsThereAtTheNextWriteBack)
 {
-    b2Body* beam = bodies->CreatePhysicsBody(500, 50, Rect(30, 4), Materials().GetType("gold_static"), true, nullptr);
+    b2Body* beam =
+        bodies->CreatePhysicsBody(500, 50, Rect(30, 4), Materials().GetType("gold_static"), true, nullptr);
     ASSERT_NE(beam, nullptr);
     bodies->WriteBackBodies();
     EXPECT_EQ(world.GetChunkMap()->GetCell(520, 51), nullptr);

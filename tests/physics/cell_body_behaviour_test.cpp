@@ -15,7 +15,6 @@
 
 #include <box2d/b2_revolute_joint.h>
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <vector>
 
@@ -100,13 +99,15 @@ protected:
 
 TEST_F(CellBodyBehaviourTest, TheCrateLandsAndSplitsWhenCut)
 {
-    const grid::IntMap picture = grid::GenerateMapFromImage(std::string(TOLVEK_DATA_DIR) + "/materials_gfx/crate.png");
+    const grid::IntMap picture =
+        grid::GenerateMapFromImage(std::string(TOLVEK_DATA_DIR) + "/materials_gfx/crate.png");
     ASSERT_EQ(picture.GetWidth(), 24);
     grid::IntMap mask(24, 24);
     kuvo::CArray2D<uint32_t> colors(24, 24);
     for (int32_t i = 0; i < 24 * 24; ++i) {
         mask.GetData()[i] = picture.GetData()[i] != 0 ? 1 : 0;
-        colors.GetData()[i] = picture.GetData()[i] != 0 ? static_cast<uint32_t>(picture.GetData()[i]) | 0xFF000000u : 0;
+        colors.GetData()[i] =
+            picture.GetData()[i] != 0 ? static_cast<uint32_t>(picture.GetData()[i]) | 0xFF000000u : 0;
     }
     Fill(50, 300, 200, 12, "rock");
     b2Body* crate = bodies->CreatePhysicsBody(140, 220, mask, Id("wood"), true, &colors);
@@ -231,7 +232,8 @@ TEST_F(CellBodyBehaviourTest, ASplitRemakesJointsOnThePieceOfTheirAnchorUnlessTh
     b2Body* post = Body(100, 101, 1, 1, "wood");
     bodies->WriteBackBodies();
     std::vector<CSolidCell*> cells = GetPhysicsBridge(bar)->mCells;
-    std::sort(cells.begin(), cells.end(), [](CSolidCell* l, CSolidCell* r) { return l->mAnchor.imageX < r->mAnchor.imageX; });
+    std::sort(cells.begin(), cells.end(),
+              [](CSolidCell* l, CSolidCell* r) { return l->mAnchor.imageX < r->mAnchor.imageX; });
     CSolidCell* post_cell = GetPhysicsBridge(post)->mCells.front();
     bodies->CreateJointBetween(cells[8], bar, post_cell, post, 1, false);
     bodies->CreateJointBetween(cells[4], bar, post_cell, post, 1, false);

@@ -22,7 +22,10 @@ protected:
     }
     CellQueries() : world(sFactory), tracer(world.GetChunkMap()) {}
 
-    grid::ICell* Put(int x, int y, const char* name) { return world.CreateCell(x, y, sFactory->GetType(name), true); }
+    grid::ICell* Put(int x, int y, const char* name)
+    {
+        return world.CreateCell(x, y, sFactory->GetType(name), true);
+    }
     // Resting sand: the cell world's platform-type query answers 1 (ground) for it.
     grid::ICell* Ground(int x, int y) { return Put(x, y, "sand"); }
     grid::CSolidCell* PutBodyPixel(int x, int y, int platform_type, uint8_t static_type)
@@ -65,7 +68,8 @@ TEST_F(CellQueries, RayStopsBeforeTheFirstGroundRow)
     EXPECT_TRUE(tracer.Raytrace({10.5f, 19.5f}, {10.5f, 30.5f}, hit, cell, false, -1));
     EXPECT_FLOAT_EQ(hit.y, 19.5f);
     // The ground's own material is passed over when ignored.
-    EXPECT_FALSE(tracer.Raytrace({10.5f, 10.5f}, {10.5f, 30.5f}, hit, cell, false, sFactory->GetType("sand")));
+    EXPECT_FALSE(
+        tracer.Raytrace({10.5f, 10.5f}, {10.5f, 30.5f}, hit, cell, false, sFactory->GetType("sand")));
 }
 
 TEST_F(CellQueries, ALongRayOverNothingGivesFalseAndPointBAndAShortRayOnlyTestsItsEnd)
@@ -103,10 +107,11 @@ TEST_F(CellQueries, BodyPixelsStopTheRayOnlyWithTheBodyOption)
     EXPECT_EQ(cell.x, 5);
 
     int seen = 0;
-    EXPECT_TRUE(tracer.RaytraceFiltered({0.5f, 11.5f}, {9.5f, 11.5f}, hit, [&seen](const Vec2i&, grid::ICell* c) {
-        ++seen;
-        return c == nullptr;
-    }));
+    EXPECT_TRUE(
+        tracer.RaytraceFiltered({0.5f, 11.5f}, {9.5f, 11.5f}, hit, [&seen](const Vec2i&, grid::ICell* c) {
+            ++seen;
+            return c == nullptr;
+        }));
     EXPECT_EQ(seen, 5);
     EXPECT_FLOAT_EQ(hit.x, 4.5f);
 }

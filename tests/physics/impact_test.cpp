@@ -1,6 +1,7 @@
 // Impact reactions of cell bodies, impact sounds and the collision sound table.
-#include "grid/cells/config_explosion.h"
 #include "grid/cells/cell_data.h"
+#include "grid/cells/config_explosion.h"
+#include "grid/cells/material_xml.h"
 #include "grid/grid_test_world.h"
 #include "physics/cell_raytracer.h"
 #include "physics/collision_event_table.h"
@@ -12,8 +13,6 @@
 #include "utils/random/random.h"
 
 #include <box2d/b2_polygon_shape.h>
-#include "grid/cells/material_xml.h"
-
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -22,7 +21,8 @@ namespace {
 
 std::string RepoFile(const std::string& relative)
 {
-    return std::filesystem::weakly_canonical(std::string(TOLVEK_TEST_DATA) + "/../../../" + relative).string();
+    return std::filesystem::weakly_canonical(std::string(TOLVEK_TEST_DATA) + "/../../../" + relative)
+        .string();
 }
 
 // A reacting body of the material, and a record of its new contact at `point` moving at `velocity`.
@@ -152,7 +152,8 @@ TEST(ImpactReactions, ASplashOf85CellsThrowsThreeToSixParticlesUpwards)
     for (int seed = 1; seed < 40; ++seed) {
         SetFastRandSeed(seed);
         // (0, 2) units per second at the point: splash velocity (0, 10), strength (0, 3.375).
-        const int32_t count = scene.reaction.SpawnImpactSplash({500.0f, 500.0f}, {0.0f, 10.0f}, 85, &scene.bridge);
+        const int32_t count =
+            scene.reaction.SpawnImpactSplash({500.0f, 500.0f}, {0.0f, 10.0f}, 85, &scene.bridge);
         EXPECT_GE(count, 3);
         EXPECT_LE(count, 6);
     }

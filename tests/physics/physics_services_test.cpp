@@ -137,8 +137,9 @@ TEST(BodyQueries, FilterFromMaterialEachLaterRuleOverridesAndAnUnchangedFilterAn
         uint16_t category;
         uint16_t mask;
     } cases[] = {
-        {nullptr, false, nullptr, 2, 0xFFFF}, {&loose, false, nullptr, 16, 7}, {&wood, false, nullptr, 2, 0xFFFF},
-        {&ground, false, nullptr, 1, 0xFFFF}, {&loose, true, nullptr, 8, 13},  {&ground, true, &pass, 32, 1},
+        {nullptr, false, nullptr, 2, 0xFFFF}, {&loose, false, nullptr, 16, 7},
+        {&wood, false, nullptr, 2, 0xFFFF},   {&ground, false, nullptr, 1, 0xFFFF},
+        {&loose, true, nullptr, 8, 13},       {&ground, true, &pass, 32, 1},
     };
     for (const auto& c : cases) {
         b2Filter filter;

@@ -7,15 +7,15 @@
 #include "support/log_capture.h"
 #include "utils/jobs/job_queue.h"
 
+#include <atomic>
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_revolute_joint.h>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
-#include <thread>
-#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {

@@ -1,5 +1,5 @@
-#include "support/log_capture.h"
 #include "reflection/enum_tables.h"
+#include "support/log_capture.h"
 #include "utils/any/any_value.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The component flavour of the generator, on a stand-in for the entity framework's component base.
 
-#include "support/log_capture.h"
 #include "reflection/reflected_record.h"
+#include "support/log_capture.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The XML archive of reflected records: the layout of every member kind, round trips through the
 // writer and the parser, readers that change only what the element holds, and the child lookup.
 
-#include "support/log_capture.h"
 #include "reflection/xml_archive.h"
 #include "reflection/xml_member.h"
 #include "serial_test_records.h"
+#include "support/log_capture.h"
 #include "utils/xml/xml_parser.h"
 #include "utils/xml/xml_writer.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 // Runs a test from the repository's root, so that the data set's own names ("data/biome/...") resolve
 // for plain file reads and for the virtual file system (which gets a read device rooted there in
-// front of its own: the platform's when there is one, as image and XML reads use it). Both are restored afterwards; nothing is created in shared folders.
+// front of its own: the platform's when there is one, as image and XML reads use it). Both are restored
+// afterwards; nothing is created in shared folders.
 
 #include "zoru/fileio/disk_file_device.h"
 #include "zoru/fileio/file_system.h"
@@ -16,7 +17,8 @@ class DataSetRoot
 public:
     DataSetRoot()
         : mOldDir(std::filesystem::current_path()),
-          mDevice(std::make_unique<zoru::DiskFileDevice>(std::filesystem::path(TOLVEK_DATA_DIR).parent_path().string()))
+          mDevice(std::make_unique<zoru::DiskFileDevice>(
+              std::filesystem::path(TOLVEK_DATA_DIR).parent_path().string()))
     {
         std::filesystem::current_path(std::filesystem::path(TOLVEK_DATA_DIR).parent_path());
         zoru::FileSystem* files = zoru::GetImageFileSystem();

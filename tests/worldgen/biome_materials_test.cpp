@@ -52,7 +52,8 @@ TEST_F(BiomeMaterialChoice, EqualIndicesKeepTheirOrderAndReversedBandsAreReporte
     EXPECT_EQ(materials.GetMaterial(0, 0, 0.3f), &b);
     EXPECT_EQ(materials.mValueMax, 1.5f); // the reversed band still widens the range
     EXPECT_EQ(materials.GetMaterial(0, 0, 1.2f), nullptr);
-    EXPECT_NE(TakeLog().find("Material load problem on material: " + c.name + " - material_min( 2 ) is higher than "
+    EXPECT_NE(TakeLog().find("Material load problem on material: " + c.name +
+                             " - material_min( 2 ) is higher than "
                              "material_max( 1.5 )."),
               std::string::npos);
 }
@@ -70,7 +71,7 @@ TEST_F(BiomeMaterialChoice, HeightLimitsAndPolygonsUseTheTilePosition)
     shaped.polygon = {{0.5f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.0f}};
     materials.SetMaterials({limited, shaped});
     EXPECT_EQ(materials.GetMaterial(0, 15, 0.5f), &a);
-    EXPECT_EQ(materials.GetMaterial(0, 25, 0.5f), nullptr);  // left half, below the limit
-    EXPECT_EQ(materials.GetMaterial(-1, 25, 0.5f), &b);      // x = -1 is column 511 of its tile
+    EXPECT_EQ(materials.GetMaterial(0, 25, 0.5f), nullptr); // left half, below the limit
+    EXPECT_EQ(materials.GetMaterial(-1, 25, 0.5f), &b);     // x = -1 is column 511 of its tile
     EXPECT_EQ(materials.GetMaterial(512 + 400, 25, 0.5f), &b);
 }

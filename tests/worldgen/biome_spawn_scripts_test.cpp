@@ -2,10 +2,9 @@
 #include "procedural_utils/biome/biome_spawn_scripts.h"
 #include "support/log_capture.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 using namespace worldgen;
 
@@ -45,8 +44,8 @@ private:
 
 TEST_F(SpawnScripts, IndexesFollowAscendingColoursAndScriptFunctionsJoinByName)
 {
-    ASSERT_TRUE(ParseWangScriptTable("#c,f,a,b,c,d\nFF0000AA,a,,,,\nFF000011,b,,,,\nFF000011,b2,,,,\n", "t.csv",
-                                     GetWangScriptTable()));
+    ASSERT_TRUE(ParseWangScriptTable("#c,f,a,b,c,d\nFF0000AA,a,,,,\nFF000011,b,,,,\nFF000011,b2,,,,\n",
+                                     "t.csv", GetWangScriptTable()));
     auto* manager = GetBiomeSpawnScripts().GetOrCreateGameLuaManager(WriteScript());
     ASSERT_NE(manager, nullptr);
     // Colours AARRGGBB are packed with red lowest: FF000011 < FF0000AA.
@@ -93,8 +92,8 @@ TEST_F(SpawnScripts, RefusedCallsAndATableLoadedTwice)
     scripts.QueueSpawnFunctionCall("", 0, 0, 0, 1, 1, false);
     scripts.QueueSpawnFunctionCall(WriteScript(), -1, 0, 0, 1, 1, false);
     EXPECT_EQ(scripts.GetPendingCount(), 0);
-    EXPECT_NE(TakeLog().find("Error - CallSpawnFunction(...) couldn't find function from " + mScript.string() +
-                             " for func_id -1"),
+    EXPECT_NE(TakeLog().find("Error - CallSpawnFunction(...) couldn't find function from " +
+                             mScript.string() + " for func_id -1"),
               std::string::npos);
 
     ASSERT_TRUE(scripts.LoadScriptTable(TOLVEK_DATA_DIR "/scripts/wang_scripts.csv"));

@@ -6,17 +6,16 @@
 #include "support/log_capture.h"
 #include "zoru/image_file.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 using namespace worldgen;
 
 namespace {
 
-constexpr uint32_t kRed = 0xFF0000FFu;   // packed: red in the lowest byte
+constexpr uint32_t kRed = 0xFF0000FFu; // packed: red in the lowest byte
 constexpr uint32_t kGreen = 0xFF00FF00u;
 constexpr uint32_t kBlue = 0xFFFF0000u;
 
@@ -79,12 +78,19 @@ TEST_F(BiomeTerrainTest, MapTilesTakeTheFirstListedBiomeAndFailedFilesLeaveTiles
 {
     const std::string a = Biome("a.xml", "name=\"a\"");
     const std::string b = Biome("b.xml", "name=\"b\"");
-    const std::string list = Write("list.xml", "<BiomesToLoad biome_offset_y=\"14\">"
-                                               "<Biome biome_filename=\"" + a + "\" color=\"ffff0000\"/>"
-                                               "<Biome biome_filename=\"" + b + "\" color=\"ffff0000\"/>"
-                                               "<Biome biome_filename=\"" + b + "\" color=\"ff00ff00\"/>"
-                                               "<Biome biome_filename=\"missing.xml\" color=\"ff0000ff\"/>"
-                                               "</BiomesToLoad>");
+    const std::string list =
+        Write("list.xml", "<BiomesToLoad biome_offset_y=\"14\">"
+                          "<Biome biome_filename=\"" +
+                              a +
+                              "\" color=\"ffff0000\"/>"
+                              "<Biome biome_filename=\"" +
+                              b +
+                              "\" color=\"ffff0000\"/>"
+                              "<Biome biome_filename=\"" +
+                              b +
+                              "\" color=\"ff00ff00\"/>"
+                              "<Biome biome_filename=\"missing.xml\" color=\"ff0000ff\"/>"
+                              "</BiomesToLoad>");
     std::vector<uint32_t> pixels(8 * 16, kRed);
     pixels[1] = kGreen;
     pixels[2] = kBlue;
@@ -108,9 +114,10 @@ TEST_F(BiomeTerrainTest, MapTilesTakeTheFirstListedBiomeAndFailedFilesLeaveTiles
 
 TEST_F(BiomeTerrainTest, WangAreasOfFourMapRowsSkipThePathCheck)
 {
-    const std::string wang = Biome("w.xml", "name=\"w\" type=\"BIOME_WANG_TILE\" wang_template_file=\"" + (mDir / "data/wang_tiles/caves.png").string() + "\"");
-    const std::string list =
-        Write("list.xml", "<L biome_offset_y=\"0\"><Biome biome_filename=\"" + wang + "\" color=\"ffff0000\"/></L>");
+    const std::string wang = Biome("w.xml", "name=\"w\" type=\"BIOME_WANG_TILE\" wang_template_file=\"" +
+                                                (mDir / "data/wang_tiles/caves.png").string() + "\"");
+    const std::string list = Write("list.xml", "<L biome_offset_y=\"0\"><Biome biome_filename=\"" + wang +
+                                                   "\" color=\"ffff0000\"/></L>");
     // Column 0: three rows of the biome; column 2: four rows; column 1 apart.
     std::vector<uint32_t> pixels(3 * 4, 0xFF123456u);
     for (int32_t y = 0; y < 4; ++y) {

@@ -11,10 +11,9 @@
 #include "utils/xml/xml_writer.h"
 #include "zoru/image_file.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <set>
 #include <thread>
 
@@ -103,9 +102,10 @@ TEST_F(Caves, RecordsReadTheirElement)
     CavesSetup setup;
     EXPECT_EQ(setup.GetMemberNames().size(), 29u);
     EXPECT_EQ(setup.GetSerializedMemberNames().size(), 28u);
-    const std::string text = "<BitmapCaves mountain_count_max=\"15\" mLuaScript=\"x.lua\" size_x=\"64\"><structures>"
-                             "<CaveStructure image_file=\"a.png\" count_max=\"3\"/><Other/>"
-                             "<CaveStructure strength_min=\"0.5\"/></structures></BitmapCaves>";
+    const std::string text =
+        "<BitmapCaves mountain_count_max=\"15\" mLuaScript=\"x.lua\" size_x=\"64\"><structures>"
+        "<CaveStructure image_file=\"a.png\" count_max=\"3\"/><Other/>"
+        "<CaveStructure strength_min=\"0.5\"/></structures></BitmapCaves>";
     ReadFromText(setup, text);
     ReadFromText(setup, text);
     ASSERT_EQ(setup.structures.size(), 2u);
@@ -129,7 +129,8 @@ TEST_F(Caves, RecordsReadTheirElement)
     EXPECT_EQ(setup.GetMetaObject("structures"), nullptr);
     TakeLog();
     EXPECT_EQ(setup.GetMetaObject("tunnels"), nullptr);
-    EXPECT_EQ(TakeLog(), "Config error ( CavesSetup ) - GetMetaObject( tunnels ) - couldn't find the member\n");
+    EXPECT_EQ(TakeLog(),
+              "Config error ( CavesSetup ) - GetMetaObject( tunnels ) - couldn't find the member\n");
 }
 
 TEST_F(Caves, NothingToCarveLeavesTheMapSolid)

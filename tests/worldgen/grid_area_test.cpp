@@ -32,10 +32,7 @@ void ExpectBox(const AreaBounds& box, int32_t x0, int32_t y0, int32_t x1, int32_
 
 TEST(GridArea, ConnectedBoundsFollowSideNeighboursOnly)
 {
-    const auto grid = GridOf({"11000",
-                              "01002",
-                              "01120",
-                              "00002"});
+    const auto grid = GridOf({"11000", "01002", "01120", "00002"});
     ExpectBox(FindConnectedAreaBounds(grid, 0, 0, 1), 0, 0, 2, 2);
     // The 2s touch only at corners: each is its own area.
     ExpectBox(FindConnectedAreaBounds(grid, 4, 1, 2), 4, 1, 4, 1);
@@ -65,8 +62,7 @@ TEST(GridArea, WrappedReadsAreTheMathematicalModulo)
 
 TEST(GridArea, WrappedCopyClipsWithoutMovingTheSource)
 {
-    const auto source = GridOf({"123",
-                                "456"});
+    const auto source = GridOf({"123", "456"});
     kuvo::CArray2D<int32_t> destination;
     destination.SetSize(4, 2);
     // Starts three columns left of the grid: column 0 takes source column 1, not 1 + 3.

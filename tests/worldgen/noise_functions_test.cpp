@@ -1,9 +1,8 @@
 #include "procedural_utils/noise/noise_functions.h"
 #include "procedural_utils/noise/noise_kinds.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <set>
 
 using namespace worldgen;
@@ -160,8 +159,8 @@ TEST(NoiseKinds, DispatchStaysInRangeAndRejectsUnknownKinds)
         float high;
     };
     // IQ, DirtyPee, Qem, White, Mix, Simplex, STB, FastBlock, Simplex1234.
-    const Range ranges[9] = {{0, 1}, {-1, 1}, {-1.05f, 1.05f}, {-1, 1}, {0, 1},
-                             {-1.05f, 1.05f}, {-1.05f, 1.05f}, {-1, 1}, {-1.05f, 1.05f}};
+    const Range ranges[9] = {{0, 1},          {-1, 1},         {-1.05f, 1.05f}, {-1, 1},        {0, 1},
+                             {-1.05f, 1.05f}, {-1.05f, 1.05f}, {-1, 1},         {-1.05f, 1.05f}};
     for (int kind = 0; kind < 9; ++kind) {
         std::set<float> distinct;
         for (int i = 0; i < 2000; ++i) {
@@ -177,7 +176,8 @@ TEST(NoiseKinds, DispatchStaysInRangeAndRejectsUnknownKinds)
     }
     EXPECT_EQ(GetNoise(9, 1.5f, 2.5f), 0.0f);
     EXPECT_EQ(GetNoise(-1, 1.5f, 2.5f), 0.0f);
-    EXPECT_EQ(GetNoise(GENERAL_NOISE::SimplexNoise, 0.3f, 0.7f), static_cast<float>(SimplexNoise2D(0.3f, 0.7f)));
+    EXPECT_EQ(GetNoise(GENERAL_NOISE::SimplexNoise, 0.3f, 0.7f),
+              static_cast<float>(SimplexNoise2D(0.3f, 0.7f)));
 }
 
 TEST(NoiseKinds, NamesMatchExactly)

@@ -2,7 +2,6 @@
 // piece files with their list.
 
 #include "procedural_utils/pixel_scenes/pixel_scene_splicer.h"
-
 #include "zoru/image_file.h"
 
 #include <filesystem>
@@ -43,7 +42,8 @@ TEST(PixelSceneSplicer, PiecesRunColumnByColumnThenDown)
     } cases[] = {
         {512, 512, {{100, 200, 512, 512}}},
         {1025, 300, {{100, 200, 512, 300}, {612, 200, 512, 300}, {1124, 200, 1, 300}}},
-        {600, 1100,
+        {600,
+         1100,
          {{100, 200, 512, 512},
           {100, 712, 512, 512},
           {100, 1224, 512, 76},
@@ -153,10 +153,11 @@ TEST_F(SpliceFiles, WritesPiecesAndTheirList)
     EXPECT_EQ(piece.Get(0, 5), 0xFF000000u | (512u << 12 | 5u));
 
     const std::string list = Read(kOutput + kCastle + ".xml");
-    EXPECT_NE(list.find("<PixelScene pos_x=\"482\" pos_y=\"40\" material_filename=\"" + folder +
-                        "1.png\" colors_filename=\"\" background_filename=\"" + folder +
-                        "1_background.png\" skip_biome_checks=\"1\" clean_area_before=\"1\" DEBUG_RELOAD_ME=\"1\""),
-              std::string::npos)
+    EXPECT_NE(
+        list.find("<PixelScene pos_x=\"482\" pos_y=\"40\" material_filename=\"" + folder +
+                  "1.png\" colors_filename=\"\" background_filename=\"" + folder +
+                  "1_background.png\" skip_biome_checks=\"1\" clean_area_before=\"1\" DEBUG_RELOAD_ME=\"1\""),
+        std::string::npos)
         << list;
 
     worldgen::SplicePixelScene(input + ".png", 0, 0, false);

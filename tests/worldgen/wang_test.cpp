@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
-
 #include <thread>
 
 using namespace worldgen;
@@ -21,7 +20,8 @@ WangTemplate LoadDataTemplate()
 {
     WangTemplate t;
     int channels = 0;
-    unsigned char* pixels = stbi_load(TOLVEK_DATA_DIR "/wang_tiles/caves.png", &t.width, &t.height, &channels, 3);
+    unsigned char* pixels =
+        stbi_load(TOLVEK_DATA_DIR "/wang_tiles/caves.png", &t.width, &t.height, &channels, 3);
     if (pixels != nullptr) {
         t.pixels.assign(pixels, pixels + static_cast<size_t>(t.width) * t.height * 3);
         stbi_image_free(pixels);
@@ -261,8 +261,8 @@ TEST(WangPath, SpawnLimitsKeepTheDrawnNumber)
 TEST_F(Wang, ScriptTableRowsAndIndexes)
 {
     WangScriptTable table;
-    ASSERT_TRUE(ParseWangScriptTable("#color,function,a,b,c,d\nFF0000FF,later,1,2,,x\n\nFF00FF00,first,,,,\r\n",
-                                     "t.csv", table));
+    ASSERT_TRUE(ParseWangScriptTable(
+        "#color,function,a,b,c,d\nFF0000FF,later,1,2,,x\n\nFF00FF00,first,,,,\r\n", "t.csv", table));
     ASSERT_EQ(table.rows.size(), 2u);
     EXPECT_EQ(table.rows[0].color, 0xFFFF0000u); // AARRGGBB text, red lowest in memory
     EXPECT_EQ(table.rows[0].min_reachable, 1);

@@ -9,12 +9,11 @@
 // coal seam, in the materials' wang colours; open space is left transparent (no material).
 #include "utils/random/random.h"
 
-#include <stb/stb_image_write.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <stb/stb_image_write.h>
 #include <string>
 #include <vector>
 

@@ -49,8 +49,9 @@ Rgba CursorPixel(int x, int y)
     if ((d >= 6.0f && d <= 7.5f) || arm) {
         return Rgba{255, 255, 255, 255};
     }
-    const bool arm_edge = (std::abs(x - static_cast<int>(c)) == 1 || std::abs(y - static_cast<int>(c)) == 1) &&
-                          d >= 3.0f && d <= 10.5f;
+    const bool arm_edge =
+        (std::abs(x - static_cast<int>(c)) == 1 || std::abs(y - static_cast<int>(c)) == 1) && d >= 3.0f &&
+        d <= 10.5f;
     if ((d >= 5.0f && d <= 8.5f) || arm_edge) {
         return Rgba{16, 16, 16, 200};
     }
@@ -83,8 +84,8 @@ int main(int argc, char** argv)
     const std::vector<uint8_t> icon = Draw(kIconSide, 3, IconPixel);
     const std::vector<uint8_t> cursor = Draw(kCursorSide, 4, CursorPixel);
     const bool ok = stbi_write_bmp((data + "/icon.bmp").c_str(), kIconSide, kIconSide, 3, icon.data()) != 0 &&
-                    stbi_write_png((data + "/ui_gfx/mouse_cursor_big.png").c_str(), kCursorSide, kCursorSide, 4,
-                                   cursor.data(), kCursorSide * 4) != 0;
+                    stbi_write_png((data + "/ui_gfx/mouse_cursor_big.png").c_str(), kCursorSide, kCursorSide,
+                                   4, cursor.data(), kCursorSide * 4) != 0;
     if (!ok) {
         std::fprintf(stderr, "make_ui_images: could not write into %s\n", data.c_str());
         return 1;

@@ -13,11 +13,10 @@
 #define STB_HERRINGBONE_WANG_TILE_IMPLEMENTATION
 #include <stb/stb_herringbone_wang_tile.h>
 #pragma GCC diagnostic pop
-#include <stb/stb_image_write.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <stb/stb_image_write.h>
 #include <string>
 #include <vector>
 
@@ -118,9 +117,11 @@ void FillTile(TileCanvas t, const std::vector<Door>& doors)
     }
 }
 
-TileCanvas Canvas(stbhw__process* p, int xpos, int ypos, int w, int h, int a, int b, int c, int d, int e, int f)
+TileCanvas Canvas(stbhw__process* p, int xpos, int ypos, int w, int h, int a, int b, int c, int d, int e,
+                  int f)
 {
-    const uint32_t seed = static_cast<uint32_t>(xpos * 7919 + ypos * 104729 + a + b * 3 + c * 9 + d * 27 + e * 81 + f * 243);
+    const uint32_t seed =
+        static_cast<uint32_t>(xpos * 7919 + ypos * 104729 + a + b * 3 + c * 9 + d * 27 + e * 81 + f * 243);
     return {p->data, p->stride, xpos + 1, ypos + 1, w, h, seed};
 }
 

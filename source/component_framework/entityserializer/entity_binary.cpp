@@ -84,8 +84,9 @@ void ReadComponentOldSchema(ZEF::Component* component, const ComponentSchema& co
 
 // Announces the components just read, then reads the entity's children, each with read_child.
 template <typename ReadChild>
-void AnnounceAndReadChildren(ZEF::Entity* entity, ZEF::EntityManager* manager, network_utils::ISerializer& loader,
-                             const std::vector<ZEF::Component*>& added, ReadChild read_child)
+void AnnounceAndReadChildren(ZEF::Entity* entity, ZEF::EntityManager* manager,
+                             network_utils::ISerializer& loader, const std::vector<ZEF::Component*>& added,
+                             ReadChild read_child)
 {
     for (ZEF::Component* component : added) {
         manager->FireComponentAdded(entity, component);

@@ -63,7 +63,8 @@ void SetUpPathRoots(int location)
     files->SetPathProxy("??REC", location, in_workdir ? "" : "save_rec");
     files->SetPathProxy("??STA", location, in_workdir ? "save_stats" : "save00/stats");
     files->WriteWholeTextFile(std::string("??SAV/world/") + kMarkerName, "", 1, zoru::LOCATION_USER_DATA);
-    files->WriteWholeTextFile(std::string("??SAV/persistent/") + kMarkerName, "", 1, zoru::LOCATION_USER_DATA);
+    files->WriteWholeTextFile(std::string("??SAV/persistent/") + kMarkerName, "", 1,
+                              zoru::LOCATION_USER_DATA);
 }
 
 DailyRunState& GetDailyRunState()
@@ -117,7 +118,8 @@ void ApplyCommandLineOptions(const std::vector<std::string>& args, SelkorAppConf
 void ApplyLateCommandLineOptions(const std::vector<std::string>& args, SelkorAppConfig& config)
 {
     if (HasCommandLineOption("-biome-map", args)) {
-        GetCustomBiomeMapFile() = GetCommandLineOptionValue("-biome-map", args, "data/biome_impl/biome_map.png");
+        GetCustomBiomeMapFile() =
+            GetCommandLineOptionValue("-biome-map", args, "data/biome_impl/biome_map.png");
         std::printf("Using custom biome map: '%s'\n", GetCustomBiomeMapFile().c_str());
     }
     if (!config.playback_file.empty()) {

@@ -4,10 +4,10 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/event_manager.h"
 #include "component_framework/system_manager.h"
+#include "debug/debug_settings.h"
 #include "game/application/game_globals.h"
 #include "game/application/job_pools.h"
 #include "game/application/relaunch.h"
-#include "debug/debug_settings.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/actionscript/sprite_loader.h"
 #include "game_utils/tween/tween.h"
@@ -120,8 +120,8 @@ bool IsMouseRecentlyUsed()
 void CheckVersionForReleaseNotes(SelkorAppConfig& config)
 {
     const std::string hash = GetUpdateCheck().GetLocalVersionHash();
-    const bool new_version = config.last_started_game_version_hash.empty() ||
-                             config.last_started_game_version_hash != hash;
+    const bool new_version =
+        config.last_started_game_version_hash.empty() || config.last_started_game_version_hash != hash;
     if (new_version) {
         config.last_started_game_version_hash = hash;
     }
@@ -187,7 +187,8 @@ void DeathMatch::Init()
     InstallArchiveDevice();
     zoru::DefaultApplication::Init();
     if (graphics) {
-        const bool smooth = config && config->rendering_pixel_art_antialiasing && !config->rendering_low_resolution;
+        const bool smooth =
+            config && config->rendering_pixel_art_antialiasing && !config->rendering_low_resolution;
         graphics->SetDefaultTextureFilteringMode(smooth ? zoru::TEXTURE_FILTERING_MODE::LINEAR
                                                         : zoru::TEXTURE_FILTERING_MODE::NEAREST);
         graphics->SetClearBackground(true);
@@ -235,19 +236,20 @@ void DeathMatch::UpdateCursorVisibility()
 namespace {
 
 constexpr FrameStep kLeadingSteps[] = {
-    FrameStep::StoreCallbacks,   FrameStep::CursorVisibility, FrameStep::TestSaveChooser,
-    FrameStep::ReleaseNotes,     FrameStep::OldSavegamePrompt, FrameStep::StartAfterScreens,
-    FrameStep::AudioFadeIn,      FrameStep::StartLogoRelease, FrameStep::PathFindingWait,
-    FrameStep::DemoMode,         FrameStep::CoopAndIntro};
-constexpr FrameStep kPausedSteps[] = {FrameStep::PausedDebugUI, FrameStep::PausedMenu, FrameStep::PausedTunables,
-                                      FrameStep::PausedStreaming, FrameStep::PausedSessionEnd};
+    FrameStep::StoreCallbacks, FrameStep::CursorVisibility,  FrameStep::TestSaveChooser,
+    FrameStep::ReleaseNotes,   FrameStep::OldSavegamePrompt, FrameStep::StartAfterScreens,
+    FrameStep::AudioFadeIn,    FrameStep::StartLogoRelease,  FrameStep::PathFindingWait,
+    FrameStep::DemoMode,       FrameStep::CoopAndIntro};
+constexpr FrameStep kPausedSteps[] = {FrameStep::PausedDebugUI, FrameStep::PausedMenu,
+                                      FrameStep::PausedTunables, FrameStep::PausedStreaming,
+                                      FrameStep::PausedSessionEnd};
 constexpr FrameStep kGameSteps[] = {
-    FrameStep::GameOverScreen, FrameStep::PathFindingStart,     FrameStep::WaitForChunks,
-    FrameStep::PlacePlayers,   FrameStep::StartLogoFade,        FrameStep::Tweens,
-    FrameStep::Camera,         FrameStep::DebugUI,              FrameStep::GlobalsUpdate,
-    FrameStep::GameWorldUpdate, FrameStep::UIRootUpdate,        FrameStep::SystemsUpdate,
-    FrameStep::Streaming,      FrameStep::Spawning,             FrameStep::GridParticleVertices,
-    FrameStep::GridEndOfFrame, FrameStep::SessionEndOfFrame};
+    FrameStep::GameOverScreen,  FrameStep::PathFindingStart, FrameStep::WaitForChunks,
+    FrameStep::PlacePlayers,    FrameStep::StartLogoFade,    FrameStep::Tweens,
+    FrameStep::Camera,          FrameStep::DebugUI,          FrameStep::GlobalsUpdate,
+    FrameStep::GameWorldUpdate, FrameStep::UIRootUpdate,     FrameStep::SystemsUpdate,
+    FrameStep::Streaming,       FrameStep::Spawning,         FrameStep::GridParticleVertices,
+    FrameStep::GridEndOfFrame,  FrameStep::SessionEndOfFrame};
 
 constexpr int kScreenOpen = 1;
 int gAnsweredOldSavegamePrompts = 0;
@@ -409,7 +411,8 @@ void DeathMatch::Draw(zoru::IGraphics* graphics)
 void DeathMatch::DrawCursor(zoru::IGraphics* graphics)
 {
     SelkorAppConfig* config = GetConfig();
-    if (!mCursorSprite || GetDebugSettings()->mGuiDisabled || !config || !config->application_rendered_cursor) {
+    if (!mCursorSprite || GetDebugSettings()->mGuiDisabled || !config ||
+        !config->application_rendered_cursor) {
         return;
     }
     if (IsGamepadConnected() && !IsMouseRecentlyUsed()) {

@@ -1,9 +1,9 @@
 #include "game/application/game_globals.h"
 
 #include "debug/debug_settings.h"
+#include "game/application/command_line.h"
 #include "persistence/game_stats_files.h"
 #include "persistence/magic_numbers.h"
-#include "game/application/command_line.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
 #include "zoru/iplatform.h"

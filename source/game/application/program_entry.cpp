@@ -108,7 +108,8 @@ int RunProgramEntry(int argc, char** argv)
     SetUpPathRoots(ChoosePathRootLocation(args));
     if (!IsDebuggerPresent()) {
         // The report goes where the user's files are, so it is found next to the configuration.
-        InstallCrashHandler(zoru::IPlatform::Instance()->GetFileSystem()->GetFullPath("??USR/crash_report.txt"));
+        InstallCrashHandler(
+            zoru::IPlatform::Instance()->GetFileSystem()->GetFullPath("??USR/crash_report.txt"));
     }
     MarkMainThread();
     RegisterGameComponents();
@@ -130,7 +131,8 @@ int RunProgramEntry(int argc, char** argv)
     config.graphics_settings.textures_resize_to_power_of_two = false;
     config.random_seed_callback = SeedGlobalRandomGenerators;
     const std::string config_file = GetCommandLineOptionValue("-config", args, "config.xml");
-    const bool user_config = LoadStartupConfig(config, config_file, HasCommandLineOption("-no_extra_config", args));
+    const bool user_config =
+        LoadStartupConfig(config, config_file, HasCommandLineOption("-no_extra_config", args));
     const PlaybackSettings configured_playback{config.do_a_playback, config.playback_file};
 
     ApplyCommandLineOptions(args, config);

@@ -1,7 +1,7 @@
 #include "grid/cells/cell.h"
 
-#include "grid/cells/cell_pool.h"
 #include "grid/cells/cell_factory.h"
+#include "grid/cells/cell_pool.h"
 #include "grid/cells/material_graphics.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/core/hash_noise.h"
@@ -124,8 +124,7 @@ std::string ICellBurnable::GetName()
 // [SECTION] CLiquidCell
 
 CLiquidCell::CLiquidCell(IGridWorld* world, int32_t x, int32_t y, CellData* material, uint32_t color)
-    : ICellBurnable(material), mWorld(world), mX(x), mY(y), mColor(color),
-      mOriginalColor(color)
+    : ICellBurnable(material), mWorld(world), mX(x), mY(y), mColor(color), mOriginalColor(color)
 {
     mBirthFrame = FrameOf(world);
     if (material) {
@@ -231,7 +230,8 @@ bool CLiquidCell::SetPosition(int32_t x, int32_t y)
 
 bool CLiquidCell::IsStatic()
 {
-    return mStatic || (mCellData->liquid_sand && !mCellData->liquid_sand_never_box2d && mState == kLiquidResting);
+    return mStatic ||
+           (mCellData->liquid_sand && !mCellData->liquid_sand_never_box2d && mState == kLiquidResting);
 }
 
 uint8_t CLiquidCell::GetSupport()

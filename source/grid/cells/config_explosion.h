@@ -105,8 +105,7 @@
     X(bool, physics_throw_enabled, true, kuvo::meta::Plain(),                                                \
       "Should we throw physics objects into the air, also peasants")                                         \
     X(ValueRange, physics_explosion_power, (ValueRange{0.0f, 0.2f}),                                         \
-      kuvo::meta::Custom(XmlCustomValueRange),                                                               \
-      "how hard do we throw physics objects")                                                                \
+      kuvo::meta::Custom(XmlCustomValueRange), "how hard do we throw physics objects")                       \
     X(float, physics_multiplier_ragdoll_force, 1.0f, kuvo::meta::Range(0.0f, 100.0f),                        \
       "treat the ragdolls a bit differently from other physics objects, to get them to fly nicely")          \
     X(float, cell_explosion_power, 1.0f, kuvo::meta::Range(0.0f, 100.0f),                                    \

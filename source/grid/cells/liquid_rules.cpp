@@ -126,7 +126,8 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
         return;
     }
     if (IsSand() || mCellData->liquid_slime) {
-        mSettleCounter = mState == kLiquidResting ? (mSettleCounter <= 50 ? mSettleCounter + 1 : mSettleCounter) : 0;
+        mSettleCounter =
+            mState == kLiquidResting ? (mSettleCounter <= 50 ? mSettleCounter + 1 : mSettleCounter) : 0;
     }
     if (IsSand()) {
         UpdatePowder(map);
@@ -333,7 +334,8 @@ void CLiquidCell::UpdatePowder(GridChunkMap* map)
             return;
         }
     }
-    if (mState == kLiquidFalling && (1.0f - mCellData->liquid_gravity) * 0.5f > RandomFloat(mWorld->seed, 0.0f, 1.0f)) {
+    if (mState == kLiquidFalling &&
+        (1.0f - mCellData->liquid_gravity) * 0.5f > RandomFloat(mWorld->seed, 0.0f, 1.0f)) {
         mWorld->MarkDirty(mX, mY, 1);
         return;
     }

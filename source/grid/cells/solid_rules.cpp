@@ -54,12 +54,13 @@ void ExplodeBurningBody(CSolidCell& cell, IGridWorld* world, ICellBodyHooks* hoo
     if (radius <= e.cell_explosion_radius_min || info.cell_count <= 0) {
         return;
     }
-    const int32_t n = std::min(static_cast<int32_t>(static_cast<float>(info.cell_count) /
-                                                    (radius * kPi * radius * 0.075f)),
-                               kMaxPickedExplosions);
+    const int32_t n =
+        std::min(static_cast<int32_t>(static_cast<float>(info.cell_count) / (radius * kPi * radius * 0.075f)),
+                 kMaxPickedExplosions);
     std::vector<Point> points{{static_cast<float>(cell.mX), static_cast<float>(cell.mY)}};
     for (int32_t i = 0; i < n; ++i) {
-        if (const CSolidCell* picked = hooks->GetBodyCell(cell.mAnchor.body, world->RandomUpTo(info.cell_count - 1))) {
+        if (const CSolidCell* picked =
+                hooks->GetBodyCell(cell.mAnchor.body, world->RandomUpTo(info.cell_count - 1))) {
             points.push_back({static_cast<float>(picked->mX), static_cast<float>(picked->mY)});
         }
     }
@@ -103,7 +104,8 @@ void CSolidCell::Update(int32_t /*frame*/, bool full, IGridWorld* world, GridChu
                 return;
             }
             const ConfigExplosion* e = mCellData ? mCellData->explosion : nullptr;
-            if (world->GetExplosionCount() <= 0 && e && mBurnCounter > e->cell_explosion_damage_required && has_body) {
+            if (world->GetExplosionCount() <= 0 && e && mBurnCounter > e->cell_explosion_damage_required &&
+                has_body) {
                 ExplodeBurningBody(*this, world, hooks, *e, info);
                 return;
             }

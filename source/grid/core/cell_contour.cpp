@@ -3,9 +3,8 @@
 #include "grid/core/tess2_api.h"
 #include "utils/logger/logger.h"
 
-#include <polyclipping/clipper.hpp>
-
 #include <algorithm>
+#include <polyclipping/clipper.hpp>
 
 namespace grid {
 
@@ -93,7 +92,8 @@ void TessellateOutline(const ClipperLib::Paths& outline_paths, const ClipperLib:
 {
     TESStesselator* tess = tessNewTess(nullptr);
     if (!tess) {
-        logger_error << "TessellateOutline - no tessellator" << "\n";
+        logger_error << "TessellateOutline - no tessellator"
+                     << "\n";
         return;
     }
     for (const ClipperLib::Path& path : outline_paths) {
@@ -103,7 +103,8 @@ void TessellateOutline(const ClipperLib::Paths& outline_paths, const ClipperLib:
         AddContour(tess, ToFloats(path, !IsOuterPath(path)));
     }
     if (!tessTesselate(tess, TESS_WINDING_POSITIVE, TESS_BOUNDARY_CONTOURS, 0, 2, nullptr)) {
-        logger_error << "TessellateOutline - the boundary tessellation failed" << "\n";
+        logger_error << "TessellateOutline - the boundary tessellation failed"
+                     << "\n";
         tessDeleteTess(tess);
         return;
     }
@@ -119,7 +120,8 @@ void TessellateOutline(const ClipperLib::Paths& outline_paths, const ClipperLib:
         AddContour(tess, boundary);
     }
     if (!tessTesselate(tess, TESS_WINDING_POSITIVE, TESS_POLYGONS, kTessPolygonSize, 2, nullptr)) {
-        logger_error << "TessellateOutline - the polygon tessellation failed" << "\n";
+        logger_error << "TessellateOutline - the polygon tessellation failed"
+                     << "\n";
         tessDeleteTess(tess);
         return;
     }
@@ -252,8 +254,9 @@ bool VectorAddUnique(std::vector<CellContour*>& list, CellContour* contour)
     return true;
 }
 
-void AddContainingOutline(CellContour* outer, std::vector<CellContour*>& remaining, std::vector<CellContour*>& one,
-                          std::vector<CellContour*>& several, std::vector<CellContour*>& none)
+void AddContainingOutline(CellContour* outer, std::vector<CellContour*>& remaining,
+                          std::vector<CellContour*>& one, std::vector<CellContour*>& several,
+                          std::vector<CellContour*>& none)
 {
     for (CellContour* r : remaining) {
         if (BoxStrictlyInside(outer->Box(), r->Box())) {
@@ -290,8 +293,9 @@ void NestHoles(std::vector<CellContour*>& outlines, std::vector<CellContour*>& h
         hole->candidates.clear();
     }
     for (CellContour* hole : several) {
-        std::stable_sort(hole->candidates.begin(), hole->candidates.end(),
-                         [](const CellContour* a, const CellContour* b) { return a->BoxArea() < b->BoxArea(); });
+        std::stable_sort(
+            hole->candidates.begin(), hole->candidates.end(),
+            [](const CellContour* a, const CellContour* b) { return a->BoxArea() < b->BoxArea(); });
         for (CellContour* candidate : hole->candidates) {
             if (ContainsAllPoints(*candidate, *hole)) {
                 candidate->holes.push_back(hole);

@@ -76,8 +76,9 @@ bool RemoveContour(std::vector<CellContour*>& list, CellContour* contour);
 bool VectorAddUnique(std::vector<CellContour*>& list, CellContour* contour);
 // A new outline: every remaining hole whose box it strictly contains gets it as a candidate, and the
 // three buckets (no, one, several candidates) are brought up to date.
-void AddContainingOutline(CellContour* outer, std::vector<CellContour*>& remaining, std::vector<CellContour*>& one,
-                          std::vector<CellContour*>& several, std::vector<CellContour*>& none);
+void AddContainingOutline(CellContour* outer, std::vector<CellContour*>& remaining,
+                          std::vector<CellContour*>& one, std::vector<CellContour*>& several,
+                          std::vector<CellContour*>& none);
 // Gives every hole to the smallest outline that contains it; a hole no outline box contains becomes an
 // outline; a hole no candidate contains is dropped.
 void NestHoles(std::vector<CellContour*>& outlines, std::vector<CellContour*>& holes);
@@ -88,7 +89,8 @@ void BuildOuterShapes(CellContour& outline);
 void FinishContourGroups(CellContourSet& set, float tolerance);
 
 template <typename Filled>
-void TraceContourGroups(const Filled& filled, int32_t width, int32_t height, CellContourSet& set, float tolerance)
+void TraceContourGroups(const Filled& filled, int32_t width, int32_t height, CellContourSet& set,
+                        float tolerance)
 {
     VisitedImage visited(width, height);
     TraceContours(filled, width, height, set, visited);
@@ -102,8 +104,8 @@ std::vector<MapRect> CoverWithRects(IntMap mask);
 // The body polygons of an image: outline polygons with tolerance 1.0 in image cells; `boxes` gets the
 // cover rectangles instead when no polygon came out (and the image has a cell).
 template <typename Filled>
-void TraceCellPolygons(const Filled& filled, int32_t width, int32_t height, std::vector<CellPolygon>& polygons,
-                       std::vector<MapRect>& boxes)
+void TraceCellPolygons(const Filled& filled, int32_t width, int32_t height,
+                       std::vector<CellPolygon>& polygons, std::vector<MapRect>& boxes)
 {
     CellContourSet set;
     TraceContourGroups(filled, width, height, set, 1.0f);

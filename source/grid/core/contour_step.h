@@ -7,8 +7,7 @@
 
 namespace grid {
 
-enum ContourDirection : int32_t
-{
+enum ContourDirection : int32_t {
     kContourUp = 0,
     kContourDown = 1,
     kContourLeft = 2,
@@ -27,8 +26,8 @@ int32_t MarchingSquaresStep(const Filled& filled, int32_t width, int32_t height,
     const auto at = [&](int32_t px, int32_t py) {
         return px >= 0 && py >= 0 && px < width && py < height && filled(px, py);
     };
-    const int32_t corner_case = (at(x - 1, y - 1) ? 1 : 0) | (at(x, y - 1) ? 2 : 0) | (at(x - 1, y) ? 4 : 0) |
-                                (at(x, y) ? 8 : 0);
+    const int32_t corner_case =
+        (at(x - 1, y - 1) ? 1 : 0) | (at(x, y - 1) ? 2 : 0) | (at(x - 1, y) ? 4 : 0) | (at(x, y) ? 8 : 0);
     return ContourDirectionOfCase(corner_case, previous);
 }
 

@@ -21,8 +21,7 @@ struct LatticePoint
 };
 
 // Which lattice points become contour points.
-enum class ContourMode : int32_t
-{
+enum class ContourMode : int32_t {
     EveryStep = 0, // every step (the start point comes twice)
     Corners = 1,   // the start and every point where the direction changes
     BeforeCorner = 2,
@@ -37,8 +36,8 @@ void MarkVisitedAround(VisitedImage& visited, int32_t x, int32_t y);
 // Walks the boundary through the start point and appends its lattice points (without origin). A start
 // that is not on a boundary gives the start alone.
 template <typename Filled>
-void WalkContour(const Filled& filled, int32_t width, int32_t height, LatticePoint start, VisitedImage& visited,
-                 ContourMode mode, std::vector<LatticePoint>& out)
+void WalkContour(const Filled& filled, int32_t width, int32_t height, LatticePoint start,
+                 VisitedImage& visited, ContourMode mode, std::vector<LatticePoint>& out)
 {
     out.push_back(start);
     if (start.x >= 0 && start.y >= 0 && start.x < visited.GetWidth() && start.y < visited.GetHeight()) {

@@ -9,8 +9,7 @@
 
 namespace grid {
 
-enum class MaterialSoundCategory : int32_t
-{
+enum class MaterialSoundCategory : int32_t {
     Liquid,                // "LIQUID"
     LiquidDisplaced,       // "LIQUID_DISPLACED"
     LiquidDisplacedLittle, // "LIQUID_DISPLACED_LITTLE"

@@ -1,10 +1,9 @@
 #include "grid/core/polyline_simplify.h"
 
-#include <polyclipping/clipper.hpp>
-
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <polyclipping/clipper.hpp>
 #include <utility>
 
 namespace grid {
@@ -92,7 +91,8 @@ void AddSeamIfNear(BorderPoint& border, const ClipperLib::IntPoint& p, std::vect
 OutlinePoint ClosestPointOnSegment(const OutlinePoint& a, const OutlinePoint& b, const OutlinePoint& p)
 {
     OutlinePoint d(b.x - a.x, b.y - a.y);
-    const float length = static_cast<float>(std::sqrt(static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y));
+    const float length =
+        static_cast<float>(std::sqrt(static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y));
     if (length != 0.0f) {
         d = OutlinePoint(d.x / length, d.y / length);
     }

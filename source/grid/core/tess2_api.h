@@ -7,8 +7,7 @@ extern "C" {
 struct TESStesselator;
 struct TESSalloc;
 
-enum TessWindingRule
-{
+enum TessWindingRule {
     TESS_WINDING_ODD,
     TESS_WINDING_NONZERO,
     TESS_WINDING_POSITIVE,
@@ -16,8 +15,7 @@ enum TessWindingRule
     TESS_WINDING_ABS_GEQ_TWO,
 };
 
-enum TessElementType
-{
+enum TessElementType {
     TESS_POLYGONS,
     TESS_CONNECTED_POLYGONS,
     TESS_BOUNDARY_CONTOURS,

@@ -24,7 +24,8 @@ public:
     // cell or less (a lone pixel) is left out. Visited marks of earlier calls stay.
     void TraceOutlines(const SupportImage& image, std::vector<Polyline>& out, const OutlinePoint& origin,
                        bool keep_small);
-    void TraceContour(const SupportImage& image, Polyline& out, LatticePoint start, const OutlinePoint& origin);
+    void TraceContour(const SupportImage& image, Polyline& out, LatticePoint start,
+                      const OutlinePoint& origin);
 
     bool filled = false;
     ContourMode mode = ContourMode::Corners;

@@ -80,8 +80,8 @@ bool DecompressBlock(const std::string& file, std::string& payload, const std::s
     const uint32_t stored = GetUint32LittleEndian(file, 0);
     const uint32_t size = GetUint32LittleEndian(file, 4);
     payload.resize(size);
-    const int produced = LZ4_decompress_safe(file.data() + kHeaderBytes, payload.data(), static_cast<int>(stored),
-                                             static_cast<int>(size));
+    const int produced = LZ4_decompress_safe(file.data() + kHeaderBytes, payload.data(),
+                                             static_cast<int>(stored), static_cast<int>(size));
     if (produced != static_cast<int>(size)) {
         logger_error << "Error! Chunk file " << name << " - damaged compressed block\n";
         payload.clear();
@@ -192,8 +192,8 @@ bool EncodeCompressedFile(const std::string& payload, std::string& file)
         return true;
     }
     std::string block(static_cast<size_t>(LZ4_compressBound(static_cast<int>(size))), '\0');
-    const int stored =
-        LZ4_compress_default(payload.data(), block.data(), static_cast<int>(size), static_cast<int>(block.size()));
+    const int stored = LZ4_compress_default(payload.data(), block.data(), static_cast<int>(size),
+                                            static_cast<int>(block.size()));
     if (stored <= 0) {
         logger_error << "Error! Chunk file - compression failed\n";
         return false;

@@ -8,8 +8,8 @@
 // count against the bytes that are there, and the payload against its checksum: a damaged file is
 // logged and read as nothing.
 
-#include "grid/files/chunk_palette.h"
 #include "grid/core/grid_chunk_map.h"
+#include "grid/files/chunk_palette.h"
 
 #include <cstdint>
 #include <memory>

@@ -28,12 +28,14 @@ void XmlGeneralNoise(kuvo::CXmlArchive* archive, const VoidPtr& member, const st
 #define BIOME_MEMBERS(X)                                                                                     \
     X(BIOME_TYPE::Enum, type, BIOME_TYPE::BIOME_PROCEDURAL, kuvo::meta::Custom(&XmlBiomeType),               \
       "0 = standard, 1 = bitmap level loading, loads the bitmap file")                                       \
-    X(std::string, name, "", kuvo::meta::Plain(), "the name that is exposed to lua functions that spawn entities") \
+    X(std::string, name, "", kuvo::meta::Plain(),                                                            \
+      "the name that is exposed to lua functions that spawn entities")                                       \
     X(std::string, background_image, "", kuvo::meta::FilePath("data/"),                                      \
       "path to the image file (texture) that is used for the background")                                    \
     X(bool, background_use_neighbor, false, kuvo::meta::Plain(),                                             \
       "if set will look for neighboring biomes and use their background image")                              \
-    X(float, background_image_height, 225.0f, kuvo::meta::Plain(), "height were the background image starts") \
+    X(float, background_image_height, 225.0f, kuvo::meta::Plain(),                                           \
+      "height were the background image starts")                                                             \
     X(bool, limit_background_image, true, kuvo::meta::Plain(),                                               \
       "Will limit the background image to start at the cave height")                                         \
     X(std::string, bitmap_noise_file, "", kuvo::meta::FilePath("data/"), "if set, loads it to mBitmapNoise") \
@@ -42,14 +44,16 @@ void XmlGeneralNoise(kuvo::CXmlArchive* archive, const VoidPtr& member, const st
       "does the noisy edge for biomes, if either of biomes has this set to 0 will do a straight edge")       \
     X(bool, big_noise_biome_edges, true, kuvo::meta::Plain(),                                                \
       "if true, will leak onto other biomes and not be carveable")                                           \
-    X(bool, fat_biome_edges, false, kuvo::meta::Plain(), "if true, will leak onto other biomes and not be carveable") \
+    X(bool, fat_biome_edges, false, kuvo::meta::Plain(),                                                     \
+      "if true, will leak onto other biomes and not be carveable")                                           \
     X(bool, skip_edge_textures, false, kuvo::meta::Plain(),                                                  \
       "skips edge texture generation. Turn of for pixel scenes")                                             \
     X(std::string, audio_music_enter, "", kuvo::meta::Plain(),                                               \
       "the music event that plays when player enters this biome (e.g. 'music/desert/enter')")                \
     X(std::string, audio_music_2, "", kuvo::meta::Plain(),                                                   \
       "the music directory that plays while player is in this biome (e.g 'coalmine')")                       \
-    X(float, audio_music_energy_coeff, 1.0f, kuvo::meta::Range(0, 1), "Multiplier for music energy in this biome") \
+    X(float, audio_music_energy_coeff, 1.0f, kuvo::meta::Range(0, 1),                                        \
+      "Multiplier for music energy in this biome")                                                           \
     X(bool, audio_music_no_forced_quietness, false, kuvo::meta::Plain(),                                     \
       "If 1, music is not quieted by occasional quietness")                                                  \
     X(std::string, audio_ambience, "cave", kuvo::meta::Plain(),                                              \
@@ -61,23 +65,25 @@ void XmlGeneralNoise(kuvo::CXmlArchive* archive, const VoidPtr& member, const st
     X(float, color_correction_b, 1.0f, kuvo::meta::Plain(), "post fx color correction")                      \
     X(float, color_correction_lerp, 1.0f, kuvo::meta::Plain(),                                               \
       "post fx color correction. [0.0,1.0], smaller value means more color correction")                      \
-    X(FOG_OF_WAR_TYPE::Enum, fog_of_war_type, FOG_OF_WAR_TYPE::DEFAULT, kuvo::meta::Custom(&XmlFogOfWarType), \
-      "the way removing fog of war works in this biome")                                                     \
+    X(FOG_OF_WAR_TYPE::Enum, fog_of_war_type, FOG_OF_WAR_TYPE::DEFAULT,                                      \
+      kuvo::meta::Custom(&XmlFogOfWarType), "the way removing fog of war works in this biome")               \
     X(std::string, bitmap_filename, "", kuvo::meta::FilePath("data/"),                                       \
       "loads the chunk from this bitmap, the bitmap should be 512x512")                                      \
-    X(const BiomeBitmap*, bitmap_data, nullptr, kuvo::meta::NoSerialize(), "for bitmap loading, well cache it here") \
+    X(const BiomeBitmap*, bitmap_data, nullptr, kuvo::meta::NoSerialize(),                                   \
+      "for bitmap loading, well cache it here")                                                              \
     X(std::string, wang_template_file, "", kuvo::meta::FilePath("data/"),                                    \
       "uses this file to create a herringbone wang map")                                                     \
     X(int, wang_map_width, 256, kuvo::meta::Range(1, 512), "the size of the wang map")                       \
     X(int, wang_map_height, 256, kuvo::meta::Range(1, 512), "the size of the wang map")                      \
-    X(worldgen::BitmapNoise*, mBitmapNoise, nullptr, kuvo::meta::NoSerialize(), "load the bitmap noise here") \
+    X(worldgen::BitmapNoise*, mBitmapNoise, nullptr, kuvo::meta::NoSerialize(),                              \
+      "load the bitmap noise here")                                                                          \
     X(std::string, lua_script, "", kuvo::meta::FilePath("data/"), "default is data/scripts/biomes/NAME.lua") \
     X(bool, pixel_scene, false, kuvo::meta::Plain(),                                                         \
       "for 'pixel scene' biomes, this forces the loading before hand ")                                      \
     X(NOISE_TYPE::Enum, noise_type, NOISE_TYPE::IQ2_SIMPLEX1234, kuvo::meta::Custom(&XmlNoiseType),          \
       "the style of the cave noise")                                                                         \
-    X(GENERAL_NOISE::Enum, mInsideNoiseType, GENERAL_NOISE::SimplexNoise, kuvo::meta::Custom(&XmlGeneralNoise), \
-      "the style of the inside noise")                                                                       \
+    X(GENERAL_NOISE::Enum, mInsideNoiseType, GENERAL_NOISE::SimplexNoise,                                    \
+      kuvo::meta::Custom(&XmlGeneralNoise), "the style of the inside noise")                                 \
     X(bool, mInsideNoiseFBM, true, kuvo::meta::Plain(), "will fbm the mInsideNoise if set true")             \
     X(double, mInsidePerlinScaleX, 1.0, kuvo::meta::Range(0, 2), "the noise inside the stones...")           \
     X(double, mInsidePerlinScaleY, 1.0, kuvo::meta::Range(0, 2), "the noise inside the stones...")           \
@@ -99,7 +105,7 @@ void XmlGeneralNoise(kuvo::CXmlArchive* archive, const VoidPtr& member, const st
     X(double, mGradientSlopeDelta, 1.0, BIOME_RANGE_1024,                                                    \
       "if addNoise = 3, will use this to the ( x - mGradientSlopeStartX ) * mGradientSlopeDelta")            \
     X(int, mGradientAddNoise, 1, kuvo::meta::Plain(), "fake enum 1=standard noise, 2=fbm noise, 3=slope")    \
-    X(double, mGradientNoiseScale, 0.01, kuvo::meta::Range(0.0, 0.01), "")                                     \
+    X(double, mGradientNoiseScale, 0.01, kuvo::meta::Range(0.0, 0.01), "")                                   \
     X(float, mGradientLowNoise, -100.0f, BIOME_RANGE_1024, "")                                               \
     X(float, mGradientHighNoise, 100.0f, BIOME_RANGE_1024, "")                                               \
     X(bool, coarse_map_force_terrain, false, kuvo::meta::Plain(),                                            \

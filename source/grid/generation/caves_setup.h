@@ -8,7 +8,8 @@
 #include <vector>
 
 #define CAVE_STRUCTURE_MEMBERS(X)                                                                            \
-    X(std::string, image_file, "", kuvo::meta::FilePath("data/"), "path to image file that's going to be blitted") \
+    X(std::string, image_file, "", kuvo::meta::FilePath("data/"),                                            \
+      "path to image file that's going to be blitted")                                                       \
     X(int, count_min, 50, kuvo::meta::Range(0, 200), "")                                                     \
     X(int, count_max, 100, kuvo::meta::Range(0, 200), "")                                                    \
     X(int, aabb_min_x, 50, kuvo::meta::Range(0, 200), "")                                                    \
@@ -60,7 +61,8 @@ class CaveStructure : public kuvo::IConfigBase
     X(float, blob_caves_strength_max, 3.0f, kuvo::meta::Range(0, 100), "")                                   \
     X(float, blob_caves_radius_min, 1.0f, kuvo::meta::Range(0, 10), "")                                      \
     X(float, blob_caves_radius_max, 10.0f, kuvo::meta::Range(0, 10), "")                                     \
-    X(std::vector<CaveStructure>, structures, {}, kuvo::meta::Custom(XmlCustomTypedVector<CaveStructure>), "") \
+    X(std::vector<CaveStructure>, structures, {}, kuvo::meta::Custom(XmlCustomTypedVector<CaveStructure>),   \
+      "")                                                                                                    \
     X(std::string, mLuaScript, "", kuvo::meta::NoSerialize(), "this is the Biome::lua_script")               \
     X(std::string, DEBUG_output_image, "", kuvo::meta::Plain(),                                              \
       "if set, will save a png of the height map to the file specified here")

@@ -86,7 +86,8 @@ float CardinalAngle(const std::array<uint8_t, 9>& mask)
 }
 
 // Starting at a random image and going round the list once, the first whose range holds the angle.
-const EdgeGraphics::Image* ChooseImageByAngle(const EdgeCellView& cells, const EdgeGraphics& rule, float angle)
+const EdgeGraphics::Image* ChooseImageByAngle(const EdgeCellView& cells, const EdgeGraphics& rule,
+                                              float angle)
 {
     if (rule.images.empty()) {
         return nullptr;
@@ -135,7 +136,8 @@ bool PassesSurfaceTest(const EdgeGraphics& rule, const EdgeMasks& masks)
 
 bool IsMatchAt(const EdgeCellView& cells, EdgePoint p, const EdgeGraphics& rule, ICell* edge_cell)
 {
-    return IsMatchingEdgeCell(edge_cell, rule, cells.At(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)));
+    return IsMatchingEdgeCell(edge_cell, rule,
+                              cells.At(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)));
 }
 
 // The common walk: `stop` says whether the newly entered cell ends it.
@@ -204,12 +206,14 @@ void DecorateBand(const EdgeCellView& cells, int32_t x0, int32_t y0, int32_t x1,
 
 // [SECTION] Cell view
 
-EdgeCellView::EdgeCellView(GridChunk& chunk, int32_t origin_x, int32_t origin_y, kuvo::RandomGenerator& random)
+EdgeCellView::EdgeCellView(GridChunk& chunk, int32_t origin_x, int32_t origin_y,
+                           kuvo::RandomGenerator& random)
     : mRandom(&random), mChunk(&chunk), mOriginX(origin_x), mOriginY(origin_y)
 {
 }
 
-EdgeCellView::EdgeCellView(GridChunkMap& map, int32_t origin_x, int32_t origin_y, kuvo::RandomGenerator& random)
+EdgeCellView::EdgeCellView(GridChunkMap& map, int32_t origin_x, int32_t origin_y,
+                           kuvo::RandomGenerator& random)
     : mRandom(&random), mMap(&map), mOriginX(origin_x), mOriginY(origin_y)
 {
 }
@@ -265,7 +269,8 @@ bool IsMatchingEdgeCell(ICell* edge_cell, const EdgeGraphics& rule, ICell* other
 bool MarchToMatchingCell(const EdgeCellView& cells, EdgePoint from, EdgePoint to, EdgePoint& out,
                          const EdgeGraphics& rule, ICell* edge_cell)
 {
-    if (static_cast<int32_t>((to.x - from.x) * (to.x - from.x) + (to.y - from.y) * (to.y - from.y) + 0.5f) <= 0) {
+    if (static_cast<int32_t>((to.x - from.x) * (to.x - from.x) + (to.y - from.y) * (to.y - from.y) + 0.5f) <=
+        0) {
         out = from;
         return IsMatchAt(cells, to, rule, edge_cell);
     }
@@ -275,15 +280,17 @@ bool MarchToMatchingCell(const EdgeCellView& cells, EdgePoint from, EdgePoint to
 bool MarchThroughMatchingCells(const EdgeCellView& cells, EdgePoint from, EdgePoint to, EdgePoint& out,
                                const EdgeGraphics& rule, ICell* edge_cell)
 {
-    if (static_cast<int32_t>((to.x - from.x) * (to.x - from.x) + (to.y - from.y) * (to.y - from.y) + 0.5f) <= 0) {
+    if (static_cast<int32_t>((to.x - from.x) * (to.x - from.x) + (to.y - from.y) * (to.y - from.y) + 0.5f) <=
+        0) {
         out = from;
         return !IsMatchAt(cells, to, rule, edge_cell);
     }
     return March(cells, from, to, out, [&](EdgePoint p) { return !IsMatchAt(cells, p, rule, edge_cell); });
 }
 
-bool EstimateSurfaceDirection(const EdgeCellView& cells, int32_t x, int32_t y, EdgePoint& direction, float radius,
-                              int32_t ray_count, float* mean_length, const EdgeGraphics& rule, ICell* edge_cell)
+bool EstimateSurfaceDirection(const EdgeCellView& cells, int32_t x, int32_t y, EdgePoint& direction,
+                              float radius, int32_t ray_count, float* mean_length, const EdgeGraphics& rule,
+                              ICell* edge_cell)
 {
     const float step = 6.2831855f / static_cast<float>(ray_count);
     const bool inside = IsMatchingEdgeCell(edge_cell, rule, cells.At(x, y));
@@ -348,7 +355,8 @@ void ApplyEdgeRule(const EdgeCellView& cells, const EdgeGraphics& rule, int32_t 
     }
     if (rule.type == EDGE_STYLE::NORMAL_BASED) {
         EdgePoint direction;
-        if (EstimateSurfaceDirection(cells, x, y, direction, kNormalRadius, kNormalRays, nullptr, rule, cell)) {
+        if (EstimateSurfaceDirection(cells, x, y, direction, kNormalRadius, kNormalRays, nullptr, rule,
+                                     cell)) {
             StampByAngle(cells, rule, x, y, cell, std::atan2(direction.y, direction.x));
         }
         return;
@@ -371,7 +379,8 @@ void ApplyEdgeRule(const EdgeCellView& cells, const EdgeGraphics& rule, int32_t 
         // A full neighbourhood has no face to turn to: it takes angle 0.
         const bool same = rule.require_same_material;
         const int32_t count = same ? masks.same_count : masks.connected_count;
-        StampByAngle(cells, rule, x, y, cell, count > 7 ? 0.0f : CardinalAngle(same ? masks.same : masks.connected));
+        StampByAngle(cells, rule, x, y, cell,
+                     count > 7 ? 0.0f : CardinalAngle(same ? masks.same : masks.connected));
         return;
     }
     default:

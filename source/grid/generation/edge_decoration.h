@@ -8,8 +8,9 @@
 // creates or removes a cell.
 //
 // Random draws come from the pass's own generator, seeded from the world seed, the chunk and the pass,
-// so a chunk is decorated alike whichever worker runs it and whatever ran before. Angles are in radians in world cells (y grows downwards): 0 points to +x,
-// pi/2 to +y; an edge angle points from the surface into the material.
+// so a chunk is decorated alike whichever worker runs it and whatever ran before. Angles are in radians in
+// world cells (y grows downwards): 0 points to +x, pi/2 to +y; an edge angle points from the surface into the
+// material.
 
 #include "grid/cells/cell_data.h"
 #include "grid/core/grid_chunk_map.h"
@@ -99,8 +100,9 @@ bool MarchThroughMatchingCells(const EdgeCellView& cells, EdgePoint from, EdgePo
 // from outside every ray that meets it adds its offset; the sum is normalised. False (direction
 // untouched, mean length 0) when no ray counts. The mean length (optional) is |sum| / hits from inside,
 // 0 from outside.
-bool EstimateSurfaceDirection(const EdgeCellView& cells, int32_t x, int32_t y, EdgePoint& direction, float radius,
-                              int32_t ray_count, float* mean_length, const EdgeGraphics& rule, ICell* edge_cell);
+bool EstimateSurfaceDirection(const EdgeCellView& cells, int32_t x, int32_t y, EdgePoint& direction,
+                              float radius, int32_t ray_count, float* mean_length, const EdgeGraphics& rule,
+                              ICell* edge_cell);
 
 EdgeMasks BuildEdgeMasks(const EdgeCellView& cells, int32_t x, int32_t y, ICell* cell);
 

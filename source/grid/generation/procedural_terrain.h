@@ -12,7 +12,7 @@
 namespace grid {
 class CellData;
 class GridWorld;
-}
+} // namespace grid
 
 // A place where a biome's script spawns something when its chunk is generated.
 struct BiomeSpawnRecord
@@ -102,7 +102,10 @@ class FlatProceduralTerrain : public ProceduralTerrain
 public:
     FlatProceduralTerrain(grid::CellData* ground, int32_t ground_y) : mGround(ground), mGroundY(ground_y) {}
 
-    grid::CellData* GetMaterialAt(int32_t /*x*/, int32_t y) override { return y >= mGroundY ? mGround : nullptr; }
+    grid::CellData* GetMaterialAt(int32_t /*x*/, int32_t y) override
+    {
+        return y >= mGroundY ? mGround : nullptr;
+    }
 
 private:
     grid::CellData* mGround = nullptr;

@@ -3,10 +3,10 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/core/grid_chunk_map.h"
-#include "grid/particles/grid_particles.h"
 #include "grid/core/grid_random.h"
-#include "grid/particles/iparticle_world.h"
 #include "grid/generation/simplex_noise.h"
+#include "grid/particles/grid_particles.h"
+#include "grid/particles/iparticle_world.h"
 
 #include <algorithm>
 #include <cmath>

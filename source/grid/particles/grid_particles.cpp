@@ -3,8 +3,8 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/core/grid_chunk_map.h"
-#include "grid/particles/iparticle_world.h"
 #include "grid/generation/simplex_noise.h"
+#include "grid/particles/iparticle_world.h"
 #include "utils/jobs/job_queue.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
@@ -236,8 +236,8 @@ CellParticle* GridParticles::CreateParticle(int32_t material, float x, float y, 
     return p;
 }
 
-CellParticle* GridParticles::ReleaseCellAsParticle(ICell* cell, int32_t x, int32_t y, float vel_x, float vel_y,
-                                                   bool check_world_rect)
+CellParticle* GridParticles::ReleaseCellAsParticle(ICell* cell, int32_t x, int32_t y, float vel_x,
+                                                   float vel_y, bool check_world_rect)
 {
     if (check_world_rect && !IsInsideWorldRect(x, y)) {
         return nullptr;

@@ -123,8 +123,8 @@ public:
     // Lifts a loose cell out of its slot at (x, y) as a flying particle: only unsettled liquid-class
     // cells that are not sand fly, and with check_world_rect only inside the world rectangle. Null
     // (grid unchanged) otherwise.
-    grid::CellParticle* ReleaseCellAsParticle(grid::ICell* cell, int32_t x, int32_t y, float vel_x, float vel_y,
-                                              bool check_world_rect);
+    grid::CellParticle* ReleaseCellAsParticle(grid::ICell* cell, int32_t x, int32_t y, float vel_x,
+                                              float vel_y, bool check_world_rect);
     // A new cell of the material, flown; colour 0 is the material's.
     grid::CellParticle* CreateParticle(int32_t material, float x, float y, float vel_x, float vel_y,
                                        bool check_place, uint32_t color, bool front);

@@ -5,19 +5,18 @@
 #include "grid/cells/cell_factory.h"
 #include "grid/files/chunk_file.h"
 #include "grid/generation/edge_decoration.h"
-#include "grid/update/grid_world_thread_impl.h"
-#include "grid/world/grid_world.h"
 #include "grid/generation/procedural_terrain.h"
 #include "grid/streaming/world_chunk_job.h"
 #include "grid/streaming/world_streaming.h"
+#include "grid/update/grid_world_thread_impl.h"
+#include "grid/world/grid_world.h"
 #include "utils/jobs/job_queue.h"
 #include "utils/logger/logger.h"
 #include "zoru/fileio/file_system.h"
 
 #include <memory>
-#include <string>
-
 #include <set>
+#include <string>
 
 namespace grid {
 
@@ -129,7 +128,8 @@ void GenerateChunk(WorldChunkJob& job)
     GenerateChunkCells(job);
     job.terrain->GetSpawnRecords(job.x, job.y, job.x + job.width, job.y + job.height, job.spawn_points);
     const double start = ChunkJobClock();
-    DecorateChunkInterior(*job.chunk, job.x, job.y, *job.world->GetCellFactory(), job.terrain->GetWorldSeed());
+    DecorateChunkInterior(*job.chunk, job.x, job.y, *job.world->GetCellFactory(),
+                          job.terrain->GetWorldSeed());
     job.edge_pass_time = ChunkJobClock() - start;
 }
 
@@ -316,7 +316,8 @@ void GridWorldThreadImpl::IMPL_FinishChunk(GridChunkMap* map, WorldChunkJob* job
         DecorateChunkBorder(*map, job->x, job->y, *job->world->GetCellFactory(),
                             job->terrain ? job->terrain->GetWorldSeed() : 0);
         if (job->terrain) {
-            job->terrain->OnChunkGenerated(job->world, job->x, job->y, job->width, job->height, job->spawn_points);
+            job->terrain->OnChunkGenerated(job->world, job->x, job->y, job->width, job->height,
+                                           job->spawn_points);
         }
     }
 }

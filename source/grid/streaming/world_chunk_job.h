@@ -6,9 +6,9 @@
 // A job writes only its own record and its own chunk until it stores done = 1; the main thread then
 // finishes it (registers the chunk, runs the hooks) and deletes it.
 
-#include "grid/files/chunk_body_record.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/core/igrid_world.h"
+#include "grid/files/chunk_body_record.h"
 #include "grid/generation/procedural_terrain.h"
 #include "utils/safearray/array2d.h"
 
@@ -115,7 +115,7 @@ struct WorldChunkJob
     std::vector<ChunkBodyRecord> bodies; // read with the chunk; made into bodies on finishing
     std::vector<const BiomeProp*> props;
     std::vector<BiomeSpawnRecord> spawn_points; // of a generated chunk, from the terrain
-    std::atomic<int32_t> done{0}; // stored as 1 after every other write of the job
+    std::atomic<int32_t> done{0};               // stored as 1 after every other write of the job
 
     // Set by the requester on the main thread; the worker reads them.
     std::unique_ptr<ChunkCreationWorld> creation_world; // made on the main thread: it draws a seed

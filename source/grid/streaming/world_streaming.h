@@ -4,9 +4,9 @@
 // chunks, the hooks of the layers above the cell world).
 
 #include "grid/core/grid_chunk_map.h"
-#include "grid/update/grid_world_thread_impl.h"
 #include "grid/core/igrid_world.h"
 #include "grid/streaming/world_chunk_job.h"
+#include "grid/update/grid_world_thread_impl.h"
 
 #include <cstdint>
 #include <memory>

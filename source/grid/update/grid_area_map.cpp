@@ -1,7 +1,7 @@
 #include "grid/update/grid_area_map.h"
-#include "grid/world/grid_world.h"
 
 #include "grid/update/grid_world_threaded.h"
+#include "grid/world/grid_world.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 // to the per-frame area budget, wakes quiet parts of the world in turn, and after the passes replays
 // what the areas queued. Called once per frame from the world's frame step, on the main thread.
 
-#include "grid/update/grid_area_map.h"
 #include "grid/core/igrid_world.h"
+#include "grid/update/grid_area_map.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "grid/update/grid_world_threaded.h"
-#include "grid/update/terrain_tiles.h"
 
 #include "grid/cells/cell.h"
 #include "grid/update/grid_area_map.h"
+#include "grid/update/terrain_tiles.h"
 #include "grid/world/grid_world.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
@@ -230,8 +230,8 @@ bool GridWorldThreaded::BeginTerrainPass(int32_t frame)
     mLastTerrainFrame = frame;
     if (!mTerrainTile) {
         logger_error << "Error! FullUpdate - but we lack box2d terrain, or the box2dterrain array - "
-                     << static_cast<const void*>(&mTerrainTile) << ", " << static_cast<const void*>(mTerrainTile)
-                     << "\n";
+                     << static_cast<const void*>(&mTerrainTile) << ", "
+                     << static_cast<const void*>(mTerrainTile) << "\n";
         return false;
     }
     return true;

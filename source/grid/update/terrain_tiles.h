@@ -39,8 +39,7 @@ public:
     // The dirty tiles in the order of their packed key read as unsigned; the map is emptied.
     std::vector<ChunkCoord> TakeDirtyTiles();
     bool HasDirtyTiles() const { return !mDirty.empty(); }
-    template <typename F>
-    void ForEachTile(const F& f)
+    template <typename F> void ForEachTile(const F& f)
     {
         for (auto& [key, tile] : mTiles) {
             f(*tile);

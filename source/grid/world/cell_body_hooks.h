@@ -42,13 +42,15 @@ public:
     // Destroys the tile's bodies (the tile's bytes are the caller's).
     virtual void ReleaseTerrainBodies(TerrainTile& /*tile*/) {}
     // A solid material's cell at (x, y): the one cell of a new body. Null when no body was made.
-    virtual CSolidCell* CreateSolidCell(int32_t /*x*/, int32_t /*y*/, CellData* /*material*/, bool /*replace*/)
+    virtual CSolidCell* CreateSolidCell(int32_t /*x*/, int32_t /*y*/, CellData* /*material*/,
+                                        bool /*replace*/)
     {
         return nullptr;
     }
     // A mask of one solid material as one body (colour image and material image may be null).
-    virtual b2Body* CreatePhysicsBody(int32_t /*x*/, int32_t /*y*/, const IntMap& /*mask*/, int32_t /*material*/,
-                                      bool /*replace*/, const kuvo::CArray2D<uint32_t>* /*colors*/)
+    virtual b2Body* CreatePhysicsBody(int32_t /*x*/, int32_t /*y*/, const IntMap& /*mask*/,
+                                      int32_t /*material*/, bool /*replace*/,
+                                      const kuvo::CArray2D<uint32_t>* /*colors*/)
     {
         return nullptr;
     }

@@ -37,7 +37,8 @@ void EmitBlobParticle(GridParticles* particles, int32_t material, float x, float
     }
     const float vx = ::RandomFloat(-10.0f, 10.0f);
     const float vy = ::RandomFloat(-20.0f, -10.0f);
-    CellParticle* p = particles->CreateCosmeticParticle(material, x, y, vx, vy, 0, 0.5f, 1.2f, true, true, true);
+    CellParticle* p =
+        particles->CreateCosmeticParticle(material, x, y, vx, vy, 0, 0.5f, 1.2f, true, true, true);
     if (!p) {
         return;
     }
@@ -315,7 +316,8 @@ void GridWorld::RemoveCell(ICell* cell, int32_t x, int32_t y)
     } else {
         mRetryRelease.push_back(cell);
     }
-    if (ICell* above = mChunkMap.HasChunk(x, y - 1) ? mChunkMap.GetCell(x, y - 1) : nullptr; above && above->GetBody()) {
+    if (ICell* above = mChunkMap.HasChunk(x, y - 1) ? mChunkMap.GetCell(x, y - 1) : nullptr;
+        above && above->GetBody()) {
         mBodyHooks->WakeBody(above->GetBody());
     }
     MarkDirty(x, y - 1, 1);

@@ -7,13 +7,13 @@
 // without them the operations that need bodies do nothing and return null.
 
 #include "grid/core/coarse_map.h"
-#include "grid/update/grid_area_map.h"
 #include "grid/core/grid_chunk_map.h"
+#include "grid/core/igrid_world.h"
+#include "grid/particles/iparticle_world.h"
+#include "grid/update/grid_area_map.h"
 #include "grid/update/grid_world_thread_impl.h"
 #include "grid/update/terrain_tiles.h"
 #include "grid/world/cell_body_hooks.h"
-#include "grid/core/igrid_world.h"
-#include "grid/particles/iparticle_world.h"
 #include "utils/safearray/array2d.h"
 
 #include <cstdint>
@@ -152,7 +152,8 @@ public:
     void ProcessReleases();
     // Looks up to max_rise rows above the cell's position for a place; a lighter loose occupant is
     // displaced into `out`. False when a solid cell blocks the column or no place was found.
-    bool TryReleaseCell(ICell* cell, GridChunkMap& chunk_map, std::vector<ICell*>& out, int32_t max_rise = 128);
+    bool TryReleaseCell(ICell* cell, GridChunkMap& chunk_map, std::vector<ICell*>& out,
+                        int32_t max_rise = 128);
     void ApplyQueuedConversions();
     // Turns the connected region of loose `from` cells at the record's position into `to`.
     void ConvertRegionToMaterial(const ConversionRecord& record);

@@ -1,10 +1,10 @@
 // The grid world's side of chunk streaming: requests, finishing on the main thread, keep-alive and
 // saving everything.
 
-#include "grid/update/grid_area_map.h"
-#include "grid/world/grid_world.h"
 #include "grid/streaming/world_chunk_job.h"
 #include "grid/streaming/world_streaming.h"
+#include "grid/update/grid_area_map.h"
+#include "grid/world/grid_world.h"
 
 #include <algorithm>
 #include <vector>

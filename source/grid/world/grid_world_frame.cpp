@@ -145,8 +145,8 @@ void GridWorld::DisplaceCell(ICell* loose, ICell* pushing)
             const float a = RandomFloat(-0.5f, 0.5f);
             const float x = -vx * f;
             const float y = -vy * f;
-            mGridParticles->AddAsParticle(loose, std::cos(a) * x - std::sin(a) * y, std::sin(a) * x + std::cos(a) * y,
-                                          true, true, false);
+            mGridParticles->AddAsParticle(loose, std::cos(a) * x - std::sin(a) * y,
+                                          std::sin(a) * x + std::cos(a) * y, true, true, false);
         } else {
             mRetryRelease.push_back(loose);
         }
@@ -156,10 +156,11 @@ void GridWorld::DisplaceCell(ICell* loose, ICell* pushing)
         const float a = RandomFloat(-0.25f, 0.25f);
         const float x = vx * f;
         const float y = vy * f;
-        CellParticle* p = mGridParticles ? mGridParticles->AddAsParticle(loose, std::cos(a) * x - std::sin(a) * y,
-                                                                         std::sin(a) * x + std::cos(a) * y, true,
-                                                                         true, false)
-                                         : nullptr;
+        CellParticle* p =
+            mGridParticles
+                ? mGridParticles->AddAsParticle(loose, std::cos(a) * x - std::sin(a) * y,
+                                                std::sin(a) * x + std::cos(a) * y, true, true, false)
+                : nullptr;
         if (p) {
             p->mFlags2 |= 1u << 5;
             p->mGravityX = 0.0f;

@@ -1,8 +1,8 @@
 #include "procedural_utils/biome/biome_list.h"
 
 #include "grid/cells/cell_factory.h"
-#include "procedural_utils/caves/cave_carver.h"
 #include "procedural_utils/biome/spawn_functions.h"
+#include "procedural_utils/caves/cave_carver.h"
 #include "procedural_utils/position_random.h"
 #include "procedural_utils/wang/wang_tiles.h"
 #include "reflection/xml_archive.h"
@@ -229,8 +229,9 @@ void BiomeFileReader::GiveBiomeItsMap(Biome& biome)
         return;
     }
     if (biome.type == BIOME_TYPE::BIOME_WANG_TILE) {
-        BitmapNoise* map = Keep(CreateWangBitmapNoise(biome.wang_template_file, biome.lua_script, biome.wang_map_width,
-                                                      biome.wang_map_height, static_cast<int32_t>(mSeeds.wang)));
+        BitmapNoise* map =
+            Keep(CreateWangBitmapNoise(biome.wang_template_file, biome.lua_script, biome.wang_map_width,
+                                       biome.wang_map_height, static_cast<int32_t>(mSeeds.wang)));
         if (biome.BitmapCaves != nullptr) {
             biome.BitmapCaves->mLuaScript = biome.lua_script;
             kuvo::RandomGenerator generator;
@@ -251,9 +252,13 @@ void BiomeFileReader::GiveBiomeItsMap(Biome& biome)
         if (cached == nullptr) {
             cached = Keep(std::make_unique<BitmapNoise>(static_cast<int32_t>(mSeeds.noise_file)));
             const ISpawnFunctions* functions = GetSpawnFunctions(biome.lua_script);
-            cached->mColorToMaterial = [cells = mCells](uint32_t c) { return cells ? cells->GetTypeByWangColor(c) : -1; };
+            cached->mColorToMaterial = [cells = mCells](uint32_t c) {
+                return cells ? cells->GetTypeByWangColor(c) : -1;
+            };
             if (functions != nullptr) {
-                cached->mColorToScript = [functions](uint32_t c) { return functions->GetSpawnFunctionForColor(c); };
+                cached->mColorToScript = [functions](uint32_t c) {
+                    return functions->GetSpawnFunctionForColor(c);
+                };
             }
         }
         biome.mBitmapNoise = cached;

@@ -64,8 +64,8 @@ struct BiomeSeeds
 BiomeSeeds DrawBiomeSeeds(uint32_t world_seed);
 
 // Reads a "Materials" element into a new materials record; installed by the layer that reads entities.
-using BiomeMaterialsReader = std::function<std::unique_ptr<BiomeMaterials>(const kuvo::CXmlNode& element,
-                                                                           CellFactory* cells, uint32_t world_seed)>;
+using BiomeMaterialsReader = std::function<std::unique_ptr<BiomeMaterials>(
+    const kuvo::CXmlNode& element, CellFactory* cells, uint32_t world_seed)>;
 void SetBiomeMaterialsReader(BiomeMaterialsReader reader);
 
 // Loads an image as packed colours (red in the lowest byte); pixels with alpha 0 become 0. False, logged,

@@ -26,23 +26,25 @@ bool Between(float n, float low, float high)
 
 void BiomeMaterials::SetMaterials(std::vector<BiomeMaterialEntry> entries)
 {
-    std::stable_sort(entries.begin(), entries.end(), [](const BiomeMaterialEntry& a, const BiomeMaterialEntry& b) {
-        return a.material_index < b.material_index;
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const BiomeMaterialEntry& a, const BiomeMaterialEntry& b) {
+                         return a.material_index < b.material_index;
+                     });
     mMaterials = std::move(entries);
     mValueMin = FLT_MAX;
     mValueMax = -FLT_MAX;
     for (BiomeMaterialEntry& m : mMaterials) {
-        if (mCellFactory && !m.material_name.empty() && (!m.celldata || m.celldata->name != m.material_name)) {
+        if (mCellFactory && !m.material_name.empty() &&
+            (!m.celldata || m.celldata->name != m.material_name)) {
             m.celldata = mCellFactory->GetCellData(m.material_name);
         }
         if (m.celldata == nullptr) {
             continue;
         }
         if (m.material_min > m.material_max) {
-            logger << "BiomeMaterials::LoadFromFile(...) - Material load problem on material: " << m.material_name
-                   << " - material_min( " << m.material_min << " ) is higher than material_max( " << m.material_max
-                   << " ).\n";
+            logger << "BiomeMaterials::LoadFromFile(...) - Material load problem on material: "
+                   << m.material_name << " - material_min( " << m.material_min
+                   << " ) is higher than material_max( " << m.material_max << " ).\n";
         }
         mValueMin = std::min(mValueMin, m.material_min);
         mValueMax = std::max(mValueMax, m.material_max);
@@ -82,7 +84,9 @@ bool BiomeMaterials::Qualifies(const BiomeMaterialEntry& m, int32_t x, int32_t y
     }
     float o = value;
     if (m.add_perlin) {
-        o = static_cast<float>(worldgen::SimplexNoise2D(fx * m.add_perlin_scale_x, fy * m.add_perlin_scale_y)) + value;
+        o = static_cast<float>(
+                worldgen::SimplexNoise2D(fx * m.add_perlin_scale_x, fy * m.add_perlin_scale_y)) +
+            value;
     }
     if (!(m.material_min <= o && o < m.material_max)) {
         return false;

@@ -3,7 +3,6 @@
 #include "utils/logger/logger.h"
 
 #include <algorithm>
-
 #include <fstream>
 #include <sstream>
 
@@ -36,8 +35,8 @@ bool RecordingScriptHost::DefinesFunction(const std::string& name) const
     return std::find(mFunctions.begin(), mFunctions.end(), name) != mFunctions.end();
 }
 
-void RecordingScriptHost::CallSpawnFunction(const std::string& name, int32_t x, int32_t y, int32_t w, int32_t h,
-                                            bool flag)
+void RecordingScriptHost::CallSpawnFunction(const std::string& name, int32_t x, int32_t y, int32_t w,
+                                            int32_t h, bool flag)
 {
     mLog->push_back({mFile, name, x, y, w, h, flag});
 }
@@ -54,7 +53,8 @@ bool BiomeSpawnScripts::GameLuaManager::AddScriptColor(uint32_t color, const std
     if (mColorToIndex.count(color) != 0) {
         std::ostringstream hex;
         hex << std::hex << color;
-        logger_error << "Lua error - AddScriptColor( " << hex.str() << ", " << name << ") - already registered...\n";
+        logger_error << "Lua error - AddScriptColor( " << hex.str() << ", " << name
+                     << ") - already registered...\n";
         return false;
     }
     mColorToIndex[color] = static_cast<int32_t>(mNames.size());
@@ -88,8 +88,8 @@ int32_t BiomeSpawnScripts::GameLuaManager::FindOrRegisterFunction(const std::str
     return static_cast<int32_t>(mNames.size()) - 1;
 }
 
-void BiomeSpawnScripts::GameLuaManager::CallSpawnFunction(int32_t index, int32_t x, int32_t y, int32_t w, int32_t h,
-                                                          bool flag)
+void BiomeSpawnScripts::GameLuaManager::CallSpawnFunction(int32_t index, int32_t x, int32_t y, int32_t w,
+                                                          int32_t h, bool flag)
 {
     if (index < 0 || index >= static_cast<int32_t>(mNames.size()) || mNames[index].empty() || !mHost) {
         return;
@@ -142,8 +142,8 @@ BiomeSpawnScripts::GameLuaManager* BiomeSpawnScripts::GetOrCreateLocked(const st
     return result;
 }
 
-void BiomeSpawnScripts::QueueSpawnFunctionCall(const std::string& file, int32_t function, int32_t x, int32_t y,
-                                               int32_t w, int32_t h, bool flag)
+void BiomeSpawnScripts::QueueSpawnFunctionCall(const std::string& file, int32_t function, int32_t x,
+                                               int32_t y, int32_t w, int32_t h, bool flag)
 {
     const std::lock_guard<std::recursive_mutex> lock(mMutex);
     GameLuaManager* manager = GetOrCreateLocked(file);
@@ -151,8 +151,8 @@ void BiomeSpawnScripts::QueueSpawnFunctionCall(const std::string& file, int32_t 
         return;
     }
     if (function < 0) {
-        logger_error << "Error - CallSpawnFunction(...) couldn't find function from " << file << " for func_id "
-                     << function << "\n";
+        logger_error << "Error - CallSpawnFunction(...) couldn't find function from " << file
+                     << " for func_id " << function << "\n";
         return;
     }
     if (static_cast<size_t>(mPendingCount) >= mPending.size()) {

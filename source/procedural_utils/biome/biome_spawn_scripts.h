@@ -54,9 +54,12 @@ struct RecordedSpawnCall
 class RecordingScriptHost : public ISpawnScriptHost
 {
 public:
-    explicit RecordingScriptHost(std::shared_ptr<std::vector<RecordedSpawnCall>> log) : mLog(std::move(log)) {}
+    explicit RecordingScriptHost(std::shared_ptr<std::vector<RecordedSpawnCall>> log) : mLog(std::move(log))
+    {
+    }
     bool RunFile(const std::string& file) override;
-    void CallSpawnFunction(const std::string& name, int32_t x, int32_t y, int32_t w, int32_t h, bool flag) override;
+    void CallSpawnFunction(const std::string& name, int32_t x, int32_t y, int32_t w, int32_t h,
+                           bool flag) override;
     bool DefinesFunction(const std::string& name) const override;
 
 private:

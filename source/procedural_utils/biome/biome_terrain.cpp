@@ -177,7 +177,8 @@ FloatPoint WorldNoiseWarp(double x, double y, float amount, double offset_x, dou
     const auto ix = static_cast<int32_t>(static_cast<float>(std::floor(static_cast<double>(fx))));
     const auto iy = static_cast<int32_t>(static_cast<float>(std::floor(static_cast<double>(fy))));
     const float m = Simplex1234Noise2D(static_cast<float>(wx * 0.13715), static_cast<float>(wy * 0.13717));
-    const auto v = static_cast<float>(static_cast<double>(m) * static_cast<double>(0.45f) + static_cast<double>(0.1f));
+    const auto v =
+        static_cast<float>(static_cast<double>(m) * static_cast<double>(0.45f) + static_cast<double>(0.1f));
     const auto a = static_cast<float>(wx * 0.1111111119389534);
     const auto b = static_cast<float>(wy * 0.1111111119389534);
     const float t = StbPerlinNoise2D(b, a);
@@ -187,8 +188,9 @@ FloatPoint WorldNoiseWarp(double x, double y, float amount, double offset_x, dou
     const auto frac_y = static_cast<float>(static_cast<double>(fy) - iy);
     FloatPoint result;
     result.x = (u * (v * amount) + frac_x) + static_cast<float>(ix);
-    result.y = static_cast<float>(iy) +
-               static_cast<float>(static_cast<double>(t) * static_cast<double>(weight) + static_cast<double>(frac_y));
+    result.y =
+        static_cast<float>(iy) + static_cast<float>(static_cast<double>(t) * static_cast<double>(weight) +
+                                                    static_cast<double>(frac_y));
     return result;
 }
 
@@ -196,9 +198,11 @@ float WangEdgeValue(double x, double y, float t)
 {
     const float k = FastBlockNoise2D(static_cast<float>(x * 0.035), static_cast<float>(y * 0.07)) * 15.5f;
     const float w = (t - 0.5f) * 0.5f;
-    const float n = Simplex1234Noise2D((static_cast<float>(x) + k) * 0.0489275f, (static_cast<float>(y) + k) * 0.0489275f);
+    const float n = Simplex1234Noise2D((static_cast<float>(x) + k) * 0.0489275f,
+                                       (static_cast<float>(y) + k) * 0.0489275f);
     const float q = ((w * w) * 5.35f) * 0.95f;
-    const auto v = static_cast<float>(static_cast<double>(n) * static_cast<double>(q) + static_cast<double>(t));
+    const auto v =
+        static_cast<float>(static_cast<double>(n) * static_cast<double>(q) + static_cast<double>(t));
     return v < 0.5f ? 0.5f : v;
 }
 
@@ -229,14 +233,15 @@ BiomeTerrain::~BiomeTerrain()
     GetBiomeSpawnScripts().ClearPendingSpawnCalls();
 }
 
-void BiomeTerrain::Init(CellFactory* cells, const std::string& biome_list_file, const std::string& biome_map_file,
-                        JobQueue* jobs)
+void BiomeTerrain::Init(CellFactory* cells, const std::string& biome_list_file,
+                        const std::string& biome_map_file, JobQueue* jobs)
 {
     const auto start = std::chrono::steady_clock::now();
     mCellFactory = cells;
     mMaterialWangColors = cells ? cells->GetWangColors() : std::vector<uint32_t>{};
-    SetSpawnFunctionsProvider(
-        [](const std::string& file) -> const ISpawnFunctions* { return GetBiomeSpawnScripts().GetOrCreateGameLuaManager(file); });
+    SetSpawnFunctionsProvider([](const std::string& file) -> const ISpawnFunctions* {
+        return GetBiomeSpawnScripts().GetOrCreateGameLuaManager(file);
+    });
     mReader = std::make_unique<BiomeFileReader>(mSeed, cells);
     LoadBiomes(biome_list_file);
     BuildBiomeMap(biome_map_file.empty() ? mBiomeList.biome_image_map : biome_map_file);
@@ -245,7 +250,8 @@ void BiomeTerrain::Init(CellFactory* cells, const std::string& biome_list_file, 
     }
     if (mBiomeMap.GetSize() > 0) {
         std::vector<Biome*> tiles(mBiomeMap.GetData(), mBiomeMap.GetData() + mBiomeMap.GetSize());
-        SetBiomeMap(std::move(tiles), mBiomeMap.GetWidth(), mBiomeMap.GetHeight(), mWangOffsetX, mWangOffsetY);
+        SetBiomeMap(std::move(tiles), mBiomeMap.GetWidth(), mBiomeMap.GetHeight(), mWangOffsetX,
+                    mWangOffsetY);
     }
     logger << "ProceduralTerrain::Init took: " << MillisecondsSince(start) << " ms\n";
 }
@@ -303,7 +309,8 @@ void BiomeTerrain::BuildBiomeMap(const std::string& map_file)
             Biome* biome = mBiomeList.FindBiomeForColor(color);
             mBiomeMap.GetData()[x + y * image.GetWidth()] = biome;
             if (biome == nullptr) {
-                logger_error << "Biome load error - couldn't find biome for color: " << MapColorText(color) << "\n";
+                logger_error << "Biome load error - couldn't find biome for color: " << MapColorText(color)
+                             << "\n";
             }
         }
     }
@@ -330,8 +337,8 @@ std::vector<std::unique_ptr<WangAreaJob>> BiomeTerrain::MakeWangJobs(std::vector
             job->area = FindConnectedAreaBounds(mBiomeMap, x, y, biome);
             const AreaBounds& a = job->area;
             if (debug) {
-                logger << "Biome " << biome->name << " area: " << a.min_x << ", " << a.min_y << " - " << a.max_x
-                       << ", " << a.max_y << "\n";
+                logger << "Biome " << biome->name << " area: " << a.min_x << ", " << a.min_y << " - "
+                       << a.max_x << ", " << a.max_y << "\n";
             }
             job->biome = biome;
             job->template_file = biome->wang_template_file;
@@ -374,7 +381,9 @@ void BiomeTerrain::GenerateBigWangMap(JobQueue* jobs)
     }
     const HerringboneSettings settings{mSeed, mWangOffsetX, mWangOffsetY, mCellFactory};
     mAreaReports.assign(areas.size(), {});
-    const auto run = [&](size_t i) { mAreaReports[i] = {areas[i]->area, CreateHerringboneWang(*areas[i], settings)}; };
+    const auto run = [&](size_t i) {
+        mAreaReports[i] = {areas[i]->area, CreateHerringboneWang(*areas[i], settings)};
+    };
     if (jobs != nullptr) {
         jobs::Job* group = jobs->CreateGroup();
         for (size_t i = 0; i < areas.size(); ++i) {

@@ -190,7 +190,8 @@ int32_t NearestGridValue(const kuvo::CArray2D<uint16_t>& layer, double x, double
     return GridValueAt(layer, RoundBySmoothstep(x), RoundBySmoothstep(y));
 }
 
-bool SaveBitmapNoiseToPng(const BitmapNoise& map, const std::string& file, const std::vector<uint32_t>& wang_colors)
+bool SaveBitmapNoiseToPng(const BitmapNoise& map, const std::string& file,
+                          const std::vector<uint32_t>& wang_colors)
 {
     const int32_t w = map.GetWidth();
     const int32_t h = map.GetHeight();
@@ -200,7 +201,8 @@ bool SaveBitmapNoiseToPng(const BitmapNoise& map, const std::string& file, const
         for (int32_t x = 0; x < w; ++x) {
             const int32_t material = GridValueAt(map.mMaterials, x, y);
             uint32_t color = 0;
-            if (material >= 0 && material < static_cast<int32_t>(wang_colors.size()) && HasStorage(map.mMaterials)) {
+            if (material >= 0 && material < static_cast<int32_t>(wang_colors.size()) &&
+                HasStorage(map.mMaterials)) {
                 color = wang_colors[material];
             } else {
                 const uint32_t g = GreyByte(map.mValues.Get(x, y));

@@ -66,12 +66,13 @@ public:
     // Stores index + 1 in the script layer, created (at the value layer's size) when absent.
     void SetScriptMarker(int32_t x, int32_t y, int32_t index);
     // Converts the w x h rectangle of the image at (sx, sy) into the layers at (dx, dy).
-    void LoadFromImageData(const ColorImage& image, bool convert_colours, bool fill_holes, int32_t dx, int32_t dy,
-                           int32_t w, int32_t h, int32_t sx, int32_t sy);
+    void LoadFromImageData(const ColorImage& image, bool convert_colours, bool fill_holes, int32_t dx,
+                           int32_t dy, int32_t w, int32_t h, int32_t sx, int32_t sy);
     // Sizes the value layer to the image and converts all of it.
     void LoadFromImage(const ColorImage& image, bool convert_colours, bool fill_holes);
     // Copies the w x h rectangle at (sx, sy) of every present layer of the source to (dx, dy).
-    void CopyRect(const BitmapNoise& source, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t sx, int32_t sy);
+    void CopyRect(const BitmapNoise& source, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t sx,
+                  int32_t sy);
 
     int32_t GetWidth() const { return mValues.GetWidth(); }
     int32_t GetHeight() const { return mValues.GetHeight(); }
@@ -110,6 +111,7 @@ int32_t NearestGridValue(const kuvo::CArray2D<uint16_t>& layer, double x, double
 
 // Writes the map as a PNG for debugging: a pixel with a material in its wang colour, else the grey of
 // its value. Logs "SaveBitmapNoiseToPng: " + file + width + ", " + height. False when not written.
-bool SaveBitmapNoiseToPng(const BitmapNoise& map, const std::string& file, const std::vector<uint32_t>& wang_colors);
+bool SaveBitmapNoiseToPng(const BitmapNoise& map, const std::string& file,
+                          const std::vector<uint32_t>& wang_colors);
 
 } // namespace worldgen

@@ -78,7 +78,8 @@ bool ParseWangScriptTable(const std::string& text, const std::string& file, Wang
         WangScriptRow row;
         row.color = ReadColor(cells[0]);
         row.function = cells.size() > 1 ? cells[1] : std::string();
-        int32_t* numbers[4] = {&row.min_reachable, &row.max_reachable, &row.min_unreachable, &row.max_unreachable};
+        int32_t* numbers[4] = {&row.min_reachable, &row.max_reachable, &row.min_unreachable,
+                               &row.max_unreachable};
         for (size_t i = 0; i < 4; ++i) {
             *numbers[i] = cells.size() > i + 2 ? ReadNumber(cells[i + 2]) : -1;
         }

@@ -97,8 +97,8 @@ void BitmapNoise::LoadFromImage(const ColorImage& image, bool convert_colours, b
     LoadFromImageData(image, convert_colours, fill_holes, 0, 0, image.GetWidth(), image.GetHeight(), 0, 0);
 }
 
-void BitmapNoise::LoadFromImageData(const ColorImage& image, bool convert_colours, bool fill_holes, int32_t dx,
-                                    int32_t dy, int32_t w, int32_t h, int32_t sx, int32_t sy)
+void BitmapNoise::LoadFromImageData(const ColorImage& image, bool convert_colours, bool fill_holes,
+                                    int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t sx, int32_t sy)
 {
     mHasLastMaterial = false;
     mHasLastScript = false;
@@ -135,7 +135,8 @@ void BitmapNoise::LoadFromImageData(const ColorImage& image, bool convert_colour
     }
 }
 
-void BitmapNoise::ConvertPixel(uint32_t color, int32_t x, int32_t y, int32_t& script_count, int32_t& air_count)
+void BitmapNoise::ConvertPixel(uint32_t color, int32_t x, int32_t y, int32_t& script_count,
+                               int32_t& air_count)
 {
     if ((color >> 24) == kMarkerAlpha) {
         if (!HasStorage(mMarkers)) {
@@ -202,7 +203,8 @@ void BitmapNoise::TurnSpawnPixelsInAirToAir(int32_t x0, int32_t y0, int32_t x1, 
 {
     for (int32_t y = y0; y < y1; ++y) {
         for (int32_t x = x0; x < x1; ++x) {
-            if (mScripts.Get(x, y) != 0 && mMaterials.Get(x, y) == 0 && MostCommonNeighbour(mMaterials, x, y) == 1) {
+            if (mScripts.Get(x, y) != 0 && mMaterials.Get(x, y) == 0 &&
+                MostCommonNeighbour(mMaterials, x, y) == 1) {
                 Cell(mMaterials, x, y) = 1;
                 Cell(mValues, x, y) = -1.0f;
             }
@@ -229,8 +231,8 @@ void BitmapNoise::GrowMarkers(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
     mMarkers = std::move(grown);
 }
 
-void BitmapNoise::CopyRect(const BitmapNoise& source, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t sx,
-                           int32_t sy)
+void BitmapNoise::CopyRect(const BitmapNoise& source, int32_t dx, int32_t dy, int32_t w, int32_t h,
+                           int32_t sx, int32_t sy)
 {
     if (!HasStorage(mMaterials)) {
         SizeLike(mMaterials, mValues);
@@ -254,7 +256,8 @@ void BitmapNoise::CopyRect(const BitmapNoise& source, int32_t dx, int32_t dy, in
             if (!from.IsValid(sx, row) || !from.IsValid(sx + (x1 - x0) - 1, row)) {
                 continue; // the source rectangle must lie inside the source layer
             }
-            std::copy_n(from.GetData() + sx + row * from.GetWidth(), x1 - x0, target.GetData() + x0 + y * target.GetWidth());
+            std::copy_n(from.GetData() + sx + row * from.GetWidth(), x1 - x0,
+                        target.GetData() + x0 + y * target.GetWidth());
         }
     };
     copy(mValues, source.mValues);

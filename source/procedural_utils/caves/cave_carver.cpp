@@ -44,11 +44,13 @@ void CarveTunnels(CaveDraws& r, const CavesSetup& s, BitmapNoise& map)
                 const float k = static_cast<float>(W) / static_cast<float>(ns);
                 const float a = r.Lerp(-0.45f * k, 0.45f * k);
                 const float b = r.Lerp(-0.45f * k, 0.45f * k);
-                start.x = static_cast<int32_t>(b) + static_cast<int32_t>((W / ns) * i) + static_cast<int32_t>(a);
+                start.x =
+                    static_cast<int32_t>(b) + static_cast<int32_t>((W / ns) * i) + static_cast<int32_t>(a);
                 start.x = std::clamp(start.x, 5, W - 5);
                 start.y = static_cast<int32_t>(r.R() * 6.0f);
                 const auto c = static_cast<int32_t>(r.R() * 3.0f);
-                strength *= c == 0 ? r.Lerp(0.1f, 0.5f) : (c == 1 ? r.Lerp(0.75f, 1.0f) : r.Lerp(1.07f, 1.2f));
+                strength *=
+                    c == 0 ? r.Lerp(0.1f, 0.5f) : (c == 1 ? r.Lerp(0.75f, 1.0f) : r.Lerp(1.07f, 1.2f));
                 ++start.surface_made;
                 start.after_surface = true;
                 surface = true;
@@ -81,8 +83,8 @@ void CarveTunnels(CaveDraws& r, const CavesSetup& s, BitmapNoise& map)
         if (r.Percent() < 50) {
             turn_chance = turn_chance * turn_chance;
         }
-        CarveCaveTrail(r.generator, s, map, {start.x, start.y}, strength, steps, direction, y_step, turn_chance,
-                       children, s.spawn_percent);
+        CarveCaveTrail(r.generator, s, map, {start.x, start.y}, strength, steps, direction, y_step,
+                       turn_chance, children, s.spawn_percent);
     }
 }
 
@@ -144,7 +146,9 @@ void StampStructures(CaveDraws& r, kuvo::RandomGenerator& side, const CavesSetup
         for (int32_t i = 0; i < n; ++i) {
             BitmapNoise stamp(static_cast<int32_t>(r.D() * 2147483647.0));
             if (functions != nullptr) {
-                stamp.mColorToScript = [functions](uint32_t c) { return functions->GetSpawnFunctionForColor(c); };
+                stamp.mColorToScript = [functions](uint32_t c) {
+                    return functions->GetSpawnFunctionForColor(c);
+                };
             }
             const std::string file = ExpandRandomRangeMacrosWith(structure.image_file, side);
             const std::shared_ptr<const CachedImage> image = LoadImageCached(file);
@@ -180,8 +184,8 @@ BitmapNoise& CarveBitmapCaves(kuvo::RandomGenerator& generator, const CavesSetup
     return map;
 }
 
-BitmapNoise* BuildProceduralCaveImage(const std::string& name, CavesSetup& setup, const std::string& lua_script,
-                                      uint32_t seed)
+BitmapNoise* BuildProceduralCaveImage(const std::string& name, CavesSetup& setup,
+                                      const std::string& lua_script, uint32_t seed)
 {
     static std::mutex mutex;
     static std::map<std::string, std::unique_ptr<BitmapNoise>> cache;

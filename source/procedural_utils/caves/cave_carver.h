@@ -7,8 +7,8 @@
 // Every draw comes from generators seeded from the biome's seed, in a fixed order, so one seed always
 // gives the same caves whatever ran before and on whichever thread.
 
-#include "procedural_utils/biome/bitmap_noise.h"
 #include "grid/generation/caves_setup.h"
+#include "procedural_utils/biome/bitmap_noise.h"
 #include "utils/random/random.h"
 
 #include <memory>
@@ -23,13 +23,13 @@ BitmapNoise& CarveBitmapCaves(kuvo::RandomGenerator& generator, const CavesSetup
 // The map cached under name, or a new all-solid map of the setup's size carved with a generator seeded
 // with seed. Two biomes with one name share the first one's map. The setup's mLuaScript is set to
 // lua_script first. Cached maps live until the process ends.
-BitmapNoise* BuildProceduralCaveImage(const std::string& name, CavesSetup& setup, const std::string& lua_script,
-                                      uint32_t seed);
+BitmapNoise* BuildProceduralCaveImage(const std::string& name, CavesSetup& setup,
+                                      const std::string& lua_script, uint32_t seed);
 
 // One tunnel from start; `children` is shared with every branch of the same cave.
-void CarveCaveTrail(kuvo::RandomGenerator& generator, const CavesSetup& setup, BitmapNoise& map, IntPair start,
-                    float strength, float steps, float direction, float y_step, float turn_chance, int32_t& children,
-                    float spawn_chance);
+void CarveCaveTrail(kuvo::RandomGenerator& generator, const CavesSetup& setup, BitmapNoise& map,
+                    IntPair start, float strength, float steps, float direction, float y_step,
+                    float turn_chance, int32_t& children, float spawn_chance);
 
 float ThreeSegmentCurve(float t, float p0, float p1, float p2, float p3, float t1, float t2);
 

@@ -2,8 +2,8 @@
 // The carver's draw notation, each one draw of the carver's generator: whole(lo..hi), lerp(lo..hi) and
 // percent (0..100), plus the shafts that share them.
 
-#include "procedural_utils/biome/bitmap_noise.h"
 #include "grid/generation/caves_setup.h"
+#include "procedural_utils/biome/bitmap_noise.h"
 #include "utils/random/random.h"
 
 namespace worldgen {

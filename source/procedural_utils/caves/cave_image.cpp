@@ -128,9 +128,9 @@ void AddNoiseTriangle(kuvo::CArray2D<float>& image, int32_t kind)
     const float f = RandomFloat(0.01f, 0.65f);
     for (int32_t y = 0; y < H; ++y) {
         for (int32_t x = 0; x < W; ++x) {
-            const float dist = DistanceToTriangle(static_cast<float>(x), static_cast<float>(y), corners[0][0],
-                                                  corners[0][1], corners[1][0], corners[1][1], corners[2][0],
-                                                  corners[2][1]);
+            const float dist =
+                DistanceToTriangle(static_cast<float>(x), static_cast<float>(y), corners[0][0], corners[0][1],
+                                   corners[1][0], corners[1][1], corners[2][0], corners[2][1]);
             const float w = 1.0f - Clamp01(dist / diag * 20.0f);
             float& old = At(image, x, y);
             old = Clamp01(old + GetNoise(kind, static_cast<float>(x) * f, static_cast<float>(y) * f) * w);

@@ -42,7 +42,8 @@ void DigShaft(CaveDraws& r, BitmapNoise& map, Shaft s, SpawnIndexes indexes)
     while (s.steps > 0) {
         const float a = r.Lerp(0.75f, 1.0f);
         const float b = r.Lerp(0.65f, 1.0f);
-        map.CarveDisc({static_cast<int32_t>(s.x), static_cast<int32_t>(s.y)}, s.radius * b, s.strength * a, false);
+        map.CarveDisc({static_cast<int32_t>(s.x), static_cast<int32_t>(s.y)}, s.radius * b, s.strength * a,
+                      false);
         s.y += r.Lerp(0.95f, 1.05f);
         s.strength *= r.Lerp(0.99f, 1.0f);
         s.radius = std::clamp(s.radius * r.Lerp(0.5f, 1.5f), s.radius_min, s.radius_max);
@@ -51,15 +52,16 @@ void DigShaft(CaveDraws& r, BitmapNoise& map, Shaft s, SpawnIndexes indexes)
         s.steps -= 1;
         if (r.Percent() < 5 && indexes.enemy > 0 && indexes.item > 0) {
             const int32_t index = r.Percent() < 95 ? indexes.enemy : indexes.item;
-            PlaceSpawnMarker(r.generator, map, {static_cast<int32_t>(s.x), static_cast<int32_t>(s.y)}, 1.0f, index);
+            PlaceSpawnMarker(r.generator, map, {static_cast<int32_t>(s.x), static_cast<int32_t>(s.y)}, 1.0f,
+                             index);
         }
     }
 }
 
 } // namespace
 
-void CarveCaveTrail(kuvo::RandomGenerator& generator, const CavesSetup& setup, BitmapNoise& map, IntPair start,
-                    float a, float c, float d, float e, float f, int32_t& children, float g)
+void CarveCaveTrail(kuvo::RandomGenerator& generator, const CavesSetup& setup, BitmapNoise& map,
+                    IntPair start, float a, float c, float d, float e, float f, int32_t& children, float g)
 {
     CaveDraws r{generator};
     const int32_t W = map.GetWidth();

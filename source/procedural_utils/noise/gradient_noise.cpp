@@ -163,7 +163,8 @@ float StbPerlinNoise2D(float x, float y)
     const int y0 = iy & 255;
     const int y1 = (iy + 1) & 255;
     const float left = Lerp(StbGrad(P[r0 + y0], fx, fy), StbGrad(P[r0 + y1], fx, fy - 1.0f), v);
-    const float right = Lerp(StbGrad(P[r1 + y0], fx - 1.0f, fy), StbGrad(P[r1 + y1], fx - 1.0f, fy - 1.0f), v);
+    const float right =
+        Lerp(StbGrad(P[r1 + y0], fx - 1.0f, fy), StbGrad(P[r1 + y1], fx - 1.0f, fy - 1.0f), v);
     return Lerp(left, right, u);
 }
 

@@ -174,7 +174,8 @@ float IQ2Noise2D(float x, float y)
 
 int32_t LatticeHash15(int32_t xi, int32_t yi, int32_t seed)
 {
-    uint32_t h = static_cast<uint32_t>(xi) + static_cast<uint32_t>(seed) * 514872u + static_cast<uint32_t>(yi) * 91u;
+    uint32_t h =
+        static_cast<uint32_t>(xi) + static_cast<uint32_t>(seed) * 514872u + static_cast<uint32_t>(yi) * 91u;
     h = (h ^ static_cast<uint32_t>(static_cast<int32_t>(h) >> 13)) * 214013u + 2531011u;
     const int32_t shift = (xi & 15) + 1;
     return static_cast<int32_t>((h ^ static_cast<uint32_t>(static_cast<int32_t>(h) >> shift)) & 32767u);
@@ -224,15 +225,33 @@ float WhiteNoise2D(float x, float y)
 
 uint32_t JenkinsMix96(uint32_t a, uint32_t b, uint32_t c)
 {
-    a -= b; a -= c; a ^= c >> 13;
-    b -= c; b -= a; b ^= a << 8;
-    c -= a; c -= b; c ^= b >> 13;
-    a -= b; a -= c; a ^= c >> 12;
-    b -= c; b -= a; b ^= a << 16;
-    c -= a; c -= b; c ^= b >> 5;
-    a -= b; a -= c; a ^= c >> 3;
-    b -= c; b -= a; b ^= a << 10;
-    c -= a; c -= b; c ^= b >> 15;
+    a -= b;
+    a -= c;
+    a ^= c >> 13;
+    b -= c;
+    b -= a;
+    b ^= a << 8;
+    c -= a;
+    c -= b;
+    c ^= b >> 13;
+    a -= b;
+    a -= c;
+    a ^= c >> 12;
+    b -= c;
+    b -= a;
+    b ^= a << 16;
+    c -= a;
+    c -= b;
+    c ^= b >> 5;
+    a -= b;
+    a -= c;
+    a ^= c >> 3;
+    b -= c;
+    b -= a;
+    b ^= a << 10;
+    c -= a;
+    c -= b;
+    c ^= b >> 15;
     return c;
 }
 

@@ -48,8 +48,8 @@ void CutAlong(const PixelSceneSplicePiece& piece, bool along_x, std::vector<Pixe
         PixelSceneSplicePiece second = current;
         (along_x ? second.x : second.y) += kPieceSize;
         SpliceImagePtr PixelSceneSplicePiece::*images[] = {&PixelSceneSplicePiece::material,
-                                                          &PixelSceneSplicePiece::visual,
-                                                          &PixelSceneSplicePiece::background};
+                                                           &PixelSceneSplicePiece::visual,
+                                                           &PixelSceneSplicePiece::background};
         for (auto image : images) {
             std::tie(first.*image, second.*image) = split((current.*image).get(), kPieceSize);
         }
@@ -71,10 +71,11 @@ std::string ListEntry(const PixelSceneSplicePiece& piece)
     const auto file = [&](const SpliceImagePtr& image, const char* suffix) {
         return image ? piece.name + suffix + ".png" : std::string();
     };
-    std::string entry = "    <PixelScene pos_x=\"" + std::to_string(piece.x) + "\" pos_y=\"" + std::to_string(piece.y) +
-                        "\" material_filename=\"" + file(piece.material, "") + "\" colors_filename=\"" +
-                        file(piece.visual, "_visual") + "\" background_filename=\"" +
-                        file(piece.background, "_background") + "\" skip_biome_checks=\"" + BoolText(true) + "\"";
+    std::string entry = "    <PixelScene pos_x=\"" + std::to_string(piece.x) + "\" pos_y=\"" +
+                        std::to_string(piece.y) + "\" material_filename=\"" + file(piece.material, "") +
+                        "\" colors_filename=\"" + file(piece.visual, "_visual") +
+                        "\" background_filename=\"" + file(piece.background, "_background") +
+                        "\" skip_biome_checks=\"" + BoolText(true) + "\"";
     if (piece.debug) {
         entry += " clean_area_before=\"" + BoolText(true) + "\" DEBUG_RELOAD_ME=\"" + BoolText(true) + "\"";
     }

@@ -46,7 +46,8 @@ IntPair Centre(const Opening& o)
 }
 
 bool ClearStartArea(ColorImage& image, const std::string& template_file, IntPair world_position,
-                    const ColorImage* extra_layer, const WangPathSettings& settings, std::vector<Opening>& top)
+                    const ColorImage* extra_layer, const WangPathSettings& settings,
+                    std::vector<Opening>& top)
 {
     const int32_t W = image.GetWidth();
     const int32_t H = image.GetHeight();
@@ -94,8 +95,8 @@ struct Candidate
 
 bool ReachedNear(const kuvo::CArray2D<int32_t>& reach, int32_t x, int32_t y)
 {
-    return reach.Get(x, y) != 0 || reach.Get(x - 1, y) != 0 || reach.Get(x + 1, y) != 0 || reach.Get(x, y - 1) != 0 ||
-           reach.Get(x, y + 1) != 0;
+    return reach.Get(x, y) != 0 || reach.Get(x - 1, y) != 0 || reach.Get(x + 1, y) != 0 ||
+           reach.Get(x, y - 1) != 0 || reach.Get(x, y + 1) != 0;
 }
 
 int32_t DrawTarget(kuvo::RandomGenerator& generator, int32_t low, int32_t high)
@@ -106,8 +107,8 @@ int32_t DrawTarget(kuvo::RandomGenerator& generator, int32_t low, int32_t high)
     return low + static_cast<int32_t>(generator.Next() * (static_cast<double>(high) - low + 1.0));
 }
 
-void LimitSpawnPixels(ColorImage& image, const kuvo::CArray2D<int32_t>& reach, const std::vector<WangScriptRow>& rows,
-                      uint32_t seed, bool debug)
+void LimitSpawnPixels(ColorImage& image, const kuvo::CArray2D<int32_t>& reach,
+                      const std::vector<WangScriptRow>& rows, uint32_t seed, bool debug)
 {
     std::map<uint32_t, size_t> limited;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -152,8 +153,8 @@ void LimitSpawnPixels(ColorImage& image, const kuvo::CArray2D<int32_t>& reach, c
     }
     if (debug) {
         for (const Candidate& c : candidates) {
-            logger << static_cast<int32_t>(c.row) << ":  " << c.x << "," << c.y << " - " << c.reachable << " - "
-                   << c.ordinal << " \n";
+            logger << static_cast<int32_t>(c.row) << ":  " << c.x << "," << c.y << " - " << c.reachable
+                   << " - " << c.ordinal << " \n";
         }
     }
 }
@@ -166,18 +167,27 @@ std::vector<IntPair> TracePath(const kuvo::CArray2D<int32_t>& marks, IntPair sta
     while ((at.x != start.x || at.y != start.y) && path.size() <= static_cast<size_t>(marks.GetSize())) {
         path.push_back(at);
         switch (marks.Get(at.x, at.y)) {
-        case kMovedDown: --at.y; break;
-        case kMovedUp: ++at.y; break;
-        case kMovedRight: --at.x; break;
-        case kMovedLeft: ++at.x; break;
-        default: return path; // not entered by the flood: nothing further to follow
+        case kMovedDown:
+            --at.y;
+            break;
+        case kMovedUp:
+            ++at.y;
+            break;
+        case kMovedRight:
+            --at.x;
+            break;
+        case kMovedLeft:
+            ++at.x;
+            break;
+        default:
+            return path; // not entered by the flood: nothing further to follow
         }
     }
     return path;
 }
 
-void SaveDebugPaths(const ColorImage& image, const kuvo::CArray2D<int32_t>& reach, const std::vector<IntPair>& path,
-                    const std::string& template_file)
+void SaveDebugPaths(const ColorImage& image, const kuvo::CArray2D<int32_t>& reach,
+                    const std::vector<IntPair>& path, const std::string& template_file)
 {
     ColorImage copy = image;
     for (int32_t i = 0; i < copy.GetSize(); ++i) {

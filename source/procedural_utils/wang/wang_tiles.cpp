@@ -88,7 +88,8 @@ bool IsUsableTemplate(const WangTemplate& t)
     c.num_vary_x = header[c.is_corner ? 4 : 6];
     c.num_vary_y = header[c.is_corner ? 5 : 7];
     c.short_side_len = header[c.is_corner ? 6 : 8];
-    if (c.num_vary_x < 1 || c.num_vary_x > 64 || c.num_vary_y < 1 || c.num_vary_y > 64 || c.short_side_len < 1) {
+    if (c.num_vary_x < 1 || c.num_vary_x > 64 || c.num_vary_y < 1 || c.num_vary_y > 64 ||
+        c.short_side_len < 1) {
         return false;
     }
     int w = 0;
@@ -137,8 +138,9 @@ bool LoadWangTemplate(const std::string& file, WangTemplate& out)
     return true;
 }
 
-bool GenerateWangImageFromPixels(const std::string& template_file, int32_t width, int32_t height, ColorImage& image,
-                                 int32_t extra_rows, uint32_t seed, const WangTemplate& pixels)
+bool GenerateWangImageFromPixels(const std::string& template_file, int32_t width, int32_t height,
+                                 ColorImage& image, int32_t extra_rows, uint32_t seed,
+                                 const WangTemplate& pixels)
 {
     if (template_file.empty()) {
         return false;
@@ -160,13 +162,15 @@ bool GenerateWangImageFromPixels(const std::string& template_file, int32_t width
         std::vector<uint8_t> source = pixels.pixels; // the builder takes a writable buffer
         if (!stbhw_build_tileset_from_image(&tiles, source.data(), pixels.width * 3, pixels.width,
                                             pixels.height)) {
-            logger_error << "Wang template refused: " << template_file << " - " << stbhw_get_last_error() << "\n";
+            logger_error << "Wang template refused: " << template_file << " - " << stbhw_get_last_error()
+                         << "\n";
             return false;
         }
         const int ok = stbhw_generate_image(&tiles, nullptr, layout.data(), width * 3, width, full_height);
         stbhw_free_tileset(&tiles);
         if (!ok) {
-            logger_error << "Wang layout failed: " << template_file << " - " << stbhw_get_last_error() << "\n";
+            logger_error << "Wang layout failed: " << template_file << " - " << stbhw_get_last_error()
+                         << "\n";
             return false;
         }
     }
@@ -193,8 +197,9 @@ bool GenerateWangImage(const std::string& template_file, int32_t width, int32_t 
     return GenerateWangImageFromPixels(template_file, width, height, image, extra_rows, seed, pixels);
 }
 
-std::unique_ptr<BitmapNoise> CreateWangBitmapNoise(const std::string& template_file, const std::string& script_file,
-                                                   int32_t width, int32_t height, int32_t seed)
+std::unique_ptr<BitmapNoise> CreateWangBitmapNoise(const std::string& template_file,
+                                                   const std::string& script_file, int32_t width,
+                                                   int32_t height, int32_t seed)
 {
     ColorImage layout(width, height);
     // Seeded with the biome's seed, so the map never depends on what the thread generated before.
@@ -210,7 +215,8 @@ std::unique_ptr<BitmapNoise> CreateWangBitmapNoise(const std::string& template_f
     map->LoadFromImage(layout, true, true);
     map->mName = template_file;
     if (!template_file.empty() && !HasStorage(map->mScripts)) {
-        logger << "wang: " << template_file << " - couldn't load scripts" << "\n";
+        logger << "wang: " << template_file << " - couldn't load scripts"
+               << "\n";
     }
     return map;
 }

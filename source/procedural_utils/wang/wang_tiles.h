@@ -47,16 +47,18 @@ bool LoadWangTemplate(const std::string& file, WangTemplate& out);
 // width × height) as packed colours with alpha 0xFF. The thread's generator is seeded with seed (0 read
 // as 1). False, logged, when the template is missing or the generator refuses (the image then stays
 // as it was).
-bool GenerateWangImageFromPixels(const std::string& template_file, int32_t width, int32_t height, ColorImage& image,
-                                 int32_t extra_rows, uint32_t seed, const WangTemplate& pixels);
+bool GenerateWangImageFromPixels(const std::string& template_file, int32_t width, int32_t height,
+                                 ColorImage& image, int32_t extra_rows, uint32_t seed,
+                                 const WangTemplate& pixels);
 bool GenerateWangImage(const std::string& template_file, int32_t width, int32_t height, ColorImage& image,
                        int32_t extra_rows, uint32_t seed);
 
 // The wang map of a wang-tile biome: a width × height layout of the template seeded with the biome's
 // seed, converted with the material lookup by wang colour and the script's spawn colours, holes filled.
 // Logs "wang: " + file + " - couldn't load scripts" when the layout holds no spawn colour.
-std::unique_ptr<BitmapNoise> CreateWangBitmapNoise(const std::string& template_file, const std::string& script_file,
-                                                   int32_t width, int32_t height, int32_t seed);
+std::unique_ptr<BitmapNoise> CreateWangBitmapNoise(const std::string& template_file,
+                                                   const std::string& script_file, int32_t width,
+                                                   int32_t height, int32_t seed);
 
 // [SECTION] Coal-mine marker blocks
 

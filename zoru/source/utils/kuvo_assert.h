@@ -6,5 +6,5 @@ namespace kuvo::impl {
 [[noreturn]] void AssertFailed(const char* expression, const char* file, int line);
 }
 
-#define KUVO_ASSERT(expr) \
+#define KUVO_ASSERT(expr)                                                                                    \
     ((expr) ? static_cast<void>(0) : ::kuvo::impl::AssertFailed(#expr, __FILE__, __LINE__))

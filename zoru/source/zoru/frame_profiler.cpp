@@ -26,8 +26,9 @@ SimpleProfilerGlobal::TProfilerData& FrameProfiler::GetProfilerData(std::string_
     // Looked up by view: scope names are longer than a short string, and a copy would allocate.
     auto found = mStatistics.find(name);
     if (found == mStatistics.end()) {
-        found = mStatistics.emplace(std::string(name), std::make_unique<SimpleProfilerGlobal::TProfilerData>())
-                    .first;
+        found =
+            mStatistics.emplace(std::string(name), std::make_unique<SimpleProfilerGlobal::TProfilerData>())
+                .first;
     }
     return *found->second;
 }

@@ -97,7 +97,10 @@ public:
     SimpleProfilerGlobal::TProfilerData& GetProfilerData(std::string_view name);
 
     void SetMainThread(std::thread::id id) { mMainThread.store(id, std::memory_order_relaxed); }
-    bool IsMainThread() const { return mMainThread.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
+    bool IsMainThread() const
+    {
+        return mMainThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
+    }
     double GetFrameStart() const { return mFrameStart.load(std::memory_order_relaxed); }
     bool IsRecording() const { return mRecording.load(std::memory_order_acquire); }
 

@@ -81,8 +81,8 @@ ITexture* TextureCache::FindImageTexture(const std::string& file_name)
     return entry ? entry->texture : nullptr;
 }
 
-std::shared_ptr<const kuvo::CArray2D<std::uint32_t>> TextureCache::GetCachedImage(const std::string& file_name,
-                                                                                 bool load)
+std::shared_ptr<const kuvo::CArray2D<std::uint32_t>>
+TextureCache::GetCachedImage(const std::string& file_name, bool load)
 {
     TextureCacheEntry* entry = ReloadTexture(file_name);
     if (!entry) {

@@ -53,7 +53,8 @@ public:
     // a texture. An entry without an image gives null unless `load`, which decodes the file once into the
     // entry (null, and nothing kept, when that fails). A reload drops the image, so a changed file gives
     // its new pixels while earlier holders keep the old ones.
-    std::shared_ptr<const kuvo::CArray2D<std::uint32_t>> GetCachedImage(const std::string& file_name, bool load);
+    std::shared_ptr<const kuvo::CArray2D<std::uint32_t>> GetCachedImage(const std::string& file_name,
+                                                                        bool load);
     // Releases the texture (GPU and CPU) and the entry; nothing when the name is not cached.
     void ReleaseCachedTexture(const std::string& file_name);
     void ReleaseAll();

@@ -1,9 +1,9 @@
 #include "utils/crypto/aes.h"
 
+#include "utils/logger/logger.h"
+
 #include <array>
 #include <cstring>
-
-#include "utils/logger/logger.h"
 
 namespace {
 

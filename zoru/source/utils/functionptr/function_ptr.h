@@ -270,7 +270,9 @@ public:
     }
 
     // A copy holds its own clone of the wrapper, so each holder deletes only its own.
-    CFunctionPtr(const CFunctionPtr& other) : mFunction(other.mFunction ? other.mFunction->Clone() : nullptr) {}
+    CFunctionPtr(const CFunctionPtr& other) : mFunction(other.mFunction ? other.mFunction->Clone() : nullptr)
+    {
+    }
     CFunctionPtr& operator=(const CFunctionPtr& other)
     {
         std::unique_ptr<impl::IGenericFunctionPtr> copy(other.mFunction ? other.mFunction->Clone() : nullptr);

@@ -43,9 +43,7 @@ namespace {
 void Logger::WriteHeaderOnce()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        WriteToFile(MakeLogHeader(), "w");
-    });
+    std::call_once(once, [] { WriteToFile(MakeLogHeader(), "w"); });
 }
 
 Logger& Logger::operator<<(const std::string& piece)
@@ -75,8 +73,8 @@ std::string Logger::GetFileName()
 
 std::string MakeLogHeader()
 {
-    return std::string("Tolvek (") + __DATE__ + ") - " + GetLogHeaderTimeStamp() + "\n" + std::string(43, '-') +
-           "\n";
+    return std::string("Tolvek (") + __DATE__ + ") - " + GetLogHeaderTimeStamp() + "\n" +
+           std::string(43, '-') + "\n";
 }
 
 std::string GetLogHeaderTimeStamp()

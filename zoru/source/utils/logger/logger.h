@@ -17,8 +17,7 @@ public:
 
     Logger& operator<<(const std::string& piece);
 
-    template <typename T>
-    Logger& operator<<(const T& value)
+    template <typename T> Logger& operator<<(const T& value)
     {
         std::stringstream text; // fresh per value: no format setting carries over
         text << value;

@@ -5,8 +5,7 @@
 
 namespace kuvo::math {
 
-template <typename T>
-class CAverager
+template <typename T> class CAverager
 {
 public:
     CAverager() = default;

@@ -9,8 +9,7 @@
 
 namespace kuvo::math {
 
-template <typename T>
-class CStatisticsHelper : public CAverager<T>
+template <typename T> class CStatisticsHelper : public CAverager<T>
 {
 public:
     CStatisticsHelper() = default;

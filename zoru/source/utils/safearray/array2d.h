@@ -19,8 +19,7 @@
 namespace kuvo {
 
 namespace impl {
-template <typename T, typename TSize>
-void ReallocateZeroed(CSafeArray<T, TSize>& storage, int count)
+template <typename T, typename TSize> void ReallocateZeroed(CSafeArray<T, TSize>& storage, int count)
 {
     storage.Resize(count);
 }
@@ -31,21 +30,18 @@ void ReallocateZeroed(std::vector<T, TAllocator>& storage, int count)
     storage.assign(static_cast<std::size_t>(count), T{});
 }
 
-template <typename T, typename TSize>
-void ReleaseStorage(CSafeArray<T, TSize>& storage)
+template <typename T, typename TSize> void ReleaseStorage(CSafeArray<T, TSize>& storage)
 {
     storage.Release();
 }
 
-template <typename T, typename TAllocator>
-void ReleaseStorage(std::vector<T, TAllocator>& storage)
+template <typename T, typename TAllocator> void ReleaseStorage(std::vector<T, TAllocator>& storage)
 {
     std::vector<T, TAllocator>().swap(storage);
 }
 } // namespace impl
 
-template <typename T, typename TStorage = CSafeArray<T, int>>
-class CArray2D
+template <typename T, typename TStorage = CSafeArray<T, int>> class CArray2D
 {
 public:
     // grid[x] remembers column x and returns this accessor; accessor[y] is then element (x, y),

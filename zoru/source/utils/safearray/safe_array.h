@@ -11,8 +11,7 @@
 
 namespace kuvo {
 
-template <typename T, typename TSize = int>
-class CSafeArray
+template <typename T, typename TSize = int> class CSafeArray
 {
     static_assert(std::is_trivially_copyable_v<T>, "CSafeArray zeroes and copies its elements byte for byte");
 

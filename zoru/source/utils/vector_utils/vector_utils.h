@@ -8,8 +8,7 @@ namespace kuvo {
 
 // Removes the first element equal to value by moving the last element into its place, so the
 // removal costs no shifting; the order of the remaining elements changes. False when none matched.
-template <typename T>
-bool VectorRemoveSwap(std::vector<T>& values, const T& value)
+template <typename T> bool VectorRemoveSwap(std::vector<T>& values, const T& value)
 {
     const auto found = std::find(values.begin(), values.end(), value);
     if (found == values.end()) {

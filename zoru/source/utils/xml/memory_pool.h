@@ -61,8 +61,7 @@ private:
     int mReleaseCounter = 0; // releases since the last tidy-up
 };
 
-template <typename T, int N>
-class CMemoryPoolObject
+template <typename T, int N> class CMemoryPoolObject
 {
 public:
     virtual ~CMemoryPoolObject() = default;
