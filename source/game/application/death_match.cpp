@@ -114,7 +114,8 @@ bool IsMouseRecentlyUsed()
 {
     zoru::IPlatform* platform = zoru::IPlatform::Instance();
     zoru::Mouse* mouse = platform->GetMouse();
-    return mouse && platform->GetFrameNum() - mouse->GetLastMoveFrame() < 30;
+    // Widened: a mouse that never moved reports the lowest frame number, and the difference overflows int.
+    return mouse && int64_t{platform->GetFrameNum()} - mouse->GetLastMoveFrame() < 30;
 }
 
 void CheckVersionForReleaseNotes(SelkorAppConfig& config)
