@@ -6,6 +6,7 @@
 #include "entity_file_fixture.h"
 #include "entity_probe_components.h"
 #include "reflection/serializer.h"
+#include "utils/any/value_type_info.h"
 
 using ZEF::Entity;
 
@@ -17,6 +18,19 @@ protected:
         network_utils::CSerialSaver saver;
         SerializeEntity(entity, mManager.get(), saver);
         return saver.mBuffer;
+    }
+    // The stream with the alpha probe stored under the name of a type the program no longer has.
+    static std::string RenameType(std::string bytes)
+    {
+        const auto stored = [](const std::string& name) {
+            network_utils::CSerialSaver saver;
+            std::string copy = name;
+            saver.IO(copy);
+            return saver.mBuffer;
+        };
+        const std::string from = stored("ProbeAlphaComponent");
+        bytes.replace(bytes.find(from), from.size(), stored("RemovedProbeComponent"));
+        return bytes;
     }
 };
 
@@ -149,4 +163,48 @@ TEST_F(EntityBinaryTest, SingleFileUsesTheCurrentHashOrNeedsItsSchema)
     EXPECT_EQ(LoadEntityFromBinary("saved/old.bin"), nullptr);
     EXPECT_NE(TakeLog().find("can't find schema for hash: 00000000000000000000000000000000"),
               std::string::npos);
+}
+
+TEST_F(EntityBinaryTest, OldSchemaSkipsDroppedTextByItsLengthAndGoneTypesWithTheirCommonBlock)
+{
+    Entity* source = mManager->CreateEntity();
+    auto* alpha = Add<ProbeAlphaComponent>(source);
+    alpha->count = 9;
+    alpha->label = "a label far longer than any size a schema could give a text member";
+    Add<ProbeBetaComponent>(source)->value = 77;
+    Entity* child = source->AddChild(mManager->CreateEntity());
+    child->mName = "after";
+    const std::string bytes = Save(source);
+
+    Schema renamed = BuildComponentSchema({"ProbeAlphaComponent", "ProbeBetaComponent"});
+    renamed.mComponents[0].mVars[2].mName = "old_label";
+    Schema gone = renamed;
+    gone.mComponents[0].mComponentName = "RemovedProbeComponent";
+    for (const Schema* schema : {&renamed, &gone}) {
+        network_utils::CSerialLoader loader(schema == &gone ? RenameType(bytes) : bytes);
+        Entity* read = mManager->CreateEntity();
+        DeserializeEntityOldSchema(read, mManager.get(), loader, 1, *schema);
+        EXPECT_FALSE(loader.HasFailed());
+        EXPECT_EQ(mManager->GetFirstComponent<ProbeBetaComponent>(read)->value, 77);
+        ASSERT_EQ(read->GetChildCount(), 1);
+        EXPECT_EQ((*read->mChildren)[0]->mName, "after");
+    }
+}
+
+TEST_F(EntityBinaryTest, OldSchemaEndsTheStreamAtAMemberItCannotSkip)
+{
+    Entity* source = mManager->CreateEntity();
+    Add<ProbeAlphaComponent>(source);
+    Add<ProbeBetaComponent>(source)->value = 77;
+    const std::string bytes = Save(source);
+
+    Schema schema = BuildComponentSchema({"ProbeAlphaComponent", "ProbeBetaComponent"});
+    schema.mComponents[0].mVars[2].mName = "old_list";
+    schema.mComponents[0].mVars[2].mType = kuvo::ReadableTypeName<std::vector<int>>();
+    network_utils::CSerialLoader loader(bytes);
+    Entity* read = mManager->CreateEntity();
+    DeserializeEntityOldSchema(read, mManager.get(), loader, 1, schema);
+    EXPECT_TRUE(loader.HasFailed());
+    EXPECT_EQ(mManager->GetFirstComponent<ProbeBetaComponent>(read), nullptr);
+    EXPECT_NE(TakeLog().find("can't skip variable: old_list"), std::string::npos);
 }

@@ -67,6 +67,17 @@ TEST_F(CellFactoryTest, OurMaterialsLoadWithoutAnyReport)
     EXPECT_EQ(factory.GetTypeByWangColor(0xff000000u), 0);
 }
 
+TEST_F(CellFactoryTest, ImageColourFindsItsMaterialWhateverItsAlpha)
+{
+    factory.LoadMaterials(RepoMaterialsFile());
+    const uint32_t sand = factory.GetCellData("sand")->wang_color & 0x00FFFFFFu;
+    for (const uint32_t alpha : {0x00000000u, 0x7f000000u, 0xff000000u}) {
+        EXPECT_EQ(factory.GetTypeByColor(sand | alpha), factory.GetType("sand")) << alpha;
+        EXPECT_EQ(factory.GetTypeByColor(alpha), 0) << alpha;
+    }
+    EXPECT_EQ(factory.GetTypeByColor(0x00123457u), -1);
+}
+
 TEST_F(CellFactoryTest, ChildInheritsParentValuesGraphicsAndReactionsOnlyWhenAsked)
 {
     Read(R"(<M>

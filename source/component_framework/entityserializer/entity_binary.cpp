@@ -8,6 +8,7 @@
 #include "component_framework/entityserializer/file_access.h"
 #include "component_framework/tag_manager.h"
 #include "reflection/serializer.h"
+#include "utils/any/value_type_info.h"
 #include "utils/logger/logger.h"
 
 #include <cmath>
@@ -57,13 +58,59 @@ void SkipBytes(network_utils::ISerializer& loader, int32_t size)
     }
 }
 
+const std::string& StringTypeName()
+{
+    static const std::string name = kuvo::ReadableTypeName<std::string>();
+    return name;
+}
+
+// Containers and records of the standard library are stored with counts, not by their size, so no
+// schema size tells how far they reach.
+bool HasStoredLength(const VarSchema& var)
+{
+    return var.mType != StringTypeName() && var.mType.rfind("class std::", 0) == 0;
+}
+
+// Stops the whole stream: what follows a member of unknown length would be read from the wrong place.
+void EndStream(network_utils::ISerializer& loader, const VarSchema& var)
+{
+    logger_error << "Error - loading an old entity - can't skip variable: " << var.mName << " ( " << var.mType
+                 << " ), the rest of the entity is dropped\n";
+    while (!loader.HasFailed()) {
+        char ignored = 0;
+        loader.IO(ignored);
+    }
+}
+
+// Reads past one stored member: a string by its stored length, a fixed-size value by its size.
+void SkipVar(network_utils::ISerializer& loader, const VarSchema& var)
+{
+    if (var.mType == StringTypeName()) {
+        std::string ignored;
+        loader.IO(ignored);
+        return;
+    }
+    if (HasStoredLength(var)) {
+        EndStream(loader, var);
+        return;
+    }
+    SkipBytes(loader, var.mSize);
+}
+
+// The common block (format byte, enabled flag, tag names), then every stored member.
 void SkipVars(network_utils::ISerializer& loader, const ComponentSchema* component_schema)
 {
     if (!component_schema) {
         return;
     }
+    char format = 0;
+    bool enabled = false;
+    std::string tags;
+    loader.IO(format);
+    loader.IO(enabled);
+    loader.IO(tags);
     for (const VarSchema& var : component_schema->mVars) {
-        SkipBytes(loader, var.mSize);
+        SkipVar(loader, var);
     }
 }
 
@@ -77,7 +124,7 @@ void ReadComponentOldSchema(ZEF::Component* component, const ComponentSchema& co
                           static_cast<int32_t>(component->GetVoidPtr(var.mName).mSize) == var.mSize;
         if (!same || !component->SerializeField(&loader, var.mName)) {
             logger_error << "Error - loading an old entity - couldn't find variable: " << var.mName << "\n";
-            SkipBytes(loader, var.mSize);
+            SkipVar(loader, var);
         }
     }
 }
@@ -188,15 +235,32 @@ void SerializeEntityFile(ZEF::Entity* entity, ZEF::EntityManager* manager, netwo
     SerializeEntity(entity, manager, saver);
 }
 
+namespace {
+
+EntityBinaryFileReader gEntityBinaryFileReader;
+
+} // namespace
+
+void SetEntityBinaryFileReader(EntityBinaryFileReader reader)
+{
+    gEntityBinaryFileReader = std::move(reader);
+}
+
 ZEF::Entity* LoadEntityFromBinary(const std::string& file_name)
 {
     ZEF::EntityManager* manager = GetGlobalEntityManager();
     if (!manager) {
         return nullptr;
     }
-    ZEF::Entity* entity = manager->CreateEntity();
     std::string bytes;
-    ZEF::impl::EntityFiles().ReadWholeFileAsString(file_name, bytes);
+    if (gEntityBinaryFileReader) {
+        if (!gEntityBinaryFileReader(file_name, bytes)) {
+            return nullptr;
+        }
+    } else {
+        ZEF::impl::EntityFiles().ReadWholeFileAsString(file_name, bytes);
+    }
+    ZEF::Entity* entity = manager->CreateEntity();
     network_utils::CSerialLoader loader(bytes);
     int32_t version = 0;
     std::string hash;

@@ -6,6 +6,7 @@
 
 #include "component_framework/entity.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,11 @@ void DeserializeEntityOldSchema(ZEF::Entity* entity, ZEF::EntityManager* manager
                                 network_utils::ISerializer& loader, int32_t version, const Schema& schema);
 // The header of a single entity file (version 1, the current hash) followed by the entity record.
 void SerializeEntityFile(ZEF::Entity* entity, ZEF::EntityManager* manager, network_utils::ISerializer& saver);
-// Reads a single entity file into a new entity of the global entity manager; null when the file's
-// schema cannot be found.
+// Reads a single entity file into a new entity of the global entity manager; null when the file cannot
+// be read or its schema cannot be found.
 ZEF::Entity* LoadEntityFromBinary(const std::string& file_name);
+
+// How LoadEntityFromBinary gets a file's bytes: the layer that owns the file container installs its
+// reader (false: no file, or a damaged one). Unset: the file's bytes as they are.
+using EntityBinaryFileReader = std::function<bool(const std::string& file_name, std::string& bytes)>;
+void SetEntityBinaryFileReader(EntityBinaryFileReader reader);

@@ -11,6 +11,8 @@
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/actionscript/sprite_loader.h"
 #include "game_utils/tween/tween.h"
+#include "gameplay_utils/entity_binary_files.h"
+#include "gameplay_utils/grid_world_entity_hooks.h"
 #include "persistence/game_stats_files.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
@@ -205,6 +207,8 @@ void DeathMatch::Init()
         GetTranslations().SelectLanguage(config->language);
     }
     InitEntitySystem(false, GetSystemUpdatePool());
+    InstallReactionEntityConverters();
+    InstallEntityBinaryFileReader();
     ListenToEntityEvents(GetGlobalEventManager());
     mEntityManager = GetGlobalEntityManager();
     GetGameGlobals().InitGame();

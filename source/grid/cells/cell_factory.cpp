@@ -170,6 +170,11 @@ grid::CellData* CellFactory::FindCellData(const std::string& name) const
 
 int32_t CellFactory::GetTypeByWangColor(uint32_t color) const
 {
+    return GetTypeByColor(color);
+}
+
+int32_t CellFactory::GetTypeByColor(uint32_t color) const
+{
     const uint32_t rgb = color & 0x00FFFFFFu;
     if (rgb == (mAirColor & 0x00FFFFFFu)) {
         return 0;

@@ -67,6 +67,9 @@ public:
     grid::CellData* FindCellData(const std::string& name) const;
     // Id 0 for the air colour, else the first material (by id) with the colour's low 24 bits; -1.
     int32_t GetTypeByWangColor(uint32_t color) const;
+    // The material of an image colour (its wang_color), top 8 bits ignored: 0 for the air colour, -1 for
+    // none.
+    int32_t GetTypeByColor(uint32_t color) const;
     // One entry per material id (0 for empty slots) plus two zeros.
     std::vector<uint32_t> GetWangColors() const;
     const std::vector<grid::CellData*>& GetMaterialsWithTag(const std::string& tag) const;

@@ -334,6 +334,13 @@ void GridWorld::ReleaseDisplacedCell(ICell* cell)
            << mWeShouldJustReleaseThese.size() << "\n";
 }
 
+void GridWorld::SpawnEntity(int32_t x, int32_t y, int32_t entity_type)
+{
+    if (mEntitySpawner && entity_type != 0) {
+        mEntitySpawner(x, y, entity_type);
+    }
+}
+
 void GridWorld::FillRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t material, bool replace)
 {
     const CellData* data = mCellFactory->GetCellData(material);

@@ -17,6 +17,7 @@
 #include "utils/safearray/array2d.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -90,6 +91,11 @@ public:
     // Null restores the hooks that do nothing. The installer keeps them alive while installed.
     void SetBodyHooks(ICellBodyHooks* hooks) { mBodyHooks = hooks ? hooks : &mNoBodyHooks; }
     ICellBodyHooks* GetBodyHooks() override { return mBodyHooks; }
+    // The entity layer's loader of an entity type at a cell, which the cell world cannot reach itself;
+    // empty: spawns are dropped.
+    using EntitySpawner = std::function<void(int32_t x, int32_t y, int32_t entity_type)>;
+    void SetEntitySpawner(EntitySpawner spawner) { mEntitySpawner = std::move(spawner); }
+    void SpawnEntity(int32_t x, int32_t y, int32_t entity_type) override;
     TerrainTileMap& GetTerrainTiles() { return mTerrainTiles; }
 
     // [SECTION] The world's own operations
@@ -195,6 +201,7 @@ private:
 
     ProceduralTerrain* mProceduralTerrain = nullptr;
     GameWorld* mGameWorld = nullptr;
+    EntitySpawner mEntitySpawner;
     int32_t mWidth = 0;
     int32_t mHeight = 0;
     std::unique_ptr<int32_t[]> mWindowBufferA;
