@@ -4,6 +4,7 @@
 #include "grid/generation/procedural_terrain.h"
 #include "grid/streaming/world_chunk_job.h"
 #include "grid/streaming/world_streaming.h"
+#include "grid/streaming/world_unloading.h"
 #include "grid/world/grid_world.h"
 #include "grid_test_world.h"
 #include "support/log_capture.h"
@@ -448,6 +449,64 @@ TEST_F(ChunkStreamingTest, StreamAreaKeepsChunksAliveOnlyWhenAsked)
     EXPECT_EQ(Stream().keep_alive.Entries().size(), 3u);
     EXPECT_TRUE(Stream().keep_alive.IsKeptAlive(ChunkCoord(-1, 0), world.GetFrameNum() + 299));
     FinishJobs();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChunkStreamingTest, UnloadingFreesTheFarthestChunkOnePerStepNeverTheCamerasAndReloadsItsCells)
+{
+    for (int32_t cx = 0; cx < 4; ++cx) {
+        Load(cx, 0);
+    }
+    const std::vector<CellLook> far_cells = Looks(3, 0);
+    grid::WorldUnloading unloading;
+    grid::WorldUnloadingSettings settings{true, 1.0, 2};
+    int placed = 0;
+    grid::WorldUnloadingContext context{0.5, 256.0f, 256.0f, world.mFrameNum, true, [&placed]() { ++placed; },
+                                        {}};
+
+    EXPECT_FALSE(unloading.Step(world, settings, context)); // the first interval has not passed
+    context.now = 1.0;
+    EXPECT_TRUE(unloading.Step(world, settings, context));
+    Stream().WaitForSaves();
+    EXPECT_EQ(Chunk(3, 0), nullptr);
+    EXPECT_EQ(unloading.mInterval, 0.5); // four loaded, twice the target: the next step comes sooner
+
+    world.KeepChunkAlive(2, 0, 100);
+    context.now = 1.5;
+    EXPECT_TRUE(unloading.Step(world, settings, context));
+    Stream().WaitForSaves();
+    EXPECT_EQ(Chunk(1, 0), nullptr);
+    EXPECT_NE(Chunk(2, 0), nullptr);
+
+    settings.chunk_target = 0;
+    context.now = 2.0;
+    EXPECT_FALSE(unloading.Step(world, settings, context));
+    EXPECT_NE(Chunk(0, 0), nullptr);
+    EXPECT_NE(TakeLog().find("Warning - streaming didn't find any chunks it could stream away..."),
+              std::string::npos);
+    EXPECT_EQ(placed, 3);
+
+    Load(3, 0);
+    EXPECT_EQ(Looks(3, 0), far_cells);
+}
+
+TEST_F(ChunkStreamingTest, UnloadingAtTheTargetOrWithoutSavingFreesNothing)
+{
+    Load(0, 0);
+    Load(5, 0);
+    grid::WorldUnloading unloading;
+    grid::WorldUnloadingContext context{10.0, 0.0f, 0.0f, 0, false, {}, {}};
+    unloading.mInterval = 0.25;
+    EXPECT_FALSE(unloading.Step(world, {true, 1.0, 1}, context));
+    EXPECT_EQ(unloading.mInterval, 0.25);
+    context.saving_allowed = true;
+    context.now = 20.0;
+    EXPECT_FALSE(unloading.Step(world, {true, 1.0, 2}, context));
+    EXPECT_EQ(unloading.mInterval, 1.0);
+    EXPECT_NE(Chunk(5, 0), nullptr);
 }
 
 } // namespace

@@ -223,3 +223,65 @@ TEST_F(WorldSimFileTest, DamagedTreeStreamsKeepOnlyWholeRecordsBeforeTheDamage)
         EXPECT_NE(TakeLog().find(c.logged), std::string::npos) << c.logged;
     }
 }
+
+namespace {
+
+TEST(WorldTreeGround, FindsTheTopOfTheHighestAreaInTheColumn)
+{
+    WorldTree tree;
+    const Vec empty = tree.FindCoarseGround(123.7f);
+    EXPECT_EQ(empty.x, 123.0f);
+    EXPECT_EQ(empty.y, 65536.0f);
+    tree.CreateChunk(WorldTree::SlotAt(-1, -512))->bytes[7 + 8 * 3] = 1; // column 7 of chunk x -1, row 3
+    tree.CreateChunk(WorldTree::SlotAt(0, 0))->bytes[1 + 8 * 2] = 255;   // column 1 of chunk x 0
+    tree.CreateChunk(WorldTree::SlotAt(0, -1024));                       // exists, all empty
+    const struct
+    {
+        float x;
+        Vec ground;
+    } cases[] = {{-1.5f, {-1.0f, -320.0f}},
+                 {-0.5f, {0.0f, 65536.0f}},
+                 {100.0f, {100.0f, 128.0f}},
+                 {100.0f + 131072.0f, {100.0f + 131072.0f, 128.0f}},
+                 {300.0f, {300.0f, 65536.0f}}};
+    for (const auto& c : cases) {
+        const Vec ground = tree.FindCoarseGround(c.x);
+        EXPECT_EQ(ground.x, c.ground.x) << c.x;
+        EXPECT_EQ(ground.y, c.ground.y) << c.x;
+    }
+}
+
+TEST(SkyLight, SolidAreasAboveDimTheColumnAndTheStripStopsAtTheGridEdge)
+{
+    WorldTree tree;
+    grid::WorldTreeChunk512* chunk = tree.CreateChunk(WorldTree::SlotAt(0, 0));
+    chunk->bytes[2 + 8 * 1] = 255; // column x 128..191: full at rows y 64.. and 128..
+    chunk->bytes[2 + 8 * 2] = 255;
+    chunk->bytes[2 + 8 * 3] = 255;
+    chunk->bytes[5 + 8 * 4] = 255; // column x 320..383: full from y 256 only
+    WorldSim sim(0, 8, 8);
+    sim.Update(tree, 10.0f, 42);
+    EXPECT_EQ(sim.mFrameStamp, 42);
+    const struct
+    {
+        float x, y, value;
+    } cases[] = {{130.0f, 10.0f, 1.0f},
+                 {130.0f, 70.0f, 0.6314453125f},
+                 {130.0f, 130.0f, 0.262890625f},
+                 {130.0f, 200.0f, 0.0f},
+                 {130.0f, 60000.0f, 0.0f},
+                 {330.0f, 300.0f, 0.6314453125f},
+                 {-500.0f, 1000.0f, 1.0f},
+                 {-600.0f, 0.0f, 0.0f},
+                 {1500.0f, -60000.0f, 1.0f},
+                 {5000.0f, 0.0f, 0.0f},
+                 {1.0e6f, 0.0f, 0.0f}};
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(sim.mSkyLight.GetAt(c.x, c.y), c.value) << c.x << ", " << c.y;
+    }
+    WorldSim edge(0, 8, 8);
+    edge.Update(tree, 64000.0f, 1);
+    EXPECT_EQ(edge.mSkyLight.GetAt(64000.0f, 0.0f), 0.0f);
+}
+
+} // namespace

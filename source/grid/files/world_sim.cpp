@@ -14,6 +14,12 @@ WorldSim::WorldSim(int32_t frame_stamp, int32_t width, int32_t height)
     mMap.Fill(kWorldSimUnknownValue);
 }
 
+void WorldSim::Update(const WorldTree& tree, float camera_x, int32_t frame)
+{
+    mSkyLight.Refresh(tree, camera_x);
+    mFrameStamp = frame;
+}
+
 bool WorldSim::BitSerialize(network_utils::ISerializer* stream)
 {
     int version = 0;

@@ -7,6 +7,7 @@
 // (int, 0), width, height (int), then width x height bytes row by row.
 
 #include "grid/files/chunk_file.h"
+#include "grid/files/sky_light.h"
 #include "reflection/serializer.h"
 #include "utils/logger/logger.h"
 #include "utils/math/vector2.h"
@@ -48,6 +49,8 @@ public:
     uint8_t* GetCellAt(const kuvo::math::CVector2<float>& position);
     // Bilinear blend of the four blocks around the position; blocks outside the map count as 255.
     float SampleAt(const kuvo::math::CVector2<float>& position) const;
+    // The frame's refresh: the sky light of the strip around the camera, and the frame stamp.
+    void Update(const WorldTree& tree, float camera_x, int32_t frame);
 
     int32_t mCoarseWidth = kWorldSimCoarseSize;
     int32_t mCoarseHeight = kWorldSimCoarseSize;
@@ -56,6 +59,7 @@ public:
     kuvo::CArray2D<int32_t> mCoarseMap;
     kuvo::CArray2D<uint8_t> mMap;
     int32_t mFrameStamp = 0;
+    SkyLightGrid mSkyLight;
 
 private:
     uint8_t BlockValue(int64_t bx, int64_t by) const;

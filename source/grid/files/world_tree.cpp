@@ -139,4 +139,23 @@ void MarkOnceAndQueue(std::vector<uint8_t*>& queue, uint8_t* flag)
     }
 }
 
+kuvo::math::CVector2<float> WorldTree::FindCoarseGround(float x) const
+{
+    const int32_t column_x = static_cast<int32_t>(x);
+    const int32_t chunk_x = column_x >> 9;
+    const int32_t area_column = (column_x - chunk_x * 512) / 64;
+    for (int32_t top = -65536; top < 65536; top += 512) {
+        const WorldTreeChunk512* chunk = GetChunk(SlotAt(column_x, top));
+        if (!chunk) {
+            continue;
+        }
+        for (int32_t row = 0; row < 8; ++row) {
+            if (chunk->bytes[static_cast<size_t>(area_column + 8 * row)] != 0) {
+                return {static_cast<float>(column_x), static_cast<float>(top + 64 * row)};
+            }
+        }
+    }
+    return {static_cast<float>(column_x), 65536.0f};
+}
+
 } // namespace grid

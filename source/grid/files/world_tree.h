@@ -6,6 +6,8 @@
 // File payload (big-endian serial stream): version (int, 0), record count C (uint), then C times the
 // slot index (int) and the record's 64 bytes.
 
+#include "utils/math/vector2.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -53,6 +55,12 @@ public:
     // once; a position whose slot has no record is ignored.
     void MarkChunkAt(int32_t x, int32_t y);
     const std::vector<uint8_t*>& GetMarked() const { return mMarked; }
+
+    // The table slot of the chunk holding the world cell (arithmetic shifts; wraps every 131,072 cells).
+    static int32_t SlotAt(int32_t x, int32_t y) { return ((y >> 9) & 255) * 256 + ((x >> 9) & 255); }
+    // The top edge of the highest non-empty 64-cell area in the column of x, scanning from the top of
+    // the map: (x truncated toward zero, that y), or y 65,536 when the column has none.
+    kuvo::math::CVector2<float> FindCoarseGround(float x) const;
 
 private:
     WorldTreeChunk512* TakeFromPool();
