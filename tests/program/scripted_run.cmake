@@ -1,5 +1,5 @@
 # The game in a small folder: it opens its window, runs until a playback file presses Escape (which
-# quits with ESC_QUITS_GAME), exits 0 and saves no world. The same tunables are then read from the
+# quits with ESC_QUITS_GAME) and exits 0. The same tunables are then read from the
 # packed archive after their disk copy is removed.
 include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
 set(dir ${WORK_DIR}/game)
@@ -12,10 +12,6 @@ file(READ ${dir}/logger.txt log)
 expect_in("${log}" "Doing playback quit.txt\n" "log")
 expect_in("${log}" "World seed: 777\n" "log")
 expect_not_in("${log}" "useed: " "log")
-file(GLOB_RECURSE world RELATIVE ${dir}/save00/world ${dir}/save00/world/*)
-if(NOT world STREQUAL "DONT PLACE ANY FILES HERE - THIS FOLDER MIGHT BE CLEARED BY THE GAME")
-    message(FATAL_ERROR "the run saved world files: ${world}")
-endif()
 file(READ ${dir}/save_shared/config.xml user)
 expect_in("${user}" "playback_file=\"\"" "a playback run leaves the user's playback settings")
 
@@ -33,6 +29,7 @@ expect_not_in("${log}" "data.wak" "packed run")
 # A daily run plays the world of the day: its seed is the date, over the tunable's.
 string(TIMESTAMP today "%Y%m%d")
 file(REMOVE ${dir}/logger.txt)
+file(REMOVE_RECURSE ${dir}/save00/world)
 run_program(${dir} out -always_store_userdata_in_workdir -daily_run -play quit.txt)
 file(READ ${dir}/logger.txt log)
 expect_in("${log}" "World seed: ${today}\n" "daily run")

@@ -8,6 +8,7 @@
 #include "game/application/game_globals.h"
 #include "game/application/job_pools.h"
 #include "game/application/relaunch.h"
+#include "game/application/world_loading.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/actionscript/sprite_loader.h"
 #include "game_utils/tween/tween.h"
@@ -479,11 +480,17 @@ void DeathMatch::Exit()
     GameGlobals& globals = GetGameGlobals();
     globals.OnExit();
     if (!mWorldLoaded) {
+        // A load still running finishes on its pool before the program goes on to end.
+        if (GetLoadStatus() != 0) {
+            StopGameJobPools();
+        }
         zoru::DefaultApplication::Exit();
         return;
     }
     SaveGameStats();
+    SaveWorldAtExit(*this);
     StopGameJobPools();
+    ReleaseLoadedWorld();
     zoru::DefaultApplication::Exit();
     if (globals.restart_mode == 0) {
         return;

@@ -2,6 +2,7 @@
 
 #include "debug/debug_settings.h"
 #include "game/application/command_line.h"
+#include "game/application/stream_info.h"
 #include "persistence/game_stats_files.h"
 #include "persistence/magic_numbers.h"
 #include "utils/logger/logger.h"
@@ -56,6 +57,9 @@ void GameGlobals::InitGame()
     uint32_t seed = WORLD_SEED != 0 ? WORLD_SEED : ChooseWorldSeed();
     if (GetDailyRunState().on) {
         seed = DailyRunSeedFromDate();
+    }
+    if (STREAMING_PERSISTENT_WORLD) {
+        seed = ReadStreamInfo(seed);
     }
     gWorldSeed = seed;
     logger << "World seed: " << seed << "\n";

@@ -8,6 +8,7 @@
 #include "game/application/death_match.h"
 #include "game/application/game_globals.h"
 #include "game/application/relaunch.h"
+#include "game/application/world_loading.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
 #include "utils/logger/logger.h"
@@ -70,6 +71,7 @@ int RunReplacingToolMode(const std::vector<std::string>& args)
 bool RunApplication(const std::string& name, SelkorAppConfig& config)
 {
     if (name == "DeathmatchTest") {
+        InstallWorldLoading();
         RunZoru<DeathMatch>(config);
         return true;
     }

@@ -1,0 +1,153 @@
+#include "game/application/entity_saves.h"
+
+#include "component_framework/component_registry.h"
+#include "component_framework/entity_manager.h"
+#include "component_framework/entity_manager_templates.h"
+#include "component_framework/entityserializer/entity_loading.h"
+#include "component_framework/entityserializer/entity_template.h"
+#include "components/world_state_component.h"
+#include "game/application/game_globals.h"
+#include "persistence/magic_numbers.h"
+#include "reflection/xml_archive.h"
+#include "reflection/xml_file.h"
+#include "utils/logger/logger.h"
+#include "utils/xml/xml_parser.h"
+#include "zoru/fileio/file_system.h"
+
+namespace {
+
+constexpr char kDamagedSuffix[] = ".damaged";
+
+zoru::FileSystem& SaveFiles()
+{
+    zoru::FileSystem* files = zoru::GetPlatformFileSystem();
+    return files ? *files : *zoru::GetFileSystemSingleton();
+}
+
+void MoveAside(const std::string& path, const char* reason)
+{
+    logger_error << "Error! " << path << " " << reason << " - moved aside as " << path << kDamagedSuffix
+                 << " and treated as missing\n";
+    SaveFiles().RenameFile(path, path + kDamagedSuffix, zoru::LOCATION_WORKING_DIR);
+}
+
+} // namespace
+
+std::string PlayerSavePath(int number)
+{
+    return "??SAV/player" + (number != 0 ? std::to_string(number) : std::string()) + ".vadiriruv";
+}
+
+bool IsSavingAllowed()
+{
+    return !GetGameGlobals().recording_load_saved_scene && !DEBUG_STREAMING_DISABLE_SAVING;
+}
+
+bool SaveEntityEnciphered(const std::string& path, ZEF::Entity* entity, ZEF::EntityManager* manager,
+                          const PassPhrasePair& pass_phrases)
+{
+    if (!entity) {
+        return false;
+    }
+    kuvo::CXmlNode* root = kuvo::CXmlNode::CreateNewNode();
+    root->SetName("Entity");
+    EntitySerializer serializer{path, entity, manager};
+    kuvo::CXmlArchive archive(root, kuvo::CXmlArchive::kWrite);
+    EntityXmlVisit(serializer, &archive);
+    const kuvo::XmlPassPhrases phrases(pass_phrases.first, pass_phrases.second);
+    return kuvo::impl::WriteXmlRecordFile(root, path, false, &phrases);
+}
+
+EntityTemplate* LoadEncipheredEntityTemplate(const std::string& path, const PassPhrasePair& pass_phrases)
+{
+    if (!SaveFiles().DoesExist(path)) {
+        return nullptr;
+    }
+    const kuvo::XmlPassPhrases phrases(pass_phrases.first, pass_phrases.second);
+    kuvo::CXmlParser parser;
+    parser.pass_phrases = &phrases;
+    parser.Parse(path.c_str());
+    if (!parser.root || parser.root->GetName() != "Entity") {
+        kuvo::CXmlNode::FreeNode(parser.root);
+        MoveAside(path, "could not be deciphered or read");
+        return nullptr;
+    }
+    auto* entity_template = new EntityTemplate(path);
+    kuvo::CXmlArchive archive(parser.root, kuvo::CXmlArchive::kRead);
+    entity_template->XmlSerialize(&archive);
+    kuvo::CXmlNode::FreeNode(parser.root);
+    return entity_template;
+}
+
+ZEF::Entity* GetWorldStateEntity(ZEF::EntityManager* manager)
+{
+    std::vector<ZEF::Entity*>* tagged = manager ? manager->GetEntitiesWithTag("world_state") : nullptr;
+    return tagged && !tagged->empty() ? tagged->front() : nullptr;
+}
+
+void SaveWorldState(ZEF::EntityManager* manager)
+{
+    if (!IsSavingAllowed()) {
+        return;
+    }
+    if (ZEF::Entity* entity = GetWorldStateEntity(manager)) {
+        SaveEntityEnciphered(kWorldStateSaveFile, entity, manager, GetPersistenceSettings().world_state);
+    }
+}
+
+ZEF::Entity* CreateWorldStateEntity(ZEF::EntityManager* manager)
+{
+    ZEF::Entity* entity = manager->CreateEntity();
+    entity->mSerialize = false;
+    manager->AddTag(entity, "world_state");
+    if (ZEF::Component* component = CreateComponentByName("WorldStateComponent")) {
+        manager->AddComponent(entity, component, true);
+    }
+    return entity;
+}
+
+ZEF::Entity* LoadOrCreateWorldState(ZEF::EntityManager* manager, int answered_old_savegame_prompts)
+{
+    if (SaveFiles().DoesExist(kWorldStateSaveFile)) {
+        logger << "Loading world state: " << kWorldStateSaveFile << "\n";
+        EntityTemplate* saved =
+            LoadEncipheredEntityTemplate(kWorldStateSaveFile, GetPersistenceSettings().world_state);
+        if (saved) {
+            ZEF::Entity* entity = manager->CreateEntity();
+            InstantiateEntityTemplate(*saved, entity, manager, true);
+            delete saved;
+            if (auto* state = manager->GetFirstComponent<WorldStateComponent>(entity)) {
+                state->DEBUG_LOADED_FROM_OLD_VERSION += answered_old_savegame_prompts;
+                return entity;
+            }
+            manager->DestroyEntity(entity);
+            MoveAside(kWorldStateSaveFile, "holds no world state");
+        }
+    }
+    logger << "Generating world state\n";
+    return CreateWorldStateEntity(manager);
+}
+
+void SavePlayer(ZEF::Entity* player, int number, ZEF::EntityManager* manager)
+{
+    if (!IsSavingAllowed() || !player) {
+        return;
+    }
+    const std::string path = PlayerSavePath(number);
+    logger << "player saved to: " << path << "\n";
+    SaveEntityEnciphered(path, player, manager, GetPersistenceSettings().player);
+}
+
+ZEF::Entity* LoadSavedPlayer(int number, ZEF::EntityManager* manager)
+{
+    EntityTemplate* saved =
+        LoadEncipheredEntityTemplate(PlayerSavePath(number), GetPersistenceSettings().player);
+    if (!saved) {
+        return nullptr;
+    }
+    logger << "Loading player: ??SAV/player\n";
+    ZEF::Entity* player = manager->CreateEntity();
+    InstantiateEntityTemplate(*saved, player, manager, true);
+    delete saved;
+    return player;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The session's entity documents in the save folder: the world state and one file per player, each an
+// entity XML document enciphered with the pass phrases of its kind. A file that cannot be deciphered or
+// read is logged, moved aside (its name + ".damaged") and treated as absent, so the next save does not
+// overwrite the only copy and the next start does not stumble on it again.
+
+#include "persistence/persistence_settings.h"
+
+#include <string>
+
+class EntityTemplate;
+namespace ZEF {
+class Entity;
+class EntityManager;
+} // namespace ZEF
+
+inline constexpr char kWorldStateSaveFile[] = "??SAV/world_state.vadiriruv";
+
+// "??SAV/player" + the number when it is not 0 + ".vadiriruv".
+std::string PlayerSavePath(int number);
+// Neither the option that replays a saved scene nor the tunable that switches saving off is set.
+bool IsSavingAllowed();
+
+// Writes the entity as an enciphered "Entity" document; false (logged) when it could not be written.
+bool SaveEntityEnciphered(const std::string& path, ZEF::Entity* entity, ZEF::EntityManager* manager,
+                          const PassPhrasePair& pass_phrases);
+// The file's template, read with the pass phrases; null when the file is missing, or (logged and moved
+// aside) when it cannot be deciphered or holds no entity. The caller owns the template.
+EntityTemplate* LoadEncipheredEntityTemplate(const std::string& path, const PassPhrasePair& pass_phrases);
+
+// The first entity tagged "world_state", or null.
+ZEF::Entity* GetWorldStateEntity(ZEF::EntityManager* manager);
+// Saves the world-state entity when saving is allowed and it exists.
+void SaveWorldState(ZEF::EntityManager* manager);
+// A new, unsaved world-state entity tagged "world_state" with a default component, announced.
+ZEF::Entity* CreateWorldStateEntity(ZEF::EntityManager* manager);
+// Continues the saved world state ("Loading world state: " + path) or, when there is none or it cannot
+// be read, generates one ("Generating world state"). The entity made.
+ZEF::Entity* LoadOrCreateWorldState(ZEF::EntityManager* manager, int answered_old_savegame_prompts);
+
+// The player's file: logged as "player saved to: " + path.
+void SavePlayer(ZEF::Entity* player, int number, ZEF::EntityManager* manager);
+// A new player entity from the player's file at its saved position; null when there is no readable file.
+ZEF::Entity* LoadSavedPlayer(int number, ZEF::EntityManager* manager);

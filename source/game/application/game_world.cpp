@@ -1,0 +1,136 @@
+#include "game/application/game_world.h"
+
+#include "game/application/entity_saves.h"
+#include "game/application/job_pools.h"
+#include "gameplay_utils/grid_world_entity_hooks.h"
+#include "grid/world/grid_world.h"
+#include "persistence/magic_numbers.h"
+#include "procedural_utils/biome/biome_terrain.h"
+#include "utils/logger/logger.h"
+#include "zoru/fileio/file_system.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr char kPixelScenesFile[] = "??SAV/world/world_pixel_scenes.xml";
+constexpr char kBiomeListFile[] = "data/biome/_biomes_all.xml";
+// A camera move longer than this (cells, either axis) counts as a jump.
+constexpr float kCameraJumpDistance = 256.0f;
+
+GameWorld* gGameWorld = nullptr;
+
+zoru::FileSystem& SaveFiles()
+{
+    zoru::FileSystem* files = zoru::GetPlatformFileSystem();
+    return files ? *files : *zoru::GetFileSystemSingleton();
+}
+
+// Pixel scenes are not placed yet: the file carries their three empty lists so that a later build
+// reads the same form.
+void SavePixelScenes()
+{
+    zoru::WriteStream out =
+        SaveFiles().Write(kPixelScenesFile, zoru::write_flags::WRITE, zoru::LOCATION_WORKING_DIR);
+    const std::string text = "<PixelScenes >\r\n  <mBufferedPixelScenes >\r\n  </mBufferedPixelScenes>\r\n"
+                             "  <mOldPixelScenes >\r\n  </mOldPixelScenes>\r\n  <BackgroundImages >\r\n"
+                             "  </BackgroundImages>\r\n</PixelScenes>\r\n";
+    out.Write(text);
+    if (!out.Close()) {
+        logger_error << "Error! Couldn't write " << kPixelScenesFile << "\n";
+    }
+}
+
+template <typename T> void LoadIfPresent(const char* path, T& record)
+{
+    if (SaveFiles().DoesExist(path)) {
+        grid::LoadFromFile(SaveFiles(), path, record);
+    }
+}
+
+} // namespace
+
+bool GameStreamingHooks::IsSavingDisabled()
+{
+    return !IsSavingAllowed();
+}
+
+GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager* entities)
+    : mTerrain(std::make_unique<worldgen::BiomeTerrain>(world_seed))
+{
+    mTerrain->Init(cells, kBiomeListFile, BIOME_MAP, GetGridJobPools().update);
+    const int32_t width = VIRTUAL_RESOLUTION_X + 2 * GRID_RENDER_BORDER;
+    mGridWorld = std::make_unique<grid::GridWorld>(this, true, width, VIRTUAL_RESOLUTION_Y, mTerrain.get(),
+                                                   cells, GetGridJobPools());
+    mGridWorld->GetThreadImpl()->GetChunkStreaming().hooks = &mStreamingHooks;
+    InstallGridWorldEntitySpawner(*mGridWorld, entities);
+    mCameraRect[2] = static_cast<float>(VIRTUAL_RESOLUTION_X);
+    mCameraRect[3] = static_cast<float>(VIRTUAL_RESOLUTION_Y);
+    mWorldSim = std::make_unique<grid::WorldSim>(0);
+    LoadIfPresent(grid::kWorldTreeFile, mWorldTree);
+    LoadIfPresent(grid::kWorldSimFile, *mWorldSim);
+}
+
+GameWorld::~GameWorld()
+{
+    if (gGameWorld == this) {
+        gGameWorld = nullptr;
+    }
+}
+
+kuvo::math::CVector2<float> GameWorld::GetCameraCenter() const
+{
+    return {mCameraRect[0] + mCameraRect[2] * 0.5f, mCameraRect[1] + mCameraRect[3] * 0.5f};
+}
+
+void GameWorld::SetCameraPos(const kuvo::math::CVector2<float>& centre, bool force)
+{
+    if (!force && mCameraJumped) {
+        return;
+    }
+    const kuvo::math::CVector2<float> old_centre = GetCameraCenter();
+    mCameraPos = centre;
+    const float x = centre.x - mCameraRect[2] * 0.5f;
+    const float y = centre.y - mCameraRect[3] * 0.5f;
+    if (x == mCameraRect[0] && y == mCameraRect[1]) {
+        return;
+    }
+    if (force || std::fabs(old_centre.x - centre.x) > kCameraJumpDistance ||
+        std::fabs(old_centre.y - centre.y) > kCameraJumpDistance) {
+        mCameraJumped = true;
+    }
+    const bool moved_cell = static_cast<int32_t>(x) != static_cast<int32_t>(mCameraRect[0]) ||
+                            static_cast<int32_t>(y) != static_cast<int32_t>(mCameraRect[1]);
+    mCameraRect[0] = x;
+    mCameraRect[1] = y;
+    if (moved_cell && mGridWorld) {
+        const grid::IntRect rect{static_cast<int32_t>(x), static_cast<int32_t>(y),
+                                 static_cast<int32_t>(mCameraRect[2]), static_cast<int32_t>(mCameraRect[3])};
+        mGridWorld->StreamAroundCamera(rect, false, 0.0f);
+    }
+}
+
+void GameWorld::Update(float dt, int32_t frame)
+{
+    mGridWorld->Update(dt);
+    mWorldSim->Update(mWorldTree, mCameraRect[0], frame);
+}
+
+void GameWorld::SaveStreamFiles()
+{
+    mGridWorld->SaveAllChunks();
+    mGridWorld->GetThreadImpl()->GetChunkStreaming().WaitForSaves();
+    grid::SaveToFile(SaveFiles(), grid::kWorldTreeFile, mWorldTree);
+    grid::SaveToFile(SaveFiles(), grid::kWorldSimFile, *mWorldSim);
+    SavePixelScenes();
+}
+
+GameWorld* GetGameWorld()
+{
+    return gGameWorld;
+}
+
+void SetGameWorld(GameWorld* world)
+{
+    gGameWorld = world;
+}

@@ -1,0 +1,208 @@
+#include "game/application/world_loading.h"
+
+#include "component_framework/entity_manager.h"
+#include "component_framework/entity_manager_templates.h"
+#include "component_framework/event_manager.h"
+#include "component_framework/system_manager.h"
+#include "component_updators/world_state_system.h"
+#include "components/world_state_component.h"
+#include "debug/debug_settings.h"
+#include "game/application/death_match.h"
+#include "game/application/entity_saves.h"
+#include "game/application/game_globals.h"
+#include "game/application/game_world.h"
+#include "game/application/job_pools.h"
+#include "game/application/stream_info.h"
+#include "gameplay_utils/entity_biome_materials.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/cells/serialize_material.h"
+#include "grid/world/grid_world.h"
+#include "persistence/game_stats_files.h"
+#include "persistence/magic_numbers.h"
+#include "persistence/persistent_flags.h"
+#include "persistence/selkor_app_config.h"
+#include "procedural_utils/biome/biome_spawn_scripts.h"
+#include "utils/jobs/job_queue.h"
+#include "utils/logger/logger.h"
+#include "zoru/iplatform.h"
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+std::atomic<int32_t> gLoadStatus{0};
+bool gLoadPending = false;
+std::unique_ptr<GameWorld> gWorld;
+std::unique_ptr<CellFactory> gCellFactory;
+std::unique_ptr<PersistentFlagManager> gFlags;
+
+float Now()
+{
+    return zoru::IPlatform::Instance()->GetTimeFloat();
+}
+
+bool IsSingleThreadedLoading()
+{
+    auto* config = dynamic_cast<SelkorAppConfig*>(zoru::IPlatform::Instance()->GetApplicationConfig());
+    return DEBUG_SINGLE_THREADED_LOADING || (config && config->single_threaded_loading);
+}
+
+// One registry for the process: a later game keeps the first game's materials.
+CellFactory* GetOrCreateCellFactory()
+{
+    if (!gCellFactory) {
+        gCellFactory = std::make_unique<CellFactory>();
+        gCellFactory->LoadMaterials("data/materials.xml");
+        grid::SetMaterialRegistry(gCellFactory.get());
+        InstallBiomeMaterialsReader();
+    }
+    return gCellFactory.get();
+}
+
+void InstallWorldStateContext(CellFactory* cells)
+{
+    if (!gFlags) {
+        gFlags = std::make_unique<PersistentFlagManager>("flags");
+    }
+    WorldStateSystemContext context;
+    context.world_seed = GetWorldSeed();
+    context.cell_factory = cells;
+    context.has_persistent_flag = [](const std::string& name) { return gFlags->HasFlag(name); };
+    context.day_time_paused = []() { return GetDebugSettings()->mDayTimeRotationPaused; };
+    SetWorldStateSystemContext(std::move(context));
+}
+
+void LogElapsed(const char* step, float start)
+{
+    logger << step << (Now() - start) << "\n";
+}
+
+void StepGameWorld(DeathMatch& application, float dt)
+{
+    if (!application.IsWorldLoaded() || !gWorld) {
+        return;
+    }
+    gWorld->Update(dt, GetGameGlobals().frame_number);
+}
+
+void StepStreaming(DeathMatch& application)
+{
+    if (!application.IsWorldLoaded() || !gWorld) {
+        return;
+    }
+    const kuvo::math::CVector2<float> centre = gWorld->GetCameraCenter();
+    grid::WorldUnloadingContext context{zoru::IPlatform::Instance()->GetTime(),
+                                        centre.x,
+                                        centre.y,
+                                        gWorld->GetGridWorld().mFrameNum,
+                                        IsSavingAllowed(),
+                                        {},
+                                        {}};
+    GetStreamInfo().unloading.Step(gWorld->GetGridWorld(),
+                                   {STREAMING_ENABLED, STREAMING_FREQUENCY, STREAMING_CHUNK_TARGET}, context);
+}
+
+} // namespace
+
+int32_t GetLoadStatus()
+{
+    return gLoadStatus.load();
+}
+
+void InstallWorldLoading()
+{
+    SetStartNewGameHook([](DeathMatch& application) { StartLoading(application); });
+}
+
+void StartLoading(DeathMatch& application)
+{
+    gLoadStatus.exchange(2);
+    gLoadPending = true;
+    SetFrameStepHook(FrameStep::StoreCallbacks, [&application](float) {
+        if (gLoadPending && GetLoadStatus() == 0) {
+            FinishLoading(application);
+        }
+    });
+    SetFrameStepHook(FrameStep::GameWorldUpdate,
+                     [&application](float dt) { StepGameWorld(application, dt); });
+    SetFrameStepHook(FrameStep::Streaming, [&application](float) { StepStreaming(application); });
+    SetFrameStepHook(FrameStep::PausedStreaming, [&application](float) { StepStreaming(application); });
+    SetFrameStepHook(FrameStep::SessionEndOfFrame, [](float) {
+        if (gWorld) {
+            gWorld->EndFrame();
+        }
+    });
+    if (IsSingleThreadedLoading()) {
+        LoadWorld(application);
+        return;
+    }
+    GetGridJobPools().chunks->AddJob([&application]() { LoadWorld(application); });
+}
+
+void LoadWorld(DeathMatch& application)
+{
+    const float t0 = Now();
+    ZEF::EventManager* events = GetGlobalEventManager();
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    application.GetPlayers().resize(4, nullptr);
+    ZEF::SystemManager::Get().CreateSystems(events, entities, GetSystemUpdatePool());
+    LoadGameStats();
+    worldgen::GetBiomeSpawnScripts().LoadScriptTable("data/scripts/wang_scripts.csv");
+    CellFactory* cells = GetOrCreateCellFactory();
+    InstallWorldStateContext(cells);
+    gWorld = std::make_unique<GameWorld>(cells, GetWorldSeed(), entities);
+    LogElapsed("Loading 1 : ", t0);
+    LoadOrCreateWorldState(entities, GetAnsweredOldSavegamePrompts());
+    LogElapsed("Loading 2 : ", t0);
+    LogElapsed("Loading 3 : ", t0);
+    gWorld->MoveCameraBy({-128.0f, -216.0f});
+    LogElapsed("Loading 4 : ", t0);
+    const float t4 = Now();
+    gLoadStatus.exchange(1);
+    LogElapsed("Loading 5: ", t0);
+    LogElapsed("Loading 6: ", t0);
+    logger << "Loading took: " << (Now() - t0) << " (preload took: " << (Now() - t4) << ")\n";
+    gLoadStatus.exchange(0);
+}
+
+void FinishLoading(DeathMatch& application)
+{
+    gLoadPending = false;
+    SetGameWorld(gWorld.get());
+    application.SetWorldLoaded(true);
+    if (ZEF::Entity* entity = GetWorldStateEntity(GetGlobalEntityManager())) {
+        if (auto* state = GetGlobalEntityManager()->GetFirstComponent<WorldStateComponent>(entity)) {
+            logger << "DEBUG_LOADED_FROM_AUTOSAVE: " << state->DEBUG_LOADED_FROM_AUTOSAVE << "\n";
+            logger << "DEBUG_LOADED_FROM_OLD_VERSION: " << state->DEBUG_LOADED_FROM_OLD_VERSION << "\n";
+        }
+    }
+}
+
+void SaveWorldAtExit(DeathMatch& application)
+{
+    if (!gWorld || !IsSavingAllowed()) {
+        return;
+    }
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    int number = 0;
+    for (ZEF::Entity* player : application.GetPlayers()) {
+        if (player) {
+            SavePlayer(player, number++, entities);
+        }
+    }
+    SaveWorldState(entities);
+    GetStreamInfo().world_seed = GetWorldSeed();
+    GetStreamInfo().saved_chunks =
+        gWorld->GetGridWorld().GetThreadImpl()->GetChunkStreaming().saves->GetSavedKeys();
+    gWorld->SaveStreamFiles();
+    GetStreamInfo().saved_chunks =
+        gWorld->GetGridWorld().GetThreadImpl()->GetChunkStreaming().saves->GetSavedKeys();
+    SaveStreamInfo();
+}
+
+void ReleaseLoadedWorld()
+{
+    SetGameWorld(nullptr);
+    gWorld.reset();
+}
