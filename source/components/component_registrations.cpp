@@ -4,6 +4,7 @@
 
 #include "components/component_registrations.h"
 
+#include "component_updators/system_registrations.h"
 #include "components/ability_component.h"
 #include "components/advanced_fish_ai_component.h"
 #include "components/ai_attack_component.h"
@@ -160,5 +161,7 @@
 
 void RegisterGameComponents()
 {
-    // Nothing to do at run time: referencing this file keeps its registration anchors in the program.
+    // Nothing to do at run time: referencing this file keeps its registration anchors in the program,
+    // and those of the systems of these components.
+    RegisterGameSystems();
 }

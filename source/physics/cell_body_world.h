@@ -87,6 +87,11 @@ public:
     // Terrain collision is kept only around bodies that can move: every area away from them loses its
     // terrain bodies.
     void UpdateBodyAreas();
+    // Marks the box (world pixels) as an area whose terrain collision is refreshed, as for a body there.
+    void MarkBox2DUpdateArea(const kuvo::math::CVector2<float>& min, const kuvo::math::CVector2<float>& max)
+    {
+        AddBodyUpdateAABB(min, max, false);
+    }
     // Registers a joint made elsewhere (no anchor cells); revolute and ragdoll joints break.
     void AddJoint(b2Joint* joint);
     // Joins the bodies at the cells they have at the world point (either may lack one).

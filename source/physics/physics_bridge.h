@@ -99,6 +99,8 @@ public:
     // The relative velocity (pixels per second) and the frame of the body's last new contact point.
     kuvo::math::CVector2<float> mLastImpactVelocity;
     int32_t mLastImpactFrame = 0;
+    // Drawing depth of the body's cells, from the entity that made it.
+    float mZ = 0.0f;
 };
 
 // The edge code of the cell at (x, y) of a cell image: 0 isolated, 1 top-left ... 8 left, 9 interior.

@@ -1,0 +1,44 @@
+#pragma once
+// PhysicsContext: what the physics systems need of the running game's world: the cell world with its
+// rigid bodies, the simulated area, the camera and the game's frame counter. The game (or a test)
+// fills it when a world exists and clears it when the world goes; the systems run on the main thread
+// and read it there. Without a world every operation of the systems does nothing.
+
+#include "utils/math/vector2.h"
+
+#include <cstdint>
+
+class PhysicsWorld;
+
+namespace grid {
+class CellBodyWorld;
+class GridWorld;
+} // namespace grid
+
+struct PhysicsContext
+{
+    grid::GridWorld* grid_world = nullptr;
+    grid::CellBodyWorld* bodies = nullptr;
+    // The simulated area, min included, max excluded; without one, the grid world's whole rectangle.
+    bool has_active_area = false;
+    kuvo::math::CVector2<float> active_min;
+    kuvo::math::CVector2<float> active_max;
+    // The camera rectangle (x, y, w, h); without one every body counts as near the view.
+    bool has_camera = false;
+    float camera_x = 0.0f;
+    float camera_y = 0.0f;
+    float camera_w = 0.0f;
+    float camera_h = 0.0f;
+    // The game's frame counter; null reads the grid world's, which stamps the bodies' impacts.
+    const int32_t* game_frame = nullptr;
+
+    // The rigid-body world of the cell world, or null.
+    PhysicsWorld* GetPhysicsWorld() const;
+    int32_t GetGameFrame() const;
+    bool IsInsideActiveArea(const kuvo::math::CVector2<float>& point) const;
+    // Squared distance from the point to the camera rectangle (0 inside, 0 without a camera).
+    float DistanceToCameraSquared(const kuvo::math::CVector2<float>& point) const;
+};
+
+// The process-wide context; empty until the game sets it.
+PhysicsContext& GetPhysicsContext();

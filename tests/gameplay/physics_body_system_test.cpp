@@ -1,0 +1,213 @@
+// The body system: bodies built from entity files, entity and body kept in step, and the destroyed-body
+// lists through which everyone learns that a body is gone.
+
+#include "component_xml_support.h"
+#include "components/physics_image_shape_component.h"
+#include "components/physics_shape_component.h"
+#include "physics/box2d_converts.h"
+#include "physics/physics_bridge.h"
+#include "physics_systems_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ZEF::Entity;
+
+using PhysicsBodySystemTest = PhysicsSystemsFixture;
+
+PhysicsBodyComponent* BodyOf(ZEF::EntityManager& entities, Entity* entity)
+{
+    return entities.GetFirstComponentIncludingDisabled<PhysicsBodyComponent>(entity);
+}
+
+TEST_F(PhysicsBodySystemTest, TheCrateFallsOntoTerrainRestsAndItsEntityFollowsTheBody)
+{
+    Fill(100, 300, 200, 12, "rock");
+    Entity* crate = Load("data/entities/props/crate.xml", 200.0f, 200.0f);
+    ASSERT_NE(crate, nullptr);
+    PhysicsBodyComponent* body = BodyOf(*mEntities, crate);
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(body->mBody, nullptr) << "built when the entity was complete";
+    EXPECT_NE(body->mBodyId, 0u);
+    EXPECT_EQ(GetPhysicsBridge(body->mBody)->mCells.size(), 20u * 20u - 4u);
+    EXPECT_EQ(body->mPixelCount, 20 * 20 - 4);
+    // The image is centred: the entity point is the body point half the picture in.
+    EXPECT_FLOAT_EQ(Box2DToWorldScale(body->mLocalPosition.x), 10.0f);
+    EXPECT_TRUE(body->mRefreshed);
+
+    Frames(240);
+    EXPECT_LT(body->mBody->GetLinearVelocity().Length(), 0.05f) << "at rest";
+    EXPECT_NEAR(crate->GetPosition().y, 300.0f - 10.0f, 3.0f)
+        << "the crate's centre lies half a crate above the ground";
+    const b2Vec2 point = Box2DToWorld(b2Mul(body->mBody->GetTransform(), body->mLocalPosition));
+    EXPECT_FLOAT_EQ(crate->GetPosition().x, point.x);
+    EXPECT_FLOAT_EQ(crate->GetPosition().y, point.y);
+}
+
+TEST_F(PhysicsBodySystemTest, TheCrateWrittenBackReadsInToTheSameBodySettings)
+{
+    Entity* crate = Load("data/entities/props/crate.xml", 200.0f, 100.0f);
+    PhysicsBodyComponent* body = BodyOf(*mEntities, crate);
+    ASSERT_NE(body->mBody, nullptr);
+    body->mActiveState = true;
+
+    const NodePtr node = WriteXml(*body);
+    PhysicsBodyComponent copy;
+    ReadXml(copy, node.get());
+    EXPECT_FLOAT_EQ(copy.linear_damping, 0.05f);
+    EXPECT_FLOAT_EQ(copy.angular_damping, 0.1f);
+    EXPECT_TRUE(copy.mActiveState);
+    EXPECT_EQ(copy.mBody, nullptr) << "runtime members stay out of the file";
+    EXPECT_FALSE(copy.mRefreshed);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PhysicsBodySystemTest, DisablingReleasesTheBodyWithItsCellsAndEnablingBuildsANewOne)
+{
+    Entity* crate = Load("data/entities/props/crate.xml", 200.0f, 100.0f);
+    PhysicsBodyComponent* body = BodyOf(*mEntities, crate);
+    ASSERT_NE(body->mBody, nullptr);
+    const uint32_t first_id = body->mBodyId;
+    const size_t bodies_before = mBodies->GetBodies().size();
+
+    body->SetEnabled(crate, false);
+    EXPECT_EQ(body->mBody, nullptr);
+    EXPECT_EQ(body->mBodyId, 0u);
+    EXPECT_FALSE(body->mRefreshed);
+    EXPECT_TRUE(ContainsBodyId(gDestroyedBodyIds, first_id));
+    EXPECT_EQ(mBodies->GetBodies().size(), bodies_before - 1) << "released through the cell world";
+    body->SetEnabled(crate, false);
+    EXPECT_TRUE(ContainsBodyId(gDestroyedBodyIds, first_id));
+
+    body->SetEnabled(crate, true);
+    ASSERT_NE(body->mBody, nullptr);
+    EXPECT_GT(body->mBodyId, first_id);
+    EXPECT_TRUE(IsBodyAlive(body));
+}
+
+TEST_F(PhysicsBodySystemTest, ABodyDestroyedAfterThePassReadsDeadThroughThePassTwoFramesLater)
+{
+    Entity* crate = Load("data/entities/props/crate.xml", 200.0f, 100.0f);
+    PhysicsBodyComponent* body = BodyOf(*mEntities, crate);
+    Frame();
+    const uint32_t id = body->mBodyId;
+    b2Body* gone = body->mBody;
+    // Frame N: the cell world destroys the body after the system's pass.
+    ASSERT_TRUE(mWorld->ReleaseBody(gone));
+    EXPECT_TRUE(ContainsBodyId(gDestroyedBodyIds, id));
+
+    // Frame N + 1: the component learns of it; the entity is killed and collected by the pass.
+    struct Heard : public IMessageHandler<Message_PhysicsBodyDestroyed>
+    {
+        void HandleMessage(Entity* /*entity*/, Message_PhysicsBodyDestroyed* message) override
+        {
+            bodies.push_back(message->body);
+        }
+        std::vector<b2Body*> bodies;
+    } heard;
+    mWorld->Update(1.0f / 60.0f);
+    EXPECT_TRUE(IsInEitherGlobalList(id));
+    mBodySystem->Update(1.0f / 60.0f);
+    EXPECT_EQ(heard.bodies, std::vector<b2Body*>{gone});
+    EXPECT_EQ(mEntities->GetEntity(crate->mId), nullptr) << "kills_entity";
+    EXPECT_TRUE(IsInEitherGlobalList(id));
+
+    // Frame N + 2: still dead for everything before and during the pass, forgotten after it.
+    mWorld->Update(1.0f / 60.0f);
+    EXPECT_TRUE(IsInEitherGlobalList(id));
+    mBodySystem->Update(1.0f / 60.0f);
+    EXPECT_FALSE(IsInEitherGlobalList(id));
+}
+
+TEST_F(PhysicsBodySystemTest, ADisabledComponentLosesItsDestroyedBodyInTheNextPass)
+{
+    Entity* crate = Load("data/entities/props/crate.xml", 200.0f, 100.0f);
+    PhysicsBodyComponent* body = BodyOf(*mEntities, crate);
+    Frame();
+    // Disabled without the event, so the body stays until the cell world destroys it.
+    body->SetEnabledRaw(false);
+    ASSERT_TRUE(mWorld->ReleaseBody(body->mBody));
+    mBodySystem->Update(1.0f / 60.0f);
+    EXPECT_EQ(body->mBody, nullptr);
+    EXPECT_EQ(body->mBodyId, 0u);
+    EXPECT_NE(mEntities->GetEntity(crate->mId), nullptr) << "no message, no kill";
+}
+
+TEST_F(PhysicsBodySystemTest, TheBoxIsAShapeBodyThatItsEntityFollows)
+{
+    Fill(100, 300, 200, 12, "rock");
+    Entity* box = Load("data/entities/props/box.xml", 150.0f, 250.0f);
+    PhysicsBodyComponent* body = BodyOf(*mEntities, box);
+    ASSERT_NE(body->mBody, nullptr);
+    EXPECT_EQ(body->mBody->GetType(), b2_dynamicBody);
+    const b2Fixture* fixture = body->mBody->GetFixtureList();
+    ASSERT_NE(fixture, nullptr);
+    EXPECT_EQ(fixture->GetNext(), nullptr);
+    EXPECT_EQ(fixture->GetFilterData().categoryBits, 8);
+    EXPECT_EQ(fixture->GetFilterData().maskBits, 13);
+    const auto* box_shape = static_cast<const b2PolygonShape*>(fixture->GetShape());
+    ASSERT_EQ(box_shape->m_count, 4);
+    EXPECT_FLOAT_EQ(Box2DToWorldScale(box_shape->m_vertices[2].x - box_shape->m_vertices[0].x), 12.0f);
+
+    // A repeated build keeps the fixtures unless a shape asks for new ones.
+    body->mRefreshed = false;
+    mBodySystem->CreateBodies(box, body);
+    auto* shape_component = mEntities->GetFirstComponent<PhysicsShapeComponent>(box);
+    shape_component->friction = 0.25f;
+    body->mRefreshed = false;
+    mBodySystem->CreateBodies(box, body);
+    EXPECT_FLOAT_EQ(body->mBody->GetFixtureList()->GetFriction(), 0.6f);
+    shape_component->recreate = true;
+    body->mRefreshed = false;
+    mBodySystem->CreateBodies(box, body);
+    EXPECT_FLOAT_EQ(body->mBody->GetFixtureList()->GetFriction(), 0.25f);
+    EXPECT_EQ(body->mBody->GetFixtureList()->GetNext(), nullptr);
+    shape_component->recreate = false;
+
+    Frames(180);
+    EXPECT_NEAR(box->GetPosition().y, 300.0f - 6.0f, 2.0f);
+}
+
+TEST_F(PhysicsBodySystemTest, AStaticShapeBodyHasNoDensityAndFollowsItsEntity)
+{
+    Entity* entity = mEntities->CreateEntity();
+    entity->SetPosition({100.0f, 100.0f});
+    auto* shape = new PhysicsShapeComponent();
+    shape->is_capsule = true;
+    shape->is_box = false;
+    mEntities->AddComponent(entity, shape, false);
+    auto* body = new PhysicsBodyComponent();
+    body->is_static = true;
+    mEntities->AddComponent(entity, body, true);
+    HandBuffers();
+    ASSERT_NE(body->mBody, nullptr);
+    EXPECT_EQ(body->mBody->GetType(), b2_staticBody);
+    EXPECT_EQ(static_cast<const b2PolygonShape*>(body->mBody->GetFixtureList()->GetShape())->m_count, 8);
+    EXPECT_FLOAT_EQ(body->mBody->GetFixtureList()->GetDensity(), 0.0f);
+
+    entity->SetPosition({120.0f, 90.0f});
+    Frame();
+    const b2Vec2 at = Box2DToWorld(body->mBody->GetPosition());
+    EXPECT_NEAR(at.x, 120.0f, 1e-3f);
+    EXPECT_NEAR(at.y, 90.0f, 1e-3f);
+}
+
+TEST_F(PhysicsBodySystemTest, AMissingImageMakesNoBodyButCountsAsBuilt)
+{
+    Entity* entity = mEntities->CreateEntity();
+    auto* shape = new PhysicsImageShapeComponent();
+    shape->image_file = "data/entities/props/no_such_picture.png";
+    shape->material = Material("wood");
+    mEntities->AddComponent(entity, shape, false);
+    auto* body = new PhysicsBodyComponent();
+    mEntities->AddComponent(entity, body, true);
+    EXPECT_EQ(body->mBody, nullptr);
+    EXPECT_TRUE(body->mRefreshed);
+    EXPECT_TRUE(body->mAutoDeleters.empty()) << "no auto-deleter for a body that was never made";
+}
+
+} // namespace

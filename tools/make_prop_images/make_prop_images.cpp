@@ -1,0 +1,111 @@
+// Draws the props' pictures: crate.png (a 20 x 20 wooden crate with planks and a brace, its corner
+// pixels cut), rock.png (an 18 x 14 lumpy stone with darker speckles) and box.png (a 12 x 12 metal box
+// with rivets). Transparent pixels are not part of the body. Output is deterministic.
+//
+//   make_prop_images <output folder>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <stb/stb_image_write.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+uint32_t Rgba(int r, int g, int b)
+{
+    return static_cast<uint32_t>(r) | (static_cast<uint32_t>(g) << 8) | (static_cast<uint32_t>(b) << 16) |
+           0xFF000000u;
+}
+
+uint32_t CratePixel(int x, int y)
+{
+    constexpr int kSide = 20;
+    if ((x == 0 || x == kSide - 1) && (y == 0 || y == kSide - 1)) {
+        return 0;
+    }
+    if (x < 2 || y < 2 || x >= kSide - 2 || y >= kSide - 2) {
+        return Rgba(92, 58, 30);
+    }
+    if (x - y >= -1 && x - y <= 1) {
+        return Rgba(110, 70, 36);
+    }
+    if ((y - 2) % 4 == 3) {
+        return Rgba(120, 80, 44);
+    }
+    const int shade = ((x + y) % 3 == 0) ? 12 : 0;
+    return Rgba(168 + shade, 116 + shade, 62 + shade / 2);
+}
+
+// A small fixed hash: the speckles look random but never change.
+int Hash(int x, int y)
+{
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<int>((h ^ (h >> 16)) & 0xFF);
+}
+
+uint32_t RockPixel(int x, int y)
+{
+    // An ellipse with a bite out of its upper right.
+    const float dx = (x - 8.5f) / 9.0f;
+    const float dy = (y - 6.5f) / 7.0f;
+    const float bx = (x - 15.0f) / 4.0f;
+    const float by = (y - 1.0f) / 3.0f;
+    if (dx * dx + dy * dy > 1.0f || bx * bx + by * by < 1.0f) {
+        return 0;
+    }
+    const int h = Hash(x, y);
+    if (h < 40) {
+        return Rgba(70, 64, 58);
+    }
+    const int shade = (h % 3) * 8;
+    return Rgba(112 + shade, 104 + shade, 96 + shade);
+}
+
+uint32_t BoxPixel(int x, int y)
+{
+    constexpr int kSide = 12;
+    const bool edge = x == 0 || y == 0 || x == kSide - 1 || y == kSide - 1;
+    const bool rivet = (x == 2 || x == kSide - 3) && (y == 2 || y == kSide - 3);
+    if (edge) {
+        return Rgba(84, 92, 104);
+    }
+    if (rivet) {
+        return Rgba(200, 208, 220);
+    }
+    return Rgba(140, 152, 168);
+}
+
+bool Write(const std::string& folder, const char* name, int w, int h,
+           const std::function<uint32_t(int, int)>& pixel)
+{
+    std::vector<uint32_t> pixels(static_cast<size_t>(w * h));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            pixels[static_cast<size_t>(x + y * w)] = pixel(x, y);
+        }
+    }
+    const std::string path = folder + "/" + name;
+    if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {
+        std::fprintf(stderr, "could not write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_prop_images <output folder>\n");
+        return 1;
+    }
+    const std::string folder = argv[1];
+    const bool ok = Write(folder, "crate.png", 20, 20, CratePixel) &&
+                    Write(folder, "rock.png", 18, 14, RockPixel) &&
+                    Write(folder, "box.png", 12, 12, BoxPixel);
+    return ok ? 0 : 1;
+}
