@@ -64,8 +64,8 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
                                                    cells, GetGridJobPools());
     mGridWorld->GetThreadImpl()->GetChunkStreaming().hooks = &mStreamingHooks;
     InstallGridWorldEntitySpawner(*mGridWorld, entities);
-    mCameraRect[2] = static_cast<float>(VIRTUAL_RESOLUTION_X);
-    mCameraRect[3] = static_cast<float>(VIRTUAL_RESOLUTION_Y);
+    mCamera.rect[2] = static_cast<float>(VIRTUAL_RESOLUTION_X);
+    mCamera.rect[3] = static_cast<float>(VIRTUAL_RESOLUTION_Y);
     mWorldSim = std::make_unique<grid::WorldSim>(0);
     LoadIfPresent(grid::kWorldTreeFile, mWorldTree);
     LoadIfPresent(grid::kWorldSimFile, *mWorldSim);
@@ -78,42 +78,43 @@ GameWorld::~GameWorld()
     }
 }
 
-kuvo::math::CVector2<float> GameWorld::GetCameraCenter() const
+bool CameraState::MoveTo(const kuvo::math::CVector2<float>& centre, bool force)
 {
-    return {mCameraRect[0] + mCameraRect[2] * 0.5f, mCameraRect[1] + mCameraRect[3] * 0.5f};
+    if (!force && jumped) {
+        return false;
+    }
+    const kuvo::math::CVector2<float> old_centre = Center();
+    pos = centre;
+    const float x = centre.x - rect[2] * 0.5f;
+    const float y = centre.y - rect[3] * 0.5f;
+    if (x == rect[0] && y == rect[1]) {
+        return false;
+    }
+    if (force || std::fabs(old_centre.x - centre.x) > kCameraJumpDistance ||
+        std::fabs(old_centre.y - centre.y) > kCameraJumpDistance) {
+        jumped = true;
+    }
+    const bool moved_cell = static_cast<int32_t>(x) != static_cast<int32_t>(rect[0]) ||
+                            static_cast<int32_t>(y) != static_cast<int32_t>(rect[1]);
+    rect[0] = x;
+    rect[1] = y;
+    return moved_cell;
 }
 
 void GameWorld::SetCameraPos(const kuvo::math::CVector2<float>& centre, bool force)
 {
-    if (!force && mCameraJumped) {
+    if (!mCamera.MoveTo(centre, force) || !mGridWorld) {
         return;
     }
-    const kuvo::math::CVector2<float> old_centre = GetCameraCenter();
-    mCameraPos = centre;
-    const float x = centre.x - mCameraRect[2] * 0.5f;
-    const float y = centre.y - mCameraRect[3] * 0.5f;
-    if (x == mCameraRect[0] && y == mCameraRect[1]) {
-        return;
-    }
-    if (force || std::fabs(old_centre.x - centre.x) > kCameraJumpDistance ||
-        std::fabs(old_centre.y - centre.y) > kCameraJumpDistance) {
-        mCameraJumped = true;
-    }
-    const bool moved_cell = static_cast<int32_t>(x) != static_cast<int32_t>(mCameraRect[0]) ||
-                            static_cast<int32_t>(y) != static_cast<int32_t>(mCameraRect[1]);
-    mCameraRect[0] = x;
-    mCameraRect[1] = y;
-    if (moved_cell && mGridWorld) {
-        const grid::IntRect rect{static_cast<int32_t>(x), static_cast<int32_t>(y),
-                                 static_cast<int32_t>(mCameraRect[2]), static_cast<int32_t>(mCameraRect[3])};
-        mGridWorld->StreamAroundCamera(rect, false, 0.0f);
-    }
+    const grid::IntRect rect{static_cast<int32_t>(mCamera.rect[0]), static_cast<int32_t>(mCamera.rect[1]),
+                             static_cast<int32_t>(mCamera.rect[2]), static_cast<int32_t>(mCamera.rect[3])};
+    mGridWorld->StreamAroundCamera(rect, false, 0.0f);
 }
 
 void GameWorld::Update(float dt, int32_t frame)
 {
     mGridWorld->Update(dt);
-    mWorldSim->Update(mWorldTree, mCameraRect[0], frame);
+    mWorldSim->Update(mWorldTree, mCamera.rect[0], frame);
 }
 
 void GameWorld::SaveStreamFiles()

@@ -29,6 +29,23 @@ public:
     bool IsSavingDisabled() override;
 };
 
+// The camera: a rectangle of the internal resolution around the requested centre. A move of more than
+// 256 cells on either axis, or a forced one, is a jump: the camera then ignores unforced moves until
+// the end of the frame.
+struct CameraState
+{
+    kuvo::math::CVector2<float> pos;
+    float rect[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // x, y, width, height
+    bool jumped = false;
+
+    kuvo::math::CVector2<float> Center() const
+    {
+        return {rect[0] + rect[2] * 0.5f, rect[1] + rect[3] * 0.5f};
+    }
+    // True when the rectangle's whole-cell position changed.
+    bool MoveTo(const kuvo::math::CVector2<float>& centre, bool force);
+};
+
 class GameWorld
 {
 public:
@@ -41,12 +58,14 @@ public:
     // Moves the camera centre; ignored when not forced and the camera jumped (more than 256 cells, or
     // forced) earlier this frame. A changed rectangle streams the world around it.
     void SetCameraPos(const kuvo::math::CVector2<float>& centre, bool force);
-    void MoveCameraBy(const kuvo::math::CVector2<float>& offset) { SetCameraPos(mCameraPos + offset, false); }
-    kuvo::math::CVector2<float> GetCameraPos() const { return mCameraPos; }
-    kuvo::math::CVector2<float> GetCameraCenter() const;
-    bool HasCameraJumped() const { return mCameraJumped; }
+    void MoveCameraBy(const kuvo::math::CVector2<float>& offset)
+    {
+        SetCameraPos(mCamera.pos + offset, false);
+    }
+    kuvo::math::CVector2<float> GetCameraPos() const { return mCamera.pos; }
+    kuvo::math::CVector2<float> GetCameraCenter() const { return mCamera.Center(); }
     // The end of the frame: the jump freeze ends.
-    void EndFrame() { mCameraJumped = false; }
+    void EndFrame() { mCamera.jumped = false; }
 
     // One frame of the world: the cell world, then the sky light around the camera.
     void Update(float dt, int32_t frame);
@@ -57,7 +76,6 @@ public:
     grid::WorldTree& GetWorldTree() { return mWorldTree; }
     grid::WorldSim& GetWorldSim() { return *mWorldSim; }
     worldgen::BiomeTerrain& GetTerrain() { return *mTerrain; }
-    float mCameraRect[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 
 private:
     std::unique_ptr<worldgen::BiomeTerrain> mTerrain;
@@ -65,8 +83,7 @@ private:
     grid::WorldTree mWorldTree;
     std::unique_ptr<grid::WorldSim> mWorldSim;
     GameStreamingHooks mStreamingHooks;
-    kuvo::math::CVector2<float> mCameraPos;
-    bool mCameraJumped = false;
+    CameraState mCamera;
 };
 
 // The running game world, null outside a game.

@@ -1,0 +1,188 @@
+// The session's saves: the enciphered world-state and player files, the stream information, and the
+// camera whose jumps the streaming follows.
+
+#include "component_framework/entity_manager.h"
+#include "component_framework/entity_manager_templates.h"
+#include "components/world_state_component.h"
+#include "game/application/entity_saves.h"
+#include "game/application/game_globals.h"
+#include "game/application/game_world.h"
+#include "game/application/stream_info.h"
+#include "grid/core/grid_chunk_map.h"
+#include "grid/files/chunk_file.h"
+#include "reflection/serializer.h"
+#include "support/log_capture.h"
+#include "support/scratch_working_folder.h"
+#include "utils/xml/xml_file_io.h"
+#include "zoru/fileio/xml_file_io_vfs.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+using ZEF::Entity;
+
+class WorldSaves : public LogCapture
+{
+protected:
+    void SetUp() override
+    {
+        LogCapture::SetUp();
+        mFolder = std::make_unique<ScratchWorkingFolder>("world_saves");
+        mFolder->Files().SetPathProxy("??SAV", zoru::LOCATION_WORKING_DIR, "");
+        zoru::InstallXmlFileIO(mFolder->Files());
+        InitEntitySystem(false);
+        mManager = GetGlobalEntityManager();
+    }
+    void TearDown() override
+    {
+        for (Entity* entity : std::vector<Entity*>(mManager->GetEntities())) {
+            if (entity) {
+                mManager->DestroyEntity(entity);
+            }
+        }
+        zoru::UninstallXmlFileIO();
+        mFolder.reset();
+        LogCapture::TearDown();
+    }
+    std::string Read(const std::string& name)
+    {
+        std::ifstream in(mFolder->Root() / name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void Write(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(mFolder->Root() / name, std::ios::binary) << bytes;
+    }
+
+    std::unique_ptr<ScratchWorkingFolder> mFolder;
+    ZEF::EntityManager* mManager = nullptr;
+};
+
+TEST_F(WorldSaves, WorldStateFileIsAnEncipheredEntityThatTheNextStartContinues)
+{
+    Entity* entity = CreateWorldStateEntity(mManager);
+    auto* state = mManager->GetFirstComponent<WorldStateComponent>(entity);
+    ASSERT_NE(state, nullptr);
+    state->time = 0.25f;
+    state->day_count = 3;
+    state->flags = {"run_flag"};
+    SaveWorldState(mManager);
+
+    std::string bytes = Read("world_state.vadiriruv");
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_NE(bytes.rfind("<Entity", 0), 0u);
+    const PassPhrasePair& phrases = GetPersistenceSettings().world_state;
+    ASSERT_TRUE(kuvo::XmlCipherInPlace(bytes, {phrases.first, phrases.second}, "world_state"));
+    EXPECT_EQ(bytes.rfind("<Entity", 0), 0u) << bytes.substr(0, 40);
+
+    mManager->DestroyEntity(entity);
+    TakeLog();
+    Entity* loaded = LoadOrCreateWorldState(mManager, 2);
+    EXPECT_NE(TakeLog().find("Loading world state: ??SAV/world_state.vadiriruv\n"), std::string::npos);
+    auto* read = mManager->GetFirstComponent<WorldStateComponent>(loaded);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->time, 0.25f);
+    EXPECT_EQ(read->day_count, 3);
+    EXPECT_EQ(read->flags, std::vector<std::string>{"run_flag"});
+    EXPECT_EQ(read->DEBUG_LOADED_FROM_OLD_VERSION, 2);
+    EXPECT_TRUE(loaded->HasTag("world_state"));
+}
+
+TEST_F(WorldSaves, UnreadableWorldStateIsMovedAsideAndANewOneGenerated)
+{
+    Write("world_state.vadiriruv", "not a document in any cipher");
+    Entity* made = LoadOrCreateWorldState(mManager, 0);
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("moved aside"), std::string::npos) << log;
+    EXPECT_NE(log.find("Generating world state\n"), std::string::npos) << log;
+    EXPECT_NE(mManager->GetFirstComponent<WorldStateComponent>(made), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(mFolder->Root() / "world_state.vadiriruv"));
+    EXPECT_EQ(Read("world_state.vadiriruv.damaged"), "not a document in any cipher");
+}
+
+TEST_F(WorldSaves, PlayerLoadsBackAtItsSavedPositionOnlyWithThePlayersCipher)
+{
+    Entity* player = mManager->CreateEntity();
+    player->mName = "saved_player";
+    player->SetPosition({50.0f, -20.0f});
+    SavePlayer(player, 0, mManager);
+    SavePlayer(player, 2, mManager);
+    EXPECT_NE(TakeLog().find("player saved to: ??SAV/player2.vadiriruv\n"), std::string::npos);
+
+    Entity* loaded = LoadSavedPlayer(0, mManager);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->mName, "saved_player");
+    EXPECT_EQ(loaded->GetPosition().x, 50.0f);
+    EXPECT_EQ(loaded->GetPosition().y, -20.0f);
+
+    // A file enciphered for the world state does not pass for a player's.
+    SaveEntityEnciphered(PlayerSavePath(1), player, mManager, GetPersistenceSettings().world_state);
+    EXPECT_EQ(LoadSavedPlayer(1, mManager), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(mFolder->Root() / "player1.vadiriruv.damaged"));
+    EXPECT_EQ(LoadSavedPlayer(3, mManager), nullptr);
+}
+
+TEST_F(WorldSaves, StreamInfoRoundTripsAndADamagedFileChangesNothing)
+{
+    GameGlobals& globals = GetGameGlobals();
+    globals.frame_number = 4321;
+    globals.game_time = 72.5f;
+    StreamInfo saved;
+    saved.world_seed = 777;
+    saved.backgrounds = {{10.0f, -3.5f, "data/bg/a.png"}};
+    saved.saved_chunks = {ChunkCoord::MakeKey(-2, 5), ChunkCoord::MakeKey(3, -1)};
+    network_utils::CSerialSaver saver;
+    ASSERT_TRUE(saved.Serialize(saver));
+
+    globals.frame_number = 0;
+    globals.game_time = 0.0f;
+    StreamInfo read;
+    network_utils::CSerialLoader loader(saver.mBuffer);
+    ASSERT_TRUE(read.Serialize(loader));
+    EXPECT_EQ(read.world_seed, 777u);
+    EXPECT_EQ(globals.frame_number, 4321);
+    EXPECT_EQ(globals.game_time, 72.5f);
+    ASSERT_EQ(read.backgrounds.size(), 1u);
+    EXPECT_EQ(read.backgrounds[0].file, "data/bg/a.png");
+    EXPECT_EQ(read.saved_chunks, saved.saved_chunks);
+
+    globals.frame_number = 9;
+    std::filesystem::create_directories(mFolder->Root() / "world");
+    ASSERT_TRUE(grid::WriteCompressedFile(mFolder->Files(), kStreamInfoFile,
+                                          saver.mBuffer.substr(0, saver.mBuffer.size() - 5)));
+    EXPECT_EQ(ReadStreamInfo(31), 31u);
+    EXPECT_EQ(globals.frame_number, 9);
+    EXPECT_NE(TakeLog().find("is damaged"), std::string::npos);
+    ASSERT_TRUE(grid::WriteCompressedFile(mFolder->Files(), kStreamInfoFile, saver.mBuffer));
+    EXPECT_EQ(ReadStreamInfo(31), 777u);
+    EXPECT_EQ(globals.frame_number, 4321);
+    globals.frame_number = 0;
+    globals.game_time = 0.0f;
+}
+
+TEST(GameCamera, AJumpFreezesUnforcedMovesUntilTheFrameEnds)
+{
+    CameraState camera;
+    camera.rect[2] = 400.0f;
+    camera.rect[3] = 200.0f;
+    EXPECT_TRUE(camera.MoveTo({100.0f, 100.0f}, false)); // from the origin: 100 cells, no jump
+    EXPECT_FALSE(camera.jumped);
+    EXPECT_TRUE(camera.MoveTo({400.0f, 100.0f}, false));
+    EXPECT_TRUE(camera.jumped);
+    EXPECT_FALSE(camera.MoveTo({410.0f, 100.0f}, false));
+    EXPECT_EQ(camera.pos.x, 400.0f);
+    EXPECT_TRUE(camera.MoveTo({420.0f, 100.0f}, true));
+    EXPECT_EQ(camera.Center().x, 420.0f);
+    camera.jumped = false;
+    EXPECT_TRUE(camera.MoveTo({430.0f, 100.0f}, false));
+    EXPECT_FALSE(camera.jumped);
+}
+
+} // namespace
