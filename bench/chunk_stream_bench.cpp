@@ -6,6 +6,8 @@
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/material_graphics.h"
 #include "grid/files/chunk_file.h"
+#include "grid/files/world_sim.h"
+#include "grid/files/world_tree.h"
 #include "grid/generation/procedural_terrain.h"
 #include "grid/streaming/world_chunk_job.h"
 #include "grid/streaming/world_streaming.h"
@@ -189,5 +191,39 @@ void BM_ChunkLoad(benchmark::State& state)
     state.counters["file_bytes"] = static_cast<double>(bench.FileBytes());
 }
 BENCHMARK(BM_ChunkLoad)->ArgName("textured")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The exit's save of the streamed world: 100 loaded chunks (10 x 10 over the flat terrain's surface)
+// saved and freed, then the world tree and the simulation map written. One thread: the writes run
+// where they are asked for. Compare with BM_ChunkSave of the same run (one chunk).
+void BM_ExitSave100Chunks(benchmark::State& state)
+{
+    StreamBench bench;
+    grid::WorldTree tree;
+    for (int32_t slot = 0; slot < 400; ++slot) {
+        tree.CreateChunk(slot * 97 % grid::WorldTree::kSlotCount)->bytes.fill(static_cast<uint8_t>(slot));
+    }
+    grid::WorldSim sim(0);
+    zoru::FileSystem& files = *zoru::GetPlatformFileSystem();
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.world->StreamArea({-5 * 512, -5 * 512, 5 * 512 - 1, 5 * 512 - 1}, 0);
+        for (auto& [key, job] : bench.world->GetThreadImpl()->GetChunkStreaming().pending.Jobs()) {
+            grid::WaitForChunkJob(*job);
+        }
+        bench.world->ProcessFinishedChunks();
+        bench.world->GetThreadImpl()->GetChunkStreaming().saves->SetSavedKeys({});
+        state.ResumeTiming();
+        bench.world->SaveAllChunks();
+        bench.world->GetThreadImpl()->GetChunkStreaming().WaitForSaves();
+        grid::SaveToFile(files, grid::kWorldTreeFile, tree);
+        grid::SaveToFile(files, grid::kWorldSimFile, sim);
+    }
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_ExitSave100Chunks)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
