@@ -131,28 +131,35 @@ TEST_F(WorldSaves, PlayerLoadsBackAtItsSavedPositionOnlyWithThePlayersCipher)
 
 TEST_F(WorldSaves, StreamInfoRoundTripsAndADamagedFileChangesNothing)
 {
-    GameGlobals& globals = GetGameGlobals();
-    globals.frame_number = 4321;
-    globals.game_time = 72.5f;
     StreamInfo saved;
     saved.world_seed = 777;
+    saved.frame = 4321;
+    saved.game_time = 72.5f;
     saved.backgrounds = {{10.0f, -3.5f, "data/bg/a.png"}};
     saved.saved_chunks = {ChunkCoord::MakeKey(-2, 5), ChunkCoord::MakeKey(3, -1)};
     network_utils::CSerialSaver saver;
     ASSERT_TRUE(saved.Serialize(saver));
 
-    globals.frame_number = 0;
-    globals.game_time = 0.0f;
     StreamInfo read;
     network_utils::CSerialLoader loader(saver.mBuffer);
     ASSERT_TRUE(read.Serialize(loader));
     EXPECT_EQ(read.world_seed, 777u);
-    EXPECT_EQ(globals.frame_number, 4321);
-    EXPECT_EQ(globals.game_time, 72.5f);
+    EXPECT_EQ(read.frame, 4321);
+    EXPECT_EQ(read.game_time, 72.5f);
     ASSERT_EQ(read.backgrounds.size(), 1u);
     EXPECT_EQ(read.backgrounds[0].file, "data/bg/a.png");
     EXPECT_EQ(read.saved_chunks, saved.saved_chunks);
 
+    for (std::size_t cut = 1; cut < saver.mBuffer.size(); cut += 7) {
+        StreamInfo kept = read;
+        network_utils::CSerialLoader short_loader(saver.mBuffer.substr(0, saver.mBuffer.size() - cut));
+        EXPECT_FALSE(kept.Serialize(short_loader)) << cut;
+        EXPECT_EQ(kept.frame, 4321) << cut;
+        EXPECT_EQ(kept.saved_chunks, saved.saved_chunks) << cut;
+    }
+
+    // The file: a damaged one leaves the chosen seed and the game's clock; a whole one sets both.
+    GameGlobals& globals = GetGameGlobals();
     globals.frame_number = 9;
     std::filesystem::create_directories(mFolder->Root() / "world");
     ASSERT_TRUE(grid::WriteCompressedFile(mFolder->Files(), kStreamInfoFile,
@@ -163,6 +170,7 @@ TEST_F(WorldSaves, StreamInfoRoundTripsAndADamagedFileChangesNothing)
     ASSERT_TRUE(grid::WriteCompressedFile(mFolder->Files(), kStreamInfoFile, saver.mBuffer));
     EXPECT_EQ(ReadStreamInfo(31), 777u);
     EXPECT_EQ(globals.frame_number, 4321);
+    EXPECT_EQ(globals.game_time, 72.5f);
     globals.frame_number = 0;
     globals.game_time = 0.0f;
 }

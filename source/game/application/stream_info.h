@@ -30,10 +30,13 @@ struct StreamInfo
     std::vector<SpecialBackground> backgrounds;
     // Packed chunk keys whose files were written, in unsigned key order.
     std::vector<int32_t> saved_chunks;
+    // The game's frame and time the world was left at.
+    int32_t frame = 0;
+    float game_time = 0.0f;
     grid::WorldUnloading unloading;
 
-    // Reads or writes the file's fields. Writing stores the game's frame and time and the current
-    // schema hash; reading sets the game's frame and time. False when the stream was not passed whole.
+    // Reads or writes the file's fields; writing stores the current schema hash. A read that does not
+    // pass the stream whole leaves the record as it was and answers false.
     bool Serialize(network_utils::ISerializer& stream);
 };
 
@@ -42,4 +45,5 @@ StreamInfo& GetStreamInfo();
 // whether the saved world was written by this build.
 uint32_t ReadStreamInfo(uint32_t seed);
 bool IsSameBuildWorld();
+// Writes the record with the game's current frame and time.
 bool SaveStreamInfo();
