@@ -114,5 +114,9 @@ private:
     grid::PhysicsListener* mRegisteredWith = nullptr;
 };
 
+// Moves the body of the entity's first enabled body component to the entity's position, keeping its
+// angle; logs when the entity has none.
+void UpdatePhysicsBodyToEntityPosition(ZEF::EntityManager* manager, ZEF::Entity* entity);
+
 // The uid the next AddPhysicsImage gives; starts at kFirstScriptBodyUid and is never reset.
 int32_t PeekNextScriptBodyUid();

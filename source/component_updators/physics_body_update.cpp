@@ -2,6 +2,7 @@
 // keeping entity and body in step, and the body's effects on the world around it.
 
 #include "component_framework/entity_manager_templates.h"
+#include "component_updators/cell_kinds.h"
 #include "component_updators/physics_body_system.h"
 #include "components/character_data_component.h"
 #include "gameplay_utils/physics_context.h"
@@ -33,11 +34,6 @@ grid::ICell* CellAt(int32_t x, int32_t y)
 {
     grid::GridWorld* world = GetPhysicsContext().grid_world;
     return world ? world->GetChunkMap()->GetCell(x, y) : nullptr;
-}
-
-bool IsLiquidNotSand(grid::ICell* cell)
-{
-    return cell && cell->GetCellKind() == grid::kCellTypeLiquid && !cell->IsSand();
 }
 
 bool WorldBusy(const PhysicsWorld* world)
@@ -100,7 +96,7 @@ void ApplyBuoyancy(Entity* entity, const PhysicsBodyComponent* c, PhysicsWorld* 
     }
     const int32_t x = static_cast<int32_t>(entity->GetPosition().x);
     const int32_t y = static_cast<int32_t>(entity->GetPosition().y) + 8;
-    if (!IsLiquidNotSand(CellAt(x, y))) {
+    if (!IsFlowingLiquid(CellAt(x, y))) {
         return;
     }
     WaitForWorld(world, __LINE__);
@@ -265,7 +261,12 @@ void PhysicsBodySystem::ReportBodyChanges(ZEF::Entity* entity, PhysicsBodyCompon
 
 void PhysicsBodySystem::UpdatePhysicsBodyToEntityPosition(ZEF::Entity* entity)
 {
-    PhysicsBodyComponent* c = mEntityManager->GetFirstComponent<PhysicsBodyComponent>(entity);
+    ::UpdatePhysicsBodyToEntityPosition(mEntityManager, entity);
+}
+
+void UpdatePhysicsBodyToEntityPosition(ZEF::EntityManager* manager, ZEF::Entity* entity)
+{
+    PhysicsBodyComponent* c = manager->GetFirstComponent<PhysicsBodyComponent>(entity);
     if (!c) {
         logger_error << "PhysicsBodySystem::UpdatePhysicsBodyToEntityPosition() - couldn't find "
                         "PhysicsBodyComponent\n";

@@ -3,8 +3,17 @@
 #include "component_updators/system_registrations.h"
 
 #include "component_framework/system_auto_creator.h"
+#include "component_updators/motion_systems.h"
 #include "component_updators/physics_body_system.h"
+#include "component_updators/placement_systems.h"
 
+ZEF_REGISTER_SYSTEM(InheritTransformSystem);
+ZEF_REGISTER_SYSTEM(MoveToSurfaceOnCreateSystem);
 ZEF_REGISTER_SYSTEM(PhysicsBodySystem);
+ZEF_REGISTER_SYSTEM(RotateTowardsSystem);
+ZEF_REGISTER_SYSTEM(SetStartVelocitySystem);
+ZEF_REGISTER_SYSTEM(SimplePhysicsSystem);
+ZEF_REGISTER_SYSTEM(SineWaveSystem);
+ZEF_REGISTER_SYSTEM(VelocitySystem);
 
 void RegisterGameSystems() {}

@@ -230,6 +230,17 @@ void GetEntityHotspotPositionUnrotated(CVector2<float>& result, ZEF::Entity* ent
 
 float GUI_HP_MULTIPLIER = 25.0f;
 
+CVector2<float> GetEntityHotspotOffset(ZEF::Entity* entity, const std::string& tag,
+                                       ZEF::EntityManager* manager)
+{
+    if (!entity || !manager) {
+        return CVector2<float>();
+    }
+    const uint64_t mask = GetComponentTagManager()->FindTag(tag);
+    const HotspotComponent* hotspot = FindHotspot(manager, entity, mask, HotspotWalk::EnabledOnly);
+    return hotspot ? HotspotOffset(manager, entity, *hotspot) : CVector2<float>();
+}
+
 std::string FormatGuiHpDelta(float value)
 {
     float rounded = std::round(value * GUI_HP_MULTIPLIER);

@@ -46,5 +46,10 @@ void GetEntityHotspotPositionUnrotated(kuvo::math::CVector2<float>& result, ZEF:
                                        const std::string& tag, ZEF::EntityManager* manager,
                                        bool* found = nullptr);
 
+// The offset of the entity's first enabled hotspot carrying the tag (its sprite's named hotspot when it
+// names one), neither scaled nor rotated; (0, 0) without one.
+kuvo::math::CVector2<float> GetEntityHotspotOffset(ZEF::Entity* entity, const std::string& tag,
+                                                   ZEF::EntityManager* manager);
+
 // value * GUI_HP_MULTIPLIER rounded half away from zero, with "+" when 0 or more: 0.1 -> "+3".
 std::string FormatGuiHpDelta(float value);

@@ -71,6 +71,14 @@ public:
     // Its twin: the first position whose cell is ground (platform type 1).
     bool FindPlatformCellInBox(const Vec2f& a, const Vec2f& b, int32_t direction, Vec2i& out);
 
+    // The direction from `point` towards the blocking cells around it, from `ray_count` rays of
+    // `ray_length` spread over the full circle from straight down (cell_surface_normal.cpp). From a point
+    // inside ground the rays that leave it count against the normal. False (normal untouched) when no
+    // ray counted. `distance`, when given, gets the mean length of the counted rays' sum (negative
+    // inside ground; 0 when nothing counted).
+    bool GetSurfaceNormal(const Vec2f& point, Vec2f& normal, float ray_length, int32_t ray_count,
+                          bool stop_at_body_cells, float* distance = nullptr);
+
     void SetDebugDrawing(bool on) { mDebugDrawing = on; }
     bool GetDebugDrawing() const { return mDebugDrawing; }
     // The recorded debug lines, taken out of the list.
