@@ -5,11 +5,13 @@
 #include "component_framework/system_auto_creator.h"
 #include "component_updators/motion_systems.h"
 #include "component_updators/physics_body_system.h"
+#include "component_updators/physics_joint_system.h"
 #include "component_updators/placement_systems.h"
 
 ZEF_REGISTER_SYSTEM(InheritTransformSystem);
 ZEF_REGISTER_SYSTEM(MoveToSurfaceOnCreateSystem);
 ZEF_REGISTER_SYSTEM(PhysicsBodySystem);
+ZEF_REGISTER_SYSTEM(PhysicsJointSystem);
 ZEF_REGISTER_SYSTEM(RotateTowardsSystem);
 ZEF_REGISTER_SYSTEM(SetStartVelocitySystem);
 ZEF_REGISTER_SYSTEM(SimplePhysicsSystem);

@@ -1,0 +1,157 @@
+// Joints of an entity's bodies: made by the body builder, driven by the joint system, and removed with
+// a "joint_break" when the world destroys them.
+
+#include "component_updators/physics_joint_system.h"
+#include "components/controls_component.h"
+#include "components/physics_shape_component.h"
+#include "physics/box2d_converts.h"
+#include "physics_systems_fixture.h"
+
+#include <box2d/b2_mouse_joint.h>
+#include <box2d/b2_revolute_joint.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ZEF::Entity;
+
+struct NamedEvents : public IMessageHandler<Message_NamedEvent>
+{
+    void HandleMessage(Entity* /*entity*/, Message_NamedEvent* message) override
+    {
+        names.push_back(message->name);
+    }
+    std::vector<std::string> names;
+};
+
+class PhysicsJointSystemTest : public PhysicsSystemsFixture
+{
+protected:
+    void SetUp() override
+    {
+        PhysicsSystemsFixture::SetUp();
+        mJoints = std::make_unique<PhysicsJointSystem>(GetGlobalEventManager(), mEntities.get());
+        mJoints->InitSelf();
+        JointFrame();
+    }
+    void TearDown() override
+    {
+        mEntities->DestroyAllEntities();
+        PhysicsSystemsFixture::TearDown();
+        mJoints.reset();
+    }
+    // Two shape bodies of uids 1 and 2 joined by a joint component; the joint is made by the second.
+    Entity* Pair(PhysicsJointComponent** joint_out)
+    {
+        Entity* entity = mEntities->CreateEntity();
+        entity->SetPosition({200.0f, 100.0f});
+        mEntities->AddComponent(entity, new PhysicsShapeComponent(), false);
+        auto* joint = new PhysicsJointComponent();
+        joint->body1_id = 1;
+        joint->body2_id = 2;
+        mEntities->AddComponent(entity, joint, false);
+        for (int uid : {1, 2}) {
+            auto* body = new PhysicsBodyComponent();
+            body->uid = uid;
+            mEntities->AddComponent(entity, body, true);
+        }
+        HandBuffers();
+        HandBuffer<PhysicsJointComponent>(*mJoints);
+        *joint_out = joint;
+        return entity;
+    }
+    void JointFrame() { mJoints->Update(1.0f / 60.0f); }
+
+    std::unique_ptr<PhysicsJointSystem> mJoints;
+};
+
+TEST_F(PhysicsJointSystemTest, TheSecondBodyMakesTheJointAndTheMotorFollowsControlsOrItsOwnSpeed)
+{
+    PhysicsJointComponent* joint = nullptr;
+    Entity* entity = Pair(&joint);
+    ASSERT_NE(joint->mJoint, nullptr);
+    ASSERT_EQ(joint->mJoint->GetType(), e_revoluteJoint);
+    auto* revolute = static_cast<b2RevoluteJoint*>(joint->mJoint);
+    auto* controls = new ControlsComponent();
+    mEntities->AddComponent(entity, controls, false);
+
+    struct Case
+    {
+        bool left, right, motor;
+        float expected_speed;
+    };
+    const Case cases[] = {{true, false, false, 250.0f},
+                          {false, true, false, -250.0f},
+                          {false, false, false, 0.0f},
+                          {true, false, true, 7.0f}};
+    joint->mMotorSpeed = 7.0f;
+    joint->mMaxMotorTorque = 3.0f;
+    for (const Case& c : cases) {
+        controls->mButtonDownLeft = c.left;
+        controls->mButtonDownRight = c.right;
+        joint->mMotorEnabled = c.motor;
+        JointFrame();
+        EXPECT_FLOAT_EQ(revolute->GetMotorSpeed(), c.expected_speed);
+        EXPECT_EQ(revolute->IsMotorEnabled(), c.motor);
+    }
+    EXPECT_FLOAT_EQ(revolute->GetMaxMotorTorque(), 3.0f);
+
+    // Removing the component switches the live joint's motor off and leaves the joint.
+    mEntities->RemoveComponent(entity, joint);
+    EXPECT_FALSE(revolute->IsMotorEnabled());
+    EXPECT_EQ(mBodies->GetPhysicsWorld().GetWorld()->GetJointCount(), 1);
+}
+
+TEST_F(PhysicsJointSystemTest, AJointGoneWithItsBodyRemovesTheComponentWithOneJointBreak)
+{
+    PhysicsJointComponent* joint = nullptr;
+    Entity* entity = Pair(&joint);
+    ASSERT_NE(joint->mJoint, nullptr);
+    NamedEvents events;
+    // Disabling a body component destroys its body, and the joint goes with it.
+    mEntities->GetFirstComponent<PhysicsBodyComponent>(entity)->SetEnabled(entity, false);
+    JointFrame();
+    EXPECT_EQ(events.names, std::vector<std::string>{"joint_break"});
+    EXPECT_EQ(mEntities->GetFirstComponentIncludingDisabled<PhysicsJointComponent>(entity), nullptr);
+    JointFrame();
+    EXPECT_EQ(events.names.size(), 1u);
+    EXPECT_TRUE(mJoints->mDestroyedJoints.empty()) << "forgotten at the end of each pass";
+}
+
+TEST_F(PhysicsJointSystemTest, AJointDestroyedWhileItsComponentIsDisabledIsNeverFollowed)
+{
+    PhysicsJointComponent* joint = nullptr;
+    Entity* entity = Pair(&joint);
+    joint->SetEnabledRaw(false);
+    ASSERT_TRUE(mBodies->GetPhysicsWorld().DestroyJoint(joint->mJoint));
+    EXPECT_EQ(joint->mJoint, nullptr);
+    JointFrame();
+    joint->SetEnabledRaw(true);
+    NamedEvents events;
+    JointFrame();
+    EXPECT_TRUE(events.names.empty());
+    mEntities->RemoveComponent(entity, joint);
+}
+
+TEST_F(PhysicsJointSystemTest, AMouseJointTargetMovesByItsDeltaEachFrame)
+{
+    PhysicsJointComponent* joint = nullptr;
+    Entity* entity = Pair(&joint);
+    PhysicsBodyComponent* body = mEntities->GetFirstComponent<PhysicsBodyComponent>(entity);
+    b2MouseJointDef def;
+    def.bodyA = mBodies->GetGroundBody();
+    def.bodyB = body->mBody;
+    def.target = body->mBody->GetPosition();
+    def.maxForce = 10.0f;
+    auto* mouse = new PhysicsJointComponent();
+    mouse->mJoint = mBodies->GetPhysicsWorld().CreateJoint(def);
+    mouse->delta_x = 10.0f;
+    mEntities->AddComponent(entity, mouse, true);
+    const b2Vec2 before = static_cast<b2MouseJoint*>(mouse->mJoint)->GetTarget();
+    JointFrame();
+    const b2Vec2 after = static_cast<b2MouseJoint*>(mouse->mJoint)->GetTarget();
+    EXPECT_NEAR(after.x - before.x, 10.0f / 60.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(after.y, before.y);
+}
+
+} // namespace
