@@ -7,6 +7,7 @@
 #include "component_updators/physics_body_system.h"
 #include "component_updators/physics_joint_system.h"
 #include "component_updators/placement_systems.h"
+#include "component_updators/world_state_system.h"
 
 ZEF_REGISTER_SYSTEM(InheritTransformSystem);
 ZEF_REGISTER_SYSTEM(MoveToSurfaceOnCreateSystem);
@@ -17,5 +18,6 @@ ZEF_REGISTER_SYSTEM(SetStartVelocitySystem);
 ZEF_REGISTER_SYSTEM(SimplePhysicsSystem);
 ZEF_REGISTER_SYSTEM(SineWaveSystem);
 ZEF_REGISTER_SYSTEM(VelocitySystem);
+ZEF_REGISTER_SYSTEM(WorldStateSystem);
 
 void RegisterGameSystems() {}

@@ -2,7 +2,6 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
-#include "component_framework/system_auto_creator.h"
 #include "components/player_stats_component.h"
 #include "gameplay_utils/script_function_names.h"
 #include "grid/cells/cell_factory.h"
@@ -15,8 +14,6 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-
-ZEF_REGISTER_SYSTEM(WorldStateSystem);
 
 namespace {
 
@@ -75,6 +72,15 @@ void DrawDistinct(kuvo::RandomGenerator& generator, const std::vector<std::strin
 double SafeSeed(double seed)
 {
     return seed >= 1.0 ? seed : 1.0;
+}
+
+// The saved name comes from a file: it may only name a file of the statistics folder's sessions.
+bool IsSessionStatFileName(const std::string& name)
+{
+    static const std::string kFolder = "??STA/sessions/";
+    return name.size() > kFolder.size() && name.rfind(kFolder, 0) == 0 &&
+           name.find_first_of("/\\", kFolder.size()) == std::string::npos &&
+           name.find("..") == std::string::npos;
 }
 
 ZEF::Entity* FindPlayerStatsChild(ZEF::Entity* entity)
@@ -251,7 +257,11 @@ void WorldStateSystem::OnComponentAddedToEntity(ZEF::Entity* entity, WorldStateC
     for (const std::string& curse : state.symbol_spells_oneoff_curse) {
         RemoveOneSwappingLast(state.symbol_spells_oneoff, curse);
     }
-    if (state.session_stat_file.empty()) {
+    if (!IsSessionStatFileName(state.session_stat_file)) {
+        if (!state.session_stat_file.empty()) {
+            logger_error << "WorldStateSystem - session_stat_file outside ??STA/sessions/ replaced: "
+                         << state.session_stat_file << "\n";
+        }
         state.session_stat_file = "??STA/sessions/" + GetLogHeaderTimeStamp();
     }
     FillWeatherNoiseTable(static_cast<double>(gContext.world_seed));

@@ -7,6 +7,7 @@
 #include "game/application/entity_saves.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
+#include "game/application/save_clearing.h"
 #include "game/application/stream_info.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/files/chunk_file.h"
@@ -191,6 +192,49 @@ TEST(GameCamera, AJumpFreezesUnforcedMovesUntilTheFrameEnds)
     camera.jumped = false;
     EXPECT_TRUE(camera.MoveTo({430.0f, 100.0f}, false));
     EXPECT_FALSE(camera.jumped);
+}
+
+} // namespace
+
+namespace {
+
+class SaveClearing : public WorldSaves
+{
+protected:
+    void MakeSaves()
+    {
+        std::filesystem::create_directories(mFolder->Root() / "world");
+        for (const char* name :
+             {"world/world_0_0.png_tovik", "world/.stream_info", "world/entities_3.bin",
+              "world/magic_numbers.xml", "world_state.vadiriruv", "player.vadiriruv", "player1.vadiriruv"}) {
+            Write(name, "x");
+        }
+    }
+    bool Exists(const char* name) { return std::filesystem::exists(mFolder->Root() / name); }
+};
+
+TEST_F(SaveClearing, HungLoadWayOutTakesTheWorldStateAndTheWholeStreamedWorld)
+{
+    MakeSaves();
+    DeleteWorldAfterHungLoad();
+    for (const char* gone : {"world/world_0_0.png_tovik", "world/.stream_info", "world/entities_3.bin",
+                             "world_state.vadiriruv"}) {
+        EXPECT_FALSE(Exists(gone)) << gone;
+    }
+    for (const char* kept : {"world/magic_numbers.xml", "player.vadiriruv", "player1.vadiriruv"}) {
+        EXPECT_TRUE(Exists(kept)) << kept;
+    }
+}
+
+TEST_F(SaveClearing, NewGameClearsTheSessionButFurtherPlayersAndTunables)
+{
+    MakeSaves();
+    DeleteSaveFiles();
+    EXPECT_FALSE(Exists("player.vadiriruv"));
+    EXPECT_FALSE(Exists("world_state.vadiriruv"));
+    EXPECT_FALSE(Exists("world/world_0_0.png_tovik"));
+    EXPECT_TRUE(Exists("world/magic_numbers.xml"));
+    EXPECT_TRUE(Exists("player1.vadiriruv"));
 }
 
 } // namespace

@@ -136,6 +136,22 @@ TEST_F(WorldStateSystemTest, LoadedStateKeepsItsRunAndTheCursesAreNeverDoubled)
     EXPECT_EQ(entity->GetChildCount(), 1);
 }
 
+TEST_F(WorldStateSystemTest, SessionStatisticsFileStaysInTheStatisticsFolder)
+{
+    Entity* entity = nullptr;
+    WorldStateComponent* state = AddWorldState(entity);
+    const std::string own = state->session_stat_file;
+    mSystem->OnComponentAddedToEntity(entity, state);
+    EXPECT_EQ(state->session_stat_file, own);
+    for (const char* outside :
+         {"../../elsewhere", "??STA/sessions/../../x", "??STA/sessions/a/b", "/tmp/x"}) {
+        state->session_stat_file = outside;
+        mSystem->OnComponentAddedToEntity(entity, state);
+        EXPECT_EQ(state->session_stat_file.rfind("??STA/sessions/", 0), 0u) << outside;
+        EXPECT_EQ(state->session_stat_file.find(".."), std::string::npos) << outside;
+    }
+}
+
 TEST_F(WorldStateSystemTest, ReloadMakesTheSameRecipesWhichTheFactoryRefuses)
 {
     Entity* entity = nullptr;

@@ -50,9 +50,21 @@ template <typename T> void LoadIfPresent(const char* path, T& record)
 
 } // namespace
 
+GameStreamingHooks::GameStreamingHooks(ZEF::EntityManager* entities) : mEntities(entities) {}
+
 bool GameStreamingHooks::IsSavingDisabled()
 {
     return !IsSavingAllowed();
+}
+
+void GameStreamingHooks::SaveAreaEntities(const grid::IntRect& rect)
+{
+    ::SaveAreaEntities({&SaveFiles(), mEntities, &mCameraBound}, rect.x, rect.y, rect.w, rect.h);
+}
+
+void GameStreamingHooks::LoadAreaEntities(const grid::IntRect& rect)
+{
+    ::LoadAreaEntities({&SaveFiles(), mEntities, &mCameraBound}, rect.x, rect.y);
 }
 
 GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager* entities)
@@ -62,7 +74,8 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
     const int32_t width = VIRTUAL_RESOLUTION_X + 2 * GRID_RENDER_BORDER;
     mGridWorld = std::make_unique<grid::GridWorld>(this, true, width, VIRTUAL_RESOLUTION_Y, mTerrain.get(),
                                                    cells, GetGridJobPools());
-    mGridWorld->GetThreadImpl()->GetChunkStreaming().hooks = &mStreamingHooks;
+    mStreamingHooks = std::make_unique<GameStreamingHooks>(entities);
+    mGridWorld->GetThreadImpl()->GetChunkStreaming().hooks = mStreamingHooks.get();
     InstallGridWorldEntitySpawner(*mGridWorld, entities);
     mCamera.rect[2] = static_cast<float>(VIRTUAL_RESOLUTION_X);
     mCamera.rect[3] = static_cast<float>(VIRTUAL_RESOLUTION_Y);

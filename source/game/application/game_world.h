@@ -4,6 +4,7 @@
 // streams the world around itself. Built on the loading thread; used on the main thread once the load
 // has ended.
 
+#include "components/area_entity_files.h"
 #include "grid/files/world_sim.h"
 #include "grid/files/world_tree.h"
 #include "grid/streaming/world_streaming.h"
@@ -22,11 +23,36 @@ namespace ZEF {
 class EntityManager;
 }
 
-// The game's side of chunk streaming: no saving while the game forbids it.
+// Until camera-bound creatures exist there are no camera-bound types: every saveable entity of an
+// area goes whole into the area's entities file.
+class NoCameraBoundTypes : public ICameraBoundSystem
+{
+public:
+    std::string GetTypeName(int32_t /*type_index*/) const override { return {}; }
+    int32_t GetTypeIndex(const std::string& /*name*/) override { return -1; }
+    grid::AreaRecordMap& GetAreaRecords() override { return mRecords; }
+    uint32_t CountAlive(int32_t /*type_index*/) const override { return 0; }
+    void SpawnEntity(int32_t /*type_index*/, float /*x*/, float /*y*/) override {}
+    std::vector<ZEF::Entity*> GetCameraBoundEntities() const override { return {}; }
+    void StoreAreaRecord(int64_t /*area_number*/, ZEF::Entity* /*entity*/) override {}
+
+private:
+    grid::AreaRecordMap mRecords;
+};
+
+// The game's side of chunk streaming: no saving while the game forbids it; the entities standing on a
+// chunk leave and come back with it.
 class GameStreamingHooks : public grid::IChunkStreamingHooks
 {
 public:
+    explicit GameStreamingHooks(ZEF::EntityManager* entities);
     bool IsSavingDisabled() override;
+    void SaveAreaEntities(const grid::IntRect& rect) override;
+    void LoadAreaEntities(const grid::IntRect& rect) override;
+
+private:
+    NoCameraBoundTypes mCameraBound;
+    ZEF::EntityManager* mEntities = nullptr;
 };
 
 // The camera: a rectangle of the internal resolution around the requested centre. A move of more than
@@ -79,10 +105,11 @@ public:
 
 private:
     std::unique_ptr<worldgen::BiomeTerrain> mTerrain;
+    // Outlives the cell world, which calls it until its last chunk job has ended.
+    std::unique_ptr<GameStreamingHooks> mStreamingHooks;
     std::unique_ptr<grid::GridWorld> mGridWorld;
     grid::WorldTree mWorldTree;
     std::unique_ptr<grid::WorldSim> mWorldSim;
-    GameStreamingHooks mStreamingHooks;
     CameraState mCamera;
 };
 

@@ -185,10 +185,13 @@ void SaveWorldAtExit(DeathMatch& application)
         return;
     }
     ZEF::EntityManager* entities = GetGlobalEntityManager();
+    // Saved players leave the world, so the streamed areas do not keep a second copy of them.
     int number = 0;
-    for (ZEF::Entity* player : application.GetPlayers()) {
-        if (player) {
-            SavePlayer(player, number++, entities);
+    for (ZEF::Entity*& player : application.GetPlayers()) {
+        if (ZEF::Entity* saved = player) {
+            SavePlayer(saved, number++, entities);
+            player = nullptr; // out of its slot first: leaving is no death
+            entities->DestroyEntity(saved);
         }
     }
     SaveWorldState(entities);
