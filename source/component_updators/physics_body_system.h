@@ -91,10 +91,9 @@ public:
     // or 0 when the file cannot be loaded or has no opaque pixel.
     int32_t AddPhysicsImage(ZEF::Entity* entity, bool is_circle, bool centered, float offset_x,
                             float offset_y, const std::string& image_file, const std::string& material);
-    // The same from a loaded image, with an optional material id per pixel.
+    // The same from a loaded image (A R G B pixels, alpha in the top byte).
     int32_t AddPhysicsImage(ZEF::Entity* entity, bool is_circle, bool centered, float offset_x,
-                            float offset_y, const CachedImage& image, const std::string& material,
-                            const std::vector<uint32_t>* materials);
+                            float offset_y, const CachedImage& image, const std::string& material);
     // A joint component joining the bodies of the two uids (-1 without a component: the ground body);
     // 0, or -1 when a body is missing.
     int32_t AddJointBetweenBodies(ZEF::Entity* entity, int32_t uid_a, int32_t uid_b,
@@ -120,3 +119,9 @@ void UpdatePhysicsBodyToEntityPosition(ZEF::EntityManager* manager, ZEF::Entity*
 
 // The uid the next AddPhysicsImage gives; starts at kFirstScriptBodyUid and is never reset.
 int32_t PeekNextScriptBodyUid();
+// Where two bodies' bounds (world pixels) are joined: the centre of their overlap, taken as it comes
+// when they do not overlap.
+kuvo::math::CVector2<float> JointPointOfBounds(const kuvo::math::CVector2<float>& min_a,
+                                               const kuvo::math::CVector2<float>& max_a,
+                                               const kuvo::math::CVector2<float>& min_b,
+                                               const kuvo::math::CVector2<float>& max_b);
