@@ -1,0 +1,134 @@
+// The body system with 1,000 crates: one game frame of the cell world's step plus the body system's
+// pass, beside the step alone over the same 1,000 crate bodies made without entities. Both run on the
+// calling thread (the step too), in a fresh world per case.
+#include "component_framework/entity_manager.h"
+#include "component_framework/entityserializer/entity_loading.h"
+#include "component_framework/event_manager.h"
+#include "component_updators/body_image_cells.h"
+#include "component_updators/physics_body_system.h"
+#include "gameplay_utils/physics_context.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/cells/serialize_material.h"
+#include "grid/world/grid_world.h"
+#include "physics/cell_body_world.h"
+#include "zoru/fileio/disk_file_device.h"
+#include "zoru/fileio/file_system.h"
+#include "zoru/image_file.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+constexpr int kWorldSide = 1024;
+constexpr int kCrates = 1000;
+constexpr int kColumns = 40;
+constexpr int kSpacing = 24;
+
+// The data set's names resolve from the repository's root, for plain reads and the image reads alike.
+void UseDataSetRoot()
+{
+    static bool done = [] {
+        const std::filesystem::path root = std::filesystem::path(TOLVEK_DATA_DIR).parent_path();
+        std::filesystem::current_path(root);
+        zoru::FileSystem::CaptureWorkingDirectory();
+        static zoru::DiskFileDevice device(root.string());
+        zoru::FileSystem* files = zoru::GetImageFileSystem();
+        std::vector<zoru::IFileDevice*> devices{&device};
+        const std::vector<zoru::IFileDevice*> old = files->GetDevices();
+        devices.insert(devices.end(), old.begin(), old.end());
+        files->SetDevices(devices);
+        return true;
+    }();
+    (void)done;
+}
+
+CellFactory& Materials()
+{
+    static CellFactory* factory = [] {
+        UseDataSetRoot();
+        auto* f = new CellFactory();
+        f->LoadMaterials("data/materials.xml");
+        grid::SetMaterialRegistry(f);
+        return f;
+    }();
+    return *factory;
+}
+
+kuvo::math::CVector2<float> CratePlace(int i)
+{
+    return {40.0f + static_cast<float>((i % kColumns) * kSpacing),
+            40.0f + static_cast<float>((i / kColumns) * kSpacing)};
+}
+
+struct World
+{
+    World()
+    {
+        grid =
+            std::make_unique<grid::GridWorld>(nullptr, false, kWorldSide, kWorldSide, nullptr, &Materials());
+        for (int cy = 0; cy < kWorldSide / 512; ++cy) {
+            for (int cx = 0; cx < kWorldSide / 512; ++cx) {
+                grid->GetChunkMap()->SetChunk(ChunkCoord(cx, cy), new GridChunk(512, 512));
+            }
+        }
+        bodies = std::make_unique<grid::CellBodyWorld>(*grid);
+        GetPhysicsContext() = PhysicsContext();
+        GetPhysicsContext().grid_world = grid.get();
+        GetPhysicsContext().bodies = bodies.get();
+        for (int x = 0; x < kWorldSide; ++x) {
+            for (int y = kWorldSide - 40; y < kWorldSide - 20; ++y) {
+                grid->CreateCell(x, y, Materials().GetType("sand"), true);
+            }
+        }
+    }
+    ~World()
+    {
+        bodies.reset();
+        grid.reset();
+        GetPhysicsContext() = PhysicsContext();
+    }
+    std::unique_ptr<grid::GridWorld> grid;
+    std::unique_ptr<grid::CellBodyWorld> bodies;
+};
+
+void BM_CrateStepAlone(benchmark::State& state)
+{
+    World world;
+    const BodyImageCells crate = ReadBodyImageCells(*LoadImageCached("data/entities/props/crate.png"));
+    for (int i = 0; i < kCrates; ++i) {
+        const kuvo::math::CVector2<float> at = CratePlace(i);
+        world.bodies->CreatePhysicsBody(static_cast<int32_t>(at.x) - 10, static_cast<int32_t>(at.y) - 10,
+                                        crate.mask, Materials().GetType("wood"), false, &crate.colors);
+    }
+    for (auto _ : state) {
+        world.grid->Update(1.0f / 60.0f);
+    }
+    state.counters["bodies"] = static_cast<double>(world.bodies->GetBodies().size());
+}
+BENCHMARK(BM_CrateStepAlone)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+void BM_CrateBodySystemFrame(benchmark::State& state)
+{
+    World world;
+    InitEntitySystem(false);
+    ZEF::EntityManager entities(GetGlobalEventManager());
+    {
+        PhysicsBodySystem system(GetGlobalEventManager(), &entities);
+        system.InitSelf();
+        for (int i = 0; i < kCrates; ++i) {
+            LoadEntity("data/entities/props/crate.xml", &entities, CratePlace(i));
+        }
+        system.SetComponentBuffer(entities.GetComponentBuffer(GetComponentTypeId<PhysicsBodyComponent>()));
+        for (auto _ : state) {
+            world.grid->Update(1.0f / 60.0f);
+            system.Update(1.0f / 60.0f);
+        }
+        state.counters["bodies"] = static_cast<double>(world.bodies->GetBodies().size());
+        entities.DestroyAllEntities();
+    }
+}
+BENCHMARK(BM_CrateBodySystemFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+} // namespace
