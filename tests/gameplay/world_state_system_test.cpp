@@ -8,6 +8,7 @@
 #include "components/player_stats_component.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/cell_reaction.h"
+#include "reflection/serializer.h"
 #include "support/data_set_root.h"
 #include "support/log_capture.h"
 #include "support/scratch_working_folder.h"
@@ -274,6 +275,20 @@ TEST(WeatherNoise, TableIsPeriodicAndOddBeyondItsLength)
     for (const auto& c : cases) {
         EXPECT_EQ(SeededNoiseTableValue(table.data(), c.index, 1024), c.value) << c.index;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(WorldStateRecord, DefaultComponentIsItsCommonBlockAnd229Bytes)
+{
+    WorldStateComponent state;
+    network_utils::CSerialSaver saver;
+    state.Serialize(&saver);
+    // The common block: format byte, enabled flag, empty tag names (4-byte length).
+    constexpr std::size_t kCommonBlock = 1 + 1 + 4;
+    EXPECT_EQ(saver.mBuffer.size() - kCommonBlock, 229u);
 }
 
 } // namespace
