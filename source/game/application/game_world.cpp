@@ -3,6 +3,7 @@
 #include "game/application/entity_saves.h"
 #include "game/application/job_pools.h"
 #include "gameplay_utils/grid_world_entity_hooks.h"
+#include "grid/generation/biome.h"
 #include "grid/world/grid_world.h"
 #include "persistence/magic_numbers.h"
 #include "procedural_utils/biome/biome_terrain.h"
@@ -80,7 +81,11 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
     mCamera.rect[2] = static_cast<float>(VIRTUAL_RESOLUTION_X);
     mCamera.rect[3] = static_cast<float>(VIRTUAL_RESOLUTION_Y);
     mWorldSim = std::make_unique<grid::WorldSim>(0);
-    LoadIfPresent(grid::kWorldTreeFile, mWorldTree);
+    if (SaveFiles().DoesExist(grid::kWorldTreeFile)) {
+        grid::LoadFromFile(SaveFiles(), grid::kWorldTreeFile, mWorldTree);
+    } else {
+        BuildWorldTreeFromBiomeMap(mWorldTree, *mTerrain);
+    }
     LoadIfPresent(grid::kWorldSimFile, *mWorldSim);
 }
 
@@ -137,6 +142,52 @@ void GameWorld::SaveStreamFiles()
     grid::SaveToFile(SaveFiles(), grid::kWorldTreeFile, mWorldTree);
     grid::SaveToFile(SaveFiles(), grid::kWorldSimFile, *mWorldSim);
     SavePixelScenes();
+}
+
+float GetSurfaceHeightForBiome(const worldgen::BiomeTerrain& terrain, double x, const Biome* biome)
+{
+    if (!biome) {
+        return 0.0f;
+    }
+    double low = 0.0;
+    double high = 0.0;
+    terrain.GetGradientBounds(x, biome, low, high);
+    return static_cast<float>(low + 0.45 * (high - low));
+}
+
+namespace {
+
+void BuildTreeBlock(grid::WorldTree& tree, const worldgen::BiomeTerrain& terrain, int32_t bx, int32_t by)
+{
+    const Biome* biome = terrain.GetBiomeAt(bx, by);
+    if (!biome || biome->coarse_map_not_terrain || biome->coarse_map_cell_count_always_zero) {
+        return;
+    }
+    const int32_t slot = grid::WorldTree::SlotAt(bx, by);
+    if (biome->type != BIOME_TYPE::BIOME_PROCEDURAL || biome->coarse_map_force_terrain) {
+        tree.CreateChunk(slot)->bytes.fill(255);
+        return;
+    }
+    for (int32_t row = 0; row < 8; ++row) {
+        for (int32_t column = 0; column < 8; ++column) {
+            const int32_t x = bx + 64 * column;
+            const float y = static_cast<float>(by + 64 * row);
+            if (y > GetSurfaceHeightForBiome(terrain, x, biome)) {
+                tree.CreateChunk(slot)->bytes[static_cast<size_t>(row * 8 + column)] = 255;
+            }
+        }
+    }
+}
+
+} // namespace
+
+void BuildWorldTreeFromBiomeMap(grid::WorldTree& tree, const worldgen::BiomeTerrain& terrain)
+{
+    for (int32_t by = -65536; by < 2048; by += 512) {
+        for (int32_t bx = -65536; bx < 65536; bx += 512) {
+            BuildTreeBlock(tree, terrain, bx, by);
+        }
+    }
 }
 
 GameWorld* GetGameWorld()

@@ -15,6 +15,7 @@
 namespace worldgen {
 class BiomeTerrain;
 }
+class Biome;
 class CellFactory;
 namespace grid {
 class GridWorld;
@@ -112,6 +113,13 @@ private:
     std::unique_ptr<grid::WorldSim> mWorldSim;
     CameraState mCamera;
 };
+
+// Fills the coarse world tree from the biome map when the world has no saved one: the 512-cell blocks
+// above y 2048 of a biome that is terrain; every area of a non-procedural (or forced) biome is full, and
+// of a procedural one the 64-cell areas whose top lies below the biome's surface.
+void BuildWorldTreeFromBiomeMap(grid::WorldTree& tree, const worldgen::BiomeTerrain& terrain);
+// The surface of the biome at x: 45% of the way down its gradient band.
+float GetSurfaceHeightForBiome(const worldgen::BiomeTerrain& terrain, double x, const Biome* biome);
 
 // The running game world, null outside a game.
 GameWorld* GetGameWorld();
