@@ -144,6 +144,8 @@ DeathMatch::DeathMatch()
 DeathMatch::~DeathMatch()
 {
     ListenToEntityEvents(nullptr);
+    delete mCursorSprite;
+    delete mUIRoot;
 }
 
 void DeathMatch::ListenToEntityEvents(ZEF::EventManager* events)
