@@ -13,6 +13,7 @@
 #include "component_framework/component_updator.h"
 #include "component_framework/message_listener.h"
 #include "component_framework/message_types_combat.h"
+#include "component_framework/message_types_items.h"
 #include "component_framework/message_types_world.h"
 #include "components/physics_body_component.h"
 #include "physics/body_reference.h"
@@ -51,7 +52,8 @@ inline constexpr int32_t kFirstScriptBodyUid = 1000;
 class PhysicsBodySystem : public ZEF::ComponentUpdator<PhysicsBodyComponent, PhysicsBodySystem, 1>,
                           public grid::PhysicsDestructionListener,
                           public MessageListener<PhysicsBodyComponent, Message_Death>,
-                          public MessageListener<PhysicsBodyComponent, Message_PhysicsBodyDestroyed>
+                          public MessageListener<PhysicsBodyComponent, Message_PhysicsBodyDestroyed>,
+                          public MessageListener<PhysicsBodyComponent, Message_ThrowItem>
 {
 public:
     PhysicsBodySystem(ZEF::EventManager* events, ZEF::EntityManager* entities);
@@ -73,6 +75,8 @@ public:
     void OnMessage(ZEF::Entity* entity, PhysicsBodyComponent* component, Message_Death* message) override;
     void OnMessage(ZEF::Entity* entity, PhysicsBodyComponent* component,
                    Message_PhysicsBodyDestroyed* message) override;
+    // The item's body is built anew where the throw starts and sent off spinning (physics_body_throw.cpp).
+    void OnMessage(ZEF::Entity* entity, PhysicsBodyComponent* component, Message_ThrowItem* message) override;
 
     // [SECTION] Per frame (physics_body_update.cpp)
     void UpdateComponent(ZEF::Entity* entity, PhysicsBodyComponent* component);
@@ -80,6 +84,7 @@ public:
     {
         CreateBodies(entity, component);
     }
+
     // Moves the body of the entity's first enabled body component to the entity's position.
     void UpdatePhysicsBodyToEntityPosition(ZEF::Entity* entity);
 
@@ -112,6 +117,12 @@ private:
 
     grid::PhysicsListener* mRegisteredWith = nullptr;
 };
+
+// Where a thrown body starts: (x, y), or, when the way back from just ahead of it along the throw runs
+// through cells of other bodies or ground, the point half the margin before the first free place found
+// walking back.
+kuvo::math::CVector2<float> ThrowStartPosition(const PhysicsBodyComponent* component, float x, float y,
+                                               float dx, float dy, float margin);
 
 // Moves the body of the entity's first enabled body component to the entity's position, keeping its
 // angle; logs when the entity has none.

@@ -211,3 +211,40 @@ TEST_F(PhysicsBodySystemTest, AMissingImageMakesNoBodyButCountsAsBuilt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PhysicsBodySystemTest, AThrownCrateIsRebuiltAtTheThrowAndFliesSpinningItsWay)
+{
+    Entity* crate = Load("data/entities/props/crate.xml", 200.0f, 100.0f);
+    PhysicsBodyComponent* body = BodyOf(*mEntities, crate);
+    Frame();
+    const uint32_t old_id = body->mBodyId;
+    Entity* player = mEntities->CreateEntity();
+    mEntities->AddTag(player, "player_unit");
+    Entity* stranger = mEntities->CreateEntity();
+
+    Message_ThrowItem thrown;
+    thrown.mWhoThrew = EntityRegistry::AddEntity(player);
+    thrown.mPos = {300.0f, 150.0f};
+    thrown.mTarget = {210.0f, 150.0f};
+    mEntities->SendMessage(crate, &thrown);
+    ASSERT_NE(body->mBody, nullptr);
+    EXPECT_NE(body->mBodyId, old_id) << "a new body";
+    EXPECT_NEAR(crate->GetPosition().x, 300.0f, 1.0f);
+    EXPECT_NEAR(crate->GetPosition().y, 150.0f, 1.0f);
+    EXPECT_LT(body->mBody->GetLinearVelocity().x, 0.0f);
+    EXPECT_TRUE(crate->HasTag("player_projectile"));
+    mWorld->Update(1.0f / 60.0f);
+    EXPECT_LT(body->mBody->GetAngularVelocity(), 0.0f) << "thrown left, spun left";
+
+    Entity* other = Load("data/entities/props/crate.xml", 100.0f, 100.0f);
+    Message_ThrowItem by_stranger;
+    by_stranger.mWhoThrew = EntityRegistry::AddEntity(stranger);
+    by_stranger.mPos = {100.0f, 100.0f};
+    by_stranger.mTarget = {150.0f, 100.0f};
+    mEntities->SendMessage(other, &by_stranger);
+    EXPECT_FALSE(other->HasTag("player_projectile"));
+}
+
+} // namespace
