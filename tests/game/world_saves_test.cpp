@@ -130,6 +130,21 @@ TEST_F(WorldSaves, PlayerLoadsBackAtItsSavedPositionOnlyWithThePlayersCipher)
     EXPECT_EQ(LoadSavedPlayer(3, mManager), nullptr);
 }
 
+TEST_F(WorldSaves, TheGameFrameCopiesTheWorldStatesGoldFlag)
+{
+    GameGlobals& globals = GetGameGlobals();
+    globals.everything_to_gold = false;
+    Entity* entity = CreateWorldStateEntity(mManager);
+    auto* state = mManager->GetFirstComponent<WorldStateComponent>(entity);
+    ASSERT_NE(state, nullptr);
+    state->EVERYTHING_TO_GOLD = true;
+    globals.Update();
+    EXPECT_TRUE(globals.everything_to_gold);
+    state->EVERYTHING_TO_GOLD = false;
+    globals.Update();
+    EXPECT_FALSE(globals.everything_to_gold);
+}
+
 TEST_F(WorldSaves, StreamInfoRoundTripsAndADamagedFileChangesNothing)
 {
     StreamInfo saved;

@@ -1,7 +1,10 @@
 #include "game/application/game_globals.h"
 
+#include "component_framework/entity_manager_templates.h"
+#include "components/world_state_component.h"
 #include "debug/debug_settings.h"
 #include "game/application/command_line.h"
+#include "game/application/entity_saves.h"
 #include "game/application/stream_info.h"
 #include "persistence/game_stats_files.h"
 #include "persistence/magic_numbers.h"
@@ -74,6 +77,12 @@ void GameGlobals::Update()
     }
     if (gMagicNumbersLoaded) {
         GetMagicNumbers()->Update(1.0f / 60.0f);
+    }
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    ZEF::Entity* world_state = GetWorldStateEntity(entities);
+    if (auto* state = entities && world_state ? entities->GetFirstComponent<WorldStateComponent>(world_state)
+                                              : nullptr) {
+        everything_to_gold = state->EVERYTHING_TO_GOLD;
     }
 }
 

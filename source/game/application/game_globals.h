@@ -20,12 +20,15 @@ struct GameGlobals
     bool no_logo_splashes = false;
     bool load_test_save = false;
     bool recording_load_saved_scene = false;
+    // The world state's EVERYTHING_TO_GOLD, copied every frame: entities coming back with their area
+    // turn to gold while it is set.
+    bool everything_to_gold = false;
 
     // The tunables, which load from their files here.
     MagicNumbersImpl* GetMagicNumbers();
     // Loads and saves back the tunables, creates the pause state and chooses the world seed.
     void InitGame();
-    // One game frame: the clocks and the tunables' hot reload.
+    // One game frame: the clocks, the tunables' hot reload and the world state's gold flag.
     void Update();
     // Saves the tunables back and writes the pending statistics (and a finished daily run's files).
     void OnExit();

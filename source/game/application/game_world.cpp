@@ -1,8 +1,11 @@
 #include "game/application/game_world.h"
 
 #include "game/application/entity_saves.h"
+#include "game/application/game_globals.h"
 #include "game/application/job_pools.h"
+#include "gameplay_utils/entity_material_conversion.h"
 #include "gameplay_utils/grid_world_entity_hooks.h"
+#include "grid/cells/cell_factory.h"
 #include "grid/generation/biome.h"
 #include "grid/world/grid_world.h"
 #include "persistence/magic_numbers.h"
@@ -51,7 +54,10 @@ template <typename T> void LoadIfPresent(const char* path, T& record)
 
 } // namespace
 
-GameStreamingHooks::GameStreamingHooks(ZEF::EntityManager* entities) : mEntities(entities) {}
+GameStreamingHooks::GameStreamingHooks(ZEF::EntityManager* entities, CellFactory* cells)
+    : mEntities(entities), mCells(cells)
+{
+}
 
 bool GameStreamingHooks::IsSavingDisabled()
 {
@@ -65,7 +71,15 @@ void GameStreamingHooks::SaveAreaEntities(const grid::IntRect& rect)
 
 void GameStreamingHooks::LoadAreaEntities(const grid::IntRect& rect)
 {
-    ::LoadAreaEntities({&SaveFiles(), mEntities, &mCameraBound}, rect.x, rect.y);
+    const std::vector<ZEF::Entity*> loaded =
+        ::LoadAreaEntities({&SaveFiles(), mEntities, &mCameraBound}, rect.x, rect.y);
+    if (!GetGameGlobals().everything_to_gold || loaded.empty()) {
+        return;
+    }
+    const int32_t gold = mCells ? mCells->GetType("gold") : -1;
+    for (ZEF::Entity* entity : loaded) {
+        ConvertEntityToMaterial(mEntities, entity, gold);
+    }
 }
 
 GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager* entities)
@@ -75,7 +89,7 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
     const int32_t width = VIRTUAL_RESOLUTION_X + 2 * GRID_RENDER_BORDER;
     mGridWorld = std::make_unique<grid::GridWorld>(this, true, width, VIRTUAL_RESOLUTION_Y, mTerrain.get(),
                                                    cells, GetGridJobPools());
-    mStreamingHooks = std::make_unique<GameStreamingHooks>(entities);
+    mStreamingHooks = std::make_unique<GameStreamingHooks>(entities, cells);
     mGridWorld->GetThreadImpl()->GetChunkStreaming().hooks = mStreamingHooks.get();
     InstallGridWorldEntitySpawner(*mGridWorld, entities);
     mCamera.rect[2] = static_cast<float>(VIRTUAL_RESOLUTION_X);

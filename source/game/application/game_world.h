@@ -46,7 +46,8 @@ private:
 class GameStreamingHooks : public grid::IChunkStreamingHooks
 {
 public:
-    explicit GameStreamingHooks(ZEF::EntityManager* entities);
+    // The materials name the gold that entities turn to while everything is gold.
+    GameStreamingHooks(ZEF::EntityManager* entities, CellFactory* cells);
     bool IsSavingDisabled() override;
     void SaveAreaEntities(const grid::IntRect& rect) override;
     void LoadAreaEntities(const grid::IntRect& rect) override;
@@ -54,6 +55,7 @@ public:
 private:
     NoCameraBoundTypes mCameraBound;
     ZEF::EntityManager* mEntities = nullptr;
+    CellFactory* mCells = nullptr;
 };
 
 // The camera: a rectangle of the internal resolution around the requested centre. A move of more than
