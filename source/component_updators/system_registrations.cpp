@@ -3,12 +3,14 @@
 #include "component_updators/system_registrations.h"
 
 #include "component_framework/system_auto_creator.h"
+#include "component_updators/character_collision_system.h"
 #include "component_updators/motion_systems.h"
 #include "component_updators/physics_body_system.h"
 #include "component_updators/physics_joint_system.h"
 #include "component_updators/placement_systems.h"
 #include "component_updators/world_state_system.h"
 
+ZEF_REGISTER_SYSTEM(CharacterCollisionSystem);
 ZEF_REGISTER_SYSTEM(InheritTransformSystem);
 ZEF_REGISTER_SYSTEM(MoveToSurfaceOnCreateSystem);
 ZEF_REGISTER_SYSTEM(PhysicsBodySystem);

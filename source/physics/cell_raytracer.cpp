@@ -244,6 +244,21 @@ grid::ICell* CellRaytracer::FindFirstCellInRect(const Vec2f& a, const Vec2f& b, 
     return nullptr;
 }
 
+int32_t CellRaytracer::CountGroundCellsInBox(const Vec2f& a, const Vec2f& b) const
+{
+    const int32_t left = static_cast<int32_t>(std::min(a.x, b.x));
+    const int32_t right = static_cast<int32_t>(std::max(a.x, b.x));
+    const int32_t top = static_cast<int32_t>(std::min(a.y, b.y));
+    const int32_t bottom = static_cast<int32_t>(std::max(a.y, b.y));
+    int32_t count = 0;
+    for (int32_t y = top; y <= bottom; ++y) {
+        for (int32_t x = left; x <= right; ++x) {
+            count += GetGroundCell(mChunkMap, x, y) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 grid::ICell* CellRaytracer::FindPlatformSolidCellInBox(const Vec2f& a, const Vec2f& b, Vec2i& out)
 {
     return FindFirstCellInRect(a, b, out);

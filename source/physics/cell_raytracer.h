@@ -63,6 +63,9 @@ public:
                                                 Vec2i& out);
     // Corners rounded to the nearest pixel, rows top down; no debug line.
     grid::ICell* FindFirstCellInRect(const Vec2f& a, const Vec2f& b, Vec2i& out);
+    // The number of ground cells (as GetGroundCell) in the box, corners truncated, both ends included;
+    // no debug line.
+    int32_t CountGroundCellsInBox(const Vec2f& a, const Vec2f& b) const;
     // The box of a walking character: the same scan as FindFirstCellInRect.
     grid::ICell* FindPlatformSolidCellInBox(const Vec2f& a, const Vec2f& b, Vec2i& out);
     // The first position of the box whose cell is missing or not ground (platform type 0), rows from

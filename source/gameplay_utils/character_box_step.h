@@ -1,0 +1,38 @@
+#pragma once
+// The single step of a character's stepped move through the cells, and the commit of the position the
+// move reached. y grows downwards; the collision box spans position + (collision_aabb_min_x,
+// collision_aabb_min_y) .. position + (collision_aabb_max_x, collision_aabb_max_y), read with the
+// game frame `frame` (their lenses apply).
+//
+// Both read cells without locks and write only the character's own components and entity, so the
+// characters of one pass may run on several threads at once.
+
+#include "utils/math/vector2.h"
+
+#include <cstdint>
+
+class CellRaytracer;
+class CharacterDataComponent;
+class GridChunkMap;
+namespace ZEF {
+class Entity;
+class EntityManager;
+} // namespace ZEF
+
+// Whether the character's box may stand at `candidate`; true with the place in `out` (maybe corrected).
+// A blocked box is corrected against the first blocking cell (rows from the top, each from the left),
+// in this order, each correction taken only when the corrected box is free:
+// - falling (velocity y > 0) with the cell at most climb_over_y above the feet + 1: lifted onto it
+//   (is_on_ground set, is_on_slippery_ground from the cell's material);
+// - rising (velocity y < 0) with the cell within a pixel of the top edge: velocity y becomes 0 and the
+//   box drops below the cell (is_on_slippery_ground from the material, is_on_ground unchanged);
+// - moving sideways with the cell within a pixel of the leading edge: velocity x becomes 0,
+//   mCollidedHorizontally is set and the box is pushed back out of the cell.
+// Anything else is false, `out` untouched. The velocity stays cleared when its correction is blocked.
+bool TryPlaceCollisionBox(CellRaytracer& raytracer, CharacterDataComponent& data, int32_t frame,
+                          const kuvo::math::CVector2<float>& candidate, kuvo::math::CVector2<float>& out);
+
+// Moves the entity to `position` unless it is there already or the chunk under the truncated position
+// is not loaded; the entity's first enabled VelocityComponent then holds the move in pixels.
+void CommitCharacterMove(ZEF::Entity* entity, const kuvo::math::CVector2<float>& position,
+                         ZEF::EntityManager* manager, const GridChunkMap& chunks);

@@ -1,0 +1,303 @@
+// The character's box step, the stepped move and the collision pass that runs them.
+
+#include "character_fixture.h"
+#include "gameplay_utils/character_box_step.h"
+#include "gameplay_utils/character_stepped_move.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+using Vec2f = kuvo::math::CVector2<float>;
+
+struct BoxStepCase
+{
+    const char* name;
+    // The ground block, relative to the case's own area.
+    int32_t ground_x, ground_y, ground_w, ground_h;
+    Vec2f position;
+    Vec2f velocity;
+    int32_t climb_over_y;
+    bool placed;
+    Vec2f out;
+    Vec2f velocity_after;
+    bool on_ground;
+    bool collided_horizontally;
+};
+
+// Box 5 wide and 10 high, feet at the position: x - 2 .. x + 2, y - 10 .. y.
+const BoxStepCase kBoxStepCases[] = {
+    {"free box keeps its place",
+     0,
+     40,
+     20,
+     5,
+     {10.0f, 30.0f},
+     {5.0f, 5.0f},
+     3,
+     true,
+     {10.0f, 30.0f},
+     {5.0f, 5.0f},
+     false,
+     false},
+    {"falling one pixel into a floor stands on it",
+     0,
+     40,
+     20,
+     5,
+     {10.0f, 40.0f},
+     {0.0f, 2.0f},
+     3,
+     true,
+     {10.0f, 39.0f},
+     {0.0f, 2.0f},
+     true,
+     false},
+    {"a lift of four is more than climb_over_y 3",
+     0,
+     40,
+     20,
+     5,
+     {10.0f, 43.0f},
+     {0.0f, 2.0f},
+     3,
+     false,
+     {-1.0f, -1.0f},
+     {0.0f, 2.0f},
+     false,
+     false},
+    {"climb_over_y 0 never lifts",
+     0,
+     40,
+     20,
+     5,
+     {10.0f, 40.0f},
+     {0.0f, 2.0f},
+     0,
+     false,
+     {-1.0f, -1.0f},
+     {0.0f, 2.0f},
+     false,
+     false},
+    {"a still box in ground stays refused",
+     0,
+     40,
+     20,
+     5,
+     {10.0f, 41.0f},
+     {0.0f, 0.0f},
+     3,
+     false,
+     {-1.0f, -1.0f},
+     {0.0f, 0.0f},
+     false,
+     false},
+    {"rising into a ceiling drops below it",
+     0,
+     10,
+     20,
+     5,
+     {10.0f, 24.0f},
+     {3.0f, -50.0f},
+     3,
+     true,
+     {10.0f, 25.0f},
+     {3.0f, 0.0f},
+     false,
+     false},
+    {"moving left into a wall is pushed out of it",
+     0,
+     0,
+     8,
+     60,
+     {9.0f, 30.0f},
+     {-20.0f, 0.0f},
+     3,
+     true,
+     {10.0f, 30.0f},
+     {0.0f, 0.0f},
+     false,
+     true},
+    {"moving right into a wall is pushed out of it",
+     12,
+     0,
+     8,
+     60,
+     {10.0f, 30.0f},
+     {20.0f, 0.0f},
+     3,
+     true,
+     {9.0f, 30.0f},
+     {0.0f, 0.0f},
+     false,
+     true},
+};
+
+class CharacterBoxStepTest : public CharacterFixture
+{
+};
+
+TEST_F(CharacterBoxStepTest, TableOfSingleSteps)
+{
+    int32_t area = 0;
+    for (const BoxStepCase& c : kBoxStepCases) {
+        const float ox = static_cast<float>(area);
+        Ground(area + c.ground_x, 100 + c.ground_y, c.ground_w, c.ground_h);
+        CharacterDataComponent data;
+        SetBox(data, -2.0f, 2.0f, -10.0f, 0.0f);
+        data.climb_over_y = c.climb_over_y;
+        data.mVelocity = c.velocity;
+        const Vec2f candidate(ox + c.position.x, 100.0f + c.position.y);
+        Vec2f out(-1.0f, -1.0f);
+        EXPECT_EQ(TryPlaceCollisionBox(*mRaytracer, data, 0, candidate, out), c.placed) << c.name;
+        if (c.placed) {
+            EXPECT_FLOAT_EQ(out.x, ox + c.out.x) << c.name;
+            EXPECT_FLOAT_EQ(out.y, 100.0f + c.out.y) << c.name;
+        } else {
+            EXPECT_FLOAT_EQ(out.x, -1.0f) << c.name << ": a refused step leaves out untouched";
+        }
+        EXPECT_FLOAT_EQ(data.mVelocity.x, c.velocity_after.x) << c.name;
+        EXPECT_FLOAT_EQ(data.mVelocity.y, c.velocity_after.y) << c.name;
+        EXPECT_EQ(data.is_on_ground, c.on_ground) << c.name;
+        EXPECT_EQ(data.mCollidedHorizontally, c.collided_horizontally) << c.name;
+        EXPECT_FALSE(data.is_on_slippery_ground) << c.name;
+        area += 40;
+    }
+}
+
+TEST_F(CharacterBoxStepTest, LandingTakesTheSlipperinessOfTheBlockingMaterial)
+{
+    mMaterials.GetCellData("sand")->slippery = true;
+    Ground(100, 140, 20, 5);
+    CharacterDataComponent data;
+    SetBox(data, -2.0f, 2.0f, -10.0f, 0.0f);
+    data.mVelocity = {0.0f, 2.0f};
+    Vec2f out;
+    ASSERT_TRUE(TryPlaceCollisionBox(*mRaytracer, data, 0, {110.0f, 140.0f}, out));
+    EXPECT_TRUE(data.is_on_slippery_ground);
+    EXPECT_TRUE(data.is_on_ground);
+}
+
+class CharacterSteppedMoveTest : public CharacterFixture
+{
+protected:
+    bool Move(ZEF::Entity* entity, const Vec2f& target)
+    {
+        CharacterMoveContext context{mRaytracer.get(), mEntities.get(), 0, 1.0f / 60.0f, nullptr};
+        return MoveInSteps(context, entity, *Collision(entity), *Data(entity), target);
+    }
+};
+
+TEST_F(CharacterSteppedMoveTest, TheLastFractionIsAStepOfItsOwn)
+{
+    // Right edge at 102: steps put it at 103, 104 and 104.5, which rounds into column 105.
+    ZEF::Entity* free_walker = Character(100.0f, 200.0f);
+    EXPECT_TRUE(Move(free_walker, {102.5f, 200.0f}));
+    EXPECT_FLOAT_EQ(free_walker->GetPosition().x, 102.5f);
+
+    Ground(205, 180, 2, 30);
+    ZEF::Entity* blocked = Character(200.0f, 200.0f);
+    EXPECT_FALSE(Move(blocked, {202.5f, 200.0f}));
+    EXPECT_FLOAT_EQ(blocked->GetPosition().x, 202.0f) << "stands where the second whole step put it";
+    EXPECT_FLOAT_EQ(mEntities->GetFirstComponent<VelocityComponent>(blocked)->mVelocity.x, 2.0f)
+        << "the velocity component holds the move in pixels";
+}
+
+TEST_F(CharacterSteppedMoveTest, ATargetInAnUnloadedChunkIsWalkedButNotCommitted)
+{
+    ZEF::Entity* entity = Character(508.0f, 100.0f);
+    VelocityComponent* velocity = mEntities->GetFirstComponent<VelocityComponent>(entity);
+    velocity->mVelocity = {7.0f, 7.0f};
+    EXPECT_TRUE(Move(entity, {516.0f, 100.0f}));
+    EXPECT_FLOAT_EQ(entity->GetPosition().x, 508.0f);
+    EXPECT_FLOAT_EQ(velocity->mVelocity.x, 7.0f);
+}
+
+TEST_F(CharacterSteppedMoveTest, AFirstStepIntoGroundCountsAFrameStuckAndATargetAtThePositionResetsIt)
+{
+    Ground(100, 100, 30, 30);
+    ZEF::Entity* stuck = Character(115.0f, 115.0f);
+    Data(stuck)->mVelocity = {0.0f, 30.0f};
+    ZEF::Entity* resting = Character(300.0f, 100.0f);
+    Collision(resting)->stuck_in_ground_counter = 4;
+    auto system = MakeCollisionSystem();
+    system->Update(1.0f / 60.0f);
+    EXPECT_EQ(Collision(stuck)->stuck_in_ground_counter, 1);
+    EXPECT_FLOAT_EQ(stuck->GetPosition().y, 115.0f);
+    EXPECT_EQ(Collision(resting)->stuck_in_ground_counter, 0);
+    system->Update(1.0f / 60.0f);
+    EXPECT_EQ(Collision(stuck)->stuck_in_ground_counter, 2);
+}
+
+TEST_F(CharacterSteppedMoveTest, AGroundedCharacterProbesOnePixelBelowItsFeetEachFrame)
+{
+    Ground(0, 300, 200, 10);
+    ZEF::Entity* entity = Character(50.0f, 299.0f);
+    Data(entity)->mVelocity = {0.0f, 120.0f};
+    auto system = MakeCollisionSystem();
+    for (int frame = 0; frame < 3; ++frame) {
+        system->Update(1.0f / 60.0f);
+        EXPECT_TRUE(Data(entity)->is_on_ground);
+        EXPECT_FLOAT_EQ(Data(entity)->mVelocity.y, 60.0f);
+        EXPECT_FLOAT_EQ(entity->GetPosition().y, 299.0f) << "feet stay on the row above the ground";
+    }
+    EXPECT_EQ(Data(entity)->mFramesOnGround, 3);
+}
+
+TEST_F(CharacterSteppedMoveTest, TheNewerSweepStopsATenthBeforeAWallAndClimbsLowSteps)
+{
+    Ground(0, 400, 300, 10);
+    Ground(80, 380, 4, 20);  // a wall
+    Ground(200, 398, 20, 2); // a step two cells high
+    ZEF::Entity* walker = Character(90.0f, 399.0f, 1);
+    Data(walker)->mVelocity = {-300.0f, 10.0f};
+    ZEF::Entity* climber = Character(195.0f, 399.0f, 1);
+    Data(climber)->mVelocity = {120.0f, 10.0f};
+    auto system = MakeCollisionSystem();
+    for (int frame = 0; frame < 5; ++frame) {
+        Data(walker)->mVelocity.x = -300.0f;
+        Data(climber)->mVelocity.x = 120.0f;
+        system->Update(1.0f / 60.0f);
+    }
+    EXPECT_NEAR(walker->GetPosition().x - 2.0f, 83.1f, 1e-4f) << "left edge a tenth right of the wall";
+    EXPECT_FLOAT_EQ(climber->GetPosition().x, 205.0f);
+    EXPECT_FLOAT_EQ(climber->GetPosition().y, 398.0f) << "feet on the step's top row, as on any ground";
+    EXPECT_FLOAT_EQ(walker->GetPosition().y, 400.0f);
+}
+
+TEST_F(CharacterSteppedMoveTest, ThePassRunsInParallelFromFiveCharactersUnlessTheRaytracerDraws)
+{
+    auto system = MakeCollisionSystem();
+    EXPECT_FALSE(system->UseParallelUpdate(4));
+    EXPECT_TRUE(system->UseParallelUpdate(5));
+    mRaytracer->SetDebugDrawing(true);
+    EXPECT_FALSE(system->UseParallelUpdate(5));
+}
+
+TEST_F(CharacterSteppedMoveTest, DebugTextsOfParallelWritersComeOutOrderedByEntity)
+{
+    DebugTextQueue queue;
+    std::vector<std::thread> writers;
+    for (int32_t t = 0; t < 4; ++t) {
+        writers.emplace_back([&queue, t]() {
+            for (int32_t i = 0; i < 50; ++i) {
+                DebugText text;
+                text.entity_id = 4 * i + t;
+                text.text = std::to_string(text.entity_id);
+                queue.Add(text);
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    const std::vector<DebugText> all = queue.TakeAll();
+    ASSERT_EQ(all.size(), 200u);
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i].entity_id, static_cast<int32_t>(i));
+    }
+    EXPECT_TRUE(queue.TakeAll().empty());
+}
+
+} // namespace
