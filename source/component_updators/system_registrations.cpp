@@ -4,15 +4,21 @@
 
 #include "component_framework/system_auto_creator.h"
 #include "component_updators/character_collision_system.h"
+#include "component_updators/character_platforming_system.h"
+#include "component_updators/controls_system.h"
 #include "component_updators/motion_systems.h"
+#include "component_updators/ninja_rope_system.h"
 #include "component_updators/physics_body_system.h"
 #include "component_updators/physics_joint_system.h"
 #include "component_updators/placement_systems.h"
 #include "component_updators/world_state_system.h"
 
 ZEF_REGISTER_SYSTEM(CharacterCollisionSystem);
+ZEF_REGISTER_SYSTEM(CharacterPlatformingSystem);
+ZEF_REGISTER_SYSTEM(ControlsSystem);
 ZEF_REGISTER_SYSTEM(InheritTransformSystem);
 ZEF_REGISTER_SYSTEM(MoveToSurfaceOnCreateSystem);
+ZEF_REGISTER_SYSTEM(NinjaRopeSystem);
 ZEF_REGISTER_SYSTEM(PhysicsBodySystem);
 ZEF_REGISTER_SYSTEM(PhysicsJointSystem);
 ZEF_REGISTER_SYSTEM(RotateTowardsSystem);

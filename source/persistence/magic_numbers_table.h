@@ -90,8 +90,8 @@
     X(bool, PLAYER_USE_NEW_JETPACK, false, Here)                                                             \
     X(float, DOUBLE_CLICK_MAX_SPAN_SECONDS, 0.35f, Here)                                                     \
     X(bool, ESC_QUITS_GAME, false, Here)                                                                     \
-    X(float, GAMEPAD_AIMING_VECTOR_SMOOTHING_COEFF, 0.75f, Here)                                             \
-    X(float, CONTROLS_AIMING_VECTOR_FULL_LENGTH_PIXELS, 100.0f, Here)                                        \
+    X(float, GAMEPAD_AIMING_VECTOR_SMOOTHING_COEFF, 0.75f, Outside)                                          \
+    X(float, CONTROLS_AIMING_VECTOR_FULL_LENGTH_PIXELS, 100.0f, Outside)                                     \
     X(float, GAMEPAD_SHOT_VIBRATION_FORCE_MIN, 0.2f, Here)                                                   \
     X(float, GAMEPAD_SHOT_VIBRATION_FORCE_COEFF, 1.0f, Here)                                                 \
     X(float, GAMEPAD_SHOT_VIBRATION_TIME_COEFF, 0.05f, Here)                                                 \

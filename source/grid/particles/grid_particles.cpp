@@ -249,6 +249,15 @@ CellParticle* GridParticles::ReleaseCellAsParticle(ICell* cell, int32_t x, int32
     return AddAsParticle(cell, vel_x, vel_y, false, check_world_rect, false);
 }
 
+CellParticle* GridParticles::ReleaseCellAtAsParticle(int32_t x, int32_t y, float vel_x, float vel_y,
+                                                     bool check_bounds)
+{
+    if (check_bounds && !IsInsideWorldRect(x, y)) {
+        return nullptr;
+    }
+    return ReleaseCellAsParticle(mWorld->GetChunkMap()->GetCell(x, y), x, y, vel_x, vel_y, check_bounds);
+}
+
 CellParticle* GridParticles::CreateCosmeticParticle(int32_t material, float x, float y, float vel_x,
                                                     float vel_y, uint32_t color, float life_min,
                                                     float life_max, bool anywhere, bool front,

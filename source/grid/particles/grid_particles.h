@@ -125,6 +125,10 @@ public:
     // (grid unchanged) otherwise.
     grid::CellParticle* ReleaseCellAsParticle(grid::ICell* cell, int32_t x, int32_t y, float vel_x,
                                               float vel_y, bool check_world_rect);
+    // ReleaseCellAsParticle of whatever cell is at (x, y); with check_bounds, null outside the world
+    // rectangle.
+    grid::CellParticle* ReleaseCellAtAsParticle(int32_t x, int32_t y, float vel_x, float vel_y,
+                                                bool check_bounds);
     // A new cell of the material, flown; colour 0 is the material's.
     grid::CellParticle* CreateParticle(int32_t material, float x, float y, float vel_x, float vel_y,
                                        bool check_place, uint32_t color, bool front);

@@ -1,0 +1,25 @@
+#include "gameplay_utils/character_animation.h"
+
+namespace {
+
+ICharacterAnimator* gAnimator = nullptr;
+
+} // namespace
+
+void SetCharacterAnimator(ICharacterAnimator* animator)
+{
+    gAnimator = animator;
+}
+
+bool PlayCharacterAnimation(ZEF::Entity* entity, const std::string& name, int priority,
+                            const std::string& fallback, int fallback_priority, const std::string& next)
+{
+    return gAnimator && gAnimator->PlayAnimation(entity, name, priority, fallback, fallback_priority, next);
+}
+
+void StopCharacterAnimation(ZEF::Entity* entity, const std::string& name)
+{
+    if (gAnimator) {
+        gAnimator->StopAnimation(entity, name);
+    }
+}

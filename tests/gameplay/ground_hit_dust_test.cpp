@@ -1,0 +1,55 @@
+// Dust from the powder of a rectangle, and the ground damage of a landing.
+
+#include "components/character_data_component.h"
+#include "gameplay_utils/ground_hit_dust.h"
+#include "grid/particles/grid_particles.h"
+#include "physics_systems_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GroundHitDustTest : public PhysicsSystemsFixture
+{
+protected:
+    size_t Particles() { return mWorld->GetGridParticles()->mParticles.size(); }
+    grid::ICell* Cell(int32_t x, int32_t y) { return mWorld->GetChunkMap()->GetCell(x, y); }
+};
+
+TEST_F(GroundHitDustTest, OnlyPowderThrowsUpDustAndAnEmptyRectangleNothing)
+{
+    Fill(100, 200, 6, 2, "sand");
+    Fill(106, 200, 6, 2, "rock");
+    const size_t before = Particles();
+    KickUpCellsInRect(*mWorld, {100.0f, 200.0f, 100.9f, 202.0f}, {-1.0f, -2.0f, 1.0f, -1.0f}, 1.0f, 0, 0,
+                      nullptr);
+    EXPECT_EQ(Particles(), before) << "a rectangle no column wide";
+    KickUpCellsInRect(*mWorld, {100.0f, 200.0f, 112.0f, 202.0f}, {-1.0f, -2.0f, 1.0f, -1.0f}, 1.0f, 0, 0,
+                      nullptr);
+    ASSERT_EQ(Particles(), before + 12) << "one particle per sand cell, none from rock";
+    const grid::CellParticle& dust = mWorld->GetGridParticles()->mParticles.back();
+    EXPECT_GE(dust.mVelY, -2.0f);
+    EXPECT_LE(dust.mVelY, -1.0f);
+    EXPECT_NE(Cell(100, 200), nullptr) << "dust leaves the ground in place";
+}
+
+TEST_F(GroundHitDustTest, GroundDamageNeedsDestroyGroundAndCrumblesWeakPowder)
+{
+    Fill(100, 200, 4, 1, "sand");
+    for (int32_t x = 100; x < 104; ++x) {
+        Cell(x, 200)->mHp = x < 102 ? 3 : 100;
+    }
+    CharacterDataComponent settings;
+    settings.destroy_ground = 0.0f;
+    KickUpCellsInRect(*mWorld, {100.0f, 200.0f, 104.0f, 201.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, 0.0f, 5, 5,
+                      &settings);
+    EXPECT_EQ(Cell(100, 200)->mHp, 3) << "destroy_ground 0 damages nothing";
+    settings.destroy_ground = 1.0f;
+    KickUpCellsInRect(*mWorld, {100.0f, 200.0f, 104.0f, 201.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, 0.0f, 5, 5,
+                      &settings);
+    EXPECT_EQ(Cell(100, 200), nullptr) << "below one hit point the cell turns to air";
+    ASSERT_NE(Cell(103, 200), nullptr);
+    EXPECT_EQ(Cell(103, 200)->mHp, 95);
+}
+
+} // namespace
