@@ -1,5 +1,6 @@
-# A game over our data set: the world loads, is saved when the player quits, and the next start
-# continues it: the saved world state, seed, frame and time come back.
+# A game over our data set: the world loads, the player spawns without a gamepad, and all is saved when
+# the player quits; the next start continues it: the saved world state, seed, frame, time and player
+# come back.
 include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
 set(dir ${WORK_DIR}/world)
 fresh_folder(${dir})
@@ -16,11 +17,13 @@ file(WRITE ${dir}/quit.txt "0, 16 ms : randomseed 4242\n90, 16 ms : kd 41 27\n")
 
 run_program(${dir} out -always_store_userdata_in_workdir -single_threaded_loading -play quit.txt)
 file(READ ${dir}/logger.txt log)
-foreach(line "World seed: 777\n" "Generating world state\n" "Loading 1 : " "Loading took: ")
+foreach(line "World seed: 777\n" "Generating world state\n" "Loading 1 : " "Loading took: "
+        "SpawnPlayer, because no joystick is connected\n" "Loading player (new): data/entities/player.xml\n"
+        "player saved to: ??SAV/player.vadiriruv\n")
     expect_in("${log}" "${line}" "first run")
 endforeach()
 expect_not_in("${log}" "couldn't find material" "first run")
-foreach(file world_state.vadiriruv world/.stream_info world/world_tree.bin world/world_sim.bin
+foreach(file world_state.vadiriruv player.vadiriruv world/.stream_info world/world_tree.bin world/world_sim.bin
         world/world_pixel_scenes.xml)
     expect_file(${dir}/save00/${file})
 endforeach()
@@ -31,5 +34,7 @@ file(REMOVE ${dir}/logger.txt)
 run_program(${dir} out -always_store_userdata_in_workdir -single_threaded_loading -play quit.txt)
 file(READ ${dir}/logger.txt log)
 expect_in("${log}" "Loading world state: ??SAV/world_state.vadiriruv\n" "second run")
+expect_in("${log}" "Loading player: ??SAV/player\n" "second run")
+expect_not_in("${log}" "Loading player (new)" "second run")
 expect_in("${log}" "World seed: 777\n" "second run")
 expect_not_in("${log}" "Generating world state" "second run")

@@ -323,6 +323,10 @@ bool DeathMatch::RunFrameStep(FrameStep step, float dt)
             ZEF::SystemManager::Get().UpdateSystems(dt);
         }
         return false;
+    case FrameStep::Spawning:
+        StepSpawning();
+        RunFrameStepHook(step, dt);
+        return false;
     case FrameStep::GameOverScreen:
         if (mRunEnded) {
             RunFrameStepHook(step, dt);

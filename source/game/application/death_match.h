@@ -9,6 +9,7 @@
 
 #include "component_framework/event_manager.h"
 #include "game/application/frame_steps.h"
+#include "utils/math/vector2.h"
 #include "zoru/iapplication.h"
 
 #include <functional>
@@ -53,6 +54,19 @@ public:
     void SetRunEnded(bool ended) { mRunEnded = ended; }
     as::Sprite* GetUIRoot() const { return mUIRoot; }
 
+    // [SECTION] Player spawning (player_spawning.cpp)
+    // One spawn pass: every empty slot whose gamepad is connected gets a player while none lives, a held
+    // slot whose gamepad went away loses its player, and without any connected gamepad slot 0 is
+    // loaded. `position`, when given, places a new player; `force_new` skips the player's save file.
+    void SpawnPlayer(const kuvo::math::CVector2<float>* position, bool force_new);
+    // Fills the slot: from the player's save file unless force_new, else a new player from
+    // "data/entities/player.xml" (at the requested position when debugging, else the first living
+    // player's, else the design start position). Nothing while the players are taken out for debugging.
+    void LoadPlayer(int slot, const kuvo::math::CVector2<float>* position, bool force_new);
+    // The world load asks for a spawn pass this many frames after it finished.
+    void RequestSpawnAfterLoad();
+    int CountLivingPlayers() const;
+
 protected:
     // Runs one step of the frame; true when the frame ends after it.
     virtual bool RunFrameStep(FrameStep step, float dt);
@@ -62,6 +76,8 @@ private:
     void DrawCursor(zoru::IGraphics* graphics);
     bool RunScreenStep(FrameStep step);
     void StepDemoMode();
+    // The spawning step of the frame: the countdown, then the every-frame request; only with a world.
+    void StepSpawning();
 
     as::Sprite* mUIRoot = nullptr;
     as::Sprite* mCursorSprite = nullptr;
@@ -74,6 +90,11 @@ private:
     bool mCursorRefresh = false;
     // Set in a frame where a start-up screen was answered: the game starts at the end of the screens.
     bool mScreenAnswered = false;
+    // Spawn requests: every frame until a player is loaded, or once when the countdown steps from 1 to 0
+    // (-1 or -2: none pending).
+    bool mSpawnEveryFrame = true;
+    int mSpawnCountdown = -1;
+    bool mPlayersRemovedForDebug = false;
 };
 
 // [SECTION] Hooks of the later layers

@@ -17,6 +17,8 @@ struct GameGlobals
     int32_t* pause_state = nullptr;
     // 0 none; 3 restart after clearing the saves; 4 the same into a daily run.
     int32_t restart_mode = 0;
+    // 0 single player, 1 coop (more than one player lives).
+    int32_t game_mode = 0;
     bool no_logo_splashes = false;
     bool load_test_save = false;
     bool recording_load_saved_scene = false;

@@ -93,6 +93,7 @@ public:
     }
     kuvo::math::CVector2<float> GetCameraPos() const { return mCamera.pos; }
     kuvo::math::CVector2<float> GetCameraCenter() const { return mCamera.Center(); }
+    const CameraState& GetCamera() const { return mCamera; }
     // The end of the frame: the jump freeze ends.
     void EndFrame() { mCamera.jumped = false; }
 

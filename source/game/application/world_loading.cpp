@@ -7,6 +7,7 @@
 #include "component_updators/world_state_system.h"
 #include "components/world_state_component.h"
 #include "debug/debug_settings.h"
+#include "game/application/character_context.h"
 #include "game/application/death_match.h"
 #include "game/application/entity_saves.h"
 #include "game/application/game_globals.h"
@@ -84,6 +85,7 @@ void StepGameWorld(DeathMatch& application, float dt)
         return;
     }
     gWorld->Update(dt, GetGameGlobals().frame_number);
+    RefreshCharacterCamera(*gWorld);
 }
 
 void StepStreaming(DeathMatch& application)
@@ -170,7 +172,9 @@ void FinishLoading(DeathMatch& application)
 {
     gLoadPending = false;
     SetGameWorld(gWorld.get());
+    InstallCharacterContext(*gWorld);
     application.SetWorldLoaded(true);
+    application.RequestSpawnAfterLoad();
     if (ZEF::Entity* entity = GetWorldStateEntity(GetGlobalEntityManager())) {
         if (auto* state = GetGlobalEntityManager()->GetFirstComponent<WorldStateComponent>(entity)) {
             logger << "DEBUG_LOADED_FROM_AUTOSAVE: " << state->DEBUG_LOADED_FROM_AUTOSAVE << "\n";
@@ -206,6 +210,7 @@ void SaveWorldAtExit(DeathMatch& application)
 
 void ReleaseLoadedWorld()
 {
+    ClearCharacterContext();
     SetGameWorld(nullptr);
     gWorld.reset();
 }

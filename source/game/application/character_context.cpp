@@ -1,0 +1,96 @@
+#include "game/application/character_context.h"
+
+#include "component_framework/system_manager.h"
+#include "component_updators/character_collision_system.h"
+#include "component_updators/controls_system.h"
+#include "game/application/game_globals.h"
+#include "game/application/game_world.h"
+#include "gameplay_utils/physics_context.h"
+#include "grid/world/grid_world.h"
+#include "persistence/key_bindings.h"
+#include "persistence/selkor_app_config.h"
+#include "physics/cell_raytracer.h"
+#include "zoru/iplatform.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<CellRaytracer> gRaytracer;
+
+ControlBinding Copy(const KeyBinding& binding)
+{
+    return {binding.primary, binding.secondary};
+}
+
+ControlBindingSet CopyBindings(const KeyBindingsConfig& config)
+{
+    ControlBindingSet set;
+    set.key_up = Copy(config.key_up);
+    set.key_down = Copy(config.key_down);
+    set.key_left = Copy(config.key_left);
+    set.key_right = Copy(config.key_right);
+    set.key_use_wand = Copy(config.key_use_wand);
+    set.key_spray_flask = Copy(config.key_spray_flask);
+    set.key_kick = Copy(config.key_kick);
+    set.key_inventory = Copy(config.key_inventory);
+    set.key_interact = Copy(config.key_interact);
+    set.key_drop_item = Copy(config.key_drop_item);
+    set.key_item_next = Copy(config.key_item_next);
+    set.key_item_prev = Copy(config.key_item_prev);
+    set.gamepad_analog_sticks_threshold = config.gamepad_analog_sticks_threshold;
+    set.gamepad_analog_buttons_threshold = config.gamepad_analog_buttons_threshold;
+    return set;
+}
+
+// The user's bindings as they are now: the options may change them between frames.
+ControlBindingSet CurrentBindings(bool gamepad)
+{
+    auto* config = dynamic_cast<SelkorAppConfig*>(zoru::IPlatform::Instance()->GetApplicationConfig());
+    if (!config) {
+        return CopyBindings(KeyBindingsConfig(!gamepad));
+    }
+    return CopyBindings(gamepad ? config->gamepad_controls : config->keyboard_controls);
+}
+
+} // namespace
+
+void InstallCharacterContext(GameWorld& world)
+{
+    PhysicsContext& physics = GetPhysicsContext();
+    physics.grid_world = &world.GetGridWorld();
+    physics.game_frame = &GetGameGlobals().frame_number;
+    RefreshCharacterCamera(world);
+    gRaytracer = std::make_unique<CellRaytracer>(world.GetGridWorld().GetChunkMap());
+    if (auto* collision = ZEF::SystemManager::Get().GetSystem<CharacterCollisionSystem>()) {
+        collision->mRaytracer = gRaytracer.get();
+    }
+    ControlsContext& controls = GetControlsContext();
+    controls.game_frame = &GetGameGlobals().frame_number;
+    controls.bindings = CurrentBindings;
+    controls.screen_to_world = [&world](const kuvo::math::CVector2<float>& screen) {
+        const CameraState& camera = world.GetCamera();
+        return kuvo::math::CVector2<float>(camera.rect[0] + screen.x, camera.rect[1] + screen.y);
+    };
+}
+
+void RefreshCharacterCamera(const GameWorld& world)
+{
+    PhysicsContext& physics = GetPhysicsContext();
+    const CameraState& camera = world.GetCamera();
+    physics.has_camera = true;
+    physics.camera_x = camera.rect[0];
+    physics.camera_y = camera.rect[1];
+    physics.camera_w = camera.rect[2];
+    physics.camera_h = camera.rect[3];
+}
+
+void ClearCharacterContext()
+{
+    if (auto* collision = ZEF::SystemManager::Get().GetSystem<CharacterCollisionSystem>()) {
+        collision->mRaytracer = nullptr;
+    }
+    gRaytracer.reset();
+    GetControlsContext() = ControlsContext();
+    GetPhysicsContext() = PhysicsContext();
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Hands the running world to the character systems once a world is live: the cell world, the game's
+// frame clock and the camera (the physics context), the collision pass's raytracer, and the controls'
+// key bindings (from the user configuration) and screen-to-world transform. Main thread.
+
+class GameWorld;
+
+void InstallCharacterContext(GameWorld& world);
+// The camera rectangle of this frame, before the systems run.
+void RefreshCharacterCamera(const GameWorld& world);
+// Before the world goes: nothing points into it any more.
+void ClearCharacterContext();

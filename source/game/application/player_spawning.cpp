@@ -1,0 +1,160 @@
+// The spawning of players: which player slots get a player entity, and where a player comes from.
+
+#include "component_framework/entity.h"
+#include "component_framework/entity_manager.h"
+#include "component_framework/entity_manager_templates.h"
+#include "component_framework/entityserializer/entity_loading.h"
+#include "component_framework/message_handler.h"
+#include "component_framework/message_types_combat.h"
+#include "debug/debug_settings.h"
+#include "game/application/death_match.h"
+#include "game/application/entity_saves.h"
+#include "game/application/game_globals.h"
+#include "persistence/magic_numbers.h"
+#include "utils/logger/logger.h"
+#include "utils/random/random.h"
+#include "zoru/iplatform.h"
+#include "zoru/joystick.h"
+
+namespace {
+
+constexpr char kPlayerEntityFile[] = "data/entities/player.xml";
+// Frames between the end of a world load and the spawn pass that follows it.
+constexpr int kSpawnFramesAfterLoad = 10;
+constexpr int32_t kCoopMode = 1;
+
+zoru::Joystick* ConnectedJoystick(int index)
+{
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    if (index < 0 || index >= platform->GetJoystickCount()) {
+        return nullptr;
+    }
+    zoru::Joystick* joystick = platform->GetJoystick(index);
+    return joystick && joystick->GetConnected() ? joystick : nullptr;
+}
+
+bool JoystickExistsDisconnected(int index)
+{
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    if (index < 0 || index >= platform->GetJoystickCount()) {
+        return false;
+    }
+    zoru::Joystick* joystick = platform->GetJoystick(index);
+    return joystick && !joystick->GetConnected();
+}
+
+int CountConnectedJoysticks()
+{
+    int count = 0;
+    for (int i = 0; i < zoru::IPlatform::Instance()->GetJoystickCount(); ++i) {
+        count += ConnectedJoystick(i) ? 1 : 0;
+    }
+    return count;
+}
+
+bool IsDebugActive()
+{
+    return GetDebugSettingsToviks()->mDebugEnabled && GetDebugSettingsToviks()->mDebugKeysEnabled;
+}
+
+} // namespace
+
+int DeathMatch::CountLivingPlayers() const
+{
+    int count = 0;
+    for (ZEF::Entity* player : mPlayers) {
+        count += player ? 1 : 0;
+    }
+    return count;
+}
+
+void DeathMatch::RequestSpawnAfterLoad()
+{
+    mSpawnEveryFrame = false;
+    mSpawnCountdown = kSpawnFramesAfterLoad;
+}
+
+void DeathMatch::StepSpawning()
+{
+    if (!mWorldLoaded) {
+        return;
+    }
+    if (mSpawnCountdown > 0) {
+        mSpawnCountdown -= 1;
+        if (mSpawnCountdown == 0) {
+            SpawnPlayer(nullptr, false);
+        }
+    }
+    if (mSpawnEveryFrame) {
+        SpawnPlayer(nullptr, false);
+    }
+}
+
+void DeathMatch::SpawnPlayer(const kuvo::math::CVector2<float>* position, bool force_new)
+{
+    GameGlobals& globals = GetGameGlobals();
+    if (mPlayers.empty()) {
+        mPlayers.resize(4, nullptr);
+    }
+    for (size_t i = 0; i < mPlayers.size(); ++i) {
+        const int slot = static_cast<int>(i);
+        if (!mPlayers[i] && ConnectedJoystick(slot)) {
+            if (CountLivingPlayers() == 0) {
+                logger << "SpawnPlayer, because joystick is connected\n";
+                LoadPlayer(slot, position, force_new);
+            }
+            if (CountLivingPlayers() > 1) {
+                globals.game_mode = kCoopMode;
+            }
+        } else if (mPlayers[i] && JoystickExistsDisconnected(slot)) {
+            mPlayers[i]->Kill();
+        }
+    }
+    if (CountConnectedJoysticks() <= 0) {
+        logger << "SpawnPlayer, because no joystick is connected\n";
+        LoadPlayer(0, position, force_new);
+    }
+}
+
+void DeathMatch::LoadPlayer(int slot, const kuvo::math::CVector2<float>* position, bool force_new)
+{
+    if (DEBUG_ALWAYS_RANDOM_START_POS) {
+        DESIGN_PLAYER_START_POS_X = RandomFloat(-1024.0f, 1024.0f);
+        DESIGN_PLAYER_START_POS_Y = RandomFloat(-124.0f, 4096.0f);
+    }
+    kuvo::math::CVector2<float> p(DESIGN_PLAYER_START_POS_X, DESIGN_PLAYER_START_POS_Y);
+    if (mPlayersRemovedForDebug) {
+        return;
+    }
+    mSpawnEveryFrame = false;
+    mSpawnCountdown = -1;
+    if (IsDebugActive() && position) {
+        p = *position;
+    }
+    for (ZEF::Entity* player : mPlayers) {
+        if (player) {
+            p = player->GetPosition();
+            break;
+        }
+    }
+    if (mPlayers.size() <= static_cast<size_t>(slot)) {
+        mPlayers.resize(static_cast<size_t>(slot) + 1, nullptr);
+    }
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    ZEF::Entity* entity = force_new ? nullptr : LoadSavedPlayer(slot, entities);
+    const bool from_save = entity != nullptr;
+    if (!entity) {
+        logger << "Loading player (new): " << kPlayerEntityFile << "\n";
+        entity = LoadEntity(kPlayerEntityFile, entities, p);
+    }
+    if (!entity) {
+        return;
+    }
+    mPlayers[static_cast<size_t>(slot)] = entity;
+    if (!from_save) {
+        Message_PlayerSpawned spawned;
+        spawned.id = slot;
+        spawned.entity = entity;
+        entities->BroadcastMessage(&spawned);
+    }
+}

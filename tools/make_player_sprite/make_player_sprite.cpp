@@ -1,0 +1,188 @@
+// Draws the player: a small hooded figure 12 x 20 pixels a frame, feet on the frame's bottom row, facing
+// right. Each animation is one row of player.png; player_sprite.xml names the rows (stand, walk, run,
+// jump_up, jump_fall, land and the crouched forms). Output is deterministic.
+//
+//   make_player_sprite <output folder>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <stb/stb_image_write.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFrameW = 12;
+constexpr int kFrameH = 20;
+constexpr int kMaxFrames = 6;
+
+uint32_t Rgba(int r, int g, int b)
+{
+    return static_cast<uint32_t>(r) | (static_cast<uint32_t>(g) << 8) | (static_cast<uint32_t>(b) << 16) |
+           0xFF000000u;
+}
+
+const uint32_t kCloak = Rgba(70, 62, 120);
+const uint32_t kCloakDark = Rgba(48, 42, 88);
+const uint32_t kFace = Rgba(226, 190, 150);
+const uint32_t kBoots = Rgba(60, 40, 28);
+const uint32_t kEye = Rgba(20, 20, 30);
+
+// The pose of one frame: how far each foot is ahead (pixels), how much the body is lowered, and whether
+// the arms are raised.
+struct Pose
+{
+    int front_foot = 0;
+    int back_foot = 0;
+    int lower = 0;
+    bool arms_up = false;
+};
+
+struct Animation
+{
+    const char* name;
+    int frames;
+    float frame_wait;
+    bool loop;
+    const char* next;
+    bool crouched;
+    // Pose of frame i of n.
+    Pose (*pose)(int i, int n);
+};
+
+Pose Stand(int i, int /*n*/)
+{
+    return {0, 0, i % 4 == 3 ? 1 : 0, false};
+}
+Pose Walk(int i, int n)
+{
+    const float phase = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+    const int swing = static_cast<int>(std::lround(2.0 * std::sin(phase)));
+    return {swing, -swing, (i % 3 == 1) ? 1 : 0, false};
+}
+Pose Run(int i, int n)
+{
+    const float phase = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+    const int swing = static_cast<int>(std::lround(3.0 * std::sin(phase)));
+    return {swing, -swing, (i % 2 == 1) ? 1 : 0, true};
+}
+Pose JumpUp(int /*i*/, int /*n*/)
+{
+    return {2, -1, 0, true};
+}
+Pose JumpFall(int i, int /*n*/)
+{
+    return {1, -2, 0, i % 2 == 0};
+}
+Pose Land(int i, int /*n*/)
+{
+    return {1, -1, 2 - i, false};
+}
+
+const Animation kAnimations[] = {
+    {"stand", 4, 0.2f, true, "", false, Stand},
+    {"walk", 6, 0.1f, true, "", false, Walk},
+    {"run", 6, 0.07f, true, "", false, Run},
+    {"jump_up", 2, 0.12f, true, "", false, JumpUp},
+    {"jump_fall", 2, 0.12f, true, "", false, JumpFall},
+    {"land", 3, 0.07f, false, "stand", false, Land},
+    {"stand_crouched", 4, 0.2f, true, "", true, Stand},
+    {"walk_crouched", 6, 0.12f, true, "", true, Walk},
+    {"run_crouched", 6, 0.09f, true, "", true, Run},
+};
+
+void Put(std::vector<uint32_t>& sheet, int sheet_w, int x, int y, uint32_t color)
+{
+    if (x < 0 || y < 0 || x >= sheet_w || y >= static_cast<int>(sheet.size()) / sheet_w) {
+        return;
+    }
+    sheet[static_cast<size_t>(x + y * sheet_w)] = color;
+}
+
+// The figure in the frame whose top-left corner is (ox, oy).
+void DrawFigure(std::vector<uint32_t>& sheet, int sheet_w, int ox, int oy, const Pose& pose, bool crouched)
+{
+    const int drop = pose.lower + (crouched ? 4 : 0);
+    const int head_top = 4 + drop;
+    for (int y = head_top; y < head_top + 4; ++y) {
+        for (int x = 4; x < 9; ++x) {
+            const bool hood = y == head_top || x == 4;
+            Put(sheet, sheet_w, ox + x, oy + y, hood ? kCloakDark : kFace);
+        }
+    }
+    Put(sheet, sheet_w, ox + 7, oy + head_top + 1, kEye);
+    const int body_top = head_top + 4;
+    const int body_bottom = kFrameH - 3;
+    for (int y = body_top; y < body_bottom; ++y) {
+        for (int x = 3; x < 9; ++x) {
+            Put(sheet, sheet_w, ox + x, oy + y, (x == 3 || y == body_bottom - 1) ? kCloakDark : kCloak);
+        }
+    }
+    const int arm_y = pose.arms_up ? body_top : body_top + 2;
+    Put(sheet, sheet_w, ox + 9, oy + arm_y, kFace);
+    Put(sheet, sheet_w, ox + 2, oy + arm_y + 1, kFace);
+    for (int y = body_bottom; y < kFrameH; ++y) {
+        Put(sheet, sheet_w, ox + 6 + pose.front_foot, oy + y, kBoots);
+        Put(sheet, sheet_w, ox + 4 + pose.back_foot, oy + y, kBoots);
+    }
+}
+
+std::string SpriteFile()
+{
+    std::string xml =
+        "<!-- Written by make_player_sprite: the player's rows in player.png, feet at the frame's "
+        "bottom centre. -->\n";
+    xml += "<Sprite filename=\"data/entities/player/player.png\" offset_x=\"6\" offset_y=\"19\" "
+           "default_animation=\"stand\">\n";
+    int row = 0;
+    for (const Animation& a : kAnimations) {
+        char line[400];
+        std::snprintf(
+            line, sizeof line,
+            "  <RectAnimation name=\"%s\" pos_x=\"0\" pos_y=\"%d\" frame_count=\"%d\" frame_width=\"%d\" "
+            "frame_height=\"%d\" frames_per_row=\"%d\" frame_wait=\"%.2f\" loop=\"%d\"%s%s%s />\n",
+            a.name, row * kFrameH, a.frames, kFrameW, kFrameH, a.frames, static_cast<double>(a.frame_wait),
+            a.loop ? 1 : 0, *a.next ? " next_animation=\"" : "", a.next, *a.next ? "\"" : "");
+        xml += line;
+        ++row;
+    }
+    xml += "</Sprite>\n";
+    return xml;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_player_sprite <output folder>\n");
+        return 1;
+    }
+    const std::string folder = argv[1];
+    const int rows = static_cast<int>(sizeof kAnimations / sizeof kAnimations[0]);
+    const int sheet_w = kFrameW * kMaxFrames;
+    const int sheet_h = kFrameH * rows;
+    std::vector<uint32_t> sheet(static_cast<size_t>(sheet_w * sheet_h), 0u);
+    for (int row = 0; row < rows; ++row) {
+        const Animation& a = kAnimations[row];
+        for (int i = 0; i < a.frames; ++i) {
+            DrawFigure(sheet, sheet_w, i * kFrameW, row * kFrameH, a.pose(i, a.frames), a.crouched);
+        }
+    }
+    const std::string png = folder + "/player.png";
+    if (!stbi_write_png(png.c_str(), sheet_w, sheet_h, 4, sheet.data(), sheet_w * 4)) {
+        std::fprintf(stderr, "could not write %s\n", png.c_str());
+        return 1;
+    }
+    const std::string xml_path = folder + "/player_sprite.xml";
+    FILE* file = std::fopen(xml_path.c_str(), "w");
+    if (!file) {
+        std::fprintf(stderr, "could not write %s\n", xml_path.c_str());
+        return 1;
+    }
+    const std::string xml = SpriteFile();
+    std::fwrite(xml.data(), 1, xml.size(), file);
+    std::fclose(file);
+    return 0;
+}
