@@ -1,0 +1,232 @@
+#include "audio/audio_engine.h"
+#include "audio_test_bank.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using audio_test::AudioBankTest;
+using audio_test::RenderPeak;
+
+constexpr const char* kUi = "data/audio/Desktop/ui.snd";
+constexpr const char* kMaterials = "data/audio/Desktop/materials.snd";
+constexpr const char* kMusic = "data/audio/Desktop/music.snd";
+
+TEST_F(AudioBankTest, ButtonClickStartsInTheNextUpdateSoundsThenFallsSilentAndIsReleased)
+{
+    AudioEngine audio(true, PullDef());
+    audio_impl::AudioEngineImpl& engine = *audio.GetImpl();
+    const int32_t handle = audio.PlayEvent(kUi, "ui/button_click", AudioPlayParams(0.0f, 0.0f));
+    EXPECT_EQ(handle, 0);
+    EXPECT_EQ(RenderPeak(engine, 256), 0.0f) << "nothing sounds before the update starts it";
+    audio.Update(1.0f / 60.0f);
+    EXPECT_GT(RenderPeak(engine, 1024), 0.3f);
+    EXPECT_GT(RenderPeak(engine, 1024), 0.3f);
+    RenderPeak(engine, 1024); // the 2400-frame click ends in this block
+    EXPECT_EQ(RenderPeak(engine, 1024), 0.0f);
+    EXPECT_NE(audio.GetEventInstance(handle), nullptr) << "the end is heard of at the next update";
+    audio.Update(1.0f / 60.0f);
+    audio.Update(1.0f / 60.0f);
+    EXPECT_EQ(audio.GetEventInstance(handle), nullptr);
+    EXPECT_EQ(audio.PlayEvent(kUi, "ui/button_click", AudioPlayParams()), 1) << "handles are never reused";
+}
+
+TEST_F(AudioBankTest, UnknownEventIsLookedUpOnceAndGivesNoHandle)
+{
+    AudioEngine audio(true, PullDef());
+    EXPECT_EQ(audio.PlayEvent(kUi, "ui/no_such_event", AudioPlayParams()), -1);
+    EXPECT_EQ(audio.PlayEvent(kMaterials, "ui/no_such_event", AudioPlayParams()), -1);
+    EXPECT_EQ(audio.GetImpl()->GetDescriptionLookups(), 1);
+}
+
+TEST_F(AudioBankTest, IntroRefusesDestroyAndCollisionEventsOnly)
+{
+    AudioEngine audio(true, PullDef());
+    bool intro = true;
+    SetAudioFacadeHooks({[&intro]() { return intro; }, nullptr, nullptr});
+    EXPECT_EQ(audio.PlayEvent(kMaterials, "collision/wood_break", AudioPlayParams()), -1);
+    EXPECT_EQ(audio.PlayEvent(kMaterials, "props/crate/destroy", AudioPlayParams()), -1);
+    EXPECT_NE(audio.PlayEvent(kUi, "ui/item_equipped", AudioPlayParams()), -1);
+    intro = false;
+    EXPECT_NE(audio.PlayEvent(kMaterials, "collision/wood_break", AudioPlayParams()), -1);
+    EXPECT_NE(audio.PlayEvent(kMaterials, "props/crate/destroy", AudioPlayParams()), -1);
+    SetAudioFacadeHooks({});
+}
+
+TEST_F(AudioBankTest, InterfaceCuesPlayThroughTheInstalledFacadeOnly)
+{
+    PlayUIButtonClick(); // no facade installed: nothing happens
+    AudioEngine audio(true, PullDef());
+    SetAudioEngine(&audio);
+    PlayUIButtonClick();
+    PlayUIButtonDenied(); // not in the test bank: no handle
+    audio.Update(1.0f / 60.0f);
+    EXPECT_GT(RenderPeak(*audio.GetImpl(), 1024), 0.3f);
+    EXPECT_NE(audio.GetEventInstance(0), nullptr);
+    EXPECT_EQ(audio.PlayEvent(kUi, "ui/button_click", AudioPlayParams()), 1);
+    SetAudioEngine(nullptr);
+}
+
+TEST(AudioEngineFacade, WithoutAnEngineEveryCallIsNeutral)
+{
+    AudioEngine audio(false);
+    EXPECT_EQ(audio.PlayEvent(kUi, "ui/button_click", AudioPlayParams()), -1);
+    EXPECT_EQ(audio.GetEventInstance(0), nullptr);
+    EXPECT_EQ(audio.GetListener(0), nullptr);
+    EXPECT_EQ(audio.RequestVolumeUpdate(), nullptr);
+    int32_t value = 7;
+    EXPECT_FALSE(audio.GetEventUserPropertyInt(kMusic, "music/test/00", "group", value));
+    EXPECT_EQ(value, 7);
+    audio.Update(1.0f / 60.0f);
+}
+
+TEST_F(AudioBankTest, ListenerPlacesTheSourceByDistanceAndSide)
+{
+    AudioEngine audio(true, PullDef());
+    audio_impl::AudioEngineImpl& engine = *audio.GetImpl();
+    const float listener[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    audio.SetListener(0, listener);
+    EXPECT_EQ(audio.GetListener(1), nullptr);
+    EXPECT_EQ(audio.GetListener(-1), nullptr);
+    ASSERT_NE(audio.GetListener(0), nullptr);
+    AudioPlayParams right(200.0f, 0.0f);
+    right.use_lowpass = false;
+    const int32_t handle = audio.PlayEvent(kMaterials, "materials/hum", right);
+    audio.Update(1.0f / 60.0f);
+    float balance = 0.0f;
+    const float near = RenderPeak(engine, 4800, &balance);
+    EXPECT_GT(near, 0.01f);
+    EXPECT_GT(balance, 0.0f) << "a source to the right is louder on the right";
+    audio.GetEventInstance(handle)->x = 8.0f;
+    audio.Update(1.0f / 60.0f);
+    RenderPeak(engine, 256);
+    EXPECT_GT(RenderPeak(engine, 4800), near) << "nearer is louder";
+    audio.GetEventInstance(handle)->x = 600.0f;
+    audio.Update(1.0f / 60.0f);
+    RenderPeak(engine, 256);
+    EXPECT_EQ(RenderPeak(engine, 4800), 0.0f) << "beyond the maximum distance nothing is heard";
+}
+
+TEST_F(AudioBankTest, BusesFollowTheFacadesPauseFlagsAndVolumes)
+{
+    AudioEngine audio(true, PullDef());
+    audio_impl::AudioEngineImpl& engine = *audio.GetImpl();
+    AudioPlayParams at_listener;
+    at_listener.use_lowpass = false;
+    audio.PlayEvent(kMaterials, "materials/hum", at_listener);
+    audio.Update(1.0f / 60.0f);
+    RenderPeak(engine, 256);
+    const float loud = RenderPeak(engine, 4800);
+    EXPECT_GT(loud, 0.3f);
+    audio.RequestVolumeUpdate()->sfx_paused = true;
+    audio.Update(1.0f / 60.0f);
+    EXPECT_EQ(RenderPeak(engine, 4800), 0.0f) << "bus:/game_sfx paused";
+    audio.sfx_paused = false;
+    audio.master_fade = 0.5f;
+    audio.Update(1.0f / 60.0f);
+    RenderPeak(engine, 256);
+    EXPECT_NEAR(RenderPeak(engine, 4800), loud * 0.5f, loud * 0.05f);
+}
+
+TEST_F(AudioBankTest, EffectsVolumeSetsTheUiBusInTheNextFrame)
+{
+    AudioEngine audio(true, PullDef());
+    audio_impl::AudioEngineImpl& engine = *audio.GetImpl();
+    float effects = 1.0f;
+    SetAudioFacadeHooks({nullptr, nullptr, [&effects]() { return effects; }});
+    audio.PlayEvent(kUi, "ui/button_click", AudioPlayParams());
+    audio.Update(1.0f / 60.0f);
+    const float full = RenderPeak(engine, 1024);
+    RenderPeak(engine, 2048);
+    effects = 0.25f;
+    audio.PlayEvent(kUi, "ui/button_click", AudioPlayParams());
+    audio.Update(1.0f / 60.0f);
+    EXPECT_NEAR(RenderPeak(engine, 1024), full * 0.25f, full * 0.05f);
+    SetAudioFacadeHooks({});
+}
+
+TEST_F(AudioBankTest, TempoDeliversBeatsAndBarsAndTheEndFastMarker)
+{
+    AudioEngine audio(true, PullDef());
+    audio_impl::AudioEngineImpl& engine = *audio.GetImpl();
+    const int32_t handle = audio.PlayEvent(kMusic, "music/test/00", AudioPlayParams());
+    audio.Update(1.0f / 60.0f);
+    const AudioTimeline* timeline = audio.GetEventTimeline(handle);
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(timeline->length_ms, 3000);
+    for (int32_t block = 0; block < 100; ++block) { // 100 x 1024 frames: 2.13 s
+        RenderPeak(engine, 1024);
+    }
+    audio.Update(1.0f / 60.0f);
+    audio.Update(1.0f / 60.0f);
+    timeline = audio.GetEventTimeline(handle);
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(timeline->beat_count, 5); // 0, 0.5, 1.0, 1.5 and 2.0 s at 120 per minute
+    EXPECT_EQ(timeline->bar_count, 2);
+    EXPECT_EQ(timeline->last_beat, 1);
+    EXPECT_EQ(timeline->last_bar, 2);
+    EXPECT_EQ(timeline->end_fast_frame, 0);
+    EXPECT_GT(timeline->timeline_position_ms, 2000);
+}
+
+TEST_F(AudioBankTest, UserPropertiesRoundHalvesAwayFromZero)
+{
+    AudioEngine audio(true, PullDef());
+    int32_t value = 0;
+    EXPECT_TRUE(audio.GetEventUserPropertyInt(kMusic, "music/test/00", "group", value));
+    EXPECT_EQ(value, 2);
+    EXPECT_TRUE(audio.GetEventUserPropertyInt(kMusic, "music/test/00", "half", value));
+    EXPECT_EQ(value, -3);
+    EXPECT_FALSE(audio.GetEventUserPropertyInt(kMusic, "music/test/00", "missing", value));
+    EXPECT_FALSE(audio.GetEventUserPropertyInt(kUi, "ui/button_click", "group", value));
+}
+
+TEST_F(AudioBankTest, BankListingLeavesOutSnapshotsAndRefusesPathsOutsideTheAudioFolder)
+{
+    AudioEngine audio(true, PullDef());
+    std::vector<std::string> names;
+    audio.GetBankEventNames("data/audio/Desktop/ui.bank", names);
+    EXPECT_EQ(names, (std::vector<std::string>{"ui/button_click", "ui/item_equipped"}));
+    audio_test::WriteText(mRoot / "data/audio/outside.bank", audio_test::kUiBank);
+    names.clear();
+    audio.GetBankEventNames("data/audio/Desktop/../outside.snd", names);
+    EXPECT_TRUE(names.empty());
+}
+
+TEST_F(AudioBankTest, EventStartedPausedGetsItsVoiceWhenSetPlaying)
+{
+    AudioEngine audio(true, PullDef());
+    audio_impl::AudioEngineImpl& engine = *audio.GetImpl();
+    AudioPlayParams paused;
+    paused.is_playing = false;
+    paused.use_lowpass = false;
+    const int32_t handle = audio.PlayEvent(kMaterials, "materials/hum", paused);
+    ASSERT_NE(handle, -1);
+    audio.SetAudioEventParameter(handle, "intensity", 0.0f); // no voice yet: nothing happens
+    audio.Update(1.0f / 60.0f);
+    EXPECT_EQ(RenderPeak(engine, 1024), 0.0f);
+    audio.GetEventInstance(handle)->is_playing = true;
+    audio.Update(1.0f / 60.0f); // creates the voice and starts it
+    EXPECT_GT(RenderPeak(engine, 1024), 0.3f);
+    audio.SetAudioEventParameter(handle, "intensity", 0.0f);
+    RenderPeak(engine, 1024);
+    EXPECT_EQ(RenderPeak(engine, 1024), 0.0f) << "a volume parameter at 0 silences the event";
+    audio.GetEventInstance(handle)->is_alive = false;
+    audio.Update(1.0f / 60.0f);
+    EXPECT_EQ(audio.GetEventInstance(handle), nullptr);
+}
+
+TEST_F(AudioBankTest, DeviceOpensOnTheDummyDriverAndStopsBeforeTheEngineGoes)
+{
+    AudioEngineDef def = PullDef();
+    def.open_device = true;
+    auto audio = std::make_unique<AudioEngine>(true, def);
+    if (!audio->IsAvailable()) {
+        GTEST_SKIP() << "no SDL audio driver here";
+    }
+    audio->PlayEvent(kMaterials, "materials/hum", AudioPlayParams());
+    audio->Update(1.0f / 60.0f);
+    audio.reset(); // the callback must not outlive the mixer (a sanitizer build sees it)
+}
+
+} // namespace
