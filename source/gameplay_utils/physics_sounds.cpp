@@ -5,6 +5,9 @@
 
 void PhysicsSounds::AddSpinningBody(float x, float y, float mass, float angular_velocity)
 {
+    if (spinning_sink) {
+        spinning_sink(x, y, mass, angular_velocity);
+    }
     const float turns = std::fabs(angular_velocity) / 6.2831855f;
     const float energy = mass * turns;
     if (energy < 2.0f || mass < 0.5f) {
@@ -23,9 +26,7 @@ void PhysicsSounds::AddSpinningBody(float x, float y, float mass, float angular_
 
 void PhysicsSounds::Clear()
 {
-    const kuvo::math::CVector2<float> kept = listener;
-    *this = PhysicsSounds();
-    listener = kept;
+    sum_x = sum_y = weight = largest_turns = 0.0f;
 }
 
 PhysicsSounds& GetPhysicsSounds()

@@ -71,9 +71,14 @@ void CollisionEventTable::LoadText(const std::string& text)
 
 const std::string* CollisionEventTable::GetCollisionEvent(int a, int b) const
 {
+    const std::string* cell = GetRelation(a, b);
+    return cell && !cell->empty() ? cell : nullptr;
+}
+
+const std::string* CollisionEventTable::GetRelation(int a, int b) const
+{
     if (a <= 0 || b < 0 || a >= mSize || b >= mSize) {
         return nullptr;
     }
-    const std::string& cell = mCells[static_cast<std::size_t>(a + (b == 0 ? a : b) * mSize)];
-    return cell.empty() ? nullptr : &cell;
+    return &mCells[static_cast<std::size_t>(a + (b == 0 ? a : b) * mSize)];
 }

@@ -20,6 +20,8 @@ public:
 
     // The event of group a meeting group b (0 stands for a itself); null when there is none.
     const std::string* GetCollisionEvent(int a, int b) const;
+    // The same cell, also when it is empty.
+    const std::string* GetRelation(int a, int b) const;
 
 private:
     int mSize = 0;

@@ -5,6 +5,7 @@
 #include "component_framework/event_manager.h"
 #include "component_framework/system_manager.h"
 #include "debug/debug_settings.h"
+#include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
 #include "game/application/job_pools.h"
 #include "game/application/relaunch.h"
@@ -215,6 +216,7 @@ void DeathMatch::Init()
     ListenToEntityEvents(GetGlobalEventManager());
     mEntityManager = GetGlobalEntityManager();
     GetGameGlobals().InitGame();
+    InitGameAudio();
     mUIRoot = new as::Sprite();
     if (config) {
         CheckVersionForReleaseNotes(*config);
@@ -270,6 +272,13 @@ int RunScreen(const std::function<int()>& screen)
 } // namespace
 
 void DeathMatch::Update(float dt)
+{
+    RunFrameSteps(dt);
+    // Paused or not, and whichever step ended the frame.
+    UpdateGameAudio(1.0f / 60.0f);
+}
+
+void DeathMatch::RunFrameSteps(float dt)
 {
     mScreenAnswered = false;
     for (FrameStep step : kLeadingSteps) {
@@ -485,6 +494,8 @@ void DeathMatch::Exit()
 {
     GameGlobals& globals = GetGameGlobals();
     globals.OnExit();
+    // The device stops before anything its callback renders goes.
+    ShutdownGameAudio();
     if (!mWorldLoaded) {
         // A load still running finishes on its pool before the program goes on to end.
         if (GetLoadStatus() != 0) {

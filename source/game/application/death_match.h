@@ -72,6 +72,7 @@ protected:
     virtual bool RunFrameStep(FrameStep step, float dt);
 
 private:
+    void RunFrameSteps(float dt);
     void UpdateCursorVisibility();
     void DrawCursor(zoru::IGraphics* graphics);
     bool RunScreenStep(FrameStep step);

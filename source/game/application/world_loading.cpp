@@ -10,6 +10,7 @@
 #include "game/application/character_context.h"
 #include "game/application/death_match.h"
 #include "game/application/entity_saves.h"
+#include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
 #include "game/application/job_pools.h"
@@ -86,6 +87,8 @@ void StepGameWorld(DeathMatch& application, float dt)
     }
     gWorld->Update(dt, GetGameGlobals().frame_number);
     RefreshCharacterCamera(*gWorld);
+    UpdateMaterialSounds(dt);
+    UpdateGameMusic(dt);
 }
 
 void StepStreaming(DeathMatch& application)
@@ -173,6 +176,7 @@ void FinishLoading(DeathMatch& application)
     gLoadPending = false;
     SetGameWorld(gWorld.get());
     InstallCharacterContext(*gWorld);
+    CreateWorldAudio();
     application.SetWorldLoaded(true);
     application.RequestSpawnAfterLoad();
     if (ZEF::Entity* entity = GetWorldStateEntity(GetGlobalEntityManager())) {
@@ -211,6 +215,7 @@ void SaveWorldAtExit(DeathMatch& application)
 void ReleaseLoadedWorld()
 {
     ClearCharacterContext();
+    ReleaseWorldAudio();
     SetGameWorld(nullptr);
     gWorld.reset();
 }

@@ -1,0 +1,19 @@
+#pragma once
+// The impact sounds' output over the game's audio facade: collision events play at the impact with
+// their "intensity" and "size"; debug markers are left to whoever draws them.
+
+#include "physics/impact_audio.h"
+
+#include <functional>
+
+class FacadeImpactAudioOutput : public IImpactAudioOutput
+{
+public:
+    int32_t PlayEvent(const std::string& bank, const std::string& event, float x, float y) override;
+    void SetEventParameter(int32_t handle, const std::string& name, float value) override;
+    double GetGameTime() override;
+    void AddDebugMarker(float x, float y, float extent, const std::string& text, int32_t frames) override;
+
+    // Draws the markers of the impact visualisation; unset, they are dropped.
+    std::function<void(float x, float y, float extent, const std::string& text, int32_t frames)> marker_sink;
+};

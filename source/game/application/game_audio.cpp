@@ -1,0 +1,231 @@
+#include "game/application/game_audio.h"
+
+#include "audio/audio_context.h"
+#include "audio/audio_engine.h"
+#include "audio/audio_systems.h"
+#include "audio/material_sounds.h"
+#include "audio/music_director.h"
+#include "component_framework/entity_manager.h"
+#include "game/application/game_globals.h"
+#include "game/application/game_world.h"
+#include "gameplay_utils/physics_sounds.h"
+#include "grid/cells/cell.h"
+#include "grid/cells/cell_data.h"
+#include "grid/generation/procedural_terrain.h"
+#include "grid/update/grid_world_thread_impl.h"
+#include "grid/update/grid_world_threaded.h"
+#include "grid/world/grid_world.h"
+#include "persistence/magic_numbers.h"
+#include "persistence/selkor_app_config.h"
+#include "procedural_utils/biome/biome_terrain.h"
+#include "zoru/iplatform.h"
+
+#include <memory>
+
+namespace {
+
+SelkorAppConfig* Config()
+{
+    return dynamic_cast<SelkorAppConfig*>(zoru::IPlatform::Instance()->GetApplicationConfig());
+}
+
+class GameAudioContext : public IAudioContext
+{
+public:
+    int32_t GetFrameNumber() const override { return GetGameGlobals().frame_number; }
+    bool IsDevMode() const override { return DEBUG_AUDIO_DEV_MODE; }
+    bool GetCameraRect(float rect[4]) const override
+    {
+        GameWorld* world = GetGameWorld();
+        if (!world) {
+            return false;
+        }
+        const kuvo::math::CVector2<float> centre = world->GetCameraCenter();
+        rect[0] = centre.x - VIRTUAL_RESOLUTION_X * 0.5f;
+        rect[1] = centre.y - VIRTUAL_RESOLUTION_Y * 0.5f;
+        rect[2] = static_cast<float>(VIRTUAL_RESOLUTION_X);
+        rect[3] = static_cast<float>(VIRTUAL_RESOLUTION_Y);
+        return true;
+    }
+    float SampleFog(float x, float y) const override
+    {
+        GameWorld* world = GetGameWorld();
+        return world ? world->GetWorldSim().SampleAt({x, y}) : 255.0f;
+    }
+    bool GetSimulatedWindow(float rect[4]) const override
+    {
+        GameWorld* world = GetGameWorld();
+        if (!world) {
+            return false;
+        }
+        const grid::IntRect& window = world->GetGridWorld().GetWorldRect();
+        rect[0] = static_cast<float>(window.x);
+        rect[1] = static_cast<float>(window.y);
+        rect[2] = static_cast<float>(window.w);
+        rect[3] = static_cast<float>(window.h);
+        return true;
+    }
+    AudioGroundCell GetGroundCell(int32_t x, int32_t y) const override
+    {
+        AudioGroundCell result;
+        GameWorld* world = GetGameWorld();
+        grid::ICell* cell = world ? world->GetGridWorld().GetChunkMap()->GetCell(x, y) : nullptr;
+        grid::CellData* material = cell ? cell->GetCellData() : nullptr;
+        if (!material) {
+            return result;
+        }
+        result.empty = false;
+        result.liquid = cell->IsLiquid() && !material->liquid_sand;
+        result.gas = cell->IsGas();
+        result.group = material->audio_physics_material_event != 0 ? material->audio_physics_material_event
+                                                                   : material->audio_physics_material_solid;
+        return result;
+    }
+    float GetGameTime() const override { return GetGameGlobals().game_time; }
+};
+
+class GameMusicWorld : public IMusicWorld
+{
+public:
+    int32_t GetFrame() const override { return GetGameGlobals().frame_number; }
+    float GetGameTime() const override { return GetGameGlobals().game_time; }
+    double GetPlatformTime() const override { return zoru::IPlatform::Instance()->GetTime(); }
+    int32_t GetPlatformFrame() const override { return zoru::IPlatform::Instance()->GetFrameNum(); }
+    void GetCameraRect(float rect[4]) const override
+    {
+        if (!mContext.GetCameraRect(rect)) {
+            rect[0] = rect[1] = rect[2] = rect[3] = 0.0f;
+        }
+    }
+    // Without a world or biome map there is no biome, and the director plays no biome music.
+    const Biome* GetBiomeAt(float x, float y) const override
+    {
+        GameWorld* world = GetGameWorld();
+        return world ? world->GetTerrain().GetBiomeAt(x, y) : nullptr;
+    }
+    float SampleFog(float x, float y) const override { return mContext.SampleFog(x, y); }
+    ZEF::EntityManager* GetEntities() const override { return GetGlobalEntityManager(); }
+    MusicTunables& GetTunables() override
+    {
+        mTunables.quiet_fade_down_speed = AUDIO_MUSIC_QUIET_FADE_DOWN_SPEED;
+        mTunables.low_energy_trigger_cooldown = AUDIO_MUSIC_LOW_ENERGY_TRIGGER_COOLDOWN_SECONDS;
+        mTunables.quietness_triggers_after = AUDIO_MUSIC_FORCED_QUIETNESS_TRIGGERS_AFTER_SECONDS;
+        mTunables.quietness_duration = AUDIO_MUSIC_FORCED_QUIETNESS_DURATION_SECONDS;
+        mTunables.music_mute = DEBUG_AUDIO_MUSIC_MUTE;
+        mTunables.normal_fade_down = AUDIO_MUSIC_NORMAL_FADE_DOWN_SPEED;
+        mTunables.normal_fade_up = AUDIO_MUSIC_NORMAL_FADE_UP_SPEED;
+        mTunables.action_fade_down = AUDIO_MUSIC_ACTION_FADE_DOWN_SPEED;
+        mTunables.action_fade_up = AUDIO_MUSIC_ACTION_FADE_UP_SPEED;
+        mTunables.virtual_resolution_x = static_cast<float>(VIRTUAL_RESOLUTION_X);
+        mTunables.ambience_altitude_scale = AUDIO_AMBIENCE_ALTITUDE_SCALE;
+        return mTunables;
+    }
+
+private:
+    GameAudioContext mContext;
+    MusicTunables mTunables;
+};
+
+GameAudioContext gContext;
+std::unique_ptr<AudioEngine> gAudio;
+std::unique_ptr<FacadeMusicAudio> gMusicAudio;
+std::unique_ptr<GameMusicWorld> gMusicWorld;
+std::unique_ptr<GameMusic> gMusic;
+std::unique_ptr<MaterialSounds> gMaterialSounds;
+
+} // namespace
+
+void InitGameAudio()
+{
+    RegisterAudioSystems();
+    SetAudioContext(&gContext);
+    SelkorAppConfig* config = Config();
+    AudioFacadeHooks hooks;
+    hooks.music_volume = []() {
+        SelkorAppConfig* settings = Config();
+        return settings ? settings->audio_music_volume : 1.0f;
+    };
+    hooks.effects_volume = []() {
+        SelkorAppConfig* settings = Config();
+        return settings ? settings->audio_effects_volume : 1.0f;
+    };
+    SetAudioFacadeHooks(std::move(hooks));
+    gAudio = std::make_unique<AudioEngine>(config ? config->audio_fmod : true);
+    SetAudioEngine(gAudio.get());
+    GetPhysicsSounds().spinning_sink = [](float x, float y, float mass, float angular_velocity) {
+        if (gMaterialSounds) {
+            gMaterialSounds->AddSpinning(x, y, mass, angular_velocity);
+        }
+    };
+}
+
+void UpdateGameAudio(float dt)
+{
+    if (!gAudio) {
+        return;
+    }
+    if (GameWorld* world = GetGameWorld()) {
+        const kuvo::math::CVector2<float> centre = world->GetCameraCenter();
+        const float listener[4] = {centre.x, centre.y, -60.0f, 0.0f};
+        gAudio->SetListener(0, listener);
+    }
+    gAudio->Update(dt);
+}
+
+void ShutdownGameAudio()
+{
+    ReleaseWorldAudio();
+    GetPhysicsSounds().spinning_sink = nullptr;
+    SetAudioEngine(nullptr);
+    gAudio.reset();
+    SetAudioFacadeHooks({});
+    SetAudioContext(nullptr);
+}
+
+void CreateWorldAudio()
+{
+    gMaterialSounds = std::make_unique<MaterialSounds>(gAudio.get());
+    gMusicAudio = std::make_unique<FacadeMusicAudio>(gAudio.get());
+    gMusicWorld = std::make_unique<GameMusicWorld>();
+    gMusic = std::make_unique<GameMusic>(gMusicAudio.get(), gMusicWorld.get());
+}
+
+void ReleaseWorldAudio()
+{
+    gMusic.reset();
+    gMusicWorld.reset();
+    gMusicAudio.reset();
+    gMaterialSounds.reset();
+}
+
+void UpdateMaterialSounds(float dt)
+{
+    GameWorld* world = GetGameWorld();
+    if (!gMaterialSounds || !world) {
+        return;
+    }
+    std::vector<MaterialSoundArea> areas;
+    for (grid::GridWorldThreaded* area : world->GetGridWorld().GetThreadImpl()->GetActiveList()) {
+        const grid::IntRect rect = area->GetRect();
+        areas.push_back({rect.x, rect.y, rect.w, rect.h, &area->mSoundSums});
+    }
+    gMaterialSounds->mFireWeight = AUDIO_FIRE_WEIGHT;
+    gMaterialSounds->Update(areas, dt);
+}
+
+void UpdateGameMusic(float dt)
+{
+    if (gMusic) {
+        gMusic->Update(dt);
+    }
+}
+
+MaterialSounds* GetMaterialSounds()
+{
+    return gMaterialSounds.get();
+}
+
+GameMusic* GetGameMusic()
+{
+    return gMusic.get();
+}
