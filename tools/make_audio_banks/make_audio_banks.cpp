@@ -1,0 +1,275 @@
+// Writes data/audio/Desktop/: the master bank with the bus tree, the banks the game plays from (ui,
+// materials, fx, ambience, music) and their sounds, all synthesised here from tones and filtered noise,
+// 16-bit mono at 48 kHz (music at 24 kHz). Deterministic: the same program writes the same bytes.
+
+#include "audio/wav_file.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kRate = 48000;
+constexpr float kPi = 3.14159265f;
+
+// A small deterministic noise source.
+struct Noise
+{
+    uint32_t state = 22222;
+    float Next()
+    {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
+    }
+};
+
+using Shape = std::function<float(float t, Noise& noise)>;
+
+bool WriteSound(const std::filesystem::path& path, float seconds, const Shape& shape, int32_t rate = kRate)
+{
+    std::filesystem::create_directories(path.parent_path());
+    const int32_t frames = static_cast<int32_t>(seconds * static_cast<float>(rate));
+    std::vector<int16_t> samples(static_cast<std::size_t>(frames));
+    Noise noise;
+    for (int32_t i = 0; i < frames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(rate);
+        const float value = std::fmax(-1.0f, std::fmin(1.0f, shape(t, noise)));
+        samples[i] = static_cast<int16_t>(value * 32767.0f);
+    }
+    WavDataFormat format;
+    format.sample_rate = static_cast<uint32_t>(rate);
+    WavWriter writer;
+    if (!writer.OpenFile(path.string(), format)) {
+        std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
+        return false;
+    }
+    writer.WriteSamples(samples.data(), samples.size());
+    writer.Close();
+    return true;
+}
+
+// [SECTION] Shapes
+
+Shape Blip(float frequency, float seconds, float decay)
+{
+    return [=](float t, Noise&) {
+        const float envelope = std::exp(-t * decay) * std::fmin(1.0f, (seconds - t) * 200.0f);
+        return 0.5f * envelope * std::sin(2.0f * kPi * frequency * t);
+    };
+}
+
+Shape Sweep(float from, float to, float seconds)
+{
+    return [=](float t, Noise&) {
+        const float f = from + (to - from) * t / seconds;
+        const float envelope = std::fmin(1.0f, std::fmin(t, seconds - t) * 100.0f);
+        return 0.4f * envelope * std::sin(2.0f * kPi * f * t);
+    };
+}
+
+// Low-passed noise: `smooth` near 1 gives a rumble, near 0 a hiss.
+Shape Rumble(float smooth, float level, float loop_seconds)
+{
+    auto state = std::make_shared<float>(0.0f);
+    return [=](float t, Noise& noise) {
+        *state = *state * smooth + noise.Next() * (1.0f - smooth);
+        // Fades at both ends so the loop point does not click.
+        const float edge = std::fmin(1.0f, std::fmin(t, loop_seconds - t) * 50.0f);
+        return level * edge * *state / std::sqrt(1.0f - smooth);
+    };
+}
+
+Shape Crack(float smooth)
+{
+    auto state = std::make_shared<float>(0.0f);
+    return [=](float t, Noise& noise) {
+        *state = *state * smooth + noise.Next() * (1.0f - smooth);
+        return 0.8f * std::exp(-t * 30.0f) * *state / std::sqrt(1.0f - smooth);
+    };
+}
+
+// A bar of four beats of a simple bass and pulse at the tempo.
+Shape Track(float root, float bpm)
+{
+    return [=](float t, Noise&) {
+        const float beat = 60.0f / bpm;
+        const float in_beat = std::fmod(t, beat);
+        const int32_t step = static_cast<int32_t>(t / beat) % 8;
+        const float note = root * (step < 4 ? 1.0f : 1.2599f);
+        const float pulse = std::exp(-in_beat * 12.0f) * std::sin(2.0f * kPi * note * 2.0f * t);
+        return 0.25f * std::sin(2.0f * kPi * note * t) + 0.15f * pulse;
+    };
+}
+
+// [SECTION] Banks
+
+std::string Event(const std::string& path, const std::string& sound, const std::string& bus,
+                  const std::string& extra)
+{
+    return "event " + path + "\n  sound " + sound + "\n  bus " + bus + "\n" + extra + "end\n";
+}
+
+const char* kLoopItems = "  loop 1\n  parameter intensity volume 0\n";
+
+bool WriteBank(const std::filesystem::path& path, const std::string& body)
+{
+    std::ofstream out(path);
+    out << "tolvek-bank 1\n" << body;
+    return static_cast<bool>(out);
+}
+
+bool WriteMaster(const std::filesystem::path& folder)
+{
+    return WriteBank(folder / "Master Bank.bank", "bus bus:/ambience+reverb\n"
+                                                  "bus bus:/game_sfx bus:/ambience+reverb\n"
+                                                  "bus bus:/lowpass bus:/game_sfx\n"
+                                                  "bus bus:/ambient bus:/ambience+reverb\n"
+                                                  "bus bus:/ui\n"
+                                                  "bus bus:/music\n"
+                                                  "bus bus:/music_intro_etc\n") &&
+           WriteBank(folder / "Master Bank.strings.bank", "");
+}
+
+bool WriteUi(const std::filesystem::path& folder)
+{
+    struct Cue
+    {
+        const char* name;
+        Shape shape;
+    };
+    const Cue cues[] = {{"button_click", Blip(1200.0f, 0.05f, 60.0f)},
+                        {"button_denied", Sweep(300.0f, 180.0f, 0.15f)},
+                        {"button_select", Blip(1800.0f, 0.03f, 90.0f)},
+                        {"item_move_denied", Sweep(250.0f, 150.0f, 0.12f)},
+                        {"item_move_over_new_slot", Blip(900.0f, 0.03f, 90.0f)},
+                        {"item_move_success", Sweep(600.0f, 900.0f, 0.08f)},
+                        {"item_remove", Sweep(700.0f, 400.0f, 0.08f)},
+                        {"item_switch_places", Blip(700.0f, 0.06f, 50.0f)},
+                        {"item_equipped", Sweep(500.0f, 1000.0f, 0.1f)},
+                        {"game_paused", Sweep(800.0f, 400.0f, 0.2f)},
+                        {"game_resume", Sweep(400.0f, 800.0f, 0.2f)}};
+    std::string body;
+    for (const Cue& cue : cues) {
+        const std::string sound = std::string("ui/") + cue.name + ".wav";
+        if (!WriteSound(folder / sound, 0.25f, cue.shape)) {
+            return false;
+        }
+        body += Event(std::string("ui/") + cue.name, sound, "bus:/ui", "  spatial 0\n");
+    }
+    return WriteBank(folder / "ui.bank", body);
+}
+
+bool WriteMaterials(const std::filesystem::path& folder)
+{
+    struct Loop
+    {
+        const char* name;
+        float smooth;
+        float level;
+    };
+    const Loop loops[] = {{"liquid_flow", 0.9f, 0.4f},
+                          {"liquid_displaced", 0.8f, 0.4f},
+                          {"liquid_displaced_little", 0.7f, 0.3f},
+                          {"grain_flow", 0.3f, 0.3f},
+                          {"fire_wood", 0.6f, 0.4f},
+                          {"fire_gas", 0.4f, 0.35f},
+                          {"lava", 0.98f, 0.6f},
+                          {"chemical_reaction", 0.05f, 0.25f},
+                          {"ice_cracked", 0.5f, 0.3f},
+                          {"fast_spinning_object", 0.95f, 0.5f}};
+    std::string body;
+    for (const Loop& loop : loops) {
+        const std::string sound = std::string("materials/") + loop.name + ".wav";
+        if (!WriteSound(folder / sound, 1.0f, Rumble(loop.smooth, loop.level, 1.0f))) {
+            return false;
+        }
+        std::string extra = kLoopItems;
+        if (std::string(loop.name) == "lava") {
+            extra += "  parameter heavy_intensity none 0\n";
+        }
+        body += Event(std::string("materials/") + loop.name, sound, "bus:/lowpass", extra);
+    }
+    if (!WriteSound(folder / "materials/liquid_splash.wav", 0.5f, Crack(0.85f))) {
+        return false;
+    }
+    body += Event("materials/liquid_splash", "materials/liquid_splash.wav", "bus:/game_sfx",
+                  "  parameter intensity volume 1\n");
+    const char* groups[] = {"rock", "wood", "metal", "glass", "ice", "meat", "sand", "liquid"};
+    const float smooth[] = {0.6f, 0.8f, 0.2f, 0.1f, 0.3f, 0.9f, 0.5f, 0.85f};
+    for (int32_t i = 0; i < 8; ++i) {
+        const std::string sound = std::string("collision/") + groups[i] + ".wav";
+        if (!WriteSound(folder / sound, 0.3f, Crack(smooth[i]))) {
+            return false;
+        }
+        body += Event(std::string("collision/") + groups[i], sound, "bus:/game_sfx",
+                      "  parameter intensity volume 1\n  parameter size none 1\n");
+    }
+    return WriteBank(folder / "materials.bank", body);
+}
+
+bool WriteFxAndAmbience(const std::filesystem::path& folder)
+{
+    const bool sounds = WriteSound(folder / "fx/fx_underwater.wav", 2.0f, Rumble(0.97f, 0.4f, 2.0f)) &&
+                        WriteSound(folder / "fx/fx_drugged.wav", 2.0f, Sweep(200.0f, 260.0f, 2.0f)) &&
+                        WriteSound(folder / "ambience/ambience.wav", 2.0f, Rumble(0.99f, 0.3f, 2.0f));
+    return sounds &&
+           WriteBank(folder / "fx.bank", Event("fx/fx_underwater", "fx/fx_underwater.wav", "bus:/game_sfx",
+                                               "  spatial 0\n" + std::string(kLoopItems)) +
+                                             Event("fx/fx_drugged", "fx/fx_drugged.wav", "bus:/game_sfx",
+                                                   "  spatial 0\n" + std::string(kLoopItems))) &&
+           WriteBank(folder / "ambience.bank",
+                     Event("ambience", "ambience/ambience.wav", "bus:/ambient",
+                           "  spatial 0\n  loop 1\n  parameter hills volume 1\n  parameter desert none 0\n"
+                           "  parameter cave none 0\n  parameter altitude_normalized none 0\n"));
+}
+
+bool WriteMusic(const std::filesystem::path& folder)
+{
+    struct Piece
+    {
+        const char* path;
+        float root;
+        float bpm;
+        int32_t group;
+    };
+    const Piece pieces[] = {{"music/coalmine/00", 55.0f, 96.0f, 1},
+                            {"music/coalmine/01", 61.7f, 96.0f, 1},
+                            {"music/coalmine/02", 49.0f, 96.0f, 1},
+                            {"music/hills/00", 73.4f, 110.0f, 1}};
+    std::string body;
+    for (const Piece& piece : pieces) {
+        const std::string sound = std::string(piece.path) + ".wav";
+        // Two bars of four beats, at half rate: music here is bass and pulse.
+        if (!WriteSound(folder / sound, 8.0f * 60.0f / piece.bpm, Track(piece.root, piece.bpm), kRate / 2)) {
+            return false;
+        }
+        const std::string items = "  spatial 0\n  property group " + std::to_string(piece.group) +
+                                  "\n  tempo " + std::to_string(static_cast<int32_t>(piece.bpm)) +
+                                  " 4\n  parameter energy volume 1\n";
+        body += Event(piece.path, sound, "bus:/music", items);
+    }
+    body +=
+        "event music_reverb\n  loop 1\n  spatial 0\n  bus bus:/music\n  parameter intensity none 0\nend\n";
+    return WriteBank(folder / "music.bank", body);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_audio_banks <data folder>\n");
+        return 2;
+    }
+    const std::filesystem::path folder = std::filesystem::path(argv[1]) / "audio" / "Desktop";
+    std::filesystem::create_directories(folder);
+    const bool ok = WriteMaster(folder) && WriteUi(folder) && WriteMaterials(folder) &&
+                    WriteFxAndAmbience(folder) && WriteMusic(folder);
+    return ok ? 0 : 1;
+}
