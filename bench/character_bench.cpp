@@ -19,6 +19,7 @@
 #include "utils/jobs/job_queue.h"
 #include "zoru/fileio/disk_file_device.h"
 #include "zoru/fileio/file_system.h"
+#include "zoru/image_file.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -32,10 +33,28 @@ constexpr int kWorldSide = 1024;
 constexpr int kCharacters = 1000;
 constexpr int kFloorY = 1000;
 
+// The data set's names resolve from the repository's root, for plain reads and the file system alike.
+void UseDataSetRoot()
+{
+    static bool done = [] {
+        const std::filesystem::path root = std::filesystem::path(TOLVEK_DATA_DIR).parent_path();
+        std::filesystem::current_path(root);
+        zoru::FileSystem::CaptureWorkingDirectory();
+        static zoru::DiskFileDevice device(root.string());
+        zoru::FileSystem* files = zoru::GetImageFileSystem();
+        std::vector<zoru::IFileDevice*> devices{&device};
+        const std::vector<zoru::IFileDevice*> old = files->GetDevices();
+        devices.insert(devices.end(), old.begin(), old.end());
+        files->SetDevices(devices);
+        return true;
+    }();
+    (void)done;
+}
+
 CellFactory& Materials()
 {
     static CellFactory* factory = [] {
-        std::filesystem::current_path(std::filesystem::path(TOLVEK_DATA_DIR).parent_path());
+        UseDataSetRoot();
         auto* f = new CellFactory();
         f->LoadMaterials("data/materials.xml");
         grid::SetMaterialRegistry(f);
@@ -62,9 +81,10 @@ struct Crowd
         }
         for (int y = kFloorY; y < kFloorY + 8; ++y) {
             for (int x = 0; x < kWorldSide; ++x) {
-                auto* cell = static_cast<grid::CLiquidCell*>(
-                    world->CreateCell(x, y, Materials().GetType("sand"), true));
-                cell->mStatic = true;
+                if (auto* cell = static_cast<grid::CLiquidCell*>(
+                        world->CreateCell(x, y, Materials().GetType("sand"), true))) {
+                    cell->mStatic = true;
+                }
             }
         }
         GetPhysicsContext() = PhysicsContext();
