@@ -1,6 +1,8 @@
 // Walking, jumping and the posture of characters, through the platforming and collision passes.
 
+#include "component_framework/message_types_items.h"
 #include "components/hotspot_component.h"
+#include "components/item_stash_component.h"
 #include "gameplay_utils/character_animation.h"
 #include "grid/particles/grid_particles.h"
 #include "platforming_fixture.h"
@@ -142,6 +144,32 @@ TEST_F(CharacterPlatformingTest, FallingFastIntoWaterSplashesOnceAndBuoyancyOneO
     EXPECT_EQ(mWorld->GetGridParticles()->mParticles.size(), after_splash)
         << "staying in liquid splashes no more";
     EXPECT_FLOAT_EQ(Data(diver)->mVelocity.y, 95.0f * 0.95f);
+}
+
+TEST_F(CharacterPlatformingTest, MovingAnItemIntoAStashOnTheLeftTurnsTheCharacterLeftForTwentyFrames)
+{
+    Ground(0, 100, 200, 20);
+    Entity* walker = Walker(100.0f, 99.0f);
+    Entity* stash = mEntities->CreateEntity();
+    stash->SetPosition({60.0f, 99.0f});
+    mEntities->AddComponent(stash, new ItemStashComponent(), true);
+    mFrame = 5;
+    Message_MoveItem move;
+    move.entity_container = stash;
+    mEntities->SendMessage(walker, &move);
+    EXPECT_EQ(Platforming(walker)->mLookOverrideLastFrame, 25);
+    EXPECT_EQ(Platforming(walker)->mLookOverrideDirection, -1);
+    ControlsComponent* c = Controls(walker);
+    while (mFrame < 25) {
+        Hold(c->mButtonDownRight, c->mButtonFrameRight, true, mFrame + 1);
+        Frame();
+        EXPECT_FLOAT_EQ(walker->mTransform.scale.x, -1.0f) << "frame " << mFrame;
+    }
+    // Then walking turns it back, no sooner than the turn interval allows.
+    for (int i = 0; i < 5; ++i) {
+        Frame();
+    }
+    EXPECT_FLOAT_EQ(walker->mTransform.scale.x, 1.0f);
 }
 
 // Records the animation requests; several workers may ask at once.
