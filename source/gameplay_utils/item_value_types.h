@@ -1,15 +1,13 @@
 #pragma once
-// Readable names of the script, inventory and GUI objects that item components hold as run-time
+// Readable names of the inventory and GUI objects that item components hold as run-time
 // pointers. Only pointers are kept, so forward declarations are enough here.
 
 #include "utils/any/value_type_info.h"
 
-class LuaManager;
 class InvenentoryUpdateListener;
 struct InventoryItem;
 struct ImGuiContext;
 
-KUVO_VALUE_TYPE(LuaManager, "class LuaManager");
 KUVO_VALUE_TYPE(InvenentoryUpdateListener, "class InvenentoryUpdateListener");
 KUVO_VALUE_TYPE(InventoryItem, "struct InventoryItem");
 KUVO_VALUE_TYPE(ImGuiContext, "struct ImGuiContext");

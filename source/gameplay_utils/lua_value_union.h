@@ -1,9 +1,15 @@
 #pragma once
+// The script host's value types as the components that hold them see them. The host itself
+// (lua/lua_manager.h) sits above the components, so its readable name is given here, beside the value
+// cell, for every component that keeps a LuaManager pointer and for the host alike.
+//
 // lua::ValueUnion: one eight-byte cell of a script component's persistent values. Number functions use
 // it as a double, integer functions its first four bytes, boolean functions its first byte; a new cell
 // is eight zero bytes.
 
 #include "utils/any/value_type_info.h"
+
+class LuaManager;
 
 namespace lua {
 
@@ -16,3 +22,4 @@ union ValueUnion {
 } // namespace lua
 
 KUVO_VALUE_TYPE(lua::ValueUnion, "union lua::ValueUnion");
+KUVO_VALUE_TYPE(LuaManager, "class LuaManager");

@@ -135,7 +135,16 @@ template <typename R> void RegisterMemberNames()
 template <typename R> void SetValue(R& record, const std::string& name, const CAnyValue& value)
 {
     const bool found = FindMember(record, name, [&](auto& member, auto /*metadata*/) {
-        member = AnyCast<std::remove_cvref_t<decltype(member)>>(value);
+        using Member = std::remove_cvref_t<decltype(member)>;
+        // A pointer member takes only a pointer of its own type: never one read from text, which
+        // scripts and files provide.
+        if constexpr (std::is_pointer_v<Member>) {
+            if (const Member* held = value.TryGet<Member>()) {
+                member = *held;
+            }
+        } else {
+            member = AnyCast<Member>(value);
+        }
         return true;
     });
     if (!found) {

@@ -57,7 +57,7 @@ TEST_F(SpawnScripts, IndexesFollowAscendingColoursAndScriptFunctionsJoinByName)
     EXPECT_EQ(GetBiomeSpawnScripts().GetOrCreateGameLuaManager(mScript.string()), manager);
     EXPECT_EQ(GetBiomeSpawnScripts().GetOrCreateGameLuaManager(""), nullptr);
     EXPECT_FALSE(manager->AddScriptColor(0xFF110000u, "again"));
-    EXPECT_NE(TakeLog().find("Lua error - AddScriptColor( ff110000, again) - already registered..."),
+    EXPECT_NE(TakeLog().find("Lua error - AddScriptColor( ff000011, again) - already registered..."),
               std::string::npos);
 }
 

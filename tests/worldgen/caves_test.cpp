@@ -78,7 +78,7 @@ public:
     {
         return name == "spawn_small_enemies" ? mEnemy : (name == "spawn_items" ? mItem : -1);
     }
-    int32_t GetSpawnFunctionForColor(uint32_t) const override { return -1; }
+    int32_t FindSpawnFunctionByColor(uint32_t) const override { return -1; }
 
 private:
     int32_t mEnemy;

@@ -271,7 +271,7 @@ TEST_F(Wang, ScriptTableRowsAndIndexes)
     const TableSpawnFunctions functions(table);
     EXPECT_EQ(functions.FindSpawnFunction("first"), 0); // the smaller colour
     EXPECT_EQ(functions.FindSpawnFunction("later"), 1);
-    EXPECT_EQ(functions.GetSpawnFunctionForColor(0x0000FF00u), -1); // alpha counts
+    EXPECT_EQ(functions.FindSpawnFunctionByColor(0x0000FF00u), -1); // alpha counts
     WangScriptTable narrow;
     EXPECT_FALSE(ParseWangScriptTable("a,b,c,d,e\nFF000000,x,1,1,1\n", "narrow.csv", narrow));
     EXPECT_TRUE(narrow.rows.empty());

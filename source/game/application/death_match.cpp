@@ -9,6 +9,7 @@
 #include "game/application/game_globals.h"
 #include "game/application/job_pools.h"
 #include "game/application/relaunch.h"
+#include "game/application/script_setup.h"
 #include "game/application/world_loading.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/actionscript/sprite_loader.h"
@@ -210,6 +211,7 @@ void DeathMatch::Init()
     if (config) {
         GetTranslations().SelectLanguage(config->language);
     }
+    InstallScripting();
     InitEntitySystem(false, GetSystemUpdatePool());
     InstallReactionEntityConverters();
     InstallEntityBinaryFileReader();
@@ -321,6 +323,7 @@ bool DeathMatch::RunFrameStep(FrameStep step, float dt)
         return false;
     case FrameStep::GlobalsUpdate:
         GetGameGlobals().Update();
+        RunFrameScripts();
         return false;
     case FrameStep::UIRootUpdate:
         if (mUIRoot) {

@@ -14,11 +14,13 @@
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
 #include "game/application/job_pools.h"
+#include "game/application/script_setup.h"
 #include "game/application/stream_info.h"
 #include "gameplay_utils/entity_biome_materials.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 #include "grid/world/grid_world.h"
+#include "lua/lua_perks.h"
 #include "persistence/game_stats_files.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/persistent_flags.h"
@@ -67,6 +69,7 @@ void InstallWorldStateContext(CellFactory* cells)
     if (!gFlags) {
         gFlags = std::make_unique<PersistentFlagManager>("flags");
     }
+    SetScriptWorld(gFlags.get(), cells);
     WorldStateSystemContext context;
     context.world_seed = GetWorldSeed();
     context.cell_factory = cells;
@@ -156,6 +159,10 @@ void LoadWorld(DeathMatch& application)
     worldgen::GetBiomeSpawnScripts().LoadScriptTable("data/scripts/wang_scripts.csv");
     CellFactory* cells = GetOrCreateCellFactory();
     InstallWorldStateContext(cells);
+    // Once per program: the list is never cleared, so a second world would list every perk twice.
+    if (GetPerkList().empty()) {
+        CollectPerks();
+    }
     gWorld = std::make_unique<GameWorld>(cells, GetWorldSeed(), entities);
     LogElapsed("Loading 1 : ", t0);
     LoadOrCreateWorldState(entities, GetAnsweredOldSavegamePrompts());

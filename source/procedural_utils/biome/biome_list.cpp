@@ -257,7 +257,7 @@ void BiomeFileReader::GiveBiomeItsMap(Biome& biome)
             };
             if (functions != nullptr) {
                 cached->mColorToScript = [functions](uint32_t c) {
-                    return functions->GetSpawnFunctionForColor(c);
+                    return functions->FindSpawnFunctionByColor(c);
                 };
             }
         }

@@ -43,16 +43,23 @@ void RecordingScriptHost::CallSpawnFunction(const std::string& name, int32_t x, 
 
 // [SECTION] GameLuaManager
 
-BiomeSpawnScripts::GameLuaManager::GameLuaManager(std::string file, std::unique_ptr<ISpawnScriptHost> host)
-    : mFile(std::move(file)), mHost(std::move(host))
+BiomeSpawnScripts::GameLuaManager::GameLuaManager(std::string file, std::unique_ptr<ISpawnScriptHost> host,
+                                                  std::recursive_mutex& lock)
+    : mFile(std::move(file)), mLock(lock), mHost(std::move(host))
 {
+    if (mHost) {
+        mHost->SetColorRegistry(this);
+    }
 }
 
 bool BiomeSpawnScripts::GameLuaManager::AddScriptColor(uint32_t color, const std::string& name)
 {
+    const std::lock_guard<std::recursive_mutex> guard(mLock);
     if (mColorToIndex.count(color) != 0) {
+        // Written form: the colour as scripts and the table write it, red and blue exchanged back.
+        const uint32_t written = ((color & 0xFFu) << 16) | ((color >> 16) & 0xFFu) | (color & 0xFF00FF00u);
         std::ostringstream hex;
-        hex << std::hex << color;
+        hex << std::hex << written;
         logger_error << "Lua error - AddScriptColor( " << hex.str() << ", " << name
                      << ") - already registered...\n";
         return false;
@@ -64,6 +71,7 @@ bool BiomeSpawnScripts::GameLuaManager::AddScriptColor(uint32_t color, const std
 
 int32_t BiomeSpawnScripts::GameLuaManager::FindSpawnFunction(const std::string& name) const
 {
+    const std::lock_guard<std::recursive_mutex> guard(mLock);
     for (size_t i = 0; i < mNames.size(); ++i) {
         if (mNames[i] == name) {
             return static_cast<int32_t>(i);
@@ -72,14 +80,27 @@ int32_t BiomeSpawnScripts::GameLuaManager::FindSpawnFunction(const std::string& 
     return -1;
 }
 
-int32_t BiomeSpawnScripts::GameLuaManager::GetSpawnFunctionForColor(uint32_t color) const
+int32_t BiomeSpawnScripts::GameLuaManager::FindSpawnFunctionByColor(uint32_t color) const
 {
+    const std::lock_guard<std::recursive_mutex> guard(mLock);
     const auto found = mColorToIndex.find(color);
     return found == mColorToIndex.end() ? -1 : found->second;
 }
 
+std::string BiomeSpawnScripts::GameLuaManager::GetSpawnFunctionName(int32_t index) const
+{
+    const std::lock_guard<std::recursive_mutex> guard(mLock);
+    return index >= 0 && index < static_cast<int32_t>(mNames.size()) ? mNames[index] : std::string();
+}
+
+std::string BiomeSpawnScripts::GameLuaManager::GetSpawnFunctionNameByColor(uint32_t color) const
+{
+    return GetSpawnFunctionName(FindSpawnFunctionByColor(color));
+}
+
 int32_t BiomeSpawnScripts::GameLuaManager::FindOrRegisterFunction(const std::string& name)
 {
+    const std::lock_guard<std::recursive_mutex> guard(mLock);
     const int32_t found = FindSpawnFunction(name);
     if (found >= 0 || !mHost || !mHost->DefinesFunction(name)) {
         return found;
@@ -91,6 +112,7 @@ int32_t BiomeSpawnScripts::GameLuaManager::FindOrRegisterFunction(const std::str
 void BiomeSpawnScripts::GameLuaManager::CallSpawnFunction(int32_t index, int32_t x, int32_t y, int32_t w,
                                                           int32_t h, bool flag)
 {
+    const std::lock_guard<std::recursive_mutex> guard(mLock);
     if (index < 0 || index >= static_cast<int32_t>(mNames.size()) || mNames[index].empty() || !mHost) {
         return;
     }
@@ -130,7 +152,7 @@ BiomeSpawnScripts::GameLuaManager* BiomeSpawnScripts::GetOrCreateLocked(const st
     }
     std::unique_ptr<ISpawnScriptHost> host =
         mHostFactory ? mHostFactory() : std::make_unique<RecordingScriptHost>(mRecorded);
-    auto manager = std::make_unique<GameLuaManager>(file, std::move(host));
+    auto manager = std::make_unique<GameLuaManager>(file, std::move(host), mMutex);
     for (const auto& [color, name] : GetWangScriptTable().color_to_function) {
         manager->AddScriptColor(color, name);
     }

@@ -4,8 +4,9 @@
 // function names by index and the colours registered for them), and the queue of spawn calls that
 // world generation leaves for the game loop to run a few at a time.
 //
-// The scripts themselves run in a script host (ISpawnScriptHost). Until the scripting layer provides
-// one, RecordingScriptHost stands in: it defines the functions the table names and records every call.
+// The scripts themselves run in a script host (ISpawnScriptHost) that the scripting layer provides
+// through the host factory; without one, RecordingScriptHost stands in (tools and tests of this
+// library): it defines the functions the table names and records every call.
 //
 // Everything that changes the record takes its lock: worlds are built on a job, and the queue is run
 // from the game loop.
@@ -22,6 +23,17 @@
 
 namespace worldgen {
 
+// What a script registers its colours with (the script function RegisterSpawnFunction).
+class ISpawnColorRegistry
+{
+public:
+    // A new colour appends the name and maps to its index; a colour already present is refused, logged.
+    virtual bool AddScriptColor(uint32_t color, const std::string& name) = 0;
+
+protected:
+    ~ISpawnColorRegistry() = default;
+};
+
 class ISpawnScriptHost
 {
 public:
@@ -34,6 +46,8 @@ public:
                                    bool flag) = 0;
     // Whether the script defines a global function of that name.
     virtual bool DefinesFunction(const std::string& name) const = 0;
+    // The registry of the manager that owns the host, given before the host runs its file.
+    virtual void SetColorRegistry(ISpawnColorRegistry* /*registry*/) {}
 };
 
 struct RecordedSpawnCall
@@ -74,25 +88,31 @@ class BiomeSpawnScripts
 {
 public:
     // The spawn functions of one script file: index k is the k-th name registered.
-    class GameLuaManager : public ISpawnFunctions
+    class GameLuaManager : public ISpawnFunctions, public ISpawnColorRegistry
     {
     public:
-        GameLuaManager(std::string file, std::unique_ptr<ISpawnScriptHost> host);
+        // Every operation takes `lock` (the holder's), so that the script state is driven by one
+        // thread at a time: chunk jobs look functions up while the game loop runs queued calls.
+        GameLuaManager(std::string file, std::unique_ptr<ISpawnScriptHost> host, std::recursive_mutex& lock);
         // A new colour appends the name and maps to its index; a colour already present is refused,
-        // logged.
-        bool AddScriptColor(uint32_t color, const std::string& name);
+        // logged with the colour in its written form (red and blue exchanged back).
+        bool AddScriptColor(uint32_t color, const std::string& name) override;
         int32_t FindSpawnFunction(const std::string& name) const override;
-        int32_t GetSpawnFunctionForColor(uint32_t color) const override;
+        int32_t FindSpawnFunctionByColor(uint32_t color) const override;
         // The index of a function the script defines without a colour ("init"): registered by name on
         // first request; -1 when neither the table nor the script has it.
         int32_t FindOrRegisterFunction(const std::string& name);
         // Runs the function of the index in the host; an index without a name does nothing.
         void CallSpawnFunction(int32_t index, int32_t x, int32_t y, int32_t w, int32_t h, bool flag);
+        // The name at the index; empty outside the list.
+        std::string GetSpawnFunctionName(int32_t index) const;
+        std::string GetSpawnFunctionNameByColor(uint32_t color) const;
         const std::string& GetFile() const { return mFile; }
         ISpawnScriptHost* GetHost() const { return mHost.get(); }
 
     private:
         std::string mFile;
+        std::recursive_mutex& mLock;
         std::unique_ptr<ISpawnScriptHost> mHost;
         std::vector<std::string> mNames;
         std::map<uint32_t, int32_t> mColorToIndex;

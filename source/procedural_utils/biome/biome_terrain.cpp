@@ -157,7 +157,7 @@ int32_t CreateHerringboneWang(WangAreaJob& job, const HerringboneSettings& setti
     CellFactory* cells = settings.cells;
     job.map->mColorToMaterial = [cells](uint32_t c) { return cells ? cells->GetTypeByWangColor(c) : -1; };
     if (functions != nullptr) {
-        job.map->mColorToScript = [functions](uint32_t c) { return functions->GetSpawnFunctionForColor(c); };
+        job.map->mColorToScript = [functions](uint32_t c) { return functions->FindSpawnFunctionByColor(c); };
     }
     job.map->LoadFromImage(job.image, true, true);
     return attempts;

@@ -126,7 +126,7 @@ int32_t TableSpawnFunctions::FindSpawnFunction(const std::string& name) const
     return -1;
 }
 
-int32_t TableSpawnFunctions::GetSpawnFunctionForColor(uint32_t color) const
+int32_t TableSpawnFunctions::FindSpawnFunctionByColor(uint32_t color) const
 {
     const auto found = mColorToIndex.find(color);
     return found == mColorToIndex.end() ? -1 : found->second;

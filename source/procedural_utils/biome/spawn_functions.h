@@ -20,7 +20,7 @@ public:
     // The first index whose name equals the name exactly, or -1.
     virtual int32_t FindSpawnFunction(const std::string& name) const = 0;
     // The index registered for the full 32-bit colour, or -1.
-    virtual int32_t GetSpawnFunctionForColor(uint32_t color) const = 0;
+    virtual int32_t FindSpawnFunctionByColor(uint32_t color) const = 0;
 };
 
 // One row of the wang script table ("data/scripts/wang_scripts.csv"); -1 means not set.
@@ -61,7 +61,7 @@ class TableSpawnFunctions : public ISpawnFunctions
 public:
     explicit TableSpawnFunctions(const WangScriptTable& table);
     int32_t FindSpawnFunction(const std::string& name) const override;
-    int32_t GetSpawnFunctionForColor(uint32_t color) const override;
+    int32_t FindSpawnFunctionByColor(uint32_t color) const override;
 
 private:
     std::vector<std::string> mNames;

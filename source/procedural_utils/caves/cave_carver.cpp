@@ -147,7 +147,7 @@ void StampStructures(CaveDraws& r, kuvo::RandomGenerator& side, const CavesSetup
             BitmapNoise stamp(static_cast<int32_t>(r.D() * 2147483647.0));
             if (functions != nullptr) {
                 stamp.mColorToScript = [functions](uint32_t c) {
-                    return functions->GetSpawnFunctionForColor(c);
+                    return functions->FindSpawnFunctionByColor(c);
                 };
             }
             const std::string file = ExpandRandomRangeMacrosWith(structure.image_file, side);

@@ -210,7 +210,7 @@ std::unique_ptr<BitmapNoise> CreateWangBitmapNoise(const std::string& template_f
         map->mColorToMaterial = [](uint32_t c) { return grid::GetMaterialByWangColor(c); };
     }
     if (functions != nullptr) {
-        map->mColorToScript = [functions](uint32_t c) { return functions->GetSpawnFunctionForColor(c); };
+        map->mColorToScript = [functions](uint32_t c) { return functions->FindSpawnFunctionByColor(c); };
     }
     map->LoadFromImage(layout, true, true);
     map->mName = template_file;

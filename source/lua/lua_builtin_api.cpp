@@ -1,0 +1,105 @@
+// Registration of the built-in functions. Families whose functions come later stand in the table all
+// the same, so that scripts see every name from the start: such a function checks its count, logs once
+// that it is not built, and returns nothing.
+
+#include "lua/lua_binding.h"
+#include "lua/lua_builtin_functions.h"
+#include "lua/lua_builtin_rows.h"
+#include "lua/lua_manager.h"
+#include "utils/logger/logger.h"
+
+#include <cstring>
+#include <lua.hpp>
+#include <mutex>
+#include <utility>
+
+namespace {
+
+template <std::size_t I> int NotBuiltFunction(lua_State* state)
+{
+    const BuiltinRow& row = kBuiltinRows[I];
+    if (row.minimum >= 0 && !CheckArgumentCount(state, row.minimum, row.signature)) {
+        return 0;
+    }
+    static std::once_flag reported;
+    std::call_once(reported, [&row]() {
+        logger_warning << "Warning - LUA - " << row.name << "() is not built in this version of the game\n";
+    });
+    return 0;
+}
+
+template <std::size_t... I> std::array<lua_CFunction, kBuiltinCount> MakeNotBuilt(std::index_sequence<I...>)
+{
+    return {&NotBuiltFunction<I>...};
+}
+
+struct BuiltFunction
+{
+    const char* name;
+    lua_CFunction function;
+};
+
+constexpr BuiltFunction kBuilt[] = {
+    {"print", lua_print},
+    {"print_error", lua_print_error},
+    {"dofile", lua_selkor_dofile},
+    {"loadfile", lua_selkor_loadfile},
+    {"GetUpdatedEntityID", lua_GetUpdatedEntityID},
+    {"GetUpdatedComponentID", lua_GetUpdatedComponentID},
+    {"GetValueNumber", lua_GetValueNumber},
+    {"SetValueNumber", lua_SetValueNumber},
+    {"GetValueInteger", lua_GetValueInteger},
+    {"SetValueInteger", lua_SetValueInteger},
+    {"GetValueBool", lua_GetValueBool},
+    {"SetValueBool", lua_SetValueBool},
+    {"GlobalsSetValue", lua_GlobalsSetValue},
+    {"GlobalsGetValue", lua_GlobalsGetValue},
+    {"MagicNumbersGetValue", lua_MagicNumbersGetValue},
+    {"StatsGetValue", lua_StatsGetValue},
+    {"StatsBiomeGetValue", lua_StatsBiomeGetValue},
+    {"StatsBiomeReset", lua_StatsBiomeReset},
+    {"StatsLogPlayerKill", lua_StatsLogPlayerKill},
+    {"BiomeMapGetIndex", lua_empty_function},
+    {"SetTimeOut", lua_SetTimeOut},
+    {"GameAddFlagRun", lua_GameAddFlagRun},
+    {"GameRemoveFlagRun", lua_GameRemoveFlagRun},
+    {"GameHasFlagRun", lua_GameHasFlagRun},
+    {"RegisterSpawnFunction", lua_RegisterSpawnFunction},
+    {"AddFlagPersistent", lua_AddFlagPersistent},
+    {"RemoveFlagPersistent", lua_RemoveFlagPersistent},
+    {"HasFlagPersistent", lua_HasFlagPersistent},
+    {"Debug_SaveTestPlayer", lua_empty_function},
+};
+
+// Row order with the built functions in place of their stand-ins; made once.
+const std::array<lua_CFunction, kBuiltinCount>& BuiltinFunctions()
+{
+    static const std::array<lua_CFunction, kBuiltinCount> functions = []() {
+        std::array<lua_CFunction, kBuiltinCount> all =
+            MakeNotBuilt(std::make_index_sequence<kBuiltinCount>());
+        for (std::size_t i = 0; i < kBuiltinCount; ++i) {
+            for (const BuiltFunction& built : kBuilt) {
+                if (std::strcmp(built.name, kBuiltinRows[i].name) == 0) {
+                    all[i] = built.function;
+                }
+            }
+        }
+        return all;
+    }();
+    return functions;
+}
+
+} // namespace
+
+void LuaManager::RegisterBuiltinLuaApi()
+{
+    const std::array<lua_CFunction, kBuiltinCount>& functions = BuiltinFunctions();
+    for (std::size_t i = 0; i < kBuiltinCount; ++i) {
+        RegisterLuaFunction(kBuiltinRows[i].name, functions[i]);
+    }
+}
+
+int lua_empty_function(lua_State* /*state*/)
+{
+    return 0;
+}

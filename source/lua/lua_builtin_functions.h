@@ -1,0 +1,43 @@
+#pragma once
+// The built-in game functions built by the script host itself, by family. Each is a plain Lua C
+// function: it reads its arguments, pushes its results and returns their count. Functions of the
+// families not built yet are registered by lua_builtin_api.cpp in their place.
+
+struct lua_State;
+
+// [SECTION] The table's own functions
+int lua_print(lua_State* state);
+int lua_print_error(lua_State* state);
+// The empty ones: they read nothing, change nothing and return nothing.
+int lua_empty_function(lua_State* state);
+
+// [SECTION] Loading and time-outs
+int lua_selkor_dofile(lua_State* state);
+int lua_selkor_loadfile(lua_State* state);
+int lua_SetTimeOut(lua_State* state);
+
+// [SECTION] Values, globals, statistics, tunables and flags
+int lua_GetUpdatedEntityID(lua_State* state);
+int lua_GetUpdatedComponentID(lua_State* state);
+int lua_GetValueNumber(lua_State* state);
+int lua_SetValueNumber(lua_State* state);
+int lua_GetValueInteger(lua_State* state);
+int lua_SetValueInteger(lua_State* state);
+int lua_GetValueBool(lua_State* state);
+int lua_SetValueBool(lua_State* state);
+int lua_GlobalsSetValue(lua_State* state);
+int lua_GlobalsGetValue(lua_State* state);
+int lua_MagicNumbersGetValue(lua_State* state);
+int lua_StatsGetValue(lua_State* state);
+int lua_StatsBiomeGetValue(lua_State* state);
+int lua_StatsBiomeReset(lua_State* state);
+int lua_StatsLogPlayerKill(lua_State* state);
+int lua_GameAddFlagRun(lua_State* state);
+int lua_GameRemoveFlagRun(lua_State* state);
+int lua_GameHasFlagRun(lua_State* state);
+int lua_AddFlagPersistent(lua_State* state);
+int lua_RemoveFlagPersistent(lua_State* state);
+int lua_HasFlagPersistent(lua_State* state);
+
+// [SECTION] Spawn scripts
+int lua_RegisterSpawnFunction(lua_State* state);

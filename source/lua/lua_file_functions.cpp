@@ -1,0 +1,74 @@
+// dofile, loadfile and SetTimeOut: scripts read script files through the game's file system and ask
+// for files to run later in the global state.
+
+#include "lua/lua_binding.h"
+#include "lua/lua_builtin_functions.h"
+#include "lua/lua_manager.h"
+#include "lua/lua_script_loading.h"
+#include "utils/logger/logger.h"
+
+#include <lua.hpp>
+
+namespace {
+
+constexpr const char* kDoFileSignature = "lua_selkor_dofile( filename )";
+
+// The plain conversion of SetTimeOut: no report, no text for a value that is neither string nor number.
+bool PlainText(lua_State* state, int position, std::string& out)
+{
+    if (position > lua_gettop(state) || !lua_isstring(state, position)) {
+        return false;
+    }
+    size_t length = 0;
+    const char* text = lua_tolstring(state, position, &length);
+    out.assign(text, length);
+    return true;
+}
+
+} // namespace
+
+int lua_selkor_dofile(lua_State* state)
+{
+    if (!CheckArgumentCount(state, 1, kDoFileSignature)) {
+        return 0;
+    }
+    const std::string file = ReadString(state, 1, kDoFileSignature);
+    // Loading failures give 1 (compile errors are reported by the loader); run errors are reported
+    // here. The script gets nothing back either way.
+    if (RunLuaScript(state, file.c_str()) > 1) {
+        logger << "Lua (dofile) error at '" << file << "': " << LuaErrorText(state) << "\n";
+    }
+    return 0;
+}
+
+int lua_selkor_loadfile(lua_State* state)
+{
+    if (!CheckArgumentCount(state, 1, kDoFileSignature)) {
+        return 0;
+    }
+    const std::string file = ReadString(state, 1, kDoFileSignature);
+    LoadLuaScript(state, file.c_str());
+    return 1;
+}
+
+int lua_SetTimeOut(lua_State* state)
+{
+    const int count = lua_gettop(state);
+    if (count < 2) {
+        logger << "Lua - SetTimeOut failed, 2 parameter needed (time_to_execute, file_to_execute, "
+                  "function_to_call)\n";
+    }
+    const float delay = ReadFloat(state, 1);
+    std::string file;
+    if (!PlainText(state, 2, file)) {
+        logger << "Lua - error - SetTimeOut( time_to_execute, file_to_execute, function_to_call) , "
+                  "file_to_execute was NULL\n";
+        return 0;
+    }
+    std::string function;
+    if (count >= 3) {
+        PlainText(state, 3, function);
+    }
+    GetGlobalLuaManager()->AddTimeout(delay, file, function);
+    return 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Reading and compiling script files. Every script file is read whole through the game's file system
+// (so the same path finds it in the data folder or the packed archive) and compiled in text mode only:
+// precompiled chunks are refused.
+
+#include <string>
+#include <vector>
+
+struct lua_State;
+
+// Compiles the file into a function left on top of the stack: 0. A file that cannot be read: 1, nothing
+// pushed, nothing logged. A compile error: 1, logged, the message left on top.
+int LoadLuaScript(lua_State* state, const char* file);
+// LoadLuaScript, then a protected call of the chunk keeping all its results: 1 when loading failed,
+// else the call's status (0 on success, the error message then on top).
+int RunLuaScript(lua_State* state, const char* file);
+
+// Whether some device of the file system has the file.
+bool DoesScriptFileExist(const std::string& file);
+
+// Script paths that come from entity files and saves must name a file under "data/": relative, with
+// no ".." part and no backslash. Others are refused (logged) before anything reads them.
+bool IsScriptPathUnderDataRoot(const std::string& file);
+
+// The names of the file's top-level function declarations: for each line beginning "function ", the
+// text up to the first "(" outside double quotes. A file that cannot be read gives none.
+std::vector<std::string> GetLuaFunctionNames(const std::string& file);
+
+// The error value on top of the stack as text; empty when it is neither string nor number.
+std::string LuaErrorText(lua_State* state);

@@ -1,0 +1,46 @@
+#include "lua/script_services.h"
+
+#include "zoru/iplatform.h"
+
+namespace {
+
+ScriptServices& Services()
+{
+    static ScriptServices services;
+    return services;
+}
+
+} // namespace
+
+void SetScriptServices(ScriptServices services)
+{
+    Services() = std::move(services);
+}
+
+ScriptServices& GetScriptServices()
+{
+    return Services();
+}
+
+int32_t ScriptFrameNumber()
+{
+    return Services().frame_number ? Services().frame_number() : 0;
+}
+
+float ScriptPlatformTime()
+{
+    if (Services().platform_time) {
+        return Services().platform_time();
+    }
+    return zoru::IPlatform::Instance()->GetTimeFloat();
+}
+
+bool ScriptDebugLua()
+{
+    return Services().debug_lua && Services().debug_lua();
+}
+
+std::string ScriptMaterialName(int32_t material)
+{
+    return Services().material_name ? Services().material_name(material) : std::string("unknown");
+}

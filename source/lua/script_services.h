@@ -1,0 +1,48 @@
+#pragma once
+// What the game functions need from the layers beside and above the script host (tunables, statistics,
+// persistent flags, the game's frame clock, material names). The game installs them at start-up; a
+// service left unset gives its neutral answer (empty text, false, frame 0, "unknown"), so the script
+// host works alone in tests and tools.
+//
+// The clock of the time-outs is a service too, so that tests can drive it; unset, it is the platform's
+// time in seconds.
+//
+// Main thread only: set before scripts run, read by the functions while they run.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct ScriptServices
+{
+    // The game's frame number, the clock of every script schedule.
+    std::function<int32_t()> frame_number;
+    // Seconds of platform time, as a float.
+    std::function<float()> platform_time;
+    // The tunable of that name as text; empty for an unknown name.
+    std::function<std::string(const std::string&)> magic_number_text;
+    // Whether the tunable DEBUG_LUA is on.
+    std::function<bool()> debug_lua;
+    // The current session statistics' member of that name as text, and the same of the statistics
+    // since the mark; the mark set to the current statistics; one more kill by the player.
+    std::function<std::string(const std::string&)> stats_value;
+    std::function<std::string(const std::string&)> stats_biome_value;
+    std::function<void()> stats_biome_reset;
+    std::function<void()> log_player_kill;
+    // Persistent flags: add gives true when the flag was not set before.
+    std::function<bool(const std::string&)> add_flag_persistent;
+    std::function<bool(const std::string&)> has_flag_persistent;
+    std::function<void(const std::string&)> remove_flag_persistent;
+    // The name of a material id; unset: "unknown".
+    std::function<std::string(int32_t)> material_name;
+};
+
+// Replaces every service at once.
+void SetScriptServices(ScriptServices services);
+ScriptServices& GetScriptServices();
+
+// [SECTION] The services as the functions use them, each with its neutral answer.
+int32_t ScriptFrameNumber();
+float ScriptPlatformTime();
+bool ScriptDebugLua();
+std::string ScriptMaterialName(int32_t material);

@@ -1,0 +1,88 @@
+// dofile, loadfile and the time-outs of the global state, on a clock the test drives.
+
+#include "lua_test_fixture.h"
+
+#include <gtest/gtest.h>
+
+using LuaTimeouts = LuaTest;
+
+TEST_F(LuaTimeouts, RunInDueOrderOnlyOnceTheClockIsPastAndEqualDelaysKeepCallOrder)
+{
+    LuaManager global("timeouts");
+    Write("data/t.lua", "order = (order or '')");
+    Write("data/f.lua", "function a() order = order .. 'a' end function b() order = order .. 'b' end "
+                        "function c() order = order .. 'c' end");
+    ASSERT_TRUE(global.DoFile("data/t.lua"));
+    global.AddTimeout(0.5f, "data/f.lua", "a");
+    global.AddTimeout(0.2f, "data/f.lua", "b");
+    global.AddTimeout(0.5f, "data/f.lua", "c");
+    EXPECT_EQ(global.GetTimeoutCount(), 3u);
+
+    mClock += 0.2f; // due exactly now: not yet
+    global.RunTimeouts();
+    EXPECT_EQ(Global(global, "order"), "");
+    mClock += 0.01f;
+    global.RunTimeouts();
+    EXPECT_EQ(Global(global, "order"), "b");
+    mClock += 1.0f;
+    global.RunTimeouts();
+    EXPECT_EQ(Global(global, "order"), "bac");
+    EXPECT_EQ(global.GetTimeoutCount(), 0u);
+}
+
+TEST_F(LuaTimeouts, ATimeOutSetWhileTimeOutsRunJoinsThePassWhenDue)
+{
+    LuaManager global("timeouts");
+    Write("data/chain.lua",
+          "function first() n = (n or 0) + 1 SetTimeOut(-1, 'data/chain.lua', 'second') end "
+          "function second() n = n + 10 end");
+    // SetTimeOut always adds to the global state.
+    ASSERT_TRUE(Run(global, "SetTimeOut(0.1, 'data/chain.lua', 'first')"));
+    EXPECT_EQ(global.GetTimeoutCount(), 0u);
+    EXPECT_EQ(GetGlobalLuaManager()->GetTimeoutCount(), 1u);
+    mClock += 1.0f;
+    GetGlobalLuaManager()->RunTimeouts();
+    EXPECT_EQ(Global(*GetGlobalLuaManager(), "n"), "11");
+}
+
+TEST_F(LuaTimeouts, SetTimeOutWithTooFewArgumentsWritesBothLinesAndAddsNothing)
+{
+    LuaManager manager("test");
+    const size_t before = GetGlobalLuaManager()->GetTimeoutCount();
+    TakeLog();
+    ASSERT_TRUE(Run(manager, "SetTimeOut(1)"));
+    EXPECT_EQ(TakeLog(), "Lua - SetTimeOut failed, 2 parameter needed (time_to_execute, file_to_execute, "
+                         "function_to_call)\nLua - error - SetTimeOut( time_to_execute, file_to_execute, "
+                         "function_to_call) , file_to_execute was NULL\n");
+    EXPECT_EQ(GetGlobalLuaManager()->GetTimeoutCount(), before);
+}
+
+TEST_F(LuaTimeouts, DoFileAndLoadFileReadThroughTheGameFileSystem)
+{
+    LuaManager manager("test");
+    Write("data/lib.lua", "lib_loaded = (lib_loaded or 0) + 1 return 'result'");
+    Write("data/bad.lua", "x = = 2");
+    Write("data/raises.lua", "partly = true error('midway')");
+    TakeLog();
+    EXPECT_TRUE(Run(manager, "r = dofile('data/lib.lua') dofile('data/lib.lua')"));
+    EXPECT_EQ(Global(manager, "lib_loaded"), "2");
+    EXPECT_EQ(Global(manager, "r"), ""); // dofile gives nothing back
+    EXPECT_EQ(TakeLog(), "");
+
+    // A run error is logged; the script still gets nothing and goes on.
+    EXPECT_TRUE(Run(manager, "r = dofile('data/raises.lua') went_on = 1"));
+    EXPECT_EQ(Global(manager, "went_on"), "1");
+    EXPECT_EQ(TakeLog(), "Lua (dofile) error at 'data/raises.lua': [string \"data/raises.lua\"]:1: midway\n");
+
+    EXPECT_TRUE(Run(manager, "ok = type(loadfile('data/lib.lua'))"));
+    EXPECT_EQ(Global(manager, "ok"), "function");
+    EXPECT_TRUE(Run(manager, "m = loadfile('data/missing.lua')"));
+    EXPECT_EQ(Global(manager, "m"), "data/missing.lua");
+    EXPECT_TRUE(Run(manager, "e = loadfile('data/bad.lua')"));
+    EXPECT_EQ(Global(manager, "e").rfind("[string \"data/bad.lua\"]:1:", 0), 0u);
+    EXPECT_NE(TakeLog().find("\nError loading lua script data/bad.lua - "), std::string::npos);
+
+    // Paths are the file system's: nothing outside the working folder is read.
+    EXPECT_TRUE(Run(manager, "o = loadfile('../outside.lua')"));
+    EXPECT_EQ(Global(manager, "o"), "../outside.lua");
+}
