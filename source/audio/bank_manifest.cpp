@@ -149,8 +149,11 @@ std::string ManifestReader::ReadEventItem(const std::vector<std::string>& t)
         float beats = 0.0f;
         const bool ok = ParseNumber(t[1], e.tempo_bpm) && ParseNumber(t[2], beats) && e.tempo_bpm > 0.0f &&
                         e.tempo_bpm <= 1000.0f && beats >= 1.0f && beats <= 64.0f;
+        if (!ok) {
+            return "bad tempo";
+        }
         e.beats_per_bar = static_cast<int32_t>(beats);
-        return ok ? "" : "bad tempo";
+        return "";
     }
     const std::size_t items = e.properties.size() + e.markers.size() + e.parameters.size();
     if (items >= kMaxEventItems * 3) {
