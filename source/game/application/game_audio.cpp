@@ -132,6 +132,22 @@ std::unique_ptr<FacadeMusicAudio> gMusicAudio;
 std::unique_ptr<GameMusicWorld> gMusicWorld;
 std::unique_ptr<GameMusic> gMusic;
 std::unique_ptr<MaterialSounds> gMaterialSounds;
+bool gPausedHeard = false;
+
+// The pause state pauses the game's effects and the music, with a cue when it changes.
+void FollowPause()
+{
+    const bool paused = IsGamePaused();
+    if (paused == gPausedHeard) {
+        return;
+    }
+    gPausedHeard = paused;
+    AudioEngine* audio = gAudio->RequestVolumeUpdate();
+    audio->sfx_paused = paused;
+    audio->music_paused = paused;
+    audio->PlayEvent("data/audio/Desktop/ui.snd", paused ? "ui/game_paused" : "ui/game_resume",
+                     AudioPlayParams(0.0f, 0.0f));
+}
 
 } // namespace
 
@@ -164,6 +180,7 @@ void UpdateGameAudio(float dt)
     if (!gAudio) {
         return;
     }
+    FollowPause();
     if (GameWorld* world = GetGameWorld()) {
         const kuvo::math::CVector2<float> centre = world->GetCameraCenter();
         const float listener[4] = {centre.x, centre.y, -60.0f, 0.0f};
@@ -198,9 +215,17 @@ void ReleaseWorldAudio()
     gMaterialSounds.reset();
 }
 
-void UpdateMaterialSounds(float dt)
+void UpdateWorldAudio(float dt)
 {
     GameWorld* world = GetGameWorld();
+    if (gAudio) {
+        // The effects come back up after the intro set them to 0.
+        AudioEngine* audio = gAudio->RequestVolumeUpdate();
+        audio->effects_fade += (1.0f - audio->effects_fade) * AUDIO_GAME_START_FADE_SPEED * dt;
+    }
+    if (gMusic) {
+        gMusic->Update(dt);
+    }
     if (!gMaterialSounds || !world) {
         return;
     }
@@ -211,13 +236,6 @@ void UpdateMaterialSounds(float dt)
     }
     gMaterialSounds->mFireWeight = AUDIO_FIRE_WEIGHT;
     gMaterialSounds->Update(areas, dt);
-}
-
-void UpdateGameMusic(float dt)
-{
-    if (gMusic) {
-        gMusic->Update(dt);
-    }
 }
 
 MaterialSounds* GetMaterialSounds()

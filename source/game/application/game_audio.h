@@ -8,7 +8,8 @@ class MaterialSounds;
 
 // Creates the facade (silent when the user setting audio_fmod is off) and installs its hooks.
 void InitGameAudio();
-// The end of every frame, paused or not: listener 0 at the camera centre, then the facade's update.
+// The end of every frame, paused or not: the pause state (effects and music paused, with the
+// "ui/game_paused" and "ui/game_resume" cues), listener 0 at the camera centre, the facade's update.
 void UpdateGameAudio(float dt);
 // Stops the device and frees the engine.
 void ShutdownGameAudio();
@@ -16,10 +17,9 @@ void ShutdownGameAudio();
 // Per world: made when the world has loaded, dropped with it.
 void CreateWorldAudio();
 void ReleaseWorldAudio();
-// After the cell update: the material sounds fold this frame's areas.
-void UpdateMaterialSounds(float dt);
-// Once per unpaused frame.
-void UpdateGameMusic(float dt);
+// Every unpaused frame after the cell update: the effects fade-in, the music director, and the
+// material sounds folding this frame's areas.
+void UpdateWorldAudio(float dt);
 
 MaterialSounds* GetMaterialSounds();
 GameMusic* GetGameMusic();

@@ -90,8 +90,7 @@ void StepGameWorld(DeathMatch& application, float dt)
     }
     gWorld->Update(dt, GetGameGlobals().frame_number);
     RefreshCharacterCamera(*gWorld);
-    UpdateMaterialSounds(dt);
-    UpdateGameMusic(dt);
+    UpdateWorldAudio(dt);
 }
 
 void StepStreaming(DeathMatch& application)
