@@ -5,6 +5,7 @@
 #include "grid/core/grid_chunk_map.h"
 #include "grid/generation/simplex_noise.h"
 #include "grid/particles/iparticle_world.h"
+#include "grid/particles/particle_helpers.h"
 #include "utils/jobs/job_queue.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
@@ -17,6 +18,7 @@ using grid::CellParticle;
 using grid::ICell;
 namespace pf = grid::particle_flags;
 namespace pf2 = grid::particle_flags2;
+using namespace grid::particle_helpers;
 
 namespace {
 
@@ -30,38 +32,6 @@ constexpr float kSparkPi = 3.14159265358979f;
 constexpr float kParticleGravityY = 10.0f * 6.0f;
 
 kuvo::RandomGenerator gParticleRandom;
-
-float ParticleDrawF()
-{
-    return static_cast<float>(ParticleDraw());
-}
-
-int32_t TruncateToCell(float value)
-{
-    return static_cast<int32_t>(value);
-}
-
-// A new cell of the material at a position, not in the grid; null (logged) for an index outside the table.
-ICell* NewCellOfType(CellFactory& factory, grid::IGridWorld* world, int32_t x, int32_t y, int32_t material)
-{
-    if (material < 0 || material >= factory.GetTypeCount()) {
-        logger_error << "Error trying to create type: " << material << "\n";
-        return nullptr;
-    }
-    return grid::NewCell(world, x, y, factory.GetCellData(material));
-}
-
-void SetParticleFlag(uint8_t& flags, uint8_t bit, bool on)
-{
-    flags = on ? static_cast<uint8_t>(flags | bit) : static_cast<uint8_t>(flags & ~bit);
-}
-
-void SetStainFlag(CellParticle& p, const grid::CellData* data)
-{
-    if (data && data->liquid_stains == 2) {
-        p.mFlags |= pf::kStains;
-    }
-}
 
 void FreeCarriedCells(std::vector<CellParticle>& list)
 {

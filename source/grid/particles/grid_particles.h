@@ -12,6 +12,7 @@
 // next particle is created.
 
 #include "grid/particles/cell_particle.h"
+#include "grid/particles/particle_vertices.h"
 #include "utils/math/aabb.h"
 #include "utils/safearray/array2d.h"
 
@@ -28,6 +29,7 @@ struct Job;
 }
 
 namespace grid {
+class CosmeticParticleConfig;
 class ICell;
 class IParticleWorld;
 } // namespace grid
@@ -40,6 +42,8 @@ inline constexpr float RENDER_FIRE_HI_SCALE = 0.0333f;
 inline constexpr float RENDER_FIRE_HI_TIME = 0.001f;
 inline constexpr int32_t RENDER_FIRE_LIFETIME_MIN = 30; // updates
 inline constexpr int32_t RENDER_FIRE_LIFETIME_MAX = 12;
+inline constexpr float RENDER_FIRE_GLOW_ALPHA = 0.5f;  // share of a spark's glow quad's alpha
+inline constexpr float RENDER_FIRE_SHARP_ALPHA = 0.5f; // share of a spark's sharp quad's alpha
 
 // [SECTION] Records
 
@@ -140,10 +144,30 @@ public:
     void AddSpark(float x, float y, float vel_x, float vel_y, uint32_t color, int32_t life_min,
                   int32_t life_max);
 
+    // A burst of the config's cosmetic particles at a point (the texture step asks for one a cell above
+    // every drawn cell of a material that has one).
+    void EmitCosmeticParticles(float x, float y, const grid::CosmeticParticleConfig& config);
+    // A still particle that fades out within 0.07 to 0.19 s; null outside the world rectangle or for a
+    // material without a record. Colour 0 is the material's.
+    grid::CellParticle* CreateFlashParticle(int32_t material, float x, float y, uint32_t color);
+    // A long-lived (5 to 15 s) streak; sometimes carries a new cell of the material. Null for a material
+    // without a record.
+    grid::CellParticle* CreateStreakParticle(int32_t material, float x, float y, float vel_x, float vel_y,
+                                             uint32_t color);
+    // Whether the box (cells, bounds included) overlaps the world rectangle's cells.
+    bool OverlapsWorldRect(const types::iaabb& box) const;
+
     // One frame: motion passes, entity boxes, ends of particles, sparks, forces.
     void IMPL_Update(float dt);
     // Ends the dead particles of the list (and those in a hittable box) and removes them.
     void ProcessList(std::vector<grid::CellParticle>& list, float dt, const std::vector<types::aabb>& boxes);
+
+    // [SECTION] Drawing
+    // The frame's quads: sharp quads of the three lists, glow quads of the glow list, then both of the
+    // sparks, each with its range. `camera` holds the camera rectangle (grown here by 5 cells on every
+    // side) and the map to screen.
+    void PrepareVertices(const grid::ParticleView& camera);
+    const grid::ParticleVertices& GetVertices() const { return mVertices; }
 
     // [SECTION] Set-up
     void SetHooks(GridParticleHooks hooks) { mHooks = std::move(hooks); }
@@ -193,6 +217,7 @@ private:
     JobQueue* mJobPool = nullptr;
     GridParticleHooks mHooks;
     uint32_t mParticleSerial = 0;
+    grid::ParticleVertices mVertices;
 };
 
 // Splits the particles into jobs under one group of the pool: chunk > 0 gives count / chunk jobs (at least
@@ -202,6 +227,10 @@ private:
 jobs::Job* ParallelForParticles(JobQueue& pool, std::vector<grid::CellParticle>& particles, const char* name,
                                 const std::function<void(grid::CellParticle&, size_t)>& function,
                                 size_t chunk);
+
+// Boxes given by min and max corners (bounds included) overlap, touching edges included.
+bool RectsOverlap(int32_t a_min_x, int32_t a_min_y, int32_t a_max_x, int32_t a_max_y, int32_t b_min_x,
+                  int32_t b_min_y, int32_t b_max_x, int32_t b_max_y);
 
 // The streak of a staining particle that ended: paints the solid and powder cells ahead of it, in the
 // direction it flew, with a fading share of its colour. Main thread.

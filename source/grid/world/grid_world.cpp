@@ -91,6 +91,7 @@ GridWorld::GridWorld(GameWorld* game_world, bool allocate_buffers, int32_t width
 // The chunk map deletes the chunk arrays.
 GridWorld::~GridWorld()
 {
+    mTexture->WaitForJobs(); // they read the cells freed below
     mBodyHooks->ReleaseAllBodies();
     mBodyHooks->OnGridWorldGone();
     mFreeSolids.clear();
@@ -114,6 +115,7 @@ void GridWorld::InitWorldData(bool allocate_buffers)
     if (allocate_buffers) {
         mWindowBufferA = std::make_unique<int32_t[]>(count);
         mWindowBufferB = std::make_unique<int32_t[]>(count);
+        mTexture->Allocate(mWidth, mHeight);
     }
     SetGridWindowSizeGlobals(static_cast<float>(mWidth), static_cast<float>(mHeight));
     if (mWindowArray.GetWidth() * mWindowArray.GetHeight() != mWidth * mHeight) {
@@ -136,6 +138,11 @@ void GridWorld::SetWorldRect(const IntRect& rect)
 {
     mWorldRect = rect;
     mFullRedraw = true;
+}
+
+void GridWorld::ResetRedrawRect()
+{
+    mRedrawRect = {mWorldRect.x + mWorldRect.w, mWorldRect.y + mWorldRect.h, mWorldRect.x, mWorldRect.y};
 }
 
 void GridWorld::MarkDirty(int32_t x, int32_t y, int32_t /*wake*/)

@@ -14,6 +14,7 @@
 #include "grid/update/grid_world_thread_impl.h"
 #include "grid/update/terrain_tiles.h"
 #include "grid/world/cell_body_hooks.h"
+#include "grid/world/world_texture.h"
 #include "utils/safearray/array2d.h"
 
 #include <cstdint>
@@ -118,6 +119,16 @@ public:
     int32_t* GetWindowBufferA() const { return mWindowBufferA.get(); }
     int32_t* GetWindowBufferB() const { return mWindowBufferB.get(); }
 
+    // [SECTION] The world texture
+    // The frame's redraw of the tiles that changed (after the systems' update); jobs run on the pool.
+    void UpdateTexture() { mTexture->Update(); }
+    // Joins the tile jobs and applies what they left (when the world layer is drawn); paused drops the
+    // cosmetic particle requests.
+    void FinishTextureDraw(bool paused) { mTexture->Finish(paused); }
+    // Redraw rectangle := empty (the window's far corner as min, its origin as max).
+    void ResetRedrawRect();
+    WorldTexture& GetTexture() { return *mTexture; }
+
     // [SECTION] Chunk streaming
     // A chunk finished in the current frame: its rectangle and whether its centre lies below the
     // terrain's surface level.
@@ -221,6 +232,7 @@ private:
     std::unique_ptr<GridWorldThreadImpl> mThreadImpl;
     std::unique_ptr<CoarseMap> mCoarseMap = std::make_unique<CoarseMap>();
     TerrainTileMap mTerrainTiles;
+    std::unique_ptr<WorldTexture> mTexture = std::make_unique<WorldTexture>(*this);
     ICellBodyHooks mNoBodyHooks;
     ICellBodyHooks* mBodyHooks = &mNoBodyHooks;
 };

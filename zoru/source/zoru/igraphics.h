@@ -175,6 +175,22 @@ public:
     static void DrawTexturedVertices(IGraphics* graphics, ITexture* texture,
                                      const Vertex_PosTexColor* vertices, int count, int blend_mode,
                                      int primitive_type);
+    // One opaque-white quad as a triangle strip with the current shader and blend mode; vertices in the
+    // order (x, y), (x, y + h), (x + w, y), (x + w, y + h), each set holding one (u, v) per vertex. Set 1
+    // (and set 2 in the last two components) goes to texture unit 0, set 3 to texture unit 1.
+    void DrawQuad(const GraphicsVec2& position, const GraphicsVec2& size, const GraphicsVec2* tex_coords);
+    void DrawQuadTwoCoordSets(const GraphicsVec2& position, const GraphicsVec2& size,
+                              const GraphicsVec2* tex_coords, const GraphicsVec2* tex_coords2);
+    void DrawQuadThreeCoordSets(const GraphicsVec2& position, const GraphicsVec2& size,
+                                const GraphicsVec2* tex_coords, const GraphicsVec2* tex_coords2,
+                                const GraphicsVec2* tex_coords3);
+    // The whole texture into the rectangle, rotated by `rotation` radians about its centre; an alpha <= 0
+    // draws nothing.
+    void DrawTexturedRect(ITexture* texture, float x, float y, float width, float height,
+                          const GraphicsColor& color, float rotation);
+    // The texture's texel coordinates (four, in the quad's vertex order) into the rectangle.
+    void DrawTexturedRectUV(ITexture* texture, const GraphicsVec2& position, const GraphicsVec2& size,
+                            const GraphicsVec2* tex_coords, const GraphicsColor& color);
     // DestroyTexture (GPU), DeleteRawPixelData (CPU) and delete: the whole release of a texture the caller
     // owns. Null does nothing. Not for clones that share their source's pixels.
     void ReleaseTexture(ITexture* texture);
