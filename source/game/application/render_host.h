@@ -1,0 +1,27 @@
+#pragma once
+// GameRenderHost: the renderer's view of the game: the user configuration, the tunables and the debug
+// settings gathered into render::RenderOptions, the two replay-recorder settings the rendering set-up
+// resets after a crashed launch, and the persistent flags of the folder "flags". Main thread only; the
+// configuration record must outlive the host.
+
+#include "persistence/persistent_flags.h"
+#include "render/render_options.h"
+
+class SelkorAppConfig;
+
+class GameRenderHost final : public render::IRenderHost
+{
+public:
+    explicit GameRenderHost(SelkorAppConfig& config);
+
+    render::RenderOptions GetOptions() override;
+    void SetReplayRecorder(bool enabled, unsigned int max_budget_mb) override;
+    bool HasFlag(const std::string& name) override { return mFlags.HasFlag(name); }
+    void AddFlag(const std::string& name) override { mFlags.AddFlag(name); }
+    // False when the flag's file is still there afterwards.
+    bool RemoveFlag(const std::string& name) override;
+
+private:
+    SelkorAppConfig& mConfig;
+    PersistentFlagManager mFlags{"flags"};
+};

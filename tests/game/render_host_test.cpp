@@ -1,0 +1,46 @@
+#include "game/application/render_host.h"
+#include "persistence/magic_numbers.h"
+#include "persistence/persistence_fixture.h"
+#include "persistence/selkor_app_config.h"
+#include "render/post_fx.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RenderHost : public PersistenceFixture
+{
+};
+
+TEST_F(RenderHost, OptionsComeFromTheConfigurationAndTheTunables)
+{
+    SelkorAppConfig config;
+    config.rendering_low_resolution = true;
+    config.backbuffer_width = 1920;
+    config.replay_recorder_max_budget_mb = 300;
+    const int saved = VIRTUAL_RESOLUTION_X;
+    VIRTUAL_RESOLUTION_X = 400;
+    GameRenderHost host(config);
+    const render::RenderOptions options = host.GetOptions();
+    VIRTUAL_RESOLUTION_X = saved;
+    EXPECT_TRUE(options.rendering_low_resolution);
+    EXPECT_EQ(options.backbuffer_width, 1920);
+    EXPECT_EQ(options.replay_recorder_max_budget_mb, 300u);
+    EXPECT_EQ(options.VIRTUAL_RESOLUTION_X, 400);
+    host.SetReplayRecorder(false, 150);
+    EXPECT_FALSE(config.replay_recorder_enabled);
+    EXPECT_EQ(config.replay_recorder_max_budget_mb, 150u);
+}
+
+TEST_F(RenderHost, SetUpFlagIsAFileWhileItIsRaised)
+{
+    SelkorAppConfig config;
+    GameRenderHost host(config);
+    host.AddFlag(render::PostFx::kInitFlag);
+    EXPECT_TRUE(Exists("save00/persistent/flags/_init_rendering_in_progress"));
+    EXPECT_TRUE(GameRenderHost(config).HasFlag(render::PostFx::kInitFlag)); // a later launch finds it
+    EXPECT_TRUE(host.RemoveFlag(render::PostFx::kInitFlag));
+    EXPECT_FALSE(Exists("save00/persistent/flags/_init_rendering_in_progress"));
+}
+
+} // namespace

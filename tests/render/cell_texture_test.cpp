@@ -1,0 +1,133 @@
+// The world's cells reach the screen: a fixture world's texture drawn by the cell sprite into the
+// foreground and composed by the final pass, read back from the screen at known cells.
+#include "game_utils/actionscript/render_state.h"
+#include "grid/cells/cell.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/world/grid_cell_sprite.h"
+#include "grid/world/grid_world.h"
+#include "render/cell_sprite_host.h"
+#include "render_gl_support.h"
+#include "utils/xml/xml_file_io.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 64;
+constexpr int kHeight = 48;
+
+CellFactory& Materials()
+{
+    static CellFactory* factory = [] {
+        // The repository's document by absolute path, through the plain disk reader.
+        kuvo::SetXmlFileIO(nullptr);
+        auto* f = new CellFactory();
+        f->LoadMaterials(std::string(TOLVEK_DATA_DIR) + "/materials.xml");
+        return f;
+    }();
+    return *factory;
+}
+
+// A window the size of the screen over chunk (0, 0), with a few cells of known materials.
+class FixtureWorld
+{
+public:
+    FixtureWorld() : world(nullptr, true, kWidth, kHeight, nullptr, &Materials(), {})
+    {
+        world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+        world.SetWorldRect({0, 0, kWidth, kHeight});
+    }
+    ~FixtureWorld()
+    {
+        GridChunk* chunk = world.GetChunkMap()->FindChunk(0, 0);
+        for (int i = 0; i < chunk->GetSize(); ++i) {
+            delete chunk->GetData()[i];
+            chunk->GetData()[i] = nullptr;
+        }
+    }
+    grid::ICell* Put(int x, int y, const std::string& name)
+    {
+        return world.CreateCell(x, y, Materials().GetType(name), true);
+    }
+
+    grid::GridWorld world;
+};
+
+// Open sky everywhere, no fog; wide enough grids that the first frame blends with nothing.
+render::SkyFogSource OpenSky()
+{
+    render::SkyFogSource source;
+    source.sky_width = 100;
+    source.sky_height = 100;
+    source.sky = [](int, int) { return 1.0f; };
+    source.fog_width = 200;
+    source.fog_height = 200;
+    source.fog = [](int, int) { return std::uint8_t{0}; };
+    return source;
+}
+
+class CellsOnScreen : public render_test::RenderGlTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(CellsOnScreen, FinalPassShowsTheCellColoursAtTheirPixels)
+{
+    host.options.rendering_pixel_art_antialiasing = GetParam();
+    MakeRenderer();
+    FixtureWorld fixture;
+    struct Known
+    {
+        int x, y;
+        grid::ICell* cell;
+    };
+    const std::vector<Known> known = {{3, 4, fixture.Put(3, 4, "sand")},
+                                      {40, 20, fixture.Put(40, 20, "brick")},
+                                      {60, 45, fixture.Put(60, 45, "rock")},
+                                      {10, 30, fixture.Put(10, 30, "soil")}};
+    for (int x = 20; x < 30; ++x) {
+        fixture.Put(x, 10, "rock");
+    }
+    fixture.world.UpdateTexture();
+    fixture.world.FinishTextureDraw(false);
+
+    const grid::WorldTexture& cells = fixture.world.GetTexture();
+    zoru::ITexture* cell_texture = graphics->CreateTexture(kWidth, kHeight, zoru::TEXTURE_FORMAT::RGBA);
+    graphics->SetTextureData(cell_texture, reinterpret_cast<const std::uint8_t*>(cells.GetColors()));
+    zoru::ITexture* glow_texture = graphics->CreateTexture(kWidth, kHeight, zoru::TEXTURE_FORMAT::RGBA);
+    graphics->SetTextureData(glow_texture, reinterpret_cast<const std::uint8_t*>(cells.GetGlows()));
+    render::CellSpriteHost sprite_host(*post_fx);
+    {
+        grid::GridCellSprite sprite(graphics, cell_texture, &sprite_host);
+        const render::SkyFogSource sky = OpenSky();
+        render::PostFxFrame frame;
+        frame.sky_fog = &sky;
+        graphics->BeginRendering();
+        post_fx->BeginBackground();
+        post_fx->BeginForeground(true);
+        RenderState state;
+        sprite.Draw(graphics, 0, state);
+        post_fx->FinalPass(glow_texture, frame);
+
+        std::vector<std::uint8_t> screen(static_cast<std::size_t>(kWidth * kHeight * 4));
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, screen.data());
+        for (const Known& k : known) {
+            ASSERT_NE(k.cell, nullptr);
+            const std::uint32_t color = k.cell->GetColor();
+            // Screen rows come bottom first.
+            const gfx_test::Rgba pixel = gfx_test::PixelAt(screen, kWidth, k.x, kHeight - 1 - k.y);
+            EXPECT_NEAR(pixel.r, static_cast<int>(color & 0xFF), 2) << k.x << "," << k.y;
+            EXPECT_NEAR(pixel.g, static_cast<int>((color >> 8) & 0xFF), 2) << k.x << "," << k.y;
+            EXPECT_NEAR(pixel.b, static_cast<int>((color >> 16) & 0xFF), 2) << k.x << "," << k.y;
+        }
+        const gfx_test::Rgba empty = gfx_test::PixelAt(screen, kWidth, 50, kHeight - 1 - 5);
+        EXPECT_LE(empty.r + empty.g + empty.b, 6);
+    }
+    graphics->ReleaseTexture(cell_texture);
+    graphics->ReleaseTexture(glow_texture);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutAntialiasing, CellsOnScreen, ::testing::Bool());
+
+} // namespace
