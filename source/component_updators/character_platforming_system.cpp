@@ -20,9 +20,29 @@
 #include <algorithm>
 #include <cmath>
 
+float AUDIO_CHARACTER_LIQUID_SPLASH_INTENSITY_MIN = 0.0f;
+float AUDIO_CHARACTER_LIQUID_SPLASH_INTENSITY_MAX = 0.3f;
+float AUDIO_CHARACTER_LIQUID_SPLASH_INTENSITY_SPEED_DIV = 250.0f;
+
 namespace {
 
 using Vec2f = kuvo::math::CVector2<float>;
+
+CharacterSoundHooks gSoundHooks;
+
+// One splash sound a frame, for the first splash: louder the faster the character fell in.
+void PlaySplashSound(const CharacterSplashEvent& splash)
+{
+    if (!gSoundHooks.liquid_splash) {
+        return;
+    }
+    const float speed =
+        std::sqrt(splash.velocity_x * splash.velocity_x + splash.velocity_y * splash.velocity_y);
+    const float min = AUDIO_CHARACTER_LIQUID_SPLASH_INTENSITY_MIN;
+    const float max = AUDIO_CHARACTER_LIQUID_SPLASH_INTENSITY_MAX;
+    gSoundHooks.liquid_splash(
+        splash.x, splash.y, (max - min) * (speed / AUDIO_CHARACTER_LIQUID_SPLASH_INTENSITY_SPEED_DIV) + min);
+}
 
 // A splash particle gets the streak flag with even odds, drawn no longer than this (pixels).
 constexpr float kSplashStreakLength = 12.0f;
@@ -68,6 +88,11 @@ void Splash(GridParticles& particles, const CharacterSplashEvent& splash)
 }
 
 } // namespace
+
+void SetCharacterSoundHooks(CharacterSoundHooks hooks)
+{
+    gSoundHooks = std::move(hooks);
+}
 
 void CharacterPlatformingSystem::OnComponentAddedToEntity(ZEF::Entity* entity,
                                                           CharacterPlatformingComponent* component)
@@ -118,6 +143,9 @@ void CharacterPlatformingSystem::ApplyRecordedEffects(
     SortSplashes(mSplashes.records, splash_count);
     for (int32_t i = 0; world && world->GetGridParticles() && i < splash_count; ++i) {
         Splash(*world->GetGridParticles(), mSplashes.records[static_cast<size_t>(i)]);
+    }
+    if (splash_count > 0) {
+        PlaySplashSound(mSplashes.records[0]);
     }
     const int32_t action_count = mGroundActions.Size();
     SortGroundActions(mGroundActions.records, action_count);

@@ -96,6 +96,19 @@ private:
     std::vector<int8_t> mJetpackSwitches;
 };
 
+// The tunables of the splash sound's intensity: MIN + (MAX - MIN) x speed / SPEED_DIV.
+extern float AUDIO_CHARACTER_LIQUID_SPLASH_INTENSITY_MIN;
+extern float AUDIO_CHARACTER_LIQUID_SPLASH_INTENSITY_MAX;
+extern float AUDIO_CHARACTER_LIQUID_SPLASH_INTENSITY_SPEED_DIV;
+
+// The sounds of the pass, played by the audio layer that the game installs here; unset: silent.
+struct CharacterSoundHooks
+{
+    // A character splashed into liquid at (x, y); at most once a frame.
+    std::function<void(float x, float y, float intensity)> liquid_splash;
+};
+void SetCharacterSoundHooks(CharacterSoundHooks hooks);
+
 // The landing effect of one character: dust kicked up from the ground box, then the named event "land".
 void DoCharacterHitGroundEffect(ZEF::EntityManager* manager, ZEF::Entity* entity,
                                 CharacterDataComponent& data);

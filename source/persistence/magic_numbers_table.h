@@ -159,9 +159,9 @@
     X(float, AUDIO_COLLISION_STATIC_WALL_INTENSITY, 0.2f, Here)                                              \
     X(float, AUDIO_COLLISION_STATIC_WALL_SPEED_MULTIPLIER, 0.5f, Here)                                       \
     X(float, AUDIO_PHYSICS_BREAK_MASS_MULTIPLIER, 0.01f, Here)                                               \
-    X(float, AUDIO_CHARACTER_LIQUID_SPLASH_INTENSITY_MIN, 0.0f, Here)                                        \
-    X(float, AUDIO_CHARACTER_LIQUID_SPLASH_INTENSITY_MAX, 0.3f, Here)                                        \
-    X(float, AUDIO_CHARACTER_LIQUID_SPLASH_INTENSITY_SPEED_DIV, 250.0f, Here)                                \
+    X(float, AUDIO_CHARACTER_LIQUID_SPLASH_INTENSITY_MIN, 0.0f, Outside)                                     \
+    X(float, AUDIO_CHARACTER_LIQUID_SPLASH_INTENSITY_MAX, 0.3f, Outside)                                     \
+    X(float, AUDIO_CHARACTER_LIQUID_SPLASH_INTENSITY_SPEED_DIV, 250.0f, Outside)                             \
     X(float, AUDIO_EXPLOSION_NO_SOUND_BELOW_RADIUS, 2.05f, Here)                                             \
     X(float, AUDIO_EXPLOSION_SMALL_SOUND_MAX_RADIUS, 7.0f, Here)                                             \
     X(int, AUDIO_PICK_GOLD_SAND_MIN_AMOUNT_FOR_SOUND, 10, Here)                                              \

@@ -131,10 +131,14 @@ TEST_F(CharacterPlatformingTest, FallingFastIntoWaterSplashesOnceAndBuoyancyOneO
     p->mFramesNotSwimming = 20;
     p->swim_idle_buoyancy_coeff = 1.0f;
     Data(diver)->mVelocity = {0.0f, 100.0f};
+    std::vector<float> sounds;
+    SetCharacterSoundHooks({[&sounds](float, float, float intensity) { sounds.push_back(intensity); }});
     const size_t before = mWorld->GetGridParticles()->mParticles.size();
     mFrame += 1;
     mPlatforming->Update(1.0f / 60.0f);
     const size_t after_splash = mWorld->GetGridParticles()->mParticles.size();
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_NEAR(sounds[0], 0.3f * 110.0f / 250.0f, 1e-5f) << "louder the faster it fell in (110 px/s)";
     EXPECT_GT(after_splash, before + 60) << "the water around the diver flies";
     EXPECT_FLOAT_EQ(Data(diver)->mVelocity.y, 95.0f);
     EXPECT_EQ(p->mFramesSwimming, 1);
@@ -143,6 +147,8 @@ TEST_F(CharacterPlatformingTest, FallingFastIntoWaterSplashesOnceAndBuoyancyOneO
     mPlatforming->Update(1.0f / 60.0f);
     EXPECT_EQ(mWorld->GetGridParticles()->mParticles.size(), after_splash)
         << "staying in liquid splashes no more";
+    EXPECT_EQ(sounds.size(), 1u);
+    SetCharacterSoundHooks({});
     EXPECT_FLOAT_EQ(Data(diver)->mVelocity.y, 95.0f * 0.95f);
 }
 

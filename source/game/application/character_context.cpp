@@ -1,7 +1,9 @@
 #include "game/application/character_context.h"
 
+#include "audio/audio_engine.h"
 #include "component_framework/system_manager.h"
 #include "component_updators/character_collision_system.h"
+#include "component_updators/character_platforming_system.h"
 #include "component_updators/controls_system.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
@@ -53,10 +55,24 @@ ControlBindingSet CurrentBindings(bool gamepad)
     return CopyBindings(gamepad ? config->gamepad_controls : config->keyboard_controls);
 }
 
+void PlayLiquidSplash(float x, float y, float intensity)
+{
+    AudioEngine* audio = GetAudioEngine();
+    if (!audio) {
+        return;
+    }
+    const int32_t handle = audio->PlayEvent("data/audio/Desktop/materials.snd",
+                                            "materials/liquid_splash_player", AudioPlayParams(x, y));
+    if (handle >= 0) {
+        audio->SetAudioEventParameter(handle, "intensity", intensity);
+    }
+}
+
 } // namespace
 
 void InstallCharacterContext(GameWorld& world)
 {
+    SetCharacterSoundHooks({PlayLiquidSplash});
     PhysicsContext& physics = GetPhysicsContext();
     physics.grid_world = &world.GetGridWorld();
     physics.game_frame = &GetGameGlobals().frame_number;
@@ -87,6 +103,7 @@ void RefreshCharacterCamera(const GameWorld& world)
 
 void ClearCharacterContext()
 {
+    SetCharacterSoundHooks({});
     if (auto* collision = ZEF::SystemManager::Get().GetSystem<CharacterCollisionSystem>()) {
         collision->mRaytracer = nullptr;
     }
