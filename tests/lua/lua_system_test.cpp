@@ -338,3 +338,21 @@ TEST_F(LuaSystemTest, ComponentIdsAreNeverReusedAndARemovedComponentNoLongerReso
     EXPECT_EQ(FindComponentById(0), nullptr);
     EXPECT_EQ(FindComponentById(GetComponentId(second)), second);
 }
+
+TEST_F(LuaSystemTest, RunErrorsOfMainScriptsAreLoggedAndTheContextIsRestored)
+{
+    Write("data/scripts/fails.lua", "error('main failed')");
+    Entity* entity = nullptr;
+    LuaComponent* shared =
+        AddScript(entity, [](LuaComponent& c) { c.script_source_file = "data/scripts/fails.lua"; });
+    gUpdatedEntityID = 5;
+    TakeLog();
+    mSystem->Execute(entity, shared, mEntities.get());
+    EXPECT_EQ(TakeLog(),
+              "Lua (LuaComponent) error at 'data/scripts/fails.lua': [string \"data/scripts/fails.lua\"]:1: "
+              "main failed - trying to call function ____cached_func\n");
+    EXPECT_EQ(gUpdatedEntityID, 5);
+    EXPECT_EQ(GetUpdatedComponentId(), 0u);
+    EXPECT_EQ(shared->mTimesExecuted, 1);
+    EXPECT_EQ(lua_gettop(mSystem->GetCachedScript("data/scripts/fails.lua", true)->GetState()), 0);
+}
