@@ -1,3 +1,4 @@
+#include "audio/audio_context.h"
 #include "audio/audio_engine.h"
 #include "audio_test_bank.h"
 
@@ -227,6 +228,42 @@ TEST_F(AudioBankTest, DeviceOpensOnTheDummyDriverAndStopsBeforeTheEngineGoes)
     audio->PlayEvent(kMaterials, "materials/hum", AudioPlayParams());
     audio->Update(1.0f / 60.0f);
     audio.reset(); // the callback must not outlive the mixer (a sanitizer build sees it)
+}
+
+} // namespace
+
+namespace {
+
+// Every line walk meets `blocked` blocking nodes and never reaches its end.
+class WalledContext : public IAudioContext
+{
+public:
+    int32_t CountBlockedNodes(int32_t, int32_t, int32_t, int32_t) const override { return blocked; }
+    bool IsLineClear(int32_t, int32_t, int32_t, int32_t) const override { return false; }
+    float SampleFog(float, float) const override { return 255.0f; }
+    int32_t blocked = 6;
+};
+
+TEST_F(AudioBankTest, StaticSourceIsMeasuredOnceAndItsDivisorScalesTheValue)
+{
+    AudioEngine audio(true, PullDef());
+    WalledContext walls;
+    SetAudioContext(&walls);
+    const float listener[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    audio.SetListener(0, listener);
+    AudioPlayParams params(10.0f, 0.0f);
+    params.lowpass_static = true;
+    params.lowpass_divisor = 2.0f;
+    const int32_t handle = audio.PlayEvent(kMaterials, "materials/hum", params);
+    audio.Update(1.0f / 60.0f);
+    const AudioPlayParams* live = audio.GetEventInstance(handle);
+    ASSERT_NE(live, nullptr);
+    EXPECT_TRUE(live->lowpass_measured);
+    EXPECT_FLOAT_EQ(live->lowpass_static_value, 6 * 4 * 0.25f / 10.0f / 2.0f);
+    walls.blocked = 0; // the cells around it dug away: the value stays
+    audio.Update(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(audio.GetEventInstance(handle)->lowpass_static_value, 0.3f);
+    SetAudioContext(nullptr);
 }
 
 } // namespace
