@@ -111,9 +111,10 @@ TEST_F(PhysicsBodySystemTest, ABodyDestroyedAfterThePassReadsDeadThroughThePassT
     } heard;
     mWorld->Update(1.0f / 60.0f);
     EXPECT_TRUE(IsInEitherGlobalList(id));
+    const int32_t crate_id = crate->mId;
     mBodySystem->Update(1.0f / 60.0f);
     EXPECT_EQ(heard.bodies, std::vector<b2Body*>{gone});
-    EXPECT_EQ(mEntities->GetEntity(crate->mId), nullptr) << "kills_entity";
+    EXPECT_EQ(mEntities->GetEntity(crate_id), nullptr) << "kills_entity";
     EXPECT_TRUE(IsInEitherGlobalList(id));
 
     // Frame N + 2: still dead for everything before and during the pass, forgotten after it.

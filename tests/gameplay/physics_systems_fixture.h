@@ -3,6 +3,7 @@
 // entity manager on the global event manager (enabling and disabling components reports there), all
 // reading the shipped data set. A frame steps the world, then the body system.
 
+#include "component_framework/component_buffer.h"
 #include "component_framework/component_registry.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
@@ -50,6 +51,7 @@ protected:
         // Components first (their bodies go through the world), then the world, then the systems it
         // reports destroyed bodies to.
         mEntities->DestroyAllEntities();
+        ZEF::FlushDeferredComponentDeletes();
         mBodies.reset();
         mWorld.reset();
         GetPhysicsContext() = PhysicsContext();
@@ -81,11 +83,13 @@ protected:
         system.SetComponentBuffer(mEntities->GetComponentBuffer(GetComponentTypeId<C>()));
     }
     void HandBuffers() { HandBuffer<PhysicsBodyComponent>(*mBodySystem); }
-    // One game frame: the cell world with its bodies, then the body system.
+    // One game frame: the cell world with its bodies, then the body system; components removed during
+    // the frame are deleted after it, as the system manager does.
     void Frame()
     {
         mWorld->Update(1.0f / 60.0f);
         mBodySystem->Update(1.0f / 60.0f);
+        ZEF::FlushDeferredComponentDeletes();
     }
     void Frames(int32_t n)
     {
