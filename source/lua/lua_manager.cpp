@@ -11,16 +11,18 @@
 
 namespace {
 
+// Both live until the process is gone: managers held by other static objects (the biome spawn scripts)
+// are destroyed at exit after this file's statics would be, and still take themselves off the list.
 std::mutex& ListMutex()
 {
-    static std::mutex mutex;
-    return mutex;
+    static auto* const mutex = new std::mutex();
+    return *mutex;
 }
 
 std::vector<LuaManager*>& LiveList()
 {
-    static std::vector<LuaManager*> list;
-    return list;
+    static auto* const list = new std::vector<LuaManager*>();
+    return *list;
 }
 
 // The error text a failed load or run left above `top`; empty when nothing was pushed.
