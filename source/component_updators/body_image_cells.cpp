@@ -1,6 +1,12 @@
 #include "component_updators/body_image_cells.h"
 
+#include "component_updators/physics_body_system.h"
+#include "gameplay_utils/physics_context.h"
+#include "physics/box2d_converts.h"
+#include "physics/cell_body_world.h"
+
 #include <algorithm>
+#include <box2d/b2_circle_shape.h>
 
 BodyImageCells ReadBodyImageCells(const CachedImage& image)
 {
@@ -34,4 +40,29 @@ BodyImageCells ReadBodyImageCells(const CachedImage& image)
     }
     cells.any = cells.max_x >= 0;
     return cells;
+}
+
+b2Body* CreateCircleCellBody(const BodyImageCells& cells, int32_t x, int32_t y, bool is_static,
+                             int32_t material)
+{
+    PhysicsContext& context = GetPhysicsContext();
+    b2BodyDef def;
+    def.type = is_static ? b2_staticBody : b2_dynamicBody;
+    def.position = WorldToBox2D(b2Vec2(x + 0.5f, y + 0.5f));
+    b2Body* body = CreateBodyWhenWorldUnlocked(def);
+    if (!body) {
+        return nullptr;
+    }
+    b2CircleShape circle;
+    circle.m_p = WorldToBox2DScale(Box2DPoint{cells.CircleCenterX(), cells.CircleCenterY()});
+    circle.m_radius = WorldToBox2DScale(cells.CircleRadius());
+    b2FixtureDef fixture;
+    fixture.shape = &circle;
+    fixture.friction = 0.7f;
+    fixture.restitution = 0.3f;
+    fixture.density = is_static ? 0.0f : 1.0f;
+    context.GetPhysicsWorld()->CreateFixture(body, fixture);
+    context.bodies->FillPhysicsBody(x, y, cells.mask, material, false,
+                                    cells.has_color ? &cells.colors : nullptr, body);
+    return body;
 }

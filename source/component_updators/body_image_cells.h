@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class b2Body;
+
 struct BodyImageCells
 {
     grid::IntMap mask;
@@ -28,3 +30,9 @@ struct BodyImageCells
 
 // Pixels with a non-zero alpha byte (image pixels are A R G B from the top byte down) are cells.
 BodyImageCells ReadBodyImageCells(const CachedImage& image);
+
+// A body whose one fixture is the circle fitted to the cells (friction 0.7, restitution 0.3, density 1,
+// 0 when static), placed with the image's top-left cell at (x, y) and filled with the cells; null when
+// the world could not make it.
+b2Body* CreateCircleCellBody(const BodyImageCells& cells, int32_t x, int32_t y, bool is_static,
+                             int32_t material);

@@ -191,31 +191,6 @@ std::string ImageFileOf(Entity* entity, const PhysicsImageShapeComponent* s, ZEF
     return file;
 }
 
-b2Body* MakeCircleBody(const BodyImageCells& cells, int32_t x0, int32_t y0, const PhysicsBodyComponent* c,
-                       int32_t material)
-{
-    PhysicsContext& context = GetPhysicsContext();
-    b2BodyDef def;
-    def.type = c->is_static ? b2_staticBody : b2_dynamicBody;
-    def.position = WorldPoint(x0 + 0.5f, y0 + 0.5f);
-    b2Body* body = CreateBodyWhenWorldUnlocked(def);
-    if (!body) {
-        return nullptr;
-    }
-    b2CircleShape circle;
-    circle.m_p = WorldToBox2DScale(Box2DPoint{cells.CircleCenterX(), cells.CircleCenterY()});
-    circle.m_radius = WorldToBox2DScale(cells.CircleRadius());
-    b2FixtureDef fixture;
-    fixture.shape = &circle;
-    fixture.friction = 0.7f;
-    fixture.restitution = 0.3f;
-    fixture.density = c->is_static ? 0.0f : 1.0f;
-    context.GetPhysicsWorld()->CreateFixture(body, fixture);
-    context.bodies->FillPhysicsBody(x0, y0, cells.mask, material, false,
-                                    cells.has_color ? &cells.colors : nullptr, body);
-    return body;
-}
-
 // Builds the body from the shape; false when the image did not load (the next shape gets its turn).
 bool BuildFromImageShape(Entity* entity, PhysicsBodyComponent* c, PhysicsImageShapeComponent* s,
                          ZEF::EntityManager* manager)
@@ -242,7 +217,7 @@ bool BuildFromImageShape(Entity* entity, PhysicsBodyComponent* c, PhysicsImageSh
         return true;
     }
     if (s->is_circle) {
-        c->mBody = MakeCircleBody(cells, x0, y0, c, s->material);
+        c->mBody = CreateCircleCellBody(cells, x0, y0, c->is_static, s->material);
     } else {
         c->mBody = context.bodies->CreatePhysicsBody(x0, y0, cells.mask, s->material, false,
                                                      cells.has_color ? &cells.colors : nullptr);

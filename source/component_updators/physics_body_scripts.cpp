@@ -28,27 +28,12 @@ int32_t gNextScriptBodyUid = kFirstScriptBodyUid;
 
 b2Body* MakeScriptCircle(const BodyImageCells& cells, int32_t px, int32_t py, int32_t material)
 {
-    PhysicsContext& context = GetPhysicsContext();
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position = WorldToBox2D(b2Vec2(px + 0.5f, py + 0.5f));
-    WaitForUnlockedWorld(context.GetPhysicsWorld(), "source/component_updators/physicsbody_system", 1369);
-    b2Body* body = CreateBodyWhenWorldUnlocked(def);
-    if (!body) {
-        return nullptr;
+    WaitForUnlockedWorld(GetPhysicsContext().GetPhysicsWorld(),
+                         "source/component_updators/physicsbody_system", 1369);
+    b2Body* body = CreateCircleCellBody(cells, px, py, false, material);
+    if (body) {
+        ClearFreeBodyMark(body);
     }
-    b2CircleShape circle;
-    circle.m_p = WorldToBox2DScale(Box2DPoint{cells.CircleCenterX(), cells.CircleCenterY()});
-    circle.m_radius = WorldToBox2DScale(cells.CircleRadius());
-    b2FixtureDef fixture;
-    fixture.shape = &circle;
-    fixture.friction = 0.7f;
-    fixture.restitution = 0.3f;
-    fixture.density = 1.0f;
-    context.GetPhysicsWorld()->CreateFixture(body, fixture);
-    context.bodies->FillPhysicsBody(px, py, cells.mask, material, false,
-                                    cells.has_color ? &cells.colors : nullptr, body);
-    ClearFreeBodyMark(body);
     return body;
 }
 
