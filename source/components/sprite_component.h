@@ -4,6 +4,7 @@
 #include "component_framework/component.h"
 #include "component_framework/component_registration.h"
 #include "gameplay_utils/display_value_types.h"
+#include "gameplay_utils/sprite_render_list.h"
 #include "gameplay_utils/sprite_value_types.h"
 #include "utils/any/math_value_types.h"
 

@@ -1,11 +1,10 @@
 #pragma once
-// Readable names of the render-list and stain records that sprite components hold as run-time
-// pointers. Only pointers are kept, so forward declarations are enough here.
+// Readable name of the stain record that sprite components hold as a run-time pointer. Only the
+// pointer is kept, so a forward declaration is enough here. The render list names itself beside its
+// declaration.
 
 #include "utils/any/value_type_info.h"
 
-class SpriteRenderList;
 struct SpriteStains;
 
-KUVO_VALUE_TYPE(SpriteRenderList, "class SpriteRenderList");
 KUVO_VALUE_TYPE(SpriteStains, "struct SpriteStains");

@@ -43,6 +43,8 @@ public:
     // Exchanges everything the two objects hold (picture, sizes, UVs, pixels, file name) while both keep
     // their addresses; the texture cache moves a reloaded picture into the object sprites point to.
     virtual void SwapContents(ITexture* other);
+    // The filtering mode the texture was last given (1 linear, 2 nearest); 0 when none is known.
+    virtual int GetFilteringMode() { return 0; }
 
     int width = 0;
     int height = 0;

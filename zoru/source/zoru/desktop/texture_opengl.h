@@ -31,6 +31,10 @@ public:
     // Frees the kept pixels (C heap).
     void DeleteRawPixelData() override;
     void SwapContents(ITexture* other) override;
+    int GetFilteringMode() override
+    {
+        return filtering_mode == 1 || filtering_mode == 2 ? filtering_mode : 0;
+    }
 
     int filtering_mode = 0;
     int wrapping_mode = 0x812F; // GL_CLAMP_TO_EDGE
