@@ -39,5 +39,13 @@ int lua_AddFlagPersistent(lua_State* state);
 int lua_RemoveFlagPersistent(lua_State* state);
 int lua_HasFlagPersistent(lua_State* state);
 
+// [SECTION] Biome map scripts (the map of the calling "BiomeMapLuaManager")
+int lua_BiomeMapSetSize(lua_State* state);
+int lua_BiomeMapGetSize(lua_State* state);
+int lua_BiomeMapSetPixel(lua_State* state);
+int lua_BiomeMapGetPixel(lua_State* state);
+int lua_BiomeMapLoadImage(lua_State* state);
+int lua_BiomeMapLoadImageCropped(lua_State* state);
+
 // [SECTION] Spawn scripts
 int lua_RegisterSpawnFunction(lua_State* state);

@@ -14,6 +14,27 @@
 #include <memory>
 #include <string>
 
+// Runs a chunk of text in the manager's state; false when it did not compile or run.
+inline bool RunLuaText(LuaManager& manager, const std::string& code)
+{
+    lua_State* state = manager.GetState();
+    const int top = lua_gettop(state);
+    const bool ok = luaL_loadstring(state, code.c_str()) == 0 && lua_pcall(state, 0, 0, 0) == 0;
+    lua_settop(state, top);
+    return ok;
+}
+
+// The global's value as text ("" when it is no string or number).
+inline std::string LuaGlobalText(LuaManager& manager, const char* name)
+{
+    lua_State* state = manager.GetState();
+    lua_getfield(state, LUA_GLOBALSINDEX, name);
+    const char* text = lua_tostring(state, -1);
+    const std::string value = text ? text : "";
+    lua_pop(state, 1);
+    return value;
+}
+
 class LuaTest : public LogCapture
 {
 protected:
@@ -43,25 +64,8 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
-    // Runs a chunk of text in the manager's state; false when it did not compile or run.
-    static bool Run(LuaManager& manager, const std::string& code)
-    {
-        lua_State* state = manager.GetState();
-        const int top = lua_gettop(state);
-        const bool ok = luaL_loadstring(state, code.c_str()) == 0 && lua_pcall(state, 0, 0, 0) == 0;
-        lua_settop(state, top);
-        return ok;
-    }
-    // The global's value as text ("" when it is no string or number).
-    static std::string Global(LuaManager& manager, const char* name)
-    {
-        lua_State* state = manager.GetState();
-        lua_getfield(state, LUA_GLOBALSINDEX, name);
-        const char* text = lua_tostring(state, -1);
-        const std::string value = text ? text : "";
-        lua_pop(state, 1);
-        return value;
-    }
+    static bool Run(LuaManager& manager, const std::string& code) { return RunLuaText(manager, code); }
+    static std::string Global(LuaManager& manager, const char* name) { return LuaGlobalText(manager, name); }
 
     std::unique_ptr<ScratchWorkingFolder> mFolder;
     float mClock = 100.0f;

@@ -2,6 +2,7 @@
 
 #include "game/application/game_globals.h"
 #include "grid/cells/cell_factory.h"
+#include "lua/biome_map_script.h"
 #include "lua/lua_manager.h"
 #include "lua/lua_system.h"
 #include "lua/script_services.h"
@@ -47,6 +48,7 @@ void InstallScripting()
     };
     SetScriptServices(std::move(services));
     InstallSpawnScriptHosts();
+    InstallBiomeMapScripts();
     RegisterScriptSystems();
 }
 

@@ -2,6 +2,7 @@
 
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
+#include "procedural_utils/biome/biome_map_script.h"
 #include "procedural_utils/biome/biome_spawn_scripts.h"
 #include "procedural_utils/noise/noise_functions.h"
 #include "procedural_utils/noise/noise_kinds.h"
@@ -13,6 +14,7 @@
 #include "utils/random/random.h"
 #include "utils/xml/xml_node.h"
 #include "zoru/fileio/file_system.h"
+#include "zoru/image_file.h"
 
 #include <algorithm>
 #include <chrono>
@@ -27,6 +29,8 @@ constexpr char kCoalMineTemplate[] = "data/wang_tiles/coalmine.png";
 constexpr char kCoalMineExtraLayer[] = "data/wang_tiles/extra_layers/coalmine.png";
 constexpr int32_t kMostWangAttempts = 100;
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
+// Where DEBUG_WANG leaves its images, below the working folder.
+constexpr char kDebugFolder[] = "temptemp";
 
 double SeedValue(uint32_t seed)
 {
@@ -42,14 +46,6 @@ int32_t PositiveModulo(int64_t v, int32_t n)
 {
     const auto r = static_cast<int32_t>(v % n);
     return r < 0 ? r + n : r;
-}
-
-bool IsLuaFile(const std::string& file)
-{
-    std::string extension = std::filesystem::path(file).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".lua";
 }
 
 // The cave noise of a procedural biome's deep band, by the biome's style.
@@ -98,6 +94,28 @@ InsideNoiseSettings InsideNoiseOf(const Biome& biome)
     s.mInsidePerlinScaleMin = biome.mInsidePerlinScaleMin;
     s.mInsidePerlinScaleMax = biome.mInsidePerlinScaleMax;
     return s;
+}
+
+// Copies the size.x x size.y rectangle at `from` of the source to `to` of the target, pixels that fall
+// outside either image skipped.
+void CopyImageRect(const ColorImage& source, ColorImage& target, IntPair from, IntPair to, IntPair size)
+{
+    for (int32_t y = 0; y < size.y; ++y) {
+        for (int32_t x = 0; x < size.x; ++x) {
+            if (source.IsValid(from.x + x, from.y + y) && target.IsValid(to.x + x, to.y + y)) {
+                target.GetData()[to.x + x + (to.y + y) * target.GetWidth()] =
+                    source.Get(from.x + x, from.y + y);
+            }
+        }
+    }
+}
+
+// A wang area's layout as drawn, under its template's file name.
+void SaveDebugLayout(const WangAreaJob& job)
+{
+    const std::string folder = std::string(kDebugFolder) + "/biome_wangs";
+    std::filesystem::create_directories(folder);
+    zoru::SaveImage(folder + "/" + std::filesystem::path(job.template_file).filename().string(), job.image);
 }
 
 } // namespace
@@ -294,9 +312,8 @@ void BiomeTerrain::BuildBiomeMap(const std::string& map_file)
         logger_error << "Biome map error - trying to load non existing biome map: " << map_file << "\n";
     }
     ColorImage image;
-    if (IsLuaFile(map_file)) {
-        // Map scripts draw through the script host, which world generation does not have yet.
-        logger_error << "Biome map error - no script host to run biome map script: " << map_file << "\n";
+    if (IsBiomeMapScript(map_file)) {
+        DrawBiomeMapByScript(map_file, image);
     } else {
         LoadPackedImage(map_file, image);
     }
@@ -399,11 +416,29 @@ void BiomeTerrain::GenerateBigWangMap(JobQueue* jobs)
     if (!areas.empty()) {
         auto big = std::make_unique<BitmapNoise>(static_cast<int32_t>(mSeed));
         big->ResizeValues(WangColumnOfTile(mBiomeMap.GetWidth()), WangColumnOfTile(mBiomeMap.GetHeight()));
-        ComposeWangJobs(areas, *big);
+        // The layouts as drawn, side by side, for looking at a world's wang areas.
+        std::unique_ptr<ColorImage> debug_grid;
+        if (debug) {
+            debug_grid = std::make_unique<ColorImage>(big->GetWidth(), big->GetHeight());
+        }
+        ComposeWangJobs(areas, *big, debug_grid.get());
+        logger << "world done\n";
+        logger << "World generation took: " << MillisecondsSince(start) << " ms\n";
+        if (debug) {
+            SaveDebugWangImages(*big, *debug_grid);
+        }
         mReader->Keep(std::move(big));
+        return;
     }
     logger << "world done\n";
     logger << "World generation took: " << MillisecondsSince(start) << " ms\n";
+}
+
+void BiomeTerrain::SaveDebugWangImages(const BitmapNoise& big, const ColorImage& debug_grid) const
+{
+    std::filesystem::create_directories(kDebugFolder);
+    SaveBitmapNoiseToPng(big, std::string(kDebugFolder) + "/_biomes_all_wang.png", mMaterialWangColors);
+    zoru::SaveImage(std::string(kDebugFolder) + "/_biomes_all_wang2.png", debug_grid);
 }
 
 void BiomeTerrain::QueuePixelSceneInits(const std::vector<IntPair>& tiles)
@@ -422,13 +457,17 @@ void BiomeTerrain::QueuePixelSceneInits(const std::vector<IntPair>& tiles)
     }
 }
 
-void BiomeTerrain::ComposeWangJobs(const std::vector<std::unique_ptr<WangAreaJob>>& jobs, BitmapNoise& big)
+void BiomeTerrain::ComposeWangJobs(const std::vector<std::unique_ptr<WangAreaJob>>& jobs, BitmapNoise& big,
+                                   ColorImage* debug_grid)
 {
     const bool debug = GetWorldgenTunables().DEBUG_WANG;
     kuvo::CArray2D<uint8_t> done(mBiomeMap.GetWidth(), mBiomeMap.GetHeight());
     for (const auto& job : jobs) {
         const int32_t origin_x = WangColumnOfTile(job->area.min_x);
         const int32_t origin_y = WangColumnOfTile(job->area.min_y);
+        if (debug) {
+            SaveDebugLayout(*job);
+        }
         for (int32_t y = job->area.min_y; y <= job->area.max_y; ++y) {
             for (int32_t x = job->area.min_x; x <= job->area.max_x; ++x) {
                 if (mBiomeMap.Get(x, y) != job->biome || done.Get(x, y) != 0) {
@@ -446,6 +485,10 @@ void BiomeTerrain::ComposeWangJobs(const std::vector<std::unique_ptr<WangAreaJob
                 }
                 big.CopyRect(*job->map, a, b, c - a, d - b, a - origin_x, b - origin_y);
                 big.mName = job->template_file;
+                if (debug_grid != nullptr) {
+                    CopyImageRect(job->image, *debug_grid, {a - origin_x, b - origin_y}, {a, b},
+                                  {c - a, d - b});
+                }
             }
         }
         job->biome->mBitmapNoise = &big;

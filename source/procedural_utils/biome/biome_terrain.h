@@ -142,7 +142,12 @@ private:
     void GenerateBigWangMap(JobQueue* jobs);
     std::vector<std::unique_ptr<WangAreaJob>> MakeWangJobs(std::vector<IntPair>& pixel_scene_tiles);
     void QueuePixelSceneInits(const std::vector<IntPair>& tiles);
-    void ComposeWangJobs(const std::vector<std::unique_ptr<WangAreaJob>>& jobs, BitmapNoise& big);
+    // Copies every job's tiles into the big map, and their layout pixels into the debug grid when
+    // there is one.
+    void ComposeWangJobs(const std::vector<std::unique_ptr<WangAreaJob>>& jobs, BitmapNoise& big,
+                         ColorImage* debug_grid);
+    // DEBUG_WANG: the big map by materials, and the layouts as drawn.
+    void SaveDebugWangImages(const BitmapNoise& big, const ColorImage& debug_grid) const;
     grid::CellData* MaterialById(int32_t id) const;
     grid::CellData* WangCellDataAt(double x, double y, const Biome& biome) const;
 
