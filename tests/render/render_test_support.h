@@ -139,7 +139,22 @@ public:
     {
         one_set_quads.emplace_back(v, v + n);
     }
+    void DrawVertices(const zoru::Vertex_PosColor* v, int n, const zoru::DrawParams& params) override
+    {
+        colour_batches.emplace_back(v, v + n);
+        colour_batch_params.push_back(params);
+    }
     void BindTexture(zoru::ITexture*) override {}
+    void PushBlendMode(int mode) override
+    {
+        calls.push_back("PushBlendMode " + std::to_string(mode));
+        zoru::IGraphics::PushBlendMode(mode);
+    }
+    void PopBlendMode() override
+    {
+        calls.push_back("PopBlendMode");
+        zoru::IGraphics::PopBlendMode();
+    }
 
     zoru::GraphicsVec2 internal_size{1280.0f, 720.0f};
     zoru::GraphicsVec2 window_size{1280.0f, 720.0f};
@@ -153,6 +168,8 @@ public:
     std::map<std::string, std::pair<zoru::ITexture*, int>> textures;
     std::vector<std::vector<zoru::Vertex_PosTex4Tex2Color>> three_set_quads;
     std::vector<std::vector<zoru::Vertex_PosTexColor>> one_set_quads;
+    std::vector<std::vector<zoru::Vertex_PosColor>> colour_batches;
+    std::vector<zoru::DrawParams> colour_batch_params;
     int live_targets = 0;
     int uploads = 0;
     int draws = 0;

@@ -1,0 +1,217 @@
+#include "render/background_renderer.h"
+#include "render_test_support.h"
+#include "support/log_capture.h"
+#include "zoru/image_file.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+using render::BackgroundColor;
+using render::BackgroundRenderer;
+using render::BackgroundState;
+using render::BackgroundWeather;
+
+constexpr char kColors[] = "data/weather_gfx/parallax_colors.bmp";
+constexpr int kInternalWidth = 854;
+constexpr int kVirtualWidth = 427;
+
+class Background : public LogCapture
+{
+protected:
+    // A colour image of `rows` rows and three columns; pixel (x, y) = (y, 10 x, 100 + x).
+    void WriteColors(int rows)
+    {
+        std::vector<std::uint8_t> rgb;
+        for (int y = 0; y < rows; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                rgb.insert(rgb.end(), {static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(10 * x),
+                                       static_cast<std::uint8_t>(100 + x)});
+            }
+        }
+        const std::vector<std::uint8_t> png = zoru::EncodePng(3, rows, 3, rgb.data(), 9);
+        platform.WriteFile(kColors, std::string(png.begin(), png.end()));
+    }
+    static BackgroundColor Pixel(int x, int y)
+    {
+        return {static_cast<float>(y) / 255.0f, static_cast<float>(10 * x) / 255.0f,
+                static_cast<float>(100 + x) / 255.0f, 1.0f};
+    }
+
+    as_test::TestPlatform platform;
+    render_test::RecordingDevice device;
+};
+
+void ExpectColor(const BackgroundColor& actual, const BackgroundColor& expected, int layer)
+{
+    for (std::size_t c = 0; c < 4; ++c) {
+        EXPECT_FLOAT_EQ(actual[c], expected[c]) << "layer " << layer << " channel " << c;
+    }
+}
+
+TEST_F(Background, EachLayerFollowsItsImageRowOverTheDay)
+{
+    WriteColors(201);
+    BackgroundRenderer renderer(&device, kInternalWidth, kVirtualWidth);
+    ASSERT_EQ(renderer.GetCurves().size(), 12u); // rows 0, 20 ... 200 and the front copy
+    BackgroundState& state = renderer.GetState();
+    BackgroundWeather weather;
+    renderer.Update(weather, state);
+    for (int layer = 0; layer < 12; ++layer) {
+        BackgroundColor expected = Pixel(0, layer == 0 ? 0 : 20 * (layer - 1));
+        expected[3] = state.layers[static_cast<std::size_t>(layer)].color[3]; // alphas come from the weather
+        ExpectColor(state.layers[static_cast<std::size_t>(layer)].color, expected, layer);
+    }
+    weather.time_of_day = 0.5f; // exactly the middle column: no blend
+    renderer.Update(weather, state);
+    ExpectColor(state.layers[5].color, Pixel(1, 80), 5);
+    weather.time_of_day = 0.25f; // half way between the first two columns
+    renderer.Update(weather, state);
+    EXPECT_FLOAT_EQ(state.layers[5].color[1], 5.0f / 255.0f);
+}
+
+TEST_F(Background, ShortColourImageStopsTheUpdateAtTheFirstMissingCurve)
+{
+    WriteColors(100); // rows 0 ... 80: five curves and the front copy
+    BackgroundRenderer renderer(&device, kInternalWidth, kVirtualWidth);
+    EXPECT_EQ(renderer.GetCurves().size(), 6u);
+    BackgroundState& state = renderer.GetState();
+    BackgroundWeather weather;
+    weather.wind = 1.0f;
+    weather.rain = 1.0f;
+    renderer.Update(weather, state);
+    ExpectColor(state.layers[5].color, Pixel(0, 80), 5);
+    ExpectColor(state.layers[6].color, {0.0f, 0.0f, 0.0f, 1.0f}, 6);
+    EXPECT_FLOAT_EQ(state.layers[3].offset_x, 0.0f);
+    EXPECT_FLOAT_EQ(state.layers[8].offset_y, 100.0f);
+}
+
+TEST_F(Background, UnreadableColourImageIsLoggedAndKeepsTheSkyBlack)
+{
+    BackgroundRenderer renderer(&device, kInternalWidth, kVirtualWidth);
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find(std::string("Error loading sky colors from file: ") + kColors), std::string::npos);
+    EXPECT_NE(log.find(" - Image isn't a bmp. We don't support other formats at the moment"),
+              std::string::npos);
+    EXPECT_TRUE(renderer.GetCurves().empty());
+    BackgroundState& state = renderer.GetState();
+    renderer.Update(BackgroundWeather{}, state);
+    ExpectColor(state.layers[0].color, {0.0f, 0.0f, 0.0f, 1.0f}, 0);
+}
+
+TEST_F(Background, StormFollowsTheRainClampedToOne)
+{
+    WriteColors(201);
+    BackgroundRenderer renderer(&device, kInternalWidth, kVirtualWidth);
+    BackgroundState& state = renderer.GetState();
+    struct Case
+    {
+        float rain;
+        float alpha;
+        float position;
+    };
+    const Case cases[] = {{0.5f, 0.3f, 85.0f}, {2.0f, 0.6f, 40.0f}, {-1.0f, 0.0f, 130.0f}};
+    for (const Case& c : cases) {
+        BackgroundWeather weather;
+        weather.rain = c.rain;
+        weather.gradient_sky_alpha_target = 0.25f;
+        weather.sunset_alpha_target = 0.75f;
+        renderer.Update(weather, state);
+        for (std::size_t storm = 8; storm <= 10; ++storm) {
+            EXPECT_FLOAT_EQ(state.layers[storm].color[3], c.alpha) << "rain " << c.rain;
+            EXPECT_FLOAT_EQ(state.layers[storm].offset_y, c.position) << "rain " << c.rain;
+        }
+        EXPECT_FLOAT_EQ(state.layers[1].color[3], 0.25f);
+        EXPECT_FLOAT_EQ(state.layers[2].color[3], 0.75f);
+    }
+    // An alpha below one 8-bit step is no storm at all.
+    renderer.GetSettings().storm_alpha_1 = 0.0039f;
+    BackgroundWeather weather;
+    weather.rain = 1.0f;
+    renderer.Update(weather, state);
+    EXPECT_EQ(state.layers[8].color[3], 0.0f);
+}
+
+TEST_F(Background, SettingsFileReplacesOnlyTheDefaultsItNames)
+{
+    WriteColors(201);
+    platform.WriteFile("data/global/weather_config.xml", "<Weather cloud_coeff=\"0\" storm_alpha_1=\"1\"/>");
+    BackgroundRenderer renderer(&device, kInternalWidth, kVirtualWidth);
+    EXPECT_FLOAT_EQ(renderer.GetSettings().cloud_coeff, 0.0f);
+    EXPECT_FLOAT_EQ(renderer.GetSettings().storm_alpha_1, 1.0f);
+    EXPECT_FLOAT_EQ(renderer.GetSettings().storm_clouds_pos_y_0, 130.0f);
+    BackgroundState& state = renderer.GetState();
+    const float start = state.layers[3].offset_y;
+    BackgroundWeather weather;
+    weather.clouds_01_target = 90.0f;
+    renderer.Update(weather, state);
+    EXPECT_FLOAT_EQ(state.layers[3].offset_y, start); // frozen clouds
+}
+
+TEST_F(Background, StarsAreOneBatchOfAtMostAllStars)
+{
+    BackgroundRenderer renderer(&device, kInternalWidth, kVirtualWidth);
+    BackgroundState state = renderer.GetState();
+    state.star_count = 10000;
+    renderer.DrawStars(&device, state, 1.0f);
+    ASSERT_EQ(device.colour_batches.size(), 1u);
+    EXPECT_EQ(device.colour_batches[0].size(), 4u * render::kMaxBackgroundStars);
+    EXPECT_EQ(device.colour_batch_params[0].primitive_type, zoru::PRIMITIVE_TYPE::QUADS);
+    EXPECT_EQ(device.colour_batch_params[0].blend_mode, zoru::BLEND_MODE::NORMAL);
+    state.star_count = 0;
+    renderer.DrawStars(&device, state, 1.0f);
+    state.star_count = 10;
+    renderer.DrawStars(&device, state, 0.0f);
+    EXPECT_EQ(device.colour_batches.size(), 1u);
+}
+
+TEST(StarQuad, CornerTurnsAboutTheCentreAndAlphaTwinkles)
+{
+    BackgroundState state;
+    state.time = 0.0f;
+    render::BackgroundStar star;
+    star.x = 0.0f;
+    star.y = 0.0f;
+    std::vector<zoru::Vertex_PosColor> vertices;
+    // At (0, 0) and time 0: depth 0.375, twinkle 0.5 * 0.375 + 0.625 = 0.8125.
+    render::AppendStarQuad(vertices, 10.0f, 10.0f, star, 2.0f, {1.0f, 1.0f, 1.0f, 1.0f}, state);
+    ASSERT_EQ(vertices.size(), 4u);
+    EXPECT_FLOAT_EQ(vertices[0].x, 0.0f);
+    EXPECT_FLOAT_EQ(vertices[2].x, 2.0f);
+    EXPECT_FLOAT_EQ(vertices[2].y, 2.0f);
+    EXPECT_EQ(vertices[0].a, static_cast<std::uint8_t>(0.8125f * 255.0f));
+    // A half turn puts the corner on the far side of the centre.
+    state.rotation = 3.14159265f;
+    vertices.clear();
+    render::AppendStarQuad(vertices, 10.0f, 10.0f, star, 2.0f, {1.0f, 1.0f, 1.0f, 1.0f}, state);
+    EXPECT_NEAR(vertices[0].x, 20.0f, 1e-4f);
+    EXPECT_NEAR(vertices[0].y, 20.0f, 1e-4f);
+}
+
+TEST_F(Background, MovingLayersKeepTheirLowerEdgeOnScreenAndStormsTheirTop)
+{
+    WriteColors(201);
+    device.loadable = {"data/weather_gfx/parallax_mountains_02.png", "data/weather_gfx/storm_clouds_01.png"};
+    BackgroundRenderer renderer(&device, kInternalWidth, kVirtualWidth);
+    BackgroundState& state = renderer.GetState();
+    BackgroundWeather weather;
+    weather.rain = 1.0f;
+    renderer.Update(weather, state);
+    render::BackgroundDrawSetup setup;
+    setup.internal_height = 480.0f;
+    // Far up the sky the mountains would sit above the screen; their lower edge is held at the screen's.
+    state.camera_y = -100000.0f;
+    renderer.Draw(&device, state, setup);
+    ASSERT_EQ(device.one_set_quads.size(), 2u); // drawn in order: storm 8 last
+    const float scale = static_cast<float>(kInternalWidth) / kVirtualWidth;
+    EXPECT_FLOAT_EQ(device.one_set_quads[0][0].y, 480.0f - 4.0f * scale);
+    // Deep down the storm layer would move below its top; it is held at the top of the screen.
+    device.one_set_quads.clear();
+    state.camera_y = 100000.0f;
+    renderer.Draw(&device, state, setup);
+    ASSERT_EQ(device.one_set_quads.size(), 2u);
+    EXPECT_FLOAT_EQ(device.one_set_quads[1][0].y, 0.0f);
+}
+
+} // namespace
