@@ -3,6 +3,7 @@
 #include "game/application/entity_saves.h"
 #include "game/application/game_globals.h"
 #include "game/application/job_pools.h"
+#include "gameplay_utils/biome_spawn_search.h"
 #include "gameplay_utils/entity_material_conversion.h"
 #include "gameplay_utils/grid_world_entity_hooks.h"
 #include "grid/cells/cell_factory.h"
@@ -86,6 +87,8 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
     : mTerrain(std::make_unique<worldgen::BiomeTerrain>(world_seed))
 {
     mTerrain->Init(cells, kBiomeListFile, BIOME_MAP, GetGridJobPools().update);
+    // Spawns that ask for a safety check search the streamed cells for a standing place.
+    InstallSpawnLocationSearch(*mTerrain);
     const int32_t width = VIRTUAL_RESOLUTION_X + 2 * GRID_RENDER_BORDER;
     mGridWorld = std::make_unique<grid::GridWorld>(this, true, width, VIRTUAL_RESOLUTION_Y, mTerrain.get(),
                                                    cells, GetGridJobPools());
