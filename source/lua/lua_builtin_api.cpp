@@ -75,6 +75,11 @@ constexpr BuiltFunction kBuilt[] = {
     {"RemoveFlagPersistent", lua_RemoveFlagPersistent},
     {"HasFlagPersistent", lua_HasFlagPersistent},
     {"Debug_SaveTestPlayer", lua_empty_function},
+    {"GamePlaySound", lua_GamePlaySound},
+    {"GameEntityPlaySound", lua_GameEntityPlaySound},
+    {"GameTriggerMusicEvent", lua_GameTriggerMusicEvent},
+    {"GameTriggerMusicCue", lua_GameTriggerMusicCue},
+    {"GameTriggerMusicFadeOutAndDequeueAll", lua_GameTriggerMusicFadeOutAndDequeueAll},
 };
 
 // Row order with the built functions in place of their stand-ins; made once.

@@ -39,6 +39,13 @@ int lua_AddFlagPersistent(lua_State* state);
 int lua_RemoveFlagPersistent(lua_State* state);
 int lua_HasFlagPersistent(lua_State* state);
 
+// [SECTION] Sound and music
+int lua_GamePlaySound(lua_State* state);
+int lua_GameEntityPlaySound(lua_State* state);
+int lua_GameTriggerMusicEvent(lua_State* state);
+int lua_GameTriggerMusicCue(lua_State* state);
+int lua_GameTriggerMusicFadeOutAndDequeueAll(lua_State* state);
+
 // [SECTION] Biome map scripts (the map of the calling "BiomeMapLuaManager")
 int lua_BiomeMapSetSize(lua_State* state);
 int lua_BiomeMapGetSize(lua_State* state);

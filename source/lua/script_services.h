@@ -1,8 +1,8 @@
 #pragma once
 // What the game functions need from the layers beside and above the script host (tunables, statistics,
-// persistent flags, the game's frame clock, material names). The game installs them at start-up; a
-// service left unset gives its neutral answer (empty text, false, frame 0, "unknown"), so the script
-// host works alone in tests and tools.
+// persistent flags, the game's frame clock, material names, sound and music). The game installs them at
+// start-up; a service left unset gives its neutral answer (empty text, false, frame 0, "unknown"), so the
+// script host works alone in tests and tools.
 //
 // The clock of the time-outs is a service too, so that tests can drive it; unset, it is the platform's
 // time in seconds.
@@ -12,6 +12,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+
+namespace ZEF {
+class Entity;
+}
 
 struct ScriptServices
 {
@@ -35,6 +39,12 @@ struct ScriptServices
     std::function<void(const std::string&)> remove_flag_persistent;
     // The name of a material id; unset: "unknown".
     std::function<std::string(int32_t)> material_name;
+    // Sound and music through the game's audio: an event of a bank at a place, an entity's named
+    // sound on its audio components, a music event, and fading out all music. Unset: silence.
+    std::function<void(const std::string& bank, const std::string& event, float x, float y)> play_sound;
+    std::function<void(ZEF::Entity* entity, const std::string& event)> play_entity_sound;
+    std::function<void(const std::string& event, bool can_be_faded, float x, float y)> trigger_music_event;
+    std::function<void(float relative_fade_speed)> fade_out_all_music;
 };
 
 // Replaces every service at once.

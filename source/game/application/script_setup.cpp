@@ -1,5 +1,9 @@
 #include "game/application/script_setup.h"
 
+#include "audio/audio_engine.h"
+#include "audio/entity_audio.h"
+#include "audio/music_director.h"
+#include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
 #include "grid/cells/cell_factory.h"
 #include "lua/biome_map_script.h"
@@ -16,6 +20,29 @@ namespace {
 
 PersistentFlagManager* gScriptFlags = nullptr;
 const CellFactory* gScriptCells = nullptr;
+
+// Script sounds go to the facade, music to the world's director; without them they are silent.
+void InstallScriptAudio(ScriptServices& services)
+{
+    services.play_sound = [](const std::string& bank, const std::string& event, float x, float y) {
+        if (AudioEngine* audio = GetAudioEngine()) {
+            audio->PlayEvent(bank, event, AudioPlayParams(x, y));
+        }
+    };
+    services.play_entity_sound = [](ZEF::Entity* entity, const std::string& event) {
+        PlayEntityAudioEvent(entity, AudioEventRequest(event, false, false));
+    };
+    services.trigger_music_event = [](const std::string& event, bool can_be_faded, float x, float y) {
+        if (GameMusic* music = GetGameMusic()) {
+            music->TriggerMusicEvent(event, can_be_faded, true, x, y);
+        }
+    };
+    services.fade_out_all_music = [](float relative_fade_speed) {
+        if (GameMusic* music = GetGameMusic()) {
+            music->FadeOutAndDequeueAll(relative_fade_speed);
+        }
+    };
+}
 
 } // namespace
 
@@ -46,6 +73,7 @@ void InstallScripting()
     services.material_name = [](int32_t material) {
         return gScriptCells ? gScriptCells->GetName(material) : std::string("unknown");
     };
+    InstallScriptAudio(services);
     SetScriptServices(std::move(services));
     InstallSpawnScriptHosts();
     InstallBiomeMapScripts();
