@@ -19,14 +19,14 @@ protected:
 TEST_F(GroundHitDustTest, OnlyPowderThrowsUpDustAndAnEmptyRectangleNothing)
 {
     Fill(100, 200, 6, 2, "sand");
-    Fill(106, 200, 6, 2, "rock");
+    Fill(106, 200, 6, 2, "water");
     const size_t before = Particles();
     KickUpCellsInRect(*mWorld, {100.0f, 200.0f, 100.9f, 202.0f}, {-1.0f, -2.0f, 1.0f, -1.0f}, 1.0f, 0, 0,
                       nullptr);
     EXPECT_EQ(Particles(), before) << "a rectangle no column wide";
     KickUpCellsInRect(*mWorld, {100.0f, 200.0f, 112.0f, 202.0f}, {-1.0f, -2.0f, 1.0f, -1.0f}, 1.0f, 0, 0,
                       nullptr);
-    ASSERT_EQ(Particles(), before + 12) << "one particle per sand cell, none from rock";
+    ASSERT_EQ(Particles(), before + 12) << "one particle per sand cell, none from water";
     const grid::CellParticle& dust = mWorld->GetGridParticles()->mParticles.back();
     EXPECT_GE(dust.mVelY, -2.0f);
     EXPECT_LE(dust.mVelY, -1.0f);

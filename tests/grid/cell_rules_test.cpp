@@ -310,8 +310,8 @@ TEST_F(CellRulesTest, FireRisesOnAboutAThirdOfItsUpdates)
 
 // [SECTION] Stains, slime and movement sounds
 
-// Water stains the powder it touches; ground (a liquid that is no powder) is never stained.
-TEST_F(CellRulesTest, WaterStainsPowderButNotGround)
+// Water stains the powder it touches, the static ground (a powder that never moves) as much as loose sand.
+TEST_F(CellRulesTest, WaterStainsLoosePowderAndStaticGround)
 {
     Box(70, 110, 120);
     for (int32_t x = 71; x < 110; ++x) {
@@ -324,15 +324,15 @@ TEST_F(CellRulesTest, WaterStainsPowderButNotGround)
     }
     Run(200);
     int32_t stained_sand = 0;
+    int32_t stained_rock = 0;
     for (int32_t x = 71; x < 110; ++x) {
         grid::ICell* cell = world.GetChunkMap()->GetCell(x, 119);
         const bool stained = cell->GetColor() != cell->GetOriginalColor();
-        if (cell->GetMaterial() == Id("rock")) {
-            EXPECT_FALSE(stained) << x;
-        }
         stained_sand += cell->GetMaterial() == Id("sand") && stained ? 1 : 0;
+        stained_rock += cell->GetMaterial() == Id("rock") && stained ? 1 : 0;
     }
     EXPECT_GT(stained_sand, 0);
+    EXPECT_GT(stained_rock, 0);
 }
 
 // Slime falls and piles up like a thick liquid: nothing of it hangs in the air once it rests.

@@ -324,7 +324,7 @@ uint64_t HashCells(const std::vector<int32_t>& cells)
 // commit with the reason. Every worker count must give the pinned value.
 TEST(GridWorldDeterminism, MixedSceneHashIsPinnedOnOneTwoAndSevenWorkers)
 {
-    constexpr uint64_t kPinnedHash = 0x3d73e4e43cc6c17dull;
+    constexpr uint64_t kPinnedHash = 0x182f6ea14b35197dull;
     for (unsigned workers : {1u, 2u, 7u}) {
         SCOPED_TRACE(workers);
         EXPECT_EQ(HashCells(RunMixedWorld(workers, 200)), kPinnedHash);
