@@ -1,6 +1,7 @@
 // The script component system: schedules, the three kinds of state, the bookkeeping of runs, the
 // callbacks of messages, and the values a component's scripts keep.
 
+#include "component_framework/component_buffer.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/event_manager.h"
@@ -32,6 +33,7 @@ protected:
     void TearDown() override
     {
         mEntities->DestroyAllEntities();
+        ZEF::FlushDeferredComponentDeletes();
         mSystem.reset();
         mEntities.reset();
         LuaTest::TearDown();
@@ -48,11 +50,13 @@ protected:
         mSystem->SetComponentBuffer(mEntities->GetComponentBuffer(GetComponentTypeId<LuaComponent>()));
         return component;
     }
-    // One frame: the clock advances, then the system's pass.
+    // One frame: the clock advances, then the system's pass; removed components are deleted after it,
+    // as the system manager does.
     void Frame()
     {
         ++mFrame;
         mSystem->Update(1.0f / 60.0f);
+        ZEF::FlushDeferredComponentDeletes();
     }
     std::string Printed() { return TakeLog(); }
 
