@@ -3,6 +3,7 @@
 #include "component_framework/entityserializer/entity_template.h"
 #include "component_framework/entityserializer/entity_template_forwarders.h"
 #include "components/material_component.h"
+#include "gameplay_utils/vegetation_planting.h"
 #include "grid/cells/cell_factory.h"
 #include "procedural_utils/biome/biome_list.h"
 #include "procedural_utils/position_random.h"
@@ -174,6 +175,48 @@ void EntityBiomeMaterials::LoadFromFile()
         }
     }
     SetMaterials(std::move(entries));
+    BuildVegetationRules();
+}
+
+void EntityBiomeMaterials::BuildVegetationRules()
+{
+    mVegetationRules.clear();
+    for (const auto& v : mVegetation) {
+        VegetationRule rule;
+        rule.rand_seed = v->rand_seed;
+        rule.tree_width = v->tree_width;
+        rule.tree_radius_low = v->tree_radius_low;
+        rule.tree_radius_high = v->tree_radius_high;
+        rule.tree_probability = v->tree_probability;
+        rule.is_visual = v->is_visual;
+        rule.is_grass = v->is_grass;
+        rule.is_ceiling_plant = v->is_ceiling_plant;
+        rule.check_safety = v->check_safety;
+        rule.is_rare = v->is_rare;
+        rule.grass_requires_neighbors = v->grass_requires_neighbors;
+        rule.tree_material_id = v->tree_material_id;
+        rule.material_id_on_top_of = v->material_id_on_top_of;
+        rule.height_check = v->height_check;
+        rule.max_y = v->max_y;
+        rule.image_width = v->mTreeData ? v->mTreeData->GetWidth() : 0;
+        rule.image_height = v->mTreeData ? v->mTreeData->GetHeight() : 0;
+        rule.visual_offset_y = v->visual_offset_y;
+        rule.component = v.get();
+        mVegetationRules.push_back(rule);
+    }
+}
+
+bool EntityBiomeMaterials::InsertTree(GameWorld* game_world, grid::GridWorld* world,
+                                      const VegetationRule& rule, int32_t x, int32_t y)
+{
+    return rule.component && InsertVegetationTree({game_world, world, mWorldSeed, x, y}, *rule.component);
+}
+
+bool EntityBiomeMaterials::InsertCeilingPlant(GameWorld* game_world, grid::GridWorld* world,
+                                              const VegetationRule& rule, int32_t x, int32_t y)
+{
+    return rule.component &&
+           InsertVegetationCeilingPlant({game_world, world, mWorldSeed, x, y}, *rule.component);
 }
 
 void EntityBiomeMaterials::PrepareVegetation(VegetationComponent& entry)

@@ -39,12 +39,19 @@ public:
     // Rebuilds the three tables from the description's enabled components.
     void LoadFromFile();
 
+    bool InsertTree(GameWorld* game_world, grid::GridWorld* world, const VegetationRule& rule, int32_t x,
+                    int32_t y) override;
+    bool InsertCeilingPlant(GameWorld* game_world, grid::GridWorld* world, const VegetationRule& rule,
+                            int32_t x, int32_t y) override;
+
     // Components are not copyable: the prepared records are copies made with CopyFrom.
     std::vector<std::unique_ptr<VegetationComponent>> mVegetation;
     std::vector<std::unique_ptr<FossilComponent>> mFossils;
 
 private:
     void PrepareVegetation(VegetationComponent& entry);
+    // The rules world generation reads, one per prepared record.
+    void BuildVegetationRules();
     // False (logged) for an entry the fossil placement cannot use.
     bool ExpandFossilEntry(FossilComponent& entry);
     bool IsUsableFossil(const FossilComponent& entry) const;

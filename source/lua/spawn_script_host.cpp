@@ -8,13 +8,6 @@
 #include <lua.hpp>
 #include <memory>
 
-namespace {
-
-constexpr uint32_t kSkippedPixelSceneColor = 0xEE00EE;
-constexpr int kSkippedPixelSceneIndex = 254;
-
-} // namespace
-
 SpawnScriptLuaManager::SpawnScriptLuaManager() : LuaManager("BiomeSpawnScripts") {}
 
 bool SpawnScriptLuaManager::DoFile(const std::string& file)
@@ -67,14 +60,6 @@ void InstallSpawnScriptHosts()
 uint32_t SpawnColorToStoredForm(uint32_t written)
 {
     return ((written & 0xFFu) << 16) | ((written >> 16) & 0xFFu) | (written & 0xFF00FF00u);
-}
-
-int PixelScene_FunctionWrapper::GetFunctionIndex(uint32_t color) const
-{
-    if ((color & 0xFFFFFFu) == kSkippedPixelSceneColor) {
-        return kSkippedPixelSceneIndex;
-    }
-    return functions ? functions->FindSpawnFunctionByColor(color) : -1;
 }
 
 int lua_RegisterSpawnFunction(lua_State* state)

@@ -43,13 +43,3 @@ void InstallSpawnScriptHosts();
 
 // A colour as scripts write it (0xRRGGBB, alpha on top) to the form the images deliver (red lowest).
 uint32_t SpawnColorToStoredForm(uint32_t written);
-
-// The pixel-scene side of a biome's spawn functions: 254 for a colour whose low 24 bits are 0xEE00EE
-// (whatever its alpha: the scene loader skips it), -1 without functions, otherwise the function
-// registered for the colour.
-struct PixelScene_FunctionWrapper
-{
-    const worldgen::ISpawnFunctions* functions = nullptr;
-
-    int GetFunctionIndex(uint32_t color) const;
-};

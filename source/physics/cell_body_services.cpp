@@ -177,4 +177,14 @@ b2Joint* CellBodyWorld::CreateJointAtPoint(b2Body* bodyA, b2Body* bodyB, float x
     return CreateJointBetween(cellA, bodyA, cellB, bodyB, type, breakable);
 }
 
+bool CellBodyWorld::PinCellToGround(int32_t x, int32_t y)
+{
+    ICell* cell = mGrid.GetChunkMap()->GetCell(x, y);
+    if (!cell || !cell->IsSolid() || !cell->GetBody()) {
+        return false;
+    }
+    auto* solid = static_cast<CSolidCell*>(cell);
+    return CreateJointBetween(solid, solid->GetBody(), nullptr, mGroundBody, 1, true) != nullptr;
+}
+
 } // namespace grid

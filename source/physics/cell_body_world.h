@@ -81,6 +81,12 @@ public:
     // One body per 4-connected piece of the mask, largest first; pieces of one cell make none.
     std::vector<b2Body*> CreatePhysicsBodies(int32_t x, int32_t y, const IntMap& mask, int32_t material,
                                              bool replace, const kuvo::CArray2D<uint32_t>* colors);
+    void CreateBodiesFromMask(int32_t x, int32_t y, const IntMap& mask, int32_t material, bool replace,
+                              const kuvo::CArray2D<uint32_t>* colors) override
+    {
+        CreatePhysicsBodies(x, y, mask, material, replace, colors);
+    }
+    bool PinCellToGround(int32_t x, int32_t y) override;
     void ConvertBodyToBody(b2Body* body, int32_t material) override;
     void DestroyPhysicsBlocks(int32_t x, int32_t y, const IntMap& image) override;
     void ConvertFarBodies(const IntRect& camera) override;

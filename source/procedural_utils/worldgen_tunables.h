@@ -23,6 +23,8 @@ struct WorldgenTunables
     float BIOME_RANDOM_BLOCK_CHANCE = 0.5f;
     bool DEBUG_WANG = false;
     bool DEBUG_WANG_PATH = false;
+    // Pixel scenes and trees report where they are placed and why they wait.
+    bool DEBUG_PIXEL_SCENES = false;
 };
 
 WorldgenTunables& GetWorldgenTunables();

@@ -206,6 +206,10 @@ TEST_F(BiomeDataSet, ChunksOfTheWorldAreGeneratedFromTheBiomesAndQueueTheirInit)
         for (int32_t x = x0; x < x0 + kBiomeTileSize; x += 7) {
             const grid::CellData* expected = terrain->GetCellDataAt(x, y);
             grid::ICell* cell = world.GetChunkMap()->GetCell(x, y);
+            // Grass and bushes grow on the generated ground.
+            if (cell && cell->GetMaterial() == mCells.GetType("grass")) {
+                continue;
+            }
             ASSERT_EQ(cell ? cell->GetMaterial() : -1, expected ? expected->type_id : -1) << x << "," << y;
             compared += cell ? 1 : 0;
         }

@@ -5,6 +5,7 @@
 #include "lua/spawn_script_host.h"
 #include "lua_test_fixture.h"
 #include "procedural_utils/biome/biome_terrain.h"
+#include "procedural_utils/pixel_scenes/pixel_scene_placement.h"
 #include "utils/safearray/array2d.h"
 #include "zoru/image_file.h"
 
@@ -154,10 +155,10 @@ TEST_F(ChunkSpawnTest, AGeneratedChunkCallsItsBiomesInitWithItsPlace)
 TEST(PixelSceneFunctions, TheSkippedColourIs254WhateverItsAlpha)
 {
     const worldgen::TableSpawnFunctions none{worldgen::WangScriptTable{}};
-    PixelScene_FunctionWrapper wrapper{&none};
+    worldgen::PixelScene_FunctionWrapper wrapper{&none};
     EXPECT_EQ(wrapper.GetFunctionIndex(0xFFEE00EEu), 254);
     EXPECT_EQ(wrapper.GetFunctionIndex(0x00EE00EEu), 254);
     EXPECT_EQ(wrapper.GetFunctionIndex(0xFF123456u), -1);
-    EXPECT_EQ(PixelScene_FunctionWrapper{}.GetFunctionIndex(0xFF123456u), -1);
+    EXPECT_EQ(worldgen::PixelScene_FunctionWrapper{}.GetFunctionIndex(0xFF123456u), -1);
     EXPECT_EQ(SpawnColorToStoredForm(0xFF112233u), 0xFF332211u);
 }

@@ -19,6 +19,7 @@
 namespace {
 
 constexpr char kPixelScenesFile[] = "??SAV/world/world_pixel_scenes.xml";
+constexpr char kDataPixelScenesFile[] = "data/biome/_pixel_scenes.xml";
 constexpr char kBiomeListFile[] = "data/biome/_biomes_all.xml";
 // A camera move longer than this (cells, either axis) counts as a jump.
 constexpr float kCameraJumpDistance = 256.0f;
@@ -31,18 +32,23 @@ zoru::FileSystem& SaveFiles()
     return files ? *files : *zoru::GetFileSystemSingleton();
 }
 
-// Pixel scenes are not placed yet: the file carries their three empty lists so that a later build
-// reads the same form.
-void SavePixelScenes()
+// The pending and done pixel scenes, so that a continued world places nothing twice.
+void SavePixelScenes(worldgen::BiomeTerrain& terrain)
 {
-    zoru::WriteStream out =
-        SaveFiles().Write(kPixelScenesFile, zoru::write_flags::WRITE, zoru::LOCATION_WORKING_DIR);
-    const std::string text = "<PixelScenes >\r\n  <mBufferedPixelScenes >\r\n  </mBufferedPixelScenes>\r\n"
-                             "  <mOldPixelScenes >\r\n  </mOldPixelScenes>\r\n  <BackgroundImages >\r\n"
-                             "  </BackgroundImages>\r\n</PixelScenes>\r\n";
-    out.Write(text);
-    if (!out.Close()) {
+    if (!worldgen::SavePixelSceneList(terrain.GetPixelScenes().MakeSaveList(), kPixelScenesFile)) {
         logger_error << "Error! Couldn't write " << kPixelScenesFile << "\n";
+    }
+}
+
+// The saved lists come before the terrain is built; the data set's list after it.
+void LoadPixelSceneFile(worldgen::BiomeTerrain& terrain, const char* file)
+{
+    if (!SaveFiles().DoesExist(file)) {
+        return;
+    }
+    worldgen::PixelSceneList list;
+    if (worldgen::LoadPixelSceneList(list, file)) {
+        terrain.GetPixelScenes().LoadList(list);
     }
 }
 
@@ -86,9 +92,16 @@ void GameStreamingHooks::LoadAreaEntities(const grid::IntRect& rect)
 GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager* entities)
     : mTerrain(std::make_unique<worldgen::BiomeTerrain>(world_seed))
 {
+    LoadPixelSceneFile(*mTerrain, kPixelScenesFile);
     mTerrain->Init(cells, kBiomeListFile, BIOME_MAP, GetGridJobPools().update);
     // Spawns that ask for a safety check search the streamed cells for a standing place.
     InstallSpawnLocationSearch(*mTerrain);
+    LoadPixelSceneFile(*mTerrain, kDataPixelScenesFile);
+    mTerrain->GetGameHooks().camera_rect = [this](grid::IntRect& out) {
+        out = {static_cast<int32_t>(mCamera.rect[0]), static_cast<int32_t>(mCamera.rect[1]),
+               static_cast<int32_t>(mCamera.rect[2]), static_cast<int32_t>(mCamera.rect[3])};
+        return true;
+    };
     const int32_t width = VIRTUAL_RESOLUTION_X + 2 * GRID_RENDER_BORDER;
     mGridWorld = std::make_unique<grid::GridWorld>(this, true, width, VIRTUAL_RESOLUTION_Y, mTerrain.get(),
                                                    cells, GetGridJobPools());
@@ -158,7 +171,7 @@ void GameWorld::SaveStreamFiles()
     mGridWorld->GetThreadImpl()->GetChunkStreaming().WaitForSaves();
     grid::SaveToFile(SaveFiles(), grid::kWorldTreeFile, mWorldTree);
     grid::SaveToFile(SaveFiles(), grid::kWorldSimFile, *mWorldSim);
-    SavePixelScenes();
+    SavePixelScenes(*mTerrain);
 }
 
 float GetSurfaceHeightForBiome(const worldgen::BiomeTerrain& terrain, double x, const Biome* biome)

@@ -159,6 +159,15 @@ grid::CellData* CellFactory::GetCellData(int32_t type) const
     return mCellData[type];
 }
 
+grid::ICell* CellFactory::NewCellOfType(grid::IGridWorld* world, int32_t x, int32_t y, int32_t type) const
+{
+    if (type < 0 || type >= GetTypeCount()) {
+        logger_error << "Error trying to create type: " << type << "\n";
+        return nullptr;
+    }
+    return grid::NewCell(world, x, y, GetCellData(type));
+}
+
 grid::CellData* CellFactory::FindCellData(const std::string& name) const
 {
     const auto found = std::find(mNames.begin(), mNames.end(), name);

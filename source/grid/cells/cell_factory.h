@@ -24,6 +24,10 @@ namespace kuvo {
 class CXmlArchive;
 class CXmlNode;
 } // namespace kuvo
+namespace grid {
+class ICell;
+class IGridWorld;
+} // namespace grid
 
 // Lists of reactions per ordered pair of input materials (column input 1, row input 2).
 struct ReactionTable
@@ -63,6 +67,9 @@ public:
     int32_t GetTypeCount() const { return static_cast<int32_t>(mNames.size()); }
     grid::CellData* GetCellData(const std::string& name) const;
     grid::CellData* GetCellData(int32_t type) const;
+    // A new cell of the material at a position, not in the grid; null (logged) for an id outside the
+    // table.
+    grid::ICell* NewCellOfType(grid::IGridWorld* world, int32_t x, int32_t y, int32_t type) const;
     // The record of a name without a message; null when unknown.
     grid::CellData* FindCellData(const std::string& name) const;
     // Id 0 for the air colour, else the first material (by id) with the colour's low 24 bits; -1.

@@ -5,10 +5,12 @@
 // needed: one material from a ground line down, air above.
 
 #include "grid/generation/biome.h"
+#include "grid/generation/vegetation_rule.h"
 
 #include <cstdint>
 #include <vector>
 
+class GameWorld;
 namespace grid {
 class CellData;
 class GridWorld;
@@ -51,6 +53,35 @@ public:
     // the chunk and its spawn records. Nothing by default.
     virtual void OnChunkGenerated(grid::GridWorld* /*world*/, int32_t /*x*/, int32_t /*y*/, int32_t /*w*/,
                                   int32_t /*h*/, const std::vector<BiomeSpawnRecord>& /*records*/)
+    {
+    }
+
+    // Whether the rectangle (ends included) touches a pixel scene still to be placed; none by default.
+    virtual bool IsInsidePixelScene(int32_t /*x0*/, int32_t /*y0*/, int32_t /*x1*/, int32_t /*y1*/) const
+    {
+        return false;
+    }
+    // Runs once per world update on the main thread, after the finished chunks: placements that wait
+    // for chunks (pixel scenes, trees); `changed` when chunks were finished now or in the last update.
+    virtual void RetryPendingTrees(grid::GridWorld* /*world*/, bool /*changed*/) {}
+
+    // [SECTION] Vegetation
+    // The places along [x0, x1) at row y where the vegetation rules of the main biome, the biome at
+    // (x0 + (x1 - x0) / 2, y + (x1 - x0) / 4), may put plants; returns that biome. Worker threads.
+    virtual Biome* GetVegetationCandidates(std::vector<VegetationCandidate>& /*out*/, int32_t /*x0*/,
+                                           int32_t /*y*/, int32_t /*x1*/) const
+    {
+        return nullptr;
+    }
+    // Chunk finishing (main thread): a tree whose area is loaded (or that needs no check) is planted
+    // now, others wait for RetryPendingTrees; a ceiling plant is planted at once. Nothing by default.
+    virtual bool TryInsertTree(GameWorld* /*game_world*/, grid::GridWorld* /*world*/,
+                               const VegetationRule& /*rule*/, int32_t /*x*/, int32_t /*y*/)
+    {
+        return false;
+    }
+    virtual void InsertCeilingPlantAt(GameWorld* /*game_world*/, grid::GridWorld* /*world*/,
+                                      const VegetationRule& /*rule*/, int32_t /*x*/, int32_t /*y*/)
     {
     }
 

@@ -172,7 +172,7 @@ CellParticle* GridParticles::AddAsParticle(ICell* cell, float vel_x, float vel_y
 CellParticle* GridParticles::CreateParticle(int32_t material, float x, float y, float vel_x, float vel_y,
                                             bool check_place, uint32_t color, bool front)
 {
-    ICell* cell = NewCellOfType(*mCellFactory, mWorld, TruncateToCell(x), TruncateToCell(y), material);
+    ICell* cell = mCellFactory->NewCellOfType(mWorld, TruncateToCell(x), TruncateToCell(y), material);
     if (!cell) {
         return nullptr;
     }

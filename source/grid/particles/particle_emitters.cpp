@@ -101,7 +101,7 @@ CellParticle* GridParticles::CreateStreakParticle(int32_t material, float x, flo
     SetStainFlag(*p, data);
     if (ParticleDrawF() < kStreakCellChance) {
         grid::ICell* cell =
-            NewCellOfType(*mCellFactory, mWorld, TruncateToCell(x), TruncateToCell(y), material);
+            mCellFactory->NewCellOfType(mWorld, TruncateToCell(x), TruncateToCell(y), material);
         if (cell) {
             p->SetCell(cell);
         }

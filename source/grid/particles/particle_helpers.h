@@ -22,16 +22,6 @@ inline int32_t TruncateToCell(float value)
     return static_cast<int32_t>(value);
 }
 
-// A new cell of the material at a position, not in the grid; null (logged) for an index outside the table.
-inline ICell* NewCellOfType(CellFactory& factory, IGridWorld* world, int32_t x, int32_t y, int32_t material)
-{
-    if (material < 0 || material >= factory.GetTypeCount()) {
-        logger_error << "Error trying to create type: " << material << "\n";
-        return nullptr;
-    }
-    return NewCell(world, x, y, factory.GetCellData(material));
-}
-
 inline void SetParticleFlag(uint8_t& flags, uint8_t bit, bool on)
 {
     flags = on ? static_cast<uint8_t>(flags | bit) : static_cast<uint8_t>(flags & ~bit);

@@ -6,6 +6,7 @@
 #include "grid/files/chunk_file.h"
 #include "grid/generation/edge_decoration.h"
 #include "grid/generation/procedural_terrain.h"
+#include "grid/streaming/chunk_vegetation.h"
 #include "grid/streaming/world_chunk_job.h"
 #include "grid/streaming/world_streaming.h"
 #include "grid/update/grid_world_thread_impl.h"
@@ -91,10 +92,13 @@ IntRect JobRect(const WorldChunkJob& job)
 void GenerateChunkCells(WorldChunkJob& job)
 {
     GridChunk& chunk = *job.chunk;
+    ChunkVegetationScan plants(job);
     for (int32_t r = 0; r < job.height; ++r) {
+        plants.BeginRow();
         for (int32_t c = 0; c < job.width; ++c) {
             CellData* material = job.terrain->GetMaterialAt(job.x + c, job.y + r);
             if (!material) {
+                plants.OnEmpty(r, c);
                 continue;
             }
             if (material->cell_type == kCellTypeSolid) {
@@ -113,12 +117,12 @@ void GenerateChunkCells(WorldChunkJob& job)
             if (cell->GetCellKind() != kCellTypeGas) {
                 cell->SetAge(kSettledCellAge);
             }
+            plants.OnCell(r, c, cell);
         }
     }
 }
 
-// The material step and the interior edge pass. Trees, ceiling plants, props and spawn points are
-// world generation's to add to the job.
+// The material step with the vegetation, the spawn points and the interior edge pass.
 void GenerateChunk(WorldChunkJob& job)
 {
     job.loaded_from_file = false;
@@ -171,6 +175,27 @@ void CreateSolidBody(WorldChunkJob& job)
             mask.GetData()[i] = job.solid_image.GetData()[i] == material ? 1 : 0;
         }
         job.world->GetBodyHooks()->CreatePhysicsBody(job.x, job.y, mask, material, false, nullptr);
+    }
+}
+
+// Trees that are cells or bodies first, then the visual plants, then the ceiling plants. The lists
+// are empty for a chunk loaded from its file.
+void PlantVegetation(WorldChunkJob& job)
+{
+    if (!job.terrain) {
+        return;
+    }
+    for (const bool visual : {false, true}) {
+        for (const ChunkVegetationPlacement& tree : job.trees) {
+            if (tree.rule && tree.rule->is_visual == visual) {
+                job.terrain->TryInsertTree(job.game_world, job.world, *tree.rule, tree.x, tree.y);
+            }
+        }
+    }
+    for (const ChunkVegetationPlacement& plant : job.ceiling_plants) {
+        if (plant.rule) {
+            job.terrain->InsertCeilingPlantAt(job.game_world, job.world, *plant.rule, plant.x, plant.y);
+        }
     }
 }
 
@@ -310,8 +335,8 @@ void GridWorldThreadImpl::IMPL_FinishChunk(GridChunkMap* map, WorldChunkJob* job
     if (job->solid_image.GetSize() > 0) {
         CreateSolidBody(*job);
     }
-    // Trees, ceiling plants, props, biome scripts, spawn points and backgrounds are placed by world
-    // generation, which fills the job's lists; a loaded chunk gets none of them.
+    PlantVegetation(*job);
+    // Biome scripts, spawn points and backgrounds are world generation's; a loaded chunk gets none.
     if (!job->loaded_from_file) {
         DecorateChunkBorder(*map, job->x, job->y, *job->world->GetCellFactory(),
                             job->terrain ? job->terrain->GetWorldSeed() : 0);

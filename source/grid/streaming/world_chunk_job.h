@@ -23,7 +23,6 @@ class BiomeProp;
 class GameWorld;
 class PathFindingChunk;
 class ProceduralTerrain;
-class VegetationComponent;
 
 namespace jobs {
 struct Job;
@@ -86,7 +85,7 @@ struct ChunkVegetationPlacement
 {
     int32_t x = 0;
     int32_t y = 0;
-    VegetationComponent* component = nullptr; // not owned
+    const VegetationRule* rule = nullptr; // the biome's, not owned; null for an empty slot
 };
 
 struct WorldChunkJob
@@ -108,10 +107,10 @@ struct WorldChunkJob
     GridWorld* world = nullptr;
     bool fill_existing = true;
     bool loaded_from_file = false;
-    // Filled by path finding and world generation once they exist; empty and null until then.
+    // Filled by path finding once it exists; null until then.
     PathFindingChunk* path_finding_chunk = nullptr;
     std::vector<ChunkVegetationPlacement> trees;
-    std::vector<ChunkVegetationPlacement> ceiling_plants; // empty slots hold null components
+    std::vector<ChunkVegetationPlacement> ceiling_plants; // one slot per ceiling candidate
     std::vector<ChunkBodyRecord> bodies; // read with the chunk; made into bodies on finishing
     std::vector<const BiomeProp*> props;
     std::vector<BiomeSpawnRecord> spawn_points; // of a generated chunk, from the terrain

@@ -54,6 +54,15 @@ public:
     {
         return nullptr;
     }
+    // One body per 4-connected piece of a one-material mask at (x, y); pieces of one cell make none.
+    virtual void CreateBodiesFromMask(int32_t /*x*/, int32_t /*y*/, const IntMap& /*mask*/,
+                                      int32_t /*material*/, bool /*replace*/,
+                                      const kuvo::CArray2D<uint32_t>* /*colors*/)
+    {
+    }
+    // Pins the body of the solid cell at (x, y) to the static ground with a revolute joint anchored at
+    // the cell; false when no body cell is there.
+    virtual bool PinCellToGround(int32_t /*x*/, int32_t /*y*/) { return false; }
     // The loose cells under the image's pixels of value 0 or more are released, the body cells there
     // freed and their bodies split at once.
     virtual void DestroyPhysicsBlocks(int32_t /*x*/, int32_t /*y*/, const IntMap& /*image*/) {}

@@ -66,6 +66,7 @@ void GridWorld::RequestChunk(GridChunkMap* map, int32_t chunk_x, int32_t chunk_y
 
 void GridWorld::ProcessFinishedChunks()
 {
+    const bool had_finished = !mFinishedChunks.empty();
     mFinishedChunks.clear();
     GridWorldThreadImpl::ChunkStreaming& streaming = mThreadImpl->GetChunkStreaming();
     streaming.ForgetEndedSaves();
@@ -89,6 +90,9 @@ void GridWorld::ProcessFinishedChunks()
     }
     for (const ChunkCoord& key : finished) {
         streaming.pending.Remove(key);
+    }
+    if (mProceduralTerrain) {
+        mProceduralTerrain->RetryPendingTrees(this, had_finished || !finished.empty());
     }
 }
 

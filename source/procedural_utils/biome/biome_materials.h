@@ -5,6 +5,7 @@
 // plain records by the layer that reads entities (it also keeps the vegetation and fossils, in a
 // derived class). World generation only chooses among them.
 
+#include "grid/generation/vegetation_rule.h"
 #include "utils/math/vector2.h"
 
 #include <cfloat>
@@ -13,9 +14,11 @@
 #include <vector>
 
 class CellFactory;
+class GameWorld;
 namespace grid {
 class CellData;
-}
+class GridWorld;
+} // namespace grid
 namespace worldgen {
 class BitmapNoise;
 }
@@ -64,6 +67,23 @@ public:
     // The first entry whose conditions hold at the position for the value; null when the record is not
     // loaded, the value lies outside the range, or no entry qualifies.
     grid::CellData* GetMaterial(int32_t x, int32_t y, float value) const;
+
+    // [SECTION] Vegetation
+    // Plants one tree, bush or visual plant of the rule standing at (x, y); false (the world left as
+    // it was) when it does not fit. The layer that reads the records places them; false here.
+    virtual bool InsertTree(GameWorld* /*game_world*/, grid::GridWorld* /*world*/,
+                            const VegetationRule& /*rule*/, int32_t /*x*/, int32_t /*y*/)
+    {
+        return false;
+    }
+    // Plants one plant of the rule hanging at (x, y); false when it could not be made.
+    virtual bool InsertCeilingPlant(GameWorld* /*game_world*/, grid::GridWorld* /*world*/,
+                                    const VegetationRule& /*rule*/, int32_t /*x*/, int32_t /*y*/)
+    {
+        return false;
+    }
+    // The prepared vegetation records of the biome, in their list order.
+    std::vector<VegetationRule> mVegetationRules;
 
     float mValueMin = FLT_MAX;
     float mValueMax = -FLT_MAX;

@@ -6,6 +6,7 @@
 #include "procedural_utils/biome/biome_spawn_scripts.h"
 #include "procedural_utils/noise/noise_functions.h"
 #include "procedural_utils/noise/noise_kinds.h"
+#include "procedural_utils/pixel_scenes/pixel_scene_placement.h"
 #include "procedural_utils/wang/wang_path.h"
 #include "procedural_utils/worldgen_tunables.h"
 #include "reflection/xml_file.h"
@@ -233,7 +234,11 @@ FloatPoint GetSamplePosition(const BitmapNoise& map, double x, double y)
 
 // [SECTION] The generator
 
-BiomeTerrain::BiomeTerrain(uint32_t world_seed) : mSeed(world_seed)
+BiomeTerrain::BiomeTerrain(uint32_t world_seed)
+    : mSeed(world_seed),
+      mPixelScenes([this](const PixelScene& scene,
+                          grid::GridWorld* world) { return LoadPixelScene(scene, *this, world); },
+                   mGameHooks)
 {
     kuvo::RandomGenerator generator;
     generator.SetSeed(SeedValue(world_seed));
@@ -244,6 +249,9 @@ BiomeTerrain::BiomeTerrain(uint32_t world_seed) : mSeed(world_seed)
     mWangOffsetX = static_cast<double>(r3 * 200000.0f - 100000.0f);
     SetWorldSeed(world_seed);
     SetWangTileSeed(static_cast<double>(world_seed));
+    kuvo::RandomGenerator vegetation;
+    vegetation.SetSeed(SeedValue(world_seed));
+    mVegetationSeed = 1.0 + 9999.0 * static_cast<double>(static_cast<float>(vegetation.Next()));
 }
 
 BiomeTerrain::~BiomeTerrain()

@@ -12,6 +12,7 @@
 #include "grid/generation/procedural_terrain.h"
 #include "procedural_utils/biome/biome_list.h"
 #include "procedural_utils/grid_area.h"
+#include "procedural_utils/pixel_scenes/pixel_scene_queue.h"
 #include "procedural_utils/wang/wang_tiles.h"
 
 #include <cstdint>
@@ -122,6 +123,40 @@ public:
     float GetGradientValue(double x, double y, const Biome* biome) const;
     void GetGradientBounds(double x, const Biome* biome, double& low, double& high) const;
 
+    // [SECTION] Vegetation
+    // Along [x0, x1): per rule of the main biome's materials (in an order shuffled by the span and the
+    // world), one candidate per slot of tree_width cells that the slot's hash allows.
+    Biome* GetVegetationCandidates(std::vector<VegetationCandidate>& out, int32_t x0, int32_t y,
+                                   int32_t x1) const override;
+    bool TryInsertTree(GameWorld* game_world, grid::GridWorld* world, const VegetationRule& rule, int32_t x,
+                       int32_t y) override;
+    void InsertCeilingPlantAt(GameWorld* game_world, grid::GridWorld* world, const VegetationRule& rule,
+                              int32_t x, int32_t y) override;
+    // A tree waiting for the chunks under its image.
+    struct PendingTree
+    {
+        GameWorld* game_world = nullptr;
+        grid::GridWorld* world = nullptr;
+        const VegetationRule* rule = nullptr;
+        int32_t x = 0;
+        int32_t y = 0;
+    };
+    const std::vector<PendingTree>& GetPendingTrees() const { return mPendingTrees; }
+    // 1 + 9999 x a draw from the world seed: shifts the vegetation slots of every world apart.
+    double GetVegetationSeed() const { return mVegetationSeed; }
+
+    // [SECTION] Pixel scenes and the game world
+    void AddPixelScene(const PixelScene& scene) { mPixelScenes.AddPixelScene(scene); }
+    bool IsInsidePixelScene(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const override
+    {
+        return mPixelScenes.IsInsidePixelScene(x0, y0, x1, y1);
+    }
+    PixelSceneQueue& GetPixelScenes() { return mPixelScenes; }
+    WorldgenGameHooks& GetGameHooks() { return mGameHooks; }
+    // The frame's step after the chunks finished: the pixel scenes, then (when chunks changed) one
+    // pending tree.
+    void RetryPendingTrees(grid::GridWorld* world, bool changed) override;
+
     double GetWangOffsetX() const { return mWangOffsetX; }
     double GetWangOffsetY() const { return mWangOffsetY; }
     const kuvo::CArray2D<Biome*>& GetBiomeMapGrid() const { return mBiomeMap; }
@@ -165,6 +200,16 @@ private:
     std::unique_ptr<BiomeFileReader> mReader;
     std::vector<AreaReport> mAreaReports;
     SpawnLocationFinder mSpawnLocationFinder;
+    WorldgenGameHooks mGameHooks;
+    PixelSceneQueue mPixelScenes;
+    double mVegetationSeed = 1.0;
+    std::vector<PendingTree> mPendingTrees;
 };
+
+// Whether the box of the rule's tree image at (x, y) touches the camera rectangle (edges count); false
+// for a visual plant, a rule without an image, or no camera.
+bool IsTreeBoxOnScreen(const WorldgenGameHooks& hooks, const VegetationRule& rule, int32_t x, int32_t y);
+// The cells a tree image covers when it stands at (x, y): its top-left corner and size.
+grid::IntRect TreeImageBox(const VegetationRule& rule, int32_t x, int32_t y);
 
 } // namespace worldgen

@@ -1,0 +1,310 @@
+#include "procedural_utils/pixel_scenes/pixel_scene_placement.h"
+
+#include "grid/cells/cell.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/generation/edge_decoration.h"
+#include "grid/world/grid_world.h"
+#include "procedural_utils/biome/biome_materials.h"
+#include "procedural_utils/biome/biome_spawn_scripts.h"
+#include "procedural_utils/biome/biome_terrain.h"
+#include "procedural_utils/biome/bitmap_noise.h"
+#include "procedural_utils/worldgen_tunables.h"
+#include "utils/logger/logger.h"
+
+#include <cmath>
+#include <set>
+
+namespace worldgen {
+
+namespace {
+
+constexpr uint32_t kJointColor = 0xEE00EE;
+constexpr uint32_t kLow24 = 0xFFFFFF;
+// Placed cells start this old, so that they count as settled.
+constexpr int32_t kPlacedCellAge = 10000;
+
+// The working state of one placement.
+struct Placement
+{
+    Placement(const PixelScene& s, BiomeTerrain& t, grid::GridWorld& w, Biome& b)
+        : scene(s), terrain(t), world(w), biome(b), image(*s.mImage),
+          map(static_cast<int32_t>(t.GetWorldSeed()))
+    {
+    }
+
+    const PixelScene& scene;
+    BiomeTerrain& terrain;
+    grid::GridWorld& world;
+    Biome& biome;
+    const SceneImage& image;
+    BitmapNoise map;
+    std::shared_ptr<const SceneImage> colors;
+    std::set<int32_t> solids;
+    std::vector<IntPair> joints;
+    int32_t edge_cells = 0;
+};
+
+bool CornerChunksLoaded(grid::GridWorld& world, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    const GridChunkMap& map = *world.GetChunkMap();
+    return map.HasChunk(x, y) && map.HasChunk(x, y + h - 1) && map.HasChunk(x + w - 1, y) &&
+           map.HasChunk(x + w - 1, y + h - 1);
+}
+
+bool CornersInOneBiome(BiomeTerrain& terrain, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    const Biome* b = terrain.GetBiomeAt(x, y);
+    return terrain.GetBiomeAt(x, y + h) == b && terrain.GetBiomeAt(x + w, y) == b &&
+           terrain.GetBiomeAt(x + w, y + h) == b;
+}
+
+void ClearCell(grid::GridWorld& world, int32_t x, int32_t y)
+{
+    world.CreateCell(x, y, 0, true);
+}
+
+void ClearAreaForReload(Placement& p, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    for (int32_t j = 0; j < h; ++j) {
+        for (int32_t i = 0; i < w; ++i) {
+            ClearCell(p.world, x + i, y + j);
+        }
+    }
+    if (p.terrain.GetGameHooks().kill_entities_in_box) {
+        p.terrain.GetGameHooks().kill_entities_in_box(x, y, x + w, y + h);
+    }
+}
+
+// The material a pixel gets from the biome (opaque white and light colours): the biome map's material
+// under the warped position, else its materials record. -1 for none, 0 to clear the cell.
+int32_t BiomeFillMaterial(const Placement& p, int32_t wx, int32_t wy, float value)
+{
+    if (value <= 0.5f || !p.biome.mBitmapNoise) {
+        return value < 0.0f ? 0 : -1;
+    }
+    const FloatPoint warped =
+        WorldNoiseWarp(wx, wy, 1.0f, p.terrain.GetWangOffsetX(), p.terrain.GetWangOffsetY());
+    const int32_t k = p.biome.mBitmapNoise->GetMaterialIndexAt(warped.x, warped.y);
+    if (k >= 1) {
+        return k;
+    }
+    if (!p.biome.mBiomeMaterials) {
+        return -1;
+    }
+    const float edge = WangEdgeValue(wx, wy, value);
+    const grid::CellData* material = p.biome.mBiomeMaterials->GetMaterial(
+        static_cast<int32_t>(std::lround(static_cast<double>(wx))),
+        static_cast<int32_t>(std::lround(static_cast<double>(wy))), edge);
+    return material ? material->type_id : -1;
+}
+
+void PlaceCell(Placement& p, int32_t i, int32_t j, grid::CellData* material)
+{
+    if (material->cell_type == grid::kCellTypeSolid) {
+        p.solids.insert(material->type_id);
+        return;
+    }
+    grid::ICell* cell = p.world.CreateCell(p.scene.pos_x + i, p.scene.pos_y + j, material, true);
+    if (!cell) {
+        return;
+    }
+    if (cell->GetCellKind() != grid::kCellTypeGas) {
+        cell->SetAge(kPlacedCellAge);
+    }
+    if (p.colors && i < p.colors->GetWidth() && j < p.colors->GetHeight()) {
+        const uint32_t tint = p.colors->GetData()[i + j * p.colors->GetWidth()];
+        if (tint >> 24) {
+            cell->SetColor(tint);
+            return;
+        }
+    }
+    if (p.world.GetCellFactory()->GetEdgeGraphics(material)) {
+        ++p.edge_cells;
+    }
+}
+
+void PlacePixel(Placement& p, int32_t i, int32_t j)
+{
+    const int32_t w = p.image.GetWidth();
+    const int32_t index = i + j * w;
+    const int32_t wx = p.scene.pos_x + i;
+    const int32_t wy = p.scene.pos_y + j;
+    if (p.image.GetData()[index] == 0) {
+        if (p.scene.clean_area_before) {
+            ClearCell(p.world, wx, wy);
+        }
+        return;
+    }
+    const int32_t m =
+        HasStorage(p.map.mMaterials) ? static_cast<int32_t>(p.map.mMaterials.GetData()[index]) - 1 : -1;
+    if (HasStorage(p.map.mScripts) && p.map.mScripts.GetData()[index] == kJointPixelIndex + 1) {
+        p.joints.push_back({i, j});
+    }
+    CellFactory& cells = *p.world.GetCellFactory();
+    int32_t material = m >= 1 && m < cells.GetTypeCount() ? m : -1;
+    if (material < 0) {
+        material = BiomeFillMaterial(p, wx, wy, p.map.mValues.GetData()[index]);
+        if (material == 0) {
+            ClearCell(p.world, wx, wy);
+            return;
+        }
+    }
+    if (grid::CellData* data = material > 0 ? cells.GetCellData(material) : nullptr) {
+        PlaceCell(p, i, j, data);
+    }
+}
+
+void DrawEdges(Placement& p)
+{
+    if (p.scene.skip_edge_textures || p.edge_cells == 0) {
+        return;
+    }
+    kuvo::RandomGenerator random;
+    random.SetSeed(
+        static_cast<double>(grid::EdgePassSeed(p.terrain.GetWorldSeed(), p.scene.pos_x, p.scene.pos_y, 2)));
+    grid::EdgeCellView view(*p.world.GetChunkMap(), 0, 0, random);
+    for (int32_t j = 1; j < p.image.GetHeight() - 1; ++j) {
+        for (int32_t i = 1; i < p.image.GetWidth() - 1; ++i) {
+            grid::DecorateEdgeCell(view, p.scene.pos_x + i, p.scene.pos_y + j, *p.world.GetCellFactory());
+        }
+    }
+}
+
+void CreateBodiesAndJoints(Placement& p)
+{
+    const int32_t w = p.image.GetWidth();
+    const int32_t h = p.image.GetHeight();
+    grid::ICellBodyHooks* bodies = p.world.GetBodyHooks();
+    for (const int32_t solid : p.solids) {
+        grid::IntMap mask(w, h);
+        for (int32_t i = 0; i < w * h && HasStorage(p.map.mMaterials); ++i) {
+            mask.GetData()[i] = p.map.mMaterials.GetData()[i] == solid + 1 ? 1 : 0;
+        }
+        for (const IntPair& joint : p.joints) {
+            const auto at = [&](int32_t x, int32_t y) {
+                return x >= 0 && y >= 0 && x < w && y < h ? mask.GetData()[x + y * w] : 0;
+            };
+            if (at(joint.x - 1, joint.y) && at(joint.x + 1, joint.y) && at(joint.x, joint.y - 1) &&
+                at(joint.x, joint.y + 1)) {
+                mask.GetData()[joint.x + joint.y * w] = at(joint.x - 1, joint.y);
+            }
+        }
+        bodies->CreateBodiesFromMask(p.scene.pos_x, p.scene.pos_y, mask, solid, true, p.colors.get());
+    }
+    for (const IntPair& joint : p.joints) {
+        if (!bodies->PinCellToGround(p.scene.pos_x + joint.x, p.scene.pos_y + joint.y)) {
+            logger_error << "PixelScene error (" << p.scene.material_filename
+                         << " - couldn't find physics cells for joint at: " << joint.x << ", " << joint.y
+                         << "\n";
+        }
+    }
+}
+
+void QueueSpawnCalls(const Placement& p)
+{
+    if (!HasStorage(p.map.mScripts)) {
+        return;
+    }
+    const int32_t w = p.map.mScripts.GetWidth();
+    for (int32_t j = 0; j < p.map.mScripts.GetHeight(); ++j) {
+        for (int32_t i = 0; i < w; ++i) {
+            const int32_t k = static_cast<int32_t>(p.map.mScripts.GetData()[i + j * w]) - 1;
+            if (k >= 0 && k != kJointPixelIndex) {
+                GetBiomeSpawnScripts().QueueSpawnFunctionCall(p.biome.lua_script, k, p.scene.pos_x + i,
+                                                              p.scene.pos_y + j, 1, 1, false);
+            }
+        }
+    }
+}
+
+void Convert(Placement& p)
+{
+    PixelScene_FunctionWrapper wrapper;
+    wrapper.cells = p.world.GetCellFactory();
+    wrapper.colors_to_material = p.scene.ColorsToMaterial;
+    BiomeSpawnScripts::GameLuaManager* manager =
+        GetBiomeSpawnScripts().GetOrCreateGameLuaManager(p.biome.lua_script);
+    if (!manager) {
+        logger_error << "Biome lua error - Biome ( " << p.biome.name
+                     << ") doesn't have lua_script defined, so we couldn't find lua_script: "
+                     << p.biome.lua_script << " - for pixel scene: " << p.scene.material_filename << "\n";
+    }
+    wrapper.functions = manager;
+    p.map.mColorToMaterial = [&wrapper](uint32_t c) { return wrapper.GetMaterialIndex(c); };
+    p.map.mColorToScript = [&wrapper](uint32_t c) { return wrapper.GetFunctionIndex(c); };
+    p.map.LoadFromImage(p.image, true, false);
+    p.map.mColorToMaterial = nullptr;
+    p.map.mColorToScript = nullptr;
+}
+
+void LogSuccess(const PixelScene& scene)
+{
+    if (GetWorldgenTunables().DEBUG_PIXEL_SCENES) {
+        logger << "PIXEL SCENE SUCCESS! " << scene.material_filename << " - at pos( " << scene.pos_x << ", "
+               << scene.pos_y << " )\n";
+    }
+}
+
+} // namespace
+
+int PixelScene_FunctionWrapper::GetFunctionIndex(uint32_t color) const
+{
+    if ((color & kLow24) == kJointColor) {
+        return kJointPixelIndex;
+    }
+    return functions ? functions->FindSpawnFunctionByColor(color) : -1;
+}
+
+int32_t PixelScene_FunctionWrapper::GetMaterialIndex(uint32_t color) const
+{
+    const uint32_t c = color & kLow24;
+    if (const auto found = colors_to_material.find(c); found != colors_to_material.end()) {
+        return found->second;
+    }
+    return cells ? cells->GetTypeByWangColor(c) : -1;
+}
+
+PlacementResult LoadPixelScene(const PixelScene& scene, BiomeTerrain& terrain, grid::GridWorld* world)
+{
+    const int32_t x = scene.pos_x;
+    const int32_t y = scene.pos_y;
+    const int32_t w = scene.GetWidth();
+    const int32_t h = scene.GetHeight();
+    // A scene whose image did not load waits rather than being recorded as placed with nothing in it.
+    if (!world || w == 0 || h == 0) {
+        return PlacementResult::kNotYet;
+    }
+    if (!CornerChunksLoaded(*world, x, y, w, h)) {
+        return PlacementResult::kNotYet;
+    }
+    if (!scene.skip_biome_checks && !CornersInOneBiome(terrain, x, y, w, h)) {
+        return PlacementResult::kGivenUp;
+    }
+    LogSuccess(scene);
+    Biome* biome = terrain.GetBiomeAt(x + w / 2, y + h / 2);
+    if (!biome) {
+        logger_error << "Error - Couldn't find biome at " << x << ", " << y << "\n";
+        return PlacementResult::kGivenUp;
+    }
+    Placement p(scene, terrain, *world, *biome);
+    if (scene.DEBUG_RELOAD_ME && scene.clean_area_before) {
+        ClearAreaForReload(p, x, y, w, h);
+    }
+    Convert(p);
+    if (!scene.colors_filename.empty()) {
+        p.colors = LoadSceneImage(scene.colors_filename);
+    }
+    for (int32_t j = 0; j < h; ++j) {
+        for (int32_t i = 0; i < w; ++i) {
+            PlacePixel(p, i, j);
+        }
+    }
+    DrawEdges(p);
+    if (!p.solids.empty()) {
+        CreateBodiesAndJoints(p);
+    }
+    QueueSpawnCalls(p);
+    return PlacementResult::kPlaced;
+}
+
+} // namespace worldgen

@@ -1,0 +1,50 @@
+#pragma once
+// What world generation asks of the game world, which lies above it: the camera rectangle, background
+// images behind the world and the removal of entities under a scene placed anew. The game fills the
+// hooks it has; an empty hook records the request (backgrounds) or does nothing, so tools and tests
+// run without a game. Main thread only.
+
+#include "grid/core/igrid_world.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace worldgen {
+
+// A background image at a world position, as handed to the game world.
+struct BackgroundRequest
+{
+    std::string file;
+    int32_t x = 0;
+    int32_t y = 0;
+    bool special = false; // a placed scene's own background ("special_background")
+
+    bool operator==(const BackgroundRequest&) const = default;
+};
+
+struct WorldgenGameHooks
+{
+    // The camera rectangle in world cells; false when there is none (nothing is then on screen).
+    std::function<bool(grid::IntRect& out)> camera_rect;
+    // A background image behind the world; a list's image is not added twice for one file and
+    // position. Empty: the request is recorded in `backgrounds`.
+    std::function<void(const BackgroundRequest& request)> add_background;
+    // Kills the root entities saved with the world, other than players, inside the box.
+    std::function<void(int32_t x0, int32_t y0, int32_t x1, int32_t y1)> kill_entities_in_box;
+
+    std::vector<BackgroundRequest> backgrounds;
+
+    bool GetCameraRect(grid::IntRect& out) const { return camera_rect && camera_rect(out); }
+    void AddBackground(const BackgroundRequest& request)
+    {
+        if (add_background) {
+            add_background(request);
+        } else {
+            backgrounds.push_back(request);
+        }
+    }
+};
+
+} // namespace worldgen

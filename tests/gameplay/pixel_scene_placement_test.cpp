@@ -1,0 +1,193 @@
+// Pixel scene placement into a world with rigid bodies: cleared cells, joint pixels, corner chunks and
+// biomes, settled ages, and scenes whose image did not load.
+
+#include "grid/cells/cell.h"
+#include "grid/cells/cell_data.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/world/grid_world.h"
+#include "physics/cell_body_world.h"
+#include "physics/physics_bridge.h"
+#include "physics/physics_world.h"
+#include "procedural_utils/biome/biome_terrain.h"
+#include "procedural_utils/pixel_scenes/pixel_scene_placement.h"
+#include "support/data_set_root.h"
+#include "support/log_capture.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using worldgen::PixelScene;
+using worldgen::PlacementResult;
+
+CellFactory& Materials()
+{
+    static CellFactory* factory = [] {
+        DataSetRoot root;
+        auto* f = new CellFactory();
+        f->LoadMaterials("data/materials.xml");
+        // An air colour that is not black, which scenes never read as a material.
+        static grid::CellData air;
+        air.name = "air";
+        air.wang_color = 0xFF123123u;
+        f->AddCellData(&air);
+        return f;
+    }();
+    return *factory;
+}
+
+uint32_t ColorOf(const std::string& material)
+{
+    return Materials().GetCellData(material)->wang_color | 0xFF000000u;
+}
+
+Biome Plain(const std::string& name)
+{
+    Biome biome;
+    biome.name = name;
+    biome.noise_biome_edges = false;
+    return biome;
+}
+
+// Two loaded chunks side by side, (0, 0) and (512, 0), over two biomes, with the world's bodies.
+class PixelScenePlacement : public LogCapture
+{
+protected:
+    PixelScenePlacement()
+    {
+        terrain.SetBiomeMap({&left, &right}, 2, 1, 0.0, 0.0);
+        world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+        world.GetChunkMap()->SetChunk(ChunkCoord(1, 0), new GridChunk(512, 512));
+        bodies = std::make_unique<grid::CellBodyWorld>(world);
+    }
+    ~PixelScenePlacement() override { bodies.reset(); }
+
+    // A scene of the rows given, each pixel a colour.
+    static PixelScene Make(int32_t x, int32_t y, const std::vector<std::vector<uint32_t>>& rows)
+    {
+        auto image = std::make_shared<worldgen::SceneImage>(static_cast<int32_t>(rows[0].size()),
+                                                            static_cast<int32_t>(rows.size()));
+        for (size_t j = 0; j < rows.size(); ++j) {
+            for (size_t i = 0; i < rows[j].size(); ++i) {
+                image->GetData()[i + j * rows[0].size()] = rows[j][i];
+            }
+        }
+        PixelScene scene;
+        scene.pos_x = x;
+        scene.pos_y = y;
+        scene.material_filename = "data/test_scene.png";
+        scene.mImage = image;
+        return scene;
+    }
+    PlacementResult Place(const PixelScene& scene)
+    {
+        return worldgen::LoadPixelScene(scene, terrain, &world);
+    }
+    grid::ICell* At(int32_t x, int32_t y) { return world.GetChunkMap()->GetCell(x, y); }
+    void FillSand(int32_t x, int32_t y, int32_t w)
+    {
+        for (int32_t i = 0; i < w; ++i) {
+            world.CreateCell(x + i, y, Materials().GetType("sand"), true);
+        }
+    }
+
+    Biome left = Plain("left");
+    Biome right = Plain("right");
+    worldgen::BiomeTerrain terrain{7};
+    grid::GridWorld world{nullptr, false, 1024, 512, nullptr, &Materials()};
+    std::unique_ptr<grid::CellBodyWorld> bodies;
+};
+
+TEST_F(PixelScenePlacement, AirClearsAlwaysTransparentOnlyWhenCleaningAndBlackNever)
+{
+    const uint32_t air = Materials().GetAirColor() | 0xFF000000u;
+    const uint32_t black = 0xFF000000u;
+    for (const bool clean : {false, true}) {
+        const int32_t y = clean ? 20 : 10;
+        FillSand(100, y, 3);
+        PixelScene scene = Make(100, y, {{air, 0u, black}});
+        scene.clean_area_before = clean;
+        ASSERT_EQ(Place(scene), PlacementResult::kPlaced);
+        EXPECT_EQ(At(100, y), nullptr) << clean;
+        EXPECT_EQ(At(101, y) == nullptr, clean) << clean;
+        EXPECT_NE(At(102, y), nullptr) << clean;
+    }
+}
+
+TEST_F(PixelScenePlacement, PlacedCellsAreSettledAndTheScenesTableWins)
+{
+    const uint32_t sand = ColorOf("sand");
+    const uint32_t water = ColorOf("water");
+    ASSERT_EQ(Place(Make(50, 50, {{sand, water}})), PlacementResult::kPlaced);
+    ASSERT_NE(At(50, 50), nullptr);
+    EXPECT_EQ(At(50, 50)->GetMaterial(), Materials().GetType("sand"));
+    EXPECT_EQ(At(50, 50)->GetAge(), 10000);
+    EXPECT_EQ(At(51, 50)->GetMaterial(), Materials().GetType("water"));
+    EXPECT_EQ(At(51, 50)->GetAge(), 10000);
+
+    // The scene's own table wins over the material with that wang colour.
+    PixelScene mapped = Make(60, 50, {{sand}});
+    mapped.ColorsToMaterial[sand & 0xFFFFFFu] = Materials().GetType("water");
+    ASSERT_EQ(Place(mapped), PlacementResult::kPlaced);
+    EXPECT_EQ(At(60, 50)->GetMaterial(), Materials().GetType("water"));
+}
+
+TEST_F(PixelScenePlacement, AJointPixelInsideASolidJoinsItsBodyAndPinsItToTheGround)
+{
+    const uint32_t w = ColorOf("wood");
+    const uint32_t j = 0xFFEE00EEu;
+    const PixelScene scene =
+        Make(200, 100, {{w, w, w, w, w}, {w, w, w, w, w}, {w, w, j, w, w}, {w, w, w, w, w}, {w, w, w, w, w}});
+    ASSERT_EQ(Place(scene), PlacementResult::kPlaced);
+    ASSERT_EQ(bodies->GetBodies().size(), 1u);
+    b2Body* body = bodies->GetBodies()[0];
+    EXPECT_EQ(GetPhysicsBridge(body)->mCells.size(), 25u);
+    ASSERT_NE(At(202, 102), nullptr);
+    EXPECT_EQ(At(202, 102)->GetBody(), body);
+    ASSERT_EQ(bodies->GetJoints().size(), 1u);
+    EXPECT_EQ(bodies->GetJoints()[0].bodyB, bodies->GetGroundBody());
+    EXPECT_EQ(bodies->GetJoints()[0].bodyA, body);
+
+    // A joint pixel with nothing solid under it is reported.
+    TakeLog();
+    ASSERT_EQ(Place(Make(300, 100, {{w, w}, {j, w}})), PlacementResult::kPlaced);
+    EXPECT_NE(TakeLog().find("couldn't find physics cells for joint at: 0, 1"), std::string::npos);
+}
+
+TEST_F(PixelScenePlacement, ScenesWaitForChunksAndGiveUpAcrossBiomes)
+{
+    const uint32_t sand = ColorOf("sand");
+    std::vector<std::vector<uint32_t>> wide(3, std::vector<uint32_t>(30, sand));
+    // Bottom-right corner in the unloaded chunk below.
+    EXPECT_EQ(Place(Make(100, 510, wide)), PlacementResult::kNotYet);
+    world.GetChunkMap()->SetChunk(ChunkCoord(0, 1), new GridChunk(512, 512));
+    EXPECT_EQ(Place(Make(100, 510, wide)), PlacementResult::kPlaced);
+
+    // Corners in the two biomes: given up, unless the checks are skipped.
+    PixelScene across = Make(490, 10, wide);
+    EXPECT_EQ(Place(across), PlacementResult::kGivenUp);
+    EXPECT_EQ(At(495, 10), nullptr);
+    across.skip_biome_checks = true;
+    EXPECT_EQ(Place(across), PlacementResult::kPlaced);
+    EXPECT_NE(At(495, 10), nullptr);
+
+    // An image that did not load waits instead of counting as placed.
+    PixelScene unloaded = Make(10, 10, {{sand}});
+    unloaded.mImage = std::make_shared<worldgen::SceneImage>();
+    EXPECT_EQ(Place(unloaded), PlacementResult::kNotYet);
+}
+
+TEST_F(PixelScenePlacement, TheQueueStepPlacesThroughTheTerrainAndRecordsTheBackground)
+{
+    PixelScene scene = Make(30, 30, {{ColorOf("sand")}});
+    scene.background_filename = "data/test_scene_background.png";
+    scene.mGridWorld = &world;
+    terrain.AddPixelScene(scene);
+    EXPECT_NE(At(30, 30), nullptr);
+    EXPECT_TRUE(terrain.GetPixelScenes().mBufferedPixelScenes.empty());
+    ASSERT_EQ(terrain.GetGameHooks().backgrounds.size(), 1u);
+    EXPECT_TRUE(terrain.GetGameHooks().backgrounds[0].special);
+}
+
+} // namespace

@@ -1,0 +1,255 @@
+// Vegetation of generated chunks: grass, trees and ceiling plants the same on every run and any number
+// of workers, ceiling plants off a chunk's last rows, pending trees, and loaded chunks planting nothing.
+
+#include "grid/cells/cell.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/save_folder.h"
+#include "grid/streaming/world_chunk_job.h"
+#include "grid/streaming/world_streaming.h"
+#include "grid/world/grid_world.h"
+#include "procedural_utils/biome/biome_materials.h"
+#include "procedural_utils/biome/biome_terrain.h"
+#include "support/data_set_root.h"
+#include "utils/jobs/job_queue.h"
+
+#include <gtest/gtest.h>
+#include <tuple>
+
+namespace {
+
+CellFactory& Materials()
+{
+    static CellFactory* factory = [] {
+        DataSetRoot root;
+        auto* f = new CellFactory();
+        f->LoadMaterials("data/materials.xml");
+        return f;
+    }();
+    return *factory;
+}
+
+int32_t Id(const std::string& name)
+{
+    return Materials().GetType(name);
+}
+
+using Planted = std::tuple<int32_t, int32_t, const VegetationRule*>;
+
+// Records what the chunks plant.
+class RecordingMaterials : public BiomeMaterials
+{
+public:
+    bool InsertTree(GameWorld*, grid::GridWorld*, const VegetationRule& rule, int32_t x, int32_t y) override
+    {
+        trees.emplace_back(x, y, &rule);
+        return true;
+    }
+    bool InsertCeilingPlant(GameWorld*, grid::GridWorld*, const VegetationRule& rule, int32_t x,
+                            int32_t y) override
+    {
+        ceiling.emplace_back(x, y, &rule);
+        return true;
+    }
+    std::vector<Planted> trees;
+    std::vector<Planted> ceiling;
+};
+
+// Sand hills under a rock ceiling: rock down to row 60, air, then sand from a surface that steps
+// every 37 cells.
+class HillTerrain : public worldgen::BiomeTerrain
+{
+public:
+    HillTerrain() : BiomeTerrain(99) {}
+    grid::CellData* GetMaterialAt(int32_t x, int32_t y) override
+    {
+        if (y < 60) {
+            return Materials().GetCellData(Id("rock"));
+        }
+        const int32_t surface = 300 + ((x / 37) % 3 + 3) % 3;
+        return y >= surface ? Materials().GetCellData(Id("sand")) : nullptr;
+    }
+};
+
+VegetationRule Rule(float width, float seed)
+{
+    VegetationRule rule;
+    rule.tree_width = width;
+    rule.rand_seed = seed;
+    rule.tree_probability = 0.9f;
+    rule.tree_material_id = Id("grass");
+    return rule;
+}
+
+class ChunkVegetation : public SaveFolderTest
+{
+protected:
+    // The materials are read before the save folder stands in for the file system.
+    static void SetUpTestSuite() { Materials(); }
+
+    ChunkVegetation()
+    {
+        VegetationRule tree = Rule(40.0f, 10.0f);
+        tree.image_width = 10;
+        tree.image_height = 20;
+        VegetationRule grass = Rule(30.0f, 20.0f);
+        grass.is_grass = true;
+        VegetationRule ceiling = Rule(25.0f, 30.0f);
+        ceiling.is_ceiling_plant = true;
+        VegetationRule none = Rule(0.0f, 40.0f);
+        VegetationRule negative = Rule(-5.0f, 50.0f);
+        materials.mVegetationRules = {tree, grass, ceiling, none, negative};
+        biome.noise_biome_edges = false;
+        biome.mBiomeMaterials = &materials;
+        terrain.SetBiomeMap({&biome}, 1, 1, 0.0, 0.0);
+    }
+
+    // Generates chunk (cx, 0) in a new world and returns what it planted, with the grass cells.
+    struct Result
+    {
+        std::vector<Planted> trees;
+        std::vector<Planted> ceiling;
+        std::vector<std::pair<int32_t, int32_t>> grass;
+    };
+    Result Generate(int32_t cx, JobQueue* pool)
+    {
+        materials.trees.clear();
+        materials.ceiling.clear();
+        grid::GridWorld world{nullptr, false, 64, 64, &terrain, &Materials(), {nullptr, pool}};
+        Load(world, cx);
+        Result result{materials.trees, materials.ceiling, {}};
+        for (int32_t y = 0; y < 512; ++y) {
+            for (int32_t x = cx * 512; x < cx * 512 + 512; ++x) {
+                grid::ICell* cell = world.GetChunkMap()->GetCell(x, y);
+                if (cell && cell->GetMaterial() == Id("grass")) {
+                    result.grass.emplace_back(x, y);
+                }
+            }
+        }
+        return result;
+    }
+    static void Load(grid::GridWorld& world, int32_t cx)
+    {
+        world.RequestChunk(world.GetChunkMap(), cx, 0);
+        for (auto& [key, job] : world.GetThreadImpl()->GetChunkStreaming().pending.Jobs()) {
+            grid::WaitForChunkJob(*job);
+        }
+        world.ProcessFinishedChunks();
+    }
+
+    RecordingMaterials materials;
+    Biome biome;
+    HillTerrain terrain;
+};
+
+TEST_F(ChunkVegetation, AChunkPlantsTheSameOnEveryRunAndAnyNumberOfWorkers)
+{
+    const Result first = Generate(0, nullptr);
+    EXPECT_FALSE(first.trees.empty());
+    EXPECT_FALSE(first.ceiling.empty());
+    EXPECT_FALSE(first.grass.empty());
+    JobQueue eight(8, 256);
+    const Result again = Generate(0, &eight);
+    EXPECT_EQ(again.trees, first.trees);
+    EXPECT_EQ(again.ceiling, first.ceiling);
+    EXPECT_EQ(again.grass, first.grass);
+    EXPECT_NE(Generate(1, &eight).trees, first.trees);
+
+    for (const auto& [x, y, rule] : first.trees) {
+        EXPECT_EQ(rule, &materials.mVegetationRules[0]);
+        // Trees stand on the sand surface, grass lies on it.
+        EXPECT_EQ(y, 300 + ((x / 37) % 3));
+    }
+    for (const auto& [x, y] : first.grass) {
+        EXPECT_EQ(y, 299 + ((x / 37) % 3));
+    }
+    for (const auto& [x, y, rule] : first.ceiling) {
+        EXPECT_EQ(y, 60);
+        EXPECT_EQ(rule, &materials.mVegetationRules[2]);
+    }
+}
+
+TEST_F(ChunkVegetation, RulesWithoutAPositiveWidthPlaceNothing)
+{
+    std::vector<VegetationCandidate> candidates;
+    EXPECT_EQ(terrain.GetVegetationCandidates(candidates, 0, 0, 512), &biome);
+    EXPECT_FALSE(candidates.empty());
+    for (const VegetationCandidate& candidate : candidates) {
+        EXPECT_GT(candidate.rule->tree_width, 0.0f);
+        // Each lies in the slot of its step, which may start before the span.
+        EXPECT_GT(candidate.x, -candidate.rule->tree_width);
+        EXPECT_LT(candidate.x, 512.0 + candidate.rule->tree_width);
+    }
+}
+
+TEST_F(ChunkVegetation, CeilingPlantsNeverHangInAChunksLastTwoRows)
+{
+    // The ceiling is the chunk's last rows: rock down to row 510 of chunk (0, 0).
+    class LowCeiling : public worldgen::BiomeTerrain
+    {
+    public:
+        explicit LowCeiling(int32_t bottom) : BiomeTerrain(99), mBottom(bottom) {}
+        grid::CellData* GetMaterialAt(int32_t, int32_t y) override
+        {
+            return y < mBottom ? Materials().GetCellData(Id("rock")) : nullptr;
+        }
+        int32_t mBottom;
+    };
+    for (const int32_t bottom : {509, 510}) {
+        LowCeiling low(bottom);
+        low.SetBiomeMap({&biome}, 1, 1, 0.0, 0.0);
+        materials.ceiling.clear();
+        grid::GridWorld world{nullptr, false, 64, 64, &low, &Materials()};
+        Load(world, 0);
+        EXPECT_EQ(materials.ceiling.empty(), bottom == 510) << bottom;
+    }
+}
+
+TEST_F(ChunkVegetation, ATreeWaitsForItsChunksAndForBeingOffScreen)
+{
+    VegetationRule safe = Rule(40.0f, 1.0f);
+    safe.check_safety = true;
+    safe.image_width = 10;
+    safe.image_height = 20;
+    grid::IntRect camera{500, 250, 100, 100};
+    terrain.GetGameHooks().camera_rect = [&camera](grid::IntRect& out) {
+        out = camera;
+        return true;
+    };
+    grid::GridWorld world{nullptr, false, 64, 64, nullptr, &Materials()};
+    world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+    EXPECT_FALSE(terrain.TryInsertTree(nullptr, &world, safe, 510, 300));
+    ASSERT_EQ(terrain.GetPendingTrees().size(), 1u);
+
+    terrain.RetryPendingTrees(&world, true);
+    EXPECT_EQ(terrain.GetPendingTrees().size(), 1u);
+    world.GetChunkMap()->SetChunk(ChunkCoord(1, 0), new GridChunk(512, 512));
+    terrain.RetryPendingTrees(&world, true);
+    EXPECT_EQ(terrain.GetPendingTrees().size(), 1u) << "on screen";
+    camera = {2000, 250, 100, 100};
+    terrain.RetryPendingTrees(&world, false);
+    EXPECT_EQ(terrain.GetPendingTrees().size(), 1u) << "no chunk changed";
+    terrain.RetryPendingTrees(&world, true);
+    EXPECT_TRUE(terrain.GetPendingTrees().empty());
+    ASSERT_EQ(materials.trees.size(), 1u);
+    EXPECT_EQ(materials.trees[0], Planted(510, 300, &safe));
+
+    // The box touching the camera only on its edge counts as on screen.
+    camera = {520, 0, 100, 100};
+    EXPECT_TRUE(worldgen::IsTreeBoxOnScreen(terrain.GetGameHooks(), safe, 510, 100));
+    EXPECT_FALSE(worldgen::IsTreeBoxOnScreen(terrain.GetGameHooks(), safe, 509, 100));
+}
+
+TEST_F(ChunkVegetation, AChunkLoadedFromItsFilePlantsNothing)
+{
+    grid::GridWorld world{nullptr, false, 64, 64, &terrain, &Materials()};
+    Load(world, 0);
+    const size_t planted = materials.trees.size() + materials.ceiling.size();
+    EXPECT_GT(planted, 0u);
+    world.GetThreadImpl()->IMPL_SaveWorldChunk(&world, 0, 0, false);
+    ASSERT_EQ(world.GetChunkMap()->FindChunk(0, 0), nullptr);
+    Load(world, 0);
+    ASSERT_NE(world.GetChunkMap()->FindChunk(0, 0), nullptr);
+    EXPECT_EQ(materials.trees.size() + materials.ceiling.size(), planted);
+}
+
+} // namespace
