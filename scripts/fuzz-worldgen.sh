@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes world generation's readers of outside bytes (the wang script table and wang templates) with
-# libFuzzer under the address and undefined-behaviour sanitizers, for a bounded time. Not part of
-# `make test`.
+# Fuzzes world generation's readers of outside bytes (the wang script table, wang templates, biome
+# files and pixel-scene lists) with libFuzzer under the address and undefined-behaviour sanitizers,
+# for a bounded time. Not part of `make test`.
 #
 #   scripts/fuzz-worldgen.sh [seconds]   (default 60; FUZZ_BUILD_DIR sets where it builds, FUZZ_JOBS how
 #                                         many compile jobs the library build runs)
@@ -24,6 +24,7 @@ clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
     "$root/source/procedural_utils/biome/spawn_functions.cpp" \
     "$root/source/procedural_utils/wang/wang_tiles.cpp" \
     "$root/source/procedural_utils/biome/biome_list.cpp" "$root/source/grid/generation/biome.cpp" \
+    "$root/source/procedural_utils/pixel_scenes/pixel_scene.cpp" \
     -Wl,--start-group "$libs/source/procedural_utils/libworldgen.a" "$libs/source/grid/libgrid.a" \
     "$libs/source/reflection/libreflection.a" "$libs/zoru/source/zoru/libzoru.a" \
     "$libs/zoru/source/utils/libkuvo.a" -Wl,--end-group \
@@ -36,6 +37,7 @@ clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
 for xml in "$root"/data/biome/*.xml; do
     { printf '\x02'; cat "$xml"; } >"$corpus/seed-$(basename "$xml" .xml)"
 done
+{ printf '\x03'; cat "$root/data/biome/_pixel_scenes.xml"; } >"$corpus/seed-pixel-scenes"
 python3 - "$root/data/wang_tiles/caves.png" "$corpus/seed-template" <<'PY'
 import sys, zlib, struct
 # Decode the PNG's RGB rows (8-bit RGB, filter types handled) into the fuzz input form.

@@ -5,12 +5,9 @@
 #include "component_framework/component.h"
 #include "component_framework/component_registration.h"
 #include "gameplay_utils/colour_and_material_list_forms.h"
+#include "physics/pixel_sprite.h"
 
 #include <string>
-
-// The pixel sprite made from image_file; owned by the component through its auto-deleter.
-class PixelSprite;
-KUVO_VALUE_TYPE(PixelSprite, "class PixelSprite");
 
 #define PIXEL_SPRITE_COMPONENT_MEMBERS(X)                                                                    \
     X(std::string, image_file, "", kuvo::meta::FilePath("data/"), "loads pixelsprite based on this file")    \
@@ -27,6 +24,7 @@ KUVO_VALUE_TYPE(PixelSprite, "class PixelSprite");
       "if true, will create new pixel sprites with box2d bodies, instead of gridworld cells")                \
     X(PixelSprite*, mPixelSprite, nullptr, kuvo::meta::Custom(XmlCustomNoXmlForm), "")
 
+// The pixel sprite made from image_file is owned by the component through its auto-deleter.
 class PixelSpriteComponent : public ZEF::Component
 {
     ZEF_COMPONENT(PixelSpriteComponent, PIXEL_SPRITE_COMPONENT_MEMBERS)

@@ -9,6 +9,7 @@
 #include "grid/world/grid_world.h"
 #include "procedural_utils/position_random.h"
 #include "utils/logger/logger.h"
+#include "zoru/fileio/image_cache.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ bool InsertImageTree(const PlantSite& site, const VegetationComponent& v)
     }
     const int32_t half_w = static_cast<int32_t>(static_cast<float>(v.mTreeData->GetWidth()) * 0.5f);
     const int32_t half_h = v.mTreeData->GetHeight() - static_cast<int32_t>(v.visual_offset_y);
-    return CreateTreeEntity(v.tree_image_file, half_w, half_h, static_cast<float>(site.x),
+    return CreateTreeEntity(world, v.tree_image_file, half_w, half_h, static_cast<float>(site.x),
                             static_cast<float>(site.y), v.tree_material, kTreeEntityFile) != nullptr;
 }
 
@@ -253,22 +254,30 @@ bool InsertVegetationCeilingPlant(const PlantSite& site, const VegetationCompone
                           true);
 }
 
-ZEF::Entity* CreateTreeEntity(const std::string& image_file, int32_t half_w, int32_t half_h, float x, float y,
-                              const std::string& material, const std::string& entity_file)
+ZEF::Entity* CreateTreeEntity(grid::GridWorld& world, const std::string& image_file, int32_t half_w,
+                              int32_t half_h, float x, float y, const std::string& material,
+                              const std::string& entity_file)
 {
     ZEF::EntityManager* entities = GetGlobalEntityManager();
-    if (!entities) {
-        return nullptr;
-    }
-    ZEF::Entity* entity = LoadEntity(entity_file, entities, {x, y});
+    ZEF::Entity* entity = entities ? LoadEntity(entity_file, entities, {x, y}) : nullptr;
     if (!entity) {
         return nullptr;
     }
-    auto* sprite = new PixelSpriteComponent();
-    sprite->image_file = image_file;
-    sprite->anchor_x = half_w;
-    sprite->anchor_y = half_h;
-    sprite->material = material;
-    entities->AddComponent(entity, sprite, true);
+    const std::shared_ptr<const CachedImage> cached = LoadImageCached(image_file);
+    auto pixels = std::make_shared<as::SpriteImage>(cached->GetWidth(), cached->GetHeight());
+    for (int32_t i = 0; i < cached->GetSize(); ++i) {
+        pixels->GetData()[i] = CellColorOf(cached->GetData()[i]);
+    }
+    auto* component = new PixelSpriteComponent();
+    component->image_file = image_file;
+    component->anchor_x = half_w;
+    component->anchor_y = half_h;
+    component->material = material;
+    component->mPixelSprite = new PixelSprite();
+    component->mPixelSprite->InitFromImage(world, std::move(pixels), half_w, half_h, x, y);
+    component->mPixelSprite->SetMaterial(material);
+    component->mPixelSprite->mCleanOverlappingPixels = false;
+    component->AddAutoDeleter(component->mPixelSprite);
+    entities->AddComponent(entity, component, true);
     return entity;
 }

@@ -67,7 +67,8 @@ struct PlantSite
 bool InsertVegetationTree(const PlantSite& site, const VegetationComponent& record);
 bool InsertVegetationCeilingPlant(const PlantSite& site, const VegetationComponent& record);
 
-// An entity from the entity file at the position, carrying a pixel-sprite component made of the
-// image in the material, with the image's anchor at the half size.
-ZEF::Entity* CreateTreeEntity(const std::string& image_file, int32_t half_w, int32_t half_h, float x, float y,
-                              const std::string& material, const std::string& entity_file);
+// An entity from the entity file at the position, carrying a pixel-sprite component whose sprite is
+// the image in the material, anchored at the half size and bound to a body of its pixels in the world.
+ZEF::Entity* CreateTreeEntity(grid::GridWorld& world, const std::string& image_file, int32_t half_w,
+                              int32_t half_h, float x, float y, const std::string& material,
+                              const std::string& entity_file);

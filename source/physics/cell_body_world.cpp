@@ -5,6 +5,7 @@
 #include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
 #include "physics/physics_bridge.h"
+#include "physics/pixel_sprite.h"
 #include "physics/polygon_shapes.h"
 #include "physics/solid_cell_placement.h"
 #include "physics/world_lock.h"
@@ -90,8 +91,24 @@ void CellBodyWorld::BeginFrame()
     mTerrain->UpdateDirtyTiles();
 }
 
+void CellBodyWorld::AddPixelSprite(PixelSprite* sprite)
+{
+    if (std::find(mPixelSprites.begin(), mPixelSprites.end(), sprite) == mPixelSprites.end()) {
+        mPixelSprites.push_back(sprite);
+    }
+}
+
+void CellBodyWorld::RemovePixelSprite(PixelSprite* sprite)
+{
+    mPixelSprites.erase(std::remove(mPixelSprites.begin(), mPixelSprites.end(), sprite), mPixelSprites.end());
+}
+
 void CellBodyWorld::EndFrame()
 {
+    // The sprites read their bodies from these copies while the step runs.
+    for (PixelSprite* sprite : mPixelSprites) {
+        sprite->CaptureBodyState();
+    }
     if (mStepPool) {
         mPhysics->QueueStep(mStepPool);
     } else {

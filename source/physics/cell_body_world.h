@@ -16,6 +16,7 @@
 #include <vector>
 
 class CellFactory;
+class PixelSprite;
 
 namespace grid {
 
@@ -54,6 +55,9 @@ public:
     std::vector<JointRecord>& GetJoints() { return mJoints; }
     // Null: the rigid-body step runs on the calling thread at EndFrame.
     void SetStepPool(JobQueue* pool) { mStepPool = pool; }
+    // Pixel sprites bound to bodies of this world copy their body's state before each step starts.
+    void AddPixelSprite(PixelSprite* sprite);
+    void RemovePixelSprite(PixelSprite* sprite);
 
     // [SECTION] Frame step
     void BeginFrame() override;
@@ -155,6 +159,7 @@ private:
     std::vector<b2Body*> mPhysicsBodies;
     std::vector<JointRecord> mJoints;
     JobQueue* mStepPool = nullptr;
+    std::vector<PixelSprite*> mPixelSprites;
     bool mGridGone = false;
 };
 

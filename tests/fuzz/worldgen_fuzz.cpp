@@ -1,9 +1,10 @@
 // Fuzz target of world generation's readers of outside bytes: the wang script table (text), wang
-// templates (an RGB image whose first row carries the template's header), and the biome list and biome
-// record of XML text. The first byte picks one.
+// templates (an RGB image whose first row carries the template's header), the biome list and biome
+// record of XML text, and pixel-scene lists of XML text. The first byte picks one.
 #include "grid/generation/biome.h"
 #include "procedural_utils/biome/biome_list.h"
 #include "procedural_utils/biome/spawn_functions.h"
+#include "procedural_utils/pixel_scenes/pixel_scene.h"
 #include "procedural_utils/wang/wang_tiles.h"
 #include "reflection/xml_archive.h"
 #include "utils/xml/xml_parser.h"
@@ -17,7 +18,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1) {
         return 0;
     }
-    if (data[0] % 3 == 2) {
+    if (data[0] % 4 == 3) {
+        kuvo::CXmlParser parser;
+        parser.ParseText(std::string(reinterpret_cast<const char*>(data + 1), size - 1), "fuzz.xml");
+        if (parser.root != nullptr) {
+            worldgen::PixelSceneList list;
+            ReadXmlNodeInto(parser.root, list);
+            kuvo::CXmlNode::FreeNode(parser.root);
+        }
+        return 0;
+    }
+    if (data[0] % 4 == 2) {
         // The same element as a biome list and as a biome's "Topology".
         kuvo::CXmlParser parser;
         parser.ParseText(std::string(reinterpret_cast<const char*>(data + 1), size - 1), "fuzz.xml");
@@ -31,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         return 0;
     }
-    if (data[0] % 3 == 0) {
+    if (data[0] % 4 == 0) {
         worldgen::WangScriptTable table;
         worldgen::ParseWangScriptTable(std::string(reinterpret_cast<const char*>(data + 1), size - 1), "fuzz",
                                        table);

@@ -2,6 +2,7 @@
 // generation reaching the scripts' functions, and the pixel scenes' skipped colour.
 
 #include "grid/cells/cell_factory.h"
+#include "grid/world/grid_world.h"
 #include "lua/spawn_script_host.h"
 #include "lua_test_fixture.h"
 #include "procedural_utils/biome/biome_terrain.h"
@@ -161,4 +162,34 @@ TEST(PixelSceneFunctions, TheSkippedColourIs254WhateverItsAlpha)
     EXPECT_EQ(wrapper.GetFunctionIndex(0xFF123456u), -1);
     EXPECT_EQ(worldgen::PixelScene_FunctionWrapper{}.GetFunctionIndex(0xFF123456u), -1);
     EXPECT_EQ(SpawnColorToStoredForm(0xFF112233u), 0xFF332211u);
+}
+
+TEST_F(SpawnScriptsTest, APixelSceneQueuesOneCallPerPixelOfAScriptsColour)
+{
+    const std::string file = Write("data/scripts/biomes/scene.lua",
+                                   "RegisterSpawnFunction(0xFF10E020, 'spawn_glow')\n"
+                                   "function spawn_glow(x, y, w, h, flag) print('glow', x, y, w, h) end\n");
+    CellFactory cells;
+    Biome biome;
+    biome.name = "scene";
+    biome.noise_biome_edges = false;
+    biome.lua_script = file;
+    worldgen::BiomeTerrain terrain(3);
+    terrain.SetBiomeMap({&biome}, 1, 1, 0.0, 0.0);
+    grid::GridWorld world{nullptr, false, 512, 512, nullptr, &cells};
+    world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+    worldgen::PixelScene scene;
+    scene.pos_x = 100;
+    scene.pos_y = 40;
+    auto image = std::make_shared<worldgen::SceneImage>(3, 1);
+    // The colour as the images deliver it: red lowest.
+    image->GetData()[0] = SpawnColorToStoredForm(0xFF10E020u);
+    image->GetData()[2] = SpawnColorToStoredForm(0xFF10E020u);
+    scene.mImage = image;
+    ASSERT_EQ(worldgen::LoadPixelScene(scene, terrain, &world), worldgen::PlacementResult::kPlaced);
+    TakeLog();
+    EXPECT_EQ(GetBiomeSpawnScripts().RunPendingSpawnCalls(10), 2);
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("LUA: glow\t100\t40\t1\t1\t\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("LUA: glow\t102\t40\t1\t1\t\n"), std::string::npos) << log;
 }

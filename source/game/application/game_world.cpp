@@ -6,10 +6,12 @@
 #include "gameplay_utils/biome_spawn_search.h"
 #include "gameplay_utils/entity_material_conversion.h"
 #include "gameplay_utils/grid_world_entity_hooks.h"
+#include "gameplay_utils/vegetation_planting.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/generation/biome.h"
 #include "grid/world/grid_world.h"
 #include "persistence/magic_numbers.h"
+#include "physics/pixel_sprite.h"
 #include "procedural_utils/biome/biome_terrain.h"
 #include "utils/logger/logger.h"
 #include "zoru/fileio/file_system.h"
@@ -101,6 +103,12 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
         out = {static_cast<int32_t>(mCamera.rect[0]), static_cast<int32_t>(mCamera.rect[1]),
                static_cast<int32_t>(mCamera.rect[2]), static_cast<int32_t>(mCamera.rect[3])};
         return true;
+    };
+    // Pixel sprites name their materials in the game's registry. The world frame has no plant
+    // sprites yet: a visual plant is its coloured cell alone.
+    GetPixelSpriteHooks().cells = cells;
+    GetVegetationGameHooks().add_visual_plant = [](const VisualPlantRequest&) {
+        return VisualPlantSprite::kNone;
     };
     const int32_t width = VIRTUAL_RESOLUTION_X + 2 * GRID_RENDER_BORDER;
     mGridWorld = std::make_unique<grid::GridWorld>(this, true, width, VIRTUAL_RESOLUTION_Y, mTerrain.get(),

@@ -1,0 +1,213 @@
+// Pixel sprites: materials by name, following a body from its captured state, the active-area flag,
+// pixel edits that split the picture, and the binary record.
+
+#include "grid/cells/cell.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/grid_test_world.h"
+#include "grid/world/grid_world.h"
+#include "physics/box2d_converts.h"
+#include "physics/cell_body_world.h"
+#include "physics/pixel_sprite.h"
+#include "support/log_capture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+CellFactory& Materials()
+{
+    static CellFactory* factory = [] {
+        auto* f = new CellFactory();
+        f->LoadMaterials(RepoMaterialsFile());
+        return f;
+    }();
+    return *factory;
+}
+
+// A filled w x h picture.
+std::shared_ptr<as::SpriteImage> Block(int32_t w, int32_t h)
+{
+    auto image = std::make_shared<as::SpriteImage>(w, h);
+    image->Fill(0xFF3050A0u);
+    return image;
+}
+
+class PixelSprites : public LogCapture
+{
+protected:
+    PixelSprites()
+    {
+        GetPixelSpriteHooks() = {};
+        GetPixelSpriteHooks().cells = &Materials();
+        world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+        bodies = std::make_unique<grid::CellBodyWorld>(world);
+    }
+    ~PixelSprites() override
+    {
+        sprites.clear();
+        bodies.reset();
+        GetPixelSpriteHooks() = {};
+    }
+    PixelSprite& Make(std::shared_ptr<as::SpriteImage> image, int32_t ax, int32_t ay, float x, float y)
+    {
+        sprites.push_back(std::make_unique<PixelSprite>());
+        sprites.back()->InitFromImage(world, std::move(image), ax, ay, x, y);
+        return *sprites.back();
+    }
+
+    grid::GridWorld world{nullptr, false, 512, 512, nullptr, &Materials()};
+    std::unique_ptr<grid::CellBodyWorld> bodies;
+    std::vector<std::unique_ptr<PixelSprite>> sprites;
+};
+
+TEST_F(PixelSprites, MaterialsByNameLogTheFirstMaterialAndUnknownNames)
+{
+    PixelSprite sprite;
+    TakeLog();
+    sprite.SetMaterial("wood");
+    EXPECT_EQ(sprite.mMaterial, Materials().GetType("wood"));
+    EXPECT_EQ(TakeLog(), "");
+    sprite.SetMaterial(Materials().GetName(0));
+    EXPECT_EQ(sprite.mMaterial, 0);
+    EXPECT_NE(TakeLog().find("PixelSprite::SetMaterial() - couldn't find material: "), std::string::npos);
+    sprite.SetMaterial("no_such_material");
+    EXPECT_EQ(sprite.mMaterial, -1);
+    EXPECT_NE(TakeLog().find("couldn't find material: no_such_material"), std::string::npos);
+    EXPECT_EQ(PixelSprite().mMaterial, Materials().GetType("wood_loose"));
+}
+
+TEST_F(PixelSprites, ABoundSpriteFollowsTheBodyStateTakenBeforeTheStep)
+{
+    PixelSprite& sprite = Make(Block(4, 2), 1, 1, 100.0f, 50.0f);
+    b2Body* body = sprite.GetBody();
+    ASSERT_NE(body, nullptr);
+    EXPECT_NEAR(Box2DToWorld(body->GetPosition()).x, 99.0f, 1e-3f);
+
+    // Turned by 90 degrees about its origin: the pivot is the body-local point (1, 1) in the world.
+    bodies->GetPhysicsWorld().SetTransform(body, body->GetPosition(), static_cast<float>(M_PI / 2));
+    body->SetAwake(false);
+    sprite.Update(0.0f);
+    EXPECT_NEAR(sprite.GetPosition().x, 100.0f, 1e-3f) << "the body is read only from its captured state";
+    sprite.CaptureBodyState();
+    sprite.Update(0.0f);
+    EXPECT_NEAR(sprite.GetPosition().x, 98.0f, 1e-3f);
+    EXPECT_NEAR(sprite.GetPosition().y, 50.0f, 1e-3f);
+    EXPECT_NEAR(sprite.xform.rotation.ex.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(sprite.xform.rotation.ex.y, 1.0f, 1e-6f);
+
+    // The body world takes the copies before each step.
+    bodies->GetPhysicsWorld().SetTransform(body, WorldToBox2D(b2Vec2(200.0f, 60.0f)), 0.0f);
+    bodies->EndFrame();
+    sprite.Update(0.0f);
+    EXPECT_NEAR(sprite.GetPosition().x, 201.0f, 1e-3f);
+
+    const int32_t count = world.GetBox2DWorld()->GetBodyCount();
+    sprites.clear();
+    EXPECT_EQ(world.GetBox2DWorld()->GetBodyCount(), count - 1);
+}
+
+TEST_F(PixelSprites, OnlyASpriteAskedToCheckIsFlaggedOutsideTheActiveArea)
+{
+    GetPixelSpriteHooks().active_area = [](grid::IntRect& out) {
+        out = {0, 0, 64, 64};
+        return true;
+    };
+    PixelSprite sprite;
+    sprite.SetPosition(500.0f, 10.0f);
+    sprite.Update(0.0f);
+    EXPECT_FALSE(sprite.mOutside);
+    sprite.mCheckActiveArea = true;
+    sprite.Update(0.0f);
+    EXPECT_TRUE(sprite.mOutside);
+}
+
+TEST_F(PixelSprites, CuttingASpriteKeepsTheAnchoredPieceAndReleasesTheOther)
+{
+    PixelSprite& sprite = Make(Block(5, 3), 0, 1, 100.0f, 50.0f);
+    sprite.SetMaterial("sand");
+    sprite.UpdatePixels(nullptr);
+    as::SpriteImage& image = *sprite.image_data;
+    for (int32_t y = 0; y < 3; ++y) {
+        sprite.SetPixel(&image.GetData()[2 + y * 5], 0);
+    }
+    EXPECT_TRUE(sprite.mPixelsChanged);
+    sprite.UpdatePixels(nullptr);
+    EXPECT_FALSE(sprite.mEmptied);
+    int32_t kept = 0;
+    for (int32_t i = 0; i < 15; ++i) {
+        kept += sprite.image_data->GetData()[i] != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(kept, 6);
+    EXPECT_NE(sprite.image_data->GetData()[0], 0u);
+    // The right piece became sand at the picture's place: origin (100, 49), columns 3 and 4.
+    for (const auto [x, y] : {std::pair{103, 49}, {104, 51}}) {
+        grid::ICell* cell = world.GetChunkMap()->GetCell(x, y);
+        ASSERT_NE(cell, nullptr) << x << "," << y;
+        EXPECT_EQ(cell->GetMaterial(), Materials().GetType("sand"));
+    }
+
+    // Setting a pixel to the value it holds changes nothing.
+    sprite.mTextureChanged = false;
+    sprite.SetPixel(&sprite.image_data->GetData()[0], sprite.image_data->GetData()[0]);
+    EXPECT_FALSE(sprite.mTextureChanged);
+    // Cutting the anchor pixel's piece away empties the sprite.
+    for (const int32_t i : {0, 1, 5, 6, 10, 11}) {
+        sprite.SetPixel(&sprite.image_data->GetData()[i], 0);
+    }
+    sprite.UpdatePixels(nullptr);
+    EXPECT_TRUE(sprite.mEmptied);
+}
+
+TEST(PixelImageSplit, PiecesAreFourConnectedLargestFirstAndSinglesApart)
+{
+    as::SpriteImage bar(3, 1);
+    bar.GetData()[0] = 1;
+    bar.GetData()[2] = 2;
+    std::vector<uint32_t> singles;
+    EXPECT_TRUE(SplitPixelImage(bar, &singles).empty());
+    EXPECT_EQ(singles, (std::vector<uint32_t>{1, 2}));
+
+    // Two 2 x 2 squares and a diagonal pair: the squares are pieces, the first found wins the tie.
+    as::SpriteImage image(7, 2);
+    for (const int32_t i : {0, 1, 7, 8, 4, 5, 11, 12}) {
+        image.GetData()[i] = i == 0 ? 9u : 1u;
+    }
+    const std::vector<as::SpriteImage> pieces = SplitPixelImage(image);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].GetData()[0], 9u);
+    EXPECT_EQ(pieces[1].GetData()[4], 1u);
+    EXPECT_EQ(FindFirstSetPixel(image, 1).x, 0);
+    EXPECT_EQ(FindFirstSetPixel(as::SpriteImage(2, 2), 0).x, -1);
+}
+
+TEST_F(PixelSprites, TheBinaryRecordKeepsTransformFlagsMaterialAndEditedPixels)
+{
+    PixelSprite& sprite = Make(Block(3, 2), 1, 1, 40.0f, 30.0f);
+    sprite.SetMaterial("sand");
+    sprite.mDiggable = false;
+    sprite.SetPixel(&sprite.image_data->GetData()[4], 0xFF00FF00u);
+    network_utils::CSerialSaver saver;
+    sprite.Serialize(&saver);
+
+    PixelSprite loaded;
+    network_utils::CSerialLoader loader(saver.mBuffer);
+    loaded.Serialize(&loader);
+    EXPECT_FALSE(loader.HasFailed());
+    EXPECT_EQ(loaded.GetPosition().x, 40.0f);
+    EXPECT_EQ(loaded.mAnchorX, 1);
+    EXPECT_FALSE(loaded.mDiggable);
+    EXPECT_EQ(loaded.mMaterial, Materials().GetType("sand"));
+    ASSERT_NE(loaded.image_data, nullptr);
+    EXPECT_EQ(loaded.image_data->GetWidth(), 3);
+    EXPECT_EQ(loaded.image_data->GetData()[4], 0xFF00FF00u);
+
+    // A damaged record stops without reading past its end.
+    PixelSprite cut;
+    network_utils::CSerialLoader short_loader(saver.mBuffer.substr(0, saver.mBuffer.size() - 5));
+    cut.Serialize(&short_loader);
+    EXPECT_TRUE(short_loader.HasFailed());
+}
+
+} // namespace
