@@ -66,6 +66,11 @@ CellBodyWorld::CellBodyWorld(GridWorld& grid)
 
 CellBodyWorld::~CellBodyWorld()
 {
+    // Pixel sprites still bound to bodies of this world lose them with it.
+    for (PixelSprite* sprite : mPixelSprites) {
+        sprite->OnBodyWorldGone();
+    }
+    mPixelSprites.clear();
     if (mGridGone) {
         return;
     }

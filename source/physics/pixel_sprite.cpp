@@ -224,6 +224,13 @@ void PixelSprite::BindBody(b2Body* body, grid::CellBodyWorld* bodies)
     }
 }
 
+void PixelSprite::OnBodyWorldGone()
+{
+    mBody = nullptr;
+    mBodies = nullptr;
+    mBodyState = {};
+}
+
 void PixelSprite::CaptureBodyState()
 {
     if (!mBody) {

@@ -99,6 +99,8 @@ public:
     void BindBody(b2Body* body, grid::CellBodyWorld* bodies);
     // Copies the body's state; the body world calls it before each step starts.
     void CaptureBodyState();
+    // The body world is going and its bodies with it: the sprite keeps no body.
+    void OnBodyWorldGone();
     b2Body* GetBody() const { return mBody; }
     const PixelSpriteBodyState& GetBodyState() const { return mBodyState; }
 

@@ -106,6 +106,13 @@ TEST_F(PixelSprites, ABoundSpriteFollowsTheBodyStateTakenBeforeTheStep)
     const int32_t count = world.GetBox2DWorld()->GetBodyCount();
     sprites.clear();
     EXPECT_EQ(world.GetBox2DWorld()->GetBodyCount(), count - 1);
+
+    // A body world that goes first takes the bodies of its sprites along.
+    PixelSprite& last = Make(Block(2, 2), 0, 0, 50.0f, 50.0f);
+    ASSERT_NE(last.GetBody(), nullptr);
+    bodies.reset();
+    EXPECT_EQ(last.GetBody(), nullptr);
+    sprites.clear();
 }
 
 TEST_F(PixelSprites, OnlyASpriteAskedToCheckIsFlaggedOutsideTheActiveArea)
