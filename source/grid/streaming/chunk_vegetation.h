@@ -9,6 +9,7 @@
 
 #include "grid/generation/vegetation_rule.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
