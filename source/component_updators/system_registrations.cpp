@@ -8,9 +8,12 @@
 #include "component_updators/controls_system.h"
 #include "component_updators/motion_systems.h"
 #include "component_updators/ninja_rope_system.h"
+#include "component_updators/particle_emitter_system.h"
 #include "component_updators/physics_body_system.h"
 #include "component_updators/physics_joint_system.h"
 #include "component_updators/placement_systems.h"
+#include "component_updators/sprite_animator_system.h"
+#include "component_updators/sprite_offset_animator_system.h"
 #include "component_updators/world_state_system.h"
 
 ZEF_REGISTER_SYSTEM(CharacterCollisionSystem);
@@ -19,12 +22,15 @@ ZEF_REGISTER_SYSTEM(ControlsSystem);
 ZEF_REGISTER_SYSTEM(InheritTransformSystem);
 ZEF_REGISTER_SYSTEM(MoveToSurfaceOnCreateSystem);
 ZEF_REGISTER_SYSTEM(NinjaRopeSystem);
+ZEF_REGISTER_SYSTEM(ParticleEmitterSystem);
 ZEF_REGISTER_SYSTEM(PhysicsBodySystem);
 ZEF_REGISTER_SYSTEM(PhysicsJointSystem);
 ZEF_REGISTER_SYSTEM(RotateTowardsSystem);
 ZEF_REGISTER_SYSTEM(SetStartVelocitySystem);
 ZEF_REGISTER_SYSTEM(SimplePhysicsSystem);
 ZEF_REGISTER_SYSTEM(SineWaveSystem);
+ZEF_REGISTER_SYSTEM(SpriteAnimatorSystem);
+ZEF_REGISTER_SYSTEM(SpriteOffsetAnimatorSystem);
 ZEF_REGISTER_SYSTEM(VelocitySystem);
 ZEF_REGISTER_SYSTEM(WorldStateSystem);
 

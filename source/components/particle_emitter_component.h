@@ -6,15 +6,12 @@
 #include "component_framework/component_registration.h"
 #include "gameplay_utils/colour_and_material_list_forms.h"
 #include "gameplay_utils/owned_run_time_handle.h"
+#include "gameplay_utils/particle_emitter_animation.h"
 #include "reflection/enum_tables.h"
 #include "utils/math/value_range.h"
 #include "utils/math/vector2.h"
 
 #include <string>
-
-// The image-based emission animation; kept in a process-wide cache, never owned by a component.
-class ParticleEmitter_Animation;
-KUVO_VALUE_TYPE(ParticleEmitter_Animation, "class ParticleEmitter_Animation");
 
 #define PARTICLE_EMITTER_COMPONENT_MEMBERS(X)                                                                \
     X(std::string, emitted_material_name, "blood", kuvo::meta::Plain(), "")                                  \

@@ -1,9 +1,11 @@
 #pragma once
-// SpriteComponent: an image, animation or text drawn at the entity, with its look and depth.
+// SpriteComponent: an image, animation or text drawn at the entity, with its look and depth. The sprite
+// and its render-list entry belong to this component alone: a copy starts without them and makes its own.
 
 #include "component_framework/component.h"
 #include "component_framework/component_registration.h"
 #include "gameplay_utils/display_value_types.h"
+#include "gameplay_utils/owned_run_time_handle.h"
 #include "gameplay_utils/sprite_render_list.h"
 #include "gameplay_utils/sprite_value_types.h"
 #include "utils/any/math_value_types.h"
@@ -40,9 +42,9 @@
     X(float, special_scale_y, 1.0f, kuvo::meta::Plain(),                                                     \
       "this overrides the scale of the entity, if has_special_scale")                                        \
     X(bool, never_ragdollify_on_death, false, kuvo::meta::Plain(), "")                                       \
-    X(as::Sprite*, mSprite, nullptr, kuvo::meta::NoSerialize(), "")                                          \
-    X(SpriteRenderList*, mRenderList, nullptr, kuvo::meta::NoSerialize(), "")                                \
-    X(int, mRenderListHandle, -1, kuvo::meta::NoSerialize(), "")
+    X(as::Sprite*, mSprite, nullptr, OwnedRunTimeHandle(), "")                                               \
+    X(SpriteRenderList*, mRenderList, nullptr, OwnedRunTimeHandle(), "")                                     \
+    X(int, mRenderListHandle, -1, OwnedRunTimeHandle(), "")
 
 class SpriteComponent : public ZEF::Component
 {

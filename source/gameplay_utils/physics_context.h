@@ -36,6 +36,11 @@ struct PhysicsContext
     PhysicsWorld* GetPhysicsWorld() const;
     int32_t GetGameFrame() const;
     bool IsInsideActiveArea(const kuvo::math::CVector2<float>& point) const;
+    // The camera rectangle's centre; the origin without a camera.
+    kuvo::math::CVector2<float> CameraCenter() const
+    {
+        return {camera_x + camera_w * 0.5f, camera_y + camera_h * 0.5f};
+    }
     // Squared distance from the point to the camera rectangle (0 inside, 0 without a camera).
     float DistanceToCameraSquared(const kuvo::math::CVector2<float>& point) const;
 };

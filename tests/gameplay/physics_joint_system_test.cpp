@@ -4,6 +4,7 @@
 #include "component_updators/physics_joint_system.h"
 #include "components/controls_component.h"
 #include "components/physics_shape_component.h"
+#include "named_events_probe.h"
 #include "physics/box2d_converts.h"
 #include "physics_systems_fixture.h"
 
@@ -14,15 +15,6 @@
 namespace {
 
 using ZEF::Entity;
-
-struct NamedEvents : public IMessageHandler<Message_NamedEvent>
-{
-    void HandleMessage(Entity* /*entity*/, Message_NamedEvent* message) override
-    {
-        names.push_back(message->name);
-    }
-    std::vector<std::string> names;
-};
 
 class PhysicsJointSystemTest : public PhysicsSystemsFixture
 {

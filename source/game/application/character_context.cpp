@@ -5,6 +5,7 @@
 #include "component_updators/character_collision_system.h"
 #include "component_updators/character_platforming_system.h"
 #include "component_updators/controls_system.h"
+#include "component_updators/sprite_animator_system.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
 #include "gameplay_utils/physics_context.h"
@@ -81,6 +82,7 @@ void InstallCharacterContext(GameWorld& world)
     if (auto* collision = ZEF::SystemManager::Get().GetSystem<CharacterCollisionSystem>()) {
         collision->mRaytracer = gRaytracer.get();
     }
+    SetCharacterAnimator(ZEF::SystemManager::Get().GetSystem<SpriteAnimatorSystem>());
     ControlsContext& controls = GetControlsContext();
     controls.game_frame = &GetGameGlobals().frame_number;
     controls.bindings = CurrentBindings;
@@ -104,6 +106,7 @@ void RefreshCharacterCamera(const GameWorld& world)
 void ClearCharacterContext()
 {
     SetCharacterSoundHooks({});
+    SetCharacterAnimator(nullptr);
     if (auto* collision = ZEF::SystemManager::Get().GetSystem<CharacterCollisionSystem>()) {
         collision->mRaytracer = nullptr;
     }

@@ -289,6 +289,44 @@ void GridParticles::AddSpark(float x, float y, float vel_x, float vel_y, uint32_
     mSparks.push_back(spark);
 }
 
+// [SECTION] Attractors
+
+int16_t GridParticles::AddAttractor()
+{
+    if (!mFreeAttractors.empty()) {
+        const int16_t id = mFreeAttractors.back();
+        mFreeAttractors.pop_back();
+        mAttractors[static_cast<size_t>(id)] = ParticleAttractor{0.0f, 0.0f, 1.0f};
+        return id;
+    }
+    mAttractors.push_back(ParticleAttractor{0.0f, 0.0f, 1.0f});
+    return static_cast<int16_t>(mAttractors.size() - 1);
+}
+
+void GridParticles::SetAttractor(int16_t id, float x, float y, float strength)
+{
+    if (id < 0 || static_cast<size_t>(id) >= mAttractors.size()) {
+        return;
+    }
+    mAttractors[static_cast<size_t>(id)] = ParticleAttractor{x, y, strength};
+}
+
+void GridParticles::RemoveAttractor(int16_t* id)
+{
+    if (!id || *id < 0) {
+        return;
+    }
+    for (std::vector<CellParticle>* list : {&mParticles, &mFrontParticles, &mGlowParticles}) {
+        for (CellParticle& particle : *list) {
+            if (particle.mAttractor == *id) {
+                particle.mAttractor = -1;
+            }
+        }
+    }
+    mFreeAttractors.push_back(*id);
+    *id = -1;
+}
+
 // [SECTION] The frame
 
 void GridParticles::IMPL_Update(float dt)

@@ -157,6 +157,14 @@ public:
     // Whether the box (cells, bounds included) overlaps the world rectangle's cells.
     bool OverlapsWorldRect(const types::iaabb& box) const;
 
+    // [SECTION] Attractors: points that pull the particles carrying their id.
+    // A new attractor at the origin with strength 1; a freed id is given out again first.
+    int16_t AddAttractor();
+    // Nothing for -1 or an id that was never given out.
+    void SetAttractor(int16_t id, float x, float y, float strength);
+    // Releases every particle pulled by it, frees the id and sets *id to -1; nothing for -1.
+    void RemoveAttractor(int16_t* id);
+
     // One frame: motion passes, entity boxes, ends of particles, sparks, forces.
     void IMPL_Update(float dt);
     // Ends the dead particles of the list (and those in a hittable box) and removes them.
@@ -197,6 +205,7 @@ public:
     std::vector<grid::ICell*> mUnplacedCells;
     std::vector<GridSpark> mSparks;
     std::vector<ParticleAttractor> mAttractors;
+    std::vector<int16_t> mFreeAttractors;
     std::vector<ParticleForce> mForces;
 
 private:

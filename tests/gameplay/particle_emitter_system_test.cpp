@@ -1,0 +1,253 @@
+// The particle emitter system on a cell world of its own: counts per interval, timers, trails, rings,
+// image-animation windows, cells written into the grid and attractors. Fire-style emitters leave
+// sparks whose positions the world keeps exactly, which makes placement visible.
+
+#include "component_updators/particle_emitter_system.h"
+#include "grid/particles/grid_particles.h"
+#include "physics_systems_fixture.h"
+#include "utils/random/random.h"
+#include "zoru/image_file.h"
+
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ZEF::Entity;
+
+class ParticleEmitterSystemTest : public PhysicsSystemsFixture
+{
+protected:
+    void SetUp() override
+    {
+        PhysicsSystemsFixture::SetUp();
+        SetFastRandSeed(77);
+        GetPhysicsContext().game_frame = &mFrame;
+        const auto& rect = mWorld->GetWorldRect();
+        mImage = kuvo::CArray2D<int32_t>(rect.w, rect.h);
+        Particles().SetWorldImage(&mImage);
+        mSystem = std::make_unique<ParticleEmitterSystem>(GetGlobalEventManager(), mEntities.get());
+        mSystem->InitSelf();
+    }
+    void TearDown() override
+    {
+        Particles().SetWorldImage(nullptr);
+        PhysicsSystemsFixture::TearDown();
+        mSystem.reset();
+    }
+    GridParticles& Particles() { return *mWorld->GetGridParticles(); }
+    // A fire-style emitter of every frame at (x, y), one particle each time.
+    ParticleEmitterComponent* Emitter(float x, float y, Entity** entity_out = nullptr)
+    {
+        auto* emitter = new ParticleEmitterComponent();
+        emitter->emitted_material_name = "sand";
+        emitter->custom_style = PARTICLE_EMITTER_CUSTOM_STYLE::FIRE;
+        emitter->emission_interval_min_frames = 0;
+        emitter->emission_interval_max_frames = 0;
+        emitter->count_min = 1;
+        emitter->count_max = 1;
+        mPending.push_back(emitter);
+        Entity* entity = mEntities->CreateEntity();
+        entity->SetPosition({x, y});
+        mPendingEntities.push_back(entity);
+        if (entity_out) {
+            *entity_out = entity;
+        }
+        return emitter;
+    }
+    // Adds the emitters made so far (after the test has set their members).
+    void Add()
+    {
+        for (size_t i = 0; i < mPending.size(); ++i) {
+            mEntities->AddComponent(mPendingEntities[i], mPending[i], true);
+        }
+        mPending.clear();
+        mPendingEntities.clear();
+        HandBuffer<ParticleEmitterComponent>(*mSystem);
+    }
+    // One frame of the system; the sparks it made, which the world then forgets.
+    std::vector<GridSpark> Step()
+    {
+        mSystem->Update(1.0f / 60.0f);
+        ZEF::FlushDeferredComponentDeletes();
+        ++mFrame;
+        std::vector<GridSpark> sparks;
+        sparks.swap(Particles().mSparks);
+        return sparks;
+    }
+
+    int32_t mFrame = 10;
+    kuvo::CArray2D<int32_t> mImage;
+    std::unique_ptr<ParticleEmitterSystem> mSystem;
+    std::vector<ParticleEmitterComponent*> mPending;
+    std::vector<Entity*> mPendingEntities;
+};
+
+TEST_F(ParticleEmitterSystemTest, CountsAndIntervalsDecideHowManyAndHowOften)
+{
+    struct Case
+    {
+        int32_t count_min, count_max, interval_min, interval_max, emission_chance;
+        size_t min_total, max_total;
+    };
+    // 30 frames each.
+    const Case cases[] = {
+        {2, 2, 0, 0, 100, 60, 60}, // both bounds 0: every frame
+        {3, 1, 1, 1, 100, 30, 90}, // bounds in either order
+        {1, 1, 5, 10, 100, 3, 7},  // every 5 to 10 frames, the first due at once
+        {0, 0, 0, 0, 100, 0, 0},   // nothing ever
+        {2, 2, 0, 0, 0, 0, 0},     // no chance
+    };
+    for (const Case& c : cases) {
+        ParticleEmitterComponent* emitter = Emitter(100.0f, 100.0f);
+        emitter->count_min = c.count_min;
+        emitter->count_max = c.count_max;
+        emitter->emission_interval_min_frames = c.interval_min;
+        emitter->emission_interval_max_frames = c.interval_max;
+        emitter->emission_chance = c.emission_chance;
+        Add();
+        size_t total = 0;
+        for (int i = 0; i < 30; ++i) {
+            total += Step().size();
+        }
+        EXPECT_GE(total, c.min_total) << c.count_min << ".." << c.count_max << " every " << c.interval_min;
+        EXPECT_LE(total, c.max_total) << c.count_min << ".." << c.count_max << " every " << c.interval_min;
+        EXPECT_GE(emitter->m_next_emit_frame, mFrame - 1) << "the interval runs on while nothing comes out";
+        mEntities->DestroyAllEntities();
+        ZEF::FlushDeferredComponentDeletes();
+    }
+}
+
+TEST_F(ParticleEmitterSystemTest, TimersAndSwitchesHoldTheEmitter)
+{
+    Entity* once_entity = nullptr;
+    Emitter(100.0f, 100.0f, &once_entity)->emitter_lifetime_frames = 1;
+    ParticleEmitterComponent* delayed = Emitter(120.0f, 100.0f);
+    delayed->delay_frames = 2;
+    ParticleEmitterComponent* idle = Emitter(140.0f, 100.0f);
+    idle->is_emitting = false;
+    idle->delay_frames = 2;
+    Emitter(160.0f, 100.0f)->emitted_material_name = "no_such_material";
+    Add();
+    EXPECT_TRUE(Step().empty()) << "the one-frame emitter goes before it emits, the delayed one waits";
+    EXPECT_EQ(mEntities->GetFirstComponentIncludingDisabled<ParticleEmitterComponent>(once_entity), nullptr);
+    EXPECT_NE(TakeLog().find("couldn't find material: no_such_material"), std::string::npos);
+    EXPECT_TRUE(Step().empty());
+    const std::vector<GridSpark> third = Step();
+    ASSERT_EQ(third.size(), 1u);
+    EXPECT_EQ(third[0].x, 120.0f);
+    EXPECT_EQ(idle->delay_frames, 2) << "an idle emitter does not count its delay";
+    EXPECT_EQ(delayed->delay_frames, 0);
+}
+
+TEST_F(ParticleEmitterSystemTest, TrailSpreadsParticlesEveryGapFromTheLastPosition)
+{
+    Entity* entity = nullptr;
+    ParticleEmitterComponent* emitter = Emitter(100.0f, 100.0f, &entity);
+    emitter->is_trail = true;
+    emitter->trail_gap = 3.0f;
+    Add();
+    EXPECT_TRUE(Step().empty()) << "a trail that has not moved emits nothing";
+    entity->SetPosition({110.0f, 100.0f});
+    const std::vector<GridSpark> sparks = Step();
+    ASSERT_EQ(sparks.size(), 4u);
+    const float expected[] = {100.0f, 102.5f, 105.0f, 107.5f};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(sparks[i].x, expected[i]);
+        EXPECT_FLOAT_EQ(sparks[i].y, 100.0f);
+    }
+    EXPECT_EQ(emitter->mExPosition.x, 110.0f);
+}
+
+TEST_F(ParticleEmitterSystemTest, RingPutsEveryParticleOnItsSectorAroundTheFacing)
+{
+    Entity* entity = nullptr;
+    ParticleEmitterComponent* emitter = Emitter(200.0f, 200.0f, &entity);
+    emitter->area_circle_radius = ValueRange{10.0f, 10.0f};
+    emitter->area_circle_sector_degrees = 90.0f;
+    emitter->count_min = emitter->count_max = 40;
+    entity->mTransform.rotation = kuvo::math::CMat22::FromAngle(0.3f);
+    entity->mTransform.scale = {3.0f, 3.0f};
+    Add();
+    const std::vector<GridSpark> sparks = Step();
+    ASSERT_FALSE(sparks.empty());
+    for (const GridSpark& spark : sparks) {
+        const float dx = spark.x - 200.0f;
+        const float dy = spark.y - 200.0f;
+        EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), 10.0f, 1e-3f);
+        EXPECT_LE(std::fabs(std::atan2(dy, dx) - 0.3f), 0.7854f + 1e-4f);
+    }
+}
+
+TEST_F(ParticleEmitterSystemTest, AnimationWindowsCoverFramesUntilTheLastThenStopOrLoop)
+{
+    // Written where the test started, named from the data set's root as the file system reads it.
+    const std::filesystem::path written = mRoot->GetScratchFolder() / "emitter_frames.png";
+    const std::string file =
+        std::filesystem::relative(written, std::filesystem::current_path()).generic_string();
+    // Four frames, one pixel each, in columns 0 to 3 (blue = weight 255, green = frame).
+    kuvo::CArray2D<uint32_t> image(4, 1);
+    for (int x = 0; x < 4; ++x) {
+        image.GetData()[x] = 0xff000000u | 255u << 16 | static_cast<uint32_t>(x) << 8;
+    }
+    ASSERT_TRUE(zoru::SaveImage(written.string(), image));
+    for (const bool loop : {false, true}) {
+        ParticleEmitterComponent* emitter = Emitter(100.0f, 100.5f);
+        emitter->image_animation_file = file;
+        emitter->image_animation_loop = loop;
+        Add();
+        ASSERT_NE(emitter->m_cached_image_animation, nullptr);
+        ASSERT_EQ(emitter->m_cached_image_animation->last_frame, 3);
+        std::vector<std::string> windows;
+        for (int i = 0; i < 5; ++i) {
+            std::string window;
+            for (const GridSpark& spark : Step()) {
+                // Column c sits at c - 2 from the entity.
+                window += std::to_string(static_cast<int>(spark.x - 100.0f) + 2);
+            }
+            windows.push_back(window);
+        }
+        const std::vector<std::string> expected = loop ? std::vector<std::string>{"01", "12", "23", "3", "01"}
+                                                       : std::vector<std::string>{"01", "12", "23", "3", ""};
+        EXPECT_EQ(windows, expected) << (loop ? "looping" : "once");
+        mEntities->DestroyAllEntities();
+        ZEF::FlushDeferredComponentDeletes();
+    }
+    std::filesystem::remove(written);
+}
+
+TEST_F(ParticleEmitterSystemTest, RealParticlesBecomeCellsOnlyWhereTheCellIsFree)
+{
+    ParticleEmitterComponent* emitter = Emitter(50.0f, 60.0f);
+    emitter->custom_style = PARTICLE_EMITTER_CUSTOM_STYLE::NONE;
+    emitter->create_real_particles = true;
+    Fill(51, 60, 1, 1, "rock");
+    ParticleEmitterComponent* beside = Emitter(51.0f, 60.0f);
+    beside->custom_style = PARTICLE_EMITTER_CUSTOM_STYLE::NONE;
+    beside->create_real_particles = true;
+    Add();
+    Step();
+    ASSERT_NE(mWorld->GetChunkMap()->GetCell(50, 60), nullptr);
+    EXPECT_EQ(mWorld->GetChunkMap()->GetCell(50, 60)->GetMaterial(), Material("sand"));
+    EXPECT_EQ(mWorld->GetChunkMap()->GetCell(51, 60)->GetMaterial(), Material("rock"));
+}
+
+TEST_F(ParticleEmitterSystemTest, AttractorFollowsTheEmitterAndGoesWithIt)
+{
+    Entity* entity = nullptr;
+    ParticleEmitterComponent* emitter = Emitter(30.0f, 40.0f, &entity);
+    emitter->attractor_force = 5.0f;
+    Add();
+    ASSERT_EQ(emitter->m_particle_attractor_id, 0);
+    Step();
+    const ParticleAttractor& attractor = Particles().GetAttractors()[0];
+    EXPECT_EQ(attractor.x, 30.0f);
+    EXPECT_EQ(attractor.strength, 5.0f);
+    mEntities->RemoveComponent(entity, emitter);
+    ZEF::FlushDeferredComponentDeletes();
+    // The freed id is given out again.
+    EXPECT_EQ(Particles().AddAttractor(), 0);
+}
+
+} // namespace
