@@ -37,20 +37,20 @@ constexpr float kCullMarginPerRadius = 1.5f;
 // The amount of a material that counts as full pressure when a material weighs 4.
 constexpr float kDensityOfFullPressure = 4.0f;
 
-grid::GridWorld* World()
+grid::GridWorld* EmitterGridWorld()
 {
     return GetPhysicsContext().grid_world;
 }
 
-CellFactory* Materials()
+CellFactory* EmitterMaterials()
 {
-    grid::GridWorld* world = World();
+    grid::GridWorld* world = EmitterGridWorld();
     return world ? world->GetCellFactory() : nullptr;
 }
 
 const grid::CellData* MaterialAt(int32_t id)
 {
-    CellFactory* materials = Materials();
+    CellFactory* materials = EmitterMaterials();
     if (!materials || id < 0 || id >= materials->GetTypeCount()) {
         return nullptr;
     }
@@ -110,7 +110,7 @@ void ParticleEmitterSystem::PreUpdate()
 
 void ParticleEmitterSystem::OnComponentAddedToEntity(ZEF::Entity* entity, ParticleEmitterComponent* emitter)
 {
-    CellFactory* materials = Materials();
+    CellFactory* materials = EmitterMaterials();
     emitter->m_material_id = materials ? materials->GetType(emitter->emitted_material_name) : -1;
     emitter->mExPosition = entity->GetPosition();
     emitter->m_next_emit_frame =
@@ -129,7 +129,7 @@ void ParticleEmitterSystem::OnComponentAddedToEntity(ZEF::Entity* entity, Partic
             emitter->mAutoDeleters.push_back(new ZEF::TAutoDeleteArray<float>(emitter->m_collision_angles));
         }
     }
-    grid::GridWorld* world = World();
+    grid::GridWorld* world = EmitterGridWorld();
     if (emitter->attractor_force > 0.0f && world && emitter->m_particle_attractor_id == -1) {
         emitter->m_particle_attractor_id = world->GetGridParticles()->AddAttractor();
     }
@@ -138,7 +138,7 @@ void ParticleEmitterSystem::OnComponentAddedToEntity(ZEF::Entity* entity, Partic
 void ParticleEmitterSystem::OnComponentRemovingFromEntity(ZEF::Entity* /*entity*/,
                                                           ParticleEmitterComponent* emitter)
 {
-    grid::GridWorld* world = World();
+    grid::GridWorld* world = EmitterGridWorld();
     if (world && emitter->m_particle_attractor_id != -1) {
         world->GetGridParticles()->RemoveAttractor(&emitter->m_particle_attractor_id);
     }
@@ -146,7 +146,7 @@ void ParticleEmitterSystem::OnComponentRemovingFromEntity(ZEF::Entity* /*entity*
 
 void ParticleEmitterSystem::UpdateComponent(ZEF::Entity* entity, ParticleEmitterComponent* emitter)
 {
-    grid::GridWorld* world = World();
+    grid::GridWorld* world = EmitterGridWorld();
     if (!emitter->is_emitting || !world) {
         return;
     }
@@ -234,7 +234,7 @@ bool ParticleEmitterSystem::ResolveMaterial(ZEF::Entity* entity, ParticleEmitter
     }
     const grid::CellData* material = MaterialAt(emitter->m_material_id);
     if (!material || material->name != emitter->emitted_material_name) {
-        emitter->m_material_id = Materials()->GetType(emitter->emitted_material_name);
+        emitter->m_material_id = EmitterMaterials()->GetType(emitter->emitted_material_name);
     }
     return true;
 }

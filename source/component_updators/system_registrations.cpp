@@ -13,6 +13,8 @@
 #include "component_updators/physics_joint_system.h"
 #include "component_updators/placement_systems.h"
 #include "component_updators/sprite_animator_system.h"
+#include "component_updators/sprite_particle_emitter_system.h"
+#include "component_updators/sprite_system.h"
 #include "component_updators/sprite_offset_animator_system.h"
 #include "component_updators/world_state_system.h"
 
@@ -31,6 +33,8 @@ ZEF_REGISTER_SYSTEM(SimplePhysicsSystem);
 ZEF_REGISTER_SYSTEM(SineWaveSystem);
 ZEF_REGISTER_SYSTEM(SpriteAnimatorSystem);
 ZEF_REGISTER_SYSTEM(SpriteOffsetAnimatorSystem);
+ZEF_REGISTER_SYSTEM(SpriteParticleEmitterSystem);
+ZEF_REGISTER_SYSTEM(SpriteSystem);
 ZEF_REGISTER_SYSTEM(VelocitySystem);
 ZEF_REGISTER_SYSTEM(WorldStateSystem);
 

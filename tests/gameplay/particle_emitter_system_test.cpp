@@ -6,11 +6,10 @@
 #include "grid/particles/grid_particles.h"
 #include "physics_systems_fixture.h"
 #include "utils/random/random.h"
-#include "zoru/image_file.h"
 
 #include <cmath>
-#include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -182,29 +181,26 @@ TEST_F(ParticleEmitterSystemTest, RingPutsEveryParticleOnItsSectorAroundTheFacin
 
 TEST_F(ParticleEmitterSystemTest, AnimationWindowsCoverFramesUntilTheLastThenStopOrLoop)
 {
-    // Written where the test started, named from the data set's root as the file system reads it.
-    const std::filesystem::path written = mRoot->GetScratchFolder() / "emitter_frames.png";
-    const std::string file =
-        std::filesystem::relative(written, std::filesystem::current_path()).generic_string();
-    // Four frames, one pixel each, in columns 0 to 3 (blue = weight 255, green = frame).
-    kuvo::CArray2D<uint32_t> image(4, 1);
-    for (int x = 0; x < 4; ++x) {
-        image.GetData()[x] = 0xff000000u | 255u << 16 | static_cast<uint32_t>(x) << 8;
-    }
-    ASSERT_TRUE(zoru::SaveImage(written.string(), image));
+    // The brazier's flame: frame f fills rows 10 - 3f and 9 - 3f of a 9 x 12 image (centre row 6).
+    const auto frame_of = [](const GridSpark& spark) { return (11 - static_cast<int>(spark.y - 94.5f)) / 3; };
     for (const bool loop : {false, true}) {
         ParticleEmitterComponent* emitter = Emitter(100.0f, 100.5f);
-        emitter->image_animation_file = file;
+        emitter->image_animation_file = "data/entities/props/brazier_flame.png";
         emitter->image_animation_loop = loop;
+        // Above every weight: no point is skipped by chance.
+        emitter->image_animation_emission_probability = 2.0f;
         Add();
         ASSERT_NE(emitter->m_cached_image_animation, nullptr);
         ASSERT_EQ(emitter->m_cached_image_animation->last_frame, 3);
         std::vector<std::string> windows;
         for (int i = 0; i < 5; ++i) {
-            std::string window;
+            std::set<int> frames;
             for (const GridSpark& spark : Step()) {
-                // Column c sits at c - 2 from the entity.
-                window += std::to_string(static_cast<int>(spark.x - 100.0f) + 2);
+                frames.insert(frame_of(spark));
+            }
+            std::string window;
+            for (const int frame : frames) {
+                window += std::to_string(frame);
             }
             windows.push_back(window);
         }
@@ -214,7 +210,6 @@ TEST_F(ParticleEmitterSystemTest, AnimationWindowsCoverFramesUntilTheLastThenSto
         mEntities->DestroyAllEntities();
         ZEF::FlushDeferredComponentDeletes();
     }
-    std::filesystem::remove(written);
 }
 
 TEST_F(ParticleEmitterSystemTest, RealParticlesBecomeCellsOnlyWhereTheCellIsFree)

@@ -17,6 +17,7 @@
 #include "game/application/script_setup.h"
 #include "game/application/stream_info.h"
 #include "gameplay_utils/entity_biome_materials.h"
+#include "gameplay_utils/sprite_layers.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 #include "grid/world/grid_world.h"
@@ -182,6 +183,8 @@ void FinishLoading(DeathMatch& application)
     gLoadPending = false;
     SetGameWorld(gWorld.get());
     InstallCharacterContext(*gWorld);
+    // Of the sprites' drawing places only the UI root exists yet; the world's layers come with its frame.
+    GetSpriteLayers().ui_root = application.GetUIRoot();
     CreateWorldAudio();
     application.SetWorldLoaded(true);
     application.RequestSpawnAfterLoad();
@@ -221,6 +224,7 @@ void SaveWorldAtExit(DeathMatch& application)
 void ReleaseLoadedWorld()
 {
     ClearCharacterContext();
+    GetSpriteLayers() = SpriteLayers();
     ReleaseWorldAudio();
     SetGameWorld(nullptr);
     gWorld.reset();
