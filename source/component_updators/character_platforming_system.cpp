@@ -3,6 +3,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/message_types_world.h"
 #include "component_framework/parallel_for.h"
+#include "components/audio_loop_component.h"
 #include "components/item_stash_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/tween/sprite_tweens.h"
@@ -162,12 +163,27 @@ void CharacterPlatformingSystem::ApplyRecordedEffects(
 }
 
 void CharacterPlatformingSystem::UpdateComponent(ZEF::Entity* entity,
-                                                 CharacterPlatformingComponent* /*component*/)
+                                                 CharacterPlatformingComponent* component)
 {
     CharacterDataComponent* data = mEntityManager->GetFirstComponent<CharacterDataComponent>(entity);
-    if (data && data->flying_needs_recharge) {
-        data->mFlyingTimeLeft =
-            std::min(data->mFlyingTimeLeft, data->fly_time_max.Get(GetPhysicsContext().GetGameFrame()));
+    if (!data) {
+        return;
+    }
+    const float fly_time_max = data->fly_time_max.Get(GetPhysicsContext().GetGameFrame());
+    if (component->mJetpackEmitting != 0) {
+        PlayJetpackLoop(entity, fly_time_max > 0.0f ? data->mFlyingTimeLeft / fly_time_max : 1.0f);
+    }
+    if (data->flying_needs_recharge) {
+        data->mFlyingTimeLeft = std::min(data->mFlyingTimeLeft, fly_time_max);
+    }
+}
+
+void CharacterPlatformingSystem::PlayJetpackLoop(ZEF::Entity* entity, float intensity)
+{
+    AudioLoopComponent* loop =
+        mEntityManager->GetFirstComponentWithTag<AudioLoopComponent>(entity, "sound_jetpack");
+    if (loop && gSoundHooks.jetpack_loop) {
+        gSoundHooks.jetpack_loop(entity, loop, intensity);
     }
 }
 

@@ -72,6 +72,7 @@ public:
     void UpdateAll(ZEF::ComponentBuffer<CharacterPlatformingComponent>* buffer);
     // Caps the flying energy (jetpack sound waits for the audio layer).
     void UpdateComponent(ZEF::Entity* entity, CharacterPlatformingComponent* component);
+    void PlayJetpackLoop(ZEF::Entity* entity, float intensity);
     void OnMessage(ZEF::Entity* entity, CharacterPlatformingComponent* component,
                    Message_MoveItem* message) override;
 
@@ -102,10 +103,14 @@ extern float AUDIO_CHARACTER_LIQUID_SPLASH_INTENSITY_MAX;
 extern float AUDIO_CHARACTER_LIQUID_SPLASH_INTENSITY_SPEED_DIV;
 
 // The sounds of the pass, played by the audio layer that the game installs here; unset: silent.
+class AudioLoopComponent;
+
 struct CharacterSoundHooks
 {
     // A character splashed into liquid at (x, y); at most once a frame.
     std::function<void(float x, float y, float intensity)> liquid_splash;
+    // Keeps a character's jetpack loop playing at `intensity` (the share of flying energy left).
+    std::function<void(ZEF::Entity* entity, AudioLoopComponent* loop, float intensity)> jetpack_loop;
 };
 void SetCharacterSoundHooks(CharacterSoundHooks hooks);
 

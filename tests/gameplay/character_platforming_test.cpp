@@ -1,6 +1,7 @@
 // Walking, jumping and the posture of characters, through the platforming and collision passes.
 
 #include "component_framework/message_types_items.h"
+#include "components/audio_loop_component.h"
 #include "components/hotspot_component.h"
 #include "components/item_stash_component.h"
 #include "gameplay_utils/character_animation.h"
@@ -121,6 +122,51 @@ TEST_F(CharacterPlatformingTest, FlyingSwitchesTheJetpackComponentsAfterThePass)
     Hold(c->mButtonDownFly, c->mButtonFrameFly, false, mFrame + 1);
     Frame();
     EXPECT_FALSE(jetpack->IsEnabled());
+}
+
+// The jetpack loop plays at the share of flying energy left, at full intensity without an energy limit,
+// and only through a loop tagged for it.
+TEST_F(CharacterPlatformingTest, TheJetpackLoopFollowsTheFlyingEnergyLeft)
+{
+    mFrame = 10; // past the untouched lens values' "modified one frame ago" window
+    Entity* flyer = Walker(50.0f, 50.0f);
+    auto* loop = new AudioLoopComponent();
+    loop->AddTag("sound_jetpack");
+    mEntities->AddComponent(flyer, loop, true);
+    std::vector<std::pair<AudioLoopComponent*, float>> played;
+    SetCharacterSoundHooks({{}, [&played](Entity*, AudioLoopComponent* l, float i) {
+                                played.push_back({l, i});
+                            }});
+    struct Case
+    {
+        float fly_time_max;
+        float left;
+        int emitting;
+        float intensity; // < 0: nothing plays
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 1, 1.0f}, {2.0f, 0.5f, 1, 0.25f}, {2.0f, 0.5f, -1, 0.25f}, {2.0f, 0.5f, 0, -1.0f}};
+    for (const Case& c : cases) {
+        played.clear();
+        Data(flyer)->fly_time_max.value = c.fly_time_max;
+        Data(flyer)->mFlyingTimeLeft = c.left;
+        Platforming(flyer)->mJetpackEmitting = c.emitting;
+        mPlatforming->UpdateComponent(flyer, Platforming(flyer));
+        if (c.intensity < 0.0f) {
+            EXPECT_TRUE(played.empty()) << c.emitting;
+            continue;
+        }
+        ASSERT_EQ(played.size(), 1u) << c.fly_time_max;
+        EXPECT_EQ(played[0].first, loop);
+        EXPECT_FLOAT_EQ(played[0].second, c.intensity);
+    }
+    loop->RemoveTag("sound_jetpack");
+    played.clear();
+    mPlatforming->UpdateComponent(flyer, Platforming(flyer));
+    Platforming(flyer)->mJetpackEmitting = 1;
+    mPlatforming->UpdateComponent(flyer, Platforming(flyer));
+    EXPECT_TRUE(played.empty()) << "an untagged loop is not the jetpack's";
+    SetCharacterSoundHooks({});
 }
 
 TEST_F(CharacterPlatformingTest, FallingFastIntoWaterSplashesOnceAndBuoyancyOneOnlyDampsTheFall)

@@ -1,6 +1,7 @@
 #include "game/application/character_context.h"
 
 #include "audio/audio_engine.h"
+#include "audio/entity_audio.h"
 #include "component_framework/system_manager.h"
 #include "component_updators/character_collision_system.h"
 #include "component_updators/character_platforming_system.h"
@@ -73,7 +74,7 @@ void PlayLiquidSplash(float x, float y, float intensity)
 
 void InstallCharacterContext(GameWorld& world)
 {
-    SetCharacterSoundHooks({PlayLiquidSplash});
+    SetCharacterSoundHooks({PlayLiquidSplash, PlayAudioLoop});
     PhysicsContext& physics = GetPhysicsContext();
     physics.grid_world = &world.GetGridWorld();
     physics.game_frame = &GetGameGlobals().frame_number;
