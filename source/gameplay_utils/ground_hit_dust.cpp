@@ -1,11 +1,14 @@
 #include "gameplay_utils/ground_hit_dust.h"
 
 #include "components/character_data_component.h"
+#include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
+#include "physics/box2d_converts.h"
+#include "physics/physics_world.h"
 #include "utils/random/random.h"
 
 namespace {
@@ -31,6 +34,25 @@ void Crumble(grid::GridWorld& world, grid::ICell* cell, int32_t x, int32_t y, in
     }
 }
 
+// A landing shoves the loose bodies under it upwards. Only dynamic bodies move under an impulse; the
+// rigid-body step may be running on a worker, so it is waited for before the first push.
+void PushBody(b2Body* body, int32_t x, int32_t y, const DustVelocityBox& velocity, float multiplier,
+              bool& waited)
+{
+    if (!body || body->GetType() != b2_dynamicBody) {
+        return;
+    }
+    if (!waited) {
+        if (PhysicsWorld* physics = GetPhysicsContext().GetPhysicsWorld()) {
+            physics->WaitForStep();
+        }
+        waited = true;
+    }
+    const b2Vec2 at = WorldToBox2D(b2Vec2(static_cast<float>(x), static_cast<float>(y)));
+    const float v = RandomFloat(velocity.min_vy, velocity.max_vy);
+    body->ApplyLinearImpulse(b2Vec2(0.0f, -v * multiplier), at, true);
+}
+
 } // namespace
 
 void KickUpCellsInRect(grid::GridWorld& world, const DustRect& rect, const DustVelocityBox& velocity,
@@ -46,10 +68,18 @@ void KickUpCellsInRect(grid::GridWorld& world, const DustRect& rect, const DustV
         return;
     }
     const float destroy_ground = settings ? settings->destroy_ground : 0.0f;
+    const bool push = settings && settings->eff_hg_update_box2d;
+    bool waited = false;
     for (int32_t y = y0; y < y1; ++y) {
         for (int32_t x = x0; x < x1; ++x) {
             grid::ICell* cell = world.GetChunkMap()->GetCell(x, y);
-            if (!cell || !cell->IsSand()) {
+            if (!cell) {
+                continue;
+            }
+            if (!cell->IsSand()) {
+                if (push) {
+                    PushBody(cell->GetBody(), x, y, velocity, settings->eff_hg_b2force_multiplier, waited);
+                }
                 continue;
             }
             const float vx = RandomFloat(velocity.min_vx, velocity.max_vx);

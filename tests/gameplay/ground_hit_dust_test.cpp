@@ -2,6 +2,7 @@
 
 #include "components/character_data_component.h"
 #include "gameplay_utils/ground_hit_dust.h"
+#include "grid/core/image_map.h"
 #include "grid/particles/grid_particles.h"
 #include "physics_systems_fixture.h"
 
@@ -50,6 +51,29 @@ TEST_F(GroundHitDustTest, GroundDamageNeedsDestroyGroundAndCrumblesWeakPowder)
     EXPECT_EQ(Cell(100, 200), nullptr) << "below one hit point the cell turns to air";
     ASSERT_NE(Cell(103, 200), nullptr);
     EXPECT_EQ(Cell(103, 200)->mHp, 95);
+}
+
+// A landing with body pushes on shoves a loose body under it upwards at the cell it hits; a static body
+// and a landing without pushes stay still.
+TEST_F(GroundHitDustTest, PushesOnlyLooseBodiesAndOnlyWhenAsked)
+{
+    grid::IntMap mask(6, 4);
+    mask.Fill(1);
+    b2Body* loose = mBodies->CreatePhysicsBody(100, 200, mask, Material("wood"), true, nullptr);
+    b2Body* fixed = mBodies->CreatePhysicsBody(120, 200, mask, Material("wood"), true, nullptr);
+    ASSERT_NE(loose, nullptr);
+    ASSERT_NE(fixed, nullptr);
+    fixed->SetType(b2_staticBody);
+    CharacterDataComponent settings;
+    settings.destroy_ground = 0.0f;
+    const DustRect rect{100.0f, 200.0f, 126.0f, 202.0f};
+    const DustVelocityBox velocity{0.0f, 10.0f, 0.0f, 10.0f};
+    KickUpCellsInRect(*mWorld, rect, velocity, 0.0f, 0, 0, &settings);
+    EXPECT_EQ(loose->GetLinearVelocity().y, 0.0f) << "pushes are off unless the settings ask";
+    settings.eff_hg_update_box2d = true;
+    KickUpCellsInRect(*mWorld, rect, velocity, 0.0f, 0, 0, &settings);
+    EXPECT_LT(loose->GetLinearVelocity().y, 0.0f) << "pushed up";
+    EXPECT_EQ(fixed->GetLinearVelocity().y, 0.0f);
 }
 
 } // namespace
