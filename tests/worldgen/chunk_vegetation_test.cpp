@@ -1,5 +1,6 @@
 // Vegetation of generated chunks: grass, trees and ceiling plants the same on every run and any number
-// of workers, ceiling plants off a chunk's last rows, pending trees, and loaded chunks planting nothing.
+// of workers, ceiling plants off a chunk's last rows, pending trees, props, and loaded chunks planting
+// nothing.
 
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
@@ -250,6 +251,70 @@ TEST_F(ChunkVegetation, AChunkLoadedFromItsFilePlantsNothing)
     Load(world, 0);
     ASSERT_NE(world.GetChunkMap()->FindChunk(0, 0), nullptr);
     EXPECT_EQ(materials.trees.size() + materials.ceiling.size(), planted);
+}
+
+// Records the props that become bodies.
+class PropBodies : public grid::ICellBodyHooks
+{
+public:
+    b2Body* CreatePhysicsBody(int32_t x, int32_t y, const grid::IntMap& mask, int32_t material, bool,
+                              const kuvo::CArray2D<uint32_t>*) override
+    {
+        made.push_back({x, y, mask.GetWidth(), material});
+        return nullptr;
+    }
+    struct Made
+    {
+        int32_t x, y, w, material;
+        bool operator==(const Made&) const = default;
+    };
+    std::vector<Made> made;
+};
+
+TEST_F(ChunkVegetation, PropsAreScatteredTheSameWayEveryTimeAndOnlyOverCells)
+{
+    kuvo::CArray2D<uint32_t> picture(4, 3);
+    picture.Fill(0xFF808080u);
+    BiomeProp prop;
+    prop.min_count = 3;
+    prop.max_count = 3;
+    prop.seed_offset = 17.0;
+    prop.material = Id("wood");
+    prop.image = &picture;
+    materials.mProps = {prop};
+    std::vector<std::vector<PropBodies::Made>> runs;
+    for (int run = 0; run < 2; ++run) {
+        PropBodies bodies;
+        grid::GridWorld world{nullptr, false, 64, 64, &terrain, &Materials()};
+        world.SetBodyHooks(&bodies);
+        Load(world, 0);
+        for (const PropBodies::Made& made : bodies.made) {
+            EXPECT_EQ(made.material, Id("wood"));
+            // Only where every pixel covers a cell: in the rock above row 60 or in the sand below 302.
+            EXPECT_TRUE(made.y + 3 <= 60 || made.y >= 302) << made.y;
+        }
+        runs.push_back(bodies.made);
+        world.SetBodyHooks(nullptr);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_FALSE(runs[0].empty());
+    EXPECT_LE(runs[0].size(), 3u);
+
+    // Over air nothing is made; over cells the prop replaces them.
+    PropBodies bodies;
+    grid::GridWorld world{nullptr, false, 64, 64, nullptr, &Materials()};
+    world.SetBodyHooks(&bodies);
+    world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+    terrain.InsertPropAt(nullptr, &world, materials.mProps[0], 10, 10);
+    EXPECT_TRUE(bodies.made.empty());
+    for (int32_t y = 10; y < 13; ++y) {
+        for (int32_t x = 10; x < 14; ++x) {
+            world.CreateCell(x, y, Id("sand"), true);
+        }
+    }
+    terrain.InsertPropAt(nullptr, &world, materials.mProps[0], 10, 10);
+    EXPECT_EQ(bodies.made, (std::vector<PropBodies::Made>{{10, 10, 4, Id("wood")}}));
+    world.SetBodyHooks(nullptr);
 }
 
 } // namespace

@@ -84,6 +84,19 @@ public:
                                       const VegetationRule& /*rule*/, int32_t /*x*/, int32_t /*y*/)
     {
     }
+    // The props of the main biome of the span, shuffled by the span and the world; none by default.
+    virtual void GetProps(std::vector<const BiomeProp*>& /*out*/, int32_t /*x0*/, int32_t /*y*/,
+                          int32_t /*x1*/) const
+    {
+    }
+    // A prop whose picture lies on loaded chunks and whose every opaque pixel covers a cell becomes a
+    // body there, replacing those cells. Nothing by default.
+    virtual void InsertPropAt(GameWorld* /*game_world*/, grid::GridWorld* /*world*/,
+                              const BiomeProp& /*prop*/, int32_t /*x*/, int32_t /*y*/)
+    {
+    }
+    // The value that shifts vegetation and props of every world apart; 1 by default.
+    virtual double GetVegetationSeedValue() const { return 1.0; }
 
     // The world seed; the edge decoration of generated chunks is seeded from it.
     void SetWorldSeed(uint32_t seed) { mWorldSeed = seed; }

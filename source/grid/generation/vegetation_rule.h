@@ -1,8 +1,10 @@
 #pragma once
 // VegetationRule: what chunk generation and finishing read of one vegetation record of a biome (trees,
-// grass, ceiling plants). The world generator copies the record's values into the rule when the
-// biome's records are prepared; `component` points back at the record itself, which only the layers
-// that place the plants read. Rules do not change while chunk jobs run.
+// grass, ceiling plants); BiomeProp: a prop of a biome. The world generator copies the record's values into
+// the rule when the biome's records are prepared; `component` points back at the record itself, which only
+// the layers that place the plants read. Rules do not change while chunk jobs run.
+
+#include "utils/safearray/array2d.h"
 
 #include <cstdint>
 
@@ -29,6 +31,18 @@ struct VegetationRule
     int32_t image_height = 0;
     float visual_offset_y = 0.0f;
     VegetationComponent* component = nullptr; // not owned
+};
+
+// A prop of a biome: a picture made into a body of its material, scattered over generated chunks
+// between min_count and max_count times (the picture belongs to the biome's records).
+class BiomeProp
+{
+public:
+    int32_t min_count = 0;
+    int32_t max_count = 0;
+    double seed_offset = 0.0;
+    int32_t material = -1;
+    const kuvo::CArray2D<uint32_t>* image = nullptr; // opaque pixels (alpha not 0) are the body
 };
 
 // A place along a chunk's top row where a rule may put a plant.

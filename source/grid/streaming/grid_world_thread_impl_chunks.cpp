@@ -15,6 +15,7 @@
 #include "utils/logger/logger.h"
 #include "zoru/fileio/file_system.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -130,6 +131,7 @@ void GenerateChunk(WorldChunkJob& job)
         return;
     }
     GenerateChunkCells(job);
+    job.terrain->GetProps(job.props, job.x, job.y, job.x + job.width);
     job.terrain->GetSpawnRecords(job.x, job.y, job.x + job.width, job.y + job.height, job.spawn_points);
     const double start = ChunkJobClock();
     DecorateChunkInterior(*job.chunk, job.x, job.y, *job.world->GetCellFactory(),
@@ -178,6 +180,30 @@ void CreateSolidBody(WorldChunkJob& job)
     }
 }
 
+// A prop's count and places from the chunk's position and the world's vegetation seed.
+void ScatterProp(WorldChunkJob& job, const BiomeProp& prop)
+{
+    if (!prop.image || prop.max_count < prop.min_count) {
+        return;
+    }
+    const int32_t xy = static_cast<int32_t>(static_cast<uint32_t>(job.x) * static_cast<uint32_t>(job.y));
+    const double sum =
+        prop.seed_offset + job.terrain->GetVegetationSeedValue() + xy + 2.0 * job.x - 3.0 * job.y;
+    uint32_t a = static_cast<uint32_t>(static_cast<int32_t>(sum)) ^ 12u;
+    const auto next = [&a]() {
+        a = a * 214013u + 2531011u;
+        return static_cast<int32_t>((a >> 16) & 32767u);
+    };
+    const int32_t count = next() % (prop.max_count - prop.min_count + 1) + prop.min_count;
+    const int32_t spread_x = std::max(job.width - prop.image->GetWidth() + 1, 1);
+    const int32_t spread_y = std::max(job.height - prop.image->GetHeight() + 1, 1);
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t px = job.x + next() % spread_x;
+        const int32_t py = job.y + next() % spread_y;
+        job.terrain->InsertPropAt(job.game_world, job.world, prop, px, py);
+    }
+}
+
 // Trees that are cells or bodies first, then the visual plants, then the ceiling plants. The lists
 // are empty for a chunk loaded from its file.
 void PlantVegetation(WorldChunkJob& job)
@@ -196,6 +222,9 @@ void PlantVegetation(WorldChunkJob& job)
         if (plant.rule) {
             job.terrain->InsertCeilingPlantAt(job.game_world, job.world, *plant.rule, plant.x, plant.y);
         }
+    }
+    for (const BiomeProp* prop : job.props) {
+        ScatterProp(job, *prop);
     }
 }
 

@@ -84,6 +84,8 @@ public:
     }
     // The prepared vegetation records of the biome, in their list order.
     std::vector<VegetationRule> mVegetationRules;
+    // The biome's props.
+    std::vector<BiomeProp> mProps;
 
     float mValueMin = FLT_MAX;
     float mValueMax = -FLT_MAX;

@@ -142,8 +142,11 @@ public:
         int32_t y = 0;
     };
     const std::vector<PendingTree>& GetPendingTrees() const { return mPendingTrees; }
+    void GetProps(std::vector<const BiomeProp*>& out, int32_t x0, int32_t y, int32_t x1) const override;
+    void InsertPropAt(GameWorld* game_world, grid::GridWorld* world, const BiomeProp& prop, int32_t x,
+                      int32_t y) override;
     // 1 + 9999 x a draw from the world seed: shifts the vegetation slots of every world apart.
-    double GetVegetationSeed() const { return mVegetationSeed; }
+    double GetVegetationSeedValue() const override { return mVegetationSeed; }
 
     // [SECTION] Pixel scenes and the game world
     void AddPixelScene(const PixelScene& scene) { mPixelScenes.AddPixelScene(scene); }

@@ -1,5 +1,5 @@
 // The world generator's placements on finished chunks and those that wait for chunks: vegetation
-// candidates, trees (planted now or kept pending), ceiling plants and pixel scenes.
+// candidates, trees (planted now or kept pending), ceiling plants, props and pixel scenes.
 
 #include "grid/world/grid_world.h"
 #include "procedural_utils/biome/biome_materials.h"
@@ -96,6 +96,49 @@ void BiomeTerrain::InsertCeilingPlantAt(GameWorld* game_world, grid::GridWorld* 
     if (BiomeMaterials* materials = GetBiomeMaterialsAt(x, y)) {
         materials->InsertCeilingPlant(game_world, world, rule, x, y);
     }
+}
+
+void BiomeTerrain::GetProps(std::vector<const BiomeProp*>& out, int32_t x0, int32_t y, int32_t x1) const
+{
+    const Biome* biome = GetBiomeAt(x0 + (x1 - x0) / 2, y + (x1 - x0) / 4);
+    if (!biome || !biome->mBiomeMaterials || biome->mBiomeMaterials->mProps.empty()) {
+        return;
+    }
+    const std::vector<BiomeProp>& props = biome->mBiomeMaterials->mProps;
+    std::vector<int32_t> order(props.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i] = static_cast<int32_t>(i);
+    }
+    ShuffleIndices(
+        order, static_cast<uint32_t>(static_cast<int64_t>((mVegetationSeed * 1000.0 + x0 + x1) * 1000.0)));
+    for (const int32_t index : order) {
+        out.push_back(&props[static_cast<size_t>(index)]);
+    }
+}
+
+void BiomeTerrain::InsertPropAt(GameWorld* /*game_world*/, grid::GridWorld* world, const BiomeProp& prop,
+                                int32_t x, int32_t y)
+{
+    if (!prop.image || prop.image->GetWidth() == 0 || prop.image->GetHeight() == 0) {
+        return;
+    }
+    const int32_t w = prop.image->GetWidth();
+    const int32_t h = prop.image->GetHeight();
+    const GridChunkMap& map = *world->GetChunkMap();
+    if (!CornersLoaded(map, {x, y, w, h}) || !GetBiomeMaterialsAt(x, y)) {
+        return;
+    }
+    grid::IntMap mask(w, h);
+    for (int32_t j = 0; j < h; ++j) {
+        for (int32_t i = 0; i < w; ++i) {
+            const bool opaque = prop.image->GetData()[i + j * w] > 0xFFFFFFu;
+            if (opaque && (!map.HasChunk(x + i, y + j) || !map.GetCell(x + i, y + j))) {
+                return;
+            }
+            mask.GetData()[i + j * w] = opaque ? 1 : 0;
+        }
+    }
+    world->GetBodyHooks()->CreatePhysicsBody(x, y, mask, prop.material, true, prop.image);
 }
 
 void BiomeTerrain::RetryPendingTrees(grid::GridWorld* world, bool changed)
