@@ -3,6 +3,7 @@
 // sparks whose positions the world keeps exactly, which makes placement visible.
 
 #include "component_updators/particle_emitter_system.h"
+#include "components/material_inventory_component.h"
 #include "grid/particles/grid_particles.h"
 #include "physics_systems_fixture.h"
 #include "utils/random/random.h"
@@ -226,6 +227,40 @@ TEST_F(ParticleEmitterSystemTest, RealParticlesBecomeCellsOnlyWhereTheCellIsFree
     ASSERT_NE(mWorld->GetChunkMap()->GetCell(50, 60), nullptr);
     EXPECT_EQ(mWorld->GetChunkMap()->GetCell(50, 60)->GetMaterial(), Material("sand"));
     EXPECT_EQ(mWorld->GetChunkMap()->GetCell(51, 60)->GetMaterial(), Material("rock"));
+}
+
+TEST_F(ParticleEmitterSystemTest, InventorySourceSpraysTheLightestMaterialThatCoversTheCount)
+{
+    Entity* entity = nullptr;
+    ParticleEmitterComponent* emitter = Emitter(100.0f, 100.0f, &entity);
+    emitter->use_material_inventory = true;
+    // The name's material is taken first, and kept while the inventory holds enough of it: none here.
+    emitter->emitted_material_name = "blood";
+    emitter->count_min = emitter->count_max = 2;
+    Entity* empty_handed = nullptr;
+    ParticleEmitterComponent* without = Emitter(140.0f, 100.0f, &empty_handed);
+    without->use_material_inventory = true;
+    auto* inventory = new MaterialInventoryComponent();
+    std::vector<double>& amounts = inventory->count_per_material_type;
+    amounts.assign(static_cast<size_t>(mMaterials.GetTypeCount()), 0.0);
+    const auto sand = static_cast<size_t>(Material("sand"));
+    const auto water = static_cast<size_t>(Material("water"));
+    const auto oil = static_cast<size_t>(Material("oil"));
+    amounts[sand] = 5.0;
+    amounts[water] = 10.0;
+    amounts[oil] = 1.0; // lighter, but too little for two particles
+    mEntities->AddComponent(entity, inventory, true);
+    Add();
+    EXPECT_EQ(Step().size(), 2u) << "only the entity with an inventory sprays";
+    EXPECT_EQ(emitter->m_material_id, static_cast<int32_t>(water));
+    EXPECT_EQ(amounts[water], 8.0);
+    EXPECT_EQ(without->m_material_id, -1);
+    // The material stays while it covers the count, then the next lightest takes over.
+    amounts[water] = 1.0;
+    Step();
+    EXPECT_EQ(emitter->m_material_id, static_cast<int32_t>(sand));
+    EXPECT_EQ(amounts[sand], 3.0);
+    EXPECT_EQ(amounts[water], 1.0);
 }
 
 TEST_F(ParticleEmitterSystemTest, AttractorFollowsTheEmitterAndGoesWithIt)
