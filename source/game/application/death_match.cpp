@@ -7,6 +7,7 @@
 #include "debug/debug_settings.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
+#include "game/application/game_world.h"
 #include "game/application/job_pools.h"
 #include "game/application/relaunch.h"
 #include "game/application/script_setup.h"
@@ -426,6 +427,11 @@ void DeathMatch::Draw(zoru::IGraphics* graphics)
     if (!graphics) {
         return;
     }
+    // The world first; menus and the interface go over it.
+    GameWorld* world = GetGameWorld();
+    if (mWorldLoaded && world) {
+        world->Draw(graphics, mPlayers);
+    }
     if (mUIRoot) {
         as::DrawSprite(mUIRoot, graphics, 0);
     }
@@ -522,6 +528,11 @@ void DeathMatch::Exit()
 }
 
 // [SECTION] Hooks and platform information
+
+bool IsAnyGamepadConnected()
+{
+    return IsGamepadConnected();
+}
 
 void SetStartNewGameHook(std::function<void(DeathMatch&)> hook)
 {

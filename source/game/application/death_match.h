@@ -123,6 +123,9 @@ void SetGameScreenHooks(GameScreenHooks hooks);
 // The player-death handling, with the entity and its former slot.
 void SetPlayerDeathHook(std::function<void(DeathMatch&, ZEF::Entity*, int)> hook);
 
+// True when a joystick reports itself connected.
+bool IsAnyGamepadConnected();
+
 // The lines the constructor logs: the operating-system release, the processor count and the CPU
 // feature flags.
 void LogPlatformInformation();

@@ -132,22 +132,6 @@ std::unique_ptr<FacadeMusicAudio> gMusicAudio;
 std::unique_ptr<GameMusicWorld> gMusicWorld;
 std::unique_ptr<GameMusic> gMusic;
 std::unique_ptr<MaterialSounds> gMaterialSounds;
-bool gPausedHeard = false;
-
-// The pause state pauses the game's effects and the music, with a cue when it changes.
-void FollowPause()
-{
-    const bool paused = IsGamePaused();
-    if (paused == gPausedHeard) {
-        return;
-    }
-    gPausedHeard = paused;
-    AudioEngine* audio = gAudio->RequestVolumeUpdate();
-    audio->sfx_paused = paused;
-    audio->music_paused = paused;
-    audio->PlayEvent("data/audio/Desktop/ui.snd", paused ? "ui/game_paused" : "ui/game_resume",
-                     AudioPlayParams(0.0f, 0.0f));
-}
 
 } // namespace
 
@@ -180,7 +164,6 @@ void UpdateGameAudio(float dt)
     if (!gAudio) {
         return;
     }
-    FollowPause();
     if (GameWorld* world = GetGameWorld()) {
         const kuvo::math::CVector2<float> centre = world->GetCameraCenter();
         const float listener[4] = {centre.x, centre.y, -60.0f, 0.0f};

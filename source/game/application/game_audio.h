@@ -8,8 +8,8 @@ class MaterialSounds;
 
 // Creates the facade (silent when the user setting audio_fmod is off) and installs its hooks.
 void InitGameAudio();
-// The end of every frame, paused or not: the pause state (effects and music paused, with the
-// "ui/game_paused" and "ui/game_resume" cues), listener 0 at the camera centre, the facade's update.
+// The end of every frame, paused or not: listener 0 at the camera centre, the facade's update. The pause
+// state reaches the facade when it changes (GamePause).
 void UpdateGameAudio(float dt);
 // Stops the device and frees the engine.
 void ShutdownGameAudio();

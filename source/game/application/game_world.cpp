@@ -3,6 +3,7 @@
 #include "game/application/entity_saves.h"
 #include "game/application/game_globals.h"
 #include "game/application/job_pools.h"
+#include "game/application/world_rendering.h"
 #include "gameplay_utils/biome_spawn_search.h"
 #include "gameplay_utils/entity_material_conversion.h"
 #include "gameplay_utils/grid_world_entity_hooks.h"
@@ -134,6 +135,23 @@ GameWorld::~GameWorld()
     }
 }
 
+void GameWorld::SetUpRendering(zoru::IGraphics* graphics)
+{
+    mRendering = std::make_unique<WorldRendering>(graphics, *this);
+}
+
+void GameWorld::Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Entity*>& players)
+{
+    if (mRendering) {
+        mRendering->Draw(graphics, players);
+    }
+}
+
+render::PostFx* GameWorld::GetPostFx() const
+{
+    return mRendering ? mRendering->GetPostFx() : nullptr;
+}
+
 bool CameraState::MoveTo(const kuvo::math::CVector2<float>& centre, bool force)
 {
     if (!force && jumped) {
@@ -171,6 +189,9 @@ void GameWorld::Update(float dt, int32_t frame)
 {
     mGridWorld->Update(dt);
     mWorldSim->Update(mWorldTree, mCamera.rect[0], frame);
+    if (mRendering) {
+        mRendering->Update(dt);
+    }
 }
 
 void GameWorld::SaveStreamFiles()

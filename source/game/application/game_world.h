@@ -17,6 +17,13 @@ class BiomeTerrain;
 }
 class Biome;
 class CellFactory;
+class WorldRendering;
+namespace render {
+class PostFx;
+}
+namespace zoru {
+class IGraphics;
+}
 namespace grid {
 class GridWorld;
 }
@@ -97,8 +104,16 @@ public:
     // The end of the frame: the jump freeze ends.
     void EndFrame() { mCamera.jumped = false; }
 
-    // One frame of the world: the cell world, then the sky light around the camera.
+    // One frame of the world: the cell world, then the sky light around the camera, then the
+    // background's weather and the renderer.
     void Update(float dt, int32_t frame);
+    // Makes the renderer and the world's sprite layers; on the main thread, once the world has loaded.
+    void SetUpRendering(zoru::IGraphics* graphics);
+    // The world half of the frame; nothing before SetUpRendering.
+    void Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Entity*>& players);
+    // Null before SetUpRendering.
+    WorldRendering* GetRendering() const { return mRendering.get(); }
+    render::PostFx* GetPostFx() const;
     // The saved world files of the exit: every chunk, then tree, simulation map, pixel scenes.
     void SaveStreamFiles();
 
@@ -115,6 +130,8 @@ private:
     grid::WorldTree mWorldTree;
     std::unique_ptr<grid::WorldSim> mWorldSim;
     CameraState mCamera;
+    // Goes before the cell world, whose texture its cell layer reads.
+    std::unique_ptr<WorldRendering> mRendering;
 };
 
 // Fills the coarse world tree from the biome map when the world has no saved one: the 512-cell blocks

@@ -182,6 +182,9 @@ void FinishLoading(DeathMatch& application)
 {
     gLoadPending = false;
     SetGameWorld(gWorld.get());
+    if (zoru::IGraphics* graphics = zoru::IPlatform::Instance()->GetGraphics()) {
+        gWorld->SetUpRendering(graphics);
+    }
     InstallCharacterContext(*gWorld);
     // Of the sprites' drawing places only the UI root exists yet; the world's layers come with its frame.
     GetSpriteLayers().ui_root = application.GetUIRoot();

@@ -1,0 +1,67 @@
+#pragma once
+// WorldRendering: what the game world draws with and in: the post-processing renderer, the sky and
+// parallax background, the world sprite container (its transform is the camera), the two background
+// containers, the depth-sorted render list with the cell world's sprite at depth 0, and the top sprite
+// layer. Made on the main thread once the world has loaded (everything it makes lives on the graphics
+// device) and dropped with the world.
+//
+// Update steps the background's weather and the renderer once per world step; Draw runs the world
+// half of the frame in its fixed order. Main thread only.
+
+#include "gameplay_utils/sprite_render_list.h"
+#include "render/background_renderer.h"
+
+#include <memory>
+#include <vector>
+
+namespace grid {
+class GridWorld;
+}
+namespace render {
+class CellSpriteHost;
+class GridWorldSprite;
+class PostFx;
+} // namespace render
+namespace ZEF {
+class Entity;
+}
+class GameRenderHost;
+class GameWorld;
+struct CameraState;
+
+class WorldRendering
+{
+public:
+    WorldRendering(zoru::IGraphics* graphics, GameWorld& world);
+    ~WorldRendering();
+    WorldRendering(const WorldRendering&) = delete;
+    WorldRendering& operator=(const WorldRendering&) = delete;
+
+    void Update(float dt);
+    void Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Entity*>& players);
+
+    render::PostFx* GetPostFx() const { return mPostFx.get(); }
+    render::BackgroundRenderer* GetBackground() const { return mBackground.get(); }
+    as::Sprite* GetSpriteContainer() const { return mSpriteContainer.get(); }
+    as::Sprite* GetBackgroundContainer() const { return mBackgroundContainer.get(); }
+    as::Sprite* GetTopLayer() const { return mTopLayer.get(); }
+    SpriteRenderList& GetRenderList() { return mRenderList; }
+    // Set by game code, faded by the world step.
+    float damage_flash_level = 0.0f;
+
+private:
+    void PlaceCamera(zoru::IGraphics* graphics);
+
+    GameWorld& mWorld;
+    std::unique_ptr<GameRenderHost> mHost;
+    std::unique_ptr<render::PostFx> mPostFx;
+    std::unique_ptr<render::CellSpriteHost> mCellHost;
+    std::unique_ptr<ISpriteRenderListHost> mListHost;
+    std::unique_ptr<render::BackgroundRenderer> mBackground;
+    std::unique_ptr<as::Sprite> mSpriteContainer;
+    std::unique_ptr<as::Sprite> mBackgroundContainer;
+    std::unique_ptr<as::Sprite> mSpecialBackgroundContainer;
+    std::unique_ptr<as::Sprite> mTopLayer;
+    std::unique_ptr<render::GridWorldSprite> mCellLayer;
+    SpriteRenderList mRenderList;
+};
