@@ -11,6 +11,7 @@
 // belong to layers above this one; they reach the drawing through ISpriteRenderListHost.
 
 #include "game_utils/actionscript/render_state.h"
+#include "gameplay_utils/sprite_programs.h"
 #include "utils/any/value_type_info.h"
 #include "utils/math/xform.h"
 
@@ -57,16 +58,12 @@ struct SpriteRenderEntry
     std::array<SpriteShaderSlot, kSpriteShaderSlotCount> slots{};
 };
 
-class ISpriteRenderListHost
+// The programs by index (null when one does not exist yet) and the filter mode for a slot that names
+// none, with the game frame number that decides which slots are still active.
+class ISpriteRenderListHost : public ISpritePrograms
 {
 public:
-    virtual ~ISpriteRenderListHost() = default;
-    // The game frame number that decides which slots are still active.
     virtual int GetFrameNumber() = 0;
-    // The shader program of an index; null when it does not exist (yet).
-    virtual zoru::IShader* GetProgram(int index) = 0;
-    // The filter mode (1 linear, 2 nearest) for a slot that names none.
-    virtual int GetDefaultFilterMode() = 0;
 };
 
 class SpriteRenderList

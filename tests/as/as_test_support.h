@@ -102,6 +102,7 @@ public:
                         std::to_string(static_cast<int>(value.y)));
     }
     void BindTexture(zoru::ITexture* texture) override { bound = texture; }
+    void SetTextureWrappingMode(zoru::ITexture* /*texture*/, int mode) override { wrap_modes.push_back(mode); }
     zoru::IShader* CurrentShader() const { return current_shader; }
     void DrawVertices(const zoru::Vertex_PosTexColor* vertices, int num_vertices,
                       const zoru::DrawParams& params) override
@@ -144,6 +145,7 @@ public:
     std::map<std::string, std::pair<int, int>> texture_sizes;
     std::vector<RecordedQuad> quads;
     std::vector<std::string> calls;
+    std::vector<int> wrap_modes;
     zoru::ITexture* bound = nullptr;
     int loads = 0;
 };

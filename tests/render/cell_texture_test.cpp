@@ -1,13 +1,11 @@
 // The world's cells reach the screen: a fixture world's texture drawn by the cell sprite into the
 // foreground and composed by the final pass, read back from the screen at known cells.
+#include "fixture_world.h"
 #include "game_utils/actionscript/render_state.h"
-#include "grid/cells/cell.h"
-#include "grid/cells/cell_factory.h"
 #include "grid/world/grid_cell_sprite.h"
 #include "grid/world/grid_world.h"
 #include "render/cell_sprite_host.h"
 #include "render_gl_support.h"
-#include "utils/xml/xml_file_io.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -17,56 +15,6 @@ namespace {
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 
-CellFactory& Materials()
-{
-    static CellFactory* factory = [] {
-        // The repository's document by absolute path, through the plain disk reader.
-        kuvo::SetXmlFileIO(nullptr);
-        auto* f = new CellFactory();
-        f->LoadMaterials(std::string(TOLVEK_DATA_DIR) + "/materials.xml");
-        return f;
-    }();
-    return *factory;
-}
-
-// A window the size of the screen over chunk (0, 0), with a few cells of known materials.
-class FixtureWorld
-{
-public:
-    FixtureWorld() : world(nullptr, true, kWidth, kHeight, nullptr, &Materials(), {})
-    {
-        world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
-        world.SetWorldRect({0, 0, kWidth, kHeight});
-    }
-    ~FixtureWorld()
-    {
-        GridChunk* chunk = world.GetChunkMap()->FindChunk(0, 0);
-        for (int i = 0; i < chunk->GetSize(); ++i) {
-            delete chunk->GetData()[i];
-            chunk->GetData()[i] = nullptr;
-        }
-    }
-    grid::ICell* Put(int x, int y, const std::string& name)
-    {
-        return world.CreateCell(x, y, Materials().GetType(name), true);
-    }
-
-    grid::GridWorld world;
-};
-
-// Open sky everywhere, no fog; wide enough grids that the first frame blends with nothing.
-render::SkyFogSource OpenSky()
-{
-    render::SkyFogSource source;
-    source.sky_width = 100;
-    source.sky_height = 100;
-    source.sky = [](int, int) { return 1.0f; };
-    source.fog_width = 200;
-    source.fog_height = 200;
-    source.fog = [](int, int) { return std::uint8_t{0}; };
-    return source;
-}
-
 class CellsOnScreen : public render_test::RenderGlTest, public ::testing::WithParamInterface<bool>
 {
 };
@@ -75,7 +23,7 @@ TEST_P(CellsOnScreen, FinalPassShowsTheCellColoursAtTheirPixels)
 {
     host.options.rendering_pixel_art_antialiasing = GetParam();
     MakeRenderer();
-    FixtureWorld fixture;
+    render_test::FixtureWorld fixture(kWidth, kHeight);
     struct Known
     {
         int x, y;
@@ -99,7 +47,7 @@ TEST_P(CellsOnScreen, FinalPassShowsTheCellColoursAtTheirPixels)
     render::CellSpriteHost sprite_host(*post_fx);
     {
         grid::GridCellSprite sprite(graphics, cell_texture, &sprite_host);
-        const render::SkyFogSource sky = OpenSky();
+        const render::SkyFogSource sky = render_test::OpenSky();
         render::PostFxFrame frame;
         frame.sky_fog = &sky;
         graphics->BeginRendering();

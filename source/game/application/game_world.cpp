@@ -8,6 +8,7 @@
 #include "gameplay_utils/entity_material_conversion.h"
 #include "gameplay_utils/grid_world_entity_hooks.h"
 #include "gameplay_utils/vegetation_planting.h"
+#include "gameplay_utils/world_sprites.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/generation/biome.h"
 #include "grid/world/grid_world.h"
@@ -92,6 +93,14 @@ void GameStreamingHooks::LoadAreaEntities(const grid::IntRect& rect)
     }
 }
 
+void GameStreamingHooks::AddBackgroundRect(const grid::IntRect& chunk, float top, float bottom,
+                                           const std::string& image)
+{
+    if (GameWorld* world = GetGameWorld()) {
+        world->AddBackgroundRect(chunk.x, chunk.y, chunk.w, chunk.h, top, bottom, image);
+    }
+}
+
 GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager* entities)
     : mTerrain(std::make_unique<worldgen::BiomeTerrain>(world_seed))
 {
@@ -144,6 +153,14 @@ void GameWorld::Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Entity*>&
 {
     if (mRendering) {
         mRendering->Draw(graphics, players);
+    }
+}
+
+void GameWorld::AddBackgroundRect(int x, int y, int width, int /*height*/, float top, float bottom,
+                                  const std::string& file_name)
+{
+    if (mRendering) {
+        ::AddBackgroundRect(*mRendering->GetBackgroundContainer(), x, y, width, top, bottom, file_name);
     }
 }
 

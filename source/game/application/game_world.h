@@ -11,6 +11,7 @@
 #include "utils/math/vector2.h"
 
 #include <memory>
+#include <string>
 
 namespace worldgen {
 class BiomeTerrain;
@@ -58,6 +59,9 @@ public:
     bool IsSavingDisabled() override;
     void SaveAreaEntities(const grid::IntRect& rect) override;
     void LoadAreaEntities(const grid::IntRect& rect) override;
+    // Into the running game world's background container.
+    void AddBackgroundRect(const grid::IntRect& chunk, float top, float bottom,
+                           const std::string& image) override;
 
 private:
     NoCameraBoundTypes mCameraBound;
@@ -114,6 +118,10 @@ public:
     // Null before SetUpRendering.
     WorldRendering* GetRendering() const { return mRendering.get(); }
     render::PostFx* GetPostFx() const;
+    // A generated chunk's tiled background image into the background container (height is not read);
+    // nothing before SetUpRendering.
+    void AddBackgroundRect(int x, int y, int width, int height, float top, float bottom,
+                           const std::string& file_name);
     // The saved world files of the exit: every chunk, then tree, simulation map, pixel scenes.
     void SaveStreamFiles();
 

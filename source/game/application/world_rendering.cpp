@@ -9,6 +9,7 @@
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
 #include "game/application/render_host.h"
+#include "gameplay_utils/world_sprites.h"
 #include "grid/generation/biome.h"
 #include "grid/world/grid_world.h"
 #include "persistence/game_stats_files.h"
@@ -30,6 +31,7 @@ namespace {
 
 // The cell world's layer and the particle layer sit at these depths of the render list.
 constexpr float kCellLayerDepth = 0.0f;
+constexpr float kParticleLayerDepth = -0.1f;
 
 // The render list's programs come from the renderer's table, its slots are timed by the game frame.
 class GameSpriteListHost final : public ISpriteRenderListHost
@@ -124,6 +126,7 @@ WorldRendering::WorldRendering(zoru::IGraphics* graphics, GameWorld& world)
     mCellHost = std::make_unique<render::CellSpriteHost>(*mPostFx);
     mListHost = std::make_unique<GameSpriteListHost>(*mPostFx);
     mRenderList.SetHost(mListHost.get());
+    SetSpritePrograms(mListHost.get());
     const int internal_width = static_cast<int>(graphics->GetInternalSize().x);
     mBackground =
         std::make_unique<render::BackgroundRenderer>(graphics, internal_width, VIRTUAL_RESOLUTION_X);
@@ -136,10 +139,16 @@ WorldRendering::WorldRendering(zoru::IGraphics* graphics, GameWorld& world)
     mCellLayer = std::make_unique<render::GridWorldSprite>();
     mCellLayer->SetGridWorld(graphics, &world.GetGridWorld(), mCellHost.get());
     mRenderList.Add(mCellLayer.get(), kCellLayerDepth);
+    mParticleLayer = std::make_unique<ParticleEffects>();
+    mRenderList.Add(mParticleLayer.get(), kParticleLayerDepth);
 }
 
 WorldRendering::~WorldRendering()
 {
+    if (GetSpritePrograms() == mListHost.get()) {
+        SetSpritePrograms(nullptr);
+    }
+    mRenderList.RemoveSprite(mParticleLayer.get());
     mRenderList.RemoveSprite(mCellLayer.get());
 }
 

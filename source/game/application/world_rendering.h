@@ -2,8 +2,8 @@
 // WorldRendering: what the game world draws with and in: the post-processing renderer, the sky and
 // parallax background, the world sprite container (its transform is the camera), the two background
 // containers, the depth-sorted render list with the cell world's sprite at depth 0, and the top sprite
-// layer. Made on the main thread once the world has loaded (everything it makes lives on the graphics
-// device) and dropped with the world.
+// layer, and the particle layer just in front of the cells. Made on the main thread once the world has loaded
+// (everything it makes lives on the graphics device) and dropped with the world.
 //
 // Update steps the background's weather and the renderer once per world step; Draw runs the world
 // half of the frame in its fixed order. Main thread only.
@@ -26,6 +26,7 @@ namespace ZEF {
 class Entity;
 }
 class GameRenderHost;
+class ParticleEffects;
 class GameWorld;
 struct CameraState;
 
@@ -46,6 +47,7 @@ public:
     as::Sprite* GetBackgroundContainer() const { return mBackgroundContainer.get(); }
     as::Sprite* GetTopLayer() const { return mTopLayer.get(); }
     SpriteRenderList& GetRenderList() { return mRenderList; }
+    ParticleEffects* GetParticleLayer() const { return mParticleLayer.get(); }
     // Set by game code, faded by the world step.
     float damage_flash_level = 0.0f;
 
@@ -63,5 +65,6 @@ private:
     std::unique_ptr<as::Sprite> mSpecialBackgroundContainer;
     std::unique_ptr<as::Sprite> mTopLayer;
     std::unique_ptr<render::GridWorldSprite> mCellLayer;
+    std::unique_ptr<ParticleEffects> mParticleLayer;
     SpriteRenderList mRenderList;
 };

@@ -4,6 +4,7 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/files/chunk_file.h"
+#include "grid/generation/chunk_background.h"
 #include "grid/generation/edge_decoration.h"
 #include "grid/generation/procedural_terrain.h"
 #include "grid/streaming/chunk_vegetation.h"
@@ -372,6 +373,11 @@ void GridWorldThreadImpl::IMPL_FinishChunk(GridChunkMap* map, WorldChunkJob* job
         if (job->terrain) {
             job->terrain->OnChunkGenerated(job->world, job->x, job->y, job->width, job->height,
                                            job->spawn_points);
+            ChunkBackground background;
+            if (ChooseChunkBackground(*job->terrain, job->x, job->y, job->width, job->height, background)) {
+                GetChunkStreaming().hooks->AddBackgroundRect(JobRect(*job), background.top, background.bottom,
+                                                             background.image);
+            }
         }
     }
 }

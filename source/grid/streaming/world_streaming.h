@@ -52,6 +52,11 @@ public:
     virtual void LoadAreaEntities(const IntRect& /*rect*/) {}
     // The streaming centre moved far: bodies far from it may be turned into cells.
     virtual void ConvertDistantBodies(float /*value*/) {}
+    // A generated chunk's tiled background image, rows top to bottom at the chunk's columns.
+    virtual void AddBackgroundRect(const IntRect& /*chunk*/, float /*top*/, float /*bottom*/,
+                                   const std::string& /*image*/)
+    {
+    }
 };
 
 // [SECTION] Keep-alive list

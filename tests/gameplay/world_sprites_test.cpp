@@ -1,0 +1,208 @@
+#include "as/as_test_support.h"
+#include "game_utils/actionscript/particles.h"
+#include "gameplay_utils/sprite_rasterizer.h"
+#include "gameplay_utils/world_sprites.h"
+#include "zoru/image_file.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class FakeProgram final : public zoru::IShader
+{
+};
+
+class Programs final : public ISpritePrograms
+{
+public:
+    zoru::IShader* GetProgram(int index) override
+    {
+        return index == 1 ? &cell : index == 3 ? &smooth : nullptr;
+    }
+    int GetDefaultFilterMode() override { return 2; }
+    FakeProgram cell;
+    FakeProgram smooth;
+};
+
+class WorldSprites : public ::testing::Test
+{
+protected:
+    WorldSprites() { SetSpritePrograms(&programs); }
+    ~WorldSprites() override { SetSpritePrograms(nullptr); }
+
+    as_test::TestPlatform platform;
+    Programs programs;
+};
+
+TEST_F(WorldSprites, ShadedSpriteTakesItsProgramUnlessTheRenderListDecides)
+{
+    ShadedSprite sprite(3, 1);
+    const auto texture = as_test::GiveTexture(sprite, 4, 4);
+    as::DrawSprite(&sprite, &platform.graphics, 0);
+    ASSERT_EQ(platform.graphics.quads.size(), 1u);
+    EXPECT_EQ(platform.graphics.quads[0].shader, &programs.smooth);
+    EXPECT_EQ(sprite.texture_filter_mode, 1);
+    sprite.shader = nullptr;
+    sprite.keep = 1;
+    as::DrawSprite(&sprite, &platform.graphics, 0);
+    EXPECT_EQ(platform.graphics.quads[1].shader, nullptr);
+}
+
+TEST_F(WorldSprites, VegetationCrossFadesItsTwoRectanglesThroughTheCellProgram)
+{
+    VegetationSprite sprite;
+    const auto texture = as_test::GiveTexture(sprite, 8, 4);
+    sprite.SetRect(0.0f, 0.0f, 4.0f, 4.0f);
+    sprite.second_rect = RectF{4.0f, 0.0f, 4.0f, 4.0f};
+    sprite.blend = 0.25f;
+    as::DrawSprite(&sprite, &platform.graphics, 0);
+    ASSERT_EQ(platform.graphics.quads.size(), 2u);
+    EXPECT_EQ(platform.graphics.quads[0].vertices[0].a, static_cast<std::uint8_t>(0.75f * 255.0f));
+    EXPECT_EQ(platform.graphics.quads[1].vertices[0].a, static_cast<std::uint8_t>(0.25f * 255.0f));
+    EXPECT_EQ(platform.graphics.quads[0].shader, &programs.cell);
+    EXPECT_FLOAT_EQ(sprite.GetAlpha(), 1.0f);
+    sprite.blend = 0.0f;
+    as::DrawSprite(&sprite, &platform.graphics, 0);
+    EXPECT_EQ(platform.graphics.quads.size(), 3u);
+}
+
+class CountedParticle final : public CParticle
+{
+public:
+    explicit CountedParticle(int* deaths) : CParticle(new as::Sprite()), mDeaths(deaths) {}
+    ~CountedParticle() override { ++*mDeaths; }
+
+private:
+    int* mDeaths;
+};
+
+TEST_F(WorldSprites, ParticleLayerDeletesEachOwnedParticleOnce)
+{
+    int deaths = 0;
+    {
+        ParticleEffects layer;
+        layer.AddParticle(new CountedParticle(&deaths));
+        layer.AddParticle(new CountedParticle(&deaths));
+        layer.ClearParticles();
+        EXPECT_EQ(deaths, 2);
+        EXPECT_TRUE(layer.GetParticles().empty());
+        layer.AddParticle(new CountedParticle(&deaths));
+    }
+    EXPECT_EQ(deaths, 3);
+}
+
+TEST_F(WorldSprites, BackgroundRectangleIsAddedOnceInFrontOfTheOthers)
+{
+    const std::uint8_t pixels[4 * 4 * 4] = {};
+    const std::vector<std::uint8_t> png = zoru::EncodePng(4, 4, 4, pixels, 16);
+    platform.WriteFile("data/bg.png", std::string(png.begin(), png.end()));
+    platform.graphics.texture_sizes["data/bg.png"] = {64, 32};
+    as::Sprite container;
+    container.AddChild(new as::Sprite());
+    AddBackgroundRect(container, 512, 1024, 512, 1100.0f, 1536.0f, "data/bg.png");
+    AddBackgroundRect(container, 512, 1024, 512, 1100.0f, 1536.0f, "data/bg.png");
+    ASSERT_EQ(container.GetChildren().size(), 2u);
+    EXPECT_EQ(platform.graphics.wrap_modes, std::vector<int>{0x2901}); // repeating
+    auto* rect = dynamic_cast<SpriteRect*>(container.GetChildren()[0]);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->GetName(), "data/bg.png512.1024");
+    EXPECT_FLOAT_EQ(rect->GetX(), 512.0f);
+    EXPECT_FLOAT_EQ(rect->GetY(), 1100.0f);
+    ASSERT_NE(rect->source_rect, nullptr);
+    EXPECT_FLOAT_EQ(rect->source_rect->h, 436.0f);
+    AddBackgroundRect(container, 0, 0, 512, 0.0f, 512.0f, "data/missing.png");
+    ASSERT_EQ(container.GetChildren().size(), 3u);
+    EXPECT_EQ(dynamic_cast<as::Sprite*>(container.GetChildren()[0])->texture, nullptr);
+}
+
+TEST(RenderStatePush, PopRestoresTransformAndColour)
+{
+    RenderState state;
+    state.color = {0.5f, 1.0f, 1.0f, 1.0f};
+    kuvo::math::CXForm<float> xform;
+    xform.position = kuvo::math::CVector2<float>(3.0f, 4.0f);
+    xform.scale = kuvo::math::CVector2<float>(2.0f, 2.0f);
+    state.PushRenderState(xform, {0.5f, 0.5f, 0.5f, 0.5f});
+    EXPECT_FLOAT_EQ(state.color[0], 0.25f);
+    EXPECT_FLOAT_EQ(state.transform.position.x, 3.0f);
+    state.PopRenderState();
+    EXPECT_FLOAT_EQ(state.color[0], 0.5f);
+    EXPECT_FLOAT_EQ(state.transform.position.x, 0.0f);
+    EXPECT_FLOAT_EQ(state.transform.scale.x, 1.0f);
+}
+
+struct Rasterized
+{
+    int x = 0;
+    int y = 0;
+    as::SpriteImage image;
+    int tag = 0;
+};
+
+std::vector<Rasterized> Rasterize(as::Sprite& sprite, int tag)
+{
+    std::vector<Rasterized> out;
+    RenderState state;
+    RasterizeRequest request;
+    request.object = &sprite;
+    request.tag = tag;
+    request.state = &state;
+    request.callback = [&out](void*, int x, int y, const as::SpriteImage& image, int t) {
+        out.push_back({x, y, image, t});
+    };
+    RasterizeSprite(request);
+    return out;
+}
+
+TEST(SpriteRasterizer, ImagesAreCopiedScaledAndTinted)
+{
+    as::Sprite sprite;
+    sprite.image_data = std::make_shared<as::SpriteImage>(4, 2);
+    for (int x = 0; x < 4; ++x) {
+        (*sprite.image_data)[x][0] = 0xff0000ffu;
+        (*sprite.image_data)[x][1] = 0xff00ff00u;
+    }
+    sprite.SetPosition(10.0f, 20.0f);
+    sprite.centre_offset = as::Vec2(2.0f, 1.0f);
+    std::vector<Rasterized> out = Rasterize(sprite, 5);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].image.GetWidth(), 4);
+    EXPECT_EQ(out[0].image.Get(1, 1), 0xff00ff00u);
+    EXPECT_EQ(out[0].x, 8);
+    EXPECT_EQ(out[0].y, 19);
+    EXPECT_EQ(out[0].tag, 5);
+
+    sprite.SetScale(2.0f, 1.0f);
+    out = Rasterize(sprite, 5);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].image.GetWidth(), 8);
+    EXPECT_EQ(out[0].image.GetHeight(), 2);
+
+    sprite.SetScale(1.0f, 1.0f);
+    sprite.color = {1.0f, 0.5f, 1.0f, 1.0f};
+    out = Rasterize(sprite, 5);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].image.Get(0, 1), 0xff007f00u);
+    EXPECT_TRUE(Rasterize(sprite, -1).empty());
+}
+
+TEST(SpriteRasterizer, ChildrenFollowInsideTheirParentAndDeadOnesAreSkipped)
+{
+    as::Sprite parent;
+    parent.SetPosition(100.0f, 0.0f);
+    auto* dead = new as::Sprite();
+    auto* live = new as::Sprite();
+    for (as::Sprite* child : {dead, live}) {
+        child->image_data = std::make_shared<as::SpriteImage>(2, 2);
+        parent.AddChild(child);
+    }
+    dead->dead = true;
+    live->SetPosition(5.0f, 0.0f);
+    const std::vector<Rasterized> out = Rasterize(parent, 0);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].x, 105);
+}
+
+} // namespace
