@@ -80,6 +80,7 @@ constexpr BuiltFunction kBuilt[] = {
     {"GameTriggerMusicEvent", lua_GameTriggerMusicEvent},
     {"GameTriggerMusicCue", lua_GameTriggerMusicCue},
     {"GameTriggerMusicFadeOutAndDequeueAll", lua_GameTriggerMusicFadeOutAndDequeueAll},
+    {"GamePlayAnimation", lua_GamePlayAnimation},
 };
 
 // Row order with the built functions in place of their stand-ins; made once.

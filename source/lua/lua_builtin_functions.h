@@ -46,6 +46,9 @@ int lua_GameTriggerMusicEvent(lua_State* state);
 int lua_GameTriggerMusicCue(lua_State* state);
 int lua_GameTriggerMusicFadeOutAndDequeueAll(lua_State* state);
 
+// [SECTION] Sprite animations
+int lua_GamePlayAnimation(lua_State* state);
+
 // [SECTION] Biome map scripts (the map of the calling "BiomeMapLuaManager")
 int lua_BiomeMapSetSize(lua_State* state);
 int lua_BiomeMapGetSize(lua_State* state);

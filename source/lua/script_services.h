@@ -1,8 +1,8 @@
 #pragma once
 // What the game functions need from the layers beside and above the script host (tunables, statistics,
-// persistent flags, the game's frame clock, material names, sound and music). The game installs them at
-// start-up; a service left unset gives its neutral answer (empty text, false, frame 0, "unknown"), so the
-// script host works alone in tests and tools.
+// persistent flags, the game's frame clock, material names, sound and music) and from the running game's
+// systems (sprite animations). The game installs them at start-up; a service left unset gives its neutral
+// answer (empty text, false, frame 0, "unknown"), so the script host works alone in tests and tools.
 //
 // The clock of the time-outs is a service too, so that tests can drive it; unset, it is the platform's
 // time in seconds.
@@ -45,6 +45,11 @@ struct ScriptServices
     std::function<void(ZEF::Entity* entity, const std::string& event)> play_entity_sound;
     std::function<void(const std::string& event, bool can_be_faded, float x, float y)> trigger_music_event;
     std::function<void(float relative_fade_speed)> fade_out_all_music;
+    // An entity's sprite animator plays `name` at the priority, then the follow-up (empty: none). Unset:
+    // nothing plays.
+    std::function<void(ZEF::Entity* entity, const std::string& name, int32_t priority,
+                       const std::string& followup_name, int32_t followup_priority)>
+        play_animation;
 };
 
 // Replaces every service at once.

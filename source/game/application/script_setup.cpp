@@ -3,6 +3,8 @@
 #include "audio/audio_engine.h"
 #include "audio/entity_audio.h"
 #include "audio/music_director.h"
+#include "component_framework/system_manager.h"
+#include "component_updators/sprite_animator_system.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
 #include "grid/cells/cell_factory.h"
@@ -44,6 +46,17 @@ void InstallScriptAudio(ScriptServices& services)
     };
 }
 
+// Script animations go to the sprite animator system of the running game.
+void InstallScriptAnimation(ScriptServices& services)
+{
+    services.play_animation = [](ZEF::Entity* entity, const std::string& name, int32_t priority,
+                                 const std::string& followup_name, int32_t followup_priority) {
+        if (auto* animator = ZEF::SystemManager::Get().GetSystem<SpriteAnimatorSystem>()) {
+            animator->PlayAnimation(entity, name, priority, "", -1, followup_name, followup_priority, "");
+        }
+    };
+}
+
 } // namespace
 
 void InstallScripting()
@@ -74,6 +87,7 @@ void InstallScripting()
         return gScriptCells ? gScriptCells->GetName(material) : std::string("unknown");
     };
     InstallScriptAudio(services);
+    InstallScriptAnimation(services);
     SetScriptServices(std::move(services));
     InstallSpawnScriptHosts();
     InstallBiomeMapScripts();
