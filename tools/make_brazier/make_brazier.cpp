@@ -6,10 +6,11 @@
 //
 //   make_brazier <output folder>
 
+#include "common/pixel_png.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <stb/stb_image_write.h>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,6 @@ constexpr int kFrameH = 14;
 constexpr int kFrames = 4;
 constexpr int kFlameW = 9;
 constexpr int kFlameH = 12;
-
-uint32_t Rgba(int r, int g, int b, int a = 255)
-{
-    return static_cast<uint32_t>(r) | (static_cast<uint32_t>(g) << 8) | (static_cast<uint32_t>(b) << 16) |
-           (static_cast<uint32_t>(a) << 24);
-}
 
 // The iron bowl on its stem, the same in every frame.
 uint32_t BowlPixel(int x, int y)
@@ -92,23 +87,6 @@ uint32_t EmberPixel(int x, int y)
     return (x == 1 || y == 1) ? Rgba(255, 140, 40, 160) : 0;
 }
 
-bool Write(const std::string& folder, const char* name, int w, int h,
-           const std::function<uint32_t(int, int)>& pixel)
-{
-    std::vector<uint32_t> pixels(static_cast<size_t>(w * h));
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            pixels[static_cast<size_t>(x + y * w)] = pixel(x, y);
-        }
-    }
-    const std::string path = folder + "/" + name;
-    if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {
-        std::fprintf(stderr, "could not write %s\n", path.c_str());
-        return false;
-    }
-    return true;
-}
-
 // "stand" loops; "attack" plays once and its file names "stand" to follow. A crackle at frame 1 is heard
 // within 100 units of the camera, a hiss at frame 0 within the default distance, and "burnt_out" is
 // sent when the flare has ended.
@@ -120,20 +98,21 @@ bool WriteSpriteFile(const std::string& folder)
         std::fprintf(stderr, "could not write %s\n", path.c_str());
         return false;
     }
-    std::fprintf(file,
-                 "<!-- Written by make_brazier: the brazier's rows in brazier.png, the stem's foot at the "
-                 "frame's bottom centre. -->\n"
-                 "<Sprite filename=\"data/entities/props/brazier.png\" offset_x=\"5\" offset_y=\"14\" "
-                 "default_animation=\"stand\">\n"
-                 "  <RectAnimation name=\"stand\" pos_x=\"0\" pos_y=\"0\" frame_count=\"4\" frame_width=\"10\" "
-                 "frame_height=\"14\" frames_per_row=\"4\" frame_wait=\"0.15\" loop=\"1\" />\n"
-                 "  <RectAnimation name=\"attack\" pos_x=\"0\" pos_y=\"14\" frame_count=\"4\" frame_width=\"10\" "
-                 "frame_height=\"14\" frames_per_row=\"4\" frame_wait=\"0.1\" loop=\"0\">\n"
-                 "    <Event frame=\"0\" name=\"hiss\" />\n"
-                 "    <Event frame=\"1\" name=\"crackle\" max_distance=\"100\" />\n"
-                 "    <Event frame=\"3\" name=\"burnt_out\" on_finished=\"1\" />\n"
-                 "  </RectAnimation>\n"
-                 "</Sprite>\n");
+    std::fprintf(
+        file,
+        "<!-- Written by make_brazier: the brazier's rows in brazier.png, the stem's foot at the "
+        "frame's bottom centre. -->\n"
+        "<Sprite filename=\"data/entities/props/brazier.png\" offset_x=\"5\" offset_y=\"14\" "
+        "default_animation=\"stand\">\n"
+        "  <RectAnimation name=\"stand\" pos_x=\"0\" pos_y=\"0\" frame_count=\"4\" frame_width=\"10\" "
+        "frame_height=\"14\" frames_per_row=\"4\" frame_wait=\"0.15\" loop=\"1\" />\n"
+        "  <RectAnimation name=\"attack\" pos_x=\"0\" pos_y=\"14\" frame_count=\"4\" frame_width=\"10\" "
+        "frame_height=\"14\" frames_per_row=\"4\" frame_wait=\"0.1\" loop=\"0\">\n"
+        "    <Event frame=\"0\" name=\"hiss\" />\n"
+        "    <Event frame=\"1\" name=\"crackle\" max_distance=\"100\" />\n"
+        "    <Event frame=\"3\" name=\"burnt_out\" on_finished=\"1\" />\n"
+        "  </RectAnimation>\n"
+        "</Sprite>\n");
     return std::fclose(file) == 0;
 }
 
@@ -146,9 +125,9 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string folder = argv[1];
-    const bool ok = Write(folder, "brazier.png", kFrameW * kFrames, kFrameH * 2, SheetPixel) &&
-                    Write(folder, "brazier_flame.png", kFlameW, kFlameH, FlameFramesPixel) &&
-                    Write(folder, "brazier_flame_colors.png", kFlameW, kFlameH, FlameColorsPixel) &&
-                    Write(folder, "ember.png", 3, 3, EmberPixel) && WriteSpriteFile(folder);
+    const bool ok = WritePixelPng(folder + "/brazier.png", kFrameW * kFrames, kFrameH * 2, SheetPixel) &&
+                    WritePixelPng(folder + "/brazier_flame.png", kFlameW, kFlameH, FlameFramesPixel) &&
+                    WritePixelPng(folder + "/brazier_flame_colors.png", kFlameW, kFlameH, FlameColorsPixel) &&
+                    WritePixelPng(folder + "/ember.png", 3, 3, EmberPixel) && WriteSpriteFile(folder);
     return ok ? 0 : 1;
 }

@@ -12,21 +12,16 @@
 //
 //   make_pixel_scene_images <data folder>
 
+#include "common/pixel_png.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <stb/stb_image_write.h>
 #include <string>
 #include <vector>
 
 namespace {
-
-uint32_t Rgba(int r, int g, int b, int a = 255)
-{
-    return static_cast<uint32_t>(r) | (static_cast<uint32_t>(g) << 8) | (static_cast<uint32_t>(b) << 16) |
-           (static_cast<uint32_t>(a) << 24);
-}
 
 // The wang colours of the materials the scenes use (data/materials.xml).
 const uint32_t kRock = Rgba(0x5a, 0x50, 0x48);
@@ -135,22 +130,6 @@ uint32_t GrowthFrame(int x, int y, int frame_w, int frame_h, int frames, bool ha
     return fx == frame_w / 2 || (from_root % 3 == 1 && (fx + from_root) % 2 == 0) ? stem : 0;
 }
 
-bool Write(const std::string& path, int w, int h, const std::function<uint32_t(int, int)>& pixel)
-{
-    std::vector<uint32_t> pixels(static_cast<size_t>(w * h));
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            pixels[static_cast<size_t>(x + y * w)] = pixel(x, y);
-        }
-    }
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {
-        std::fprintf(stderr, "could not write %s\n", path.c_str());
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -162,20 +141,22 @@ int main(int argc, char** argv)
     const std::string scenes = std::string(argv[1]) + "/biome_impl/pixel_scenes/";
     const std::string plants = std::string(argv[1]) + "/vegetation/";
     const uint32_t stem = Rgba(52, 130, 48);
-    bool ok = Write(scenes + "shrine.png", 64, 40, ShrinePixel);
-    ok = Write(scenes + "shrine_visual.png", 64, 40, ShrineVisualPixel) && ok;
-    ok = Write(scenes + "shrine_background.png", 64, 40, ShrineBackgroundPixel) && ok;
-    ok = Write(scenes + "bridge.png", 96, 24, BridgePixel) && ok;
-    ok = Write(plants + "tree_1.png", 15, 30, [](int x, int y) { return TreePixel(x, y, 15, 30); }) && ok;
-    ok = Write(plants + "tree_2.png", 21, 36, [](int x, int y) { return TreePixel(x, y, 21, 36); }) && ok;
-    ok = Write(plants + "bush_1.png", 9, 7, BushPixel) && ok;
-    ok =
-        Write(plants + "flower.png", 20, 8,
-              [stem](int x, int y) { return GrowthFrame(x, y, 5, 8, 4, false, stem, Rgba(230, 80, 120)); }) &&
-        ok;
-    ok =
-        Write(plants + "vine.png", 9, 10,
-              [stem](int x, int y) { return GrowthFrame(x, y, 3, 10, 3, true, stem, Rgba(200, 220, 90)); }) &&
-        ok;
+    bool ok = WritePixelPng(scenes + "shrine.png", 64, 40, ShrinePixel);
+    ok = WritePixelPng(scenes + "shrine_visual.png", 64, 40, ShrineVisualPixel) && ok;
+    ok = WritePixelPng(scenes + "shrine_background.png", 64, 40, ShrineBackgroundPixel) && ok;
+    ok = WritePixelPng(scenes + "bridge.png", 96, 24, BridgePixel) && ok;
+    ok = WritePixelPng(plants + "tree_1.png", 15, 30, [](int x, int y) { return TreePixel(x, y, 15, 30); }) &&
+         ok;
+    ok = WritePixelPng(plants + "tree_2.png", 21, 36, [](int x, int y) { return TreePixel(x, y, 21, 36); }) &&
+         ok;
+    ok = WritePixelPng(plants + "bush_1.png", 9, 7, BushPixel) && ok;
+    ok = WritePixelPng(
+             plants + "flower.png", 20, 8,
+             [stem](int x, int y) { return GrowthFrame(x, y, 5, 8, 4, false, stem, Rgba(230, 80, 120)); }) &&
+         ok;
+    ok = WritePixelPng(
+             plants + "vine.png", 9, 10,
+             [stem](int x, int y) { return GrowthFrame(x, y, 3, 10, 3, true, stem, Rgba(200, 220, 90)); }) &&
+         ok;
     return ok ? 0 : 1;
 }

@@ -4,20 +4,15 @@
 //
 //   make_prop_images <output folder>
 
+#include "common/pixel_png.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <stb/stb_image_write.h>
 #include <string>
 #include <vector>
 
 namespace {
-
-uint32_t Rgba(int r, int g, int b)
-{
-    return static_cast<uint32_t>(r) | (static_cast<uint32_t>(g) << 8) | (static_cast<uint32_t>(b) << 16) |
-           0xFF000000u;
-}
 
 uint32_t CratePixel(int x, int y)
 {
@@ -78,23 +73,6 @@ uint32_t BoxPixel(int x, int y)
     return Rgba(140, 152, 168);
 }
 
-bool Write(const std::string& folder, const char* name, int w, int h,
-           const std::function<uint32_t(int, int)>& pixel)
-{
-    std::vector<uint32_t> pixels(static_cast<size_t>(w * h));
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            pixels[static_cast<size_t>(x + y * w)] = pixel(x, y);
-        }
-    }
-    const std::string path = folder + "/" + name;
-    if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {
-        std::fprintf(stderr, "could not write %s\n", path.c_str());
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -104,8 +82,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string folder = argv[1];
-    const bool ok = Write(folder, "crate.png", 20, 20, CratePixel) &&
-                    Write(folder, "rock.png", 18, 14, RockPixel) &&
-                    Write(folder, "box.png", 12, 12, BoxPixel);
+    const bool ok = WritePixelPng(folder + "/crate.png", 20, 20, CratePixel) &&
+                    WritePixelPng(folder + "/rock.png", 18, 14, RockPixel) &&
+                    WritePixelPng(folder + "/box.png", 12, 12, BoxPixel);
     return ok ? 0 : 1;
 }
