@@ -302,6 +302,10 @@ bool AudioEngineImpl::CreateVoice(int32_t handle, PlayingEvent& event)
     create.setup = event.info->setup;
     create.state = {event.params.x, event.params.y, event.params.z, event.params.volume, false};
     mMixer->Post(std::move(create));
+    for (const auto& [name, value] : event.early_parameters) {
+        PostParameter(handle, name, value);
+    }
+    event.early_parameters.clear();
     event.has_voice = true;
     event.params.last_x = event.params.x;
     event.params.last_y = event.params.y;
@@ -326,10 +330,23 @@ void AudioEngineImpl::ReleaseQueuedEvents()
 
 void AudioEngineImpl::SetParameter(int32_t handle, const std::string& name, float value)
 {
-    const PlayingEvent* event = FindPlayingEvent(handle);
-    if (!event || !event->has_voice) {
+    PlayingEvent* event = FindPlayingEvent(handle);
+    if (!event) {
         return;
     }
+    // A playing event starts at the next update: its parameters wait for its voice. A paused one has
+    // nothing to set yet.
+    if (!event->has_voice) {
+        if (event->params.is_playing && !event->applied_playing) {
+            event->early_parameters.emplace_back(name, value);
+        }
+        return;
+    }
+    PostParameter(handle, name, value);
+}
+
+void AudioEngineImpl::PostParameter(int32_t handle, const std::string& name, float value)
+{
     MixerCommand command;
     command.type = MixerCommandType::SetParameter;
     command.handle = handle;

@@ -95,6 +95,8 @@ public:
     int32_t GetDescriptionLookups() const { return mDescriptionLookups; }
 
 private:
+    void PostParameter(int32_t handle, const std::string& name, float value);
+
     struct EventDef
     {
         BankEventDef def;

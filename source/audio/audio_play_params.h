@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace audio_impl {
 struct VoiceSetup;
@@ -77,6 +79,9 @@ struct PlayingEvent
     bool has_voice = false;   // the mixer holds a voice for it
     bool voice_ended = false; // the mixer reported the voice gone
     const AudioEventInfo* info = nullptr;
+    // Parameters set between the play call and the update that gives the event its voice; they reach
+    // the voice as it is made.
+    std::vector<std::pair<std::string, float>> early_parameters;
 };
 
 } // namespace audio_impl

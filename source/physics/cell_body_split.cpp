@@ -4,6 +4,7 @@
 #include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
+#include "physics/impact_audio.h"
 #include "physics/physics_bridge.h"
 #include "physics/solid_cell_placement.h"
 #include "physics/world_lock.h"
@@ -219,6 +220,9 @@ void CellBodyWorld::SplitBody(CellImage image, std::vector<CSolidCell*> free_us,
     for (size_t i = 1; i < pieces.size(); ++i) {
         SplitOffPiece(pieces[i], body, bridge, state);
     }
+    if (pieces.size() >= 2 && state.last_moved != nullptr) {
+        PlayBreakSound(state);
+    }
     // Cells now in other bodies, and the freed ones, leave the old list in one pass.
     std::sort(free_us.begin(), free_us.end());
     std::erase_if(bridge->mCells, [&](CSolidCell* cell) {
@@ -280,9 +284,23 @@ void CellBodyWorld::SplitOffPiece(const CellImage& piece, b2Body* old_body, Phys
         cell->mAnchor.body = body;
         cell->mAnchor.bodyTag = static_cast<int32_t>(GetBodyId(body));
         bridge->mCells.push_back(cell);
+        state.last_moved = cell;
     }
+    ++state.new_bodies;
+    state.mass_sum += body->GetMass();
+    state.position_sum += body->GetPosition();
     bridge->UpdateEdgeColors();
     bridge->mNeedsPlacement = true;
+}
+
+void CellBodyWorld::PlayBreakSound(const SplitState& state)
+{
+    ImpactAudio* audio = mListener->GetImpactAudio();
+    if (audio == nullptr || state.new_bodies == 0) {
+        return;
+    }
+    const b2Vec2 at = Box2DToWorld((1.0f / static_cast<float>(state.new_bodies)) * state.position_sum);
+    audio->PlayBreakSound(state.last_moved->GetCellData(), at.x, at.y, state.mass_sum);
 }
 
 // A piece of static type 4 falls apart into loose cells of the break-to material, laid out unrotated.

@@ -51,6 +51,8 @@ public:
     b2World* GetBox2DWorld() override { return mPhysics->GetWorld(); }
     Box2DTerrain& GetTerrain() { return *mTerrain; }
     b2Body* GetGroundBody() const { return mGroundBody; }
+    // Where the world's contacts go; the game gives it the impact sounds.
+    PhysicsListener& GetListener() { return *mListener; }
     const std::vector<b2Body*>& GetBodies() const { return mPhysicsBodies; }
     std::vector<JointRecord>& GetJoints() { return mJoints; }
     // Null: the rigid-body step runs on the calling thread at EndFrame.
@@ -145,7 +147,15 @@ private:
     {
         b2Vec2 velocity;
         float angular_velocity = 0.0f;
+        // The new bodies: how many, their masses and positions (rigid-body units) summed, and the
+        // last cell moved into one.
+        int32_t new_bodies = 0;
+        float mass_sum = 0.0f;
+        b2Vec2 position_sum{0.0f, 0.0f};
+        CSolidCell* last_moved = nullptr;
     };
+    // The break sound of a body split into new bodies, at their mean position.
+    void PlayBreakSound(const SplitState& state);
     void SplitOffPiece(const CellImage& piece, b2Body* old_body, PhysicsBridge* old_bridge,
                        SplitState& state);
     void CrumblePiece(const CellImage& piece, PhysicsBridge* old_bridge);

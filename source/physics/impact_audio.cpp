@@ -1,6 +1,7 @@
 #include "physics/impact_audio.h"
 
 #include "grid/cells/cell.h"
+#include "grid/cells/cell_data.h"
 #include "grid/core/grid_chunk_map.h"
 #include "physics/cell_raytracer.h"
 
@@ -117,4 +118,20 @@ void ImpactAudio::PlayCollisionSound(const CollisionAudioSide& side, float x, fl
         std::snprintf(text, sizeof(text), "COLLISION - int: %f - size:%f", intensity, size);
         mOutput->AddDebugMarker(x, y, 0.2f * intensity, text, 20);
     }
+}
+
+void ImpactAudio::PlayBreakSound(const grid::CellData* material, float x, float y, float mass)
+{
+    constexpr float kQuietestBreak = 0.2f;
+    if (!material || !mOutput) {
+        return;
+    }
+    const float scaled = mTunables.break_mass_multiplier * mass;
+    const float intensity = scaled * scaled;
+    if (material->audio_materialbreakaudio_type != MATERIALBREAKAUDIO_TYPE::WOOD ||
+        intensity <= kQuietestBreak) {
+        return;
+    }
+    const int32_t handle = mOutput->PlayEvent(kMaterialsSoundBank, "collision/wood_break", x, y);
+    mOutput->SetEventParameter(handle, "intensity", intensity);
 }

@@ -16,8 +16,9 @@
 class CellRaytracer;
 
 namespace grid {
+class CellData;
 class PhysicsBridge;
-}
+} // namespace grid
 
 inline constexpr const char* kMaterialsSoundBank = "data/audio/Desktop/materials.snd";
 
@@ -48,6 +49,8 @@ struct ImpactAudioTunables
     float cooldown_seconds = 0.32f;
     float static_wall_intensity = 0.2f;
     float static_wall_speed_multiplier = 0.5f;
+    // A split body's break sound: intensity = (multiplier x the new bodies' mass)^2.
+    float break_mass_multiplier = 0.01f;
 };
 
 class IImpactAudioOutput
@@ -104,6 +107,9 @@ public:
     void PlayCollisionAudio(CollisionAudioInfo info);
     void AddMaterialInventoryFullness(CollisionAudioSide& side);
     void PlayCollisionSound(const CollisionAudioSide& side, float x, float y, bool rate_limited);
+    // The sound of a body that broke into pieces, by the material's break-audio type: wood plays
+    // "collision/wood_break" at (x, y), world pixels; nothing for no type or an intensity of 0.2 or less.
+    void PlayBreakSound(const grid::CellData* material, float x, float y, float mass);
 
     ImpactAudioTunables mTunables;
     // Shows each sound's values on screen.

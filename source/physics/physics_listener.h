@@ -67,6 +67,7 @@ public:
 
     // Where loud impacts go; null plays nothing.
     void SetImpactAudio(ImpactAudio* audio) { mImpactAudio = audio; }
+    ImpactAudio* GetImpactAudio() const { return mImpactAudio; }
     uint32_t GetRecordCount() const { return mRecordCount; }
     const PhysicsContactRecord& GetRecord(uint32_t i) const { return mRecords[i]; }
 

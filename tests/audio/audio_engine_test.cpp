@@ -1,6 +1,8 @@
 #include "audio/audio_context.h"
 #include "audio/audio_engine.h"
+#include "audio/impact_audio_output.h"
 #include "audio_test_bank.h"
+#include "grid/cells/cell_data.h"
 
 #include <gtest/gtest.h>
 
@@ -267,3 +269,40 @@ TEST_F(AudioBankTest, StaticSourceIsMeasuredOnceAndItsDivisorScalesTheValue)
 }
 
 } // namespace
+
+TEST_F(AudioBankTest, ParametersSetBeforeTheFirstUpdateReachTheVoiceUnlessTheEventStartedPaused)
+{
+    AudioEngine audio(true, PullDef());
+    const int32_t quiet = audio.PlayEvent(kMaterials, "materials/hum", AudioPlayParams(0.0f, 0.0f));
+    audio.SetAudioEventParameter(quiet, "intensity", 0.0f);
+    audio.Update(1.0f / 60.0f);
+    EXPECT_EQ(RenderPeak(*audio.GetImpl(), 1024), 0.0f) << "the intensity set at once mutes the hum";
+    audio.GetEventInstance(quiet)->is_alive = false;
+    audio.Update(1.0f / 60.0f);
+    RenderPeak(*audio.GetImpl(), 4096);
+
+    AudioPlayParams paused(0.0f, 0.0f);
+    paused.is_playing = false;
+    const int32_t later = audio.PlayEvent(kMaterials, "materials/hum", paused);
+    audio.SetAudioEventParameter(later, "intensity", 0.0f);
+    audio.GetEventInstance(later)->is_playing = true;
+    audio.Update(1.0f / 60.0f);
+    EXPECT_GT(RenderPeak(*audio.GetImpl(), 1024), 0.1f) << "a paused event had nothing to set";
+}
+
+TEST_F(AudioBankTest, AWoodenBodyBreakingPlaysThroughTheFacade)
+{
+    AudioEngine audio(true, PullDef());
+    SetAudioEngine(&audio);
+    FacadeImpactAudioOutput output;
+    ImpactAudio impacts(nullptr, nullptr, &output);
+    grid::CellData wood;
+    wood.audio_materialbreakaudio_type = MATERIALBREAKAUDIO_TYPE::WOOD;
+    impacts.PlayBreakSound(&wood, 0.0f, 0.0f, 10.0f); // (0.01 x 10)^2 is too quiet
+    EXPECT_EQ(audio.GetEventInstance(0), nullptr);
+    impacts.PlayBreakSound(&wood, 0.0f, 0.0f, 100.0f);
+    ASSERT_NE(audio.GetEventInstance(0), nullptr);
+    audio.Update(1.0f / 60.0f);
+    EXPECT_GT(RenderPeak(*audio.GetImpl(), 1024), 0.1f);
+    SetAudioEngine(nullptr);
+}

@@ -9,11 +9,13 @@
 #include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
+#include "physics/impact_audio.h"
 #include "physics/physics_bridge.h"
 #include "support/log_capture.h"
 #include "utils/random/random.h"
 
 #include <box2d/b2_revolute_joint.h>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -128,6 +130,41 @@ TEST_F(CellBodyBehaviourTest, TheCrateLandsAndSplitsWhenCut)
         EXPECT_LT(Box2DToWorld(half->GetPosition()).y, 300.0f);
         EXPECT_GT(GetPhysicsBridge(half)->mCells.size(), 200u);
     }
+}
+
+TEST_F(CellBodyBehaviourTest, ABodyCutIntoNewBodiesSoundsItsBreakByMaterialAndMass)
+{
+    RecordingImpactAudioOutput output;
+    ImpactAudio audio(nullptr, nullptr, &output);
+    bodies->GetListener().SetImpactAudio(&audio);
+    // Cuts a 40 x 20 body of the material down its middle; the new half's mass and place, as split.
+    const auto cut_in_two = [&](const std::string& material, float multiplier) {
+        audio.mTunables.break_mass_multiplier = multiplier;
+        output.played.clear();
+        b2Body* body =
+            Body(100 + static_cast<int32_t>(bodies->GetBodies().size()) * 60, 100, 40, 20, material);
+        const size_t before = bodies->GetBodies().size();
+        grid::IntMap cut(1, 20);
+        const b2Vec2 at = Box2DToWorld(body->GetPosition());
+        bodies->DestroyPhysicsBlocks(static_cast<int32_t>(at.x) + 20, static_cast<int32_t>(at.y), cut);
+        EXPECT_EQ(bodies->GetBodies().size(), before + 1);
+        return bodies->GetBodies().back();
+    };
+    b2Body* half = cut_in_two("wood", 1.0f);
+    ASSERT_EQ(output.played.size(), 1u);
+    const RecordingImpactAudioOutput::Played& sound = output.played[0];
+    EXPECT_EQ(sound.bank, "data/audio/Desktop/materials.snd");
+    EXPECT_EQ(sound.event, "collision/wood_break");
+    EXPECT_FLOAT_EQ(sound.intensity, half->GetMass() * half->GetMass());
+    EXPECT_FLOAT_EQ(sound.x, Box2DToWorld(half->GetPosition()).x);
+    EXPECT_FLOAT_EQ(sound.y, Box2DToWorld(half->GetPosition()).y);
+    // Too light to be heard: (multiplier x mass)^2 must be above 0.2.
+    cut_in_two("wood", 0.99f * std::sqrt(0.2f) / half->GetMass());
+    EXPECT_TRUE(output.played.empty());
+    // Rock has no break sound.
+    cut_in_two("rock", 1.0f);
+    EXPECT_TRUE(output.played.empty());
+    bodies->GetListener().SetImpactAudio(nullptr);
 }
 
 // [SECTION] Shattering and impacts

@@ -210,6 +210,12 @@ bool WriteMaterials(const std::filesystem::path& folder)
         body += Event(std::string("collision/") + groups[i], sound, "bus:/game_sfx",
                       "  parameter intensity volume 1\n  parameter size none 1\n");
     }
+    // A split wooden body.
+    if (!WriteSound(folder / "collision/wood_break.wav", 0.5f, Crack(0.7f))) {
+        return false;
+    }
+    body += Event("collision/wood_break", "collision/wood_break.wav", "bus:/game_sfx",
+                  "  parameter intensity volume 1\n");
     return WriteBank(folder / "materials.bank", body);
 }
 

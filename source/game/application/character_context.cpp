@@ -13,6 +13,7 @@
 #include "grid/world/grid_world.h"
 #include "persistence/key_bindings.h"
 #include "persistence/selkor_app_config.h"
+#include "physics/cell_body_world.h"
 #include "physics/cell_raytracer.h"
 #include "zoru/iplatform.h"
 
@@ -77,6 +78,7 @@ void InstallCharacterContext(GameWorld& world)
     SetCharacterSoundHooks({PlayLiquidSplash, PlayAudioLoop});
     PhysicsContext& physics = GetPhysicsContext();
     physics.grid_world = &world.GetGridWorld();
+    physics.bodies = &world.GetBodies();
     physics.game_frame = &GetGameGlobals().frame_number;
     RefreshCharacterCamera(world);
     gRaytracer = std::make_unique<CellRaytracer>(world.GetGridWorld().GetChunkMap());

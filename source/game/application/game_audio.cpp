@@ -3,6 +3,8 @@
 #include "audio/audio_context.h"
 #include "audio/audio_engine.h"
 #include "audio/audio_systems.h"
+#include "audio/impact_audio_output.h"
+#include "audio/material_relations.h"
 #include "audio/material_sounds.h"
 #include "audio/music_director.h"
 #include "component_framework/entity_manager.h"
@@ -17,6 +19,8 @@
 #include "grid/world/grid_world.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
+#include "physics/cell_body_world.h"
+#include "physics/cell_raytracer.h"
 #include "procedural_utils/biome/biome_terrain.h"
 #include "zoru/iplatform.h"
 
@@ -126,12 +130,33 @@ private:
     MusicTunables mTunables;
 };
 
+// The impact sounds of the world's rigid bodies, with the tunables of this run.
+struct WorldImpactAudio
+{
+    explicit WorldImpactAudio(GameWorld& world)
+        : raytracer(world.GetGridWorld().GetChunkMap()), audio(&GetMaterialRelations(), &raytracer, &output)
+    {
+        ImpactAudioTunables& tunables = audio.mTunables;
+        tunables.size_multiplier = AUDIO_COLLISION_SIZE_MULTIPLIER;
+        tunables.speed_multiplier = AUDIO_COLLISION_SPEED_MULTIPLIER;
+        tunables.cooldown_seconds = AUDIO_COLLISION_COOLDOWN_SECONDS;
+        tunables.static_wall_intensity = AUDIO_COLLISION_STATIC_WALL_INTENSITY;
+        tunables.static_wall_speed_multiplier = AUDIO_COLLISION_STATIC_WALL_SPEED_MULTIPLIER;
+        tunables.break_mass_multiplier = AUDIO_PHYSICS_BREAK_MASS_MULTIPLIER;
+    }
+
+    CellRaytracer raytracer;
+    FacadeImpactAudioOutput output;
+    ImpactAudio audio;
+};
+
 GameAudioContext gContext;
 std::unique_ptr<AudioEngine> gAudio;
 std::unique_ptr<FacadeMusicAudio> gMusicAudio;
 std::unique_ptr<GameMusicWorld> gMusicWorld;
 std::unique_ptr<GameMusic> gMusic;
 std::unique_ptr<MaterialSounds> gMaterialSounds;
+std::unique_ptr<WorldImpactAudio> gImpactAudio;
 
 } // namespace
 
@@ -184,6 +209,11 @@ void ShutdownGameAudio()
 
 void CreateWorldAudio()
 {
+    if (GameWorld* world = GetGameWorld()) {
+        LoadCollisionEvents(kMaterialRelationsFile);
+        gImpactAudio = std::make_unique<WorldImpactAudio>(*world);
+        world->GetBodies().GetListener().SetImpactAudio(&gImpactAudio->audio);
+    }
     gMaterialSounds = std::make_unique<MaterialSounds>(gAudio.get());
     gMusicAudio = std::make_unique<FacadeMusicAudio>(gAudio.get());
     gMusicWorld = std::make_unique<GameMusicWorld>();
@@ -192,6 +222,10 @@ void CreateWorldAudio()
 
 void ReleaseWorldAudio()
 {
+    if (GameWorld* world = GetGameWorld(); world && gImpactAudio) {
+        world->GetBodies().GetListener().SetImpactAudio(nullptr);
+    }
+    gImpactAudio.reset();
     gMusic.reset();
     gMusicWorld.reset();
     gMusicAudio.reset();

@@ -13,6 +13,7 @@
 #include "grid/generation/biome.h"
 #include "grid/world/grid_world.h"
 #include "persistence/magic_numbers.h"
+#include "physics/cell_body_world.h"
 #include "physics/pixel_sprite.h"
 #include "procedural_utils/biome/biome_terrain.h"
 #include "utils/logger/logger.h"
@@ -126,6 +127,7 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
     mStreamingHooks = std::make_unique<GameStreamingHooks>(entities, cells);
     mGridWorld->GetThreadImpl()->GetChunkStreaming().hooks = mStreamingHooks.get();
     InstallGridWorldEntitySpawner(*mGridWorld, entities);
+    mBodies = std::make_unique<grid::CellBodyWorld>(*mGridWorld);
     mCamera.rect[2] = static_cast<float>(VIRTUAL_RESOLUTION_X);
     mCamera.rect[3] = static_cast<float>(VIRTUAL_RESOLUTION_Y);
     mWorldSim = std::make_unique<grid::WorldSim>(0);

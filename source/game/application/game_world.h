@@ -26,8 +26,9 @@ namespace zoru {
 class IGraphics;
 }
 namespace grid {
+class CellBodyWorld;
 class GridWorld;
-}
+} // namespace grid
 namespace ZEF {
 class EntityManager;
 }
@@ -126,6 +127,7 @@ public:
     void SaveStreamFiles();
 
     grid::GridWorld& GetGridWorld() { return *mGridWorld; }
+    grid::CellBodyWorld& GetBodies() { return *mBodies; }
     grid::WorldTree& GetWorldTree() { return mWorldTree; }
     grid::WorldSim& GetWorldSim() { return *mWorldSim; }
     worldgen::BiomeTerrain& GetTerrain() { return *mTerrain; }
@@ -135,6 +137,8 @@ private:
     // Outlives the cell world, which calls it until its last chunk job has ended.
     std::unique_ptr<GameStreamingHooks> mStreamingHooks;
     std::unique_ptr<grid::GridWorld> mGridWorld;
+    // The cell world's rigid bodies; goes before the cell world.
+    std::unique_ptr<grid::CellBodyWorld> mBodies;
     grid::WorldTree mWorldTree;
     std::unique_ptr<grid::WorldSim> mWorldSim;
     CameraState mCamera;
