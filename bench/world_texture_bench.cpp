@@ -1,6 +1,7 @@
 // The cell world's drawing: a full redraw of the world texture (every tile of a 1024 x 576 window of
-// mixed cells) on one thread with no job pool and on every core; and the vertex preparation of 100,000
-// grid particles beside a baseline that only copies their positions into an array of the same size.
+// mixed cells, grass with its blades among them) on one thread with no job pool and on every core; and
+// the vertex preparation of 100,000 grid particles beside a baseline that only copies their positions
+// into an array of the same size.
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/particles/grid_particles.h"
@@ -21,6 +22,8 @@ namespace {
 constexpr int32_t kWindowWidth = 1024;
 constexpr int32_t kWindowHeight = 576;
 constexpr int kParticles = 100000;
+// Old enough to grow both blade pixels.
+constexpr int32_t kGrassAge = 3000;
 
 class TextureBenchPlatform final : public zoru::IPlatform
 {
@@ -53,7 +56,7 @@ int64_t EveryCore()
     return std::max(2u, std::thread::hardware_concurrency());
 }
 
-// A window over two loaded chunks, filled with bands of powder, liquid, stone, gas and fire.
+// A window over two loaded chunks, filled with bands of powder, liquid, stone, gas, fire and grass.
 class DrawnWorld
 {
 public:
@@ -65,14 +68,17 @@ public:
         for (int32_t cx = 0; cx < 2; ++cx) {
             world->GetChunkMap()->SetChunk(ChunkCoord(cx, 0), new GridChunk(512, 512));
         }
-        const char* bands[] = {"sand", "water", "rock", "smoke", "fire", "soil", "acid", "steam"};
+        const char* bands[] = {"sand", "water", "rock", "smoke", "fire", "soil", "acid", "steam", "grass"};
         for (int32_t y = 0; y < kWindowHeight; ++y) {
             for (int32_t x = 0; x < kWindowWidth; ++x) {
                 if ((x * 7 + y * 3) % 11 == 0) {
                     continue;
                 }
-                const std::string name = bands[((x / 40) + (y / 24)) % 8];
-                world->CreateCell(x, y, TextureMaterials().GetType(name), true);
+                const std::string name = bands[((x / 40) + (y / 24)) % 9];
+                grid::ICell* cell = world->CreateCell(x, y, TextureMaterials().GetType(name), true);
+                if (cell && name == "grass") {
+                    cell->SetAge(kGrassAge);
+                }
             }
         }
     }

@@ -326,6 +326,20 @@ void CellBodyWorld::MarkBodyBurning(b2Body* body)
     }
 }
 
+bool CellBodyWorld::GetBodyDrawInfo(b2Body* body, BodyDrawInfo& info)
+{
+    const PhysicsBridge* bridge = GetPhysicsBridge(body);
+    if (!bridge) {
+        return false;
+    }
+    info.angle = bridge->mPlacedAngle;
+    info.angular_velocity = bridge->mPlacedAngularVelocity;
+    info.override_color = bridge->mDrawColor;
+    info.glint = bridge->mGlint;
+    info.white = bridge->mWhite;
+    return true;
+}
+
 // [SECTION] Joints
 
 b2Joint* CellBodyWorld::CreateJointBetween(CSolidCell* cellA, b2Body* bodyA, CSolidCell* cellB, b2Body* bodyB,

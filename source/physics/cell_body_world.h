@@ -120,6 +120,7 @@ public:
     bool GetSolidBodyInfo(b2Body* body, SolidBodyInfo& info) override;
     CSolidCell* GetBodyCell(b2Body* body, int32_t index) override;
     void MarkBodyBurning(b2Body* body) override;
+    bool GetBodyDrawInfo(b2Body* body, BodyDrawInfo& info) override;
     // The body without the freed cells, cut into its connected pieces: the largest (or, for static
     // bodies of static type 3 or 5, the lowest or highest) keeps the body, the others become bodies of
     // their own at the same pose, lone cells and the freed cells are deleted.

@@ -219,6 +219,7 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world)
     mPlacedX = p.x;
     mPlacedY = p.y;
     mPlacedAngle = mBody->GetAngle();
+    mPlacedAngularVelocity = mBody->GetAngularVelocity();
     mNeedsPlacement = false;
     for (CSolidCell* cell : mCells) {
         UpdateAnchorWorldPosition(*cell);

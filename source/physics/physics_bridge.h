@@ -80,6 +80,14 @@ public:
     double mPlacedX = 0.0;
     double mPlacedY = 0.0;
     double mPlacedAngle = 0.0;
+    // The body's angular velocity (radians per second) at that write-back, for the texture's tile jobs,
+    // which may not read the body while its next step runs.
+    double mPlacedAngularVelocity = 0.0;
+    // How the texture lights the cells of a normal-mapped material: this colour instead of the
+    // material's (0 none), glints and the sweeping stripe, or plain white.
+    uint32_t mDrawColor = 0;
+    bool mGlint = false;
+    bool mWhite = false;
     // The cells' image extents: min, max + 1 and size.
     int32_t mImageMinX = 0;
     int32_t mImageMinY = 0;

@@ -89,6 +89,18 @@ public:
     // A cell of the body burns (the flag may be raised by several workers at once).
     virtual void MarkBodyBurning(b2Body* /*body*/) {}
 
+    // [SECTION] Read by the world texture's tile jobs (workers, while the next rigid-body step may run:
+    // only what was stored when the cells were last placed)
+    struct BodyDrawInfo
+    {
+        double angle = 0.0;            // radians, at the last placement of the cells
+        double angular_velocity = 0.0; // radians per second, at that placement
+        uint32_t override_color = 0;   // lit in this colour instead of the material's; 0 none
+        bool glint = false;            // shows glints and the sweeping stripe
+        bool white = false;            // drawn plain white
+    };
+    virtual bool GetBodyDrawInfo(b2Body* /*body*/, BodyDrawInfo& /*info*/) { return false; }
+
     // [SECTION] Chunks
     // The bodies owned by the world whose position lies in the rectangle: appended as records and
     // released.

@@ -3,12 +3,14 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_colors.h"
 #include "grid/cells/cell_data.h"
+#include "grid/cells/cell_factory.h"
 #include "grid/cells/color_tables.h"
 #include "grid/core/grid_random.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/update/grid_area_map.h"
 #include "grid/update/grid_world_threaded.h"
 #include "grid/world/grid_world.h"
+#include "grid/world/tile_canvas.h"
 #include "utils/jobs/job_queue.h"
 
 #include <algorithm>
@@ -121,6 +123,9 @@ void WorldTexture::Update()
     // The tables load on first use without a lock: load them here, before any job samples them.
     GetFireColor(0.0f, 0);
     GetFireGlowColor(0.0f, 0);
+    if (!mGrassSetBuilt) {
+        BuildGrassSet();
+    }
     if (!mWorld.mThreadedDrawing) {
         DrawAllCellsHere();
         return;
@@ -135,6 +140,38 @@ void WorldTexture::Update()
         return;
     }
     RenderTiles(CollectDirtyTiles());
+}
+
+void WorldTexture::BuildGrassSet()
+{
+    mGrassSetBuilt = true;
+    const CellFactory* factory = mWorld.GetCellFactory();
+    if (!factory) {
+        return;
+    }
+    mGrassSet.assign(static_cast<std::size_t>(factory->GetTypeCount()), false);
+    for (int32_t i = 1; i < factory->GetTypeCount(); ++i) {
+        const CellData* data = factory->GetCellData(i);
+        mGrassSet[static_cast<std::size_t>(i)] = data && data->graphics.is_grass;
+    }
+    const CellData* grass = factory->FindCellData("grass"); // a world without it has no flowers
+    mGrassMaterial = grass ? grass->type_id : -1;
+}
+
+void WorldTexture::CollectGrassBelowTile(TileDrawRecord& record)
+{
+    GridChunkMap& view = *record.view;
+    view.ForgetCachedChunk();
+    const IntRect& window = mWorld.GetWorldRect();
+    const TileRect& tile = record.tile;
+    for (int32_t y = tile.y1; y <= tile.y1 + 1; ++y) {
+        for (int32_t x = tile.x0; x < tile.x1; ++x) {
+            ICell* cell = view.GetCell(window.x + x, window.y + y);
+            if (cell && cell->GetState() != kCellStateExpired && IsGrass(cell->GetMaterial())) {
+                record.grass.push_back({x, y});
+            }
+        }
+    }
 }
 
 std::vector<TileRect> WorldTexture::CollectDirtyTiles()
@@ -210,8 +247,13 @@ void WorldTexture::RenderTiles(const std::vector<TileRect>& tiles)
     JobQueue* pool = Pool();
     jobs::Job* clearing = pool ? pool->AddJob([this] { ClearTiles(mLastTiles); }) : nullptr;
     for (std::size_t i = 0; i < mLastTiles.size(); ++i) {
-        mRecords[i]->view->ForgetCachedChunk();
-        mRecords[i]->tile = mLastTiles[i];
+        TileDrawRecord& record = *mRecords[i];
+        record.tile = mLastTiles[i];
+        record.grass.clear();
+        record.left_blends.clear();
+        record.runs.clear();
+        record.particles.clear();
+        CollectGrassBelowTile(record);
     }
     mRecordsUsed = mLastTiles.size();
     if (!pool) {
@@ -267,21 +309,17 @@ void WorldTexture::FinishRecord(TileDrawRecord& record, bool paused)
         mWorld.GetThreadImpl()->AddUpdateAABB(record.changed[0], record.changed[1], record.changed[2],
                                               record.changed[3]);
     }
+    ApplyRuns(record);
+    DrawDeferredGrass(record);
     GridChunkMap* map = mWorld.GetChunkMap();
     for (const IntPoint& p : record.left_blends) {
         ICell* cell = p.x > 0 ? map->GetCell(window.x + p.x, window.y + p.y) : nullptr;
-        if (!cell) {
+        const CellData* data = cell ? cell->GetCellData() : nullptr;
+        if (!data) {
             continue;
         }
         const uint32_t color = cell->GetColor();
-        int32_t alpha = static_cast<int32_t>(color >> 24);
-        const CellData* data = cell->GetCellData();
-        if (cell->GetCellKind() == kCellTypeFire) {
-            alpha = 128;
-        } else if (cell->GetCellKind() == kCellTypeGas && data && data->lifetime > 0 &&
-                   data->lifetime - cell->GetAge() < 100) {
-            alpha = std::max(0, static_cast<int32_t>((data->lifetime - cell->GetAge()) / 100.0f * alpha));
-        }
+        const int32_t alpha = TranslucentAlpha(cell, *data, cell->GetCellKind(), color);
         uint32_t& left = mColors[Index(p.x - 1, p.y)];
         left = BlendColors(color, left, alpha);
     }
@@ -292,8 +330,37 @@ void WorldTexture::FinishRecord(TileDrawRecord& record, bool paused)
                                              *request.config);
         }
     }
+    record.grass.clear();
     record.left_blends.clear();
+    record.runs.clear();
     record.particles.clear();
+}
+
+void WorldTexture::ApplyRuns(const TileDrawRecord& record)
+{
+    const TileCanvas canvas = Canvas();
+    for (const DeferredRun& run : record.runs) {
+        ApplyRun(canvas, run);
+    }
+}
+
+// Every tile is drawn now, so the blades may reach anywhere in the window.
+void WorldTexture::DrawDeferredGrass(const TileDrawRecord& record)
+{
+    const TileCanvas canvas = Canvas();
+    GridChunkMap* map = mWorld.GetChunkMap();
+    TileRect window;
+    window.x0 = 0;
+    window.y0 = 0;
+    window.x1 = mWidth;
+    window.y1 = mHeight;
+    for (const IntPoint& p : record.grass) {
+        ICell* cell = map->GetCell(canvas.ox + p.x, canvas.oy + p.y);
+        if (cell && cell->GetState() != kCellStateExpired) {
+            DrawGrass(canvas, cell, p.x, p.y, window, cell->GetColor(), nullptr,
+                      cell->GetMaterial() == mGrassMaterial);
+        }
+    }
 }
 
 void WorldTexture::DrawAllCellsHere()

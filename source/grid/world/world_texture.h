@@ -5,8 +5,8 @@
 // redrawn: once a frame Update cuts the window into 32 x 32 tiles, collects the tiles that the cell
 // update touched (every tile after the window moved) and draws each as a job on the pool; Finish, when
 // the world layer is drawn, waits for the jobs and does on the main thread what reached outside a
-// job's own tile (left-edge blends of gas and fire, cosmetic particle bursts, waking the areas of
-// flashing cells).
+// job's own tile (grass blades reaching up into it, left-edge blends of gas and fire, gaps closed and
+// drips drawn into neighbouring tiles, cosmetic particle bursts, waking the areas of flashing cells).
 //
 // Between Update and Finish the jobs write the buffers, which must not be read. The world owns one;
 // main thread only, apart from the jobs, which write disjoint tiles and read cells through their own
@@ -31,6 +31,7 @@ namespace grid {
 
 class CosmeticParticleConfig;
 class GridWorld;
+struct TileCanvas;
 
 constexpr int32_t kTextureTileSize = 32;
 // Kinds of material sound a tile counts its cells by ("NONE" = 0 ... "LAVA" = 6).
@@ -57,11 +58,29 @@ struct CosmeticRequest
     const CosmeticParticleConfig* config = nullptr;
 };
 
+// A row of pixels x0 ... x1 (inclusive) of window row y that a tile job would write into another tile,
+// where that tile's job may be drawing: written by the main thread once the jobs are done.
+struct DeferredRun
+{
+    int32_t x0 = 0;
+    int32_t x1 = 0;
+    int32_t y = 0;
+    uint32_t color = 0;
+    // At least 0: the run takes BlendColors(color, the pixel (source_x, y), 128) instead of color.
+    int32_t source_x = -1;
+    // Only pixels without a drawn cell (material map -1) take it, as a drip does inside the tile.
+    bool only_empty = false;
+};
+
 // One tile job's inputs and what it leaves for the main thread.
 struct TileDrawRecord
 {
     std::unique_ptr<GridChunkMap> view;
+    // Window positions of grass cells whose blades reach into the tile above (or from below into this
+    // one): drawn when the jobs are done.
+    std::vector<IntPoint> grass;
     std::vector<IntPoint> left_blends; // window positions of gas and fire on the tile's left column
+    std::vector<DeferredRun> runs;
     std::vector<CosmeticRequest> particles;
     // World positions of cells that asked for particles: min x, min y, max x, max y; empty when max < min.
     float changed[4] = {3.4028235e38f, 3.4028235e38f, 1.1754944e-38f, 1.1754944e-38f};
@@ -101,6 +120,8 @@ public:
     void WaitForJobs();
     // Draws one tile (a job's work); public for the benchmarks and tests.
     void DrawTile(TileDrawRecord& record);
+    // Lists into the record the grass cells, not expired, of the two rows below its tile.
+    void CollectGrassBelowTile(TileDrawRecord& record);
 
     int32_t GetWidth() const { return mWidth; }
     int32_t GetHeight() const { return mHeight; }
@@ -123,10 +144,19 @@ private:
     {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(mWidth) + static_cast<std::size_t>(x);
     }
+    TileCanvas Canvas();
     void DrawAllCellsHere();
     std::vector<TileRect> CollectDirtyTiles();
     void ClearTiles(const std::vector<TileRect>& tiles);
     void FinishRecord(TileDrawRecord& record, bool paused);
+    void ApplyRuns(const TileDrawRecord& record);
+    void DrawDeferredGrass(const TileDrawRecord& record);
+    void BuildGrassSet();
+    bool IsGrass(int32_t material) const
+    {
+        return material >= 0 && static_cast<std::size_t>(material) < mGrassSet.size() &&
+               mGrassSet[static_cast<std::size_t>(material)];
+    }
     JobQueue* Pool() const;
 
     GridWorld& mWorld;
@@ -140,6 +170,10 @@ private:
     std::vector<TileRect> mFullTiles;
     std::vector<TileRect> mLastTiles;
     std::vector<LavaSound> mLavaSounds;
+    // Materials whose graphics are grass, by index, built on the first update; and "grass" itself.
+    std::vector<bool> mGrassSet;
+    bool mGrassSetBuilt = false;
+    int32_t mGrassMaterial = -1;
     jobs::Job* mPending = nullptr;
     JobQueue* mPool = nullptr;
     uint32_t mFallbackSeed = 12;
