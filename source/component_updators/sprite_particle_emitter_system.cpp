@@ -95,7 +95,8 @@ void TurnSprite(as::Sprite& sprite, const SpriteParticleEmitterComponent& emitte
 as::Sprite* LayerFor(const SpriteParticleEmitterComponent& emitter)
 {
     const SpriteLayers& layers = GetSpriteLayers();
-    if (emitter.emissive) {
+    // Without an emissive layer the particle shows as one that is not emissive.
+    if (emitter.emissive && layers.emissive) {
         return layers.emissive;
     }
     return emitter.render_back ? layers.back : layers.particle_layer;

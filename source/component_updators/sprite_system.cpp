@@ -7,6 +7,7 @@
 #include "gameplay_utils/entity_auto_killer.h"
 #include "gameplay_utils/sprite_layers.h"
 #include "gameplay_utils/sprite_queries.h"
+#include "gameplay_utils/world_sprites.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,6 +73,10 @@ void Place(SpriteComponent* component, as::Sprite* sprite)
     } else if (layers.render_list) {
         component->mRenderListHandle = layers.render_list->Add(sprite, component->z_index);
         component->mRenderList = layers.render_list;
+        // The list's entry decides the program of a sprite it holds.
+        if (auto* shaded = dynamic_cast<ShadedSprite*>(sprite)) {
+            shaded->keep = 1;
+        }
     }
 }
 

@@ -8,12 +8,18 @@
 #include "zoru/iplatform.h"
 #include "zoru/texture_cache.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 ISpritePrograms* gPrograms = nullptr;
 
 // The vegetation's cross-fade draws through the cell program.
 constexpr int kVegetationProgram = 1;
+// A growing plant holds each frame for 5 units of growth and fades into the next over 1.
+constexpr int kGrowthUnits = 6;
+constexpr float kGrowthHold = 5.0f;
 constexpr int kWrapRepeat = 0x2901; // GL_REPEAT
 
 int DefaultFilter()
@@ -68,19 +74,52 @@ void VegetationSprite::Draw(zoru::IGraphics* graphics, int pass_through, RenderS
     DrawChildren(graphics, pass_through, state);
 }
 
+void VegetationSprite::Update(float dt)
+{
+    as::Sprite::Update(dt);
+    if (!mWatch) {
+        return;
+    }
+    float progress = -1.0f;
+    if (!mWatch(progress)) {
+        mWatch = nullptr;
+        dead = true;
+        return;
+    }
+    if (mGrowing && progress >= 0.0f) {
+        ShowGrowth(progress);
+    }
+}
+
+void VegetationSprite::ShowGrowth(float progress)
+{
+    const as::RectAnimation* animation = current_rect_animation;
+    if (animation == nullptr || animation->frame_count < 2) {
+        return;
+    }
+    const int n = animation->frame_count;
+    const float p = std::clamp(progress, 0.0f, 1.0f);
+    const float c = static_cast<float>(kGrowthUnits * n - 1) * p;
+    const int f = std::min(static_cast<int>(std::floor(c / kGrowthUnits)), n - 1);
+    animation->SetFrame(this, f, true);
+    const float into = c - static_cast<float>(kGrowthUnits * f);
+    if (into <= kGrowthHold || f + 1 >= n) {
+        blend = 0.0f;
+        return;
+    }
+    second_rect = animation->GetFrameRect(f + 1);
+    blend = into - kGrowthHold;
+}
+
 ParticleEffects::~ParticleEffects()
 {
     ClearParticles();
 }
 
-void ParticleEffects::ClearParticles()
+void ParticleEffects::Update(float dt)
 {
-    // Taken out first, so that nothing a particle's destructor does can reach it a second time.
-    std::vector<CParticle*> particles;
-    particles.swap(mParticles);
-    for (CParticle* particle : particles) {
-        delete particle;
-    }
+    as::Sprite::Update(dt);
+    mParticles.Update(dt);
 }
 
 ShadedSprite* ParticleEffects::CreateSmokeSprite()

@@ -4,17 +4,17 @@
 //   render list, whose entry then decides its program);
 // - SpriteRect: a region of a repeating texture (the tiled background images of generated chunks);
 // - VegetationSprite: a plant grown from a cell, cross-fading between two frames of its sheet;
-// - ParticleEffects: the particle layer, owning the sprite particles that play on it.
+// - ParticleEffects: the particle layer, owning the game's sprite particles wherever their sprites show.
 //
 // Their programs come from the installed sprite programs. Main thread only.
 
+#include "game_utils/actionscript/particles.h"
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/sprite_programs.h"
 
+#include <functional>
 #include <string>
 #include <vector>
-
-class CParticle;
 
 class ShadedSprite : public as::Sprite
 {
@@ -38,30 +38,56 @@ class SpriteRect : public as::Sprite
 class VegetationSprite : public as::Sprite
 {
 public:
+    // Watches what the plant stands on: false once that is gone. `progress` (0 to 1) is the plant's
+    // growth, left negative when there is none to show.
+    using CellWatch = std::function<bool(float& progress)>;
+
     // Draws through shader program 1 with the default filter: the source rectangle at alpha x (1 - f)
     // and the second rectangle at alpha x f when the blend fraction f is above 0, else once.
     void Draw(zoru::IGraphics* graphics, int pass_through, RenderState& state) override;
+    // The sprite update, then the watch: a plant whose cell has gone is marked dead (its parent
+    // deletes it); a growing one shows its growth.
+    void Update(float dt) override;
+    void Attach(CellWatch watch, bool growing)
+    {
+        mWatch = std::move(watch);
+        mGrowing = growing;
+    }
+    bool IsGrowing() const { return mGrowing; }
+    // The current rect animation at growth p (clamped to 0..1): with n frames c = (6n - 1) x p; frame
+    // floor(c / 6) is held for 5 units of c and cross-faded into the next over 1.
+    void ShowGrowth(float progress);
 
     int word = 0;
     float blend = 0.0f;
     RectF second_rect;
+
+private:
+    CellWatch mWatch;
+    bool mGrowing = false;
 };
 
 class ParticleEffects : public as::Sprite
 {
 public:
+    // The particles go before the sprite's children.
     ~ParticleEffects() override;
 
     // The layer owns the particle from now on.
-    void AddParticle(CParticle* particle) { mParticles.push_back(particle); }
-    // Deletes every owned particle once and empties the list.
-    void ClearParticles();
-    const std::vector<CParticle*>& GetParticles() const { return mParticles; }
+    void AddParticle(CParticle* particle) { mParticles.AddParticle(particle); }
+    // Deletes every owned particle once and empties the list; the other children stay.
+    void ClearParticles() { mParticles.Clear(); }
+    // Clearing the layer clears its particles (whose sprites go with them) only.
+    void RemoveAllEventListeners() override { ClearParticles(); }
+    const std::vector<CParticle*>& GetParticles() const { return mParticles.GetParticles(); }
+    CParticleList& GetParticleList() { return mParticles; }
+    // The sprite update, then one step of every particle (finished ones are deleted).
+    void Update(float dt) override;
     // A smoke puff as a child of the layer, centred; null when its sprite file cannot be loaded.
     ShadedSprite* CreateSmokeSprite();
 
 private:
-    std::vector<CParticle*> mParticles;
+    CParticleList mParticles;
 };
 
 // A shaded sprite of the file after its random-range macros ("$[0-3]") are expanded; it keeps the

@@ -102,7 +102,10 @@ public:
                         std::to_string(static_cast<int>(value.y)));
     }
     void BindTexture(zoru::ITexture* texture) override { bound = texture; }
-    void SetTextureWrappingMode(zoru::ITexture* /*texture*/, int mode) override { wrap_modes.push_back(mode); }
+    void SetTextureWrappingMode(zoru::ITexture* /*texture*/, int mode) override
+    {
+        wrap_modes.push_back(mode);
+    }
     zoru::IShader* CurrentShader() const { return current_shader; }
     void DrawVertices(const zoru::Vertex_PosTexColor* vertices, int num_vertices,
                       const zoru::DrawParams& params) override
@@ -192,6 +195,9 @@ public:
     zoru::Mouse* GetMouse() override { return nullptr; }
     std::string GetKeyName(int /*keycode*/) override { return ""; }
     int GetFrameNum() override { return frame_number; }
+    // A fixed clock and seed, so that code which reads them runs the same in every test.
+    double GetTime() override { return 0.0; }
+    std::uint32_t GetRandomSeed() override { return 1u; }
 
     // Writes a file under the working folder, making its folders.
     void WriteFile(const std::string& relative, const std::string& bytes) const

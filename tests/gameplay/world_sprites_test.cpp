@@ -93,6 +93,78 @@ TEST_F(WorldSprites, ParticleLayerDeletesEachOwnedParticleOnce)
     EXPECT_EQ(deaths, 3);
 }
 
+TEST_F(WorldSprites, GrowingPlantHoldsEachFrameThenFadesIntoTheNext)
+{
+    std::vector<as::RectAnimation> sheet(1);
+    sheet[0].name = "vegetation_growth";
+    sheet[0].frame_count = 4;
+    sheet[0].frame_width = 5;
+    sheet[0].frame_height = 8;
+    sheet[0].frames_per_row = 4;
+    sheet[0].frame_wait = 0.5f;
+    sheet[0].loop = false;
+    VegetationSprite sprite;
+    sprite.SetRectAnimations(&sheet);
+    sprite.PlayRectAnimation("vegetation_growth");
+    struct Case
+    {
+        float progress;
+        int frame;
+        float blend;
+    };
+    // Four frames give c = 23 x p: frame floor(c / 6), fading into the next over c mod 6 from 5 to 6.
+    const Case cases[] = {{0.0f, 0, 0.0f}, {0.2f, 0, 0.0f}, {0.25f, 0, 0.75f}, {0.5f, 1, 0.5f},
+                          {0.6f, 2, 0.0f}, {1.0f, 3, 0.0f}, {1.5f, 3, 0.0f},   {-1.0f, 0, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.progress);
+        sprite.ShowGrowth(c.progress);
+        EXPECT_EQ(sprite.current_frame, c.frame);
+        EXPECT_NEAR(sprite.blend, c.blend, 1e-4f);
+        ASSERT_NE(sprite.source_rect, nullptr);
+        EXPECT_FLOAT_EQ(sprite.source_rect->x, 5.0f * static_cast<float>(c.frame));
+        if (c.blend > 0.0f) {
+            EXPECT_FLOAT_EQ(sprite.second_rect.x, 5.0f * static_cast<float>(c.frame + 1));
+        }
+    }
+}
+
+TEST_F(WorldSprites, PlantWhoseWatchFailsIsMarkedDeadAndNoLongerAsked)
+{
+    VegetationSprite sprite;
+    int asked = 0;
+    bool standing = true;
+    sprite.Attach(
+        [&](float&) {
+            ++asked;
+            return standing;
+        },
+        false);
+    sprite.Update(0.1f);
+    EXPECT_FALSE(sprite.dead);
+    standing = false;
+    sprite.Update(0.1f);
+    sprite.Update(0.1f);
+    EXPECT_TRUE(sprite.dead);
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(WorldSprites, ParticleLayerStepsItsParticlesAndDropsTheFinished)
+{
+    ParticleEffects layer;
+    auto* sprite = new as::Sprite();
+    layer.AddChild(sprite);
+    CParticle* particle = new CParticle(sprite);
+    particle->lifetime = 0.1f;
+    particle->velocity = {10.0f, 0.0f};
+    layer.AddParticle(particle);
+    layer.Update(0.05f);
+    ASSERT_EQ(layer.GetParticles().size(), 1u);
+    EXPECT_FLOAT_EQ(sprite->GetX(), 0.5f);
+    layer.Update(0.1f);
+    EXPECT_TRUE(layer.GetParticles().empty());
+    EXPECT_TRUE(layer.GetChildren().empty());
+}
+
 TEST_F(WorldSprites, BackgroundRectangleIsAddedOnceInFrontOfTheOthers)
 {
     const std::uint8_t pixels[4 * 4 * 4] = {};

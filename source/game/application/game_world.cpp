@@ -4,6 +4,7 @@
 #include "game/application/game_globals.h"
 #include "game/application/job_pools.h"
 #include "game/application/world_rendering.h"
+#include "game/application/world_sprite_layers.h"
 #include "gameplay_utils/biome_spawn_search.h"
 #include "gameplay_utils/entity_material_conversion.h"
 #include "gameplay_utils/grid_world_entity_hooks.h"
@@ -115,12 +116,18 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
                static_cast<int32_t>(mCamera.rect[2]), static_cast<int32_t>(mCamera.rect[3])};
         return true;
     };
-    // Pixel sprites name their materials in the game's registry. The world frame has no plant
-    // sprites yet: a visual plant is its coloured cell alone.
-    GetPixelSpriteHooks().cells = cells;
-    GetVegetationGameHooks().add_visual_plant = [](const VisualPlantRequest&) {
-        return VisualPlantSprite::kNone;
+    // Scene backgrounds, plant sprites and pixel sprites show in the world's sprite layers; pixel
+    // sprites name their materials in the game's registry.
+    mTerrain->GetGameHooks().add_background = [this](const worldgen::BackgroundRequest& request) {
+        AddSceneBackground(request);
     };
+    GetVegetationGameHooks().add_visual_plant = [this](const VisualPlantRequest& request) {
+        return AddVisualPlant(request);
+    };
+    PixelSpriteHooks& pixel_sprites = GetPixelSpriteHooks();
+    pixel_sprites.cells = cells;
+    pixel_sprites.add = [this](PixelSprite* sprite) { AddPixelSprite(sprite); };
+    pixel_sprites.remove = [this](PixelSprite* sprite) { return RemovePixelSprite(sprite); };
     const int32_t width = VIRTUAL_RESOLUTION_X + 2 * GRID_RENDER_BORDER;
     mGridWorld = std::make_unique<grid::GridWorld>(this, true, width, VIRTUAL_RESOLUTION_Y, mTerrain.get(),
                                                    cells, GetGridJobPools());
@@ -144,11 +151,20 @@ GameWorld::~GameWorld()
     if (gGameWorld == this) {
         gGameWorld = nullptr;
     }
+    GetVegetationGameHooks().add_visual_plant = nullptr;
+    GetPixelSpriteHooks().add = nullptr;
+    GetPixelSpriteHooks().remove = nullptr;
 }
 
 void GameWorld::SetUpRendering(zoru::IGraphics* graphics)
 {
     mRendering = std::make_unique<WorldRendering>(graphics, *this);
+    // The backgrounds of the saved scene lists were read while the world loaded.
+    std::vector<worldgen::BackgroundRequest> waiting;
+    waiting.swap(mTerrain->GetGameHooks().backgrounds);
+    for (const worldgen::BackgroundRequest& request : waiting) {
+        AddSceneBackground(request);
+    }
 }
 
 void GameWorld::Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Entity*>& players)
@@ -164,6 +180,37 @@ void GameWorld::AddBackgroundRect(int x, int y, int width, int /*height*/, float
     if (mRendering) {
         ::AddBackgroundRect(*mRendering->GetBackgroundContainer(), x, y, width, top, bottom, file_name);
     }
+}
+
+void GameWorld::AddSceneBackground(const worldgen::BackgroundRequest& request)
+{
+    if (!mRendering) {
+        mTerrain->GetGameHooks().backgrounds.push_back(request);
+        return;
+    }
+    mRendering->GetSprites().AddSceneBackground(request);
+}
+
+VisualPlantSprite GameWorld::AddVisualPlant(const VisualPlantRequest& request)
+{
+    if (!mRendering) {
+        logger_error << "Error GetGameWorld() " << this
+                     << " and GetGameWorld()->GetSpriteContainer(): " << static_cast<void*>(nullptr) << "\n";
+        return VisualPlantSprite::kNoGameWorld;
+    }
+    return mRendering->GetSprites().AddVisualPlant(request, *mGridWorld);
+}
+
+void GameWorld::AddPixelSprite(PixelSprite* sprite)
+{
+    if (mRendering) {
+        mRendering->GetSprites().AddPixelSprite(sprite);
+    }
+}
+
+bool GameWorld::RemovePixelSprite(PixelSprite* sprite)
+{
+    return mRendering && mRendering->GetSprites().RemovePixelSprite(sprite);
 }
 
 render::PostFx* GameWorld::GetPostFx() const

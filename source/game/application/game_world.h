@@ -5,6 +5,7 @@
 // has ended.
 
 #include "components/area_entity_files.h"
+#include "gameplay_utils/vegetation_planting.h"
 #include "grid/files/world_sim.h"
 #include "grid/files/world_tree.h"
 #include "grid/streaming/world_streaming.h"
@@ -15,9 +16,11 @@
 
 namespace worldgen {
 class BiomeTerrain;
-}
+struct BackgroundRequest;
+} // namespace worldgen
 class Biome;
 class CellFactory;
+class PixelSprite;
 class WorldRendering;
 namespace render {
 class PostFx;
@@ -123,6 +126,13 @@ public:
     // nothing before SetUpRendering.
     void AddBackgroundRect(int x, int y, int width, int height, float top, float bottom,
                            const std::string& file_name);
+    // A pixel scene's background image; one asked for before SetUpRendering waits for it.
+    void AddSceneBackground(const worldgen::BackgroundRequest& request);
+    // A visual plant's sprite; before SetUpRendering it is logged and answered kNoGameWorld.
+    VisualPlantSprite AddVisualPlant(const VisualPlantRequest& request);
+    // The game world's pixel-sprite list, shown with the world; nothing before SetUpRendering.
+    void AddPixelSprite(PixelSprite* sprite);
+    bool RemovePixelSprite(PixelSprite* sprite);
     // The saved world files of the exit: every chunk, then tree, simulation map, pixel scenes.
     void SaveStreamFiles();
 

@@ -1,9 +1,12 @@
 #include "game/application/world_loading.h"
 
+#include "component_framework/component_buffer.h"
+#include "component_framework/component_registry.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/event_manager.h"
 #include "component_framework/system_manager.h"
+#include "component_updators/sprite_system.h"
 #include "component_updators/world_state_system.h"
 #include "components/world_state_component.h"
 #include "debug/debug_settings.h"
@@ -16,6 +19,8 @@
 #include "game/application/job_pools.h"
 #include "game/application/script_setup.h"
 #include "game/application/stream_info.h"
+#include "game/application/world_rendering.h"
+#include "game/application/world_sprite_layers.h"
 #include "gameplay_utils/entity_biome_materials.h"
 #include "gameplay_utils/sprite_layers.h"
 #include "grid/cells/cell_factory.h"
@@ -92,6 +97,24 @@ void StepGameWorld(DeathMatch& application, float dt)
     gWorld->Update(dt, GetGameGlobals().frame_number);
     RefreshCharacterCamera(*gWorld);
     UpdateWorldAudio(dt);
+}
+
+// The sprites in the world's render list leave it before the list goes with the world.
+void TakeSpritesOutOfRenderList()
+{
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    WorldRendering* rendering = gWorld ? gWorld->GetRendering() : nullptr;
+    ZEF::ComponentBufferBase* buffer =
+        entities ? entities->GetComponentBuffer(GetComponentTypeId<SpriteComponent>()) : nullptr;
+    if (!rendering || !buffer) {
+        return;
+    }
+    for (int32_t slot = 0; slot < buffer->SlotCount(); ++slot) {
+        auto* component = static_cast<SpriteComponent*>(buffer->ComponentAt(slot));
+        if (component && component->mRenderList == &rendering->GetRenderList()) {
+            RemoveSpriteFromRenderList(component);
+        }
+    }
 }
 
 void StepStreaming(DeathMatch& application)
@@ -186,8 +209,11 @@ void FinishLoading(DeathMatch& application)
         gWorld->SetUpRendering(graphics);
     }
     InstallCharacterContext(*gWorld);
-    // Of the sprites' drawing places only the UI root exists yet; the world's layers come with its frame.
-    GetSpriteLayers().ui_root = application.GetUIRoot();
+    SpriteLayers& layers = GetSpriteLayers();
+    layers.ui_root = application.GetUIRoot();
+    if (WorldRendering* rendering = gWorld->GetRendering()) {
+        rendering->GetSprites().Fill(layers);
+    }
     CreateWorldAudio();
     application.SetWorldLoaded(true);
     application.RequestSpawnAfterLoad();
@@ -228,6 +254,7 @@ void ReleaseLoadedWorld()
 {
     ClearCharacterContext();
     GetSpriteLayers() = SpriteLayers();
+    TakeSpritesOutOfRenderList();
     ReleaseWorldAudio();
     SetGameWorld(nullptr);
     gWorld.reset();

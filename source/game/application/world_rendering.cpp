@@ -9,6 +9,7 @@
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
 #include "game/application/render_host.h"
+#include "game/application/world_sprite_layers.h"
 #include "gameplay_utils/world_sprites.h"
 #include "grid/generation/biome.h"
 #include "grid/world/grid_world.h"
@@ -141,6 +142,8 @@ WorldRendering::WorldRendering(zoru::IGraphics* graphics, GameWorld& world)
     mRenderList.Add(mCellLayer.get(), kCellLayerDepth);
     mParticleLayer = std::make_unique<ParticleEffects>();
     mRenderList.Add(mParticleLayer.get(), kParticleLayerDepth);
+    mSprites = std::make_unique<WorldSpriteLayers>(*mSpriteContainer, *mSpecialBackgroundContainer,
+                                                   mRenderList, *mParticleLayer, *mTopLayer);
 }
 
 WorldRendering::~WorldRendering()
@@ -159,6 +162,7 @@ void WorldRendering::Update(float dt)
         mBackground->Update(WeatherOf(*state), mBackground->GetState());
     }
     mPostFx->Update(dt, state ? state->time : 0.0f);
+    mSprites->Update(dt);
 }
 
 // The world container maps world pixels to the screen: the camera's corner at the origin, scaled from

@@ -2,11 +2,12 @@
 // WorldRendering: what the game world draws with and in: the post-processing renderer, the sky and
 // parallax background, the world sprite container (its transform is the camera), the two background
 // containers, the depth-sorted render list with the cell world's sprite at depth 0, and the top sprite
-// layer, and the particle layer just in front of the cells. Made on the main thread once the world has loaded
-// (everything it makes lives on the graphics device) and dropped with the world.
+// layer, and the particle layer just in front of the cells, with the world's sprite places over them.
+// Made on the main thread once the world has loaded (everything it makes lives on the graphics device)
+// and dropped with the world.
 //
-// Update steps the background's weather and the renderer once per world step; Draw runs the world
-// half of the frame in its fixed order. Main thread only.
+// Update steps the background's weather, the renderer and the world's sprites once per world step;
+// Draw runs the world half of the frame in its fixed order. Main thread only.
 
 #include "gameplay_utils/sprite_render_list.h"
 #include "render/background_renderer.h"
@@ -27,6 +28,7 @@ class Entity;
 }
 class GameRenderHost;
 class ParticleEffects;
+class WorldSpriteLayers;
 class GameWorld;
 struct CameraState;
 
@@ -48,6 +50,7 @@ public:
     as::Sprite* GetTopLayer() const { return mTopLayer.get(); }
     SpriteRenderList& GetRenderList() { return mRenderList; }
     ParticleEffects* GetParticleLayer() const { return mParticleLayer.get(); }
+    WorldSpriteLayers& GetSprites() const { return *mSprites; }
     // Set by game code, faded by the world step.
     float damage_flash_level = 0.0f;
 
@@ -67,4 +70,6 @@ private:
     std::unique_ptr<render::GridWorldSprite> mCellLayer;
     std::unique_ptr<ParticleEffects> mParticleLayer;
     SpriteRenderList mRenderList;
+    // Goes first: it takes the pixel sprites, which their components own, out of the containers.
+    std::unique_ptr<WorldSpriteLayers> mSprites;
 };

@@ -1,0 +1,226 @@
+// The world's sprite places as the running game fills them: entity sprites in the render list, sprite
+// particles in the particle and back layers, pixel-scene backgrounds, visual plants growing on their
+// cells, and the pixel-sprite list; all of them advanced by the world step.
+
+#include "as/as_test_support.h"
+#include "component_framework/component_buffer.h"
+#include "component_framework/entity_manager_templates.h"
+#include "component_framework/event_manager.h"
+#include "component_updators/sprite_particle_emitter_system.h"
+#include "component_updators/sprite_system.h"
+#include "game/application/world_sprite_layers.h"
+#include "game_utils/actionscript/particles.h"
+#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/sprite_layers.h"
+#include "gameplay_utils/sprite_render_list.h"
+#include "gameplay_utils/world_sprites.h"
+#include "physics/pixel_sprite.h"
+#include "render/fixture_world.h"
+#include "support/data_set_root.h"
+#include "support/log_capture.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using ZEF::Entity;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr char kFlower[] = "data/vegetation/flower.xml"; // four growth frames of 0.5 s, offset (2, 8)
+
+class WorldSpriteLayersTest : public LogCapture
+{
+protected:
+    void SetUp() override
+    {
+        LogCapture::SetUp();
+        InitEntitySystem(false);
+        // A recording graphics device, reading the data set's files.
+        mPlatform = std::make_unique<as_test::TestPlatform>();
+        mRoot = std::make_unique<DataSetRoot>();
+        GetPhysicsContext() = PhysicsContext();
+        GetPhysicsContext().game_frame = &mFrame;
+        mLayers = std::make_unique<WorldSpriteLayers>(mContainer, mSpecial, mList, mParticles, mTop);
+        GetSpriteLayers() = SpriteLayers();
+        mLayers->Fill(GetSpriteLayers());
+        // Where the world frame puts the particle layer.
+        mList.Add(&mParticles, -0.1f);
+        mEntities = std::make_unique<ZEF::EntityManager>(GetGlobalEventManager());
+    }
+    void TearDown() override
+    {
+        mEntities->DestroyAllEntities();
+        ZEF::FlushDeferredComponentDeletes();
+        mEntities.reset();
+        GetSpriteLayers() = SpriteLayers();
+        GetPhysicsContext() = PhysicsContext();
+        mLayers.reset();
+        mParticles.ClearParticles();
+        mRoot.reset();
+        mPlatform.reset();
+        // Their profiling scopes end on the program's own platform.
+        mSprites.reset();
+        mEmitters.reset();
+        LogCapture::TearDown();
+    }
+    Entity* EntityAt(float x, float y)
+    {
+        Entity* entity = mEntities->CreateEntity();
+        entity->SetPosition({x, y});
+        return entity;
+    }
+    bool Holds(const as::Sprite& layer, const as::Sprite* sprite) const
+    {
+        for (const auto* child : layer.GetChildren()) {
+            if (child == sprite) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    int32_t mFrame = 0;
+    std::unique_ptr<as_test::TestPlatform> mPlatform;
+    std::unique_ptr<DataSetRoot> mRoot;
+    as::Sprite mContainer;
+    as::Sprite mSpecial;
+    as::Sprite mTop;
+    SpriteRenderList mList;
+    ParticleEffects mParticles;
+    std::unique_ptr<WorldSpriteLayers> mLayers;
+    std::unique_ptr<ZEF::EntityManager> mEntities;
+    std::unique_ptr<SpriteSystem> mSprites;
+    std::unique_ptr<SpriteParticleEmitterSystem> mEmitters;
+};
+
+TEST_F(WorldSpriteLayersTest, EntitySpriteLandsInTheRenderListAndPlaysWithTheWorldStep)
+{
+    mSprites = std::make_unique<SpriteSystem>(GetGlobalEventManager(), mEntities.get());
+    mSprites->InitSelf();
+    auto* component = new SpriteComponent();
+    component->image_file = kFlower;
+    component->z_index = 0.5f;
+    mEntities->AddComponent(EntityAt(10.0f, 20.0f), component, true);
+
+    auto* sprite = dynamic_cast<ShadedSprite*>(component->mSprite);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->keep, 1); // the list's entry picks its program
+    EXPECT_EQ(component->mRenderList, &mList);
+    const auto& entries = mList.GetEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries.back().sprite, sprite);
+    EXPECT_FLOAT_EQ(entries.back().depth, 0.5f);
+
+    EXPECT_EQ(sprite->current_frame, 0);
+    mLayers->Update(0.55f);
+    EXPECT_EQ(sprite->current_frame, 1);
+    mEntities->DestroyAllEntities();
+    ZEF::FlushDeferredComponentDeletes();
+    EXPECT_EQ(mList.GetEntries().size(), 1u);
+}
+
+TEST_F(WorldSpriteLayersTest, SpriteParticlesShowInTheirLayerAndEndThroughTheWorldStep)
+{
+    mEmitters = std::make_unique<SpriteParticleEmitterSystem>(GetGlobalEventManager(), mEntities.get());
+    mEmitters->InitSelf();
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "back layer" : "particle layer");
+        auto* emitter = new SpriteParticleEmitterComponent();
+        emitter->sprite_file = "data/entities/props/ember.png";
+        emitter->lifetime = 0.1f;
+        emitter->render_back = back;
+        // Emissive has no layer of its own yet: the particle shows where a plain one would.
+        emitter->emissive = true;
+        Entity* entity = EntityAt(5.0f, 5.0f);
+        mEntities->AddComponent(entity, emitter, true);
+        CParticle* particle = mEmitters->EmitParticle(entity, emitter);
+        ASSERT_NE(particle, nullptr);
+        EXPECT_TRUE(Holds(back ? *mLayers->GetBackLayer() : mParticles, particle->sprite));
+        ASSERT_EQ(mParticles.GetParticles().size(), 1u);
+
+        mLayers->Update(0.2f);
+        EXPECT_TRUE(mParticles.GetParticles().empty());
+        EXPECT_TRUE(mParticles.GetChildren().empty());
+        EXPECT_TRUE(mLayers->GetBackLayer()->GetChildren().empty());
+    }
+}
+
+TEST_F(WorldSpriteLayersTest, SceneBackgroundsGoToTheirContainers)
+{
+    mLayers->AddSceneBackground({"data/vegetation/flower.png", 100, 200, true});
+    as::Sprite* placed = mLayers->GetBackgroundLayer()->GetChildByName(kSpecialBackgroundName, false);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_FLOAT_EQ(placed->GetX(), 100.0f);
+    EXPECT_FLOAT_EQ(placed->GetY(), 200.0f);
+    EXPECT_NE(dynamic_cast<ShadedSprite*>(placed), nullptr);
+
+    // A listed image is added once per file and position.
+    mLayers->AddSceneBackground({"data/vegetation/vine.png", 7, 8, false});
+    mLayers->AddSceneBackground({"data/vegetation/vine.png", 7, 8, false});
+    mLayers->AddSceneBackground({"data/vegetation/vine.png", 7, 9, false});
+    ASSERT_EQ(mSpecial.GetChildren().size(), 2u);
+    EXPECT_NE(mSpecial.GetChildByName("data/vegetation/vine.png7.8", false), nullptr);
+    EXPECT_TRUE(mContainer.GetChildByName("background", false) == mLayers->GetBackgroundLayer());
+}
+
+TEST_F(WorldSpriteLayersTest, VisualPlantGrowsWithItsCellAndGoesWithIt)
+{
+    render_test::FixtureWorld world(64, 64);
+    grid::ICell* ground = world.Put(10, 31, "soil");
+    ASSERT_NE(ground, nullptr);
+    grid::ICell* seed = world.Put(10, 30, "soil");
+    ASSERT_NE(seed, nullptr);
+    VisualPlantRequest request;
+    request.file = kFlower;
+    request.x = 10.0f;
+    request.y = 30.0f;
+    request.cell = seed;
+    EXPECT_EQ(mLayers->AddVisualPlant(request, world.world), VisualPlantSprite::kGrowing);
+    ASSERT_EQ(mLayers->GetBackgroundLayer()->GetChildren().size(), 1u);
+    auto* plant = dynamic_cast<VegetationSprite*>(mLayers->GetBackgroundLayer()->GetChildren()[0]);
+    ASSERT_NE(plant, nullptr);
+    EXPECT_FLOAT_EQ(plant->GetX(), 10.0f);
+    EXPECT_FLOAT_EQ(plant->centre_offset.y, 8.0f); // the file's own offset wins over the request's
+
+    // Soil grows fully in 10000 frames: a quarter of that is 5.75 units of 23, into the fade to frame 1.
+    seed->SetAge(2500);
+    mLayers->Update(kFrame);
+    EXPECT_EQ(plant->current_frame, 0);
+    EXPECT_NEAR(plant->blend, 0.75f, 1e-3f);
+    seed->SetAge(10000);
+    mLayers->Update(kFrame);
+    EXPECT_EQ(plant->current_frame, 3);
+    EXPECT_FLOAT_EQ(plant->blend, 0.0f);
+    EXPECT_FALSE(plant->dead);
+
+    // Another cell in its place (whatever its address): the plant goes.
+    world.Put(10, 30, "sand");
+    mLayers->Update(kFrame);
+    EXPECT_TRUE(plant->dead);
+}
+
+TEST_F(WorldSpriteLayersTest, PixelSpritesAreListedOnceAndLeaveWithTheirOwners)
+{
+    auto owned = std::make_unique<PixelSprite>();
+    PixelSprite* sprite = owned.get();
+    GetPixelSpriteHooks().remove = [this](PixelSprite* s) { return mLayers->RemovePixelSprite(s); };
+    mLayers->AddPixelSprite(sprite);
+    mLayers->AddPixelSprite(sprite);
+    EXPECT_EQ(mLayers->GetPixelSprites().size(), 1u);
+    EXPECT_EQ(mLayers->GetBackgroundLayer()->GetChildren().size(), 1u);
+    owned.reset();
+    EXPECT_TRUE(mLayers->GetPixelSprites().empty());
+    EXPECT_TRUE(mLayers->GetBackgroundLayer()->GetChildren().empty());
+    EXPECT_FALSE(mLayers->RemovePixelSprite(sprite));
+
+    // The layers go before the sprite's owner: the sprite is left to it.
+    owned = std::make_unique<PixelSprite>();
+    mLayers->AddPixelSprite(owned.get());
+    mLayers.reset();
+    GetPixelSpriteHooks().remove = nullptr;
+    EXPECT_EQ(owned->GetParent(), nullptr);
+    owned.reset();
+}
+
+} // namespace
