@@ -10,6 +10,7 @@
 #include "grid/world/grid_world.h"
 #include "grid/world/world_texture.h"
 #include "grid_test_world.h"
+#include "utils/jobs/job_queue.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -68,11 +69,12 @@ b2Body* FakeBody(int index)
     return reinterpret_cast<b2Body*>(&bodies[index]);
 }
 
-// A 64 x 64 window over the loaded chunk (0, 0), drawn on the calling thread.
+// A 64 x 64 window over the loaded chunk (0, 0), drawn on the pool given (or the calling thread).
 class TileWorld
 {
 public:
-    TileWorld() : world(nullptr, true, 64, 64, nullptr, &TileMaterials(), {})
+    explicit TileWorld(JobQueue* pool = nullptr)
+        : world(nullptr, true, 64, 64, nullptr, &TileMaterials(), {pool, nullptr})
     {
         world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
         world.GetThreadImpl()->GetAreaMap()->world = &world;
@@ -81,6 +83,7 @@ public:
     }
     ~TileWorld()
     {
+        world.GetTexture().WaitForJobs();
         world.SetBodyHooks(nullptr);
         GridChunk* chunk = world.GetChunkMap()->FindChunk(0, 0);
         for (int i = 0; i < chunk->GetSize(); ++i) {
@@ -356,6 +359,34 @@ TEST(TileDrawing, HolesBetweenTheCellsOfATurnedBodyAreFilled)
         for (int32_t x = c.left + 1; x < c.right; ++x) {
             EXPECT_EQ(w.Color(x, 5), c.filled ? color : 0u) << "x " << x;
             EXPECT_EQ(w.world.GetTexture().MaterialAt(x, 5), -1);
+        }
+    }
+}
+
+// [SECTION] Jobs
+
+TEST(TileDrawing, JobsOnAPoolDrawTheSamePixelsAsTheCallingThreadAcrossTileEdges)
+{
+    JobQueue pool(3, 4096);
+    TileWorld here;
+    TileWorld jobs(&pool);
+    for (TileWorld* w : {&here, &jobs}) {
+        for (int32_t x = 0; x < 64; ++x) {
+            w->Put(x, 32, x % 3 ? "grass" : "turf", 3500); // blades into the tiles above
+            if (x % 4 != 1) {
+                w->PutLiquid(x, 31, "water", x % 5 ? grid::kLiquidFallingFast : grid::kLiquidResting);
+            }
+            if (x % 7 == 0) {
+                w->hooks.bodies[FakeBody(0)].angle = 0.3;
+                w->PutSolid(x, 20, "plate", FakeBody(0));
+            }
+        }
+        w->Frame();
+    }
+    for (int32_t y = 0; y < 64; ++y) {
+        for (int32_t x = 0; x < 64; ++x) {
+            ASSERT_EQ(here.Color(x, y), jobs.Color(x, y)) << x << ", " << y;
+            ASSERT_EQ(here.Glow(x, y), jobs.Glow(x, y)) << x << ", " << y;
         }
     }
 }

@@ -1,5 +1,6 @@
 // What bodies made of cells do in the world: a crate that lands and is cut, glass-like shattering,
-// joints and their breaking forces, impact explosions, and the update of burning solid cells.
+// joints and their breaking forces, impact explosions, the update of burning solid cells, and what the
+// world texture reads of a body.
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
@@ -307,6 +308,29 @@ TEST_F(CellBodyBehaviourTest, BurningCellsCharAndBurnOutUnlessKept)
     cells[2]->Update(0, false, world.get(), world->GetChunkMap());
     ASSERT_EQ(world->mFreeSolids.count(plank), 1u);
     EXPECT_EQ(world->mFreeSolids[plank], std::vector<CSolidCell*>{cells[1]});
+}
+
+// [SECTION] Drawing
+
+TEST_F(CellBodyBehaviourTest, TheTextureSeesABodyAsItsCellsWereLastPlaced)
+{
+    b2Body* plate = Body(100, 100, 6, 6, "wood");
+    plate->SetTransform(plate->GetPosition(), 0.5f);
+    plate->SetAngularVelocity(2.0f);
+    bodies->WriteBackBodies();
+    PhysicsBridge* bridge = GetPhysicsBridge(plate);
+    bridge->mDrawColor = 0xFF102030u;
+    bridge->mGlint = true;
+    // Turned on since (as the next step does while the texture is drawn): not seen.
+    plate->SetTransform(plate->GetPosition(), 1.0f);
+    plate->SetAngularVelocity(0.0f);
+    grid::ICellBodyHooks::BodyDrawInfo info;
+    ASSERT_TRUE(bodies->GetBodyDrawInfo(plate, info));
+    EXPECT_DOUBLE_EQ(info.angle, 0.5);
+    EXPECT_DOUBLE_EQ(info.angular_velocity, 2.0);
+    EXPECT_EQ(info.override_color, 0xFF102030u);
+    EXPECT_TRUE(info.glint);
+    EXPECT_FALSE(info.white);
 }
 
 } // namespace
