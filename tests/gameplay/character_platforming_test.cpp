@@ -178,7 +178,9 @@ TEST_F(CharacterPlatformingTest, FallingFastIntoWaterSplashesOnceAndBuoyancyOneO
     p->swim_idle_buoyancy_coeff = 1.0f;
     Data(diver)->mVelocity = {0.0f, 100.0f};
     std::vector<float> sounds;
-    SetCharacterSoundHooks({[&sounds](float, float, float intensity) { sounds.push_back(intensity); }});
+    CharacterSoundHooks hooks;
+    hooks.liquid_splash = [&sounds](float, float, float intensity) { sounds.push_back(intensity); };
+    SetCharacterSoundHooks(std::move(hooks));
     const size_t before = mWorld->GetGridParticles()->mParticles.size();
     mFrame += 1;
     mPlatforming->Update(1.0f / 60.0f);

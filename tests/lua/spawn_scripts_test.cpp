@@ -156,7 +156,8 @@ TEST_F(ChunkSpawnTest, AGeneratedChunkCallsItsBiomesInitWithItsPlace)
 TEST(PixelSceneFunctions, TheSkippedColourIs254WhateverItsAlpha)
 {
     const worldgen::TableSpawnFunctions none{worldgen::WangScriptTable{}};
-    worldgen::PixelScene_FunctionWrapper wrapper{&none};
+    worldgen::PixelScene_FunctionWrapper wrapper;
+    wrapper.functions = &none;
     EXPECT_EQ(wrapper.GetFunctionIndex(0xFFEE00EEu), 254);
     EXPECT_EQ(wrapper.GetFunctionIndex(0x00EE00EEu), 254);
     EXPECT_EQ(wrapper.GetFunctionIndex(0xFF123456u), -1);

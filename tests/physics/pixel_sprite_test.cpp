@@ -149,7 +149,7 @@ TEST_F(PixelSprites, CuttingASpriteKeepsTheAnchoredPieceAndReleasesTheOther)
     EXPECT_EQ(kept, 6);
     EXPECT_NE(sprite.image_data->GetData()[0], 0u);
     // The right piece became sand at the picture's place: origin (100, 49), columns 3 and 4.
-    for (const auto [x, y] : {std::pair{103, 49}, {104, 51}}) {
+    for (const auto& [x, y] : {std::pair{103, 49}, {104, 51}}) {
         grid::ICell* cell = world.GetChunkMap()->GetCell(x, y);
         ASSERT_NE(cell, nullptr) << x << "," << y;
         EXPECT_EQ(cell->GetMaterial(), Materials().GetType("sand"));

@@ -336,6 +336,12 @@ bool DeathMatch::RunFrameStep(FrameStep step, float dt)
             ZEF::SystemManager::Get().UpdateSystems(dt);
         }
         return false;
+    case FrameStep::Camera:
+        if (mWorldLoaded) {
+            UpdateCamera();
+        }
+        RunFrameStepHook(step, dt);
+        return false;
     case FrameStep::Spawning:
         StepSpawning();
         RunFrameStepHook(step, dt);

@@ -79,6 +79,11 @@ private:
     void StepDemoMode();
     // The spawning step of the frame: the countdown, then the every-frame request; only with a world.
     void StepSpawning();
+    // [SECTION] The camera step (camera_step.cpp): the camera follows the player's desired position,
+    // else the box of the living players, else the free developer camera's keys.
+    void UpdateCamera();
+    void FollowPlayerBox();
+    void StepFreeCamera();
 
     as::Sprite* mUIRoot = nullptr;
     as::Sprite* mCursorSprite = nullptr;
@@ -96,6 +101,11 @@ private:
     bool mSpawnEveryFrame = true;
     int mSpawnCountdown = -1;
     bool mPlayersRemovedForDebug = false;
+    // The box of the living players' positions, rebuilt by every camera step.
+    kuvo::math::CVector2<float> mPlayerBoundsMin;
+    kuvo::math::CVector2<float> mPlayerBoundsMax;
+    // The free camera's target; it follows the camera while the free camera is off.
+    kuvo::math::CVector2<float> mFreeCameraPos;
 };
 
 // [SECTION] Hooks of the later layers

@@ -28,6 +28,9 @@
 
 namespace {
 
+// The listener stands this far in front of the screen plane (world units).
+constexpr float kListenerDepth = -60.0f;
+
 SelkorAppConfig* Config()
 {
     return dynamic_cast<SelkorAppConfig*>(zoru::IPlatform::Instance()->GetApplicationConfig());
@@ -189,12 +192,16 @@ void UpdateGameAudio(float dt)
     if (!gAudio) {
         return;
     }
-    if (GameWorld* world = GetGameWorld()) {
-        const kuvo::math::CVector2<float> centre = world->GetCameraCenter();
-        const float listener[4] = {centre.x, centre.y, -60.0f, 0.0f};
-        gAudio->SetListener(0, listener);
-    }
     gAudio->Update(dt);
+}
+
+void SetGameAudioListener(float x, float y)
+{
+    if (!gAudio) {
+        return;
+    }
+    const float listener[4] = {x, y, kListenerDepth, 0.0f};
+    gAudio->SetListener(0, listener);
 }
 
 void ShutdownGameAudio()

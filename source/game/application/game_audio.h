@@ -1,16 +1,19 @@
 #pragma once
 // The game's sound: the audio facade (created at start-up, stopped at exit before anything it renders
-// goes), the context the engine reads of the game (frame clock, camera, fog, ground cells), the listener
-// at the camera, and per loaded world the material sounds and the music director.
+// goes), the context the engine reads of the game (frame clock, camera, fog, ground cells), the listener, and
+// per loaded world the material sounds and the music director.
 
 class GameMusic;
 class MaterialSounds;
 
 // Creates the facade (silent when the user setting audio_fmod is off) and installs its hooks.
 void InitGameAudio();
-// The end of every frame, paused or not: listener 0 at the camera centre, the facade's update. The pause
-// state reaches the facade when it changes (GamePause).
+// The end of every frame, paused or not: the facade's update. The pause state reaches the facade when
+// it changes (GamePause).
 void UpdateGameAudio(float dt);
+// Listener 0 at the world position, 60 in front of the screen; the camera step sets it before the
+// systems run, so that an entity carrying the listener overrides it for the frame.
+void SetGameAudioListener(float x, float y);
 // Stops the device and frees the engine.
 void ShutdownGameAudio();
 

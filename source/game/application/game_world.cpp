@@ -27,9 +27,6 @@ namespace {
 constexpr char kPixelScenesFile[] = "??SAV/world/world_pixel_scenes.xml";
 constexpr char kDataPixelScenesFile[] = "data/biome/_pixel_scenes.xml";
 constexpr char kBiomeListFile[] = "data/biome/_biomes_all.xml";
-// A camera move longer than this (cells, either axis) counts as a jump.
-constexpr float kCameraJumpDistance = 256.0f;
-
 GameWorld* gGameWorld = nullptr;
 
 zoru::FileSystem& SaveFiles()
@@ -216,39 +213,6 @@ bool GameWorld::RemovePixelSprite(PixelSprite* sprite)
 render::PostFx* GameWorld::GetPostFx() const
 {
     return mRendering ? mRendering->GetPostFx() : nullptr;
-}
-
-bool CameraState::MoveTo(const kuvo::math::CVector2<float>& centre, bool force)
-{
-    if (!force && jumped) {
-        return false;
-    }
-    const kuvo::math::CVector2<float> old_centre = Center();
-    pos = centre;
-    const float x = centre.x - rect[2] * 0.5f;
-    const float y = centre.y - rect[3] * 0.5f;
-    if (x == rect[0] && y == rect[1]) {
-        return false;
-    }
-    if (force || std::fabs(old_centre.x - centre.x) > kCameraJumpDistance ||
-        std::fabs(old_centre.y - centre.y) > kCameraJumpDistance) {
-        jumped = true;
-    }
-    const bool moved_cell = static_cast<int32_t>(x) != static_cast<int32_t>(rect[0]) ||
-                            static_cast<int32_t>(y) != static_cast<int32_t>(rect[1]);
-    rect[0] = x;
-    rect[1] = y;
-    return moved_cell;
-}
-
-void GameWorld::SetCameraPos(const kuvo::math::CVector2<float>& centre, bool force)
-{
-    if (!mCamera.MoveTo(centre, force) || !mGridWorld) {
-        return;
-    }
-    const grid::IntRect rect{static_cast<int32_t>(mCamera.rect[0]), static_cast<int32_t>(mCamera.rect[1]),
-                             static_cast<int32_t>(mCamera.rect[2]), static_cast<int32_t>(mCamera.rect[3])};
-    mGridWorld->StreamAroundCamera(rect, false, 0.0f);
 }
 
 void GameWorld::Update(float dt, int32_t frame)

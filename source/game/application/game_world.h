@@ -78,7 +78,8 @@ private:
 // the end of the frame.
 struct CameraState
 {
-    kuvo::math::CVector2<float> pos;
+    kuvo::math::CVector2<float> pos;          // the requested centre, unshaken and unrounded
+    kuvo::math::CVector2<float> drawn;        // minus the shake offset; whole pixels at low resolution
     float rect[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // x, y, width, height
     bool jumped = false;
 
@@ -86,8 +87,16 @@ struct CameraState
     {
         return {rect[0] + rect[2] * 0.5f, rect[1] + rect[3] * 0.5f};
     }
-    // True when the rectangle's whole-cell position changed.
-    bool MoveTo(const kuvo::math::CVector2<float>& centre, bool force);
+    // The corner of the rectangle drawn around `drawn`.
+    kuvo::math::CVector2<float> DrawnCorner() const
+    {
+        return {drawn.x - rect[2] * 0.5f, drawn.y - rect[3] * 0.5f};
+    }
+    // Ignored (false) when not forced and the camera jumped this frame. Else keeps the centre, draws
+    // around it minus the shake offset, rounds both half away from zero for low-resolution rendering
+    // and centres the rectangle; true when the rectangle's whole-cell position changed.
+    bool MoveTo(const kuvo::math::CVector2<float>& centre, bool force,
+                const kuvo::math::CVector2<float>& shake = {0.0f, 0.0f}, bool round = false);
 };
 
 class GameWorld
@@ -100,7 +109,8 @@ public:
     GameWorld& operator=(const GameWorld&) = delete;
 
     // Moves the camera centre; ignored when not forced and the camera jumped (more than 256 cells, or
-    // forced) earlier this frame. A changed rectangle streams the world around it.
+    // forced) earlier this frame. A changed rectangle streams the world around it; the cell world draws
+    // the rectangle around the shaken centre (game_camera.cpp).
     void SetCameraPos(const kuvo::math::CVector2<float>& centre, bool force);
     void MoveCameraBy(const kuvo::math::CVector2<float>& offset)
     {
@@ -143,6 +153,9 @@ public:
     worldgen::BiomeTerrain& GetTerrain() { return *mTerrain; }
 
 private:
+    // The cell world draws the rectangle of the drawn centre, two cells wider on the left.
+    void MoveGridWindow();
+
     std::unique_ptr<worldgen::BiomeTerrain> mTerrain;
     // Outlives the cell world, which calls it until its last chunk job has ended.
     std::unique_ptr<GameStreamingHooks> mStreamingHooks;

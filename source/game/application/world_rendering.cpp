@@ -11,6 +11,7 @@
 #include "game/application/render_host.h"
 #include "game/application/world_sprite_layers.h"
 #include "gameplay_utils/world_sprites.h"
+#include "grid/files/world_sim.h"
 #include "grid/generation/biome.h"
 #include "grid/world/grid_world.h"
 #include "persistence/game_stats_files.h"
@@ -21,6 +22,7 @@
 #include "render/grid_world_sprite.h"
 #include "render/post_fx.h"
 #include "render/shader_programs.h"
+#include "render/sky_light_fog.h"
 #include "render/world_frame.h"
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
@@ -165,14 +167,19 @@ void WorldRendering::Update(float dt)
     mSprites->Update(dt);
 }
 
-// The world container maps world pixels to the screen: the camera's corner at the origin, scaled from
-// the virtual resolution to the internal one.
+// The world container and the layer over the cells map world pixels to the screen: the drawn
+// rectangle's corner (shaken, snapped) at the resolution offset, scaled from the virtual resolution to
+// the internal one.
 void WorldRendering::PlaceCamera(zoru::IGraphics* graphics)
 {
-    const CameraState& camera = mWorld.GetCamera();
+    const kuvo::math::CVector2<float> corner = mWorld.GetCamera().DrawnCorner();
     const float scale = graphics->GetInternalSize().x / static_cast<float>(VIRTUAL_RESOLUTION_X);
-    mSpriteContainer->SetScale(scale, scale);
-    mSpriteContainer->SetPosition(-camera.rect[0] * scale, -camera.rect[1] * scale);
+    const float x = (VIRTUAL_RESOLUTION_OFFSET_X - corner.x) * scale;
+    const float y = (VIRTUAL_RESOLUTION_OFFSET_Y - corner.y) * scale;
+    for (as::Sprite* layer : {mSpriteContainer.get(), mTopLayer.get()}) {
+        layer->SetScale(scale, scale);
+        layer->SetPosition(x, y);
+    }
 }
 
 void WorldRendering::Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Entity*>& players)
@@ -203,6 +210,8 @@ void WorldRendering::Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Enti
         frame.grid_camera_rect[i] = camera.rect[i];
     }
     frame.snapped_camera_pos = frame.camera_pos;
+    const render::SkyFogSource sky_fog = render::SourceFromWorldSim(mWorld.GetWorldSim());
+    frame.sky_fog = &sky_fog;
     frame.time = GetGameGlobals().game_time;
     frame.frame_number = GetGameGlobals().frame_number;
     const render::WorldFrameLayers layers{mSpriteContainer.get(), mBackgroundContainer.get(),
