@@ -91,10 +91,10 @@ private:
     std::vector<double> mMs;
 };
 
-// Bytes a loaded chunk keeps for each position besides the cell object: its slot.
+// Bytes a loaded chunk keeps for each position besides the cell object: its slot and its neighbour info.
 double ChunkBytesPerPosition()
 {
-    return static_cast<double>(sizeof(grid::ICell*));
+    return static_cast<double>(sizeof(grid::ICell*) + sizeof(SlotInfo));
 }
 
 // A width x height field inside chunks (0, 0) and (1, 0), framed by rock, each inner cell drawn at

@@ -38,15 +38,16 @@ void Drag(b2Body* body, int32_t x, int32_t y)
     ApplyForce(body, (-v.Length() * kBodyDragFriction * body->GetMass()) * pv, p, true);
 }
 
-// The slot of (x, y) through the map's cached chunk lookup; null without a chunk.
-ICell** SlotAt(GridChunkMap& map, int32_t x, int32_t y)
+// The slot of (x, y) through the map's cached chunk lookup, for reading; null without a chunk. Writes
+// go through the map, which keeps the neighbour array in step.
+ICell* const* SlotAt(GridChunkMap& map, int32_t x, int32_t y)
 {
     GridChunk* chunk = map.GetChunk(x, y);
     if (!chunk) {
         return nullptr;
     }
     const int32_t mask = map.GetChunkSize() - 1;
-    return chunk->GetData() + (x & mask) + (y & mask) * chunk->GetWidth();
+    return chunk->Slots() + (x & mask) + (y & mask) * chunk->GetWidth();
 }
 
 // Box2D's default contact filter on the bodies' first fixtures.
@@ -153,9 +154,9 @@ void RemoveSolidCellFromGrid(CSolidCell& cell, GridChunkMap& chunk_map, bool for
     if (!cell.mInGrid && !force) {
         return;
     }
-    ICell** slot = SlotAt(chunk_map, cell.mX, cell.mY);
+    ICell* const* slot = SlotAt(chunk_map, cell.mX, cell.mY);
     if (slot && *slot == &cell) {
-        *slot = nullptr;
+        chunk_map.SetCell(cell.mX, cell.mY, nullptr);
     }
     cell.mInGrid = false;
 }
@@ -163,7 +164,7 @@ void RemoveSolidCellFromGrid(CSolidCell& cell, GridChunkMap& chunk_map, bool for
 void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t y)
 {
     GridChunkMap& map = *world.GetChunkMap();
-    ICell** slot = SlotAt(map, x, y);
+    ICell* const* slot = SlotAt(map, x, y);
     if (!slot) {
         cell.mInGrid = false;
         return;
@@ -211,12 +212,11 @@ void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t
             if (occ->GetCellKind() == kCellTypeLiquid) {
                 SplashLoose(cell, occ, min_side, world);
             }
-            *slot = nullptr;
+            map.SetCell(x, y, nullptr);
             world.DisplaceCell(occ, &cell);
-            slot = SlotAt(map, x, y);
         }
     }
-    *slot = &cell;
+    map.SetCell(x, y, &cell);
     cell.mInGrid = true;
     if (explode) {
         ExplodeOnImpact(cell, world);

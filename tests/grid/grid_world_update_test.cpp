@@ -254,6 +254,21 @@ private:
     std::uint32_t mSeed = 1234567;
 };
 
+// Half the inside of a 300 x 200 world: sand, water, fire, oil and steam at random.
+void FillMixedScene(UpdateWorld& w)
+{
+    uint32_t seed = 99;
+    const char* kinds[] = {"sand", "water", "fire", "oil", "steam"};
+    for (int32_t y = 1; y < 199; ++y) {
+        for (int32_t x = 1; x < 299; ++x) {
+            const int32_t r = grid::RandomUpTo(seed, 10);
+            if (r < 5) {
+                w.Put(x, y, kinds[r]);
+            }
+        }
+    }
+}
+
 // Same world, same seeds, 1 or 7 workers: the checkerboard keeps concurrently updated areas apart
 // and every random draw comes from the area's own state, so the cells must come out identical.
 std::vector<int32_t> RunMixedWorld(unsigned workers, int frames)
@@ -265,16 +280,7 @@ std::vector<int32_t> RunMixedWorld(unsigned workers, int frames)
     std::srand(11);
     SetFastRandSeed(11);
     UpdateWorld w(300, 200, &pool);
-    uint32_t seed = 99;
-    const char* kinds[] = {"sand", "water", "fire", "oil", "steam"};
-    for (int32_t y = 1; y < 199; ++y) {
-        for (int32_t x = 1; x < 299; ++x) {
-            const int32_t r = grid::RandomUpTo(seed, 10);
-            if (r < 5) {
-                w.Put(x, y, kinds[r]);
-            }
-        }
-    }
+    FillMixedScene(w);
     for (int i = 0; i < frames; ++i) {
         w.world.Update(1.0f / 60.0f);
     }
@@ -329,6 +335,54 @@ TEST(GridWorldDeterminism, MixedSceneHashIsPinnedOnOneTwoAndSevenWorkers)
         SCOPED_TRACE(workers);
         EXPECT_EQ(HashCells(RunMixedWorld(workers, 200)), kPinnedHash);
     }
+}
+
+// Positions of the chunk whose neighbour info claims a kind or material other than its cell's.
+size_t CountWrongSlotInfos(GridChunk& chunk)
+{
+    size_t wrong = 0;
+    for (int i = 0; i < chunk.GetSize(); ++i) {
+        const SlotInfo info = chunk.Infos()[i];
+        const SlotInfo truth = SlotInfoOf(chunk.Slots()[i]);
+        if (info.kind != kSlotUnknown && (info.kind != truth.kind || info.material != truth.material)) {
+            ++wrong;
+        }
+    }
+    return wrong;
+}
+
+// The rules read kinds and materials from the neighbour array instead of the cells: after moves,
+// burning, conversions in place, new and removed cells it must still tell the truth everywhere, and a
+// cell written through a bare write slot is asked directly.
+TEST(GridWorldNeighbourArray, TellsEachCellsKindAndMaterialAfterAMixedScene)
+{
+    Materials();
+    SeedPlatform platform;
+    zoru::IPlatform* previous = zoru::IPlatform::SetInstance(&platform);
+    JobQueue pool(3, 4096);
+    UpdateWorld w(300, 200, &pool);
+    FillMixedScene(w);
+    // Lava over the water turns into rock in place.
+    for (int32_t x = 1; x < 299; x += 2) {
+        w.Put(x, 1, "lava");
+    }
+    GridChunkMap& map = *w.world.GetChunkMap();
+    GridChunk& chunk = *map.FindChunk(0, 0);
+    EXPECT_EQ(CountWrongSlotInfos(chunk), 0u);
+    for (int i = 0; i < 200; ++i) {
+        w.world.Update(1.0f / 60.0f);
+    }
+    EXPECT_FALSE(chunk.IsInfoStale());
+    EXPECT_EQ(CountWrongSlotInfos(chunk), 0u);
+
+    grid::ICell** slot = map.GetCellPtr(150, 100);
+    delete *slot;
+    *slot = grid::NewCell(&w.world, 150, 100, Materials().GetCellData(w.Id("steam")));
+    EXPECT_EQ(map.GetInfo(150, 100).kind, grid::kCellTypeGas);
+    EXPECT_EQ(map.GetInfo(150, 100).material, w.Id("steam"));
+    w.world.CreateCell(150, 100, w.Id("water"), true);
+    EXPECT_EQ(chunk.Infos()[100 * 512 + 150].kind, grid::kCellTypeLiquid);
+    zoru::IPlatform::SetInstance(previous);
 }
 
 } // namespace

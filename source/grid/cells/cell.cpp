@@ -33,13 +33,19 @@ void SwapCells(ICell* mover, IGridWorld* world, int32_t x, int32_t y, int32_t wa
 {
     GridChunkMap* chunk_map = world->GetChunkMap();
     const IntPoint old_position = mover->GetPosition();
-    ICell** target = chunk_map->GetCellPtr(x, y);
-    ICell** source = chunk_map->GetCellPtr(old_position.x, old_position.y);
-    ICell* occupant = *target;
-    *target = mover;
-    *source = occupant;
+    // The two cells trade places and their neighbour infos with them.
+    const CellSlotRef target = chunk_map->GetSlotRef(x, y);
+    const CellSlotRef source = chunk_map->GetSlotRef(old_position.x, old_position.y);
+    ICell* occupant = *target.slot;
+    const SlotInfo occupant_info = *target.info;
+    *target.info = *source.slot == mover ? *source.info : SlotInfoOf(mover);
+    *target.slot = mover;
+    *source.slot = occupant;
+    *source.info = occupant_info;
     if (occupant && !occupant->SetPosition(old_position.x, old_position.y)) {
-        *chunk_map->GetCellPtr(old_position.x, old_position.y) = nullptr;
+        const CellSlotRef left = chunk_map->GetSlotRef(old_position.x, old_position.y);
+        *left.slot = nullptr;
+        *left.info = SlotInfoOf(nullptr);
         world->ReleaseDisplacedCell(occupant);
     }
     mover->SetPosition(x, y);
@@ -87,6 +93,8 @@ void ICell::ConvertTo(IGridWorld* world, int32_t material)
     }
     SetCellData(target);
     mHp = target->hp;
+    const IntPoint position = GetPosition();
+    world->GetChunkMap()->RefreshInfo(position.x, position.y, this);
 }
 
 // [SECTION] ICellBurnable

@@ -54,6 +54,7 @@ public:
     virtual std::string GetName() { return "unknown"; }
     virtual CellData* GetCellData() { return nullptr; }
     virtual int32_t GetPlatformType();
+    // Whoever changes the material of a cell in a chunk refreshes its slot's info (ConvertTo does).
     virtual void SetCellData(CellData* material) = 0;
     virtual b2Body* GetBody() { return nullptr; }
     virtual void SetAge(int32_t /*age*/) {}
@@ -186,6 +187,8 @@ public:
     void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map) override;
     // Whether this liquid may swap with the other cell (draws from mWorld).
     bool CanDisplace(ICell* other);
+    // CanDisplace of the cell at (x, y), asking the neighbour array first.
+    bool CanDisplaceAt(GridChunkMap* map, int32_t x, int32_t y);
     void MoveLiquid(int32_t x, int32_t y);
 
     // What every update reads first sits next to the base's fields, so that a resting cell is mostly
@@ -247,6 +250,8 @@ public:
     void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map) override;
     void Move(IGridWorld* world, GridChunkMap* chunk_map, bool full);
     bool CanDisplace(ICell* other);
+    // CanDisplace of the cell at (x, y), asking the neighbour array first.
+    bool CanDisplaceAt(GridChunkMap* map, int32_t x, int32_t y);
     bool IsResting() const { return mRestCounter >= 100; }
 
     IGridWorld* mWorld = nullptr;

@@ -5,15 +5,30 @@
 #include <new>
 #include <vector>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace grid {
 
 namespace {
 
 constexpr std::size_t kGranularity = 16;
 constexpr std::size_t kSizeClassCount = 16; // up to 256 bytes
-constexpr std::size_t kBlockBytes = 64 * 1024;
-// Blocks start on a cache line, so that a cell of a 64-byte class never straddles two lines.
-constexpr std::align_val_t kBlockAlignment{64};
+// Blocks of one large page each, aligned to it: the rules hop between cells scattered over tens of
+// megabytes, and with small pages most of those hops miss the address translation cache.
+constexpr std::size_t kBlockBytes = 2 * 1024 * 1024;
+constexpr std::align_val_t kBlockAlignment{kBlockBytes};
+
+char* NewBlock()
+{
+    auto* block = static_cast<char*>(::operator new(kBlockBytes, kBlockAlignment));
+#ifdef __linux__
+    // Only a request: without large pages the block works the same.
+    madvise(block, kBlockBytes, MADV_HUGEPAGE);
+#endif
+    return block;
+}
 
 struct FreeSlot
 {
@@ -59,7 +74,7 @@ void* AllocateCellStorage(std::size_t size)
         return slot;
     }
     if (size_class.block_cursor == nullptr || size_class.block_cursor + slot_bytes > size_class.block_end) {
-        size_class.block_cursor = static_cast<char*>(::operator new(kBlockBytes, kBlockAlignment));
+        size_class.block_cursor = NewBlock();
         size_class.block_end = size_class.block_cursor + kBlockBytes;
         size_class.block_list.push_back(size_class.block_cursor);
         ++size_class.blocks;

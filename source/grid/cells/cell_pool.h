@@ -1,8 +1,8 @@
 #pragma once
 // The pooled allocator of cells. Every occupied pixel is one cell object, so a full chunk holds
-// 262,144 of them; cells are carved from 64 KiB blocks per size class instead of one heap
-// allocation each. Freed cells go back to their class's free list and are reused first; blocks are
-// kept for the life of the program.
+// 262,144 of them; cells are carved from 2 MiB blocks (one large page where the system gives it) per
+// size class instead of one heap allocation each. Freed cells go back to their class's free list and
+// are reused first; blocks are kept until TrimCellPool finds their class empty.
 //
 // Any thread may allocate and free (chunks are generated on worker threads, cells are freed on the
 // main thread); one lock per size class.
@@ -18,7 +18,7 @@ void FreeCellStorage(void* storage, std::size_t size);
 
 struct CellPoolStats
 {
-    std::size_t blocks = 0;         // 64 KiB blocks taken from the heap
+    std::size_t blocks = 0;         // 2 MiB blocks taken from the heap
     std::size_t bytes_reserved = 0; // bytes of those blocks
     std::size_t cells_in_use = 0;
     std::size_t bytes_in_use = 0; // slot bytes of the cells in use (their size classes, not sizeof)

@@ -33,6 +33,33 @@ bool CGasCell::CanDisplace(ICell* other)
     return other->GetCellData()->density > mCellData->density;
 }
 
+// The same decision as CanDisplace, with kind and material from the neighbour array: the cell is
+// loaded only for a gas neighbour that passes the roll (or whose material the array does not hold).
+bool CGasCell::CanDisplaceAt(GridChunkMap* chunk_map, int32_t x, int32_t y)
+{
+    const SlotInfo info = chunk_map->GetInfo(x, y);
+    if (info.kind == kSlotAir) {
+        return true;
+    }
+    if (info.kind == kCellTypeSolid || info.kind == kCellTypeLiquid) {
+        return false;
+    }
+    if (info.kind == kCellTypeGas) {
+        const int32_t material =
+            info.material != kSlotNoMaterial ? info.material : chunk_map->GetCell(x, y)->GetMaterial();
+        if (material == GetMaterial()) {
+            return false;
+        }
+    }
+    if (mWorld->RandomPercent() <= 74) {
+        return false;
+    }
+    if (info.kind != kCellTypeGas) {
+        return false;
+    }
+    return chunk_map->GetCell(x, y)->GetCellData()->density > mCellData->density;
+}
+
 void CGasCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map)
 {
     if (frame == mLastUpdateFrame) {
@@ -50,7 +77,7 @@ void CGasCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap*
     if (mCellData->liquid_static) {
         mRestCounter = 100;
     } else if (mWorld->RandomPercent() > mCellData->gas_speed) {
-        if (mWorld->IsAccessible(mX, mY - 1) && CanDisplace(chunk_map->GetCell(mX, mY - 1))) {
+        if (mWorld->IsAccessible(mX, mY - 1) && CanDisplaceAt(chunk_map, mX, mY - 1)) {
             mWorld->MarkDirty(mX, mY, 1);
         }
         return;
@@ -73,7 +100,7 @@ void CGasCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap*
 void CGasCell::Move(IGridWorld* world, GridChunkMap* chunk_map, bool full)
 {
     const auto can_enter = [&](int32_t x, int32_t y) {
-        return world->IsAccessible(x, y) && CanDisplace(chunk_map->GetCell(x, y));
+        return world->IsAccessible(x, y) && CanDisplaceAt(chunk_map, x, y);
     };
     if (!mCellData->liquid_static) {
         if (world->RandomPercent() < mCellData->gas_upwards_speed && can_enter(mX, mY - 1)) {

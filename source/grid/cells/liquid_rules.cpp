@@ -16,6 +16,17 @@ ICell* CellAt(GridChunkMap* chunk_map, int32_t x, int32_t y)
     return chunk_map->GetCell(x, y);
 }
 
+// A liquid cell at (x, y) on its way down.
+bool IsFallingLiquidAt(GridChunkMap* chunk_map, int32_t x, int32_t y)
+{
+    const int32_t kind = chunk_map->GetInfo(x, y).kind;
+    if (kind != kCellTypeLiquid && kind != kSlotUnknown) {
+        return false;
+    }
+    ICell* cell = CellAt(chunk_map, x, y);
+    return cell && cell->IsLiquid() && static_cast<CLiquidCell*>(cell)->mVelocityY > 0.0f;
+}
+
 // (seed >> 16) & 7 of a fresh step: 1 left, 2 right, else straight down.
 int32_t DrawFallDirection(IGridWorld* world)
 {
@@ -38,12 +49,15 @@ void WakeCellAt(IGridWorld* world, GridChunkMap* chunk_map, int32_t x, int32_t y
     if (!world->IsAccessible(x, y)) {
         return;
     }
-    ICell* cell = CellAt(chunk_map, x, y);
-    if (!cell) {
+    // Only liquid cells have anything to wake; the neighbour array spares loading the others.
+    const int32_t kind = chunk_map->GetInfo(x, y).kind;
+    if (kind == kSlotAir) {
         return;
     }
     world->MarkDirty(x, y, 1);
-    cell->WakeUp();
+    if (kind == kCellTypeLiquid || kind == kSlotUnknown) {
+        CellAt(chunk_map, x, y)->WakeUp();
+    }
 }
 
 bool IsSupport(ICell* cell)
@@ -87,6 +101,27 @@ bool CLiquidCell::CanDisplace(ICell* other)
         return false;
     }
     CellData* other_material = other->GetCellData();
+    if (mCellData->liquid_sand && other_material->liquid_sand) {
+        return false;
+    }
+    return mCellData->density > other_material->density;
+}
+
+// The same decision as CanDisplace, with the kind from the neighbour array: the cell is loaded only
+// for the liquid neighbours that pass the roll.
+bool CLiquidCell::CanDisplaceAt(GridChunkMap* map, int32_t x, int32_t y)
+{
+    const int32_t kind = map->GetInfo(x, y).kind;
+    if (kind == kSlotAir || kind == kCellTypeGas || kind == kCellTypeFire) {
+        return true;
+    }
+    if (mWorld->RandomPercent() < 75) {
+        return false;
+    }
+    if (kind != kCellTypeLiquid) {
+        return false;
+    }
+    CellData* other_material = CellAt(map, x, y)->GetCellData();
     if (mCellData->liquid_sand && other_material->liquid_sand) {
         return false;
     }
@@ -204,7 +239,7 @@ void CLiquidCell::BurnStatic(GridChunkMap* map)
 
 bool CLiquidCell::CanMoveInto(GridChunkMap* map, int32_t x, int32_t y)
 {
-    return mWorld->IsAccessible(x, y) && CanDisplace(CellAt(map, x, y));
+    return mWorld->IsAccessible(x, y) && CanDisplaceAt(map, x, y);
 }
 
 void CLiquidCell::Blocked(GridChunkMap* map, int32_t x, int32_t y)
@@ -247,13 +282,9 @@ void CLiquidCell::UpdateLiquid(GridChunkMap* map)
         FinishLiquid(map, fell, moved, sideways_only);
         return;
     }
-    ICell* below = CellAt(map, mX, mY + 1);
-    const bool below_falling =
-        below && below->IsLiquid() && static_cast<CLiquidCell*>(below)->mVelocityY > 0.0f;
-    if (!CanDisplace(below) && !below_falling) {
-        ICell* left = CellAt(map, mX - 1, mY);
-        ICell* right = CellAt(map, mX + 1, mY);
-        if (mWorld->IsAccessible(mX + 1, mY) && CanDisplace(right) && !CanDisplace(left)) {
+    if (!CanDisplaceAt(map, mX, mY + 1) && !IsFallingLiquidAt(map, mX, mY + 1)) {
+        if (mWorld->IsAccessible(mX + 1, mY) && CanDisplaceAt(map, mX + 1, mY) &&
+            !CanDisplaceAt(map, mX - 1, mY)) {
             WakeCellAt(mWorld, map, mX - 1, mY);
             mVelocityX += mCellData->liquid_flow_speed;
             if (mVelocityX >= 1.0f) {
@@ -261,7 +292,8 @@ void CLiquidCell::UpdateLiquid(GridChunkMap* map)
                 moved = true;
                 mVelocityX *= mCellData->liquid_damping;
             }
-        } else if (mWorld->IsAccessible(mX - 1, mY) && CanDisplace(left) && !CanDisplace(right)) {
+        } else if (mWorld->IsAccessible(mX - 1, mY) && CanDisplaceAt(map, mX - 1, mY) &&
+                   !CanDisplaceAt(map, mX + 1, mY)) {
             WakeCellAt(mWorld, map, mX + 1, mY);
             mVelocityX -= mCellData->liquid_flow_speed;
             if (mVelocityX <= -1.0f) {
@@ -287,7 +319,7 @@ void CLiquidCell::UpdateLiquid(GridChunkMap* map)
     }
 
     if (std::fabs(mVelocityX) < 1.0f && !fell && !moved && mWorld->IsAccessible(mX, mY + 1) &&
-        !CanDisplace(CellAt(map, mX, mY + 1))) {
+        !CanDisplaceAt(map, mX, mY + 1)) {
         const int32_t dd = mWorld->RandomRange(0, 1) == 1 ? -1 : 1;
         if (CanMoveInto(map, mX + dd, mY + 1)) {
             mVelocityX = static_cast<float>(dd);

@@ -1,5 +1,7 @@
 #include "grid/core/grid_chunk_map.h"
 
+#include "grid/cells/cell.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -8,11 +10,51 @@ namespace {
 // Always null; handed out for reads of missing chunks. Per thread, so that a stray write through it
 // could never show up in another thread's reads.
 thread_local grid::ICell* gChunkReadSlot = nullptr;
-// Handed out for writes into missing chunks and nulled at every hand-out. One per thread, so that
+// Handed out for writes into missing chunks and nulled (air) at every hand-out. One per thread, so that
 // worker threads writing into missing chunks at the same time do not race on one variable.
 thread_local grid::ICell* gChunkWriteSlot = nullptr;
+thread_local SlotInfo gChunkWriteInfo;
+
+bool IsCachedKind(int32_t kind)
+{
+    return kind == grid::kCellTypeLiquid || kind == grid::kCellTypeGas || kind == grid::kCellTypeFire;
+}
 
 } // namespace
+
+SlotInfo SlotInfoOf(grid::ICell* cell)
+{
+    if (!cell) {
+        return {kSlotAir, kSlotNoMaterial};
+    }
+    const int32_t kind = cell->GetCellKind();
+    if (kind <= 0 || kind >= kSlotUnknown) {
+        return {kSlotUnknown, kSlotNoMaterial};
+    }
+    SlotInfo info{static_cast<uint8_t>(kind), kSlotNoMaterial};
+    if (IsCachedKind(kind)) {
+        const int32_t material = cell->GetMaterial();
+        if (material >= 0 && material < kSlotNoMaterial) {
+            info.material = static_cast<uint8_t>(material);
+        }
+    }
+    return info;
+}
+
+GridChunk::GridChunk(int width, int height)
+    : mSlots(width, height), mInfos(new SlotInfo[static_cast<size_t>(std::max(0, width * height))])
+{
+}
+
+void GridChunk::RefreshInfo()
+{
+    grid::ICell* const* slots = mSlots.GetData();
+    const int size = mSlots.GetSize();
+    for (int i = 0; i < size; ++i) {
+        mInfos[i] = SlotInfoOf(slots[i]);
+    }
+    mInfoStale = false;
+}
 
 ChunkCoord::ChunkCoord(int32_t chunk_x, int32_t chunk_y)
     : x(chunk_x), y(chunk_y), key(MakeKey(chunk_x, chunk_y))
@@ -77,39 +119,43 @@ GridChunk* GridChunkMap::FindChunk(int32_t x, int32_t y) const
     return FindByChunkCoord(x >> mStore->shift, y >> mStore->shift);
 }
 
-bool GridChunkMap::HasChunk(int32_t x, int32_t y) const
-{
-    return FindChunk(x, y) != nullptr;
-}
-
 bool GridChunkMap::HasChunksAround(int32_t x, int32_t y, int32_t r) const
 {
     return HasChunk(x, y) && HasChunk(x - r, y - r) && HasChunk(x + r, y - r) && HasChunk(x + r, y + r) &&
            HasChunk(x - r, y + r);
 }
 
-grid::ICell** GridChunkMap::Slot(GridChunk* chunk, int32_t x, int32_t y) const
+int32_t GridChunkMap::Index(const GridChunk* chunk, int32_t x, int32_t y) const
 {
-    return chunk->GetData() + (y & mStore->mask) * chunk->GetWidth() + (x & mStore->mask);
+    return (y & mStore->mask) * chunk->GetWidth() + (x & mStore->mask);
 }
 
-grid::ICell** GridChunkMap::LookUpWorldCell(int32_t x, int32_t y) const
+grid::ICell* const* GridChunkMap::LookUpWorldCell(int32_t x, int32_t y) const
 {
     GridChunk* chunk = FindChunk(x, y);
     if (!chunk) {
         return &gChunkReadSlot;
     }
-    return Slot(chunk, x, y);
+    return chunk->Slots() + Index(chunk, x, y);
 }
 
 grid::ICell** GridChunkMap::LookUpCellPtr(int32_t x, int32_t y)
 {
+    const CellSlotRef ref = LookUpSlotRef(x, y);
+    ref.info->kind = kSlotUnknown;
+    return ref.slot;
+}
+
+CellSlotRef GridChunkMap::LookUpSlotRef(int32_t x, int32_t y)
+{
     GridChunk* chunk = GetChunk(x, y);
     if (!chunk) {
         gChunkWriteSlot = nullptr;
-        return &gChunkWriteSlot;
+        gChunkWriteInfo = SlotInfoOf(nullptr);
+        return {&gChunkWriteSlot, &gChunkWriteInfo};
     }
-    return Slot(chunk, x, y);
+    const int32_t i = Index(chunk, x, y);
+    return {chunk->Slots() + i, chunk->Infos() + i};
 }
 
 void GridChunkMap::ForgetCachedChunk()
@@ -145,8 +191,34 @@ bool GridChunkMap::SetCell(int32_t x, int32_t y, grid::ICell* cell)
     if (!chunk) {
         return false;
     }
-    *Slot(chunk, x, y) = cell;
+    const int32_t i = Index(chunk, x, y);
+    chunk->Slots()[i] = cell;
+    chunk->Infos()[i] = SlotInfoOf(cell);
     return true;
+}
+
+void GridChunkMap::RefreshInfo(int32_t x, int32_t y, grid::ICell* cell)
+{
+    GridChunk* chunk = WindowChunk(x, y);
+    if (!chunk) {
+        chunk = FindChunk(x, y);
+    }
+    if (!chunk) {
+        return;
+    }
+    const int32_t i = Index(chunk, x, y);
+    if (cell && chunk->Slots()[i] == cell) {
+        chunk->Infos()[i] = SlotInfoOf(cell);
+    }
+}
+
+void GridChunkMap::RefreshStaleChunks()
+{
+    for (auto& entry : mStore->chunks) {
+        if (entry.second && entry.second->IsInfoStale()) {
+            entry.second->RefreshInfo();
+        }
+    }
 }
 
 GridChunk* GridChunkMap::CreateChunk(const ChunkCoord& coord)
@@ -163,6 +235,9 @@ GridChunk* GridChunkMap::CreateChunk(const ChunkCoord& coord)
 
 void GridChunkMap::SetChunk(const ChunkCoord& coord, GridChunk* chunk)
 {
+    if (chunk && chunk->IsInfoStale()) {
+        chunk->RefreshInfo();
+    }
     mStore->chunks[coord.key] = chunk;
     mCachedChunk = nullptr;
     if (chunk) {

@@ -15,14 +15,77 @@
 
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 namespace grid {
 class ICell;
 }
 
-// One chunk: size x size cell pointers, zero-filled (null = air). Owns the array, not the cells.
-using GridChunk = kuvo::CArray2D<grid::ICell*>;
+// What the neighbour array keeps of a position, so that the rules ask a neighbour its kind or material
+// without loading the cell: `kind` is the cell's GetCellKind() (1 liquid, 2 gas, 3 solid, 4 fire), 0
+// for air, kSlotUnknown where the array does not know (ask the cell); `material` is the cell's
+// material id for liquid, gas and fire cells whose id is below 255, else kSlotNoMaterial.
+struct SlotInfo
+{
+    uint8_t kind = 0;
+    uint8_t material = 0xFF;
+};
+constexpr uint8_t kSlotAir = 0;
+constexpr uint8_t kSlotUnknown = 0xFF;
+constexpr uint8_t kSlotNoMaterial = 0xFF;
+
+// The info a slot holding `cell` (null for air) gets.
+SlotInfo SlotInfoOf(grid::ICell* cell);
+
+// One chunk: size x size cell pointers, zero-filled (null = air), and beside them the neighbour array
+// of one SlotInfo per position. Owns the arrays, not the cells.
+//
+// Every write of a slot through the map (SetCell, the write slots, the cell swap) keeps the position's
+// info right. Writers that fill or empty a chunk through GetData() bypass it: the whole array counts as
+// out of date from then until RefreshInfo (SetChunk refreshes), and its readers ask the cells meanwhile.
+class GridChunk
+{
+public:
+    GridChunk(int width, int height);
+
+    int GetWidth() const { return mSlots.GetWidth(); }
+    int GetHeight() const { return mSlots.GetHeight(); }
+    int GetSize() const { return mSlots.GetSize(); }
+    grid::ICell* const& Get(int x, int y) const { return mSlots.Get(x, y); }
+    // Write access to every slot: marks the neighbour array out of date.
+    grid::ICell** GetData()
+    {
+        mInfoStale = true;
+        return mSlots.GetData();
+    }
+    grid::ICell* const* GetData() const { return mSlots.GetData(); }
+    // chunk[x][y] is slot (x, y), writable: marks the neighbour array out of date like GetData().
+    auto& operator[](int x)
+    {
+        mInfoStale = true;
+        return mSlots[x];
+    }
+
+    // The slot and info arrays for the map, which keeps them in step.
+    grid::ICell** Slots() { return mSlots.GetData(); }
+    SlotInfo* Infos() { return mInfos.get(); }
+    bool IsInfoStale() const { return mInfoStale; }
+    // Recomputes the info of every position from its cell.
+    void RefreshInfo();
+
+private:
+    kuvo::CArray2D<grid::ICell*> mSlots;
+    std::unique_ptr<SlotInfo[]> mInfos;
+    bool mInfoStale = false;
+};
+
+// A slot with its info, for writers that keep both.
+struct CellSlotRef
+{
+    grid::ICell** slot = nullptr;
+    SlotInfo* info = nullptr;
+};
 
 struct ChunkCoord
 {
@@ -72,30 +135,65 @@ public:
     GridChunk* GetChunk(int32_t x, int32_t y);
     // Lookup that never creates and never writes the cache.
     GridChunk* FindChunk(int32_t x, int32_t y) const;
-    bool HasChunk(int32_t x, int32_t y) const;
+    [[gnu::always_inline]] bool HasChunk(int32_t x, int32_t y) const
+    {
+        return WindowChunk(x, y) != nullptr || FindChunk(x, y) != nullptr;
+    }
     // HasChunk at the position and at the four corners r cells away, stopping at the first false.
     bool HasChunksAround(int32_t x, int32_t y, int32_t r) const;
 
-    // Read slot: a missing chunk gives a shared slot that always holds null (never write through it).
-    [[gnu::always_inline]] grid::ICell** GetWorldCell(int32_t x, int32_t y) const
+    // Read slot: a missing chunk gives a shared slot that always holds null.
+    [[gnu::always_inline]] grid::ICell* const* GetWorldCell(int32_t x, int32_t y) const
     {
         GridChunk* chunk = WindowChunk(x, y);
-        return chunk ? WindowSlot(chunk, x, y) : LookUpWorldCell(x, y);
+        return chunk ? chunk->Slots() + WindowIndex(x, y) : LookUpWorldCell(x, y);
     }
     // Write slot: a missing chunk gives a shared scratch slot, nulled at every return, so writes vanish.
+    // The position's info becomes unknown (its readers ask the cell) until the next write through
+    // SetCell or a slot reference.
     [[gnu::always_inline]] grid::ICell** GetCellPtr(int32_t x, int32_t y)
     {
         GridChunk* chunk = WindowChunk(x, y);
-        return chunk ? WindowSlot(chunk, x, y) : LookUpCellPtr(x, y);
+        if (!chunk) {
+            return LookUpCellPtr(x, y);
+        }
+        const int32_t i = WindowIndex(x, y);
+        chunk->Infos()[i].kind = kSlotUnknown;
+        return chunk->Slots() + i;
     }
     // Write slot without the missing-chunk guard: the caller has checked the position.
-    [[gnu::always_inline]] grid::ICell** GetCellPtrUnchecked(int32_t x, int32_t y)
+    grid::ICell** GetCellPtrUnchecked(int32_t x, int32_t y) { return GetCellPtr(x, y); }
+    // The slot and info of a position, for writers that keep both; a missing chunk gives scratch ones
+    // (the slot nulled at every return), so writes vanish.
+    [[gnu::always_inline]] CellSlotRef GetSlotRef(int32_t x, int32_t y)
     {
         GridChunk* chunk = WindowChunk(x, y);
-        return chunk ? WindowSlot(chunk, x, y) : Slot(GetChunk(x, y), x, y);
+        if (!chunk) {
+            return LookUpSlotRef(x, y);
+        }
+        const int32_t i = WindowIndex(x, y);
+        return {chunk->Slots() + i, chunk->Infos() + i};
     }
-    // Writes the pointer into an existing chunk; false (nothing written) when the chunk is missing.
+    // What the neighbour array knows of (x, y), else what its cell answers; air for a missing chunk.
+    [[gnu::always_inline]] SlotInfo GetInfo(int32_t x, int32_t y) const
+    {
+        GridChunk* chunk = WindowChunk(x, y);
+        if (chunk && !chunk->IsInfoStale()) {
+            const SlotInfo info = chunk->Infos()[WindowIndex(x, y)];
+            if (info.kind != kSlotUnknown) {
+                return info;
+            }
+        }
+        return SlotInfoOf(GetCell(x, y));
+    }
+    // Writes the pointer and its info into an existing chunk; false (nothing written) when the chunk
+    // is missing.
     bool SetCell(int32_t x, int32_t y, grid::ICell* cell);
+    // The cell at (x, y) changed its material in place: its info follows (nothing when another cell
+    // or none is there).
+    void RefreshInfo(int32_t x, int32_t y, grid::ICell* cell);
+    // Refreshes the neighbour array of every chunk that was written through GetData().
+    void RefreshStaleChunks();
 
     // Stores a chunk (or removes the key for null); never deletes a chunk, the caller keeps it.
     void SetChunk(const ChunkCoord& coord, GridChunk* chunk);
@@ -115,17 +213,17 @@ public:
     [[gnu::always_inline]] grid::ICell* GetCell(int32_t x, int32_t y) const
     {
         GridChunk* chunk = WindowChunk(x, y);
-        return chunk ? *WindowSlot(chunk, x, y) : *LookUpWorldCell(x, y);
+        return chunk ? chunk->Slots()[WindowIndex(x, y)] : *LookUpWorldCell(x, y);
     }
     // The slot of (x, y) in a loaded chunk, null for a missing chunk; the slots of (x + 1, y) and on
     // follow it up to the end of the chunk's row.
-    grid::ICell** GetRowSlots(int32_t x, int32_t y) const
+    grid::ICell* const* GetRowSlots(int32_t x, int32_t y) const
     {
         GridChunk* chunk = WindowChunk(x, y);
         if (!chunk) {
             chunk = FindChunk(x, y);
         }
-        return chunk ? Slot(chunk, x, y) : nullptr;
+        return chunk ? chunk->Slots() + Index(chunk, x, y) : nullptr;
     }
 
     bool mNoCreate = false;
@@ -138,15 +236,16 @@ private:
         const uint32_t iy = static_cast<uint32_t>((y >> mWindowShift) - mWindowY);
         return (ix | iy) < 2u ? mWindow[iy * 2u + ix] : nullptr;
     }
-    [[gnu::always_inline]] grid::ICell** WindowSlot(GridChunk* chunk, int32_t x, int32_t y) const
+    [[gnu::always_inline]] int32_t WindowIndex(int32_t x, int32_t y) const
     {
-        return chunk->GetData() + ((y & mWindowMask) << mWindowShift) + (x & mWindowMask);
+        return ((y & mWindowMask) << mWindowShift) + (x & mWindowMask);
     }
-    grid::ICell** LookUpWorldCell(int32_t x, int32_t y) const;
+    grid::ICell* const* LookUpWorldCell(int32_t x, int32_t y) const;
     grid::ICell** LookUpCellPtr(int32_t x, int32_t y);
+    CellSlotRef LookUpSlotRef(int32_t x, int32_t y);
     GridChunk* CreateChunk(const ChunkCoord& coord);
     GridChunk* FindByChunkCoord(int32_t cx, int32_t cy) const;
-    grid::ICell** Slot(GridChunk* chunk, int32_t x, int32_t y) const;
+    int32_t Index(const GridChunk* chunk, int32_t x, int32_t y) const;
     void GrowBounds(int32_t cx, int32_t cy);
     void ResetBounds();
 

@@ -18,7 +18,7 @@ ChunkCreationWorld::ChunkCreationWorld(GridWorld* world, uint32_t seed_value, in
 
 void ChunkCreationWorld::RebindChunkCells(GridChunk& chunk)
 {
-    ICell** cells = chunk.GetData();
+    ICell* const* cells = chunk.Slots();
     for (int32_t i = 0; i < chunk.GetSize(); ++i) {
         ICell* cell = cells[i];
         if (!cell) {

@@ -222,6 +222,8 @@ void GridWorldThreadImpl::Update(GridWorld* world)
     mActive[RandomInRange(0, mActive.count - 1)]->mFullUpdateRequest = true;
     ShuffleWithCRand(mParities.data(), static_cast<int32_t>(mParities.size()));
 
+    // Areas read the neighbour arrays while they run; chunks filled in bulk since get theirs here.
+    world->GetChunkMap()->RefreshStaleChunks();
     std::vector<GridWorldThreaded*> pass_areas(mActive.begin(), mActive.end());
     if (mSettings.fix_shelf_bug) {
         std::vector<GridWorldThreaded*> shelf_areas;

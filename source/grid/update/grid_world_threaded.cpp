@@ -173,11 +173,11 @@ void GridWorldThreaded::Update()
         const int32_t step = leftwards ? -1 : 1;
         // An area never spans two chunks across, so a row of its cells is one run of slots; the row
         // above may be in a missing chunk.
-        ICell** row = mChunkMap->GetRowSlots(xs, y);
-        ICell** row_above = mChunkMap->GetRowSlots(xs, y - 1);
+        ICell* const* row = mChunkMap->GetRowSlots(xs, y);
+        ICell* const* row_above = mChunkMap->GetRowSlots(xs, y - 1);
         // Rows of a chunk are a page apart, which the hardware does not run ahead into: ask for the
         // slots of the row after next while this one runs.
-        if (ICell** row_after_next = y - 2 >= ys ? mChunkMap->GetRowSlots(xs, y - 2) : nullptr) {
+        if (ICell* const* row_after_next = y - 2 >= ys ? mChunkMap->GetRowSlots(xs, y - 2) : nullptr) {
             for (int32_t i = 0; i <= xe - xs; i += 8) {
                 __builtin_prefetch(row_after_next + i);
             }
