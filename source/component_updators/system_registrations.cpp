@@ -11,11 +11,12 @@
 #include "component_updators/particle_emitter_system.h"
 #include "component_updators/physics_body_system.h"
 #include "component_updators/physics_joint_system.h"
+#include "component_updators/pixel_sprite_system.h"
 #include "component_updators/placement_systems.h"
 #include "component_updators/sprite_animator_system.h"
+#include "component_updators/sprite_offset_animator_system.h"
 #include "component_updators/sprite_particle_emitter_system.h"
 #include "component_updators/sprite_system.h"
-#include "component_updators/sprite_offset_animator_system.h"
 #include "component_updators/world_state_system.h"
 
 ZEF_REGISTER_SYSTEM(CharacterCollisionSystem);
@@ -27,6 +28,7 @@ ZEF_REGISTER_SYSTEM(NinjaRopeSystem);
 ZEF_REGISTER_SYSTEM(ParticleEmitterSystem);
 ZEF_REGISTER_SYSTEM(PhysicsBodySystem);
 ZEF_REGISTER_SYSTEM(PhysicsJointSystem);
+ZEF_REGISTER_SYSTEM(PixelSpriteSystem);
 ZEF_REGISTER_SYSTEM(RotateTowardsSystem);
 ZEF_REGISTER_SYSTEM(SetStartVelocitySystem);
 ZEF_REGISTER_SYSTEM(SimplePhysicsSystem);

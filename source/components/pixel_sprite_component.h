@@ -5,6 +5,7 @@
 #include "component_framework/component.h"
 #include "component_framework/component_registration.h"
 #include "gameplay_utils/colour_and_material_list_forms.h"
+#include "gameplay_utils/owned_run_time_handle.h"
 #include "physics/pixel_sprite.h"
 
 #include <string>
@@ -22,9 +23,11 @@
       "kills the entity, if the pixel sprite is dead (empty)")                                               \
     X(bool, create_box2d_bodies, false, kuvo::meta::Plain(),                                                 \
       "if true, will create new pixel sprites with box2d bodies, instead of gridworld cells")                \
-    X(PixelSprite*, mPixelSprite, nullptr, kuvo::meta::Custom(XmlCustomNoXmlForm), "")
+    X(PixelSprite*, mPixelSprite, nullptr, kuvo::meta::Custom(XmlCustomNoXmlForm, KeepDestinationHandle), "")
 
-// The pixel sprite made from image_file is owned by the component through its auto-deleter.
+// The pixel sprite made from image_file is owned by the component through its auto-deleter. It is saved
+// in the binary stream only, as the pixel sprite's record; a copied component keeps its own (none when
+// new) and makes one from image_file when it is added.
 class PixelSpriteComponent : public ZEF::Component
 {
     ZEF_COMPONENT(PixelSpriteComponent, PIXEL_SPRITE_COMPONENT_MEMBERS)

@@ -12,10 +12,13 @@
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
 #include "zoru/itexture.h"
+#include "zoru/texture_cache.h"
 
+#include <algorithm>
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
+#include <climits>
 #include <cmath>
 #include <deque>
 
@@ -464,7 +467,11 @@ void SerializePixels(network_utils::ISerializer& s, SpriteImage& image)
         return;
     }
     if (s.IsLoading()) {
-        if (w < 0 || h < 0 || !s.CanHold(static_cast<uint32_t>(w) * static_cast<uint32_t>(h), 4)) {
+        // Counted in 64 bits: a product that wraps in 32 would pass the check and allocate far more. A
+        // count beyond 32 bits asks for more than any stream holds, which fails the loader.
+        const uint64_t count = static_cast<uint64_t>(std::max(w, 0)) * static_cast<uint64_t>(std::max(h, 0));
+        const auto asked = static_cast<uint32_t>(std::min<uint64_t>(count, UINT32_MAX));
+        if (w < 0 || h < 0 || !s.CanHold(asked, 4)) {
             return;
         }
         image.SetSize(w, h);
@@ -532,5 +539,42 @@ void PixelSprite::Serialize(network_utils::ISerializer* serializer)
     }
     if (GetPixelSpriteHooks().add) {
         GetPixelSpriteHooks().add(this);
+    }
+}
+
+PixelSprite* CreatePixelSprite(const std::string& image_file, int32_t anchor_x, int32_t anchor_y, float x,
+                               float y)
+{
+    auto* sprite = new PixelSprite();
+    as::LoadSpriteTo(image_file, sprite);
+    // The texture alone does not bring its pixels; they come from the image cache (shared until edited).
+    if (sprite->texture && !sprite->image_data) {
+        if (const auto pixels = zoru::GetCachedImage(image_file, true)) {
+            sprite->image_data = std::make_shared<SpriteImage>(*pixels);
+        }
+    }
+    sprite->mAnchorX = anchor_x;
+    sprite->mAnchorY = anchor_y;
+    sprite->centre_offset = {static_cast<float>(anchor_x), static_cast<float>(anchor_y)};
+    sprite->SetPosition(x, y);
+    if (GetPixelSpriteHooks().add) {
+        GetPixelSpriteHooks().add(sprite);
+    }
+    return sprite;
+}
+
+void SerializeMember(ComponentSerializer& serializer, PixelSprite*& member)
+{
+    if (serializer.IsSaving()) {
+        PixelSprite none;
+        (member ? member : &none)->Serialize(&serializer);
+        return;
+    }
+    delete member;
+    member = new PixelSprite();
+    member->Serialize(&serializer);
+    if (member->GetFilename().empty() && !member->mOwnsImage) {
+        delete member;
+        member = nullptr;
     }
 }

@@ -34,6 +34,7 @@ namespace network_utils {
 class ISerializer;
 }
 
+class ComponentSerializer;
 class PixelSprite;
 
 // What pixel sprites ask of the game; an empty hook does nothing (no list, no active area, the
@@ -151,5 +152,16 @@ private:
     PixelSpriteBodyState mBodyState;
     std::unique_ptr<zoru::ITexture> mOwnTexture;
 };
+
+// A pixel sprite of the image file (its pixels and texture; a missing file is logged and leaves it
+// without an image) with its pivot at the anchor pixel, at the position, in the game world's list. The
+// caller owns it.
+PixelSprite* CreatePixelSprite(const std::string& image_file, int32_t anchor_x, int32_t anchor_y, float x,
+                               float y);
+
+// A component's pixel sprite in the binary stream: always one pixel-sprite record (that of a default
+// sprite when there is none). Loading makes a new sprite from it, replacing the one held; a record
+// without a file or pixels of its own gives none.
+void SerializeMember(ComponentSerializer& serializer, PixelSprite*& member);
 
 KUVO_VALUE_TYPE(PixelSprite, "class PixelSprite");

@@ -215,6 +215,17 @@ TEST_F(PixelSprites, TheBinaryRecordKeepsTransformFlagsMaterialAndEditedPixels)
     network_utils::CSerialLoader short_loader(saver.mBuffer.substr(0, saver.mBuffer.size() - 5));
     cut.Serialize(&short_loader);
     EXPECT_TRUE(short_loader.HasFailed());
+
+    // A pixel count that wraps in 32 bits (65536 x 65537 gives 65536) fails instead of allocating, even
+    // with bytes enough for the wrapped count behind it.
+    const std::string header = saver.mBuffer.substr(0, saver.mBuffer.size() - (8 + 4 * 6));
+    const std::string huge =
+        header + std::string("\x00\x01\x00\x00\x00\x01\x00\x01", 8) + std::string(4 * 65536, '\0');
+    PixelSprite wrapped;
+    network_utils::CSerialLoader huge_loader(huge);
+    wrapped.Serialize(&huge_loader);
+    EXPECT_TRUE(huge_loader.HasFailed());
+    EXPECT_EQ(wrapped.image_data->GetWidth(), 0);
 }
 
 } // namespace
