@@ -18,6 +18,8 @@ void RegisterScriptSystems() {}
 namespace {
 
 constexpr const char* kCachedFunction = "____cached_func";
+// The watcher's clock runs a frame per pass, whatever the pass's dt.
+constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 // Calls the cached chunk of a state when there is one; a missing chunk (a failed load, or a file first
 // loaded for its callbacks) calls nothing.
@@ -91,6 +93,7 @@ LuaManager* LuaSystem::GetCachedScript(const std::string& file, bool cache_mode)
         shared.cache_mode = cache_mode;
         LoadCachedScript(shared.host.get(), file, cache_mode);
         found = mSharedScripts.emplace(file, std::move(shared)).first;
+        mWatcher.AddFileListener(file, this);
     }
     if (ScriptDebugLua()) {
         logger << "Lua doing file: " << file << "\n";
@@ -110,6 +113,12 @@ void LuaSystem::LoadCachedScript(LuaManager* host, const std::string& file, bool
     if (host->LoadFile(file)) {
         StoreLoadedChunk(host);
     }
+}
+
+void LuaSystem::PostUpdate()
+{
+    mWatcher.Update(kFrameSeconds);
+    ZEF::ComponentUpdator<LuaComponent, LuaSystem, 0>::PostUpdate();
 }
 
 void LuaSystem::OnScriptFileChanged(const std::string& file)

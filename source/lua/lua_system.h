@@ -20,6 +20,7 @@
 #include "component_framework/message_types_items.h"
 #include "component_framework/message_types_world.h"
 #include "components/lua_component.h"
+#include "zoru/fileio/hot_reloader.h"
 
 #include <map>
 #include <memory>
@@ -44,7 +45,8 @@ class LuaSystem : public ZEF::ComponentUpdator<LuaComponent, LuaSystem, 0>,
                   public MessageListener<LuaComponent, Message_ThrowItem>,
                   public MessageListener<LuaComponent, Message_MaterialAreaCheckerFailed>,
                   public MessageListener<LuaComponent, Message_MaterialAreaCheckerSuccess>,
-                  public MessageListener<LuaComponent, Message_ElectricityReceiverSwitched>
+                  public MessageListener<LuaComponent, Message_ElectricityReceiverSwitched>,
+                  public kuvo::IHotloaderListener
 {
 public:
     static constexpr int32_t kNeverFrame = 2147483647; // a schedule that is never reached
@@ -57,6 +59,9 @@ public:
     void OnComponentAddedToEntity(ZEF::Entity* entity, LuaComponent* component) override;
     void OnEntityDestroying(ZEF::Entity* entity) override;
     void UpdateComponent(ZEF::Entity* entity, LuaComponent* component);
+    // After every pass the watcher's clock moves a frame on; once a second it checks the shared
+    // scripts' files.
+    void PostUpdate() override;
 
     // Runs the component's main script once, now, and does the bookkeeping of a run.
     void Execute(ZEF::Entity* entity, LuaComponent* component, ZEF::EntityManager* entities);
@@ -66,8 +71,10 @@ public:
     // The shared state of a file, made on first use; the first use fixes whether the file's chunk is
     // kept to be called (cache mode) or the file is run once for its functions.
     LuaManager* GetCachedScript(const std::string& file, bool cache_mode);
-    // A changed script file: its shared state starts afresh and loads the file again.
+    // A changed script file: its shared state starts afresh and loads the file again. The files of
+    // shared states are watched, so that an edited script takes effect while the game runs.
     void OnScriptFileChanged(const std::string& file);
+    void OnFileChanged(const std::string& name) override { OnScriptFileChanged(name); }
 
     void OnMessage(ZEF::Entity* entity, LuaComponent* component, Message_DamageReceived* message) override;
     void OnMessage(ZEF::Entity* entity, LuaComponent* component, Message_ItemPickUp* message) override;
@@ -112,6 +119,7 @@ private:
     // Refused paths are reported once each.
     bool IsPathAllowed(const std::string& file);
 
+    FileHotReloader mWatcher;
     std::map<std::string, SharedScript> mSharedScripts;
     std::set<std::string> mRefusedPaths;
 };

@@ -12,6 +12,8 @@
 #include "lua_test_fixture.h"
 #include "reflection/serializer.h"
 
+#include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -359,4 +361,28 @@ TEST_F(LuaSystemTest, RunErrorsOfMainScriptsAreLoggedAndTheContextIsRestored)
     EXPECT_EQ(GetUpdatedComponentId(), 0u);
     EXPECT_EQ(shared->mTimesExecuted, 1);
     EXPECT_EQ(lua_gettop(mSystem->GetCachedScript("data/scripts/fails.lua", true)->GetState()), 0);
+}
+
+TEST_F(LuaSystemTest, AnEditedSharedScriptIsReloadedWithinASecondOfFrames)
+{
+    const std::string file =
+        Write("data/scripts/edited.lua", "counter = (counter or 0) + 1 print('old', counter)");
+    Entity* entity = nullptr;
+    AddScript(entity, [&file](LuaComponent& c) { c.script_source_file = file; });
+    TakeLog();
+    Frame();
+    EXPECT_EQ(Printed(), "LUA: old\t1\t\n");
+    Write(file, "counter = (counter or 0) + 1 print('new', counter)");
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(2));
+    for (int i = 0; i < 30; ++i) { // the watcher checks once a second of frames
+        Frame();
+    }
+    EXPECT_EQ(Printed().find("new"), std::string::npos);
+    for (int i = 0; i < 40; ++i) {
+        Frame();
+    }
+    // The state started afresh: the new file's counter begins again.
+    const std::string printed = Printed();
+    EXPECT_NE(printed.find("LUA: new\t1\t\nLUA: new\t2\t\n"), std::string::npos);
+    EXPECT_EQ(printed.find("LUA: new\t1\t\n"), printed.find("LUA: new"));
 }
