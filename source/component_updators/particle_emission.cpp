@@ -149,6 +149,20 @@ void ApplyParticleSettings(grid::CellParticle& particle, const ParticleEmitterCo
     }
 }
 
+void MarkCreatedCell(grid::ICell* cell, const ParticleEmitterComponent& emitter)
+{
+    if (!cell) {
+        return;
+    }
+    if (emitter.fire_cells_dont_ignite_damagemodel && cell->GetCellKind() == grid::kCellTypeFire) {
+        static_cast<grid::CFireCell*>(cell)->mIgnitesDamageModels = 0;
+    }
+    if (emitter.set_magic_creation) {
+        cell->mMagicCreation = 1;
+        cell->SetMagicCreationFrame(GetPhysicsContext().GetGameFrame());
+    }
+}
+
 void CreateOne(grid::GridWorld& world, const ParticleEmitterComponent& emitter, const Vec2f& p,
                const Vec2f& v, uint32_t color)
 {
@@ -163,7 +177,7 @@ void CreateOne(grid::GridWorld& world, const ParticleEmitterComponent& emitter, 
         const auto x = static_cast<int32_t>(p.x);
         const auto y = static_cast<int32_t>(p.y);
         const bool replace = IsCellPassableForEmitter(world.GetChunkMap()->GetCell(x, y), emitter);
-        world.CreateCell(x, y, material, replace);
+        MarkCreatedCell(world.CreateCell(x, y, material, replace), emitter);
         return;
     }
     grid::CellParticle* particle = nullptr;

@@ -7,6 +7,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/emitter_math.h"
 #include "component_updators/physics_body_system.h"
+#include "components/audio_loop_component.h"
 #include "components/material_inventory_component.h"
 #include "components/physics_body_component.h"
 #include "gameplay_utils/game_effect_queries.h"
@@ -36,6 +37,8 @@ constexpr float kMinCullMargin = 50.0f;
 constexpr float kCullMarginPerRadius = 1.5f;
 // The amount of a material that counts as full pressure when a material weighs 4.
 constexpr float kDensityOfFullPressure = 4.0f;
+
+EmitterSprayLoopHook gSprayLoop;
 
 grid::GridWorld* EmitterGridWorld()
 {
@@ -89,6 +92,11 @@ int32_t ChooseInventoryMaterial(const std::vector<double>& amounts, int32_t coun
 }
 
 } // namespace
+
+void SetEmitterSprayLoopHook(EmitterSprayLoopHook hook)
+{
+    gSprayLoop = std::move(hook);
+}
 
 bool IsCellPassableForEmitter(grid::ICell* cell, const ParticleEmitterComponent& emitter)
 {
@@ -272,7 +280,16 @@ bool ParticleEmitterSystem::TakeFromInventory(ZEF::Entity* entity, ParticleEmitt
     if (material->density != 0.0f) {
         k = k * kDensityOfFullPressure / material->density;
     }
+    PlaySprayLoop(entity, k);
     return true;
+}
+
+void ParticleEmitterSystem::PlaySprayLoop(ZEF::Entity* entity, float k)
+{
+    auto* loop = mEntityManager->GetFirstComponentWithTag<AudioLoopComponent>(entity, "sound_spray");
+    if (loop && gSprayLoop) {
+        gSprayLoop(entity, loop, k);
+    }
 }
 
 // The spray pushes the body the other way; the rigid-body step may be running, so wait for it first.

@@ -4,7 +4,9 @@
 // particles every emission_interval_min..max frames, from a box offset, a ring sector, the pixels of an
 // image animation played frame by frame, or spread along a trail between the entity's last and current
 // position; each gets a random velocity turned with the entity. With a material inventory as source the
-// spray drains it, its speed follows the inventory's fill and it pushes the entity's body back.
+// spray drains it, its speed follows the inventory's fill, it drives the entity's "sound_spray" loop and it
+// pushes the entity's body back. Cells written into the grid can be marked as made by magic, and fire
+// cells made so that they set no damage model alight.
 //
 // Random draws come from the engine's FastRand in the order of the steps; the cell world's creators draw
 // from their own generator. Main thread, update order 112. Without a cell world nothing is emitted.
@@ -13,6 +15,9 @@
 #include "components/particle_emitter_component.h"
 #include "utils/math/vector2.h"
 
+#include <functional>
+
+class AudioLoopComponent;
 class GridParticles;
 namespace grid {
 class GridWorld;
@@ -22,6 +27,12 @@ class ICell;
 // Whether a cell lets the emitter's particles through: no cell always; otherwise only gas and fire,
 // and those only while the emitter does not collide with gas and fire.
 bool IsCellPassableForEmitter(grid::ICell* cell, const ParticleEmitterComponent& emitter);
+
+// Keeps an inventory spray's sound loop playing at `intensity` (the spray's velocity multiplier). The
+// audio layer that the game installs here plays it; unset: silent.
+using EmitterSprayLoopHook =
+    std::function<void(ZEF::Entity* entity, AudioLoopComponent* loop, float intensity)>;
+void SetEmitterSprayLoopHook(EmitterSprayLoopHook hook);
 
 class ParticleEmitterSystem : public ZEF::ComponentUpdator<ParticleEmitterComponent, ParticleEmitterSystem, 0>
 {
@@ -52,4 +63,5 @@ private:
     bool ResolveMaterial(ZEF::Entity* entity, ParticleEmitterComponent* emitter, int32_t count, float& k);
     bool TakeFromInventory(ZEF::Entity* entity, ParticleEmitterComponent* emitter, int32_t count, float& k);
     void PushBody(ZEF::Entity* entity, ParticleEmitterComponent* emitter, float k);
+    void PlaySprayLoop(ZEF::Entity* entity, float k);
 };

@@ -3,7 +3,9 @@
 // sparks whose positions the world keeps exactly, which makes placement visible.
 
 #include "component_updators/particle_emitter_system.h"
+#include "components/audio_loop_component.h"
 #include "components/material_inventory_component.h"
+#include "grid/cells/cell.h"
 #include "grid/particles/grid_particles.h"
 #include "physics_systems_fixture.h"
 #include "utils/random/random.h"
@@ -261,6 +263,83 @@ TEST_F(ParticleEmitterSystemTest, InventorySourceSpraysTheLightestMaterialThatCo
     EXPECT_EQ(emitter->m_material_id, static_cast<int32_t>(sand));
     EXPECT_EQ(amounts[sand], 3.0);
     EXPECT_EQ(amounts[water], 1.0);
+}
+
+// The loop's intensity is the spray's pressure: the inventory's fill over its full amount, times 4 over the
+// material's density. Only a loop tagged for the spray plays, and only while a material covers the count.
+TEST_F(ParticleEmitterSystemTest, InventorySprayDrivesItsTaggedSoundLoopByPressure)
+{
+    Entity* entity = nullptr;
+    ParticleEmitterComponent* emitter = Emitter(100.0f, 100.0f, &entity);
+    emitter->use_material_inventory = true;
+    emitter->emitted_material_name = "blood"; // not in the inventory: the spray chooses at once
+    emitter->count_min = emitter->count_max = 2;
+    emitter->mMaterialInventoryMax = 16;
+    auto* inventory = new MaterialInventoryComponent();
+    std::vector<double>& amounts = inventory->count_per_material_type;
+    amounts.assign(static_cast<size_t>(mMaterials.GetTypeCount()), 0.0);
+    const auto water = static_cast<size_t>(Material("water"));
+    const auto sand = static_cast<size_t>(Material("sand"));
+    amounts[water] = 10.0;
+    amounts[sand] = 6.0;
+    auto* other_loop = new AudioLoopComponent();
+    auto* spray_loop = new AudioLoopComponent();
+    spray_loop->AddTag("sound_spray");
+    mEntities->AddComponent(entity, inventory, true);
+    mEntities->AddComponent(entity, other_loop, true);
+    mEntities->AddComponent(entity, spray_loop, true);
+    std::vector<std::pair<AudioLoopComponent*, float>> played;
+    SetEmitterSprayLoopHook([&played](Entity*, AudioLoopComponent* loop, float intensity) {
+        played.push_back({loop, intensity});
+    });
+    Add();
+    const float per_density = 4.0f / mMaterials.GetCellData(static_cast<int32_t>(water))->density;
+    Step();
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].first, spray_loop);
+    EXPECT_FLOAT_EQ(played[0].second, 16.0f / 16.0f * per_density) << "a new choice: the amounts that cover";
+    Step();
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_FLOAT_EQ(played[1].second, 12.0f / 16.0f * per_density) << "kept: what is left after the debit";
+    std::fill(amounts.begin(), amounts.end(), 1.0);
+    Step();
+    EXPECT_EQ(played.size(), 2u) << "no material covers two particles: no spray, no sound";
+    SetEmitterSprayLoopHook({});
+}
+
+// Cells written into the grid carry the emitter's marks: made by magic in this frame, and fire that sets no
+// damage model alight; without the switches they keep the marks of any new cell.
+TEST_F(ParticleEmitterSystemTest, CellsWrittenIntoTheGridCarryMagicAndFireMarks)
+{
+    struct Case
+    {
+        const char* material;
+        bool magic, tame_fire;
+    };
+    const Case cases[] = {
+        {"fire", true, true}, {"fire", false, false}, {"sand", true, true}, {"steam", true, false}};
+    float x = 50.0f;
+    for (const Case& c : cases) {
+        ParticleEmitterComponent* emitter = Emitter(x, 60.0f);
+        emitter->custom_style = PARTICLE_EMITTER_CUSTOM_STYLE::NONE;
+        emitter->create_real_particles = true;
+        emitter->emitted_material_name = c.material;
+        emitter->set_magic_creation = c.magic;
+        emitter->fire_cells_dont_ignite_damagemodel = c.tame_fire;
+        Add();
+        const int32_t frame = mFrame;
+        Step();
+        grid::ICell* cell = mWorld->GetChunkMap()->GetCell(static_cast<int32_t>(x), 60);
+        ASSERT_NE(cell, nullptr) << c.material;
+        EXPECT_EQ(cell->mMagicCreation, c.magic ? 1 : 0) << c.material;
+        EXPECT_EQ(cell->GetMagicCreationFrame(), c.magic ? frame : grid::kNoMagicCreationFrame) << c.material;
+        if (auto* fire = dynamic_cast<grid::CFireCell*>(cell)) {
+            EXPECT_EQ(fire->mIgnitesDamageModels, c.tame_fire ? 0 : 1);
+        } else {
+            EXPECT_NE(std::string(c.material), "fire");
+        }
+        x += 10.0f;
+    }
 }
 
 TEST_F(ParticleEmitterSystemTest, AttractorFollowsTheEmitterAndGoesWithIt)

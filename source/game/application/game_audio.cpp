@@ -3,11 +3,13 @@
 #include "audio/audio_context.h"
 #include "audio/audio_engine.h"
 #include "audio/audio_systems.h"
+#include "audio/entity_audio.h"
 #include "audio/impact_audio_output.h"
 #include "audio/material_relations.h"
 #include "audio/material_sounds.h"
 #include "audio/music_director.h"
 #include "component_framework/entity_manager.h"
+#include "component_updators/particle_emitter_system.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
 #include "gameplay_utils/physics_sounds.h"
@@ -161,6 +163,12 @@ std::unique_ptr<GameMusic> gMusic;
 std::unique_ptr<MaterialSounds> gMaterialSounds;
 std::unique_ptr<WorldImpactAudio> gImpactAudio;
 
+// Sound loops that gameplay systems drive: an inventory spray's loop follows its pressure.
+void InstallGameplayLoopHooks(bool install)
+{
+    SetEmitterSprayLoopHook(install ? EmitterSprayLoopHook(PlayAudioLoop) : EmitterSprayLoopHook());
+}
+
 } // namespace
 
 void InitGameAudio()
@@ -180,6 +188,7 @@ void InitGameAudio()
     SetAudioFacadeHooks(std::move(hooks));
     gAudio = std::make_unique<AudioEngine>(config ? config->audio_fmod : true);
     SetAudioEngine(gAudio.get());
+    InstallGameplayLoopHooks(true);
     GetPhysicsSounds().spinning_sink = [](float x, float y, float mass, float angular_velocity) {
         if (gMaterialSounds) {
             gMaterialSounds->AddSpinning(x, y, mass, angular_velocity);
@@ -208,6 +217,7 @@ void ShutdownGameAudio()
 {
     ReleaseWorldAudio();
     GetPhysicsSounds().spinning_sink = nullptr;
+    InstallGameplayLoopHooks(false);
     SetAudioEngine(nullptr);
     gAudio.reset();
     SetAudioFacadeHooks({});

@@ -30,6 +30,9 @@ namespace grid {
 
 class IGridWorld;
 
+// The magic-creation frame of a cell never made by magic: long enough ago never to glow (frames).
+constexpr int32_t kNoMagicCreationFrame = -1000;
+
 class ICell
 {
 public:
@@ -73,6 +76,10 @@ public:
     virtual bool IsOnFire() { return false; }
     virtual int8_t GetFireTemperature() { return 0; }
     virtual void Extinguish() {}
+    // The frame an emitter made the cell by magic in; the redraw glows white while it is recent. Each
+    // cell class keeps it in bytes its layout leaves spare, so that no cell grows by it.
+    virtual int32_t GetMagicCreationFrame() { return kNoMagicCreationFrame; }
+    virtual void SetMagicCreationFrame(int32_t /*frame*/) {}
 
     // [SECTION] Burning and reactions (cell_burning.cpp, cell_reactions.cpp)
     // Every random draw comes from `world`, the update area running the rule (or the world itself).
@@ -97,6 +104,8 @@ public:
 
     int32_t mHp = 0;
     bool mNeedsRedraw = false;
+    // Set on cells an emitter makes by magic.
+    uint8_t mMagicCreation = 0;
 };
 
 class ICellBurnable : public ICell
@@ -176,6 +185,8 @@ public:
     void MoveTo(int32_t x, int32_t y) override;
     bool SetPosition(int32_t x, int32_t y) override;
     IntPoint GetPosition() override { return {mX, mY}; }
+    int32_t GetMagicCreationFrame() override { return mMagicCreationFrame; }
+    void SetMagicCreationFrame(int32_t frame) override { mMagicCreationFrame = frame; }
     bool IsLiquid() override { return true; }
     bool IsSand() override { return mCellData->liquid_sand; }
     bool IsStatic() override;
@@ -205,6 +216,7 @@ public:
     uint32_t mColor = 0;
     uint32_t mOriginalColor = 0;
     int32_t mBirthFrame = 0;
+    int32_t mMagicCreationFrame = kNoMagicCreationFrame;
     as::Sprite* mAttachedSprite = nullptr; // not owned
 
 private:
@@ -242,6 +254,8 @@ public:
     void MoveTo(int32_t x, int32_t y) override;
     bool SetPosition(int32_t x, int32_t y) override;
     IntPoint GetPosition() override { return {mX, mY}; }
+    int32_t GetMagicCreationFrame() override { return mMagicCreationFrame; }
+    void SetMagicCreationFrame(int32_t frame) override { mMagicCreationFrame = frame; }
     bool IsGas() override { return true; }
     // A gas that catches fire becomes its flame material, whatever the roll gave.
     void Ignite(IGridWorld* world, int32_t temperature) override;
@@ -256,13 +270,14 @@ public:
 
     IGridWorld* mWorld = nullptr;
     int8_t mDirection = 1;
+    int8_t mRestCounter = 0;
     int32_t mLastUpdateFrame = 0;
     int32_t mX = 0;
     int32_t mY = 0;
-    int8_t mRestCounter = 0;
     int32_t mBurnTimer = 0;
     uint32_t mColor = 0;
     int32_t mAge = 0;
+    int32_t mMagicCreationFrame = kNoMagicCreationFrame;
 };
 
 class CFireCell final : public ICellBurnable
@@ -277,6 +292,8 @@ public:
     void MoveTo(int32_t x, int32_t y) override;
     bool SetPosition(int32_t x, int32_t y) override;
     IntPoint GetPosition() override { return {mX, mY}; }
+    int32_t GetMagicCreationFrame() override { return mMagicCreationFrame; }
+    void SetMagicCreationFrame(int32_t frame) override { mMagicCreationFrame = frame; }
     bool IsGas() override { return false; }
     bool IsBurnable() override { return false; }
     bool IsOnFire() override { return true; }
@@ -289,6 +306,9 @@ public:
     int32_t mX = 0;
     int32_t mY = 0;
     int32_t mBirthFrame = 0;
+    int32_t mMagicCreationFrame = kNoMagicCreationFrame;
+    // 1: touching this fire can set damage models alight; emitters may make fire that cannot.
+    uint8_t mIgnitesDamageModels = 1;
 };
 
 class CSolidCell : public ICellBurnable
@@ -307,6 +327,8 @@ public:
     void SetCellData(CellData* material) override;
     b2Body* GetBody() override { return mAnchor.body; }
     IntPoint GetPosition() override { return {mX, mY}; }
+    int32_t GetMagicCreationFrame() override { return mMagicCreationFrame; }
+    void SetMagicCreationFrame(int32_t frame) override { mMagicCreationFrame = frame; }
     bool IsSolid() override { return true; }
     // Burning, charring, burning out, the explosions of a burning body, and reactions while the
     // body allows them (solid_rules.cpp).
@@ -328,6 +350,7 @@ public:
     uint8_t mEdgeCode = 0;
     bool mInGrid = true;
     bool mEdgeColorEnabled = true;
+    int32_t mMagicCreationFrame = kNoMagicCreationFrame;
 };
 
 // [SECTION] Creation and colours
