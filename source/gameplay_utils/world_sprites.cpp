@@ -2,6 +2,7 @@
 
 #include "game_utils/actionscript/particles.h"
 #include "game_utils/actionscript/sprite_loader.h"
+#include "grid/cells/cell.h"
 #include "utils/random/random.h"
 #include "utils/random/random_macros.h"
 #include "zoru/igraphics.h"
@@ -72,6 +73,16 @@ void VegetationSprite::Draw(zoru::IGraphics* graphics, int pass_through, RenderS
         DrawRect(rect, graphics, pass_through, state);
     }
     DrawChildren(graphics, pass_through, state);
+}
+
+VegetationSprite::~VegetationSprite()
+{
+    if (mHoldingCell != nullptr && mHoldingCell->GetCellKind() == grid::kCellTypeLiquid) {
+        auto* holder = static_cast<grid::CLiquidCell*>(mHoldingCell);
+        if (holder->mAttachedSprite == this) {
+            holder->mAttachedSprite = nullptr;
+        }
+    }
 }
 
 void VegetationSprite::Update(float dt)

@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+namespace grid {
+class ICell;
+}
+
 class ShadedSprite : public as::Sprite
 {
 public:
@@ -42,6 +46,9 @@ public:
     // growth, left negative when there is none to show.
     using CellWatch = std::function<bool(float& progress)>;
 
+    // A sprite that a cell holds as its attached sprite clears that hold when it goes first.
+    ~VegetationSprite() override;
+
     // Draws through shader program 1 with the default filter: the source rectangle at alpha x (1 - f)
     // and the second rectangle at alpha x f when the blend fraction f is above 0, else once.
     void Draw(zoru::IGraphics* graphics, int pass_through, RenderState& state) override;
@@ -57,6 +64,11 @@ public:
     // The current rect animation at growth p (clamped to 0..1): with n frames c = (6n - 1) x p; frame
     // floor(c / 6) is held for 5 units of c and cross-faded into the next over 1.
     void ShowGrowth(float progress);
+    // The cell that holds the sprite as its attached sprite (not owned); the cell's release makes the
+    // sprite forget it before the cell goes.
+    void SetHoldingCell(grid::ICell* cell) { mHoldingCell = cell; }
+    void ForgetHoldingCell() { mHoldingCell = nullptr; }
+    grid::ICell* GetHoldingCell() const { return mHoldingCell; }
 
     int word = 0;
     float blend = 0.0f;
@@ -65,6 +77,7 @@ public:
 private:
     CellWatch mWatch;
     bool mGrowing = false;
+    grid::ICell* mHoldingCell = nullptr;
 };
 
 class ParticleEffects : public as::Sprite

@@ -3,6 +3,7 @@
 #include "game/application/entity_saves.h"
 #include "game/application/game_globals.h"
 #include "game/application/job_pools.h"
+#include "game/application/vegetation_setup.h"
 #include "game/application/world_rendering.h"
 #include "game/application/world_sprite_layers.h"
 #include "gameplay_utils/biome_spawn_search.h"
@@ -131,6 +132,7 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
     mStreamingHooks = std::make_unique<GameStreamingHooks>(entities, cells);
     mGridWorld->GetThreadImpl()->GetChunkStreaming().hooks = mStreamingHooks.get();
     InstallGridWorldEntitySpawner(*mGridWorld, entities);
+    InstallVegetationSprites(*this);
     mBodies = std::make_unique<grid::CellBodyWorld>(*mGridWorld);
     mCamera.rect[2] = static_cast<float>(VIRTUAL_RESOLUTION_X);
     mCamera.rect[3] = static_cast<float>(VIRTUAL_RESOLUTION_Y);

@@ -180,6 +180,10 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
             return;
         }
     }
+    if (mLastUpdateFrame - mBirthFrame > 2 && !mAttachedSprite && !mCellData->vegetation_sprite.empty()) {
+        world->GrowVegetation(this);
+        return;
+    }
     if (full) {
         CheckReactions(world, mX, mY);
     } else if (mCellData->fast_reaction_probability > 0) {

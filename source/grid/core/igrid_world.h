@@ -93,7 +93,10 @@ public:
     // The settings are the caller's: an area copies them into its queue.
     virtual void DoExplosion(const ConfigExplosion* /*settings*/, float /*x*/, float /*y*/) {}
     virtual int32_t GetExplosionCount() { return 0; }
-    virtual void RemoveVegetationSprite(ICell* cell, as::Sprite* sprite) {}
+    // A settled powder cell asks for its material's vegetation sprite; the world attaches one at most.
+    virtual void GrowVegetation(ICell* /*cell*/) {}
+    // The cell's attached sprite lets go of it and goes away (the cell may be null).
+    virtual void RemoveVegetationSprite(ICell* /*cell*/, as::Sprite* /*sprite*/) {}
 
     // CreateCell with the id of a material name (-1 and the lookup's message for an unknown name).
     ICell* CreateCellByName(int32_t x, int32_t y, const std::string& material, bool replace);

@@ -32,6 +32,11 @@ void GrowAreaBox(IntBox& box, int32_t x, int32_t y)
 // Shared by every area: a cell that wants an explosion checks it so that one frame starts few.
 std::atomic<int32_t> gQueuedExplosions{0};
 
+// The area whose cells this thread is updating, if any. A cell's own world may be another area (the
+// one that last updated it) when a neighbour's reaction changes it: what it asks for then goes to the
+// running area, which only this thread touches.
+thread_local GridWorldThreaded* tRunningArea = nullptr;
+
 bool IsHandledPointer(const GridWorldThreaded::HandledSet& handled, const void* pointer)
 {
     return handled.count(pointer) != 0;
@@ -167,6 +172,7 @@ void GridWorldThreaded::Update()
     MarkChanged(old_dirty.max_x, old_dirty.max_y);
 
     int32_t counted = 0;
+    tRunningArea = this;
     for (int32_t y = ye; y >= ys; --y) {
         const bool leftwards = (Step() & 1) == 0;
         const int32_t first = leftwards ? xe : xs;
@@ -206,6 +212,7 @@ void GridWorldThreaded::Update()
         }
     }
 
+    tRunningArea = nullptr;
     mCellsUpdated += counted;
     mCellCount = mBiomeFlag ? 0 : std::max(mCellCount, counted);
     mChangedRect.min_x = std::min({mChangedRect.min_x, xs, mDirtyRect.min_x});
@@ -286,6 +293,12 @@ void GridWorldThreaded::FlushQueuedPhase1(HandledSet& handled)
         }
     }
     mReleases.clear();
+    for (ICell* cell : mVegetation) {
+        if (!IsHandledPointer(handled, cell)) {
+            mWorld->GrowVegetation(cell);
+        }
+    }
+    mVegetation.clear();
 }
 
 void GridWorldThreaded::FlushQueuedPhase2(HandledSet& /*handled*/)
@@ -311,6 +324,10 @@ void GridWorldThreaded::FlushQueuedPhase2(HandledSet& /*handled*/)
     }
     mExplosions.clear();
     gQueuedExplosions.store(0, std::memory_order_relaxed);
+    for (as::Sprite* sprite : mVegetationSprites) {
+        mWorld->RemoveVegetationSprite(nullptr, sprite);
+    }
+    mVegetationSprites.clear();
     for (const Sparks& s : mSparks) {
         mWorld->EmitSparks(s.x, s.y, s.count, s.kind);
     }
@@ -414,6 +431,27 @@ void GridWorldThreaded::DoExplosion(const ConfigExplosion* settings, float x, fl
 int32_t GridWorldThreaded::GetExplosionCount()
 {
     return gQueuedExplosions.load(std::memory_order_relaxed);
+}
+
+void GridWorldThreaded::GrowVegetation(ICell* cell)
+{
+    mVegetation.push_back(cell);
+}
+
+void GridWorldThreaded::RemoveVegetationSprite(ICell* cell, as::Sprite* sprite)
+{
+    GridWorldThreaded* running = tRunningArea;
+    if (!running || running == this) {
+        mVegetation.erase(std::remove(mVegetation.begin(), mVegetation.end(), cell), mVegetation.end());
+    }
+    if (!sprite) {
+        return;
+    }
+    if (running) {
+        running->mVegetationSprites.push_back(sprite);
+    } else if (mWorld) {
+        mWorld->RemoveVegetationSprite(cell, sprite);
+    }
 }
 
 void GridWorldThreaded::ReleaseCell(ICell* /*cell*/, int32_t /*x*/, int32_t /*y*/)

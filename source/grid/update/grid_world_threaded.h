@@ -104,8 +104,8 @@ public:
     bool BeginTerrainPass(int32_t frame);
     // One update of the area's cells, bottom row first; see the source for the steps.
     void Update();
-    // Phase 1: freed cells and releases (each pointer handled once across all areas); phase 2: the
-    // material changes.
+    // Phase 1: freed cells, releases and vegetation (each pointer handled once across all areas); phase
+    // 2: the material changes and the released vegetation sprites.
     void FlushQueuedPhase1(HandledSet& handled);
     void FlushQueuedPhase2(HandledSet& handled);
     void ClearChunkCache();
@@ -130,6 +130,10 @@ public:
     void DoExplosion(const ConfigExplosion* settings, float x, float y) override;
     // Explosions queued by all areas since the last replay.
     int32_t GetExplosionCount() override;
+    void GrowVegetation(ICell* cell) override;
+    // Drops the cell's queued vegetation. While a thread updates an area's cells the sprite waits in
+    // that area's queue for the replay; otherwise it goes to the world at once.
+    void RemoveVegetationSprite(ICell* cell, as::Sprite* sprite) override;
     CellFactory* GetCellFactory() override;
     IntRect GetRect() override { return mOwnRect; }
     IntPoint GetDirtyMin() override { return {mDirtyRect.min_x, mDirtyRect.min_y}; }
@@ -160,6 +164,8 @@ public:
     std::vector<HookCall> mHookCalls;
     std::vector<std::pair<ICell*, ICell*>> mReleases;
     std::vector<QueuedExplosion> mExplosions;
+    std::vector<ICell*> mVegetation;
+    std::vector<as::Sprite*> mVegetationSprites;
     int32_t mAreaX = 0;
     int32_t mAreaY = 0;
     int32_t mOriginX = 0;

@@ -14,6 +14,7 @@
 #include "grid/update/grid_world_thread_impl.h"
 #include "grid/update/terrain_tiles.h"
 #include "grid/world/cell_body_hooks.h"
+#include "grid/world/ivegetation_sprites.h"
 #include "grid/world/world_texture.h"
 #include "utils/safearray/array2d.h"
 
@@ -98,6 +99,18 @@ public:
     void SetEntitySpawner(EntitySpawner spawner) { mEntitySpawner = std::move(spawner); }
     void SpawnEntity(int32_t x, int32_t y, int32_t entity_type) override;
     TerrainTileMap& GetTerrainTiles() { return mTerrainTiles; }
+
+    // [SECTION] Vegetation sprites (grid_world_vegetation.cpp)
+    // The world keeps them; null: no cell grows a sprite.
+    void SetVegetationSprites(std::unique_ptr<IVegetationSprites> sprites)
+    {
+        mVegetationSprites = std::move(sprites);
+    }
+    // A powder cell of the liquid class whose material names a vegetation sprite, that lies on a cell
+    // and has no sprite yet gets one at its position; anything else is left alone.
+    void GrowVegetation(ICell* cell) override;
+    // Nothing for a null sprite; else the installed sprites release it.
+    void RemoveVegetationSprite(ICell* cell, as::Sprite* sprite) override;
 
     // [SECTION] The world's own operations
     // The work of CreateCell with the material record (null: nothing is created).
@@ -235,6 +248,7 @@ private:
     std::unique_ptr<WorldTexture> mTexture = std::make_unique<WorldTexture>(*this);
     ICellBodyHooks mNoBodyHooks;
     ICellBodyHooks* mBodyHooks = &mNoBodyHooks;
+    std::unique_ptr<IVegetationSprites> mVegetationSprites;
 };
 
 // The simulated window's size, published by every world's set-up (512 x 512 before any).

@@ -1,0 +1,18 @@
+#include "game/application/vegetation_setup.h"
+
+#include "game/application/game_world.h"
+#include "game/application/world_rendering.h"
+#include "game/application/world_sprite_layers.h"
+#include "gameplay_utils/vegetation_sprites.h"
+#include "grid/world/grid_world.h"
+
+#include <memory>
+
+void InstallVegetationSprites(GameWorld& world)
+{
+    auto plant_layer = [&world]() -> as::Sprite* {
+        WorldRendering* rendering = world.GetRendering();
+        return rendering != nullptr ? rendering->GetSprites().GetBackgroundLayer() : nullptr;
+    };
+    world.GetGridWorld().SetVegetationSprites(std::make_unique<VegetationSpriteHooks>(plant_layer));
+}

@@ -1,0 +1,51 @@
+// The grid world's side of the vegetation sprites: which cells may grow one, and the hand-over to the
+// installed sprites.
+#include "grid/cells/cell.h"
+#include "grid/cells/cell_data.h"
+#include "grid/world/grid_world.h"
+
+namespace grid {
+
+namespace {
+
+// A liquid-class powder of a material with a vegetation sprite and no sprite yet.
+CLiquidCell* VegetationCell(ICell* cell)
+{
+    if (!cell || cell->GetCellKind() != kCellTypeLiquid) {
+        return nullptr;
+    }
+    auto* powder = static_cast<CLiquidCell*>(cell);
+    const CellData* material = powder->GetCellData();
+    if (!material || !material->liquid_sand || material->vegetation_sprite.empty() ||
+        powder->mAttachedSprite) {
+        return nullptr;
+    }
+    return powder;
+}
+
+} // namespace
+
+void GridWorld::GrowVegetation(ICell* cell)
+{
+    CLiquidCell* powder = mVegetationSprites ? VegetationCell(cell) : nullptr;
+    if (!powder) {
+        return;
+    }
+    // The sprite stays where it is made: a grain falling through the air asks again once it lies on
+    // something.
+    const IntPoint at = powder->GetPosition();
+    if (!mChunkMap.HasChunk(at.x, at.y + 1) || !mChunkMap.GetCell(at.x, at.y + 1)) {
+        return;
+    }
+    powder->mAttachedSprite =
+        mVegetationSprites->GrowSprite(powder, powder->GetCellData()->vegetation_sprite, at.x, at.y);
+}
+
+void GridWorld::RemoveVegetationSprite(ICell* /*cell*/, as::Sprite* sprite)
+{
+    if (sprite && mVegetationSprites) {
+        mVegetationSprites->ReleaseSprite(sprite);
+    }
+}
+
+} // namespace grid

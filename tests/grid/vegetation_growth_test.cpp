@@ -1,0 +1,267 @@
+// Vegetation on powder cells as the cell world runs it: which cells ask, the update areas' queue and its
+// replay, one sprite per cell, and the sprite's release when its cell goes or changes material.
+#include "game_utils/actionscript/sprite.h"
+#include "grid/cells/cell.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/update/grid_world_threaded.h"
+#include "grid/world/grid_world.h"
+#include "grid/world/ivegetation_sprites.h"
+#include "grid_test_world.h"
+#include "support/log_capture.h"
+#include "utils/jobs/job_queue.h"
+#include "utils/random/random.h"
+#include "zoru/iplatform.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kPlantMaterials = R"(<Materials>
+  <CellData name="fire" cell_type="fire" wang_color="ffff6a00" />
+  <CellData name="smoke" cell_type="gas" wang_color="ff3c3c46" />
+  <CellData name="rock" cell_type="liquid" liquid_sand="1" liquid_static="1" wang_color="ff5a5048" />
+  <CellData name="spores" cell_type="liquid" liquid_sand="1" density="2" wang_color="ffaa3eec"
+    vegetation_sprite="data/vegetation/mushroom.xml" vegetation_full_lifetime_growth="600" />
+  <CellData name="dead_spores" cell_type="liquid" liquid_sand="1" density="2" wang_color="ff605060" />
+  <CellData name="sap" cell_type="liquid" density="1" wang_color="ff30a040"
+    vegetation_sprite="data/vegetation/mushroom.xml" />
+  <CellData name="blight" cell_type="liquid" density="1" wang_color="ff402010" />
+  <Reaction probability="100" fast_reaction="1" input_cell1="blight" input_cell2="spores"
+    output_cell1="blight" output_cell2="dead_spores" />
+</Materials>)";
+
+CellFactory& Materials()
+{
+    static CellFactory* factory = [] {
+        auto* f = new CellFactory();
+        ReadMaterialsText(*f, kPlantMaterials);
+        return f;
+    }();
+    return *factory;
+}
+
+// Records what the world asks of the sprites; each grown sprite is a plain one the recorder keeps.
+class RecordingSprites final : public grid::IVegetationSprites
+{
+public:
+    struct Grown
+    {
+        grid::ICell* cell;
+        std::string file;
+        int32_t x;
+        int32_t y;
+    };
+    as::Sprite* GrowSprite(grid::ICell* cell, const std::string& file, int32_t x, int32_t y) override
+    {
+        grown.push_back({cell, file, x, y});
+        sprites.push_back(std::make_unique<as::Sprite>());
+        return sprites.back().get();
+    }
+    void ReleaseSprite(as::Sprite* sprite) override { released.push_back(sprite); }
+
+    std::vector<Grown> grown;
+    std::vector<as::Sprite*> released;
+    std::vector<std::unique_ptr<as::Sprite>> sprites;
+};
+
+// A rock-floored world of one loaded chunk run by the threaded update on `workers` threads.
+class PlantWorld
+{
+public:
+    explicit PlantWorld(unsigned workers = 2)
+        : pool(workers, 1024), world(nullptr, false, 128, 128, nullptr, &Materials(), {&pool, nullptr})
+    {
+        world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+        world.GetAreaMap().world = &world;
+        auto recorder = std::make_unique<RecordingSprites>();
+        sprites = recorder.get();
+        world.SetVegetationSprites(std::move(recorder));
+        for (int32_t x = 0; x < 128; ++x) {
+            Put(x, 100, "rock");
+        }
+    }
+    ~PlantWorld()
+    {
+        GridChunk* chunk = world.GetChunkMap()->FindChunk(0, 0);
+        for (int i = 0; i < chunk->GetSize(); ++i) {
+            delete chunk->GetData()[i];
+            chunk->GetData()[i] = nullptr;
+        }
+    }
+
+    grid::CLiquidCell* Put(int32_t x, int32_t y, const std::string& name)
+    {
+        return static_cast<grid::CLiquidCell*>(world.CreateCell(x, y, Materials().GetType(name), true));
+    }
+    grid::CLiquidCell* At(int32_t x, int32_t y)
+    {
+        return static_cast<grid::CLiquidCell*>(world.GetChunkMap()->GetCell(x, y));
+    }
+    void Run(int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            world.Update(1.0f / 60.0f);
+        }
+    }
+
+    JobQueue pool;
+    grid::GridWorld world;
+    RecordingSprites* sprites = nullptr;
+};
+
+class VegetationGrowth : public LogCapture
+{
+};
+
+TEST_F(VegetationGrowth, SettledPowderGetsOneSpriteAtItsCellAndLiquidNone)
+{
+    PlantWorld w;
+    for (int32_t x = 10; x < 70; x += 6) {
+        w.Put(x, 90, "spores");
+        w.Put(x + 3, 90, "sap");
+    }
+    w.Run(60);
+    ASSERT_EQ(w.sprites->grown.size(), 10u);
+    for (const RecordingSprites::Grown& g : w.sprites->grown) {
+        grid::CLiquidCell* cell = w.At(g.x, g.y);
+        ASSERT_EQ(cell, g.cell) << g.x << ", " << g.y;
+        EXPECT_EQ(g.y, 99) << "grown once settled on the floor";
+        EXPECT_EQ(g.file, "data/vegetation/mushroom.xml");
+        EXPECT_EQ(Materials().GetName(cell->GetMaterial()), "spores");
+        EXPECT_NE(cell->mAttachedSprite, nullptr);
+    }
+    w.Run(200);
+    EXPECT_EQ(w.sprites->grown.size(), 10u) << "a cell never gets a second sprite";
+    EXPECT_TRUE(w.sprites->released.empty());
+}
+
+// Two areas that both queued the cell in one frame: the second replay finds the sprite attached.
+TEST_F(VegetationGrowth, ACellQueuedInTwoAreasEndsWithOneSprite)
+{
+    PlantWorld w;
+    grid::CLiquidCell* cell = w.Put(20, 99, "spores");
+    grid::GridWorldThreaded* first = w.world.GetAreaMap().GetOrCreateArea(0, 1);
+    grid::GridWorldThreaded* second = w.world.GetAreaMap().GetOrCreateArea(1, 1);
+    first->GrowVegetation(cell);
+    second->GrowVegetation(cell);
+    EXPECT_TRUE(w.sprites->grown.empty()) << "an area only queues";
+    grid::GridWorldThreaded::HandledSet handled;
+    first->FlushQueuedPhase1(handled);
+    second->FlushQueuedPhase1(handled);
+    ASSERT_EQ(w.sprites->grown.size(), 1u);
+    EXPECT_EQ(cell->mAttachedSprite, w.sprites->sprites[0].get());
+    EXPECT_TRUE(first->mVegetation.empty());
+    EXPECT_TRUE(second->mVegetation.empty());
+}
+
+TEST_F(VegetationGrowth, AnAreaDropsTheQueuedCellWhoseSpriteGoes)
+{
+    PlantWorld w;
+    grid::CLiquidCell* cell = w.Put(20, 99, "spores");
+    grid::GridWorldThreaded* area = w.world.GetAreaMap().GetOrCreateArea(0, 1);
+    area->GrowVegetation(cell);
+    as::Sprite sprite;
+    area->RemoveVegetationSprite(cell, &sprite);
+    EXPECT_TRUE(area->mVegetation.empty());
+    EXPECT_EQ(w.sprites->released, std::vector<as::Sprite*>{&sprite}) << "outside the update: at once";
+}
+
+TEST_F(VegetationGrowth, TheSpriteIsReleasedWhenItsCellGoesOrChangesMaterial)
+{
+    PlantWorld w;
+    w.Put(20, 96, "spores");
+    w.Put(40, 96, "spores");
+    w.Run(30);
+    ASSERT_EQ(w.sprites->grown.size(), 2u);
+    as::Sprite* replaced = w.At(20, 99)->mAttachedSprite;
+    as::Sprite* changed = w.At(40, 99)->mAttachedSprite;
+
+    w.Put(20, 99, "rock");
+    EXPECT_EQ(w.sprites->released, std::vector<as::Sprite*>{replaced});
+
+    // The reaction changes the cell's material on a worker: the sprite waits for the replay.
+    w.Put(40, 90, "blight");
+    for (int i = 0; i < 40 && w.At(40, 99)->mAttachedSprite; ++i) {
+        w.Run(1);
+    }
+    EXPECT_EQ(Materials().GetName(w.At(40, 99)->GetMaterial()), "dead_spores");
+    EXPECT_EQ(w.At(40, 99)->mAttachedSprite, nullptr);
+    EXPECT_EQ(w.sprites->released, (std::vector<as::Sprite*>{replaced, changed}));
+    w.Run(30);
+    EXPECT_EQ(w.sprites->grown.size(), 2u) << "the new material has no vegetation";
+}
+
+TEST_F(VegetationGrowth, OnlyAPowderLyingOnSomethingGrowsASprite)
+{
+    PlantWorld w;
+    grid::CLiquidCell* liquid = w.Put(10, 99, "sap");
+    grid::CLiquidCell* in_the_air = w.Put(20, 50, "spores");
+    grid::CLiquidCell* lying = w.Put(30, 99, "spores");
+    grid::CLiquidCell* plain = w.Put(40, 99, "dead_spores");
+    for (grid::ICell* cell : {static_cast<grid::ICell*>(liquid), static_cast<grid::ICell*>(in_the_air),
+                              static_cast<grid::ICell*>(lying), static_cast<grid::ICell*>(plain)}) {
+        w.world.GrowVegetation(cell);
+    }
+    w.world.GrowVegetation(nullptr);
+    ASSERT_EQ(w.sprites->grown.size(), 1u);
+    EXPECT_EQ(w.sprites->grown[0].cell, lying);
+    EXPECT_EQ(w.sprites->grown[0].x, 30);
+    EXPECT_EQ(w.sprites->grown[0].y, 99);
+}
+
+TEST_F(VegetationGrowth, WithoutInstalledSpritesNothingGrows)
+{
+    PlantWorld w;
+    w.world.SetVegetationSprites(nullptr);
+    grid::CLiquidCell* cell = w.Put(20, 99, "spores");
+    w.Run(30);
+    EXPECT_EQ(cell->mAttachedSprite, nullptr);
+}
+
+// Every area draws its first random state from the platform's seed sequence; a run starts it anew.
+class SeedPlatform final : public zoru::IPlatform
+{
+public:
+    void StartMainLoop() override {}
+    zoru::IGraphics* GetGraphics() override { return nullptr; }
+    void* GetAuxiliaryDevice() override { return nullptr; }
+    zoru::FileSystem* GetFileSystem() override { return nullptr; }
+    zoru::Mouse* GetMouse() override { return nullptr; }
+    std::string GetKeyName(int /*keycode*/) override { return {}; }
+    std::uint32_t GetRandomSeed() override { return mSeed = mSeed * 1103515245u + 12345u; }
+
+private:
+    std::uint32_t mSeed = 7654321;
+};
+
+// The requests reach the main thread in the areas' order, whatever the number of workers.
+TEST_F(VegetationGrowth, OneAndFourWorkersGrowTheSameSpritesInTheSameOrder)
+{
+    const auto run = [](unsigned workers) {
+        SeedPlatform platform;
+        zoru::IPlatform* previous = zoru::IPlatform::SetInstance(&platform);
+        std::srand(3);
+        SetFastRandSeed(3);
+        PlantWorld w(workers);
+        for (int32_t x = 2; x < 126; x += 2) {
+            w.Put(x, 20 + x % 7, "spores");
+        }
+        w.Run(120);
+        std::vector<int32_t> places;
+        for (const RecordingSprites::Grown& g : w.sprites->grown) {
+            places.push_back(g.x);
+            places.push_back(g.y);
+        }
+        zoru::IPlatform::SetInstance(previous);
+        return places;
+    };
+    const std::vector<int32_t> one = run(1);
+    EXPECT_GT(one.size(), 2u * 40u);
+    EXPECT_EQ(run(4), one);
+}
+
+} // namespace
