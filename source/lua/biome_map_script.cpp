@@ -1,7 +1,9 @@
 #include "lua/biome_map_script.h"
 
+#include "grid/generation/procedural_terrain.h"
 #include "lua/lua_binding.h"
 #include "lua/lua_builtin_functions.h"
+#include "lua/script_services.h"
 #include "procedural_utils/biome/biome_map_script.h"
 #include "utils/logger/logger.h"
 #include "zoru/image_file.h"
@@ -166,4 +168,30 @@ int lua_BiomeMapLoadImageCropped(lua_State* state)
         }
     }
     return 0;
+}
+
+// [SECTION] The world generator's biomes
+
+int lua_BiomeMapGetVerticalPositionInsideBiome(lua_State* state)
+{
+    if (!CheckArgumentCount(state, 2, "BiomeMapGetVerticalPositionInsideBiome( x, y )")) {
+        return 0;
+    }
+    const double x = ReadNumber(state, 1);
+    const double y = ReadNumber(state, 2);
+    const ProceduralTerrain* terrain = ScriptWorldGenerator();
+    PushNumber(state, terrain ? terrain->GetVerticalPositionInsideBiome(x, y) : 0.0f);
+    return 1;
+}
+
+// Missing coordinates are the camera centre's.
+int lua_BiomeMapGetName(lua_State* state)
+{
+    const int given = lua_gettop(state);
+    const kuvo::math::CVector2<float> centre = ScriptCameraCenter();
+    const double x = given >= 1 ? ReadNumber(state, 1) : static_cast<double>(centre.x);
+    const double y = given >= 2 ? ReadNumber(state, 2) : static_cast<double>(centre.y);
+    const ProceduralTerrain* terrain = ScriptWorldGenerator();
+    PushString(state, terrain ? terrain->GetBiomeNameAt(x, y) : std::string());
+    return 1;
 }

@@ -65,6 +65,8 @@ constexpr BuiltFunction kBuilt[] = {
     {"BiomeMapGetPixel", lua_BiomeMapGetPixel},
     {"BiomeMapLoadImage", lua_BiomeMapLoadImage},
     {"BiomeMapLoadImageCropped", lua_BiomeMapLoadImageCropped},
+    {"BiomeMapGetVerticalPositionInsideBiome", lua_BiomeMapGetVerticalPositionInsideBiome},
+    {"BiomeMapGetName", lua_BiomeMapGetName},
     {"BiomeMapGetIndex", lua_empty_function},
     {"SetTimeOut", lua_SetTimeOut},
     {"GameAddFlagRun", lua_GameAddFlagRun},

@@ -56,6 +56,9 @@ int lua_BiomeMapSetPixel(lua_State* state);
 int lua_BiomeMapGetPixel(lua_State* state);
 int lua_BiomeMapLoadImage(lua_State* state);
 int lua_BiomeMapLoadImageCropped(lua_State* state);
+// The running game's world generator.
+int lua_BiomeMapGetVerticalPositionInsideBiome(lua_State* state);
+int lua_BiomeMapGetName(lua_State* state);
 
 // [SECTION] Spawn scripts
 int lua_RegisterSpawnFunction(lua_State* state);

@@ -44,3 +44,13 @@ std::string ScriptMaterialName(int32_t material)
 {
     return Services().material_name ? Services().material_name(material) : std::string("unknown");
 }
+
+const ProceduralTerrain* ScriptWorldGenerator()
+{
+    return Services().world_generator ? Services().world_generator() : nullptr;
+}
+
+kuvo::math::CVector2<float> ScriptCameraCenter()
+{
+    return Services().camera_center ? Services().camera_center() : kuvo::math::CVector2<float>(0.0f, 0.0f);
+}

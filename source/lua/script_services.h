@@ -1,18 +1,22 @@
 #pragma once
 // What the game functions need from the layers beside and above the script host (tunables, statistics,
 // persistent flags, the game's frame clock, material names, sound and music) and from the running game's
-// systems (sprite animations). The game installs them at start-up; a service left unset gives its neutral
-// answer (empty text, false, frame 0, "unknown"), so the script host works alone in tests and tools.
+// systems (sprite animations, the world generator and the camera). The game installs them at start-up; a
+// service left unset gives its neutral answer (empty text, false, frame 0, "unknown"), so the script host
+// works alone in tests and tools.
 //
 // The clock of the time-outs is a service too, so that tests can drive it; unset, it is the platform's
 // time in seconds.
 //
 // Main thread only: set before scripts run, read by the functions while they run.
 
+#include "utils/math/vector2.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 
+class ProceduralTerrain;
 namespace ZEF {
 class Entity;
 }
@@ -39,6 +43,9 @@ struct ScriptServices
     std::function<void(const std::string&)> remove_flag_persistent;
     // The name of a material id; unset: "unknown".
     std::function<std::string(int32_t)> material_name;
+    // The running game's world generator (null outside a game) and the centre of its camera.
+    std::function<const ProceduralTerrain*()> world_generator;
+    std::function<kuvo::math::CVector2<float>()> camera_center;
     // Sound and music through the game's audio: an event of a bank at a place, an entity's named
     // sound on its audio components, a music event, and fading out all music. Unset: silence.
     std::function<void(const std::string& bank, const std::string& event, float x, float y)> play_sound;
@@ -61,3 +68,5 @@ int32_t ScriptFrameNumber();
 float ScriptPlatformTime();
 bool ScriptDebugLua();
 std::string ScriptMaterialName(int32_t material);
+const ProceduralTerrain* ScriptWorldGenerator();
+kuvo::math::CVector2<float> ScriptCameraCenter();

@@ -97,6 +97,40 @@ TEST_F(BiomeLookupTest, OffsetsMoveTheMap)
     EXPECT_EQ(terrain.GetBiomeAt(-87.5, 0.0), &right);
 }
 
+TEST_F(BiomeLookupTest, NamesTheBiomeAtAPositionAndNothingWithoutOne)
+{
+    Biome hills = Straight();
+    hills.name = "hills";
+    Biome nameless = Straight();
+    EXPECT_EQ(terrain.GetBiomeNameAt(10.0, 10.0), "") << "no map";
+    ASSERT_TRUE(terrain.SetBiomeMap({&hills, &nameless, nullptr}, 3, 1, 0.0, 0.0));
+    EXPECT_EQ(terrain.GetBiomeNameAt(100.0, 5000.0), "hills");
+    EXPECT_EQ(terrain.GetBiomeNameAt(600.0, 0.0), "");
+    EXPECT_EQ(terrain.GetBiomeNameAt(1100.0, 0.0), "") << "a tile without a biome";
+}
+
+// One column of 14 rows: the biome b fills rows 3 to 5, the vertical offset is 100. The span counts
+// every row of the column with b, joined or not, and positions outside it go past 0 and 1.
+TEST_F(BiomeLookupTest, VerticalPositionRunsAcrossTheBiomesRowsInTheColumn)
+{
+    EXPECT_FLOAT_EQ(terrain.GetVerticalPositionInsideBiome(0.0, 0.0), 0.0f) << "no map";
+    Biome b = Straight();
+    Biome other = Straight();
+    std::vector<Biome*> column(14, &other);
+    column[3] = column[4] = column[5] = &b;
+    ASSERT_TRUE(terrain.SetBiomeMap(column, 1, 14, 0.0, 100.0));
+    EXPECT_FLOAT_EQ(terrain.GetVerticalPositionInsideBiome(0.0, 1536.0 - 100.0), 0.0f);
+    EXPECT_FLOAT_EQ(terrain.GetVerticalPositionInsideBiome(0.0, 2304.0 - 100.0), 0.5f);
+    EXPECT_FLOAT_EQ(terrain.GetVerticalPositionInsideBiome(5.0 * kTile, 2304.0 - 100.0), 0.5f)
+        << "columns wrap";
+    column[10] = column[11] = &b;
+    ASSERT_TRUE(terrain.SetBiomeMap(column, 1, 14, 0.0, 100.0));
+    EXPECT_FLOAT_EQ(terrain.GetVerticalPositionInsideBiome(0.0, 2688.0 - 100.0), 0.25f);
+    // Above and below the map the row clamps to `other`, whose span is rows 0 to 13.
+    EXPECT_LT(terrain.GetVerticalPositionInsideBiome(0.0, -1000.0), 0.0f);
+    EXPECT_GT(terrain.GetVerticalPositionInsideBiome(0.0, 20.0 * kTile), 1.0f);
+}
+
 // Two noisy biomes side by side, one row of tiles (y is clamped into it): the borders between them
 // are x = 512 and, by wrapping, x = 0. The big wobble swings along y over about 1256 cells.
 TEST_F(BiomeLookupTest, NoisyBordersWobbleOnlyWithin42CellsOfTheTileEdge)

@@ -7,6 +7,7 @@
 #include "component_updators/sprite_animator_system.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
+#include "game/application/game_world.h"
 #include "grid/cells/cell_factory.h"
 #include "lua/biome_map_script.h"
 #include "lua/lua_manager.h"
@@ -17,6 +18,7 @@
 #include "persistence/magic_numbers.h"
 #include "persistence/persistent_flags.h"
 #include "procedural_utils/biome/biome_spawn_scripts.h"
+#include "procedural_utils/biome/biome_terrain.h"
 
 namespace {
 
@@ -57,6 +59,19 @@ void InstallScriptAnimation(ScriptServices& services)
     };
 }
 
+// The running game's world: its generator and its camera. Without a world the functions answer 0 and "".
+void InstallScriptWorld(ScriptServices& services)
+{
+    services.world_generator = []() -> const ProceduralTerrain* {
+        GameWorld* world = GetGameWorld();
+        return world ? &world->GetTerrain() : nullptr;
+    };
+    services.camera_center = []() {
+        GameWorld* world = GetGameWorld();
+        return world ? world->GetCameraCenter() : kuvo::math::CVector2<float>(0.0f, 0.0f);
+    };
+}
+
 } // namespace
 
 void InstallScripting()
@@ -72,6 +87,8 @@ void InstallScripting()
         return GetBiomeStats().GetValue(name).ToString();
     };
     services.stats_biome_reset = []() { GetPlayerStatsRecord().biome_baseline = GetCurrentGameStats(); };
+    // The run record's count, which the statistics system raises when the player kills a creature.
+    services.log_player_kill = []() { ++GetPlayerStatsRecord().stats.enemies_killed; };
     services.add_flag_persistent = [](const std::string& key) {
         return gScriptFlags && gScriptFlags->AddFlag(key);
     };
@@ -88,6 +105,7 @@ void InstallScripting()
     };
     InstallScriptAudio(services);
     InstallScriptAnimation(services);
+    InstallScriptWorld(services);
     SetScriptServices(std::move(services));
     InstallSpawnScriptHosts();
     InstallBiomeMapScripts();

@@ -174,6 +174,38 @@ BiomeMaterials* ProceduralTerrain::GetBiomeMaterialsAt(double x, double y) const
     return biome ? biome->mBiomeMaterials : nullptr;
 }
 
+std::string ProceduralTerrain::GetBiomeNameAt(double x, double y) const
+{
+    const Biome* biome = GetBiomeAt(x, y);
+    return biome ? biome->name : std::string();
+}
+
+float ProceduralTerrain::GetVerticalPositionInsideBiome(double x, double y) const
+{
+    if (mBiomeMap.empty()) {
+        return 0.0f;
+    }
+    const double world_y = mBiomeOffsetY + y;
+    int64_t column = (BiomeCellOf(mBiomeOffsetX + x) >> kBiomeTileShift) % mBiomeMapWidth;
+    column += column < 0 ? mBiomeMapWidth : 0;
+    const int64_t row = std::clamp<int64_t>(BiomeCellOf(world_y) >> kBiomeTileShift, 0, mBiomeMapHeight - 1);
+    const auto tile = [this, column](int64_t r) {
+        return mBiomeMap[static_cast<std::size_t>(r * mBiomeMapWidth + column)];
+    };
+    const Biome* biome = tile(row);
+    int64_t top = row;
+    int64_t bottom = row;
+    for (int64_t r = 0; r < mBiomeMapHeight; ++r) {
+        if (tile(r) == biome) {
+            top = std::min(top, r);
+            bottom = std::max(bottom, r);
+        }
+    }
+    constexpr float kTile = static_cast<float>(1 << kBiomeTileShift);
+    const float top_y = static_cast<float>(top) * kTile;
+    return (static_cast<float>(world_y) - top_y) / (static_cast<float>(bottom + 1) * kTile - top_y);
+}
+
 float ProceduralTerrain::VegetationSpot(float t, float low, float high, float probability)
 {
     const double slot = std::floor(static_cast<double>(t));

@@ -8,6 +8,7 @@
 #include "grid/generation/vegetation_rule.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class GameWorld;
@@ -117,6 +118,12 @@ public:
     Biome* GetBiomeAtTile(int32_t x, int32_t y) const;
     // The material table of GetBiomeAt; null without a biome.
     BiomeMaterials* GetBiomeMaterialsAt(double x, double y) const;
+    // The name of GetBiomeAt's biome; empty without one.
+    std::string GetBiomeNameAt(double x, double y) const;
+    // How far down the position lies in the span of its tile's biome in the tile's column (from the
+    // first to the last row of the column holding that biome, connected or not): 0 at the span's top,
+    // towards 1 at its bottom, beyond either past the map's top or bottom. 0 without a map.
+    float GetVerticalPositionInsideBiome(double x, double y) const;
     // Where along the span of one tree slot t (the slot is floor(t)) a tree stands: 0 for none, when
     // the slot's hash is not below the probability or the slot's margin m (between low and high) is not
     // positive; otherwise a position in [slot + m, slot + 1 - m].
