@@ -29,9 +29,9 @@ const char* const kPlantMaterials = R"(<Materials>
   <CellData name="dead_spores" cell_type="liquid" liquid_sand="1" density="2" wang_color="ff605060" />
   <CellData name="sap" cell_type="liquid" density="1" wang_color="ff30a040"
     vegetation_sprite="data/vegetation/mushroom.xml" />
-  <CellData name="blight" cell_type="liquid" density="1" wang_color="ff402010" />
-  <Reaction probability="100" fast_reaction="1" input_cell1="blight" input_cell2="spores"
-    output_cell1="blight" output_cell2="dead_spores" />
+  <CellData name="tinder_spores" cell_type="liquid" liquid_sand="1" density="2" wang_color="ffc08040"
+    vegetation_sprite="data/vegetation/mushroom.xml" burnable="1" fire_hp="0"
+    on_fire_flame_material="dead_spores" />
 </Materials>)";
 
 CellFactory& Materials()
@@ -66,6 +66,33 @@ public:
     std::vector<Grown> grown;
     std::vector<as::Sprite*> released;
     std::vector<std::unique_ptr<as::Sprite>> sprites;
+};
+
+// Every area draws its first random state from the platform's seed sequence: each world starts the
+// sequence and the program's generators anew, so that a run repeats.
+class SeedPlatform final : public zoru::IPlatform
+{
+public:
+    SeedPlatform() : mPrevious(zoru::IPlatform::SetInstance(this))
+    {
+        std::srand(3);
+        SetFastRandSeed(3);
+    }
+    ~SeedPlatform() override { zoru::IPlatform::SetInstance(mPrevious); }
+    SeedPlatform(const SeedPlatform&) = delete;
+    SeedPlatform& operator=(const SeedPlatform&) = delete;
+
+    void StartMainLoop() override {}
+    zoru::IGraphics* GetGraphics() override { return nullptr; }
+    void* GetAuxiliaryDevice() override { return nullptr; }
+    zoru::FileSystem* GetFileSystem() override { return nullptr; }
+    zoru::Mouse* GetMouse() override { return nullptr; }
+    std::string GetKeyName(int /*keycode*/) override { return {}; }
+    std::uint32_t GetRandomSeed() override { return mSeed = mSeed * 1103515245u + 12345u; }
+
+private:
+    zoru::IPlatform* mPrevious = nullptr;
+    std::uint32_t mSeed = 7654321;
 };
 
 // A rock-floored world of one loaded chunk run by the threaded update on `workers` threads.
@@ -108,6 +135,7 @@ public:
         }
     }
 
+    SeedPlatform platform;
     JobQueue pool;
     grid::GridWorld world;
     RecordingSprites* sprites = nullptr;
@@ -174,7 +202,7 @@ TEST_F(VegetationGrowth, TheSpriteIsReleasedWhenItsCellGoesOrChangesMaterial)
 {
     PlantWorld w;
     w.Put(20, 96, "spores");
-    w.Put(40, 96, "spores");
+    w.Put(40, 96, "tinder_spores");
     w.Run(30);
     ASSERT_EQ(w.sprites->grown.size(), 2u);
     as::Sprite* replaced = w.At(20, 99)->mAttachedSprite;
@@ -183,11 +211,11 @@ TEST_F(VegetationGrowth, TheSpriteIsReleasedWhenItsCellGoesOrChangesMaterial)
     w.Put(20, 99, "rock");
     EXPECT_EQ(w.sprites->released, std::vector<as::Sprite*>{replaced});
 
-    // The reaction changes the cell's material on a worker: the sprite waits for the replay.
-    w.Put(40, 90, "blight");
-    for (int i = 0; i < 40 && w.At(40, 99)->mAttachedSprite; ++i) {
-        w.Run(1);
-    }
+    // Burning turns the cell into another powder during its update on a worker: the sprite waits for
+    // the replay after the passes.
+    w.At(40, 99)->SetOnFire(nullptr, 100);
+    w.world.MarkDirty(40, 99, 1);
+    w.Run(1);
     EXPECT_EQ(Materials().GetName(w.At(40, 99)->GetMaterial()), "dead_spores");
     EXPECT_EQ(w.At(40, 99)->mAttachedSprite, nullptr);
     EXPECT_EQ(w.sprites->released, (std::vector<as::Sprite*>{replaced, changed}));
@@ -222,30 +250,10 @@ TEST_F(VegetationGrowth, WithoutInstalledSpritesNothingGrows)
     EXPECT_EQ(cell->mAttachedSprite, nullptr);
 }
 
-// Every area draws its first random state from the platform's seed sequence; a run starts it anew.
-class SeedPlatform final : public zoru::IPlatform
-{
-public:
-    void StartMainLoop() override {}
-    zoru::IGraphics* GetGraphics() override { return nullptr; }
-    void* GetAuxiliaryDevice() override { return nullptr; }
-    zoru::FileSystem* GetFileSystem() override { return nullptr; }
-    zoru::Mouse* GetMouse() override { return nullptr; }
-    std::string GetKeyName(int /*keycode*/) override { return {}; }
-    std::uint32_t GetRandomSeed() override { return mSeed = mSeed * 1103515245u + 12345u; }
-
-private:
-    std::uint32_t mSeed = 7654321;
-};
-
 // The requests reach the main thread in the areas' order, whatever the number of workers.
 TEST_F(VegetationGrowth, OneAndFourWorkersGrowTheSameSpritesInTheSameOrder)
 {
     const auto run = [](unsigned workers) {
-        SeedPlatform platform;
-        zoru::IPlatform* previous = zoru::IPlatform::SetInstance(&platform);
-        std::srand(3);
-        SetFastRandSeed(3);
         PlantWorld w(workers);
         for (int32_t x = 2; x < 126; x += 2) {
             w.Put(x, 20 + x % 7, "spores");
@@ -256,7 +264,6 @@ TEST_F(VegetationGrowth, OneAndFourWorkersGrowTheSameSpritesInTheSameOrder)
             places.push_back(g.x);
             places.push_back(g.y);
         }
-        zoru::IPlatform::SetInstance(previous);
         return places;
     };
     const std::vector<int32_t> one = run(1);
