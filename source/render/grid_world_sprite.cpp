@@ -3,6 +3,7 @@
 #include "grid/world/grid_cell_sprite.h"
 #include "grid/world/grid_world.h"
 #include "grid/world/world_texture.h"
+#include "render/grid_particle_sprite.h"
 #include "zoru/igraphics.h"
 
 namespace render {
@@ -16,9 +17,12 @@ const std::uint8_t* Bytes(const std::uint32_t* pixels)
 
 } // namespace
 
+GridWorldSprite::GridWorldSprite() = default;
+
 GridWorldSprite::~GridWorldSprite()
 {
-    // The child goes first: it draws from the cell texture.
+    // The children (deleted by the base) only draw from the textures and the batches; they are never
+    // drawn again.
     RemoveAllEventListeners();
     if (mGraphics != nullptr) {
         mGraphics->ReleaseTexture(mCellTexture);
@@ -35,9 +39,36 @@ void GridWorldSprite::SetGridWorld(zoru::IGraphics* graphics, grid::GridWorld* w
     const int height = world->GetHeight();
     mCellTexture = graphics->CreateTexture(width, height, zoru::TEXTURE_FORMAT::RGBA);
     mGlowTexture = graphics->CreateTexture(width, height, zoru::TEXTURE_FORMAT::RGBA);
+    mParticles = std::make_unique<GridParticleBatches>(graphics, world->GetGridParticles());
+    mBackParticles = new GridParticleSprite(mParticles.get(), false);
+    mBackParticles->blend_mode = zoru::BLEND_MODE::NORMAL_ADD_ALPHA;
+    AddChild(mBackParticles);
     mCellSprite = new grid::GridCellSprite(graphics, mCellTexture, host);
-    mCellSprite->blend_mode = 3;
+    mCellSprite->blend_mode = zoru::BLEND_MODE::NORMAL_ADD_ALPHA;
     AddChild(mCellSprite);
+    mFrontParticles = new GridParticleSprite(mParticles.get(), true);
+    AddChild(mFrontParticles);
+}
+
+void GridWorldSprite::PrepareParticles(const grid::ParticleView& camera)
+{
+    if (mParticles) {
+        mParticles->Prepare(camera);
+    }
+}
+
+void GridWorldSprite::DrawParticleGlow()
+{
+    if (mBackParticles != nullptr) {
+        mBackParticles->DrawGlow();
+    }
+}
+
+void GridWorldSprite::DrawParticleGlowTextured(zoru::IGraphics* graphics)
+{
+    if (mBackParticles != nullptr) {
+        mBackParticles->DrawGlowTextured(graphics);
+    }
 }
 
 void GridWorldSprite::Draw(zoru::IGraphics* graphics, int pass_through, RenderState& state)

@@ -1,13 +1,18 @@
 #pragma once
 // render::GridWorldSprite: the cell world on screen. Every draw it brings the world texture up to
 // date, uploads its colour and glow buffers into two textures the size of the world's window, moves
-// itself to the window's origin and draws its child, the cell sprite (which shows the colour texture
-// through the cell shader). The glow texture is the final pass's glow source.
+// itself to the window's origin and draws its children: the particles behind the cells, the cell
+// sprite (which shows the colour texture through the cell shader) and the particles in front. The
+// glow texture is the final pass's glow source; the glowing particles go to the final pass through
+// DrawParticleGlow and DrawParticleGlowTextured.
 //
-// The sprite owns its two textures (released by the destructor) and its child; the grid world must
-// outlive it. Main thread only.
+// The sprite owns its two textures (released by the destructor), the particle batches and its
+// children; the grid world must outlive it. Main thread only.
 
 #include "game_utils/actionscript/sprite.h"
+#include "grid/particles/particle_vertices.h"
+
+#include <memory>
 
 namespace grid {
 class GridWorld;
@@ -17,10 +22,13 @@ class ICellSpriteHost;
 
 namespace render {
 
+class GridParticleBatches;
+class GridParticleSprite;
+
 class GridWorldSprite : public as::Sprite
 {
 public:
-    GridWorldSprite() = default;
+    GridWorldSprite();
     ~GridWorldSprite() override;
 
     // Makes the textures and the cell sprite for the world's window; the host answers the cell
@@ -29,6 +37,14 @@ public:
     // Without a grid world only the children draw; the glow texture keeps its contents while
     // post-processing is off.
     void Draw(zoru::IGraphics* graphics, int pass_through, RenderState& state) override;
+
+    // The frame's particle quads for the camera rectangle (world pixels) and its map to the screen;
+    // nothing before SetGridWorld.
+    void PrepareParticles(const grid::ParticleView& camera);
+    // The glowing particles' quads added to the bound target, and their glow quads through the glow
+    // texture.
+    void DrawParticleGlow();
+    void DrawParticleGlowTextured(zoru::IGraphics* graphics);
 
     zoru::ITexture* GetCellTexture() const { return mCellTexture; }
     zoru::ITexture* GetSecondCellTexture() const { return mGlowTexture; }
@@ -39,7 +55,10 @@ private:
     grid::GridWorld* mWorld = nullptr;
     zoru::ITexture* mCellTexture = nullptr;
     zoru::ITexture* mGlowTexture = nullptr;
-    grid::GridCellSprite* mCellSprite = nullptr; // a child
+    std::unique_ptr<GridParticleBatches> mParticles;
+    GridParticleSprite* mBackParticles = nullptr;  // a child
+    grid::GridCellSprite* mCellSprite = nullptr;   // a child
+    GridParticleSprite* mFrontParticles = nullptr; // a child
     bool mPostFxDisabled = false;
 };
 

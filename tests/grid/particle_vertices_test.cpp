@@ -70,7 +70,7 @@ TEST(ParticleQuads, GasAndFireParticlesAreTwoWideAndHalfAsOpaqueUnlessThin)
         EXPECT_FLOAT_EQ(out.sharp[0].x, 10.0f - c.width);
         EXPECT_FLOAT_EQ(out.sharp[3].y - out.sharp[0].y, 1.0f);
         EXPECT_EQ(out.sharp[0].color >> 24, c.alpha) << int(c.kind);
-        EXPECT_EQ(out.sharp[0].color & 0xFFFFFFu, 0xFF7F00u); // red, green, blue below the alpha
+        EXPECT_EQ(out.sharp[0].color & 0xFFFFFFu, 0x007FFFu); // in memory red, green, blue, alpha
     }
 }
 

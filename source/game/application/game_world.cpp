@@ -8,6 +8,7 @@
 #include "game/application/world_sprite_layers.h"
 #include "gameplay_utils/biome_spawn_search.h"
 #include "gameplay_utils/entity_material_conversion.h"
+#include "gameplay_utils/grid_particle_hooks.h"
 #include "gameplay_utils/grid_world_entity_hooks.h"
 #include "gameplay_utils/vegetation_planting.h"
 #include "gameplay_utils/world_sprites.h"
@@ -133,6 +134,8 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
     mGridWorld->GetThreadImpl()->GetChunkStreaming().hooks = mStreamingHooks.get();
     InstallGridWorldEntitySpawner(*mGridWorld, entities);
     InstallVegetationSprites(*this);
+    InstallGridParticleHooks(
+        *mGridWorld, [] { return static_cast<double>(GetGameGlobals().game_time); }, nullptr);
     mBodies = std::make_unique<grid::CellBodyWorld>(*mGridWorld);
     mCamera.rect[2] = static_cast<float>(VIRTUAL_RESOLUTION_X);
     mCamera.rect[3] = static_cast<float>(VIRTUAL_RESOLUTION_Y);

@@ -213,6 +213,7 @@ void FinishLoading(DeathMatch& application)
     layers.ui_root = application.GetUIRoot();
     if (WorldRendering* rendering = gWorld->GetRendering()) {
         rendering->GetSprites().Fill(layers);
+        layers.fog_of_war_hole = rendering->GetFogOfWarHoleLayer();
     }
     CreateWorldAudio();
     application.SetWorldLoaded(true);

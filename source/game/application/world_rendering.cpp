@@ -24,6 +24,7 @@
 #include "render/shader_programs.h"
 #include "render/sky_light_fog.h"
 #include "render/world_frame.h"
+#include "render/world_post_fx_scene.h"
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
 
@@ -144,6 +145,7 @@ WorldRendering::WorldRendering(zoru::IGraphics* graphics, GameWorld& world)
     mRenderList.Add(mCellLayer.get(), kCellLayerDepth);
     mParticleLayer = std::make_unique<ParticleEffects>();
     mRenderList.Add(mParticleLayer.get(), kParticleLayerDepth);
+    mScene = std::make_unique<render::WorldPostFxScene>(*mSpriteContainer, *mCellLayer);
     mSprites = std::make_unique<WorldSpriteLayers>(*mSpriteContainer, *mSpecialBackgroundContainer,
                                                    mRenderList, *mParticleLayer, *mTopLayer);
 }
@@ -182,9 +184,37 @@ void WorldRendering::PlaceCamera(zoru::IGraphics* graphics)
     }
 }
 
+// The flying cells' quads in screen pixels: the camera rectangle through the world container's map.
+void WorldRendering::PrepareParticles()
+{
+    const CameraState& camera = mWorld.GetCamera();
+    const kuvo::math::CXForm<float>& map = mSpriteContainer->xform;
+    grid::ParticleView view;
+    view.x = camera.rect[0];
+    view.y = camera.rect[1];
+    view.width = camera.rect[2];
+    view.height = camera.rect[3];
+    view.offset_x = map.position.x;
+    view.offset_y = map.position.y;
+    view.scale_x = map.scale.x;
+    view.scale_y = map.scale.y;
+    mCellLayer->PrepareParticles(view);
+}
+
+as::Sprite* WorldRendering::GetLightLayer() const
+{
+    return &mScene->GetLightLayer();
+}
+
+as::Sprite* WorldRendering::GetFogOfWarHoleLayer() const
+{
+    return &mScene->GetFogOfWarHoleLayer();
+}
+
 void WorldRendering::Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Entity*>& players)
 {
     PlaceCamera(graphics);
+    PrepareParticles();
     mCellLayer->SetPostFxDisabled(GetDebugSettings()->mPostFxDisabled);
     const CameraState& camera = mWorld.GetCamera();
     render::WorldFrameInput input;
@@ -214,6 +244,7 @@ void WorldRendering::Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Enti
     frame.sky_fog = &sky_fog;
     frame.time = GetGameGlobals().game_time;
     frame.frame_number = GetGameGlobals().frame_number;
+    frame.scene = mScene.get();
     const render::WorldFrameLayers layers{mSpriteContainer.get(), mBackgroundContainer.get(),
                                           mSpecialBackgroundContainer.get(), &mRenderList, mTopLayer.get()};
     render::DrawWorldFrame(graphics, mPostFx.get(), mBackground.get(), layers, input, frame);

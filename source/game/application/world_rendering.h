@@ -7,7 +7,8 @@
 // and dropped with the world.
 //
 // Update steps the background's weather, the renderer and the world's sprites once per world step;
-// Draw runs the world half of the frame in its fixed order. Main thread only.
+// Draw prepares the flying cells' quads for the camera and runs the world half of the frame in its
+// fixed order, whose final pass draws the light layers into the light target. Main thread only.
 
 #include "gameplay_utils/sprite_render_list.h"
 #include "render/background_renderer.h"
@@ -22,6 +23,7 @@ namespace render {
 class CellSpriteHost;
 class GridWorldSprite;
 class PostFx;
+class WorldPostFxScene;
 } // namespace render
 namespace ZEF {
 class Entity;
@@ -51,11 +53,15 @@ public:
     SpriteRenderList& GetRenderList() { return mRenderList; }
     ParticleEffects* GetParticleLayer() const { return mParticleLayer.get(); }
     WorldSpriteLayers& GetSprites() const { return *mSprites; }
+    // The layers the final pass draws into the light target: lights, then fog-of-war holes.
+    as::Sprite* GetLightLayer() const;
+    as::Sprite* GetFogOfWarHoleLayer() const;
     // Set by game code, faded by the world step.
     float damage_flash_level = 0.0f;
 
 private:
     void PlaceCamera(zoru::IGraphics* graphics);
+    void PrepareParticles();
 
     GameWorld& mWorld;
     std::unique_ptr<GameRenderHost> mHost;
@@ -69,6 +75,7 @@ private:
     std::unique_ptr<as::Sprite> mTopLayer;
     std::unique_ptr<render::GridWorldSprite> mCellLayer;
     std::unique_ptr<ParticleEffects> mParticleLayer;
+    std::unique_ptr<render::WorldPostFxScene> mScene;
     SpriteRenderList mRenderList;
     // Goes first: it takes the pixel sprites, which their components own, out of the containers.
     std::unique_ptr<WorldSpriteLayers> mSprites;

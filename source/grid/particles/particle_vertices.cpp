@@ -130,7 +130,7 @@ void EmitStretchedGlow(const ParticleView& view, const CellParticle& p, Particle
 
 uint32_t PackParticleColor(float r, float g, float b, float a)
 {
-    return (Byte(a) << 24) | (Byte(r) << 16) | (Byte(g) << 8) | Byte(b);
+    return (Byte(a) << 24) | (Byte(b) << 16) | (Byte(g) << 8) | Byte(r);
 }
 
 void EmitSharpQuad(const ParticleView& view, const CellParticle& p, ParticleVertices& out)

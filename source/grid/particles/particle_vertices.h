@@ -5,7 +5,9 @@
 // emitters append one particle's four vertices (screen coordinates) or nothing when the particle lies
 // outside the view.
 //
-// Packed colours here are alpha, red, green, blue from the highest byte down. The arrays are sized
+// Packed colours here are alpha, blue, green, red from the highest byte down: in memory red, green,
+// blue, alpha, the order in which the graphics device reads a vertex colour, as the cells' own packed
+// colours (and so the sparks') have them. The arrays are sized
 // once per frame before they are filled, so filling never grows them. Main thread only.
 
 #include <cstdint>
@@ -70,7 +72,7 @@ struct ParticleVertices
     VertexRange glow_fire;
 };
 
-// (a << 24) | (r << 16) | (g << 8) | b of channels in 0..1, each cut to its byte.
+// (a << 24) | (b << 16) | (g << 8) | r of channels in 0..1, each cut to its byte.
 uint32_t PackParticleColor(float r, float g, float b, float a);
 
 // The sharp quad of a particle (the stretched one for a particle drawn as a streak).

@@ -1,0 +1,154 @@
+// The flying cells and the light layers reach the screen on Mesa: particles drawn by the world-cell
+// sprite behind and in front of the cells (and the glowing ones added by the final pass), read back
+// from the screen; the two light layers drawn by the final pass into the light target, read back
+// from it.
+#include "fixture_world.h"
+#include "game_utils/actionscript/render_state.h"
+#include "grid/particles/cell_particle.h"
+#include "grid/particles/grid_particles.h"
+#include "render/cell_sprite_host.h"
+#include "render/grid_world_sprite.h"
+#include "render/world_post_fx_scene.h"
+#include "render_gl_support.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 64;
+constexpr int kHeight = 48;
+
+using ParticlesAndLights = render_test::RenderGlTest;
+
+// A one-pixel particle of the colour at (x, y), drawn as a plain quad.
+void Fly(std::vector<grid::CellParticle>& list, int x, int y, const kuvo::CColorFloat& color)
+{
+    grid::CellParticle& p = list.emplace_back();
+    p.mX = p.mPrevX = static_cast<float>(x) + 1.0f;
+    p.mY = p.mPrevY = static_cast<float>(y) + 1.0f;
+    p.mColor = color;
+    p.mFlags = 0;
+    p.mFlags2 = grid::particle_flags2::kSingleWidth;
+}
+
+std::vector<std::uint8_t> ReadScreen()
+{
+    std::vector<std::uint8_t> screen(static_cast<std::size_t>(kWidth * kHeight * 4));
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, screen.data());
+    return screen;
+}
+
+gfx_test::Rgba ScreenAt(const std::vector<std::uint8_t>& screen, int x, int y)
+{
+    return gfx_test::PixelAt(screen, kWidth, x, kHeight - 1 - y); // rows come bottom first
+}
+
+TEST_F(ParticlesAndLights, FlyingCellsShowBehindAndInFrontOfTheCellsAndGlowingOnesAreAdded)
+{
+    MakeRenderer();
+    render_test::FixtureWorld fixture(kWidth, kHeight);
+    grid::ICell* rock = fixture.Put(10, 10, "rock");
+    fixture.Put(30, 20, "rock");
+    GridParticles& particles = *fixture.world.GetGridParticles();
+    Fly(particles.mParticles, 10, 10, {1.0f, 0.0f, 0.0f, 1.0f}); // behind the rock
+    Fly(particles.mParticles, 40, 8, {1.0f, 0.0f, 0.0f, 1.0f});
+    Fly(particles.mFrontParticles, 30, 20, {0.0f, 1.0f, 0.0f, 1.0f}); // over the rock
+    Fly(particles.mGlowParticles, 50, 30, {0.0f, 0.0f, 1.0f, 1.0f});
+    Fly(particles.mParticles, 500, 30, {1.0f, 1.0f, 1.0f, 1.0f}); // out of view
+
+    render::CellSpriteHost sprite_host(*post_fx);
+    render::GridWorldSprite cells;
+    cells.SetGridWorld(graphics, &fixture.world, &sprite_host);
+    grid::ParticleView view;
+    view.width = static_cast<float>(kWidth);
+    view.height = static_cast<float>(kHeight);
+    cells.PrepareParticles(view);
+    as::Sprite world_sprite;
+    render::WorldPostFxScene scene(world_sprite, cells);
+    const render::SkyFogSource sky = render_test::OpenSky();
+    render::PostFxFrame frame;
+    frame.sky_fog = &sky;
+    frame.scene = &scene;
+    graphics->BeginRendering();
+    post_fx->BeginBackground();
+    post_fx->BeginForeground(true);
+    RenderState state;
+    cells.Draw(graphics, 0, state);
+    post_fx->FinalPass(cells.GetSecondCellTexture(), frame);
+    const std::vector<std::uint8_t> screen = ReadScreen();
+
+    const std::uint32_t rock_color = rock->GetColor();
+    const gfx_test::Rgba covered = ScreenAt(screen, 10, 10);
+    EXPECT_NEAR(covered.r, static_cast<int>(rock_color & 0xFF), 2);
+    EXPECT_NEAR(covered.g, static_cast<int>((rock_color >> 8) & 0xFF), 2);
+    struct Expected
+    {
+        int x, y, r, g, b;
+    };
+    for (const Expected& e : {Expected{40, 8, 255, 0, 0}, Expected{30, 20, 0, 255, 0},
+                              Expected{50, 30, 0, 0, 255}, Expected{41, 8, 0, 0, 0}}) {
+        const gfx_test::Rgba pixel = ScreenAt(screen, e.x, e.y);
+        EXPECT_NEAR(pixel.r, e.r, 3) << e.x << "," << e.y;
+        EXPECT_NEAR(pixel.g, e.g, 3) << e.x << "," << e.y;
+        EXPECT_NEAR(pixel.b, e.b, 3) << e.x << "," << e.y;
+    }
+    // The particle out of view left no quad.
+    EXPECT_EQ(particles.GetVertices().sharp_lists[0].end - particles.GetVertices().sharp_lists[0].first, 8);
+}
+
+TEST_F(ParticlesAndLights, LightLayersAddColourAndFogHolesAddAlphaInTheLightTarget)
+{
+    MakeRenderer();
+    const std::vector<std::uint8_t> white(16 * 16 * 4, 255);
+    zoru::ITexture* texture = graphics->CreateTexture(16, 16, zoru::TEXTURE_FORMAT::RGBA);
+    graphics->SetTextureData(texture, white.data());
+    as::Sprite world_sprite;
+    world_sprite.SetPosition(-8.0f, 0.0f); // the camera: world x 8 is the screen's left edge
+    render::GridWorldSprite cells;
+    render::WorldPostFxScene scene(world_sprite, cells);
+    const auto add = [&](as::Sprite& layer, float x, float alpha) {
+        auto* sprite = new as::Sprite();
+        sprite->texture = texture;
+        sprite->texture_size = {16.0f, 16.0f};
+        sprite->SetPosition(x, 16.0f);
+        sprite->color[0] = 1.0f;
+        sprite->color[1] = 0.5f;
+        sprite->color[2] = 0.25f;
+        sprite->SetAlpha(alpha);
+        layer.AddChild(sprite);
+    };
+    add(scene.GetLightLayer(), 8.0f, 1.0f);         // screen x 0..16
+    add(scene.GetFogOfWarHoleLayer(), 40.0f, 0.5f); // screen x 32..48
+
+    const render::SkyFogSource sky = render_test::OpenSky();
+    render::PostFxFrame frame;
+    frame.sky_fog = &sky;
+    frame.scene = &scene;
+    graphics->BeginRendering();
+    post_fx->BeginBackground();
+    post_fx->BeginForeground(true);
+    post_fx->FinalPass(nullptr, frame);
+
+    zoru::IRenderTexture* light = post_fx->GetTarget(render::RenderTarget::kLight);
+    const int w = light->GetTexture()->GetWidth();
+    const int h = light->GetTexture()->GetHeight();
+    ASSERT_EQ(w, kWidth / 4);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w * h * 4));
+    graphics->ReadRenderTexturePixels(light, pixels.data());
+    // Screen rows 16..32 are the light target's rows 4..8 whichever way up it is kept.
+    const gfx_test::Rgba lit = gfx_test::PixelAt(pixels, w, 2, 6);
+    EXPECT_NEAR(lit.r, 255, 2);
+    EXPECT_NEAR(lit.g, 128, 2);
+    EXPECT_NEAR(lit.b, 64, 2);
+    EXPECT_EQ(lit.a, 0); // lights keep the target's alpha
+    const gfx_test::Rgba hole = gfx_test::PixelAt(pixels, w, 10, 6);
+    EXPECT_EQ(hole.r + hole.g + hole.b, 0); // holes keep the colour
+    EXPECT_NEAR(hole.a, 128, 2);
+    const gfx_test::Rgba dark = gfx_test::PixelAt(pixels, w, 6, 6);
+    EXPECT_EQ(dark.r + dark.g + dark.b + dark.a, 0);
+    graphics->ReleaseTexture(texture);
+}
+
+} // namespace
