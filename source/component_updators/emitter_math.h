@@ -1,5 +1,5 @@
 #pragma once
-// Small vector helpers shared by the emitter systems: differences, turns and an entity's facing.
+// Small vector helpers shared by the emitter systems: lengths, turns and an entity's facing.
 
 #include "component_framework/entity.h"
 #include "utils/math/vector2.h"
@@ -9,11 +9,6 @@
 namespace emitter_math {
 
 using Vec2f = kuvo::math::CVector2<float>;
-
-inline Vec2f Sub(const Vec2f& a, const Vec2f& b)
-{
-    return {a.x - b.x, a.y - b.y};
-}
 
 inline float LengthSquared(const Vec2f& v)
 {

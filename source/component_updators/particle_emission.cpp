@@ -18,7 +18,6 @@
 namespace {
 
 using emitter_math::Rotate;
-using emitter_math::Sub;
 using emitter_math::Vec2f;
 namespace pf = grid::particle_flags;
 namespace pf2 = grid::particle_flags2;
@@ -61,15 +60,13 @@ void CloseDirection(float* table, int32_t i, float d)
     for (int32_t s = 1; s < kMaxWallSpread; ++s) {
         const int32_t a = Wrap(i - s);
         const int32_t b = Wrap(i + s);
-        if (emitter_math::LengthSquared(Sub(DirectionPoint(a, d), blocked)) > kArcDistanceSquared) {
+        if (emitter_math::LengthSquared(DirectionPoint(a, d) - blocked) > kArcDistanceSquared) {
             break;
         }
-        if (emitter_math::LengthSquared(Sub(DirectionPoint(a, table[a]), blocked)) <=
-            kSameWallDistanceSquared) {
+        if (emitter_math::LengthSquared(DirectionPoint(a, table[a]) - blocked) <= kSameWallDistanceSquared) {
             last_a = s;
         }
-        if (emitter_math::LengthSquared(Sub(DirectionPoint(b, table[b]), blocked)) <=
-            kSameWallDistanceSquared) {
+        if (emitter_math::LengthSquared(DirectionPoint(b, table[b]) - blocked) <= kSameWallDistanceSquared) {
             last_b = s;
         }
     }
@@ -272,7 +269,7 @@ void ParticleEmitterSystem::EmitParticles(ZEF::Entity* entity, ParticleEmitterCo
         const float spread = emitter->direction_random_deg * kRadiansPerDegree;
         const float jitter = RandomFloatBetween(-spread, spread);
         Vec2f v = Rotate(theta + jitter, w) * velocity_multiplier;
-        v += Sub(p, origin).Normalized() * emitter->velocity_always_away_from_center;
+        v += (p - origin).Normalized() * emitter->velocity_always_away_from_center;
         if (emitter->image_animation_raytrace_from_center && emitter->m_collision_angles &&
             !PassesFreeDistance(*world, *emitter, origin, p)) {
             continue;

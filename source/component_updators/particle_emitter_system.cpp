@@ -195,7 +195,7 @@ void ParticleEmitterSystem::UpdateComponent(ZEF::Entity* entity, ParticleEmitter
     Vec2f base = position;
     Vec2f step;
     if (emitter->is_trail) {
-        const Vec2f moved = emitter_math::Sub(position, trail_start);
+        const Vec2f moved = position - trail_start;
         base = trail_start;
         if (emitter->trail_gap > 0.0f) {
             count = static_cast<int32_t>(

@@ -71,8 +71,7 @@ void ShapeSprite(as::Sprite& sprite, const SpriteParticleEmitterComponent& emitt
 
 void TurnSprite(as::Sprite& sprite, const SpriteParticleEmitterComponent& emitter)
 {
-    const Vec2f scale =
-        emitter_math::Sub(emitter.scale, Vec2f()) + RandomPointInAABB(emitter.randomize_scale);
+    const Vec2f scale = emitter.scale + RandomPointInAABB(emitter.randomize_scale);
     sprite.SetScale(scale.x, scale.y);
     const ValueRange& coeff = emitter.randomize_animation_speed_coeff;
     if (coeff.min != 0.0f || coeff.max != 0.0f) {
@@ -206,8 +205,8 @@ CParticle* SpriteParticleEmitterSystem::EmitParticle(ZEF::Entity* entity,
         }
     }
     const Vec2f about = root->GetPosition();
-    const Vec2f turned = about + emitter_math::Rotate(emitter_math::EntityAngle(root),
-                                                      emitter_math::Sub(sprite->GetPosition(), about));
+    const Vec2f turned =
+        about + emitter_math::Rotate(emitter_math::EntityAngle(root), sprite->GetPosition() - about);
     sprite->SetPosition(turned.x, turned.y);
     if (as::Sprite* layer = LayerFor(*emitter)) {
         layer->AddChild(sprite);
@@ -224,9 +223,7 @@ CParticle* SpriteParticleEmitterSystem::EmitParticle(ZEF::Entity* entity,
         const Vec2f scale = root->mTransform.scale;
         const Vec2f centre(((rp.min_x + hitbox_box.min_x) + (rp.max_x + hitbox_box.max_x)) * 0.5f * scale.x,
                            ((rp.min_y + hitbox_box.min_y) + (rp.max_y + hitbox_box.max_y)) * 0.5f * scale.y);
-        const Vec2f away =
-            emitter_math::Sub(emitter_math::Sub(sprite->GetPosition(), entity->GetPosition()), centre)
-                .Normalized();
+        const Vec2f away = (sprite->GetPosition() - entity->GetPosition() - centre).Normalized();
         const float speed = std::sqrt(emitter_math::LengthSquared(particle->velocity));
         particle->velocity = away * speed;
     }

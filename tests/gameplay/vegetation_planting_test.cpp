@@ -5,27 +5,16 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
-#include "support/data_set_root.h"
+#include "support/data_set_materials.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-CellFactory& Materials()
-{
-    static CellFactory* factory = [] {
-        DataSetRoot root;
-        auto* f = new CellFactory();
-        f->LoadMaterials("data/materials.xml");
-        return f;
-    }();
-    return *factory;
-}
-
 int32_t Id(const std::string& name)
 {
-    return Materials().GetType(name);
+    return DataSetMaterials().GetType(name);
 }
 
 class VegetationPlanting : public LogCapture
@@ -49,7 +38,7 @@ protected:
     PlantSite Site(int32_t x, int32_t y) { return {nullptr, &world, 1234u, x, y}; }
     grid::ICell* At(int32_t x, int32_t y) { return world.GetChunkMap()->GetCell(x, y); }
 
-    grid::GridWorld world{nullptr, false, 512, 512, nullptr, &Materials()};
+    grid::GridWorld world{nullptr, false, 512, 512, nullptr, &DataSetMaterials()};
 };
 
 TEST_F(VegetationPlanting, AVisualPlantRepeatsPerPositionAndWorldSeed)

@@ -8,7 +8,7 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
-#include "support/data_set_root.h"
+#include "support/data_set_materials.h"
 #include "support/log_capture.h"
 
 #include <cmath>
@@ -18,17 +18,6 @@
 #include <sstream>
 
 namespace {
-
-CellFactory& Materials()
-{
-    static CellFactory* factory = [] {
-        DataSetRoot root;
-        auto* f = new CellFactory();
-        f->LoadMaterials("data/materials.xml");
-        return f;
-    }();
-    return *factory;
-}
 
 const char* const kSprout = R"(<Sprite filename="plants/sprout.png" offset_x="2" offset_y="8"
     default_animation="vegetation_growth">
@@ -53,12 +42,13 @@ class VegetationSprites : public LogCapture
 protected:
     VegetationSprites()
     {
-        Materials();
+        DataSetMaterials();
         platform.WriteFile("plants/sprout.xml", kSprout);
         platform.WriteFile("plants/still.xml", kStill);
         platform.WriteFile("data/vegetation/mushroom.xml", ReadDataFile("vegetation/mushroom.xml"));
         world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
-        cell = static_cast<grid::CLiquidCell*>(world.CreateCell(12, 34, Materials().GetType("fungi"), true));
+        cell = static_cast<grid::CLiquidCell*>(
+            world.CreateCell(12, 34, DataSetMaterials().GetType("fungi"), true));
         layer = new as::Sprite();
         container.AddChild(layer);
     }
@@ -81,7 +71,7 @@ protected:
     }
 
     as_test::TestPlatform platform;
-    grid::GridWorld world{nullptr, false, 64, 64, nullptr, &Materials()};
+    grid::GridWorld world{nullptr, false, 64, 64, nullptr, &DataSetMaterials()};
     grid::CLiquidCell* cell = nullptr;
     as::Sprite container;
     as::Sprite* layer = nullptr;

@@ -10,7 +10,7 @@
 #include "grid/world/grid_world.h"
 #include "procedural_utils/biome/biome_materials.h"
 #include "procedural_utils/biome/biome_terrain.h"
-#include "support/data_set_root.h"
+#include "support/data_set_materials.h"
 #include "utils/jobs/job_queue.h"
 
 #include <gtest/gtest.h>
@@ -18,20 +18,9 @@
 
 namespace {
 
-CellFactory& Materials()
-{
-    static CellFactory* factory = [] {
-        DataSetRoot root;
-        auto* f = new CellFactory();
-        f->LoadMaterials("data/materials.xml");
-        return f;
-    }();
-    return *factory;
-}
-
 int32_t Id(const std::string& name)
 {
-    return Materials().GetType(name);
+    return DataSetMaterials().GetType(name);
 }
 
 using Planted = std::tuple<int32_t, int32_t, const VegetationRule*>;
@@ -64,10 +53,10 @@ public:
     grid::CellData* GetMaterialAt(int32_t x, int32_t y) override
     {
         if (y < 60) {
-            return Materials().GetCellData(Id("rock"));
+            return DataSetMaterials().GetCellData(Id("rock"));
         }
         const int32_t surface = 300 + ((x / 37) % 3 + 3) % 3;
-        return y >= surface ? Materials().GetCellData(Id("sand")) : nullptr;
+        return y >= surface ? DataSetMaterials().GetCellData(Id("sand")) : nullptr;
     }
 };
 
@@ -85,7 +74,7 @@ class ChunkVegetation : public SaveFolderTest
 {
 protected:
     // The materials are read before the save folder stands in for the file system.
-    static void SetUpTestSuite() { Materials(); }
+    static void SetUpTestSuite() { DataSetMaterials(); }
 
     ChunkVegetation()
     {
@@ -115,7 +104,7 @@ protected:
     {
         materials.trees.clear();
         materials.ceiling.clear();
-        grid::GridWorld world{nullptr, false, 64, 64, &terrain, &Materials(), {nullptr, pool}};
+        grid::GridWorld world{nullptr, false, 64, 64, &terrain, &DataSetMaterials(), {nullptr, pool}};
         Load(world, cx);
         Result result{materials.trees, materials.ceiling, {}};
         for (int32_t y = 0; y < 512; ++y) {
@@ -191,7 +180,7 @@ TEST_F(ChunkVegetation, CeilingPlantsNeverHangInAChunksLastTwoRows)
         explicit LowCeiling(int32_t bottom) : BiomeTerrain(99), mBottom(bottom) {}
         grid::CellData* GetMaterialAt(int32_t, int32_t y) override
         {
-            return y < mBottom ? Materials().GetCellData(Id("rock")) : nullptr;
+            return y < mBottom ? DataSetMaterials().GetCellData(Id("rock")) : nullptr;
         }
         int32_t mBottom;
     };
@@ -199,7 +188,7 @@ TEST_F(ChunkVegetation, CeilingPlantsNeverHangInAChunksLastTwoRows)
         LowCeiling low(bottom);
         low.SetBiomeMap({&biome}, 1, 1, 0.0, 0.0);
         materials.ceiling.clear();
-        grid::GridWorld world{nullptr, false, 64, 64, &low, &Materials()};
+        grid::GridWorld world{nullptr, false, 64, 64, &low, &DataSetMaterials()};
         Load(world, 0);
         EXPECT_EQ(materials.ceiling.empty(), bottom == 510) << bottom;
     }
@@ -216,7 +205,7 @@ TEST_F(ChunkVegetation, ATreeWaitsForItsChunksAndForBeingOffScreen)
         out = camera;
         return true;
     };
-    grid::GridWorld world{nullptr, false, 64, 64, nullptr, &Materials()};
+    grid::GridWorld world{nullptr, false, 64, 64, nullptr, &DataSetMaterials()};
     world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
     EXPECT_FALSE(terrain.TryInsertTree(nullptr, &world, safe, 510, 300));
     ASSERT_EQ(terrain.GetPendingTrees().size(), 1u);
@@ -242,7 +231,7 @@ TEST_F(ChunkVegetation, ATreeWaitsForItsChunksAndForBeingOffScreen)
 
 TEST_F(ChunkVegetation, AChunkLoadedFromItsFilePlantsNothing)
 {
-    grid::GridWorld world{nullptr, false, 64, 64, &terrain, &Materials()};
+    grid::GridWorld world{nullptr, false, 64, 64, &terrain, &DataSetMaterials()};
     Load(world, 0);
     const size_t planted = materials.trees.size() + materials.ceiling.size();
     EXPECT_GT(planted, 0u);
@@ -285,7 +274,7 @@ TEST_F(ChunkVegetation, PropsAreScatteredTheSameWayEveryTimeAndOnlyOverCells)
     std::vector<std::vector<PropBodies::Made>> runs;
     for (int run = 0; run < 2; ++run) {
         PropBodies bodies;
-        grid::GridWorld world{nullptr, false, 64, 64, &terrain, &Materials()};
+        grid::GridWorld world{nullptr, false, 64, 64, &terrain, &DataSetMaterials()};
         world.SetBodyHooks(&bodies);
         Load(world, 0);
         for (const PropBodies::Made& made : bodies.made) {
@@ -302,7 +291,7 @@ TEST_F(ChunkVegetation, PropsAreScatteredTheSameWayEveryTimeAndOnlyOverCells)
 
     // Over air nothing is made; over cells the prop replaces them.
     PropBodies bodies;
-    grid::GridWorld world{nullptr, false, 64, 64, nullptr, &Materials()};
+    grid::GridWorld world{nullptr, false, 64, 64, nullptr, &DataSetMaterials()};
     world.SetBodyHooks(&bodies);
     world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
     terrain.InsertPropAt(nullptr, &world, materials.mProps[0], 10, 10);

@@ -30,16 +30,6 @@ constexpr int kKeyS = 22;
 constexpr int kKeyW = 26;
 using Vec2 = kuvo::math::CVector2<float>;
 
-float LengthSquared(const Vec2& v)
-{
-    return v.x * v.x + v.y * v.y;
-}
-
-Vec2 Minus(const Vec2& a, const Vec2& b)
-{
-    return {a.x - b.x, a.y - b.y};
-}
-
 // The first point sets the box, later ones widen it.
 void AddToBox(Vec2& min, Vec2& max, const Vec2& p, bool first)
 {
@@ -143,9 +133,9 @@ void DeathMatch::UpdateCamera()
 void DeathMatch::FollowPlayerBox()
 {
     GameWorld* world = GetGameWorld();
-    const Vec2 centre = mPlayerBoundsMin + Minus(mPlayerBoundsMax, mPlayerBoundsMin) * 0.5f;
-    Vec2 offset = Minus(centre, world->GetCameraPos());
-    const float distance_squared = LengthSquared(offset);
+    const Vec2 centre = mPlayerBoundsMin + (mPlayerBoundsMax - mPlayerBoundsMin) * 0.5f;
+    Vec2 offset = centre - world->GetCameraPos();
+    const float distance_squared = Vec2::Dot(offset, offset);
     const float smooth_limit = MULTIPLAYER_CAMERA_MAX_SMOOTH_DISTANCE;
     if (distance_squared < smooth_limit * smooth_limit && distance_squared > 1.0f) {
         offset = offset * MULTIPLAYER_CAMERA_SMOOTHING;
@@ -162,7 +152,7 @@ void DeathMatch::StepFreeCamera()
     const Vec2 move = keyboard ? FreeCameraMove(*keyboard, wasd) : Vec2(0.0f, 0.0f);
     if (debug->mCameraFreeIsSmoothed) {
         mFreeCameraPos = mFreeCameraPos + move;
-        world->MoveCameraBy(Minus(mFreeCameraPos, world->GetCameraPos()) * (1.0f / 60.0f));
+        world->MoveCameraBy((mFreeCameraPos - world->GetCameraPos()) * (1.0f / 60.0f));
     } else {
         if (move.x != 0.0f || move.y != 0.0f) {
             world->MoveCameraBy(move);

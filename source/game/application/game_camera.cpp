@@ -60,7 +60,7 @@ bool CameraState::MoveTo(const Vec2& centre, bool force, const Vec2& shake, bool
         return false;
     }
     pos = centre;
-    const Vec2 shaken(centre.x - shake.x, centre.y - shake.y);
+    const Vec2 shaken = centre - shake;
     drawn = round ? RoundHalfAway(shaken) : shaken;
     const Vec2 old_centre = Center();
     const Vec2 new_centre = round ? RoundHalfAway(centre) : centre;

@@ -71,6 +71,11 @@ template <typename T> constexpr CVector2<T> operator+(CVector2<T> a, const CVect
     return a += b;
 }
 
+template <typename T> constexpr CVector2<T> operator-(const CVector2<T>& a, const CVector2<T>& b)
+{
+    return {a.x - b.x, a.y - b.y};
+}
+
 constexpr CVector2<float> operator*(CVector2<float> v, float factor)
 {
     return v *= factor;
