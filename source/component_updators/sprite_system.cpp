@@ -22,15 +22,28 @@ constexpr int kSpriteBlendFogOfWarHole = 4;
 constexpr int kSmoothShaderA = 3;
 constexpr int kSmoothShaderB = 1;
 constexpr int kLinearFilter = 1;
+constexpr int kNearestFilter = 2;
 // An entity whose sprite has no animation length dies this long after the sprite was made.
 constexpr float kShortestAutoKill = 0.05f;
 // A container depth of exactly this appends the sprite after the container's children.
 constexpr float kAppendDepth = -1.0f;
 
+// Text is drawn with the smooth sprite program and nearest filtering, so glyphs stay crisp.
+as::Sprite* NewTextSprite(const SpriteComponent& component)
+{
+    as::Sprite* sprite =
+        HasGraphicsDevice() ? as::LoadTextSprite(component.image_file) : new as::TextSprite();
+    if (ISpritePrograms* programs = GetSpritePrograms()) {
+        sprite->shader = programs->GetProgram(kSmoothShaderA);
+    }
+    sprite->texture_filter_mode = kNearestFilter;
+    return sprite;
+}
+
 as::Sprite* NewSprite(const SpriteComponent& component)
 {
     if (component.is_text_sprite) {
-        return HasGraphicsDevice() ? as::LoadTextSprite(component.image_file) : new as::TextSprite();
+        return NewTextSprite(component);
     }
     const bool smooth = component.smooth_filtering;
     return GetSpriteLayers().MakeSprite(component.image_file, smooth ? kSmoothShaderA : 0,
@@ -80,6 +93,32 @@ void Place(SpriteComponent* component, as::Sprite* sprite)
     }
 }
 
+// A sprite in the render list takes its program from its entry, so smooth and text sprites keep the
+// smooth program there in slot 0.
+void SetSmoothSlot(const SpriteComponent& component, int filter)
+{
+    if (!component.mRenderList) {
+        return;
+    }
+    SpriteShaderSlot slot;
+    slot.program = kSmoothShaderA;
+    slot.filter = filter;
+    component.mRenderList->SetShaderSlot(component.mRenderListHandle, slot, 0);
+}
+
+void ApplyFiltering(const SpriteComponent& component, as::Sprite* sprite)
+{
+    if (component.smooth_filtering && sprite->texture) {
+        if (ISpritePrograms* programs = GetSpritePrograms()) {
+            sprite->shader = programs->GetProgram(kSmoothShaderA);
+        }
+        sprite->texture_filter_mode = kLinearFilter;
+        SetSmoothSlot(component, kLinearFilter);
+    } else if (component.is_text_sprite) {
+        SetSmoothSlot(component, kNearestFilter);
+    }
+}
+
 // The length of the sprite's current animation, or the shortest wait when it has none.
 float AutoKillSeconds(const as::Sprite& sprite)
 {
@@ -115,9 +154,7 @@ void BuildSprite(ZEF::Entity* entity, SpriteComponent* component)
     if (component->additive) {
         sprite->blend_mode = kSpriteBlendAdditive;
     }
-    if (component->smooth_filtering && sprite->texture) {
-        sprite->texture_filter_mode = kLinearFilter;
-    }
+    ApplyFiltering(*component, sprite);
     if (component->kill_entity_after_finished) {
         new EntityAutoKiller(AutoKillSeconds(*sprite), entity);
     }

@@ -1,6 +1,7 @@
 // Sprite components and their sprites: creation and placement, the per-frame copy of transform and look,
 // requested rect animations with their frame events, the auto-killer, and what a copy takes over.
 
+#include "as/as_test_support.h"
 #include "component_framework/component_buffer.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
@@ -53,6 +54,11 @@ protected:
         layers.fog_of_war_hole = &mFog;
         // One sprite file of the test's own; the others load as they do without a graphics device.
         layers.make_sprite = [this](const std::string& file, int, int) {
+            if (file == "textured.xml") {
+                auto* sprite = new as::Sprite();
+                sprite->texture = &mTexture;
+                return sprite;
+            }
             if (file != "eight.xml") {
                 return SpriteLayers().MakeSprite(file, 0, 0);
             }
@@ -102,6 +108,7 @@ protected:
     as::Sprite mEmissive;
     as::Sprite mFog;
     std::vector<as::RectAnimation> mEightFrames;
+    as_test::FakeTexture mTexture{4, 4};
 };
 
 TEST_F(SpriteSystemTest, EntityFileSpritePlaysItsFlareThenTheFollowUpInTheFrameItEnds)
@@ -198,6 +205,35 @@ TEST_F(SpriteSystemTest, PlacementFollowsTheComponentsChoiceOfDrawingPlace)
             EXPECT_EQ(mList.GetEntries().back().sprite, sprite);
             EXPECT_EQ(mList.GetEntries().back().depth, 0.5f);
         }
+    }
+}
+
+TEST_F(SpriteSystemTest, SmoothAndTextSpritesKeepTheSmoothProgramInTheirListEntry)
+{
+    struct Case
+    {
+        const char* file;
+        bool smooth, text;
+        int program, filter, sprite_filter;
+    };
+    const Case cases[] = {
+        {"textured.xml", true, false, 3, 1, 1},                       // smooth: linear
+        {"textured.xml", false, false, kSpriteShaderSlotEmpty, 0, 2}, // plain: the entry stays empty
+        {"eight.xml", true, false, kSpriteShaderSlotEmpty, 0, 2},     // smooth without a texture
+        {"font.xml", false, true, 3, 2, 2},                           // text: nearest
+    };
+    for (const Case& c : cases) {
+        SpriteComponent* component = Sprite(c.file);
+        component->smooth_filtering = c.smooth;
+        component->is_text_sprite = c.text;
+        component->text = "hi";
+        Give(mEntities->CreateEntity(), component);
+        ASSERT_NE(component->mSprite, nullptr) << c.file;
+        const SpriteShaderSlot& slot = mList.GetEntries().back().slots[0];
+        EXPECT_EQ(slot.program, c.program) << c.file << c.smooth << c.text;
+        EXPECT_EQ(slot.filter, c.filter) << c.file << c.smooth << c.text;
+        EXPECT_EQ(slot.until_frame, kSpriteShaderSlotForever);
+        EXPECT_EQ(component->mSprite->texture_filter_mode, c.sprite_filter) << c.file << c.smooth;
     }
 }
 
