@@ -33,11 +33,18 @@ run_program(${WORK_DIR}/other out -always_store_userdata_in_workdir -config othe
 expect_no_file(${WORK_DIR}/other/save_shared/config.xml)
 
 # A mode whose tool is not built says so and ends with 1.
-execute_process(COMMAND ${PROGRAM} -always_store_userdata_in_workdir -splice_pixel_scene a.png
+execute_process(COMMAND ${PROGRAM} -always_store_userdata_in_workdir -write_documentation_n_exit
                 WORKING_DIRECTORY ${WORK_DIR}/other RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
 if(NOT rc EQUAL 1)
-    message(FATAL_ERROR "-splice_pixel_scene exited with ${rc}")
+    message(FATAL_ERROR "-write_documentation_n_exit exited with ${rc}")
 endif()
+
+# The splicer prints the scene's corner (negative values taken as values) and writes its list, empty
+# when the scene's image is missing, without starting the game.
+fresh_folder(${WORK_DIR}/splice)
+run_program(${WORK_DIR}/splice out -always_store_userdata_in_workdir -splice_pixel_scene scenes\\castle.png -x -30 -y 40)
+expect_in("${out}" "pos_x: -30\npos_y: 40\n" "-splice_pixel_scene")
+expect_file(${WORK_DIR}/splice/data/biome_impl/spliced/castle.xml)
 
 # The schema writer writes the current schema file.
 fresh_folder(${WORK_DIR}/schemas)

@@ -11,7 +11,9 @@
 #include "game/application/world_loading.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
+#include "procedural_utils/pixel_scenes/pixel_scene_splicer.h"
 #include "utils/logger/logger.h"
+#include "utils/string/string_cast.h"
 #include "zoru/fileio/archive_packer.h"
 #include "zoru/fileio/file_system.h"
 #include "zoru/frame_profiler.h"
@@ -51,11 +53,24 @@ int RunEarlyToolMode(const std::vector<std::string>& args)
     return -1;
 }
 
+// Cuts a large pixel scene into world-chunk pieces with a list that places them. The tool needs no
+// window, so it runs here rather than through the engine runner.
+int RunSplicePixelScene(const std::vector<std::string>& args)
+{
+    const std::string file = GetCommandLineOptionValue("-splice_pixel_scene", args, "", false);
+    const int x = kuvo::CastFromString<int>(GetCommandLineOptionValue("-x", args, "0", false));
+    const int y = kuvo::CastFromString<int>(GetCommandLineOptionValue("-y", args, "0", false));
+    const bool debug = kuvo::CastFromString<bool>(GetCommandLineOptionValue("-debug", args, "0", false));
+    std::printf("pos_x: %d\npos_y: %d\n", x, y);
+    worldgen::SplicePixelScene(file, x, y, debug);
+    return 0;
+}
+
 // The modes that replace the game; -1 when none was asked for.
 int RunReplacingToolMode(const std::vector<std::string>& args)
 {
     if (HasCommandLineOption("-splice_pixel_scene", args)) {
-        return ToolModeNotBuilt("-splice_pixel_scene");
+        return RunSplicePixelScene(args);
     }
     if (HasCommandLineOption("-build_schemas_n_exit", args)) {
         ComputeComponentSchemaHash(true);
