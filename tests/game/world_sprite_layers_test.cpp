@@ -164,6 +164,33 @@ TEST_F(WorldSpriteLayersTest, SceneBackgroundsGoToTheirContainers)
     EXPECT_TRUE(mContainer.GetChildByName("background", false) == mLayers->GetBackgroundLayer());
 }
 
+TEST_F(WorldSpriteLayersTest, SavedSceneBackgroundsComeBackWhereTheyWere)
+{
+    mLayers->AddSceneBackground({"data/vegetation/flower.png", 100, 200, true});
+    // Only a sprite named exactly so is a scene background.
+    as::Sprite* other = CreateShadedSprite("data/vegetation/vine.png", 0, 0);
+    other->SetName(std::string(kSpecialBackgroundName) + "_2");
+    mLayers->GetBackgroundLayer()->AddChild(other);
+    std::vector<SpecialBackground> saved = mLayers->CollectSpecialBackgrounds();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].file, "data/vegetation/flower.png");
+    EXPECT_FLOAT_EQ(saved[0].x, 100.0f);
+    EXPECT_FLOAT_EQ(saved[0].y, 200.0f);
+
+    // A continued world: a fresh set of layers takes the list and empties it.
+    as::Sprite container;
+    as::Sprite special;
+    as::Sprite top;
+    WorldSpriteLayers continued(container, special, mList, mParticles, top);
+    continued.PlaceSpecialBackgrounds(saved);
+    EXPECT_TRUE(saved.empty());
+    as::Sprite* placed = continued.GetBackgroundLayer()->GetChildByName(kSpecialBackgroundName, false);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_FLOAT_EQ(placed->GetX(), 100.0f);
+    EXPECT_FLOAT_EQ(placed->GetY(), 200.0f);
+    EXPECT_EQ(continued.CollectSpecialBackgrounds().size(), 1u);
+}
+
 TEST_F(WorldSpriteLayersTest, VisualPlantGrowsWithItsCellAndGoesWithIt)
 {
     render_test::FixtureWorld world(64, 64);

@@ -3,6 +3,7 @@
 #include "game/application/entity_saves.h"
 #include "game/application/game_globals.h"
 #include "game/application/job_pools.h"
+#include "game/application/stream_info.h"
 #include "game/application/vegetation_setup.h"
 #include "game/application/world_rendering.h"
 #include "game/application/world_sprite_layers.h"
@@ -233,6 +234,10 @@ void GameWorld::SaveStreamFiles()
 {
     mGridWorld->SaveAllChunks();
     mGridWorld->GetThreadImpl()->GetChunkStreaming().WaitForSaves();
+    // Without a drawing world nothing was placed, so the queued backgrounds stay as they were read.
+    if (mRendering) {
+        GetStreamInfo().backgrounds = mRendering->GetSprites().CollectSpecialBackgrounds();
+    }
     grid::SaveToFile(SaveFiles(), grid::kWorldTreeFile, mWorldTree);
     grid::SaveToFile(SaveFiles(), grid::kWorldSimFile, *mWorldSim);
     SavePixelScenes(*mTerrain);

@@ -117,6 +117,16 @@ void TakeSpritesOutOfRenderList()
     }
 }
 
+// A continued world's scene backgrounds, once the world draws.
+void PlaceQueuedSpecialBackgrounds()
+{
+    std::vector<SpecialBackground>& queued = GetStreamInfo().backgrounds;
+    if (queued.empty() || !gWorld || !gWorld->GetRendering()) {
+        return;
+    }
+    gWorld->GetRendering()->GetSprites().PlaceSpecialBackgrounds(queued);
+}
+
 void StepStreaming(DeathMatch& application)
 {
     if (!application.IsWorldLoaded() || !gWorld) {
@@ -128,7 +138,7 @@ void StepStreaming(DeathMatch& application)
                                         centre.y,
                                         gWorld->GetGridWorld().mFrameNum,
                                         IsSavingAllowed(),
-                                        {},
+                                        PlaceQueuedSpecialBackgrounds,
                                         {}};
     GetStreamInfo().unloading.Step(gWorld->GetGridWorld(),
                                    {STREAMING_ENABLED, STREAMING_FREQUENCY, STREAMING_CHUNK_TARGET}, context);

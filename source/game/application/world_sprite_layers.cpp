@@ -132,6 +132,31 @@ void WorldSpriteLayers::AddSceneBackground(const worldgen::BackgroundRequest& re
     mSpecialBackgroundContainer.AddChild(sprite);
 }
 
+// [SECTION] Saved backgrounds
+
+void WorldSpriteLayers::PlaceSpecialBackgrounds(std::vector<SpecialBackground>& queued)
+{
+    for (const SpecialBackground& background : queued) {
+        ShadedSprite* sprite = CreateShadedSprite(background.file, 0, 0);
+        sprite->SetName(kSpecialBackgroundName);
+        sprite->SetPosition(background.x, background.y);
+        mBackground->AddChild(sprite);
+    }
+    queued.clear();
+}
+
+std::vector<SpecialBackground> WorldSpriteLayers::CollectSpecialBackgrounds() const
+{
+    std::vector<SpecialBackground> found;
+    for (as::DisplayObjectContainer* child : mBackground->GetChildren()) {
+        auto* sprite = dynamic_cast<as::Sprite*>(child);
+        if (sprite && sprite->GetName() == kSpecialBackgroundName) {
+            found.push_back({sprite->GetX(), sprite->GetY(), sprite->GetFilename()});
+        }
+    }
+    return found;
+}
+
 VisualPlantSprite WorldSpriteLayers::AddVisualPlant(const VisualPlantRequest& request, grid::GridWorld& world)
 {
     VegetationSprite* sprite = CreateVegetationSprite(request.file);

@@ -9,6 +9,7 @@
 // The containers own what is put into them, except the listed pixel sprites, which their components
 // own: they are taken out of the "background" layer when this object goes. Main thread only.
 
+#include "game/application/stream_info.h"
 #include "gameplay_utils/vegetation_planting.h"
 #include "procedural_utils/worldgen_game_hooks.h"
 
@@ -60,6 +61,13 @@ public:
     // A visual plant's sprite at its cell in the "background" layer, growing with the cell's age when its
     // animation is "vegetation_growth"; it goes once its cell is no longer at its place.
     VisualPlantSprite AddVisualPlant(const VisualPlantRequest& request, grid::GridWorld& world);
+
+    // [SECTION] Saved backgrounds
+    // The placed scenes' backgrounds back into the "background" layer from a continued world's list,
+    // which is then emptied.
+    void PlaceSpecialBackgrounds(std::vector<SpecialBackground>& queued);
+    // Every sprite of the "background" layer named exactly "special_background", for the save.
+    std::vector<SpecialBackground> CollectSpecialBackgrounds() const;
 
     as::Sprite* GetBackgroundLayer() const { return mBackground; }
     as::Sprite* GetBackLayer() const { return mBack; }
