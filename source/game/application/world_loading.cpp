@@ -81,6 +81,11 @@ void InstallWorldStateContext(CellFactory* cells)
     context.cell_factory = cells;
     context.has_persistent_flag = [](const std::string& name) { return gFlags->HasFlag(name); };
     context.day_time_paused = []() { return GetDebugSettings()->mDayTimeRotationPaused; };
+    context.set_lightning = [](bool on) {
+        if (gWorld && gWorld->GetRendering()) {
+            gWorld->GetRendering()->GetBackground()->GetState().lightning = on;
+        }
+    };
     SetWorldStateSystemContext(std::move(context));
 }
 

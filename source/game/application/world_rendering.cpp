@@ -28,6 +28,8 @@
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
 
+#include <algorithm>
+
 static_assert(render::kProgramCount == kSpriteShaderSlotEmpty,
               "an empty slot names one past the last program");
 
@@ -62,6 +64,14 @@ WorldStateComponent* WorldState()
     ZEF::EntityManager* entities = GetGlobalEntityManager();
     ZEF::Entity* entity = entities ? GetWorldStateEntity(entities) : nullptr;
     return entity ? entities->GetFirstComponent<WorldStateComponent>(entity) : nullptr;
+}
+
+// Some runs' weather keeps the plain sky.
+bool RunHasNoGradient()
+{
+    const WorldStateComponent* state = WorldState();
+    return state && std::find(state->flags.begin(), state->flags.end(), "weather_this_run_no_gradient") !=
+                        state->flags.end();
 }
 
 render::BackgroundWeather WeatherOf(const WorldStateComponent& state)
@@ -225,7 +235,7 @@ void WorldRendering::Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Enti
     input.death_count = GetGlobalStats().global.death_count;
     input.background.sky_gradient = mPostFx->GetShaders().Get(render::PROGRAM::SKY_GRADIENT);
     input.background.pixel_art = mPostFx->GetShaders().Get(render::PROGRAM::SPRITE_DEFAULT);
-    input.background.gradient = RENDER_PARALLAX_BACKGROUND_SHADER_GRADIENT;
+    input.background.gradient = RENDER_PARALLAX_BACKGROUND_SHADER_GRADIENT && !RunHasNoGradient();
     input.background.internal_height = graphics->GetInternalSize().y;
     input.low_health_indicator = LowHealthIndicator(players);
     input.color_correction_target = ColorCorrectionTarget(mWorld, players);
