@@ -1,5 +1,7 @@
 #include "game/application/game_world.h"
 
+#include "component_framework/entity.h"
+#include "component_framework/entity_manager.h"
 #include "game/application/entity_saves.h"
 #include "game/application/game_globals.h"
 #include "game/application/job_pools.h"
@@ -115,6 +117,10 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
         out = {static_cast<int32_t>(mCamera.rect[0]), static_cast<int32_t>(mCamera.rect[1]),
                static_cast<int32_t>(mCamera.rect[2]), static_cast<int32_t>(mCamera.rect[3])};
         return true;
+    };
+    mTerrain->GetGameHooks().kill_entities_in_box = [entities](int32_t x0, int32_t y0, int32_t x1,
+                                                               int32_t y1) {
+        KillEntitiesForReload(*entities, x0, y0, x1, y1);
     };
     // Scene backgrounds, plant sprites and pixel sprites show in the world's sprite layers; pixel
     // sprites name their materials in the game's registry.
@@ -241,6 +247,18 @@ void GameWorld::SaveStreamFiles()
     grid::SaveToFile(SaveFiles(), grid::kWorldTreeFile, mWorldTree);
     grid::SaveToFile(SaveFiles(), grid::kWorldSimFile, *mWorldSim);
     SavePixelScenes(*mTerrain);
+}
+
+void KillEntitiesForReload(ZEF::EntityManager& entities, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    std::vector<ZEF::Entity*> found;
+    entities.GetEntitiesInBox({static_cast<float>(x0), static_cast<float>(y0)},
+                              {static_cast<float>(x1), static_cast<float>(y1)}, found);
+    for (ZEF::Entity* entity : found) {
+        if (!entity->mParent && entity->mSerialize && !entity->HasTag("player_unit")) {
+            entity->Kill();
+        }
+    }
 }
 
 float GetSurfaceHeightForBiome(const worldgen::BiomeTerrain& terrain, double x, const Biome* biome)

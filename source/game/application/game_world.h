@@ -173,6 +173,8 @@ private:
 // above y 2048 of a biome that is terrain; every area of a non-procedural (or forced) biome is full, and
 // of a procedural one the 64-cell areas whose top lies below the biome's surface.
 void BuildWorldTreeFromBiomeMap(grid::WorldTree& tree, const worldgen::BiomeTerrain& terrain);
+// A pixel scene placed anew over an area: its root entities saved with the world, players aside, go.
+void KillEntitiesForReload(ZEF::EntityManager& entities, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 // The surface of the biome at x: 45% of the way down its gradient band.
 float GetSurfaceHeightForBiome(const worldgen::BiomeTerrain& terrain, double x, const Biome* biome);
 
