@@ -2,6 +2,7 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/message_types_combat.h"
+#include "gameplay_utils/physics_context.h"
 
 namespace {
 
@@ -21,6 +22,11 @@ void PixelSpriteSystem::OnComponentAddedToEntity(ZEF::Entity* entity, PixelSprit
         sprite->mCleanOverlappingPixels = component->clean_overlapping_pixels;
         sprite->mCreateRigidBodies = component->create_box2d_bodies ? 1 : 0;
         component->mPixelSprite = sprite;
+    }
+    // Bodies of sprites do not travel with the saved world: a tree read back stands on a new one.
+    PixelSprite* sprite = component->mPixelSprite;
+    if (sprite && sprite->NeedsImageBody() && GetPhysicsContext().grid_world) {
+        sprite->CreateImageBody(*GetPhysicsContext().grid_world);
     }
     component->AddAutoDeleter(component->mPixelSprite);
 }

@@ -195,16 +195,35 @@ void PixelSprite::InitFromImage(grid::GridWorld& world, std::shared_ptr<SpriteIm
         mTextureChanged = true;
         UpdatePixels(graphics);
     }
+    CreateImageBody(world);
+    if (GetPixelSpriteHooks().add) {
+        GetPixelSpriteHooks().add(this);
+    }
+}
+
+void PixelSprite::CreateImageBody(grid::GridWorld& world)
+{
+    mWorld = &world;
     auto* bodies = dynamic_cast<grid::CellBodyWorld*>(world.GetBodyHooks());
-    if (!bodies) {
+    if (!bodies || !image_data) {
         return;
     }
     grid::IntMap mask(image_data->GetWidth(), image_data->GetHeight());
     for (int32_t i = 0; i < mask.GetWidth() * mask.GetHeight(); ++i) {
         mask.GetData()[i] = image_data->GetData()[i] != 0 ? 1 : 0;
     }
-    b2Body* body = bodies->CreateCellBody(x - static_cast<float>(anchor_x), y - static_cast<float>(anchor_y),
-                                          mask, false, nullptr);
+    // The body's origin is the image's top-left corner, so the anchor pixel lands on the sprite's position.
+    const float angle = std::atan2(xform.rotation.ex.y, xform.rotation.ex.x);
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    const auto ax = static_cast<float>(mAnchorX);
+    const auto ay = static_cast<float>(mAnchorY);
+    const float ox = xform.position.x - (c * ax - s * ay);
+    const float oy = xform.position.y - (s * ax + c * ay);
+    b2Body* body = bodies->CreateCellBody(ox, oy, mask, false, nullptr);
+    if (body && angle != 0.0f) {
+        bodies->GetPhysicsWorld().SetTransform(body, WorldToBox2D(b2Vec2(ox, oy)), angle);
+    }
     for (b2Fixture* f = body ? body->GetFixtureList() : nullptr; f; f = f->GetNext()) {
         b2Filter filter = f->GetFilterData();
         filter.categoryBits = kImageBodyCategory;
@@ -212,9 +231,6 @@ void PixelSprite::InitFromImage(grid::GridWorld& world, std::shared_ptr<SpriteIm
         f->SetFilterData(filter);
     }
     BindBody(body, bodies);
-    if (GetPixelSpriteHooks().add) {
-        GetPixelSpriteHooks().add(this);
-    }
 }
 
 void PixelSprite::BindBody(b2Body* body, grid::CellBodyWorld* bodies)

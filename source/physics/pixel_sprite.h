@@ -96,6 +96,11 @@ public:
     // game world's list.
     void InitFromImage(grid::GridWorld& world, std::shared_ptr<as::SpriteImage> image, int32_t anchor_x,
                        int32_t anchor_y, float x, float y);
+    // A new dynamic body of the image's pixels at the sprite's pose (the pivot at the anchor pixel),
+    // bound to the sprite; nothing without a body world.
+    void CreateImageBody(grid::GridWorld& world);
+    // A sprite that had a body of its own pixels when it was saved, read back without one.
+    bool NeedsImageBody() const { return mOwnsImage && mCreateRigidBodies != 0 && !mBody && image_data; }
     // Binds a body of the body world (null: none). The sprite owns the body from then on.
     void BindBody(b2Body* body, grid::CellBodyWorld* bodies);
     // Copies the body's state; the body world calls it before each step starts.

@@ -228,4 +228,36 @@ TEST_F(PixelSprites, TheBinaryRecordKeepsTransformFlagsMaterialAndEditedPixels)
     EXPECT_EQ(wrapped.image_data->GetWidth(), 0);
 }
 
+TEST_F(PixelSprites, ASpriteReadBackStandsOnANewBodyAtItsSavedPose)
+{
+    PixelSprite& sprite = Make(Block(4, 2), 1, 1, 100.0f, 50.0f);
+    b2Body* body = sprite.GetBody();
+    bodies->GetPhysicsWorld().SetTransform(body, body->GetPosition(), static_cast<float>(M_PI / 2));
+    sprite.CaptureBodyState();
+    sprite.Update(0.0f);
+    network_utils::CSerialSaver saver;
+    sprite.Serialize(&saver);
+
+    sprites.push_back(std::make_unique<PixelSprite>());
+    PixelSprite& loaded = *sprites.back();
+    network_utils::CSerialLoader loader(saver.mBuffer);
+    loaded.Serialize(&loader);
+    ASSERT_TRUE(loaded.NeedsImageBody());
+    loaded.CreateImageBody(world);
+    ASSERT_NE(loaded.GetBody(), nullptr);
+    EXPECT_FALSE(loaded.NeedsImageBody());
+    EXPECT_NEAR(loaded.GetBody()->GetAngle(), static_cast<float>(M_PI / 2), 1e-5f);
+    const b2Vec2 was = Box2DToWorld(body->GetPosition());
+    const b2Vec2 now = Box2DToWorld(loaded.GetBody()->GetPosition());
+    EXPECT_NEAR(now.x, was.x, 1e-3f);
+    EXPECT_NEAR(now.y, was.y, 1e-3f);
+    loaded.Update(0.0f);
+    EXPECT_NEAR(loaded.GetPosition().x, sprite.GetPosition().x, 1e-3f) << "the pivot stays where it was";
+    EXPECT_NEAR(loaded.GetPosition().y, sprite.GetPosition().y, 1e-3f);
+
+    // A sprite that never had a body of its own pixels gets none.
+    PixelSprite plain;
+    EXPECT_FALSE(plain.NeedsImageBody());
+}
+
 } // namespace
