@@ -31,11 +31,19 @@ void RecordingImpactAudioOutput::AddDebugMarker(float x, float y, float extent, 
     markers.push_back({x, y, extent, text, frames});
 }
 
-ImpactAudio::ImpactAudio(const CollisionEventTable* events, CellRaytracer* raytracer,
-                         IImpactAudioOutput* output)
+ImpactAudio::ImpactAudio(CollisionEventTable* events, CellRaytracer* raytracer, IImpactAudioOutput* output)
     : mEvents(events), mRaytracer(raytracer), mOutput(output)
 {
-    mCooldowns.resize(static_cast<std::size_t>(std::max(events ? events->GetGroupCount() : 0, 0)));
+    Init();
+}
+
+// The collision table, read once per run, and one cooldown per group of it.
+void ImpactAudio::Init()
+{
+    if (mEvents) {
+        mEvents->LoadFile(kMaterialRelationsFile);
+    }
+    mCooldowns.assign(static_cast<std::size_t>(std::max(mEvents ? mEvents->GetGroupCount() : 0, 0)), {});
 }
 
 void ImpactAudio::PlayCollisionAudio(CollisionAudioInfo info)

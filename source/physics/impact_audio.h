@@ -6,6 +6,8 @@
 //
 // The audio engine, the entity registry and the debug markers sit above this library: their calls go
 // through IImpactAudioOutput, which the game installs; until then a recording stand-in takes them.
+// The world's ten looping material sounds are started once, by the material sounds that drive them,
+// not here.
 
 #include "physics/collision_event_table.h"
 
@@ -61,7 +63,8 @@ public:
     virtual int32_t PlayEvent(const std::string& bank, const std::string& event, float x, float y) = 0;
     virtual void SetEventParameter(int32_t handle, const std::string& name, float value) = 0;
     virtual double GetGameTime() = 0;
-    // sqrt(fullness) x the container's size modifier for the bridge's living entity; 0 without one.
+    // What a container body adds to its "size" parameter: sqrt(fullness) x its size modifier for the
+    // body's living entity, 0 without one. The game knows the containers.
     virtual float GetContainerSizeAddition(const grid::PhysicsBridge* /*bridge*/) { return 0.0f; }
     virtual void AddDebugMarker(float x, float y, float extent, const std::string& text, int32_t frames) = 0;
 };
@@ -101,8 +104,9 @@ public:
 class ImpactAudio
 {
 public:
-    // All three are the caller's; the raytracer finds the wall around impacts on the static world.
-    ImpactAudio(const CollisionEventTable* events, CellRaytracer* raytracer, IImpactAudioOutput* output);
+    // All three are the caller's; the raytracer finds the wall around impacts on the static world. The
+    // table is filled from the relations file unless it holds a table already.
+    ImpactAudio(CollisionEventTable* events, CellRaytracer* raytracer, IImpactAudioOutput* output);
 
     void PlayCollisionAudio(CollisionAudioInfo info);
     void AddMaterialInventoryFullness(CollisionAudioSide& side);
@@ -123,9 +127,10 @@ private:
         float y = 0.0f;
     };
 
+    void Init();
     void FindWallMaterial(CollisionAudioInfo& info);
 
-    const CollisionEventTable* mEvents = nullptr;
+    CollisionEventTable* mEvents = nullptr;
     CellRaytracer* mRaytracer = nullptr;
     IImpactAudioOutput* mOutput = nullptr;
     std::vector<Cooldown> mCooldowns;

@@ -1,14 +1,17 @@
 #include "audio/audio_context.h"
 #include "audio/audio_systems.h"
 #include "audio/entity_audio.h"
+#include "audio/impact_audio_output.h"
 #include "audio/material_relations.h"
 #include "audio_test_bank.h"
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/event_manager.h"
+#include "components/material_inventory_component.h"
 #include "grid/cells/material_xml.h"
 #include "physics/collision_event_table.h"
+#include "physics/physics_bridge.h"
 
 #include <gtest/gtest.h>
 
@@ -190,3 +193,61 @@ TEST_F(EntityAudioTest, AttachingFollowsTheEntityAndNullDetachesAndStops)
 }
 
 } // namespace
+
+TEST_F(EntityAudioTest, AFullerContainerSoundsBiggerOnImpact)
+{
+    const struct
+    {
+        float modifier;
+        double capacity;
+        std::vector<double> counts;
+        bool enabled;
+        bool killed;
+        float addition;
+    } cases[] = {
+        {0.5f, 400.0, {50.0, 50.0}, true, false, 0.25f}, // sqrt(100 / 400) x 0.5
+        {1.0f, -1.0, {75.0}, true, false, 0.5f},         // without a capacity 300 is full
+        {1.0f, 0.0, {75.0}, true, false, 0.5f},
+        {0.0f, 100.0, {100.0}, true, false, 0.0f}, // no modifier
+        {1.0f, 100.0, {100.0}, false, false, 0.0f},
+        {1.0f, 100.0, {100.0}, true, true, 0.0f},
+        {1.0f, 100.0, {-50.0}, true, false, 0.0f}, // a negative count holds nothing
+    };
+    FacadeImpactAudioOutput output;
+    for (const auto& c : cases) {
+        ZEF::Entity* entity = At(0.0f, 0.0f);
+        auto* inventory = new MaterialInventoryComponent();
+        inventory->audio_collision_size_modifier_amount = c.modifier;
+        inventory->max_capacity = c.capacity;
+        inventory->count_per_material_type = c.counts;
+        mEntities->AddComponent(entity, inventory, true);
+        inventory->SetEnabled(entity, c.enabled);
+        if (c.killed) {
+            entity->Kill();
+        }
+        grid::PhysicsBridge bridge;
+        bridge.mEntityId = entity->mId;
+        EXPECT_FLOAT_EQ(output.GetContainerSizeAddition(&bridge), c.addition)
+            << c.modifier << " " << c.capacity << " " << c.enabled << " " << c.killed;
+    }
+
+    // The addition reaches the side's size in units before the size multiplier.
+    ZEF::Entity* flask = At(0.0f, 0.0f);
+    auto* inventory = new MaterialInventoryComponent();
+    inventory->audio_collision_size_modifier_amount = 0.5f;
+    inventory->max_capacity = 100.0;
+    inventory->count_per_material_type = {25.0};
+    mEntities->AddComponent(flask, inventory, true);
+    grid::PhysicsBridge bridge;
+    bridge.mEntityId = flask->mId;
+    ImpactAudio impacts(nullptr, nullptr, &output);
+    CollisionAudioSide side;
+    side.size = 10.0f;
+    side.bridge = &bridge;
+    impacts.AddMaterialInventoryFullness(side);
+    EXPECT_FLOAT_EQ(side.size, 10.0f + 0.25f / impacts.mTunables.size_multiplier);
+
+    grid::PhysicsBridge ownerless;
+    EXPECT_EQ(output.GetContainerSizeAddition(&ownerless), 0.0f);
+    EXPECT_EQ(output.GetContainerSizeAddition(nullptr), 0.0f);
+}

@@ -10,6 +10,7 @@
 #include "physics/physics_world.h"
 #include "physics/solid_cell_collision_listener.h"
 #include "support/log_capture.h"
+#include "support/scratch_working_folder.h"
 #include "utils/random/random.h"
 
 #include <box2d/b2_polygon_shape.h>
@@ -310,6 +311,28 @@ TEST_F(ImpactSounds, VisualisationShowsIntensityAndSizeFor20Frames)
     EXPECT_EQ(output.markers[0].frames, 20);
     audio.PlayCollisionSound(Side(2, 100.0f, 4.0f), 5.0f, 6.0f, false); // a group without an event
     EXPECT_EQ(output.played.size(), 1u);
+}
+
+TEST_F(ImpactSounds, TheSetUpReadsTheRelationsFileOnceAndGivesItsLastGroupACooldown)
+{
+    ScratchWorkingFolder folder("impact_audio_setup");
+    std::filesystem::create_directories("data/audio");
+    std::ofstream("data/audio/material_relations.csv")
+        << ",rock,glass\nrock,collision/rock,\nglass,,collision/glass\n";
+    CollisionEventTable table;
+    ImpactAudio fresh(&table, nullptr, &output);
+    ASSERT_EQ(table.GetGroupCount(), 3);
+    output.game_time = 1.0;
+    fresh.PlayCollisionSound(Side(2, 50.0f, 10.0f), 50.0f, 50.0f, true);
+    fresh.PlayCollisionSound(Side(2, 50.0f, 10.0f), 60.0f, 50.0f, true);
+    ASSERT_EQ(output.played.size(), 1u) << "the second glass hit nearby waits for the cooldown";
+    EXPECT_EQ(output.played[0].event, "collision/glass");
+
+    // The run keeps the table it read: a later set-up does not read the changed file.
+    std::ofstream("data/audio/material_relations.csv") << ",rock\nrock,collision/other\n";
+    ImpactAudio later(&table, nullptr, &output);
+    EXPECT_EQ(table.GetGroupCount(), 3);
+    EXPECT_EQ(*table.GetCollisionEvent(1, 0), "collision/rock");
 }
 
 namespace {

@@ -1,6 +1,6 @@
-# A game over our data set: the world loads, the player spawns without a gamepad, and all is saved when
-# the player quits; the next start continues it: the saved world state, seed, frame, time and player
-# come back.
+# A game over our data set: the world loads without audio errors, the player spawns without a gamepad,
+# and all is saved when the player quits; the next start continues it: the saved world state, seed,
+# frame, time and player come back.
 include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
 set(dir ${WORK_DIR}/world)
 fresh_folder(${dir})
@@ -23,6 +23,8 @@ foreach(line "World seed: 777\n" "Generating world state\n" "Loading 1 : " "Load
     expect_in("${log}" "${line}" "first run")
 endforeach()
 expect_not_in("${log}" "couldn't find material" "first run")
+# Every bank the game asks for at its start is in the data set, and every sound of it reads.
+expect_not_in("${log}" "Audio error" "first run")
 foreach(file world_state.vadiriruv player.vadiriruv world/.stream_info world/world_tree.bin world/world_sim.bin
         world/world_pixel_scenes.xml)
     expect_file(${dir}/save00/${file})

@@ -1,6 +1,7 @@
 // Writes data/audio/Desktop/: the master bank with the bus tree, the banks the game plays from (ui,
-// materials, fx, ambience, music) and their sounds, all synthesised here from tones and filtered noise,
-// 16-bit mono at 48 kHz (music at 24 kHz). Deterministic: the same program writes the same bytes.
+// materials, fx, ambience, music and music01 to music10) and their sounds, all synthesised here from
+// tones and filtered noise, 16-bit mono at 48 kHz (music at 12 kHz). Deterministic: the same program writes
+// the same bytes.
 
 #include "audio/wav_file.h"
 
@@ -235,6 +236,8 @@ bool WriteFxAndAmbience(const std::filesystem::path& folder)
                            "  parameter cave none 0\n  parameter altitude_normalized none 0\n"));
 }
 
+// The music directories of our biomes, one track per numbered bank ("music01" ... "music10") so that
+// each file stays small; "music" itself holds the reverb send. Every track is two bars at its tempo.
 bool WriteMusic(const std::filesystem::path& folder)
 {
     struct Piece
@@ -244,25 +247,31 @@ bool WriteMusic(const std::filesystem::path& folder)
         float bpm;
         int32_t group;
     };
-    const Piece pieces[] = {{"music/coalmine/00", 55.0f, 96.0f, 1},
-                            {"music/coalmine/01", 61.7f, 96.0f, 1},
-                            {"music/coalmine/02", 49.0f, 96.0f, 1},
-                            {"music/hills/00", 73.4f, 110.0f, 1}};
-    std::string body;
+    const Piece pieces[] = {{"music/coalmine/00", 55.0f, 96.0f, 1}, {"music/coalmine/01", 61.7f, 96.0f, 1},
+                            {"music/coalmine/02", 49.0f, 96.0f, 1}, {"music/coalmine/03", 58.3f, 96.0f, 1},
+                            {"music/coalmine/04", 51.9f, 96.0f, 1}, {"music/hills/00", 73.4f, 110.0f, 1},
+                            {"music/hills/01", 82.4f, 110.0f, 1},   {"music/hills/02", 65.4f, 110.0f, 1},
+                            {"music/hills/03", 77.8f, 110.0f, 1},   {"music/hills/04", 69.3f, 110.0f, 1}};
+    int32_t number = 1;
     for (const Piece& piece : pieces) {
         const std::string sound = std::string(piece.path) + ".wav";
-        // Two bars of four beats, at half rate: music here is bass and pulse.
-        if (!WriteSound(folder / sound, 8.0f * 60.0f / piece.bpm, Track(piece.root, piece.bpm), kRate / 2)) {
+        // Bass and pulse need no more than a quarter of the rate.
+        if (!WriteSound(folder / sound, 8.0f * 60.0f / piece.bpm, Track(piece.root, piece.bpm), kRate / 4)) {
             return false;
         }
         const std::string items = "  spatial 0\n  property group " + std::to_string(piece.group) +
                                   "\n  tempo " + std::to_string(static_cast<int32_t>(piece.bpm)) +
                                   " 4\n  parameter energy volume 1\n";
-        body += Event(piece.path, sound, "bus:/music", items);
+        const std::string bank =
+            std::string(number < 10 ? "music0" : "music") + std::to_string(number) + ".bank";
+        if (!WriteBank(folder / bank, Event(piece.path, sound, "bus:/music", items))) {
+            return false;
+        }
+        ++number;
     }
-    body +=
-        "event music_reverb\n  loop 1\n  spatial 0\n  bus bus:/music\n  parameter intensity none 0\nend\n";
-    return WriteBank(folder / "music.bank", body);
+    return WriteBank(
+        folder / "music.bank",
+        "event music_reverb\n  loop 1\n  spatial 0\n  bus bus:/music\n  parameter intensity none 0\nend\n");
 }
 
 } // namespace

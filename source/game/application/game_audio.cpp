@@ -227,7 +227,6 @@ void ShutdownGameAudio()
 void CreateWorldAudio()
 {
     if (GameWorld* world = GetGameWorld()) {
-        LoadCollisionEvents(kMaterialRelationsFile);
         gImpactAudio = std::make_unique<WorldImpactAudio>(*world);
         world->GetBodies().GetListener().SetImpactAudio(&gImpactAudio->audio);
     }
