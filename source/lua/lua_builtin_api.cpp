@@ -59,6 +59,7 @@ constexpr BuiltFunction kBuilt[] = {
     {"StatsBiomeGetValue", lua_StatsBiomeGetValue},
     {"StatsBiomeReset", lua_StatsBiomeReset},
     {"StatsLogPlayerKill", lua_StatsLogPlayerKill},
+    {"GameScreenshake", lua_GameScreenshake},
     {"BiomeMapSetSize", lua_BiomeMapSetSize},
     {"BiomeMapGetSize", lua_BiomeMapGetSize},
     {"BiomeMapSetPixel", lua_BiomeMapSetPixel},

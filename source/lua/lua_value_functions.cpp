@@ -317,6 +317,26 @@ int lua_StatsLogPlayerKill(lua_State* /*state*/)
     return 0;
 }
 
+// [SECTION] Camera
+
+int lua_GameScreenshake(lua_State* state)
+{
+    constexpr const char* kSignature = "GameScreenshake( float strength, float pos_x, float pos_y )";
+    if (!CheckArgumentCount(state, 1, kSignature)) {
+        return 0;
+    }
+    const float strength = ReadFloat(state, 1);
+    // A position needs both coordinates; without them the shake comes from the camera centre.
+    kuvo::math::CVector2<float> position = ScriptCameraCenter();
+    if (lua_gettop(state) >= 3) {
+        position = {ReadFloat(state, 2), ReadFloat(state, 3)};
+    }
+    if (GetScriptServices().screen_shake) {
+        GetScriptServices().screen_shake(strength, position);
+    }
+    return 0;
+}
+
 // [SECTION] Persistent flags
 
 int lua_AddFlagPersistent(lua_State* state)

@@ -46,6 +46,8 @@ struct ScriptServices
     // The running game's world generator (null outside a game) and the centre of its camera.
     std::function<const ProceduralTerrain*()> world_generator;
     std::function<kuvo::math::CVector2<float>()> camera_center;
+    // A screen shake of the strength from the world position. Unset: the camera stays still.
+    std::function<void(float strength, const kuvo::math::CVector2<float>& position)> screen_shake;
     // Sound and music through the game's audio: an event of a bank at a place, an entity's named
     // sound on its audio components, a music event, and fading out all music. Unset: silence.
     std::function<void(const std::string& bank, const std::string& event, float x, float y)> play_sound;

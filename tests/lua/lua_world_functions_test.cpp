@@ -71,3 +71,19 @@ TEST_F(LuaWorldFunctionsTest, WithoutARunningGameNoNameAndPositionZero)
     EXPECT_EQ(Global(manager, "name"), "");
     EXPECT_EQ(Global(manager, "height"), "0");
 }
+
+TEST_F(LuaWorldFunctionsTest, ScreenShakeComesFromTheGivenPlaceElseTheCameraCentre)
+{
+    std::vector<std::string> shakes;
+    GetScriptServices().screen_shake = [&shakes](float strength, const kuvo::math::CVector2<float>& at) {
+        shakes.push_back(std::to_string(static_cast<int>(strength)) + "@" +
+                         std::to_string(static_cast<int>(at.x)) + "," +
+                         std::to_string(static_cast<int>(at.y)));
+    };
+    LuaManager manager("test");
+    ASSERT_TRUE(Run(manager, "GameScreenshake(20)\n"
+                             "GameScreenshake(30, 5)\n"
+                             "GameScreenshake(40, 5, 6)\n"));
+    EXPECT_EQ(shakes, (std::vector<std::string>{"20@10,1500", "30@10,1500", "40@5,6"}))
+        << "one coordinate alone is ignored";
+}

@@ -43,13 +43,13 @@ Vec2 RoundHalfAway(const Vec2& v)
     return {RoundHalfAway(v.x), RoundHalfAway(v.y)};
 }
 
-// The screen shake's offset; the shake itself is still, only the developer offset moves the picture.
-Vec2 ShakeOffset()
+// The screen shake's offset in cells, from the shake vector and the developer offset.
+Vec2 ShakeOffset(const Vec2& vector)
 {
     const SelkorAppConfig* config = Config();
     const float intensity = config ? config->screenshake_intensity : 0.0f;
     const float scale = InternalWidth() / static_cast<float>(VIRTUAL_RESOLUTION_X) * kShakeScale * intensity;
-    return {DEBUG_CAMERA_SHAKE_OFFSET * scale, DEBUG_CAMERA_SHAKE_OFFSET * scale};
+    return {(vector.x + DEBUG_CAMERA_SHAKE_OFFSET) * scale, (vector.y + DEBUG_CAMERA_SHAKE_OFFSET) * scale};
 }
 
 } // namespace
@@ -86,7 +86,7 @@ void GameWorld::SetCameraPos(const Vec2& centre, bool force)
         return;
     }
     const bool low_resolution = Config() && Config()->rendering_low_resolution;
-    const bool moved_cell = mCamera.MoveTo(centre, force, ShakeOffset(), low_resolution);
+    const bool moved_cell = mCamera.MoveTo(centre, force, ShakeOffset(mShake.vector), low_resolution);
     if (!mGridWorld) {
         return;
     }

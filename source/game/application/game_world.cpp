@@ -2,6 +2,8 @@
 
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
+#include "component_framework/message_handler.h"
+#include "component_framework/message_types_combat.h"
 #include "game/application/entity_saves.h"
 #include "game/application/game_globals.h"
 #include "game/application/job_pools.h"
@@ -233,6 +235,20 @@ void GameWorld::Update(float dt, int32_t frame)
     mWorldSim->Update(mWorldTree, mCamera.rect[0], frame);
     if (mRendering) {
         mRendering->Update(dt);
+    }
+    mShake.Step();
+}
+
+void GameWorld::AddScreenShake(float strength, const kuvo::math::CVector2<float>& position)
+{
+    if (!mShake.Add(strength, position, mCamera.rect)) {
+        return;
+    }
+    Message_CameraShake message;
+    message.position = MessageVector2(position.x, position.y);
+    message.strength = mShake.amount;
+    if (ZEF::EntityManager* entities = GetGlobalEntityManager()) {
+        entities->BroadcastMessage(&message);
     }
 }
 

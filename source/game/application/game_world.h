@@ -5,6 +5,7 @@
 // has ended.
 
 #include "components/area_entity_files.h"
+#include "game/application/screen_shake.h"
 #include "gameplay_utils/vegetation_planting.h"
 #include "grid/files/world_sim.h"
 #include "grid/files/world_tree.h"
@@ -119,6 +120,10 @@ public:
     kuvo::math::CVector2<float> GetCameraPos() const { return mCamera.pos; }
     kuvo::math::CVector2<float> GetCameraCenter() const { return mCamera.Center(); }
     const CameraState& GetCamera() const { return mCamera; }
+    // A shake of the strength from the world position, weakened outside the camera; the frame's
+    // strongest request is kept and announced with Message_CameraShake.
+    void AddScreenShake(float strength, const kuvo::math::CVector2<float>& position);
+    const ScreenShake& GetScreenShake() const { return mShake; }
     // The end of the frame: the jump freeze ends.
     void EndFrame() { mCamera.jumped = false; }
 
@@ -165,6 +170,7 @@ private:
     grid::WorldTree mWorldTree;
     std::unique_ptr<grid::WorldSim> mWorldSim;
     CameraState mCamera;
+    ScreenShake mShake;
     // Goes before the cell world, whose texture its cell layer reads.
     std::unique_ptr<WorldRendering> mRendering;
 };

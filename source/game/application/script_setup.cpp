@@ -70,6 +70,11 @@ void InstallScriptWorld(ScriptServices& services)
         GameWorld* world = GetGameWorld();
         return world ? world->GetCameraCenter() : kuvo::math::CVector2<float>(0.0f, 0.0f);
     };
+    services.screen_shake = [](float strength, const kuvo::math::CVector2<float>& position) {
+        if (GameWorld* world = GetGameWorld()) {
+            world->AddScreenShake(strength, position);
+        }
+    };
 }
 
 } // namespace
