@@ -247,7 +247,7 @@ void SwayCellSpritesUnderCharacter(ZEF::Entity* entity, const CharacterDataCompo
             if (!cell || !cell->IsSand() || cell->GetCellKind() != grid::kCellTypeLiquid) {
                 continue;
             }
-            as::Sprite* sprite = static_cast<grid::CLiquidCell*>(cell)->mAttachedSprite;
+            as::Sprite* sprite = static_cast<grid::CLiquidCell*>(cell)->GetAttachedSprite();
             if (!sprite || TweenIsTweening(sprite)) {
                 continue;
             }

@@ -79,8 +79,8 @@ VegetationSprite::~VegetationSprite()
 {
     if (mHoldingCell != nullptr && mHoldingCell->GetCellKind() == grid::kCellTypeLiquid) {
         auto* holder = static_cast<grid::CLiquidCell*>(mHoldingCell);
-        if (holder->mAttachedSprite == this) {
-            holder->mAttachedSprite = nullptr;
+        if (holder->GetAttachedSprite() == this) {
+            holder->SetAttachedSprite(nullptr);
         }
     }
 }

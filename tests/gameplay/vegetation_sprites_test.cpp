@@ -66,7 +66,7 @@ protected:
     VegetationSprite* Grow(const std::string& file)
     {
         auto* sprite = static_cast<VegetationSprite*>(hooks.GrowSprite(cell, file, 12, 34));
-        cell->mAttachedSprite = sprite;
+        cell->SetAttachedSprite(sprite);
         return sprite;
     }
 
@@ -152,9 +152,9 @@ TEST_F(VegetationSprites, AReleasedSpriteLetsGoOfItsCellFadesTipsOverAndGoes)
 TEST_F(VegetationSprites, ASpriteDeletedFirstClearsItsCellsHold)
 {
     VegetationSprite* sprite = Grow("plants/sprout.xml");
-    ASSERT_EQ(cell->mAttachedSprite, sprite);
+    ASSERT_EQ(cell->GetAttachedSprite(), sprite);
     delete sprite;
-    EXPECT_EQ(cell->mAttachedSprite, nullptr);
+    EXPECT_EQ(cell->GetAttachedSprite(), nullptr);
     EXPECT_TRUE(layer->GetChildren().empty());
 }
 

@@ -1,4 +1,5 @@
 #include "grid/cells/cell_pool.h"
+#include "grid/cells/cell_side_values.h"
 #include "grid_test_world.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,34 @@ TEST_F(CellTest, NewCellForEveryMaterialHasKindFieldsAndColour)
             EXPECT_NE(cell->GetColor(), 0u);
         }
     }
+}
+
+// The rare values kept beside the cells: read back while the cell lives, gone with it, so that a cell
+// made later in the same storage has none.
+TEST_F(CellTest, SideValuesLiveAsLongAsTheirCell)
+{
+    const std::size_t before = grid::CountSideValues();
+    auto* sand = static_cast<grid::CLiquidCell*>(grid::NewCell(nullptr, 1, 1, Data("sand")));
+    std::unique_ptr<grid::ICell> steam(grid::NewCell(nullptr, 2, 1, Data("steam")));
+    EXPECT_EQ(sand->GetMagicCreationFrame(), grid::kNoMagicCreationFrame);
+    EXPECT_EQ(sand->GetAttachedSprite(), nullptr);
+    auto* sprite = reinterpret_cast<as::Sprite*>(0x1000);
+    sand->SetMagicCreationFrame(77);
+    sand->SetAttachedSprite(sprite);
+    steam->SetMagicCreationFrame(78);
+    EXPECT_EQ(sand->mMagicCreation, 1);
+    EXPECT_EQ(sand->GetMagicCreationFrame(), 77);
+    EXPECT_EQ(sand->GetAttachedSprite(), sprite);
+    EXPECT_EQ(steam->GetMagicCreationFrame(), 78);
+    EXPECT_EQ(grid::CountSideValues(), before + 2);
+    sand->SetAttachedSprite(nullptr);
+    EXPECT_FALSE(sand->mHasAttachedSprite);
+    EXPECT_EQ(sand->GetMagicCreationFrame(), 77);
+    delete sand;
+    steam.reset();
+    EXPECT_EQ(grid::CountSideValues(), before);
+    std::unique_ptr<grid::ICell> again(grid::NewCell(nullptr, 1, 1, Data("sand")));
+    EXPECT_EQ(again->GetMagicCreationFrame(), grid::kNoMagicCreationFrame);
 }
 
 TEST_F(CellTest, SolidCellTakesMaterialFieldsAndBody)

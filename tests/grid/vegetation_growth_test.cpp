@@ -160,7 +160,7 @@ TEST_F(VegetationGrowth, SettledPowderGetsOneSpriteAtItsCellAndLiquidNone)
         EXPECT_EQ(g.y, 99) << "grown once settled on the floor";
         EXPECT_EQ(g.file, "data/vegetation/mushroom.xml");
         EXPECT_EQ(Materials().GetName(cell->GetMaterial()), "spores");
-        EXPECT_NE(cell->mAttachedSprite, nullptr);
+        EXPECT_NE(cell->GetAttachedSprite(), nullptr);
     }
     w.Run(200);
     EXPECT_EQ(w.sprites->grown.size(), 10u) << "a cell never gets a second sprite";
@@ -181,7 +181,7 @@ TEST_F(VegetationGrowth, ACellQueuedInTwoAreasEndsWithOneSprite)
     first->FlushQueuedPhase1(handled);
     second->FlushQueuedPhase1(handled);
     ASSERT_EQ(w.sprites->grown.size(), 1u);
-    EXPECT_EQ(cell->mAttachedSprite, w.sprites->sprites[0].get());
+    EXPECT_EQ(cell->GetAttachedSprite(), w.sprites->sprites[0].get());
     EXPECT_TRUE(first->mVegetation.empty());
     EXPECT_TRUE(second->mVegetation.empty());
 }
@@ -205,8 +205,8 @@ TEST_F(VegetationGrowth, TheSpriteIsReleasedWhenItsCellGoesOrChangesMaterial)
     w.Put(40, 96, "tinder_spores");
     w.Run(30);
     ASSERT_EQ(w.sprites->grown.size(), 2u);
-    as::Sprite* replaced = w.At(20, 99)->mAttachedSprite;
-    as::Sprite* changed = w.At(40, 99)->mAttachedSprite;
+    as::Sprite* replaced = w.At(20, 99)->GetAttachedSprite();
+    as::Sprite* changed = w.At(40, 99)->GetAttachedSprite();
 
     w.Put(20, 99, "rock");
     EXPECT_EQ(w.sprites->released, std::vector<as::Sprite*>{replaced});
@@ -217,7 +217,7 @@ TEST_F(VegetationGrowth, TheSpriteIsReleasedWhenItsCellGoesOrChangesMaterial)
     w.world.MarkDirty(40, 99, 1);
     w.Run(1);
     EXPECT_EQ(Materials().GetName(w.At(40, 99)->GetMaterial()), "dead_spores");
-    EXPECT_EQ(w.At(40, 99)->mAttachedSprite, nullptr);
+    EXPECT_EQ(w.At(40, 99)->GetAttachedSprite(), nullptr);
     EXPECT_EQ(w.sprites->released, (std::vector<as::Sprite*>{replaced, changed}));
     w.Run(30);
     EXPECT_EQ(w.sprites->grown.size(), 2u) << "the new material has no vegetation";
@@ -247,7 +247,7 @@ TEST_F(VegetationGrowth, WithoutInstalledSpritesNothingGrows)
     w.world.SetVegetationSprites(nullptr);
     grid::CLiquidCell* cell = w.Put(20, 99, "spores");
     w.Run(30);
-    EXPECT_EQ(cell->mAttachedSprite, nullptr);
+    EXPECT_EQ(cell->GetAttachedSprite(), nullptr);
 }
 
 // The requests reach the main thread in the areas' order, whatever the number of workers.

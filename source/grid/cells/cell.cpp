@@ -2,6 +2,7 @@
 
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/cell_pool.h"
+#include "grid/cells/cell_side_values.h"
 #include "grid/cells/material_graphics.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/core/hash_noise.h"
@@ -64,6 +65,24 @@ void* ICell::operator new(std::size_t size)
 void ICell::operator delete(void* storage, std::size_t size)
 {
     FreeCellStorage(storage, size);
+}
+
+ICell::~ICell()
+{
+    if (mMagicCreation) {
+        ForgetSideValues(this);
+    }
+}
+
+int32_t ICell::GetMagicCreationFrame()
+{
+    return mMagicCreation ? GetSideMagicCreationFrame(this) : kNoMagicCreationFrame;
+}
+
+void ICell::SetMagicCreationFrame(int32_t frame)
+{
+    mMagicCreation = 1;
+    SetSideMagicCreationFrame(this, frame);
 }
 
 int32_t ICell::GetPlatformType()
@@ -143,9 +162,32 @@ CLiquidCell::CLiquidCell(IGridWorld* world, int32_t x, int32_t y, CellData* mate
 
 CLiquidCell::~CLiquidCell()
 {
-    if (mAttachedSprite && mWorld) {
-        mWorld->RemoveVegetationSprite(this, mAttachedSprite);
-        mAttachedSprite = nullptr;
+    ReleaseAttachedSprite();
+}
+
+as::Sprite* CLiquidCell::GetAttachedSprite()
+{
+    return mHasAttachedSprite ? GetSideAttachedSprite(this) : nullptr;
+}
+
+void CLiquidCell::SetAttachedSprite(as::Sprite* sprite)
+{
+    if (!sprite && !mHasAttachedSprite) {
+        return;
+    }
+    mHasAttachedSprite = sprite != nullptr;
+    SetSideAttachedSprite(this, sprite);
+}
+
+void CLiquidCell::ReleaseAttachedSprite()
+{
+    as::Sprite* sprite = GetAttachedSprite();
+    if (!sprite) {
+        return;
+    }
+    SetAttachedSprite(nullptr);
+    if (mWorld) {
+        mWorld->RemoveVegetationSprite(this, sprite);
     }
 }
 
@@ -190,12 +232,7 @@ void CLiquidCell::SetCellData(CellData* material)
     const uint32_t color = SampleMaterialColor(mX, mY, material);
     SetColors(color);
     SetColor(color);
-    if (mAttachedSprite) {
-        if (mWorld) {
-            mWorld->RemoveVegetationSprite(this, mAttachedSprite);
-        }
-        mAttachedSprite = nullptr;
-    }
+    ReleaseAttachedSprite();
 }
 
 void CLiquidCell::SetAge(int32_t age)

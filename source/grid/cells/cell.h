@@ -37,7 +37,8 @@ class ICell
 {
 public:
     ICell() = default;
-    virtual ~ICell() = default;
+    // Forgets the cell's side values (cell_side_values.h).
+    virtual ~ICell();
 
     static void* operator new(std::size_t size);
     static void operator delete(void* storage, std::size_t size);
@@ -76,10 +77,11 @@ public:
     virtual bool IsOnFire() { return false; }
     virtual int8_t GetFireTemperature() { return 0; }
     virtual void Extinguish() {}
-    // The frame an emitter made the cell by magic in; the redraw glows white while it is recent. Each
-    // cell class keeps it in bytes its layout leaves spare, so that no cell grows by it.
-    virtual int32_t GetMagicCreationFrame() { return kNoMagicCreationFrame; }
-    virtual void SetMagicCreationFrame(int32_t /*frame*/) {}
+    // The frame an emitter made the cell by magic in; the redraw glows white while it is recent. Few
+    // cells have one, so it is kept beside the cells (cell_side_values.h); setting it sets
+    // mMagicCreation, which tells a cell that has one.
+    virtual int32_t GetMagicCreationFrame();
+    virtual void SetMagicCreationFrame(int32_t frame);
 
     // [SECTION] Burning and reactions (cell_burning.cpp, cell_reactions.cpp)
     // Every random draw comes from `world`, the update area running the rule (or the world itself).
@@ -185,8 +187,6 @@ public:
     void MoveTo(int32_t x, int32_t y) override;
     bool SetPosition(int32_t x, int32_t y) override;
     IntPoint GetPosition() override { return {mX, mY}; }
-    int32_t GetMagicCreationFrame() override { return mMagicCreationFrame; }
-    void SetMagicCreationFrame(int32_t frame) override { mMagicCreationFrame = frame; }
     bool IsLiquid() override { return true; }
     bool IsSand() override { return mCellData->liquid_sand; }
     bool IsStatic() override;
@@ -201,6 +201,10 @@ public:
     // CanDisplace of the cell at (x, y), asking the neighbour array first.
     bool CanDisplaceAt(GridChunkMap* map, int32_t x, int32_t y);
     void MoveLiquid(int32_t x, int32_t y);
+    // The vegetation sprite grown on this powder cell (not owned; null without one), kept beside the
+    // cells since few cells have one.
+    as::Sprite* GetAttachedSprite();
+    void SetAttachedSprite(as::Sprite* sprite);
 
     // What every update reads first sits next to the base's fields, so that a resting cell is mostly
     // decided from one cache line.
@@ -208,6 +212,8 @@ public:
     uint8_t mState = kLiquidResting;
     uint8_t mSettleCounter = 0;
     bool mStatic = false;
+    // The cell has a vegetation sprite (GetAttachedSprite); read by every update, so kept in the cell.
+    bool mHasAttachedSprite = false;
     IGridWorld* mWorld = nullptr;
     int32_t mX = 0;
     int32_t mY = 0;
@@ -216,10 +222,10 @@ public:
     uint32_t mColor = 0;
     uint32_t mOriginalColor = 0;
     int32_t mBirthFrame = 0;
-    int32_t mMagicCreationFrame = kNoMagicCreationFrame;
-    as::Sprite* mAttachedSprite = nullptr; // not owned
 
 private:
+    // The sprite lets go of the cell and the world removes it.
+    void ReleaseAttachedSprite();
     void UpdateStatic(GridChunkMap* map, bool full);
     // A sticky static cell whose holder is gone, or that hangs over air, falls again.
     bool LetsGoOfCeiling(GridChunkMap* map);
@@ -254,8 +260,6 @@ public:
     void MoveTo(int32_t x, int32_t y) override;
     bool SetPosition(int32_t x, int32_t y) override;
     IntPoint GetPosition() override { return {mX, mY}; }
-    int32_t GetMagicCreationFrame() override { return mMagicCreationFrame; }
-    void SetMagicCreationFrame(int32_t frame) override { mMagicCreationFrame = frame; }
     bool IsGas() override { return true; }
     // A gas that catches fire becomes its flame material, whatever the roll gave.
     void Ignite(IGridWorld* world, int32_t temperature) override;
@@ -277,7 +281,6 @@ public:
     int32_t mBurnTimer = 0;
     uint32_t mColor = 0;
     int32_t mAge = 0;
-    int32_t mMagicCreationFrame = kNoMagicCreationFrame;
 };
 
 class CFireCell final : public ICellBurnable
@@ -292,8 +295,6 @@ public:
     void MoveTo(int32_t x, int32_t y) override;
     bool SetPosition(int32_t x, int32_t y) override;
     IntPoint GetPosition() override { return {mX, mY}; }
-    int32_t GetMagicCreationFrame() override { return mMagicCreationFrame; }
-    void SetMagicCreationFrame(int32_t frame) override { mMagicCreationFrame = frame; }
     bool IsGas() override { return false; }
     bool IsBurnable() override { return false; }
     bool IsOnFire() override { return true; }
@@ -306,7 +307,6 @@ public:
     int32_t mX = 0;
     int32_t mY = 0;
     int32_t mBirthFrame = 0;
-    int32_t mMagicCreationFrame = kNoMagicCreationFrame;
     // 1: touching this fire can set damage models alight; emitters may make fire that cannot.
     uint8_t mIgnitesDamageModels = 1;
 };
@@ -327,8 +327,6 @@ public:
     void SetCellData(CellData* material) override;
     b2Body* GetBody() override { return mAnchor.body; }
     IntPoint GetPosition() override { return {mX, mY}; }
-    int32_t GetMagicCreationFrame() override { return mMagicCreationFrame; }
-    void SetMagicCreationFrame(int32_t frame) override { mMagicCreationFrame = frame; }
     bool IsSolid() override { return true; }
     // Burning, charring, burning out, the explosions of a burning body, and reactions while the
     // body allows them (solid_rules.cpp).
@@ -350,7 +348,6 @@ public:
     uint8_t mEdgeCode = 0;
     bool mInGrid = true;
     bool mEdgeColorEnabled = true;
-    int32_t mMagicCreationFrame = kNoMagicCreationFrame;
 };
 
 // [SECTION] Creation and colours

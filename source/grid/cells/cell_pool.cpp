@@ -13,8 +13,8 @@ namespace grid {
 
 namespace {
 
-constexpr std::size_t kGranularity = 16;
-constexpr std::size_t kSizeClassCount = 16; // up to 256 bytes
+constexpr std::size_t kGranularity = 8;
+constexpr std::size_t kSizeClassCount = 32; // up to 256 bytes
 // Blocks of one large page each, aligned to it: the rules hop between cells scattered over tens of
 // megabytes, and with small pages most of those hops miss the address translation cache.
 constexpr std::size_t kBlockBytes = 2 * 1024 * 1024;

@@ -180,7 +180,7 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
             return;
         }
     }
-    if (mLastUpdateFrame - mBirthFrame > 2 && !mAttachedSprite && !mCellData->vegetation_sprite.empty()) {
+    if (mLastUpdateFrame - mBirthFrame > 2 && !mHasAttachedSprite && !mCellData->vegetation_sprite.empty()) {
         world->GrowVegetation(this);
         return;
     }

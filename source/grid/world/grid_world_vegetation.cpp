@@ -17,7 +17,7 @@ CLiquidCell* VegetationCell(ICell* cell)
     auto* powder = static_cast<CLiquidCell*>(cell);
     const CellData* material = powder->GetCellData();
     if (!material || !material->liquid_sand || material->vegetation_sprite.empty() ||
-        powder->mAttachedSprite) {
+        powder->mHasAttachedSprite) {
         return nullptr;
     }
     return powder;
@@ -37,8 +37,8 @@ void GridWorld::GrowVegetation(ICell* cell)
     if (!mChunkMap.HasChunk(at.x, at.y + 1) || !mChunkMap.GetCell(at.x, at.y + 1)) {
         return;
     }
-    powder->mAttachedSprite =
-        mVegetationSprites->GrowSprite(powder, powder->GetCellData()->vegetation_sprite, at.x, at.y);
+    powder->SetAttachedSprite(
+        mVegetationSprites->GrowSprite(powder, powder->GetCellData()->vegetation_sprite, at.x, at.y));
 }
 
 void GridWorld::RemoveVegetationSprite(ICell* /*cell*/, as::Sprite* sprite)

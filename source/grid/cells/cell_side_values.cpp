@@ -1,0 +1,82 @@
+#include "grid/cells/cell_side_values.h"
+
+#include "grid/cells/cell.h"
+
+#include <mutex>
+#include <unordered_map>
+
+namespace grid {
+
+namespace {
+
+struct SideValues
+{
+    int32_t magic_creation_frame = kNoMagicCreationFrame;
+    as::Sprite* attached_sprite = nullptr;
+};
+
+struct SideTable
+{
+    std::mutex mutex;
+    std::unordered_map<const ICell*, SideValues> values;
+};
+
+SideTable& Table()
+{
+    static SideTable table;
+    return table;
+}
+
+// Drops the entry once it holds nothing, so that the table only has the cells that need it.
+void EraseIfEmpty(std::unordered_map<const ICell*, SideValues>::iterator it)
+{
+    if (it->second.magic_creation_frame == kNoMagicCreationFrame && it->second.attached_sprite == nullptr) {
+        Table().values.erase(it);
+    }
+}
+
+} // namespace
+
+int32_t GetSideMagicCreationFrame(const ICell* cell)
+{
+    std::lock_guard<std::mutex> lock(Table().mutex);
+    const auto it = Table().values.find(cell);
+    return it == Table().values.end() ? kNoMagicCreationFrame : it->second.magic_creation_frame;
+}
+
+void SetSideMagicCreationFrame(const ICell* cell, int32_t frame)
+{
+    std::lock_guard<std::mutex> lock(Table().mutex);
+    const auto it = Table().values.try_emplace(cell).first;
+    it->second.magic_creation_frame = frame;
+    EraseIfEmpty(it);
+}
+
+as::Sprite* GetSideAttachedSprite(const ICell* cell)
+{
+    std::lock_guard<std::mutex> lock(Table().mutex);
+    const auto it = Table().values.find(cell);
+    return it == Table().values.end() ? nullptr : it->second.attached_sprite;
+}
+
+void SetSideAttachedSprite(const ICell* cell, as::Sprite* sprite)
+{
+    std::lock_guard<std::mutex> lock(Table().mutex);
+    const auto it = Table().values.try_emplace(cell).first;
+    it->second.attached_sprite = sprite;
+    EraseIfEmpty(it);
+}
+
+void ForgetSideValues(const ICell* cell)
+{
+    std::lock_guard<std::mutex> lock(Table().mutex);
+    Table().values.erase(cell);
+}
+
+std::size_t CountSideValues()
+{
+    std::lock_guard<std::mutex> lock(Table().mutex);
+    return Table().values.size();
+}
+
+} // namespace grid
