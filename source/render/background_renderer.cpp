@@ -8,6 +8,7 @@
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
 #include "zoru/igraphics.h"
+#include "zoru/image_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -354,13 +355,66 @@ void AppendStarQuad(std::vector<zoru::Vertex_PosColor>& vertices, float centre_x
 
 // [SECTION] Colour curves
 
+namespace {
+
+// The colour image is usable, or its failure is logged.
+bool IsSkyColorImage(const ImageValueMap& image, const std::string& file_name)
+{
+    if (image.GetWidth() > 1 || image.GetHeight() > 1) {
+        return true;
+    }
+    logger_error << "Error loading sky colors from file: " << file_name << "\n";
+    logger << " - Either the image is too small (1 or less in height, 1 or less in width)\n";
+    logger << " - Image isn't a bmp. We don't support other formats at the moment\n";
+    return false;
+}
+
+std::uint32_t BlendPixel(std::uint32_t a, std::uint32_t b, float t)
+{
+    std::uint32_t out = 0xff000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const float from = static_cast<float>((a >> shift) & 0xffu);
+        const float to = static_cast<float>((b >> shift) & 0xffu);
+        out |= static_cast<std::uint32_t>(std::lround(from + (to - from) * t)) << shift;
+    }
+    return out;
+}
+
+// The `steps` pixels before key column x + k blend from the key at x to the next one.
+void ExpandRow(ImageValueMap& image, int y, int k, int steps)
+{
+    const int w = image.GetWidth();
+    for (int x = 0; x < w; x += k) {
+        const std::uint32_t from = image.Get(x, y);
+        const std::uint32_t to = image.Get((x + k) % w, y);
+        for (int f = 0; f < steps; ++f) {
+            // Past the right edge the blend wraps, as the day does.
+            const int column = ((x + k - steps + f) % w + w) % w;
+            const float t = (static_cast<float>(f) + 0.5f) / static_cast<float>(steps);
+            image.GetData()[column + y * w] = BlendPixel(from, to, t);
+        }
+    }
+}
+
+} // namespace
+
+bool ExpandSkyColors(const std::string& input, const std::string& output, int key_spacing, int row_step,
+                     int steps)
+{
+    ImageValueMap image = GenerateMapFromImage(input);
+    if (!IsSkyColorImage(image, input)) {
+        return false;
+    }
+    for (int y = 0; key_spacing > 0 && row_step > 0 && y < image.GetHeight(); y += row_step) {
+        ExpandRow(image, y, key_spacing, steps);
+    }
+    return zoru::SaveImage(output, image);
+}
+
 void LoadSkyColors(const std::string& file_name, int row_step, std::vector<ColorCurve>& curves)
 {
     const ImageValueMap image = GenerateMapFromImage(file_name);
-    if (image.GetWidth() <= 1 && image.GetHeight() <= 1) {
-        logger_error << "Error loading sky colors from file: " << file_name << "\n";
-        logger << " - Either the image is too small (1 or less in height, 1 or less in width)\n";
-        logger << " - Image isn't a bmp. We don't support other formats at the moment\n";
+    if (!IsSkyColorImage(image, file_name)) {
         return;
     }
     curves.clear();

@@ -140,6 +140,13 @@ BackgroundColor CurveColorAt(const ColorCurve& curve, float time_of_day);
 // the day; alpha is always 1). An image of 1 x 1 or less is logged and leaves the curves unchanged.
 void LoadSkyColors(const std::string& file_name, int row_step, std::vector<ColorCurve>& curves);
 
+// An authoring tool for the colour image, never called by the game: on every row 0, row_step, ... the
+// `steps` pixels before each key column x + key_spacing (x = 0, key_spacing, ...) become a linear blend
+// from the key colour at x to the one at (x + key_spacing) mod width; the image is saved as `output`.
+// False (logged as LoadSkyColors logs) when the input is too small; also when it could not be written.
+bool ExpandSkyColors(const std::string& input, const std::string& output, int key_spacing, int row_step,
+                     int steps);
+
 // Appends one star as four vertices: a square of side `size` whose corner is the star's position
 // scaled by `size` and turned by the state's rotation about `centre`, its alpha twinkling over time.
 void AppendStarQuad(std::vector<zoru::Vertex_PosColor>& vertices, float centre_x, float centre_y,

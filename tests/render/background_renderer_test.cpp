@@ -1,10 +1,14 @@
 #include "render/background_renderer.h"
+#include "render/render_utils.h"
 #include "render_test_support.h"
 #include "support/log_capture.h"
 #include "zoru/image_file.h"
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -215,3 +219,47 @@ TEST_F(Background, MovingLayersKeepTheirLowerEdgeOnScreenAndStormsTheirTop)
 }
 
 } // namespace
+
+namespace {
+
+// The red channels of an 8 x 3 image, written to disk and read back.
+std::vector<int> ExpandedReds(const std::vector<int>& reds, int spacing, int row_step, int steps)
+{
+    // The game's file system reads relative to the working folder.
+    const std::string stem = "sky_colors_" + std::to_string(::getpid());
+    const std::string input = stem + "_keys.png";
+    const std::string output = stem + "_expanded.png";
+    std::vector<std::uint8_t> rgb;
+    for (int red : reds) {
+        rgb.insert(rgb.end(), {static_cast<std::uint8_t>(red), 7, 9});
+    }
+    const std::vector<std::uint8_t> png = zoru::EncodePng(8, 3, 3, rgb.data(), 24);
+    std::ofstream(input, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    EXPECT_TRUE(render::ExpandSkyColors(input, output, spacing, row_step, steps));
+    const render::ImageValueMap image = render::GenerateMapFromImage(output);
+    std::vector<int> out;
+    for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i) {
+        const std::uint32_t pixel = image.GetData()[i];
+        EXPECT_EQ(pixel >> 8 & 0xffffu, 0x0907u) << "the other channels blend between equal keys";
+        EXPECT_EQ(pixel >> 24, 0xffu);
+        out.push_back(static_cast<int>(pixel & 0xffu));
+    }
+    std::remove(input.c_str());
+    std::remove(output.c_str());
+    return out;
+}
+
+} // namespace
+
+TEST(SkyColors, ExpandingBlendsTheStepsBeforeEachKeyAndWrapsTheLastKeyToTheFirst)
+{
+    // Keys every 4 columns (0 and 200 on row 0, 100 and 40 on row 2); row 1 lies between the rows.
+    const std::vector<int> keys = {0,   77, 77, 77, 200, 77, 77, 77, //
+                                   33,  33, 33, 33, 33,  33, 33, 33, //
+                                   100, 77, 77, 77, 40,  77, 77, 77};
+    const std::vector<int> expanded = {0,   77, 50, 150, 200, 77, 150, 50, //
+                                       33,  33, 33, 33,  33,  33, 33,  33, //
+                                       100, 77, 85, 55,  40,  77, 55,  85};
+    EXPECT_EQ(ExpandedReds(keys, 4, 2, 2), expanded);
+}
