@@ -9,8 +9,12 @@
 #include "game/application/game_world.h"
 #include "game/application/save_clearing.h"
 #include "game/application/stream_info.h"
+#include "grid/cells/cell.h"
+#include "grid/cells/cell_factory.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/files/chunk_file.h"
+#include "grid/streaming/world_streaming.h"
+#include "grid/world/grid_world.h"
 #include "reflection/serializer.h"
 #include "support/log_capture.h"
 #include "support/scratch_working_folder.h"
@@ -189,6 +193,68 @@ TEST_F(WorldSaves, StreamInfoRoundTripsAndADamagedFileChangesNothing)
     EXPECT_EQ(globals.game_time, 72.5f);
     globals.frame_number = 0;
     globals.game_time = 0.0f;
+}
+
+// Loads the world's chunk at chunk coordinates (cx, cy) as the streaming does and waits for it.
+void LoadChunk(GameWorld& world, int32_t cx, int32_t cy)
+{
+    grid::GridWorld& grid = world.GetGridWorld();
+    grid.RequestChunk(grid.GetChunkMap(), cx, cy);
+    for (auto& [key, job] : grid.GetThreadImpl()->GetChunkStreaming().pending.Jobs()) {
+        grid::WaitForChunkJob(*job);
+    }
+    grid.ProcessFinishedChunks();
+}
+
+int32_t MaterialAt(GameWorld& world, int32_t x, int32_t y)
+{
+    grid::ICell* cell = world.GetGridWorld().GetChunkMap()->GetCell(x, y);
+    return cell ? cell->GetMaterial() : 0;
+}
+
+// A world left at exit and continued: its chunks come back from their files with what changed in
+// them, instead of being generated anew under the saved player.
+TEST_F(WorldSaves, AContinuedWorldReadsItsSavedChunksBackInsteadOfGeneratingThem)
+{
+    std::filesystem::create_directory_symlink(TOLVEK_DATA_DIR, mFolder->Root() / "data");
+    std::filesystem::create_directories(mFolder->Root() / "world");
+    CellFactory cells;
+    cells.LoadMaterials("data/materials.xml");
+    const int32_t marker = cells.GetType("gold_static");
+    ASSERT_GT(marker, 0);
+    constexpr uint32_t kSeed = 12345;
+    GetStreamInfo() = StreamInfo();
+    int32_t dug_y = -1;
+    {
+        GameWorld world(&cells, kSeed, mManager);
+        LoadChunk(world, 0, 0);
+        ASSERT_NE(MaterialAt(world, 100, 100), marker);
+        for (int32_t y = 0; y < 512 && dug_y < 0; ++y) {
+            dug_y = MaterialAt(world, 200, y) != 0 ? y : -1;
+        }
+        ASSERT_GE(dug_y, 0);
+        world.GetGridWorld().CreateCell(100, 100, marker, true);
+        world.GetGridWorld().CreateCell(200, dug_y, 0, true);
+        // What the exit does: every loaded chunk written, then the stream information.
+        world.SaveStreamFiles();
+        GetStreamInfo().world_seed = kSeed;
+        GetStreamInfo().saved_chunks =
+            world.GetGridWorld().GetThreadImpl()->GetChunkStreaming().saves->GetSavedKeys();
+        ASSERT_TRUE(SaveStreamInfo());
+    }
+    // The next start reads the stream information before it builds the world.
+    GetStreamInfo() = StreamInfo();
+    ASSERT_EQ(ReadStreamInfo(kSeed), kSeed);
+    GameWorld continued(&cells, kSeed, mManager);
+    LoadChunk(continued, 0, 0);
+    EXPECT_EQ(MaterialAt(continued, 100, 100), marker);
+    EXPECT_EQ(MaterialAt(continued, 200, dug_y), 0);
+    // A chunk that was never written is generated as before.
+    LoadChunk(continued, 1, 0);
+    EXPECT_TRUE(continued.GetGridWorld().IsChunkLoadedAt(600, 100));
+    GetStreamInfo() = StreamInfo();
+    GetGameGlobals().frame_number = 0;
+    GetGameGlobals().game_time = 0.0f;
 }
 
 TEST(GameCamera, AJumpFreezesUnforcedMovesUntilTheFrameEnds)

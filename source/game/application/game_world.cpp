@@ -141,6 +141,8 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
                                                    cells, GetGridJobPools());
     mStreamingHooks = std::make_unique<GameStreamingHooks>(entities, cells);
     mGridWorld->GetThreadImpl()->GetChunkStreaming().hooks = mStreamingHooks.get();
+    // A continued world reads back the chunks its files hold; only the others are generated.
+    mGridWorld->GetThreadImpl()->GetChunkStreaming().saves->SetSavedKeys(GetStreamInfo().saved_chunks);
     InstallGridWorldEntitySpawner(*mGridWorld, entities);
     InstallVegetationSprites(*this);
     InstallGridParticleHooks(
