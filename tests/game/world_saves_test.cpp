@@ -9,17 +9,21 @@
 #include "game/application/game_world.h"
 #include "game/application/save_clearing.h"
 #include "game/application/stream_info.h"
+#include "gameplay_utils/entity_biome_materials.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/files/chunk_file.h"
 #include "grid/streaming/world_streaming.h"
 #include "grid/world/grid_world.h"
+#include "procedural_utils/biome/biome_list.h"
 #include "reflection/serializer.h"
 #include "support/log_capture.h"
 #include "support/scratch_working_folder.h"
 #include "utils/xml/xml_file_io.h"
+#include "zoru/fileio/disk_file_device.h"
 #include "zoru/fileio/xml_file_io_vfs.h"
+#include "zoru/image_file.h"
 
 #include <filesystem>
 #include <fstream>
@@ -195,6 +199,33 @@ TEST_F(WorldSaves, StreamInfoRoundTripsAndADamagedFileChangesNothing)
     globals.game_time = 0.0f;
 }
 
+// The data set seen from a scratch folder: the folder links it, image reads look there first and
+// biome files read their materials as the game does. All put back when it goes.
+class LinkedDataSet
+{
+public:
+    explicit LinkedDataSet(const std::filesystem::path& folder)
+        : mDevice(folder.string()), mOldDevices(zoru::GetImageFileSystem()->GetDevices())
+    {
+        std::filesystem::create_directory_symlink(TOLVEK_DATA_DIR, folder / "data");
+        std::vector<zoru::IFileDevice*> devices{&mDevice};
+        devices.insert(devices.end(), mOldDevices.begin(), mOldDevices.end());
+        zoru::GetImageFileSystem()->SetDevices(devices);
+        InstallBiomeMaterialsReader();
+    }
+    ~LinkedDataSet()
+    {
+        worldgen::SetBiomeMaterialsReader(nullptr);
+        zoru::GetImageFileSystem()->SetDevices(mOldDevices);
+    }
+    LinkedDataSet(const LinkedDataSet&) = delete;
+    LinkedDataSet& operator=(const LinkedDataSet&) = delete;
+
+private:
+    zoru::DiskFileDevice mDevice;
+    std::vector<zoru::IFileDevice*> mOldDevices;
+};
+
 // Loads the world's chunk at chunk coordinates (cx, cy) as the streaming does and waits for it.
 void LoadChunk(GameWorld& world, int32_t cx, int32_t cy)
 {
@@ -216,7 +247,7 @@ int32_t MaterialAt(GameWorld& world, int32_t x, int32_t y)
 // them, instead of being generated anew under the saved player.
 TEST_F(WorldSaves, AContinuedWorldReadsItsSavedChunksBackInsteadOfGeneratingThem)
 {
-    std::filesystem::create_directory_symlink(TOLVEK_DATA_DIR, mFolder->Root() / "data");
+    const LinkedDataSet data_set(mFolder->Root());
     std::filesystem::create_directories(mFolder->Root() / "world");
     CellFactory cells;
     cells.LoadMaterials("data/materials.xml");
