@@ -4,19 +4,31 @@
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
+#include "component_framework/entityserializer/entity_loading.h"
 #include "components/character_collision_component.h"
 #include "components/character_data_component.h"
 #include "components/character_platforming_component.h"
 #include "components/controls_component.h"
 #include "components/hotspot_component.h"
 #include "game/application/death_match.h"
+#include "game/application/game_world.h"
+#include "gameplay_utils/entity_biome_materials.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/cells/serialize_material.h"
+#include "persistence/magic_numbers.h"
+#include "procedural_utils/biome/biome_list.h"
+#include "procedural_utils/biome/biome_terrain.h"
 #include "support/data_set_root.h"
 #include "support/log_capture.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
+
+// How far below the start the ground may lie, in cells: a short fall, no long drop.
+constexpr int32_t kMaxStartDrop = 32;
 
 class SpawningApplication : public DeathMatch
 {
@@ -96,6 +108,63 @@ TEST_F(PlayerSpawning, NoSpawnPassRunsWithoutAWorld)
         application.RunFrameStep(FrameStep::Spawning, 1.0f / 60.0f);
     }
     EXPECT_EQ(Count(TakeLog(), "SpawnPlayer"), 0);
+}
+
+// A new player appears at the data set's start place and falls from there: in the shipped world that
+// place must be open sky with the hills' ground a short drop below, not the inside of a hill.
+TEST_F(PlayerSpawning, TheShippedStartIsInTheOpenAShortDropAboveTheGround)
+{
+    // The data file's start and seed are read; the tunables it sets that differ from the compiled-in
+    // values are put back afterwards.
+    const float old_x = DESIGN_PLAYER_START_POS_X;
+    const float old_y = DESIGN_PLAYER_START_POS_Y;
+    const unsigned old_seed = WORLD_SEED;
+    const std::string old_font = REPORT_DAMAGE_FONT;
+    MagicNumbersImpl tunables;
+    tunables.SetFile(0, "data/magic_numbers.xml");
+    tunables.SetFile(1, "");
+    tunables.SetFile(2, "");
+    tunables.Load();
+    const kuvo::math::CVector2<float> start(DESIGN_PLAYER_START_POS_X, DESIGN_PLAYER_START_POS_Y);
+    const unsigned seed = WORLD_SEED;
+    DESIGN_PLAYER_START_POS_X = old_x;
+    DESIGN_PLAYER_START_POS_Y = old_y;
+    WORLD_SEED = old_seed;
+    REPORT_DAMAGE_FONT = old_font;
+    ASSERT_NE(seed, 0u);
+
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    ZEF::Entity* player = LoadEntity("data/entities/player.xml", entities, start);
+    ASSERT_NE(player, nullptr);
+    auto* data = entities->GetFirstComponent<CharacterDataComponent>(player);
+    ASSERT_NE(data, nullptr);
+    CellFactory cells;
+    cells.LoadMaterials("data/materials.xml");
+    grid::SetMaterialRegistry(&cells);
+    InstallBiomeMaterialsReader();
+    {
+        GameWorld world(&cells, seed, entities);
+        worldgen::BiomeTerrain& terrain = world.GetTerrain();
+        const auto left = static_cast<int32_t>(std::floor(start.x + data->collision_aabb_min_x.value));
+        const auto right = static_cast<int32_t>(std::floor(start.x + data->collision_aabb_max_x.value));
+        const auto top = static_cast<int32_t>(std::floor(start.y + data->collision_aabb_min_y.value));
+        const auto bottom = static_cast<int32_t>(std::floor(start.y + data->collision_aabb_max_y.value));
+        int32_t inside = 0;
+        for (int32_t y = top; y <= bottom; ++y) {
+            for (int32_t x = left; x <= right; ++x) {
+                inside += terrain.GetMaterialAt(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(inside, 0) << "cells in the player's box at the start";
+        int32_t drop = 1;
+        while (drop <= kMaxStartDrop &&
+               !terrain.GetMaterialAt(static_cast<int32_t>(start.x), bottom + drop)) {
+            ++drop;
+        }
+        EXPECT_LE(drop, kMaxStartDrop) << "no ground below the start";
+    }
+    worldgen::SetBiomeMaterialsReader(nullptr);
+    grid::SetMaterialRegistry(nullptr);
 }
 
 } // namespace

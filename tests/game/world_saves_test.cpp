@@ -12,6 +12,7 @@
 #include "gameplay_utils/entity_biome_materials.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
+#include "grid/cells/serialize_material.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/files/chunk_file.h"
 #include "grid/streaming/world_streaming.h"
@@ -226,6 +227,15 @@ private:
     std::vector<zoru::IFileDevice*> mOldDevices;
 };
 
+// The game's material registry for biome files and saved chunks while it lives.
+struct MaterialRegistryScope
+{
+    explicit MaterialRegistryScope(CellFactory* cells) { grid::SetMaterialRegistry(cells); }
+    ~MaterialRegistryScope() { grid::SetMaterialRegistry(nullptr); }
+    MaterialRegistryScope(const MaterialRegistryScope&) = delete;
+    MaterialRegistryScope& operator=(const MaterialRegistryScope&) = delete;
+};
+
 // Loads the world's chunk at chunk coordinates (cx, cy) as the streaming does and waits for it.
 void LoadChunk(GameWorld& world, int32_t cx, int32_t cy)
 {
@@ -251,6 +261,7 @@ TEST_F(WorldSaves, AContinuedWorldReadsItsSavedChunksBackInsteadOfGeneratingThem
     std::filesystem::create_directories(mFolder->Root() / "world");
     CellFactory cells;
     cells.LoadMaterials("data/materials.xml");
+    const MaterialRegistryScope registry(&cells);
     const int32_t marker = cells.GetType("gold_static");
     ASSERT_GT(marker, 0);
     constexpr uint32_t kSeed = 12345;

@@ -30,6 +30,8 @@ namespace {
 constexpr IntPair kHillsTile{0, 2};
 constexpr IntPair kCavernsTile{3, 3};
 constexpr IntPair kRuinsTile{6, 3};
+// The seed of the world a new player gets (WORLD_SEED of data/magic_numbers.xml).
+constexpr uint32_t kShippedWorldSeed = 12345;
 
 class BiomeDataSet : public LogCapture
 {
@@ -147,6 +149,33 @@ TEST_F(BiomeDataSet, CellsFollowTheSeedAloneOnAnyNumberOfWorkers)
     // Seed 0 builds a world too.
     const std::vector<uint64_t> zero = hashes(0, &eight);
     EXPECT_NE(zero[0], first[0]);
+}
+
+// Loose powder that generation leaves over air pours down as soon as its update area wakes, and the
+// hills sink under whoever stands on them. In the shipped world the hills around
+// the player's start keep their loose earth on rock: a fresh world stands as it was made, and still has
+// loose ground to kick up.
+TEST_F(BiomeDataSet, TheHillsAroundTheStartLeaveNoLoosePowderHangingOverAir)
+{
+    const auto terrain = Build(kShippedWorldSeed, nullptr);
+    int32_t loose = 0;
+    int32_t hanging = 0;
+    IntPair first_hanging{0, 0};
+    for (int32_t y = -kBiomeTileSize; y < 0; ++y) {
+        for (int32_t x = -kBiomeTileSize; x < 2 * kBiomeTileSize; ++x) {
+            const grid::CellData* data = terrain->GetMaterialAt(x, y);
+            if (!data || data->cell_type != grid::kCellTypeLiquid || !data->liquid_sand ||
+                data->liquid_static) {
+                continue;
+            }
+            ++loose;
+            if (!terrain->GetMaterialAt(x, y + 1) && hanging++ == 0) {
+                first_hanging = {x, y};
+            }
+        }
+    }
+    EXPECT_GT(loose, 0);
+    EXPECT_EQ(hanging, 0) << "the first at " << first_hanging.x << ", " << first_hanging.y;
 }
 
 TEST_F(BiomeDataSet, MaterialsElementTakesEnabledComponentsAndExpandsFileRanges)
