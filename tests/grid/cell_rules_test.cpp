@@ -225,8 +225,8 @@ TEST_F(CellRulesTest, TwoPowdersNeverDisplaceEachOtherAndEqualDensitiesNeverSwap
     Put(101, 101, "water");
     auto* sand = static_cast<grid::CLiquidCell*>(world.GetChunkMap()->GetCell(100, 100));
     auto* water = static_cast<grid::CLiquidCell*>(world.GetChunkMap()->GetCell(101, 100));
-    sand->mWorld = area;
-    water->mWorld = area;
+    sand->SetWorld(area);
+    water->SetWorld(area);
     int32_t water_takes = 0;
     for (int32_t i = 0; i < 1000; ++i) {
         EXPECT_FALSE(sand->CanDisplace(world.GetChunkMap()->GetCell(100, 101)));

@@ -85,6 +85,30 @@ TEST_F(CellTest, SideValuesLiveAsLongAsTheirCell)
     EXPECT_EQ(again->GetMagicCreationFrame(), grid::kNoMagicCreationFrame);
 }
 
+// Cells name their world by number: every living world has its own, a cell made by one reads it back,
+// and a number given back by a world that went is handed out again instead of a new one.
+TEST_F(CellTest, WorldNumbersNameTheLivingWorlds)
+{
+    EXPECT_EQ(grid::IGridWorld::FromWorldIndex(0), nullptr);
+    auto other = std::make_unique<TestGridWorld>(sFactory);
+    EXPECT_NE(world.GetWorldIndex(), 0u);
+    EXPECT_NE(world.GetWorldIndex(), other->GetWorldIndex());
+    EXPECT_EQ(grid::IGridWorld::FromWorldIndex(other->GetWorldIndex()), other.get());
+    std::unique_ptr<grid::ICell> sand(grid::NewCell(&world, 1, 1, Data("sand")));
+    auto* liquid = static_cast<grid::CLiquidCell*>(sand.get());
+    EXPECT_EQ(liquid->World(), &world);
+    liquid->SetWorld(other.get());
+    EXPECT_EQ(liquid->World(), other.get());
+    liquid->SetWorld(nullptr);
+    EXPECT_EQ(liquid->World(), nullptr);
+    const uint32_t gone = other->GetWorldIndex();
+    other.reset();
+    EXPECT_EQ(grid::IGridWorld::FromWorldIndex(gone), nullptr);
+    const TestGridWorld next(sFactory);
+    EXPECT_EQ(next.GetWorldIndex(), gone);
+    EXPECT_EQ(grid::IGridWorld::FromWorldIndex(gone), &next);
+}
+
 TEST_F(CellTest, SolidCellTakesMaterialFieldsAndBody)
 {
     grid::CellData* wood = Data("wood");

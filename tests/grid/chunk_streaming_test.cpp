@@ -180,7 +180,7 @@ TEST_F(ChunkStreamingTest, GeneratedChunkIsTheTerrainsGroundSameEveryTime)
         ASSERT_NE(cell, nullptr) << y;
         EXPECT_EQ(cell->GetMaterial(), Id("rock"));
         // The cells belong to the world, not to the stand-in the worker created them with.
-        EXPECT_EQ(static_cast<grid::CLiquidCell*>(cell)->mWorld, &world);
+        EXPECT_EQ(static_cast<grid::CLiquidCell*>(cell)->World(), &world);
     }
     EXPECT_EQ(grid::ChunkSeed(0, 0), 12u);
 

@@ -151,8 +151,9 @@ std::string ICellBurnable::GetName()
 // [SECTION] CLiquidCell
 
 CLiquidCell::CLiquidCell(IGridWorld* world, int32_t x, int32_t y, CellData* material, uint32_t color)
-    : ICellBurnable(material), mWorld(world), mX(x), mY(y), mColor(color), mOriginalColor(color)
+    : ICellBurnable(material), mX(x), mY(y), mColor(color), mOriginalColor(color)
 {
+    SetWorld(world);
     mBirthFrame = FrameOf(world);
     if (material) {
         mStatic = material->liquid_static;
@@ -186,8 +187,8 @@ void CLiquidCell::ReleaseAttachedSprite()
         return;
     }
     SetAttachedSprite(nullptr);
-    if (mWorld) {
-        mWorld->RemoveVegetationSprite(this, sprite);
+    if (World()) {
+        World()->RemoveVegetationSprite(this, sprite);
     }
 }
 
@@ -228,7 +229,7 @@ void CLiquidCell::SetCellData(CellData* material)
     }
     mCellData = material;
     mStatic = material->liquid_static;
-    mBirthFrame = FrameOf(mWorld);
+    mBirthFrame = FrameOf(World());
     const uint32_t color = SampleMaterialColor(mX, mY, material);
     SetColors(color);
     SetColor(color);
@@ -237,10 +238,10 @@ void CLiquidCell::SetCellData(CellData* material)
 
 void CLiquidCell::SetAge(int32_t age)
 {
-    if (!mWorld) {
+    if (!World()) {
         return;
     }
-    mBirthFrame = mWorld->GetFrameNum() - age;
+    mBirthFrame = World()->GetFrameNum() - age;
     mSettleCounter = static_cast<uint8_t>(std::clamp(age, 0, 50));
     if (age > 50 && mCellData->liquid_sticks_to_ceiling != 0) {
         mStatic = true;
@@ -249,7 +250,7 @@ void CLiquidCell::SetAge(int32_t age)
 
 int32_t CLiquidCell::GetAge()
 {
-    return mWorld ? mWorld->GetFrameNum() - mBirthFrame : 0;
+    return World() ? World()->GetFrameNum() - mBirthFrame : 0;
 }
 
 void CLiquidCell::WakeUp()
@@ -259,7 +260,7 @@ void CLiquidCell::WakeUp()
 
 void CLiquidCell::MoveTo(int32_t x, int32_t y)
 {
-    SwapCells(this, mWorld, x, y, IsSand() ? 0 : 1);
+    SwapCells(this, World(), x, y, IsSand() ? 0 : 1);
     if (mSettleCounter != 0) {
         --mSettleCounter;
     }
@@ -297,8 +298,9 @@ uint8_t CLiquidCell::GetSupport()
 // [SECTION] CGasCell
 
 CGasCell::CGasCell(IGridWorld* world, int32_t x, int32_t y, CellData* material, uint32_t color)
-    : ICellBurnable(material), mWorld(world), mX(x), mY(y), mColor(color)
+    : ICellBurnable(material), mX(x), mY(y), mColor(color)
 {
+    SetWorld(world);
     if (world) {
         mDirection = world->RandomPercent() < 50 ? 1 : -1;
     }
@@ -315,7 +317,7 @@ void CGasCell::MoveTo(int32_t x, int32_t y)
     if (y != mY) {
         mRestCounter = 0;
     }
-    SwapCells(this, mWorld, x, y, 1);
+    SwapCells(this, World(), x, y, 1);
     ++mAge;
 }
 
@@ -329,8 +331,9 @@ bool CGasCell::SetPosition(int32_t x, int32_t y)
 // [SECTION] CFireCell
 
 CFireCell::CFireCell(IGridWorld* world, int32_t x, int32_t y, CellData* material)
-    : ICellBurnable(material), mWorld(world), mX(x), mY(y)
+    : ICellBurnable(material), mX(x), mY(y)
 {
+    SetWorld(world);
     if (world) {
         mBirthFrame = world->GetFrameNum() - world->Step() % 21;
     }
@@ -339,19 +342,19 @@ CFireCell::CFireCell(IGridWorld* world, int32_t x, int32_t y, CellData* material
 
 void CFireCell::SetAge(int32_t age)
 {
-    if (mWorld) {
-        mBirthFrame = mWorld->GetFrameNum() - age;
+    if (World()) {
+        mBirthFrame = World()->GetFrameNum() - age;
     }
 }
 
 int32_t CFireCell::GetAge()
 {
-    return mWorld ? mWorld->GetFrameNum() - mBirthFrame : 0;
+    return World() ? World()->GetFrameNum() - mBirthFrame : 0;
 }
 
 void CFireCell::MoveTo(int32_t x, int32_t y)
 {
-    SwapCells(this, mWorld, x, y, 1);
+    SwapCells(this, World(), x, y, 1);
 }
 
 bool CFireCell::SetPosition(int32_t x, int32_t y)
@@ -365,9 +368,9 @@ bool CFireCell::SetPosition(int32_t x, int32_t y)
 
 CSolidCell::CSolidCell(IGridWorld* world, const SolidCellAnchor& anchor, int32_t x, int32_t y,
                        CellData* material, uint32_t color)
-    : ICellBurnable(material), mWorld(world), mAnchor(anchor), mX(x), mY(y), mOriginalColor(color),
-      mColor(color)
+    : ICellBurnable(material), mAnchor(anchor), mX(x), mY(y), mOriginalColor(color), mColor(color)
 {
+    SetWorld(world);
     if (material) {
         mPlatformType = material->platform_type;
         mStaticType = static_cast<uint8_t>(material->solid_static_type & 0xFF);

@@ -147,6 +147,11 @@ public:
     bool mOnFire = false;
     int8_t mFireTemperature = 50;
     CellData* mCellData = nullptr;
+    // The world or update area the cell last acted in, by its number (IGridWorld::GetWorldIndex), so
+    // that every cell keeps four bytes for it instead of a pointer.
+    IGridWorld* World() const { return IGridWorld::FromWorldIndex(mWorldIndex); }
+    void SetWorld(IGridWorld* world) { mWorldIndex = IGridWorld::IndexOfWorld(world); }
+    uint32_t mWorldIndex = 0;
 };
 
 // Values of CLiquidCell::mState: saved with the cell and compared by the rules, so never renumbered.
@@ -196,7 +201,7 @@ public:
 
     // The movement rules of static cells, powders, slimes and liquids (liquid_rules.cpp).
     void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map) override;
-    // Whether this liquid may swap with the other cell (draws from mWorld).
+    // Whether this liquid may swap with the other cell (draws from World()).
     bool CanDisplace(ICell* other);
     // CanDisplace of the cell at (x, y), asking the neighbour array first.
     bool CanDisplaceAt(GridChunkMap* map, int32_t x, int32_t y);
@@ -214,7 +219,6 @@ public:
     bool mStatic = false;
     // The cell has a vegetation sprite (GetAttachedSprite); read by every update, so kept in the cell.
     bool mHasAttachedSprite = false;
-    IGridWorld* mWorld = nullptr;
     int32_t mX = 0;
     int32_t mY = 0;
     float mVelocityY = 0.0f;
@@ -272,7 +276,6 @@ public:
     bool CanDisplaceAt(GridChunkMap* map, int32_t x, int32_t y);
     bool IsResting() const { return mRestCounter >= 100; }
 
-    IGridWorld* mWorld = nullptr;
     int8_t mDirection = 1;
     int8_t mRestCounter = 0;
     int32_t mLastUpdateFrame = 0;
@@ -303,7 +306,6 @@ public:
     // reaction (gas_rules.cpp).
     void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map) override;
 
-    IGridWorld* mWorld = nullptr;
     int32_t mX = 0;
     int32_t mY = 0;
     int32_t mBirthFrame = 0;
@@ -335,7 +337,6 @@ public:
     // cell's own colour); isolated (0) and interior (9) cells keep their colour.
     void SetEdgeCode(uint8_t code);
 
-    IGridWorld* mWorld = nullptr;
     SolidCellAnchor mAnchor;
     int32_t mX = 0;
     int32_t mY = 0;

@@ -122,12 +122,12 @@ void ICellBurnable::SetOnFire(IGridWorld* world, int32_t temperature)
     world->MarkDirty(at.x, at.y, 1);
 }
 
-// The draws come from the world passed in, the area that runs the rule. The cell's own mWorld may be
+// The draws come from the world passed in, the area that runs the rule. The cell's own world (World()) may be
 // another area (the one that last updated a neighbour across the border) or the world itself, which
 // other workers may be using at the same time.
 void CLiquidCell::Ignite(IGridWorld* world, int32_t temperature)
 {
-    IGridWorld* running = world ? world : mWorld;
+    IGridWorld* running = world ? world : World();
     ICellBurnable::Ignite(running, temperature);
     if (mOnFire && mCellData->fire_hp == 0) {
         ConvertTo(running, mCellData->on_fire_flame_material_id);
@@ -136,7 +136,7 @@ void CLiquidCell::Ignite(IGridWorld* world, int32_t temperature)
 
 void CGasCell::Ignite(IGridWorld* world, int32_t temperature)
 {
-    IGridWorld* running = world ? world : mWorld;
+    IGridWorld* running = world ? world : World();
     ICellBurnable::Ignite(running, temperature);
     if (!mCellData || mCellData->cell_type == kCellTypeFire) {
         return;

@@ -24,7 +24,7 @@ bool CGasCell::CanDisplace(ICell* other)
         (kind == kCellTypeGas && other->GetMaterial() == GetMaterial())) {
         return false;
     }
-    if (mWorld->RandomPercent() <= 74) {
+    if (World()->RandomPercent() <= 74) {
         return false;
     }
     if (kind != kCellTypeGas) {
@@ -51,7 +51,7 @@ bool CGasCell::CanDisplaceAt(GridChunkMap* chunk_map, int32_t x, int32_t y)
             return false;
         }
     }
-    if (mWorld->RandomPercent() <= 74) {
+    if (World()->RandomPercent() <= 74) {
         return false;
     }
     if (info.kind != kCellTypeGas) {
@@ -66,9 +66,9 @@ void CGasCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap*
         return;
     }
     mLastUpdateFrame = frame;
-    mWorld = world;
+    SetWorld(world);
     if (mCellData->lifetime > 0 && mAge >= mCellData->lifetime) {
-        ConvertTo(mWorld, 0);
+        ConvertTo(world, 0);
         return;
     }
     if (!full && IsResting()) {
@@ -76,23 +76,23 @@ void CGasCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap*
     }
     if (mCellData->liquid_static) {
         mRestCounter = 100;
-    } else if (mWorld->RandomPercent() > mCellData->gas_speed) {
-        if (mWorld->IsAccessible(mX, mY - 1) && CanDisplaceAt(chunk_map, mX, mY - 1)) {
-            mWorld->MarkDirty(mX, mY, 1);
+    } else if (world->RandomPercent() > mCellData->gas_speed) {
+        if (world->IsAccessible(mX, mY - 1) && CanDisplaceAt(chunk_map, mX, mY - 1)) {
+            world->MarkDirty(mX, mY, 1);
         }
         return;
     }
     // A gas made by a fire (flames, smoke) carries heat for a while and spreads the fire.
     if (mBurnTimer > 0) {
-        mBurnTimer -= mWorld->Step() % 3;
+        mBurnTimer -= world->Step() % 3;
         mFireTemperature = static_cast<int8_t>(mBurnTimer & 0xFF);
-        if (mWorld->RandomPercent() < GetFireTemperature()) {
+        if (world->RandomPercent() < GetFireTemperature()) {
             FireSpreadStep(world, mX, mY);
         }
     }
     if (IsOnFire()) {
         Burn(world, mX, mY);
-        mWorld->MarkDirty(mX, mY, 1);
+        world->MarkDirty(mX, mY, 1);
     }
     Move(world, chunk_map, full);
 }
@@ -140,7 +140,7 @@ void CGasCell::Move(IGridWorld* world, GridChunkMap* chunk_map, bool full)
 
 void CFireCell::Update(int32_t /*frame*/, bool /*full*/, IGridWorld* world, GridChunkMap* chunk_map)
 {
-    mWorld = world;
+    SetWorld(world);
     FireSpreadStep(world, mX, mY);
     FireSpreadStep(world, mX, mY);
     if (world->RandomPercent() < 35) {
@@ -184,7 +184,7 @@ void CFireCell::Update(int32_t /*frame*/, bool /*full*/, IGridWorld* world, Grid
             }
         }
     }
-    mWorld->MarkDirty(mX, mY, 1);
+    world->MarkDirty(mX, mY, 1);
     world->Step();
     if (((world->seed >> 16) & 15) == 0) {
         ConvertTo(world, 0);

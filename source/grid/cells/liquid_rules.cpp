@@ -94,7 +94,7 @@ bool CLiquidCell::CanDisplace(ICell* other)
     if (kind == kCellTypeGas || kind == kCellTypeFire) {
         return true;
     }
-    if (mWorld->RandomPercent() < 75) {
+    if (World()->RandomPercent() < 75) {
         return false;
     }
     if (kind != kCellTypeLiquid) {
@@ -115,7 +115,7 @@ bool CLiquidCell::CanDisplaceAt(GridChunkMap* map, int32_t x, int32_t y)
     if (kind == kSlotAir || kind == kCellTypeGas || kind == kCellTypeFire) {
         return true;
     }
-    if (mWorld->RandomPercent() < 75) {
+    if (World()->RandomPercent() < 75) {
         return false;
     }
     if (kind != kCellTypeLiquid) {
@@ -133,12 +133,12 @@ void CLiquidCell::MoveLiquid(int32_t x, int32_t y)
     MoveTo(x, y);
     const MaterialSoundCategory category =
         IsSand() ? MaterialSoundCategory::Grain : MaterialSoundCategory::Liquid;
-    mWorld->mSoundSums.Add(category, static_cast<float>(x), static_cast<float>(y), mVelocityY);
+    World()->mSoundSums.Add(category, static_cast<float>(x), static_cast<float>(y), mVelocityY);
 }
 
 void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* map)
 {
-    mWorld = world;
+    SetWorld(world);
     if (mNeedsRedraw) {
         world->MarkDirty(mX, mY, 0);
     }
@@ -193,16 +193,17 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
 
 void CLiquidCell::UpdateStatic(GridChunkMap* map, bool full)
 {
-    if (full && mWorld->RandomPercent() < 20) {
+    IGridWorld* const world = World();
+    if (full && world->RandomPercent() < 20) {
         if (mCellData->liquid_sticks_to_ceiling > 0 && LetsGoOfCeiling(map)) {
             return;
         }
-        if (mCellData->reaction_probability > 0 && mWorld->RandomPercent() < 50) {
-            CheckReactions(mWorld, mX, mY);
+        if (mCellData->reaction_probability > 0 && world->RandomPercent() < 50) {
+            CheckReactions(world, mX, mY);
             return;
         }
     } else if (mCellData->fast_reaction_probability > 0) {
-        CheckFastReactions(mWorld, mX, mY);
+        CheckFastReactions(world, mX, mY);
         return;
     }
     if (mOnFire) {
@@ -212,13 +213,14 @@ void CLiquidCell::UpdateStatic(GridChunkMap* map, bool full)
 
 bool CLiquidCell::LetsGoOfCeiling(GridChunkMap* map)
 {
+    IGridWorld* const world = World();
     const int32_t hx = mState == kLiquidStuckRight ? mX + 1 : (mState == kLiquidStuckLeft ? mX - 1 : mX);
     const int32_t hy = (mState == kLiquidStuckRight || mState == kLiquidStuckLeft) ? mY : mY - 1;
-    if (!mWorld->IsAccessible(hx, hy) || !IsSupport(CellAt(map, hx, hy))) {
+    if (!world->IsAccessible(hx, hy) || !IsSupport(CellAt(map, hx, hy))) {
         mStatic = false;
         return true;
     }
-    if (mWorld->RandomPercent() < mCellData->liquid_sticks_to_ceiling && mWorld->IsAccessible(mX, mY + 1) &&
+    if (world->RandomPercent() < mCellData->liquid_sticks_to_ceiling && world->IsAccessible(mX, mY + 1) &&
         !CellAt(map, mX, mY + 1)) {
         mStatic = false;
         return true;
@@ -230,31 +232,33 @@ bool CLiquidCell::LetsGoOfCeiling(GridChunkMap* map)
 // the neighbour it looks at is air.
 void CLiquidCell::BurnStatic(GridChunkMap* map)
 {
-    Burn(mWorld, mX, mY);
+    IGridWorld* const world = World();
+    Burn(world, mX, mY);
     const int32_t fire_hp = mCellData->fire_hp;
     if (fire_hp < 0) {
         return;
     }
-    if (mWorld->RandomUpTo(fire_hp) == 0 ||
-        (mWorld->RandomRange(0, fire_hp) < 30 && !mWorld->GetRandomNeighbour(map, mX, mY))) {
-        ConvertTo(mWorld, mCellData->on_fire_flame_material_id);
+    if (world->RandomUpTo(fire_hp) == 0 ||
+        (world->RandomRange(0, fire_hp) < 30 && !world->GetRandomNeighbour(map, mX, mY))) {
+        ConvertTo(world, mCellData->on_fire_flame_material_id);
     }
 }
 
 bool CLiquidCell::CanMoveInto(GridChunkMap* map, int32_t x, int32_t y)
 {
-    return mWorld->IsAccessible(x, y) && CanDisplaceAt(map, x, y);
+    return World()->IsAccessible(x, y) && CanDisplaceAt(map, x, y);
 }
 
 void CLiquidCell::Blocked(GridChunkMap* map, int32_t x, int32_t y)
 {
-    if (mWorld->IsAccessible(x, y) && CellAt(map, x, y)) {
+    if (World()->IsAccessible(x, y) && CellAt(map, x, y)) {
         mVelocityY = 0.0f;
     }
 }
 
 void CLiquidCell::UpdateLiquid(GridChunkMap* map)
 {
+    IGridWorld* const world = World();
     const float gravity_step = mCellData->liquid_gravity * 0.25f;
     int32_t d = 0;
     bool fell = false;
@@ -262,14 +266,14 @@ void CLiquidCell::UpdateLiquid(GridChunkMap* map)
     bool sideways_only = false;
 
     if (CanMoveInto(map, mX, mY + 1)) {
-        WakeCellAt(mWorld, map, mX, mY - 1);
+        WakeCellAt(world, map, mX, mY - 1);
         fell = true;
         MoveLiquid(mX, mY + 1);
         mVelocityY += gravity_step;
         float c = mVelocityY - 1.0f;
         while (c > 0.0f) {
-            if (DrawSevenBits(mWorld) < 64) {
-                d = std::fabs(mVelocityX) >= 1.0f ? (mVelocityX >= 0.0f ? 1 : -1) : DrawFallDirection(mWorld);
+            if (DrawSevenBits(world) < 64) {
+                d = std::fabs(mVelocityX) >= 1.0f ? (mVelocityX >= 0.0f ? 1 : -1) : DrawFallDirection(world);
             }
             if (!CanMoveInto(map, mX + d, mY + 1)) {
                 Blocked(map, mX + d, mY + 1);
@@ -282,23 +286,23 @@ void CLiquidCell::UpdateLiquid(GridChunkMap* map)
         Blocked(map, mX, mY + 1);
     }
 
-    if (!mWorld->IsAccessible(mX, mY + 1)) {
+    if (!world->IsAccessible(mX, mY + 1)) {
         FinishLiquid(map, fell, moved, sideways_only);
         return;
     }
     if (!CanDisplaceAt(map, mX, mY + 1) && !IsFallingLiquidAt(map, mX, mY + 1)) {
-        if (mWorld->IsAccessible(mX + 1, mY) && CanDisplaceAt(map, mX + 1, mY) &&
+        if (world->IsAccessible(mX + 1, mY) && CanDisplaceAt(map, mX + 1, mY) &&
             !CanDisplaceAt(map, mX - 1, mY)) {
-            WakeCellAt(mWorld, map, mX - 1, mY);
+            WakeCellAt(world, map, mX - 1, mY);
             mVelocityX += mCellData->liquid_flow_speed;
             if (mVelocityX >= 1.0f) {
                 MoveLiquid(mX + 1, mY);
                 moved = true;
                 mVelocityX *= mCellData->liquid_damping;
             }
-        } else if (mWorld->IsAccessible(mX - 1, mY) && CanDisplaceAt(map, mX - 1, mY) &&
+        } else if (world->IsAccessible(mX - 1, mY) && CanDisplaceAt(map, mX - 1, mY) &&
                    !CanDisplaceAt(map, mX + 1, mY)) {
-            WakeCellAt(mWorld, map, mX + 1, mY);
+            WakeCellAt(world, map, mX + 1, mY);
             mVelocityX -= mCellData->liquid_flow_speed;
             if (mVelocityX <= -1.0f) {
                 MoveLiquid(mX - 1, mY);
@@ -318,21 +322,21 @@ void CLiquidCell::UpdateLiquid(GridChunkMap* map)
             mVelocityX *= mCellData->liquid_damping;
         }
         if (moved) {
-            WakeCellAt(mWorld, map, x0 - s, mY);
+            WakeCellAt(world, map, x0 - s, mY);
         }
     }
 
-    if (std::fabs(mVelocityX) < 1.0f && !fell && !moved && mWorld->IsAccessible(mX, mY + 1) &&
+    if (std::fabs(mVelocityX) < 1.0f && !fell && !moved && world->IsAccessible(mX, mY + 1) &&
         !CanDisplaceAt(map, mX, mY + 1)) {
-        const int32_t dd = mWorld->RandomRange(0, 1) == 1 ? -1 : 1;
+        const int32_t dd = world->RandomRange(0, 1) == 1 ? -1 : 1;
         if (CanMoveInto(map, mX + dd, mY + 1)) {
             mVelocityX = static_cast<float>(dd);
-            WakeCellAt(mWorld, map, mX - dd, mY - 1);
+            WakeCellAt(world, map, mX - dd, mY - 1);
             MoveLiquid(mX + dd, mY + 1);
             fell = true;
         } else if (CanMoveInto(map, mX - dd, mY + 1)) {
             mVelocityX = static_cast<float>(-dd);
-            WakeCellAt(mWorld, map, mX + dd, mY - 1);
+            WakeCellAt(world, map, mX + dd, mY - 1);
             MoveLiquid(mX - dd, mY + 1);
             fell = true;
         }
@@ -343,40 +347,42 @@ void CLiquidCell::UpdateLiquid(GridChunkMap* map)
 
 void CLiquidCell::FinishLiquid(GridChunkMap* map, bool fell, bool moved, bool sideways_only)
 {
+    IGridWorld* const world = World();
     if (fell || moved) {
-        mWorld->MarkDirty(mX, mY, 1);
-        WakeCellAt(mWorld, map, mX, mY + 1);
+        world->MarkDirty(mX, mY, 1);
+        WakeCellAt(world, map, mX, mY + 1);
         mSettleCounter = 0;
         mState = sideways_only ? kLiquidSideways : (mVelocityY >= 4.0f ? kLiquidFallingFast : kLiquidFalling);
         return;
     }
     mState = kLiquidResting;
     if (mSettleCounter < 5) {
-        mWorld->MarkDirty(mX, mY, 1);
+        world->MarkDirty(mX, mY, 1);
         ++mSettleCounter;
     }
 }
 
 void CLiquidCell::UpdatePowder(GridChunkMap* map)
 {
+    IGridWorld* const world = World();
     if (mCellData->liquid_sticks_to_ceiling > 0) {
         const int32_t side = StickSide(mX, mY);
         const bool beside = side == kLiquidStuckRight || side == kLiquidStuckLeft;
         const int32_t hx = side == kLiquidStuckRight ? mX + 1 : (side == kLiquidStuckLeft ? mX - 1 : mX);
         const int32_t hy = beside ? mY : mY - 1;
-        if (mWorld->IsAccessible(hx, hy) && IsPowderSupport(CellAt(map, hx, hy))) {
+        if (world->IsAccessible(hx, hy) && IsPowderSupport(CellAt(map, hx, hy))) {
             mStatic = true;
             mState = beside ? static_cast<uint8_t>(side) : kLiquidStuckAbove;
             return;
         }
     }
     if (mState == kLiquidFalling &&
-        (1.0f - mCellData->liquid_gravity) * 0.5f > RandomFloat(mWorld->seed, 0.0f, 1.0f)) {
-        mWorld->MarkDirty(mX, mY, 1);
+        (1.0f - mCellData->liquid_gravity) * 0.5f > RandomFloat(world->seed, 0.0f, 1.0f)) {
+        world->MarkDirty(mX, mY, 1);
         return;
     }
     if (CanMoveInto(map, mX, mY + 1)) {
-        WakeCellAt(mWorld, map, mX, mY - 1);
+        WakeCellAt(world, map, mX, mY - 1);
         MoveLiquid(mX, mY + 1);
         if (mState != kLiquidFalling) {
             mVelocityY = 0.0f;
@@ -388,8 +394,8 @@ void CLiquidCell::UpdatePowder(GridChunkMap* map)
         float c = mVelocityY - 1.0f;
         int32_t d = 0;
         while (c > 0.0f) {
-            if (DrawSevenBits(mWorld) < 64) {
-                d = DrawFallDirection(mWorld);
+            if (DrawSevenBits(world) < 64) {
+                d = DrawFallDirection(world);
             }
             if (!CanMoveInto(map, mX + d, mY + 1)) {
                 Blocked(map, mX + d, mY + 1);
@@ -400,7 +406,7 @@ void CLiquidCell::UpdatePowder(GridChunkMap* map)
         }
         return;
     }
-    if (mCellData->liquid_viscosity < 100 && mWorld->RandomPercent() < mCellData->liquid_viscosity &&
+    if (mCellData->liquid_viscosity < 100 && world->RandomPercent() < mCellData->liquid_viscosity &&
         SlideDiagonally(map)) {
         return;
     }
@@ -411,9 +417,10 @@ void CLiquidCell::UpdatePowder(GridChunkMap* map)
 
 void CLiquidCell::UpdateSlime(GridChunkMap* map)
 {
+    IGridWorld* const world = World();
     int32_t d = 0;
-    mWorld->Step();
-    const bool left_first = ((mWorld->seed >> 16) & 1u) != 0;
+    world->Step();
+    const bool left_first = ((world->seed >> 16) & 1u) != 0;
     for (const int32_t side : {left_first ? -1 : 1, left_first ? 1 : -1}) {
         if (CellAt(map, mX + side, mY) && CanMoveInto(map, mX + side, mY + 1)) {
             d = side;
@@ -422,12 +429,12 @@ void CLiquidCell::UpdateSlime(GridChunkMap* map)
         }
     }
     if (CanMoveInto(map, mX + d, mY + 1)) {
-        WakeCellAt(mWorld, map, mX, mY - 1);
+        WakeCellAt(world, map, mX, mY - 1);
         MoveLiquid(mX + d, mY + 1);
         FallAsSlime(map, d);
         return;
     }
-    if (mCellData->liquid_viscosity < 100 && mWorld->RandomPercent() < mCellData->liquid_viscosity) {
+    if (mCellData->liquid_viscosity < 100 && world->RandomPercent() < mCellData->liquid_viscosity) {
         return;
     }
     if (!SlideDiagonally(map)) {
@@ -439,7 +446,7 @@ bool CLiquidCell::SlideDiagonally(GridChunkMap* map)
 {
     for (const int32_t dx : {-1, 1}) {
         if (CanMoveInto(map, mX + dx, mY + 1)) {
-            WakeCellAt(mWorld, map, mX, mY - 1);
+            WakeCellAt(World(), map, mX, mY - 1);
             MoveLiquid(mX + dx, mY + 1);
             mState = kLiquidFalling;
             return true;
@@ -451,7 +458,8 @@ bool CLiquidCell::SlideDiagonally(GridChunkMap* map)
 // After the first step down: a slime under a static cell hangs there; a falling one gains speed.
 void CLiquidCell::FallAsSlime(GridChunkMap* map, int32_t d)
 {
-    if (mWorld->IsAccessible(mX, mY - 1)) {
+    IGridWorld* const world = World();
+    if (world->IsAccessible(mX, mY - 1)) {
         ICell* above = CellAt(map, mX, mY - 1);
         if (above && above->IsStatic()) {
             return;
@@ -465,8 +473,8 @@ void CLiquidCell::FallAsSlime(GridChunkMap* map, int32_t d)
     mVelocityY += mCellData->liquid_gravity * 0.25f;
     float c = mVelocityY - 1.0f;
     while (c > 0.0f) {
-        if (DrawSevenBits(mWorld) < 12) {
-            d = DrawFallDirection(mWorld);
+        if (DrawSevenBits(world) < 12) {
+            d = DrawFallDirection(world);
         }
         if (!CanMoveInto(map, mX + d, mY + 1)) {
             mVelocityY = 0.0f;
@@ -480,7 +488,7 @@ void CLiquidCell::FallAsSlime(GridChunkMap* map, int32_t d)
 void CLiquidCell::CreepSideways(GridChunkMap* map)
 {
     const auto is_free = [this, map](int32_t x) {
-        return mWorld->IsAccessible(x, mY) && !CellAt(map, x, mY);
+        return World()->IsAccessible(x, mY) && !CellAt(map, x, mY);
     };
     const bool right_free = is_free(mX + 1);
     const bool left_free = is_free(mX - 1);
@@ -509,13 +517,14 @@ void CLiquidCell::CreepSideways(GridChunkMap* map)
 
 void CLiquidCell::StainStep(GridChunkMap* map)
 {
-    if (DrawSevenBits(mWorld) < 95) {
+    IGridWorld* const world = World();
+    if (DrawSevenBits(world) < 95) {
         return;
     }
     int32_t tx = mX;
     int32_t ty = mY;
-    mWorld->RandomStep3(tx, ty);
-    if (!mWorld->IsAccessible(tx, ty)) {
+    world->RandomStep3(tx, ty);
+    if (!world->IsAccessible(tx, ty)) {
         return;
     }
     ICell* target = CellAt(map, tx, ty);

@@ -82,7 +82,7 @@ void ExplodeBurningBody(CSolidCell& cell, IGridWorld* world, ICellBodyHooks* hoo
 
 void CSolidCell::Update(int32_t /*frame*/, bool full, IGridWorld* world, GridChunkMap* /*chunk_map*/)
 {
-    mWorld = world;
+    SetWorld(world);
     ICellBodyHooks* hooks = world->GetBodyHooks();
     ICellBodyHooks::SolidBodyInfo info;
     const bool has_body = hooks && hooks->GetSolidBodyInfo(mAnchor.body, info);

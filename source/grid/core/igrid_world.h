@@ -10,6 +10,7 @@
 #include "grid/core/material_sound_accumulator.h"
 #include "utils/math/aabb.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -49,7 +50,18 @@ using IntBox = types::iaabb;
 class IGridWorld : public GridRandomUtility
 {
 public:
-    ~IGridWorld() override = default;
+    // Every world and update area has a number among the living ones (world_index.cpp), so that a
+    // cell names the world it acts in with four bytes instead of a pointer.
+    IGridWorld();
+    IGridWorld(const IGridWorld& other);
+    IGridWorld& operator=(const IGridWorld& other);
+    ~IGridWorld() override;
+
+    // Never 0, which stands for no world.
+    uint32_t GetWorldIndex() const { return mWorldIndex; }
+    // The living world of an index; null for 0.
+    static IGridWorld* FromWorldIndex(uint32_t index);
+    static uint32_t IndexOfWorld(const IGridWorld* world) { return world ? world->mWorldIndex : 0; }
 
     // The cell next to (x, y) in a random direction, else the opposite one, else null.
     virtual ICell* GetRandomNeighbour(GridChunkMap* chunk_map, int32_t x, int32_t y);
@@ -103,6 +115,20 @@ public:
 
     // What the cell rules did where, for the material sounds.
     MaterialSoundAccumulator mSoundSums;
+
+private:
+    uint32_t mWorldIndex = 0;
 };
+
+namespace world_index_detail {
+// The table behind FromWorldIndex, inline for the cell rules that ask it on every update.
+constexpr uint32_t kCapacity = 1u << 20;
+extern std::atomic<IGridWorld*> gWorlds[kCapacity];
+} // namespace world_index_detail
+
+inline IGridWorld* IGridWorld::FromWorldIndex(uint32_t index)
+{
+    return world_index_detail::gWorlds[index].load(std::memory_order_relaxed);
+}
 
 } // namespace grid

@@ -26,13 +26,13 @@ void ChunkCreationWorld::RebindChunkCells(GridChunk& chunk)
         }
         switch (cell->GetCellKind()) {
         case kCellTypeLiquid:
-            static_cast<CLiquidCell*>(cell)->mWorld = mWorld;
+            static_cast<CLiquidCell*>(cell)->SetWorld(mWorld);
             break;
         case kCellTypeGas:
-            static_cast<CGasCell*>(cell)->mWorld = mWorld;
+            static_cast<CGasCell*>(cell)->SetWorld(mWorld);
             break;
         case kCellTypeFire:
-            static_cast<CFireCell*>(cell)->mWorld = mWorld;
+            static_cast<CFireCell*>(cell)->SetWorld(mWorld);
             break;
         default:
             break;

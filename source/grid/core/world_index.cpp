@@ -1,0 +1,79 @@
+// The numbers of the living worlds and update areas. A number is taken when a world is made and given
+// back when it goes; a number given back is handed out again before a new one.
+#include "grid/core/igrid_world.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+namespace grid {
+
+namespace world_index_detail {
+std::atomic<IGridWorld*> gWorlds[kCapacity];
+} // namespace world_index_detail
+
+namespace {
+
+struct IndexPool
+{
+    std::mutex mutex;
+    std::vector<uint32_t> given_back;
+    uint32_t next = 1; // 0 is no world
+};
+
+IndexPool& Pool()
+{
+    static IndexPool pool;
+    return pool;
+}
+
+uint32_t TakeIndex(IGridWorld* world)
+{
+    IndexPool& pool = Pool();
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    uint32_t index = 0;
+    if (!pool.given_back.empty()) {
+        index = pool.given_back.back();
+        pool.given_back.pop_back();
+    } else if (pool.next < world_index_detail::kCapacity) {
+        index = pool.next++;
+    } else {
+        // A million worlds and areas alive at once: far beyond any world this game keeps loaded.
+        std::fputs("grid: no world number left\n", stderr);
+        std::abort();
+    }
+    world_index_detail::gWorlds[index].store(world, std::memory_order_release);
+    return index;
+}
+
+void GiveBackIndex(uint32_t index)
+{
+    IndexPool& pool = Pool();
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    world_index_detail::gWorlds[index].store(nullptr, std::memory_order_release);
+    pool.given_back.push_back(index);
+}
+
+} // namespace
+
+IGridWorld::IGridWorld() : mWorldIndex(TakeIndex(this)) {}
+
+IGridWorld::IGridWorld(const IGridWorld& other)
+    : GridRandomUtility(other), mSoundSums(other.mSoundSums), mWorldIndex(TakeIndex(this))
+{
+}
+
+IGridWorld& IGridWorld::operator=(const IGridWorld& other)
+{
+    GridRandomUtility::operator=(other);
+    mSoundSums = other.mSoundSums;
+    return *this;
+}
+
+IGridWorld::~IGridWorld()
+{
+    GiveBackIndex(mWorldIndex);
+}
+
+} // namespace grid
