@@ -1,5 +1,5 @@
 // Writes data/audio/Desktop/: the master bank with the bus tree, the banks the game plays from (ui,
-// materials, fx, ambience, music and music01 to music10) and their sounds, all synthesised here from
+// materials, fx, ambience, player, music and music01 to music10) and their sounds, all synthesised here from
 // tones and filtered noise, 16-bit mono at 48 kHz (music at 12 kHz). Deterministic: the same program writes
 // the same bytes.
 
@@ -92,6 +92,17 @@ Shape Crack(float smooth)
     return [=](float t, Noise& noise) {
         *state = *state * smooth + noise.Next() * (1.0f - smooth);
         return 0.8f * std::exp(-t * 30.0f) * *state / std::sqrt(1.0f - smooth);
+    };
+}
+
+// A footfall: a falling low tone under a burst of noise, both dying fast; `smooth` colours the noise.
+Shape Thud(float frequency, float smooth)
+{
+    auto state = std::make_shared<float>(0.0f);
+    return [=](float t, Noise& noise) {
+        *state = *state * smooth + noise.Next() * (1.0f - smooth);
+        const float tone = std::sin(2.0f * kPi * frequency * t * (1.0f - t * 2.0f));
+        return std::exp(-t * 25.0f) * (0.5f * tone + 0.4f * *state / std::sqrt(1.0f - smooth));
     };
 }
 
@@ -201,6 +212,9 @@ bool WriteMaterials(const std::filesystem::path& folder)
     }
     body += Event("materials/liquid_splash", "materials/liquid_splash.wav", "bus:/game_sfx",
                   "  parameter intensity volume 1\n");
+    // A character falling into liquid.
+    body += Event("materials/liquid_splash_player", "materials/liquid_splash.wav", "bus:/game_sfx",
+                  "  parameter intensity volume 1\n");
     const char* groups[] = {"rock", "wood", "metal", "glass", "ice", "meat", "sand", "liquid"};
     const float smooth[] = {0.6f, 0.8f, 0.2f, 0.1f, 0.3f, 0.9f, 0.5f, 0.85f};
     for (int32_t i = 0; i < 8; ++i) {
@@ -234,6 +248,39 @@ bool WriteFxAndAmbience(const std::filesystem::path& folder)
                      Event("ambience", "ambience/ambience.wav", "bus:/ambient",
                            "  spatial 0\n  loop 1\n  parameter hills volume 1\n  parameter desert none 0\n"
                            "  parameter cave none 0\n  parameter altitude_normalized none 0\n"));
+}
+
+// The player's landing: "player/land" followed by the relation of the player's group ("meat") and the
+// ground's, one event per cell of the "meat" column of material_relations.csv ("collision/meat" for meat
+// or ungrouped ground), and the bare event for landing where no ground cell is found.
+bool WritePlayer(const std::filesystem::path& folder)
+{
+    struct Landing
+    {
+        const char* suffix;
+        const char* sound;
+        float frequency;
+        float smooth;
+    };
+    const Landing landings[] = {{"", "land", 70.0f, 0.7f},
+                                {"_rock", "land_rock", 80.0f, 0.6f},
+                                {"_wood", "land_wood", 110.0f, 0.8f},
+                                {"_metal", "land_metal", 160.0f, 0.2f},
+                                {"_glass", "land_glass", 220.0f, 0.1f},
+                                {"_ice", "land_ice", 180.0f, 0.3f},
+                                {"_sand", "land_sand", 60.0f, 0.4f},
+                                {"_liquid", "land_liquid", 50.0f, 0.9f},
+                                {"_collision/meat", "land_meat", 55.0f, 0.9f}};
+    std::string body;
+    for (const Landing& landing : landings) {
+        const std::string sound = std::string("player/") + landing.sound + ".wav";
+        // Thuds need no more than half the rate.
+        if (!WriteSound(folder / sound, 0.2f, Thud(landing.frequency, landing.smooth), kRate / 2)) {
+            return false;
+        }
+        body += Event(std::string("player/land") + landing.suffix, sound, "bus:/game_sfx", "");
+    }
+    return WriteBank(folder / "player.bank", body);
 }
 
 // The music directories of our biomes, one track per numbered bank ("music01" ... "music10") so that
@@ -285,6 +332,6 @@ int main(int argc, char** argv)
     const std::filesystem::path folder = std::filesystem::path(argv[1]) / "audio" / "Desktop";
     std::filesystem::create_directories(folder);
     const bool ok = WriteMaster(folder) && WriteUi(folder) && WriteMaterials(folder) &&
-                    WriteFxAndAmbience(folder) && WriteMusic(folder);
+                    WriteFxAndAmbience(folder) && WritePlayer(folder) && WriteMusic(folder);
     return ok ? 0 : 1;
 }
