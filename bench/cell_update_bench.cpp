@@ -9,6 +9,7 @@
 #include "grid/update/grid_world_thread_impl.h"
 #include "grid/update/grid_world_threaded.h"
 #include "grid/world/grid_world.h"
+#include "support/seed_platform.h"
 #include "utils/jobs/job_queue.h"
 #include "utils/random/random.h"
 #include "utils/xml/xml_file_io.h"
@@ -24,22 +25,6 @@
 #include <vector>
 
 namespace {
-
-// Seeds for the world objects; nothing else of a platform is needed here.
-class BenchPlatform final : public zoru::IPlatform
-{
-public:
-    void StartMainLoop() override {}
-    zoru::IGraphics* GetGraphics() override { return nullptr; }
-    void* GetAuxiliaryDevice() override { return nullptr; }
-    zoru::FileSystem* GetFileSystem() override { return nullptr; }
-    zoru::Mouse* GetMouse() override { return nullptr; }
-    std::string GetKeyName(int /*keycode*/) override { return {}; }
-    std::uint32_t GetRandomSeed() override { return mSeed = mSeed * 1103515245u + 12345u; }
-
-private:
-    std::uint32_t mSeed = 1234567;
-};
 
 CellFactory& Materials()
 {
@@ -175,7 +160,7 @@ public:
 private:
     int32_t mWidth = 0;
     int32_t mHeight = 0;
-    BenchPlatform mPlatform;
+    SeedPlatform mPlatform{1234567};
     zoru::IPlatform* mPrevious = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "grid/cells/cell_factory.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
+#include "support/seed_platform.h"
 #include "utils/jobs/job_queue.h"
 #include "utils/xml/xml_file_io.h"
 #include "zoru/iplatform.h"
@@ -24,21 +25,6 @@ constexpr int32_t kWindowHeight = 576;
 constexpr int kParticles = 100000;
 // Old enough to grow both blade pixels.
 constexpr int32_t kGrassAge = 3000;
-
-class TextureBenchPlatform final : public zoru::IPlatform
-{
-public:
-    void StartMainLoop() override {}
-    zoru::IGraphics* GetGraphics() override { return nullptr; }
-    void* GetAuxiliaryDevice() override { return nullptr; }
-    zoru::FileSystem* GetFileSystem() override { return nullptr; }
-    zoru::Mouse* GetMouse() override { return nullptr; }
-    std::string GetKeyName(int /*keycode*/) override { return {}; }
-    std::uint32_t GetRandomSeed() override { return mSeed = mSeed * 1103515245u + 12345u; }
-
-private:
-    std::uint32_t mSeed = 7654321;
-};
 
 CellFactory& TextureMaterials()
 {
@@ -99,7 +85,7 @@ public:
     std::unique_ptr<grid::GridWorld> world;
 
 private:
-    TextureBenchPlatform mPlatform;
+    SeedPlatform mPlatform{7654321};
     zoru::IPlatform* mPrevious = nullptr;
 };
 
@@ -147,7 +133,7 @@ grid::ParticleView BenchView()
 
 void BM_GridParticleVertexPrep(benchmark::State& state)
 {
-    TextureBenchPlatform platform;
+    SeedPlatform platform(7654321);
     zoru::IPlatform* previous = zoru::IPlatform::SetInstance(&platform);
     {
         grid::GridWorld world(nullptr, false, 512, 512, nullptr, &TextureMaterials(), {});

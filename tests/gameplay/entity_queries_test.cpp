@@ -11,6 +11,7 @@
 #include "components/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/entity_queries.h"
+#include "support/global_entity_test.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -25,26 +26,13 @@ using kuvo::math::CVector2;
 using ZEF::Entity;
 
 // The queries read the global entity manager: every entity made here is destroyed after the test.
-class EntityQueriesTest : public ::testing::Test
+class EntityQueriesTest : public GlobalEntityTest
 {
 protected:
-    void SetUp() override
-    {
-        InitEntitySystem(false);
-        mManager = GetGlobalEntityManager();
-    }
-    void TearDown() override
-    {
-        for (Entity* entity : mEntities) {
-            mManager->DestroyEntity(entity);
-        }
-    }
-
     Entity* MakeEntity(const CVector2<float>& position = {})
     {
-        Entity* entity = mManager->CreateEntity();
+        Entity* entity = NewEntity();
         entity->SetPosition(position);
-        mEntities.push_back(entity);
         return entity;
     }
 
@@ -58,9 +46,6 @@ protected:
         mManager->AddComponent(entity, component, false);
         return component;
     }
-
-    ZEF::EntityManager* mManager = nullptr;
-    std::vector<Entity*> mEntities;
 };
 
 TEST(EntityQueries, FormatGuiHpDeltaRoundsHalfAwayFromZeroWithSign)

@@ -13,6 +13,7 @@
 #include "gameplay_utils/text_table.h"
 #include "grid/cells/cell.h"
 #include "grid/core/grid_chunk_map.h"
+#include "support/global_entity_test.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -25,25 +26,12 @@ using kuvo::math::CVector2;
 using ZEF::Entity;
 
 // The services read the global entity manager: every entity made here is destroyed after the test.
-class GameplayServicesTest : public ::testing::Test
+class GameplayServicesTest : public GlobalEntityTest
 {
 protected:
-    void SetUp() override
-    {
-        InitEntitySystem(false);
-        mManager = GetGlobalEntityManager();
-    }
-    void TearDown() override
-    {
-        for (Entity* entity : mEntities) {
-            mManager->DestroyEntity(entity);
-        }
-    }
-
     Entity* MakeEntity(Entity* parent = nullptr)
     {
-        Entity* entity = mManager->CreateEntity();
-        mEntities.push_back(entity);
+        Entity* entity = NewEntity();
         if (parent) {
             parent->AddChild(entity);
         }
@@ -52,14 +40,8 @@ protected:
 
     template <typename C> C* Add(Entity* entity, bool enabled = true)
     {
-        C* component = new C();
-        component->SetEnabledRaw(enabled);
-        mManager->AddComponent(entity, component, false);
-        return component;
+        return AddNewComponent<C>(entity, enabled);
     }
-
-    ZEF::EntityManager* mManager = nullptr;
-    std::vector<Entity*> mEntities;
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "grid/cells/cell_factory.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
+#include "support/global_entity_test.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -17,40 +18,22 @@ namespace {
 using kuvo::math::CVector2;
 using ZEF::Entity;
 
-class GridParticleHooksTest : public ::testing::Test
+class GridParticleHooksTest : public GlobalEntityTest
 {
 protected:
-    void SetUp() override
-    {
-        InitEntitySystem(false);
-        mManager = GetGlobalEntityManager();
-    }
-    void TearDown() override
-    {
-        for (Entity* entity : mEntities) {
-            mManager->DestroyEntity(entity);
-        }
-    }
     Entity* Make(const CVector2<float>& position, const std::string& tag)
     {
-        Entity* entity = mManager->CreateEntity();
+        Entity* entity = NewEntity();
         entity->SetPosition(position);
         if (!tag.empty()) {
             mManager->AddTag(entity, tag);
         }
-        mEntities.push_back(entity);
         return entity;
     }
     HitboxComponent* Box(Entity* entity, bool enabled = true)
     {
-        auto* hitbox = new HitboxComponent();
-        hitbox->SetEnabledRaw(enabled);
-        mManager->AddComponent(entity, hitbox, false);
-        return hitbox;
+        return AddNewComponent<HitboxComponent>(entity, enabled);
     }
-
-    ZEF::EntityManager* mManager = nullptr;
-    std::vector<Entity*> mEntities;
 };
 
 TEST_F(GridParticleHooksTest, TaggedEnabledHitBoxesNearTheAreaArePlacedByPositionOffsetAndScale)

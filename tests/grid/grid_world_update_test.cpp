@@ -7,6 +7,7 @@
 #include "grid/world/grid_world.h"
 #include "grid_test_world.h"
 #include "support/log_capture.h"
+#include "support/seed_platform.h"
 #include "utils/jobs/job_queue.h"
 #include "utils/random/random.h"
 #include "zoru/iplatform.h"
@@ -237,23 +238,6 @@ TEST_F(GridWorldUpdateTest, SandAndWaterSettleAndEveryCellIsKept)
     EXPECT_EQ(high, 0) << "sand left in the upper half";
 }
 
-// Every world object draws its first random state from the platform's seed sequence; a run starts
-// that sequence anew.
-class SeedPlatform final : public zoru::IPlatform
-{
-public:
-    void StartMainLoop() override {}
-    zoru::IGraphics* GetGraphics() override { return nullptr; }
-    void* GetAuxiliaryDevice() override { return nullptr; }
-    zoru::FileSystem* GetFileSystem() override { return nullptr; }
-    zoru::Mouse* GetMouse() override { return nullptr; }
-    std::string GetKeyName(int /*keycode*/) override { return {}; }
-    std::uint32_t GetRandomSeed() override { return mSeed = mSeed * 1103515245u + 12345u; }
-
-private:
-    std::uint32_t mSeed = 1234567;
-};
-
 // Half the inside of a 300 x 200 world: sand, water, fire, oil and steam at random.
 void FillMixedScene(UpdateWorld& w)
 {
@@ -274,7 +258,7 @@ void FillMixedScene(UpdateWorld& w)
 std::vector<int32_t> RunMixedWorld(unsigned workers, int frames)
 {
     Materials();
-    SeedPlatform platform;
+    SeedPlatform platform(1234567);
     zoru::IPlatform* previous = zoru::IPlatform::SetInstance(&platform);
     JobQueue pool(workers, 4096);
     std::srand(11);
@@ -357,7 +341,7 @@ size_t CountWrongSlotInfos(GridChunk& chunk)
 TEST(GridWorldNeighbourArray, TellsEachCellsKindAndMaterialAfterAMixedScene)
 {
     Materials();
-    SeedPlatform platform;
+    SeedPlatform platform(1234567);
     zoru::IPlatform* previous = zoru::IPlatform::SetInstance(&platform);
     JobQueue pool(3, 4096);
     UpdateWorld w(300, 200, &pool);

@@ -8,6 +8,7 @@
 #include "grid/world/ivegetation_sprites.h"
 #include "grid_test_world.h"
 #include "support/log_capture.h"
+#include "support/seed_platform.h"
 #include "utils/jobs/job_queue.h"
 #include "utils/random/random.h"
 #include "zoru/iplatform.h"
@@ -70,29 +71,21 @@ public:
 
 // Every area draws its first random state from the platform's seed sequence: each world starts the
 // sequence and the program's generators anew, so that a run repeats.
-class SeedPlatform final : public zoru::IPlatform
+class SeededRun
 {
 public:
-    SeedPlatform() : mPrevious(zoru::IPlatform::SetInstance(this))
+    SeededRun() : mPrevious(zoru::IPlatform::SetInstance(&mPlatform))
     {
         std::srand(3);
         SetFastRandSeed(3);
     }
-    ~SeedPlatform() override { zoru::IPlatform::SetInstance(mPrevious); }
-    SeedPlatform(const SeedPlatform&) = delete;
-    SeedPlatform& operator=(const SeedPlatform&) = delete;
-
-    void StartMainLoop() override {}
-    zoru::IGraphics* GetGraphics() override { return nullptr; }
-    void* GetAuxiliaryDevice() override { return nullptr; }
-    zoru::FileSystem* GetFileSystem() override { return nullptr; }
-    zoru::Mouse* GetMouse() override { return nullptr; }
-    std::string GetKeyName(int /*keycode*/) override { return {}; }
-    std::uint32_t GetRandomSeed() override { return mSeed = mSeed * 1103515245u + 12345u; }
+    ~SeededRun() { zoru::IPlatform::SetInstance(mPrevious); }
+    SeededRun(const SeededRun&) = delete;
+    SeededRun& operator=(const SeededRun&) = delete;
 
 private:
+    SeedPlatform mPlatform{7654321};
     zoru::IPlatform* mPrevious = nullptr;
-    std::uint32_t mSeed = 7654321;
 };
 
 // A rock-floored world of one loaded chunk run by the threaded update on `workers` threads.
@@ -135,7 +128,7 @@ public:
         }
     }
 
-    SeedPlatform platform;
+    SeededRun platform;
     JobQueue pool;
     grid::GridWorld world;
     RecordingSprites* sprites = nullptr;

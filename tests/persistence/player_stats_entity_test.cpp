@@ -3,6 +3,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "components/player_stats_component.h"
 #include "persistence/player_stats_entity.h"
+#include "support/global_entity_test.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -11,40 +12,22 @@ namespace {
 
 using ZEF::Entity;
 
-class PlayerStatsEntityTest : public ::testing::Test
+class PlayerStatsEntityTest : public GlobalEntityTest
 {
 protected:
-    void SetUp() override
-    {
-        InitEntitySystem(false);
-        mManager = GetGlobalEntityManager();
-    }
-    void TearDown() override
-    {
-        for (Entity* entity : mEntities) {
-            mManager->DestroyEntity(entity);
-        }
-    }
     Entity* MakeEntity(const std::string& name, Entity* parent = nullptr)
     {
-        Entity* entity = mManager->CreateEntity();
+        Entity* entity = NewEntity();
         entity->mName = name;
         if (parent != nullptr) {
             parent->AddChild(entity);
         }
-        mEntities.push_back(entity);
         return entity;
     }
     PlayerStatsComponent* AddStats(Entity* entity, bool enabled)
     {
-        auto* component = new PlayerStatsComponent();
-        component->SetEnabledRaw(enabled);
-        mManager->AddComponent(entity, component, false);
-        return component;
+        return AddNewComponent<PlayerStatsComponent>(entity, enabled);
     }
-
-    ZEF::EntityManager* mManager = nullptr;
-    std::vector<Entity*> mEntities;
 };
 
 } // namespace

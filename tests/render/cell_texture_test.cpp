@@ -50,9 +50,7 @@ TEST_P(CellsOnScreen, FinalPassShowsTheCellColoursAtTheirPixels)
         const render::SkyFogSource sky = render_test::OpenSky();
         render::PostFxFrame frame;
         frame.sky_fog = &sky;
-        graphics->BeginRendering();
-        post_fx->BeginBackground();
-        post_fx->BeginForeground(true);
+        BeginSceneTargets();
         RenderState state;
         sprite.Draw(graphics, 0, state);
         post_fx->FinalPass(glow_texture, frame);

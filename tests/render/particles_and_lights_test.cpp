@@ -71,9 +71,7 @@ TEST_F(ParticlesAndLights, FlyingCellsShowBehindAndInFrontOfTheCellsAndGlowingOn
     render::PostFxFrame frame;
     frame.sky_fog = &sky;
     frame.scene = &scene;
-    graphics->BeginRendering();
-    post_fx->BeginBackground();
-    post_fx->BeginForeground(true);
+    BeginSceneTargets();
     RenderState state;
     cells.Draw(graphics, 0, state);
     post_fx->FinalPass(cells.GetSecondCellTexture(), frame);
@@ -126,9 +124,7 @@ TEST_F(ParticlesAndLights, LightLayersAddColourAndFogHolesAddAlphaInTheLightTarg
     render::PostFxFrame frame;
     frame.sky_fog = &sky;
     frame.scene = &scene;
-    graphics->BeginRendering();
-    post_fx->BeginBackground();
-    post_fx->BeginForeground(true);
+    BeginSceneTargets();
     post_fx->FinalPass(nullptr, frame);
 
     zoru::IRenderTexture* light = post_fx->GetTarget(render::RenderTarget::kLight);

@@ -76,6 +76,13 @@ protected:
         gfx_test::GfxTest::TearDown();
     }
     void MakeRenderer() { post_fx = std::make_unique<render::PostFx>(graphics, &host); }
+    // Rendering begun and both scene targets started, as a frame does before its cells and final pass.
+    void BeginSceneTargets()
+    {
+        graphics->BeginRendering();
+        post_fx->BeginBackground();
+        post_fx->BeginForeground(true);
+    }
 
     FakeHost host;
     std::unique_ptr<render::PostFx> post_fx;
