@@ -175,7 +175,8 @@ void StartLoading(DeathMatch& application)
     SetFrameStepHook(FrameStep::Streaming, [&application](float) { StepStreaming(application); });
     SetFrameStepHook(FrameStep::PausedStreaming, [&application](float) { StepStreaming(application); });
     SetFrameStepHook(FrameStep::SessionEndOfFrame, [](float) {
-        if (gWorld) {
+        // The loading job sets the world on another thread; it is this thread's once FinishLoading ran.
+        if (!gLoadPending && gWorld) {
             gWorld->EndFrame();
         }
     });
