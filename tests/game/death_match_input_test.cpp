@@ -121,11 +121,11 @@ TEST(GameGlobalsStep, PausedSimulationStopsTheGameTimeButNotTheFrameClock)
     const int32_t frame = globals.frame_number;
     const float time = globals.game_time;
     GetDebugSettings()->mPauseSimulation = true;
-    globals.Update();
+    globals.Update(false);
     EXPECT_EQ(globals.frame_number, frame + 1);
     EXPECT_EQ(globals.game_time, time);
     GetDebugSettings()->mPauseSimulation = false;
-    globals.Update();
+    globals.Update(false);
     EXPECT_EQ(globals.game_time, time + 0.016666668f);
 }
 

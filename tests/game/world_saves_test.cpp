@@ -139,7 +139,7 @@ TEST_F(WorldSaves, PlayerLoadsBackAtItsSavedPositionOnlyWithThePlayersCipher)
     EXPECT_EQ(LoadSavedPlayer(3, mManager), nullptr);
 }
 
-TEST_F(WorldSaves, TheGameFrameCopiesTheWorldStatesGoldFlag)
+TEST_F(WorldSaves, TheGameFrameCopiesTheWorldStatesGoldFlagOnceTheWorldIsLoaded)
 {
     GameGlobals& globals = GetGameGlobals();
     globals.everything_to_gold = false;
@@ -147,10 +147,12 @@ TEST_F(WorldSaves, TheGameFrameCopiesTheWorldStatesGoldFlag)
     auto* state = mManager->GetFirstComponent<WorldStateComponent>(entity);
     ASSERT_NE(state, nullptr);
     state->EVERYTHING_TO_GOLD = true;
-    globals.Update();
+    globals.Update(false);
+    EXPECT_FALSE(globals.everything_to_gold) << "the loading thread may still be making the world state";
+    globals.Update(true);
     EXPECT_TRUE(globals.everything_to_gold);
     state->EVERYTHING_TO_GOLD = false;
-    globals.Update();
+    globals.Update(true);
     EXPECT_FALSE(globals.everything_to_gold);
 }
 

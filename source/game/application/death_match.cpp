@@ -323,7 +323,7 @@ bool DeathMatch::RunFrameStep(FrameStep step, float dt)
         UpdateAllTweens(dt);
         return false;
     case FrameStep::GlobalsUpdate:
-        GetGameGlobals().Update();
+        GetGameGlobals().Update(mWorldLoaded);
         RunFrameScripts();
         return false;
     case FrameStep::UIRootUpdate:

@@ -68,7 +68,7 @@ void GameGlobals::InitGame()
     logger << "World seed: " << seed << "\n";
 }
 
-void GameGlobals::Update()
+void GameGlobals::Update(bool world_loaded)
 {
     ++frame_number;
     ++second_frame_counter;
@@ -77,6 +77,9 @@ void GameGlobals::Update()
     }
     if (gMagicNumbersLoaded) {
         GetMagicNumbers()->Update(1.0f / 60.0f);
+    }
+    if (!world_loaded) {
+        return;
     }
     ZEF::EntityManager* entities = GetGlobalEntityManager();
     ZEF::Entity* world_state = GetWorldStateEntity(entities);

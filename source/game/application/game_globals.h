@@ -30,8 +30,9 @@ struct GameGlobals
     MagicNumbersImpl* GetMagicNumbers();
     // Loads and saves back the tunables, creates the pause state and chooses the world seed.
     void InitGame();
-    // One game frame: the clocks, the tunables' hot reload and the world state's gold flag.
-    void Update();
+    // One game frame: the clocks, the tunables' hot reload and, once the world is loaded, the world
+    // state's gold flag (until then the loading thread is making the world state's entity).
+    void Update(bool world_loaded);
     // Saves the tunables back and writes the pending statistics (and a finished daily run's files).
     void OnExit();
 };
