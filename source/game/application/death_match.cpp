@@ -512,10 +512,9 @@ void DeathMatch::Exit()
     // The device stops before anything its callback renders goes.
     ShutdownGameAudio();
     if (!mWorldLoaded) {
-        // A load still running finishes on its pool before the program goes on to end.
-        if (GetLoadStatus() != 0) {
-            StopGameJobPools();
-        }
+        // A load still running finishes on its pool, and no worker is left when the program's
+        // statics (the platform among them) are destroyed.
+        StopGameJobPools();
         zoru::DefaultApplication::Exit();
         return;
     }
