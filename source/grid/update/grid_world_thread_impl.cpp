@@ -382,11 +382,19 @@ void GridWorldThreadImpl::RunPass(int32_t parity_x, int32_t parity_y,
     const float n = static_cast<float>(areas.size());
     const int32_t limit = std::max(static_cast<int32_t>(threads) + 1,
                                    static_cast<int32_t>(std::ceil(n * 0.25f / (threads + 1.0f) * threads)));
-    int32_t jobs_made = 0;
+    // The areas of one pass never touch each other's cells, so their order changes nothing but the
+    // waiting: the slowest last time start first and the pass ends with short ones.
+    mPassAreas.clear();
     for (GridWorldThreaded* area : areas) {
-        if (PositiveMod2(area->mAreaX) != parity_x || PositiveMod2(area->mAreaY) != parity_y) {
-            continue;
+        if (PositiveMod2(area->mAreaX) == parity_x && PositiveMod2(area->mAreaY) == parity_y) {
+            mPassAreas.push_back(area);
         }
+    }
+    std::stable_sort(mPassAreas.begin(), mPassAreas.end(), [](GridWorldThreaded* a, GridWorldThreaded* b) {
+        return a->mLastUpdateTime > b->mLastUpdateTime;
+    });
+    int32_t jobs_made = 0;
+    for (GridWorldThreaded* area : mPassAreas) {
         area->mQueuedThisFrame = true;
         if (jobs_made < limit + 1) {
             pool->AddChildJob(group, [area] { area->Update(); });

@@ -187,6 +187,8 @@ private:
     // (a test's and a benchmark's) never share a rotation or a budget.
     std::vector<IntPoint> mWakeUpOffsets;
     std::vector<IntPoint> mParities{{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    // The areas of the running pass, slowest first (kept to spare an allocation per pass).
+    std::vector<GridWorldThreaded*> mPassAreas;
     int32_t mBudget = 128;
     double mLastBudgetTime = 0.0;
     float mMeasuredFrameRate = 60.0f;
