@@ -143,13 +143,18 @@ public:
         return total;
     }
 
-    // Every area under the field gets a full update on the next frame.
+    // Every area under the field gets a full update on the next frame. An activation alone lasts only
+    // while the area has changes pending (the frame keeps the areas that do), so the whole area is
+    // also marked dirty on the world, as a change from outside the cells would be.
     void ForceAllAreas()
     {
         const grid::IntRect r{0, 0, mWidth, mHeight};
+        constexpr int32_t last = grid::kUpdateAreaSize - 1;
         for (int32_t ay = r.y; ay < r.y + r.h; ay += grid::kUpdateAreaSize) {
             for (int32_t ax = r.x; ax < r.x + r.w; ax += grid::kUpdateAreaSize) {
                 world->GetThreadImpl()->ActivateAreaAt({ax, ay});
+                world->MarkDirty(ax, ay, 1);
+                world->MarkDirty(ax + last, ay + last, 1);
             }
         }
     }
