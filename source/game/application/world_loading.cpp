@@ -174,9 +174,10 @@ void StartLoading(DeathMatch& application)
                      [&application](float dt) { StepGameWorld(application, dt); });
     SetFrameStepHook(FrameStep::Streaming, [&application](float) { StepStreaming(application); });
     SetFrameStepHook(FrameStep::PausedStreaming, [&application](float) { StepStreaming(application); });
-    SetFrameStepHook(FrameStep::SessionEndOfFrame, [](float) {
-        // The loading job sets the world on another thread; it is this thread's once FinishLoading ran.
-        if (!gLoadPending && gWorld) {
+    SetFrameStepHook(FrameStep::SessionEndOfFrame, [&application](float) {
+        // The loading job sets the world on another thread; like the other steps, this one waits until
+        // the world is loaded.
+        if (application.IsWorldLoaded() && gWorld) {
             gWorld->EndFrame();
         }
     });
