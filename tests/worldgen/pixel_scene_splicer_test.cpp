@@ -104,7 +104,8 @@ TEST(PixelSceneSplicer, SplitsNeedACutInsideTheImage)
 }
 
 // Scenes under the working folder the images' file system reads; each test uses its own scene name
-// and removes only the files it made.
+// and removes only the files it made. The shared output folders stay: tests run side by side, and
+// removing one while another splices into it loses that test's pieces.
 class SpliceFiles : public ::testing::Test
 {
 protected:
@@ -115,10 +116,6 @@ protected:
             std::filesystem::remove_all(kOutput + name);
             std::filesystem::remove(kOutput + name + ".xml");
         }
-        std::error_code error; // the shared folders go only when empty
-        std::filesystem::remove(kOutput, error);
-        std::filesystem::remove("data/biome_impl", error);
-        std::filesystem::remove("data", error);
     }
     static std::string Read(const std::string& path)
     {
