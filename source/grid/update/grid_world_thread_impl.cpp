@@ -364,14 +364,25 @@ void GridWorldThreadImpl::DropAreas(GridWorld* /*world*/)
     mAreaMap->drop_list.clear();
 }
 
+int32_t GridWorldThreadImpl::CountQueuedExplosions()
+{
+    int32_t queued = 0;
+    for (GridWorldThreaded* area : mActive) {
+        queued += static_cast<int32_t>(area->mExplosions.size());
+    }
+    return queued;
+}
+
 void GridWorldThreadImpl::RunPass(int32_t parity_x, int32_t parity_y,
                                   const std::vector<GridWorldThreaded*>& areas)
 {
     JobQueue* pool = mPools.update;
+    const int32_t explosions_before = CountQueuedExplosions();
     if (!mSettings.use_custom_threadpool || !pool) {
         for (GridWorldThreaded* area : areas) {
             if (PositiveMod2(area->mAreaX) == parity_x && PositiveMod2(area->mAreaY) == parity_y) {
                 area->mQueuedThisFrame = true;
+                area->mExplosionsBefore = explosions_before;
                 area->Update();
             }
         }
@@ -396,6 +407,7 @@ void GridWorldThreadImpl::RunPass(int32_t parity_x, int32_t parity_y,
     int32_t jobs_made = 0;
     for (GridWorldThreaded* area : mPassAreas) {
         area->mQueuedThisFrame = true;
+        area->mExplosionsBefore = explosions_before;
         if (jobs_made < limit + 1) {
             pool->AddChildJob(group, [area] { area->Update(); });
             ++jobs_made;
@@ -423,6 +435,7 @@ void GridWorldThreadImpl::RunShelfWaves(std::vector<GridWorldThreaded*>& shelf_a
     }
     JobQueue* pool = mPools.update;
     while (!shelf.empty()) {
+        const int32_t explosions_before = CountQueuedExplosions();
         std::set<AreaKey> running;
         // Without a pool the wave's areas run here, one after the other: they are apart, so the order
         // changes nothing.
@@ -443,6 +456,7 @@ void GridWorldThreadImpl::RunShelfWaves(std::vector<GridWorldThreaded*>& shelf_a
             running.insert(key);
             shelf_areas.push_back(area);
             area->mQueuedThisFrame = true;
+            area->mExplosionsBefore = explosions_before;
             if (pool) {
                 pool->AddChildJob(group, [area] { area->Update(); });
             } else {

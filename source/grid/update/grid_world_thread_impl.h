@@ -174,6 +174,8 @@ private:
     void DropAreas(GridWorld* world);
     void RunShelfWaves(std::vector<GridWorldThreaded*>& shelf_areas);
     void RunPass(int32_t parity_x, int32_t parity_y, const std::vector<GridWorldThreaded*>& areas);
+    // Explosions the frame's areas have queued so far (read between passes).
+    int32_t CountQueuedExplosions();
     void PostPass(GridWorld* world);
 
     CountedList<GridWorldThreaded*> mActive{128};

@@ -8,7 +8,6 @@
 #include "utils/random/random.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 
 namespace grid {
@@ -28,9 +27,6 @@ void GrowAreaBox(IntBox& box, int32_t x, int32_t y)
     box.max_x = std::max(box.max_x, x);
     box.max_y = std::max(box.max_y, y);
 }
-
-// Shared by every area: a cell that wants an explosion checks it so that one frame starts few.
-std::atomic<int32_t> gQueuedExplosions{0};
 
 // The area whose cells this thread is updating, if any. A cell's own world may be another area (the
 // one that last updated it) when a neighbour's reaction changes it: what it asks for then goes to the
@@ -323,7 +319,7 @@ void GridWorldThreaded::FlushQueuedPhase2(HandledSet& /*handled*/)
         mWorld->DoExplosion(&e.settings, e.x, e.y);
     }
     mExplosions.clear();
-    gQueuedExplosions.store(0, std::memory_order_relaxed);
+    mExplosionsBefore = 0;
     for (as::Sprite* sprite : mVegetationSprites) {
         mWorld->RemoveVegetationSprite(nullptr, sprite);
     }
@@ -425,12 +421,11 @@ void GridWorldThreaded::DoExplosion(const ConfigExplosion* settings, float x, fl
         return;
     }
     mExplosions.push_back({*settings, x, y});
-    gQueuedExplosions.fetch_add(1, std::memory_order_relaxed);
 }
 
 int32_t GridWorldThreaded::GetExplosionCount()
 {
-    return gQueuedExplosions.load(std::memory_order_relaxed);
+    return mExplosionsBefore + static_cast<int32_t>(mExplosions.size());
 }
 
 void GridWorldThreaded::GrowVegetation(ICell* cell)

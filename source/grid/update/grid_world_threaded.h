@@ -128,7 +128,9 @@ public:
     void ReleaseDisplacedCell(ICell* cell) override;
     void DisplaceCell(ICell* loose, ICell* pushing) override;
     void DoExplosion(const ConfigExplosion* settings, float x, float y) override;
-    // Explosions queued by all areas since the last replay.
+    // Explosions queued this frame by this area and by the areas of earlier passes (mExplosionsBefore).
+    // Areas running beside it are not counted: which of two areas running at once asks first must not
+    // decide the world.
     int32_t GetExplosionCount() override;
     void GrowVegetation(ICell* cell) override;
     // Drops the cell's queued vegetation. While a thread updates an area's cells the sprite waits in
@@ -164,6 +166,8 @@ public:
     std::vector<HookCall> mHookCalls;
     std::vector<std::pair<ICell*, ICell*>> mReleases;
     std::vector<QueuedExplosion> mExplosions;
+    // Set before the area's pass: the explosions that earlier passes of the frame queued.
+    int32_t mExplosionsBefore = 0;
     std::vector<ICell*> mVegetation;
     std::vector<as::Sprite*> mVegetationSprites;
     int32_t mAreaX = 0;
