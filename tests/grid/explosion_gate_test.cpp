@@ -78,12 +78,7 @@ std::vector<int32_t> ExplosionsPerFrame(JobQueue* pool)
         world->Update(1.0f / 60.0f);
         per_frame.push_back(world->explosions);
     }
-    GridChunk* chunk = world->GetChunkMap()->FindChunk(0, 0);
-    for (int i = 0; i < chunk->GetSize(); ++i) {
-        delete chunk->GetData()[i];
-        chunk->GetData()[i] = nullptr;
-    }
-    world.reset();
+    world.reset(); // frees the cells of its chunks
     zoru::IPlatform::SetInstance(previous);
     return per_frame;
 }
