@@ -7,9 +7,9 @@
 #include "component_framework/component_updator.h"
 #include "component_framework/message_listener.h"
 #include "component_framework/message_types_world.h"
-#include "components/audio_component.h"
-#include "components/audio_listener_component.h"
-#include "components/audio_loop_component.h"
+#include "components/audio/audio_component.h"
+#include "components/audio/audio_listener_component.h"
+#include "components/audio/audio_loop_component.h"
 
 class AudioSystem : public ZEF::ComponentUpdator<AudioComponent, AudioSystem, 0>,
                     public MessageListener<AudioComponent, Message_NamedEvent>

@@ -6,9 +6,9 @@
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
-#include "components/audio_component.h"
-#include "components/audio_loop_component.h"
-#include "components/character_data_component.h"
+#include "components/audio/audio_component.h"
+#include "components/audio/audio_loop_component.h"
+#include "components/player/character_data_component.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
-#include "components/material_inventory_component.h"
+#include "components/items/material_inventory_component.h"
 #include "physics/physics_bridge.h"
 
 #include <algorithm>

@@ -7,11 +7,11 @@
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
-#include "components/animal_ai_component.h"
-#include "components/damage_model_component.h"
-#include "components/genome_data_component.h"
-#include "components/music_energy_affector_component.h"
-#include "components/projectile_component.h"
+#include "components/audio/music_energy_affector_component.h"
+#include "components/creatures/animal_ai_component.h"
+#include "components/creatures/genome_data_component.h"
+#include "components/damage/damage_model_component.h"
+#include "components/projectiles/projectile_component.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "gameplay_utils/creature_services.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "components/animal_ai_component.h"
-#include "components/controls_component.h"
-#include "components/game_effect_component.h"
-#include "components/status_effect_data_component.h"
+#include "components/creatures/animal_ai_component.h"
+#include "components/explosions/game_effect_component.h"
+#include "components/player/controls_component.h"
+#include "components/status/status_effect_data_component.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "component_framework/entityserializer/entity_template.h"
 #include "component_framework/entityserializer/entity_template_forwarders.h"
-#include "components/material_component.h"
-#include "gameplay_utils/vegetation_planting.h"
+#include "component_updators/world_props/vegetation_planting.h"
+#include "components/world_props/material_component.h"
 #include "grid/cells/cell_factory.h"
 #include "procedural_utils/biome/biome_list.h"
 #include "procedural_utils/position_random.h"

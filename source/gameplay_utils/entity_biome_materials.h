@@ -3,8 +3,8 @@
 // Base files and per-component enabling), whose enabled material, vegetation and fossil components
 // become the biome's tables. World generation reaches the reader through the hook this layer installs.
 
-#include "components/fossil_component.h"
-#include "components/vegetation_component.h"
+#include "components/world_props/fossil_component.h"
+#include "components/world_props/vegetation_component.h"
 #include "procedural_utils/biome/biome_materials.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "component_framework/component_buffer.h"
 #include "component_framework/entity_manager_templates.h"
-#include "components/physics_body_component.h"
+#include "components/physics/physics_body_component.h"
 #include "gameplay_utils/physics_context.h"
 #include "physics/cell_body_world.h"
 

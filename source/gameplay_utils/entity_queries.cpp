@@ -2,12 +2,12 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/tag_manager.h"
-#include "components/controls_component.h"
-#include "components/hitbox_component.h"
-#include "components/hotspot_component.h"
-#include "components/particle_emitter_component.h"
-#include "components/sprite_animator_component.h"
-#include "components/sprite_component.h"
+#include "components/player/controls_component.h"
+#include "components/projectiles/hitbox_component.h"
+#include "components/sprites/particle_emitter_component.h"
+#include "components/sprites/sprite_animator_component.h"
+#include "components/sprites/sprite_component.h"
+#include "components/status/hotspot_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "utils/logger/logger.h"
 

@@ -1,7 +1,7 @@
 #include "gameplay_utils/game_effect_queries.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "components/game_effect_component.h"
+#include "components/explosions/game_effect_component.h"
 
 GameEffectComponent* GetGameEffectComponent(ZEF::EntityManager* manager, ZEF::Entity* entity,
                                             GAME_EFFECT::Enum effect)

@@ -2,7 +2,7 @@
 
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
-#include "components/hitbox_component.h"
+#include "components/projectiles/hitbox_component.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
 

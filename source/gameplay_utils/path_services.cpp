@@ -1,6 +1,6 @@
 #include "gameplay_utils/path_services.h"
 
-#include "gameplay_utils/path_finding_records.h"
+#include "components/path_finding/path_finding_records.h"
 #include "grid/cells/cell.h"
 #include "grid/core/grid_chunk_map.h"
 

@@ -19,7 +19,7 @@
 #include "component_framework/message_types_combat.h"
 #include "component_framework/message_types_items.h"
 #include "component_framework/message_types_world.h"
-#include "components/lua_component.h"
+#include "components/scripting/lua_component.h"
 #include "zoru/fileio/hot_reloader.h"
 
 #include <map>

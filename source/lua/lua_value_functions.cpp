@@ -3,7 +3,7 @@
 // persistent flags.
 
 #include "component_framework/update_loop.h"
-#include "components/world_state_component.h"
+#include "components/world_props/world_state_component.h"
 #include "lua/lua_binding.h"
 #include "lua/lua_builtin_functions.h"
 #include "lua/script_services.h"

@@ -4,8 +4,8 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/event_manager.h"
 #include "component_framework/update_loop.h"
-#include "components/lua_component.h"
-#include "components/world_state_component.h"
+#include "components/scripting/lua_component.h"
+#include "components/world_props/world_state_component.h"
 
 namespace {
 

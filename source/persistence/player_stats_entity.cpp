@@ -1,7 +1,7 @@
 #include "persistence/player_stats_entity.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "components/player_stats_component.h"
+#include "components/player/player_stats_component.h"
 
 PlayerStatsComponent* GetPlayerStatsEntity(ZEF::EntityManager& entities, int index, ZEF::Entity** out_entity)
 {

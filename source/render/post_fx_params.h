@@ -3,7 +3,7 @@
 // drugged effects. The renderer keeps one, value-initialised at construction and never reset as a whole;
 // each member keeps its last written value from frame to frame. Main thread only.
 
-#include "gameplay_utils/config_drug_fx.h"
+#include "components/status/config_drug_fx.h"
 #include "utils/math/color.h"
 
 namespace render {

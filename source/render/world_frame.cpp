@@ -1,6 +1,6 @@
 #include "render/world_frame.h"
 
-#include "gameplay_utils/sprite_render_list.h"
+#include "component_updators/sprites/sprite_render_list.h"
 #include "render/post_fx.h"
 #include "zoru/igraphics.h"
 

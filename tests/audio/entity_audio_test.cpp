@@ -8,7 +8,7 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/event_manager.h"
-#include "components/material_inventory_component.h"
+#include "components/items/material_inventory_component.h"
 #include "grid/cells/material_xml.h"
 #include "physics/collision_event_table.h"
 #include "physics/physics_bridge.h"

@@ -2,7 +2,7 @@
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
-#include "components/projectile_component.h"
+#include "components/projectiles/projectile_component.h"
 #include "fake_music.h"
 
 #include <gtest/gtest.h>

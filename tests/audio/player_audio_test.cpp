@@ -11,7 +11,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/event_manager.h"
-#include "components/audio_component.h"
+#include "components/audio/audio_component.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/material_xml.h"
 #include "physics/collision_event_table.h"

@@ -3,7 +3,7 @@
 
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
-#include "components/world_state_component.h"
+#include "components/world_props/world_state_component.h"
 #include "game/application/entity_saves.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"

@@ -3,10 +3,10 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_template.h"
-#include "components/area_entity_files.h"
-#include "components/camera_bound_component.h"
+#include "components/player/camera_bound_component.h"
 #include "ecs/entity_file_fixture.h"
 #include "ecs/entity_probe_components.h"
+#include "gameplay_utils/area_entity_files.h"
 #include "grid/files/area_files.h"
 #include "grid/files/chunk_file.h"
 #include "zoru/fileio/file_system.h"

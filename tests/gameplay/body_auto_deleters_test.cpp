@@ -1,5 +1,5 @@
 // The body auto-deleters: a component's body goes with the component unless its member was cleared.
-#include "gameplay_utils/body_auto_deleters.h"
+#include "component_updators/physics/body_auto_deleters.h"
 #include "grid/grid_test_world.h"
 #include "physics/physics_world.h"
 

@@ -1,8 +1,8 @@
 // The character's box step, the stepped move and the collision pass that runs them.
 
 #include "character_fixture.h"
-#include "gameplay_utils/character_box_step.h"
-#include "gameplay_utils/character_stepped_move.h"
+#include "component_updators/player/character_box_step.h"
+#include "component_updators/player/character_stepped_move.h"
 
 #include <gtest/gtest.h>
 #include <thread>

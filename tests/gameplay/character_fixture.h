@@ -3,10 +3,10 @@
 // and characters are entities with their data, collision and velocity components and a box 5 wide and
 // 10 high whose feet are at the entity position.
 
-#include "component_updators/character_collision_system.h"
-#include "components/character_collision_component.h"
-#include "components/character_data_component.h"
-#include "components/velocity_component.h"
+#include "component_updators/player/character_collision_system.h"
+#include "components/physics/velocity_component.h"
+#include "components/player/character_collision_component.h"
+#include "components/player/character_data_component.h"
 #include "grid/cells/cell.h"
 #include "physics/cell_raytracer.h"
 #include "physics_systems_fixture.h"

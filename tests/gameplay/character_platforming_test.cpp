@@ -1,9 +1,9 @@
 // Walking, jumping and the posture of characters, through the platforming and collision passes.
 
 #include "component_framework/message_types_items.h"
-#include "components/audio_loop_component.h"
-#include "components/hotspot_component.h"
-#include "components/item_stash_component.h"
+#include "components/audio/audio_loop_component.h"
+#include "components/items/item_stash_component.h"
+#include "components/status/hotspot_component.h"
 #include "gameplay_utils/character_animation.h"
 #include "grid/particles/grid_particles.h"
 #include "platforming_fixture.h"

@@ -2,13 +2,13 @@
 
 #include "component_framework/entity_manager.h"
 #include "component_framework/tag_manager.h"
-#include "components/audio_listener_component.h"
-#include "components/debug_follow_mouse_component.h"
-#include "components/fog_of_war_remover_component.h"
-#include "components/health_bar_component.h"
-#include "components/location_marker_component.h"
-#include "components/mana_reloader_component.h"
-#include "components/wallet_valuable_component.h"
+#include "components/audio/audio_listener_component.h"
+#include "components/damage/health_bar_component.h"
+#include "components/sprites/fog_of_war_remover_component.h"
+#include "components/status/wallet_valuable_component.h"
+#include "components/wands/mana_reloader_component.h"
+#include "components/world_props/debug_follow_mouse_component.h"
+#include "components/world_props/location_marker_component.h"
 #include "gameplay/component_xml_support.h"
 
 #include <gtest/gtest.h>

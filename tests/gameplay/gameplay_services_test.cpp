@@ -3,12 +3,12 @@
 // directions and the text-table row lookup.
 
 #include "component_framework/entity_manager_templates.h"
-#include "components/animal_ai_component.h"
-#include "components/controls_component.h"
-#include "components/game_effect_component.h"
-#include "components/status_effect_data_component.h"
+#include "components/creatures/animal_ai_component.h"
+#include "components/explosions/game_effect_component.h"
+#include "components/path_finding/path_finding_records.h"
+#include "components/player/controls_component.h"
+#include "components/status/status_effect_data_component.h"
 #include "gameplay_utils/creature_services.h"
-#include "gameplay_utils/path_finding_records.h"
 #include "gameplay_utils/path_services.h"
 #include "gameplay_utils/text_table.h"
 #include "grid/cells/cell.h"

@@ -2,7 +2,7 @@
 // time and the loaded chunks' area as their update window.
 
 #include "component_framework/entity_manager_templates.h"
-#include "components/hitbox_component.h"
+#include "components/projectiles/hitbox_component.h"
 #include "gameplay_utils/grid_particle_hooks.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/particles/grid_particles.h"

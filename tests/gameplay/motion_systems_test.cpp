@@ -1,10 +1,10 @@
 // The motion systems: velocity, start velocity, sine wave, simple physics, inherit transform, rotate
 // towards and surface placement, on a cell world of their own.
 
-#include "component_updators/motion_systems.h"
-#include "component_updators/placement_systems.h"
+#include "component_updators/physics/motion_systems.h"
+#include "component_updators/physics/placement_systems.h"
 #include "component_xml_support.h"
-#include "components/physics_body_component.h"
+#include "components/physics/physics_body_component.h"
 #include "physics/cell_raytracer.h"
 #include "physics_systems_fixture.h"
 #include "utils/random/random.h"

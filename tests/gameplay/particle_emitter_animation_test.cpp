@@ -1,7 +1,7 @@
 // Image animations of particle emitters: the points and frames read from a pair of images, the cache
 // that shares them, and the in-place rebuild when a watched image changes.
 
-#include "gameplay_utils/particle_emitter_animation.h"
+#include "component_updators/sprites/particle_emitter_animation.h"
 #include "support/log_capture.h"
 #include "support/scratch_working_folder.h"
 #include "zoru/image_file.h"

@@ -2,8 +2,8 @@
 // lists through which everyone learns that a body is gone.
 
 #include "component_xml_support.h"
-#include "components/physics_image_shape_component.h"
-#include "components/physics_shape_component.h"
+#include "components/physics/physics_image_shape_component.h"
+#include "components/physics/physics_shape_component.h"
 #include "physics/box2d_converts.h"
 #include "physics/physics_bridge.h"
 #include "physics_systems_fixture.h"

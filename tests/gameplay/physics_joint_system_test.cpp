@@ -1,9 +1,9 @@
 // Joints of an entity's bodies: made by the body builder, driven by the joint system, and removed with
 // a "joint_break" when the world destroys them.
 
-#include "component_updators/physics_joint_system.h"
-#include "components/controls_component.h"
-#include "components/physics_shape_component.h"
+#include "component_updators/physics/physics_joint_system.h"
+#include "components/physics/physics_shape_component.h"
+#include "components/player/controls_component.h"
 #include "named_events_probe.h"
 #include "physics/box2d_converts.h"
 #include "physics_systems_fixture.h"

@@ -1,7 +1,7 @@
 // Bodies and joints added by scripts, and the spinning-body sums of the physics sounds.
 
-#include "components/physics_joint_component.h"
-#include "gameplay_utils/physics_sounds.h"
+#include "component_updators/physics/physics_sounds.h"
+#include "components/physics/physics_joint_component.h"
 #include "physics/physics_bridge.h"
 #include "physics_systems_fixture.h"
 

@@ -8,7 +8,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/event_manager.h"
-#include "component_updators/physics_body_system.h"
+#include "component_updators/physics/physics_body_system.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"

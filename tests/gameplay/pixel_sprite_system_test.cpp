@@ -8,7 +8,7 @@
 #include "component_framework/event_manager.h"
 #include "component_framework/message_handler.h"
 #include "component_framework/message_types_combat.h"
-#include "component_updators/pixel_sprite_system.h"
+#include "component_updators/sprites/pixel_sprite_system.h"
 #include "grid/cells/cell_factory.h"
 #include "reflection/serializer.h"
 #include "support/data_set_root.h"

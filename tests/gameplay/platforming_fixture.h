@@ -3,9 +3,9 @@
 // the game's order (platforming, then collision) on a frame counter of the test's own.
 
 #include "character_fixture.h"
-#include "component_updators/character_platforming_system.h"
-#include "components/character_platforming_component.h"
-#include "components/controls_component.h"
+#include "component_updators/player/character_platforming_system.h"
+#include "components/player/character_platforming_component.h"
+#include "components/player/controls_component.h"
 
 #include <memory>
 

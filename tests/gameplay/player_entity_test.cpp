@@ -1,7 +1,7 @@
 // The shipped player entity driven through its keys: it walks right, jumps, lands with dust from the
 // sand underneath and stops at a wall one cell thick and higher than it can climb.
 
-#include "component_updators/controls_system.h"
+#include "component_updators/player/controls_system.h"
 #include "gameplay_utils/character_animation.h"
 #include "grid/particles/grid_particles.h"
 #include "platforming_fixture.h"

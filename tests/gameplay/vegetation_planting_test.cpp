@@ -1,7 +1,7 @@
 // Planting one vegetation record: visual plants repeat per position and world seed, image trees need
 // room and ground under their whole base, and records with unknown materials touch nothing.
 
-#include "gameplay_utils/vegetation_planting.h"
+#include "component_updators/world_props/vegetation_planting.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"

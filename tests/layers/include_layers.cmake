@@ -32,6 +32,14 @@ layer(ui          "source/ui"                                                  g
 layer(debug       "source/debug"                                               gameplay)
 layer(game        "source/game"                                   persistence render lua audio ui debug)
 
+# The gameplay library's rooms: components and systems of one gameplay area live in a folder of that
+# name under each of the two gameplay folders; only the registration sites sit at their top.
+set(GAMEPLAY_FOLDERS source/components source/component_updators)
+set(GAMEPLAY_ROOMS audio creatures damage electricity explosions items material_interaction path_finding
+    physics player projectiles scripting sprites status wands world_props)
+set(GAMEPLAY_TOP_FILES component_registrations.h component_registrations.cpp system_registrations.h
+    system_registrations.cpp)
+
 # Include roots, in the compiler's order after the including file's own folder.
 set(INCLUDE_ROOTS zoru/source source)
 
@@ -90,11 +98,39 @@ endforeach()
 if(NOT files)
     message(FATAL_ERROR "no source files under ${ROOT}")
 endif()
+# A fault text when path lies in a gameplay folder but outside its rooms, else "".
+function(room_fault path out)
+    set(${out} "" PARENT_SCOPE)
+    foreach(folder IN LISTS GAMEPLAY_FOLDERS)
+        string(FIND "${path}" "${folder}/" at)
+        if(NOT at EQUAL 0)
+            continue()
+        endif()
+        string(LENGTH "${folder}/" skip)
+        string(SUBSTRING "${path}" ${skip} -1 rest)
+        if(NOT rest MATCHES "/")
+            if(NOT rest IN_LIST GAMEPLAY_TOP_FILES)
+                set(${out} "${path}: belongs in a gameplay room (a folder named after its area)" PARENT_SCOPE)
+            endif()
+            return()
+        endif()
+        string(REGEX REPLACE "/.*$" "" room "${rest}")
+        if(NOT room IN_LIST GAMEPLAY_ROOMS)
+            set(${out} "${path}: room ${room} is not in the table in include_layers.cmake" PARENT_SCOPE)
+        endif()
+        return()
+    endforeach()
+endfunction()
+
 foreach(file IN LISTS files)
     library_of(${file} own)
     if(own STREQUAL "")
         list(APPEND faults "${file}: folder is in no layer (add it to the table in include_layers.cmake)")
         continue()
+    endif()
+    room_fault(${file} misplaced)
+    if(NOT misplaced STREQUAL "")
+        list(APPEND faults "${misplaced}")
     endif()
     get_filename_component(dir ${file} DIRECTORY)
     file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")

@@ -1,16 +1,20 @@
-# Runs the layer check on a small tree with one upward include, one include between siblings and one
-# folder outside the table, and expects exactly those three reported (and a failing exit).
+# Runs the layer check on a small tree with upward includes (one from a gameplay room), one include
+# between siblings, one folder outside the table, a gameplay file outside the rooms and an unknown room,
+# and expects exactly those reported (and a failing exit).
 execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_CURRENT_LIST_DIR}/data
     -P ${CMAKE_CURRENT_LIST_DIR}/include_layers.cmake
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(rc EQUAL 0)
     message(FATAL_ERROR "the check passed a tree with upward includes:\n${out}${err}")
 endif()
-string(REGEX MATCHALL "[^\n]*(includes \"|in no layer)[^\n]*" reported "${err}")
+string(REGEX MATCHALL "[^\n]*(includes \"|in no layer|gameplay room|not in the table)[^\n]*" reported "${err}")
 list(SORT reported)
 set(expected
     "source/component_framework/entity.h: includes \"grid/cells/material.h\" (ecs may not include grid)"
-    "source/grid/cells/material.h: includes \"components/thing.h\" (grid may not include gameplay)"
+    "source/component_updators/creatures/herd_system.h: includes \"game/application/game_world.h\" (gameplay may not include game)"
+    "source/component_updators/loose_system.h: belongs in a gameplay room (a folder named after its area)"
+    "source/components/attic/old_component.h: room attic is not in the table in include_layers.cmake"
+    "source/grid/cells/material.h: includes \"components/creatures/thing.h\" (grid may not include gameplay)"
     "source/unplaced/loose.h: folder is in no layer (add it to the table in include_layers.cmake)")
 if(NOT reported STREQUAL expected)
     list(JOIN reported "\n" got)

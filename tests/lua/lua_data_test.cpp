@@ -5,7 +5,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/event_manager.h"
-#include "components/world_state_component.h"
+#include "components/world_props/world_state_component.h"
 #include "lua/lua_perks.h"
 #include "lua/lua_system.h"
 #include "lua/spawn_script_host.h"

@@ -6,7 +6,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/event_manager.h"
 #include "component_framework/update_loop.h"
-#include "components/world_state_component.h"
+#include "components/world_props/world_state_component.h"
 #include "lua/lua_system.h"
 #include "lua/script_update_context.h"
 #include "lua_test_fixture.h"

@@ -1,7 +1,7 @@
 // The player-statistics children of the world-state entity.
 
 #include "component_framework/entity_manager_templates.h"
-#include "components/player_stats_component.h"
+#include "components/player/player_stats_component.h"
 #include "persistence/player_stats_entity.h"
 #include "support/global_entity_test.h"
 

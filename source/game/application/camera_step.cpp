@@ -5,7 +5,7 @@
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
-#include "components/platform_shooter_player_component.h"
+#include "components/player/platform_shooter_player_component.h"
 #include "debug/debug_settings.h"
 #include "game/application/death_match.h"
 #include "game/application/game_audio.h"

@@ -5,7 +5,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/entityserializer/entity_template.h"
-#include "components/world_state_component.h"
+#include "components/world_props/world_state_component.h"
 #include "game/application/game_globals.h"
 #include "persistence/magic_numbers.h"
 #include "reflection/xml_archive.h"

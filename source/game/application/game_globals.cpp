@@ -1,7 +1,7 @@
 #include "game/application/game_globals.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "components/world_state_component.h"
+#include "components/world_props/world_state_component.h"
 #include "debug/debug_settings.h"
 #include "game/application/command_line.h"
 #include "game/application/entity_saves.h"

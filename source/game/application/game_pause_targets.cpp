@@ -4,7 +4,7 @@
 #include "audio/audio_engine.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
-#include "components/sprite_component.h"
+#include "components/sprites/sprite_component.h"
 #include "game/application/death_match.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_pause.h"

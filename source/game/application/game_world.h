@@ -4,9 +4,9 @@
 // streams the world around itself. Built on the loading thread; used on the main thread once the load
 // has ended.
 
-#include "components/area_entity_files.h"
+#include "component_updators/world_props/vegetation_planting.h"
 #include "game/application/screen_shake.h"
-#include "gameplay_utils/vegetation_planting.h"
+#include "gameplay_utils/area_entity_files.h"
 #include "grid/files/world_sim.h"
 #include "grid/files/world_tree.h"
 #include "grid/streaming/world_streaming.h"

@@ -4,7 +4,7 @@
 #include "audio/entity_audio.h"
 #include "audio/music_director.h"
 #include "component_framework/system_manager.h"
-#include "component_updators/sprite_animator_system.h"
+#include "component_updators/sprites/sprite_animator_system.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"

@@ -1,9 +1,9 @@
 #include "game/application/vegetation_setup.h"
 
+#include "component_updators/world_props/vegetation_sprites.h"
 #include "game/application/game_world.h"
 #include "game/application/world_rendering.h"
 #include "game/application/world_sprite_layers.h"
-#include "gameplay_utils/vegetation_sprites.h"
 #include "grid/world/grid_world.h"
 
 #include <memory>

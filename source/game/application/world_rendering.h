@@ -10,7 +10,7 @@
 // Draw prepares the flying cells' quads for the camera and runs the world half of the frame in its
 // fixed order, whose final pass draws the light layers into the light target. Main thread only.
 
-#include "gameplay_utils/sprite_render_list.h"
+#include "component_updators/sprites/sprite_render_list.h"
 #include "render/background_renderer.h"
 
 #include <memory>

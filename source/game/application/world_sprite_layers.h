@@ -9,8 +9,8 @@
 // The containers own what is put into them, except the listed pixel sprites, which their components
 // own: they are taken out of the "background" layer when this object goes. Main thread only.
 
+#include "component_updators/world_props/vegetation_planting.h"
 #include "game/application/stream_info.h"
-#include "gameplay_utils/vegetation_planting.h"
 #include "procedural_utils/worldgen_game_hooks.h"
 
 #include <string>

@@ -1,3 +1,3 @@
 #pragma once
-#include "components/thing.h"
+#include "components/creatures/thing.h"
 #include "utils/base.h"

@@ -1,0 +1,208 @@
+#include "component_updators/physics/physics_body_system.h"
+
+#include "component_framework/entity_manager_templates.h"
+#include "gameplay_utils/physics_context.h"
+#include "grid/world/grid_world.h"
+#include "physics/cell_body_world.h"
+#include "physics/physics_bridge.h"
+#include "physics/physics_listener.h"
+#include "physics/world_lock.h"
+
+#include <algorithm>
+
+// [SECTION] Destroyed-body lists
+
+std::vector<uint32_t> gDestroyedBodyIds;
+std::vector<uint32_t> gDestroyedBodyIdsLastFrame;
+std::vector<uint32_t> gCleanedUpBodyIds;
+
+void InsertBodyId(std::vector<uint32_t>& list, uint32_t id)
+{
+    list.insert(std::upper_bound(list.begin(), list.end(), id), id);
+}
+
+bool ContainsBodyId(const std::vector<uint32_t>& list, uint32_t id)
+{
+    return std::binary_search(list.begin(), list.end(), id);
+}
+
+bool IsInEitherGlobalList(uint32_t id)
+{
+    return ContainsBodyId(gDestroyedBodyIds, id) || ContainsBodyId(gDestroyedBodyIdsLastFrame, id);
+}
+
+bool IsBodyAlive(const PhysicsBodyComponent* component)
+{
+    return component && component->mBody && !IsInEitherGlobalList(component->mBodyId);
+}
+
+grid::PhysicsBridge* GetLivePhysicsBridge(const PhysicsBodyComponent* component)
+{
+    return IsBodyAlive(component) ? GetPhysicsBridge(component->mBody) : nullptr;
+}
+
+b2Body* CreateBodyWhenWorldUnlocked(const b2BodyDef& def)
+{
+    PhysicsWorld* world = GetPhysicsContext().GetPhysicsWorld();
+    if (!world) {
+        return nullptr;
+    }
+    WaitForUnlockedWorld(world, "source/component_updators/physicsbody_system", 1032);
+    b2Body* body = world->CreateBody(def);
+    ClearFreeBodyMark(body);
+    return body;
+}
+
+void ClearFreeBodyMark(b2Body* body)
+{
+    if (grid::PhysicsBridge* bridge = GetPhysicsBridge(body)) {
+        bridge->mLeftAfterDeath = false;
+    }
+}
+
+// [SECTION] Pass hooks
+
+PhysicsBodySystem::PhysicsBodySystem(ZEF::EventManager* events, ZEF::EntityManager* entities)
+    : ZEF::ComponentUpdator<PhysicsBodyComponent, PhysicsBodySystem, 1>(events, entities)
+{
+}
+
+void PhysicsBodySystem::RegisterDestructionListener()
+{
+    grid::CellBodyWorld* bodies = GetPhysicsContext().bodies;
+    if (!bodies) {
+        return;
+    }
+    auto* listener = dynamic_cast<grid::PhysicsListener*>(bodies->GetPhysicsWorld().GetDestructionListener());
+    if (!listener || listener == mRegisteredWith) {
+        return;
+    }
+    // A new world has a listener of its own: the system registers again with it.
+    listener->AddDestructionListener(this);
+    mRegisteredWith = listener;
+    mDestructionListenerAdded = true;
+}
+
+void PhysicsBodySystem::PreUpdate()
+{
+    ComponentUpdator::PreUpdate();
+    RegisterDestructionListener();
+}
+
+void PhysicsBodySystem::PreLoop(ZEF::ComponentBuffer<PhysicsBodyComponent>* buffer)
+{
+    if (gDestroyedBodyIds.empty() || !buffer) {
+        return;
+    }
+    for (PhysicsBodyComponent* component : buffer->mComponents) {
+        if (component && !component->IsEnabled() && component->mBody &&
+            ContainsBodyId(gDestroyedBodyIds, component->mBodyId)) {
+            component->mBody = nullptr;
+            component->mBodyId = 0;
+        }
+    }
+}
+
+void PhysicsBodySystem::PostUpdate()
+{
+    gDestroyedBodyIdsLastFrame = gDestroyedBodyIds;
+    gDestroyedBodyIds.clear();
+    gCleanedUpBodyIds.clear();
+    ComponentUpdator::PostUpdate();
+}
+
+// [SECTION] Entity events
+
+void PhysicsBodySystem::OnComponentAddedToEntity(ZEF::Entity* entity, PhysicsBodyComponent* component)
+{
+    if (component->IsEnabled()) {
+        CreateBodies(entity, component);
+    }
+    if (grid::PhysicsBridge* bridge = GetLivePhysicsBridge(component)) {
+        bridge->mEntityId = static_cast<int32_t>(EntityRegistry::AddEntity(entity));
+    }
+}
+
+void PhysicsBodySystem::OnComponentRemovingFromEntity(ZEF::Entity* /*entity*/,
+                                                      PhysicsBodyComponent* component)
+{
+    grid::PhysicsBridge* bridge = GetLivePhysicsBridge(component);
+    if (bridge) {
+        bridge->mEntityId = 0;
+    }
+    if (!component->on_death_really_leave_body || !component->mBody) {
+        return;
+    }
+    if (bridge) {
+        bridge->mLeftAfterDeath = true;
+    }
+    // The auto-deleter that runs next finds nothing to release: the body stays in the world.
+    component->mBody = nullptr;
+    component->mBodyId = 0;
+}
+
+void PhysicsBodySystem::DestroyComponentBody(PhysicsBodyComponent* component)
+{
+    const PhysicsContext& context = GetPhysicsContext();
+    if (!ContainsBodyId(gDestroyedBodyIds, component->mBodyId)) {
+        const bool released = context.grid_world && context.grid_world->ReleaseBody(component->mBody);
+        PhysicsWorld* world = context.GetPhysicsWorld();
+        if (!released && world) {
+            WaitForUnlockedWorld(world, "source/component_updators/physicsbody_system", 1259);
+            world->DestroyBody(component->mBody);
+        }
+        InsertBodyId(gDestroyedBodyIds, component->mBodyId);
+    }
+    component->mBody = nullptr;
+    component->mBodyId = 0;
+}
+
+void PhysicsBodySystem::OnEnabledChanged(ZEF::Entity* entity, PhysicsBodyComponent* component)
+{
+    if (component->is_external) {
+        return;
+    }
+    if (component->IsEnabled()) {
+        component->mRefreshed = false;
+        UpdateComponent(entity, component);
+        return;
+    }
+    if (!component->mBody) {
+        return;
+    }
+    DestroyComponentBody(component);
+    component->mRefreshed = false;
+}
+
+// [SECTION] Destruction observer and messages
+
+void PhysicsBodySystem::OnBodyDestroyed(b2Body* body)
+{
+    const uint32_t id = GetBodyId(body);
+    if (GetBodyUserData(body) == 1) {
+        InsertBodyId(gCleanedUpBodyIds, id);
+    }
+    InsertBodyId(gDestroyedBodyIds, id);
+}
+
+void PhysicsBodySystem::OnMessage(ZEF::Entity* /*entity*/, PhysicsBodyComponent* component,
+                                  Message_Death* /*message*/)
+{
+    if (!component->on_death_leave_physics_body || !component->mBody) {
+        return;
+    }
+    if (grid::PhysicsBridge* bridge = GetLivePhysicsBridge(component)) {
+        bridge->mLeftAfterDeath = true;
+    }
+    component->mBody = nullptr;
+    component->mBodyId = 0;
+}
+
+void PhysicsBodySystem::OnMessage(ZEF::Entity* /*entity*/, PhysicsBodyComponent* component,
+                                  Message_PhysicsBodyDestroyed* message)
+{
+    if (message->body == component->mBody) {
+        component->mBody = nullptr;
+        component->mBodyId = 0;
+    }
+}

@@ -1,0 +1,285 @@
+// The per-frame work of a body component: noticing its body's destruction, building a missing body,
+// keeping entity and body in step, and the body's effects on the world around it.
+
+#include "component_framework/entity_manager_templates.h"
+#include "component_updators/physics/cell_kinds.h"
+#include "component_updators/physics/physics_body_system.h"
+#include "component_updators/physics/physics_sounds.h"
+#include "components/player/character_data_component.h"
+#include "gameplay_utils/physics_context.h"
+#include "grid/cells/cell.h"
+#include "grid/cells/cell_data.h"
+#include "grid/world/grid_world.h"
+#include "physics/box2d_converts.h"
+#include "physics/cell_body_world.h"
+#include "physics/physics_bridge.h"
+#include "physics/world_lock.h"
+#include "utils/logger/logger.h"
+#include "zoru/iplatform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using ZEF::Entity;
+
+constexpr const char* kSourceName = "source/component_updators/physicsbody_system";
+// Entities further down than this have fallen out of the world.
+constexpr float kFallenOutY = 102400.0f;
+// Static and kinematic bodies nearer the view than this (squared pixels) wait for the step to move.
+constexpr float kNearViewSquared = 15625.0f;
+
+grid::ICell* CellAt(int32_t x, int32_t y)
+{
+    grid::GridWorld* world = GetPhysicsContext().grid_world;
+    return world ? world->GetChunkMap()->GetCell(x, y) : nullptr;
+}
+
+bool WorldBusy(const PhysicsWorld* world)
+{
+    return world->IsLocked();
+}
+
+void WaitForWorld(const PhysicsWorld* world, int32_t line)
+{
+    WaitForUnlockedWorld(world, kSourceName, line);
+}
+
+// Under hax_wait_till_pixel_scenes_loaded a body sleeps in the world's chunks that are not there yet;
+// false when the update stops here.
+bool HoldUntilWorldIsThere(b2Body* body, PhysicsWorld* world)
+{
+    grid::GridWorld* grid = GetPhysicsContext().grid_world;
+    const b2Vec2 p = Box2DToWorld(body->GetPosition());
+    const bool ready = grid && grid->IsChunkLoadedAt(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y));
+    if (body->IsEnabled() && !ready) {
+        WaitForWorld(world, __LINE__);
+        body->SetEnabled(false);
+        return false;
+    }
+    if (!body->IsEnabled() && ready) {
+        WaitForWorld(world, __LINE__);
+        body->SetEnabled(true);
+    }
+    return true;
+}
+
+void FollowEntity(Entity* entity, b2Body* body, PhysicsWorld* world)
+{
+    const b2Vec2 target = WorldToBox2D(b2Vec2(entity->GetPosition().x, entity->GetPosition().y));
+    if (body->GetPosition().x == target.x && body->GetPosition().y == target.y) {
+        return;
+    }
+    if (GetPhysicsContext().DistanceToCameraSquared(entity->GetPosition()) < kNearViewSquared) {
+        WaitForWorld(world, __LINE__);
+    }
+    // A body far from the view whose world is busy moves on a later frame.
+    if (WorldBusy(world)) {
+        return;
+    }
+    const kuvo::math::CMat22& r = entity->mTransform.rotation;
+    world->SetTransform(body, target, static_cast<float>(std::atan2(r.ex.y, r.ex.x)));
+}
+
+void DriveEntity(Entity* entity, const PhysicsBodyComponent* c)
+{
+    const b2Vec2 point = Box2DToWorld(b2Mul(c->mBody->GetTransform(), c->mLocalPosition));
+    entity->SetPosition({point.x, point.y});
+    entity->mTransform.rotation.SetAngle(c->mBody->GetAngle());
+}
+
+void ApplyBuoyancy(Entity* entity, const PhysicsBodyComponent* c, PhysicsWorld* world)
+{
+    if (c->buoyancy <= 1.0f / 32768.0f) {
+        return;
+    }
+    const int32_t x = static_cast<int32_t>(entity->GetPosition().x);
+    const int32_t y = static_cast<int32_t>(entity->GetPosition().y) + 8;
+    if (!IsFlowingLiquid(CellAt(x, y))) {
+        return;
+    }
+    WaitForWorld(world, __LINE__);
+    b2Body* body = c->mBody;
+    if (body->GetType() != b2_dynamicBody || !body->IsAwake()) {
+        return;
+    }
+    const b2Vec2 push = body->GetLinearVelocity() + body->GetGravityScale() * world->GetWorld()->GetGravity();
+    ApplyForce(body, -(c->buoyancy * body->GetMass()) * push, body->GetWorldCenter(), false);
+}
+
+void MarkPredictedAreas(const PhysicsBodyComponent* c, PhysicsWorld* world, float dt)
+{
+    grid::CellBodyWorld* bodies = GetPhysicsContext().bodies;
+    if (!c->force_add_update_areas || !bodies) {
+        return;
+    }
+    b2Body* body = c->mBody;
+    const b2Vec2 v = body->GetLinearVelocity() + world->GetWorld()->GetGravity();
+    const b2Vec2 d = 2.0f * Box2DToWorldScale(dt * v);
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        if (f->GetShape()->GetChildCount() < 1) {
+            continue;
+        }
+        b2AABB box;
+        f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
+        const b2Vec2 lo = Box2DToWorld(box.lowerBound) + d;
+        const b2Vec2 hi = Box2DToWorld(box.upperBound) + d;
+        bodies->MarkBox2DUpdateArea({std::min(lo.x, hi.x), std::min(lo.y, hi.y)},
+                                    {std::max(lo.x, hi.x), std::max(lo.y, hi.y)});
+    }
+}
+
+b2AABB FixturesBox(b2Body* body)
+{
+    b2AABB all;
+    all.lowerBound.Set(3.4028234663852886e38f, 3.4028234663852886e38f);
+    all.upperBound.Set(-3.4028234663852886e38f, -3.4028234663852886e38f);
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        if (f->GetShape()->GetChildCount() > 0) {
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
+            all.Combine(box);
+        }
+    }
+    return all;
+}
+
+void LiftOutOfGround(Entity* entity, const PhysicsBodyComponent* c, PhysicsWorld* world)
+{
+    if (!c->hax_fix_going_through_ground) {
+        return;
+    }
+    grid::ICell* cell =
+        CellAt(static_cast<int32_t>(entity->GetPosition().x), static_cast<int32_t>(entity->GetPosition().y));
+    if (!cell || cell->GetBody()) {
+        return;
+    }
+    const uint8_t solidity = cell->GetSupport();
+    if (solidity != 1 && !(c->hax_fix_going_through_sand && solidity != 0)) {
+        return;
+    }
+    WaitForWorld(world, __LINE__);
+    if (WorldBusy(world)) {
+        return;
+    }
+    const b2AABB box = FixturesBox(c->mBody);
+    const float size = std::max(
+        {WorldToBox2DScale(3.0f), box.upperBound.x - box.lowerBound.x, box.upperBound.y - box.lowerBound.y});
+    const b2Vec2 p = c->mBody->GetPosition();
+    world->SetTransform(c->mBody, b2Vec2(p.x, p.y - size), c->mBody->GetAngle());
+}
+
+} // namespace
+
+void PhysicsBodySystem::UpdateComponent(ZEF::Entity* entity, PhysicsBodyComponent* component)
+{
+    PhysicsBodyComponent* c = component;
+    if (c->mBody && !gDestroyedBodyIds.empty() && ContainsBodyId(gDestroyedBodyIds, c->mBodyId)) {
+        Message_PhysicsBodyDestroyed message;
+        message.body = c->mBody;
+        message.cleaned_up = ContainsBodyId(gCleanedUpBodyIds, c->mBodyId);
+        c->mBody = nullptr;
+        c->mBodyId = 0;
+        mEntityManager->SendMessage(entity, &message);
+        if (c->kills_entity) {
+            entity->Kill();
+        } else {
+            mEntityManager->RemoveComponent(entity, c);
+        }
+        return;
+    }
+    if (!c->mBody || !c->is_enabled) {
+        CreateBodies(entity, c);
+    }
+    PhysicsWorld* world = GetPhysicsContext().GetPhysicsWorld();
+    if (!c->mBody || !world) {
+        return;
+    }
+    if (c->hax_wait_till_pixel_scenes_loaded && !HoldUntilWorldIsThere(c->mBody, world)) {
+        return;
+    }
+    if (zoru::IPlatform::Instance()->GetFrameNum() % 180 == 0 && entity->GetPosition().y > kFallenOutY) {
+        entity->Kill();
+    }
+    if (c->is_character && !c->is_static) {
+        ZEF::ComponentIterator<CharacterDataComponent> it =
+            mEntityManager->GetComponentIterator<CharacterDataComponent>(entity);
+        while (CharacterDataComponent* data = it.NextEnabled()) {
+            if (data->is_on_ground) {
+                c->is_static = true;
+                c->fixed_rotation = true;
+                entity->mTransform.rotation.SetAngle(0.0f);
+                break;
+            }
+        }
+    }
+    if (c->is_static || c->is_kinematic) {
+        FollowEntity(entity, c->mBody, world);
+    } else if (c->update_entity_transform) {
+        DriveEntity(entity, c);
+    }
+    ApplyBuoyancy(entity, c, world);
+    if (c->mBody->IsAwake()) {
+        GetPhysicsSounds().AddSpinningBody(entity->GetPosition().x, entity->GetPosition().y,
+                                           c->mBody->GetMass(), c->mBody->GetAngularVelocity());
+    }
+    MarkPredictedAreas(c, world, mDeltaTime);
+    LiftOutOfGround(entity, c, world);
+    ReportBodyChanges(entity, c);
+}
+
+void PhysicsBodySystem::ReportBodyChanges(ZEF::Entity* entity, PhysicsBodyComponent* c)
+{
+    grid::PhysicsBridge* bridge = GetPhysicsBridge(c->mBody);
+    if (!bridge) {
+        return;
+    }
+    if (bridge->mLastImpactFrame == GetPhysicsContext().GetGameFrame()) {
+        Message_PhysicsBodyCollision message;
+        message.body = c->mBody;
+        message.bridge = bridge;
+        message.collision_velocity =
+            MessageVector2(bridge->mLastImpactVelocity.x, bridge->mLastImpactVelocity.y);
+        message.is_in_grid = bridge->mCellsPlaced;
+        mEntityManager->SendMessage(entity, &message);
+        return;
+    }
+    const int32_t count = static_cast<int32_t>(bridge->mCells.size());
+    if (c->mPixelCount <= 0 || count == c->mPixelCount || IsInEitherGlobalList(c->mBodyId)) {
+        return;
+    }
+    Message_PhysicsBodyModified message;
+    message.body = c->mBody;
+    message.bridge = bridge;
+    message.pixel_count_orig = bridge->mCreatedCellCount;
+    message.pixel_count_ex = c->mPixelCount;
+    message.pixel_count = count;
+    c->mPixelCount = count;
+    mEntityManager->SendMessage(entity, &message);
+}
+
+void PhysicsBodySystem::UpdatePhysicsBodyToEntityPosition(ZEF::Entity* entity)
+{
+    ::UpdatePhysicsBodyToEntityPosition(mEntityManager, entity);
+}
+
+void UpdatePhysicsBodyToEntityPosition(ZEF::EntityManager* manager, ZEF::Entity* entity)
+{
+    PhysicsBodyComponent* c = manager->GetFirstComponent<PhysicsBodyComponent>(entity);
+    if (!c) {
+        logger_error << "PhysicsBodySystem::UpdatePhysicsBodyToEntityPosition() - couldn't find "
+                        "PhysicsBodyComponent\n";
+        return;
+    }
+    PhysicsWorld* world = GetPhysicsContext().GetPhysicsWorld();
+    if (!IsBodyAlive(c) || !world) {
+        return;
+    }
+    WaitForWorld(world, __LINE__);
+    if (WorldBusy(world)) {
+        return;
+    }
+    world->SetTransform(c->mBody, WorldToBox2D(b2Vec2(entity->GetPosition().x, entity->GetPosition().y)),
+                        c->mBody->GetAngle());
+}

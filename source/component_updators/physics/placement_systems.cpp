@@ -1,0 +1,189 @@
+#include "component_updators/physics/placement_systems.h"
+
+#include "component_framework/entity_manager_templates.h"
+#include "component_framework/entityserializer/entity_template.h"
+#include "components/creatures/crawler_animal_component.h"
+#include "components/physics/verlet_physics_component.h"
+#include "components/sprites/sprite_component.h"
+#include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/physics_context.h"
+#include "grid/world/grid_world.h"
+#include "physics/cell_raytracer.h"
+#include "utils/logger/logger.h"
+#include "utils/random/random.h"
+
+#include <cmath>
+
+namespace {
+
+using Vec2f = kuvo::math::CVector2<float>;
+using XForm = kuvo::math::CXForm<float>;
+
+ZEF::Entity* RootOf(ZEF::Entity* entity)
+{
+    while (entity->mParent) {
+        entity = entity->mParent;
+    }
+    return entity;
+}
+
+// The parent's transform, or that of its Nth sprite component when it is enabled and has a sprite.
+XForm ParentTransform(ZEF::Entity* parent, int32_t sprite_id, ZEF::EntityManager* manager)
+{
+    if (sprite_id < 0) {
+        return parent->mTransform;
+    }
+    ZEF::ComponentIterator<SpriteComponent> it = manager->GetComponentIterator<SpriteComponent>(parent);
+    int32_t index = 0;
+    while (SpriteComponent* sprite = it.Next()) {
+        if (index++ != sprite_id) {
+            continue;
+        }
+        if (sprite->IsEnabled() && sprite->mSprite) {
+            return sprite->mSprite->xform;
+        }
+        break;
+    }
+    return parent->mTransform;
+}
+
+} // namespace
+
+void InheritTransformSystem::UpdateComponent(ZEF::Entity* entity, InheritTransformComponent* c)
+{
+    c->mUpdateFrame = GetPhysicsContext().GetGameFrame();
+    ZEF::Entity* parent = entity->mParent;
+    if (!parent) {
+        return;
+    }
+    if (c->use_root_parent) {
+        parent = RootOf(parent);
+    }
+    if (c->only_position) {
+        Vec2f position = parent->GetPosition();
+        if (!c->parent_hotspot_tag.empty()) {
+            const Vec2f o = GetEntityHotspotOffset(parent, c->parent_hotspot_tag, mEntityManager);
+            const Vec2f& scale = parent->mTransform.scale;
+            position = Vec2f(position.x + scale.x * o.x * scale.y, position.y + o.y);
+        }
+        entity->SetPosition(position);
+    } else {
+        XForm local = c->Transform;
+        XForm parent_transform;
+        if (!c->parent_hotspot_tag.empty()) {
+            const Vec2f o = GetEntityHotspotOffset(parent, c->parent_hotspot_tag, mEntityManager);
+            local.position = Vec2f(local.position.x + o.x, local.position.y + o.y);
+            parent_transform = parent->mTransform;
+        } else {
+            parent_transform = ParentTransform(parent, c->parent_sprite_id, mEntityManager);
+        }
+        entity->mTransform = XForm::Multiply(parent_transform, local);
+    }
+    if (c->rotate_based_on_x_scale) {
+        entity->mTransform.rotation.SetAngle(entity->mTransform.scale.x >= 0.0f ? 0.0f : 3.14159265f);
+    }
+    if (c->always_use_immediate_parent_rotation) {
+        entity->mTransform.rotation = entity->mParent->mTransform.rotation;
+    }
+}
+
+SurfaceSearchResult FindSurfacePoint(ZEF::Entity* entity, const MoveToSurfaceOnCreateComponent* c,
+                                     bool keep_closest, bool upward_fan)
+{
+    SurfaceSearchResult result;
+    const Vec2f start = entity->GetPosition();
+    const float r = c->lookup_radius;
+    const int32_t n = c->ray_count;
+    const float step = 6.2831855f / static_cast<float>(n);
+    const float a0 = RandomFloat(0.0f, 6.2831855f);
+    Vec2f ray(r * std::cos(a0), r * std::sin(a0));
+    float best = 2.0f * r;
+    Vec2f surface = start;
+    grid::GridWorld* world = GetPhysicsContext().grid_world;
+    if (!world) {
+        result.placement = result.surface = start;
+        return result;
+    }
+    CellRaytracer tracer(world->GetChunkMap());
+    for (int32_t i = 0; i < n; ++i) {
+        if (upward_fan) {
+            const float a = RandomFloat(-1.2566371f, 1.2566371f);
+            ray = Vec2f(r * std::sin(a), -r * std::cos(a));
+        } else {
+            const float c_step = std::cos(step);
+            const float s_step = std::sin(step);
+            ray = Vec2f(ray.x * c_step - ray.y * s_step, ray.y * c_step + ray.x * s_step);
+        }
+        Vec2f free_point;
+        CellRaytracer::Vec2i cell;
+        if (!tracer.Raytrace(start, Vec2f(start.x + ray.x, start.y + ray.y), free_point, cell, true, -1)) {
+            continue;
+        }
+        const float d = std::hypot(free_point.x - start.x, free_point.y - start.y);
+        if (d < best) {
+            best = d;
+            surface = Vec2f(static_cast<float>(cell.x), static_cast<float>(cell.y));
+            result.found = true;
+            if (!keep_closest) {
+                break;
+            }
+        }
+    }
+    const Vec2f v(surface.x - start.x, surface.y - start.y);
+    const float length = std::hypot(v.x, v.y);
+    const Vec2f unit = length > 0.0f ? Vec2f(v.x / length, v.y / length) : Vec2f(0.0f, 0.0f);
+    result.placement =
+        Vec2f(surface.x - unit.x * c->offset_from_surface, surface.y - unit.y * c->offset_from_surface);
+    result.surface = surface;
+    return result;
+}
+
+namespace {
+
+void PlaceOnSurface(ZEF::Entity* entity, const MoveToSurfaceOnCreateComponent* c, ZEF::EntityManager* manager)
+{
+    const SurfaceSearchResult found = FindSurfacePoint(entity, c, true, false);
+    entity->SetPosition(found.placement);
+    grid::GridWorld* world = GetPhysicsContext().grid_world;
+    Vec2f normal;
+    if (world &&
+        CellRaytracer(world->GetChunkMap()).GetSurfaceNormal(found.placement, normal, 5.0f, 16, false)) {
+        const float length = std::hypot(normal.x, normal.y);
+        float angle = length > 0.0f ? std::atan2(normal.y / length, normal.x / length) : 0.0f;
+        angle -= 1.5707964f;
+        entity->mTransform.rotation.SetAngle(angle);
+    }
+    if (CrawlerAnimalComponent* crawler = manager->GetFirstComponent<CrawlerAnimalComponent>(entity)) {
+        crawler->mPrevNonSnappedPosition = found.surface;
+        crawler->mLatestPosition =
+            kuvo::math::CVector2<int>(static_cast<int>(found.surface.x), static_cast<int>(found.surface.y));
+    }
+}
+
+} // namespace
+
+void MoveToSurfaceOnCreateSystem::OnComponentAddedToEntity(ZEF::Entity* entity,
+                                                           MoveToSurfaceOnCreateComponent* component)
+{
+    switch (component->type) {
+    case MOVETOSURFACE_TYPE::ENTITY:
+        PlaceOnSurface(entity, component, mEntityManager);
+        break;
+    case MOVETOSURFACE_TYPE::VERLET_ROPE_ONE_JOINT:
+    case MOVETOSURFACE_TYPE::VERLET_ROPE_TWO_JOINTS:
+        // Fastening ropes comes with the verlet bodies; until then only the missing body is reported.
+        if (!mEntityManager->GetFirstComponent<VerletPhysicsComponent>(entity)) {
+            logger_error << "MoveToSurfaceOnCreateComponent has type of '"
+                         << (component->type == MOVETOSURFACE_TYPE::VERLET_ROPE_ONE_JOINT
+                                 ? "VERLET_ROPE_ONE_JOINT"
+                                 : "VERLET_ROPE_TWO_JOINTS")
+                         << "' but entity has no VerletPhysicsComponent in " << GetEntityFilename(entity)
+                         << "\n";
+        }
+        break;
+    default:
+        break;
+    }
+    mEntityManager->RemoveComponent(entity, component);
+}

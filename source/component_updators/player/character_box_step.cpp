@@ -1,0 +1,121 @@
+#include "component_updators/player/character_box_step.h"
+
+#include "component_framework/entity_manager_templates.h"
+#include "components/physics/velocity_component.h"
+#include "components/player/character_data_component.h"
+#include "grid/cells/cell.h"
+#include "grid/cells/cell_data.h"
+#include "grid/core/grid_chunk_map.h"
+#include "physics/cell_raytracer.h"
+
+#include <cmath>
+
+namespace {
+
+using Vec2f = kuvo::math::CVector2<float>;
+using Vec2i = kuvo::math::CVector2<int>;
+
+struct Box
+{
+    float min_x;
+    float max_x;
+    float min_y;
+    float max_y;
+};
+
+grid::ICell* FindBlockingCell(CellRaytracer& raytracer, const Box& box, const Vec2f& at, Vec2i& hit)
+{
+    return raytracer.FindPlatformSolidCellInBox({at.x + box.min_x, at.y + box.min_y},
+                                                {at.x + box.max_x, at.y + box.max_y}, hit);
+}
+
+bool IsFree(CellRaytracer& raytracer, const Box& box, const Vec2f& at)
+{
+    Vec2i unused;
+    return FindBlockingCell(raytracer, box, at, unused) == nullptr;
+}
+
+void TakeSlipperiness(CharacterDataComponent& data, grid::ICell* cell)
+{
+    if (const grid::CellData* material = cell->GetCellData()) {
+        data.is_on_slippery_ground = material->slippery;
+    }
+}
+
+// The sideways push out of a wall touching the leading edge; 0 when none applies.
+float WallPush(CharacterDataComponent& data, const Box& box, const Vec2f& p, float hx)
+{
+    float dx = 0.0f;
+    if (data.mVelocity.x < 0.0f && std::fabs(hx - (p.x + box.min_x)) <= 1.0f) {
+        data.mVelocity.x = 0.0f;
+        dx = hx - (p.x + box.min_x) + 1.0f;
+    }
+    if (data.mVelocity.x > 0.0f && std::fabs(hx - (p.x + box.max_x)) <= 1.0f) {
+        data.mVelocity.x = 0.0f;
+        dx = hx - (p.x + box.max_x) - 1.0f;
+    }
+    return dx;
+}
+
+} // namespace
+
+bool TryPlaceCollisionBox(CellRaytracer& raytracer, CharacterDataComponent& data, int32_t frame,
+                          const Vec2f& candidate, Vec2f& out)
+{
+    const Box box{data.collision_aabb_min_x.Get(frame), data.collision_aabb_max_x.Get(frame),
+                  data.collision_aabb_min_y.Get(frame), data.collision_aabb_max_y.Get(frame)};
+    Vec2i hit;
+    grid::ICell* cell = FindBlockingCell(raytracer, box, candidate, hit);
+    if (!cell) {
+        out = candidate;
+        return true;
+    }
+    const float hx = static_cast<float>(hit.x);
+    const float hy = static_cast<float>(hit.y);
+    const float lift = candidate.y + box.max_y - hy + 1.0f;
+    if (data.mVelocity.y > 0.0f && lift <= static_cast<float>(data.climb_over_y)) {
+        const Vec2f lifted(candidate.x, candidate.y - lift);
+        if (IsFree(raytracer, box, lifted)) {
+            TakeSlipperiness(data, cell);
+            data.is_on_ground = true;
+            out = lifted;
+            return true;
+        }
+    }
+    if (data.mVelocity.y < 0.0f && std::fabs(hy - (candidate.y + box.min_y)) <= 1.0f) {
+        data.mVelocity.y = 0.0f;
+        const Vec2f lowered(candidate.x, hy - box.min_y + 1.0f);
+        if (IsFree(raytracer, box, lowered)) {
+            TakeSlipperiness(data, cell);
+            out = lowered;
+            return true;
+        }
+    }
+    const float dx = WallPush(data, box, candidate, hx);
+    if (dx == 0.0f) {
+        return false;
+    }
+    data.mCollidedHorizontally = true;
+    const Vec2f pushed(candidate.x + dx, candidate.y);
+    if (!IsFree(raytracer, box, pushed)) {
+        return false;
+    }
+    out = pushed;
+    return true;
+}
+
+void CommitCharacterMove(ZEF::Entity* entity, const Vec2f& position, ZEF::EntityManager* manager,
+                         const GridChunkMap& chunks)
+{
+    const Vec2f old = entity->GetPosition();
+    if (old.x == position.x && old.y == position.y) {
+        return;
+    }
+    if (!chunks.HasChunk(static_cast<int32_t>(position.x), static_cast<int32_t>(position.y))) {
+        return;
+    }
+    if (VelocityComponent* velocity = manager->GetFirstComponent<VelocityComponent>(entity)) {
+        velocity->mVelocity = Vec2f(position.x - old.x, position.y - old.y);
+    }
+    entity->SetPosition(position);
+}

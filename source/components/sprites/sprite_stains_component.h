@@ -1,0 +1,25 @@
+#pragma once
+// SpriteStainsComponent: the material stains on one of the entity's sprites and their texture page.
+
+#include "component_framework/component.h"
+#include "component_framework/component_registration.h"
+#include "components/sprites/sprite_stains.h"
+#include "gameplay_utils/owned_run_time_handle.h"
+
+#define SPRITE_STAINS_COMPONENT_MEMBERS(X)                                                                   \
+    X(int, sprite_id, 0, kuvo::meta::Range(0, 10),                                                           \
+      "which sprite (in the order in which they appear in the entity) are we going to stain?")               \
+    X(bool, fade_stains_towards_srite_top, true, kuvo::meta::Plain(),                                        \
+      "if 1, shades get less opaque near the top of the sprite")                                             \
+    X(LensValue<int>, stain_shaken_drop_chance_multiplier, (LensValue<int>{1, 0, -1}),                       \
+      kuvo::meta::Custom(XmlCustomLensValue<int>),                                                           \
+      "how quickly stains are dropped relative to normal drop speed")                                        \
+    X(SpriteStains*, mData, nullptr, kuvo::meta::Custom(XmlCustomSpriteStains, KeepDestinationHandle), "")   \
+    X(int, mTextureHandle, -1, OwnedRunTimeHandle(), "")                                                     \
+    X(int, mState, 0, OwnedRunTimeHandle(), "")
+
+class SpriteStainsComponent : public ZEF::Component
+{
+    ZEF_COMPONENT(SpriteStainsComponent, SPRITE_STAINS_COMPONENT_MEMBERS)
+};
+ZEF_REGISTER_COMPONENT(SpriteStainsComponent);

@@ -1,0 +1,3 @@
+#pragma once
+#include "components/creatures/thing.h"
+#include "game/application/game_world.h"
