@@ -19,6 +19,12 @@
 
 using kuvo::math::CVector2;
 
+ZEF::Entity* GetWorldStateEntity(ZEF::EntityManager* manager)
+{
+    std::vector<ZEF::Entity*>* tagged = manager ? manager->GetEntitiesWithTag("world_state") : nullptr;
+    return tagged && !tagged->empty() ? tagged->front() : nullptr;
+}
+
 namespace {
 
 // [SECTION] Hitboxes

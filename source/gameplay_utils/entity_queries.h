@@ -17,6 +17,9 @@ class ParticleEmitterComponent;
 // The tunable of that name (25 unless the tunables' files change it), read by FormatGuiHpDelta.
 extern float GUI_HP_MULTIPLIER;
 
+// The first entity tagged "world_state", or null (also for a null manager).
+ZEF::Entity* GetWorldStateEntity(ZEF::EntityManager* manager);
+
 // The animation name of the last queued state of the entity's first sprite animator (enabled or not);
 // empty when there is none or its queue is empty.
 std::string GetLastEntryName(ZEF::Entity* entity);

@@ -48,3 +48,9 @@ PhysicsContext& GetPhysicsContext()
     static PhysicsContext context;
     return context;
 }
+
+grid::ICell* GetContextCell(int32_t x, int32_t y)
+{
+    grid::GridWorld* world = GetPhysicsContext().grid_world;
+    return world ? world->GetChunkMap()->GetCell(x, y) : nullptr;
+}

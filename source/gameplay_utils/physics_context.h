@@ -13,6 +13,7 @@ class PhysicsWorld;
 namespace grid {
 class CellBodyWorld;
 class GridWorld;
+class ICell;
 } // namespace grid
 
 struct PhysicsContext
@@ -47,3 +48,5 @@ struct PhysicsContext
 
 // The process-wide context; empty until the game sets it.
 PhysicsContext& GetPhysicsContext();
+// The cell at a world position of the context's cell world; null without a world or a cell there.
+grid::ICell* GetContextCell(int32_t x, int32_t y);

@@ -30,12 +30,6 @@ constexpr float kFallenOutY = 102400.0f;
 // Static and kinematic bodies nearer the view than this (squared pixels) wait for the step to move.
 constexpr float kNearViewSquared = 15625.0f;
 
-grid::ICell* CellAt(int32_t x, int32_t y)
-{
-    grid::GridWorld* world = GetPhysicsContext().grid_world;
-    return world ? world->GetChunkMap()->GetCell(x, y) : nullptr;
-}
-
 bool WorldBusy(const PhysicsWorld* world)
 {
     return world->IsLocked();
@@ -96,7 +90,7 @@ void ApplyBuoyancy(Entity* entity, const PhysicsBodyComponent* c, PhysicsWorld* 
     }
     const int32_t x = static_cast<int32_t>(entity->GetPosition().x);
     const int32_t y = static_cast<int32_t>(entity->GetPosition().y) + 8;
-    if (!IsFlowingLiquid(CellAt(x, y))) {
+    if (!IsFlowingLiquid(GetContextCell(x, y))) {
         return;
     }
     WaitForWorld(world, __LINE__);
@@ -150,8 +144,8 @@ void LiftOutOfGround(Entity* entity, const PhysicsBodyComponent* c, PhysicsWorld
     if (!c->hax_fix_going_through_ground) {
         return;
     }
-    grid::ICell* cell =
-        CellAt(static_cast<int32_t>(entity->GetPosition().x), static_cast<int32_t>(entity->GetPosition().y));
+    grid::ICell* cell = GetContextCell(static_cast<int32_t>(entity->GetPosition().x),
+                                       static_cast<int32_t>(entity->GetPosition().y));
     if (!cell || cell->GetBody()) {
         return;
     }

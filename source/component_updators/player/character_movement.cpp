@@ -48,12 +48,6 @@ GridChunkMap* ChunkMap()
     return world ? world->GetChunkMap() : nullptr;
 }
 
-grid::ICell* CellAt(int32_t x, int32_t y)
-{
-    GridChunkMap* map = ChunkMap();
-    return map ? map->GetCell(x, y) : nullptr;
-}
-
 bool NearCamera(const Vec2f& p)
 {
     const PhysicsContext& context = GetPhysicsContext();
@@ -113,7 +107,7 @@ void CharacterPlatformingSystem::UpdateMovementAndAnimation(
     f.vy = f.D->mVelocity.y;
     f.g = f.P->pixel_gravity * f.dt;
     grid::ICell* cell =
-        CellAt(static_cast<int32_t>(f.px), static_cast<int32_t>(f.py) + f.D->buoyancy_check_offset_y);
+        GetContextCell(static_cast<int32_t>(f.px), static_cast<int32_t>(f.py) + f.D->buoyancy_check_offset_y);
     f.in_liquid = cell && cell->IsLiquid() && !cell->IsSand();
     UpdateVelocity(f);
     if (f.E->mKillState > 0) {
@@ -241,9 +235,10 @@ void CharacterPlatformingSystem::UpdateVelocity(MoveFrame& f)
             const float k = (C.mButtonDownLeft || C.mButtonDownRight) ? 0.15f : 0.085f;
             f.vx += (target - f.vx) * P.accel_x * k;
             const int32_t below = static_cast<int32_t>(f.py + D.collision_aabb_max_y.Get(f.frame) + 1.0f);
-            const bool left = CellAt(static_cast<int32_t>(f.px + D.collision_aabb_min_x.Get(f.frame)), below);
+            const bool left =
+                GetContextCell(static_cast<int32_t>(f.px + D.collision_aabb_min_x.Get(f.frame)), below);
             const bool right =
-                CellAt(static_cast<int32_t>(f.px + D.collision_aabb_max_x.Get(f.frame)), below);
+                GetContextCell(static_cast<int32_t>(f.px + D.collision_aabb_max_x.Get(f.frame)), below);
             f.vx += (left && !right) ? 1.5f : ((!left && right) ? -1.5f : 0.0f);
         } else if (C.mButtonDownFly && !D.is_on_ground) {
             f.vx += (target - f.vx) * P.accel_x_air;
@@ -387,7 +382,7 @@ void CharacterPlatformingSystem::UpdatePosture(MoveFrame& f, bool& crouch)
             if (crouch) {
                 break;
             }
-            grid::ICell* cell = CellAt(sx + dx, sy);
+            grid::ICell* cell = GetContextCell(sx + dx, sy);
             crouch = cell && cell->GetPlatformType() == 1;
         }
         if (crouch != P.mShouldCrouch) {

@@ -112,6 +112,14 @@ private:
 // Starts a new or continued game behind the loading screen; by default nothing is loaded.
 void SetStartNewGameHook(std::function<void(DeathMatch&)> hook);
 void StartNewGameWithLoadingScreen(DeathMatch& application);
+// The loaded world's part of the exit: `save` writes it while the job pools still run, `release` frees
+// it once they have stopped. Unset: nothing is saved or freed.
+struct WorldExitHooks
+{
+    std::function<void(DeathMatch&)> save;
+    std::function<void()> release;
+};
+void SetWorldExitHooks(WorldExitHooks hooks);
 
 // The menus' side of the application: the back action (opens the pause menu when it is closed, closes
 // it when it is open) and whether the inventory screen is open. Unset: nothing happens, no inventory.

@@ -7,6 +7,7 @@
 #include "component_framework/entityserializer/entity_template.h"
 #include "components/world_props/world_state_component.h"
 #include "game/application/game_globals.h"
+#include "gameplay_utils/entity_queries.h"
 #include "persistence/magic_numbers.h"
 #include "reflection/xml_archive.h"
 #include "reflection/xml_file.h"
@@ -77,12 +78,6 @@ EntityTemplate* LoadEncipheredEntityTemplate(const std::string& path, const Pass
     entity_template->XmlSerialize(&archive);
     kuvo::CXmlNode::FreeNode(parser.root);
     return entity_template;
-}
-
-ZEF::Entity* GetWorldStateEntity(ZEF::EntityManager* manager)
-{
-    std::vector<ZEF::Entity*>* tagged = manager ? manager->GetEntitiesWithTag("world_state") : nullptr;
-    return tagged && !tagged->empty() ? tagged->front() : nullptr;
 }
 
 void SaveWorldState(ZEF::EntityManager* manager)

@@ -28,8 +28,6 @@ bool SaveEntityEnciphered(const std::string& path, ZEF::Entity* entity, ZEF::Ent
 // aside) when it cannot be deciphered or holds no entity. The caller owns the template.
 EntityTemplate* LoadEncipheredEntityTemplate(const std::string& path, const PassPhrasePair& pass_phrases);
 
-// The first entity tagged "world_state", or null.
-ZEF::Entity* GetWorldStateEntity(ZEF::EntityManager* manager);
 // Saves the world-state entity when saving is allowed and it exists.
 void SaveWorldState(ZEF::EntityManager* manager);
 // A new, unsaved world-state entity tagged "world_state" with a default component, announced.

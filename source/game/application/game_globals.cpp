@@ -3,9 +3,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "components/world_props/world_state_component.h"
 #include "debug/debug_settings.h"
-#include "game/application/command_line.h"
-#include "game/application/entity_saves.h"
-#include "game/application/stream_info.h"
+#include "gameplay_utils/entity_queries.h"
 #include "persistence/game_stats_files.h"
 #include "persistence/magic_numbers.h"
 #include "utils/logger/logger.h"
@@ -54,18 +52,6 @@ void GameGlobals::InitGame()
     if (!pause_state) {
         pause_state = new int32_t(0);
     }
-    if (gWorldSeed != 0) {
-        return;
-    }
-    uint32_t seed = WORLD_SEED != 0 ? WORLD_SEED : ChooseWorldSeed();
-    if (GetDailyRunState().on) {
-        seed = DailyRunSeedFromDate();
-    }
-    if (STREAMING_PERSISTENT_WORLD) {
-        seed = ReadStreamInfo(seed);
-    }
-    gWorldSeed = seed;
-    logger << "World seed: " << seed << "\n";
 }
 
 void GameGlobals::Update(bool world_loaded)

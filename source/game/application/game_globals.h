@@ -28,7 +28,8 @@ struct GameGlobals
 
     // The tunables, which load from their files here.
     MagicNumbersImpl* GetMagicNumbers();
-    // Loads and saves back the tunables, creates the pause state and chooses the world seed.
+    // Loads and saves back the tunables and creates the pause state (the session's seed is chosen
+    // after it, by ChooseSessionSeed).
     void InitGame();
     // One game frame: the clocks, the tunables' hot reload and, once the world is loaded, the world
     // state's gold flag (until then the loading thread is making the world state's entity).

@@ -8,10 +8,9 @@
 #include "component_updators/world_props/vegetation_planting.h"
 #include "game/application/entity_saves.h"
 #include "game/application/game_globals.h"
+#include "game/application/iworld_rendering.h"
 #include "game/application/job_pools.h"
 #include "game/application/stream_info.h"
-#include "game/application/vegetation_setup.h"
-#include "game/application/world_rendering.h"
 #include "game/application/world_sprite_layers.h"
 #include "gameplay_utils/biome_spawn_search.h"
 #include "gameplay_utils/entity_material_conversion.h"
@@ -144,7 +143,6 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
     // A continued world reads back the chunks its files hold; only the others are generated.
     mGridWorld->GetThreadImpl()->GetChunkStreaming().saves->SetSavedKeys(GetStreamInfo().saved_chunks);
     InstallGridWorldEntitySpawner(*mGridWorld, entities);
-    InstallVegetationSprites(*this);
     InstallGridParticleHooks(
         *mGridWorld, [] { return static_cast<double>(GetGameGlobals().game_time); }, nullptr);
     mBodies = std::make_unique<grid::CellBodyWorld>(*mGridWorld);
@@ -169,9 +167,9 @@ GameWorld::~GameWorld()
     GetPixelSpriteHooks().remove = nullptr;
 }
 
-void GameWorld::SetUpRendering(zoru::IGraphics* graphics)
+void GameWorld::SetRendering(std::unique_ptr<IWorldRendering> rendering)
 {
-    mRendering = std::make_unique<WorldRendering>(graphics, *this);
+    mRendering = std::move(rendering);
     // The backgrounds of the saved scene lists were read while the world loaded.
     std::vector<worldgen::BackgroundRequest> waiting;
     waiting.swap(mTerrain->GetGameHooks().backgrounds);

@@ -22,7 +22,7 @@ struct BackgroundRequest;
 class Biome;
 class CellFactory;
 class PixelSprite;
-class WorldRendering;
+class IWorldRendering;
 namespace render {
 class PostFx;
 }
@@ -130,22 +130,23 @@ public:
     // One frame of the world: the cell world, then the sky light around the camera, then the
     // background's weather and the renderer.
     void Update(float dt, int32_t frame);
-    // Makes the renderer and the world's sprite layers; on the main thread, once the world has loaded.
-    void SetUpRendering(zoru::IGraphics* graphics);
-    // The world half of the frame; nothing before SetUpRendering.
+    // Takes the rendering the loader made for this world (on the main thread, once the world has
+    // loaded) and places the scene backgrounds asked for until then.
+    void SetRendering(std::unique_ptr<IWorldRendering> rendering);
+    // The world half of the frame; nothing before SetRendering.
     void Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Entity*>& players);
-    // Null before SetUpRendering.
-    WorldRendering* GetRendering() const { return mRendering.get(); }
+    // Null before SetRendering.
+    IWorldRendering* GetRendering() const { return mRendering.get(); }
     render::PostFx* GetPostFx() const;
     // A generated chunk's tiled background image into the background container (height is not read);
-    // nothing before SetUpRendering.
+    // nothing before SetRendering.
     void AddBackgroundRect(int x, int y, int width, int height, float top, float bottom,
                            const std::string& file_name);
-    // A pixel scene's background image; one asked for before SetUpRendering waits for it.
+    // A pixel scene's background image; one asked for before SetRendering waits for it.
     void AddSceneBackground(const worldgen::BackgroundRequest& request);
-    // A visual plant's sprite; before SetUpRendering it is logged and answered kNoGameWorld.
+    // A visual plant's sprite; before SetRendering it is logged and answered kNoGameWorld.
     VisualPlantSprite AddVisualPlant(const VisualPlantRequest& request);
-    // The game world's pixel-sprite list, shown with the world; nothing before SetUpRendering.
+    // The game world's pixel-sprite list, shown with the world; nothing before SetRendering.
     void AddPixelSprite(PixelSprite* sprite);
     bool RemovePixelSprite(PixelSprite* sprite);
     // The saved world files of the exit: every chunk, then tree, simulation map, pixel scenes.
@@ -172,7 +173,7 @@ private:
     CameraState mCamera;
     ScreenShake mShake;
     // Goes before the cell world, whose texture its cell layer reads.
-    std::unique_ptr<WorldRendering> mRendering;
+    std::unique_ptr<IWorldRendering> mRendering;
 };
 
 // Fills the coarse world tree from the biome map when the world has no saved one: the 512-cell blocks

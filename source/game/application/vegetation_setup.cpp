@@ -2,7 +2,7 @@
 
 #include "component_updators/world_props/vegetation_sprites.h"
 #include "game/application/game_world.h"
-#include "game/application/world_rendering.h"
+#include "game/application/iworld_rendering.h"
 #include "game/application/world_sprite_layers.h"
 #include "grid/world/grid_world.h"
 
@@ -11,7 +11,7 @@
 void InstallVegetationSprites(GameWorld& world)
 {
     auto plant_layer = [&world]() -> as::Sprite* {
-        WorldRendering* rendering = world.GetRendering();
+        IWorldRendering* rendering = world.GetRendering();
         return rendering != nullptr ? rendering->GetSprites().GetBackgroundLayer() : nullptr;
     };
     world.GetGridWorld().SetVegetationSprites(std::make_unique<VegetationSpriteHooks>(plant_layer));

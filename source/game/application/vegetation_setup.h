@@ -5,5 +5,6 @@
 
 class GameWorld;
 
-// The world's cell world keeps the hooks; they read the world's rendering at each request.
+// The world's cell world keeps the hooks; they read the world's rendering at each request. The loader
+// installs them right after making the world.
 void InstallVegetationSprites(GameWorld& world);

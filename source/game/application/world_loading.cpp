@@ -20,9 +20,11 @@
 #include "game/application/job_pools.h"
 #include "game/application/script_setup.h"
 #include "game/application/stream_info.h"
+#include "game/application/vegetation_setup.h"
 #include "game/application/world_rendering.h"
 #include "game/application/world_sprite_layers.h"
 #include "gameplay_utils/entity_biome_materials.h"
+#include "gameplay_utils/entity_queries.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 #include "grid/world/grid_world.h"
@@ -44,6 +46,8 @@ namespace {
 std::atomic<int32_t> gLoadStatus{0};
 bool gLoadPending = false;
 std::unique_ptr<GameWorld> gWorld;
+// The world's rendering, which the world owns; null until the world draws.
+WorldRendering* gRendering = nullptr;
 std::unique_ptr<CellFactory> gCellFactory;
 std::unique_ptr<PersistentFlagManager> gFlags;
 
@@ -108,7 +112,7 @@ void StepGameWorld(DeathMatch& application, float dt)
 void TakeSpritesOutOfRenderList()
 {
     ZEF::EntityManager* entities = GetGlobalEntityManager();
-    WorldRendering* rendering = gWorld ? gWorld->GetRendering() : nullptr;
+    WorldRendering* rendering = gWorld ? gRendering : nullptr;
     ZEF::ComponentBufferBase* buffer =
         entities ? entities->GetComponentBuffer(GetComponentTypeId<SpriteComponent>()) : nullptr;
     if (!rendering || !buffer) {
@@ -159,6 +163,8 @@ int32_t GetLoadStatus()
 void InstallWorldLoading()
 {
     SetStartNewGameHook([](DeathMatch& application) { StartLoading(application); });
+    SetWorldExitHooks(
+        {[](DeathMatch& application) { SaveWorldAtExit(application); }, [] { ReleaseLoadedWorld(); }});
 }
 
 void StartLoading(DeathMatch& application)
@@ -204,6 +210,7 @@ void LoadWorld(DeathMatch& application)
         CollectPerks();
     }
     gWorld = std::make_unique<GameWorld>(cells, GetWorldSeed(), entities);
+    InstallVegetationSprites(*gWorld);
     LogElapsed("Loading 1 : ", t0);
     LoadOrCreateWorldState(entities, GetAnsweredOldSavegamePrompts());
     LogElapsed("Loading 2 : ", t0);
@@ -223,12 +230,14 @@ void FinishLoading(DeathMatch& application)
     gLoadPending = false;
     SetGameWorld(gWorld.get());
     if (zoru::IGraphics* graphics = zoru::IPlatform::Instance()->GetGraphics()) {
-        gWorld->SetUpRendering(graphics);
+        auto rendering = std::make_unique<WorldRendering>(graphics, *gWorld);
+        gRendering = rendering.get();
+        gWorld->SetRendering(std::move(rendering));
     }
     InstallCharacterContext(*gWorld);
     SpriteLayers& layers = GetSpriteLayers();
     layers.ui_root = application.GetUIRoot();
-    if (WorldRendering* rendering = gWorld->GetRendering()) {
+    if (WorldRendering* rendering = gRendering) {
         rendering->GetSprites().Fill(layers);
         layers.fog_of_war_hole = rendering->GetFogOfWarHoleLayer();
     }
@@ -275,5 +284,6 @@ void ReleaseLoadedWorld()
     TakeSpritesOutOfRenderList();
     ReleaseWorldAudio();
     SetGameWorld(nullptr);
+    gRendering = nullptr;
     gWorld.reset();
 }

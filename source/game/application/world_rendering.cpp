@@ -11,6 +11,7 @@
 #include "game/application/game_world.h"
 #include "game/application/render_host.h"
 #include "game/application/world_sprite_layers.h"
+#include "gameplay_utils/entity_queries.h"
 #include "grid/files/world_sim.h"
 #include "grid/generation/biome.h"
 #include "grid/world/grid_world.h"

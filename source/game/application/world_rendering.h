@@ -11,6 +11,7 @@
 // fixed order, whose final pass draws the light layers into the light target. Main thread only.
 
 #include "component_updators/sprites/sprite_render_list.h"
+#include "game/application/iworld_rendering.h"
 #include "render/background_renderer.h"
 
 #include <memory>
@@ -34,7 +35,7 @@ class WorldSpriteLayers;
 class GameWorld;
 struct CameraState;
 
-class WorldRendering
+class WorldRendering final : public IWorldRendering
 {
 public:
     WorldRendering(zoru::IGraphics* graphics, GameWorld& world);
@@ -42,17 +43,17 @@ public:
     WorldRendering(const WorldRendering&) = delete;
     WorldRendering& operator=(const WorldRendering&) = delete;
 
-    void Update(float dt);
-    void Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Entity*>& players);
+    void Update(float dt) override;
+    void Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Entity*>& players) override;
 
-    render::PostFx* GetPostFx() const { return mPostFx.get(); }
-    render::BackgroundRenderer* GetBackground() const { return mBackground.get(); }
+    render::PostFx* GetPostFx() const override { return mPostFx.get(); }
+    render::BackgroundRenderer* GetBackground() const override { return mBackground.get(); }
     as::Sprite* GetSpriteContainer() const { return mSpriteContainer.get(); }
-    as::Sprite* GetBackgroundContainer() const { return mBackgroundContainer.get(); }
+    as::Sprite* GetBackgroundContainer() const override { return mBackgroundContainer.get(); }
     as::Sprite* GetTopLayer() const { return mTopLayer.get(); }
     SpriteRenderList& GetRenderList() { return mRenderList; }
     ParticleEffects* GetParticleLayer() const { return mParticleLayer.get(); }
-    WorldSpriteLayers& GetSprites() const { return *mSprites; }
+    WorldSpriteLayers& GetSprites() const override { return *mSprites; }
     // The layers the final pass draws into the light target: lights, then fog-of-war holes.
     as::Sprite* GetLightLayer() const;
     as::Sprite* GetFogOfWarHoleLayer() const;

@@ -1,0 +1,42 @@
+// The game application's exit: statistics, the world's saves, the job pools and a requested restart.
+#include "game/application/death_match.h"
+#include "game/application/death_match_shared.h"
+#include "game/application/game_audio.h"
+#include "game/application/game_globals.h"
+#include "game/application/job_pools.h"
+#include "game/application/relaunch.h"
+#include "persistence/game_stats_files.h"
+#include "utils/logger/logger.h"
+
+using namespace death_match_detail;
+
+void DeathMatch::Exit()
+{
+    GameGlobals& globals = GetGameGlobals();
+    globals.OnExit();
+    // The device stops before anything its callback renders goes.
+    ShutdownGameAudio();
+    if (!mWorldLoaded) {
+        // A load still running finishes on its pool, and no worker is left when the program's
+        // statics (the platform among them) are destroyed.
+        StopGameJobPools();
+        zoru::DefaultApplication::Exit();
+        return;
+    }
+    SaveGameStats();
+    if (gWorldExitHooks.save) {
+        gWorldExitHooks.save(*this);
+    }
+    StopGameJobPools();
+    if (gWorldExitHooks.release) {
+        gWorldExitHooks.release();
+    }
+    zoru::DefaultApplication::Exit();
+    if (globals.restart_mode == 0) {
+        return;
+    }
+    if (globals.restart_mode == 4) {
+        logger << "Doing daily run!\n";
+    }
+    SetPendingRelaunch(RestartArguments(globals.restart_mode));
+}

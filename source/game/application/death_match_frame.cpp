@@ -1,0 +1,246 @@
+// The game application's frame: the fixed order of its steps, the start-up screens, the demo mode
+// and the drawing of the frame and the cursor.
+#include "component_framework/system_manager.h"
+#include "debug/debug_settings.h"
+#include "game/application/death_match.h"
+#include "game/application/death_match_shared.h"
+#include "game/application/game_audio.h"
+#include "game/application/game_globals.h"
+#include "game/application/game_world.h"
+#include "game/application/script_setup.h"
+#include "game_utils/actionscript/sprite.h"
+#include "game_utils/tween/tween.h"
+#include "persistence/magic_numbers.h"
+#include "persistence/selkor_app_config.h"
+#include "zoru/igraphics.h"
+#include "zoru/iplatform.h"
+
+using namespace death_match_detail;
+
+void DeathMatch::UpdateCursorVisibility()
+{
+    const bool show = IsMouseRecentlyUsed() || !IsGamepadConnected();
+    if (show == mCursorShown && !mCursorRefresh) {
+        return;
+    }
+    SelkorAppConfig* config = GetConfig();
+    zoru::Mouse* mouse = zoru::IPlatform::Instance()->GetMouse();
+    if (mouse) {
+        mouse->SetCursorVisibility(show && !(config && config->application_rendered_cursor));
+    }
+    mCursorShown = show;
+    mCursorRefresh = false;
+}
+
+namespace {
+
+constexpr FrameStep kLeadingSteps[] = {
+    FrameStep::StoreCallbacks, FrameStep::CursorVisibility,  FrameStep::TestSaveChooser,
+    FrameStep::ReleaseNotes,   FrameStep::OldSavegamePrompt, FrameStep::StartAfterScreens,
+    FrameStep::AudioFadeIn,    FrameStep::StartLogoRelease,  FrameStep::PathFindingWait,
+    FrameStep::DemoMode,       FrameStep::CoopAndIntro};
+constexpr FrameStep kPausedSteps[] = {FrameStep::PausedDebugUI, FrameStep::PausedMenu,
+                                      FrameStep::PausedTunables, FrameStep::PausedStreaming,
+                                      FrameStep::PausedSessionEnd};
+constexpr FrameStep kGameSteps[] = {
+    FrameStep::GameOverScreen,  FrameStep::PathFindingStart, FrameStep::WaitForChunks,
+    FrameStep::PlacePlayers,    FrameStep::StartLogoFade,    FrameStep::Tweens,
+    FrameStep::Camera,          FrameStep::DebugUI,          FrameStep::GlobalsUpdate,
+    FrameStep::GameWorldUpdate, FrameStep::UIRootUpdate,     FrameStep::SystemsUpdate,
+    FrameStep::Streaming,       FrameStep::Spawning,         FrameStep::GridParticleVertices,
+    FrameStep::GridEndOfFrame,  FrameStep::SessionEndOfFrame};
+
+constexpr int kScreenOpen = 1;
+int gAnsweredOldSavegamePrompts = 0;
+
+int RunScreen(const std::function<int()>& screen)
+{
+    return screen ? screen() : 0;
+}
+
+} // namespace
+
+void DeathMatch::Update(float dt)
+{
+    RunFrameSteps(dt);
+    // Paused or not, and whichever step ended the frame.
+    UpdateGameAudio(1.0f / 60.0f);
+}
+
+void DeathMatch::RunFrameSteps(float dt)
+{
+    mScreenAnswered = false;
+    for (FrameStep step : kLeadingSteps) {
+        if (RunFrameStep(step, dt)) {
+            return;
+        }
+    }
+    if (IsSimulationPaused() && zoru::IPlatform::Instance()->GetFrameNum() > 0) {
+        for (FrameStep step : kPausedSteps) {
+            RunFrameStep(step, dt);
+        }
+        return;
+    }
+    for (FrameStep step : kGameSteps) {
+        if (RunFrameStep(step, dt)) {
+            return;
+        }
+    }
+}
+
+bool DeathMatch::RunFrameStep(FrameStep step, float dt)
+{
+    switch (step) {
+    case FrameStep::CursorVisibility:
+        UpdateCursorVisibility();
+        return false;
+    case FrameStep::TestSaveChooser:
+    case FrameStep::ReleaseNotes:
+    case FrameStep::OldSavegamePrompt:
+    case FrameStep::StartAfterScreens:
+        return RunScreenStep(step);
+    case FrameStep::DemoMode:
+        StepDemoMode();
+        return false;
+    case FrameStep::PausedTunables:
+        GetMagicNumbersImpl().Update(1.0f / 60.0f);
+        return false;
+    case FrameStep::Tweens:
+        UpdateAllTweens(dt);
+        return false;
+    case FrameStep::GlobalsUpdate:
+        GetGameGlobals().Update(mWorldLoaded);
+        RunFrameScripts();
+        return false;
+    case FrameStep::UIRootUpdate:
+        if (mUIRoot) {
+            mUIRoot->Update(dt);
+        }
+        return false;
+    case FrameStep::SystemsUpdate:
+        if (mWorldLoaded) {
+            ZEF::SystemManager::Get().UpdateSystems(dt);
+        }
+        return false;
+    case FrameStep::Camera:
+        if (mWorldLoaded) {
+            UpdateCamera();
+        }
+        RunFrameStepHook(step, dt);
+        return false;
+    case FrameStep::Spawning:
+        StepSpawning();
+        RunFrameStepHook(step, dt);
+        return false;
+    case FrameStep::GameOverScreen:
+        if (mRunEnded) {
+            RunFrameStepHook(step, dt);
+        }
+        return false;
+    default:
+        RunFrameStepHook(step, dt);
+        return false;
+    }
+}
+
+// Release notes first, then the old-savegame prompt, then the game behind the loading screen; a
+// screen still open ends the frame.
+bool DeathMatch::RunScreenStep(FrameStep step)
+{
+    switch (step) {
+    case FrameStep::TestSaveChooser:
+        if (!GetGameGlobals().load_test_save) {
+            return false;
+        }
+        if (RunScreen(gScreenHooks.test_save_chooser) != kScreenOpen) {
+            StartNewGameWithLoadingScreen(*this);
+        }
+        return true;
+    case FrameStep::ReleaseNotes:
+        if (!gReleaseNotesPending) {
+            return false;
+        }
+        if (RunScreen(gScreenHooks.release_notes) == kScreenOpen) {
+            return true;
+        }
+        gReleaseNotesPending = false;
+        mScreenAnswered = true;
+        return false;
+    case FrameStep::OldSavegamePrompt:
+        if (!gOldSavegamePromptPending) {
+            return false;
+        }
+        if (RunScreen(gScreenHooks.old_savegame_prompt) == kScreenOpen) {
+            return true;
+        }
+        gAnsweredOldSavegamePrompts += 1;
+        gOldSavegamePromptPending = false;
+        mScreenAnswered = true;
+        return false;
+    default:
+        if (!mScreenAnswered) {
+            return false;
+        }
+        StartNewGameWithLoadingScreen(*this);
+        return true;
+    }
+}
+
+// Demo mode: an idle player is warned and, at the end of the countdown, the game restarts clean.
+void DeathMatch::StepDemoMode()
+{
+    if (!DEBUG_DEMO_MODE) {
+        return;
+    }
+    gDemoIdleCountdown -= 1;
+    if (gDemoIdleCountdown > 0 && gDemoIdleCountdown <= DEBUG_DEMO_MODE_RESET_WARNING_TIME_FRAMES) {
+        RunFrameStepHook(FrameStep::DemoMode, 0.0f);
+    }
+    if (gDemoIdleCountdown == 0) {
+        DEBUG_PAUSE_SIMULATION = false;
+        GetGameGlobals().restart_mode = 3;
+        zoru::IPlatform::Instance()->Exit();
+    }
+}
+
+int GetAnsweredOldSavegamePrompts()
+{
+    return gAnsweredOldSavegamePrompts;
+}
+
+void SetStartupScreensPending(bool release_notes, bool old_savegame_prompt)
+{
+    gReleaseNotesPending = release_notes;
+    gOldSavegamePromptPending = old_savegame_prompt;
+}
+
+void DeathMatch::Draw(zoru::IGraphics* graphics)
+{
+    if (!graphics) {
+        return;
+    }
+    // The world first; menus and the interface go over it.
+    GameWorld* world = GetGameWorld();
+    if (mWorldLoaded && world) {
+        world->Draw(graphics, mPlayers);
+    }
+    if (mUIRoot) {
+        as::DrawSprite(mUIRoot, graphics, 0);
+    }
+    DrawCursor(graphics);
+}
+
+void DeathMatch::DrawCursor(zoru::IGraphics* graphics)
+{
+    SelkorAppConfig* config = GetConfig();
+    if (!mCursorSprite || GetDebugSettings()->mGuiDisabled || !config ||
+        !config->application_rendered_cursor) {
+        return;
+    }
+    if (IsGamepadConnected() && !IsMouseRecentlyUsed()) {
+        return;
+    }
+    const zoru::MousePos mouse = zoru::IPlatform::Instance()->GetMouse()->GetMousePos();
+    mCursorSprite->SetPosition(mouse.x, mouse.y);
+    as::DrawSprite(mCursorSprite, graphics, 0);
+}

@@ -1,0 +1,55 @@
+// The game application's keys and window focus: escape and the pause menu, the demo mode's idle count.
+#include "game/application/death_match.h"
+#include "game/application/death_match_shared.h"
+#include "game/application/game_globals.h"
+#include "persistence/magic_numbers.h"
+#include "zoru/iplatform.h"
+
+using namespace death_match_detail;
+
+namespace {
+
+constexpr int kEscapeScancode = 41;
+// Escape does nothing in the first frames, so a key held at start-up opens no menu.
+constexpr int kFirstEscapeFrame = 11;
+constexpr int32_t kPauseReplayEditor = 16;
+
+void MenuBack()
+{
+    if (gScreenHooks.menu_back) {
+        gScreenHooks.menu_back();
+    }
+}
+
+} // namespace
+
+void DeathMatch::OnKeyDown(int key, int keycode)
+{
+    gDemoIdleCountdown = DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES;
+    if (key != kEscapeScancode || gReleaseNotesPending || gOldSavegamePromptPending) {
+        return;
+    }
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    if (ESC_QUITS_GAME) {
+        platform->Exit();
+        return;
+    }
+    const int32_t* pause = GetGameGlobals().pause_state;
+    const bool editor_open = pause && (*pause & kPauseReplayEditor) != 0;
+    const bool inventory_open = gScreenHooks.inventory_open && gScreenHooks.inventory_open();
+    if (editor_open || (!inventory_open && platform->GetFrameNum() >= kFirstEscapeFrame)) {
+        MenuBack();
+    }
+}
+
+void DeathMatch::OnWindowFocusChanged(bool focused)
+{
+    if (DEBUG_NO_PAUSE_ON_WINDOW_FOCUS_LOST || !mWorldLoaded || focused != gFocusPaused ||
+        !GetGameGlobals().pause_state) {
+        return;
+    }
+    if (IsGamePaused() == gFocusPaused) {
+        MenuBack();
+        gFocusPaused = !focused;
+    }
+}
