@@ -26,9 +26,14 @@ function(tolvek_library name folder)
     endif()
 endfunction()
 
-# tolvek_test(name folder DEPS ...): one GoogleTest executable per library.
+# The headers nearly every test file parses, precompiled once per test executable.
+set(TOLVEK_TEST_PCH <gtest/gtest.h> <gmock/gmock.h> <algorithm> <array> <cmath> <cstdint> <cstring>
+    <filesystem> <fstream> <functional> <map> <memory> <sstream> <string> <vector> <support/log_capture.h>)
+
+# tolvek_test(name folder DEPS ... [PCH headers...]): one GoogleTest executable per library; PCH names
+# the library's own heavy headers that most of its test files include.
 function(tolvek_test name folder)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;PCH" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
     if(NOT sources)
         return()
@@ -37,6 +42,7 @@ function(tolvek_test name folder)
     target_compile_options(${name} PRIVATE ${TOLVEK_WARNINGS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_precompile_headers(${name} PRIVATE ${TOLVEK_TEST_PCH} ${ARG_PCH})
     # Each test folder's own fixtures, and the game's data set for tests that load our materials.
     target_compile_definitions(${name} PRIVATE TOLVEK_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/${folder}/data"
                                                TOLVEK_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
