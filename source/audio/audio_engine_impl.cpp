@@ -26,7 +26,13 @@ AudioEngineImpl::AudioEngineImpl(const AudioEngineDef& def) : mDef(def), mMixer(
 {
     logger << "AudioEngine - Init\n";
     mBuses["bus:/"] = kMasterBus;
-    mRunning = !def.open_device || mDevice.Open(mMixer.get(), def.block_frames);
+    if (!def.capture_file.empty()) {
+        mCapture = std::make_unique<MixCapture>();
+        if (!mCapture->Open(def.capture_file)) {
+            mCapture.reset();
+        }
+    }
+    mRunning = mCapture || !def.open_device || mDevice.Open(mMixer.get(), def.block_frames);
     if (!mRunning) {
         logger << "   FAILED\n";
         return;
@@ -37,6 +43,9 @@ AudioEngineImpl::AudioEngineImpl(const AudioEngineDef& def) : mDef(def), mMixer(
 AudioEngineImpl::~AudioEngineImpl()
 {
     mDevice.Close();
+    if (mCapture) {
+        mCapture->Close();
+    }
 }
 
 void AudioEngineImpl::LoadMasterBanks()

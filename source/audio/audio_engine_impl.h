@@ -6,12 +6,14 @@
 // per-event counters, sets the buses' pause states and volumes, and runs the audio device.
 //
 // Handles are handed out from 0 upwards and never reused; -1 means no event. Everything runs on the main
-// thread; the mixer renders on the device's thread (or in pull mode on the caller's, see RenderFrames).
+// thread; the mixer renders on the device's thread (in pull mode on the caller's, see RenderFrames;
+// while the mix is captured to a file, in Update).
 // The mixer's reports reach the records only in Update, as do starts.
 
 #include "audio/audio_device.h"
 #include "audio/audio_play_params.h"
 #include "audio/bank_manifest.h"
+#include "audio/mix_capture.h"
 #include "audio/mixer.h"
 
 #include <array>
@@ -30,6 +32,10 @@ struct AudioEngineDef
     // False renders only in pull mode (RenderFrames), without a device.
     bool open_device = true;
     int32_t block_frames = 256;
+    // Not empty: the mix is captured into this WAVE file (a full path) in place of the device; every
+    // update renders the frames its frame time covers. When the file cannot be written the engine
+    // runs as without it.
+    std::string capture_file;
 };
 
 // The facade's state that the update applies to the buses and the master volume.
@@ -144,6 +150,7 @@ private:
     bool mRunning = false;
     // Declared last: destroyed first, so the callback has stopped before the mixer goes.
     std::unique_ptr<Mixer> mMixer;
+    std::unique_ptr<MixCapture> mCapture;
     AudioDevice mDevice;
 };
 

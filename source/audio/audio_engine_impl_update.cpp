@@ -52,6 +52,9 @@ void AudioEngineImpl::Update(float dt, const AudioMixState& mix, bool& volumes_d
         ApplyMixState(mix);
         volumes_dirty = false;
     }
+    if (mCapture) {
+        mCapture->Advance(*mMixer, dt);
+    }
 }
 
 void AudioEngineImpl::ApplyLowpass()

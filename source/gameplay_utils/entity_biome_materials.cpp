@@ -247,7 +247,8 @@ void EntityBiomeMaterials::PrepareVegetation(VegetationComponent& entry)
         entry.tree_image_file = ExpandNumberRange(entry.tree_image_file, range.last);
     }
     const std::string name = worldgen::ExpandRandomRangeMacrosAt(entry.tree_image_file, 123, 456, mWorldSeed);
-    if (!IsXmlFile(name)) {
+    // Grass grows from its material and names no image: there is nothing to load for it.
+    if (!name.empty() && !IsXmlFile(name)) {
         mImages.push_back(LoadImageCached(name));
         entry.mTreeData = mImages.back().get();
     }

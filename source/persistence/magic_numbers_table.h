@@ -130,14 +130,14 @@
     X(float, RENDER_FIRE_LO_TIME, 0.001f, Here)                                                              \
     X(float, RENDER_FIRE_LO_SCALE, 0.0333f, Here)                                                            \
     X(float, RENDER_FIRE_LO_FORCE, 1.0f, Here)                                                               \
-    X(float, RENDER_FIRE_HI_TIME, 0.001f, Here)                                                              \
-    X(float, RENDER_FIRE_HI_SCALE, 0.0333f, Here)                                                            \
-    X(float, RENDER_FIRE_HI_FORCE, 0.0f, Here)                                                               \
-    X(float, RENDER_FIRE_GRAVITY, -200.0f, Here)                                                             \
-    X(int, RENDER_FIRE_LIFETIME_MIN, 30, Here)                                                               \
-    X(int, RENDER_FIRE_LIFETIME_MAX, 12, Here)                                                               \
-    X(float, RENDER_FIRE_GLOW_ALPHA, 0.5f, Here)                                                             \
-    X(float, RENDER_FIRE_SHARP_ALPHA, 0.5f, Here)                                                            \
+    X(float, RENDER_FIRE_HI_TIME, 0.001f, Outside)                                                           \
+    X(float, RENDER_FIRE_HI_SCALE, 0.0333f, Outside)                                                         \
+    X(float, RENDER_FIRE_HI_FORCE, 0.0f, Outside)                                                            \
+    X(float, RENDER_FIRE_GRAVITY, -200.0f, Outside)                                                          \
+    X(int, RENDER_FIRE_LIFETIME_MIN, 30, Outside)                                                            \
+    X(int, RENDER_FIRE_LIFETIME_MAX, 12, Outside)                                                            \
+    X(float, RENDER_FIRE_GLOW_ALPHA, 0.5f, Outside)                                                          \
+    X(float, RENDER_FIRE_SHARP_ALPHA, 0.5f, Outside)                                                         \
     X(float, RENDER_POTION_PARTICLE_MAX_COLOR_COMPONENT, 0.7f, Here)                                         \
     X(float, AUDIO_GAMEEFFECT_FIRE_WEIGHT, 10.0f, Here)                                                      \
     X(float, AUDIO_FIRE_WEIGHT, 1000.0f, Here)                                                               \

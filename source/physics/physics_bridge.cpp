@@ -3,6 +3,7 @@
 #include "grid/cells/cell.h"
 #include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
+#include "physics/physics_world.h"
 #include "physics/solid_cell_placement.h"
 
 #include <algorithm>
@@ -211,6 +212,7 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world)
     if (mFreezeWhenIdle && world.GetFrameNum() - mCreationFrame > 600 &&
         mBody->GetLinearVelocity().Length() < 1.0f) {
         mBody->SetType(b2_staticBody);
+        SetBodyHold(mBody, true);
     }
     const b2Vec2 p = mBody->GetPosition();
     if (!mNeedsPlacement && p.x == mPlacedX && p.y == mPlacedY && mBody->GetAngle() == mPlacedAngle) {

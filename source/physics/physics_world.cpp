@@ -16,6 +16,8 @@ struct BodyRecord
     uint32_t id = 0;
     grid::PhysicsBridge* bridge = nullptr;
     uintptr_t user = 0;
+    // The layer made the body static on its own (an idle freeze); ReleaseBodyHold lets it go.
+    bool hold = false;
 };
 
 // Body numbers grow for the life of the process; the first body gets 2.
@@ -59,6 +61,35 @@ void SetPhysicsBridge(b2Body* body, grid::PhysicsBridge* bridge)
     if (BodyRecord* record = RecordOf(body)) {
         record->bridge = bridge;
     }
+}
+
+void SetBodyStatic(b2Body* body, bool make_static)
+{
+    if (!body || body->GetWorld()->IsLocked()) {
+        return;
+    }
+    const b2BodyType type = make_static ? b2_staticBody : b2_dynamicBody;
+    if ((body->GetType() == b2_staticBody) != make_static) {
+        body->SetType(type);
+    }
+}
+
+void SetBodyHold(b2Body* body, bool hold)
+{
+    if (BodyRecord* record = RecordOf(body)) {
+        record->hold = hold;
+    }
+}
+
+bool ReleaseBodyHold(b2Body* body)
+{
+    BodyRecord* record = RecordOf(body);
+    if (!record || !record->hold) {
+        return false;
+    }
+    SetBodyStatic(body, false);
+    record->hold = false;
+    return true;
 }
 
 uintptr_t GetBodyUserData(const b2Body* body)

@@ -53,6 +53,12 @@ public:
 uint32_t GetBodyId(const b2Body* body);
 grid::PhysicsBridge* GetPhysicsBridge(const b2Body* body);
 void SetPhysicsBridge(b2Body* body, grid::PhysicsBridge* bridge);
+// Makes the body static or dynamic when it is not so yet; nothing for null or inside a step.
+void SetBodyStatic(b2Body* body, bool make_static);
+// The hold flag: set when the layer makes a body static on its own (an idle freeze). ReleaseBodyHold
+// makes a held body dynamic again, clears the flag and returns true; false for a body not held.
+void SetBodyHold(b2Body* body, bool hold);
+bool ReleaseBodyHold(b2Body* body);
 // The value the body definition carried in userData.pointer.
 uintptr_t GetBodyUserData(const b2Body* body);
 // The last number handed out (1 before the first body of the process).

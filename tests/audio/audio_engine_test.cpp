@@ -4,7 +4,14 @@
 #include "audio_test_bank.h"
 #include "grid/cells/cell_data.h"
 
+#include <SDL.h>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <thread>
 
 namespace {
 
@@ -221,15 +228,66 @@ TEST_F(AudioBankTest, EventStartedPausedGetsItsVoiceWhenSetPlaying)
 
 TEST_F(AudioBankTest, DeviceOpensOnTheDummyDriverAndStopsBeforeTheEngineGoes)
 {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1); // SDL's silent driver, which every SDL build carries
     AudioEngineDef def = PullDef();
     def.open_device = true;
     auto audio = std::make_unique<AudioEngine>(true, def);
-    if (!audio->IsAvailable()) {
-        GTEST_SKIP() << "no SDL audio driver here";
+    ASSERT_TRUE(audio->IsAvailable());
+    const int32_t handle = audio->PlayEvent(kMaterials, "materials/hum", AudioPlayParams());
+    audio->Update(1.0f / 60.0f); // starts the voice; from now on only the device's thread renders it
+    int32_t position = 0;
+    for (int i = 0; i < 400 && position <= 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const AudioTimeline* timeline = audio->GetEventTimeline(handle);
+        position = timeline ? timeline->timeline_position_ms : 0;
     }
-    audio->PlayEvent(kMaterials, "materials/hum", AudioPlayParams());
-    audio->Update(1.0f / 60.0f);
-    audio.reset(); // the callback must not outlive the mixer (a sanitizer build sees it)
+    EXPECT_GT(position, 0) << "the device's callback rendered the voice";
+    audio.reset();
+    // The engine closed its device (which waits for a running callback) and let the subsystem go.
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+TEST_F(AudioBankTest, CaptureWritesTheMixOfEachUpdatesFrameTimeToAWaveFile)
+{
+    AudioEngineDef def = PullDef();
+    def.open_device = true; // a capture takes the device's place
+    def.capture_file = (mRoot / "rec/screenshots/recorded_audio.wav").string();
+    auto audio = std::make_unique<AudioEngine>(true, def);
+    ASSERT_TRUE(audio->IsAvailable());
+    audio->PlayEvent(kUi, "ui/button_click", AudioPlayParams());
+    // 1/32 s is 1500 frames; a negative and a non-finite frame time add nothing.
+    for (float dt : {0.03125f, 0.03125f, -1.0f, std::nanf(""), 0.03125f}) {
+        audio->Update(dt);
+    }
+    audio.reset(); // completes the file's header
+    std::ifstream in(def.capture_file, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SoundData sound;
+    ASSERT_TRUE(ParseWav(bytes.data(), bytes.size(), sound));
+    EXPECT_EQ(sound.channels, 2);
+    EXPECT_EQ(sound.sample_rate, 48000);
+    EXPECT_EQ(sound.Frames(), 3 * 1500);
+    // The click starts at the first update's render and lasts 2400 frames: heard at first, then not.
+    float first = 0.0f;
+    float last = 0.0f;
+    for (int64_t i = 0; i < sound.Frames(); ++i) {
+        float& peak = i >= 2 * 1500 ? last : first;
+        peak = std::max(peak, std::fabs(sound.samples[static_cast<std::size_t>(i) * 2]));
+    }
+    EXPECT_GT(first, 0.3f);
+    EXPECT_EQ(last, 0.0f);
+}
+
+TEST_F(AudioBankTest, CaptureThatCannotBeWrittenLeavesTheEngineAsWithout)
+{
+    AudioEngineDef def = PullDef();
+    def.capture_file = (mRoot / "data/audio/Desktop/ui.bank/recorded_audio.wav").string(); // a file as folder
+    AudioEngine audio(true, def);
+    EXPECT_TRUE(audio.IsAvailable());
+    const int32_t handle = audio.PlayEvent(kUi, "ui/button_click", AudioPlayParams());
+    audio.Update(1.0f / 60.0f);
+    EXPECT_GT(RenderPeak(*audio.GetImpl(), 1024), 0.3f) << "pull mode renders as before";
+    EXPECT_NE(audio.GetEventInstance(handle), nullptr);
 }
 
 } // namespace

@@ -90,6 +90,29 @@ TEST(CommandLine, ConfiguredPlaybackFileTurnsPlaybackOn)
     EXPECT_TRUE(config.do_a_playback);
 }
 
+TEST(CommandLine, BiomeMapOptionTakesThePlaceOfTheTunable)
+{
+    const std::string tunable = "data/biome_impl/tunable_map.png";
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{}, tunable},
+        {{"-biome-map", "maps/mine.png"}, "maps/mine.png"},
+        {{"-biome-map"}, "data/biome_impl/biome_map.png"}, // no value: the shipped map, not the tunable
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        GetCustomBiomeMapFile().clear();
+        SelkorAppConfig config;
+        ApplyLateCommandLineOptions(c.args, config);
+        EXPECT_EQ(ChooseBiomeMapFile(tunable), c.expected);
+    }
+    GetCustomBiomeMapFile().clear();
+}
+
 TEST(CommandLine, StartupFlagsReachTheGameGlobals)
 {
     GameGlobals& globals = GetGameGlobals();

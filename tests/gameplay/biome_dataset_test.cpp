@@ -219,6 +219,19 @@ TEST_F(BiomeDataSet, MaterialsElementTakesEnabledComponentsAndExpandsFileRanges)
     EXPECT_EQ(ExpandNumberRange("a_$[0-2].png", 5), "a_2.png");
 }
 
+TEST_F(BiomeDataSet, GrassThatNamesNoImageLoadsNone)
+{
+    kuvo::CXmlParser parser;
+    parser.ParseText("<Materials><VegetationComponent is_grass=\"1\" tree_material=\"rock\"/></Materials>",
+                     "materials.xml");
+    EntityBiomeMaterials materials(&mCells, 7);
+    materials.Read(*parser.root);
+    kuvo::CXmlNode::FreeNode(parser.root);
+    ASSERT_EQ(materials.mVegetation.size(), 1u);
+    EXPECT_EQ(materials.mVegetation[0]->mTreeData, nullptr);
+    EXPECT_EQ(TakeLog().find("Couldn't load"), std::string::npos) << "no image of an empty name is asked for";
+}
+
 TEST_F(BiomeDataSet, ChunksOfTheWorldAreGeneratedFromTheBiomesAndQueueTheirInit)
 {
     const auto terrain = Build(7, nullptr);

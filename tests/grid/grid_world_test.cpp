@@ -169,6 +169,24 @@ TEST_F(GridWorldTest, RestrictedBlobConvertsOnlyInputReachableAlongRays)
     EXPECT_EQ(MaterialAt(20, 21), Id("water")) << "reached diagonally through the water left of it";
 }
 
+TEST_F(GridWorldTest, ForwardedRestrictedBlobMatchesTheRestrictedConversion)
+{
+    // The same fixture twice, once through each door: the resulting rows must agree cell for cell.
+    for (int32_t y : {40, 50}) {
+        for (int32_t x = 20; x <= 26; ++x) {
+            Put(x, y, x == 23 ? "oil" : "sand");
+        }
+    }
+    world.ConvertBlob(21, 40, Id("water"), 5, true, Id("sand"), 0);
+    world.ForwardToImpl(21, 50, Id("water"), 5, Id("sand"), 0);
+    for (int32_t x = 16; x <= 27; ++x) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(MaterialAt(x, 50), MaterialAt(x, 40));
+    }
+    EXPECT_EQ(MaterialAt(22, 50), Id("water"));
+    EXPECT_EQ(MaterialAt(24, 50), Id("sand")) << "the ray stops at the oil";
+}
+
 TEST_F(GridWorldTest, ReleaseQueuesBodyConversionAndRemovesTheCell)
 {
     grid::CellData* sand = sFactory->GetCellData("sand");

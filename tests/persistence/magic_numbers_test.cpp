@@ -1,7 +1,8 @@
 // The tunables: load order over the three files, the enciphered save copy (checked with openssl),
-// hot reload, lookup by name and the two tunables that lower libraries read.
+// hot reload, lookup by name and the tunables that lower libraries read.
 
 #include "gameplay_utils/entity_queries.h"
+#include "grid/particles/grid_particles.h"
 #include "persistence/magic_numbers.h"
 #include "persistence_fixture.h"
 #include "procedural_utils/worldgen_tunables.h"
@@ -233,4 +234,17 @@ TEST_F(Tunables, WorldGenerationReadsTheLoadedValues)
     EXPECT_EQ(worldgen.BIOME_MAP, "data/other_map.png");
     EXPECT_EQ(worldgen.BIOME_PATH_FIND_HEIGHT_LIMIT, 64);
     EXPECT_EQ(GetMagicNumberValue("BIOME_PATH_FIND_HEIGHT_LIMIT").ToString(), "64");
+}
+
+TEST_F(Tunables, FireSparksDrawWithTheLoadedAlphas)
+{
+    WriteFile("data/magic_numbers.xml",
+              "<MagicNumbers RENDER_FIRE_SHARP_ALPHA=\"0.25\" RENDER_FIRE_GLOW_ALPHA=\"0.75\" "
+              "RENDER_FIRE_LIFETIME_MIN=\"5\" >\n</MagicNumbers>\n");
+    MagicNumbersImpl tunables;
+    tunables.Load();
+    // The sparks read these variables; no compiled-in copy may stand in for them.
+    EXPECT_EQ(RENDER_FIRE_SHARP_ALPHA, 0.25f);
+    EXPECT_EQ(RENDER_FIRE_GLOW_ALPHA, 0.75f);
+    EXPECT_EQ(RENDER_FIRE_LIFETIME_MIN, 5);
 }

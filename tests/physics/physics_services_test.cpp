@@ -1,5 +1,5 @@
 // The services around the world layer: coordinates, the lock wait, fixture removal, box queries,
-// filters from materials, point velocities and the weld target.
+// filters from materials, point velocities, the weld target and the hold of a body made static.
 #include "grid/cells/cell_data.h"
 #include "physics/body_queries.h"
 #include "physics/box2d_converts.h"
@@ -81,6 +81,27 @@ TEST(BodyFixtures, DestroyBodyFixturesRemovesEveryFixture)
     b2Body* body = MakeBoxBody(world, b2_dynamicBody, {0.0f, 0.0f}, 3);
     DestroyBodyFixtures(&world, body, __FILE__, __LINE__);
     EXPECT_EQ(body->GetFixtureList(), nullptr);
+}
+
+TEST(BodyHold, AHeldBodyIsLetGoOnceAndOnlyItsOwnTypeChanges)
+{
+    PhysicsWorld world({0.0f, 10.0f});
+    b2Body* crate = MakeBoxBody(world, b2_dynamicBody, {0.0f, 0.0f});
+    b2Body* lift = MakeBoxBody(world, b2_kinematicBody, {5.0f, 0.0f});
+    EXPECT_FALSE(ReleaseBodyHold(nullptr));
+    EXPECT_FALSE(ReleaseBodyHold(crate)) << "never held";
+
+    SetBodyStatic(crate, true);
+    SetBodyHold(crate, true);
+    EXPECT_EQ(crate->GetType(), b2_staticBody);
+    EXPECT_TRUE(ReleaseBodyHold(crate));
+    EXPECT_EQ(crate->GetType(), b2_dynamicBody);
+    EXPECT_FALSE(ReleaseBodyHold(crate)) << "the hold was cleared";
+
+    // Not static: releasing leaves the type as it is.
+    SetBodyHold(lift, true);
+    EXPECT_TRUE(ReleaseBodyHold(lift));
+    EXPECT_EQ(lift->GetType(), b2_kinematicBody);
 }
 
 TEST(BodyQueries, QueryListsEachBodyOnceAndLeavesStaticBodiesOutUnlessAsked)

@@ -3,10 +3,13 @@
 include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
 set(marker "DONT PLACE ANY FILES HERE - THIS FOLDER MIGHT BE CLEARED BY THE GAME")
 
-# No application: markers, and the user's file written back with its own window settings.
+# An unknown application: an error naming the known ones and status 1; the markers, and the user's
+# file written back with its own window settings.
 fresh_folder(${WORK_DIR}/plain)
 file(WRITE ${WORK_DIR}/plain/save_shared/config.xml "<Config window_w=\"800\" window_h=\"600\" language=\"xx\" >\n</Config>\n")
-run_program(${WORK_DIR}/plain out -always_store_userdata_in_workdir -t Nope)
+run_program_status(${WORK_DIR}/plain out 1 -always_store_userdata_in_workdir -t Nope)
+file(READ ${WORK_DIR}/plain/logger.txt log)
+expect_in("${log}" "Unknown application 'Nope' (-t); the known applications: DeathmatchTest" "logger.txt")
 expect_file("${WORK_DIR}/plain/save00/world/${marker}")
 expect_file("${WORK_DIR}/plain/save00/persistent/${marker}")
 file(READ ${WORK_DIR}/plain/save_shared/config.xml user)
@@ -15,7 +18,7 @@ expect_in("${user}" "language=\"xx\"" "user config")
 expect_in("${user}" "config_format_version=\"5\"" "user config")
 
 # The written file reads back: a second run keeps it as it is.
-run_program(${WORK_DIR}/plain out -always_store_userdata_in_workdir -t Nope)
+run_program_status(${WORK_DIR}/plain out 1 -always_store_userdata_in_workdir -t Nope)
 file(READ ${WORK_DIR}/plain/save_shared/config.xml again)
 if(NOT again STREQUAL user)
     message(FATAL_ERROR "config.xml changed on the second run:\n${user}\n---\n${again}")
@@ -29,7 +32,7 @@ expect_no_file(${WORK_DIR}/hello/save_shared/config.xml)
 
 # Another main configuration file: the user's file is neither read nor written.
 fresh_folder(${WORK_DIR}/other)
-run_program(${WORK_DIR}/other out -always_store_userdata_in_workdir -config other.xml -t Nope)
+run_program_status(${WORK_DIR}/other out 1 -always_store_userdata_in_workdir -config other.xml -t Nope)
 expect_no_file(${WORK_DIR}/other/save_shared/config.xml)
 
 # A mode whose tool is not built says so and ends with 1.

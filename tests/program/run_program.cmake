@@ -1,13 +1,19 @@
-# run_program(<dir> <out_var> <args>...): runs ${PROGRAM} in <dir> headless; fails unless it exits 0;
-# its standard output goes to <out_var>.
-function(run_program dir out_var)
+# run_program_status(<dir> <out_var> <status> <args>...): runs ${PROGRAM} in <dir> headless; fails
+# unless it exits with <status>; its standard output goes to <out_var>.
+function(run_program_status dir out_var status)
     set(ENV{SDL_VIDEODRIVER} offscreen)
     set(ENV{SDL_AUDIODRIVER} dummy)
     execute_process(COMMAND ${PROGRAM} ${ARGN} WORKING_DIRECTORY ${dir} RESULT_VARIABLE rc
                     OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-    if(NOT rc EQUAL 0)
-        message(FATAL_ERROR "program ${ARGN} exited with ${rc}\n${out}\n${err}")
+    if(NOT rc EQUAL status)
+        message(FATAL_ERROR "program ${ARGN} exited with ${rc}, not ${status}\n${out}\n${err}")
     endif()
+    set(${out_var} "${out}" PARENT_SCOPE)
+endfunction()
+
+# run_program(<dir> <out_var> <args>...): run_program_status expecting 0.
+function(run_program dir out_var)
+    run_program_status(${dir} out 0 ${ARGN})
     set(${out_var} "${out}" PARENT_SCOPE)
 endfunction()
 

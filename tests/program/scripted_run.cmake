@@ -43,3 +43,9 @@ expect_in("${log}" "Loading MagicNumbers (mine.xml)\n" "-magic_numbers")
 expect_not_in("${log}" "Loading MagicNumbers (??SAV/magic_numbers.vadiriruv)" "-magic_numbers")
 file(READ ${dir}/mine.xml mine)
 expect_in("${mine}" "WORLD_SEED=\"777\"" "-magic_numbers saved back")
+
+# "-biome-map" builds the world from the named map in place of the tunable's.
+file(REMOVE ${dir}/logger.txt)
+run_program(${dir} out -always_store_userdata_in_workdir -biome-map maps/no_such_map.png -play quit.txt)
+file(READ ${dir}/logger.txt log)
+expect_in("${log}" "non existing biome map: maps/no_such_map.png\n" "-biome-map")

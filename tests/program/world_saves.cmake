@@ -23,6 +23,7 @@ foreach(line "World seed: 777\n" "Generating world state\n" "Loading 1 : " "Load
     expect_in("${log}" "${line}" "first run")
 endforeach()
 expect_not_in("${log}" "couldn't find material" "first run")
+expect_not_in("${log}" "Couldn't load file: \n" "first run: an image of an empty name")
 # Every bank the game asks for at its start is in the data set, and every sound of it reads.
 expect_not_in("${log}" "Audio error" "first run")
 foreach(file world_state.vadiriruv player.vadiriruv world/.stream_info world/world_tree.bin world/world_sim.bin

@@ -79,6 +79,12 @@ std::string& GetCustomBiomeMapFile()
     return file;
 }
 
+std::string ChooseBiomeMapFile(const std::string& tunable)
+{
+    const std::string& custom = GetCustomBiomeMapFile();
+    return custom.empty() ? tunable : custom;
+}
+
 void ApplyCommandLineOptions(const std::vector<std::string>& args, SelkorAppConfig& config)
 {
     const std::string play = GetCommandLineOptionValue("-play", args);

@@ -32,6 +32,8 @@ DailyRunState& GetDailyRunState();
 
 // The custom biome map ("-biome-map"); empty for the built-in one.
 std::string& GetCustomBiomeMapFile();
+// The biome map a new game world is built from: the custom one when set, else `tunable` (BIOME_MAP).
+std::string ChooseBiomeMapFile(const std::string& tunable);
 
 // [SECTION] Options applied over the configuration
 // "-play", "-daily_run"/"-daily_path", "-fullscreen"/"-windowed", "-single_threaded_loading", the

@@ -24,6 +24,8 @@
 #include "physics/cell_body_world.h"
 #include "physics/cell_raytracer.h"
 #include "procedural_utils/biome/biome_terrain.h"
+#include "utils/logger/logger.h"
+#include "zoru/fileio/file_system.h"
 #include "zoru/iplatform.h"
 
 #include <memory>
@@ -169,6 +171,25 @@ void InstallGameplayLoopHooks(bool install)
     SetEmitterSprayLoopHook(install ? EmitterSprayLoopHook(PlayAudioLoop) : EmitterSprayLoopHook());
 }
 
+// Where the mix goes when the tunable DEBUG_AUDIO_WRITE_TO_FILE asks for a capture.
+constexpr const char* kMixCaptureFile = "??REC/screenshots/recorded_audio.wav";
+
+// The engine's settings: the shipped ones, with the mix captured to a file when the tunable is on.
+AudioEngineDef MakeAudioEngineDef()
+{
+    AudioEngineDef def;
+    if (!DEBUG_AUDIO_WRITE_TO_FILE) {
+        return def;
+    }
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    zoru::FileSystem* files = platform ? platform->GetFileSystem() : nullptr;
+    def.capture_file = files ? files->GetFullPath(kMixCaptureFile) : std::string();
+    if (def.capture_file.empty()) {
+        logger_error << "AudioEngine - no place for the mix capture " << kMixCaptureFile << "\n";
+    }
+    return def;
+}
+
 } // namespace
 
 void InitGameAudio()
@@ -186,7 +207,7 @@ void InitGameAudio()
         return settings ? settings->audio_effects_volume : 1.0f;
     };
     SetAudioFacadeHooks(std::move(hooks));
-    gAudio = std::make_unique<AudioEngine>(config ? config->audio_fmod : true);
+    gAudio = std::make_unique<AudioEngine>(config ? config->audio_fmod : true, MakeAudioEngineDef());
     SetAudioEngine(gAudio.get());
     InstallGameplayLoopHooks(true);
     GetPhysicsSounds().spinning_sink = [](float x, float y, float mass, float angular_velocity) {

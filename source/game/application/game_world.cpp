@@ -6,6 +6,7 @@
 #include "component_framework/message_types_combat.h"
 #include "component_updators/sprites/world_sprites.h"
 #include "component_updators/world_props/vegetation_planting.h"
+#include "game/application/command_line.h"
 #include "game/application/entity_saves.h"
 #include "game/application/game_globals.h"
 #include "game/application/iworld_rendering.h"
@@ -110,7 +111,7 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
     : mTerrain(std::make_unique<worldgen::BiomeTerrain>(world_seed))
 {
     LoadPixelSceneFile(*mTerrain, kPixelScenesFile);
-    mTerrain->Init(cells, kBiomeListFile, BIOME_MAP, GetGridJobPools().update);
+    mTerrain->Init(cells, kBiomeListFile, ChooseBiomeMapFile(BIOME_MAP), GetGridJobPools().update);
     // Spawns that ask for a safety check search the streamed cells for a standing place.
     InstallSpawnLocationSearch(*mTerrain);
     LoadPixelSceneFile(*mTerrain, kDataPixelScenesFile);

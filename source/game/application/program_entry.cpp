@@ -82,7 +82,10 @@ int RunReplacingToolMode(const std::vector<std::string>& args)
     return -1;
 }
 
-// Runs the named application; false when the name runs nothing.
+// The applications "-t" can run in this build.
+constexpr const char* kKnownApplications = "DeathmatchTest";
+
+// Runs the named application; false, with an error naming the ones that run, when the name runs nothing.
 bool RunApplication(const std::string& name, SelkorAppConfig& config)
 {
     if (name == "DeathmatchTest") {
@@ -91,7 +94,11 @@ bool RunApplication(const std::string& name, SelkorAppConfig& config)
         return true;
     }
     if (name == "TestJoystick" || name == "LoadingScreen") {
-        logger_error << "Application " << name << " is not part of this build\n";
+        logger_error << "Application " << name
+                     << " is not part of this build; the known applications: " << kKnownApplications << "\n";
+    } else {
+        logger_error << "Unknown application '" << name
+                     << "' (-t); the known applications: " << kKnownApplications << "\n";
     }
     return false;
 }
@@ -174,5 +181,5 @@ int RunProgramEntry(int argc, char** argv)
     }
     zoru::IPlatform::Instance()->Destroy();
     RunPendingRelaunch(RunningExecutable());
-    return 0;
+    return ran ? 0 : kNotBuilt;
 }

@@ -14,6 +14,15 @@
 #include <algorithm>
 #include <cmath>
 
+float RENDER_FIRE_GRAVITY = -200.0f;
+float RENDER_FIRE_HI_FORCE = 0.0f;
+float RENDER_FIRE_HI_SCALE = 0.0333f;
+float RENDER_FIRE_HI_TIME = 0.001f;
+int32_t RENDER_FIRE_LIFETIME_MIN = 30;
+int32_t RENDER_FIRE_LIFETIME_MAX = 12;
+float RENDER_FIRE_GLOW_ALPHA = 0.5f;
+float RENDER_FIRE_SHARP_ALPHA = 0.5f;
+
 using grid::CellParticle;
 using grid::ICell;
 namespace pf = grid::particle_flags;

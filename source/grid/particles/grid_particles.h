@@ -35,15 +35,16 @@ class IParticleWorld;
 } // namespace grid
 
 // [SECTION] Tunables
-// Defaults of the game's tunables record for the fire sparks.
-inline constexpr float RENDER_FIRE_GRAVITY = -200.0f; // cells per second squared (negative rises)
-inline constexpr float RENDER_FIRE_HI_FORCE = 0.0f;   // noise push per update
-inline constexpr float RENDER_FIRE_HI_SCALE = 0.0333f;
-inline constexpr float RENDER_FIRE_HI_TIME = 0.001f;
-inline constexpr int32_t RENDER_FIRE_LIFETIME_MIN = 30; // updates
-inline constexpr int32_t RENDER_FIRE_LIFETIME_MAX = 12;
-inline constexpr float RENDER_FIRE_GLOW_ALPHA = 0.5f;  // share of a spark's glow quad's alpha
-inline constexpr float RENDER_FIRE_SHARP_ALPHA = 0.5f; // share of a spark's sharp quad's alpha
+// The fire sparks' tunables: defined here with their shipped values, loaded over by the game's tunables
+// file before a world runs, and only read while it runs.
+extern float RENDER_FIRE_GRAVITY;  // cells per second squared (negative rises)
+extern float RENDER_FIRE_HI_FORCE; // noise push per update
+extern float RENDER_FIRE_HI_SCALE;
+extern float RENDER_FIRE_HI_TIME;
+extern int32_t RENDER_FIRE_LIFETIME_MIN; // updates
+extern int32_t RENDER_FIRE_LIFETIME_MAX;
+extern float RENDER_FIRE_GLOW_ALPHA;  // share of a spark's glow quad's alpha
+extern float RENDER_FIRE_SHARP_ALPHA; // share of a spark's sharp quad's alpha
 
 // [SECTION] Records
 

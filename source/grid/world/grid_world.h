@@ -80,6 +80,14 @@ public:
     b2World* GetBox2DWorld() override { return mBodyHooks->GetBox2DWorld(); }
     bool ReleaseBody(b2Body* body) override { return mBodyHooks->ReleaseBody(body); }
 
+    // The restricted blob conversion with its six arguments as they are (the conversion ConvertBlob runs
+    // when asked to restrict): from a centre cell of `input`, rays of `radius` cells turn the `input`
+    // cells they reach into `material`. No behaviour of its own.
+    void ForwardToImpl(int32_t x, int32_t y, int32_t material, int32_t radius, int32_t input,
+                       int32_t particle_material)
+    {
+        ConvertBlobRestricted(x, y, material, radius, input, particle_material);
+    }
     // Creates the material over the rectangle, row by row; a solid material (which needs a body) makes
     // nothing.
     void FillRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t material, bool replace);
