@@ -1,8 +1,8 @@
 # Scenario runs: the real game, headless, in a fresh folder, driven by a playback file written inline,
 # then checked on its log, its saves and its statistics. A test script includes this file; CTest hands
-# it PROGRAM (the game), WORK_DIR (its own scratch folder), DATA_DIR (the shipped data) and SAVE_XML
-# (the tool that prints a save as XML). tests/CMakeLists.txt registers a script with
-# tolvek_scenario_test(<name> <script>).
+# it PROGRAM (the game), WORK_DIR (its own scratch folder), DATA_DIR (the shipped data) and
+# SCENARIO_TOOL (tests/program/scenario_tool.cpp: prints saves as XML, checks playback files).
+# tests/CMakeLists.txt registers a script with tolvek_scenario_test(<name> <script>).
 #
 #   scenario_run(<name>
 #       [NO_DATA | DATA <folder>]     the shipped data (the default) or another folder, copied to data/
@@ -19,7 +19,7 @@
 # or by scancode), "mm x y" (mouse move, in the game's internal pixels), "md x y left" / "mu x y left"
 # (mouse button: left, right, middle, wheel_up, wheel_down).
 #
-# The run must exit 0. After it: SCENARIO_DIR (the run's folder), SCENARIO_LOG (logger.txt) and
+# The run must exit 0 and replay every record. After it: SCENARIO_DIR (the run's folder), SCENARIO_LOG (logger.txt) and
 # SCENARIO_OUT (standard output) are set, and the helpers below read and check what it left.
 include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
 
@@ -47,11 +47,20 @@ function(scenario_run name)
     endif()
     _scenario_write_playback(${dir}/scenario_input.txt ${ARG_SEED} ${ARG_FRAMES} "${ARG_INPUT}")
 
+    # The game waits for real input when it refuses a playback, so a bad one fails here, at once.
+    file(MAKE_DIRECTORY ${WORK_DIR}/tool)
+    execute_process(COMMAND ${SCENARIO_TOOL} check-playback ${dir}/scenario_input.txt
+                    WORKING_DIRECTORY ${WORK_DIR}/tool RESULT_VARIABLE rc ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "scenario ${name}: the game would refuse its input: ${err}")
+    endif()
     file(REMOVE ${dir}/logger.txt)
     run_program(${dir} out -always_store_userdata_in_workdir ${ARG_ARGS} -play scenario_input.txt)
     file(READ ${dir}/logger.txt log)
-    # A refused playback runs on real input, which a headless run never gets.
+    # A record the replay cannot use is a fault of the scenario.
     expect_in("${log}" "Doing playback scenario_input.txt\n" "scenario ${name}")
+    expect_not_in("${out}" "Error: playback file refused" "scenario ${name}")
+    expect_not_in("${out}" "Error: EventPlaybackImpl" "scenario ${name}")
     set(SCENARIO_DIR ${dir} PARENT_SCOPE)
     set(SCENARIO_LOG "${log}" PARENT_SCOPE)
     set(SCENARIO_OUT "${out}" PARENT_SCOPE)
@@ -78,8 +87,8 @@ function(scenario_save_xml out_var kind path)
         message(FATAL_ERROR "the run left no ${path} in ${SCENARIO_DIR}")
     endif()
     # The reader logs into its working folder, which must not be the game's.
-    file(MAKE_DIRECTORY ${WORK_DIR}/save_reader)
-    execute_process(COMMAND ${SAVE_XML} ${kind} ${SCENARIO_DIR}/${path} WORKING_DIRECTORY ${WORK_DIR}/save_reader
+    file(MAKE_DIRECTORY ${WORK_DIR}/tool)
+    execute_process(COMMAND ${SCENARIO_TOOL} xml ${kind} ${SCENARIO_DIR}/${path} WORKING_DIRECTORY ${WORK_DIR}/tool
                     RESULT_VARIABLE rc OUTPUT_VARIABLE xml ERROR_VARIABLE err)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "${path} does not read as a ${kind} file: ${err}")
@@ -105,11 +114,11 @@ endfunction()
 
 # The attribute's value on the first element of that name in the XML; fails when there is none.
 function(scenario_xml_value out_var xml element attribute)
-    string(REPLACE "." "[.]" pattern "<${element}[ \n][^>]*[ \n]${attribute}=\"([^\"]*)\"")
+    string(REPLACE "." "[.]" pattern "<${element}[ \n]([^>]*[ \n])?${attribute}=\"([^\"]*)\"")
     if(NOT xml MATCHES "${pattern}")
         message(FATAL_ERROR "no ${element} with ${attribute} in:\n${xml}")
     endif()
-    set(${out_var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+    set(${out_var} "${CMAKE_MATCH_2}" PARENT_SCOPE)
 endfunction()
 
 # Fails unless "<value> <comparison> <number>" holds, comparison one of LESS, GREATER, EQUAL,
