@@ -2,6 +2,8 @@
 #include "utils/random/random.h"
 #include "zoru/desktop/event_playback_impl.h"
 #include "zoru/desktop/event_recorder_impl.h"
+#include "zoru/desktop/input_names.h"
+#include "zoru/desktop/playback_record.h"
 #include "zoru/iapplication.h"
 #include "zoru/keyboard.h"
 #include "zoru/mouse.h"
@@ -104,7 +106,7 @@ TEST_F(PlaybackRecorder, OncePerFrameWritesOneLinePerFrame)
     const std::vector<std::string> lines = Lines(text);
     ASSERT_GE(lines.size(), 5u) << text;
     EXPECT_EQ(lines[0], "0, 250 ms : ");
-    EXPECT_EQ(lines[3], "3, 250 ms : kd 4 97, ku 4 97");
+    EXPECT_EQ(lines[3], "3, 250 ms : kd A, ku A");
     EXPECT_EQ(lines[4], "4, 250 ms : ");
     EXPECT_EQ(text.back(), '\n');
     EXPECT_TRUE(keyboard.IsKeyJustUp(4)); // forwarded as well as written
@@ -126,7 +128,7 @@ TEST_F(PlaybackRecorder, FlushModeAppendsEachEventAndSkipsEmptyFrames)
         }
     }
     const std::string text = ReadFile(DiskPath(folder, name));
-    EXPECT_TRUE(std::regex_match(text, std::regex(R"(\n3, \d+ ms : kd 4 97, ku 4 97)"))) << text;
+    EXPECT_TRUE(std::regex_match(text, std::regex(R"(\n3, \d+ ms : kd A, ku A)"))) << text;
 }
 
 TEST_F(PlaybackRecorder, RecordsMouseFieldsAndOneSeedRecord)
@@ -146,8 +148,8 @@ TEST_F(PlaybackRecorder, RecordsMouseFieldsAndOneSeedRecord)
     }
     const std::vector<std::string> lines = Lines(ReadFile(DiskPath(folder, name)));
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0],
-              "0, 0 ms : randomseed " + std::to_string(seed) + ", mm 123.5 67.25, md 123.5 67.25 4, wf 1");
+    EXPECT_EQ(lines[0], "0, 0 ms : randomseed " + std::to_string(seed) +
+                            ", mm 123.5 67.25, md 123.5 67.25 wheel_up, wf 1");
 }
 
 TEST_F(PlaybackRecorder, RecordingsStartedTogetherNeverShareAFile)
@@ -198,12 +200,11 @@ TEST_F(PlaybackRecorder, LoaderReadsSeedSkipsCommentsAndIgnoresEmptyLines)
     for (int frame = 0; frame < 4; ++frame) {
         playback.DoPlaybacksForFrame();
     }
-    const std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_NE(output.find("unknown event type: randomseed"), std::string::npos);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), ""); // the seed record is read, not replayed
     EXPECT_EQ(log.events, (std::vector<std::string>{"kd 4", "ku 4"}));
 }
 
-TEST_F(PlaybackRecorder, FilesWithoutSeedOrCutShortAreRefused)
+TEST_F(PlaybackRecorder, DamagedFilesAreRefusedNamingTheLineOrRecord)
 {
     struct Case
     {
@@ -217,7 +218,28 @@ TEST_F(PlaybackRecorder, FilesWithoutSeedOrCutShortAreRefused)
         {"empty", "", "no random seed"},
         {"cut_line", "0, 1 ms : randomseed 5\n1, 1 ms : kd 4 97\n2, 1 ms : ku 4", "cut short"},
         {"cut_record", "\n0, 1 ms : randomseed 5, kd 4 97\n1, 1 ms : md 3.5", "wrong number of fields"},
-        {"bad_field", "0, 1 ms : randomseed 5, mm 1.5 x\n", "not a number"},
+        {"bad_field", "0, 1 ms : randomseed 5, mm 1.5 x\n", "record 'mm 1.5 x' holds a position that is not"},
+        {"nan_position", "0 : randomseed 5, mm nan 2\n", "record 'mm nan 2' holds a position that is not"},
+        {"huge_button", "0 : randomseed 5\n1 : md 1 2 99999\n",
+         "record 'md 1 2 99999' holds a mouse button out"},
+        {"negative_button", "0 : randomseed 5\n1 : mu 1 2 -1\n",
+         "record 'mu 1 2 -1' holds a mouse button out"},
+        {"button_name", "0 : randomseed 5\n1 : md 1 2 thumb\n",
+         "record 'md 1 2 thumb' holds a mouse button name"},
+        {"huge_key", "0 : randomseed 5\n1 : kd 600 0\n",
+         "record 'kd 600 0' holds a key out of the range 0..511"},
+        {"key_name", "0 : randomseed 5\n1 : kd Dee\n", "record 'kd Dee' holds a key name that names no key"},
+        {"bad_keycode", "0 : randomseed 5\n1 : ku D x\n", "record 'ku D x' holds a keycode"},
+        {"focus", "0 : randomseed 5, wf 2\n", "record 'wf 2' holds a focus"},
+        {"seed", "0 : randomseed 4294967296\n", "record 'randomseed 4294967296' holds a seed"},
+        {"out_of_order", "0 : randomseed 5\n9 : kd D\n4 : ku D\n", "line 3 '4 : ku D' comes after frame 9"},
+        {"huge_frame", "0 : randomseed 5\n99999999999 : kd D\n",
+         "line 2 '99999999999 : kd D' has no frame number"},
+        {"negative_frame", "0 : randomseed 5\n-1 : kd D\n", "line 2 '-1 : kd D' has no frame number"},
+        {"fraction_frame", "0 : randomseed 5\n1.5 : kd D\n", "line 2 '1.5 : kd D' has no frame number"},
+        {"bad_time", "0, 16 ms : randomseed 5\n1, x ms : kd D\n", "line 2 '1, x ms : kd D' has a frame time"},
+        {"no_colon", "0 : randomseed 5\n40 kd Escape\n", "line 2 '40 kd Escape' needs one ':'"},
+        {"two_colons", "0 : randomseed 5\n1 : kd D : ku D\n", "line 2 '1 : kd D : ku D' needs one ':'"},
     };
     for (const Case& c : cases) {
         const std::string path = folder + "/" + c.name + ".zoru_plbk";
@@ -249,10 +271,70 @@ TEST_F(PlaybackRecorder, ReplayReportsUnknownKindsAndMissingFields)
     playback.DoPlaybacksForFrame(); // nothing loaded: nothing fires, nothing breaks
     testing::internal::CaptureStdout();
     playback.DoAnEventFromString("md 1 2"); // not firing: reaches no device, still parsed
+    playback.DoAnEventFromString("md 1 2 99999");
     EXPECT_EQ(
         testing::internal::GetCapturedStdout(),
-        "Error: EventPlaybackImpl::DoAnEventFromString() trying to parse index: 3 for an event that doesn't "
-        "exist in the array\n");
+        "Error: EventPlaybackImpl::DoAnEventFromString() - record 'md 1 2' has the wrong number of fields\n"
+        "Error: EventPlaybackImpl::DoAnEventFromString() - record 'md 1 2 99999' holds a mouse button out "
+        "of the range 0..5\n");
+}
+
+// [SECTION] Key and button names
+
+TEST(PlaybackRecord, KeysAndButtonsReadByNameOrNumber)
+{
+    struct Case
+    {
+        const char* text;
+        int key;
+        int keycode;
+        int button;
+    };
+    const Case cases[] = {
+        {"kd D", SDL_SCANCODE_D, SDLK_d, 0},
+        {"kd d", SDL_SCANCODE_D, SDLK_d, 0},
+        {"ku Escape", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0},
+        {"kd Left_Shift", SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, 0},
+        {"kd Digit1", SDL_SCANCODE_1, SDLK_1, 0},
+        {"kd Comma", SDL_SCANCODE_COMMA, SDLK_COMMA, 0},
+        {"kd Keypad_Colon", SDL_SCANCODE_KP_COLON, SDLK_KP_COLON, 0},
+        {"kd 7", SDL_SCANCODE_D, SDLK_d, 0},  // a number is a scancode; its keycode the US layout's
+        {"kd 7 42", SDL_SCANCODE_D, 42, 0},   // the old form, both numbers
+        {"kd Z 121", SDL_SCANCODE_Z, 121, 0}, // a key of another layout keeps its keycode
+        {"md 5 6 right", 0, 0, zoru::Mouse::BUTTON_RIGHT},
+        {"mu 5 6 WHEEL_DOWN", 0, 0, zoru::Mouse::BUTTON_WHEEL_DOWN},
+        {"md 5 6 3", 0, 0, zoru::Mouse::BUTTON_MIDDLE},
+    };
+    for (const Case& c : cases) {
+        zoru::PlaybackRecord record;
+        EXPECT_EQ(zoru::ReadPlaybackRecord(c.text, record), "") << c.text;
+        EXPECT_EQ(record.key, c.key) << c.text;
+        EXPECT_EQ(record.keycode, c.keycode) << c.text;
+        EXPECT_EQ(record.button, c.button) << c.text;
+    }
+}
+
+TEST(PlaybackRecord, EveryKeyAndButtonTheRecorderWritesReadsBack)
+{
+    zoru::PlaybackRecord record;
+    for (int key = 0; key < zoru::Keyboard::KEY_COUNT; ++key) {
+        for (const int keycode : {zoru::DefaultKeycode(key), 12345}) {
+            const std::string text = zoru::WriteKeyRecord("ku", key, keycode);
+            ASSERT_EQ(zoru::ReadPlaybackRecord(text, record), "") << text;
+            EXPECT_EQ(record.kind, zoru::PlaybackRecord::Kind::KEY_UP) << text;
+            EXPECT_EQ(record.key, key) << text;
+            EXPECT_EQ(record.keycode, keycode) << text;
+        }
+    }
+    for (int button = 0; button < zoru::Mouse::BUTTON_COUNT; ++button) {
+        const std::string text = zoru::WriteButtonRecord("md", zoru::InputPos(-1.5f, 2e6f), button);
+        ASSERT_EQ(zoru::ReadPlaybackRecord(text, record), "") << text;
+        EXPECT_EQ(record.button, button) << text;
+        EXPECT_EQ(record.pos.x, -1.5f) << text;
+        EXPECT_EQ(record.pos.y, 2e6f) << text;
+    }
+    EXPECT_EQ(zoru::WriteKeyRecord("kd", SDL_SCANCODE_RETURN, SDLK_RETURN), "kd Return");
+    EXPECT_EQ(zoru::WriteKeyRecord("kd", 0, 0), "kd 0 0"); // no name: numbers
 }
 
 TEST(PlaybackPlatform, RefusedFileKeepsRealInputAndSeeds)
@@ -438,6 +520,9 @@ TEST(PlaybackEndToEnd, ReplayRepeatsInputOnSameFramesWithSameSeed)
     const RunResult replayed = RunScripted(false, file);
     testing::internal::GetCapturedStdout();
 
+    const std::string text = ReadFile(file);
+    EXPECT_NE(text.find("kd A"), std::string::npos) << text;
+    EXPECT_NE(text.find("md 10 20 left"), std::string::npos) << text;
     EXPECT_EQ(replayed.heard, recorded.heard);
     ASSERT_EQ(recorded.callback_seeds.size(), 1u);
     ASSERT_EQ(replayed.callback_seeds.size(), 1u);

@@ -1,97 +1,14 @@
 #include "zoru/desktop/event_playback_impl.h"
 
 #include "utils/kuvo_assert.h"
-#include "utils/string/string_cast.h"
 #include "utils/string/string_utils.h"
+#include "zoru/desktop/playback_record.h"
 #include "zoru/fileio/file_system.h"
 #include "zoru/iplatform.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <map>
 
 namespace zoru {
-
-namespace {
-// Number of fields of each record kind the loader checks; unknown kinds are left to the replay,
-// which reports them.
-const std::map<std::string, size_t>& RecordFieldCounts()
-{
-    static const std::map<std::string, size_t> counts = {
-        {"wf", 1}, {"kd", 2}, {"ku", 2}, {"mm", 2}, {"md", 3},
-        {"mu", 3}, {"tm", 3}, {"td", 3}, {"tu", 3}, {"randomseed", 1},
-    };
-    return counts;
-}
-
-bool IsNumber(const std::string& text)
-{
-    if (text.empty()) {
-        return false;
-    }
-    char* end = nullptr;
-    std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size();
-}
-
-// Empty when the record is whole, else what is wrong with it.
-std::string CheckRecord(const std::string& text)
-{
-    const std::vector<std::string> pieces = kuvo::Split(" ", text);
-    if (pieces.empty()) {
-        return std::string();
-    }
-    auto kind = RecordFieldCounts().find(pieces[0]);
-    if (kind == RecordFieldCounts().end()) {
-        return std::string();
-    }
-    if (pieces.size() != kind->second + 1) {
-        return "record '" + text + "' has the wrong number of fields";
-    }
-    for (size_t i = 1; i < pieces.size(); ++i) {
-        if (!IsNumber(pieces[i])) {
-            return "record '" + text + "' holds a field that is not a number";
-        }
-    }
-    return std::string();
-}
-
-// The lines of a text; the part after the last line end is a line too when not empty.
-std::vector<std::string> SplitLines(const std::string& content)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < content.size()) {
-        const size_t end = content.find('\n', start);
-        if (end == std::string::npos) {
-            lines.push_back(content.substr(start));
-            break;
-        }
-        lines.push_back(content.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-template <typename T> T Piece(const std::vector<std::string>& pieces, size_t index)
-{
-    if (index >= pieces.size()) {
-        std::printf(
-            "Error: EventPlaybackImpl::DoAnEventFromString() trying to parse index: %d for an event that "
-            "doesn't exist in the array\n",
-            static_cast<int>(index));
-        return T();
-    }
-    return StringToValue<T>(pieces[index]);
-}
-
-InputPos PiecePos(const std::vector<std::string>& pieces)
-{
-    const float x = Piece<float>(pieces, 1);
-    const float y = Piece<float>(pieces, 2);
-    return InputPos(x, y);
-}
-} // namespace
 
 EventPlaybackImpl::EventPlaybackImpl(Keyboard* keyboard, Mouse* mouse, Touch* touch)
     : EventRecorder(keyboard, mouse, touch)
@@ -183,61 +100,14 @@ bool EventPlaybackImpl::LoadPlaybackFile(const std::string& path)
         std::printf("Error: couldn't read playback file: %s\n", path.c_str());
         return false;
     }
-
     std::vector<PlaybackEvent> playbacks;
     std::uint32_t seed = 0;
-    std::string problem;
-    // A file appended event by event starts with an empty line and has no final line end; one
-    // written a frame at a time ends every line, so a missing last line end means it was cut short.
-    const bool appended_form = content.empty() || content[0] == '\n' || content.rfind("\r\n", 0) == 0;
-    if (!appended_form && content.back() != '\n') {
-        problem = "its last line is cut short";
-    }
-    for (const std::string& line : SplitLines(content)) {
-        if (!line.empty() && line[0] == '#') {
-            continue;
-        }
-        std::vector<std::string> pieces = kuvo::Split(":", line);
-        if (pieces.size() < 2) {
-            continue;
-        }
-        int ms = 0;
-        if (pieces[0].find(',') != std::string::npos) {
-            std::vector<std::string> parts = kuvo::Split(",", pieces[0]);
-            if (!parts.empty()) {
-                pieces[0] = parts[0];
-            }
-            if (parts.size() > 1) {
-                parts = kuvo::Split(" ", parts[1]);
-            }
-            if (!parts.empty()) {
-                ms = StringToValue<int>(parts[0]);
-            }
-        }
-        if (!IsNumber(kuvo::RemoveWhiteSpace(pieces[0]))) {
-            problem = "line '" + line + "' has no frame number";
-        }
-        const int frame = StringToValue<int>(pieces[0]);
-        for (const std::string& record : kuvo::Split(",", pieces[1])) {
-            PlaybackEvent event{frame, ms, TrimString(record)};
-            if (problem.empty()) {
-                problem = CheckRecord(event.text);
-            }
-            if (seed == 0 && event.text.rfind("randomseed", 0) == 0) {
-                const std::vector<std::string> parts = kuvo::Split(" ", event.text);
-                seed = parts.size() > 1 ? StringToValue<std::uint32_t>(parts[1]) : 0;
-                std::printf("randomseed: %u\n", seed);
-            }
-            playbacks.push_back(event);
-        }
-    }
-    if (problem.empty() && seed == 0) {
-        problem = "it holds no random seed";
-    }
+    const std::string problem = ReadPlaybackText(content, playbacks, seed);
     if (!problem.empty()) {
         std::printf("Error: playback file refused: %s - %s\n", path.c_str(), problem.c_str());
         return false;
     }
+    std::printf("randomseed: %u\n", seed);
     mPlaybacks = std::move(playbacks);
     mRandomSeed = seed;
     return true;
@@ -245,42 +115,39 @@ bool EventPlaybackImpl::LoadPlaybackFile(const std::string& path)
 
 void EventPlaybackImpl::DoAnEventFromString(const std::string& text)
 {
-    if (text.empty()) {
+    PlaybackRecord record;
+    const std::string problem = ReadPlaybackRecord(text, record);
+    if (!problem.empty()) {
+        std::printf("Error: EventPlaybackImpl::DoAnEventFromString() - %s\n", problem.c_str());
         return;
     }
-    const std::vector<std::string> pieces = kuvo::Split(" ", text);
-    if (pieces.empty()) {
-        return;
-    }
-    const std::string& kind = pieces[0];
-    if (kind == "wf") {
-        FireWindowFocusEvent(Piece<bool>(pieces, 1));
-    } else if (kind == "mm") {
-        FireMouseMoveEvent(PiecePos(pieces));
-    } else if (kind == "md") {
-        const InputPos pos = PiecePos(pieces);
-        FireMouseDownEvent(pos, Piece<int>(pieces, 3));
-    } else if (kind == "mu") {
-        const InputPos pos = PiecePos(pieces);
-        FireMouseUpEvent(pos, Piece<int>(pieces, 3));
-    } else if (kind == "kd") {
-        const int key = Piece<int>(pieces, 1);
-        FireKeyDownEvent(key, Piece<int>(pieces, 2));
-    } else if (kind == "ku") {
-        const int key = Piece<int>(pieces, 1);
-        FireKeyUpEvent(key, Piece<int>(pieces, 2));
-    } else if (kind == "tm") {
-        const InputPos pos = PiecePos(pieces);
-        FireTouchMoveEvent(pos, Piece<int>(pieces, 3));
-    } else if (kind == "td") {
-        const InputPos pos = PiecePos(pieces);
-        FireTouchDownEvent(pos, Piece<int>(pieces, 3));
-    } else if (kind == "tu") {
-        const InputPos pos = PiecePos(pieces);
-        FireTouchUpEvent(pos, Piece<int>(pieces, 3));
-    } else {
+    using Kind = PlaybackRecord::Kind;
+    switch (record.kind) {
+    case Kind::WINDOW_FOCUS:
+        return FireWindowFocusEvent(record.focus);
+    case Kind::KEY_DOWN:
+        return FireKeyDownEvent(record.key, record.keycode);
+    case Kind::KEY_UP:
+        return FireKeyUpEvent(record.key, record.keycode);
+    case Kind::MOUSE_MOVE:
+        return FireMouseMoveEvent(record.pos);
+    case Kind::MOUSE_DOWN:
+        return FireMouseDownEvent(record.pos, record.button);
+    case Kind::MOUSE_UP:
+        return FireMouseUpEvent(record.pos, record.button);
+    case Kind::TOUCH_MOVE:
+        return FireTouchMoveEvent(record.pos, record.button);
+    case Kind::TOUCH_DOWN:
+        return FireTouchDownEvent(record.pos, record.button);
+    case Kind::TOUCH_UP:
+        return FireTouchUpEvent(record.pos, record.button);
+    case Kind::UNKNOWN:
         std::printf("Error: EventPlaybackImpl::DoAnEventFromString() - unknown event type: %s\n",
-                    kind.c_str());
+                    record.tag.c_str());
+        return;
+    case Kind::NONE:
+    case Kind::RANDOM_SEED: // read once, when the file loads
+        return;
     }
 }
 

@@ -3,23 +3,19 @@
 // instead replays, frame by frame, the records of a playback file written by the recording recorder
 // (desktop/event_recorder_impl.h). Window focus changes and joysticks keep working.
 //
-// A file is refused as a whole, with a message, when it cannot be read, holds no random seed, or is
-// cut short: a once-per-frame file whose last line has no line end, or a record of a known kind
-// that lacks a field or holds a field that is not a number. A refused file loads nothing.
+// A file is refused as a whole, with a message naming the line or the record, when it cannot be read,
+// holds no random seed, or is cut short or damaged: a once-per-frame file whose last line has no line
+// end, a line without exactly one ':' after its frame, a frame that is not a whole number up to a
+// month of frames or is smaller than the frame before it, or a record of a known kind with a missing,
+// extra or out-of-range field (desktop/playback_file.h). A refused file loads nothing.
 
+#include "zoru/desktop/playback_file.h"
 #include "zoru/event_recorder.h"
 
 #include <string>
 #include <vector>
 
 namespace zoru {
-
-struct PlaybackEvent
-{
-    int frame = 0;
-    int ms = 0;
-    std::string text; // trimmed
-};
 
 class EventPlaybackImpl : public EventRecorder
 {
@@ -47,7 +43,7 @@ public:
     // Loads the file through the platform's file system; false, with a message, when it is
     // refused. Loading twice is an assertion.
     bool LoadPlaybackFile(const std::string& path);
-    // Replays one record such as "kd 4 97".
+    // Replays one record such as "kd D" or "kd 7 100"; a damaged one is reported and does nothing.
     void DoAnEventFromString(const std::string& text);
 
     const std::vector<PlaybackEvent>& GetPlaybacks() const { return mPlaybacks; }

@@ -1,5 +1,6 @@
 #include "zoru/desktop/event_recorder_impl.h"
 
+#include "zoru/desktop/playback_record.h"
 #include "zoru/fileio/file_system.h"
 #include "zoru/fileio/ifile_device.h"
 #include "zoru/iplatform.h"
@@ -109,13 +110,13 @@ void EventRecorderImpl::FireWindowFocusEvent(bool focus)
 void EventRecorderImpl::FireKeyDownEvent(int key, int keycode)
 {
     EventRecorder::FireKeyDownEvent(key, keycode);
-    Record(MakeRecord("kd", key, keycode));
+    Record(WriteKeyRecord("kd", key, keycode));
 }
 
 void EventRecorderImpl::FireKeyUpEvent(int key, int keycode)
 {
     EventRecorder::FireKeyUpEvent(key, keycode);
-    Record(MakeRecord("ku", key, keycode));
+    Record(WriteKeyRecord("ku", key, keycode));
 }
 
 void EventRecorderImpl::FireMouseMoveEvent(const InputPos& pos)
@@ -127,13 +128,13 @@ void EventRecorderImpl::FireMouseMoveEvent(const InputPos& pos)
 void EventRecorderImpl::FireMouseDownEvent(const InputPos& pos, int button)
 {
     EventRecorder::FireMouseDownEvent(pos, button);
-    Record(MakeRecord("md", pos.x, pos.y, button));
+    Record(WriteButtonRecord("md", pos, button));
 }
 
 void EventRecorderImpl::FireMouseUpEvent(const InputPos& pos, int button)
 {
     EventRecorder::FireMouseUpEvent(pos, button);
-    Record(MakeRecord("mu", pos.x, pos.y, button));
+    Record(WriteButtonRecord("mu", pos, button));
 }
 
 void EventRecorderImpl::FireTouchMoveEvent(const InputPos& pos, int id)

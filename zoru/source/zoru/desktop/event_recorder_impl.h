@@ -4,8 +4,9 @@
 // "??REC/playbacks/", together with the run's random seed.
 //
 // File: one line per frame, "<frame>, <ms> ms : <record>, <record>..." with records such as
-// "kd 4 97" (key down: scancode, keycode), "mm 123.5 67.25" (mouse move), "md x y button",
-// "wf 1" (window focus) and "randomseed <seed>" in frame 0.
+// "kd D" (key down, by name; the keycode follows only when the layout gave another than the US one,
+// and keys without a name are written "kd <scancode> <keycode>"), "mm 123.5 67.25" (mouse move),
+// "md x y left" (mouse button by name), "wf 1" (window focus) and "randomseed <seed>" in frame 0.
 //
 // Once per frame (the default) the file stays open and each frame adds one line; with flushing every
 // event is appended to the file at once, so the file begins with an empty line and has no final

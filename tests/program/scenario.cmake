@@ -1,0 +1,203 @@
+# Scenario runs: the real game, headless, in a fresh folder, driven by a playback file written inline,
+# then checked on its log, its saves and its statistics. A test script includes this file; CTest hands
+# it PROGRAM (the game), WORK_DIR (its own scratch folder), DATA_DIR (the shipped data) and
+# SCENARIO_TOOL (tests/program/scenario_tool.cpp: prints saves as XML, checks playback files).
+# tests/CMakeLists.txt registers a script with tolvek_scenario_test(<name> <script>).
+#
+#   scenario_run(<name>
+#       [NO_DATA | DATA <folder>]     the shipped data (the default) or another folder, copied to data/
+#       [FILES <source> <target>...]  more files, each copied to <target> below the run's folder
+#       [TUNABLES <KEY>=<value>...]   set in data/magic_numbers.xml over the data's own values
+#       [SEED <seed>]                 the world seed and the playback's random seed (default 777)
+#       [FRAMES <n>]                  Escape is pressed at frame n and quits the game (default 60)
+#       [INPUT "<frame>: <record>, <record>..."...]  what the player does, frames rising, below n
+#       [ARGS <option>...]            more command-line options
+#       [AGAIN])                      run in the folder the last run of <name> left (a continued game;
+#                                     its tunables stay as they are unless SEED or TUNABLES are given)
+#
+# Records: "kd D" / "ku D" (key down / up, by key name: "Space", "Escape", "Left_Shift", "Digit1";
+# or by scancode), "mm x y" (mouse move, in the game's internal pixels), "md x y left" / "mu x y left"
+# (mouse button: left, right, middle, wheel_up, wheel_down).
+#
+# The run must exit 0 and replay every record. After it: SCENARIO_DIR (the run's folder), SCENARIO_LOG (logger.txt) and
+# SCENARIO_OUT (standard output) are set, and the helpers below read and check what it left.
+include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
+
+function(scenario_run name)
+    cmake_parse_arguments(ARG "NO_DATA;AGAIN" "DATA;SEED;FRAMES" "FILES;TUNABLES;INPUT;ARGS" ${ARGN})
+    if(ARG_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "scenario_run(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+    endif()
+    set(dir ${WORK_DIR}/${name})
+    # A continued game keeps the tunables its folder holds unless it is given others.
+    if(NOT ARG_AGAIN OR DEFINED ARG_SEED OR DEFINED ARG_TUNABLES)
+        set(write_tunables ON)
+    endif()
+    if(NOT DEFINED ARG_SEED)
+        set(ARG_SEED 777)
+    endif()
+    if(NOT DEFINED ARG_FRAMES)
+        set(ARG_FRAMES 60)
+    endif()
+    if(NOT ARG_AGAIN)
+        _scenario_fresh_folder(${dir} "${ARG_NO_DATA}" "${ARG_DATA}" "${ARG_FILES}")
+    endif()
+    if(write_tunables)
+        _scenario_write_tunables(${dir} ${ARG_SEED} "${ARG_TUNABLES}")
+    endif()
+    _scenario_write_playback(${dir}/scenario_input.txt ${ARG_SEED} ${ARG_FRAMES} "${ARG_INPUT}")
+
+    # The game waits for real input when it refuses a playback, so a bad one fails here, at once.
+    file(MAKE_DIRECTORY ${WORK_DIR}/tool)
+    execute_process(COMMAND ${SCENARIO_TOOL} check-playback ${dir}/scenario_input.txt
+                    WORKING_DIRECTORY ${WORK_DIR}/tool RESULT_VARIABLE rc ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "scenario ${name}: the game would refuse its input: ${err}")
+    endif()
+    file(REMOVE ${dir}/logger.txt)
+    run_program(${dir} out -always_store_userdata_in_workdir ${ARG_ARGS} -play scenario_input.txt)
+    file(READ ${dir}/logger.txt log)
+    # A record the replay cannot use is a fault of the scenario.
+    expect_in("${log}" "Doing playback scenario_input.txt\n" "scenario ${name}")
+    expect_not_in("${out}" "Error: playback file refused" "scenario ${name}")
+    expect_not_in("${out}" "Error: EventPlaybackImpl" "scenario ${name}")
+    set(SCENARIO_DIR ${dir} PARENT_SCOPE)
+    set(SCENARIO_LOG "${log}" PARENT_SCOPE)
+    set(SCENARIO_OUT "${out}" PARENT_SCOPE)
+endfunction()
+
+# Fails unless every text is in the last run's log.
+function(scenario_expect_log)
+    foreach(text IN LISTS ARGN)
+        expect_in("${SCENARIO_LOG}" "${text}" "log of ${SCENARIO_DIR}")
+    endforeach()
+endfunction()
+
+# Fails if any text is in the last run's log.
+function(scenario_expect_not_in_log)
+    foreach(text IN LISTS ARGN)
+        expect_not_in("${SCENARIO_LOG}" "${text}" "log of ${SCENARIO_DIR}")
+    endforeach()
+endfunction()
+
+# The file as XML, read as the game reads it. kind: player, world_state, stats, magic_numbers (the
+# enciphered saves) or plain; path below the run's folder.
+function(scenario_save_xml out_var kind path)
+    if(NOT EXISTS ${SCENARIO_DIR}/${path})
+        message(FATAL_ERROR "the run left no ${path} in ${SCENARIO_DIR}")
+    endif()
+    # The reader logs into its working folder, which must not be the game's.
+    file(MAKE_DIRECTORY ${WORK_DIR}/tool)
+    execute_process(COMMAND ${SCENARIO_TOOL} xml ${kind} ${SCENARIO_DIR}/${path} WORKING_DIRECTORY ${WORK_DIR}/tool
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE xml ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "${path} does not read as a ${kind} file: ${err}")
+    endif()
+    set(${out_var} "${xml}" PARENT_SCOPE)
+endfunction()
+
+# The saved player, world state and all-time statistics of the last run, as XML.
+function(scenario_player out_var)
+    scenario_save_xml(xml player save00/player.vadiriruv)
+    set(${out_var} "${xml}" PARENT_SCOPE)
+endfunction()
+
+function(scenario_world_state out_var)
+    scenario_save_xml(xml world_state save00/world_state.vadiriruv)
+    set(${out_var} "${xml}" PARENT_SCOPE)
+endfunction()
+
+function(scenario_stats out_var)
+    scenario_save_xml(xml stats save_stats/_stats.vadiriruv)
+    set(${out_var} "${xml}" PARENT_SCOPE)
+endfunction()
+
+# The attribute's value on the first element of that name in the XML; fails when there is none.
+function(scenario_xml_value out_var xml element attribute)
+    string(REPLACE "." "[.]" pattern "<${element}[ \n]([^>]*[ \n])?${attribute}=\"([^\"]*)\"")
+    if(NOT xml MATCHES "${pattern}")
+        message(FATAL_ERROR "no ${element} with ${attribute} in:\n${xml}")
+    endif()
+    set(${out_var} "${CMAKE_MATCH_2}" PARENT_SCOPE)
+endfunction()
+
+# Fails unless "<value> <comparison> <number>" holds, comparison one of LESS, GREATER, EQUAL,
+# LESS_EQUAL, GREATER_EQUAL (numbers with fractions and exponents compare as numbers).
+function(scenario_expect_number what value comparison number)
+    if(NOT value MATCHES "^[-+]?[0-9.]+([eE][-+]?[0-9]+)?$")
+        message(FATAL_ERROR "${what}: '${value}' is not a number")
+    endif()
+    if(NOT value ${comparison} number)
+        message(FATAL_ERROR "${what}: ${value} is not ${comparison} ${number}")
+    endif()
+endfunction()
+
+# [SECTION] What scenario_run puts in place
+
+function(_scenario_fresh_folder dir no_data data files)
+    fresh_folder(${dir})
+    if(NOT no_data)
+        if(NOT data)
+            set(data ${DATA_DIR})
+        endif()
+        if(NOT IS_DIRECTORY "${data}")
+            message(FATAL_ERROR "scenario data folder '${data}' is missing (is DATA_DIR passed?)")
+        endif()
+        # A copy, not links: the game writes below data/ (spliced scenes, the archive, schemas).
+        file(COPY ${data}/ DESTINATION ${dir}/data)
+    endif()
+    list(LENGTH files count)
+    math(EXPR odd "${count} % 2")
+    if(odd)
+        message(FATAL_ERROR "FILES takes pairs of source and target: ${files}")
+    endif()
+    while(files)
+        list(POP_FRONT files source target)
+        get_filename_component(folder ${dir}/${target} DIRECTORY)
+        file(MAKE_DIRECTORY ${folder})
+        configure_file(${source} ${dir}/${target} COPYONLY)
+    endwhile()
+endfunction()
+
+# data/magic_numbers.xml: the data's own, or an empty one, with Escape quitting, the seed and the
+# scenario's keys set.
+function(_scenario_write_tunables dir seed tunables)
+    set(file ${dir}/data/magic_numbers.xml)
+    set(xml "<MagicNumbers >\n</MagicNumbers>\n")
+    if(EXISTS ${file})
+        file(READ ${file} xml)
+    endif()
+    foreach(pair "ESC_QUITS_GAME=1" "WORLD_SEED=${seed}" ${tunables})
+        if(NOT pair MATCHES "^([A-Za-z_0-9]+)=(.*)$")
+            message(FATAL_ERROR "tunable '${pair}' is not KEY=value")
+        endif()
+        set(key ${CMAKE_MATCH_1})
+        set(value ${CMAKE_MATCH_2})
+        if(xml MATCHES "[ \n]${key}=\"[^\"]*\"")
+            string(REGEX REPLACE "([ \n])${key}=\"[^\"]*\"" "\\1${key}=\"${value}\"" xml "${xml}")
+        else()
+            string(REPLACE "<MagicNumbers" "<MagicNumbers ${key}=\"${value}\"" xml "${xml}")
+        endif()
+    endforeach()
+    file(WRITE ${file} "${xml}")
+endfunction()
+
+function(_scenario_write_playback file seed frames input)
+    if(seed EQUAL 0)
+        message(FATAL_ERROR "a scenario's seed may not be 0")
+    endif()
+    set(text "0, 16 ms : randomseed ${seed}\n")
+    set(last 0)
+    foreach(line IN LISTS input)
+        if(NOT line MATCHES "^([0-9]+)[ ]*[,:]")
+            message(FATAL_ERROR "input line '${line}' does not start with its frame number")
+        endif()
+        if(CMAKE_MATCH_1 LESS last OR NOT CMAKE_MATCH_1 LESS frames)
+            message(FATAL_ERROR "input line '${line}': frames must rise from ${last} and stay below ${frames}")
+        endif()
+        set(last ${CMAKE_MATCH_1})
+        string(APPEND text "${line}\n")
+    endforeach()
+    string(APPEND text "${frames}, 16 ms : kd Escape\n")
+    file(WRITE ${file} "${text}")
+endfunction()

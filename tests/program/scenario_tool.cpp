@@ -1,0 +1,94 @@
+// What scenario runs need of the game's own readers, outside the game:
+//
+//   scenario_tool xml <player|world_state|stats|magic_numbers|plain> <file>
+//       prints a file the game saved as plain XML, read the way the game reads it: deciphered with
+//       the pass phrases of its kind and parsed by the game's XML parser;
+//   scenario_tool check-playback <file>
+//       reads a playback file as the game will, so that a scenario whose input the game would refuse
+//       (and then wait for real input) fails at once.
+//
+// Exits 0 on success; 1, with the reason on standard error, otherwise.
+
+#include "persistence/persistence_settings.h"
+#include "utils/xml/xml_parser.h"
+#include "utils/xml/xml_writer.h"
+#include "zoru/desktop/playback_file.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::optional<PassPhrasePair> PhrasesOf(const std::string& kind)
+{
+    const PersistenceSettings& settings = GetPersistenceSettings();
+    const std::map<std::string, PassPhrasePair> kinds = {{"player", settings.player},
+                                                         {"world_state", settings.world_state},
+                                                         {"stats", settings.stats},
+                                                         {"magic_numbers", settings.magic_numbers},
+                                                         {"plain", PassPhrasePair()}};
+    auto found = kinds.find(kind);
+    return found == kinds.end() ? std::nullopt : std::optional<PassPhrasePair>(found->second);
+}
+
+int PrintXml(const std::string& kind, const std::string& file)
+{
+    const std::optional<PassPhrasePair> phrases = PhrasesOf(kind);
+    if (!phrases) {
+        std::fprintf(stderr, "unknown kind of file: %s\n", kind.c_str());
+        return 1;
+    }
+    const kuvo::XmlPassPhrases pass_phrases(phrases->first, phrases->second);
+    kuvo::CXmlParser parser;
+    parser.pass_phrases = phrases->first.empty() ? nullptr : &pass_phrases;
+    parser.Parse(file.c_str());
+    if (parser.root == nullptr) {
+        std::fprintf(stderr, "%s does not read as XML\n", file.c_str());
+        return 1;
+    }
+    std::string text;
+    kuvo::CXmlWriter().WriteNode(parser.root, text);
+    kuvo::CXmlNode::FreeNode(parser.root);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+}
+
+int CheckPlayback(const std::string& file)
+{
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) {
+        std::fprintf(stderr, "cannot read %s\n", file.c_str());
+        return 1;
+    }
+    std::stringstream content;
+    content << stream.rdbuf();
+    std::vector<zoru::PlaybackEvent> playbacks;
+    std::uint32_t seed = 0;
+    const std::string problem = zoru::ReadPlaybackText(content.str(), playbacks, seed);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", file.c_str(), problem.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 3 && args[0] == "xml") {
+        return PrintXml(args[1], args[2]);
+    }
+    if (args.size() == 2 && args[0] == "check-playback") {
+        return CheckPlayback(args[1]);
+    }
+    std::fprintf(stderr, "usage: scenario_tool xml <player|world_state|stats|magic_numbers|plain> <file>\n"
+                         "       scenario_tool check-playback <file>\n");
+    return 1;
+}
