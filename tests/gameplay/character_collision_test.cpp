@@ -150,7 +150,7 @@ TEST_F(CharacterBoxStepTest, TableOfSingleSteps)
         data.mVelocity = c.velocity;
         const Vec2f candidate(ox + c.position.x, 100.0f + c.position.y);
         Vec2f out(-1.0f, -1.0f);
-        EXPECT_EQ(TryPlaceCollisionBox(*mRaytracer, data, 0, candidate, out), c.placed) << c.name;
+        EXPECT_EQ(TryPlaceCollisionBox(*mRaytracer, data, 0, candidate, candidate, out), c.placed) << c.name;
         if (c.placed) {
             EXPECT_FLOAT_EQ(out.x, ox + c.out.x) << c.name;
             EXPECT_FLOAT_EQ(out.y, 100.0f + c.out.y) << c.name;
@@ -174,7 +174,7 @@ TEST_F(CharacterBoxStepTest, LandingTakesTheSlipperinessOfTheBlockingMaterial)
     SetBox(data, -2.0f, 2.0f, -10.0f, 0.0f);
     data.mVelocity = {0.0f, 2.0f};
     Vec2f out;
-    ASSERT_TRUE(TryPlaceCollisionBox(*mRaytracer, data, 0, {110.0f, 140.0f}, out));
+    ASSERT_TRUE(TryPlaceCollisionBox(*mRaytracer, data, 0, {110.0f, 140.0f}, {110.0f, 140.0f}, out));
     EXPECT_TRUE(data.is_on_slippery_ground);
     EXPECT_TRUE(data.is_on_ground);
 }

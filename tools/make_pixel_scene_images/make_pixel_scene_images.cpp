@@ -7,13 +7,15 @@
 //   item spawn pixel on the floor; shrine_visual.png tints the walls, shrine_background.png is drawn
 //   behind it.
 // - bridge.png (96 x 24): a wooden plank (a body) pinned by two joint pixels over two rock pillars.
-// Vegetation (vegetation/): tree_1.png, tree_2.png (trees), bush_1.png (a bush of real pixels),
+// Vegetation (vegetation/): tree_1.png, tree_2.png (trees), bush_1.png (a low mound of real
+// grass pixels),
 // flower.png (four growth frames of 5 x 8) and vine.png (three growth frames of 3 x 10).
 //
 //   make_pixel_scene_images <data folder>
 
 #include "common/pixel_png.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -102,11 +104,12 @@ uint32_t TreePixel(int x, int y, int w, int h)
     return Rgba(40 + shade / 2, 110 + shade, 40 + shade / 3);
 }
 
+// A low mound, each column one pixel higher than the next towards the middle: a walker steps over it
+// rather than meeting a wall of grass.
 uint32_t BushPixel(int x, int y)
 {
-    const float dx = (static_cast<float>(x) - 4.0f) / 4.5f;
-    const float dy = (static_cast<float>(y) - 6.0f) / 6.0f;
-    if (dx * dx + dy * dy > 1.0f) {
+    const int height = std::min(std::min(x + 1, 9 - x), 5);
+    if (y < 7 - height) {
         return 0;
     }
     return Rgba(50, 120 + Hash(x, y) % 30, 46);
