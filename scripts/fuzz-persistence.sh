@@ -27,6 +27,7 @@ printf 'float GUI_HP_MULTIPLIER = 25.0f;\nbool DEBUG_PRINT_COMPONENT_UPDATOR_ORD
 
 persistence="$root/source/persistence"
 readers=("$persistence/selkor_app_config.cpp" "$persistence/key_bindings.cpp" "$persistence/magic_numbers.cpp"
+         "$persistence/settings_file.cpp" "$persistence/xml_attribute.cpp"
          "$persistence/translations.cpp" "$persistence/persistence_settings.cpp"
          "$root/source/procedural_utils/worldgen_tunables.cpp" "$root/source/debug/debug_settings.cpp"
          "$out/shared_tunables.cpp")
