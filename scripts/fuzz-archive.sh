@@ -18,7 +18,7 @@ clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
     -I"$root/zoru/source" \
     "$root/tests/fuzz/archive_table_fuzz.cpp" \
     "$root/zoru/source/zoru/fileio/archive_table.cpp" \
-    -o "$out/archive_table_fuzz"
+    -lz -o "$out/archive_table_fuzz"
 
 # Seeds: the committed corpus (an empty archive, one with two entries, and every input that once found
 # a fault; add a new finding there, where `make test` replays it).

@@ -19,14 +19,17 @@ mkdir -p "$out"
 
 # The readers' files are built with clang and the sanitizers; the reflection, platform and base
 # libraries come from a plain g++ build (clang 14 cannot constant-initialise the loggers' members with
-# g++ 12's library). The two variables the tunables share with lower libraries are defined here, so
-# that the gameplay and entity libraries need not be linked.
+# g++ 12's library). The variables the tunables share with lower libraries are defined here, so that
+# the gameplay and entity libraries need not be linked.
 cmake -S "$root" -B "$libs" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVEK_UNITY_BUILD=OFF >/dev/null
 ninja -C "$libs" -j "${FUZZ_JOBS:-3}" reflection zoru >/dev/null
-printf 'float GUI_HP_MULTIPLIER = 25.0f;\nbool DEBUG_PRINT_COMPONENT_UPDATOR_ORDER = false;\n' > "$out/shared_tunables.cpp"
+# The tunables that lower libraries define ("Outside" rows of the table), with their compiled-in values.
+sed -n 's/^ *X(\([a-z ]*\), \([A-Z0-9_]*\), \(.*\), Outside).*/\1 \2 = \3;/p' \
+    "$root/source/persistence/magic_numbers_table.h" > "$out/shared_tunables.cpp"
 
 persistence="$root/source/persistence"
 readers=("$persistence/selkor_app_config.cpp" "$persistence/key_bindings.cpp" "$persistence/magic_numbers.cpp"
+         "$persistence/settings_file.cpp" "$persistence/xml_attribute.cpp"
          "$persistence/translations.cpp" "$persistence/persistence_settings.cpp"
          "$root/source/procedural_utils/worldgen_tunables.cpp" "$root/source/debug/debug_settings.cpp"
          "$out/shared_tunables.cpp")

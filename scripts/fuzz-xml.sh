@@ -22,7 +22,7 @@ clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
     -I"$root/zoru/source" \
     "$root/tests/fuzz/xml_parser_fuzz.cpp" \
     "$utils"/xml/*.cpp "$utils/kuvo_assert.cpp" "$utils/crypto/aes.cpp" "$out/logger.o" \
-    -o "$out/xml_parser_fuzz"
+    -lz -o "$out/xml_parser_fuzz"
 
 # Seeds: the committed corpus (the test fixtures, and every input that once found a fault; add a new
 # finding there, where `make test` replays it).

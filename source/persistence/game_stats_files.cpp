@@ -73,7 +73,10 @@ bool SaveGameStats()
         // The older plain file may hold the only copy of the statistics: it stays.
         return false;
     }
-    Files().DeleteFile(kPlainStatsFile, zoru::LOCATION_WORKING_DIR);
+    // Only an older plain file that is there goes; asking to delete a missing one logs a failure.
+    if (Files().DoesExist(kPlainStatsFile)) {
+        Files().DeleteFile(kPlainStatsFile, zoru::LOCATION_WORKING_DIR);
+    }
     return true;
 }
 

@@ -3,11 +3,14 @@
 #include "component_framework/system_order_dump.h"
 #include "gameplay_utils/entity_queries.h"
 #include "persistence/persistence_settings.h"
+#include "persistence/settings_file.h"
 #include "persistence/xml_attribute.h"
 #include "procedural_utils/worldgen_tunables.h"
 #include "reflection/xml_file.h"
 #include "utils/logger/logger.h"
 #include "utils/string/path_string.h"
+
+#include <cstring>
 
 #define TOLVEK_IMPL_DEFINE_MAGIC_NUMBER_Here(TYPE, NAME, DEFAULT) TYPE NAME = DEFAULT;
 #define TOLVEK_IMPL_DEFINE_MAGIC_NUMBER_Outside(TYPE, NAME, DEFAULT)
@@ -23,6 +26,41 @@ namespace {
 constexpr const char* kEncipheredExtension = "vadiriruv";
 constexpr const char* kRootName = "MagicNumbers";
 
+struct MagicNumberLimit
+{
+    const char* name;
+    SettingLimit limit;
+};
+
+// The limits of the tunables that size buffers, divide or pace the streaming: outside them the game
+// cannot start (a negative virtual resolution is a failed allocation in the grid world) or streams the
+// player's surroundings away. Every other number need only be finite.
+constexpr MagicNumberLimit kMagicNumberLimits[] = {
+    {"VIRTUAL_RESOLUTION_X", {1, 4096}},
+    {"VIRTUAL_RESOLUTION_Y", {1, 4096}},
+    {"GRID_RENDER_BORDER", {0, 64}},
+    {"GRID_RENDER_TILE_SIZE", {1, 1024}},
+    {"GRID_MAX_UPDATES_PER_FRAME", {1, 1000000}},
+    {"GRID_MIN_UPDATES_PER_FRAME", {0, 1000000}},
+    {"STREAMING_FREQUENCY", {0.001, 3600}},
+    {"STREAMING_CHUNK_TARGET", {1, 4096}},
+    {"INVENTORY_ICON_SIZE", {1, 1024}},
+    {"AUDIO_MUSIC_VOLUME_DEFAULT", {0, 1}},
+    {"DEBUG_GIF_WIDTH", {1, 16384}},
+    {"DEBUG_GIF_HEIGHT", {1, 16384}},
+    {"DEBUG_REPLAY_RECORDER_FPS", {1, 1000}},
+};
+
+const SettingLimit* FindMagicNumberLimit(const char* name)
+{
+    for (const MagicNumberLimit& entry : kMagicNumberLimits) {
+        if (std::strcmp(entry.name, name) == 0) {
+            return &entry.limit;
+        }
+    }
+    return nullptr;
+}
+
 bool IsEnciphered(const std::string& file)
 {
     return GetFileExtension(file) == kEncipheredExtension;
@@ -37,10 +75,11 @@ void LoadOne(MagicNumbersImpl& record, const std::string& file, bool may_be_enci
     }
     if (may_be_enciphered && IsEnciphered(file)) {
         const PassPhrasePair& phrases = GetPersistenceSettings().magic_numbers;
-        LoadXmlFileEnciphered(record, file, phrases.first, phrases.second);
+        const kuvo::XmlPassPhrases pass_phrases(phrases.first, phrases.second);
+        ReadSettingsFile(record, file, &pass_phrases);
         return;
     }
-    LoadXmlFile(record, file);
+    ReadSettingsFile(record, file);
 }
 
 } // namespace
@@ -50,7 +89,8 @@ void MagicNumbersVisit(kuvo::CXmlArchive* archive)
     if (archive == nullptr || (!archive->IsReading() && !archive->IsWriting())) {
         return;
     }
-#define TOLVEK_IMPL_VISIT_MAGIC_NUMBER(TYPE, NAME, DEFAULT, WHERE) PersistMember(archive, NAME, #NAME);
+#define TOLVEK_IMPL_VISIT_MAGIC_NUMBER(TYPE, NAME, DEFAULT, WHERE)                                           \
+    PersistLimitedMember(archive, NAME, #NAME, FindMagicNumberLimit(#NAME));
     TOLVEK_MAGIC_NUMBERS(TOLVEK_IMPL_VISIT_MAGIC_NUMBER)
 #undef TOLVEK_IMPL_VISIT_MAGIC_NUMBER
 }

@@ -7,7 +7,10 @@
 // Files, in load order (each overrides only the keys it names): the save copy
 // "??SAV/magic_numbers.vadiriruv" (enciphered with the tunables' pass phrases; the only file that may
 // be), "data/magic_numbers.xml", "data/magic_numbers_disable_debug.xml". Root names are not checked,
-// unknown attributes are ignored, and a value that does not read as the key's type leaves the key.
+// unknown attributes are ignored, and a value that does not read as the key's type leaves the key. A
+// file that does not read whole (or fails its check value) is taken not at all, and a number that is
+// not finite or lies outside its key's limits is refused with an error naming the key and the file,
+// the key keeping its value; so what is saved back is always within the limits.
 
 #include "persistence/magic_numbers_table.h"
 #include "utils/any/any_value.h"

@@ -1,39 +1,91 @@
 #include "persistence/selkor_app_config.h"
 
 #include "persistence/magic_numbers.h"
+#include "persistence/settings_file.h"
 #include "persistence/xml_attribute.h"
 #include "reflection/xml_file.h"
 #include "utils/logger/logger.h"
+#include "zoru/fileio/damaged_file.h"
+#include "zoru/fileio/file_system.h"
+
+#include <cstring>
 
 namespace {
 
 constexpr const char* kUserConfigFile = "??USR/config.xml";
 
+struct ConfigLimit
+{
+    const char* key;
+    SettingLimit limit;
+};
+
+// The limits of the numeric settings, by key: what the platform, the renderer and the mixer can take
+// (a size or frame rate of 0 stops the program on an assert; a negative size or an endless volume
+// breaks the frame). Every other number need only be finite.
+constexpr int kMaxPixels = 16384;
+constexpr ConfigLimit kConfigLimits[] = {
+    {"window_w", {1, kMaxPixels}},
+    {"window_h", {1, kMaxPixels}},
+    {"display_id", {0, 63}},
+    {"internal_size_w", {1, kMaxPixels}},
+    {"internal_size_h", {1, kMaxPixels}},
+    {"framerate", {1, 1000}},
+    {"joystick_rumble_intensity", {0, 1}},
+    {"audio_music_volume", {0, 1}},
+    {"audio_effects_volume", {0, 1}},
+    {"rendering_brightness_delta", {-1, 1}},
+    {"rendering_contrast_delta", {-1, 1}},
+    {"rendering_gamma_delta", {-1, 1}},
+    {"backbuffer_width", {1, kMaxPixels}},
+    {"backbuffer_height", {1, kMaxPixels}},
+    {"screenshake_intensity", {0, 1}},
+    {"replay_recorder_max_budget_mb", {1, 4096}},
+    {"replay_recorder_max_resolution_x", {1, kMaxPixels}},
+    {"replay_recorder_max_resolution_y", {1, kMaxPixels}},
+    {"gamepad_number", {-1, 63}},
+};
+
+const SettingLimit* FindConfigLimit(const char* key)
+{
+    for (const ConfigLimit& entry : kConfigLimits) {
+        if (std::strcmp(entry.key, key) == 0) {
+            return &entry.limit;
+        }
+    }
+    return nullptr;
+}
+
+template <typename T> void PersistSetting(kuvo::CXmlArchive* archive, T& member, const char* key)
+{
+    PersistLimitedMember(archive, member, key, FindConfigLimit(key));
+}
+
 // The attributes before the bindings, in writing order.
 void VisitEngineMembers(kuvo::CXmlArchive* a, zoru::AppConfig& c)
 {
     GraphicsSettings& g = c.graphics_settings;
-    PersistMember(a, g.window_width, "window_w");
-    PersistMember(a, g.window_height, "window_h");
-    PersistMember(a, g.fullscreen, "fullscreen");
-    PersistMember(a, g.textures_resize_to_power_of_two, "graphics_settings.textures_resize_to_power_of_two");
-    PersistMember(a, g.textures_fix_alpha_channel, "graphics_settings.textures_fix_alpha_channel");
-    PersistMember(a, g.vsync, "vsync");
-    PersistMember(a, g.display_id, "display_id");
-    PersistMember(a, c.sounds, "sounds");
-    PersistMember(a, c.internal_size_w, "internal_size_w");
-    PersistMember(a, c.internal_size_h, "internal_size_h");
-    PersistMember(a, c.framerate, "framerate");
-    PersistMember(a, c.event_recorder_flush_every_frame, "event_recorder_flush_every_frame");
-    PersistMember(a, c.record_events, "record_events");
-    PersistMember(a, c.do_a_playback, "do_a_playback");
-    PersistMember(a, c.playback_file, "playback_file");
-    PersistMember(a, c.report_fps, "report_fps");
-    PersistMember(a, c.joysticks_enabled, "joysticks_enabled");
-    PersistMember(a, c.joystick_rumble_intensity, "joystick_rumble_intensity");
+    PersistSetting(a, g.window_width, "window_w");
+    PersistSetting(a, g.window_height, "window_h");
+    PersistSetting(a, g.fullscreen, "fullscreen");
+    PersistSetting(a, g.textures_resize_to_power_of_two, "graphics_settings.textures_resize_to_power_of_two");
+    PersistSetting(a, g.textures_fix_alpha_channel, "graphics_settings.textures_fix_alpha_channel");
+    PersistSetting(a, g.vsync, "vsync");
+    PersistSetting(a, g.display_id, "display_id");
+    PersistSetting(a, c.sounds, "sounds");
+    PersistSetting(a, c.internal_size_w, "internal_size_w");
+    PersistSetting(a, c.internal_size_h, "internal_size_h");
+    PersistSetting(a, c.framerate, "framerate");
+    PersistSetting(a, c.event_recorder_flush_every_frame, "event_recorder_flush_every_frame");
+    PersistSetting(a, c.record_events, "record_events");
+    PersistSetting(a, c.do_a_playback, "do_a_playback");
+    PersistSetting(a, c.playback_file, "playback_file");
+    PersistSetting(a, c.report_fps, "report_fps");
+    PersistSetting(a, c.joysticks_enabled, "joysticks_enabled");
+    PersistSetting(a, c.joystick_rumble_intensity, "joystick_rumble_intensity");
 }
 
-#define TOLVEK_IMPL_CONFIG_MEMBER(NAME) PersistMember(a, c.NAME, #NAME);
+#define TOLVEK_IMPL_CONFIG_MEMBER(NAME) PersistSetting(a, c.NAME, #NAME);
 
 void VisitGameMembers(kuvo::CXmlArchive* a, SelkorAppConfig& c)
 {
@@ -74,13 +126,17 @@ void VisitTrailingMembers(kuvo::CXmlArchive* a, SelkorAppConfig& c)
 
 void VisitBindings(kuvo::CXmlArchive* archive, KeyBindingsConfig& bindings, const std::string& name)
 {
-    archive->SetFileName(__FILE__);
-    archive->SetLine(__LINE__);
     if (archive->IsWriting()) {
         archive->WriteChild(bindings, name);
     } else if (archive->HasChild(name)) {
         archive->ReadChild(bindings, name);
     }
+}
+
+zoru::FileSystem& ConfigFiles()
+{
+    zoru::FileSystem* files = zoru::GetPlatformFileSystem();
+    return files ? *files : *zoru::GetFileSystemSingleton();
 }
 
 } // namespace
@@ -160,12 +216,29 @@ void SelkorAppConfig::MigrateFormat()
 
 bool LoadConfigXml(SelkorAppConfig& config, const std::string& path)
 {
-    return LoadXmlFile(config, path);
+    return ReadSettingsFile(config, path) == SettingsFileRead::kRead;
 }
 
 bool SaveConfigXml(const SelkorAppConfig& config, const std::string& path)
 {
-    return SaveXmlFile(config, path, "Config", true);
+    // The record in memory is in the current format (migrated when read, or built so): a file written
+    // before any file was read must not be migrated again at the next start.
+    SelkorAppConfig current = config;
+    current.config_format_version = SelkorAppConfig::kFormatVersion;
+    return SaveXmlFile(current, path, "Config", true);
+}
+
+bool MoveDamagedConfigAside(const std::string& path)
+{
+    const std::string aside = zoru::MoveDamagedFileAside(ConfigFiles(), path);
+    if (aside.empty()) {
+        logger_error << "Error! " + path +
+                            " is damaged and could not be moved aside: the defaults are used " +
+                            "and it is not written at exit\n";
+        return false;
+    }
+    logger_error << "Error! " + path + " is damaged: moved aside as " + aside + "; the defaults are used\n";
+    return true;
 }
 
 bool LoadStartupConfig(SelkorAppConfig& config, const std::string& config_file, bool no_extra_config)
@@ -173,10 +246,13 @@ bool LoadStartupConfig(SelkorAppConfig& config, const std::string& config_file, 
     LoadConfigXml(config, config_file);
     const bool use_user_copy =
         config_file == "config.xml" && !no_extra_config && !config.DEBUG_DONT_LOAD_OTHER_CONFIG;
-    if (use_user_copy) {
-        LoadConfigXml(config, kUserConfigFile);
+    if (!use_user_copy) {
+        return false;
     }
-    return use_user_copy;
+    if (ReadSettingsFile(config, kUserConfigFile) == SettingsFileRead::kDamaged) {
+        return MoveDamagedConfigAside(kUserConfigFile);
+    }
+    return true;
 }
 
 bool SaveUserConfig(const SelkorAppConfig& config)

@@ -3,7 +3,9 @@
 // settings and the key bindings. It lives in "config.xml" (shipped in the working directory) and in the
 // user's copy "??USR/config.xml": one element "Config" whose attributes are the stored members and whose
 // children "KeyboardControls" and "GamepadControls" hold the bindings. Every read ends with the
-// migration of older files to format version 5.
+// migration of older files to format version 5. A numeric setting outside its limits (or not finite)
+// is refused with an error naming the key and the file, keeping the value it had; a file that does not
+// read whole is taken not at all.
 
 #include "persistence/key_bindings.h"
 #include "zoru/app_config.h"
@@ -62,14 +64,17 @@ public:
 std::string GetBuildCaption();
 
 // Reads the file's "Config" element into config (the element's name is not checked); false, with the
-// record unchanged and not migrated, when the file cannot be read.
+// record unchanged and not migrated, when the file is missing or damaged.
 bool LoadConfigXml(SelkorAppConfig& config, const std::string& path);
-// Writes the record as "Config", one attribute per line; false (logged, the old file kept) on failure.
+// Writes the record as "Config", one attribute per line, at the current format version; false (logged,
+// the old file kept) on failure.
 bool SaveConfigXml(const SelkorAppConfig& config, const std::string& path);
 
 // The start-up reads: config_file (the "-config" option, "config.xml" by default), then the user's copy
 // over it when config_file is exactly "config.xml", no_extra_config is off and the first file did not
-// set DEBUG_DONT_LOAD_OTHER_CONFIG. Returns whether the user's copy is in use (and is to be saved at exit).
+// set DEBUG_DONT_LOAD_OTHER_CONFIG. A damaged user's copy is moved aside (".damaged", numbered) and
+// the values of the first file stand. Returns whether the user's copy is in use (and is to be saved
+// at exit): false also when a damaged copy could not be moved aside, so that it is never overwritten.
 bool LoadStartupConfig(SelkorAppConfig& config, const std::string& config_file, bool no_extra_config);
 // Saves the record to "??USR/config.xml".
 bool SaveUserConfig(const SelkorAppConfig& config);

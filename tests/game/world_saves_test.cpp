@@ -1,6 +1,7 @@
 // The session's saves: the enciphered world-state and player files, the stream information, and the
 // camera whose jumps the streaming follows.
 
+#include "component_framework/component_registry.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "components/world_props/world_state_component.h"
@@ -70,6 +71,15 @@ protected:
     {
         std::ofstream(mFolder->Root() / name, std::ios::binary) << bytes;
     }
+    bool Exists(const std::string& name) const { return std::filesystem::exists(mFolder->Root() / name); }
+    // The least a player file must hold: the player's tag and the component the controls drive.
+    Entity* MakePlayer()
+    {
+        Entity* player = mManager->CreateEntity();
+        mManager->AddTag(player, "player_unit");
+        mManager->AddComponent(player, CreateComponentByName("ControlsComponent"), true);
+        return player;
+    }
 
     std::unique_ptr<ScratchWorkingFolder> mFolder;
     ZEF::EntityManager* mManager = nullptr;
@@ -89,7 +99,7 @@ TEST_F(WorldSaves, WorldStateFileIsAnEncipheredEntityThatTheNextStartContinues)
     ASSERT_FALSE(bytes.empty());
     EXPECT_NE(bytes.rfind("<Entity", 0), 0u);
     const PassPhrasePair& phrases = GetPersistenceSettings().world_state;
-    ASSERT_TRUE(kuvo::XmlCipherInPlace(bytes, {phrases.first, phrases.second}, "world_state"));
+    ASSERT_TRUE(kuvo::XmlOpenEnciphered(bytes, {phrases.first, phrases.second}, "world_state"));
     EXPECT_EQ(bytes.rfind("<Entity", 0), 0u) << bytes.substr(0, 40);
 
     mManager->DestroyEntity(entity);
@@ -119,7 +129,7 @@ TEST_F(WorldSaves, UnreadableWorldStateIsMovedAsideAndANewOneGenerated)
 
 TEST_F(WorldSaves, PlayerLoadsBackAtItsSavedPositionOnlyWithThePlayersCipher)
 {
-    Entity* player = mManager->CreateEntity();
+    Entity* player = MakePlayer();
     player->mName = "saved_player";
     player->SetPosition({50.0f, -20.0f});
     SavePlayer(player, 0, mManager);
@@ -137,6 +147,83 @@ TEST_F(WorldSaves, PlayerLoadsBackAtItsSavedPositionOnlyWithThePlayersCipher)
     EXPECT_EQ(LoadSavedPlayer(1, mManager), nullptr);
     EXPECT_TRUE(std::filesystem::exists(mFolder->Root() / "player1.vadiriruv.damaged"));
     EXPECT_EQ(LoadSavedPlayer(3, mManager), nullptr);
+}
+
+// Each damaged form of a player file is refused whole, kept aside under a name of its own, and a later
+// save of the new player replaces none of the kept copies.
+TEST_F(WorldSaves, DamagedPlayerFilesAreRefusedWholeAndKeptAside)
+{
+    const PassPhrasePair& phrases = GetPersistenceSettings().player;
+    const kuvo::XmlPassPhrases player_phrases(phrases.first, phrases.second);
+    Entity* player = MakePlayer();
+    player->SetPosition({910.0f, -20.0f});
+    SavePlayer(player, 0, mManager);
+    const std::string whole = Read("player.vadiriruv");
+    ASSERT_GT(whole.size(), 64u);
+    // The same player as an older file, enciphered without its check value.
+    std::string old_text = whole;
+    ASSERT_TRUE(kuvo::XmlOpenEnciphered(old_text, player_phrases, "player"));
+    std::string old_form = old_text;
+    ASSERT_TRUE(kuvo::XmlCipherInPlace(old_form, player_phrases, "player"));
+    std::string old_cut = old_text.substr(0, old_text.size() / 2);
+    ASSERT_TRUE(kuvo::XmlCipherInPlace(old_cut, player_phrases, "player"));
+    std::string flipped = whole;
+    flipped[flipped.size() / 2] ^= 0x10;
+    Entity* world_state = CreateWorldStateEntity(mManager);
+    SaveEntityEnciphered(PlayerSavePath(0), world_state, mManager, phrases);
+    const std::string not_a_player = Read("player.vadiriruv");
+
+    const std::pair<const char*, std::string> damaged[] = {
+        {"cut in half", whole.substr(0, whole.size() / 2)},
+        {"one byte flipped", flipped},
+        {"not a player", not_a_player},
+        {"an older file cut in half", old_cut},
+        {"random bytes", std::string("\x13\x9a<Entity\x00\xff", 10)},
+    };
+    const char* copies[] = {"player.vadiriruv.damaged", "player.vadiriruv.damaged.1",
+                            "player.vadiriruv.damaged.2", "player.vadiriruv.damaged.3",
+                            "player.vadiriruv.damaged.4"};
+    for (std::size_t i = 0; i < std::size(damaged); ++i) {
+        SCOPED_TRACE(damaged[i].first);
+        Write("player.vadiriruv", damaged[i].second);
+        TakeLog();
+        EXPECT_EQ(LoadSavedPlayer(0, mManager), nullptr);
+        const std::string log = TakeLog();
+        EXPECT_NE(log.find(std::string("??SAV/player.vadiriruv")), std::string::npos) << log;
+        EXPECT_NE(log.find(std::string("moved aside as ??SAV/") + copies[i]), std::string::npos) << log;
+        EXPECT_FALSE(Exists("player.vadiriruv"));
+        EXPECT_EQ(Read(copies[i]), damaged[i].second);
+        SavePlayer(player, 0, mManager); // what the quit does with the new player
+    }
+    for (std::size_t i = 0; i < std::size(damaged); ++i) {
+        EXPECT_EQ(Read(copies[i]), damaged[i].second) << damaged[i].first;
+    }
+    // The older form, whole, is still read (it cannot be checked).
+    Write("player.vadiriruv", old_form);
+    Entity* loaded = LoadSavedPlayer(0, mManager);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetPosition().x, 910.0f);
+    EXPECT_NE(TakeLog().find("carries no check value"), std::string::npos);
+}
+
+TEST_F(WorldSaves, AWorldStateCutInHalfIsRefusedWholeAndEveryDamagedCopyKept)
+{
+    Entity* entity = CreateWorldStateEntity(mManager);
+    mManager->GetFirstComponent<WorldStateComponent>(entity)->flags = {"a", "b", "c", "d"};
+    SaveWorldState(mManager);
+    mManager->DestroyEntity(entity);
+    const std::string whole = Read("world_state.vadiriruv");
+    for (const char* copy : {"world_state.vadiriruv.damaged", "world_state.vadiriruv.damaged.1"}) {
+        SCOPED_TRACE(copy);
+        Write("world_state.vadiriruv", whole.substr(0, whole.size() / 2));
+        Entity* made = LoadOrCreateWorldState(mManager, 0);
+        EXPECT_NE(TakeLog().find("Generating world state\n"), std::string::npos);
+        auto* state = mManager->GetFirstComponent<WorldStateComponent>(made);
+        ASSERT_NE(state, nullptr);
+        EXPECT_TRUE(state->flags.empty()) << "nothing of the cut file is taken";
+        EXPECT_EQ(Read(copy), whole.substr(0, whole.size() / 2));
+        mManager->DestroyEntity(made);
+    }
 }
 
 TEST_F(WorldSaves, TheGameFrameCopiesTheWorldStatesGoldFlagOnceTheWorldIsLoaded)

@@ -16,6 +16,7 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#include <zlib.h>
 
 using kuvo::AnyCast;
 using kuvo::CXmlNode;
@@ -66,6 +67,7 @@ struct Parsed
 {
     NodePtr root;
     std::string log;
+    int error_count = 0;
 };
 
 Parsed ParseText(const std::string& text)
@@ -74,7 +76,7 @@ Parsed ParseText(const std::string& text)
     CXmlParser parser;
     parser.ParseText(text, "test.xml");
     NodePtr root(parser.root);
-    return {std::move(root), testing::internal::GetCapturedStdout()};
+    return {std::move(root), testing::internal::GetCapturedStdout(), parser.error_count};
 }
 
 Parsed ParseFile(const std::string& path, const XmlPassPhrases* pass_phrases = nullptr)
@@ -84,7 +86,7 @@ Parsed ParseFile(const std::string& path, const XmlPassPhrases* pass_phrases = n
     parser.pass_phrases = pass_phrases;
     parser.Parse(path.c_str());
     NodePtr root(parser.root);
-    return {std::move(root), testing::internal::GetCapturedStdout()};
+    return {std::move(root), testing::internal::GetCapturedStdout(), parser.error_count};
 }
 
 std::string ReadFile(const std::filesystem::path& path)
@@ -491,8 +493,15 @@ TEST_F(XmlWriterFiles, EncipheredFileIsTheStringFormInCounterMode)
     const std::string path = PathOf("player.vadiriruv");
     ASSERT_TRUE(kuvo::XmlWriteFile(root.get(), path, false, &phrases));
 
-    // Key from the first phrase, counter block from the second.
-    std::string expected = WriteToString(root.get());
+    // Key from the first phrase, counter block from the second, over the marker, the text's CRC-32
+    // (little-endian) and the text.
+    const std::string text = WriteToString(root.get());
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
+    std::string expected = "TVk1";
+    for (int shift = 0; shift < 32; shift += 8) {
+        expected.push_back(static_cast<char>((crc >> shift) & 0xFF));
+    }
+    expected += text;
     AESContext context;
     AESInitContextIV(context, "0123456789abcdef", "fedcba9876543210");
     AESCryptBufferCTR(context, expected.data(), static_cast<uint32_t>(expected.size()));
@@ -501,6 +510,43 @@ TEST_F(XmlWriterFiles, EncipheredFileIsTheStringFormInCounterMode)
     EXPECT_EQ(Describe(ParseFile(path, &phrases).root.get()), Describe(root.get(), true));
     const XmlPassPhrases swapped{phrases.second, phrases.first};
     EXPECT_EQ(ParseFile(path, &swapped).root, nullptr);
+}
+
+// A file written before the check value is still read; a damaged one of either form is not, or only
+// with its errors counted, so that a save can refuse it whole.
+TEST_F(XmlWriterFiles, EncipheredFilesAreCheckedAndDamageIsRefusedOrCounted)
+{
+    const NodePtr root = MakeSmallTree();
+    const XmlPassPhrases phrases{"0123456789abcdef-key", "fedcba9876543210-counter"};
+    const std::string path = PathOf("state.vadiriruv");
+    ASSERT_TRUE(kuvo::XmlWriteFile(root.get(), path, false, &phrases));
+    const std::string whole = ReadFile(path);
+    std::string old_form = WriteToString(root.get());
+    ASSERT_TRUE(kuvo::XmlCipherInPlace(old_form, phrases, "old"));
+
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        bool has_root;
+        bool has_errors;
+    };
+    std::string flipped = whole;
+    flipped[whole.size() / 2] ^= 0x01;
+    const Case cases[] = {
+        {"whole", whole, true, false},
+        {"one byte flipped", flipped, false, true},
+        {"cut short", whole.substr(0, whole.size() - 10), false, true},
+        {"older form", old_form, true, false},
+        {"older form cut short", old_form.substr(0, old_form.size() / 2), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        const auto parsed = ParseFile(path, &phrases);
+        EXPECT_EQ(parsed.root != nullptr, c.has_root);
+        EXPECT_EQ(parsed.error_count > 0, c.has_errors);
+    }
 }
 
 TEST_F(XmlWriterFiles, PassPhrasesShorterThanSixteenBytesAreRefused)

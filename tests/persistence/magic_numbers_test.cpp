@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <set>
+#include <zlib.h>
 
 namespace {
 
@@ -58,7 +59,15 @@ TEST_F(Tunables, SavedCopyDeciphersWithOpensslToEveryKey)
         GTEST_SKIP() << "openssl is not installed";
     }
     EXPECT_EQ(plain.size(), ReadFile(kSaveCopy).size());
-    const XmlTree root = ParseXmlText(plain);
+    // The marker and the CRC-32 of the text, little-endian, before the text.
+    ASSERT_GT(plain.size(), 8u);
+    EXPECT_EQ(plain.substr(0, 4), "TVk1");
+    const std::string text = plain.substr(8);
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(static_cast<unsigned char>(plain[4 + i]), (crc >> (8 * i)) & 0xFF) << i;
+    }
+    const XmlTree root = ParseXmlText(text);
     ASSERT_NE(root, nullptr) << plain.substr(0, 200);
     EXPECT_EQ(root->GetName(), "MagicNumbers");
     EXPECT_EQ(root->GetAttributeCount(), 311);
@@ -68,7 +77,7 @@ TEST_F(Tunables, SavedCopyDeciphersWithOpensslToEveryKey)
     EXPECT_EQ(AttributeText(root.get(), "EXPLOSION_FACTORY_GORE_FX_BLOOD_STAIN_COLOR"), "4286055685");
     EXPECT_EQ(AttributeText(root.get(), "REPORT_DAMAGE_FONT"), "data/fonts/terminal_font.xml");
     EXPECT_EQ(AttributeText(root.get(), "DEBUG_KEYS_ENABLED"), "1");
-    EXPECT_EQ(plain.find("<MagicNumbers \n  ANIMALAI_FLYING_OFFSET_Y=\"16\" \n"), 0u);
+    EXPECT_EQ(text.find("<MagicNumbers \n  ANIMALAI_FLYING_OFFSET_Y=\"16\" \n"), 0u);
 }
 
 TEST_F(Tunables, TouchingAFileReloadsEveryFileAtTheNextPoll)
@@ -166,7 +175,7 @@ TEST_F(Tunables, BadInputIsTreatedAsAbsentOrKeepsTheKey)
     EXPECT_EQ(VIRTUAL_RESOLUTION_X, 427);
     EXPECT_TRUE(GAME_LOG_ENABLED);
     EXPECT_FLOAT_EQ(UI_BARS_POS_Y, 4.0f);
-    EXPECT_NE(TakeLog().find("Couldn't find a '<'"), std::string::npos);
+    EXPECT_NE(TakeLog().find("enciphered with other pass phrases"), std::string::npos);
 }
 
 TEST_F(Tunables, SwitchedOffSaveKeepsThePreviousCopy)

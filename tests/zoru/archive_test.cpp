@@ -339,6 +339,9 @@ TEST(ArchiveTable, RefusesTablesThatDoNotFitTheArchive)
         {"two entries over the same bytes",
          MakeRawArchive({{50, 4, 5, "a.xml"}, {52, 4, 5, "b.xml"}}, 2, 0, 10)},
         {"huge entry count", MakeRawArchive({{33, 1, 5, "a.xml"}}, 0xffffffff, 0, 1)},
+        {"count lowered: records end before the data start",
+         MakeRawArchive({{50, 1, 5, "a.xml"}, {51, 1, 5, "b.xml"}}, 1, 0, 2)},
+        {"data start past the records' end", MakeRawArchive({{40, 1, 5, "a.xml"}}, 1, 40, 10)},
     };
     for (const Case& c : cases) {
         zoru::ArchiveTable table;
@@ -402,6 +405,61 @@ TEST(ArchiveDevice, TruncatedArchiveIsRefused)
     ::testing::internal::GetCapturedStdout();
     EXPECT_FALSE(device.IsOpen());
     EXPECT_FALSE(device.OpenRead("data/a.xml").IsOpen());
+}
+
+TEST(ArchiveDevice, AnyFlippedByteIsRefusedByTheCheckValue)
+{
+    PakTestFolder folder;
+    folder.Write("data/a.xml", std::string(500, 'a'));
+    folder.Write("data/b.txt", "player x = 91");
+    zoru::FileSystem file_system;
+    ASSERT_TRUE(zoru::SelkorPak(file_system));
+    const std::string whole = folder.Read("data/data.wak");
+    struct Case
+    {
+        const char* what;
+        std::size_t at;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"the last entry's last byte", whole.size() - 1, "do not match its check value"},
+        {"an entry's first byte", whole.size() - 513, "do not match its check value"},
+        {"a name in the table", 30, "do not match its check value"},
+        {"the check value", 13, "do not match its check value"},
+        {"the format marker", 1, "unknown format marker"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string damaged = whole;
+        damaged[c.at] = static_cast<char>(damaged[c.at] ^ 0x04);
+        folder.Write("data/data.wak", damaged);
+        ::testing::internal::CaptureStdout();
+        zoru::SelkorPakFileDevice device(file_system, "data/data.wak");
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(device.IsOpen());
+        EXPECT_THAT(log, HasSubstr(c.reason));
+    }
+    folder.Write("data/data.wak", whole);
+    zoru::SelkorPakFileDevice device(file_system, "data/data.wak");
+    ASSERT_TRUE(device.IsOpen());
+    EXPECT_EQ(ReadEntry(device, "data/b.txt"), "player x = 91");
+}
+
+TEST(ArchiveDevice, AnOlderArchiveWithoutACheckValueIsStillRead)
+{
+    std::string archive = MakeRawArchive({{33, 3, 5, "a.xml"}}, 1, 0, 0);
+    std::string data = "old";
+    zoru::ArchiveCipher cipher;
+    cipher.CryptUnit(0, reinterpret_cast<std::uint8_t*>(data.data()), 3);
+    PakTestFolder folder;
+    WriteEnciphered(folder, archive);
+    folder.Write("data/data.wak", folder.Read("data/data.wak") + data);
+    zoru::FileSystem file_system;
+    ::testing::internal::CaptureStdout();
+    zoru::SelkorPakFileDevice device(file_system, "data/data.wak");
+    EXPECT_THAT(::testing::internal::GetCapturedStdout(), HasSubstr("carries no check value"));
+    ASSERT_TRUE(device.IsOpen());
+    EXPECT_EQ(ReadEntry(device, "a.xml"), "old");
 }
 
 TEST(ArchiveListing, FindsEveryNameOfAPrefixWhereverTheSearchLands)

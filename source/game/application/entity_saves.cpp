@@ -5,6 +5,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/entityserializer/entity_template.h"
+#include "components/player/controls_component.h"
 #include "components/world_props/world_state_component.h"
 #include "game/application/game_globals.h"
 #include "gameplay_utils/entity_queries.h"
@@ -13,11 +14,12 @@
 #include "reflection/xml_file.h"
 #include "utils/logger/logger.h"
 #include "utils/xml/xml_parser.h"
+#include "zoru/fileio/damaged_file.h"
 #include "zoru/fileio/file_system.h"
 
 namespace {
 
-constexpr char kDamagedSuffix[] = ".damaged";
+constexpr char kPlayerTag[] = "player_unit";
 
 zoru::FileSystem& SaveFiles()
 {
@@ -27,9 +29,20 @@ zoru::FileSystem& SaveFiles()
 
 void MoveAside(const std::string& path, const char* reason)
 {
-    logger_error << "Error! " << path << " " << reason << " - moved aside as " << path << kDamagedSuffix
+    const std::string aside = zoru::MoveDamagedFileAside(SaveFiles(), path);
+    if (aside.empty()) {
+        logger_error << "Error! " << path << " " << reason
+                     << " - could not be moved aside; treated as missing\n";
+        return;
+    }
+    logger_error << "Error! " << path << " " << reason << " - moved aside as " << aside
                  << " and treated as missing\n";
-    SaveFiles().RenameFile(path, path + kDamagedSuffix, zoru::LOCATION_WORKING_DIR);
+}
+
+// What the game needs of a player: its tag and the component the controls drive.
+bool IsPlayer(ZEF::Entity* entity, ZEF::EntityManager* manager)
+{
+    return entity->HasTag(kPlayerTag) && manager->GetFirstComponent<ControlsComponent>(entity) != nullptr;
 }
 
 } // namespace
@@ -68,9 +81,10 @@ EntityTemplate* LoadEncipheredEntityTemplate(const std::string& path, const Pass
     kuvo::CXmlParser parser;
     parser.pass_phrases = &phrases;
     parser.Parse(path.c_str());
-    if (!parser.root || parser.root->GetName() != "Entity") {
+    // A document read only in part is refused whole: taking it would save the part back over the file.
+    if (!parser.root || parser.error_count > 0 || parser.root->GetName() != "Entity") {
         kuvo::CXmlNode::FreeNode(parser.root);
-        MoveAside(path, "could not be deciphered or read");
+        MoveAside(path, "could not be deciphered or read whole");
         return nullptr;
     }
     auto* entity_template = new EntityTemplate(path);
@@ -135,8 +149,8 @@ void SavePlayer(ZEF::Entity* player, int number, ZEF::EntityManager* manager)
 
 ZEF::Entity* LoadSavedPlayer(int number, ZEF::EntityManager* manager)
 {
-    EntityTemplate* saved =
-        LoadEncipheredEntityTemplate(PlayerSavePath(number), GetPersistenceSettings().player);
+    const std::string path = PlayerSavePath(number);
+    EntityTemplate* saved = LoadEncipheredEntityTemplate(path, GetPersistenceSettings().player);
     if (!saved) {
         return nullptr;
     }
@@ -144,5 +158,10 @@ ZEF::Entity* LoadSavedPlayer(int number, ZEF::EntityManager* manager)
     ZEF::Entity* player = manager->CreateEntity();
     InstantiateEntityTemplate(*saved, player, manager, true);
     delete saved;
+    if (!IsPlayer(player, manager)) {
+        manager->DestroyEntity(player);
+        MoveAside(path, "holds no player");
+        return nullptr;
+    }
     return player;
 }

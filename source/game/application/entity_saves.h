@@ -1,8 +1,9 @@
 #pragma once
 // The session's entity documents in the save folder: the world state and one file per player, each an
-// entity XML document enciphered with the pass phrases of its kind. A file that cannot be deciphered or
-// read is logged, moved aside (its name + ".damaged") and treated as absent, so the next save does not
-// overwrite the only copy and the next start does not stumble on it again.
+// entity XML document enciphered with the pass phrases of its kind. A file that cannot be deciphered,
+// fails its check value, is read only in part or holds the wrong kind of entity is refused whole: it is
+// logged, moved aside (its name + ".damaged", numbered when older copies are there) and treated as
+// absent, so the next save does not overwrite the only copy and the next start does not stumble on it.
 
 #include "persistence/persistence_settings.h"
 
@@ -38,5 +39,7 @@ ZEF::Entity* LoadOrCreateWorldState(ZEF::EntityManager* manager, int answered_ol
 
 // The player's file: logged as "player saved to: " + path.
 void SavePlayer(ZEF::Entity* player, int number, ZEF::EntityManager* manager);
-// A new player entity from the player's file at its saved position; null when there is no readable file.
+// A new player entity from the player's file at its saved position; null when there is no file, or
+// (logged and moved aside) when it cannot be read whole or its entity is not a player (no "player_unit"
+// tag or no ControlsComponent).
 ZEF::Entity* LoadSavedPlayer(int number, ZEF::EntityManager* manager);

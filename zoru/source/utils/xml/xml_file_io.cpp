@@ -9,12 +9,39 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace kuvo {
 
 namespace {
 
 std::atomic<IXmlFileIO*> sInstalledIO{nullptr};
+
+constexpr char kSealMarker[] = "TVk1";
+constexpr std::size_t kSealMarkerSize = 4;
+constexpr std::size_t kSealHeadSize = kSealMarkerSize + 4; // marker, CRC-32 little-endian
+
+std::uint32_t TextChecksum(const char* text, std::size_t size)
+{
+    uLong crc = crc32(0L, Z_NULL, 0);
+    // zlib takes at most 4 GiB - 1 per call.
+    constexpr std::size_t kPiece = std::size_t{1} << 30;
+    for (std::size_t at = 0; at < size; at += kPiece) {
+        const std::size_t length = std::min(kPiece, size - at);
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(text + at), static_cast<uInt>(length));
+    }
+    return static_cast<std::uint32_t>(crc);
+}
+
+// The deciphered text of a file written before the check value: XML starts with one of these.
+bool LooksLikeUncheckedXml(const std::string& bytes)
+{
+    if (bytes.empty()) {
+        return false;
+    }
+    const unsigned char first = static_cast<unsigned char>(bytes[0]);
+    return first == '<' || first == ' ' || first == '\t' || first == '\r' || first == '\n' || first == 0xEF;
+}
 
 // Closes the descriptor when it goes out of scope.
 class CFileDescriptor
@@ -138,6 +165,44 @@ bool XmlCipherInPlace(std::string& bytes, const XmlPassPhrases& pass_phrases, co
         AESCryptBufferCTR(context, bytes.data() + at, static_cast<uint32_t>(length));
     }
     return true;
+}
+
+bool XmlSealEnciphered(std::string& text, const XmlPassPhrases& pass_phrases, const std::string& file_name)
+{
+    const std::uint32_t crc = TextChecksum(text.data(), text.size());
+    std::string head(kSealMarker, kSealMarkerSize);
+    for (int shift = 0; shift < 32; shift += 8) {
+        head.push_back(static_cast<char>((crc >> shift) & 0xFF));
+    }
+    text.insert(0, head);
+    return XmlCipherInPlace(text, pass_phrases, file_name);
+}
+
+bool XmlOpenEnciphered(std::string& bytes, const XmlPassPhrases& pass_phrases, const std::string& file_name)
+{
+    if (!XmlCipherInPlace(bytes, pass_phrases, file_name)) {
+        return false;
+    }
+    if (bytes.size() >= kSealHeadSize && bytes.compare(0, kSealMarkerSize, kSealMarker) == 0) {
+        std::uint32_t stored = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            stored |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[kSealMarkerSize + i]))
+                      << (8 * i);
+        }
+        if (stored != TextChecksum(bytes.data() + kSealHeadSize, bytes.size() - kSealHeadSize)) {
+            logger_error << "Error! " + file_name + " is damaged: its text does not match its check value\n";
+            return false;
+        }
+        bytes.erase(0, kSealHeadSize);
+        return true;
+    }
+    if (LooksLikeUncheckedXml(bytes)) {
+        logger_warning << "Warning: " + file_name +
+                              " carries no check value (an older file); read unchecked\n";
+        return true;
+    }
+    logger_error << "Error! " + file_name + " is damaged or enciphered with other pass phrases\n";
+    return false;
 }
 
 } // namespace kuvo

@@ -5,7 +5,10 @@
 //
 // Enciphered files (".vadiriruv") are AES-128 in counter mode over the whole file: the key is the
 // first 16 bytes of the first pass phrase, the initial counter block the first 16 bytes of the
-// second.
+// second. Deciphered, a file is the 4 bytes "TVk1", the CRC-32 (zlib's, little-endian) of the XML
+// text, then the text. Files written before the check value was added decipher straight to the XML
+// text; they are told apart by their first byte ('<', a blank or a byte-order mark, never 'T') and
+// are still read, with a warning, since they cannot be checked.
 
 #include <optional>
 #include <string>
@@ -44,5 +47,12 @@ using XmlPassPhrases = std::pair<std::string, std::string>;
 // Enciphers or deciphers (it is the same operation) the bytes in place. Refuses, with a logged
 // error naming the file, when a phrase is shorter than 16 bytes.
 bool XmlCipherInPlace(std::string& bytes, const XmlPassPhrases& pass_phrases, const std::string& file_name);
+
+// The XML text as an enciphered file's bytes: marker, check value and text, enciphered. False (logged)
+// when the pass phrases are unusable.
+bool XmlSealEnciphered(std::string& text, const XmlPassPhrases& pass_phrases, const std::string& file_name);
+// An enciphered file's bytes deciphered to its XML text. False, with an error naming the file, when
+// the pass phrases are unusable, the marker is unknown or the text does not match its check value.
+bool XmlOpenEnciphered(std::string& bytes, const XmlPassPhrases& pass_phrases, const std::string& file_name);
 
 } // namespace kuvo

@@ -114,8 +114,8 @@ struct Token
 class CScanner
 {
 public:
-    CScanner(const char* text, const char* end, const char* file_name)
-        : mStart(text), mAt(text), mEnd(end), mFileName(file_name)
+    CScanner(const char* text, const char* end, const char* file_name, int& error_count)
+        : mStart(text), mAt(text), mEnd(end), mFileName(file_name), mErrorCount(error_count)
     {
     }
 
@@ -178,6 +178,7 @@ public:
     void ReportErrorAt(const char* at, const std::string& message) const
     {
         const auto line = std::count(mStart, at, '\n');
+        ++mErrorCount;
         logger << "XML error in file(" + std::string(mFileName) + ") at line (" + std::to_string(line) + ")" +
                       message + "\n";
     }
@@ -203,6 +204,7 @@ private:
     const char* mAt;
     const char* mEnd;
     const char* mFileName;
+    int& mErrorCount; // the parser's count of reported problems
     bool mEnded = false;
     bool mStopped = false;
 };
@@ -343,7 +345,7 @@ class CReader
 {
 public:
     CReader(CXmlParser& parser, const char* text, const char* end, const char* file_name)
-        : mParser(parser), mScanner(text, end, file_name), mBuilder(parser)
+        : mParser(parser), mScanner(text, end, file_name, parser.error_count), mBuilder(parser)
     {
     }
 
@@ -513,7 +515,8 @@ void CXmlParser::Parse(const char* file_name)
     if (!bytes) {
         return;
     }
-    if (pass_phrases != nullptr && !XmlCipherInPlace(*bytes, *pass_phrases, file_name)) {
+    if (pass_phrases != nullptr && !XmlOpenEnciphered(*bytes, *pass_phrases, file_name)) {
+        error_count = 1;
         return;
     }
     ParseText(*bytes, file_name);
@@ -523,6 +526,7 @@ void CXmlParser::ParseText(const std::string& text, const char* file_name)
 {
     root = nullptr;
     current = nullptr;
+    error_count = 0;
     const char* start = text.c_str() + (StartsWithByteOrderMark(text) ? 3 : 0);
     CReader reader(*this, start, text.c_str() + text.size(), file_name != nullptr ? file_name : "");
     reader.ReadDocument();

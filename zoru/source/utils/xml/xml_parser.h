@@ -35,10 +35,14 @@ public:
     // Set for an enciphered file, which Parse then deciphers before parsing; the pair must outlive
     // the call.
     const XmlPassPhrases* pass_phrases = nullptr;
+    // The problems the last parse reported (each logged): 0 when the text was read whole. Records
+    // that must not be taken in part (saves) refuse a tree read with errors.
+    int error_count = 0;
 
     // Reads the whole file through the XML file hook, deciphers it when pass phrases are set and
     // parses it. A null file name, an unreadable file or unusable pass phrases return with `root`
-    // untouched.
+    // untouched; an enciphered file whose check value does not match (XmlOpenEnciphered) is refused
+    // the same way, with error_count 1.
     void Parse(const char* file_name);
 
     // Parses text held in memory (never deciphered); `file_name` only names it in error messages.

@@ -111,7 +111,7 @@ bool XmlWriteFile(const CXmlNode* root, const std::string& file_name, bool attri
     std::string text;
     CXmlStringTarget target(text);
     XmlNodeWalker::Walk(root, target, attributes_on_own_lines);
-    if (pass_phrases != nullptr && !XmlCipherInPlace(text, *pass_phrases, file_name)) {
+    if (pass_phrases != nullptr && !XmlSealEnciphered(text, *pass_phrases, file_name)) {
         return false;
     }
     if (!GetXmlFileIO().WriteWholeFile(file_name, text)) {

@@ -57,6 +57,28 @@ bool SelkorPakFileDevice::Open(FileSystem& file_system, const std::string& path)
         LogDamaged(path, error);
         return false;
     }
+    if (!header.checked) {
+        logger_warning << "Warning: PAK - " << path
+                       << " carries no check value (an older archive); read unchecked\n";
+        return true;
+    }
+    return CheckWholeArchive(path, header);
+}
+
+// Deciphers every entry now, so that the check value can be compared before anything is read.
+bool SelkorPakFileDevice::CheckWholeArchive(const std::string& path, const ArchiveHeader& header)
+{
+    auto* bytes = reinterpret_cast<std::uint8_t*>(mBytes.get());
+    for (auto& [name, entry] : mTable.entries) {
+        mCipher.CryptUnit(entry.index, bytes + entry.offset, entry.length);
+        entry.enciphered = false;
+    }
+    const std::uint32_t checksum =
+        ArchiveChecksum(0, bytes + ARCHIVE_HEADER_SIZE, mLength - ARCHIVE_HEADER_SIZE);
+    if (checksum != header.checksum) {
+        LogDamaged(path, "its bytes do not match its check value");
+        return false;
+    }
     return true;
 }
 

@@ -2,9 +2,10 @@
 // SelkorPakFileDevice: a read-only file device over the packed data archive "data/data.wak".
 //
 // The whole archive is read into memory once (CPU memory, freed with the device); its header and table
-// are deciphered and checked at once, and each entry is deciphered in place the first time it is looked
-// up. Installed at the front of the file system's device list, it shadows files on disk, lists the
-// working directory's folders on its own, and stamps every path "?", so nothing is hot-reloaded.
+// are deciphered and checked at once. An archive with a check value is deciphered whole at once and
+// refused when its bytes do not match; in an older one each entry is deciphered in place the first
+// time it is looked up. Installed at the front of the file system's device list, it shadows files on disk,
+// lists the working directory's folders on its own, and stamps every path "?", so nothing is hot-reloaded.
 //
 // Lookups may run on any thread: the first deciphering of an entry is serialised by the device's own
 // mutex. Streams opened from the device read its memory and must not outlive it.
@@ -65,6 +66,7 @@ private:
     };
 
     bool Open(FileSystem& file_system, const std::string& path);
+    bool CheckWholeArchive(const std::string& path, const ArchiveHeader& header);
     // The entry's deciphered bytes, or a null pointer when the path is not in the archive.
     Found Lookup(const std::string& path);
 

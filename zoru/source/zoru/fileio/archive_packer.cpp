@@ -77,6 +77,13 @@ bool WriteArchive(FileSystem& file_system, std::vector<PackedFile>& files,
         logger_error << "Error! SelkorPak - " << error << "\n";
         return false;
     }
+    std::uint32_t checksum =
+        ArchiveChecksum(0, head.data() + ARCHIVE_HEADER_SIZE, head.size() - ARCHIVE_HEADER_SIZE);
+    for (const PackedFile& file : files) {
+        checksum = ArchiveChecksum(checksum, reinterpret_cast<const std::uint8_t*>(file.bytes.data()),
+                                   file.bytes.size());
+    }
+    SetArchiveHeadChecksum(head, checksum);
     ArchiveCipher cipher(settings);
     cipher.DecipherArchiveHeader(head.data(), ARCHIVE_HEADER_SIZE);
     cipher.DecipherArchiveTable(head.data() + ARCHIVE_HEADER_SIZE,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <zlib.h>
 
 namespace zoru {
 
@@ -69,8 +70,15 @@ bool ReadArchiveHeader(const std::uint8_t* archive, std::size_t archive_size, Ar
         out_error = "shorter than its " + std::to_string(ARCHIVE_HEADER_SIZE) + "-byte header";
         return false;
     }
+    const std::uint32_t marker = ReadWord(archive);
     const std::uint32_t entry_count = ReadWord(archive + 4);
     const std::uint32_t data_start = ReadWord(archive + 8);
+    const std::uint32_t checksum = ReadWord(archive + 12);
+    const bool unchecked = marker == 0 && checksum == 0;
+    if (marker != ARCHIVE_CHECKED_MARKER && !unchecked) {
+        out_error = "unknown format marker " + std::to_string(marker);
+        return false;
+    }
     if (data_start < ARCHIVE_HEADER_SIZE || data_start > archive_size) {
         out_error = "table end " + std::to_string(data_start) + " lies outside the archive of " +
                     std::to_string(archive_size) + " bytes";
@@ -78,6 +86,8 @@ bool ReadArchiveHeader(const std::uint8_t* archive, std::size_t archive_size, Ar
     }
     out_header.entry_count = entry_count;
     out_header.data_start = data_start;
+    out_header.checked = !unchecked;
+    out_header.checksum = checksum;
     return true;
 }
 
@@ -123,6 +133,12 @@ bool ReadArchiveTable(const std::uint8_t* archive, std::size_t archive_size, con
         position += name_length;
         table.entries[name] = entry;
         table.names.push_back(std::move(name));
+    }
+    // A lowered count or a longer table would otherwise drop or hide records without a word.
+    if (position != table_end) {
+        out_error = "the " + std::to_string(header.entry_count) + " records end at byte " +
+                    std::to_string(position) + ", not at the data start " + std::to_string(table_end);
+        return false;
     }
     if (!CheckNoOverlap(std::move(ranges), out_error)) {
         return false;
@@ -170,6 +186,28 @@ void ListArchiveNames(const std::vector<std::string>& sorted_names, const std::s
     }
 }
 
+std::uint32_t ArchiveChecksum(std::uint32_t crc, const std::uint8_t* bytes, std::size_t length)
+{
+    uLong value = crc;
+    // zlib takes at most 4 GiB - 1 per call.
+    constexpr std::size_t kPiece = std::size_t{1} << 30;
+    for (std::size_t at = 0; at < length; at += kPiece) {
+        const std::size_t piece = std::min(kPiece, length - at);
+        value = crc32(value, bytes + at, static_cast<uInt>(piece));
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+void SetArchiveHeadChecksum(std::vector<std::uint8_t>& head, std::uint32_t checksum)
+{
+    if (head.size() < ARCHIVE_HEADER_SIZE) {
+        return;
+    }
+    for (int i = 0; i < 4; ++i) {
+        head[12 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(checksum >> (8 * i));
+    }
+}
+
 bool BuildArchiveHead(const std::vector<ArchiveRecordSpec>& records, std::vector<std::uint8_t>& out_head,
                       std::string& out_error)
 {
@@ -189,7 +227,7 @@ bool BuildArchiveHead(const std::vector<ArchiveRecordSpec>& records, std::vector
     std::uint64_t offset = data_start;
     std::vector<std::uint8_t> head;
     head.reserve(static_cast<std::size_t>(data_start));
-    AppendWord(head, 0);
+    AppendWord(head, ARCHIVE_CHECKED_MARKER);
     AppendWord(head, static_cast<std::uint32_t>(records.size()));
     AppendWord(head, static_cast<std::uint32_t>(data_start));
     AppendWord(head, 0);
