@@ -5,10 +5,13 @@
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
+
+int IMAGE_MAX_PIXELS = zoru::kDefaultImageMaxPixels;
 
 namespace zoru {
 
@@ -21,9 +24,11 @@ struct FileBytes
     ~FileBytes() { std::free(data); }
 };
 
+// The file's bytes when it is read and its picture is within the size cap.
 bool ReadBytes(FileSystem& files, const std::string& filename, FileBytes& bytes)
 {
-    return files.ReadWholeFile(filename, bytes.data, bytes.length) != 0 && bytes.data != nullptr;
+    return files.ReadWholeFile(filename, bytes.data, bytes.length) != 0 && bytes.data != nullptr &&
+           IsImageWithinSizeCap(bytes.data, bytes.length, filename);
 }
 
 IGraphics* PlatformGraphics()
@@ -33,6 +38,30 @@ IGraphics* PlatformGraphics()
 }
 
 } // namespace
+
+bool IsImageWithinSizeCap(const void* bytes, std::size_t length, const std::string& filename)
+{
+    if (length > static_cast<std::size_t>(INT_MAX)) {
+        logger_error << "Image " << filename << " - the file is " << length
+                     << " bytes, more than the image reader takes; not loaded\n";
+        return false;
+    }
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (!stbi_info_from_memory(static_cast<const stbi_uc*>(bytes), static_cast<int>(length), &width, &height,
+                               &channels)) {
+        return true;
+    }
+    const std::int64_t cap = IMAGE_MAX_PIXELS > 0 ? IMAGE_MAX_PIXELS : kDefaultImageMaxPixels;
+    const std::int64_t pixels = static_cast<std::int64_t>(width) * height;
+    if (pixels <= cap) {
+        return true;
+    }
+    logger_error << "Image " << filename << " - " << width << " x " << height << " pixels is more than "
+                 << cap << " pixels (IMAGE_MAX_PIXELS); not loaded\n";
+    return false;
+}
 
 FileSystem* GetImageFileSystem()
 {

@@ -5,11 +5,27 @@
 
 #include "utils/safearray/array2d.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+// The largest picture the game decodes, in pixels (width times height): 8192 x 8192, 256 MB of decoded
+// 32-bit pixels. A larger file is refused from its header, before its pixels are decoded, so that one
+// small file cannot make the game take gigabytes. Set by the tunable of the same name; a value of 0 or
+// below stands for the compiled-in one.
+extern int IMAGE_MAX_PIXELS;
+
 namespace zoru {
+
+// The compiled-in IMAGE_MAX_PIXELS.
+constexpr int kDefaultImageMaxPixels = 8192 * 8192;
+
+// Whether the encoded picture (any format of the image codec) is within IMAGE_MAX_PIXELS, read from its
+// header. False, with an error naming the file and its size, when it is larger or when the buffer is
+// beyond what the codec reads (2 GB); true when the header is not one the codec knows, which the
+// decoding then reports.
+bool IsImageWithinSizeCap(const void* bytes, std::size_t length, const std::string& filename);
 
 class FileSystem;
 

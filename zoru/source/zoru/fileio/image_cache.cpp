@@ -2,8 +2,8 @@
 
 #include "utils/logger/logger.h"
 #include "zoru/fileio/file_system.h"
+#include "zoru/image_file.h"
 
-#include <climits>
 #include <map>
 #include <mutex>
 #include <stb/stb_image.h>
@@ -59,7 +59,7 @@ std::shared_ptr<const CachedImage> DecodeImageFile(const std::string& name)
     int height = 0;
     int channels = 0;
     stbi_uc* rgba = nullptr;
-    if (!bytes.empty() && bytes.size() <= INT_MAX) {
+    if (!bytes.empty() && zoru::IsImageWithinSizeCap(bytes.data(), bytes.size(), name)) {
         rgba = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                      static_cast<int>(bytes.size()), &width, &height, &channels, 4);
     }
