@@ -18,6 +18,8 @@ extern int IMAGE_MAX_PIXELS;
 
 namespace zoru {
 
+class FileSystem;
+
 // The compiled-in IMAGE_MAX_PIXELS.
 constexpr int kDefaultImageMaxPixels = 8192 * 8192;
 
