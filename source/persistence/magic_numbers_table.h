@@ -322,4 +322,5 @@
     X(bool, DESIGN_BLOOD_RESTORES_HP, false, Here)                                                           \
     X(bool, DESIGN_MATERIAL_INGESTION_STATUS_FX, false, Here)                                                \
     X(bool, DESIGN_RANDOMIZE_TEMPLE_CONTENTS, false, Here)                                                   \
-    X(bool, DESIGN_TEMPLE_CHECK_FOR_LEAKS, true, Here)
+    X(bool, DESIGN_TEMPLE_CHECK_FOR_LEAKS, true, Here)                                                       \
+    X(int, IMAGE_MAX_PIXELS, 8192 * 8192, Outside)

@@ -171,3 +171,81 @@ TEST_F(EntityFileDamageTest, MissingBaseIsLoggedOnceWithItsPathAndTheRestLoads)
         EXPECT_THAT(log, Not(HasSubstr("could not be found when deserializing base")));
     }
 }
+
+TEST_F(EntityFileDamageTest, BasesAreKnownByTheirResolvedPathWhateverTheSpelling)
+{
+    // Ten bases naming the file itself, each spelled another way: read by spelling they would be read
+    // over and over (each spelling once per chain) and fill the log.
+    const std::string file = "data/spelling/self.xml";
+    const std::vector<std::string> spellings = {"./data/spelling/self.xml",
+                                                "data//spelling/self.xml",
+                                                "data/./spelling/self.xml",
+                                                "data/spelling/./self.xml",
+                                                "data/spelling/../spelling/self.xml",
+                                                "././data/spelling/self.xml",
+                                                "data\\spelling\\self.xml",
+                                                "data/../data/spelling/self.xml",
+                                                "data/spelling//self.xml",
+                                                "./data//spelling/./self.xml"};
+    std::string text = "<Entity name=\"self\"><ProbeBetaComponent value=\"5\"/>";
+    for (const std::string& spelling : spellings) {
+        text += "<Base file=\"" + spelling + "\"/>";
+    }
+    WriteFile(file, text + "</Entity>");
+    EntityTemplate* loaded = LoadEntityTemplate(file);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(TypeNames(*loaded), (std::vector<std::string>{"ProbeBetaComponent"}));
+    const std::string log = TakeLog();
+    for (const std::string& spelling : spellings) {
+        EXPECT_EQ(CountOf(log, "base chain loops: " + file + " -> " + spelling + " - "), 1) << spelling;
+    }
+    EXPECT_EQ(CountOf(log, "\n"), static_cast<int>(spellings.size())) << log;
+}
+
+TEST_F(EntityFileDamageTest, AFileIsMergedOncePerEntity)
+{
+    // top bases left and right, which both base shared; top names left again under another spelling.
+    // The child entity is an entity of its own and takes shared once more.
+    WriteFile("data/once/shared.xml", "<Entity><ProbeBetaComponent value=\"1\"/></Entity>");
+    WriteFile("data/once/left.xml",
+              "<Entity><ProbeBetaComponent value=\"2\"/><Base file=\"data/once/shared.xml\"/></Entity>");
+    WriteFile("data/once/right.xml",
+              "<Entity><ProbeBetaComponent value=\"3\"/><Base file=\"./data/once/shared.xml\"/></Entity>");
+    WriteFile("data/once/top.xml", R"(<Entity>
+  <Base file="data/once/left.xml"/>
+  <Base file="data/once/right.xml"/>
+  <Base file="data/once/../once/left.xml"/>
+  <Entity><Base file="data/once/shared.xml"/><Base file="data/once/shared.xml"/></Entity>
+</Entity>)");
+    EntityTemplate* loaded = LoadEntityTemplate("data/once/top.xml");
+    ASSERT_NE(loaded, nullptr);
+    std::vector<int> values;
+    for (const ZEF::Component* component : loaded->mComponents) {
+        values.push_back(static_cast<const ProbeBetaComponent*>(component)->value);
+    }
+    EXPECT_EQ(values, (std::vector<int>{2, 1, 3}));
+    ASSERT_EQ(loaded->mChildTemplates.size(), 1u);
+    EXPECT_EQ(loaded->mChildTemplates[0]->mComponents.size(), 1u);
+    const std::string log = TakeLog();
+    EXPECT_EQ(CountOf(log, "that this entity has merged already - it is merged once"), 3) << log;
+    EXPECT_THAT(log, HasSubstr("Warning! Entity file data/once/top.xml names base "
+                               "'data/once/../once/left.xml' that this entity has merged already"));
+}
+
+TEST_F(EntityFileDamageTest, EntitiesThatEachMergeTheNextFileStopAtTheMergeCap)
+{
+    // Five levels of ten children, each child basing the next level: 10^5 merges when nothing stops it.
+    constexpr int kLevels = 5;
+    for (int level = 0; level < kLevels; ++level) {
+        std::string text = "<Entity>";
+        for (int child = 0; child < 10; ++child) {
+            text += "<Entity><Base file=\"data/fan/" + std::to_string(level + 1) + ".xml\"/></Entity>";
+        }
+        WriteFile("data/fan/" + std::to_string(level) + ".xml", text + "</Entity>");
+    }
+    WriteFile("data/fan/" + std::to_string(kLevels) + ".xml", "<Entity><ProbeBetaComponent/></Entity>");
+    ASSERT_NE(LoadEntityTemplate("data/fan/0.xml"), nullptr);
+    const std::string log = TakeLog();
+    EXPECT_EQ(CountOf(log, "merges more than 4096 bases; the rest are left out"), 1) << log.substr(0, 500);
+    EXPECT_EQ(CountOf(log, "\n"), 1) << log.substr(0, 500);
+}

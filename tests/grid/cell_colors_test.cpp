@@ -15,13 +15,13 @@
 
 namespace {
 
-// Writes pixels given in cell colour form (red lowest, alpha top) as a PNG in the temp folder.
+// Writes pixels given in cell colour form (red lowest, alpha top) as a PNG in the working folder, where
+// the images' file system reads; the name is relative, as the game names its images.
 std::string WritePng(const std::string& name, int width, int height, const std::vector<uint32_t>& pixels)
 {
     const std::vector<uint8_t> png =
         zoru::EncodePng(width, height, 4, reinterpret_cast<const uint8_t*>(pixels.data()), width * 4);
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("tolvek_grid_" + name + ".png")).string();
+    const std::string path = "tolvek_grid_" + name + "_" + std::to_string(::getpid()) + ".png";
     std::FILE* file = std::fopen(path.c_str(), "wb");
     std::fwrite(png.data(), 1, png.size(), file);
     std::fclose(file);
@@ -41,6 +41,48 @@ std::vector<int32_t> RectOf(const grid::MapRect& r)
 }
 
 using ColorTableTest = LogCapture;
+
+// Material textures are read through the file system: a name that leaves the game's folder, absolute
+// or climbing out with "..", is refused even when the file is there; a name inside it loads.
+TEST_F(ColorTableTest, MaterialTexturesOutsideTheGameFolderAreRefused)
+{
+    const std::string inside = WritePng("texture_inside", 1, 1, {0xFF112233});
+    const std::filesystem::path outside_file =
+        std::filesystem::temp_directory_path() / ("tolvek_outside_" + std::to_string(::getpid()) + ".png");
+    std::filesystem::copy_file(inside, outside_file, std::filesystem::copy_options::overwrite_existing);
+    const std::string outside = outside_file.string();
+    std::string climbing = "..";
+    for (const auto& part : std::filesystem::current_path()) {
+        if (part != "/") {
+            climbing += "/..";
+        }
+    }
+    climbing += outside;
+    const bool was_loaded = grid::AreMaterialsLoaded();
+    grid::SetMaterialsLoaded(false);
+    const struct
+    {
+        std::string name;
+        bool loads;
+    } cases[] = {
+        {inside, true},
+        {outside, false},
+        {climbing, false},
+        {"data/../" + climbing, false},
+    };
+    for (const auto& c : cases) {
+        const grid::MaterialImage* texture = grid::GetMaterialTexture(c.name);
+        ASSERT_NE(texture, nullptr) << c.name;
+        EXPECT_EQ(texture->width == 1 && !texture->pixels.empty(), c.loads) << c.name;
+        if (!c.loads) {
+            EXPECT_NE(TakeLog().find("Material texture - Couldn't load file: " + c.name), std::string::npos)
+                << c.name;
+        }
+    }
+    grid::SetMaterialsLoaded(was_loaded);
+    std::filesystem::remove(outside_file);
+    std::filesystem::remove(inside);
+}
 
 TEST_F(ColorTableTest, SampleClampsHitsStoredPixelsAndBlendsBetween)
 {

@@ -281,11 +281,10 @@ TEST_F(CellFactoryTest, GoldModeCopiesGoldOnceKeepingNamesAndColours)
     EXPECT_EQ(factory.GetCellData("mud")->hp, 5);
 }
 
-// A two-texel texture file of one colour, in the temporary folder.
+// A two-texel texture file of one colour, in the working folder (read through the file system).
 std::string WriteTexture(const std::string& name, uint8_t red)
 {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()) + ".png");
+    const std::filesystem::path path = name + "_" + std::to_string(::getpid()) + ".png";
     const uint8_t pixels[8] = {red, 20, 30, 255, red, 20, 30, 255};
     EXPECT_NE(stbi_write_png(path.c_str(), 2, 1, 4, pixels, 8), 0);
     return path.string();

@@ -1,5 +1,6 @@
 #include "grid/cells/color_tables.h"
 #include "grid/core/image_map.h"
+#include "support/data_set_root.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +8,10 @@
 
 namespace {
 
+// By the name the game uses: the tables are read through the file system, from the data set's root.
 std::string RepoColorTable(const std::string& name)
 {
-    return std::string(TOLVEK_DATA_DIR) + "/materials_gfx/" + name;
+    return "data/materials_gfx/" + name;
 }
 
 int Brightness(uint32_t color)
@@ -23,6 +25,7 @@ using ColorTableData = LogCapture;
 // untouched), and every fire row cools from bright to dark along its length.
 TEST_F(ColorTableData, OurTablesLoadWithoutAnyReportAndFadeAlongTheirRows)
 {
+    const DataSetRoot root;
     for (const char* name : {"colors_fire.png", "colors_fire_glow.png"}) {
         grid::ColorTable table;
         const std::string file = RepoColorTable(name);

@@ -12,6 +12,7 @@
 #include "physics/cell_body_world.h"
 #include "physics/impact_audio.h"
 #include "physics/physics_bridge.h"
+#include "support/data_set_root.h"
 #include "support/log_capture.h"
 #include "utils/random/random.h"
 
@@ -102,8 +103,11 @@ protected:
 
 TEST_F(CellBodyBehaviourTest, TheCrateLandsAndSplitsWhenCut)
 {
-    const grid::IntMap picture =
-        grid::GenerateMapFromImage(std::string(TOLVEK_DATA_DIR) + "/materials_gfx/crate.png");
+    grid::IntMap picture;
+    {
+        const DataSetRoot root;
+        picture = grid::GenerateMapFromImage("data/materials_gfx/crate.png");
+    }
     ASSERT_EQ(picture.GetWidth(), 24);
     grid::IntMap mask(24, 24);
     kuvo::CArray2D<uint32_t> colors(24, 24);

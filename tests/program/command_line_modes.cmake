@@ -49,6 +49,28 @@ run_program(${WORK_DIR}/splice out -always_store_userdata_in_workdir -splice_pix
 expect_in("${out}" "pos_x: -30\npos_y: 40\n" "-splice_pixel_scene")
 expect_file(${WORK_DIR}/splice/data/biome_impl/spliced/castle.xml)
 
+# Coordinates that are no int32 number and scenes without a name end the splicer with 1 and a line
+# saying why, writing nothing.
+set(ENV{SDL_VIDEODRIVER} offscreen)
+foreach(bad "-x;abc" "-x;99999999999" "-y;12abc" "-y;-2147483649")
+    execute_process(COMMAND ${PROGRAM} -always_store_userdata_in_workdir -splice_pixel_scene scenes/keep.png ${bad}
+                    WORKING_DIRECTORY ${WORK_DIR}/splice RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_QUIET)
+    if(NOT rc EQUAL 1)
+        message(FATAL_ERROR "splicer with ${bad} exited with ${rc}")
+    endif()
+    list(GET bad 0 option)
+    list(GET bad 1 value)
+    expect_in("${out}" "Splicer - ${option} '${value}' is not a whole number" "splicer ${bad}")
+endforeach()
+execute_process(COMMAND ${PROGRAM} -always_store_userdata_in_workdir -splice_pixel_scene data/scenes/..png
+                WORKING_DIRECTORY ${WORK_DIR}/splice RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_QUIET)
+if(NOT rc EQUAL 1)
+    message(FATAL_ERROR "splicer of data/scenes/..png exited with ${rc}")
+endif()
+expect_in("${out}" "has no name to write its pieces under" "splicer of data/scenes/..png")
+expect_no_file(${WORK_DIR}/splice/data/biome_impl/spliced/keep.xml)
+expect_no_file(${WORK_DIR}/splice/data/biome_impl/spliced/.xml)
+
 # The schema writer writes the current schema file.
 fresh_folder(${WORK_DIR}/schemas)
 run_program(${WORK_DIR}/schemas out -always_store_userdata_in_workdir -build_schemas_n_exit)

@@ -112,6 +112,30 @@ TEST_F(BiomeTerrainTest, MapTilesTakeTheFirstListedBiomeAndFailedFilesLeaveTiles
     EXPECT_EQ(WangColumnOfTile(4) - 1, 203);
 }
 
+TEST_F(BiomeTerrainTest, MapPixelsWithoutABiomeAreReportedInOneLineWithTheirCount)
+{
+    const std::string list =
+        Write("list.xml", "<BiomesToLoad><Biome biome_filename=\"" + Biome("a.xml", "name=\"a\"") +
+                              "\" color=\"ffff0000\"/></BiomesToLoad>");
+    // Every pixel but the first of a colour of its own, none of them a biome's.
+    std::vector<uint32_t> pixels(64 * 32);
+    for (uint32_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = i == 0 ? kRed : 0xFF000000u | (i * 2654435761u >> 8);
+    }
+    BiomeTerrain terrain(5);
+    const std::string map = Map(64, 32, pixels);
+    terrain.Init(&mCells, list, map, nullptr);
+    EXPECT_EQ(terrain.GetBiomeMapGrid().Get(0, 0)->name, "a");
+    EXPECT_EQ(terrain.GetBiomeMapGrid().Get(1, 0), nullptr);
+    const std::string log = TakeLog();
+    const std::size_t at = log.find("couldn't find biome for color");
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find("couldn't find biome for color", at + 1), std::string::npos) << log.substr(0, 400);
+    EXPECT_NE(log.find(" at 1, 0 of " + map + " - 2047 pixels of 2047 colours have no biome\n"),
+              std::string::npos)
+        << log.substr(0, 400);
+}
+
 TEST_F(BiomeTerrainTest, WangAreasOfFourMapRowsSkipThePathCheck)
 {
     const std::string wang = Biome("w.xml", "name=\"w\" type=\"BIOME_WANG_TILE\" wang_template_file=\"" +

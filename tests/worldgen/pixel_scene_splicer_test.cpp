@@ -137,7 +137,7 @@ TEST_F(SpliceFiles, WritesPiecesAndTheirList)
     const std::string input = mInput + "/" + kCastle;
     ASSERT_TRUE(zoru::SaveImage(input + ".png", *Image(600, 20)));
     ASSERT_TRUE(zoru::SaveImage(input + "_background.png", *Image(600, 20)));
-    worldgen::SplicePixelScene(mInput + "\\" + kCastle + ".png", -30, 40, true);
+    EXPECT_TRUE(worldgen::SplicePixelScene(mInput + "\\" + kCastle + ".png", -30, 40, true));
 
     const std::string folder = kOutput + kCastle + "/";
     for (const char* file : {"0.png", "0_background.png", "1.png", "1_background.png"}) {
@@ -166,11 +166,68 @@ TEST_F(SpliceFiles, WritesPiecesAndTheirList)
 
 TEST_F(SpliceFiles, AMissingSceneGivesAnEmptyList)
 {
-    worldgen::SplicePixelScene(mInput + "/" + kNothing + ".png", 0, 0, false);
+    EXPECT_TRUE(worldgen::SplicePixelScene(mInput + "/" + kNothing + ".png", 0, 0, false));
     EXPECT_FALSE(std::filesystem::exists(kOutput + kNothing));
     const std::string list = Read(kOutput + kNothing + ".xml");
     EXPECT_NE(list.find("<mBufferedPixelScenes>"), std::string::npos);
     EXPECT_EQ(list.find("<PixelScene "), std::string::npos);
+}
+
+TEST_F(SpliceFiles, ScenesWithoutANameOrPastTheLargestCoordinateWriteNothing)
+{
+    std::filesystem::create_directories(mInput);
+    const std::string input = mInput + "/" + kCastle + ".png";
+    ASSERT_TRUE(zoru::SaveImage(input, *Image(600, 20)));
+    const struct
+    {
+        std::string path;
+        int32_t x, y;
+    } cases[] = {
+        {mInput + "/..png", 0, 0},    {mInput + "/.png", 0, 0}, {mInput + "/...png", 0, 0},
+        {mInput + "\\..png", 0, 0},   {input, 2147483647, 0}, // the second piece would start past the largest
+                                                              // x
+        {input, 2147483647 - 598, 0},                         // the last column one past it
+        {input, 0, 2147483647 - 18},                          // the last row one past it
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(worldgen::SplicePixelScene(c.path, c.x, c.y, false)) << c.path << " " << c.x;
+    }
+    EXPECT_FALSE(std::filesystem::exists(kOutput + kCastle + ".xml"));
+    EXPECT_FALSE(std::filesystem::exists(kOutput + ".xml"));
+    // The last pixel on the largest coordinate still fits.
+    EXPECT_TRUE(worldgen::SplicePixelScene(input, 2147483647 - 599, -2147483647 - 1, false));
+    EXPECT_NE(Read(kOutput + kCastle + ".xml").find("pos_x=\"2147483560\""), std::string::npos);
+}
+
+TEST(PixelSceneSplicer, CoordinatesAreWholeInt32NumbersOrRefused)
+{
+    const struct
+    {
+        const char* text;
+        bool read;
+        int32_t value;
+    } cases[] = {
+        {"0", true, 0},
+        {"-30", true, -30},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0},
+        {"99999999999", false, 0},
+        {"-2147483649", false, 0},
+        {"abc", false, 0},
+        {"12abc", false, 0},
+        {"", false, 0},
+        {" 5", false, 0},
+        {"5 ", false, 0},
+        {"1e3", false, 0},
+        {"0x10", false, 0},
+        {"--1", false, 0},
+    };
+    for (const auto& c : cases) {
+        int32_t value = 77;
+        EXPECT_EQ(worldgen::ParseSpliceCoordinate(c.text, value), c.read) << "'" << c.text << "'";
+        EXPECT_EQ(value, c.read ? c.value : 77) << "'" << c.text << "'";
+    }
 }
 
 } // namespace

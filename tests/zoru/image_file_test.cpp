@@ -1,6 +1,7 @@
 #include "gfx_test_support.h"
 #include "zoru/fileio/file_stream.h"
 #include "zoru/fileio/ifile_device.h"
+#include "zoru/fileio/image_cache.h"
 #include "zoru/fileio/memory_stream.h"
 #include "zoru/image_file.h"
 
@@ -80,7 +81,124 @@ Decoded DecodePngOnDisk(const std::string& name)
     return result;
 }
 
+void Put32(std::string& bytes, std::uint32_t value, bool big_endian)
+{
+    for (int i = 0; i < 4; ++i) {
+        const int shift = big_endian ? 24 - 8 * i : 8 * i;
+        bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+    }
+}
+
+// The header of a PNG of w x h RGBA pixels with no pixel data: what a reader sees before it decodes.
+std::string PngHeaderOnly(std::uint32_t w, std::uint32_t h)
+{
+    std::string bytes = "\x89PNG\r\n\x1a\n";
+    Put32(bytes, 13, true);
+    bytes += "IHDR";
+    Put32(bytes, w, true);
+    Put32(bytes, h, true);
+    bytes += std::string("\x08\x06\x00\x00\x00", 5);
+    Put32(bytes, 0, true); // the check value, which the codec does not read
+    return bytes;
+}
+
+// The header of a 24-bit BMP of w x h pixels with no pixel data.
+std::string BmpHeaderOnly(std::uint32_t w, std::uint32_t h)
+{
+    std::string bytes = "BM";
+    for (const std::uint32_t value : {54u, 0u, 54u, 40u, w, h}) {
+        Put32(bytes, value, false);
+    }
+    bytes += std::string("\x01\x00\x18\x00", 4);
+    for (int i = 0; i < 6; ++i) {
+        Put32(bytes, 0, false);
+    }
+    return bytes;
+}
+
+void WriteBytes(const std::string& name, const std::string& bytes)
+{
+    std::ofstream(name, std::ios::binary) << bytes;
+}
+
+// Sets the pixel cap for the object's life.
+class PixelCap
+{
+public:
+    explicit PixelCap(int cap) : mOld(IMAGE_MAX_PIXELS) { IMAGE_MAX_PIXELS = cap; }
+    ~PixelCap() { IMAGE_MAX_PIXELS = mOld; }
+    PixelCap(const PixelCap&) = delete;
+    PixelCap& operator=(const PixelCap&) = delete;
+
+private:
+    int mOld;
+};
+
 } // namespace
+
+// Every reader checks the picture's size from its header first: a small file claiming a huge picture
+// must not make it allocate the pixels.
+TEST_F(ImageFile, PicturesOverThePixelCapAreRefusedByNameBeforeDecoding)
+{
+    WritePng("cap_2x2.png", 2, 2, 4, std::vector<std::uint8_t>(16, 200));
+    WritePng("cap_3x2.png", 3, 2, 4, std::vector<std::uint8_t>(24, 200));
+    WriteBytes("huge.png", PngHeaderOnly(16384, 16384));
+    WriteBytes("huge.bmp", BmpHeaderOnly(16384, 16384));
+    const struct
+    {
+        const char* name;
+        int cap;
+        bool loads;
+        const char* refusal;
+    } cases[] = {
+        {"cap_2x2.png", 4, true, ""},
+        {"cap_3x2.png", 5, false,
+         "Image cap_3x2.png - 3 x 2 pixels is more than 5 pixels (IMAGE_MAX_PIXELS)"},
+        {"huge.png", 0, false, "Image huge.png - 16384 x 16384 pixels is more than 67108864 pixels"},
+        {"huge.bmp", zoru::kDefaultImageMaxPixels, false,
+         "Image huge.bmp - 16384 x 16384 pixels is more than 67108864 pixels"},
+    };
+    for (const auto& c : cases) {
+        const PixelCap cap(c.cap);
+        testing::internal::CaptureStdout();
+        const std::vector<int> loaded = Load(c.name, nullptr, 4);
+        kuvo::CArray2D<std::uint32_t> image;
+        const bool as_cells = zoru::LoadImage(c.name, image, true);
+        const std::shared_ptr<const CachedImage> cached = LoadImageCached(c.name);
+        zoru::ITexture* texture = graphics->LoadTexture(c.name);
+        graphics->SetIcon(c.name);
+        const std::string out = testing::internal::GetCapturedStdout();
+
+        EXPECT_EQ(!loaded.empty(), c.loads) << c.name;
+        EXPECT_EQ(as_cells, c.loads) << c.name;
+        EXPECT_EQ(cached->GetWidth() > 0, c.loads) << c.name;
+        EXPECT_EQ(texture != nullptr, c.loads) << c.name;
+        if (texture) {
+            graphics->ReleaseTexture(texture);
+        }
+        if (!c.loads) {
+            EXPECT_NE(out.find(c.refusal), std::string::npos) << out;
+        }
+    }
+}
+
+// The largest picture we ship stays within the compiled-in cap.
+TEST(ImageSizeCap, EveryShippedPictureIsWithinTheCap)
+{
+    ASSERT_EQ(IMAGE_MAX_PIXELS, zoru::kDefaultImageMaxPixels);
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(TOLVEK_DATA_DIR)) {
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".png" && extension != ".bmp")) {
+            continue;
+        }
+        const std::string bytes = FileBytes(entry.path().string());
+        EXPECT_TRUE(zoru::IsImageWithinSizeCap(bytes.data(), bytes.size(), entry.path().string()))
+            << entry.path();
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 0);
+}
 
 TEST_F(ImageFile, LoadsWithTheChannelOrderTheCallerAsksFor)
 {

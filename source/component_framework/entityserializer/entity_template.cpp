@@ -15,8 +15,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -45,20 +47,59 @@ ZEF::EntityTypeID gNextEntityTypeId = 1;
 // a file nesting without end must not exhaust the stack.
 constexpr int kMaxEntityNesting = 256;
 
-// What one read carries down through its nested entities and bases: the chain of files being read,
-// outermost first (a base naming one of them would loop), and how deep the reading stands.
-struct ReadContext
+// A file as read and the key that names it whatever its spelling ("./x.xml", "x.xml" and "a/../x.xml"
+// are one file): the file system's full path, normalised.
+struct FileLink
 {
-    std::vector<std::string> chain;
-    int depth = 0;
-    bool too_deep_reported = false;
+    std::string name;
+    std::string key;
 };
 
-std::string DescribeChain(const std::vector<std::string>& chain, const std::string& last)
+// Bases merged into the entities of one top-level read, nested ones included. Real files merge a
+// handful; the cap stops a file tree whose entities each re-merge the next file from multiplying out.
+constexpr int kMaxBaseMergesPerRead = 4096;
+
+// What one read carries down through its nested entities and bases: the chain of files being read,
+// outermost first (a base naming one of them would loop), the files already merged into the entity
+// being read (each is merged once per entity), and how deep the reading stands.
+struct ReadContext
+{
+    std::vector<FileLink> chain;
+    std::set<std::string> merged;
+    int depth = 0;
+    int merges = 0;
+    bool too_deep_reported = false;
+    bool too_many_reported = false;
+};
+
+FileLink LinkOf(const std::string& file_name)
+{
+    std::string spelled = file_name;
+    std::replace(spelled.begin(), spelled.end(), '\\', '/');
+    const std::string full = ZEF::impl::EntityFiles().GetFullPath(spelled);
+    if (full.empty()) {
+        return {file_name, spelled};
+    }
+    return {file_name, std::filesystem::path(full).lexically_normal().generic_string()};
+}
+
+// The context of a read that starts at the file: its own file is in the chain and counts as merged.
+ReadContext StartReading(const std::string& file_name)
+{
+    ReadContext context;
+    if (!file_name.empty()) {
+        const FileLink link = LinkOf(file_name);
+        context.chain.push_back(link);
+        context.merged.insert(link.key);
+    }
+    return context;
+}
+
+std::string DescribeChain(const std::vector<FileLink>& chain, const std::string& last)
 {
     std::string text;
-    for (const std::string& file : chain) {
-        text += file + " -> ";
+    for (const FileLink& file : chain) {
+        text += file.name + " -> ";
     }
     return text + last;
 }
@@ -214,19 +255,13 @@ void EntityTemplate::MergeBase(EntityTemplate& receiver, kuvo::CXmlArchive* arch
 
 void EntityTemplate::ReadElement(const kuvo::CXmlNode* element)
 {
-    ReadContext context;
-    if (!mFileName.empty()) {
-        context.chain.push_back(mFileName);
-    }
+    ReadContext context = StartReading(mFileName);
     ReadEntityElement(*this, element, context);
 }
 
 void EntityTemplate::MergeBaseElement(const kuvo::CXmlNode* base_element)
 {
-    ReadContext context;
-    if (!mFileName.empty()) {
-        context.chain.push_back(mFileName);
-    }
+    ReadContext context = StartReading(mFileName);
     MergeBaseInto(*this, base_element, context);
 }
 
@@ -263,7 +298,11 @@ void ReadChildEntity(EntityTemplate& receiver, const kuvo::CXmlNode* element, Re
         return;
     }
     auto* child_template = new EntityTemplate(receiver.mFileName);
+    // A child is an entity of its own: it may merge what its parent merged.
+    std::set<std::string> parent_merged;
+    parent_merged.swap(context.merged);
     ReadEntityElement(*child_template, element, context);
+    context.merged.swap(parent_merged);
     receiver.mChildTemplates.push_back(child_template);
 }
 
@@ -332,21 +371,36 @@ void OverrideBaseComponents(EntityTemplate& receiver, const EntityTemplate& base
     }
 }
 
-// Whether the base file is already being read further up the chain, which would loop without end
-// (logged with the chain).
-bool BaseLoops(const std::string& base_file, const ReadContext& context)
+// Whether the base must be left out (logged): it is being read further up the chain, which would loop
+// without end; it was merged into this entity already; or the read has merged too many bases.
+bool SkipBase(const FileLink& base, const std::string& from_file, ReadContext& context)
 {
-    if (std::find(context.chain.begin(), context.chain.end(), base_file) == context.chain.end()) {
-        return false;
+    const auto same = [&base](const FileLink& link) { return link.key == base.key; };
+    if (std::any_of(context.chain.begin(), context.chain.end(), same)) {
+        logger_error << "Error! Entity file base chain loops: " << DescribeChain(context.chain, base.name)
+                     << " - the looping base is left out\n";
+        return true;
     }
-    logger_error << "Error! Entity file base chain loops: " << DescribeChain(context.chain, base_file)
-                 << " - the looping base is left out\n";
-    return true;
+    if (context.merged.count(base.key) != 0) {
+        logger_warning << "Warning! Entity file " << from_file << " names base '" << base.name
+                       << "' that this entity has merged already - it is merged once\n";
+        return true;
+    }
+    if (context.merges >= kMaxBaseMergesPerRead) {
+        if (!context.too_many_reported) {
+            context.too_many_reported = true;
+            logger_error << "Error! Entity file " << from_file << " merges more than "
+                         << kMaxBaseMergesPerRead << " bases; the rest are left out\n";
+        }
+        return true;
+    }
+    return false;
 }
 
 // Reads the base file into `base`; false (logged once, whatever the "Base" element holds) when it does
 // not exist.
-bool ReadBaseFile(EntityTemplate& base, const std::string& from_file, ReadContext& context)
+bool ReadBaseFile(EntityTemplate& base, const FileLink& link, const std::string& from_file,
+                  ReadContext& context)
 {
     const std::string& base_file = base.mFileName;
     if (!ZEF::impl::EntityFiles().DoesExist(base_file)) {
@@ -355,7 +409,7 @@ bool ReadBaseFile(EntityTemplate& base, const std::string& from_file, ReadContex
         return false;
     }
     if (kuvo::CXmlNode* root = ParseEntityFile(base_file)) {
-        context.chain.push_back(base_file);
+        context.chain.push_back(link);
         ReadEntityElement(base, root, context);
         context.chain.pop_back();
         kuvo::CXmlNode::FreeNode(root);
@@ -371,13 +425,16 @@ void MergeBaseInto(EntityTemplate& receiver, const kuvo::CXmlNode* base_element,
     }
     const std::string base_file =
         HasAttribute(base_element, "file") ? base_element->GetAttribute("file").ToString() : std::string();
-    if (BaseLoops(base_file, context)) {
+    const FileLink link = LinkOf(base_file);
+    if (SkipBase(link, receiver.mFileName, context)) {
         return;
     }
+    context.merged.insert(link.key);
+    ++context.merges;
     // A missing base is still listed: the file names it.
     AddUnique(receiver.mSourceFiles, base_file);
     EntityTemplate base(base_file);
-    if (!ReadBaseFile(base, receiver.mFileName, context)) {
+    if (!ReadBaseFile(base, link, receiver.mFileName, context)) {
         return;
     }
     for (const std::string& tag : base.mTags) {

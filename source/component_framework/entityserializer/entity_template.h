@@ -7,7 +7,9 @@
 //
 // Loaders never throw: a missing file, an unknown component or an unmatched base component writes one
 // line to the error logger and the load goes on. File names pass through the file system, which
-// refuses names that would leave their root folder.
+// refuses names that would leave their root folder. A base is known by its resolved path, whatever its
+// spelling: one being read further up the chain (a loop) or merged into the same entity already is
+// left out with a line in the log, so each file is merged at most once per entity.
 
 #include "component_framework/entity.h"
 

@@ -53,17 +53,31 @@ int RunEarlyToolMode(const std::vector<std::string>& args)
     return -1;
 }
 
+// The value of a coordinate option; false (logged) when it is no int32 number.
+bool ReadSpliceCoordinate(const std::string& option, const std::vector<std::string>& args, int32_t& out)
+{
+    const std::string text = GetCommandLineOptionValue(option, args, "0", false);
+    if (worldgen::ParseSpliceCoordinate(text, out)) {
+        return true;
+    }
+    logger_error << "Splicer - " << option << " '" << text
+                 << "' is not a whole number from -2147483648 to 2147483647; nothing is written\n";
+    return false;
+}
+
 // Cuts a large pixel scene into world-chunk pieces with a list that places them. The tool needs no
-// window, so it runs here rather than through the engine runner.
+// window, so it runs here rather than through the engine runner. Refused arguments end it with 1.
 int RunSplicePixelScene(const std::vector<std::string>& args)
 {
     const std::string file = GetCommandLineOptionValue("-splice_pixel_scene", args, "", false);
-    const int x = kuvo::CastFromString<int>(GetCommandLineOptionValue("-x", args, "0", false));
-    const int y = kuvo::CastFromString<int>(GetCommandLineOptionValue("-y", args, "0", false));
+    int32_t x = 0;
+    int32_t y = 0;
+    if (!ReadSpliceCoordinate("-x", args, x) || !ReadSpliceCoordinate("-y", args, y)) {
+        return 1;
+    }
     const bool debug = kuvo::CastFromString<bool>(GetCommandLineOptionValue("-debug", args, "0", false));
     std::printf("pos_x: %d\npos_y: %d\n", x, y);
-    worldgen::SplicePixelScene(file, x, y, debug);
-    return 0;
+    return worldgen::SplicePixelScene(file, x, y, debug) ? 0 : 1;
 }
 
 // The modes that replace the game; -1 when none was asked for.

@@ -4,10 +4,11 @@
 #include "utils/logger/logger.h"
 #include "utils/math/color.h"
 #include "utils/random/random.h"
+#include "zoru/image_file.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
-#include <stb/stb_image.h>
 
 namespace grid {
 
@@ -23,14 +24,15 @@ void LoadTable(ColorTable& table, const std::string& file_name)
     int width = 0;
     int height = 0;
     int channels_in_file = 0;
-    stbi_uc* data = stbi_load(file_name.c_str(), &width, &height, &channels_in_file, 4);
+    uint8_t* data =
+        zoru::DecodeImageFile(*zoru::GetImageFileSystem(), file_name, &width, &height, &channels_in_file, 4);
     if (!data) {
         logger_error << "Error - couldn't load colour table " << file_name << "\n";
         return;
     }
     table = ColorTable(width, height);
     std::memcpy(table.GetData(), data, static_cast<size_t>(width) * height * 4);
-    stbi_image_free(data);
+    std::free(data);
 }
 
 } // namespace

@@ -2,11 +2,12 @@
 
 #include "grid/cells/cell_data.h"
 #include "utils/logger/logger.h"
+#include "zoru/image_file.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <mutex>
-#include <stb/stb_image.h>
 
 namespace grid {
 
@@ -37,7 +38,8 @@ int32_t WrapCoordinate(int32_t value, int32_t extent)
 void LoadTexture(MaterialImage& image)
 {
     int channels_in_file = 0;
-    stbi_uc* data = stbi_load(image.file_name.c_str(), &image.width, &image.height, &channels_in_file, 4);
+    uint8_t* data = zoru::DecodeImageFile(*zoru::GetImageFileSystem(), image.file_name, &image.width,
+                                          &image.height, &channels_in_file, 4);
     if (!data) {
         image.width = 0;
         image.height = 0;
@@ -47,7 +49,7 @@ void LoadTexture(MaterialImage& image)
     image.channels = 4;
     const std::size_t count = static_cast<std::size_t>(image.width) * image.height * 4;
     image.pixels.assign(data, data + count);
-    stbi_image_free(data);
+    std::free(data);
     if (channels_in_file == 2 || channels_in_file == 4) {
         for (std::size_t i = 0; i < count; i += 4) {
             std::swap(image.pixels[i], image.pixels[i + 2]);

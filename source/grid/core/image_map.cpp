@@ -2,10 +2,10 @@
 
 #include "grid/cells/material_graphics.h"
 #include "utils/logger/logger.h"
+#include "zoru/image_file.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <stb/stb_image.h>
 
 namespace grid {
 
@@ -43,11 +43,12 @@ MaterialImage LoadPixels(const std::string& file_name)
 {
     MaterialImage image;
     int channels_in_file = 0;
-    stbi_uc* data = stbi_load(file_name.c_str(), &image.width, &image.height, &channels_in_file, 4);
+    uint8_t* data = zoru::DecodeImageFile(*zoru::GetImageFileSystem(), file_name, &image.width, &image.height,
+                                          &channels_in_file, 4);
     if (data) {
         image.channels = 4;
         image.pixels.assign(data, data + static_cast<size_t>(image.width) * image.height * 4);
-        stbi_image_free(data);
+        std::free(data);
     }
     image.file_name = file_name;
     return image;

@@ -5,7 +5,9 @@
 #include "zoru/image_file.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
+#include <limits>
 #include <tuple>
 
 namespace worldgen {
@@ -103,7 +105,42 @@ std::string SceneName(const std::string& stem)
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+// A name of dots would write the pieces into the output folder itself or above it.
+bool IsUsableSceneName(const std::string& name)
+{
+    return name.find_first_not_of('.') != std::string::npos;
+}
+
+// Whether the pieces of an image of that extent placed at start keep every pixel's coordinate in int32.
+bool FitsFrom(int32_t start, const SpliceImagePtr& image, bool along_x)
+{
+    const int64_t extent = image ? Extent(*image, along_x) : 0;
+    return int64_t{start} + extent - 1 <= std::numeric_limits<int32_t>::max();
+}
+
+bool FitsAt(const PixelSceneSplicePiece& first)
+{
+    for (const SpliceImagePtr* image : {&first.material, &first.visual, &first.background}) {
+        if (!FitsFrom(first.x, *image, true) || !FitsFrom(first.y, *image, false)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+bool ParseSpliceCoordinate(const std::string& text, int32_t& out)
+{
+    int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) {
+        return false;
+    }
+    out = value;
+    return true;
+}
 
 std::pair<SpliceImagePtr, SpliceImagePtr> SplitImageX(const SpliceImage* image, int32_t cut)
 {
@@ -144,12 +181,18 @@ std::vector<PixelSceneSplicePiece> SplicePieces(const PixelSceneSplicePiece& fir
     return pieces;
 }
 
-void SplicePixelScene(const std::string& input, int32_t x, int32_t y, bool debug)
+bool SplicePixelScene(const std::string& input, int32_t x, int32_t y, bool debug)
 {
     std::string path = input;
     std::replace(path.begin(), path.end(), '\\', '/');
     const size_t dot = path.find_last_of('.');
     const std::string stem = dot == std::string::npos ? path : path.substr(0, dot);
+    const std::string name = SceneName(stem);
+    if (!IsUsableSceneName(name)) {
+        logger_error << "Splicer - the scene '" << input
+                     << "' has no name to write its pieces under; nothing is written\n";
+        return false;
+    }
 
     PixelSceneSplicePiece first;
     first.x = x;
@@ -157,9 +200,13 @@ void SplicePixelScene(const std::string& input, int32_t x, int32_t y, bool debug
     first.material = LoadImageIfExists(path);
     first.visual = LoadImageIfExists(stem + "_visual.png");
     first.background = LoadImageIfExists(stem + "_background.png");
+    if (!FitsAt(first)) {
+        logger_error << "Splicer - the scene '" << input << "' placed at " << x << ", " << y
+                     << " reaches past the largest world coordinate; nothing is written\n";
+        return false;
+    }
     std::vector<PixelSceneSplicePiece> pieces = SplicePieces(first);
 
-    const std::string name = SceneName(stem);
     const std::string folder = kOutputFolder + name;
     for (size_t k = 0; k < pieces.size(); ++k) {
         PixelSceneSplicePiece& piece = pieces[k];
@@ -180,6 +227,7 @@ void SplicePixelScene(const std::string& input, int32_t x, int32_t y, bool debug
         piece.debug = debug;
     }
     WriteList(kOutputFolder + name + ".xml", pieces);
+    return true;
 }
 
 } // namespace worldgen

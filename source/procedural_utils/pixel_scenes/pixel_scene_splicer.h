@@ -41,9 +41,15 @@ SpliceImagePtr LoadImageIfExists(const std::string& path);
 // the cut is lost for every piece. Empty without a material image.
 std::vector<PixelSceneSplicePiece> SplicePieces(const PixelSceneSplicePiece& first);
 
+// The text as a world coordinate: an optional "-" and decimal digits, nothing before or after, within
+// int32. False (out untouched) otherwise, so that "abc" or "99999999999" never become a position.
+bool ParseSpliceCoordinate(const std::string& text, int32_t& out);
+
 // Loads P, S + "_visual.png" and S + "_background.png" (S = P without its extension, backslashes made
 // forward slashes), cuts them, writes the pieces into "data/biome_impl/spliced/<name>/<k>..." and the
-// list "data/biome_impl/spliced/<name>.xml".
-void SplicePixelScene(const std::string& path, int32_t x, int32_t y, bool debug);
+// list "data/biome_impl/spliced/<name>.xml" (an empty list when P is missing). False, with an error and
+// nothing written, when P's name is empty or only dots ("data/scenes/..png") or when the scene placed
+// at (x, y) would reach past the largest int32 coordinate.
+bool SplicePixelScene(const std::string& path, int32_t x, int32_t y, bool debug);
 
 } // namespace worldgen

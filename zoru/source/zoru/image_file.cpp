@@ -5,10 +5,13 @@
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
+
+int IMAGE_MAX_PIXELS = zoru::kDefaultImageMaxPixels;
 
 namespace zoru {
 
@@ -32,7 +35,72 @@ IGraphics* PlatformGraphics()
     return platform ? platform->GetGraphics() : nullptr;
 }
 
+struct ImageHeader
+{
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+};
+
+// The picture's size from its header; false (logged when the header is one the codec knows) when the
+// picture is not one to decode: no known header, no pixels, or more than the cap.
+bool ReadImageHeader(const void* bytes, std::size_t length, const std::string& filename, ImageHeader& header)
+{
+    if (length > static_cast<std::size_t>(INT_MAX)) {
+        logger_error << "Image " << filename << " - the file is " << length
+                     << " bytes, more than the image reader takes; not loaded\n";
+        return false;
+    }
+    if (!stbi_info_from_memory(static_cast<const stbi_uc*>(bytes), static_cast<int>(length), &header.width,
+                               &header.height, &header.channels)) {
+        return false;
+    }
+    if (header.width <= 0 || header.height <= 0) {
+        logger_error << "Image " << filename << " - " << header.width << " x " << header.height
+                     << " pixels holds no picture; not loaded\n";
+        return false;
+    }
+    const std::int64_t cap = IMAGE_MAX_PIXELS > 0 ? IMAGE_MAX_PIXELS : kDefaultImageMaxPixels;
+    const std::int64_t pixels = static_cast<std::int64_t>(header.width) * header.height;
+    if (pixels <= cap) {
+        return true;
+    }
+    logger_error << "Image " << filename << " - " << header.width << " x " << header.height
+                 << " pixels is more than " << cap << " pixels (IMAGE_MAX_PIXELS); not loaded\n";
+    return false;
+}
+
 } // namespace
+
+bool IsImageWithinSizeCap(const void* bytes, std::size_t length, const std::string& filename)
+{
+    ImageHeader header;
+    return ReadImageHeader(bytes, length, filename, header);
+}
+
+std::uint8_t* DecodeImageBytes(const void* bytes, std::size_t length, const std::string& filename,
+                               int* out_width, int* out_height, int* out_channels_in_file,
+                               int requested_channels)
+{
+    ImageHeader header;
+    if (!ReadImageHeader(bytes, length, filename, header)) {
+        return nullptr;
+    }
+    int channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(static_cast<const stbi_uc*>(bytes), static_cast<int>(length),
+                                            out_width, out_height, &channels, requested_channels);
+    // The header was read as one format and the pixels as another: the checked size says nothing.
+    if (pixels && (*out_width != header.width || *out_height != header.height)) {
+        logger_error << "Image " << filename
+                     << " - its pixels are not the picture its header names; not loaded\n";
+        stbi_image_free(pixels);
+        return nullptr;
+    }
+    if (out_channels_in_file) {
+        *out_channels_in_file = channels;
+    }
+    return pixels;
+}
 
 FileSystem* GetImageFileSystem()
 {
@@ -50,14 +118,8 @@ std::uint8_t* DecodeImageFile(FileSystem& files, const std::string& filename, in
     if (!ReadBytes(files, filename, bytes)) {
         return nullptr;
     }
-    int channels = 0;
-    stbi_uc* pixels =
-        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data), static_cast<int>(bytes.length),
-                              out_width, out_height, &channels, requested_channels);
-    if (out_channels_in_file) {
-        *out_channels_in_file = channels;
-    }
-    return pixels;
+    return DecodeImageBytes(bytes.data, bytes.length, filename, out_width, out_height, out_channels_in_file,
+                            requested_channels);
 }
 
 std::uint8_t* DecodeTextureImageFile(FileSystem& files, const std::string& filename, int* out_width,
@@ -67,14 +129,12 @@ std::uint8_t* DecodeTextureImageFile(FileSystem& files, const std::string& filen
     if (!ReadBytes(files, filename, bytes)) {
         return nullptr;
     }
-    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data);
-    const int length = static_cast<int>(bytes.length);
-    int file_channels = 0;
-    if (!stbi_info_from_memory(data, length, out_width, out_height, &file_channels)) {
-        return nullptr;
-    }
-    const int channels = file_channels == 1 ? 1 : 4;
-    stbi_uc* pixels = stbi_load_from_memory(data, length, out_width, out_height, &file_channels, channels);
+    ImageHeader header;
+    stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data), static_cast<int>(bytes.length),
+                          &header.width, &header.height, &header.channels);
+    const int channels = header.channels == 1 ? 1 : 4;
+    std::uint8_t* pixels =
+        DecodeImageBytes(bytes.data, bytes.length, filename, out_width, out_height, nullptr, channels);
     *out_channels = channels;
     return pixels;
 }

@@ -5,13 +5,34 @@
 
 #include "utils/safearray/array2d.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+// The largest picture the game decodes, in pixels (width times height): 8192 x 8192, 256 MB of decoded
+// 32-bit pixels. A larger file is refused from its header, before its pixels are decoded, so that one
+// small file cannot make the game take gigabytes. Set by the tunable of the same name; a value of 0 or
+// below stands for the compiled-in one.
+extern int IMAGE_MAX_PIXELS;
+
 namespace zoru {
 
 class FileSystem;
+
+// The compiled-in IMAGE_MAX_PIXELS.
+constexpr int kDefaultImageMaxPixels = 8192 * 8192;
+
+// Whether the encoded picture (any format of the image codec) is one to decode, read from its header:
+// false when the header is none the codec knows, names no pixels (0 wide or high) or more than
+// IMAGE_MAX_PIXELS, or when the buffer is beyond what the codec reads (2 GB). The last three are logged
+// with the file name and size; an unknown header is left to the caller's own failure report.
+bool IsImageWithinSizeCap(const void* bytes, std::size_t length, const std::string& filename);
+// Decodes a picture held in memory, checked by IsImageWithinSizeCap first and refused (logged) when the
+// pixels decode to another size than the header named. Pixels as DecodeImageFile gives them.
+std::uint8_t* DecodeImageBytes(const void* bytes, std::size_t length, const std::string& filename,
+                               int* out_width, int* out_height, int* out_channels_in_file,
+                               int requested_channels);
 
 // The file system images are read from and written to: the platform's, else the process's spare one.
 FileSystem* GetImageFileSystem();

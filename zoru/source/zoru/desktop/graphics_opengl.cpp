@@ -3,6 +3,8 @@
 #include "utils/kuvo_assert.h"
 #include "utils/logger/logger.h"
 #include "zoru/desktop/texture_opengl.h"
+#include "zoru/fileio/file_system.h"
+#include "zoru/image_file.h"
 #include "zoru/iplatform.h"
 #include "zoru/texture_cache.h"
 
@@ -192,11 +194,18 @@ void GraphicsOpenGL::SetCaption(const std::string& caption)
 void GraphicsOpenGL::SetIcon(const std::string& bmp_file)
 {
     KUVO_ASSERT(mSDLWindow);
-    SDL_RWops* file = SDL_RWFromFile(bmp_file.c_str(), "rb");
-    if (!file) {
+    // Read like every other picture: through the file system's roots and archive, within the size cap.
+    char* bytes = nullptr;
+    std::uint32_t length = 0;
+    if (GetImageFileSystem()->ReadWholeFile(bmp_file, bytes, length) == 0 || bytes == nullptr) {
+        std::free(bytes);
         return;
     }
-    SDL_Surface* surface = SDL_LoadBMP_RW(file, 1);
+    SDL_Surface* surface = nullptr;
+    if (IsImageWithinSizeCap(bytes, length, bmp_file)) {
+        surface = SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes, static_cast<int>(length)), 1);
+    }
+    std::free(bytes);
     if (!surface) {
         return;
     }

@@ -2,8 +2,8 @@
 
 #include "utils/logger/logger.h"
 #include "zoru/fileio/file_system.h"
+#include "zoru/image_file.h"
 
-#include <climits>
 #include <map>
 #include <mutex>
 #include <stb/stb_image.h>
@@ -59,9 +59,8 @@ std::shared_ptr<const CachedImage> DecodeImageFile(const std::string& name)
     int height = 0;
     int channels = 0;
     stbi_uc* rgba = nullptr;
-    if (!bytes.empty() && bytes.size() <= INT_MAX) {
-        rgba = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                     static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    if (!bytes.empty()) {
+        rgba = zoru::DecodeImageBytes(bytes.data(), bytes.size(), name, &width, &height, &channels, 4);
     }
     if (rgba == nullptr) {
         LogLoadFailure(name);
