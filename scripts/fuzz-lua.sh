@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes the script loader (reading a script file through the file system and compiling it in text
-# mode, and the lister of a file's functions) with libFuzzer under the address and undefined-behaviour
+# mode, and the lister of a file's functions) and the script sandbox (running it under the time and
+# memory limits) with libFuzzer under the address and undefined-behaviour
 # sanitizers, for a bounded time. Not part of `make test`.
 #
 #   scripts/fuzz-lua.sh [seconds]      (default 60; FUZZ_BUILD_DIR sets where it builds, FUZZ_JOBS how
@@ -25,7 +26,8 @@ link=(-Wl,--start-group "$libs/zoru/source/zoru/libzoru.a" "$libs/zoru/source/ut
 
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -pthread \
     -I"$root/zoru/source" -I"$root/source" $(pkg-config --cflags luajit) \
-    "$root/tests/fuzz/script_loader_fuzz.cpp" "$root/source/lua/lua_script_loading.cpp" "${link[@]}" \
+    "$root/tests/fuzz/script_loader_fuzz.cpp" "$root/source/lua/lua_script_loading.cpp" \
+    "$root/source/lua/script_sandbox.cpp" "${link[@]}" \
     -o "$out/script_loader_fuzz"
 
 # Seeds: the committed corpus (small scripts, and every input that once found a fault; add a new

@@ -3,12 +3,14 @@
 #include "grid/generation/procedural_terrain.h"
 #include "lua/lua_binding.h"
 #include "lua/lua_builtin_functions.h"
+#include "lua/lua_script_loading.h"
 #include "lua/script_services.h"
 #include "procedural_utils/biome/biome_map_script.h"
 #include "utils/logger/logger.h"
 #include "zoru/image_file.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <lua.hpp>
 
 namespace {
@@ -37,12 +39,45 @@ void CopyPixel(const MapImage& source, MapImage& map, int32_t ix, int32_t iy, in
     map.GetData()[tx + ty * map.GetWidth()] = source.Get(ix, iy);
 }
 
-// The path argument as the runtime gives it; empty when it is no text.
-std::string PathArgument(lua_State* state, int position)
+// The path argument as the runtime gives it; empty when it is no text or names a file outside the data
+// folder (logged).
+std::string PathArgument(lua_State* state, int position, const char* signature)
 {
     size_t length = 0;
     const char* text = lua_tolstring(state, position, &length);
-    return text ? std::string(text, length) : std::string();
+    const std::string path = text ? std::string(text, length) : std::string();
+    if (NamesFileUnderDataRoot(path)) {
+        return path;
+    }
+    logger_error << "LUA Error in (" << GetLuaCallerLabel(state) << "): " << signature << " refused '" << path
+                 << "': scripts read files under data/ only\n";
+    return std::string();
+}
+
+// The integer arguments at `positions` into `out`, in order; false when one was refused (reported).
+bool ReadIntegerArguments(lua_State* state, const char* signature, std::initializer_list<int> positions,
+                          int32_t* out)
+{
+    bool all = true;
+    for (const int position : positions) {
+        const std::optional<int32_t> value = ReadCheckedInteger(state, position, signature);
+        all = all && value.has_value();
+        *out++ = value.value_or(0);
+    }
+    return all;
+}
+
+// The same for coordinates of the world.
+bool ReadNumberArguments(lua_State* state, const char* signature, std::initializer_list<int> positions,
+                         double* out)
+{
+    bool all = true;
+    for (const int position : positions) {
+        const std::optional<double> value = ReadFiniteNumber(state, position, signature);
+        all = all && value.has_value();
+        *out++ = value.value_or(0.0);
+    }
+    return all;
 }
 
 } // namespace
@@ -66,12 +101,17 @@ void InstallBiomeMapScripts()
 
 int lua_BiomeMapSetSize(lua_State* state)
 {
-    if (!CheckArgumentCount(state, 2, "BiomeMapSetSize( w, h )")) {
+    constexpr const char* kSignature = "BiomeMapSetSize( w, h )";
+    if (!CheckArgumentCount(state, 2, kSignature)) {
         return 0;
     }
     MapImage* map = ImageOf(state);
-    const int32_t w = ReadInteger(state, 1);
-    const int32_t h = ReadInteger(state, 2);
+    int32_t size[2] = {};
+    if (!ReadIntegerArguments(state, kSignature, {1, 2}, size)) {
+        return 0;
+    }
+    const int32_t w = size[0];
+    const int32_t h = size[1];
     if (map == nullptr) {
         return 0;
     }
@@ -93,13 +133,18 @@ int lua_BiomeMapGetSize(lua_State* state)
 
 int lua_BiomeMapSetPixel(lua_State* state)
 {
-    if (!CheckArgumentCount(state, 3, "BiomeMapSetPixel( x, y, color_int )")) {
+    constexpr const char* kSignature = "BiomeMapSetPixel( x, y, color_int )";
+    if (!CheckArgumentCount(state, 3, kSignature)) {
         return 0;
     }
     MapImage* map = ImageOf(state);
-    const int32_t x = ReadInteger(state, 1);
-    const int32_t y = ReadInteger(state, 2);
-    const auto color = static_cast<uint32_t>(ReadInteger(state, 3));
+    int32_t values[3] = {};
+    if (!ReadIntegerArguments(state, kSignature, {1, 2, 3}, values)) {
+        return 0;
+    }
+    const int32_t x = values[0];
+    const int32_t y = values[1];
+    const auto color = static_cast<uint32_t>(values[2]);
     if (map != nullptr && map->IsValid(x, y)) {
         map->GetData()[x + y * map->GetWidth()] = worldgen::ExchangeRedAndBlue(color);
     }
@@ -108,27 +153,36 @@ int lua_BiomeMapSetPixel(lua_State* state)
 
 int lua_BiomeMapGetPixel(lua_State* state)
 {
-    if (!CheckArgumentCount(state, 2, "color_int BiomeMapGetPixel( x, y )")) {
+    constexpr const char* kSignature = "color_int BiomeMapGetPixel( x, y )";
+    if (!CheckArgumentCount(state, 2, kSignature)) {
         return 0;
     }
     const MapImage* map = ImageOf(state);
-    const int32_t x = ReadInteger(state, 1);
-    const int32_t y = ReadInteger(state, 2);
-    const uint32_t stored = map ? map->Get(x, y) : 0u;
+    int32_t at[2] = {};
+    if (!ReadIntegerArguments(state, kSignature, {1, 2}, at)) {
+        return 0;
+    }
+    const uint32_t stored = map ? map->Get(at[0], at[1]) : 0u;
     PushInteger(state, static_cast<int32_t>(worldgen::ExchangeRedAndBlue(stored)));
     return 1;
 }
 
 int lua_BiomeMapLoadImage(lua_State* state)
 {
-    if (!CheckArgumentCount(state, 3, "BiomeMapLoadImage( x, y, path )")) {
+    constexpr const char* kSignature = "BiomeMapLoadImage( x, y, path )";
+    if (!CheckArgumentCount(state, 3, kSignature)) {
         return 0;
     }
     MapImage* map = ImageOf(state);
-    const int32_t x = ReadInteger(state, 1);
-    const int32_t y = ReadInteger(state, 2);
+    int32_t at[2] = {};
+    if (!ReadIntegerArguments(state, kSignature, {1, 2}, at)) {
+        return 0;
+    }
+    const int32_t x = at[0];
+    const int32_t y = at[1];
+    const std::string path = PathArgument(state, 3, kSignature);
     MapImage source;
-    if (map == nullptr || !zoru::LoadImage(PathArgument(state, 3), source, true)) {
+    if (map == nullptr || path.empty() || !zoru::LoadImage(path, source, true)) {
         return 0;
     }
     for (int32_t iy = 0; iy < source.GetHeight(); ++iy) {
@@ -141,21 +195,26 @@ int lua_BiomeMapLoadImage(lua_State* state)
 
 int lua_BiomeMapLoadImageCropped(lua_State* state)
 {
-    if (!CheckArgumentCount(state, 7,
-                            "BiomeMapLoadImageCropped( x, y, path, image_x, image_y, image_w, image_h )")) {
+    constexpr const char* kSignature =
+        "BiomeMapLoadImageCropped( x, y, path, image_x, image_y, image_w, image_h )";
+    if (!CheckArgumentCount(state, 7, kSignature)) {
         return 0;
     }
     MapImage* map = ImageOf(state);
-    const int32_t x = ReadInteger(state, 1);
-    const int32_t y = ReadInteger(state, 2);
-    const std::string path = PathArgument(state, 3);
+    int32_t values[6] = {};
+    if (!ReadIntegerArguments(state, kSignature, {1, 2, 4, 5, 6, 7}, values)) {
+        return 0;
+    }
+    const int32_t x = values[0];
+    const int32_t y = values[1];
+    const std::string path = PathArgument(state, 3, kSignature);
     // The last two are the last column and row of the source rectangle, inclusive.
-    const int32_t first_x = ReadInteger(state, 4);
-    const int32_t first_y = ReadInteger(state, 5);
-    const int32_t last_x = ReadInteger(state, 6);
-    const int32_t last_y = ReadInteger(state, 7);
+    const int32_t first_x = values[2];
+    const int32_t first_y = values[3];
+    const int32_t last_x = values[4];
+    const int32_t last_y = values[5];
     MapImage source;
-    if (map == nullptr || !zoru::LoadImage(path, source, true)) {
+    if (map == nullptr || path.empty() || !zoru::LoadImage(path, source, true)) {
         return 0;
     }
     const int32_t x0 = std::max(first_x, 0);
@@ -174,24 +233,33 @@ int lua_BiomeMapLoadImageCropped(lua_State* state)
 
 int lua_BiomeMapGetVerticalPositionInsideBiome(lua_State* state)
 {
-    if (!CheckArgumentCount(state, 2, "BiomeMapGetVerticalPositionInsideBiome( x, y )")) {
+    constexpr const char* kSignature = "BiomeMapGetVerticalPositionInsideBiome( x, y )";
+    if (!CheckArgumentCount(state, 2, kSignature)) {
         return 0;
     }
-    const double x = ReadNumber(state, 1);
-    const double y = ReadNumber(state, 2);
+    double at[2] = {};
+    if (!ReadNumberArguments(state, kSignature, {1, 2}, at)) {
+        return 0;
+    }
     const ProceduralTerrain* terrain = ScriptWorldGenerator();
-    PushNumber(state, terrain ? terrain->GetVerticalPositionInsideBiome(x, y) : 0.0f);
+    PushNumber(state, terrain ? terrain->GetVerticalPositionInsideBiome(at[0], at[1]) : 0.0f);
     return 1;
 }
 
 // Missing coordinates are the camera centre's.
 int lua_BiomeMapGetName(lua_State* state)
 {
-    const int given = lua_gettop(state);
     const kuvo::math::CVector2<float> centre = ScriptCameraCenter();
-    const double x = given >= 1 ? ReadNumber(state, 1) : static_cast<double>(centre.x);
-    const double y = given >= 2 ? ReadNumber(state, 2) : static_cast<double>(centre.y);
+    double at[2] = {centre.x, centre.y};
+    const int given = std::min(lua_gettop(state), 2);
+    for (int i = 0; i < given; ++i) {
+        const std::optional<double> value = ReadFiniteNumber(state, i + 1, "BiomeMapGetName( x, y )");
+        if (!value) {
+            return 0;
+        }
+        at[i] = *value;
+    }
     const ProceduralTerrain* terrain = ScriptWorldGenerator();
-    PushString(state, terrain ? terrain->GetBiomeNameAt(x, y) : std::string());
+    PushString(state, terrain ? terrain->GetBiomeNameAt(at[0], at[1]) : std::string());
     return 1;
 }

@@ -16,21 +16,24 @@ int lua_GamePlayAnimation(lua_State* state)
     if (!CheckArgumentCount(state, 3, kSignature)) {
         return 0;
     }
-    const int32_t id = ReadInteger(state, 1);
+    const std::optional<int32_t> id = ReadCheckedInteger(state, 1, kSignature);
     const std::string name = ReadString(state, 2, kSignature);
-    const int32_t priority = ReadInteger(state, 3);
+    const std::optional<int32_t> priority = ReadCheckedInteger(state, 3, kSignature);
     // The follow-up is read as a pair: four arguments play no follow-up.
     const bool followup = lua_gettop(state) >= 5;
     const std::string followup_name = followup ? ReadString(state, 4, kSignature) : std::string();
-    const int32_t followup_priority = followup ? ReadInteger(state, 5) : 0;
+    const std::optional<int32_t> followup_priority = followup ? ReadCheckedInteger(state, 5, kSignature) : 0;
+    if (!id || !priority || !followup_priority) {
+        return 0;
+    }
     ZEF::EntityManager* entities = GetGlobalEntityManager();
-    ZEF::Entity* entity = entities ? entities->GetEntity(id) : nullptr;
+    ZEF::Entity* entity = entities ? entities->GetEntity(*id) : nullptr;
     if (entity == nullptr) {
-        logger_error << "LUA - " << kSignature << " - couldn't find entity with id: " << id << "\n";
+        logger_error << "LUA - " << kSignature << " - couldn't find entity with id: " << *id << "\n";
         return 0;
     }
     if (const auto& play = GetScriptServices().play_animation) {
-        play(entity, name, priority, followup_name, followup_priority);
+        play(entity, name, *priority, followup_name, *followup_priority);
     }
     return 0;
 }

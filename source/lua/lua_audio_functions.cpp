@@ -17,10 +17,13 @@ int lua_GamePlaySound(lua_State* state)
     }
     const std::string bank = ReadString(state, 1, kSignature);
     const std::string event = ReadString(state, 2, kSignature);
-    const float x = ReadFloat(state, 3);
-    const float y = ReadFloat(state, 4);
+    const std::optional<float> x = ReadFiniteFloat(state, 3, kSignature);
+    const std::optional<float> y = ReadFiniteFloat(state, 4, kSignature);
+    if (!x || !y) {
+        return 0;
+    }
     if (const auto& play = GetScriptServices().play_sound) {
-        play(bank, event, x, y);
+        play(bank, event, *x, *y);
     }
     return 0;
 }
@@ -31,12 +34,15 @@ int lua_GameEntityPlaySound(lua_State* state)
     if (!CheckArgumentCount(state, 2, kSignature)) {
         return 0;
     }
-    const int32_t id = ReadInteger(state, 1);
+    const std::optional<int32_t> id = ReadCheckedInteger(state, 1, kSignature);
     const std::string event = ReadString(state, 2, kSignature);
+    if (!id) {
+        return 0;
+    }
     ZEF::EntityManager* entities = GetGlobalEntityManager();
-    ZEF::Entity* entity = entities ? entities->GetEntity(id) : nullptr;
+    ZEF::Entity* entity = entities ? entities->GetEntity(*id) : nullptr;
     if (entity == nullptr) {
-        logger_error << "LUA - " << kSignature << " - couldn't find entity with id: " << id << "\n";
+        logger_error << "LUA - " << kSignature << " - couldn't find entity with id: " << *id << "\n";
         return 0;
     }
     if (const auto& play = GetScriptServices().play_entity_sound) {
@@ -53,10 +59,13 @@ int lua_GameTriggerMusicEvent(lua_State* state)
     }
     const std::string event = ReadString(state, 1, kSignature);
     const bool can_be_faded = ReadBool(state, 2);
-    const float x = ReadFloat(state, 3);
-    const float y = ReadFloat(state, 4);
+    const std::optional<float> x = ReadFiniteFloat(state, 3, kSignature);
+    const std::optional<float> y = ReadFiniteFloat(state, 4, kSignature);
+    if (!x || !y) {
+        return 0;
+    }
     if (const auto& trigger = GetScriptServices().trigger_music_event) {
-        trigger(event, can_be_faded, x, y);
+        trigger(event, can_be_faded, *x, *y);
     }
     return 0;
 }
@@ -74,9 +83,14 @@ int lua_GameTriggerMusicCue(lua_State* state)
 int lua_GameTriggerMusicFadeOutAndDequeueAll(lua_State* state)
 {
     constexpr float kNormalSpeed = 1.0f;
-    const float speed = lua_gettop(state) >= 1 ? ReadFloat(state, 1) : kNormalSpeed;
+    const std::optional<float> speed =
+        lua_gettop(state) >= 1 ? ReadFiniteFloat(state, 1, "GameTriggerMusicFadeOutAndDequeueAll( speed )")
+                               : kNormalSpeed;
+    if (!speed) {
+        return 0;
+    }
     if (const auto& fade = GetScriptServices().fade_out_all_music) {
-        fade(speed);
+        fade(*speed);
     }
     return 0;
 }

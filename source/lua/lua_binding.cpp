@@ -3,6 +3,8 @@
 #include "lua/lua_manager.h"
 #include "utils/logger/logger.h"
 
+#include <cmath>
+#include <limits>
 #include <lua.hpp>
 
 std::string GetLuaContextLabel(lua_State* state)
@@ -54,6 +56,57 @@ int32_t ReadInteger(lua_State* state, int position)
 {
     // Colours of 2^31 and more arrive as plain numbers; their low 32 bits are what counts.
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(lua_tointeger(state, position))));
+}
+
+std::string GetLuaCallerLabel(lua_State* state)
+{
+    luaL_where(state, 1);
+    std::string where = lua_tostring(state, -1);
+    lua_pop(state, 1);
+    while (!where.empty() && (where.back() == ' ' || where.back() == ':')) {
+        where.pop_back();
+    }
+    return where.empty() ? GetLuaContextLabel(state) : where;
+}
+
+namespace {
+
+std::nullopt_t RefuseNumber(lua_State* state, int position, const char* signature, double value)
+{
+    logger_error << "LUA Error in (" << GetLuaCallerLabel(state) << "): " << signature << " param "
+                 << position << " is refused: " << value << "\n";
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<double> ReadFiniteNumber(lua_State* state, int position, const char* signature)
+{
+    const double value = ReadNumber(state, position);
+    if (!std::isfinite(value)) {
+        return RefuseNumber(state, position, signature, value);
+    }
+    return value;
+}
+
+std::optional<float> ReadFiniteFloat(lua_State* state, int position, const char* signature)
+{
+    const double value = ReadNumber(state, position);
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+        return RefuseNumber(state, position, signature, value);
+    }
+    return static_cast<float>(value);
+}
+
+std::optional<int32_t> ReadCheckedInteger(lua_State* state, int position, const char* signature)
+{
+    constexpr double kLowest = -2147483648.0;     // -2^31
+    constexpr double kPastHighest = 4294967296.0; // 2^32
+    const double value = ReadNumber(state, position);
+    if (!(value >= kLowest && value < kPastHighest)) {
+        return RefuseNumber(state, position, signature, value);
+    }
+    return ReadInteger(state, position);
 }
 
 bool ReadBool(lua_State* state, int position)

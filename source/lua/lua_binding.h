@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@ struct lua_State;
 // The current script of the manager that owns the state (the text between the brackets of the
 // count-check report); empty when no manager owns it.
 std::string GetLuaContextLabel(lua_State* state);
+// The script and line of the Lua function calling the running game function ("[string \"<file>\"]:<line>");
+// the context label above when a game function was not called from a script.
+std::string GetLuaCallerLabel(lua_State* state);
 
 // True when the call has at least `minimum` arguments. Otherwise writes "LUA Error in (<label>): " +
 // signature + " requires <minimum> params, only <n> given" to the error logger and gives false; the
@@ -29,6 +33,15 @@ float ReadFloat(lua_State* state, int position);
 double ReadNumber(lua_State* state, int position);
 int32_t ReadInteger(lua_State* state, int position);
 bool ReadBool(lua_State* state, int position);
+
+// Number arguments the game keeps or passes on. A value must be finite (floats: also within float
+// range; integers: from -2^31 to 2^32 - 1, the upper half for colours, of which the low 32 bits
+// count); otherwise "LUA Error in (<script>:<line>): <signature> param <n> is refused: <value>" goes
+// to the error logger and nothing is given, and the function changes nothing. Non-numbers read as 0,
+// as above.
+std::optional<double> ReadFiniteNumber(lua_State* state, int position, const char* signature);
+std::optional<float> ReadFiniteFloat(lua_State* state, int position, const char* signature);
+std::optional<int32_t> ReadCheckedInteger(lua_State* state, int position, const char* signature);
 
 // Readers of values a script function returned: the default only when the value is nil; a position
 // above the top reads as false, 0 or "". The text reader reports nothing.

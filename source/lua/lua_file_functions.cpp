@@ -25,6 +25,17 @@ bool PlainText(lua_State* state, int position, std::string& out)
     return true;
 }
 
+// Files a script names stay under the data folder; a refusal names the calling script and line.
+bool IsFileAllowedFor(lua_State* state, const char* function, const std::string& file)
+{
+    if (NamesFileUnderDataRoot(file)) {
+        return true;
+    }
+    logger_error << "Lua (" << function << ") error at " << GetLuaCallerLabel(state) << ": refused '" << file
+                 << "': scripts read files under data/ only\n";
+    return false;
+}
+
 } // namespace
 
 int lua_selkor_dofile(lua_State* state)
@@ -33,6 +44,9 @@ int lua_selkor_dofile(lua_State* state)
         return 0;
     }
     const std::string file = ReadString(state, 1, kDoFileSignature);
+    if (!IsFileAllowedFor(state, "dofile", file)) {
+        return 0;
+    }
     // Loading failures give 1 (compile errors are reported by the loader); run errors are reported
     // here. The script gets nothing back either way.
     if (RunLuaScript(state, file.c_str()) > 1) {
@@ -47,6 +61,9 @@ int lua_selkor_loadfile(lua_State* state)
         return 0;
     }
     const std::string file = ReadString(state, 1, kDoFileSignature);
+    if (!IsFileAllowedFor(state, "loadfile", file)) {
+        return 1; // as for a file that cannot be read
+    }
     LoadLuaScript(state, file.c_str());
     return 1;
 }
@@ -58,7 +75,11 @@ int lua_SetTimeOut(lua_State* state)
         logger << "Lua - SetTimeOut failed, 2 parameter needed (time_to_execute, file_to_execute, "
                   "function_to_call)\n";
     }
-    const float delay = ReadFloat(state, 1);
+    const std::optional<float> delay =
+        ReadFiniteFloat(state, 1, "SetTimeOut( time_to_execute, file_to_execute, function_to_call )");
+    if (!delay) {
+        return 0;
+    }
     std::string file;
     if (!PlainText(state, 2, file)) {
         logger << "Lua - error - SetTimeOut( time_to_execute, file_to_execute, function_to_call) , "
@@ -69,6 +90,6 @@ int lua_SetTimeOut(lua_State* state)
     if (count >= 3) {
         PlainText(state, 3, function);
     }
-    GetGlobalLuaManager()->AddTimeout(delay, file, function);
+    GetGlobalLuaManager()->AddTimeout(*delay, file, function);
     return 0;
 }

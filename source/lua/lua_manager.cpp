@@ -1,13 +1,16 @@
 #include "lua/lua_manager.h"
 
 #include "lua/lua_script_loading.h"
+#include "lua/script_sandbox.h"
 #include "lua/script_services.h"
 #include "utils/logger/logger.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <lua.hpp>
 #include <mutex>
+#include <new>
 
 namespace {
 
@@ -60,8 +63,10 @@ LuaManager::~LuaManager()
 
 void LuaManager::OpenState()
 {
-    lua_State* state = luaL_newstate();
-    luaL_openlibs(state);
+    lua_State* state = NewScriptState();
+    if (!state) {
+        throw std::bad_alloc();
+    }
     // The state becomes visible to lookups only once it is complete.
     {
         const std::lock_guard<std::mutex> lock(ListMutex());
@@ -78,9 +83,7 @@ void LuaManager::CloseState()
         state = mState;
         mState = nullptr;
     }
-    if (state) {
-        lua_close(state);
-    }
+    CloseScriptState(state);
 }
 
 void LuaManager::Reset()
@@ -175,7 +178,7 @@ void LuaManager::DoFileFuncCall(const std::string& file, const std::string& func
     if (!function.empty()) {
         lua_checkstack(mState, 3);
         lua_getfield(mState, LUA_GLOBALSINDEX, function.c_str());
-        const int status = lua_pcall(mState, 0, result ? 1 : 0, 0);
+        const int status = ScriptProtectedCall(mState, 0, result ? 1 : 0);
         if (result) {
             if (lua_isboolean(mState, -1)) {
                 *result = lua_toboolean(mState, -1) != 0;
@@ -195,6 +198,11 @@ void LuaManager::DoFileFuncCall(const std::string& file, const std::string& func
 
 void LuaManager::AddTimeout(float delay, const std::string& file, const std::string& function)
 {
+    // A time-out due at no number would stand first for ever and hold back every later one.
+    if (!std::isfinite(delay)) {
+        logger_error << "Lua - time-out of " << file << " refused: its delay is " << delay << "\n";
+        return;
+    }
     auto timeout = std::make_unique<LuaTimeout>();
     timeout->due = ScriptPlatformTime() + delay;
     timeout->file = file;
@@ -235,7 +243,7 @@ bool LuaManager::PassToLuaPrepare(const std::string& function)
 void LuaManager::PassToLua(const std::string& function, int argument_count)
 {
     const int top = lua_gettop(mState) - argument_count - 1;
-    if (lua_pcall(mState, argument_count, 0, 0) != 0) {
+    if (ScriptProtectedCall(mState, argument_count, 0) != 0) {
         logger_error << "Lua PassToLua error at: " << LuaErrorText(mState) << " - trying to call function "
                      << function << "\n";
     }

@@ -1,8 +1,9 @@
 #pragma once
-// LuaManager: one Lua state (LuaJIT, the Lua 5.1 interface) with the standard libraries and the 175
-// built-in game functions, the time-outs queued in it and the flags of its last load. The game keeps
-// several side by side (component scripts, spawn scripts, the global state of the time-outs), each with
-// its own globals and a name that tells where it was made.
+// LuaManager: one sandboxed Lua state (LuaJIT, the Lua 5.1 interface; lua/script_sandbox.h says what a
+// script may reach and the limits of its calls) with the 175 built-in game functions, the time-outs
+// queued in it and the flags of its last load. The game keeps several side by side (component scripts, spawn
+// scripts, the global state of the time-outs), each with its own globals and a name that tells where it was
+// made.
 //
 // Every live manager stands in one process-wide list, through which a Lua state is traced back to its
 // manager (FindByState). The list has its own lock, so managers may be made on a loading job while the
@@ -35,7 +36,8 @@ struct LuaTimeout
 class LuaManager
 {
 public:
-    // Creates the state, opens the standard libraries and registers the built-in functions.
+    // Creates the sandboxed state and registers the built-in functions; std::bad_alloc when no state
+    // could be made.
     explicit LuaManager(std::string name);
     virtual ~LuaManager();
     LuaManager(const LuaManager&) = delete;
@@ -52,9 +54,10 @@ public:
     // Runs the file, then calls its global `function` (when not empty); with `result`, the function's
     // boolean answer is stored there. Errors are logged; the stack is emptied at the end.
     void DoFileFuncCall(const std::string& file, const std::string& function, bool* result = nullptr);
-    // A fresh state with the standard libraries and the built-ins; every global of the old one is gone.
+    // A fresh sandboxed state with the built-ins; every global of the old one is gone.
     void Reset();
-    // Queues a time-out `delay` seconds from now, after every one due no later.
+    // Queues a time-out `delay` seconds from now, after every one due no later; a delay that is not
+    // finite is refused (logged).
     void AddTimeout(float delay, const std::string& file, const std::string& function);
     // The script named in count-check reports; with DEBUG_LUA on, logs "Lua doing file: ".
     void SetCurrentScript(const std::string& file);

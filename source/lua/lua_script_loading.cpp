@@ -1,5 +1,6 @@
 #include "lua/lua_script_loading.h"
 
+#include "lua/script_sandbox.h"
 #include "utils/logger/logger.h"
 #include "zoru/fileio/file_system.h"
 
@@ -17,6 +18,9 @@ zoru::FileSystem& ScriptFileSystem()
 
 int LoadLuaScript(lua_State* state, const char* file)
 {
+    if (!IsScriptPathUnderDataRoot(file)) {
+        return 1;
+    }
     std::string bytes;
     if (ScriptFileSystem().ReadWholeFileAsString(file, bytes) != 1) {
         return 1;
@@ -33,7 +37,7 @@ int RunLuaScript(lua_State* state, const char* file)
     if (LoadLuaScript(state, file) != 0) {
         return 1;
     }
-    return lua_pcall(state, 0, LUA_MULTRET, 0);
+    return ScriptProtectedCall(state, 0, LUA_MULTRET);
 }
 
 bool DoesScriptFileExist(const std::string& file)
@@ -41,10 +45,15 @@ bool DoesScriptFileExist(const std::string& file)
     return ScriptFileSystem().DoesExist(file);
 }
 
+bool NamesFileUnderDataRoot(const std::string& file)
+{
+    return file.rfind("data/", 0) == 0 && file.find('\\') == std::string::npos &&
+           file.find("..") == std::string::npos;
+}
+
 bool IsScriptPathUnderDataRoot(const std::string& file)
 {
-    const bool allowed = file.rfind("data/", 0) == 0 && file.find('\\') == std::string::npos &&
-                         file.find("..") == std::string::npos;
+    const bool allowed = NamesFileUnderDataRoot(file);
     if (!allowed) {
         logger_error << "Error - Lua - script path refused, scripts are read from under data/ only: " << file
                      << "\n";
@@ -56,7 +65,7 @@ std::vector<std::string> GetLuaFunctionNames(const std::string& file)
 {
     std::vector<std::string> names;
     std::string text;
-    if (ScriptFileSystem().ReadWholeFileAsString(file, text) != 1) {
+    if (!IsScriptPathUnderDataRoot(file) || ScriptFileSystem().ReadWholeFileAsString(file, text) != 1) {
         return names;
     }
     const std::string keyword = "function ";

@@ -4,6 +4,7 @@
 #include "lua/lua_binding.h"
 #include "lua/lua_manager.h"
 #include "lua/lua_script_loading.h"
+#include "lua/script_sandbox.h"
 #include "lua/script_services.h"
 #include "lua/script_update_context.h"
 #include "utils/logger/logger.h"
@@ -47,7 +48,7 @@ void StoreLoadedChunk(LuaManager* host)
 void CallScriptFunction(lua_State* state, int top, int argument_count, const char* report_head,
                         const std::string& file, const std::string& function)
 {
-    if (lua_pcall(state, argument_count, 0, 0) != 0) {
+    if (ScriptProtectedCall(state, argument_count, 0) != 0) {
         logger_error << report_head << file << "': " << LuaErrorText(state) << " - trying to call function "
                      << function << "\n";
     }
@@ -251,7 +252,7 @@ void LuaSystem::WakeUpWaitingThreads(LuaComponent* component)
     LuaCheckStackFailed(state, 2);
     lua_getfield(state, LUA_GLOBALSINDEX, "wake_up_waiting_threads");
     lua_pushnumber(state, 1);
-    if (lua_pcall(state, 1, 0, 0) != 0) {
+    if (ScriptProtectedCall(state, 1, 0) != 0) {
         logger_error << "Lua error: " << LuaErrorText(state) << "\n";
     }
     lua_settop(state, top);

@@ -66,7 +66,8 @@ int lua_GetUpdatedComponentID(lua_State* state)
 
 namespace {
 
-// How each kind of value reads its argument and uses the eight bytes of a cell: numbers the whole
+// How each kind of value reads its argument (numbers and integers refuse what is not finite or out of
+// range) and uses the eight bytes of a cell: numbers the whole
 // cell as a double, integers its first four bytes, booleans its first byte.
 struct NumberKind
 {
@@ -74,7 +75,10 @@ struct NumberKind
     static constexpr const char* kGetSignature = "GetValueNumber( key, default_value )";
     static constexpr const char* kSet = "SetValueNumber";
     static constexpr const char* kSetSignature = "SetValueNumber( key, value )";
-    static double Read(lua_State* state, int position) { return ReadNumber(state, position); }
+    static std::optional<double> Read(lua_State* state, int position, const char* signature)
+    {
+        return ReadFiniteNumber(state, position, signature);
+    }
     static void Store(lua::ValueUnion& cell, double value) { cell.number = value; }
     static void Push(lua_State* state, const lua::ValueUnion& cell) { PushNumber(state, cell.number); }
 };
@@ -85,7 +89,10 @@ struct IntegerKind
     static constexpr const char* kGetSignature = "GetValueInteger( key, default_value )";
     static constexpr const char* kSet = "SetValueInteger";
     static constexpr const char* kSetSignature = "SetValueInteger( key, value )";
-    static int32_t Read(lua_State* state, int position) { return ReadInteger(state, position); }
+    static std::optional<int32_t> Read(lua_State* state, int position, const char* signature)
+    {
+        return ReadCheckedInteger(state, position, signature);
+    }
     static void Store(lua::ValueUnion& cell, int32_t value) { cell.integer = value; }
     static void Push(lua_State* state, const lua::ValueUnion& cell) { PushInteger(state, cell.integer); }
 };
@@ -96,7 +103,10 @@ struct BoolKind
     static constexpr const char* kGetSignature = "GetValueBool( key, default_value )";
     static constexpr const char* kSet = "SetValueBool";
     static constexpr const char* kSetSignature = "SetValueBool( key, value )";
-    static bool Read(lua_State* state, int position) { return ReadBool(state, position); }
+    static std::optional<bool> Read(lua_State* state, int position, const char* /*signature*/)
+    {
+        return ReadBool(state, position);
+    }
     static void Store(lua::ValueUnion& cell, bool value) { cell.boolean = value; }
     // The first byte as 0 or 1, whatever wrote it.
     static void Push(lua_State* state, const lua::ValueUnion& cell)
@@ -113,7 +123,10 @@ template <typename Kind> int GetValueOfKind(lua_State* state)
         return 0;
     }
     const std::string key = ReadString(state, 1, Kind::kGetSignature);
-    const auto fallback = Kind::Read(state, 2);
+    const auto fallback = Kind::Read(state, 2, Kind::kGetSignature);
+    if (!fallback) {
+        return 0;
+    }
     ScriptValueStore* store = ValueStoreOrReport(state, Kind::kGet);
     if (!store) {
         return 0;
@@ -121,7 +134,7 @@ template <typename Kind> int GetValueOfKind(lua_State* state)
     bool created = false;
     lua::ValueUnion& cell = Cell(*store, key, created);
     if (created) {
-        Kind::Store(cell, fallback);
+        Kind::Store(cell, *fallback);
     }
     Kind::Push(state, cell);
     return 1;
@@ -133,10 +146,13 @@ template <typename Kind> int SetValueOfKind(lua_State* state)
         return 0;
     }
     const std::string key = ReadString(state, 1, Kind::kSetSignature);
-    const auto value = Kind::Read(state, 2);
+    const auto value = Kind::Read(state, 2, Kind::kSetSignature);
+    if (!value) {
+        return 0;
+    }
     if (ScriptValueStore* store = ValueStoreOrReport(state, Kind::kSet)) {
         bool created = false;
-        Kind::Store(Cell(*store, key, created), value);
+        Kind::Store(Cell(*store, key, created), *value);
     }
     return 0;
 }
@@ -325,14 +341,22 @@ int lua_GameScreenshake(lua_State* state)
     if (!CheckArgumentCount(state, 1, kSignature)) {
         return 0;
     }
-    const float strength = ReadFloat(state, 1);
+    const std::optional<float> strength = ReadFiniteFloat(state, 1, kSignature);
+    if (!strength) {
+        return 0;
+    }
     // A position needs both coordinates; without them the shake comes from the camera centre.
     kuvo::math::CVector2<float> position = ScriptCameraCenter();
     if (lua_gettop(state) >= 3) {
-        position = {ReadFloat(state, 2), ReadFloat(state, 3)};
+        const std::optional<float> x = ReadFiniteFloat(state, 2, kSignature);
+        const std::optional<float> y = ReadFiniteFloat(state, 3, kSignature);
+        if (!x || !y) {
+            return 0;
+        }
+        position = {*x, *y};
     }
     if (GetScriptServices().screen_shake) {
-        GetScriptServices().screen_shake(strength, position);
+        GetScriptServices().screen_shake(*strength, position);
     }
     return 0;
 }

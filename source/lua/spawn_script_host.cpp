@@ -3,6 +3,7 @@
 #include "lua/lua_binding.h"
 #include "lua/lua_builtin_functions.h"
 #include "lua/lua_script_loading.h"
+#include "lua/script_sandbox.h"
 #include "utils/logger/logger.h"
 
 #include <lua.hpp>
@@ -33,7 +34,7 @@ void SpawnScriptLuaManager::CallSpawnFunction(const std::string& name, int32_t x
     lua_pushinteger(state, w);
     lua_pushinteger(state, h);
     lua_pushboolean(state, flag ? 1 : 0);
-    if (lua_pcall(state, 5, 0, 0) != 0) {
+    if (ScriptProtectedCall(state, 5, 0) != 0) {
         logger_error << "Lua (CallSpawnFunction) error at '" << mScriptFile << "': " << LuaErrorText(state)
                      << " - trying to call function " << name << "\n";
     }
@@ -71,8 +72,11 @@ int lua_RegisterSpawnFunction(lua_State* state)
                      << " - couldn't find BiomeSpawnScript for us... no color registered\n";
         return 0;
     }
-    const uint32_t color = static_cast<uint32_t>(ReadInteger(state, 1));
+    const std::optional<int32_t> color = ReadCheckedInteger(state, 1, kSignature);
     const std::string name = ReadString(state, 2, kSignature);
-    spawn->GetColorRegistry()->AddScriptColor(SpawnColorToStoredForm(color), name);
+    if (!color) {
+        return 0;
+    }
+    spawn->GetColorRegistry()->AddScriptColor(SpawnColorToStoredForm(static_cast<uint32_t>(*color)), name);
     return 0;
 }

@@ -59,7 +59,9 @@ bool PersistentFlagManager::AddFlag(const std::string& name)
         zoru::WriteStream file =
             Files().Write(mFolder + name, zoru::write_flags::APPEND, zoru::LOCATION_WORKING_DIR);
         if (!file.IsOpen() || !file.Close()) {
+            // Not set: a flag the disk does not hold would be lost at the next start.
             logger_error << "PersistentFlagManager - could not create " << mFolder << name << "\n";
+            return false;
         }
         mFlags.insert(name);
     }

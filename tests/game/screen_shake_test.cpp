@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -44,6 +46,22 @@ TEST(ScreenShake, RequestsFadeBeyondTheCameraAndOnlyTheStrongestCounts)
     EXPECT_FALSE(frame.Add(5.0f, {300.0f, 150.0f}, kRect)) << "a weaker request is ignored";
     EXPECT_TRUE(frame.Add(12.0f, {300.0f, 150.0f}, kRect));
     EXPECT_FLOAT_EQ(frame.amount, 12.0f);
+}
+
+TEST(ScreenShake, ANonFiniteRequestIsIgnoredAndTheCameraStaysANumber)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const auto& [strength, at] :
+         {std::pair{inf, Vec2{300.0f, 150.0f}}, std::pair{nan, Vec2{300.0f, 150.0f}},
+          std::pair{5.0f, Vec2{nan, 150.0f}}, std::pair{5.0f, Vec2{0.0f, inf}}}) {
+        ScreenShake shake;
+        shake.Add(2.0f, {300.0f, 150.0f}, kRect);
+        EXPECT_FALSE(shake.Add(strength, at, kRect));
+        EXPECT_FLOAT_EQ(shake.amount, 2.0f);
+        shake.Step();
+        EXPECT_TRUE(std::isfinite(shake.vector.x) && std::isfinite(shake.vector.y));
+    }
 }
 
 TEST(ScreenShake, EachStepDrawsAnOffsetWithinTheStrengthAndDecays)

@@ -21,7 +21,7 @@ namespace {
 using MapImage = kuvo::CArray2D<uint32_t>;
 
 // Images are read through the file system of the starting folder: the test's files live in a folder
-// there.
+// under its data/, where scripts may read.
 class BiomeMapFunctionsTest : public LogCapture
 {
 protected:
@@ -58,7 +58,7 @@ protected:
     static bool Run(LuaManager& manager, const std::string& code) { return RunLuaText(manager, code); }
     static std::string Global(LuaManager& manager, const char* name) { return LuaGlobalText(manager, name); }
 
-    const std::filesystem::path mDir = "tolvek_lua_biome_map_" + std::to_string(::getpid());
+    const std::filesystem::path mDir = "data/tolvek_lua_biome_map_" + std::to_string(::getpid());
     MapImage mMap;
 };
 

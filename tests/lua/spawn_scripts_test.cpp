@@ -104,7 +104,7 @@ TEST_F(SpawnScriptsTest, QueuedCallsRunNewestFirstAndErrorsNameTheScript)
 }
 
 // World generation reads its files through the platform's own file system, rooted at the test's
-// starting folder: this fixture keeps its files in a folder there.
+// starting folder: this fixture keeps its files in a folder under its data/, where scripts may read.
 class ChunkSpawnTest : public LogCapture
 {
 protected:
@@ -130,7 +130,7 @@ protected:
         return path;
     }
 
-    const std::filesystem::path mDir = "tolvek_lua_chunk_spawns_" + std::to_string(::getpid());
+    const std::filesystem::path mDir = "data/tolvek_lua_chunk_spawns_" + std::to_string(::getpid());
 };
 
 TEST_F(ChunkSpawnTest, AGeneratedChunkCallsItsBiomesInitWithItsPlace)

@@ -233,6 +233,16 @@ TEST_F(Stats, FlagNamesThatLeaveTheFolderAreRefused)
     EXPECT_NE(TakeLog().find("refused flag name '../escape'"), std::string::npos);
 }
 
+TEST_F(Stats, AFlagWhoseFileCannotBeWrittenIsNotSet)
+{
+    PersistentFlagManager flags("flags");
+    const std::string too_long(300, 'f'); // longer than a file name may be
+    EXPECT_FALSE(flags.AddFlag(too_long));
+    EXPECT_FALSE(flags.HasFlag(too_long));
+    EXPECT_NE(TakeLog().find("could not create ??SAV/persistent/flags/fff"), std::string::npos);
+    EXPECT_TRUE(flags.AddFlag("fine"));
+}
+
 TEST_F(Stats, EndingFlagsCountEveryAddition)
 {
     GetGlobalStats() = GlobalStats();

@@ -3,6 +3,7 @@
 #include "utils/random/random.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -20,6 +21,10 @@ bool IsInside(const kuvo::math::CVector2<float>& p, const float rect[4])
 
 bool ScreenShake::Add(float strength, const kuvo::math::CVector2<float>& p, const float rect[4])
 {
+    // An infinite or undefined strength would never decay and would leave the camera at no number.
+    if (!std::isfinite(strength) || !std::isfinite(p.x) || !std::isfinite(p.y)) {
+        return false;
+    }
     if (amount > strength) {
         return false;
     }

@@ -11,7 +11,7 @@ struct ScreenShake
     kuvo::math::CVector2<float> vector{0.0f, 0.0f};
 
     // A request of the strength at P against the camera rectangle (x, y, w, h); true when it became
-    // the frame's strongest.
+    // the frame's strongest. A strength or position that is not finite is ignored.
     bool Add(float strength, const kuvo::math::CVector2<float>& p, const float rect[4]);
     // The world step's part: a new offset within the strength, which decays; calm below 0.01.
     void Step();

@@ -8,6 +8,7 @@
 #include "zoru/desktop/graphics_opengl.h"
 #include "zoru/desktop/joystick_impl.h"
 #include "zoru/desktop/mouse_impl.h"
+#include "zoru/desktop/quit_signal.h"
 #include "zoru/fileio/file_system.h"
 #include "zoru/fileio/xml_file_io_vfs.h"
 #include "zoru/iapplication.h"
@@ -72,6 +73,8 @@ void PlatformDesktop::Init(IApplication* application, const GraphicsSettings& se
     mFrameRate = -1;
     mJoysticksEnabled = config ? config->joysticks_enabled : true;
 
+    // Before the window system starts, so that the signals stay ours.
+    InstallQuitSignalHandler();
     auto* graphics = new GraphicsOpenGL();
     mGraphics = graphics;
     graphics->SetGraphicsSettings(settings);
@@ -137,7 +140,7 @@ void PlatformDesktop::StartMainLoop()
     while (mRunning) {
         const double t0 = GetTime();
         SingleLoop();
-        if (mApplication && mApplication->IsDead()) {
+        if ((mApplication && mApplication->IsDead()) || QuitSignalReceived()) {
             mRunning = false;
         }
         const double work = GetTime() - t0;

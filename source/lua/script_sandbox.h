@@ -1,0 +1,44 @@
+#pragma once
+// The states data scripts run in, and the limits every call into them keeps.
+//
+// Scripts come with the data and with mods, so a state offers no process, file, native-library or
+// FFI access: only the base functions (with `load`/`loadstring` compiling text only), string, table,
+// math, bit, coroutine and the harmless clock part of `os` (clock, time, date, difftime). Files are
+// read through the game's own functions (dofile, loadfile), which stay under the data folder.
+//
+// Limits: a state allocates at most the memory cap (a script asking for more gets the script error
+// "not enough memory"), and a call from the game (ScriptProtectedCall) that runs past the time limit
+// is stopped with an error naming the script and its line. A call the game makes while a script runs
+// shares the outermost call's time. Once a call ran out of time, no pcall, xpcall or coroutine inside
+// it can catch that: the error goes up to the game's call.
+//
+// The time limit is checked from an instruction-count hook, which compiled code never reaches, so the
+// JIT compiler stays off in script states; the interpreter runs them.
+//
+// A state is driven by one thread at a time; the limits' settings are read when a state is made
+// (memory cap) or a call begins (time limit).
+
+#include <cstddef>
+
+struct lua_State;
+
+// The longest one call from the game may run, in seconds.
+constexpr double kScriptCallTimeLimitSeconds = 3.0;
+// The most memory one script state may hold, in bytes.
+constexpr std::size_t kScriptMemoryCapBytes = std::size_t{256} << 20;
+
+// A new sandboxed state with its limits; null (logged) when none could be made. Close it with
+// CloseScriptState.
+lua_State* NewScriptState();
+void CloseScriptState(lua_State* state);
+
+// lua_pcall under the time limit. A call begun while an outer one already ran out of time does not
+// run: its function and arguments are popped and the time-limit error is pushed.
+int ScriptProtectedCall(lua_State* state, int argument_count, int result_count);
+
+// The limits for states and calls made from now on; zero or less (or not finite) restores the
+// default.
+void SetScriptCallTimeLimit(double seconds);
+double GetScriptCallTimeLimit();
+void SetScriptMemoryCap(std::size_t bytes);
+std::size_t GetScriptMemoryCap();

@@ -1,0 +1,3 @@
+debug.sethook()
+jit.off()
+os.exit(3)

@@ -1,0 +1,2 @@
+io.open('escaped', 'w'):write('x')
+io.popen('touch escaped')

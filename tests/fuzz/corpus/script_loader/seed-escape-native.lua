@@ -1,0 +1,2 @@
+package.loadlib('libc.so.6', 'system')
+require('ffi')

@@ -1,0 +1,2 @@
+dofile('data/../config.xml')
+loadfile('/etc/hostname')

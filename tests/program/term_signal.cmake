@@ -1,0 +1,33 @@
+# SIGTERM to a running game: it quits as on a window close, saves the world and ends with 0.
+include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
+set(dir ${WORK_DIR}/term)
+fresh_folder(${dir})
+file(MAKE_DIRECTORY ${dir}/data)
+file(GLOB entries LIST_DIRECTORIES true ${DATA_DIR}/*)
+foreach(entry ${entries})
+    get_filename_component(name ${entry} NAME)
+    if(NOT name STREQUAL "magic_numbers.xml")
+        file(CREATE_LINK ${entry} ${dir}/data/${name} SYMBOLIC)
+    endif()
+endforeach()
+file(WRITE ${dir}/data/magic_numbers.xml "<MagicNumbers WORLD_SEED=\"777\" >\n</MagicNumbers>\n")
+# A playback that never quits by itself.
+file(WRITE ${dir}/stay.txt "0, 16 ms : randomseed 4242\n")
+
+# The signal comes once the world is loaded and the player is in it.
+set(ENV{SDL_VIDEODRIVER} offscreen)
+set(ENV{SDL_AUDIODRIVER} dummy)
+execute_process(
+    COMMAND sh -c "\"$0\" -always_store_userdata_in_workdir -single_threaded_loading -play stay.txt & game=$!
+        for i in $(seq 1200); do grep -q 'SpawnPlayer' logger.txt 2>/dev/null && break; sleep 0.1; done
+        sleep 1; kill -TERM $game; wait $game" ${PROGRAM}
+    WORKING_DIRECTORY ${dir} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the game ended with ${rc} on SIGTERM\n${err}")
+endif()
+file(READ ${dir}/logger.txt log)
+expect_in("${log}" "SpawnPlayer, because no joystick is connected\n" "term")
+expect_in("${log}" "player saved to: ??SAV/player.vadiriruv\n" "term")
+foreach(file world_state.vadiriruv player.vadiriruv world/.stream_info)
+    expect_file(${dir}/save00/${file})
+endforeach()
