@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace render {
 
@@ -72,6 +73,34 @@ void DrawBackgroundQuad(zoru::IGraphics* graphics, zoru::ITexture* texture, cons
                                           {source.x + source.w, source.y + source.h}};
     graphics->DrawTexturedRectUV(texture, {target.x, target.y}, {target.w, target.h}, coords,
                                  AsGraphicsColor(color));
+}
+
+// The rows holding every texel of alpha above 0; a file that cannot be read leaves the rows unknown.
+void FindVisibleRows(const char* file_name, BackgroundLayer& layer)
+{
+    zoru::FileSystem* files = zoru::GetImageFileSystem();
+    int width = 0;
+    int height = 0;
+    std::uint8_t* pixels =
+        files != nullptr ? zoru::DecodeImageFile(*files, file_name, &width, &height, nullptr, 4) : nullptr;
+    if (pixels == nullptr) {
+        return;
+    }
+    int top = height;
+    int end = 0;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
+        for (int x = 0; x < width; ++x) {
+            if (row[x * 4 + 3] != 0) {
+                top = std::min(top, y);
+                end = y + 1;
+                break;
+            }
+        }
+    }
+    std::free(pixels);
+    layer.visible_top = std::min(top, end);
+    layer.visible_end = end;
 }
 
 void BindPixelArtProgram(zoru::IGraphics* graphics, zoru::IShader* program, zoru::ITexture* texture)
@@ -138,6 +167,7 @@ void BackgroundRenderer::LoadTextures(zoru::IGraphics* graphics)
         layer.texture = graphics->LoadTexture(spec.texture);
         if (layer.texture != nullptr) {
             graphics->SetTextureWrappingMode(layer.texture, kWrapRepeat);
+            FindVisibleRows(spec.texture, layer);
         }
     }
 }
@@ -270,11 +300,16 @@ void BackgroundRenderer::DrawLayer(zoru::IGraphics* graphics, int index, const B
         return;
     }
     const bool gradient_program = index == 0 && setup.gradient && setup.sky_gradient != nullptr;
+    RectF source{0.0f, 0.0f, mVirtualSize, mVirtualSize};
+    RectF target{0.0f, 0.0f, mScreenSize, mScreenSize};
+    // The gradient program draws its own colours, whatever the texture holds.
+    if (!gradient_program && !TrimToVisibleRows(mLayers[static_cast<std::size_t>(index)], source, target)) {
+        return;
+    }
     if (gradient_program) {
         graphics->SetCurrentShader(setup.sky_gradient);
     }
-    DrawBackgroundQuad(graphics, texture, {0.0f, 0.0f, mVirtualSize, mVirtualSize},
-                       {0.0f, 0.0f, mScreenSize, mScreenSize}, color);
+    DrawBackgroundQuad(graphics, texture, source, target, color);
     if (gradient_program) {
         graphics->SetCurrentShader(nullptr);
     }
@@ -302,6 +337,9 @@ void BackgroundRenderer::DrawMovingLayer(zoru::IGraphics* graphics, int index, c
         y = std::max(y, setup.internal_height - texture_height * mScale);
     }
     target.y = y;
+    if (!TrimToVisibleRows(layer, source, target)) {
+        return;
+    }
     BindPixelArtProgram(graphics, setup.pixel_art, layer.texture);
     DrawBackgroundQuad(graphics, layer.texture, source, target, color);
     if (setup.pixel_art != nullptr) {
@@ -327,6 +365,24 @@ void BackgroundRenderer::DrawStars(zoru::IGraphics* graphics, const BackgroundSt
     params.blend_mode = zoru::BLEND_MODE::NORMAL;
     params.primitive_type = zoru::PRIMITIVE_TYPE::QUADS;
     graphics->DrawVertices(mStarVertices.data(), static_cast<int>(mStarVertices.size()), params);
+}
+
+bool TrimToVisibleRows(const BackgroundLayer& layer, RectF& source, RectF& target)
+{
+    if (layer.visible_end < 0) {
+        return true;
+    }
+    const float top = std::max(source.y, static_cast<float>(layer.visible_top) - 1.0f);
+    const float bottom = std::min(source.y + source.h, static_cast<float>(layer.visible_end) + 1.0f);
+    if (layer.visible_end <= layer.visible_top || bottom <= top || source.h <= 0.0f) {
+        return false;
+    }
+    const float scale = target.h / source.h;
+    target.y += (top - source.y) * scale;
+    target.h = (bottom - top) * scale;
+    source.y = top;
+    source.h = bottom - top;
+    return true;
 }
 
 void AppendStarQuad(std::vector<zoru::Vertex_PosColor>& vertices, float centre_x, float centre_y,

@@ -8,6 +8,7 @@
 // game world owns the renderer, steps it once per world step and draws it first in every world frame.
 // The random offsets and the stars draw from the engine's main-thread generator. Main thread only.
 
+#include "game_utils/actionscript/render_state.h"
 #include "render/config_parallax_background.h"
 #include "zoru/graphics_types.h"
 
@@ -38,6 +39,11 @@ struct BackgroundLayer
     zoru::ITexture* texture = nullptr; // owned by the renderer; null for the stars and when not loaded
     float divisor = 1.0f;              // parallax: the camera moves the layer by camera / divisor
     float wind_factor = 0.0f;
+    // The texture rows [visible_top, visible_end) hold every texel with alpha above 0; the drawn quad
+    // covers only those, since blending a texel of alpha 0 leaves the screen as it was. visible_end < 0:
+    // not known, the whole texture is drawn.
+    int visible_top = 0;
+    int visible_end = -1;
 };
 
 struct BackgroundLayerState
@@ -146,6 +152,11 @@ void LoadSkyColors(const std::string& file_name, int row_step, std::vector<Color
 // False (logged as LoadSkyColors logs) when the input is too small; also when it could not be written.
 bool ExpandSkyColors(const std::string& input, const std::string& output, int key_spacing, int row_step,
                      int steps);
+
+// Narrows the quad mapping `source` (texels) onto `target` (pixels) to the layer's visible rows with one
+// texel to spare (filtering reaches across a texel edge), keeping the mapping. False when no visible
+// row is in the source.
+bool TrimToVisibleRows(const BackgroundLayer& layer, RectF& source, RectF& target);
 
 // Appends one star as four vertices: a square of side `size` whose corner is the star's position
 // scaled by `size` and turned by the state's rotation about `centre`, its alpha twinkling over time.

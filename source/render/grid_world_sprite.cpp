@@ -3,6 +3,7 @@
 #include "grid/world/grid_cell_sprite.h"
 #include "grid/world/grid_world.h"
 #include "grid/world/world_texture.h"
+#include "render/draw_steps.h"
 #include "render/grid_particle_sprite.h"
 #include "zoru/igraphics.h"
 
@@ -74,6 +75,7 @@ void GridWorldSprite::DrawParticleGlowTextured(zoru::IGraphics* graphics)
 void GridWorldSprite::Draw(zoru::IGraphics* graphics, int pass_through, RenderState& state)
 {
     if (mWorld != nullptr) {
+        const DrawStep step(DrawStepName::kCellUpload);
         mWorld->UpdateTexture();
         mWorld->FinishTextureDraw(false);
         const grid::IntRect& window = mWorld->GetWorldRect();

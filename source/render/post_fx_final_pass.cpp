@@ -3,6 +3,7 @@
 // next frame's input, moved by the camera's motion and alternating between two targets.
 
 #include "render/composition_uniforms.h"
+#include "render/draw_steps.h"
 #include "render/post_fx.h"
 #include "zoru/igraphics.h"
 #include "zoru/irender_texture.h"
@@ -44,6 +45,7 @@ void PostFx::FinalPass(zoru::ITexture* glow_source, const PostFxFrame& frame)
     mGlowSource = glow_source;
     mSkyFog.Update(mGraphics, frame.sky_fog ? *frame.sky_fog : SkyFogSource{}, frame.snapped_camera_pos);
     if (frame.scene) {
+        const DrawStep step(DrawStepName::kParticleGlow);
         frame.scene->DrawParticleGlow(mGraphics);
     }
     if (mOpenTarget) {
@@ -56,7 +58,11 @@ void PostFx::FinalPass(zoru::ITexture* glow_source, const PostFxFrame& frame)
     zoru::IRenderTexture* previous = GetTarget(even ? RenderTarget::kGlowB : RenderTarget::kGlowA);
     const bool disabled = mOptions.post_fx_disabled;
     if (glow_source && !disabled) {
-        DrawGlow(frame, current, previous);
+        {
+            const DrawStep step(DrawStepName::kGlow);
+            DrawGlow(frame, current, previous);
+        }
+        const DrawStep step(DrawStepName::kCompose);
         Compose(frame, current);
     } else if (!disabled) {
         // Nothing is composed, but the recorder ends the capture target: keep its begin and end paired.
@@ -64,10 +70,15 @@ void PostFx::FinalPass(zoru::ITexture* glow_source, const PostFxFrame& frame)
                                            0.0f);
     }
     if (frame.scene) {
+        const DrawStep step(DrawStepName::kOverlay);
         frame.scene->DrawOverlayLayer(mGraphics);
     }
     if (!disabled) {
-        mRecorder.RecordFrame(mGraphics, mOptions.rendering_low_resolution);
+        {
+            const DrawStep step(DrawStepName::kRecord);
+            mRecorder.RecordFrame(mGraphics, mOptions.rendering_low_resolution);
+        }
+        const DrawStep step(DrawStepName::kCopyToScreen);
         CopyToScreen(frame);
     }
     std::copy(frame.grid_camera_rect, frame.grid_camera_rect + 4, mPreviousGridRect);
@@ -76,6 +87,7 @@ void PostFx::FinalPass(zoru::ITexture* glow_source, const PostFxFrame& frame)
 
 void PostFx::DrawLights(const PostFxFrame& frame)
 {
+    const DrawStep step(DrawStepName::kLights);
     zoru::IRenderTexture* light = GetTarget(RenderTarget::kLight);
     mGraphics->BeginRenderingToTexture(light, true, false, 0.0f, 0.0f, 0.0f, 0.0f);
     if (frame.scene) {

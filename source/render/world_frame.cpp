@@ -1,6 +1,7 @@
 #include "render/world_frame.h"
 
 #include "component_updators/sprites/sprite_render_list.h"
+#include "render/draw_steps.h"
 #include "render/post_fx.h"
 #include "zoru/igraphics.h"
 
@@ -57,12 +58,16 @@ void DrawWorldFrame(zoru::IGraphics* graphics, PostFx* post_fx, BackgroundRender
         post_fx->BeginBackground();
     }
     if (background != nullptr && ShouldDrawBackground(input)) {
+        const DrawStep step(DrawStepName::kBackground);
         DrawBackground(graphics, *background, layers, input);
     }
     if (post_fx != nullptr) {
         post_fx->BeginForeground(true);
     }
-    DrawLayers(graphics, layers);
+    {
+        const DrawStep step(DrawStepName::kWorldLayers);
+        DrawLayers(graphics, layers);
+    }
     if (post_fx == nullptr) {
         return;
     }

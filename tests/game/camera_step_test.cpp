@@ -123,4 +123,25 @@ TEST_F(CameraStep, ASinglePlayerWithoutAPlayerComponentIsFollowedAndNoPlayerFree
     CAMERA_IS_FREE = false;
 }
 
+// The spawn runs after the frame's camera step; the frame it shows the new player in must already be
+// centred on it, and no frame before it is drawn (the camera would show the load position).
+TEST_F(CameraStep, TheWorldIsFirstDrawnWithTheCameraOnTheSpawnedPlayer)
+{
+    mWorld->SetCameraPos({-128.0f, -216.0f}, true);
+    mWorld->EndFrame();
+    mApplication.RequestSpawnAfterLoad();
+    ZEF::Entity* player = nullptr;
+    for (int frame = 0; frame < 30 && player == nullptr; ++frame) {
+        EXPECT_FALSE(mApplication.IsWorldDrawn()) << "frame " << frame;
+        mApplication.RunFrameStep(FrameStep::Camera, 1.0f / 60.0f);
+        mApplication.RunFrameStep(FrameStep::Spawning, 1.0f / 60.0f);
+        player = mApplication.GetPlayers()[0];
+        mWorld->EndFrame();
+    }
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(mApplication.IsWorldDrawn());
+    EXPECT_FLOAT_EQ(mWorld->GetCameraPos().x, player->GetPosition().x);
+    EXPECT_FLOAT_EQ(mWorld->GetCameraPos().y, player->GetPosition().y);
+}
+
 } // namespace

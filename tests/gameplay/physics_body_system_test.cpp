@@ -45,6 +45,20 @@ TEST_F(PhysicsBodySystemTest, TheCrateFallsOntoTerrainRestsAndItsEntityFollowsTh
     EXPECT_FLOAT_EQ(crate->GetPosition().y, point.y);
 }
 
+// An entity saves and remakes its own body: a chunk that took it as well would bring it back twice after
+// a load and leave the entity pointing at a released body.
+TEST_F(PhysicsBodySystemTest, ASavedChunkLeavesAnEntitysBodyToItsEntity)
+{
+    Entity* crate = Load("data/entities/props/crate.xml", 200.0f, 100.0f);
+    PhysicsBodyComponent* body = BodyOf(*mEntities, crate);
+    ASSERT_NE(body->mBody, nullptr);
+    std::vector<grid::ChunkBodyRecord> records;
+    mBodies->TakeChunkBodies({0, 0, 512, 512}, records);
+    EXPECT_TRUE(records.empty());
+    ASSERT_EQ(mBodies->GetBodies().size(), 1u);
+    EXPECT_EQ(mBodies->GetBodies()[0], body->mBody);
+}
+
 TEST_F(PhysicsBodySystemTest, TheCrateWrittenBackReadsInToTheSameBodySettings)
 {
     Entity* crate = Load("data/entities/props/crate.xml", 200.0f, 100.0f);

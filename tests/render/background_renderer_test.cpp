@@ -218,6 +218,67 @@ TEST_F(Background, MovingLayersKeepTheirLowerEdgeOnScreenAndStormsTheirTop)
     EXPECT_FLOAT_EQ(device.one_set_quads[1][0].y, 0.0f);
 }
 
+// Blending a texel of alpha 0 changes nothing, so a layer's quad covers only the rows that show.
+TEST(VisibleRows, TheQuadNarrowsToTheVisibleRowsWithATexelToSpareAndKeepsItsMapping)
+{
+    struct Case
+    {
+        int top, end;
+        bool drawn;
+        float source_y, source_h, target_y, target_h;
+    };
+    // Source rows 1 to 427 onto 852 pixels from y = -30: two pixels per texel row.
+    const Case cases[] = {
+        {-1, -1, true, 1.0f, 426.0f, -30.0f, 852.0f}, // rows unknown: all of it
+        {100, 150, true, 99.0f, 52.0f, 166.0f, 104.0f},
+        {0, 500, true, 1.0f, 426.0f, -30.0f, 852.0f}, // visible beyond the source: clipped to it
+        {0, 0, false, 0, 0, 0, 0},                    // nothing visible in the image
+        {450, 500, false, 0, 0, 0, 0},                // visible only below the drawn rows
+    };
+    for (const Case& c : cases) {
+        render::BackgroundLayer layer;
+        layer.visible_top = c.top;
+        layer.visible_end = c.end;
+        RectF source{3.0f, 1.0f, 427.0f, 426.0f};
+        RectF target{0.0f, -30.0f, 854.0f, 852.0f};
+        EXPECT_EQ(render::TrimToVisibleRows(layer, source, target), c.drawn) << c.top << ".." << c.end;
+        if (c.drawn) {
+            EXPECT_FLOAT_EQ(source.y, c.source_y) << c.top << ".." << c.end;
+            EXPECT_FLOAT_EQ(source.h, c.source_h) << c.top << ".." << c.end;
+            EXPECT_FLOAT_EQ(target.y, c.target_y) << c.top << ".." << c.end;
+            EXPECT_FLOAT_EQ(target.h, c.target_h) << c.top << ".." << c.end;
+            EXPECT_FLOAT_EQ(source.x, 3.0f);
+            EXPECT_FLOAT_EQ(target.w, 854.0f);
+        }
+    }
+}
+
+TEST_F(Background, LayerFilesGiveTheirVisibleRowsAndAnEmptyOneIsNotDrawn)
+{
+    WriteColors(201);
+    const auto write_layer = [this](const std::string& name, int first_visible, int rows_visible) {
+        std::vector<std::uint8_t> rgba(4 * 20 * 4, 0);
+        for (int y = first_visible; y < first_visible + rows_visible; ++y) {
+            rgba[static_cast<std::size_t>(y * 4 + 2) * 4 + 3] = 1;
+        }
+        const std::vector<std::uint8_t> png = zoru::EncodePng(4, 20, 4, rgba.data(), 16);
+        platform.WriteFile(name, std::string(png.begin(), png.end()));
+        device.loadable.insert(name);
+    };
+    write_layer("data/weather_gfx/parallax_clounds_01.png", 6, 3);
+    write_layer("data/weather_gfx/parallax_clounds_02.png", 0, 0);
+    BackgroundRenderer renderer(&device, kInternalWidth, kVirtualWidth);
+    EXPECT_EQ(renderer.GetLayers()[3].visible_top, 6);
+    EXPECT_EQ(renderer.GetLayers()[3].visible_end, 9);
+    EXPECT_EQ(renderer.GetLayers()[4].visible_end, 0);
+    BackgroundWeather weather;
+    renderer.Update(weather, renderer.GetState());
+    render::BackgroundDrawSetup setup;
+    setup.internal_height = 480.0f;
+    renderer.Draw(&device, renderer.GetState(), setup);
+    EXPECT_EQ(device.one_set_quads.size(), 1u); // the first cloud layer only
+}
+
 } // namespace
 
 namespace {

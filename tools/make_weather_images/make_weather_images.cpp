@@ -95,14 +95,16 @@ Image SunsetLine()
     return image;
 }
 
-// Puffy clouds between two heights: a band whose thickness follows a repeating wave.
+// Puffy clouds between two heights: a band whose thickness follows a repeating wave. The wave swings
+// by at most 0.6 either way, so the thickness stays between half and 1.1 times the half height: a
+// thickness reaching zero would pinch the band into a point where two puffs meet.
 Image Clouds(int height, float top, float bottom, float phase)
 {
     Image image(kSide, height);
     const float middle = (top + bottom) * 0.5f;
     const float half = (bottom - top) * 0.5f;
     for (int x = 0; x < kSide; ++x) {
-        const float thickness = std::max(0.0f, half * (0.55f + Wave(x, {0.3f, 0.2f, 0.1f}, phase)));
+        const float thickness = half * (0.8f + 0.5f * Wave(x, {0.3f, 0.2f, 0.1f}, phase));
         for (int y = 0; y < height; ++y) {
             const float d = std::fabs(static_cast<float>(y) - middle - Wave(x, {6.0f, 3.0f, 0.0f}, phase));
             if (d >= thickness) {

@@ -61,6 +61,8 @@ void CopyBridgeFlags(grid::PhysicsBridge* bridge, const PhysicsBodyComponent* c)
     bridge->mPassThrough = c->go_through_sand ? 1 : 0;
     bridge->mUpdatesGridWorld = c->gridworld_box2d;
     bridge->mAutoClean = c->auto_clean;
+    // The entity saves and remakes its body; a chunk saving it too would bring it back twice.
+    bridge->mWorldOwned = false;
 }
 
 // [SECTION] Shape bodies

@@ -101,6 +101,7 @@ int32_t PhysicsBodySystem::AddPhysicsImage(ZEF::Entity* entity, bool is_circle, 
         bridge->mPassThrough = c->go_through_sand ? 1 : 0;
         bridge->mUpdatesGridWorld = c->gridworld_box2d;
         bridge->mAutoClean = c->auto_clean;
+        bridge->mWorldOwned = false; // saved with its entity, not with its chunk
     }
     return c->uid;
 }

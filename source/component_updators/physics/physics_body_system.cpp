@@ -135,6 +135,7 @@ void PhysicsBodySystem::OnComponentRemovingFromEntity(ZEF::Entity* /*entity*/,
     }
     if (bridge) {
         bridge->mLeftAfterDeath = true;
+        bridge->mWorldOwned = true;
     }
     // The auto-deleter that runs next finds nothing to release: the body stays in the world.
     component->mBody = nullptr;
@@ -193,6 +194,7 @@ void PhysicsBodySystem::OnMessage(ZEF::Entity* /*entity*/, PhysicsBodyComponent*
     }
     if (grid::PhysicsBridge* bridge = GetLivePhysicsBridge(component)) {
         bridge->mLeftAfterDeath = true;
+        bridge->mWorldOwned = true;
     }
     component->mBody = nullptr;
     component->mBodyId = 0;

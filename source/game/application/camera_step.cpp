@@ -143,6 +143,24 @@ void DeathMatch::FollowPlayerBox()
     world->SetCameraPos(world->GetCameraPos() + offset, false);
 }
 
+void DeathMatch::PlaceCameraOnPlayers()
+{
+    GameWorld* world = GetGameWorld();
+    if (world == nullptr) {
+        return;
+    }
+    bool first = true;
+    for (ZEF::Entity* player : mPlayers) {
+        if (player != nullptr) {
+            AddToBox(mPlayerBoundsMin, mPlayerBoundsMax, player->GetPosition(), first);
+            first = false;
+        }
+    }
+    if (!first) {
+        world->SetCameraPos(mPlayerBoundsMin + (mPlayerBoundsMax - mPlayerBoundsMin) * 0.5f, true);
+    }
+}
+
 void DeathMatch::StepFreeCamera()
 {
     GameWorld* world = GetGameWorld();

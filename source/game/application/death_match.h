@@ -66,6 +66,8 @@ public:
     // The world load asks for a spawn pass this many frames after it finished.
     void RequestSpawnAfterLoad();
     int CountLivingPlayers() const;
+    // Until the spawn after a load has run the camera is not on a player, so the world is not drawn.
+    bool IsWorldDrawn() const { return mWorldLoaded && mSpawnCountdown <= 0; }
 
 protected:
     // Runs one step of the frame; true when the frame ends after it.
@@ -83,6 +85,9 @@ private:
     // else the box of the living players, else the free developer camera's keys.
     void UpdateCamera();
     void FollowPlayerBox();
+    // The camera straight onto the centre of the living players' box, no easing: the first frame
+    // that shows a new player shows it in place.
+    void PlaceCameraOnPlayers();
     void StepFreeCamera();
 
     as::Sprite* mUIRoot = nullptr;

@@ -221,7 +221,7 @@ void DeathMatch::Draw(zoru::IGraphics* graphics)
     }
     // The world first; menus and the interface go over it.
     GameWorld* world = GetGameWorld();
-    if (mWorldLoaded && world) {
+    if (IsWorldDrawn() && world) {
         world->Draw(graphics, mPlayers);
     }
     if (mUIRoot) {

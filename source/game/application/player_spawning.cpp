@@ -79,6 +79,7 @@ void DeathMatch::StepSpawning()
     if (!mWorldLoaded) {
         return;
     }
+    const bool had_players = CountLivingPlayers() > 0;
     if (mSpawnCountdown > 0) {
         mSpawnCountdown -= 1;
         if (mSpawnCountdown == 0) {
@@ -87,6 +88,11 @@ void DeathMatch::StepSpawning()
     }
     if (mSpawnEveryFrame) {
         SpawnPlayer(nullptr, false);
+    }
+    // The camera step of this frame ran before the spawn: without this the frame would be drawn away
+    // from the new player and the camera would snap to it later.
+    if (!had_players && CountLivingPlayers() > 0) {
+        PlaceCameraOnPlayers();
     }
 }
 
