@@ -106,8 +106,11 @@ void ICell::ConvertTo(IGridWorld* world, int32_t material)
     }
     CellData* target = factory->GetCellData(material);
     if (!target || target->cell_type != GetCellKind() || (IsOnFire() && !target->burnable)) {
+        // An area replays the replacement after its pass, by position: by then another cell may have
+        // moved into the place (a grain falling into a dying flame), and a plain replacement would
+        // destroy that one. The conversion only takes a cell that still holds this material.
         const IntPoint position = GetPosition();
-        world->CreateCell(position.x, position.y, material, true);
+        world->ConvertCell(position.x, position.y, GetMaterial(), material);
         return;
     }
     SetCellData(target);
