@@ -455,7 +455,8 @@ uint32_t SampleMaterialColor(int32_t x, int32_t y, CellData* material)
         return kNoColor;
     }
     const CellGraphics& graphics = material->graphics;
-    if (graphics.texture_file.empty()) {
+    // A texture that could not be read leaves the plain colour rather than an invisible cell.
+    if (graphics.texture_file.empty() || !graphics.texture || graphics.texture->pixels.empty()) {
         return graphics.color;
     }
     if (!graphics.randomize_colors) {

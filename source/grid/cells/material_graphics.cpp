@@ -2,8 +2,10 @@
 
 #include "grid/cells/cell_data.h"
 #include "utils/logger/logger.h"
+#include "zoru/fileio/file_system.h"
 
 #include <atomic>
+#include <climits>
 #include <map>
 #include <mutex>
 #include <stb/stb_image.h>
@@ -36,8 +38,16 @@ int32_t WrapCoordinate(int32_t value, int32_t extent)
 // packed with alpha has the in-memory colour form.
 void LoadTexture(MaterialImage& image)
 {
+    // Through the platform's file system, like every other image of the game's data.
+    std::string bytes;
+    zoru::ReadFileToString(image.file_name, bytes);
     int channels_in_file = 0;
-    stbi_uc* data = stbi_load(image.file_name.c_str(), &image.width, &image.height, &channels_in_file, 4);
+    stbi_uc* data = nullptr;
+    if (!bytes.empty() && bytes.size() <= static_cast<std::size_t>(INT_MAX)) {
+        data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                     static_cast<int>(bytes.size()), &image.width, &image.height,
+                                     &channels_in_file, 4);
+    }
     if (!data) {
         image.width = 0;
         image.height = 0;
