@@ -244,17 +244,18 @@ TEST_F(CellRulesTest, GasRisesAndGathersUnderTheLid)
     for (int32_t x = 70; x <= 110; ++x) {
         Put(x, 80, "rock");
     }
-    for (int32_t x = 85; x < 95; ++x) {
-        Put(x, 118, "smoke");
-        Put(x, 119, "steam");
+    // Spaced apart: a gas cell boxed in by its own material rests where it is.
+    for (int32_t x = 80; x < 100; x += 2) {
+        Put(x, 117, "smoke");
+        Put(x + 1, 119, "smoke");
     }
     Run(600);
-    EXPECT_EQ(Count("smoke") + Count("steam"), 20) << "no gas cell ages out or reacts away here";
+    EXPECT_EQ(Count("smoke"), 20) << "no gas cell ages out or reacts away here";
     int32_t depth = 0;
     for (int32_t y = 81; y < 120; ++y) {
         for (int32_t x = 71; x < 110; ++x) {
             const int32_t material = MaterialAt(x, y);
-            depth = std::max(depth, material == Id("smoke") || material == Id("steam") ? y : 0);
+            depth = std::max(depth, material == Id("smoke") ? y : 0);
         }
     }
     EXPECT_LE(depth, 84) << "every gas cell sits in the top rows under the lid";

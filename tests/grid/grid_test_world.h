@@ -46,7 +46,16 @@ public:
         *slot = grid::NewCell(this, x, y, mFactory->GetCellData(material));
         return *slot;
     }
-    grid::ICell* ConvertCell(int32_t, int32_t, int32_t, int32_t) override { return nullptr; }
+    // As the world does: only a cell that still holds `from` is replaced.
+    grid::ICell* ConvertCell(int32_t x, int32_t y, int32_t from, int32_t to) override
+    {
+        grid::ICell* cell = mMap.GetCell(x, y);
+        const int32_t current = cell ? cell->GetMaterial() : 0;
+        if (current == to) {
+            return cell;
+        }
+        return current == from ? CreateCell(x, y, to, true) : nullptr;
+    }
     void ConvertBlob(int32_t, int32_t, int32_t, int32_t, bool, int32_t, int32_t) override {}
     void ConvertConnected(int32_t x, int32_t y, int32_t from, int32_t to, bool) override
     {

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -314,11 +315,111 @@ uint64_t HashCells(const std::vector<int32_t>& cells)
 // commit with the reason. Every worker count must give the pinned value.
 TEST(GridWorldDeterminism, MixedSceneHashIsPinnedOnOneTwoAndSevenWorkers)
 {
-    constexpr uint64_t kPinnedHash = 0x182f6ea14b35197dull;
+    constexpr uint64_t kPinnedHash = 0x66fe0a8b01d1ddbdull;
     for (unsigned workers : {1u, 2u, 7u}) {
         SCOPED_TRACE(workers);
         EXPECT_EQ(HashCells(RunMixedWorld(workers, 200)), kPinnedHash);
     }
+}
+
+// A field of 40 % sand, 30 % water and 10 % fire inside a rock frame, run for a number of frames;
+// the count of every material at the end, by name.
+std::map<std::string, int32_t> RunFireField(unsigned workers, int frames)
+{
+    Materials();
+    SeedPlatform platform(7654321);
+    zoru::IPlatform* previous = zoru::IPlatform::SetInstance(&platform);
+    JobQueue pool(workers, 4096);
+    std::srand(3);
+    SetFastRandSeed(3);
+    UpdateWorld w(202, 152, &pool);
+    uint32_t seed = 17;
+    for (int32_t y = 1; y < 151; ++y) {
+        for (int32_t x = 1; x < 201; ++x) {
+            const int32_t r = grid::RandomUpTo(seed, 9);
+            if (r < 8) {
+                w.Put(x, y, r < 4 ? "sand" : (r < 7 ? "water" : "fire"));
+            }
+        }
+    }
+    for (int i = 0; i < frames; ++i) {
+        w.world.Update(1.0f / 60.0f);
+    }
+    std::map<std::string, int32_t> counts;
+    for (const int32_t material : w.Snapshot()) {
+        ++counts[material > 0 ? Materials().GetName(material) : "-"];
+    }
+    zoru::IPlatform::SetInstance(previous);
+    return counts;
+}
+
+// No rule but a reaction may take a cell: sand and rock, which no reaction of the field takes, keep
+// their counts exactly, and water only turns into steam and back, so the two together never fall
+// below the water of the start. The counts do not depend on the number of workers.
+TEST(GridWorldConservation, FireFieldKeepsEveryCellThatNoReactionTakes)
+{
+    std::map<std::string, int32_t> start = RunFireField(1, 0);
+    ASSERT_GT(start["fire"], 0);
+    const std::map<std::string, int32_t> one = RunFireField(1, 600);
+    const std::map<std::string, int32_t> seven = RunFireField(7, 600);
+    EXPECT_EQ(one, seven);
+    for (const auto* counts : {&one, &seven}) {
+        std::map<std::string, int32_t> end = *counts;
+        EXPECT_EQ(end["sand"], start["sand"]);
+        EXPECT_EQ(end["rock"], start["rock"]);
+        EXPECT_GE(end["water"] + end["steam"], start["water"]);
+    }
+}
+
+class FireAndWaterTest : public GridWorldUpdateTest
+{
+protected:
+    void Fill(UpdateWorld& w, int32_t x0, int32_t y0, int32_t x1, int32_t y1, const std::string& name)
+    {
+        for (int32_t y = y0; y < y1; ++y) {
+            for (int32_t x = x0; x < x1; ++x) {
+                w.Put(x, y, name);
+            }
+        }
+    }
+};
+
+// A fire lying on a pool and reaching into it goes out with puffs of steam, and the steam comes back
+// as water: the pool keeps most of its water.
+TEST_F(FireAndWaterTest, FireOnAPoolGoesOutAndLeavesMostOfTheWater)
+{
+    UpdateWorld w(160, 128, &pool);
+    Fill(w, 1, 80, 159, 127, "water");
+    Fill(w, 40, 60, 120, 90, "fire");
+    const int32_t water = w.Count("water");
+    for (int i = 0; i < 900; ++i) {
+        w.world.Update(1.0f / 60.0f);
+    }
+    EXPECT_EQ(w.Count("fire"), 0);
+    EXPECT_GE(w.Count("water"), water * 9 / 10);
+}
+
+// Steam lying on water does not boil it; it rises, cools into water where it meets open air and
+// rains back, and nothing else happens to either, so water and steam together stay the same.
+TEST_F(FireAndWaterTest, SteamRisesAndRainsBackWithoutBoilingTheWaterItTouches)
+{
+    UpdateWorld w(128, 160, &pool);
+    Fill(w, 1, 130, 127, 159, "water");
+    Fill(w, 1, 110, 127, 130, "steam");
+    const int32_t water = w.Count("water");
+    const int32_t total = water + w.Count("steam");
+    bool rose = false;
+    for (int i = 0; i < 1200; ++i) {
+        w.world.Update(1.0f / 60.0f);
+        const int32_t now = w.Count("water");
+        ASSERT_GE(now, water) << "frame " << i;
+        ASSERT_EQ(now + w.Count("steam"), total) << "frame " << i;
+        for (int32_t x = 1; x < 127 && !rose; ++x) {
+            rose = w.MaterialAt(x, 40) == w.Id("steam");
+        }
+    }
+    EXPECT_TRUE(rose) << "no steam got far above where it started";
+    EXPECT_LT(w.Count("steam"), (total - water) / 10) << "most of the steam must have rained back";
 }
 
 // Positions of the chunk whose neighbour info claims a kind or material other than its cell's.

@@ -106,8 +106,11 @@ void ICell::ConvertTo(IGridWorld* world, int32_t material)
     }
     CellData* target = factory->GetCellData(material);
     if (!target || target->cell_type != GetCellKind() || (IsOnFire() && !target->burnable)) {
+        // An area replays the replacement after its pass, by position: by then another cell may have
+        // moved into the place (a grain falling into a dying flame), and a plain replacement would
+        // destroy that one. The conversion only takes a cell that still holds this material.
         const IntPoint position = GetPosition();
-        world->CreateCell(position.x, position.y, material, true);
+        world->ConvertCell(position.x, position.y, GetMaterial(), material);
         return;
     }
     SetCellData(target);
@@ -452,7 +455,8 @@ uint32_t SampleMaterialColor(int32_t x, int32_t y, CellData* material)
         return kNoColor;
     }
     const CellGraphics& graphics = material->graphics;
-    if (graphics.texture_file.empty()) {
+    // A texture that could not be read leaves the plain colour rather than an invisible cell.
+    if (graphics.texture_file.empty() || !graphics.texture || graphics.texture->pixels.empty()) {
         return graphics.color;
     }
     if (!graphics.randomize_colors) {

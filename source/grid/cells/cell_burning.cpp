@@ -205,7 +205,9 @@ bool ICellBurnable::SpawnSmoke(IGridWorld* world, int32_t x, int32_t y, int32_t 
     if (!FindRoomAbove(world, x, y, tx, ty)) {
         return false;
     }
-    SetBurnTimer(world->CreateCell(tx, ty, mCellData->on_fire_smoke_material_id, true), temperature);
+    // The place was free when chosen, but an area puts the puff in after its pass: whatever moved in
+    // meanwhile stays, and the puff is skipped.
+    SetBurnTimer(world->CreateCell(tx, ty, mCellData->on_fire_smoke_material_id, false), temperature);
     return true;
 }
 
