@@ -66,7 +66,7 @@ uint32_t FirePitPixel(int wx, int wy)
         // The rim stands two cells proud of the brim and reaches as deep as the bowl's shell.
         return wy < kBrim + 4 ? kRock : kKeep;
     }
-    const int depth = BowlDepth(wx, kLeft + 3, kRight - 3, 8);
+    const int depth = BowlDepth(wx, kLeft + 3, kRight - 3, 18);
     if (wy < kBrim) {
         return 0;
     }
