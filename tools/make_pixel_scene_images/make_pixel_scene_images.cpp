@@ -7,6 +7,7 @@
 //   item spawn pixel on the floor; shrine_visual.png tints the walls, shrine_background.png is drawn
 //   behind it.
 // - bridge.png (96 x 24): a wooden plank (a body) pinned by two joint pixels over two rock pillars.
+// - shaft.png, camp.png, gas_pocket.png: the places around the start (start_scenes.cpp).
 // Vegetation (vegetation/): tree_1.png, tree_2.png (trees), bush_1.png (a low mound of real
 // grass pixels),
 // flower.png (four growth frames of 5 x 8) and vine.png (three growth frames of 3 x 10).
@@ -14,6 +15,7 @@
 //   make_pixel_scene_images <data folder>
 
 #include "common/pixel_png.h"
+#include "make_pixel_scene_images/start_scenes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -148,6 +150,7 @@ int main(int argc, char** argv)
     ok = WritePixelPng(scenes + "shrine_visual.png", 64, 40, ShrineVisualPixel) && ok;
     ok = WritePixelPng(scenes + "shrine_background.png", 64, 40, ShrineBackgroundPixel) && ok;
     ok = WritePixelPng(scenes + "bridge.png", 96, 24, BridgePixel) && ok;
+    ok = WriteStartScenes(scenes) && ok;
     ok = WritePixelPng(plants + "tree_1.png", 15, 30, [](int x, int y) { return TreePixel(x, y, 15, 30); }) &&
          ok;
     ok = WritePixelPng(plants + "tree_2.png", 21, 36, [](int x, int y) { return TreePixel(x, y, 21, 36); }) &&

@@ -1,0 +1,234 @@
+// A new world's start shows the materials at work near the player: water, loose sand, something burning,
+// gas and grass within 300 cells of the start, and a way down into the caverns that the player's box
+// fits through all the way.
+
+#include "component_framework/entity_manager.h"
+#include "game/application/game_world.h"
+#include "gameplay_utils/entity_biome_materials.h"
+#include "grid/cells/cell.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/cells/serialize_material.h"
+#include "grid/core/grid_chunk_map.h"
+#include "grid/generation/biome.h"
+#include "grid/streaming/world_streaming.h"
+#include "grid/world/grid_world.h"
+#include "persistence/magic_numbers.h"
+#include "procedural_utils/biome/biome_list.h"
+#include "procedural_utils/biome/biome_terrain.h"
+#include "support/log_capture.h"
+#include "support/scratch_working_folder.h"
+#include "zoru/fileio/disk_file_device.h"
+#include "zoru/fileio/xml_file_io_vfs.h"
+#include "zoru/image_file.h"
+
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kReach = 300;
+// The player's collision box (data/entities/player.xml) around its feet.
+constexpr int32_t kBoxLeft = -2;
+constexpr int32_t kBoxRight = 2;
+constexpr int32_t kBoxTop = -11;
+
+struct StartTunables
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    uint32_t seed = 0;
+};
+
+// The data set's start and seed; the tunables the file sets are put back afterwards.
+StartTunables ReadStartTunables()
+{
+    const float old_x = DESIGN_PLAYER_START_POS_X;
+    const float old_y = DESIGN_PLAYER_START_POS_Y;
+    const unsigned old_seed = WORLD_SEED;
+    const std::string old_font = REPORT_DAMAGE_FONT;
+    MagicNumbersImpl tunables;
+    tunables.SetFile(0, "data/magic_numbers.xml");
+    tunables.SetFile(1, "");
+    tunables.SetFile(2, "");
+    tunables.Load();
+    const StartTunables start{static_cast<int32_t>(std::floor(DESIGN_PLAYER_START_POS_X)),
+                              static_cast<int32_t>(std::floor(DESIGN_PLAYER_START_POS_Y)), WORLD_SEED};
+    DESIGN_PLAYER_START_POS_X = old_x;
+    DESIGN_PLAYER_START_POS_Y = old_y;
+    WORLD_SEED = old_seed;
+    REPORT_DAMAGE_FONT = old_font;
+    return start;
+}
+
+class LivingStart : public LogCapture
+{
+protected:
+    void SetUp() override
+    {
+        LogCapture::SetUp();
+        mFolder = std::make_unique<ScratchWorkingFolder>("living_start");
+        mFolder->Files().SetPathProxy("??SAV", zoru::LOCATION_WORKING_DIR, "");
+        zoru::InstallXmlFileIO(mFolder->Files());
+        InitEntitySystem(false);
+        std::filesystem::create_directory_symlink(TOLVEK_DATA_DIR, mFolder->Root() / "data");
+        mDevice = std::make_unique<zoru::DiskFileDevice>(mFolder->Root().string());
+        mOldDevices = zoru::GetImageFileSystem()->GetDevices();
+        std::vector<zoru::IFileDevice*> devices{mDevice.get()};
+        devices.insert(devices.end(), mOldDevices.begin(), mOldDevices.end());
+        zoru::GetImageFileSystem()->SetDevices(devices);
+        InstallBiomeMaterialsReader();
+        mCells.LoadMaterials("data/materials.xml");
+        grid::SetMaterialRegistry(&mCells);
+        mStart = ReadStartTunables();
+        ASSERT_NE(mStart.seed, 0u);
+        mWorld = std::make_unique<GameWorld>(&mCells, mStart.seed, GetGlobalEntityManager());
+        LoadAroundTheStart();
+    }
+    void TearDown() override
+    {
+        mWorld.reset();
+        GetGlobalEntityManager()->DestroyAllEntities();
+        grid::SetMaterialRegistry(nullptr);
+        worldgen::SetBiomeMaterialsReader(nullptr);
+        zoru::GetImageFileSystem()->SetDevices(mOldDevices);
+        zoru::UninstallXmlFileIO();
+        mFolder.reset();
+        LogCapture::TearDown();
+    }
+
+    // Generates the chunks within reach of the start as the streaming does; every finished load also
+    // offers the pending pixel scenes a place, one at a time.
+    void LoadAroundTheStart()
+    {
+        grid::GridWorld& grid = mWorld->GetGridWorld();
+        const int32_t x0 = static_cast<int32_t>(std::floor((mStart.x - kReach) / 512.0));
+        const int32_t x1 = static_cast<int32_t>(std::floor((mStart.x + kReach) / 512.0));
+        const int32_t y0 = static_cast<int32_t>(std::floor((mStart.y - kReach) / 512.0));
+        const int32_t y1 = static_cast<int32_t>(std::floor((mStart.y + kReach) / 512.0));
+        for (int32_t cy = y0; cy <= y1; ++cy) {
+            for (int32_t cx = x0; cx <= x1; ++cx) {
+                grid.RequestChunk(grid.GetChunkMap(), cx, cy);
+            }
+        }
+        for (int32_t round = 0; round < 32; ++round) {
+            for (auto& [key, job] : grid.GetThreadImpl()->GetChunkStreaming().pending.Jobs()) {
+                grid::WaitForChunkJob(*job);
+            }
+            grid.ProcessFinishedChunks();
+        }
+    }
+
+    grid::ICell* CellAt(int32_t x, int32_t y) { return mWorld->GetGridWorld().GetChunkMap()->GetCell(x, y); }
+
+    // What the player's box cannot pass: anything but liquids, gases and fire.
+    bool Blocks(int32_t x, int32_t y)
+    {
+        grid::ICell* cell = CellAt(x, y);
+        if (!cell) {
+            return false;
+        }
+        const int32_t kind = cell->GetCellKind();
+        if (kind == grid::kCellTypeGas || kind == grid::kCellTypeFire) {
+            return false;
+        }
+        return !(cell->IsLiquid() && !cell->IsSand() && !cell->IsStatic());
+    }
+
+    bool BoxFits(int32_t x, int32_t y)
+    {
+        for (int32_t j = y + kBoxTop; j <= y; ++j) {
+            for (int32_t i = x + kBoxLeft; i <= x + kBoxRight; ++i) {
+                if (Blocks(i, j)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    // Cells of each material within reach of the start.
+    std::map<int32_t, int32_t> CountMaterials()
+    {
+        std::map<int32_t, int32_t> counts;
+        for (int32_t y = mStart.y - kReach; y <= mStart.y + kReach; ++y) {
+            for (int32_t x = mStart.x - kReach; x <= mStart.x + kReach; ++x) {
+                if (grid::ICell* cell = CellAt(x, y)) {
+                    ++counts[cell->GetMaterial()];
+                }
+            }
+        }
+        return counts;
+    }
+
+    std::unique_ptr<ScratchWorkingFolder> mFolder;
+    std::unique_ptr<zoru::DiskFileDevice> mDevice;
+    std::vector<zoru::IFileDevice*> mOldDevices;
+    CellFactory mCells;
+    StartTunables mStart;
+    std::unique_ptr<GameWorld> mWorld;
+};
+
+TEST_F(LivingStart, WaterSandFireGasAndGrassLieWithinReachOfTheStart)
+{
+    const std::map<int32_t, int32_t> counts = CountMaterials();
+    const auto count = [&](const char* name) {
+        const int32_t type = mCells.GetType(name);
+        EXPECT_GT(type, 0) << name;
+        const auto found = counts.find(type);
+        return found == counts.end() ? 0 : found->second;
+    };
+    EXPECT_GE(count("water"), 300) << "a pool of water";
+    EXPECT_GE(count("sand"), 100) << "a bank of loose sand";
+    EXPECT_GE(count("fire"), 10) << "something alight";
+    EXPECT_GE(count("oil"), 50) << "fuel under the fire";
+    EXPECT_GE(count("flammable_gas"), 300) << "a pocket of gas";
+    EXPECT_GE(count("grass"), 50) << "grass on the hills";
+    // The sand is loose: a powder that falls when what holds it goes, not static ground.
+    const grid::CellData* sand = mCells.GetCellData(mCells.GetType("sand"));
+    ASSERT_NE(sand, nullptr);
+    EXPECT_TRUE(sand->liquid_sand);
+    EXPECT_FALSE(sand->liquid_static);
+}
+
+// From the open sky above the start, the player's box reaches the caverns biome by steps of one cell
+// through open cells, liquids and gases, without leaving reach of the start sideways.
+TEST_F(LivingStart, ThePlayersBoxFindsAWayDownIntoTheCaverns)
+{
+    worldgen::BiomeTerrain& terrain = mWorld->GetTerrain();
+    const int32_t left = mStart.x - kReach;
+    const int32_t top = mStart.y - 40;
+    const int32_t width = 2 * kReach + 1;
+    const int32_t height = 400;
+    ASSERT_TRUE(BoxFits(mStart.x, top));
+    std::vector<char> seen(static_cast<size_t>(width * height), 0);
+    std::deque<std::pair<int32_t, int32_t>> open{{mStart.x, top}};
+    seen[static_cast<size_t>(mStart.x - left)] = 1;
+    int32_t deepest = top;
+    bool reached = false;
+    while (!open.empty() && !reached) {
+        const auto [x, y] = open.front();
+        open.pop_front();
+        deepest = std::max(deepest, y);
+        const Biome* biome = terrain.GetBiomeAt(x, y);
+        reached = biome && biome->name == "caverns";
+        const std::pair<int32_t, int32_t> steps[] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+        for (const auto& [nx, ny] : steps) {
+            if (nx < left || nx >= left + width || ny < top || ny >= top + height) {
+                continue;
+            }
+            char& mark = seen[static_cast<size_t>((nx - left) + (ny - top) * width)];
+            if (!mark && BoxFits(nx, ny)) {
+                mark = 1;
+                open.emplace_back(nx, ny);
+            }
+        }
+    }
+    EXPECT_TRUE(reached) << "no way down from the start; the deepest open place is at y " << deepest;
+}
+
+} // namespace

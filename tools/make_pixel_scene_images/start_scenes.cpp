@@ -1,0 +1,153 @@
+// Colours: a material's wang colour places it, transparent clears the cell (the scenes clean their area)
+// and kKeep leaves the world's own cell, so a scene only touches what it is about.
+
+#include "make_pixel_scene_images/start_scenes.h"
+
+#include "common/pixel_png.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+const uint32_t kKeep = Rgba(0x40, 0x40, 0x40);
+const uint32_t kRock = Rgba(0x5a, 0x50, 0x48);
+const uint32_t kSand = Rgba(0xe0, 0xc0, 0x80);
+const uint32_t kWater = Rgba(0x2f, 0x5f, 0xd0);
+const uint32_t kOil = Rgba(0x3d, 0x2b, 0x1f);
+const uint32_t kCoal = Rgba(0x1c, 0x18, 0x14);
+const uint32_t kFire = Rgba(0xff, 0x6a, 0x00);
+const uint32_t kGas = Rgba(0xb0, 0x5a, 0xd8);
+
+// The hills' ground line lies between these rows where the start places sit; everything opened above
+// it is sky anyway, and what lies under it is kept or walled.
+constexpr int kGroundTop = -112;
+
+// The shaft, at x 14: a rock-lined well from the ground down into the caverns under the hills. Walls four
+// cells thick, sixteen open between them.
+constexpr int kShaftY = -140;
+constexpr int kShaftW = 24;
+constexpr int kShaftH = 180;
+
+uint32_t ShaftPixel(int x, int y)
+{
+    const int wy = kShaftY + y;
+    const bool wall = x < 4 || x >= kShaftW - 4;
+    if (wy < kGroundTop + 4 || y >= kShaftH - 6) {
+        return 0; // open above the ground and at the foot, into the cave below
+    }
+    return wall ? kRock : 0;
+}
+
+// The camp: a rock bowl of oil with coal under it, alight on top, and to its right a pond in a rock
+// basin with a bank of loose sand sloping into it from the rising ground.
+constexpr int kCampX = 44;
+constexpr int kCampY = -140;
+constexpr int kCampW = 136;
+constexpr int kCampH = 60;
+
+// The depth of a bowl below its brim at column x: a parabola across [left, right].
+int BowlDepth(int x, int left, int right, int depth)
+{
+    const int half = (right - left) / 2;
+    const int d = x - (left + half);
+    return depth * (half * half - d * d) / (half * half);
+}
+
+uint32_t FirePitPixel(int wx, int wy)
+{
+    constexpr int kLeft = 50;
+    constexpr int kRight = 76;
+    constexpr int kBrim = -104;
+    if (wy < kBrim - 2) {
+        return 0;
+    }
+    if (wx < kLeft + 3 || wx > kRight - 3) {
+        // The rim stands two cells proud of the brim and reaches as deep as the bowl's shell.
+        return wy < kBrim + 4 ? kRock : kKeep;
+    }
+    const int depth = BowlDepth(wx, kLeft + 3, kRight - 3, 18);
+    if (wy < kBrim) {
+        return 0;
+    }
+    if (wy == kBrim) {
+        return kFire;
+    }
+    if (wy <= kBrim + depth - 2) {
+        return kOil;
+    }
+    if (wy <= kBrim + depth) {
+        return kCoal;
+    }
+    return wy <= kBrim + depth + 3 ? kRock : kKeep;
+}
+
+uint32_t PondPixel(int wx, int wy)
+{
+    constexpr int kLeft = 88;
+    constexpr int kRight = 140;
+    constexpr int kLevel = -106;
+    const int depth = BowlDepth(wx, kLeft, kRight, 16);
+    if (wy < kLevel) {
+        return 0;
+    }
+    if (wy <= kLevel + depth - 3) {
+        return kWater;
+    }
+    return wy <= kLevel + depth + 1 ? kRock : kKeep;
+}
+
+// Loose sand heaped on the pond's right bank: it holds while the bank does.
+uint32_t SandBankPixel(int wx, int wy)
+{
+    const int top = -108 - (wx - 136) / 2;
+    if (wy < top) {
+        return 0;
+    }
+    return wy < -100 ? kSand : kKeep;
+}
+
+uint32_t CampPixel(int x, int y)
+{
+    const int wx = kCampX + x;
+    const int wy = kCampY + y;
+    if (wx >= 50 && wx <= 76) {
+        return FirePitPixel(wx, wy);
+    }
+    if (wx >= 88 && wx <= 136) {
+        return PondPixel(wx, wy);
+    }
+    if (wx > 136 && wx < 160) {
+        return SandBankPixel(wx, wy);
+    }
+    return kKeep;
+}
+
+// A pocket of flammable gas sealed in rock under the hill beside the start, at (164, -98).
+constexpr int kGasW = 72;
+constexpr int kGasH = 18;
+
+uint32_t GasPocketPixel(int x, int y)
+{
+    // An oval cavity with a rock shell three cells thick; the rest is left to the hill.
+    const int cx = kGasW / 2;
+    const int cy = kGasH / 2;
+    const int dx = std::abs(x - cx);
+    const int dy = std::abs(y - cy);
+    const int shell = dx * dx * 36 / (cx * cx) + dy * dy * 36 / (cy * cy);
+    const int cavity = dx * dx * 36 / ((cx - 3) * (cx - 3)) + dy * dy * 36 / ((cy - 3) * (cy - 3));
+    if (cavity <= 36) {
+        return kGas;
+    }
+    return shell <= 36 ? kRock : kKeep;
+}
+
+} // namespace
+
+bool WriteStartScenes(const std::string& scenes)
+{
+    bool ok = WritePixelPng(scenes + "shaft.png", kShaftW, kShaftH, ShaftPixel);
+    ok = WritePixelPng(scenes + "camp.png", kCampW, kCampH, CampPixel) && ok;
+    ok = WritePixelPng(scenes + "gas_pocket.png", kGasW, kGasH, GasPocketPixel) && ok;
+    return ok;
+}
