@@ -4,6 +4,7 @@
 #include "gameplay_utils/entity_queries.h"
 #include "grid/particles/grid_particles.h"
 #include "persistence/magic_numbers.h"
+#include "persistence/magic_numbers_table.h"
 #include "persistence_fixture.h"
 #include "procedural_utils/worldgen_tunables.h"
 #include "xml_tree.h"
@@ -14,6 +15,11 @@
 #include <zlib.h>
 
 namespace {
+
+// Every row of the table is one attribute of a written file.
+#define TOLVEK_COUNT_ROW(TYPE, NAME, VALUE, WHERE) +1
+constexpr int kTunableCount = 0 TOLVEK_MAGIC_NUMBERS(TOLVEK_COUNT_ROW);
+#undef TOLVEK_COUNT_ROW
 
 using Tunables = PersistenceFixture;
 
@@ -70,7 +76,7 @@ TEST_F(Tunables, SavedCopyDeciphersWithOpensslToEveryKey)
     const XmlTree root = ParseXmlText(text);
     ASSERT_NE(root, nullptr) << plain.substr(0, 200);
     EXPECT_EQ(root->GetName(), "MagicNumbers");
-    EXPECT_EQ(root->GetAttributeCount(), 311);
+    EXPECT_EQ(root->GetAttributeCount(), kTunableCount);
     EXPECT_EQ(AttributeText(root.get(), "VIRTUAL_RESOLUTION_X"), "640");
     EXPECT_EQ(AttributeText(root.get(), "VIRTUAL_RESOLUTION_Y"), "242");
     EXPECT_EQ(AttributeText(root.get(), "PLAYER_KICK_FORCE"), "50");
@@ -132,7 +138,7 @@ TEST_F(Tunables, PlainFirstFileIsReadFirstAndWrittenBackPlain)
     ASSERT_TRUE(tunables.Save());
     const XmlTree saved = ParseXmlText(ReadFile("mine.xml"));
     ASSERT_NE(saved, nullptr);
-    EXPECT_EQ(saved->GetAttributeCount(), 311);
+    EXPECT_EQ(saved->GetAttributeCount(), kTunableCount);
     EXPECT_EQ(AttributeText(saved.get(), "GUI_HP_MULTIPLIER"), "10");
     EXPECT_EQ(AttributeText(saved.get(), "UI_BARS_SCALE"), "2");
     // The gameplay text follows the tunable.

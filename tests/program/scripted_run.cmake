@@ -32,7 +32,5 @@ file(READ ${SCENARIO_DIR}/mine.xml mine)
 expect_in("${mine}" "WORLD_SEED=\"777\"" "-magic_numbers saved back")
 
 # "-biome-map" builds the world from the named map in place of the tunable's.
-file(REMOVE ${dir}/logger.txt)
-run_program(${dir} out -always_store_userdata_in_workdir -biome-map maps/no_such_map.png -play quit.txt)
-file(READ ${dir}/logger.txt log)
-expect_in("${log}" "non existing biome map: maps/no_such_map.png\n" "-biome-map")
+scenario_run(game AGAIN FRAMES 40 ARGS -biome-map maps/no_such_map.png)
+scenario_expect_log("non existing biome map: maps/no_such_map.png\n")
