@@ -23,7 +23,7 @@ constexpr char kColorsFile[] = "data/weather_gfx/parallax_colors.bmp";
 // Below one step of an 8-bit channel the storm is not drawn at all.
 constexpr float kMinStormAlpha = 1.0f / 255.0f;
 
-struct LayerSpec
+struct LayerSource
 {
     const char* texture;
     float divisor;
@@ -32,7 +32,7 @@ struct LayerSpec
 };
 
 // The file names are as the shipped images are named.
-const std::array<LayerSpec, kBackgroundLayerCount> kLayers = {{
+const std::array<LayerSource, kBackgroundLayerCount> kLayers = {{
     {"data/weather_gfx/weather_background.png", 1.0f, false},
     {"data/weather_gfx/parallax_background.png", 1.0f, false},
     {"data/weather_gfx/parallax_sunset_line.png", 1.0f, false},
@@ -157,17 +157,17 @@ void BackgroundRenderer::LoadTextures(zoru::IGraphics* graphics)
     mLayers.resize(kBackgroundLayerCount);
     const float g = RandomFloat(1.0f, 1.5f);
     for (int i = 0; i < kBackgroundLayerCount; ++i) {
-        const LayerSpec& spec = kLayers[static_cast<std::size_t>(i)];
+        const LayerSource& source = kLayers[static_cast<std::size_t>(i)];
         BackgroundLayer& layer = mLayers[static_cast<std::size_t>(i)];
-        layer.divisor = spec.divisor;
-        layer.wind_factor = spec.windy ? g * 50.0f / spec.divisor : 0.0f;
-        if (spec.texture == nullptr) {
+        layer.divisor = source.divisor;
+        layer.wind_factor = source.windy ? g * 50.0f / source.divisor : 0.0f;
+        if (source.texture == nullptr) {
             continue;
         }
-        layer.texture = graphics->LoadTexture(spec.texture);
+        layer.texture = graphics->LoadTexture(source.texture);
         if (layer.texture != nullptr) {
             graphics->SetTextureWrappingMode(layer.texture, kWrapRepeat);
-            FindVisibleRows(spec.texture, layer);
+            FindVisibleRows(source.texture, layer);
         }
     }
 }

@@ -17,6 +17,7 @@
 #include "procedural_utils/biome/biome_terrain.h"
 #include "support/log_capture.h"
 #include "support/scratch_working_folder.h"
+#include "support/shipped_start.h"
 #include "zoru/fileio/disk_file_device.h"
 #include "zoru/fileio/xml_file_io_vfs.h"
 #include "zoru/image_file.h"
@@ -44,25 +45,12 @@ struct StartTunables
     uint32_t seed = 0;
 };
 
-// The data set's start and seed; the tunables the file sets are put back afterwards.
+// The data set's start, floored to the cell that holds it, and its seed.
 StartTunables ReadStartTunables()
 {
-    const float old_x = DESIGN_PLAYER_START_POS_X;
-    const float old_y = DESIGN_PLAYER_START_POS_Y;
-    const unsigned old_seed = WORLD_SEED;
-    const std::string old_font = REPORT_DAMAGE_FONT;
-    MagicNumbersImpl tunables;
-    tunables.SetFile(0, "data/magic_numbers.xml");
-    tunables.SetFile(1, "");
-    tunables.SetFile(2, "");
-    tunables.Load();
-    const StartTunables start{static_cast<int32_t>(std::floor(DESIGN_PLAYER_START_POS_X)),
-                              static_cast<int32_t>(std::floor(DESIGN_PLAYER_START_POS_Y)), WORLD_SEED};
-    DESIGN_PLAYER_START_POS_X = old_x;
-    DESIGN_PLAYER_START_POS_Y = old_y;
-    WORLD_SEED = old_seed;
-    REPORT_DAMAGE_FONT = old_font;
-    return start;
+    const ShippedStart shipped = ReadShippedStart();
+    return {static_cast<int32_t>(std::floor(shipped.x)), static_cast<int32_t>(std::floor(shipped.y)),
+            shipped.seed};
 }
 
 class LivingStart : public LogCapture

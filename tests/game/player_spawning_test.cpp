@@ -20,6 +20,7 @@
 #include "procedural_utils/biome/biome_terrain.h"
 #include "support/data_set_root.h"
 #include "support/log_capture.h"
+#include "support/shipped_start.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -114,23 +115,9 @@ TEST_F(PlayerSpawning, NoSpawnPassRunsWithoutAWorld)
 // place must be open sky with the hills' ground a short drop below, not the inside of a hill.
 TEST_F(PlayerSpawning, TheShippedStartIsInTheOpenAShortDropAboveTheGround)
 {
-    // The data file's start and seed are read; the tunables it sets that differ from the compiled-in
-    // values are put back afterwards.
-    const float old_x = DESIGN_PLAYER_START_POS_X;
-    const float old_y = DESIGN_PLAYER_START_POS_Y;
-    const unsigned old_seed = WORLD_SEED;
-    const std::string old_font = REPORT_DAMAGE_FONT;
-    MagicNumbersImpl tunables;
-    tunables.SetFile(0, "data/magic_numbers.xml");
-    tunables.SetFile(1, "");
-    tunables.SetFile(2, "");
-    tunables.Load();
-    const kuvo::math::CVector2<float> start(DESIGN_PLAYER_START_POS_X, DESIGN_PLAYER_START_POS_Y);
-    const unsigned seed = WORLD_SEED;
-    DESIGN_PLAYER_START_POS_X = old_x;
-    DESIGN_PLAYER_START_POS_Y = old_y;
-    WORLD_SEED = old_seed;
-    REPORT_DAMAGE_FONT = old_font;
+    const ShippedStart shipped = ReadShippedStart();
+    const kuvo::math::CVector2<float> start(shipped.x, shipped.y);
+    const unsigned seed = shipped.seed;
     ASSERT_NE(seed, 0u);
 
     ZEF::EntityManager* entities = GetGlobalEntityManager();
