@@ -2,6 +2,7 @@
 // system's pass does, against a plain std::vector of the same components walked in the same run.
 
 #include "component_framework/component.h"
+#include "component_framework/component_registration.h"
 #include "component_framework/component_buffer.h"
 #include "component_framework/entity.h"
 

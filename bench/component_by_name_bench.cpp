@@ -3,6 +3,7 @@
 // same run.
 
 #include "component_framework/component.h"
+#include "component_framework/component_registration.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

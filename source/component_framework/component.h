@@ -133,18 +133,30 @@ private:
 
 // The body of a component type: its members, the declared reflected operations and the constructor that
 // hands the registered name (the class name) to the base. ZEF_DEFINE_COMPONENT(CLASS) in one source file
-// defines the operations; the build writes that file for every component declaration of the game.
+// defines the operations and the registration; the build writes that file for every component
+// declaration of the game. The registration is declared only, so that a file including the declaration
+// does not build the type's factory and buffer code again (component_registration.h).
 #define ZEF_COMPONENT(CLASS, MEMBERS)                                                                        \
     KUVO_DECLARED_REFLECTED_COMPONENT(CLASS, MEMBERS)                                                        \
-    ZEF_IMPL_COMPONENT_NAME_AND_CONSTRUCTOR(CLASS)
+    ZEF_IMPL_COMPONENT_NAME_AND_CONSTRUCTOR(CLASS)                                                           \
+    static void RegisterType();
 
-#define ZEF_DEFINE_COMPONENT(CLASS) KUVO_DEFINE_REFLECTED_COMPONENT(CLASS)
+#define ZEF_DEFINE_COMPONENT(CLASS)                                                                          \
+    void CLASS::RegisterType()                                                                               \
+    {                                                                                                        \
+        RegisterComponentType<CLASS>(GetComponentName<CLASS>());                                             \
+    }                                                                                                        \
+    KUVO_DEFINE_REFLECTED_COMPONENT(CLASS)
 
-// The same body with the operations defined in place, for small types local to one program (test and
-// benchmark probes); no ZEF_DEFINE_COMPONENT.
+// The same body with the operations and the registration defined in place, for small types local to one
+// program (test and benchmark probes); no ZEF_DEFINE_COMPONENT.
 #define ZEF_INLINE_COMPONENT(CLASS, MEMBERS)                                                                 \
     KUVO_REFLECTED_COMPONENT(CLASS, MEMBERS)                                                                 \
-    ZEF_IMPL_COMPONENT_NAME_AND_CONSTRUCTOR(CLASS)
+    ZEF_IMPL_COMPONENT_NAME_AND_CONSTRUCTOR(CLASS)                                                           \
+    static void RegisterType()                                                                               \
+    {                                                                                                        \
+        RegisterComponentType<CLASS>(GetComponentName<CLASS>());                                             \
+    }
 
 #define ZEF_IMPL_COMPONENT_NAME_AND_CONSTRUCTOR(CLASS)                                                       \
     static constexpr const char* kReadableTypeName = "class " #CLASS;                                        \

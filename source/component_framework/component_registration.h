@@ -4,8 +4,9 @@
 //     ZEF_REGISTER_COMPONENT(SpriteComponent);
 //
 // puts a file-local anchor into every source file that includes the declaration. Each anchor's
-// initialiser registers the type through a guarded function-local static, so the type has one entry
-// whatever the order in which source files are initialised and however many include it.
+// initialiser registers the type (CLASS::RegisterType, see component.h) through a guarded function-local
+// static, so the type has one entry whatever the order in which source files are initialised and
+// however many include it. The anchor also links the file that defines a declared type's operations.
 
 #include "component_framework/component_buffer.h"
 #include "component_framework/component_registry.h"
@@ -51,7 +52,6 @@ template <typename C> ComponentTypeRegistrar<C>* RegisterComponentType(const std
     static_assert(std::string_view(CLASS::kClassName) == #CLASS,                                             \
                   #CLASS " must declare itself with ZEF_COMPONENT");                                         \
     namespace {                                                                                              \
-    [[maybe_unused]] ComponentTypeRegistrar<CLASS>* const kComponentRegistrationAnchor_##CLASS =             \
-        RegisterComponentType<CLASS>(GetComponentName<CLASS>());                                             \
+    [[maybe_unused]] const bool kComponentRegistrationAnchor_##CLASS = (CLASS::RegisterType(), true);        \
     }                                                                                                        \
     static_assert(true, "")
