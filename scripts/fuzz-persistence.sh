@@ -30,7 +30,7 @@ sed -n 's/^ *X(\([a-z ]*\), \([A-Z0-9_]*\), \(.*\), Outside).*/\1 \2 = \3;/p' \
 persistence="$root/source/persistence"
 readers=("$persistence/selkor_app_config.cpp" "$persistence/key_bindings.cpp" "$persistence/magic_numbers.cpp"
          "$persistence/settings_file.cpp" "$persistence/xml_attribute.cpp"
-         "$persistence/translations.cpp" "$persistence/persistence_settings.cpp"
+         "$persistence/translations.cpp" "$persistence/persistence_settings.cpp" "$persistence/game_stats.cpp"
          "$root/source/procedural_utils/worldgen_tunables.cpp" "$root/source/debug/debug_settings.cpp"
          "$out/shared_tunables.cpp")
 link=(-Wl,--start-group "$libs/source/reflection/libreflection.a" "$libs/zoru/source/zoru/libzoru.a"

@@ -22,7 +22,7 @@ reflection="$root/source/reflection"
 g++ -std=c++20 -g -O1 -I"$root/zoru/source" -c "$utils/logger/logger.cpp" -o "$out/logger.o"
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -pthread \
     -I"$root/zoru/source" -I"$root/source" \
-    "$root/tests/fuzz/serial_loader_fuzz.cpp" \
+    "$root/tests/fuzz/serial_loader_fuzz.cpp" "$root/source/grid/cells/config_explosion.cpp" \
     "$reflection"/*.cpp \
     "$utils"/xml/*.cpp "$utils"/any/*.cpp "$utils"/string/*.cpp "$utils/kuvo_assert.cpp" \
     "$utils/crypto/aes.cpp" "$utils/math/color.cpp" "$out/logger.o" \

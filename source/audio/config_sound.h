@@ -25,5 +25,5 @@
 
 class ConfigSound : public kuvo::IConfigBase
 {
-    KUVO_REFLECTED_RECORD(ConfigSound, CONFIG_SOUND_MEMBERS)
+    KUVO_DECLARED_REFLECTED_RECORD(ConfigSound, CONFIG_SOUND_MEMBERS)
 };

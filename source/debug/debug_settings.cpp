@@ -2,6 +2,11 @@
 
 #include "reflection/xml_file.h"
 
+// The records' reflected operations, compiled here once.
+KUVO_DEFINE_REFLECTED_RECORD(DebugSettings);
+KUVO_DEFINE_REFLECTED_RECORD(DebugSettingsRuzos);
+KUVO_DEFINE_REFLECTED_RECORD(DebugSettingsToviksDontTouchAndDontMoveToHeader);
+
 namespace {
 
 constexpr const char* kDebugSettingsFile = "temptemp/debug_settings.xml";

@@ -43,7 +43,7 @@
 
 class DebugSettings : public kuvo::IConfigBase
 {
-    KUVO_REFLECTED_RECORD(DebugSettings, DEBUG_SETTINGS_MEMBERS)
+    KUVO_DECLARED_REFLECTED_RECORD(DebugSettings, DEBUG_SETTINGS_MEMBERS)
 };
 
 // Air-flow tuning values; nothing reads them but the reflection operations.
@@ -57,7 +57,7 @@ class DebugSettings : public kuvo::IConfigBase
 
 class DebugSettingsRuzos : public kuvo::IConfigBase
 {
-    KUVO_REFLECTED_RECORD(DebugSettingsRuzos, DEBUG_SETTINGS_RUZOS_MEMBERS)
+    KUVO_DECLARED_REFLECTED_RECORD(DebugSettingsRuzos, DEBUG_SETTINGS_RUZOS_MEMBERS)
 };
 
 // The debug-mode switch and the debug overlay's switches and view values.
@@ -104,7 +104,7 @@ class DebugSettingsRuzos : public kuvo::IConfigBase
 
 class DebugSettingsToviksDontTouchAndDontMoveToHeader : public kuvo::IConfigBase
 {
-    KUVO_REFLECTED_RECORD(DebugSettingsToviksDontTouchAndDontMoveToHeader, DEBUG_SETTINGS_TOVIKS_MEMBERS)
+    KUVO_DECLARED_REFLECTED_RECORD(DebugSettingsToviksDontTouchAndDontMoveToHeader, DEBUG_SETTINGS_TOVIKS_MEMBERS)
 };
 
 // The global instances.

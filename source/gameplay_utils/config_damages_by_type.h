@@ -21,5 +21,5 @@
 
 class ConfigDamagesByType : public kuvo::IConfigBase
 {
-    KUVO_REFLECTED_RECORD(ConfigDamagesByType, CONFIG_DAMAGES_BY_TYPE_MEMBERS)
+    KUVO_DECLARED_REFLECTED_RECORD(ConfigDamagesByType, CONFIG_DAMAGES_BY_TYPE_MEMBERS)
 };

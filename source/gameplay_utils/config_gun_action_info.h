@@ -82,5 +82,5 @@
 
 class ConfigGunActionInfo : public kuvo::IConfigBase
 {
-    KUVO_REFLECTED_RECORD(ConfigGunActionInfo, CONFIG_GUN_ACTION_INFO_MEMBERS)
+    KUVO_DECLARED_REFLECTED_RECORD(ConfigGunActionInfo, CONFIG_GUN_ACTION_INFO_MEMBERS)
 };

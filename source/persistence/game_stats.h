@@ -35,7 +35,7 @@
 
 class GameStats : public kuvo::IConfigBase
 {
-    KUVO_REFLECTED_RECORD(GameStats, GAME_STATS_MEMBERS)
+    KUVO_DECLARED_REFLECTED_RECORD(GameStats, GAME_STATS_MEMBERS)
 };
 
 #define GLOBAL_STATS_MEMBERS(X)                                                                              \
@@ -51,7 +51,7 @@ class GameStats : public kuvo::IConfigBase
 
 class GlobalStats : public kuvo::IConfigBase
 {
-    KUVO_REFLECTED_RECORD(GlobalStats, GLOBAL_STATS_MEMBERS)
+    KUVO_DECLARED_REFLECTED_RECORD(GlobalStats, GLOBAL_STATS_MEMBERS)
 };
 
 namespace impl {
@@ -68,7 +68,7 @@ namespace impl {
 
 class ConfigStats : public kuvo::IConfigBase
 {
-    KUVO_REFLECTED_RECORD(ConfigStats, CONFIG_STATS_MEMBERS)
+    KUVO_DECLARED_REFLECTED_RECORD(ConfigStats, CONFIG_STATS_MEMBERS)
 };
 
 #define CONFIG_ITEM_STATS_MEMBERS(X)                                                                         \
@@ -77,7 +77,7 @@ class ConfigStats : public kuvo::IConfigBase
 
 class ConfigItemStats : public kuvo::IConfigBase
 {
-    KUVO_REFLECTED_RECORD(ConfigItemStats, CONFIG_ITEM_STATS_MEMBERS)
+    KUVO_DECLARED_REFLECTED_RECORD(ConfigItemStats, CONFIG_ITEM_STATS_MEMBERS)
 };
 
 } // namespace impl
@@ -100,7 +100,7 @@ namespace impl {
 
 class ConfigPlayerStats : public kuvo::IConfigBase
 {
-    KUVO_REFLECTED_RECORD(ConfigPlayerStats, CONFIG_PLAYER_STATS_MEMBERS)
+    KUVO_DECLARED_REFLECTED_RECORD(ConfigPlayerStats, CONFIG_PLAYER_STATS_MEMBERS)
 };
 
 } // namespace impl

@@ -343,6 +343,83 @@ public:                                                                         
         ::kuvo::reflect::CopyMembers(*this, other);                                                          \
     }
 
+// A config record whose operations compile once, in one source file, instead of in every file that
+// includes its header (each instantiates the whole generator over the member list): the class body
+// declares them, and KUVO_DEFINE_REFLECTED_RECORD(CLASS) in exactly one source file, inside the
+// record's namespace, defines them.
+#define KUVO_DECLARED_REFLECTED_RECORD(CLASS, MEMBERS)                                                       \
+    KUVO_IMPL_REFLECTION_CORE(CLASS, MEMBERS, ::kuvo::reflect::RecordFlavour)                                \
+    void SetValue(const std::string& name, const ::kuvo::CAnyValue& value) override;                         \
+    ::kuvo::CAnyValue GetValue(const std::string& name) override;                                            \
+    IMetaData GetMetaData(const std::string& name) override;                                                 \
+    const std::vector<std::string>& GetMemberNames() override;                                               \
+    const std::vector<std::string>& GetSerializedMemberNames() override;                                     \
+    VoidPtr GetVoidPtr(const std::string& name) override;                                                    \
+    ::kuvo::IConfigBase* GetMetaObject(const std::string& name) override;                                    \
+    void XmlSerialize(::kuvo::CXmlArchive* archive) override;                                                \
+    void Serialize(::network_utils::ISerializer* serializer);                                                \
+    static constexpr const char* kReadableTypeName = "class " #CLASS;                                        \
+    CLASS();                                                                                                 \
+    CLASS(const CLASS& other);                                                                               \
+    CLASS& operator=(const CLASS& other);                                                                    \
+    void CopyFrom(const CLASS& other);
+
+#define KUVO_DEFINE_REFLECTED_RECORD(CLASS)                                                                  \
+    void CLASS::SetValue(const std::string& name, const ::kuvo::CAnyValue& value)                            \
+    {                                                                                                        \
+        ::kuvo::reflect::SetValue(*this, name, value);                                                       \
+    }                                                                                                        \
+    auto CLASS::GetValue(const std::string& name)->::kuvo::CAnyValue                                         \
+    {                                                                                                        \
+        return ::kuvo::reflect::GetValue(*this, name);                                                       \
+    }                                                                                                        \
+    auto CLASS::GetMetaData(const std::string& name)->IMetaData                                              \
+    {                                                                                                        \
+        return ::kuvo::reflect::GetMetaData(*this, name);                                                    \
+    }                                                                                                        \
+    const std::vector<std::string>& CLASS::GetMemberNames()                                                  \
+    {                                                                                                        \
+        return ::kuvo::reflect::MemberNames<CLASS>();                                                        \
+    }                                                                                                        \
+    const std::vector<std::string>& CLASS::GetSerializedMemberNames()                                        \
+    {                                                                                                        \
+        return ::kuvo::reflect::SerializedNames<CLASS>();                                                    \
+    }                                                                                                        \
+    auto CLASS::GetVoidPtr(const std::string& name)->VoidPtr                                                 \
+    {                                                                                                        \
+        return ::kuvo::reflect::GetVoidPtr(*this, name);                                                     \
+    }                                                                                                        \
+    auto CLASS::GetMetaObject(const std::string& name)->::kuvo::IConfigBase*                                 \
+    {                                                                                                        \
+        return ::kuvo::reflect::GetMetaObject(*this, name);                                                  \
+    }                                                                                                        \
+    void CLASS::XmlSerialize(::kuvo::CXmlArchive* archive)                                                   \
+    {                                                                                                        \
+        ::kuvo::reflect::XmlSerialize(*this, archive);                                                       \
+    }                                                                                                        \
+    void CLASS::Serialize(::network_utils::ISerializer* serializer)                                          \
+    {                                                                                                        \
+        ::kuvo::reflect::Serialize(*this, serializer);                                                       \
+    }                                                                                                        \
+    CLASS::CLASS()                                                                                           \
+    {                                                                                                        \
+        ::kuvo::reflect::RegisterMemberNames<CLASS>();                                                       \
+    }                                                                                                        \
+    CLASS::CLASS(const CLASS& other) : ::kuvo::IConfigBase(other)                                            \
+    {                                                                                                        \
+        CopyFrom(other);                                                                                     \
+    }                                                                                                        \
+    CLASS& CLASS::operator=(const CLASS& other)                                                              \
+    {                                                                                                        \
+        CopyFrom(other);                                                                                     \
+        return *this;                                                                                        \
+    }                                                                                                        \
+    void CLASS::CopyFrom(const CLASS& other)                                                                 \
+    {                                                                                                        \
+        ::kuvo::reflect::CopyMembers(*this, other);                                                          \
+    }                                                                                                        \
+    static_assert(true, "")
+
 // A component: the class derives from the component base (see the header comment).
 #define KUVO_REFLECTED_COMPONENT(CLASS, MEMBERS)                                                             \
     KUVO_IMPL_REFLECTION_BODY(CLASS, MEMBERS, ::kuvo::reflect::ComponentFlavour)                             \

@@ -26,5 +26,5 @@
 
 class ConfigParallaxBackground : public kuvo::IConfigBase
 {
-    KUVO_REFLECTED_RECORD(ConfigParallaxBackground, CONFIG_PARALLAX_BACKGROUND_MEMBERS)
+    KUVO_DECLARED_REFLECTED_RECORD(ConfigParallaxBackground, CONFIG_PARALLAX_BACKGROUND_MEMBERS)
 };

@@ -22,7 +22,7 @@ class PathFindingLogic;
 
 class PathFindingJumpParams : public kuvo::IConfigBase
 {
-    KUVO_REFLECTED_RECORD(PathFindingJumpParams, PATH_FINDING_JUMP_PARAMS_MEMBERS)
+    KUVO_DECLARED_REFLECTED_RECORD(PathFindingJumpParams, PATH_FINDING_JUMP_PARAMS_MEMBERS)
 };
 
 // One node of a returned path and how the creature moves on from it.

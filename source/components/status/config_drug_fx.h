@@ -14,5 +14,5 @@
 
 class ConfigDrugFx : public kuvo::IConfigBase
 {
-    KUVO_REFLECTED_RECORD(ConfigDrugFx, CONFIG_DRUG_FX_MEMBERS)
+    KUVO_DECLARED_REFLECTED_RECORD(ConfigDrugFx, CONFIG_DRUG_FX_MEMBERS)
 };

@@ -12,5 +12,5 @@
 
 class ConfigGun : public kuvo::IConfigBase
 {
-    KUVO_REFLECTED_RECORD(ConfigGun, CONFIG_GUN_MEMBERS)
+    KUVO_DECLARED_REFLECTED_RECORD(ConfigGun, CONFIG_GUN_MEMBERS)
 };

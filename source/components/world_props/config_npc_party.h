@@ -20,5 +20,5 @@
 
 class ConfigNpcParty : public kuvo::IConfigBase
 {
-    KUVO_REFLECTED_RECORD(ConfigNpcParty, CONFIG_NPC_PARTY_MEMBERS)
+    KUVO_DECLARED_REFLECTED_RECORD(ConfigNpcParty, CONFIG_NPC_PARTY_MEMBERS)
 };

@@ -21,5 +21,5 @@
 
 class ConfigPendingPortal : public kuvo::IConfigBase
 {
-    KUVO_REFLECTED_RECORD(ConfigPendingPortal, CONFIG_PENDING_PORTAL_MEMBERS)
+    KUVO_DECLARED_REFLECTED_RECORD(ConfigPendingPortal, CONFIG_PENDING_PORTAL_MEMBERS)
 };

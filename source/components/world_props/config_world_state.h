@@ -10,5 +10,5 @@
 
 class ConfigWorldState : public kuvo::IConfigBase
 {
-    KUVO_REFLECTED_RECORD(ConfigWorldState, CONFIG_WORLD_STATE_MEMBERS)
+    KUVO_DECLARED_REFLECTED_RECORD(ConfigWorldState, CONFIG_WORLD_STATE_MEMBERS)
 };

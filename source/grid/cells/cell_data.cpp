@@ -2,6 +2,14 @@
 
 #include "utils/logger/logger.h"
 
+// The records' reflected operations, compiled here once.
+namespace grid {
+KUVO_DEFINE_REFLECTED_RECORD(EdgeGraphicsImage);
+KUVO_DEFINE_REFLECTED_RECORD(EdgeGraphics);
+KUVO_DEFINE_REFLECTED_RECORD(CellGraphics);
+KUVO_DEFINE_REFLECTED_RECORD(CellDataRecord);
+} // namespace grid
+
 namespace grid {
 
 namespace {

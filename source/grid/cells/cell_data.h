@@ -65,7 +65,7 @@ constexpr uint32_t kNoColor = 0xFFFF00FFu;
 
 class EdgeGraphicsImage : public kuvo::IConfigBase
 {
-    KUVO_REFLECTED_RECORD(EdgeGraphicsImage, EDGE_GRAPHICS_IMAGE_MEMBERS)
+    KUVO_DECLARED_REFLECTED_RECORD(EdgeGraphicsImage, EDGE_GRAPHICS_IMAGE_MEMBERS)
 
     // Loaded when the material is registered; never saved. Reading an image list makes fresh images,
     // so every read drops the pictures.
@@ -74,14 +74,14 @@ class EdgeGraphicsImage : public kuvo::IConfigBase
 
 class EdgeGraphics : public kuvo::IConfigBase
 {
-    KUVO_REFLECTED_RECORD(EdgeGraphics, EDGE_GRAPHICS_MEMBERS)
+    KUVO_DECLARED_REFLECTED_RECORD(EdgeGraphics, EDGE_GRAPHICS_MEMBERS)
 
     using Image = EdgeGraphicsImage;
 };
 
 class CellGraphics : public kuvo::IConfigBase
 {
-    KUVO_REFLECTED_RECORD(CellGraphics, CELL_GRAPHICS_MEMBERS)
+    KUVO_DECLARED_REFLECTED_RECORD(CellGraphics, CELL_GRAPHICS_MEMBERS)
 
     static constexpr int kEdgePixelCount = 10;
 
@@ -195,7 +195,7 @@ class CellGraphics : public kuvo::IConfigBase
 // record is read.
 class CellDataRecord : public kuvo::IConfigBase
 {
-    KUVO_REFLECTED_RECORD(CellDataRecord, CELL_DATA_MEMBERS)
+    KUVO_DECLARED_REFLECTED_RECORD(CellDataRecord, CELL_DATA_MEMBERS)
 };
 
 class CellData final : public CellDataRecord

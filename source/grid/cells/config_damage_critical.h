@@ -15,5 +15,5 @@
 
 class ConfigDamageCritical : public kuvo::IConfigBase
 {
-    KUVO_REFLECTED_RECORD(ConfigDamageCritical, CONFIG_DAMAGE_CRITICAL_MEMBERS)
+    KUVO_DECLARED_REFLECTED_RECORD(ConfigDamageCritical, CONFIG_DAMAGE_CRITICAL_MEMBERS)
 };

@@ -148,5 +148,5 @@
 
 class ConfigExplosion : public kuvo::IConfigBase
 {
-    KUVO_REFLECTED_RECORD(ConfigExplosion, CONFIG_EXPLOSION_MEMBERS)
+    KUVO_DECLARED_REFLECTED_RECORD(ConfigExplosion, CONFIG_EXPLOSION_MEMBERS)
 };

@@ -2,6 +2,11 @@
 
 #include "grid/cells/material_xml.h"
 
+// The records' reflected operations, compiled here once.
+namespace grid {
+KUVO_DEFINE_REFLECTED_RECORD(CosmeticParticleConfig);
+} // namespace grid
+
 namespace grid {
 
 void XmlParticleColor(kuvo::CXmlArchive* archive, const VoidPtr& member, const std::string& name)

@@ -44,7 +44,7 @@ void XmlParticleColor(kuvo::CXmlArchive* archive, const VoidPtr& member, const s
 
 class CosmeticParticleConfig : public kuvo::IConfigBase
 {
-    KUVO_REFLECTED_RECORD(CosmeticParticleConfig, COSMETIC_PARTICLE_CONFIG_MEMBERS)
+    KUVO_DECLARED_REFLECTED_RECORD(CosmeticParticleConfig, COSMETIC_PARTICLE_CONFIG_MEMBERS)
 };
 
 } // namespace grid

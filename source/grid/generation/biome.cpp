@@ -3,6 +3,9 @@
 #include "grid/cells/material_xml.h"
 #include "reflection/xml_archive.h"
 
+// The records' reflected operations, compiled here once.
+KUVO_DEFINE_REFLECTED_RECORD(Biome);
+
 namespace {
 
 // The enumerator name of the value, the attribute's text when reading and present, then that text back

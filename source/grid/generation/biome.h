@@ -122,5 +122,5 @@ void XmlGeneralNoise(kuvo::CXmlArchive* archive, const VoidPtr& member, const st
 // which releases it with the record; the other pointers are set and kept by their makers.
 class Biome : public kuvo::IConfigBase
 {
-    KUVO_REFLECTED_RECORD(Biome, BIOME_MEMBERS)
+    KUVO_DECLARED_REFLECTED_RECORD(Biome, BIOME_MEMBERS)
 };

@@ -21,7 +21,7 @@
 
 class CaveStructure : public kuvo::IConfigBase
 {
-    KUVO_REFLECTED_RECORD(CaveStructure, CAVE_STRUCTURE_MEMBERS)
+    KUVO_DECLARED_REFLECTED_RECORD(CaveStructure, CAVE_STRUCTURE_MEMBERS)
 };
 
 #define CAVES_SETUP_CAVE_CHILDS "how many child trails a cave can have"
@@ -69,5 +69,5 @@ class CaveStructure : public kuvo::IConfigBase
 
 class CavesSetup : public kuvo::IConfigBase
 {
-    KUVO_REFLECTED_RECORD(CavesSetup, CAVES_SETUP_MEMBERS)
+    KUVO_DECLARED_REFLECTED_RECORD(CavesSetup, CAVES_SETUP_MEMBERS)
 };
