@@ -28,7 +28,8 @@ endfunction()
 
 # The headers nearly every test file parses, precompiled once per test executable.
 set(TOLVEK_TEST_PCH <gtest/gtest.h> <gmock/gmock.h> <algorithm> <array> <cmath> <cstdint> <cstring>
-    <filesystem> <fstream> <functional> <map> <memory> <sstream> <string> <vector> <support/log_capture.h>)
+    <filesystem> <fstream> <functional> <map> <memory> <sstream> <string> <vector> <support/log_capture.h>
+    <support/test_paths.h>)
 
 # tolvek_test(name folder DEPS ... [PCH headers...]): one GoogleTest executable per library; PCH names
 # the library's own heavy headers that most of its test files include.
@@ -38,13 +39,18 @@ function(tolvek_test name folder)
     if(NOT sources)
         return()
     endif()
-    add_executable(${name} ${sources})
-    target_compile_options(${name} PRIVATE ${TOLVEK_WARNINGS})
+    # Each test folder's own fixtures, and the game's data set for tests that load our materials
+    # (support/test_paths.h).
+    set(paths ${CMAKE_CURRENT_BINARY_DIR}/${name}_paths.cpp)
+    file(CONFIGURE OUTPUT ${paths} CONTENT
+        "// Written by the build: where ${name} finds its data.\nconst char* TolvekDataDir() { return \"${PROJECT_SOURCE_DIR}/data\"; }\nconst char* TolvekTestDataDir() { return \"${CMAKE_CURRENT_SOURCE_DIR}/${folder}/data\"; }\n")
+    add_executable(${name} ${sources} ${paths})
+    set_source_files_properties(${paths} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    # Test code itself is light: line tables and light optimisation halve its compile time, while the
+    # libraries under test keep the build type's flags.
+    target_compile_options(${name} PRIVATE ${TOLVEK_WARNINGS} -O1 -g1)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
     target_precompile_headers(${name} PRIVATE ${TOLVEK_TEST_PCH} ${ARG_PCH})
-    # Each test folder's own fixtures, and the game's data set for tests that load our materials.
-    target_compile_definitions(${name} PRIVATE TOLVEK_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/${folder}/data"
-                                               TOLVEK_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -25,7 +25,7 @@ constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 constexpr int kFrames = 4;
 constexpr int kTolerance = 3;
-constexpr char kGolden[] = TOLVEK_TEST_DATA "/world_frame_golden.png";
+const std::string kGolden = std::string(TOLVEK_TEST_DATA) + "/world_frame_golden.png";
 
 class ShaderTableHost final : public ISpriteRenderListHost
 {
@@ -147,12 +147,12 @@ TEST_F(GoldenFrame, WorldFrameMatchesTheGoldenImageAndRepeatsExactly)
     EXPECT_GT(at(22, 38).g, at(22, 31).g + 40) << at(22, 38).r << "," << at(22, 38).g << "," << at(22, 38).b;
     EXPECT_GT(at(44, 38).b, at(44, 38).r + 80);
     if (std::getenv("TOLVEK_WRITE_GOLDEN") != nullptr) {
-        gfx_test::WritePng(kGolden, kWidth, kHeight, 4, first);
+        gfx_test::WritePng(kGolden.c_str(), kWidth, kHeight, 4, first);
     }
     int w = 0;
     int h = 0;
     int channels = 0;
-    std::uint8_t* golden = stbi_load(kGolden, &w, &h, &channels, 4);
+    std::uint8_t* golden = stbi_load(kGolden.c_str(), &w, &h, &channels, 4);
     ASSERT_NE(golden, nullptr) << kGolden;
     ASSERT_EQ(w, kWidth);
     ASSERT_EQ(h, kHeight);

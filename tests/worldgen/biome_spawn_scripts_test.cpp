@@ -96,9 +96,9 @@ TEST_F(SpawnScripts, RefusedCallsAndATableLoadedTwice)
                              mScript.string() + " for func_id -1"),
               std::string::npos);
 
-    ASSERT_TRUE(scripts.LoadScriptTable(TOLVEK_DATA_DIR "/scripts/wang_scripts.csv"));
+    ASSERT_TRUE(scripts.LoadScriptTable(std::string(TOLVEK_DATA_DIR) + "/scripts/wang_scripts.csv"));
     const size_t rows = GetWangScriptTable().rows.size();
-    ASSERT_TRUE(scripts.LoadScriptTable(TOLVEK_DATA_DIR "/scripts/wang_scripts.csv"));
+    ASSERT_TRUE(scripts.LoadScriptTable(std::string(TOLVEK_DATA_DIR) + "/scripts/wang_scripts.csv"));
     EXPECT_EQ(GetWangScriptTable().rows.size(), rows);
     // A table of five columns loads nothing.
     const auto narrow = std::filesystem::temp_directory_path() / "tolvek_narrow.csv";
