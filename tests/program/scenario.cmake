@@ -19,6 +19,9 @@
 # or by scancode), "mm x y" (mouse move, in the game's internal pixels), "md x y left" / "mu x y left"
 # (mouse button: left, right, middle, wheel_up, wheel_down).
 #
+# A playback's world loads within one frame (the game loads it on the main thread then), so frame
+# numbers mean the same on a fast and on a loaded machine.
+#
 # The run must exit 0 and replay every record. After it: SCENARIO_DIR (the run's folder), SCENARIO_LOG (logger.txt) and
 # SCENARIO_OUT (standard output) are set, and the helpers below read and check what it left.
 include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)

@@ -59,7 +59,10 @@ float Now()
 bool IsSingleThreadedLoading()
 {
     auto* config = dynamic_cast<SelkorAppConfig*>(zoru::IPlatform::Instance()->GetApplicationConfig());
-    return DEBUG_SINGLE_THREADED_LOADING || (config && config->single_threaded_loading);
+    // A playback replays its input by frame number, so its world loads within one frame whatever the
+    // machine's speed: beside a loading job a varying number of frames would pass first.
+    return DEBUG_SINGLE_THREADED_LOADING ||
+           (config && (config->single_threaded_loading || config->do_a_playback));
 }
 
 // One registry for the process: a later game keeps the first game's materials.
