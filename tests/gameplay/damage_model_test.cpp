@@ -1,0 +1,387 @@
+// The damage model: the damage step (amounts by type, healing, invincibility, the two life-saving game
+// effects), the contact gather (falls, damaging materials, water, body hits), the material lists, the
+// per-frame update and the death (once, its sound, its ragdoll choice, the player's death).
+
+#include "component_framework/message_handler.h"
+#include "component_framework/message_types_combat.h"
+#include "component_updators/damage/damage_context.h"
+#include "component_updators/damage/damage_model_system.h"
+#include "component_updators/damage/damage_step.h"
+#include "component_updators/damage/ragdoll_loader.h"
+#include "components/damage/damage_model_component.h"
+#include "components/explosions/game_effect_component.h"
+#include "components/player/character_data_component.h"
+#include "physics_systems_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Vec2 = kuvo::math::CVector2<float>;
+
+struct ReceivedProbe : IMessageHandler<Message_DamageReceived>
+{
+    void HandleMessage(ZEF::Entity* /*entity*/, Message_DamageReceived* message) override
+    {
+        descriptions.push_back(message->damage_message);
+        amounts.push_back(message->damage);
+        bits.push_back(message->damage_type_bit_field);
+    }
+    std::vector<std::string> descriptions;
+    std::vector<float> amounts;
+    std::vector<int> bits;
+};
+
+struct DeathProbe : IMessageHandler<Message_Death>
+{
+    void HandleMessage(ZEF::Entity* /*entity*/, Message_Death* message) override
+    {
+        messages.push_back(message->damage_message);
+    }
+    std::vector<std::string> messages;
+};
+
+class DamageModelTest : public PhysicsSystemsFixture
+{
+protected:
+    void SetUp() override
+    {
+        PhysicsSystemsFixture::SetUp();
+        GetDamageContext() = DamageContext();
+        GetPhysicsContext().game_frame = &mFrame;
+        GetDamageContext().play_entity_event = [this](ZEF::Entity*, const std::string& name) {
+            mSounds.push_back(name);
+        };
+        mSystem = std::make_unique<DamageModelSystem>(GetGlobalEventManager(), mEntities.get());
+        mSystem->InitSelf();
+    }
+    void TearDown() override
+    {
+        PhysicsSystemsFixture::TearDown();
+        mSystem.reset();
+        GetDamageContext() = DamageContext();
+    }
+    ZEF::Entity* Mortal(float hp, const std::string& tags = "", Vec2 at = Vec2(100.5f, 100.5f))
+    {
+        ZEF::Entity* entity = mEntities->CreateEntity();
+        entity->SetPosition(at);
+        if (!tags.empty()) {
+            mEntities->AddTag(entity, tags);
+        }
+        auto* model = new DamageModelComponent();
+        model->hp = hp;
+        model->max_hp = hp;
+        mEntities->AddComponent(entity, model, true);
+        HandBuffer<DamageModelComponent>(*mSystem);
+        return entity;
+    }
+    DamageModelComponent* Model(ZEF::Entity* entity)
+    {
+        return mEntities->GetFirstComponent<DamageModelComponent>(entity);
+    }
+    GameEffectComponent* GiveEffect(ZEF::Entity* entity, GAME_EFFECT::Enum kind)
+    {
+        ZEF::Entity* child = mEntities->CreateEntity();
+        entity->AddChild(child);
+        auto* effect = new GameEffectComponent();
+        effect->effect = kind;
+        mEntities->AddComponent(child, effect, true);
+        return effect;
+    }
+    Damage Hit(ZEF::Entity* target)
+    {
+        Damage damage;
+        damage.target = target;
+        return damage;
+    }
+    void Gather(ZEF::Entity* entity)
+    {
+        DamageModelSystem::UpdateMaterialsGather(entity, Model(entity), mFrame);
+        mFrame += 30;
+    }
+
+    int32_t mFrame = 100;
+    std::vector<std::string> mSounds;
+    std::unique_ptr<DamageModelSystem> mSystem;
+};
+
+TEST_F(DamageModelTest, TakeDamageAppliesEachTypeInTurnAndHealsUpToTheMaximum)
+{
+    ReceivedProbe received;
+    ZEF::Entity* entity = Mortal(4.0f);
+    Damage damage = Hit(entity);
+    damage.damage_by_type.fire = 0.5f;
+    damage.damage_by_type.projectile = 1.0f;
+    TakeDamage(damage);
+    EXPECT_EQ(received.descriptions, (std::vector<std::string>{"$damage_projectile", "$damage_fire"}));
+    EXPECT_EQ(received.bits, (std::vector<int>{2, 16}));
+    EXPECT_FLOAT_EQ(Model(entity)->hp, 2.5f);
+
+    Damage heal = Hit(entity);
+    heal.damage_by_type.healing = -0.4f;
+    TakeDamage(heal);
+    EXPECT_FLOAT_EQ(Model(entity)->hp, 2.9f);
+    Model(entity)->hp = 3.9f;
+    TakeDamage(heal);
+    EXPECT_FLOAT_EQ(Model(entity)->hp, 4.0f);
+
+    received.descriptions.clear();
+    Damage nothing = Hit(entity);
+    nothing.damage_by_type.healing = 0.4f;
+    nothing.damage_by_type.melee = -1.0f;
+    TakeDamage(nothing);
+    EXPECT_TRUE(received.descriptions.empty());
+    EXPECT_FLOAT_EQ(Model(entity)->hp, 4.0f);
+}
+
+TEST_F(DamageModelTest, MultipliersScaleTypedDamageOnly)
+{
+    ZEF::Entity* entity = Mortal(4.0f);
+    DamageModelComponent* model = Model(entity);
+    model->damage_multipliers.projectile = 2.0f;
+    TakeDamage_Impl(entity, model, 0.5f, "$damage_projectile", damage_bits::kProjectile, Hit(entity));
+    EXPECT_FLOAT_EQ(model->hp, 3.0f);
+    model->damage_multipliers.melee = 0.0f;
+    TakeDamage_Impl(entity, model, 0.5f, "$damage_fall", damage_bits::kFall, Hit(entity));
+    EXPECT_FLOAT_EQ(model->hp, 2.5f);
+    EXPECT_EQ(DamageMultiplierFor(model->damage_multipliers, damage_bits::kMelee | damage_bits::kNearby),
+              nullptr);
+}
+
+TEST_F(DamageModelTest, InvincibilityFramesKeepHitPointsAndCountDown)
+{
+    ReceivedProbe received;
+    ZEF::Entity* entity = Mortal(4.0f);
+    DamageModelComponent* model = Model(entity);
+    model->invincibility_frames = 3;
+    Damage damage = Hit(entity);
+    damage.damage_by_type.projectile = 1.0f;
+    TakeDamage(damage);
+    ASSERT_EQ(received.amounts.size(), 1u);
+    EXPECT_EQ(received.amounts[0], 0.0f);
+    EXPECT_FLOAT_EQ(model->hp, 4.0f);
+    EXPECT_EQ(model->mLastDamageFrame, mFrame);
+    for (int i = 0; i < 4; ++i) {
+        mSystem->Update(1.0f / 60.0f);
+        ++mFrame;
+    }
+    EXPECT_EQ(model->invincibility_frames, 0);
+}
+
+TEST_F(DamageModelTest, SavingGraceLeavesOneShownPointAndRespawnSavesOnce)
+{
+    ZEF::Entity* graced = Mortal(4.0f);
+    GiveEffect(graced, GAME_EFFECT::SAVING_GRACE);
+    Damage big = Hit(graced);
+    big.damage_by_type.melee = 10.0f;
+    TakeDamage(big);
+    EXPECT_FLOAT_EQ(Model(graced)->hp, 0.04f);
+    EXPECT_FALSE(graced->IsKilled());
+
+    ZEF::Entity* respawning = Mortal(4.0f);
+    GameEffectComponent* respawn = GiveEffect(respawning, GAME_EFFECT::RESPAWN);
+    Model(respawning)->hp = 1.0f;
+    big.target = respawning;
+    TakeDamage(big);
+    EXPECT_FLOAT_EQ(Model(respawning)->hp, 4.0f);
+    EXPECT_EQ(respawn->mCounter, 1);
+    TakeDamage(big);
+    EXPECT_TRUE(respawning->IsKilled());
+}
+
+TEST_F(DamageModelTest, FallDamageCountsFromTheSecondLanding)
+{
+    struct Case
+    {
+        float drop;
+        float expected;
+    };
+    for (const Case& test : {Case{160.0f, 0.65f}, Case{300.0f, 1.2f}, Case{70.0f, 0.0f}}) {
+        ZEF::Entity* entity = Mortal(4.0f, "", Vec2(50.5f, 10.5f));
+        auto* data = new CharacterDataComponent();
+        mEntities->AddComponent(entity, data, true);
+        DamageModelComponent* model = Model(entity);
+        const auto at = [&](float y, bool ground) {
+            entity->SetPosition(Vec2(50.5f, y));
+            data->is_on_ground = ground;
+            Gather(entity);
+        };
+        at(10.0f, true);
+        at(10.0f, false);
+        at(300.0f, true);
+        EXPECT_EQ(model->mFallDamageThisFrame, 0.0f) << "the first fall is free";
+        at(100.0f, false);
+        at(100.0f - 5.0f, false);
+        at(95.0f + test.drop, true);
+        EXPECT_NEAR(model->mFallDamageThisFrame, test.expected, 1e-5f) << test.drop;
+        mSystem->UpdateComponent(entity, model);
+        EXPECT_EQ(model->mFallDamageThisFrame, 0.0f);
+        if (test.expected > 0.0f) {
+            EXPECT_NEAR(model->hp, 4.0f - test.expected, 1e-5f);
+        }
+    }
+}
+
+TEST_F(DamageModelTest, DamagingMaterialsCountFromTheMinimumCellCount)
+{
+    for (int cells : {3, 4}) {
+        ZEF::Entity* entity = Mortal(4.0f, "", Vec2(100.5f + cells * 20.0f, 100.5f));
+        const int32_t x = 100 + cells * 20;
+        Fill(x, 95, 1, cells, "acid");
+        Gather(entity);
+        DamageModelComponent* model = Model(entity);
+        ASSERT_EQ(model->mMaterialDamageThisFrame.size(), 1u);
+        EXPECT_NEAR(model->mMaterialDamageThisFrame[0], cells == 4 ? 0.4f : 0.0f, 1e-6f) << cells;
+    }
+}
+
+TEST_F(DamageModelTest, InWaterNeedsMoreThanSixTenthsLiquidAndLittleAir)
+{
+    for (int liquid : {52, 51}) {
+        const int32_t x0 = liquid == 52 ? 98 : 198;
+        ZEF::Entity* entity = Mortal(4.0f, "", Vec2(static_cast<float>(x0) + 2.5f, 112.5f));
+        int placed = 0;
+        for (int32_t y = 100; y <= 116; ++y) {
+            for (int32_t x = x0; x < x0 + 5; ++x, ++placed) {
+                if (placed < 11) {
+                    continue;
+                }
+                mWorld->CreateCell(x, y, Material(placed < 11 + liquid ? "water" : "sand"), true);
+            }
+        }
+        Gather(entity);
+        DamageModelComponent* model = Model(entity);
+        EXPECT_EQ(model->mTotalCells, 85);
+        EXPECT_EQ(model->mLiquidCount, liquid);
+        EXPECT_FALSE(model->mAirDoWeHave);
+        EXPECT_EQ(model->mAirAreWeInWater, liquid == 52) << liquid;
+    }
+}
+
+TEST_F(DamageModelTest, BodyHitsGrowWithTheSquareOfTheSpeedAboveFive)
+{
+    EXPECT_FLOAT_EQ(PhysicsHitStrength(Vec2(0.0f, 3.0f), Vec2(0.0f, 7.0f), 2.0f), 8.0f);
+    EXPECT_EQ(PhysicsHitStrength(Vec2(0.0f, 3.0f), Vec2(0.0f, 5.0f), 2.0f), 0.0f);
+    EXPECT_LT(PhysicsHitStrength(Vec2(0.0f, -3.0f), Vec2(0.0f, 7.0f), 2.0f), 0.0f);
+}
+
+TEST_F(DamageModelTest, MaterialListsKeepTheirAmountsByPosition)
+{
+    std::vector<std::pair<int32_t, float>> pairs;
+    DamageModelSystem::ParseMaterialDamageLists("acid, water, lava", "0.1,0.2", &mMaterials, pairs, nullptr);
+    ASSERT_EQ(pairs.size(), 3u);
+    EXPECT_EQ(pairs[0], std::make_pair(Material("acid"), 0.1f));
+    EXPECT_EQ(pairs[1], std::make_pair(Material("water"), 0.2f));
+    EXPECT_EQ(pairs[2], std::make_pair(Material("lava"), 0.03f));
+    EXPECT_NE(TakeLog().find("Warning, couldn't find damage for material:  lava - "), std::string::npos);
+
+    pairs.clear();
+    DamageModelSystem::ParseMaterialDamageLists("ACID, nothing_like_it ,lava", "0.1,0.5,0.2", &mMaterials,
+                                                pairs, nullptr);
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_EQ(pairs[1], std::make_pair(Material("lava"), 0.2f));
+
+    std::vector<int32_t> ids;
+    DamageModelSystem::ParseMaterialList("meat, [fire]", &mMaterials, ids);
+    EXPECT_EQ(ids, std::vector<int32_t>{Material("meat")});
+}
+
+TEST_F(DamageModelTest, MaterialDamageIsDealtOnTheEntitysFifteenthFrames)
+{
+    ReceivedProbe received;
+    ZEF::Entity* entity = Mortal(4.0f);
+    DamageModelComponent* model = Model(entity);
+    model->mMaterialDamageThisFrame[0] = 0.3f;
+    const int32_t first = 15 - entity->mId % 15;
+    for (int32_t frame = first - 5; frame < first; ++frame) {
+        DamageModelSystem::UpdateMaterialDamage(entity, model, frame);
+    }
+    EXPECT_TRUE(received.bits.empty());
+    DamageModelSystem::UpdateMaterialDamage(entity, model, first);
+    ASSERT_EQ(received.bits, std::vector<int>{32});
+    EXPECT_FLOAT_EQ(model->hp, 3.7f);
+    EXPECT_EQ(model->mMaterialDamageThisFrame[0], 0.0f);
+}
+
+TEST_F(DamageModelTest, KillMeActsOnceAndSilencesQuietDeaths)
+{
+    DeathProbe deaths;
+    ZEF::Entity* entity = Mortal(1.0f);
+    DamageModelSystem::KillMe(entity, Model(entity), "$damage_melee", damage_bits::kMelee, Damage());
+    DamageModelSystem::KillMe(entity, Model(entity), "$damage_melee", damage_bits::kMelee, Damage());
+    EXPECT_EQ(deaths.messages.size(), 1u);
+    EXPECT_TRUE(entity->IsKilled());
+    EXPECT_EQ(std::count(mSounds.begin(), mSounds.end(), "death"), 1);
+
+    ZEF::Entity* player = Mortal(1.0f, "player_unit");
+    for (uint32_t bits : {damage_bits::kFire, damage_bits::kPoison, damage_bits::kDrowning}) {
+        EXPECT_FALSE(DeathPlaysSound(entity, bits)) << bits;
+    }
+    EXPECT_FALSE(DeathPlaysSound(player, damage_bits::kMelee));
+    EXPECT_TRUE(DeathPlaysSound(entity, damage_bits::kProjectile));
+}
+
+TEST_F(DamageModelTest, RagdollChoiceForPlayersEmptyFilesAndForcedEffects)
+{
+    ZEF::Entity* player = Mortal(1.0f, "player_unit");
+    Damage damage;
+    damage.ragdoll_fx = RAGDOLL_FX::NORMAL;
+    EXPECT_EQ(ChooseRagdoll(mEntities.get(), player, *Model(player), damage_bits::kMelee, damage).effect,
+              RAGDOLL_FX::PLAYER_RAGDOLL_CAMERA);
+
+    ZEF::Entity* creature = Mortal(1.0f);
+    Model(creature)->ragdoll_filenames_file = "";
+    EXPECT_EQ(ChooseRagdoll(mEntities.get(), creature, *Model(creature), damage_bits::kMelee, damage).effect,
+              RAGDOLL_FX::NO_RAGDOLL_FILE);
+    Model(creature)->ragdoll_fx_forced = RAGDOLL_FX::DISINTEGRATED;
+    EXPECT_EQ(ChooseRagdoll(mEntities.get(), creature, *Model(creature), damage_bits::kMelee, damage).effect,
+              RAGDOLL_FX::DISINTEGRATED);
+}
+
+TEST_F(DamageModelTest, PlayerDiesAtZeroUnlessTheDebugSettingKeepsIt)
+{
+    DeathProbe deaths;
+    bool never_dies = true;
+    GetDamageContext().player_never_dies = [&never_dies] { return never_dies; };
+    ZEF::Entity* player = Mortal(1.0f, "player_unit");
+    InflictDamage(player, Model(player), 1.0f, damage_bits::kFire, "$damage_fire", RAGDOLL_FX::NORMAL, Vec2(),
+                  nullptr, player->GetPosition(), 0.0f);
+    EXPECT_LE(Model(player)->hp, 0.0f);
+    EXPECT_FALSE(player->IsKilled());
+    EXPECT_TRUE(deaths.messages.empty());
+
+    never_dies = false;
+    Model(player)->hp = 0.5f;
+    InflictDamage(player, Model(player), 1.0f, damage_bits::kFire, "$damage_fire", RAGDOLL_FX::NORMAL, Vec2(),
+                  nullptr, player->GetPosition(), 0.0f);
+    EXPECT_TRUE(player->IsKilled());
+    EXPECT_EQ(deaths.messages, std::vector<std::string>{"$damage_fire"});
+    EXPECT_TRUE(std::find(mSounds.begin(), mSounds.end(), "death") == mSounds.end());
+}
+
+TEST_F(DamageModelTest, DrowningStartsWhenTheLungsAreNearlyEmpty)
+{
+    ReceivedProbe received;
+    ZEF::Entity* entity = Mortal(4.0f);
+    DamageModelComponent* model = Model(entity);
+    model->air_in_lungs = 0.25f;
+    model->mAirDoWeHave = false;
+    mSystem->UpdateDrowning(entity, model);
+    EXPECT_TRUE(received.bits.empty());
+    for (int i = 0; i < 4; ++i) {
+        mSystem->UpdateDrowning(entity, model);
+    }
+    ASSERT_FALSE(received.bits.empty());
+    EXPECT_EQ(received.bits.back(), 256);
+    EXPECT_NEAR(received.amounts.back(), 0.2f / 60.0f, 1e-6f);
+}
+
+TEST_F(DamageModelTest, DamageNumbersRoundHalfAwayAndShowSmallHitsByChance)
+{
+    EXPECT_EQ(DamageNumberValue(0.2f, 0.0f), 5);
+    EXPECT_EQ(DamageNumberValue(0.02f, 0.039f), 1);
+    EXPECT_EQ(DamageNumberValue(0.01f, 0.02f), 0);
+    EXPECT_LT(DamageNumberValue(-0.4f, 0.0f), 0);
+}
+
+} // namespace
