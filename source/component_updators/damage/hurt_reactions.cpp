@@ -7,6 +7,7 @@
 #include "components/damage/damage_model_component.h"
 #include "components/player/character_platforming_component.h"
 #include "components/player/controls_component.h"
+#include "components/sprites/sprite_animator_component.h"
 #include "gameplay_utils/character_animation.h"
 
 void ApplyKnockback(ZEF::Entity* entity, DamageModelComponent& model, float vx, float vy, bool flash)
@@ -25,7 +26,9 @@ void PlayHurtReaction(ZEF::Entity* entity, DamageModelComponent& model, bool fla
     (void)second_kind;
     auto* platforming = DamageEntities()->GetFirstComponent<CharacterPlatformingComponent>(entity);
     const bool swimming = platforming && platforming->mFramesSwimming > 0;
-    PlayCharacterAnimation(entity, swimming ? "hurt_swim" : "hurt", 1, "", -1, "");
+    if (DamageEntities()->GetFirstComponent<SpriteAnimatorComponent>(entity)) {
+        PlayCharacterAnimation(entity, swimming ? "hurt_swim" : "hurt", 1, "", -1, "");
+    }
     const int32_t frame = DamageGameFrame();
     if (flash && frame - model.mLastMaterialDamageFrame > 4) {
         // The sprites' flash effect itself waits for the render effects; the throttle is kept here.

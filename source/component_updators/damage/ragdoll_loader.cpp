@@ -31,6 +31,8 @@ using Vec2 = kuvo::math::CVector2<float>;
 
 constexpr const char* kRagdollPartFile = "data/entities/props/physics_ragdoll_part.xml";
 constexpr float kMinimumPartMass = 0.01f;
+// The cell world's stiff revolute joint of ragdolls.
+constexpr int32_t kRagdollJointType = 11112;
 
 // The first pixel of b's mask that touches a pixel of a (4 neighbours), in canvas coordinates.
 bool FindTouch(const grid::IntMap& a, const grid::IntMap& b, int32_t& tx, int32_t& ty)
@@ -183,7 +185,8 @@ RagdollParts LoadRagdoll(const std::string& file, const std::string& material, f
         if (previous_body && FindTouch(previous, cells.mask, tx, ty)) {
             joint_at = Vec2(x + static_cast<float>(tx), y + static_cast<float>(ty));
             if (join) {
-                bodies->CreateJointAtPoint(previous_body, body, joint_at.x, joint_at.y, 0, true);
+                bodies->CreateJointAtPoint(previous_body, body, joint_at.x, joint_at.y, kRagdollJointType,
+                                           true);
             }
         }
         Push(body, own_push, impulse);
