@@ -4,6 +4,7 @@
 
 #include "component_framework/system_auto_creator.h"
 #include "component_updators/damage/damage_model_system.h"
+#include "component_updators/damage/energy_shield_system.h"
 #include "component_updators/damage/small_damage_systems.h"
 #include "component_updators/physics/motion_systems.h"
 #include "component_updators/physics/physics_body_system.h"
@@ -27,6 +28,7 @@ ZEF_REGISTER_SYSTEM(CharacterPlatformingSystem);
 ZEF_REGISTER_SYSTEM(DamageModelSystem);
 ZEF_REGISTER_SYSTEM(DamageNearbyEntitiesSystem);
 ZEF_REGISTER_SYSTEM(DieIfSpeedBelowSystem);
+ZEF_REGISTER_SYSTEM(EnergyShieldSystem);
 ZEF_REGISTER_SYSTEM(HealthBarSystem);
 ZEF_REGISTER_SYSTEM(ControlsSystem);
 ZEF_REGISTER_SYSTEM(InheritTransformSystem);

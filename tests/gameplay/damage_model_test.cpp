@@ -11,7 +11,9 @@
 #include "components/damage/damage_model_component.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/player/character_data_component.h"
-#include "physics_systems_fixture.h"
+#include "components/scripting/lua_component.h"
+#include "components/world_props/world_state_component.h"
+#include "damage_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,90 +21,8 @@ namespace {
 
 using Vec2 = kuvo::math::CVector2<float>;
 
-struct ReceivedProbe : IMessageHandler<Message_DamageReceived>
+class DamageModelTest : public DamageFixture
 {
-    void HandleMessage(ZEF::Entity* /*entity*/, Message_DamageReceived* message) override
-    {
-        descriptions.push_back(message->damage_message);
-        amounts.push_back(message->damage);
-        bits.push_back(message->damage_type_bit_field);
-    }
-    std::vector<std::string> descriptions;
-    std::vector<float> amounts;
-    std::vector<int> bits;
-};
-
-struct DeathProbe : IMessageHandler<Message_Death>
-{
-    void HandleMessage(ZEF::Entity* /*entity*/, Message_Death* message) override
-    {
-        messages.push_back(message->damage_message);
-    }
-    std::vector<std::string> messages;
-};
-
-class DamageModelTest : public PhysicsSystemsFixture
-{
-protected:
-    void SetUp() override
-    {
-        PhysicsSystemsFixture::SetUp();
-        GetDamageContext() = DamageContext();
-        GetPhysicsContext().game_frame = &mFrame;
-        GetDamageContext().play_entity_event = [this](ZEF::Entity*, const std::string& name) {
-            mSounds.push_back(name);
-        };
-        mSystem = std::make_unique<DamageModelSystem>(GetGlobalEventManager(), mEntities.get());
-        mSystem->InitSelf();
-    }
-    void TearDown() override
-    {
-        PhysicsSystemsFixture::TearDown();
-        mSystem.reset();
-        GetDamageContext() = DamageContext();
-    }
-    ZEF::Entity* Mortal(float hp, const std::string& tags = "", Vec2 at = Vec2(100.5f, 100.5f))
-    {
-        ZEF::Entity* entity = mEntities->CreateEntity();
-        entity->SetPosition(at);
-        if (!tags.empty()) {
-            mEntities->AddTag(entity, tags);
-        }
-        auto* model = new DamageModelComponent();
-        model->hp = hp;
-        model->max_hp = hp;
-        mEntities->AddComponent(entity, model, true);
-        HandBuffer<DamageModelComponent>(*mSystem);
-        return entity;
-    }
-    DamageModelComponent* Model(ZEF::Entity* entity)
-    {
-        return mEntities->GetFirstComponent<DamageModelComponent>(entity);
-    }
-    GameEffectComponent* GiveEffect(ZEF::Entity* entity, GAME_EFFECT::Enum kind)
-    {
-        ZEF::Entity* child = mEntities->CreateEntity();
-        entity->AddChild(child);
-        auto* effect = new GameEffectComponent();
-        effect->effect = kind;
-        mEntities->AddComponent(child, effect, true);
-        return effect;
-    }
-    Damage Hit(ZEF::Entity* target)
-    {
-        Damage damage;
-        damage.target = target;
-        return damage;
-    }
-    void Gather(ZEF::Entity* entity)
-    {
-        DamageModelSystem::UpdateMaterialsGather(entity, Model(entity), mFrame);
-        mFrame += 30;
-    }
-
-    int32_t mFrame = 100;
-    std::vector<std::string> mSounds;
-    std::unique_ptr<DamageModelSystem> mSystem;
 };
 
 TEST_F(DamageModelTest, TakeDamageAppliesEachTypeInTurnAndHealsUpToTheMaximum)
@@ -319,6 +239,34 @@ TEST_F(DamageModelTest, KillMeActsOnceAndSilencesQuietDeaths)
     }
     EXPECT_FALSE(DeathPlaysSound(player, damage_bits::kMelee));
     EXPECT_TRUE(DeathPlaysSound(entity, damage_bits::kProjectile));
+}
+
+TEST_F(DamageModelTest, DeathsNobodyCausedDropMoneyByTheTrickKillMultiplier)
+{
+    ZEF::Entity* world_state = mEntities->CreateEntity();
+    mEntities->AddTag(world_state, "world_state");
+    auto* state = new WorldStateComponent();
+    mEntities->AddComponent(world_state, state, false);
+    struct Case
+    {
+        int multiplier;
+        uint32_t responsible;
+        std::string script;
+    };
+    for (const Case& test : {Case{2, 0u, "data/scripts/items/drop_money2x.lua"},
+                             Case{64, 0u, "data/scripts/items/drop_money32x.lua"},
+                             Case{128, 0u, "data/scripts/items/drop_money64x.lua"},
+                             Case{2, 12345u, "data/scripts/items/drop_money.lua"}}) {
+        state->trick_kill_gold_multiplier.value = test.multiplier;
+        ZEF::Entity* creature = Mortal(1.0f);
+        auto* script = new LuaComponent();
+        script->script_death = "data/scripts/items/drop_money.lua";
+        mEntities->AddComponent(creature, script, false);
+        Damage damage;
+        damage.entity_thats_responsible = test.responsible;
+        DamageModelSystem::KillMe(creature, Model(creature), "$damage_fire", damage_bits::kFire, damage);
+        EXPECT_EQ(script->script_death, test.script) << test.multiplier << " " << test.responsible;
+    }
 }
 
 TEST_F(DamageModelTest, RagdollChoiceForPlayersEmptyFilesAndForcedEffects)

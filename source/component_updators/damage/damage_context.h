@@ -38,6 +38,8 @@ struct DamageTunables
     float ragdoll_critical_hit_force_multiplier = 3.0f;
     int32_t ragdoll_fire_death_ignite_every_n_pixel = 3;
     bool design_fire_damage_based_on_max_hp = true;
+    bool design_enemy_health_drops = true;
+    bool design_enemy_2x_money_drops = true;
     float damage_fire_damage_max_hp_min_bound = 0.8f;
 };
 
@@ -52,8 +54,9 @@ struct DamageContext
     // Shows a damage number; unset, or report_damage false: no numbers.
     std::function<void(const DamageNumber&)> show_damage_number;
     std::function<bool()> report_damage;
-    // The debug setting that keeps players alive.
+    // The debug settings that keep players alive and that turn the drops of deaths off.
     std::function<bool()> player_never_dies;
+    std::function<bool()> trailer_mode;
     // Frames counted in the platform's last full second (0 before the first one has passed).
     std::function<int32_t()> measured_frame_rate;
     // Lowers the strength of the screen's additive hurt overlay by the amount, not below 0.

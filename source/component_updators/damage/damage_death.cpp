@@ -4,13 +4,18 @@
 
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager_templates.h"
+#include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/message_types_combat.h"
 #include "component_updators/damage/damage_context.h"
 #include "component_updators/damage/damage_model_system.h"
 #include "component_updators/damage/ragdoll_loader.h"
+#include "components/creatures/animal_ai_component.h"
 #include "components/damage/damage_model_component.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/physics/velocity_component.h"
+#include "components/scripting/lua_component.h"
+#include "components/world_props/world_state_component.h"
+#include "gameplay_utils/entity_queries.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 #include "utils/logger/logger.h"
@@ -19,6 +24,53 @@ namespace {
 
 constexpr uint32_t kSilentDeathBits = damage_bits::kFire | damage_bits::kMaterial | damage_bits::kDrowning |
                                       damage_bits::kRadioactive | damage_bits::kPoison;
+
+constexpr const char* kMoneyDropScript = "data/scripts/items/drop_money.lua";
+constexpr const char* kHealthPickup = "data/entities/items/pickup/health.xml";
+
+// The money script of the world's trick-kill multiplier.
+std::string MoneyScriptFor(int32_t multiplier)
+{
+    switch (multiplier) {
+    case 2:
+    case 4:
+    case 8:
+    case 16:
+    case 32:
+        return "data/scripts/items/drop_money" + std::to_string(multiplier) + "x.lua";
+    case 64:
+        return "data/scripts/items/drop_money32x.lua";
+    default:
+        return "data/scripts/items/drop_money64x.lua";
+    }
+}
+
+// A death nobody caused drops more: more money by the trick-kill multiplier, or health from animals.
+void DropForTrickKill(ZEF::EntityManager* manager, ZEF::Entity* entity, const Damage& damage)
+{
+    const DamageContext& context = GetDamageContext();
+    const DamageTunables& tunables = context.tunables;
+    const bool trailer = context.trailer_mode && context.trailer_mode();
+    if ((!tunables.design_enemy_health_drops && !tunables.design_enemy_2x_money_drops) ||
+        damage.entity_thats_responsible != 0 || entity->HasTag("player_unit") || trailer) {
+        return;
+    }
+    if (!tunables.design_enemy_2x_money_drops) {
+        if (manager->GetFirstComponent<AnimalAIComponent>(entity)) {
+            LoadEntity(kHealthPickup, manager, entity->GetPosition());
+        }
+        return;
+    }
+    ZEF::Entity* world_state = GetWorldStateEntity(manager);
+    auto* state = world_state ? manager->GetFirstComponent<WorldStateComponent>(world_state) : nullptr;
+    const int32_t multiplier = state ? state->trick_kill_gold_multiplier.Get(DamageGameFrame()) : 2;
+    auto scripts = manager->GetComponentIterator<LuaComponent>(entity);
+    while (LuaComponent* script = scripts.NextEnabled()) {
+        if (script->script_death == kMoneyDropScript) {
+            script->script_death = MoneyScriptFor(multiplier);
+        }
+    }
+}
 
 void SendDeathMessages(ZEF::EntityManager* manager, ZEF::Entity* entity, const DamageModelComponent& model,
                        const std::string& description, uint32_t type_bits, const Damage& damage)
@@ -128,6 +180,7 @@ void DamageModelSystem::KillMe(ZEF::Entity* entity, DamageModelComponent* model,
         return;
     }
     ZEF::EntityManager* manager = DamageEntities();
+    DropForTrickKill(manager, entity, damage);
     SendDeathMessages(manager, entity, *model, description, type_bits, damage);
     if (DeathPlaysSound(entity, type_bits) && context.play_entity_event) {
         context.play_entity_event(entity, "death");

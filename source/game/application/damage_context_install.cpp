@@ -93,6 +93,8 @@ DamageTunables CurrentTunables()
     tunables.ragdoll_fire_death_ignite_every_n_pixel = RAGDOLL_FIRE_DEATH_IGNITE_EVERY_N_PIXEL;
     tunables.design_fire_damage_based_on_max_hp = DESIGN_FIRE_DAMAGE_BASED_ON_MAX_HP;
     tunables.damage_fire_damage_max_hp_min_bound = DAMAGE_FIRE_DAMAGE_MAX_HP_MIN_BOUND;
+    tunables.design_enemy_health_drops = DESIGN_ENEMY_HEALTH_DROPS;
+    tunables.design_enemy_2x_money_drops = DESIGN_ENEMY_2X_MONEY_DROPS;
     return tunables;
 }
 
@@ -116,6 +118,7 @@ void InstallDamageContext(GameWorld& world)
         return config && config->ui_report_damage && !GetDebugSettings()->mGuiDisabled;
     };
     context.player_never_dies = [] { return GetDebugSettings()->mPlayerNeverDies; };
+    context.trailer_mode = [] { return GetDebugSettings()->mTrailerMode; };
     context.measured_frame_rate = [] { return std::max(0, zoru::IPlatform::Instance()->GetFrameRate()); };
     context.fade_hurt_overlay = [](float amount) {
         if (render::PostFxParams* params = Params()) {
