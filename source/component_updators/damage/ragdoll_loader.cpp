@@ -131,16 +131,8 @@ void CreatePartEntities(ZEF::EntityManager* manager, ZEF::Entity* entity, const 
 
 } // namespace
 
-std::vector<std::string> ReadRagdollFileNames(const std::string& file)
+std::vector<std::string> SplitRagdollFileNames(const std::string& text)
 {
-    zoru::FileSystem* files = zoru::GetPlatformFileSystem();
-    if (!files) {
-        files = zoru::GetFileSystemSingleton();
-    }
-    std::string text;
-    if (file.empty() || !files->DoesExist(file) || files->ReadWholeFileAsString(file, text) != 1) {
-        return {};
-    }
     std::vector<std::string> names;
     std::istringstream lines(text);
     std::string line;
@@ -153,6 +145,19 @@ std::vector<std::string> ReadRagdollFileNames(const std::string& file)
         }
     }
     return names;
+}
+
+std::vector<std::string> ReadRagdollFileNames(const std::string& file)
+{
+    zoru::FileSystem* files = zoru::GetPlatformFileSystem();
+    if (!files) {
+        files = zoru::GetFileSystemSingleton();
+    }
+    std::string text;
+    if (file.empty() || !files->DoesExist(file) || files->ReadWholeFileAsString(file, text) != 1) {
+        return {};
+    }
+    return SplitRagdollFileNames(text);
 }
 
 RagdollParts LoadRagdoll(const std::string& file, const std::string& material, float x, float y, bool join,

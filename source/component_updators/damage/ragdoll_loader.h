@@ -36,6 +36,9 @@ RagdollChoice ChooseRagdoll(ZEF::EntityManager* manager, ZEF::Entity* entity,
                             const DamageModelComponent& model, uint32_t type_bits, const Damage& damage);
 bool DeathPlaysSound(ZEF::Entity* entity, uint32_t type_bits);
 
+// The part pictures of a ragdoll file's text: one per line, trailing blanks and line ends cut, empty
+// lines skipped.
+std::vector<std::string> SplitRagdollFileNames(const std::string& text);
 // The part pictures a ragdoll file names; empty for a missing file.
 std::vector<std::string> ReadRagdollFileNames(const std::string& file);
 // Loads the parts at the top-left (x, y); joined or loose.
