@@ -12,11 +12,9 @@
 // Exits 0 on success; 1, with the reason on standard error, otherwise.
 
 #include "persistence/persistence_settings.h"
-#include "utils/safearray/array2d.h"
 #include "utils/xml/xml_parser.h"
 #include "utils/xml/xml_writer.h"
 #include "zoru/desktop/playback_file.h"
-#include "zoru/image_file.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +23,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <stb/stb_image_write.h>
 #include <string>
 #include <vector>
 
@@ -97,11 +96,9 @@ int WritePng(const std::string& file, const std::string& width, const std::strin
     }
     const std::uint32_t pixel =
         ((color >> 16) & 0xFFu) | (color & 0xFF00u) | ((color & 0xFFu) << 16) | 0xFF000000u;
-    kuvo::CArray2D<std::uint32_t> image(w, h);
-    for (int i = 0; i < w * h; ++i) {
-        image.GetData()[i] = pixel;
-    }
-    if (!zoru::SaveImage(file, image)) {
+    const std::vector<std::uint32_t> image(static_cast<size_t>(w) * static_cast<size_t>(h), pixel);
+    // Written straight to disk: the game's image writer would bring the game's file system with it.
+    if (!stbi_write_png(file.c_str(), w, h, 4, image.data(), w * 4)) {
         std::fprintf(stderr, "png: could not write %s\n", file.c_str());
         return 1;
     }
