@@ -18,6 +18,7 @@
 #include "utils/jobs/job_queue.h"
 #include "zoru/fileio/disk_file_device.h"
 #include "zoru/fileio/file_system.h"
+#include "zoru/image_file.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -31,12 +32,19 @@ constexpr int kWorldSide = 1024;
 constexpr int kCreatures = 500;
 constexpr int kGroundY = 1000;
 
+// The data set's names resolve from the repository's root, for plain reads and the file system alike.
 void UseDataSetRoot()
 {
     static bool done = [] {
         const std::filesystem::path root = std::filesystem::path(TOLVEK_DATA_DIR).parent_path();
         std::filesystem::current_path(root);
         zoru::FileSystem::CaptureWorkingDirectory();
+        static zoru::DiskFileDevice device(root.string());
+        zoru::FileSystem* files = zoru::GetImageFileSystem();
+        std::vector<zoru::IFileDevice*> devices{&device};
+        const std::vector<zoru::IFileDevice*> old = files->GetDevices();
+        devices.insert(devices.end(), old.begin(), old.end());
+        files->SetDevices(devices);
         return true;
     }();
     (void)done;
