@@ -1,6 +1,6 @@
 // Draws the target dummy and the ragdolls. A ragdoll is a set of part pictures on one canvas, drawn in
 // place over each other, and a filenames.txt listing them (the damage model loads each part as a body
-// and joins it to the part before it where they touch):
+// and joins it to the latest earlier part it touches):
 //   entities/props/target_dummy.png        the dummy, 11 x 24: a post on a foot, a crossbar, a sack head
 //   entities/props/target_dummy_bar.png    its health bar, 12 x 2, scaled by the hit points left
 //   ragdolls/target_dummy/{head,arms,post}.png and filenames.txt (wood)

@@ -170,8 +170,7 @@ RagdollParts LoadRagdoll(const std::string& file, const std::string& material, f
     if (!bodies || material_id < 0) {
         return parts;
     }
-    grid::IntMap previous;
-    b2Body* previous_body = nullptr;
+    std::vector<grid::IntMap> masks;
     for (const std::string& name : ReadRagdollFileNames(file)) {
         std::shared_ptr<const CachedImage> image = LoadImageCached(name);
         if (!image) {
@@ -184,21 +183,24 @@ RagdollParts LoadRagdoll(const std::string& file, const std::string& material, f
         if (!body) {
             continue;
         }
+        // Joined to the latest earlier part it touches.
         Vec2 joint_at(0.0f, 0.0f);
-        int32_t tx = 0;
-        int32_t ty = 0;
-        if (previous_body && FindTouch(previous, cells.mask, tx, ty)) {
-            joint_at = Vec2(x + static_cast<float>(tx), y + static_cast<float>(ty));
-            if (join) {
-                bodies->CreateJointAtPoint(previous_body, body, joint_at.x, joint_at.y, kRagdollJointType,
-                                           true);
+        for (size_t j = masks.size(); j-- > 0;) {
+            int32_t tx = 0;
+            int32_t ty = 0;
+            if (FindTouch(masks[j], cells.mask, tx, ty)) {
+                joint_at = Vec2(x + static_cast<float>(tx), y + static_cast<float>(ty));
+                if (join) {
+                    bodies->CreateJointAtPoint(parts.bodies[j], body, joint_at.x, joint_at.y,
+                                               kRagdollJointType, true);
+                }
+                break;
             }
         }
         Push(body, own_push, impulse);
         parts.bodies.push_back(body);
         parts.joint_positions.push_back(joint_at);
-        previous = cells.mask;
-        previous_body = body;
+        masks.push_back(cells.mask);
     }
     return parts;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What is left of a body at death. A ragdoll file lists part pictures (one data path per line, all of
 // one canvas, drawn in place over each other); each part becomes a rigid body of cells of the ragdoll
-// material, joined to the part before it where their pixels touch, and pushed by the dead entity's own
+// material, joined to the latest earlier part whose pixels it touches, and pushed by the dead entity's own
 // velocity and the killing hit. Main thread only.
 
 #include "components/damage/damage.h"
@@ -26,7 +26,7 @@ struct RagdollChoice
 struct RagdollParts
 {
     std::vector<b2Body*> bodies;
-    // Per part, the world point where it is joined to the part before it; (0, 0) for none.
+    // Per part, the world point where it is joined to an earlier part; (0, 0) for none.
     std::vector<kuvo::math::CVector2<float>> joint_positions;
 };
 
