@@ -15,6 +15,7 @@
 #include "components/world_props/world_state_component.h"
 #include "damage_fixture.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,6 +87,40 @@ TEST_F(DamageModelTest, InvincibilityFramesKeepHitPointsAndCountDown)
         ++mFrame;
     }
     EXPECT_EQ(model->invincibility_frames, 0);
+}
+
+TEST_F(DamageModelTest, AMeleeHitShattersAFrozenCreatureWhateverItsMultiplier)
+{
+    ReceivedProbe received;
+    std::vector<std::string> events;
+    GetDamageContext().play_event_at = [&events](const std::string& name, float, float) {
+        events.push_back(name);
+    };
+    ZEF::Entity* frozen = Mortal(2.0f);
+    GiveEffect(frozen, GAME_EFFECT::FROZEN);
+    Model(frozen)->damage_multipliers.melee = 0.1f;
+    Damage hit = Hit(frozen);
+    hit.damage_by_type.melee = 0.2f;
+    TakeDamage(hit);
+    ASSERT_EQ(received.amounts.size(), 1u);
+    EXPECT_FLOAT_EQ(received.amounts[0], 2.0f);
+    EXPECT_EQ(received.bits[0], static_cast<int>(damage_bits::kMelee | damage_bits::kIce));
+    EXPECT_TRUE(frozen->IsKilled());
+    EXPECT_EQ(events, std::vector<std::string>{"game_effect/frozen/damage"});
+    EXPECT_TRUE(std::find(mSounds.begin(), mSounds.end(), "damage/melee") == mSounds.end());
+}
+
+TEST_F(DamageModelTest, BloodSpritesPointAgainstTheImpulse)
+{
+    Damage damage;
+    damage.ragdoll_impulse = Vec2(10.0f, 0.0f);
+    const size_t before = mEntities->GetEntities().size();
+    SpawnBloodSprite("", damage);
+    EXPECT_EQ(mEntities->GetEntities().size(), before);
+    SpawnBloodSprite("data/entities/props/target_dummy_bar.png", damage);
+    ASSERT_EQ(mEntities->GetEntities().size(), before + 1);
+    const kuvo::math::CMat22& rotation = mEntities->GetEntities().back()->mTransform.rotation;
+    EXPECT_NEAR(std::fabs(std::atan2(rotation.ex.y, rotation.ex.x)), 3.14159f, 0.21f);
 }
 
 TEST_F(DamageModelTest, SavingGraceLeavesOneShownPointAndRespawnSavesOnce)

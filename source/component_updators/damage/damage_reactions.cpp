@@ -204,6 +204,14 @@ void SprayBlood(ZEF::Entity* entity, const DamageModelComponent& model, const Da
                 const HitState& hit)
 {
     (void)entity;
+    SprayBloodCells(model, damage, hit);
+    SpawnBloodSprite((hit.type_bits & damage_bits::kExplosion) ? model.blood_sprite_large
+                                                               : model.blood_sprite_directional,
+                     damage);
+}
+
+void SprayBloodCells(const DamageModelComponent& model, const Damage& damage, const HitState& hit)
+{
     grid::GridWorld* world = GetPhysicsContext().grid_world;
     if (hit.blood_material <= 0 || !world || !world->GetGridParticles()) {
         return;

@@ -2,18 +2,24 @@
 
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager_templates.h"
+#include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/message_types_combat.h"
 #include "component_updators/damage/damage_context.h"
 #include "component_updators/damage/damage_model_system.h"
 #include "components/damage/damage_model_component.h"
+#include "components/electricity/electricity_component.h"
 #include "components/explosions/game_effect_component.h"
 #include "gameplay_utils/entity_queries.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "utils/logger/logger.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr const char* kElectrifiedRagdollPart = "data/entities/props/physics_ragdoll_part_electrified.xml";
+constexpr const char* kCrackFile = "data/entities/misc/crack.xml";
+constexpr int32_t kShatterCracks = 5;
 
 struct TypedAmount
 {
@@ -37,6 +43,34 @@ constexpr TypedAmount kApplyOrder[] = {
     {&ConfigDamagesByType::radioactive, damage_bits::kRadioactive, "$damage_radioactive"},
     {&ConfigDamagesByType::poison, damage_bits::kPoison, "$damage_poison"},
 };
+
+// A melee hit on a frozen body shatters it: all its hit points, cracks through it, the ice bit.
+void ShatterFrozen(const DamageModelComponent& model, const Damage& damage, HitState& hit)
+{
+    hit.amount = model.hp;
+    DamageContext& context = GetDamageContext();
+    const float length = std::sqrt(damage.ragdoll_impulse.x * damage.ragdoll_impulse.x +
+                                   damage.ragdoll_impulse.y * damage.ragdoll_impulse.y);
+    const kuvo::math::CVector2<float> towards =
+        length > 0.0f ? kuvo::math::CVector2<float>(damage.ragdoll_impulse.x / length * 5.0f,
+                                                    damage.ragdoll_impulse.y / length * 5.0f)
+                      : kuvo::math::CVector2<float>(0.0f, 0.0f);
+    for (int32_t i = 0; i < kShatterCracks; ++i) {
+        const float dy = context.random.RandomFloat(-3.0f, 3.0f);
+        const float dx = context.random.RandomFloat(-3.0f, 3.0f);
+        ZEF::Entity* crack =
+            LoadEntity(kCrackFile, DamageEntities(),
+                       kuvo::math::CVector2<float>(damage.position.x + dx, damage.position.y + dy));
+        auto* arc = crack ? DamageEntities()->GetFirstComponent<ElectricityComponent>(crack) : nullptr;
+        if (arc) {
+            arc->mAvgDir = towards;
+        }
+    }
+    if (context.play_event_at) {
+        context.play_event_at("game_effect/frozen/damage", damage.position.x, damage.position.y);
+    }
+    hit.type_bits |= damage_bits::kIce;
+}
 
 void WarnResponsible(ZEF::EntityManager* manager, ZEF::Entity* responsible, Damage& damage)
 {
@@ -169,12 +203,7 @@ void TakeDamage_Impl(ZEF::Entity* entity, DamageModelComponent* model, float amo
     ApplyCriticalHit(entity, *model, damage, hit);
     hit.frozen = GetGameEffectComponent(manager, entity, GAME_EFFECT::FROZEN) != nullptr;
     if (hit.frozen && (type_bits & damage_bits::kMelee)) {
-        hit.amount = model->hp;
-        hit.type_bits |= damage_bits::kIce;
-        if (GetDamageContext().play_event_at) {
-            GetDamageContext().play_event_at("game_effect/frozen/damage", damage.position.x,
-                                             damage.position.y);
-        }
+        ShatterFrozen(*model, damage, hit);
     }
     hit.push = (type_bits & (damage_bits::kMelee | damage_bits::kProjectile | damage_bits::kExplosion)) != 0;
     if (model->invincibility_frames != 0) {

@@ -12,6 +12,9 @@
 #include <string>
 
 class DamageModelComponent;
+namespace ZEF {
+class EntityManager;
+}
 
 void TakeDamage(const Damage& damage);
 void InflictDamage(ZEF::Entity* target, DamageModelComponent* model, float amount, uint32_t type_bits,
@@ -49,9 +52,17 @@ void PushOrFlinch(ZEF::Entity* entity, DamageModelComponent& model, const Damage
                   bool fatal);
 void SprayBlood(ZEF::Entity* entity, const DamageModelComponent& model, const Damage& damage,
                 const HitState& hit);
+// The flying blood cells of a hit.
+void SprayBloodCells(const DamageModelComponent& model, const Damage& damage, const HitState& hit);
 // The number a hit shows, already rounded: 0 shows nothing.
 int32_t DamageNumberValue(float amount, float random_below);
 
 // [SECTION] Hurt reactions
 void ApplyKnockback(ZEF::Entity* entity, DamageModelComponent& model, float vx, float vy, bool flash);
 void PlayHurtReaction(ZEF::Entity* entity, DamageModelComponent& model, bool flash, bool second_kind);
+// A new entity showing the image at the position; null for an empty file.
+ZEF::Entity* SpawnSpriteEntity(const std::string& image_file, ZEF::EntityManager* manager,
+                               const kuvo::math::CVector2<float>& position, bool kill_entity_after_finished,
+                               const std::string& rect_animation);
+// The blood sprite of a hit at its position, turned against its impulse.
+void SpawnBloodSprite(const std::string& file, const Damage& damage);
