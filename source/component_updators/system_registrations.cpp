@@ -3,6 +3,9 @@
 #include "component_updators/system_registrations.h"
 
 #include "component_framework/system_auto_creator.h"
+#include "component_updators/damage/damage_model_system.h"
+#include "component_updators/damage/energy_shield_system.h"
+#include "component_updators/damage/small_damage_systems.h"
 #include "component_updators/physics/motion_systems.h"
 #include "component_updators/physics/physics_body_system.h"
 #include "component_updators/physics/physics_joint_system.h"
@@ -19,13 +22,21 @@
 #include "component_updators/sprites/sprite_system.h"
 #include "component_updators/world_props/world_state_system.h"
 
+ZEF_REGISTER_SYSTEM(AreaDamageSystem);
 ZEF_REGISTER_SYSTEM(CharacterCollisionSystem);
 ZEF_REGISTER_SYSTEM(CharacterPlatformingSystem);
+ZEF_REGISTER_SYSTEM(DamageModelSystem);
+ZEF_REGISTER_SYSTEM(DamageNearbyEntitiesSystem);
+ZEF_REGISTER_SYSTEM(DieIfSpeedBelowSystem);
+ZEF_REGISTER_SYSTEM(EnergyShieldSystem);
+ZEF_REGISTER_SYSTEM(HealthBarSystem);
 ZEF_REGISTER_SYSTEM(ControlsSystem);
 ZEF_REGISTER_SYSTEM(InheritTransformSystem);
+ZEF_REGISTER_SYSTEM(LifetimeSystem);
 ZEF_REGISTER_SYSTEM(MoveToSurfaceOnCreateSystem);
 ZEF_REGISTER_SYSTEM(NinjaRopeSystem);
 ZEF_REGISTER_SYSTEM(ParticleEmitterSystem);
+ZEF_REGISTER_SYSTEM(PhysicsBodyCollisionDamageSystem);
 ZEF_REGISTER_SYSTEM(PhysicsBodySystem);
 ZEF_REGISTER_SYSTEM(PhysicsJointSystem);
 ZEF_REGISTER_SYSTEM(PixelSpriteSystem);

@@ -5,7 +5,9 @@
 //       the pass phrases of its kind and parsed by the game's XML parser;
 //   scenario_tool check-playback <file>
 //       reads a playback file as the game will, so that a scenario whose input the game would refuse
-//       (and then wait for real input) fails at once.
+//       (and then wait for real input) fails at once;
+//   scenario_tool png <file> <width> <height> <rrggbb>
+//       writes an opaque picture of one colour (a scenario's own pixel scene of one material).
 //
 // Exits 0 on success; 1, with the reason on standard error, otherwise.
 
@@ -14,11 +16,14 @@
 #include "utils/xml/xml_writer.h"
 #include "zoru/desktop/playback_file.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
+#include <stb/stb_image_write.h>
 #include <string>
 #include <vector>
 
@@ -79,6 +84,27 @@ int CheckPlayback(const std::string& file)
 
 } // namespace
 
+int WritePng(const std::string& file, const std::string& width, const std::string& height,
+             const std::string& rgb)
+{
+    const int w = std::atoi(width.c_str());
+    const int h = std::atoi(height.c_str());
+    const unsigned long color = std::strtoul(rgb.c_str(), nullptr, 16);
+    if (w <= 0 || h <= 0 || rgb.size() != 6) {
+        std::fprintf(stderr, "png: a positive size and a colour rrggbb\n");
+        return 1;
+    }
+    const std::uint32_t pixel =
+        ((color >> 16) & 0xFFu) | (color & 0xFF00u) | ((color & 0xFFu) << 16) | 0xFF000000u;
+    const std::vector<std::uint32_t> image(static_cast<size_t>(w) * static_cast<size_t>(h), pixel);
+    // Written straight to disk: the game's image writer would bring the game's file system with it.
+    if (!stbi_write_png(file.c_str(), w, h, 4, image.data(), w * 4)) {
+        std::fprintf(stderr, "png: could not write %s\n", file.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -88,7 +114,11 @@ int main(int argc, char** argv)
     if (args.size() == 2 && args[0] == "check-playback") {
         return CheckPlayback(args[1]);
     }
+    if (args.size() == 5 && args[0] == "png") {
+        return WritePng(args[1], args[2], args[3], args[4]);
+    }
     std::fprintf(stderr, "usage: scenario_tool xml <player|world_state|stats|magic_numbers|plain> <file>\n"
-                         "       scenario_tool check-playback <file>\n");
+                         "       scenario_tool check-playback <file>\n"
+                         "       scenario_tool png <file> <width> <height> <rrggbb>\n");
     return 1;
 }

@@ -250,6 +250,31 @@ bool WriteFxAndAmbience(const std::filesystem::path& folder)
                            "  parameter cave none 0\n  parameter altitude_normalized none 0\n"));
 }
 
+// The player's hits by kind ("player/damage/projectile", ...), added to the bank's body. A player's
+// death plays no sound of its own.
+bool WritePlayerHurt(const std::filesystem::path& folder, std::string& body)
+{
+    struct Hurt
+    {
+        const char* event;
+        const char* sound;
+        float frequency;
+        float smooth;
+    };
+    const Hurt hurts[] = {{"damage/projectile", "damage_projectile", 140.0f, 0.5f},
+                          {"damage/melee", "damage_melee", 90.0f, 0.7f},
+                          {"damage/physics_hit", "damage_physics_hit", 60.0f, 0.8f},
+                          {"damage/explosion", "damage_explosion", 40.0f, 0.9f}};
+    for (const Hurt& hurt : hurts) {
+        const std::string sound = std::string("player/") + hurt.sound + ".wav";
+        if (!WriteSound(folder / sound, 0.15f, Thud(hurt.frequency, hurt.smooth), kRate / 2)) {
+            return false;
+        }
+        body += Event(std::string("player/") + hurt.event, sound, "bus:/game_sfx", "");
+    }
+    return true;
+}
+
 // The player's landing: "player/land" followed by the relation of the player's group ("meat") and the
 // ground's, one event per cell of the "meat" column of material_relations.csv ("collision/meat" for meat
 // or ungrouped ground), and the bare event for landing where no ground cell is found.
@@ -280,7 +305,7 @@ bool WritePlayer(const std::filesystem::path& folder)
         }
         body += Event(std::string("player/land") + landing.suffix, sound, "bus:/game_sfx", "");
     }
-    return WriteBank(folder / "player.bank", body);
+    return WritePlayerHurt(folder, body) && WriteBank(folder / "player.bank", body);
 }
 
 // The music directories of our biomes, one track per numbered bank ("music01" ... "music10") so that

@@ -19,6 +19,7 @@
 namespace {
 
 constexpr char kPlayerEntityFile[] = "data/entities/player.xml";
+constexpr char kYardEntityFile[] = "data/entities/yard.xml";
 // Frames between the end of a world load and the spawn pass that follows it.
 constexpr int kSpawnFramesAfterLoad = 10;
 constexpr int32_t kCoopMode = 1;
@@ -152,6 +153,8 @@ void DeathMatch::LoadPlayer(int slot, const kuvo::math::CVector2<float>* positio
     if (!entity) {
         logger << "Loading player (new): " << kPlayerEntityFile << "\n";
         entity = LoadEntity(kPlayerEntityFile, entities, p);
+        // A new player finds the yard beside the start; its dummies keep their own positions.
+        LoadEntity(kYardEntityFile, entities, p);
     }
     if (!entity) {
         return;

@@ -12,6 +12,7 @@
 #include "components/world_props/world_state_component.h"
 #include "debug/debug_settings.h"
 #include "game/application/character_context.h"
+#include "game/application/damage_context_install.h"
 #include "game/application/death_match.h"
 #include "game/application/entity_saves.h"
 #include "game/application/game_audio.h"
@@ -238,6 +239,7 @@ void FinishLoading(DeathMatch& application)
         gWorld->SetRendering(std::move(rendering));
     }
     InstallCharacterContext(*gWorld);
+    InstallDamageContext(*gWorld);
     SpriteLayers& layers = GetSpriteLayers();
     layers.ui_root = application.GetUIRoot();
     if (WorldRendering* rendering = gRendering) {
@@ -283,6 +285,7 @@ void SaveWorldAtExit(DeathMatch& application)
 void ReleaseLoadedWorld()
 {
     ClearCharacterContext();
+    ClearDamageContext();
     GetSpriteLayers() = SpriteLayers();
     TakeSpritesOutOfRenderList();
     ReleaseWorldAudio();

@@ -1,0 +1,21 @@
+#include "component_updators/damage/damage_context.h"
+
+#include "component_framework/entity_manager.h"
+#include "gameplay_utils/physics_context.h"
+
+DamageContext& GetDamageContext()
+{
+    static DamageContext context;
+    return context;
+}
+
+ZEF::EntityManager* DamageEntities()
+{
+    ZEF::EntityManager* manager = GetDamageContext().entities;
+    return manager ? manager : GetGlobalEntityManager();
+}
+
+int32_t DamageGameFrame()
+{
+    return GetPhysicsContext().GetGameFrame();
+}

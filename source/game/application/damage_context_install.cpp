@@ -1,0 +1,147 @@
+#include "game/application/damage_context_install.h"
+
+#include "audio/audio_engine.h"
+#include "audio/entity_audio.h"
+#include "component_framework/entity_manager.h"
+#include "component_framework/entity_manager_templates.h"
+#include "component_updators/damage/damage_context.h"
+#include "components/audio/audio_loop_component.h"
+#include "components/damage/lifetime_component.h"
+#include "components/physics/velocity_component.h"
+#include "components/sprites/sprite_component.h"
+#include "debug/debug_settings.h"
+#include "game/application/game_world.h"
+#include "persistence/magic_numbers.h"
+#include "persistence/selkor_app_config.h"
+#include "persistence/translations.h"
+#include "render/post_fx.h"
+#include "zoru/fileio/file_system.h"
+#include "zoru/iplatform.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kFallbackNumberFont = "data/fonts/dejavu_sans_16.xml";
+constexpr int32_t kNumberLifetime = 60;    // frames
+constexpr float kNumberRiseSpeed = -20.0f; // pixels per second, upwards
+
+GameWorld* gDamageWorld = nullptr;
+
+render::PostFxParams* Params()
+{
+    render::PostFx* post_fx = gDamageWorld ? gDamageWorld->GetPostFx() : nullptr;
+    return post_fx ? &post_fx->GetParams() : nullptr;
+}
+
+std::string NumberFont()
+{
+    zoru::FileSystem* files = zoru::GetPlatformFileSystem();
+    if (files && files->DoesExist(REPORT_DAMAGE_FONT)) {
+        return REPORT_DAMAGE_FONT;
+    }
+    return kFallbackNumberFont;
+}
+
+// A short-lived text entity that rises from the hit.
+void ShowNumber(const DamageNumber& number)
+{
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    ZEF::Entity* entity = entities->CreateEntity();
+    entity->SetPosition(number.position);
+    const size_t blank = number.text.find(' ');
+    std::string text = number.text;
+    if (!text.empty() && text[0] == '$') {
+        const std::string key = blank == std::string::npos ? text : text.substr(0, blank);
+        text = GetTranslations().Translate(key) + (blank == std::string::npos ? "" : text.substr(blank));
+    }
+    auto* sprite = new SpriteComponent();
+    sprite->is_text_sprite = true;
+    sprite->image_file = number.critical ? kFallbackNumberFont : NumberFont();
+    sprite->text = text;
+    sprite->has_special_scale = true;
+    sprite->special_scale_x = REPORT_DAMAGE_SCALE * 0.5f;
+    sprite->special_scale_y = REPORT_DAMAGE_SCALE * 0.5f;
+    sprite->z_index = -200.0f;
+    entities->AddComponent(entity, sprite, true);
+    auto* lifetime = new LifetimeComponent();
+    lifetime->lifetime = kNumberLifetime;
+    entities->AddComponent(entity, lifetime, true);
+    auto* velocity = new VelocityComponent();
+    velocity->mVelocity = kuvo::math::CVector2<float>(0.0f, kNumberRiseSpeed);
+    velocity->gravity_y = 0.0f;
+    entities->AddComponent(entity, velocity, true);
+}
+
+void PlayTaggedLoop(ZEF::Entity* entity, const std::string& tag, float intensity)
+{
+    if (auto* loop = GetGlobalEntityManager()->GetFirstComponentWithTag<AudioLoopComponent>(entity, tag)) {
+        PlayAudioLoop(entity, loop, intensity);
+    }
+}
+
+DamageTunables CurrentTunables()
+{
+    DamageTunables tunables;
+    tunables.report_damage_type = REPORT_DAMAGE_TYPE;
+    tunables.ui_damage_indicator_random_offset = UI_DAMAGE_INDICATOR_RANDOM_OFFSET;
+    tunables.damage_blood_amount_min = DAMAGE_BLOOD_AMOUNT_MIN;
+    tunables.damage_blood_amount_max = DAMAGE_BLOOD_AMOUNT_MAX;
+    tunables.damage_blood_spray_chance = DAMAGE_BLOOD_SPRAY_CHANCE;
+    tunables.ragdoll_own_velocity_impulse_multiplier = RAGDOLL_OWN_VELOCITY_IMPULSE_MULTIPLIER;
+    tunables.ragdoll_critical_hit_force_multiplier = RAGDOLL_CRITICAL_HIT_FORCE_MULTIPLIER;
+    tunables.ragdoll_fire_death_ignite_every_n_pixel = RAGDOLL_FIRE_DEATH_IGNITE_EVERY_N_PIXEL;
+    tunables.design_fire_damage_based_on_max_hp = DESIGN_FIRE_DAMAGE_BASED_ON_MAX_HP;
+    tunables.damage_fire_damage_max_hp_min_bound = DAMAGE_FIRE_DAMAGE_MAX_HP_MIN_BOUND;
+    tunables.design_enemy_health_drops = DESIGN_ENEMY_HEALTH_DROPS;
+    tunables.design_enemy_2x_money_drops = DESIGN_ENEMY_2X_MONEY_DROPS;
+    return tunables;
+}
+
+} // namespace
+
+void InstallDamageContext(GameWorld& world)
+{
+    gDamageWorld = &world;
+    DamageContext& context = GetDamageContext();
+    context.play_entity_event = [](ZEF::Entity* entity, const std::string& name) {
+        PlayEntityAudioEvent(entity, AudioEventRequest(name, false, false));
+    };
+    context.play_event_at = [](const std::string& name, float x, float y) {
+        if (AudioEngine* audio = GetAudioEngine()) {
+            audio->PlayEvent("data/audio/Desktop/fx.snd", name, AudioPlayParams(x, y));
+        }
+    };
+    context.show_damage_number = ShowNumber;
+    context.report_damage = [] {
+        auto* config = dynamic_cast<SelkorAppConfig*>(zoru::IPlatform::Instance()->GetApplicationConfig());
+        return config && config->ui_report_damage && !GetDebugSettings()->mGuiDisabled;
+    };
+    context.player_never_dies = [] { return GetDebugSettings()->mPlayerNeverDies; };
+    context.trailer_mode = [] { return GetDebugSettings()->mTrailerMode; };
+    context.measured_frame_rate = [] { return std::max(0, zoru::IPlatform::Instance()->GetFrameRate()); };
+    context.fade_hurt_overlay = [](float amount) {
+        if (render::PostFxParams* params = Params()) {
+            params->additive_fading_color.a = std::max(0.0f, params->additive_fading_color.a - amount);
+        }
+    };
+    context.set_drowning_tint = [](float alpha) {
+        if (render::PostFxParams* params = Params()) {
+            params->additive_fading_color = kuvo::CColorFloat(0.0f, 0.25f, 1.0f, alpha);
+        }
+    };
+    context.play_tagged_loop = PlayTaggedLoop;
+    context.translate = [](const std::string& key) { return GetTranslations().Translate(key); };
+    context.game_log = [](const std::string& line) { logger << GetTranslations().Translate(line) << "\n"; };
+    context.tunables = CurrentTunables();
+    context.random =
+        grid::GridRandomUtility(static_cast<uint32_t>(zoru::IPlatform::Instance()->GetRandomSeed()));
+}
+
+void ClearDamageContext()
+{
+    ZEF::EntityManager* entities = GetDamageContext().entities;
+    GetDamageContext() = DamageContext();
+    GetDamageContext().entities = entities;
+    gDamageWorld = nullptr;
+}

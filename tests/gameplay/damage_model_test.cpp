@@ -1,0 +1,392 @@
+// The damage model: the damage step (amounts by type, healing, invincibility, the two life-saving game
+// effects), the contact gather (falls, damaging materials, water, body hits), the material lists, the
+// per-frame update and the death (once, its sound, its ragdoll choice, the player's death).
+
+#include "component_framework/message_handler.h"
+#include "component_framework/message_types_combat.h"
+#include "component_updators/damage/damage_context.h"
+#include "component_updators/damage/damage_model_system.h"
+#include "component_updators/damage/damage_step.h"
+#include "component_updators/damage/ragdoll_loader.h"
+#include "components/damage/damage_model_component.h"
+#include "components/explosions/game_effect_component.h"
+#include "components/player/character_data_component.h"
+#include "components/scripting/lua_component.h"
+#include "components/world_props/world_state_component.h"
+#include "damage_fixture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Vec2 = kuvo::math::CVector2<float>;
+
+class DamageModelTest : public DamageFixture
+{
+};
+
+TEST_F(DamageModelTest, TakeDamageAppliesEachTypeInTurnAndHealsUpToTheMaximum)
+{
+    ReceivedProbe received;
+    ZEF::Entity* entity = Mortal(4.0f);
+    Damage damage = Hit(entity);
+    damage.damage_by_type.fire = 0.5f;
+    damage.damage_by_type.projectile = 1.0f;
+    TakeDamage(damage);
+    EXPECT_EQ(received.descriptions, (std::vector<std::string>{"$damage_projectile", "$damage_fire"}));
+    EXPECT_EQ(received.bits, (std::vector<int>{2, 16}));
+    EXPECT_FLOAT_EQ(Model(entity)->hp, 2.5f);
+
+    Damage heal = Hit(entity);
+    heal.damage_by_type.healing = -0.4f;
+    TakeDamage(heal);
+    EXPECT_FLOAT_EQ(Model(entity)->hp, 2.9f);
+    Model(entity)->hp = 3.9f;
+    TakeDamage(heal);
+    EXPECT_FLOAT_EQ(Model(entity)->hp, 4.0f);
+
+    received.descriptions.clear();
+    Damage nothing = Hit(entity);
+    nothing.damage_by_type.healing = 0.4f;
+    nothing.damage_by_type.melee = -1.0f;
+    TakeDamage(nothing);
+    EXPECT_TRUE(received.descriptions.empty());
+    EXPECT_FLOAT_EQ(Model(entity)->hp, 4.0f);
+}
+
+TEST_F(DamageModelTest, MultipliersScaleTypedDamageOnly)
+{
+    ZEF::Entity* entity = Mortal(4.0f);
+    DamageModelComponent* model = Model(entity);
+    model->damage_multipliers.projectile = 2.0f;
+    TakeDamage_Impl(entity, model, 0.5f, "$damage_projectile", damage_bits::kProjectile, Hit(entity));
+    EXPECT_FLOAT_EQ(model->hp, 3.0f);
+    model->damage_multipliers.melee = 0.0f;
+    TakeDamage_Impl(entity, model, 0.5f, "$damage_fall", damage_bits::kFall, Hit(entity));
+    EXPECT_FLOAT_EQ(model->hp, 2.5f);
+    EXPECT_EQ(DamageMultiplierFor(model->damage_multipliers, damage_bits::kMelee | damage_bits::kNearby),
+              nullptr);
+}
+
+TEST_F(DamageModelTest, InvincibilityFramesKeepHitPointsAndCountDown)
+{
+    ReceivedProbe received;
+    ZEF::Entity* entity = Mortal(4.0f);
+    DamageModelComponent* model = Model(entity);
+    model->invincibility_frames = 3;
+    Damage damage = Hit(entity);
+    damage.damage_by_type.projectile = 1.0f;
+    TakeDamage(damage);
+    ASSERT_EQ(received.amounts.size(), 1u);
+    EXPECT_EQ(received.amounts[0], 0.0f);
+    EXPECT_FLOAT_EQ(model->hp, 4.0f);
+    EXPECT_EQ(model->mLastDamageFrame, mFrame);
+    for (int i = 0; i < 4; ++i) {
+        mSystem->Update(1.0f / 60.0f);
+        ++mFrame;
+    }
+    EXPECT_EQ(model->invincibility_frames, 0);
+}
+
+TEST_F(DamageModelTest, AMeleeHitShattersAFrozenCreatureWhateverItsMultiplier)
+{
+    ReceivedProbe received;
+    std::vector<std::string> events;
+    GetDamageContext().play_event_at = [&events](const std::string& name, float, float) {
+        events.push_back(name);
+    };
+    ZEF::Entity* frozen = Mortal(2.0f);
+    GiveEffect(frozen, GAME_EFFECT::FROZEN);
+    Model(frozen)->damage_multipliers.melee = 0.1f;
+    Damage hit = Hit(frozen);
+    hit.damage_by_type.melee = 0.2f;
+    TakeDamage(hit);
+    ASSERT_EQ(received.amounts.size(), 1u);
+    EXPECT_FLOAT_EQ(received.amounts[0], 2.0f);
+    EXPECT_EQ(received.bits[0], static_cast<int>(damage_bits::kMelee | damage_bits::kIce));
+    EXPECT_TRUE(frozen->IsKilled());
+    EXPECT_EQ(events, std::vector<std::string>{"game_effect/frozen/damage"});
+    EXPECT_TRUE(std::find(mSounds.begin(), mSounds.end(), "damage/melee") == mSounds.end());
+}
+
+TEST_F(DamageModelTest, BloodSpritesPointAgainstTheImpulse)
+{
+    Damage damage;
+    damage.ragdoll_impulse = Vec2(10.0f, 0.0f);
+    const size_t before = mEntities->GetEntities().size();
+    SpawnBloodSprite("", damage);
+    EXPECT_EQ(mEntities->GetEntities().size(), before);
+    SpawnBloodSprite("data/entities/props/target_dummy_bar.png", damage);
+    ASSERT_EQ(mEntities->GetEntities().size(), before + 1);
+    const kuvo::math::CMat22& rotation = mEntities->GetEntities().back()->mTransform.rotation;
+    EXPECT_NEAR(std::fabs(std::atan2(rotation.ex.y, rotation.ex.x)), 3.14159f, 0.21f);
+}
+
+TEST_F(DamageModelTest, SavingGraceLeavesOneShownPointAndRespawnSavesOnce)
+{
+    ZEF::Entity* graced = Mortal(4.0f);
+    GiveEffect(graced, GAME_EFFECT::SAVING_GRACE);
+    Damage big = Hit(graced);
+    big.damage_by_type.melee = 10.0f;
+    TakeDamage(big);
+    EXPECT_FLOAT_EQ(Model(graced)->hp, 0.04f);
+    EXPECT_FALSE(graced->IsKilled());
+
+    ZEF::Entity* respawning = Mortal(4.0f);
+    GameEffectComponent* respawn = GiveEffect(respawning, GAME_EFFECT::RESPAWN);
+    Model(respawning)->hp = 1.0f;
+    big.target = respawning;
+    TakeDamage(big);
+    EXPECT_FLOAT_EQ(Model(respawning)->hp, 4.0f);
+    EXPECT_EQ(respawn->mCounter, 1);
+    TakeDamage(big);
+    EXPECT_TRUE(respawning->IsKilled());
+}
+
+TEST_F(DamageModelTest, FallDamageCountsFromTheSecondLanding)
+{
+    struct Case
+    {
+        float drop;
+        float expected;
+    };
+    for (const Case& test : {Case{160.0f, 0.65f}, Case{300.0f, 1.2f}, Case{70.0f, 0.0f}}) {
+        ZEF::Entity* entity = Mortal(4.0f, "", Vec2(50.5f, 10.5f));
+        auto* data = new CharacterDataComponent();
+        mEntities->AddComponent(entity, data, true);
+        DamageModelComponent* model = Model(entity);
+        const auto at = [&](float y, bool ground) {
+            entity->SetPosition(Vec2(50.5f, y));
+            data->is_on_ground = ground;
+            Gather(entity);
+        };
+        at(10.0f, true);
+        at(10.0f, false);
+        at(300.0f, true);
+        EXPECT_EQ(model->mFallDamageThisFrame, 0.0f) << "the first fall is free";
+        at(100.0f, false);
+        at(100.0f - 5.0f, false);
+        at(95.0f + test.drop, true);
+        EXPECT_NEAR(model->mFallDamageThisFrame, test.expected, 1e-5f) << test.drop;
+        mSystem->UpdateComponent(entity, model);
+        EXPECT_EQ(model->mFallDamageThisFrame, 0.0f);
+        if (test.expected > 0.0f) {
+            EXPECT_NEAR(model->hp, 4.0f - test.expected, 1e-5f);
+        }
+    }
+}
+
+TEST_F(DamageModelTest, DamagingMaterialsCountFromTheMinimumCellCount)
+{
+    for (int cells : {3, 4}) {
+        ZEF::Entity* entity = Mortal(4.0f, "", Vec2(100.5f + cells * 20.0f, 100.5f));
+        const int32_t x = 100 + cells * 20;
+        Fill(x, 95, 1, cells, "acid");
+        Gather(entity);
+        DamageModelComponent* model = Model(entity);
+        ASSERT_EQ(model->mMaterialDamageThisFrame.size(), 1u);
+        EXPECT_NEAR(model->mMaterialDamageThisFrame[0], cells == 4 ? 0.4f : 0.0f, 1e-6f) << cells;
+    }
+}
+
+TEST_F(DamageModelTest, InWaterNeedsMoreThanSixTenthsLiquidAndLittleAir)
+{
+    for (int liquid : {52, 51}) {
+        const int32_t x0 = liquid == 52 ? 98 : 198;
+        ZEF::Entity* entity = Mortal(4.0f, "", Vec2(static_cast<float>(x0) + 2.5f, 112.5f));
+        int placed = 0;
+        for (int32_t y = 100; y <= 116; ++y) {
+            for (int32_t x = x0; x < x0 + 5; ++x, ++placed) {
+                if (placed < 11) {
+                    continue;
+                }
+                mWorld->CreateCell(x, y, Material(placed < 11 + liquid ? "water" : "sand"), true);
+            }
+        }
+        Gather(entity);
+        DamageModelComponent* model = Model(entity);
+        EXPECT_EQ(model->mTotalCells, 85);
+        EXPECT_EQ(model->mLiquidCount, liquid);
+        EXPECT_FALSE(model->mAirDoWeHave);
+        EXPECT_EQ(model->mAirAreWeInWater, liquid == 52) << liquid;
+    }
+}
+
+TEST_F(DamageModelTest, BodyHitsGrowWithTheSquareOfTheSpeedAboveFive)
+{
+    EXPECT_FLOAT_EQ(PhysicsHitStrength(Vec2(0.0f, 3.0f), Vec2(0.0f, 7.0f), 2.0f), 8.0f);
+    EXPECT_EQ(PhysicsHitStrength(Vec2(0.0f, 3.0f), Vec2(0.0f, 5.0f), 2.0f), 0.0f);
+    EXPECT_LT(PhysicsHitStrength(Vec2(0.0f, -3.0f), Vec2(0.0f, 7.0f), 2.0f), 0.0f);
+}
+
+TEST_F(DamageModelTest, MaterialListsKeepTheirAmountsByPosition)
+{
+    std::vector<std::pair<int32_t, float>> pairs;
+    DamageModelSystem::ParseMaterialDamageLists("acid, water, lava", "0.1,0.2", &mMaterials, pairs, nullptr);
+    ASSERT_EQ(pairs.size(), 3u);
+    EXPECT_EQ(pairs[0], std::make_pair(Material("acid"), 0.1f));
+    EXPECT_EQ(pairs[1], std::make_pair(Material("water"), 0.2f));
+    EXPECT_EQ(pairs[2], std::make_pair(Material("lava"), 0.03f));
+    EXPECT_NE(TakeLog().find("Warning, couldn't find damage for material:  lava - "), std::string::npos);
+
+    pairs.clear();
+    DamageModelSystem::ParseMaterialDamageLists("ACID, nothing_like_it ,lava", "0.1,0.5,0.2", &mMaterials,
+                                                pairs, nullptr);
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_EQ(pairs[1], std::make_pair(Material("lava"), 0.2f));
+
+    std::vector<int32_t> ids;
+    DamageModelSystem::ParseMaterialList("meat, [fire]", &mMaterials, ids);
+    EXPECT_EQ(ids, std::vector<int32_t>{Material("meat")});
+}
+
+TEST_F(DamageModelTest, MaterialDamageIsDealtOnTheEntitysFifteenthFrames)
+{
+    ReceivedProbe received;
+    ZEF::Entity* entity = Mortal(4.0f);
+    DamageModelComponent* model = Model(entity);
+    model->mMaterialDamageThisFrame[0] = 0.3f;
+    const int32_t first = 15 - entity->mId % 15;
+    for (int32_t frame = first - 5; frame < first; ++frame) {
+        DamageModelSystem::UpdateMaterialDamage(entity, model, frame);
+    }
+    EXPECT_TRUE(received.bits.empty());
+    DamageModelSystem::UpdateMaterialDamage(entity, model, first);
+    ASSERT_EQ(received.bits, std::vector<int>{32});
+    EXPECT_FLOAT_EQ(model->hp, 3.7f);
+    EXPECT_EQ(model->mMaterialDamageThisFrame[0], 0.0f);
+}
+
+TEST_F(DamageModelTest, KillMeActsOnceAndSilencesQuietDeaths)
+{
+    DeathProbe deaths;
+    ZEF::Entity* entity = Mortal(1.0f);
+    DamageModelSystem::KillMe(entity, Model(entity), "$damage_melee", damage_bits::kMelee, Damage());
+    DamageModelSystem::KillMe(entity, Model(entity), "$damage_melee", damage_bits::kMelee, Damage());
+    EXPECT_EQ(deaths.messages.size(), 1u);
+    EXPECT_TRUE(entity->IsKilled());
+    EXPECT_EQ(std::count(mSounds.begin(), mSounds.end(), "death"), 1);
+
+    ZEF::Entity* player = Mortal(1.0f, "player_unit");
+    for (uint32_t bits : {damage_bits::kFire, damage_bits::kPoison, damage_bits::kDrowning}) {
+        EXPECT_FALSE(DeathPlaysSound(entity, bits)) << bits;
+    }
+    EXPECT_FALSE(DeathPlaysSound(player, damage_bits::kMelee));
+    EXPECT_TRUE(DeathPlaysSound(entity, damage_bits::kProjectile));
+}
+
+TEST_F(DamageModelTest, DeathsNobodyCausedDropMoneyByTheTrickKillMultiplier)
+{
+    ZEF::Entity* world_state = mEntities->CreateEntity();
+    mEntities->AddTag(world_state, "world_state");
+    auto* state = new WorldStateComponent();
+    mEntities->AddComponent(world_state, state, false);
+    struct Case
+    {
+        int multiplier;
+        uint32_t responsible;
+        std::string script;
+    };
+    for (const Case& test : {Case{2, 0u, "data/scripts/items/drop_money2x.lua"},
+                             Case{64, 0u, "data/scripts/items/drop_money32x.lua"},
+                             Case{128, 0u, "data/scripts/items/drop_money64x.lua"},
+                             Case{2, 12345u, "data/scripts/items/drop_money.lua"}}) {
+        state->trick_kill_gold_multiplier.value = test.multiplier;
+        ZEF::Entity* creature = Mortal(1.0f);
+        auto* script = new LuaComponent();
+        script->script_death = "data/scripts/items/drop_money.lua";
+        mEntities->AddComponent(creature, script, false);
+        Damage damage;
+        damage.entity_thats_responsible = test.responsible;
+        DamageModelSystem::KillMe(creature, Model(creature), "$damage_fire", damage_bits::kFire, damage);
+        EXPECT_EQ(script->script_death, test.script) << test.multiplier << " " << test.responsible;
+    }
+}
+
+TEST_F(DamageModelTest, RagdollChoiceForPlayersEmptyFilesAndForcedEffects)
+{
+    ZEF::Entity* player = Mortal(1.0f, "player_unit");
+    Damage damage;
+    damage.ragdoll_fx = RAGDOLL_FX::NORMAL;
+    EXPECT_EQ(ChooseRagdoll(mEntities.get(), player, *Model(player), damage_bits::kMelee, damage).effect,
+              RAGDOLL_FX::PLAYER_RAGDOLL_CAMERA);
+
+    ZEF::Entity* creature = Mortal(1.0f);
+    Model(creature)->ragdoll_filenames_file = "";
+    EXPECT_EQ(ChooseRagdoll(mEntities.get(), creature, *Model(creature), damage_bits::kMelee, damage).effect,
+              RAGDOLL_FX::NO_RAGDOLL_FILE);
+    Model(creature)->ragdoll_fx_forced = RAGDOLL_FX::DISINTEGRATED;
+    EXPECT_EQ(ChooseRagdoll(mEntities.get(), creature, *Model(creature), damage_bits::kMelee, damage).effect,
+              RAGDOLL_FX::DISINTEGRATED);
+}
+
+TEST_F(DamageModelTest, TheDummyFallsApartIntoJoinedWoodenParts)
+{
+    const RagdollParts parts =
+        LoadRagdoll("data/ragdolls/target_dummy/filenames.txt", "wood", 100.0f, 100.0f, true, Vec2(), Vec2());
+    ASSERT_EQ(parts.bodies.size(), 3u);
+    EXPECT_EQ(parts.joint_positions[0].x, 0.0f) << "the first part joins nothing";
+    for (size_t i = 1; i < parts.bodies.size(); ++i) {
+        EXPECT_GT(parts.joint_positions[i].x, 0.0f) << i;
+    }
+    EXPECT_EQ(ReadRagdollFileNames("data/no/such/filenames.txt").size(), 0u);
+    EXPECT_EQ(SplitRagdollFileNames("a.png\r\n\n b.png \n"), (std::vector<std::string>{"a.png", " b.png"}));
+
+    ZEF::Entity* dummy = Mortal(0.5f, "", Vec2(200.0f, 200.0f));
+    Model(dummy)->ragdoll_filenames_file = "data/ragdolls/target_dummy/filenames.txt";
+    Model(dummy)->ragdoll_material = "wood";
+    const size_t before = mBodies->GetBodies().size();
+    InflictDamage(dummy, Model(dummy), 1.0f, damage_bits::kProjectile, "$damage_projectile",
+                  RAGDOLL_FX::NORMAL, Vec2(10.0f, 0.0f), nullptr, dummy->GetPosition(), 0.0f);
+    EXPECT_TRUE(dummy->IsKilled());
+    EXPECT_EQ(mBodies->GetBodies().size(), before + 3);
+}
+
+TEST_F(DamageModelTest, PlayerDiesAtZeroUnlessTheDebugSettingKeepsIt)
+{
+    DeathProbe deaths;
+    bool never_dies = true;
+    GetDamageContext().player_never_dies = [&never_dies] { return never_dies; };
+    ZEF::Entity* player = Mortal(1.0f, "player_unit");
+    InflictDamage(player, Model(player), 1.0f, damage_bits::kFire, "$damage_fire", RAGDOLL_FX::NORMAL, Vec2(),
+                  nullptr, player->GetPosition(), 0.0f);
+    EXPECT_LE(Model(player)->hp, 0.0f);
+    EXPECT_FALSE(player->IsKilled());
+    EXPECT_TRUE(deaths.messages.empty());
+
+    never_dies = false;
+    Model(player)->hp = 0.5f;
+    InflictDamage(player, Model(player), 1.0f, damage_bits::kFire, "$damage_fire", RAGDOLL_FX::NORMAL, Vec2(),
+                  nullptr, player->GetPosition(), 0.0f);
+    EXPECT_TRUE(player->IsKilled());
+    EXPECT_EQ(deaths.messages, std::vector<std::string>{"$damage_fire"});
+    EXPECT_TRUE(std::find(mSounds.begin(), mSounds.end(), "death") == mSounds.end());
+}
+
+TEST_F(DamageModelTest, DrowningStartsWhenTheLungsAreNearlyEmpty)
+{
+    ReceivedProbe received;
+    ZEF::Entity* entity = Mortal(4.0f);
+    DamageModelComponent* model = Model(entity);
+    model->air_in_lungs = 0.25f;
+    model->mAirDoWeHave = false;
+    mSystem->UpdateDrowning(entity, model);
+    EXPECT_TRUE(received.bits.empty());
+    for (int i = 0; i < 4; ++i) {
+        mSystem->UpdateDrowning(entity, model);
+    }
+    ASSERT_FALSE(received.bits.empty());
+    EXPECT_EQ(received.bits.back(), 256);
+    EXPECT_NEAR(received.amounts.back(), 0.2f / 60.0f, 1e-6f);
+}
+
+TEST_F(DamageModelTest, DamageNumbersRoundHalfAwayAndShowSmallHitsByChance)
+{
+    EXPECT_EQ(DamageNumberValue(0.2f, 0.0f), 5);
+    EXPECT_EQ(DamageNumberValue(0.02f, 0.039f), 1);
+    EXPECT_EQ(DamageNumberValue(0.01f, 0.02f), 0);
+    EXPECT_LT(DamageNumberValue(-0.4f, 0.0f), 0);
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+// The small damage systems: area damage in a box, bites of nearby entities, damage from a body's own
+// hard collisions, lifetimes, death below a speed, health bars, and the memory of identified actions.
+
+#include "component_updators/damage/energy_shield_system.h"
+#include "component_updators/damage/item_unlock.h"
+#include "component_updators/damage/small_damage_systems.h"
+#include "components/creatures/genome_data_component.h"
+#include "components/physics/velocity_component.h"
+#include "components/projectiles/projectile_component.h"
+#include "damage_fixture.h"
+#include "support/scratch_working_folder.h"
+#include "zoru/fileio/file_system.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SmallDamageSystemsTest : public DamageFixture
+{
+protected:
+    template <typename System> std::unique_ptr<System> Make()
+    {
+        auto system = std::make_unique<System>(GetGlobalEventManager(), mEntities.get());
+        system->InitSelf();
+        return system;
+    }
+    template <typename C> C* Give(ZEF::Entity* entity, C* component)
+    {
+        mEntities->AddComponent(entity, component, true);
+        return component;
+    }
+    ZEF::Entity* Dealer(Vec2 at)
+    {
+        ZEF::Entity* entity = mEntities->CreateEntity();
+        entity->SetPosition(at);
+        return entity;
+    }
+};
+
+TEST_F(SmallDamageSystemsTest, AreaDamageHitsMortalsInsideItsHalfOpenBox)
+{
+    auto system = Make<AreaDamageSystem>();
+    ZEF::Entity* dealer = Dealer(Vec2(100.0f, 100.0f));
+    auto* area = Give(dealer, new AreaDamageComponent());
+    area->damage_per_frame = 0.5f;
+    ZEF::Entity* inside = Mortal(4.0f, "mortal", Vec2(104.0f, 100.0f));
+    ZEF::Entity* on_max_edge = Mortal(4.0f, "mortal", Vec2(110.0f, 100.0f));
+    ZEF::Entity* untagged = Mortal(4.0f, "", Vec2(104.0f, 100.0f));
+
+    system->UpdateComponent(dealer, area);
+    EXPECT_FLOAT_EQ(Model(inside)->hp, 4.0f) << "the default box is empty";
+
+    area->aabb_min = Vec2(-10.0f, -10.0f);
+    area->aabb_max = Vec2(10.0f, 10.0f);
+    for (int every : {1, 0}) {
+        area->update_every_n_frame = every;
+        system->UpdateComponent(dealer, area);
+    }
+    EXPECT_FLOAT_EQ(Model(inside)->hp, 3.0f);
+    EXPECT_FLOAT_EQ(Model(on_max_edge)->hp, 4.0f);
+    EXPECT_FLOAT_EQ(Model(untagged)->hp, 4.0f);
+}
+
+TEST_F(SmallDamageSystemsTest, NearbyDamageSparesItsHerdAndWaitsAfterAHit)
+{
+    auto system = Make<DamageNearbyEntitiesSystem>();
+    ZEF::Entity* dealer = Dealer(Vec2(100.0f, 100.0f));
+    auto* bite = Give(dealer, new DamageNearbyEntitiesComponent());
+    bite->damage_min = bite->damage_max = 0.5f;
+    Give(dealer, new GenomeDataComponent())->herd_id = LensValue<int>{3, 3, -1};
+    ZEF::Entity* at_radius = Mortal(4.0f, "mortal", Vec2(110.0f, 100.0f));
+    system->UpdateComponent(dealer, bite);
+    EXPECT_FLOAT_EQ(Model(at_radius)->hp, 4.0f) << "exactly at the radius is outside";
+    EXPECT_EQ(bite->mNextDamageFrame, 0) << "nobody hit: tried again next frame";
+
+    ZEF::Entity* kin = Mortal(4.0f, "mortal", Vec2(105.0f, 100.0f));
+    Give(kin, new GenomeDataComponent())->herd_id = LensValue<int>{3, 3, -1};
+    ZEF::Entity* prey = Mortal(4.0f, "mortal", Vec2(95.0f, 100.0f));
+    system->UpdateComponent(dealer, bite);
+    EXPECT_FLOAT_EQ(Model(kin)->hp, 4.0f);
+    EXPECT_FLOAT_EQ(Model(prey)->hp, 3.5f);
+    EXPECT_EQ(bite->mNextDamageFrame, mFrame + 20);
+    system->UpdateComponent(dealer, bite);
+    EXPECT_FLOAT_EQ(Model(prey)->hp, 3.5f);
+}
+
+TEST_F(SmallDamageSystemsTest, CollisionsHurtAboveTheThresholdInTheGridOnly)
+{
+    auto system = Make<PhysicsBodyCollisionDamageSystem>();
+    ZEF::Entity* body = Mortal(4.0f);
+    auto* collision = Give(body, new PhysicsBodyCollisionDamageComponent());
+    Message_PhysicsBodyCollision message;
+    struct Case
+    {
+        float speed;
+        bool in_grid;
+        float damage;
+    };
+    for (const Case& test : {Case{60.0f, true, 0.0f}, Case{120.0f, false, 0.0f}, Case{120.0f, true, 2.0f}}) {
+        Model(body)->hp = 4.0f;
+        message.collision_velocity = Vec2(0.0f, test.speed);
+        message.is_in_grid = test.in_grid;
+        system->OnMessage(body, collision, &message);
+        EXPECT_NEAR(4.0f - Model(body)->hp, test.damage, 1e-3f) << test.speed << " " << test.in_grid;
+    }
+}
+
+TEST_F(SmallDamageSystemsTest, LifetimesCountFromWhenTheyStart)
+{
+    auto system = Make<LifetimeSystem>();
+    ZEF::Entity* timed = Dealer(Vec2());
+    auto* lifetime = new LifetimeComponent();
+    lifetime->lifetime = 100;
+    lifetime->randomize_lifetime = ValueRange{-10.7f, 10.7f};
+    Give(timed, lifetime);
+    system->OnComponentAddedToEntity(timed, lifetime);
+    EXPECT_GE(lifetime->kill_frame, mFrame + 90);
+    EXPECT_LE(lifetime->kill_frame, mFrame + 110);
+
+    ZEF::Entity* later = Dealer(Vec2());
+    auto* raised = new LifetimeComponent();
+    Give(later, raised);
+    system->OnComponentAddedToEntity(later, raised);
+    mFrame += 500;
+    raised->lifetime = 30;
+    system->UpdateComponent(later, raised);
+    EXPECT_FALSE(later->IsKilled()) << "a lifetime switched on at run time counts from then";
+    EXPECT_EQ(raised->kill_frame, mFrame + 30);
+    mFrame += 30;
+    system->UpdateComponent(later, raised);
+    EXPECT_TRUE(later->IsKilled());
+
+    EXPECT_EQ(LifetimeBlinkPeriod(100), 8);
+    EXPECT_EQ(LifetimeBlinkPeriod(14), 2);
+}
+
+TEST_F(SmallDamageSystemsTest, SpeedDeathUsesTheSquaredSpeedFixedWhenAdded)
+{
+    auto system = Make<DieIfSpeedBelowSystem>();
+    for (float speed : {1.0f, 0.99f}) {
+        ZEF::Entity* mover = Dealer(Vec2());
+        Give(mover, new VelocityComponent())->mVelocity = Vec2(speed, 0.0f);
+        auto* die = Give(mover, new DieIfSpeedBelowComponent());
+        system->OnComponentAddedToEntity(mover, die);
+        die->min_speed = 100.0f;
+        system->UpdateComponent(mover, die);
+        EXPECT_EQ(mover->IsKilled(), speed < 1.0f) << speed;
+    }
+}
+
+TEST_F(SmallDamageSystemsTest, UnlockingWritesItsMarkerOnceAndRefusesPaths)
+{
+    ScratchWorkingFolder folder("item_unlock");
+    IdentifiedItemIds().clear();
+    for (const std::string& bad :
+         {std::string(""), std::string("../x"), std::string("a/b"), std::string("a\\b")}) {
+        EXPECT_FALSE(UnlockItemAction(bad)) << bad;
+    }
+    EXPECT_TRUE(UnlockItemAction("BOLT"));
+    zoru::FileSystem* files = zoru::GetPlatformFileSystem();
+    ASSERT_TRUE(files);
+    EXPECT_TRUE(files->DoesExist(std::string(kIdentifiedItemsFolder) + "BOLT"));
+    EXPECT_FALSE(UnlockItemAction("BOLT"));
+    EXPECT_EQ(IdentifiedItemIds().count("BOLT"), 1u);
+    IdentifiedItemIds().clear();
+}
+
+TEST_F(SmallDamageSystemsTest, ShieldsCatchOnlyCrossingsInsideTheirSector)
+{
+    EXPECT_TRUE(ShieldCrossing(Vec2(15.0f, 0.0f), Vec2(16.0f, 0.0f), 16.0f, 360.0f))
+        << "on the edge is outside";
+    EXPECT_FALSE(ShieldCrossing(Vec2(10.0f, 0.0f), Vec2(12.0f, 0.0f), 16.0f, 360.0f)) << "already inside";
+    EXPECT_TRUE(ShieldCrossing(Vec2(10.0f, 5.0f), Vec2(20.0f, 10.0f), 16.0f, 90.0f));
+    EXPECT_FALSE(ShieldCrossing(Vec2(0.0f, 10.0f), Vec2(0.0f, 20.0f), 16.0f, 90.0f));
+    EXPECT_TRUE(ShieldCrossing(Vec2(0.0f, 10.0f), Vec2(0.0f, 20.0f), 16.0f, 360.0f));
+}
+
+TEST_F(SmallDamageSystemsTest, AShieldDrainedBelowItsThresholdLetsTheNextProjectilePass)
+{
+    auto system = Make<EnergyShieldSystem>();
+    ZEF::Entity* shield = Dealer(Vec2(100.0f, 100.0f));
+    auto* c = Give(shield, new EnergyShieldComponent());
+    c->mPrevPosition = shield->GetPosition();
+    c->energy = 0.25f - 1.0f / 60.0f;
+    for (float y : {-10.0f, 10.0f}) {
+        ZEF::Entity* shot = Dealer(Vec2(85.0f, 100.0f + y * 0.1f));
+        Give(shot, new VelocityComponent())->mVelocity = Vec2(120.0f, 0.0f);
+        auto* projectile = Give(shot, new ProjectileComponent());
+        projectile->damage = 0.1f;
+        projectile->mShooterHerdId = 5;
+    }
+    system->UpdateComponent(shield, c);
+    EXPECT_NEAR(c->energy, 0.1f, 1e-5f);
+    EXPECT_EQ(std::count(mSounds.begin(), mSounds.end(), "deactivate"), 1);
+    EXPECT_EQ(std::count(mSounds.begin(), mSounds.end(), "block"), 0);
+}
+
+} // namespace

@@ -1,0 +1,35 @@
+# Damage in the running game. A hazard over the yard's first dummy knocks its hit points down until it
+# dies, once, into its wooden parts; a player whose start is a pool of lava burns there, dies, and the
+# game clears its slot.
+include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
+
+scenario_run(yard SEED 12345 FRAMES 400 ARGS -single_threaded_loading
+    FILES ${CMAKE_CURRENT_LIST_DIR}/data/damage_yard.xml data/entities/yard.xml
+          ${CMAKE_CURRENT_LIST_DIR}/data/dummy_report.lua data/scripts/scenario/dummy_report.lua)
+scenario_expect_log("dummy damage 0.10 $damage_physicshit" "dummy death $damage_physicshit")
+# Without lava the same start leaves the player alive.
+scenario_expect_not_in_log("HandleEvent - Player Entity Destroyed")
+string(REGEX MATCHALL "dummy death" deaths "${SCENARIO_LOG}")
+list(LENGTH deaths death_count)
+scenario_expect_number("the dummy's deaths" "${death_count}" EQUAL 1)
+string(REGEX MATCHALL "dummy damage 0.10" hits "${SCENARIO_LOG}")
+list(LENGTH hits hit_count)
+# 2 hit points in hits of 0.1: twenty, or one more where the sum of the floats stays a hair above 0.
+scenario_expect_number("the hits it took to kill the dummy of 2 hit points" "${hit_count}" GREATER_EQUAL 20)
+scenario_expect_number("the hits it took to kill the dummy of 2 hit points" "${hit_count}" LESS_EQUAL 21)
+
+# A pool of lava where the player starts (x 210, y -130): the player falls into it and dies there.
+set(lava_png ${WORK_DIR}/scenario_lava.png)
+execute_process(COMMAND ${SCENARIO_TOOL} png ${lava_png} 40 24 ff3c10 RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "could not draw the lava pool")
+endif()
+file(READ ${DATA_DIR}/biome/_pixel_scenes.xml scenes)
+string(REPLACE "</mBufferedPixelScenes>"
+    "<PixelScene pos_x=\"190\" pos_y=\"-124\" material_filename=\"data/biome_impl/pixel_scenes/scenario_lava.png\" clean_area_before=\"1\" skip_biome_checks=\"1\" />\n  </mBufferedPixelScenes>"
+    scenes "${scenes}")
+file(WRITE ${WORK_DIR}/lava_scenes.xml "${scenes}")
+scenario_run(lava SEED 12345 FRAMES 300 ARGS -single_threaded_loading
+    FILES ${WORK_DIR}/lava_scenes.xml data/biome/_pixel_scenes.xml
+          ${lava_png} data/biome_impl/pixel_scenes/scenario_lava.png)
+scenario_expect_log("Loading player (new): data/entities/player.xml\n" "HandleEvent - Player Entity Destroyed\n")
