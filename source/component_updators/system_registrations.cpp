@@ -3,6 +3,8 @@
 #include "component_updators/system_registrations.h"
 
 #include "component_framework/system_auto_creator.h"
+#include "component_updators/path_finding/path_finding_grid_marker_system.h"
+#include "component_updators/path_finding/path_finding_system.h"
 #include "component_updators/physics/motion_systems.h"
 #include "component_updators/physics/physics_body_system.h"
 #include "component_updators/physics/physics_joint_system.h"
@@ -25,6 +27,8 @@ ZEF_REGISTER_SYSTEM(ControlsSystem);
 ZEF_REGISTER_SYSTEM(InheritTransformSystem);
 ZEF_REGISTER_SYSTEM(MoveToSurfaceOnCreateSystem);
 ZEF_REGISTER_SYSTEM(NinjaRopeSystem);
+ZEF_REGISTER_SYSTEM(PathFindingGridMarkerSystem);
+ZEF_REGISTER_SYSTEM(PathFindingSystem);
 ZEF_REGISTER_SYSTEM(ParticleEmitterSystem);
 ZEF_REGISTER_SYSTEM(PhysicsBodySystem);
 ZEF_REGISTER_SYSTEM(PhysicsJointSystem);
