@@ -18,6 +18,7 @@
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
 #include "game/application/job_pools.h"
+#include "game/application/path_finding_context.h"
 #include "game/application/script_setup.h"
 #include "game/application/stream_info.h"
 #include "game/application/vegetation_setup.h"
@@ -235,6 +236,7 @@ void FinishLoading(DeathMatch& application)
         gWorld->SetRendering(std::move(rendering));
     }
     InstallCharacterContext(*gWorld);
+    InstallPathFinding(*gWorld);
     SpriteLayers& layers = GetSpriteLayers();
     layers.ui_root = application.GetUIRoot();
     if (WorldRendering* rendering = gRendering) {
@@ -279,6 +281,7 @@ void SaveWorldAtExit(DeathMatch& application)
 
 void ReleaseLoadedWorld()
 {
+    ReleasePathFinding();
     ClearCharacterContext();
     GetSpriteLayers() = SpriteLayers();
     TakeSpritesOutOfRenderList();

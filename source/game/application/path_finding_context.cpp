@@ -1,0 +1,55 @@
+#include "game/application/path_finding_context.h"
+
+#include "component_framework/system_manager.h"
+#include "component_updators/path_finding/path_finding_searches.h"
+#include "component_updators/path_finding/path_finding_system.h"
+#include "debug/debug_settings.h"
+#include "game/application/frame_steps.h"
+#include "game/application/game_globals.h"
+#include "game/application/game_world.h"
+#include "game/application/job_pools.h"
+#include "grid/world/grid_world.h"
+#include "persistence/magic_numbers.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<PathFindingSearches> gSearches;
+
+void StartSearches(GameWorld& world)
+{
+    if (!gSearches) {
+        return;
+    }
+    const kuvo::math::CVector2<float> centre = world.GetCameraCenter();
+    gSearches->Update(GetGameGlobals().frame_number, static_cast<int32_t>(centre.x), static_cast<int32_t>(centre.y));
+    if (auto* system = ZEF::SystemManager::Get().GetSystem<PathFindingSystem>()) {
+        system->mDebugDrawPath = GetDebugSettings()->mRenderPathFinding;
+    }
+}
+
+} // namespace
+
+void InstallPathFinding(GameWorld& world)
+{
+    grid::PathFindingGrid& grid = world.GetGridWorld().GetPathFindingGrid();
+    grid.SetVirtualResolution(VIRTUAL_RESOLUTION_X, VIRTUAL_RESOLUTION_Y);
+    grid.mDistanceFieldEnabled = PATHFINDING_DISTANCE_FIELD_ENABLED;
+    gSearches = std::make_unique<PathFindingSearches>(grid, GetGridJobPools().update);
+    SetPathFindingSearches(gSearches.get());
+    SetFrameStepHook(FrameStep::PathFindingWait, [](float) {
+        if (gSearches) {
+            gSearches->WaitForJobs();
+        }
+    });
+    SetFrameStepHook(FrameStep::PathFindingStart, [&world](float) { StartSearches(world); });
+}
+
+void ReleasePathFinding()
+{
+    SetFrameStepHook(FrameStep::PathFindingWait, nullptr);
+    SetFrameStepHook(FrameStep::PathFindingStart, nullptr);
+    SetPathFindingSearches(nullptr);
+    gSearches.reset();
+}
