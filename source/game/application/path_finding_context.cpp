@@ -8,6 +8,7 @@
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
 #include "game/application/job_pools.h"
+#include "game/application/path_finding_overlay.h"
 #include "grid/world/grid_world.h"
 #include "persistence/magic_numbers.h"
 
@@ -16,6 +17,7 @@
 namespace {
 
 std::unique_ptr<PathFindingSearches> gSearches;
+std::unique_ptr<PathFindingOverlay> gOverlay;
 
 void StartSearches(GameWorld& world)
 {
@@ -23,21 +25,31 @@ void StartSearches(GameWorld& world)
         return;
     }
     const kuvo::math::CVector2<float> centre = world.GetCameraCenter();
-    gSearches->Update(GetGameGlobals().frame_number, static_cast<int32_t>(centre.x), static_cast<int32_t>(centre.y));
-    if (auto* system = ZEF::SystemManager::Get().GetSystem<PathFindingSystem>()) {
-        system->mDebugDrawPath = GetDebugSettings()->mRenderPathFinding;
+    gSearches->Update(GetGameGlobals().frame_number, static_cast<int32_t>(centre.x),
+                      static_cast<int32_t>(centre.y));
+    const DebugSettings& settings = *GetDebugSettings();
+    auto* system = ZEF::SystemManager::Get().GetSystem<PathFindingSystem>();
+    if (system) {
+        system->mDebugDrawPath = settings.mRenderPathFinding;
+    }
+    const std::vector<PathFindingDebugSegment>* routes =
+        system && settings.mRenderPathFinding ? &system->mDebugSegments : nullptr;
+    if (gOverlay) {
+        gOverlay->Update(gSearches->GetGrid(), world.GetCamera().DrawnCorner(), settings.mDrawPathFindingGrid,
+                         routes);
     }
 }
 
 } // namespace
 
-void InstallPathFinding(GameWorld& world)
+void InstallPathFinding(GameWorld& world, as::Sprite* top_layer, zoru::IGraphics* graphics)
 {
     grid::PathFindingGrid& grid = world.GetGridWorld().GetPathFindingGrid();
     grid.SetVirtualResolution(VIRTUAL_RESOLUTION_X, VIRTUAL_RESOLUTION_Y);
     grid.mDistanceFieldEnabled = PATHFINDING_DISTANCE_FIELD_ENABLED;
     gSearches = std::make_unique<PathFindingSearches>(grid, GetGridJobPools().update);
     SetPathFindingSearches(gSearches.get());
+    gOverlay = std::make_unique<PathFindingOverlay>(top_layer, graphics);
     SetFrameStepHook(FrameStep::PathFindingWait, [](float) {
         if (gSearches) {
             gSearches->WaitForJobs();
@@ -50,6 +62,7 @@ void ReleasePathFinding()
 {
     SetFrameStepHook(FrameStep::PathFindingWait, nullptr);
     SetFrameStepHook(FrameStep::PathFindingStart, nullptr);
+    gOverlay.reset();
     SetPathFindingSearches(nullptr);
     gSearches.reset();
 }

@@ -236,7 +236,8 @@ void FinishLoading(DeathMatch& application)
         gWorld->SetRendering(std::move(rendering));
     }
     InstallCharacterContext(*gWorld);
-    InstallPathFinding(*gWorld);
+    InstallPathFinding(*gWorld, gRendering ? gRendering->GetTopLayer() : nullptr,
+                       zoru::IPlatform::Instance()->GetGraphics());
     SpriteLayers& layers = GetSpriteLayers();
     layers.ui_root = application.GetUIRoot();
     if (WorldRendering* rendering = gRendering) {
