@@ -145,6 +145,46 @@ TEST_F(PathFindingSearchTest, SearchOverTheBudgetResumesNextFrameAndPostsOnce)
     ThreadMessageMailbox<PathFindingResultMessage>::Get().RemoveReceiver(in.receiver_id);
 }
 
+TEST_F(PathFindingSearchTest, TheSameRequestGivesTheSameRouteEveryTime)
+{
+    Floor();
+    Paint(240, 228, 4, 12, kWall);
+    PathFindingInput in;
+    in.receiver_id = ThreadMessageMailbox<PathFindingResultMessage>::Get().RegisterReceiver();
+    in.start_x = 200;
+    in.start_y = 236;
+    in.goal_x = 300;
+    in.goal_y = 236;
+    in.has_goal = true;
+    in.can_walk = true;
+    in.can_jump = true;
+    in.gravity = 600.0f;
+    in.jump_speed = 200.0f;
+    in.initial_jump_lob = 1.0f;
+    in.initial_jump_max_distance_x = 100.0f;
+    in.initial_jump_max_distance_y = 80.0f;
+    in.search_depth_max = 20;
+    in.search_distance_max = 1500;
+    in.logic = &mLogic;
+    mSearches->QueueJob(in);
+    mSearches->QueueJob(in);
+    std::deque<PathFindingResultMessage> messages;
+    for (int32_t i = 0; i < 20 && messages.size() < 2; ++i) {
+        RunSearches();
+        for (PathFindingResultMessage& m : TakeMessages(in.receiver_id)) {
+            messages.push_back(std::move(m));
+        }
+    }
+    ASSERT_EQ(messages.size(), 2u);
+    ASSERT_FALSE(messages[0].path.empty());
+    ASSERT_EQ(messages[0].path.size(), messages[1].path.size());
+    for (size_t i = 0; i < messages[0].path.size(); ++i) {
+        EXPECT_EQ(messages[0].path[i].node.node_index, messages[1].path[i].node.node_index) << i;
+        EXPECT_EQ(messages[0].path[i].jump_velocity_x, messages[1].path[i].jump_velocity_x) << i;
+    }
+    ThreadMessageMailbox<PathFindingResultMessage>::Get().RemoveReceiver(in.receiver_id);
+}
+
 TEST_F(PathFindingSearchTest, HeldStillTheCreatureDropsItsRouteOnFrame61AndAvoidsTheSide)
 {
     Floor();

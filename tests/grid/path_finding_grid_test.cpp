@@ -196,6 +196,21 @@ TEST(PathFindingGrid, LineWalksStopAtWallsOneNodeAboveThePoints)
     EXPECT_EQ(out.stop_node, nullptr);
 }
 
+TEST(PathFindingGrid, LineWalksLeftOfTheOriginExamineTheSameNodesAsOnTheRight)
+{
+    PathFindingGrid grid;
+    auto chunk = std::make_unique<PathFindingNodeChunk>(-512, 0);
+    for (int32_t ny = 0; ny < 128; ++ny) {
+        chunk->nodes[ny * grid::kPathChunkNodes + 103].terrain_flags.store(grid::kPathSolid); // x -100
+    }
+    grid.InsertChunk(std::move(chunk));
+    grid::PathFindingRayResult wall = grid.FindPath({-200, 100, -50, 100, true, 0, false});
+    EXPECT_FALSE(wall.reached_end);
+    EXPECT_EQ(wall.stop_x, -100);
+    // The last node before the wall is the end's own node, which is never examined.
+    EXPECT_TRUE(grid.FindPath({-200, 100, -100, 100, true, 0, false}).reached_end);
+}
+
 CellFactory& Materials()
 {
     static CellFactory* factory = [] {
