@@ -67,11 +67,11 @@ int64_t BlockedDirectionKey(int32_t x, int32_t y)
 
 void MarkBlockedDirection(PathFindingInput& path_state, int32_t x, int32_t y, int32_t flags)
 {
-    uint8_t& entry = path_state.dont_approach[BlockedDirectionKey(x, y)];
+    uint8_t& entry = path_state.move_restrictions[BlockedDirectionKey(x, y)];
     entry = static_cast<uint8_t>(entry | flags);
 }
 
 void ClearBlockedDirections(PathFindingInput& path_state)
 {
-    path_state.dont_approach.clear();
+    path_state.move_restrictions.clear();
 }

@@ -263,11 +263,11 @@ TEST(GameplayServices, BlockedDirectionsAreOredPerNodeUnderSignExtendedKeys)
     MarkBlockedDirection(state, 0, -1, 1);
     MarkBlockedDirection(state, 0, -1, 8);
     MarkBlockedDirection(state, -1, -1, 2);
-    ASSERT_EQ(state.dont_approach.size(), 2u);
-    EXPECT_EQ(state.dont_approach.at(-1), 9);
-    EXPECT_EQ(state.dont_approach.at(-(int64_t{1} << 32) - 1), 2);
+    ASSERT_EQ(state.move_restrictions.size(), 2u);
+    EXPECT_EQ(state.move_restrictions.at(-1), 9);
+    EXPECT_EQ(state.move_restrictions.at(-(int64_t{1} << 32) - 1), 2);
     ClearBlockedDirections(state);
-    EXPECT_TRUE(state.dont_approach.empty());
+    EXPECT_TRUE(state.move_restrictions.empty());
 }
 
 // [SECTION] Text tables

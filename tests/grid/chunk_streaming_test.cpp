@@ -11,6 +11,7 @@
 #include "utils/jobs/job_queue.h"
 #include "zoru/fileio/file_system.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -510,3 +511,26 @@ TEST_F(ChunkStreamingTest, UnloadingAtTheTargetOrWithoutSavingFreesNothing)
 }
 
 } // namespace
+
+TEST_F(ChunkStreamingTest, NodesLeaveWithTheirChunkAtTheNextFlushAndComeBackRebuilt)
+{
+    Load(0, 0);
+    grid::PathFindingGrid& nodes = world.GetPathFindingGrid();
+    ASSERT_NE(nodes.GetNodeAt(100, 100), nullptr);
+    std::vector<uint8_t> before;
+    for (int32_t i = 0; i < grid::kPathChunkNodeCount; ++i) {
+        before.push_back(nodes.FindChunk(0, 0)->nodes[i].Terrain());
+    }
+    EXPECT_NE(std::count(before.begin(), before.end(), grid::kPathSolid | grid::kPathFull), 0);
+
+    world.GetThreadImpl()->IMPL_SaveWorldChunk(&world, 0, 0, false);
+    nodes.FlushChunkLists();
+    EXPECT_EQ(nodes.GetNodeAt(100, 100), nullptr);
+    EXPECT_EQ(nodes.GetChunkCount(), 0);
+
+    Load(0, 0);
+    ASSERT_NE(nodes.FindChunk(0, 0), nullptr);
+    for (int32_t i = 0; i < grid::kPathChunkNodeCount; ++i) {
+        ASSERT_EQ(nodes.FindChunk(0, 0)->nodes[i].Terrain(), before[static_cast<size_t>(i)]) << i;
+    }
+}

@@ -4,7 +4,7 @@
 
 #include "component_framework/component.h"
 #include "component_framework/component_registration.h"
-#include "components/path_finding/path_finding_node_handle.h"
+#include "grid/path_finding/path_finding_node_handle.h"
 
 #define PATH_FINDING_GRID_MARKER_COMPONENT_MEMBERS(X)                                                        \
     X(int, marker_work_flag, 0, kuvo::meta::Range(0, 255), "")                                               \

@@ -3,7 +3,7 @@
 // search job, the nodes of a returned path and the result message that brings a path back.
 
 #include "component_framework/thread_message_mailbox.h"
-#include "components/path_finding/path_finding_node_handle.h"
+#include "grid/path_finding/path_finding_node_handle.h"
 #include "reflection/reflected_record.h"
 #include "utils/any/value_type_info.h"
 
@@ -25,22 +25,31 @@ class PathFindingJumpParams : public kuvo::IConfigBase
     KUVO_DECLARED_REFLECTED_RECORD(PathFindingJumpParams, PATH_FINDING_JUMP_PARAMS_MEMBERS)
 };
 
-// One node of a returned path and how the creature moves on from it.
+// One node of a returned path and how the creature moves on from it. jump_starts_here: the next node
+// along the route is reached by a jump (launch velocity in that node's entry); next_is_below: the next
+// node is the one directly below.
 struct PathFindingResultNode
 {
-    PathFindingNodeHandle handle;
+    PathFindingNodeHandle node;
     bool is_jump = false;
-    float jump_x = 0.0f;
-    float jump_y = 0.0f;
-    bool jump_skip = false;
-    bool jump_from_here = false;
-    bool drop_from_here = false;
+    float jump_velocity_x = 0.0f; // pixels per second
+    float jump_velocity_y = 0.0f;
+    bool unused = false; // the search leaves it 0
+    bool jump_starts_here = false;
+    bool next_is_below = false;
 };
 
-// A search request. Positions are in pixels; the don't-approach map packs a node position as
-// x * 2^32 + y and holds the refused move directions as bits (1 -x, 2 +x, 4 -y, 8 +y).
+// A search request. Positions are in pixels. move_restrictions packs a node position as x * 2^32 + y
+// and holds the directions in which that node may not be entered: 1 moving towards +x, 2 towards -x,
+// 4 towards +y, 8 towards -y. The last fields are the search job's own working state.
 struct PathFindingInput
 {
+    PathFindingInput() = default;
+    explicit PathFindingInput(const std::map<std::int64_t, std::uint8_t>& restrictions)
+        : move_restrictions(restrictions)
+    {
+    }
+
     std::int32_t receiver_id = 0;
     std::int32_t start_x = 0;
     std::int32_t start_y = 0;
@@ -48,50 +57,50 @@ struct PathFindingInput
     std::int32_t goal_y = 0;
     bool has_goal = false;
     std::int32_t search_depth_max = 0;
-    std::int32_t iterations_max = 0;
-    float flying_cost = 0.0f;
-    bool allow_fly = false;
-    bool allow_walk = false;
-    bool allow_jump = false;
-    bool allow_dive = false;
-    bool allow_swim_on_surface = false;
-    std::int32_t space_required_nodes = 0;
-    float gravity = 0.0f;
-    float jump_speed = 0.0f;
-    float jump_lob = 0.0f;
-    float jump_max_distance_x = 0.0f;
-    float jump_max_distance_y = 0.0f;
+    std::int32_t search_distance_max = 0;
+    float cost_of_flying = 0.0f;
+    bool can_fly = false;
+    bool can_walk = false;
+    bool can_jump = false;
+    bool can_dive = false;
+    bool can_swim_on_surface = false;
+    std::int32_t space_required = 0; // nodes
+    float gravity = 0.0f;            // pixels per second squared
+    float jump_speed = 0.0f;         // pixels per second
+    float initial_jump_lob = 0.0f;
+    float initial_jump_max_distance_x = 0.0f;
+    float initial_jump_max_distance_y = 0.0f;
     std::vector<PathFindingJumpParams> jump_trajectories;
     PathFindingLogic* logic = nullptr;
-    std::map<std::int64_t, std::uint8_t> dont_approach;
+    std::map<std::int64_t, std::uint8_t> move_restrictions;
     float target_x = 0.0f;
     float target_y = 0.0f;
-    float target_min_distance = 0.0f;
-    float home_x = 0.0f;
-    float home_y = 0.0f;
-    float home_max_distance = 0.0f;
+    float flee_distance = 0.0f;
+    float anchor_x = 0.0f;
+    float anchor_y = 0.0f;
+    float anchor_radius = 0.0f;
     bool snap_goal_to_ground = true;
     std::int32_t herd_id = 0;
-    float aggression = 0.0f;
-    std::int32_t random_value = 0;
-    bool can_ignite = false;
-    bool hurt_by_radioactive_liquid = false;
-    bool hurt_by_poison = false;
-    bool hurt_by_water = false;
-    bool sight_counts_as_goal = false;
-    std::int32_t search_start_frame = 0;
-    bool saved_allow_fly = false;
-    bool saved_allow_walk = false;
-    bool saved_allow_jump = false;
-    bool search_flag = false;
-    std::int32_t blocked_directions = 0;
-    std::int32_t blocked_directions_seen = 0;
+    float hostility_threshold = 0.0f;
+    std::int32_t random_move_min_distance = 0;
+    bool avoid_fire = false;
+    bool avoid_radioactive = false;
+    bool avoid_poison = false;
+    bool avoid_water = false;
+    bool consider_line_of_sight = false;
+    std::int32_t start_frame = 0;
+    bool saved_can_fly = false;
+    bool saved_can_walk = false;
+    bool saved_can_jump = false;
+    std::uint32_t danger_mask = 0;
+    std::uint32_t start_dangers = 0;
 };
 
-// What a finished search job posts to its requester: the path, goal first (empty when none was found).
+// What a finished search job posts to its requester: the route from its last node back to its start
+// (empty when none was found).
 struct PathFindingResultMessage
 {
-    std::int32_t job_state = 2;
+    std::int32_t status = 2;
     std::vector<PathFindingResultNode> path;
 };
 

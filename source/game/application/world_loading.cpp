@@ -19,6 +19,7 @@
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
 #include "game/application/job_pools.h"
+#include "game/application/path_finding_context.h"
 #include "game/application/script_setup.h"
 #include "game/application/stream_info.h"
 #include "game/application/vegetation_setup.h"
@@ -240,6 +241,8 @@ void FinishLoading(DeathMatch& application)
     }
     InstallCharacterContext(*gWorld);
     InstallDamageContext(*gWorld);
+    InstallPathFinding(*gWorld, gRendering ? gRendering->GetTopLayer() : nullptr,
+                       zoru::IPlatform::Instance()->GetGraphics());
     SpriteLayers& layers = GetSpriteLayers();
     layers.ui_root = application.GetUIRoot();
     if (WorldRendering* rendering = gRendering) {
@@ -284,6 +287,7 @@ void SaveWorldAtExit(DeathMatch& application)
 
 void ReleaseLoadedWorld()
 {
+    ReleasePathFinding();
     ClearCharacterContext();
     ClearDamageContext();
     GetSpriteLayers() = SpriteLayers();

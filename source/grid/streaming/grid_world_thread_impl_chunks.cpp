@@ -150,11 +150,20 @@ void LoadChunkFromImage(WorldChunkJob& job, const WorldChunkImage& saved)
     PlaceChunkImageCells(job.creation_world.get(), image, *job.chunk, job.x, job.y);
 }
 
-// Path-finding data of the chunk; path finding does not exist yet, so there is nothing to prepare.
-void BuildPathFindingChunk(WorldChunkJob& /*job*/) {}
+// The chunk's path-finding nodes from its cells, on the job's worker.
+void BuildPathFindingChunk(WorldChunkJob& job)
+{
+    job.path_finding_chunk =
+        BuildPathFindingNodeChunk(*job.chunk, job.x, job.y, job.creation_world->GetFrameNum());
+}
 
-// Hands the job's path-finding data to the path-finding grid; nothing until path finding exists.
-void InstallChunk(WorldChunkJob& /*job*/) {}
+// Hands the nodes to the path-finding grid; its searches must not run while its table changes.
+void InstallChunk(WorldChunkJob& job)
+{
+    PathFindingGrid& grid = job.world->GetPathFindingGrid();
+    grid.WaitForJobs();
+    grid.InsertChunk(std::move(job.path_finding_chunk));
+}
 
 void CreateSavedBodies(WorldChunkJob& job)
 {
@@ -285,6 +294,9 @@ void GridWorldThreadImpl::IMPL_SaveWorldChunk(GridWorld* world, int32_t chunk_x,
     // The world's bodies whose position lies on the chunk leave with it.
     world->GetBodyHooks()->TakeChunkBodies(rect, image->mExtra);
     const ChunkCoord key(chunk_x, chunk_y);
+    PathFindingGrid& nodes = world->GetPathFindingGrid();
+    nodes.WaitForJobs();
+    nodes.MarkChunkForRelease(rect.x + rect.w / 2, rect.y + rect.h / 2);
     map->SetChunk(key, nullptr);
     RemoveUpdateAreas(IntBox{rect.x, rect.y, rect.x + rect.w, rect.y + rect.h});
     streaming.hooks->SaveAreaEntities(rect);

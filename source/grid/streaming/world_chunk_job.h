@@ -10,6 +10,7 @@
 #include "grid/core/igrid_world.h"
 #include "grid/files/chunk_body_record.h"
 #include "grid/generation/procedural_terrain.h"
+#include "grid/path_finding/path_finding_node.h"
 #include "utils/safearray/array2d.h"
 
 #include <atomic>
@@ -21,7 +22,6 @@
 
 class BiomeProp;
 class GameWorld;
-class PathFindingChunk;
 class ProceduralTerrain;
 
 namespace jobs {
@@ -107,8 +107,8 @@ struct WorldChunkJob
     GridWorld* world = nullptr;
     bool fill_existing = true;
     bool loaded_from_file = false;
-    // Filled by path finding once it exists; null until then.
-    PathFindingChunk* path_finding_chunk = nullptr;
+    // The nodes of the chunk, built with its cells; the path-finding grid takes them on finishing.
+    std::unique_ptr<PathFindingNodeChunk> path_finding_chunk;
     std::vector<ChunkVegetationPlacement> trees;
     std::vector<ChunkVegetationPlacement> ceiling_plants; // one slot per ceiling candidate
     std::vector<ChunkBodyRecord> bodies; // read with the chunk; made into bodies on finishing

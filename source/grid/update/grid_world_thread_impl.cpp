@@ -1,5 +1,6 @@
 #include "grid/update/grid_world_thread_impl.h"
 
+#include "grid/path_finding/path_finding_grid.h"
 #include "grid/update/grid_world_threaded.h"
 #include "grid/world/grid_world.h"
 #include "utils/jobs/job_queue.h"
@@ -499,6 +500,19 @@ void GridWorldThreadImpl::PostPass(GridWorld* world)
     for (GridWorldThreaded* area : mActive) {
         world->GetCoarseMap().SetAreaCellCount(area->mOriginX, area->mOriginY, area->mCellCount);
     }
+    RefreshPathFinding(world);
+}
+
+// The nodes over every updated area follow their cells, one job per area.
+void GridWorldThreadImpl::RefreshPathFinding(GridWorld* world)
+{
+    std::vector<PathFindingGrid::CellRect> rects;
+    rects.reserve(static_cast<size_t>(mActive.count));
+    for (GridWorldThreaded* area : mActive) {
+        const IntRect r = area->GetRect();
+        rects.push_back({r.x, r.y, r.w, r.h});
+    }
+    world->GetPathFindingGrid().RefreshAreas(*world->GetChunkMap(), rects, mPools.update);
 }
 
 } // namespace grid

@@ -177,6 +177,7 @@ private:
     // Explosions the frame's areas have queued so far (read between passes).
     int32_t CountQueuedExplosions();
     void PostPass(GridWorld* world);
+    void RefreshPathFinding(GridWorld* world);
 
     CountedList<GridWorldThreaded*> mActive{128};
     CountedList<UpdateRecord> mRecords{128};

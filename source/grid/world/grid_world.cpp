@@ -92,6 +92,7 @@ GridWorld::GridWorld(GameWorld* game_world, bool allocate_buffers, int32_t width
 GridWorld::~GridWorld()
 {
     mTexture->WaitForJobs(); // they read the cells freed below
+    mPathFindingGrid->WaitForJobs();
     mBodyHooks->ReleaseAllBodies();
     mBodyHooks->OnGridWorldGone();
     mFreeSolids.clear();

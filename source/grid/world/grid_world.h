@@ -10,6 +10,7 @@
 #include "grid/core/grid_chunk_map.h"
 #include "grid/core/igrid_world.h"
 #include "grid/particles/iparticle_world.h"
+#include "grid/path_finding/path_finding_grid.h"
 #include "grid/update/grid_area_map.h"
 #include "grid/update/grid_world_thread_impl.h"
 #include "grid/update/terrain_tiles.h"
@@ -197,6 +198,8 @@ public:
     void ConvertRegionToMaterial(const ConversionRecord& record);
     void DisplaceCell(ICell* loose, ICell* pushing) override;
     CoarseMap& GetCoarseMap() { return *mCoarseMap; }
+    // The nodes that route searches and line-of-sight tests walk; they follow the loaded chunks.
+    PathFindingGrid& GetPathFindingGrid() { return *mPathFindingGrid; }
 
     // [SECTION] Grid particles
     GridParticles* GetGridParticles() override { return mGridParticles.get(); }
@@ -252,6 +255,7 @@ private:
     GridJobPools mPools;
     std::unique_ptr<GridWorldThreadImpl> mThreadImpl;
     std::unique_ptr<CoarseMap> mCoarseMap = std::make_unique<CoarseMap>();
+    std::unique_ptr<PathFindingGrid> mPathFindingGrid = std::make_unique<PathFindingGrid>();
     TerrainTileMap mTerrainTiles;
     std::unique_ptr<WorldTexture> mTexture = std::make_unique<WorldTexture>(*this);
     ICellBodyHooks mNoBodyHooks;

@@ -1,0 +1,142 @@
+// From cells to nodes: the cell byte of each cell, the node flags from their 16 cell bytes, and the
+// refresh of the rectangles that the cell update touched.
+
+#include "grid/cells/cell.h"
+#include "grid/core/grid_chunk_map.h"
+#include "grid/path_finding/path_finding_grid.h"
+#include "utils/jobs/job_queue.h"
+#include "utils/logger/logger.h"
+
+#include <algorithm>
+
+namespace grid {
+
+namespace {
+
+constexpr int8_t kHotFireTemperature = 85; // a cell burning hotter than this is a fire danger
+constexpr int32_t kDangerCellsMin = 3;     // more than 2 cells of a danger mark the node
+constexpr int32_t kFullCellsMin = 15;      // more than 14 solid cells make a node FULL
+constexpr int32_t kLiquidCellsMin = 11;    // more than 10 liquid cells (and no solid) make it LIQUID
+
+} // namespace
+
+uint8_t ComputePathFindingCellByte(ICell* cell)
+{
+    if (!cell) {
+        return 0;
+    }
+    uint8_t byte = 0;
+    const CellData* material = cell->GetCellData();
+    if ((cell->IsOnFire() && cell->GetFireTemperature() > kHotFireTemperature) ||
+        (material && material->danger_fire)) {
+        byte |= kPathDangerFire;
+    }
+    if (material) {
+        byte |= material->danger_poison ? kPathDangerPoison : 0;
+        byte |= material->danger_radioactive ? kPathDangerRadioactive : 0;
+        byte |= material->danger_water ? kPathDangerWater : 0;
+    }
+    const int32_t ground = cell->GetPlatformType();
+    byte |= ground == 1 ? kCellPathSolid : 0;
+    byte |= ground == 3 ? kCellPathLiquid : 0;
+    return byte;
+}
+
+uint8_t NodeFlagsFromCounts(const int32_t counts[6])
+{
+    uint8_t flags = 0;
+    for (int32_t bit = 0; bit < 4; ++bit) {
+        if (counts[bit] >= kDangerCellsMin) {
+            flags |= static_cast<uint8_t>(1 << bit);
+        }
+    }
+    const int32_t solid = counts[4];
+    const int32_t liquid = counts[5];
+    flags |= solid >= kFullCellsMin ? kPathFull : 0;
+    flags |= solid == 0 && liquid >= kLiquidCellsMin ? kPathLiquid : 0;
+    flags |= solid > 0 ? kPathSolid : 0;
+    return flags;
+}
+
+void PathFindingNodeChunk::DeriveNodeFlags(int32_t nx0, int32_t ny0, int32_t nx1, int32_t ny1)
+{
+    for (int32_t ny = ny0; ny < ny1; ++ny) {
+        for (int32_t nx = nx0; nx < nx1; ++nx) {
+            int32_t counts[6] = {0, 0, 0, 0, 0, 0};
+            const uint8_t* row = cell_bytes + (ny * kPathNodeSize) * kPathChunkSize + nx * kPathNodeSize;
+            for (int32_t r = 0; r < kPathNodeSize; ++r, row += kPathChunkSize) {
+                for (int32_t c = 0; c < kPathNodeSize; ++c) {
+                    for (int32_t bit = 0; bit < 6; ++bit) {
+                        counts[bit] += (row[c] >> bit) & 1;
+                    }
+                }
+            }
+            const int32_t index = ny * kPathChunkNodes + nx;
+            nodes[index].terrain_flags.store(NodeFlagsFromCounts(counts), std::memory_order_relaxed);
+            extras[index].liquid_cell_count.store(static_cast<uint8_t>(counts[5]), std::memory_order_relaxed);
+        }
+    }
+}
+
+bool PathFindingGrid::RefreshRect(const GridChunkMap& cells, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    const int32_t min_x = (x0 / kPathNodeSize) * kPathNodeSize;
+    const int32_t min_y = (y0 / kPathNodeSize) * kPathNodeSize;
+    PathFindingNodeChunk* chunk = FindChunk(min_x, min_y);
+    if (!chunk) {
+        logger_error << "pf_chunk == NULL\n";
+        return false;
+    }
+    // An update area never spans two chunks; clamp in case a rectangle does.
+    const int32_t max_x = std::min((x1 / kPathNodeSize) * kPathNodeSize, chunk->origin_x + kPathChunkSize);
+    const int32_t max_y = std::min((y1 / kPathNodeSize) * kPathNodeSize, chunk->origin_y + kPathChunkSize);
+    if (max_x <= min_x || max_y <= min_y) {
+        return true;
+    }
+    const GridChunk* source = cells.FindChunk(min_x, min_y);
+    for (int32_t y = min_y; y < max_y; ++y) {
+        uint8_t* bytes = chunk->cell_bytes + (y - chunk->origin_y) * kPathChunkSize;
+        for (int32_t x = min_x; x < max_x; ++x) {
+            ICell* cell = source ? source->Get(x - chunk->origin_x, y - chunk->origin_y) : nullptr;
+            bytes[x - chunk->origin_x] = ComputePathFindingCellByte(cell);
+        }
+    }
+    chunk->DeriveNodeFlags(
+        (min_x - chunk->origin_x) / kPathNodeSize, (min_y - chunk->origin_y) / kPathNodeSize,
+        (max_x - chunk->origin_x) / kPathNodeSize, (max_y - chunk->origin_y) / kPathNodeSize);
+    return true;
+}
+
+void PathFindingGrid::RefreshAreas(const GridChunkMap& cells, const std::vector<CellRect>& rects,
+                                   JobQueue* pool)
+{
+    if (!pool) {
+        for (const CellRect& r : rects) {
+            RefreshRect(cells, r.x, r.y, r.x + r.w, r.y + r.h);
+        }
+        return;
+    }
+    jobs::Job* group = pool->CreateGroup();
+    for (const CellRect& r : rects) {
+        pool->AddChildJob(group, [this, &cells, r] { RefreshRect(cells, r.x, r.y, r.x + r.w, r.y + r.h); });
+    }
+    pool->Wait(group);
+}
+
+std::unique_ptr<PathFindingNodeChunk> BuildPathFindingNodeChunk(const GridChunk& cells, int32_t x, int32_t y,
+                                                                int32_t frame)
+{
+    auto chunk = std::make_unique<PathFindingNodeChunk>(x & ~(kPathChunkSize - 1), y & ~(kPathChunkSize - 1));
+    chunk->creation_frame = frame;
+    const int32_t width = std::min(cells.GetWidth(), kPathChunkSize);
+    const int32_t height = std::min(cells.GetHeight(), kPathChunkSize);
+    for (int32_t r = 0; r < height; ++r) {
+        for (int32_t c = 0; c < width; ++c) {
+            chunk->cell_bytes[r * kPathChunkSize + c] = ComputePathFindingCellByte(cells.Get(c, r));
+        }
+    }
+    chunk->DeriveAllNodeFlags();
+    return chunk;
+}
+
+} // namespace grid

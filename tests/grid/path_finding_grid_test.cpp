@@ -1,0 +1,264 @@
+// The path-finding grid: node flags from cells, clearances, lookups across chunks, line walks, the
+// chunk lifecycle and the nodes following the cells that the update changed.
+#include "grid/cells/cell.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/path_finding/path_finding_grid.h"
+#include "grid/world/grid_world.h"
+#include "grid_test_world.h"
+#include "support/log_capture.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using grid::PathFindingGrid;
+using grid::PathFindingNode;
+using grid::PathFindingNodeChunk;
+
+// A node's 16 cell bytes: the first `count` cells get `bits`, the rest `rest`.
+void FillNode(PathFindingNodeChunk& chunk, int32_t nx, int32_t ny, int32_t count, uint8_t bits,
+              uint8_t rest = 0)
+{
+    for (int32_t i = 0; i < 16; ++i) {
+        const int32_t x = nx * 4 + i % 4;
+        const int32_t y = ny * 4 + i / 4;
+        chunk.cell_bytes[y * grid::kPathChunkSize + x] = i < count ? bits : rest;
+    }
+}
+
+uint8_t FlagsAfter(int32_t count, uint8_t bits, uint8_t rest = 0)
+{
+    auto chunk = std::make_unique<PathFindingNodeChunk>(0, 0);
+    FillNode(*chunk, 5, 5, count, bits, rest);
+    chunk->DeriveAllNodeFlags();
+    return chunk->nodes[5 * grid::kPathChunkNodes + 5].Terrain();
+}
+
+TEST(PathFindingGrid, NodeFlagsFollowTheCountsOfTheirSixteenCells)
+{
+    struct Case
+    {
+        int32_t count;
+        uint8_t bits;
+        uint8_t rest;
+        uint8_t expected;
+    };
+    const uint8_t solid = grid::kCellPathSolid;
+    const uint8_t liquid = grid::kCellPathLiquid;
+    const Case cases[] = {
+        {15, solid, 0, grid::kPathSolid | grid::kPathFull},
+        {14, solid, 0, grid::kPathSolid},
+        {1, solid, liquid, grid::kPathSolid},
+        {11, liquid, 0, grid::kPathLiquid},
+        {10, liquid, 0, 0},
+        {3, grid::kPathDangerPoison, 0, grid::kPathDangerPoison},
+        {2, grid::kPathDangerPoison, 0, 0},
+        {3, grid::kPathDangerFire | liquid, liquid, grid::kPathDangerFire | grid::kPathLiquid},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FlagsAfter(c.count, c.bits, c.rest), c.expected) << c.count << " cells of " << int(c.bits);
+    }
+}
+
+// A grid with one chunk at the origin whose solid nodes the test places.
+struct OneChunkGrid
+{
+    OneChunkGrid()
+    {
+        auto owned = std::make_unique<PathFindingNodeChunk>(0, 0);
+        chunk = owned.get();
+        grid.InsertChunk(std::move(owned));
+    }
+    void SetSolid(int32_t nx, int32_t ny)
+    {
+        chunk->nodes[ny * grid::kPathChunkNodes + nx].terrain_flags.store(grid::kPathSolid | grid::kPathFull);
+    }
+    uint8_t ClearanceAt(int32_t nx, int32_t ny)
+    {
+        return chunk->extras[ny * grid::kPathChunkNodes + nx].Clearance();
+    }
+
+    PathFindingGrid grid;
+    PathFindingNodeChunk* chunk = nullptr;
+};
+
+TEST(PathFindingGrid, ClearanceIsTheRingOfTheNearestSolidNodeAndNeverFour)
+{
+    OneChunkGrid g;
+    g.SetSolid(64, 64);
+    g.grid.ComputeChunkClearance(*g.chunk);
+    EXPECT_EQ(g.ClearanceAt(64, 64), 0);
+    EXPECT_EQ(g.ClearanceAt(65, 65), 0); // beside it, diagonally
+    EXPECT_EQ(g.ClearanceAt(66, 64), 1); // two nodes away in a line
+    EXPECT_EQ(g.ClearanceAt(66, 66), 2);
+    EXPECT_EQ(g.ClearanceAt(67, 64), 2);
+    EXPECT_EQ(g.ClearanceAt(67, 66), 3);
+    EXPECT_EQ(g.ClearanceAt(67, 67), 5); // the corner of the window belongs to no ring
+    EXPECT_EQ(g.ClearanceAt(30, 30), 5);
+    // Outside the loaded world counts as a wall.
+    EXPECT_EQ(g.ClearanceAt(0, 30), 0);
+    EXPECT_EQ(g.ClearanceAt(2, 30), 2);
+    for (int32_t i = 0; i < grid::kPathChunkNodeCount; ++i) {
+        ASSERT_NE(g.chunk->extras[i].Clearance(), 4);
+    }
+    EXPECT_EQ(g.chunk->distance_field_done, 1);
+}
+
+TEST(PathFindingGrid, DistanceFieldCoversTheFourChunksAroundTheCameraInTwoStepsEach)
+{
+    PathFindingGrid grid;
+    std::vector<PathFindingNodeChunk*> chunks;
+    for (const auto& [x, y] : {std::pair{0, 0}, {512, 0}, {0, 512}, {512, 512}}) {
+        auto chunk = std::make_unique<PathFindingNodeChunk>(x, y);
+        chunks.push_back(chunk.get());
+        grid.InsertChunk(std::move(chunk));
+    }
+    for (int32_t step = 0; step < 7; ++step) {
+        grid.AdvanceDistanceField(512, 512);
+    }
+    EXPECT_EQ(chunks[3]->distance_field_done, 0);
+    grid.AdvanceDistanceField(512, 512);
+    for (PathFindingNodeChunk* chunk : chunks) {
+        EXPECT_EQ(chunk->distance_field_done, 1);
+    }
+    // Open space far from the missing chunks around the four.
+    EXPECT_EQ(chunks[0]->extras[127 * 128 + 127].Clearance(), 5);
+}
+
+TEST(PathFindingGrid, LookupsHandlesAndTheWrappingTable)
+{
+    PathFindingGrid grid;
+    EXPECT_EQ(PathFindingGrid::TableIndex(0, 0), PathFindingGrid::TableIndex(256 * 512, -256 * 512));
+    EXPECT_EQ(grid.GetDebugWidth(), 106);
+    EXPECT_EQ(grid.GetDebugHeight(), 60);
+    EXPECT_EQ(grid.GetDebugPixels().size(), 106u * 60u);
+    EXPECT_EQ(grid.GetChunkCount(), 0);
+    grid.InsertChunk(std::make_unique<PathFindingNodeChunk>(-512, 0));
+    PathFindingNodeHandle handle;
+    PathFindingNode* node = grid.GetNodeIndexAt(-3, 9, handle);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(grid::NodeX(node), -4);
+    EXPECT_EQ(grid::NodeY(node), 8);
+    EXPECT_EQ(grid.Resolve(handle), node);
+    EXPECT_EQ(grid.GetNodeAt(256 * 512 - 3, 9), nullptr); // same entry, another chunk
+    EXPECT_EQ(grid.GetNodeIndexAt(5, 5, handle), nullptr);
+    EXPECT_EQ(handle.node_index, -1);
+    EXPECT_EQ(grid.Resolve(handle), nullptr);
+    // Neighbours across the chunk edge: the right of the last column is in the missing chunk.
+    EXPECT_EQ(grid.Right(node), nullptr);
+    EXPECT_EQ(grid.Left(node), grid.GetNodeAt(-8, 8));
+    EXPECT_EQ(grid.Below(grid.GetNodeAt(-100, 100)), grid.GetNodeAt(-100, 104));
+}
+
+TEST(PathFindingGrid, ChunksAreFreedAtTheFlushAfterTheirReleaseUnlessLoadedAgain)
+{
+    PathFindingGrid grid;
+    grid.InsertChunk(std::make_unique<PathFindingNodeChunk>(0, 0));
+    grid.InsertChunk(std::make_unique<PathFindingNodeChunk>(512, 0));
+    grid.MarkChunkForRelease(100, 100);
+    grid.MarkChunkForRelease(600, 100);
+    grid.InsertChunk(std::make_unique<PathFindingNodeChunk>(512, 0)); // streamed back before the flush
+    EXPECT_NE(grid.GetNodeAt(100, 100), nullptr);
+    grid.FlushChunkLists();
+    EXPECT_EQ(grid.GetNodeAt(100, 100), nullptr);
+    EXPECT_NE(grid.GetNodeAt(600, 100), nullptr);
+    EXPECT_EQ(grid.GetChunkCount(), 1);
+}
+
+TEST(PathFindingGrid, LineWalksStopAtWallsOneNodeAboveThePoints)
+{
+    OneChunkGrid g;
+    for (int32_t ny = 0; ny < 128; ++ny) {
+        g.SetSolid(40, ny);
+    }
+    // Both points in one node: nothing is examined.
+    grid::PathFindingRayResult same = g.grid.FindPath({161, 100, 162, 102, true, 0, false});
+    EXPECT_TRUE(same.reached_end);
+    EXPECT_EQ(same.stop_node, g.grid.GetNodeAt(162, 102));
+
+    grid::PathFindingRayResult wall = g.grid.FindPath({100, 100, 200, 100, true, 0, true}, 7);
+    EXPECT_FALSE(wall.reached_end);
+    ASSERT_NE(wall.stop_node, nullptr);
+    EXPECT_EQ(wall.stop_x, 160);
+    EXPECT_EQ(wall.stop_y, 96);
+    EXPECT_EQ(g.grid.GetNodeAt(156, 96)->marked_frame.load(), 8);
+    EXPECT_EQ(g.grid.GetNodeAt(156, 100)->marked_frame.load(), -1);
+
+    grid::PathFindingRayResult open = g.grid.FindPath({100, 100, 140, 60, true, 0, false});
+    EXPECT_TRUE(open.reached_end);
+    EXPECT_EQ(open.stop_x, 140);
+
+    grid::PathFindingRayResult out = g.grid.FindPath({100, 100, 600, 100, true, 0, false});
+    EXPECT_FALSE(out.reached_end);
+    EXPECT_EQ(out.stop_node, nullptr);
+}
+
+TEST(PathFindingGrid, LineWalksLeftOfTheOriginExamineTheSameNodesAsOnTheRight)
+{
+    PathFindingGrid grid;
+    auto chunk = std::make_unique<PathFindingNodeChunk>(-512, 0);
+    for (int32_t ny = 0; ny < 128; ++ny) {
+        chunk->nodes[ny * grid::kPathChunkNodes + 103].terrain_flags.store(grid::kPathSolid); // x -100
+    }
+    grid.InsertChunk(std::move(chunk));
+    grid::PathFindingRayResult wall = grid.FindPath({-200, 100, -50, 100, true, 0, false});
+    EXPECT_FALSE(wall.reached_end);
+    EXPECT_EQ(wall.stop_x, -100);
+    // The last node before the wall is the end's own node, which is never examined.
+    EXPECT_TRUE(grid.FindPath({-200, 100, -100, 100, true, 0, false}).reached_end);
+}
+
+CellFactory& Materials()
+{
+    static CellFactory* factory = [] {
+        auto* f = new CellFactory();
+        f->LoadMaterials(RepoMaterialsFile());
+        return f;
+    }();
+    return *factory;
+}
+
+class PathFindingCells : public LogCapture
+{
+};
+
+TEST_F(PathFindingCells, NodesAreBuiltFromCellsAndFollowTheirChanges)
+{
+    grid::GridWorld world(nullptr, false, 256, 256, nullptr, &Materials(), {});
+    world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+    const int32_t rock = Materials().GetType("rock");
+    const int32_t water = Materials().GetType("water");
+    for (int32_t y = 100; y < 104; ++y) {
+        for (int32_t x = 100; x < 104; ++x) {
+            world.CreateCell(x, y, rock, true);
+            world.CreateCell(x + 8, y, water, true);
+        }
+    }
+    GridChunk* cells = world.GetChunkMap()->FindChunk(0, 0);
+    PathFindingGrid& nodes = world.GetPathFindingGrid();
+    nodes.InsertChunk(grid::BuildPathFindingNodeChunk(*cells, 0, 0, 3));
+    EXPECT_EQ(nodes.GetNodeAt(101, 101)->Terrain(), grid::kPathSolid | grid::kPathFull);
+    EXPECT_EQ(nodes.GetNodeAt(109, 101)->Terrain(), grid::kPathLiquid | grid::kPathDangerWater);
+    EXPECT_EQ(grid::ExtrasOf(nodes.GetNodeAt(109, 101)).LiquidCount(), 16);
+
+    TakeLog();
+    // Dug: the refresh of the updated rectangle clears the node.
+    for (int32_t y = 100; y < 104; ++y) {
+        for (int32_t x = 100; x < 104; ++x) {
+            grid::ICell* cell = world.GetChunkMap()->GetCell(x, y);
+            world.GetChunkMap()->SetCell(x, y, nullptr);
+            delete cell;
+        }
+    }
+    nodes.RefreshAreas(*world.GetChunkMap(), {{64, 64, 64, 64}}, nullptr);
+    EXPECT_EQ(nodes.GetNodeAt(101, 101)->Terrain(), 0);
+    EXPECT_EQ(nodes.GetNodeAt(109, 101)->Terrain(), grid::kPathLiquid | grid::kPathDangerWater);
+
+    EXPECT_FALSE(nodes.RefreshRect(*world.GetChunkMap(), 600, 0, 664, 64));
+    EXPECT_NE(TakeLog().find("pf_chunk == NULL\n"), std::string::npos);
+}
+
+} // namespace
