@@ -22,6 +22,18 @@
 
 namespace {
 
+// Fire lasts a number of seconds of the frames the machine runs. Before the first whole second is
+// measured, and in a playback (whose frames are fixed steps whatever the machine's speed, so that a
+// replay burns alike on a fast and on a loaded machine), the configured rate counts.
+int MeasuredFrameRate()
+{
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    const zoru::AppConfig* config = platform->GetApplicationConfig();
+    const int configured = config && config->framerate > 0 ? config->framerate : 60;
+    const int measured = platform->GetFrameRate();
+    return measured > 0 && !(config && config->do_a_playback) ? measured : configured;
+}
+
 constexpr const char* kFallbackNumberFont = "data/fonts/dejavu_sans_16.xml";
 constexpr int32_t kNumberLifetime = 60;    // frames
 constexpr float kNumberRiseSpeed = -20.0f; // pixels per second, upwards
@@ -119,7 +131,7 @@ void InstallDamageContext(GameWorld& world)
     };
     context.player_never_dies = [] { return GetDebugSettings()->mPlayerNeverDies; };
     context.trailer_mode = [] { return GetDebugSettings()->mTrailerMode; };
-    context.measured_frame_rate = [] { return std::max(0, zoru::IPlatform::Instance()->GetFrameRate()); };
+    context.measured_frame_rate = MeasuredFrameRate;
     context.fade_hurt_overlay = [](float amount) {
         if (render::PostFxParams* params = Params()) {
             params->additive_fading_color.a = std::max(0.0f, params->additive_fading_color.a - amount);
