@@ -41,6 +41,8 @@
 #include "zoru/iplatform.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -230,8 +232,29 @@ void LoadWorld(DeathMatch& application)
     gLoadStatus.exchange(0);
 }
 
+namespace {
+
+// Runs at the process's exit. The game's quit releases the world after stopping the workers; a process
+// ended from inside a frame instead (the window system's connection lost ends it so) would destroy the
+// world with the program's statics while the workers still run on it, and corrupt the heap. Such an
+// end is immediate, and the world is not saved.
+void EndWithoutQuit()
+{
+    if (!gWorld) {
+        return;
+    }
+    logger_error << "The program ends without its quit; the world is not saved\n";
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+} // namespace
+
 void FinishLoading(DeathMatch& application)
 {
+    // Registered after the world's own statics, so that it runs before their destructors.
+    static const bool guarded = std::atexit(EndWithoutQuit) == 0;
+    (void)guarded;
     gLoadPending = false;
     SetGameWorld(gWorld.get());
     if (zoru::IGraphics* graphics = zoru::IPlatform::Instance()->GetGraphics()) {
