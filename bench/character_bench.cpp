@@ -1,5 +1,6 @@
 // Platforming and collision of 1,000 walking characters on a floor of settled sand: one game frame of
 // both passes, on a pool of one worker beside a pool of every hardware thread, in the same run.
+#include "bench_data_set.h"
 #include "component_framework/component_registry.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
@@ -32,36 +33,6 @@ namespace {
 constexpr int kWorldSide = 1024;
 constexpr int kCharacters = 1000;
 constexpr int kFloorY = 1000;
-
-// The data set's names resolve from the repository's root, for plain reads and the file system alike.
-void UseDataSetRoot()
-{
-    static bool done = [] {
-        const std::filesystem::path root = std::filesystem::path(TOLVEK_DATA_DIR).parent_path();
-        std::filesystem::current_path(root);
-        zoru::FileSystem::CaptureWorkingDirectory();
-        static zoru::DiskFileDevice device(root.string());
-        zoru::FileSystem* files = zoru::GetImageFileSystem();
-        std::vector<zoru::IFileDevice*> devices{&device};
-        const std::vector<zoru::IFileDevice*> old = files->GetDevices();
-        devices.insert(devices.end(), old.begin(), old.end());
-        files->SetDevices(devices);
-        return true;
-    }();
-    (void)done;
-}
-
-CellFactory& Materials()
-{
-    static CellFactory* factory = [] {
-        UseDataSetRoot();
-        auto* f = new CellFactory();
-        f->LoadMaterials("data/materials.xml");
-        grid::SetMaterialRegistry(f);
-        return f;
-    }();
-    return *factory;
-}
 
 void SetBox(LensValue<float>& lens, float value)
 {

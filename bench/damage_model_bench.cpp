@@ -2,6 +2,7 @@
 // acid, the rest on sand), each nudged by a cell every frame so that none skips its gather: one game
 // frame of DamageModelSystem (the gather as jobs, then the walk), on a pool of one worker beside a pool
 // of every hardware thread, in the same run.
+#include "bench_data_set.h"
 #include "component_framework/component_registry.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
@@ -31,36 +32,6 @@ namespace {
 constexpr int kWorldSide = 1024;
 constexpr int kCreatures = 500;
 constexpr int kGroundY = 1000;
-
-// The data set's names resolve from the repository's root, for plain reads and the file system alike.
-void UseDataSetRoot()
-{
-    static bool done = [] {
-        const std::filesystem::path root = std::filesystem::path(TOLVEK_DATA_DIR).parent_path();
-        std::filesystem::current_path(root);
-        zoru::FileSystem::CaptureWorkingDirectory();
-        static zoru::DiskFileDevice device(root.string());
-        zoru::FileSystem* files = zoru::GetImageFileSystem();
-        std::vector<zoru::IFileDevice*> devices{&device};
-        const std::vector<zoru::IFileDevice*> old = files->GetDevices();
-        devices.insert(devices.end(), old.begin(), old.end());
-        files->SetDevices(devices);
-        return true;
-    }();
-    (void)done;
-}
-
-CellFactory& Materials()
-{
-    static CellFactory* factory = [] {
-        UseDataSetRoot();
-        auto* f = new CellFactory();
-        f->LoadMaterials("data/materials.xml");
-        grid::SetMaterialRegistry(f);
-        return f;
-    }();
-    return *factory;
-}
 
 struct Creatures
 {

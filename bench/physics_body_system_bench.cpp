@@ -1,6 +1,7 @@
 // The body system with 1,000 crates: one game frame of the cell world's step plus the body system's
 // pass, beside the step alone over the same 1,000 crate bodies made without entities. Both run on the
 // calling thread (the step too), in a fresh world per case.
+#include "bench_data_set.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/event_manager.h"
@@ -25,36 +26,6 @@ constexpr int kWorldSide = 1024;
 constexpr int kCrates = 1000;
 constexpr int kColumns = 40;
 constexpr int kSpacing = 24;
-
-// The data set's names resolve from the repository's root, for plain reads and the image reads alike.
-void UseDataSetRoot()
-{
-    static bool done = [] {
-        const std::filesystem::path root = std::filesystem::path(TOLVEK_DATA_DIR).parent_path();
-        std::filesystem::current_path(root);
-        zoru::FileSystem::CaptureWorkingDirectory();
-        static zoru::DiskFileDevice device(root.string());
-        zoru::FileSystem* files = zoru::GetImageFileSystem();
-        std::vector<zoru::IFileDevice*> devices{&device};
-        const std::vector<zoru::IFileDevice*> old = files->GetDevices();
-        devices.insert(devices.end(), old.begin(), old.end());
-        files->SetDevices(devices);
-        return true;
-    }();
-    (void)done;
-}
-
-CellFactory& Materials()
-{
-    static CellFactory* factory = [] {
-        UseDataSetRoot();
-        auto* f = new CellFactory();
-        f->LoadMaterials("data/materials.xml");
-        grid::SetMaterialRegistry(f);
-        return f;
-    }();
-    return *factory;
-}
 
 kuvo::math::CVector2<float> CratePlace(int i)
 {

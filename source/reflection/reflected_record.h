@@ -364,7 +364,8 @@ public:                                                                         
     CLASS& operator=(const CLASS& other);                                                                    \
     void CopyFrom(const CLASS& other);
 
-#define KUVO_DEFINE_REFLECTED_RECORD(CLASS)                                                                  \
+// The operations every declared record and component defines alike.
+#define KUVO_IMPL_DEFINE_REFLECTED_OPERATIONS(CLASS)                                                         \
     void CLASS::SetValue(const std::string& name, const ::kuvo::CAnyValue& value)                            \
     {                                                                                                        \
         ::kuvo::reflect::SetValue(*this, name, value);                                                       \
@@ -400,7 +401,10 @@ public:                                                                         
     void CLASS::Serialize(::network_utils::ISerializer* serializer)                                          \
     {                                                                                                        \
         ::kuvo::reflect::Serialize(*this, serializer);                                                       \
-    }                                                                                                        \
+    }
+
+#define KUVO_DEFINE_REFLECTED_RECORD(CLASS)                                                                  \
+    KUVO_IMPL_DEFINE_REFLECTED_OPERATIONS(CLASS)                                                             \
     CLASS::CLASS()                                                                                           \
     {                                                                                                        \
         ::kuvo::reflect::RegisterMemberNames<CLASS>();                                                       \
@@ -456,42 +460,7 @@ public:                                                                         
     bool SerializeField(::network_utils::ISerializer* serializer, const std::string& name) override;
 
 #define KUVO_DEFINE_REFLECTED_COMPONENT(CLASS)                                                               \
-    const std::vector<std::string>& CLASS::GetMemberNames()                                                  \
-    {                                                                                                        \
-        return ::kuvo::reflect::MemberNames<CLASS>();                                                        \
-    }                                                                                                        \
-    const std::vector<std::string>& CLASS::GetSerializedMemberNames()                                        \
-    {                                                                                                        \
-        return ::kuvo::reflect::SerializedNames<CLASS>();                                                    \
-    }                                                                                                        \
-    void CLASS::SetValue(const std::string& name, const ::kuvo::CAnyValue& value)                            \
-    {                                                                                                        \
-        ::kuvo::reflect::SetValue(*this, name, value);                                                       \
-    }                                                                                                        \
-    auto CLASS::GetValue(const std::string& name)->::kuvo::CAnyValue                                         \
-    {                                                                                                        \
-        return ::kuvo::reflect::GetValue(*this, name);                                                       \
-    }                                                                                                        \
-    auto CLASS::GetMetaData(const std::string& name)->IMetaData                                              \
-    {                                                                                                        \
-        return ::kuvo::reflect::GetMetaData(*this, name);                                                    \
-    }                                                                                                        \
-    auto CLASS::GetVoidPtr(const std::string& name)->VoidPtr                                                 \
-    {                                                                                                        \
-        return ::kuvo::reflect::GetVoidPtr(*this, name);                                                     \
-    }                                                                                                        \
-    auto CLASS::GetMetaObject(const std::string& name)->::kuvo::IConfigBase*                                 \
-    {                                                                                                        \
-        return ::kuvo::reflect::GetMetaObject(*this, name);                                                  \
-    }                                                                                                        \
-    void CLASS::XmlSerialize(::kuvo::CXmlArchive* archive)                                                   \
-    {                                                                                                        \
-        ::kuvo::reflect::XmlSerialize(*this, archive);                                                       \
-    }                                                                                                        \
-    void CLASS::Serialize(::network_utils::ISerializer* serializer)                                          \
-    {                                                                                                        \
-        ::kuvo::reflect::Serialize(*this, serializer);                                                       \
-    }                                                                                                        \
+    KUVO_IMPL_DEFINE_REFLECTED_OPERATIONS(CLASS)                                                             \
     void CLASS::RegisterMemberNames()                                                                        \
     {                                                                                                        \
         ::kuvo::reflect::RegisterMemberNames<CLASS>();                                                       \

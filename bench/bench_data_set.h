@@ -1,0 +1,43 @@
+#pragma once
+// The shipped data set for benchmarks that read it by its own names ("data/materials.xml"): the
+// repository's root becomes the working folder, for plain reads and the file system alike, once per run.
+
+#include "grid/cells/cell_data.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/cells/serialize_material.h"
+#include "zoru/fileio/disk_file_device.h"
+#include "zoru/fileio/file_system.h"
+#include "zoru/image_file.h"
+
+#include <filesystem>
+#include <vector>
+
+inline void UseDataSetRoot()
+{
+    static bool done = [] {
+        const std::filesystem::path root = std::filesystem::path(TOLVEK_DATA_DIR).parent_path();
+        std::filesystem::current_path(root);
+        zoru::FileSystem::CaptureWorkingDirectory();
+        static zoru::DiskFileDevice device(root.string());
+        zoru::FileSystem* files = zoru::GetImageFileSystem();
+        std::vector<zoru::IFileDevice*> devices{&device};
+        const std::vector<zoru::IFileDevice*> old = files->GetDevices();
+        devices.insert(devices.end(), old.begin(), old.end());
+        files->SetDevices(devices);
+        return true;
+    }();
+    (void)done;
+}
+
+// The shipped materials, loaded once and installed as the material registry.
+inline CellFactory& Materials()
+{
+    static CellFactory* factory = [] {
+        UseDataSetRoot();
+        auto* f = new CellFactory();
+        f->LoadMaterials("data/materials.xml");
+        grid::SetMaterialRegistry(f);
+        return f;
+    }();
+    return *factory;
+}
