@@ -23,9 +23,10 @@ g++ -std=c++20 -g -O1 -I"$root/zoru/source" -c "$utils/logger/logger.cpp" -o "$o
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -pthread \
     -I"$root/zoru/source" -I"$root/source" \
     "$root/tests/fuzz/serial_loader_fuzz.cpp" "$root/source/grid/cells/config_explosion.cpp" \
+    "$root/source/grid/cells/config_damage_critical.cpp" \
     "$reflection"/*.cpp \
     "$utils"/xml/*.cpp "$utils"/any/*.cpp "$utils"/string/*.cpp "$utils/kuvo_assert.cpp" \
-    "$utils/crypto/aes.cpp" "$utils/math/color.cpp" "$out/logger.o" \
+    "$utils/crypto/aes.cpp" "$utils/math/color.cpp" "$out/logger.o" -lz \
     -o "$out/serial_loader_fuzz"
 
 # Seeds: the committed corpus (an empty stream, a short well-formed one, and every input that once
