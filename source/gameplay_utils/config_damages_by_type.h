@@ -23,3 +23,11 @@ class ConfigDamagesByType : public kuvo::IConfigBase
 {
     KUVO_DECLARED_REFLECTED_RECORD(ConfigDamagesByType, CONFIG_DAMAGES_BY_TYPE_MEMBERS)
 };
+
+// Damage amounts (a projectile's, a hit's) start from 0, unlike a damage multiplier record.
+inline ConfigDamagesByType ZeroDamagesByType()
+{
+    ConfigDamagesByType amounts;
+    amounts.VisitMembers([](const char* /*name*/, float& amount, auto /*metadata*/) { amount = 0.0f; });
+    return amounts;
+}

@@ -42,12 +42,6 @@ float Clamp(float v, float lo, float hi)
     return std::max(std::min(v, hi), lo);
 }
 
-GridChunkMap* ChunkMap()
-{
-    grid::GridWorld* world = GetPhysicsContext().grid_world;
-    return world ? world->GetChunkMap() : nullptr;
-}
-
 bool NearCamera(const Vec2f& p)
 {
     const PhysicsContext& context = GetPhysicsContext();

@@ -40,17 +40,8 @@ inline constexpr uint32_t kWater = 0x20000;
 
 struct Damage
 {
-    Damage() { ZeroAmounts(damage_by_type); }
-
-    static void ZeroAmounts(ConfigDamagesByType& amounts)
-    {
-        amounts.melee = amounts.projectile = amounts.explosion = amounts.electricity = 0.0f;
-        amounts.fire = amounts.drill = amounts.slice = amounts.ice = 0.0f;
-        amounts.healing = amounts.physics_hit = amounts.radioactive = amounts.poison = 0.0f;
-    }
-
     ZEF::Entity* target = nullptr;
-    ConfigDamagesByType damage_by_type;
+    ConfigDamagesByType damage_by_type = ZeroDamagesByType();
     kuvo::math::CVector2<float> ragdoll_impulse;
     kuvo::math::CVector2<float> position;
     float knockback_force = 0.0f;

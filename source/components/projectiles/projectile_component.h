@@ -15,14 +15,6 @@
 #include <string>
 #include <vector>
 
-// A projectile's damage amounts start from 0, unlike a damage multiplier record.
-inline ConfigDamagesByType ZeroDamagesByType()
-{
-    ConfigDamagesByType amounts;
-    amounts.VisitMembers([](const char* /*name*/, float& amount, auto /*metadata*/) { amount = 0.0f; });
-    return amounts;
-}
-
 #define PROJECTILE_COMPONENT_MEMBERS(X)                                                                      \
     X(PROJECTILE_TYPE::Enum, projectile_type, PROJECTILE_TYPE::PROJECTILE,                                   \
       kuvo::meta::Custom(XmlCustomEnum<PROJECTILE_TYPE::FromString>), "")                                    \
