@@ -52,5 +52,8 @@ function(tolvek_test name folder)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
     target_precompile_headers(${name} PRIVATE ${TOLVEK_TEST_PCH} ${ARG_PCH})
+    # A precompiled header records the absolute paths of the headers it holds, so the compiler cache must
+    # not hand one checkout's test files to another: the checkout's folder is part of their command line.
+    target_compile_definitions(${name} PRIVATE TOLVEK_CHECKOUT="${PROJECT_SOURCE_DIR}")
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
 endfunction()
