@@ -28,8 +28,6 @@ uniform float camera_inv_zoom_ratio;
 uniform float time;
 uniform float damage_flash_interpolation;
 uniform float low_health_indicator_alpha;
-uniform float fog_amount_foreground;
-uniform float fog_amount_background;
 uniform float drugged_distortion_amount;
 uniform float drugged_strobe_amount;
 uniform float drugged_afterimage_zoom_amount;
@@ -90,15 +88,16 @@ void main()
     vec3 lights = texture2D(tex_lights, target_uv).rgb;
     vec3 light = min(sky * sky_rgb + lights, vec3(1.0));
 
-    vec3 background = bg.rgb * sky_rgb * (1.0 - fog * fog_amount_background);
-    vec3 world = fg.rgb * light * (1.0 - fog * fog_amount_foreground);
+    // What was never seen stays dark: the fog texture itself is the darkening.
+    vec3 background = bg.rgb * sky_rgb * (1.0 - fog);
+    vec3 world = fg.rgb * light * (1.0 - fog);
     vec3 color = mix(background, world, fg.a);
 
     vec4 glow = texture2D(tex_glow, gl_TexCoord[1].xy);
 #ifdef HIQ
     glow = glow * 0.6 + texture2D(tex_glow, gl_TexCoord[1].xy + camera_subpixel_offset * 0.5) * 0.4;
 #endif
-    color += glow.rgb * (1.0 - fog * fog_amount_foreground);
+    color += glow.rgb * (1.0 - fog);
 
     color = Grade(color);
     if (drugged_nightvision_amount > 0.0) {

@@ -16,12 +16,16 @@
 #include "component_updators/player/character_platforming_system.h"
 #include "component_updators/player/controls_system.h"
 #include "component_updators/player/ninja_rope_system.h"
+#include "component_updators/sprites/fog_of_war_system.h"
+#include "component_updators/sprites/ghost_system.h"
+#include "component_updators/sprites/light_system.h"
 #include "component_updators/sprites/particle_emitter_system.h"
 #include "component_updators/sprites/pixel_sprite_system.h"
 #include "component_updators/sprites/sprite_animator_system.h"
 #include "component_updators/sprites/sprite_offset_animator_system.h"
 #include "component_updators/sprites/sprite_particle_emitter_system.h"
 #include "component_updators/sprites/sprite_system.h"
+#include "component_updators/sprites/torch_system.h"
 #include "component_updators/world_props/world_state_system.h"
 
 ZEF_REGISTER_SYSTEM(AreaDamageSystem);
@@ -31,10 +35,13 @@ ZEF_REGISTER_SYSTEM(DamageModelSystem);
 ZEF_REGISTER_SYSTEM(DamageNearbyEntitiesSystem);
 ZEF_REGISTER_SYSTEM(DieIfSpeedBelowSystem);
 ZEF_REGISTER_SYSTEM(EnergyShieldSystem);
+ZEF_REGISTER_SYSTEM(FogOfWarRadiusSystem);
+ZEF_REGISTER_SYSTEM(GhostSystem);
 ZEF_REGISTER_SYSTEM(HealthBarSystem);
 ZEF_REGISTER_SYSTEM(ControlsSystem);
 ZEF_REGISTER_SYSTEM(InheritTransformSystem);
 ZEF_REGISTER_SYSTEM(LifetimeSystem);
+ZEF_REGISTER_SYSTEM(LightSystem);
 ZEF_REGISTER_SYSTEM(MoveToSurfaceOnCreateSystem);
 ZEF_REGISTER_SYSTEM(NinjaRopeSystem);
 ZEF_REGISTER_SYSTEM(PathFindingGridMarkerSystem);
@@ -45,6 +52,7 @@ ZEF_REGISTER_SYSTEM(PhysicsBodySystem);
 ZEF_REGISTER_SYSTEM(PhysicsJointSystem);
 ZEF_REGISTER_SYSTEM(PixelSpriteSystem);
 ZEF_REGISTER_SYSTEM(RotateTowardsSystem);
+ZEF_REGISTER_SYSTEM(SetLightAlphaFromVelocitySystem);
 ZEF_REGISTER_SYSTEM(SetStartVelocitySystem);
 ZEF_REGISTER_SYSTEM(SimplePhysicsSystem);
 ZEF_REGISTER_SYSTEM(SineWaveSystem);
@@ -52,6 +60,7 @@ ZEF_REGISTER_SYSTEM(SpriteAnimatorSystem);
 ZEF_REGISTER_SYSTEM(SpriteOffsetAnimatorSystem);
 ZEF_REGISTER_SYSTEM(SpriteParticleEmitterSystem);
 ZEF_REGISTER_SYSTEM(SpriteSystem);
+ZEF_REGISTER_SYSTEM(TorchSystem);
 ZEF_REGISTER_SYSTEM(VelocitySystem);
 ZEF_REGISTER_SYSTEM(WorldStateSystem);
 

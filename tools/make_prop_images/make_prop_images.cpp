@@ -1,6 +1,8 @@
 // Draws the props' pictures: crate.png (a 20 x 20 wooden crate with planks and a brace, its corner
 // pixels cut), rock.png (an 18 x 14 lumpy stone with darker speckles) and box.png (a 12 x 12 metal box
-// with rivets). Transparent pixels are not part of the body. Output is deterministic.
+// with rivets), wall_torch.png (a 5 x 12 wooden stick in an iron bracket, its tip charred) and
+// ruins_ghost.png (an 11 x 14 pale hooded shape, fading towards its ragged hem). Transparent pixels are not
+// part of the body. Output is deterministic.
 //
 //   make_prop_images <output folder>
 
@@ -73,6 +75,40 @@ uint32_t BoxPixel(int x, int y)
     return Rgba(140, 152, 168);
 }
 
+uint32_t WallTorchPixel(int x, int y)
+{
+    if (y >= 7 && y <= 8) {
+        return Rgba(60, 58, 62); // the bracket
+    }
+    if (x < 1 || x > 3) {
+        return 0;
+    }
+    if (y <= 1) {
+        return Rgba(40, 28, 20); // charred tip
+    }
+    return x == 2 ? Rgba(120, 78, 40) : Rgba(96, 60, 30);
+}
+
+uint32_t RuinsGhostPixel(int x, int y)
+{
+    constexpr int kW = 11;
+    constexpr int kH = 14;
+    const float cx = (kW - 1) / 2.0f;
+    const float half = y < 4 ? 1.5f + y : 4.5f + (y - 4) * 0.1f; // hood, then a widening robe
+    const float dx = x - cx;
+    if (dx * dx > half * half) {
+        return 0;
+    }
+    if (y >= kH - 2 && (x + y) % 2 == 0) {
+        return 0; // ragged hem
+    }
+    if (y >= 3 && y <= 4 && (x == 4 || x == 6)) {
+        return Rgba(40, 90, 110); // eyes
+    }
+    const int alpha = 230 - y * 9;
+    return Rgba(190, 240, 255, alpha);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -84,6 +120,8 @@ int main(int argc, char** argv)
     const std::string folder = argv[1];
     const bool ok = WritePixelPng(folder + "/crate.png", 20, 20, CratePixel) &&
                     WritePixelPng(folder + "/rock.png", 18, 14, RockPixel) &&
-                    WritePixelPng(folder + "/box.png", 12, 12, BoxPixel);
+                    WritePixelPng(folder + "/box.png", 12, 12, BoxPixel) &&
+                    WritePixelPng(folder + "/wall_torch.png", 5, 12, WallTorchPixel) &&
+                    WritePixelPng(folder + "/ruins_ghost.png", 11, 14, RuinsGhostPixel);
     return ok ? 0 : 1;
 }

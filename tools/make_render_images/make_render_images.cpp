@@ -5,7 +5,10 @@
 //   one colour each, the sky light's colour at the start of that phase of the day (only the first
 //   pixel is read);
 // - "particles/particle_glow.png": 32 x 32 white with an alpha that falls off with the square of the
-//   distance from the centre.
+//   distance from the centre;
+// - "temp/light_mask_inv_pow22_smoothed_center.png": 128 x 128 opaque grey, the brightness of a light
+//   at each point of its disc: (1 - distance / radius) to the power 2.2, with the centre's peak softened
+//   so that a light has no bright dot; black outside the disc.
 // Output is deterministic.
 //
 //   make_render_images <data folder>
@@ -26,6 +29,7 @@ namespace {
 constexpr int kNoiseSide = 256;
 constexpr int kClutSide = 4;
 constexpr int kGlowSide = 32;
+constexpr int kLightMaskSide = 128;
 
 struct Phase
 {
@@ -87,6 +91,25 @@ std::vector<uint8_t> Glow()
     return rgba;
 }
 
+std::vector<uint8_t> LightMask()
+{
+    std::vector<uint8_t> rgba(static_cast<std::size_t>(kLightMaskSide) * kLightMaskSide * 4);
+    const float centre = (kLightMaskSide - 1) / 2.0f;
+    for (int y = 0; y < kLightMaskSide; ++y) {
+        for (int x = 0; x < kLightMaskSide; ++x) {
+            const float d = std::hypot(x - centre, y - centre) / (kLightMaskSide / 2.0f);
+            const float falloff = std::pow(std::max(0.0f, 1.0f - d), 2.2f);
+            // The peak is flattened inside a tenth of the radius.
+            const float v = std::min(falloff, std::pow(0.9f, 2.2f));
+            uint8_t* p = &rgba[(static_cast<std::size_t>(y) * kLightMaskSide + x) * 4];
+            p[0] = p[1] = p[2] =
+                static_cast<uint8_t>(std::clamp(v / std::pow(0.9f, 2.2f), 0.0f, 1.0f) * 255.0f);
+            p[3] = 255;
+        }
+    }
+    return rgba;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -105,5 +128,8 @@ int main(int argc, char** argv)
         ok = Write(data / "weather_gfx" / phase.name, kClutSide, kClutSide, rgba) && ok;
     }
     ok = Write(data / "particles/particle_glow.png", kGlowSide, kGlowSide, Glow()) && ok;
+    ok = Write(data / "temp/light_mask_inv_pow22_smoothed_center.png", kLightMaskSide, kLightMaskSide,
+               LightMask()) &&
+         ok;
     return ok ? 0 : 1;
 }

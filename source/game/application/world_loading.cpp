@@ -20,6 +20,7 @@
 #include "game/application/game_world.h"
 #include "game/application/job_pools.h"
 #include "game/application/path_finding_context.h"
+#include "game/application/sprite_world_install.h"
 #include "game/application/script_setup.h"
 #include "game/application/stream_info.h"
 #include "game/application/vegetation_setup.h"
@@ -272,6 +273,7 @@ void FinishLoading(DeathMatch& application)
         rendering->GetSprites().Fill(layers);
         layers.fog_of_war_hole = rendering->GetFogOfWarHoleLayer();
     }
+    InstallSpriteWorld(*gWorld, gRendering);
     CreateWorldAudio();
     application.SetWorldLoaded(true);
     application.RequestSpawnAfterLoad();
@@ -310,6 +312,7 @@ void SaveWorldAtExit(DeathMatch& application)
 
 void ReleaseLoadedWorld()
 {
+    ReleaseSpriteWorld(gWorld ? gRendering : nullptr);
     ReleasePathFinding();
     ClearCharacterContext();
     ClearDamageContext();

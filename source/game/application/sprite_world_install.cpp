@@ -1,0 +1,52 @@
+#include "game/application/sprite_world_install.h"
+
+#include "component_framework/entity_manager.h"
+#include "component_updators/sprites/light_system.h"
+#include "component_updators/sprites/sprite_layers.h"
+#include "component_updators/sprites/sprite_render_list.h"
+#include "component_updators/sprites/sprite_world_context.h"
+#include "component_updators/sprites/virtual_texture.h"
+#include "game/application/game_globals.h"
+#include "game/application/game_world.h"
+#include "game/application/world_rendering.h"
+#include "grid/world/grid_world.h"
+#include "procedural_utils/biome/biome_terrain.h"
+#include "zoru/iplatform.h"
+
+void InstallSpriteWorld(GameWorld& world, WorldRendering* rendering)
+{
+    SpriteWorldContext& context = GetSpriteWorldContext();
+    context = SpriteWorldContext();
+    context.world_sim = &world.GetWorldSim();
+    context.world_tree = &world.GetWorldTree();
+    context.biome_at = [&world](float x, float y) -> const Biome* {
+        return world.GetTerrain().GetBiomeAt(x, y);
+    };
+    context.path_grid = &world.GetGridWorld().GetPathFindingGrid();
+    context.game_time = [] { return GetGameGlobals().game_time; };
+    if (rendering) {
+        SpriteRenderList& list = rendering->GetRenderList();
+        CreateStainVirtualTexture(zoru::IPlatform::Instance()->GetGraphics(),
+                                  [&list](zoru::ITexture* texture) {
+                                      for (const SpriteRenderEntry& entry : list.GetEntries()) {
+                                          for (const SpriteShaderSlot& slot : entry.slots) {
+                                              if (slot.tex3 == texture) {
+                                                  return true;
+                                              }
+                                          }
+                                      }
+                                      return false;
+                                  });
+        GetSpriteLayers().lights = rendering->GetLightLayer();
+        AttachLightSprites(GetGlobalEntityManager(), rendering->GetLightLayer());
+    }
+}
+
+void ReleaseSpriteWorld(WorldRendering* rendering)
+{
+    if (rendering) {
+        DetachLightSprites(GetGlobalEntityManager(), rendering->GetLightLayer());
+    }
+    GetSpriteWorldContext() = SpriteWorldContext();
+    FreeStainVirtualTextures();
+}

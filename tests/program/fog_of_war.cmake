@@ -1,0 +1,53 @@
+# The fog of war in the running game. A new player walks left to the shaft, drops into the caverns and
+# walks on through them for 20 seconds, then quits: the saved world map has the blocks along its way
+# opened and the far ones still hidden. A restart that only stands still keeps what was opened.
+include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
+
+# The fog bytes of the last run's saved world map at the positions (x y pairs), as a list.
+function(scenario_fog out_var)
+    set(file ${SCENARIO_DIR}/save00/world/world_sim.bin)
+    if(NOT EXISTS ${file})
+        message(FATAL_ERROR "the run left no world map")
+    endif()
+    execute_process(COMMAND ${SCENARIO_TOOL} fog ${file} ${ARGN} WORKING_DIRECTORY ${WORK_DIR}/tool
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE bytes ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "the world map does not read: ${err}")
+    endif()
+    string(STRIP "${bytes}" bytes)
+    string(REPLACE "\n" ";" bytes "${bytes}")
+    set(${out_var} "${bytes}" PARENT_SCOPE)
+endfunction()
+
+# The start, the shaft's top and bottom; then two places no one went near.
+set(path 210 -130  26 -130  26 30)
+set(far 3000 3000  -3000 1500)
+
+scenario_run(walk SEED 12345 FRAMES 1200
+    INPUT "60: kd A" "200: kd W" "260: ku W" "298: ku A" "420: kd D"
+    "600: kd Space" "612: ku Space" "700: kd Space" "712: ku Space" "800: kd Space" "812: ku Space"
+    "900: kd Space" "912: ku Space" "1000: kd Space" "1012: ku Space" "1190: ku D")
+scenario_expect_log("player saved to: ??SAV/player.vadiriruv\n")
+scenario_expect_not_in_log("Assert failed")
+scenario_player(player)
+scenario_xml_value(px "${player}" _Transform position.x)
+scenario_xml_value(py "${player}" _Transform position.y)
+scenario_expect_number("the player's depth in the caverns" "${py}" GREATER 0)
+scenario_fog(opened ${path} ${px} ${py})
+foreach(byte IN LISTS opened)
+    scenario_expect_number("a block along the way" "${byte}" LESS 128)
+endforeach()
+scenario_fog(hidden ${far})
+foreach(byte IN LISTS hidden)
+    scenario_expect_number("a block far away" "${byte}" EQUAL 255)
+endforeach()
+
+scenario_run(walk AGAIN FRAMES 120)
+scenario_fog(kept ${path})
+foreach(byte IN LISTS kept)
+    scenario_expect_number("a block opened before the restart" "${byte}" LESS 128)
+endforeach()
+scenario_fog(still_hidden ${far})
+foreach(byte IN LISTS still_hidden)
+    scenario_expect_number("a far block after the restart" "${byte}" EQUAL 255)
+endforeach()
