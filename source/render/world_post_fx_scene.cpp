@@ -19,6 +19,7 @@ void WorldPostFxScene::DrawParticleGlow(zoru::IGraphics* /*graphics*/)
 void WorldPostFxScene::DrawParticleGlowTextured(zoru::IGraphics* graphics)
 {
     mCells.DrawParticleGlowTextured(graphics);
+    DrawWithCamera(graphics, mEmissive);
 }
 
 void WorldPostFxScene::DrawLightLayer(zoru::IGraphics* graphics, int layer, int blend_mode)

@@ -1,8 +1,9 @@
 #pragma once
 // render::WorldPostFxScene: what the final pass asks of the game world. The world-cell sprite draws
-// its particle glow; the two light layers (the lights, then the fog-of-war holes) and the overlay
-// layer are containers owned here, each drawn with the world sprite's transform (the camera) under an
-// identity parent. A light layer's children that set no blend mode of their own take the layer's.
+// its particle glow, and the emissive layer's sprites join it in the glow input; the two light layers (the
+// lights, then the fog-of-war holes) and the overlay layer, like the emissive layer, are containers owned
+// here, each drawn with the world sprite's transform (the camera) under an identity parent. A light layer's
+// children that set no blend mode of their own take the layer's.
 //
 // The world sprite and the cell sprite must outlive the scene. Main thread only.
 
@@ -29,6 +30,8 @@ public:
     // Sprites here add their alpha to the light target: holes in the fog of war.
     as::Sprite& GetFogOfWarHoleLayer() { return mLights[1]; }
     as::Sprite& GetOverlayLayer() { return mOverlay; }
+    // Sprites here glow: drawn into the glow input after the glowing cell particles.
+    as::Sprite& GetEmissiveLayer() { return mEmissive; }
 
 private:
     void DrawWithCamera(zoru::IGraphics* graphics, as::Sprite& layer);
@@ -37,6 +40,7 @@ private:
     GridWorldSprite& mCells;
     as::Sprite mLights[2];
     as::Sprite mOverlay;
+    as::Sprite mEmissive;
 };
 
 } // namespace render

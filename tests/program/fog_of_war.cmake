@@ -3,20 +3,30 @@
 # opened and the far ones still hidden. A restart that only stands still keeps what was opened.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-# The fog bytes of the last run's saved world map at the positions (x y pairs), as a list.
+# The fog bytes of the last run's saved world map at the positions (x y pairs), as a list, read by the
+# checker built beside the scenario tool.
+get_filename_component(tools_dir ${SCENARIO_TOOL} DIRECTORY)
+set(WORLD_SIM_CHECKER ${tools_dir}/world_sim_checker)
 function(scenario_fog out_var)
     set(file ${SCENARIO_DIR}/save00/world/world_sim.bin)
     if(NOT EXISTS ${file})
         message(FATAL_ERROR "the run left no world map")
     endif()
-    execute_process(COMMAND ${SCENARIO_TOOL} fog ${file} ${ARGN} WORKING_DIRECTORY ${WORK_DIR}/tool
+    execute_process(COMMAND ${WORLD_SIM_CHECKER} ${file} ${ARGN} WORKING_DIRECTORY ${WORK_DIR}/tool
                     RESULT_VARIABLE rc OUTPUT_VARIABLE bytes ERROR_VARIABLE err)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "the world map does not read: ${err}")
     endif()
-    string(STRIP "${bytes}" bytes)
-    string(REPLACE "\n" ";" bytes "${bytes}")
-    set(${out_var} "${bytes}" PARENT_SCOPE)
+    # The game's reader logs on standard output too: only the lines that are numbers are bytes.
+    string(REPLACE "\n" ";" lines "${bytes}")
+    list(FILTER lines INCLUDE REGEX "^[0-9]+$")
+    list(LENGTH lines count)
+    list(LENGTH ARGN positions)
+    math(EXPR positions "${positions} / 2")
+    if(NOT count EQUAL positions)
+        message(FATAL_ERROR "the checker gave ${count} bytes for ${positions} positions: ${bytes}")
+    endif()
+    set(${out_var} "${lines}" PARENT_SCOPE)
 endfunction()
 
 # The start, the shaft's top and bottom; then two places no one went near.

@@ -7,15 +7,10 @@
 //       reads a playback file as the game will, so that a scenario whose input the game would refuse
 //       (and then wait for real input) fails at once;
 //   scenario_tool png <file> <width> <height> <rrggbb>
-//       writes an opaque picture of one colour (a scenario's own pixel scene of one material);
-//   scenario_tool fog <world_sim.bin> <x> <y> [<x> <y> ...]
-//       prints the saved fog of war at each world position (0 open .. 255 hidden), one a line, read
-//       with the game's own reader of the file.
+//       writes an opaque picture of one colour (a scenario's own pixel scene of one material).
 //
 // Exits 0 on success; 1, with the reason on standard error, otherwise.
 
-#include "grid/files/chunk_file.h"
-#include "grid/files/world_sim.h"
 #include "persistence/persistence_settings.h"
 #include "utils/xml/xml_parser.h"
 #include "utils/xml/xml_writer.h"
@@ -87,30 +82,6 @@ int CheckPlayback(const std::string& file)
     return 0;
 }
 
-int PrintFog(const std::vector<std::string>& args)
-{
-    std::ifstream stream(args[1], std::ios::binary);
-    std::stringstream content;
-    content << stream.rdbuf();
-    std::string payload;
-    if (!stream || !grid::DecodeCompressedFile(content.str(), payload, args[1])) {
-        std::fprintf(stderr, "cannot read %s\n", args[1].c_str());
-        return 1;
-    }
-    grid::WorldSim sim;
-    network_utils::CSerialLoader loader(payload);
-    if (!sim.BitSerialize(&loader)) {
-        std::fprintf(stderr, "%s is not a whole world map\n", args[1].c_str());
-        return 1;
-    }
-    for (size_t i = 2; i + 1 < args.size(); i += 2) {
-        const uint8_t* byte =
-            sim.GetCellAt({std::strtof(args[i].c_str(), nullptr), std::strtof(args[i + 1].c_str(), nullptr)});
-        std::printf("%d\n", byte ? *byte : 255);
-    }
-    return 0;
-}
-
 } // namespace
 
 int WritePng(const std::string& file, const std::string& width, const std::string& height,
@@ -146,12 +117,8 @@ int main(int argc, char** argv)
     if (args.size() == 5 && args[0] == "png") {
         return WritePng(args[1], args[2], args[3], args[4]);
     }
-    if (args.size() >= 4 && args.size() % 2 == 0 && args[0] == "fog") {
-        return PrintFog(args);
-    }
     std::fprintf(stderr, "usage: scenario_tool xml <player|world_state|stats|magic_numbers|plain> <file>\n"
                          "       scenario_tool check-playback <file>\n"
-                         "       scenario_tool png <file> <width> <height> <rrggbb>\n"
-                         "       scenario_tool fog <world_sim.bin> <x> <y> [<x> <y> ...]\n");
+                         "       scenario_tool png <file> <width> <height> <rrggbb>\n");
     return 1;
 }

@@ -1,7 +1,7 @@
 // The flying cells and the light layers reach the screen on Mesa: particles drawn by the world-cell
 // sprite behind and in front of the cells (and the glowing ones added by the final pass), read back
 // from the screen; the two light layers drawn by the final pass into the light target, read back
-// from it.
+// from it; the emissive layer drawn into the glow input, read back from the glow target.
 #include "fixture_world.h"
 #include "game_utils/actionscript/render_state.h"
 #include "grid/particles/cell_particle.h"
@@ -145,6 +145,55 @@ TEST_F(ParticlesAndLights, LightLayersAddColourAndFogHolesAddAlphaInTheLightTarg
     const gfx_test::Rgba dark = gfx_test::PixelAt(pixels, w, 6, 6);
     EXPECT_EQ(dark.r + dark.g + dark.b + dark.a, 0);
     graphics->ReleaseTexture(texture);
+}
+
+TEST_F(ParticlesAndLights, EmissiveSpritesRaiseTheGlowAndPlainOnesDoNot)
+{
+    MakeRenderer();
+    const std::vector<std::uint8_t> white(16 * 16 * 4, 255);
+    zoru::ITexture* texture = graphics->CreateTexture(16, 16, zoru::TEXTURE_FORMAT::RGBA);
+    graphics->SetTextureData(texture, white.data());
+    const std::vector<std::uint8_t> black(16 * 16 * 4, 0);
+    zoru::ITexture* no_glow = graphics->CreateTexture(16, 16, zoru::TEXTURE_FORMAT::RGBA);
+    graphics->SetTextureData(no_glow, black.data());
+    as::Sprite world_sprite;
+    world_sprite.SetPosition(-8.0f, 0.0f); // the camera: world x 8 is the screen's left edge
+    render::GridWorldSprite cells;
+    render::WorldPostFxScene scene(world_sprite, cells);
+    const auto add = [&](as::Sprite& layer, float x) {
+        auto* sprite = new as::Sprite();
+        sprite->texture = texture;
+        sprite->texture_size = {16.0f, 16.0f};
+        sprite->SetPosition(x, 16.0f);
+        layer.AddChild(sprite);
+    };
+    add(scene.GetEmissiveLayer(), 8.0f); // screen x 0..16
+    add(world_sprite, 40.0f);            // a plain sprite of the world at screen x 32..48
+
+    const render::SkyFogSource sky = render_test::OpenSky();
+    render::PostFxFrame frame;
+    frame.sky_fog = &sky;
+    frame.scene = &scene;
+    BeginSceneTargets();
+    RenderState state;
+    world_sprite.Draw(graphics, 0, state);
+    post_fx->FinalPass(no_glow, frame);
+
+    zoru::IRenderTexture* glow = post_fx->GetTarget(render::RenderTarget::kGlowA);
+    const int w = glow->GetTexture()->GetWidth();
+    const int h = glow->GetTexture()->GetHeight();
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w * h * 4));
+    graphics->ReadRenderTexturePixels(glow, pixels.data());
+    // Sampled in the middle of each sprite's rows, whichever way up the target is kept.
+    const auto at = [&](int screen_x) {
+        return gfx_test::PixelAt(pixels, w, screen_x * w / kWidth, 24 * h / kHeight);
+    };
+    const gfx_test::Rgba emissive = at(8);
+    const gfx_test::Rgba plain = at(40);
+    EXPECT_GT(emissive.r + emissive.g + emissive.b, 60);
+    EXPECT_EQ(plain.r + plain.g + plain.b, 0);
+    graphics->ReleaseTexture(texture);
+    graphics->ReleaseTexture(no_glow);
 }
 
 } // namespace

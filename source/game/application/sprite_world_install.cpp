@@ -9,6 +9,7 @@
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
 #include "game/application/world_rendering.h"
+#include "game_utils/actionscript/sprite.h"
 #include "grid/world/grid_world.h"
 #include "procedural_utils/biome/biome_terrain.h"
 #include "zoru/iplatform.h"
@@ -37,6 +38,7 @@ void InstallSpriteWorld(GameWorld& world, WorldRendering* rendering)
                                       }
                                       return false;
                                   });
+        GetSpriteLayers().emissive = rendering->GetEmissiveLayer();
         GetSpriteLayers().lights = rendering->GetLightLayer();
         AttachLightSprites(GetGlobalEntityManager(), rendering->GetLightLayer());
     }
@@ -46,6 +48,11 @@ void ReleaseSpriteWorld(WorldRendering* rendering)
 {
     if (rendering) {
         DetachLightSprites(GetGlobalEntityManager(), rendering->GetLightLayer());
+        // Sprite components and the particle list own the glowing sprites; the layer must not delete them.
+        as::Sprite* emissive = rendering->GetEmissiveLayer();
+        while (!emissive->GetChildren().empty()) {
+            emissive->RemoveChild(emissive->GetChildren().back());
+        }
     }
     GetSpriteWorldContext() = SpriteWorldContext();
     FreeStainVirtualTextures();

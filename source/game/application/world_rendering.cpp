@@ -222,6 +222,11 @@ as::Sprite* WorldRendering::GetFogOfWarHoleLayer() const
     return &mScene->GetFogOfWarHoleLayer();
 }
 
+as::Sprite* WorldRendering::GetEmissiveLayer() const
+{
+    return &mScene->GetEmissiveLayer();
+}
+
 void WorldRendering::Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Entity*>& players)
 {
     PlaceCamera(graphics);

@@ -57,6 +57,8 @@ public:
     // The layers the final pass draws into the light target: lights, then fog-of-war holes.
     as::Sprite* GetLightLayer() const;
     as::Sprite* GetFogOfWarHoleLayer() const;
+    // Sprites that glow, drawn with the camera into the final pass's glow input.
+    as::Sprite* GetEmissiveLayer() const;
     // Set by game code, faded by the world step.
     float damage_flash_level = 0.0f;
 
