@@ -145,6 +145,20 @@ TEST_F(LightSystemTest, SettingsReachTheSpriteOnlyWhenRefreshed)
     EXPECT_FLOAT_EQ(live->mSprite->GetScaleX(), 3.0f);
 }
 
+TEST_F(LightSystemTest, CopiedLightGetsASpriteOfItsOwn)
+{
+    LightComponent settings;
+    settings.radius = 128.0f;
+    LightComponent* source = Light(settings);
+    auto* copy = new LightComponent();
+    copy->CopyFrom(source);
+    EXPECT_EQ(copy->mSprite, nullptr);
+    EXPECT_FLOAT_EQ(copy->radius, 128.0f);
+    mEntities->AddComponent(mEntity, copy, true);
+    ASSERT_NE(copy->mSprite, nullptr);
+    EXPECT_NE(copy->mSprite, source->mSprite);
+}
+
 TEST_F(LightSystemTest, BlinkingToggles)
 {
     LightComponent settings;

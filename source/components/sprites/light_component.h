@@ -4,6 +4,7 @@
 #include "component_framework/component.h"
 #include "component_framework/component_registration.h"
 #include "components/sprites/display_value_types.h"
+#include "gameplay_utils/owned_run_time_handle.h"
 
 #define LIGHT_COMPONENT_MEMBERS(X)                                                                           \
     X(bool, update_properties, false, kuvo::meta::Plain(),                                                   \
@@ -19,7 +20,7 @@
     X(float, blinking_freq, 1.0f, kuvo::meta::Range(0.0f, 1.0f),                                             \
       "if less than 1, will blink randomly when rand() < blinking_freq")                                     \
     X(float, mAlpha, 1.0f, kuvo::meta::NoSerialize(), "")                                                    \
-    X(as::Sprite*, mSprite, nullptr, kuvo::meta::NoSerialize(), "")
+    X(as::Sprite*, mSprite, nullptr, OwnedRunTimeHandle(), "")
 
 class LightComponent : public ZEF::Component
 {
