@@ -1,7 +1,8 @@
 // The flying cells and the light layers reach the screen on Mesa: particles drawn by the world-cell
 // sprite behind and in front of the cells (and the glowing ones added by the final pass), read back
 // from the screen; the two light layers drawn by the final pass into the light target, read back
-// from it; the emissive layer drawn into the glow input, read back from the glow target.
+// from it; the fog of war darkening the composed frame; the emissive layer drawn into the glow input, read
+// back from the glow target.
 #include "fixture_world.h"
 #include "game_utils/actionscript/render_state.h"
 #include "grid/particles/cell_particle.h"
@@ -194,6 +195,35 @@ TEST_F(ParticlesAndLights, EmissiveSpritesRaiseTheGlowAndPlainOnesDoNot)
     EXPECT_EQ(plain.r + plain.g + plain.b, 0);
     graphics->ReleaseTexture(texture);
     graphics->ReleaseTexture(no_glow);
+}
+
+TEST_F(ParticlesAndLights, FogOfWarDarkensWhatWasNeverSeen)
+{
+    for (const std::uint8_t fog : {std::uint8_t{0}, std::uint8_t{255}}) {
+        MakeRenderer();
+        render_test::FixtureWorld fixture(kWidth, kHeight);
+        grid::ICell* rock = fixture.Put(10, 10, "rock");
+        render::CellSpriteHost sprite_host(*post_fx);
+        render::GridWorldSprite cells;
+        cells.SetGridWorld(graphics, &fixture.world, &sprite_host);
+        as::Sprite world_sprite;
+        render::WorldPostFxScene scene(world_sprite, cells);
+        render::SkyFogSource sky = render_test::OpenSky();
+        sky.fog = [fog](int, int) { return fog; };
+        render::PostFxFrame frame;
+        frame.sky_fog = &sky;
+        frame.scene = &scene;
+        BeginSceneTargets();
+        RenderState state;
+        cells.Draw(graphics, 0, state);
+        post_fx->FinalPass(cells.GetSecondCellTexture(), frame);
+        const gfx_test::Rgba pixel = ScreenAt(ReadScreen(), 10, 10);
+        const std::uint32_t rock_color = rock->GetColor();
+        const int expected_r = fog == 0 ? static_cast<int>(rock_color & 0xFF) : 0;
+        const int expected_g = fog == 0 ? static_cast<int>((rock_color >> 8) & 0xFF) : 0;
+        EXPECT_NEAR(pixel.r, expected_r, 3) << "fog " << static_cast<int>(fog);
+        EXPECT_NEAR(pixel.g, expected_g, 3) << "fog " << static_cast<int>(fog);
+    }
 }
 
 } // namespace
