@@ -12,10 +12,13 @@
 #include "component_updators/physics/physics_body_system.h"
 #include "component_updators/physics/physics_joint_system.h"
 #include "component_updators/physics/placement_systems.h"
+#include "component_updators/player/camera_bound_system.h"
 #include "component_updators/player/character_collision_system.h"
 #include "component_updators/player/character_platforming_system.h"
 #include "component_updators/player/controls_system.h"
 #include "component_updators/player/ninja_rope_system.h"
+#include "component_updators/player/platform_shooter_player_system.h"
+#include "component_updators/player/player_collision_system.h"
 #include "component_updators/sprites/particle_emitter_system.h"
 #include "component_updators/sprites/pixel_sprite_system.h"
 #include "component_updators/sprites/sprite_animator_system.h"
@@ -25,6 +28,7 @@
 #include "component_updators/world_props/world_state_system.h"
 
 ZEF_REGISTER_SYSTEM(AreaDamageSystem);
+ZEF_REGISTER_SYSTEM(CameraBoundSystem);
 ZEF_REGISTER_SYSTEM(CharacterCollisionSystem);
 ZEF_REGISTER_SYSTEM(CharacterPlatformingSystem);
 ZEF_REGISTER_SYSTEM(DamageModelSystem);
@@ -44,6 +48,8 @@ ZEF_REGISTER_SYSTEM(PhysicsBodyCollisionDamageSystem);
 ZEF_REGISTER_SYSTEM(PhysicsBodySystem);
 ZEF_REGISTER_SYSTEM(PhysicsJointSystem);
 ZEF_REGISTER_SYSTEM(PixelSpriteSystem);
+ZEF_REGISTER_SYSTEM(PlatformShooterPlayerSystem);
+ZEF_REGISTER_SYSTEM(PlayerCollisionSystem);
 ZEF_REGISTER_SYSTEM(RotateTowardsSystem);
 ZEF_REGISTER_SYSTEM(SetStartVelocitySystem);
 ZEF_REGISTER_SYSTEM(SimplePhysicsSystem);
