@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -27,11 +28,13 @@ bool HasKind(uint32_t type_id)
     return type_id < kCameraBoundKindCount;
 }
 
+// Without a world everything counts as loaded.
 ChunkBounds LoadedBounds()
 {
     const PhysicsContext& context = GetPhysicsContext();
     if (!context.grid_world) {
-        return {};
+        return {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min(),
+                std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()};
     }
     return context.grid_world->GetChunkMap()->GetLoadedBounds();
 }

@@ -42,11 +42,18 @@ struct EatingMaterials
     int32_t alcohol, blood, blood_fungi, fungi, blood_worm, sand_herb_vapour;
 };
 
+// -1 for a material the data set does not have (which then never matches); it is asked every frame, so
+// a missing one is not reported.
+int32_t QuietType(const CellFactory& materials, const char* name)
+{
+    return materials.FindCellData(name) ? materials.GetType(name) : -1;
+}
+
 EatingMaterials LookUpMaterials(const CellFactory& materials)
 {
-    return {materials.GetType("alcohol"),     materials.GetType("blood"),
-            materials.GetType("blood_fungi"), materials.GetType("fungi"),
-            materials.GetType("blood_worm"),  materials.GetType("sand_herb_vapour")};
+    return {QuietType(materials, "alcohol"),     QuietType(materials, "blood"),
+            QuietType(materials, "blood_fungi"), QuietType(materials, "fungi"),
+            QuietType(materials, "blood_worm"),  QuietType(materials, "sand_herb_vapour")};
 }
 
 bool Flagged(const std::vector<unsigned char>& flags, int32_t material)
