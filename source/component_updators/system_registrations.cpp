@@ -16,6 +16,7 @@
 #include "component_updators/player/character_collision_system.h"
 #include "component_updators/player/character_platforming_system.h"
 #include "component_updators/player/controls_system.h"
+#include "component_updators/player/levitation_system.h"
 #include "component_updators/player/ninja_rope_system.h"
 #include "component_updators/player/platform_shooter_player_system.h"
 #include "component_updators/player/player_collision_system.h"
@@ -38,6 +39,7 @@ ZEF_REGISTER_SYSTEM(EnergyShieldSystem);
 ZEF_REGISTER_SYSTEM(HealthBarSystem);
 ZEF_REGISTER_SYSTEM(ControlsSystem);
 ZEF_REGISTER_SYSTEM(InheritTransformSystem);
+ZEF_REGISTER_SYSTEM(LevitationSystem);
 ZEF_REGISTER_SYSTEM(LifetimeSystem);
 ZEF_REGISTER_SYSTEM(MoveToSurfaceOnCreateSystem);
 ZEF_REGISTER_SYSTEM(NinjaRopeSystem);

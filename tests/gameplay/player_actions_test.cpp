@@ -1,12 +1,14 @@
 // The player's own frame: when a kick lands and what it pushes, eating at the face, the rescue of a
 // buried player, and the camera's lead towards the mouse.
 
+#include "component_updators/player/levitation_system.h"
 #include "component_updators/player/platform_shooter_player_system.h"
 #include "component_updators/player/player_collision_system.h"
 #include "component_updators/player/player_frame_parts.h"
 #include "component_updators/player/player_kick.h"
 #include "components/damage/damage_model_component.h"
 #include "components/player/platform_shooter_player_component.h"
+#include "components/projectiles/projectile_component.h"
 #include "grid/particles/grid_particles.h"
 #include "physics/box2d_converts.h"
 #include "physics/physics_world.h"
@@ -198,6 +200,74 @@ TEST(PlayerCamera, TheMouseLeadsFromTheDeadZoneToTheEdgeBuffer)
     EXPECT_EQ(MouseAimLead(0.0f, 400.0f), 0.0f);
     CAMERA_NO_MOVE_BUFFER_NEAR_PLAYER = near_player;
     CAMERA_NO_MOVE_BUFFER_NEAR_VIEWPORT_EDGE = near_edge;
+}
+
+} // namespace
+
+namespace {
+
+class LevitationTest : public PlatformingFixture
+{
+protected:
+    void SetUp() override
+    {
+        PlatformingFixture::SetUp();
+        mLevitation = std::make_unique<LevitationSystem>(GetGlobalEventManager(), mEntities.get());
+        mLevitation->InitSelf();
+    }
+    void TearDown() override
+    {
+        mEntities->DestroyAllEntities();
+        mLevitation.reset();
+        PlatformingFixture::TearDown();
+    }
+    // A levitating entity at (x, y), shot by `shooter` (none: no projectile component).
+    ZEF::Entity* Levitator(float x, float y, ZEF::Entity* shooter)
+    {
+        ZEF::Entity* entity = mEntities->CreateEntity();
+        entity->SetPosition({x, y});
+        mEntities->AddComponent(entity, new LevitationComponent(), true);
+        if (shooter) {
+            auto* projectile = new ProjectileComponent();
+            projectile->mWhoShot = static_cast<unsigned int>(shooter->mId);
+            mEntities->AddComponent(entity, projectile, true);
+        }
+        HandBuffer<LevitationComponent>(*mLevitation);
+        return entity;
+    }
+    ZEF::Entity* Floater(float x, float y)
+    {
+        ZEF::Entity* entity = mEntities->CreateEntity();
+        entity->SetPosition({x, y});
+        mEntities->AddComponent(entity, new VelocityComponent(), true);
+        return entity;
+    }
+    std::unique_ptr<LevitationSystem> mLevitation;
+};
+
+TEST_F(LevitationTest, APlayersShotSteersWhatItCatchesAlongTheAim)
+{
+    ZEF::Entity* player = Walker(400.0f, 400.0f);
+    mEntities->AddComponent(player, new PlatformShooterPlayerComponent(), true);
+    Controls(player)->mAimingVector = Vec2f(100.0f, 0.0f);
+    Levitator(100.0f, 100.0f, player);
+    // Inside the square of radius 20 even on the diagonal; outside it the thing stays put.
+    ZEF::Entity* near = Floater(118.0f, 118.0f);
+    ZEF::Entity* far = Floater(125.0f, 100.0f);
+    mLevitation->Update(1.0f / 60.0f);
+    const Vec2f pushed = mEntities->GetFirstComponent<VelocityComponent>(near)->mVelocity;
+    EXPECT_FLOAT_EQ(pushed.x, 30.0f);
+    EXPECT_FLOAT_EQ(pushed.y, -400.0f / 60.0f);
+    EXPECT_EQ(mEntities->GetFirstComponent<VelocityComponent>(far)->mVelocity.x, 0.0f);
+}
+
+TEST_F(LevitationTest, WithoutAShooterEveryCatchEndsAtOnce)
+{
+    Levitator(100.0f, 100.0f, nullptr);
+    ZEF::Entity* near = Floater(110.0f, 100.0f);
+    mLevitation->Update(1.0f / 60.0f);
+    EXPECT_TRUE(mLevitation->mEntityCatches.empty());
+    EXPECT_EQ(mEntities->GetFirstComponent<VelocityComponent>(near)->mVelocity.x, 0.0f);
 }
 
 } // namespace
