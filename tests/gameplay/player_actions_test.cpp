@@ -1,14 +1,18 @@
 // The player's own frame: when a kick lands and what it pushes, eating at the face, the rescue of a
 // buried player, and the camera's lead towards the mouse.
 
+#include "component_framework/message_handler.h"
+#include "component_framework/message_types_items.h"
 #include "component_updators/player/levitation_system.h"
 #include "component_updators/player/platform_shooter_player_system.h"
 #include "component_updators/player/player_collision_system.h"
 #include "component_updators/player/player_frame_parts.h"
 #include "component_updators/player/player_kick.h"
 #include "components/damage/damage_model_component.h"
+#include "components/items/inventory2_component.h"
 #include "components/player/platform_shooter_player_component.h"
 #include "components/projectiles/projectile_component.h"
+#include "components/wands/ability_component.h"
 #include "grid/particles/grid_particles.h"
 #include "physics/box2d_converts.h"
 #include "physics/physics_world.h"
@@ -268,6 +272,108 @@ TEST_F(LevitationTest, WithoutAShooterEveryCatchEndsAtOnce)
     mLevitation->Update(1.0f / 60.0f);
     EXPECT_TRUE(mLevitation->mEntityCatches.empty());
     EXPECT_EQ(mEntities->GetFirstComponent<VelocityComponent>(near)->mVelocity.x, 0.0f);
+}
+
+} // namespace
+
+namespace {
+
+// Every use of an item, with its entity, while it lives.
+struct ItemUses : public IMessageHandler<Message_UseItem>
+{
+    struct Use
+    {
+        ZEF::Entity* item;
+        bool charge;
+        bool started;
+    };
+    void HandleMessage(ZEF::Entity* entity, Message_UseItem* message) override
+    {
+        uses.push_back({entity, message->mCharge, message->mStartedUsingThisFrame});
+    }
+    void HandleMessage(Message_UseItem* /*message*/) override {}
+    std::vector<Use> uses;
+};
+
+class PlayerItemTest : public PlatformingFixture
+{
+protected:
+    void SetUp() override
+    {
+        PlatformingFixture::SetUp();
+        mShooter = std::make_unique<PlatformShooterPlayerSystem>(GetGlobalEventManager(), mEntities.get());
+        mShooter->InitSelf();
+        mPlayer = Walker(100.0f, 100.0f);
+        mEntities->AddComponent(mPlayer, new PlatformShooterPlayerComponent(), true);
+        mEntities->AddComponent(mPlayer, new Inventory2Component(), true);
+        ZEF::Entity* quick = mEntities->CreateEntity();
+        quick->mName = "inventory_quick";
+        mPlayer->AddChild(quick);
+        for (int i = 0; i < 2; ++i) {
+            ZEF::Entity* wand = mEntities->CreateEntity();
+            mEntities->AddComponent(wand, new AbilityComponent(), true);
+            quick->AddChild(wand);
+            mWands.push_back(wand);
+        }
+        HandBuffer<PlatformShooterPlayerComponent>(*mShooter);
+    }
+    void TearDown() override
+    {
+        mEntities->DestroyAllEntities();
+        mShooter.reset();
+        PlatformingFixture::TearDown();
+    }
+    // One frame of the player's own pass with fire held or not.
+    void FireFrame(bool held)
+    {
+        mFrame += 1;
+        ControlsComponent* c = Controls(mPlayer);
+        if (c->mButtonDownFire) {
+            c->mButtonLastFrameFire = mFrame - 1;
+        }
+        Hold(c->mButtonDownFire, c->mButtonFrameFire, held, mFrame);
+        mShooter->Update(1.0f / 60.0f);
+    }
+
+    std::unique_ptr<PlatformShooterPlayerSystem> mShooter;
+    ZEF::Entity* mPlayer = nullptr;
+    std::vector<ZEF::Entity*> mWands;
+    ItemUses mUses;
+};
+
+TEST_F(PlayerItemTest, HoldingFireUsesTheHeldItemEveryFrameAndReleasingEndsTheCharge)
+{
+    FireFrame(false);
+    FireFrame(true);
+    FireFrame(true);
+    FireFrame(true);
+    FireFrame(false);
+    FireFrame(false);
+    ASSERT_EQ(mUses.uses.size(), 4u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(mUses.uses[i].item, mWands[0]);
+        EXPECT_TRUE(mUses.uses[i].charge);
+        EXPECT_EQ(mUses.uses[i].started, i == 0) << i;
+    }
+    EXPECT_FALSE(mUses.uses[3].charge);
+    EXPECT_FALSE(mUses.uses[3].started);
+}
+
+TEST_F(PlayerItemTest, AnItemUsedUpHandsOverToThePreviousOneOnlyOnAFreshPress)
+{
+    FireFrame(false);
+    auto* inventory = mEntities->GetFirstComponent<Inventory2Component>(mPlayer);
+    ASSERT_EQ(inventory->mActiveItem, mWands[0]);
+    mWands[0]->Kill();
+    FireFrame(true);
+    EXPECT_EQ(inventory->mActiveItem, mWands[1]);
+    const size_t uses = mUses.uses.size();
+    FireFrame(true);
+    EXPECT_EQ(mUses.uses.size(), uses);
+    FireFrame(false);
+    FireFrame(true);
+    EXPECT_EQ(mUses.uses.back().item, mWands[1]);
+    EXPECT_TRUE(mUses.uses.back().started);
 }
 
 } // namespace
