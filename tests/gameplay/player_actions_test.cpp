@@ -177,6 +177,19 @@ TEST_F(PlayerActionsTest, ABuriedPlayerGetsTheRescueBoxAfterTenFramesAndLosesItW
     EXPECT_EQ(mBodies->GetPhysicsWorld().GetWorld()->GetBodyCount(), bodies_before);
 }
 
+// The rescue body is its component's own: a copy neither shares nor takes it.
+TEST_F(PlayerActionsTest, ACopiedPlayerCollisionStartsWithoutTheRescueBody)
+{
+    PlayerCollisionComponent source;
+    b2BodyDef def;
+    source.mPhysicsCollisionHax = mBodies->GetPhysicsWorld().CreateBody(def);
+    source.stuck_in_ground_counter = 12;
+    PlayerCollisionComponent copy;
+    copy.CopyFrom(&source);
+    EXPECT_EQ(copy.stuck_in_ground_counter, 12);
+    EXPECT_EQ(copy.mPhysicsCollisionHax, nullptr);
+}
+
 TEST(PlayerCollision, TheStuckKickAndTheStruggleGrowWithTime)
 {
     EXPECT_NEAR(StuckKickForce(201), 28.0f / 40000.0f, 1e-7f);
