@@ -44,6 +44,29 @@ void AddQuad(std::vector<zoru::Vertex_PosTexColor>& out, float x0, float y0, flo
     out.push_back(Vertex(x0, y1, u, v, colour));
 }
 
+// Each quad goes through the device's texture drawing, as sprites do: its 0..1 coordinates cover the
+// sprite's own rectangle of its texture (an image packed into a shared sheet has only a part of it).
+void DrawQuads(zoru::IGraphics* graphics, const as::Sprite& sprite,
+               std::vector<zoru::Vertex_PosTexColor>& vertices)
+{
+    const RectF rect = sprite.source_rect ? *sprite.source_rect
+                                          : RectF{0.0f, 0.0f, sprite.texture_size.x, sprite.texture_size.y};
+    for (size_t first = 0; first + 4 <= vertices.size(); first += 4) {
+        zoru::GraphicsVec2 positions[4];
+        zoru::GraphicsVec2 tex_coords[4];
+        for (size_t i = 0; i < 4; ++i) {
+            const zoru::Vertex_PosTexColor& vertex = vertices[first + i];
+            positions[i] = {vertex.x, vertex.y};
+            tex_coords[i] = {rect.x + vertex.s * rect.w, rect.y + vertex.t * rect.h};
+        }
+        const zoru::Vertex_PosTexColor& corner = vertices[first];
+        const GraphicsColor colour(corner.r / 255.0f, corner.g / 255.0f, corner.b / 255.0f,
+                                   corner.a / 255.0f);
+        graphics->DrawTexture(sprite.texture, positions, tex_coords, 4, colour,
+                              zoru::PRIMITIVE_TYPE::TRIANGLE_FAN);
+    }
+}
+
 void DrawSpriteCommand(zoru::IGraphics* graphics, const ImGuiDrawCommand& command)
 {
     as::Sprite& sprite = *command.sprite;
@@ -71,9 +94,7 @@ void DrawVertexCommand(zoru::IGraphics* graphics, const ImGuiDrawCommand& comman
         const ImGuiVertex& v = list[static_cast<size_t>(command.first_vertex + i)];
         vertices.push_back(Vertex(v.x, v.y, v.u, v.v, v.colour));
     }
-    zoru::IGraphics::DrawTexturedVertices(graphics, command.sprite->texture, vertices.data(),
-                                          static_cast<int>(vertices.size()), zoru::BLEND_MODE::NORMAL,
-                                          zoru::PRIMITIVE_TYPE::QUADS);
+    DrawQuads(graphics, *command.sprite, vertices);
 }
 
 // A fill from the texture's quarter around (0.75, 0.75) and a 2-pixel frame from the one around
@@ -91,9 +112,7 @@ void DrawFramedRectCommand(zoru::IGraphics* graphics, const ImGuiDrawCommand& co
     AddQuad(vertices, x + w - kFrameWidth, y, x + w, y + h, 0.75f, 0.25f, colour);
     AddQuad(vertices, x, y + h - kFrameWidth, x + w, y + h, 0.75f, 0.25f, colour);
     AddQuad(vertices, x, y + kFrameWidth, x + kFrameWidth, y + h, 0.75f, 0.25f, colour);
-    zoru::IGraphics::DrawTexturedVertices(graphics, command.sprite->texture, vertices.data(),
-                                          static_cast<int>(vertices.size()), zoru::BLEND_MODE::NORMAL,
-                                          zoru::PRIMITIVE_TYPE::QUADS);
+    DrawQuads(graphics, *command.sprite, vertices);
 }
 
 void DrawLineCommand(zoru::IGraphics* graphics, const ImGuiDrawCommand& command)
@@ -103,12 +122,11 @@ void DrawLineCommand(zoru::IGraphics* graphics, const ImGuiDrawCommand& command)
     const float y = command.position.y;
     const float dx = command.size.x;
     const float dy = command.size.y;
-    const zoru::Vertex_PosTexColor vertices[] = {Vertex(x, y, 0.75f, 0.25f, colour),
-                                                 Vertex(x + kFrameWidth, y, 0.75f, 0.25f, colour),
-                                                 Vertex(x + dx + kFrameWidth, y + dy, 0.75f, 0.25f, colour),
-                                                 Vertex(x + dx, y + dy, 0.75f, 0.25f, colour)};
-    zoru::IGraphics::DrawTexturedVertices(graphics, command.sprite->texture, vertices, 4,
-                                          zoru::BLEND_MODE::NORMAL, zoru::PRIMITIVE_TYPE::QUADS);
+    std::vector<zoru::Vertex_PosTexColor> vertices = {
+        Vertex(x, y, 0.75f, 0.25f, colour), Vertex(x + kFrameWidth, y, 0.75f, 0.25f, colour),
+        Vertex(x + dx + kFrameWidth, y + dy, 0.75f, 0.25f, colour),
+        Vertex(x + dx, y + dy, 0.75f, 0.25f, colour)};
+    DrawQuads(graphics, *command.sprite, vertices);
 }
 
 void DrawCommand(zoru::IGraphics* graphics, const ImGuiDrawCommand& command)

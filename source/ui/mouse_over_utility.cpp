@@ -48,7 +48,9 @@ void MouseOverUtility::MouseMove(const zoru::MousePos& position)
     }
     const GuiVec2 world = mWorld.screen_to_world({position.x, position.y});
     SetHoverCell(static_cast<int32_t>(world.x), static_cast<int32_t>(world.y));
-    mTextSprite->SetPosition(position.x + kPointerOffset, position.y + kPointerOffset);
+    // The text is this sprite's child at its origin: moving the text itself would add this sprite's own
+    // place to the pointer's.
+    SetPosition(position.x + kPointerOffset, position.y + kPointerOffset);
 }
 
 void MouseOverUtility::Refresh()

@@ -1,12 +1,21 @@
 #include "gui_test_support.h"
 #include "support/data_set_root.h"
 #include "ui/mouse_over_utility.h"
+#include "zoru/gfx_test_support.h"
 
 namespace {
 
+// The text sprite's font loads its texture: a real device is needed.
 class MouseOverTest : public gui_test::GuiFixture
 {
 protected:
+    void SetUp() override
+    {
+        gui_test::GuiFixture::SetUp();
+        config = zoru_test::SmallConfig();
+        platform->Init(&app, config.graphics_settings, &config);
+    }
+
     MouseOverWorld World()
     {
         MouseOverWorld world;
@@ -18,7 +27,11 @@ protected:
         };
         return world;
     }
+    gfx_test::TempWorkingDir folder;
     DataSetRoot root;
+    zoru_test::ScopedPlatform<> platform;
+    zoru::AppConfig config;
+    gfx_test::IdleApp app;
     MouseOverCell solid{MouseOverCell::State::Material, "rock", 37, 60};
 };
 
