@@ -184,10 +184,12 @@ float& GetImGuiDrawScale()
 void ImGuiDrawQueueFlush(zoru::IGraphics* graphics, bool draw)
 {
     std::vector<ImGuiDrawCommand>& queue = GetImGuiDrawQueue();
-    if (draw && graphics) {
+    if (draw) {
         std::stable_sort(
             queue.begin(), queue.end(),
             [](const ImGuiDrawCommand& a, const ImGuiDrawCommand& b) { return a.depth > b.depth; });
+    }
+    if (draw && graphics) {
         graphics->SetCurrentShader(nullptr);
         for (const ImGuiDrawCommand& command : queue) {
             DrawCommand(graphics, command);

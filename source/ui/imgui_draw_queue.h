@@ -20,7 +20,7 @@ std::vector<ImGuiVertex>& GetImGuiVertexList();
 float& GetImGuiDrawScale();
 
 // Draws (or, with draw false, only discards) the queued commands and empties the queue and the vertex
-// list; then bounds each font's cached texts. Null graphics draws nothing.
+// list; then bounds each font's cached texts. With null graphics the queue is sorted but not drawn.
 void ImGuiDrawQueueFlush(zoru::IGraphics* graphics, bool draw);
 
 // The cached sprite of an image file, loaded on first use; owned by the cache (CPU and GPU memory live

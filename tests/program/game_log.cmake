@@ -19,3 +19,10 @@ scenario_run(log FRAMES 200
           "80: mm 40 690, md 40 690 left" "81: mu 40 690 left")
 scenario_expect_log("LUA: game log script ran\t\n")
 scenario_expect_not_in_log("is not built" "GamePrint")
+
+# The player's own game log has announced the biome it starts in, and the save remembers it.
+scenario_player(player)
+string(REGEX MATCH "<mVisitiedBiomes>[ \n]*<string>[ \n]*hills[ \n]*</string>" visited "${player}")
+if(NOT visited)
+    message(FATAL_ERROR "the saved player has not visited the hills it starts in:\n${player}")
+endif()

@@ -1,16 +1,22 @@
 #include "game/application/game_gui.h"
 
+#include "audio/audio_engine.h"
+#include "audio/music_director.h"
+#include "component_updators/world_props/game_log_system.h"
 #include "debug/debug_settings.h"
 #include "game/application/floating_text.h"
+#include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
 #include "gameplay_utils/game_text_hooks.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/core/grid_chunk_map.h"
+#include "grid/generation/biome.h"
 #include "grid/world/grid_world.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/translations.h"
+#include "procedural_utils/biome/biome_terrain.h"
 #include "ui/game_log.h"
 #include "ui/game_mouse.h"
 #include "ui/gui_environment.h"
@@ -24,6 +30,7 @@ namespace {
 constexpr float kLogMargin = 5.0f;
 constexpr float kMouseOverX = 850.0f;
 constexpr float kMouseOverY = 500.0f;
+constexpr const char* kUiBank = "data/audio/Desktop/ui.snd";
 
 float InternalHeight()
 {
@@ -73,6 +80,38 @@ void InstallGuiServices()
 {
     GuiEnvironment& environment = GetGuiEnvironment();
     environment.translate = [](const std::string& text) { return GetTranslations().Translate(text); };
+    environment.play_ui_sound = [](const std::string& event) {
+        if (AudioEngine* audio = GetAudioEngine()) {
+            audio->PlayEvent(kUiBank, event, AudioPlayParams());
+        }
+    };
+}
+
+// The game-log system's clock, biomes, words, music and sound cue.
+void InstallGameLogSystemContext()
+{
+    GameLogSystemContext context;
+    context.frame_number = []() { return GetGameGlobals().frame_number; };
+    context.biome_at = [](float x, float y) -> const Biome* {
+        GameWorld* world = GetGameWorld();
+        return world ? world->GetTerrain().GetBiomeAt(static_cast<double>(x), static_cast<double>(y))
+                     : nullptr;
+    };
+    context.translate = [](const std::string& text) { return GetTranslations().Translate(text); };
+    context.translate_with_param = [](const std::string& key, const std::string& parameter) {
+        return GetTranslations().TranslateWithParam(key, parameter);
+    };
+    context.trigger_music_event = [](const std::string& event) {
+        if (GameMusic* music = GetGameMusic()) {
+            music->TriggerMusicEvent(event, false, false, 0.0f, 0.0f);
+        }
+    };
+    context.play_event = [](const std::string& bank, const std::string& event) {
+        if (AudioEngine* audio = GetAudioEngine()) {
+            audio->PlayEvent(bank, event, AudioPlayParams());
+        }
+    };
+    SetGameLogSystemContext(std::move(context));
 }
 
 } // namespace
@@ -97,6 +136,7 @@ void InstallGameGui(as::Sprite* ui_root)
         return;
     }
     InstallGuiServices();
+    InstallGameLogSystemContext();
     RefreshGuiEnvironment();
     GameMouse::Get().Attach();
     GameGlobals& globals = GetGameGlobals();
@@ -127,6 +167,7 @@ void InstallGameGui(as::Sprite* ui_root)
 void RemoveGameGui()
 {
     SetGameTextHooks({});
+    SetGameLogSystemContext({});
     GetGameGlobals().game_log = nullptr;
     GetGameGlobals().mouse_over = nullptr;
 }
