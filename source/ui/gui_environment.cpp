@@ -3,6 +3,7 @@
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
 #include "zoru/joystick.h"
+#include "zoru/keyboard.h"
 #include "zoru/mouse.h"
 
 namespace {
@@ -80,4 +81,15 @@ GuiPlatformInput ReadGuiInput()
 {
     const GuiEnvironment& environment = GetGuiEnvironment();
     return environment.read_input ? environment.read_input() : ReadPlatform();
+}
+
+bool GuiKeyJustDown(int key)
+{
+    const GuiEnvironment& environment = GetGuiEnvironment();
+    if (environment.key_just_down) {
+        return environment.key_just_down(key);
+    }
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    zoru::Keyboard* keyboard = platform ? platform->GetKeyboard() : nullptr;
+    return keyboard && keyboard->IsKeyJustDown(key);
 }

@@ -55,6 +55,8 @@ struct GuiEnvironment
 
     // [SECTION] Tunables
     float ui_scale_in_speed = 0.1f;
+    float ui_wobble_speed = 10.0f;
+    float ui_wobble_amount_degrees = 10.0f;
     float double_click_max_span_seconds = 0.35f;
     bool snap_to_nearest_integer_scale = true;
     bool game_log_enabled = true;
@@ -76,6 +78,8 @@ struct GuiEnvironment
     std::function<std::string(const std::string&)> translate;
     std::function<void(const std::string& event)> play_ui_sound;
     std::function<GuiPlatformInput()> read_input;
+    // Whether the keyboard key (a scancode) went down this frame; unset: the platform's keyboard.
+    std::function<bool(int key)> key_just_down;
 };
 
 GuiEnvironment& GetGuiEnvironment();
@@ -85,3 +89,4 @@ std::string GuiTranslate(const std::string& text);
 void PlayGuiSound(const std::string& event);
 // The installed reader, else the running platform's state (frame 0 and no input without a platform).
 GuiPlatformInput ReadGuiInput();
+bool GuiKeyJustDown(int key);

@@ -102,9 +102,10 @@ struct ImGuiContextImpl : public GameMouseListener
     int32_t repeat_countdown = 12;
     GuiVec2 cursor_position{0.0f, 0.0f};
 
-    // [SECTION] Slider
+    // [SECTION] Slider and item slots
     uint64_t held_slider = 0;
     float slider_grab_offset = 0.0f;
+    int32_t last_slot_click_frame = 0;
 };
 
 // [SECTION] The handle
@@ -171,6 +172,19 @@ public:
                              float* value, float minimum, float maximum, float default_value,
                              float display_factor, uint32_t flags, float depth,
                              const kuvo::CColorFloat& colour);
+
+    // An item's icon: eases to its place, grows under the pointer, can be picked up and dropped, clicks
+    // by the mouse or by one of two keys (scancodes, 0 none); a label to its right, a highlight over it.
+    // Width and height 0 take the sprite's size; colour packs red in the lowest byte.
+    ImGuiWidgetResult ItemSlot(uint64_t id, float x, float y, float w, float h, as::Sprite* sprite,
+                               const std::string& label, uint32_t flags, float depth, int32_t extra_value,
+                               ImGuiDropCallback drop_callback, bool highlight, int key, int second_key,
+                               uint32_t colour);
+    ImGuiWidgetResult ItemSlotFile(uint64_t id, float x, float y, const std::string& image,
+                                   const std::string& label, uint32_t flags, float depth, int32_t extra_value,
+                                   ImGuiDropCallback drop_callback, bool highlight, int key, int second_key,
+                                   uint32_t colour);
+    int32_t GetLastSlotClickFrame() const { return mImpl->last_slot_click_frame; }
 
     // [SECTION] Placement and layouts
     // Applies alignment and the current layout to the position and grows the open auto-box.

@@ -24,6 +24,8 @@ namespace ImGuiFlags {
 constexpr uint32_t kDraggable = 0x2;
 constexpr uint32_t kNotClickable = 0x4;
 constexpr uint32_t kHoverOnly = 0x8; // with kNotClickable: hovered and takes presses
+constexpr uint32_t kSlotCancelsDoubleClick = 0x10;
+constexpr uint32_t kSlotSnaps = 0x40;
 constexpr uint32_t kInteractiveImage = 0x80;
 constexpr uint32_t kDoubleClickIsClick = 0x100;
 constexpr uint32_t kPlaceLeft = 0x400;
@@ -33,6 +35,8 @@ constexpr uint32_t kFollowLayout = 0x2000;
 constexpr uint32_t kNoVerticalAdvance = 0x4000;
 constexpr uint32_t kCentreX = 0x8000;
 constexpr uint32_t kRightAlignX = 0x10000;
+constexpr uint32_t kSlotNoHoverGrowth = 0x200000;
+constexpr uint32_t kSlotWobbles = 0x400000;
 constexpr uint32_t kFadeIn = 0x800000;
 constexpr uint32_t kPopIn = 0x1000000;
 constexpr uint32_t kPulse = 0x2000000;
@@ -73,6 +77,11 @@ struct ImGuiWidget
     ImGuiWidget* received_widget = nullptr;
     uint64_t received_id = 0;
     ImGuiDropCallback drop_callback;
+    as::Sprite* sprite = nullptr; // item slots: the icon (not owned)
+    int32_t cell_x = -1, cell_y = -1;
+    GuiVec2 cell_position{0.0f, 0.0f};
+    GuiVec2 smoothed_position{0.0f, 0.0f}; // item slots: where the icon is drawn, easing to its target
+    int32_t extra_value = 0;               // item slots: kept for the owner
     float fade = 1.0f;
     float pop = 1.0f;
     float fade_timer = 0.0f;

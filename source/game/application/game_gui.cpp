@@ -184,6 +184,8 @@ void RefreshGuiEnvironment()
     environment.gui_half_size = debug->mGuiHalfSize;
     environment.debug_enabled = GetDebugSettingsToviks()->mDebugEnabled;
     environment.ui_scale_in_speed = UI_SCALE_IN_SPEED;
+    environment.ui_wobble_speed = UI_WOBBLE_SPEED;
+    environment.ui_wobble_amount_degrees = UI_WOBBLE_AMOUNT_DEGREES;
     environment.double_click_max_span_seconds = DOUBLE_CLICK_MAX_SPAN_SECONDS;
     environment.snap_to_nearest_integer_scale = UI_SNAP_TO_NEAREST_INTEGER_SCALE;
     environment.game_log_enabled = GAME_LOG_ENABLED;
