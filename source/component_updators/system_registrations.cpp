@@ -26,6 +26,7 @@
 #include "component_updators/sprites/sprite_offset_animator_system.h"
 #include "component_updators/sprites/sprite_particle_emitter_system.h"
 #include "component_updators/sprites/sprite_system.h"
+#include "component_updators/world_props/game_log_system.h"
 #include "component_updators/world_props/world_state_system.h"
 
 ZEF_REGISTER_SYSTEM(AreaDamageSystem);
@@ -61,6 +62,7 @@ ZEF_REGISTER_SYSTEM(SpriteOffsetAnimatorSystem);
 ZEF_REGISTER_SYSTEM(SpriteParticleEmitterSystem);
 ZEF_REGISTER_SYSTEM(SpriteSystem);
 ZEF_REGISTER_SYSTEM(VelocitySystem);
+ZEF_REGISTER_SYSTEM(GameLogSystem);
 ZEF_REGISTER_SYSTEM(WorldStateSystem);
 
 void RegisterGameSystems() {}

@@ -60,6 +60,8 @@ constexpr BuiltFunction kBuilt[] = {
     {"StatsBiomeReset", lua_StatsBiomeReset},
     {"StatsLogPlayerKill", lua_StatsLogPlayerKill},
     {"GameScreenshake", lua_GameScreenshake},
+    {"GamePrint", lua_GamePrint},
+    {"GamePrintImportant", lua_GamePrintImportant},
     {"BiomeMapSetSize", lua_BiomeMapSetSize},
     {"BiomeMapGetSize", lua_BiomeMapGetSize},
     {"BiomeMapSetPixel", lua_BiomeMapSetPixel},

@@ -33,6 +33,8 @@ int lua_StatsBiomeGetValue(lua_State* state);
 int lua_StatsBiomeReset(lua_State* state);
 int lua_StatsLogPlayerKill(lua_State* state);
 int lua_GameScreenshake(lua_State* state);
+int lua_GamePrint(lua_State* state);
+int lua_GamePrintImportant(lua_State* state);
 int lua_GameAddFlagRun(lua_State* state);
 int lua_GameRemoveFlagRun(lua_State* state);
 int lua_GameHasFlagRun(lua_State* state);

@@ -50,7 +50,7 @@ public:
     render::BackgroundRenderer* GetBackground() const override { return mBackground.get(); }
     as::Sprite* GetSpriteContainer() const { return mSpriteContainer.get(); }
     as::Sprite* GetBackgroundContainer() const override { return mBackgroundContainer.get(); }
-    as::Sprite* GetTopLayer() const { return mTopLayer.get(); }
+    as::Sprite* GetTopLayer() const override { return mTopLayer.get(); }
     SpriteRenderList& GetRenderList() { return mRenderList; }
     ParticleEffects* GetParticleLayer() const { return mParticleLayer.get(); }
     WorldSpriteLayers& GetSprites() const override { return *mSprites; }
