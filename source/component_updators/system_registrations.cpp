@@ -12,10 +12,14 @@
 #include "component_updators/physics/physics_body_system.h"
 #include "component_updators/physics/physics_joint_system.h"
 #include "component_updators/physics/placement_systems.h"
+#include "component_updators/player/camera_bound_system.h"
 #include "component_updators/player/character_collision_system.h"
 #include "component_updators/player/character_platforming_system.h"
 #include "component_updators/player/controls_system.h"
+#include "component_updators/player/levitation_system.h"
 #include "component_updators/player/ninja_rope_system.h"
+#include "component_updators/player/platform_shooter_player_system.h"
+#include "component_updators/player/player_collision_system.h"
 #include "component_updators/sprites/fog_of_war_system.h"
 #include "component_updators/sprites/ghost_system.h"
 #include "component_updators/sprites/light_system.h"
@@ -26,9 +30,11 @@
 #include "component_updators/sprites/sprite_particle_emitter_system.h"
 #include "component_updators/sprites/sprite_system.h"
 #include "component_updators/sprites/torch_system.h"
+#include "component_updators/world_props/game_log_system.h"
 #include "component_updators/world_props/world_state_system.h"
 
 ZEF_REGISTER_SYSTEM(AreaDamageSystem);
+ZEF_REGISTER_SYSTEM(CameraBoundSystem);
 ZEF_REGISTER_SYSTEM(CharacterCollisionSystem);
 ZEF_REGISTER_SYSTEM(CharacterPlatformingSystem);
 ZEF_REGISTER_SYSTEM(DamageModelSystem);
@@ -40,6 +46,7 @@ ZEF_REGISTER_SYSTEM(GhostSystem);
 ZEF_REGISTER_SYSTEM(HealthBarSystem);
 ZEF_REGISTER_SYSTEM(ControlsSystem);
 ZEF_REGISTER_SYSTEM(InheritTransformSystem);
+ZEF_REGISTER_SYSTEM(LevitationSystem);
 ZEF_REGISTER_SYSTEM(LifetimeSystem);
 ZEF_REGISTER_SYSTEM(LightSystem);
 ZEF_REGISTER_SYSTEM(MoveToSurfaceOnCreateSystem);
@@ -51,6 +58,8 @@ ZEF_REGISTER_SYSTEM(PhysicsBodyCollisionDamageSystem);
 ZEF_REGISTER_SYSTEM(PhysicsBodySystem);
 ZEF_REGISTER_SYSTEM(PhysicsJointSystem);
 ZEF_REGISTER_SYSTEM(PixelSpriteSystem);
+ZEF_REGISTER_SYSTEM(PlatformShooterPlayerSystem);
+ZEF_REGISTER_SYSTEM(PlayerCollisionSystem);
 ZEF_REGISTER_SYSTEM(RotateTowardsSystem);
 ZEF_REGISTER_SYSTEM(SetLightAlphaFromVelocitySystem);
 ZEF_REGISTER_SYSTEM(SetStartVelocitySystem);
@@ -62,6 +71,7 @@ ZEF_REGISTER_SYSTEM(SpriteParticleEmitterSystem);
 ZEF_REGISTER_SYSTEM(SpriteSystem);
 ZEF_REGISTER_SYSTEM(TorchSystem);
 ZEF_REGISTER_SYSTEM(VelocitySystem);
+ZEF_REGISTER_SYSTEM(GameLogSystem);
 ZEF_REGISTER_SYSTEM(WorldStateSystem);
 
 void RegisterGameSystems() {}

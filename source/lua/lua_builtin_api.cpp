@@ -60,6 +60,8 @@ constexpr BuiltFunction kBuilt[] = {
     {"StatsBiomeReset", lua_StatsBiomeReset},
     {"StatsLogPlayerKill", lua_StatsLogPlayerKill},
     {"GameScreenshake", lua_GameScreenshake},
+    {"GamePrint", lua_GamePrint},
+    {"GamePrintImportant", lua_GamePrintImportant},
     {"BiomeMapSetSize", lua_BiomeMapSetSize},
     {"BiomeMapGetSize", lua_BiomeMapGetSize},
     {"BiomeMapSetPixel", lua_BiomeMapSetPixel},
@@ -84,6 +86,7 @@ constexpr BuiltFunction kBuilt[] = {
     {"GameTriggerMusicCue", lua_GameTriggerMusicCue},
     {"GameTriggerMusicFadeOutAndDequeueAll", lua_GameTriggerMusicFadeOutAndDequeueAll},
     {"GamePlayAnimation", lua_GamePlayAnimation},
+    {"EntityLoadCameraBound", lua_EntityLoadCameraBound},
 };
 
 // Row order with the built functions in place of their stand-ins; made once.

@@ -33,6 +33,8 @@ int lua_StatsBiomeGetValue(lua_State* state);
 int lua_StatsBiomeReset(lua_State* state);
 int lua_StatsLogPlayerKill(lua_State* state);
 int lua_GameScreenshake(lua_State* state);
+int lua_GamePrint(lua_State* state);
+int lua_GamePrintImportant(lua_State* state);
 int lua_GameAddFlagRun(lua_State* state);
 int lua_GameRemoveFlagRun(lua_State* state);
 int lua_GameHasFlagRun(lua_State* state);
@@ -60,6 +62,9 @@ int lua_BiomeMapLoadImageCropped(lua_State* state);
 // The running game's world generator.
 int lua_BiomeMapGetVerticalPositionInsideBiome(lua_State* state);
 int lua_BiomeMapGetName(lua_State* state);
+
+// [SECTION] Camera-bound entities
+int lua_EntityLoadCameraBound(lua_State* state);
 
 // [SECTION] Spawn scripts
 int lua_RegisterSpawnFunction(lua_State* state);

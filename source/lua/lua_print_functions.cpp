@@ -1,5 +1,6 @@
-// print, print_error and the perk list.
+// print, print_error, the game log's printing and the perk list.
 
+#include "gameplay_utils/game_text_hooks.h"
 #include "lua/lua_binding.h"
 #include "lua/lua_builtin_functions.h"
 #include "lua/lua_manager.h"
@@ -51,6 +52,27 @@ int lua_print(lua_State* state)
 int lua_print_error(lua_State* state)
 {
     return PrintTo(state, logger_error, "lua_print_error( ... )");
+}
+
+int lua_GamePrint(lua_State* state)
+{
+    constexpr const char* kSignature = "Lua_GamePrint( string log_line )";
+    if (!CheckArgumentCount(state, 1, kSignature)) {
+        return 0;
+    }
+    PrintToGameLog(ReadString(state, 1, kSignature));
+    return 0;
+}
+
+int lua_GamePrintImportant(lua_State* state)
+{
+    constexpr const char* kSignature = "GamePrintImportant( string title, description )";
+    if (!CheckArgumentCount(state, 2, kSignature)) {
+        return 0;
+    }
+    const std::string title = ReadString(state, 1, kSignature);
+    PrintImportantToGameLog(title, ReadString(state, 2, kSignature));
+    return 0;
 }
 
 const std::vector<PerkRecord>& GetPerkList()

@@ -6,6 +6,7 @@
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/event_manager.h"
 #include "components/world_props/world_state_component.h"
+#include "gameplay_utils/game_text_hooks.h"
 #include "lua/lua_perks.h"
 #include "lua/lua_system.h"
 #include "lua/spawn_script_host.h"
@@ -44,6 +45,13 @@ TEST_F(LuaData, EveryBiomeSpawnScriptRunsAndDefinesInit)
 TEST_F(LuaData, TheCrateCountsItsBodyChangesAndMarksTheRunWhenDestroyed)
 {
     const DataSetRoot root;
+    std::vector<std::string> printed;
+    GameTextHooks hooks;
+    hooks.print = [&printed](const std::string& text) { printed.push_back(text); };
+    hooks.print_important = [&printed](const std::string& title, const std::string& description) {
+        printed.push_back(title + "|" + description);
+    };
+    SetGameTextHooks(std::move(hooks));
     InitEntitySystem(false);
     ZEF::EntityManager* entities = GetGlobalEntityManager();
     LuaSystem system(GetGlobalEventManager(), entities);
@@ -65,6 +73,12 @@ TEST_F(LuaData, TheCrateCountsItsBodyChangesAndMarksTheRunWhenDestroyed)
     entities->SendMessage(crate, &destroyed);
     EXPECT_EQ(script->mPersistentValues.at("body_changes").integer, 2);
     EXPECT_EQ(state->flags, std::vector<std::string>{"crate_destroyed"});
+    // The first crate of a run also shows the important message; later ones only the line.
+    entities->SendMessage(crate, &destroyed);
+    EXPECT_EQ(printed, (std::vector<std::string>{"$log_crate_broken",
+                                                 "$log_crate_broken_first|$logdesc_crate_broken_first",
+                                                 "$log_crate_broken"}));
+    SetGameTextHooks({});
     entities->DestroyEntity(crate);
     entities->DestroyEntity(world);
 }

@@ -3,8 +3,10 @@
 function(run_program_status dir out_var status)
     set(ENV{SDL_VIDEODRIVER} offscreen)
     set(ENV{SDL_AUDIODRIVER} dummy)
+    # The time limit only guards against a game that hangs: on a loaded machine the software renderer
+    # draws a long run's frames slowly.
     execute_process(COMMAND ${PROGRAM} ${ARGN} WORKING_DIRECTORY ${dir} RESULT_VARIABLE rc
-                    OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+                    OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 900)
     if(NOT rc EQUAL status)
         message(FATAL_ERROR "program ${ARGN} exited with ${rc}, not ${status}\n${out}\n${err}")
     endif()

@@ -1,7 +1,7 @@
 // Writes data/audio/Desktop/: the master bank with the bus tree, the banks the game plays from (ui,
-// materials, fx, ambience, player, music and music01 to music10) and their sounds, all synthesised here from
-// tones and filtered noise, 16-bit mono at 48 kHz (music at 12 kHz). Deterministic: the same program writes
-// the same bytes.
+// event_cues, materials, fx, ambience, player, music and music01 to music10) and their sounds, all
+// synthesised here from tones and filtered noise, 16-bit mono at 48 kHz (music at 12 kHz). Deterministic: the
+// same program writes the same bytes.
 
 #include "audio/wav_file.h"
 
@@ -175,6 +175,17 @@ bool WriteUi(const std::filesystem::path& folder)
         body += Event(std::string("ui/") + cue.name, sound, "bus:/ui", "  spatial 0\n");
     }
     return WriteBank(folder / "ui.bank", body);
+}
+
+// The cue of a biome entered for the first time: a rising two-tone call.
+bool WriteEventCues(const std::filesystem::path& folder)
+{
+    const std::string sound = "event_cues/new_biome/create.wav";
+    if (!WriteSound(folder / sound, 0.3f, Sweep(440.0f, 880.0f, 0.6f))) {
+        return false;
+    }
+    return WriteBank(folder / "event_cues.bank",
+                     Event("event_cues/new_biome/create", sound, "bus:/ui", "  spatial 0\n"));
 }
 
 bool WriteMaterials(const std::filesystem::path& folder)
@@ -356,7 +367,8 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path folder = std::filesystem::path(argv[1]) / "audio" / "Desktop";
     std::filesystem::create_directories(folder);
-    const bool ok = WriteMaster(folder) && WriteUi(folder) && WriteMaterials(folder) &&
-                    WriteFxAndAmbience(folder) && WritePlayer(folder) && WriteMusic(folder);
+    const bool ok = WriteMaster(folder) && WriteUi(folder) && WriteEventCues(folder) &&
+                    WriteMaterials(folder) && WriteFxAndAmbience(folder) && WritePlayer(folder) &&
+                    WriteMusic(folder);
     return ok ? 0 : 1;
 }

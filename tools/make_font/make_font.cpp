@@ -5,7 +5,10 @@
 // The characters are printable ASCII and the Latin-1 letters and signs (U+00A0 to U+00FF), stored
 // under their code points (text sprites reach the latter through SetTextUTF8).
 //
-//   make_font <font.ttf> <pixel height> <output path without extension>
+//   make_font <font.ttf> <pixel height> <output path without extension> [pixel]
+//
+// With "pixel" every glyph pixel is either fully covered or empty (coverage of half or more), for the
+// game's pixel fonts, which are drawn unscaled or at whole multiples without smoothing.
 
 // The tool keeps its own (static) copies of the stb parts, so it needs nothing of the platform.
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -84,10 +87,12 @@ bool Pack(const std::vector<unsigned char>& ttf, float pixel_height, int& size,
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: make_font <font.ttf> <pixel height> <output path without extension>\n");
+    if (argc != 4 && !(argc == 5 && std::string(argv[4]) == "pixel")) {
+        std::fprintf(stderr,
+                     "usage: make_font <font.ttf> <pixel height> <output path without extension> [pixel]\n");
         return 2;
     }
+    const bool pixel = argc == 5;
     const std::vector<unsigned char> ttf = ReadFile(argv[1]);
     const float pixel_height = std::strtof(argv[2], nullptr);
     const std::string out = argv[3];
@@ -136,6 +141,9 @@ int main(int argc, char** argv)
     std::vector<unsigned char> rgba;
     rgba.reserve(alpha.size() * 4);
     for (unsigned char coverage : alpha) {
+        if (pixel) {
+            coverage = coverage >= 128 ? 255 : 0;
+        }
         rgba.insert(rgba.end(), {255, 255, 255, coverage});
     }
     int png_length = 0;

@@ -1,13 +1,19 @@
 // Draws the window icon "icon.bmp" (32 x 32: a falling grain of sand over a heap, on dark blue) and
 // "ui_gfx/mouse_cursor_big.png" (21 x 21: a white cross-hair ring with a dark outline and a clear
-// centre, so the hot spot at the image's middle is where the cell under it shows). Output is
-// deterministic.
+// centre, so the hot spot at the image's middle is where the cell under it shows), and the GUI's
+// images: "ui_gfx/inventory/inventory_colors.png" (16 x 16: the quarter around (0.75, 0.75) is the fill
+// colour of plain GUI rectangles, the one around (0.75, 0.25) their frame colour),
+// "ui_gfx/decorations/3piece_important_msg.png" (72 x 24: a dark band with gilt edges between two end
+// caps, stretched behind an important message's title) and "ui_gfx/decorations/9piece0.png" (24 x 24:
+// a dark panel with a light border, cut into thirds around any rectangle). Output is deterministic.
 //
 //   make_ui_images <data folder>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stb/stb_image_write.h>
 #include <string>
@@ -58,17 +64,74 @@ Rgba CursorPixel(int x, int y)
     return Rgba{0, 0, 0, 0};
 }
 
-template <typename F> std::vector<uint8_t> Draw(int side, int channels, F pixel)
+constexpr int kColorsSide = 16;
+constexpr int kBandWidth = 72;
+constexpr int kBandHeight = 24;
+constexpr int kBandCap = kBandWidth / 3;
+constexpr int kPanelSide = 24;
+
+Rgba ColorsPixel(int x, int y)
+{
+    const int half = kColorsSide / 2;
+    if (x < half) {
+        return Rgba{255, 255, 255, 255};
+    }
+    return y < half ? Rgba{200, 200, 210, 255} : Rgba{36, 36, 44, 210};
+}
+
+// Gilt lines two pixels in from the top and the bottom; the caps narrow to a point.
+Rgba BandPixel(int x, int y)
+{
+    const Rgba gilt{214, 176, 96, 255};
+    const Rgba band{12, 10, 16, 190};
+    const int from_end = std::min(x, kBandWidth - 1 - x);
+    const int half = kBandHeight / 2;
+    const int reach = std::abs(y - half + (y >= half ? 1 : 0));
+    if (from_end < kBandCap && reach > half * from_end / kBandCap) {
+        return Rgba{0, 0, 0, 0};
+    }
+    if (y == 2 || y == kBandHeight - 3) {
+        return gilt;
+    }
+    return band;
+}
+
+Rgba PanelPixel(int x, int y)
+{
+    const int edge = std::min(std::min(x, y), std::min(kPanelSide - 1 - x, kPanelSide - 1 - y));
+    if (edge == 0) {
+        return Rgba{0, 0, 0, 0};
+    }
+    if (edge == 1) {
+        return Rgba{190, 186, 170, 255};
+    }
+    if (edge == 2) {
+        return Rgba{60, 56, 52, 255};
+    }
+    return Rgba{24, 22, 26, 230};
+}
+
+template <typename F> std::vector<uint8_t> Draw(int width, int height, int channels, F pixel)
 {
     std::vector<uint8_t> bytes;
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             const Rgba p = pixel(x, y);
             const uint8_t all[4] = {p.r, p.g, p.b, p.a};
             bytes.insert(bytes.end(), all, all + channels);
         }
     }
     return bytes;
+}
+
+template <typename F> std::vector<uint8_t> Draw(int side, int channels, F pixel)
+{
+    return Draw(side, side, channels, pixel);
+}
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba)
+{
+    return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
 }
 
 } // namespace
@@ -80,12 +143,19 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string data = argv[1];
-    std::filesystem::create_directories(data + "/ui_gfx");
+    std::filesystem::create_directories(data + "/ui_gfx/inventory");
+    std::filesystem::create_directories(data + "/ui_gfx/decorations");
     const std::vector<uint8_t> icon = Draw(kIconSide, 3, IconPixel);
     const std::vector<uint8_t> cursor = Draw(kCursorSide, 4, CursorPixel);
     const bool ok = stbi_write_bmp((data + "/icon.bmp").c_str(), kIconSide, kIconSide, 3, icon.data()) != 0 &&
                     stbi_write_png((data + "/ui_gfx/mouse_cursor_big.png").c_str(), kCursorSide, kCursorSide,
-                                   4, cursor.data(), kCursorSide * 4) != 0;
+                                   4, cursor.data(), kCursorSide * 4) != 0 &&
+                    WritePng(data + "/ui_gfx/inventory/inventory_colors.png", kColorsSide, kColorsSide,
+                             Draw(kColorsSide, 4, ColorsPixel)) &&
+                    WritePng(data + "/ui_gfx/decorations/3piece_important_msg.png", kBandWidth, kBandHeight,
+                             Draw(kBandWidth, kBandHeight, 4, BandPixel)) &&
+                    WritePng(data + "/ui_gfx/decorations/9piece0.png", kPanelSide, kPanelSide,
+                             Draw(kPanelSide, 4, PanelPixel));
     if (!ok) {
         std::fprintf(stderr, "make_ui_images: could not write into %s\n", data.c_str());
         return 1;

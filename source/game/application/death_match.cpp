@@ -8,6 +8,7 @@
 #include "game/application/death_match_shared.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
+#include "game/application/game_gui.h"
 #include "game/application/game_world.h"
 #include "game/application/job_pools.h"
 #include "game/application/relaunch.h"
@@ -153,6 +154,7 @@ DeathMatch::~DeathMatch()
 {
     ListenToEntityEvents(nullptr);
     delete mCursorSprite;
+    RemoveGameGui();
     delete mUIRoot;
 }
 
@@ -227,6 +229,7 @@ void DeathMatch::Init()
     ChooseSessionSeed();
     InitGameAudio();
     mUIRoot = new as::Sprite();
+    InstallGameGui(mUIRoot);
     if (config) {
         CheckVersionForReleaseNotes(*config);
     }

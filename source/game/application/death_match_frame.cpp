@@ -6,6 +6,7 @@
 #include "game/application/death_match_shared.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
+#include "game/application/game_gui.h"
 #include "game/application/game_world.h"
 #include "game/application/script_setup.h"
 #include "game_utils/actionscript/sprite.h"
@@ -62,9 +63,11 @@ int RunScreen(const std::function<int()>& screen)
 
 void DeathMatch::Update(float dt)
 {
+    RefreshGuiEnvironment();
     RunFrameSteps(dt);
     // Paused or not, and whichever step ended the frame.
     UpdateGameAudio(1.0f / 60.0f);
+    EndGuiFrame();
 }
 
 void DeathMatch::RunFrameSteps(float dt)
@@ -110,6 +113,8 @@ bool DeathMatch::RunFrameStep(FrameStep step, float dt)
         return false;
     case FrameStep::GlobalsUpdate:
         GetGameGlobals().Update(mWorldLoaded);
+        RefreshGuiEnvironment();
+        StepGameGui();
         RunFrameScripts();
         return false;
     case FrameStep::UIRootUpdate:
@@ -227,6 +232,7 @@ void DeathMatch::Draw(zoru::IGraphics* graphics)
     if (mUIRoot) {
         as::DrawSprite(mUIRoot, graphics, 0);
     }
+    DrawGameGui(graphics);
     DrawCursor(graphics);
 }
 

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 
+class GameLog;
 class MagicNumbersImpl;
+class MouseOverUtility;
 
 struct GameGlobals
 {
@@ -25,6 +27,15 @@ struct GameGlobals
     // The world state's EVERYTHING_TO_GOLD, copied every frame: entities coming back with their area
     // turn to gold while it is set.
     bool everything_to_gold = false;
+
+    // The on-screen game log and the mouse-over text (game_gui.h); owned by the UI root, null without it.
+    GameLog* game_log = nullptr;
+    MouseOverUtility* mouse_over = nullptr;
+
+    // An ordinary (white) line into the game log; nothing without one.
+    void GamePrint(const std::string& text);
+    // A title and a description in the middle of the screen, for 240 frames once at the front.
+    void GamePrintImportant(const std::string& title, const std::string& description);
 
     // The tunables, which load from their files here.
     MagicNumbersImpl* GetMagicNumbers();

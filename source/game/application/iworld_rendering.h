@@ -34,4 +34,6 @@ public:
     // The container of the generated chunks' tiled backgrounds.
     virtual as::Sprite* GetBackgroundContainer() const = 0;
     virtual WorldSpriteLayers& GetSprites() const = 0;
+    // The layer over the world's sprites, in world coordinates: floating texts and overlays.
+    virtual as::Sprite* GetTopLayer() const = 0;
 };

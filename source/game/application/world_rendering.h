@@ -50,7 +50,7 @@ public:
     render::BackgroundRenderer* GetBackground() const override { return mBackground.get(); }
     as::Sprite* GetSpriteContainer() const { return mSpriteContainer.get(); }
     as::Sprite* GetBackgroundContainer() const override { return mBackgroundContainer.get(); }
-    as::Sprite* GetTopLayer() const { return mTopLayer.get(); }
+    as::Sprite* GetTopLayer() const override { return mTopLayer.get(); }
     SpriteRenderList& GetRenderList() { return mRenderList; }
     ParticleEffects* GetParticleLayer() const { return mParticleLayer.get(); }
     WorldSpriteLayers& GetSprites() const override { return *mSprites; }
@@ -59,8 +59,6 @@ public:
     as::Sprite* GetFogOfWarHoleLayer() const;
     // Sprites that glow, drawn with the camera into the final pass's glow input.
     as::Sprite* GetEmissiveLayer() const;
-    // Set by game code, faded by the world step.
-    float damage_flash_level = 0.0f;
 
 private:
     void PlaceCamera(zoru::IGraphics* graphics);

@@ -1,0 +1,26 @@
+#pragma once
+// The game's share of the GUI: the on-screen game log at the lower left and the mouse-over text, made
+// under the UI root at start; the GUI's environment (clock, pause, tunables, debug switches, language)
+// refreshed every frame; the game mouse attached to the platform and cleared at the end of each frame;
+// the GUI draw queue flushed once per frame over the world.
+
+namespace as {
+class Sprite;
+}
+namespace zoru {
+class IGraphics;
+}
+
+// Makes the log and the mouse-over text as children of the root (which owns them) and installs the
+// hooks through which gameplay code and scripts show texts. Null root: nothing.
+void InstallGameGui(as::Sprite* ui_root);
+// Forgets the log and the text before the root goes; the hooks then drop their texts.
+void RemoveGameGui();
+// Every frame before its steps, paused or not.
+void RefreshGuiEnvironment();
+// The globals step's share: the mouse-over text follows the world under a still pointer.
+void StepGameGui();
+// Every frame after its steps: the game mouse's per-frame state clears.
+void EndGuiFrame();
+// After the UI root has drawn: the queued GUI commands, largest depth first.
+void DrawGameGui(zoru::IGraphics* graphics);

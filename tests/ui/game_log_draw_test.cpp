@@ -1,0 +1,93 @@
+// The game log drawn through the real graphics device on Mesa: its pixels at the lower left of the
+// screen while a line lives, none after.
+#include "game_utils/actionscript/render_state.h"
+#include "support/data_set_root.h"
+#include "ui/game_log.h"
+#include "ui/gui_environment.h"
+#include "ui/imgui_draw_queue.h"
+#include "ui/imgui_text.h"
+#include "zoru/gfx_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+
+struct LitPixels
+{
+    int lower_left = 0;
+    int elsewhere = 0;
+};
+
+class GameLogDrawTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        config = zoru_test::SmallConfig();
+        config.internal_size_w = kWidth;
+        config.internal_size_h = kHeight;
+        config.graphics_settings.window_width = kWidth;
+        config.graphics_settings.window_height = kHeight;
+        platform->Init(&app, config.graphics_settings, &config);
+        graphics = platform->GetGraphics();
+        GetGuiEnvironment() = GuiEnvironment{};
+    }
+    void TearDown() override
+    {
+        GetGuiEnvironment() = GuiEnvironment{};
+        GetImGuiTextCache().clear();
+        ClearGuiImages();
+    }
+
+    // One frame of the log over black; counts the pixels it lit (rows read from the bottom).
+    LitPixels DrawFrame(GameLog& log, int32_t game_frame)
+    {
+        GetGuiEnvironment().game_frame = game_frame;
+        graphics->SetClearColor(GraphicsColor(0.0f, 0.0f, 0.0f, 1.0f));
+        graphics->BeginRendering();
+        log.Update(0.0f);
+        RenderState state;
+        log.Draw(graphics, 0, state);
+        ImGuiDrawQueueFlush(graphics, true);
+        std::vector<uint8_t> rgb(static_cast<size_t>(kWidth * kHeight * 3));
+        graphics->ReadScreenPixels(rgb.data(), static_cast<int>(rgb.size()));
+        LitPixels lit;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const size_t i = static_cast<size_t>((y * kWidth + x) * 3);
+                if (rgb[i] + rgb[i + 1] + rgb[i + 2] < 60) {
+                    continue;
+                }
+                const bool lower_left = x < kWidth * 3 / 4 && y < kHeight / 4;
+                (lower_left ? lit.lower_left : lit.elsewhere) += 1;
+            }
+        }
+        return lit;
+    }
+
+    gfx_test::TempWorkingDir folder;
+    DataSetRoot root;
+    zoru_test::ScopedPlatform<> platform;
+    zoru::AppConfig config;
+    gfx_test::IdleApp app;
+    zoru::IGraphics* graphics = nullptr;
+};
+
+TEST_F(GameLogDrawTest, ALineShowsAtTheLowerLeftUntilItsLifetimeEnds)
+{
+    GameLog log;
+    GetGuiEnvironment().game_frame = 100;
+    log.AddLine("A crate broke apart", GameLogKind::kWhite);
+    for (int32_t frame : {100, 339}) {
+        const LitPixels lit = DrawFrame(log, frame);
+        EXPECT_GT(lit.lower_left, 20) << "frame " << frame;
+        EXPECT_EQ(lit.elsewhere, 0) << "frame " << frame;
+    }
+    const LitPixels gone = DrawFrame(log, 400);
+    EXPECT_EQ(gone.lower_left + gone.elsewhere, 0);
+}
+
+} // namespace

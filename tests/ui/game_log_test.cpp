@@ -1,0 +1,147 @@
+#include "gui_test_support.h"
+#include "ui/game_log.h"
+
+#include <algorithm>
+
+namespace {
+
+class GameLogTest : public gui_test::GuiFixture
+{
+protected:
+    void AtFrame(int32_t frame) { GetGuiEnvironment().game_frame = frame; }
+    std::vector<int32_t> Expiries(const GameLog& log)
+    {
+        std::vector<int32_t> out;
+        for (const GameLogLine& line : log.GetLines()) {
+            out.push_back(line.expiry_frame);
+        }
+        return out;
+    }
+};
+
+TEST_F(GameLogTest, ALineExpiresAfterItsLifetimeAndTheUpdateDropsIt)
+{
+    GameLog log;
+    AtFrame(100);
+    log.AddLine("hello", GameLogKind::kWhite);
+    EXPECT_EQ(Expiries(log), std::vector<int32_t>{400});
+    AtFrame(399);
+    log.Update(0.0f);
+    EXPECT_EQ(log.GetLines().size(), 1u);
+    AtFrame(400);
+    log.Update(0.0f);
+    EXPECT_TRUE(log.GetLines().empty());
+}
+
+TEST_F(GameLogTest, OlderLinesAreCutBeyondTheFullTimeAndMostCounts)
+{
+    GameLog log;
+    AtFrame(0);
+    for (int i = 0; i < 5; ++i) {
+        log.AddLine("full", GameLogKind::kWhite);
+    }
+    AtFrame(10);
+    log.AddLine("sixth", GameLogKind::kBlue);
+    EXPECT_EQ(Expiries(log), (std::vector<int32_t>{70, 300, 300, 300, 300, 310}));
+    EXPECT_EQ(log.GetLines().back().colour.r, 0.5f);
+
+    AtFrame(20);
+    for (int i = 0; i < 5; ++i) {
+        log.AddLine("more", GameLogKind::kWhite);
+    }
+    const std::vector<int32_t> expiries = Expiries(log);
+    ASSERT_EQ(expiries.size(), 11u);
+    EXPECT_EQ(expiries[0], 20); // beyond the most kept: now
+    EXPECT_EQ(expiries[1], 80);
+    EXPECT_EQ(expiries[5], 80);
+    EXPECT_EQ(expiries[6], 320);
+    log.Update(0.0f);
+    EXPECT_EQ(log.GetLines().size(), 10u);
+}
+
+TEST_F(GameLogTest, RedLinesKeepTheirLifetime)
+{
+    GameLog log;
+    AtFrame(0);
+    log.AddLine("red", GameLogKind::kRed);
+    AtFrame(10);
+    for (int i = 0; i < 11; ++i) {
+        log.AddLine("white", GameLogKind::kWhite);
+    }
+    EXPECT_EQ(log.GetLines().front().colour.r, 1.0f);
+    EXPECT_EQ(log.GetLines().front().colour.g, 0.0f);
+    EXPECT_EQ(Expiries(log).front(), 300);
+}
+
+TEST_F(GameLogTest, AWaitingImportantMessageGetsItsOwnTimeAtTheFront)
+{
+    GameLog log;
+    AtFrame(0);
+    log.AddImportantMessage("first", "");
+    AddGameLogMessage(&log, "second", "more");
+    AddGameLogMessage(nullptr, "nobody", "");
+    for (int frame = 1; frame <= 240; ++frame) {
+        AtFrame(frame);
+        log.Update(0.0f);
+    }
+    ASSERT_EQ(log.GetImportantMessages().size(), 1u);
+    EXPECT_EQ(log.GetImportantMessages().front().text, "second");
+    EXPECT_EQ(log.GetImportantMessages().front().description, "more");
+    EXPECT_EQ(log.GetImportantMessages().front().expiry_frame, 480);
+}
+
+TEST_F(GameLogTest, PausingFreezesTheLog)
+{
+    GameLog log;
+    AtFrame(0);
+    log.AddLine("held", GameLogKind::kWhite);
+    log.AddImportantMessage("title", "");
+    GetGuiEnvironment().paused = true;
+    AtFrame(1000);
+    log.Update(0.0f);
+    RenderState state;
+    log.Draw(nullptr, 0, state);
+    EXPECT_EQ(log.GetLines().size(), 1u);
+    EXPECT_EQ(log.GetImportantMessages().front().shown_count, 0);
+    EXPECT_TRUE(GetImGuiDrawQueue().empty());
+}
+
+TEST_F(GameLogTest, LinesFadeOverTheirLastSixtyFramesAndTheMessageShowsFromItsEleventhFrame)
+{
+    GameLog log;
+    AtFrame(0);
+    log.AddLine("line", GameLogKind::kWhite);
+    log.AddImportantMessage("Title", "words");
+    RenderState state;
+    for (int frame = 0; frame <= 10; ++frame) {
+        GetImGuiDrawQueue().clear();
+        log.Update(0.0f);
+        log.Draw(nullptr, 0, state);
+    }
+    EXPECT_EQ(GetImGuiDrawQueue().size(), 1u); // the line alone
+    GetImGuiDrawQueue().clear();
+    log.Draw(nullptr, 0, state);
+    EXPECT_GE(GetImGuiDrawQueue().size(), 3u); // line, title, frame and description
+    AtFrame(270);
+    GetImGuiDrawQueue().clear();
+    log.Draw(nullptr, 0, state);
+    const ImGuiDrawCommand& line = GetImGuiDrawQueue().front();
+    EXPECT_NEAR(line.colour.a, 0.5f * 30.0f / 60.0f, 1e-5f); // half alpha, half faded
+
+    GetGuiEnvironment().game_log_enabled = false;
+    GetImGuiDrawQueue().clear();
+    log.Draw(nullptr, 0, state);
+    EXPECT_TRUE(GetImGuiDrawQueue().empty());
+}
+
+TEST_F(GameLogTest, DestroyingTheLogRemovesItsMouseListener)
+{
+    auto log = std::make_unique<GameLog>();
+    auto named = [](GameMouseListener* l) { return l->GetName() == "Game log ui" && l->GetPriority() == 75; };
+    const auto& listeners = GameMouse::Get().GetListeners();
+    EXPECT_EQ(std::count_if(listeners.begin(), listeners.end(), named), 1);
+    log.reset();
+    EXPECT_EQ(std::count_if(listeners.begin(), listeners.end(), named), 0);
+}
+
+} // namespace

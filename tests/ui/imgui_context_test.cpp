@@ -1,0 +1,226 @@
+#include "gui_test_support.h"
+
+#include <cmath>
+
+namespace {
+
+using ImGuiContextTest = gui_test::GuiFixture;
+
+TEST_F(ImGuiContextTest, ARecordMissingOneFrameIsGoneAtTheFollowingFrameStep)
+{
+    ImGuiContext gui(70, "Menu gui");
+    NextFrame(gui); // N
+    Label(gui, 5, 0.0f, 0.0f, "a");
+    NextFrame(gui); // N+1: not called
+    EXPECT_NE(gui.Impl().FindWidget(5), nullptr);
+    NextFrame(gui); // N+2
+    EXPECT_EQ(gui.Impl().FindWidget(5), nullptr);
+    bool created = false;
+    gui.GetWidgetRecord(5, &created);
+    EXPECT_TRUE(created);
+}
+
+TEST_F(ImGuiContextTest, AKeptAliveRecordSurvivesUntilTheFourthFrameStep)
+{
+    ImGuiContext gui(70, "Menu gui");
+    NextFrame(gui); // N
+    Label(gui, 5, 0.0f, 0.0f, "a");
+    gui.KeepWidgetAlive(5);
+    for (int i = 1; i <= 3; ++i) {
+        NextFrame(gui);
+        EXPECT_NE(gui.Impl().FindWidget(5), nullptr) << "frame N+" << i;
+    }
+    NextFrame(gui);
+    EXPECT_EQ(gui.Impl().FindWidget(5), nullptr);
+}
+
+TEST_F(ImGuiContextTest, OfTwoWidgetsUnderTheMouseOnlyTheFirstIsHoveredAndClicked)
+{
+    ImGuiContext gui(70, "Menu gui");
+    NextFrame(gui);
+    Label(gui, 1001, 10.0f, 10.0f, "first");
+    Label(gui, 1002, 10.0f, 10.0f, "second");
+    Press(11.0f, 11.0f);
+    NextFrame(gui);
+    Release(11.0f, 11.0f);
+    NextFrame(gui);
+    const ImGuiWidgetResult first = Label(gui, 1001, 10.0f, 10.0f, "first");
+    const ImGuiWidgetResult second = Label(gui, 1002, 10.0f, 10.0f, "second");
+    EXPECT_TRUE(first.hovered);
+    EXPECT_TRUE(first.clicked);
+    EXPECT_FALSE(second.hovered);
+    EXPECT_FALSE(second.clicked);
+    EXPECT_EQ(gui.Impl().FindWidget(1001)->last_activated_frame, gui.Impl().frame);
+}
+
+TEST_F(ImGuiContextTest, NotClickableWidgetsAreNeverHoveredUnlessHoverOnly)
+{
+    ImGuiContext gui(70, "Menu gui");
+    MoveMouse(11.0f, 11.0f);
+    NextFrame(gui);
+    EXPECT_FALSE(gui.Impl().hover_taken);
+    const ImGuiWidgetResult plain = Label(gui, 1, 10.0f, 10.0f, "x", ImGuiFlags::kNotClickable);
+    EXPECT_FALSE(gui.Impl().hover_taken);
+    const ImGuiWidgetResult always =
+        Label(gui, 2, 10.0f, 10.0f, "x", ImGuiFlags::kNotClickable | ImGuiFlags::kAlwaysClicked);
+    const ImGuiWidgetResult hover_only =
+        Label(gui, 3, 10.0f, 10.0f, "x", ImGuiFlags::kNotClickable | ImGuiFlags::kHoverOnly);
+    EXPECT_FALSE(plain.clicked);
+    EXPECT_TRUE(always.clicked);
+    EXPECT_TRUE(gui.Impl().FindWidget(3)->hovered);
+    EXPECT_TRUE(hover_only.hovered);
+}
+
+// The pop-in unfolds to 1 - 0.9^n of the width, centred on the final rectangle, and snaps on call 46.
+TEST_F(ImGuiContextTest, PopInWidensByTheScaleInSpeedAndSnapsOnTheFortySixthCall)
+{
+    ImGuiContext gui(70, "Menu gui");
+    for (int n = 1; n <= 46; ++n) {
+        NextFrame(gui);
+        const ImGuiWidgetResult result = Label(gui, 9, 10.0f, 10.0f, "abcd", ImGuiFlags::kPopIn);
+        const float expected = n < 46 ? 1.0f - std::pow(0.9f, static_cast<float>(n)) : 1.0f;
+        ASSERT_NEAR(result.drawn_w / result.w, expected, 1e-4f) << "call " << n;
+        ASSERT_NEAR(result.drawn_x + result.drawn_w * 0.5f, result.x + result.w * 0.5f, 1e-4f);
+    }
+    EXPECT_LT(1.0f - std::pow(0.9f, 45.0f), 0.992f);
+}
+
+TEST_F(ImGuiContextTest, TwoQuickPressesMakeADoubleClickWhoseReleaseIsNoClick)
+{
+    ImGuiContext gui(70, "Menu gui");
+    NextFrame(gui);
+    Label(gui, 4, 10.0f, 10.0f, "open");
+    Press(11.0f, 11.0f);
+    NextFrame(gui);
+    Release(11.0f, 11.0f);
+    NextFrame(gui);
+    EXPECT_TRUE(Label(gui, 4, 10.0f, 10.0f, "open").clicked);
+    for (int i = 0; i < 16; ++i) { // 0.3 s in all
+        NextFrame(gui);
+        Label(gui, 4, 10.0f, 10.0f, "open");
+    }
+    Press(11.0f, 11.0f);
+    NextFrame(gui);
+    const ImGuiWidgetResult second = Label(gui, 4, 10.0f, 10.0f, "open");
+    EXPECT_TRUE(second.double_clicked);
+    EXPECT_FALSE(second.clicked);
+    Release(11.0f, 11.0f);
+    NextFrame(gui);
+    EXPECT_FALSE(Label(gui, 4, 10.0f, 10.0f, "open").clicked);
+}
+
+TEST_F(ImGuiContextTest, AMouseMoveBetweenThePressesMakesTwoClicks)
+{
+    ImGuiContext gui(70, "Menu gui");
+    NextFrame(gui);
+    Label(gui, 4, 10.0f, 10.0f, "open");
+    int clicks = 0;
+    for (float x : {11.0f, 12.0f}) {
+        Press(x, 11.0f);
+        NextFrame(gui);
+        EXPECT_FALSE(Label(gui, 4, 10.0f, 10.0f, "open").double_clicked);
+        Release(x, 11.0f);
+        NextFrame(gui);
+        clicks += Label(gui, 4, 10.0f, 10.0f, "open").clicked ? 1 : 0;
+        for (int i = 0; i < 5; ++i) {
+            NextFrame(gui);
+            Label(gui, 4, 10.0f, 10.0f, "open");
+        }
+    }
+    EXPECT_EQ(clicks, 2);
+}
+
+struct ScaleCase
+{
+    float window_width;
+    bool snap;
+    bool half;
+    float scale;
+    float text_scale;
+};
+
+TEST_F(ImGuiContextTest, TheScaleSnapsToWholeWindowPixels)
+{
+    const ScaleCase cases[] = {
+        {1920.0f, true, false, 2.0f, 1.0f / 3.0f},
+        {1600.0f, true, false, 1.6f, 0.5f},
+        {1280.0f, false, true, 1.0f, 1.0f},
+        // Less than one window pixel per unit: nothing to snap to, texts keep scale 1.
+        {400.0f, true, false, 0.001f, 1.0f},
+    };
+    for (const ScaleCase& c : cases) {
+        GetGuiEnvironment().snap_to_nearest_integer_scale = c.snap;
+        GetGuiEnvironment().gui_half_size = c.half;
+        ImGuiContext gui(70, "Menu gui");
+        input.window_width = c.window_width;
+        NextFrame(gui);
+        EXPECT_NEAR(gui.Impl().scale, c.scale, 1e-5f) << c.window_width;
+        EXPECT_NEAR(gui.Impl().text_scale, c.text_scale, 1e-5f) << c.window_width;
+        EXPECT_TRUE(std::isfinite(input.mouse.x / gui.Impl().scale));
+    }
+}
+
+TEST_F(ImGuiContextTest, FadeAndPulseAlphaStayInRange)
+{
+    ImGuiWidget record;
+    float alpha = GetWidgetFadeAlpha(record, ImGuiFlags::kFadeIn, true);
+    int calls = 1;
+    while (alpha < 1.0f && calls < 100) {
+        alpha = GetWidgetFadeAlpha(record, ImGuiFlags::kFadeIn, false);
+        calls += 1;
+    }
+    EXPECT_EQ(calls, 20);
+    for (float t = 0.0f; t < 3.0f; t += 0.05f) {
+        GetGuiEnvironment().game_time = t;
+        record.fade = 0.1f;
+        EXPECT_GE(GetWidgetFadeAlpha(record, ImGuiFlags::kPulse, false), 0.0f);
+    }
+    record.fade = 1.0f;
+    EXPECT_FLOAT_EQ(GetWidgetFadeAlpha(record, ImGuiFlags::kHalfAlpha, false), 0.5f);
+}
+
+TEST_F(ImGuiContextTest, TheFlushDrawsLargerDepthsFirstAndEmptiesTheQueue)
+{
+    ImGuiContext gui(70, "Menu gui");
+    NextFrame(gui);
+    Label(gui, 1, 0.0f, 0.0f, "front");
+    gui.Button(2, 0.0f, 20.0f, "back", 0, 5.0f, 1.0f, ImGuiFontRef{}, {});
+    std::vector<ImGuiDrawCommand>& queue = GetImGuiDrawQueue();
+    ASSERT_EQ(queue.size(), 2u);
+    std::stable_sort(queue.begin(), queue.end(),
+                     [](const auto& a, const auto& b) { return a.depth > b.depth; });
+    EXPECT_EQ(queue.front().depth, 5.0f);
+    ImGuiDrawQueueFlush(nullptr, false);
+    EXPECT_TRUE(GetImGuiDrawQueue().empty());
+    EXPECT_TRUE(GetImGuiVertexList().empty());
+}
+
+TEST_F(ImGuiContextTest, GeneratedFontNamesTakeTheNearestSize)
+{
+    const struct
+    {
+        float factor;
+        const char* name;
+    } cases[] = {{0.5f, "data/fonts/generated/sans_24.xml"},
+                 {0.45f, "data/fonts/generated/sans_20.xml"},
+                 {0.375f, "data/fonts/generated/sans_16.xml"}, // 18, halfway: the smaller
+                 {3.0f, "data/fonts/generated/sans_48.xml"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(GeneratedFontName("data/fonts/generated/sans_48.xml", c.factor), c.name) << c.factor;
+    }
+    EXPECT_EQ(GeneratedFontName("data/fonts/font_pixel.xml", 0.5f), "data/fonts/font_pixel.xml");
+}
+
+TEST_F(ImGuiContextTest, TextsAreMeasuredOncePerFontAndMultiLineSizesAddSpacing)
+{
+    ImGuiContext gui(70, "Menu gui");
+    NextFrame(gui);
+    ImGuiCachedText& a = gui.Impl().MeasureText("same", ImGuiFontRef{}, 1.0f);
+    ImGuiCachedText& b = gui.Impl().MeasureText("same", ImGuiFontRef{}, 1.0f);
+    EXPECT_EQ(&a, &b);
+    const GuiVec2 size = gui.GetTextDimensions("a\nbb", 1.0f, ImGuiFontRef{}, 2.0f);
+    EXPECT_FLOAT_EQ(size.x, gui.GetTextDimensions("bb", 1.0f, ImGuiFontRef{}, 0.0f).x);
+    EXPECT_FLOAT_EQ(size.y, 8.0f + 8.0f + 4.0f);
+}
+
+} // namespace

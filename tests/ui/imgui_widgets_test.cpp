@@ -1,0 +1,146 @@
+#include "gui_test_support.h"
+
+#include <algorithm>
+
+namespace {
+
+using ImGuiWidgetsTest = gui_test::GuiFixture;
+
+TEST_F(ImGuiWidgetsTest, ANinePieceFrameLiesAroundItsRectangle)
+{
+    SetGuiImage("frame.png", gui_test::SizedSprite(24.0f, 24.0f));
+    ImGuiContext gui(70, "Menu gui");
+    NextFrame(gui);
+    const ImGuiWidgetResult result =
+        gui.Image(1, 10.0f, 10.0f, 100.0f, 20.0f, "frame.png", 1.0f, 0.0f, ImGuiFlags::kInteractiveImage, "");
+    EXPECT_FLOAT_EQ(result.drawn_x, 2.0f);
+    EXPECT_FLOAT_EQ(result.drawn_y, 2.0f);
+    EXPECT_FLOAT_EQ(result.drawn_x + result.drawn_w, 118.0f);
+    EXPECT_FLOAT_EQ(result.drawn_y + result.drawn_h, 38.0f);
+    const std::vector<ImGuiVertex>& vertices = GetImGuiVertexList();
+    ASSERT_EQ(vertices.size(), 36u);
+    // Vertices are scaled to pixels (2 per unit) when queued.
+    auto [min_x, max_x] = std::minmax_element(vertices.begin(), vertices.end(),
+                                              [](const auto& a, const auto& b) { return a.x < b.x; });
+    EXPECT_FLOAT_EQ(min_x->x, 4.0f);
+    EXPECT_FLOAT_EQ(max_x->x, 236.0f);
+    // Id 1 keeps no record even with the interactive flag.
+    EXPECT_EQ(gui.Impl().FindWidget(1), nullptr);
+}
+
+TEST_F(ImGuiWidgetsTest, AProgressBarFillsAndMarksItsChange)
+{
+    ImGuiContext gui(70, "Menu gui");
+    NextFrame(gui);
+    const struct
+    {
+        float value, change, fill_w, change_x, change_w;
+    } cases[] = {{0.5f, 0.0f, 20.0f, -1.0f, 0.0f},
+                 {1.5f, 0.0f, 40.0f, -1.0f, 0.0f},
+                 {0.5f, -0.25f, 20.0f, 10.0f, 10.0f},
+                 {0.5f, 0.25f, 20.0f, 20.0f, 10.0f}};
+    for (const auto& c : cases) {
+        GetImGuiDrawQueue().clear();
+        const ImGuiWidgetResult bar = gui.ProgressBar(0.0f, 0.0f, 0, c.value, 1.0f, c.change, 0.5f, 40.0f,
+                                                      6.0f, "", "", "", "", 1.0f, 0.0f);
+        EXPECT_FLOAT_EQ(bar.w, 42.0f);
+        const std::vector<ImGuiDrawCommand>& queue = GetImGuiDrawQueue();
+        ASSERT_EQ(queue.size(), c.change_x < 0.0f ? 2u : 3u);
+        EXPECT_FLOAT_EQ(queue[1].size.x, c.fill_w * 2.0f) << c.value;
+        if (c.change_x >= 0.0f) {
+            EXPECT_FLOAT_EQ(queue[2].position.x, (1.0f + c.change_x) * 2.0f) << c.change;
+            EXPECT_FLOAT_EQ(queue[2].size.x, c.change_w * 2.0f) << c.change;
+        }
+    }
+}
+
+TEST_F(ImGuiWidgetsTest, HoldingTheDpadRepeatsAfterShorteningDelays)
+{
+    ImGuiContext gui(70, "Menu gui");
+    input.gamepads[0].connected = true;
+    std::vector<int> moves;
+    NextFrame(gui);
+    for (int i = 0; i < 10; ++i) {
+        Label(gui, 100 + static_cast<uint64_t>(i), 10.0f + 20.0f * static_cast<float>(i), 10.0f, "w");
+    }
+    gui.SetDefaultFocus(100);
+    input.gamepads[0].dpad_right = true;
+    for (int frame = 0; frame <= 30; ++frame) {
+        const uint64_t before = gui.Impl().focus_id;
+        NextFrame(gui);
+        for (int i = 0; i < 10; ++i) {
+            Label(gui, 100 + static_cast<uint64_t>(i), 10.0f + 20.0f * static_cast<float>(i), 10.0f, "w");
+        }
+        if (gui.Impl().focus_id != before) {
+            moves.push_back(frame);
+        }
+    }
+    EXPECT_EQ(moves, (std::vector<int>{0, 12, 20, 24, 27, 30}));
+}
+
+TEST_F(ImGuiWidgetsTest, ADragStartsAtTheThresholdAndTheNearerAcceptingTargetReceivesIt)
+{
+    ImGuiContext gui(70, "Inventory gui");
+    auto draw = [&]() {
+        Label(gui, 1, 0.0f, 0.0f, "item", ImGuiFlags::kDraggable);
+        gui.ImageRect(2, 100.0f, 0.0f, 50.0f, 50.0f, "", 1.0f, 5.0f, ImGuiFlags::kInteractiveImage, "");
+        gui.ImageRect(3, 100.0f, 0.0f, 50.0f, 50.0f, "", 1.0f, 1.0f, ImGuiFlags::kInteractiveImage, "");
+        gui.Impl().FindWidget(2)->drop_callback = [](ImGuiWidget*) { return ImGuiDropResponse::Accept; };
+        gui.Impl().FindWidget(3)->drop_callback = [](ImGuiWidget*) { return ImGuiDropResponse::Accept; };
+    };
+    NextFrame(gui);
+    draw();
+    Press(2.0f, 2.0f);
+    NextFrame(gui);
+    draw();
+    MoveMouse(3.5f, 2.0f);
+    NextFrame(gui);
+    draw();
+    EXPECT_FALSE(gui.IsDragActive());
+    MoveMouse(4.0f, 2.0f);
+    NextFrame(gui);
+    draw();
+    EXPECT_TRUE(gui.IsDragActive());
+    Release(120.0f, 10.0f);
+    NextFrame(gui);
+    EXPECT_EQ(gui.Impl().FindWidget(1)->drop_target_id, 3u);
+    EXPECT_EQ(gui.Impl().FindWidget(3)->received_id, 1u);
+
+    // A blocking widget in front leaves no target.
+    gui.Impl().FindWidget(3)->drop_callback = [](ImGuiWidget*) { return ImGuiDropResponse::Block; };
+    uint64_t target = 99;
+    bool over = false;
+    EXPECT_EQ(FindDropTarget(gui.Impl(), {120.0f, 10.0f}, gui.Impl().FindWidget(1), &target, &over), nullptr);
+    EXPECT_EQ(target, 0u);
+    EXPECT_TRUE(over);
+}
+
+TEST_F(ImGuiWidgetsTest, ASliderPlacesItsKnobByItsValueAndStepsTowardsThePointer)
+{
+    ImGuiContext gui(70, "Options");
+    NextFrame(gui);
+    float value = 0.5f;
+    GetImGuiDrawQueue().clear();
+    gui.Slider(8, 0.0f, 0.0f, 108.0f, "", &value, 0.0f, 1.0f, 0.5f, 100.0f, 0, 0.0f, {});
+    const float track_x = 2.0f; // an empty label is 2 wide
+    const std::vector<ImGuiDrawCommand>& queue = GetImGuiDrawQueue();
+    const auto knob =
+        std::find_if(queue.begin(), queue.end(), [](const auto& c) { return c.depth == -5.0f; });
+    ASSERT_NE(knob, queue.end());
+    EXPECT_FLOAT_EQ(knob->position.x, (track_x + 50.0f) * 2.0f);
+
+    // Held far right of the knob: one step of 0.05 per frame.
+    Press(100.0f, 4.0f);
+    NextFrame(gui);
+    gui.Slider(8, 0.0f, 0.0f, 108.0f, "", &value, 0.0f, 1.0f, 0.5f, 100.0f, 0, 0.0f, {});
+    EXPECT_NEAR(value, 0.55f, 1e-5f);
+    // A right click resets it to its default.
+    Release(100.0f, 4.0f);
+    value = 0.9f;
+    Press(100.0f, 4.0f, 2);
+    NextFrame(gui);
+    gui.Slider(8, 0.0f, 0.0f, 108.0f, "", &value, 0.0f, 1.0f, 0.25f, 100.0f, 0, 0.0f, {});
+    EXPECT_NEAR(value, 0.25f, 1e-5f);
+}
+
+} // namespace
