@@ -6,6 +6,7 @@
 #include "component_updators/damage/damage_model_system.h"
 #include "component_updators/damage/energy_shield_system.h"
 #include "component_updators/damage/small_damage_systems.h"
+#include "component_updators/items/inventory2_system.h"
 #include "component_updators/path_finding/path_finding_grid_marker_system.h"
 #include "component_updators/path_finding/path_finding_system.h"
 #include "component_updators/physics/motion_systems.h"
@@ -16,14 +17,19 @@
 #include "component_updators/player/character_platforming_system.h"
 #include "component_updators/player/controls_system.h"
 #include "component_updators/player/ninja_rope_system.h"
+#include "component_updators/projectiles/homing_system.h"
+#include "component_updators/projectiles/projectile_system.h"
 #include "component_updators/sprites/particle_emitter_system.h"
 #include "component_updators/sprites/pixel_sprite_system.h"
 #include "component_updators/sprites/sprite_animator_system.h"
 #include "component_updators/sprites/sprite_offset_animator_system.h"
 #include "component_updators/sprites/sprite_particle_emitter_system.h"
 #include "component_updators/sprites/sprite_system.h"
+#include "component_updators/wands/ability_system.h"
+#include "component_updators/wands/mana_reloader_system.h"
 #include "component_updators/world_props/world_state_system.h"
 
+ZEF_REGISTER_SYSTEM(AbilitySystem);
 ZEF_REGISTER_SYSTEM(AreaDamageSystem);
 ZEF_REGISTER_SYSTEM(CharacterCollisionSystem);
 ZEF_REGISTER_SYSTEM(CharacterPlatformingSystem);
@@ -32,9 +38,12 @@ ZEF_REGISTER_SYSTEM(DamageNearbyEntitiesSystem);
 ZEF_REGISTER_SYSTEM(DieIfSpeedBelowSystem);
 ZEF_REGISTER_SYSTEM(EnergyShieldSystem);
 ZEF_REGISTER_SYSTEM(HealthBarSystem);
+ZEF_REGISTER_SYSTEM(HomingSystem);
+ZEF_REGISTER_SYSTEM(Inventory2System);
 ZEF_REGISTER_SYSTEM(ControlsSystem);
 ZEF_REGISTER_SYSTEM(InheritTransformSystem);
 ZEF_REGISTER_SYSTEM(LifetimeSystem);
+ZEF_REGISTER_SYSTEM(ManaReloaderSystem);
 ZEF_REGISTER_SYSTEM(MoveToSurfaceOnCreateSystem);
 ZEF_REGISTER_SYSTEM(NinjaRopeSystem);
 ZEF_REGISTER_SYSTEM(PathFindingGridMarkerSystem);
@@ -44,6 +53,7 @@ ZEF_REGISTER_SYSTEM(PhysicsBodyCollisionDamageSystem);
 ZEF_REGISTER_SYSTEM(PhysicsBodySystem);
 ZEF_REGISTER_SYSTEM(PhysicsJointSystem);
 ZEF_REGISTER_SYSTEM(PixelSpriteSystem);
+ZEF_REGISTER_SYSTEM(ProjectileSystem);
 ZEF_REGISTER_SYSTEM(RotateTowardsSystem);
 ZEF_REGISTER_SYSTEM(SetStartVelocitySystem);
 ZEF_REGISTER_SYSTEM(SimplePhysicsSystem);

@@ -13,6 +13,7 @@
 #include "debug/debug_settings.h"
 #include "game/application/character_context.h"
 #include "game/application/damage_context_install.h"
+#include "game/application/weapon_context_install.h"
 #include "game/application/death_match.h"
 #include "game/application/entity_saves.h"
 #include "game/application/game_audio.h"
@@ -264,6 +265,7 @@ void FinishLoading(DeathMatch& application)
     }
     InstallCharacterContext(*gWorld);
     InstallDamageContext(*gWorld);
+    InstallWeaponContexts(*gWorld);
     InstallPathFinding(*gWorld, gRendering ? gRendering->GetTopLayer() : nullptr,
                        zoru::IPlatform::Instance()->GetGraphics());
     SpriteLayers& layers = GetSpriteLayers();
@@ -313,6 +315,7 @@ void ReleaseLoadedWorld()
     ReleasePathFinding();
     ClearCharacterContext();
     ClearDamageContext();
+    ClearWeaponContexts();
     GetSpriteLayers() = SpriteLayers();
     TakeSpritesOutOfRenderList();
     ReleaseWorldAudio();

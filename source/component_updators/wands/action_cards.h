@@ -1,0 +1,28 @@
+#pragma once
+// Action cards: the child entities of a wand that stand for its actions, and the rebuild of a wand's
+// deck in its holder's gun script. A card's item uid is its entity id, so the script's uids lead back to
+// the card while it lives.
+
+#include <cstdint>
+#include <string>
+
+#include "utils/math/vector2.h"
+
+class AbilityComponent;
+class GunComponent;
+namespace ZEF {
+class Entity;
+class EntityManager;
+} // namespace ZEF
+
+inline constexpr const char* kDefaultActionCardFile = "data/entities/misc/custom_cards/action.xml";
+
+// A card of the action (upper-cased) loaded at the position; null when its file does not load.
+ZEF::Entity* LoadItemActionEntity(ZEF::EntityManager& manager, const std::string& action_id,
+                                  const kuvo::math::CVector2<float>& position);
+ZEF::Entity* GetEntityByItemUid(uint32_t uid);
+// The wand's deck anew in the holder's script: cleared, the gun set, every card that is not
+// permanently attached added in child order.
+void InitItemActionEntity(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* wand);
+// The first entity from `from` upwards with an enabled gun component, and that component.
+ZEF::Entity* FindGunHolder(ZEF::EntityManager& manager, ZEF::Entity* from, GunComponent** gun);
