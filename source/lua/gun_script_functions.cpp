@@ -1,5 +1,6 @@
 #include "lua/gun_script_functions.h"
 
+#include "component_updators/wands/action_cards.h"
 #include "component_updators/wands/gun_shot_state.h"
 #include "components/wands/config_gun.h"
 #include "lua/lua_binding.h"
@@ -185,7 +186,7 @@ int OnActionPlayed(lua_State* state)
         return 0;
     }
     const std::string id = ReadString(state, 1, "OnActionPlayed( action_id )");
-    if (GetGunShotState().shooter_is_player && GetScriptServices().add_flag_persistent) {
+    if (GetGunShotState().shooter_is_player && IsPlainActionId(id) && GetScriptServices().add_flag_persistent) {
         GetScriptServices().add_flag_persistent("action_" + id);
     }
     return 0;

@@ -98,43 +98,6 @@ void ApplyHitEffects(ZEF::EntityManager& manager, ZEF::Entity* projectile, ZEF::
     });
 }
 
-Damage BuildDamage(ZEF::EntityManager& manager, ZEF::Entity* projectile, ProjectileComponent* c, ZEF::Entity* target,
-                   const Vec2& at, float multiplier)
-{
-    const Vec2 v = ProjectileVelocity(manager, projectile);
-    Damage d;
-    d.target = target;
-    d.damage_by_type = c->damage_by_type;
-    d.ragdoll_impulse = Vec2(v.x * c->ragdoll_force_multiplier, v.y * c->ragdoll_force_multiplier);
-    d.entity_thats_responsible = c->mWhoShot;
-    d.entity_type_id = c->mWhoShotEntityTypeID;
-    d.responsible_herd_id = c->mShooterHerdId;
-    d.position = at;
-    d.ragdoll_fx = c->ragdoll_fx_on_collision;
-    d.damage_critical.CopyFrom(c->damage_critical);
-    d.blood_count_multiplier = c->blood_count_multiplier;
-    if ((d.ragdoll_fx == RAGDOLL_FX::NONE || d.ragdoll_fx == RAGDOLL_FX::NORMAL) && c->config.ragdoll_fx != 0) {
-        d.ragdoll_fx = static_cast<RAGDOLL_FX::Enum>(c->config.ragdoll_fx);
-    }
-    d.damage_game_effect_entities = c->damage_game_effect_entities;
-    // A force multiplier of 0 or below would divide by zero: the blood then sprays at the plain speed.
-    d.blood_velocity_multiplier =
-        c->ragdoll_force_multiplier > 0.0f ? std::sqrt(0.005f / c->ragdoll_force_multiplier) : 1.0f;
-    if (c->damage > 0.0f) {
-        d.damage_by_type.projectile = std::max(c->damage, d.damage_by_type.projectile);
-    }
-    if (c->knockback_force != 0.0f) {
-        auto* vc = manager.GetFirstComponent<VelocityComponent>(projectile);
-        d.knockback_force = Length(v) * c->knockback_force * (vc ? vc->mass : 1.0f);
-    }
-    ForEachAmount(d.damage_by_type, multiplier);
-    if (c->damage_scaled_by_speed) {
-        const float s = c->mInitialSpeed > 1.0f ? c->mInitialSpeed : 1.0f;
-        d.damage_by_type.projectile = Length(v) / s * d.damage_by_type.projectile;
-    }
-    return d;
-}
-
 void MakeItemPickable(ZEF::EntityManager& manager, ZEF::Entity* target, const ProjectileComponent* c)
 {
     auto* item = manager.GetFirstComponent<ItemComponent>(target);
@@ -238,6 +201,43 @@ void MakeClones(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComp
 
 } // namespace
 
+Damage BuildProjectileDamage(ZEF::EntityManager& manager, ZEF::Entity* projectile, ProjectileComponent* c, ZEF::Entity* target,
+                   const Vec2& at, float multiplier)
+{
+    const Vec2 v = ProjectileVelocity(manager, projectile);
+    Damage d;
+    d.target = target;
+    d.damage_by_type = c->damage_by_type;
+    d.ragdoll_impulse = Vec2(v.x * c->ragdoll_force_multiplier, v.y * c->ragdoll_force_multiplier);
+    d.entity_thats_responsible = c->mWhoShot;
+    d.entity_type_id = c->mWhoShotEntityTypeID;
+    d.responsible_herd_id = c->mShooterHerdId;
+    d.position = at;
+    d.ragdoll_fx = c->ragdoll_fx_on_collision;
+    d.damage_critical.CopyFrom(c->damage_critical);
+    d.blood_count_multiplier = c->blood_count_multiplier;
+    if ((d.ragdoll_fx == RAGDOLL_FX::NONE || d.ragdoll_fx == RAGDOLL_FX::NORMAL) && c->config.ragdoll_fx != 0) {
+        d.ragdoll_fx = static_cast<RAGDOLL_FX::Enum>(c->config.ragdoll_fx);
+    }
+    d.damage_game_effect_entities = c->damage_game_effect_entities;
+    // A force multiplier of 0 or below would divide by zero: the blood then sprays at the plain speed.
+    d.blood_velocity_multiplier =
+        c->ragdoll_force_multiplier > 0.0f ? std::sqrt(0.005f / c->ragdoll_force_multiplier) : 1.0f;
+    if (c->damage > 0.0f) {
+        d.damage_by_type.projectile = std::max(c->damage, d.damage_by_type.projectile);
+    }
+    if (c->knockback_force != 0.0f) {
+        auto* vc = manager.GetFirstComponent<VelocityComponent>(projectile);
+        d.knockback_force = Length(v) * c->knockback_force * (vc ? vc->mass : 1.0f);
+    }
+    ForEachAmount(d.damage_by_type, multiplier);
+    if (c->damage_scaled_by_speed) {
+        const float s = c->mInitialSpeed > 1.0f ? c->mInitialSpeed : 1.0f;
+        d.damage_by_type.projectile = Length(v) / s * d.damage_by_type.projectile;
+    }
+    return d;
+}
+
 Vec2 ProjectileVelocity(ZEF::EntityManager& manager, ZEF::Entity* entity)
 {
     auto* v = manager.GetFirstComponent<VelocityComponent>(entity);
@@ -257,7 +257,7 @@ bool ProjectileDamageEntity(ZEF::EntityManager& manager, ZEF::Entity* entity, Pr
         }
         c->mDamagedEntities.push_back(id);
     }
-    Damage damage = BuildDamage(manager, entity, c, target, at, multiplier);
+    Damage damage = BuildProjectileDamage(manager, entity, c, target, at, multiplier);
     MakeItemPickable(manager, target, c);
     if (!damage.damage_game_effect_entities.empty()) {
         AttachGameEffects(manager, target, damage.damage_game_effect_entities);

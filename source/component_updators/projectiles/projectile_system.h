@@ -14,6 +14,7 @@
 #include <vector>
 
 class VelocityComponent;
+struct Damage;
 class HitboxComponent;
 namespace grid {
 class ICell;
@@ -68,6 +69,9 @@ bool ProjectileCollideWithEntities(ZEF::EntityManager& manager, ZEF::Entity* ent
                                    const ProjectileVec2& base_point, ProjectileVec2& out_point);
 
 // [SECTION] Impact, damage and removal (projectile_impact.cpp)
+// The damage record of a hit at `at`, every amount times the hit box's multiplier.
+Damage BuildProjectileDamage(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c,
+                             ZEF::Entity* target, const ProjectileVec2& at, float multiplier);
 // A hit on an entity; true when it stops the projectile.
 bool ProjectileDamageEntity(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c,
                             ZEF::Entity* target, const ProjectileVec2& at, float multiplier);

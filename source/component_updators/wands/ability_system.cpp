@@ -21,6 +21,7 @@
 #include "utils/string/string_utils.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace {
@@ -43,6 +44,12 @@ void PlayForPlayer(ZEF::Entity* holder, const char* event)
     }
 }
 
+
+std::string LowerCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
 
 bool IsCard(ZEF::EntityManager& manager, ZEF::Entity* e)
 {
@@ -93,7 +100,8 @@ void CountShot(ZEF::EntityManager& manager, ZEF::Entity* holder, const std::vect
         return;
     }
     for (const ShotProjectile& record : shot) {
-        const std::string& id = record.action_values.action_id;
+        // Action ids are upper case: the diggers and the chainsaw are skipped whatever the case.
+        const std::string id = LowerCase(record.action_values.action_id);
         if (record.action_values.action_type == 0 && id != "digger" && id != "powerdigger" && id != "chainsaw") {
             GetWandContext().count_projectile_shot();
         }

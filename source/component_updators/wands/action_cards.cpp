@@ -10,6 +10,7 @@
 #include "components/player/platform_shooter_player_component.h"
 #include "components/wands/ability_component.h"
 #include "components/wands/gun_component.h"
+#include "utils/logger/logger.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,9 +27,19 @@ std::string Upper(std::string text)
 
 } // namespace
 
+bool IsPlainActionId(const std::string& action_id)
+{
+    return !action_id.empty() && action_id.find('/') == std::string::npos &&
+           action_id.find('\\') == std::string::npos && action_id.find("..") == std::string::npos;
+}
+
 ZEF::Entity* LoadItemActionEntity(ZEF::EntityManager& manager, const std::string& action_id,
                                   const kuvo::math::CVector2<float>& position)
 {
+    if (!IsPlainActionId(action_id)) {
+        logger_error << "Action id refused, not a plain name: " << action_id << "\n";
+        return nullptr;
+    }
     const std::string id = Upper(action_id);
     const ConfigGunActionInfo info = GetGunActionInfo(id);
     const std::string file = info.custom_xml_file.empty() ? kDefaultActionCardFile : info.custom_xml_file;

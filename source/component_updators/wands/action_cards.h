@@ -17,7 +17,11 @@ class EntityManager;
 
 inline constexpr const char* kDefaultActionCardFile = "data/entities/misc/custom_cards/action.xml";
 
-// A card of the action (upper-cased) loaded at the position; null when its file does not load.
+// Whether an action id is a plain name, fit to be part of a flag name or a file path: not empty, and
+// without "/", "\\" or "..".
+bool IsPlainActionId(const std::string& action_id);
+// A card of the action (upper-cased) loaded at the position; null when its file does not load or the id is
+// not a plain name (logged).
 ZEF::Entity* LoadItemActionEntity(ZEF::EntityManager& manager, const std::string& action_id,
                                   const kuvo::math::CVector2<float>& position);
 ZEF::Entity* GetEntityByItemUid(uint32_t uid);
