@@ -194,3 +194,39 @@ TEST_F(ProjectileFixture, AnEndlessLifetimeStaysEndless)
     EXPECT_LE(timed.lifetime, 13);
     EXPECT_EQ(timed.mStartingLifetime, timed.lifetime);
 }
+
+TEST_F(ProjectileFixture, DeathTriggersFireAfterTheLoopThatDestroyedTheProjectile)
+{
+    ZEF::Entity* spark = Spark({100.0f, 100.0f}, {300.0f, 0.0f});
+    ProjectileTrigger death;
+    death.projectiles.push_back(SparkRecord());
+    death.projectiles.push_back(SparkRecord());
+    death.active = true;
+    Projectile(spark)->mTriggers.death_triggers = {death};
+    Projectile(spark)->lifetime = 1;
+    Step();
+    // The dying spark is gone and its two shots fly along its last velocity.
+    EXPECT_EQ(ProjectileCount(), 2);
+    for (ZEF::Entity* e : mEntities->GetEntities()) {
+        if (e && Projectile(e)) {
+            EXPECT_GT(Velocity(e)->mVelocity.x, 0.0f);
+        }
+    }
+}
+
+TEST_F(ProjectileFixture, HomingSeeksTheNearestTaggedEntityButNeverItsShooter)
+{
+    HomingSystem homing(GetGlobalEventManager(), mEntities.get());
+    homing.InitSelf();
+    ZEF::Entity* shooter = Target({110.0f, 100.0f});
+    Target({100.0f, 140.0f});
+    ZEF::Entity* spark = Spark({100.0f, 100.0f}, {0.0f, 0.0f});
+    Projectile(spark)->mWhoShot = EntityRegistry::AddEntity(shooter);
+    auto* seeker = new HomingComponent();
+    seeker->target_tag = "hittable";
+    mEntities->AddComponent(spark, seeker, true);
+    homing.SetComponentBuffer(mEntities->GetComponentBuffer(GetComponentTypeId<HomingComponent>()));
+    homing.Update(1.0f / 60.0f);
+    EXPECT_EQ(Velocity(spark)->mVelocity.x, 0.0f);
+    EXPECT_GT(Velocity(spark)->mVelocity.y, 0.0f);
+}
