@@ -186,7 +186,8 @@ int OnActionPlayed(lua_State* state)
         return 0;
     }
     const std::string id = ReadString(state, 1, "OnActionPlayed( action_id )");
-    if (GetGunShotState().shooter_is_player && IsPlainActionId(id) && GetScriptServices().add_flag_persistent) {
+    if (GetGunShotState().shooter_is_player && IsPlainActionId(id) &&
+        GetScriptServices().add_flag_persistent) {
         GetScriptServices().add_flag_persistent("action_" + id);
     }
     return 0;
@@ -217,8 +218,8 @@ void CallReader(lua_State* state, const char* function, int argument_count)
 {
     if (lua_pcall(state, argument_count, 0, 0) != 0) {
         const char* message = lua_tostring(state, -1);
-        logger_error << "Lua PassToLua error at: " << (message ? message : "") << " - trying to call function "
-                     << function << "\n";
+        logger_error << "Lua PassToLua error at: " << (message ? message : "")
+                     << " - trying to call function " << function << "\n";
         lua_pop(state, 1);
     }
 }
@@ -298,7 +299,8 @@ void RegisterGunScriptFunctions(LuaManager& manager)
     manager.RegisterLuaFunction("_ConfigGunActionInfo_ReadToGame", ConfigGunActionInfoReadToGame);
 }
 
-void CollectGunActions(std::vector<ConfigGunActionInfo>& list, std::map<std::string, ConfigGunActionInfo>& by_id)
+void CollectGunActions(std::vector<ConfigGunActionInfo>& list,
+                       std::map<std::string, ConfigGunActionInfo>& by_id)
 {
     LuaManager manager("GunSystem::GetGunActionInfos");
     manager.RegisterLuaFunction("RegisterGunAction", RegisterGunAction);

@@ -21,4 +21,5 @@ ConfigGunActionInfo ReadGunActionInfoFromLua(lua_State* state);
 void PushGunActionInfoToLua(lua_State* state, const ConfigGunActionInfo& info);
 void PushGunConfigToLua(lua_State* state, const ConfigGun& config);
 // Runs the action-collection script in a state of its own and fills the table's list and map.
-void CollectGunActions(std::vector<ConfigGunActionInfo>& list, std::map<std::string, ConfigGunActionInfo>& by_id);
+void CollectGunActions(std::vector<ConfigGunActionInfo>& list,
+                       std::map<std::string, ConfigGunActionInfo>& by_id);

@@ -45,7 +45,8 @@ bool CallGunFunction(lua_State* state, const char* function, const std::function
     return false;
 }
 
-GunSystem::GunSystem(ZEF::EventManager* events, ZEF::EntityManager* entities) : ComponentUpdator(events, entities)
+GunSystem::GunSystem(ZEF::EventManager* events, ZEF::EntityManager* entities)
+    : ComponentUpdator(events, entities)
 {
     SetGunScriptHost(this);
     SetGunActionCollector(CollectGunActions);
@@ -69,34 +70,46 @@ void GunSystem::OnComponentAddedToEntity(ZEF::Entity* /*entity*/, GunComponent* 
 
 void GunSystem::AddExtraModifier(GunComponent& gun, const std::string& modifier)
 {
-    CallGunFunction(StateOf(gun), "_add_extra_modifier_to_shot", [&modifier](lua_State* s) {
-        lua_pushlstring(s, modifier.data(), modifier.size());
-        return 1;
-    }, 0, kErrorPrefix);
+    CallGunFunction(
+        StateOf(gun), "_add_extra_modifier_to_shot",
+        [&modifier](lua_State* s) {
+            lua_pushlstring(s, modifier.data(), modifier.size());
+            return 1;
+        },
+        0, kErrorPrefix);
 }
 
 void GunSystem::StartShot(GunComponent& gun, float mana)
 {
-    CallGunFunction(StateOf(gun), "_start_shot", [mana](lua_State* s) {
-        lua_pushnumber(s, mana);
-        return 1;
-    }, 0, kErrorPrefix);
+    CallGunFunction(
+        StateOf(gun), "_start_shot",
+        [mana](lua_State* s) {
+            lua_pushnumber(s, mana);
+            return 1;
+        },
+        0, kErrorPrefix);
 }
 
 void GunSystem::PlayPermanentCard(GunComponent& gun, const std::string& action_id)
 {
-    CallGunFunction(StateOf(gun), "_play_permanent_card", [&action_id](lua_State* s) {
-        lua_pushlstring(s, action_id.data(), action_id.size());
-        return 1;
-    }, 0, "Lua error in GunSystem: PlayPermanentCard - ");
+    CallGunFunction(
+        StateOf(gun), "_play_permanent_card",
+        [&action_id](lua_State* s) {
+            lua_pushlstring(s, action_id.data(), action_id.size());
+            return 1;
+        },
+        0, "Lua error in GunSystem: PlayPermanentCard - ");
 }
 
 void GunSystem::DrawActions(GunComponent& gun, bool fire_at_once)
 {
-    CallGunFunction(StateOf(gun), "_draw_actions_for_shot", [fire_at_once](lua_State* s) {
-        lua_pushboolean(s, fire_at_once ? 1 : 0);
-        return 1;
-    }, 0, kErrorPrefix);
+    CallGunFunction(
+        StateOf(gun), "_draw_actions_for_shot",
+        [fire_at_once](lua_State* s) {
+            lua_pushboolean(s, fire_at_once ? 1 : 0);
+            return 1;
+        },
+        0, kErrorPrefix);
 }
 
 std::optional<float> GunSystem::HandleReload(GunComponent& gun)
@@ -112,10 +125,13 @@ std::optional<float> GunSystem::HandleReload(GunComponent& gun)
 
 void GunSystem::ClearDeck(GunComponent& gun, bool holder_is_player)
 {
-    CallGunFunction(StateOf(gun), "_clear_deck", [holder_is_player](lua_State* s) {
-        lua_pushboolean(s, holder_is_player ? 1 : 0);
-        return 1;
-    }, 0, kErrorPrefix);
+    CallGunFunction(
+        StateOf(gun), "_clear_deck",
+        [holder_is_player](lua_State* s) {
+            lua_pushboolean(s, holder_is_player ? 1 : 0);
+            return 1;
+        },
+        0, kErrorPrefix);
 }
 
 void GunSystem::SetGun(GunComponent& gun, const AbilityComponent& ability)
@@ -133,11 +149,14 @@ void GunSystem::SetGun(GunComponent& gun, const AbilityComponent& ability)
 void GunSystem::AddCardToDeck(GunComponent& gun, const std::string& action_id, uint32_t item_uid,
                               int32_t uses_remaining, bool identified)
 {
-    CallGunFunction(StateOf(gun), "_add_card_to_deck", [&](lua_State* s) {
-        lua_pushlstring(s, action_id.data(), action_id.size());
-        lua_pushinteger(s, item_uid);
-        lua_pushinteger(s, uses_remaining);
-        lua_pushboolean(s, identified ? 1 : 0);
-        return 4;
-    }, 0, "Lua error in GunSystem: AddCardToDeck - ");
+    CallGunFunction(
+        StateOf(gun), "_add_card_to_deck",
+        [&](lua_State* s) {
+            lua_pushlstring(s, action_id.data(), action_id.size());
+            lua_pushinteger(s, item_uid);
+            lua_pushinteger(s, uses_remaining);
+            lua_pushboolean(s, identified ? 1 : 0);
+            return 4;
+        },
+        0, "Lua error in GunSystem: AddCardToDeck - ");
 }

@@ -30,8 +30,8 @@ public:
     std::optional<float> HandleReload(GunComponent& gun) override;
     void ClearDeck(GunComponent& gun, bool holder_is_player) override;
     void SetGun(GunComponent& gun, const AbilityComponent& ability) override;
-    void AddCardToDeck(GunComponent& gun, const std::string& action_id, uint32_t item_uid, int32_t uses_remaining,
-                       bool identified) override;
+    void AddCardToDeck(GunComponent& gun, const std::string& action_id, uint32_t item_uid,
+                       int32_t uses_remaining, bool identified) override;
 };
 
 // Calls the global `function` of the state with the arguments `push` leaves, protected; false (logged with

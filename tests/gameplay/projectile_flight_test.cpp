@@ -53,7 +53,8 @@ TEST(LaunchVelocity, ReachesTheOffsetInTheFlightTime)
         EXPECT_NEAR(v.y, c.expected.y, 1e-3f) << c.speed << " " << c.gravity.y;
     }
     // A doubled lob halves the speed along the offset.
-    EXPECT_NEAR(ComputeVelocityToReach({100.0f, 0.0f}, 100.0f, 2.0f, {0.0f, 0.0f}, false, {0.0f, 0.0f}).x, 50.0f, 1e-3f);
+    EXPECT_NEAR(ComputeVelocityToReach({100.0f, 0.0f}, 100.0f, 2.0f, {0.0f, 0.0f}, false, {0.0f, 0.0f}).x,
+                50.0f, 1e-3f);
 }
 
 TEST(Homing, PullsTowardsATargetWithinReachOnly)
@@ -84,7 +85,8 @@ TEST_F(ProjectileFixture, DrillingEmptiesWeakCellsAndSlowsDown)
     EXPECT_EQ(mWorld->GetChunkMap()->GetCell(101, 100), nullptr);
 
     Vec2 slow(10.0f, 0.0f);
-    EXPECT_FALSE(ProjectileGroundPenetration(mWorld->GetChunkMap()->GetCell(102, 100), {102, 100}, 1.0f, slow));
+    EXPECT_FALSE(
+        ProjectileGroundPenetration(mWorld->GetChunkMap()->GetCell(102, 100), {102, 100}, 1.0f, slow));
     EXPECT_EQ(slow.x, 10.0f);
     EXPECT_EQ(mWorld->GetChunkMap()->GetCell(102, 100)->mHp, 50);
 }
@@ -105,7 +107,8 @@ TEST_F(ProjectileFixture, TimerTriggersFireOnTheirOwnUpdate)
     EXPECT_TRUE(Projectile(spark)->mTriggers.timer_triggers.empty());
 }
 
-// Without a velocity to follow, a due timer trigger aims at the projectile's own point: its shots start still.
+// Without a velocity to follow, a due timer trigger aims at the projectile's own point: its shots start
+// still.
 TEST_F(ProjectileFixture, TimerTriggerWithoutVelocityAimsAtItsOwnPoint)
 {
     ZEF::Entity* spark = Spark({100.0f, 100.0f}, {50.0f, 0.0f});

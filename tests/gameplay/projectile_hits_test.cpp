@@ -5,9 +5,8 @@
 #include "components/projectiles/projectile_triggers.h"
 #include "projectile_fixture.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -71,11 +70,13 @@ TEST_F(ProjectileFixture, ABlowWithoutRagdollForceSpraysBloodAtThePlainSpeed)
     ZEF::Entity* spark = Spark({150.0f, 100.0f}, {100.0f, 0.0f});
     for (const float force : {0.0f, -1.0f}) {
         Projectile(spark)->ragdoll_force_multiplier = force;
-        EXPECT_EQ(BuildProjectileDamage(*mEntities, spark, Projectile(spark), target, {}, 1.0f).blood_velocity_multiplier,
+        EXPECT_EQ(BuildProjectileDamage(*mEntities, spark, Projectile(spark), target, {}, 1.0f)
+                      .blood_velocity_multiplier,
                   1.0f);
     }
     Projectile(spark)->ragdoll_force_multiplier = 0.005f;
-    EXPECT_FLOAT_EQ(BuildProjectileDamage(*mEntities, spark, Projectile(spark), target, {}, 1.0f).blood_velocity_multiplier,
+    EXPECT_FLOAT_EQ(BuildProjectileDamage(*mEntities, spark, Projectile(spark), target, {}, 1.0f)
+                        .blood_velocity_multiplier,
                     1.0f);
 }
 
@@ -200,13 +201,15 @@ TEST_F(ProjectileFixture, GunActionValuesJoinGameEffectsAndKeepEndlessLifetimes)
         int32_t parent_lifetime;
         int32_t after;
     };
-    for (const Case& c : {Case{kTestSpark, 100, 100}, Case{"tests/gameplay/data/test_spark_timed.xml", 100, 130},
-                          Case{"tests/gameplay/data/test_spark_timed.xml", -1, -1}}) {
+    for (const Case& c :
+         {Case{kTestSpark, 100, 100}, Case{"tests/gameplay/data/test_spark_timed.xml", 100, 130},
+          Case{"tests/gameplay/data/test_spark_timed.xml", -1, -1}}) {
         ZEF::Entity* parent = Spark({100.0f, 100.0f}, {0.0f, 0.0f});
         Projectile(parent)->lifetime = c.parent_lifetime;
         std::vector<ShotProjectile> records(1);
         records[0].entity_file = c.file;
-        ShootProjectileEntity(*mEntities, nullptr, {100.0f, 100.0f}, 200.0f, 100.0f, records, parent, nullptr);
+        ShootProjectileEntity(*mEntities, nullptr, {100.0f, 100.0f}, 200.0f, 100.0f, records, parent,
+                              nullptr);
         EXPECT_EQ(Projectile(parent)->lifetime, c.after) << c.file << " " << c.parent_lifetime;
     }
 }

@@ -20,11 +20,8 @@ TEST(ManaReloader, RechargesUpToTheCeilingAndLeavesMoreAlone)
         float after;
     };
     const Case cases[] = {
-        {50.0f, 100.0f, 30.0f, 50.5f},
-        {99.9f, 100.0f, 30.0f, 100.0f},
-        {120.0f, 100.0f, 30.0f, 120.0f},
-        {100.0f, 100.0f, 30.0f, 100.0f},
-        {50.0f, 100.0f, -30.0f, 49.5f},
+        {50.0f, 100.0f, 30.0f, 50.5f},   {99.9f, 100.0f, 30.0f, 100.0f}, {120.0f, 100.0f, 30.0f, 120.0f},
+        {100.0f, 100.0f, 30.0f, 100.0f}, {50.0f, 100.0f, -30.0f, 49.5f},
     };
     for (const Case& c : cases) {
         AbilityComponent ability;
@@ -48,15 +45,16 @@ protected:
 
 TEST_F(GunActionTableTest, TheLaterOfARepeatedIdWinsAndTheListKeepsBoth)
 {
-    SetGunActionCollector([](std::vector<ConfigGunActionInfo>& list, std::map<std::string, ConfigGunActionInfo>& by_id) {
-        for (const float drain : {5.0f, 7.0f}) {
-            ConfigGunActionInfo info;
-            info.action_id = "BOLT";
-            info.action_mana_drain = drain;
-            list.push_back(info);
-            by_id[info.action_id] = info;
-        }
-    });
+    SetGunActionCollector(
+        [](std::vector<ConfigGunActionInfo>& list, std::map<std::string, ConfigGunActionInfo>& by_id) {
+            for (const float drain : {5.0f, 7.0f}) {
+                ConfigGunActionInfo info;
+                info.action_id = "BOLT";
+                info.action_mana_drain = drain;
+                list.push_back(info);
+                by_id[info.action_id] = info;
+            }
+        });
     EXPECT_EQ(GetGunActionInfo("BOLT").action_mana_drain, 7.0f);
     EXPECT_EQ(GetCachedGunActionInfos().size(), 2u);
     EXPECT_TRUE(HasGunActionInfo("BOLT"));
@@ -71,7 +69,8 @@ TEST_F(GunActionTableTest, TheLaterOfARepeatedIdWinsAndTheListKeepsBoth)
 TEST_F(GunActionTableTest, IsCollectedOnceEvenWhenEmpty)
 {
     int32_t runs = 0;
-    SetGunActionCollector([&runs](std::vector<ConfigGunActionInfo>&, std::map<std::string, ConfigGunActionInfo>&) { ++runs; });
+    SetGunActionCollector(
+        [&runs](std::vector<ConfigGunActionInfo>&, std::map<std::string, ConfigGunActionInfo>&) { ++runs; });
     EXPECT_FALSE(HasGunActionInfo("BOLT"));
     GetGunActionInfo("BOLT");
     GetCachedGunActionInfos();

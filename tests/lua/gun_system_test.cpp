@@ -18,10 +18,9 @@
 #include "lua_test_fixture.h"
 #include "support/test_paths.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -134,12 +133,14 @@ protected:
 
 TEST_F(GunSystemTest, ATriggerNestedInAProjectileBecomesItsTree)
 {
-    MakeWand(GunScript("BeginProjectile('data/entities/shot.xml') BeginTriggerHitWorld()"
-                       " BeginProjectile('data/entities/b.xml') EndProjectile() EndTrigger() EndProjectile()"));
+    MakeWand(
+        GunScript("BeginProjectile('data/entities/shot.xml') BeginTriggerHitWorld()"
+                  " BeginProjectile('data/entities/b.xml') EndProjectile() EndTrigger() EndProjectile()"));
     Use(true);
     const std::vector<ZEF::Entity*> shots = Shots();
     ASSERT_EQ(shots.size(), 1u);
-    const ProjectileTriggers& triggers = mEntities->GetFirstComponent<ProjectileComponent>(shots[0])->mTriggers;
+    const ProjectileTriggers& triggers =
+        mEntities->GetFirstComponent<ProjectileComponent>(shots[0])->mTriggers;
     ASSERT_EQ(triggers.hit_world_triggers.size(), 1u);
     ASSERT_EQ(triggers.hit_world_triggers[0].projectiles.size(), 1u);
     EXPECT_EQ(triggers.hit_world_triggers[0].projectiles[0].entity_file, "data/entities/b.xml");
@@ -149,8 +150,9 @@ TEST_F(GunSystemTest, ATriggerNestedInAProjectileBecomesItsTree)
 
 TEST_F(GunSystemTest, APatternOfThreeFansOutAtThirtyDegrees)
 {
-    MakeWand(GunScript("for i = 1, 3 do BeginProjectile('data/entities/shot.xml') EndProjectile() end\n"
-                       " local a = {} a[25] = 30 RegisterGunAction(unpack(a, 1, 55)) SetProjectileConfigs()"));
+    MakeWand(
+        GunScript("for i = 1, 3 do BeginProjectile('data/entities/shot.xml') EndProjectile() end\n"
+                  " local a = {} a[25] = 30 RegisterGunAction(unpack(a, 1, 55)) SetProjectileConfigs()"));
     Use(true);
     std::vector<float> angles;
     for (ZEF::Entity* e : Shots()) {
@@ -239,7 +241,8 @@ TEST_F(GunSystemTest, ChildActionsBecomeCardsOnceAndFillTheMana)
     const char* ids[] = {"LIGHT_BULLET", "DIGGER"};
     for (int32_t i = 0; i < 2; ++i) {
         ZEF::Entity* card = (*wand->mChildren)[static_cast<size_t>(i)];
-        EXPECT_EQ(mEntities->GetFirstComponentIncludingDisabled<ItemActionComponent>(card)->action_id, ids[i]);
+        EXPECT_EQ(mEntities->GetFirstComponentIncludingDisabled<ItemActionComponent>(card)->action_id,
+                  ids[i]);
         EXPECT_EQ(mEntities->GetFirstComponentIncludingDisabled<ItemComponent>(card)->inventory_slot.y, i);
     }
     EXPECT_EQ(ability->mana, 80.0f);
@@ -257,10 +260,12 @@ TEST_F(GunSystemTest, ChildActionsBecomeCardsOnceAndFillTheMana)
 TEST_F(GunSystemTest, TheShippedBoltWandPlaysItsDeckInTurnAndReloads)
 {
     const std::filesystem::path shipped(TOLVEK_DATA_DIR);
-    for (const char* file : {"scripts/gun/gun.lua", "scripts/gun/gun_actions.lua", "scripts/gun/gun_extra_modifiers.lua",
-                             "scripts/gun/gun_collect_metadata.lua", "entities/misc/custom_cards/action.xml",
-                             "entities/projectiles/deck/light_bullet.xml", "entities/projectiles/deck/digger.xml"}) {
-        std::filesystem::create_directories(std::filesystem::path("data") / std::filesystem::path(file).parent_path());
+    for (const char* file :
+         {"scripts/gun/gun.lua", "scripts/gun/gun_actions.lua", "scripts/gun/gun_extra_modifiers.lua",
+          "scripts/gun/gun_collect_metadata.lua", "entities/misc/custom_cards/action.xml",
+          "entities/projectiles/deck/light_bullet.xml", "entities/projectiles/deck/digger.xml"}) {
+        std::filesystem::create_directories(std::filesystem::path("data") /
+                                            std::filesystem::path(file).parent_path());
         std::filesystem::copy_file(shipped / file, std::filesystem::path("data") / file);
     }
     mHolder = mEntities->CreateEntity();

@@ -1,6 +1,7 @@
 // Draws the pictures of the wands and what they shoot. Output is deterministic.
 //
-// - entities/items/wand_bolt.png, wand_bomb.png (12 x 5): a wooden shaft with a coloured tip at the right end;
+// - entities/items/wand_bolt.png, wand_bomb.png (12 x 5): a wooden shaft with a coloured tip at the right
+// end;
 //   the entity's origin is the grip at the left.
 // - projectiles/deck/*.png: glowing dots, bright in the middle and fading out: light_bullet (7 x 3,
 //   stretched along the flight), digger (5 x 5), ember_bomb (6 x 6, with a dark shell), homing (5 x 5).
@@ -103,22 +104,42 @@ int main(int argc, char** argv)
     }
     const std::string data = argv[1];
     bool ok = true;
-    ok &= WritePixelPng(data + "/entities/items/wand_bolt.png", 12, 5, [](int x, int y) { return Wand(x, y, {0x60, 0xd0, 0xff}); });
-    ok &= WritePixelPng(data + "/entities/items/wand_bomb.png", 12, 5, [](int x, int y) { return Wand(x, y, {0xff, 0x70, 0x20}); });
+    ok &= WritePixelPng(data + "/entities/items/wand_bolt.png", 12, 5, [](int x, int y) {
+        return Wand(x, y, {0x60, 0xd0, 0xff});
+    });
+    ok &= WritePixelPng(data + "/entities/items/wand_bomb.png", 12, 5, [](int x, int y) {
+        return Wand(x, y, {0xff, 0x70, 0x20});
+    });
     const std::string deck = data + "/entities/projectiles/deck/";
-    ok &= WritePixelPng(deck + "light_bullet.png", 7, 3, [](int x, int y) { return Glow(x, y, 7, 3, {0x60, 0xc0, 0xff}); });
-    ok &= WritePixelPng(deck + "digger.png", 5, 5, [](int x, int y) { return Glow(x, y, 5, 5, {0xc0, 0x90, 0x40}); });
+    ok &= WritePixelPng(deck + "light_bullet.png", 7, 3, [](int x, int y) {
+        return Glow(x, y, 7, 3, {0x60, 0xc0, 0xff});
+    });
+    ok &= WritePixelPng(deck + "digger.png", 5, 5, [](int x, int y) {
+        return Glow(x, y, 5, 5, {0xc0, 0x90, 0x40});
+    });
     ok &= WritePixelPng(deck + "ember_bomb.png", 6, 6, [](int x, int y) {
         const uint32_t glow = Glow(x, y, 6, 6, {0xff, 0x60, 0x10});
         return (x == 0 || x == 5 || y == 0 || y == 5) && glow ? Rgba(0x30, 0x20, 0x18) : glow;
     });
-    ok &= WritePixelPng(deck + "homing.png", 5, 5, [](int x, int y) { return Glow(x, y, 5, 5, {0xd0, 0x60, 0xff}); });
+    ok &= WritePixelPng(deck + "homing.png", 5, 5, [](int x, int y) {
+        return Glow(x, y, 5, 5, {0xd0, 0x60, 0xff});
+    });
     const std::string icons = data + "/ui_gfx/gun_actions/";
-    ok &= WritePixelPng(icons + "light_bullet.png", 16, 16, [](int x, int y) { return Icon(x, y, "bullet", {0x80, 0xd0, 0xff}); });
-    ok &= WritePixelPng(icons + "digger.png", 16, 16, [](int x, int y) { return Icon(x, y, "digger", {0xd0, 0xa0, 0x50}); });
-    ok &= WritePixelPng(icons + "ember_bomb.png", 16, 16, [](int x, int y) { return Icon(x, y, "bomb", {0xff, 0x80, 0x30}); });
-    ok &= WritePixelPng(icons + "homing_shooter.png", 16, 16, [](int x, int y) { return Icon(x, y, "homing", {0xd0, 0x70, 0xff}); });
-    ok &= WritePixelPng(icons + "unidentified.png", 16, 16, [](int x, int y) { return Icon(x, y, "none", {0x5a, 0x48, 0x34}); });
+    ok &= WritePixelPng(icons + "light_bullet.png", 16, 16, [](int x, int y) {
+        return Icon(x, y, "bullet", {0x80, 0xd0, 0xff});
+    });
+    ok &= WritePixelPng(icons + "digger.png", 16, 16, [](int x, int y) {
+        return Icon(x, y, "digger", {0xd0, 0xa0, 0x50});
+    });
+    ok &= WritePixelPng(icons + "ember_bomb.png", 16, 16, [](int x, int y) {
+        return Icon(x, y, "bomb", {0xff, 0x80, 0x30});
+    });
+    ok &= WritePixelPng(icons + "homing_shooter.png", 16, 16, [](int x, int y) {
+        return Icon(x, y, "homing", {0xd0, 0x70, 0xff});
+    });
+    ok &= WritePixelPng(icons + "unidentified.png", 16, 16, [](int x, int y) {
+        return Icon(x, y, "none", {0x5a, 0x48, 0x34});
+    });
     ok &= WritePixelPng(data + "/biome_impl/pixel_scenes/practice_yard.png", 112, 48, Yard);
     return ok ? 0 : 1;
 }

@@ -10,9 +10,9 @@ struct ExplosionTier
 {
     float min_radius;
     const char* sprite;
-    float damage;       // raised to at least this; 0: unchanged
-    bool sparks;        // sparks switched on and their counts raised
-    bool exact_sparks;  // the counts set outright
+    float damage;      // raised to at least this; 0: unchanged
+    bool sparks;       // sparks switched on and their counts raised
+    bool exact_sparks; // the counts set outright
     int32_t sparks_min;
     int32_t sparks_max;
     int32_t ray_energy;

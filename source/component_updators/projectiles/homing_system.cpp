@@ -7,13 +7,15 @@
 
 #include <cmath>
 
-kuvo::math::CVector2<float> HomingVelocity(const HomingComponent& homing, const kuvo::math::CVector2<float>& position,
+kuvo::math::CVector2<float> HomingVelocity(const HomingComponent& homing,
+                                           const kuvo::math::CVector2<float>& position,
                                            const kuvo::math::CVector2<float>& velocity,
                                            const kuvo::math::CVector2<float>& target_center, float dt)
 {
     const float dx = target_center.x - position.x;
     const float dy = target_center.y - position.y;
-    const float dist = static_cast<float>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
+    const float dist =
+        static_cast<float>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
     if (!(homing.detect_distance > dist)) {
         return velocity;
     }
@@ -46,6 +48,6 @@ void HomingSystem::UpdateComponent(ZEF::Entity* entity, HomingComponent* compone
     if (!target) {
         return;
     }
-    velocity->mVelocity =
-        HomingVelocity(*component, p, velocity->mVelocity, GetEntityHitboxCenter(mEntityManager, target), mDeltaTime);
+    velocity->mVelocity = HomingVelocity(*component, p, velocity->mVelocity,
+                                         GetEntityHitboxCenter(mEntityManager, target), mDeltaTime);
 }

@@ -14,6 +14,7 @@ public:
 };
 
 // The steered velocity of a projectile at `position` towards a target centre (dt in seconds).
-kuvo::math::CVector2<float> HomingVelocity(const HomingComponent& homing, const kuvo::math::CVector2<float>& position,
+kuvo::math::CVector2<float> HomingVelocity(const HomingComponent& homing,
+                                           const kuvo::math::CVector2<float>& position,
                                            const kuvo::math::CVector2<float>& velocity,
                                            const kuvo::math::CVector2<float>& target_center, float dt);

@@ -38,14 +38,8 @@ using namespace projectile_math;
 constexpr const char* kCrackFile = "data/entities/misc/crack.xml";
 constexpr float kNormalRayLength = 5.0f;
 constexpr int32_t kNormalRayCount = 16;
-constexpr float kGlanceDot = 0.75f;         // reflection · velocity above this bounces
+constexpr float kGlanceDot = 0.75f; // reflection · velocity above this bounces
 constexpr float kSlowDrillSpeedSquared = 100.0f;
-
-
-
-
-
-
 
 void SetAngle(ZEF::Entity* entity, float angle)
 {
@@ -59,11 +53,11 @@ CellRaytracer Tracer()
 }
 
 // Fires one trigger list entry by entry; a trigger without a velocity to follow aims at the point itself.
-void FireTrigger(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c, const ProjectileTrigger& t,
-                 const Vec2& target, ZEF::Entity* parent)
+void FireTrigger(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c,
+                 const ProjectileTrigger& t, const Vec2& target, ZEF::Entity* parent)
 {
-    ShootProjectileEntityById(manager, c->mWhoShot, entity->GetPosition(), target.x, target.y, t.projectiles, parent,
-                              nullptr);
+    ShootProjectileEntityById(manager, c->mWhoShot, entity->GetPosition(), target.x, target.y, t.projectiles,
+                              parent, nullptr);
 }
 
 void RunTimerTriggers(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c)
@@ -95,9 +89,9 @@ void DustSpray(const Vec2& at)
             if (!data || !data->liquid_sand || data->liquid_static) {
                 continue;
             }
-            world->GetGridParticles()->CreateParticle(cell->GetMaterial(), static_cast<float>(x),
-                                                      static_cast<float>(y - 3), RandomFloat(-30.0f, 30.0f),
-                                                      RandomFloat(-50.0f, 0.0f), true, cell->GetColor(), false);
+            world->GetGridParticles()->CreateParticle(
+                cell->GetMaterial(), static_cast<float>(x), static_cast<float>(y - 3),
+                RandomFloat(-30.0f, 30.0f), RandomFloat(-50.0f, 0.0f), true, cell->GetColor(), false);
         }
     }
 }
@@ -117,15 +111,16 @@ void WallSound(const Vec2& at, const Vec2& n, bool bounced)
     if (!GetProjectileContext().wall_sound) {
         return;
     }
-    grid::ICell* cell = GetContextCell(static_cast<int32_t>(at.x + 2.0f * n.x), static_cast<int32_t>(at.y + 2.0f * n.y));
+    grid::ICell* cell =
+        GetContextCell(static_cast<int32_t>(at.x + 2.0f * n.x), static_cast<int32_t>(at.y + 2.0f * n.y));
     if (cell) {
         GetProjectileContext().wall_sound(cell->GetMaterial(), at, bounced);
     }
 }
 
 // A bounce off the wall; true when the projectile glanced off and flies on.
-bool TryBounce(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c, VelocityComponent* vc,
-               const Vec2& at, const Vec2& v, const Vec2& n, bool has_normal, float dt)
+bool TryBounce(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c,
+               VelocityComponent* vc, const Vec2& at, const Vec2& v, const Vec2& n, bool has_normal, float dt)
 {
     const int32_t before = c->bounces_left;
     c->bounces_left = before - 1;
@@ -170,7 +165,8 @@ bool WallHit(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileCompone
     const Vec2 v = vc->mVelocity;
     Vec2 n(0.0f, 0.0f);
     CellRaytracer tracer = Tracer();
-    const bool has_normal = tracer.GetChunkMap() && tracer.GetSurfaceNormal(res, n, kNormalRayLength, kNormalRayCount, true);
+    const bool has_normal =
+        tracer.GetChunkMap() && tracer.GetSurfaceNormal(res, n, kNormalRayLength, kNormalRayCount, true);
     if (has_normal) {
         FireTriggersOnHitWorld(manager, c->mTriggers.hit_world_triggers, n, v, entity, c);
         FireTriggersOnHitWorld(manager, c->mTriggers.timer_triggers, n, v, entity, c);
@@ -200,8 +196,9 @@ bool WallHit(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileCompone
 
 // The march stopped in a cell of a rigid body: damage its owner and push the body. False when the body
 // is the projectile's own, which it flies through.
-bool RigidBodyHit(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c, VelocityComponent* vc,
-                  const Vec2& from, const Vec2& to, const Vec2& res, const kuvo::math::CVector2<int>& cell_at)
+bool RigidBodyHit(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c,
+                  VelocityComponent* vc, const Vec2& from, const Vec2& to, const Vec2& res,
+                  const kuvo::math::CVector2<int>& cell_at)
 {
     grid::ICell* cell = GetContextCell(cell_at.x, cell_at.y);
     b2Body* body = cell ? cell->GetBody() : nullptr;
@@ -209,7 +206,8 @@ bool RigidBodyHit(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileCo
         return true;
     }
     grid::PhysicsBridge* bridge = GetPhysicsBridge(body);
-    ZEF::Entity* owner = bridge ? EntityRegistry::GetEntity(static_cast<uint32_t>(bridge->mEntityId)) : nullptr;
+    ZEF::Entity* owner =
+        bridge ? EntityRegistry::GetEntity(static_cast<uint32_t>(bridge->mEntityId)) : nullptr;
     if (owner == entity) {
         return false;
     }
@@ -240,8 +238,8 @@ struct StepResult
     Vec2 res;
 };
 
-StepResult March(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c, VelocityComponent* vc,
-                 const Vec2& from, Vec2 to)
+StepResult March(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c,
+                 VelocityComponent* vc, const Vec2& from, Vec2 to)
 {
     StepResult step{false, to};
     CellRaytracer tracer = Tracer();
@@ -257,14 +255,16 @@ StepResult March(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileCom
     }
     const float g = c->ground_penetration_coeff * vc->mass;
     if (g > 0.0f) {
-        step.hit = tracer.RaytraceFiltered(from, to, step.res, [vc, g](const kuvo::math::CVector2<int>& at, grid::ICell* cell) {
-            return ProjectileGroundPenetration(cell, at, g, vc->mVelocity);
-        });
+        step.hit = tracer.RaytraceFiltered(from, to, step.res,
+                                           [vc, g](const kuvo::math::CVector2<int>& at, grid::ICell* cell) {
+                                               return ProjectileGroundPenetration(cell, at, g, vc->mVelocity);
+                                           });
         return step;
     }
     const CellFactory* materials = grid::GetMaterialRegistry();
-    const int32_t ignored =
-        !c->go_through_this_material.empty() && materials ? materials->GetType(c->go_through_this_material) : -1;
+    const int32_t ignored = !c->go_through_this_material.empty() && materials
+                                ? materials->GetType(c->go_through_this_material)
+                                : -1;
     kuvo::math::CVector2<int> cell_at;
     step.hit = tracer.Raytrace(from, to, step.res, cell_at, true, ignored);
     if (step.hit) {
@@ -285,7 +285,8 @@ void StretchSprite(ZEF::Entity* entity, ProjectileComponent* c, const Vec2& from
 
 } // namespace
 
-bool ProjectileGroundPenetration(grid::ICell* cell, const kuvo::math::CVector2<int>& at, float coeff, Vec2& velocity)
+bool ProjectileGroundPenetration(grid::ICell* cell, const kuvo::math::CVector2<int>& at, float coeff,
+                                 Vec2& velocity)
 {
     if (!cell || (cell->GetPlatformType() != 1 && !cell->IsSolid())) {
         return true;
@@ -351,8 +352,8 @@ void UpdateProjectileFrame(ZEF::EntityManager& manager, ZEF::Entity* entity, Pro
     UpdateProjectileLifetime(manager, entity, c);
 }
 
-void UpdateProjectile(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c, const Vec2& from,
-                      Vec2 to, float dt)
+void UpdateProjectile(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c,
+                      const Vec2& from, Vec2 to, float dt)
 {
     if (entity->IsKilled()) {
         return;
@@ -429,8 +430,8 @@ void UpdateProjectileLifetime(ZEF::EntityManager& manager, ZEF::Entity* entity, 
     if (c->on_collision_spawn_entity && !c->spawn_entity.empty()) {
         if (c->spawn_entity_is_projectile) {
             ZEF::Entity* shooter = EntityRegistry::GetEntity(c->mWhoShot);
-            ShootProjectileFromFile(manager, shooter ? shooter : entity, p, p.x + v.x, p.y + v.y, c->spawn_entity,
-                                    nullptr, 0, true);
+            ShootProjectileFromFile(manager, shooter ? shooter : entity, p, p.x + v.x, p.y + v.y,
+                                    c->spawn_entity, nullptr, 0, true);
         } else {
             LoadEntity(c->spawn_entity, &manager, p);
         }

@@ -29,7 +29,8 @@ bool HasNoDamage(const ProjectileComponent& c)
     }
     bool none = true;
     ConfigDamagesByType amounts = c.damage_by_type;
-    amounts.VisitMembers([&none](const char* /*name*/, float& amount, auto /*metadata*/) { none = none && amount == 0.0f; });
+    amounts.VisitMembers(
+        [&none](const char* /*name*/, float& amount, auto /*metadata*/) { none = none && amount == 0.0f; });
     return none;
 }
 
@@ -64,7 +65,8 @@ void Deflect(ZEF::Entity* projectile, ProjectileComponent* c, VelocityComponent*
     out = Vec2(b.x + v.x * kOneFrame, b.y + v.y * kOneFrame);
     if (c->velocity_sets_rotation) {
         const float vl = std::sqrt(v.x * v.x + v.y * v.y);
-        projectile->mTransform.rotation = kuvo::math::CMat22::FromAngle(vl > 0.0f ? std::atan2(v.y / vl, v.x / vl) : 0.0f);
+        projectile->mTransform.rotation =
+            kuvo::math::CMat22::FromAngle(vl > 0.0f ? std::atan2(v.y / vl, v.x / vl) : 0.0f);
     }
 }
 

@@ -33,14 +33,14 @@ using namespace projectile_math;
 constexpr const char* kLeftSpriteMaterial = "plant_material";
 constexpr const char* kConcreteMaterial = "concrete_static";
 constexpr float kCloneSpeedFactor = 0.8f;
-constexpr float kCloneTurn = 1.4137167f;  // ± 0.45 pi
+constexpr float kCloneTurn = 1.4137167f; // ± 0.45 pi
 constexpr int32_t kDeathCellRings = 10;
 constexpr float kSlowDeathSpeedSquared = 100.0f;
 
-
 void ForEachAmount(ConfigDamagesByType& amounts, float factor)
 {
-    amounts.VisitMembers([factor](const char* /*name*/, float& amount, auto /*metadata*/) { amount *= factor; });
+    amounts.VisitMembers(
+        [factor](const char* /*name*/, float& amount, auto /*metadata*/) { amount *= factor; });
 }
 
 // The game effect files of a hit, each loaded under the target (an empty name between commas is skipped).
@@ -56,7 +56,8 @@ void AttachGameEffects(ZEF::EntityManager& manager, ZEF::Entity* target, const s
 void ApplyHitEffect(ZEF::EntityManager& manager, HitEffectComponent& h, ZEF::Entity* target, Damage& damage,
                     ProjectileComponent* c)
 {
-    if (h.condition_effect != GAME_EFFECT::NONE && !GetGameEffectComponent(&manager, target, h.condition_effect)) {
+    if (h.condition_effect != GAME_EFFECT::NONE &&
+        !GetGameEffectComponent(&manager, target, h.condition_effect)) {
         return;
     }
     switch (h.effect_hit) {
@@ -87,8 +88,8 @@ void ApplyHitEffect(ZEF::EntityManager& manager, HitEffectComponent& h, ZEF::Ent
     }
 }
 
-void ApplyHitEffects(ZEF::EntityManager& manager, ZEF::Entity* projectile, ZEF::Entity* target, Damage& damage,
-                     ProjectileComponent* c)
+void ApplyHitEffects(ZEF::EntityManager& manager, ZEF::Entity* projectile, ZEF::Entity* target,
+                     Damage& damage, ProjectileComponent* c)
 {
     ZEF::ForEachEntityInHierarchy(projectile, [&](ZEF::Entity* h) {
         auto it = manager.GetComponentIterator<HitEffectComponent>(h);
@@ -131,7 +132,8 @@ void EmitDeathCell(const Vec2& at, int32_t material, bool concrete)
     for (int32_t ring = 1; ring <= kDeathCellRings; ++ring) {
         const int32_t points = std::max(1, static_cast<int32_t>(ring * 2.0f * 3.14159265f + 0.5f));
         for (int32_t i = 0; i < points; ++i) {
-            const float angle = start + 2.0f * 3.14159265f * static_cast<float>(i) / static_cast<float>(points);
+            const float angle =
+                start + 2.0f * 3.14159265f * static_cast<float>(i) / static_cast<float>(points);
             const int32_t x = static_cast<int32_t>(at.x + std::cos(angle) * ring);
             const int32_t y = static_cast<int32_t>(at.y + std::sin(angle) * ring);
             grid::ICell* cell = world->GetChunkMap()->GetCell(x, y);
@@ -188,7 +190,8 @@ void MakeClones(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComp
         const float speed = RandomFloat(c->speed_min, c->speed_max) * kCloneSpeedFactor;
         const float turn = RandomFloat(-kCloneTurn, kCloneTurn);
         const Vec2 d(-n.x * speed, -n.y * speed);
-        const Vec2 velocity(d.x * std::cos(turn) - d.y * std::sin(turn), d.x * std::sin(turn) + d.y * std::cos(turn));
+        const Vec2 velocity(d.x * std::cos(turn) - d.y * std::sin(turn),
+                            d.x * std::sin(turn) + d.y * std::cos(turn));
         if (auto* p = manager.GetFirstComponentIncludingDisabled<ProjectileComponent>(clone)) {
             p->on_death_duplicate_remaining = c->on_death_duplicate_remaining - 1;
             p->lifetime = c->mStartingLifetime;
@@ -201,8 +204,8 @@ void MakeClones(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComp
 
 } // namespace
 
-Damage BuildProjectileDamage(ZEF::EntityManager& manager, ZEF::Entity* projectile, ProjectileComponent* c, ZEF::Entity* target,
-                   const Vec2& at, float multiplier)
+Damage BuildProjectileDamage(ZEF::EntityManager& manager, ZEF::Entity* projectile, ProjectileComponent* c,
+                             ZEF::Entity* target, const Vec2& at, float multiplier)
 {
     const Vec2 v = ProjectileVelocity(manager, projectile);
     Damage d;
@@ -216,7 +219,8 @@ Damage BuildProjectileDamage(ZEF::EntityManager& manager, ZEF::Entity* projectil
     d.ragdoll_fx = c->ragdoll_fx_on_collision;
     d.damage_critical.CopyFrom(c->damage_critical);
     d.blood_count_multiplier = c->blood_count_multiplier;
-    if ((d.ragdoll_fx == RAGDOLL_FX::NONE || d.ragdoll_fx == RAGDOLL_FX::NORMAL) && c->config.ragdoll_fx != 0) {
+    if ((d.ragdoll_fx == RAGDOLL_FX::NONE || d.ragdoll_fx == RAGDOLL_FX::NORMAL) &&
+        c->config.ragdoll_fx != 0) {
         d.ragdoll_fx = static_cast<RAGDOLL_FX::Enum>(c->config.ragdoll_fx);
     }
     d.damage_game_effect_entities = c->damage_game_effect_entities;
@@ -252,7 +256,8 @@ bool ProjectileDamageEntity(ZEF::EntityManager& manager, ZEF::Entity* entity, Pr
     }
     if (c->penetrate_entities) {
         const uint32_t id = target->IsKilled() ? 0u : static_cast<uint32_t>(target->mId);
-        if (std::find(c->mDamagedEntities.begin(), c->mDamagedEntities.end(), id) != c->mDamagedEntities.end()) {
+        if (std::find(c->mDamagedEntities.begin(), c->mDamagedEntities.end(), id) !=
+            c->mDamagedEntities.end()) {
             return false;
         }
         c->mDamagedEntities.push_back(id);
@@ -268,7 +273,8 @@ bool ProjectileDamageEntity(ZEF::EntityManager& manager, ZEF::Entity* entity, Pr
     for (const auto* list : {&c->mTriggers.hit_world_triggers, &c->mTriggers.timer_triggers}) {
         const std::vector<ProjectileTrigger> fired = *list;
         for (const ProjectileTrigger& t : fired) {
-            ShootProjectileEntityById(manager, c->mWhoShot, p, p.x + v.x, p.y + v.y, t.projectiles, nullptr, nullptr);
+            ShootProjectileEntityById(manager, c->mWhoShot, p, p.x + v.x, p.y + v.y, t.projectiles, nullptr,
+                                      nullptr);
         }
     }
     damage.play_damage_sounds = c->play_damage_sounds;
@@ -280,14 +286,15 @@ bool ProjectileDamageEntity(ZEF::EntityManager& manager, ZEF::Entity* entity, Pr
     return true;
 }
 
-void OnProjectileCollision(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c, const Vec2& at)
+void OnProjectileCollision(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c,
+                           const Vec2& at)
 {
     if (c->on_collision_spawn_entity && !c->spawn_entity.empty()) {
         if (c->spawn_entity_is_projectile) {
             const Vec2 v = ProjectileVelocity(manager, entity);
             ZEF::Entity* shooter = EntityRegistry::GetEntity(c->mWhoShot);
-            ShootProjectileFromFile(manager, shooter ? shooter : entity, at, at.x + v.x, at.y + v.y, c->spawn_entity,
-                                    nullptr, 0, true);
+            ShootProjectileFromFile(manager, shooter ? shooter : entity, at, at.x + v.x, at.y + v.y,
+                                    c->spawn_entity, nullptr, 0, true);
         } else {
             LoadEntity(c->spawn_entity, &manager, at);
         }
@@ -347,8 +354,8 @@ void OnProjectileRemoved(ZEF::EntityManager& manager, ZEF::Entity* entity, Proje
             target = at + Vec2(std::cos(angle) * length, std::sin(angle) * length);
         }
         AddDeferredCall([owner, shooter, at, target, records = std::move(t.projectiles), self]() {
-            ShootProjectileEntityById(*owner, shooter, at, target.x, target.y, records, EntityRegistry::GetEntity(self),
-                                      nullptr);
+            ShootProjectileEntityById(*owner, shooter, at, target.x, target.y, records,
+                                      EntityRegistry::GetEntity(self), nullptr);
         });
     }
 }

@@ -1,7 +1,6 @@
 // The launch of one projectile and the firing of a wand's shot records.
 
 #include "component_updators/projectiles/projectile_launch.h"
-#include "component_updators/projectiles/projectile_math.h"
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
@@ -12,6 +11,7 @@
 #include "component_updators/damage/damage_context.h"
 #include "component_updators/projectiles/explosion_preset.h"
 #include "component_updators/projectiles/projectile_context.h"
+#include "component_updators/projectiles/projectile_math.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/electricity/arc_component.h"
 #include "components/explosions/game_effect_component.h"
@@ -27,9 +27,9 @@
 #include "grid/cells/serialize_material.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
+#include "utils/logger/logger.h"
 #include "utils/random/random.h"
 #include "utils/string/string_utils.h"
-#include "utils/logger/logger.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,15 +39,12 @@ namespace {
 using namespace projectile_math;
 
 constexpr float kPi = 3.14159265f;
-constexpr float kMuzzleFlashOffset = 4.0f;      // pixels along the aim
+constexpr float kMuzzleFlashOffset = 4.0f; // pixels along the aim
 constexpr float kLightFlashFadeOut = 1.0f / 30.0f;
-constexpr float kFixedSpeed = 5400.0f;          // lightning and verlet projectiles, pixels per second
+constexpr float kFixedSpeed = 5400.0f; // lightning and verlet projectiles, pixels per second
 constexpr int32_t kFriendlyFireShooterFrames = 6;
 constexpr float kFullCircleDegrees = 179.0f;
-constexpr int32_t kTrailFirstEmitDelay = 3;     // frames
-
-
-
+constexpr int32_t kTrailFirstEmitDelay = 3; // frames
 
 bool IsPlayer(ZEF::Entity* entity)
 {
@@ -78,8 +75,8 @@ int32_t CountGameEffects(ZEF::EntityManager& manager, ZEF::Entity* entity, GAME_
     return count;
 }
 
-void ShootCasing(ZEF::EntityManager& manager, ZEF::Entity* shooter, const ProjectileComponent& p, const Vec2& at,
-                 float aim, float facing)
+void ShootCasing(ZEF::EntityManager& manager, ZEF::Entity* shooter, const ProjectileComponent& p,
+                 const Vec2& at, float aim, float facing)
 {
     const float r1 = RandomFloatBetween(-30.0f, -25.0f);
     const float r2 = RandomFloatBetween(-60.0f, -55.0f);
@@ -97,8 +94,8 @@ void ShootCasing(ZEF::EntityManager& manager, ZEF::Entity* shooter, const Projec
     if (material < 0) {
         return;
     }
-    if (grid::CellParticle* particle =
-            world->GetGridParticles()->CreateParticle(material, point.x, point.y, velocity.x, velocity.y, false, 0, false)) {
+    if (grid::CellParticle* particle = world->GetGridParticles()->CreateParticle(
+            material, point.x, point.y, velocity.x, velocity.y, false, 0, false)) {
         particle->mDensity = 0.0f;
     }
 }
@@ -136,8 +133,8 @@ void ApplyCritical(ZEF::EntityManager& manager, ZEF::Entity* shooter, Projectile
     const ProjectileContext& context = GetProjectileContext();
     p.damage_critical.damage_multiplier *= context.critical_hit_multiplier;
     if (shooter) {
-        p.damage_critical.chance +=
-            CountGameEffects(manager, shooter, GAME_EFFECT::CRITICAL_HIT_BOOST) * context.critical_boost_extra_chance;
+        p.damage_critical.chance += CountGameEffects(manager, shooter, GAME_EFFECT::CRITICAL_HIT_BOOST) *
+                                    context.critical_boost_extra_chance;
     }
     p.config_explosion.damage_critical.CopyFrom(p.damage_critical);
 }
@@ -167,7 +164,8 @@ void SetMoving(ZEF::Entity* projectile, ProjectileComponent& p, VelocityComponen
 
 // [SECTION] The action values of a shot record
 
-void AddTrailEmitters(ZEF::EntityManager& manager, ZEF::Entity* e, VelocityComponent* v, const ConfigGunActionInfo& c)
+void AddTrailEmitters(ZEF::EntityManager& manager, ZEF::Entity* e, VelocityComponent* v,
+                      const ConfigGunActionInfo& c)
 {
     for (const std::string& name : kuvo::Split(",", c.trail_material)) {
         if (name.empty()) {
@@ -197,7 +195,8 @@ void AddTrailEmitters(ZEF::EntityManager& manager, ZEF::Entity* e, VelocityCompo
     }
 }
 
-void ReplaceSprite(ZEF::EntityManager& manager, ZEF::Entity* e, ProjectileComponent& p, const std::string& file)
+void ReplaceSprite(ZEF::EntityManager& manager, ZEF::Entity* e, ProjectileComponent& p,
+                   const std::string& file)
 {
     if (auto* old = manager.GetFirstComponent<SpriteComponent>(e)) {
         manager.RemoveComponent(e, old);
@@ -280,7 +279,8 @@ struct ShotAim
     float fan_step = 0.0f;
 };
 
-ShotAim PatternAim(const Vec2& position, const Vec2& target, const ConfigGunActionInfo& c, size_t record_count)
+ShotAim PatternAim(const Vec2& position, const Vec2& target, const ConfigGunActionInfo& c,
+                   size_t record_count)
 {
     ShotAim aim{target};
     if (c.pattern_degrees == 0.0f || record_count <= 1) {
@@ -352,8 +352,9 @@ void AddLifetimeUpTheChain(ZEF::EntityManager& manager, ZEF::Entity* parent, int
 }
 
 // One record of a shot up to its launch; false when the entity did not load.
-ZEF::Entity* FireRecord(ZEF::EntityManager& manager, ZEF::Entity* shooter, const Vec2& position, const Vec2& target,
-                        const ShotProjectile& record, size_t record_count, int32_t index, ZEF::Entity* attach_parent)
+ZEF::Entity* FireRecord(ZEF::EntityManager& manager, ZEF::Entity* shooter, const Vec2& position,
+                        const Vec2& target, const ShotProjectile& record, size_t record_count, int32_t index,
+                        ZEF::Entity* attach_parent)
 {
     ZEF::Entity* e = LoadEntity(record.entity_file, &manager, position);
     if (!e) {
@@ -398,8 +399,8 @@ ZEF::Entity* FireRecord(ZEF::EntityManager& manager, ZEF::Entity* shooter, const
 
 } // namespace
 
-void ApplyGunActionValues(ZEF::EntityManager& manager, ZEF::Entity* e, ProjectileComponent& p, VelocityComponent* v,
-                          const ConfigGunActionInfo& c)
+void ApplyGunActionValues(ZEF::EntityManager& manager, ZEF::Entity* e, ProjectileComponent& p,
+                          VelocityComponent* v, const ConfigGunActionInfo& c)
 {
     ApplyExplosionValues(p, c);
     p.damage += c.damage_projectile_add;
@@ -427,10 +428,12 @@ void ApplyGunActionValues(ZEF::EntityManager& manager, ZEF::Entity* e, Projectil
     p.direction_random_rad = std::clamp(p.direction_random_rad + c.spread_degrees * kPi / 180.0f, 0.0f, kPi);
     if (c.damage_critical_chance > 0) {
         p.damage_critical.chance += c.damage_critical_chance;
-        p.damage_critical.damage_multiplier = std::max(p.damage_critical.damage_multiplier, c.damage_critical_multiplier);
+        p.damage_critical.damage_multiplier =
+            std::max(p.damage_critical.damage_multiplier, c.damage_critical_multiplier);
     }
     if (c.explosion_radius > 0.0f) {
-        GetExplosionParticleFile(std::max(p.config_explosion.explosion_radius, c.explosion_radius), p.config_explosion);
+        GetExplosionParticleFile(std::max(p.config_explosion.explosion_radius, c.explosion_radius),
+                                 p.config_explosion);
     }
     if (!c.sprite.empty()) {
         ReplaceSprite(manager, e, p, c.sprite);
@@ -497,8 +500,8 @@ void LaunchProjectile(ZEF::EntityManager& manager, ZEF::Entity* shooter, const V
 }
 
 ZEF::Entity* ShootProjectileFromFile(ZEF::EntityManager& manager, ZEF::Entity* shooter, const Vec2& position,
-                                     float target_x, float target_y, const std::string& file, ZEF::Entity* lead,
-                                     int32_t index, bool lob)
+                                     float target_x, float target_y, const std::string& file,
+                                     ZEF::Entity* lead, int32_t index, bool lob)
 {
     ZEF::Entity* projectile = LoadEntity(file, &manager, position);
     if (!projectile) {
@@ -508,9 +511,9 @@ ZEF::Entity* ShootProjectileFromFile(ZEF::EntityManager& manager, ZEF::Entity* s
     return projectile;
 }
 
-void ShootProjectileEntity(ZEF::EntityManager& manager, ZEF::Entity* shooter, const Vec2& position, float target_x,
-                           float target_y, const std::vector<ShotProjectile>& records, ZEF::Entity* attach_parent,
-                           float* light_sum)
+void ShootProjectileEntity(ZEF::EntityManager& manager, ZEF::Entity* shooter, const Vec2& position,
+                           float target_x, float target_y, const std::vector<ShotProjectile>& records,
+                           ZEF::Entity* attach_parent, float* light_sum)
 {
     const Vec2 target(target_x, target_y);
     std::vector<ZEF::Entity*> created;
@@ -535,6 +538,6 @@ void ShootProjectileEntityById(ZEF::EntityManager& manager, uint32_t shooter_id,
                                float target_x, float target_y, const std::vector<ShotProjectile>& records,
                                ZEF::Entity* attach_parent, float* light_sum)
 {
-    ShootProjectileEntity(manager, EntityRegistry::GetEntity(shooter_id), position, target_x, target_y, records,
-                          attach_parent, light_sum);
+    ShootProjectileEntity(manager, EntityRegistry::GetEntity(shooter_id), position, target_x, target_y,
+                          records, attach_parent, light_sum);
 }

@@ -23,17 +23,19 @@ inline constexpr int32_t kLoneProjectileIndex = -1;
 
 // Loads the file at the position and launches it (send shot on); null when it does not load.
 ZEF::Entity* ShootProjectileFromFile(ZEF::EntityManager& manager, ZEF::Entity* shooter,
-                                     const kuvo::math::CVector2<float>& position, float target_x, float target_y,
-                                     const std::string& file, ZEF::Entity* lead, int32_t index, bool lob);
+                                     const kuvo::math::CVector2<float>& position, float target_x,
+                                     float target_y, const std::string& file, ZEF::Entity* lead,
+                                     int32_t index, bool lob);
 // Launches an existing entity; nothing for a null projectile.
-void LaunchProjectile(ZEF::EntityManager& manager, ZEF::Entity* shooter, const kuvo::math::CVector2<float>& position,
-                      float target_x, float target_y, ZEF::Entity* projectile, ZEF::Entity* lead, int32_t index,
-                      bool lob, bool send_shot);
+void LaunchProjectile(ZEF::EntityManager& manager, ZEF::Entity* shooter,
+                      const kuvo::math::CVector2<float>& position, float target_x, float target_y,
+                      ZEF::Entity* projectile, ZEF::Entity* lead, int32_t index, bool lob, bool send_shot);
 // Fires the records of one shot in order; light_sum (three floats, may be null) gets every projectile's
 // light flash colour added.
 void ShootProjectileEntity(ZEF::EntityManager& manager, ZEF::Entity* shooter,
                            const kuvo::math::CVector2<float>& position, float target_x, float target_y,
-                           const std::vector<ShotProjectile>& records, ZEF::Entity* attach_parent, float* light_sum);
+                           const std::vector<ShotProjectile>& records, ZEF::Entity* attach_parent,
+                           float* light_sum);
 void ShootProjectileEntityById(ZEF::EntityManager& manager, uint32_t shooter_id,
                                const kuvo::math::CVector2<float>& position, float target_x, float target_y,
                                const std::vector<ShotProjectile>& records, ZEF::Entity* attach_parent,

@@ -15,7 +15,8 @@ void ProjectileSystem::OnComponentRemovingFromEntity(ZEF::Entity* entity, Projec
     OnProjectileRemoved(*mEntityManager, entity, component);
 }
 
-void ProjectileSystem::OnMessage(ZEF::Entity* /*entity*/, ProjectileComponent* component, Message_ThrowItem* message)
+void ProjectileSystem::OnMessage(ZEF::Entity* /*entity*/, ProjectileComponent* component,
+                                 Message_ThrowItem* message)
 {
     component->mWhoShot = message->mWhoThrew;
 }

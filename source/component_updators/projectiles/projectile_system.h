@@ -37,7 +37,8 @@ using ProjectileVec2 = kuvo::math::CVector2<float>;
 
 // [SECTION] Flight (projectile_flight.cpp)
 // One frame of one projectile: timer triggers, the movement step, the lifetime.
-void UpdateProjectileFrame(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c, float dt);
+void UpdateProjectileFrame(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c,
+                           float dt);
 // One movement step from `from` towards `to`.
 void UpdateProjectile(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c,
                       const ProjectileVec2& from, ProjectileVec2 to, float dt);
@@ -65,8 +66,9 @@ void CollectEntitiesAlongPath(ZEF::EntityManager& manager, const std::string& ta
 // Walks the collected entities; true when a stopping hit ended the projectile.
 bool ProjectileCollideWithEntities(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c,
                                    VelocityComponent* velocity, const std::vector<ZEF::Entity*>& entities,
-                                   const std::vector<HitboxComponent*>& boxes, const ProjectileVec2& hit_point,
-                                   const ProjectileVec2& base_point, ProjectileVec2& out_point);
+                                   const std::vector<HitboxComponent*>& boxes,
+                                   const ProjectileVec2& hit_point, const ProjectileVec2& base_point,
+                                   ProjectileVec2& out_point);
 
 // [SECTION] Impact, damage and removal (projectile_impact.cpp)
 // The damage record of a hit at `at`, every amount times the hit box's multiplier.

@@ -44,7 +44,6 @@ void PlayForPlayer(ZEF::Entity* holder, const char* event)
     }
 }
 
-
 std::string LowerCase(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -71,8 +70,8 @@ void ShotEffectPass(ZEF::EntityManager& manager, ZEF::Entity* holder, GunCompone
     });
 }
 
-void PlainUse(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* entity, AbilityComponent* ability,
-              const Vec2& position, Vec2 target)
+void PlainUse(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* entity,
+              AbilityComponent* ability, const Vec2& position, Vec2 target)
 {
     ZEF::Entity* last = nullptr;
     bool can_shoot = true;
@@ -85,8 +84,8 @@ void PlainUse(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* ent
             const Vec2 u = Unit(target - position);
             target = target + Vec2(u.x * kFastProjectileReach, u.y * kFastProjectileReach);
         }
-        last = ShootProjectileFromFile(manager, holder, position, target.x, target.y, ability->entity_file, nullptr, i,
-                                       true);
+        last = ShootProjectileFromFile(manager, holder, position, target.x, target.y, ability->entity_file,
+                                       nullptr, i, true);
     }
     ability->mReloadFramesLeft = ability->reload_time_frames;
     if (last) {
@@ -96,13 +95,15 @@ void PlainUse(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* ent
 
 void CountShot(ZEF::EntityManager& manager, ZEF::Entity* holder, const std::vector<ShotProjectile>& shot)
 {
-    if (!manager.GetFirstComponent<PlatformShooterPlayerComponent>(holder) || !GetWandContext().count_projectile_shot) {
+    if (!manager.GetFirstComponent<PlatformShooterPlayerComponent>(holder) ||
+        !GetWandContext().count_projectile_shot) {
         return;
     }
     for (const ShotProjectile& record : shot) {
         // Action ids are upper case: the diggers and the chainsaw are skipped whatever the case.
         const std::string id = LowerCase(record.action_values.action_id);
-        if (record.action_values.action_type == 0 && id != "digger" && id != "powerdigger" && id != "chainsaw") {
+        if (record.action_values.action_type == 0 && id != "digger" && id != "powerdigger" &&
+            id != "chainsaw") {
             GetWandContext().count_projectile_shot();
         }
     }
@@ -152,7 +153,8 @@ void WandUse(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* enti
             }
         } else {
             ability->mChargeCount = 0;
-            FireGunShot(manager, holder, entity, gun, position, target - position, wait, reload, ability->mana);
+            FireGunShot(manager, holder, entity, gun, position, target - position, wait, reload,
+                        ability->mana);
         }
     } else if (charge) {
         StartShot(manager, holder, entity, gun, ability->mana);
@@ -168,7 +170,8 @@ void WandUse(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* enti
 
 } // namespace
 
-void StartShot(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* wand, GunComponent& gun, float mana)
+void StartShot(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* wand, GunComponent& gun,
+               float mana)
 {
     GunShotState& state = GetGunShotState();
     state.not_enough_mana = false;
@@ -197,7 +200,8 @@ void StartShot(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* wa
         }
         state.card_count += 1;
         if (manager.GetFirstComponentIncludingDisabled<ItemComponent>(card)->permanently_attached) {
-            host->PlayPermanentCard(gun, manager.GetFirstComponentIncludingDisabled<ItemActionComponent>(card)->action_id);
+            host->PlayPermanentCard(
+                gun, manager.GetFirstComponentIncludingDisabled<ItemActionComponent>(card)->action_id);
         }
     }
 }
@@ -238,7 +242,8 @@ void FireGunShot(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* 
     if (ability && !shot.empty()) {
         wait = shot.back().action_values.fire_rate_wait;
         float light[3] = {0.0f, 0.0f, 0.0f};
-        ShootProjectileEntity(manager, holder, position, position.x + aim.x, position.y + aim.y, shot, nullptr, light);
+        ShootProjectileEntity(manager, holder, position, position.x + aim.x, position.y + aim.y, shot,
+                              nullptr, light);
     }
     Recoil(manager, holder, aim);
     if (ability) {
@@ -326,6 +331,8 @@ void AbilitySystem::OnMessage(ZEF::Entity* entity, AbilityComponent* component, 
     }
     Vec2 position;
     GetEntityHotspotPosition(position, entity, "shoot_pos", mEntityManager);
-    const Vec2 target(position.x + message->mTarget.x - message->mPos.x, position.y + message->mTarget.y - message->mPos.y);
-    UseAbility(*mEntityManager, entity, component, position, target, message->mCharge, message->mStartedUsingThisFrame);
+    const Vec2 target(position.x + message->mTarget.x - message->mPos.x,
+                      position.y + message->mTarget.y - message->mPos.y);
+    UseAbility(*mEntityManager, entity, component, position, target, message->mCharge,
+               message->mStartedUsingThisFrame);
 }

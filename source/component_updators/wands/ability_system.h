@@ -30,7 +30,8 @@ void UseAbility(ZEF::EntityManager& manager, ZEF::Entity* entity, AbilityCompone
 // The one-time set-up of an ability: its cards and its mana.
 void InitAbility(ZEF::EntityManager& manager, ZEF::Entity* entity, AbilityComponent* ability);
 // Starts a wand's shot (shot effects, the script's start, permanent cards) and draws its actions.
-void StartShot(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* wand, GunComponent& gun, float mana);
+void StartShot(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* wand, GunComponent& gun,
+               float mana);
 void DrawActionsForShot(ZEF::EntityManager& manager, GunComponent& gun, bool fire_at_once);
 // Fires what the script drew: mana, reload, assembly, launch, recoil, sounds.
 void FireGunShot(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* wand, GunComponent& gun,

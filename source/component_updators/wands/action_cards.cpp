@@ -86,7 +86,8 @@ void InitItemActionEntity(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF:
     if (!host || !gun || !ability) {
         return;
     }
-    host->ClearDeck(*gun, manager.GetFirstComponentIncludingDisabled<PlatformShooterPlayerComponent>(holder) != nullptr);
+    host->ClearDeck(
+        *gun, manager.GetFirstComponentIncludingDisabled<PlatformShooterPlayerComponent>(holder) != nullptr);
     host->SetGun(*gun, *ability);
     if (!wand->mChildren) {
         return;
@@ -100,7 +101,7 @@ void InitItemActionEntity(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF:
         if (item->uses_remaining == -1 && HasGunActionInfo(action->action_id)) {
             item->uses_remaining = GetGunActionInfo(action->action_id).action_max_uses;
         }
-        host->AddCardToDeck(*gun, action->action_id, static_cast<uint32_t>(item->mItemUid), item->uses_remaining,
-                            true);
+        host->AddCardToDeck(*gun, action->action_id, static_cast<uint32_t>(item->mItemUid),
+                            item->uses_remaining, true);
     }
 }

@@ -3,10 +3,10 @@
 // deck in its holder's gun script. A card's item uid is its entity id, so the script's uids lead back to
 // the card while it lives.
 
+#include "utils/math/vector2.h"
+
 #include <cstdint>
 #include <string>
-
-#include "utils/math/vector2.h"
 
 class AbilityComponent;
 class GunComponent;

@@ -11,8 +11,8 @@
 #include <vector>
 
 // Runs the collection script: fills the records in registration order and the map by id.
-using GunActionCollector =
-    std::function<void(std::vector<ConfigGunActionInfo>& list, std::map<std::string, ConfigGunActionInfo>& by_id)>;
+using GunActionCollector = std::function<void(std::vector<ConfigGunActionInfo>& list,
+                                              std::map<std::string, ConfigGunActionInfo>& by_id)>;
 void SetGunActionCollector(GunActionCollector collector);
 
 // The record of the id; a default record for an unknown id.

@@ -14,8 +14,7 @@
 #include <vector>
 
 // What one call of the gun script added to the shot.
-enum class ShotRecordKind : int32_t
-{
+enum class ShotRecordKind : int32_t {
     kBeginProjectile = 0,
     kEndProjectile = 1,
     kBeginTriggerHitWorld = 2,

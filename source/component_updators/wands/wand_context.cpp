@@ -1,5 +1,6 @@
-#include "component_updators/wands/gun_script_host.h"
 #include "component_updators/wands/wand_context.h"
+
+#include "component_updators/wands/gun_script_host.h"
 
 namespace {
 IGunScriptHost* gGunScriptHost = nullptr;

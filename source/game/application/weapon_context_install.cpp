@@ -1,13 +1,13 @@
 #include "game/application/weapon_context_install.h"
 
 #include "audio/audio_engine.h"
+#include "component_framework/entity.h"
+#include "component_framework/entity_manager.h"
 #include "component_updators/damage/damage_context.h"
 #include "component_updators/player/controls_system.h"
 #include "component_updators/projectiles/projectile_context.h"
 #include "component_updators/projectiles/projectile_launch.h"
-#include "component_framework/entity_manager.h"
 #include "component_updators/wands/wand_context.h"
-#include "component_framework/entity.h"
 #include "game/application/game_world.h"
 #include "persistence/magic_numbers.h"
 
@@ -26,11 +26,12 @@ void InstallWeaponContexts(GameWorld& world)
     };
     projectiles.critical_hit_multiplier = DAMAGE_CRITICAL_HIT_MULTIPLIER;
     projectiles.critical_boost_extra_chance = GAMEEFFECT_CRITICAL_HIT_BOOST_CRIT_EXTRA_CHANCE;
-    GetControlsContext().shoot_projectile = [](ZEF::Entity* shooter, const kuvo::math::CVector2<float>& position,
-                                               const kuvo::math::CVector2<float>& target, const std::string& file) {
-        ShootProjectileFromFile(*GetGlobalEntityManager(), shooter, position, target.x, target.y, file, nullptr,
-                                kLoneProjectileIndex, true);
-    };
+    GetControlsContext().shoot_projectile =
+        [](ZEF::Entity* shooter, const kuvo::math::CVector2<float>& position,
+           const kuvo::math::CVector2<float>& target, const std::string& file) {
+            ShootProjectileFromFile(*GetGlobalEntityManager(), shooter, position, target.x, target.y, file,
+                                    nullptr, kLoneProjectileIndex, true);
+        };
     WandContext& wands = GetWandContext();
     wands.play_sound = [](const std::string& bank, const std::string& event, float x, float y) {
         if (AudioEngine* audio = GetAudioEngine()) {
