@@ -9,9 +9,11 @@
 #include "component_updators/wands/action_cards.h"
 #include "component_updators/wands/gun_action_table.h"
 #include "component_updators/wands/gun_shot_state.h"
+#include "component_updators/wands/wand_context.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
 #include "components/physics/velocity_component.h"
+#include "components/player/platform_shooter_player_component.h"
 #include "components/projectiles/projectile_component.h"
 #include "gameplay_utils/physics_context.h"
 #include "lua/gun_system.h"
@@ -294,4 +296,21 @@ TEST_F(GunSystemTest, TheShippedBoltWandPlaysItsDeckInTurnAndReloads)
     EXPECT_FLOAT_EQ(mAbility->mana, 100.0f - 12.0f - 12.0f - 20.0f);
     EXPECT_EQ(mAbility->mReloadFramesLeft, 10);
     EXPECT_EQ(TakeLog().find("Lua error"), std::string::npos);
+}
+
+// The player's statistics count projectiles, but not the diggers, whatever the case of their ids.
+TEST_F(GunSystemTest, ThePlayersShotCountSkipsDiggersInAnyCase)
+{
+    MakeWand(GunScript("BeginProjectile('data/entities/shot.xml') EndProjectile()\n"
+                       " local a = {} a[1] = (draws == 1) and 'DIGGER' or 'LIGHT_BULLET'\n"
+                       " RegisterGunAction(unpack(a, 1, 55)) SetProjectileConfigs()"));
+    mEntities->AddComponent(mHolder, new PlatformShooterPlayerComponent(), true);
+    int32_t counted = 0;
+    GetWandContext().count_projectile_shot = [&counted]() { ++counted; };
+    Use(true);
+    EXPECT_EQ(counted, 0);
+    mFrame += 10;
+    Use(true);
+    EXPECT_EQ(counted, 1);
+    GetWandContext() = WandContext();
 }
