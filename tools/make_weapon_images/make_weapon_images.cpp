@@ -6,8 +6,8 @@
 // - projectiles/deck/*.png: glowing dots, bright in the middle and fading out: light_bullet (7 x 3,
 //   stretched along the flight), digger (5 x 5), ember_bomb (6 x 6, with a dark shell), homing (5 x 5).
 // - ui_gfx/gun_actions/*.png (16 x 16): the card icons of the four actions, a framed glyph each.
-// - biome_impl/pixel_scenes/practice_yard.png (112 x 48): a soil bank on the left and a rock wall on the
-//   right, everything else left to the world.
+// - biome_impl/pixel_scenes/practice_yard.png (112 x 40): a rock shelf with a soil bank on its left end and a
+//   rock wall on its right, everything else left to the world.
 //
 //   make_weapon_images <data folder>
 
@@ -79,17 +79,22 @@ uint32_t Icon(int x, int y, const std::string& glyph, Colour c)
     return IconGlyph(glyph, x, y) ? Rgba(c.r, c.g, c.b) : Rgba(0x5a, 0x48, 0x34);
 }
 
-// The practice yard: soil (the material's wang colour) heaped on the left, a rock wall on the right.
+// The practice yard, a rock shelf high over the walking ground (walkers pass beneath it; the player flies
+// up): a floor six cells thick, a soil bank (the material's wang colour) heaped on its left end and a rock
+// wall at its right end.
 uint32_t Yard(int x, int y)
 {
     const uint32_t soil = Rgba(0x6b, 0x4a, 0x2a);
     const uint32_t rock = Rgba(0x5a, 0x50, 0x48);
-    const int bank_top = 20 + std::abs(x - 20) / 2;
+    if (y >= 34) {
+        return rock;
+    }
+    if (x >= 104 && y >= 4) {
+        return rock;
+    }
+    const int bank_top = 14 + std::abs(x - 14) / 2;
     if (x < 40 && y >= bank_top) {
         return soil;
-    }
-    if (x >= 100 && x < 108 && y >= 4) {
-        return rock;
     }
     return 0;
 }
@@ -140,6 +145,6 @@ int main(int argc, char** argv)
     ok &= WritePixelPng(icons + "unidentified.png", 16, 16, [](int x, int y) {
         return Icon(x, y, "none", {0x5a, 0x48, 0x34});
     });
-    ok &= WritePixelPng(data + "/biome_impl/pixel_scenes/practice_yard.png", 112, 48, Yard);
+    ok &= WritePixelPng(data + "/biome_impl/pixel_scenes/practice_yard.png", 112, 40, Yard);
     return ok ? 0 : 1;
 }
