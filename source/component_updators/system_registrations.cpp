@@ -13,10 +13,14 @@
 #include "component_updators/physics/physics_body_system.h"
 #include "component_updators/physics/physics_joint_system.h"
 #include "component_updators/physics/placement_systems.h"
+#include "component_updators/player/camera_bound_system.h"
 #include "component_updators/player/character_collision_system.h"
 #include "component_updators/player/character_platforming_system.h"
 #include "component_updators/player/controls_system.h"
+#include "component_updators/player/levitation_system.h"
 #include "component_updators/player/ninja_rope_system.h"
+#include "component_updators/player/platform_shooter_player_system.h"
+#include "component_updators/player/player_collision_system.h"
 #include "component_updators/projectiles/homing_system.h"
 #include "component_updators/projectiles/projectile_system.h"
 #include "component_updators/sprites/particle_emitter_system.h"
@@ -31,6 +35,7 @@
 
 ZEF_REGISTER_SYSTEM(AbilitySystem);
 ZEF_REGISTER_SYSTEM(AreaDamageSystem);
+ZEF_REGISTER_SYSTEM(CameraBoundSystem);
 ZEF_REGISTER_SYSTEM(CharacterCollisionSystem);
 ZEF_REGISTER_SYSTEM(CharacterPlatformingSystem);
 ZEF_REGISTER_SYSTEM(DamageModelSystem);
@@ -42,6 +47,7 @@ ZEF_REGISTER_SYSTEM(HomingSystem);
 ZEF_REGISTER_SYSTEM(Inventory2System);
 ZEF_REGISTER_SYSTEM(ControlsSystem);
 ZEF_REGISTER_SYSTEM(InheritTransformSystem);
+ZEF_REGISTER_SYSTEM(LevitationSystem);
 ZEF_REGISTER_SYSTEM(LifetimeSystem);
 ZEF_REGISTER_SYSTEM(ManaReloaderSystem);
 ZEF_REGISTER_SYSTEM(MoveToSurfaceOnCreateSystem);
@@ -53,6 +59,8 @@ ZEF_REGISTER_SYSTEM(PhysicsBodyCollisionDamageSystem);
 ZEF_REGISTER_SYSTEM(PhysicsBodySystem);
 ZEF_REGISTER_SYSTEM(PhysicsJointSystem);
 ZEF_REGISTER_SYSTEM(PixelSpriteSystem);
+ZEF_REGISTER_SYSTEM(PlatformShooterPlayerSystem);
+ZEF_REGISTER_SYSTEM(PlayerCollisionSystem);
 ZEF_REGISTER_SYSTEM(ProjectileSystem);
 ZEF_REGISTER_SYSTEM(RotateTowardsSystem);
 ZEF_REGISTER_SYSTEM(SetStartVelocitySystem);

@@ -1,7 +1,6 @@
 #include "component_updators/items/inventory2_system.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/damage/damage_context.h"
 #include "component_updators/wands/action_cards.h"
 #include "components/player/controls_component.h"
 #include "components/wands/ability_component.h"
@@ -13,28 +12,6 @@
 namespace {
 
 constexpr const char* kQuickInventory = "inventory_quick";
-
-int32_t IndexOf(const std::vector<ZEF::Entity*>& items, const ZEF::Entity* item)
-{
-    const auto found = std::find(items.begin(), items.end(), item);
-    return found == items.end() ? -1 : static_cast<int32_t>(found - items.begin());
-}
-
-// The step the item-change buttons ask for on this frame: +1 next, -1 previous, 0 none.
-int32_t SwitchStep(ZEF::EntityManager& manager, ZEF::Entity* holder, int32_t now)
-{
-    auto* controls = manager.GetFirstComponent<ControlsComponent>(holder);
-    if (!controls) {
-        return 0;
-    }
-    if (controls->mButtonDownChangeItemR && controls->mButtonFrameChangeItemR == now) {
-        return 1;
-    }
-    if (controls->mButtonDownChangeItemL && controls->mButtonFrameChangeItemL == now) {
-        return -1;
-    }
-    return 0;
-}
 
 void HoldInHand(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* item)
 {
@@ -71,35 +48,28 @@ std::vector<ZEF::Entity*> GetQuickInventoryItems(ZEF::EntityManager& manager, ZE
     return items;
 }
 
-void SetActiveItem(ZEF::EntityManager& manager, ZEF::Entity* holder, Inventory2Component& inventory,
-                   ZEF::Entity* item)
+void EquipHeldItem(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* item)
 {
     for (ZEF::Entity* other : GetQuickInventoryItems(manager, holder)) {
         ZEF::ForEachEntityInHierarchy(other, [&](ZEF::Entity* e) {
             manager.SetComponentsWithTagEnabled(e, "enabled_in_hand", other == item);
         });
     }
-    inventory.mActiveItem = item;
-    inventory.mActualActiveItem = item;
-    inventory.mLastItemSwitchFrame = DamageGameFrame();
     InitItemActionEntity(manager, holder, item);
 }
 
 void Inventory2System::UpdateComponent(ZEF::Entity* entity, Inventory2Component* component)
 {
     const std::vector<ZEF::Entity*> items = GetQuickInventoryItems(*mEntityManager, entity);
-    if (items.empty()) {
-        component->mActiveItem = nullptr;
+    ZEF::Entity* held = component->mActiveItem;
+    if (std::find(items.begin(), items.end(), held) == items.end()) {
         return;
     }
-    int32_t index = IndexOf(items, component->mActiveItem);
-    const int32_t step = SwitchStep(*mEntityManager, entity, DamageGameFrame());
-    if (index < 0 || step != 0) {
-        const int32_t count = static_cast<int32_t>(items.size());
-        index = index < 0 ? 0 : ((index + step) % count + count) % count;
-        SetActiveItem(*mEntityManager, entity, *component, items[index]);
+    int32_t& equipped = mHeldItems[entity->mId];
+    if (equipped != held->mId) {
+        equipped = held->mId;
+        EquipHeldItem(*mEntityManager, entity, held);
     }
-    ZEF::Entity* held = items[index];
     HoldInHand(*mEntityManager, entity, held);
     auto* ability = mEntityManager->GetFirstComponentIncludingDisabled<AbilityComponent>(held);
     if (ability && ability->mReloadFramesLeft > 0) {
