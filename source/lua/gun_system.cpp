@@ -49,6 +49,11 @@ GunSystem::GunSystem(ZEF::EventManager* events, ZEF::EntityManager* entities)
     : ComponentUpdator(events, entities)
 {
     SetGunScriptHost(this);
+    InstallGunActionCollector();
+}
+
+void InstallGunActionCollector()
+{
     SetGunActionCollector(CollectGunActions);
 }
 

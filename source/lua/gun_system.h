@@ -34,6 +34,10 @@ public:
                        int32_t uses_remaining, bool identified) override;
 };
 
+// Makes the gun action table collect its actions with the action-collection script. The game calls it at
+// world load (which also keeps the system in the program).
+void InstallGunActionCollector();
+
 // Calls the global `function` of the state with the arguments `push` leaves, protected; false (logged with
 // the prefix) when it failed. With results > 0 the results stay on the stack for the caller to pop.
 bool CallGunFunction(lua_State* state, const char* function, const std::function<int(lua_State*)>& push,

@@ -9,6 +9,7 @@
 #include "component_updators/projectiles/projectile_launch.h"
 #include "component_updators/wands/wand_context.h"
 #include "game/application/game_world.h"
+#include "lua/gun_system.h"
 #include "persistence/magic_numbers.h"
 
 namespace {
@@ -26,6 +27,7 @@ void InstallWeaponContexts(GameWorld& world)
     };
     projectiles.critical_hit_multiplier = DAMAGE_CRITICAL_HIT_MULTIPLIER;
     projectiles.critical_boost_extra_chance = GAMEEFFECT_CRITICAL_HIT_BOOST_CRIT_EXTRA_CHANCE;
+    InstallGunActionCollector();
     GetControlsContext().shoot_projectile =
         [](ZEF::Entity* shooter, const kuvo::math::CVector2<float>& position,
            const kuvo::math::CVector2<float>& target, const std::string& file) {
