@@ -6,6 +6,7 @@
 #include "component_updators/damage/damage_model_system.h"
 #include "component_updators/damage/energy_shield_system.h"
 #include "component_updators/damage/small_damage_systems.h"
+#include "component_updators/items/inventory2_system.h"
 #include "component_updators/path_finding/path_finding_grid_marker_system.h"
 #include "component_updators/path_finding/path_finding_system.h"
 #include "component_updators/physics/motion_systems.h"
@@ -20,6 +21,8 @@
 #include "component_updators/player/ninja_rope_system.h"
 #include "component_updators/player/platform_shooter_player_system.h"
 #include "component_updators/player/player_collision_system.h"
+#include "component_updators/projectiles/homing_system.h"
+#include "component_updators/projectiles/projectile_system.h"
 #include "component_updators/sprites/fog_of_war_system.h"
 #include "component_updators/sprites/ghost_system.h"
 #include "component_updators/sprites/light_system.h"
@@ -30,9 +33,12 @@
 #include "component_updators/sprites/sprite_particle_emitter_system.h"
 #include "component_updators/sprites/sprite_system.h"
 #include "component_updators/sprites/torch_system.h"
+#include "component_updators/wands/ability_system.h"
+#include "component_updators/wands/mana_reloader_system.h"
 #include "component_updators/world_props/game_log_system.h"
 #include "component_updators/world_props/world_state_system.h"
 
+ZEF_REGISTER_SYSTEM(AbilitySystem);
 ZEF_REGISTER_SYSTEM(AreaDamageSystem);
 ZEF_REGISTER_SYSTEM(CameraBoundSystem);
 ZEF_REGISTER_SYSTEM(CharacterCollisionSystem);
@@ -44,11 +50,14 @@ ZEF_REGISTER_SYSTEM(EnergyShieldSystem);
 ZEF_REGISTER_SYSTEM(FogOfWarRadiusSystem);
 ZEF_REGISTER_SYSTEM(GhostSystem);
 ZEF_REGISTER_SYSTEM(HealthBarSystem);
+ZEF_REGISTER_SYSTEM(HomingSystem);
+ZEF_REGISTER_SYSTEM(Inventory2System);
 ZEF_REGISTER_SYSTEM(ControlsSystem);
 ZEF_REGISTER_SYSTEM(InheritTransformSystem);
 ZEF_REGISTER_SYSTEM(LevitationSystem);
 ZEF_REGISTER_SYSTEM(LifetimeSystem);
 ZEF_REGISTER_SYSTEM(LightSystem);
+ZEF_REGISTER_SYSTEM(ManaReloaderSystem);
 ZEF_REGISTER_SYSTEM(MoveToSurfaceOnCreateSystem);
 ZEF_REGISTER_SYSTEM(NinjaRopeSystem);
 ZEF_REGISTER_SYSTEM(PathFindingGridMarkerSystem);
@@ -60,6 +69,7 @@ ZEF_REGISTER_SYSTEM(PhysicsJointSystem);
 ZEF_REGISTER_SYSTEM(PixelSpriteSystem);
 ZEF_REGISTER_SYSTEM(PlatformShooterPlayerSystem);
 ZEF_REGISTER_SYSTEM(PlayerCollisionSystem);
+ZEF_REGISTER_SYSTEM(ProjectileSystem);
 ZEF_REGISTER_SYSTEM(RotateTowardsSystem);
 ZEF_REGISTER_SYSTEM(SetLightAlphaFromVelocitySystem);
 ZEF_REGISTER_SYSTEM(SetStartVelocitySystem);

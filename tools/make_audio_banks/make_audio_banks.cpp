@@ -1,7 +1,7 @@
 // Writes data/audio/Desktop/: the master bank with the bus tree, the banks the game plays from (ui,
-// event_cues, materials, fx, ambience, player, music and music01 to music10) and their sounds, all
-// synthesised here from tones and filtered noise, 16-bit mono at 48 kHz (music at 12 kHz). Deterministic: the
-// same program writes the same bytes.
+// event_cues, items, materials, fx, ambience, player, music and music01 to music10) and their sounds, all
+// synthesised here from tones and filtered noise, 16-bit mono at 48 kHz (music at 12 kHz). Deterministic:
+// the same program writes the same bytes.
 
 #include "audio/wav_file.h"
 
@@ -188,6 +188,29 @@ bool WriteEventCues(const std::filesystem::path& folder)
                      Event("event_cues/new_biome/create", sound, "bus:/ui", "  spatial 0\n"));
 }
 
+// The wand's cues: the refused click while it recharges, a card used up, mana run dry, a wand without cards.
+bool WriteItems(const std::filesystem::path& folder)
+{
+    struct Cue
+    {
+        const char* name;
+        Shape shape;
+    };
+    const Cue cues[] = {{"recharging", Blip(500.0f, 0.06f, 40.0f)},
+                        {"action_consumed", Sweep(900.0f, 300.0f, 0.15f)},
+                        {"out_of_mana", Sweep(400.0f, 120.0f, 0.2f)},
+                        {"casting_empty_wand", Blip(220.0f, 0.08f, 30.0f)}};
+    std::string body;
+    for (const Cue& cue : cues) {
+        const std::string sound = std::string("magic_wand/") + cue.name + ".wav";
+        if (!WriteSound(folder / sound, 0.25f, cue.shape)) {
+            return false;
+        }
+        body += Event(std::string("magic_wand/") + cue.name, sound, "bus:/game_sfx", "");
+    }
+    return WriteBank(folder / "items.bank", body);
+}
+
 bool WriteMaterials(const std::filesystem::path& folder)
 {
     struct Loop
@@ -367,7 +390,7 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path folder = std::filesystem::path(argv[1]) / "audio" / "Desktop";
     std::filesystem::create_directories(folder);
-    const bool ok = WriteMaster(folder) && WriteUi(folder) && WriteEventCues(folder) &&
+    const bool ok = WriteMaster(folder) && WriteUi(folder) && WriteEventCues(folder) && WriteItems(folder) &&
                     WriteMaterials(folder) && WriteFxAndAmbience(folder) && WritePlayer(folder) &&
                     WriteMusic(folder);
     return ok ? 0 : 1;

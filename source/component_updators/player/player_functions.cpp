@@ -10,14 +10,14 @@
 
 namespace {
 
-constexpr char kPlayerTag[] = "player_unit";
+constexpr char kPlayerUnitTag[] = "player_unit";
 constexpr char kInHandTag[] = "enabled_in_hand";
 
 } // namespace
 
 bool IsPlayerEntity(const ZEF::Entity* entity)
 {
-    return entity && entity->HasTag(kPlayerTag);
+    return entity && entity->HasTag(kPlayerUnitTag);
 }
 
 void VibrateGamepad(ZEF::EntityManager* manager, ZEF::Entity* entity, float strength, float seconds)

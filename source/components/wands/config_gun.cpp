@@ -3,3 +3,4 @@
 #include "components/wands/config_gun.h"
 
 KUVO_DEFINE_REFLECTED_RECORD(ConfigGun);
+KUVO_DEFINE_REFLECTED_RECORD(ConfigGunShotEffects);

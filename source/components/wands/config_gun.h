@@ -1,6 +1,6 @@
 #pragma once
 // ConfigGun: a wand's gun constants that the gun script reads: actions per cast, deck shuffling, reload time
-// and deck capacity.
+// and deck capacity. ConfigGunShotEffects: the recoil of a wand shot.
 
 #include "reflection/reflected_record.h"
 
@@ -13,4 +13,13 @@
 class ConfigGun : public kuvo::IConfigBase
 {
     KUVO_DECLARED_REFLECTED_RECORD(ConfigGun, CONFIG_GUN_MEMBERS)
+};
+
+// What a wand shot does to its shooter; the gun script registers it, every later shot reads it.
+#define CONFIG_GUN_SHOT_EFFECTS_MEMBERS(X)                                                                   \
+    X(float, recoil_knockback, 0.0f, kuvo::meta::Plain(), "the amount of recoil we apply to the shooter")
+
+class ConfigGunShotEffects : public kuvo::IConfigBase
+{
+    KUVO_DECLARED_REFLECTED_RECORD(ConfigGunShotEffects, CONFIG_GUN_SHOT_EFFECTS_MEMBERS)
 };

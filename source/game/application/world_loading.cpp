@@ -26,6 +26,7 @@
 #include "game/application/sprite_world_install.h"
 #include "game/application/stream_info.h"
 #include "game/application/vegetation_setup.h"
+#include "game/application/weapon_context_install.h"
 #include "game/application/world_rendering.h"
 #include "game/application/world_sprite_layers.h"
 #include "gameplay_utils/entity_biome_materials.h"
@@ -270,6 +271,7 @@ void FinishLoading(DeathMatch& application)
     InstallCharacterContext(*gWorld);
     InstallPlayerPlacement(application, *gWorld);
     InstallDamageContext(*gWorld);
+    InstallWeaponContexts(*gWorld);
     InstallPathFinding(*gWorld, gRendering ? gRendering->GetTopLayer() : nullptr,
                        zoru::IPlatform::Instance()->GetGraphics());
     SpriteLayers& layers = GetSpriteLayers();
@@ -323,6 +325,7 @@ void ReleaseLoadedWorld()
     ClearCharacterContext();
     GetCameraBoundStore().Clear();
     ClearDamageContext();
+    ClearWeaponContexts();
     GetSpriteLayers() = SpriteLayers();
     TakeSpritesOutOfRenderList();
     ReleaseWorldAudio();

@@ -1,0 +1,120 @@
+// 1,000 bolts in a cell world of rock walls: one game frame of the projectile system (march, walls,
+// bounces, cracks, deaths; a dead bolt is replaced at once, so the count holds) beside one update of that
+// world's cells, the frame's other big pass, in the same run.
+#include "bench_data_set.h"
+#include "component_framework/component_registry.h"
+#include "component_framework/entity_manager.h"
+#include "component_framework/entity_manager_templates.h"
+#include "component_framework/event_manager.h"
+#include "component_updators/projectiles/projectile_system.h"
+#include "components/physics/velocity_component.h"
+#include "gameplay_utils/physics_context.h"
+#include "grid/world/grid_world.h"
+#include "utils/random/random.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int kSide = 1024;
+constexpr int kBolts = 1000;
+constexpr int kWallEvery = 128; // pixels between the walls
+constexpr int kWallWidth = 8;
+
+struct BoltWorld
+{
+    BoltWorld()
+    {
+        UseDataSetRoot();
+        world = std::make_unique<grid::GridWorld>(nullptr, false, kSide, kSide, nullptr, &Materials());
+        for (int cy = 0; cy < kSide / 512; ++cy) {
+            for (int cx = 0; cx < kSide / 512; ++cx) {
+                world->GetChunkMap()->SetChunk(ChunkCoord(cx, cy), new GridChunk(512, 512));
+            }
+        }
+        const int rock = Materials().GetType("rock");
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                if (x % kWallEvery < kWallWidth || y % kWallEvery < kWallWidth) {
+                    world->CreateCell(x, y, rock, true);
+                }
+            }
+        }
+        GetPhysicsContext() = PhysicsContext();
+        GetPhysicsContext().grid_world = world.get();
+        GetPhysicsContext().game_frame = &frame;
+        InitEntitySystem(false);
+        entities = std::make_unique<ZEF::EntityManager>(GetGlobalEventManager());
+        system = std::make_unique<ProjectileSystem>(GetGlobalEventManager(), entities.get());
+        system->InitSelf();
+        for (int i = 0; i < kBolts; ++i) {
+            AddBolt();
+        }
+        system->SetComponentBuffer(entities->GetComponentBuffer(GetComponentTypeId<ProjectileComponent>()));
+    }
+    ~BoltWorld()
+    {
+        entities->DestroyAllEntities();
+        ZEF::FlushDeferredComponentDeletes();
+        system.reset();
+        entities.reset();
+        GetPhysicsContext() = PhysicsContext();
+        world.reset();
+    }
+    // A bolt inside a random room, flying a random way at 600 pixels a second.
+    void AddBolt()
+    {
+        ZEF::Entity* bolt = entities->CreateEntity();
+        const float room_x = static_cast<float>(RandomInRange(0, kSide / kWallEvery - 1) * kWallEvery);
+        const float room_y = static_cast<float>(RandomInRange(0, kSide / kWallEvery - 1) * kWallEvery);
+        bolt->SetPosition({room_x + RandomFloat(16.0f, 112.0f), room_y + RandomFloat(16.0f, 112.0f)});
+        auto* velocity = new VelocityComponent();
+        const float angle = RandomFloat(0.0f, 6.2831853f);
+        velocity->mVelocity = {600.0f * std::cos(angle), 600.0f * std::sin(angle)};
+        velocity->gravity_y = 0.0f;
+        entities->AddComponent(bolt, velocity, true);
+        auto* projectile = new ProjectileComponent();
+        projectile->bounces_left = 2;
+        projectile->on_death_gfx_leave_sprite = false;
+        entities->AddComponent(bolt, projectile, true);
+    }
+    void Frame()
+    {
+        frame += 1;
+        system->Update(1.0f / 60.0f);
+        ZEF::FlushDeferredComponentDeletes();
+        const int alive = static_cast<int>(system->GetComponentBuffer()->Count());
+        for (int i = alive; i < kBolts; ++i) {
+            AddBolt();
+        }
+    }
+
+    int32_t frame = 0;
+    std::unique_ptr<grid::GridWorld> world;
+    std::unique_ptr<ZEF::EntityManager> entities;
+    std::unique_ptr<ProjectileSystem> system;
+};
+
+void BM_ProjectilePassOf1000Bolts(benchmark::State& state)
+{
+    BoltWorld bolts;
+    for (auto _ : state) {
+        bolts.Frame();
+    }
+    state.counters["bolts"] = kBolts;
+}
+BENCHMARK(BM_ProjectilePassOf1000Bolts)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The baseline: the cell update of the same world over the same number of frames.
+void BM_CellUpdateOfTheBoltWorld(benchmark::State& state)
+{
+    BoltWorld bolts;
+    for (auto _ : state) {
+        bolts.world->Update(1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_CellUpdateOfTheBoltWorld)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+} // namespace

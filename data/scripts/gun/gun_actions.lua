@@ -1,0 +1,82 @@
+-- The actions of our wands, shared by the gun script and the action-collection script. Each action names
+-- its card icon, its projectile file and the mana it drains; the action record's members are listed in
+-- the order the engine reads them, so that one call hands a whole record over.
+
+ACTION_TYPE_PROJECTILE = 0
+
+ACTION_MEMBERS = {
+    "action_id", "action_name", "action_description", "action_sprite_filename",
+    "action_unidentified_sprite_filename", "action_type", "action_spawn_level", "action_spawn_probability",
+    "action_spawn_requires_flag", "action_max_uses", "custom_xml_file", "action_mana_drain",
+    "action_is_dangerous_blast", "action_draw_many_count", "state_shuffled", "state_cards_drawn",
+    "state_discarded_action", "state_destroyed_action", "fire_rate_wait", "speed_multiplier",
+    "child_speed_multiplier", "dampening", "explosion_radius", "spread_degrees", "pattern_degrees",
+    "screenshake", "recoil", "damage_melee_add", "damage_projectile_add", "damage_electricity_add",
+    "damage_fire_add", "damage_explosion_add", "damage_critical_chance", "damage_critical_multiplier",
+    "explosion_damage_to_materials", "knockback_force", "reload_time", "lightning_count", "material",
+    "material_amount", "trail_material", "trail_material_amount", "bounces", "gravity", "light",
+    "blood_count_multiplier", "gore_particles", "ragdoll_fx", "friendly_fire", "physics_impulse_coeff",
+    "sprite", "extra_entities", "game_effect_entities", "sound_loop_tag", "projectile_file",
+}
+
+actions = {
+    {
+        action_id = "LIGHT_BULLET", action_name = "$action_light_bullet",
+        action_description = "$actiondesc_light_bullet",
+        action_sprite_filename = "data/ui_gfx/gun_actions/light_bullet.png",
+        action_type = ACTION_TYPE_PROJECTILE, action_spawn_level = "0,1,2", action_spawn_probability = "1,1,1",
+        action_mana_drain = 12, fire_rate_wait = 8, screenshake = 0.5,
+        projectile_file = "data/entities/projectiles/deck/light_bullet.xml",
+    },
+    {
+        action_id = "DIGGER", action_name = "$action_digger", action_description = "$actiondesc_digger",
+        action_sprite_filename = "data/ui_gfx/gun_actions/digger.png",
+        action_type = ACTION_TYPE_PROJECTILE, action_spawn_level = "0,1", action_spawn_probability = "1,0.5",
+        action_mana_drain = 20, fire_rate_wait = 10,
+        projectile_file = "data/entities/projectiles/deck/digger.xml",
+    },
+    {
+        action_id = "EMBER_BOMB", action_name = "$action_ember_bomb", action_description = "$actiondesc_ember_bomb",
+        action_sprite_filename = "data/ui_gfx/gun_actions/ember_bomb.png",
+        action_type = ACTION_TYPE_PROJECTILE, action_spawn_level = "1,2", action_spawn_probability = "0.5,1",
+        action_mana_drain = 30, fire_rate_wait = 30, screenshake = 2,
+        projectile_file = "data/entities/projectiles/deck/ember_bomb.xml",
+    },
+    {
+        action_id = "HOMING_SHOOTER", action_name = "$action_homing_shooter",
+        action_description = "$actiondesc_homing_shooter",
+        action_sprite_filename = "data/ui_gfx/gun_actions/homing_shooter.png",
+        action_type = ACTION_TYPE_PROJECTILE, action_spawn_level = "2", action_spawn_probability = "0.5",
+        action_mana_drain = 20, fire_rate_wait = 12,
+        projectile_file = "data/entities/projectiles/deck/homing.xml",
+    },
+}
+
+-- The defaults the engine gives members a record leaves out.
+local ACTION_DEFAULTS = {
+    action_unidentified_sprite_filename = "data/ui_gfx/gun_actions/unidentified.png",
+    action_max_uses = -1, action_mana_drain = 10, speed_multiplier = 1, child_speed_multiplier = 1,
+    dampening = 1, blood_count_multiplier = 1,
+}
+
+-- The 55 arguments of an action record, holes filled with the defaults.
+function action_arguments(action)
+    local arguments = {}
+    for i, name in ipairs(ACTION_MEMBERS) do
+        local value = action[name]
+        if value == nil then
+            value = ACTION_DEFAULTS[name]
+        end
+        arguments[i] = value
+    end
+    return arguments
+end
+
+function find_action(id)
+    for _, action in ipairs(actions) do
+        if action.action_id == id then
+            return action
+        end
+    end
+    return nil
+end

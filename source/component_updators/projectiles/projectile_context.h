@@ -1,0 +1,34 @@
+#pragma once
+// ProjectileContext: what the projectile systems need of the layers above them and of the rooms not built
+// yet: the explosion, the screen shake, the light flash, wall sounds, the tunables of the launch. The game
+// fills it at world load; a test fills what it looks at. Unset hooks do nothing. Main thread only.
+
+#include "utils/math/vector2.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class ConfigExplosion;
+namespace ZEF {
+class Entity;
+}
+
+struct ProjectileContext
+{
+    using Vec2 = kuvo::math::CVector2<float>;
+
+    // The explosion of a dying projectile: its entity, the settings, the point, and whether the cells it
+    // destroys go to the shooter's material store.
+    std::function<void(ZEF::Entity*, const ConfigExplosion&, const Vec2&, bool)> explode;
+    std::function<void(float strength, const Vec2& position)> screen_shake;
+    // A short light at the point: radius, colour.
+    std::function<void(const Vec2& position, float radius, uint32_t r, uint32_t g, uint32_t b)> light_flash;
+    // The sound of a projectile meeting a wall of the material at the point; bounced when it glanced off.
+    std::function<void(int32_t material, const Vec2& position, bool bounced)> wall_sound;
+    // DAMAGE_CRITICAL_HIT_MULTIPLIER and GAMEEFFECT_CRITICAL_HIT_BOOST_CRIT_EXTRA_CHANCE.
+    float critical_hit_multiplier = 5.0f;
+    int32_t critical_boost_extra_chance = 33;
+};
+
+ProjectileContext& GetProjectileContext();

@@ -1,0 +1,444 @@
+// One frame of a projectile: its timer triggers, its step through the cells and past the entities, walls,
+// bounces and the lifetime.
+
+#include "component_framework/entity_manager_templates.h"
+#include "component_framework/entityserializer/entity_loading.h"
+#include "component_framework/message_handler.h"
+#include "component_framework/message_types_world.h"
+#include "component_updators/damage/damage_context.h"
+#include "component_updators/projectiles/projectile_context.h"
+#include "component_updators/projectiles/projectile_launch.h"
+#include "component_updators/projectiles/projectile_math.h"
+#include "component_updators/projectiles/projectile_system.h"
+#include "components/damage/damage_model_component.h"
+#include "components/electricity/electricity_component.h"
+#include "components/physics/physics_body_component.h"
+#include "components/physics/velocity_component.h"
+#include "components/projectiles/hitbox_component.h"
+#include "gameplay_utils/physics_context.h"
+#include "grid/cells/cell.h"
+#include "grid/cells/cell_data.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/cells/serialize_material.h"
+#include "grid/particles/grid_particles.h"
+#include "grid/world/grid_world.h"
+#include "physics/box2d_converts.h"
+#include "physics/cell_raytracer.h"
+#include "physics/physics_bridge.h"
+#include "physics/physics_world.h"
+#include "physics/world_lock.h"
+#include "utils/random/random.h"
+
+#include <cmath>
+
+namespace {
+
+using namespace projectile_math;
+
+constexpr const char* kCrackFile = "data/entities/misc/crack.xml";
+constexpr float kNormalRayLength = 5.0f;
+constexpr int32_t kNormalRayCount = 16;
+constexpr float kGlanceDot = 0.75f; // reflection · velocity above this bounces
+constexpr float kSlowDrillSpeedSquared = 100.0f;
+
+void SetAngle(ZEF::Entity* entity, float angle)
+{
+    entity->mTransform.rotation = kuvo::math::CMat22::FromAngle(angle);
+}
+
+CellRaytracer Tracer()
+{
+    grid::GridWorld* world = GetPhysicsContext().grid_world;
+    return CellRaytracer(world ? world->GetChunkMap() : nullptr);
+}
+
+// Fires one trigger list entry by entry; a trigger without a velocity to follow aims at the point itself.
+void FireTrigger(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c,
+                 const ProjectileTrigger& t, const Vec2& target, ZEF::Entity* parent)
+{
+    ShootProjectileEntityById(manager, c->mWhoShot, entity->GetPosition(), target.x, target.y, t.projectiles,
+                              parent, nullptr);
+}
+
+void RunTimerTriggers(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c)
+{
+    std::vector<ProjectileTrigger>& list = c->mTriggers.timer_triggers;
+    const Vec2 target = entity->GetPosition() + ProjectileVelocity(manager, entity);
+    for (int32_t i = static_cast<int32_t>(list.size()) - 1; i >= 0; --i) {
+        if (--list[i].frames != 0) {
+            continue;
+        }
+        const ProjectileTrigger fired = list[i];
+        list[i] = list.back();
+        list.pop_back();
+        FireTrigger(manager, entity, c, fired, target, entity);
+    }
+}
+
+void DustSpray(const Vec2& at)
+{
+    grid::GridWorld* world = GetPhysicsContext().grid_world;
+    if (!world || !world->GetGridParticles()) {
+        return;
+    }
+    GridChunkMap* map = world->GetChunkMap();
+    for (int32_t y = static_cast<int32_t>(at.y - 2.0f); y < static_cast<int32_t>(at.y + 2.0f); ++y) {
+        for (int32_t x = static_cast<int32_t>(at.x - 2.0f); x < static_cast<int32_t>(at.x + 2.0f); ++x) {
+            grid::ICell* cell = map->GetCell(x, y);
+            grid::CellData* data = cell ? cell->GetCellData() : nullptr;
+            if (!data || !data->liquid_sand || data->liquid_static) {
+                continue;
+            }
+            world->GetGridParticles()->CreateParticle(
+                cell->GetMaterial(), static_cast<float>(x), static_cast<float>(y - 3),
+                RandomFloat(-30.0f, 30.0f), RandomFloat(-50.0f, 0.0f), true, cell->GetColor(), false);
+        }
+    }
+}
+
+void LeaveCrack(ZEF::EntityManager& manager, const Vec2& at, const Vec2& v)
+{
+    const Vec2 d = Unit(v);
+    const float r = RandomFloat(0.0f, 2.0f);
+    ZEF::Entity* crack = LoadEntity(kCrackFile, &manager, at + Scaled(d, r));
+    if (auto* electricity = crack ? manager.GetFirstComponent<ElectricityComponent>(crack) : nullptr) {
+        electricity->mAvgDir = Scaled(d, 5.0f);
+    }
+}
+
+void WallSound(const Vec2& at, const Vec2& n, bool bounced)
+{
+    if (!GetProjectileContext().wall_sound) {
+        return;
+    }
+    grid::ICell* cell =
+        GetContextCell(static_cast<int32_t>(at.x + 2.0f * n.x), static_cast<int32_t>(at.y + 2.0f * n.y));
+    if (cell) {
+        GetProjectileContext().wall_sound(cell->GetMaterial(), at, bounced);
+    }
+}
+
+// A bounce off the wall; true when the projectile glanced off and flies on.
+bool TryBounce(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c,
+               VelocityComponent* vc, const Vec2& at, const Vec2& v, const Vec2& n, bool has_normal, float dt)
+{
+    const int32_t before = c->bounces_left;
+    c->bounces_left = before - 1;
+    if (before <= 0) {
+        return false;
+    }
+    bool bounced = false;
+    float angle = 0.0f;
+    if (has_normal) {
+        const Vec2 r = Reflect(v, n);
+        if (Dot(r, v) > kGlanceDot || c->bounce_at_any_angle) {
+            vc->mVelocity = Scaled(r, c->bounce_energy);
+            angle = AngleOf(n);
+            bounced = true;
+        }
+    }
+    if (c->bounce_always && !bounced) {
+        vc->mVelocity = Rotate(Scaled(v, -c->bounce_energy), RandomFloat(-0.1f, 0.1f));
+        angle = AngleOf(vc->mVelocity);
+        bounced = true;
+    }
+    if (!bounced) {
+        return false;
+    }
+    DustSpray(at);
+    entity->SetPosition(at + Scaled(vc->mVelocity, dt));
+    if (c->velocity_sets_rotation) {
+        SetAngle(entity, AngleOf(vc->mVelocity));
+    }
+    if (!c->bounce_fx_file.empty()) {
+        if (ZEF::Entity* fx = LoadEntity(c->bounce_fx_file, &manager, at)) {
+            SetAngle(fx, angle);
+        }
+    }
+    return true;
+}
+
+// The projectile meets a wall at res; true when it bounced and flies on.
+bool WallHit(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c, VelocityComponent* vc,
+             const Vec2& res, float dt)
+{
+    const Vec2 v = vc->mVelocity;
+    Vec2 n(0.0f, 0.0f);
+    CellRaytracer tracer = Tracer();
+    const bool has_normal =
+        tracer.GetChunkMap() && tracer.GetSurfaceNormal(res, n, kNormalRayLength, kNormalRayCount, true);
+    if (has_normal) {
+        FireTriggersOnHitWorld(manager, c->mTriggers.hit_world_triggers, n, v, entity, c);
+        FireTriggersOnHitWorld(manager, c->mTriggers.timer_triggers, n, v, entity, c);
+    }
+    LeaveCrack(manager, res, v);
+    const bool bounced = TryBounce(manager, entity, c, vc, res, v, n, has_normal, dt);
+    WallSound(res, n, bounced);
+    if (bounced) {
+        return true;
+    }
+    if (GetDamageContext().play_entity_event) {
+        GetDamageContext().play_entity_event(entity, "hit");
+    }
+    entity->SetPosition(res);
+    if (c->velocity_sets_rotation) {
+        SetAngle(entity, AngleOf(v) + RandomFloat(-0.1f, 0.1f));
+    }
+    vc->mVelocity = Vec2(0.0f, 0.0f);
+    if (c->ground_collision_fx) {
+        DustSpray(res);
+    }
+    Message_CollisionWithCell collision;
+    manager.SendMessage(entity, &collision);
+    OnProjectileCollision(manager, entity, c, entity->GetPosition());
+    return false;
+}
+
+// The march stopped in a cell of a rigid body: damage its owner and push the body. False when the body
+// is the projectile's own, which it flies through.
+bool RigidBodyHit(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c,
+                  VelocityComponent* vc, const Vec2& from, const Vec2& to, const Vec2& res,
+                  const kuvo::math::CVector2<int>& cell_at)
+{
+    grid::ICell* cell = GetContextCell(cell_at.x, cell_at.y);
+    b2Body* body = cell ? cell->GetBody() : nullptr;
+    if (!body) {
+        return true;
+    }
+    grid::PhysicsBridge* bridge = GetPhysicsBridge(body);
+    ZEF::Entity* owner =
+        bridge ? EntityRegistry::GetEntity(static_cast<uint32_t>(bridge->mEntityId)) : nullptr;
+    if (owner == entity) {
+        return false;
+    }
+    if (owner) {
+        entity->SetPosition(res);
+        if (manager.GetFirstComponent<DamageModelComponent>(owner)) {
+            ProjectileDamageEntity(manager, entity, c, owner,
+                                   Vec2(static_cast<float>(cell_at.x), static_cast<float>(cell_at.y)), 1.0f);
+        }
+        cell = GetContextCell(cell_at.x, cell_at.y);
+        body = cell ? cell->GetBody() : nullptr;
+    }
+    PhysicsWorld* physics = GetPhysicsContext().GetPhysicsWorld();
+    if (body && physics && c->physics_impulse_coeff > 0.0f) {
+        WAIT_FOR_UNLOCKED_WORLD(physics);
+        const Vec2 force = Scaled(to - from, c->physics_impulse_coeff * vc->mass);
+        const Vec2 point(static_cast<float>(cell_at.x), static_cast<float>(cell_at.y));
+        const Vec2 f = WorldToBox2DScale(force);
+        const Vec2 p = WorldToBox2D(point);
+        ApplyForce(body, b2Vec2(f.x, f.y), b2Vec2(p.x, p.y), true);
+    }
+    return true;
+}
+
+struct StepResult
+{
+    bool hit = false;
+    Vec2 res;
+};
+
+StepResult March(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c,
+                 VelocityComponent* vc, const Vec2& from, Vec2 to)
+{
+    StepResult step{false, to};
+    CellRaytracer tracer = Tracer();
+    if (!c->collide_with_world || !tracer.GetChunkMap()) {
+        return step;
+    }
+    if (c->penetrate_world) {
+        Vec2 hit;
+        if (tracer.Raytrace(from, to, hit, true, -1)) {
+            step.res = from + Scaled(to - from, c->penetrate_world_velocity_coeff);
+        }
+        return step;
+    }
+    const float g = c->ground_penetration_coeff * vc->mass;
+    if (g > 0.0f) {
+        step.hit = tracer.RaytraceFiltered(from, to, step.res,
+                                           [vc, g](const kuvo::math::CVector2<int>& at, grid::ICell* cell) {
+                                               return ProjectileGroundPenetration(cell, at, g, vc->mVelocity);
+                                           });
+        return step;
+    }
+    const CellFactory* materials = grid::GetMaterialRegistry();
+    const int32_t ignored = !c->go_through_this_material.empty() && materials
+                                ? materials->GetType(c->go_through_this_material)
+                                : -1;
+    kuvo::math::CVector2<int> cell_at;
+    step.hit = tracer.Raytrace(from, to, step.res, cell_at, true, ignored);
+    if (step.hit) {
+        step.hit = RigidBodyHit(manager, entity, c, vc, from, to, step.res, cell_at);
+    }
+    return step;
+}
+
+void StretchSprite(ZEF::Entity* entity, ProjectileComponent* c, const Vec2& from)
+{
+    if (!c->velocity_sets_scale) {
+        return;
+    }
+    const Vec2 d = entity->GetPosition() - from;
+    const float s = std::sqrt(Dot(d, d)) * c->velocity_sets_scale_coeff;
+    entity->mTransform.scale.x = s > 1.0f ? s : 1.0f;
+}
+
+} // namespace
+
+bool ProjectileGroundPenetration(grid::ICell* cell, const kuvo::math::CVector2<int>& at, float coeff,
+                                 Vec2& velocity)
+{
+    if (!cell || (cell->GetPlatformType() != 1 && !cell->IsSolid())) {
+        return true;
+    }
+    const float speed_squared = Dot(velocity, velocity);
+    if (speed_squared <= kSlowDrillSpeedSquared) {
+        return false;
+    }
+    const float energy = 0.5f * coeff * speed_squared;
+    const int32_t before = cell->mHp;
+    cell->mHp = std::max(0, before - static_cast<int32_t>(std::lround(energy)));
+    const float used = std::min(static_cast<float>(before), energy);
+    velocity = Scaled(velocity, 1.0f - used / energy);
+    if (cell->mHp > 0) {
+        return false;
+    }
+    if (grid::GridWorld* world = GetPhysicsContext().grid_world) {
+        world->CreateCell(at.x, at.y, 0, true);
+    }
+    return true;
+}
+
+void FireTriggersOnHitWorld(ZEF::EntityManager& manager, std::vector<ProjectileTrigger>& list, const Vec2& n,
+                            const Vec2& v, ZEF::Entity* entity, ProjectileComponent* c)
+{
+    const Vec2 target = entity->GetPosition() + Reflect(v, n);
+    size_t i = 0;
+    while (i < list.size()) {
+        if (!list[i].active) {
+            ++i;
+            continue;
+        }
+        ProjectileTrigger fired = list[i];
+        list[i] = list.back();
+        list.pop_back();
+        for (ShotProjectile& record : fired.projectiles) {
+            record.action_values.speed_multiplier *= record.action_values.child_speed_multiplier;
+        }
+        FireTrigger(manager, entity, c, fired, target, entity);
+    }
+}
+
+void InitProjectileLifetime(ProjectileComponent* c)
+{
+    // An endless projectile stays endless; the randomness only spreads a real lifetime.
+    if (c->lifetime_randomness > 0 && c->lifetime != -1) {
+        c->lifetime += RandomInRange(-c->lifetime_randomness, c->lifetime_randomness);
+    }
+    c->mStartingLifetime = c->lifetime;
+}
+
+void UpdateProjectileFrame(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c, float dt)
+{
+    auto* vc = manager.GetFirstComponent<VelocityComponent>(entity);
+    if (vc && c->mInitialSpeed < 0.0f) {
+        c->mInitialSpeed = std::sqrt(Dot(vc->mVelocity, vc->mVelocity));
+    }
+    RunTimerTriggers(manager, entity, c);
+    if (vc && manager.GetFirstComponent<ProjectileComponent>(entity) == c) {
+        const Vec2 p = entity->GetPosition();
+        UpdateProjectile(manager, entity, c, p, p + Scaled(vc->mVelocity, dt), dt);
+    }
+    UpdateProjectileLifetime(manager, entity, c);
+}
+
+void UpdateProjectile(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c,
+                      const Vec2& from, Vec2 to, float dt)
+{
+    if (entity->IsKilled()) {
+        return;
+    }
+    auto* vc = manager.GetFirstComponent<VelocityComponent>(entity);
+    auto* body = manager.GetFirstComponent<PhysicsBodyComponent>(entity);
+    const bool moving = vc && !(from.x == to.x && from.y == to.y) && !body;
+    StepResult step{false, entity->GetPosition()};
+    if (moving) {
+        step = March(manager, entity, c, vc, from, to);
+        entity->SetPosition(step.res);
+        if (!c->collide_with_world || c->penetrate_world) {
+            to = step.res;
+        }
+    }
+    const Vec2 v = vc ? vc->mVelocity : Vec2(0.0f, 0.0f);
+    const float limit = c->die_on_low_velocity_limit;
+    if (c->die_on_low_velocity && limit * limit >= Dot(v, v)) {
+        OnProjectileCollision(manager, entity, c, step.res);
+        return;
+    }
+    if (c->collide_with_entities) {
+        if (c->collide_with_shooter_frames > 0) {
+            --c->collide_with_shooter_frames;
+        }
+        Vec2 a = step.res;
+        std::vector<ZEF::Entity*> entities;
+        std::vector<HitboxComponent*> boxes;
+        CollectEntitiesAlongPath(manager, c->collide_with_tag, from, a, entities, boxes);
+        if (!entities.empty() &&
+            ProjectileCollideWithEntities(manager, entity, c, vc, entities, boxes, a, step.res, to)) {
+            return;
+        }
+    }
+    if (moving && !step.hit) {
+        entity->SetPosition(to);
+        if (c->velocity_sets_rotation) {
+            SetAngle(entity, AngleOf(vc->mVelocity));
+        } else {
+            const kuvo::math::CMat22& r = entity->mTransform.rotation;
+            SetAngle(entity, std::atan2(r.ex.y, r.ex.x) + c->angular_velocity * dt);
+        }
+        if (c->velocity_sets_y_flip) {
+            entity->mTransform.scale.y = vc->mVelocity.x > 0.0f ? 1.0f : -1.0f;
+        }
+        if (vc->mLatestLiquidHitCount > 0 && c->die_on_liquid_collision) {
+            OnProjectileCollision(manager, entity, c, from);
+            return;
+        }
+    } else if (moving && step.hit) {
+        if (!WallHit(manager, entity, c, vc, step.res, dt)) {
+            return;
+        }
+    }
+    StretchSprite(entity, c, from);
+}
+
+void UpdateProjectileLifetime(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c)
+{
+    if (entity->IsKilled() || c->lifetime == -1) {
+        return;
+    }
+    if (--c->lifetime > 0) {
+        return;
+    }
+    const Vec2 p = entity->GetPosition();
+    const Vec2 v = ProjectileVelocity(manager, entity);
+    c->on_death_explode = c->on_lifetime_out_explode;
+    std::vector<ProjectileTrigger> timers;
+    timers.swap(c->mTriggers.timer_triggers);
+    for (const ProjectileTrigger& t : timers) {
+        FireTrigger(manager, entity, c, t, p + v, nullptr);
+    }
+    if (c->on_collision_spawn_entity && !c->spawn_entity.empty()) {
+        if (c->spawn_entity_is_projectile) {
+            ZEF::Entity* shooter = EntityRegistry::GetEntity(c->mWhoShot);
+            ShootProjectileFromFile(manager, shooter ? shooter : entity, p, p.x + v.x, p.y + v.y,
+                                    c->spawn_entity, nullptr, 0, true);
+        } else {
+            LoadEntity(c->spawn_entity, &manager, p);
+        }
+    }
+    if (!c->on_death_explode && c->on_collision_remove_projectile) {
+        manager.RemoveComponent(entity, c);
+        return;
+    }
+    HandleProjectileImpact(manager, entity, c);
+}

@@ -1,0 +1,543 @@
+// The launch of one projectile and the firing of a wand's shot records.
+
+#include "component_updators/projectiles/projectile_launch.h"
+
+#include "component_framework/entity_manager_templates.h"
+#include "component_framework/entityserializer/entity_loading.h"
+#include "component_framework/entityserializer/entity_template.h"
+#include "component_framework/message_handler.h"
+#include "component_framework/message_types_combat.h"
+#include "component_framework/message_types_items.h"
+#include "component_updators/damage/damage_context.h"
+#include "component_updators/projectiles/explosion_preset.h"
+#include "component_updators/projectiles/projectile_context.h"
+#include "component_updators/projectiles/projectile_math.h"
+#include "components/creatures/genome_data_component.h"
+#include "components/electricity/arc_component.h"
+#include "components/explosions/game_effect_component.h"
+#include "components/physics/physics_body_component.h"
+#include "components/physics/velocity_component.h"
+#include "components/projectiles/projectile_component.h"
+#include "components/sprites/light_component.h"
+#include "components/sprites/particle_emitter_component.h"
+#include "components/sprites/sprite_component.h"
+#include "gameplay_utils/launch_velocity.h"
+#include "gameplay_utils/physics_context.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/cells/serialize_material.h"
+#include "grid/particles/grid_particles.h"
+#include "grid/world/grid_world.h"
+#include "utils/logger/logger.h"
+#include "utils/random/random.h"
+#include "utils/string/string_utils.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using namespace projectile_math;
+
+constexpr float kPi = 3.14159265f;
+constexpr float kMuzzleFlashOffset = 4.0f; // pixels along the aim
+constexpr float kLightFlashFadeOut = 1.0f / 30.0f;
+constexpr float kFixedSpeed = 5400.0f; // lightning and verlet projectiles, pixels per second
+constexpr int32_t kFriendlyFireShooterFrames = 6;
+constexpr float kFullCircleDegrees = 179.0f;
+constexpr int32_t kTrailFirstEmitDelay = 3; // frames
+
+bool IsPlayer(ZEF::Entity* entity)
+{
+    return entity && entity->HasTag("player_unit");
+}
+
+int32_t ShooterHerd(ZEF::EntityManager& manager, ZEF::Entity* shooter, int32_t fallback)
+{
+    auto* genome = manager.GetFirstComponent<GenomeDataComponent>(shooter);
+    return genome ? genome->herd_id.Get(DamageGameFrame()) : fallback;
+}
+
+int32_t CountGameEffects(ZEF::EntityManager& manager, ZEF::Entity* entity, GAME_EFFECT::Enum kind)
+{
+    int32_t count = 0;
+    if (!entity || !entity->mChildren) {
+        return 0;
+    }
+    for (ZEF::Entity* child : *entity->mChildren) {
+        if (child->IsKilled()) {
+            continue;
+        }
+        auto it = manager.GetComponentIterator<GameEffectComponent>(child);
+        while (GameEffectComponent* effect = it.NextEnabled()) {
+            count += effect->effect == kind ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+void ShootCasing(ZEF::EntityManager& manager, ZEF::Entity* shooter, const ProjectileComponent& p,
+                 const Vec2& at, float aim, float facing)
+{
+    const float r1 = RandomFloatBetween(-30.0f, -25.0f);
+    const float r2 = RandomFloatBetween(-60.0f, -55.0f);
+    Vec2 velocity = Rotate(Vec2(r1, r2 * facing), aim);
+    const Vec2 point = at + Rotate(Vec2(p.shell_casing_offset.x, p.shell_casing_offset.y * facing), aim);
+    if (auto* v = manager.GetFirstComponent<VelocityComponent>(shooter)) {
+        velocity = velocity + Vec2(5.0f * v->mVelocity.x, 5.0f * v->mVelocity.y);
+    }
+    grid::GridWorld* world = GetPhysicsContext().grid_world;
+    const CellFactory* materials = grid::GetMaterialRegistry();
+    if (!world || !world->GetGridParticles() || !materials) {
+        return;
+    }
+    const int32_t material = materials->GetType(p.shell_casing_material);
+    if (material < 0) {
+        return;
+    }
+    if (grid::CellParticle* particle = world->GetGridParticles()->CreateParticle(
+            material, point.x, point.y, velocity.x, velocity.y, false, 0, false)) {
+        particle->mDensity = 0.0f;
+    }
+}
+
+void FirstOfShotExtras(ZEF::EntityManager& manager, ZEF::Entity* shooter, const ProjectileComponent& p,
+                       const Vec2& position, float aim, float facing)
+{
+    if (!p.muzzle_flash_file.empty()) {
+        if (ZEF::Entity* flash = LoadEntity(p.muzzle_flash_file, &manager,
+                                            position + Rotate(Vec2(kMuzzleFlashOffset, 0.0f), aim))) {
+            flash->mTransform.rotation = kuvo::math::CMat22::FromAngle(aim);
+        }
+    }
+    if (p.shoot_light_flash_radius > 0.0f && GetProjectileContext().light_flash) {
+        GetProjectileContext().light_flash(position, p.shoot_light_flash_radius, p.shoot_light_flash_r,
+                                           p.shoot_light_flash_g, p.shoot_light_flash_b);
+    }
+    if (p.create_shell_casing) {
+        ShootCasing(manager, shooter, p, position, aim, facing);
+    }
+}
+
+void ApplyShooter(ZEF::EntityManager& manager, ZEF::Entity* shooter, ProjectileComponent& p)
+{
+    if (!shooter) {
+        return;
+    }
+    p.mWhoShot = EntityRegistry::AddEntity(shooter);
+    p.mWhoShotEntityTypeID = shooter->mEntityTypeId;
+    p.mShooterHerdId = ShooterHerd(manager, shooter, p.mShooterHerdId);
+}
+
+void ApplyCritical(ZEF::EntityManager& manager, ZEF::Entity* shooter, ProjectileComponent& p)
+{
+    const ProjectileContext& context = GetProjectileContext();
+    p.damage_critical.damage_multiplier *= context.critical_hit_multiplier;
+    if (shooter) {
+        p.damage_critical.chance += CountGameEffects(manager, shooter, GAME_EFFECT::CRITICAL_HIT_BOOST) *
+                                    context.critical_boost_extra_chance;
+    }
+    p.config_explosion.damage_critical.CopyFrom(p.damage_critical);
+}
+
+void SetMoving(ZEF::Entity* projectile, ProjectileComponent& p, VelocityComponent& v, const Vec2& aimed,
+               const Vec2& offset, float turn)
+{
+    switch (p.projectile_type) {
+    case PROJECTILE_TYPE::PROJECTILE:
+        v.mVelocity = aimed;
+        return;
+    case PROJECTILE_TYPE::LIGHTNING: {
+        const Vec2 u = Rotate(Unit(offset), turn);
+        v.mVelocity = Vec2(u.x * kFixedSpeed, u.y * kFixedSpeed);
+        return;
+    }
+    case PROJECTILE_TYPE::VERLET:
+        v.mVelocity = Vec2(0.0f, 0.0f);
+        return;
+    case PROJECTILE_TYPE::MATERIAL_PARTICLE:
+        projectile->Kill();
+        return;
+    }
+    logger_error << "Error, couldn't figure out projectile_type: " << static_cast<int32_t>(p.projectile_type)
+                 << "\n";
+}
+
+// [SECTION] The action values of a shot record
+
+void AddTrailEmitters(ZEF::EntityManager& manager, ZEF::Entity* e, VelocityComponent* v,
+                      const ConfigGunActionInfo& c)
+{
+    for (const std::string& name : kuvo::Split(",", c.trail_material)) {
+        if (name.empty()) {
+            continue;
+        }
+        auto* emitter = new ParticleEmitterComponent();
+        emitter->emit_real_particles = true;
+        emitter->emitted_material_name = name;
+        emitter->emission_interval_min_frames = 0;
+        emitter->emission_interval_max_frames = 0;
+        emitter->count_min += c.trail_material_amount;
+        emitter->count_max += c.trail_material_amount;
+        const float h = std::sqrt(static_cast<float>(c.trail_material_amount)) * 0.5f;
+        emitter->x_pos_offset_min = -h;
+        emitter->y_pos_offset_min = -h;
+        emitter->x_pos_offset_max = h;
+        emitter->y_pos_offset_max = h;
+        if (v) {
+            emitter->x_vel_min = 0.95f * v->mVelocity.x;
+            emitter->x_vel_max = 1.05f * v->mVelocity.x;
+            emitter->y_vel_min = 0.95f * v->mVelocity.y;
+            emitter->y_vel_max = 1.05f * v->mVelocity.y;
+        }
+        emitter->m_next_emit_frame = DamageGameFrame() + kTrailFirstEmitDelay;
+        emitter->is_trail = true;
+        manager.AddComponent(e, emitter, true);
+    }
+}
+
+void ReplaceSprite(ZEF::EntityManager& manager, ZEF::Entity* e, ProjectileComponent& p,
+                   const std::string& file)
+{
+    if (auto* old = manager.GetFirstComponent<SpriteComponent>(e)) {
+        manager.RemoveComponent(e, old);
+    }
+    auto* sprite = new SpriteComponent();
+    sprite->image_file = file;
+    manager.AddComponent(e, sprite, true);
+    p.velocity_sets_scale = false;
+    p.velocity_sets_y_flip = true;
+}
+
+void AddLightAndSparks(ZEF::EntityManager& manager, ZEF::Entity* e, float radius)
+{
+    auto* light = new LightComponent();
+    light->radius = radius;
+    light->r = 255;
+    light->g = 128;
+    light->b = 64;
+    manager.AddComponent(e, light, true);
+    auto* sparks = new ParticleEmitterComponent();
+    sparks->emitted_material_name = "spark";
+    sparks->x_pos_offset_min = -1.0f;
+    sparks->y_pos_offset_min = -1.0f;
+    sparks->x_pos_offset_max = 1.0f;
+    sparks->y_pos_offset_max = 1.0f;
+    sparks->x_vel_min = -10.0f;
+    sparks->x_vel_max = 10.0f;
+    sparks->emission_interval_min_frames = 1;
+    sparks->emission_interval_max_frames = 1;
+    sparks->count_min = 5;
+    sparks->count_max = 10;
+    sparks->lifetime_min = 0.3f;
+    sparks->lifetime_max = 1.6f;
+    sparks->create_real_particles = false;
+    sparks->emit_cosmetic_particles = true;
+    manager.AddComponent(e, sparks, true);
+}
+
+void MergeExtraEntities(ZEF::EntityManager& manager, ZEF::Entity* e, const std::string& list)
+{
+    for (const std::string& file : kuvo::Split(",", list)) {
+        if (file.empty()) {
+            continue;
+        }
+        if (EntityTemplate* entity_template = LoadEntityTemplate(file)) {
+            InstantiateTemplateComponents(*entity_template, e, &manager, true);
+        }
+    }
+}
+
+// Two lists of game effect files join with a comma between them, so that neither name runs into the other.
+void AppendGameEffects(std::string& list, const std::string& more)
+{
+    if (!list.empty() && list.back() != ',') {
+        list += ",";
+    }
+    list += more;
+}
+
+void ApplyExplosionValues(ProjectileComponent& p, const ConfigGunActionInfo& c)
+{
+    if (!c.material.empty()) {
+        p.config_explosion.create_cell_material = c.material;
+        p.config_explosion.create_cell_probability += c.material_amount;
+    }
+    if (c.explosion_radius > 0.0f) {
+        p.on_death_explode = true;
+        p.config_explosion.explosion_radius += c.explosion_radius;
+    }
+    p.config_explosion.gore_particle_count += c.gore_particles;
+    p.config_explosion.damage += c.damage_explosion_add;
+    p.config_explosion.electricity_count += c.lightning_count;
+}
+
+// Which record of a shot the launch aims where, for patterned shots.
+struct ShotAim
+{
+    Vec2 target;
+    bool patterned = false;
+    float fan_step = 0.0f;
+};
+
+ShotAim PatternAim(const Vec2& position, const Vec2& target, const ConfigGunActionInfo& c,
+                   size_t record_count)
+{
+    ShotAim aim{target};
+    if (c.pattern_degrees == 0.0f || record_count <= 1) {
+        return aim;
+    }
+    const float p = c.pattern_degrees * kPi / 180.0f;
+    aim.target = position + Rotate(target - position, -p);
+    const float n = c.pattern_degrees < kFullCircleDegrees ? static_cast<float>(record_count - 1)
+                                                           : static_cast<float>(record_count);
+    aim.patterned = true;
+    aim.fan_step = 2.0f * p / n;
+    return aim;
+}
+
+float SortAngle(ZEF::EntityManager& manager, ZEF::Entity* e, bool& has_velocity)
+{
+    auto* v = manager.GetFirstComponent<VelocityComponent>(e);
+    has_velocity = v != nullptr;
+    if (!v) {
+        return 0.0f;
+    }
+    float angle = AngleOf(v->mVelocity);
+    while (angle < 0.0f) {
+        angle += 2.0f * kPi;
+    }
+    return angle;
+}
+
+void LinkArcs(ZEF::EntityManager& manager, std::vector<ZEF::Entity*>& created)
+{
+    if (created.size() <= 1) {
+        return;
+    }
+    struct Keyed
+    {
+        bool has_velocity;
+        float angle;
+        ZEF::Entity* entity;
+    };
+    std::vector<Keyed> keyed;
+    for (ZEF::Entity* e : created) {
+        Keyed k{false, 0.0f, e};
+        k.angle = SortAngle(manager, e, k.has_velocity);
+        keyed.push_back(k);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.has_velocity != b.has_velocity ? !a.has_velocity : a.angle < b.angle;
+    });
+    for (size_t i = 1; i < keyed.size(); ++i) {
+        if (auto* arc = manager.GetFirstComponent<ArcComponent>(keyed[i].entity)) {
+            arc->mArcTarget = static_cast<int32_t>(EntityRegistry::AddEntity(keyed[i - 1].entity));
+        }
+    }
+}
+
+void AddLifetimeUpTheChain(ZEF::EntityManager& manager, ZEF::Entity* parent, int32_t lifetime)
+{
+    // An endless child neither shortens nor ends its parents.
+    if (lifetime == -1) {
+        return;
+    }
+    for (ZEF::Entity* up = parent; up; up = up->mParent) {
+        if (auto* p = manager.GetFirstComponent<ProjectileComponent>(up)) {
+            if (p->lifetime != -1) {
+                p->lifetime += lifetime;
+            }
+        }
+    }
+}
+
+// One record of a shot up to its launch; false when the entity did not load.
+ZEF::Entity* FireRecord(ZEF::EntityManager& manager, ZEF::Entity* shooter, const Vec2& position,
+                        const Vec2& target, const ShotProjectile& record, size_t record_count, int32_t index,
+                        ZEF::Entity* attach_parent)
+{
+    ZEF::Entity* e = LoadEntity(record.entity_file, &manager, position);
+    if (!e) {
+        return nullptr;
+    }
+    auto* p = manager.GetFirstComponentIncludingDisabled<ProjectileComponent>(e);
+    auto* v = manager.GetFirstComponentIncludingDisabled<VelocityComponent>(e);
+    const uint32_t shooter_id = shooter ? EntityRegistry::AddEntity(shooter) : 0;
+    if (shooter && p) {
+        p->mWhoShot = shooter_id;
+        p->mShooterHerdId = ShooterHerd(manager, shooter, p->mShooterHerdId);
+    }
+    if ((!p || !v) && manager.GetFirstComponent<PhysicsBodyComponent>(e)) {
+        Message_ThrowItem throw_message;
+        throw_message.mWhoThrew = shooter_id;
+        throw_message.mPos = MessageVector2(position.x, position.y);
+        throw_message.mTarget = MessageVector2(target.x, target.y);
+        manager.SendMessage(e, &throw_message);
+    }
+    if (!p) {
+        return e;
+    }
+    if (attach_parent && p->attach_to_parent_trigger) {
+        e->RemoveFromParent();
+        attach_parent->AddChild(e);
+    }
+    AddLifetimeUpTheChain(manager, attach_parent, p->lifetime);
+    p->config.CopyFrom(record.action_values);
+    p->mTriggers = record.triggers;
+    ApplyGunActionValues(manager, e, *p, v, record.action_values);
+    const ShotAim aim = PatternAim(position, target, record.action_values, record_count);
+    if (aim.patterned) {
+        p->direction_nonrandom_rad = aim.fan_step;
+    }
+    LaunchProjectile(manager, shooter, position, aim.target.x, aim.target.y, e, nullptr, index, false, true);
+    if (auto* moving = manager.GetFirstComponent<VelocityComponent>(e)) {
+        moving->mVelocity = Vec2(moving->mVelocity.x * record.action_values.speed_multiplier,
+                                 moving->mVelocity.y * record.action_values.speed_multiplier);
+    }
+    return e;
+}
+
+} // namespace
+
+void ApplyGunActionValues(ZEF::EntityManager& manager, ZEF::Entity* e, ProjectileComponent& p,
+                          VelocityComponent* v, const ConfigGunActionInfo& c)
+{
+    ApplyExplosionValues(p, c);
+    p.damage += c.damage_projectile_add;
+    if (c.bounces > 0) {
+        p.bounces_left += c.bounces;
+        p.bounce_at_any_angle = true;
+    }
+    p.blood_count_multiplier *= c.blood_count_multiplier;
+    p.knockback_force += c.knockback_force;
+    if (c.friendly_fire) {
+        p.friendly_fire = true;
+        p.collide_with_shooter_frames = kFriendlyFireShooterFrames;
+    }
+    if (!c.trail_material.empty()) {
+        AddTrailEmitters(manager, e, v, c);
+    }
+    if (v) {
+        v->gravity_y += c.gravity;
+    }
+    p.damage_by_type.electricity += c.damage_electricity_add;
+    p.damage_by_type.fire += c.damage_fire_add;
+    p.damage_by_type.melee += c.damage_melee_add;
+    p.camera_shake_when_shot += c.screenshake;
+    p.ragdoll_fx_on_collision = std::max(p.ragdoll_fx_on_collision, ToRagdollFx(c.ragdoll_fx));
+    p.direction_random_rad = std::clamp(p.direction_random_rad + c.spread_degrees * kPi / 180.0f, 0.0f, kPi);
+    if (c.damage_critical_chance > 0) {
+        p.damage_critical.chance += c.damage_critical_chance;
+        p.damage_critical.damage_multiplier =
+            std::max(p.damage_critical.damage_multiplier, c.damage_critical_multiplier);
+    }
+    if (c.explosion_radius > 0.0f) {
+        GetExplosionParticleFile(std::max(p.config_explosion.explosion_radius, c.explosion_radius),
+                                 p.config_explosion);
+    }
+    if (!c.sprite.empty()) {
+        ReplaceSprite(manager, e, p, c.sprite);
+    }
+    if (c.light > 0.0f) {
+        AddLightAndSparks(manager, e, c.light);
+    }
+    if (!c.game_effect_entities.empty()) {
+        AppendGameEffects(p.damage_game_effect_entities, c.game_effect_entities);
+    }
+    if (!c.extra_entities.empty()) {
+        MergeExtraEntities(manager, e, c.extra_entities);
+    }
+}
+
+void LaunchProjectile(ZEF::EntityManager& manager, ZEF::Entity* shooter, const Vec2& position, float target_x,
+                      float target_y, ZEF::Entity* projectile, ZEF::Entity* lead, int32_t index, bool lob,
+                      bool send_shot)
+{
+    if (!projectile) {
+        return;
+    }
+    auto* p = manager.GetFirstComponentIncludingDisabled<ProjectileComponent>(projectile);
+    auto* v = manager.GetFirstComponentIncludingDisabled<VelocityComponent>(projectile);
+    const Vec2 d(target_x - position.x, target_y - position.y);
+    if (p) {
+        const float facing = d.x > 0.0f ? 1.0f : -1.0f;
+        const float aim = AngleOf(d);
+        if (GetProjectileContext().screen_shake) {
+            GetProjectileContext().screen_shake(p->camera_shake_when_shot, position);
+        }
+        if (index == 0) {
+            FirstOfShotExtras(manager, shooter, *p, position, aim, facing);
+        }
+        ApplyShooter(manager, shooter, *p);
+        const float speed = RandomFloat(p->speed_min, p->speed_max);
+        auto* lead_velocity = lead ? manager.GetFirstComponent<VelocityComponent>(lead) : nullptr;
+        const float lob_factor = RandomFloat(p->lob_min, p->lob_max);
+        Vec2 aimed;
+        if (lob && p->projectile_type != PROJECTILE_TYPE::VERLET && v) {
+            aimed = ComputeVelocityToReach(d, speed, lob_factor, Vec2(v->gravity_x, v->gravity_y),
+                                           lead_velocity != nullptr,
+                                           lead_velocity ? lead_velocity->mVelocity : Vec2(0.0f, 0.0f));
+        } else {
+            const Vec2 u = Unit(d);
+            aimed = Vec2(u.x * speed, u.y * speed);
+        }
+        const float turn = RandomFloat(-p->direction_random_rad, p->direction_random_rad) +
+                           static_cast<float>(index) * p->direction_nonrandom_rad;
+        aimed = Rotate(aimed, turn);
+        ApplyCritical(manager, shooter, *p);
+        if (v) {
+            SetMoving(projectile, *p, *v, aimed, d, turn);
+        }
+    }
+    if (IsPlayer(shooter)) {
+        manager.AddTag(projectile, "player_projectile");
+    }
+    if (send_shot && shooter) {
+        Message_Shot shot;
+        shot.projectile_entity = projectile;
+        manager.SendMessageToEntityAndChildren(shooter, &shot);
+    }
+}
+
+ZEF::Entity* ShootProjectileFromFile(ZEF::EntityManager& manager, ZEF::Entity* shooter, const Vec2& position,
+                                     float target_x, float target_y, const std::string& file,
+                                     ZEF::Entity* lead, int32_t index, bool lob)
+{
+    ZEF::Entity* projectile = LoadEntity(file, &manager, position);
+    if (!projectile) {
+        return nullptr;
+    }
+    LaunchProjectile(manager, shooter, position, target_x, target_y, projectile, lead, index, lob, true);
+    return projectile;
+}
+
+void ShootProjectileEntity(ZEF::EntityManager& manager, ZEF::Entity* shooter, const Vec2& position,
+                           float target_x, float target_y, const std::vector<ShotProjectile>& records,
+                           ZEF::Entity* attach_parent, float* light_sum)
+{
+    const Vec2 target(target_x, target_y);
+    std::vector<ZEF::Entity*> created;
+    for (size_t i = 0; i < records.size(); ++i) {
+        ZEF::Entity* e = FireRecord(manager, shooter, position, target, records[i], records.size(),
+                                    static_cast<int32_t>(i), attach_parent);
+        if (!e) {
+            continue;
+        }
+        created.push_back(e);
+        auto* p = manager.GetFirstComponentIncludingDisabled<ProjectileComponent>(e);
+        if (p && light_sum) {
+            light_sum[0] += static_cast<float>(p->shoot_light_flash_r);
+            light_sum[1] += static_cast<float>(p->shoot_light_flash_g);
+            light_sum[2] += static_cast<float>(p->shoot_light_flash_b);
+        }
+    }
+    LinkArcs(manager, created);
+}
+
+void ShootProjectileEntityById(ZEF::EntityManager& manager, uint32_t shooter_id, const Vec2& position,
+                               float target_x, float target_y, const std::vector<ShotProjectile>& records,
+                               ZEF::Entity* attach_parent, float* light_sum)
+{
+    ShootProjectileEntity(manager, EntityRegistry::GetEntity(shooter_id), position, target_x, target_y,
+                          records, attach_parent, light_sum);
+}

@@ -1,0 +1,107 @@
+#include "component_updators/wands/action_cards.h"
+
+#include "component_framework/entity_manager_templates.h"
+#include "component_framework/entityserializer/entity_loading.h"
+#include "component_updators/damage/damage_context.h"
+#include "component_updators/wands/gun_action_table.h"
+#include "component_updators/wands/gun_script_host.h"
+#include "components/items/item_action_component.h"
+#include "components/items/item_component.h"
+#include "components/player/platform_shooter_player_component.h"
+#include "components/wands/ability_component.h"
+#include "components/wands/gun_component.h"
+#include "utils/logger/logger.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+constexpr int32_t kCardPickUpDelay = 15; // frames
+
+std::string Upper(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+} // namespace
+
+bool IsPlainActionId(const std::string& action_id)
+{
+    return !action_id.empty() && action_id.find('/') == std::string::npos &&
+           action_id.find('\\') == std::string::npos && action_id.find("..") == std::string::npos;
+}
+
+ZEF::Entity* LoadItemActionEntity(ZEF::EntityManager& manager, const std::string& action_id,
+                                  const kuvo::math::CVector2<float>& position)
+{
+    if (!IsPlainActionId(action_id)) {
+        logger_error << "Action id refused, not a plain name: " << action_id << "\n";
+        return nullptr;
+    }
+    const std::string id = Upper(action_id);
+    const ConfigGunActionInfo info = GetGunActionInfo(id);
+    const std::string file = info.custom_xml_file.empty() ? kDefaultActionCardFile : info.custom_xml_file;
+    ZEF::Entity* card = LoadEntity(file, &manager, position);
+    if (!card) {
+        return nullptr;
+    }
+    if (auto* action = manager.GetFirstComponentIncludingDisabled<ItemActionComponent>(card)) {
+        action->action_id = id;
+    }
+    if (auto* item = manager.GetFirstComponentIncludingDisabled<ItemComponent>(card)) {
+        item->play_spinning_animation = false;
+        item->next_frame_pickable = DamageGameFrame() + kCardPickUpDelay;
+        item->mItemUid = static_cast<int32_t>(EntityRegistry::AddEntity(card));
+        if (item->uses_remaining == -1 && !item->permanently_attached) {
+            item->uses_remaining = info.action_max_uses;
+        }
+    }
+    return card;
+}
+
+ZEF::Entity* GetEntityByItemUid(uint32_t uid)
+{
+    return EntityRegistry::GetEntity(uid);
+}
+
+ZEF::Entity* FindGunHolder(ZEF::EntityManager& manager, ZEF::Entity* from, GunComponent** gun)
+{
+    for (ZEF::Entity* e = from; e; e = e->mParent) {
+        if (auto* found = manager.GetFirstComponent<GunComponent>(e)) {
+            *gun = found;
+            return e;
+        }
+    }
+    *gun = nullptr;
+    return nullptr;
+}
+
+void InitItemActionEntity(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* wand)
+{
+    IGunScriptHost* host = GetGunScriptHost();
+    auto* gun = holder ? manager.GetFirstComponent<GunComponent>(holder) : nullptr;
+    auto* ability = wand ? manager.GetFirstComponentIncludingDisabled<AbilityComponent>(wand) : nullptr;
+    if (!host || !gun || !ability) {
+        return;
+    }
+    host->ClearDeck(
+        *gun, manager.GetFirstComponentIncludingDisabled<PlatformShooterPlayerComponent>(holder) != nullptr);
+    host->SetGun(*gun, *ability);
+    if (!wand->mChildren) {
+        return;
+    }
+    for (ZEF::Entity* card : *wand->mChildren) {
+        auto* item = manager.GetFirstComponentIncludingDisabled<ItemComponent>(card);
+        auto* action = manager.GetFirstComponentIncludingDisabled<ItemActionComponent>(card);
+        if (!item || !action || item->permanently_attached) {
+            continue;
+        }
+        if (item->uses_remaining == -1 && HasGunActionInfo(action->action_id)) {
+            item->uses_remaining = GetGunActionInfo(action->action_id).action_max_uses;
+        }
+        host->AddCardToDeck(*gun, action->action_id, static_cast<uint32_t>(item->mItemUid),
+                            item->uses_remaining, true);
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Action cards: the child entities of a wand that stand for its actions, and the rebuild of a wand's
+// deck in its holder's gun script. A card's item uid is its entity id, so the script's uids lead back to
+// the card while it lives.
+
+#include "utils/math/vector2.h"
+
+#include <cstdint>
+#include <string>
+
+class AbilityComponent;
+class GunComponent;
+namespace ZEF {
+class Entity;
+class EntityManager;
+} // namespace ZEF
+
+inline constexpr const char* kDefaultActionCardFile = "data/entities/misc/custom_cards/action.xml";
+
+// Whether an action id is a plain name, fit to be part of a flag name or a file path: not empty, and
+// without "/", "\\" or "..".
+bool IsPlainActionId(const std::string& action_id);
+// A card of the action (upper-cased) loaded at the position; null when its file does not load or the id is
+// not a plain name (logged).
+ZEF::Entity* LoadItemActionEntity(ZEF::EntityManager& manager, const std::string& action_id,
+                                  const kuvo::math::CVector2<float>& position);
+ZEF::Entity* GetEntityByItemUid(uint32_t uid);
+// The wand's deck anew in the holder's script: cleared, the gun set, every card that is not
+// permanently attached added in child order.
+void InitItemActionEntity(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* wand);
+// The first entity from `from` upwards with an enabled gun component, and that component.
+ZEF::Entity* FindGunHolder(ZEF::EntityManager& manager, ZEF::Entity* from, GunComponent** gun);

@@ -1,0 +1,24 @@
+#pragma once
+// WandContext: what the wand systems need of the layers above them: the wand sounds, the in-world notice
+// text and the run statistics. The game fills it; unset hooks do nothing. Main thread only.
+
+#include "utils/math/vector2.h"
+
+#include <functional>
+#include <string>
+
+namespace ZEF {
+class Entity;
+}
+
+struct WandContext
+{
+    // An event of a sound bank at a world point.
+    std::function<void(const std::string& bank, const std::string& event, float x, float y)> play_sound;
+    // A short rising text (a translation key) at the entity, in the colour.
+    std::function<void(ZEF::Entity*, const std::string& text, float r, float g, float b)> show_in_world_text;
+    // One more projectile shot by the player in the run's statistics.
+    std::function<void()> count_projectile_shot;
+};
+
+WandContext& GetWandContext();

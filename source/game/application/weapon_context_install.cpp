@@ -1,0 +1,63 @@
+#include "game/application/weapon_context_install.h"
+
+#include "audio/audio_engine.h"
+#include "component_framework/entity.h"
+#include "component_framework/entity_manager.h"
+#include "component_updators/damage/damage_context.h"
+#include "component_updators/player/controls_system.h"
+#include "component_updators/projectiles/projectile_context.h"
+#include "component_updators/projectiles/projectile_launch.h"
+#include "component_updators/wands/wand_context.h"
+#include "game/application/game_world.h"
+#include "lua/gun_system.h"
+#include "persistence/magic_numbers.h"
+
+namespace {
+GameWorld* gWeaponWorld = nullptr;
+}
+
+void InstallWeaponContexts(GameWorld& world)
+{
+    gWeaponWorld = &world;
+    ProjectileContext& projectiles = GetProjectileContext();
+    projectiles.screen_shake = [](float strength, const kuvo::math::CVector2<float>& position) {
+        if (gWeaponWorld && strength > 0.0f) {
+            gWeaponWorld->AddScreenShake(strength, position);
+        }
+    };
+    projectiles.critical_hit_multiplier = DAMAGE_CRITICAL_HIT_MULTIPLIER;
+    projectiles.critical_boost_extra_chance = GAMEEFFECT_CRITICAL_HIT_BOOST_CRIT_EXTRA_CHANCE;
+    InstallGunActionCollector();
+    GetControlsContext().shoot_projectile =
+        [](ZEF::Entity* shooter, const kuvo::math::CVector2<float>& position,
+           const kuvo::math::CVector2<float>& target, const std::string& file) {
+            ShootProjectileFromFile(*GetGlobalEntityManager(), shooter, position, target.x, target.y, file,
+                                    nullptr, kLoneProjectileIndex, true);
+        };
+    WandContext& wands = GetWandContext();
+    wands.play_sound = [](const std::string& bank, const std::string& event, float x, float y) {
+        if (AudioEngine* audio = GetAudioEngine()) {
+            audio->PlayEvent(bank, event, AudioPlayParams(x, y));
+        }
+    };
+    // The notice rises from the item like a damage number does.
+    wands.show_in_world_text = [](ZEF::Entity* entity, const std::string& text, float r, float g, float b) {
+        if (GetDamageContext().show_damage_number) {
+            DamageNumber notice;
+            notice.text = text;
+            notice.r = r;
+            notice.g = g;
+            notice.b = b;
+            notice.position = entity->GetPosition();
+            GetDamageContext().show_damage_number(notice);
+        }
+    };
+}
+
+void ClearWeaponContexts()
+{
+    GetProjectileContext() = ProjectileContext();
+    GetWandContext() = WandContext();
+    GetControlsContext().shoot_projectile = nullptr;
+    gWeaponWorld = nullptr;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The gun functions of the script states: what a gun script calls to describe its shot (projectiles,
+// triggers, action values, reloads, mana shortage, used-up cards) and what the action-collection script
+// calls to register the actions. Action records travel as 55 positional arguments in member order.
+
+#include "gameplay_utils/config_gun_action_info.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class ConfigGun;
+class LuaManager;
+struct lua_State;
+
+// The gun functions of a gun holder's state.
+void RegisterGunScriptFunctions(LuaManager& manager);
+// Builds a record from arguments 1 to 55; a missing or nil argument keeps the member's default.
+ConfigGunActionInfo ReadGunActionInfoFromLua(lua_State* state);
+// Calls the script's ConfigGunActionInfo_ReadToLua / ConfigGun_ReadToLua with the record's members.
+void PushGunActionInfoToLua(lua_State* state, const ConfigGunActionInfo& info);
+void PushGunConfigToLua(lua_State* state, const ConfigGun& config);
+// Runs the action-collection script in a state of its own and fills the table's list and map.
+void CollectGunActions(std::vector<ConfigGunActionInfo>& list,
+                       std::map<std::string, ConfigGunActionInfo>& by_id);

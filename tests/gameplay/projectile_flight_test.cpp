@@ -1,0 +1,235 @@
+// Projectile flight: the launch solver, drilling, timer triggers, walls and clones.
+
+#include "component_framework/entityserializer/entity_loading.h"
+#include "component_updators/projectiles/homing_system.h"
+#include "components/projectiles/homing_component.h"
+#include "gameplay_utils/launch_velocity.h"
+#include "grid/cells/cell.h"
+#include "projectile_fixture.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+using Vec2 = kuvo::math::CVector2<float>;
+
+ShotProjectile SparkRecord()
+{
+    ShotProjectile record;
+    record.entity_file = kTestSpark;
+    return record;
+}
+
+ProjectileTrigger TimerTrigger(int32_t frames)
+{
+    ProjectileTrigger trigger;
+    trigger.projectiles.push_back(SparkRecord());
+    trigger.frames = frames;
+    trigger.active = true;
+    return trigger;
+}
+
+} // namespace
+
+TEST(LaunchVelocity, ReachesTheOffsetInTheFlightTime)
+{
+    struct Case
+    {
+        Vec2 offset;
+        float speed;
+        Vec2 gravity;
+        Vec2 expected;
+    };
+    const Case cases[] = {
+        {{100.0f, 0.0f}, 0.0f, {0.0f, 0.0f}, {0.0f, 0.0f}},
+        {{0.0f, 0.0f}, 100.0f, {0.0f, 600.0f}, {0.0f, 0.0f}},
+        {{100.0f, 0.0f}, 100.0f, {0.0f, 0.0f}, {100.0f, 0.0f}},
+        {{100.0f, 0.0f}, 100.0f, {0.0f, 600.0f}, {100.0f, -300.0f}},
+    };
+    for (const Case& c : cases) {
+        const Vec2 v = ComputeVelocityToReach(c.offset, c.speed, 1.0f, c.gravity, false, Vec2(0.0f, 0.0f));
+        EXPECT_NEAR(v.x, c.expected.x, 1e-3f) << c.speed << " " << c.gravity.y;
+        EXPECT_NEAR(v.y, c.expected.y, 1e-3f) << c.speed << " " << c.gravity.y;
+    }
+    // A doubled lob halves the speed along the offset.
+    EXPECT_NEAR(ComputeVelocityToReach({100.0f, 0.0f}, 100.0f, 2.0f, {0.0f, 0.0f}, false, {0.0f, 0.0f}).x,
+                50.0f, 1e-3f);
+}
+
+TEST(Homing, PullsTowardsATargetWithinReachOnly)
+{
+    HomingComponent homing;
+    const Vec2 near = HomingVelocity(homing, {0.0f, 0.0f}, {100.0f, 0.0f}, {30.0f, 40.0f}, 1.0f / 60.0f);
+    EXPECT_NEAR(near.x, 143.333f, 1e-3f);
+    EXPECT_NEAR(near.y, 71.111f, 1e-3f);
+    const Vec2 edge = HomingVelocity(homing, {0.0f, 0.0f}, {100.0f, 0.0f}, {90.0f, 120.0f}, 1.0f / 60.0f);
+    EXPECT_EQ(edge.x, 100.0f);
+    EXPECT_EQ(edge.y, 0.0f);
+}
+
+TEST_F(ProjectileFixture, DrillingEmptiesWeakCellsAndSlowsDown)
+{
+    Fill(100, 100, 3, 1, "soil");
+    for (int32_t x = 100; x < 103; ++x) {
+        mWorld->GetChunkMap()->GetCell(x, 100)->mHp = 50;
+    }
+    Vec2 v(20.0f, 0.0f); // squared speed 400
+    EXPECT_TRUE(ProjectileGroundPenetration(mWorld->GetChunkMap()->GetCell(100, 100), {100, 100}, 1.0f, v));
+    EXPECT_NEAR(v.x, 15.0f, 1e-4f);
+    EXPECT_TRUE(ProjectileGroundPenetration(mWorld->GetChunkMap()->GetCell(101, 100), {101, 100}, 1.0f, v));
+    EXPECT_NEAR(v.x, 15.0f * (1.0f - 50.0f / 112.5f), 1e-4f);
+    EXPECT_FALSE(ProjectileGroundPenetration(mWorld->GetChunkMap()->GetCell(102, 100), {102, 100}, 1.0f, v));
+    // Material 0 is air: the used-up cells are empty now.
+    EXPECT_EQ(mWorld->GetChunkMap()->GetCell(100, 100), nullptr);
+    EXPECT_EQ(mWorld->GetChunkMap()->GetCell(101, 100), nullptr);
+
+    Vec2 slow(10.0f, 0.0f);
+    EXPECT_FALSE(
+        ProjectileGroundPenetration(mWorld->GetChunkMap()->GetCell(102, 100), {102, 100}, 1.0f, slow));
+    EXPECT_EQ(slow.x, 10.0f);
+    EXPECT_EQ(mWorld->GetChunkMap()->GetCell(102, 100)->mHp, 50);
+}
+
+TEST_F(ProjectileFixture, TimerTriggersFireOnTheirOwnUpdate)
+{
+    ZEF::Entity* spark = Spark({100.0f, 100.0f}, {0.0f, 0.0f});
+    Projectile(spark)->mTriggers.timer_triggers = {TimerTrigger(3), TimerTrigger(7)};
+    std::vector<int32_t> fired_in;
+    for (int32_t update = 1; update <= 8; ++update) {
+        const int32_t before = ProjectileCount();
+        Step();
+        if (ProjectileCount() > before) {
+            fired_in.push_back(update);
+        }
+    }
+    EXPECT_EQ(fired_in, (std::vector<int32_t>{3, 7}));
+    EXPECT_TRUE(Projectile(spark)->mTriggers.timer_triggers.empty());
+}
+
+// Without a velocity to follow, a due timer trigger aims at the projectile's own point: its shots start
+// still.
+TEST_F(ProjectileFixture, TimerTriggerWithoutVelocityAimsAtItsOwnPoint)
+{
+    ZEF::Entity* spark = Spark({100.0f, 100.0f}, {50.0f, 0.0f});
+    mEntities->RemoveComponent(spark, Velocity(spark));
+    ZEF::FlushDeferredComponentDeletes();
+    Projectile(spark)->mTriggers.timer_triggers = {TimerTrigger(1)};
+    Step();
+    int32_t still = 0;
+    for (ZEF::Entity* e : mEntities->GetEntities()) {
+        if (e && e != spark && Velocity(e)) {
+            still += Velocity(e)->mVelocity.x == 0.0f && Velocity(e)->mVelocity.y == 0.0f ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(still, 1);
+}
+
+TEST_F(ProjectileFixture, StraightIntoAWallEndsAtTheLastFreePointWithoutBouncing)
+{
+    Fill(120, 80, 10, 40, "rock");
+    ZEF::Entity* spark = Spark({110.5f, 100.5f}, {600.0f, 0.0f});
+    Projectile(spark)->bounces_left = 3;
+    UpdateProjectileFrame(*mEntities, spark, Projectile(spark), 1.0f / 60.0f);
+    EXPECT_EQ(Projectile(spark)->bounces_left, 2);
+    EXPECT_EQ(Velocity(spark)->mVelocity.x, 0.0f);
+    EXPECT_LT(spark->GetPosition().x, 120.0f);
+    EXPECT_GE(spark->GetPosition().x, 119.0f);
+    EXPECT_TRUE(spark->IsKilled());
+}
+
+TEST_F(ProjectileFixture, AGrazingShotBouncesWithItsEnergy)
+{
+    Fill(80, 120, 80, 10, "rock");
+    ZEF::Entity* spark = Spark({100.5f, 118.5f}, {600.0f, 120.0f});
+    Projectile(spark)->bounces_left = 1;
+    Projectile(spark)->bounce_energy = 0.5f;
+    UpdateProjectileFrame(*mEntities, spark, Projectile(spark), 1.0f / 60.0f);
+    EXPECT_FALSE(spark->IsKilled());
+    EXPECT_LT(Velocity(spark)->mVelocity.y, 0.0f);
+    EXPECT_NEAR(std::sqrt(Velocity(spark)->mVelocity.x * Velocity(spark)->mVelocity.x +
+                          Velocity(spark)->mVelocity.y * Velocity(spark)->mVelocity.y),
+                0.5f * std::sqrt(600.0f * 600.0f + 120.0f * 120.0f), 1.0f);
+}
+
+TEST_F(ProjectileFixture, TwoDuplicationsMakeSevenProjectilesInAll)
+{
+    Fill(120, 60, 10, 80, "rock");
+    ZEF::Entity* first = Spark({119.5f, 100.5f}, {0.0f, 0.0f});
+    Projectile(first)->on_death_duplicate_remaining = 2;
+    int32_t made = 1;
+    std::vector<ZEF::Entity*> dying = {first};
+    while (!dying.empty()) {
+        ZEF::Entity* e = dying.back();
+        dying.pop_back();
+        std::set<ZEF::Entity*> before;
+        for (ZEF::Entity* live : mEntities->GetEntities()) {
+            before.insert(live);
+        }
+        HandleProjectileImpact(*mEntities, e, Projectile(e));
+        EXPECT_TRUE(e->IsKilled());
+        for (ZEF::Entity* clone : mEntities->GetEntities()) {
+            if (clone && !before.count(clone) && Projectile(clone)) {
+                // Every clone dies against the same wall.
+                clone->SetPosition(first->GetPosition());
+                dying.push_back(clone);
+                ++made;
+            }
+        }
+    }
+    EXPECT_EQ(made, 7);
+}
+
+TEST_F(ProjectileFixture, AnEndlessLifetimeStaysEndless)
+{
+    ProjectileComponent endless;
+    endless.lifetime = -1;
+    endless.lifetime_randomness = 3;
+    for (int32_t i = 0; i < 20; ++i) {
+        InitProjectileLifetime(&endless);
+        EXPECT_EQ(endless.lifetime, -1);
+    }
+    ProjectileComponent timed;
+    timed.lifetime = 10;
+    timed.lifetime_randomness = 3;
+    InitProjectileLifetime(&timed);
+    EXPECT_GE(timed.lifetime, 7);
+    EXPECT_LE(timed.lifetime, 13);
+    EXPECT_EQ(timed.mStartingLifetime, timed.lifetime);
+}
+
+TEST_F(ProjectileFixture, DeathTriggersFireAfterTheLoopThatDestroyedTheProjectile)
+{
+    ZEF::Entity* spark = Spark({100.0f, 100.0f}, {300.0f, 0.0f});
+    ProjectileTrigger death;
+    death.projectiles.push_back(SparkRecord());
+    death.projectiles.push_back(SparkRecord());
+    death.active = true;
+    Projectile(spark)->mTriggers.death_triggers = {death};
+    Projectile(spark)->lifetime = 1;
+    Step();
+    // The dying spark is gone and its two shots fly along its last velocity.
+    EXPECT_EQ(ProjectileCount(), 2);
+    for (ZEF::Entity* e : mEntities->GetEntities()) {
+        if (e && Projectile(e)) {
+            EXPECT_GT(Velocity(e)->mVelocity.x, 0.0f);
+        }
+    }
+}
+
+TEST_F(ProjectileFixture, HomingSeeksTheNearestTaggedEntityButNeverItsShooter)
+{
+    HomingSystem homing(GetGlobalEventManager(), mEntities.get());
+    homing.InitSelf();
+    ZEF::Entity* shooter = Target({110.0f, 100.0f});
+    Target({100.0f, 140.0f});
+    ZEF::Entity* spark = Spark({100.0f, 100.0f}, {0.0f, 0.0f});
+    Projectile(spark)->mWhoShot = EntityRegistry::AddEntity(shooter);
+    auto* seeker = new HomingComponent();
+    seeker->target_tag = "hittable";
+    mEntities->AddComponent(spark, seeker, true);
+    homing.SetComponentBuffer(mEntities->GetComponentBuffer(GetComponentTypeId<HomingComponent>()));
+    homing.Update(1.0f / 60.0f);
+    EXPECT_EQ(Velocity(spark)->mVelocity.x, 0.0f);
+    EXPECT_GT(Velocity(spark)->mVelocity.y, 0.0f);
+}

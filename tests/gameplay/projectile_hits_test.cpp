@@ -1,0 +1,215 @@
+// Projectile hits: hit boxes, the damage a hit deals, deflection, the shooter and the shot's records.
+
+#include "component_updators/projectiles/hitbox_queries.h"
+#include "components/damage/damage.h"
+#include "components/projectiles/projectile_triggers.h"
+#include "projectile_fixture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Vec2 = kuvo::math::CVector2<float>;
+
+float AngleDegrees(const Vec2& v)
+{
+    return std::atan2(v.y, v.x) * 180.0f / 3.14159265f;
+}
+
+} // namespace
+
+TEST_F(ProjectileFixture, HitBoxScalesItsOffsetButNotItsExtents)
+{
+    ZEF::Entity* entity = mEntities->CreateEntity();
+    entity->SetPosition({100.0f, 50.0f});
+    HitboxComponent box;
+    box.offset = Vec2(3.0f, -1.0f);
+    struct Case
+    {
+        Vec2 scale;
+        Vec2 min;
+        Vec2 max;
+    };
+    for (const Case& c : {Case{{2.0f, 2.0f}, {101.0f, 43.0f}, {111.0f, 53.0f}},
+                          Case{{1.0f, -1.0f}, {98.0f, 46.0f}, {108.0f, 56.0f}}}) {
+        entity->mTransform.scale = c.scale;
+        entity->mTransform.rotation = kuvo::math::CMat22::FromAngle(0.7f);
+        const HitboxWorldRect r = HitboxWorldBox(*entity, box);
+        EXPECT_EQ(r.min.x, c.min.x);
+        EXPECT_EQ(r.min.y, c.min.y);
+        EXPECT_EQ(r.max.x, c.max.x);
+        EXPECT_EQ(r.max.y, c.max.y);
+    }
+}
+
+TEST_F(ProjectileFixture, AHitDealsTheLargerOfDamageAndItsProjectileAmountTimesTheBox)
+{
+    struct Case
+    {
+        float damage;
+        float multiplier;
+        float dealt;
+    };
+    ZEF::Entity* target = Target({200.0f, 100.0f});
+    ZEF::Entity* spark = Spark({150.0f, 100.0f}, {100.0f, 0.0f});
+    for (const Case& c : {Case{3.0f, 1.0f, 5.0f}, Case{7.0f, 1.0f, 7.0f}, Case{3.0f, 0.5f, 2.5f}}) {
+        ProjectileComponent* p = Projectile(spark);
+        p->damage = c.damage;
+        p->damage_by_type.projectile = 5.0f;
+        p->damage_by_type.fire = 2.0f;
+        const Damage d = BuildProjectileDamage(*mEntities, spark, p, target, {195.0f, 100.0f}, c.multiplier);
+        EXPECT_EQ(d.damage_by_type.projectile, c.dealt) << c.damage << " x " << c.multiplier;
+        EXPECT_EQ(d.damage_by_type.fire, 2.0f * c.multiplier);
+    }
+}
+
+TEST_F(ProjectileFixture, ABlowWithoutRagdollForceSpraysBloodAtThePlainSpeed)
+{
+    ZEF::Entity* target = Target({200.0f, 100.0f});
+    ZEF::Entity* spark = Spark({150.0f, 100.0f}, {100.0f, 0.0f});
+    for (const float force : {0.0f, -1.0f}) {
+        Projectile(spark)->ragdoll_force_multiplier = force;
+        EXPECT_EQ(BuildProjectileDamage(*mEntities, spark, Projectile(spark), target, {}, 1.0f)
+                      .blood_velocity_multiplier,
+                  1.0f);
+    }
+    Projectile(spark)->ragdoll_force_multiplier = 0.005f;
+    EXPECT_FLOAT_EQ(BuildProjectileDamage(*mEntities, spark, Projectile(spark), target, {}, 1.0f)
+                        .blood_velocity_multiplier,
+                    1.0f);
+}
+
+TEST_F(ProjectileFixture, AShotIntoATargetHurtsItAndEndsAtItsBox)
+{
+    ZEF::Entity* target = Target({200.5f, 100.5f});
+    ZEF::Entity* spark = Spark({180.5f, 100.5f}, {1200.0f, 0.0f});
+    Projectile(spark)->damage = 0.5f;
+    UpdateProjectileFrame(*mEntities, spark, Projectile(spark), 1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(Model(target)->hp, 99.5f);
+    EXPECT_TRUE(spark->IsKilled());
+    EXPECT_NEAR(spark->GetPosition().x, 195.5f, 1e-3f);
+}
+
+TEST_F(ProjectileFixture, ADeflectingBoxTurnsTheShotBackAtThreeQuarterSpeed)
+{
+    ZEF::Entity* target = Target({200.5f, 100.5f}, 100.0f, 0.0f);
+    ZEF::Entity* spark = Spark({180.5f, 100.5f}, {1200.0f, 0.0f});
+    Projectile(spark)->damage = 0.5f;
+    Step();
+    EXPECT_FLOAT_EQ(Model(target)->hp, 100.0f);
+    EXPECT_FALSE(spark->IsKilled());
+    const Vec2 v = Velocity(spark)->mVelocity;
+    EXPECT_LT(v.x, 0.0f);
+    EXPECT_NEAR(std::sqrt(v.x * v.x + v.y * v.y), 900.0f, 1.0f);
+}
+
+TEST_F(ProjectileFixture, TheShooterIsSparedWhileItsFramesRun)
+{
+    struct Case
+    {
+        int32_t frames;
+        bool hit;
+    };
+    for (const Case& c : {Case{-1, false}, Case{5, false}, Case{1, true}}) {
+        ZEF::Entity* shooter = Target({200.5f, 100.5f});
+        ZEF::Entity* spark = Spark({180.5f, 100.5f}, {1200.0f, 0.0f});
+        Projectile(spark)->damage = 0.5f;
+        Projectile(spark)->mWhoShot = EntityRegistry::AddEntity(shooter);
+        // The count goes down by one before the hit test.
+        Projectile(spark)->collide_with_shooter_frames = c.frames;
+        Step();
+        EXPECT_EQ(Model(shooter)->hp < 100.0f, c.hit) << c.frames;
+        shooter->Kill();
+        Step();
+    }
+}
+
+TEST_F(ProjectileFixture, AStoppingHitLandsAtTheNearestEntryAhead)
+{
+    ZEF::Entity* far = Target({230.5f, 100.5f});
+    ZEF::Entity* near = Target({200.5f, 100.5f});
+    ASSERT_LT(far->mId, near->mId); // the far one comes first in the tag's list
+    Vec2 to(260.0f, 100.5f);
+    std::vector<ZEF::Entity*> entities;
+    std::vector<HitboxComponent*> boxes;
+    CollectEntitiesAlongPath(*mEntities, "hittable", {180.0f, 100.5f}, to, entities, boxes);
+    EXPECT_EQ(entities.size(), 2u);
+    EXPECT_NEAR(to.x, 195.5f, 1e-3f);
+
+    // A path that starts inside a box enters it where it starts.
+    Vec2 inside(210.0f, 100.5f);
+    entities.clear();
+    boxes.clear();
+    CollectEntitiesAlongPath(*mEntities, "hittable", {199.0f, 100.5f}, inside, entities, boxes);
+    EXPECT_NEAR(inside.x, 199.0f, 1e-3f);
+}
+
+TEST_F(ProjectileFixture, APatternedShotFansOutAroundTheAim)
+{
+    std::vector<ShotProjectile> records(3);
+    for (ShotProjectile& record : records) {
+        record.entity_file = kTestSpark;
+        record.action_values.pattern_degrees = 30.0f;
+    }
+    ShootProjectileEntity(*mEntities, nullptr, {100.0f, 100.0f}, 200.0f, 100.0f, records, nullptr, nullptr);
+    std::vector<float> angles;
+    for (ZEF::Entity* e : mEntities->GetEntities()) {
+        if (e && Projectile(e)) {
+            angles.push_back(AngleDegrees(Velocity(e)->mVelocity));
+        }
+    }
+    ASSERT_EQ(angles.size(), 3u);
+    EXPECT_NEAR(angles[0], -30.0f, 1e-3f);
+    EXPECT_NEAR(angles[1], 0.0f, 1e-3f);
+    EXPECT_NEAR(angles[2], 30.0f, 1e-3f);
+}
+
+// A record whose file does not load keeps its place in the shot, and the records after it still fly.
+TEST_F(ProjectileFixture, AShotGoesOnPastAFileThatDoesNotLoad)
+{
+    std::vector<ShotProjectile> records(2);
+    records[0].entity_file = "tests/gameplay/data/no_such_projectile.xml";
+    records[1].entity_file = kTestSpark;
+    records[1].action_values.pattern_degrees = 30.0f;
+    ShootProjectileEntity(*mEntities, nullptr, {100.0f, 100.0f}, 200.0f, 100.0f, records, nullptr, nullptr);
+    ASSERT_EQ(ProjectileCount(), 1);
+    for (ZEF::Entity* e : mEntities->GetEntities()) {
+        if (e && Projectile(e)) {
+            EXPECT_NEAR(AngleDegrees(Velocity(e)->mVelocity), 30.0f, 1e-3f);
+        }
+    }
+}
+
+TEST_F(ProjectileFixture, GunActionValuesJoinGameEffectsAndKeepEndlessLifetimes)
+{
+    ZEF::Entity* spark = Spark({100.0f, 100.0f}, {0.0f, 0.0f});
+    ProjectileComponent* p = Projectile(spark);
+    p->damage_game_effect_entities = "data/a.xml";
+    ConfigGunActionInfo action;
+    action.game_effect_entities = "data/b.xml";
+    action.spread_degrees = 400.0f;
+    ApplyGunActionValues(*mEntities, spark, *p, Velocity(spark), action);
+    EXPECT_EQ(p->damage_game_effect_entities, "data/a.xml,data/b.xml");
+    EXPECT_FLOAT_EQ(p->direction_random_rad, 3.14159265f);
+
+    // A shot fired by a projectile's trigger adds its lifetime to the projectiles above it; an endless one
+    // adds nothing, and an endless parent stays endless.
+    struct Case
+    {
+        const char* file;
+        int32_t parent_lifetime;
+        int32_t after;
+    };
+    for (const Case& c :
+         {Case{kTestSpark, 100, 100}, Case{"tests/gameplay/data/test_spark_timed.xml", 100, 130},
+          Case{"tests/gameplay/data/test_spark_timed.xml", -1, -1}}) {
+        ZEF::Entity* parent = Spark({100.0f, 100.0f}, {0.0f, 0.0f});
+        Projectile(parent)->lifetime = c.parent_lifetime;
+        std::vector<ShotProjectile> records(1);
+        records[0].entity_file = c.file;
+        ShootProjectileEntity(*mEntities, nullptr, {100.0f, 100.0f}, 200.0f, 100.0f, records, parent,
+                              nullptr);
+        EXPECT_EQ(Projectile(parent)->lifetime, c.after) << c.file << " " << c.parent_lifetime;
+    }
+}

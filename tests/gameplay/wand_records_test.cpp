@@ -1,0 +1,160 @@
+// The wand side without scripts: mana recharging, the action table, the shot state and the shot assembly.
+
+#include "component_updators/wands/gun_action_table.h"
+#include "component_updators/wands/gun_shot_state.h"
+#include "component_updators/wands/mana_reloader_system.h"
+#include "component_updators/wands/shot_assembly.h"
+#include "components/wands/ability_component.h"
+#include "reflection/record_serialization.h"
+#include "reflection/serializer.h"
+
+#include <gtest/gtest.h>
+
+TEST(ManaReloader, RechargesUpToTheCeilingAndLeavesMoreAlone)
+{
+    struct Case
+    {
+        float mana;
+        float max;
+        float speed;
+        float after;
+    };
+    const Case cases[] = {
+        {50.0f, 100.0f, 30.0f, 50.5f},   {99.9f, 100.0f, 30.0f, 100.0f}, {120.0f, 100.0f, 30.0f, 120.0f},
+        {100.0f, 100.0f, 30.0f, 100.0f}, {50.0f, 100.0f, -30.0f, 49.5f},
+    };
+    for (const Case& c : cases) {
+        AbilityComponent ability;
+        ability.mana = c.mana;
+        ability.mana_max = c.max;
+        ability.mana_charge_speed = c.speed;
+        RechargeMana(ability, 1.0f / 60.0f);
+        EXPECT_FLOAT_EQ(ability.mana, c.after) << c.mana << " " << c.speed;
+    }
+}
+
+class GunActionTableTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        SetGunActionCollector(nullptr);
+        ResetGunActionTable();
+    }
+};
+
+TEST_F(GunActionTableTest, TheLaterOfARepeatedIdWinsAndTheListKeepsBoth)
+{
+    SetGunActionCollector(
+        [](std::vector<ConfigGunActionInfo>& list, std::map<std::string, ConfigGunActionInfo>& by_id) {
+            for (const float drain : {5.0f, 7.0f}) {
+                ConfigGunActionInfo info;
+                info.action_id = "BOLT";
+                info.action_mana_drain = drain;
+                list.push_back(info);
+                by_id[info.action_id] = info;
+            }
+        });
+    EXPECT_EQ(GetGunActionInfo("BOLT").action_mana_drain, 7.0f);
+    EXPECT_EQ(GetCachedGunActionInfos().size(), 2u);
+    EXPECT_TRUE(HasGunActionInfo("BOLT"));
+    EXPECT_FALSE(HasGunActionInfo("bolt"));
+    EXPECT_EQ(GetGunActionInfo("NONE").action_mana_drain, 10.0f);
+    EXPECT_EQ(GetGunActionTypeName(3), "$inventory_actiontype_drawmany");
+    EXPECT_EQ(GetGunActionTypeName(8), "");
+    EXPECT_EQ(GetGunActionTypeName(-1), "");
+}
+
+// A collection that registers nothing still counts as done: the script is not run again at every lookup.
+TEST_F(GunActionTableTest, IsCollectedOnceEvenWhenEmpty)
+{
+    int32_t runs = 0;
+    SetGunActionCollector(
+        [&runs](std::vector<ConfigGunActionInfo>&, std::map<std::string, ConfigGunActionInfo>&) { ++runs; });
+    EXPECT_FALSE(HasGunActionInfo("BOLT"));
+    GetGunActionInfo("BOLT");
+    GetCachedGunActionInfos();
+    EXPECT_EQ(runs, 1);
+    GetGunActionInfos();
+    EXPECT_EQ(runs, 2);
+}
+
+TEST(GunActionRecord, ADefaultRecordIsTwoHundredFortyFiveBytes)
+{
+    ConfigGunActionInfo info;
+    network_utils::CSerialSaver saver;
+    kuvo::reflect::Serialize(info, &saver);
+    EXPECT_EQ(saver.mBuffer.size(), 245u);
+}
+
+class GunShotStateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { GetGunShotState() = GunShotState(); }
+    void TearDown() override { GetGunShotState() = GunShotState(); }
+    static ShotScriptRecord Begin(const std::string& file)
+    {
+        ShotScriptRecord record;
+        record.entity_file = file;
+        return record;
+    }
+    static ShotScriptRecord Mark(ShotRecordKind kind, int32_t frames = 0)
+    {
+        ShotScriptRecord record;
+        record.kind = kind;
+        record.frames = frames;
+        return record;
+    }
+};
+
+TEST_F(GunShotStateTest, RecordsBelongToTheOpenShotOfOneWand)
+{
+    GunShotState& state = GetGunShotState();
+    state.AddRecord(Begin("outside.xml"));
+    state.RegisterAction(ConfigGunActionInfo());
+    EXPECT_TRUE(state.script_records.empty());
+    EXPECT_TRUE(state.registered_actions.empty());
+
+    state.OpenShot(7);
+    state.AddRecord(Begin("a.xml"));
+    state.OpenShot(7); // the same wand charging on
+    state.AddRecord(Begin("b.xml"));
+    EXPECT_EQ(state.script_records.size(), 2u);
+    state.OpenShot(9); // another wand: the first one's shot is dropped
+    EXPECT_TRUE(state.script_records.empty());
+    state.CloseShot();
+    state.AddRecord(Begin("late.xml"));
+    EXPECT_TRUE(state.script_records.empty());
+}
+
+TEST_F(GunShotStateTest, AssemblyNestsTriggersAndConfigsReachEarlierProjectiles)
+{
+    ConfigGunActionInfo config;
+    config.damage_projectile_add = 3.0f;
+    ShotScriptRecord set = Mark(ShotRecordKind::kSetProjectileConfigs);
+    set.config = config;
+    const std::vector<ShotScriptRecord> records = {
+        Begin("a.xml"),
+        Mark(ShotRecordKind::kBeginTriggerHitWorld),
+        Begin("b.xml"),
+        Mark(ShotRecordKind::kEndProjectile),
+        Mark(ShotRecordKind::kEndTrigger),
+        Mark(ShotRecordKind::kBeginTriggerTimer, 30), // no projectile: no trigger
+        Mark(ShotRecordKind::kEndTrigger),
+        Mark(ShotRecordKind::kEndProjectile),
+        set,
+        Begin("c.xml"),
+        Mark(ShotRecordKind::kEndProjectile),
+    };
+    std::vector<std::string> words;
+    const std::vector<ShotProjectile> shot = AssembleShot(records, words);
+    ASSERT_EQ(shot.size(), 2u);
+    EXPECT_EQ(shot[0].entity_file, "a.xml");
+    EXPECT_EQ(shot[0].action_values.damage_projectile_add, 3.0f);
+    ASSERT_EQ(shot[0].triggers.hit_world_triggers.size(), 1u);
+    EXPECT_TRUE(shot[0].triggers.timer_triggers.empty());
+    ASSERT_EQ(shot[0].triggers.hit_world_triggers[0].projectiles.size(), 1u);
+    EXPECT_EQ(shot[0].triggers.hit_world_triggers[0].projectiles[0].entity_file, "b.xml");
+    EXPECT_EQ(shot[1].entity_file, "c.xml");
+    EXPECT_EQ(shot[1].action_values.damage_projectile_add, 0.0f);
+}

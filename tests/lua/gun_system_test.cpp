@@ -1,0 +1,316 @@
+// Wands through real LuaJIT: a gun holder's script state runs the gun script, the use messages fire what
+// it draws, charging spreads the draws, mana and reloads come back from the script; the shipped gun
+// script deals and plays the bolt wand's deck.
+
+#include "component_framework/component_registry.h"
+#include "component_framework/entity_manager_templates.h"
+#include "component_framework/event_manager.h"
+#include "component_updators/wands/ability_system.h"
+#include "component_updators/wands/action_cards.h"
+#include "component_updators/wands/gun_action_table.h"
+#include "component_updators/wands/gun_shot_state.h"
+#include "component_updators/wands/wand_context.h"
+#include "components/items/item_action_component.h"
+#include "components/items/item_component.h"
+#include "components/physics/velocity_component.h"
+#include "components/player/platform_shooter_player_component.h"
+#include "components/projectiles/projectile_component.h"
+#include "gameplay_utils/physics_context.h"
+#include "lua/gun_system.h"
+#include "lua_test_fixture.h"
+#include "support/test_paths.h"
+
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Vec2 = kuvo::math::CVector2<float>;
+
+constexpr const char* kShot = R"(<Entity name="shot" serialize="0">
+  <VelocityComponent gravity_y="0" air_friction="0" />
+  <ProjectileComponent speed_min="100" speed_max="100" />
+</Entity>
+)";
+
+// A gun script of the test: the draw is given, the rest answers plainly.
+std::string GunScript(const std::string& draw, const std::string& reload = "return 50")
+{
+    return "draws = 0\n"
+           "function _clear_deck(is_player) end\n"
+           "function _start_shot(mana) end\n"
+           "function _draw_actions_for_shot(at_once)\n draws = draws + 1\n" +
+           draw + "\nend\nfunction _handle_reload()\n" + reload + "\nend\n";
+}
+
+} // namespace
+
+class GunSystemTest : public LuaTest
+{
+protected:
+    void SetUp() override
+    {
+        LuaTest::SetUp();
+        InitEntitySystem(false);
+        GetGunShotState() = GunShotState();
+        ResetGunActionTable();
+        GetPhysicsContext() = PhysicsContext();
+        GetPhysicsContext().game_frame = &mFrame;
+        mEntities = std::make_unique<ZEF::EntityManager>(GetGlobalEventManager());
+        mGuns = std::make_unique<GunSystem>(GetGlobalEventManager(), mEntities.get());
+        mGuns->InitSelf();
+        mAbilities = std::make_unique<AbilitySystem>(GetGlobalEventManager(), mEntities.get());
+        mAbilities->InitSelf();
+        Write("data/entities/shot.xml", kShot);
+        mFrame = 100;
+    }
+    void TearDown() override
+    {
+        mEntities->DestroyAllEntities();
+        ZEF::FlushDeferredComponentDeletes();
+        mAbilities.reset();
+        mGuns.reset();
+        mEntities.reset();
+        GetPhysicsContext() = PhysicsContext();
+        GetGunShotState() = GunShotState();
+        SetGunActionCollector(nullptr);
+        ResetGunActionTable();
+        LuaTest::TearDown();
+    }
+    // A holder running the gun script with a wand in its hand.
+    void MakeWand(const std::string& script, int32_t max_charged = 0)
+    {
+        Write("data/scripts/gun/gun.lua", script);
+        mHolder = mEntities->CreateEntity();
+        mHolder->SetPosition({100.0f, 100.0f});
+        mGun = new GunComponent();
+        mEntities->AddComponent(mHolder, mGun, true);
+        mWand = mEntities->CreateEntity();
+        mWand->SetPosition({100.0f, 100.0f});
+        mHolder->AddChild(mWand);
+        mAbility = new AbilityComponent();
+        mAbility->use_gun_script = true;
+        mAbility->max_charged_actions = max_charged;
+        mAbility->charge_wait_frames = 10;
+        mEntities->AddComponent(mWand, mAbility, true);
+        HandBuffers();
+    }
+    // Systems made by hand get their buffers from the test.
+    void HandBuffers()
+    {
+        mGuns->SetComponentBuffer(mEntities->GetComponentBuffer(GetComponentTypeId<GunComponent>()));
+        mAbilities->SetComponentBuffer(mEntities->GetComponentBuffer(GetComponentTypeId<AbilityComponent>()));
+    }
+    // A use message towards the right; charge: the input is held.
+    void Use(bool charge, bool started = false)
+    {
+        Message_UseItem use;
+        use.mCharge = charge;
+        use.mStartedUsingThisFrame = started;
+        use.mPos = Vec2(100.0f, 100.0f);
+        use.mTarget = Vec2(200.0f, 100.0f);
+        mEntities->SendMessage(mWand, &use);
+    }
+    std::vector<ZEF::Entity*> Shots()
+    {
+        std::vector<ZEF::Entity*> shots;
+        for (ZEF::Entity* e : mEntities->GetEntities()) {
+            if (e && mEntities->GetFirstComponent<ProjectileComponent>(e)) {
+                shots.push_back(e);
+            }
+        }
+        return shots;
+    }
+    int32_t Draws() { return std::stoi(Global(*mGun->mLuaManager, "draws")); }
+
+    std::unique_ptr<ZEF::EntityManager> mEntities;
+    std::unique_ptr<GunSystem> mGuns;
+    std::unique_ptr<AbilitySystem> mAbilities;
+    ZEF::Entity* mHolder = nullptr;
+    ZEF::Entity* mWand = nullptr;
+    GunComponent* mGun = nullptr;
+    AbilityComponent* mAbility = nullptr;
+};
+
+TEST_F(GunSystemTest, ATriggerNestedInAProjectileBecomesItsTree)
+{
+    MakeWand(
+        GunScript("BeginProjectile('data/entities/shot.xml') BeginTriggerHitWorld()"
+                  " BeginProjectile('data/entities/b.xml') EndProjectile() EndTrigger() EndProjectile()"));
+    Use(true);
+    const std::vector<ZEF::Entity*> shots = Shots();
+    ASSERT_EQ(shots.size(), 1u);
+    const ProjectileTriggers& triggers =
+        mEntities->GetFirstComponent<ProjectileComponent>(shots[0])->mTriggers;
+    ASSERT_EQ(triggers.hit_world_triggers.size(), 1u);
+    ASSERT_EQ(triggers.hit_world_triggers[0].projectiles.size(), 1u);
+    EXPECT_EQ(triggers.hit_world_triggers[0].projectiles[0].entity_file, "data/entities/b.xml");
+    EXPECT_TRUE(triggers.timer_triggers.empty());
+    EXPECT_FLOAT_EQ(mAbility->mana, 50.0f);
+}
+
+TEST_F(GunSystemTest, APatternOfThreeFansOutAtThirtyDegrees)
+{
+    MakeWand(
+        GunScript("for i = 1, 3 do BeginProjectile('data/entities/shot.xml') EndProjectile() end\n"
+                  " local a = {} a[25] = 30 RegisterGunAction(unpack(a, 1, 55)) SetProjectileConfigs()"));
+    Use(true);
+    std::vector<float> angles;
+    for (ZEF::Entity* e : Shots()) {
+        const Vec2 v = mEntities->GetFirstComponent<VelocityComponent>(e)->mVelocity;
+        angles.push_back(std::atan2(v.y, v.x) * 180.0f / 3.14159265f);
+    }
+    ASSERT_EQ(angles.size(), 3u);
+    EXPECT_NEAR(angles[0], -30.0f, 1e-3f);
+    EXPECT_NEAR(angles[1], 0.0f, 1e-3f);
+    EXPECT_NEAR(angles[2], 30.0f, 1e-3f);
+}
+
+TEST_F(GunSystemTest, ChargingDrawsOnItsFramesAndFiresWhenFullOrReleased)
+{
+    MakeWand(GunScript("BeginProjectile('data/entities/shot.xml') EndProjectile()"), 2);
+    Use(true, true);
+    EXPECT_EQ(Draws(), 1);
+    EXPECT_EQ(mAbility->mNextChargeFrame, 110);
+    mFrame = 105;
+    Use(true);
+    EXPECT_EQ(Draws(), 1);
+    mFrame = 110;
+    Use(true);
+    EXPECT_EQ(Draws(), 2);
+    EXPECT_EQ(mAbility->mNextChargeFrame, 130);
+    EXPECT_TRUE(Shots().empty());
+    mFrame = 111;
+    Use(true); // the charges are full: both draws fly
+    EXPECT_EQ(Shots().size(), 2u);
+    EXPECT_EQ(mAbility->mChargeCount, 0);
+
+    mFrame = 200;
+    mAbility->mNextChargeFrame = 0;
+    Use(true, true);
+    mFrame = 205;
+    Use(false); // released before the second charge
+    EXPECT_EQ(Draws(), 3);
+    EXPECT_EQ(Shots().size(), 3u);
+}
+
+TEST_F(GunSystemTest, AReloadFromTheScriptHoldsTheWandBack)
+{
+    MakeWand(GunScript("BeginProjectile('data/entities/shot.xml') EndProjectile() StartReload(30)"));
+    Use(true);
+    EXPECT_EQ(mAbility->reload_time_frames, 30);
+    EXPECT_EQ(mAbility->mReloadFramesLeft, 30);
+    Use(true);
+    EXPECT_EQ(Draws(), 1);
+    EXPECT_EQ(Shots().size(), 1u);
+}
+
+TEST_F(GunSystemTest, AFailingReloadLeavesNoManaButTheShotFlies)
+{
+    MakeWand(GunScript("BeginProjectile('data/entities/shot.xml') EndProjectile()", "error('no mana here')"));
+    mAbility->mana = 40.0f;
+    TakeLog();
+    Use(true);
+    EXPECT_NE(TakeLog().find("Lua error in GunSystem: "), std::string::npos);
+    EXPECT_EQ(mAbility->mana, 0.0f);
+    EXPECT_EQ(Shots().size(), 1u);
+}
+
+// What a script describes outside a shot, and the engine-only reader, change nothing.
+TEST_F(GunSystemTest, ScriptCallsOutsideAShotLeaveNothingBehind)
+{
+    MakeWand(GunScript("BeginProjectile('data/entities/shot.xml') EndProjectile()"));
+    ASSERT_TRUE(Run(*mGun->mLuaManager, "BeginProjectile('data/entities/shot.xml') EndProjectile()"
+                                        " _ConfigGunActionInfo_ReadToGame('X')"));
+    EXPECT_TRUE(GetGunShotState().script_records.empty());
+    EXPECT_NE(TakeLog().find("_ConfigGunActionInfo_ReadToGame"), std::string::npos);
+    Use(true);
+    EXPECT_EQ(Shots().size(), 1u);
+}
+
+TEST_F(GunSystemTest, ChildActionsBecomeCardsOnceAndFillTheMana)
+{
+    Write("data/entities/misc/custom_cards/action.xml",
+          "<Entity name=\"card\"><ItemComponent /><ItemActionComponent /></Entity>\n");
+    MakeWand(GunScript(""));
+    ZEF::Entity* wand = mEntities->CreateEntity();
+    auto* ability = new AbilityComponent();
+    ability->add_these_child_actions = "LIGHT_BULLET,DIGGER";
+    ability->mana_max = 80.0f;
+    mEntities->AddComponent(wand, ability, true);
+    ASSERT_EQ(wand->GetChildCount(), 2);
+    const char* ids[] = {"LIGHT_BULLET", "DIGGER"};
+    for (int32_t i = 0; i < 2; ++i) {
+        ZEF::Entity* card = (*wand->mChildren)[static_cast<size_t>(i)];
+        EXPECT_EQ(mEntities->GetFirstComponentIncludingDisabled<ItemActionComponent>(card)->action_id,
+                  ids[i]);
+        EXPECT_EQ(mEntities->GetFirstComponentIncludingDisabled<ItemComponent>(card)->inventory_slot.y, i);
+    }
+    EXPECT_EQ(ability->mana, 80.0f);
+    EXPECT_TRUE(ability->mIsInitialized);
+    ability->mana = 10.0f;
+    ability->add_these_child_actions = "DIGGER";
+    InitAbility(*mEntities, wand, ability); // a loaded wand keeps its state
+    EXPECT_EQ(wand->GetChildCount(), 2);
+    EXPECT_EQ(ability->mana, 10.0f);
+    EXPECT_EQ(LoadItemActionEntity(*mEntities, "../secret", {0.0f, 0.0f}), nullptr);
+}
+
+// The shipped gun script and actions: the bolt wand's three cards fly in turn, each spends its mana, and
+// after the last one the wand reloads.
+TEST_F(GunSystemTest, TheShippedBoltWandPlaysItsDeckInTurnAndReloads)
+{
+    const std::filesystem::path shipped(TOLVEK_DATA_DIR);
+    for (const char* file :
+         {"scripts/gun/gun.lua", "scripts/gun/gun_actions.lua", "scripts/gun/gun_extra_modifiers.lua",
+          "scripts/gun/gun_collect_metadata.lua", "entities/misc/custom_cards/action.xml",
+          "entities/projectiles/deck/light_bullet.xml", "entities/projectiles/deck/digger.xml"}) {
+        std::filesystem::create_directories(std::filesystem::path("data") /
+                                            std::filesystem::path(file).parent_path());
+        std::filesystem::copy_file(shipped / file, std::filesystem::path("data") / file);
+    }
+    mHolder = mEntities->CreateEntity();
+    mGun = new GunComponent();
+    mEntities->AddComponent(mHolder, mGun, true);
+    mWand = mEntities->CreateEntity();
+    mHolder->AddChild(mWand);
+    mAbility = new AbilityComponent();
+    mAbility->use_gun_script = true;
+    mAbility->mana_max = 100.0f;
+    mAbility->gun_config.reload_time = 10;
+    mAbility->add_these_child_actions = "LIGHT_BULLET,LIGHT_BULLET,DIGGER";
+    mEntities->AddComponent(mWand, mAbility, true);
+    HandBuffers();
+    InitItemActionEntity(*mEntities, mHolder, mWand);
+
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < 4; ++i) {
+        const size_t before = Shots().size();
+        mFrame += 60;
+        Use(true);
+        const std::vector<ZEF::Entity*> shots = Shots();
+        names.push_back(shots.size() > before ? shots.back()->mName : "-");
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"light_bullet", "light_bullet", "digger", "-"}));
+    EXPECT_FLOAT_EQ(mAbility->mana, 100.0f - 12.0f - 12.0f - 20.0f);
+    EXPECT_EQ(mAbility->mReloadFramesLeft, 10);
+    EXPECT_EQ(TakeLog().find("Lua error"), std::string::npos);
+}
+
+// The player's statistics count projectiles, but not the diggers, whatever the case of their ids.
+TEST_F(GunSystemTest, ThePlayersShotCountSkipsDiggersInAnyCase)
+{
+    MakeWand(GunScript("BeginProjectile('data/entities/shot.xml') EndProjectile()\n"
+                       " local a = {} a[1] = (draws == 1) and 'DIGGER' or 'LIGHT_BULLET'\n"
+                       " RegisterGunAction(unpack(a, 1, 55)) SetProjectileConfigs()"));
+    mEntities->AddComponent(mHolder, new PlatformShooterPlayerComponent(), true);
+    int32_t counted = 0;
+    GetWandContext().count_projectile_shot = [&counted]() { ++counted; };
+    Use(true);
+    EXPECT_EQ(counted, 0);
+    mFrame += 10;
+    Use(true);
+    EXPECT_EQ(counted, 1);
+    GetWandContext() = WandContext();
+}

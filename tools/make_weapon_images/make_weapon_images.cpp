@@ -1,0 +1,150 @@
+// Draws the pictures of the wands and what they shoot. Output is deterministic.
+//
+// - entities/items/wand_bolt.png, wand_bomb.png (12 x 5): a wooden shaft with a coloured tip at the right
+// end;
+//   the entity's origin is the grip at the left.
+// - projectiles/deck/*.png: glowing dots, bright in the middle and fading out: light_bullet (7 x 3,
+//   stretched along the flight), digger (5 x 5), ember_bomb (6 x 6, with a dark shell), homing (5 x 5).
+// - ui_gfx/gun_actions/*.png (16 x 16): the card icons of the four actions, a framed glyph each.
+// - biome_impl/pixel_scenes/practice_yard.png (112 x 40): a rock shelf with a soil bank on its left end and a
+//   rock wall on its right, everything else left to the world.
+//
+//   make_weapon_images <data folder>
+
+#include "common/pixel_png.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+struct Colour
+{
+    int r;
+    int g;
+    int b;
+};
+
+// A glow of the colour: full at the centre, fading over the ellipse's radii.
+uint32_t Glow(int x, int y, int w, int h, Colour c)
+{
+    const float cx = (static_cast<float>(w) - 1.0f) * 0.5f;
+    const float cy = (static_cast<float>(h) - 1.0f) * 0.5f;
+    const float dx = (static_cast<float>(x) - cx) / (cx + 0.5f);
+    const float dy = (static_cast<float>(y) - cy) / (cy + 0.5f);
+    const float d = std::sqrt(dx * dx + dy * dy);
+    if (d >= 1.0f) {
+        return 0;
+    }
+    const float core = 1.0f - d;
+    const int white = static_cast<int>(core * core * 200.0f);
+    return Rgba(std::min(255, c.r + white), std::min(255, c.g + white), std::min(255, c.b + white),
+                static_cast<int>(255.0f * std::min(1.0f, core * 2.0f)));
+}
+
+uint32_t Wand(int x, int y, Colour tip)
+{
+    if (x >= 9) {
+        return (y >= 1 && y <= 3) ? Rgba(tip.r, tip.g, tip.b) : 0;
+    }
+    if (y == 2 || (y == 1 && x < 3) || (y == 3 && x < 3)) {
+        return x % 3 == 0 ? Rgba(0x6a, 0x42, 0x20) : Rgba(0x8a, 0x5a, 0x2e);
+    }
+    return 0;
+}
+
+bool IconGlyph(const std::string& glyph, int x, int y)
+{
+    const int cx = x - 8;
+    const int cy = y - 8;
+    if (glyph == "bullet") {
+        return cy * cy * 4 + cx * cx <= 16;
+    }
+    if (glyph == "digger") {
+        return std::abs(cx) <= (cy + 4) / 2 && cy >= -4 && cy <= 4;
+    }
+    if (glyph == "bomb") {
+        return cx * cx + (cy - 1) * (cy - 1) <= 12 || (cx == 2 && cy == -4) || (cx == 3 && cy == -5);
+    }
+    return std::abs(cx) + std::abs(cy) <= 4 || (cy == 0 && cx > -6 && cx < 6);
+}
+
+uint32_t Icon(int x, int y, const std::string& glyph, Colour c)
+{
+    if (x == 0 || y == 0 || x == 15 || y == 15) {
+        return Rgba(0x30, 0x24, 0x18);
+    }
+    return IconGlyph(glyph, x, y) ? Rgba(c.r, c.g, c.b) : Rgba(0x5a, 0x48, 0x34);
+}
+
+// The practice yard, a rock shelf high over the walking ground (walkers pass beneath it; the player flies
+// up): a floor six cells thick, a soil bank (the material's wang colour) heaped on its left end and a rock
+// wall at its right end.
+uint32_t Yard(int x, int y)
+{
+    const uint32_t soil = Rgba(0x6b, 0x4a, 0x2a);
+    const uint32_t rock = Rgba(0x5a, 0x50, 0x48);
+    if (y >= 34) {
+        return rock;
+    }
+    if (x >= 104 && y >= 4) {
+        return rock;
+    }
+    const int bank_top = 14 + std::abs(x - 14) / 2;
+    if (x < 40 && y >= bank_top) {
+        return soil;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: make_weapon_images <data folder>\n");
+        return 1;
+    }
+    const std::string data = argv[1];
+    bool ok = true;
+    ok &= WritePixelPng(data + "/entities/items/wand_bolt.png", 12, 5, [](int x, int y) {
+        return Wand(x, y, {0x60, 0xd0, 0xff});
+    });
+    ok &= WritePixelPng(data + "/entities/items/wand_bomb.png", 12, 5, [](int x, int y) {
+        return Wand(x, y, {0xff, 0x70, 0x20});
+    });
+    const std::string deck = data + "/entities/projectiles/deck/";
+    ok &= WritePixelPng(deck + "light_bullet.png", 7, 3, [](int x, int y) {
+        return Glow(x, y, 7, 3, {0x60, 0xc0, 0xff});
+    });
+    ok &= WritePixelPng(deck + "digger.png", 5, 5, [](int x, int y) {
+        return Glow(x, y, 5, 5, {0xc0, 0x90, 0x40});
+    });
+    ok &= WritePixelPng(deck + "ember_bomb.png", 6, 6, [](int x, int y) {
+        const uint32_t glow = Glow(x, y, 6, 6, {0xff, 0x60, 0x10});
+        return (x == 0 || x == 5 || y == 0 || y == 5) && glow ? Rgba(0x30, 0x20, 0x18) : glow;
+    });
+    ok &= WritePixelPng(deck + "homing.png", 5, 5, [](int x, int y) {
+        return Glow(x, y, 5, 5, {0xd0, 0x60, 0xff});
+    });
+    const std::string icons = data + "/ui_gfx/gun_actions/";
+    ok &= WritePixelPng(icons + "light_bullet.png", 16, 16, [](int x, int y) {
+        return Icon(x, y, "bullet", {0x80, 0xd0, 0xff});
+    });
+    ok &= WritePixelPng(icons + "digger.png", 16, 16, [](int x, int y) {
+        return Icon(x, y, "digger", {0xd0, 0xa0, 0x50});
+    });
+    ok &= WritePixelPng(icons + "ember_bomb.png", 16, 16, [](int x, int y) {
+        return Icon(x, y, "bomb", {0xff, 0x80, 0x30});
+    });
+    ok &= WritePixelPng(icons + "homing_shooter.png", 16, 16, [](int x, int y) {
+        return Icon(x, y, "homing", {0xd0, 0x70, 0xff});
+    });
+    ok &= WritePixelPng(icons + "unidentified.png", 16, 16, [](int x, int y) {
+        return Icon(x, y, "none", {0x5a, 0x48, 0x34});
+    });
+    ok &= WritePixelPng(data + "/biome_impl/pixel_scenes/practice_yard.png", 112, 40, Yard);
+    return ok ? 0 : 1;
+}
