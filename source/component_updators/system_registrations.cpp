@@ -11,7 +11,12 @@
 #include "component_updators/physics/motion_systems.h"
 #include "component_updators/physics/physics_body_system.h"
 #include "component_updators/physics/physics_joint_system.h"
+#include "component_updators/physics/physics_pick_up_system.h"
+#include "component_updators/physics/physics_ragdoll_system.h"
+#include "component_updators/physics/physics_throwable_system.h"
 #include "component_updators/physics/placement_systems.h"
+#include "component_updators/physics/verlet_physics_system.h"
+#include "component_updators/physics/verlet_world_joint_system.h"
 #include "component_updators/player/character_collision_system.h"
 #include "component_updators/player/character_platforming_system.h"
 #include "component_updators/player/controls_system.h"
@@ -43,6 +48,9 @@ ZEF_REGISTER_SYSTEM(ParticleEmitterSystem);
 ZEF_REGISTER_SYSTEM(PhysicsBodyCollisionDamageSystem);
 ZEF_REGISTER_SYSTEM(PhysicsBodySystem);
 ZEF_REGISTER_SYSTEM(PhysicsJointSystem);
+ZEF_REGISTER_SYSTEM(PhysicsPickUpSystem);
+ZEF_REGISTER_SYSTEM(PhysicsRagdollSystem);
+ZEF_REGISTER_SYSTEM(PhysicsThrowableSystem);
 ZEF_REGISTER_SYSTEM(PixelSpriteSystem);
 ZEF_REGISTER_SYSTEM(RotateTowardsSystem);
 ZEF_REGISTER_SYSTEM(SetStartVelocitySystem);
@@ -53,6 +61,8 @@ ZEF_REGISTER_SYSTEM(SpriteOffsetAnimatorSystem);
 ZEF_REGISTER_SYSTEM(SpriteParticleEmitterSystem);
 ZEF_REGISTER_SYSTEM(SpriteSystem);
 ZEF_REGISTER_SYSTEM(VelocitySystem);
+ZEF_REGISTER_SYSTEM(VerletPhysicsSystem);
+ZEF_REGISTER_SYSTEM(VerletWorldJointSystem);
 ZEF_REGISTER_SYSTEM(WorldStateSystem);
 
 void RegisterGameSystems() {}

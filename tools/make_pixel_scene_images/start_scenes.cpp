@@ -142,6 +142,19 @@ uint32_t GasPocketPixel(int x, int y)
     return shell <= 36 ? kRock : kKeep;
 }
 
+// The gantry at the yard, at x 300: two brick posts standing in the ground and a beam across them, under
+// which a rope and a banner hang.
+constexpr int kGantryW = 64;
+constexpr int kGantryH = 72;
+const uint32_t kBrick = Rgba(0xa0, 0x4a, 0x32);
+
+uint32_t GantryPixel(int x, int y)
+{
+    const bool post = x < 4 || x >= kGantryW - 4;
+    const bool beam = y < 4;
+    return post || beam ? kBrick : kKeep;
+}
+
 } // namespace
 
 bool WriteStartScenes(const std::string& scenes)
@@ -149,5 +162,6 @@ bool WriteStartScenes(const std::string& scenes)
     bool ok = WritePixelPng(scenes + "shaft.png", kShaftW, kShaftH, ShaftPixel);
     ok = WritePixelPng(scenes + "camp.png", kCampW, kCampH, CampPixel) && ok;
     ok = WritePixelPng(scenes + "gas_pocket.png", kGasW, kGasH, GasPocketPixel) && ok;
+    ok = WritePixelPng(scenes + "gantry.png", kGantryW, kGantryH, GantryPixel) && ok;
     return ok;
 }

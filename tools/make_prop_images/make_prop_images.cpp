@@ -1,6 +1,8 @@
 // Draws the props' pictures: crate.png (a 20 x 20 wooden crate with planks and a brace, its corner
 // pixels cut), rock.png (an 18 x 14 lumpy stone with darker speckles) and box.png (a 12 x 12 metal box
-// with rivets). Transparent pixels are not part of the body. Output is deterministic.
+// with rivets), throwing_knife.png (a 9 x 3 knife, its blade pointing right along the body's angle) and
+// rope_link.png (a 4 x 2 piece of twisted rope, one per link of a hanging rope). Transparent pixels are
+// not part of the body. Output is deterministic.
 //
 //   make_prop_images <output folder>
 
@@ -73,6 +75,23 @@ uint32_t BoxPixel(int x, int y)
     return Rgba(140, 152, 168);
 }
 
+// The blade (x 3 to 8, tip at x 8) and the wrapped handle (x 0 to 2) of a throwing knife.
+uint32_t KnifePixel(int x, int y)
+{
+    if (x >= 3) {
+        if (y == 2 || (x == 8 && y != 1)) {
+            return 0;
+        }
+        return y == 0 ? Rgba(220, 226, 232) : Rgba(160, 170, 180);
+    }
+    return (x + y) % 2 == 0 ? Rgba(70, 40, 24) : Rgba(110, 64, 36);
+}
+
+uint32_t RopeLinkPixel(int x, int y)
+{
+    return (x + y) % 2 == 0 ? Rgba(150, 116, 70) : Rgba(112, 84, 50);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -84,6 +103,8 @@ int main(int argc, char** argv)
     const std::string folder = argv[1];
     const bool ok = WritePixelPng(folder + "/crate.png", 20, 20, CratePixel) &&
                     WritePixelPng(folder + "/rock.png", 18, 14, RockPixel) &&
-                    WritePixelPng(folder + "/box.png", 12, 12, BoxPixel);
+                    WritePixelPng(folder + "/box.png", 12, 12, BoxPixel) &&
+                    WritePixelPng(folder + "/throwing_knife.png", 9, 3, KnifePixel) &&
+                    WritePixelPng(folder + "/rope_link.png", 4, 2, RopeLinkPixel);
     return ok ? 0 : 1;
 }
