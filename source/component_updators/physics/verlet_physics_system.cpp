@@ -224,8 +224,14 @@ void VerletPhysicsSystem::PostUpdate()
     ComponentUpdator::PostUpdate();
 }
 
-void VerletPhysicsSystem::UpdateComponent(ZEF::Entity* /*entity*/, VerletPhysicsComponent* c)
+void VerletPhysicsSystem::UpdateComponent(ZEF::Entity* entity, VerletPhysicsComponent* c)
 {
+    // Scripts may have set the counts or links since the body was made; such a body is not stepped.
+    if (!IsVerletBodyValid(*c)) {
+        logger_error << "VerletPhysicsComponent refused: its counts or links lie outside its points in "
+                     << GetEntityFilename(entity) << "\n";
+        return;
+    }
     if (c->type == VERLET_TYPE::CLOTH && c->sprite) {
         c->sprite->Upload();
     }
