@@ -1,6 +1,7 @@
 // Verlet bodies: their link layouts, the pieces of the step, the system's frame (pins, pushes,
 // teleports, refusals) and world joints that break with their cell.
 
+#include "component_updators/physics/placement_systems.h"
 #include "component_updators/physics/verlet_physics_system.h"
 #include "component_updators/physics/verlet_sprite.h"
 #include "component_updators/physics/verlet_world_joint_system.h"
@@ -349,6 +350,43 @@ TEST_F(VerletTest, AWorldJointLaysOutTheRopeAndBreaksWithItsCell)
     EXPECT_NE(mEntities->GetFirstComponent<VerletWorldJointComponent>(
                   mVerlet->GetComponentBuffer()->mEntities[loose->mSlotIndex]),
               nullptr);
+}
+
+TEST_F(VerletTest, ARopeIsFastenedAtBothEndsOrNotMadeAtAll)
+{
+    MoveToSurfaceOnCreateSystem placement(GetGlobalEventManager(), mEntities.get());
+    placement.InitSelf();
+    Fill(100, 100, 120, 4, "rock");
+    for (const bool ceiling : {true, false}) {
+        Entity* entity = mEntities->CreateEntity();
+        entity->SetPosition({ceiling ? 160.0f : 400.0f, 120.0f});
+        VerletPhysicsComponent* rope = Made(VERLET_TYPE::CHAIN, 10, 1);
+        mEntities->AddComponent(entity, rope, false);
+        auto* place = new MoveToSurfaceOnCreateComponent();
+        place->type = MOVETOSURFACE_TYPE::VERLET_ROPE_TWO_JOINTS;
+        place->lookup_radius = 48.0f;
+        place->verlet_min_joint_distance = 10.0f;
+        mEntities->AddComponent(entity, place, true);
+        mVerlet->OnComponentAddedToEntity(entity, rope);
+        std::vector<VerletWorldJointComponent*> joints;
+        ZEF::ComponentIterator<VerletWorldJointComponent> it =
+            mEntities->GetComponentIterator<VerletWorldJointComponent>(entity);
+        while (VerletWorldJointComponent* joint = it.Next()) {
+            joints.push_back(joint);
+        }
+        if (!ceiling) {
+            EXPECT_TRUE(joints.empty());
+            EXPECT_TRUE(entity->IsKilled()) << "11 failed searches";
+            continue;
+        }
+        ASSERT_EQ(joints.size(), 2u);
+        EXPECT_EQ(joints[0]->verlet_point_index, 0);
+        EXPECT_EQ(joints[1]->verlet_point_index, 10) << "one past the last point";
+        EXPECT_EQ(joints[0]->world_position.y, 103.0f) << "the ceiling's lowest row";
+        EXPECT_EQ(rope->positions[9], joints[1]->world_position) << "the last point holds the far end";
+        const float apart = std::fabs(joints[0]->world_position.x - joints[1]->world_position.x);
+        EXPECT_GE(apart, 10.0f);
+    }
 }
 
 TEST(VerletSpriteTest, ClothPixelsGapsStripesAndOutline)
