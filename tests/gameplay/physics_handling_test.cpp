@@ -292,6 +292,30 @@ TEST_F(PhysicsHandlingTest, AKnifeSticksOnlyAtSpeedAndOnlyIntoAnotherBody)
     EXPECT_FALSE(c->mHasJoint);
 }
 
+TEST_F(PhysicsHandlingTest, TheShippedKnifeFliesNoFasterThanItsThrowAllows)
+{
+    struct Case
+    {
+        float length;
+        float speed;
+    };
+    const Case cases[] = {{300.0f, 180.0f}, {100.0f, 100.0f}};
+    float x = 100.0f;
+    for (const Case& test : cases) {
+        Entity* knife = Load("data/entities/props/throwing_knife.xml", x, 100.0f);
+        Frame();
+        Message_ThrowItem thrown;
+        thrown.mPos = {x, 100.0f};
+        thrown.mTarget = {x + test.length, 100.0f};
+        mEntities->SendMessage(knife, &thrown);
+        PhysicsBodyComponent* body = mEntities->GetFirstComponent<PhysicsBodyComponent>(knife);
+        ASSERT_NE(body->mBody, nullptr);
+        const b2Vec2 v = body->mBody->GetLinearVelocity();
+        EXPECT_NEAR(Box2DToWorldScale(static_cast<float>(v.Length())), test.speed, 0.01f) << test.length;
+        x += 150.0f;
+    }
+}
+
 // [SECTION] Images of materials
 
 TEST_F(PhysicsHandlingTest, MaterialImagesMakeLooseCellsAndOneBodyPerSolidMaterial)
