@@ -142,8 +142,8 @@ uint32_t GasPocketPixel(int x, int y)
     return shell <= 36 ? kRock : kKeep;
 }
 
-// The gantry at the yard, at x 300: two brick posts standing in the ground and a beam across them, under
-// which a rope and a banner hang.
+// The gantry over the pond, at x 88: two brick posts standing in the pond's basin and a beam across them,
+// under which a rope and a banner hang.
 constexpr int kGantryW = 64;
 constexpr int kGantryH = 72;
 const uint32_t kBrick = Rgba(0xa0, 0x4a, 0x32);
