@@ -7,6 +7,7 @@
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
+#include "component_updators/player/player_functions.h"
 #include "components/audio/music_energy_affector_component.h"
 #include "components/creatures/animal_ai_component.h"
 #include "components/creatures/genome_data_component.h"
@@ -21,7 +22,7 @@ namespace {
 
 bool IsPlayer(const ZEF::Entity* entity)
 {
-    return entity && entity->HasTag("player_unit");
+    return entity && IsPlayerEntity(entity);
 }
 
 bool IsMusicEnemy(ZEF::EntityManager& entities, ZEF::Entity* entity)

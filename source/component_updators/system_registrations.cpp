@@ -17,10 +17,14 @@
 #include "component_updators/physics/placement_systems.h"
 #include "component_updators/physics/verlet_physics_system.h"
 #include "component_updators/physics/verlet_world_joint_system.h"
+#include "component_updators/player/camera_bound_system.h"
 #include "component_updators/player/character_collision_system.h"
 #include "component_updators/player/character_platforming_system.h"
 #include "component_updators/player/controls_system.h"
+#include "component_updators/player/levitation_system.h"
 #include "component_updators/player/ninja_rope_system.h"
+#include "component_updators/player/platform_shooter_player_system.h"
+#include "component_updators/player/player_collision_system.h"
 #include "component_updators/sprites/particle_emitter_system.h"
 #include "component_updators/sprites/pixel_sprite_system.h"
 #include "component_updators/sprites/sprite_animator_system.h"
@@ -30,6 +34,7 @@
 #include "component_updators/world_props/world_state_system.h"
 
 ZEF_REGISTER_SYSTEM(AreaDamageSystem);
+ZEF_REGISTER_SYSTEM(CameraBoundSystem);
 ZEF_REGISTER_SYSTEM(CharacterCollisionSystem);
 ZEF_REGISTER_SYSTEM(CharacterPlatformingSystem);
 ZEF_REGISTER_SYSTEM(DamageModelSystem);
@@ -39,6 +44,7 @@ ZEF_REGISTER_SYSTEM(EnergyShieldSystem);
 ZEF_REGISTER_SYSTEM(HealthBarSystem);
 ZEF_REGISTER_SYSTEM(ControlsSystem);
 ZEF_REGISTER_SYSTEM(InheritTransformSystem);
+ZEF_REGISTER_SYSTEM(LevitationSystem);
 ZEF_REGISTER_SYSTEM(LifetimeSystem);
 ZEF_REGISTER_SYSTEM(MoveToSurfaceOnCreateSystem);
 ZEF_REGISTER_SYSTEM(NinjaRopeSystem);
@@ -52,6 +58,8 @@ ZEF_REGISTER_SYSTEM(PhysicsPickUpSystem);
 ZEF_REGISTER_SYSTEM(PhysicsRagdollSystem);
 ZEF_REGISTER_SYSTEM(PhysicsThrowableSystem);
 ZEF_REGISTER_SYSTEM(PixelSpriteSystem);
+ZEF_REGISTER_SYSTEM(PlatformShooterPlayerSystem);
+ZEF_REGISTER_SYSTEM(PlayerCollisionSystem);
 ZEF_REGISTER_SYSTEM(RotateTowardsSystem);
 ZEF_REGISTER_SYSTEM(SetStartVelocitySystem);
 ZEF_REGISTER_SYSTEM(SimplePhysicsSystem);

@@ -84,6 +84,7 @@ constexpr BuiltFunction kBuilt[] = {
     {"GameTriggerMusicCue", lua_GameTriggerMusicCue},
     {"GameTriggerMusicFadeOutAndDequeueAll", lua_GameTriggerMusicFadeOutAndDequeueAll},
     {"GamePlayAnimation", lua_GamePlayAnimation},
+    {"EntityLoadCameraBound", lua_EntityLoadCameraBound},
 };
 
 // Row order with the built functions in place of their stand-ins; made once.

@@ -61,5 +61,8 @@ int lua_BiomeMapLoadImageCropped(lua_State* state);
 int lua_BiomeMapGetVerticalPositionInsideBiome(lua_State* state);
 int lua_BiomeMapGetName(lua_State* state);
 
+// [SECTION] Camera-bound entities
+int lua_EntityLoadCameraBound(lua_State* state);
+
 // [SECTION] Spawn scripts
 int lua_RegisterSpawnFunction(lua_State* state);

@@ -19,7 +19,7 @@
     X(float, PLAYER_KICK_VERLET_FORCE, 2.0f, Here)                                                           \
     X(int, PLAYER_KICK_FRAMES_IGNORE_COLLISION, 35, Here)                                                    \
     X(bool, INVENTORY_GUI_ALWAYS_VISIBLE, true, Here)                                                        \
-    X(bool, CAMERA_IS_FREE, false, Here)                                                                     \
+    X(bool, CAMERA_IS_FREE, false, Outside)                                                                  \
     X(bool, REPORT_DAMAGE_TYPE, true, Here)                                                                  \
     X(std::string, REPORT_DAMAGE_FONT, "data/fonts/terminal_font.xml", Here)                                 \
     X(float, REPORT_DAMAGE_SCALE, 1.0f, Here)                                                                \
@@ -74,16 +74,16 @@
     X(int, BIOME_PATH_FIND_WORLD_POS_MAX_X, 223, Worldgen)                                                   \
     X(unsigned, WORLD_SEED, 0u, Here)                                                                        \
     X(int, NUM_ORBS_TOTAL, 10, Here)                                                                         \
-    X(float, CAMERA_MOUSE_INTERPOLATION_SPEED, 7.5f, Here)                                                   \
-    X(float, CAMERA_GAMEPAD_INTERPOLATION_SPEED, 7.5f, Here)                                                 \
-    X(float, CAMERA_GAMEPAD_MAX_DISTANCE, 75.0f, Here)                                                       \
-    X(float, CAMERA_POSITION_INTERPOLATION_SPEED, 6.0f, Here)                                                \
-    X(float, CAMERA_DISTANCE_INTERPOLATION_SPEED, 7.5f, Here)                                                \
-    X(float, CAMERA_NO_MOVE_BUFFER_NEAR_PLAYER, 0.0f, Here)                                                  \
-    X(float, CAMERA_NO_MOVE_BUFFER_NEAR_VIEWPORT_EDGE, 0.3f, Here)                                           \
-    X(float, CAMERA_RECOIL_ATTACK_SPEED, 10.0f, Here)                                                        \
-    X(float, CAMERA_RECOIL_RELEASE_SPEED, 10.0f, Here)                                                       \
-    X(float, CAMERA_RECOIL_AMOUNT, 1.0f, Here)                                                               \
+    X(float, CAMERA_MOUSE_INTERPOLATION_SPEED, 7.5f, Outside)                                                \
+    X(float, CAMERA_GAMEPAD_INTERPOLATION_SPEED, 7.5f, Outside)                                              \
+    X(float, CAMERA_GAMEPAD_MAX_DISTANCE, 75.0f, Outside)                                                    \
+    X(float, CAMERA_POSITION_INTERPOLATION_SPEED, 6.0f, Outside)                                             \
+    X(float, CAMERA_DISTANCE_INTERPOLATION_SPEED, 7.5f, Outside)                                             \
+    X(float, CAMERA_NO_MOVE_BUFFER_NEAR_PLAYER, 0.0f, Outside)                                               \
+    X(float, CAMERA_NO_MOVE_BUFFER_NEAR_VIEWPORT_EDGE, 0.3f, Outside)                                        \
+    X(float, CAMERA_RECOIL_ATTACK_SPEED, 10.0f, Outside)                                                     \
+    X(float, CAMERA_RECOIL_RELEASE_SPEED, 10.0f, Outside)                                                    \
+    X(float, CAMERA_RECOIL_AMOUNT, 1.0f, Outside)                                                            \
     X(float, MULTIPLAYER_CAMERA_SMOOTHING, 0.25f, Here)                                                      \
     X(float, MULTIPLAYER_CAMERA_MAX_SMOOTH_DISTANCE, 512.0f, Here)                                           \
     X(bool, CAMERA_IS_UI_OPEN, false, Here)                                                                  \
@@ -105,9 +105,9 @@
     X(int, DAMAGE_BLOOD_AMOUNT_MAX, 40, Here)                                                                \
     X(float, DAMAGE_FIRE_DAMAGE_MAX_HP_MIN_BOUND, 0.8f, Here)                                                \
     X(int, DAMAGE_BLOOD_SPRAY_CHANCE, 20, Here)                                                              \
-    X(float, GAMEPLAY_BLOOD_DRINK_MULTIPLIER, 3.0f, Here)                                                    \
-    X(float, GAMEPLAY_BLOOD_DRINK_MIN, 0.15f, Here)                                                          \
-    X(float, GAMEPLAY_BLOOD_DRINK_MAX, 1.0f, Here)                                                           \
+    X(float, GAMEPLAY_BLOOD_DRINK_MULTIPLIER, 3.0f, Outside)                                                 \
+    X(float, GAMEPLAY_BLOOD_DRINK_MIN, 0.15f, Outside)                                                       \
+    X(float, GAMEPLAY_BLOOD_DRINK_MAX, 1.0f, Outside)                                                        \
     X(int, EXPLOSION_FACTORY_GORE_FX_PROBABLITY, 60, Here)                                                   \
     X(int, EXPLOSION_FACTORY_GORE_FX_HOLE_PROBABILITY, 30, Here)                                             \
     X(unsigned, EXPLOSION_FACTORY_GORE_FX_BLOOD_STAIN_COLOR, 4286055685u, Here)                              \
@@ -319,7 +319,7 @@
     X(bool, DESIGN_FIRE_DAMAGE_BASED_ON_MAX_HP, true, Here)                                                  \
     X(bool, DESIGN_AGGRO_INDICATOR, true, Here)                                                              \
     X(bool, DESIGN_CARD_SYMBOL_UNLOCKS, true, Here)                                                          \
-    X(bool, DESIGN_BLOOD_RESTORES_HP, false, Here)                                                           \
+    X(bool, DESIGN_BLOOD_RESTORES_HP, false, Outside)                                                        \
     X(bool, DESIGN_MATERIAL_INGESTION_STATUS_FX, false, Here)                                                \
     X(bool, DESIGN_RANDOMIZE_TEMPLE_CONTENTS, false, Here)                                                   \
     X(bool, DESIGN_TEMPLE_CHECK_FOR_LEAKS, true, Here)                                                       \

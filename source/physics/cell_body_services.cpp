@@ -8,6 +8,7 @@
 #include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
 #include "physics/physics_bridge.h"
+#include "physics/pixel_sprite.h"
 #include "utils/logger/logger.h"
 
 #include <algorithm>
@@ -136,6 +137,17 @@ void CellBodyWorld::UpdateBodyAreas()
             CollectAreas(mGrid, min.x - 1.0f + 2.0f * d.x, min.y - 1.0f + 2.0f * d.y,
                          max.x + 1.0f + 2.0f * d.x, max.y + 1.0f + 2.0f * d.y, keep);
         }
+    }
+    // A pixel sprite's body stands on the same terrain: a tree would sink through the ground it grew on.
+    for (const PixelSprite* sprite : mPixelSprites) {
+        const PixelSpriteBodyState& state = sprite->GetBodyState();
+        const b2Body* body = sprite->GetBody();
+        if (!body || body->GetType() == b2_staticBody || !state.valid || !state.has_box) {
+            continue;
+        }
+        const b2Vec2 lo = Box2DToWorld(state.box.lowerBound);
+        const b2Vec2 hi = Box2DToWorld(state.box.upperBound);
+        CollectAreas(mGrid, lo.x - 1.0f, lo.y - 1.0f, hi.x + 1.0f, hi.y + 1.0f, keep);
     }
     std::sort(keep.begin(), keep.end());
     for (auto& [key, area] : mGrid.GetAreaMap().areas) {

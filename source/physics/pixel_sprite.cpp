@@ -284,6 +284,11 @@ void PixelSprite::KeepActive(float dt)
     box.upperBound = Box2DToWorld(box.upperBound + b2Vec2(std::max(shift.x, 0.0f), std::max(shift.y, 0.0f)));
     mWorld->GetThreadImpl()->AddUpdateAABB(box.lowerBound.x, box.lowerBound.y, box.upperBound.x,
                                            box.upperBound.y);
+    // The terrain under a moving body is rebuilt around it, or it falls through settled powder.
+    if (mBodies) {
+        mBodies->MarkBox2DUpdateArea({box.lowerBound.x, box.lowerBound.y},
+                                     {box.upperBound.x, box.upperBound.y});
+    }
 }
 
 void PixelSprite::Update(float dt)

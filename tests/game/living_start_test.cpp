@@ -1,7 +1,8 @@
 // A new world's start shows the materials at work near the player: water, loose sand, something burning,
-// gas and grass within 300 cells of the start, and a way down into the caverns that the player's box
+// gas, grass and trees within 300 cells of the start, and a way down into the caverns that the player's box
 // fits through all the way.
 
+#include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
 #include "game/application/game_world.h"
 #include "gameplay_utils/entity_biome_materials.h"
@@ -185,6 +186,21 @@ TEST_F(LivingStart, WaterSandFireGasAndGrassLieWithinReachOfTheStart)
 
 // From the open sky above the start, the player's box reaches the caverns biome by steps of one cell
 // through open cells, liquids and gases, without leaving reach of the start sideways.
+TEST_F(LivingStart, TreesStandOnTheHillsWithinReachOfTheStart)
+{
+    int32_t trees = 0;
+    if (std::vector<ZEF::Entity*>* tagged = GetGlobalEntityManager()->GetEntitiesWithTag("tree")) {
+        for (ZEF::Entity* tree : *tagged) {
+            const kuvo::math::CVector2<float> at = tree->GetPosition();
+            if (std::abs(at.x - static_cast<float>(mStart.x)) <= kReach &&
+                std::abs(at.y - static_cast<float>(mStart.y)) <= kReach) {
+                ++trees;
+            }
+        }
+    }
+    EXPECT_GE(trees, 2) << "trees planted within " << kReach << " cells of the start";
+}
+
 TEST_F(LivingStart, ThePlayersBoxFindsAWayDownIntoTheCaverns)
 {
     worldgen::BiomeTerrain& terrain = mWorld->GetTerrain();

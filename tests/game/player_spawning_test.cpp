@@ -5,10 +5,11 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
-#include "components/player/character_collision_component.h"
 #include "components/player/character_data_component.h"
 #include "components/player/character_platforming_component.h"
 #include "components/player/controls_component.h"
+#include "components/player/platform_shooter_player_component.h"
+#include "components/player/player_collision_component.h"
 #include "components/status/hotspot_component.h"
 #include "game/application/death_match.h"
 #include "game/application/game_world.h"
@@ -88,7 +89,8 @@ TEST_F(PlayerSpawning, WithoutAGamepadSlotZeroGetsTheTaggedPlayerTenFramesAfterT
     ZEF::EntityManager* entities = GetGlobalEntityManager();
     EXPECT_NE(entities->GetFirstComponent<ControlsComponent>(player), nullptr);
     EXPECT_NE(entities->GetFirstComponent<CharacterPlatformingComponent>(player), nullptr);
-    EXPECT_NE(entities->GetFirstComponent<CharacterCollisionComponent>(player), nullptr);
+    EXPECT_NE(entities->GetFirstComponent<PlayerCollisionComponent>(player), nullptr);
+    EXPECT_NE(entities->GetFirstComponent<PlatformShooterPlayerComponent>(player), nullptr);
     auto* data = entities->GetFirstComponent<CharacterDataComponent>(player);
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->platforming_type, 2);

@@ -1,9 +1,11 @@
 #pragma once
 // Characters that walk: the character fixture with controls and platforming, and both passes run in
-// the game's order (platforming, then collision) on a frame counter of the test's own.
+// the game's order (platforming, then the character and the player collision) on a frame counter of
+// the test's own.
 
 #include "character_fixture.h"
 #include "component_updators/player/character_platforming_system.h"
+#include "component_updators/player/player_collision_system.h"
 #include "components/player/character_platforming_component.h"
 #include "components/player/controls_component.h"
 
@@ -20,12 +22,16 @@ protected:
         mPlatforming->InitSelf();
         mPlatforming->mPlatformFrame = [this]() { return mFrame; };
         mCollision = MakeCollisionSystem();
+        mPlayerCollision = std::make_unique<PlayerCollisionSystem>(GetGlobalEventManager(), mEntities.get());
+        mPlayerCollision->InitSelf();
+        mPlayerCollision->mRaytracer = mRaytracer.get();
     }
     void TearDown() override
     {
         mEntities->DestroyAllEntities();
         mPlatforming.reset();
         mCollision.reset();
+        mPlayerCollision.reset();
         CharacterFixture::TearDown();
     }
 
@@ -46,6 +52,7 @@ protected:
     {
         HandBuffer<CharacterPlatformingComponent>(*mPlatforming);
         HandBuffer<CharacterCollisionComponent>(*mCollision);
+        HandBuffer<PlayerCollisionComponent>(*mPlayerCollision);
     }
     ControlsComponent* Controls(ZEF::Entity* entity)
     {
@@ -68,9 +75,11 @@ protected:
         mFrame += 1;
         mPlatforming->Update(1.0f / 60.0f);
         mCollision->Update(1.0f / 60.0f);
+        mPlayerCollision->Update(1.0f / 60.0f);
     }
 
     int32_t mFrame = 0;
     std::unique_ptr<CharacterPlatformingSystem> mPlatforming;
     std::unique_ptr<CharacterCollisionSystem> mCollision;
+    std::unique_ptr<PlayerCollisionSystem> mPlayerCollision;
 };

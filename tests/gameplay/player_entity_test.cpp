@@ -65,13 +65,14 @@ protected:
         mControls.reset();
         PlatformingFixture::TearDown();
     }
-    // One game frame in the systems' order: controls, platforming, collision.
+    // One game frame in the systems' order: controls, platforming, the collisions.
     void PlayFrame()
     {
         mFrame += 1;
         mControls->Update(1.0f / 60.0f);
         mPlatforming->Update(1.0f / 60.0f);
         mCollision->Update(1.0f / 60.0f);
+        mPlayerCollision->Update(1.0f / 60.0f);
         mKeyboard.OnFrameStart();
     }
 

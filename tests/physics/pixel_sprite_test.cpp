@@ -115,6 +115,27 @@ TEST_F(PixelSprites, ABoundSpriteFollowsTheBodyStateTakenBeforeTheStep)
     sprites.clear();
 }
 
+TEST_F(PixelSprites, ASpriteBodyKeepsTheTerrainUnderItWhereNoBodyOfCellsIs)
+{
+    // A tree planted on the ground: the body world drops the terrain collision of every area away from
+    // moving bodies, and the tree's body is one of them.
+    const int32_t rock = Materials().GetType("rock");
+    for (int32_t y = 300; y < 340; ++y) {
+        for (int32_t x = 100; x < 260; ++x) {
+            world.CreateCell(x, y, rock, true);
+        }
+    }
+    PixelSprite& tree = Make(Block(10, 30), 5, 30, 180.0f, 300.0f);
+    ASSERT_NE(tree.GetBody(), nullptr);
+    for (int32_t frame = 0; frame < 300; ++frame) {
+        world.Update(1.0f / 60.0f);
+        bodies->ConvertFarBodies({0, 0, 512, 512});
+        bodies->EndFrame();
+        tree.Update(1.0f / 60.0f);
+    }
+    EXPECT_NEAR(tree.GetPosition().y, 300.0f, 1.0f) << "it sank through the ground";
+}
+
 TEST_F(PixelSprites, OnlyASpriteAskedToCheckIsFlaggedOutsideTheActiveArea)
 {
     GetPixelSpriteHooks().active_area = [](grid::IntRect& out) {

@@ -1,6 +1,8 @@
 // Draws the player: a small hooded figure 12 x 20 pixels a frame, feet on the frame's bottom row, facing
 // right. Each animation is one row of player.png; player_sprite.xml names the rows (stand, walk, run,
-// jump_up, jump_fall, land and the crouched forms). Output is deterministic.
+// jump_up, jump_fall, land, the kicks, the throws, eating, lowering and raising the head, and the
+// crouched forms); the throws send "throw_release" at their release frame. It also draws the aiming
+// reticle (aiming_reticle.png, 7 x 7). Output is deterministic.
 //
 //   make_player_sprite <output folder>
 
@@ -37,6 +39,10 @@ struct Pose
     int back_foot = 0;
     int lower = 0;
     bool arms_up = false;
+    // A leg kicked forward, this many pixels up from the feet (0: none).
+    int kick_height = 0;
+    // The head bowed this many pixels forward (eating, lowering the head).
+    int head_forward = 0;
 };
 
 struct Animation
@@ -49,6 +55,9 @@ struct Animation
     bool crouched;
     // Pose of frame i of n.
     Pose (*pose)(int i, int n);
+    // The named event the animation sends, at its frame; none when null.
+    const char* event = nullptr;
+    int event_frame = 0;
 };
 
 Pose Stand(int i, int /*n*/)
@@ -80,6 +89,33 @@ Pose Land(int i, int /*n*/)
     return {1, -1, 2 - i, false};
 }
 
+Pose Kick(int i, int /*n*/)
+{
+    const int heights[] = {1, 3, 5, 4, 1};
+    return {0, -1, 0, false, heights[i % 5], 0};
+}
+Pose KickAlt(int i, int /*n*/)
+{
+    const int heights[] = {2, 6, 7, 5, 2};
+    return {0, -1, 1, true, heights[i % 5], 0};
+}
+Pose Throw(int i, int /*n*/)
+{
+    return {1, -1, 0, i >= 1 && i <= 2, 0, 0};
+}
+Pose Eat(int i, int /*n*/)
+{
+    return {0, 0, 0, false, 0, 1 + i % 2};
+}
+Pose LowerHead(int i, int /*n*/)
+{
+    return {0, 0, 0, false, 0, i};
+}
+Pose RaiseHead(int i, int /*n*/)
+{
+    return {0, 0, 0, false, 0, 1 - i};
+}
+
 const Animation kAnimations[] = {
     {"stand", 4, 0.2f, true, "", false, Stand},
     {"walk", 6, 0.1f, true, "", false, Walk},
@@ -90,6 +126,15 @@ const Animation kAnimations[] = {
     {"stand_crouched", 4, 0.2f, true, "", true, Stand},
     {"walk_crouched", 6, 0.12f, true, "", true, Walk},
     {"run_crouched", 6, 0.09f, true, "", true, Run},
+    {"kick", 5, 0.06f, false, "stand", false, Kick},
+    {"kick_alt", 5, 0.06f, false, "stand", false, KickAlt},
+    {"kick_crouched", 5, 0.06f, false, "stand_crouched", true, Kick},
+    {"kick_alt_crouched", 5, 0.06f, false, "stand_crouched", true, KickAlt},
+    {"throw", 4, 0.08f, false, "stand", false, Throw, "throw_release", 2},
+    {"throw_crouched", 4, 0.08f, false, "stand_crouched", true, Throw, "throw_release", 2},
+    {"eat", 2, 0.15f, true, "", true, Eat},
+    {"lower_head", 2, 0.08f, false, "stand_crouched", true, LowerHead},
+    {"raise_head", 2, 0.08f, false, "stand", false, RaiseHead},
 };
 
 void Put(std::vector<uint32_t>& sheet, int sheet_w, int x, int y, uint32_t color)
@@ -105,13 +150,15 @@ void DrawFigure(std::vector<uint32_t>& sheet, int sheet_w, int ox, int oy, const
 {
     const int drop = pose.lower + (crouched ? 4 : 0);
     const int head_top = 4 + drop;
-    for (int y = head_top; y < head_top + 4; ++y) {
-        for (int x = 4; x < 9; ++x) {
-            const bool hood = y == head_top || x == 4;
+    const int head_x = pose.head_forward;
+    const int head_y = head_top + pose.head_forward;
+    for (int y = head_y; y < head_y + 4; ++y) {
+        for (int x = 4 + head_x; x < 9 + head_x; ++x) {
+            const bool hood = y == head_y || x == 4 + head_x;
             Put(sheet, sheet_w, ox + x, oy + y, hood ? kCloakDark : kFace);
         }
     }
-    Put(sheet, sheet_w, ox + 7, oy + head_top + 1, kEye);
+    Put(sheet, sheet_w, ox + 7 + head_x, oy + head_y + 1, kEye);
     const int body_top = head_top + 4;
     const int body_bottom = kFrameH - 3;
     for (int y = body_top; y < body_bottom; ++y) {
@@ -123,9 +170,34 @@ void DrawFigure(std::vector<uint32_t>& sheet, int sheet_w, int ox, int oy, const
     Put(sheet, sheet_w, ox + 9, oy + arm_y, kFace);
     Put(sheet, sheet_w, ox + 2, oy + arm_y + 1, kFace);
     for (int y = body_bottom; y < kFrameH; ++y) {
-        Put(sheet, sheet_w, ox + 6 + pose.front_foot, oy + y, kBoots);
+        if (pose.kick_height == 0) {
+            Put(sheet, sheet_w, ox + 6 + pose.front_foot, oy + y, kBoots);
+        }
         Put(sheet, sheet_w, ox + 4 + pose.back_foot, oy + y, kBoots);
     }
+    // The kicking leg reaches forward from the hip to the kick's height.
+    for (int x = 6; pose.kick_height > 0 && x < kFrameW; ++x) {
+        Put(sheet, sheet_w, ox + x, oy + kFrameH - pose.kick_height, kBoots);
+    }
+}
+
+// A ring with a dot in the middle, 7 x 7, pale so that it reads on dark and light ground alike.
+std::vector<uint32_t> Reticle()
+{
+    constexpr int kSize = 7;
+    std::vector<uint32_t> image(static_cast<size_t>(kSize * kSize), 0u);
+    const uint32_t ring = Rgba(236, 236, 210);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const int dx = x - kSize / 2;
+            const int dy = y - kSize / 2;
+            const int d2 = dx * dx + dy * dy;
+            if ((d2 >= 6 && d2 <= 10) || d2 == 0) {
+                image[static_cast<size_t>(x + y * kSize)] = ring;
+            }
+        }
+    }
+    return image;
 }
 
 std::string SpriteFile()
@@ -141,10 +213,16 @@ std::string SpriteFile()
         std::snprintf(
             line, sizeof line,
             "  <RectAnimation name=\"%s\" pos_x=\"0\" pos_y=\"%d\" frame_count=\"%d\" frame_width=\"%d\" "
-            "frame_height=\"%d\" frames_per_row=\"%d\" frame_wait=\"%.2f\" loop=\"%d\"%s%s%s />\n",
+            "frame_height=\"%d\" frames_per_row=\"%d\" frame_wait=\"%.2f\" loop=\"%d\"%s%s%s%s\n",
             a.name, row * kFrameH, a.frames, kFrameW, kFrameH, a.frames, static_cast<double>(a.frame_wait),
-            a.loop ? 1 : 0, *a.next ? " next_animation=\"" : "", a.next, *a.next ? "\"" : "");
+            a.loop ? 1 : 0, *a.next ? " next_animation=\"" : "", a.next, *a.next ? "\"" : "",
+            a.event ? ">" : " />");
         xml += line;
+        if (a.event) {
+            std::snprintf(line, sizeof line, "    <Event frame=\"%d\" name=\"%s\" />\n  </RectAnimation>\n",
+                          a.event_frame, a.event);
+            xml += line;
+        }
         ++row;
     }
     xml += "</Sprite>\n";
@@ -173,6 +251,12 @@ int main(int argc, char** argv)
     const std::string png = folder + "/player.png";
     if (!stbi_write_png(png.c_str(), sheet_w, sheet_h, 4, sheet.data(), sheet_w * 4)) {
         std::fprintf(stderr, "could not write %s\n", png.c_str());
+        return 1;
+    }
+    const std::vector<uint32_t> reticle = Reticle();
+    const std::string reticle_png = folder + "/aiming_reticle.png";
+    if (!stbi_write_png(reticle_png.c_str(), 7, 7, 4, reticle.data(), 7 * 4)) {
+        std::fprintf(stderr, "could not write %s\n", reticle_png.c_str());
         return 1;
     }
     const std::string xml_path = folder + "/player_sprite.xml";

@@ -7,6 +7,7 @@
 #include "component_updators/damage/damage_context.h"
 #include "component_updators/damage/damage_model_system.h"
 #include "component_updators/damage/damage_step.h"
+#include "component_updators/player/player_functions.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/player/character_data_component.h"
 #include "components/projectiles/hitbox_component.h"
@@ -137,7 +138,7 @@ void DamageModelSystem::UpdateFireDamage(ZEF::Entity* entity, DamageModelCompone
         float amount = 0.08f * mDeltaTime;
         if (tunables.design_fire_damage_based_on_max_hp) {
             amount = std::max(c->max_hp, tunables.damage_fire_damage_max_hp_min_bound) * 0.02f * mDeltaTime;
-            if (!entity->HasTag("player_unit")) {
+            if (!IsPlayerEntity(entity)) {
                 amount *= 2.0f;
             }
         }
@@ -159,7 +160,7 @@ void DamageModelSystem::UpdateDrowning(ZEF::Entity* entity, DamageModelComponent
         return;
     }
     DamageContext& context = GetDamageContext();
-    const bool player = entity->HasTag("player_unit");
+    const bool player = IsPlayerEntity(entity);
     const float dt = mDeltaTime;
     if (c->mAirDoWeHave) {
         c->mAirFramesNotInWater += 1;

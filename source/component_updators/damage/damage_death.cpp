@@ -9,6 +9,7 @@
 #include "component_updators/damage/damage_context.h"
 #include "component_updators/damage/damage_model_system.h"
 #include "component_updators/damage/ragdoll_loader.h"
+#include "component_updators/player/player_functions.h"
 #include "components/creatures/animal_ai_component.h"
 #include "components/damage/damage_model_component.h"
 #include "components/explosions/game_effect_component.h"
@@ -52,7 +53,7 @@ void DropForTrickKill(ZEF::EntityManager* manager, ZEF::Entity* entity, const Da
     const DamageTunables& tunables = context.tunables;
     const bool trailer = context.trailer_mode && context.trailer_mode();
     if ((!tunables.design_enemy_health_drops && !tunables.design_enemy_2x_money_drops) ||
-        damage.entity_thats_responsible != 0 || entity->HasTag("player_unit") || trailer) {
+        damage.entity_thats_responsible != 0 || IsPlayerEntity(entity) || trailer) {
         return;
     }
     if (!tunables.design_enemy_2x_money_drops) {
@@ -151,7 +152,7 @@ RagdollChoice ChooseRagdoll(ZEF::EntityManager* manager, ZEF::Entity* entity,
     if (model.ragdoll_fx_forced != RAGDOLL_FX::NONE) {
         choice.effect = model.ragdoll_fx_forced;
     }
-    if (entity->HasTag("player_unit") &&
+    if (IsPlayerEntity(entity) &&
         (choice.effect == RAGDOLL_FX::NONE || choice.effect == RAGDOLL_FX::NORMAL)) {
         choice.effect = RAGDOLL_FX::PLAYER_RAGDOLL_CAMERA;
     }
@@ -160,15 +161,14 @@ RagdollChoice ChooseRagdoll(ZEF::EntityManager* manager, ZEF::Entity* entity,
 
 bool DeathPlaysSound(ZEF::Entity* entity, uint32_t type_bits)
 {
-    return !(type_bits & damage_bits::kIce) && !entity->HasTag("player_unit") &&
-           !(type_bits & kSilentDeathBits);
+    return !(type_bits & damage_bits::kIce) && !IsPlayerEntity(entity) && !(type_bits & kSilentDeathBits);
 }
 
 void DamageModelSystem::KillMe(ZEF::Entity* entity, DamageModelComponent* model,
                                const std::string& description, uint32_t type_bits, const Damage& damage)
 {
     DamageContext& context = GetDamageContext();
-    const bool player = entity->HasTag("player_unit");
+    const bool player = IsPlayerEntity(entity);
     if (player && context.player_never_dies && context.player_never_dies()) {
         return;
     }

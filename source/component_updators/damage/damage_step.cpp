@@ -6,6 +6,7 @@
 #include "component_framework/message_types_combat.h"
 #include "component_updators/damage/damage_context.h"
 #include "component_updators/damage/damage_model_system.h"
+#include "component_updators/player/player_functions.h"
 #include "components/damage/damage_model_component.h"
 #include "components/electricity/electricity_component.h"
 #include "components/explosions/game_effect_component.h"
@@ -194,7 +195,7 @@ void TakeDamage_Impl(ZEF::Entity* entity, DamageModelComponent* model, float amo
     }
     const int32_t frame = DamageGameFrame();
     if ((type_bits & damage_bits::kElectricity) && frame <= model->mLastElectricityResistanceFrame &&
-        entity->HasTag("player_unit")) {
+        IsPlayerEntity(entity)) {
         return;
     }
     if (hit.amount == 0.0f || entity->mKillState > 0) {

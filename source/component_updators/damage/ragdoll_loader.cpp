@@ -6,6 +6,7 @@
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_updators/damage/damage_context.h"
 #include "component_updators/physics/physics_ragdoll_system.h"
+#include "component_updators/player/player_functions.h"
 #include "components/damage/damage_model_component.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/physics/physics_body_component.h"
@@ -61,7 +62,7 @@ void CreatePartEntities(ZEF::EntityManager* manager, ZEF::Entity* entity, const 
     if (parts.bodies.empty()) {
         return;
     }
-    const bool player = entity->HasTag("player_unit");
+    const bool player = IsPlayerEntity(entity);
     const size_t heaviest = HeaviestBody(parts.bodies);
     for (size_t i = 0; i < parts.bodies.size(); ++i) {
         b2Body* body = parts.bodies[i];

@@ -1,9 +1,10 @@
 #pragma once
 // PlayerCollisionComponent: the player's counters for being stuck in or crushed by cells, and the rescue
-// body used to free it.
+// body used to free it. The rescue body is the component's own: a copy starts without one.
 
 #include "component_framework/component.h"
 #include "component_framework/component_registration.h"
+#include "gameplay_utils/owned_run_time_handle.h"
 #include "gameplay_utils/physics_value_types.h"
 
 #define PLAYER_COLLISION_COMPONENT_MEMBERS(X)                                                                \
@@ -15,7 +16,7 @@
     X(int, DEBUG_stuck_in_static_ground, 0, kuvo::meta::NoSerialize(),                                       \
       "used to report error + also to free the player in case something horrible has gone wrong")            \
     X(bool, mCollidedHorizontally, false, kuvo::meta::NoSerialize(), "")                                     \
-    X(b2Body*, mPhysicsCollisionHax, nullptr, kuvo::meta::NoSerialize(), "hax")
+    X(b2Body*, mPhysicsCollisionHax, nullptr, OwnedRunTimeHandle(), "")
 
 class PlayerCollisionComponent : public ZEF::Component
 {

@@ -3,9 +3,12 @@
 #include "audio/audio_engine.h"
 #include "audio/entity_audio.h"
 #include "component_framework/system_manager.h"
+#include "component_updators/player/camera_bound_store.h"
 #include "component_updators/player/character_collision_system.h"
 #include "component_updators/player/character_platforming_system.h"
 #include "component_updators/player/controls_system.h"
+#include "component_updators/player/platform_shooter_player_system.h"
+#include "component_updators/player/player_collision_system.h"
 #include "component_updators/sprites/sprite_animator_system.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
@@ -16,6 +19,8 @@
 #include "persistence/selkor_app_config.h"
 #include "physics/cell_body_world.h"
 #include "physics/cell_raytracer.h"
+#include "utils/random/random.h"
+#include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
 
 #include <memory>
@@ -88,11 +93,28 @@ void InstallCharacterContext(GameWorld& world)
         const CameraState& camera = world.GetCamera();
         return kuvo::math::CVector2<float>(camera.rect[0] + screen.x, camera.rect[1] + screen.y);
     };
+    GetCameraBoundStore().everything_to_gold = &GetGameGlobals().everything_to_gold;
     RefreshCharacterCamera(world);
     gRaytracer = std::make_unique<CellRaytracer>(world.GetGridWorld().GetChunkMap());
     if (auto* collision = ZEF::SystemManager::Get().GetSystem<CharacterCollisionSystem>()) {
         collision->mRaytracer = gRaytracer.get();
     }
+    if (auto* player_collision = ZEF::SystemManager::Get().GetSystem<PlayerCollisionSystem>()) {
+        player_collision->mRaytracer = gRaytracer.get();
+    }
+    PlayerGameHooks& player = GetPlayerGameHooks();
+    player.on_player_damaged = [&world](const Message_DamageReceived& message) {
+        world.GetDamageFlash().OnPlayerDamaged(message.damage, message.damage_type_bit_field,
+                                               [] { return RandomFloat(0.8f, 1.0f); });
+    };
+    player.screen_size = [] {
+        zoru::IGraphics* graphics = zoru::IPlatform::Instance()->GetGraphics();
+        if (!graphics) {
+            return kuvo::math::CVector2<float>(0.0f, 0.0f);
+        }
+        const auto size = graphics->GetInternalSize();
+        return kuvo::math::CVector2<float>(static_cast<float>(size.x), static_cast<float>(size.y));
+    };
     SetCharacterAnimator(ZEF::SystemManager::Get().GetSystem<SpriteAnimatorSystem>());
     ControlsContext& controls = GetControlsContext();
     controls.game_frame = &GetGameGlobals().frame_number;
@@ -121,7 +143,12 @@ void ClearCharacterContext()
     if (auto* collision = ZEF::SystemManager::Get().GetSystem<CharacterCollisionSystem>()) {
         collision->mRaytracer = nullptr;
     }
+    if (auto* player_collision = ZEF::SystemManager::Get().GetSystem<PlayerCollisionSystem>()) {
+        player_collision->mRaytracer = nullptr;
+    }
+    GetPlayerGameHooks() = PlayerGameHooks();
     gRaytracer.reset();
+    GetCameraBoundStore().everything_to_gold = nullptr;
     GetControlsContext() = ControlsContext();
     GetPhysicsContext() = PhysicsContext();
 }

@@ -4,6 +4,7 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/message_handler.h"
 #include "component_framework/message_types_combat.h"
+#include "component_updators/player/camera_bound_store.h"
 #include "component_updators/sprites/world_sprites.h"
 #include "component_updators/world_props/vegetation_planting.h"
 #include "game/application/command_line.h"
@@ -83,13 +84,13 @@ bool GameStreamingHooks::IsSavingDisabled()
 
 void GameStreamingHooks::SaveAreaEntities(const grid::IntRect& rect)
 {
-    ::SaveAreaEntities({&SaveFiles(), mEntities, &mCameraBound}, rect.x, rect.y, rect.w, rect.h);
+    ::SaveAreaEntities({&SaveFiles(), mEntities, &GetCameraBoundStore()}, rect.x, rect.y, rect.w, rect.h);
 }
 
 void GameStreamingHooks::LoadAreaEntities(const grid::IntRect& rect)
 {
     const std::vector<ZEF::Entity*> loaded =
-        ::LoadAreaEntities({&SaveFiles(), mEntities, &mCameraBound}, rect.x, rect.y);
+        ::LoadAreaEntities({&SaveFiles(), mEntities, &GetCameraBoundStore()}, rect.x, rect.y);
     if (!GetGameGlobals().everything_to_gold || loaded.empty()) {
         return;
     }

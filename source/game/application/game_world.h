@@ -5,6 +5,7 @@
 // has ended.
 
 #include "component_updators/world_props/vegetation_planting.h"
+#include "game/application/damage_flash.h"
 #include "game/application/screen_shake.h"
 #include "gameplay_utils/area_entity_files.h"
 #include "grid/files/world_sim.h"
@@ -37,23 +38,6 @@ namespace ZEF {
 class EntityManager;
 }
 
-// Until camera-bound creatures exist there are no camera-bound types: every saveable entity of an
-// area goes whole into the area's entities file.
-class NoCameraBoundTypes : public ICameraBoundSystem
-{
-public:
-    std::string GetTypeName(int32_t /*type_index*/) const override { return {}; }
-    int32_t GetTypeIndex(const std::string& /*name*/) override { return -1; }
-    grid::AreaRecordMap& GetAreaRecords() override { return mRecords; }
-    uint32_t CountAlive(int32_t /*type_index*/) const override { return 0; }
-    void SpawnEntity(int32_t /*type_index*/, float /*x*/, float /*y*/) override {}
-    std::vector<ZEF::Entity*> GetCameraBoundEntities() const override { return {}; }
-    void StoreAreaRecord(int64_t /*area_number*/, ZEF::Entity* /*entity*/) override {}
-
-private:
-    grid::AreaRecordMap mRecords;
-};
-
 // The game's side of chunk streaming: no saving while the game forbids it; the entities standing on a
 // chunk leave and come back with it.
 class GameStreamingHooks : public grid::IChunkStreamingHooks
@@ -69,7 +53,6 @@ public:
                            const std::string& image) override;
 
 private:
-    NoCameraBoundTypes mCameraBound;
     ZEF::EntityManager* mEntities = nullptr;
     CellFactory* mCells = nullptr;
 };
@@ -124,6 +107,8 @@ public:
     // strongest request is kept and announced with Message_CameraShake.
     void AddScreenShake(float strength, const kuvo::math::CVector2<float>& position);
     const ScreenShake& GetScreenShake() const { return mShake; }
+    DamageFlash& GetDamageFlash() { return mDamageFlash; }
+    const DamageFlash& GetDamageFlash() const { return mDamageFlash; }
     // The end of the frame: the jump freeze ends.
     void EndFrame() { mCamera.jumped = false; }
 
@@ -172,6 +157,7 @@ private:
     std::unique_ptr<grid::WorldSim> mWorldSim;
     CameraState mCamera;
     ScreenShake mShake;
+    DamageFlash mDamageFlash;
     // Goes before the cell world, whose texture its cell layer reads.
     std::unique_ptr<IWorldRendering> mRendering;
 };

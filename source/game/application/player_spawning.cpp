@@ -10,6 +10,7 @@
 #include "game/application/death_match.h"
 #include "game/application/entity_saves.h"
 #include "game/application/game_globals.h"
+#include "game/application/player_placement.h"
 #include "persistence/magic_numbers.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
@@ -160,6 +161,7 @@ void DeathMatch::LoadPlayer(int slot, const kuvo::math::CVector2<float>* positio
         return;
     }
     mPlayers[static_cast<size_t>(slot)] = entity;
+    OnPlayerLoadedForPlacement(!from_save);
     if (!from_save) {
         Message_PlayerSpawned spawned;
         spawned.id = slot;

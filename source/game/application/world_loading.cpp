@@ -6,6 +6,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/event_manager.h"
 #include "component_framework/system_manager.h"
+#include "component_updators/player/camera_bound_store.h"
 #include "component_updators/sprites/sprite_layers.h"
 #include "component_updators/sprites/sprite_system.h"
 #include "component_updators/world_props/world_state_system.h"
@@ -20,6 +21,7 @@
 #include "game/application/game_world.h"
 #include "game/application/job_pools.h"
 #include "game/application/path_finding_context.h"
+#include "game/application/player_placement.h"
 #include "game/application/script_setup.h"
 #include "game/application/stream_info.h"
 #include "game/application/vegetation_setup.h"
@@ -111,6 +113,8 @@ void StepGameWorld(DeathMatch& application, float dt)
         return;
     }
     gWorld->Update(dt, GetGameGlobals().frame_number);
+    gWorld->GetDamageFlash().Fade(dt, application.HasRunEnded() ? GAME_OVER_DAMAGE_FLASH_FADE_SPEED_MULTIPLIER
+                                                                : 1.0f);
     RefreshCharacterCamera(*gWorld);
     UpdateWorldAudio(dt);
 }
@@ -263,6 +267,7 @@ void FinishLoading(DeathMatch& application)
         gWorld->SetRendering(std::move(rendering));
     }
     InstallCharacterContext(*gWorld);
+    InstallPlayerPlacement(application, *gWorld);
     InstallDamageContext(*gWorld);
     InstallPathFinding(*gWorld, gRendering ? gRendering->GetTopLayer() : nullptr,
                        zoru::IPlatform::Instance()->GetGraphics());
@@ -311,7 +316,9 @@ void SaveWorldAtExit(DeathMatch& application)
 void ReleaseLoadedWorld()
 {
     ReleasePathFinding();
+    ReleasePlayerPlacement();
     ClearCharacterContext();
+    GetCameraBoundStore().Clear();
     ClearDamageContext();
     GetSpriteLayers() = SpriteLayers();
     TakeSpritesOutOfRenderList();

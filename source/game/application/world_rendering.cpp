@@ -240,8 +240,8 @@ void WorldRendering::Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Enti
     input.background.internal_height = graphics->GetInternalSize().y;
     input.low_health_indicator = LowHealthIndicator(players);
     input.color_correction_target = ColorCorrectionTarget(mWorld, players);
-    input.damage_flash = render::DamageFlash(zoru::IPlatform::Instance()->GetFrameNum(), damage_flash_level,
-                                             DamageFlashMultiplier());
+    input.damage_flash = render::DamageFlash(zoru::IPlatform::Instance()->GetFrameNum(),
+                                             mWorld.GetDamageFlash().level, DamageFlashMultiplier());
     input.glow_source = mCellLayer->GetSecondCellTexture();
     render::PostFxFrame frame;
     frame.camera_pos = {camera.rect[0], camera.rect[1]};

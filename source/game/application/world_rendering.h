@@ -57,8 +57,6 @@ public:
     // The layers the final pass draws into the light target: lights, then fog-of-war holes.
     as::Sprite* GetLightLayer() const;
     as::Sprite* GetFogOfWarHoleLayer() const;
-    // Set by game code, faded by the world step.
-    float damage_flash_level = 0.0f;
 
 private:
     void PlaceCamera(zoru::IGraphics* graphics);

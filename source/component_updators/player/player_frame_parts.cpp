@@ -1,0 +1,319 @@
+#include "component_updators/player/player_frame_parts.h"
+
+#include "component_framework/entity.h"
+#include "component_framework/entity_manager_templates.h"
+#include "component_updators/player/controls_system.h"
+#include "component_updators/player/platform_shooter_player_system.h"
+#include "components/damage/damage_model_component.h"
+#include "components/items/inventory2_component.h"
+#include "components/items/inventory_gui_component.h"
+#include "components/items/item_component.h"
+#include "components/items/material_inventory_component.h"
+#include "components/player/controls_component.h"
+#include "components/player/platform_shooter_player_component.h"
+#include "components/projectiles/hitbox_component.h"
+#include "components/sprites/sprite_component.h"
+#include "components/status/drug_effect_component.h"
+#include "components/status/ingestion_component.h"
+#include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/physics_context.h"
+#include "grid/cells/cell.h"
+#include "grid/cells/cell_data.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/cells/serialize_material.h"
+#include "grid/world/grid_world.h"
+#include "utils/random/random.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+using Vec2f = kuvo::math::CVector2<float>;
+
+// The eating point lies this many pixels before the face.
+constexpr float kEatingReach = 4.0f;
+
+// [SECTION] Eating
+
+struct EatingMaterials
+{
+    int32_t alcohol, blood, blood_fungi, fungi, blood_worm, sand_herb_vapour;
+};
+
+// -1 for a material the data set does not have (which then never matches); it is asked every frame, so
+// a missing one is not reported.
+int32_t QuietType(const CellFactory& materials, const char* name)
+{
+    return materials.FindCellData(name) ? materials.GetType(name) : -1;
+}
+
+EatingMaterials LookUpMaterials(const CellFactory& materials)
+{
+    return {QuietType(materials, "alcohol"),     QuietType(materials, "blood"),
+            QuietType(materials, "blood_fungi"), QuietType(materials, "fungi"),
+            QuietType(materials, "blood_worm"),  QuietType(materials, "sand_herb_vapour")};
+}
+
+bool Flagged(const std::vector<unsigned char>& flags, int32_t material)
+{
+    return material >= 0 && static_cast<size_t>(material) < flags.size() &&
+           flags[static_cast<size_t>(material)];
+}
+
+void Count(std::vector<double>& counters, int32_t material, double amount)
+{
+    if (material < 0) {
+        return;
+    }
+    if (counters.size() <= static_cast<size_t>(material)) {
+        counters.resize(static_cast<size_t>(material) + 1, 0.0);
+    }
+    counters[static_cast<size_t>(material)] += amount;
+}
+
+double AmountThatFits(const MaterialInventoryComponent& stomach, double amount)
+{
+    if (stomach.max_capacity < 0.0) {
+        return amount;
+    }
+    const std::vector<double>& counts = stomach.count_per_material_type;
+    const double total = std::accumulate(counts.begin(), counts.end(), 0.0);
+    return std::max(0.0, std::min(amount, amount - std::max(0.0, total + amount - stomach.max_capacity)));
+}
+
+void Ingest(ZEF::EntityManager* manager, ZEF::Entity* entity, IngestionComponent* ingestion, int32_t material)
+{
+    if (!ingestion || !Flagged(ingestion->ingestible_materials, material)) {
+        return;
+    }
+    if (auto* stomach = manager->GetFirstComponentWithTag<MaterialInventoryComponent>(entity, "ingestion")) {
+        Count(stomach->count_per_material_type, material, AmountThatFits(*stomach, 1.0));
+    }
+    Count(ingestion->ingested_materials, material, 1.0);
+}
+
+void Inhale(IngestionComponent* ingestion, int32_t material)
+{
+    if (ingestion && Flagged(ingestion->inhalable_materials, material)) {
+        Count(ingestion->inhaled_materials, material, 1.0);
+    }
+}
+
+void AddCapped(float& amount, float add)
+{
+    amount = std::min(amount + add, 1.0f);
+}
+
+void ApplyEatenEffect(ZEF::EntityManager* manager, ZEF::Entity* entity,
+                      const PlatformShooterPlayerComponent& player, const EatingMaterials& m,
+                      int32_t material, DrugEffectComponent* drugs)
+{
+    if (material == m.blood) {
+        auto* model = manager->GetFirstComponent<DamageModelComponent>(entity);
+        if (DESIGN_BLOOD_RESTORES_HP && model) {
+            model->hp = std::min(model->hp + BloodHealing(*model, player.blood_healing_speed), model->max_hp);
+        }
+    } else if (drugs && material == m.alcohol) {
+        AddCapped(drugs->alcohol_amount, player.alcohol_drunken_speed);
+    } else if (drugs && (material == m.fungi || material == m.blood_fungi)) {
+        AddCapped(drugs->hallucinogen_amount, player.blood_fungi_drunken_speed);
+    } else if (drugs && material == m.blood_worm) {
+        AddCapped(drugs->nightvision_amount, player.blood_worm_drunken_speed);
+    }
+}
+
+bool IsEdible(grid::ICell* cell, IngestionComponent* ingestion, const EatingMaterials& m)
+{
+    const int32_t material = cell->GetMaterial();
+    const grid::CellData* data = cell->GetCellData();
+    return (ingestion && (Flagged(ingestion->ingestible_materials, material) ||
+                          Flagged(ingestion->inhalable_materials, material))) ||
+           (cell->IsLiquid() && data && !data->liquid_sand) || material == m.fungi ||
+           material == m.sand_herb_vapour;
+}
+
+// [SECTION] Camera
+
+float Clamp01(float v)
+{
+    return std::max(0.0f, std::min(v, 1.0f));
+}
+
+Vec2f AimDirection(const Vec2f& v)
+{
+    const float length = std::sqrt(v.x * v.x + v.y * v.y);
+    return length > 0.0f ? Vec2f(v.x / length, v.y / length) : Vec2f(0.0f, 0.0f);
+}
+
+float HeldItemCameraDistance(ZEF::EntityManager* manager, ZEF::Entity* entity, float fallback)
+{
+    const auto* inventory = manager->GetFirstComponent<Inventory2Component>(entity);
+    const auto* item =
+        inventory && inventory->mActiveItem
+            ? manager->GetFirstComponentIncludingDisabled<ItemComponent>(inventory->mActiveItem)
+            : nullptr;
+    return item ? item->camera_max_distance : fallback;
+}
+
+bool InventoryOpen(ZEF::EntityManager* manager, ZEF::Entity* entity)
+{
+    const auto* gui = manager->GetFirstComponent<InventoryGuiComponent>(entity);
+    return gui && gui->mActive;
+}
+
+Vec2f AimOffset(ZEF::EntityManager* manager, ZEF::Entity* entity, PlatformShooterPlayerComponent& player,
+                ControlsComponent& controls, float dt)
+{
+    const float distance = HeldItemCameraDistance(manager, entity, player.camera_max_distance_from_character);
+    player.mCameraDistanceLerped +=
+        (distance - player.mCameraDistanceLerped) * dt * CAMERA_DISTANCE_INTERPOLATION_SPEED;
+    const bool pad = IsEntityUsingJoystick(manager, entity);
+    Vec2f offset;
+    if (pad) {
+        const Vec2f target = controls.mGamepadAimingVectorRaw * CAMERA_GAMEPAD_MAX_DISTANCE;
+        player.mSmoothedAimingVector +=
+            (target - player.mSmoothedAimingVector) * (dt * CAMERA_GAMEPAD_INTERPOLATION_SPEED);
+        offset = player.mSmoothedAimingVector;
+    } else {
+        if (player.mHasGamepadControlsPrev) {
+            player.mSmoothedAimingVector = Vec2f(0.0f, 0.0f);
+        }
+        const float speed = InventoryOpen(manager, entity) ? 0.0f : CAMERA_MOUSE_INTERPOLATION_SPEED;
+        const PlayerGameHooks& hooks = GetPlayerGameHooks();
+        const Vec2f size = hooks.screen_size ? hooks.screen_size() : Vec2f(0.0f, 0.0f);
+        const Vec2f target(MouseAimLead(controls.mMousePositionRaw.x, size.x),
+                           MouseAimLead(controls.mMousePositionRaw.y, size.y));
+        player.mSmoothedAimingVector += (target - player.mSmoothedAimingVector) * dt * speed;
+        offset = player.mSmoothedAimingVector * player.mCameraDistanceLerped;
+    }
+    if (player.mCameraRecoilTarget > player.mCameraRecoil) {
+        player.mCameraRecoil +=
+            (player.mCameraRecoilTarget - player.mCameraRecoil) * CAMERA_RECOIL_ATTACK_SPEED;
+    }
+    offset = offset - AimDirection(controls.mAimingVector) * (player.mCameraRecoil * CAMERA_RECOIL_AMOUNT);
+    player.mCameraRecoilTarget =
+        std::max(0.0f, player.mCameraRecoilTarget - CAMERA_RECOIL_RELEASE_SPEED * dt);
+    player.mCameraRecoil = std::max(0.0f, player.mCameraRecoil - CAMERA_RECOIL_RELEASE_SPEED * dt);
+    player.mHasGamepadControlsPrev = pad;
+    return offset;
+}
+
+} // namespace
+
+float BloodHealing(const DamageModelComponent& model, float healing_speed)
+{
+    if (model.max_hp <= 0.0f) {
+        return 0.0f;
+    }
+    const float share = (model.max_hp - model.hp) / model.max_hp * GAMEPLAY_BLOOD_DRINK_MULTIPLIER;
+    return healing_speed * std::max(std::min(share, GAMEPLAY_BLOOD_DRINK_MAX), GAMEPLAY_BLOOD_DRINK_MIN);
+}
+
+int32_t EatCellsAtFace(ZEF::EntityManager* manager, ZEF::Entity* entity,
+                       PlatformShooterPlayerComponent& player, bool eating)
+{
+    grid::GridWorld* world = GetPhysicsContext().grid_world;
+    CellFactory* materials = grid::GetMaterialRegistry();
+    if (!world || !materials) {
+        return 0;
+    }
+    const EatingMaterials m = LookUpMaterials(*materials);
+    const Vec2f point(entity->GetPosition().x + entity->mTransform.scale.x * kEatingReach,
+                      entity->GetPosition().y);
+    auto* drugs = manager->GetFirstComponent<DrugEffectComponent>(entity);
+    auto* ingestion = manager->GetFirstComponent<IngestionComponent>(entity);
+    GridChunkMap* chunks = world->GetChunkMap();
+    int32_t eaten = 0;
+    for (int32_t dx = player.eating_area_min.x; dx <= player.eating_area_max.x; ++dx) {
+        for (int32_t dy = player.eating_area_min.y; dy <= player.eating_area_max.y; ++dy) {
+            if (RandomInRange(0, 100) > player.eating_probability || eaten > player.eating_cells_per_frame) {
+                continue;
+            }
+            const int32_t x = static_cast<int32_t>(point.x) + dx;
+            const int32_t y = static_cast<int32_t>(point.y) + dy;
+            grid::ICell* cell = chunks->HasChunk(x, y) ? chunks->GetCell(x, y) : nullptr;
+            if (!cell || !IsEdible(cell, ingestion, m)) {
+                continue;
+            }
+            const int32_t material = cell->GetMaterial();
+            if (player.mCrouching && eating) {
+                Ingest(manager, entity, ingestion, material);
+                world->CreateCell(x, y, 0, true);
+                ++eaten;
+                ApplyEatenEffect(manager, entity, player, m, material, drugs);
+            } else {
+                Inhale(ingestion, material);
+            }
+            if (drugs && material == m.sand_herb_vapour) {
+                AddCapped(drugs->stoned_amount, player.stoned_speed);
+            }
+        }
+    }
+    return eaten;
+}
+
+float MouseAimLead(float position, float size)
+{
+    const float span = 1.0f - CAMERA_NO_MOVE_BUFFER_NEAR_PLAYER - CAMERA_NO_MOVE_BUFFER_NEAR_VIEWPORT_EDGE;
+    if (size <= 0.0f || span <= 0.0f) {
+        return 0.0f;
+    }
+    const float m = (position - size * 0.5f) / size * 2.0f;
+    const float a = Clamp01((std::fabs(m) - CAMERA_NO_MOVE_BUFFER_NEAR_PLAYER) / span);
+    return m < 0.0f ? -a : a;
+}
+
+void UpdatePlayerCamera(ZEF::EntityManager* manager, ZEF::Entity* entity,
+                        PlatformShooterPlayerComponent& player, ControlsComponent& controls, int32_t players,
+                        float dt)
+{
+    if (CAMERA_IS_FREE || !player.center_camera_on_this_entity) {
+        return;
+    }
+    const Vec2f offset =
+        player.move_camera_with_aim ? AimOffset(manager, entity, player, controls, dt) : Vec2f();
+    const Vec2f position = entity->GetPosition();
+    const PlayerGameHooks& hooks = GetPlayerGameHooks();
+    if (hooks.camera_snap && *hooks.camera_snap) {
+        player.mSmoothedCameraPosition = position;
+        player.mWarpDelay = 2;
+        return;
+    }
+    if (player.mWarpDelay > 0) {
+        player.mSmoothedCameraPosition = position;
+        player.mWarpDelay -= 1;
+        return;
+    }
+    player.mSmoothedCameraPosition +=
+        (position - player.mSmoothedCameraPosition) * (dt * CAMERA_POSITION_INTERPOLATION_SPEED);
+    if (players <= 1) {
+        player.mDesiredCameraPos = player.mSmoothedCameraPosition + offset;
+    }
+}
+
+void UpdateAimingReticle(ZEF::EntityManager* manager, ZEF::Entity* entity,
+                         const PlatformShooterPlayerComponent& player, const ControlsComponent& controls)
+{
+    auto* reticle = manager->GetFirstComponentWithTag<SpriteComponent>(entity, "aiming_reticle");
+    if (!reticle) {
+        return;
+    }
+    if (!player.center_camera_on_this_entity || InventoryOpen(manager, entity)) {
+        reticle->alpha = 0.0f;
+        return;
+    }
+    Vec2f d = AimDirection(controls.mAimingVector);
+    if (!controls.gamepad_indirect_aiming_enabled) {
+        d = d * player.aiming_reticle_distance_from_character;
+    }
+    const Vec2f size = reticle->mSprite ? Vec2f(reticle->mSprite->GetSize().x, reticle->mSprite->GetSize().y)
+                                        : Vec2f(0.0f, 0.0f);
+    reticle->offset_x = size.x * 0.5f - d.x;
+    // Measured from the middle of the hit box, where the aim starts.
+    const auto* hitbox = manager->GetFirstComponent<HitboxComponent>(entity);
+    const float y0 = hitbox ? -(hitbox->aabb_min_y + hitbox->aabb_max_y) * 0.5f : 0.0f;
+    reticle->offset_y = size.y * 0.5f + y0 - d.y;
+    reticle->alpha = 1.0f;
+}

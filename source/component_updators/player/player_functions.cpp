@@ -1,0 +1,47 @@
+#include "component_updators/player/player_functions.h"
+
+#include "component_framework/entity.h"
+#include "component_framework/entity_manager.h"
+#include "component_framework/entity_manager_templates.h"
+#include "component_updators/player/controls_system.h"
+#include "components/items/inventory2_component.h"
+#include "gameplay_utils/character_animation.h"
+#include "zoru/joystick.h"
+
+namespace {
+
+constexpr char kPlayerUnitTag[] = "player_unit";
+constexpr char kInHandTag[] = "enabled_in_hand";
+
+} // namespace
+
+bool IsPlayerEntity(const ZEF::Entity* entity)
+{
+    return entity && entity->HasTag(kPlayerUnitTag);
+}
+
+void VibrateGamepad(ZEF::EntityManager* manager, ZEF::Entity* entity, float strength, float seconds)
+{
+    if (strength < 0.0f) {
+        return;
+    }
+    zoru::Joystick* joystick = GetEntityJoystick(manager, entity, GetPlatformControlsDevices());
+    if (joystick) {
+        joystick->Vibrate({strength, strength}, seconds);
+    }
+}
+
+void SetHeldItemInHand(ZEF::EntityManager* manager, ZEF::Entity* entity, bool show)
+{
+    const auto* inventory = manager->GetFirstComponent<Inventory2Component>(entity);
+    if (!inventory || !inventory->mActiveItem) {
+        return;
+    }
+    manager->SetComponentsWithTagEnabled(inventory->mActiveItem, kInHandTag, show);
+}
+
+bool PlayEntityAnimation(ZEF::Entity* entity, const std::string& name, int priority,
+                         const std::string& fallback, int fallback_priority, const std::string& next)
+{
+    return PlayCharacterAnimation(entity, name, priority, fallback, fallback_priority, next);
+}

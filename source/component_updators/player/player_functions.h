@@ -1,0 +1,23 @@
+#pragma once
+// Small functions of the player character that other systems call too: whether an entity is a player,
+// gamepad rumble, showing and hiding the held item, and the short form of an animation request. They
+// keep no state; main thread.
+
+#include <string>
+
+namespace ZEF {
+class Entity;
+class EntityManager;
+} // namespace ZEF
+
+// The entity carries the tag "player_unit".
+bool IsPlayerEntity(const ZEF::Entity* entity);
+// Rumbles the gamepad that drives the entity with (strength, strength) for `seconds`; nothing for a
+// negative strength or an entity without a gamepad.
+void VibrateGamepad(ZEF::EntityManager* manager, ZEF::Entity* entity, float strength, float seconds);
+// Enables (show) or disables the components tagged "enabled_in_hand" of the held item of the entity's
+// first enabled Inventory2Component; nothing without a held item.
+void SetHeldItemInHand(ZEF::EntityManager* manager, ZEF::Entity* entity, bool show);
+// PlayAnimation(name, priority, fallback, fallback priority, next) of the entity's animators.
+bool PlayEntityAnimation(ZEF::Entity* entity, const std::string& name, int priority,
+                         const std::string& fallback, int fallback_priority, const std::string& next);

@@ -1,0 +1,141 @@
+#include "game/application/player_placement.h"
+
+#include "component_framework/entity.h"
+#include "component_framework/entity_manager_templates.h"
+#include "component_updators/player/camera_bound_system.h"
+#include "components/player/platform_shooter_player_component.h"
+#include "debug/debug_settings.h"
+#include "game/application/death_match.h"
+#include "game/application/frame_steps.h"
+#include "game/application/game_globals.h"
+#include "game/application/game_world.h"
+#include "grid/world/grid_world.h"
+#include "persistence/magic_numbers.h"
+#include "procedural_utils/biome/biome_terrain.h"
+#include "utils/logger/logger.h"
+
+#include <optional>
+
+namespace {
+
+using Vec2f = kuvo::math::CVector2<float>;
+
+// Cells around a player that must be loaded before it is placed.
+constexpr int32_t kPlacementLoadedRadius = 128;
+// The ground search: half its width, its depth, the sideways retries and the height above the ground.
+constexpr int32_t kSearchHalfWidth = 8;
+constexpr int32_t kSearchDepth = 1024;
+constexpr int32_t kSearchSideStep = 64;
+constexpr float kStandAboveGround = 5.0f;
+
+// Cleared once the players stand placed after the program's first load.
+bool gPlayersPlaced = true;
+bool gStartTeleport = false;
+bool gWaitForChunks = false;
+
+// The first row from y down with any cell between x - 8 and x + 8.
+std::optional<int32_t> FirstGroundRow(const GridChunkMap& chunks, int32_t x, int32_t y)
+{
+    for (int32_t row = y; row <= y + kSearchDepth; ++row) {
+        for (int32_t col = x - kSearchHalfWidth; col <= x + kSearchHalfWidth; ++col) {
+            if (chunks.HasChunk(col, row) && chunks.GetCell(col, row)) {
+                return row;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void PutOnGround(ZEF::Entity* player, const GridChunkMap& chunks)
+{
+    logger << "Finding player pos: " << GetGameGlobals().frame_number << "\n";
+    const Vec2f p = player->GetPosition();
+    const auto x = static_cast<int32_t>(p.x);
+    const auto y = static_cast<int32_t>(p.y);
+    for (int32_t box_x : {x, x - kSearchSideStep, x + kSearchSideStep}) {
+        if (const std::optional<int32_t> row = FirstGroundRow(chunks, box_x, y)) {
+            player->SetPosition({static_cast<float>(box_x), static_cast<float>(*row) - kStandAboveGround});
+            gStartTeleport = false;
+            return;
+        }
+    }
+}
+
+void WaitForChunks(GameWorld& world)
+{
+    if (!gWaitForChunks) {
+        return;
+    }
+    const CameraState& camera = world.GetCamera();
+    const GridChunkMap& chunks = *world.GetGridWorld().GetChunkMap();
+    const auto x0 = static_cast<int32_t>(camera.rect[0]);
+    const auto y0 = static_cast<int32_t>(camera.rect[1]);
+    const auto x1 = static_cast<int32_t>(camera.rect[0] + camera.rect[2]);
+    const auto y1 = static_cast<int32_t>(camera.rect[1] + camera.rect[3]);
+    if (chunks.HasChunk(x0, y0) && chunks.HasChunk(x1, y0) && chunks.HasChunk(x0, y1) &&
+        chunks.HasChunk(x1, y1)) {
+        gWaitForChunks = false;
+        SpawnCameraBoundEntitiesAroundCamera();
+    }
+}
+
+void PlacePlayer(ZEF::Entity* player, GameWorld& world)
+{
+    const Vec2f p = player->GetPosition();
+    if (!GetDebugSettings()->mTrailerMode) {
+        world.SetCameraPos(p, true);
+    }
+    if (auto* shooter = GetGlobalEntityManager()->GetFirstComponent<PlatformShooterPlayerComponent>(player)) {
+        shooter->mSmoothedCameraPosition = p;
+        shooter->mDesiredCameraPos = p;
+    }
+    const GridChunkMap& chunks = *world.GetGridWorld().GetChunkMap();
+    const auto x = static_cast<int32_t>(p.x);
+    const auto y = static_cast<int32_t>(p.y);
+    if (!chunks.HasChunksAround(x, y, kPlacementLoadedRadius) ||
+        world.GetTerrain().IsInsidePixelScene(x, y, x + 1, y + 1)) {
+        return;
+    }
+    if (DESIGN_PLAYER_ALWAYS_TELEPORT_TO_GROUND || gStartTeleport) {
+        PutOnGround(player, chunks);
+    }
+    SpawnCameraBoundEntitiesAroundCamera();
+    gPlayersPlaced = false;
+}
+
+void PlacePlayers(DeathMatch& application, GameWorld& world)
+{
+    if (!gPlayersPlaced) {
+        return;
+    }
+    for (ZEF::Entity* player : application.GetPlayers()) {
+        if (player) {
+            PlacePlayer(player, world);
+        }
+    }
+}
+
+} // namespace
+
+void InstallPlayerPlacement(DeathMatch& application, GameWorld& world)
+{
+    SetFrameStepHook(FrameStep::WaitForChunks, [&world](float) { WaitForChunks(world); });
+    SetFrameStepHook(FrameStep::PlacePlayers,
+                     [&application, &world](float) { PlacePlayers(application, world); });
+}
+
+void ReleasePlayerPlacement()
+{
+    SetFrameStepHook(FrameStep::WaitForChunks, nullptr);
+    SetFrameStepHook(FrameStep::PlacePlayers, nullptr);
+    gWaitForChunks = false;
+    gStartTeleport = false;
+}
+
+void OnPlayerLoadedForPlacement(bool new_player)
+{
+    gWaitForChunks = true;
+    if (new_player && DESIGN_PLAYER_START_TELEPORT_TO_GROUND) {
+        gStartTeleport = true;
+    }
+}

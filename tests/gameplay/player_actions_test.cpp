@@ -1,0 +1,392 @@
+// The player's own frame: when a kick lands and what it pushes, eating at the face, the rescue of a
+// buried player, and the camera's lead towards the mouse.
+
+#include "component_framework/message_handler.h"
+#include "component_framework/message_types_items.h"
+#include "component_updators/player/levitation_system.h"
+#include "component_updators/player/platform_shooter_player_system.h"
+#include "component_updators/player/player_collision_system.h"
+#include "component_updators/player/player_frame_parts.h"
+#include "component_updators/player/player_kick.h"
+#include "components/damage/damage_model_component.h"
+#include "components/items/inventory2_component.h"
+#include "components/player/platform_shooter_player_component.h"
+#include "components/projectiles/projectile_component.h"
+#include "components/wands/ability_component.h"
+#include "grid/particles/grid_particles.h"
+#include "physics/box2d_converts.h"
+#include "physics/physics_world.h"
+#include "platforming_fixture.h"
+
+#include <box2d/box2d.h>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+using Vec2f = kuvo::math::CVector2<float>;
+
+class PlayerActionsTest : public PlatformingFixture
+{
+protected:
+    // A kickable entity with a velocity standing where a kick from the origin lands (no hotspot).
+    ZEF::Entity* Kickable(float x, float y)
+    {
+        ZEF::Entity* entity = mEntities->CreateEntity();
+        entity->SetPosition({x, y});
+        mEntities->AddTag(entity, "kickable");
+        mEntities->AddComponent(entity, new VelocityComponent(), true);
+        return entity;
+    }
+    b2Body* Box(float x, float y, float half, float density)
+    {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(x, y);
+        b2Body* body = mBodies->GetPhysicsWorld().CreateBody(def);
+        b2PolygonShape shape;
+        shape.SetAsBox(half, half);
+        body->CreateFixture(&shape, density);
+        return body;
+    }
+};
+
+TEST_F(PlayerActionsTest, AKickLands18FramesAfterTheLatestPress)
+{
+    ZEF::Entity* kicker = Walker(100.0f, 100.0f);
+    ZEF::Entity* target = Kickable(100.0f, 100.0f);
+    ControlsComponent* controls = Controls(kicker);
+    // A mouse player aiming nowhere: the target is only lifted.
+    controls->mAimingVector = Vec2f(0.0f, 0.0f);
+    std::vector<int32_t> landed;
+    for (int32_t frame = 100; frame <= 140; ++frame) {
+        if (frame == 100 || frame == 110) {
+            controls->mButtonDownKick = true;
+            controls->mButtonFrameKick = frame;
+        }
+        const float before = mEntities->GetFirstComponent<VelocityComponent>(target)->mVelocity.y;
+        ExecuteKick(mEntities.get(), kicker, *controls, frame);
+        if (mEntities->GetFirstComponent<VelocityComponent>(target)->mVelocity.y != before) {
+            landed.push_back(frame);
+        }
+    }
+    EXPECT_EQ(landed, std::vector<int32_t>{128});
+    const Vec2f velocity = mEntities->GetFirstComponent<VelocityComponent>(target)->mVelocity;
+    EXPECT_FLOAT_EQ(velocity.x, 0.0f);
+    EXPECT_FLOAT_EQ(velocity.y, -0.5f);
+}
+
+TEST(PlayerKick, EntitiesAreAlwaysKnockedUpwards)
+{
+    struct Case
+    {
+        Vec2f kick, impulse;
+    };
+    const Case cases[] = {{{0.0f, 0.0f}, {0.0f, -0.5f}},
+                          {{0.0f, 28.0f}, {0.0f, -3.0f}},
+                          {{28.0f, 0.0f}, {3.0f, -0.5f}},
+                          {{0.0f, -28.0f}, {0.0f, -3.0f}}};
+    for (const Case& c : cases) {
+        const Vec2f impulse = KickImpulse(c.kick);
+        EXPECT_FLOAT_EQ(impulse.x, c.impulse.x) << c.kick.x << ", " << c.kick.y;
+        EXPECT_FLOAT_EQ(impulse.y, c.impulse.y) << c.kick.x << ", " << c.kick.y;
+    }
+    // A gamepad player without aim kicks forwards and a little up; a mouse player without aim not at all.
+    EXPECT_GT(KickVector({0.0f, 0.0f}, true, -1.0f).x * -1.0f, 27.0f);
+    EXPECT_LT(KickVector({0.0f, 0.0f}, true, 1.0f).y, 0.0f);
+    EXPECT_EQ(KickVector({0.0f, 0.0f}, false, 1.0f).x, 0.0f);
+}
+
+TEST_F(PlayerActionsTest, AKickPushesBodiesAtMostByTheLargestImpulse)
+{
+    // Box sides in physics units: a light body takes the whole push, a heavy one the capped impulse.
+    b2Body* light = Box(1.0f, 1.0f, 0.05f, 1.0f);
+    b2Body* heavy = Box(5.0f, 1.0f, 0.05f, 1000.0f);
+    PhysicsWorld* world = &mBodies->GetPhysicsWorld();
+    const Vec2f push(28.0f, 0.0f);
+    ASSERT_GT(28.0f * heavy->GetMass(), kKickMaxImpulse);
+    ASSERT_LT(28.0f * light->GetMass(), kKickMaxImpulse);
+    ASSERT_TRUE(KickPhysicsBodies(world, Box2DToWorld(Vec2f(1.0f, 1.0f)), 3.0f, push, kKickMaxImpulse));
+    ASSERT_TRUE(KickPhysicsBodies(world, Box2DToWorld(Vec2f(5.0f, 1.0f)), 3.0f, push, kKickMaxImpulse));
+    EXPECT_NEAR(light->GetLinearVelocity().x, 28.0f * 60.0f, 0.01f);
+    EXPECT_NEAR(heavy->GetLinearVelocity().x, kKickMaxImpulse / heavy->GetMass() * 60.0f, 1e-4f);
+    EXPECT_FALSE(KickPhysicsBodies(world, {-500.0f, -500.0f}, 3.0f, push, kKickMaxImpulse));
+}
+
+TEST_F(PlayerActionsTest, EatingAtFullProbabilityTakesTwoCellsAFrame)
+{
+    Fill(90, 80, 20, 30, "water");
+    ZEF::Entity* player = Walker(100.0f, 100.0f);
+    PlatformShooterPlayerComponent shooter;
+    shooter.eating_probability = 100;
+    shooter.eating_cells_per_frame = 1;
+    shooter.mCrouching = true;
+    GetPhysicsContext().grid_world = mWorld.get();
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(EatCellsAtFace(mEntities.get(), player, shooter, true), 2) << frame;
+    }
+    // Not eating: the same cells are only breathed.
+    EXPECT_EQ(EatCellsAtFace(mEntities.get(), player, shooter, false), 0);
+}
+
+TEST(PlayerEating, BloodHealsAShareOfItsSpeedThatGrowsWithTheMissingHitPoints)
+{
+    struct Case
+    {
+        float hp, max_hp, healed;
+    };
+    // Speed 1: at least 0.15, at most 1, three times the missing share in between; no hit points, no NaN.
+    const Case cases[] = {{4.0f, 4.0f, 0.15f}, {0.0f, 4.0f, 1.0f}, {3.0f, 4.0f, 0.75f}, {0.0f, 0.0f, 0.0f}};
+    for (const Case& c : cases) {
+        DamageModelComponent model;
+        model.hp = c.hp;
+        model.max_hp = c.max_hp;
+        EXPECT_FLOAT_EQ(BloodHealing(model, 1.0f), c.healed) << c.hp << " of " << c.max_hp;
+    }
+}
+
+TEST_F(PlayerActionsTest, ABuriedPlayerGetsTheRescueBoxAfterTenFramesAndLosesItWithItsComponent)
+{
+    ZEF::Entity* player = Load("data/entities/player.xml", 100.0f, 100.0f);
+    ASSERT_NE(player, nullptr);
+    HandBuffers();
+    Ground(90, 80, 20, 30);
+    auto* collision = mEntities->GetFirstComponent<PlayerCollisionComponent>(player);
+    ASSERT_NE(collision, nullptr);
+    // Only the collision pass runs, the player falling into the ground every frame.
+    const auto stuck_frame = [&]() {
+        Data(player)->mVelocity = Vec2f(0.0f, 60.0f);
+        mFrame += 1;
+        mPlayerCollision->Update(1.0f / 60.0f);
+    };
+    const int32_t bodies_before = mBodies->GetPhysicsWorld().GetWorld()->GetBodyCount();
+    const size_t particles_before = mWorld->GetGridParticles()->mParticles.size();
+    for (int i = 0; i < 10; ++i) {
+        stuck_frame();
+    }
+    EXPECT_EQ(collision->stuck_in_ground_counter, 10);
+    EXPECT_EQ(collision->mPhysicsCollisionHax, nullptr);
+    stuck_frame();
+    ASSERT_NE(collision->mPhysicsCollisionHax, nullptr);
+    EXPECT_EQ(mBodies->GetPhysicsWorld().GetWorld()->GetBodyCount(), bodies_before + 1);
+    // Untouched controls dig nothing.
+    EXPECT_EQ(mWorld->GetGridParticles()->mParticles.size(), particles_before);
+    mEntities->RemoveComponent(player, collision);
+    ZEF::FlushDeferredComponentDeletes();
+    EXPECT_EQ(mBodies->GetPhysicsWorld().GetWorld()->GetBodyCount(), bodies_before);
+}
+
+// The rescue body is its component's own: a copy neither shares nor takes it.
+TEST_F(PlayerActionsTest, ACopiedPlayerCollisionStartsWithoutTheRescueBody)
+{
+    PlayerCollisionComponent source;
+    b2BodyDef def;
+    source.mPhysicsCollisionHax = mBodies->GetPhysicsWorld().CreateBody(def);
+    source.stuck_in_ground_counter = 12;
+    PlayerCollisionComponent copy;
+    copy.CopyFrom(&source);
+    EXPECT_EQ(copy.stuck_in_ground_counter, 12);
+    EXPECT_EQ(copy.mPhysicsCollisionHax, nullptr);
+}
+
+TEST(PlayerCollision, TheStuckKickAndTheStruggleGrowWithTime)
+{
+    EXPECT_NEAR(StuckKickForce(201), 28.0f / 40000.0f, 1e-7f);
+    EXPECT_FLOAT_EQ(StuckKickForce(400), 28.0f);
+    EXPECT_FLOAT_EQ(StruggleStrength(10), 1.0f);
+    EXPECT_FLOAT_EQ(StruggleStrength(1024), 200.0f);
+    EXPECT_FLOAT_EQ(StruggleGrowth(50), 0.0f);
+    EXPECT_FLOAT_EQ(StruggleGrowth(1024), 2.0f);
+}
+
+TEST(PlayerCamera, TheMouseLeadsFromTheDeadZoneToTheEdgeBuffer)
+{
+    const float near_player = CAMERA_NO_MOVE_BUFFER_NEAR_PLAYER;
+    const float near_edge = CAMERA_NO_MOVE_BUFFER_NEAR_VIEWPORT_EDGE;
+    CAMERA_NO_MOVE_BUFFER_NEAR_PLAYER = 0.1f;
+    CAMERA_NO_MOVE_BUFFER_NEAR_VIEWPORT_EDGE = 0.3f;
+    EXPECT_FLOAT_EQ(MouseAimLead(200.0f, 400.0f), 0.0f);
+    EXPECT_FLOAT_EQ(MouseAimLead(215.0f, 400.0f), 0.0f);
+    EXPECT_FLOAT_EQ(MouseAimLead(0.0f, 400.0f), -1.0f);
+    EXPECT_FLOAT_EQ(MouseAimLead(340.0f, 400.0f), 1.0f);
+    EXPECT_NEAR(MouseAimLead(290.0f, 400.0f), (0.45f - 0.1f) / 0.6f, 1e-6f);
+    // No screen, or buffers that leave no span, lead nowhere.
+    EXPECT_EQ(MouseAimLead(10.0f, 0.0f), 0.0f);
+    CAMERA_NO_MOVE_BUFFER_NEAR_VIEWPORT_EDGE = 0.9f;
+    EXPECT_EQ(MouseAimLead(0.0f, 400.0f), 0.0f);
+    CAMERA_NO_MOVE_BUFFER_NEAR_PLAYER = near_player;
+    CAMERA_NO_MOVE_BUFFER_NEAR_VIEWPORT_EDGE = near_edge;
+}
+
+} // namespace
+
+namespace {
+
+class LevitationTest : public PlatformingFixture
+{
+protected:
+    void SetUp() override
+    {
+        PlatformingFixture::SetUp();
+        mLevitation = std::make_unique<LevitationSystem>(GetGlobalEventManager(), mEntities.get());
+        mLevitation->InitSelf();
+    }
+    void TearDown() override
+    {
+        mEntities->DestroyAllEntities();
+        mLevitation.reset();
+        PlatformingFixture::TearDown();
+    }
+    // A levitating entity at (x, y), shot by `shooter` (none: no projectile component).
+    ZEF::Entity* Levitator(float x, float y, ZEF::Entity* shooter)
+    {
+        ZEF::Entity* entity = mEntities->CreateEntity();
+        entity->SetPosition({x, y});
+        mEntities->AddComponent(entity, new LevitationComponent(), true);
+        if (shooter) {
+            auto* projectile = new ProjectileComponent();
+            projectile->mWhoShot = static_cast<unsigned int>(shooter->mId);
+            mEntities->AddComponent(entity, projectile, true);
+        }
+        HandBuffer<LevitationComponent>(*mLevitation);
+        return entity;
+    }
+    ZEF::Entity* Floater(float x, float y)
+    {
+        ZEF::Entity* entity = mEntities->CreateEntity();
+        entity->SetPosition({x, y});
+        mEntities->AddComponent(entity, new VelocityComponent(), true);
+        return entity;
+    }
+    std::unique_ptr<LevitationSystem> mLevitation;
+};
+
+TEST_F(LevitationTest, APlayersShotSteersWhatItCatchesAlongTheAim)
+{
+    ZEF::Entity* player = Walker(400.0f, 400.0f);
+    mEntities->AddComponent(player, new PlatformShooterPlayerComponent(), true);
+    Controls(player)->mAimingVector = Vec2f(100.0f, 0.0f);
+    Levitator(100.0f, 100.0f, player);
+    // Inside the square of radius 20 even on the diagonal; outside it the thing stays put.
+    ZEF::Entity* near = Floater(118.0f, 118.0f);
+    ZEF::Entity* far = Floater(125.0f, 100.0f);
+    mLevitation->Update(1.0f / 60.0f);
+    const Vec2f pushed = mEntities->GetFirstComponent<VelocityComponent>(near)->mVelocity;
+    EXPECT_FLOAT_EQ(pushed.x, 30.0f);
+    EXPECT_FLOAT_EQ(pushed.y, -400.0f / 60.0f);
+    EXPECT_EQ(mEntities->GetFirstComponent<VelocityComponent>(far)->mVelocity.x, 0.0f);
+}
+
+TEST_F(LevitationTest, WithoutAShooterEveryCatchEndsAtOnce)
+{
+    Levitator(100.0f, 100.0f, nullptr);
+    ZEF::Entity* near = Floater(110.0f, 100.0f);
+    mLevitation->Update(1.0f / 60.0f);
+    EXPECT_TRUE(mLevitation->mEntityCatches.empty());
+    EXPECT_EQ(mEntities->GetFirstComponent<VelocityComponent>(near)->mVelocity.x, 0.0f);
+}
+
+} // namespace
+
+namespace {
+
+// Every use of an item, with its entity, while it lives.
+struct ItemUses : public IMessageHandler<Message_UseItem>
+{
+    struct Use
+    {
+        ZEF::Entity* item;
+        bool charge;
+        bool started;
+    };
+    void HandleMessage(ZEF::Entity* entity, Message_UseItem* message) override
+    {
+        uses.push_back({entity, message->mCharge, message->mStartedUsingThisFrame});
+    }
+    void HandleMessage(Message_UseItem* /*message*/) override {}
+    std::vector<Use> uses;
+};
+
+class PlayerItemTest : public PlatformingFixture
+{
+protected:
+    void SetUp() override
+    {
+        PlatformingFixture::SetUp();
+        mShooter = std::make_unique<PlatformShooterPlayerSystem>(GetGlobalEventManager(), mEntities.get());
+        mShooter->InitSelf();
+        mPlayer = Walker(100.0f, 100.0f);
+        mEntities->AddComponent(mPlayer, new PlatformShooterPlayerComponent(), true);
+        mEntities->AddComponent(mPlayer, new Inventory2Component(), true);
+        ZEF::Entity* quick = mEntities->CreateEntity();
+        quick->mName = "inventory_quick";
+        mPlayer->AddChild(quick);
+        for (int i = 0; i < 2; ++i) {
+            ZEF::Entity* wand = mEntities->CreateEntity();
+            mEntities->AddComponent(wand, new AbilityComponent(), true);
+            quick->AddChild(wand);
+            mWands.push_back(wand);
+        }
+        HandBuffer<PlatformShooterPlayerComponent>(*mShooter);
+    }
+    void TearDown() override
+    {
+        mEntities->DestroyAllEntities();
+        mShooter.reset();
+        PlatformingFixture::TearDown();
+    }
+    // One frame of the player's own pass with fire held or not.
+    void FireFrame(bool held)
+    {
+        mFrame += 1;
+        ControlsComponent* c = Controls(mPlayer);
+        if (c->mButtonDownFire) {
+            c->mButtonLastFrameFire = mFrame - 1;
+        }
+        Hold(c->mButtonDownFire, c->mButtonFrameFire, held, mFrame);
+        mShooter->Update(1.0f / 60.0f);
+    }
+
+    std::unique_ptr<PlatformShooterPlayerSystem> mShooter;
+    ZEF::Entity* mPlayer = nullptr;
+    std::vector<ZEF::Entity*> mWands;
+    ItemUses mUses;
+};
+
+TEST_F(PlayerItemTest, HoldingFireUsesTheHeldItemEveryFrameAndReleasingEndsTheCharge)
+{
+    FireFrame(false);
+    FireFrame(true);
+    FireFrame(true);
+    FireFrame(true);
+    FireFrame(false);
+    FireFrame(false);
+    ASSERT_EQ(mUses.uses.size(), 4u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(mUses.uses[i].item, mWands[0]);
+        EXPECT_TRUE(mUses.uses[i].charge);
+        EXPECT_EQ(mUses.uses[i].started, i == 0) << i;
+    }
+    EXPECT_FALSE(mUses.uses[3].charge);
+    EXPECT_FALSE(mUses.uses[3].started);
+}
+
+TEST_F(PlayerItemTest, AnItemUsedUpHandsOverToThePreviousOneOnlyOnAFreshPress)
+{
+    FireFrame(false);
+    auto* inventory = mEntities->GetFirstComponent<Inventory2Component>(mPlayer);
+    ASSERT_EQ(inventory->mActiveItem, mWands[0]);
+    mWands[0]->Kill();
+    FireFrame(true);
+    EXPECT_EQ(inventory->mActiveItem, mWands[1]);
+    const size_t uses = mUses.uses.size();
+    FireFrame(true);
+    EXPECT_EQ(mUses.uses.size(), uses);
+    FireFrame(false);
+    FireFrame(true);
+    EXPECT_EQ(mUses.uses.back().item, mWands[1]);
+    EXPECT_TRUE(mUses.uses.back().started);
+}
+
+} // namespace

@@ -1,0 +1,2 @@
+-- The player scenario's crate says when it is made.
+print("scenario crate made")
