@@ -26,6 +26,7 @@ damage="$root/source/component_updators/damage"
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -pthread \
     -I"$root/zoru/source" -I"$root/source" \
     "$root/tests/fuzz/damage_text_lists_fuzz.cpp" "$damage/material_lists.cpp" \
+    "$root/source/component_updators/physics/ragdoll_files.cpp" \
     -Wl,--start-group "$libs/source/components/libgameplay.a" "$libs/source/physics/libphysics.a" \
     "$libs/source/component_framework/libecs.a" "$libs/source/procedural_utils/libworldgen.a" \
     "$libs/source/grid/libgrid.a" "$libs/source/reflection/libreflection.a" \

@@ -12,7 +12,12 @@
 #include "component_updators/physics/motion_systems.h"
 #include "component_updators/physics/physics_body_system.h"
 #include "component_updators/physics/physics_joint_system.h"
+#include "component_updators/physics/physics_pick_up_system.h"
+#include "component_updators/physics/physics_ragdoll_system.h"
+#include "component_updators/physics/physics_throwable_system.h"
 #include "component_updators/physics/placement_systems.h"
+#include "component_updators/physics/verlet_physics_system.h"
+#include "component_updators/physics/verlet_world_joint_system.h"
 #include "component_updators/player/camera_bound_system.h"
 #include "component_updators/player/character_collision_system.h"
 #include "component_updators/player/character_platforming_system.h"
@@ -66,6 +71,9 @@ ZEF_REGISTER_SYSTEM(ParticleEmitterSystem);
 ZEF_REGISTER_SYSTEM(PhysicsBodyCollisionDamageSystem);
 ZEF_REGISTER_SYSTEM(PhysicsBodySystem);
 ZEF_REGISTER_SYSTEM(PhysicsJointSystem);
+ZEF_REGISTER_SYSTEM(PhysicsPickUpSystem);
+ZEF_REGISTER_SYSTEM(PhysicsRagdollSystem);
+ZEF_REGISTER_SYSTEM(PhysicsThrowableSystem);
 ZEF_REGISTER_SYSTEM(PixelSpriteSystem);
 ZEF_REGISTER_SYSTEM(PlatformShooterPlayerSystem);
 ZEF_REGISTER_SYSTEM(PlayerCollisionSystem);
@@ -82,6 +90,8 @@ ZEF_REGISTER_SYSTEM(SpriteSystem);
 ZEF_REGISTER_SYSTEM(TorchSystem);
 ZEF_REGISTER_SYSTEM(VelocitySystem);
 ZEF_REGISTER_SYSTEM(GameLogSystem);
+ZEF_REGISTER_SYSTEM(VerletPhysicsSystem);
+ZEF_REGISTER_SYSTEM(VerletWorldJointSystem);
 ZEF_REGISTER_SYSTEM(WorldStateSystem);
 
 void RegisterGameSystems() {}

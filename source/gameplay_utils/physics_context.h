@@ -7,6 +7,7 @@
 #include "utils/math/vector2.h"
 
 #include <cstdint>
+#include <functional>
 
 class PhysicsWorld;
 
@@ -32,6 +33,13 @@ struct PhysicsContext
     float camera_h = 0.0f;
     // The game's frame counter; null reads the grid world's, which stamps the bodies' impacts.
     const int32_t* game_frame = nullptr;
+    // Tunables the game copies in: grabbing bodies with Alt and the right button, the chance (one in
+    // this many) that a jolted cloth point drops its stain, and the spread of a ragdoll's push.
+    bool pickup_enabled = false;
+    int32_t verlet_stain_drop_chance_div = 100;
+    float ragdoll_impulse_randomness = 0.04f;
+    // A mouse position on the screen to the world; unset: the position as it is.
+    std::function<kuvo::math::CVector2<float>(const kuvo::math::CVector2<float>&)> screen_to_world;
 
     // The rigid-body world of the cell world, or null.
     PhysicsWorld* GetPhysicsWorld() const;

@@ -239,12 +239,13 @@ template <typename T> void SerializeMember(ComponentSerializer& serializer, T& m
             !serializer.CanHold(static_cast<std::uint32_t>(count), sizeof(unsigned int))) {
             return;
         }
-        // Every stored element is read, so the members after the array stay in step; elements beyond
-        // the capacity are dropped.
+        // Every stored element is read, so the members after the array stay in step; an array saved
+        // with another count is not taken at all.
+        const bool whole = count == static_cast<int>(member.size());
         for (int i = 0; i < count && !serializer.HasFailed(); ++i) {
-            unsigned int element = i < static_cast<int>(member.size()) ? member[static_cast<size_t>(i)] : 0;
+            unsigned int element = whole ? member[static_cast<size_t>(i)] : 0;
             serializer.IO(element);
-            if (i < static_cast<int>(member.size())) {
+            if (whole) {
                 member[static_cast<size_t>(i)] = element;
             }
         }

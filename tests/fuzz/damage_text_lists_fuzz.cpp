@@ -1,11 +1,11 @@
 // libFuzzer entry for the damage model's text lists, which come from entity files: the bytes are cut at
 // the first two 0 bytes into a names list, an amounts list and a ragdoll file's text. The material
 // lists are parsed against a small registry; every pair must name a registered material, a tag piece
-// only materials of the tag, and the ragdoll file's names must be non-empty lines without line ends.
-// Built and run by scripts/fuzz-damage.sh, not by the normal build.
+// only materials of the tag, and the ragdoll file's names must be non-empty lines without line feeds or
+// carriage returns. Built and run by scripts/fuzz-damage.sh, not by the normal build.
 
 #include "component_updators/damage/damage_model_system.h"
-#include "component_updators/damage/ragdoll_loader.h"
+#include "component_updators/physics/ragdoll_files.h"
 #include "grid/cells/cell_factory.h"
 
 #include <cstdint>
@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int32_t id : ids) {
         Check(id >= 0 && id < materials.GetTypeCount());
     }
-    for (const std::string& name : SplitRagdollFileNames(ragdoll)) {
-        Check(!name.empty() && name.find('\n') == std::string::npos && name.back() != '\r');
+    for (const std::string& name : SplitRagdollLines(ragdoll)) {
+        Check(!name.empty() && name.find('\n') == std::string::npos && name.find('\r') == std::string::npos);
     }
     return 0;
 }

@@ -323,24 +323,17 @@ TEST_F(DamageModelTest, RagdollChoiceForPlayersEmptyFilesAndForcedEffects)
 
 TEST_F(DamageModelTest, TheDummyFallsApartIntoJoinedWoodenParts)
 {
-    const RagdollParts parts =
-        LoadRagdoll("data/ragdolls/target_dummy/filenames.txt", "wood", 100.0f, 100.0f, true, Vec2(), Vec2());
-    ASSERT_EQ(parts.bodies.size(), 3u);
-    EXPECT_EQ(parts.joint_positions[0].x, 0.0f) << "the first part joins nothing";
-    for (size_t i = 1; i < parts.bodies.size(); ++i) {
-        EXPECT_GT(parts.joint_positions[i].x, 0.0f) << i;
-    }
-    EXPECT_EQ(ReadRagdollFileNames("data/no/such/filenames.txt").size(), 0u);
-    EXPECT_EQ(SplitRagdollFileNames("a.png\r\n\n b.png \n"), (std::vector<std::string>{"a.png", " b.png"}));
-
     ZEF::Entity* dummy = Mortal(0.5f, "", Vec2(200.0f, 200.0f));
     Model(dummy)->ragdoll_filenames_file = "data/ragdolls/target_dummy/filenames.txt";
     Model(dummy)->ragdoll_material = "wood";
     const size_t before = mBodies->GetBodies().size();
+    const size_t joints_before = mBodies->GetJoints().size();
     InflictDamage(dummy, Model(dummy), 1.0f, damage_bits::kProjectile, "$damage_projectile",
                   RAGDOLL_FX::NORMAL, Vec2(10.0f, 0.0f), nullptr, dummy->GetPosition(), 0.0f);
     EXPECT_TRUE(dummy->IsKilled());
     EXPECT_EQ(mBodies->GetBodies().size(), before + 3);
+    EXPECT_EQ(mBodies->GetJoints().size(), joints_before + 2)
+        << "the post holds one pixel of the bar and of the head";
 }
 
 TEST_F(DamageModelTest, PlayerDiesAtZeroUnlessTheDebugSettingKeepsIt)

@@ -1,5 +1,5 @@
-// Fixed-capacity arrays in the binary form: a stored count other than the capacity still reads every
-// stored element, so the members after the array stay in step.
+// Fixed-capacity arrays in the binary form: an array stored with a count other than the capacity is not
+// taken at all, yet every stored element is read, so the members after the array stay in step.
 
 #include "reflection/serializer.h"
 
@@ -32,8 +32,8 @@ TEST(SerializerInlineArray, StoredCountsOtherThanTheCapacityKeepTheStreamInStep)
         Array4 expected;
     } cases[] = {
         {4, {10, 11, 12, 13}},
-        {2, {10, 11, 9, 9}},   // fewer: the rest keeps its value
-        {6, {10, 11, 12, 13}}, // more: the extra elements are dropped
+        {2, {9, 9, 9, 9}}, // fewer: the array keeps its values
+        {6, {9, 9, 9, 9}}, // more: likewise
     };
     for (const auto& c : cases) {
         network_utils::CSerialLoader loader(StoredArrayThenMarker(c.stored));

@@ -142,6 +142,27 @@ uint32_t GasPocketPixel(int x, int y)
     return shell <= 36 ? kRock : kKeep;
 }
 
+// The gantry east of the start, at x 300: a brick beam high over the ground (88 cells above the hills'
+// ground line, so that walkers and fliers pass under it) that a rope and a banner hang from. Its posts
+// are drawn behind the world (gantry_background.png), so they stand in the ground without blocking it.
+constexpr int kGantryW = 64;
+constexpr int kGantryH = 110;
+const uint32_t kBrick = Rgba(0xa0, 0x4a, 0x32);
+
+uint32_t GantryPixel(int /*x*/, int y)
+{
+    return y < 4 ? kBrick : kKeep;
+}
+
+uint32_t GantryBackgroundPixel(int x, int y)
+{
+    const bool post = x < 4 || x >= kGantryW - 4;
+    if (!post || y < 4) {
+        return 0;
+    }
+    return (y % 6 == 0) ? Rgba(96, 44, 30) : Rgba(150, 70, 48);
+}
+
 } // namespace
 
 bool WriteStartScenes(const std::string& scenes)
@@ -149,5 +170,7 @@ bool WriteStartScenes(const std::string& scenes)
     bool ok = WritePixelPng(scenes + "shaft.png", kShaftW, kShaftH, ShaftPixel);
     ok = WritePixelPng(scenes + "camp.png", kCampW, kCampH, CampPixel) && ok;
     ok = WritePixelPng(scenes + "gas_pocket.png", kGasW, kGasH, GasPocketPixel) && ok;
+    ok = WritePixelPng(scenes + "gantry.png", kGantryW, kGantryH, GantryPixel) && ok;
+    ok = WritePixelPng(scenes + "gantry_background.png", kGantryW, kGantryH, GantryBackgroundPixel) && ok;
     return ok;
 }

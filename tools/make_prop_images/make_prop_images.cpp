@@ -1,8 +1,10 @@
 // Draws the props' pictures: crate.png (a 20 x 20 wooden crate with planks and a brace, its corner
 // pixels cut), rock.png (an 18 x 14 lumpy stone with darker speckles) and box.png (a 12 x 12 metal box
-// with rivets), wall_torch.png (a 5 x 12 wooden stick in an iron bracket, its tip charred) and
-// ruins_ghost.png (an 11 x 14 pale hooded shape, fading towards its ragged hem). Transparent pixels are not
-// part of the body. Output is deterministic.
+// with rivets), wall_torch.png (a 5 x 12 wooden stick in an iron bracket, its tip charred),
+// ruins_ghost.png (an 11 x 14 pale hooded shape, fading towards its ragged hem), throwing_knife.png (a
+// 9 x 3 knife, its blade pointing right along the body's angle) and rope_link.png (a 4 x 2 piece of
+// twisted rope, one per link of a hanging rope). Transparent pixels are not part of the body. Output is
+// deterministic.
 //
 //   make_prop_images <output folder>
 
@@ -109,6 +111,23 @@ uint32_t RuinsGhostPixel(int x, int y)
     return Rgba(190, 240, 255, alpha);
 }
 
+// The blade (x 3 to 8, tip at x 8) and the wrapped handle (x 0 to 2) of a throwing knife.
+uint32_t KnifePixel(int x, int y)
+{
+    if (x >= 3) {
+        if (y == 2 || (x == 8 && y != 1)) {
+            return 0;
+        }
+        return y == 0 ? Rgba(220, 226, 232) : Rgba(160, 170, 180);
+    }
+    return (x + y) % 2 == 0 ? Rgba(70, 40, 24) : Rgba(110, 64, 36);
+}
+
+uint32_t RopeLinkPixel(int x, int y)
+{
+    return (x + y) % 2 == 0 ? Rgba(150, 116, 70) : Rgba(112, 84, 50);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -122,6 +141,8 @@ int main(int argc, char** argv)
                     WritePixelPng(folder + "/rock.png", 18, 14, RockPixel) &&
                     WritePixelPng(folder + "/box.png", 12, 12, BoxPixel) &&
                     WritePixelPng(folder + "/wall_torch.png", 5, 12, WallTorchPixel) &&
-                    WritePixelPng(folder + "/ruins_ghost.png", 11, 14, RuinsGhostPixel);
+                    WritePixelPng(folder + "/ruins_ghost.png", 11, 14, RuinsGhostPixel) &&
+                    WritePixelPng(folder + "/throwing_knife.png", 9, 3, KnifePixel) &&
+                    WritePixelPng(folder + "/rope_link.png", 4, 2, RopeLinkPixel);
     return ok ? 0 : 1;
 }

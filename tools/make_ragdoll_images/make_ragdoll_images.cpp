@@ -1,6 +1,6 @@
 // Draws the target dummy and the ragdolls. A ragdoll is a set of part pictures on one canvas, drawn in
-// place over each other, and a filenames.txt listing them (the damage model loads each part as a body
-// and joins it to the latest earlier part it touches):
+// place over each other, and a filenames.txt listing them. Two parts are joined at every pixel that both
+// pictures hold, so each part also holds one pixel of the part it hangs from:
 //   entities/props/target_dummy.png        the dummy, 11 x 24: a post on a foot, a crossbar, a sack head
 //   entities/props/target_dummy_bar.png    its health bar, 12 x 2, scaled by the hit points left
 //   ragdolls/target_dummy/{head,arms,post}.png and filenames.txt (wood)
@@ -67,10 +67,17 @@ uint32_t DummyPixel(int x, int y)
     return DummyPartAt(x, y, part) ? DummyColor(x, y, part) : 0;
 }
 
+// The post holds one pixel of the crossbar and one of the head: the dummy's two joints.
+bool DummyJointPixel(int x, int y, DummyPart wanted)
+{
+    return wanted == DummyPart::kPost && x == 5 && (y == 9 || y == 5);
+}
+
 uint32_t DummyPartPixel(int x, int y, DummyPart wanted)
 {
     DummyPart part;
-    return DummyPartAt(x, y, part) && part == wanted ? DummyColor(x, y, part) : 0;
+    const bool owned = DummyPartAt(x, y, part) && (part == wanted || DummyJointPixel(x, y, wanted));
+    return owned ? DummyColor(x, y, part) : 0;
 }
 
 uint32_t BarPixel(int x, int y)
@@ -119,10 +126,17 @@ uint32_t PlayerColor(int x, int y, PlayerPart part)
     return 0;
 }
 
+// The body holds one pixel of the legs and one of the head: the player's two joints.
+bool PlayerJointPixel(int x, int y, PlayerPart wanted)
+{
+    return wanted == PlayerPart::kBody && ((x == 4 && y == 15) || (x == 5 && y == 6));
+}
+
 uint32_t PlayerPartPixel(int x, int y, PlayerPart wanted)
 {
     PlayerPart part;
-    return PlayerPartAt(x, y, part) && part == wanted ? PlayerColor(x, y, part) : 0;
+    const bool owned = PlayerPartAt(x, y, part) && (part == wanted || PlayerJointPixel(x, y, wanted));
+    return owned ? PlayerColor(x, y, part) : 0;
 }
 
 bool WriteList(const std::string& path, const std::string& text)

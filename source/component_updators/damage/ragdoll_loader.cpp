@@ -5,7 +5,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_updators/damage/damage_context.h"
-#include "component_updators/physics/body_image_cells.h"
+#include "component_updators/physics/physics_ragdoll_system.h"
 #include "component_updators/player/player_functions.h"
 #include "components/damage/damage_model_component.h"
 #include "components/explosions/game_effect_component.h"
@@ -21,10 +21,8 @@
 #include "physics/physics_bridge.h"
 #include "physics/physics_world.h"
 #include "utils/logger/logger.h"
-#include "zoru/fileio/file_system.h"
 
 #include <box2d/b2_body.h>
-#include <sstream>
 
 namespace {
 
@@ -32,42 +30,6 @@ using Vec2 = kuvo::math::CVector2<float>;
 
 constexpr const char* kRagdollPartFile = "data/entities/props/physics_ragdoll_part.xml";
 constexpr float kMinimumPartMass = 0.01f;
-// The cell world's stiff revolute joint of ragdolls.
-constexpr int32_t kRagdollJointType = 11112;
-
-// The first pixel of b's mask that touches a pixel of a (4 neighbours), in canvas coordinates.
-bool FindTouch(const grid::IntMap& a, const grid::IntMap& b, int32_t& tx, int32_t& ty)
-{
-    const int32_t w = std::min(a.GetWidth(), b.GetWidth());
-    const int32_t h = std::min(a.GetHeight(), b.GetHeight());
-    static const int32_t kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    for (int32_t y = 0; y < h; ++y) {
-        for (int32_t x = 0; x < w; ++x) {
-            if (!b.GetData()[x + y * b.GetWidth()]) {
-                continue;
-            }
-            for (const auto& step : kSteps) {
-                const int32_t nx = x + step[0];
-                const int32_t ny = y + step[1];
-                if (nx >= 0 && ny >= 0 && nx < w && ny < h && a.GetData()[nx + ny * a.GetWidth()]) {
-                    tx = x;
-                    ty = y;
-                    return true;
-                }
-            }
-        }
-    }
-    return false;
-}
-
-void Push(b2Body* body, const Vec2& own_push, const Vec2& impulse)
-{
-    const float mass = body->GetMass();
-    const Vec2 world(own_push.x * Box2DToWorldScale(mass) + impulse.x * mass,
-                     own_push.y * Box2DToWorldScale(mass) + impulse.y * mass);
-    const Vec2 scaled = WorldToBox2DScale(world);
-    body->ApplyLinearImpulse(b2Vec2(scaled.x, scaled.y), body->GetWorldCenter(), true);
-}
 
 bool IsLoadedEffect(RAGDOLL_FX::Enum effect)
 {
@@ -132,77 +94,22 @@ void CreatePartEntities(ZEF::EntityManager* manager, ZEF::Entity* entity, const 
 
 } // namespace
 
-std::vector<std::string> SplitRagdollFileNames(const std::string& text)
-{
-    std::vector<std::string> names;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
-            line.pop_back();
-        }
-        if (!line.empty()) {
-            names.push_back(line);
-        }
-    }
-    return names;
-}
-
-std::vector<std::string> ReadRagdollFileNames(const std::string& file)
-{
-    zoru::FileSystem* files = zoru::GetPlatformFileSystem();
-    if (!files) {
-        files = zoru::GetFileSystemSingleton();
-    }
-    std::string text;
-    if (file.empty() || !files->DoesExist(file) || files->ReadWholeFileAsString(file, text) != 1) {
-        return {};
-    }
-    return SplitRagdollFileNames(text);
-}
-
-RagdollParts LoadRagdoll(const std::string& file, const std::string& material, float x, float y, bool join,
-                         const Vec2& own_push, const Vec2& impulse)
+RagdollParts LoadDeathRagdoll(const std::string& file, const std::string& material, const Vec2& position,
+                              float facing, bool join, const Vec2& own_push, const Damage& damage)
 {
     RagdollParts parts;
-    grid::CellBodyWorld* bodies = GetPhysicsContext().bodies;
-    const CellFactory* materials = grid::GetMaterialRegistry();
-    const int32_t material_id = materials ? materials->GetType(material) : -1;
-    if (!bodies || material_id < 0) {
-        return parts;
-    }
-    std::vector<grid::IntMap> masks;
-    for (const std::string& name : ReadRagdollFileNames(file)) {
-        std::shared_ptr<const CachedImage> image = LoadImageCached(name);
-        if (!image) {
-            continue;
-        }
-        BodyImageCells cells = ReadBodyImageCells(*image);
-        b2Body* body = cells.any ? bodies->CreatePhysicsBody(static_cast<int32_t>(x), static_cast<int32_t>(y),
-                                                             cells.mask, material_id, false, &cells.colors)
-                                 : nullptr;
-        if (!body) {
-            continue;
-        }
-        // Joined to the latest earlier part it touches.
-        Vec2 joint_at(0.0f, 0.0f);
-        for (size_t j = masks.size(); j-- > 0;) {
-            int32_t tx = 0;
-            int32_t ty = 0;
-            if (FindTouch(masks[j], cells.mask, tx, ty)) {
-                joint_at = Vec2(x + static_cast<float>(tx), y + static_cast<float>(ty));
-                if (join) {
-                    bodies->CreateJointAtPoint(parts.bodies[j], body, joint_at.x, joint_at.y,
-                                               kRagdollJointType, true);
-                }
-                break;
-            }
-        }
-        Push(body, own_push, impulse);
-        parts.bodies.push_back(body);
-        parts.joint_positions.push_back(joint_at);
-        masks.push_back(cells.mask);
-    }
+    RagdollRequest request;
+    request.file = file;
+    request.position = position;
+    request.facing = facing;
+    request.impulse_velocity = own_push;
+    request.force = damage.ragdoll_impulse;
+    request.hit_position = damage.position;
+    request.material = material;
+    request.create_joints = join;
+    request.joint_positions = &parts.joint_positions;
+    PhysicsRagdollSystem::LoadRagdoll(request, parts.bodies);
+    parts.joint_positions.resize(parts.bodies.size(), Vec2(0.0f, 0.0f));
     return parts;
 }
 
@@ -242,12 +149,13 @@ void CreateDeathRagdoll(ZEF::EntityManager* manager, ZEF::Entity* entity, const 
                      << static_cast<int>(choice.effect) << "\n";
         return;
     }
-    const float sign = entity->mTransform.scale.x < 0.0f ? -1.0f : 1.0f;
+    const float facing = entity->mTransform.scale.x;
+    const float sign = facing < 0.0f ? -1.0f : 1.0f;
     const Vec2 at(entity->GetPosition().x + model.ragdoll_offset_x * sign,
                   entity->GetPosition().y + model.ragdoll_offset_y);
     const bool join = choice.effect != RAGDOLL_FX::BLOOD_EXPLOSION;
-    RagdollParts parts = LoadRagdoll(model.ragdoll_filenames_file, choice.material, at.x, at.y, join,
-                                     own_push, damage.ragdoll_impulse);
+    RagdollParts parts =
+        LoadDeathRagdoll(model.ragdoll_filenames_file, choice.material, at, facing, join, own_push, damage);
     IgniteRagdollOnFireDeath(manager, type_bits, entity, parts.bodies,
                              GetDamageContext().tunables.ragdoll_fire_death_ignite_every_n_pixel);
     if (choice.effect == RAGDOLL_FX::NONE || choice.effect == RAGDOLL_FX::NORMAL) {

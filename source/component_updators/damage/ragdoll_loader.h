@@ -1,8 +1,7 @@
 #pragma once
-// What is left of a body at death. A ragdoll file lists part pictures (one data path per line, all of
-// one canvas, drawn in place over each other); each part becomes a rigid body of cells of the ragdoll
-// material, joined to the latest earlier part whose pixels it touches, and pushed by the dead entity's own
-// velocity and the killing hit. Main thread only.
+// What is left of a body at death: the ragdoll of the entity's ragdoll file (made by the physics room's
+// ragdoll loader), pushed by the dead entity's own velocity and the killing hit, and the part entities
+// of the effects that want them. Main thread only.
 
 #include "components/damage/damage.h"
 
@@ -36,15 +35,10 @@ RagdollChoice ChooseRagdoll(ZEF::EntityManager* manager, ZEF::Entity* entity,
                             const DamageModelComponent& model, uint32_t type_bits, const Damage& damage);
 bool DeathPlaysSound(ZEF::Entity* entity, uint32_t type_bits);
 
-// The part pictures of a ragdoll file's text: one per line, trailing blanks and line ends cut, empty
-// lines skipped.
-std::vector<std::string> SplitRagdollFileNames(const std::string& text);
-// The part pictures a ragdoll file names; empty for a missing file.
-std::vector<std::string> ReadRagdollFileNames(const std::string& file);
-// Loads the parts at the top-left (x, y); joined or loose.
-RagdollParts LoadRagdoll(const std::string& file, const std::string& material, float x, float y, bool join,
-                         const kuvo::math::CVector2<float>& own_push,
-                         const kuvo::math::CVector2<float>& impulse);
+// Loads the ragdoll centred at the position, facing as the entity's horizontal scale; joined or loose.
+RagdollParts LoadDeathRagdoll(const std::string& file, const std::string& material,
+                              const kuvo::math::CVector2<float>& position, float facing, bool join,
+                              const kuvo::math::CVector2<float>& own_push, const Damage& damage);
 // Sets about one cell in every_n of each body alight when the death was by fire.
 void IgniteRagdollOnFireDeath(ZEF::EntityManager* manager, uint32_t type_bits, ZEF::Entity* entity,
                               const std::vector<b2Body*>& bodies, int32_t every_n);

@@ -1,9 +1,11 @@
 #include "component_updators/physics/placement_systems.h"
 
+#include "component_framework/component_registry.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_template.h"
 #include "components/creatures/crawler_animal_component.h"
 #include "components/physics/verlet_physics_component.h"
+#include "components/physics/verlet_world_joint_component.h"
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/entity_queries.h"
@@ -14,6 +16,7 @@
 #include "utils/random/random.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -163,6 +166,62 @@ void PlaceOnSurface(ZEF::Entity* entity, const MoveToSurfaceOnCreateComponent* c
 
 } // namespace
 
+namespace {
+
+constexpr int32_t kRopeAttempts = 11;
+
+VerletWorldJointComponent* MakeRopeJoint()
+{
+    return dynamic_cast<VerletWorldJointComponent*>(CreateComponentByName("VerletWorldJointComponent"));
+}
+
+} // namespace
+
+// A rope hangs from one surface point above the entity, or between two far enough apart; an entity
+// that finds none within the attempts is killed.
+void MoveToSurfaceOnCreateSystem::FastenRope(ZEF::Entity* entity, MoveToSurfaceOnCreateComponent* c)
+{
+    const bool two = c->type == MOVETOSURFACE_TYPE::VERLET_ROPE_TWO_JOINTS;
+    auto* body = mEntityManager->GetFirstComponent<VerletPhysicsComponent>(entity);
+    if (!body) {
+        logger_error << "MoveToSurfaceOnCreateComponent has type of '"
+                     << (two ? "VERLET_ROPE_TWO_JOINTS" : "VERLET_ROPE_ONE_JOINT")
+                     << "' but entity has no VerletPhysicsComponent in " << GetEntityFilename(entity) << "\n";
+        return;
+    }
+    std::unique_ptr<VerletWorldJointComponent> first(MakeRopeJoint());
+    std::unique_ptr<VerletWorldJointComponent> second(two ? MakeRopeJoint() : nullptr);
+    if (!first || (two && !second)) {
+        return;
+    }
+    const float min_squared = c->verlet_min_joint_distance * c->verlet_min_joint_distance;
+    for (int32_t attempt = 0; attempt < kRopeAttempts; ++attempt) {
+        const SurfaceSearchResult a = FindSurfacePoint(entity, c, false, true);
+        if (!a.found) {
+            continue;
+        }
+        SurfaceSearchResult b;
+        if (two) {
+            b = FindSurfacePoint(entity, c, false, true);
+            const Vec2f d(a.surface.x - b.surface.x, a.surface.y - b.surface.y);
+            if (!b.found || min_squared > d.x * d.x + d.y * d.y) {
+                continue;
+            }
+        }
+        first->world_position = a.surface;
+        first->verlet_point_index = 0;
+        mEntityManager->AddComponent(entity, first.release(), true);
+        if (two) {
+            // One past the last point: the step pins the last point.
+            second->verlet_point_index = body->num_points;
+            second->world_position = b.surface;
+            mEntityManager->AddComponent(entity, second.release(), true);
+        }
+        return;
+    }
+    entity->Kill();
+}
+
 void MoveToSurfaceOnCreateSystem::OnComponentAddedToEntity(ZEF::Entity* entity,
                                                            MoveToSurfaceOnCreateComponent* component)
 {
@@ -172,15 +231,7 @@ void MoveToSurfaceOnCreateSystem::OnComponentAddedToEntity(ZEF::Entity* entity,
         break;
     case MOVETOSURFACE_TYPE::VERLET_ROPE_ONE_JOINT:
     case MOVETOSURFACE_TYPE::VERLET_ROPE_TWO_JOINTS:
-        // Fastening ropes comes with the verlet bodies; until then only the missing body is reported.
-        if (!mEntityManager->GetFirstComponent<VerletPhysicsComponent>(entity)) {
-            logger_error << "MoveToSurfaceOnCreateComponent has type of '"
-                         << (component->type == MOVETOSURFACE_TYPE::VERLET_ROPE_ONE_JOINT
-                                 ? "VERLET_ROPE_ONE_JOINT"
-                                 : "VERLET_ROPE_TWO_JOINTS")
-                         << "' but entity has no VerletPhysicsComponent in " << GetEntityFilename(entity)
-                         << "\n";
-        }
+        FastenRope(entity, component);
         break;
     default:
         break;

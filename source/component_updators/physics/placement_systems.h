@@ -42,4 +42,7 @@ public:
     using ComponentUpdator::ComponentUpdator;
     int32_t GetUpdateOrder() const override { return 0; }
     void OnComponentAddedToEntity(ZEF::Entity* entity, MoveToSurfaceOnCreateComponent* component) override;
+
+private:
+    void FastenRope(ZEF::Entity* entity, MoveToSurfaceOnCreateComponent* component);
 };

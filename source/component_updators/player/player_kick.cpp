@@ -4,7 +4,9 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/message_types_combat.h"
+#include "component_framework/system_manager.h"
 #include "component_updators/damage/damage_step.h"
+#include "component_updators/physics/verlet_physics_system.h"
 #include "component_updators/player/controls_system.h"
 #include "component_updators/player/player_functions.h"
 #include "components/damage/damage_model_component.h"
@@ -246,5 +248,9 @@ void ExecuteKick(ZEF::EntityManager* manager, ZEF::Entity* entity, const Control
     const Vec2f impulse = KickImpulse(kick);
     kicked = HitTargets(manager, entity, at, impulse, message) || kicked;
     FlingLooseCells(at, impulse);
+    // Ropes and cloths at the foot swing: a push for the verlet bodies' next step.
+    if (auto* verlet = ZEF::SystemManager::Get().GetSystem<VerletPhysicsSystem>()) {
+        verlet->mForcePoints.push_back({at.x, at.y, kKickVerletRadius, kKickVerletForce});
+    }
     VibrateGamepad(manager, entity, kicked ? 1.0f : 0.4f, 0.05f);
 }

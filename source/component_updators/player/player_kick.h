@@ -27,6 +27,9 @@ inline constexpr float kKickSpeed = 28.0f;
 inline constexpr float kKickMaxImpulse = 12.0f;
 // The half size of the square (pixels) in which a kick finds bodies.
 inline constexpr float kKickBodyRadius = 3.0f;
+// The push a kick gives the verlet bodies around its point: radius in pixels, force per unit of closeness.
+inline constexpr float kKickVerletRadius = 3.0f;
+inline constexpr float kKickVerletForce = 2.0f;
 
 // Pushes every body whose fixtures overlap the square position +- radius (pixels) that is not static:
 // its velocity changes by `push` pixels per frame, or by max_impulse x inverse mass when push x mass is

@@ -15,6 +15,7 @@
 #include "gameplay_utils/physics_context.h"
 #include "grid/world/grid_world.h"
 #include "persistence/key_bindings.h"
+#include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
 #include "physics/cell_body_world.h"
 #include "physics/cell_raytracer.h"
@@ -85,6 +86,13 @@ void InstallCharacterContext(GameWorld& world)
     physics.grid_world = &world.GetGridWorld();
     physics.bodies = &world.GetBodies();
     physics.game_frame = &GetGameGlobals().frame_number;
+    physics.pickup_enabled = DESIGN_PLAYER_PICKUP_ENABLED;
+    physics.verlet_stain_drop_chance_div = VERLET_STAIN_DROP_CHANCE_DIV;
+    physics.ragdoll_impulse_randomness = RAGDOLL_IMPULSE_RANDOMNESS;
+    physics.screen_to_world = [&world](const kuvo::math::CVector2<float>& screen) {
+        const CameraState& camera = world.GetCamera();
+        return kuvo::math::CVector2<float>(camera.rect[0] + screen.x, camera.rect[1] + screen.y);
+    };
     GetCameraBoundStore().everything_to_gold = &GetGameGlobals().everything_to_gold;
     RefreshCharacterCamera(world);
     gRaytracer = std::make_unique<CellRaytracer>(world.GetGridWorld().GetChunkMap());

@@ -109,6 +109,19 @@ public:
     void SpawnEntity(int32_t x, int32_t y, int32_t entity_type) override;
     TerrainTileMap& GetTerrainTiles() { return mTerrainTiles; }
 
+    // [SECTION] Images into the world (grid_world_images.cpp)
+    // One material from an image: a solid material becomes one body of the selected pixels (the mask's
+    // non-zero pixels, else the colour image's opaque ones), coloured by the colour image when given;
+    // any other material becomes loose cells there, which the body is not. Null without a body, and for
+    // a material index outside the registry.
+    b2Body* CreateFromImage(int32_t x, int32_t y, const kuvo::CArray2D<uint32_t>* colors, int32_t material,
+                            const IntMap* mask, bool replace);
+    // An image of material indices (below 0: nothing): loose materials become cells (the pixel is then
+    // set to -1), each solid material one body of all its pixels, connected or not. destroy_first first
+    // clears the cells and body cells under the image and lets the loose materials replace what is
+    // there. Returns the last body made, or null.
+    b2Body* PlaceMaterialImage(int32_t x, int32_t y, IntMap& image, bool destroy_first);
+
     // [SECTION] Vegetation sprites (grid_world_vegetation.cpp)
     // The world keeps them; null: no cell grows a sprite.
     void SetVegetationSprites(std::unique_ptr<IVegetationSprites> sprites)
