@@ -88,7 +88,8 @@ void main()
     vec3 lights = texture2D(tex_lights, target_uv).rgb;
     vec3 light = min(sky * sky_rgb + lights, vec3(1.0));
 
-    // What was never seen stays dark: the fog texture itself is the darkening.
+    // What was never seen stays dark, except where daylight reaches: the open sky is never fogged.
+    fog *= 1.0 - clamp(sky, 0.0, 1.0);
     vec3 background = bg.rgb * sky_rgb * (1.0 - fog);
     vec3 world = fg.rgb * light * (1.0 - fog);
     vec3 color = mix(background, world, fg.a);

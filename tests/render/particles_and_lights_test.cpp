@@ -13,6 +13,7 @@
 #include "render_gl_support.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -197,18 +198,20 @@ TEST_F(ParticlesAndLights, EmissiveSpritesRaiseTheGlowAndPlainOnesDoNot)
     graphics->ReleaseTexture(no_glow);
 }
 
-TEST_F(ParticlesAndLights, FogOfWarDarkensWhatWasNeverSeen)
+TEST_F(ParticlesAndLights, FogOfWarDarkensWhatWasNeverSeenWhereDaylightDoesNotReach)
 {
-    for (const std::uint8_t fog : {std::uint8_t{0}, std::uint8_t{255}}) {
+    // The rock's red and green under a uniform sky light and fog byte.
+    const auto draw = [this](float daylight, std::uint8_t fog) {
         MakeRenderer();
         render_test::FixtureWorld fixture(kWidth, kHeight);
-        grid::ICell* rock = fixture.Put(10, 10, "rock");
+        fixture.Put(10, 10, "rock");
         render::CellSpriteHost sprite_host(*post_fx);
         render::GridWorldSprite cells;
         cells.SetGridWorld(graphics, &fixture.world, &sprite_host);
         as::Sprite world_sprite;
         render::WorldPostFxScene scene(world_sprite, cells);
         render::SkyFogSource sky = render_test::OpenSky();
+        sky.sky = [daylight](int, int) { return daylight; };
         sky.fog = [fog](int, int) { return fog; };
         render::PostFxFrame frame;
         frame.sky_fog = &sky;
@@ -218,12 +221,17 @@ TEST_F(ParticlesAndLights, FogOfWarDarkensWhatWasNeverSeen)
         cells.Draw(graphics, 0, state);
         post_fx->FinalPass(cells.GetSecondCellTexture(), frame);
         const gfx_test::Rgba pixel = ScreenAt(ReadScreen(), 10, 10);
-        const std::uint32_t rock_color = rock->GetColor();
-        const int expected_r = fog == 0 ? static_cast<int>(rock_color & 0xFF) : 0;
-        const int expected_g = fog == 0 ? static_cast<int>((rock_color >> 8) & 0xFF) : 0;
-        EXPECT_NEAR(pixel.r, expected_r, 3) << "fog " << static_cast<int>(fog);
-        EXPECT_NEAR(pixel.g, expected_g, 3) << "fog " << static_cast<int>(fog);
-    }
+        return std::pair<int, int>(pixel.r, pixel.g);
+    };
+    const auto [open_r, open_g] = draw(1.0f, 0);
+    ASSERT_GT(open_r + open_g, 40) << "the rock shows under the open sky";
+    const auto [open_fogged_r, open_fogged_g] = draw(1.0f, 255);
+    EXPECT_NEAR(open_fogged_r, open_r, 3) << "the open sky is never fogged";
+    EXPECT_NEAR(open_fogged_g, open_g, 3);
+    const auto [half_r, half_g] = draw(0.5f, 0);
+    const auto [half_fogged_r, half_fogged_g] = draw(0.5f, 255);
+    EXPECT_NEAR(half_fogged_r, half_r / 2, 3) << "half the daylight: the fog takes half of what is seen";
+    EXPECT_NEAR(half_fogged_g, half_g / 2, 3);
 }
 
 } // namespace
