@@ -2,6 +2,7 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/message_types_world.h"
+#include "component_updators/physics/destruction_listener_registration.h"
 #include "components/player/controls_component.h"
 #include "gameplay_utils/physics_context.h"
 #include "physics/cell_body_world.h"
@@ -15,17 +16,7 @@
 void PhysicsJointSystem::PreUpdate()
 {
     ComponentUpdator::PreUpdate();
-    grid::CellBodyWorld* bodies = GetPhysicsContext().bodies;
-    if (!bodies) {
-        return;
-    }
-    auto* listener = dynamic_cast<grid::PhysicsListener*>(bodies->GetPhysicsWorld().GetDestructionListener());
-    // A new world has a listener of its own: the system registers again with it.
-    if (listener && listener != mRegisteredWith) {
-        listener->AddDestructionListener(this);
-        mRegisteredWith = listener;
-        mDestructionListenerAdded = true;
-    }
+    RegisterWithWorldDestructionListener(this, mRegisteredWith, mDestructionListenerAdded);
 }
 
 void PhysicsJointSystem::PostUpdate()

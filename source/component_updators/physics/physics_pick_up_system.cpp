@@ -1,6 +1,7 @@
 #include "component_updators/physics/physics_pick_up_system.h"
 
 #include "component_framework/entity.h"
+#include "component_updators/physics/destruction_listener_registration.h"
 #include "component_updators/physics/physics_ragdoll_system.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell.h"
@@ -88,17 +89,7 @@ float Distance(const b2Vec2& a, const b2Vec2& b)
 void PhysicsPickUpSystem::PreUpdate()
 {
     ComponentUpdator::PreUpdate();
-    grid::CellBodyWorld* bodies = GetPhysicsContext().bodies;
-    if (!bodies) {
-        return;
-    }
-    auto* listener = dynamic_cast<grid::PhysicsListener*>(bodies->GetPhysicsWorld().GetDestructionListener());
-    // A new world has a listener of its own: the system registers again with it.
-    if (listener && listener != mRegisteredWith) {
-        listener->AddDestructionListener(this);
-        mRegisteredWith = listener;
-        mDestructionListenerAdded = true;
-    }
+    RegisterWithWorldDestructionListener(this, mRegisteredWith, mDestructionListenerAdded);
 }
 
 void PhysicsPickUpSystem::PostUpdate()
