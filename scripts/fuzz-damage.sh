@@ -32,7 +32,7 @@ clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
     "$libs/source/grid/libgrid.a" "$libs/source/reflection/libreflection.a" \
     "$libs/zoru/source/game_utils/libas.a" "$libs/zoru/source/zoru/libzoru.a" \
     "$libs/zoru/source/utils/libkuvo.a" -Wl,--end-group \
-    -lbox2d -lclipper -ltess2 -llz4 -lz -lstb $(pkg-config --libs sdl2 SDL2_gfx epoxy) \
+    -lbox2d -lpolyclipping -ltess2-tulip-5.4 -llz4 -lz -lstb $(pkg-config --libs sdl2 SDL2_gfx epoxy) \
     -o "$out/damage_text_lists_fuzz"
 
 # Seeds: the committed corpus (lists with tags, blanks and missing amounts, a ragdoll file with CR LF
