@@ -5,6 +5,7 @@
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
+#include "grid/world/grid_world.h"
 #include "zoru/fileio/disk_file_device.h"
 #include "zoru/fileio/file_system.h"
 #include "zoru/image_file.h"
@@ -40,4 +41,14 @@ inline CellFactory& Materials()
         return f;
     }();
     return *factory;
+}
+
+// Loaded, empty chunks over the square (0, 0) to (side, side) of the world, side a multiple of 512.
+inline void AddChunksOverSquare(grid::GridWorld& world, int side)
+{
+    for (int cy = 0; cy < side / 512; ++cy) {
+        for (int cx = 0; cx < side / 512; ++cx) {
+            world.GetChunkMap()->SetChunk(ChunkCoord(cx, cy), new GridChunk(512, 512));
+        }
+    }
 }

@@ -45,11 +45,7 @@ struct Crowd
     {
         world =
             std::make_unique<grid::GridWorld>(nullptr, false, kWorldSide, kWorldSide, nullptr, &Materials());
-        for (int cy = 0; cy < kWorldSide / 512; ++cy) {
-            for (int cx = 0; cx < kWorldSide / 512; ++cx) {
-                world->GetChunkMap()->SetChunk(ChunkCoord(cx, cy), new GridChunk(512, 512));
-            }
-        }
+        AddChunksOverSquare(*world, kWorldSide);
         for (int y = kFloorY; y < kFloorY + 8; ++y) {
             for (int x = 0; x < kWorldSide; ++x) {
                 if (auto* cell = static_cast<grid::CLiquidCell*>(

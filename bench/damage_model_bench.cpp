@@ -39,11 +39,7 @@ struct Creatures
     {
         world =
             std::make_unique<grid::GridWorld>(nullptr, false, kWorldSide, kWorldSide, nullptr, &Materials());
-        for (int cy = 0; cy < kWorldSide / 512; ++cy) {
-            for (int cx = 0; cx < kWorldSide / 512; ++cx) {
-                world->GetChunkMap()->SetChunk(ChunkCoord(cx, cy), new GridChunk(512, 512));
-            }
-        }
+        AddChunksOverSquare(*world, kWorldSide);
         const char* grounds[3] = {"water", "acid", "sand"};
         for (int y = kGroundY - 14; y < kGroundY + 6; ++y) {
             for (int x = 0; x < kWorldSide; ++x) {

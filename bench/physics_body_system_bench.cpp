@@ -39,11 +39,7 @@ struct World
     {
         grid =
             std::make_unique<grid::GridWorld>(nullptr, false, kWorldSide, kWorldSide, nullptr, &Materials());
-        for (int cy = 0; cy < kWorldSide / 512; ++cy) {
-            for (int cx = 0; cx < kWorldSide / 512; ++cx) {
-                grid->GetChunkMap()->SetChunk(ChunkCoord(cx, cy), new GridChunk(512, 512));
-            }
-        }
+        AddChunksOverSquare(*grid, kWorldSide);
         bodies = std::make_unique<grid::CellBodyWorld>(*grid);
         GetPhysicsContext() = PhysicsContext();
         GetPhysicsContext().grid_world = grid.get();

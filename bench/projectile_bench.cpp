@@ -29,11 +29,7 @@ struct BoltWorld
     {
         UseDataSetRoot();
         world = std::make_unique<grid::GridWorld>(nullptr, false, kSide, kSide, nullptr, &Materials());
-        for (int cy = 0; cy < kSide / 512; ++cy) {
-            for (int cx = 0; cx < kSide / 512; ++cx) {
-                world->GetChunkMap()->SetChunk(ChunkCoord(cx, cy), new GridChunk(512, 512));
-            }
-        }
+        AddChunksOverSquare(*world, kSide);
         const int rock = Materials().GetType("rock");
         for (int y = 0; y < kSide; ++y) {
             for (int x = 0; x < kSide; ++x) {

@@ -48,11 +48,7 @@ struct SoftBodies
         CellFactory& materials = BenchMaterials();
         world =
             std::make_unique<grid::GridWorld>(nullptr, false, kWorldSide, kWorldSide, nullptr, &materials);
-        for (int cy = 0; cy < kWorldSide / 512; ++cy) {
-            for (int cx = 0; cx < kWorldSide / 512; ++cx) {
-                world->GetChunkMap()->SetChunk(ChunkCoord(cx, cy), new GridChunk(512, 512));
-            }
-        }
+        AddChunksOverSquare(*world, kWorldSide);
         const int rock = materials.GetType("rock");
         for (int x = 0; x < kWorldSide; ++x) {
             for (int y : {kBeamY, kBeamY + 1, kFloorY, kFloorY + 1, kFloorY + 2}) {
