@@ -42,6 +42,26 @@ std::vector<std::uint8_t> ReadScreen()
     return screen;
 }
 
+// A 16 x 16 texture with every byte of every pixel set to `value`.
+zoru::ITexture* SquareTexture(zoru::IGraphics* graphics, std::uint8_t value)
+{
+    const std::vector<std::uint8_t> bytes(16 * 16 * 4, value);
+    zoru::ITexture* texture = graphics->CreateTexture(16, 16, zoru::TEXTURE_FORMAT::RGBA);
+    graphics->SetTextureData(texture, bytes.data());
+    return texture;
+}
+
+// A sprite of the 16 x 16 texture in the layer at (x, 16); the layer owns it.
+as::Sprite* AddSquare(as::Sprite& layer, zoru::ITexture* texture, float x)
+{
+    auto* sprite = new as::Sprite();
+    sprite->texture = texture;
+    sprite->texture_size = {16.0f, 16.0f};
+    sprite->SetPosition(x, 16.0f);
+    layer.AddChild(sprite);
+    return sprite;
+}
+
 gfx_test::Rgba ScreenAt(const std::vector<std::uint8_t>& screen, int x, int y)
 {
     return gfx_test::PixelAt(screen, kWidth, x, kHeight - 1 - y); // rows come bottom first
@@ -101,23 +121,17 @@ TEST_F(ParticlesAndLights, FlyingCellsShowBehindAndInFrontOfTheCellsAndGlowingOn
 TEST_F(ParticlesAndLights, LightLayersAddColourAndFogHolesAddAlphaInTheLightTarget)
 {
     MakeRenderer();
-    const std::vector<std::uint8_t> white(16 * 16 * 4, 255);
-    zoru::ITexture* texture = graphics->CreateTexture(16, 16, zoru::TEXTURE_FORMAT::RGBA);
-    graphics->SetTextureData(texture, white.data());
+    zoru::ITexture* texture = SquareTexture(graphics, 255);
     as::Sprite world_sprite;
     world_sprite.SetPosition(-8.0f, 0.0f); // the camera: world x 8 is the screen's left edge
     render::GridWorldSprite cells;
     render::WorldPostFxScene scene(world_sprite, cells);
     const auto add = [&](as::Sprite& layer, float x, float alpha) {
-        auto* sprite = new as::Sprite();
-        sprite->texture = texture;
-        sprite->texture_size = {16.0f, 16.0f};
-        sprite->SetPosition(x, 16.0f);
+        as::Sprite* sprite = AddSquare(layer, texture, x);
         sprite->color[0] = 1.0f;
         sprite->color[1] = 0.5f;
         sprite->color[2] = 0.25f;
         sprite->SetAlpha(alpha);
-        layer.AddChild(sprite);
     };
     add(scene.GetLightLayer(), 8.0f, 1.0f);         // screen x 0..16
     add(scene.GetFogOfWarHoleLayer(), 40.0f, 0.5f); // screen x 32..48
@@ -152,25 +166,14 @@ TEST_F(ParticlesAndLights, LightLayersAddColourAndFogHolesAddAlphaInTheLightTarg
 TEST_F(ParticlesAndLights, EmissiveSpritesRaiseTheGlowAndPlainOnesDoNot)
 {
     MakeRenderer();
-    const std::vector<std::uint8_t> white(16 * 16 * 4, 255);
-    zoru::ITexture* texture = graphics->CreateTexture(16, 16, zoru::TEXTURE_FORMAT::RGBA);
-    graphics->SetTextureData(texture, white.data());
-    const std::vector<std::uint8_t> black(16 * 16 * 4, 0);
-    zoru::ITexture* no_glow = graphics->CreateTexture(16, 16, zoru::TEXTURE_FORMAT::RGBA);
-    graphics->SetTextureData(no_glow, black.data());
+    zoru::ITexture* texture = SquareTexture(graphics, 255);
+    zoru::ITexture* no_glow = SquareTexture(graphics, 0);
     as::Sprite world_sprite;
     world_sprite.SetPosition(-8.0f, 0.0f); // the camera: world x 8 is the screen's left edge
     render::GridWorldSprite cells;
     render::WorldPostFxScene scene(world_sprite, cells);
-    const auto add = [&](as::Sprite& layer, float x) {
-        auto* sprite = new as::Sprite();
-        sprite->texture = texture;
-        sprite->texture_size = {16.0f, 16.0f};
-        sprite->SetPosition(x, 16.0f);
-        layer.AddChild(sprite);
-    };
-    add(scene.GetEmissiveLayer(), 8.0f); // screen x 0..16
-    add(world_sprite, 40.0f);            // a plain sprite of the world at screen x 32..48
+    AddSquare(scene.GetEmissiveLayer(), texture, 8.0f); // screen x 0..16
+    AddSquare(world_sprite, texture, 40.0f);            // a plain sprite of the world at screen x 32..48
 
     const render::SkyFogSource sky = render_test::OpenSky();
     render::PostFxFrame frame;
