@@ -28,6 +28,7 @@
 #include "component_updators/player/player_collision_system.h"
 #include "component_updators/projectiles/homing_system.h"
 #include "component_updators/projectiles/projectile_system.h"
+#include "component_updators/projectiles/teleport_projectile_system.h"
 #include "component_updators/sprites/fog_of_war_system.h"
 #include "component_updators/sprites/ghost_system.h"
 #include "component_updators/sprites/light_system.h"
@@ -87,6 +88,7 @@ ZEF_REGISTER_SYSTEM(SpriteAnimatorSystem);
 ZEF_REGISTER_SYSTEM(SpriteOffsetAnimatorSystem);
 ZEF_REGISTER_SYSTEM(SpriteParticleEmitterSystem);
 ZEF_REGISTER_SYSTEM(SpriteSystem);
+ZEF_REGISTER_SYSTEM(TeleportProjectileSystem);
 ZEF_REGISTER_SYSTEM(TorchSystem);
 ZEF_REGISTER_SYSTEM(VelocitySystem);
 ZEF_REGISTER_SYSTEM(GameLogSystem);
