@@ -41,6 +41,7 @@
 #include "component_updators/sprites/torch_system.h"
 #include "component_updators/wands/ability_system.h"
 #include "component_updators/wands/mana_reloader_system.h"
+#include "component_updators/wands/verlet_weapon_system.h"
 #include "component_updators/world_props/game_log_system.h"
 #include "component_updators/world_props/world_state_system.h"
 
@@ -93,6 +94,7 @@ ZEF_REGISTER_SYSTEM(TorchSystem);
 ZEF_REGISTER_SYSTEM(VelocitySystem);
 ZEF_REGISTER_SYSTEM(GameLogSystem);
 ZEF_REGISTER_SYSTEM(VerletPhysicsSystem);
+ZEF_REGISTER_SYSTEM(VerletWeaponSystem);
 ZEF_REGISTER_SYSTEM(VerletWorldJointSystem);
 ZEF_REGISTER_SYSTEM(WorldStateSystem);
 
