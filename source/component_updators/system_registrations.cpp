@@ -40,6 +40,7 @@
 #include "component_updators/sprites/sprite_system.h"
 #include "component_updators/sprites/torch_system.h"
 #include "component_updators/wands/ability_system.h"
+#include "component_updators/wands/drone_launcher_system.h"
 #include "component_updators/wands/mana_reloader_system.h"
 #include "component_updators/wands/verlet_weapon_system.h"
 #include "component_updators/world_props/game_log_system.h"
@@ -53,6 +54,7 @@ ZEF_REGISTER_SYSTEM(CharacterPlatformingSystem);
 ZEF_REGISTER_SYSTEM(DamageModelSystem);
 ZEF_REGISTER_SYSTEM(DamageNearbyEntitiesSystem);
 ZEF_REGISTER_SYSTEM(DieIfSpeedBelowSystem);
+ZEF_REGISTER_SYSTEM(DroneLauncherSystem);
 ZEF_REGISTER_SYSTEM(EnergyShieldSystem);
 ZEF_REGISTER_SYSTEM(FogOfWarRadiusSystem);
 ZEF_REGISTER_SYSTEM(GhostSystem);
