@@ -106,7 +106,7 @@ TEST_F(VerletWeaponTest, OnlyAPointMovingTowardsTheAnchorShovesAndTheShooterIsSp
     SwingTip({82.0f, 100.0f}, {0.5f, 0.0f}); // away from the anchor at (50, 100)
     Step();
     EXPECT_EQ(velocity->mVelocity, Vec2f(0.0f, 0.0f));
-    mWeapon->SetPosition({50.0f, 100.0f}); // a free weapon's anchor followed the tip: put it back
+    mWeapon->SetPosition({50.0f, 100.0f});    // a free weapon's anchor followed the tip: put it back
     SwingTip({82.0f, 100.0f}, {-0.5f, 0.0f}); // back towards it
     Step();
     EXPECT_EQ(velocity->mVelocity, Vec2f(-30.0f, 0.0f));
