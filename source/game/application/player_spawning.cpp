@@ -21,6 +21,16 @@ namespace {
 
 constexpr char kPlayerEntityFile[] = "data/entities/player.xml";
 constexpr char kYardEntityFile[] = "data/entities/yard.xml";
+// The items that lie loose by a new player's start, each its own entity in the world, and where from the
+// start (pixels; the wand hovers at the height of the start's ground).
+struct StartItem
+{
+    const char* file;
+    float dx;
+    float dy;
+};
+constexpr StartItem kStartItems[] = {{"data/entities/items/wand_homing.xml", 26.0f, -4.0f},
+                                     {"data/entities/items/card_digger.xml", 40.0f, -4.0f}};
 // Frames between the end of a world load and the spawn pass that follows it.
 constexpr int kSpawnFramesAfterLoad = 10;
 constexpr int32_t kCoopMode = 1;
@@ -156,6 +166,9 @@ void DeathMatch::LoadPlayer(int slot, const kuvo::math::CVector2<float>* positio
         entity = LoadEntity(kPlayerEntityFile, entities, p);
         // A new player finds the yard beside the start; its dummies keep their own positions.
         LoadEntity(kYardEntityFile, entities, p);
+        for (const StartItem& item : kStartItems) {
+            LoadEntity(item.file, entities, p + kuvo::math::CVector2<float>(item.dx, item.dy));
+        }
     }
     if (!entity) {
         return;
