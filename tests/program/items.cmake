@@ -34,7 +34,7 @@ expect_in("${from_full}" "action_id=\"DIGGER\"" "the saved player's full invento
 # Three more wands by the start: two are taken, the last one is refused.
 file(READ ${DATA_DIR}/entities/start_items.xml start)
 string(REPLACE "</Entity>\n</Entity>"
-    "</Entity>\n  <Entity>\n    <_Transform position.x=\"230\" position.y=\"-146\" />\n    <Base file=\"data/entities/items/wand_homing.xml\" />\n  </Entity>\n  <Entity>\n    <_Transform position.x=\"232\" position.y=\"-146\" />\n    <Base file=\"data/entities/items/wand_homing.xml\" />\n  </Entity>\n</Entity>"
+    "</Entity>\n  <Entity>\n    <_Transform position.x=\"230\" position.y=\"-140\" />\n    <Base file=\"data/entities/items/wand_homing.xml\" />\n  </Entity>\n  <Entity>\n    <_Transform position.x=\"232\" position.y=\"-140\" />\n    <Base file=\"data/entities/items/wand_homing.xml\" />\n  </Entity>\n</Entity>"
     start "${start}")
 file(WRITE ${WORK_DIR}/start_items.xml "${start}")
 scenario_run(full SEED 4242 FRAMES 300 ARGS -single_threaded_loading FILES ${WORK_DIR}/start_items.xml data/entities/start_items.xml

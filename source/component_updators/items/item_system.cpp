@@ -73,6 +73,10 @@ void ItemSystem::UpdateComponent(ZEF::Entity* entity, ItemComponent* component)
         entity->mTransform.rotation = kuvo::math::CMat22::FromAngle(kHoverAngle);
         entity->SetPosition(Vec2f(component->spawn_pos.x,
                                   component->spawn_pos.y + kHoverAmplitude * std::sin(kHoverFrequency * t)));
+        // The hover holds the item up: what would make it fall waits until it is thrown.
+        if (auto* velocity = mEntityManager->GetFirstComponent<VelocityComponent>(entity)) {
+            velocity->mVelocity = Vec2f(0.0f, 0.0f);
+        }
     } else if (component->play_spinning_animation) {
         const float angle = component->is_pickable ? AngleOf(*entity) + kSpinSpeed * mDeltaTime : 0.0f;
         entity->mTransform.rotation = kuvo::math::CMat22::FromAngle(angle);

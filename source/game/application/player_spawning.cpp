@@ -69,6 +69,7 @@ void ReleaseStartItems(ZEF::EntityManager* entities, ZEF::Entity* group)
         item->RemoveFromParent();
         PrepareSpawnedItem(*entities, item);
     }
+    OnStartItemsReleased(items);
     group->Kill();
 }
 
