@@ -41,6 +41,8 @@ struct ItemContext
     // An event of a sound bank, at a world point when positional, else as an interface sound.
     std::function<void(const std::string& bank, const std::string& event, bool positional, float x, float y)>
         play_event;
+    // The holder's attached sound lets go of it (the item it held leaves the hand).
+    std::function<void(ZEF::Entity* holder)> detach_held_sound;
     // Draws one hint line for the holder this frame; whether the holder's interaction key went down this
     // frame. Unset: nothing is drawn and the controls answer.
     std::function<bool(ZEF::Entity* holder, const std::string& text, bool while_inventory_open,

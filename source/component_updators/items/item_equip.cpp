@@ -142,6 +142,9 @@ void PlaceItemAtShootPos(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::
     }
     const auto* inventory = manager.GetFirstComponent<Inventory2Component>(holder);
     if (inventory && GetActiveItem(*inventory) == item) {
+        if (GetItemContext().detach_held_sound) {
+            GetItemContext().detach_held_sound(holder);
+        }
         SetActiveItem(manager, holder, nullptr, false, false);
     }
     if (auto* shooter = manager.GetFirstComponent<PlatformShooterPlayerComponent>(holder)) {

@@ -1,6 +1,7 @@
 #include "game/application/item_context_install.h"
 
 #include "audio/audio_engine.h"
+#include "audio/entity_audio.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/items/item_context.h"
 #include "components/player/controls_component.h"
@@ -97,6 +98,7 @@ void InstallItemContext()
             audio->PlayEvent(bank, event, positional ? AudioPlayParams(x, y) : AudioPlayParams());
         }
     };
+    context.detach_held_sound = [](ZEF::Entity* holder) { EntityAudioAttach(holder, -1, false, false); };
     context.show_interaction_hint = ShowInteractionHint;
     context.interact_key_text = InteractKeyText;
     context.tunables.design_cards_must_be_identified = DESIGN_CARDS_MUST_BE_IDENTIFIED;
