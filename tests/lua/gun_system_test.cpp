@@ -314,3 +314,23 @@ TEST_F(GunSystemTest, ThePlayersShotCountSkipsDiggersInAnyCase)
     EXPECT_EQ(counted, 1);
     GetWandContext() = WandContext();
 }
+
+TEST_F(GunSystemTest, AWandsSlotDurabilityComesFromItsScriptFunctionOnceItWorks)
+{
+    MakeWand("function _clear_deck() end\nfunction _set_gun() end\n"
+             "function doubled(capacity) return capacity * 2 end\n"
+             "recharged = ''\n"
+             "function _change_action_uses_remaining(uid, uses) recharged = recharged .. uid .. ':' .. uses "
+             "end\n");
+    mAbility->gun_config.deck_capacity = 3;
+    mAbility->slot_consumption_function = "missing";
+    InitItemActionEntity(*mEntities, mHolder, mWand);
+    EXPECT_EQ(mAbility->current_slot_durability, -1);
+    EXPECT_NE(TakeLog().find("Lua error in GunSystem: missing- "), std::string::npos);
+    mAbility->slot_consumption_function = "doubled";
+    InitItemActionEntity(*mEntities, mHolder, mWand);
+    EXPECT_EQ(mAbility->current_slot_durability, 6) << "a failed call is made again at the next equip";
+
+    mGuns->ChangeActionUsesRemaining(*mGun, 7, 2);
+    EXPECT_EQ(Global(*mGun->mLuaManager, "recharged"), "7:2");
+}
