@@ -2,7 +2,6 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
-#include "component_updators/damage/damage_context.h"
 #include "component_updators/items/item_context.h"
 #include "component_updators/items/item_placement.h"
 #include "component_updators/items/item_registry.h"
@@ -19,8 +18,6 @@
 #include <cctype>
 
 namespace {
-
-constexpr int32_t kCardPickUpDelay = 15; // frames
 
 std::string Upper(std::string text)
 {
@@ -55,12 +52,12 @@ ZEF::Entity* LoadItemActionEntity(ZEF::EntityManager& manager, const std::string
     }
     if (auto* item = manager.GetFirstComponentIncludingDisabled<ItemComponent>(card)) {
         item->play_spinning_animation = false;
-        item->next_frame_pickable = DamageGameFrame() + kCardPickUpDelay;
         if (item->uses_remaining == -1 && !item->permanently_attached) {
             item->uses_remaining = info.action_max_uses;
         }
     }
     InitItemUidAndUses(manager, card);
+    PrepareSpawnedItem(manager, card);
     return card;
 }
 
@@ -109,6 +106,7 @@ void InitItemActionEntity(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF:
             continue;
         }
         InitItemUidAndUses(manager, card);
+    PrepareSpawnedItem(manager, card);
         if (item->permanently_attached) {
             continue;
         }
