@@ -334,3 +334,24 @@ TEST_F(GunSystemTest, AWandsSlotDurabilityComesFromItsScriptFunctionOnceItWorks)
     mGuns->ChangeActionUsesRemaining(*mGun, 7, 2);
     EXPECT_EQ(Global(*mGun->mLuaManager, "recharged"), "7:2");
 }
+
+TEST_F(GunSystemTest, AWandsCardsReachTheDeckInSlotOrderWithTheirNumbersAndUses)
+{
+    MakeWand("function _clear_deck() deck = '' end\nfunction _set_gun() end\n"
+             "function _add_card_to_deck(id, uid, uses, identified)\n"
+             "  deck = deck .. id .. '/' .. tostring(uid > 0) .. '/' .. uses .. ' '\nend\n");
+    const std::pair<const char*, int> cards[] = {{"THIRD", 2}, {"FIRST", 0}, {"SECOND", 1}};
+    for (const auto& [id, slot] : cards) {
+        ZEF::Entity* card = mEntities->CreateEntity();
+        auto* item = new ItemComponent();
+        item->inventory_slot.y = slot;
+        item->uses_remaining = slot == 1 ? 4 : -1;
+        mEntities->AddComponent(card, item, true);
+        auto* action = new ItemActionComponent();
+        action->action_id = id;
+        mEntities->AddComponent(card, action, true);
+        mWand->AddChild(card);
+    }
+    InitItemActionEntity(*mEntities, mHolder, mWand);
+    EXPECT_EQ(Global(*mGun->mLuaManager, "deck"), "FIRST/true/-1 SECOND/true/4 THIRD/true/-1 ");
+}
