@@ -31,6 +31,7 @@
 #include "component_updators/player/player_collision_system.h"
 #include "component_updators/projectiles/homing_system.h"
 #include "component_updators/projectiles/projectile_system.h"
+#include "component_updators/projectiles/teleport_projectile_system.h"
 #include "component_updators/sprites/fog_of_war_system.h"
 #include "component_updators/sprites/ghost_system.h"
 #include "component_updators/sprites/light_system.h"
@@ -42,7 +43,9 @@
 #include "component_updators/sprites/sprite_system.h"
 #include "component_updators/sprites/torch_system.h"
 #include "component_updators/wands/ability_system.h"
+#include "component_updators/wands/drone_launcher_system.h"
 #include "component_updators/wands/mana_reloader_system.h"
+#include "component_updators/wands/verlet_weapon_system.h"
 #include "component_updators/world_props/game_log_system.h"
 #include "component_updators/world_props/world_state_system.h"
 
@@ -54,6 +57,7 @@ ZEF_REGISTER_SYSTEM(CharacterPlatformingSystem);
 ZEF_REGISTER_SYSTEM(DamageModelSystem);
 ZEF_REGISTER_SYSTEM(DamageNearbyEntitiesSystem);
 ZEF_REGISTER_SYSTEM(DieIfSpeedBelowSystem);
+ZEF_REGISTER_SYSTEM(DroneLauncherSystem);
 ZEF_REGISTER_SYSTEM(EnergyShieldSystem);
 ZEF_REGISTER_SYSTEM(FogOfWarRadiusSystem);
 ZEF_REGISTER_SYSTEM(GhostSystem);
@@ -93,10 +97,12 @@ ZEF_REGISTER_SYSTEM(SpriteAnimatorSystem);
 ZEF_REGISTER_SYSTEM(SpriteOffsetAnimatorSystem);
 ZEF_REGISTER_SYSTEM(SpriteParticleEmitterSystem);
 ZEF_REGISTER_SYSTEM(SpriteSystem);
+ZEF_REGISTER_SYSTEM(TeleportProjectileSystem);
 ZEF_REGISTER_SYSTEM(TorchSystem);
 ZEF_REGISTER_SYSTEM(VelocitySystem);
 ZEF_REGISTER_SYSTEM(GameLogSystem);
 ZEF_REGISTER_SYSTEM(VerletPhysicsSystem);
+ZEF_REGISTER_SYSTEM(VerletWeaponSystem);
 ZEF_REGISTER_SYSTEM(VerletWorldJointSystem);
 ZEF_REGISTER_SYSTEM(WorldStateSystem);
 

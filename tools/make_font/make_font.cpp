@@ -6,9 +6,12 @@
 // under their code points (text sprites reach the latter through SetTextUTF8).
 //
 //   make_font <font.ttf> <pixel height> <output path without extension> [pixel]
+//   make_font drawn <output path without extension>
 //
-// With "pixel" every glyph pixel is either fully covered or empty (coverage of half or more), for the
-// game's pixel fonts, which are drawn unscaled or at whole multiples without smoothing.
+// With "pixel" every glyph pixel is either fully covered or empty (coverage of half or more). "drawn"
+// writes the game's own hand-drawn pixel glyph set (drawn_glyphs.cpp) instead of rendering a font: at the
+// pixel font's small size a rendered outline loses strokes, and the pixel font is drawn unscaled or at
+// whole multiples without smoothing.
 
 // The tool keeps its own (static) copies of the stb parts, so it needs nothing of the platform.
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -17,6 +20,7 @@
 #define STB_IMAGE_WRITE_STATIC
 #define STBTT_STATIC
 #define STBRP_STATIC
+#include "drawn_glyphs.h"
 #include "game_utils/actionscript/binary_stream.h"
 #include "game_utils/actionscript/record_xml.h"
 #include "game_utils/font/font.h"
@@ -83,13 +87,92 @@ bool Pack(const std::vector<unsigned char>& ttf, float pixel_height, int& size,
     return false;
 }
 
+// Writes the atlas (white, the coverage in alpha) and the font description in XML and binary form.
+bool WriteFontFiles(CFont& font, const std::vector<unsigned char>& alpha, int size, const std::string& out)
+{
+    std::vector<unsigned char> rgba;
+    rgba.reserve(alpha.size() * 4);
+    for (unsigned char coverage : alpha) {
+        rgba.insert(rgba.end(), {255, 255, 255, coverage});
+    }
+    int png_length = 0;
+    unsigned char* png_bytes = stbi_write_png_to_mem(rgba.data(), size * 4, size, size, 4, &png_length);
+    const std::string png = png_bytes != nullptr ? std::string(reinterpret_cast<char*>(png_bytes),
+                                                               static_cast<std::size_t>(png_length))
+                                                 : std::string();
+    STBIW_FREE(png_bytes);
+
+    kuvo::CXmlNode* root = as::XmlCreateNode(font, "FontData");
+    std::string xml;
+    kuvo::CXmlWriter().WriteNode(root, xml);
+    kuvo::CXmlNode::FreeNode(root);
+
+    as::BinaryStream binary;
+    font.SerializeBinary(binary);
+
+    if (png.empty() || !WriteFile(out + ".png", png) || !WriteFile(out + ".xml", xml) ||
+        !WriteFile(out + ".bin", binary.GetBytes())) {
+        std::fprintf(stderr, "make_font: could not write %s.png/.xml/.bin\n", out.c_str());
+        return false;
+    }
+    std::printf("make_font: %zu glyphs, %d x %d image, line height %g\n", font.GetChars().size(), size, size,
+                static_cast<double>(font.LineHeight));
+    return true;
+}
+
+// The hand-drawn glyphs in cells of their width and the cell height, one pixel apart, row by row.
+int WriteDrawnFont(const std::string& out)
+{
+    constexpr int kSize = 128;
+    std::vector<unsigned char> alpha(static_cast<std::size_t>(kSize * kSize), 0);
+    CFont font;
+    font.texture = out + ".png";
+    font.LineHeight = static_cast<float>(kDrawnCellHeight);
+    font.CharSpace = 0.0f;
+    font.color_r = font.color_g = font.color_b = font.color_a = 1.0f;
+    int x = 0;
+    int y = 0;
+    for (const DrawnGlyph& glyph : DrawnGlyphs()) {
+        if (x + glyph.width > kSize) {
+            x = 0;
+            y += kDrawnCellHeight + 1;
+        }
+        if (y + kDrawnCellHeight > kSize) {
+            std::fprintf(stderr, "make_font: the drawn glyphs do not fit a %d x %d image\n", kSize, kSize);
+            return 1;
+        }
+        for (int r = 0; r < kDrawnCellHeight; ++r) {
+            for (int c = 0; c < glyph.width; ++c) {
+                if (glyph.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] == '#') {
+                    alpha[static_cast<std::size_t>((y + r) * kSize + x + c)] = 255;
+                }
+            }
+        }
+        auto* quad = new CharQuad();
+        quad->id = glyph.code;
+        quad->rect_x = static_cast<float>(x);
+        quad->rect_y = static_cast<float>(y);
+        quad->rect_w = static_cast<float>(glyph.width);
+        quad->rect_h = static_cast<float>(kDrawnCellHeight);
+        quad->width = static_cast<float>(glyph.width + 1);
+        font.SetChar(quad->id, quad);
+        x += glyph.width + 1;
+    }
+    font.WordSpace = font.GetCharQuad(' ')->width;
+    return WriteFontFiles(font, alpha, kSize, out) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "drawn") {
+        return WriteDrawnFont(argv[2]);
+    }
     if (argc != 4 && !(argc == 5 && std::string(argv[4]) == "pixel")) {
         std::fprintf(stderr,
-                     "usage: make_font <font.ttf> <pixel height> <output path without extension> [pixel]\n");
+                     "usage: make_font <font.ttf> <pixel height> <output path without extension> [pixel]\n"
+                     "       make_font drawn <output path without extension>\n");
         return 2;
     }
     const bool pixel = argc == 5;
@@ -138,35 +221,10 @@ int main(int argc, char** argv)
     }
     font.WordSpace = font.GetCharQuad(' ')->width;
 
-    std::vector<unsigned char> rgba;
-    rgba.reserve(alpha.size() * 4);
-    for (unsigned char coverage : alpha) {
-        if (pixel) {
+    if (pixel) {
+        for (unsigned char& coverage : alpha) {
             coverage = coverage >= 128 ? 255 : 0;
         }
-        rgba.insert(rgba.end(), {255, 255, 255, coverage});
     }
-    int png_length = 0;
-    unsigned char* png_bytes = stbi_write_png_to_mem(rgba.data(), size * 4, size, size, 4, &png_length);
-    const std::string png = png_bytes != nullptr ? std::string(reinterpret_cast<char*>(png_bytes),
-                                                               static_cast<std::size_t>(png_length))
-                                                 : std::string();
-    STBIW_FREE(png_bytes);
-
-    kuvo::CXmlNode* root = as::XmlCreateNode(font, "FontData");
-    std::string xml;
-    kuvo::CXmlWriter().WriteNode(root, xml);
-    kuvo::CXmlNode::FreeNode(root);
-
-    as::BinaryStream binary;
-    font.SerializeBinary(binary);
-
-    if (png.empty() || !WriteFile(out + ".png", png) || !WriteFile(out + ".xml", xml) ||
-        !WriteFile(out + ".bin", binary.GetBytes())) {
-        std::fprintf(stderr, "make_font: could not write %s.png/.xml/.bin\n", out.c_str());
-        return 1;
-    }
-    std::printf("make_font: %zu glyphs, %d x %d image, line height %g\n", font.GetChars().size(), size, size,
-                static_cast<double>(font.LineHeight));
-    return 0;
+    return WriteFontFiles(font, alpha, size, out) ? 0 : 1;
 }

@@ -1,11 +1,12 @@
 // Draws the pictures of the wands and what they shoot. Output is deterministic.
 //
-// - entities/items/wand_bolt.png, wand_bomb.png, wand_homing.png (12 x 5): a wooden shaft with a coloured
-//   tip at the right end; the entity's origin is the grip at the left.
+// - entities/items/wand_bolt.png, wand_bomb.png, wand_teleport.png, wand_homing.png (12 x 5): a wooden
+//   shaft with a coloured tip at the right end; the entity's origin is the grip at the left.
 // - entities/items/chest_backpack.png (8 x 8): the leather sack a dying creature leaves its cards in.
 // - projectiles/deck/*.png: glowing dots, bright in the middle and fading out: light_bullet (7 x 3,
-//   stretched along the flight), digger (5 x 5), ember_bomb (6 x 6, with a dark shell), homing (5 x 5).
-// - ui_gfx/gun_actions/*.png (16 x 16): the card icons of the four actions, a framed glyph each.
+//   stretched along the flight), digger (5 x 5), ember_bomb (6 x 6, with a dark shell), homing (5 x 5),
+//   teleport_bolt (5 x 5, a pale ring round a bright core).
+// - ui_gfx/gun_actions/*.png (16 x 16): the card icons of the five actions, a framed glyph each.
 // - biome_impl/pixel_scenes/practice_yard.png (112 x 40): a rock shelf with a soil bank on its left end and a
 //   rock wall on its right, everything else left to the world.
 //
@@ -67,6 +68,10 @@ bool IconGlyph(const std::string& glyph, int x, int y)
     }
     if (glyph == "bomb") {
         return cx * cx + (cy - 1) * (cy - 1) <= 12 || (cx == 2 && cy == -4) || (cx == 3 && cy == -5);
+    }
+    if (glyph == "teleport") {
+        const int d = cx * cx + cy * cy;
+        return (d >= 9 && d <= 20) || d <= 1;
     }
     return std::abs(cx) + std::abs(cy) <= 4 || (cy == 0 && cx > -6 && cx < 6);
 }
@@ -134,6 +139,9 @@ int main(int argc, char** argv)
     ok &= WritePixelPng(data + "/entities/items/wand_bomb.png", 12, 5, [](int x, int y) {
         return Wand(x, y, {0xff, 0x70, 0x20});
     });
+    ok &= WritePixelPng(data + "/entities/items/wand_teleport.png", 12, 5, [](int x, int y) {
+        return Wand(x, y, {0x90, 0xff, 0xe0});
+    });
     ok &= WritePixelPng(data + "/entities/items/wand_homing.png", 12, 5, [](int x, int y) {
         return Wand(x, y, {0xd0, 0x60, 0xff});
     });
@@ -152,6 +160,12 @@ int main(int argc, char** argv)
     ok &= WritePixelPng(deck + "homing.png", 5, 5, [](int x, int y) {
         return Glow(x, y, 5, 5, {0xd0, 0x60, 0xff});
     });
+    ok &= WritePixelPng(deck + "teleport_bolt.png", 5, 5, [](int x, int y) {
+        const int d = (x - 2) * (x - 2) + (y - 2) * (y - 2);
+        return d == 0   ? Rgba(0xff, 0xff, 0xff)
+               : d >= 3 ? Rgba(0x90, 0xff, 0xe0, 0xa0)
+                        : Rgba(0xc0, 0xff, 0xf0);
+    });
     const std::string icons = data + "/ui_gfx/gun_actions/";
     ok &= WritePixelPng(icons + "light_bullet.png", 16, 16, [](int x, int y) {
         return Icon(x, y, "bullet", {0x80, 0xd0, 0xff});
@@ -164,6 +178,9 @@ int main(int argc, char** argv)
     });
     ok &= WritePixelPng(icons + "homing_shooter.png", 16, 16, [](int x, int y) {
         return Icon(x, y, "homing", {0xd0, 0x70, 0xff});
+    });
+    ok &= WritePixelPng(icons + "teleport_bolt.png", 16, 16, [](int x, int y) {
+        return Icon(x, y, "teleport", {0x90, 0xff, 0xe0});
     });
     ok &= WritePixelPng(icons + "unidentified.png", 16, 16, [](int x, int y) {
         return Icon(x, y, "none", {0x5a, 0x48, 0x34});

@@ -50,6 +50,14 @@ actions = {
         action_mana_drain = 20, fire_rate_wait = 12,
         projectile_file = "data/entities/projectiles/deck/homing.xml",
     },
+    {
+        action_id = "TELEPORT_BOLT", action_name = "$action_teleport_bolt",
+        action_description = "$actiondesc_teleport_bolt",
+        action_sprite_filename = "data/ui_gfx/gun_actions/teleport_bolt.png",
+        action_type = ACTION_TYPE_PROJECTILE, action_spawn_level = "1,2", action_spawn_probability = "0.5,0.5",
+        action_mana_drain = 40, fire_rate_wait = 20,
+        projectile_file = "data/entities/projectiles/deck/teleport_bolt.xml",
+    },
 }
 
 -- The defaults the engine gives members a record leaves out.
