@@ -5,6 +5,7 @@
 #include "component_updators/items/item_recharge_near_ground_system.h"
 #include "components/items/item_chest_component.h"
 #include "components/items/item_recharge_near_ground_component.h"
+#include "components/items/item_stash_component.h"
 #include "components/items/material_inventory_component.h"
 #include "components/material_interaction/material_sucker_component.h"
 #include "items_fixture.h"
@@ -167,6 +168,50 @@ TEST_F(ItemHolderTest, AnUnidentifiedCardIsNamedOnlyWhenUnlocked)
         EXPECT_EQ(GetItemDisplayName(*mEntities, card), c.name)
             << c.unlocked << c.symbol_unlocks << c.must_identify;
     }
+}
+
+} // namespace
+
+namespace {
+
+class ItemStashTest : public ItemsFixture
+{
+protected:
+    ZEF::Entity* Stash(float dx, int32_t openable_from)
+    {
+        ZEF::Entity* stash = Entity("stash", Vec2(100.0f + dx, 100.0f));
+        mEntities->AddTag(stash, "stash");
+        Add<ItemComponent>(stash)->is_pickable = false;
+        Add<ItemStashComponent>(stash)->mNextFrameOpenable = openable_from;
+        return stash;
+    }
+};
+
+TEST_F(ItemStashTest, AHolderOpensTheNearestEligibleStashInItsBoxLeftEdgeIncluded)
+{
+    ZEF::Entity* holder = Holder(false);
+    Stash(16.0f, 0);
+    ItemFrame();
+    EXPECT_EQ(Inventory(holder)->mActiveStash, 0u) << "16 pixels to the right is outside";
+    ZEF::Entity* left = Stash(-16.0f, 0);
+    Stash(-2.0f, mFrame + 2); // nearer, but not openable yet
+    ItemFrame();
+    EXPECT_EQ(Inventory(holder)->mActiveStash, static_cast<unsigned int>(left->mId));
+    EXPECT_EQ(mEntities->GetFirstComponent<ItemStashComponent>(left)->mFrameOpened, mFrame);
+}
+
+TEST_F(ItemStashTest, WalkingAwayFromAStashWithItsItemInHandEmptiesTheHand)
+{
+    ZEF::Entity* holder = Holder(false);
+    ZEF::Entity* stash = Stash(4.0f, 0);
+    ZEF::Entity* wand = Wand();
+    stash->AddChild(wand);
+    ItemFrame();
+    SetActiveItem(*mEntities, holder, wand, false, false);
+    holder->SetPosition(Vec2(300.0f, 100.0f));
+    ItemFrame();
+    EXPECT_EQ(GetActiveItem(*Inventory(holder)), nullptr);
+    EXPECT_TRUE(Inventory(holder)->mItemHolstered);
 }
 
 } // namespace
