@@ -7,6 +7,9 @@
 #include "component_updators/damage/energy_shield_system.h"
 #include "component_updators/damage/small_damage_systems.h"
 #include "component_updators/items/inventory2_system.h"
+#include "component_updators/items/item_pick_upper_system.h"
+#include "component_updators/items/item_recharge_near_ground_system.h"
+#include "component_updators/items/item_system.h"
 #include "component_updators/path_finding/path_finding_grid_marker_system.h"
 #include "component_updators/path_finding/path_finding_system.h"
 #include "component_updators/physics/motion_systems.h"
@@ -61,6 +64,9 @@ ZEF_REGISTER_SYSTEM(GhostSystem);
 ZEF_REGISTER_SYSTEM(HealthBarSystem);
 ZEF_REGISTER_SYSTEM(HomingSystem);
 ZEF_REGISTER_SYSTEM(Inventory2System);
+ZEF_REGISTER_SYSTEM(ItemPickUpperSystem);
+ZEF_REGISTER_SYSTEM(ItemRechargeNearGroundSystem);
+ZEF_REGISTER_SYSTEM(ItemSystem);
 ZEF_REGISTER_SYSTEM(ControlsSystem);
 ZEF_REGISTER_SYSTEM(InheritTransformSystem);
 ZEF_REGISTER_SYSTEM(LevitationSystem);

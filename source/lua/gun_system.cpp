@@ -165,3 +165,35 @@ void GunSystem::AddCardToDeck(GunComponent& gun, const std::string& action_id, u
         },
         0, "Lua error in GunSystem: AddCardToDeck - ");
 }
+
+void GunSystem::ChangeActionUsesRemaining(GunComponent& gun, uint32_t item_uid, int32_t uses_remaining)
+{
+    CallGunFunction(
+        StateOf(gun), "_change_action_uses_remaining",
+        [&](lua_State* s) {
+            lua_pushinteger(s, item_uid);
+            lua_pushinteger(s, uses_remaining);
+            return 2;
+        },
+        0, "Lua error in GunSystem: ChangeActionUsesRemaining - ");
+}
+
+std::optional<int32_t> GunSystem::CallSlotDurabilityFunction(GunComponent& gun, const std::string& function,
+                                                             int32_t deck_capacity)
+{
+    lua_State* state = StateOf(gun);
+    const std::string prefix = "Lua error in GunSystem: " + function + "- ";
+    const bool called = CallGunFunction(
+        state, function.c_str(),
+        [deck_capacity](lua_State* s) {
+            lua_pushinteger(s, deck_capacity);
+            return 1;
+        },
+        1, prefix.c_str());
+    if (!called) {
+        return std::nullopt;
+    }
+    const auto result = static_cast<int32_t>(lua_tointeger(state, -1));
+    lua_pop(state, 1);
+    return result;
+}

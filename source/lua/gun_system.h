@@ -32,6 +32,9 @@ public:
     void SetGun(GunComponent& gun, const AbilityComponent& ability) override;
     void AddCardToDeck(GunComponent& gun, const std::string& action_id, uint32_t item_uid,
                        int32_t uses_remaining, bool identified) override;
+    void ChangeActionUsesRemaining(GunComponent& gun, uint32_t item_uid, int32_t uses_remaining) override;
+    std::optional<int32_t> CallSlotDurabilityFunction(GunComponent& gun, const std::string& function,
+                                                      int32_t deck_capacity) override;
 };
 
 // Makes the gun action table collect its actions with the action-collection script. The game calls it at

@@ -3,6 +3,7 @@
 
 #include "component_framework/message_handler.h"
 #include "component_framework/message_types_items.h"
+#include "component_updators/items/inventory2_system.h"
 #include "component_updators/player/levitation_system.h"
 #include "component_updators/player/platform_shooter_player_system.h"
 #include "component_updators/player/player_collision_system.h"
@@ -303,9 +304,15 @@ struct ItemUses : public IMessageHandler<Message_UseItem>
     void HandleMessage(ZEF::Entity* entity, Message_UseItem* message) override
     {
         uses.push_back({entity, message->mCharge, message->mStartedUsingThisFrame});
+        if (entity == used_up_by_next_use) {
+            entity->Kill();
+            used_up_by_next_use = nullptr;
+        }
     }
     void HandleMessage(Message_UseItem* /*message*/) override {}
     std::vector<Use> uses;
+    // The item this use consumes, as a card's last charge does.
+    ZEF::Entity* used_up_by_next_use = nullptr;
 };
 
 class PlayerItemTest : public PlatformingFixture
@@ -345,6 +352,8 @@ protected:
             c->mButtonLastFrameFire = mFrame - 1;
         }
         Hold(c->mButtonDownFire, c->mButtonFrameFire, held, mFrame);
+        // The inventory's own pass equips before the player's, as the update order has it.
+        EquipItem(*mEntities, mPlayer, *mEntities->GetFirstComponent<Inventory2Component>(mPlayer), false);
         mShooter->Update(1.0f / 60.0f);
     }
 
@@ -376,10 +385,10 @@ TEST_F(PlayerItemTest, AnItemUsedUpHandsOverToThePreviousOneOnlyOnAFreshPress)
 {
     FireFrame(false);
     auto* inventory = mEntities->GetFirstComponent<Inventory2Component>(mPlayer);
-    ASSERT_EQ(inventory->mActiveItem, mWands[0]);
-    mWands[0]->Kill();
+    ASSERT_EQ(GetActiveItem(*inventory), mWands[0]);
+    mUses.used_up_by_next_use = mWands[0];
     FireFrame(true);
-    EXPECT_EQ(inventory->mActiveItem, mWands[1]);
+    EXPECT_EQ(GetActiveItem(*inventory), mWands[1]);
     const size_t uses = mUses.uses.size();
     FireFrame(true);
     EXPECT_EQ(mUses.uses.size(), uses);

@@ -314,3 +314,44 @@ TEST_F(GunSystemTest, ThePlayersShotCountSkipsDiggersInAnyCase)
     EXPECT_EQ(counted, 1);
     GetWandContext() = WandContext();
 }
+
+TEST_F(GunSystemTest, AWandsSlotDurabilityComesFromItsScriptFunctionOnceItWorks)
+{
+    MakeWand("function _clear_deck() end\nfunction _set_gun() end\n"
+             "function doubled(capacity) return capacity * 2 end\n"
+             "recharged = ''\n"
+             "function _change_action_uses_remaining(uid, uses) recharged = recharged .. uid .. ':' .. uses "
+             "end\n");
+    mAbility->gun_config.deck_capacity = 3;
+    mAbility->slot_consumption_function = "missing";
+    InitItemActionEntity(*mEntities, mHolder, mWand);
+    EXPECT_EQ(mAbility->current_slot_durability, -1);
+    EXPECT_NE(TakeLog().find("Lua error in GunSystem: missing- "), std::string::npos);
+    mAbility->slot_consumption_function = "doubled";
+    InitItemActionEntity(*mEntities, mHolder, mWand);
+    EXPECT_EQ(mAbility->current_slot_durability, 6) << "a failed call is made again at the next equip";
+
+    mGuns->ChangeActionUsesRemaining(*mGun, 7, 2);
+    EXPECT_EQ(Global(*mGun->mLuaManager, "recharged"), "7:2");
+}
+
+TEST_F(GunSystemTest, AWandsCardsReachTheDeckInSlotOrderWithTheirNumbersAndUses)
+{
+    MakeWand("function _clear_deck() deck = '' end\nfunction _set_gun() end\n"
+             "function _add_card_to_deck(id, uid, uses, identified)\n"
+             "  deck = deck .. id .. '/' .. tostring(uid > 0) .. '/' .. uses .. ' '\nend\n");
+    const std::pair<const char*, int> cards[] = {{"THIRD", 2}, {"FIRST", 0}, {"SECOND", 1}};
+    for (const auto& [id, slot] : cards) {
+        ZEF::Entity* card = mEntities->CreateEntity();
+        auto* item = new ItemComponent();
+        item->inventory_slot.y = slot;
+        item->uses_remaining = slot == 1 ? 4 : -1;
+        mEntities->AddComponent(card, item, true);
+        auto* action = new ItemActionComponent();
+        action->action_id = id;
+        mEntities->AddComponent(card, action, true);
+        mWand->AddChild(card);
+    }
+    InitItemActionEntity(*mEntities, mHolder, mWand);
+    EXPECT_EQ(Global(*mGun->mLuaManager, "deck"), "FIRST/true/-1 SECOND/true/4 THIRD/true/-1 ");
+}

@@ -177,15 +177,19 @@ bool WriteUi(const std::filesystem::path& folder)
     return WriteBank(folder / "ui.bank", body);
 }
 
-// The cue of a biome entered for the first time: a rising two-tone call.
+// The cues of the world's events: a biome entered for the first time, a rising two-tone call; an item
+// picked up, a short bright pluck at the picker.
 bool WriteEventCues(const std::filesystem::path& folder)
 {
-    const std::string sound = "event_cues/new_biome/create.wav";
-    if (!WriteSound(folder / sound, 0.3f, Sweep(440.0f, 880.0f, 0.6f))) {
+    const std::string biome = "event_cues/new_biome/create.wav";
+    const std::string pick = "event_cues/pick_item_generic/create.wav";
+    if (!WriteSound(folder / biome, 0.3f, Sweep(440.0f, 880.0f, 0.6f)) ||
+        !WriteSound(folder / pick, 0.25f, Blip(1400.0f, 0.06f, 45.0f))) {
         return false;
     }
     return WriteBank(folder / "event_cues.bank",
-                     Event("event_cues/new_biome/create", sound, "bus:/ui", "  spatial 0\n"));
+                     Event("event_cues/new_biome/create", biome, "bus:/ui", "  spatial 0\n") +
+                         Event("event_cues/pick_item_generic/create", pick, "bus:/game_sfx", ""));
 }
 
 // The wand's cues: the refused click while it recharges, a card used up, mana run dry, a wand without cards.

@@ -1,8 +1,8 @@
 // Draws the pictures of the wands and what they shoot. Output is deterministic.
 //
-// - entities/items/wand_bolt.png, wand_bomb.png, wand_teleport.png (12 x 5): a wooden shaft with a coloured
-// tip at the right end;
-//   the entity's origin is the grip at the left.
+// - entities/items/wand_bolt.png, wand_bomb.png, wand_teleport.png, wand_homing.png (12 x 5): a wooden
+//   shaft with a coloured tip at the right end; the entity's origin is the grip at the left.
+// - entities/items/chest_backpack.png (8 x 8): the leather sack a dying creature leaves its cards in.
 // - projectiles/deck/*.png: glowing dots, bright in the middle and fading out: light_bullet (7 x 3,
 //   stretched along the flight), digger (5 x 5), ember_bomb (6 x 6, with a dark shell), homing (5 x 5),
 //   teleport_bolt (5 x 5, a pale ring round a bright core).
@@ -104,6 +104,25 @@ uint32_t Yard(int x, int y)
     return 0;
 }
 
+// The backpack a creature leaves with its cards: a leather sack tied at the top, a darker seam and strap.
+uint32_t Backpack(int x, int y)
+{
+    if (y == 0) {
+        return x >= 3 && x <= 4 ? Rgba(0x4a, 0x30, 0x18) : 0;
+    }
+    if (y == 1) {
+        return x >= 2 && x <= 5 ? Rgba(0x4a, 0x30, 0x18) : 0;
+    }
+    const int inset = y == 7 ? 1 : 0;
+    if (x < inset || x > 7 - inset) {
+        return 0;
+    }
+    if (x == 0 || x == 7 || y == 7 || y == 4) {
+        return Rgba(0x5c, 0x3c, 0x1e);
+    }
+    return Rgba(0x8a, 0x5e, 0x32);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -123,6 +142,10 @@ int main(int argc, char** argv)
     ok &= WritePixelPng(data + "/entities/items/wand_teleport.png", 12, 5, [](int x, int y) {
         return Wand(x, y, {0x90, 0xff, 0xe0});
     });
+    ok &= WritePixelPng(data + "/entities/items/wand_homing.png", 12, 5, [](int x, int y) {
+        return Wand(x, y, {0xd0, 0x60, 0xff});
+    });
+    ok &= WritePixelPng(data + "/entities/items/chest_backpack.png", 8, 8, Backpack);
     const std::string deck = data + "/entities/projectiles/deck/";
     ok &= WritePixelPng(deck + "light_bullet.png", 7, 3, [](int x, int y) {
         return Glow(x, y, 7, 3, {0x60, 0xc0, 0xff});

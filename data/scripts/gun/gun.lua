@@ -42,6 +42,15 @@ function _add_card_to_deck(action_id, item_uid, uses_remaining, identified)
     table.insert(deck, { id = action_id, uid = item_uid, uses = uses_remaining })
 end
 
+-- A card that recharged tells its new use count.
+function _change_action_uses_remaining(item_uid, uses_remaining)
+    for _, card in ipairs(deck) do
+        if card.uid == item_uid then
+            card.uses = uses_remaining
+        end
+    end
+end
+
 function _play_permanent_card(action_id)
     local action = find_action(action_id)
     if action ~= nil then

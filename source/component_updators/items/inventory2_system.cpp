@@ -1,78 +1,188 @@
 #include "component_updators/items/inventory2_system.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/wands/action_cards.h"
-#include "components/player/controls_component.h"
+#include "component_framework/entityserializer/entity_loading.h"
+#include "component_updators/items/item_context.h"
+#include "component_updators/items/item_placement.h"
+#include "components/items/item_action_component.h"
+#include "components/items/item_chest_component.h"
+#include "components/items/item_component.h"
+#include "components/items/item_stash_component.h"
+#include "components/physics/velocity_component.h"
 #include "components/wands/ability_component.h"
-#include "gameplay_utils/entity_queries.h"
+#include "utils/random/random.h"
 
-#include <algorithm>
-#include <cmath>
+#include <limits>
 
 namespace {
 
-constexpr const char* kQuickInventory = "inventory_quick";
+using Vec2f = kuvo::math::CVector2<float>;
 
-void HoldInHand(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* item)
+constexpr const char* kStashTag = "stash";
+constexpr const char* kPlayerTag = "player_unit";
+// Half the side of the box in which a holder finds a stash, pixels.
+constexpr float kStashReach = 16.0f;
+// Where a dead holder's items leave from, above its position, pixels.
+constexpr float kDropHeight = 15.0f;
+// The uses each card of a death backpack keeps.
+constexpr const char* kBackpackCardUses = "128";
+// Frames a spawned backpack waits before it can be picked up.
+constexpr int32_t kSpawnedPickUpDelay = 15;
+
+// The throw of a dying holder's item: sideways up to 40 pixels either way, 50 to 80 up.
+Vec2f RandomDropOffset()
 {
-    kuvo::math::CVector2<float> hand;
-    GetEntityHotspotPosition(hand, holder, "hand", &manager);
-    item->SetPosition(hand);
-    auto* controls = manager.GetFirstComponent<ControlsComponent>(holder);
-    if (!controls) {
+    const float a = RandomFloat(0.0f, 40.0f);
+    const float s = RandomInRange(0, 1) == 1 ? 1.0f : -1.0f;
+    const float b = RandomFloat(-80.0f, -50.0f);
+    return Vec2f(s * a, b);
+}
+
+void ThrowFromDeadHolder(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* item)
+{
+    item->RemoveFromParent();
+    Message_ThrowItem message;
+    message.mPos = holder->GetPosition() + Vec2f(0.0f, -kDropHeight);
+    message.mTarget = message.mPos + RandomDropOffset();
+    manager.SendMessage(item, &message);
+}
+
+void SpawnBackpack(ZEF::EntityManager& manager, ZEF::Entity* holder, const std::string& actions,
+                   const std::string& uses)
+{
+    const Vec2f position = holder->GetPosition() + Vec2f(0.0f, -kDropHeight);
+    const Vec2f velocity = RandomDropOffset();
+    ZEF::Entity* backpack = LoadEntity(kBackpackFile, &manager, position);
+    if (!backpack) {
         return;
     }
-    const float dx = controls->mMousePosition.x - hand.x;
-    const float dy = controls->mMousePosition.y - hand.y;
-    if (dx == 0.0f && dy == 0.0f) {
-        return;
+    if (auto* moving = manager.GetFirstComponent<VelocityComponent>(backpack)) {
+        moving->mVelocity = velocity;
     }
-    item->mTransform.rotation = kuvo::math::CMat22::FromAngle(std::atan2(dy, dx));
-    item->mTransform.scale.y = dx < 0.0f ? -1.0f : 1.0f;
+    if (auto* item = manager.GetFirstComponent<ItemComponent>(backpack)) {
+        item->next_frame_pickable = ItemFrame() + kSpawnedPickUpDelay;
+    }
+    if (auto* chest = manager.GetFirstComponent<ItemChestComponent>(backpack)) {
+        chest->actions = actions;
+        chest->action_uses_remaining = uses;
+    }
 }
 
 } // namespace
 
-std::vector<ZEF::Entity*> GetQuickInventoryItems(ZEF::EntityManager& manager, ZEF::Entity* holder)
+ZEF::Entity* GetActiveItem(const Inventory2Component& inventory)
 {
-    std::vector<ZEF::Entity*> items;
-    ZEF::Entity* quick = ZEF::FindChildEntityByName(holder, kQuickInventory);
-    if (!quick || !quick->mChildren) {
-        return items;
-    }
-    for (ZEF::Entity* child : *quick->mChildren) {
-        if (!child->IsKilled() && manager.GetFirstComponentIncludingDisabled<AbilityComponent>(child)) {
-            items.push_back(child);
-        }
-    }
-    return items;
+    return EntityRegistry::GetEntity(inventory.mActiveItem);
 }
 
-void EquipHeldItem(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* item)
+ZEF::Entity* GetActualActiveItem(const Inventory2Component& inventory)
 {
-    for (ZEF::Entity* other : GetQuickInventoryItems(manager, holder)) {
-        ZEF::ForEachEntityInHierarchy(other, [&](ZEF::Entity* e) {
-            manager.SetComponentsWithTagEnabled(e, "enabled_in_hand", other == item);
-        });
-    }
-    InitItemActionEntity(manager, holder, item);
+    return EntityRegistry::GetEntity(inventory.mActualActiveItem);
 }
+
+// [SECTION] The frame
 
 void Inventory2System::UpdateComponent(ZEF::Entity* entity, Inventory2Component* component)
 {
-    const std::vector<ZEF::Entity*> items = GetQuickInventoryItems(*mEntityManager, entity);
-    ZEF::Entity* held = component->mActiveItem;
-    if (std::find(items.begin(), items.end(), held) == items.end()) {
+    EquipItem(*mEntityManager, entity, *component, true);
+    UpdateActiveStash(entity, component);
+    ZEF::Entity* active = GetActiveItem(*component);
+    if (active) {
+        auto* ability = mEntityManager->GetFirstComponentIncludingDisabled<AbilityComponent>(active);
+        if (ability && ability->mReloadFramesLeft > 0) {
+            ability->mReloadFramesLeft -= 1;
+        }
+    }
+    UpdateHeldItem(*mEntityManager, entity, *component, active, mDeltaTime);
+}
+
+void Inventory2System::UpdateActiveStash(ZEF::Entity* entity, Inventory2Component* component)
+{
+    ZEF::Entity* previous = EntityRegistry::GetEntity(component->mActiveStash);
+    const Vec2f at = entity->GetPosition();
+    mStashes.clear();
+    mEntityManager->GetEntitiesWithTagInBox(kStashTag, at - Vec2f(kStashReach, kStashReach),
+                                            at + Vec2f(kStashReach, kStashReach), mStashes);
+    const int32_t frame = ItemFrame();
+    ZEF::Entity* found = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (ZEF::Entity* candidate : mStashes) {
+        const auto* stash = mEntityManager->GetFirstComponent<ItemStashComponent>(candidate);
+        const auto* item = mEntityManager->GetFirstComponent<ItemComponent>(candidate);
+        if (!stash || !item || stash->mNextFrameOpenable > frame || item->is_pickable) {
+            continue;
+        }
+        const Vec2f d = candidate->GetPosition() - at;
+        const float distance = d.x * d.x + d.y * d.y;
+        if (distance < best) {
+            best = distance;
+            found = candidate;
+        }
+    }
+    component->mActiveStash = found ? EntityRegistry::AddEntity(found) : 0u;
+    if (found) {
+        mEntityManager->GetFirstComponent<ItemStashComponent>(found)->mFrameOpened = frame;
+    }
+    ZEF::Entity* active = GetActiveItem(*component);
+    if (found != previous && active && active->mParent == previous) {
+        SetActiveItem(*mEntityManager, entity, nullptr, true, true);
+    }
+}
+
+// [SECTION] Messages
+
+void Inventory2System::OnMessage(ZEF::Entity* entity, Inventory2Component* /*component*/,
+                                 Message_Death* /*message*/)
+{
+    if (entity->HasTag(kPlayerTag)) {
+        if (entity->mChildren) {
+            for (ZEF::Entity* child : *entity->mChildren) {
+                child->Kill();
+            }
+        }
         return;
     }
-    int32_t& equipped = mHeldItems[entity->mId];
-    if (equipped != held->mId) {
-        equipped = held->mId;
-        EquipHeldItem(*mEntityManager, entity, held);
+    std::string actions;
+    std::string uses;
+    ForEachInventoryItem(
+        entity,
+        [&](ZEF::Entity* item) {
+            if (const auto* card =
+                    mEntityManager->GetFirstComponentIncludingDisabled<ItemActionComponent>(item)) {
+                if (!card->action_id.empty()) {
+                    actions += (actions.empty() ? "" : ",") + card->action_id;
+                    uses += (uses.empty() ? "" : ",") + std::string(kBackpackCardUses);
+                }
+                return true;
+            }
+            ThrowFromDeadHolder(*mEntityManager, entity, item);
+            return true;
+        },
+        true);
+    if (!actions.empty()) {
+        SpawnBackpack(*mEntityManager, entity, actions, uses);
     }
-    HoldInHand(*mEntityManager, entity, held);
-    auto* ability = mEntityManager->GetFirstComponentIncludingDisabled<AbilityComponent>(held);
-    if (ability && ability->mReloadFramesLeft > 0) {
-        ability->mReloadFramesLeft -= 1;
+}
+
+void Inventory2System::OnMessage(ZEF::Entity* /*entity*/, Inventory2Component* /*component*/,
+                                 Message_MoveItem* message)
+{
+    if (!message->entity_inventory_owner || !message->entity_container || !message->moved_item) {
+        return;
     }
+    if (mEntityManager->GetFirstComponent<ItemStashComponent>(message->entity_container)) {
+        PlaceItemAtShootPos(*mEntityManager, message->entity_inventory_owner, message->moved_item);
+    }
+}
+
+void Inventory2System::OnMessage(ZEF::Entity* entity, Inventory2Component* /*component*/,
+                                 Message_ItemUnlock* /*message*/)
+{
+    ForEachInventoryItem(
+        entity,
+        [&](ZEF::Entity* item) {
+            SetItemComponentsEnabled(*mEntityManager, item, true);
+            return true;
+        },
+        true);
 }

@@ -3,6 +3,7 @@
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/message_types_items.h"
+#include "component_updators/items/inventory2_system.h"
 #include "component_updators/player/controls_system.h"
 #include "component_updators/player/player_frame_parts.h"
 #include "component_updators/player/player_functions.h"
@@ -63,28 +64,6 @@ std::vector<ZEF::Entity*> ChildrenOf(ZEF::Entity* entity)
     return entity && entity->mChildren ? *entity->mChildren : std::vector<ZEF::Entity*>();
 }
 
-// Items stand-in until the inventory's own system exists: the held item changes at once.
-void SetActiveItem(Inventory2Component& inventory, ZEF::Entity* item, bool holstered)
-{
-    inventory.mActiveItem = item;
-    inventory.mActualActiveItem = item;
-    inventory.mItemHolstered = holstered && !item;
-}
-
-// Items stand-in: an empty hand that was not holstered takes the first quick item with an ability.
-void TakeFirstQuickItem(ZEF::EntityManager* manager, ZEF::Entity* entity, Inventory2Component& inventory)
-{
-    if (inventory.mActiveItem || inventory.mItemHolstered) {
-        return;
-    }
-    for (ZEF::Entity* item : ChildrenOf(ZEF::FindChildEntityByName(entity, kQuickInventory))) {
-        if (manager->GetFirstComponentIncludingDisabled<AbilityComponent>(item)) {
-            SetActiveItem(inventory, item, false);
-            return;
-        }
-    }
-}
-
 bool PressedNow(bool down, int32_t pressed_frame, int32_t frame)
 {
     return down && pressed_frame == frame;
@@ -119,9 +98,8 @@ void PlatformShooterPlayerSystem::UpdateComponent(ZEF::Entity* entity,
     if (component->mItemTemporarilyHidden > 0 && --component->mItemTemporarilyHidden == 0) {
         SetHeldItemInHand(mEntityManager, entity, true);
     }
-    TakeFirstQuickItem(mEntityManager, entity, *inventory);
-    if (inventory->mActiveItem) {
-        UseHeldItem(entity, *component, *controls, inventory->mActiveItem, frame);
+    if (ZEF::Entity* held = GetActiveItem(*inventory)) {
+        UseHeldItem(entity, *component, *controls, held, frame);
     }
     if (PressedNow(controls->mButtonDownChangeItemR, controls->mButtonFrameChangeItemR, frame)) {
         for (int i = 0; i < controls->mButtonCountChangeItemR; ++i) {
@@ -134,7 +112,7 @@ void PlatformShooterPlayerSystem::UpdateComponent(ZEF::Entity* entity,
         }
     }
     if (PressedNow(controls->mButtonDownHolsterItem, controls->mButtonFrameHolsterItem, frame)) {
-        SetActiveItem(*inventory, nullptr, true);
+        SetActiveItem(*mEntityManager, entity, nullptr, true, true);
     }
     if (PressedNow(controls->mButtonDownAction, controls->mButtonFrameAction, frame)) {
         PlayThrow(entity, platforming->mShouldCrouch);
@@ -168,9 +146,9 @@ void PlatformShooterPlayerSystem::UseHeldItem(ZEF::Entity* entity, PlatformShoot
         SendUseItem(entity, component, controls, item, true, pressed);
     }
     const auto* inventory = mEntityManager->GetFirstComponent<Inventory2Component>(entity);
-    if (!controls.mButtonDownFire && controls.mButtonLastFrameFire == frame - 1 && inventory &&
-        inventory->mActiveItem) {
-        SendUseItem(entity, component, controls, inventory->mActiveItem, false, false);
+    ZEF::Entity* held = inventory ? GetActiveItem(*inventory) : nullptr;
+    if (!controls.mButtonDownFire && controls.mButtonLastFrameFire == frame - 1 && held) {
+        SendUseItem(entity, component, controls, held, false, false);
     }
 }
 
@@ -188,7 +166,7 @@ void PlatformShooterPlayerSystem::SendUseItem(ZEF::Entity* entity, PlatformShoot
     mEntityManager->SendMessage(item, &message);
     // An item used up moves the hand to the previous one, which fires only on a fresh press.
     const auto* inventory = mEntityManager->GetFirstComponent<Inventory2Component>(entity);
-    if (inventory && inventory->mActiveItem && inventory->mActiveItem->IsKilled()) {
+    if (inventory && inventory->mActiveItem != 0 && !GetActiveItem(*inventory)) {
         CycleQuickInventoryItem(entity, -1);
         component.mRequireTriggerPull = true;
     }
@@ -238,7 +216,8 @@ void PlatformShooterPlayerSystem::CycleQuickInventoryItem(ZEF::Entity* entity, i
     const auto selectable = [&](ZEF::Entity* item) {
         return mEntityManager->GetFirstComponentIncludingDisabled<AbilityComponent>(item) != nullptr;
     };
-    ZEF::Entity* chosen = inventory->mActiveItem;
+    // A held item used up this frame is killed but still in the list: the step starts from its place.
+    ZEF::Entity* chosen = mEntityManager->GetEntity(static_cast<int32_t>(inventory->mActiveItem));
     if (!chosen) {
         if (items.empty() || !selectable(items.front())) {
             return;
@@ -260,7 +239,7 @@ void PlatformShooterPlayerSystem::CycleQuickInventoryItem(ZEF::Entity* entity, i
     if (auto* gui = mEntityManager->GetFirstComponent<InventoryGuiComponent>(entity)) {
         gui->mLastFrameInteracted = GetPhysicsContext().GetGameFrame();
     }
-    SetActiveItem(*inventory, chosen, true);
+    SetActiveItem(*mEntityManager, entity, chosen, true, true);
 }
 
 // [SECTION] Hook and messages
@@ -298,7 +277,8 @@ void PlatformShooterPlayerSystem::OnMessage(ZEF::Entity* entity, PlatformShooter
     if (message->name == "sprite_invisible") {
         component->mItemTemporarilyHidden = kHiddenFrames;
         const auto* inventory = mEntityManager->GetFirstComponent<Inventory2Component>(entity);
-        if (inventory && inventory->mActiveItem && inventory->mActiveItem->mName == "Torch") {
+        const ZEF::Entity* held = inventory ? GetActiveItem(*inventory) : nullptr;
+        if (held && held->mName == "Torch") {
             SetHeldItemInHand(mEntityManager, entity, false);
         }
         return;
@@ -312,10 +292,10 @@ void PlatformShooterPlayerSystem::OnMessage(ZEF::Entity* entity, PlatformShooter
     }
     auto* controls = mEntityManager->GetFirstComponent<ControlsComponent>(entity);
     const auto* inventory = mEntityManager->GetFirstComponent<Inventory2Component>(entity);
-    if (!controls || !inventory || !inventory->mActiveItem) {
+    ZEF::Entity* item = inventory ? GetActiveItem(*inventory) : nullptr;
+    if (!controls || !item) {
         return;
     }
-    ZEF::Entity* item = inventory->mActiveItem;
     if (mEntityManager->GetFirstComponent<AbilityComponent>(item)) {
         Message_UseItem use;
         use.mCharge = true;

@@ -2,6 +2,7 @@
 
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager_templates.h"
+#include "component_updators/items/inventory2_system.h"
 #include "component_updators/player/controls_system.h"
 #include "component_updators/player/platform_shooter_player_system.h"
 #include "components/damage/damage_model_component.h"
@@ -150,10 +151,8 @@ Vec2f AimDirection(const Vec2f& v)
 float HeldItemCameraDistance(ZEF::EntityManager* manager, ZEF::Entity* entity, float fallback)
 {
     const auto* inventory = manager->GetFirstComponent<Inventory2Component>(entity);
-    const auto* item =
-        inventory && inventory->mActiveItem
-            ? manager->GetFirstComponentIncludingDisabled<ItemComponent>(inventory->mActiveItem)
-            : nullptr;
+    ZEF::Entity* held = inventory ? GetActiveItem(*inventory) : nullptr;
+    const auto* item = held ? manager->GetFirstComponentIncludingDisabled<ItemComponent>(held) : nullptr;
     return item ? item->camera_max_distance : fallback;
 }
 

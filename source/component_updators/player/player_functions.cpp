@@ -3,6 +3,7 @@
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
+#include "component_updators/items/inventory2_system.h"
 #include "component_updators/player/controls_system.h"
 #include "components/items/inventory2_component.h"
 #include "gameplay_utils/character_animation.h"
@@ -34,10 +35,11 @@ void VibrateGamepad(ZEF::EntityManager* manager, ZEF::Entity* entity, float stre
 void SetHeldItemInHand(ZEF::EntityManager* manager, ZEF::Entity* entity, bool show)
 {
     const auto* inventory = manager->GetFirstComponent<Inventory2Component>(entity);
-    if (!inventory || !inventory->mActiveItem) {
+    ZEF::Entity* held = inventory ? GetActiveItem(*inventory) : nullptr;
+    if (!held) {
         return;
     }
-    manager->SetComponentsWithTagEnabled(inventory->mActiveItem, kInHandTag, show);
+    manager->SetComponentsWithTagEnabled(held, kInHandTag, show);
 }
 
 bool PlayEntityAnimation(ZEF::Entity* entity, const std::string& name, int priority,

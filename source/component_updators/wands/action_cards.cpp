@@ -2,7 +2,9 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
-#include "component_updators/damage/damage_context.h"
+#include "component_updators/items/item_context.h"
+#include "component_updators/items/item_placement.h"
+#include "component_updators/items/item_registry.h"
 #include "component_updators/wands/gun_action_table.h"
 #include "component_updators/wands/gun_script_host.h"
 #include "components/items/item_action_component.h"
@@ -16,8 +18,6 @@
 #include <cctype>
 
 namespace {
-
-constexpr int32_t kCardPickUpDelay = 15; // frames
 
 std::string Upper(std::string text)
 {
@@ -52,18 +52,18 @@ ZEF::Entity* LoadItemActionEntity(ZEF::EntityManager& manager, const std::string
     }
     if (auto* item = manager.GetFirstComponentIncludingDisabled<ItemComponent>(card)) {
         item->play_spinning_animation = false;
-        item->next_frame_pickable = DamageGameFrame() + kCardPickUpDelay;
-        item->mItemUid = static_cast<int32_t>(EntityRegistry::AddEntity(card));
         if (item->uses_remaining == -1 && !item->permanently_attached) {
             item->uses_remaining = info.action_max_uses;
         }
     }
+    InitItemUidAndUses(manager, card);
+    PrepareSpawnedItem(manager, card);
     return card;
 }
 
 ZEF::Entity* GetEntityByItemUid(uint32_t uid)
 {
-    return EntityRegistry::GetEntity(uid);
+    return GetItemByUid(static_cast<int32_t>(uid));
 }
 
 ZEF::Entity* FindGunHolder(ZEF::EntityManager& manager, ZEF::Entity* from, GunComponent** gun)
@@ -86,22 +86,36 @@ void InitItemActionEntity(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF:
     if (!host || !gun || !ability) {
         return;
     }
+    SortChildrenBySlot(manager, wand);
     host->ClearDeck(
         *gun, manager.GetFirstComponentIncludingDisabled<PlatformShooterPlayerComponent>(holder) != nullptr);
     host->SetGun(*gun, *ability);
+    if (ability->current_slot_durability < 0) {
+        ability->current_slot_durability =
+            host->CallSlotDurabilityFunction(*gun, ability->slot_consumption_function,
+                                             ability->gun_config.deck_capacity)
+                .value_or(-1);
+    }
     if (!wand->mChildren) {
         return;
     }
     for (ZEF::Entity* card : *wand->mChildren) {
         auto* item = manager.GetFirstComponentIncludingDisabled<ItemComponent>(card);
         auto* action = manager.GetFirstComponentIncludingDisabled<ItemActionComponent>(card);
-        if (!item || !action || item->permanently_attached) {
+        if (!item || !action) {
+            continue;
+        }
+        InitItemUidAndUses(manager, card);
+        PrepareSpawnedItem(manager, card);
+        if (item->permanently_attached) {
             continue;
         }
         if (item->uses_remaining == -1 && HasGunActionInfo(action->action_id)) {
             item->uses_remaining = GetGunActionInfo(action->action_id).action_max_uses;
         }
+        const bool identified =
+            GetItemContext().tunables.design_card_symbol_unlocks || IsItemIdentified(*item);
         host->AddCardToDeck(*gun, action->action_id, static_cast<uint32_t>(item->mItemUid),
-                            item->uses_remaining, true);
+                            item->uses_remaining, identified);
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Action cards: the child entities of a wand that stand for its actions, and the rebuild of a wand's
-// deck in its holder's gun script. A card's item uid is its entity id, so the script's uids lead back to
-// the card while it lives.
+// deck in its holder's gun script. The script knows a card by its item number (the item registry), which
+// leads back to the card while it lives.
 
 #include "utils/math/vector2.h"
 
@@ -25,8 +25,8 @@ bool IsPlainActionId(const std::string& action_id);
 ZEF::Entity* LoadItemActionEntity(ZEF::EntityManager& manager, const std::string& action_id,
                                   const kuvo::math::CVector2<float>& position);
 ZEF::Entity* GetEntityByItemUid(uint32_t uid);
-// The wand's deck anew in the holder's script: cleared, the gun set, every card that is not
-// permanently attached added in child order.
+// The wand's deck anew in the holder's script: the cards sorted by slot, the deck cleared, the gun set,
+// every card numbered and, unless permanently attached, added with its uses.
 void InitItemActionEntity(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* wand);
 // The first entity from `from` upwards with an enabled gun component, and that component.
 ZEF::Entity* FindGunHolder(ZEF::EntityManager& manager, ZEF::Entity* from, GunComponent** gun);

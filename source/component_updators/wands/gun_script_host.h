@@ -24,6 +24,12 @@ public:
     virtual void SetGun(GunComponent& gun, const AbilityComponent& ability) = 0;
     virtual void AddCardToDeck(GunComponent& gun, const std::string& action_id, uint32_t item_uid,
                                int32_t uses_remaining, bool identified) = 0;
+    // The card's new use count, after it recharged.
+    virtual void ChangeActionUsesRemaining(GunComponent& gun, uint32_t item_uid, int32_t uses_remaining) = 0;
+    // The integer result of the script's global function called with the deck capacity; nothing when the
+    // call failed.
+    virtual std::optional<int32_t> CallSlotDurabilityFunction(GunComponent& gun, const std::string& function,
+                                                              int32_t deck_capacity) = 0;
 };
 
 void SetGunScriptHost(IGunScriptHost* host);

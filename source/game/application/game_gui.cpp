@@ -8,6 +8,7 @@
 #include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
+#include "game/application/item_context_install.h"
 #include "gameplay_utils/game_text_hooks.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
@@ -137,6 +138,7 @@ void InstallGameGui(as::Sprite* ui_root)
     }
     InstallGuiServices();
     InstallGameLogSystemContext();
+    InstallItemContext();
     RefreshGuiEnvironment();
     GameMouse::Get().Attach();
     GameGlobals& globals = GetGameGlobals();
@@ -168,6 +170,7 @@ void RemoveGameGui()
 {
     SetGameTextHooks({});
     SetGameLogSystemContext({});
+    ClearItemContext();
     GetGameGlobals().game_log = nullptr;
     GetGameGlobals().mouse_over = nullptr;
 }

@@ -3,6 +3,7 @@
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/player/camera_bound_system.h"
+#include "components/items/item_component.h"
 #include "components/player/platform_shooter_player_component.h"
 #include "debug/debug_settings.h"
 #include "game/application/death_match.h"
@@ -27,11 +28,17 @@ constexpr int32_t kSearchHalfWidth = 8;
 constexpr int32_t kSearchDepth = 1024;
 constexpr int32_t kSearchSideStep = 64;
 constexpr float kStandAboveGround = 5.0f;
+// How far above the first ground below it a start item hovers, and how far above its own position the
+// search for that ground begins (an item may start inside a hill).
+constexpr float kStartItemAboveGround = 8.0f;
+constexpr int32_t kStartItemSearchAbove = 64;
 
 // Cleared once the players stand placed after the program's first load.
 bool gPlayersPlaced = true;
 bool gStartTeleport = false;
 bool gWaitForChunks = false;
+// Ids of the start items waiting for the ground (EntityRegistry).
+std::vector<uint32_t> gStartItems;
 
 // The first row from y down with any cell between x - 8 and x + 8.
 std::optional<int32_t> FirstGroundRow(const GridChunkMap& chunks, int32_t x, int32_t y)
@@ -46,6 +53,30 @@ std::optional<int32_t> FirstGroundRow(const GridChunkMap& chunks, int32_t x, int
     return std::nullopt;
 }
 
+void SettleStartItems(const GridChunkMap& chunks)
+{
+    for (const uint32_t id : gStartItems) {
+        ZEF::Entity* item = EntityRegistry::GetEntity(id);
+        if (!item) {
+            continue;
+        }
+        const Vec2f p = item->GetPosition();
+        const auto x = static_cast<int32_t>(p.x);
+        const std::optional<int32_t> row =
+            FirstGroundRow(chunks, x, static_cast<int32_t>(p.y) - kStartItemSearchAbove);
+        if (!row) {
+            continue;
+        }
+        const Vec2f placed(p.x, static_cast<float>(*row) - kStartItemAboveGround);
+        item->SetPosition(placed);
+        if (auto* component =
+                GetGlobalEntityManager()->GetFirstComponentIncludingDisabled<ItemComponent>(item)) {
+            component->spawn_pos = placed;
+        }
+    }
+    gStartItems.clear();
+}
+
 void PutOnGround(ZEF::Entity* player, const GridChunkMap& chunks)
 {
     logger << "Finding player pos: " << GetGameGlobals().frame_number << "\n";
@@ -56,6 +87,7 @@ void PutOnGround(ZEF::Entity* player, const GridChunkMap& chunks)
         if (const std::optional<int32_t> row = FirstGroundRow(chunks, box_x, y)) {
             player->SetPosition({static_cast<float>(box_x), static_cast<float>(*row) - kStandAboveGround});
             gStartTeleport = false;
+            SettleStartItems(chunks);
             return;
         }
     }
@@ -130,6 +162,14 @@ void ReleasePlayerPlacement()
     SetFrameStepHook(FrameStep::PlacePlayers, nullptr);
     gWaitForChunks = false;
     gStartTeleport = false;
+}
+
+void OnStartItemsReleased(const std::vector<ZEF::Entity*>& items)
+{
+    gStartItems.clear();
+    for (ZEF::Entity* item : items) {
+        gStartItems.push_back(EntityRegistry::AddEntity(item));
+    }
 }
 
 void OnPlayerLoadedForPlacement(bool new_player)

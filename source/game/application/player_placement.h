@@ -5,12 +5,21 @@
 // loaded, puts a new player (or every player, with DESIGN_PLAYER_ALWAYS_TELEPORT_TO_GROUND) on the
 // first ground below it. Main thread.
 
+#include <vector>
+
+namespace ZEF {
+class Entity;
+}
 class DeathMatch;
 class GameWorld;
 
 // Installs the two steps' bodies for the world; the flags start as at process start.
 void InstallPlayerPlacement(DeathMatch& application, GameWorld& world);
 void ReleasePlayerPlacement();
+
+// The items let go by a new player's start: they hover on the ground below them once the new player is
+// put on its ground (the start's height differs from world to world).
+void OnStartItemsReleased(const std::vector<ZEF::Entity*>& items);
 
 // The player loader's notice: the steps wait for the chunks again; a new player is put on the ground
 // when DESIGN_PLAYER_START_TELEPORT_TO_GROUND is on.

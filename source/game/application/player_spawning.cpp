@@ -6,6 +6,7 @@
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/message_handler.h"
 #include "component_framework/message_types_combat.h"
+#include "component_updators/items/item_placement.h"
 #include "debug/debug_settings.h"
 #include "game/application/death_match.h"
 #include "game/application/entity_saves.h"
@@ -21,6 +22,9 @@ namespace {
 
 constexpr char kPlayerEntityFile[] = "data/entities/player.xml";
 constexpr char kYardEntityFile[] = "data/entities/yard.xml";
+// The items that lie loose by a new player's start: the children of this file's entity, at their own
+// (world) positions, each let go into the world as an item of its own.
+constexpr char kStartItemsFile[] = "data/entities/start_items.xml";
 // Frames between the end of a world load and the spawn pass that follows it.
 constexpr int kSpawnFramesAfterLoad = 10;
 constexpr int32_t kCoopMode = 1;
@@ -52,6 +56,21 @@ int CountConnectedJoysticks()
         count += ConnectedJoystick(i) ? 1 : 0;
     }
     return count;
+}
+
+void ReleaseStartItems(ZEF::EntityManager* entities, ZEF::Entity* group)
+{
+    if (!group) {
+        return;
+    }
+    const std::vector<ZEF::Entity*> items =
+        group->mChildren ? *group->mChildren : std::vector<ZEF::Entity*>();
+    for (ZEF::Entity* item : items) {
+        item->RemoveFromParent();
+        PrepareSpawnedItem(*entities, item);
+    }
+    OnStartItemsReleased(items);
+    group->Kill();
 }
 
 bool IsDebugActive()
@@ -156,6 +175,7 @@ void DeathMatch::LoadPlayer(int slot, const kuvo::math::CVector2<float>* positio
         entity = LoadEntity(kPlayerEntityFile, entities, p);
         // A new player finds the yard beside the start; its dummies keep their own positions.
         LoadEntity(kYardEntityFile, entities, p);
+        ReleaseStartItems(entities, LoadEntity(kStartItemsFile, entities, p));
     }
     if (!entity) {
         return;

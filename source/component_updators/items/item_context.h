@@ -1,0 +1,65 @@
+#pragma once
+// ItemContext: what the item systems need of the layers above them: the game's clock, its words, its
+// sounds, the tunables they read and the on-screen hint line of a pick-up. The game fills it at start; a
+// test fills what it looks at. Unset functions give frame 0, time 0, texts unchanged and no sound; the
+// hint line then draws nothing and reports the interaction key as the controls saw it. Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace ZEF {
+class Entity;
+}
+
+struct ItemTunables
+{
+    bool design_cards_must_be_identified = true;
+    bool design_card_symbol_unlocks = true;
+    float throw_ui_timestep_coeff = 10.0f;
+    float item_switch_item_tween_time_frames = 4.0f;
+};
+
+// A colour of a hint line, each channel 0..1.
+struct ItemHintColour
+{
+    float r = 1.0f;
+    float g = 1.0f;
+    float b = 1.0f;
+    float a = 1.0f;
+};
+
+struct ItemContext
+{
+    std::function<int32_t()> frame_number;
+    // The game's time in seconds.
+    std::function<double()> game_time;
+    // A text beginning with "$" looked up as a key; any other text as it is.
+    std::function<std::string(const std::string& text)> translate;
+    // The key's text with its "$0" replaced by the parameter.
+    std::function<std::string(const std::string& key, const std::string& parameter)> translate_with_param;
+    // An event of a sound bank, at a world point when positional, else as an interface sound.
+    std::function<void(const std::string& bank, const std::string& event, bool positional, float x, float y)>
+        play_event;
+    // The holder's attached sound lets go of it (the item it held leaves the hand).
+    std::function<void(ZEF::Entity* holder)> detach_held_sound;
+    // Draws one hint line for the holder this frame; whether the holder's interaction key went down this
+    // frame. Unset: nothing is drawn and the controls answer.
+    std::function<bool(ZEF::Entity* holder, const std::string& text, bool while_inventory_open,
+                       const ItemHintColour& colour)>
+        show_interaction_hint;
+    // Whether the inventory screen was drawn this frame.
+    std::function<bool()> inventory_screen_open;
+    // The key that picks an item up, as the hint names it ("[E]").
+    std::function<std::string()> interact_key_text;
+    ItemTunables tunables;
+};
+
+ItemContext& GetItemContext();
+
+// The context's answers, with the neutral values of the header when a function is unset.
+int32_t ItemFrame();
+double ItemGameTime();
+std::string ItemTranslate(const std::string& text);
+std::string ItemTranslateWithParam(const std::string& key, const std::string& parameter);
+void PlayItemEvent(const std::string& bank, const std::string& event, bool positional, float x, float y);

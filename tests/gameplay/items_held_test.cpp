@@ -1,0 +1,93 @@
+// The held item's pose: its angle towards the aim in either facing, its pop-in after a switch, and its
+// pull-back from a wall in front of the muzzle.
+
+#include "components/status/hotspot_component.h"
+#include "components/wands/ability_component.h"
+#include "gameplay_utils/entity_queries.h"
+#include "items_fixture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+class HeldItemTest : public ItemsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ItemsFixture::SetUp();
+        mHolder = Holder(true, Vec2(100.0f, 100.0f));
+        mWand = Wand();
+        Quick(mHolder)->AddChild(mWand);
+        SetActiveItem(*mEntities, mHolder, mWand, false, false);
+    }
+    void Aim(Vec2 aim, float scale_x)
+    {
+        mEntities->GetFirstComponent<ControlsComponent>(mHolder)->mAimingVector = aim;
+        mHolder->mTransform.scale.x = scale_x;
+        UpdateHeldItem(*mEntities, mHolder, *Inventory(mHolder), mWand, 1.0f / 60.0f);
+    }
+    float Angle() const
+    {
+        return std::atan2(mWand->mTransform.rotation.ex.y, mWand->mTransform.rotation.ex.x);
+    }
+
+    ZEF::Entity* mHolder = nullptr;
+    ZEF::Entity* mWand = nullptr;
+};
+
+TEST_F(HeldItemTest, TheItemTurnsTowardsTheAimInEitherFacing)
+{
+    Aim(Vec2(0.0f, 0.0f), 1.0f);
+    EXPECT_FLOAT_EQ(Angle(), 0.0f) << "no aim points ahead";
+    Aim(Vec2(0.0f, 10.0f), 1.0f);
+    EXPECT_NEAR(Angle(), 1.5707964f, 1e-5f);
+    Aim(Vec2(-10.0f, 0.0f), -1.0f);
+    EXPECT_NEAR(std::fabs(Angle()), 3.1415927f, 1e-5f);
+    EXPECT_EQ(mWand->mTransform.scale.y, -1.0f) << "mirrored when facing left";
+    Aim(Vec2(10.0f, 0.0f), 0.0f);
+    EXPECT_EQ(mWand->mTransform.scale.y, 1.0f) << "a scale of 0 faces right";
+}
+
+TEST_F(HeldItemTest, RecoilRaisesTheMuzzleAtMostToStraightUp)
+{
+    mEntities->GetFirstComponentIncludingDisabled<AbilityComponent>(mWand)->mItemRecoil = 1.0e6f;
+    Aim(Vec2(10.0f, 0.0f), 1.0f);
+    EXPECT_NEAR(Angle(), -1.5707964f, 1e-5f);
+}
+
+TEST_F(HeldItemTest, ASwitchedInItemPopsInOverFourFrames)
+{
+    Inventory(mHolder)->mLastItemSwitchFrame = mFrame;
+    Aim(Vec2(10.0f, 0.0f), 1.0f);
+    EXPECT_EQ(mWand->mTransform.scale.x, 0.0f);
+    mFrame += 1;
+    Aim(Vec2(10.0f, 0.0f), 1.0f);
+    EXPECT_FLOAT_EQ(mWand->mTransform.scale.x, 0.25f);
+    mFrame += 3;
+    Aim(Vec2(10.0f, 0.0f), 1.0f);
+    EXPECT_FLOAT_EQ(mWand->mTransform.scale.x, 1.0f);
+    Inventory(mHolder)->mLastItemSwitchFrame = mFrame + 5;
+    Aim(Vec2(10.0f, 0.0f), 1.0f);
+    EXPECT_EQ(mWand->mTransform.scale.x, 0.0f) << "a switch in the future gives 0";
+}
+
+TEST_F(HeldItemTest, AWallBeforeTheMuzzlePullsTheItemBackQuicklyAndItReturnsSlowly)
+{
+    Add<HotspotComponent>(mWand, "shoot_pos,enabled_in_hand")->offset = Vec2(20.0f, 0.0f);
+    SetItemComponentsEnabled(*mEntities, mWand, true);
+    Vec2 hand;
+    GetEntityHotspotPosition(hand, mHolder, "hand", mEntities.get());
+    Fill(static_cast<int32_t>(hand.x) + 10, 0, 4, 200, "rock");
+    for (int i = 0; i < 30; ++i) {
+        Aim(Vec2(10.0f, 0.0f), 1.0f);
+    }
+    const float pulled = Inventory(mHolder)->mSmoothedItemXOffset;
+    EXPECT_LT(pulled, -5.0f);
+    mHolder->SetPosition(Vec2(100.0f, 400.0f)); // below the wall's end: the muzzle is free
+    Aim(Vec2(10.0f, 0.0f), 1.0f);
+    EXPECT_NEAR(Inventory(mHolder)->mSmoothedItemXOffset, pulled + 20.0f / 60.0f, 1e-4f);
+}
+
+} // namespace

@@ -1,0 +1,217 @@
+// Holders: equipping the active item, the death of a holder, the recharge of cards high up, and the
+// names items are shown under.
+
+#include "component_updators/items/item_names.h"
+#include "component_updators/items/item_recharge_near_ground_system.h"
+#include "components/items/item_chest_component.h"
+#include "components/items/item_recharge_near_ground_component.h"
+#include "components/items/item_stash_component.h"
+#include "components/items/material_inventory_component.h"
+#include "components/material_interaction/material_sucker_component.h"
+#include "items_fixture.h"
+#include "support/scratch_working_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ItemHolderTest : public ItemsFixture
+{
+protected:
+    GameLogProbe mLog;
+};
+
+TEST_F(ItemHolderTest, AnEmptyHandTakesTheFirstQuickWandAndTheFirstEquipIsSilent)
+{
+    ZEF::Entity* player = Holder(true);
+    ZEF::Entity* potion = Plain();
+    ZEF::Entity* wand = Wand();
+    Quick(player)->AddChild(potion);
+    Quick(player)->AddChild(wand);
+    ItemFrame();
+    EXPECT_EQ(GetActiveItem(*Inventory(player)), wand);
+    EXPECT_EQ(mLog.lines, std::vector<std::string>{"$log_equipped:$item_wand"});
+    EXPECT_TRUE(mSounds.empty());
+}
+
+TEST_F(ItemHolderTest, ASwitchReleasesTheOldWandLogsAndPlaysTheSound)
+{
+    ZEF::Entity* player = Holder(true);
+    ZEF::Entity* a = Wand();
+    ZEF::Entity* b = Wand();
+    Quick(player)->AddChild(a);
+    Quick(player)->AddChild(b);
+    ItemFrame();
+    ASSERT_EQ(GetActiveItem(*Inventory(player)), a);
+    SetActiveItem(*mEntities, player, b, false, true);
+    EXPECT_EQ(GetActiveItem(*Inventory(player)), b);
+    EXPECT_FALSE(mEntities->GetFirstComponentIncludingDisabled<AbilityComponent>(a)->IsEnabled());
+    EXPECT_TRUE(mEntities->GetFirstComponentIncludingDisabled<AbilityComponent>(b)->IsEnabled());
+    EXPECT_EQ(mLog.lines.size(), 2u);
+    EXPECT_EQ(mSounds, std::vector<std::string>{"ui/item_equipped"});
+    EXPECT_EQ(Inventory(player)->mLastItemSwitchFrame, mFrame);
+
+    SetActiveItem(*mEntities, player, nullptr, true, true);
+    ItemFrame();
+    EXPECT_EQ(GetActiveItem(*Inventory(player)), nullptr) << "a holstered hand stays empty";
+}
+
+TEST_F(ItemHolderTest, ADestroyedActiveItemLeavesTheHand)
+{
+    ZEF::Entity* creature = Holder(false);
+    ZEF::Entity* wand = Wand();
+    Quick(creature)->AddChild(wand);
+    ItemFrame();
+    ASSERT_EQ(GetActiveItem(*Inventory(creature)), wand);
+    mEntities->DestroyEntity(wand);
+    EXPECT_EQ(GetActiveItem(*Inventory(creature)), nullptr);
+    ItemFrame();
+    EXPECT_TRUE(mLog.lines.empty()) << "a creature's equips are not logged";
+}
+
+TEST_F(ItemHolderTest, ACreatureDiesThrowingItsWandAndLeavingItsCardsInABackpack)
+{
+    ZEF::Entity* creature = Holder(false);
+    ZEF::Entity* wand = Wand();
+    Quick(creature)->AddChild(wand);
+    for (const char* id : {"a", "b", "c"}) {
+        Full(creature)->AddChild(Card(id));
+    }
+    Message_Death death;
+    mEntities->SendMessage(creature, &death);
+    EXPECT_EQ(wand->mParent, nullptr);
+    ItemChestComponent* chest = nullptr;
+    for (ZEF::Entity* e : mEntities->GetEntities()) {
+        if (e && e->mName == "chest_backpack") {
+            chest = mEntities->GetFirstComponentIncludingDisabled<ItemChestComponent>(e);
+        }
+    }
+    ASSERT_NE(chest, nullptr);
+    EXPECT_EQ(chest->actions, "c,b,a");
+    EXPECT_EQ(chest->action_uses_remaining, "128,128,128");
+}
+
+TEST_F(ItemHolderTest, APlayerDiesDroppingNothing)
+{
+    ZEF::Entity* player = Holder(true);
+    ZEF::Entity* wand = Wand();
+    Quick(player)->AddChild(wand);
+    Message_Death death;
+    mEntities->SendMessage(player, &death);
+    EXPECT_TRUE(wand->IsKilled());
+    EXPECT_EQ(wand->mParent, Quick(player));
+}
+
+TEST_F(ItemHolderTest, ACardRechargesOnlyAboveTheHeightLimit)
+{
+    ItemRechargeNearGroundSystem recharge(GetGlobalEventManager(), mEntities.get());
+    recharge.InitSelf();
+    ZEF::Entity* high = Card("DIGGER", Vec2(0.0f, 199.9f));
+    ZEF::Entity* low = Card("DIGGER", Vec2(0.0f, 200.0f));
+    Add<ItemRechargeNearGroundComponent>(high);
+    Add<ItemRechargeNearGroundComponent>(low);
+    HandBuffer<ItemRechargeNearGroundComponent>(recharge);
+    for (int tick = 0; tick < 5; ++tick) {
+        mFrame = 60 * (tick + 1);
+        recharge.Update(1.0f / 60.0f);
+    }
+    EXPECT_EQ(Item(high)->uses_remaining, 3) << "-1, then 0 .. 3, and no further";
+    EXPECT_EQ(Item(low)->uses_remaining, -1);
+}
+
+TEST_F(ItemHolderTest, NamesCountUsesCapitaliseWordsAndSayHowFullAFlaskIs)
+{
+    GetItemContext().translate = [](const std::string& text) { return text; };
+    ZEF::Entity* flask = Plain();
+    auto* ability = Add<AbilityComponent>(flask);
+    ability->ui_name = "$item_potion";
+    auto* contents = Add<MaterialInventoryComponent>(flask);
+    contents->count_per_material_type.assign(8, 0.0);
+    contents->count_per_material_type[3] = 30.0;
+    contents->count_per_material_type[5] = 10.0;
+    Add<MaterialSuckerComponent>(flask)->barrel_size = 1000;
+    const std::string material = mMaterials.GetCellData(3)->ui_name;
+    EXPECT_EQ(GetItemDisplayName(*mEntities, flask),
+              CapitaliseWords("$item_potion:" + material + "$item_potion_fullness:4"));
+
+    ZEF::Entity* card = Card("DIGGER");
+    Item(card)->uses_remaining = 3;
+    Item(card)->item_name = "two words";
+    EXPECT_EQ(GetItemDisplayName(*mEntities, card), "Two Words (3)");
+    EXPECT_EQ(CapitaliseWords("a-b (c) d"), "A-b (c) D");
+}
+
+TEST_F(ItemHolderTest, AnUnidentifiedCardIsNamedOnlyWhenUnlocked)
+{
+    ScratchWorkingFolder scratch("item_unlocks"); // the unlocks write their files there
+    struct Case
+    {
+        bool unlocked;
+        bool symbol_unlocks;
+        bool must_identify;
+        const char* name;
+    };
+    const Case cases[] = {{true, true, true, "Spell"},
+                          {true, false, true, "$item_unidentified"},
+                          {false, true, true, "$item_unidentified"},
+                          {false, true, false, "Spell"}};
+    for (const Case& c : cases) {
+        ClearUnlockedActions();
+        GetItemContext().tunables.design_card_symbol_unlocks = c.symbol_unlocks;
+        GetItemContext().tunables.design_cards_must_be_identified = c.must_identify;
+        ZEF::Entity* card = Card("CARD_ID");
+        Item(card)->is_identified = false;
+        Item(card)->item_name = "spell";
+        if (c.unlocked) {
+            UnlockActionItem(*mEntities, "CARD_ID");
+        }
+        EXPECT_EQ(GetItemDisplayName(*mEntities, card), c.name)
+            << c.unlocked << c.symbol_unlocks << c.must_identify;
+    }
+}
+
+} // namespace
+
+namespace {
+
+class ItemStashTest : public ItemsFixture
+{
+protected:
+    ZEF::Entity* Stash(float dx, int32_t openable_from)
+    {
+        ZEF::Entity* stash = Entity("stash", Vec2(100.0f + dx, 100.0f));
+        mEntities->AddTag(stash, "stash");
+        Add<ItemComponent>(stash)->is_pickable = false;
+        Add<ItemStashComponent>(stash)->mNextFrameOpenable = openable_from;
+        return stash;
+    }
+};
+
+TEST_F(ItemStashTest, AHolderOpensTheNearestEligibleStashInItsBoxLeftEdgeIncluded)
+{
+    ZEF::Entity* holder = Holder(false);
+    Stash(16.0f, 0);
+    ItemFrame();
+    EXPECT_EQ(Inventory(holder)->mActiveStash, 0u) << "16 pixels to the right is outside";
+    ZEF::Entity* left = Stash(-16.0f, 0);
+    Stash(-2.0f, mFrame + 2); // nearer, but not openable yet
+    ItemFrame();
+    EXPECT_EQ(Inventory(holder)->mActiveStash, static_cast<unsigned int>(left->mId));
+    EXPECT_EQ(mEntities->GetFirstComponent<ItemStashComponent>(left)->mFrameOpened, mFrame);
+}
+
+TEST_F(ItemStashTest, WalkingAwayFromAStashWithItsItemInHandEmptiesTheHand)
+{
+    ZEF::Entity* holder = Holder(false);
+    ZEF::Entity* stash = Stash(4.0f, 0);
+    ZEF::Entity* wand = Wand();
+    stash->AddChild(wand);
+    ItemFrame();
+    SetActiveItem(*mEntities, holder, wand, false, false);
+    holder->SetPosition(Vec2(300.0f, 100.0f));
+    ItemFrame();
+    EXPECT_EQ(GetActiveItem(*Inventory(holder)), nullptr);
+    EXPECT_TRUE(Inventory(holder)->mItemHolstered);
+}
+
+} // namespace

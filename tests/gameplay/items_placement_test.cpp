@@ -1,0 +1,194 @@
+// Where an item is and what of it runs there; the item system's numbering, animation and throw.
+
+#include "components/physics/velocity_component.h"
+#include "components/sprites/sprite_component.h"
+#include "items_fixture.h"
+#include "support/scratch_working_folder.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ItemPlacementTest : public ItemsFixture
+{
+};
+
+TEST_F(ItemPlacementTest, AComponentRunsOnlyWhereItsPlaceTagSaysAndAHeldWandsCardIsInHand)
+{
+    ZEF::Entity* holder = Holder(false);
+    ZEF::Entity* wand = Wand();
+    auto* untagged = Add<SpriteComponent>(wand);
+    ZEF::Entity* card = Card("LIGHT_BULLET");
+    auto* card_sprite = Add<SpriteComponent>(card, "enabled_in_hand");
+    ZEF::Entity* deeper = Card("DIGGER");
+    auto* deeper_sprite = Add<SpriteComponent>(deeper, "enabled_in_hand");
+    wand->AddChild(card);
+    card->AddChild(deeper);
+    Quick(holder)->AddChild(wand);
+
+    SetItemComponentsEnabled(*mEntities, wand, true);
+    EXPECT_FALSE(untagged->IsEnabled());
+    EXPECT_FALSE(Item(wand)->IsEnabled()) << "in the inventory, the world part rests";
+    EXPECT_FALSE(card_sprite->IsEnabled());
+
+    SetActiveItem(*mEntities, holder, wand, false, false);
+    EXPECT_TRUE(mEntities->GetFirstComponentIncludingDisabled<AbilityComponent>(wand)->IsEnabled());
+    EXPECT_TRUE(card_sprite->IsEnabled()) << "the card's parent is the active item";
+    EXPECT_FALSE(deeper_sprite->IsEnabled()) << "one level deeper is not in hand";
+    EXPECT_FALSE(untagged->IsEnabled());
+}
+
+TEST_F(ItemPlacementTest, IdentificationUnlocksAndGunScriptHoldersNarrowThePlace)
+{
+    ScratchWorkingFolder scratch("item_unlocks"); // the unlocks write their files there
+    struct Case
+    {
+        const char* tags;
+        bool identified;
+        bool unlocked;
+        bool enabled;
+    };
+    const Case cases[] = {{"enabled_in_world,item_identified", true, false, true},
+                          {"enabled_in_world,item_identified", false, false, false},
+                          {"enabled_in_world,item_unidentified", false, false, true},
+                          {"enabled_in_world,item_unlocked", true, true, true},
+                          {"enabled_in_world,item_unlocked", true, false, false},
+                          {"enabled_in_world,item_locked", true, false, true},
+                          {"enabled_in_world,not_enabled_in_wand", true, false, true}};
+    for (const Case& c : cases) {
+        ClearUnlockedActions();
+        ZEF::Entity* card = Card("SECRET");
+        Item(card)->is_identified = c.identified;
+        if (c.unlocked) {
+            ASSERT_TRUE(UnlockActionItem(*mEntities, "SECRET"));
+        }
+        auto* sprite = Add<SpriteComponent>(card, c.tags);
+        SetItemComponentsEnabled(*mEntities, card, false);
+        EXPECT_EQ(sprite->IsEnabled(), c.enabled) << c.tags << " identified " << c.identified;
+    }
+    // Inside a wand that uses the gun script, a part marked so stays off wherever the wand is.
+    ZEF::Entity* wand = Wand();
+    ZEF::Entity* card = Card("DIGGER");
+    wand->AddChild(card);
+    auto* sprite = Add<SpriteComponent>(card, "enabled_in_world,not_enabled_in_wand");
+    SetItemComponentsEnabled(*mEntities, wand, true);
+    EXPECT_FALSE(sprite->IsEnabled());
+}
+
+TEST_F(ItemPlacementTest, UnlockRefusesIdsThatAreNoPlainFileName)
+{
+    for (const char* id : {"../escape", "a/b", "a\\b", ""}) {
+        EXPECT_FALSE(UnlockActionItem(*mEntities, id)) << id;
+        EXPECT_FALSE(IsActionUnlocked(id)) << id;
+    }
+}
+
+TEST_F(ItemPlacementTest, ThrowingAWandReenablesOnlyItsOwnWorldPartsAndItWaitsThirtyFrames)
+{
+    ZEF::Entity* holder = Holder(true);
+    ZEF::Entity* wand = Wand();
+    auto* velocity = Add<VelocityComponent>(wand, "enabled_in_world");
+    ZEF::Entity* card = Card("DIGGER");
+    wand->AddChild(card);
+    Quick(holder)->AddChild(wand);
+    SetActiveItem(*mEntities, holder, wand, false, false);
+    wand->mTransform.scale = Vec2(-2.0f, 0.5f);
+
+    Message_ThrowItem throw_message;
+    throw_message.mPos = Vec2(50.0f, 60.0f);
+    throw_message.mTarget = Vec2(50.0f, 160.0f);
+    mEntities->SendMessage(wand, &throw_message);
+
+    EXPECT_EQ(wand->mParent, nullptr);
+    EXPECT_EQ(GetActiveItem(*Inventory(holder)), nullptr) << "the hand lets it go";
+    EXPECT_TRUE(Item(wand)->IsEnabled());
+    EXPECT_TRUE(velocity->IsEnabled());
+    EXPECT_FALSE(Item(card)->IsEnabled()) << "the cards stay dark inside the thrown wand";
+    EXPECT_FALSE(mEntities->GetFirstComponentIncludingDisabled<AbilityComponent>(wand)->IsEnabled());
+    EXPECT_FLOAT_EQ(velocity->mVelocity.y, 160.0f);
+    EXPECT_EQ(wand->mTransform.scale.x, -1.0f);
+    EXPECT_EQ(wand->mTransform.scale.y, 1.0f);
+    EXPECT_EQ(Item(wand)->next_frame_pickable, mFrame + 30);
+    EXPECT_EQ(Item(wand)->preferred_inventory, INVENTORY_KIND::QUICK);
+}
+
+TEST_F(ItemPlacementTest, AThrowSettlesScaleAndACardLandsUnturned)
+{
+    ZEF::Entity* plain = Plain();
+    auto* velocity = Add<VelocityComponent>(plain, "enabled_in_world");
+    plain->mTransform.scale = Vec2(0.0f, -3.0f);
+    Message_ThrowItem still;
+    still.mPos = still.mTarget = Vec2(10.0f, 10.0f);
+    mEntities->SendMessage(plain, &still);
+    EXPECT_EQ(plain->mTransform.scale.x, 1.0f);
+    EXPECT_EQ(plain->mTransform.scale.y, -1.0f);
+    EXPECT_EQ(velocity->mVelocity.x, 0.0f);
+    EXPECT_EQ(velocity->mVelocity.y, 0.0f);
+
+    ZEF::Entity* card = Card("DIGGER");
+    ZEF::Entity* full = Full(Holder(false));
+    full->AddChild(card);
+    card->mTransform.scale = Vec2(-3.0f, -2.0f);
+    card->mTransform.rotation = kuvo::math::CMat22::FromAngle(1.0f);
+    mEntities->SendMessage(card, &still);
+    EXPECT_EQ(card->mTransform.scale.x, 1.0f);
+    EXPECT_EQ(card->mTransform.scale.y, 1.0f);
+    EXPECT_FLOAT_EQ(card->mTransform.rotation.ex.x, 1.0f);
+    EXPECT_EQ(Item(card)->preferred_inventory, INVENTORY_KIND::FULL) << "it goes back where it came from";
+}
+
+TEST_F(ItemPlacementTest, AddedItemsAreNumberedWaitSixFramesAndRememberWhereTheySpawned)
+{
+    ZEF::Entity* first = Plain(Vec2(30.0f, 40.0f));
+    ZEF::Entity* second = Entity("", Vec2(30.0f, 40.0f));
+    auto* kept = new ItemComponent();
+    kept->spawn_pos = Vec2(0.0f, 5.0f);
+    mEntities->AddComponent(second, kept, true);
+    EXPECT_GT(Item(first)->mItemUid, 0);
+    EXPECT_EQ(Item(second)->mItemUid, Item(first)->mItemUid + 1);
+    EXPECT_EQ(GetItemByUid(Item(first)->mItemUid), first);
+    EXPECT_EQ(Item(first)->next_frame_pickable, mFrame + 6);
+    EXPECT_EQ(Item(first)->spawn_pos.y, 40.0f);
+    EXPECT_EQ(kept->spawn_pos.y, 5.0f);
+    const int32_t uid = Item(first)->mItemUid;
+    InitItemUidAndUses(*mEntities, first);
+    EXPECT_EQ(Item(first)->mItemUid, uid) << "a number is given once";
+
+    PrepareSpawnedItem(*mEntities, first);
+    EXPECT_EQ(Item(first)->next_frame_pickable, mFrame + 15);
+    PrepareSpawnedItem(*mEntities, nullptr);
+}
+
+TEST_F(ItemPlacementTest, RemovingACopyKeepsTheOriginalsNumber)
+{
+    ZEF::Entity* original = Plain();
+    const int32_t uid = Item(original)->mItemUid;
+    ZEF::Entity* copy = Entity();
+    auto* copied = new ItemComponent();
+    copied->CopyFrom(Item(original));
+    copied->mItemUid = uid;
+    mEntities->AddComponent(copy, copied, true);
+    ASSERT_EQ(copied->mItemUid, uid) << "a copied number is not given again";
+    mEntities->RemoveComponent(copy, copied);
+    EXPECT_EQ(GetItemByUid(uid), original);
+    mEntities->RemoveComponent(original, Item(original));
+    EXPECT_EQ(GetItemByUid(uid), nullptr);
+}
+
+TEST_F(ItemPlacementTest, AHoveringItemBobsAroundWhereItSpawnedAndAnUnpickableOneStopsSpinning)
+{
+    double time = 0.5;
+    GetItemContext().game_time = [&time]() { return time; };
+    ZEF::Entity* hovering = Plain(Vec2(10.0f, 20.0f));
+    Item(hovering)->play_hover_animation = true;
+    ZEF::Entity* spinning = Plain();
+    Item(spinning)->is_pickable = false;
+    spinning->mTransform.rotation = kuvo::math::CMat22::FromAngle(0.7f);
+    mItems->Update(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(hovering->GetPosition().y, 20.0f + 2.0f * std::sin(1.5f));
+    EXPECT_NEAR(hovering->mTransform.rotation.ex.y, -1.0f, 1e-6f) << "it stands upright";
+    EXPECT_FLOAT_EQ(spinning->mTransform.rotation.ex.x, 1.0f);
+}
+
+} // namespace
