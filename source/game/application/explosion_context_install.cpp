@@ -1,0 +1,72 @@
+#include "game/application/explosion_context_install.h"
+
+#include "audio/audio_engine.h"
+#include "component_updators/explosions/explosion_context.h"
+#include "component_updators/explosions/explosion_factory.h"
+#include "component_updators/projectiles/projectile_context.h"
+#include "game/application/game_world.h"
+#include "grid/world/grid_world.h"
+#include "persistence/magic_numbers.h"
+#include "zoru/iplatform.h"
+
+namespace {
+
+GameWorld* gExplosionWorld = nullptr;
+
+ExplosionTunables CurrentExplosionTunables()
+{
+    ExplosionTunables t;
+    t.stain_percentage = EXPLOSION_FACTORY_STAIN_PERCENTAGE;
+    t.randomize_large_rays = RANDOMIZE_LARGE_EXPLOSION_RAYS;
+    t.falling_dirt_probability = EXPLOSION_FACTORY_FALLING_DIRT_FX_PROBABILITY;
+    t.gore_probability = EXPLOSION_FACTORY_GORE_FX_PROBABLITY;
+    t.gore_hole_probability = EXPLOSION_FACTORY_GORE_FX_HOLE_PROBABILITY;
+    t.audio_no_sound_below_radius = AUDIO_EXPLOSION_NO_SOUND_BELOW_RADIUS;
+    t.audio_small_sound_max_radius = AUDIO_EXPLOSION_SMALL_SOUND_MAX_RADIUS;
+    return t;
+}
+
+} // namespace
+
+void InstallExplosionContext(GameWorld& world)
+{
+    gExplosionWorld = &world;
+    ExplosionContext& context = GetExplosionContext();
+    context = ExplosionContext();
+    context.tunables = CurrentExplosionTunables();
+    context.random = grid::GridRandomUtility(
+        static_cast<uint32_t>(zoru::IPlatform::Instance()->GetRandomSeed()) ^ 0x0e5b10d3u);
+    context.screen_shake = [](float strength, const kuvo::math::CVector2<float>& position) {
+        if (gExplosionWorld && strength > 0.0f) {
+            gExplosionWorld->AddScreenShake(strength, position);
+        }
+    };
+    context.play_sound = [](const std::string& bank, const std::string& event,
+                            const kuvo::math::CVector2<float>& position, float size) {
+        AudioEngine* audio = GetAudioEngine();
+        if (!audio) {
+            return;
+        }
+        const int32_t handle = audio->PlayEvent(bank, event, AudioPlayParams(position.x, position.y));
+        audio->SetAudioEventParameter(handle, "size", size);
+    };
+    world.GetGridWorld().SetExplosionHandler([](const ConfigExplosion& settings, float x, float y) {
+        DoExplosion(settings, {x, y});
+    });
+    GetProjectileContext().explode = [](ZEF::Entity* entity, const ConfigExplosion& settings,
+                                        const kuvo::math::CVector2<float>& at, bool /*collect*/) {
+        ConfigExplosion copy(settings);
+        ExplodeAt(entity, copy, at);
+    };
+}
+
+void ClearExplosionContext(GameWorld* world)
+{
+    GetExplosionFactory().Clear();
+    if (world) {
+        world->GetGridWorld().SetExplosionHandler(nullptr);
+    }
+    GetProjectileContext().explode = nullptr;
+    GetExplosionContext() = ExplosionContext();
+    gExplosionWorld = nullptr;
+}
