@@ -6,6 +6,7 @@
 #include "component_updators/damage/damage_model_system.h"
 #include "component_updators/damage/energy_shield_system.h"
 #include "component_updators/damage/small_damage_systems.h"
+#include "component_updators/explosions/explosion_systems.h"
 #include "component_updators/items/inventory2_system.h"
 #include "component_updators/path_finding/path_finding_grid_marker_system.h"
 #include "component_updators/path_finding/path_finding_system.h"
@@ -52,6 +53,8 @@ ZEF_REGISTER_SYSTEM(DamageModelSystem);
 ZEF_REGISTER_SYSTEM(DamageNearbyEntitiesSystem);
 ZEF_REGISTER_SYSTEM(DieIfSpeedBelowSystem);
 ZEF_REGISTER_SYSTEM(EnergyShieldSystem);
+ZEF_REGISTER_SYSTEM(ExplodeOnDamageSystem);
+ZEF_REGISTER_SYSTEM(ExplosionSystem);
 ZEF_REGISTER_SYSTEM(FogOfWarRadiusSystem);
 ZEF_REGISTER_SYSTEM(GhostSystem);
 ZEF_REGISTER_SYSTEM(HealthBarSystem);
