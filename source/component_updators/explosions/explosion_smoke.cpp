@@ -14,12 +14,12 @@ constexpr float kSmokeRise = -100.0f;  // pixels per second squared, upwards
 } // namespace
 
 int SpawnSmokeBurst(ParticleEffects& layer, const kuvo::math::CVector2<float>& position, float strength,
-                    grid::GridRandomUtility& random)
+                    grid::GridRandomUtility& random, const SmokePuffMaker& make_puff)
 {
     const int count = static_cast<int>(strength * 10.0f);
     int made = 0;
     for (int i = 0; i < count; ++i) {
-        ShadedSprite* sprite = layer.CreateSmokeSprite();
+        as::Sprite* sprite = make_puff ? make_puff() : layer.CreateSmokeSprite();
         if (!sprite) {
             continue;
         }

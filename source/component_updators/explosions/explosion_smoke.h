@@ -6,8 +6,17 @@
 #include "grid/core/grid_random.h"
 #include "utils/math/vector2.h"
 
+#include <functional>
+
+namespace as {
+class Sprite;
+}
 class ParticleEffects;
 
-// The puffs made (a puff whose sprite cannot be made is skipped).
+// A new puff's sprite, already a child of the layer, or null.
+using SmokePuffMaker = std::function<as::Sprite*()>;
+
+// The puffs made (a puff whose sprite cannot be made is skipped). Without a maker the layer's own smoke
+// sprites are used.
 int SpawnSmokeBurst(ParticleEffects& layer, const kuvo::math::CVector2<float>& position, float strength,
-                    grid::GridRandomUtility& random);
+                    grid::GridRandomUtility& random, const SmokePuffMaker& make_puff = nullptr);
