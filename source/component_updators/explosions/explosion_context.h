@@ -1,8 +1,8 @@
 #pragma once
-// ExplosionContext: what explosions need of the layers above gameplay and of the running world: the
-// sound, the screen shake, the verlet bodies' push list, the tunables, and the main thread's random
-// generator (seeded by the game from the session, so that a playback explodes alike). The game fills it
-// when a world is live and clears it when the world goes; a test fills what it looks at. Unset hooks do
+// ExplosionContext: what explosions and game effects need of the layers above gameplay and of the running
+// world: the sound, the screen shake, the verlet bodies' push list, the tunables, and the main thread's
+// random generator (seeded by the game from the session, so that a playback explodes alike). The game fills
+// it when a world is live and clears it when the world goes; a test fills what it looks at. Unset hooks do
 // nothing. Main thread only.
 
 #include "grid/core/grid_random.h"
@@ -23,6 +23,20 @@ struct ExplosionTunables
     float audio_small_sound_max_radius = 7.0f; // pixels
 };
 
+// The game effects' tunables (the game copies them in).
+struct GameEffectTunables
+{
+    int32_t electrocution_resistance_frames = 60;
+    float fire_movement_multiplier = 1.25f;
+    float movement_faster_multiplier = 1.5f;
+    int32_t stains_drop_faster_multiplier = 10;
+    int32_t global_gore_multiplier = 3;
+    int32_t extra_money_trick_kill_multiplier = 2;
+    float damage_multiplier_coeff = 5.0f;
+    int32_t invisibility_shot_cooldown_frames = 300;
+    float damage_indicator_random_offset = 5.0f; // pixels
+};
+
 struct ExplosionContext
 {
     // The explosion sound: bank file, event, position, and the event's "size" parameter.
@@ -31,6 +45,7 @@ struct ExplosionContext
         play_sound;
     std::function<void(float strength, const kuvo::math::CVector2<float>& position)> screen_shake;
     ExplosionTunables tunables;
+    GameEffectTunables game_effects;
     grid::GridRandomUtility random{0x0e5b10d3u};
 };
 

@@ -232,12 +232,12 @@ Damage BuildProjectileDamage(ZEF::EntityManager& manager, ZEF::Entity* projectil
     }
     if (c->knockback_force != 0.0f) {
         auto* vc = manager.GetFirstComponent<VelocityComponent>(projectile);
-        d.knockback_force = Length(v) * c->knockback_force * (vc ? vc->mass : 1.0f);
+        d.knockback_force = projectile_math::Length(v) * c->knockback_force * (vc ? vc->mass : 1.0f);
     }
     ForEachAmount(d.damage_by_type, multiplier);
     if (c->damage_scaled_by_speed) {
         const float s = c->mInitialSpeed > 1.0f ? c->mInitialSpeed : 1.0f;
-        d.damage_by_type.projectile = Length(v) / s * d.damage_by_type.projectile;
+        d.damage_by_type.projectile = projectile_math::Length(v) / s * d.damage_by_type.projectile;
     }
     return d;
 }

@@ -26,6 +26,21 @@ ExplosionTunables CurrentExplosionTunables()
     return t;
 }
 
+GameEffectTunables CurrentGameEffectTunables()
+{
+    GameEffectTunables t;
+    t.electrocution_resistance_frames = GAMEEFFECT_ELECROCUTION_RESISTANCE_DURATION_FRAMES;
+    t.fire_movement_multiplier = GAMEEFFECT_FIRE_MOVEMENT_SPEED_MULTIPLIER;
+    t.movement_faster_multiplier = GAMEEFFECT_MOVEMENT_FASTER_SPEED_MULTIPLIER;
+    t.stains_drop_faster_multiplier = GAMEEFFECT_STAINS_DROP_FASTER_DROP_CHANCE_MULTIPLIER;
+    t.global_gore_multiplier = GAMEEFFECT_GLOBAL_GORE_GORE_MULTIPLIER;
+    t.extra_money_trick_kill_multiplier = GAMEEFFECT_EXTRA_MONEY_TRICK_KILL_MULTIPLIER;
+    t.damage_multiplier_coeff = GAMEEFFECT_DAMAGE_MULTIPLIER_COEFF;
+    t.invisibility_shot_cooldown_frames = GAMEEFFECT_INVISIBILITY_SHOT_COOLDOWN_FRAMES;
+    t.damage_indicator_random_offset = UI_DAMAGE_INDICATOR_RANDOM_OFFSET;
+    return t;
+}
+
 } // namespace
 
 void InstallExplosionContext(GameWorld& world)
@@ -34,6 +49,7 @@ void InstallExplosionContext(GameWorld& world)
     ExplosionContext& context = GetExplosionContext();
     context = ExplosionContext();
     context.tunables = CurrentExplosionTunables();
+    context.game_effects = CurrentGameEffectTunables();
     context.random = grid::GridRandomUtility(
         static_cast<uint32_t>(zoru::IPlatform::Instance()->GetRandomSeed()) ^ 0x0e5b10d3u);
     context.screen_shake = [](float strength, const kuvo::math::CVector2<float>& position) {
