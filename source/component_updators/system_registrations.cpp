@@ -7,6 +7,7 @@
 #include "component_updators/damage/energy_shield_system.h"
 #include "component_updators/damage/small_damage_systems.h"
 #include "component_updators/explosions/explosion_systems.h"
+#include "component_updators/explosions/game_area_effect_system.h"
 #include "component_updators/explosions/game_effect_system.h"
 #include "component_updators/items/inventory2_system.h"
 #include "component_updators/path_finding/path_finding_grid_marker_system.h"
@@ -56,6 +57,7 @@ ZEF_REGISTER_SYSTEM(DieIfSpeedBelowSystem);
 ZEF_REGISTER_SYSTEM(EnergyShieldSystem);
 ZEF_REGISTER_SYSTEM(ExplodeOnDamageSystem);
 ZEF_REGISTER_SYSTEM(ExplosionSystem);
+ZEF_REGISTER_SYSTEM(GameAreaEffectSystem);
 ZEF_REGISTER_SYSTEM(GameEffectSystem);
 ZEF_REGISTER_SYSTEM(FogOfWarRadiusSystem);
 ZEF_REGISTER_SYSTEM(GhostSystem);

@@ -1,15 +1,16 @@
 // Game effects: the countdown and its end, the lens changes on the owner, the poison tick, the block of
-// a protection, and loading effect files onto an entity.
+// a protection, loading effect files onto an entity, and the area that strikes what enters it.
 
 #include "component_updators/damage/damage_step.h"
 #include "component_updators/explosions/explosion_context.h"
+#include "component_updators/explosions/game_area_effect_system.h"
 #include "component_updators/explosions/game_effect_loading.h"
 #include "component_updators/explosions/game_effect_system.h"
 #include "component_updators/sprites/sprite_world_context.h"
 #include "components/player/character_platforming_component.h"
-#include "damage_fixture.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "named_events_probe.h"
+#include "projectile_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,47 @@ TEST_F(GameEffectTest, EffectFilesLoadOnceAndAnExclusiveGroupReplacesItsMember)
     EXPECT_NE(TakeLog().find("couldn't find file for game_effect: TELEPATHY at "
                              "data/entities/misc/effect_telepathy.xml"),
               std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+class GameAreaEffectTest : public ProjectileFixture
+{
+};
+
+TEST_F(GameAreaEffectTest, AnAreaStrikesWhatEntersItAgainOnlyAfterItsFrameLength)
+{
+    GameAreaEffectSystem system(GetGlobalEventManager(), mEntities.get());
+    system.InitSelf();
+    ZEF::Entity* area = mEntities->CreateEntity();
+    area->SetPosition({100.0f, 100.0f});
+    auto* hits = new ProjectileComponent();
+    hits->damage = 0.1f;
+    hits->on_collision_die = false;
+    hits->penetrate_entities = true;
+    mEntities->AddComponent(area, hits, true);
+    auto* field = new GameAreaEffectComponent();
+    field->radius = 4.0f;
+    field->frame_length = 1;
+    mEntities->AddComponent(area, field, true);
+    HandBuffer<GameAreaEffectComponent>(system);
+    ZEF::Entity* inside = Target({106.0f, 100.0f}, 10.0f);
+    ZEF::Entity* outside = Target({130.0f, 100.0f}, 10.0f);
+    std::vector<float> hp;
+    for (int32_t i = 0; i < 5; ++i) {
+        system.Update(1.0f / 60.0f);
+        hp.push_back(Model(inside)->hp);
+        ++mFrame;
+    }
+    // Struck in the first frame, then every second one: more than one frame must pass between hits.
+    EXPECT_LT(hp[0], 10.0f);
+    EXPECT_FLOAT_EQ(hp[1], hp[0]);
+    EXPECT_LT(hp[2], hp[1]);
+    EXPECT_FLOAT_EQ(hp[3], hp[2]);
+    EXPECT_FLOAT_EQ(Model(outside)->hp, 10.0f);
+    EXPECT_FALSE(area->IsKilled());
 }
 
 } // namespace
