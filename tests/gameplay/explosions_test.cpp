@@ -7,7 +7,9 @@
 #include "component_updators/explosions/explosion_rays.h"
 #include "component_updators/explosions/explosion_smoke.h"
 #include "component_updators/explosions/explosion_systems.h"
+#include "component_updators/explosions/impact_effects.h"
 #include "component_updators/sprites/world_sprites.h"
+#include "components/electricity/electricity_component.h"
 #include "components/projectiles/hitbox_component.h"
 #include "damage_fixture.h"
 #include "game_utils/actionscript/particles.h"
@@ -369,6 +371,42 @@ TEST_F(ExplosionFixture, TimerExplodesOnItsFrameAndKillsTheEntity)
     // Killed, and swept after the system's loop.
     ZEF::Entity* left = mEntities->GetEntity(id);
     EXPECT_TRUE(left == nullptr || left->IsKilled());
+}
+
+// [SECTION] Impact reactions
+
+TEST_F(ExplosionFixture, ImpactReactionsGrowACrackExplodeAndTurnABodyToCells)
+{
+    RecordRuns();
+    GameImpactEffects effects(*mWorld, *mEntities);
+    effects.SpawnCrack(grid::kCrackEntityFile, 50.0f, 60.0f, 2.0f, -1.0f);
+    ZEF::Entity* crack = mEntities->GetEntities().back();
+    ASSERT_NE(crack, nullptr);
+    auto* electricity = mEntities->GetFirstComponent<ElectricityComponent>(crack);
+    ASSERT_NE(electricity, nullptr);
+    EXPECT_FLOAT_EQ(electricity->mAvgDir.x, 2.0f);
+    EXPECT_FLOAT_EQ(electricity->mAvgDir.y, -1.0f);
+
+    mFrame = 40;
+    effects.Explode(Blast(10.0f), 10.0f, 10.0f);
+    EXPECT_EQ(mRuns, (std::vector<int32_t>{40}));
+
+    grid::IntMap mask(4, 4);
+    for (int32_t i = 0; i < 16; ++i) {
+        mask.GetData()[i] = 1;
+    }
+    b2Body* body = mBodies->CreatePhysicsBody(300, 300, mask, Material("wood"), false, nullptr);
+    ASSERT_NE(body, nullptr);
+    effects.ConvertBody(body, Material("sand"));
+    Frame();
+    int32_t sand = 0;
+    for (int32_t y = 296; y < 310; ++y) {
+        for (int32_t x = 296; x < 310; ++x) {
+            grid::ICell* cell = Cell(x, y);
+            sand += cell && cell->GetMaterial() == Material("sand") ? 1 : 0;
+        }
+    }
+    EXPECT_GT(sand, 0);
 }
 
 } // namespace

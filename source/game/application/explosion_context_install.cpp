@@ -1,17 +1,23 @@
 #include "game/application/explosion_context_install.h"
 
 #include "audio/audio_engine.h"
+#include "component_framework/entity_manager.h"
 #include "component_updators/explosions/explosion_context.h"
 #include "component_updators/explosions/explosion_factory.h"
+#include "component_updators/explosions/impact_effects.h"
 #include "component_updators/projectiles/projectile_context.h"
 #include "game/application/game_world.h"
 #include "grid/world/grid_world.h"
 #include "persistence/magic_numbers.h"
+#include "physics/solid_cell_collision_listener.h"
 #include "zoru/iplatform.h"
+
+#include <memory>
 
 namespace {
 
 GameWorld* gExplosionWorld = nullptr;
+std::unique_ptr<GameImpactEffects> gImpactEffects;
 
 ExplosionTunables CurrentExplosionTunables()
 {
@@ -69,6 +75,9 @@ void InstallExplosionContext(GameWorld& world)
     world.GetGridWorld().SetExplosionHandler([](const ConfigExplosion& settings, float x, float y) {
         DoExplosion(settings, {x, y});
     });
+    gImpactEffects = std::make_unique<GameImpactEffects>(world.GetGridWorld(), *GetGlobalEntityManager());
+    grid::GetSolidCellCollisionListener()->SetEffects(gImpactEffects.get());
+    grid::GetSolidCellCollisionListener()->SetGridParticles(world.GetGridWorld().GetGridParticles());
     GetProjectileContext().explode = [](ZEF::Entity* entity, const ConfigExplosion& settings,
                                         const kuvo::math::CVector2<float>& at, bool /*collect*/) {
         ConfigExplosion copy(settings);
@@ -83,6 +92,9 @@ void ClearExplosionContext(GameWorld* world)
         world->GetGridWorld().SetExplosionHandler(nullptr);
     }
     GetProjectileContext().explode = nullptr;
+    grid::GetSolidCellCollisionListener()->SetEffects(nullptr);
+    grid::GetSolidCellCollisionListener()->SetGridParticles(nullptr);
+    gImpactEffects.reset();
     GetExplosionContext() = ExplosionContext();
     gExplosionWorld = nullptr;
 }
