@@ -1,5 +1,5 @@
-# Explosions in the running game. The player takes the bomb wand and throws one bomb high over the first
-# dummies at the last one, beside the two explosive barrels: the bomb bursts where it lands, the dummy
+# Explosions in the running game. The player walks a little east, takes the bomb wand and throws one bomb
+# high over the first dummies at the fourth one, beside the two explosive barrels under the rope: the bomb bursts where it lands, the dummy
 # dies of it, the first barrel goes off and sets off the second a few frames later. Scripts added to the
 # dummy and the barrel files print each death; nothing logs an error.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
@@ -17,9 +17,9 @@ foreach(name target_dummy explosive_barrel)
         ${WORK_DIR}/${name}_death.lua data/scripts/scenario/${name}_death.lua)
 endforeach()
 
-scenario_run(bomb SEED 12345 FRAMES 400 ARGS -single_threaded_loading
-    INPUT "40: mm 800 0" "100: md 800 0 wheel_down" "101: mu 800 0 wheel_down" "160: md 800 0 left"
-          "162: mu 800 0 left"
+scenario_run(bomb SEED 12345 FRAMES 500 ARGS -single_threaded_loading
+    INPUT "20: kd D" "90: ku D" "100: mm 800 0" "110: md 800 0 wheel_down" "111: mu 800 0 wheel_down"
+          "170: md 800 0 left" "172: mu 800 0 left"
     FILES ${files})
 string(REGEX MATCHALL "scenario target_dummy died" dummies "${SCENARIO_LOG}")
 string(REGEX MATCHALL "scenario explosive_barrel died" barrels "${SCENARIO_LOG}")
