@@ -13,6 +13,7 @@
 #include "components/projectiles/hitbox_component.h"
 #include "damage_fixture.h"
 #include "game_utils/actionscript/particles.h"
+#include "game_utils/tween/tween.h"
 #include "grid/cells/cell.h"
 
 #include <cmath>
@@ -127,12 +128,14 @@ TEST(ExplosionRays, DirectionsToRays)
 
 // [SECTION] The hole
 
-TEST_F(ExplosionFixture, OpenAirBlastCarvesADiscOfSoilStainsTheRingAndLeavesRock)
+TEST_F(ExplosionFixture, OpenAirBlastCarvesADiscOfSoilStainsTheRingShakesItsPlantsAndLeavesRock)
 {
     Fill(150, 205, 100, 30, "soil");
     Fill(150, 235, 100, 5, "rock");
     const uint32_t before = Cell(224, 215)->GetColor();
     const uint32_t far = Cell(231, 215)->GetColor();
+    auto plant = std::make_unique<as::Sprite>();
+    static_cast<grid::CLiquidCell*>(Cell(218, 205))->SetAttachedSprite(plant.get());
     ConfigExplosion c = Blast(20.0f);
     c.max_durability_to_destroy = 5;
     c.stains_radius = 8.0f;
@@ -145,6 +148,8 @@ TEST_F(ExplosionFixture, OpenAirBlastCarvesADiscOfSoilStainsTheRingAndLeavesRock
     ASSERT_NE(Cell(224, 215), nullptr);
     EXPECT_NE(Cell(224, 215)->GetColor(), before);
     EXPECT_EQ(Cell(231, 215)->GetColor(), far);
+    EXPECT_TRUE(TweenIsTweening(plant.get())) << "the plant in the ring sways";
+    static_cast<grid::CLiquidCell*>(Cell(218, 205))->SetAttachedSprite(nullptr);
 }
 
 // [SECTION] Damage

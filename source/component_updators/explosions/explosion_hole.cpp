@@ -1,10 +1,12 @@
 // The hole of an explosion: inside the reach of its rays the powder and body cells lose the largest
 // payment of their ray and go when their hit points are spent (as debris, gore, dirt or a created
 // cell), liquids fly up; beyond the reach and in the ring out to the outer radius the cells are only
-// darkened.
+// darkened, and the plants on them sway.
 
 #include "component_updators/explosions/explosion_context.h"
 #include "component_updators/explosions/explosion_run.h"
+#include "game_utils/actionscript/sprite.h"
+#include "game_utils/tween/sprite_tweens.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
@@ -13,6 +15,7 @@
 #include "grid/world/grid_world.h"
 #include "physics/physics_bridge.h"
 #include "physics/physics_world.h"
+#include "utils/easing/easing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -190,10 +193,32 @@ void HitHoleCell(ExplosionRun& run, const HoleCell& c, grid::ICell* cell)
     DestroyHoleCell(run, c, cell);
 }
 
+// The plant on a powder cell beyond the hole sways away from the blast and settles back.
+void ShakeHoleVegetation(const HoleCell& c, grid::ICell* cell)
+{
+    if (cell->GetCellKind() != grid::kCellTypeLiquid) {
+        return;
+    }
+    as::Sprite* plant = static_cast<grid::CLiquidCell*>(cell)->GetAttachedSprite();
+    if (!plant) {
+        return;
+    }
+    static const kuvo::easing::IEasingFunc* easing =
+        kuvo::easing::GetEasingByName("TovikHacks::DimishingShakeBack");
+    grid::GridRandomUtility& random = GetExplosionContext().random;
+    ForgetTweensOf(plant);
+    plant->SetRotation(0.0f);
+    const float angle = random.RandomFloat(0.2f, 0.4f) * (c.dx < 0 ? -1.0f : 1.0f);
+    TweenSpriteRotation(plant, angle, random.RandomFloat(0.65f, 1.2f), easing, true);
+}
+
 void StainHoleCell(ExplosionRun& run, const HoleCell& c, grid::ICell* cell)
 {
     if (!cell->IsSand() && !cell->GetBody()) {
         return;
+    }
+    if (run.config.shake_vegetation) {
+        ShakeHoleVegetation(c, cell);
     }
     if (!run.config.stains_enabled || run.outer_radius * run.outer_radius < c.d2 ||
         !cell->GetCellData()->stainable) {
