@@ -245,6 +245,25 @@ TEST_F(ExplosionFixture, DelayIdsSpaceExplosionsAndALongBookingLetsOneThrough)
     EXPECT_EQ(mRuns, (std::vector<int32_t>{200, 200}));
 }
 
+TEST_F(ExplosionFixture, TheCellWorldsExplosionsReachTheFactoryOnceAHandlerIsInstalled)
+{
+    std::vector<Vec2> at;
+    GetExplosionFactory().SetRunner([&at](const ConfigExplosion&, const Vec2& position,
+                                          std::vector<double>*) { at.push_back(position); });
+    ConfigExplosion c = Blast(6.0f);
+    mWorld->DoExplosion(&c, 5.0f, 6.0f);
+    EXPECT_TRUE(at.empty()) << "without a handler the request is dropped";
+    mWorld->SetExplosionHandler([](const ConfigExplosion& settings, float x, float y) {
+        DoExplosion(settings, {x, y});
+    });
+    mWorld->DoExplosion(&c, 5.0f, 6.0f);
+    mWorld->DoExplosion(nullptr, 1.0f, 1.0f);
+    ASSERT_EQ(at.size(), 1u);
+    EXPECT_FLOAT_EQ(at[0].x, 5.0f);
+    EXPECT_FLOAT_EQ(at[0].y, 6.0f);
+    mWorld->SetExplosionHandler(nullptr);
+}
+
 TEST_F(ExplosionFixture, DeferredExplosionsRunTwoAFrameAndDiggersNeverWait)
 {
     RecordRuns();
