@@ -397,6 +397,35 @@ TEST_F(ExplosionFixture, TimerExplodesOnItsFrameAndKillsTheEntity)
     EXPECT_TRUE(left == nullptr || left->IsKilled());
 }
 
+TEST_F(ExplosionFixture, CreationAndDeathTriggersExplodeOnceAndKeepOrKillTheEntity)
+{
+    ExplosionSystem system(GetGlobalEventManager(), mEntities.get());
+    system.InitSelf();
+    RecordRuns();
+    auto explosive = [&](EXPLOSION_TRIGGER_TYPE::Enum trigger, bool kill) {
+        ZEF::Entity* entity = mEntities->CreateEntity();
+        auto* c = new ExplosionComponent();
+        c->trigger = trigger;
+        c->kill_entity = kill;
+        c->config_explosion = Blast(5.0f);
+        HandBuffer<ExplosionComponent>(system);
+        mEntities->AddComponent(entity, c, true);
+        return entity;
+    };
+    ZEF::Entity* killed = explosive(EXPLOSION_TRIGGER_TYPE::ON_CREATE, true);
+    EXPECT_EQ(mRuns.size(), 1u);
+    EXPECT_TRUE(killed->IsKilled());
+    ZEF::Entity* kept = explosive(EXPLOSION_TRIGGER_TYPE::ON_CREATE, false);
+    EXPECT_EQ(mRuns.size(), 2u);
+    EXPECT_FALSE(kept->IsKilled());
+    ZEF::FlushDeferredComponentDeletes();
+    EXPECT_EQ(mEntities->GetFirstComponentIncludingDisabled<ExplosionComponent>(kept), nullptr);
+    ZEF::Entity* mine = explosive(EXPLOSION_TRIGGER_TYPE::ON_DEATH, false);
+    EXPECT_EQ(mRuns.size(), 2u);
+    mEntities->DestroyEntity(mine);
+    EXPECT_EQ(mRuns.size(), 3u) << "the component going with its entity explodes once";
+}
+
 // [SECTION] Impact reactions
 
 TEST_F(ExplosionFixture, ImpactReactionsGrowACrackExplodeAndTurnABodyToCells)
