@@ -6,6 +6,9 @@
 #include "component_updators/damage/damage_model_system.h"
 #include "component_updators/damage/energy_shield_system.h"
 #include "component_updators/damage/small_damage_systems.h"
+#include "component_updators/explosions/explosion_systems.h"
+#include "component_updators/explosions/game_area_effect_system.h"
+#include "component_updators/explosions/game_effect_system.h"
 #include "component_updators/items/inventory2_system.h"
 #include "component_updators/items/item_pick_upper_system.h"
 #include "component_updators/items/item_recharge_near_ground_system.h"
@@ -59,6 +62,10 @@ ZEF_REGISTER_SYSTEM(DamageNearbyEntitiesSystem);
 ZEF_REGISTER_SYSTEM(DieIfSpeedBelowSystem);
 ZEF_REGISTER_SYSTEM(DroneLauncherSystem);
 ZEF_REGISTER_SYSTEM(EnergyShieldSystem);
+ZEF_REGISTER_SYSTEM(ExplodeOnDamageSystem);
+ZEF_REGISTER_SYSTEM(ExplosionSystem);
+ZEF_REGISTER_SYSTEM(GameAreaEffectSystem);
+ZEF_REGISTER_SYSTEM(GameEffectSystem);
 ZEF_REGISTER_SYSTEM(FogOfWarRadiusSystem);
 ZEF_REGISTER_SYSTEM(GhostSystem);
 ZEF_REGISTER_SYSTEM(HealthBarSystem);

@@ -103,10 +103,17 @@ bool PushedAside(CSolidCell& cell, ICell* occ, int32_t min_side, GridWorld& worl
     return k > 100 || world.RandomPercent() < k;
 }
 
+// Cells faster than this (squared, cells per frame) splash audibly.
+constexpr float kAudibleSplashSpeedSquared = 36.0f;
+
 void SplashLoose(CSolidCell& cell, ICell* occ, int32_t min_side, GridWorld& world)
 {
     b2Body* body = cell.mAnchor.body;
     Drag(body, cell.mX, cell.mY);
+    const BodyLiquidSounds& sounds = GetBodyLiquidSounds();
+    if (sounds.displaced) {
+        sounds.displaced(static_cast<float>(cell.mX), static_cast<float>(cell.mY));
+    }
     GridParticles* particles = world.GetGridParticles();
     const b2Vec2 u = CellVelocity(cell);
     if (!particles || u.LengthSquared() <= 4.0f) {
@@ -120,8 +127,15 @@ void SplashLoose(CSolidCell& cell, ICell* occ, int32_t min_side, GridWorld& worl
     CellParticle* p = particles->CreateCosmeticParticle(occ->GetMaterial(), static_cast<float>(cell.mX),
                                                         static_cast<float>(cell.mY) - n, vx, vy,
                                                         occ->GetColor(), 5.0f, 10.0f, true, true, true);
-    if (p) {
-        p->mState = 1;
+    if (!p) {
+        return;
+    }
+    p->mState = 1;
+    const float body_speed_squared = body ? body->GetLinearVelocity().LengthSquared() : 0.0f;
+    if ((u.LengthSquared() > kAudibleSplashSpeedSquared || body_speed_squared > kAudibleSplashSpeedSquared) &&
+        !occ->IsSand() && sounds.splash) {
+        sounds.splash(static_cast<float>(cell.mX), static_cast<float>(cell.mY) - n,
+                      body ? body->GetMass() : 0.0f);
     }
 }
 
@@ -148,6 +162,12 @@ void ExplodeOnImpact(CSolidCell& cell, GridWorld& world)
 }
 
 } // namespace
+
+BodyLiquidSounds& GetBodyLiquidSounds()
+{
+    static BodyLiquidSounds sounds;
+    return sounds;
+}
 
 void RemoveSolidCellFromGrid(CSolidCell& cell, GridChunkMap& chunk_map, bool force)
 {

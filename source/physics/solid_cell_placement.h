@@ -4,6 +4,7 @@
 // on the body; an explosive material may blow up on impact.
 
 #include <cstdint>
+#include <functional>
 
 class GridChunkMap;
 
@@ -14,6 +15,16 @@ class GridWorld;
 
 // Drag factor of bodies moving through liquids and loose powder.
 inline constexpr float kBodyDragFriction = 0.05f;
+
+// The sounds of body cells pushing liquid-class cells aside: every push is heard as liquid pushed aside,
+// and a fast cell splashing into a liquid (not powder) adds a splash weighted by the body's mass. The
+// game installs them with its material sounds; unset, nothing is heard. Main thread (the write-back).
+struct BodyLiquidSounds
+{
+    std::function<void(float x, float y)> displaced;
+    std::function<void(float x, float y, float mass)> splash;
+};
+BodyLiquidSounds& GetBodyLiquidSounds();
 
 // Takes the cell out of its slot when it is in the grid (or forced) and the slot holds it.
 void RemoveSolidCellFromGrid(CSolidCell& cell, GridChunkMap& chunk_map, bool force);

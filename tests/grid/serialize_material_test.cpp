@@ -73,4 +73,15 @@ TEST_F(SerializeMaterialTest, UnknownNameLeavesMinusOneAndIsReported)
     EXPECT_NE(TakeLog().find("couldn't find material: unknown for material"), std::string::npos);
 }
 
+TEST_F(SerializeMaterialTest, WritingAnIdWithoutANameKeepsTheIdAndLogsNothing)
+{
+    int id = 100000;
+    std::unique_ptr<kuvo::CXmlNode, NodeFree> node(kuvo::CXmlNode::CreateNewNode());
+    kuvo::CXmlArchive archive(node.get(), kuvo::CXmlArchive::kWrite);
+    grid::SerializeMaterial(&archive, VoidPtr(&id), "material");
+    EXPECT_EQ(node->GetAttribute("material").ToString(), "unknown");
+    EXPECT_EQ(id, 100000);
+    EXPECT_TRUE(TakeLog().empty());
+}
+
 } // namespace

@@ -92,6 +92,14 @@ TEST(RandomRange, ValuesFromFirstDraw)
     EXPECT_FLOAT_EQ(point.y, 5628.0f / 32767.0f * 100.0f); // y second, bounds put in order
 }
 
+TEST(RandomRange, HighBelowLowGivesLowWithoutADraw)
+{
+    SetFastRandSeed(0);
+    EXPECT_EQ(RandomInRange(7, 6), 7); // the span would be 0
+    EXPECT_EQ(RandomInRange(7, -3), 7);
+    EXPECT_EQ(RandomInRange(10, 20), 10 + 77 % 11); // still the first draw
+}
+
 TEST(RandomRange, EqualBoundsAndChanceLimits)
 {
     SetFastRandSeed(3);

@@ -12,6 +12,7 @@
 #include "physics/cell_body_world.h"
 #include "physics/cell_shapes.h"
 #include "physics/physics_bridge.h"
+#include "physics/solid_cell_placement.h"
 #include "support/log_capture.h"
 #include "utils/random/random.h"
 
@@ -451,6 +452,26 @@ TEST_F(CellBodyChunksTest, AGeneratedChunkWithASolidRegionFinishesWithOneBodyOfI
     ASSERT_EQ(bodies->GetBodies().size(), 1u);
     EXPECT_EQ(GetPhysicsBridge(bodies->GetBodies()[0])->mCells.size(), 800u);
     EXPECT_NE(world.GetChunkMap()->GetCell(50, 562), nullptr);
+}
+
+TEST(CellBodyLiquidSounds, ABodyPushingWaterAsideIsHeardAndAFastOneSplashes)
+{
+    int32_t displaced = 0;
+    std::vector<float> splashes;
+    grid::GetBodyLiquidSounds().displaced = [&](float, float) { ++displaced; };
+    grid::GetBodyLiquidSounds().splash = [&](float, float, float mass) { splashes.push_back(mass); };
+    {
+        BodyScene scene;
+        scene.Fill(0, 400, 200, 20, "rock");
+        scene.Fill(10, 340, 100, 60, "water");
+        b2Body* body = scene.Body(50, 300, 10, 10, "wood");
+        body->SetLinearVelocity({0.0f, 30.0f});
+        scene.Frames(20);
+        EXPECT_GT(displaced, 0);
+        ASSERT_FALSE(splashes.empty());
+        EXPECT_FLOAT_EQ(splashes[0], body->GetMass());
+    }
+    grid::GetBodyLiquidSounds() = grid::BodyLiquidSounds();
 }
 
 TEST(CellBodyWorldLife, AWorldThatGoesFreesItsCellsAndBodies)

@@ -1,7 +1,7 @@
 // Writes data/audio/Desktop/: the master bank with the bus tree, the banks the game plays from (ui,
-// event_cues, items, materials, fx, ambience, player, music and music01 to music10) and their sounds, all
-// synthesised here from tones and filtered noise, 16-bit mono at 48 kHz (music at 12 kHz). Deterministic:
-// the same program writes the same bytes.
+// event_cues, items, materials, fx, ambience, explosion, player, music and music01 to music10) and their
+// sounds, all synthesised here from tones and filtered noise, 16-bit mono at 48 kHz (music at 12 kHz).
+// Deterministic: the same program writes the same bytes.
 
 #include "audio/wav_file.h"
 
@@ -116,6 +116,21 @@ Shape Track(float root, float bpm)
         const float note = root * (step < 4 ? 1.0f : 1.2599f);
         const float pulse = std::exp(-in_beat * 12.0f) * std::sin(2.0f * kPi * note * 2.0f * t);
         return 0.25f * std::sin(2.0f * kPi * note * t) + 0.15f * pulse;
+    };
+}
+
+// A blast: a deep falling thump under a burst of noise that settles into a rumble. `depth` scales the
+// pitch down and the tail out, so big blasts sound heavier.
+Shape Blast(float depth)
+{
+    auto state = std::make_shared<float>(0.0f);
+    return [=](float t, Noise& noise) {
+        *state = *state * 0.93f + noise.Next() * 0.07f;
+        const float frequency = 70.0f / depth * (1.0f - 0.5f * std::fmin(1.0f, t * 3.0f));
+        const float thump = std::exp(-t * 9.0f / depth) * std::sin(2.0f * kPi * frequency * t);
+        const float rumble = std::exp(-t * 4.5f / depth) * *state / std::sqrt(1.0f - 0.93f);
+        const float crack = std::exp(-t * 60.0f) * noise.Next();
+        return 0.55f * thump + 0.5f * rumble + 0.35f * crack;
     };
 }
 
@@ -288,6 +303,18 @@ bool WriteFxAndAmbience(const std::filesystem::path& folder)
                            "  parameter cave none 0\n  parameter altitude_normalized none 0\n"));
 }
 
+// The blasts: "explosion" and "explosion_small", whose "size" parameter (the radius) the game sets.
+bool WriteExplosions(const std::filesystem::path& folder)
+{
+    const bool sounds = WriteSound(folder / "explosion/explosion.wav", 1.4f, Blast(1.6f)) &&
+                        WriteSound(folder / "explosion/explosion_small.wav", 0.6f, Blast(0.8f));
+    const std::string extra = "  distance 32 900\n  parameter size none 20\n";
+    return sounds &&
+           WriteBank(folder / "explosion.bank",
+                     Event("explosion", "explosion/explosion.wav", "bus:/game_sfx", extra) +
+                         Event("explosion_small", "explosion/explosion_small.wav", "bus:/game_sfx", extra));
+}
+
 // The player's hits by kind ("player/damage/projectile", ...), added to the bank's body. A player's
 // death plays no sound of its own.
 bool WritePlayerHurt(const std::filesystem::path& folder, std::string& body)
@@ -395,7 +422,7 @@ int main(int argc, char** argv)
     const std::filesystem::path folder = std::filesystem::path(argv[1]) / "audio" / "Desktop";
     std::filesystem::create_directories(folder);
     const bool ok = WriteMaster(folder) && WriteUi(folder) && WriteEventCues(folder) && WriteItems(folder) &&
-                    WriteMaterials(folder) && WriteFxAndAmbience(folder) && WritePlayer(folder) &&
-                    WriteMusic(folder);
+                    WriteMaterials(folder) && WriteFxAndAmbience(folder) && WriteExplosions(folder) &&
+                    WritePlayer(folder) && WriteMusic(folder);
     return ok ? 0 : 1;
 }

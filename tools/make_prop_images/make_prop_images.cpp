@@ -3,8 +3,9 @@
 // with rivets), wall_torch.png (a 5 x 12 wooden stick in an iron bracket, its tip charred),
 // ruins_ghost.png (an 11 x 14 pale hooded shape, fading towards its ragged hem), throwing_knife.png (a
 // 9 x 3 knife, its blade pointing right along the body's angle) and rope_link.png (a 4 x 2 piece of
-// twisted rope, one per link of a hanging rope). Transparent pixels are not part of the body. Output is
-// deterministic.
+// twisted rope, one per link of a hanging rope), explosive_barrel.png (a 10 x 14 red barrel with
+// hoops and a warning band) and blasting_crate.png (the crate, darker, with a red band). Transparent pixels
+// are not part of the body. Output is deterministic.
 //
 //   make_prop_images <output folder>
 
@@ -130,6 +131,48 @@ uint32_t RopeLinkPixel(int x, int y)
 
 } // namespace
 
+// An explosive barrel, 10 x 14: red-painted staves bulging at the middle, two dark iron hoops and a
+// pale warning band with a black mark.
+uint32_t BarrelPixel(int x, int y)
+{
+    constexpr int kWidth = 10;
+    const bool waist = y >= 3 && y <= 10;
+    if (!waist && (x == 0 || x == kWidth - 1)) {
+        return 0;
+    }
+    if (y == 1 || y == 12) {
+        return Rgba(52, 48, 46);
+    }
+    if (y == 0 || y == 13) {
+        return Rgba(96, 30, 24);
+    }
+    if (y >= 6 && y <= 7) {
+        const bool mark = (x == 4 || x == 5);
+        return mark ? Rgba(24, 22, 20) : Rgba(226, 200, 96);
+    }
+    const int shade = (x % 3 == 0) ? -18 : 0;
+    const int light = (x == 2 || x == 3) ? 28 : 0;
+    return Rgba(176 + shade + light, 40 + shade / 2 + light / 2, 30);
+}
+
+// A blasting crate, 20 x 20: the crate's planks stained darker, a red band across its middle with the
+// black mark of something that goes off.
+uint32_t BlastingCratePixel(int x, int y)
+{
+    const uint32_t crate = CratePixel(x, y);
+    if (crate == 0) {
+        return 0;
+    }
+    if (y >= 8 && y <= 11 && x >= 2 && x <= 17) {
+        const bool mark = (x >= 8 && x <= 11) && (y == 9 || y == 10);
+        return mark ? Rgba(20, 18, 16) : Rgba(190, 36, 28);
+    }
+    const int r = static_cast<int>(crate & 0xFF);
+    const int g = static_cast<int>((crate >> 8) & 0xFF);
+    const int b = static_cast<int>((crate >> 16) & 0xFF);
+    return Rgba(r * 3 / 4, g * 3 / 4, b * 3 / 4);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -143,6 +186,8 @@ int main(int argc, char** argv)
                     WritePixelPng(folder + "/wall_torch.png", 5, 12, WallTorchPixel) &&
                     WritePixelPng(folder + "/ruins_ghost.png", 11, 14, RuinsGhostPixel) &&
                     WritePixelPng(folder + "/throwing_knife.png", 9, 3, KnifePixel) &&
-                    WritePixelPng(folder + "/rope_link.png", 4, 2, RopeLinkPixel);
+                    WritePixelPng(folder + "/rope_link.png", 4, 2, RopeLinkPixel) &&
+                    WritePixelPng(folder + "/explosive_barrel.png", 10, 14, BarrelPixel) &&
+                    WritePixelPng(folder + "/blasting_crate.png", 20, 20, BlastingCratePixel);
     return ok ? 0 : 1;
 }

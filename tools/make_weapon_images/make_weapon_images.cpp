@@ -7,8 +7,8 @@
 //   stretched along the flight), digger (5 x 5), ember_bomb (6 x 6, with a dark shell), homing (5 x 5),
 //   teleport_bolt (5 x 5, a pale ring round a bright core).
 // - ui_gfx/gun_actions/*.png (16 x 16): the card icons of the five actions, a framed glyph each.
-// - biome_impl/pixel_scenes/practice_yard.png (112 x 40): a rock shelf with a soil bank on its left end and a
-//   rock wall on its right, everything else left to the world.
+// - biome_impl/pixel_scenes/practice_yard.png (112 x 40): a rock shelf with a soil bank on its left end (a
+//   seam of gunpowder inside it) and a rock wall on its right, everything else left to the world.
 //
 //   make_weapon_images <data folder>
 
@@ -85,12 +85,13 @@ uint32_t Icon(int x, int y, const std::string& glyph, Colour c)
 }
 
 // The practice yard, a rock shelf high over the walking ground (walkers pass beneath it; the player flies
-// up): a floor six cells thick, a soil bank (the material's wang colour) heaped on its left end and a rock
-// wall at its right end.
+// up): a floor six cells thick, a soil bank (the material's wang colour) heaped on its left end with a seam
+// of gunpowder inside it, and a rock wall at its right end.
 uint32_t Yard(int x, int y)
 {
     const uint32_t soil = Rgba(0x6b, 0x4a, 0x2a);
     const uint32_t rock = Rgba(0x5a, 0x50, 0x48);
+    const uint32_t gunpowder = Rgba(0x3a, 0x3a, 0x30);
     if (y >= 34) {
         return rock;
     }
@@ -98,6 +99,10 @@ uint32_t Yard(int x, int y)
         return rock;
     }
     const int bank_top = 14 + std::abs(x - 14) / 2;
+    // A seam of gunpowder inside the bank: a blast that sets it alight sets it off.
+    if (x >= 6 && x < 26 && y >= 27 && y < 31 && y >= bank_top + 4) {
+        return gunpowder;
+    }
     if (x < 40 && y >= bank_top) {
         return soil;
     }

@@ -23,6 +23,7 @@
 #include "persistence/selkor_app_config.h"
 #include "physics/cell_body_world.h"
 #include "physics/cell_raytracer.h"
+#include "physics/solid_cell_placement.h"
 #include "procedural_utils/biome/biome_terrain.h"
 #include "utils/logger/logger.h"
 #include "zoru/fileio/file_system.h"
@@ -252,6 +253,12 @@ void CreateWorldAudio()
         world->GetBodies().GetListener().SetImpactAudio(&gImpactAudio->audio);
     }
     gMaterialSounds = std::make_unique<MaterialSounds>(gAudio.get());
+    grid::GetBodyLiquidSounds().displaced = [](float x, float y) {
+        gMaterialSounds->AddLiquidDisplaced(x, y);
+    };
+    grid::GetBodyLiquidSounds().splash = [](float x, float y, float mass) {
+        gMaterialSounds->AddSplash(x, y, mass);
+    };
     gMusicAudio = std::make_unique<FacadeMusicAudio>(gAudio.get());
     gMusicWorld = std::make_unique<GameMusicWorld>();
     gMusic = std::make_unique<GameMusic>(gMusicAudio.get(), gMusicWorld.get());
@@ -266,6 +273,7 @@ void ReleaseWorldAudio()
     gMusic.reset();
     gMusicWorld.reset();
     gMusicAudio.reset();
+    grid::GetBodyLiquidSounds() = grid::BodyLiquidSounds();
     gMaterialSounds.reset();
 }
 

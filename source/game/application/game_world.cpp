@@ -4,6 +4,7 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/message_handler.h"
 #include "component_framework/message_types_combat.h"
+#include "component_updators/explosions/explosion_factory.h"
 #include "component_updators/player/camera_bound_store.h"
 #include "component_updators/sprites/world_sprites.h"
 #include "component_updators/world_props/vegetation_planting.h"
@@ -233,6 +234,9 @@ render::PostFx* GameWorld::GetPostFx() const
 
 void GameWorld::Update(float dt, int32_t frame)
 {
+    // Due explosions first: they change cells directly, which only the main thread may do before the
+    // cell world's threaded update starts.
+    GetExplosionFactory().UpdateDelayedExplosions();
     mGridWorld->Update(dt);
     mWorldSim->Update(mWorldTree, mCamera.rect[0], frame);
     if (mRendering) {

@@ -16,6 +16,7 @@
 #include "game/application/damage_context_install.h"
 #include "game/application/death_match.h"
 #include "game/application/entity_saves.h"
+#include "game/application/explosion_context_install.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
@@ -272,6 +273,7 @@ void FinishLoading(DeathMatch& application)
     InstallPlayerPlacement(application, *gWorld);
     InstallDamageContext(*gWorld);
     InstallWeaponContexts(*gWorld);
+    InstallExplosionContext(*gWorld);
     InstallPathFinding(*gWorld, gRendering ? gRendering->GetTopLayer() : nullptr,
                        zoru::IPlatform::Instance()->GetGraphics());
     SpriteLayers& layers = GetSpriteLayers();
@@ -326,6 +328,7 @@ void ReleaseLoadedWorld()
     GetCameraBoundStore().Clear();
     ClearDamageContext();
     ClearWeaponContexts();
+    ClearExplosionContext(gWorld.get());
     GetSpriteLayers() = SpriteLayers();
     TakeSpritesOutOfRenderList();
     ReleaseWorldAudio();

@@ -34,10 +34,11 @@ void SerializeMaterial(kuvo::CXmlArchive* archive, const VoidPtr& member, const 
     int& id = *static_cast<int*>(member.mPtr);
     std::string material = factory->GetName(id);
     if (archive->IsWriting()) {
+        // Saving never changes what it saves: an id without a name is written as "unknown" and kept.
         archive->WriteAttribute(name, kuvo::CAnyValue(material));
-    } else {
-        ReadAttributeText(archive, name, material);
+        return;
     }
+    ReadAttributeText(archive, name, material);
     id = factory->GetType(material);
     if (id == -1) {
         logger_error << "XML error in " << archive->GetFileName()

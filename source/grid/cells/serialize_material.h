@@ -16,7 +16,8 @@ namespace grid {
 void SetMaterialRegistry(CellFactory* factory);
 CellFactory* GetMaterialRegistry();
 
-// Writes the member's material name as the attribute; reads the attribute's name when present (else
+// Writes the member's material name as the attribute ("unknown" for an id without one; the member is
+// left as it is); reads the attribute's name when present (else
 // keeps the current id's name) and stores its id. An unknown name leaves -1 and is logged.
 void SerializeMaterial(kuvo::CXmlArchive* archive, const VoidPtr& member, const std::string& name);
 

@@ -349,6 +349,13 @@ void GridWorld::SpawnEntity(int32_t x, int32_t y, int32_t entity_type)
     }
 }
 
+void GridWorld::DoExplosion(const ConfigExplosion* settings, float x, float y)
+{
+    if (settings && mExplosionHandler) {
+        mExplosionHandler(*settings, x, y);
+    }
+}
+
 void GridWorld::FillRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t material, bool replace)
 {
     const CellData* data = mCellFactory->GetCellData(material);

@@ -107,6 +107,12 @@ public:
     using EntitySpawner = std::function<void(int32_t x, int32_t y, int32_t entity_type)>;
     void SetEntitySpawner(EntitySpawner spawner) { mEntitySpawner = std::move(spawner); }
     void SpawnEntity(int32_t x, int32_t y, int32_t entity_type) override;
+    // The game's explosion entry, which the cell world cannot reach itself; empty: explosions that
+    // cells ask for are dropped.
+    using ExplosionHandler = std::function<void(const ConfigExplosion& settings, float x, float y)>;
+    void SetExplosionHandler(ExplosionHandler handler) { mExplosionHandler = std::move(handler); }
+    // Hands the settings and the position to the installed explosion entry (main thread).
+    void DoExplosion(const ConfigExplosion* settings, float x, float y) override;
     TerrainTileMap& GetTerrainTiles() { return mTerrainTiles; }
 
     // [SECTION] Images into the world (grid_world_images.cpp)
@@ -250,6 +256,7 @@ private:
     ProceduralTerrain* mProceduralTerrain = nullptr;
     GameWorld* mGameWorld = nullptr;
     EntitySpawner mEntitySpawner;
+    ExplosionHandler mExplosionHandler;
     int32_t mWidth = 0;
     int32_t mHeight = 0;
     std::unique_ptr<int32_t[]> mWindowBufferA;

@@ -113,8 +113,11 @@ int FastRand()
 
 int RandomInRange(int low, int high)
 {
+    // Bounds from data may come the wrong way round; an empty or negative span must never divide.
+    if (high < low) {
+        return low;
+    }
     const int64_t span = static_cast<int64_t>(high) - low + 1;
-    KUVO_ASSERT(span != 0);
     return static_cast<int>(low + FastRand() % span);
 }
 

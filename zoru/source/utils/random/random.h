@@ -51,7 +51,7 @@ void SeedEngineRandom(int seed);
 // 0..32767: state = state × 214013 + 2531011 (wrapping), result = bits 16-30 of the new state.
 int FastRand();
 
-// low .. high, both included; low must not be above high.
+// low .. high, both included; high below low gives low without a draw.
 int RandomInRange(int low, int high);
 
 // Between a and b in either order; a itself (without a draw) when they are equal.

@@ -1,0 +1,36 @@
+#pragma once
+// Game effects come to an entity as entity files loaded at its position and made its children: the
+// standard file of a kind ("data/entities/misc/effect_" + the kind's name in lower case + ".xml"), or a
+// given file whose effects are first checked against the target (resistances rolled from its damage
+// multipliers, exclusivity groups). Main thread only.
+//
+// The polymorph is not built: an effect file of a polymorph kind attaches nothing.
+
+#include "reflection/enum_tables.h"
+
+#include <cstdint>
+#include <string>
+
+class GameEffectComponent;
+namespace ZEF {
+class Entity;
+class EntityManager;
+} // namespace ZEF
+
+// The standard effect file of the kind.
+std::string GameEffectFileOf(GAME_EFFECT::Enum kind);
+
+// The entity's effect of the kind; without one (or always with always_load_new) the kind's standard file
+// is loaded onto it. Electrocution and freezing load only when the entity's electricity or ice
+// multiplier beats a roll. A missing file or one without the kind's component is logged; null then.
+GameEffectComponent* GetGameEffectLoadTo(ZEF::EntityManager& manager, ZEF::Entity* entity,
+                                         GAME_EFFECT::Enum kind, bool always_load_new);
+
+// Loads the effect file onto the target unless one of its effects is resisted: each effect of the file
+// rolls against the target's matching damage multiplier. An effect of an exclusivity group above 0
+// first removes the target's effect of the same group, resisted or not. With reuse, an effect of the
+// same kind that the target already has is the result instead. The caster's id and herd go into the
+// new effect; the attached effect entity goes to out when given. Null when nothing was attached.
+GameEffectComponent* AttachGameEffectEntity(ZEF::EntityManager& manager, ZEF::Entity* target,
+                                            const std::string& file, uint32_t caster, int32_t caster_herd,
+                                            ZEF::Entity** out, bool reuse);

@@ -1,0 +1,45 @@
+#pragma once
+// GameEffectSystem (update order 51, after the controls): game effects are child entities of the entity
+// they act on, each with a GameEffectComponent. Every frame an effect counts its frames down (a
+// negative count lasts until the effect entity is killed otherwise), acts on its owner for the frame
+// through the owner's lens values (speeds, herd, collision box, world multipliers), which lapse two
+// frames after the effect is gone, and at the end tells its entity "game_effect_end" and kills it. The
+// message handlers let effects strengthen the owner's attacks, block or change the damage it takes and
+// change the projectiles it fires. Main thread only.
+//
+// Not built here: the tints of electrocution and freezing, blindness, telepathy, teleports, farts, the
+// look of invisibility and the polymorph (the status effects build on this system).
+
+#include "component_framework/component_updator.h"
+#include "component_framework/message_listener.h"
+#include "component_framework/message_types_combat.h"
+#include "components/explosions/game_effect_component.h"
+
+class GameEffectSystem : public ZEF::ComponentUpdator<GameEffectComponent, GameEffectSystem, 0>,
+                         public MessageListener<GameEffectComponent, Message_DamageAboutToBeApplied>,
+                         public MessageListener<GameEffectComponent, Message_DamageAboutToBeReceived>,
+                         public MessageListener<GameEffectComponent, Message_Kick>,
+                         public MessageListener<GameEffectComponent, Message_Shot>
+{
+public:
+    using ComponentUpdator::ComponentUpdator;
+
+    int32_t GetUpdateOrder() const override { return 51; }
+    void UpdateComponent(ZEF::Entity* entity, GameEffectComponent* component);
+
+    void OnMessage(ZEF::Entity* entity, GameEffectComponent* component,
+                   Message_DamageAboutToBeApplied* message) override;
+    void OnMessage(ZEF::Entity* entity, GameEffectComponent* component,
+                   Message_DamageAboutToBeReceived* message) override;
+    void OnMessage(ZEF::Entity* entity, GameEffectComponent* component, Message_Kick* message) override;
+    void OnMessage(ZEF::Entity* entity, GameEffectComponent* component, Message_Shot* message) override;
+};
+
+// [SECTION] The frame's work (game_effect_ticks.cpp)
+// The tick of the effect's kind on its owner for frame `now` (`platform_frame` spreads the periodic
+// work over owners); kinds without a tick do nothing.
+void TickGameEffect(ZEF::EntityManager& manager, ZEF::Entity* effect_entity, GameEffectComponent& c,
+                    ZEF::Entity* owner, int32_t now, int32_t platform_frame);
+// The cooldown frames after an invisible owner attacks or is hit: the tunable for a player, a fifth of
+// it otherwise.
+int32_t InvisibilityCooldownFrames(const ZEF::Entity* effect_entity);

@@ -1,0 +1,34 @@
+# Explosions in the running game. The player walks a little east, takes the bomb wand and throws one bomb
+# high over the first dummies at the fourth one, beside the two explosive barrels under the rope: the bomb bursts where it lands, the dummy
+# dies of it, the first barrel goes off and sets off the second a few frames later. Scripts added to the
+# dummy and the barrel files print each death; nothing logs an error.
+include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
+
+set(files)
+foreach(name target_dummy explosive_barrel)
+    file(READ ${DATA_DIR}/entities/props/${name}.xml entity)
+    string(REGEX REPLACE "</Entity>[ \n]*$"
+        "  <LuaComponent script_death=\"data/scripts/scenario/${name}_death.lua\" />\n</Entity>\n" entity "${entity}")
+    file(WRITE ${WORK_DIR}/${name}.xml "${entity}")
+    file(WRITE ${WORK_DIR}/${name}_death.lua
+        "function death( damage_type_bit_field, damage_message, entity_thats_responsible, drop_items )\n"
+        "\tprint( \"scenario ${name} died\" )\nend\n")
+    list(APPEND files ${WORK_DIR}/${name}.xml data/entities/props/${name}.xml
+        ${WORK_DIR}/${name}_death.lua data/scripts/scenario/${name}_death.lua)
+endforeach()
+
+scenario_run(bomb SEED 12345 FRAMES 500 ARGS -single_threaded_loading
+    INPUT "20: kd D" "90: ku D" "100: mm 800 0" "110: md 800 0 wheel_down" "111: mu 800 0 wheel_down"
+          "170: md 800 0 left" "172: mu 800 0 left"
+    FILES ${files})
+string(REGEX MATCHALL "scenario target_dummy died" dummies "${SCENARIO_LOG}")
+string(REGEX MATCHALL "scenario explosive_barrel died" barrels "${SCENARIO_LOG}")
+list(LENGTH dummies dummy_count)
+list(LENGTH barrels barrel_count)
+message(STATUS "explosions: ${dummy_count} dummies and ${barrel_count} barrels died")
+scenario_expect_number("dummies the bomb and the barrels killed" "${dummy_count}" GREATER_EQUAL 1)
+scenario_expect_number("barrels that went off" "${barrel_count}" EQUAL 2)
+scenario_expect_not_in_log("Lua error")
+# No error line (the driver's extension list names an extension "no_error").
+string(REGEX REPLACE "GL Extensions:[^\n]*\n" "" log "${SCENARIO_LOG}")
+expect_not_in("${log}" "rror" "log of ${SCENARIO_DIR}")
