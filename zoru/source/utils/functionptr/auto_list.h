@@ -55,11 +55,12 @@ public:
 private:
     // The entries are the base parts: the constructor runs before the object is a T and the destructor
     // after it stopped being one, so the cast to T waits until the list is read.
-    // Made on first use, so it outlives every static T that registered in it.
+    // Made on first use and never destroyed: statics that go at exit (a cache of sprites forgetting their
+    // tweens) still read it after every ordinary static is gone.
     static std::vector<CAutoList*>& List()
     {
-        static std::vector<CAutoList*> list;
-        return list;
+        static auto* list = new std::vector<CAutoList*>();
+        return *list;
     }
 };
 
