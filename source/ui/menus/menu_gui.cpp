@@ -133,11 +133,14 @@ void ShowMenuYesNo(ImGuiContext& context, const std::string& question, const std
 
 float ApproachValue(float value, float target, float step)
 {
+    // A step that lands within rounding of the target lands on it: nine steps of a twelfth of 0.75
+    // reach 0.75, not a hair below it.
+    constexpr float kRounding = 1e-6f;
     if (value < target) {
-        return value + step >= target ? target : value + step;
+        return value + step >= target - kRounding ? target : value + step;
     }
     if (value > target) {
-        return value - step <= target ? target : value - step;
+        return value - step <= target + kRounding ? target : value - step;
     }
     return value;
 }

@@ -14,6 +14,8 @@
 
 namespace {
 
+// The rows stand close, so that the longest page fits the screen; groups of rows stand apart by this.
+constexpr float kRowGap = 4.0f;
 const kuvo::CColorFloat kDefaultColour{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr float kPrimaryX = 10.0f;
 constexpr float kSecondaryX = 105.0f;
@@ -151,27 +153,27 @@ void DrawControlsMenu(ImGuiContext& context)
     }
     KeyBindingsConfig& bindings = config->keyboard_controls;
     const GuiVec2 top = context.GetAnchoredPosition(2, 8.0f);
-    context.LayoutBegin(ImGuiLayoutKind::kVertical, top.x - 50.0f, top.y, 4.0f, 4.0f);
+    context.LayoutBegin(ImGuiLayoutKind::kVertical, top.x - 50.0f, top.y, 4.0f, 2.0f);
     const char* hint = IsAnyGamepadConnected() ? "$menuoptions_configurecontrols_hint_gamepad"
                                                : "$menuoptions_configurecontrols_hint_keyboard";
     context.Text(kTextId, kPrimaryX, 0.0f, hint, 0, 0.0f, 1.0f, ImGuiFontRef{}, kDefaultColour);
-    context.LayoutAddVerticalSpacing();
+    context.LayoutAddVerticalOffset(kRowGap);
     context.Text(kTextId, kPrimaryX, 0.0f, "Primary", ImGuiFlags::kNoVerticalAdvance, 0.0f, 1.0f,
                  ImGuiFontRef{}, kDefaultColour);
     context.Text(kTextId, kSecondaryX, 0.0f, "Secondary", 0, 0.0f, 1.0f, ImGuiFontRef{}, kDefaultColour);
-    context.LayoutAddVerticalSpacing();
+    context.LayoutAddVerticalOffset(kRowGap);
     for (int32_t row = 0; row < kControlRows; ++row) {
         DrawKeyBindingRow(context, kFirstRowId + 2 * static_cast<uint64_t>(row),
                           *ControlRowBinding(bindings, row), row);
     }
-    context.LayoutAddVerticalSpacing();
+    context.LayoutAddVerticalOffset(kRowGap);
     if (context
             .Button(kResetAllId, kPrimaryX, 0.0f, GuiTranslate("$menuoptions_configurecontrols_reset_all"), 0,
                     0.0f, 1.0f, ImGuiFontRef{}, kDefaultColour)
             .clicked) {
         bindings = KeyBindingsConfig(true);
     }
-    context.LayoutAddVerticalSpacing();
+    context.LayoutAddVerticalOffset(kRowGap);
     context.SetDefaultFocus(kReturnId);
     if (MenuReturnButton(context, kReturnId)) {
         PopMenuScreens(1);

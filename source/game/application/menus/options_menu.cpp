@@ -20,6 +20,8 @@
 
 namespace {
 
+// The rows stand close, so that the longest page fits the screen; groups of rows stand apart by this.
+constexpr float kRowGap = 3.0f;
 const kuvo::CColorFloat kDefaultColour{0.0f, 0.0f, 0.0f, 0.0f};
 const kuvo::CColorFloat kWarningColour{1.0f, 0.3f, 0.3f, 1.0f};
 constexpr const char* kTooltipFrame = "data/ui_gfx/decorations/9piece0_gray.png";
@@ -239,7 +241,7 @@ void DrawGeneralRows(ImGuiContext& context, SelkorAppConfig& config)
     if (RowButton(context, kLanguageId, "$menuoptions_language").clicked) {
         SelectNextLanguage(config);
     }
-    context.LayoutAddVerticalSpacing();
+    context.LayoutAddVerticalOffset(kRowGap);
     if (RowButton(context, kResetSaveId, "$menuoptions_resetsave", kWarningColour).clicked) {
         PushMenuScreen(DrawResetSaveConfirmation);
     }
@@ -247,7 +249,7 @@ void DrawGeneralRows(ImGuiContext& context, SelkorAppConfig& config)
         logger << "Opening privacy policy in default web browser\n";
         OpenPrivacyPolicyPage();
     }
-    context.LayoutAddVerticalSpacing();
+    context.LayoutAddVerticalOffset(kRowGap);
     if (RowButton(context, kApplyId, "$menu_applyandreturn").clicked) {
         LeaveOptionsMenu();
     }
@@ -258,8 +260,7 @@ void StepDimming(bool adjusting_picture)
     if (!GetMenuPostFx()) {
         return;
     }
-    gState.dim_alpha = adjusting_picture ? ApproachValue(gState.dim_alpha, 0.0f, kUndimStep)
-                                         : ApproachValue(gState.dim_alpha, kDimAlpha, kDimStep);
+    gState.dim_alpha = NextDimAlpha(gState.dim_alpha, adjusting_picture);
     SetMenuTint(gState.dim_alpha);
 }
 
@@ -287,15 +288,15 @@ void DrawOptionsMenu(ImGuiContext& context)
     }
     DrawUpdateNotice(context);
     const GuiVec2 top = context.GetAnchoredPosition(2, 8.0f);
-    context.LayoutBegin(ImGuiLayoutKind::kVertical, top.x, top.y, 4.0f, 4.0f);
+    context.LayoutBegin(ImGuiLayoutKind::kVertical, top.x, top.y, 4.0f, 1.0f);
     context.SetDefaultFocus(149);
     DrawWindowModeRow(context);
     DrawResolutionRow(context, modes);
     DrawMatchResolutionRow(context, modes);
-    context.LayoutAddVerticalSpacing();
+    context.LayoutAddVerticalOffset(kRowGap);
     const bool adjusting = DrawPictureRows(context, *config);
     DrawSoundAndControlRows(context, *config);
-    context.LayoutAddVerticalSpacing();
+    context.LayoutAddVerticalOffset(kRowGap);
     DrawReplayRows(context, *config);
     DrawGeneralRows(context, *config);
     context.LayoutEnd();
@@ -315,6 +316,12 @@ void DrawResetSaveConfirmation(ImGuiContext& context)
             MarkOptionsFreshlyOpened();
         },
         false);
+}
+
+float NextDimAlpha(float alpha, bool adjusting_picture)
+{
+    return adjusting_picture ? ApproachValue(alpha, 0.0f, kUndimStep)
+                             : ApproachValue(alpha, kDimAlpha, kDimStep);
 }
 
 std::string VsyncModeKey(int mode)

@@ -49,6 +49,9 @@ void DrawMatchResolutionRow(ImGuiContext& context, const std::vector<std::pair<i
 // The first entry equal to the size, or -1.
 int32_t FindDisplayMode(const std::vector<std::pair<int, int>>& modes, std::pair<int, int> size);
 
+// The darkening behind the page one frame on: towards 0 by 1/6 while brightness, contrast or gamma
+// is being adjusted, so the picture shows as it will be, else back towards 0.75 by 1/12.
+float NextDimAlpha(float alpha, bool adjusting_picture);
 // The name of a vertical-sync mode's key ("$option_off", "$option_on", "$option_adaptive"); empty outside
 // 0 to 2. The next mode after a click: 0 after 2 and after any value outside the range.
 std::string VsyncModeKey(int mode);
