@@ -109,8 +109,12 @@ protected:
     }
     ImGuiWidget& Widget(uint64_t id)
     {
-        ImGuiWidget* widget = FindMenuGui()->Impl().FindWidget(id);
-        EXPECT_NE(widget, nullptr) << "no widget " << id;
+        static ImGuiWidget missing;
+        ImGuiWidget* widget = FindMenuGui() ? FindMenuGui()->Impl().FindWidget(id) : nullptr;
+        if (!widget) {
+            ADD_FAILURE() << "no widget " << id;
+            return missing;
+        }
         return *widget;
     }
     // A press and a release over the widget, a frame each (a click counts on the release).
@@ -257,8 +261,18 @@ TEST_F(Menus, ARevertRestoresTheOpeningSizeEvenWhenTheListLacksItAndNoListShowsA
     platform.config.backbuffer_width = 1000;
     platform.config.backbuffer_height = 600;
     OpenOptions();
-    Click(149);
+    // Leaving untouched changes nothing, though the list lacks the size in effect.
     LeaveOptionsMenu();
+    EXPECT_TRUE(GetMenuScreenStack().empty());
+    // Long enough apart that the next click is not a double click.
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+    }
+    Click(kOptionsButton);
+    Frame();
+    Click(151, 2);
+    LeaveOptionsMenu();
+    EXPECT_EQ(platform.graphics.size, (std::pair<int, int>{1920, 1080}));
     Frame();
     Click(kNoButton);
     EXPECT_EQ(platform.graphics.size, (std::pair<int, int>{1000, 600}));

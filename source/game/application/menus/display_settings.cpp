@@ -166,11 +166,12 @@ void LeaveOptionsMenu()
 {
     OptionsMenuState& s = GetOptionsMenuState();
     const std::vector<std::pair<int, int>> modes = GetMenuDisplayModes();
-    const bool index_valid =
-        s.pending_resolution >= 0 && s.pending_resolution < static_cast<int32_t>(modes.size());
-    const std::pair<int, int> pending_size = index_valid ? modes[s.pending_resolution] : s.opening_size;
-    const bool changed = s.pending_window_mode != s.opening_window_mode || pending_size != s.opening_size;
-    if (!changed) {
+    const bool resolution_chosen = s.pending_resolution != s.opening_resolution &&
+                                   s.pending_resolution >= 0 &&
+                                   s.pending_resolution < static_cast<int32_t>(modes.size());
+    // A size the list lacks stays as it is unless the player picked another one.
+    const std::pair<int, int> pending_size = resolution_chosen ? modes[s.pending_resolution] : s.opening_size;
+    if (s.pending_window_mode == s.opening_window_mode && !resolution_chosen) {
         PopMenuScreens(1);
         GetGamePause().ClearFlag(PAUSE_REASON::OPTIONS);
     } else {
