@@ -97,16 +97,17 @@ GuiVec2 BeginGridColumn(ImGuiContext& context, const GridColumn& column)
     context.Text(column.heading_id, 0.0f, 0.0f,
                  t.TranslateWithParam(column.heading_key, ProgressPercentText(column.found, column.total)), 0,
                  0.0f, 1.0f, ImGuiFontRef{}, kDefaultColour);
-    const ImGuiWidgetResult grid =
-        context.ImageRect(1, 0.0f, 0.0f, kCell * column.columns, kCell * kGridRows, "", 0.0f, 10.0f, 0, "");
+    // The grid takes its room in the column; its cells and icons are drawn outside the layout.
+    GuiVec2 grid{0.0f, 0.0f};
+    context.PlaceWidget(grid, kCell * column.columns, kCell * kGridRows, 0);
+    context.LayoutPushGroup(false);
     for (int row = 0; row < kGridRows; ++row) {
         for (int col = 0; col < column.columns; ++col) {
-            context.LayoutPushGroup(false);
             context.ImageFile(1, grid.x + col * kCell, grid.y + row * kCell, kBox, 1.0f, 5.0f, 1.0f, 0, 0.0f);
-            context.LayoutPopGroup();
         }
     }
-    return {grid.x, grid.y};
+    context.LayoutPopGroup();
+    return grid;
 }
 
 ImGuiWidgetResult GridSlot(ImGuiContext& context, const GuiVec2& origin, int columns, int index, uint64_t id,
