@@ -10,7 +10,7 @@ scenario_run(menus FRAMES 400 TUNABLES ESC_QUITS_GAME=0 FILES ${DATA_DIR}/../con
           "120: mm 640 293" "121: md 640 293 left" "122: mu 640 293 left"
           "140: mm 726 305" "141: md 726 305 left" "145: mm 690 305" "150: mm 660 305" "155: mu 660 305 left"
           "170: mm 640 368" "171: md 640 368 left" "172: mu 640 368 left"
-          "190: mm 565 285" "191: md 565 285 left" "192: mu 565 285 left"
+          "190: mm 565 287" "191: md 565 287 left" "192: mu 565 287 left"
           "200: kd 14" "201: ku 14"
           "210: mm 78 681" "211: md 78 681 left" "212: mu 78 681 left"
           "230: mm 640 625" "231: md 640 625 left" "232: mu 640 625 left"

@@ -16,6 +16,7 @@ namespace {
 
 // The rows stand close, so that the longest page fits the screen; groups of rows stand apart by this.
 constexpr float kRowGap = 4.0f;
+constexpr float kRowHeight = 11.0f; // GUI units
 const kuvo::CColorFloat kDefaultColour{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr float kPrimaryX = 10.0f;
 constexpr float kSecondaryX = 105.0f;
@@ -139,8 +140,10 @@ void DrawKeyBindingRow(ImGuiContext& context, uint64_t id, KeyBinding& binding, 
         ImGuiFlags::kNoVerticalAdvance, 0.0f, 1.0f, ImGuiFontRef{}, kDefaultColour);
     const ImGuiWidgetResult secondary =
         context.Button(id + kSecondaryIdOffset, kSecondaryX, 0.0f,
-                       secondary_captures ? press : BindingText(binding.secondary, binding.secondary_name), 0,
-                       0.0f, 1.0f, ImGuiFontRef{}, kDefaultColour);
+                       secondary_captures ? press : BindingText(binding.secondary, binding.secondary_name),
+                       ImGuiFlags::kNoVerticalAdvance, 0.0f, 1.0f, ImGuiFontRef{}, kDefaultColour);
+    // Every row equally high, whatever the glyphs of its texts reach.
+    context.LayoutAddVerticalOffset(kRowHeight);
     StepColumn(context, primary, binding, row, true, primary_captures);
     StepColumn(context, secondary, binding, row, false, secondary_captures);
 }

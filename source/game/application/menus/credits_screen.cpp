@@ -136,8 +136,13 @@ int DrawCreditsScreen(ImGuiContext& context, bool from_game_over)
     kuvo::CColorFloat colour{1.0f, 1.0f, 1.0f, 1.0f};
     CreditsState& state = from_game_over ? gGameOverState : gMenuState;
     if (from_game_over && !state.start && state.scroll == gEndPosition) {
-        const float fade = 1.0f - static_cast<float>(gEndCounter) / kEndFadeFrames;
-        colour.a = std::max(0.0f, fade);
+        const float fade = std::max(0.0f, 1.0f - static_cast<float>(gEndCounter) / kEndFadeFrames);
+        colour.a = fade;
+        AudioEngine* audio = GetAudioEngine();
+        if (AudioPlayParams* music =
+                audio && state.music != -1 ? audio->GetEventInstance(state.music) : nullptr) {
+            music->volume = fade;
+        }
         if (gEndCounter > kEndStopFrames) {
             StopMusic(state);
             return 0;
