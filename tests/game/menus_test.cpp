@@ -346,6 +346,19 @@ TEST_F(ControlsMenu, ResetAllRestoresEveryActionIncludingTheOneWithoutARow)
     EXPECT_EQ(Kick().primary, defaults.key_kick.primary);
 }
 
+TEST_F(Menus, TheNewGameQuestionsNoGoesBackToThePauseMenuStillPaused)
+{
+    MenuBack();
+    Frame();
+    Click(247);
+    Frame();
+    ASSERT_EQ(GetMenuScreenStack().size(), 1u);
+    Click(kNoButton);
+    EXPECT_TRUE(GetMenuScreenStack().empty());
+    EXPECT_TRUE(GetGamePause().HasFlags(PAUSE_REASON::MENU));
+    EXPECT_EQ(platform.exits, 0);
+}
+
 TEST_F(Menus, SessionActionsSetTheRestartAndExitAndOnlyTheEndingOnesUnpause)
 {
     DEBUG_PAUSE_SIMULATION = true;
