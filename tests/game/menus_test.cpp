@@ -1,6 +1,7 @@
 #include "game/application/game_globals.h"
 #include "game/application/game_pause.h"
 #include "game/application/menus/controls_menu.h"
+#include "game/application/menus/menu_confirmations.h"
 #include "game/application/menus/menu_flow.h"
 #include "game/application/menus/options_menu.h"
 #include "game/application/menus/pause_menu.h"
@@ -356,6 +357,22 @@ TEST_F(Menus, TheNewGameQuestionsNoGoesBackToThePauseMenuStillPaused)
     Click(kNoButton);
     EXPECT_TRUE(GetMenuScreenStack().empty());
     EXPECT_TRUE(GetGamePause().HasFlags(PAUSE_REASON::MENU));
+    EXPECT_EQ(platform.exits, 0);
+}
+
+TEST_F(Menus, KeepingAnOlderSaveClosesThePromptAndTheMenus)
+{
+    GetGameGlobals().load_test_save = true;
+    EXPECT_EQ(ShowOldSaveGamePrompt(), 1);
+    Frame();
+    const GuiVec2 yes = Widget(69).Centre();
+    Press(yes.x, yes.y);
+    EXPECT_EQ(ShowOldSaveGamePrompt(), 1);
+    Frame();
+    Release(yes.x, yes.y);
+    EXPECT_EQ(ShowOldSaveGamePrompt(), 0);
+    EXPECT_FALSE(GetGameGlobals().load_test_save);
+    EXPECT_EQ(FindMenuGui(), nullptr);
     EXPECT_EQ(platform.exits, 0);
 }
 

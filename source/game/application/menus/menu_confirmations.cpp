@@ -1,5 +1,6 @@
 #include "game/application/menus/menu_confirmations.h"
 
+#include "game/application/game_globals.h"
 #include "game/application/menus/menu_flow.h"
 #include "persistence/translations.h"
 #include "ui/menus/menu_gui.h"
@@ -23,4 +24,20 @@ void ShowNewGameConfirm(ImGuiContext& context)
 void ShowDailyRunConfirm(ImGuiContext& context)
 {
     ShowRestartConfirm(context, NewDailyRunAction);
+}
+
+int ShowOldSaveGamePrompt()
+{
+    UpdateMenuFade();
+    ImGuiContext& context = GetMenuGui();
+    bool kept = false;
+    ShowMenuYesNo(
+        context, GetTranslations().TranslateKey("$menuoldsavegame_text"), [&kept] { kept = true; },
+        [] { StartMenuFade(OldSaveNewGameAction); }, true);
+    if (!kept) {
+        return 1;
+    }
+    GetGameGlobals().load_test_save = false;
+    CloseMenus(false);
+    return 0;
 }

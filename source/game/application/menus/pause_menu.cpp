@@ -158,6 +158,7 @@ void InstallMenus(DeathMatch& application)
     CreateInputListener();
     GameScreenHooks hooks = GetGameScreenHooks();
     hooks.menu_back = MenuBack;
+    hooks.old_savegame_prompt = ShowOldSaveGamePrompt;
     SetGameScreenHooks(hooks);
     SetFrameStepHook(FrameStep::PausedMenu, [](float) {
         if (GetGamePause().HasFlags(PAUSE_REASON::MENU)) {
