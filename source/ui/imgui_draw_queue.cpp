@@ -15,6 +15,8 @@
 
 namespace {
 
+bool gFontReleaseRequested = false;
+
 constexpr float kFrameWidth = 2.0f; // pixels of a framed rectangle's border and of a line
 
 std::map<std::string, std::unique_ptr<as::Sprite>>& ImageCache()
@@ -198,6 +200,16 @@ void ImGuiDrawQueueFlush(zoru::IGraphics* graphics, bool draw)
     queue.clear();
     GetImGuiVertexList().clear();
     BoundTextCache();
+    if (gFontReleaseRequested) {
+        // After the drawing: the queue no longer points into the cached texts.
+        GetImGuiTextCache().clear();
+        gFontReleaseRequested = false;
+    }
+}
+
+void ImGuiRequestFontRelease()
+{
+    gFontReleaseRequested = true;
 }
 
 // [SECTION] Image cache

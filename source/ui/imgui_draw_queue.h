@@ -23,6 +23,10 @@ float& GetImGuiDrawScale();
 // list; then bounds each font's cached texts. With null graphics the queue is sorted but not drawn.
 void ImGuiDrawQueueFlush(zoru::IGraphics* graphics, bool draw);
 
+// The next flush, after drawing, empties the text cache, so that the next frame lays its texts out in
+// the fonts in use then (after a language or display change).
+void ImGuiRequestFontRelease();
+
 // The cached sprite of an image file, loaded on first use; owned by the cache (CPU and GPU memory live
 // until the cache is emptied).
 as::Sprite* GetGuiImage(const std::string& file);

@@ -11,6 +11,7 @@
 #include "game/application/game_gui.h"
 #include "game/application/game_world.h"
 #include "game/application/job_pools.h"
+#include "game/application/menus/pause_menu.h"
 #include "game/application/relaunch.h"
 #include "game/application/script_setup.h"
 #include "game/application/session_seed.h"
@@ -230,6 +231,7 @@ void DeathMatch::Init()
     InitGameAudio();
     mUIRoot = new as::Sprite();
     InstallGameGui(mUIRoot);
+    InstallMenus(*this);
     if (config) {
         CheckVersionForReleaseNotes(*config);
     }
@@ -263,6 +265,11 @@ void SetPlayerDeathHook(std::function<void(DeathMatch&, ZEF::Entity*, int)> hook
 void SetGameScreenHooks(GameScreenHooks hooks)
 {
     gScreenHooks = std::move(hooks);
+}
+
+const GameScreenHooks& GetGameScreenHooks()
+{
+    return gScreenHooks;
 }
 
 void StartNewGameWithLoadingScreen(DeathMatch& application)

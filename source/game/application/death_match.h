@@ -53,6 +53,8 @@ public:
     bool HasRunEnded() const { return mRunEnded; }
     void SetRunEnded(bool ended) { mRunEnded = ended; }
     as::Sprite* GetUIRoot() const { return mUIRoot; }
+    // The next update applies the cursor visibility again (after the cursor setting changed).
+    void RefreshCursorVisibility() { mCursorRefresh = true; }
 
     // [SECTION] Player spawning (player_spawning.cpp)
     // One spawn pass: every empty slot whose gamepad is connected gets a player while none lives, a held
@@ -142,6 +144,7 @@ int GetAnsweredOldSavegamePrompts();
 // Start-up screens that the next frames show; set by the start-up (and by tests).
 void SetStartupScreensPending(bool release_notes, bool old_savegame_prompt);
 void SetGameScreenHooks(GameScreenHooks hooks);
+const GameScreenHooks& GetGameScreenHooks();
 
 // The player-death handling, with the entity and its former slot.
 void SetPlayerDeathHook(std::function<void(DeathMatch&, ZEF::Entity*, int)> hook);

@@ -22,6 +22,7 @@
 #include "ui/game_mouse.h"
 #include "ui/gui_environment.h"
 #include "ui/imgui_draw_queue.h"
+#include "ui/menus/input_listener.h"
 #include "ui/mouse_over_utility.h"
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
@@ -218,6 +219,7 @@ void StepGameGui()
 void EndGuiFrame()
 {
     GameMouse::Get().ClearFrameState();
+    ClearInputListenerEvents();
 }
 
 void DrawGameGui(zoru::IGraphics* graphics)

@@ -1,0 +1,391 @@
+#include "game/application/game_globals.h"
+#include "game/application/game_pause.h"
+#include "game/application/menus/controls_menu.h"
+#include "game/application/menus/menu_confirmations.h"
+#include "game/application/menus/menu_flow.h"
+#include "game/application/menus/options_menu.h"
+#include "game/application/menus/pause_menu.h"
+#include "game/application/relaunch.h"
+#include "persistence/magic_numbers.h"
+#include "persistence/selkor_app_config.h"
+#include "persistence/translations.h"
+#include "ui/gui_test_support.h"
+#include "ui/menus/input_listener.h"
+#include "ui/menus/menu_gui.h"
+#include "zoru/igraphics.h"
+#include "zoru/iplatform.h"
+#include "zoru/keyboard.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MenuGraphics : public zoru::IGraphics
+{
+public:
+    void GetDisplayModes(std::vector<zoru::DisplayMode>* out) override { *out = modes; }
+    int GetFullscreen() override { return fullscreen; }
+    void SetFullscreen(int mode) override { fullscreen = mode; }
+    void SetWindowSize(int w, int h) override { size = {w, h}; }
+    void SetVsync(int mode) override { vsync = mode; }
+    void SetWindowPositionCentered() override { centred += 1; }
+    kuvo::math::CVector2<int> GetDisplaySize() override { return {1920, 1080}; }
+
+    std::vector<zoru::DisplayMode> modes{{1280, 720}, {1920, 1080}};
+    int fullscreen = 0;
+    std::pair<int, int> size{1280, 720};
+    int vsync = -1;
+    int centred = 0;
+};
+
+class MenuPlatform : public zoru::IPlatform
+{
+public:
+    void StartMainLoop() override {}
+    zoru::IGraphics* GetGraphics() override { return &graphics; }
+    void* GetAuxiliaryDevice() override { return nullptr; }
+    zoru::FileSystem* GetFileSystem() override { return nullptr; }
+    zoru::Mouse* GetMouse() override { return nullptr; }
+    zoru::Keyboard* GetKeyboard() override { return &keyboard; }
+    int GetJoystickCount() override { return 0; }
+    std::string GetKeyName(int keycode) override { return keycode == 'k' ? "K" : ""; }
+    zoru::AppConfig* GetApplicationConfig() override { return &config; }
+    void Exit() override { exits += 1; }
+
+    MenuGraphics graphics;
+    zoru::Keyboard keyboard;
+    SelkorAppConfig config;
+    int exits = 0;
+};
+
+constexpr uint64_t kOptionsButton = 241;
+constexpr uint64_t kProgressButton = 239;
+constexpr uint64_t kNoButton = 71;
+constexpr uint64_t kKickPrimary = 99 + 2 * 7;
+
+// The pause menu as the paused frame runs it, on a fake platform; clicks go to widget records.
+class Menus : public gui_test::GuiFixture
+{
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        mPrevious = zoru::IPlatform::SetInstance(&platform);
+        GetGameGlobals().pause_state = &mask;
+        GetGameGlobals().restart_mode = 0;
+        PopMenuScreens(100);
+        SetMenuBackCallback(nullptr);
+        GetOptionsMenuState() = OptionsMenuState{};
+        GetKeyCaptureState() = KeyCaptureState{};
+        CreateInputListener();
+        GetTranslations() = TranslationTable{};
+        GetTranslations().ReadCsvLines(
+            {"key,en,,", "menuoptions_display_areyousure,Keep? $0,", "menuoptions_resolution,Size $0,"},
+            true);
+    }
+    void TearDown() override
+    {
+        CloseMenus(false);
+        DestroyInputListener();
+        PopMenuScreens(100);
+        GetGameGlobals().pause_state = nullptr;
+        zoru::IPlatform::SetInstance(mPrevious);
+        DEBUG_PAUSE_SIMULATION = false;
+        AUDIO_MUSIC_VOLUME_DEFAULT = 0.75f;
+        GetTranslations() = TranslationTable{};
+        GuiFixture::TearDown();
+    }
+
+    // One paused frame: the menu draws, then the update ends (the listener's inputs go).
+    void Frame()
+    {
+        if (GetGamePause().HasFlags(PAUSE_REASON::MENU)) {
+            DrawPauseMenu();
+        }
+        ClearInputListenerEvents();
+        GameMouse::Get().ClearFrameState();
+        input.frame += 1;
+        input.time += 1.0 / 60.0;
+        input.left_just_down = input.left_just_up = input.right_just_down = false;
+    }
+    ImGuiWidget& Widget(uint64_t id)
+    {
+        static ImGuiWidget missing;
+        ImGuiWidget* widget = FindMenuGui() ? FindMenuGui()->Impl().FindWidget(id) : nullptr;
+        if (!widget) {
+            ADD_FAILURE() << "no widget " << id;
+            return missing;
+        }
+        return *widget;
+    }
+    // A press and a release over the widget, a frame each (a click counts on the release).
+    void Click(uint64_t id, int button = 1)
+    {
+        const GuiVec2 at = Widget(id).Centre();
+        Press(at.x, at.y, button);
+        Frame();
+        Release(at.x, at.y, button);
+        Frame();
+    }
+    void OpenOptions()
+    {
+        MenuBack();
+        Frame();
+        Click(kOptionsButton);
+        Frame();
+    }
+
+    MenuPlatform platform;
+    zoru::IPlatform* mPrevious = nullptr;
+    int32_t mask = 0;
+};
+
+TEST_F(Menus, EscapeOpensAndClosesThePauseMenuAndReturnsFromAPageStillPaused)
+{
+    MenuBack();
+    EXPECT_TRUE(GetGamePause().HasFlags(PAUSE_REASON::MENU));
+    Frame();
+    ASSERT_NE(FindMenuGui(), nullptr);
+    Click(kProgressButton);
+    EXPECT_EQ(GetMenuScreenStack().size(), 1u);
+    MenuBack();
+    EXPECT_TRUE(GetMenuScreenStack().empty());
+    EXPECT_TRUE(GetGamePause().HasFlags(PAUSE_REASON::MENU));
+    MenuBack();
+    EXPECT_EQ(mask, 0);
+    EXPECT_EQ(FindMenuGui(), nullptr);
+}
+
+TEST_F(Menus, OptionsOpenWithTheirReasonAndARightClickResetsTheMusicToTheTunable)
+{
+    AUDIO_MUSIC_VOLUME_DEFAULT = 0.6f;
+    platform.config.audio_music_volume = 0.2f;
+    OpenOptions();
+    EXPECT_TRUE(GetGamePause().HasFlags(PAUSE_REASON::MENU | PAUSE_REASON::OPTIONS));
+    Click(171, 2);
+    EXPECT_FLOAT_EQ(platform.config.audio_music_volume, 0.6f);
+    // Leaving by the back action keeps the new value; no display change, so no confirmation.
+    MenuBack();
+    EXPECT_FALSE(GetGamePause().HasFlags(PAUSE_REASON::OPTIONS));
+    EXPECT_TRUE(GetMenuScreenStack().empty());
+}
+
+TEST_F(Menus, VerticalSyncCyclesToOffAfterAdaptiveAndTellsTheDevice)
+{
+    platform.config.graphics_settings.vsync = 2;
+    OpenOptions();
+    Click(155);
+    EXPECT_EQ(platform.config.graphics_settings.vsync, 0);
+    EXPECT_EQ(platform.graphics.vsync, 0);
+    EXPECT_EQ(NextVsyncMode(0), 1);
+    EXPECT_EQ(NextVsyncMode(7), 0);
+    EXPECT_EQ(VsyncModeKey(7), "");
+}
+
+TEST(OptionsDimming, AdjustingThePictureClearsTheTintInFiveFramesAndItReturnsInNine)
+{
+    float alpha = 0.75f;
+    int frames = 0;
+    while (alpha > 0.0f) {
+        alpha = NextDimAlpha(alpha, true);
+        frames += 1;
+    }
+    EXPECT_EQ(frames, 5);
+    frames = 0;
+    while (alpha < 0.75f) {
+        alpha = NextDimAlpha(alpha, false);
+        frames += 1;
+    }
+    EXPECT_EQ(frames, 9);
+}
+
+TEST(OptionsLanguage, TheNextLanguageWrapsAndAnUnknownOneStartsAtTheFirst)
+{
+    EXPECT_EQ(NextLanguageId({"en", "fi", "sv"}, "sv"), "en");
+    EXPECT_EQ(NextLanguageId({"en", "fi", "sv"}, "en"), "fi");
+    EXPECT_EQ(NextLanguageId({"en", "fi"}, "xx"), "en");
+    EXPECT_EQ(NextLanguageId({}, "en"), "");
+}
+
+TEST_F(Menus, AWindowModeChangeCountsDownFifteenSecondsAndRevertsOnFrameNineHundred)
+{
+    OpenOptions();
+    Click(149);
+    LeaveOptionsMenu();
+    EXPECT_EQ(platform.graphics.fullscreen, 1);
+    ASSERT_EQ(GetMenuScreenStack().size(), 2u);
+    std::vector<std::string> questions;
+    for (int frame = 1; frame <= 900; ++frame) {
+        Frame();
+        if (frame == 1 || frame == 841 || frame == 899) {
+            questions.push_back(Widget(67).label);
+        }
+        if (frame < 900) {
+            EXPECT_EQ(platform.graphics.fullscreen, 1) << frame;
+        }
+    }
+    EXPECT_EQ(questions[0], "Keep? 15");
+    EXPECT_EQ(questions[1], "Keep? 1");
+    EXPECT_EQ(questions[2], "Keep? 1");
+    EXPECT_EQ(platform.graphics.fullscreen, 0);
+    EXPECT_EQ(GetMenuScreenStack().size(), 1u);
+    EXPECT_TRUE(GetGamePause().HasFlags(PAUSE_REASON::OPTIONS));
+}
+
+TEST_F(Menus, NoAndTheBackActionBothRestoreTheOpeningDisplay)
+{
+    platform.config.backbuffer_width = 1280;
+    platform.config.backbuffer_height = 720;
+    for (const bool by_back : {false, true}) {
+        OpenOptions();
+        Click(151, 2); // the next resolution: 1920 x 1080
+        LeaveOptionsMenu();
+        EXPECT_EQ(platform.graphics.size, (std::pair<int, int>{1920, 1080}));
+        Frame();
+        if (by_back) {
+            MenuBack();
+        } else {
+            Click(kNoButton);
+        }
+        EXPECT_EQ(platform.graphics.size, (std::pair<int, int>{1280, 720})) << by_back;
+        EXPECT_EQ(platform.config.backbuffer_width, 1280) << by_back;
+        EXPECT_EQ(GetMenuScreenStack().size(), 1u) << by_back;
+        Frame();
+        MenuBack();
+        MenuBack();
+        EXPECT_EQ(mask, 0);
+    }
+}
+
+TEST_F(Menus, ARevertRestoresTheOpeningSizeEvenWhenTheListLacksItAndNoListShowsASafeRow)
+{
+    platform.config.backbuffer_width = 1000;
+    platform.config.backbuffer_height = 600;
+    OpenOptions();
+    // Leaving untouched changes nothing, though the list lacks the size in effect.
+    LeaveOptionsMenu();
+    EXPECT_TRUE(GetMenuScreenStack().empty());
+    // Long enough apart that the next click is not a double click.
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+    }
+    Click(kOptionsButton);
+    Frame();
+    Click(151, 2);
+    LeaveOptionsMenu();
+    EXPECT_EQ(platform.graphics.size, (std::pair<int, int>{1920, 1080}));
+    Frame();
+    Click(kNoButton);
+    EXPECT_EQ(platform.graphics.size, (std::pair<int, int>{1000, 600}));
+    platform.graphics.modes.clear();
+    Frame();
+    EXPECT_EQ(Widget(151).label, "Size 1000 x 600");
+}
+
+// The controls page over the options.
+class ControlsMenu : public Menus
+{
+protected:
+    void SetUp() override
+    {
+        Menus::SetUp();
+        OpenOptions();
+        Click(177);
+        Frame();
+    }
+    KeyBinding& Kick() { return platform.config.keyboard_controls.key_kick; }
+};
+
+TEST_F(ControlsMenu, AClickCapturesAndTheNextKeyBindsWithItsName)
+{
+    const KeyBinding up = platform.config.keyboard_controls.key_up;
+    Click(kKickPrimary);
+    Frame();
+    EXPECT_EQ(Widget(kKickPrimary).label, "Press something");
+    platform.keyboard.FireKeyDownEvent(14, 'k');
+    Frame();
+    Frame();
+    EXPECT_EQ(Kick().primary, 14);
+    EXPECT_EQ(Widget(kKickPrimary).label, "K");
+    EXPECT_EQ(platform.config.keyboard_controls.key_up.primary, up.primary);
+    EXPECT_EQ(GetKeyCaptureState().row, kNoCapture);
+}
+
+TEST_F(ControlsMenu, ARightClickRestoresBothDefaultsAndEmptyBindingsReadUnboundOrUnknown)
+{
+    const KeyBindingsConfig defaults(true);
+    Kick() = KeyBinding{0, 33, "", ""};
+    Frame();
+    EXPECT_EQ(Widget(kKickPrimary).label, "Unbound");
+    EXPECT_EQ(Widget(kKickPrimary + 1000).label, "Unknown");
+    Click(kKickPrimary + 1000, 2);
+    EXPECT_EQ(Kick().primary, defaults.key_kick.primary);
+    EXPECT_EQ(Kick().secondary, defaults.key_kick.secondary);
+    EXPECT_EQ(Kick().primary_name, defaults.key_kick.primary_name);
+}
+
+TEST_F(ControlsMenu, EscapeWhileCapturingLeavesThePageWithoutBindingEscape)
+{
+    const int before = Kick().primary;
+    Click(kKickPrimary);
+    platform.keyboard.FireKeyDownEvent(41, 27);
+    MenuBack();
+    Frame();
+    EXPECT_EQ(Kick().primary, before);
+    EXPECT_EQ(GetKeyCaptureState().row, kNoCapture);
+    EXPECT_EQ(GetMenuScreenStack().size(), 1u);
+}
+
+TEST_F(ControlsMenu, ResetAllRestoresEveryActionIncludingTheOneWithoutARow)
+{
+    platform.config.keyboard_controls.key_drop_item = KeyBinding{77, 78, "x", "y"};
+    Kick() = KeyBinding{};
+    Click(145);
+    const KeyBindingsConfig defaults(true);
+    EXPECT_EQ(platform.config.keyboard_controls.key_drop_item.primary, defaults.key_drop_item.primary);
+    EXPECT_EQ(platform.config.keyboard_controls.key_drop_item.secondary, defaults.key_drop_item.secondary);
+    EXPECT_EQ(Kick().primary, defaults.key_kick.primary);
+}
+
+TEST_F(Menus, TheNewGameQuestionsNoGoesBackToThePauseMenuStillPaused)
+{
+    MenuBack();
+    Frame();
+    Click(247);
+    Frame();
+    ASSERT_EQ(GetMenuScreenStack().size(), 1u);
+    Click(kNoButton);
+    EXPECT_TRUE(GetMenuScreenStack().empty());
+    EXPECT_TRUE(GetGamePause().HasFlags(PAUSE_REASON::MENU));
+    EXPECT_EQ(platform.exits, 0);
+}
+
+TEST_F(Menus, KeepingAnOlderSaveClosesThePromptAndTheMenus)
+{
+    GetGameGlobals().load_test_save = true;
+    EXPECT_EQ(ShowOldSaveGamePrompt(), 1);
+    Frame();
+    const GuiVec2 yes = Widget(69).Centre();
+    Press(yes.x, yes.y);
+    EXPECT_EQ(ShowOldSaveGamePrompt(), 1);
+    Frame();
+    Release(yes.x, yes.y);
+    EXPECT_EQ(ShowOldSaveGamePrompt(), 0);
+    EXPECT_FALSE(GetGameGlobals().load_test_save);
+    EXPECT_EQ(FindMenuGui(), nullptr);
+    EXPECT_EQ(platform.exits, 0);
+}
+
+TEST_F(Menus, SessionActionsSetTheRestartAndExitAndOnlyTheEndingOnesUnpause)
+{
+    DEBUG_PAUSE_SIMULATION = true;
+    RestartKeepWorldAction();
+    EXPECT_TRUE(DEBUG_PAUSE_SIMULATION);
+    EXPECT_EQ(GetGameGlobals().restart_mode, 2);
+    NewDailyRunAction();
+    EXPECT_FALSE(DEBUG_PAUSE_SIMULATION);
+    EXPECT_EQ(platform.exits, 2);
+    EXPECT_EQ(RestartArguments(GetGameGlobals().restart_mode), "-no_logo_splashes -daily_run ");
+}
+
+} // namespace
