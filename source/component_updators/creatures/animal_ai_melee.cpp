@@ -4,22 +4,24 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/creatures/animal_ai_system.h"
 #include "component_updators/damage/damage_step.h"
+#include "component_updators/projectiles/hitbox_queries.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/damage/damage_model_component.h"
 #include "components/path_finding/path_finding_component.h"
 #include "components/player/character_data_component.h"
 #include "components/player/character_platforming_component.h"
 #include "components/player/controls_component.h"
+#include "components/projectiles/hitbox_component.h"
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/creature_services.h"
-#include "gameplay_utils/entity_queries.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/world/grid_world.h"
 #include "utils/random/random.h"
 #include "zoru/iplatform.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -63,9 +65,18 @@ Vec2f MeleeImpulse(const ZEF::Entity* animal, const ZEF::Entity* prey, const Ani
 
 } // namespace
 
-float HitboxGapSquared(ZEF::Entity* a, ZEF::Entity* b)
+float HitboxGapSquared(ZEF::EntityManager* manager, ZEF::Entity* a, ZEF::Entity* b)
 {
-    return GetHitboxGapSquared(a, b);
+    auto* box_a = manager->GetFirstComponent<HitboxComponent>(a);
+    auto* box_b = manager->GetFirstComponent<HitboxComponent>(b);
+    if (!box_a || !box_b) {
+        return std::numeric_limits<float>::max();
+    }
+    const HitboxWorldRect ra = HitboxWorldBox(*a, *box_a);
+    const HitboxWorldRect rb = HitboxWorldBox(*b, *box_b);
+    const float gap_x = std::max(ra.min.x, rb.min.x) - std::min(ra.max.x, rb.max.x);
+    const float gap_y = std::max(ra.min.y, rb.min.y) - std::min(ra.max.y, rb.max.y);
+    return (gap_x > 0.0f ? gap_x * gap_x : 0.0f) + (gap_y > 0.0f ? gap_y * gap_y : 0.0f);
 }
 
 void AnimalAISystem::UpdateAttackingMelee(ZEF::Entity* entity, AnimalAIComponent* c)
@@ -77,7 +88,7 @@ void AnimalAISystem::UpdateAttackingMelee(ZEF::Entity* entity, AnimalAIComponent
     if (!c->mMeleeAttacking) {
         ZEF::Entity* prey = EntityRegistry::GetEntity(c->mGreatestPrey);
         const float reach = static_cast<float>(c->attack_melee_max_distance * c->attack_melee_max_distance);
-        if (!prey || HitboxGapSquared(entity, prey) > reach) {
+        if (!prey || HitboxGapSquared(mEntityManager, entity, prey) > reach) {
             return;
         }
         ZEF::ComponentIterator<DamageModelComponent> it =

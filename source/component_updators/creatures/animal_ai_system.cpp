@@ -4,7 +4,6 @@
 #include "component_updators/creatures/animal_ai_system.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "component_framework/system_manager.h"
 #include "component_updators/sprites/sprite_animator_system.h"
 #include "components/creatures/controller_goomba_ai_component.h"
 #include "components/creatures/genome_data_component.h"
@@ -429,7 +428,7 @@ int32_t AnimalAISystem::GetHerdId(ZEF::Entity* entity)
 
 SpriteAnimatorSystem* AnimalAISystem::GetSpriteAnimator() const
 {
-    return ZEF::SystemManager::Get().GetSystem<SpriteAnimatorSystem>();
+    return AnimalHooks().animator;
 }
 
 int32_t AnimalAISystem::PlayAnimation(ZEF::Entity* entity, const std::string& name, int32_t priority)

@@ -78,9 +78,11 @@ struct AiStateInfo
     PathFindingLogic* logic = nullptr;
 };
 
-// What the game gives the animals from layers above this one: an entity's named sound. Unset: silence.
+// What the game gives the animals: the running game's sprite animator (not owned; null: no animation
+// plays) and, from the layers above this one, an entity's named sound (unset: silence).
 struct AnimalAIHooks
 {
+    SpriteAnimatorSystem* animator = nullptr;
     std::function<void(ZEF::Entity* entity, const std::string& event)> play_entity_sound;
 };
 void SetAnimalAIHooks(AnimalAIHooks hooks);
@@ -127,7 +129,7 @@ public:
                           const kuvo::math::CVector2<float>& velocity);
     int32_t GetHerdId(ZEF::Entity* entity);
     bool IsPredator(ZEF::Entity* entity);
-    // The running game's sprite animator, or null (no animation plays then).
+    // The animator of the hooks, or null.
     SpriteAnimatorSystem* GetSpriteAnimator() const;
     int32_t PlayAnimation(ZEF::Entity* entity, const std::string& name, int32_t priority);
     void StopAnimation(ZEF::Entity* entity, const std::string& name);
@@ -202,7 +204,7 @@ private:
 const std::map<std::string, int32_t>& GetAnimalAIStateNames();
 
 // The squared gap between the two entities' hit boxes; the largest float when either has none.
-float HitboxGapSquared(ZEF::Entity* a, ZEF::Entity* b);
+float HitboxGapSquared(ZEF::EntityManager* manager, ZEF::Entity* a, ZEF::Entity* b);
 // A random point of the entity's first enabled hit box; its position without one.
 kuvo::math::CVector2<float> RandomPointInHitbox(ZEF::EntityManager* manager, ZEF::Entity* entity);
 // The n-th enabled AIAttackComponent of the entity (from 0; disabled ones are not counted), so that the
