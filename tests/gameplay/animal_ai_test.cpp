@@ -11,6 +11,7 @@
 #include "components/world_props/world_state_component.h"
 #include "damage_fixture.h"
 #include "game_utils/actionscript/sprite.h"
+#include "utils/random/random.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -105,6 +106,7 @@ protected:
                             "ai_quarry,0,100,0\n"
                             "ai_friends,90,0,100\n",
                             "animals.csv");
+        SeedEngineRandom(2024);
         mAI = std::make_unique<AnimalAISystem>(GetGlobalEventManager(), mEntities.get());
         mAI->InitSelf();
     }
@@ -119,6 +121,8 @@ protected:
         Genome(entity, herd, rank, predator);
         auto* ai = new AnimalAIComponent();
         ai->can_fly = false;
+        // A look-around turns to the own herd by chance; these tests look at other herds.
+        ai->mNextFrameCanCallFriend = 1 << 30;
         mEntities->AddComponent(entity, ai, true);
         mAI->SetComponentBuffer(mEntities->GetComponentBuffer(GetComponentTypeId<AnimalAIComponent>()));
         mAI->OnComponentAddedToEntity(entity, ai);
@@ -241,7 +245,6 @@ TEST_F(AnimalAITest, PreyNeedsAggressionAboveTheRelationAndTheNearerOfTwoPredato
     equal->Kill();
     ZEF::Entity* friendly = Creature(Vec2f(210.0f, 200.0f), "ai_friends", 10.0f, true);
     ai->mCreatureDetectionNextCheck = 0;
-    ai->mNextFrameCanCallFriend = 1 << 30;
     mAI->DetectCreatures(animal, ai);
     EXPECT_EQ(ai->mGreatestPrey, 0u);
     friendly->Kill();
@@ -251,7 +254,6 @@ TEST_F(AnimalAITest, PreyNeedsAggressionAboveTheRelationAndTheNearerOfTwoPredato
     ZEF::Entity* watcher = Creature(Vec2f(500.0f, 200.0f), "ai_hunters", 20.0f, false);
     AnimalAIComponent* w = Animal(watcher, "ai_hunters", 20.0f, false);
     w->mAggression = LensValue<float>{90.0f, 0.0f, -1};
-    w->mNextFrameCanCallFriend = 1 << 30;
     Creature(Vec2f(510.0f, 200.0f), "ai_quarry", 5.0f, true);
     ZEF::Entity* b = Creature(Vec2f(505.0f, 205.0f), "ai_quarry", 10.0f, true);
     mAI->DetectCreatures(watcher, w);
