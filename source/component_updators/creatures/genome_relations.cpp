@@ -15,6 +15,8 @@
 
 namespace {
 
+// More herds than this in one file is not a relation table (n herds take n² cells): it is refused.
+constexpr size_t kMaxHerdsInFile = 1024;
 // Relation of herds at peace; the modifier keeps results at or below it.
 constexpr float kHerdsOnGoodTerms = 100.0f;
 
@@ -110,7 +112,7 @@ bool HerdWorldModifierHook(float& modifier)
 
 } // namespace
 
-GenomeTextTable ParseGenomeData(const std::string& text, const std::string& /*filename*/)
+GenomeTextTable ParseGenomeData(const std::string& text, const std::string& filename)
 {
     GenomeTextTable table;
     const std::vector<std::string> lines = kuvo::Split("\n", text, true);
@@ -118,6 +120,12 @@ GenomeTextTable ParseGenomeData(const std::string& text, const std::string& /*fi
         std::string line = lines[i];
         line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
         const std::vector<std::string> pieces = kuvo::Split(",", line);
+        if (i == 0 && pieces.size() > kMaxHerdsInFile) {
+            logger_error << "LoadGenomeData - " << filename << " names " << pieces.size()
+                         << " herds, more than " << kMaxHerdsInFile << ": refused"
+                         << "\n";
+            return {};
+        }
         if (i == 0) {
             table.size = static_cast<int32_t>(pieces.size());
             table.cells.assign(static_cast<size_t>(table.size) * static_cast<size_t>(table.size) + 1, "");

@@ -12,7 +12,8 @@
 #include <vector>
 
 // The file split into an n × n table of trimmed cells, row by row (cell (column, line) at
-// column + line × n); n is the piece count of line 0. An unreadable file gives n = 0, logged.
+// column + line × n); n is the piece count of line 0. An unreadable file, or one whose line 0 names more
+// than 1024 herds, gives n = 0, logged.
 struct GenomeTextTable
 {
     int32_t size = 0;
