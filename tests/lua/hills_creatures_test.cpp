@@ -1,5 +1,5 @@
 // The shipped hills script places the creatures of a new game: a few grazers east of the start in the
-// start's chunk and a cave brute out west, each on the ground below its spot, and the same world seed
+// start's chunk and a cave brute farther east, each on the ground below its spot, and the same world seed
 // places the same creatures in the same places.
 
 #include "component_framework/entity_manager.h"
@@ -41,11 +41,11 @@ protected:
         mMaterials.LoadMaterials("data/materials.xml");
         grid::SetMaterialRegistry(&mMaterials);
         mWorld = std::make_unique<grid::GridWorld>(nullptr, false, 512, 512, nullptr, &mMaterials);
-        for (int32_t cx = -1; cx <= 0; ++cx) {
+        for (int32_t cx = 0; cx <= 1; ++cx) {
             mWorld->GetChunkMap()->SetChunk(ChunkCoord(cx, -1), new GridChunk(512, 512));
         }
         const int32_t soil = mMaterials.GetType("soil");
-        for (int32_t x = -512; x < 512; ++x) {
+        for (int32_t x = 0; x < 1024; ++x) {
             for (int32_t y = kGroundY; y < kGroundY + 6; ++y) {
                 mWorld->CreateCell(x, y, soil, true);
             }
@@ -66,13 +66,13 @@ protected:
         SetScriptServices({});
         LogCapture::TearDown();
     }
-    // The creatures the script's init places in the start's chunk and the one west of it.
+    // The creatures the script's init places in the start's chunk and the one east of it.
     std::vector<Placed> PlaceCreatures()
     {
         GetGlobalEntityManager()->DestroyAllEntities();
         SpawnScriptLuaManager manager;
         EXPECT_TRUE(manager.DoFile("data/scripts/biomes/hills.lua"));
-        EXPECT_TRUE(RunLuaText(manager, "init(0, -512, 512, 512)\ninit(-512, -512, 512, 512)\n"));
+        EXPECT_TRUE(RunLuaText(manager, "init(0, -512, 512, 512)\ninit(512, -512, 512, 512)\n"));
         std::vector<Placed> placed;
         for (ZEF::Entity* entity : GetGlobalEntityManager()->GetEntities()) {
             if (entity && (entity->mName == "grazer" || entity->mName == "cave_brute")) {
@@ -90,7 +90,7 @@ protected:
     std::unique_ptr<grid::GridWorld> mWorld;
 };
 
-TEST_F(HillsCreaturesTest, GrazersGrazeEastOfTheStartABruteWaitsWestAndTheSameSeedPlacesTheSame)
+TEST_F(HillsCreaturesTest, GrazersGrazeEastOfTheStartABruteWaitsFartherEastAndTheSameSeedPlacesTheSame)
 {
     const std::vector<Placed> first = PlaceCreatures();
     int32_t grazers = 0;
@@ -103,8 +103,8 @@ TEST_F(HillsCreaturesTest, GrazersGrazeEastOfTheStartABruteWaitsWestAndTheSameSe
             EXPECT_LE(p.x, 481.0f);
         } else {
             ++brutes;
-            EXPECT_GE(p.x, -512.0f + 160.0f);
-            EXPECT_LE(p.x, -512.0f + 341.0f);
+            EXPECT_GE(p.x, 512.0f + 160.0f);
+            EXPECT_LE(p.x, 512.0f + 341.0f);
         }
     }
     EXPECT_GE(grazers, 2);

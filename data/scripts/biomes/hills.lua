@@ -21,9 +21,9 @@ local function place_on_ground( file, px, top, h )
 	end
 end
 
--- A few grazers east of the start (past the oil pit and the pond on its west), a cave brute out west, and on the other surface chunks now and
--- then a grazer or a brute. Each chunk seeds the choices from its own place, so the same world always
--- has the same creatures in the same places.
+-- A few grazers east of the start (the oil pit and the pond lie west of it), a cave brute farther
+-- east, and on the other surface chunks now and then a grazer or a brute. Each chunk seeds the choices
+-- from its own place, so the same world always has the same creatures in the same places.
 local function spawn_animals( x, y, w, h )
 	SetRandomSeed( x, y )
 	local grazer = "data/entities/animals/grazer.xml"
@@ -34,7 +34,7 @@ local function spawn_animals( x, y, w, h )
 		end
 		return
 	end
-	if x == -w then
+	if x == w then
 		place_on_ground( brute, x + Random( 160, 340 ), y + 80, h )
 		return
 	end
