@@ -40,7 +40,8 @@ scenario_expect_number("the brute's blows on the player" "${blow_count}" GREATER
 scenario_expect_not_in_log("Error! Genome" "herd id crash" "LUA Error")
 
 # The player fights back: the fire button held, the bolt wand's aim sweeps east between up the slope
-# the brute comes down and level with the player, and the bolts hurt the brute until it dies. This
+# the brute comes down and level with the player, who steps back now and then (bolts fired from inside
+# the brute's reach pass it), and the bolts hurt the brute until it dies. This
 # player has ten times the hit points, so that the brute's club cannot end the fight first.
 file(READ ${CMAKE_CURRENT_LIST_DIR}/data/creatures_hills.lua hills)
 string(REPLACE "{ { \"grazer\", 262 }, { \"cave_brute\", 300 } }" "{ { \"cave_brute\", 330 } }" hills "${hills}")
@@ -52,10 +53,12 @@ set(input "30: mm 330 116" "40: md 330 116 left")
 foreach(frame RANGE 100 1300 60)
     math(EXPR phase "(${frame} / 60) % 2")
     if(phase)
-        list(APPEND input "${frame}: mm 330 136")
+        list(APPEND input "${frame}: mm 330 136, kd A")
     else()
         list(APPEND input "${frame}: mm 330 116")
     endif()
+    math(EXPR stop "${frame} + 20")
+    list(APPEND input "${stop}: ku A")
 endforeach()
 list(APPEND input "1400: mu 330 116 left")
 list(REMOVE_AT files 0 1)
