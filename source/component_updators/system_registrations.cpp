@@ -3,6 +3,7 @@
 #include "component_updators/system_registrations.h"
 
 #include "component_framework/system_auto_creator.h"
+#include "component_updators/creatures/animal_ai_system.h"
 #include "component_updators/damage/damage_model_system.h"
 #include "component_updators/damage/energy_shield_system.h"
 #include "component_updators/damage/small_damage_systems.h"
@@ -53,6 +54,8 @@
 #include "component_updators/world_props/world_state_system.h"
 
 ZEF_REGISTER_SYSTEM(AbilitySystem);
+ZEF_REGISTER_SYSTEM(AIAttackSystem);
+ZEF_REGISTER_SYSTEM(AnimalAISystem);
 ZEF_REGISTER_SYSTEM(AreaDamageSystem);
 ZEF_REGISTER_SYSTEM(CameraBoundSystem);
 ZEF_REGISTER_SYSTEM(CharacterCollisionSystem);

@@ -86,7 +86,14 @@ constexpr BuiltFunction kBuilt[] = {
     {"GameTriggerMusicCue", lua_GameTriggerMusicCue},
     {"GameTriggerMusicFadeOutAndDequeueAll", lua_GameTriggerMusicFadeOutAndDequeueAll},
     {"GamePlayAnimation", lua_GamePlayAnimation},
+    {"EntityLoad", lua_EntityLoad},
     {"EntityLoadCameraBound", lua_EntityLoadCameraBound},
+    {"Random", lua_Random},
+    {"SetRandomSeed", lua_SetRandomSeed},
+    {"ProceduralRandom", lua_ProceduralRandom},
+    {"RandomDistribution", lua_RandomDistribution},
+    {"RandomDistributionf", lua_RandomDistributionf},
+    {"Raytrace", lua_Raytrace},
 };
 
 // Row order with the built functions in place of their stand-ins; made once.

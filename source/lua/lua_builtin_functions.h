@@ -63,8 +63,17 @@ int lua_BiomeMapLoadImageCropped(lua_State* state);
 int lua_BiomeMapGetVerticalPositionInsideBiome(lua_State* state);
 int lua_BiomeMapGetName(lua_State* state);
 
-// [SECTION] Camera-bound entities
+// [SECTION] Entities
+int lua_EntityLoad(lua_State* state);
 int lua_EntityLoadCameraBound(lua_State* state);
+
+// [SECTION] Random numbers and the cell line test
+int lua_Random(lua_State* state);
+int lua_SetRandomSeed(lua_State* state);
+int lua_ProceduralRandom(lua_State* state);
+int lua_RandomDistribution(lua_State* state);
+int lua_RandomDistributionf(lua_State* state);
+int lua_Raytrace(lua_State* state);
 
 // [SECTION] Spawn scripts
 int lua_RegisterSpawnFunction(lua_State* state);

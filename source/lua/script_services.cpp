@@ -50,6 +50,11 @@ const ProceduralTerrain* ScriptWorldGenerator()
     return Services().world_generator ? Services().world_generator() : nullptr;
 }
 
+uint32_t ScriptWorldSeed()
+{
+    return Services().world_seed ? Services().world_seed() : 0;
+}
+
 kuvo::math::CVector2<float> ScriptCameraCenter()
 {
     return Services().camera_center ? Services().camera_center() : kuvo::math::CVector2<float>(0.0f, 0.0f);

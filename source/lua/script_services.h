@@ -43,6 +43,8 @@ struct ScriptServices
     std::function<void(const std::string&)> remove_flag_persistent;
     // The name of a material id; unset: "unknown".
     std::function<std::string(int32_t)> material_name;
+    // The running game's world seed; unset: 0.
+    std::function<uint32_t()> world_seed;
     // The running game's world generator (null outside a game) and the centre of its camera.
     std::function<const ProceduralTerrain*()> world_generator;
     std::function<kuvo::math::CVector2<float>()> camera_center;
@@ -71,4 +73,5 @@ float ScriptPlatformTime();
 bool ScriptDebugLua();
 std::string ScriptMaterialName(int32_t material);
 const ProceduralTerrain* ScriptWorldGenerator();
+uint32_t ScriptWorldSeed();
 kuvo::math::CVector2<float> ScriptCameraCenter();

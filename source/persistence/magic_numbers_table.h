@@ -38,7 +38,7 @@
     X(int, VERLET_STAIN_DROP_CHANCE_DIV, 100, Here)                                                          \
     X(float, ITEM_SWITCH_ITEM_TWEEN_TIME_FRAMES, 4.0f, Here)                                                 \
     X(int, APPARITION_MIN_BONES_REQUIRED, 7, Here)                                                           \
-    X(int, TELEPORT_ATTACK_COOLDOWN_FRAMES, 60, Here)                                                        \
+    X(int, TELEPORT_ATTACK_COOLDOWN_FRAMES, 60, Outside)                                                     \
     X(bool, GAMEPLAY_LIVES_ENABLED, true, Here)                                                              \
     X(float, GAMEEFFECT_MOVEMENT_SLOWER_SPEED_MULTIPLIER_MIN, 0.6f, Here)                                    \
     X(float, GAMEEFFECT_MOVEMENT_SLOWER_SPEED_MULTIPLIER_MAX, 0.85f, Here)                                   \

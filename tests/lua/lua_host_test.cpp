@@ -41,12 +41,11 @@ TEST_F(LuaHost, CountCheckWritesTheExactLineAndTheScriptGoesOn)
 
     // Functions whose family is not built check their count, say once that they are not built and give
     // nothing.
-    EXPECT_TRUE(Run(manager, "r = EntityLoad('x') ; EntityLoad('y')"));
+    EXPECT_TRUE(Run(manager, "r = EntityKill(1) ; EntityKill(2)"));
     const std::string log = TakeLog();
-    EXPECT_EQ(log, "Warning - LUA - EntityLoad() is not built in this version of the game\n");
-    EXPECT_TRUE(Run(manager, "EntityLoad()"));
-    EXPECT_EQ(TakeLog(),
-              "LUA Error in (): EntityLoad( filename, pos_x, pos_y ) requires 1 params, only 0 given\n");
+    EXPECT_EQ(log, "Warning - LUA - EntityKill() is not built in this version of the game\n");
+    EXPECT_TRUE(Run(manager, "EntityKill()"));
+    EXPECT_EQ(TakeLog(), "LUA Error in (): EntityKill( entity_id ) requires 1 params, only 0 given\n");
 
     // The label is the owning manager's current script.
     manager.SetCurrentScript("data/scripts/x.lua");

@@ -175,6 +175,17 @@ Rgb Soil(int x, int y)
     return c;
 }
 
+// Dung: soft brown clumps with darker, damp patches and a few straws of chewed grass.
+Rgb Poo(int x, int y)
+{
+    Rgb c = Grains(x, y, Hex(0x5c3b1c), 0.35f, 0.25f, 91);
+    c = Mix(c, Hex(0x3e2812), Fbm(x, y, 4, 3, 92) * 0.4f);
+    if (Rand(x, y, 93) > 0.985f) {
+        c = Hex(0x8a7a3a);
+    }
+    return c;
+}
+
 Rgb Snow(int x, int y)
 {
     Rgb c = Mix(Hex(0xf4f8ff), Hex(0xd8e4f4), Fbm(x, y, 4, 3, 31) * 0.7f);
@@ -340,6 +351,7 @@ int main(int argc, char** argv)
         {"sand.png", Sand},
         {"soil.png", Soil},
         {"snow.png", Snow},
+        {"poo.png", Poo},
         {"coal_dust.png", CoalDust},
         {"gunpowder.png", Gunpowder},
         {"sawdust.png", Sawdust},

@@ -5,7 +5,24 @@
 function init(x, y, w, h)
 end
 
+-- A spawn pixel of the caves' tiles: now and then a cave brute or a spear hunter on the ground below
+-- it. The choice is seeded from the pixel, so the same world has the same cave folk.
 function spawn_small_enemies(x, y)
+	SetRandomSeed( x, y )
+	local roll = Random( 0, 5 )
+	local file = nil
+	if roll <= 1 then
+		file = "data/entities/animals/cave_brute.xml"
+	elseif roll == 2 then
+		file = "data/entities/animals/spear_hunter.xml"
+	end
+	if file == nil then
+		return
+	end
+	local hit, gx, gy = Raytrace( x, y - 4, x, y + 60 )
+	if hit then
+		EntityLoad( file, gx, gy )
+	end
 end
 
 function spawn_items(x, y)

@@ -5,11 +5,53 @@
 -- The chunks of this row hold the hills' surface; the sky above it starts at the row's top.
 local SURFACE_ROW_TOP = -512
 
+-- The ground under (px, top of the search): the last empty cell above the first filled one, or nil.
+local function ground_below( px, top, h )
+	local hit, gx, gy = Raytrace( px, top, px, top + h )
+	if hit then
+		return gx, gy
+	end
+	return nil
+end
+
+local function place_on_ground( file, px, top, h )
+	local gx, gy = ground_below( px, top, h )
+	if gx ~= nil then
+		EntityLoad( file, gx, gy )
+	end
+end
+
+-- A few grazers east of the start (the oil pit and the pond lie west of it), a cave brute farther
+-- east, and on the other surface chunks now and then a grazer or a brute. Each chunk seeds the choices
+-- from its own place, so the same world always has the same creatures in the same places.
+local function spawn_animals( x, y, w, h )
+	SetRandomSeed( x, y )
+	local grazer = "data/entities/animals/grazer.xml"
+	local brute = "data/entities/animals/cave_brute.xml"
+	if x == 0 then
+		for i = 1, 2 + Random( 0, 1 ) do
+			place_on_ground( grazer, x + 380 + Random( 0, 100 ), y + 80, h )
+		end
+		return
+	end
+	if x == w then
+		place_on_ground( brute, x + Random( 160, 340 ), y + 80, h )
+		return
+	end
+	if Random( 0, 2 ) == 0 then
+		place_on_ground( grazer, x + Random( 40, w - 40 ), y + 80, h )
+	end
+	if Random( 0, 3 ) == 0 then
+		place_on_ground( brute, x + Random( 40, w - 40 ), y + 80, h )
+	end
+end
+
 -- Every surface chunk gets a crate, dropped from the sky onto the hills. Crates live only near the
 -- camera: the first one is made at once, the others wait until the camera comes near.
 function init(x, y, w, h)
 	if y == SURFACE_ROW_TOP then
 		EntityLoadCameraBound( "data/entities/props/crate.xml", x + 400, y + 100 )
+		spawn_animals( x, y, w, h )
 	end
 end
 

@@ -2,7 +2,23 @@
 -- biome (x, y: the chunk's top-left corner; w, h: its size), and the functions of the wang script
 -- table at the spawn pixels of the biome's map.
 
+-- Spear hunters keep the ruins: each chunk tries a few places seeded from its corner and puts a hunter
+-- on the floor below the first that is open air with ground within 80 pixels.
 function init(x, y, w, h)
+	SetRandomSeed( x, y )
+	if Random( 0, 1 ) == 0 then
+		return
+	end
+	for i = 1, 6 do
+		local px = x + Random( 32, w - 32 )
+		local py = y + Random( 32, h - 32 )
+		local filled = Raytrace( px, py, px, py )
+		local hit, gx, gy = Raytrace( px, py, px, py + 80 )
+		if not filled and hit and gy > py then
+			EntityLoad( "data/entities/animals/spear_hunter.xml", gx, gy )
+			return
+		end
+	end
 end
 
 function spawn_small_enemies(x, y)

@@ -44,14 +44,14 @@ constexpr uint32_t kMeleeDamage = 1;
 constexpr float kCellFlingSpeed = 28.4f;
 constexpr float kFramesPerSecond = 60.0f;
 
-float Length(const Vec2f& v)
+float KickLength(const Vec2f& v)
 {
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
 
 Vec2f KickDirection(const Vec2f& v)
 {
-    const float length = Length(v);
+    const float length = KickLength(v);
     return length > 0.0f ? Vec2f(v.x / length, v.y / length) : Vec2f(0.0f, 0.0f);
 }
 
@@ -121,7 +121,7 @@ bool HitTargets(ZEF::EntityManager* manager, ZEF::Entity* kicker, const Vec2f& a
         RandomFloat(-0.25f, 0.25f);
         RandomFloat(0.85f, 1.15f);
         InflictDamage(target, model, kKickDamage, kMeleeDamage, "$damage_kick", RAGDOLL_FX::NORMAL, impulse,
-                      kicker, at, Length(impulse));
+                      kicker, at, KickLength(impulse));
         ApplyKnockback(target, *model, impulse.x, impulse.y, false);
         kicked = true;
         manager->SendMessageToEntityAndChildren(target, &message);

@@ -1,11 +1,13 @@
 #pragma once
-// GenomeDataComponent: an entity's herd, whether it is a predator and its rank in the food chain.
+// GenomeDataComponent: an entity's herd, whether it is a predator and its rank in the food chain. In
+// XML the herd is its name; in memory and binary saves its id in the herd list.
 
 #include "component_framework/component.h"
 #include "component_framework/component_registration.h"
+#include "components/creatures/herd_list.h"
 
 #define GENOME_DATA_COMPONENT_MEMBERS(X)                                                                     \
-    X(LensValue<int>, herd_id, (LensValue<int>{0, 0, -1}), kuvo::meta::Custom(XmlCustomLensValue<int>),      \
+    X(LensValue<int>, herd_id, (LensValue<int>{0, 0, -1}), kuvo::meta::Custom(SerializeHerdId),              \
       "This is used for example to separate people in different tribes.")                                    \
     X(bool, is_predator, false, kuvo::meta::Plain(),                                                         \
       "Predators are considered threats by other species and hunt for food.")                                \

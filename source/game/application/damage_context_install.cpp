@@ -4,7 +4,10 @@
 #include "audio/entity_audio.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
+#include "component_framework/system_manager.h"
+#include "component_updators/creatures/animal_ai_system.h"
 #include "component_updators/damage/damage_context.h"
+#include "component_updators/sprites/sprite_animator_system.h"
 #include "components/audio/audio_loop_component.h"
 #include "components/damage/lifetime_component.h"
 #include "components/physics/velocity_component.h"
@@ -119,6 +122,10 @@ void InstallDamageContext(GameWorld& world)
     context.play_entity_event = [](ZEF::Entity* entity, const std::string& name) {
         PlayEntityAudioEvent(entity, AudioEventRequest(name, false, false));
     };
+    AnimalAIHooks animals;
+    animals.animator = ZEF::SystemManager::Get().GetSystem<SpriteAnimatorSystem>();
+    animals.play_entity_sound = context.play_entity_event;
+    SetAnimalAIHooks(std::move(animals));
     context.play_event_at = [](const std::string& name, float x, float y) {
         if (AudioEngine* audio = GetAudioEngine()) {
             audio->PlayEvent("data/audio/Desktop/fx.snd", name, AudioPlayParams(x, y));

@@ -1,6 +1,7 @@
 #include "game/application/path_finding_context.h"
 
 #include "component_framework/system_manager.h"
+#include "component_updators/creatures/genome_relations.h"
 #include "component_updators/path_finding/path_finding_searches.h"
 #include "component_updators/path_finding/path_finding_system.h"
 #include "debug/debug_settings.h"
@@ -49,6 +50,7 @@ void InstallPathFinding(GameWorld& world, as::Sprite* top_layer, zoru::IGraphics
     grid.mDistanceFieldEnabled = PATHFINDING_DISTANCE_FIELD_ENABLED;
     gSearches = std::make_unique<PathFindingSearches>(grid, GetGridJobPools().update);
     SetPathFindingSearches(gSearches.get());
+    InstallHerdRelationHooks();
     gOverlay = std::make_unique<PathFindingOverlay>(top_layer, graphics);
     SetFrameStepHook(FrameStep::PathFindingWait, [](float) {
         if (gSearches) {

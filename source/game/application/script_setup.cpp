@@ -66,6 +66,7 @@ void InstallScriptWorld(ScriptServices& services)
         GameWorld* world = GetGameWorld();
         return world ? &world->GetTerrain() : nullptr;
     };
+    services.world_seed = []() { return GetWorldSeed(); };
     services.camera_center = []() {
         GameWorld* world = GetGameWorld();
         return world ? world->GetCameraCenter() : kuvo::math::CVector2<float>(0.0f, 0.0f);

@@ -6,6 +6,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/event_manager.h"
 #include "component_framework/system_manager.h"
+#include "component_updators/creatures/genome_relations.h"
 #include "component_updators/player/camera_bound_store.h"
 #include "component_updators/sprites/sprite_layers.h"
 #include "component_updators/sprites/sprite_system.h"
@@ -231,6 +232,7 @@ void LoadWorld(DeathMatch& application)
     LogElapsed("Loading 3 : ", t0);
     gWorld->MoveCameraBy({-128.0f, -216.0f});
     LogElapsed("Loading 4 : ", t0);
+    Genome_LoadFromAFile("data/genome_relations.csv");
     const float t4 = Now();
     gLoadStatus.exchange(1);
     LogElapsed("Loading 5: ", t0);

@@ -1,0 +1,46 @@
+#pragma once
+// Herd relations: a square table of how a member of one herd regards a member of another (100 good,
+// 0 bad), read from "data/genome_relations.csv". Line 0 holds a corner cell and the herd names; each
+// later line a herd name (the same names in the same order) and its relations toward the column herds.
+// Cells are separated by "," (empty pieces dropped), without quoting; blanks around a cell do not count.
+//
+// The table is process-wide and outlives worlds; only the next load rebuilds it. No locks: the loader
+// runs when a world loads, readers (also path searches on workers) only read.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The file split into an n × n table of trimmed cells, row by row (cell (column, line) at
+// column + line × n); n is the piece count of line 0. An unreadable file, or one whose line 0 names more
+// than 1024 herds, gives n = 0, logged.
+struct GenomeTextTable
+{
+    int32_t size = 0;
+    std::vector<std::string> cells;
+
+    const std::string& At(int32_t column, int32_t line) const
+    {
+        return cells[static_cast<size_t>(column + line * size)];
+    }
+};
+GenomeTextTable LoadGenomeData(const std::string& filename);
+// The same from text already read; `filename` only names it in messages.
+GenomeTextTable ParseGenomeData(const std::string& text, const std::string& filename);
+
+// Registers the file's herds and rebuilds the table for every herd registered so far. A row name that
+// differs from its column name is logged, the program is asked to exit and nothing changes.
+void Genome_LoadFromAFile(const std::string& filename);
+void Genome_LoadFromText(const std::string& text, const std::string& filename);
+// Stores the value in the row of row_herd, the column of column_herd (ids by name).
+void Genome_SetHerdRelation(const std::string& column_herd, const std::string& row_herd, float value);
+
+// How herd_a regards herd_b as the file gives it: 0 when either is negative; an id outside the table
+// is logged and reads 0 (no relation is known for it, and callers expect 0..100).
+float Genome_GetHerdRelationFromTable(int32_t herd_a, int32_t herd_b);
+// The same plus the world state's relation modifier, kept within 0..100; without a world state the
+// table's value unchanged.
+float Genome_GetHerdRelation(int32_t herd_a, int32_t herd_b);
+
+// Hands the table and the world's modifier to the path-finding logics.
+void InstallHerdRelationHooks();

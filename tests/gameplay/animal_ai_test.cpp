@@ -1,0 +1,362 @@
+// The animal AI: the herd relation table and its reader, the state stack with its timers, the job and
+// the way home, the choice of prey and threat, the melee blow, and the aim and multi-attack helpers.
+
+#include "component_framework/entity_manager_templates.h"
+#include "component_updators/creatures/animal_ai_system.h"
+#include "component_updators/creatures/genome_relations.h"
+#include "components/creatures/genome_data_component.h"
+#include "components/creatures/herd_list.h"
+#include "components/projectiles/hitbox_component.h"
+#include "components/sprites/sprite_component.h"
+#include "components/world_props/world_state_component.h"
+#include "damage_fixture.h"
+#include "game_utils/actionscript/sprite.h"
+#include "utils/random/random.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Vec2f = kuvo::math::CVector2<float>;
+
+// Relations: how the row herd regards the column herd.
+constexpr const char* kHerdTable = "x,herd_a,herd_b,herd_c\n"
+                                   "herd_a,100,0,50\n"
+                                   "herd_b,0,100,150\n"
+                                   "herd_c,20,100,100\n";
+
+class HerdRelationsTest : public LogCapture
+{
+protected:
+    void SetUp() override
+    {
+        LogCapture::SetUp();
+        InitEntitySystem(false);
+        Genome_LoadFromText(kHerdTable, "relations.csv");
+        TakeLog();
+    }
+    float Relation(const char* a, const char* b)
+    {
+        return Genome_GetHerdRelation(Genome_GetHerdId(a), Genome_GetHerdId(b));
+    }
+};
+
+TEST_F(HerdRelationsTest, RelationsReadRowTowardsColumnAndTheWorldModifierShiftsAndClampsThem)
+{
+    EXPECT_FLOAT_EQ(Relation("herd_a", "herd_c"), 50.0f);
+    EXPECT_FLOAT_EQ(Relation("herd_c", "herd_a"), 20.0f);
+    // Without a world state the table's value stands, beyond 100 too.
+    EXPECT_FLOAT_EQ(Relation("herd_b", "herd_c"), 150.0f);
+    EXPECT_FLOAT_EQ(Genome_GetHerdRelation(-1, Genome_GetHerdId("herd_a")), 0.0f);
+
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    ZEF::Entity* world = entities->CreateEntity();
+    entities->AddTag(world, "world_state");
+    auto* state = new WorldStateComponent();
+    state->global_genome_relations_modifier = -30.0f;
+    entities->AddComponent(world, state, true);
+    EXPECT_FLOAT_EQ(Relation("herd_c", "herd_a"), 0.0f);
+    EXPECT_FLOAT_EQ(Relation("herd_a", "herd_c"), 20.0f);
+    EXPECT_FLOAT_EQ(Relation("herd_b", "herd_c"), 100.0f);
+    entities->DestroyEntity(world);
+}
+
+TEST_F(HerdRelationsTest, AHerdOutsideTheTableReadsZeroAndIsLoggedOnce)
+{
+    const int32_t stranger = Genome_GetHerdId("herd_stranger");
+    EXPECT_EQ(TakeLog(), "Error! Genome herd_id( herd_stranger) didn't appear in genome_relations.csv\n");
+    EXPECT_FLOAT_EQ(Genome_GetHerdRelation(stranger, Genome_GetHerdId("herd_a")), 0.0f);
+    EXPECT_NE(TakeLog().find("herd id crash: "), std::string::npos);
+    // The next load grows the table over it, with 0 where the file does not name it.
+    Genome_LoadFromText(kHerdTable, "relations.csv");
+    EXPECT_FLOAT_EQ(Genome_GetHerdRelationFromTable(stranger, Genome_GetHerdId("herd_a")), 0.0f);
+    EXPECT_FLOAT_EQ(Relation("herd_a", "herd_c"), 50.0f);
+    EXPECT_EQ(TakeLog(), "");
+}
+
+TEST_F(HerdRelationsTest, ARenamedRowIsReportedAndLeavesTheTableAsItWas)
+{
+    Genome_LoadFromText("x,herd_a,herd_b,herd_c\nherd_a,1,1,1\nherd_renamed,2,2,2\nherd_c,3,3,3\n",
+                        "bad.csv");
+    EXPECT_EQ(TakeLog(), "Error! - Genome_LoadFromAFile(bad.csv) - the herd_ids don't match: herd_b != "
+                         "herd_renamed fix this!\n");
+    EXPECT_FLOAT_EQ(Relation("herd_a", "herd_c"), 50.0f);
+}
+
+TEST(GenomeText, PiecesAreTrimmedEmptyOnesDroppedAndExtraCellsReported)
+{
+    const GenomeTextTable table = ParseGenomeData(" x , p ,q\r\np,,5\nq,7, 8 , 9\n", "t.csv");
+    ASSERT_EQ(table.size, 3);
+    EXPECT_EQ(table.At(1, 0), "p");
+    EXPECT_EQ(table.At(1, 1), "5"); // the two commas in a row give no piece: 5 moves one left
+    EXPECT_EQ(table.At(2, 1), "");
+    EXPECT_EQ(table.At(2, 2), "8");
+}
+
+// An animal AI on the damage fixture's world: the system by hand, the game frame the fixture's.
+class AnimalAITest : public DamageFixture
+{
+protected:
+    void SetUp() override
+    {
+        DamageFixture::SetUp();
+        Genome_LoadFromText("x,ai_hunters,ai_quarry,ai_friends\n"
+                            "ai_hunters,100,50,90\n"
+                            "ai_quarry,0,100,0\n"
+                            "ai_friends,90,0,100\n",
+                            "animals.csv");
+        SeedEngineRandom(2024);
+        mAI = std::make_unique<AnimalAISystem>(GetGlobalEventManager(), mEntities.get());
+        mAI->InitSelf();
+    }
+    void TearDown() override
+    {
+        mEntities->DestroyAllEntities();
+        mAI.reset();
+        DamageFixture::TearDown();
+    }
+    AnimalAIComponent* Animal(ZEF::Entity* entity, const std::string& herd, float rank, bool predator)
+    {
+        Genome(entity, herd, rank, predator);
+        auto* ai = new AnimalAIComponent();
+        ai->can_fly = false;
+        // A look-around turns to the own herd by chance; these tests look at other herds.
+        ai->mNextFrameCanCallFriend = 1 << 30;
+        mEntities->AddComponent(entity, ai, true);
+        mAI->SetComponentBuffer(mEntities->GetComponentBuffer(GetComponentTypeId<AnimalAIComponent>()));
+        mAI->OnComponentAddedToEntity(entity, ai);
+        return ai;
+    }
+    void Genome(ZEF::Entity* entity, const std::string& herd, float rank, bool predator)
+    {
+        auto* genome = new GenomeDataComponent();
+        genome->herd_id.value = Genome_GetHerdId(herd);
+        genome->food_chain_rank = rank;
+        genome->is_predator = predator;
+        mEntities->AddComponent(entity, genome, true);
+    }
+    ZEF::Entity* Creature(Vec2f at, const std::string& herd, float rank, bool predator)
+    {
+        ZEF::Entity* entity = mEntities->CreateEntity();
+        entity->SetPosition(at);
+        mEntities->AddTag(entity, "mortal");
+        Genome(entity, herd, rank, predator);
+        return entity;
+    }
+    void Update(ZEF::Entity* entity, AnimalAIComponent* ai)
+    {
+        mAI->UpdateComponent(entity, ai);
+        ++mFrame;
+    }
+
+    std::unique_ptr<AnimalAISystem> mAI;
+};
+
+TEST_F(AnimalAITest, APushedStatePopsAtTheFirstUpdateAfterItsTimeAndResumesWhatItInterrupted)
+{
+    ZEF::Entity* animal = mEntities->CreateEntity();
+    AnimalAIComponent* ai = Animal(animal, "ai_hunters", 10.0f, true);
+    ai->sense_creatures = false;
+    mFrame = 1000;
+    mAI->PushState(animal, ai, AnimalAIStateId::Alert, 24);
+    EXPECT_EQ(ai->ai_state_timer, 1024);
+    for (mFrame = 1000; mFrame <= 1024; ++mFrame) {
+        mAI->UpdateComponent(animal, ai);
+        ASSERT_EQ(ai->ai_state, AnimalAIStateId::Alert) << "frame " << mFrame;
+    }
+    mAI->UpdateComponent(animal, ai); // frame 1025
+    EXPECT_EQ(ai->ai_state, AnimalAIStateId::Idling);
+    EXPECT_EQ(ai->mAiStatePrev, AnimalAIStateId::Alert);
+    // Idling had no time limit: it resumes with the frames it spent interrupted and pops at once.
+    EXPECT_EQ(ai->ai_state_timer, 25);
+    ++mFrame;
+    mAI->UpdateComponent(animal, ai);
+    EXPECT_EQ(ai->ai_state_timer, 0);
+    EXPECT_TRUE(ai->mAiStateStack.empty());
+    // Pushing the current state changes nothing.
+    mAI->PushState(animal, ai, AnimalAIStateId::Idling, 50);
+    EXPECT_EQ(ai->ai_state_timer, 0);
+    EXPECT_TRUE(ai->mAiStateStack.empty());
+}
+
+TEST_F(AnimalAITest, ThePreferredJobRunsAsAJobStateAndAStrayGoesHome)
+{
+    ZEF::Entity* animal = mEntities->CreateEntity();
+    AnimalAIComponent* ai = Animal(animal, "ai_hunters", 10.0f, true);
+    ai->sense_creatures = false;
+    ai->preferred_job = "JobDefault";
+    Update(animal, ai);
+    EXPECT_EQ(ai->mCurrentJob.state, AnimalAIStateId::JobDefault);
+    EXPECT_EQ(ai->mCurrentJob.name, "JobDefault");
+    EXPECT_EQ(ai->mCurrentJob.extra_value, 0);
+    EXPECT_FALSE(ai->mCurrentJob.extra_flag);
+    // The job ran in the same update (its timer renewed to 2 frames ahead) and, with no prey yet, sent
+    // the animal roaming over it.
+    EXPECT_EQ(ai->ai_state, AnimalAIStateId::RandomMove);
+    ASSERT_EQ(ai->mAiStateStack.size(), 2u);
+    EXPECT_EQ(ai->mAiStateStack.back().state, AnimalAIStateId::JobDefault);
+    EXPECT_EQ(ai->mAiStateStack.back().frames_left, 2);
+
+    struct HomeCase
+    {
+        float distance;
+        bool goes_home;
+    };
+    for (const HomeCase& home : {HomeCase{96.0f, true}, HomeCase{94.0f, false}}) {
+        ZEF::Entity* idler = mEntities->CreateEntity();
+        AnimalAIComponent* c = Animal(idler, "ai_hunters", 10.0f, true);
+        c->sense_creatures = false;
+        c->max_distance_to_move_from_home = 100.0f;
+        idler->SetPosition(c->mHomePosition + Vec2f(home.distance, 0.0f));
+        Update(idler, c);
+        EXPECT_EQ(c->ai_state == AnimalAIStateId::GoNearHome, home.goes_home) << home.distance;
+        if (home.goes_home) {
+            EXPECT_EQ(c->ai_state_timer, mFrame - 1 + 240);
+        }
+    }
+}
+
+TEST_F(AnimalAITest, TheLookAroundBoxHoldsItsLowCornerButNotItsHighOne)
+{
+    ZEF::Entity* animal = Creature(Vec2f(200.0f, 200.0f), "ai_hunters", 10.0f, true);
+    AnimalAIComponent* ai = Animal(animal, "ai_hunters", 10.0f, true);
+    ai->mAggression = LensValue<float>{90.0f, 0.0f, -1};
+    const Vec2f range(ai->creature_detection_range_x, ai->creature_detection_range_y);
+    ZEF::Entity* low = Creature(animal->GetPosition() - range, "ai_quarry", 50.0f, false);
+    mAI->DetectCreatures(animal, ai);
+    EXPECT_EQ(EntityRegistry::GetEntity(ai->mGreatestPrey), low);
+    low->SetPosition(animal->GetPosition() + range);
+    ai->mCreatureDetectionNextCheck = 0;
+    mAI->DetectCreatures(animal, ai);
+    EXPECT_EQ(ai->mGreatestPrey, 0u);
+}
+
+TEST_F(AnimalAITest, PreyNeedsAggressionAboveTheRelationAndTheNearerOfTwoPredatorsIsTheThreat)
+{
+    ZEF::Entity* animal = Creature(Vec2f(200.0f, 200.0f), "ai_hunters", 10.0f, true);
+    AnimalAIComponent* ai = Animal(animal, "ai_hunters", 10.0f, true);
+    ai->mAggression = LensValue<float>{90.0f, 0.0f, -1};
+    // Herd relation 50: an equal rank is prey, never a threat. Relation 90: nothing is chosen.
+    ZEF::Entity* equal = Creature(Vec2f(210.0f, 200.0f), "ai_quarry", 10.0f, true);
+    mAI->DetectCreatures(animal, ai);
+    EXPECT_EQ(EntityRegistry::GetEntity(ai->mGreatestPrey), equal);
+    EXPECT_EQ(ai->mGreatestThreat, 0u);
+    equal->Kill();
+    ZEF::Entity* friendly = Creature(Vec2f(210.0f, 200.0f), "ai_friends", 10.0f, true);
+    ai->mCreatureDetectionNextCheck = 0;
+    mAI->DetectCreatures(animal, ai);
+    EXPECT_EQ(ai->mGreatestPrey, 0u);
+    friendly->Kill();
+
+    // A rank-20 animal sees A (rank 5, d² 100) and then B (rank 10, d² 50): B is nearer, so B is the
+    // threat, and an animal that hunts nothing has its threat as its prey.
+    ZEF::Entity* watcher = Creature(Vec2f(500.0f, 200.0f), "ai_hunters", 20.0f, false);
+    AnimalAIComponent* w = Animal(watcher, "ai_hunters", 20.0f, false);
+    w->mAggression = LensValue<float>{90.0f, 0.0f, -1};
+    Creature(Vec2f(510.0f, 200.0f), "ai_quarry", 5.0f, true);
+    ZEF::Entity* b = Creature(Vec2f(505.0f, 205.0f), "ai_quarry", 10.0f, true);
+    mAI->DetectCreatures(watcher, w);
+    EXPECT_EQ(EntityRegistry::GetEntity(w->mGreatestThreat), b);
+    EXPECT_EQ(w->mGreatestPrey, w->mGreatestThreat);
+}
+
+TEST_F(AnimalAITest, ABruteBesideAGrazerClubsItOnTheActionFrameAndPausesBetweenBlows)
+{
+    const auto with_box = [this](ZEF::Entity* entity) {
+        auto* box = new HitboxComponent();
+        box->aabb_min_x = -4.0f;
+        box->aabb_max_x = 4.0f;
+        box->aabb_min_y = -8.0f;
+        box->aabb_max_y = 0.0f;
+        mEntities->AddComponent(entity, box, true);
+    };
+    ZEF::Entity* grazer = Mortal(10.0f, "mortal", Vec2f(115.0f, 100.0f));
+    Genome(grazer, "ai_quarry", 50.0f, false);
+    with_box(grazer);
+    ZEF::Entity* brute = Mortal(10.0f, "mortal", Vec2f(100.0f, 100.0f));
+    with_box(brute);
+    AnimalAIComponent* ai = Animal(brute, "ai_hunters", 20.0f, true);
+    ai->preferred_job = "JobDefault";
+    ai->attack_melee_max_distance = 16;
+    ai->mAggression = LensValue<float>{90.0f, 0.0f, -1};
+    // The sprite shows the attack animation, one frame further each game frame, while a blow is on.
+    std::vector<as::RectAnimation> animations(1);
+    animations[0].name = "attack";
+    animations[0].frame_count = 4;
+    as::Sprite sprite;
+    sprite.SetRectAnimations(&animations);
+    auto* look = new SpriteComponent();
+    look->mSprite = &sprite;
+    mEntities->AddComponent(brute, look, true);
+
+    std::vector<int32_t> blow_frames;
+    float hp = Model(grazer)->hp;
+    for (int32_t i = 0; i < 240; ++i) {
+        if (ai->mMeleeAttacking) {
+            if (sprite.GetRectAnimationName() != "attack") {
+                sprite.SetRectAnimation(&animations[0]);
+            } else {
+                sprite.current_frame = std::min(sprite.current_frame + 1, 3);
+            }
+        } else {
+            sprite.SetRectAnimation(nullptr);
+        }
+        const int32_t frame = mFrame;
+        Update(brute, ai);
+        const float lost = hp - Model(grazer)->hp;
+        if (lost > 0.0f) {
+            EXPECT_GE(lost, 0.4f - 1e-5f);
+            EXPECT_LE(lost, 0.6f + 1e-5f);
+            // The first lands on the action frame; a later one may wait there for the pause between blows.
+            EXPECT_GE(sprite.current_frame, 2);
+            if (blow_frames.empty()) {
+                EXPECT_EQ(sprite.current_frame, 2);
+            }
+            blow_frames.push_back(frame);
+            hp = Model(grazer)->hp;
+        }
+    }
+    ASSERT_FALSE(blow_frames.empty());
+    EXPECT_LT(blow_frames.front(), 120);
+    for (size_t i = 1; i < blow_frames.size(); ++i) {
+        EXPECT_GE(blow_frames[i] - blow_frames[i - 1], 10);
+    }
+}
+
+TEST_F(AnimalAITest, TheMultiAttackNumberCountsOnlyEnabledAttacksInTheChoiceAndInTheState)
+{
+    ZEF::Entity* prey = Creature(Vec2f(160.0f, 100.0f), "ai_quarry", 50.0f, false);
+    ZEF::Entity* animal = Creature(Vec2f(100.0f, 100.0f), "ai_hunters", 20.0f, true);
+    AnimalAIComponent* ai = Animal(animal, "ai_hunters", 20.0f, true);
+    auto* off = new AIAttackComponent();
+    off->SetEnabledRaw(false);
+    mEntities->AddComponent(animal, off, true);
+    auto* on = new AIAttackComponent();
+    on->attack_ranged_entity_file = "";
+    mEntities->AddComponent(animal, on, true);
+    ai->mGreatestPrey = EntityRegistry::AddEntity(prey);
+    ai->mAiStateLastSwitchFrame = mFrame;
+    mAI->TryStartAttack(animal, ai, false, true, true, true);
+    EXPECT_EQ(ai->ai_state, AnimalAIStateId::AttackingRangedMulti);
+    EXPECT_EQ(ai->mSelectedMultiAttack, 0);
+    EXPECT_EQ(NthEnabledAttackComponent(mEntities.get(), animal, ai->mSelectedMultiAttack), on);
+    EXPECT_EQ(NthEnabledAttackComponent(mEntities.get(), animal, 1), nullptr);
+}
+
+TEST(AnimalAim, AnglesWrapAtOnceWhateverTheirSize)
+{
+    const float two_pi = 6.2831855f;
+    for (float angle : {0.0f, 7.0f, -1.0f, 134217728.0f, -134217728.0f, 1e30f}) {
+        const float wrapped = WrapAngle(angle);
+        EXPECT_GE(wrapped, 0.0f) << angle;
+        EXPECT_LT(wrapped, two_pi) << angle;
+    }
+    EXPECT_FLOAT_EQ(WrapAngle(std::numeric_limits<float>::infinity()), 0.0f);
+    EXPECT_FLOAT_EQ(WrapAngle(std::nanf("")), 0.0f);
+    EXPECT_NEAR(AngleDifference(0.1f, two_pi - 0.1f), -0.2f, 1e-5f);
+    EXPECT_NEAR(AngleDifference(two_pi - 0.1f, 0.1f), 0.2f, 1e-5f);
+    EXPECT_NEAR(AngleDifference(1.0f, 2.0f), 1.0f, 1e-5f);
+}
+
+} // namespace

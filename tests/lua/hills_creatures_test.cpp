@@ -1,0 +1,116 @@
+// The shipped hills script places the creatures of a new game: a few grazers east of the start in the
+// start's chunk and a cave brute farther east, each on the ground below its spot, and the same world seed
+// places the same creatures in the same places.
+
+#include "component_framework/entity_manager.h"
+#include "gameplay_utils/physics_context.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/cells/serialize_material.h"
+#include "grid/core/grid_chunk_map.h"
+#include "grid/world/grid_world.h"
+#include "lua/spawn_script_host.h"
+#include "lua_test_fixture.h"
+#include "support/data_set_root.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kGroundY = -100;
+
+struct Placed
+{
+    std::string name;
+    float x = 0.0f;
+    float y = 0.0f;
+    bool operator==(const Placed&) const = default;
+};
+
+class HillsCreaturesTest : public LogCapture
+{
+protected:
+    void SetUp() override
+    {
+        LogCapture::SetUp();
+        mRoot = std::make_unique<DataSetRoot>();
+        InitEntitySystem(false);
+        mMaterials.LoadMaterials("data/materials.xml");
+        grid::SetMaterialRegistry(&mMaterials);
+        mWorld = std::make_unique<grid::GridWorld>(nullptr, false, 512, 512, nullptr, &mMaterials);
+        for (int32_t cx = 0; cx <= 1; ++cx) {
+            mWorld->GetChunkMap()->SetChunk(ChunkCoord(cx, -1), new GridChunk(512, 512));
+        }
+        const int32_t soil = mMaterials.GetType("soil");
+        for (int32_t x = 0; x < 1024; ++x) {
+            for (int32_t y = kGroundY; y < kGroundY + 6; ++y) {
+                mWorld->CreateCell(x, y, soil, true);
+            }
+        }
+        GetPhysicsContext() = PhysicsContext();
+        GetPhysicsContext().grid_world = mWorld.get();
+        ScriptServices services;
+        services.world_seed = []() { return 777u; };
+        SetScriptServices(std::move(services));
+    }
+    void TearDown() override
+    {
+        GetGlobalEntityManager()->DestroyAllEntities();
+        GetPhysicsContext() = PhysicsContext();
+        mWorld.reset();
+        grid::SetMaterialRegistry(nullptr);
+        mRoot.reset();
+        SetScriptServices({});
+        LogCapture::TearDown();
+    }
+    // The creatures the script's init places in the start's chunk and the one east of it.
+    std::vector<Placed> PlaceCreatures()
+    {
+        GetGlobalEntityManager()->DestroyAllEntities();
+        SpawnScriptLuaManager manager;
+        EXPECT_TRUE(manager.DoFile("data/scripts/biomes/hills.lua"));
+        EXPECT_TRUE(RunLuaText(manager, "init(0, -512, 512, 512)\ninit(512, -512, 512, 512)\n"));
+        std::vector<Placed> placed;
+        for (ZEF::Entity* entity : GetGlobalEntityManager()->GetEntities()) {
+            if (entity && (entity->mName == "grazer" || entity->mName == "cave_brute")) {
+                placed.push_back({entity->mName, entity->GetPosition().x, entity->GetPosition().y});
+            }
+        }
+        std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+            return a.name != b.name ? a.name < b.name : a.x < b.x;
+        });
+        return placed;
+    }
+
+    std::unique_ptr<DataSetRoot> mRoot;
+    CellFactory mMaterials;
+    std::unique_ptr<grid::GridWorld> mWorld;
+};
+
+TEST_F(HillsCreaturesTest, GrazersGrazeEastOfTheStartABruteWaitsFartherEastAndTheSameSeedPlacesTheSame)
+{
+    const std::vector<Placed> first = PlaceCreatures();
+    int32_t grazers = 0;
+    int32_t brutes = 0;
+    for (const Placed& p : first) {
+        EXPECT_NEAR(p.y, static_cast<float>(kGroundY), 1.5f) << p.name << " stands on the ground";
+        if (p.name == "grazer") {
+            ++grazers;
+            EXPECT_GE(p.x, 380.0f);
+            EXPECT_LE(p.x, 481.0f);
+        } else {
+            ++brutes;
+            EXPECT_GE(p.x, 512.0f + 160.0f);
+            EXPECT_LE(p.x, 512.0f + 341.0f);
+        }
+    }
+    EXPECT_GE(grazers, 2);
+    EXPECT_LE(grazers, 3);
+    EXPECT_EQ(brutes, 1);
+    EXPECT_EQ(PlaceCreatures(), first);
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+# Creatures in the running game. The test hills place a grazer and a cave brute a little east of the
+# player's start; test copies of both and of the player report every hit and their death. The brute
+# hunts: within 30 seconds the grazer is dead and the player is hurt by the brute's club; a player who
+# shoots at it with the bolt wand kills it.
+include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
+
+# A copy of the entity file that reports its hits and its death as "<who> hurt" and "<who> death".
+function(reporting_copy source who out_files)
+    file(READ ${DATA_DIR}/${source} xml)
+    string(REPLACE "  <SpriteAnimatorComponent target_sprite_comp_name=\"character\" />"
+        "  <SpriteAnimatorComponent target_sprite_comp_name=\"character\" />\n  <LuaComponent script_damage_received=\"data/scripts/scenario/${who}_report.lua\" script_death=\"data/scripts/scenario/${who}_report.lua\" />"
+        xml "${xml}")
+    if(NOT xml MATCHES "${who}_report")
+        message(FATAL_ERROR "no sprite animator in ${source} to add the report to")
+    endif()
+    file(WRITE ${WORK_DIR}/copies/${source} "${xml}")
+    file(WRITE ${WORK_DIR}/copies/${who}_report.lua
+"function damage_received(damage, message, entity_thats_responsible, is_fatal)
+    print(\"${who} hurt \" .. string.format(\"%.2f\", damage) .. \" \" .. message .. \" by \" .. entity_thats_responsible)
+end
+function death(damage_type_bit_field, message, entity_thats_responsible, drop_items)
+    print(\"${who} death \" .. message)
+end
+")
+    set(${out_files} ${${out_files}} ${WORK_DIR}/copies/${source} data/${source}
+        ${WORK_DIR}/copies/${who}_report.lua data/scripts/scenario/${who}_report.lua PARENT_SCOPE)
+endfunction()
+
+set(files ${CMAKE_CURRENT_LIST_DIR}/data/creatures_hills.lua data/scripts/biomes/hills.lua)
+reporting_copy(entities/animals/grazer.xml grazer files)
+reporting_copy(entities/animals/cave_brute.xml brute files)
+reporting_copy(entities/player.xml player files)
+
+scenario_run(hunt SEED 4242 FRAMES 1800 ARGS -single_threaded_loading FILES ${files})
+scenario_expect_log("creature placed grazer" "creature placed cave_brute" "grazer death")
+# The brute's blows are melee hits of 0.4 to 0.6.
+string(REGEX MATCHALL "player hurt 0\\.[456][0-9] \\$damage_melee" blows "${SCENARIO_LOG}")
+list(LENGTH blows blow_count)
+scenario_expect_number("the brute's blows on the player" "${blow_count}" GREATER 0)
+scenario_expect_not_in_log("Error! Genome" "herd id crash" "LUA Error")
+
+# The player fights back: the fire button held, the bolt wand's aim sweeps east between up the slope
+# the brute comes down and level with the player, who steps back now and then (bolts fired from inside
+# the brute's reach pass it), and the bolts hurt the brute until it dies. This
+# player has ten times the hit points, so that the brute's club cannot end the fight first.
+file(READ ${CMAKE_CURRENT_LIST_DIR}/data/creatures_hills.lua hills)
+string(REPLACE "{ { \"grazer\", 262 }, { \"cave_brute\", 300 } }" "{ { \"cave_brute\", 330 } }" hills "${hills}")
+file(WRITE ${WORK_DIR}/copies/brute_hills.lua "${hills}")
+file(READ ${WORK_DIR}/copies/entities/player.xml player)
+string(REPLACE "hp=\"4\" max_hp=\"4\"" "hp=\"40\" max_hp=\"40\"" player "${player}")
+file(WRITE ${WORK_DIR}/copies/sturdy_player.xml "${player}")
+set(input "30: mm 330 116" "40: md 330 116 left")
+foreach(frame RANGE 100 1300 60)
+    math(EXPR phase "(${frame} / 60) % 2")
+    if(phase)
+        list(APPEND input "${frame}: mm 330 136, kd A")
+    else()
+        list(APPEND input "${frame}: mm 330 116")
+    endif()
+    math(EXPR stop "${frame} + 20")
+    list(APPEND input "${stop}: ku A")
+endforeach()
+list(APPEND input "1400: mu 330 116 left")
+list(REMOVE_AT files 0 1)
+scenario_run(fight SEED 4242 FRAMES 1500 ARGS -single_threaded_loading INPUT ${input}
+    FILES ${files} ${WORK_DIR}/copies/brute_hills.lua data/scripts/biomes/hills.lua
+          ${WORK_DIR}/copies/sturdy_player.xml data/entities/player.xml)
+scenario_expect_log("creature placed cave_brute" "brute death $damage_projectile")
+string(REGEX MATCHALL "brute hurt [0-9.]+ \\$damage_projectile" bolts "${SCENARIO_LOG}")
+list(LENGTH bolts bolt_count)
+scenario_expect_number("bolts that hurt the brute" "${bolt_count}" GREATER 0)

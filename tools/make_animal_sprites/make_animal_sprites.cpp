@@ -1,0 +1,334 @@
+// Draws the first creatures of the world, each as a sprite sheet (one row of frames per animation,
+// facing right, feet on the frame's bottom row) and the sprite file that names the rows:
+//   grazer:       a small long-eared grass eater, 16 x 12 a frame;
+//   cave_brute:   a hunched, club-armed cave dweller, 14 x 20;
+//   spear_hunter: a lean cave dweller with a spear, 14 x 20.
+// The rows: stand, walk, run, attack, jump_prepare (sends "jump_start" on its last frame), jump_up,
+// jump_fall, land, alert, eat, lower_head, raise_head, pee, poop, and attack_ranged for the hunter. It
+// also draws the hunter's spear (spear.png, 9 x 3). Output is deterministic.
+//
+//   make_animal_sprites <data folder>
+
+#include "common/pixel_png.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Pose
+{
+    int stride = 0;       // how far the legs are apart, signed: the front leg's step
+    int lower = 0;        // the body lowered by this many pixels
+    int head_down = 0;    // the head bowed towards the ground
+    int arm = 0;          // the arm's swing: 0 rest, 1 raised, 2 struck forward
+    bool ears_up = false; // alert
+    bool squat = false;   // relieving itself
+};
+
+struct Animation
+{
+    const char* name;
+    int frames;
+    float frame_wait;
+    bool loop;
+    const char* next;
+    Pose (*pose)(int i, int n);
+    const char* event = nullptr;
+    int event_frame = 0;
+};
+
+int Swing(int i, int n, double amplitude)
+{
+    return static_cast<int>(std::lround(amplitude * std::sin(6.2831853 * i / n)));
+}
+
+Pose Stand(int i, int)
+{
+    return {0, i % 4 == 3 ? 1 : 0, 0, 0, false, false};
+}
+Pose Walk(int i, int n)
+{
+    return {Swing(i, n, 2.0), i % 3 == 1 ? 1 : 0, 0, 0, false, false};
+}
+Pose Run(int i, int n)
+{
+    return {Swing(i, n, 3.0), i % 2, 0, 0, false, false};
+}
+Pose Attack(int i, int)
+{
+    return {1, i == 2 ? 1 : 0, i == 2 ? 1 : 0, i == 0 ? 0 : (i == 1 ? 1 : 2), false, false};
+}
+Pose JumpPrepare(int i, int)
+{
+    return {0, 1 + i / 2, 0, 0, false, false};
+}
+Pose JumpUp(int, int)
+{
+    return {2, 0, 0, 1, false, false};
+}
+Pose JumpFall(int, int)
+{
+    return {-1, 0, 0, 1, false, false};
+}
+Pose Land(int i, int)
+{
+    return {0, 2 - i, 0, 0, false, false};
+}
+Pose Alert(int i, int)
+{
+    return {0, 0, 0, 1, true, i % 2 == 0};
+}
+Pose Eat(int i, int)
+{
+    return {0, 0, 3 + i % 2, 0, false, false};
+}
+Pose LowerHead(int i, int)
+{
+    return {0, 0, 1 + i, 0, false, false};
+}
+Pose RaiseHead(int i, int)
+{
+    return {0, 0, 2 - i, 0, false, false};
+}
+Pose Squat(int i, int)
+{
+    return {0, 1 + i % 2, 0, 0, false, true};
+}
+Pose Throw(int i, int)
+{
+    return {1, 0, 0, i < 2 ? 1 : 2, false, false};
+}
+
+const Animation kAnimations[] = {
+    {"stand", 4, 0.20f, true, nullptr, Stand},
+    {"walk", 6, 0.10f, true, nullptr, Walk},
+    {"run", 6, 0.07f, true, nullptr, Run},
+    {"attack", 4, 0.08f, false, "stand", Attack},
+    {"jump_prepare", 4, 0.08f, false, nullptr, JumpPrepare, "jump_start", 3},
+    {"jump_up", 2, 0.12f, true, nullptr, JumpUp},
+    {"jump_fall", 2, 0.12f, true, nullptr, JumpFall},
+    {"land", 3, 0.07f, false, "stand", Land},
+    {"alert", 4, 0.10f, false, "stand", Alert},
+    {"eat", 2, 0.15f, true, nullptr, Eat},
+    {"lower_head", 2, 0.08f, false, "eat", LowerHead},
+    {"raise_head", 2, 0.08f, false, "stand", RaiseHead},
+    {"pee", 2, 0.20f, true, nullptr, Squat},
+    {"poop", 2, 0.20f, true, nullptr, Squat},
+    {"attack_ranged", 4, 0.10f, false, "stand", Throw},
+};
+
+struct Canvas
+{
+    int w = 0;
+    int h = 0;
+    std::vector<uint32_t> pixels;
+    int ox = 0; // the frame's top-left corner in the sheet
+    int oy = 0;
+    int fw = 0;
+    int fh = 0;
+
+    void Put(int x, int y, uint32_t colour)
+    {
+        if (x < 0 || y < 0 || x >= fw || y >= fh) {
+            return;
+        }
+        pixels[static_cast<size_t>(ox + x + (oy + y) * w)] = colour;
+    }
+    void Box(int x0, int y0, int x1, int y1, uint32_t colour)
+    {
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                Put(x, y, colour);
+            }
+        }
+    }
+};
+
+struct Creature
+{
+    const char* name;
+    const char* folder;
+    int fw;
+    int fh;
+    bool ranged;
+    void (*draw)(Canvas& c, const Pose& p);
+};
+
+// The grazer: a soft brown body on four thin legs, a pale belly, long ears, a short tail.
+void DrawGrazer(Canvas& c, const Pose& p)
+{
+    const uint32_t fur = Rgba(150, 112, 70);
+    const uint32_t dark = Rgba(104, 76, 46);
+    const uint32_t belly = Rgba(214, 190, 150);
+    const uint32_t eye = Rgba(24, 18, 14);
+    const int base = c.fh - 1;
+    const int body_top = base - 7 + p.lower;
+    c.Box(3, body_top, 11, body_top + 3, fur);
+    c.Box(4, body_top + 3, 10, body_top + 3, belly);
+    const int front = p.squat ? 0 : p.stride;
+    c.Box(10 + front / 2, body_top + 4, 10 + front / 2, base, dark);
+    c.Box(9 - front / 2, body_top + 4, 9 - front / 2, base, fur);
+    c.Box(4 - front / 2, body_top + 4, 4 - front / 2, base, dark);
+    c.Box(5 + front / 2, body_top + 4, 5 + front / 2, base, fur);
+    c.Box(1, body_top, 2, body_top, dark); // tail
+    const int head_y = body_top - 2 + p.head_down;
+    c.Box(11, head_y, 14, head_y + 2, fur);
+    c.Put(15, head_y + 2, dark); // nose
+    c.Put(13, head_y, eye);
+    const int ear = p.ears_up ? 3 : 2;
+    c.Box(11, head_y - ear, 11, head_y - 1, dark);
+    c.Box(12, head_y - ear + (p.ears_up ? 0 : 1), 12, head_y - 1, fur);
+}
+
+void DrawFolk(Canvas& c, const Pose& p, uint32_t skin, uint32_t cloth, uint32_t hair, bool heavy)
+{
+    const uint32_t dark = Rgba(40, 30, 26);
+    const uint32_t eye = Rgba(230, 210, 90);
+    const int base = c.fh - 1;
+    const int hip = base - 6 + p.lower;
+    c.Box(6 + p.stride, hip + 1, 7 + p.stride, base, dark);
+    c.Box(5 - p.stride, hip + 1, 6 - p.stride, base, cloth);
+    const int shoulder = hip - (heavy ? 7 : 8) + p.head_down / 2;
+    c.Box(heavy ? 3 : 4, shoulder, heavy ? 9 : 8, hip, cloth);
+    const int head_x = (heavy ? 8 : 7) + p.head_down / 2;
+    const int head_y = shoulder - 4 + p.head_down;
+    c.Box(head_x - 2, head_y, head_x + 1, head_y + 3, skin);
+    c.Box(head_x - 2, head_y, head_x + 1, head_y, hair);
+    c.Put(head_x + 1, head_y + 1, eye);
+    if (p.ears_up) {
+        c.Put(head_x - 1, head_y - 1, hair);
+    }
+    // The arm: at rest down the side, raised above the head, or struck forward.
+    if (p.arm == 0) {
+        c.Box(heavy ? 10 : 9, shoulder + 1, heavy ? 10 : 9, hip, skin);
+    } else if (p.arm == 1) {
+        c.Box(heavy ? 9 : 8, shoulder - 4, heavy ? 10 : 9, shoulder, skin);
+    } else {
+        c.Box(heavy ? 10 : 9, shoulder + 1, 13, shoulder + 2, skin);
+    }
+}
+
+void DrawBrute(Canvas& c, const Pose& p)
+{
+    DrawFolk(c, p, Rgba(150, 120, 96), Rgba(92, 70, 52), Rgba(60, 44, 30), true);
+    const uint32_t club = Rgba(110, 82, 50);
+    const int base = c.fh - 1;
+    const int hip = base - 6 + p.lower;
+    const int shoulder = hip - 7 + p.head_down / 2;
+    if (p.arm == 0) {
+        c.Box(11, hip - 2, 12, hip + 2, club);
+    } else if (p.arm == 1) {
+        c.Box(9, shoulder - 8, 11, shoulder - 5, club);
+    } else {
+        c.Box(12, shoulder - 1, 13, shoulder + 4, club);
+    }
+}
+
+void DrawHunter(Canvas& c, const Pose& p)
+{
+    DrawFolk(c, p, Rgba(176, 140, 108), Rgba(70, 86, 60), Rgba(30, 26, 22), false);
+    const uint32_t shaft = Rgba(170, 140, 90);
+    const uint32_t tip = Rgba(200, 200, 210);
+    const int base = c.fh - 1;
+    const int hip = base - 6 + p.lower;
+    const int shoulder = hip - 8 + p.head_down / 2;
+    if (p.arm == 1) {
+        c.Box(2, shoulder - 4, 11, shoulder - 4, shaft);
+        c.Put(12, shoulder - 4, tip);
+    } else if (p.arm == 0) {
+        c.Box(10, shoulder - 6, 10, hip + 2, shaft);
+        c.Put(10, shoulder - 7, tip);
+    }
+}
+
+const Creature kCreatures[] = {
+    {"grazer", "data/entities/animals/grazer", 16, 12, false, DrawGrazer},
+    {"cave_brute", "data/entities/animals/cave_brute", 14, 20, false, DrawBrute},
+    {"spear_hunter", "data/entities/animals/spear_hunter", 14, 20, true, DrawHunter},
+};
+
+bool WriteCreature(const std::string& root, const Creature& creature)
+{
+    const int rows = static_cast<int>(sizeof(kAnimations) / sizeof(kAnimations[0]));
+    Canvas canvas;
+    canvas.w = creature.fw * 6;
+    canvas.h = creature.fh * rows;
+    canvas.fw = creature.fw;
+    canvas.fh = creature.fh;
+    canvas.pixels.assign(static_cast<size_t>(canvas.w * canvas.h), 0u);
+    std::string xml = std::string("<!-- Written by make_animal_sprites: the ") + creature.name +
+                      "'s rows in its sheet, feet at the frame's bottom centre. -->\n";
+    const std::string png = std::string(creature.folder) + ".png";
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "<Sprite filename=\"%s\" offset_x=\"%d\" offset_y=\"%d\" default_animation=\"stand\">\n",
+                  png.c_str(), creature.fw / 2, creature.fh - 1);
+    xml += line;
+    for (int row = 0; row < rows; ++row) {
+        const Animation& a = kAnimations[row];
+        for (int i = 0; i < a.frames; ++i) {
+            canvas.ox = i * creature.fw;
+            canvas.oy = row * creature.fh;
+            creature.draw(canvas, a.pose(i, a.frames));
+        }
+        std::snprintf(
+            line, sizeof line,
+            "  <RectAnimation name=\"%s\" pos_x=\"0\" pos_y=\"%d\" frame_count=\"%d\" frame_width=\"%d\" "
+            "frame_height=\"%d\" frames_per_row=\"%d\" frame_wait=\"%.2f\" loop=\"%d\"%s%s%s",
+            a.name, row * creature.fh, a.frames, creature.fw, creature.fh, a.frames, a.frame_wait,
+            a.loop ? 1 : 0, a.next ? " next_animation=\"" : "", a.next ? a.next : "", a.next ? "\"" : "");
+        xml += line;
+        if (a.event) {
+            std::snprintf(line, sizeof line,
+                          ">\n    <Event frame=\"%d\" name=\"%s\" />\n  </RectAnimation>\n", a.event_frame,
+                          a.event);
+            xml += line;
+        } else {
+            xml += " />\n";
+        }
+    }
+    xml += "</Sprite>\n";
+    if (!WritePixelPng(root + "/" + png.substr(5), canvas.w, canvas.h, [&canvas](int x, int y) {
+            return canvas.pixels[static_cast<size_t>(x + y * canvas.w)];
+        })) {
+        return false;
+    }
+    std::ofstream out(root + "/" + std::string(creature.folder).substr(5) + "_sprite.xml");
+    out << xml;
+    return static_cast<bool>(out);
+}
+
+// The spear: a pale shaft with a stone tip, pointing right.
+bool WriteSpear(const std::string& root)
+{
+    return WritePixelPng(root + "/entities/projectiles/spear.png", 9, 3, [](int x, int y) -> uint32_t {
+        if (y == 1 && x < 7) {
+            return Rgba(170, 140, 90);
+        }
+        if (x >= 7 || (x == 6 && y != 1)) {
+            return Rgba(190, 190, 200);
+        }
+        return 0u;
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_animal_sprites <data folder>\n");
+        return 1;
+    }
+    const std::string root = argv[1];
+    for (const Creature& creature : kCreatures) {
+        if (!WriteCreature(root, creature)) {
+            return 1;
+        }
+    }
+    return WriteSpear(root) ? 0 : 1;
+}
