@@ -1,7 +1,7 @@
 # Creatures in the running game. The test hills place a grazer and a cave brute a little east of the
 # player's start; test copies of both and of the player report every hit and their death. The brute
-# hunts: within 30 seconds the grazer is dead and the player is hurt by the brute's club; a player who
-# shoots at it with the bolt wand kills it.
+# hunts: within 30 seconds the grazer is dead; a player who shoots at it with the bolt wand is hurt by its
+# club and kills it.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # A copy of the entity file that reports its hits and its death as "<who> hurt" and "<who> death".
@@ -31,12 +31,27 @@ reporting_copy(entities/animals/grazer.xml grazer files)
 reporting_copy(entities/animals/cave_brute.xml brute files)
 reporting_copy(entities/player.xml player files)
 
-scenario_run(hunt SEED 4242 FRAMES 1800 ARGS -single_threaded_loading FILES ${files})
+# The yard without its explosive barrels, which stand where the brute comes down: they stand in the way
+# of the hunt, and bolts would set them off, so that the blast, not the bolts, would kill the brute.
+file(READ ${DATA_DIR}/entities/yard.xml yard)
+string(REGEX REPLACE "  <Entity>\n    <_Transform [^\n]*\n    <Base file=\"data/entities/props/explosive_barrel.xml\" />\n  </Entity>\n"
+    "" yard "${yard}")
+if(yard MATCHES "explosive_barrel.xml")
+    message(FATAL_ERROR "the yard's barrels were not taken out")
+endif()
+file(WRITE ${WORK_DIR}/copies/yard_without_barrels.xml "${yard}")
+list(APPEND files ${WORK_DIR}/copies/yard_without_barrels.xml data/entities/yard.xml)
+# The hunt, with herds in which the cave folk leave the player alone, so that the brute has only the
+# grazer to hunt.
+file(READ ${DATA_DIR}/genome_relations.csv herds)
+string(REPLACE "cavefolk,0,0,100,50" "cavefolk,100,0,100,50" herds "${herds}")
+if(NOT herds MATCHES "cavefolk,100,0,100,50")
+    message(FATAL_ERROR "the cave folk's row of the herd table was not found")
+endif()
+file(WRITE ${WORK_DIR}/copies/peaceful_genome_relations.csv "${herds}")
+scenario_run(hunt SEED 4242 FRAMES 1800 ARGS -single_threaded_loading
+    FILES ${files} ${WORK_DIR}/copies/peaceful_genome_relations.csv data/genome_relations.csv)
 scenario_expect_log("creature placed grazer" "creature placed cave_brute" "grazer death")
-# The brute's blows are melee hits of 0.4 to 0.6.
-string(REGEX MATCHALL "player hurt 0\\.[456][0-9] \\$damage_melee" blows "${SCENARIO_LOG}")
-list(LENGTH blows blow_count)
-scenario_expect_number("the brute's blows on the player" "${blow_count}" GREATER 0)
 scenario_expect_not_in_log("Error! Genome" "herd id crash" "LUA Error")
 
 # The player fights back: the fire button held, the bolt wand's aim sweeps east between up the slope
@@ -44,7 +59,7 @@ scenario_expect_not_in_log("Error! Genome" "herd id crash" "LUA Error")
 # the brute's reach pass it), and the bolts hurt the brute until it dies. This
 # player has ten times the hit points, so that the brute's club cannot end the fight first.
 file(READ ${CMAKE_CURRENT_LIST_DIR}/data/creatures_hills.lua hills)
-string(REPLACE "{ { \"grazer\", 262 }, { \"cave_brute\", 300 } }" "{ { \"cave_brute\", 330 } }" hills "${hills}")
+string(REPLACE "{ { \"grazer\", 286 }, { \"cave_brute\", 306 } }" "{ { \"cave_brute\", 330 } }" hills "${hills}")
 file(WRITE ${WORK_DIR}/copies/brute_hills.lua "${hills}")
 file(READ ${WORK_DIR}/copies/entities/player.xml player)
 string(REPLACE "hp=\"4\" max_hp=\"4\"" "hp=\"40\" max_hp=\"40\"" player "${player}")
@@ -69,3 +84,10 @@ scenario_expect_log("creature placed cave_brute" "brute death $damage_projectile
 string(REGEX MATCHALL "brute hurt [0-9.]+ \\$damage_projectile" bolts "${SCENARIO_LOG}")
 list(LENGTH bolts bolt_count)
 scenario_expect_number("bolts that hurt the brute" "${bolt_count}" GREATER 0)
+
+# A player who does not fight back is clubbed: the brute's blows are melee hits of 0.4 to 0.6.
+scenario_run(club SEED 4242 FRAMES 1200 ARGS -single_threaded_loading
+    FILES ${files} ${WORK_DIR}/copies/brute_hills.lua data/scripts/biomes/hills.lua)
+string(REGEX MATCHALL "player hurt 0\\.[456][0-9] \\$damage_melee" blows "${SCENARIO_LOG}")
+list(LENGTH blows blow_count)
+scenario_expect_number("the brute's blows on the player" "${blow_count}" GREATER 0)

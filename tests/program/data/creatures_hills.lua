@@ -8,7 +8,7 @@ function init(x, y, w, h)
 	if x ~= 0 then
 		return
 	end
-	for _, spot in ipairs( { { "grazer", 262 }, { "cave_brute", 300 } } ) do
+	for _, spot in ipairs( { { "grazer", 286 }, { "cave_brute", 306 } } ) do
 		local hit, gx, gy = Raytrace( spot[2], y + 80, spot[2], y + h )
 		if hit then
 			local id = EntityLoad( "data/entities/animals/" .. spot[1] .. ".xml", gx, gy )
