@@ -5,12 +5,15 @@
 //   spear_hunter: a lean cave dweller with a spear, 14 x 20.
 // The rows: stand, walk, run, attack, jump_prepare (sends "jump_start" on its last frame), jump_up,
 // jump_fall, land, alert, eat, lower_head, raise_head, pee, poop, and attack_ranged for the hunter. It
-// also draws the hunter's spear (spear.png, 9 x 3). Output is deterministic.
+// also draws the hunter's spear (spear.png, 9 x 3), and for each creature the progress page's icon
+// (ui_gfx/animal_icons/<name>.png, 16 x 16: its first standing frame, fitted and centred). Output is
+// deterministic.
 //
 //   make_animal_sprites <data folder>
 
 #include "common/pixel_png.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -251,6 +254,27 @@ const Creature kCreatures[] = {
     {"spear_hunter", "data/entities/animals/spear_hunter", 14, 20, true, DrawHunter},
 };
 
+// The creature's first standing frame scaled down (nearest pixel) to fit 16 x 16, centred, feet down.
+bool WriteIcon(const std::string& root, const Creature& creature, const Canvas& canvas)
+{
+    constexpr int kIcon = 16;
+    const float scale =
+        std::min(1.0f, static_cast<float>(kIcon) / static_cast<float>(std::max(creature.fw, creature.fh)));
+    const int w = static_cast<int>(static_cast<float>(creature.fw) * scale);
+    const int h = static_cast<int>(static_cast<float>(creature.fh) * scale);
+    const int left = (kIcon - w) / 2;
+    const int top = kIcon - h;
+    const std::string file = root + "/ui_gfx/animal_icons/" + creature.name + ".png";
+    return WritePixelPng(file, kIcon, kIcon, [&](int x, int y) -> uint32_t {
+        if (x < left || x >= left + w || y < top) {
+            return 0u;
+        }
+        const int fx = std::min(creature.fw - 1, static_cast<int>(static_cast<float>(x - left) / scale));
+        const int fy = std::min(creature.fh - 1, static_cast<int>(static_cast<float>(y - top) / scale));
+        return canvas.pixels[static_cast<size_t>(fx + fy * canvas.w)];
+    });
+}
+
 bool WriteCreature(const std::string& root, const Creature& creature)
 {
     const int rows = static_cast<int>(sizeof(kAnimations) / sizeof(kAnimations[0]));
@@ -299,7 +323,7 @@ bool WriteCreature(const std::string& root, const Creature& creature)
     }
     std::ofstream out(root + "/" + std::string(creature.folder).substr(5) + "_sprite.xml");
     out << xml;
-    return static_cast<bool>(out);
+    return static_cast<bool>(out) && WriteIcon(root, creature, canvas);
 }
 
 // The spear: a pale shaft with a stone tip, pointing right.
