@@ -1,6 +1,6 @@
 // Draws the pictures of the menus into the data folder:
 //   "ui_gfx/black_screen.png" (4 x 4 black: the fade to black, stretched over the screen);
-//   "ui_gfx/decorations/9piece0_gray.png" (24 x 24: a grey panel with a light border, the frame of dialogs
+//   "ui_gfx/decorations/menu_panel_gray.png" (24 x 24: a grey panel with a light border, the frame of dialogs
 //   and tooltips);
 //   "ui_gfx/inventory_large/inventory_box.png" and "inventory_box_highlight.png" (16 x 16: an empty grid
 //   cell and its highlight);
@@ -230,14 +230,14 @@ int main(int argc, char** argv)
     for (const char* folder : {"/decorations", "/inventory_large", "/pause_menu", "/credits"}) {
         std::filesystem::create_directories(ui + folder);
     }
-    const bool ok =
-        Canvas(4, 4, Rgba{0, 0, 0, 255}).Write(ui + "/black_screen.png") &&
-        Panel(Rgba{160, 160, 164, 255}, Rgba{34, 34, 38, 235}).Write(ui + "/decorations/9piece0_gray.png") &&
-        Box(false).Write(ui + "/inventory_large/inventory_box.png") &&
-        Box(true).Write(ui + "/inventory_large/inventory_box_highlight.png") &&
-        KeyboardHelp().Write(ui + "/pause_menu/help_keyboardmouse.png") &&
-        GamepadHelp().Write(ui + "/pause_menu/help_gamepad360.png") &&
-        Logos().Write(ui + "/credits/logos.png");
+    const bool ok = Canvas(4, 4, Rgba{0, 0, 0, 255}).Write(ui + "/black_screen.png") &&
+                    Panel(Rgba{160, 160, 164, 255}, Rgba{34, 34, 38, 235})
+                        .Write(ui + "/decorations/menu_panel_gray.png") &&
+                    Box(false).Write(ui + "/inventory_large/inventory_box.png") &&
+                    Box(true).Write(ui + "/inventory_large/inventory_box_highlight.png") &&
+                    KeyboardHelp().Write(ui + "/pause_menu/help_keyboardmouse.png") &&
+                    GamepadHelp().Write(ui + "/pause_menu/help_gamepad360.png") &&
+                    Logos().Write(ui + "/credits/logos.png");
     if (!ok) {
         std::fprintf(stderr, "make_menu_images: could not write into %s\n", argv[1]);
         return 1;

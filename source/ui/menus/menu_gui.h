@@ -11,6 +11,9 @@
 
 class ImGuiContext;
 
+// The grey framed panel of the menus' dialogs, tooltips and text pages (make_menu_images).
+inline constexpr const char* kMenuPanelFrame = "data/ui_gfx/decorations/menu_panel_gray.png";
+
 // A screen draws itself once per frame into the context it is given.
 using MenuScreen = std::function<void(ImGuiContext&)>;
 

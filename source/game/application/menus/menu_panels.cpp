@@ -14,7 +14,6 @@
 namespace {
 
 const kuvo::CColorFloat kDefaultColour{0.0f, 0.0f, 0.0f, 0.0f};
-constexpr const char* kGrayFrame = "data/ui_gfx/decorations/9piece0_gray.png";
 constexpr int kSpaceScancode = 44;
 constexpr int kReturnScancode = 40;
 constexpr int kEscapeScancode = 41;
@@ -52,7 +51,7 @@ void DrawUpdateNotice(ImGuiContext& context)
                  kDefaultColour);
     context.Text(1, 0.0f, 0.0f, "$menuupdatenotification_description_generic", 1, -10100.0f, 1.0f,
                  ImGuiFontRef{}, kDefaultColour);
-    const ImGuiWidgetResult box = context.EndAutoBox(-10099.0f, 5.0f, 0.0f, kGrayFrame);
+    const ImGuiWidgetResult box = context.EndAutoBox(-10099.0f, 5.0f, 0.0f, kMenuPanelFrame);
     if (box.hovered && context.Impl().released) {
         logger << "Opening release notes in default web browser\n";
         OpenReleaseNotesPage();
@@ -97,7 +96,7 @@ bool DrawReleaseNotes(ImGuiContext& context, bool modal)
         open = !(ok || key_closes);
     }
     context.LayoutEnd();
-    context.EndAutoBox(100.0f, 5.0f, 0.0f, kGrayFrame);
+    context.EndAutoBox(100.0f, 5.0f, 0.0f, kMenuPanelFrame);
     if (!modal && MenuReturnButton(context, kOkId)) {
         PopMenuScreens(1);
     }

@@ -24,7 +24,6 @@ namespace {
 constexpr float kRowGap = 3.0f;
 const kuvo::CColorFloat kDefaultColour{0.0f, 0.0f, 0.0f, 0.0f};
 const kuvo::CColorFloat kWarningColour{1.0f, 0.3f, 0.3f, 1.0f};
-constexpr const char* kTooltipFrame = "data/ui_gfx/decorations/9piece0_gray.png";
 constexpr float kDimAlpha = 0.75f;
 constexpr float kUndimStep = 1.0f / 6.0f;
 constexpr float kDimStep = 1.0f / 12.0f;
@@ -88,7 +87,7 @@ bool DrawOptionSlider(ImGuiContext& context, uint64_t id, const std::string& lab
     AccumulateTooltipHover(hover, result);
     DrawTooltip(context, hover,
                 IsAnyGamepadConnected() ? "$menuoptions_reset_gamepad" : "$menuoptions_reset_keyboard", "",
-                kTooltipFrame);
+                kMenuPanelFrame);
     return result.hovered || result.dragging;
 }
 
@@ -98,7 +97,7 @@ void DrawTooltipRow(ImGuiContext& context, const ImGuiWidgetResult& result, cons
     TooltipHover hover;
     hover.text_colour = colour;
     AccumulateTooltipHover(hover, result);
-    DrawTooltip(context, hover, text, "", kTooltipFrame);
+    DrawTooltip(context, hover, text, "", kMenuPanelFrame);
 }
 
 void RecreateRenderTargets()

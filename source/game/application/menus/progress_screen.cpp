@@ -24,7 +24,6 @@ namespace {
 const kuvo::CColorFloat kDefaultColour{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr const char* kAnimalIcons = "data/ui_gfx/animal_icons/";
 constexpr const char* kBox = "data/ui_gfx/inventory_large/inventory_box.png";
-constexpr const char* kTooltipFrame = "data/ui_gfx/decorations/9piece0_gray.png";
 constexpr float kCell = 18.0f; // GUI units between grid cells
 constexpr int kGridRows = 14;
 constexpr uint64_t kFirstFrameId = 201;
@@ -127,7 +126,7 @@ void ShowTooltip(ImGuiContext& context, const ImGuiWidgetResult& slot, const std
 {
     TooltipHover hover;
     AccumulateTooltipHover(hover, slot);
-    DrawTooltip(context, hover, title, text, kTooltipFrame);
+    DrawTooltip(context, hover, title, text, kMenuPanelFrame);
 }
 
 void DrawPerksColumn(ImGuiContext& context, const GuiVec2& at)
