@@ -83,7 +83,7 @@ void GameGlobals::RequestCoopRespawn()
         ++coop_respawn_count;
         coop_respawn_value = -1;
     }
-    respawn_countdown = 10;
+    coop_respawn_countdown = 10;
 }
 
 void GameGlobals::OnExit()

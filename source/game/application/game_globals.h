@@ -29,10 +29,11 @@ struct GameGlobals
     bool camera_snap = false;
     bool camera_snap_requested = false;
     // Coop respawns asked for by markers the players walked into; the second value is reset to -1 with
-    // each, and the respawn countdown starts at 10 frames.
+    // each. The respawn countdown (frames, -1 none) starts at 10 for a marker and at
+    // COOP_RESPAWN_TIMER_FRAMES when a coop partner dies while another lives.
     int32_t coop_respawn_count = 0;
     int32_t coop_respawn_value = 0;
-    int32_t respawn_countdown = 0;
+    int32_t coop_respawn_countdown = -1;
     // The world state's EVERYTHING_TO_GOLD, copied every frame: entities coming back with their area
     // turn to gold while it is set.
     bool everything_to_gold = false;
