@@ -3,6 +3,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "components/world_props/world_state_component.h"
 #include "debug/debug_settings.h"
+#include "game/application/command_line.h"
 #include "gameplay_utils/entity_queries.h"
 #include "persistence/game_stats_files.h"
 #include "persistence/magic_numbers.h"
@@ -86,12 +87,29 @@ void GameGlobals::RequestCoopRespawn()
     coop_respawn_countdown = 10;
 }
 
+namespace {
+
+// The session's statistics files are named after this prefix; empty without a world state.
+std::string SessionStatFile()
+{
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    ZEF::Entity* state = entities ? GetWorldStateEntity(entities) : nullptr;
+    const auto* component = state ? entities->GetFirstComponent<WorldStateComponent>(state) : nullptr;
+    return component ? component->session_stat_file : "";
+}
+
+} // namespace
+
 void GameGlobals::OnExit()
 {
     if (gMagicNumbersLoaded) {
         GetMagicNumbers()->Save();
     }
     FlushStatsFiles();
+    const DailyRunState& daily = GetDailyRunState();
+    if (daily.on) {
+        RecordDailyRun(daily.folder, daily.name, GetWorldSeed(), SessionStatFile(), GetGlobalStats().session);
+    }
 }
 
 uint32_t GetWorldSeed()
