@@ -101,6 +101,7 @@ float PhysicsAITorque(const PhysicsAIComponent& c, float target, float angle, fl
 PhysicsAISystem::Bodies PhysicsAISystem::GatherBodies(ZEF::Entity* entity, PhysicsAIComponent* c) const
 {
     Bodies result;
+    bool chosen_now = false;
     ZEF::ComponentIterator<PhysicsBodyComponent> it =
         mEntityManager->GetComponentIterator<PhysicsBodyComponent>(entity);
     while (PhysicsBodyComponent* body = it.NextEnabled()) {
@@ -116,13 +117,13 @@ PhysicsAISystem::Bodies PhysicsAISystem::GatherBodies(ZEF::Entity* entity, Physi
         if (!c->mMainBodyFound) {
             body->uid = kPhysicsAIMainBodyUid;
             c->mMainBodyFound = true;
-            c->mStartingMass = -1.0f; // set once the total is known
+            chosen_now = true;
         }
         if (body->uid == kPhysicsAIMainBodyUid) {
             result.main = body->mBody;
         }
     }
-    if (c->mStartingMass < 0.0f) {
+    if (chosen_now) {
         c->mStartingMass = result.total_mass;
     }
     return result;
