@@ -3,7 +3,14 @@
 #include "component_updators/system_registrations.h"
 
 #include "component_framework/system_auto_creator.h"
+#include "component_updators/creatures/advanced_fish_ai_system.h"
+#include "component_updators/creatures/ai_system.h"
 #include "component_updators/creatures/animal_ai_system.h"
+#include "component_updators/creatures/controller_goomba_ai_system.h"
+#include "component_updators/creatures/crawler_animal_system.h"
+#include "component_updators/creatures/fish_ai_system.h"
+#include "component_updators/creatures/flying_system.h"
+#include "component_updators/creatures/physics_ai_system.h"
 #include "component_updators/damage/damage_model_system.h"
 #include "component_updators/damage/energy_shield_system.h"
 #include "component_updators/damage/small_damage_systems.h"
@@ -54,6 +61,13 @@
 #include "component_updators/world_props/world_state_system.h"
 
 ZEF_REGISTER_SYSTEM(AbilitySystem);
+ZEF_REGISTER_SYSTEM(AdvancedFishAISystem);
+ZEF_REGISTER_SYSTEM(AISystem);
+ZEF_REGISTER_SYSTEM(ControllerGoombaAISystem);
+ZEF_REGISTER_SYSTEM(CrawlerAnimalSystem);
+ZEF_REGISTER_SYSTEM(FishAISystem);
+ZEF_REGISTER_SYSTEM(FlyingSystem);
+ZEF_REGISTER_SYSTEM(PhysicsAISystem);
 ZEF_REGISTER_SYSTEM(AIAttackSystem);
 ZEF_REGISTER_SYSTEM(AnimalAISystem);
 ZEF_REGISTER_SYSTEM(AreaDamageSystem);

@@ -20,8 +20,8 @@ WangTemplate LoadDataTemplate()
 {
     WangTemplate t;
     int channels = 0;
-    unsigned char* pixels =
-        stbi_load((std::string(TOLVEK_DATA_DIR) + "/wang_tiles/caves.png").c_str(), &t.width, &t.height, &channels, 3);
+    unsigned char* pixels = stbi_load((std::string(TOLVEK_DATA_DIR) + "/wang_tiles/caves.png").c_str(),
+                                      &t.width, &t.height, &channels, 3);
     if (pixels != nullptr) {
         t.pixels.assign(pixels, pixels + static_cast<size_t>(t.width) * t.height * 3);
         stbi_image_free(pixels);
@@ -278,5 +278,5 @@ TEST_F(Wang, ScriptTableRowsAndIndexes)
     EXPECT_EQ(TakeLog(), "Loading narrow.csv failed! The width should be 6\n");
     WangScriptTable shipped;
     ASSERT_TRUE(LoadWangScriptTable(std::string(TOLVEK_DATA_DIR) + "/scripts/wang_scripts.csv", shipped));
-    EXPECT_EQ(shipped.rows.size(), 2u);
+    EXPECT_EQ(shipped.rows.size(), 3u); // cave folk, items, fish
 }

@@ -3,7 +3,14 @@
 //   grazer:       a small long-eared grass eater, 16 x 12 a frame;
 //   cave_brute:   a hunched, club-armed cave dweller, 14 x 20;
 //   spear_hunter: a lean cave dweller with a spear, 14 x 20.
-// The rows: stand, walk, run, attack, jump_prepare (sends "jump_start" on its last frame), jump_up,
+// The simpler creatures have a few rows each, the frames of one row played in a loop:
+//   minnow:       a small brown fish, 8 x 5 (stand: its tail beating);
+//   shoal_fish:   a silver fish with a dark stripe, 10 x 5 (stand);
+//   wall_crawler: a flat many-legged crawler, 9 x 6 (stand, walk, attack);
+//   plodder:      a shelled slow walker, 12 x 10 (stand, walk, jump_up, jump_fall, land);
+//   dusk_moth:    a grey-violet moth, 7 x 6 (stand: its wings beating);
+// and the wisp's body picture (wisp.png, 9 x 13, the cells of a physics body, no sheet).
+// The full rows: stand, walk, run, attack, jump_prepare (sends "jump_start" on its last frame), jump_up,
 // jump_fall, land, alert, eat, lower_head, raise_head, pee, poop, and attack_ranged for the hunter. It
 // also draws the hunter's spear (spear.png, 9 x 3), and for each creature the progress page's icon
 // (ui_gfx/animal_icons/<name>.png, 16 x 16: its first standing frame, fitted and centred). Output is
@@ -159,6 +166,9 @@ struct Creature
     int fh;
     bool ranged;
     void (*draw)(Canvas& c, const Pose& p);
+    // The rows of the sheet; null: the full table.
+    const Animation* animations = nullptr;
+    int animation_count = 0;
 };
 
 // The grazer: a soft brown body on four thin legs, a pale belly, long ears, a short tail.
@@ -248,10 +258,114 @@ void DrawHunter(Canvas& c, const Pose& p)
     }
 }
 
+// [SECTION] The simpler creatures: Pose.stride is the frame's phase (0 .. frames - 1).
+
+Pose Phase(int i, int)
+{
+    return {i, 0, 0, 0, false, false};
+}
+Pose Strike(int i, int)
+{
+    return {i, 0, 0, 2, false, false};
+}
+
+const Animation kFishRows[] = {{"stand", 4, 0.10f, true, nullptr, Phase}};
+const Animation kCrawlerRows[] = {
+    {"stand", 2, 0.30f, true, nullptr, Phase},
+    {"walk", 4, 0.08f, true, nullptr, Phase},
+    {"attack", 3, 0.08f, false, "walk", Strike},
+};
+const Animation kPlodderRows[] = {
+    {"stand", 2, 0.40f, true, nullptr, Phase},   {"walk", 4, 0.16f, true, nullptr, Phase},
+    {"jump_up", 1, 0.12f, true, nullptr, Phase}, {"jump_fall", 1, 0.12f, true, nullptr, Phase},
+    {"land", 1, 0.10f, false, "stand", Phase},
+};
+const Animation kMothRows[] = {{"stand", 3, 0.06f, true, nullptr, Phase}};
+
+// A fish facing right: body, a tail that beats with the phase, an eye.
+void DrawFish(Canvas& c, int phase, uint32_t body, uint32_t back, uint32_t stripe, bool striped)
+{
+    const int tail = phase % 2 == 0 ? 0 : (phase == 1 ? -1 : 1);
+    c.Box(2, 1, c.fw - 2, 3, body);
+    c.Box(3, 1, c.fw - 3, 1, back);
+    c.Put(c.fw - 1, 2, body);
+    c.Put(0, 2 + tail, back);
+    c.Box(1, 1 + (tail < 0 ? 0 : 1), 1, 2 + (tail > 0 ? 1 : 0), back);
+    if (striped) {
+        c.Box(3, 2, c.fw - 3, 2, stripe);
+    }
+    c.Put(c.fw - 3, 2, Rgba(16, 16, 20));
+}
+
+void DrawMinnow(Canvas& c, const Pose& p)
+{
+    DrawFish(c, p.stride, Rgba(150, 120, 70), Rgba(100, 80, 50), 0u, false);
+}
+
+void DrawShoalFish(Canvas& c, const Pose& p)
+{
+    DrawFish(c, p.stride, Rgba(196, 206, 214), Rgba(120, 138, 156), Rgba(54, 64, 84), true);
+}
+
+// The crawler: a low dark carapace with legs that ripple as it goes; it rears its mandibles to strike.
+void DrawCrawler(Canvas& c, const Pose& p)
+{
+    const uint32_t shell = Rgba(70, 44, 60);
+    const uint32_t rim = Rgba(128, 70, 86);
+    const uint32_t leg = Rgba(40, 26, 34);
+    const int base = c.fh - 1;
+    c.Box(1, base - 3, 7, base - 2, shell);
+    c.Box(2, base - 4, 6, base - 4, rim);
+    for (int x = 1; x <= 7; x += 2) {
+        c.Put(x + ((x / 2 + p.stride) % 2), base, leg);
+        c.Put(x, base - 1, leg);
+    }
+    const bool rear = p.arm == 2 && p.stride == 1;
+    c.Put(8, base - (rear ? 4 : 2), rim);
+    c.Put(8, base - (rear ? 5 : 3), leg);
+    c.Put(6, base - 3, Rgba(230, 200, 90)); // eye
+}
+
+// The plodder: a domed shell on stubby legs, a blunt head in front.
+void DrawPlodder(Canvas& c, const Pose& p)
+{
+    const uint32_t shell = Rgba(92, 110, 70);
+    const uint32_t plate = Rgba(124, 142, 88);
+    const uint32_t skin = Rgba(150, 130, 100);
+    const int base = c.fh - 1;
+    const int step = p.stride % 2;
+    c.Box(2, base - 6, 8, base - 2, shell);
+    c.Box(3, base - 7, 7, base - 7, shell);
+    c.Box(4, base - 5, 6, base - 4, plate);
+    c.Box(2 + step, base - 1, 3 + step, base, skin);
+    c.Box(7 - step, base - 1, 8 - step, base, skin);
+    c.Box(9, base - 4, 11, base - 2, skin);
+    c.Put(10, base - 4, Rgba(20, 20, 16));
+}
+
+// The moth: a small body under two wings that beat up and down.
+void DrawMoth(Canvas& c, const Pose& p)
+{
+    const uint32_t wing = Rgba(150, 132, 170);
+    const uint32_t vein = Rgba(96, 84, 116);
+    const uint32_t body = Rgba(70, 60, 70);
+    c.Box(2, 3, 4, 3, body);
+    c.Put(5, 3, body);
+    const int lift = p.stride == 0 ? -2 : (p.stride == 1 ? 0 : 1);
+    c.Box(1, 3 + lift, 4, 2 + lift + 1, wing);
+    c.Put(2, 3 + lift, vein);
+    c.Put(6, 2, vein); // feeler
+}
+
 const Creature kCreatures[] = {
     {"grazer", "data/entities/animals/grazer", 16, 12, false, DrawGrazer},
     {"cave_brute", "data/entities/animals/cave_brute", 14, 20, false, DrawBrute},
     {"spear_hunter", "data/entities/animals/spear_hunter", 14, 20, true, DrawHunter},
+    {"minnow", "data/entities/animals/minnow", 8, 5, false, DrawMinnow, kFishRows, 1},
+    {"shoal_fish", "data/entities/animals/shoal_fish", 10, 5, false, DrawShoalFish, kFishRows, 1},
+    {"wall_crawler", "data/entities/animals/wall_crawler", 9, 6, false, DrawCrawler, kCrawlerRows, 3},
+    {"plodder", "data/entities/animals/plodder", 12, 10, false, DrawPlodder, kPlodderRows, 5},
+    {"dusk_moth", "data/entities/animals/dusk_moth", 7, 6, false, DrawMoth, kMothRows, 1},
 };
 
 // The creature's first standing frame scaled down (nearest pixel) to fit 16 x 16, centred, feet down.
@@ -277,7 +391,9 @@ bool WriteIcon(const std::string& root, const Creature& creature, const Canvas& 
 
 bool WriteCreature(const std::string& root, const Creature& creature)
 {
-    const int rows = static_cast<int>(sizeof(kAnimations) / sizeof(kAnimations[0]));
+    const Animation* animations = creature.animations ? creature.animations : kAnimations;
+    const int rows = creature.animations ? creature.animation_count
+                                         : static_cast<int>(sizeof(kAnimations) / sizeof(kAnimations[0]));
     Canvas canvas;
     canvas.w = creature.fw * 6;
     canvas.h = creature.fh * rows;
@@ -293,7 +409,7 @@ bool WriteCreature(const std::string& root, const Creature& creature)
                   png.c_str(), creature.fw / 2, creature.fh - 1);
     xml += line;
     for (int row = 0; row < rows; ++row) {
-        const Animation& a = kAnimations[row];
+        const Animation& a = animations[row];
         for (int i = 0; i < a.frames; ++i) {
             canvas.ox = i * creature.fw;
             canvas.oy = row * creature.fh;
@@ -340,6 +456,24 @@ bool WriteSpear(const std::string& root)
     });
 }
 
+// The wisp's body: a pale teardrop of cells, widest low down, with a bright core.
+bool WriteWisp(const std::string& root)
+{
+    return WritePixelPng(root + "/entities/animals/wisp.png", 9, 13, [](int x, int y) -> uint32_t {
+        const float cx = 4.0f;
+        const float half =
+            y < 8 ? 1.0f + static_cast<float>(y) * 0.45f : 4.4f - static_cast<float>(y - 8) * 0.7f;
+        const float d = std::fabs(static_cast<float>(x) - cx);
+        if (d > half) {
+            return 0u;
+        }
+        if (d < 1.2f && y >= 6 && y <= 9) {
+            return Rgba(236, 244, 255);
+        }
+        return d > half - 1.0f ? Rgba(140, 170, 210) : Rgba(190, 212, 240);
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -354,5 +488,5 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    return WriteSpear(root) ? 0 : 1;
+    return WriteSpear(root) && WriteWisp(root) ? 0 : 1;
 }

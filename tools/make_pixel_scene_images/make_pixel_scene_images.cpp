@@ -13,7 +13,10 @@
 // grass pixels),
 // flower.png (four growth frames of 5 x 8) and vine.png (three growth frames of 3 x 10).
 //
-//   make_pixel_scene_images <data folder>
+// With a second folder it also writes there the scenario runs' own scene: fish_pool.png (40 x 34), a rock
+// basin of water, 30 x 24 inside, open at the top.
+//
+//   make_pixel_scene_images <data folder> [<scenario data folder>]
 
 #include "common/pixel_png.h"
 #include "make_pixel_scene_images/start_scenes.h"
@@ -136,12 +139,24 @@ uint32_t GrowthFrame(int x, int y, int frame_w, int frame_h, int frames, bool ha
     return fx == frame_w / 2 || (from_root % 3 == 1 && (fx + from_root) % 2 == 0) ? stem : 0;
 }
 
+// The scenario pool: rock walls three pixels thick and water up to six pixels below their top.
+uint32_t FishPoolPixel(int x, int y)
+{
+    constexpr int kW = 40;
+    constexpr int kH = 34;
+    constexpr int kWall = 3;
+    if (x < kWall || x >= kW - kWall || y >= kH - kWall) {
+        return kRock;
+    }
+    return y < 6 ? 0u : Rgba(0x2f, 0x5f, 0xd0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_pixel_scene_images <data folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: make_pixel_scene_images <data folder> [<scenario data folder>]\n");
         return 1;
     }
     const std::string scenes = std::string(argv[1]) + "/biome_impl/pixel_scenes/";
@@ -165,5 +180,8 @@ int main(int argc, char** argv)
              plants + "vine.png", 9, 10,
              [stem](int x, int y) { return GrowthFrame(x, y, 3, 10, 3, true, stem, Rgba(200, 220, 90)); }) &&
          ok;
+    if (argc == 3) {
+        ok = WritePixelPng(std::string(argv[2]) + "/fish_pool.png", 40, 34, FishPoolPixel) && ok;
+    }
     return ok ? 0 : 1;
 }

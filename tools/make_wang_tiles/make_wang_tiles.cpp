@@ -1,7 +1,8 @@
 // Draws our wang templates: the herringbone template frame of the tile generator, each tile filled with
 // rock, a door on every edge whose place follows the edge's colour (so neighbouring tiles always meet
-// door to door), corridors from the doors to the tile's middle, soil pockets, random blocks and spawn
-// pixels. Also writes a few random cave-structure images from fixed seeds.
+// door to door), corridors from the doors to the tile's middle, soil pockets, random blocks, pools of
+// water sunk below the middle of some tiles (fish spawn in them) and spawn pixels. Also writes a few random
+// cave-structure images from fixed seeds.
 #include "procedural_utils/caves/cave_image.h"
 #include "utils/random/random.h"
 
@@ -13,6 +14,7 @@
 #define STB_HERRINGBONE_WANG_TILE_IMPLEMENTATION
 #include <stb/stb_herringbone_wang_tile.h>
 #pragma GCC diagnostic pop
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +35,8 @@ constexpr Rgb kSoil{0x6b, 0x4a, 0x2a};
 constexpr Rgb kRandomBlock{0xc0, 0xff, 0xee};
 constexpr Rgb kEnemySpawn{0x00, 0xc8, 0xff}; // FF00C8FF in the wang script table
 constexpr Rgb kItemSpawn{0x00, 0xff, 0xc8};  // FF00FFC8
+constexpr Rgb kFishSpawn{0x00, 0x96, 0xff};  // FF0096FF
+constexpr Rgb kWater{0x2f, 0x5f, 0xd0};
 
 // One tile being drawn into the template.
 struct TileCanvas
@@ -92,6 +96,28 @@ struct Door
     int y;
 };
 
+// A basin of water from the tile's middle down, walled with rock on three sides so that it keeps its
+// water; corridors that ran through it end at its walls. The fish spawn in its depth.
+void Pool(TileCanvas& t, int cx, int cy)
+{
+    const int left = std::max(2, t.width / 4);
+    const int right = t.width - 1 - left;
+    const int bottom = std::min(t.height - 2, cy + 4);
+    for (int y = cy; y <= bottom + 1; ++y) {
+        t.Put(left - 1, y, kRock);
+        t.Put(right + 1, y, kRock);
+    }
+    for (int x = left - 1; x <= right + 1; ++x) {
+        t.Put(x, bottom + 1, kRock);
+    }
+    for (int y = cy; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            t.Put(x, y, kWater);
+        }
+    }
+    t.Put(cx, bottom - 1, kFishSpawn);
+}
+
 void FillTile(TileCanvas t, const std::vector<Door>& doors)
 {
     for (int y = 0; y < t.height; ++y) {
@@ -114,6 +140,8 @@ void FillTile(TileCanvas t, const std::vector<Door>& doors)
         t.Put(cx, cy, kEnemySpawn);
     } else if (extra == 2) {
         t.Put(cx, cy, kItemSpawn);
+    } else if (extra == 3) {
+        Pool(t, cx, cy);
     }
 }
 

@@ -6,10 +6,18 @@ function init(x, y, w, h)
 end
 
 -- A spawn pixel of the caves' tiles: now and then a cave brute or a spear hunter on the ground below
--- it. The choice is seeded from the pixel, so the same world has the same cave folk.
+-- it, or a wall crawler clinging to the ceiling above it. The choice is seeded from the pixel, so the
+-- same world has the same cave folk.
 function spawn_small_enemies(x, y)
 	SetRandomSeed( x, y )
 	local roll = Random( 0, 5 )
+	if roll >= 3 and roll <= 4 then
+		local hit, gx, gy = Raytrace( x, y, x, y - 80 )
+		if hit then
+			EntityLoad( "data/entities/animals/wall_crawler.xml", gx, gy )
+		end
+		return
+	end
 	local file = nil
 	if roll <= 1 then
 		file = "data/entities/animals/cave_brute.xml"
@@ -22,6 +30,21 @@ function spawn_small_enemies(x, y)
 	local hit, gx, gy = Raytrace( x, y - 4, x, y + 60 )
 	if hit then
 		EntityLoad( file, gx, gy )
+	end
+end
+
+-- The fish pixel deep in a pool of the caves' tiles: a school of three to five shoal fish, or now and
+-- then a pair of minnows, spread about it. Seeded from the pixel like the cave folk.
+function spawn_fish(x, y)
+	SetRandomSeed( x, y )
+	local file = "data/entities/animals/shoal_fish.xml"
+	local count = 3 + Random( 0, 2 )
+	if Random( 0, 2 ) == 0 then
+		file = "data/entities/animals/minnow.xml"
+		count = 2
+	end
+	for i = 1, count do
+		EntityLoad( file, x + Random( -20, 20 ), y + Random( -4, 4 ) )
 	end
 end
 

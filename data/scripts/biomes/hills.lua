@@ -46,12 +46,26 @@ local function spawn_animals( x, y, w, h )
 	end
 end
 
+-- Two or three dusk moths drift over every surface chunk, set 30 to 70 pixels above the ground at
+-- places seeded from the chunk (apart from the seed of the other creatures).
+local function spawn_moths( x, y, w, h )
+	SetRandomSeed( x, y + 1 )
+	for i = 1, 2 + Random( 0, 1 ) do
+		local px = x + Random( 40, w - 40 )
+		local gx, gy = ground_below( px, y + 80, h )
+		if gx ~= nil then
+			EntityLoad( "data/entities/animals/dusk_moth.xml", gx, gy - Random( 30, 70 ) )
+		end
+	end
+end
+
 -- Every surface chunk gets a crate, dropped from the sky onto the hills. Crates live only near the
 -- camera: the first one is made at once, the others wait until the camera comes near.
 function init(x, y, w, h)
 	if y == SURFACE_ROW_TOP then
 		EntityLoadCameraBound( "data/entities/props/crate.xml", x + 400, y + 100 )
 		spawn_animals( x, y, w, h )
+		spawn_moths( x, y, w, h )
 	end
 end
 

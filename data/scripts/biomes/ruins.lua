@@ -2,9 +2,39 @@
 -- biome (x, y: the chunk's top-left corner; w, h: its size), and the functions of the wang script
 -- table at the spawn pixels of the biome's map.
 
+-- The ruins' quieter dwellers, seeded apart from the hunters: a plodder on the floor below the first
+-- of a few tries that is open air with ground within 80 pixels, and now and then a wisp floating where
+-- there is room around it.
+local function spawn_dwellers( x, y, w, h )
+	SetRandomSeed( x + 1, y )
+	for i = 1, 6 do
+		local px = x + Random( 32, w - 32 )
+		local py = y + Random( 32, h - 32 )
+		local filled = Raytrace( px, py, px, py )
+		local hit, gx, gy = Raytrace( px, py, px, py + 80 )
+		if not filled and hit and gy > py then
+			EntityLoad( "data/entities/animals/plodder.xml", gx, gy )
+			break
+		end
+	end
+	if Random( 0, 2 ) ~= 0 then
+		return
+	end
+	for i = 1, 6 do
+		local px = x + Random( 32, w - 32 )
+		local py = y + Random( 32, h - 32 )
+		local blocked = Raytrace( px - 12, py, px + 12, py ) or Raytrace( px, py - 12, px, py + 12 )
+		if not blocked then
+			EntityLoad( "data/entities/animals/wisp.xml", px, py )
+			return
+		end
+	end
+end
+
 -- Spear hunters keep the ruins: each chunk tries a few places seeded from its corner and puts a hunter
 -- on the floor below the first that is open air with ground within 80 pixels.
 function init(x, y, w, h)
+	spawn_dwellers( x, y, w, h )
 	SetRandomSeed( x, y )
 	if Random( 0, 1 ) == 0 then
 		return

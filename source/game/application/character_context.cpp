@@ -4,6 +4,7 @@
 #include "audio/entity_audio.h"
 #include "audio/material_sounds.h"
 #include "component_framework/system_manager.h"
+#include "component_updators/creatures/controller_goomba_ai_system.h"
 #include "component_updators/player/camera_bound_store.h"
 #include "component_updators/player/character_collision_system.h"
 #include "component_updators/player/character_platforming_system.h"
@@ -104,6 +105,9 @@ void InstallCharacterContext(GameWorld& world)
     if (auto* player_collision = ZEF::SystemManager::Get().GetSystem<PlayerCollisionSystem>()) {
         player_collision->mRaytracer = gRaytracer.get();
     }
+    if (auto* walker = ZEF::SystemManager::Get().GetSystem<ControllerGoombaAISystem>()) {
+        walker->mCollisionChecker = gRaytracer.get();
+    }
     PlayerGameHooks& player = GetPlayerGameHooks();
     player.on_player_damaged = [&world](const Message_DamageReceived& message) {
         world.GetDamageFlash().OnPlayerDamaged(message.damage, message.damage_type_bit_field,
@@ -156,6 +160,9 @@ void ClearCharacterContext()
     }
     if (auto* player_collision = ZEF::SystemManager::Get().GetSystem<PlayerCollisionSystem>()) {
         player_collision->mRaytracer = nullptr;
+    }
+    if (auto* walker = ZEF::SystemManager::Get().GetSystem<ControllerGoombaAISystem>()) {
+        walker->mCollisionChecker = nullptr;
     }
     GetPlayerGameHooks() = PlayerGameHooks();
     gRaytracer.reset();
