@@ -15,6 +15,7 @@
 #include "components/player/platform_shooter_player_component.h"
 #include "components/projectiles/projectile_component.h"
 #include "components/wands/ability_component.h"
+#include "gameplay_utils/game_effect_queries.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 #include "grid/particles/cell_particle.h"
@@ -80,6 +81,8 @@ TEST_F(PlayerActionsTest, AKickLands18FramesAfterTheLatestPress)
     const Vec2f velocity = mEntities->GetFirstComponent<VelocityComponent>(target)->mVelocity;
     EXPECT_FLOAT_EQ(velocity.x, 0.0f);
     EXPECT_FLOAT_EQ(velocity.y, -0.5f);
+    EXPECT_NE(GetGameEffectComponent(mEntities.get(), kicker, GAME_EFFECT::MELEE_COUNTER), nullptr)
+        << "the kicker counters blows while it kicks";
 }
 
 TEST(PlayerKick, EntitiesAreAlwaysKnockedUpwards)

@@ -6,6 +6,7 @@
 #include "component_framework/message_types_combat.h"
 #include "component_framework/system_manager.h"
 #include "component_updators/damage/damage_step.h"
+#include "component_updators/explosions/game_effect_loading.h"
 #include "component_updators/physics/verlet_physics_system.h"
 #include "component_updators/player/controls_system.h"
 #include "component_updators/player/player_functions.h"
@@ -245,6 +246,8 @@ void ExecuteKick(ZEF::EntityManager* manager, ZEF::Entity* entity, const Control
     Message_Kick message;
     message.who_kicked = entity;
     manager->SendMessageToEntityAndChildren(entity, &message);
+    // A kicker hits back at whoever strikes it in melee while the kick lasts.
+    GetGameEffectLoadTo(*manager, entity, GAME_EFFECT::MELEE_COUNTER, false);
     const Vec2f impulse = KickImpulse(kick);
     kicked = HitTargets(manager, entity, at, impulse, message) || kicked;
     FlingLooseCells(at, impulse);
