@@ -4,6 +4,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/player/character_platforming_system.h"
 #include "component_updators/player/controls_system.h"
+#include "component_updators/player/player_functions.h"
 #include "components/damage/damage_model_component.h"
 #include "components/player/controls_component.h"
 #include "components/sprites/sprite_component.h"
@@ -222,7 +223,7 @@ void CharacterPlatformingSystem::UpdateVelocity(MoveFrame& f)
             base *= 2.0f;
         }
         const float target = C.mButtonDownLeft ? -base : (C.mButtonDownRight ? base : 0.0f);
-        if (D.is_on_ground && GetGameEffectComponent(mEntityManager, f.E, GAME_EFFECT::OILED)) {
+        if (D.is_on_ground && IsEntityOiled(mEntityManager, f.E)) {
             D.is_on_slippery_ground = true;
         }
         if (D.is_on_slippery_ground) {

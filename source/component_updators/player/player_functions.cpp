@@ -10,6 +10,7 @@
 #include "components/sprites/sprite_animator_component.h"
 #include "game_utils/tween/tween.h"
 #include "gameplay_utils/character_animation.h"
+#include "gameplay_utils/game_effect_queries.h"
 #include "zoru/joystick.h"
 
 namespace {
@@ -22,6 +23,11 @@ constexpr char kInHandTag[] = "enabled_in_hand";
 bool IsPlayerEntity(const ZEF::Entity* entity)
 {
     return entity && entity->HasTag(kPlayerUnitTag);
+}
+
+bool IsEntityOiled(ZEF::EntityManager* manager, ZEF::Entity* entity)
+{
+    return GetGameEffectComponent(manager, entity, GAME_EFFECT::OILED) != nullptr;
 }
 
 void VibrateGamepad(ZEF::EntityManager* manager, ZEF::Entity* entity, float strength, float seconds)

@@ -15,6 +15,8 @@ class EntityManager;
 
 // The entity carries the tag "player_unit".
 bool IsPlayerEntity(const ZEF::Entity* entity);
+// The entity has an OILED game effect (its ground is slippery).
+bool IsEntityOiled(ZEF::EntityManager* manager, ZEF::Entity* entity);
 // Rumbles the gamepad that drives the entity with (strength, strength) for `seconds`; nothing for a
 // negative strength or an entity without a gamepad.
 void VibrateGamepad(ZEF::EntityManager* manager, ZEF::Entity* entity, float strength, float seconds);
