@@ -7,6 +7,10 @@
 #include "component_updators/damage/damage_model_system.h"
 #include "component_updators/damage/energy_shield_system.h"
 #include "component_updators/damage/small_damage_systems.h"
+#include "component_updators/electricity/electric_charge_system.h"
+#include "component_updators/electricity/electricity_receiver_system.h"
+#include "component_updators/electricity/electricity_source_system.h"
+#include "component_updators/electricity/electricity_system.h"
 #include "component_updators/explosions/explosion_systems.h"
 #include "component_updators/explosions/game_area_effect_system.h"
 #include "component_updators/explosions/game_effect_system.h"
@@ -64,6 +68,10 @@ ZEF_REGISTER_SYSTEM(DamageModelSystem);
 ZEF_REGISTER_SYSTEM(DamageNearbyEntitiesSystem);
 ZEF_REGISTER_SYSTEM(DieIfSpeedBelowSystem);
 ZEF_REGISTER_SYSTEM(DroneLauncherSystem);
+ZEF_REGISTER_SYSTEM(ElectricChargeSystem);
+ZEF_REGISTER_SYSTEM(ElectricityReceiverSystem);
+ZEF_REGISTER_SYSTEM(ElectricitySourceSystem);
+ZEF_REGISTER_SYSTEM(ElectricitySystem);
 ZEF_REGISTER_SYSTEM(EnergyShieldSystem);
 ZEF_REGISTER_SYSTEM(ExplodeOnDamageSystem);
 ZEF_REGISTER_SYSTEM(ExplosionSystem);

@@ -32,6 +32,8 @@ class IGridWorld;
 
 // The magic-creation frame of a cell never made by magic: long enough ago never to glow (frames).
 constexpr int32_t kNoMagicCreationFrame = -1000;
+// The frame stamp of a cell that electricity never ran through: long enough ago never to count (frames).
+constexpr int32_t kNoFrameStamp = -1000;
 
 class ICell
 {
@@ -105,9 +107,15 @@ public:
     virtual void ConvertTo(IGridWorld* world, int32_t material);
 
     int32_t mHp = 0;
+    // The frame electricity last ran through the cell (or magic made it); kNoFrameStamp for none. It
+    // sits in what would be padding, so cells grow by nothing.
+    int32_t mFrameStamp = kNoFrameStamp;
     bool mNeedsRedraw = false;
     // Set on cells an emitter makes by magic.
     uint8_t mMagicCreation = 0;
+    // While set, a liquid-class cell keeps its update area awake on every update; cells made by magic
+    // set it, and such a cell never counts as electrified.
+    uint8_t mKeepActive = 0;
 };
 
 class ICellBurnable : public ICell
