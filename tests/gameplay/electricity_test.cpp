@@ -166,10 +166,11 @@ TEST_F(ElectricityTest, BoltWithoutSpeedWaitsAndOneWithLastEnergyDiesOnItsFirstS
     EXPECT_EQ(stamped, 1) << "the one hop it made before its energy ran out";
 }
 
-TEST_F(ElectricityTest, SearchPrefersTheFreeConductorAheadAndStampsAroundWhereItStood)
+TEST_F(ElectricityTest, SearchPrefersTheFreeConductorAheadAndElectrifiesAroundWhereItStood)
 {
     Fill(101, 100, 1, 1, "water");
     Fill(100, 101, 1, 1, "water");
+    Cell(100, 101)->mKeepActive = 1; // made by magic, as a sea's cells are
     ElectricityComponent* bolt = Bolt(100.5f, 100.5f);
     bolt->speed = 1;
     bolt->energy = 10;
@@ -185,6 +186,7 @@ TEST_F(ElectricityTest, SearchPrefersTheFreeConductorAheadAndStampsAroundWhereIt
     EXPECT_EQ(bolt->mAvgDir.y, 0.0f);
     EXPECT_EQ(Cell(101, 100)->mFrameStamp, mFrame);
     EXPECT_EQ(Cell(100, 101)->mFrameStamp, mFrame) << "the block around the old place is stamped";
+    EXPECT_TRUE(IsCellElectrified(Cell(100, 101), mFrame)) << "real current overrides a magic cell's stamp";
     EXPECT_EQ(bolt->energy, 9);
 }
 

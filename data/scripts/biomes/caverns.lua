@@ -25,5 +25,15 @@ function spawn_small_enemies(x, y)
 	end
 end
 
+-- An item pixel of the caves' tiles: one time in five a generator on the floor below it, which floods
+-- its own pool. Seeded from the pixel, like the cave folk.
 function spawn_items(x, y)
+	SetRandomSeed( x + 17, y )
+	if Random( 0, 4 ) ~= 0 then
+		return
+	end
+	local hit, gx, gy = Raytrace( x, y - 4, x, y + 60 )
+	if hit then
+		EntityLoad( "data/entities/props/generator.xml", gx, gy )
+	end
 end

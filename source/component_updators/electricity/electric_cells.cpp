@@ -30,6 +30,12 @@ bool IsCellElectrified(grid::ICell* cell, int32_t frame)
     return cell && frame - cell->mFrameStamp < kElectrifiedFrames && cell->mKeepActive == 0;
 }
 
+void StampCell(grid::ICell* cell, int32_t frame)
+{
+    cell->mFrameStamp = frame;
+    cell->mKeepActive = 0;
+}
+
 void CrackCell(grid::ICell* cell)
 {
     cell->mHp -= 1;

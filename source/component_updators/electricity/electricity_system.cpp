@@ -147,7 +147,7 @@ bool ElectricitySystem::WalkLiquid(ZEF::Entity* entity, ElectricityComponent* bo
         if (!take) {
             continue;
         }
-        candidate->mFrameStamp = frame;
+        StampCell(candidate, frame);
         box.Add(at.x + sx, at.y + sy);
         Vec2 position = entity->GetPosition();
         position.x += static_cast<float>(sx);
@@ -201,7 +201,7 @@ bool ElectricitySystem::SearchConductor(ZEF::Entity* entity, ElectricityComponen
         for (int32_t dx = -1; dx <= 1; ++dx) {
             grid::ICell* cell = GetContextCell(at.x + dx, at.y + dy);
             if (cell && !IsCellElectrified(cell, frame) && IsCellConductive(cell)) {
-                cell->mFrameStamp = frame;
+                StampCell(cell, frame);
                 box.Add(at.x + dx, at.y + dy);
             }
         }
