@@ -7,10 +7,12 @@
 #include "component_updators/damage/damage_model_system.h"
 #include "component_updators/damage/energy_shield_system.h"
 #include "component_updators/damage/small_damage_systems.h"
+#include "component_updators/electricity/arc_system.h"
 #include "component_updators/electricity/electric_charge_system.h"
 #include "component_updators/electricity/electricity_receiver_system.h"
 #include "component_updators/electricity/electricity_source_system.h"
 #include "component_updators/electricity/electricity_system.h"
+#include "component_updators/electricity/lightning_system.h"
 #include "component_updators/explosions/explosion_systems.h"
 #include "component_updators/explosions/game_area_effect_system.h"
 #include "component_updators/explosions/game_effect_system.h"
@@ -61,6 +63,7 @@
 ZEF_REGISTER_SYSTEM(AbilitySystem);
 ZEF_REGISTER_SYSTEM(AIAttackSystem);
 ZEF_REGISTER_SYSTEM(AnimalAISystem);
+ZEF_REGISTER_SYSTEM(ArcSystem);
 ZEF_REGISTER_SYSTEM(AreaDamageSystem);
 ZEF_REGISTER_SYSTEM(CameraBoundSystem);
 ZEF_REGISTER_SYSTEM(CharacterCollisionSystem);
@@ -91,6 +94,7 @@ ZEF_REGISTER_SYSTEM(InheritTransformSystem);
 ZEF_REGISTER_SYSTEM(LevitationSystem);
 ZEF_REGISTER_SYSTEM(LifetimeSystem);
 ZEF_REGISTER_SYSTEM(LightSystem);
+ZEF_REGISTER_SYSTEM(LightningSystem);
 ZEF_REGISTER_SYSTEM(ManaReloaderSystem);
 ZEF_REGISTER_SYSTEM(MaterialSeaSpawnerSystem);
 ZEF_REGISTER_SYSTEM(MoveToSurfaceOnCreateSystem);
