@@ -20,6 +20,7 @@
 #include "component_updators/items/item_pick_upper_system.h"
 #include "component_updators/items/item_recharge_near_ground_system.h"
 #include "component_updators/items/item_system.h"
+#include "component_updators/material_interaction/magic_convert_material_system.h"
 #include "component_updators/material_interaction/material_sea_spawner_system.h"
 #include "component_updators/path_finding/path_finding_grid_marker_system.h"
 #include "component_updators/path_finding/path_finding_system.h"
@@ -96,6 +97,7 @@ ZEF_REGISTER_SYSTEM(LifetimeSystem);
 ZEF_REGISTER_SYSTEM(LightSystem);
 ZEF_REGISTER_SYSTEM(LightningSystem);
 ZEF_REGISTER_SYSTEM(ManaReloaderSystem);
+ZEF_REGISTER_SYSTEM(MagicConvertMaterialSystem);
 ZEF_REGISTER_SYSTEM(MaterialSeaSpawnerSystem);
 ZEF_REGISTER_SYSTEM(MoveToSurfaceOnCreateSystem);
 ZEF_REGISTER_SYSTEM(NinjaRopeSystem);

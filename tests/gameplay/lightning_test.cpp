@@ -56,6 +56,9 @@ protected:
         mArcs->Update(1.0f / 60.0f);
         ZEF::FlushDeferredComponentDeletes();
     }
+    // Killed entities are destroyed after the loop: ask the registry, never the pointer.
+    static uint32_t Id(ZEF::Entity* entity) { return EntityRegistry::AddEntity(entity); }
+    static bool Alive(uint32_t id) { return EntityRegistry::GetEntity(id) != nullptr; }
     bool Trace(const Vec2& from, const Vec2& to, Vec2& out)
     {
         return TraceLightningPath(from, to, "", out, nullptr);
@@ -119,13 +122,14 @@ TEST_F(LightningTest, ProjectileDiesOnAStrikeOrInItsLastFrameAndOnlyProjectilesA
     lightning->is_projectile = true;
     lightning->config_explosion.explosion_radius = 0.0f;
     shot->SetPosition({110.5f, 100.5f});
+    const uint32_t shot_id = Id(shot);
     Step();
-    EXPECT_FALSE(shot->IsKilled());
+    EXPECT_TRUE(Alive(shot_id));
     EXPECT_FLOAT_EQ(lightning->mExPosition.x, 110.5f);
     EXPECT_EQ(lightning->config_explosion.electricity_count, 5);
     shot->SetPosition({140.5f, 100.5f});
     Step();
-    EXPECT_TRUE(shot->IsKilled()) << "the trail struck the sand";
+    EXPECT_FALSE(Alive(shot_id)) << "the trail struck the sand";
 
     ZEF::Entity* last = At(300.5f, 300.5f);
     auto* ending = new ProjectileComponent();
@@ -134,17 +138,20 @@ TEST_F(LightningTest, ProjectileDiesOnAStrikeOrInItsLastFrameAndOnlyProjectilesA
     Add(last, new LightningComponent())->is_projectile = true;
     ZEF::Entity* look = At(300.5f, 320.5f);
     Add(look, new LightningComponent());
+    const uint32_t last_id = Id(last);
+    const uint32_t look_id = Id(look);
     Step();
-    EXPECT_TRUE(last->IsKilled()) << "its last frame of life";
-    EXPECT_FALSE(look->IsKilled());
+    EXPECT_FALSE(Alive(last_id)) << "its last frame of life";
+    EXPECT_TRUE(Alive(look_id));
 }
 
 TEST_F(LightningTest, ProjectileLightningWithoutAProjectileLogsAndWaits)
 {
     ZEF::Entity* entity = At(100.5f, 100.5f);
     Add(entity, new LightningComponent())->is_projectile = true;
+    const uint32_t id = Id(entity);
     Step();
-    EXPECT_FALSE(entity->IsKilled());
+    EXPECT_TRUE(Alive(id));
     EXPECT_NE(TakeLog().find("Projectile Component is lacking in LightningSystem"), std::string::npos);
 }
 
