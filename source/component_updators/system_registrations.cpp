@@ -20,8 +20,10 @@
 #include "component_updators/items/item_pick_upper_system.h"
 #include "component_updators/items/item_recharge_near_ground_system.h"
 #include "component_updators/items/item_system.h"
+#include "component_updators/material_interaction/gas_bubble_system.h"
 #include "component_updators/material_interaction/magic_convert_material_system.h"
 #include "component_updators/material_interaction/material_sea_spawner_system.h"
+#include "component_updators/material_interaction/rain_emitter_system.h"
 #include "component_updators/path_finding/path_finding_grid_marker_system.h"
 #include "component_updators/path_finding/path_finding_system.h"
 #include "component_updators/physics/motion_systems.h"
@@ -81,6 +83,7 @@ ZEF_REGISTER_SYSTEM(EnergyShieldSystem);
 ZEF_REGISTER_SYSTEM(ExplodeOnDamageSystem);
 ZEF_REGISTER_SYSTEM(ExplosionSystem);
 ZEF_REGISTER_SYSTEM(GameAreaEffectSystem);
+ZEF_REGISTER_SYSTEM(GasBubbleSystem);
 ZEF_REGISTER_SYSTEM(GameEffectSystem);
 ZEF_REGISTER_SYSTEM(FogOfWarRadiusSystem);
 ZEF_REGISTER_SYSTEM(GhostSystem);
@@ -113,6 +116,7 @@ ZEF_REGISTER_SYSTEM(PhysicsThrowableSystem);
 ZEF_REGISTER_SYSTEM(PixelSpriteSystem);
 ZEF_REGISTER_SYSTEM(PlatformShooterPlayerSystem);
 ZEF_REGISTER_SYSTEM(PlayerCollisionSystem);
+ZEF_REGISTER_SYSTEM(RainEmitterSystem);
 ZEF_REGISTER_SYSTEM(ProjectileSystem);
 ZEF_REGISTER_SYSTEM(RotateTowardsSystem);
 ZEF_REGISTER_SYSTEM(SetLightAlphaFromVelocitySystem);
