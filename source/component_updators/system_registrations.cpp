@@ -20,9 +20,14 @@
 #include "component_updators/items/item_pick_upper_system.h"
 #include "component_updators/items/item_recharge_near_ground_system.h"
 #include "component_updators/items/item_system.h"
+#include "component_updators/material_interaction/black_hole_system.h"
+#include "component_updators/material_interaction/cell_eater_system.h"
 #include "component_updators/material_interaction/gas_bubble_system.h"
 #include "component_updators/material_interaction/magic_convert_material_system.h"
+#include "component_updators/material_interaction/magic_xray_system.h"
+#include "component_updators/material_interaction/material_area_checker_system.h"
 #include "component_updators/material_interaction/material_sea_spawner_system.h"
+#include "component_updators/material_interaction/material_sucker_system.h"
 #include "component_updators/material_interaction/rain_emitter_system.h"
 #include "component_updators/path_finding/path_finding_grid_marker_system.h"
 #include "component_updators/path_finding/path_finding_system.h"
@@ -68,7 +73,9 @@ ZEF_REGISTER_SYSTEM(AIAttackSystem);
 ZEF_REGISTER_SYSTEM(AnimalAISystem);
 ZEF_REGISTER_SYSTEM(ArcSystem);
 ZEF_REGISTER_SYSTEM(AreaDamageSystem);
+ZEF_REGISTER_SYSTEM(BlackHoleSystem);
 ZEF_REGISTER_SYSTEM(CameraBoundSystem);
+ZEF_REGISTER_SYSTEM(CellEaterSystem);
 ZEF_REGISTER_SYSTEM(CharacterCollisionSystem);
 ZEF_REGISTER_SYSTEM(CharacterPlatformingSystem);
 ZEF_REGISTER_SYSTEM(DamageModelSystem);
@@ -101,7 +108,10 @@ ZEF_REGISTER_SYSTEM(LightSystem);
 ZEF_REGISTER_SYSTEM(LightningSystem);
 ZEF_REGISTER_SYSTEM(ManaReloaderSystem);
 ZEF_REGISTER_SYSTEM(MagicConvertMaterialSystem);
+ZEF_REGISTER_SYSTEM(MagicXRaySystem);
+ZEF_REGISTER_SYSTEM(MaterialAreaCheckerSystem);
 ZEF_REGISTER_SYSTEM(MaterialSeaSpawnerSystem);
+ZEF_REGISTER_SYSTEM(MaterialSuckerSystem);
 ZEF_REGISTER_SYSTEM(MoveToSurfaceOnCreateSystem);
 ZEF_REGISTER_SYSTEM(NinjaRopeSystem);
 ZEF_REGISTER_SYSTEM(PathFindingGridMarkerSystem);

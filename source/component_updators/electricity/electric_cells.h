@@ -15,6 +15,9 @@ namespace grid {
 class ICell;
 class GridWorld;
 } // namespace grid
+namespace ZEF {
+class Entity;
+}
 
 // A stamped cell counts as electrified for this many frames, the stamp's own included.
 constexpr int32_t kElectrifiedFrames = 10;
@@ -50,10 +53,17 @@ struct TouchedBox
     void Report(grid::GridWorld* world) const;
 };
 
-// What the electricity systems need of the game beyond the cell world; the game installs it.
+// What the electricity and material systems need of the game beyond the cell world; the game installs
+// it.
 struct ElectricityContext
 {
     // Plays an audio event at a world position; empty: silent.
     std::function<void(const std::string&, float, float)> play_event_at;
+    // Keeps the entity's audio loop of the tag playing at the intensity this frame; empty: silent.
+    std::function<void(ZEF::Entity*, const std::string&, float)> play_tagged_loop;
+    // Tunables the game copies in: the gold picked up in a row that drives the pick-up sound, and the
+    // frames without gold after which that count starts again.
+    int32_t gold_sound_min_amount = 10;
+    int32_t gold_sound_accumulation_frames = 20;
 };
 ElectricityContext& GetElectricityContext();
