@@ -24,6 +24,7 @@
 #include "component_updators/material_interaction/cell_eater_system.h"
 #include "component_updators/material_interaction/gas_bubble_system.h"
 #include "component_updators/material_interaction/liquid_displacer_system.h"
+#include "component_updators/material_interaction/loose_ground_system.h"
 #include "component_updators/material_interaction/magic_convert_material_system.h"
 #include "component_updators/material_interaction/magic_xray_system.h"
 #include "component_updators/material_interaction/material_area_checker_system.h"
@@ -108,6 +109,7 @@ ZEF_REGISTER_SYSTEM(LifetimeSystem);
 ZEF_REGISTER_SYSTEM(LightSystem);
 ZEF_REGISTER_SYSTEM(LightningSystem);
 ZEF_REGISTER_SYSTEM(LiquidDisplacerSystem);
+ZEF_REGISTER_SYSTEM(LooseGroundSystem);
 ZEF_REGISTER_SYSTEM(ManaReloaderSystem);
 ZEF_REGISTER_SYSTEM(MagicConvertMaterialSystem);
 ZEF_REGISTER_SYSTEM(MagicXRaySystem);

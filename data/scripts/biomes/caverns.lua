@@ -6,7 +6,8 @@ function init(x, y, w, h)
 end
 
 -- A spawn pixel of the caves' tiles: now and then a cave brute or a spear hunter on the ground below
--- it. The choice is seeded from the pixel, so the same world has the same cave folk.
+-- it, or a loose slab in the ceiling above. The choice is seeded from the pixel, so the same world has
+-- the same cave folk.
 function spawn_small_enemies(x, y)
 	SetRandomSeed( x, y )
 	local roll = Random( 0, 5 )
@@ -17,6 +18,10 @@ function spawn_small_enemies(x, y)
 		file = "data/entities/animals/spear_hunter.xml"
 	end
 	if file == nil then
+		-- Where no cave folk wait, now and then the ceiling over the passage is loose.
+		if roll == 5 then
+			EntityLoad( "data/entities/props/loose_slab.xml", x, y )
+		end
 		return
 	end
 	local hit, gx, gy = Raytrace( x, y - 4, x, y + 60 )

@@ -6,6 +6,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/electricity/electric_cells.h"
 #include "components/audio/audio_loop_component.h"
+#include "game/application/game_world.h"
 #include "persistence/magic_numbers.h"
 
 void InstallElectricityContext()
@@ -20,6 +21,11 @@ void InstallElectricityContext()
         if (auto* loop =
                 GetGlobalEntityManager()->GetFirstComponentWithTag<AudioLoopComponent>(entity, tag)) {
             PlayAudioLoop(entity, loop, intensity);
+        }
+    };
+    context.screen_shake = [](float strength, const kuvo::math::CVector2<float>& position) {
+        if (GameWorld* world = GetGameWorld(); world && strength > 0.0f) {
+            world->AddScreenShake(strength, position);
         }
     };
     context.gold_sound_min_amount = AUDIO_PICK_GOLD_SAND_MIN_AMOUNT_FOR_SOUND;

@@ -219,6 +219,13 @@ public:
     as::Sprite* GetAttachedSprite();
     void SetAttachedSprite(as::Sprite* sprite);
 
+    // The cell falls as sand from its next update: the falling state, the settled flag cleared.
+    void Loosen()
+    {
+        mState = kLiquidFalling;
+        mStatic = false;
+    }
+
     // What every update reads first sits next to the base's fields, so that a resting cell is mostly
     // decided from one cache line.
     int32_t mLastUpdateFrame = 0;
