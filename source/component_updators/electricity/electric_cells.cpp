@@ -91,9 +91,3 @@ void TouchedBox::Report(grid::GridWorld* world) const
         world->GetThreadImpl()->AddUpdateAABB(min_x, min_y, max_x, max_y);
     }
 }
-
-ElectricityContext& GetElectricityContext()
-{
-    static ElectricityContext context;
-    return context;
-}

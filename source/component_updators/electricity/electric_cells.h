@@ -7,17 +7,12 @@
 #include "utils/math/vector2.h"
 
 #include <cstdint>
-#include <functional>
 #include <limits>
-#include <string>
 
 namespace grid {
 class ICell;
 class GridWorld;
 } // namespace grid
-namespace ZEF {
-class Entity;
-}
 
 // A stamped cell counts as electrified for this many frames, the stamp's own included.
 constexpr int32_t kElectrifiedFrames = 10;
@@ -52,20 +47,3 @@ struct TouchedBox
     void Add(int32_t x, int32_t y);
     void Report(grid::GridWorld* world) const;
 };
-
-// What the electricity and material systems need of the game beyond the cell world; the game installs
-// it.
-struct ElectricityContext
-{
-    // Plays an audio event at a world position; empty: silent.
-    std::function<void(const std::string&, float, float)> play_event_at;
-    // Keeps the entity's audio loop of the tag playing at the intensity this frame; empty: silent.
-    std::function<void(ZEF::Entity*, const std::string&, float)> play_tagged_loop;
-    // Shakes the view with the strength at the position; empty: still.
-    std::function<void(float, const kuvo::math::CVector2<float>&)> screen_shake;
-    // Tunables the game copies in: the gold picked up in a row that drives the pick-up sound, and the
-    // frames without gold after which that count starts again.
-    int32_t gold_sound_min_amount = 10;
-    int32_t gold_sound_accumulation_frames = 20;
-};
-ElectricityContext& GetElectricityContext();

@@ -3,6 +3,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_updators/electricity/electric_cells.h"
+#include "gameplay_utils/electricity_context.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/world/grid_world.h"

@@ -84,7 +84,8 @@ void CellEaterSystem::EatAt(CellEaterComponent* eater, int32_t x, int32_t y, int
     }
     if (material > 0) {
         world->GetGridParticles()->CreateCosmeticParticle(
-            material, static_cast<float>(x), static_cast<float>(y), RandomFloat(-kEaterThrowSpeed, kEaterThrowSpeed),
+            material, static_cast<float>(x), static_cast<float>(y),
+            RandomFloat(-kEaterThrowSpeed, kEaterThrowSpeed),
             RandomFloat(-kEaterThrowSpeed, kEaterThrowSpeed), 0, 5.0f, 10.0f, true, false, true);
     }
 }

@@ -1,6 +1,6 @@
 #include "component_updators/material_interaction/loose_ground_system.h"
 
-#include "component_updators/electricity/electric_cells.h"
+#include "gameplay_utils/electricity_context.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
@@ -10,7 +10,6 @@
 #include "physics/cell_raytracer.h"
 #include "physics/physics_bridge.h"
 #include "physics/physics_world.h"
-#include "utils/logger/logger.h"
 #include "utils/random/random.h"
 #include "utils/random/random_macros.h"
 

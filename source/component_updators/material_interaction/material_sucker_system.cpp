@@ -1,9 +1,9 @@
 #include "component_updators/material_interaction/material_sucker_system.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/electricity/electric_cells.h"
 #include "components/items/material_inventory_component.h"
 #include "components/status/wallet_component.h"
+#include "gameplay_utils/electricity_context.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"

@@ -4,9 +4,9 @@
 #include "audio/entity_audio.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/electricity/electric_cells.h"
 #include "components/audio/audio_loop_component.h"
 #include "game/application/game_world.h"
+#include "gameplay_utils/electricity_context.h"
 #include "persistence/magic_numbers.h"
 
 void InstallElectricityContext()
