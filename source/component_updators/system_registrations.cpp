@@ -14,6 +14,12 @@
 #include "component_updators/damage/damage_model_system.h"
 #include "component_updators/damage/energy_shield_system.h"
 #include "component_updators/damage/small_damage_systems.h"
+#include "component_updators/electricity/arc_system.h"
+#include "component_updators/electricity/electric_charge_system.h"
+#include "component_updators/electricity/electricity_receiver_system.h"
+#include "component_updators/electricity/electricity_source_system.h"
+#include "component_updators/electricity/electricity_system.h"
+#include "component_updators/electricity/lightning_system.h"
 #include "component_updators/explosions/explosion_systems.h"
 #include "component_updators/explosions/game_area_effect_system.h"
 #include "component_updators/explosions/game_effect_system.h"
@@ -21,6 +27,17 @@
 #include "component_updators/items/item_pick_upper_system.h"
 #include "component_updators/items/item_recharge_near_ground_system.h"
 #include "component_updators/items/item_system.h"
+#include "component_updators/material_interaction/black_hole_system.h"
+#include "component_updators/material_interaction/cell_eater_system.h"
+#include "component_updators/material_interaction/gas_bubble_system.h"
+#include "component_updators/material_interaction/liquid_displacer_system.h"
+#include "component_updators/material_interaction/loose_ground_system.h"
+#include "component_updators/material_interaction/magic_convert_material_system.h"
+#include "component_updators/material_interaction/magic_xray_system.h"
+#include "component_updators/material_interaction/material_area_checker_system.h"
+#include "component_updators/material_interaction/material_sea_spawner_system.h"
+#include "component_updators/material_interaction/material_sucker_system.h"
+#include "component_updators/material_interaction/rain_emitter_system.h"
 #include "component_updators/path_finding/path_finding_grid_marker_system.h"
 #include "component_updators/path_finding/path_finding_system.h"
 #include "component_updators/physics/motion_systems.h"
@@ -70,18 +87,26 @@ ZEF_REGISTER_SYSTEM(FlyingSystem);
 ZEF_REGISTER_SYSTEM(PhysicsAISystem);
 ZEF_REGISTER_SYSTEM(AIAttackSystem);
 ZEF_REGISTER_SYSTEM(AnimalAISystem);
+ZEF_REGISTER_SYSTEM(ArcSystem);
 ZEF_REGISTER_SYSTEM(AreaDamageSystem);
+ZEF_REGISTER_SYSTEM(BlackHoleSystem);
 ZEF_REGISTER_SYSTEM(CameraBoundSystem);
+ZEF_REGISTER_SYSTEM(CellEaterSystem);
 ZEF_REGISTER_SYSTEM(CharacterCollisionSystem);
 ZEF_REGISTER_SYSTEM(CharacterPlatformingSystem);
 ZEF_REGISTER_SYSTEM(DamageModelSystem);
 ZEF_REGISTER_SYSTEM(DamageNearbyEntitiesSystem);
 ZEF_REGISTER_SYSTEM(DieIfSpeedBelowSystem);
 ZEF_REGISTER_SYSTEM(DroneLauncherSystem);
+ZEF_REGISTER_SYSTEM(ElectricChargeSystem);
+ZEF_REGISTER_SYSTEM(ElectricityReceiverSystem);
+ZEF_REGISTER_SYSTEM(ElectricitySourceSystem);
+ZEF_REGISTER_SYSTEM(ElectricitySystem);
 ZEF_REGISTER_SYSTEM(EnergyShieldSystem);
 ZEF_REGISTER_SYSTEM(ExplodeOnDamageSystem);
 ZEF_REGISTER_SYSTEM(ExplosionSystem);
 ZEF_REGISTER_SYSTEM(GameAreaEffectSystem);
+ZEF_REGISTER_SYSTEM(GasBubbleSystem);
 ZEF_REGISTER_SYSTEM(GameEffectSystem);
 ZEF_REGISTER_SYSTEM(FogOfWarRadiusSystem);
 ZEF_REGISTER_SYSTEM(GhostSystem);
@@ -96,7 +121,15 @@ ZEF_REGISTER_SYSTEM(InheritTransformSystem);
 ZEF_REGISTER_SYSTEM(LevitationSystem);
 ZEF_REGISTER_SYSTEM(LifetimeSystem);
 ZEF_REGISTER_SYSTEM(LightSystem);
+ZEF_REGISTER_SYSTEM(LightningSystem);
+ZEF_REGISTER_SYSTEM(LiquidDisplacerSystem);
+ZEF_REGISTER_SYSTEM(LooseGroundSystem);
 ZEF_REGISTER_SYSTEM(ManaReloaderSystem);
+ZEF_REGISTER_SYSTEM(MagicConvertMaterialSystem);
+ZEF_REGISTER_SYSTEM(MagicXRaySystem);
+ZEF_REGISTER_SYSTEM(MaterialAreaCheckerSystem);
+ZEF_REGISTER_SYSTEM(MaterialSeaSpawnerSystem);
+ZEF_REGISTER_SYSTEM(MaterialSuckerSystem);
 ZEF_REGISTER_SYSTEM(MoveToSurfaceOnCreateSystem);
 ZEF_REGISTER_SYSTEM(NinjaRopeSystem);
 ZEF_REGISTER_SYSTEM(PathFindingGridMarkerSystem);
@@ -111,6 +144,7 @@ ZEF_REGISTER_SYSTEM(PhysicsThrowableSystem);
 ZEF_REGISTER_SYSTEM(PixelSpriteSystem);
 ZEF_REGISTER_SYSTEM(PlatformShooterPlayerSystem);
 ZEF_REGISTER_SYSTEM(PlayerCollisionSystem);
+ZEF_REGISTER_SYSTEM(RainEmitterSystem);
 ZEF_REGISTER_SYSTEM(ProjectileSystem);
 ZEF_REGISTER_SYSTEM(RotateTowardsSystem);
 ZEF_REGISTER_SYSTEM(SetLightAlphaFromVelocitySystem);

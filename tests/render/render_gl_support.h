@@ -62,7 +62,7 @@ protected:
         std::filesystem::create_directories("data/shaders");
         for (const auto& entry :
              std::filesystem::directory_iterator(std::string(TOLVEK_DATA_DIR) + "/shaders")) {
-            if (entry.path().extension() != ".png") {
+            if (entry.is_regular_file() && entry.path().extension() != ".png") {
                 std::filesystem::copy_file(entry.path(), "data/shaders" / entry.path().filename());
             }
         }

@@ -4,7 +4,8 @@
 // ruins_ghost.png (an 11 x 14 pale hooded shape, fading towards its ragged hem), throwing_knife.png (a
 // 9 x 3 knife, its blade pointing right along the body's angle) and rope_link.png (a 4 x 2 piece of
 // twisted rope, one per link of a hanging rope), explosive_barrel.png (a 10 x 14 red barrel with
-// hoops and a warning band) and blasting_crate.png (the crate, darker, with a red band). Transparent pixels
+// hoops and a warning band), blasting_crate.png (the crate, darker, with a red band) and generator.png
+// (a 14 x 16 iron housing on feet, two copper coils and a pale blue window of sparks). Transparent pixels
 // are not part of the body. Output is deterministic.
 //
 //   make_prop_images <output folder>
@@ -173,6 +174,30 @@ uint32_t BlastingCratePixel(int x, int y)
     return Rgba(r * 3 / 4, g * 3 / 4, b * 3 / 4);
 }
 
+uint32_t GeneratorPixel(int x, int y)
+{
+    // Feet under the housing, a rounded top with a pair of contacts.
+    if (y >= 14) {
+        return (x <= 2 || x >= 11) ? Rgba(40, 40, 44) : 0;
+    }
+    if (y <= 1) {
+        return (y == 0 && (x == 3 || x == 10)) || (y == 1 && x >= 2 && x <= 11) ? Rgba(70, 70, 78) : 0;
+    }
+    if (x == 0 || x == 13 || y == 2 || y == 13) {
+        return Rgba(58, 60, 66);
+    }
+    // Two copper coils, wound in stripes, either side of the window.
+    if ((x >= 2 && x <= 3) || (x >= 10 && x <= 11)) {
+        return (y % 2 == 0) ? Rgba(184, 110, 52) : Rgba(140, 78, 36);
+    }
+    if (x >= 5 && x <= 8 && y >= 4 && y <= 10) {
+        const bool spark = Hash(x, y) < 90 || x - 5 == (y - 4) % 4;
+        return spark ? Rgba(210, 236, 255) : Rgba(70, 120, 200);
+    }
+    const int shade = Hash(x, y) < 50 ? 10 : 0;
+    return Rgba(96 + shade, 100 + shade, 108 + shade);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -188,6 +213,7 @@ int main(int argc, char** argv)
                     WritePixelPng(folder + "/throwing_knife.png", 9, 3, KnifePixel) &&
                     WritePixelPng(folder + "/rope_link.png", 4, 2, RopeLinkPixel) &&
                     WritePixelPng(folder + "/explosive_barrel.png", 10, 14, BarrelPixel) &&
-                    WritePixelPng(folder + "/blasting_crate.png", 20, 20, BlastingCratePixel);
+                    WritePixelPng(folder + "/blasting_crate.png", 20, 20, BlastingCratePixel) &&
+                    WritePixelPng(folder + "/generator.png", 14, 16, GeneratorPixel);
     return ok ? 0 : 1;
 }

@@ -5,8 +5,9 @@
 // - entities/items/chest_backpack.png (8 x 8): the leather sack a dying creature leaves its cards in.
 // - projectiles/deck/*.png: glowing dots, bright in the middle and fading out: light_bullet (7 x 3,
 //   stretched along the flight), digger (5 x 5), ember_bomb (6 x 6, with a dark shell), homing (5 x 5),
-//   teleport_bolt (5 x 5, a pale ring round a bright core).
-// - ui_gfx/gun_actions/*.png (16 x 16): the card icons of the five actions, a framed glyph each.
+//   teleport_bolt (5 x 5, a pale ring round a bright core), arc_bolt (5 x 3, a white-blue spark).
+// - ui_gfx/gun_actions/*.png (16 x 16): the card icons of the six actions, a framed glyph each (the arc
+//   bolt's a zigzag of current).
 // - biome_impl/pixel_scenes/practice_yard.png (112 x 40): a rock shelf with a soil bank on its left end (a
 //   seam of gunpowder inside it) and a rock wall on its right, everything else left to the world.
 //
@@ -72,6 +73,11 @@ bool IconGlyph(const std::string& glyph, int x, int y)
     if (glyph == "teleport") {
         const int d = cx * cx + cy * cy;
         return (d >= 9 && d <= 20) || d <= 1;
+    }
+    if (glyph == "arc") {
+        // A zigzag of current from the top right down to the bottom left.
+        const int zig = (cy + 6) % 4 < 2 ? (cy + 6) % 4 : 4 - (cy + 6) % 4;
+        return cy >= -6 && cy <= 6 && std::abs(cx + cy / 2 - zig + 1) <= 0;
     }
     return std::abs(cx) + std::abs(cy) <= 4 || (cy == 0 && cx > -6 && cx < 6);
 }
@@ -171,6 +177,9 @@ int main(int argc, char** argv)
                : d >= 3 ? Rgba(0x90, 0xff, 0xe0, 0xa0)
                         : Rgba(0xc0, 0xff, 0xf0);
     });
+    ok &= WritePixelPng(deck + "arc_bolt.png", 5, 3, [](int x, int y) {
+        return Glow(x, y, 5, 3, {0xd0, 0xe8, 0xff});
+    });
     const std::string icons = data + "/ui_gfx/gun_actions/";
     ok &= WritePixelPng(icons + "light_bullet.png", 16, 16, [](int x, int y) {
         return Icon(x, y, "bullet", {0x80, 0xd0, 0xff});
@@ -186,6 +195,9 @@ int main(int argc, char** argv)
     });
     ok &= WritePixelPng(icons + "teleport_bolt.png", 16, 16, [](int x, int y) {
         return Icon(x, y, "teleport", {0x90, 0xff, 0xe0});
+    });
+    ok &= WritePixelPng(icons + "arc_bolt.png", 16, 16, [](int x, int y) {
+        return Icon(x, y, "arc", {0xb0, 0xd8, 0xff});
     });
     ok &= WritePixelPng(icons + "unidentified.png", 16, 16, [](int x, int y) {
         return Icon(x, y, "none", {0x5a, 0x48, 0x34});

@@ -6,8 +6,8 @@ function init(x, y, w, h)
 end
 
 -- A spawn pixel of the caves' tiles: now and then a cave brute or a spear hunter on the ground below
--- it, or a wall crawler clinging to the ceiling above it. The choice is seeded from the pixel, so the
--- same world has the same cave folk.
+-- it, a wall crawler clinging to the ceiling above it, or a loose slab in the ceiling. The choice
+-- is seeded from the pixel, so the same world has the same cave folk.
 function spawn_small_enemies(x, y)
 	SetRandomSeed( x, y )
 	local roll = Random( 0, 5 )
@@ -25,6 +25,10 @@ function spawn_small_enemies(x, y)
 		file = "data/entities/animals/spear_hunter.xml"
 	end
 	if file == nil then
+		-- Where no cave folk wait, now and then the ceiling over the passage is loose.
+		if roll == 5 then
+			EntityLoad( "data/entities/props/loose_slab.xml", x, y )
+		end
 		return
 	end
 	local hit, gx, gy = Raytrace( x, y - 4, x, y + 60 )
@@ -48,5 +52,15 @@ function spawn_fish(x, y)
 	end
 end
 
+-- An item pixel of the caves' tiles: one time in five a generator on the floor below it, which floods
+-- its own pool. Seeded from the pixel, like the cave folk.
 function spawn_items(x, y)
+	SetRandomSeed( x + 17, y )
+	if Random( 0, 4 ) ~= 0 then
+		return
+	end
+	local hit, gx, gy = Raytrace( x, y - 4, x, y + 60 )
+	if hit then
+		EntityLoad( "data/entities/props/generator.xml", gx, gy )
+	end
 end

@@ -60,12 +60,16 @@ local function spawn_moths( x, y, w, h )
 end
 
 -- Every surface chunk gets a crate, dropped from the sky onto the hills. Crates live only near the
--- camera: the first one is made at once, the others wait until the camera comes near.
+-- camera: the first one is made at once, the others wait until the camera comes near. Over the start's
+-- chunk a rain cloud gathers.
 function init(x, y, w, h)
 	if y == SURFACE_ROW_TOP then
 		EntityLoadCameraBound( "data/entities/props/crate.xml", x + 400, y + 100 )
 		spawn_animals( x, y, w, h )
 		spawn_moths( x, y, w, h )
+		if x == 0 then
+			EntityLoad( "data/entities/misc/rain_cloud.xml", x + 256, y + 40 )
+		end
 	end
 end
 

@@ -58,6 +58,13 @@ actions = {
         action_mana_drain = 40, fire_rate_wait = 20,
         projectile_file = "data/entities/projectiles/deck/teleport_bolt.xml",
     },
+    {
+        action_id = "ARC_BOLT", action_name = "$action_arc_bolt", action_description = "$actiondesc_arc_bolt",
+        action_sprite_filename = "data/ui_gfx/gun_actions/arc_bolt.png",
+        action_type = ACTION_TYPE_PROJECTILE, action_spawn_level = "1,2", action_spawn_probability = "0.7,1",
+        action_mana_drain = 25, fire_rate_wait = 14, screenshake = 1,
+        projectile_file = "data/entities/projectiles/deck/arc_bolt.xml",
+    },
 }
 
 -- The defaults the engine gives members a record leaves out.

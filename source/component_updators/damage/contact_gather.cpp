@@ -34,6 +34,10 @@ constexpr float kBodyPushFactor = 1.8f;
 constexpr int32_t kAirCellsForAir = 12;
 constexpr float kLiquidShareForWater = 0.6f;
 constexpr int32_t kFireCountBeforeRolls = 4;
+// An electrified cell shocks for this many frames after current ran through it.
+constexpr int32_t kShockFrames = 5;
+// Electricity damage of one shocking cell in the box, per frame.
+constexpr float kShockDamagePerCell = 0.1f;
 constexpr int32_t kMaxDamageMaterials = 64;
 
 struct Scan
@@ -144,6 +148,11 @@ void ScanCell(GatherContext& g, Scan& scan, grid::ICell* cell, int32_t x, int32_
         ScanBodyCell(g, scan, cell, x, y);
     }
     ScanFire(g, scan, cell, data);
+    // Current that ran through the cell in the last few frames shocks; cells kept active by magic never.
+    if (g.frame > kShockFrames && g.frame - cell->mFrameStamp < kShockFrames && cell->mKeepActive == 0) {
+        c.mLastMaterialDamageFrame = g.frame;
+        c.mElectricityDamageThisFrame += kShockDamagePerCell;
+    }
     if (c.materials_damage) {
         const int32_t k = FindSorted(c.mDamageMaterials, m);
         if (k >= 0 && k < kMaxDamageMaterials && static_cast<size_t>(k) < c.mDamageMaterialsHowMuch.size()) {

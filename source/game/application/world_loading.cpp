@@ -16,6 +16,7 @@
 #include "game/application/character_context.h"
 #include "game/application/damage_context_install.h"
 #include "game/application/death_match.h"
+#include "game/application/electricity_context_install.h"
 #include "game/application/entity_saves.h"
 #include "game/application/explosion_context_install.h"
 #include "game/application/game_audio.h"
@@ -276,6 +277,7 @@ void FinishLoading(DeathMatch& application)
     InstallDamageContext(*gWorld);
     InstallWeaponContexts(*gWorld);
     InstallExplosionContext(*gWorld);
+    InstallElectricityContext();
     InstallPathFinding(*gWorld, gRendering ? gRendering->GetTopLayer() : nullptr,
                        zoru::IPlatform::Instance()->GetGraphics());
     SpriteLayers& layers = GetSpriteLayers();
@@ -331,6 +333,7 @@ void ReleaseLoadedWorld()
     ClearDamageContext();
     ClearWeaponContexts();
     ClearExplosionContext(gWorld.get());
+    ClearElectricityContext();
     GetSpriteLayers() = SpriteLayers();
     TakeSpritesOutOfRenderList();
     ReleaseWorldAudio();

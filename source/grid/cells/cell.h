@@ -32,6 +32,8 @@ class IGridWorld;
 
 // The magic-creation frame of a cell never made by magic: long enough ago never to glow (frames).
 constexpr int32_t kNoMagicCreationFrame = -1000;
+// The frame stamp of a cell that electricity never ran through: long enough ago never to count (frames).
+constexpr int32_t kNoFrameStamp = -1000;
 
 class ICell
 {
@@ -105,9 +107,15 @@ public:
     virtual void ConvertTo(IGridWorld* world, int32_t material);
 
     int32_t mHp = 0;
+    // The frame electricity last ran through the cell (or magic made it); kNoFrameStamp for none. It
+    // sits in what would be padding, so cells grow by nothing.
+    int32_t mFrameStamp = kNoFrameStamp;
     bool mNeedsRedraw = false;
     // Set on cells an emitter makes by magic.
     uint8_t mMagicCreation = 0;
+    // While set, a liquid-class cell keeps its update area awake on every update; cells made by magic
+    // set it, and such a cell never counts as electrified.
+    uint8_t mKeepActive = 0;
 };
 
 class ICellBurnable : public ICell
@@ -210,6 +218,13 @@ public:
     // cells since few cells have one.
     as::Sprite* GetAttachedSprite();
     void SetAttachedSprite(as::Sprite* sprite);
+
+    // The cell falls as sand from its next update: the falling state, the settled flag cleared.
+    void Loosen()
+    {
+        mState = kLiquidFalling;
+        mStatic = false;
+    }
 
     // What every update reads first sits next to the base's fields, so that a resting cell is mostly
     // decided from one cache line.

@@ -139,7 +139,7 @@ void CLiquidCell::MoveLiquid(int32_t x, int32_t y)
 void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* map)
 {
     SetWorld(world);
-    if (mNeedsRedraw) {
+    if (mNeedsRedraw || mKeepActive) {
         world->MarkDirty(mX, mY, 0);
     }
     if (mStatic) {

@@ -320,7 +320,7 @@ void GridParticles::SetAttractor(int16_t id, float x, float y, float strength)
     mAttractors[static_cast<size_t>(id)] = ParticleAttractor{x, y, strength};
 }
 
-void GridParticles::RemoveAttractor(int16_t* id)
+void GridParticles::RemoveAttractor(int16_t* id, const std::function<void(grid::CellParticle&)>& release)
 {
     if (!id || *id < 0) {
         return;
@@ -328,6 +328,9 @@ void GridParticles::RemoveAttractor(int16_t* id)
     for (std::vector<CellParticle>* list : {&mParticles, &mFrontParticles, &mGlowParticles}) {
         for (CellParticle& particle : *list) {
             if (particle.mAttractor == *id) {
+                if (release) {
+                    release(particle);
+                }
                 particle.mAttractor = -1;
             }
         }

@@ -165,8 +165,9 @@ public:
     int16_t AddAttractor();
     // Nothing for -1 or an id that was never given out.
     void SetAttractor(int16_t id, float x, float y, float strength);
-    // Releases every particle pulled by it, frees the id and sets *id to -1; nothing for -1.
-    void RemoveAttractor(int16_t* id);
+    // Releases every particle pulled by it (handing each to `release` first, when given; it must not
+    // create particles), frees the id and sets *id to -1; nothing for -1.
+    void RemoveAttractor(int16_t* id, const std::function<void(grid::CellParticle&)>& release = {});
 
     // One frame: motion passes, entity boxes, ends of particles, sparks, forces.
     void IMPL_Update(float dt);
