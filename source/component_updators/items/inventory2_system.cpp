@@ -22,8 +22,6 @@ constexpr const char* kStashTag = "stash";
 constexpr const char* kPlayerTag = "player_unit";
 // Half the side of the box in which a holder finds a stash, pixels.
 constexpr float kStashReach = 16.0f;
-// Where a dead holder's items leave from, above its position, pixels.
-constexpr float kDropHeight = 15.0f;
 // The uses each card of a death backpack keeps.
 constexpr const char* kBackpackCardUses = "128";
 // Frames a spawned backpack waits before it can be picked up.
@@ -42,7 +40,7 @@ void ThrowFromDeadHolder(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::
 {
     item->RemoveFromParent();
     Message_ThrowItem message;
-    message.mPos = holder->GetPosition() + Vec2f(0.0f, -kDropHeight);
+    message.mPos = holder->GetPosition() + Vec2f(0.0f, -kItemDropHeight);
     message.mTarget = message.mPos + RandomDropOffset();
     manager.SendMessage(item, &message);
 }
@@ -50,7 +48,7 @@ void ThrowFromDeadHolder(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::
 void SpawnBackpack(ZEF::EntityManager& manager, ZEF::Entity* holder, const std::string& actions,
                    const std::string& uses)
 {
-    const Vec2f position = holder->GetPosition() + Vec2f(0.0f, -kDropHeight);
+    const Vec2f position = holder->GetPosition() + Vec2f(0.0f, -kItemDropHeight);
     const Vec2f velocity = RandomDropOffset();
     ZEF::Entity* backpack = LoadEntity(kBackpackFile, &manager, position);
     if (!backpack) {

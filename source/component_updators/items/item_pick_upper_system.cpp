@@ -34,7 +34,6 @@ constexpr float kPickUpReach = 15.0f;        // half the side of the box searche
 constexpr int32_t kStackLimit = 9999;        // uses a stack holds at most
 constexpr int32_t kConsumedRetryDelay = 30;  // frames
 constexpr int32_t kDroppedPickUpDelay = 100; // frames
-constexpr float kDropHeight = 15.0f;         // pixels above the holder
 constexpr const char* kPickSoundBank = "data/audio/Desktop/event_cues.snd";
 constexpr const char* kPickSoundEvent = "event_cues/pick_item_generic/create";
 constexpr ItemHintColour kWhite{1.0f, 1.0f, 1.0f, 1.0f};
@@ -333,7 +332,7 @@ bool DropAllItems(ZEF::EntityManager& manager, ZEF::Entity* holder)
             const float direction = RandomInRange(0, 1) == 1 ? 1.0f : -1.0f;
             const float h = RandomFloat(-80.0f, -50.0f);
             Message_ThrowItem thrown;
-            thrown.mPos = Vec2f(holder->GetPosition().x, holder->GetPosition().y - kDropHeight);
+            thrown.mPos = Vec2f(holder->GetPosition().x, holder->GetPosition().y - kItemDropHeight);
             thrown.mTarget = Vec2f(thrown.mPos.x + direction * s, thrown.mPos.y + h);
             manager.SendMessage(item, &thrown);
         }

@@ -23,6 +23,8 @@ class ItemComponent;
 
 inline constexpr const char* kQuickInventoryName = "inventory_quick";
 inline constexpr const char* kFullInventoryName = "inventory_full";
+// Items a holder drops or throws leave from this far above its position, pixels.
+inline constexpr float kItemDropHeight = 15.0f;
 
 // The stored identification, or true while the tunable that asks cards to be identified is off.
 bool IsItemIdentified(const ItemComponent& item);
