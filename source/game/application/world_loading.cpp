@@ -26,6 +26,7 @@
 #include "game/application/player_placement.h"
 #include "game/application/script_setup.h"
 #include "game/application/sprite_world_install.h"
+#include "game/application/status_context_install.h"
 #include "game/application/stream_info.h"
 #include "game/application/vegetation_setup.h"
 #include "game/application/weapon_context_install.h"
@@ -276,6 +277,7 @@ void FinishLoading(DeathMatch& application)
     InstallDamageContext(*gWorld);
     InstallWeaponContexts(*gWorld);
     InstallExplosionContext(*gWorld);
+    InstallStatusContext(*gWorld);
     InstallPathFinding(*gWorld, gRendering ? gRendering->GetTopLayer() : nullptr,
                        zoru::IPlatform::Instance()->GetGraphics());
     SpriteLayers& layers = GetSpriteLayers();
@@ -331,6 +333,7 @@ void ReleaseLoadedWorld()
     ClearDamageContext();
     ClearWeaponContexts();
     ClearExplosionContext(gWorld.get());
+    ClearStatusContext();
     GetSpriteLayers() = SpriteLayers();
     TakeSpritesOutOfRenderList();
     ReleaseWorldAudio();
