@@ -47,6 +47,7 @@
 #include "component_updators/sprites/sprite_system.h"
 #include "component_updators/sprites/torch_system.h"
 #include "component_updators/status/drug_effect_system.h"
+#include "component_updators/status/game_stats_system.h"
 #include "component_updators/status/ingestion_system.h"
 #include "component_updators/status/status_effect_data_system.h"
 #include "component_updators/status/wallet_systems.h"
@@ -120,6 +121,7 @@ ZEF_REGISTER_SYSTEM(VerletWeaponSystem);
 ZEF_REGISTER_SYSTEM(VerletWorldJointSystem);
 ZEF_REGISTER_SYSTEM(WorldStateSystem);
 ZEF_REGISTER_SYSTEM(DrugEffectSystem);
+ZEF_REGISTER_SYSTEM(GameStatsSystem);
 ZEF_REGISTER_SYSTEM(IngestionSystem);
 ZEF_REGISTER_SYSTEM(StatusEffectDataSystem);
 ZEF_REGISTER_SYSTEM(WalletSystem);
