@@ -50,6 +50,7 @@
 #include "component_updators/status/game_stats_system.h"
 #include "component_updators/status/ingestion_system.h"
 #include "component_updators/status/status_effect_data_system.h"
+#include "component_updators/status/teleport_system.h"
 #include "component_updators/status/wallet_systems.h"
 #include "component_updators/wands/ability_system.h"
 #include "component_updators/wands/drone_launcher_system.h"
@@ -124,6 +125,7 @@ ZEF_REGISTER_SYSTEM(DrugEffectSystem);
 ZEF_REGISTER_SYSTEM(GameStatsSystem);
 ZEF_REGISTER_SYSTEM(IngestionSystem);
 ZEF_REGISTER_SYSTEM(StatusEffectDataSystem);
+ZEF_REGISTER_SYSTEM(TeleportSystem);
 ZEF_REGISTER_SYSTEM(WalletSystem);
 ZEF_REGISTER_SYSTEM(WalletValuableSystem);
 

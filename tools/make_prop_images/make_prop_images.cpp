@@ -4,7 +4,8 @@
 // ruins_ghost.png (an 11 x 14 pale hooded shape, fading towards its ragged hem), throwing_knife.png (a
 // 9 x 3 knife, its blade pointing right along the body's angle) and rope_link.png (a 4 x 2 piece of
 // twisted rope, one per link of a hanging rope), explosive_barrel.png (a 10 x 14 red barrel with
-// hoops and a warning band) and blasting_crate.png (the crate, darker, with a red band). Transparent pixels
+// hoops and a warning band), blasting_crate.png (the crate, darker, with a red band) and teleport_pad.png (a
+// 14 x 4 stone slab with a glowing cyan inlay). Transparent pixels
 // are not part of the body. Output is deterministic.
 //
 //   make_prop_images <output folder>
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -173,6 +175,20 @@ uint32_t BlastingCratePixel(int x, int y)
     return Rgba(r * 3 / 4, g * 3 / 4, b * 3 / 4);
 }
 
+// A teleport pad, 14 x 4: a grey stone slab, its top row an inlay of cyan light brighter at the middle.
+uint32_t TeleportPadPixel(int x, int y)
+{
+    if (y == 0) {
+        if (x == 0 || x == 13) {
+            return 0;
+        }
+        const int glow = 200 - std::abs(2 * x - 13) * 12;
+        return Rgba(glow / 3, glow, 255);
+    }
+    const int shade = ((x + y) % 4 == 0) ? -16 : 0;
+    return Rgba(120 + shade, 118 + shade, 128 + shade);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -188,6 +204,7 @@ int main(int argc, char** argv)
                     WritePixelPng(folder + "/throwing_knife.png", 9, 3, KnifePixel) &&
                     WritePixelPng(folder + "/rope_link.png", 4, 2, RopeLinkPixel) &&
                     WritePixelPng(folder + "/explosive_barrel.png", 10, 14, BarrelPixel) &&
-                    WritePixelPng(folder + "/blasting_crate.png", 20, 20, BlastingCratePixel);
+                    WritePixelPng(folder + "/blasting_crate.png", 20, 20, BlastingCratePixel) &&
+                    WritePixelPng(folder + "/teleport_pad.png", 14, 4, TeleportPadPixel);
     return ok ? 0 : 1;
 }

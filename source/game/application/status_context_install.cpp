@@ -1,6 +1,8 @@
 #include "game/application/status_context_install.h"
 
+#include "audio/audio_engine.h"
 #include "audio/material_sounds.h"
+#include "audio/music_director.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/status/status_context.h"
@@ -14,11 +16,14 @@
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
 #include "gameplay_utils/entity_queries.h"
+#include "grid/world/grid_world.h"
 #include "persistence/biome_visit_stats.h"
 #include "persistence/game_stats_files.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/player_stats_entity.h"
 #include "persistence/run_statistics.h"
+#include "persistence/translations.h"
+#include "procedural_utils/biome/biome_terrain.h"
 #include "render/post_fx.h"
 
 #include <algorithm>
@@ -87,6 +92,65 @@ RunStatistics& Statistics()
     return statistics;
 }
 
+constexpr int32_t kTeleportAreaMargin = 257;      // cells around the view that must be loaded
+constexpr int32_t kTeleportKeepAliveFrames = 300; // how long the streamed target area stays
+constexpr const char* kMiscBank = "data/audio/Desktop/misc.snd";
+constexpr float kTeleportMusicFadeSpeed = 5.0f;
+
+// The teleport's target is ready when no queued pixel scene lies over the view there, the target's chunk
+// exists and the view with a wide margin is loaded (else it is streamed in).
+bool IsTeleportTargetReady(const kuvo::math::CVector2<float>& target)
+{
+    if (!gStatusWorld) {
+        return false;
+    }
+    const float* rect = gStatusWorld->GetCamera().rect;
+    const auto x0 = static_cast<int32_t>(rect[0]);
+    const auto y0 = static_cast<int32_t>(rect[1]);
+    const auto x1 = static_cast<int32_t>(rect[0] + rect[2]);
+    const auto y1 = static_cast<int32_t>(rect[1] + rect[3]);
+    const bool clear_of_scenes = !gStatusWorld->GetTerrain().IsInsidePixelScene(x0, y0, x1, y1);
+    grid::GridWorld& cells = gStatusWorld->GetGridWorld();
+    const bool has_target =
+        cells.GetChunkMap()->HasChunk(static_cast<int32_t>(target.x), static_cast<int32_t>(target.y));
+    const grid::IntBox area{x0 - kTeleportAreaMargin, y0 - kTeleportAreaMargin, x1 + kTeleportAreaMargin,
+                            y1 + kTeleportAreaMargin};
+    const bool loaded = cells.AreChunksLoaded(area);
+    if (!loaded) {
+        cells.StreamArea(area, kTeleportKeepAliveFrames);
+    }
+    return clear_of_scenes && has_target && loaded;
+}
+
+void InstallTeleportHooks(StatusContext& context)
+{
+    context.set_camera = [](const kuvo::math::CVector2<float>& at) {
+        if (gStatusWorld) {
+            gStatusWorld->SetCameraPos(at, true);
+        }
+    };
+    context.is_target_ready = IsTeleportTargetReady;
+    context.set_flash = [](float alpha) {
+        render::PostFx* post_fx = gStatusWorld ? gStatusWorld->GetPostFx() : nullptr;
+        if (post_fx) {
+            post_fx->GetParams().additive_color = {1.0f, 1.0f, 1.0f, alpha};
+        }
+    };
+    context.play_sound = [](const std::string& event, const kuvo::math::CVector2<float>& at) {
+        if (AudioEngine* audio = GetAudioEngine()) {
+            audio->PlayEvent(kMiscBank, event, AudioPlayParams(at.x, at.y));
+        }
+    };
+    context.log_line = [](const std::string& key) {
+        GetGameGlobals().GamePrint(GetTranslations().Translate(key));
+    };
+    context.fade_out_music = [] {
+        if (GameMusic* music = GetGameMusic()) {
+            music->FadeOutAndDequeueAll(kTeleportMusicFadeSpeed);
+        }
+    };
+}
+
 } // namespace
 
 void InstallStatusContext(GameWorld& world)
@@ -101,6 +165,7 @@ void InstallStatusContext(GameWorld& world)
             post_fx->GetParams().drug_fx = fx;
         }
     };
+    InstallTeleportHooks(context);
     context.statistics = &Statistics();
     SetCurrentGameStatsSource([] { return Statistics().CurrentGameStats(); });
     SetSessionStatsWriter([] { Statistics().SaveRun(); });
