@@ -46,6 +46,8 @@
 #include "component_updators/sprites/sprite_particle_emitter_system.h"
 #include "component_updators/sprites/sprite_system.h"
 #include "component_updators/sprites/torch_system.h"
+#include "component_updators/status/character_stats_system.h"
+#include "component_updators/status/consumable_teleport_system.h"
 #include "component_updators/status/drug_effect_system.h"
 #include "component_updators/status/game_stats_system.h"
 #include "component_updators/status/ingestion_system.h"
@@ -121,6 +123,8 @@ ZEF_REGISTER_SYSTEM(VerletPhysicsSystem);
 ZEF_REGISTER_SYSTEM(VerletWeaponSystem);
 ZEF_REGISTER_SYSTEM(VerletWorldJointSystem);
 ZEF_REGISTER_SYSTEM(WorldStateSystem);
+ZEF_REGISTER_SYSTEM(CharacterStatsSystem);
+ZEF_REGISTER_SYSTEM(ConsumableTeleportSystem);
 ZEF_REGISTER_SYSTEM(DrugEffectSystem);
 ZEF_REGISTER_SYSTEM(GameStatsSystem);
 ZEF_REGISTER_SYSTEM(IngestionSystem);

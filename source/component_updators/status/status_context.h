@@ -44,3 +44,9 @@ struct StatusContext
 };
 
 StatusContext& GetStatusContext();
+
+// The white flash of both kinds of teleport: held at this while a trip waits, it fades by 3 a second and
+// covers the screen with the square of what is left (fully white at 1 and above).
+inline constexpr float kTeleportFlashWhileWaiting = 1.2f;
+// One step of the flash with frame time dt, written to the overlay; 0 stays 0 and writes nothing.
+float StepTeleportFlash(float amount, float dt);

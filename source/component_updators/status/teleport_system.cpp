@@ -16,12 +16,10 @@ namespace {
 
 using Vec2f = kuvo::math::CVector2<float>;
 
-constexpr float kFlashWhileWaiting = 1.2f;
-constexpr float kFlashFadePerSecond = 3.0f;
 constexpr int32_t kReadyFramesBeforeMove = 5; // the move comes on the sixth ready frame
 constexpr int32_t kPlayerProtectionFrames = 120;
 
-void BoxOf(ZEF::EntityManager& manager, ZEF::Entity* entity, Vec2f& min, Vec2f& max)
+void TeleportBox(ZEF::EntityManager& manager, ZEF::Entity* entity, Vec2f& min, Vec2f& max)
 {
     min = max = entity->GetPosition();
     if (const auto* hitbox = manager.GetFirstComponentIncludingDisabled<HitboxComponent>(entity)) {
@@ -31,7 +29,7 @@ void BoxOf(ZEF::EntityManager& manager, ZEF::Entity* entity, Vec2f& min, Vec2f& 
     }
 }
 
-void Protect(ZEF::EntityManager& manager, ZEF::Entity* player)
+void ProtectTraveller(ZEF::EntityManager& manager, ZEF::Entity* player)
 {
     if (GameEffectComponent* shield =
             GetGameEffectLoadTo(manager, player, GAME_EFFECT::PROTECTION_ALL, true)) {
@@ -52,7 +50,7 @@ bool InCameraRect(const Vec2f& p, bool inclusive_max)
            (inclusive_max ? p.x <= max_x && p.y <= max_y : p.x < max_x && p.y < max_y);
 }
 
-ZEF::Entity* Live(ZEF::EntityManager& manager, uint32_t id)
+ZEF::Entity* LiveTraveller(ZEF::EntityManager& manager, uint32_t id)
 {
     ZEF::Entity* entity = id ? manager.GetEntity(static_cast<int32_t>(id)) : nullptr;
     return entity && !entity->IsKilled() ? entity : nullptr;
@@ -80,13 +78,7 @@ void TeleportSystem::PreUpdate()
 
 void TeleportSystem::UpdateFlash()
 {
-    if (mFlashAmount <= 0.0f) {
-        return;
-    }
-    mFlashAmount = std::max(0.0f, mFlashAmount - kFlashFadePerSecond * mDeltaTime);
-    if (GetStatusContext().set_flash) {
-        GetStatusContext().set_flash(std::min(mFlashAmount * mFlashAmount, 1.0f));
-    }
+    mFlashAmount = StepTeleportFlash(mFlashAmount, mDeltaTime);
 }
 
 void TeleportSystem::UpdateComponent(ZEF::Entity* entity, TeleportComponent* component)
@@ -107,7 +99,7 @@ void TeleportSystem::StepReady(ZEF::Entity* entity, TeleportComponent& c)
     c.teleported_entities.clear();
     Vec2f min;
     Vec2f max;
-    BoxOf(*mEntityManager, entity, min, max);
+    TeleportBox(*mEntityManager, entity, min, max);
     mFound.clear();
     mEntityManager->GetEntitiesWithTagInBox("teleportable", min, max, mFound);
     for (ZEF::Entity* found : mFound) {
@@ -115,7 +107,7 @@ void TeleportSystem::StepReady(ZEF::Entity* entity, TeleportComponent& c)
             continue; // only root entities travel
         }
         if (found->HasTag("player_unit")) {
-            Protect(*mEntityManager, found);
+            ProtectTraveller(*mEntityManager, found);
         }
         c.teleported_entities.push_back(static_cast<unsigned int>(found->mId));
     }
@@ -139,7 +131,7 @@ void TeleportSystem::StepReady(ZEF::Entity* entity, TeleportComponent& c)
 void TeleportSystem::StepTeleporting(ZEF::Entity* entity, TeleportComponent& c)
 {
     StatusContext& context = GetStatusContext();
-    mFlashAmount = context.tunables.debug_teleport ? 0.0f : kFlashWhileWaiting;
+    mFlashAmount = context.tunables.debug_teleport ? 0.0f : kTeleportFlashWhileWaiting;
     UpdateFlash();
     const Vec2f target = TeleportTarget(*entity, c);
     if (context.set_camera) {
@@ -160,7 +152,7 @@ void TeleportSystem::Move(ZEF::Entity* entity, TeleportComponent& c, const Vec2f
     bool player = false;
     bool unseen = false;
     for (uint32_t id : c.teleported_entities) {
-        ZEF::Entity* traveller = Live(*mEntityManager, id);
+        ZEF::Entity* traveller = LiveTraveller(*mEntityManager, id);
         if (!traveller) {
             continue;
         }
@@ -189,7 +181,7 @@ void TeleportSystem::StepTeleported(TeleportComponent& c)
     bool player = false;
     bool seen = false;
     for (uint32_t id : c.teleported_entities) {
-        if (ZEF::Entity* traveller = Live(*mEntityManager, id)) {
+        if (ZEF::Entity* traveller = LiveTraveller(*mEntityManager, id)) {
             found = true;
             player = player || traveller->HasTag("player_unit");
             seen = seen || InCameraRect(traveller->GetPosition(), true);
@@ -197,7 +189,7 @@ void TeleportSystem::StepTeleported(TeleportComponent& c)
     }
     if (seen || !player) {
         for (uint32_t id : c.teleported_entities) {
-            if (ZEF::Entity* traveller = Live(*mEntityManager, id)) {
+            if (ZEF::Entity* traveller = LiveTraveller(*mEntityManager, id)) {
                 LoadEntity(c.target_particle_fx_file, mEntityManager,
                            GetEntityHitboxCenter(mEntityManager, traveller));
             }
