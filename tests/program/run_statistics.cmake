@@ -1,6 +1,7 @@
 # The run's statistics in the running game: the player fires the starting wand at a target dummy whose
 # kind is counted until it falls, then quits. The kill is counted in the dummy's record, in the player's
-# session records, and scripts read it as the run's enemy count.
+# session records, and scripts read it as the run's enemy count. A death folds the run into the all-time
+# record.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 file(READ ${DATA_DIR}/entities/player.xml player)
@@ -43,3 +44,29 @@ scenario_xml_value(enemies "${run}" stats enemies_killed)
 scenario_xml_value(playtime "${run}" stats playtime)
 scenario_expect_number("the run's enemies killed" "${enemies}" EQUAL 1)
 scenario_expect_number("the run's play time" "${playtime}" GREATER 0)
+
+# A player that starts over a pool of lava dies there: the run is folded into the all-time record, its
+# cause of death readable, and counted as one death.
+set(lava_png ${WORK_DIR}/stats_lava.png)
+execute_process(COMMAND ${SCENARIO_TOOL} png ${lava_png} 40 24 ff3c10 RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "could not draw the lava pool")
+endif()
+file(READ ${DATA_DIR}/biome/_pixel_scenes.xml scenes)
+string(REPLACE "</mBufferedPixelScenes>"
+    "<PixelScene pos_x=\"190\" pos_y=\"-124\" material_filename=\"data/biome_impl/pixel_scenes/stats_lava.png\" clean_area_before=\"1\" skip_biome_checks=\"1\" />\n  </mBufferedPixelScenes>"
+    scenes "${scenes}")
+file(WRITE ${WORK_DIR}/lava_scenes.xml "${scenes}")
+scenario_run(death SEED 12345 FRAMES 300 ARGS -single_threaded_loading
+    FILES ${WORK_DIR}/lava_scenes.xml data/biome/_pixel_scenes.xml
+          ${lava_png} data/biome_impl/pixel_scenes/stats_lava.png)
+scenario_expect_log("HandleEvent - Player Entity Destroyed\n")
+scenario_stats(all_time)
+scenario_xml_value(dead "${all_time}" session dead)
+scenario_xml_value(cause "${all_time}" session killed_by)
+scenario_xml_value(deaths "${all_time}" global death_count)
+scenario_expect_number("the session's run ended in death" "${dead}" EQUAL 1)
+scenario_expect_number("the deaths of all runs" "${deaths}" EQUAL 1)
+if(cause STREQUAL "")
+    message(FATAL_ERROR "the session's cause of death is empty")
+endif()
