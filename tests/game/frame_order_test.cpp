@@ -95,6 +95,18 @@ TEST_F(FrameOrder, GameFrameRunsEveryStepInOrder)
     EXPECT_EQ(GetGameGlobals().frame_number, frame + 1);
 }
 
+// A snap asked for during a frame holds for the next frame's systems only.
+TEST_F(FrameOrder, ACameraSnapHoldsForOneFrameAfterItIsAskedFor)
+{
+    RecordingDeathMatch application;
+    GetGameGlobals().RequestCameraSnap();
+    EXPECT_FALSE(GetGameGlobals().camera_snap);
+    application.Update(1.0f / 60.0f);
+    EXPECT_TRUE(GetGameGlobals().camera_snap);
+    application.Update(1.0f / 60.0f);
+    EXPECT_FALSE(GetGameGlobals().camera_snap);
+}
+
 TEST_F(FrameOrder, PausedFrameRunsOnlyThePausedBranchFromFrameOne)
 {
     RecordingDeathMatch application;

@@ -3,8 +3,10 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/event_manager.h"
+#include "component_updators/creatures/genome_relations.h"
 #include "component_updators/sprites/ghost_system.h"
 #include "components/creatures/genome_data_component.h"
+#include "components/creatures/herd_list.h"
 #include "gameplay_utils/physics_context.h"
 #include "support/log_capture.h"
 #include "utils/random/random.h"
@@ -46,10 +48,18 @@ protected:
         auto* ghost = new GhostComponent();
         mEntities->AddComponent(mGhost, ghost, true);
         if (genome) {
-            mEntities->AddComponent(mGhost, new GenomeDataComponent(), true);
+            mEntities->AddComponent(mGhost, Genome("ghosts"), true);
         }
         mSystem->SetComponentBuffer(mEntities->GetComponentBuffer(GetComponentTypeId<GhostComponent>()));
         return ghost;
+    }
+    // Ghosts regard wanderers at 40: only a ghost more aggressive than that chases them.
+    static GenomeDataComponent* Genome(const char* herd)
+    {
+        Genome_LoadFromText("x,ghosts,wanderers\nghosts,100,40\nwanderers,40,100\n", "ghost_herds.csv");
+        auto* genome = new GenomeDataComponent();
+        genome->herd_id.value = Genome_GetHerdId(herd);
+        return genome;
     }
     ZEF::Entity* Prey(Vec2f at, bool genome)
     {
@@ -57,7 +67,7 @@ protected:
         prey->SetPosition(at);
         mEntities->AddTag(prey, "player_unit");
         if (genome) {
-            mEntities->AddComponent(prey, new GenomeDataComponent(), true);
+            mEntities->AddComponent(prey, Genome("wanderers"), true);
         }
         return prey;
     }
@@ -129,10 +139,9 @@ TEST_F(GhostSystemTest, ChasesOnlyGenomesItIsMoreAggressiveThanTheRelationToward
         float aggressiveness;
         bool chased;
     };
-    // Every herd is at peace (relation 100) with every other.
     const Case cases[] = {
-        {true, true, 100.0f, false},
-        {true, true, 101.0f, true},
+        {true, true, 40.0f, false},
+        {true, true, 41.0f, true},
         {false, true, 101.0f, false},
         {true, false, 101.0f, false},
     };

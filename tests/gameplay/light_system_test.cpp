@@ -8,6 +8,7 @@
 #include "component_updators/sprites/sprite_layers.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/tween/tween.h"
+#include "support/data_set_root.h"
 #include "support/log_capture.h"
 #include "utils/random/random.h"
 
@@ -204,6 +205,25 @@ TEST_F(LightSystemTest, RemovedLightFadesLinearlyAndGoesAFrameLater)
     LightComponent* at_once = Light(settings);
     mEntities->RemoveComponent(mEntity, at_once);
     EXPECT_TRUE(mLayer.GetChildren().empty());
+}
+
+TEST_F(LightSystemTest, ALightFlashTakesItsSettingsAndFadesAsItDiesOnlyWithADuration)
+{
+    const DataSetRoot root;
+    ZEF::Entity* flash = SpawnLightFlash(mEntities.get(), {30.0f, 40.0f}, 0.1f, 64.0f, 255, 200, 10);
+    ASSERT_NE(flash, nullptr);
+    const auto* light = mEntities->GetFirstComponent<LightComponent>(flash);
+    ASSERT_NE(light, nullptr);
+    EXPECT_FLOAT_EQ(light->radius, 64.0f);
+    EXPECT_EQ(light->g, 200u);
+    ASSERT_NE(light->mSprite, nullptr);
+    EXPECT_FLOAT_EQ(light->mSprite->GetScaleX(), 64.0f / kMaskSide);
+    EXPECT_FLOAT_EQ(light->fade_out_time, 0.1f);
+    EXPECT_TRUE(flash->IsKilled());
+
+    ZEF::Entity* steady = SpawnLightFlash(mEntities.get(), {30.0f, 40.0f}, 0.0f, 64.0f, 255, 200, 10);
+    ASSERT_NE(steady, nullptr);
+    EXPECT_FALSE(steady->IsKilled());
 }
 
 TEST_F(LightSystemTest, AlphaFollowsTheDistanceMovedPerFrame)

@@ -11,9 +11,13 @@
 #include "component_updators/player/player_kick.h"
 #include "components/damage/damage_model_component.h"
 #include "components/items/inventory2_component.h"
+#include "components/physics/velocity_component.h"
 #include "components/player/platform_shooter_player_component.h"
 #include "components/projectiles/projectile_component.h"
 #include "components/wands/ability_component.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/cells/serialize_material.h"
+#include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
 #include "physics/box2d_converts.h"
 #include "physics/physics_world.h"
@@ -129,6 +133,76 @@ TEST_F(PlayerActionsTest, EatingAtFullProbabilityTakesTwoCellsAFrame)
     }
     // Not eating: the same cells are only breathed.
     EXPECT_EQ(EatCellsAtFace(mEntities.get(), player, shooter, false), 0);
+}
+
+TEST_F(PlayerActionsTest, BitesThrowStreakCrumbsOfTheEatenMaterialAndAreHeardNearTheFace)
+{
+    Fill(90, 80, 20, 30, "water");
+    ZEF::Entity* player = Walker(100.0f, 100.0f);
+    PlatformShooterPlayerComponent shooter;
+    shooter.eating_probability = 100;
+    shooter.mCrouching = true;
+    GetPhysicsContext().grid_world = mWorld.get();
+    std::vector<Vec2f> heard;
+    GetPlayerGameHooks().eating_point = [&heard](float x, float y) { heard.push_back({x, y}); };
+    const int32_t water = grid::GetMaterialRegistry()->GetType("water");
+    const std::vector<grid::CellParticle>& particles = mWorld->GetGridParticles()->mParticles;
+    int32_t crumbs = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        const size_t before = particles.size();
+        ASSERT_EQ(EatCellsAtFace(mEntities.get(), player, shooter, true), 2);
+        for (size_t i = before; i < particles.size(); ++i) {
+            EXPECT_EQ(particles[i].mMaterial, water);
+            EXPECT_TRUE(particles[i].mFlags & grid::particle_flags::kStreak);
+            EXPECT_FLOAT_EQ(particles[i].mStreakLength, 12.0f);
+            ++crumbs;
+        }
+    }
+    GetPlayerGameHooks() = PlayerGameHooks();
+    // One bite in four throws up to eight crumbs; one in three is heard, always within the eating box.
+    EXPECT_GT(crumbs, 0);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_LT(heard.size(), 40u);
+    for (const Vec2f& at : heard) {
+        EXPECT_LE(std::fabs(at.x - (100.0f + 4.0f)), 4.0f);
+        EXPECT_LE(std::fabs(at.y - 100.0f), 4.0f);
+    }
+}
+
+TEST_F(PlayerActionsTest, AMovingPlayerStirsTheParticlesAndTakesCoopMarkersOnlyInCoop)
+{
+    ZEF::Entity* player = Walker(100.0f, 100.0f);
+    mEntities->AddComponent(player, new VelocityComponent(), true);
+    mEntities->GetFirstComponent<VelocityComponent>(player)->mVelocity = Vec2f(10.0f, -2.0f);
+    GetPhysicsContext().grid_world = mWorld.get();
+    std::vector<ParticleForce>& forces = mWorld->GetGridParticles()->mForces;
+    forces.clear();
+    StirGridParticles(mEntities.get(), player);
+    ASSERT_EQ(forces.size(), 1u);
+    EXPECT_FLOAT_EQ(forces[0].radius, 6.0f);
+    EXPECT_FLOAT_EQ(forces[0].push_x, 30.0f);
+    EXPECT_FLOAT_EQ(forces[0].push_y, -6.0f);
+
+    const auto marker = [&](float x) {
+        ZEF::Entity* entity = mEntities->CreateEntity();
+        entity->SetPosition({x, 100.0f});
+        mEntities->AddTag(entity, "coop_respawn");
+        return entity;
+    };
+    ZEF::Entity* near_marker = marker(160.0f);
+    ZEF::Entity* far_marker = marker(170.0f);
+    int32_t mode = 0;
+    int respawns = 0;
+    GetPlayerGameHooks().game_mode = &mode;
+    GetPlayerGameHooks().request_coop_respawn = [&respawns] { ++respawns; };
+    ConsumeCoopRespawnMarker(mEntities.get(), player);
+    EXPECT_FALSE(near_marker->IsKilled());
+    mode = 1;
+    ConsumeCoopRespawnMarker(mEntities.get(), player);
+    GetPlayerGameHooks() = PlayerGameHooks();
+    EXPECT_TRUE(near_marker->IsKilled());
+    EXPECT_FALSE(far_marker->IsKilled());
+    EXPECT_EQ(respawns, 1);
 }
 
 TEST(PlayerEating, BloodHealsAShareOfItsSpeedThatGrowsWithTheMissingHitPoints)

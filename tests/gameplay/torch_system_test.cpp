@@ -2,6 +2,7 @@
 // again by a burning cell, the probe turned with the entity, gas that neither smothers nor lights,
 // the frozen torch far from the camera and the light's flicker.
 
+#include "component_updators/sprites/sprite_world_context.h"
 #include "component_updators/sprites/torch_system.h"
 #include "components/sprites/fog_of_war_remover_component.h"
 #include "components/sprites/light_component.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -114,6 +116,29 @@ TEST_F(TorchSystemTest, BurningTorchFlickersItsLightNearFull)
     }
     EXPECT_GE(mLight->mAlpha, 0.9f);
     EXPECT_LE(mLight->mAlpha, 1.0f);
+}
+
+TEST_F(TorchSystemTest, ABurningTorchIsHeardWithItsWeightAndASilentOrHiddenOneNot)
+{
+    std::vector<float> heard;
+    GetSpriteWorldContext().fire_sound = [&heard](float x, float y, float weight) {
+        EXPECT_FLOAT_EQ(x, kX);
+        EXPECT_FLOAT_EQ(y, kY);
+        heard.push_back(weight);
+    };
+    TorchComponent* torch = Torch();
+    Step();
+    EXPECT_TRUE(heard.empty()) << "fire_audio_weight 0 is silent";
+    torch->fire_audio_weight = 0.6f;
+    Step();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_FLOAT_EQ(heard[0], 0.6f);
+    AroundProbe(-2.0f, "water");
+    Step();
+    Step();
+    Step();
+    GetSpriteWorldContext().fire_sound = nullptr;
+    EXPECT_EQ(heard.size(), 2u) << "the hidden flame is not heard";
 }
 
 TEST_F(TorchSystemTest, ProbeTurnsWithTheEntityAndGasNeverSmothers)

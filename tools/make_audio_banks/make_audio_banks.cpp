@@ -193,18 +193,29 @@ bool WriteUi(const std::filesystem::path& folder)
 }
 
 // The cues of the world's events: a biome entered for the first time, a rising two-tone call; an item
-// picked up, a short bright pluck at the picker.
+// picked up, a short bright pluck at the picker; the run's end, a long fall; the statistics page, a soft
+// low step; a completed game, a long rise.
 bool WriteEventCues(const std::filesystem::path& folder)
 {
     const std::string biome = "event_cues/new_biome/create.wav";
     const std::string pick = "event_cues/pick_item_generic/create.wav";
+    const std::string over = "event_cues/game_over/create.wav";
+    const std::string stats = "event_cues/game_over_stats/create.wav";
+    const std::string start = "event_cues/start_game/create.wav";
     if (!WriteSound(folder / biome, 0.3f, Sweep(440.0f, 880.0f, 0.6f)) ||
-        !WriteSound(folder / pick, 0.25f, Blip(1400.0f, 0.06f, 45.0f))) {
+        !WriteSound(folder / pick, 0.25f, Blip(1400.0f, 0.06f, 45.0f)) ||
+        !WriteSound(folder / over, 0.35f, Sweep(330.0f, 90.0f, 1.8f)) ||
+        !WriteSound(folder / stats, 0.25f, Sweep(220.0f, 165.0f, 0.5f)) ||
+        !WriteSound(folder / start, 0.3f, Sweep(220.0f, 660.0f, 1.4f))) {
         return false;
     }
+    const std::string flat = "  spatial 0\n";
     return WriteBank(folder / "event_cues.bank",
-                     Event("event_cues/new_biome/create", biome, "bus:/ui", "  spatial 0\n") +
-                         Event("event_cues/pick_item_generic/create", pick, "bus:/game_sfx", ""));
+                     Event("event_cues/new_biome/create", biome, "bus:/ui", flat) +
+                         Event("event_cues/pick_item_generic/create", pick, "bus:/game_sfx", "") +
+                         Event("event_cues/game_over/create", over, "bus:/ui", flat) +
+                         Event("event_cues/game_over_stats/create", stats, "bus:/ui", flat) +
+                         Event("event_cues/start_game/create", start, "bus:/ui", flat));
 }
 
 // The teleport's two sounds: a rising shimmer as it takes the travellers, a falling one where they land.

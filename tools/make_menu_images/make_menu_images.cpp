@@ -1,12 +1,14 @@
 // Draws the pictures of the menus into the data folder:
 //   "ui_gfx/black_screen.png" (4 x 4 black: the fade to black, stretched over the screen);
 //   "ui_gfx/decorations/menu_panel_gray.png" (24 x 24: a grey panel with a light border, the frame of dialogs
-//   and tooltips);
+//   and tooltips) and the same as "9piece0_gray.png" (the frame of the game-over statistics);
 //   "ui_gfx/inventory_large/inventory_box.png" and "inventory_box_highlight.png" (16 x 16: an empty grid
 //   cell and its highlight);
 //   "ui_gfx/pause_menu/help_keyboardmouse.png" and "help_gamepad360.png" (200 x 40: the keys and buttons
 //   of the main actions, labelled in a 3 x 5 pixel font);
-//   "ui_gfx/credits/logos.png" (96 x 40: the game's name over the studio's).
+//   "ui_gfx/credits/logos.png" (96 x 40: the game's name over the studio's);
+//   "ui_gfx/game_over_menu/game_over.png" and "game_completed.png" (160 x 40: the titles of the end of a
+//   run, a dark red and a gold word under a thin rule) and "record.png" (7 x 7: the star of a record).
 // Output is deterministic.
 //
 //   make_menu_images <data folder>
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stb/stb_image_write.h>
 #include <string>
@@ -202,6 +205,29 @@ Canvas Logos()
     return c;
 }
 
+// A title word, shadowed, over a rule that fades towards its ends.
+Canvas Title(const std::string& word, Rgba colour)
+{
+    Canvas c(160, 40, kClear);
+    c.Centred(9, word, Rgba{0, 0, 0, 160}, 4);
+    c.Centred(7, word, colour, 4);
+    for (int x = 10; x < 150; ++x) {
+        const int fade = 255 - std::abs(x - 80) * 3;
+        c.Fill(x, 33, 1, 1, Rgba{colour.r, colour.g, colour.b, static_cast<uint8_t>(std::max(fade, 0))});
+    }
+    return c;
+}
+
+Canvas RecordStar()
+{
+    Canvas c(7, 7, kClear);
+    c.Fill(3, 0, 1, 7, kGold);
+    c.Fill(0, 3, 7, 1, kGold);
+    c.Fill(2, 2, 3, 3, kGold);
+    c.Fill(3, 3, 1, 1, Rgba{255, 240, 190, 255});
+    return c;
+}
+
 Canvas Panel(Rgba border, Rgba face)
 {
     Canvas c(24, 24, face);
@@ -227,17 +253,22 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string ui = std::string(argv[1]) + "/ui_gfx";
-    for (const char* folder : {"/decorations", "/inventory_large", "/pause_menu", "/credits"}) {
+    for (const char* folder : {"/decorations", "/inventory_large", "/pause_menu", "/credits", "/game_over_menu"}) {
         std::filesystem::create_directories(ui + folder);
     }
     const bool ok = Canvas(4, 4, Rgba{0, 0, 0, 255}).Write(ui + "/black_screen.png") &&
                     Panel(Rgba{160, 160, 164, 255}, Rgba{34, 34, 38, 235})
                         .Write(ui + "/decorations/menu_panel_gray.png") &&
+                    Panel(Rgba{160, 160, 164, 255}, Rgba{34, 34, 38, 235})
+                        .Write(ui + "/decorations/9piece0_gray.png") &&
                     Box(false).Write(ui + "/inventory_large/inventory_box.png") &&
                     Box(true).Write(ui + "/inventory_large/inventory_box_highlight.png") &&
                     KeyboardHelp().Write(ui + "/pause_menu/help_keyboardmouse.png") &&
                     GamepadHelp().Write(ui + "/pause_menu/help_gamepad360.png") &&
-                    Logos().Write(ui + "/credits/logos.png");
+                    Logos().Write(ui + "/credits/logos.png") &&
+                    Title("GAME OVER", Rgba{176, 40, 32, 255}).Write(ui + "/game_over_menu/game_over.png") &&
+                    Title("THE END", kGold).Write(ui + "/game_over_menu/game_completed.png") &&
+                    RecordStar().Write(ui + "/game_over_menu/record.png");
     if (!ok) {
         std::fprintf(stderr, "make_menu_images: could not write into %s\n", argv[1]);
         return 1;

@@ -15,6 +15,7 @@
 #include "component_updators/explosions/explosion_run.h"
 #include "component_updators/explosions/explosion_smoke.h"
 #include "component_updators/physics/verlet_physics_system.h"
+#include "component_updators/sprites/light_system.h"
 #include "component_updators/sprites/sprite_layers.h"
 #include "component_updators/sprites/world_sprites.h"
 #include "components/electricity/electricity_component.h"
@@ -43,7 +44,6 @@ constexpr float kSparkLifeMax = 10.0f;
 constexpr const char* kExplosionBank = "data/audio/Desktop/explosion.snd";
 constexpr const char* kElectricityFile = "data/entities/misc/electricity.xml";
 constexpr const char* kCrackFile = "data/entities/misc/crack.xml";
-constexpr const char* kLightFile = "data/entities/misc/light.xml";
 // Render mode of the smooth sprite shader and linear filtering, as the light sprites use.
 constexpr int kSmoothRenderMode = 3;
 constexpr int kLinearFilter = 1;
@@ -125,20 +125,11 @@ void SetBackgroundLightning(const ExplosionRun& run)
 void FlashExplosionLight(const ExplosionRun& run)
 {
     const ConfigExplosion& config = run.config;
-    if (!config.light_enabled || !run.entities) {
-        return;
+    if (config.light_enabled) {
+        SpawnLightFlash(run.entities, run.centre, config.light_fade_time,
+                        config.light_radius_coeff * run.radius, config.light_r, config.light_g,
+                        config.light_b);
     }
-    ZEF::Entity* entity = LoadEntity(kLightFile, run.entities, run.centre);
-    LightComponent* light = entity ? run.entities->GetFirstComponent<LightComponent>(entity) : nullptr;
-    if (!light) {
-        return;
-    }
-    light->radius = config.light_radius_coeff * run.radius;
-    light->r = config.light_r;
-    light->g = config.light_g;
-    light->b = config.light_b;
-    light->fade_out_time = config.light_fade_time;
-    entity->Kill();
 }
 
 void LoadRepeatedly(const ExplosionRun& run, const char* file, int32_t count)

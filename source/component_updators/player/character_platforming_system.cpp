@@ -4,6 +4,7 @@
 #include "component_framework/message_types_world.h"
 #include "component_framework/parallel_for.h"
 #include "component_updators/player/ground_hit_dust.h"
+#include "component_updators/player/player_functions.h"
 #include "components/audio/audio_loop_component.h"
 #include "components/items/item_stash_component.h"
 #include "game_utils/actionscript/sprite.h"
@@ -248,7 +249,7 @@ void SwayCellSpritesUnderCharacter(ZEF::Entity* entity, const CharacterDataCompo
                 continue;
             }
             as::Sprite* sprite = static_cast<grid::CLiquidCell*>(cell)->GetAttachedSprite();
-            if (!sprite || TweenIsTweening(sprite)) {
+            if (!sprite || IsSpriteTweening(sprite)) {
                 continue;
             }
             const float duration = RandomFloat(0.65f, 1.2f);

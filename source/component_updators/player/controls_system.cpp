@@ -65,18 +65,6 @@ bool IsInventoryOpen(ZEF::EntityManager* manager, ZEF::Entity* entity)
     return gui && gui->mActive;
 }
 
-Vec2f HitboxCenter(ZEF::EntityManager* manager, ZEF::Entity* entity)
-{
-    const Vec2f p = entity->GetPosition();
-    const auto* hitbox = manager->GetFirstComponent<HitboxComponent>(entity);
-    if (!hitbox) {
-        return p;
-    }
-    const Vec2f scale = entity->mTransform.scale;
-    return Vec2f(p.x + hitbox->offset.x * scale.x + (hitbox->aabb_min_x + hitbox->aabb_max_x) / 2.0f,
-                 p.y + hitbox->offset.y * scale.y + (hitbox->aabb_min_y + hitbox->aabb_max_y) / 2.0f);
-}
-
 MouseListenerState SampleMouse(const zoru::Mouse* mouse)
 {
     MouseListenerState state;
@@ -136,6 +124,18 @@ void AimWithGamepadStick(ControlsComponent& c, Vec2f s)
 }
 
 } // namespace
+
+kuvo::math::CVector2<float> HitboxCenter(ZEF::EntityManager* manager, ZEF::Entity* entity)
+{
+    const Vec2f p = entity->GetPosition();
+    const auto* hitbox = manager->GetFirstComponent<HitboxComponent>(entity);
+    if (!hitbox) {
+        return p;
+    }
+    const Vec2f scale = entity->mTransform.scale;
+    return Vec2f(p.x + hitbox->offset.x * scale.x + (hitbox->aabb_min_x + hitbox->aabb_max_x) / 2.0f,
+                 p.y + hitbox->offset.y * scale.y + (hitbox->aabb_min_y + hitbox->aabb_max_y) / 2.0f);
+}
 
 ControlsDevices GetPlatformControlsDevices()
 {

@@ -23,6 +23,9 @@ class Keyboard;
 class Mouse;
 } // namespace zoru
 
+// Where the entity aims from: the middle of its first hit box, or its position without one.
+kuvo::math::CVector2<float> HitboxCenter(ZEF::EntityManager* manager, ZEF::Entity* entity);
+
 // The tunables that the controls read every frame.
 extern float CONTROLS_AIMING_VECTOR_FULL_LENGTH_PIXELS;
 extern float GAMEPAD_AIMING_VECTOR_SMOOTHING_COEFF;

@@ -3,9 +3,10 @@
 // (88) and collision (89): using the held item on fire (Message_UseItem to the item, which its ability
 // answers) and throwing it, changing and holstering items, the kick, crouching and, after the down
 // button was held eating_delay_frames, eating the cells at the face (inhaling them otherwise), the
-// camera that leads the aim (mDesiredCameraPos, which the game's camera follows) and the aiming
-// reticle. It also answers camera shakes (rumble), damage (the game's damage flash) and the animation
-// events "throw_release", "sprite_invisible" and "sprite_visible". Update order 90, main thread.
+// camera that leads the aim (mDesiredCameraPos, which the game's camera follows), the aiming reticle,
+// the stir of the grid particles by the player's movement and, in coop, respawn markers walked into. It also
+// answers camera shakes (rumble), damage (the game's damage flash) and the animation events "throw_release",
+// "sprite_invisible" and "sprite_visible". Update order 90, main thread.
 //
 // Without the ControlsComponent, Inventory2Component, CharacterPlatformingComponent or
 // CharacterDataComponent of the entity a frame does nothing.
@@ -47,6 +48,13 @@ struct PlayerGameHooks
     const bool* camera_snap = nullptr;
     // The internal resolution the mouse is measured in; (0, 0) leaves the mouse out of the camera.
     std::function<kuvo::math::CVector2<float>()> screen_size;
+    // Asks for camera_snap to be set for the next frame's systems.
+    std::function<void()> request_camera_snap;
+    // A bite heard at (x, y).
+    std::function<void(float x, float y)> eating_point;
+    // The game mode (1 coop), and the respawn a consumed coop marker asks for.
+    const int32_t* game_mode = nullptr;
+    std::function<void()> request_coop_respawn;
 };
 PlayerGameHooks& GetPlayerGameHooks();
 

@@ -5,6 +5,7 @@
 #include "component_updators/items/inventory2_system.h"
 #include "component_updators/player/controls_system.h"
 #include "component_updators/player/platform_shooter_player_system.h"
+#include "component_updators/player/player_functions.h"
 #include "component_updators/status/status_context.h"
 #include "component_updators/status/status_effect_table.h"
 #include "components/damage/damage_model_component.h"
@@ -12,6 +13,7 @@
 #include "components/items/inventory_gui_component.h"
 #include "components/items/item_component.h"
 #include "components/items/material_inventory_component.h"
+#include "components/physics/velocity_component.h"
 #include "components/player/controls_component.h"
 #include "components/player/platform_shooter_player_component.h"
 #include "components/projectiles/hitbox_component.h"
@@ -20,11 +22,14 @@
 #include "components/status/ingestion_component.h"
 #include "components/status/status_effect_data_component.h"
 #include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/game_effect_queries.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
+#include "grid/particles/cell_particle.h"
+#include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
 #include "utils/random/random.h"
 
@@ -38,6 +43,12 @@ using Vec2f = kuvo::math::CVector2<float>;
 
 // The eating point lies this many pixels before the face.
 constexpr float kEatingReach = 4.0f;
+
+// The stir of a player's movement reaches this far (cells).
+constexpr float kStirRadius = 6.0f;
+// A coop respawn marker is taken within this box half-size of the player.
+constexpr float kCoopMarkerReach = 64.0f;
+constexpr int32_t kCoopGameMode = 1;
 
 // [SECTION] Eating
 
@@ -126,21 +137,63 @@ void AddCapped(float& amount, float add)
     amount = std::min(amount + add, 1.0f);
 }
 
-void ApplyEatenEffect(ZEF::EntityManager* manager, ZEF::Entity* entity,
+// Whether the material had an effect (even one whose component the entity lacks).
+bool ApplyEatenEffect(ZEF::EntityManager* manager, ZEF::Entity* entity,
                       const PlatformShooterPlayerComponent& player, const EatingMaterials& m,
                       int32_t material, DrugEffectComponent* drugs)
 {
     if (material == m.blood) {
-        auto* model = manager->GetFirstComponent<DamageModelComponent>(entity);
-        if (DESIGN_BLOOD_RESTORES_HP && model) {
+        if (!DESIGN_BLOOD_RESTORES_HP &&
+            !GetGameEffectComponent(manager, entity, GAME_EFFECT::HEALING_BLOOD)) {
+            return false;
+        }
+        if (auto* model = manager->GetFirstComponent<DamageModelComponent>(entity)) {
             model->hp = std::min(model->hp + BloodHealing(*model, player.blood_healing_speed), model->max_hp);
         }
-    } else if (drugs && material == m.alcohol) {
-        AddCapped(drugs->alcohol_amount, player.alcohol_drunken_speed);
-    } else if (drugs && (material == m.fungi || material == m.blood_fungi)) {
-        AddCapped(drugs->hallucinogen_amount, player.blood_fungi_drunken_speed);
-    } else if (drugs && material == m.blood_worm) {
-        AddCapped(drugs->nightvision_amount, player.blood_worm_drunken_speed);
+    } else if (material == m.alcohol) {
+        if (drugs) {
+            AddCapped(drugs->alcohol_amount, player.alcohol_drunken_speed);
+        }
+    } else if (material == m.fungi || material == m.blood_fungi) {
+        if (drugs) {
+            AddCapped(drugs->hallucinogen_amount, player.blood_fungi_drunken_speed);
+        }
+    } else if (material == m.blood_worm) {
+        if (drugs) {
+            AddCapped(drugs->nightvision_amount, player.blood_worm_drunken_speed);
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A bite throws up to eight crumbs of the material (one bite in four), drawn as short streaks.
+void ThrowCrumbs(grid::GridWorld& world, int32_t material, const Vec2f& at)
+{
+    const int32_t most = RandomInRange(0, 3) == 0 ? 8 : 0;
+    const int32_t count = RandomInRange(0, most);
+    Vec2f v(0.0f, -50.0f);
+    for (int32_t i = 0; i < count; ++i) {
+        const float a = RandomFloat(-0.3f, 0.6f);
+        v = Vec2f(v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a));
+        const Vec2f velocity = v * RandomFloat(0.2f, 1.2f);
+        const Vec2f p(at.x + RandomFloat(-1.5f, 1.5f), at.y + RandomFloat(-5.0f, 1.5f));
+        grid::CellParticle* crumb = world.GetGridParticles()->CreateCosmeticParticle(
+            material, p.x, p.y, velocity.x, velocity.y, 0, 5.0f, 10.0f, true, false, true);
+        if (crumb) {
+            crumb->mFlags |= grid::particle_flags::kStreak;
+            crumb->mStreakLength = 12.0f;
+        }
+    }
+}
+
+// One bite in three is heard (the world's liquid sound gathers the points).
+void AddEatingSound(const Vec2f& at)
+{
+    const PlayerGameHooks& hooks = GetPlayerGameHooks();
+    if (RandomInRange(1, 3) == 1 && hooks.eating_point) {
+        hooks.eating_point(at.x, at.y);
     }
 }
 
@@ -260,7 +313,13 @@ int32_t EatCellsAtFace(ZEF::EntityManager* manager, ZEF::Entity* entity,
                 Ingest(manager, entity, ingestion, material);
                 world->CreateCell(x, y, 0, true);
                 ++eaten;
-                ApplyEatenEffect(manager, entity, player, m, material, drugs);
+                const Vec2f at(point.x + static_cast<float>(dx), point.y + static_cast<float>(dy));
+                ThrowCrumbs(*world, material, at);
+                AddEatingSound(at);
+                if (ApplyEatenEffect(manager, entity, player, m, material, drugs) &&
+                    RandomInRange(0, 5) == 0 && IsPlayerEntity(entity)) {
+                    VibrateGamepad(manager, entity, 1.0f, 0.005f);
+                }
             } else {
                 Inhale(ingestion, material);
             }
@@ -334,4 +393,34 @@ void UpdateAimingReticle(ZEF::EntityManager* manager, ZEF::Entity* entity,
     const float y0 = hitbox ? -(hitbox->aabb_min_y + hitbox->aabb_max_y) * 0.5f : 0.0f;
     reticle->offset_y = size.y * 0.5f + y0 - d.y;
     reticle->alpha = 1.0f;
+}
+
+void StirGridParticles(ZEF::EntityManager* manager, ZEF::Entity* entity)
+{
+    const auto* velocity = manager->GetFirstComponent<VelocityComponent>(entity);
+    grid::GridWorld* world = GetPhysicsContext().grid_world;
+    if (!velocity || !world || !world->GetGridParticles()) {
+        return;
+    }
+    const Vec2f at = HitboxCenter(manager, entity);
+    world->GetGridParticles()->AddDisturbance(
+        {at.x, at.y, kStirRadius, velocity->mVelocity.x * 3.0f, velocity->mVelocity.y * 3.0f});
+}
+
+void ConsumeCoopRespawnMarker(ZEF::EntityManager* manager, ZEF::Entity* entity)
+{
+    const PlayerGameHooks& hooks = GetPlayerGameHooks();
+    if (!hooks.game_mode || *hooks.game_mode != kCoopGameMode) {
+        return;
+    }
+    const Vec2f p = entity->GetPosition();
+    const Vec2f reach(kCoopMarkerReach, kCoopMarkerReach);
+    ZEF::Entity* marker = manager->GetClosestWithTagInBox(p, "coop_respawn", p - reach, p + reach, nullptr);
+    if (!marker) {
+        return;
+    }
+    marker->Kill();
+    if (hooks.request_coop_respawn) {
+        hooks.request_coop_respawn();
+    }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The parts of the player's frame beside the item and crouch logic (platform_shooter_player_system.h):
-// eating and inhaling cells at the face, the camera that leads the aim, and the aiming reticle. Main
-// thread.
+// eating and inhaling cells at the face, the camera that leads the aim, the aiming reticle, the stirred
+// particles and coop respawn markers. Main thread.
 
 #include "utils/math/vector2.h"
 
@@ -37,3 +37,10 @@ float MouseAimLead(float position, float size);
 // The sprite tagged "aiming_reticle" stands aiming_reticle_distance_from_character along the aim.
 void UpdateAimingReticle(ZEF::EntityManager* manager, ZEF::Entity* entity,
                          const PlatformShooterPlayerComponent& player, const ControlsComponent& controls);
+
+// The player's movement stirs the flying grid particles around the middle of its hit box (three times its
+// velocity, radius 6); nothing without a VelocityComponent.
+void StirGridParticles(ZEF::EntityManager* manager, ZEF::Entity* entity);
+// In coop, the nearest live "coop_respawn" marker within 64 px of the player is killed and a respawn
+// requested from the game.
+void ConsumeCoopRespawnMarker(ZEF::EntityManager* manager, ZEF::Entity* entity);

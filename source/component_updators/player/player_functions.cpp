@@ -5,7 +5,10 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/items/inventory2_system.h"
 #include "component_updators/player/controls_system.h"
+#include "component_updators/player/platform_shooter_player_system.h"
 #include "components/items/inventory2_component.h"
+#include "components/sprites/sprite_animator_component.h"
+#include "game_utils/tween/tween.h"
 #include "gameplay_utils/character_animation.h"
 #include "zoru/joystick.h"
 
@@ -40,10 +43,29 @@ void SetHeldItemInHand(ZEF::EntityManager* manager, ZEF::Entity* entity, bool sh
         return;
     }
     manager->SetComponentsWithTagEnabled(held, kInHandTag, show);
+    if (!show) {
+        return;
+    }
+    UpdateHeldItem(*manager, entity, *manager->GetFirstComponent<Inventory2Component>(entity), held, 0.0f);
+    if (manager->GetFirstComponent<SpriteAnimatorComponent>(held)) {
+        PlayCharacterAnimation(held, "appear", 1, "default", -1, "");
+    }
 }
 
 bool PlayEntityAnimation(ZEF::Entity* entity, const std::string& name, int priority,
                          const std::string& fallback, int fallback_priority, const std::string& next)
 {
     return PlayCharacterAnimation(entity, name, priority, fallback, fallback_priority, next);
+}
+
+bool IsSpriteTweening(const as::Sprite* sprite)
+{
+    return TweenIsTweening(sprite);
+}
+
+void RequestCameraSnap()
+{
+    if (const auto& request = GetPlayerGameHooks().request_camera_snap) {
+        request();
+    }
 }

@@ -1,6 +1,7 @@
 #include "component_updators/sprites/ghost_system.h"
 
 #include "component_framework/entity_manager_templates.h"
+#include "component_updators/creatures/genome_relations.h"
 #include "components/creatures/genome_data_component.h"
 #include "gameplay_utils/physics_context.h"
 #include "utils/random/random.h"
@@ -15,8 +16,6 @@ using Vec2f = kuvo::math::CVector2<float>;
 constexpr int32_t kFramesWithoutHomeToDie = 10;
 // The share of the gap to the wanted velocity closed per frame.
 constexpr float kSteering = 0.2f;
-// Relation between two herds at peace.
-constexpr float kHerdsAtPeace = 100.0f;
 
 bool IsLive(const ZEF::Entity* entity)
 {
@@ -31,9 +30,10 @@ Vec2f Direction(const Vec2f& v)
 
 } // namespace
 
-float GetHerdRelationOfGenomes(const GenomeDataComponent& /*a*/, const GenomeDataComponent& /*b*/)
+float GetHerdRelationOfGenomes(const GenomeDataComponent& a, const GenomeDataComponent& b)
 {
-    return kHerdsAtPeace;
+    const int32_t frame = GetPhysicsContext().GetGameFrame();
+    return Genome_GetHerdRelation(a.herd_id.Get(frame), b.herd_id.Get(frame));
 }
 
 ZEF::Entity* GhostSystem::FindHome(GhostComponent* ghost)

@@ -11,8 +11,8 @@
 
 class GenomeDataComponent;
 
-// The relation of a's herd towards b's herd, 0 (hostile) to 100 (at peace). Herd relations are not
-// kept yet: every herd is at peace with every other.
+// The relation of a's herd towards b's herd from the herd table, 0 (hostile) to 100 (at peace) and
+// beyond (eager to help).
 float GetHerdRelationOfGenomes(const GenomeDataComponent& a, const GenomeDataComponent& b);
 
 class GhostSystem : public ZEF::ComponentUpdator<GhostComponent, GhostSystem, 0>

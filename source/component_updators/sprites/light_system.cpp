@@ -1,6 +1,7 @@
 #include "component_updators/sprites/light_system.h"
 
 #include "component_framework/entity_manager_templates.h"
+#include "component_framework/entityserializer/entity_loading.h"
 #include "component_updators/sprites/sprite_layers.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/actionscript/sprite_loader.h"
@@ -12,6 +13,8 @@
 #include <cmath>
 
 namespace {
+
+constexpr char kLightFlashFile[] = "data/entities/misc/light.xml";
 
 // Render mode of the smooth sprite shader, and linear texture filtering.
 constexpr int kSmoothRenderMode = 3;
@@ -157,4 +160,24 @@ void SetLightAlphaFromVelocitySystem::UpdateComponent(ZEF::Entity* entity,
     }
     UpdateLightSprite(entity, light);
     component->mPrevPosition = at;
+}
+
+ZEF::Entity* SpawnLightFlash(ZEF::EntityManager* entities, const kuvo::math::CVector2<float>& position,
+                             float duration, float radius, uint32_t r, uint32_t g, uint32_t b)
+{
+    ZEF::Entity* entity = entities ? LoadEntity(kLightFlashFile, entities, position) : nullptr;
+    LightComponent* light = entity ? entities->GetFirstComponent<LightComponent>(entity) : nullptr;
+    if (!light) {
+        return nullptr;
+    }
+    light->radius = radius;
+    light->r = r;
+    light->g = g;
+    light->b = b;
+    UpdateLightSprite(entity, light);
+    if (duration > 0.0f && light->mSprite) {
+        light->fade_out_time = duration;
+        entity->Kill();
+    }
+    return entity;
 }

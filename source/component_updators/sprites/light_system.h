@@ -18,6 +18,12 @@ inline constexpr char kLightMaskFile[] = "data/temp/light_mask_inv_pow22_smoothe
 // the light's sprite; nothing without a sprite or a texture width.
 void UpdateLightSprite(ZEF::Entity* entity, LightComponent* light);
 
+// A short light: "data/entities/misc/light.xml" at the position with the radius and colour; with a
+// duration above 0 (and a sprite) it fades out over that time as the entity dies. Null when the file
+// does not load or has no enabled light.
+ZEF::Entity* SpawnLightFlash(ZEF::EntityManager* entities, const kuvo::math::CVector2<float>& position,
+                             float duration, float radius, uint32_t r, uint32_t g, uint32_t b);
+
 // The world's light layer changes with the world: every light sprite still held by its component is
 // put into the new layer, or taken out of the old one before it goes (the components own them).
 void AttachLightSprites(ZEF::EntityManager* entities, as::Sprite* layer);

@@ -28,6 +28,8 @@ struct SpriteWorldContext
     std::function<int32_t()> frame;
     // The game time in seconds.
     std::function<float()> game_time;
+    // A burning torch heard at (x, y) with its fire_audio_weight; unset: silent.
+    std::function<void(float x, float y, float weight)> fire_sound;
 
     int32_t PlatformFrame() const;
     float GameTime() const { return game_time ? game_time() : 0.0f; }

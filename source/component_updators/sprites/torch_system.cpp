@@ -117,6 +117,10 @@ void TorchSystem::UpdateComponent(ZEF::Entity* entity, TorchComponent* torch)
     }
     if (burning) {
         FlickerLight(entity, torch, smothered);
+        const auto& fire_sound = GetSpriteWorldContext().fire_sound;
+        if (torch->fire_audio_weight > 0.0f && fire_sound) {
+            fire_sound(entity->GetPosition().x, entity->GetPosition().y, torch->fire_audio_weight);
+        }
     }
     torch->mFireIsBurningPrev = burning;
 }

@@ -3,8 +3,9 @@
 // turned with it). Liquid, sand, ground and other bodies' cells smother it: from half the smothered
 // frames on its "fire"-tagged components are switched off, and at the full count an extinguishable
 // torch goes out until a burning cell at the tip lights it again. While burning it may set what
-// smothers it on fire and flickers the entity's first enabled light. A torch farther than 180 from the
-// camera rectangle is left as it is. Update order 100. Main thread only.
+// smothers it on fire, flickers the entity's first enabled light and is heard with its
+// fire_audio_weight. A torch farther than 180 from the camera rectangle is left as it is. Update order
+// 100. Main thread only.
 
 #include "component_framework/component_updator.h"
 #include "components/sprites/torch_component.h"

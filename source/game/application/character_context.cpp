@@ -2,6 +2,7 @@
 
 #include "audio/audio_engine.h"
 #include "audio/entity_audio.h"
+#include "audio/material_sounds.h"
 #include "component_framework/system_manager.h"
 #include "component_updators/player/camera_bound_store.h"
 #include "component_updators/player/character_collision_system.h"
@@ -10,6 +11,7 @@
 #include "component_updators/player/platform_shooter_player_system.h"
 #include "component_updators/player/player_collision_system.h"
 #include "component_updators/sprites/sprite_animator_system.h"
+#include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
 #include "gameplay_utils/physics_context.h"
@@ -107,6 +109,15 @@ void InstallCharacterContext(GameWorld& world)
         world.GetDamageFlash().OnPlayerDamaged(message.damage, message.damage_type_bit_field,
                                                [] { return RandomFloat(0.8f, 1.0f); });
     };
+    player.camera_snap = &GetGameGlobals().camera_snap;
+    player.request_camera_snap = [] { GetGameGlobals().RequestCameraSnap(); };
+    player.eating_point = [](float x, float y) {
+        if (MaterialSounds* sounds = GetMaterialSounds()) {
+            sounds->AddEatingPoint(x, y);
+        }
+    };
+    player.game_mode = &GetGameGlobals().game_mode;
+    player.request_coop_respawn = [] { GetGameGlobals().RequestCoopRespawn(); };
     player.screen_size = [] {
         zoru::IGraphics* graphics = zoru::IPlatform::Instance()->GetGraphics();
         if (!graphics) {

@@ -186,6 +186,7 @@ bool DeathMatch::HandleEvent(const ZEF::EntityEvent& event)
         }
         mPlayers[i] = nullptr;
         logger << "HandleEvent - Player Entity Destroyed\n";
+        OnPlayerDeath(event.entity, static_cast<int>(i));
         if (gPlayerDeathHook) {
             gPlayerDeathHook(*this, event.entity, static_cast<int>(i));
         }

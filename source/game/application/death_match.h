@@ -51,6 +51,13 @@ public:
     bool IsWorldLoaded() const { return mWorldLoaded; }
     void SetWorldLoaded(bool loaded) { mWorldLoaded = loaded; }
     bool HasRunEnded() const { return mRunEnded; }
+    // A player's entity went (null when unknown): tells the game, keeps a bones wand (single player),
+    // mourns a coop partner, and with nobody left ends the run once (game-over screen, cue, music fade).
+    // Nothing without a world state. player_death.cpp.
+    void OnPlayerDeath(ZEF::Entity* entity, int player_index);
+    // Where the last player died, and the camera centre then.
+    kuvo::math::CVector2<float> GetDeathPosition() const { return mDeathPosition; }
+    kuvo::math::CVector2<float> GetDeathCameraTarget() const { return mDeathCameraTarget; }
     void SetRunEnded(bool ended) { mRunEnded = ended; }
     as::Sprite* GetUIRoot() const { return mUIRoot; }
     // The next update applies the cursor visibility again (after the cursor setting changed).
@@ -113,6 +120,8 @@ private:
     kuvo::math::CVector2<float> mPlayerBoundsMax;
     // The free camera's target; it follows the camera while the free camera is off.
     kuvo::math::CVector2<float> mFreeCameraPos;
+    kuvo::math::CVector2<float> mDeathPosition;
+    kuvo::math::CVector2<float> mDeathCameraTarget;
 };
 
 // [SECTION] Hooks of the later layers

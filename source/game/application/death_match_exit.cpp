@@ -1,17 +1,32 @@
 // The game application's exit: statistics, the world's saves, the job pools and a requested restart.
+#include "debug/debug_settings.h"
 #include "game/application/death_match.h"
 #include "game/application/death_match_shared.h"
+#include "game/application/entity_saves.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
 #include "game/application/job_pools.h"
 #include "game/application/relaunch.h"
+#include "game/application/save_clearing.h"
 #include "persistence/game_stats_files.h"
+#include "persistence/magic_numbers.h"
 #include "utils/logger/logger.h"
 
 using namespace death_match_detail;
 
+namespace {
+
+bool IsDebugActive()
+{
+    return GetDebugSettingsToviks()->mDebugEnabled && GetDebugSettingsToviks()->mDebugKeysEnabled;
+}
+
+} // namespace
+
 void DeathMatch::Exit()
 {
+    // The world's release destroys the players too; that is no death.
+    ListenToEntityEvents(nullptr);
     GameGlobals& globals = GetGameGlobals();
     globals.OnExit();
     // The device stops before anything its callback renders goes.
@@ -32,8 +47,15 @@ void DeathMatch::Exit()
         gWorldExitHooks.release();
     }
     zoru::DefaultApplication::Exit();
+    // An ended run cannot be continued: its saves go.
+    if (mRunEnded && !DEBUG_NO_SAVEGAME_CLEAR_ON_GAME_OVER && !IsDebugActive() && IsSavingAllowed()) {
+        DeleteSaveFiles();
+    }
     if (globals.restart_mode == 0) {
         return;
+    }
+    if (globals.restart_mode == 3 || globals.restart_mode == 4) {
+        DeleteSaveFiles();
     }
     if (globals.restart_mode == 4) {
         logger << "Doing daily run!\n";

@@ -72,6 +72,19 @@ bool SaveEntityEnciphered(const std::string& path, ZEF::Entity* entity, ZEF::Ent
     return kuvo::impl::WriteXmlRecordFile(root, path, false, &phrases);
 }
 
+bool SaveEntityXml(const std::string& path, ZEF::Entity* entity, ZEF::EntityManager* manager)
+{
+    if (!entity) {
+        return false;
+    }
+    kuvo::CXmlNode* root = kuvo::CXmlNode::CreateNewNode();
+    root->SetName("Entity");
+    EntitySerializer serializer{path, entity, manager};
+    kuvo::CXmlArchive archive(root, kuvo::CXmlArchive::kWrite);
+    EntityXmlVisit(serializer, &archive);
+    return kuvo::impl::WriteXmlRecordFile(root, path, false, nullptr);
+}
+
 EntityTemplate* LoadEncipheredEntityTemplate(const std::string& path, const PassPhrasePair& pass_phrases)
 {
     if (!SaveFiles().DoesExist(path)) {

@@ -25,6 +25,9 @@ bool IsSavingAllowed();
 // Writes the entity as an enciphered "Entity" document; false (logged) when it could not be written.
 bool SaveEntityEnciphered(const std::string& path, ZEF::Entity* entity, ZEF::EntityManager* manager,
                           const PassPhrasePair& pass_phrases);
+// Writes the entity as a plain "Entity" document (a bones item); false (logged) when it could not be
+// written.
+bool SaveEntityXml(const std::string& path, ZEF::Entity* entity, ZEF::EntityManager* manager);
 // The file's template, read with the pass phrases; null when the file is missing, or (logged and moved
 // aside) when it cannot be deciphered or holds no entity. The caller owns the template.
 EntityTemplate* LoadEncipheredEntityTemplate(const std::string& path, const PassPhrasePair& pass_phrases);

@@ -58,6 +58,8 @@ void GameGlobals::Update(bool world_loaded)
 {
     ++frame_number;
     ++second_frame_counter;
+    camera_snap = camera_snap_requested;
+    camera_snap_requested = false;
     if (!GetDebugSettings()->mPauseSimulation) {
         game_time += 1.0f / 60.0f;
     }
@@ -73,6 +75,15 @@ void GameGlobals::Update(bool world_loaded)
                                               : nullptr) {
         everything_to_gold = state->EVERYTHING_TO_GOLD;
     }
+}
+
+void GameGlobals::RequestCoopRespawn()
+{
+    if (game_mode == 1) {
+        ++coop_respawn_count;
+        coop_respawn_value = -1;
+    }
+    coop_respawn_countdown = 10;
 }
 
 void GameGlobals::OnExit()

@@ -24,6 +24,16 @@ struct GameGlobals
     bool no_logo_splashes = false;
     bool load_test_save = false;
     bool recording_load_saved_scene = false;
+    // Set for one frame's systems after RequestCameraSnap: the camera jumps to the player (a teleport, a
+    // load) instead of gliding there.
+    bool camera_snap = false;
+    bool camera_snap_requested = false;
+    // Coop respawns asked for by markers the players walked into; the second value is reset to -1 with
+    // each. The respawn countdown (frames, -1 none) starts at 10 for a marker and at
+    // COOP_RESPAWN_TIMER_FRAMES when a coop partner dies while another lives.
+    int32_t coop_respawn_count = 0;
+    int32_t coop_respawn_value = 0;
+    int32_t coop_respawn_countdown = -1;
     // The world state's EVERYTHING_TO_GOLD, copied every frame: entities coming back with their area
     // turn to gold while it is set.
     bool everything_to_gold = false;
@@ -37,13 +47,17 @@ struct GameGlobals
     // A title and a description in the middle of the screen, for 240 frames once at the front.
     void GamePrintImportant(const std::string& title, const std::string& description);
 
+    void RequestCameraSnap() { camera_snap_requested = true; }
+    void RequestCoopRespawn();
+
     // The tunables, which load from their files here.
     MagicNumbersImpl* GetMagicNumbers();
     // Loads and saves back the tunables and creates the pause state (the session's seed is chosen
     // after it, by ChooseSessionSeed).
     void InitGame();
-    // One game frame: the clocks, the tunables' hot reload and, once the world is loaded, the world
-    // state's gold flag (until then the loading thread is making the world state's entity).
+    // One game frame: the clocks, the camera-snap flag for this frame, the tunables' hot reload and, once the
+    // world is loaded, the world state's gold flag (until then the loading thread is making the world state's
+    // entity).
     void Update(bool world_loaded);
     // Saves the tunables back and writes the pending statistics (and a finished daily run's files).
     void OnExit();

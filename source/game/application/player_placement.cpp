@@ -121,6 +121,7 @@ void PlacePlayer(ZEF::Entity* player, GameWorld& world)
         shooter->mSmoothedCameraPosition = p;
         shooter->mDesiredCameraPos = p;
     }
+    GetGameGlobals().RequestCameraSnap();
     const GridChunkMap& chunks = *world.GetGridWorld().GetChunkMap();
     const auto x = static_cast<int32_t>(p.x);
     const auto y = static_cast<int32_t>(p.y);

@@ -1,11 +1,13 @@
 #include "game/application/sprite_world_install.h"
 
+#include "audio/material_sounds.h"
 #include "component_framework/entity_manager.h"
 #include "component_updators/sprites/light_system.h"
 #include "component_updators/sprites/sprite_layers.h"
 #include "component_updators/sprites/sprite_render_list.h"
 #include "component_updators/sprites/sprite_world_context.h"
 #include "component_updators/sprites/virtual_texture.h"
+#include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
 #include "game/application/world_rendering.h"
@@ -25,6 +27,11 @@ void InstallSpriteWorld(GameWorld& world, WorldRendering* rendering)
     };
     context.path_grid = &world.GetGridWorld().GetPathFindingGrid();
     context.game_time = [] { return GetGameGlobals().game_time; };
+    context.fire_sound = [](float x, float y, float weight) {
+        if (MaterialSounds* sounds = GetMaterialSounds()) {
+            sounds->AddFire(x, y, weight);
+        }
+    };
     if (rendering) {
         SpriteRenderList& list = rendering->GetRenderList();
         CreateStainVirtualTexture(zoru::IPlatform::Instance()->GetGraphics(),

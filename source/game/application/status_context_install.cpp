@@ -5,7 +5,6 @@
 #include "audio/music_director.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
-#include "component_framework/message_types_combat.h"
 #include "component_updators/status/status_context.h"
 #include "component_updators/status/wallet_systems.h"
 #include "components/player/player_stats_component.h"
@@ -13,7 +12,6 @@
 #include "components/status/wallet_component.h"
 #include "components/world_props/world_state_component.h"
 #include "game/application/command_line.h"
-#include "game/application/death_match.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
@@ -153,16 +151,6 @@ void InstallTeleportHooks(StatusContext& context)
     };
 }
 
-// The player's death reaches its statistics before the entity goes: the run is folded into the all-time
-// record.
-void TellPlayerDied(DeathMatch& /*application*/, ZEF::Entity* player, int index)
-{
-    Message_PlayerDied died;
-    died.id = index;
-    died.entity = player;
-    GetGlobalEntityManager()->SendMessage(player, &died);
-}
-
 } // namespace
 
 void InstallStatusContext(GameWorld& world)
@@ -178,7 +166,6 @@ void InstallStatusContext(GameWorld& world)
         }
     };
     InstallTeleportHooks(context);
-    SetPlayerDeathHook(TellPlayerDied);
     context.statistics = &Statistics();
     SetCurrentGameStatsSource([] { return Statistics().CurrentGameStats(); });
     SetSessionStatsWriter([] { Statistics().SaveRun(); });
@@ -191,7 +178,6 @@ void InstallStatusContext(GameWorld& world)
 
 void ClearStatusContext()
 {
-    SetPlayerDeathHook(nullptr);
     GetStatusContext() = StatusContext();
     gStatusWorld = nullptr;
 }

@@ -7,6 +7,7 @@
 #include "component_updators/player/controls_system.h"
 #include "component_updators/projectiles/projectile_context.h"
 #include "component_updators/projectiles/projectile_launch.h"
+#include "component_updators/sprites/light_system.h"
 #include "component_updators/wands/wand_context.h"
 #include "game/application/game_world.h"
 #include "lua/gun_system.h"
@@ -14,7 +15,9 @@
 
 namespace {
 GameWorld* gWeaponWorld = nullptr;
-}
+// A shot's light flash fades over two frames.
+constexpr float kShotLightFlashSeconds = 1.0f / 30.0f;
+} // namespace
 
 void InstallWeaponContexts(GameWorld& world)
 {
@@ -24,6 +27,10 @@ void InstallWeaponContexts(GameWorld& world)
         if (gWeaponWorld && strength > 0.0f) {
             gWeaponWorld->AddScreenShake(strength, position);
         }
+    };
+    projectiles.light_flash = [](const kuvo::math::CVector2<float>& position, float radius, uint32_t r,
+                                 uint32_t g, uint32_t b) {
+        SpawnLightFlash(GetGlobalEntityManager(), position, kShotLightFlashSeconds, radius, r, g, b);
     };
     projectiles.critical_hit_multiplier = DAMAGE_CRITICAL_HIT_MULTIPLIER;
     projectiles.critical_boost_extra_chance = GAMEEFFECT_CRITICAL_HIT_BOOST_CRIT_EXTRA_CHANCE;

@@ -69,7 +69,7 @@ struct ParticleAttractor
     float strength = 0.0f;
 };
 
-// A radial push on the glowing particles, applied once in the next update.
+// A radial push on the glowing particles, applied once in the next update (a moving player's stir).
 struct ParticleForce
 {
     float x = 0.0f;
@@ -141,6 +141,8 @@ public:
     grid::CellParticle* CreateCosmeticParticle(int32_t material, float x, float y, float vel_x, float vel_y,
                                                uint32_t color, float life_min, float life_max, bool anywhere,
                                                bool front, bool check_place);
+    // Pushes the glowing particles within force.radius of (x, y) in the next update, weaker outwards.
+    void AddDisturbance(const ParticleForce& force) { mForces.push_back(force); }
     // A spark over an empty cell; colour 0 is the spark material's, negative lives the defaults.
     void AddSpark(float x, float y, float vel_x, float vel_y, uint32_t color, int32_t life_min,
                   int32_t life_max);

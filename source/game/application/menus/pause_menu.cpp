@@ -6,10 +6,12 @@
 #include "game/application/game_pause.h"
 #include "game/application/game_world.h"
 #include "game/application/menus/credits_screen.h"
+#include "game/application/menus/game_over_screen.h"
 #include "game/application/menus/menu_confirmations.h"
 #include "game/application/menus/menu_flow.h"
 #include "game/application/menus/options_menu.h"
 #include "game/application/menus/progress_screen.h"
+#include "game/application/player_death.h"
 #include "grid/generation/biome.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
@@ -160,6 +162,11 @@ void InstallMenus(DeathMatch& application)
     hooks.menu_back = MenuBack;
     hooks.old_savegame_prompt = ShowOldSaveGamePrompt;
     SetGameScreenHooks(hooks);
+    SetFrameStepHook(FrameStep::GameOverScreen, [](float) {
+        if (gApplication && !GameHasFlagRunNative("ending_no_game_over_menu")) {
+            DrawGameOverScreen(gApplication->GetDeathPosition().y);
+        }
+    });
     SetFrameStepHook(FrameStep::PausedMenu, [](float) {
         if (GetGamePause().HasFlags(PAUSE_REASON::MENU)) {
             DrawPauseMenu();

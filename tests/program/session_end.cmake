@@ -1,0 +1,35 @@
+# The end of a run in the running game. A player whose start is a pool of lava burns there and dies:
+# the run ends once, the dead player's wand is kept as a bones file, and the game-over screen shows its
+# title and the next button; at the quit the run's saves are cleared, so the next start is a new game.
+include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
+
+file(MAKE_DIRECTORY ${WORK_DIR})
+set(lava_png ${WORK_DIR}/scenario_lava.png)
+execute_process(COMMAND ${SCENARIO_TOOL} png ${lava_png} 40 24 ff3c10 RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "could not draw the lava pool")
+endif()
+file(READ ${DATA_DIR}/biome/_pixel_scenes.xml scenes)
+string(REPLACE "</mBufferedPixelScenes>"
+    "<PixelScene pos_x=\"190\" pos_y=\"-124\" material_filename=\"data/biome_impl/pixel_scenes/scenario_lava.png\" clean_area_before=\"1\" skip_biome_checks=\"1\" />\n  </mBufferedPixelScenes>"
+    scenes "${scenes}")
+file(WRITE ${WORK_DIR}/lava_scenes.xml "${scenes}")
+set(lava_files ${WORK_DIR}/lava_scenes.xml data/biome/_pixel_scenes.xml
+    ${lava_png} data/biome_impl/pixel_scenes/scenario_lava.png)
+
+scenario_run(lava SEED 12345 FRAMES 420 ARGS -single_threaded_loading FILES ${lava_files})
+scenario_expect_log("HandleEvent - Player Entity Destroyed\n")
+file(GLOB bones ${SCENARIO_DIR}/save00/persistent/bones/item*.xml)
+list(LENGTH bones bones_count)
+scenario_expect_number("bones files of the dead player's wands" "${bones_count}" EQUAL 1)
+file(READ ${bones} bones_xml)
+expect_in("${bones_xml}" "AbilityComponent" "the bones file")
+foreach(save player.vadiriruv world_state.vadiriruv)
+    if(EXISTS ${SCENARIO_DIR}/save00/${save})
+        message(FATAL_ERROR "the ended run's ${save} was kept")
+    endif()
+endforeach()
+
+# The next start in the same folder is a new game.
+scenario_run(lava AGAIN FRAMES 30 ARGS -single_threaded_loading)
+scenario_expect_log("Loading player (new): data/entities/player.xml\n")
