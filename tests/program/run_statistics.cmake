@@ -45,21 +45,10 @@ scenario_xml_value(playtime "${run}" stats playtime)
 scenario_expect_number("the run's enemies killed" "${enemies}" EQUAL 1)
 scenario_expect_number("the run's play time" "${playtime}" GREATER 0)
 
-# A player that starts over a pool of lava dies there: the run is folded into the all-time record, its
-# cause of death readable, and counted as one death.
-set(lava_png ${WORK_DIR}/stats_lava.png)
-execute_process(COMMAND ${SCENARIO_TOOL} png ${lava_png} 40 24 ff3c10 RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "could not draw the lava pool")
-endif()
-file(READ ${DATA_DIR}/biome/_pixel_scenes.xml scenes)
-string(REPLACE "</mBufferedPixelScenes>"
-    "<PixelScene pos_x=\"190\" pos_y=\"-124\" material_filename=\"data/biome_impl/pixel_scenes/stats_lava.png\" clean_area_before=\"1\" skip_biome_checks=\"1\" />\n  </mBufferedPixelScenes>"
-    scenes "${scenes}")
-file(WRITE ${WORK_DIR}/lava_scenes.xml "${scenes}")
-scenario_run(death SEED 12345 FRAMES 300 ARGS -single_threaded_loading
-    FILES ${WORK_DIR}/lava_scenes.xml data/biome/_pixel_scenes.xml
-          ${lava_png} data/biome_impl/pixel_scenes/stats_lava.png)
+# A player that starts in a hazard dies there: the run is folded into the all-time record, its cause of
+# death readable, and counted as one death.
+scenario_run(death SEED 12345 FRAMES 240 ARGS -single_threaded_loading
+    FILES ${CMAKE_CURRENT_LIST_DIR}/data/hazard_yard.xml data/entities/yard.xml)
 scenario_expect_log("HandleEvent - Player Entity Destroyed\n")
 scenario_stats(all_time)
 scenario_xml_value(dead "${all_time}" session dead)

@@ -144,9 +144,9 @@ uint32_t GasPocketPixel(int x, int y)
     return shell <= 36 ? kRock : kKeep;
 }
 
-// The spring just west of the start, at (164, -120), over the gas pocket's shell: a shallow rock basin
-// of alcohol to wade into and drink from, crouching, and on its west bank a heap of fungi to eat.
-constexpr int kSpringX = 164;
+// The spring west of the shaft, at (-100, -120), off the ways walkers take from the start: a shallow
+// rock basin of alcohol to wade into and drink from, crouching, and on its west bank a heap of fungi.
+constexpr int kSpringX = -100;
 constexpr int kSpringY = -120;
 constexpr int kSpringW = 36;
 constexpr int kSpringH = 22;
