@@ -70,6 +70,14 @@
 #include "component_updators/sprites/sprite_particle_emitter_system.h"
 #include "component_updators/sprites/sprite_system.h"
 #include "component_updators/sprites/torch_system.h"
+#include "component_updators/status/character_stats_system.h"
+#include "component_updators/status/consumable_teleport_system.h"
+#include "component_updators/status/drug_effect_system.h"
+#include "component_updators/status/game_stats_system.h"
+#include "component_updators/status/ingestion_system.h"
+#include "component_updators/status/status_effect_data_system.h"
+#include "component_updators/status/teleport_system.h"
+#include "component_updators/status/wallet_systems.h"
 #include "component_updators/wands/ability_system.h"
 #include "component_updators/wands/drone_launcher_system.h"
 #include "component_updators/wands/mana_reloader_system.h"
@@ -163,5 +171,14 @@ ZEF_REGISTER_SYSTEM(VerletPhysicsSystem);
 ZEF_REGISTER_SYSTEM(VerletWeaponSystem);
 ZEF_REGISTER_SYSTEM(VerletWorldJointSystem);
 ZEF_REGISTER_SYSTEM(WorldStateSystem);
+ZEF_REGISTER_SYSTEM(CharacterStatsSystem);
+ZEF_REGISTER_SYSTEM(ConsumableTeleportSystem);
+ZEF_REGISTER_SYSTEM(DrugEffectSystem);
+ZEF_REGISTER_SYSTEM(GameStatsSystem);
+ZEF_REGISTER_SYSTEM(IngestionSystem);
+ZEF_REGISTER_SYSTEM(StatusEffectDataSystem);
+ZEF_REGISTER_SYSTEM(TeleportSystem);
+ZEF_REGISTER_SYSTEM(WalletSystem);
+ZEF_REGISTER_SYSTEM(WalletValuableSystem);
 
 void RegisterGameSystems() {}

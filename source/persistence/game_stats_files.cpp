@@ -86,9 +86,9 @@ GlobalStats GetGlobalStatsRecord(GameStats& session_run, uint32_t frame)
     return State().global;
 }
 
-void IncrementStatCounter(const std::string& name)
+int IncrementStatCounter(const std::string& name)
 {
-    ++State().global.KEY_VALUE_STATS[name];
+    return State().global.KEY_VALUE_STATS[name]++;
 }
 
 int GetStatCounter(const std::string& name, bool& found)

@@ -29,9 +29,9 @@ bool SaveGameStats();
 // first the session's run record gets its play time, frame / 60 seconds of game time.
 GlobalStats GetGlobalStatsRecord(GameStats& session_run, uint32_t frame);
 
-// One of the key-value counters of the global record: raised by one, or read (0 and found false when
-// absent).
-void IncrementStatCounter(const std::string& name);
+// One of the key-value counters of the global record: raised by one (the count before is returned; a
+// new key counts from 0), or read (0 and found false when absent).
+int IncrementStatCounter(const std::string& name);
 int GetStatCounter(const std::string& name, bool& found);
 int GetStatCounter(const std::string& name);
 

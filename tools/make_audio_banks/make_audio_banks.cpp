@@ -1,6 +1,6 @@
 // Writes data/audio/Desktop/: the master bank with the bus tree, the banks the game plays from (ui,
-// event_cues, items, materials, fx, ambience, explosion, player, music and music01 to music10) and their
-// sounds, all synthesised here from tones and filtered noise, 16-bit mono at 48 kHz (music at 12 kHz).
+// event_cues, items, materials, fx, ambience, explosion, player, misc, music and music01 to music10) and
+// their sounds, all synthesised here from tones and filtered noise, 16-bit mono at 48 kHz (music at 12 kHz).
 // Deterministic: the same program writes the same bytes.
 
 #include "audio/wav_file.h"
@@ -216,6 +216,19 @@ bool WriteEventCues(const std::filesystem::path& folder)
                          Event("event_cues/game_over/create", over, "bus:/ui", flat) +
                          Event("event_cues/game_over_stats/create", stats, "bus:/ui", flat) +
                          Event("event_cues/start_game/create", start, "bus:/ui", flat));
+}
+
+// The teleport's two sounds: a rising shimmer as it takes the travellers, a falling one where they land.
+bool WriteMisc(const std::filesystem::path& folder)
+{
+    const std::string use = "misc/teleport_use.wav";
+    const std::string end = "misc/teleport_use_end.wav";
+    if (!WriteSound(folder / use, 0.3f, Sweep(300.0f, 1500.0f, 0.5f)) ||
+        !WriteSound(folder / end, 0.3f, Sweep(1500.0f, 400.0f, 0.4f))) {
+        return false;
+    }
+    return WriteBank(folder / "misc.bank", Event("misc/teleport_use", use, "bus:/game_sfx", "") +
+                                               Event("misc/teleport_use_end", end, "bus:/game_sfx", ""));
 }
 
 // The wand's cues: the refused click while it recharges, a card used up, mana run dry, a wand without cards.
@@ -434,6 +447,6 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(folder);
     const bool ok = WriteMaster(folder) && WriteUi(folder) && WriteEventCues(folder) && WriteItems(folder) &&
                     WriteMaterials(folder) && WriteFxAndAmbience(folder) && WriteExplosions(folder) &&
-                    WritePlayer(folder) && WriteMusic(folder);
+                    WritePlayer(folder) && WriteMisc(folder) && WriteMusic(folder);
     return ok ? 0 : 1;
 }

@@ -18,6 +18,8 @@ const uint32_t kOil = Rgba(0x3d, 0x2b, 0x1f);
 const uint32_t kCoal = Rgba(0x1c, 0x18, 0x14);
 const uint32_t kFire = Rgba(0xff, 0x6a, 0x00);
 const uint32_t kGas = Rgba(0xb0, 0x5a, 0xd8);
+const uint32_t kAlcohol = Rgba(0xe8, 0xd5, 0xa0);
+const uint32_t kFungi = Rgba(0xaa, 0x3e, 0xec);
 
 // The hills' ground line lies between these rows where the start places sit; everything opened above
 // it is sky anyway, and what lies under it is kept or walled.
@@ -142,6 +144,35 @@ uint32_t GasPocketPixel(int x, int y)
     return shell <= 36 ? kRock : kKeep;
 }
 
+// The spring west of the shaft, at (-100, -120), off the ways walkers take from the start: a shallow
+// rock basin of alcohol to wade into and drink from, crouching, and on its west bank a heap of fungi.
+constexpr int kSpringX = -100;
+constexpr int kSpringY = -120;
+constexpr int kSpringW = 36;
+constexpr int kSpringH = 22;
+constexpr int kSpringBank = 10; // columns of fungi before the basin
+
+uint32_t SpringPixel(int x, int y)
+{
+    constexpr int kLevel = -108;
+    const int wy = kSpringY + y;
+    if (x >= kSpringBank) {
+        const int depth = BowlDepth(x, kSpringBank, kSpringW - 1, 7);
+        if (wy < kLevel) {
+            return 0;
+        }
+        if (wy <= kLevel + depth - 2) {
+            return kAlcohol;
+        }
+        return wy <= kLevel + depth + 2 ? kRock : kKeep;
+    }
+    const int top = -113 + std::abs(x - kSpringBank / 2) / 2;
+    if (wy < top) {
+        return 0;
+    }
+    return wy < -104 ? kFungi : kKeep;
+}
+
 // The gantry east of the start, at x 300: a brick beam high over the ground (88 cells above the hills'
 // ground line, so that walkers and fliers pass under it) that a rope and a banner hang from. Its posts
 // are drawn behind the world (gantry_background.png), so they stand in the ground without blocking it.
@@ -170,6 +201,7 @@ bool WriteStartScenes(const std::string& scenes)
     bool ok = WritePixelPng(scenes + "shaft.png", kShaftW, kShaftH, ShaftPixel);
     ok = WritePixelPng(scenes + "camp.png", kCampW, kCampH, CampPixel) && ok;
     ok = WritePixelPng(scenes + "gas_pocket.png", kGasW, kGasH, GasPocketPixel) && ok;
+    ok = WritePixelPng(scenes + "spring.png", kSpringW, kSpringH, SpringPixel) && ok;
     ok = WritePixelPng(scenes + "gantry.png", kGantryW, kGantryH, GantryPixel) && ok;
     ok = WritePixelPng(scenes + "gantry_background.png", kGantryW, kGantryH, GantryBackgroundPixel) && ok;
     return ok;

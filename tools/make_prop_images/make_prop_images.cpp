@@ -4,8 +4,9 @@
 // ruins_ghost.png (an 11 x 14 pale hooded shape, fading towards its ragged hem), throwing_knife.png (a
 // 9 x 3 knife, its blade pointing right along the body's angle) and rope_link.png (a 4 x 2 piece of
 // twisted rope, one per link of a hanging rope), explosive_barrel.png (a 10 x 14 red barrel with
-// hoops and a warning band), blasting_crate.png (the crate, darker, with a red band) and generator.png
-// (a 14 x 16 iron housing on feet, two copper coils and a pale blue window of sparks). Transparent pixels
+// hoops and a warning band), blasting_crate.png (the crate, darker, with a red band), generator.png
+// (a 14 x 16 iron housing on feet, two copper coils and a pale blue window of sparks) and
+// teleport_pad.png (a 14 x 4 stone slab with a glowing cyan inlay). Transparent pixels
 // are not part of the body. Output is deterministic.
 //
 //   make_prop_images <output folder>
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -198,6 +200,20 @@ uint32_t GeneratorPixel(int x, int y)
     return Rgba(96 + shade, 100 + shade, 108 + shade);
 }
 
+// A teleport pad, 14 x 4: a grey stone slab, its top row an inlay of cyan light brighter at the middle.
+uint32_t TeleportPadPixel(int x, int y)
+{
+    if (y == 0) {
+        if (x == 0 || x == 13) {
+            return 0;
+        }
+        const int glow = 200 - std::abs(2 * x - 13) * 12;
+        return Rgba(glow / 3, glow, 255);
+    }
+    const int shade = ((x + y) % 4 == 0) ? -16 : 0;
+    return Rgba(120 + shade, 118 + shade, 128 + shade);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -214,6 +230,7 @@ int main(int argc, char** argv)
                     WritePixelPng(folder + "/rope_link.png", 4, 2, RopeLinkPixel) &&
                     WritePixelPng(folder + "/explosive_barrel.png", 10, 14, BarrelPixel) &&
                     WritePixelPng(folder + "/blasting_crate.png", 20, 20, BlastingCratePixel) &&
-                    WritePixelPng(folder + "/generator.png", 14, 16, GeneratorPixel);
+                    WritePixelPng(folder + "/generator.png", 14, 16, GeneratorPixel) &&
+                    WritePixelPng(folder + "/teleport_pad.png", 14, 4, TeleportPadPixel);
     return ok ? 0 : 1;
 }

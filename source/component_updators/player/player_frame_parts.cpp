@@ -6,6 +6,8 @@
 #include "component_updators/player/controls_system.h"
 #include "component_updators/player/platform_shooter_player_system.h"
 #include "component_updators/player/player_functions.h"
+#include "component_updators/status/status_context.h"
+#include "component_updators/status/status_effect_table.h"
 #include "components/damage/damage_model_component.h"
 #include "components/items/inventory2_component.h"
 #include "components/items/inventory_gui_component.h"
@@ -18,6 +20,7 @@
 #include "components/sprites/sprite_component.h"
 #include "components/status/drug_effect_component.h"
 #include "components/status/ingestion_component.h"
+#include "components/status/status_effect_data_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "gameplay_utils/physics_context.h"
@@ -95,8 +98,24 @@ double AmountThatFits(const MaterialInventoryComponent& stomach, double amount)
     return std::max(0.0, std::min(amount, amount - std::max(0.0, total + amount - stomach.max_capacity)));
 }
 
+// A cell gives at most one dose of each status effect its material carries, so that a long drink wears
+// off 8.5 seconds after the last gulp, as one dose does.
+void DoseStatusEffects(ZEF::EntityManager* manager, ZEF::Entity* entity, int32_t material)
+{
+    auto* status = manager->GetFirstComponent<StatusEffectDataComponent>(entity);
+    const CellFactory* materials = grid::GetMaterialRegistry();
+    if (!GetStatusContext().tunables.material_ingestion_status_fx || !status || !materials || material < 0 ||
+        material >= materials->GetTypeCount()) {
+        return;
+    }
+    if (const grid::CellData* data = materials->GetCellData(material)) {
+        AddMaterialDoses(*status, *data, true);
+    }
+}
+
 void Ingest(ZEF::EntityManager* manager, ZEF::Entity* entity, IngestionComponent* ingestion, int32_t material)
 {
+    DoseStatusEffects(manager, entity, material);
     if (!ingestion || !Flagged(ingestion->ingestible_materials, material)) {
         return;
     }

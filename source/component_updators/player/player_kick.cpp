@@ -10,6 +10,7 @@
 #include "component_updators/physics/verlet_physics_system.h"
 #include "component_updators/player/controls_system.h"
 #include "component_updators/player/player_functions.h"
+#include "component_updators/status/game_stats_system.h"
 #include "components/damage/damage_model_component.h"
 #include "components/physics/velocity_component.h"
 #include "components/player/controls_component.h"
@@ -233,6 +234,7 @@ void ExecuteKick(ZEF::EntityManager* manager, ZEF::Entity* entity, const Control
     if (controls.mButtonFrameKick == 0 || frame != controls.mButtonFrameKick + kKickLandingFrames) {
         return;
     }
+    CountKick();
     Vec2f at;
     GetEntityHotspotPosition(at, entity, "kick_pos", manager);
     const bool gamepad = IsEntityUsingJoystick(manager, entity);

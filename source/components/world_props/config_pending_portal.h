@@ -1,6 +1,7 @@
 #pragma once
 // ConfigPendingPortal: one end of a portal pair that waits in the world state to be created: where it
-// stands and leads, the two ids, and the entity standing at it (run-time only).
+// stands and leads, the two ids, and the id of the entity standing at it (run-time only: an id, so that
+// an end that went with its area is found gone, not followed).
 
 #include "component_framework/entity.h"
 #include "reflection/reflected_record.h"
@@ -17,7 +18,7 @@
     X(unsigned int, target_id, 0, kuvo::meta::Plain(), "")                                                   \
     X(bool, is_at_home, false, kuvo::meta::Plain(), "")                                                      \
     X(std::string, target_biome_name, "", kuvo::meta::Plain(), "")                                           \
-    X(ZEF::Entity*, entity, nullptr, kuvo::meta::NoSerialize(), "")
+    X(unsigned int, entity, 0u, kuvo::meta::NoSerialize(), "")
 
 class ConfigPendingPortal : public kuvo::IConfigBase
 {

@@ -27,6 +27,7 @@
 #include "game/application/player_placement.h"
 #include "game/application/script_setup.h"
 #include "game/application/sprite_world_install.h"
+#include "game/application/status_context_install.h"
 #include "game/application/stream_info.h"
 #include "game/application/vegetation_setup.h"
 #include "game/application/weapon_context_install.h"
@@ -278,6 +279,7 @@ void FinishLoading(DeathMatch& application)
     InstallWeaponContexts(*gWorld);
     InstallExplosionContext(*gWorld);
     InstallElectricityContext();
+    InstallStatusContext(*gWorld);
     InstallPathFinding(*gWorld, gRendering ? gRendering->GetTopLayer() : nullptr,
                        zoru::IPlatform::Instance()->GetGraphics());
     SpriteLayers& layers = GetSpriteLayers();
@@ -334,6 +336,7 @@ void ReleaseLoadedWorld()
     ClearWeaponContexts();
     ClearExplosionContext(gWorld.get());
     ClearElectricityContext();
+    ClearStatusContext();
     GetSpriteLayers() = SpriteLayers();
     TakeSpritesOutOfRenderList();
     ReleaseWorldAudio();
