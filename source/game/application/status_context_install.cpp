@@ -128,6 +128,8 @@ void InstallTeleportHooks(StatusContext& context)
         if (gStatusWorld) {
             gStatusWorld->SetCameraPos(at, true);
         }
+        // The player's own camera jumps with it instead of gliding back from where it was.
+        GetGameGlobals().RequestCameraSnap();
     };
     context.is_target_ready = IsTeleportTargetReady;
     context.set_flash = [](float alpha) {
