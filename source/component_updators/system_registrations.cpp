@@ -14,6 +14,8 @@
 #include "component_updators/items/item_pick_upper_system.h"
 #include "component_updators/items/item_recharge_near_ground_system.h"
 #include "component_updators/items/item_system.h"
+#include "component_updators/items/material_inventory_system.h"
+#include "component_updators/items/potion_system.h"
 #include "component_updators/path_finding/path_finding_grid_marker_system.h"
 #include "component_updators/path_finding/path_finding_system.h"
 #include "component_updators/physics/motion_systems.h"
@@ -77,6 +79,8 @@ ZEF_REGISTER_SYSTEM(Inventory2System);
 ZEF_REGISTER_SYSTEM(ItemPickUpperSystem);
 ZEF_REGISTER_SYSTEM(ItemRechargeNearGroundSystem);
 ZEF_REGISTER_SYSTEM(ItemSystem);
+ZEF_REGISTER_SYSTEM(MaterialInventorySystem);
+ZEF_REGISTER_SYSTEM(PotionSystem);
 ZEF_REGISTER_SYSTEM(ControlsSystem);
 ZEF_REGISTER_SYSTEM(InheritTransformSystem);
 ZEF_REGISTER_SYSTEM(LevitationSystem);
