@@ -12,6 +12,7 @@
 #include "component_updators/explosions/game_effect_system.h"
 #include "component_updators/items/inventory2_system.h"
 #include "component_updators/items/item_chest_system.h"
+#include "component_updators/items/item_cost_system.h"
 #include "component_updators/items/item_pick_upper_system.h"
 #include "component_updators/items/item_recharge_near_ground_system.h"
 #include "component_updators/items/item_system.h"
@@ -78,6 +79,7 @@ ZEF_REGISTER_SYSTEM(HealthBarSystem);
 ZEF_REGISTER_SYSTEM(HomingSystem);
 ZEF_REGISTER_SYSTEM(Inventory2System);
 ZEF_REGISTER_SYSTEM(ItemChestSystem);
+ZEF_REGISTER_SYSTEM(ItemCostSystem);
 ZEF_REGISTER_SYSTEM(ItemPickUpperSystem);
 ZEF_REGISTER_SYSTEM(ItemRechargeNearGroundSystem);
 ZEF_REGISTER_SYSTEM(ItemSystem);
