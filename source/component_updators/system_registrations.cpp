@@ -15,8 +15,10 @@
 #include "component_updators/items/item_cost_system.h"
 #include "component_updators/items/item_pick_upper_system.h"
 #include "component_updators/items/item_recharge_near_ground_system.h"
+#include "component_updators/items/item_stash_system.h"
 #include "component_updators/items/item_system.h"
 #include "component_updators/items/material_inventory_system.h"
+#include "component_updators/items/orb_system.h"
 #include "component_updators/items/potion_system.h"
 #include "component_updators/path_finding/path_finding_grid_marker_system.h"
 #include "component_updators/path_finding/path_finding_system.h"
@@ -82,8 +84,10 @@ ZEF_REGISTER_SYSTEM(ItemChestSystem);
 ZEF_REGISTER_SYSTEM(ItemCostSystem);
 ZEF_REGISTER_SYSTEM(ItemPickUpperSystem);
 ZEF_REGISTER_SYSTEM(ItemRechargeNearGroundSystem);
+ZEF_REGISTER_SYSTEM(ItemStashSystem);
 ZEF_REGISTER_SYSTEM(ItemSystem);
 ZEF_REGISTER_SYSTEM(MaterialInventorySystem);
+ZEF_REGISTER_SYSTEM(OrbSystem);
 ZEF_REGISTER_SYSTEM(PotionSystem);
 ZEF_REGISTER_SYSTEM(ControlsSystem);
 ZEF_REGISTER_SYSTEM(InheritTransformSystem);
