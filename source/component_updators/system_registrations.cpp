@@ -11,6 +11,7 @@
 #include "component_updators/explosions/game_area_effect_system.h"
 #include "component_updators/explosions/game_effect_system.h"
 #include "component_updators/items/inventory2_system.h"
+#include "component_updators/items/item_alchemy_system.h"
 #include "component_updators/items/item_chest_system.h"
 #include "component_updators/items/item_cost_system.h"
 #include "component_updators/items/item_pick_upper_system.h"
@@ -80,6 +81,7 @@ ZEF_REGISTER_SYSTEM(GhostSystem);
 ZEF_REGISTER_SYSTEM(HealthBarSystem);
 ZEF_REGISTER_SYSTEM(HomingSystem);
 ZEF_REGISTER_SYSTEM(Inventory2System);
+ZEF_REGISTER_SYSTEM(ItemAlchemySystem);
 ZEF_REGISTER_SYSTEM(ItemChestSystem);
 ZEF_REGISTER_SYSTEM(ItemCostSystem);
 ZEF_REGISTER_SYSTEM(ItemPickUpperSystem);
