@@ -24,9 +24,16 @@
 #include "component_updators/explosions/game_area_effect_system.h"
 #include "component_updators/explosions/game_effect_system.h"
 #include "component_updators/items/inventory2_system.h"
+#include "component_updators/items/item_alchemy_system.h"
+#include "component_updators/items/item_chest_system.h"
+#include "component_updators/items/item_cost_system.h"
 #include "component_updators/items/item_pick_upper_system.h"
 #include "component_updators/items/item_recharge_near_ground_system.h"
+#include "component_updators/items/item_stash_system.h"
 #include "component_updators/items/item_system.h"
+#include "component_updators/items/material_inventory_system.h"
+#include "component_updators/items/orb_system.h"
+#include "component_updators/items/potion_system.h"
 #include "component_updators/material_interaction/black_hole_system.h"
 #include "component_updators/material_interaction/cell_eater_system.h"
 #include "component_updators/material_interaction/gas_bubble_system.h"
@@ -121,9 +128,16 @@ ZEF_REGISTER_SYSTEM(GhostSystem);
 ZEF_REGISTER_SYSTEM(HealthBarSystem);
 ZEF_REGISTER_SYSTEM(HomingSystem);
 ZEF_REGISTER_SYSTEM(Inventory2System);
+ZEF_REGISTER_SYSTEM(ItemAlchemySystem);
+ZEF_REGISTER_SYSTEM(ItemChestSystem);
+ZEF_REGISTER_SYSTEM(ItemCostSystem);
 ZEF_REGISTER_SYSTEM(ItemPickUpperSystem);
 ZEF_REGISTER_SYSTEM(ItemRechargeNearGroundSystem);
+ZEF_REGISTER_SYSTEM(ItemStashSystem);
 ZEF_REGISTER_SYSTEM(ItemSystem);
+ZEF_REGISTER_SYSTEM(MaterialInventorySystem);
+ZEF_REGISTER_SYSTEM(OrbSystem);
+ZEF_REGISTER_SYSTEM(PotionSystem);
 ZEF_REGISTER_SYSTEM(ControlsSystem);
 ZEF_REGISTER_SYSTEM(InheritTransformSystem);
 ZEF_REGISTER_SYSTEM(LevitationSystem);

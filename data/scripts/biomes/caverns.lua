@@ -2,7 +2,14 @@
 -- biome (x, y: the chunk's top-left corner; w, h: its size), and the functions of the wang script
 -- table at the spawn pixels of the biome's map.
 
+-- The caverns' chunk below the start holds orb 0, on the floor of the cave there.
 function init(x, y, w, h)
+	if x == 0 and y == 0 then
+		local hit, gx, gy = Raytrace( x + 150, y + 100, x + 150, y + 200 )
+		if hit then
+			EntityLoad( "data/entities/items/orb.xml", gx, gy - 6 )
+		end
+	end
 end
 
 -- A spawn pixel of the caves' tiles: now and then a cave brute or a spear hunter on the ground below

@@ -39,7 +39,7 @@ actions = {
         action_id = "EMBER_BOMB", action_name = "$action_ember_bomb", action_description = "$actiondesc_ember_bomb",
         action_sprite_filename = "data/ui_gfx/gun_actions/ember_bomb.png",
         action_type = ACTION_TYPE_PROJECTILE, action_spawn_level = "1,2", action_spawn_probability = "0.5,1",
-        action_mana_drain = 30, fire_rate_wait = 30, screenshake = 2,
+        action_max_uses = 15, action_mana_drain = 30, fire_rate_wait = 30, screenshake = 2,
         projectile_file = "data/entities/projectiles/deck/ember_bomb.xml",
     },
     {

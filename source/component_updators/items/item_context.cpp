@@ -37,3 +37,15 @@ void PlayItemEvent(const std::string& bank, const std::string& event, bool posit
         context.play_event(bank, event, positional, x, y);
     }
 }
+
+uint32_t ItemWorldSeed()
+{
+    const ItemContext& context = GetItemContext();
+    return context.world_seed ? context.world_seed() : 0u;
+}
+
+bool ItemIsDailyRun()
+{
+    const ItemContext& context = GetItemContext();
+    return context.is_daily_run && context.is_daily_run();
+}

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+class AudioLoopComponent;
 namespace ZEF {
 class Entity;
 }
@@ -18,6 +19,9 @@ struct ItemTunables
     bool design_card_symbol_unlocks = true;
     float throw_ui_timestep_coeff = 10.0f;
     float item_switch_item_tween_time_frames = 4.0f;
+    bool design_itemchest_drops_actions = true;
+    float drop_level_1 = 1.0f;
+    float drop_level_9 = 1.0f;
 };
 
 // A colour of a hint line, each channel 0..1.
@@ -52,6 +56,21 @@ struct ItemContext
     std::function<bool()> inventory_screen_open;
     // The key that picks an item up, as the hint names it ("[E]").
     std::function<std::string()> interact_key_text;
+    // A container's sound event on its audio components, the value as its "intensity"; the material
+    // below the entity ends the name ("_" and the material).
+    std::function<void(ZEF::Entity* entity, const std::string& event, float intensity)> entity_audio_event;
+    // Keeps the loop of a spray playing at the loudness for this frame.
+    std::function<void(ZEF::Entity* entity, AudioLoopComponent* loop, float loudness)> spray_loop;
+    // The world's seed, for loot that follows from a place.
+    std::function<uint32_t()> world_seed;
+    std::function<bool()> is_daily_run;
+    // A persistent flag of the "flags" folder.
+    std::function<bool(const std::string& flag)> has_persistent_flag;
+    // The orb flags of the "orbs_new" folder: whether one is held, and adding one (written at once).
+    std::function<bool(const std::string& flag)> has_orb_flag;
+    std::function<void(const std::string& flag)> add_orb_flag;
+    // Whether a world point lies outside the biome map; false without one.
+    std::function<bool(float x, float y)> is_outside_biome_map;
     ItemTunables tunables;
 };
 
@@ -63,3 +82,5 @@ double ItemGameTime();
 std::string ItemTranslate(const std::string& text);
 std::string ItemTranslateWithParam(const std::string& key, const std::string& parameter);
 void PlayItemEvent(const std::string& bank, const std::string& event, bool positional, float x, float y);
+uint32_t ItemWorldSeed();
+bool ItemIsDailyRun();

@@ -276,7 +276,8 @@ bool PickUpItem(ZEF::EntityManager& manager, ZEF::Entity* picker, ItemPickUpperC
         (!FindContainer(picker, kQuickInventoryName) && !FindContainer(picker, kFullInventoryName))) {
         return false;
     }
-    if (item_component->is_stackable && !item_component->item_name.empty() &&
+    // A priced item is paid for on its pick-up, which a merge into a stack would skip.
+    if (item_component->is_stackable && !item_component->item_name.empty() && !allowed.result_item_has_cost &&
         TryStack(manager, picker, item, *item_component)) {
         return true;
     }

@@ -229,7 +229,8 @@ void PhysicsBodySystem::ReportBodyChanges(ZEF::Entity* entity, PhysicsBodyCompon
     if (!bridge) {
         return;
     }
-    if (bridge->mLastImpactFrame == GetPhysicsContext().GetGameFrame()) {
+    // The rigid-body step runs after the systems' passes, so its impacts carry the previous frame.
+    if (bridge->mLastImpactFrame == GetPhysicsContext().GetGameFrame() - 1) {
         Message_PhysicsBodyCollision message;
         message.body = c->mBody;
         message.bridge = bridge;

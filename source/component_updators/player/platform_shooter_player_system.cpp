@@ -298,7 +298,9 @@ void PlatformShooterPlayerSystem::OnMessage(ZEF::Entity* entity, PlatformShooter
     if (!controls || !item) {
         return;
     }
-    if (mEntityManager->GetFirstComponent<AbilityComponent>(item)) {
+    // An ability thrown as an item (a flask) leaves the hand like any other item.
+    const auto* ability = mEntityManager->GetFirstComponent<AbilityComponent>(item);
+    if (ability && !ability->throw_as_item) {
         Message_UseItem use;
         use.mCharge = true;
         use.mPos = item->GetPosition() + Vec2f(0.0f, -1.0f) + UnitAim(controls->mAimingVector) * 2.0f;

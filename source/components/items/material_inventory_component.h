@@ -36,5 +36,22 @@
 class MaterialInventoryComponent : public ZEF::Component
 {
     ZEF_COMPONENT(MaterialInventoryComponent, MATERIAL_INVENTORY_COMPONENT_MEMBERS)
+
+public:
+    // Every count added up, truncated toward zero; 0 for no counts.
+    int GetTotal() const
+    {
+        double total = 0.0;
+        for (double count : count_per_material_type) {
+            total += count;
+        }
+        return static_cast<int>(total);
+    }
+    // The total against max_capacity, or against 300 cells without a capacity; not clamped.
+    float GetFullness() const
+    {
+        const float divisor = max_capacity > 0.0 ? static_cast<float>(max_capacity) : 300.0f;
+        return static_cast<float>(GetTotal()) / divisor;
+    }
 };
 ZEF_REGISTER_COMPONENT(MaterialInventoryComponent);

@@ -5,16 +5,21 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/items/item_context.h"
 #include "components/player/controls_component.h"
+#include "game/application/command_line.h"
 #include "game/application/death_match.h"
 #include "game/application/game_globals.h"
+#include "game/application/game_world.h"
 #include "persistence/magic_numbers.h"
+#include "persistence/persistent_flags.h"
 #include "persistence/selkor_app_config.h"
 #include "persistence/translations.h"
+#include "procedural_utils/biome/biome_terrain.h"
 #include "ui/imgui_context.h"
 #include "zoru/iplatform.h"
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <memory>
 
 namespace {
@@ -81,6 +86,40 @@ std::string InteractKeyText()
     return keyboard;
 }
 
+// The persistent flag folders the items read, opened at their first use (the save paths are set by then).
+PersistentFlagManager& FlagFolder(const std::string& name)
+{
+    static std::map<std::string, std::unique_ptr<PersistentFlagManager>> folders;
+    std::unique_ptr<PersistentFlagManager>& folder = folders[name];
+    if (!folder) {
+        folder = std::make_unique<PersistentFlagManager>(name);
+    }
+    return *folder;
+}
+
+void InstallItemWorldContext(ItemContext& context)
+{
+    context.entity_audio_event = [](ZEF::Entity* entity, const std::string& event, float intensity) {
+        AudioEventRequest request(event, true, false);
+        request.intensity = intensity;
+        request.set_intensity = true;
+        PlayEntityAudioEvent(entity, request);
+    };
+    context.spray_loop = PlayAudioLoop;
+    context.world_seed = []() { return GetWorldSeed(); };
+    context.is_daily_run = []() { return GetDailyRunState().on; };
+    context.has_persistent_flag = [](const std::string& flag) { return FlagFolder("flags").HasFlag(flag); };
+    context.has_orb_flag = [](const std::string& flag) { return FlagFolder("orbs_new").HasFlag(flag); };
+    context.add_orb_flag = [](const std::string& flag) { FlagFolder("orbs_new").AddFlag(flag); };
+    context.is_outside_biome_map = [](float x, float y) {
+        GameWorld* world = GetGameWorld();
+        return world && world->GetTerrain().IsOutsideBiomeMap(x, y);
+    };
+    context.tunables.design_itemchest_drops_actions = DESIGN_ITEMCHEST_DROPS_ACTIONS;
+    context.tunables.drop_level_1 = DROP_LEVEL_1;
+    context.tunables.drop_level_9 = DROP_LEVEL_9;
+}
+
 } // namespace
 
 void InstallItemContext()
@@ -105,6 +144,7 @@ void InstallItemContext()
     context.tunables.design_card_symbol_unlocks = DESIGN_CARD_SYMBOL_UNLOCKS;
     context.tunables.throw_ui_timestep_coeff = THROW_UI_TIMESTEP_COEFF;
     context.tunables.item_switch_item_tween_time_frames = ITEM_SWITCH_ITEM_TWEEN_TIME_FRAMES;
+    InstallItemWorldContext(context);
 }
 
 void ClearItemContext()

@@ -68,6 +68,17 @@ void CellHash3(double x, double y, float& a, float& b, float& c)
 
 // [SECTION] Biome lookup and placement
 
+bool ProceduralTerrain::IsOutsideBiomeMap(float x, float y) const
+{
+    if (!mBiomeMapLoaded) {
+        return false;
+    }
+    // One map tile covers 512 world cells; the offsets are added in single precision.
+    const int32_t mx = static_cast<int32_t>(x + static_cast<float>(mBiomeOffsetX)) >> 9;
+    const int32_t my = static_cast<int32_t>(y + static_cast<float>(mBiomeOffsetY)) >> 9;
+    return mx < 0 || mx >= mBiomeMapWidth || my < 0 || my >= mBiomeMapHeight;
+}
+
 bool ProceduralTerrain::SetBiomeMap(std::vector<Biome*> tiles, int32_t width, int32_t height, double offset_x,
                                     double offset_y)
 {

@@ -110,6 +110,8 @@ public:
     bool SetBiomeMap(std::vector<Biome*> tiles, int32_t width, int32_t height, double offset_x,
                      double offset_y);
     bool IsBiomeMapLoaded() const { return mBiomeMapLoaded; }
+    // Whether the world position lies beyond the map's tiles on any side; false without a map.
+    bool IsOutsideBiomeMap(float x, float y) const;
     // The biome at a world position; null without a map. Within 42 cells of a tile's edge, the border
     // to a neighbouring tile of another biome wobbles when both biomes use noisy edges (strongly when
     // both use big noisy edges). Tiles wrap around in x and are clamped in y.

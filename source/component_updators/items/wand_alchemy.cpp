@@ -1,0 +1,148 @@
+#include "component_updators/items/wand_alchemy.h"
+
+#include "component_framework/entity_manager_templates.h"
+#include "component_framework/entityserializer/entity_loading.h"
+#include "component_updators/items/item_pick_upper_system.h"
+#include "components/items/item_component.h"
+#include "components/wands/ability_component.h"
+#include "utils/random/random.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr const char* kWandGhostFile = "data/entities/base_wand_ghost.xml";
+
+bool IsWand(ZEF::EntityManager& manager, ZEF::Entity* entity)
+{
+    const auto* ability = manager.GetFirstComponentIncludingDisabled<AbilityComponent>(entity);
+    return ability && ability->use_gun_script;
+}
+
+bool HasChildren(const ZEF::Entity* entity)
+{
+    return entity->mChildren && !entity->mChildren->empty();
+}
+
+} // namespace
+
+bool AlchemyMakeAlwaysCast(ZEF::EntityManager& manager, ZEF::Entity* wand)
+{
+    if (!HasChildren(wand)) {
+        return false;
+    }
+    const int last = static_cast<int>(wand->mChildren->size()) - 1;
+    ZEF::Entity* chosen = (*wand->mChildren)[static_cast<size_t>(RandomInRange(0, last))];
+    if (auto* item = manager.GetFirstComponentIncludingDisabled<ItemComponent>(chosen)) {
+        item->permanently_attached = true;
+    }
+    RefreshAlchemyWand(manager, wand, chosen);
+    return true;
+}
+
+bool AlchemyRemoveShuffle(ZEF::EntityManager& manager, ZEF::Entity* wand)
+{
+    if (auto* ability = manager.GetFirstComponentIncludingDisabled<AbilityComponent>(wand)) {
+        ability->gun_config.shuffle_deck_when_empty = false;
+    }
+    RefreshAlchemyWand(manager, wand, nullptr);
+    return true;
+}
+
+bool AlchemyAnimateWand(ZEF::EntityManager& manager, ZEF::Entity* wand)
+{
+    if (wand->mParent) {
+        return false;
+    }
+    ZEF::Entity* ghost = LoadEntity(kWandGhostFile, &manager, wand->GetPosition());
+    if (!ghost) {
+        return false;
+    }
+    int32_t flags = 0;
+    PickUpItem(manager, ghost, wand, flags, false);
+    return true;
+}
+
+bool AlchemyAnimateWandAlt(ZEF::EntityManager& /*manager*/, ZEF::Entity* /*wand*/)
+{
+    return false;
+}
+
+bool AlchemyIncreaseUsesRemaining(ZEF::EntityManager& manager, ZEF::Entity* wand)
+{
+    if (!wand->mChildren) {
+        return false;
+    }
+    std::vector<ItemComponent*> cards;
+    for (ZEF::Entity* child : *wand->mChildren) {
+        auto* item = manager.GetFirstComponentIncludingDisabled<ItemComponent>(child);
+        if (item && item->uses_remaining > -1 && !item->permanently_attached) {
+            cards.push_back(item);
+        }
+    }
+    if (cards.empty()) {
+        return false;
+    }
+    ItemComponent* chosen = cards[static_cast<size_t>(RandomInRange(0, static_cast<int>(cards.size()) - 1))];
+    chosen->uses_remaining *= 2;
+    RefreshAlchemyWand(manager, wand, nullptr);
+    return true;
+}
+
+void RefreshAlchemyWand(ZEF::EntityManager& manager, ZEF::Entity* wand, ZEF::Entity* keep_slot)
+{
+    if (auto* item = manager.GetFirstComponentIncludingDisabled<ItemComponent>(wand)) {
+        item->is_frozen = true;
+    }
+    if (!wand->mChildren) {
+        return;
+    }
+    int n = 0;
+    for (ZEF::Entity* child : *wand->mChildren) {
+        auto* item = manager.GetFirstComponentIncludingDisabled<ItemComponent>(child);
+        if (!item) {
+            continue;
+        }
+        item->is_frozen = true;
+        if (child != keep_slot) {
+            item->inventory_slot = kuvo::math::CVector2<int>(0, n++);
+        }
+    }
+    if (auto* ability = manager.GetFirstComponentIncludingDisabled<AbilityComponent>(wand)) {
+        ability->gun_config.deck_capacity = static_cast<int>(wand->mChildren->size());
+    }
+    SortWandChildren(manager, wand);
+}
+
+void SortWandChildren(ZEF::EntityManager& manager, ZEF::Entity* entity)
+{
+    if (!entity->mChildren) {
+        return;
+    }
+    const auto before = [&manager](ZEF::Entity* a, ZEF::Entity* b) {
+        const auto* ia = manager.GetFirstComponentIncludingDisabled<ItemComponent>(a);
+        const auto* ib = manager.GetFirstComponentIncludingDisabled<ItemComponent>(b);
+        if (!ib) {
+            return ia != nullptr;
+        }
+        if (!ia) {
+            return false;
+        }
+        const bool wand_a = IsWand(manager, a);
+        const bool wand_b = IsWand(manager, b);
+        if (wand_a != wand_b) {
+            return wand_a;
+        }
+        if (ia->inventory_slot.y != ib->inventory_slot.y) {
+            return ia->inventory_slot.y < ib->inventory_slot.y;
+        }
+        return ia->inventory_slot.x < ib->inventory_slot.x;
+    };
+    std::sort(entity->mChildren->begin(), entity->mChildren->end(), before);
+    for (ZEF::Entity* child : *entity->mChildren) {
+        if (manager.GetFirstComponentIncludingDisabled<AbilityComponent>(child) && child->mChildren) {
+            SortWandChildren(manager, child);
+        }
+    }
+}

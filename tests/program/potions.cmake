@@ -1,0 +1,23 @@
+# Flasks in the running game. Four flasks lie west of the start; the player walks to them, E picks up the
+# water flask, a turn of the wheel brings it to the hand, and the right button held for 60 frames sprays
+# exactly 60 cells of water: the saved flask holds 940 of its 1000. A second run then throws the flask
+# with a left click: it leaves the hand, bursts where it lands and is gone from the saved player.
+include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
+
+set(take_water "60: kd A" "90: ku A" "110: kd E" "111: ku E" "130: md 100 300 wheel_up"
+    "131: mu 100 300 wheel_up" "150: mm 100 300")
+
+scenario_run(spray SEED 4242 FRAMES 300 ARGS -single_threaded_loading
+    INPUT ${take_water} "160: md 100 300 right" "220: mu 100 300 right")
+scenario_player(player)
+string(FIND "${player}" "name=\"inventory_quick\"" quick_at)
+string(SUBSTRING "${player}" ${quick_at} -1 from_quick)
+string(REGEX MATCH "<Material count=\"([0-9.]+)\" material=\"water\"" found "${from_quick}")
+scenario_expect_number("water left in the held flask" "${CMAKE_MATCH_1}" EQUAL 940)
+expect_in("${player}" "<PotionComponent _enabled=\"1\"" "the flask in the hand")
+
+scenario_run(throw SEED 4242 FRAMES 400 ARGS -single_threaded_loading
+    INPUT ${take_water} "240: mm 500 100" "250: md 500 100 left" "252: mu 500 100 left")
+scenario_player(player)
+expect_not_in("${player}" "material=\"water\"" "the saved player after the throw")
+expect_not_in("${player}" "PotionComponent" "the saved player after the throw")

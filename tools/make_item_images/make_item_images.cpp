@@ -1,0 +1,106 @@
+// Draws the pictures of the loose items: flasks, the material bag, the chest, the gold nugget and the
+// orb. Output is deterministic.
+//
+// - entities/items/potion.png (7 x 9): a round-bellied flask with a cork. The glass and its contents are
+//   pale grey, so that the tint of the largest content colours the whole flask.
+// - entities/items/material_backbag.png (8 x 8): the cloth pouch a broken container leaves its contents in.
+// - entities/items/chest.png (12 x 9): a wooden chest with iron bands and a lock.
+// - entities/items/goldnugget.png (4 x 3): a lump of gold.
+// - entities/items/orb.png (9 x 9): a glowing violet sphere.
+//
+//   make_item_images <data folder>
+
+#include "common/pixel_png.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+uint32_t Flask(int x, int y)
+{
+    if (y == 0) {
+        return x >= 2 && x <= 4 ? Rgba(0x8a, 0x60, 0x3a) : 0;
+    }
+    if (y <= 2) {
+        return x >= 2 && x <= 4 ? (x == 2 ? Rgba(0xf0, 0xf0, 0xf0) : Rgba(0xd0, 0xd0, 0xd0)) : 0;
+    }
+    const float dx = static_cast<float>(x) - 3.0f;
+    const float dy = static_cast<float>(y) - 5.5f;
+    const float d = dx * dx / 12.0f + dy * dy / 9.0f;
+    if (d > 1.0f) {
+        return 0;
+    }
+    if (d > 0.7f) {
+        return Rgba(0xf4, 0xf4, 0xf4);
+    }
+    return (x == 1 && y == 4) ? Rgba(0xff, 0xff, 0xff) : Rgba(0xc8, 0xc8, 0xc8);
+}
+
+uint32_t Bag(int x, int y)
+{
+    if (y <= 1) {
+        return x >= 3 && x <= 4 ? Rgba(0x6a, 0x5a, 0x40) : 0;
+    }
+    const int inset = (y == 2 || y == 7) ? 1 : 0;
+    if (x < inset || x > 7 - inset) {
+        return 0;
+    }
+    return (x + y) % 3 == 0 ? Rgba(0x9a, 0x8a, 0x68) : Rgba(0xb4, 0xa2, 0x7c);
+}
+
+uint32_t Chest(int x, int y)
+{
+    const uint32_t band = Rgba(0x50, 0x50, 0x58);
+    if (y == 0 && (x == 0 || x == 11)) {
+        return 0;
+    }
+    if (x == 5 || x == 6) {
+        if (y >= 3 && y <= 4) {
+            return Rgba(0xe0, 0xc0, 0x40);
+        }
+    }
+    if (x == 0 || x == 11 || y == 0 || y == 8 || y == 3 || x == 3 || x == 8) {
+        return band;
+    }
+    return y < 3 ? Rgba(0x8a, 0x58, 0x2a) : Rgba(0x7a, 0x4c, 0x24);
+}
+
+uint32_t Nugget(int x, int y)
+{
+    if ((y == 0 && (x == 0 || x == 3)) || (y == 2 && x == 3)) {
+        return 0;
+    }
+    return (x == 1 && y == 0) ? Rgba(0xff, 0xf0, 0x90) : Rgba(0xe0, 0xb0, 0x30);
+}
+
+uint32_t Orb(int x, int y)
+{
+    const float dx = static_cast<float>(x) - 4.0f;
+    const float dy = static_cast<float>(y) - 4.0f;
+    const float d = std::sqrt(dx * dx + dy * dy) / 4.5f;
+    if (d > 1.0f) {
+        return 0;
+    }
+    const int light = static_cast<int>((1.0f - d) * 120.0f);
+    return Rgba(0x90 + light, 0x40 + light, 0xe0 + light / 4);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: make_item_images <data folder>\n");
+        return 1;
+    }
+    const std::string items = std::string(argv[1]) + "/entities/items/";
+    bool ok = true;
+    ok &= WritePixelPng(items + "potion.png", 7, 9, Flask);
+    ok &= WritePixelPng(items + "material_backbag.png", 8, 8, Bag);
+    ok &= WritePixelPng(items + "chest.png", 12, 9, Chest);
+    ok &= WritePixelPng(items + "goldnugget.png", 4, 3, Nugget);
+    ok &= WritePixelPng(items + "orb.png", 9, 9, Orb);
+    return ok ? 0 : 1;
+}
