@@ -14,13 +14,23 @@ file(READ ${DATA_DIR}/entities/props/target_dummy.xml dummy)
 string(REPLACE "<HealthBarComponent />" "<HealthBarComponent />\n  <GameStatsComponent />" dummy "${dummy}")
 file(WRITE ${WORK_DIR}/target_dummy.xml "${dummy}")
 
+# The hills' moths drift into the line of fire: this run has none, so the dummy is the one kill.
+file(READ ${DATA_DIR}/scripts/biomes/hills.lua hills)
+string(REPLACE "\t\tspawn_moths( x, y, w, h )\n" "" hills "${hills}")
+string(FIND "${hills}" "\t\tspawn_moths(" moths_left)
+if(NOT moths_left EQUAL -1)
+    message(FATAL_ERROR "the hills script's moth line was not found to leave out")
+endif()
+file(WRITE ${WORK_DIR}/hills.lua "${hills}")
+
 scenario_run(kill SEED 12345 FRAMES 420 ARGS -single_threaded_loading
     INPUT "30: mm 400 175" "60: md 400 175 left" "360: mu 400 175 left"
     FILES ${CMAKE_CURRENT_LIST_DIR}/data/stats_yard.xml data/entities/yard.xml
           ${CMAKE_CURRENT_LIST_DIR}/data/stats_yard.lua data/scripts/scenario/stats_yard.lua
           ${WORK_DIR}/target_dummy.xml data/entities/props/target_dummy.xml
           ${CMAKE_CURRENT_LIST_DIR}/data/stats_report.lua data/scripts/scenario/stats_report.lua
-          ${WORK_DIR}/player.xml data/entities/player.xml)
+          ${WORK_DIR}/player.xml data/entities/player.xml
+          ${WORK_DIR}/hills.lua data/scripts/biomes/hills.lua)
 scenario_expect_log("Player killed someone!\n" "scenario enemies_killed 1\t")
 scenario_expect_not_in_log("scenario enemies_killed 2")
 
