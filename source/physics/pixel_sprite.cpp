@@ -148,7 +148,7 @@ PixelSprite::~PixelSprite()
         texture = nullptr;
     }
     if (mOwnTexture && Graphics()) {
-        Graphics()->DestroyTexture(mOwnTexture.release());
+        Graphics()->ReleaseTexture(mOwnTexture.release());
     }
 }
 

@@ -54,7 +54,7 @@ VerletSprite::~VerletSprite()
     }
     zoru::IGraphics* graphics = Graphics();
     if (graphics && texture) {
-        graphics->DestroyTexture(texture);
+        graphics->ReleaseTexture(texture);
     }
     texture = nullptr;
 }

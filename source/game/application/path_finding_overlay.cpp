@@ -36,7 +36,7 @@ PathFindingOverlay::~PathFindingOverlay()
         delete mSprite;
     }
     if (mTexture) {
-        mGraphics->DestroyTexture(mTexture);
+        mGraphics->ReleaseTexture(mTexture);
     }
 }
 
