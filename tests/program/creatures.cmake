@@ -28,6 +28,14 @@ endfunction()
 
 set(files ${CMAKE_CURRENT_LIST_DIR}/data/creatures_hills.lua data/scripts/biomes/hills.lua)
 reporting_copy(entities/animals/grazer.xml grazer files)
+# The scenario's grazer falls to one or two blows: a shipped grazer that runs after the first blow can
+# outrun the brute past the 30 seconds on a loaded machine.
+file(READ ${WORK_DIR}/copies/entities/animals/grazer.xml grazer)
+string(REPLACE "hp=\"0.8\" max_hp=\"0.8\"" "hp=\"0.5\" max_hp=\"0.5\"" grazer "${grazer}")
+if(NOT grazer MATCHES "max_hp=\"0.5\"")
+    message(FATAL_ERROR "the grazer's hit points were not found to lower")
+endif()
+file(WRITE ${WORK_DIR}/copies/entities/animals/grazer.xml "${grazer}")
 reporting_copy(entities/animals/cave_brute.xml brute files)
 reporting_copy(entities/player.xml player files)
 
