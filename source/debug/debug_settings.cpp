@@ -33,6 +33,11 @@ DebugSettingsToviksDontTouchAndDontMoveToHeader* GetDebugSettingsToviks()
     return &gDebugSettingsToviks;
 }
 
+bool IsDebugModeActive()
+{
+    return gDebugSettingsToviks.mDebugEnabled && gDebugSettingsToviks.mDebugKeysEnabled;
+}
+
 void LoadDebugSettings()
 {
     LoadXmlFile(gDebugSettings, kDebugSettingsFile);

@@ -104,13 +104,17 @@ class DebugSettingsRuzos : public kuvo::IConfigBase
 
 class DebugSettingsToviksDontTouchAndDontMoveToHeader : public kuvo::IConfigBase
 {
-    KUVO_DECLARED_REFLECTED_RECORD(DebugSettingsToviksDontTouchAndDontMoveToHeader, DEBUG_SETTINGS_TOVIKS_MEMBERS)
+    KUVO_DECLARED_REFLECTED_RECORD(DebugSettingsToviksDontTouchAndDontMoveToHeader,
+                                   DEBUG_SETTINGS_TOVIKS_MEMBERS)
 };
 
 // The global instances.
 DebugSettings* GetDebugSettings();
 DebugSettingsRuzos* GetDebugSettingsRuzos();
 DebugSettingsToviksDontTouchAndDontMoveToHeader* GetDebugSettingsToviks();
+// The debug interface is on with its keys: the game then skips what would disturb a developer (the
+// end-of-run cue, the game-over screen, clearing the saves).
+bool IsDebugModeActive();
 
 // Reads "temptemp/debug_settings.xml" over the global DebugSettings; a missing or unreadable file
 // changes nothing (the parser reports its own errors).

@@ -14,15 +14,6 @@
 
 using namespace death_match_detail;
 
-namespace {
-
-bool IsDebugActive()
-{
-    return GetDebugSettingsToviks()->mDebugEnabled && GetDebugSettingsToviks()->mDebugKeysEnabled;
-}
-
-} // namespace
-
 void DeathMatch::Exit()
 {
     // The world's release destroys the players too; that is no death.
@@ -48,7 +39,7 @@ void DeathMatch::Exit()
     }
     zoru::DefaultApplication::Exit();
     // An ended run cannot be continued: its saves go.
-    if (mRunEnded && !DEBUG_NO_SAVEGAME_CLEAR_ON_GAME_OVER && !IsDebugActive() && IsSavingAllowed()) {
+    if (mRunEnded && !DEBUG_NO_SAVEGAME_CLEAR_ON_GAME_OVER && !IsDebugModeActive() && IsSavingAllowed()) {
         DeleteSaveFiles();
     }
     if (globals.restart_mode == 0) {

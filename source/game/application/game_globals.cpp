@@ -5,6 +5,7 @@
 #include "debug/debug_settings.h"
 #include "game/application/command_line.h"
 #include "gameplay_utils/entity_queries.h"
+#include "lua/script_update_context.h"
 #include "persistence/game_stats_files.h"
 #include "persistence/magic_numbers.h"
 #include "utils/logger/logger.h"
@@ -92,9 +93,7 @@ namespace {
 // The session's statistics files are named after this prefix; empty without a world state.
 std::string SessionStatFile()
 {
-    ZEF::EntityManager* entities = GetGlobalEntityManager();
-    ZEF::Entity* state = entities ? GetWorldStateEntity(entities) : nullptr;
-    const auto* component = state ? entities->GetFirstComponent<WorldStateComponent>(state) : nullptr;
+    const WorldStateComponent* component = GetWorldStateComponent();
     return component ? component->session_stat_file : "";
 }
 

@@ -22,6 +22,7 @@
 #include "game/application/game_world.h"
 #include "game/application/menus/game_over_screen.h"
 #include "gameplay_utils/entity_queries.h"
+#include "lua/script_update_context.h"
 #include "persistence/magic_numbers.h"
 #include "ui/game_log.h"
 #include "utils/random/random.h"
@@ -36,18 +37,6 @@ constexpr char kEventCues[] = "data/audio/Desktop/event_cues.snd";
 constexpr int32_t kCoopMode = 1;
 // A file name is drawn from 32,768 numbers; past this many taken ones the bones are not kept.
 constexpr int kMaxNameDraws = 32768;
-
-bool IsDebugActive()
-{
-    return GetDebugSettingsToviks()->mDebugEnabled && GetDebugSettingsToviks()->mDebugKeysEnabled;
-}
-
-WorldStateComponent* WorldState()
-{
-    ZEF::EntityManager* entities = GetGlobalEntityManager();
-    ZEF::Entity* state = entities ? GetWorldStateEntity(entities) : nullptr;
-    return state ? entities->GetFirstComponent<WorldStateComponent>(state) : nullptr;
-}
 
 bool IsBonesCandidate(ZEF::EntityManager& entities, ZEF::Entity* item)
 {
@@ -106,7 +95,7 @@ void EndRun()
 {
     GetGameGlobals().coop_respawn_countdown = -1;
     ResetGameOverScreen();
-    if (IsDebugActive()) {
+    if (IsDebugModeActive()) {
         return;
     }
     if (GameMusic* music = GetGameMusic()) {
@@ -146,13 +135,13 @@ void SpawnPlayerDisappearEffect(ZEF::Entity* entity)
 
 bool GameHasFlagRunNative(const std::string& name)
 {
-    const WorldStateComponent* state = WorldState();
+    const WorldStateComponent* state = GetWorldStateComponent();
     return state && std::find(state->flags.begin(), state->flags.end(), name) != state->flags.end();
 }
 
 int GetOrbCountThisRun()
 {
-    const WorldStateComponent* state = WorldState();
+    const WorldStateComponent* state = GetWorldStateComponent();
     return state ? static_cast<int>(state->orbs_found_thisrun.size()) : 0;
 }
 

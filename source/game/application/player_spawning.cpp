@@ -73,11 +73,6 @@ void ReleaseStartItems(ZEF::EntityManager* entities, ZEF::Entity* group)
     group->Kill();
 }
 
-bool IsDebugActive()
-{
-    return GetDebugSettingsToviks()->mDebugEnabled && GetDebugSettingsToviks()->mDebugKeysEnabled;
-}
-
 } // namespace
 
 int DeathMatch::CountLivingPlayers() const
@@ -155,7 +150,7 @@ void DeathMatch::LoadPlayer(int slot, const kuvo::math::CVector2<float>* positio
     }
     mSpawnEveryFrame = false;
     mSpawnCountdown = -1;
-    if (IsDebugActive() && position) {
+    if (IsDebugModeActive() && position) {
         p = *position;
     }
     for (ZEF::Entity* player : mPlayers) {

@@ -72,11 +72,6 @@ GameOverState& State()
     return state;
 }
 
-bool IsDebugActive()
-{
-    return GetDebugSettingsToviks()->mDebugEnabled && GetDebugSettingsToviks()->mDebugKeysEnabled;
-}
-
 void PlayCue(const char* event)
 {
     if (AudioEngine* audio = GetAudioEngine()) {
@@ -260,7 +255,7 @@ void ResetGameOverScreen()
 void DrawGameOverScreen(float death_y)
 {
     UpdateMenuFade();
-    if (IsDebugActive() || GetDebugSettings()->mGuiDisabled) {
+    if (IsDebugModeActive() || GetDebugSettings()->mGuiDisabled) {
         return;
     }
     GameOverState& state = State();
