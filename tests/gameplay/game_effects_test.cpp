@@ -5,6 +5,7 @@
 #include "component_updators/explosions/explosion_context.h"
 #include "component_updators/explosions/game_area_effect_system.h"
 #include "component_updators/explosions/game_effect_loading.h"
+#include "component_updators/explosions/game_effect_polymorph.h"
 #include "component_updators/explosions/game_effect_system.h"
 #include "component_updators/sprites/sprite_world_context.h"
 #include "components/player/character_platforming_component.h"
@@ -13,6 +14,7 @@
 #include "projectile_fixture.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -134,6 +136,107 @@ TEST_F(GameEffectTest, EffectFilesLoadOnceAndAnExclusiveGroupReplacesItsMember)
     EXPECT_NE(TakeLog().find("couldn't find file for game_effect: TELEPATHY at "
                              "data/entities/misc/effect_telepathy.xml"),
               std::string::npos);
+}
+
+constexpr const char* kPolymorphFile = "tests/gameplay/data/test_polymorph_grazer.xml";
+
+ZEF::Entity* FindLive(ZEF::EntityManager& manager, const std::string& name)
+{
+    for (ZEF::Entity* entity : manager.GetEntities()) {
+        if (entity && !entity->IsKilled() && entity->mName == name) {
+            return entity;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(GameEffectTest, APolymorphKeepsTheTargetInsideItsEffectAndTheTargetComesBackWhenItEnds)
+{
+    ZEF::Entity* target = Mortal(3.0f, "", Vec2(40.5f, 60.5f));
+    target->mName = "victim";
+    ZEF::Entity* attached = nullptr;
+    GameEffectComponent* c =
+        AttachGameEffectEntity(*mEntities, target, kPolymorphFile, 0, -1, &attached, false);
+    ASSERT_NE(c, nullptr);
+    HandBuffer<GameEffectComponent>(*mEffects);
+    EXPECT_TRUE(target->IsKilled());
+    EXPECT_TRUE(target->HasTag("HAX_polymorph_death"));
+    ZEF::Entity* form = attached->mParent;
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->HasTag("polymorphed"));
+    // Mostly the file's grazer; now and then a flying sheep or a bat sheep.
+    EXPECT_TRUE(
+        (std::set<std::string>{"grazer", "$animal_sheep_fly", "$animal_sheep_bat"}).count(form->mName))
+        << form->mName;
+    EXPECT_FALSE(c->mSerializedData.empty());
+
+    // A form is polymorphed already: a second polymorph is refused.
+    EXPECT_EQ(AttachGameEffectEntity(*mEntities, form, kPolymorphFile, 0, -1, nullptr, false), nullptr);
+
+    form->SetPosition(Vec2(90.5f, 20.5f));
+    const int32_t form_id = form->mId;
+    const int32_t effect_id = attached->mId;
+    for (int i = 0; i < 3; ++i) {
+        Tick();
+    }
+    ZEF::Entity* back = FindLive(*mEntities, "victim");
+    ASSERT_NE(back, nullptr);
+    EXPECT_FLOAT_EQ(back->GetPosition().x, 90.5f);
+    EXPECT_FLOAT_EQ(back->GetPosition().y, 20.5f);
+    EXPECT_FLOAT_EQ(Model(back)->hp, 3.0f);
+    // The form and its effect are killed, or destroyed already.
+    for (int32_t id : {form_id, effect_id}) {
+        ZEF::Entity* entity = mEntities->GetEntity(id);
+        EXPECT_TRUE(!entity || entity->IsKilled()) << id;
+    }
+}
+
+TEST_F(GameEffectTest, APolymorphIsRefusedByTheTagOrAnEffectOfTheKindAndAPlayerBecomesASheep)
+{
+    ZEF::Entity* refusing = Mortal(1.0f, "polymorphable_NOT");
+    EXPECT_EQ(AttachGameEffectEntity(*mEntities, refusing, kPolymorphFile, 0, -1, nullptr, false), nullptr);
+    EXPECT_FALSE(refusing->IsKilled());
+
+    ZEF::Entity* affected = Mortal(1.0f);
+    GiveEffect(affected, GAME_EFFECT::POLYMORPH);
+    ZEF::Entity* existing = nullptr;
+    EXPECT_EQ(AttachGameEffectEntity(*mEntities, affected, kPolymorphFile, 0, -1, &existing, false), nullptr);
+    EXPECT_EQ(existing, (*affected->mChildren)[0]);
+    EXPECT_FALSE(affected->IsKilled());
+
+    std::vector<std::pair<ZEF::Entity*, ZEF::Entity*>> handed;
+    std::vector<std::string> lines;
+    GetExplosionContext().polymorph_player = [&](ZEF::Entity* from, ZEF::Entity* to) {
+        handed.emplace_back(from, to);
+    };
+    GetExplosionContext().log_line = [&](const std::string& key) { lines.push_back(key); };
+    ZEF::Entity* player = Mortal(1.0f, "player_unit");
+    ZEF::Entity* attached = nullptr;
+    ASSERT_NE(AttachGameEffectEntity(*mEntities, player, kPolymorphFile, 0, -1, &attached, false), nullptr);
+    ZEF::Entity* form = attached->mParent;
+    EXPECT_TRUE(form->mName == "$animal_sheep_fly" || form->mName == "$animal_sheep_bat") << form->mName;
+    EXPECT_EQ(handed, (std::vector<std::pair<ZEF::Entity*, ZEF::Entity*>>{{player, form}}));
+    EXPECT_EQ(lines, std::vector<std::string>{"$log_polymorph"});
+
+    GetExplosionContext().game_effects.player_polymorph_enabled = false;
+    ZEF::Entity* other = Mortal(1.0f, "player_unit");
+    EXPECT_EQ(AttachGameEffectEntity(*mEntities, other, kPolymorphFile, 0, -1, nullptr, false), nullptr);
+}
+
+TEST_F(GameEffectTest, AStoredFormThatDoesNotReadBackLeavesThePolymorphedFormInPlace)
+{
+    ZEF::Entity* target = Mortal(2.0f);
+    ZEF::Entity* attached = nullptr;
+    GameEffectComponent* c =
+        AttachGameEffectEntity(*mEntities, target, kPolymorphFile, 0, -1, &attached, false);
+    ASSERT_NE(c, nullptr);
+    ZEF::Entity* form = attached->mParent;
+    c->mSerializedData = "QUJD"; // three bytes: no entity record
+    TakeLog();
+    RestorePolymorphed(*mEntities, attached, *c);
+    EXPECT_FALSE(form->IsKilled());
+    EXPECT_NE(TakeLog().find("could not be read back"), std::string::npos);
+    EXPECT_TRUE(c->mSerializedData.empty());
 }
 
 } // namespace

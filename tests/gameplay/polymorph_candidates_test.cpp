@@ -1,5 +1,6 @@
 // The random polymorph's candidates and the text form of a serialised former entity.
 
+#include "component_updators/explosions/game_effect_polymorph.h"
 #include "component_updators/status/polymorph_candidates.h"
 #include "utils/random/random.h"
 
@@ -38,7 +39,7 @@ TEST(PolymorphCandidates, TheSeedFixesTheOrderAndTheCurrentFormIsNeverChosen)
     EXPECT_EQ(ChoosePolymorphAnimal(BuildPolymorphCandidates({"a.xml"}, 3u), "a.xml"), "");
 }
 
-TEST(EncodeBase64, PadsTheLastGroup)
+TEST(Base64, PadsTheLastGroupAndReadsBack)
 {
     const struct
     {
@@ -48,7 +49,21 @@ TEST(EncodeBase64, PadsTheLastGroup)
                  {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {std::string("\xff\x00\x10", 3), "/wAQ"}};
     for (const auto& c : cases) {
         EXPECT_EQ(EncodeBase64(c.bytes), c.text) << c.text;
+        std::string back = "untouched";
+        EXPECT_EQ(DecodeBase64(c.text, back), "") << c.text;
+        EXPECT_EQ(back, c.bytes) << c.text;
     }
+    std::string kept = "kept";
+    EXPECT_EQ(DecodeBase64("Zm9", kept), "Input data size is not a multiple of 4");
+    EXPECT_EQ(kept, "kept");
+}
+
+TEST(PolymorphCandidates, SpriteSheetsBesideTheCreaturesAreNoForms)
+{
+    const PolymorphCandidates c = BuildPolymorphCandidates(
+        {"animals/grazer.xml", "animals/grazer_sprite.xml", "animals/wand_ghost_sprite.xml"}, 1u);
+    EXPECT_EQ(c.main, std::vector<std::string>{"animals/grazer.xml"});
+    EXPECT_TRUE(c.rare.empty());
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 //   wall_crawler: a flat many-legged crawler, 9 x 6 (stand, walk, attack);
 //   plodder:      a shelled slow walker, 12 x 10 (stand, walk, jump_up, jump_fall, land);
 //   dusk_moth:    a grey-violet moth, 7 x 6 (stand: its wings beating);
+//   sheep_fly, sheep_bat: the two woolly forms of a polymorph, 14 x 12, one with feathered wings, one
+//                 with a bat's dark skin wings (the full rows, the wings beating with the stride);
 // and the wisp's body picture (wisp.png, 9 x 13, the cells of a physics body, no sheet).
 // The full rows: stand, walk, run, attack, jump_prepare (sends "jump_start" on its last frame), jump_up,
 // jump_fall, land, alert, eat, lower_head, raise_head, pee, poop, and attack_ranged for the hunter. It
@@ -357,6 +359,46 @@ void DrawMoth(Canvas& c, const Pose& p)
     c.Put(6, 2, vein); // feeler
 }
 
+// A woolly sheep on four short legs, a dark face, wings on its back that beat with the stride: feathered
+// and white, or a bat's dark skin.
+void DrawSheep(Canvas& c, const Pose& p, bool bat)
+{
+    const uint32_t wool = bat ? Rgba(196, 190, 200) : Rgba(236, 232, 220);
+    const uint32_t shade = bat ? Rgba(150, 144, 158) : Rgba(196, 190, 176);
+    const uint32_t face = Rgba(52, 44, 40);
+    const uint32_t wing = bat ? Rgba(70, 52, 70) : Rgba(206, 222, 240);
+    const uint32_t wing_edge = bat ? Rgba(40, 26, 40) : Rgba(120, 136, 168);
+    const int base = c.fh - 1;
+    const int body_top = base - 6 + p.lower;
+    c.Box(2, body_top, 10, body_top + 3, wool);
+    c.Box(3, body_top + 3, 9, body_top + 3, shade);
+    const int front = p.squat ? 0 : p.stride;
+    c.Box(9 + front / 2, body_top + 4, 9 + front / 2, base, face);
+    c.Box(3 - front / 2, body_top + 4, 3 - front / 2, base, face);
+    const int head_y = body_top - 1 + p.head_down;
+    c.Box(10, head_y, 12, head_y + 2, face);
+    c.Put(12, head_y, Rgba(230, 220, 120)); // eye
+    c.Put(10, head_y - 1, shade);           // ear
+    // The wings: raised, level or lowered as the stride swings.
+    const int lift = p.stride > 0 ? -3 : (p.stride < 0 ? 0 : -1);
+    c.Box(3, body_top - 2 + lift, 7, body_top - 2 + lift, wing_edge);
+    c.Box(4, body_top - 1 + lift, 8, body_top - 1 + lift, wing);
+    c.Box(5, body_top + lift, 7, body_top + lift, wing);
+    if (bat) {
+        c.Put(3, body_top + lift, wing_edge); // the skin wing's claw
+    }
+}
+
+void DrawFlyingSheep(Canvas& c, const Pose& p)
+{
+    DrawSheep(c, p, false);
+}
+
+void DrawBatSheep(Canvas& c, const Pose& p)
+{
+    DrawSheep(c, p, true);
+}
+
 const Creature kCreatures[] = {
     {"grazer", "data/entities/animals/grazer", 16, 12, false, DrawGrazer},
     {"cave_brute", "data/entities/animals/cave_brute", 14, 20, false, DrawBrute},
@@ -366,6 +408,8 @@ const Creature kCreatures[] = {
     {"wall_crawler", "data/entities/animals/wall_crawler", 9, 6, false, DrawCrawler, kCrawlerRows, 3},
     {"plodder", "data/entities/animals/plodder", 12, 10, false, DrawPlodder, kPlodderRows, 5},
     {"dusk_moth", "data/entities/animals/dusk_moth", 7, 6, false, DrawMoth, kMothRows, 1},
+    {"sheep_fly", "data/entities/animals/sheep_fly", 14, 12, false, DrawFlyingSheep},
+    {"sheep_bat", "data/entities/animals/sheep_bat", 14, 12, false, DrawBatSheep},
 };
 
 // The creature's first standing frame scaled down (nearest pixel) to fit 16 x 16, centred, feet down.

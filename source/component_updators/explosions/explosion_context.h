@@ -12,6 +12,10 @@
 #include <functional>
 #include <string>
 
+namespace ZEF {
+class Entity;
+}
+
 struct ExplosionTunables
 {
     float stain_percentage = 0.4f;             // stain width as a share of the radius
@@ -35,6 +39,7 @@ struct GameEffectTunables
     float damage_multiplier_coeff = 5.0f;
     int32_t invisibility_shot_cooldown_frames = 300;
     float damage_indicator_random_offset = 5.0f; // pixels
+    bool player_polymorph_enabled = true;
 };
 
 struct ExplosionContext
@@ -47,6 +52,16 @@ struct ExplosionContext
     ExplosionTunables tunables;
     GameEffectTunables game_effects;
     grid::GridRandomUtility random{0x0e5b10d3u};
+
+    // [SECTION] Polymorph
+    // The world's seed orders the random forms alike in every run of a world.
+    uint32_t world_seed = 0;
+    // A player's new form takes over the player's role; a restored player takes it back from the form.
+    std::function<void(ZEF::Entity* old_entity, ZEF::Entity* new_entity)> polymorph_player;
+    std::function<void(ZEF::Entity* old_entity, ZEF::Entity* new_entity)> replace_player;
+    // A translated game log line by its key; an important message by its title and description keys.
+    std::function<void(const std::string& key)> log_line;
+    std::function<void(const std::string& title, const std::string& description)> important_message;
 };
 
 ExplosionContext& GetExplosionContext();

@@ -5,9 +5,12 @@
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/entityserializer/entity_template.h"
 #include "component_updators/explosions/explosion_context.h"
+#include "component_updators/explosions/game_effect_polymorph.h"
+#include "component_updators/items/item_pick_upper_system.h"
 #include "component_updators/player/player_functions.h"
 #include "components/damage/damage_model_component.h"
 #include "components/explosions/game_effect_component.h"
+#include "components/sprites/sprite_stains_component.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "utils/logger/logger.h"
 
@@ -120,6 +123,34 @@ GameEffectComponent* FindSameKind(ZEF::EntityManager& manager, ZEF::Entity* targ
     return nullptr;
 }
 
+// Rolls the file's chances against the target and looks at the polymorph's restrictions. A group
+// member is replaced even when a chance fails; a refused polymorph names the effect entity it met.
+bool MayApply(ZEF::EntityManager& manager, ZEF::Entity* target,
+              const std::vector<GameEffectComponent*>& effects, ZEF::Entity*& existing)
+{
+    const auto* model = manager.GetFirstComponent<DamageModelComponent>(target);
+    bool apply = true;
+    for (GameEffectComponent* g : effects) {
+        if (Resists(model, g->effect)) {
+            apply = false;
+        }
+        if (g->effect == GAME_EFFECT::POLYMORPH || g->effect == GAME_EFFECT::POLYMORPH_RANDOM) {
+            if (!MayPolymorph(manager, target, g->effect, existing)) {
+                apply = false;
+            } else if (apply && !IsPlayerEntity(target)) {
+                DropAllItems(manager, target);
+            }
+        }
+        if (g->effect == GAME_EFFECT::INVISIBILITY) {
+            if (auto* stains = manager.GetFirstComponent<SpriteStainsComponent>(target)) {
+                stains->mState = 1;
+            }
+        }
+        RemoveSameGroup(manager, target, g->exclusivity_group);
+    }
+    return apply;
+}
+
 } // namespace
 
 std::string GameEffectFileOf(GAME_EFFECT::Enum kind)
@@ -197,16 +228,11 @@ GameEffectComponent* AttachGameEffectEntity(ZEF::EntityManager& manager, ZEF::En
             }
         }
     }
-    const auto* model = manager.GetFirstComponent<DamageModelComponent>(target);
-    bool apply = true;
-    for (GameEffectComponent* g : effects) {
-        if (Resists(model, g->effect) || g->effect == GAME_EFFECT::POLYMORPH ||
-            g->effect == GAME_EFFECT::POLYMORPH_RANDOM) {
-            apply = false;
+    ZEF::Entity* existing = nullptr;
+    if (!MayApply(manager, target, effects, existing)) {
+        if (out) {
+            *out = existing;
         }
-        RemoveSameGroup(manager, target, g->exclusivity_group);
-    }
-    if (!apply) {
         return nullptr;
     }
     ZEF::Entity* effect = LoadEntity(file, &manager, target->GetPosition());
@@ -223,7 +249,15 @@ GameEffectComponent* AttachGameEffectEntity(ZEF::EntityManager& manager, ZEF::En
     }
     last->mCaster = caster;
     last->mCasterHerdId = caster_herd;
-    target->AddChild(effect);
+    ZEF::Entity* owner = target;
+    if (last->effect == GAME_EFFECT::POLYMORPH || last->effect == GAME_EFFECT::POLYMORPH_RANDOM) {
+        owner = PolymorphInto(manager, target, *last);
+        if (!owner) {
+            effect->Kill();
+            return nullptr;
+        }
+    }
+    owner->AddChild(effect);
     if (out) {
         *out = effect;
     }

@@ -2,9 +2,10 @@
 // Game effects come to an entity as entity files loaded at its position and made its children: the
 // standard file of a kind ("data/entities/misc/effect_" + the kind's name in lower case + ".xml"), or a
 // given file whose effects are first checked against the target (resistances rolled from its damage
-// multipliers, exclusivity groups). Main thread only.
+// multipliers, polymorph restrictions, exclusivity groups). Main thread only.
 //
-// The polymorph is not built: an effect file of a polymorph kind attaches nothing.
+// An effect of a polymorph kind replaces its target by a new form and sits on that form
+// (game_effect_polymorph.h).
 
 #include "reflection/enum_tables.h"
 

@@ -5,6 +5,7 @@
 #include "component_framework/message_handler.h"
 #include "component_framework/message_types_world.h"
 #include "component_updators/explosions/explosion_context.h"
+#include "component_updators/explosions/game_effect_polymorph.h"
 #include "component_updators/player/player_functions.h"
 #include "component_updators/sprites/sprite_world_context.h"
 #include "components/creatures/animal_ai_component.h"
@@ -64,6 +65,7 @@ void GameEffectSystem::UpdateComponent(ZEF::Entity* entity, GameEffectComponent*
             Message_NamedEvent end;
             end.name = "game_effect_end";
             manager.SendMessage(entity, &end);
+            RestorePolymorphed(manager, entity, c);
             entity->Kill();
             return;
         }

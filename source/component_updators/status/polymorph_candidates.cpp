@@ -20,6 +20,14 @@ constexpr std::array<const char*, 4> kRare = {"_physics", "boss_dragon", "miner_
 constexpr double kRareTries = 20001.0;
 constexpr int64_t kRareDraw = 95;
 
+// Our creatures keep their sprite sheets beside their entity files; a sheet is no form to take.
+bool IsSpriteFile(const std::string& file)
+{
+    static constexpr char kSuffix[] = "_sprite.xml";
+    constexpr size_t length = sizeof(kSuffix) - 1;
+    return file.size() >= length && file.compare(file.size() - length, length, kSuffix) == 0;
+}
+
 bool IsExcluded(const std::string& file)
 {
     for (const char* word : kExcluded) {
@@ -52,12 +60,12 @@ PolymorphCandidates BuildPolymorphCandidates(std::vector<std::string> listing, u
     PolymorphCandidates candidates;
     for (size_t i = 0; i < listing.size();) {
         const std::string& file = listing[i];
-        if (GetFileExtension(file) == "xml" && !IsExcluded(file)) {
+        if (GetFileExtension(file) == "xml" && !IsExcluded(file) && !IsSpriteFile(file)) {
             ++i;
             continue;
         }
         for (const char* word : kRare) {
-            if (kuvo::ContainsString(word, file)) {
+            if (!IsSpriteFile(file) && kuvo::ContainsString(word, file)) {
                 candidates.rare.push_back(file);
             }
         }

@@ -14,9 +14,9 @@ struct PolymorphCandidates
     std::vector<std::string> rare;
 };
 
-// The candidates from a folder listing: XML files without an excluded word; an excluded file goes to the
-// rare list once for each rare word it holds. Both lists shuffled with generators seeded by the seed (0
-// is no valid seed for them and counts as 1).
+// The candidates from a folder listing: XML files without an excluded word (and no "_sprite.xml" sprite
+// sheet); an excluded file goes to the rare list once for each rare word it holds. Both lists shuffled with
+// generators seeded by the seed (0 is no valid seed for them and counts as 1).
 PolymorphCandidates BuildPolymorphCandidates(std::vector<std::string> listing, uint32_t world_seed);
 // A file other than current_file: now and then a rare one, else a main one; "" when there is none other,
 // and the caller keeps the old form.

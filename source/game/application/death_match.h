@@ -59,6 +59,12 @@ public:
     kuvo::math::CVector2<float> GetDeathPosition() const { return mDeathPosition; }
     kuvo::math::CVector2<float> GetDeathCameraTarget() const { return mDeathCameraTarget; }
     void SetRunEnded(bool ended) { mRunEnded = ended; }
+    // [SECTION] Polymorph (player_polymorph.cpp)
+    // The player's new form takes the slot, with the player's statistics, ten frames of protection and,
+    // for a creature, the player's controls and light in place of its brain (while the design allows).
+    void PolymorphEntity(ZEF::Entity* old_entity, ZEF::Entity* new_entity);
+    // The slot goes to the restored player, who starts with ten frames of protection.
+    void ReplacePlayerEntity(ZEF::Entity* old_entity, ZEF::Entity* new_entity);
     as::Sprite* GetUIRoot() const { return mUIRoot; }
     // The next update applies the cursor visibility again (after the cursor setting changed).
     void RefreshCursorVisibility() { mCursorRefresh = true; }

@@ -25,6 +25,7 @@
 #include "game/application/job_pools.h"
 #include "game/application/path_finding_context.h"
 #include "game/application/player_placement.h"
+#include "game/application/player_polymorph.h"
 #include "game/application/script_setup.h"
 #include "game/application/sprite_world_install.h"
 #include "game/application/status_context_install.h"
@@ -278,6 +279,7 @@ void FinishLoading(DeathMatch& application)
     InstallDamageContext(*gWorld);
     InstallWeaponContexts(*gWorld);
     InstallExplosionContext(*gWorld);
+    InstallPolymorphHooks(application, GetWorldSeed());
     InstallElectricityContext();
     InstallStatusContext(*gWorld);
     InstallPathFinding(*gWorld, gRendering ? gRendering->GetTopLayer() : nullptr,
