@@ -33,3 +33,23 @@ endforeach()
 # The next start in the same folder is a new game.
 scenario_run(lava AGAIN FRAMES 30 ARGS -single_threaded_loading)
 scenario_expect_log("Loading player (new): data/entities/player.xml\n")
+
+# A daily run (its world seeded by the day) ends alike and is recorded: its line in the daily table
+# ("seed;name;death y;play time;killed by") and a copy of the session's statistics, which count the
+# death and what caused it.
+scenario_run(daily SEED 12345 FRAMES 420 ARGS -single_threaded_loading -daily_run scenario FILES ${lava_files})
+scenario_expect_log("HandleEvent - Player Entity Destroyed\n")
+set(daily_dir ${SCENARIO_DIR}/save_stats/daily)
+expect_file(${daily_dir}/daily_runs.csv)
+file(READ ${daily_dir}/daily_runs.csv table)
+if(NOT table MATCHES "^[0-9]+;scenario;-?[0-9.]+;[0-9.]+;[^;\n]+\n$")
+    message(FATAL_ERROR "the daily table does not hold the run's one line: '${table}'")
+endif()
+file(GLOB daily_stats ${daily_dir}/*-scenario/*_stats.xml)
+list(LENGTH daily_stats daily_stats_count)
+scenario_expect_number("statistics files copied for the daily run" "${daily_stats_count}" EQUAL 1)
+file(READ ${daily_stats} stats_xml)
+expect_in("${stats_xml}" "dead=\"1\"" "the daily run's statistics")
+if(NOT stats_xml MATCHES "killed_by=\"[^\"]+\"")
+    message(FATAL_ERROR "the daily run's statistics name no killer:\n${stats_xml}")
+endif()
