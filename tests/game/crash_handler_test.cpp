@@ -11,9 +11,11 @@ namespace {
 
 TEST(CrashHandler, FatalSignalWritesTheReportAndStillKillsTheProcess)
 {
-    const std::filesystem::path report =
-        std::filesystem::temp_directory_path() / ("crash_report_" + std::to_string(::getpid()) + ".txt");
-    std::filesystem::remove(report);
+    // The report's folder does not exist yet, as on a first start.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("crash_folder_" + std::to_string(::getpid()));
+    const std::filesystem::path report = folder / "crash_report.txt";
+    std::filesystem::remove_all(folder);
     EXPECT_EXIT(
         {
             InstallCrashHandler(report.string());
@@ -24,7 +26,7 @@ TEST(CrashHandler, FatalSignalWritesTheReportAndStillKillsTheProcess)
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str().rfind(CrashReportComment() + "\nsignal 11\n", 0), 0u) << text.str();
-    std::filesystem::remove(report);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(CrashHandler, UntracedProcessHasNoDebugger)

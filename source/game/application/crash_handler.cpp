@@ -6,6 +6,7 @@
 #include <cstring>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
@@ -82,6 +83,9 @@ std::string CrashReportComment()
 
 void InstallCrashHandler(const std::string& report_path)
 {
+    // The handler cannot make folders; a first start has no user folder yet, and its report would be lost.
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(report_path).parent_path(), ignored);
     CopyText(gReportPath, report_path);
     CopyText(gComment, CrashReportComment());
     // Load the unwinder now: its first use may allocate, which a signal handler must not do.
