@@ -1,12 +1,17 @@
-// The held item's pose: its angle towards the aim in either facing, its pop-in after a switch, and its
-// pull-back from a wall in front of the muzzle.
+// The held item's pose: its angle towards the aim in either facing, its pop-in after a switch, its
+// pull-back from a wall in front of the muzzle, and the arc of a throwable item.
 
+#include "component_updators/sprites/sprite_layers.h"
+#include "components/damage/physics_body_collision_damage_component.h"
+#include "components/physics/physics_throwable_component.h"
 #include "components/status/hotspot_component.h"
 #include "components/wands/ability_component.h"
+#include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/entity_queries.h"
 #include "items_fixture.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,6 +93,42 @@ TEST_F(HeldItemTest, AWallBeforeTheMuzzlePullsTheItemBackQuicklyAndItReturnsSlow
     mHolder->SetPosition(Vec2(100.0f, 400.0f)); // below the wall's end: the muzzle is free
     Aim(Vec2(10.0f, 0.0f), 1.0f);
     EXPECT_NEAR(Inventory(mHolder)->mSmoothedItemXOffset, pulled + 20.0f / 60.0f, 1e-4f);
+}
+
+// The marks the arc leaves in the world's sprites for one frame, with the floor below of the material.
+size_t ArcMarks(HeldItemTest& test, const std::function<void()>& aim)
+{
+    as::Sprite world;
+    GetSpriteLayers().world = &world;
+    aim();
+    GetSpriteLayers().world = nullptr;
+    return world.GetChildList().size();
+}
+
+TEST_F(HeldItemTest, AThrowableItemShowsItsArcAndACrossWhereItWouldShatterInLiquid)
+{
+    const auto aim = [this] { Aim(Vec2(10.0f, 0.0f), 1.0f); };
+    EXPECT_EQ(ArcMarks(*this, aim), 0u) << "no throwable part: no arc";
+
+    Add<PhysicsThrowableComponent>(mWand, "enabled_in_hand");
+    SetItemComponentsEnabled(*mEntities, mWand, true);
+    mEntities->GetFirstComponent<ControlsComponent>(mHolder)->enabled = true;
+    const int32_t floor = static_cast<int32_t>(mHolder->GetPosition().y) + 40;
+    Fill(0, floor, 1200, 30, "rock");
+    const size_t on_rock = ArcMarks(*this, aim);
+    EXPECT_GT(on_rock, 2u) << "dots along the arc";
+    EXPECT_LT(on_rock, 100u) << "the arc ends on the floor";
+    Fill(0, floor, 1200, 30, "water");
+    EXPECT_EQ(ArcMarks(*this, aim), on_rock)
+        << "liquid ends the arc where rock does; nothing breaks the item";
+
+    Add<PhysicsBodyCollisionDamageComponent>(mWand, "enabled_in_hand")->speed_threshold = 50.0f;
+    SetItemComponentsEnabled(*mEntities, mWand, true);
+    EXPECT_EQ(ArcMarks(*this, aim), on_rock + 1) << "the cross where the glass would break in water";
+    Fill(0, floor, 1200, 30, "rock");
+    EXPECT_EQ(ArcMarks(*this, aim), on_rock + 1) << "and on the ground, whose cells are static liquid";
+    Fill(0, floor, 1200, 30, "wood");
+    EXPECT_EQ(ArcMarks(*this, aim), on_rock) << "no cross on the solid cells of a body";
 }
 
 } // namespace

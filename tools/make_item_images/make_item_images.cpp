@@ -7,6 +7,8 @@
 // - entities/items/chest.png (12 x 9): a wooden chest with iron bands and a lock.
 // - entities/items/goldnugget.png (4 x 3): a lump of gold.
 // - entities/items/orb.png (9 x 9): a glowing violet sphere.
+// - ui_gfx/1px_white.png (1 x 1) and ui_gfx/cross_red.png (3 x 3): the dots of a throw's arc and the
+//   cross where a throw would break the item.
 //
 //   make_item_images <data folder>
 
@@ -87,6 +89,16 @@ uint32_t Orb(int x, int y)
     return Rgba(0x90 + light, 0x40 + light, 0xe0 + light / 4);
 }
 
+uint32_t WhiteDot(int, int)
+{
+    return Rgba(0xff, 0xff, 0xff);
+}
+
+uint32_t RedCross(int x, int y)
+{
+    return x == y || x + y == 2 ? Rgba(0xe0, 0x20, 0x20) : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -102,5 +114,8 @@ int main(int argc, char** argv)
     ok &= WritePixelPng(items + "chest.png", 12, 9, Chest);
     ok &= WritePixelPng(items + "goldnugget.png", 4, 3, Nugget);
     ok &= WritePixelPng(items + "orb.png", 9, 9, Orb);
+    const std::string ui = std::string(argv[1]) + "/ui_gfx/";
+    ok &= WritePixelPng(ui + "1px_white.png", 1, 1, WhiteDot);
+    ok &= WritePixelPng(ui + "cross_red.png", 3, 3, RedCross);
     return ok ? 0 : 1;
 }

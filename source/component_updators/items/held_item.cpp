@@ -1,10 +1,12 @@
 // The held item's pose: the arm towards the aim, the item at the hand turned by its own factor, raised by
-// its recoil, pulled back while its muzzle would be inside solid cells, and popped in after a switch.
+// its recoil, pulled back while its muzzle would be inside solid cells, and popped in after a switch; a
+// throwable item shows the arc of its throw.
 // Angles are radians with y pointing down; mirrored poses measure the angle from pi.
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/items/inventory2_system.h"
 #include "component_updators/items/item_context.h"
+#include "component_updators/items/throw_preview.h"
 #include "component_updators/projectiles/hitbox_queries.h"
 #include "components/player/controls_component.h"
 #include "components/sprites/sprite_component.h"
@@ -143,6 +145,7 @@ void UpdateHeldItem(ZEF::EntityManager& manager, ZEF::Entity* holder, Inventory2
     hand += along * inventory.mSmoothedItemXOffset;
     hand = hand - along * (ability->item_recoil_offset_coeff * ability->mItemRecoil);
     ability->mItemRecoil = std::max(ability->mItemRecoil - ability->item_recoil_recovery_speed * dt, 0.0f);
+    ShowThrowPreview(manager, holder, item, *ability, hand, dt);
     item->SetPosition(hand);
     const float frames = static_cast<float>(ItemFrame() - inventory.mLastItemSwitchFrame);
     const float pop_in =

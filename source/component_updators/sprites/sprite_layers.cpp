@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr float kOneFrame = 1.0f / 60.0f; // seconds
+
 bool EndsWithXml(const std::string& file)
 {
     return file.size() >= 3 && file.compare(file.size() - 3, 3, "xml") == 0;
@@ -44,4 +46,19 @@ SpriteLayers& GetSpriteLayers()
 {
     static SpriteLayers layers;
     return layers;
+}
+
+void AddWorldSpriteForOneFrame(const std::string& image, float x, float y)
+{
+    SpriteLayers& layers = GetSpriteLayers();
+    if (!layers.world) {
+        return;
+    }
+    as::Sprite* sprite = layers.MakeSprite(image, 0, 0);
+    if (!sprite) {
+        return;
+    }
+    sprite->SetPosition(x, y);
+    layers.world->AddChild(sprite);
+    as::NewSpriteAutoKiller(sprite, kOneFrame);
 }

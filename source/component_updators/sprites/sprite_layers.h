@@ -17,6 +17,8 @@ class SpriteRenderList;
 struct SpriteLayers
 {
     SpriteRenderList* render_list = nullptr;
+    // The world's sprite container: what is drawn in the world, over the cells.
+    as::Sprite* world = nullptr;
     as::Sprite* ui_root = nullptr;
     as::Sprite* emissive = nullptr;
     // Additive light sprites, drawn into the light target.
@@ -41,3 +43,7 @@ bool HasGraphicsDevice();
 
 // The process-wide places; empty until the game fills them.
 SpriteLayers& GetSpriteLayers();
+
+// The image's sprite at the world point in the world's sprite container for one frame (1/60 s), for marks
+// redrawn every frame; nothing without the container or when the image makes no sprite.
+void AddWorldSpriteForOneFrame(const std::string& image, float x, float y);

@@ -60,6 +60,7 @@ WorldSpriteLayers::~WorldSpriteLayers()
 void WorldSpriteLayers::Fill(SpriteLayers& layers)
 {
     layers.render_list = &mRenderList;
+    layers.world = &mSpriteContainer;
     layers.back = mBack;
     layers.particle_layer = &mParticleLayer;
     layers.particles = &mParticleLayer.GetParticleList();
