@@ -165,6 +165,33 @@ TEST_F(ProjectileFixture, APatternedShotFansOutAroundTheAim)
     EXPECT_NEAR(angles[2], 30.0f, 1e-3f);
 }
 
+// Only a shot's first projectile flashes at the muzzle: the flash stands 4 pixels out along the aim, turned
+// with it.
+TEST_F(ProjectileFixture, TheFirstProjectileOfAShotFlashesAtTheMuzzleTurnedAlongTheAim)
+{
+    const auto flashes = [this] {
+        std::vector<ZEF::Entity*> found;
+        for (ZEF::Entity* e : mEntities->GetEntities()) {
+            if (e && !e->IsKilled() && e->mName == "muzzle_flash_spark") {
+                found.push_back(e);
+            }
+        }
+        return found;
+    };
+    for (int32_t index : {0, 1, kLoneProjectileIndex}) {
+        ZEF::Entity* shot =
+            ShootProjectileFromFile(*mEntities, nullptr, {100.0f, 100.0f}, 100.0f, 200.0f,
+                                    "data/entities/projectiles/deck/light_bullet.xml", nullptr, index, false);
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(flashes().size(), 1u) << index; // the first one's, still alight
+    }
+    ZEF::Entity* flash = flashes()[0];
+    EXPECT_NEAR(flash->GetPosition().x, 100.0f, 1e-3f);
+    EXPECT_NEAR(flash->GetPosition().y, 104.0f, 1e-3f);
+    EXPECT_NEAR(std::atan2(flash->mTransform.rotation.ex.y, flash->mTransform.rotation.ex.x), 1.5707964f,
+                1e-4f);
+}
+
 // A record whose file does not load keeps its place in the shot, and the records after it still fly.
 TEST_F(ProjectileFixture, AShotGoesOnPastAFileThatDoesNotLoad)
 {

@@ -2,7 +2,9 @@
 // - explosion_<size>.png and .xml for the sizes 8, 12, 16, 32, 64 and 128 (the fireball's width in
 //   pixels): eight frames side by side of a ragged ball that flashes white-yellow, swells through orange
 //   to a dark red rim and breaks up into grey smoke; the sprite file plays them once, centred;
-// - smoke_02 and smoke_03 (.png and .xml): a soft grey puff of 8 and of 12 pixels.
+// - smoke_02 and smoke_03 (.png and .xml): a soft grey puff of 8 and of 12 pixels;
+// - muzzle_flash_spark.png and muzzle_flash_fire.png (9 x 7): the flash at a wand's tip as a shot
+//   leaves, a short cone opening along +x with a white-hot core, pale blue or orange.
 // The ragged edge comes from a fixed hash, so the output never changes.
 //
 //   make_explosion_sprites <output folder>
@@ -170,6 +172,28 @@ bool WriteSmoke(const std::string& folder, int number, int size)
     return image && WriteText(folder + "/" + stem + ".xml", text);
 }
 
+// The muzzle flash: a cone from the left middle opening to the right, hottest at its root and along its
+// axis; the edge is ragged by the hash.
+uint32_t MuzzlePixel(int x, int y, bool fire)
+{
+    constexpr int kW = 9;
+    constexpr int kH = 7;
+    const float along = static_cast<float>(x) / (kW - 1);
+    const float half = 0.8f + along * 2.6f;
+    const float off = std::fabs(static_cast<float>(y) - (kH - 1) * 0.5f);
+    if (off > half || along > 0.95f - (Hash(x, y, 7) % 3) * 0.08f) {
+        return 0u;
+    }
+    const float heat = (1.0f - along) * (1.0f - off / (half + 1.0f));
+    if (heat > 0.45f) {
+        return Rgba(255, 252, 236);
+    }
+    if (fire) {
+        return heat > 0.2f ? Rgba(255, 196, 72, 230) : Rgba(232, 96, 24, 170);
+    }
+    return heat > 0.2f ? Rgba(190, 230, 255, 230) : Rgba(110, 170, 255, 170);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -185,5 +209,11 @@ int main(int argc, char** argv)
     }
     ok = WriteSmoke(folder, 2, 8) && ok;
     ok = WriteSmoke(folder, 3, 12) && ok;
+    ok = WritePixelPng(folder + "/muzzle_flash_spark.png", 9, 7,
+                       [](int x, int y) { return MuzzlePixel(x, y, false); }) &&
+         ok;
+    ok = WritePixelPng(folder + "/muzzle_flash_fire.png", 9, 7,
+                       [](int x, int y) { return MuzzlePixel(x, y, true); }) &&
+         ok;
     return ok ? 0 : 1;
 }
