@@ -223,6 +223,18 @@ TEST_F(GameEffectTest, APolymorphIsRefusedByTheTagOrAnEffectOfTheKindAndAPlayerB
     EXPECT_EQ(AttachGameEffectEntity(*mEntities, other, kPolymorphFile, 0, -1, nullptr, false), nullptr);
 }
 
+TEST_F(GameEffectTest, ABlindedPlayerIsToldSoAndACreatureIsNot)
+{
+    std::vector<std::string> lines;
+    GetExplosionContext().log_line = [&](const std::string& key) { lines.push_back(key); };
+    const char* file = "tests/gameplay/data/test_blindness.xml";
+    ASSERT_NE(AttachGameEffectEntity(*mEntities, Mortal(1.0f), file, 0, -1, nullptr, false), nullptr);
+    EXPECT_TRUE(lines.empty());
+    ASSERT_NE(AttachGameEffectEntity(*mEntities, Mortal(1.0f, "player_unit"), file, 0, -1, nullptr, false),
+              nullptr);
+    EXPECT_EQ(lines, std::vector<std::string>{"$log_blindness"});
+}
+
 TEST_F(GameEffectTest, AStoredFormThatDoesNotReadBackLeavesThePolymorphedFormInPlace)
 {
     ZEF::Entity* target = Mortal(2.0f);

@@ -59,7 +59,8 @@ struct ExplosionContext
     // A player's new form takes over the player's role; a restored player takes it back from the form.
     std::function<void(ZEF::Entity* old_entity, ZEF::Entity* new_entity)> polymorph_player;
     std::function<void(ZEF::Entity* old_entity, ZEF::Entity* new_entity)> replace_player;
-    // A translated game log line by its key; an important message by its title and description keys.
+    // A translated game log line by its key (a player's polymorph and blindness); an important message
+    // by its title and description keys.
     std::function<void(const std::string& key)> log_line;
     std::function<void(const std::string& title, const std::string& description)> important_message;
 };

@@ -249,6 +249,9 @@ GameEffectComponent* AttachGameEffectEntity(ZEF::EntityManager& manager, ZEF::En
     }
     last->mCaster = caster;
     last->mCasterHerdId = caster_herd;
+    if (last->effect == GAME_EFFECT::BLINDNESS && IsPlayerEntity(target) && GetExplosionContext().log_line) {
+        GetExplosionContext().log_line("$log_blindness");
+    }
     ZEF::Entity* owner = target;
     if (last->effect == GAME_EFFECT::POLYMORPH || last->effect == GAME_EFFECT::POLYMORPH_RANDOM) {
         owner = PolymorphInto(manager, target, *last);
