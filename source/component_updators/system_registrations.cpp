@@ -95,6 +95,7 @@
 #include "component_updators/wands/verlet_weapon_system.h"
 #include "component_updators/world_props/game_log_system.h"
 #include "component_updators/world_props/world_state_system.h"
+#include "component_updators/worms/boss_dragon_system.h"
 #include "component_updators/worms/worm_ai_system.h"
 #include "component_updators/worms/worm_player_system.h"
 #include "component_updators/worms/worm_system.h"
@@ -205,6 +206,7 @@ ZEF_REGISTER_SYSTEM(IKLimbAttackerSystem);
 ZEF_REGISTER_SYSTEM(IKLimbSystem);
 ZEF_REGISTER_SYSTEM(IKLimbWalkerSystem);
 ZEF_REGISTER_SYSTEM(LimbBossSystem);
+ZEF_REGISTER_SYSTEM(BossDragonSystem);
 ZEF_REGISTER_SYSTEM(WormAISystem);
 ZEF_REGISTER_SYSTEM(WormPlayerSystem);
 ZEF_REGISTER_SYSTEM(WormSystem);

@@ -4,6 +4,7 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/explosions/explosion_context.h"
+#include "component_updators/worms/boss_dragon_system.h"
 #include "component_updators/worms/worm_ai_system.h"
 #include "component_updators/worms/worm_body.h"
 #include "component_updators/worms/worm_player_system.h"
@@ -424,6 +425,92 @@ TEST_F(WormFixture, AFedWormCocoonsOnlyWithACocoonThatLoads)
         EXPECT_EQ(TakeLog().find("did not load") != std::string::npos, c.logged) << c.cocoon;
         mEntities->DestroyAllEntities();
     }
+}
+
+// [SECTION] The dragon
+
+class DragonTest : public WormFixture
+{
+protected:
+    void SetUp() override
+    {
+        WormFixture::SetUp();
+        mDragons = std::make_unique<BossDragonSystem>(GetGlobalEventManager(), mEntities.get());
+        mDragons->InitSelf();
+    }
+    void TearDown() override
+    {
+        WormFixture::TearDown();
+        mDragons.reset();
+    }
+    ZEF::Entity* Dragon(int32_t parts, bool emissive)
+    {
+        ZEF::Entity* e = mEntities->CreateEntity();
+        e->SetPosition(Vec2f(250.5f, 250.5f));
+        mEntities->AddComponent(e, new BossDragonComponent(), false);
+        for (int32_t i = 0; i < parts; ++i) {
+            auto* sprite = new SpriteComponent();
+            sprite->emissive = emissive;
+            mSprites.push_back(std::make_unique<as::Sprite>());
+            sprite->mSprite = mSprites.back().get();
+            mEntities->AddComponent(e, sprite, false);
+        }
+        return e;
+    }
+    int32_t Shots()
+    {
+        int32_t n = 0;
+        for (ZEF::Entity* e : mEntities->GetEntities()) {
+            n += e && (e->mName == "bossdragon" || e->mName == "bossdragon_ray") ? 1 : 0;
+        }
+        return n;
+    }
+    // Runs the boss frame by frame until the phase at `index` has played out; the shots of its frames.
+    int32_t ShotsInPhase(ZEF::Entity* e, int32_t index)
+    {
+        BossDragonComponent* boss = mEntities->GetFirstComponent<BossDragonComponent>(e);
+        int32_t shots = 0;
+        bool seen = false;
+        while (!seen || boss->mPhase == index) {
+            const int32_t before = Shots();
+            mDragons->UpdateComponent(e, boss);
+            ++mFrame;
+            if (boss->mPhase == index) {
+                seen = true;
+                shots += Shots() - before;
+            }
+        }
+        return shots;
+    }
+    std::unique_ptr<BossDragonSystem> mDragons;
+};
+
+TEST_F(DragonTest, TheScriptRunsSeventeenHundredThirtyFramesACycle)
+{
+    int32_t total = 0;
+    for (int32_t i = 0; i < kBossDragonPhaseCount; ++i) {
+        total += GetBossDragonPhase(i).frames;
+    }
+    EXPECT_EQ(total, 1730);
+    ZEF::Entity* e = Dragon(3, false);
+    BossDragonComponent* boss = mEntities->GetFirstComponent<BossDragonComponent>(e);
+    mDragons->UpdateComponent(e, boss);
+    EXPECT_EQ(boss->mPhase, 1) << "the first update moves on to the second entry";
+    EXPECT_EQ(boss->mNextPhaseSwitchTime, mFrame + 120);
+}
+
+TEST_F(DragonTest, EmberVolleysFireTwoAFrameAndTheRaySprayTenAFrame)
+{
+    ZEF::Entity* e = Dragon(3, false);
+    EXPECT_EQ(ShotsInPhase(e, 4), 60);
+    EXPECT_EQ(ShotsInPhase(e, 8), 200);
+}
+
+TEST_F(DragonTest, ADragonOfEmissivePartsHasNoHitBoxesAndNeverFires)
+{
+    ZEF::Entity* e = Dragon(3, true);
+    EXPECT_EQ(ShotsInPhase(e, 4), 0);
+    EXPECT_EQ(mEntities->GetFirstComponentIncludingDisabled<HitboxComponent>(e), nullptr);
 }
 
 } // namespace

@@ -31,6 +31,10 @@ function init(x, y, w, h)
 		end
 	end
 	spawn_rock_worm( x, y, w, h )
+	-- The deep dragon sleeps in the middle of the lowest row of caverns, below the start.
+	if x == 0 and y == 1024 then
+		EntityLoad( "data/entities/animals/boss_dragon.xml", x + 256, y + 256 )
+	end
 end
 
 -- A spawn pixel of the caves' tiles: now and then a cave brute or a spear hunter on the ground below

@@ -19,12 +19,8 @@ using worms::Vec2f;
 
 namespace {
 
-constexpr int32_t kRandomTargetTries = 20;
 // A water worm without prey tests the line to its goal on one frame in this many (plus one).
 constexpr int32_t kWaterLineTestChance = 60;
-// The speed burst: one frame in 21 on average, when the worm heads this nearly straight up.
-constexpr int32_t kBurstChance = 20;
-constexpr float kBurstUpwardDot = 0.85f;
 // The worm cocoons only when its heading is this slow (squared length).
 constexpr float kCocoonStillSquared = 100.0f;
 // Resting after giving up lasts this many target-check periods.
@@ -116,7 +112,7 @@ void WormAISystem::PickRandomTarget(ZEF::Entity* entity, WormAIComponent& ai, co
     ai.mTargetEntityId = 0;
     const Vec2f at = entity->GetPosition();
     const float r = ai.random_target_box_radius;
-    for (int32_t i = 0; i < kRandomTargetTries; ++i) {
+    for (int32_t i = 0; i < worms::kRandomTargetTries; ++i) {
         const float x = at.x + RandomFloat(-r, r);
         const float y = at.y + RandomFloat(-r, r);
         grid::ICell* cell = worms::CellAt(x, y);
@@ -157,9 +153,9 @@ void WormAISystem::UpdateComponent(ZEF::Entity* entity, WormAIComponent* ai)
         worm->mDirectionAdjustSpeed = ai->direction_adjust_speed;
     }
     worm->mTargetSpeed = ai->speed;
-    if (hunting && RandomInRange(0, kBurstChance) == 1) {
+    if (hunting && RandomInRange(0, worms::kBurstChance) == 1) {
         const Vec2f d = worms::Normalised(worm->mTargetVec);
-        if (-d.y > kBurstUpwardDot) {
+        if (-d.y > worms::kBurstUpwardDot) {
             worm->mSpeed = ai->speed_hunt;
         }
     }

@@ -29,6 +29,11 @@ using Vec2f = kuvo::math::CVector2<float>;
 inline constexpr float kDebrisCameraDistanceSquared = 16384.0f;
 // Debris particles of one break-out.
 inline constexpr int32_t kDebrisCount = 20;
+// Tries at a random goal in material before the old goal stays.
+inline constexpr int32_t kRandomTargetTries = 20;
+// The hunting speed burst: one frame in 21 on average, when the heading points this nearly straight up.
+inline constexpr int32_t kBurstChance = 20;
+inline constexpr float kBurstUpwardDot = 0.85f;
 // Frames between two bites that hit.
 inline constexpr int32_t kBiteCooldownFrames = 30;
 
