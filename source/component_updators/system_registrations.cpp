@@ -34,6 +34,10 @@
 #include "component_updators/items/material_inventory_system.h"
 #include "component_updators/items/orb_system.h"
 #include "component_updators/items/potion_system.h"
+#include "component_updators/limbs/ik_limb_attacker_system.h"
+#include "component_updators/limbs/ik_limb_system.h"
+#include "component_updators/limbs/ik_limb_walker_system.h"
+#include "component_updators/limbs/limb_boss_system.h"
 #include "component_updators/material_interaction/black_hole_system.h"
 #include "component_updators/material_interaction/cell_eater_system.h"
 #include "component_updators/material_interaction/gas_bubble_system.h"
@@ -91,6 +95,10 @@
 #include "component_updators/wands/verlet_weapon_system.h"
 #include "component_updators/world_props/game_log_system.h"
 #include "component_updators/world_props/world_state_system.h"
+#include "component_updators/worms/boss_dragon_system.h"
+#include "component_updators/worms/worm_ai_system.h"
+#include "component_updators/worms/worm_player_system.h"
+#include "component_updators/worms/worm_system.h"
 
 ZEF_REGISTER_SYSTEM(AbilitySystem);
 ZEF_REGISTER_SYSTEM(AdvancedFishAISystem);
@@ -194,5 +202,13 @@ ZEF_REGISTER_SYSTEM(StatusEffectDataSystem);
 ZEF_REGISTER_SYSTEM(TeleportSystem);
 ZEF_REGISTER_SYSTEM(WalletSystem);
 ZEF_REGISTER_SYSTEM(WalletValuableSystem);
+ZEF_REGISTER_SYSTEM(IKLimbAttackerSystem);
+ZEF_REGISTER_SYSTEM(IKLimbSystem);
+ZEF_REGISTER_SYSTEM(IKLimbWalkerSystem);
+ZEF_REGISTER_SYSTEM(LimbBossSystem);
+ZEF_REGISTER_SYSTEM(BossDragonSystem);
+ZEF_REGISTER_SYSTEM(WormAISystem);
+ZEF_REGISTER_SYSTEM(WormPlayerSystem);
+ZEF_REGISTER_SYSTEM(WormSystem);
 
 void RegisterGameSystems() {}

@@ -56,6 +56,19 @@ bool IsGroundCell(grid::ICell* cell)
     return IsGround(cell);
 }
 
+bool IsLiquidPathBlocked(GridChunkMap* map, const Vec2f& from, const Vec2f& to, Vec2f* out)
+{
+    CellRaytracer tracer(map);
+    Vec2f hit;
+    const bool blocked = tracer.RaytraceFiltered(from, to, hit, [](const Vec2i&, grid::ICell* cell) {
+        return !cell || (cell->IsLiquid() && !cell->IsSand());
+    });
+    if (out) {
+        *out = hit;
+    }
+    return blocked;
+}
+
 void CellRaytracer::AddDebugBox(const Vec2f& a, const Vec2f& b, float r, float g, float bl)
 {
     if (!mDebugDrawing) {

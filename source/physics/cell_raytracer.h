@@ -36,6 +36,12 @@ void AddDebugLine(std::vector<DebugLine>& list, const kuvo::math::CVector2<float
 // left, right, above); else null. Lone ground pixels are thereby ignored.
 grid::ICell* GetGroundCell(GridChunkMap* map, int32_t x, int32_t y);
 bool IsGroundCell(grid::ICell* cell);
+// Whether a swimmer's walk from `from` towards `to` (one cell length a step, at most 1024 cells) meets a
+// cell that is neither empty nor a liquid that is not a sand. out (may be null) gets the last point
+// walked before that cell, or `to` when nothing blocks; from a zero-length walk it gets `from`, and the
+// result is whether the cell at `to` blocks.
+bool IsLiquidPathBlocked(GridChunkMap* map, const kuvo::math::CVector2<float>& from,
+                         const kuvo::math::CVector2<float>& to, kuvo::math::CVector2<float>* out);
 
 class CellRaytracer
 {

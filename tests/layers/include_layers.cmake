@@ -35,8 +35,8 @@ layer(game        "source/game"                                   persistence re
 # The gameplay library's rooms: components and systems of one gameplay area live in a folder of that
 # name under each of the two gameplay folders; only the registration sites sit at their top.
 set(GAMEPLAY_FOLDERS source/components source/component_updators)
-set(GAMEPLAY_ROOMS audio creatures damage electricity explosions items material_interaction path_finding
-    physics player projectiles scripting sprites status wands world_props)
+set(GAMEPLAY_ROOMS audio creatures damage electricity explosions items limbs material_interaction
+    path_finding physics player projectiles scripting sprites status wands world_props worms)
 set(GAMEPLAY_TOP_FILES component_registrations.h component_registrations.cpp system_registrations.h
     system_registrations.cpp)
 

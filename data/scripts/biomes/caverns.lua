@@ -2,6 +2,26 @@
 -- biome (x, y: the chunk's top-left corner; w, h: its size), and the functions of the wang script
 -- table at the spawn pixels of the biome's map.
 
+-- Below the first row of caverns, one chunk in four has a rock worm asleep in its rock: at the first of
+-- a few tries seeded from the chunk's corner that lies inside the ground.
+local function spawn_rock_worm( x, y, w, h )
+	if y < 512 then
+		return
+	end
+	SetRandomSeed( x + 3, y + 7 )
+	if Random( 0, 3 ) ~= 0 then
+		return
+	end
+	for i = 1, 8 do
+		local px = x + Random( 32, w - 32 )
+		local py = y + Random( 32, h - 32 )
+		if Raytrace( px, py, px, py ) then
+			EntityLoad( "data/entities/animals/rock_worm.xml", px, py )
+			return
+		end
+	end
+end
+
 -- The caverns' chunk below the start holds orb 0, on the floor of the cave there.
 function init(x, y, w, h)
 	if x == 0 and y == 0 then
@@ -9,6 +29,11 @@ function init(x, y, w, h)
 		if hit then
 			EntityLoad( "data/entities/items/orb.xml", gx, gy - 6 )
 		end
+	end
+	spawn_rock_worm( x, y, w, h )
+	-- The deep dragon sleeps in the middle of the lowest row of caverns, below the start.
+	if x == 0 and y == 1024 then
+		EntityLoad( "data/entities/animals/boss_dragon.xml", x + 256, y + 256 )
 	end
 end
 
@@ -56,6 +81,10 @@ function spawn_fish(x, y)
 	end
 	for i = 1, count do
 		EntityLoad( file, x + Random( -20, 20 ), y + Random( -4, 4 ) )
+	end
+	-- The deeper pools now and then hold a pool worm as well.
+	if y >= 512 and Random( 0, 3 ) == 0 then
+		EntityLoad( "data/entities/animals/pool_worm.xml", x, y )
 	end
 end
 

@@ -31,10 +31,36 @@ local function spawn_dwellers( x, y, w, h )
 	end
 end
 
+-- The limbed creatures: stilt walkers stride over the rubble, two to a chunk at the first of a few
+-- tries that is open air with room for the hull and ground 20 to 50 pixels below it; the limb colossus,
+-- master of the ruins, waits where there is twice the room.
+local function spawn_limbed( x, y, w, h, file, count, room, low, high )
+	for i = 1, 12 do
+		local px = x + Random( 40, w - 40 )
+		local py = y + Random( 40, h - 40 )
+		local blocked = Raytrace( px - room, py, px + room, py ) or Raytrace( px, py - room, px, py )
+		local hit, gx, gy = Raytrace( px, py, px, py + high )
+		if not blocked and hit and gy - py >= low then
+			EntityLoad( file, px, py )
+			count = count - 1
+			if count == 0 then
+				return
+			end
+		end
+	end
+end
+
+local function spawn_walkers( x, y, w, h )
+	SetRandomSeed( x + 5, y + 11 )
+	spawn_limbed( x, y, w, h, "data/entities/animals/stilt_walker.xml", 2, 10, 20, 50 )
+	spawn_limbed( x, y, w, h, "data/entities/animals/limb_colossus.xml", 1, 24, 40, 90 )
+end
+
 -- Spear hunters keep the ruins: each chunk tries a few places seeded from its corner and puts a hunter
 -- on the floor below the first that is open air with ground within 80 pixels.
 function init(x, y, w, h)
 	spawn_dwellers( x, y, w, h )
+	spawn_walkers( x, y, w, h )
 	SetRandomSeed( x, y )
 	if Random( 0, 1 ) == 0 then
 		return

@@ -1,0 +1,25 @@
+-- The limbs scenario's hills: the shipped biome's crates, and in the start's chunk a target dummy a little
+-- east of the player (who starts at x 210) set on the ground below it, and a stilt walker 24 pixels above
+-- it.
+function init(x, y, w, h)
+	if y ~= -512 then
+		return
+	end
+	EntityLoadCameraBound( "data/entities/props/crate.xml", x + 400, y + 100 )
+	if x ~= 0 then
+		return
+	end
+	local hit, gx, gy = Raytrace( 286, y + 80, 286, y + h )
+	if hit then
+		local id = EntityLoad( "data/entities/props/target_dummy.xml", gx, gy )
+		print( "creature placed target_dummy " .. id )
+		id = EntityLoad( "data/entities/animals/stilt_walker.xml", gx, gy - 24 )
+		print( "creature placed stilt_walker " .. id )
+	end
+end
+
+function spawn_small_enemies(x, y)
+end
+
+function spawn_items(x, y)
+end

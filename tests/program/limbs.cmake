@@ -1,0 +1,36 @@
+# Limbed creatures in the running game. The test hills place a target dummy a little east of the player's
+# start and a stilt walker above it, hovering in its place (a test copy without a path finder, so that it
+# does not wander off); a test copy of the dummy reports every hit. The walker's legs reach for the ground
+# and its arm aims at the dummy and jabs it.
+include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
+
+file(READ ${DATA_DIR}/entities/props/target_dummy.xml dummy)
+string(REPLACE "  <HealthBarComponent />"
+    "  <HealthBarComponent />\n  <LuaComponent script_damage_received=\"data/scripts/scenario/dummy_report.lua\" script_death=\"data/scripts/scenario/dummy_report.lua\" />"
+    dummy "${dummy}")
+if(NOT dummy MATCHES "dummy_report")
+    message(FATAL_ERROR "no health bar in the dummy to add the report to")
+endif()
+file(WRITE ${WORK_DIR}/copies/target_dummy.xml "${dummy}")
+file(READ ${DATA_DIR}/entities/animals/stilt_walker.xml walker)
+string(REGEX REPLACE "  <PathFindingComponent [^\n]*\n" "" walker "${walker}")
+if(walker MATCHES "PathFindingComponent")
+    message(FATAL_ERROR "the stilt walker's path finder was not taken out")
+endif()
+file(WRITE ${WORK_DIR}/copies/stilt_walker.xml "${walker}")
+# The yard without its explosive barrels, which the arm would jab as readily as the dummy.
+file(READ ${DATA_DIR}/entities/yard.xml yard)
+string(REGEX REPLACE "  <Entity>\n    <_Transform [^\n]*\n    <Base file=\"data/entities/props/explosive_barrel.xml\" />\n  </Entity>\n"
+    "" yard "${yard}")
+if(yard MATCHES "explosive_barrel.xml")
+    message(FATAL_ERROR "the yard's barrels were not taken out")
+endif()
+file(WRITE ${WORK_DIR}/copies/yard_without_barrels.xml "${yard}")
+scenario_run(jab SEED 4242 FRAMES 900 ARGS -single_threaded_loading
+    FILES ${CMAKE_CURRENT_LIST_DIR}/data/limbs_hills.lua data/scripts/biomes/hills.lua
+          ${WORK_DIR}/copies/target_dummy.xml data/entities/props/target_dummy.xml
+          ${CMAKE_CURRENT_LIST_DIR}/data/dummy_report.lua data/scripts/scenario/dummy_report.lua
+          ${WORK_DIR}/copies/stilt_walker.xml data/entities/animals/stilt_walker.xml
+          ${WORK_DIR}/copies/yard_without_barrels.xml data/entities/yard.xml)
+scenario_expect_log("creature placed target_dummy" "creature placed stilt_walker" "dummy damage 0.50 hit")
+scenario_expect_not_in_log("LUA Error" "couldn't find material" "requires an IKLimbComponent")
