@@ -1,6 +1,7 @@
 #include "component_updators/limbs/ik_limb_walker_system.h"
 
 #include "component_framework/entity_manager_templates.h"
+#include "component_updators/projectiles/projectile_math.h"
 #include "components/creatures/ik_limb_component.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell_factory.h"
@@ -26,11 +27,7 @@ float WalkLength(const Vec2f& v)
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
 
-Vec2f Unit(const Vec2f& v)
-{
-    const float l = WalkLength(v);
-    return l > 0.0f ? Vec2f(v.x / l, v.y / l) : Vec2f();
-}
+using projectile_math::Unit;
 
 Vec2f Turned(const Vec2f& n, float theta)
 {

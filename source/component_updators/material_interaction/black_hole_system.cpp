@@ -4,6 +4,7 @@
 #include "component_framework/system_manager.h"
 #include "component_updators/damage/small_damage_systems.h"
 #include "component_updators/physics/verlet_physics_system.h"
+#include "component_updators/projectiles/projectile_math.h"
 #include "components/damage/damage.h"
 #include "components/physics/velocity_component.h"
 #include "components/physics/verlet_physics_component.h"
@@ -38,11 +39,7 @@ Vec2 QuarterTurn(const Vec2& v)
     return {-v.y, v.x};
 }
 
-Vec2 Unit(const Vec2& v)
-{
-    const float length = std::sqrt(v.x * v.x + v.y * v.y);
-    return length > 0.0f ? Vec2{v.x / length, v.y / length} : Vec2{0.0f, 0.0f};
-}
+using projectile_math::Unit;
 
 GridParticles* Particles()
 {
