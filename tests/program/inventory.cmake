@@ -19,8 +19,8 @@ string(REPLACE "<Entity name=\"inventory_full\" />"
     player "${player}")
 file(WRITE ${WORK_DIR}/player.xml "${player}")
 
-# The screen is 640 GUI units wide, 800 internal pixels here: the first wand's first card is centred at
-# (41, 128), the second cell of the second wand's row at (61, 232).
+# A GUI unit is 1.25 internal pixels here: the first wand's first card is centred at (41, 128), the second
+# cell of the second wand's row at (61, 232).
 scenario_run(drag_card SEED 4242 FRAMES 200 ARGS -single_threaded_loading
     FILES ${WORK_DIR}/wand_roomy.xml data/entities/items/wand_roomy.xml ${WORK_DIR}/player.xml data/entities/player.xml
     INPUT "60: mm 41 128" "90: kd I" "91: ku I" "110: md 41 128 left" "112: mm 45 134" "114: mm 55 190"

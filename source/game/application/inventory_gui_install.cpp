@@ -5,6 +5,7 @@
 #include "components/world_props/world_state_component.h"
 #include "game/application/death_match.h"
 #include "game/application/game_globals.h"
+#include "game/application/game_pause.h"
 #include "game/application/game_world.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
@@ -17,6 +18,7 @@
 #include "render/post_fx.h"
 #include "ui/inventory/inventory_gui_settings.h"
 #include "ui/inventory/inventory_gui_system.h"
+#include "ui/inventory/new_wand_menu.h"
 #include "zoru/iplatform.h"
 #include "zoru/keyboard.h"
 
@@ -87,11 +89,27 @@ void InstallInventoryGui()
         return keyboard && keyboard->IsKeyDown(key);
     };
     settings.inventory_key_label = InventoryKeyLabel;
+    settings.interact_key_label = [] {
+        return GetItemContext().interact_key_text ? GetItemContext().interact_key_text() : "[E]";
+    };
+    settings.cancel_key_label = [] { return std::string(IsAnyGamepadConnected() ? "[START]" : "[ESC]"); };
+    settings.gamepad_connected = IsAnyGamepadConnected;
+    settings.set_wand_choice_pause = [](bool paused) {
+        GamePause pause = GetGamePause();
+        if (paused) {
+            pause.SetFlag(PAUSE_REASON::NEW_WAND_CHOICE);
+        } else {
+            pause.ClearFlag(PAUSE_REASON::NEW_WAND_CHOICE);
+        }
+    };
     ItemContext& items = GetItemContext();
     items.show_interaction_hint = [](ZEF::Entity* holder, const std::string& text, bool while_inventory_open,
                                      const ItemHintColour& colour) {
         return ShowInteractionHint(*GetGlobalEntityManager(), holder, text, while_inventory_open,
                                    kuvo::CColorFloat(colour.r, colour.g, colour.b, colour.a));
+    };
+    items.open_new_wand_pick_menu = [](ZEF::Entity* picker, ZEF::Entity* wand) {
+        OpenNewWandPickMenu(*GetGlobalEntityManager(), picker, wand);
     };
     items.inventory_screen_open = [] {
         ZEF::EntityManager* manager = GetGlobalEntityManager();

@@ -39,6 +39,9 @@ struct InventoryGuiFrame
 };
 
 InventoryGuiFrame& GetInventoryGuiFrame();
+// Makes the entity the one being drawn: its inventories, its active item, no pending change, wands
+// editable only in debug mode (the caller widens that).
+void PrepareInventoryGuiFrame(ZEF::EntityManager& manager, ZEF::Entity* entity);
 // The item entity an item widget carried when last drawn; null when none or gone.
 ZEF::Entity* CarriedItem(const ImGuiWidget* widget);
 // The stable widget id of an item: the identity of its ItemComponent.

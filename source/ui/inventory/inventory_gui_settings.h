@@ -54,6 +54,12 @@ struct InventoryGuiSettings
     std::function<bool(int32_t key)> key_held;
     // The inventory key's label for hints ("[I]", "[SELECT]" with a gamepad).
     std::function<std::string()> inventory_key_label;
+    // The interaction and cancel keys' labels ("[E]", "[ESC]"; "[A]", "[START]" with a gamepad).
+    std::function<std::string()> interact_key_label;
+    std::function<std::string()> cancel_key_label;
+    std::function<bool()> gamepad_connected;
+    // Sets or clears the pause of the wand choice screen.
+    std::function<void(bool paused)> set_wand_choice_pause;
     // The material name of the cell at a world point; empty for air or no world.
     std::function<std::string(float x, float y)> material_name_at;
     // Whether the fog of war hides a world point entirely.

@@ -59,32 +59,6 @@ bool OverlapsTagged(ZEF::EntityManager& manager, ZEF::Entity* entity, const std:
                        [&](ZEF::Entity* other) { return HitboxesOverlap(manager, entity, other); });
 }
 
-void SetUpFrame(ZEF::EntityManager& manager, ZEF::Entity* entity)
-{
-    InventoryGuiFrame& frame = GetInventoryGuiFrame();
-    frame.manager = &manager;
-    frame.entity = entity;
-    frame.wand_changed = false;
-    frame.slot_size = GetInventoryGuiSettings().icon_size;
-    frame.inventory = manager.GetFirstComponent<Inventory2Component>(entity);
-    frame.active_item = frame.inventory ? GetActiveItem(*frame.inventory) : nullptr;
-    frame.pending_active_item = nullptr;
-    frame.pending_requested = false;
-    frame.quick = nullptr;
-    frame.full = nullptr;
-    // When several children carry a name the last one wins.
-    if (entity->mChildren) {
-        for (ZEF::Entity* child : *entity->mChildren) {
-            if (child->mName == kQuickInventoryName) {
-                frame.quick = child;
-            } else if (child->mName == kFullInventoryName) {
-                frame.full = child;
-            }
-        }
-    }
-    frame.can_edit = GetGuiEnvironment().debug_enabled;
-}
-
 void DrawActionStorage(ImGuiContext& gui, const Inventory2Component& inventory, bool can_edit)
 {
     const InventoryGuiFrame& frame = GetInventoryGuiFrame();
@@ -247,7 +221,7 @@ void InventoryGuiSystem::UpdateComponent(ZEF::Entity* entity, InventoryGuiCompon
     }
     bool visible = now - component->mLastFrameInteracted < kInventoryGuiVisibleFrames || s.always_visible;
     const bool was_active = component->mActive;
-    SetUpFrame(*mEntityManager, entity);
+    PrepareInventoryGuiFrame(*mEntityManager, entity);
     UpdateWorkshops(entity, *component);
     Toggle(entity, *component);
     kuvo::math::CVector2<int> selected(-1, 1);
