@@ -1,5 +1,6 @@
 // The inventory interface's arithmetic: shown numbers, the gold counter, the slot grid's cells, the
-// size of a wand's card area and the item box's screen clamp.
+// size of a wand's card area, the item box's screen clamp and the boss bar's reach and width.
+#include "ui/inventory/boss_bar.h"
 #include "ui/inventory/hud_numbers.h"
 #include "ui/inventory/item_tooltip.h"
 #include "ui/inventory/slot_grid.h"
@@ -133,4 +134,18 @@ TEST(ItemTooltip, TheScreenClampKeepsTheBoxInsideBothEdges)
                     640.0f - 100.0f - 5.0f);
     EXPECT_FLOAT_EQ(KeepTooltipOnScreen({-40.0f, 10.0f}, size, {0.0f, 0.0f}, screen).x, 5.0f);
     EXPECT_FLOAT_EQ(KeepTooltipOnScreen({200.0f, 10.0f}, size, {0.0f, 0.0f}, screen).y, 10.0f);
+}
+
+TEST(BossBar, ShowsWithinFifteenHundredUnitsAndGrowsWithTheOrbs)
+{
+    EXPECT_TRUE(IsBossWithinBarReach(1500.0f, 0.0f));
+    EXPECT_TRUE(IsBossWithinBarReach(0.0f, -1500.0f));
+    EXPECT_FALSE(IsBossWithinBarReach(1500.01f, 0.0f));
+    EXPECT_FALSE(IsBossWithinBarReach(1100.0f, 1100.0f));
+    // The bar is max_hp x unit + 2 wide: 52 with no orb found, whatever the boss's health.
+    for (const float max_hp : {4.0f, 40.0f, 250.0f}) {
+        EXPECT_NEAR(max_hp * BossBarUnitWidth(max_hp, 0, 10, 1.0f) + 2.0f, 52.0f, 1e-3f);
+    }
+    EXPECT_NEAR(10.0f * BossBarUnitWidth(10.0f, 3, 10, 1.0f), 100.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(BossBarUnitWidth(10.0f, 50, 10, 1.0f), BossBarUnitWidth(10.0f, 9, 10, 1.0f));
 }

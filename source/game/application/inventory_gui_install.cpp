@@ -144,6 +144,7 @@ void RefreshInventoryGuiSettings()
     s.background_y = UI_INVENTORY_BACKGROUND_POSITION_Y;
     s.full_inventory_offset_x = UI_FULL_INVENTORY_OFFSET_X;
     s.card_symbol_unlocks = DESIGN_CARD_SYMBOL_UNLOCKS;
+    s.orbs_total = NUM_ORBS_TOTAL;
     const auto& language = GetTranslations().GetCurrentLanguage();
     s.wand_info_offset1 = language.ui_wand_info_offset1;
     s.wand_info_offset2 = language.ui_wand_info_offset2;

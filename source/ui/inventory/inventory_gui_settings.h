@@ -38,6 +38,7 @@ struct InventoryGuiSettings
     float background_y = 0.0f;
     float full_inventory_offset_x = 200.0f;
     bool card_symbol_unlocks = true;
+    int32_t orbs_total = 10;
     // The language's label columns: of a wand box, of a wand's item box, of any other item box.
     float wand_info_offset1 = 0.0f;
     float wand_info_offset2 = 0.0f;

@@ -14,6 +14,7 @@
 #include "components/projectiles/hitbox_component.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "ui/imgui_context.h"
+#include "ui/inventory/boss_bar.h"
 #include "ui/inventory/inventory_grid.h"
 #include "ui/inventory/inventory_gui_frame.h"
 #include "ui/inventory/inventory_gui_settings.h"
@@ -230,6 +231,7 @@ void InventoryGuiSystem::UpdateComponent(ZEF::Entity* entity, InventoryGuiCompon
     DrawHud(entity, *component, gui,
             GetInventoryGuiFrame().inventory ? GetInventoryGuiFrame().inventory->quick_inventory_slots : 0,
             selected);
+    DrawBossHealthBar(*mEntityManager, entity, *component, gui);
     component->mAlpha += ((visible ? 1.0f : 0.0f) - component->mAlpha) * mDeltaTime * 10.0f;
     gui.SetAlpha(component->mAlpha);
     const float overlay_target = component->mActive ? kOpenOverlayAlpha : 0.0f;
