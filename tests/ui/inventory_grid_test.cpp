@@ -296,6 +296,15 @@ TEST_F(InventoryGridTest, AReleaseOverEmptyScreenThrowsTheCardFromAboveThePlayer
     EXPECT_FLOAT_EQ(card->GetPosition().y, 100.0f - 6.0f - 4.0f);
 }
 
+TEST_F(InventoryGridTest, WithoutAPlayerAReleaseOverEmptyScreenKeepsTheCardInItsWand)
+{
+    ZEF::Entity* wand = Wand(2);
+    ZEF::Entity* card = Card(wand, {0, 0});
+    GetInventoryGuiFrame().entity = nullptr;
+    Drag({wand}, CellCentre(0, 0), {400.0f, 300.0f});
+    EXPECT_EQ(card->mParent, wand);
+}
+
 TEST_F(InventoryGridTest, AReleaseOverAWidgetThatRefusesPutsTheCardBack)
 {
     ZEF::Entity* wand = Wand(2);

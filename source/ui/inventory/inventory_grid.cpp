@@ -158,9 +158,6 @@ void ThrowItems(const std::vector<ZEF::Entity*>& items)
         if (item == frame.active_item) {
             frame.active_item = nullptr;
         }
-        if (!frame.entity) {
-            continue;
-        }
         Message_ThrowItem message;
         const kuvo::math::CVector2<float> centre = GetEntityHitboxCenter(&manager, frame.entity);
         message.mPos = MessageVector2(centre.x, centre.y - kThrowRaise);
@@ -255,7 +252,7 @@ void ApplyChanges(ImGuiContext& gui, GridChanges& changes, ZEF::Entity* containe
     if (!frame.wand_changed && !refresh) {
         return;
     }
-    if (refresh || TouchesWand(changes)) {
+    if (frame.entity && (refresh || TouchesWand(changes))) {
         ForEachInventoryItem(
             frame.entity,
             [&](ZEF::Entity* item) {
@@ -289,7 +286,10 @@ void HandleSlotResult(ZEF::Entity* child, ItemComponent& item, const ImGuiWidget
         }
         return false;
     }();
-    if ((result.dropped && result.drop_target_id == 0 && !over_widget) || (result.dragging && drop_key)) {
+    // Without a player to throw from, the item stays where it is rather than leaving to nowhere.
+    const bool thrown =
+        (result.dropped && result.drop_target_id == 0 && !over_widget) || (result.dragging && drop_key);
+    if (thrown && frame.entity) {
         changes.detach.push_back(child);
         changes.thrown.push_back(child);
         if (result.dragging) {
