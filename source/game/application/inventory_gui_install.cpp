@@ -61,6 +61,15 @@ std::string InventoryKeyLabel()
     return "[" + name + "]";
 }
 
+bool AnyInventoryScreenOpen()
+{
+    ZEF::EntityManager* manager = GetGlobalEntityManager();
+    const std::vector<ZEF::Entity*>* players = manager ? manager->GetEntitiesWithTag("player_unit") : nullptr;
+    return players && std::any_of(players->begin(), players->end(), [&](ZEF::Entity* player) {
+               return IsInventoryScreenOpen(*manager, player);
+           });
+}
+
 } // namespace
 
 void InstallInventoryGui()
@@ -111,14 +120,11 @@ void InstallInventoryGui()
     items.open_new_wand_pick_menu = [](ZEF::Entity* picker, ZEF::Entity* wand) {
         OpenNewWandPickMenu(*GetGlobalEntityManager(), picker, wand);
     };
-    items.inventory_screen_open = [] {
-        ZEF::EntityManager* manager = GetGlobalEntityManager();
-        const std::vector<ZEF::Entity*>* players =
-            manager ? manager->GetEntitiesWithTag("player_unit") : nullptr;
-        return players && std::any_of(players->begin(), players->end(), [&](ZEF::Entity* player) {
-                   return IsInventoryScreenOpen(*manager, player);
-               });
-    };
+    // Escape closes an open inventory screen without opening the pause menu behind it.
+    GameScreenHooks screens = GetGameScreenHooks();
+    screens.inventory_open = AnyInventoryScreenOpen;
+    SetGameScreenHooks(screens);
+    items.inventory_screen_open = AnyInventoryScreenOpen;
 }
 
 void RefreshInventoryGuiSettings()
