@@ -54,6 +54,8 @@ struct ItemContext
         show_interaction_hint;
     // Whether the inventory screen was drawn this frame.
     std::function<bool()> inventory_screen_open;
+    // Offers the wand to the picker on the wand choice screen (the picker has no room for it).
+    std::function<void(ZEF::Entity* picker, ZEF::Entity* wand)> open_new_wand_pick_menu;
     // The key that picks an item up, as the hint names it ("[E]").
     std::function<std::string()> interact_key_text;
     // A container's sound event on its audio components, the value as its "intensity"; the material

@@ -199,9 +199,12 @@ bool Prompt(ZEF::EntityManager& manager, ZEF::Entity* picker, ZEF::Entity* item,
     const bool room = CanPickUpItem(manager, picker, item);
     const std::string key_text = has_cost ? "$itempickup_purchase" : "$itempickup_pick";
     if (IsWandEntity(manager, item) && !room) {
-        ShowHint(manager, picker,
-                 KeyHint(has_cost ? "$itempickup_purchase_swap" : "$itempickup_pick_swap", name), false,
-                 kWhite);
+        const bool asked = ShowHint(
+            manager, picker, KeyHint(has_cost ? "$itempickup_purchase_swap" : "$itempickup_pick_swap", name),
+            false, kWhite);
+        if (asked && context.open_new_wand_pick_menu) {
+            context.open_new_wand_pick_menu(picker, item);
+        }
         return false;
     }
     if (manager.GetFirstComponentIncludingDisabled<BookComponent>(item) && !room) {

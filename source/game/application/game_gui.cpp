@@ -8,6 +8,7 @@
 #include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
+#include "game/application/inventory_gui_install.h"
 #include "game/application/item_context_install.h"
 #include "gameplay_utils/game_text_hooks.h"
 #include "grid/cells/cell.h"
@@ -140,6 +141,7 @@ void InstallGameGui(as::Sprite* ui_root)
     InstallGuiServices();
     InstallGameLogSystemContext();
     InstallItemContext();
+    InstallInventoryGui();
     RefreshGuiEnvironment();
     GameMouse::Get().Attach();
     GameGlobals& globals = GetGameGlobals();
@@ -200,6 +202,7 @@ void RefreshGuiEnvironment()
     environment.important_message_title_scale = UI_IMPORTANT_MESSAGE_TITLE_SCALE;
     environment.show_mouse_material = DEBUG_SHOW_MOUSE_MATERIAL;
     environment.text_work_mode = DEBUG_TEXT_ENABLE_WORK_MODE;
+    RefreshInventoryGuiSettings();
     const FontsConfig& language = GetTranslations().GetCurrentLanguage();
     if (!language.font_default.empty()) {
         environment.font_default = language.font_default;

@@ -1,5 +1,6 @@
 #include "game/application/menus/pause_menu.h"
 
+#include "component_framework/entity_manager.h"
 #include "game/application/death_match.h"
 #include "game/application/frame_steps.h"
 #include "game/application/game_globals.h"
@@ -19,6 +20,7 @@
 #include "procedural_utils/biome/biome_terrain.h"
 #include "ui/gui_environment.h"
 #include "ui/imgui_context.h"
+#include "ui/inventory/new_wand_menu.h"
 #include "ui/menus/input_listener.h"
 #include "ui/menus/menu_gui.h"
 
@@ -170,6 +172,8 @@ void InstallMenus(DeathMatch& application)
     SetFrameStepHook(FrameStep::PausedMenu, [](float) {
         if (GetGamePause().HasFlags(PAUSE_REASON::MENU)) {
             DrawPauseMenu();
+        } else if (GetGamePause().HasFlags(PAUSE_REASON::NEW_WAND_CHOICE) && GetGlobalEntityManager()) {
+            DrawNewWandPickMenu(*GetGlobalEntityManager());
         }
     });
 }

@@ -1,0 +1,159 @@
+#include "ui/inventory/slot_grid.h"
+
+#include "game_utils/actionscript/sprite.h"
+#include "ui/imgui_context.h"
+#include "ui/imgui_draw_queue.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kHighlightImage = "data/ui_gfx/inventory_large/inventory_box_highlight.png";
+// Cells lie behind the items (depth 0) and the highlight between them.
+constexpr float kCellDepth = 1.0f;
+constexpr float kHighlightDepth = 0.5f;
+
+GuiVec2 ImageSize(const std::string& file)
+{
+    as::Sprite* sprite = GetGuiImage(file);
+    return sprite ? sprite->GetTextureSize() : GuiVec2{0.0f, 0.0f};
+}
+
+} // namespace
+
+void SlotGridCells::Reset()
+{
+    taken.assign(static_cast<size_t>(std::max(0, columns * rows)), false);
+}
+
+kuvo::math::CVector2<int> SlotGridCells::CellAt(float px, float py) const
+{
+    const float right = x + cell_w * static_cast<float>(columns);
+    const float bottom = y + cell_h * static_cast<float>(rows);
+    if (cell_w <= 0.0f || cell_h <= 0.0f || px < x || py < y || px >= right || py >= bottom) {
+        return {-1, -1};
+    }
+    return {static_cast<int>((px - x) / cell_w), static_cast<int>((py - y) / cell_h)};
+}
+
+GuiVec2 SlotGridCells::CellPosition(int column, int row) const
+{
+    return {x + cell_w * static_cast<float>(column), y + cell_h * static_cast<float>(row)};
+}
+
+bool SlotGridCells::IsTaken(int column, int row) const
+{
+    if (column < 0 || row < 0 || column >= columns || row >= rows) {
+        return true;
+    }
+    return taken[static_cast<size_t>(row * columns + column)];
+}
+
+bool SlotGridCells::Place(kuvo::math::CVector2<int>& cell)
+{
+    kuvo::math::CVector2<int> at = cell;
+    if (at.x < 0 || at.x >= columns) {
+        at.x = 0;
+    }
+    if (at.y < 0 || at.y >= rows) {
+        at.y = 0;
+    }
+    if (columns <= 0 || rows <= 0) {
+        return false;
+    }
+    auto take = [&](int column, int row) {
+        taken[static_cast<size_t>(row * columns + column)] = true;
+        cell = {column, row};
+        return true;
+    };
+    for (int column = at.x; column < columns; ++column) {
+        if (!IsTaken(column, at.y)) {
+            return take(column, at.y);
+        }
+    }
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            if (!IsTaken(column, row)) {
+                return take(column, row);
+            }
+        }
+    }
+    return false;
+}
+
+SlotGrid::SlotGrid(ImGuiContext& gui, uint64_t id, float x, float y, const std::string& cell_image,
+                   const std::string& selected_image, int32_t columns, int32_t rows, uint32_t flags,
+                   kuvo::math::CVector2<int> selected, Accepts accepts)
+    : mGui(gui), mCells(std::make_shared<SlotGridCells>()), mAccepts(std::move(accepts))
+{
+    ImGuiContextImpl& c = gui.Impl();
+    const GuiVec2 size = ImageSize(cell_image);
+    mCells->cell_w = size.x > 0.0f ? size.x : 20.0f;
+    mCells->cell_h = size.y > 0.0f ? size.y : 20.0f;
+    mCells->columns = columns;
+    mCells->rows = rows;
+    mCells->Reset();
+    GuiVec2 position{x, y};
+    const float w = mCells->cell_w * static_cast<float>(columns);
+    const float h = mCells->cell_h * static_cast<float>(rows);
+    gui.PlaceWidget(position, w, h, flags & ImGuiFlags::kFollowLayout);
+    mCells->x = position.x;
+    mCells->y = position.y;
+    // The rule answers at the next frame's release, from this frame's cells, which it keeps alive.
+    std::shared_ptr<SlotGridCells> grid = mCells;
+    Accepts rule = mAccepts;
+    ImGuiContextImpl* context = &c;
+    auto drop_rule = [grid, rule, context](ImGuiWidget* dragged) {
+        const kuvo::math::CVector2<int> cell = grid->CellAt(context->mouse.x, context->mouse.y);
+        if (cell.x < 0 || grid->IsTaken(cell.x, cell.y) || !rule || !rule(dragged)) {
+            return ImGuiDropResponse::Block;
+        }
+        return ImGuiDropResponse::Accept;
+    };
+    ImGuiWidget& record =
+        c.GetWidget(id, position, {position.x + w, position.y + h}, kCellDepth, flags, drop_rule, nullptr);
+    if (record.received_frame == c.frame && record.received_widget) {
+        mDropped = record.received_widget;
+        mDroppedCell = mCells->CellAt(c.drop_position.x, c.drop_position.y);
+        record.received_frame = -1;
+        gui.ResetWidget(record.received_id, -1, -1);
+    }
+    // Cells, items and the highlight are placed by the grid, not by an open layout.
+    gui.LayoutPushGroup(false);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const bool chosen = column == selected.x && row == selected.y;
+            const GuiVec2 at = mCells->CellPosition(column, row);
+            gui.ImageFile(1, at.x, at.y, chosen ? selected_image : cell_image, 1.0f, kCellDepth, 1.0f,
+                          ImGuiFlags::kNotClickable, 0.0f);
+        }
+    }
+    mResult.x = mResult.drawn_x = position.x;
+    mResult.y = mResult.drawn_y = position.y;
+    mResult.w = mResult.drawn_w = w;
+    mResult.h = mResult.drawn_h = h;
+    mResult.hovered =
+        IsPointInRect(position.x, position.y, position.x + w, position.y + h, c.mouse.x, c.mouse.y);
+}
+
+SlotGrid::~SlotGrid()
+{
+    DrawHighlight();
+    mGui.LayoutPopGroup();
+}
+
+void SlotGrid::DrawHighlight()
+{
+    ImGuiContextImpl& c = mGui.Impl();
+    if (!c.drag_active) {
+        return;
+    }
+    ImGuiWidget* dragged = c.FindWidget(c.drag_candidate);
+    const kuvo::math::CVector2<int> cell = mCells->CellAt(c.mouse.x, c.mouse.y);
+    if (!dragged || cell.x < 0 || mCells->IsTaken(cell.x, cell.y) || !mAccepts || !mAccepts(dragged)) {
+        return;
+    }
+    const GuiVec2 at = mCells->CellPosition(cell.x, cell.y);
+    mGui.ImageFile(1, at.x, at.y, kHighlightImage, 1.0f, kHighlightDepth, 1.0f, ImGuiFlags::kNotClickable,
+                   0.0f);
+}

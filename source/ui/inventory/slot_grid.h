@@ -1,0 +1,68 @@
+#pragma once
+// The slot grid: a rectangle of cells drawn from one cell image, which lays out the items shown in it
+// by their cells and takes items dropped on its free cells. SlotGridCells is its arithmetic (where a
+// cell is, which cell a point is in, where an item whose cell is taken goes); SlotGrid is the widget.
+// GUI units throughout. Main thread only.
+
+#include "ui/imgui_types.h"
+#include "utils/math/vector2.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ImGuiContext;
+
+struct SlotGridCells
+{
+    float x = 0.0f, y = 0.0f;
+    float cell_w = 24.0f, cell_h = 24.0f;
+    int32_t columns = 0, rows = 0;
+    std::vector<bool> taken;
+
+    void Reset();
+    // The cell a point lies in; (-1, -1) outside. Cells are half-open: a point on the grid's right or
+    // bottom edge is outside.
+    kuvo::math::CVector2<int> CellAt(float px, float py) const;
+    GuiVec2 CellPosition(int column, int row) const;
+    bool IsTaken(int column, int row) const;
+    // Lays an item out at its cell, correcting the cell: a coordinate out of range becomes 0; a taken
+    // cell gives the first free one to its right in its row, else the first free one from the top left.
+    // The cell is then taken. False (cell unchanged) when the grid is full.
+    bool Place(kuvo::math::CVector2<int>& cell);
+};
+
+class SlotGrid
+{
+public:
+    // accepts: whether a dragged widget may drop on a free cell (a taken cell always refuses).
+    using Accepts = std::function<bool(ImGuiWidget* dragged)>;
+
+    // Places the grid in the open layout, draws its cells (the selected one with its own image) and
+    // reads what was dropped on it since the last frame.
+    SlotGrid(ImGuiContext& gui, uint64_t id, float x, float y, const std::string& cell_image,
+             const std::string& selected_image, int32_t columns, int32_t rows, uint32_t flags,
+             kuvo::math::CVector2<int> selected, Accepts accepts);
+    // Draws the drop highlight over the free cell under a dragged widget that the grid would take. While
+    // the grid lives, widgets are placed where their callers put them, not by the open layout.
+    ~SlotGrid();
+    SlotGrid(const SlotGrid&) = delete;
+    SlotGrid& operator=(const SlotGrid&) = delete;
+
+    SlotGridCells& Cells() { return *mCells; }
+    ImGuiWidget* Dropped() const { return mDropped; }
+    kuvo::math::CVector2<int> DroppedCell() const { return mDroppedCell; }
+    ImGuiWidgetResult Result() const { return mResult; }
+
+private:
+    void DrawHighlight();
+
+    ImGuiContext& mGui;
+    std::shared_ptr<SlotGridCells> mCells;
+    Accepts mAccepts;
+    ImGuiWidget* mDropped = nullptr;
+    kuvo::math::CVector2<int> mDroppedCell{-1, -1};
+    ImGuiWidgetResult mResult;
+};

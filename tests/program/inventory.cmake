@@ -1,0 +1,47 @@
+# The inventory screen in the running game. A player with two wands (the bolt wand, full with its three
+# cards, and a roomier wand holding one card) who may edit wands anywhere presses I, drags the bolt
+# wand's first card onto the empty second cell of the other wand, closes the screen with I and quits:
+# the saved player holds that card under the second wand, in the cell it was dropped on.
+include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
+
+file(READ ${DATA_DIR}/entities/items/wand_bolt.xml wand)
+string(REPLACE "name=\"wand_bolt\"" "name=\"wand_roomy\"" wand "${wand}")
+string(REPLACE "deck_capacity=\"3\"" "deck_capacity=\"4\"" wand "${wand}")
+string(REPLACE "add_these_child_actions=\"LIGHT_BULLET,LIGHT_BULLET,DIGGER\"" "add_these_child_actions=\"DIGGER\""
+    wand "${wand}")
+file(WRITE ${WORK_DIR}/wand_roomy.xml "${wand}")
+
+file(READ ${DATA_DIR}/entities/player.xml player)
+string(REPLACE "<Base file=\"data/entities/items/wand_bomb.xml\" />" "<Base file=\"data/entities/items/wand_roomy.xml\" />"
+    player "${player}")
+string(REPLACE "<Entity name=\"inventory_full\" />"
+    "<Entity name=\"inventory_full\" />\n  <Entity>\n    <GameEffectComponent effect=\"EDIT_WANDS_EVERYWHERE\" frames=\"-1\" />\n  </Entity>"
+    player "${player}")
+file(WRITE ${WORK_DIR}/player.xml "${player}")
+
+# A GUI unit is 1.25 internal pixels here: the first wand's first card is centred at (41, 128), the second
+# cell of the second wand's row at (61, 232).
+scenario_run(drag_card SEED 4242 FRAMES 200 ARGS -single_threaded_loading
+    FILES ${WORK_DIR}/wand_roomy.xml data/entities/items/wand_roomy.xml ${WORK_DIR}/player.xml data/entities/player.xml
+    INPUT "60: mm 41 128" "90: kd I" "91: ku I" "110: md 41 128 left" "112: mm 45 134" "114: mm 55 190"
+          "116: mm 61 232" "120: mu 61 232 left" "150: kd I" "151: ku I")
+scenario_player(saved)
+string(FIND "${saved}" "deck_capacity=\"4\"" roomy_at)
+if(roomy_at EQUAL -1)
+    message(FATAL_ERROR "the saved player lacks its second wand:\n${saved}")
+endif()
+string(SUBSTRING "${saved}" ${roomy_at} -1 from_roomy)
+string(REGEX MATCHALL "<ItemActionComponent [^>]*action_id=\"[A-Z_]+\"" roomy_cards "${from_roomy}")
+list(TRANSFORM roomy_cards REPLACE ".*action_id=" "")
+if(NOT roomy_cards STREQUAL "\"DIGGER\";\"LIGHT_BULLET\"")
+    message(FATAL_ERROR "the second wand holds its digger and the dragged bolt, in that order: ${roomy_cards}")
+endif()
+string(REGEX MATCH "action_id=\"LIGHT_BULLET\" >[^<]*</ItemActionComponent>[^<]*<ItemComponent [^>]*inventory_slot.x=\"([0-9-]+)\" inventory_slot.y=\"([0-9-]+)\""
+    dropped "${from_roomy}")
+if(NOT "${CMAKE_MATCH_1},${CMAKE_MATCH_2}" STREQUAL "1,0")
+    message(FATAL_ERROR "the dragged card keeps the cell it was dropped on (1, 0): ${CMAKE_MATCH_1},${CMAKE_MATCH_2}")
+endif()
+string(SUBSTRING "${saved}" 0 ${roomy_at} before_roomy)
+string(REGEX MATCHALL "<ItemActionComponent [^>]*action_id=\"LIGHT_BULLET\"" bolts_left "${before_roomy}")
+list(LENGTH bolts_left bolt_count)
+scenario_expect_number("bolts left in the first wand" "${bolt_count}" EQUAL 1)

@@ -1,0 +1,368 @@
+// The inventory grids driven by the mouse: cards dragged onto wands and cells, swapped, thrown out by a
+// release over empty screen and eaten by a right click; what may go where; the mana warning.
+#include "component_framework/entity_manager_templates.h"
+#include "component_framework/event_manager.h"
+#include "component_framework/message_handler.h"
+#include "component_framework/message_types_items.h"
+#include "component_updators/items/item_placement.h"
+#include "component_updators/items/item_system.h"
+#include "components/items/inventory2_component.h"
+#include "components/items/item_action_component.h"
+#include "components/items/item_component.h"
+#include "components/items/material_inventory_component.h"
+#include "components/player/controls_component.h"
+#include "components/projectiles/hitbox_component.h"
+#include "components/wands/ability_component.h"
+#include "gui_test_support.h"
+#include "support/data_set_root.h"
+#include "ui/inventory/inventory_grid.h"
+#include "ui/inventory/inventory_gui_frame.h"
+#include "ui/inventory/inventory_moves.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Cell = kuvo::math::CVector2<int>;
+constexpr float kCell = 16.0f;
+// Wand rows stand one below the other, 40 units apart.
+constexpr float kRowGap = 40.0f;
+
+class InventoryGridTest : public gui_test::GuiFixture
+{
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        mRoot = std::make_unique<DataSetRoot>();
+        InitEntitySystem(false);
+        mEntities = std::make_unique<ZEF::EntityManager>(GetGlobalEventManager());
+        mItems = std::make_unique<ItemSystem>(GetGlobalEventManager(), mEntities.get());
+        mItems->InitSelf();
+        StandInForInterfaceImages();
+        SetGuiImage("cell.png", gui_test::SizedSprite(kCell, kCell));
+        SetGuiImage("card.png", gui_test::SizedSprite(kCell, kCell));
+        SetGuiImage("wand.png", gui_test::SizedSprite(12.0f, 5.0f));
+        mPlayer = Entity("player", {100.0f, 100.0f});
+        mInventory = Add<Inventory2Component>(mPlayer);
+        Add<ControlsComponent>(mPlayer);
+        auto* box = Add<HitboxComponent>(mPlayer);
+        box->aabb_min_x = -3.0f;
+        box->aabb_max_x = 3.0f;
+        box->aabb_min_y = -12.0f;
+        box->aabb_max_y = 0.0f;
+        mQuick = mPlayer->AddChild(Entity(kQuickInventoryName));
+        mFull = mPlayer->AddChild(Entity(kFullInventoryName));
+        InventoryGuiFrame& frame = GetInventoryGuiFrame();
+        frame = InventoryGuiFrame{};
+        frame.manager = mEntities.get();
+        frame.entity = mPlayer;
+        frame.quick = mQuick;
+        frame.full = mFull;
+        frame.inventory = mInventory;
+        frame.can_edit = true;
+        frame.slot_size = 24;
+    }
+    void TearDown() override
+    {
+        GetInventoryGuiFrame() = InventoryGuiFrame{};
+        mEntities->DestroyAllEntities();
+        ZEF::FlushDeferredComponentDeletes();
+        mItems.reset();
+        mEntities.reset();
+        mRoot.reset();
+        GuiFixture::TearDown();
+    }
+    // Every image of the interface as a sized sprite without a texture (the tests draw nothing).
+    static void StandInForInterfaceImages()
+    {
+        for (const auto& file : std::filesystem::recursive_directory_iterator("data/ui_gfx")) {
+            const std::string name = file.path().generic_string();
+            if (name.size() > 4 && (name.ends_with(".png") || name.ends_with(".xml"))) {
+                SetGuiImage(name, gui_test::SizedSprite(16.0f, 16.0f));
+            }
+        }
+    }
+    template <typename C> C* Add(ZEF::Entity* entity)
+    {
+        auto* component = new C();
+        mEntities->AddComponent(entity, component, true);
+        mItems->SetComponentBuffer(mEntities->GetComponentBuffer(GetComponentTypeId<ItemComponent>()));
+        return component;
+    }
+    ZEF::Entity* Entity(const std::string& name, kuvo::math::CVector2<float> at = {0.0f, 0.0f})
+    {
+        ZEF::Entity* entity = mEntities->CreateEntity();
+        entity->mName = name;
+        entity->SetPosition(at);
+        return entity;
+    }
+    ZEF::Entity* Wand(int capacity, float mana_max = 100.0f)
+    {
+        ZEF::Entity* wand = Entity("wand");
+        Add<ItemComponent>(wand);
+        auto* ability = Add<AbilityComponent>(wand);
+        ability->use_gun_script = true;
+        ability->gun_config.deck_capacity = capacity;
+        ability->mana_max = mana_max;
+        ability->sprite_file = "wand.png";
+        mQuick->AddChild(wand);
+        return wand;
+    }
+    ZEF::Entity* Card(ZEF::Entity* container, Cell cell, const std::string& action = "TEST_CARD")
+    {
+        ZEF::Entity* card = Entity("card");
+        auto* item = Add<ItemComponent>(card);
+        item->inventory_slot = cell;
+        item->ui_sprite = "card.png";
+        Add<ItemActionComponent>(card)->action_id = action;
+        container->AddChild(card);
+        return card;
+    }
+    // One frame: the step, then the rows of the wands one below the other and the full inventory.
+    void Frame(const std::vector<ZEF::Entity*>& wands)
+    {
+        NextFrame(mGui, 1);
+        for (size_t i = 0; i < wands.size(); ++i) {
+            InventorySlotGridArgs row;
+            row.id = 1000 + i;
+            row.y = kRowGap * static_cast<float>(i);
+            row.cell_image = row.selected_image = "cell.png";
+            row.columns = GetInventoryCapacity(*mEntities, wands[i]);
+            row.container = wands[i];
+            row.editable = true;
+            row.item_flags = InventoryItemFlags::kDraggable;
+            DrawInventoryItemSlot(mGui, row);
+        }
+        InventorySlotGridArgs full;
+        full.id = 301;
+        full.x = 200.0f;
+        full.cell_image = full.selected_image = "cell.png";
+        full.columns = 4;
+        full.rows = 2;
+        full.container = mFull;
+        full.item_flags = InventoryItemFlags::kDraggable;
+        DrawInventoryItemSlot(mGui, full);
+    }
+    // Presses at one point, drags over some frames and releases at the other.
+    void Drag(const std::vector<ZEF::Entity*>& wands, GuiVec2 from, GuiVec2 to)
+    {
+        Frame(wands);
+        Press(from.x, from.y);
+        Frame(wands);
+        MoveMouse(from.x + 4.0f, from.y + 4.0f);
+        Frame(wands);
+        MoveMouse(to.x, to.y);
+        Frame(wands);
+        Release(to.x, to.y);
+        Frame(wands);
+        Frame(wands);
+    }
+    static GuiVec2 CellCentre(int wand_row, int column)
+    {
+        return {kCell * static_cast<float>(column) + kCell / 2.0f,
+                kRowGap * static_cast<float>(wand_row) + kCell / 2.0f};
+    }
+    std::vector<std::string> Deck(ZEF::Entity* wand)
+    {
+        std::vector<std::string> deck;
+        for (ZEF::Entity* child : wand->mChildren ? *wand->mChildren : std::vector<ZEF::Entity*>{}) {
+            deck.push_back(
+                mEntities->GetFirstComponentIncludingDisabled<ItemActionComponent>(child)->action_id);
+        }
+        return deck;
+    }
+    Cell SlotOf(ZEF::Entity* item)
+    {
+        return mEntities->GetFirstComponentIncludingDisabled<ItemComponent>(item)->inventory_slot;
+    }
+
+    std::unique_ptr<DataSetRoot> mRoot;
+    ImGuiContext mGui{60, "Inventory gui"};
+    std::unique_ptr<ZEF::EntityManager> mEntities;
+    std::unique_ptr<ItemSystem> mItems;
+    ZEF::Entity* mPlayer = nullptr;
+    ZEF::Entity* mQuick = nullptr;
+    ZEF::Entity* mFull = nullptr;
+    Inventory2Component* mInventory = nullptr;
+};
+
+TEST_F(InventoryGridTest, ACardDroppedOnAnEmptyCellOfAnotherWandMovesThereAndJoinsItsDeck)
+{
+    ZEF::Entity* first = Wand(2);
+    ZEF::Entity* second = Wand(3);
+    ZEF::Entity* bolt = Card(first, {0, 0}, "BOLT");
+    Card(first, {1, 0}, "DIGGER");
+    Card(second, {0, 0}, "BOMB");
+    Drag({first, second}, CellCentre(0, 0), CellCentre(1, 2));
+    EXPECT_EQ(bolt->mParent, second);
+    EXPECT_EQ(SlotOf(bolt).x, 2);
+    EXPECT_EQ(SlotOf(bolt).y, 0);
+    EXPECT_EQ(Deck(first), std::vector<std::string>({"DIGGER"}));
+    EXPECT_EQ(Deck(second), std::vector<std::string>({"BOMB", "BOLT"}));
+    EXPECT_TRUE(GetInventoryGuiFrame().wand_changed);
+}
+
+TEST_F(InventoryGridTest, ACardDroppedOnAWandTakesItsFirstFreeCellUnlessTheWandIsFull)
+{
+    ZEF::Entity* roomy = Wand(3);
+    ZEF::Entity* full = Wand(1);
+    Card(roomy, {0, 0}, "A");
+    Card(full, {0, 0}, "B");
+    ZEF::Entity* loose = Card(mFull, {0, 0}, "LOOSE");
+    // The wands' own slots stand in the quick inventory row drawn below the full inventory's.
+    auto quick_frame = [&]() {
+        Frame({roomy, full});
+        InventorySlotGridArgs quick;
+        quick.id = 245;
+        quick.y = 120.0f;
+        quick.cell_image = quick.selected_image = "cell.png";
+        quick.columns = 4;
+        quick.container = mQuick;
+        quick.item_flags = InventoryItemFlags::kDraggable;
+        quick.wand_row = true;
+        DrawInventoryItemSlot(mGui, quick);
+    };
+    auto drag = [&](GuiVec2 from, GuiVec2 to) {
+        quick_frame();
+        Press(from.x, from.y);
+        quick_frame();
+        MoveMouse(from.x + 4.0f, from.y + 4.0f);
+        quick_frame();
+        MoveMouse(to.x, to.y);
+        quick_frame();
+        Release(to.x, to.y);
+        quick_frame();
+        quick_frame();
+    };
+    const float wand_y = 120.0f + kCell / 2.0f;
+    drag({208.0f, 8.0f}, {kCell * 1.5f, wand_y});
+    EXPECT_EQ(loose->mParent, mFull) << "a full wand takes nothing";
+    drag({208.0f, 8.0f}, {kCell * 0.5f, wand_y});
+    EXPECT_EQ(loose->mParent, roomy);
+    EXPECT_EQ(SlotOf(loose).x, 1);
+    EXPECT_EQ(SlotOf(loose).y, 0);
+}
+
+TEST_F(InventoryGridTest, TwoCardsDroppedOnEachOtherSwapCellsAndTheDeckFollows)
+{
+    ZEF::Entity* wand = Wand(3);
+    Card(wand, {0, 0}, "FIRST");
+    Card(wand, {1, 0}, "SECOND");
+    Card(wand, {2, 0}, "THIRD");
+    Drag({wand}, CellCentre(0, 0), CellCentre(0, 2));
+    EXPECT_EQ(Deck(wand), std::vector<std::string>({"THIRD", "SECOND", "FIRST"}));
+}
+
+TEST_F(InventoryGridTest, WhatMayGoWhere)
+{
+    ZEF::Entity* wand = Wand(3);
+    ZEF::Entity* other = Wand(3);
+    ZEF::Entity* card = Card(mFull, {0, 0});
+    ZEF::Entity* flask = Entity("flask");
+    Add<ItemComponent>(flask);
+    Add<MaterialInventoryComponent>(flask);
+    mQuick->AddChild(flask);
+    ZEF::EntityManager& m = *mEntities;
+    const struct
+    {
+        ZEF::Entity* item;
+        ZEF::Entity* target;
+        bool can_edit;
+        bool allowed;
+    } cases[] = {{wand, mQuick, true, true},   {wand, mFull, true, false}, {wand, other, true, false},
+                 {card, wand, true, true},     {card, wand, false, false}, {card, mQuick, true, false},
+                 {card, mFull, false, true},   {flask, wand, true, false}, {flask, mFull, true, false},
+                 {flask, mQuick, false, true}, {wand, wand, true, false},  {nullptr, mFull, true, false}};
+    for (const auto& c : cases) {
+        GetInventoryGuiFrame().can_edit = c.can_edit;
+        EXPECT_EQ(CanMoveItemToContainer(m, c.item, c.target), c.allowed)
+            << (c.item ? c.item->mName : "none") << " into " << c.target->mName << " editing " << c.can_edit;
+    }
+}
+
+TEST_F(InventoryGridTest, AReleaseOverEmptyScreenThrowsTheCardFromAboveThePlayer)
+{
+    ZEF::Entity* wand = Wand(2);
+    ZEF::Entity* card = Card(wand, {0, 0});
+    mEntities->GetFirstComponent<ControlsComponent>(mPlayer)->mMousePosition = {160.0f, 94.0f};
+    Drag({wand}, CellCentre(0, 0), {400.0f, 300.0f});
+    EXPECT_EQ(card->mParent, nullptr);
+    EXPECT_FLOAT_EQ(card->GetPosition().x, 100.0f);
+    EXPECT_FLOAT_EQ(card->GetPosition().y, 100.0f - 6.0f - 4.0f);
+}
+
+TEST_F(InventoryGridTest, WithoutAPlayerAReleaseOverEmptyScreenKeepsTheCardInItsWand)
+{
+    ZEF::Entity* wand = Wand(2);
+    ZEF::Entity* card = Card(wand, {0, 0});
+    GetInventoryGuiFrame().entity = nullptr;
+    Drag({wand}, CellCentre(0, 0), {400.0f, 300.0f});
+    EXPECT_EQ(card->mParent, wand);
+}
+
+TEST_F(InventoryGridTest, AReleaseOverAWidgetThatRefusesPutsTheCardBack)
+{
+    ZEF::Entity* wand = Wand(2);
+    ZEF::Entity* card = Card(wand, {0, 0});
+    GetInventoryGuiFrame().can_edit = false;
+    // The full inventory refuses while wands may not be edited.
+    Drag({wand}, CellCentre(0, 0), {208.0f, 8.0f});
+    EXPECT_EQ(card->mParent, wand);
+}
+
+struct EatingProbe : IMessageHandler<Message_ItemAboutToBeEaten>
+{
+    void HandleMessage(ZEF::Entity* /*entity*/, Message_ItemAboutToBeEaten* message) override
+    {
+        message->eating_succeeded = succeed;
+        ++asked;
+    }
+    void HandleMessage(Message_ItemAboutToBeEaten* /*message*/) override {}
+    bool succeed = false;
+    int asked = 0;
+};
+
+TEST_F(InventoryGridTest, ARightClickDestroysAnItemOnlyWhenItWasEaten)
+{
+    ZEF::Entity* wand = Wand(2);
+    ZEF::Entity* card = Card(wand, {0, 0});
+    EatingProbe probe;
+    for (const bool succeed : {false, true}) {
+        probe.succeed = succeed;
+        Frame({wand});
+        Press(CellCentre(0, 0).x, CellCentre(0, 0).y, 2);
+        Frame({wand});
+        Release(CellCentre(0, 0).x, CellCentre(0, 0).y, 2);
+        Frame({wand});
+        EXPECT_EQ(card->IsKilled(), succeed);
+    }
+    EXPECT_GE(probe.asked, 2);
+}
+
+TEST_F(InventoryGridTest, TheManaWarningShowsOnlyWhenTheDrainExceedsTheWandsMana)
+{
+    const struct
+    {
+        float mana_max;
+        bool warned;
+    } cases[] = {{5.0f, true}, {10.0f, false}, {50.0f, false}};
+    for (const auto& c : cases) {
+        ZEF::Entity* wand = Wand(1, c.mana_max);
+        ZEF::Entity* card = Card(wand, {0, 0});
+        Frame({wand});
+        const auto* action = mEntities->GetFirstComponentIncludingDisabled<ItemActionComponent>(card);
+        // A card of an unknown action drains the default 10 mana.
+        EXPECT_EQ(mGui.Impl().FindWidget(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(action))) !=
+                      nullptr,
+                  c.warned)
+            << c.mana_max;
+        wand->RemoveFromParent();
+    }
+}
+
+} // namespace
