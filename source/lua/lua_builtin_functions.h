@@ -66,6 +66,48 @@ int lua_BiomeMapGetName(lua_State* state);
 // [SECTION] Entities
 int lua_EntityLoad(lua_State* state);
 int lua_EntityLoadCameraBound(lua_State* state);
+int lua_EntityCreateNew(lua_State* state);
+int lua_EntityGetIsAlive(lua_State* state);
+int lua_EntityKill(lua_State* state);
+int lua_EntityGetName(lua_State* state);
+int lua_EntitySetName(lua_State* state);
+int lua_EntitySave(lua_State* state);
+int lua_EntityAddComponent(lua_State* state);
+int lua_EntityRemoveComponent(lua_State* state);
+int lua_EntityGetAllComponents(lua_State* state);
+int lua_EntityGetComponent(lua_State* state);
+int lua_EntityGetFirstComponent(lua_State* state);
+int lua_EntitySetComponentsWithTagEnabled(lua_State* state);
+int lua_EntitySetComponentIsEnabled(lua_State* state);
+int lua_EntityAddChild(lua_State* state);
+int lua_EntityGetAllChildren(lua_State* state);
+int lua_EntityGetParent(lua_State* state);
+int lua_EntityGetTransform(lua_State* state);
+int lua_EntitySetTransform(lua_State* state);
+int lua_EntityAddTag(lua_State* state);
+int lua_EntityHasTag(lua_State* state);
+int lua_EntityGetTags(lua_State* state);
+int lua_EntityGetWithTag(lua_State* state);
+int lua_EntityGetClosestWithTag(lua_State* state);
+
+// [SECTION] Component values
+int lua_ComponentGetValue(lua_State* state);
+int lua_ComponentGetValueBool(lua_State* state);
+int lua_ComponentGetValueInt(lua_State* state);
+int lua_ComponentGetValueFloat(lua_State* state);
+int lua_ComponentGetValueVector2(lua_State* state);
+int lua_ComponentSetMetaCustom(lua_State* state);
+int lua_ComponentSetValue(lua_State* state);
+int lua_ComponentSetValueVector2(lua_State* state);
+int lua_ComponentSetValueValueRange(lua_State* state);
+int lua_ComponentSetValueValueRangeInt(lua_State* state);
+int lua_ComponentGetVectorSize(lua_State* state);
+int lua_ComponentGetVectorValue(lua_State* state);
+int lua_ComponentGetVector(lua_State* state);
+int lua_ComponentGetMembers(lua_State* state);
+int lua_ComponentObjectSetValue(lua_State* state);
+int lua_ComponentObjectGetValue(lua_State* state);
+int lua_ComponentObjectGetMembers(lua_State* state);
 
 // [SECTION] Random numbers and the cell line test
 int lua_Random(lua_State* state);
@@ -77,3 +119,9 @@ int lua_Raytrace(lua_State* state);
 
 // [SECTION] Spawn scripts
 int lua_RegisterSpawnFunction(lua_State* state);
+int lua_GetSpawnLocation(lua_State* state);
+int lua_GetSpawnLocationNear(lua_State* state);
+int lua_SetPlayerSpawnLocation(lua_State* state);
+int lua_SpawnActionItem(lua_State* state);
+int lua_SpawnStash(lua_State* state);
+int lua_SpawPersistentTeleport(lua_State* state);

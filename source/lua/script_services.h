@@ -61,6 +61,9 @@ struct ScriptServices
     std::function<void(ZEF::Entity* entity, const std::string& name, int32_t priority,
                        const std::string& followup_name, int32_t followup_priority)>
         play_animation;
+    // Writes the entity as an entity file at the path (a path under data/, checked by the caller).
+    // Unset: nothing is written.
+    std::function<void(ZEF::Entity* entity, const std::string& path)> save_entity;
 };
 
 // Replaces every service at once.
