@@ -125,3 +125,26 @@ int lua_SetPlayerSpawnLocation(lua_State* state);
 int lua_SpawnActionItem(lua_State* state);
 int lua_SpawnStash(lua_State* state);
 int lua_SpawPersistentTeleport(lua_State* state);
+int lua_SpawnApparition(lua_State* state);
+
+// [SECTION] Immediate-mode GUI (script_gui.h)
+int lua_GuiCreate(lua_State* state);
+int lua_GuiDestroy(lua_State* state);
+int lua_GuiStartFrame(lua_State* state);
+int lua_GuiText(lua_State* state);
+int lua_GuiTextCentered(lua_State* state);
+int lua_GuiButton(lua_State* state);
+int lua_GuiLayoutBeginHorizontal(lua_State* state);
+int lua_GuiLayoutBeginVertical(lua_State* state);
+int lua_GuiLayoutAddHorizontalSpacing(lua_State* state);
+int lua_GuiLayoutAddVerticalSpacing(lua_State* state);
+int lua_GuiLayoutEnd(lua_State* state);
+
+// [SECTION] Action cards, orbs and the autosave switch
+int lua_AutosaveDisable(lua_State* state);
+int lua_CreateItemActionEntity(lua_State* state);
+int lua_GetRandomActionWithType(lua_State* state);
+int lua_GameRegenItemAction(lua_State* state);
+int lua_GameRegenItemActionsInContainer(lua_State* state);
+int lua_GameRegenItemActionsInPlayer(lua_State* state);
+int lua_GameGetOrbCollectedThisRun(lua_State* state);

@@ -3,9 +3,13 @@
 
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
+#include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_updators/items/action_spawn_table.h"
+#include "component_updators/items/item_pick_upper_system.h"
+#include "component_updators/items/item_placement.h"
 #include "component_updators/wands/action_cards.h"
+#include "components/items/item_component.h"
 #include "components/world_props/world_state_component.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/world/grid_world.h"
@@ -18,6 +22,8 @@
 #include "procedural_utils/position_random.h"
 #include "utils/logger/logger.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <lua.hpp>
 
 namespace {
@@ -29,6 +35,8 @@ std::size_t gCursor = 0;
 constexpr double kSpawnSearchSeed = 12345678.90123;
 constexpr int32_t kSpawnSearchTries = 3;
 constexpr int32_t kSpawnSearchHalfSize = 256;
+// Apparition levels are indices into the world state's counters, which saves keep.
+constexpr int32_t kMaxApparitionLevel = 1000;
 
 int PushSpawnPlace(lua_State* state, bool found, float x, float y)
 {
@@ -126,6 +134,7 @@ int lua_SpawnStash(lua_State* state)
         }
         if (ZEF::Entity* card = LoadItemActionEntity(*entities, entry.action_id, {x, y})) {
             stash->AddChild(card);
+            SetItemComponentsEnabled(*entities, card, true);
         }
     }
     PushInteger(state, stash->mId);
@@ -136,4 +145,100 @@ int lua_SpawPersistentTeleport(lua_State* state)
 {
     CheckArgumentCount(state, 3, "SpawnPersistentTeleport( x, y, level )");
     return 0;
+}
+
+// [SECTION] Apparitions
+
+namespace {
+
+int32_t TunableInt(const char* name, int32_t fallback)
+{
+    const auto& text = GetScriptServices().magic_number_text;
+    const std::string value = text ? text(name) : std::string();
+    return value.empty() ? fallback : std::atoi(value.c_str());
+}
+
+std::vector<std::string> BonesFiles()
+{
+    const auto& list = GetScriptServices().bones_files;
+    return list ? list() : std::vector<std::string>();
+}
+
+// Whether this level's first apparition shows: enough bones, then one chance in the biome's odds
+// (better in fog).
+bool ApparitionPasses(const WorldStateComponent& world_state)
+{
+    if (static_cast<int32_t>(BonesFiles().size()) < TunableInt("APPARITION_MIN_BONES_REQUIRED", 7)) {
+        return false;
+    }
+    int32_t odds = TunableInt("BIOME_APPARITION_CHANCE", 20);
+    if (world_state.fog > 0.1f) {
+        odds /= RandomInRange(2, 3);
+    }
+    return RandomInRange(1, std::max(odds, 1)) == 1;
+}
+
+// The apparition at the place, carrying one of the bones items; its id, 0 when nothing was made.
+int32_t LoadApparition(float x, float y)
+{
+    const std::vector<std::string> bones = BonesFiles();
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    if (!entities || static_cast<int32_t>(bones.size()) < TunableInt("APPARITION_MIN_BONES_REQUIRED", 7)) {
+        return 0;
+    }
+    const std::size_t pick =
+        bones.size() == 1 ? 0
+                          : static_cast<std::size_t>(RandomInRange(0, static_cast<int>(bones.size()) - 1));
+    ZEF::Entity* apparition = LoadEntity("data/entities/base_apparition.xml", entities, {x, y});
+    if (!apparition) {
+        return 0;
+    }
+    if (ZEF::Entity* item = LoadEntity(bones[pick], entities, {x, y})) {
+        if (auto* component = entities->GetFirstComponentIncludingDisabled<ItemComponent>(item)) {
+            component->next_frame_pickable = -1;
+        }
+        int32_t flags = 0;
+        PickUpItem(*entities, apparition, item, flags, true);
+    }
+    return apparition->mId;
+}
+
+} // namespace
+
+// A level's counter walks 0 (a chance), 2, 3 (the apparition), 4 (done); a negative level is no level.
+int lua_SpawnApparition(lua_State* state)
+{
+    constexpr const char* kSignature = "SpawnApparition( x, y, level )";
+    if (!CheckArgumentCount(state, 3, kSignature)) {
+        return 0;
+    }
+    const float x = ReadFloat(state, 1);
+    const float y = ReadFloat(state, 2);
+    const int32_t level = ReadInteger(state, 3);
+    WorldStateComponent* world_state = GetWorldStateComponent();
+    int32_t first = 0;
+    int32_t second = 0;
+    if (level < 0 || level > kMaxApparitionLevel) {
+        logger_error << "LUA - " << kSignature << " - refused level: " << level << "\n";
+    } else if (world_state) {
+        std::vector<int>& counters = world_state->apparitions_per_level;
+        if (counters.size() <= static_cast<std::size_t>(level)) {
+            counters.resize(static_cast<std::size_t>(level) + 1, 0);
+        }
+        int& k = counters[static_cast<std::size_t>(level)];
+        if (k == 0 && ApparitionPasses(*world_state)) {
+            k = 2;
+            first = 1;
+        } else if (k == 1 || k == 2) {
+            first = k;
+            ++k;
+        } else if (k == 3) {
+            second = LoadApparition(x, y);
+            first = 3;
+            k = 4;
+        }
+    }
+    PushInteger(state, first);
+    PushInteger(state, second);
+    return 2;
 }

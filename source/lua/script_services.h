@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class ProceduralTerrain;
 namespace ZEF {
@@ -64,6 +65,10 @@ struct ScriptServices
     // Writes the entity as an entity file at the path (a path under data/, checked by the caller).
     // Unset: nothing is written.
     std::function<void(ZEF::Entity* entity, const std::string& path)> save_entity;
+    // Switches the tunable DEBUG_ENABLE_AUTOSAVE off. Unset: nothing changes.
+    std::function<void()> disable_autosave;
+    // The saved bones items that apparitions carry, as entity file paths. Unset: none.
+    std::function<std::vector<std::string>()> bones_files;
 };
 
 // Replaces every service at once.

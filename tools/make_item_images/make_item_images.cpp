@@ -1,5 +1,5 @@
-// Draws the pictures of the loose items: flasks, the material bag, the chest, the gold nugget and the
-// orb. Output is deterministic.
+// Draws the pictures of the loose items: flasks, the material bag, the chest, the gold nugget, the
+// orb and the ruins' stash. Output is deterministic.
 //
 // - entities/items/potion.png (7 x 9): a round-bellied flask with a cork. The glass and its contents are
 //   pale grey, so that the tint of the largest content colours the whole flask.
@@ -7,6 +7,7 @@
 // - entities/items/chest.png (12 x 9): a wooden chest with iron bands and a lock.
 // - entities/items/goldnugget.png (4 x 3): a lump of gold.
 // - entities/items/orb.png (9 x 9): a glowing violet sphere.
+// - entities/items/stash.png (10 x 8): a cracked clay urn of the ruins, sealed with a blue wax mark.
 //
 //   make_item_images <data folder>
 
@@ -87,6 +88,24 @@ uint32_t Orb(int x, int y)
     return Rgba(0x90 + light, 0x40 + light, 0xe0 + light / 4);
 }
 
+uint32_t Stash(int x, int y)
+{
+    const int inset = y == 0 ? 3 : (y == 1 || y == 7) ? 1 : 0;
+    if (x < inset || x > 9 - inset) {
+        return 0;
+    }
+    if (y == 0) {
+        return Rgba(0x5a, 0x40, 0x30);
+    }
+    if (y == 3 && x >= 4 && x <= 5) {
+        return Rgba(0x40, 0x70, 0xd0);
+    }
+    if ((x == 2 && y >= 2 && y <= 4) || (x == 3 && y == 5)) {
+        return Rgba(0x60, 0x44, 0x30);
+    }
+    return x < 3 ? Rgba(0xb0, 0x7a, 0x50) : Rgba(0x98, 0x66, 0x40);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -102,5 +121,6 @@ int main(int argc, char** argv)
     ok &= WritePixelPng(items + "chest.png", 12, 9, Chest);
     ok &= WritePixelPng(items + "goldnugget.png", 4, 3, Nugget);
     ok &= WritePixelPng(items + "orb.png", 9, 9, Orb);
+    ok &= WritePixelPng(items + "stash.png", 10, 8, Stash);
     return ok ? 0 : 1;
 }

@@ -12,11 +12,13 @@
 #include "game/application/game_director.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
+#include "game/application/script_gui.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
 #include "lua/biome_map_script.h"
 #include "lua/lua_manager.h"
 #include "lua/lua_system.h"
+#include "lua/script_gui.h"
 #include "lua/script_services.h"
 #include "lua/script_update_context.h"
 #include "lua/spawn_script_host.h"
@@ -100,6 +102,12 @@ void InstallScripting()
     services.frame_number = []() { return GetGameGlobals().frame_number; };
     services.magic_number_text = [](const std::string& name) { return GetMagicNumberValue(name).ToString(); };
     services.debug_lua = []() { return DEBUG_LUA; };
+    services.disable_autosave = []() { DEBUG_ENABLE_AUTOSAVE = false; };
+    services.bones_files = []() {
+        std::vector<std::string> files;
+        ListApparitionBonesFiles(files);
+        return files;
+    };
     services.stats_value = [](const std::string& name) {
         return GetCurrentGameStats().GetValue(name).ToString();
     };
@@ -127,6 +135,7 @@ void InstallScripting()
     InstallScriptAnimation(services);
     InstallScriptWorld(services);
     SetScriptServices(std::move(services));
+    SetScriptGui(GetGameScriptGui());
     InstallSpawnScriptHosts();
     InstallBiomeMapScripts();
     RegisterScriptSystems();
