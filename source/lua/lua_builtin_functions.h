@@ -148,3 +148,24 @@ int lua_GameRegenItemAction(lua_State* state);
 int lua_GameRegenItemActionsInContainer(lua_State* state);
 int lua_GameRegenItemActionsInPlayer(lua_State* state);
 int lua_GameGetOrbCollectedThisRun(lua_State* state);
+
+// [SECTION] Game state, texts and materials
+int lua_GameGetFrameNum(lua_State* state);
+int lua_GameGetCameraPos(lua_State* state);
+int lua_GameSetCameraPos(lua_State* state);
+int lua_GameGetEndGameLocation(lua_State* state);
+int lua_GameGetEndGameTime(lua_State* state);
+int lua_GameGetEndGameSymbolName(lua_State* state);
+int lua_GameGetSymbolMagicName(lua_State* state);
+int lua_GameGetOrbCollectedAllTime(lua_State* state);
+int lua_GameGetOrbCountThisRun(lua_State* state);
+int lua_GameIsDailyRun(lua_State* state);
+int lua_GameGetIsTrailerModeEnabled(lua_State* state);
+int lua_DebugEnableTrailerMode(lua_State* state);
+int lua_GameGetWorldStateEntity(lua_State* state);
+int lua_GameGetPlayerStatsEntity(lua_State* state);
+int lua_IsPlayer(lua_State* state);
+int lua_GameTextGet(lua_State* state);
+int lua_GameTextGetTranslatedOrNot(lua_State* state);
+int lua_CellFactory_GetName(lua_State* state);
+int lua_CellFactory_GetType(lua_State* state);

@@ -69,6 +69,15 @@ struct ScriptServices
     std::function<void()> disable_autosave;
     // The saved bones items that apparitions carry, as entity file paths. Unset: none.
     std::function<std::vector<std::string>()> bones_files;
+    // The text of a "$key" in the current language (empty for an unknown key). Unset: empty.
+    std::function<std::string(const std::string& key)> translate_key;
+    // Moves the camera centre, not forced. Unset: the camera stays.
+    std::function<void(const kuvo::math::CVector2<float>& centre)> set_camera_pos;
+    // The debug settings' trailer mode, and switching it on. Unset: off.
+    std::function<bool()> trailer_mode;
+    std::function<void()> enable_trailer_mode;
+    // The material id of a name; unset: -1.
+    std::function<int32_t(const std::string& name)> material_type;
 };
 
 // Replaces every service at once.

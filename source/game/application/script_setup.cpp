@@ -7,6 +7,7 @@
 #include "component_framework/system_manager.h"
 #include "component_updators/sprites/sprite_animator_system.h"
 #include "components/world_props/world_state_component.h"
+#include "debug/debug_settings.h"
 #include "game/application/entity_saves.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_director.h"
@@ -25,6 +26,7 @@
 #include "persistence/biome_visit_stats.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/persistent_flags.h"
+#include "persistence/translations.h"
 #include "physics/cell_raytracer.h"
 #include "procedural_utils/biome/biome_spawn_scripts.h"
 #include "procedural_utils/biome/biome_terrain.h"
@@ -87,6 +89,11 @@ void InstallScriptWorld(ScriptServices& services)
     services.save_entity = [](ZEF::Entity* entity, const std::string& path) {
         SaveEntityXml(path, entity, GetGlobalEntityManager());
     };
+    services.set_camera_pos = [](const kuvo::math::CVector2<float>& centre) {
+        if (GameWorld* world = GetGameWorld()) {
+            world->SetCameraPos(centre, false);
+        }
+    };
     services.screen_shake = [](float strength, const kuvo::math::CVector2<float>& position) {
         if (GameWorld* world = GetGameWorld()) {
             world->AddScreenShake(strength, position);
@@ -103,6 +110,12 @@ void InstallScripting()
     services.magic_number_text = [](const std::string& name) { return GetMagicNumberValue(name).ToString(); };
     services.debug_lua = []() { return DEBUG_LUA; };
     services.disable_autosave = []() { DEBUG_ENABLE_AUTOSAVE = false; };
+    services.translate_key = [](const std::string& key) { return GetTranslations().TranslateKey(key); };
+    services.trailer_mode = []() { return GetDebugSettings()->mTrailerMode; };
+    services.enable_trailer_mode = []() { GetDebugSettings()->mTrailerMode = true; };
+    services.material_type = [](const std::string& name) {
+        return gScriptCells ? gScriptCells->GetType(name) : -1;
+    };
     services.bones_files = []() {
         std::vector<std::string> files;
         ListApparitionBonesFiles(files);
