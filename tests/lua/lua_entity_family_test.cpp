@@ -161,3 +161,12 @@ TEST_F(LuaEntityFamilyTest, NestedObjectMembersAndMissingObjects)
         TakeLog().find("ComponentObjectGetValue(...) - kill_entity isn't a MetaObject or doesn't exist\n"),
         std::string::npos);
 }
+
+TEST_F(LuaEntityFamilyTest, LoadingAMissingFileWithoutAPlaceMakesNoEntity)
+{
+    const std::size_t before = GetGlobalEntityManager()->GetEntities().size();
+    ASSERT_TRUE(Run(mLua, "missing = EntityLoad('data/entities/no_such_thing.xml')\n"));
+    EXPECT_EQ(Global(mLua, "missing"), "0");
+    EXPECT_EQ(GetGlobalEntityManager()->GetEntities().size(), before);
+    EXPECT_NE(TakeLog().find("couldn't load file: data/entities/no_such_thing.xml"), std::string::npos);
+}
