@@ -169,3 +169,9 @@ int lua_GameTextGet(lua_State* state);
 int lua_GameTextGetTranslatedOrNot(lua_State* state);
 int lua_CellFactory_GetName(lua_State* state);
 int lua_CellFactory_GetType(lua_State* state);
+
+// [SECTION] Items
+int lua_UnlockItem(lua_State* state);
+int lua_LoadEntityToStash(lua_State* state);
+int lua_AddMaterialInventoryMaterial(lua_State* state);
+int lua_FindFreePositionForBody(lua_State* state);

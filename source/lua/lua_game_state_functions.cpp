@@ -166,11 +166,9 @@ int lua_GameGetIsTrailerModeEnabled(lua_State* state)
     return 1;
 }
 
+// Trailer mode belongs to the developer's debug settings: scripts only ask about it.
 int lua_DebugEnableTrailerMode(lua_State* /*state*/)
 {
-    if (const auto& enable = GetScriptServices().enable_trailer_mode) {
-        enable();
-    }
     return 0;
 }
 

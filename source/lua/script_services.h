@@ -73,9 +73,10 @@ struct ScriptServices
     std::function<std::string(const std::string& key)> translate_key;
     // Moves the camera centre, not forced. Unset: the camera stays.
     std::function<void(const kuvo::math::CVector2<float>& centre)> set_camera_pos;
-    // The debug settings' trailer mode, and switching it on. Unset: off.
+    // The debug settings' trailer mode. Unset: off.
     std::function<bool()> trailer_mode;
-    std::function<void()> enable_trailer_mode;
+    // The number of materials in the material list. Unset: 0.
+    std::function<int32_t()> material_count;
     // The material id of a name; unset: -1.
     std::function<int32_t(const std::string& name)> material_type;
 };

@@ -97,6 +97,8 @@ function run()
   GuiLayoutEnd(gui) ; GuiDestroy(gui)
   GameGetIsTrailerModeEnabled() ; DebugEnableTrailerMode()
   Debug_SaveTestPlayer()
+  UnlockItem("BOLT") ; LoadEntityToStash("data/entities/items/goldnugget.xml", e)
+  AddMaterialInventoryMaterial(e, "water", 10) ; FindFreePositionForBody(1, 2, 0, 0, 4)
   EntityKill(child)
   suite_done = true
   EntityLoad()
