@@ -175,3 +175,8 @@ int lua_UnlockItem(lua_State* state);
 int lua_LoadEntityToStash(lua_State* state);
 int lua_AddMaterialInventoryMaterial(lua_State* state);
 int lua_FindFreePositionForBody(lua_State* state);
+int lua_CellFactory_GetAllLiquids(lua_State* state);
+int lua_CellFactory_GetAllSands(lua_State* state);
+int lua_CellFactory_GetAllGases(lua_State* state);
+int lua_CellFactory_GetAllFires(lua_State* state);
+int lua_CellFactory_GetAllSolids(lua_State* state);

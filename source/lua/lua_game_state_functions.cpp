@@ -6,6 +6,8 @@
 #include "component_framework/entity_manager.h"
 #include "component_updators/items/item_context.h"
 #include "components/world_props/world_state_component.h"
+#include "grid/cells/cell_data.h"
+#include "grid/cells/cell_factory.h"
 #include "lua/lua_binding.h"
 #include "lua/lua_builtin_functions.h"
 #include "lua/script_services.h"
@@ -14,6 +16,7 @@
 
 #include <lua.hpp>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -265,4 +268,76 @@ int lua_CellFactory_GetType(lua_State* state)
     const auto& type = GetScriptServices().material_type;
     PushInteger(state, type ? type(name) : -1);
     return 1;
+}
+
+// [SECTION] Material lists
+
+namespace {
+
+enum class MaterialKind { Liquid, Sand, Gas, Fire, Solid };
+
+bool IsOfKind(const grid::CellData& data, MaterialKind kind)
+{
+    switch (kind) {
+    case MaterialKind::Liquid:
+        return data.cell_type == grid::kCellTypeLiquid && !data.liquid_sand;
+    case MaterialKind::Sand:
+        return data.cell_type == grid::kCellTypeLiquid && data.liquid_sand;
+    case MaterialKind::Gas:
+        return data.cell_type == grid::kCellTypeGas;
+    case MaterialKind::Fire:
+        return data.cell_type == grid::kCellTypeFire;
+    case MaterialKind::Solid:
+        return data.cell_type == grid::kCellTypeSolid;
+    }
+    return false;
+}
+
+bool IsStatic(const grid::CellData& data)
+{
+    return data.cell_type == grid::kCellTypeSolid ? data.solid_static_type != 0 : data.liquid_static;
+}
+
+// The names of the kind from index 1 in list order; statics only when asked for (the default).
+int PushMaterialsOfKind(lua_State* state, MaterialKind kind)
+{
+    const bool include_statics = lua_gettop(state) < 1 || ReadBool(state, 1);
+    const auto& factory_service = GetScriptServices().cell_factory;
+    const CellFactory* factory = factory_service ? factory_service() : nullptr;
+    std::vector<std::string> names;
+    for (int32_t i = 1; factory && i < factory->GetTypeCount(); ++i) {
+        const grid::CellData* data = factory->GetCellData(i);
+        if (data && IsOfKind(*data, kind) && (include_statics || !IsStatic(*data))) {
+            names.push_back(factory->GetName(i));
+        }
+    }
+    PushLuaStringList(state, names);
+    return 1;
+}
+
+} // namespace
+
+int lua_CellFactory_GetAllLiquids(lua_State* state)
+{
+    return PushMaterialsOfKind(state, MaterialKind::Liquid);
+}
+
+int lua_CellFactory_GetAllSands(lua_State* state)
+{
+    return PushMaterialsOfKind(state, MaterialKind::Sand);
+}
+
+int lua_CellFactory_GetAllGases(lua_State* state)
+{
+    return PushMaterialsOfKind(state, MaterialKind::Gas);
+}
+
+int lua_CellFactory_GetAllFires(lua_State* state)
+{
+    return PushMaterialsOfKind(state, MaterialKind::Fire);
+}
+
+int lua_CellFactory_GetAllSolids(lua_State* state)
+{
+    return PushMaterialsOfKind(state, MaterialKind::Solid);
 }

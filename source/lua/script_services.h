@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class CellFactory;
 class ProceduralTerrain;
 namespace ZEF {
 class Entity;
@@ -77,6 +78,8 @@ struct ScriptServices
     std::function<bool()> trailer_mode;
     // The number of materials in the material list. Unset: 0.
     std::function<int32_t()> material_count;
+    // The material list itself, for the lists by kind. Unset or null: no materials.
+    std::function<const CellFactory*()> cell_factory;
     // The material id of a name; unset: -1.
     std::function<int32_t(const std::string& name)> material_type;
 };

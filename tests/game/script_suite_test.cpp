@@ -98,6 +98,8 @@ function run()
   GameGetIsTrailerModeEnabled() ; DebugEnableTrailerMode()
   Debug_SaveTestPlayer()
   UnlockItem("BOLT") ; LoadEntityToStash("data/entities/items/goldnugget.xml", e)
+  CellFactory_GetAllLiquids() ; CellFactory_GetAllSands(false) ; CellFactory_GetAllGases()
+  CellFactory_GetAllFires() ; CellFactory_GetAllSolids(true)
   AddMaterialInventoryMaterial(e, "water", 10) ; FindFreePositionForBody(1, 2, 0, 0, 4)
   EntityKill(child)
   suite_done = true

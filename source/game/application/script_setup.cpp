@@ -112,6 +112,7 @@ void InstallScripting()
     services.disable_autosave = []() { DEBUG_ENABLE_AUTOSAVE = false; };
     services.translate_key = [](const std::string& key) { return GetTranslations().TranslateKey(key); };
     services.trailer_mode = []() { return GetDebugSettings()->mTrailerMode; };
+    services.cell_factory = []() { return gScriptCells; };
     services.material_count = []() { return gScriptCells ? gScriptCells->GetTypeCount() : 0; };
     services.material_type = [](const std::string& name) {
         return gScriptCells ? gScriptCells->GetType(name) : -1;
