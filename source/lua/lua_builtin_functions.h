@@ -180,3 +180,14 @@ int lua_CellFactory_GetAllSands(lua_State* state);
 int lua_CellFactory_GetAllGases(lua_State* state);
 int lua_CellFactory_GetAllFires(lua_State* state);
 int lua_CellFactory_GetAllSolids(lua_State* state);
+
+// [SECTION] Game effects, velocity, herds, surfaces and material conversion
+int lua_GameSetActiveItem(lua_State* state);
+int lua_GameGetGameEffect(lua_State* state);
+int lua_GameGetGameEffectCount(lua_State* state);
+int lua_GetGameEffectLoadTo(lua_State* state);
+int lua_LoadGameEffectEntityTo(lua_State* state);
+int lua_GameGetVelocityCompVelocity(lua_State* state);
+int lua_GenomeSetHerdId(lua_State* state);
+int lua_GetSurfaceNormal(lua_State* state);
+int lua_EntityConvertToMaterial(lua_State* state);

@@ -3,6 +3,7 @@
 
 #include "component_framework/entity_manager.h"
 #include "components/component_registrations.h"
+#include "components/explosions/game_effect_component.h"
 #include "components/world_props/world_state_component.h"
 #include "lua_test_fixture.h"
 
@@ -169,4 +170,32 @@ TEST_F(LuaEntityFamilyTest, LoadingAMissingFileWithoutAPlaceMakesNoEntity)
     EXPECT_EQ(Global(mLua, "missing"), "0");
     EXPECT_EQ(GetGlobalEntityManager()->GetEntities().size(), before);
     EXPECT_NE(TakeLog().find("couldn't load file: data/entities/no_such_thing.xml"), std::string::npos);
+}
+
+TEST_F(LuaEntityFamilyTest, GameEffectsCountInDirectLiveChildrenOnlyAndAirIsNoMaterial)
+{
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    ZEF::Entity* target = entities->CreateEntity();
+    ZEF::Entity* child = entities->CreateEntity();
+    ZEF::Entity* grandchild = entities->CreateEntity();
+    target->AddChild(child);
+    child->AddChild(grandchild);
+    for (ZEF::Entity* holder : {child, grandchild}) {
+        auto* effect = new GameEffectComponent();
+        effect->effect = GAME_EFFECT::ON_FIRE;
+        entities->AddComponent(holder, effect, true);
+    }
+    GetScriptServices().material_type = [](const std::string& name) { return name == "air" ? 0 : -1; };
+    const std::string id = std::to_string(target->mId);
+    ASSERT_TRUE(Run(mLua, "count = GameGetGameEffectCount(" + id + ", 'ON_FIRE')\n" +
+                              "first = GameGetGameEffect(" + id + ", 'ON_FIRE')\n" +
+                              "none = GameGetGameEffect(" + std::to_string(child->mId) + ", 'FROZEN')\n" +
+                              "EntityConvertToMaterial(" + id + ", 'air')\n"));
+    EXPECT_EQ(Global(mLua, "count"), "1") << "the grandchild's effect is not the target's";
+    EXPECT_NE(Global(mLua, "first"), "0");
+    EXPECT_EQ(Global(mLua, "none"), "0");
+    EXPECT_NE(
+        TakeLog().find(
+            "LUA - EntityConvertToMaterial( entity_id, string material ) - couldn't find material: air\n"),
+        std::string::npos);
 }
