@@ -94,6 +94,8 @@ constexpr BuiltFunction kBuilt[] = {
     {"RandomDistribution", lua_RandomDistribution},
     {"RandomDistributionf", lua_RandomDistributionf},
     {"Raytrace", lua_Raytrace},
+    {"GameGetPotionColorUint", lua_GameGetPotionColorUint},
+    {"GameGetIsGamepadConnected", lua_GameGetIsGamepadConnected},
     {"GameSetActiveItem", lua_GameSetActiveItem},
     {"GameGetGameEffect", lua_GameGetGameEffect},
     {"GameGetGameEffectCount", lua_GameGetGameEffectCount},

@@ -191,3 +191,5 @@ int lua_GameGetVelocityCompVelocity(lua_State* state);
 int lua_GenomeSetHerdId(lua_State* state);
 int lua_GetSurfaceNormal(lua_State* state);
 int lua_EntityConvertToMaterial(lua_State* state);
+int lua_GameGetPotionColorUint(lua_State* state);
+int lua_GameGetIsGamepadConnected(lua_State* state);

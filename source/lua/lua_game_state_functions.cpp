@@ -13,6 +13,8 @@
 #include "lua/script_services.h"
 #include "lua/script_update_context.h"
 #include "utils/logger/logger.h"
+#include "zoru/iplatform.h"
+#include "zoru/joystick.h"
 
 #include <lua.hpp>
 #include <string>
@@ -173,6 +175,20 @@ int lua_GameGetIsTrailerModeEnabled(lua_State* state)
 int lua_DebugEnableTrailerMode(lua_State* /*state*/)
 {
     return 0;
+}
+
+int lua_GameGetIsGamepadConnected(lua_State* state)
+{
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    bool connected = false;
+    if (platform && platform->GetJoysticksEnabled()) {
+        for (int i = 0; i < platform->GetJoystickCount() && !connected; ++i) {
+            const zoru::Joystick* joystick = platform->GetJoystick(i);
+            connected = joystick && joystick->GetConnected();
+        }
+    }
+    PushBool(state, connected);
+    return 1;
 }
 
 int lua_GameGetWorldStateEntity(lua_State* state)

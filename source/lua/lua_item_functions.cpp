@@ -1,6 +1,6 @@
 // The item functions: unlocking a wand action for good, an entity loaded into a stash, an amount set in
-// a material inventory, and the free place for a body (which the script form cannot search without
-// a body).
+// a material inventory, a potion's colour, and the free place for a body (which the script form cannot search
+// without a body).
 
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
@@ -8,6 +8,7 @@
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_updators/items/item_placement.h"
 #include "component_updators/items/item_registry.h"
+#include "component_updators/items/potion_system.h"
 #include "components/items/material_inventory_component.h"
 #include "lua/lua_binding.h"
 #include "lua/lua_builtin_functions.h"
@@ -16,6 +17,7 @@
 #include "utils/logger/logger.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <lua.hpp>
 
 namespace {
@@ -107,4 +109,38 @@ int lua_FindFreePositionForBody(lua_State* state)
     PushNumber(state, ReadFloat(state, 1));
     PushNumber(state, ReadFloat(state, 2));
     return 2;
+}
+
+// The contents' colour with no channel brighter than the tunable allows (alpha scaled alike), as the
+// potion's particles draw it; a colour with a high top byte reaches the script negative.
+int lua_GameGetPotionColorUint(lua_State* state)
+{
+    constexpr const char* kSignature = "Lua_GameGetPotionColor( entity_id )";
+    if (!CheckArgumentCount(state, 1, kSignature)) {
+        return 0;
+    }
+    ZEF::Entity* entity = EntityOrReport(state, 1, kSignature);
+    if (!entity) {
+        return 0;
+    }
+    const uint32_t colour = GetEntityPotionColor(*GetGlobalEntityManager(), entity);
+    float f[4];
+    for (int i = 0; i < 4; ++i) {
+        f[i] = static_cast<float>((colour >> (8 * i)) & 0xFFu) / 255.0f;
+    }
+    const auto& text = GetScriptServices().magic_number_text;
+    const std::string limit_text = text ? text("RENDER_POTION_PARTICLE_MAX_COLOR_COMPONENT") : std::string();
+    const float limit = limit_text.empty() ? 0.7f : static_cast<float>(std::atof(limit_text.c_str()));
+    const float brightest = std::max({f[0], f[1], f[2]});
+    if (brightest > limit && limit > 0.0f) {
+        for (float& channel : f) {
+            channel /= brightest / limit;
+        }
+    }
+    uint32_t packed = 0;
+    for (int i = 0; i < 4; ++i) {
+        packed |= (static_cast<uint32_t>(static_cast<int32_t>(f[i] * 255.0f)) & 0xFFu) << (8 * i);
+    }
+    PushInteger(state, static_cast<int32_t>(packed));
+    return 1;
 }

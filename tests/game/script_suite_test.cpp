@@ -103,7 +103,7 @@ function run()
   GameSetActiveItem(e, child) ; GameGetGameEffect(e, "ON_FIRE") ; GameGetGameEffectCount(e, "ON_FIRE")
   GetGameEffectLoadTo(e, "ON_FIRE", false) ; LoadGameEffectEntityTo(e, "data/entities/misc/effect_wet.xml")
   GameGetVelocityCompVelocity(e) ; GenomeSetHerdId(e, "player") ; GetSurfaceNormal(0, 0, 10, 8)
-  EntityConvertToMaterial(loaded, "water")
+  EntityConvertToMaterial(loaded, "water") ; GameGetPotionColorUint(e) ; GameGetIsGamepadConnected()
   AddMaterialInventoryMaterial(e, "water", 10) ; FindFreePositionForBody(1, 2, 0, 0, 4)
   EntityKill(child)
   suite_done = true

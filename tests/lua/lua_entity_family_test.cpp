@@ -4,6 +4,7 @@
 #include "component_framework/entity_manager.h"
 #include "components/component_registrations.h"
 #include "components/explosions/game_effect_component.h"
+#include "components/items/material_inventory_component.h"
 #include "components/world_props/world_state_component.h"
 #include "lua_test_fixture.h"
 
@@ -198,4 +199,17 @@ TEST_F(LuaEntityFamilyTest, GameEffectsCountInDirectLiveChildrenOnlyAndAirIsNoMa
         TakeLog().find(
             "LUA - EntityConvertToMaterial( entity_id, string material ) - couldn't find material: air\n"),
         std::string::npos);
+}
+
+TEST_F(LuaEntityFamilyTest, PotionColourIsCappedAtTheParticleLimitAlphaIncluded)
+{
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    ZEF::Entity* empty_flask = entities->CreateEntity();
+    entities->AddComponent(empty_flask, new MaterialInventoryComponent(), true);
+    ZEF::Entity* rock = entities->CreateEntity();
+    ASSERT_TRUE(Run(mLua, "white = GameGetPotionColorUint(" + std::to_string(empty_flask->mId) + ")\n" +
+                              "none = GameGetPotionColorUint(" + std::to_string(rock->mId) + ")\n"));
+    EXPECT_EQ(Global(mLua, "white"), std::to_string(static_cast<int32_t>(0xB2B2B2B2u)))
+        << "178 in every byte";
+    EXPECT_EQ(Global(mLua, "none"), "0");
 }
