@@ -94,6 +94,7 @@ constexpr BuiltFunction kBuilt[] = {
     {"RandomDistribution", lua_RandomDistribution},
     {"RandomDistributionf", lua_RandomDistributionf},
     {"Raytrace", lua_Raytrace},
+    {"ConvertEverythingToGold", lua_ConvertEverythingToGold},
     {"GameGetPotionColorUint", lua_GameGetPotionColorUint},
     {"GameGetIsGamepadConnected", lua_GameGetIsGamepadConnected},
     {"GameSetActiveItem", lua_GameSetActiveItem},

@@ -193,3 +193,4 @@ int lua_GetSurfaceNormal(lua_State* state);
 int lua_EntityConvertToMaterial(lua_State* state);
 int lua_GameGetPotionColorUint(lua_State* state);
 int lua_GameGetIsGamepadConnected(lua_State* state);
+int lua_ConvertEverythingToGold(lua_State* state);

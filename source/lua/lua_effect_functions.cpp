@@ -6,13 +6,16 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/explosions/game_effect_loading.h"
+#include "component_updators/material_interaction/gold_conversion_queue.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/creatures/herd_list.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/physics/velocity_component.h"
+#include "components/world_props/world_state_component.h"
 #include "gameplay_utils/entity_material_conversion.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "gameplay_utils/physics_context.h"
+#include "grid/core/grid_chunk_map.h"
 #include "grid/world/grid_world.h"
 #include "lua/lua_binding.h"
 #include "lua/lua_builtin_functions.h"
@@ -22,6 +25,7 @@
 #include "utils/logger/logger.h"
 
 #include <lua.hpp>
+#include <vector>
 
 namespace {
 
@@ -53,6 +57,11 @@ int32_t CountGameEffects(ZEF::EntityManager& entities, ZEF::Entity* entity, GAME
         }
     }
     return count;
+}
+
+int32_t FloorDiv(int32_t value, int32_t divisor)
+{
+    return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
 }
 
 } // namespace
@@ -199,5 +208,34 @@ int lua_EntityConvertToMaterial(lua_State* state)
         return 0;
     }
     ConvertEntityToMaterial(GetGlobalEntityManager(), entity, material);
+    return 0;
+}
+
+// The whole loaded world turns to gold, block by block from the top row down (the material conversion
+// system drains the queue a block a frame); a world already turned is left alone.
+int lua_ConvertEverythingToGold(lua_State* /*state*/)
+{
+    WorldStateComponent* world_state = GetWorldStateComponent();
+    grid::GridWorld* world = GetPhysicsContext().grid_world;
+    if (!world_state || world_state->EVERYTHING_TO_GOLD || !world) {
+        return 0;
+    }
+    constexpr int32_t kChunk = 512;
+    const GridChunkMap* chunks = world->GetChunkMap();
+    const ChunkBounds bounds = chunks->GetLoadedBounds();
+    std::vector<kuvo::math::CVector2<int>>& queue = GetGoldConversionQueue();
+    for (int32_t cy = FloorDiv(bounds.min_y, kChunk); cy * kChunk < bounds.max_y; ++cy) {
+        for (int32_t cx = FloorDiv(bounds.min_x, kChunk); cx * kChunk < bounds.max_x; ++cx) {
+            if (!chunks->HasChunk(cx * kChunk, cy * kChunk)) {
+                continue;
+            }
+            for (int32_t dy = 0; dy < kChunk; dy += kGoldBlockSize) {
+                for (int32_t dx = 0; dx < kChunk; dx += kGoldBlockSize) {
+                    queue.emplace_back(cx * kChunk + dx, cy * kChunk + dy);
+                }
+            }
+        }
+    }
+    world_state->EVERYTHING_TO_GOLD = true;
     return 0;
 }
