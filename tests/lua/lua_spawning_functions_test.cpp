@@ -117,7 +117,8 @@ TEST_F(LuaSpawningFunctionsTest, ApparitionCountersWalkPerLevelAndANegativeLevel
     EXPECT_EQ(Global(mLua, "c") + " " + Global(mLua, "d"), "0 0") << "no bones: no chance";
     EXPECT_EQ(Global(mLua, "e") + " " + Global(mLua, "f"), "0 0");
     EXPECT_EQ(state->apparitions_per_level, (std::vector<int>{0, 2, 0, 0}));
-    EXPECT_NE(TakeLog().find("LUA - SpawnApparition( x, y, level ) - refused level: -1\n"), std::string::npos);
+    EXPECT_NE(TakeLog().find("LUA - SpawnApparition( x, y, level ) - refused level: -1\n"),
+              std::string::npos);
 }
 
 TEST_F(LuaSpawningFunctionsTest, GuiCallsReachOnlyLiveContexts)
