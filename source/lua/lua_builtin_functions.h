@@ -66,6 +66,48 @@ int lua_BiomeMapGetName(lua_State* state);
 // [SECTION] Entities
 int lua_EntityLoad(lua_State* state);
 int lua_EntityLoadCameraBound(lua_State* state);
+int lua_EntityCreateNew(lua_State* state);
+int lua_EntityGetIsAlive(lua_State* state);
+int lua_EntityKill(lua_State* state);
+int lua_EntityGetName(lua_State* state);
+int lua_EntitySetName(lua_State* state);
+int lua_EntitySave(lua_State* state);
+int lua_EntityAddComponent(lua_State* state);
+int lua_EntityRemoveComponent(lua_State* state);
+int lua_EntityGetAllComponents(lua_State* state);
+int lua_EntityGetComponent(lua_State* state);
+int lua_EntityGetFirstComponent(lua_State* state);
+int lua_EntitySetComponentsWithTagEnabled(lua_State* state);
+int lua_EntitySetComponentIsEnabled(lua_State* state);
+int lua_EntityAddChild(lua_State* state);
+int lua_EntityGetAllChildren(lua_State* state);
+int lua_EntityGetParent(lua_State* state);
+int lua_EntityGetTransform(lua_State* state);
+int lua_EntitySetTransform(lua_State* state);
+int lua_EntityAddTag(lua_State* state);
+int lua_EntityHasTag(lua_State* state);
+int lua_EntityGetTags(lua_State* state);
+int lua_EntityGetWithTag(lua_State* state);
+int lua_EntityGetClosestWithTag(lua_State* state);
+
+// [SECTION] Component values
+int lua_ComponentGetValue(lua_State* state);
+int lua_ComponentGetValueBool(lua_State* state);
+int lua_ComponentGetValueInt(lua_State* state);
+int lua_ComponentGetValueFloat(lua_State* state);
+int lua_ComponentGetValueVector2(lua_State* state);
+int lua_ComponentSetMetaCustom(lua_State* state);
+int lua_ComponentSetValue(lua_State* state);
+int lua_ComponentSetValueVector2(lua_State* state);
+int lua_ComponentSetValueValueRange(lua_State* state);
+int lua_ComponentSetValueValueRangeInt(lua_State* state);
+int lua_ComponentGetVectorSize(lua_State* state);
+int lua_ComponentGetVectorValue(lua_State* state);
+int lua_ComponentGetVector(lua_State* state);
+int lua_ComponentGetMembers(lua_State* state);
+int lua_ComponentObjectSetValue(lua_State* state);
+int lua_ComponentObjectGetValue(lua_State* state);
+int lua_ComponentObjectGetMembers(lua_State* state);
 
 // [SECTION] Random numbers and the cell line test
 int lua_Random(lua_State* state);
@@ -77,3 +119,78 @@ int lua_Raytrace(lua_State* state);
 
 // [SECTION] Spawn scripts
 int lua_RegisterSpawnFunction(lua_State* state);
+int lua_GetSpawnLocation(lua_State* state);
+int lua_GetSpawnLocationNear(lua_State* state);
+int lua_SetPlayerSpawnLocation(lua_State* state);
+int lua_SpawnActionItem(lua_State* state);
+int lua_SpawnStash(lua_State* state);
+int lua_SpawPersistentTeleport(lua_State* state);
+int lua_SpawnApparition(lua_State* state);
+
+// [SECTION] Immediate-mode GUI (script_gui.h)
+int lua_GuiCreate(lua_State* state);
+int lua_GuiDestroy(lua_State* state);
+int lua_GuiStartFrame(lua_State* state);
+int lua_GuiText(lua_State* state);
+int lua_GuiTextCentered(lua_State* state);
+int lua_GuiButton(lua_State* state);
+int lua_GuiLayoutBeginHorizontal(lua_State* state);
+int lua_GuiLayoutBeginVertical(lua_State* state);
+int lua_GuiLayoutAddHorizontalSpacing(lua_State* state);
+int lua_GuiLayoutAddVerticalSpacing(lua_State* state);
+int lua_GuiLayoutEnd(lua_State* state);
+
+// [SECTION] Action cards, orbs and the autosave switch
+int lua_AutosaveDisable(lua_State* state);
+int lua_CreateItemActionEntity(lua_State* state);
+int lua_GetRandomActionWithType(lua_State* state);
+int lua_GameRegenItemAction(lua_State* state);
+int lua_GameRegenItemActionsInContainer(lua_State* state);
+int lua_GameRegenItemActionsInPlayer(lua_State* state);
+int lua_GameGetOrbCollectedThisRun(lua_State* state);
+
+// [SECTION] Game state, texts and materials
+int lua_GameGetFrameNum(lua_State* state);
+int lua_GameGetCameraPos(lua_State* state);
+int lua_GameSetCameraPos(lua_State* state);
+int lua_GameGetEndGameLocation(lua_State* state);
+int lua_GameGetEndGameTime(lua_State* state);
+int lua_GameGetEndGameSymbolName(lua_State* state);
+int lua_GameGetSymbolMagicName(lua_State* state);
+int lua_GameGetOrbCollectedAllTime(lua_State* state);
+int lua_GameGetOrbCountThisRun(lua_State* state);
+int lua_GameIsDailyRun(lua_State* state);
+int lua_GameGetIsTrailerModeEnabled(lua_State* state);
+int lua_DebugEnableTrailerMode(lua_State* state);
+int lua_GameGetWorldStateEntity(lua_State* state);
+int lua_GameGetPlayerStatsEntity(lua_State* state);
+int lua_IsPlayer(lua_State* state);
+int lua_GameTextGet(lua_State* state);
+int lua_GameTextGetTranslatedOrNot(lua_State* state);
+int lua_CellFactory_GetName(lua_State* state);
+int lua_CellFactory_GetType(lua_State* state);
+
+// [SECTION] Items
+int lua_UnlockItem(lua_State* state);
+int lua_LoadEntityToStash(lua_State* state);
+int lua_AddMaterialInventoryMaterial(lua_State* state);
+int lua_FindFreePositionForBody(lua_State* state);
+int lua_CellFactory_GetAllLiquids(lua_State* state);
+int lua_CellFactory_GetAllSands(lua_State* state);
+int lua_CellFactory_GetAllGases(lua_State* state);
+int lua_CellFactory_GetAllFires(lua_State* state);
+int lua_CellFactory_GetAllSolids(lua_State* state);
+
+// [SECTION] Game effects, velocity, herds, surfaces and material conversion
+int lua_GameSetActiveItem(lua_State* state);
+int lua_GameGetGameEffect(lua_State* state);
+int lua_GameGetGameEffectCount(lua_State* state);
+int lua_GetGameEffectLoadTo(lua_State* state);
+int lua_LoadGameEffectEntityTo(lua_State* state);
+int lua_GameGetVelocityCompVelocity(lua_State* state);
+int lua_GenomeSetHerdId(lua_State* state);
+int lua_GetSurfaceNormal(lua_State* state);
+int lua_EntityConvertToMaterial(lua_State* state);
+int lua_GameGetPotionColorUint(lua_State* state);
+int lua_GameGetIsGamepadConnected(lua_State* state);
+int lua_ConvertEverythingToGold(lua_State* state);

@@ -35,7 +35,8 @@ int lua_EntityLoad(lua_State* state)
         const float x = static_cast<float>(ReadInteger(state, 2));
         const float y = count == 3 ? static_cast<float>(ReadInteger(state, 3)) : 0.0f;
         entity = LoadEntity(file, entities, {x, y});
-    } else if (entities) {
+    } else if (entities && DoesScriptFileExist(file)) {
+        // A missing file gives no entity at all, rather than an empty one the script never asked for.
         entity = CreateNewEntity(file, entities);
     }
     if (!entity) {

@@ -15,7 +15,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+class CellFactory;
 class ProceduralTerrain;
 namespace ZEF {
 class Entity;
@@ -61,6 +63,25 @@ struct ScriptServices
     std::function<void(ZEF::Entity* entity, const std::string& name, int32_t priority,
                        const std::string& followup_name, int32_t followup_priority)>
         play_animation;
+    // Writes the entity as an entity file at the path (a path under data/, checked by the caller).
+    // Unset: nothing is written.
+    std::function<void(ZEF::Entity* entity, const std::string& path)> save_entity;
+    // Switches the tunable DEBUG_ENABLE_AUTOSAVE off. Unset: nothing changes.
+    std::function<void()> disable_autosave;
+    // The saved bones items that apparitions carry, as entity file paths. Unset: none.
+    std::function<std::vector<std::string>()> bones_files;
+    // The text of a "$key" in the current language (empty for an unknown key). Unset: empty.
+    std::function<std::string(const std::string& key)> translate_key;
+    // Moves the camera centre, not forced. Unset: the camera stays.
+    std::function<void(const kuvo::math::CVector2<float>& centre)> set_camera_pos;
+    // The debug settings' trailer mode. Unset: off.
+    std::function<bool()> trailer_mode;
+    // The number of materials in the material list. Unset: 0.
+    std::function<int32_t()> material_count;
+    // The material list itself, for the lists by kind. Unset or null: no materials.
+    std::function<const CellFactory*()> cell_factory;
+    // The material id of a name; unset: -1.
+    std::function<int32_t(const std::string& name)> material_type;
 };
 
 // Replaces every service at once.

@@ -1,5 +1,5 @@
-// Draws the pictures of the loose items: flasks, the material bag, the chest, the gold nugget and the
-// orb. Output is deterministic.
+// Draws the pictures of the loose items: flasks, the material bag, the chest, the gold nugget, the
+// orb, the ruins' stash and the marks of a throw's arc. Output is deterministic.
 //
 // - entities/items/potion.png (7 x 9): a round-bellied flask with a cork. The glass and its contents are
 //   pale grey, so that the tint of the largest content colours the whole flask.
@@ -9,6 +9,7 @@
 // - entities/items/orb.png (9 x 9): a glowing violet sphere.
 // - ui_gfx/1px_white.png (1 x 1) and ui_gfx/cross_red.png (3 x 3): the dots of a throw's arc and the
 //   cross where a throw would break the item.
+// - entities/items/stash.png (10 x 8): a cracked clay urn of the ruins, sealed with a blue wax mark.
 //
 //   make_item_images <data folder>
 
@@ -99,6 +100,24 @@ uint32_t RedCross(int x, int y)
     return x == y || x + y == 2 ? Rgba(0xe0, 0x20, 0x20) : 0;
 }
 
+uint32_t Stash(int x, int y)
+{
+    const int inset = y == 0 ? 3 : (y == 1 || y == 7) ? 1 : 0;
+    if (x < inset || x > 9 - inset) {
+        return 0;
+    }
+    if (y == 0) {
+        return Rgba(0x5a, 0x40, 0x30);
+    }
+    if (y == 3 && x >= 4 && x <= 5) {
+        return Rgba(0x40, 0x70, 0xd0);
+    }
+    if ((x == 2 && y >= 2 && y <= 4) || (x == 3 && y == 5)) {
+        return Rgba(0x60, 0x44, 0x30);
+    }
+    return x < 3 ? Rgba(0xb0, 0x7a, 0x50) : Rgba(0x98, 0x66, 0x40);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -117,5 +136,6 @@ int main(int argc, char** argv)
     const std::string ui = std::string(argv[1]) + "/ui_gfx/";
     ok &= WritePixelPng(ui + "1px_white.png", 1, 1, WhiteDot);
     ok &= WritePixelPng(ui + "cross_red.png", 3, 3, RedCross);
+    ok &= WritePixelPng(items + "stash.png", 10, 8, Stash);
     return ok ? 0 : 1;
 }

@@ -59,6 +59,19 @@ local function spawn_moths( x, y, w, h )
 	end
 end
 
+-- One surface chunk in three has a loose card lying on the grass; the card is picked by the place and
+-- the world's seed, so it is always the same card there.
+local function spawn_card( x, y, w, h )
+	SetRandomSeed( x, y + 3 )
+	if Random( 0, 2 ) ~= 0 then
+		return
+	end
+	local gx, gy = ground_below( x + Random( 60, w - 60 ), y + 80, h )
+	if gx ~= nil then
+		SpawnActionItem( gx, gy - 4, 1 )
+	end
+end
+
 -- Every surface chunk gets a crate, dropped from the sky onto the hills. Crates live only near the
 -- camera: the first one is made at once, the others wait until the camera comes near. Over the start's
 -- chunk a rain cloud gathers.
@@ -67,6 +80,7 @@ function init(x, y, w, h)
 		EntityLoadCameraBound( "data/entities/props/crate.xml", x + 400, y + 100 )
 		spawn_animals( x, y, w, h )
 		spawn_moths( x, y, w, h )
+		spawn_card( x, y, w, h )
 		if x == 0 then
 			EntityLoad( "data/entities/misc/rain_cloud.xml", x + 256, y + 40 )
 		end

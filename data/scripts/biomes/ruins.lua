@@ -50,6 +50,25 @@ local function spawn_limbed( x, y, w, h, file, count, room, low, high )
 	end
 end
 
+-- Every other ruins chunk hides a clay stash of two or three cards on a floor, at the first of a few
+-- tries seeded from the chunk (apart from the creatures' seeds); the cards repeat for the place and seed.
+local function spawn_stash( x, y, w, h )
+	SetRandomSeed( x, y + 2 )
+	if Random( 0, 1 ) == 0 then
+		return
+	end
+	for i = 1, 6 do
+		local px = x + Random( 32, w - 32 )
+		local py = y + Random( 32, h - 32 )
+		local filled = Raytrace( px, py, px, py )
+		local hit, gx, gy = Raytrace( px, py, px, py + 80 )
+		if not filled and hit and gy > py then
+			SpawnStash( gx, gy, 2, 2 + Random( 0, 1 ) )
+			return
+		end
+	end
+end
+
 local function spawn_walkers( x, y, w, h )
 	SetRandomSeed( x + 5, y + 11 )
 	spawn_limbed( x, y, w, h, "data/entities/animals/stilt_walker.xml", 2, 10, 20, 50 )
@@ -61,6 +80,7 @@ end
 function init(x, y, w, h)
 	spawn_dwellers( x, y, w, h )
 	spawn_walkers( x, y, w, h )
+	spawn_stash( x, y, w, h )
 	SetRandomSeed( x, y )
 	if Random( 0, 1 ) == 0 then
 		return

@@ -114,7 +114,6 @@ bool DeathMatch::RunFrameStep(FrameStep step, float dt)
     case FrameStep::GlobalsUpdate:
         GetGameGlobals().Update(mWorldLoaded);
         RefreshGuiEnvironment();
-        StepGameGui();
         RunFrameScripts();
         return false;
     case FrameStep::UIRootUpdate:

@@ -8,6 +8,7 @@
 #include "lua/script_update_context.h"
 #include "persistence/game_stats_files.h"
 #include "persistence/magic_numbers.h"
+#include "ui/mouse_over_utility.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
 #include "zoru/iplatform.h"
@@ -68,9 +69,16 @@ void GameGlobals::Update(bool world_loaded)
     if (gMagicNumbersLoaded) {
         GetMagicNumbers()->Update(1.0f / 60.0f);
     }
+    if (mouse_over) {
+        mouse_over->Refresh();
+    }
     if (!world_loaded) {
         return;
     }
+    if (director) {
+        director->Step(new_areas);
+    }
+    new_areas.clear();
     ZEF::EntityManager* entities = GetGlobalEntityManager();
     ZEF::Entity* world_state = GetWorldStateEntity(entities);
     if (auto* state = entities && world_state ? entities->GetFirstComponent<WorldStateComponent>(world_state)

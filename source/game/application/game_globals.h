@@ -3,9 +3,13 @@
 // destroyed. It holds the frame clock every cooldown reads, the game time, the pause state, the
 // restart mode and the start-up flags that options set before the game starts.
 
+#include "game/application/game_director.h"
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
+class GameDirector;
 class GameLog;
 class MagicNumbersImpl;
 class MouseOverUtility;
@@ -41,6 +45,10 @@ struct GameGlobals
     // The on-screen game log and the mouse-over text (game_gui.h); owned by the UI root, null without it.
     GameLog* game_log = nullptr;
     MouseOverUtility* mouse_over = nullptr;
+    // The event scripts' director, made with the first world (InstallGameDirector) and kept.
+    GameDirector* director = nullptr;
+    // The areas the cell world generated this frame, for the director; filled by the world's step.
+    std::vector<NewAreaRecord> new_areas;
 
     // An ordinary (white) line into the game log; nothing without one.
     void GamePrint(const std::string& text);
@@ -55,9 +63,9 @@ struct GameGlobals
     // Loads and saves back the tunables and creates the pause state (the session's seed is chosen
     // after it, by ChooseSessionSeed).
     void InitGame();
-    // One game frame: the clocks, the camera-snap flag for this frame, the tunables' hot reload and, once the
-    // world is loaded, the world state's gold flag (until then the loading thread is making the world state's
-    // entity).
+    // One game frame: the clocks, the camera-snap flag for this frame, the tunables' hot reload, the
+    // mouse-over text and, once the world is loaded, the director's step and the world state's gold flag
+    // (until then the loading thread is making the world state's entity).
     void Update(bool world_loaded);
     // Saves the tunables back and writes the pending statistics (and a finished daily run's files).
     void OnExit();

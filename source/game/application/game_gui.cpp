@@ -212,13 +212,6 @@ void RefreshGuiEnvironment()
     }
 }
 
-void StepGameGui()
-{
-    if (MouseOverUtility* mouse_over = GetGameGlobals().mouse_over) {
-        mouse_over->Refresh();
-    }
-}
-
 void EndGuiFrame()
 {
     GameMouse::Get().ClearFrameState();

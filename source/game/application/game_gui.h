@@ -18,8 +18,6 @@ void InstallGameGui(as::Sprite* ui_root);
 void RemoveGameGui();
 // Every frame before its steps, paused or not.
 void RefreshGuiEnvironment();
-// The globals step's share: the mouse-over text follows the world under a still pointer.
-void StepGameGui();
 // Every frame after its steps: the game mouse's per-frame state clears.
 void EndGuiFrame();
 // After the UI root has drawn: the queued GUI commands, largest depth first.

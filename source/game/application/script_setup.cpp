@@ -3,24 +3,39 @@
 #include "audio/audio_engine.h"
 #include "audio/entity_audio.h"
 #include "audio/music_director.h"
+#include "component_framework/entity_manager.h"
 #include "component_framework/system_manager.h"
 #include "component_updators/sprites/sprite_animator_system.h"
+#include "components/world_props/world_state_component.h"
+#include "debug/debug_settings.h"
+#include "game/application/entity_saves.h"
 #include "game/application/game_audio.h"
+#include "game/application/game_director.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
+#include "game/application/script_gui.h"
 #include "grid/cells/cell_factory.h"
+#include "grid/world/grid_world.h"
 #include "lua/biome_map_script.h"
 #include "lua/lua_manager.h"
 #include "lua/lua_system.h"
+#include "lua/script_gui.h"
 #include "lua/script_services.h"
+#include "lua/script_update_context.h"
 #include "lua/spawn_script_host.h"
 #include "persistence/biome_visit_stats.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/persistent_flags.h"
+#include "persistence/translations.h"
+#include "physics/cell_raytracer.h"
 #include "procedural_utils/biome/biome_spawn_scripts.h"
 #include "procedural_utils/biome/biome_terrain.h"
 
 namespace {
+
+// Every director search for spawn places: three tries from a fixed seed, so a world gives the same spots.
+constexpr int32_t kDirectorSpawnTries = 3;
+constexpr double kDirectorSpawnSeed = 12345678.90123;
 
 PersistentFlagManager* gScriptFlags = nullptr;
 const CellFactory* gScriptCells = nullptr;
@@ -71,6 +86,14 @@ void InstallScriptWorld(ScriptServices& services)
         GameWorld* world = GetGameWorld();
         return world ? world->GetCameraCenter() : kuvo::math::CVector2<float>(0.0f, 0.0f);
     };
+    services.save_entity = [](ZEF::Entity* entity, const std::string& path) {
+        SaveEntityXml(path, entity, GetGlobalEntityManager());
+    };
+    services.set_camera_pos = [](const kuvo::math::CVector2<float>& centre) {
+        if (GameWorld* world = GetGameWorld()) {
+            world->SetCameraPos(centre, false);
+        }
+    };
     services.screen_shake = [](float strength, const kuvo::math::CVector2<float>& position) {
         if (GameWorld* world = GetGameWorld()) {
             world->AddScreenShake(strength, position);
@@ -86,6 +109,19 @@ void InstallScripting()
     services.frame_number = []() { return GetGameGlobals().frame_number; };
     services.magic_number_text = [](const std::string& name) { return GetMagicNumberValue(name).ToString(); };
     services.debug_lua = []() { return DEBUG_LUA; };
+    services.disable_autosave = []() { DEBUG_ENABLE_AUTOSAVE = false; };
+    services.translate_key = [](const std::string& key) { return GetTranslations().TranslateKey(key); };
+    services.trailer_mode = []() { return GetDebugSettings()->mTrailerMode; };
+    services.cell_factory = []() { return gScriptCells; };
+    services.material_count = []() { return gScriptCells ? gScriptCells->GetTypeCount() : 0; };
+    services.material_type = [](const std::string& name) {
+        return gScriptCells ? gScriptCells->GetType(name) : -1;
+    };
+    services.bones_files = []() {
+        std::vector<std::string> files;
+        ListApparitionBonesFiles(files);
+        return files;
+    };
     services.stats_value = [](const std::string& name) {
         return GetCurrentGameStats().GetValue(name).ToString();
     };
@@ -113,6 +149,7 @@ void InstallScripting()
     InstallScriptAnimation(services);
     InstallScriptWorld(services);
     SetScriptServices(std::move(services));
+    SetScriptGui(GetGameScriptGui());
     InstallSpawnScriptHosts();
     InstallBiomeMapScripts();
     RegisterScriptSystems();
@@ -124,8 +161,65 @@ void SetScriptWorld(PersistentFlagManager* flags, const CellFactory* cells)
     gScriptCells = cells;
 }
 
+// The queued biome spawn calls run from the director's step, once a frame.
 void RunFrameScripts()
 {
     GetGlobalLuaManager()->RunTimeouts();
-    worldgen::GetBiomeSpawnScripts().RunPendingSpawnCalls();
+}
+
+namespace {
+
+DirectorWorld MakeDirectorWorld()
+{
+    DirectorWorld world;
+    world.frame = []() { return GetGameGlobals().frame_number; };
+    world.camera_center = []() {
+        GameWorld* game = GetGameWorld();
+        return game ? game->GetCameraCenter() : kuvo::math::CVector2<float>(0.0f, 0.0f);
+    };
+    world.time_of_day = []() {
+        const WorldStateComponent* state = GetWorldStateComponent();
+        return state ? state->time : 0.0f;
+    };
+    world.biome_name_at = [](double x, double y) {
+        GameWorld* game = GetGameWorld();
+        return game ? game->GetTerrain().GetBiomeNameAt(x, y) : std::string();
+    };
+    world.find_spawn = [](const kuvo::math::CVector2<int>& centre, kuvo::math::CVector2<int>& out) {
+        GameWorld* game = GetGameWorld();
+        if (!game) {
+            return false;
+        }
+        CellRaytracer tracer(game->GetGridWorld().GetChunkMap());
+        return FindSpawnLocation(tracer, centre, out, kDirectorSpawnTries, kDirectorBlockSize / 2, true,
+                                 kDirectorSpawnSeed);
+    };
+    world.run_queued_spawns = []() { worldgen::GetBiomeSpawnScripts().RunPendingSpawnCalls(); };
+    world.enabled = []() { return GAMEDIRECTOR_UPDATE_ENABLED; };
+    return world;
+}
+
+} // namespace
+
+void InstallGameDirector()
+{
+    GameGlobals& globals = GetGameGlobals();
+    if (!globals.director) {
+        globals.director = new GameDirector(MakeDirectorWorld());
+    }
+    globals.new_areas.clear();
+    globals.director->Init("data/scripts/director_events.txt", GetWorldSeed());
+}
+
+void QueueNewAreas(GameWorld& game)
+{
+    for (const grid::GridWorld::FinishedChunk& chunk : game.GetGridWorld().GetFinishedChunks()) {
+        NewAreaRecord record;
+        record.x = chunk.rect.x;
+        record.y = chunk.rect.y;
+        record.underground = chunk.below_surface;
+        record.biome = game.GetTerrain().GetBiomeNameAt(chunk.rect.x + chunk.rect.w / 2.0,
+                                                        chunk.rect.y + chunk.rect.h / 2.0);
+        GetGameGlobals().new_areas.push_back(std::move(record));
+    }
 }

@@ -4,12 +4,17 @@
 // script component system; and the script work of each frame.
 
 class CellFactory;
+class GameWorld;
 class PersistentFlagManager;
 
 // At start-up, before the world loads. `flags` and `cells` may be given later (SetScriptWorld).
 void InstallScripting();
 // The persistent flags and the materials of the loaded world.
 void SetScriptWorld(PersistentFlagManager* flags, const CellFactory* cells);
-// The globals step's script work: the global state's due time-outs, then up to seven queued spawn
-// calls.
+// The globals step's script work: the global state's due time-outs (the queued spawn calls run from the
+// director's step).
 void RunFrameScripts();
+// Makes the director on the first call and starts it for the game of the current world.
+void InstallGameDirector();
+// Queues the areas the cell world finished this frame for the director.
+void QueueNewAreas(GameWorld& world);

@@ -120,6 +120,7 @@ void StepGameWorld(DeathMatch& application, float dt)
         return;
     }
     gWorld->Update(dt, GetGameGlobals().frame_number);
+    QueueNewAreas(*gWorld);
     gWorld->GetDamageFlash().Fade(dt, application.HasRunEnded() ? GAME_OVER_DAMAGE_FLASH_FADE_SPEED_MULTIPLIER
                                                                 : 1.0f);
     RefreshCharacterCamera(*gWorld);
@@ -292,6 +293,7 @@ void FinishLoading(DeathMatch& application)
     }
     InstallSpriteWorld(*gWorld, gRendering);
     CreateWorldAudio();
+    InstallGameDirector();
     application.SetWorldLoaded(true);
     application.RequestSpawnAfterLoad();
     if (ZEF::Entity* entity = GetWorldStateEntity(GetGlobalEntityManager())) {

@@ -1,0 +1,148 @@
+// The spawning, action-card and GUI functions of scripts: picks that repeat for a place and a world,
+// apparition counters that refuse a level that is none, and GUI handles checked against the live
+// contexts.
+
+#include "component_framework/entity_manager.h"
+#include "component_updators/items/action_spawn_table.h"
+#include "components/component_registrations.h"
+#include "components/world_props/world_state_component.h"
+#include "lua/script_gui.h"
+#include "lua_test_fixture.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Notes every call it receives, one line each.
+class RecordingGui : public IScriptGui
+{
+public:
+    void* Create() override { return &mContexts[mMade++ % 2]; }
+    void Destroy(void* /*gui*/) override { mCalls.push_back("destroy"); }
+    void StartFrame(void* /*gui*/) override { mCalls.push_back("frame"); }
+    void Text(void* /*gui*/, float x, float y, const std::string& text, bool centred) override
+    {
+        mCalls.push_back((centred ? "centred " : "text ") + std::to_string(static_cast<int>(x)) + " " +
+                         std::to_string(static_cast<int>(y)) + " [" + text + "]");
+    }
+    bool Button(void* /*gui*/, float, float, const std::string& text, int id) override
+    {
+        mCalls.push_back("button " + text + " " + std::to_string(id));
+        return id == 7;
+    }
+    void LayoutBegin(void* /*gui*/, bool horizontal, int x, int y) override
+    {
+        mCalls.push_back(std::string(horizontal ? "horizontal " : "vertical ") + std::to_string(x) + " " +
+                         std::to_string(y));
+    }
+    void LayoutAddSpacing(void* /*gui*/, bool horizontal) override
+    {
+        mCalls.push_back(horizontal ? "space x" : "space y");
+    }
+    void LayoutEnd(void* /*gui*/) override { mCalls.push_back("end"); }
+
+    std::vector<std::string> mCalls;
+    int mContexts[2] = {0, 0};
+    int mMade = 0;
+};
+
+class LuaSpawningFunctionsTest : public LuaTest
+{
+protected:
+    void SetUp() override
+    {
+        LuaTest::SetUp();
+        RegisterGameComponents();
+        InitEntitySystem(false);
+        GetScriptServices().world_seed = [this]() { return mSeed; };
+        TakeLog();
+    }
+    void TearDown() override
+    {
+        SetScriptGui(nullptr);
+        ClearActionSpawnTable();
+        GetGlobalEntityManager()->DestroyAllEntities();
+        LuaTest::TearDown();
+    }
+    LuaManager mLua{"test"};
+    uint32_t mSeed = 1234;
+};
+
+} // namespace
+
+TEST_F(LuaSpawningFunctionsTest, RandomActionOfATypeRepeatsForThePlaceAndTheSeed)
+{
+    ActionSpawnTable& table = GetActionSpawnTable();
+    table.levels.resize(2);
+    for (const char* id : {"BOLT", "SPARK", "DIGGER", "BOMB", "ARC"}) {
+        table.levels[1].push_back({id, -1, 0, 1, 1.0f, ""});
+    }
+    table.levels[1].push_back({"SHIELD", -1, 3, 1, 1.0f, ""});
+    table.totals = {0.0f, 6.0f};
+    auto pick = [this](const std::string& call) {
+        EXPECT_TRUE(Run(mLua, "picked = " + call));
+        return Global(mLua, "picked");
+    };
+    std::vector<std::string> picks;
+    for (int i = 0; i < 8; ++i) {
+        picks.push_back(pick("GetRandomActionWithType(100, 200, 1, 0, " + std::to_string(i) + ")"));
+    }
+    EXPECT_EQ(pick("GetRandomActionWithType(100, 200, 1, 0, 3)"), picks[3]);
+    EXPECT_EQ(pick("GetRandomActionWithType(100, 200, 1, 0)"), picks[0]) << "the index defaults to 0";
+    EXPECT_NE(std::count(picks.begin(), picks.end(), picks[0]), 8) << "the index draws anew";
+    EXPECT_EQ(pick("GetRandomActionWithType(100, 200, 1, 3, 5)"), "SHIELD") << "only the asked type";
+    mSeed = 99;
+    std::vector<std::string> other;
+    for (int i = 0; i < 8; ++i) {
+        other.push_back(pick("GetRandomActionWithType(100, 200, 1, 0, " + std::to_string(i) + ")"));
+    }
+    EXPECT_NE(other, picks) << "another world, other picks";
+}
+
+TEST_F(LuaSpawningFunctionsTest, ApparitionCountersWalkPerLevelAndANegativeLevelIsRefused)
+{
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    ZEF::Entity* world = entities->CreateEntity();
+    entities->AddTag(world, "world_state");
+    auto* state = new WorldStateComponent();
+    state->apparitions_per_level = {0, 1};
+    entities->AddComponent(world, state, true);
+    ASSERT_TRUE(Run(mLua, "a, b = SpawnApparition(0, 0, 1)\n"
+                          "c, d = SpawnApparition(0, 0, 3)\n"
+                          "e, f = SpawnApparition(0, 0, -1)\n"));
+    EXPECT_EQ(Global(mLua, "a") + " " + Global(mLua, "b"), "1 0");
+    EXPECT_EQ(Global(mLua, "c") + " " + Global(mLua, "d"), "0 0") << "no bones: no chance";
+    EXPECT_EQ(Global(mLua, "e") + " " + Global(mLua, "f"), "0 0");
+    EXPECT_EQ(state->apparitions_per_level, (std::vector<int>{0, 2, 0, 0}));
+    EXPECT_NE(TakeLog().find("LUA - SpawnApparition( x, y, level ) - refused level: -1\n"),
+              std::string::npos);
+}
+
+TEST_F(LuaSpawningFunctionsTest, GuiCallsReachOnlyLiveContexts)
+{
+    RecordingGui gui;
+    SetScriptGui(&gui);
+    ASSERT_TRUE(Run(mLua, "g = GuiCreate()\n"
+                          "GuiStartFrame(g)\n"
+                          "GuiLayoutBeginVertical(g, 35, 30)\n"
+                          "GuiText(g, 1, 2, 'hello') ; GuiTextCentered(g, 3, 4, {})\n"
+                          "GuiLayoutAddVerticalSpacing(g) ; GuiLayoutAddHorizontalSpacing(g)\n"
+                          "clicked = tostring(GuiButton(g, 0, 10, 'Close', 7))\n"
+                          "GuiLayoutEnd(g)\n"
+                          "nothing = tostring(GuiButton(nil, 0, 0, 'x', 7))\n"
+                          "GuiDestroy(g)\n"
+                          "GuiText(g, 0, 0, 'after') ; GuiDestroy(g)\n"
+                          "stale = tostring(GuiButton(g, 0, 0, 'x', 7))\n"));
+    EXPECT_EQ(gui.mCalls,
+              (std::vector<std::string>{"frame", "vertical 35 30", "text 1 2 [hello]", "centred 3 4 []",
+                                        "space y", "space x", "button Close 7", "end", "destroy"}))
+        << "a destroyed handle reaches nothing, not even a second destroy";
+    EXPECT_EQ(Global(mLua, "clicked"), "true");
+    EXPECT_EQ(Global(mLua, "nothing"), "false");
+    EXPECT_EQ(Global(mLua, "stale"), "false");
+    EXPECT_NE(TakeLog().find("GuiTextCentered( gui, x, y, text ) param 4 wasn't a string"),
+              std::string::npos);
+}
