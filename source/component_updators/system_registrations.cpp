@@ -89,7 +89,13 @@
 #include "component_updators/wands/drone_launcher_system.h"
 #include "component_updators/wands/mana_reloader_system.h"
 #include "component_updators/wands/verlet_weapon_system.h"
+#include "component_updators/world_props/altar_system.h"
+#include "component_updators/world_props/collision_trigger_system.h"
+#include "component_updators/world_props/entity_loader_systems.h"
 #include "component_updators/world_props/game_log_system.h"
+#include "component_updators/world_props/pixel_scene_system.h"
+#include "component_updators/world_props/pressure_plate_system.h"
+#include "component_updators/world_props/record_systems.h"
 #include "component_updators/world_props/world_state_system.h"
 
 ZEF_REGISTER_SYSTEM(AbilitySystem);
@@ -194,5 +200,15 @@ ZEF_REGISTER_SYSTEM(StatusEffectDataSystem);
 ZEF_REGISTER_SYSTEM(TeleportSystem);
 ZEF_REGISTER_SYSTEM(WalletSystem);
 ZEF_REGISTER_SYSTEM(WalletValuableSystem);
+ZEF_REGISTER_SYSTEM(AltarSystem);
+ZEF_REGISTER_SYSTEM(LocationMarkerSystem);
+ZEF_REGISTER_SYSTEM(VariableStorageSystem);
+ZEF_REGISTER_SYSTEM(TextLogSystem);
+ZEF_REGISTER_SYSTEM(PositionSeedSystem);
+ZEF_REGISTER_SYSTEM(StreamingKeepAliveSystem);
+ZEF_REGISTER_SYSTEM(LoadEntitiesSystem);
+ZEF_REGISTER_SYSTEM(PixelSceneSystem);
+ZEF_REGISTER_SYSTEM(CollisionTriggerSystem);
+ZEF_REGISTER_SYSTEM(PressurePlateSystem);
 
 void RegisterGameSystems() {}
