@@ -90,6 +90,7 @@
 #include "component_updators/wands/mana_reloader_system.h"
 #include "component_updators/wands/verlet_weapon_system.h"
 #include "component_updators/world_props/altar_system.h"
+#include "component_updators/world_props/building_ui_system.h"
 #include "component_updators/world_props/collision_trigger_system.h"
 #include "component_updators/world_props/entity_loader_systems.h"
 #include "component_updators/world_props/game_log_system.h"
@@ -200,6 +201,7 @@ ZEF_REGISTER_SYSTEM(StatusEffectDataSystem);
 ZEF_REGISTER_SYSTEM(TeleportSystem);
 ZEF_REGISTER_SYSTEM(WalletSystem);
 ZEF_REGISTER_SYSTEM(WalletValuableSystem);
+ZEF_REGISTER_SYSTEM(BuildingUISystem);
 ZEF_REGISTER_SYSTEM(AltarSystem);
 ZEF_REGISTER_SYSTEM(LocationMarkerSystem);
 ZEF_REGISTER_SYSTEM(VariableStorageSystem);

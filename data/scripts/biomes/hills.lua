@@ -61,8 +61,8 @@ end
 
 -- The props east of the start, past the yard (in the chunk east of the start's): a sacrifice stone
 -- and the altar beside it, a pressure plate and the brick gate it opens, a tripwire that drops rocks
--- behind them. The plate's and the wire's scripts find the gate and the wire through the globals set
--- here.
+-- behind them, and past the wire a building tool. The plate's and the wire's scripts find the gate
+-- and the wire through the globals set here.
 local function place_start_props( y, h )
 	place_on_ground( "data/entities/props/altar.xml", 600, y + 80, h )
 	local sx, sy = ground_below( 566, y + 80, h )
@@ -82,6 +82,7 @@ local function place_start_props( y, h )
 		GlobalsSetValue( "tripwire_x", tostring( gx ) )
 		GlobalsSetValue( "tripwire_y", tostring( gy ) )
 	end
+	place_on_ground( "data/entities/items/building_tool.xml", 716, y + 80, h )
 end
 
 -- Every surface chunk gets a crate, dropped from the sky onto the hills. Crates live only near the
