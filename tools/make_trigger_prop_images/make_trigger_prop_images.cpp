@@ -5,8 +5,6 @@
 //   props/tripwire.png        16 x 3: a taut grey cord between two pegs;
 //   props/altar.png           24 x 14: a stepped altar of pale stone, a green gem set in its front;
 //   props/sacrifice_stone.png 8 x 7: a rounded blue-grey stone with a pale rune;
-//   props/relic.png           7 x 9: a golden relic, a ring on a short handle;
-//   props/relic_spot.png      16 x 4: a low pedestal of dark stone with a gold inlay;
 //   items/building_tool.png   10 x 10: a hammer with a wooden handle;
 //   items/building_plank.png  12 x 3: the plank the tool stamps, wood grain along it.
 // Transparent pixels are not part of a body. Output is deterministic.
@@ -96,31 +94,6 @@ uint32_t SacrificeStonePixel(int x, int y)
     return Stone(x, y, 84, 96, 122);
 }
 
-uint32_t RelicPixel(int x, int y)
-{
-    const float dx = x - 3.0f;
-    const float dy = y - 3.0f;
-    const float d = dx * dx + dy * dy;
-    if (y <= 6 && d <= 9.5f && d >= 2.5f) {
-        return (x + y) % 2 == 0 ? Rgba(250, 210, 80) : Rgba(214, 170, 50);
-    }
-    if (y >= 6 && x == 3) {
-        return Rgba(150, 110, 40);
-    }
-    return 0;
-}
-
-uint32_t RelicSpotPixel(int x, int y)
-{
-    if (y == 0 && (x < 2 || x > 13)) {
-        return 0;
-    }
-    if (y == 1 && x >= 3 && x <= 12) {
-        return Rgba(230, 190, 70);
-    }
-    return Stone(x, y, 58, 54, 62);
-}
-
 uint32_t BuildingToolPixel(int x, int y)
 {
     if (y <= 3 && x >= 1 && x <= 8) {
@@ -156,8 +129,6 @@ int main(int argc, char** argv)
                     WritePixelPng(props + "/tripwire.png", 16, 3, TripwirePixel) &&
                     WritePixelPng(props + "/altar.png", 24, 14, AltarPixel) &&
                     WritePixelPng(props + "/sacrifice_stone.png", 8, 7, SacrificeStonePixel) &&
-                    WritePixelPng(props + "/relic.png", 7, 9, RelicPixel) &&
-                    WritePixelPng(props + "/relic_spot.png", 16, 4, RelicSpotPixel) &&
                     WritePixelPng(items + "/building_tool.png", 10, 10, BuildingToolPixel) &&
                     WritePixelPng(items + "/building_plank.png", 12, 3, PlankPixel);
     return ok ? 0 : 1;
