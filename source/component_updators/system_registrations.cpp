@@ -93,7 +93,14 @@
 #include "component_updators/wands/drone_launcher_system.h"
 #include "component_updators/wands/mana_reloader_system.h"
 #include "component_updators/wands/verlet_weapon_system.h"
+#include "component_updators/world_props/altar_system.h"
+#include "component_updators/world_props/building_ui_system.h"
+#include "component_updators/world_props/collision_trigger_system.h"
+#include "component_updators/world_props/entity_loader_systems.h"
 #include "component_updators/world_props/game_log_system.h"
+#include "component_updators/world_props/pixel_scene_system.h"
+#include "component_updators/world_props/pressure_plate_system.h"
+#include "component_updators/world_props/record_systems.h"
 #include "component_updators/world_props/world_state_system.h"
 #include "component_updators/worms/boss_dragon_system.h"
 #include "component_updators/worms/worm_ai_system.h"
@@ -210,5 +217,16 @@ ZEF_REGISTER_SYSTEM(BossDragonSystem);
 ZEF_REGISTER_SYSTEM(WormAISystem);
 ZEF_REGISTER_SYSTEM(WormPlayerSystem);
 ZEF_REGISTER_SYSTEM(WormSystem);
+ZEF_REGISTER_SYSTEM(BuildingUISystem);
+ZEF_REGISTER_SYSTEM(AltarSystem);
+ZEF_REGISTER_SYSTEM(LocationMarkerSystem);
+ZEF_REGISTER_SYSTEM(VariableStorageSystem);
+ZEF_REGISTER_SYSTEM(TextLogSystem);
+ZEF_REGISTER_SYSTEM(PositionSeedSystem);
+ZEF_REGISTER_SYSTEM(StreamingKeepAliveSystem);
+ZEF_REGISTER_SYSTEM(LoadEntitiesSystem);
+ZEF_REGISTER_SYSTEM(PixelSceneSystem);
+ZEF_REGISTER_SYSTEM(CollisionTriggerSystem);
+ZEF_REGISTER_SYSTEM(PressurePlateSystem);
 
 void RegisterGameSystems() {}

@@ -200,6 +200,22 @@ float GetHitboxGapSquared(ZEF::Entity* a, ZEF::Entity* b)
     return dx * dx + dy * dy;
 }
 
+bool GetEntityHitboxAabb(ZEF::EntityManager* manager, ZEF::Entity* entity, CVector2<float>& min,
+                         CVector2<float>& max)
+{
+    if (!entity) {
+        return false;
+    }
+    HitboxRect rect;
+    if (!manager || !GetHitboxRect(manager, entity, rect)) {
+        min = max = entity->GetPosition();
+        return false;
+    }
+    min = rect.min;
+    max = rect.max;
+    return true;
+}
+
 float GetHitboxDistance(ZEF::Entity* a, ZEF::Entity* b)
 {
     return std::sqrt(GetHitboxGapSquared(a, b));

@@ -32,6 +32,10 @@ kuvo::math::CVector2<float> GetControlsInputDirection(ZEF::Entity* entity);
 // The squared gap between the rectangles of the two entities' first enabled hitboxes: 0 when they
 // overlap; the largest finite float when either has no enabled hitbox.
 float GetHitboxGapSquared(ZEF::Entity* a, ZEF::Entity* b);
+// The entity's box in world coordinates from its first enabled hitbox (its offset scaled by the entity's
+// scale): true. Without a hitbox, min and max are both the entity's position: false.
+bool GetEntityHitboxAabb(ZEF::EntityManager* manager, ZEF::Entity* entity, kuvo::math::CVector2<float>& min,
+                         kuvo::math::CVector2<float>& max);
 // The square root of GetHitboxGapSquared.
 float GetHitboxDistance(ZEF::Entity* a, ZEF::Entity* b);
 

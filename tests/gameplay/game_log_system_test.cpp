@@ -110,6 +110,12 @@ TEST_F(GameLogSystemTest, ABiomeIsAnnouncedOnceEverySixtyOneFramesAtMost)
     EXPECT_EQ(important.size(), 1u);
     EXPECT_EQ(cues.size(), 1u);
     EXPECT_EQ(visits.ids.size(), 1u);
+    // Told not to report new biomes, a fresh component announces and records nothing.
+    ZEF::Entity* quiet = Logged(0.0f);
+    component->report_new_biomes = false;
+    system->UpdateComponent(quiet, component);
+    EXPECT_EQ(important.size(), 1u);
+    EXPECT_TRUE(component->mVisitiedBiomes.empty());
 }
 
 TEST_F(GameLogSystemTest, TheWestAndTheEastCountApartBeyondTheirEdges)

@@ -72,15 +72,44 @@ local function spawn_card( x, y, w, h )
 	end
 end
 
+-- The props east of the start, past the yard (in the chunk east of the start's): a sacrifice stone
+-- and the altar beside it, a pressure plate and the brick gate it opens, a tripwire that drops rocks
+-- behind them, and past the wire a building tool. The plate's and the wire's scripts find the gate
+-- and the wire through the globals set here.
+local function place_start_props( y, h )
+	place_on_ground( "data/entities/props/altar.xml", 600, y + 80, h )
+	local sx, sy = ground_below( 566, y + 80, h )
+	if sx ~= nil then
+		EntityLoad( "data/entities/props/sacrifice_stone.xml", sx, sy - 4 )
+	end
+	place_on_ground( "data/entities/props/pressure_plate.xml", 636, y + 80, h )
+	local gx, gy = ground_below( 660, y + 80, h )
+	if gx ~= nil then
+		EntityLoad( "data/entities/props/plate_gate.xml", gx, gy + 1 )
+		GlobalsSetValue( "plate_gate_x", tostring( gx ) )
+		GlobalsSetValue( "plate_gate_y", tostring( gy + 1 ) )
+	end
+	gx, gy = ground_below( 690, y + 80, h )
+	if gx ~= nil then
+		EntityLoad( "data/entities/props/tripwire.xml", gx, gy )
+		GlobalsSetValue( "tripwire_x", tostring( gx ) )
+		GlobalsSetValue( "tripwire_y", tostring( gy ) )
+	end
+	place_on_ground( "data/entities/items/building_tool.xml", 716, y + 80, h )
+end
+
 -- Every surface chunk gets a crate, dropped from the sky onto the hills. Crates live only near the
 -- camera: the first one is made at once, the others wait until the camera comes near. Over the start's
--- chunk a rain cloud gathers.
+-- chunk a rain cloud gathers; the chunk east of it holds the props.
 function init(x, y, w, h)
 	if y == SURFACE_ROW_TOP then
 		EntityLoadCameraBound( "data/entities/props/crate.xml", x + 400, y + 100 )
 		spawn_animals( x, y, w, h )
 		spawn_moths( x, y, w, h )
 		spawn_card( x, y, w, h )
+		if x == w then
+			place_start_props( y, h )
+		end
 		if x == 0 then
 			EntityLoad( "data/entities/misc/rain_cloud.xml", x + 256, y + 40 )
 		end

@@ -10,6 +10,7 @@
 #include <vector>
 
 class GameDirector;
+class Biome;
 class GameLog;
 class MagicNumbersImpl;
 class MouseOverUtility;
@@ -54,6 +55,8 @@ struct GameGlobals
     void GamePrint(const std::string& text);
     // A title and a description in the middle of the screen, for 240 frames once at the front.
     void GamePrintImportant(const std::string& title, const std::string& description);
+    // The biome of the running world's terrain at the world position; null without a world or a biome.
+    const Biome* GetBiomeAt(float x, float y) const;
 
     void RequestCameraSnap() { camera_snap_requested = true; }
     void RequestCoopRespawn();

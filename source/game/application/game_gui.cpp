@@ -95,11 +95,7 @@ void InstallGameLogSystemContext()
 {
     GameLogSystemContext context;
     context.frame_number = []() { return GetGameGlobals().frame_number; };
-    context.biome_at = [](float x, float y) -> const Biome* {
-        GameWorld* world = GetGameWorld();
-        return world ? world->GetTerrain().GetBiomeAt(static_cast<double>(x), static_cast<double>(y))
-                     : nullptr;
-    };
+    context.biome_at = [](float x, float y) { return GetGameGlobals().GetBiomeAt(x, y); };
     context.translate = [](const std::string& text) { return GetTranslations().Translate(text); };
     context.translate_with_param = [](const std::string& key, const std::string& parameter) {
         return GetTranslations().TranslateWithParam(key, parameter);
@@ -131,6 +127,12 @@ void GameGlobals::GamePrintImportant(const std::string& title, const std::string
     if (game_log) {
         game_log->AddImportantMessage(title, description);
     }
+}
+
+const Biome* GameGlobals::GetBiomeAt(float x, float y) const
+{
+    GameWorld* world = GetGameWorld();
+    return world ? world->GetTerrain().GetBiomeAt(static_cast<double>(x), static_cast<double>(y)) : nullptr;
 }
 
 void InstallGameGui(as::Sprite* ui_root)

@@ -1,0 +1,81 @@
+#pragma once
+// BuildingUISystem: a held building tool places things at its holder's aim point, snapped to a grid of
+// 4 pixels (whole pixels while left Ctrl is held). In PIXEL_STAMP mode a preview entity shows its
+// sprite's image, turned in steps of 22.5 degrees, and the fire button writes the image's opaque pixels
+// into the cell world as cells of pixel_stamp_material, spending one use of the tool's item; in the
+// insert modes the fire button leaves the preview (or a fresh entity) in the world. The previous and
+// next controls cycle through entity_filenames. An unknown material, or one whose cells only live in
+// bodies, stamps nothing and costs no use. The preview and the cursor are checked by id every frame, so
+// one destroyed elsewhere is made anew. Update order 60; main thread.
+
+#include "component_framework/component_updator.h"
+#include "components/world_props/building_ui_component.h"
+#include "game_utils/actionscript/sprite.h"
+#include "utils/math/vector2.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+class ItemComponent;
+class SpriteComponent;
+
+// The stamp image of one sprite image file at one rotation step: its pixels and where its top-left
+// corner lies from the preview's position.
+struct BuildingUIStampImage
+{
+    std::shared_ptr<as::SpriteImage> pixels;
+    float offset_x = 0.0f;
+    float offset_y = 0.0f;
+};
+
+// What one update hands the per-mode step.
+struct BuildingUIInput
+{
+    int32_t rotation_change = 0;
+    float angle = 0.0f;
+    bool can_use = false;
+    bool fire = false;
+    kuvo::math::CVector2<float> position;
+    ItemComponent* item = nullptr;
+};
+
+class BuildingUISystem : public ZEF::ComponentUpdator<BuildingUIComponent, BuildingUISystem, 0>
+{
+public:
+    using ComponentUpdator::ComponentUpdator;
+    int32_t GetUpdateOrder() const override { return 60; }
+    void OnComponentAddedToEntity(ZEF::Entity* entity, BuildingUIComponent* component) override;
+    void OnComponentRemovingFromEntity(ZEF::Entity* entity, BuildingUIComponent* component) override;
+    void OnEnabledChanged(ZEF::Entity* entity, BuildingUIComponent* component) override;
+    void UpdateComponent(ZEF::Entity* entity, BuildingUIComponent* component);
+    void CreatePlacedObject(BuildingUIComponent* component, const kuvo::math::CVector2<float>& at);
+
+    const std::map<std::string, BuildingUIStampImage>& GetImageCache() const { return mImageCache; }
+
+private:
+    struct Held
+    {
+        int32_t placed = 0;
+        int32_t cursor = 0;
+    };
+    // Clears the component's preview or cursor when the entity it names is gone.
+    void ForgetDestroyed(BuildingUIComponent* component);
+    void Release(BuildingUIComponent* component);
+    void UpdatePixelStamp(BuildingUIComponent* component, const BuildingUIInput& input);
+    void UpdateInsertEntity(BuildingUIComponent* component, const BuildingUIInput& input);
+    const BuildingUIStampImage* StampImage(BuildingUIComponent* component, SpriteComponent* sprite);
+
+    std::map<std::string, BuildingUIStampImage> mImageCache;
+    std::map<const BuildingUIComponent*, Held> mHeld;
+};
+
+// The placement position of an aim point: truncated to whole pixels, then to the 4-pixel grid toward
+// zero; with fine placement, each coordinate rounded to the nearest pixel, halves away from zero.
+kuvo::math::CVector2<float> BuildingPlacement(const kuvo::math::CVector2<float>& aim, bool fine);
+// The rotation step after a change: 8 wraps to 0 and -1 to 7.
+int32_t NextBuildingRotation(int32_t rotations, int32_t change);
+// Writes the opaque pixels of the image as cells of the material with its top-left corner at (x, y).
+// False, with an error, for an unknown material or one whose cells only live in bodies.
+bool StampCellsFromImage(int32_t x, int32_t y, const as::SpriteImage& image, const std::string& material);

@@ -1,0 +1,97 @@
+#include "component_updators/world_props/collision_trigger_system.h"
+
+#include "component_framework/entity_manager_templates.h"
+#include "component_framework/message_types_world.h"
+#include "components/creatures/animal_ai_component.h"
+#include "components/creatures/genome_data_component.h"
+#include "components/projectiles/projectile_component.h"
+#include "gameplay_utils/physics_context.h"
+
+namespace {
+
+// -1: the trigger belongs to no herd and answers to anyone.
+int32_t OwnHerd(ZEF::EntityManager& manager, ZEF::Entity* entity, int32_t frame)
+{
+    int32_t herd = -1;
+    if (GenomeDataComponent* genome = manager.GetFirstComponent<GenomeDataComponent>(entity)) {
+        herd = genome->herd_id.Get(frame);
+    }
+    if (ProjectileComponent* projectile = manager.GetFirstComponent<ProjectileComponent>(entity)) {
+        herd = projectile->mShooterHerdId;
+    }
+    return herd;
+}
+
+ZEF::Entity* Prey(ZEF::EntityManager& manager, ZEF::Entity* entity)
+{
+    AnimalAIComponent* ai = manager.GetFirstComponent<AnimalAIComponent>(entity);
+    return ai ? EntityRegistry::GetEntity(ai->mGreatestPrey) : nullptr;
+}
+
+} // namespace
+
+void CollisionTriggerSystem::UpdateComponent(ZEF::Entity* entity, CollisionTriggerComponent* trigger)
+{
+    if (trigger->skip_self_frames > 0) {
+        --trigger->skip_self_frames;
+    }
+    if (trigger->mTimer >= 1) {
+        if (--trigger->mTimer == 0) {
+            Message_CollisionTriggerTimerFinished finished;
+            mEntityManager->SendMessage(entity, &finished);
+            FinishTrigger(entity, trigger, *mEntityManager);
+        }
+        return;
+    }
+    ZEF::Entity* hit = FindHit(entity, trigger);
+    if (!hit) {
+        return;
+    }
+    Message_CollisionTriggerHit message;
+    message.colliding_entity = hit;
+    mEntityManager->SendMessage(entity, &message);
+    if (trigger->timer_for_destruction >= 1) {
+        trigger->mTimer = trigger->timer_for_destruction;
+    } else {
+        FinishTrigger(entity, trigger, *mEntityManager);
+    }
+}
+
+ZEF::Entity* CollisionTriggerSystem::FindHit(ZEF::Entity* entity, CollisionTriggerComponent* trigger)
+{
+    const kuvo::math::CVector2<float> at = entity->GetPosition();
+    const kuvo::math::CVector2<float> half(trigger->width * 0.5f, trigger->height * 0.5f);
+    ZEF::Entity* prey = Prey(*mEntityManager, entity);
+    const int32_t frame = GetPhysicsContext().GetGameFrame();
+    const int32_t herd = OwnHerd(*mEntityManager, entity, frame);
+    mCandidates.clear();
+    mEntityManager->GetEntitiesWithTagInBox(trigger->required_tag, at - half, at + half, mCandidates);
+    const float radius_squared = trigger->radius * trigger->radius;
+    for (ZEF::Entity* candidate : mCandidates) {
+        const kuvo::math::CVector2<float> d = candidate->GetPosition() - at;
+        if (candidate == entity || d.x * d.x + d.y * d.y > radius_squared) {
+            continue;
+        }
+        if (prey && candidate != prey) {
+            continue;
+        }
+        if (herd < 0 || (trigger->skip_self_frames <= 0 && trigger->self_trigger)) {
+            return candidate;
+        }
+        GenomeDataComponent* genome = mEntityManager->GetFirstComponent<GenomeDataComponent>(candidate);
+        if (!genome || genome->herd_id.Get(frame) != herd) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+void CollisionTriggerSystem::FinishTrigger(ZEF::Entity* entity, CollisionTriggerComponent* trigger,
+                                           ZEF::EntityManager& manager)
+{
+    if (trigger->destroy_this_entity_when_triggered) {
+        entity->Kill();
+    } else if (trigger->remove_component_when_triggered) {
+        manager.RemoveComponent(entity, trigger);
+    }
+}

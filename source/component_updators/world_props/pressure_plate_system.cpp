@@ -1,0 +1,94 @@
+#include "component_updators/world_props/pressure_plate_system.h"
+
+#include "component_framework/entity_manager_templates.h"
+#include "component_framework/message_types_world.h"
+#include "components/sprites/sprite_component.h"
+#include "gameplay_utils/entity_actions.h"
+#include "gameplay_utils/physics_context.h"
+#include "grid/cells/cell.h"
+#include "grid/world/grid_world.h"
+#include "utils/logger/logger.h"
+#include "utils/random/random.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// A period below one frame would leave the first check's random range empty; such a plate checks
+// every frame.
+int32_t CheckPeriod(const PressurePlateComponent* plate)
+{
+    return std::max(plate->check_every_x_frames, 1);
+}
+
+bool HeldByCreature(ZEF::EntityManager& manager, ZEF::Entity* entity, const kuvo::math::CVector2<float>& min,
+                    const kuvo::math::CVector2<float>& max)
+{
+    std::vector<ZEF::Entity*> found;
+    CollectEntitiesNear(manager, "mortal", min, max, found, nullptr);
+    return std::any_of(found.begin(), found.end(), [entity](ZEF::Entity* e) { return e != entity; });
+}
+
+} // namespace
+
+int32_t CountPlateMatter(const kuvo::math::CVector2<float>& min, const kuvo::math::CVector2<float>& max)
+{
+    grid::GridWorld* world = GetPhysicsContext().grid_world;
+    if (!world) {
+        return 0;
+    }
+    const int32_t row0 = static_cast<int32_t>(min.y - 1.0f);
+    const int32_t row1 = static_cast<int32_t>(max.y);
+    const int32_t col0 = static_cast<int32_t>(min.x);
+    const int32_t col1 = static_cast<int32_t>(max.x);
+    GridChunkMap* map = world->GetChunkMap();
+    int32_t count = 0;
+    for (int32_t r = row0; r < row1; ++r) {
+        for (int32_t c = col0; c <= col1; ++c) {
+            grid::ICell* cell = map->GetCell(c, r);
+            count += cell && !cell->IsGas() ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+void PressurePlateSystem::OnComponentAddedToEntity(ZEF::Entity* /*entity*/, PressurePlateComponent* plate)
+{
+    plate->mNextFrame = GetPhysicsContext().GetGameFrame() + RandomInRange(1, CheckPeriod(plate));
+}
+
+void PressurePlateSystem::UpdateComponent(ZEF::Entity* entity, PressurePlateComponent* plate)
+{
+    const int32_t frame = GetPhysicsContext().GetGameFrame();
+    if (frame < plate->mNextFrame) {
+        return;
+    }
+    plate->mNextFrame = frame + CheckPeriod(plate);
+    const kuvo::math::CVector2<float> position = entity->GetPosition();
+    const kuvo::math::CVector2<float> min = position + plate->aabb_min;
+    const kuvo::math::CVector2<float> max = position + plate->aabb_max;
+    int32_t down = HeldByCreature(*mEntityManager, entity, min, max) ? 1 : 0;
+    if (down == 1 && plate->state == 1) {
+        return;
+    }
+    const int32_t count = CountPlateMatter(min, max);
+    const int32_t threshold =
+        static_cast<int32_t>(plate->material_percent * ((max.x - min.x) * (max.y - min.y)));
+    if (count > threshold) {
+        logger << "Material on top of - " << count << " > " << threshold << "\n";
+        down = 1;
+    }
+    if (down == plate->state) {
+        return;
+    }
+    plate->state = down;
+    ZEF::ComponentIterator<SpriteComponent> sprites =
+        mEntityManager->GetComponentIterator<SpriteComponent>(entity);
+    while (SpriteComponent* sprite = sprites.Next()) {
+        sprite->rect_animation = down == 1 ? "down" : "up";
+    }
+    Message_PressurePlateChange message;
+    message.new_state = down;
+    mEntityManager->SendMessage(entity, &message);
+}

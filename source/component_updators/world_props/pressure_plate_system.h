@@ -1,0 +1,24 @@
+#pragma once
+// PressurePlateSystem: a plate checks its box every check_every_x_frames frames (the first check at a
+// random frame soon after it is added, so plates made together do not check together). A "mortal"
+// creature other than the plate's own entity whose hit box overlaps the box, or more non-gas cells in
+// and just above the box than material_percent of its area, hold it down; otherwise it is up. Every
+// change, and only a change, turns the entity's sprites to "down" or "up" and sends
+// Message_PressurePlateChange to the entity. Update order 100; main thread.
+
+#include "component_framework/component_updator.h"
+#include "components/world_props/pressure_plate_component.h"
+
+#include <cstdint>
+
+class PressurePlateSystem : public ZEF::ComponentUpdator<PressurePlateComponent, PressurePlateSystem, 0>
+{
+public:
+    using ComponentUpdator::ComponentUpdator;
+    void OnComponentAddedToEntity(ZEF::Entity* entity, PressurePlateComponent* plate) override;
+    void UpdateComponent(ZEF::Entity* entity, PressurePlateComponent* plate);
+};
+
+// The non-gas cells of the plate's scan at the entity position: rows trunc(min.y - 1) up to but not
+// including trunc(max.y), columns trunc(min.x) through trunc(max.x), of the world box.
+int32_t CountPlateMatter(const kuvo::math::CVector2<float>& min, const kuvo::math::CVector2<float>& max);

@@ -1,0 +1,116 @@
+// The building tool: where an aim point places, how the rotation steps wrap, which materials the stamp
+// writes (and which it refuses without spending a use), and a preview destroyed elsewhere made anew.
+
+#include "component_updators/world_props/building_ui_system.h"
+#include "components/player/controls_component.h"
+#include "grid/cells/cell.h"
+#include "physics_systems_fixture.h"
+#include "vector2_compare.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+TEST(BuildingPlacement, AimPointsSnapToFourPixelsTowardZeroOrRoundWhenFine)
+{
+    const struct
+    {
+        float x, y;
+        bool fine;
+        float px, py;
+    } cases[] = {{-5.7f, 9.9f, false, -4.0f, 8.0f},
+                 {2.5f, -2.5f, true, 3.0f, -3.0f},
+                 {7.99f, -7.99f, false, 4.0f, -4.0f},
+                 {-0.4f, 0.5f, true, -0.0f, 1.0f}};
+    for (const auto& c : cases) {
+        const kuvo::math::CVector2<float> at = BuildingPlacement({c.x, c.y}, c.fine);
+        EXPECT_FLOAT_EQ(at.x, c.px) << c.x;
+        EXPECT_FLOAT_EQ(at.y, c.py) << c.y;
+    }
+}
+
+TEST(BuildingPlacement, RotationStepsWrapAtBothEnds)
+{
+    EXPECT_EQ(NextBuildingRotation(7, 1), 0);
+    EXPECT_EQ(NextBuildingRotation(0, -1), 7);
+    EXPECT_EQ(NextBuildingRotation(3, 0), 3);
+}
+
+class BuildingToolTest : public PhysicsSystemsFixture
+{
+protected:
+    void SetUp() override
+    {
+        PhysicsSystemsFixture::SetUp();
+        mSystem = std::make_unique<BuildingUISystem>(GetGlobalEventManager(), mEntities.get());
+        mSystem->InitSelf();
+    }
+    void TearDown() override
+    {
+        mEntities->DestroyAllEntities();
+        ZEF::FlushDeferredComponentDeletes();
+        mSystem.reset();
+        PhysicsSystemsFixture::TearDown();
+    }
+    int32_t Count(const std::string& material, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+    {
+        int32_t n = 0;
+        for (int32_t y = y0; y <= y1; ++y) {
+            for (int32_t x = x0; x <= x1; ++x) {
+                grid::ICell* cell = mWorld->GetChunkMap()->GetCell(x, y);
+                n += cell && cell->GetMaterial() == Material(material) ? 1 : 0;
+            }
+        }
+        return n;
+    }
+
+    std::unique_ptr<BuildingUISystem> mSystem;
+};
+
+TEST_F(BuildingToolTest, TheStampWritesOpaquePixelsAndRefusesUnknownAndBodyMaterials)
+{
+    as::SpriteImage image(3, 2);
+    for (int32_t x = 0; x < 3; ++x) {
+        image[x][0] = 0xff000000u;
+        image[x][1] = 0x00ffffffu; // transparent
+    }
+    image[1][1] = 0x80000000u;
+    EXPECT_TRUE(StampCellsFromImage(100, 50, image, "wood_player"));
+    EXPECT_EQ(Count("wood_player", 99, 49, 103, 52), 4);
+    EXPECT_EQ(Count("wood_player", 100, 51, 100, 51), 0);
+    EXPECT_EQ(Count("wood_player", 101, 51, 101, 51), 1);
+
+    EXPECT_FALSE(StampCellsFromImage(200, 50, image, "no_such_material"));
+    EXPECT_FALSE(StampCellsFromImage(200, 50, image, "wood"));
+    EXPECT_EQ(Count("wood", 200, 50, 202, 51), 0);
+    EXPECT_NE(TakeLog().find("unknown stamp material 'no_such_material'"), std::string::npos);
+}
+
+TEST_F(BuildingToolTest, APreviewDestroyedElsewhereIsMadeAnew)
+{
+    ZEF::Entity* holder = mEntities->CreateEntity();
+    mEntities->AddComponent(holder, new ControlsComponent(), true);
+    ZEF::Entity* tool = mEntities->CreateEntity();
+    holder->AddChild(tool);
+    auto* building = new BuildingUIComponent();
+    building->building_type = BUILDINGUI_TYPE::INSERT_ENTITY;
+    building->entity_filenames = "data/entities/props/plate_gate_opener.xml";
+    mEntities->AddComponent(tool, building, true);
+    HandBuffer<BuildingUIComponent>(*mSystem);
+    mSystem->UpdateComponent(tool, building);
+    ZEF::Entity* first = building->mPlacedObject;
+    ASSERT_NE(first, nullptr);
+    const int32_t first_id = first->mId;
+    mEntities->DestroyEntity(first);
+    mSystem->UpdateComponent(tool, building);
+    ASSERT_NE(building->mPlacedObject, nullptr);
+    EXPECT_NE(building->mPlacedObject->mId, first_id);
+    // Switched off, the tool lets its preview go.
+    ZEF::Entity* second = building->mPlacedObject;
+    building->SetEnabled(tool, false);
+    EXPECT_EQ(building->mPlacedObject, nullptr);
+    EXPECT_TRUE(second->IsKilled());
+}
+
+} // namespace

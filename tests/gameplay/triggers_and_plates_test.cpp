@@ -1,0 +1,335 @@
+// Pressure plates and collision triggers: the plate's scan rectangle and threshold, creatures that hold
+// it down, its staggered first check; the trigger's box and radius edges, its countdown, and the herds
+// it leaves alone.
+
+#include "component_framework/message_types_world.h"
+#include "component_updators/world_props/collision_trigger_system.h"
+#include "component_updators/world_props/pressure_plate_system.h"
+#include "components/creatures/genome_data_component.h"
+#include "components/projectiles/hitbox_component.h"
+#include "components/projectiles/projectile_component.h"
+#include "components/sprites/sprite_component.h"
+#include "physics_systems_fixture.h"
+#include "utils/random/random.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+template <typename M> class Recorder : public IMessageHandler<M>
+{
+public:
+    void HandleMessage(ZEF::Entity* entity, M* message) override { received.push_back({entity, *message}); }
+    struct Entry
+    {
+        ZEF::Entity* entity;
+        M message;
+    };
+    std::vector<Entry> received;
+};
+
+class PropsFixture : public PhysicsSystemsFixture
+{
+protected:
+    void SetUp() override
+    {
+        PhysicsSystemsFixture::SetUp();
+        SetFastRandSeed(5);
+        GetPhysicsContext().game_frame = &mFrame;
+        mPlates = std::make_unique<PressurePlateSystem>(GetGlobalEventManager(), mEntities.get());
+        mPlates->InitSelf();
+        mTriggers = std::make_unique<CollisionTriggerSystem>(GetGlobalEventManager(), mEntities.get());
+        mTriggers->InitSelf();
+    }
+    void TearDown() override
+    {
+        mPlates.reset();
+        mTriggers.reset();
+        PhysicsSystemsFixture::TearDown();
+    }
+    template <typename C> C* Add(ZEF::Entity* entity, C* component)
+    {
+        mEntities->AddComponent(entity, component, true);
+        mPlates->SetComponentBuffer(
+            mEntities->GetComponentBuffer(GetComponentTypeId<PressurePlateComponent>()));
+        mTriggers->SetComponentBuffer(
+            mEntities->GetComponentBuffer(GetComponentTypeId<CollisionTriggerComponent>()));
+        return component;
+    }
+    ZEF::Entity* Entity(float x, float y, const char* tag = nullptr)
+    {
+        ZEF::Entity* entity = mEntities->CreateEntity();
+        entity->SetPosition({x, y});
+        if (tag) {
+            mEntities->AddTag(entity, tag);
+        }
+        return entity;
+    }
+    // A "mortal" creature with a 2 x 2 hit box around its position.
+    ZEF::Entity* Creature(float x, float y)
+    {
+        ZEF::Entity* creature = Entity(x, y, "mortal");
+        auto* hitbox = new HitboxComponent();
+        hitbox->aabb_min_x = hitbox->aabb_min_y = -1.0f;
+        hitbox->aabb_max_x = hitbox->aabb_max_y = 1.0f;
+        Add(creature, hitbox);
+        return creature;
+    }
+    // Frames of both systems; components removed in one are deleted after it.
+    void Step(int32_t frames = 1)
+    {
+        for (int32_t i = 0; i < frames; ++i) {
+            ++mFrame;
+            mPlates->Update(1.0f / 60.0f);
+            mTriggers->Update(1.0f / 60.0f);
+            ZEF::FlushDeferredComponentDeletes();
+        }
+    }
+
+    int32_t mFrame = 100;
+    std::unique_ptr<PressurePlateSystem> mPlates;
+    std::unique_ptr<CollisionTriggerSystem> mTriggers;
+};
+
+// [SECTION] Pressure plate
+
+class PressurePlateTest : public PropsFixture
+{
+protected:
+    // The plate at (100 + dx, 200) with the box (-8, -3)..(8, 0), checking every frame from the next one.
+    PressurePlateComponent* Plate(int32_t dx = 0)
+    {
+        mPlateEntity = Entity(100.0f + static_cast<float>(dx), 200.0f);
+        mSprite = Add(mPlateEntity, new SpriteComponent());
+        auto* plate = new PressurePlateComponent();
+        plate->check_every_x_frames = 1;
+        plate->aabb_min = {-8.0f, -3.0f};
+        plate->aabb_max = {8.0f, 0.0f};
+        return Add(mPlateEntity, plate);
+    }
+    // n cells of the material, row by row from the top left or the bottom right, inside the scanned
+    // rectangle of the plate at (100 + dx, 200): rows 196..199, columns 92..108 shifted by dx.
+    void FillScan(int32_t dx, int32_t n, const std::string& material, bool from_bottom = false)
+    {
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t x = from_bottom ? 108 - i % 17 : 92 + i % 17;
+            const int32_t y = from_bottom ? 199 - i / 17 : 196 + i / 17;
+            mWorld->CreateCell(x + dx, y, Material(material), true);
+        }
+    }
+    // Sand all around that rectangle, one cell beyond each edge.
+    void FillAround(int32_t dx)
+    {
+        for (int32_t x = 91; x <= 109; ++x) {
+            mWorld->CreateCell(x + dx, 195, Material("sand"), true);
+            mWorld->CreateCell(x + dx, 200, Material("sand"), true);
+        }
+        for (int32_t y = 196; y <= 199; ++y) {
+            mWorld->CreateCell(91 + dx, y, Material("sand"), true);
+            mWorld->CreateCell(109 + dx, y, Material("sand"), true);
+        }
+    }
+
+    ZEF::Entity* mPlateEntity = nullptr;
+    SpriteComponent* mSprite = nullptr;
+    Recorder<Message_PressurePlateChange> mChanges;
+};
+
+TEST_F(PressurePlateTest, MoreNonGasCellsThanThreeQuartersOfTheBoxPressItOnce)
+{
+    const struct
+    {
+        int32_t rock;
+        int32_t steam;
+        int32_t state;
+    } cases[] = {{36, 0, 0}, {37, 0, 1}, {36, 20, 0}, {68, 0, 1}, {0, 68, 0}};
+    int32_t dx = 0;
+    for (const auto& c : cases) {
+        mChanges.received.clear();
+        FillAround(dx);
+        FillScan(dx, c.rock, "rock");
+        FillScan(dx, c.steam, "steam", true);
+        PressurePlateComponent* plate = Plate(dx);
+        Step(3);
+        EXPECT_EQ(plate->state, c.state) << c.rock << " rock, " << c.steam << " steam";
+        EXPECT_EQ(mChanges.received.size(), static_cast<size_t>(c.state)) << c.rock << " rock";
+        if (c.state == 1) {
+            EXPECT_EQ(mChanges.received[0].message.new_state, 1);
+            EXPECT_EQ(mChanges.received[0].entity, mPlateEntity);
+            EXPECT_EQ(mSprite->rect_animation, "down");
+        }
+        mPlateEntity->Kill();
+        dx += 40;
+    }
+}
+
+TEST_F(PressurePlateTest, OnlyAnotherCreatureWithAHitBoxHoldsItDownAndLeavingLiftsIt)
+{
+    PressurePlateComponent* plate = Plate();
+    // The plate's own entity, mortal and boxed, and a mortal without a hit box press nothing.
+    mEntities->AddTag(mPlateEntity, "mortal");
+    auto* own_box = new HitboxComponent();
+    Add(mPlateEntity, own_box);
+    Entity(100.0f, 199.0f, "mortal");
+    Step(3);
+    EXPECT_EQ(plate->state, 0);
+    EXPECT_TRUE(mChanges.received.empty());
+
+    // A creature whose box only touches the plate's top edge (y 197) holds it down.
+    ZEF::Entity* walker = Creature(100.0f, 196.0f);
+    Step(3);
+    EXPECT_EQ(plate->state, 1);
+    walker->SetPosition({100.0f, 150.0f});
+    Step(1);
+    EXPECT_EQ(plate->state, 0);
+    ASSERT_EQ(mChanges.received.size(), 2u);
+    EXPECT_EQ(mChanges.received[0].message.new_state, 1);
+    EXPECT_EQ(mChanges.received[1].message.new_state, 0);
+    EXPECT_EQ(mSprite->rect_animation, "up");
+}
+
+TEST_F(PressurePlateTest, TheFirstCheckComesWithinOnePeriodAndAPeriodBelowOneMeansEveryFrame)
+{
+    for (int32_t period : {30, 0, -5}) {
+        for (int32_t i = 0; i < 20; ++i) {
+            ZEF::Entity* entity = Entity(10.0f, 10.0f);
+            auto* plate = new PressurePlateComponent();
+            plate->check_every_x_frames = period;
+            Add(entity, plate);
+            const int32_t wait = plate->mNextFrame - mFrame;
+            EXPECT_GE(wait, 1) << period;
+            EXPECT_LE(wait, std::max(period, 1)) << period;
+            entity->Kill();
+        }
+    }
+    // A plate saved down with nothing on it comes up at its first check, and one of period 0 checks
+    // every frame after that.
+    PressurePlateComponent* plate = Plate();
+    plate->state = 1;
+    plate->check_every_x_frames = 0;
+    Step(2);
+    EXPECT_EQ(plate->state, 0);
+    FillScan(0, 40, "rock");
+    Step(1);
+    EXPECT_EQ(plate->state, 1);
+}
+
+// [SECTION] Collision trigger
+
+class CollisionTriggerTest : public PropsFixture
+{
+protected:
+    // A 20 x 20 trigger of radius r at (200, 200), answering to "mortal" entities.
+    CollisionTriggerComponent* Trigger(float radius = 100.0f)
+    {
+        mTriggerEntity = Entity(200.0f, 200.0f);
+        auto* trigger = new CollisionTriggerComponent();
+        trigger->width = trigger->height = 20.0f;
+        trigger->radius = radius;
+        return Add(mTriggerEntity, trigger);
+    }
+    template <typename C> C* Give(ZEF::Entity* entity)
+    {
+        auto* component = new C();
+        return Add(entity, component);
+    }
+
+    ZEF::Entity* mTriggerEntity = nullptr;
+    Recorder<Message_CollisionTriggerHit> mHits;
+    Recorder<Message_CollisionTriggerTimerFinished> mTimers;
+};
+
+TEST_F(CollisionTriggerTest, TheBoxIncludesItsMinEdgesAndTheRadiusItself)
+{
+    const struct
+    {
+        float x, y, radius;
+        bool hit;
+    } cases[] = {
+        {190.0f, 190.0f, 100.0f, true},                                 // min corner
+        {210.0f, 200.0f, 100.0f, false},                                // max x edge
+        {200.0f, 210.0f, 100.0f, false},                                // max y edge
+        {209.9f, 209.9f, 100.0f, true},  {206.0f, 208.0f, 10.0f, true}, // exactly at the radius
+        {206.0f, 208.1f, 10.0f, false},                                 // just beyond it
+        {200.0f, 200.0f, 0.0f, true},                                   // on the trigger, radius 0
+    };
+    for (const auto& c : cases) {
+        mHits.received.clear();
+        Trigger(c.radius);
+        const int32_t id = mTriggerEntity->mId;
+        ZEF::Entity* candidate = Entity(c.x, c.y, "mortal");
+        Step();
+        ASSERT_EQ(mHits.received.size(), c.hit ? 1u : 0u) << c.x << ", " << c.y << " r " << c.radius;
+        // The default finish kills the trigger, which the system's pass destroys.
+        EXPECT_EQ(mEntities->GetEntity(id) == nullptr, c.hit) << c.x << ", " << c.y;
+        if (c.hit) {
+            EXPECT_EQ(mHits.received[0].message.colliding_entity, candidate);
+        } else {
+            mTriggerEntity->Kill();
+        }
+        candidate->Kill();
+        Step();
+    }
+}
+
+TEST_F(CollisionTriggerTest, ATimerOfOneFinishesTheFrameAfterTheHitWithoutSearching)
+{
+    CollisionTriggerComponent* trigger = Trigger();
+    trigger->timer_for_destruction = 1;
+    trigger->destroy_this_entity_when_triggered = false;
+    trigger->remove_component_when_triggered = true;
+    // The trigger's own entity carries the tag and never sets itself off.
+    mEntities->AddTag(mTriggerEntity, "mortal");
+    Step();
+    EXPECT_TRUE(mHits.received.empty());
+    Entity(195.0f, 195.0f, "mortal");
+    Entity(196.0f, 196.0f, "mortal");
+    Step();
+    ASSERT_EQ(mHits.received.size(), 1u) << "one hit per frame, the first candidate";
+    EXPECT_TRUE(mTimers.received.empty());
+    EXPECT_EQ(trigger->mTimer, 1);
+    Step();
+    EXPECT_EQ(mHits.received.size(), 1u) << "no search while counting down";
+    EXPECT_EQ(mTimers.received.size(), 1u);
+    EXPECT_EQ(mEntities->GetFirstComponentIncludingDisabled<CollisionTriggerComponent>(mTriggerEntity),
+              nullptr);
+    EXPECT_FALSE(mTriggerEntity->IsKilled());
+}
+
+TEST_F(CollisionTriggerTest, ATriggerSparesItsHerdAndAShootersHerdOverridesItsGenome)
+{
+    CollisionTriggerComponent* trigger = Trigger();
+    trigger->destroy_this_entity_when_triggered = false;
+    trigger->self_trigger = true;
+    trigger->skip_self_frames = 3;
+    Give<GenomeDataComponent>(mTriggerEntity)->herd_id.value = 4;
+    ZEF::Entity* friend_ = Entity(195.0f, 200.0f, "mortal");
+    Give<GenomeDataComponent>(friend_)->herd_id.value = 4;
+    Step();
+    EXPECT_TRUE(mHits.received.empty()) << "the genome's herd is spared while the self wait runs";
+
+    // Shot by herd 7: kin of the shooter is spared, a herd-4 entity is not.
+    Give<ProjectileComponent>(mTriggerEntity)->mShooterHerdId = 7;
+    friend_->SetPosition({500.0f, 500.0f});
+    ZEF::Entity* kin = Entity(195.0f, 200.0f, "mortal");
+    Give<GenomeDataComponent>(kin)->herd_id.value = 7;
+    Step();
+    EXPECT_TRUE(mHits.received.empty());
+    trigger->self_trigger = false;
+    friend_->SetPosition({205.0f, 200.0f});
+    Step();
+    ASSERT_EQ(mHits.received.size(), 1u);
+    EXPECT_EQ(mHits.received[0].message.colliding_entity, friend_);
+
+    // With self_trigger, once the wait is over, the shooter's kin sets it off too.
+    friend_->SetPosition({500.0f, 500.0f});
+    trigger->self_trigger = true;
+    Step();
+    EXPECT_EQ(trigger->skip_self_frames, 0);
+    ASSERT_EQ(mHits.received.size(), 2u);
+    EXPECT_EQ(mHits.received[1].message.colliding_entity, kin);
+}
+
+} // namespace

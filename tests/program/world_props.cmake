@@ -1,0 +1,27 @@
+# The hills' scripted props in the running game, east of the yard. The player starts by the sacrifice
+# stone, picks it up, takes it in hand, walks onto the altar and drops the stone at its feet: the altar
+# takes it with green sparks and thanks. Then it walks on east onto the pressure plate, which opens the
+# brick gate beyond it, and through the tripwire, which drops rocks half a second later.
+include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
+
+scenario_run(props SEED 12345 FRAMES 420 ARGS -single_threaded_loading TUNABLES DESIGN_PLAYER_START_POS_X=560
+    INPUT "40: kd E" "41: ku E" "70: md 300 100 wheel_up" "71: mu 300 100 wheel_up" "90: kd D" "120: ku D"
+          "190: mm 640 700" "200: md 640 700 left" "201: mu 640 700 left" "240: kd D" "400: ku D")
+scenario_expect_not_in_log("Lua error" "Couldn't load entity")
+scenario_expect_log("LUA: altar: the spirits took the gift"
+    "LUA: pressure plate: gate opened" "LUA: tripwire: pulled" "LUA: tripwire: rocks dropped")
+
+# The game log announced the hills the player starts in once; the save remembers it, so the continued
+# game announces nothing: the list still holds the hills alone.
+function(expect_visited_hills_once what)
+    scenario_player(player)
+    string(REGEX MATCHALL "<string>[ \n]*[^<]*</string>" visited "${player}")
+    list(LENGTH visited count)
+    expect_in("${visited}" "hills" "${what}")
+    scenario_expect_number("biomes the ${what} has visited" "${count}" EQUAL 1)
+endfunction()
+expect_visited_hills_once("saved player")
+
+scenario_run(props AGAIN FRAMES 90 ARGS -single_threaded_loading)
+scenario_expect_not_in_log("Lua error" "LUA: pressure plate: gate opened")
+expect_visited_hills_once("player of the continued game")
