@@ -31,8 +31,9 @@ function init(x, y, w, h)
 		end
 	end
 	spawn_rock_worm( x, y, w, h )
-	-- The deep dragon sleeps in the middle of the lowest row of caverns, below the start.
-	if x == 0 and y == 1024 then
+	-- The deep dragon sleeps at the far west end of the lowest row of caverns, well away from the shaft
+	-- below the start: once its cave is streamed in, it hunts the player wherever it is.
+	if x == -1024 and y == 1024 then
 		EntityLoad( "data/entities/animals/boss_dragon.xml", x + 256, y + 256 )
 	end
 end
