@@ -1,7 +1,9 @@
 # The inventory screen in the running game. A player with two wands (the bolt wand, full with its three
 # cards, and a roomier wand holding one card) who may edit wands anywhere presses I, drags the bolt
 # wand's first card onto the empty second cell of the other wand, closes the screen with I and quits:
-# the saved player holds that card under the second wand, in the cell it was dropped on.
+# the saved player holds that card under the second wand, in the cell it was dropped on. A second player,
+# who may edit wands only at a bench, walks a few steps west of the start to the wand bench there and
+# does the same.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 file(READ ${DATA_DIR}/entities/items/wand_bolt.xml wand)
@@ -14,6 +16,7 @@ file(WRITE ${WORK_DIR}/wand_roomy.xml "${wand}")
 file(READ ${DATA_DIR}/entities/player.xml player)
 string(REPLACE "<Base file=\"data/entities/items/wand_bomb.xml\" />" "<Base file=\"data/entities/items/wand_roomy.xml\" />"
     player "${player}")
+file(WRITE ${WORK_DIR}/player_at_bench.xml "${player}")
 string(REPLACE "<Entity name=\"inventory_full\" />"
     "<Entity name=\"inventory_full\" />\n  <Entity>\n    <GameEffectComponent effect=\"EDIT_WANDS_EVERYWHERE\" frames=\"-1\" />\n  </Entity>"
     player "${player}")
@@ -25,23 +28,36 @@ scenario_run(drag_card SEED 4242 FRAMES 200 ARGS -single_threaded_loading
     FILES ${WORK_DIR}/wand_roomy.xml data/entities/items/wand_roomy.xml ${WORK_DIR}/player.xml data/entities/player.xml
     INPUT "60: mm 41 128" "90: kd I" "91: ku I" "110: md 41 128 left" "112: mm 45 134" "114: mm 55 190"
           "116: mm 61 232" "120: mu 61 232 left" "150: kd I" "151: ku I")
-scenario_player(saved)
-string(FIND "${saved}" "deck_capacity=\"4\"" roomy_at)
-if(roomy_at EQUAL -1)
-    message(FATAL_ERROR "the saved player lacks its second wand:\n${saved}")
-endif()
-string(SUBSTRING "${saved}" ${roomy_at} -1 from_roomy)
-string(REGEX MATCHALL "<ItemActionComponent [^>]*action_id=\"[A-Z_]+\"" roomy_cards "${from_roomy}")
-list(TRANSFORM roomy_cards REPLACE ".*action_id=" "")
-if(NOT roomy_cards STREQUAL "\"DIGGER\";\"LIGHT_BULLET\"")
-    message(FATAL_ERROR "the second wand holds its digger and the dragged bolt, in that order: ${roomy_cards}")
-endif()
-string(REGEX MATCH "action_id=\"LIGHT_BULLET\" >[^<]*</ItemActionComponent>[^<]*<ItemComponent [^>]*inventory_slot.x=\"([0-9-]+)\" inventory_slot.y=\"([0-9-]+)\""
-    dropped "${from_roomy}")
-if(NOT "${CMAKE_MATCH_1},${CMAKE_MATCH_2}" STREQUAL "1,0")
-    message(FATAL_ERROR "the dragged card keeps the cell it was dropped on (1, 0): ${CMAKE_MATCH_1},${CMAKE_MATCH_2}")
-endif()
-string(SUBSTRING "${saved}" 0 ${roomy_at} before_roomy)
-string(REGEX MATCHALL "<ItemActionComponent [^>]*action_id=\"LIGHT_BULLET\"" bolts_left "${before_roomy}")
-list(LENGTH bolts_left bolt_count)
-scenario_expect_number("bolts left in the first wand" "${bolt_count}" EQUAL 1)
+# The saved player holds the dragged bolt under the second wand, in the cell it was dropped on (1, 0),
+# and one bolt is left in the first.
+function(expect_card_moved)
+    scenario_player(saved)
+    string(FIND "${saved}" "deck_capacity=\"4\"" roomy_at)
+    if(roomy_at EQUAL -1)
+        message(FATAL_ERROR "the saved player lacks its second wand:\n${saved}")
+    endif()
+    string(SUBSTRING "${saved}" ${roomy_at} -1 from_roomy)
+    string(REGEX MATCHALL "<ItemActionComponent [^>]*action_id=\"[A-Z_]+\"" roomy_cards "${from_roomy}")
+    list(TRANSFORM roomy_cards REPLACE ".*action_id=" "")
+    if(NOT roomy_cards STREQUAL "\"DIGGER\";\"LIGHT_BULLET\"")
+        message(FATAL_ERROR "the second wand holds its digger and the dragged bolt, in that order: ${roomy_cards}")
+    endif()
+    string(REGEX MATCH "action_id=\"LIGHT_BULLET\" >[^<]*</ItemActionComponent>[^<]*<ItemComponent [^>]*inventory_slot.x=\"([0-9-]+)\" inventory_slot.y=\"([0-9-]+)\""
+        dropped "${from_roomy}")
+    if(NOT "${CMAKE_MATCH_1},${CMAKE_MATCH_2}" STREQUAL "1,0")
+        message(FATAL_ERROR "the dragged card keeps the cell it was dropped on (1, 0): ${CMAKE_MATCH_1},${CMAKE_MATCH_2}")
+    endif()
+    string(SUBSTRING "${saved}" 0 ${roomy_at} before_roomy)
+    string(REGEX MATCHALL "<ItemActionComponent [^>]*action_id=\"LIGHT_BULLET\"" bolts_left "${before_roomy}")
+    list(LENGTH bolts_left bolt_count)
+    scenario_expect_number("bolts left in the first wand" "${bolt_count}" EQUAL 1)
+endfunction()
+expect_card_moved()
+
+# At the bench: "kd A" for 24 frames brings the player into the bench's reach, west of the start.
+scenario_run(at_bench SEED 4242 FRAMES 240 ARGS -single_threaded_loading
+    FILES ${WORK_DIR}/wand_roomy.xml data/entities/items/wand_roomy.xml ${WORK_DIR}/player_at_bench.xml
+          data/entities/player.xml
+    INPUT "30: kd A" "54: ku A" "100: mm 41 128" "130: kd I" "131: ku I" "150: md 41 128 left" "152: mm 45 134"
+          "154: mm 55 190" "156: mm 61 232" "160: mu 61 232 left" "190: kd I" "191: ku I")
+expect_card_moved()

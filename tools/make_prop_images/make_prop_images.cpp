@@ -6,7 +6,8 @@
 // twisted rope, one per link of a hanging rope), explosive_barrel.png (a 10 x 14 red barrel with
 // hoops and a warning band), blasting_crate.png (the crate, darker, with a red band), generator.png
 // (a 14 x 16 iron housing on feet, two copper coils and a pale blue window of sparks) and
-// teleport_pad.png (a 14 x 4 stone slab with a glowing cyan inlay). Transparent pixels
+// teleport_pad.png (a 14 x 4 stone slab with a glowing cyan inlay) and workbench.png (a 20 x 10 wand
+// maker's bench: a plank top on two trestles, a vice and a few loose cards on it). Transparent pixels
 // are not part of the body. Output is deterministic.
 //
 //   make_prop_images <output folder>
@@ -132,6 +133,35 @@ uint32_t RopeLinkPixel(int x, int y)
     return (x + y) % 2 == 0 ? Rgba(150, 116, 70) : Rgba(112, 84, 50);
 }
 
+uint32_t WorkbenchPixel(int x, int y)
+{
+    const uint32_t top = Rgba(150, 104, 60);
+    const uint32_t edge = Rgba(104, 70, 40);
+    const uint32_t leg = Rgba(90, 60, 36);
+    if (y == 0 && (x == 4 || x == 7)) {
+        return Rgba(120, 200, 255); // the cards' glow
+    }
+    if (y == 1 && x >= 3 && x <= 8) {
+        return x % 3 == 0 ? Rgba(230, 220, 190) : Rgba(200, 190, 160);
+    }
+    if (y <= 2 && x >= 14 && x <= 16) {
+        return Rgba(110, 110, 120); // the vice
+    }
+    if (y == 3) {
+        return top;
+    }
+    if (y == 4) {
+        return edge;
+    }
+    if (y > 4 && (x == 2 || x == 3 || x == 16 || x == 17)) {
+        return leg;
+    }
+    if (y == 7 && x > 3 && x < 16) {
+        return edge; // the stretcher
+    }
+    return 0;
+}
+
 } // namespace
 
 // An explosive barrel, 10 x 14: red-painted staves bulging at the middle, two dark iron hoops and a
@@ -231,6 +261,7 @@ int main(int argc, char** argv)
                     WritePixelPng(folder + "/explosive_barrel.png", 10, 14, BarrelPixel) &&
                     WritePixelPng(folder + "/blasting_crate.png", 20, 20, BlastingCratePixel) &&
                     WritePixelPng(folder + "/generator.png", 14, 16, GeneratorPixel) &&
-                    WritePixelPng(folder + "/teleport_pad.png", 14, 4, TeleportPadPixel);
+                    WritePixelPng(folder + "/teleport_pad.png", 14, 4, TeleportPadPixel) &&
+                    WritePixelPng(folder + "/workbench.png", 20, 10, WorkbenchPixel);
     return ok ? 0 : 1;
 }

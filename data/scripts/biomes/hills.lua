@@ -100,7 +100,8 @@ end
 
 -- Every surface chunk gets a crate, dropped from the sky onto the hills. Crates live only near the
 -- camera: the first one is made at once, the others wait until the camera comes near. Over the start's
--- chunk a rain cloud gathers; the chunk east of it holds the props.
+-- chunk a rain cloud gathers and west of the start stands the wand bench; the chunk east of it holds the
+-- props.
 function init(x, y, w, h)
 	if y == SURFACE_ROW_TOP then
 		EntityLoadCameraBound( "data/entities/props/crate.xml", x + 400, y + 100 )
@@ -112,6 +113,8 @@ function init(x, y, w, h)
 		end
 		if x == 0 then
 			EntityLoad( "data/entities/misc/rain_cloud.xml", x + 256, y + 40 )
+			-- A wand maker's bench a few steps west of the start, where cards are moved between wands.
+			place_on_ground( "data/entities/props/workshop.xml", 180, y + 80, h )
 		end
 	end
 end
