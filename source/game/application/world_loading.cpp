@@ -50,11 +50,15 @@
 #include "zoru/iplatform.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 namespace {
+
+// An unloading step keeps each player's chunk this many frames, past its own choice of a chunk to drop.
+constexpr int32_t kPlayerChunkKeepFrames = 2;
 
 std::atomic<int32_t> gLoadStatus{0};
 bool gLoadPending = false;
@@ -155,6 +159,23 @@ void PlaceQueuedSpecialBackgrounds()
     gWorld->GetRendering()->GetSprites().PlaceSpecialBackgrounds(queued);
 }
 
+// The camera leads the aim and eases after a fall, so it may stand a chunk away from the player: the
+// chunk a player stands in is never streamed away (its entities, the player with them, would be saved
+// into the area's file and leave the world).
+void KeepPlayersChunksAlive(DeathMatch& application)
+{
+    grid::GridWorld& world = gWorld->GetGridWorld();
+    const int32_t shift = world.GetChunkMap()->GetStore()->shift;
+    for (ZEF::Entity* player : application.GetPlayers()) {
+        if (!player || player->IsKilled()) {
+            continue;
+        }
+        const kuvo::math::CVector2<float>& at = player->GetPosition();
+        world.KeepChunkAlive(static_cast<int32_t>(std::floor(at.x)) >> shift,
+                             static_cast<int32_t>(std::floor(at.y)) >> shift, kPlayerChunkKeepFrames);
+    }
+}
+
 void StepStreaming(DeathMatch& application)
 {
     if (!application.IsWorldLoaded() || !gWorld) {
@@ -167,7 +188,7 @@ void StepStreaming(DeathMatch& application)
                                         gWorld->GetGridWorld().mFrameNum,
                                         IsSavingAllowed(),
                                         PlaceQueuedSpecialBackgrounds,
-                                        {}};
+                                        [&application] { KeepPlayersChunksAlive(application); }};
     GetStreamInfo().unloading.Step(gWorld->GetGridWorld(),
                                    {STREAMING_ENABLED, STREAMING_FREQUENCY, STREAMING_CHUNK_TARGET}, context);
 }
