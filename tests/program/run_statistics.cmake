@@ -14,7 +14,8 @@ file(READ ${DATA_DIR}/entities/props/target_dummy.xml dummy)
 string(REPLACE "<HealthBarComponent />" "<HealthBarComponent />\n  <GameStatsComponent />" dummy "${dummy}")
 file(WRITE ${WORK_DIR}/target_dummy.xml "${dummy}")
 
-# The hills' moths drift into the line of fire: this run has none, so the dummy is the one kill.
+# The hills' moths drift into the line of fire: this run has none (nor the night's moths that the game
+# director brings to new ground), so the dummy is the one kill.
 file(READ ${DATA_DIR}/scripts/biomes/hills.lua hills)
 string(REPLACE "\t\tspawn_moths( x, y, w, h )\n" "" hills "${hills}")
 string(FIND "${hills}" "\t\tspawn_moths(" moths_left)
@@ -23,7 +24,7 @@ if(NOT moths_left EQUAL -1)
 endif()
 file(WRITE ${WORK_DIR}/hills.lua "${hills}")
 
-scenario_run(kill SEED 12345 FRAMES 420 ARGS -single_threaded_loading
+scenario_run(kill SEED 12345 FRAMES 420 ARGS -single_threaded_loading TUNABLES GAMEDIRECTOR_UPDATE_ENABLED=0
     INPUT "30: mm 400 175" "60: md 400 175 left" "360: mu 400 175 left"
     FILES ${CMAKE_CURRENT_LIST_DIR}/data/stats_yard.xml data/entities/yard.xml
           ${CMAKE_CURRENT_LIST_DIR}/data/stats_yard.lua data/scripts/scenario/stats_yard.lua

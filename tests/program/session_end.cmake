@@ -37,7 +37,19 @@ scenario_expect_log("Loading player (new): data/entities/player.xml\n")
 # A daily run (its world seeded by the day) ends alike and is recorded: its line in the daily table
 # ("seed;name;death y;play time;killed by") and a copy of the session's statistics, which count the
 # death and what caused it.
-scenario_run(daily SEED 12345 FRAMES 420 ARGS -single_threaded_loading -daily_run scenario FILES ${lava_files})
+# The day's world is not the seeded one: its ground at the start may lie anywhere, so its lava stands as
+# a tall column over the start, from the sky down into the ground.
+set(column_png ${WORK_DIR}/scenario_lava_column.png)
+execute_process(COMMAND ${SCENARIO_TOOL} png ${column_png} 40 320 ff3c10 RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "could not draw the lava column")
+endif()
+string(REPLACE "pos_y=\"-124\" material_filename=\"data/biome_impl/pixel_scenes/scenario_lava.png\""
+    "pos_y=\"-300\" material_filename=\"data/biome_impl/pixel_scenes/scenario_lava.png\"" column_scenes "${scenes}")
+file(WRITE ${WORK_DIR}/lava_column_scenes.xml "${column_scenes}")
+scenario_run(daily SEED 12345 FRAMES 420 ARGS -single_threaded_loading -daily_run scenario
+    FILES ${WORK_DIR}/lava_column_scenes.xml data/biome/_pixel_scenes.xml
+          ${column_png} data/biome_impl/pixel_scenes/scenario_lava.png)
 scenario_expect_log("HandleEvent - Player Entity Destroyed\n")
 set(daily_dir ${SCENARIO_DIR}/save_stats/daily)
 expect_file(${daily_dir}/daily_runs.csv)
