@@ -1,5 +1,6 @@
 // One GUI frame of 500 texts and 500 interactive image slots in one context: the frame step, the widget
 // calls and the flush (sorted, not drawn), beside the flush of the same queue alone.
+#include "bench_gui_text.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/font/font.h"
 #include "game_utils/font/text_sprite.h"
@@ -17,33 +18,13 @@ namespace {
 
 constexpr int kWidgets = 500;
 
-CFont& BenchFont()
-{
-    static CFont* font = []() {
-        auto* made = new CFont();
-        for (int code = 32; code < 127; ++code) {
-            auto* quad = new CharQuad();
-            quad->rect_w = quad->width = 6.0f;
-            quad->rect_h = 8.0f;
-            made->SetChar(code, quad);
-        }
-        made->LineHeight = 8.0f;
-        return made;
-    }();
-    return *font;
-}
-
 // Texts from a font in memory, images without files, the platform's input fixed.
 struct GuiBench
 {
     GuiBench()
     {
         GetGuiEnvironment().read_input = [this]() { return input; };
-        SetImGuiTextSpriteFactory([](const std::string&) {
-            auto sprite = std::make_unique<as::TextSprite>();
-            sprite->SetFont(&BenchFont());
-            return sprite;
-        });
+        UseBenchTextSprites();
         auto sheet = std::make_unique<as::Sprite>();
         sheet->texture_size = {16.0f, 16.0f};
         SetGuiImage(kGuiDefaultImage, std::move(sheet));

@@ -1,6 +1,7 @@
 // One frame of a player's inventory interface with the screen open (four wands of ten cards each and a
 // full inventory of 64 cards: the wand boxes, the grids and the HUD), beside the same frame with the
 // screen closed (the HUD alone); each frame's draw queue is sorted and emptied, not drawn.
+#include "bench_gui_text.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/event_manager.h"
 #include "component_updators/items/item_placement.h"
@@ -32,33 +33,13 @@ constexpr int kCardsPerWand = 10;
 constexpr int kFullSide = 8;
 constexpr const char* kWandImage = "data/entities/items/wand_bolt.png";
 
-CFont& BenchFont()
-{
-    static CFont* font = []() {
-        auto* made = new CFont();
-        for (int code = 32; code < 127; ++code) {
-            auto* quad = new CharQuad();
-            quad->rect_w = quad->width = 6.0f;
-            quad->rect_h = 8.0f;
-            made->SetChar(code, quad);
-        }
-        made->LineHeight = 8.0f;
-        return made;
-    }();
-    return *font;
-}
-
 // The player built in code, its interface images stood in for by sized sprites without textures.
 struct InventoryBench
 {
     InventoryBench()
     {
         GetGuiEnvironment().read_input = [this]() { return input; };
-        SetImGuiTextSpriteFactory([](const std::string&) {
-            auto sprite = std::make_unique<as::TextSprite>();
-            sprite->SetFont(&BenchFont());
-            return sprite;
-        });
+        UseBenchTextSprites();
         for (const auto& file : std::filesystem::recursive_directory_iterator("data/ui_gfx")) {
             StandIn(file.path().generic_string());
         }

@@ -2,20 +2,29 @@
 -- biome (x, y: the chunk's top-left corner; w, h: its size), and the functions of the wang script
 -- table at the spawn pixels of the biome's map.
 
--- The ruins' quieter dwellers, seeded apart from the hunters: a plodder on the floor below the first
--- of a few tries that is open air with ground within 80 pixels, and now and then a wisp floating where
--- there is room around it.
-local function spawn_dwellers( x, y, w, h )
-	SetRandomSeed( x + 1, y )
+-- A floor in the chunk: the first of six tries (two draws each) that is open air with ground within 80
+-- pixels below it; nil when none is.
+local function find_floor( x, y, w, h )
 	for i = 1, 6 do
 		local px = x + Random( 32, w - 32 )
 		local py = y + Random( 32, h - 32 )
 		local filled = Raytrace( px, py, px, py )
 		local hit, gx, gy = Raytrace( px, py, px, py + 80 )
 		if not filled and hit and gy > py then
-			EntityLoad( "data/entities/animals/plodder.xml", gx, gy )
-			break
+			return gx, gy
 		end
+	end
+	return nil
+end
+
+-- The ruins' quieter dwellers, seeded apart from the hunters: a plodder on the floor below the first
+-- of a few tries that is open air with ground within 80 pixels, and now and then a wisp floating where
+-- there is room around it.
+local function spawn_dwellers( x, y, w, h )
+	SetRandomSeed( x + 1, y )
+	local gx, gy = find_floor( x, y, w, h )
+	if gx ~= nil then
+		EntityLoad( "data/entities/animals/plodder.xml", gx, gy )
 	end
 	if Random( 0, 2 ) ~= 0 then
 		return
@@ -57,15 +66,9 @@ local function spawn_stash( x, y, w, h )
 	if Random( 0, 1 ) == 0 then
 		return
 	end
-	for i = 1, 6 do
-		local px = x + Random( 32, w - 32 )
-		local py = y + Random( 32, h - 32 )
-		local filled = Raytrace( px, py, px, py )
-		local hit, gx, gy = Raytrace( px, py, px, py + 80 )
-		if not filled and hit and gy > py then
-			SpawnStash( gx, gy, 2, 2 + Random( 0, 1 ) )
-			return
-		end
+	local gx, gy = find_floor( x, y, w, h )
+	if gx ~= nil then
+		SpawnStash( gx, gy, 2, 2 + Random( 0, 1 ) )
 	end
 end
 
@@ -85,15 +88,9 @@ function init(x, y, w, h)
 	if Random( 0, 1 ) == 0 then
 		return
 	end
-	for i = 1, 6 do
-		local px = x + Random( 32, w - 32 )
-		local py = y + Random( 32, h - 32 )
-		local filled = Raytrace( px, py, px, py )
-		local hit, gx, gy = Raytrace( px, py, px, py + 80 )
-		if not filled and hit and gy > py then
-			EntityLoad( "data/entities/animals/spear_hunter.xml", gx, gy )
-			return
-		end
+	local gx, gy = find_floor( x, y, w, h )
+	if gx ~= nil then
+		EntityLoad( "data/entities/animals/spear_hunter.xml", gx, gy )
 	end
 end
 
