@@ -33,7 +33,17 @@ endfunction()
 set(path 210 -130  26 -130  26 30)
 set(far 3000 3000  -3000 1500)
 
-scenario_run(walk SEED 12345 FRAMES 1200
+# The caverns' creatures may meet the walker (a cave brute killed it once): this run's player is
+# sturdy enough to walk on.
+file(MAKE_DIRECTORY ${WORK_DIR})
+file(READ ${DATA_DIR}/entities/player.xml player)
+string(REPLACE "hp=\"4\" max_hp=\"4\"" "hp=\"400\" max_hp=\"400\"" player "${player}")
+if(NOT player MATCHES "hp=\"400\"")
+    message(FATAL_ERROR "the player's hit points were not found")
+endif()
+file(WRITE ${WORK_DIR}/sturdy_player.xml "${player}")
+
+scenario_run(walk SEED 12345 FRAMES 1200 FILES ${WORK_DIR}/sturdy_player.xml data/entities/player.xml
     INPUT "60: kd A" "200: kd W" "260: ku W" "298: ku A" "420: kd D"
     "600: kd Space" "612: ku Space" "700: kd Space" "712: ku Space" "800: kd Space" "812: ku Space"
     "900: kd Space" "912: ku Space" "1000: kd Space" "1012: ku Space" "1190: ku D")

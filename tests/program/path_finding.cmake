@@ -6,7 +6,18 @@
 # routes that the debug settings file asks for.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
+# The caverns' creatures may meet the walker (a cave brute killed it once): this run's player is
+# sturdy enough to walk on.
+file(MAKE_DIRECTORY ${WORK_DIR})
+file(READ ${DATA_DIR}/entities/player.xml player)
+string(REPLACE "hp=\"4\" max_hp=\"4\"" "hp=\"400\" max_hp=\"400\"" player "${player}")
+if(NOT player MATCHES "hp=\"400\"")
+    message(FATAL_ERROR "the player's hit points were not found")
+endif()
+file(WRITE ${WORK_DIR}/sturdy_player.xml "${player}")
+
 scenario_run(walk SEED 12345 FRAMES 3600 TUNABLES STREAMING_CHUNK_TARGET=4 STREAMING_FREQUENCY=0.5
+    FILES ${WORK_DIR}/sturdy_player.xml data/entities/player.xml
     INPUT "60: kd A" "200: kd W" "260: ku W" "298: ku A" "420: kd D"
     "600: kd Space" "612: ku Space" "690: kd Space" "702: ku Space" "780: kd Space" "792: ku Space"
     "870: kd Space" "882: ku Space" "960: kd Space" "972: ku Space" "1050: kd Space" "1062: ku Space"
