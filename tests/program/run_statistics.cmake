@@ -23,6 +23,9 @@ if(NOT moths_left EQUAL -1)
     message(FATAL_ERROR "the hills script's moth line was not found to leave out")
 endif()
 file(WRITE ${WORK_DIR}/hills.lua "${hills}")
+# Nor does it lay out the start's loose items: one of them (a flask can break) was once counted as a
+# second kill, under the group's name "start_items".
+file(WRITE ${WORK_DIR}/start_items.xml "<Entity name=\"start_items\" />\n")
 
 scenario_run(kill SEED 12345 FRAMES 420 ARGS -single_threaded_loading TUNABLES GAMEDIRECTOR_UPDATE_ENABLED=0
     INPUT "30: mm 400 175" "60: md 400 175 left" "360: mu 400 175 left"
@@ -31,7 +34,8 @@ scenario_run(kill SEED 12345 FRAMES 420 ARGS -single_threaded_loading TUNABLES G
           ${WORK_DIR}/target_dummy.xml data/entities/props/target_dummy.xml
           ${CMAKE_CURRENT_LIST_DIR}/data/stats_report.lua data/scripts/scenario/stats_report.lua
           ${WORK_DIR}/player.xml data/entities/player.xml
-          ${WORK_DIR}/hills.lua data/scripts/biomes/hills.lua)
+          ${WORK_DIR}/hills.lua data/scripts/biomes/hills.lua
+          ${WORK_DIR}/start_items.xml data/entities/start_items.xml)
 scenario_expect_log("Player killed someone!\n" "scenario enemies_killed 1\t")
 scenario_expect_not_in_log("scenario enemies_killed 2")
 
