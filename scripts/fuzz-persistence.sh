@@ -31,6 +31,7 @@ persistence="$root/source/persistence"
 readers=("$persistence/selkor_app_config.cpp" "$persistence/key_bindings.cpp" "$persistence/magic_numbers.cpp"
          "$persistence/settings_file.cpp" "$persistence/xml_attribute.cpp"
          "$persistence/translations.cpp" "$persistence/persistence_settings.cpp" "$persistence/game_stats.cpp"
+         "$persistence/store_achievements.cpp"
          "$root/source/procedural_utils/worldgen_tunables.cpp" "$root/source/debug/debug_settings.cpp"
          "$out/shared_tunables.cpp")
 link=(-Wl,--start-group "$libs/source/reflection/libreflection.a" "$libs/zoru/source/zoru/libzoru.a"

@@ -96,6 +96,7 @@
 #include "component_updators/world_props/altar_system.h"
 #include "component_updators/world_props/building_ui_system.h"
 #include "component_updators/world_props/collision_trigger_system.h"
+#include "component_updators/world_props/ending_mc_guffin_system.h"
 #include "component_updators/world_props/entity_loader_systems.h"
 #include "component_updators/world_props/game_log_system.h"
 #include "component_updators/world_props/pixel_scene_system.h"
@@ -219,6 +220,7 @@ ZEF_REGISTER_SYSTEM(WormPlayerSystem);
 ZEF_REGISTER_SYSTEM(WormSystem);
 ZEF_REGISTER_SYSTEM(BuildingUISystem);
 ZEF_REGISTER_SYSTEM(AltarSystem);
+ZEF_REGISTER_SYSTEM(EndingMcGuffinSystem);
 ZEF_REGISTER_SYSTEM(LocationMarkerSystem);
 ZEF_REGISTER_SYSTEM(VariableStorageSystem);
 ZEF_REGISTER_SYSTEM(TextLogSystem);

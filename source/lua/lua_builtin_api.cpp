@@ -116,6 +116,7 @@ constexpr BuiltFunction kBuilt[] = {
     {"AddMaterialInventoryMaterial", lua_AddMaterialInventoryMaterial},
     {"FindFreePositionForBody", lua_FindFreePositionForBody},
     {"GameGetFrameNum", lua_GameGetFrameNum},
+    {"GameOnCompleted", lua_GameOnCompleted},
     {"GameGetCameraPos", lua_GameGetCameraPos},
     {"GameSetCameraPos", lua_GameSetCameraPos},
     {"GameGetEndGameLocation", lua_GameGetEndGameLocation},

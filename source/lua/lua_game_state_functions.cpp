@@ -70,6 +70,14 @@ int lua_GameGetFrameNum(lua_State* state)
     return 1;
 }
 
+int lua_GameOnCompleted(lua_State*)
+{
+    if (const auto& completed = GetScriptServices().game_completed) {
+        completed();
+    }
+    return 0;
+}
+
 int lua_GameGetCameraPos(lua_State* state)
 {
     const kuvo::math::CVector2<float> centre = ScriptCameraCenter();

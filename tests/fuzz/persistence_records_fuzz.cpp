@@ -1,8 +1,9 @@
 // libFuzzer entry for the records the game keeps between runs: any bytes are parsed as an XML document
 // and its root is read into the user configuration, the tunables, the statistics records, a language's
-// font settings and the debug settings. Reading must never fail in a way the program notices beyond
-// keeping values; the configuration always ends at format version 5 with its sizes, frame rate and
-// volumes within their limits; and a record written, read back and written again gives the same text.
+// font settings, the debug settings and the store's achievements. Reading must never fail in a way the
+// program notices beyond keeping values; the configuration always ends at format version 5 with its
+// sizes, frame rate and volumes within their limits; and a record written, read back and written again
+// gives the same text.
 // The same bytes are also opened as an enciphered file's content (marker, check value, text): whatever opens
 // must seal and open again to the same text. Built and run by scripts/fuzz-persistence.sh, not by the
 // normal build.
@@ -11,6 +12,7 @@
 #include "persistence/game_stats.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
+#include "persistence/store_achievements.h"
 #include "persistence/translations.h"
 #include "reflection/xml_member.h"
 #include "utils/logger/logger.h"
@@ -105,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadAndRoundTrip(root, impl::ConfigStats());
     ReadAndRoundTrip(root, FontsConfig());
     ReadAndRoundTrip(root, DebugSettings());
+    ReadAndRoundTrip(root, StoreAchievementsFile());
 
     // The tunables are globals: read, write, and put the compiled-in values back for the next input.
     static const std::unique_ptr<kuvo::CXmlNode, FreeNode> defaults(

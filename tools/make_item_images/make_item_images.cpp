@@ -10,6 +10,10 @@
 // - ui_gfx/1px_white.png (1 x 1) and ui_gfx/cross_red.png (3 x 3): the dots of a throw's arc and the
 //   cross where a throw would break the item.
 // - entities/items/stash.png (10 x 8): a cracked clay urn of the ruins, sealed with a blue wax mark.
+// - entities/items/relic.png (9 x 9): the relic, a disc of old bronze with a carved rim and a pale
+//   stone set in its middle.
+// - entities/props/relic_pedestal.png (14 x 7): the carved pedestal deep in the caverns where the relic
+//   is laid down, a socket cut in its top.
 //
 //   make_item_images <data folder>
 
@@ -118,6 +122,42 @@ uint32_t Stash(int x, int y)
     return x < 3 ? Rgba(0xb0, 0x7a, 0x50) : Rgba(0x98, 0x66, 0x40);
 }
 
+uint32_t Relic(int x, int y)
+{
+    const float dx = static_cast<float>(x) - 4.0f;
+    const float dy = static_cast<float>(y) - 4.0f;
+    const float d = std::sqrt(dx * dx + dy * dy);
+    if (d > 4.4f) {
+        return 0;
+    }
+    if (d < 1.5f) {
+        return (x == 3 && y == 3) ? Rgba(0xf4, 0xf8, 0xff) : Rgba(0xc0, 0xd8, 0xe8);
+    }
+    if (d > 3.4f) {
+        // The carved rim: notches every other pixel.
+        return (x + y) % 2 == 0 ? Rgba(0x6a, 0x4c, 0x24) : Rgba(0xa8, 0x80, 0x40);
+    }
+    return dx + dy < 0.0f ? Rgba(0xc8, 0x98, 0x50) : Rgba(0x98, 0x70, 0x38);
+}
+
+uint32_t RelicPedestal(int x, int y)
+{
+    const int inset = y == 0 ? 1 : (y >= 5 ? 0 : 2);
+    if (x < inset || x > 13 - inset) {
+        return 0;
+    }
+    if (y == 0 && x >= 5 && x <= 8) {
+        return 0;
+    }
+    if (y == 1 && x >= 5 && x <= 8) {
+        return Rgba(0x30, 0x2c, 0x34);
+    }
+    if (y == 3 && (x == 4 || x == 7 || x == 10)) {
+        return Rgba(0x7a, 0x90, 0xa8);
+    }
+    return y < 2 ? Rgba(0x9c, 0x98, 0x90) : Rgba(0x78, 0x74, 0x70);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -137,5 +177,7 @@ int main(int argc, char** argv)
     ok &= WritePixelPng(ui + "1px_white.png", 1, 1, WhiteDot);
     ok &= WritePixelPng(ui + "cross_red.png", 3, 3, RedCross);
     ok &= WritePixelPng(items + "stash.png", 10, 8, Stash);
+    ok &= WritePixelPng(items + "relic.png", 9, 9, Relic);
+    ok &= WritePixelPng(std::string(argv[1]) + "/entities/props/relic_pedestal.png", 14, 7, RelicPedestal);
     return ok ? 0 : 1;
 }

@@ -22,6 +22,21 @@ local function spawn_rock_worm( x, y, w, h )
 	end
 end
 
+-- The relic's pedestal stands on a floor at the far west end of the dragon's cave: the first of a row of
+-- places from the chunk's west edge eastwards that is open air with ground within 200 pixels below it.
+local function place_relic_pedestal( x, y )
+	for i = 0, 11 do
+		local px = x + 40 + i * 16
+		for py = y + 64, y + 448, 64 do
+			local hit, gx, gy = Raytrace( px, py, px, py + 200 )
+			if not Raytrace( px, py, px, py ) and hit and gy > py then
+				EntityLoad( "data/entities/props/relic_pedestal.xml", gx, gy - 1 )
+				return
+			end
+		end
+	end
+end
+
 -- The caverns' chunk below the start holds orb 0, on the floor of the cave there.
 function init(x, y, w, h)
 	if x == 0 and y == 0 then
@@ -35,6 +50,7 @@ function init(x, y, w, h)
 	-- below the start: once its cave is streamed in, it hunts the player wherever it is.
 	if x == -1024 and y == 1024 then
 		EntityLoad( "data/entities/animals/boss_dragon.xml", x + 256, y + 256 )
+		place_relic_pedestal( x, y )
 	end
 end
 

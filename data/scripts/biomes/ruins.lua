@@ -80,7 +80,24 @@ end
 
 -- Spear hunters keep the ruins: each chunk tries a few places seeded from its corner and puts a hunter
 -- on the floor below the first that is open air with ground within 80 pixels.
+-- The relic lies in the ruins' chunk east of the caverns, on the first floor found in a few rounds of
+-- tries seeded apart from the rest.
+local function place_relic( x, y, w, h )
+	if x ~= 1024 or y ~= 512 then
+		return
+	end
+	SetRandomSeed( x + 3, y )
+	for round = 1, 4 do
+		local gx, gy = find_floor( x, y, w, h )
+		if gx ~= nil then
+			EntityLoad( "data/entities/items/relic.xml", gx, gy - 6 )
+			return
+		end
+	end
+end
+
 function init(x, y, w, h)
+	place_relic( x, y, w, h )
 	spawn_dwellers( x, y, w, h )
 	spawn_walkers( x, y, w, h )
 	spawn_stash( x, y, w, h )

@@ -1,6 +1,6 @@
--- The relic's note. Run every frame by the relic's script component: while a player stands within reach
--- of the relic, a note in the middle of the screen tells what is carved on it, until the player closes
--- it; walking away and back opens it again.
+-- The relic's note. Run every frame by the relic's script component: while the relic lies loose and a
+-- player stands within reach of it, a note in the middle of the screen tells what is carved on it, until
+-- the player closes it; walking away and back opens it again. A carried relic shows no note.
 
 local REACH = 40
 
@@ -19,7 +19,7 @@ if note_gui == nil then
 	note_gui = GuiCreate()
 end
 
-if not player_near( relic ) then
+if EntityGetParent( relic ) ~= 0 or not player_near( relic ) then
 	note_closed = false
 	return
 end

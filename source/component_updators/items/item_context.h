@@ -9,6 +9,7 @@
 #include <string>
 
 class AudioLoopComponent;
+class LuaComponent;
 namespace ZEF {
 class Entity;
 }
@@ -71,6 +72,8 @@ struct ItemContext
     // The orb flags of the "orbs_new" folder: whether one is held, and adding one (written at once).
     std::function<bool(const std::string& flag)> has_orb_flag;
     std::function<void(const std::string& flag)> add_orb_flag;
+    // Runs the entity's script component once, as the script system would. Unset: nothing runs.
+    std::function<void(ZEF::Entity* entity, LuaComponent* script)> run_script_once;
     // Whether a world point lies outside the biome map; false without one.
     std::function<bool(float x, float y)> is_outside_biome_map;
     ItemTunables tunables;

@@ -23,6 +23,7 @@
 #include "persistence/game_stats_files.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
+#include "persistence/store_achievements.h"
 #include "persistence/translations.h"
 #include "persistence/update_check.h"
 #include "utils/logger/logger.h"
@@ -203,6 +204,7 @@ void DeathMatch::Init()
         logger << graphics->GetGLInfo() << "\n";
     }
     InstallArchiveDevice();
+    StartStore();
     zoru::DefaultApplication::Init();
     if (graphics) {
         const bool smooth =

@@ -10,6 +10,7 @@
 #include "game/application/save_clearing.h"
 #include "persistence/game_stats_files.h"
 #include "persistence/magic_numbers.h"
+#include "persistence/store_achievements.h"
 #include "utils/logger/logger.h"
 
 using namespace death_match_detail;
@@ -26,6 +27,7 @@ void DeathMatch::Exit()
         // A load still running finishes on its pool, and no worker is left when the program's
         // statics (the platform among them) are destroyed.
         StopGameJobPools();
+        ShutdownStore();
         zoru::DefaultApplication::Exit();
         return;
     }
@@ -37,6 +39,7 @@ void DeathMatch::Exit()
     if (gWorldExitHooks.release) {
         gWorldExitHooks.release();
     }
+    ShutdownStore();
     zoru::DefaultApplication::Exit();
     // An ended run cannot be continued: its saves go.
     if (mRunEnded && !DEBUG_NO_SAVEGAME_CLEAR_ON_GAME_OVER && !IsDebugModeActive() && IsSavingAllowed()) {

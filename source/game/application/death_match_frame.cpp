@@ -13,6 +13,7 @@
 #include "game_utils/tween/tween.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
+#include "persistence/store_achievements.h"
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
 
@@ -63,6 +64,7 @@ int RunScreen(const std::function<int()>& screen)
 
 void DeathMatch::Update(float dt)
 {
+    RunStoreCallbacks();
     RefreshGuiEnvironment();
     RunFrameSteps(dt);
     // Paused or not, and whichever step ended the frame.

@@ -3,12 +3,14 @@
 #include "audio/audio_engine.h"
 #include "audio/entity_audio.h"
 #include "component_framework/entity_manager_templates.h"
+#include "component_framework/system_manager.h"
 #include "component_updators/items/item_context.h"
 #include "components/player/controls_component.h"
 #include "game/application/command_line.h"
 #include "game/application/death_match.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
+#include "lua/lua_system.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/persistent_flags.h"
 #include "persistence/selkor_app_config.h"
@@ -140,6 +142,11 @@ void InstallItemContext()
     context.detach_held_sound = [](ZEF::Entity* holder) { EntityAudioAttach(holder, -1, false, false); };
     context.show_interaction_hint = ShowInteractionHint;
     context.interact_key_text = InteractKeyText;
+    context.run_script_once = [](ZEF::Entity* entity, LuaComponent* script) {
+        if (auto* scripts = ZEF::SystemManager::Get().GetSystem<LuaSystem>()) {
+            scripts->Execute(entity, script, GetGlobalEntityManager());
+        }
+    };
     context.tunables.design_cards_must_be_identified = DESIGN_CARDS_MUST_BE_IDENTIFIED;
     context.tunables.design_card_symbol_unlocks = DESIGN_CARD_SYMBOL_UNLOCKS;
     context.tunables.throw_ui_timestep_coeff = THROW_UI_TIMESTEP_COEFF;

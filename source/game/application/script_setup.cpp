@@ -26,6 +26,7 @@
 #include "persistence/biome_visit_stats.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/persistent_flags.h"
+#include "persistence/store_achievements.h"
 #include "persistence/translations.h"
 #include "physics/cell_raytracer.h"
 #include "procedural_utils/biome/biome_spawn_scripts.h"
@@ -89,6 +90,7 @@ void InstallScriptWorld(ScriptServices& services)
     services.save_entity = [](ZEF::Entity* entity, const std::string& path) {
         SaveEntityXml(path, entity, GetGlobalEntityManager());
     };
+    services.game_completed = []() { UnlockAchievement(0); };
     services.set_camera_pos = [](const kuvo::math::CVector2<float>& centre) {
         if (GameWorld* world = GetGameWorld()) {
             world->SetCameraPos(centre, false);
