@@ -70,6 +70,13 @@ int lua_GameGetFrameNum(lua_State* state)
     return 1;
 }
 
+int lua_GameGetOrbCountAllTime(lua_State* state)
+{
+    const auto& count = GetScriptServices().orb_count_all_time;
+    PushInteger(state, count ? count() : 0);
+    return 1;
+}
+
 int lua_GameOnCompleted(lua_State*)
 {
     if (const auto& completed = GetScriptServices().game_completed) {

@@ -64,6 +64,12 @@ int LayoutCall(lua_State* state, const char* signature, bool horizontal)
 
 void SetScriptGui(IScriptGui* gui)
 {
+    // Contexts the scripts never destroyed go with the interface that made them.
+    if (gGui) {
+        for (void* live : gLive) {
+            gGui->Destroy(live);
+        }
+    }
     gGui = gui;
     gLive.clear();
 }

@@ -24,5 +24,6 @@ public:
     virtual void LayoutEnd(void* gui) = 0;
 };
 
-// The interface stays the caller's; null removes it.
+// The interface stays the caller's; null removes it. The contexts that scripts made through the interface
+// before and never destroyed are destroyed then.
 void SetScriptGui(IScriptGui* gui);

@@ -82,6 +82,8 @@ struct ScriptServices
     std::function<const CellFactory*()> cell_factory;
     // The material id of a name; unset: -1.
     std::function<int32_t(const std::string& name)> material_type;
+    // The number of orbs ever collected (the flags of the "orbs_new" folder). Unset: 0.
+    std::function<int32_t()> orb_count_all_time;
     // The player beat the game: the store's first achievement. Unset: nothing is reported.
     std::function<void()> game_completed;
 };

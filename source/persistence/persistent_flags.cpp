@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -41,6 +43,16 @@ PersistentFlagManager::PersistentFlagManager(const std::string& sub_folder)
         }
     }
     logger << "PersistentFlagManager: GetFiles() " << MillisecondsSince(start) << "ms\n";
+}
+
+PersistentFlagManager& GetPersistentFlagFolder(const std::string& sub_folder)
+{
+    static std::map<std::string, std::unique_ptr<PersistentFlagManager>> folders;
+    std::unique_ptr<PersistentFlagManager>& folder = folders[sub_folder];
+    if (!folder) {
+        folder = std::make_unique<PersistentFlagManager>(sub_folder);
+    }
+    return *folder;
 }
 
 bool PersistentFlagManager::HasFlag(const std::string& name) const

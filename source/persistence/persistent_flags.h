@@ -25,11 +25,16 @@ public:
     void RemoveFlag(const std::string& name);
 
     const std::string& GetFolder() const { return mFolder; }
+    size_t GetFlagCount() const { return mFlags.size(); }
 
 private:
     std::unordered_set<std::string> mFlags;
     std::string mFolder;
 };
+
+// The process's one manager of the sub-folder, made when first asked for, so that every user of a folder
+// sees the flags the others set.
+PersistentFlagManager& GetPersistentFlagFolder(const std::string& sub_folder);
 
 // The bones files of "??SAV/persistent/bones/", in listing order, without those whose path holds ".txt".
 void ListApparitionBonesFiles(std::vector<std::string>& out);

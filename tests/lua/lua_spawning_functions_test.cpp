@@ -121,7 +121,7 @@ TEST_F(LuaSpawningFunctionsTest, ApparitionCountersWalkPerLevelAndANegativeLevel
               std::string::npos);
 }
 
-TEST_F(LuaSpawningFunctionsTest, GuiCallsReachOnlyLiveContexts)
+TEST_F(LuaSpawningFunctionsTest, GuiCallsReachOnlyLiveContextsAndTheRestGoWithTheInterface)
 {
     RecordingGui gui;
     SetScriptGui(&gui);
@@ -145,4 +145,10 @@ TEST_F(LuaSpawningFunctionsTest, GuiCallsReachOnlyLiveContexts)
     EXPECT_EQ(Global(mLua, "stale"), "false");
     EXPECT_NE(TakeLog().find("GuiTextCentered( gui, x, y, text ) param 4 wasn't a string"),
               std::string::npos);
+
+    // A context the script never destroys goes with the interface.
+    ASSERT_TRUE(Run(mLua, "kept = GuiCreate()\n"));
+    gui.mCalls.clear();
+    SetScriptGui(nullptr);
+    EXPECT_EQ(gui.mCalls, (std::vector<std::string>{"destroy"}));
 }

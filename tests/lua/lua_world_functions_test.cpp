@@ -87,3 +87,16 @@ TEST_F(LuaWorldFunctionsTest, ScreenShakeComesFromTheGivenPlaceElseTheCameraCent
     EXPECT_EQ(shakes, (std::vector<std::string>{"20@10,1500", "30@10,1500", "40@5,6"}))
         << "one coordinate alone is ignored";
 }
+
+TEST_F(LuaWorldFunctionsTest, TheAllTimeOrbCountAndTheCompletionGoThroughTheGamesServices)
+{
+    LuaManager manager("test");
+    ASSERT_TRUE(Run(manager, "before = GameGetOrbCountAllTime()\n"));
+    EXPECT_EQ(Global(manager, "before"), "0") << "no game, no orbs";
+    int completed = 0;
+    GetScriptServices().orb_count_all_time = []() { return 3; };
+    GetScriptServices().game_completed = [&completed]() { ++completed; };
+    ASSERT_TRUE(Run(manager, "orbs = GameGetOrbCountAllTime()\nGameOnCompleted()\n"));
+    EXPECT_EQ(Global(manager, "orbs"), "3");
+    EXPECT_EQ(completed, 1);
+}

@@ -162,15 +162,16 @@ function(_scenario_fresh_folder dir no_data data files)
     endwhile()
 endfunction()
 
-# data/magic_numbers.xml: the data's own, or an empty one, with Escape quitting, the seed and the
-# scenario's keys set.
+# data/magic_numbers.xml: the data's own, or an empty one, with Escape quitting, no logo splash (so
+# that the game takes over from the loading screen in the first frame), the seed and the scenario's
+# keys set. The file that switches the developers' tunables off, read last, skips the splash too.
 function(_scenario_write_tunables dir seed tunables)
     set(file ${dir}/data/magic_numbers.xml)
     set(xml "<MagicNumbers >\n</MagicNumbers>\n")
     if(EXISTS ${file})
         file(READ ${file} xml)
     endif()
-    foreach(pair "ESC_QUITS_GAME=1" "WORLD_SEED=${seed}" ${tunables})
+    foreach(pair "ESC_QUITS_GAME=1" "DEBUG_NO_LOGO_SPLASHES=1" "WORLD_SEED=${seed}" ${tunables})
         if(NOT pair MATCHES "^([A-Za-z_0-9]+)=(.*)$")
             message(FATAL_ERROR "tunable '${pair}' is not KEY=value")
         endif()
@@ -183,6 +184,12 @@ function(_scenario_write_tunables dir seed tunables)
         endif()
     endforeach()
     file(WRITE ${file} "${xml}")
+    set(release ${dir}/data/magic_numbers_disable_debug.xml)
+    if(EXISTS ${release})
+        file(READ ${release} text)
+        string(REPLACE "DEBUG_NO_LOGO_SPLASHES=\"0\"" "DEBUG_NO_LOGO_SPLASHES=\"1\"" text "${text}")
+        file(WRITE ${release} "${text}")
+    endif()
 endfunction()
 
 function(_scenario_write_playback file seed frames input)

@@ -119,6 +119,21 @@ Shape Track(float root, float bpm)
     };
 }
 
+// A loading tune: a soft arpeggio, one plucked note a beat climbing the chord of its root and falling
+// back, over a quiet drone; `pattern` picks the order of the chord's tones.
+Shape LoadingTune(float root, float bpm, int32_t pattern)
+{
+    return [=](float t, Noise&) {
+        static const float kChord[4] = {1.0f, 1.2599f, 1.4983f, 2.0f};
+        const float beat = 60.0f / bpm;
+        const float in_beat = std::fmod(t, beat);
+        const int32_t step = static_cast<int32_t>(t / beat);
+        const float note = root * kChord[(step * (pattern % 3 + 1) + pattern) % 4];
+        const float pluck = std::exp(-in_beat * 5.0f) * std::sin(2.0f * kPi * note * t);
+        return 0.3f * pluck + 0.08f * std::sin(2.0f * kPi * root * 0.5f * t);
+    };
+}
+
 // A blast: a deep falling thump under a burst of noise that settles into a rumble. `depth` scales the
 // pitch down and the tail out, so big blasts sound heavier.
 Shape Blast(float depth)
@@ -397,6 +412,23 @@ bool WritePlayer(const std::filesystem::path& folder)
     return WritePlayerHurt(folder, body) && WriteBank(folder / "player.bank", body);
 }
 
+// The seven tunes of the loading screen, one bar each that loops ("music/menu/loading00" to "06"), kept
+// in "music" itself; at 6 kHz, which their notes stay well below. Empty when a sound cannot be written.
+std::string LoadingTunes(const std::filesystem::path& folder)
+{
+    const float roots[7] = {220.0f, 196.0f, 246.9f, 174.6f, 261.6f, 207.7f, 233.1f};
+    std::string body;
+    for (int32_t n = 0; n < 7; ++n) {
+        const std::string path = "music/menu/loading0" + std::to_string(n);
+        const std::string sound = path + ".wav";
+        if (!WriteSound(folder / sound, 4.0f * 60.0f / 80.0f, LoadingTune(roots[n], 80.0f, n), kRate / 8)) {
+            return "";
+        }
+        body += Event(path, sound, "bus:/music", "  loop 1\n  spatial 0\n");
+    }
+    return body;
+}
+
 // The music directories of our biomes, one track per numbered bank ("music01" ... "music10") so that
 // each file stays small; "music" itself holds the reverb send. Every track is two bars at its tempo.
 bool WriteMusic(const std::filesystem::path& folder)
@@ -432,7 +464,8 @@ bool WriteMusic(const std::filesystem::path& folder)
     }
     return WriteBank(
         folder / "music.bank",
-        "event music_reverb\n  loop 1\n  spatial 0\n  bus bus:/music\n  parameter intensity none 0\nend\n");
+        "event music_reverb\n  loop 1\n  spatial 0\n  bus bus:/music\n  parameter intensity none 0\nend\n" +
+            LoadingTunes(folder));
 }
 
 } // namespace

@@ -8,7 +8,12 @@
 //   of the main actions, labelled in a 3 x 5 pixel font);
 //   "ui_gfx/credits/logos.png" (96 x 40: the game's name over the studio's);
 //   "ui_gfx/game_over_menu/game_over.png" and "game_completed.png" (160 x 40: the titles of the end of a
-//   run, a dark red and a gold word under a thin rule) and "record.png" (7 x 7: the star of a record).
+//   run, a dark red and a gold word under a thin rule) and "record.png" (7 x 7: the star of a record);
+//   the loading screen's "ui_gfx/loading_splash/varringames_logo.png" (960 x 320: the studio's lantern and
+//   name, each pixel four wide, drawn at half size in window pixels), the game's name as
+//   "tolvek_logo_v3_anim_01.png" (eight 160 x 40 frames of a gleam running over it) and
+//   "tolvek_logo_v3_anim_01.xml" (the sprite that plays it), and "game_hangs.png" (684 x 90: the hint
+//   shown when loading takes too long).
 // Output is deterministic.
 //
 //   make_menu_images <data folder>
@@ -88,6 +93,19 @@ public:
     void Centred(int y, const std::string& text, Rgba c, int scale)
     {
         Text((mW - TextWidth(text, scale)) / 2, y, text, c, scale);
+    }
+
+    Rgba At(int x, int y) const { return mPixels[static_cast<size_t>(y * mW + x)]; }
+    // Each pixel as a block of factor x factor.
+    Canvas Scaled(int factor) const
+    {
+        Canvas big(mW * factor, mH * factor, kClear);
+        for (int y = 0; y < big.mH; ++y) {
+            for (int x = 0; x < big.mW; ++x) {
+                big.Set(x, y, At(x / factor, y / factor));
+            }
+        }
+        return big;
     }
 
     bool Write(const std::string& path) const
@@ -218,6 +236,97 @@ Canvas Title(const std::string& word, Rgba colour)
     return c;
 }
 
+// [SECTION] The loading screen
+
+// The studio's mark: a lantern with a warm flame over the name.
+Canvas StudioLogo()
+{
+    Canvas c(240, 80, kClear);
+    c.Fill(112, 4, 16, 3, kDim);
+    c.Frame(108, 8, 24, 30, kInk);
+    c.Fill(109, 9, 22, 28, Rgba{60, 44, 28, 255});
+    for (int y = 0; y < 16; ++y) {
+        const int half = std::max(0, 6 - std::abs(y - 10) / 2 - (y < 8 ? (8 - y) / 2 : 0));
+        c.Fill(120 - half, 14 + y, 2 * half, 1, y < 9 ? Rgba{255, 226, 150, 255} : Rgba{238, 150, 60, 255});
+    }
+    c.Fill(104, 38, 32, 3, kDim);
+    c.Centred(50, "VARRIN GAMES", kInk, 3);
+    return c;
+}
+
+// The game's name in gold over a dark shadow; gleam_x >= 0 lights a slanted band three pixels wide.
+Canvas GameTitle(int gleam_x)
+{
+    Canvas c(160, 40, kClear);
+    c.Centred(10, "TOLVEK", Rgba{0, 0, 0, 180}, 5);
+    Canvas word(160, 40, kClear);
+    word.Centred(8, "TOLVEK", kGold, 5);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 160; ++x) {
+            const Rgba p = word.At(x, y);
+            if (p.a == 0) {
+                continue;
+            }
+            const int band = x + y / 2 - gleam_x;
+            c.Set(x, y, gleam_x >= 0 && band >= 0 && band < 3 ? Rgba{255, 246, 214, 255} : p);
+        }
+    }
+    return c;
+}
+
+// Eight frames side by side: the name plain, then the gleam crossing it.
+Canvas GameTitleSheet()
+{
+    Canvas sheet(160 * 8, 40, kClear);
+    for (int frame = 0; frame < 8; ++frame) {
+        const Canvas title = GameTitle(frame == 0 ? -1 : 10 + (frame - 1) * 24);
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 160; ++x) {
+                sheet.Set(frame * 160 + x, y, title.At(x, y));
+            }
+        }
+    }
+    return sheet;
+}
+
+Canvas HangHint()
+{
+    Canvas c(228, 30, kCap);
+    c.Frame(0, 0, 228, 30, kDim);
+    c.Centred(6, "LOADING IS TAKING LONG", kInk, 1);
+    c.Centred(17, "PRESS SPACE TO LOAD ON ONE THREAD NEXT TIME AND QUIT", kGold, 1);
+    return c;
+}
+
+bool WriteText(const std::string& path, const std::string& text)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        return false;
+    }
+    const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+bool WriteLoadingSplash(const std::string& ui)
+{
+    const std::string folder = ui + "/loading_splash/";
+    std::filesystem::create_directories(folder);
+    return StudioLogo().Scaled(4).Write(folder + "varringames_logo.png") &&
+           GameTitleSheet().Write(folder + "tolvek_logo_v3_anim_01.png") &&
+           WriteText(
+               folder + "tolvek_logo_v3_anim_01.xml",
+               "<!-- Written by make_menu_images: the loading screen's title, a gleam running over the "
+               "name now and then. -->\n"
+               "<Sprite filename=\"data/ui_gfx/loading_splash/tolvek_logo_v3_anim_01.png\" offset_x=\"80\" "
+               "offset_y=\"20\" default_animation=\"gleam\">\n"
+               "  <RectAnimation name=\"gleam\" pos_x=\"0\" pos_y=\"0\" frame_count=\"8\" "
+               "frame_width=\"160\" frame_height=\"40\" frames_per_row=\"8\" frame_wait=\"0.07\" "
+               "loop=\"1\" />\n"
+               "</Sprite>\n") &&
+           HangHint().Scaled(3).Write(folder + "game_hangs.png");
+}
+
 Canvas RecordStar()
 {
     Canvas c(7, 7, kClear);
@@ -253,22 +362,23 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string ui = std::string(argv[1]) + "/ui_gfx";
-    for (const char* folder : {"/decorations", "/inventory_large", "/pause_menu", "/credits", "/game_over_menu"}) {
+    for (const char* folder :
+         {"/decorations", "/inventory_large", "/pause_menu", "/credits", "/game_over_menu"}) {
         std::filesystem::create_directories(ui + folder);
     }
-    const bool ok = Canvas(4, 4, Rgba{0, 0, 0, 255}).Write(ui + "/black_screen.png") &&
-                    Panel(Rgba{160, 160, 164, 255}, Rgba{34, 34, 38, 235})
-                        .Write(ui + "/decorations/menu_panel_gray.png") &&
-                    Panel(Rgba{160, 160, 164, 255}, Rgba{34, 34, 38, 235})
-                        .Write(ui + "/decorations/9piece0_gray.png") &&
-                    Box(false).Write(ui + "/inventory_large/inventory_box.png") &&
-                    Box(true).Write(ui + "/inventory_large/inventory_box_highlight.png") &&
-                    KeyboardHelp().Write(ui + "/pause_menu/help_keyboardmouse.png") &&
-                    GamepadHelp().Write(ui + "/pause_menu/help_gamepad360.png") &&
-                    Logos().Write(ui + "/credits/logos.png") &&
-                    Title("GAME OVER", Rgba{176, 40, 32, 255}).Write(ui + "/game_over_menu/game_over.png") &&
-                    Title("THE END", kGold).Write(ui + "/game_over_menu/game_completed.png") &&
-                    RecordStar().Write(ui + "/game_over_menu/record.png");
+    const bool ok =
+        Canvas(4, 4, Rgba{0, 0, 0, 255}).Write(ui + "/black_screen.png") &&
+        Panel(Rgba{160, 160, 164, 255}, Rgba{34, 34, 38, 235})
+            .Write(ui + "/decorations/menu_panel_gray.png") &&
+        Panel(Rgba{160, 160, 164, 255}, Rgba{34, 34, 38, 235}).Write(ui + "/decorations/9piece0_gray.png") &&
+        Box(false).Write(ui + "/inventory_large/inventory_box.png") &&
+        Box(true).Write(ui + "/inventory_large/inventory_box_highlight.png") &&
+        KeyboardHelp().Write(ui + "/pause_menu/help_keyboardmouse.png") &&
+        GamepadHelp().Write(ui + "/pause_menu/help_gamepad360.png") &&
+        Logos().Write(ui + "/credits/logos.png") &&
+        Title("GAME OVER", Rgba{176, 40, 32, 255}).Write(ui + "/game_over_menu/game_over.png") &&
+        Title("THE END", kGold).Write(ui + "/game_over_menu/game_completed.png") &&
+        RecordStar().Write(ui + "/game_over_menu/record.png") && WriteLoadingSplash(ui);
     if (!ok) {
         std::fprintf(stderr, "make_menu_images: could not write into %s\n", argv[1]);
         return 1;

@@ -11,6 +11,7 @@
 #include "game/application/game_gui.h"
 #include "game/application/game_world.h"
 #include "game/application/job_pools.h"
+#include "game/application/loading_screen.h"
 #include "game/application/menus/pause_menu.h"
 #include "game/application/relaunch.h"
 #include "game/application/script_setup.h"
@@ -277,6 +278,13 @@ const GameScreenHooks& GetGameScreenHooks()
 
 void StartNewGameWithLoadingScreen(DeathMatch& application)
 {
+    // The loading screen of the last load has handed over and is not running now.
+    static std::unique_ptr<LoadingScreen> loading_screen;
+    if (zoru::IPlatform* platform = zoru::IPlatform::Instance(); platform && platform->GetGraphics()) {
+        loading_screen = std::make_unique<LoadingScreen>(&application);
+        loading_screen->Init();
+        platform->SetApplication(loading_screen.get());
+    }
     if (gStartNewGameHook) {
         gStartNewGameHook(application);
     }

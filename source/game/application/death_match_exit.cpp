@@ -8,6 +8,7 @@
 #include "game/application/job_pools.h"
 #include "game/application/relaunch.h"
 #include "game/application/save_clearing.h"
+#include "lua/script_gui.h"
 #include "persistence/game_stats_files.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/store_achievements.h"
@@ -23,6 +24,8 @@ void DeathMatch::Exit()
     globals.OnExit();
     // The device stops before anything its callback renders goes.
     ShutdownGameAudio();
+    // Scripts' interface contexts go while the game mouse they listen to is still there.
+    SetScriptGui(nullptr);
     if (!mWorldLoaded) {
         // A load still running finishes on its pool, and no worker is left when the program's
         // statics (the platform among them) are destroyed.

@@ -8,7 +8,9 @@
 #include "game/application/game_globals.h"
 #include "game/application/game_gui.h"
 #include "game/application/game_world.h"
+#include "game/application/player_placement.h"
 #include "game/application/script_setup.h"
+#include "game/application/start_overlay.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/tween/tween.h"
 #include "persistence/magic_numbers.h"
@@ -64,7 +66,6 @@ int RunScreen(const std::function<int()>& screen)
 
 void DeathMatch::Update(float dt)
 {
-    RunStoreCallbacks();
     RefreshGuiEnvironment();
     RunFrameSteps(dt);
     // Paused or not, and whichever step ended the frame.
@@ -96,6 +97,16 @@ void DeathMatch::RunFrameSteps(float dt)
 bool DeathMatch::RunFrameStep(FrameStep step, float dt)
 {
     switch (step) {
+    case FrameStep::StoreCallbacks:
+        RunStoreCallbacks();
+        RunFrameStepHook(step, dt);
+        return false;
+    case FrameStep::StartLogoRelease:
+        StepStartOverlayRelease();
+        return false;
+    case FrameStep::StartLogoFade:
+        StepStartOverlayFade(false, ArePlayersPlaced());
+        return false;
     case FrameStep::CursorVisibility:
         UpdateCursorVisibility();
         return false;

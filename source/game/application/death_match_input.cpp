@@ -2,6 +2,7 @@
 #include "game/application/death_match.h"
 #include "game/application/death_match_shared.h"
 #include "game/application/game_globals.h"
+#include "game/application/start_overlay.h"
 #include "persistence/magic_numbers.h"
 #include "zoru/iplatform.h"
 
@@ -38,6 +39,7 @@ void DeathMatch::OnKeyDown(int key, int keycode)
     const bool editor_open = pause && (*pause & kPauseReplayEditor) != 0;
     const bool inventory_open = gScreenHooks.inventory_open && gScreenHooks.inventory_open();
     if (editor_open || (!inventory_open && platform->GetFrameNum() >= kFirstEscapeFrame)) {
+        HideStartOverlay();
         MenuBack();
     }
 }
@@ -49,6 +51,7 @@ void DeathMatch::OnWindowFocusChanged(bool focused)
         return;
     }
     if (IsGamePaused() == gFocusPaused) {
+        HideStartOverlay();
         MenuBack();
         gFocusPaused = !focused;
     }

@@ -91,12 +91,7 @@ std::string InteractKeyText()
 // The persistent flag folders the items read, opened at their first use (the save paths are set by then).
 PersistentFlagManager& FlagFolder(const std::string& name)
 {
-    static std::map<std::string, std::unique_ptr<PersistentFlagManager>> folders;
-    std::unique_ptr<PersistentFlagManager>& folder = folders[name];
-    if (!folder) {
-        folder = std::make_unique<PersistentFlagManager>(name);
-    }
-    return *folder;
+    return GetPersistentFlagFolder(name);
 }
 
 void InstallItemWorldContext(ItemContext& context)

@@ -21,6 +21,7 @@
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
 #include "game/application/menus/game_over_screen.h"
+#include "game/application/start_overlay.h"
 #include "gameplay_utils/entity_queries.h"
 #include "lua/script_update_context.h"
 #include "persistence/magic_numbers.h"
@@ -147,6 +148,8 @@ int GetOrbCountThisRun()
 
 void DeathMatch::OnPlayerDeath(ZEF::Entity* entity, int player_index)
 {
+    // A player dead before the black screen lifted sees the world it died in.
+    FadeOutStartOverlay();
     ZEF::EntityManager* entities = GetGlobalEntityManager();
     if (!entities || !GetWorldStateEntity(entities)) {
         return;

@@ -157,6 +157,11 @@ void InstallPlayerPlacement(DeathMatch& application, GameWorld& world)
                      [&application, &world](float) { PlacePlayers(application, world); });
 }
 
+bool ArePlayersPlaced()
+{
+    return !gPlayersPlaced;
+}
+
 void ReleasePlayerPlacement()
 {
     SetFrameStepHook(FrameStep::WaitForChunks, nullptr);

@@ -16,6 +16,8 @@ class GameWorld;
 // Installs the two steps' bodies for the world; the flags start as at process start.
 void InstallPlayerPlacement(DeathMatch& application, GameWorld& world);
 void ReleasePlayerPlacement();
+// Whether the players of this load stand placed.
+bool ArePlayersPlaced();
 
 // The items let go by a new player's start: they hover on the ground below them once the new player is
 // put on its ground (the start's height differs from world to world).

@@ -7,6 +7,7 @@
 #include "game/application/crash_handler.h"
 #include "game/application/death_match.h"
 #include "game/application/game_globals.h"
+#include "game/application/loading_screen.h"
 #include "game/application/relaunch.h"
 #include "game/application/world_loading.h"
 #include "persistence/magic_numbers.h"
@@ -97,7 +98,7 @@ int RunReplacingToolMode(const std::vector<std::string>& args)
 }
 
 // The applications "-t" can run in this build.
-constexpr const char* kKnownApplications = "DeathmatchTest";
+constexpr const char* kKnownApplications = "DeathmatchTest, LoadingScreen";
 
 // Runs the named application; false, with an error naming the ones that run, when the name runs nothing.
 bool RunApplication(const std::string& name, SelkorAppConfig& config)
@@ -107,7 +108,11 @@ bool RunApplication(const std::string& name, SelkorAppConfig& config)
         RunZoru<DeathMatch>(config);
         return true;
     }
-    if (name == "TestJoystick" || name == "LoadingScreen") {
+    if (name == "LoadingScreen") {
+        RunZoru<LoadingScreen>(config);
+        return true;
+    }
+    if (name == "TestJoystick") {
         logger_error << "Application " << name
                      << " is not part of this build; the known applications: " << kKnownApplications << "\n";
     } else {

@@ -91,6 +91,9 @@ void InstallScriptWorld(ScriptServices& services)
         SaveEntityXml(path, entity, GetGlobalEntityManager());
     };
     services.game_completed = []() { UnlockAchievement(0); };
+    services.orb_count_all_time = []() {
+        return static_cast<int32_t>(GetPersistentFlagFolder("orbs_new").GetFlagCount());
+    };
     services.set_camera_pos = [](const kuvo::math::CVector2<float>& centre) {
         if (GameWorld* world = GetGameWorld()) {
             world->SetCameraPos(centre, false);

@@ -28,6 +28,7 @@
 #include "game/application/player_polymorph.h"
 #include "game/application/script_setup.h"
 #include "game/application/sprite_world_install.h"
+#include "game/application/start_overlay.h"
 #include "game/application/status_context_install.h"
 #include "game/application/stream_info.h"
 #include "game/application/vegetation_setup.h"
@@ -211,11 +212,7 @@ void StartLoading(DeathMatch& application)
 {
     gLoadStatus.exchange(2);
     gLoadPending = true;
-    SetFrameStepHook(FrameStep::StoreCallbacks, [&application](float) {
-        if (gLoadPending && GetLoadStatus() == 0) {
-            FinishLoading(application);
-        }
-    });
+    SetFrameStepHook(FrameStep::StoreCallbacks, [&application](float) { FinishLoadingIfDone(application); });
     SetFrameStepHook(FrameStep::GameWorldUpdate,
                      [&application](float dt) { StepGameWorld(application, dt); });
     SetFrameStepHook(FrameStep::Streaming, [&application](float) { StepStreaming(application); });
@@ -284,6 +281,15 @@ void EndWithoutQuit()
 
 } // namespace
 
+bool FinishLoadingIfDone(DeathMatch& application)
+{
+    if (!gLoadPending || GetLoadStatus() != 0) {
+        return false;
+    }
+    FinishLoading(application);
+    return true;
+}
+
 void FinishLoading(DeathMatch& application)
 {
     // Registered after the world's own statics, so that it runs before their destructors.
@@ -298,6 +304,7 @@ void FinishLoading(DeathMatch& application)
     }
     InstallCharacterContext(*gWorld);
     InstallPlayerPlacement(application, *gWorld);
+    ShowStartOverlay(application.GetUIRoot());
     InstallDamageContext(*gWorld);
     InstallWeaponContexts(*gWorld);
     InstallExplosionContext(*gWorld);

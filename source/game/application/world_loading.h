@@ -19,6 +19,8 @@ void StartLoading(DeathMatch& application);
 void LoadWorld(DeathMatch& application);
 // The main thread's side once the load status is 0: the game world goes live.
 void FinishLoading(DeathMatch& application);
+// FinishLoading when a started load is done and not yet finished; whether it ran.
+bool FinishLoadingIfDone(DeathMatch& application);
 // The exit step: players, world state, stream information and the streamed world, when saving is allowed.
 void SaveWorldAtExit(DeathMatch& application);
 // Frees the game world once no job can reach it any more.

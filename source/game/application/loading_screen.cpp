@@ -1,0 +1,125 @@
+#include "game/application/loading_screen.h"
+
+#include "game/application/death_match.h"
+#include "game/application/death_match_shared.h"
+#include "game/application/logo_splash.h"
+#include "game/application/world_loading.h"
+#include "game_utils/actionscript/sprite.h"
+#include "game_utils/actionscript/sprite_loader.h"
+#include "persistence/magic_numbers.h"
+#include "persistence/selkor_app_config.h"
+#include "zoru/fileio/file_system.h"
+#include "zoru/iplatform.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* kHangHint = "data/ui_gfx/loading_splash/game_hangs.png";
+
+void MoveInput(zoru::DefaultApplication* from, zoru::DefaultApplication* to)
+{
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    if (zoru::Mouse* mouse = platform->GetMouse()) {
+        if (from) {
+            mouse->RemoveMouseListener(from);
+        }
+        if (to) {
+            mouse->AddMouseListener(to);
+        }
+    }
+    if (zoru::Keyboard* keyboard = platform->GetKeyboard()) {
+        if (from) {
+            keyboard->RemoveKeyboardListener(from);
+        }
+        if (to) {
+            keyboard->AddKeyboardListener(to);
+        }
+    }
+}
+
+} // namespace
+
+LoadingScreen::~LoadingScreen()
+{
+    delete mHangHint;
+}
+
+void LoadingScreen::Init()
+{
+    zoru::DefaultApplication::Init();
+    // The input goes to the loading screen alone until the hand-over.
+    MoveInput(mGame, nullptr);
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    delete mHangHint;
+    mHangHint = platform->GetGraphics() ? as::LoadSprite(kHangHint) : nullptr;
+    if (mHangHint) {
+        const as::Vec2 size = mHangHint->GetTextureSize();
+        mHangHint->centre_offset = as::Vec2(size.x * 0.5f, size.y * 0.5f);
+        mHangHint->SetPosition(platform->GetInternalWidth() * 0.5f, platform->GetInternalHeight() * 0.5f);
+    }
+    InitLogoSplash();
+    mStartTime = platform->GetTime();
+    mHangHintShown = false;
+}
+
+void LoadingScreen::Update(float dt)
+{
+    const bool running = UpdateLogoSplash(mGame);
+    // The logos play out even when the load is done, unless a developer skips them.
+    if (running && !DEBUG_NO_LOGO_SPLASHES) {
+        return;
+    }
+    if (!mGame || mHandedOver || GetLoadStatus() != 0) {
+        return;
+    }
+    HandOver(dt);
+}
+
+void LoadingScreen::HandOver(float dt)
+{
+    mHandedOver = true;
+    FinishLoadingIfDone(*mGame);
+    MoveInput(nullptr, mGame);
+    zoru::IPlatform::Instance()->SetApplication(mGame);
+    mGame->Update(dt);
+    zoru::DefaultApplication::Exit();
+}
+
+void LoadingScreen::Draw(zoru::IGraphics* graphics)
+{
+    DrawLogoSplash();
+    if (zoru::IPlatform::Instance()->GetTime() - mStartTime > kLoadHangSeconds && mHangHint) {
+        as::DrawSprite(mHangHint, graphics, 0);
+        mHangHintShown = true;
+    }
+}
+
+void LoadingScreen::Exit()
+{
+    zoru::DefaultApplication::Exit();
+    if (mGame && !mHandedOver) {
+        mGame->Exit();
+    }
+}
+
+void LoadingScreen::OnKeyDown(int key, int /*keycode*/)
+{
+    if (!mHangHintShown || key != kLoadHangKey || !mGame) {
+        return;
+    }
+    PrepareForSingleThreadedLoading();
+    std::_Exit(0);
+}
+
+void PrepareForSingleThreadedLoading()
+{
+    if (SelkorAppConfig* config = death_match_detail::GetConfig()) {
+        config->single_threaded_loading = true;
+        SaveUserConfig(*config);
+    }
+    if (zoru::FileSystem* files = zoru::GetPlatformFileSystem()) {
+        files->DeleteFile("??SAV/world_state.vadiriruv", zoru::LOCATION_WORKING_DIR);
+        files->DeleteFile("??SAV/world/.stream_info", zoru::LOCATION_WORKING_DIR);
+    }
+}

@@ -1,0 +1,173 @@
+// The loading screen: the splash's schedule (the studio's logo for 1/0.6 s, the title held while the
+// load runs, a second splash skipping the logo, the developer's skip) and the hand-over that runs the
+// game's first frame in the loading screen's frame.
+
+#include "game/application/death_match.h"
+#include "game/application/game_globals.h"
+#include "game/application/loading_screen.h"
+#include "game/application/logo_splash.h"
+#include "game/application/start_overlay.h"
+#include "game_utils/actionscript/sprite.h"
+#include "game_utils/tween/tween.h"
+#include "persistence/magic_numbers.h"
+#include "zoru/iplatform.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SplashPlatform : public zoru::IPlatform
+{
+public:
+    SplashPlatform()
+    {
+        mInternalWidth = 427.0f;
+        mInternalHeight = 242.0f;
+    }
+    void StartMainLoop() override {}
+    zoru::IGraphics* GetGraphics() override { return nullptr; }
+    void* GetAuxiliaryDevice() override { return nullptr; }
+    zoru::FileSystem* GetFileSystem() override { return nullptr; }
+    zoru::Mouse* GetMouse() override { return nullptr; }
+    std::string GetKeyName(int) override { return ""; }
+    int GetJoystickCount() override { return 0; }
+    double GetTime() override { return time; }
+    std::uint32_t GetRandomSeed() override { return 7; }
+
+    double time = 100.0;
+};
+
+class CountingDeathMatch : public DeathMatch
+{
+public:
+    void Update(float) override { updates += 1; }
+    int updates = 0;
+};
+
+class LoadingScreenTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mPrevious = zoru::IPlatform::SetInstance(&mPlatform);
+        GetGameGlobals().no_logo_splashes = false;
+        DEBUG_NO_LOGO_SPLASHES = false;
+    }
+    void TearDown() override
+    {
+        DEBUG_NO_LOGO_SPLASHES = false;
+        zoru::IPlatform::SetInstance(mPrevious);
+    }
+    // Frames of the splash until it finishes (at most `limit`).
+    int FramesUntilFinished(bool has_game, int load_status, int limit = 1000)
+    {
+        int frames = 0;
+        while (frames < limit && UpdateLogoSplashForLoad(has_game, load_status)) {
+            ++frames;
+        }
+        return frames;
+    }
+
+    SplashPlatform mPlatform;
+    zoru::IPlatform* mPrevious = nullptr;
+};
+
+TEST_F(LoadingScreenTest, TheStudiosLogoThenTheTitleAndASecondSplashSkipsTheLogo)
+{
+    InitLogoSplash();
+    EXPECT_EQ(GetLogoSplashPhase(), LogoSplashPhase::MakerLogo);
+    int frames = 0;
+    while (GetLogoSplashPhase() == LogoSplashPhase::MakerLogo) {
+        UpdateLogoSplashForLoad(false, 0);
+        ++frames;
+    }
+    // 1/0.6 s and 1 s at 60 frames a second; the single-precision steps end just under 1, a frame later.
+    EXPECT_EQ(frames, 101);
+    EXPECT_EQ(GetLogoSplashPhase(), LogoSplashPhase::TitleLogo);
+    EXPECT_EQ(FramesUntilFinished(false, 0), 61);
+    EXPECT_FALSE(IsLogoSplashRunning());
+    EXPECT_FALSE(UpdateLogoSplashForLoad(false, 0));
+
+    // The timer stays at 1 from the first splash: the studio's logo ends on its first frame.
+    InitLogoSplash();
+    UpdateLogoSplashForLoad(false, 0);
+    EXPECT_EQ(GetLogoSplashPhase(), LogoSplashPhase::TitleLogo);
+}
+
+TEST_F(LoadingScreenTest, TheTitleHoldsWhileTheLoadRunsAndCannotEndWhileItFinishes)
+{
+    GetGameGlobals().no_logo_splashes = true;
+    InitLogoSplash();
+    AdvanceSplashTimer(2.0f, 0.0f, LogoSplashPhase::TitleLogo, 0.0f);
+    EXPECT_EQ(GetLogoSplashPhase(), LogoSplashPhase::TitleLogo);
+    EXPECT_EQ(FramesUntilFinished(true, 2, 300), 300);
+    EXPECT_FLOAT_EQ(GetLogoSplashTimer(), 0.5f);
+    EXPECT_EQ(FramesUntilFinished(true, 1, 300), 300);
+    EXPECT_EQ(GetLogoSplashPhase(), LogoSplashPhase::TitleLogo);
+    EXPECT_GT(FramesUntilFinished(true, 0), 0);
+    EXPECT_FALSE(IsLogoSplashRunning());
+}
+
+TEST_F(LoadingScreenTest, TheGameTakesOverInTheLoadingScreensFrameOnceTheSplashIsDoneOrSkipped)
+{
+    CountingDeathMatch game;
+    LoadingScreen screen(&game);
+    mPlatform.SetApplication(&screen);
+    screen.Init();
+    screen.Update(1.0f / 60.0f);
+    EXPECT_EQ(game.updates, 0) << "the logos play out";
+    EXPECT_EQ(mPlatform.GetApplication(), &screen);
+
+    DEBUG_NO_LOGO_SPLASHES = true;
+    LoadingScreen skipping(&game);
+    mPlatform.SetApplication(&skipping);
+    skipping.Init();
+    skipping.Update(1.0f / 60.0f);
+    EXPECT_EQ(game.updates, 1);
+    EXPECT_EQ(mPlatform.GetApplication(), &game);
+    EXPECT_TRUE(skipping.HasHandedOver());
+    skipping.Update(1.0f / 60.0f);
+    EXPECT_EQ(game.updates, 1) << "the loading screen is not used again";
+}
+
+// The black screen over a loaded game: 25 frames after the placing, then a quarter second's fade; at
+// once for the intro; Escape's hiding lets the next release step forget it.
+TEST_F(LoadingScreenTest, TheBlackScreenLiftsTwentyFiveFramesAfterThePlayersStandPlaced)
+{
+    as::Sprite root;
+    ShowStartOverlay(&root);
+    as::Sprite* overlay = GetStartOverlay();
+    ASSERT_NE(overlay, nullptr);
+    ShowStartOverlay(&root);
+    EXPECT_EQ(root.GetChildList().size(), 1u) << "one black screen";
+    for (int frame = 0; frame < 10; ++frame) {
+        StepStartOverlayFade(false, false);
+    }
+    for (int frame = 0; frame < kStartOverlayHoldFrames; ++frame) {
+        StepStartOverlayFade(false, true);
+        StepStartOverlayRelease();
+    }
+    EXPECT_EQ(GetStartOverlay(), overlay) << "still up after 25 placed frames";
+    StepStartOverlayFade(false, true);
+    EXPECT_EQ(GetStartOverlay(), nullptr);
+    UpdateAllTweens(kStartOverlayFadeSeconds + 0.02f);
+    EXPECT_FLOAT_EQ(overlay->GetAlpha(), 0.0f);
+    UpdateAllTweens(0.2f);
+    EXPECT_EQ(root.GetChildList().size(), 0u) << "removed after 0.35 s";
+
+    ShowStartOverlay(&root);
+    StepStartOverlayFade(true, false);
+    EXPECT_EQ(GetStartOverlay(), nullptr) << "the intro lifts it at once";
+    UpdateAllTweens(1.0f);
+
+    ShowStartOverlay(&root);
+    HideStartOverlay();
+    EXPECT_NE(GetStartOverlay(), nullptr);
+    StepStartOverlayRelease();
+    EXPECT_EQ(GetStartOverlay(), nullptr);
+    ForgetStartOverlay();
+    ASSERT_EQ(root.GetChildList().size(), 1u);
+    delete root.GetChildList().front();
+}
+
+} // namespace
