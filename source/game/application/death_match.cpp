@@ -5,6 +5,7 @@
 #include "component_framework/event_manager.h"
 #include "component_framework/system_manager.h"
 #include "debug/debug_settings.h"
+#include "game/application/capture_tools.h"
 #include "game/application/death_match_shared.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
@@ -233,6 +234,7 @@ void DeathMatch::Init()
     mUIRoot = new as::Sprite();
     InstallGameGui(mUIRoot);
     InstallMenus(*this);
+    CreateCaptureTools();
     if (config) {
         CheckVersionForReleaseNotes(*config);
     }

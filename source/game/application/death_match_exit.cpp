@@ -1,5 +1,6 @@
 // The game application's exit: statistics, the world's saves, the job pools and a requested restart.
 #include "debug/debug_settings.h"
+#include "game/application/capture_tools.h"
 #include "game/application/death_match.h"
 #include "game/application/death_match_shared.h"
 #include "game/application/entity_saves.h"
@@ -18,6 +19,8 @@ void DeathMatch::Exit()
 {
     // The world's release destroys the players too; that is no death.
     ListenToEntityEvents(nullptr);
+    // The closing autoshot reads the screen, so the tool goes while the graphics device is there.
+    DestroyCaptureTools();
     GameGlobals& globals = GetGameGlobals();
     globals.OnExit();
     // The device stops before anything its callback renders goes.

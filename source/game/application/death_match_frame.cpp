@@ -2,6 +2,7 @@
 // and the drawing of the frame and the cursor.
 #include "component_framework/system_manager.h"
 #include "debug/debug_settings.h"
+#include "game/application/capture_tools.h"
 #include "game/application/death_match.h"
 #include "game/application/death_match_shared.h"
 #include "game/application/game_audio.h"
@@ -65,6 +66,7 @@ void DeathMatch::Update(float dt)
 {
     RefreshGuiEnvironment();
     RunFrameSteps(dt);
+    StepCaptureTools(dt);
     // Paused or not, and whichever step ended the frame.
     UpdateGameAudio(1.0f / 60.0f);
     EndGuiFrame();

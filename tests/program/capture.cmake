@@ -1,0 +1,29 @@
+# The capture tools through the real program: F2 saves a screenshot into the recordings folder (the
+# working folder in a scenario run) and logs it.
+include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
+
+# Reads the width and height of a PNG file from its header.
+function(png_size path out_width out_height)
+    file(READ ${path} header OFFSET 16 LIMIT 8 HEX)
+    string(SUBSTRING "${header}" 0 8 width_hex)
+    string(SUBSTRING "${header}" 8 8 height_hex)
+    math(EXPR width "0x${width_hex}")
+    math(EXPR height "0x${height_hex}")
+    set(${out_width} ${width} PARENT_SCOPE)
+    set(${out_height} ${height} PARENT_SCOPE)
+endfunction()
+
+# The shipped configuration's 1280 x 720 window shows the internal resolution unscaled.
+scenario_run(screenshot FRAMES 90 FILES ${DATA_DIR}/../config.xml config.xml INPUT "60: kd F2" "61: ku F2")
+if(NOT SCENARIO_LOG MATCHES "Saving a screenshot to: [?][?]REC/screenshots/shot_[0-9]+-[0-9]+-777-[-0-9]+-00000059[.]png [.][.][.] DONE\n")
+    message(FATAL_ERROR "F2 logged no written screenshot:\n${SCENARIO_LOG}")
+endif()
+file(GLOB shots ${SCENARIO_DIR}/screenshots/shot_*.png)
+list(LENGTH shots count)
+if(NOT count EQUAL 1)
+    message(FATAL_ERROR "F2 left ${count} screenshots in ${SCENARIO_DIR}/screenshots: ${shots}")
+endif()
+png_size(${shots} width height)
+if(NOT width EQUAL 1280 OR NOT height EQUAL 720)
+    message(FATAL_ERROR "the screenshot is ${width} x ${height}, not the internal 1280 x 720")
+endif()
