@@ -20,6 +20,8 @@ struct CaptureOptions
     std::string DEBUG_SCREENSHOTS_VIDEO_PATH_PREFIX;
     bool DEBUG_SCREENSHOTTER_SAVE_PPNG = true;
     std::string DEBUG_SCREENSHOTTER_FFMPEG_PATH;
+    // The program that turns an animated capture's frames into a GIF (searched on PATH).
+    std::string gif_converter = "convert";
     // The window caption outside of video capture.
     std::string build_caption;
 };

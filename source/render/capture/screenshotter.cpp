@@ -20,7 +20,6 @@ namespace {
 constexpr int kKeyF2 = 59;
 constexpr int kKeyF3 = 60;
 constexpr int kKeyF4 = 61;
-constexpr const char* kGifConverter = "convert";
 constexpr const char* kScreenshotFolder = "??REC/screenshots/";
 constexpr const char* kAnimFolder = "??REC/screenshots_animated/anim_";
 
@@ -238,7 +237,8 @@ void Screenshotter::ToggleCapture()
         graphics->SetCaption(options.build_caption);
     }
     if (mVideoMode == 0) {
-        mVideo.StopEncoder();
+        // The last frame read still reaches the video before the pipe closes.
+        mVideo.Finish(graphics, options.DEBUG_SCREENSHOTTER_SAVE_PPNG);
         return;
     }
     mHost.SetFreezeAI(false);
@@ -282,7 +282,7 @@ void Screenshotter::StopAnimCapture()
         logger << "No frames were captured: no gif is made\n";
         return;
     }
-    StartDetachedProcess(kGifConverter, arguments);
+    StartDetachedProcess(mHost.GetOptions().gif_converter, arguments);
 }
 
 // [SECTION] Frame step

@@ -165,6 +165,13 @@ void VideoCapture::StopEncoder()
     mEncoderProcess = -1;
 }
 
+void VideoCapture::Finish(zoru::IGraphics* graphics, bool save_frames)
+{
+    WriteFrame(graphics, "", nullptr, save_frames);
+    WaitForSave();
+    StopEncoder();
+}
+
 void VideoCapture::WaitForSave()
 {
     if (mSaveJob.valid()) {

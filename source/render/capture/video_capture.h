@@ -38,6 +38,8 @@ public:
                int start_frame);
     // Closes the encoder, waiting for it to finish its file.
     void StopEncoder();
+    // The end of a capture: the frame read last is handed on and saved, then the encoder closes.
+    void Finish(zoru::IGraphics* graphics, bool save_frames);
     // Hands the frame read last to the encoder and to a save (when save_frames), then reads the back
     // buffer under `path`; an empty path only hands on the pending frame.
     void WriteFrame(zoru::IGraphics* graphics, const std::string& path, const CaptureRect* crop,
