@@ -9,6 +9,7 @@
 #include "game/application/game_globals.h"
 #include "game/application/game_gui.h"
 #include "game/application/game_world.h"
+#include "game/application/replay_edit/replay_edit_screen.h"
 #include "game/application/script_setup.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/tween/tween.h"
@@ -67,6 +68,7 @@ void DeathMatch::Update(float dt)
     RefreshGuiEnvironment();
     RunFrameSteps(dt);
     StepCaptureTools(dt);
+    replay_edit::StepReplayEditor(mRunEnded);
     // Paused or not, and whichever step ended the frame.
     UpdateGameAudio(1.0f / 60.0f);
     EndGuiFrame();
