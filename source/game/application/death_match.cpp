@@ -11,6 +11,7 @@
 #include "game/application/game_globals.h"
 #include "game/application/game_gui.h"
 #include "game/application/game_world.h"
+#include "game/application/intro_movie.h"
 #include "game/application/job_pools.h"
 #include "game/application/menus/pause_menu.h"
 #include "game/application/relaunch.h"
@@ -237,6 +238,11 @@ void DeathMatch::Init()
     CreateCaptureTools();
     if (config) {
         CheckVersionForReleaseNotes(*config);
+    }
+    // The title movie greets the first start.
+    if (config && (!config->has_been_started_before || DEBUG_INTRO_PLAY_ALWAYS)) {
+        StartIntroMovie(graphics);
+        config->has_been_started_before = true;
     }
     if (!gReleaseNotesPending && !gOldSavegamePromptPending && !GetGameGlobals().load_test_save) {
         StartNewGameWithLoadingScreen(*this);

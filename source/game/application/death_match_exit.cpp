@@ -6,6 +6,7 @@
 #include "game/application/entity_saves.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
+#include "game/application/intro_movie.h"
 #include "game/application/job_pools.h"
 #include "game/application/relaunch.h"
 #include "game/application/save_clearing.h"
@@ -21,6 +22,7 @@ void DeathMatch::Exit()
     ListenToEntityEvents(nullptr);
     // The closing autoshot reads the screen, so the tool goes while the graphics device is there.
     DestroyCaptureTools();
+    StopIntroMovie();
     GameGlobals& globals = GetGameGlobals();
     globals.OnExit();
     // The device stops before anything its callback renders goes.

@@ -9,6 +9,7 @@
 #include "game/application/game_globals.h"
 #include "game/application/game_gui.h"
 #include "game/application/game_world.h"
+#include "game/application/intro_movie.h"
 #include "game/application/replay_edit/replay_edit_screen.h"
 #include "game/application/script_setup.h"
 #include "game_utils/actionscript/sprite.h"
@@ -232,6 +233,7 @@ void DeathMatch::Draw(zoru::IGraphics* graphics)
     if (IsWorldDrawn() && world) {
         world->Draw(graphics, mPlayers);
     }
+    StepIntroMovie();
     if (mUIRoot) {
         as::DrawSprite(mUIRoot, graphics, 0);
     }
