@@ -1,5 +1,6 @@
 # The capture tools through the real program: F2 saves a screenshot into the recordings folder (the
-# working folder in a scenario run) and logs it.
+# working folder in a scenario run) and logs it; the first start plays the title movie, the next one
+# does not.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # Reads the width and height of a PNG file from its header.
@@ -27,6 +28,10 @@ png_size(${shots} width height)
 if(NOT width EQUAL 1280 OR NOT height EQUAL 720)
     message(FATAL_ERROR "the screenshot is ${width} x ${height}, not the internal 1280 x 720")
 endif()
+scenario_expect_log("Playing the intro movie data/video/intro.mpg\n")
+scenario_expect_not_in_log("MpegPlayer_Create - couldn't open")
+scenario_run(screenshot AGAIN FRAMES 30)
+scenario_expect_not_in_log("Playing the intro movie")
 
 # With the replay recorder on, F11 after three seconds opens the clip editor over the paused game and
 # Enter saves the whole clip as a GIF, one frame per game frame; F2 on the way shows the editor.
