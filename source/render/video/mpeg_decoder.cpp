@@ -79,12 +79,6 @@ void MpegDecoder_SetVideoEnabled(MpegDecoder* decoder, bool enabled)
     decoder->video_stream = enabled ? kPacketVideo1 : 0;
 }
 
-void MpegDecoder_SetAudioEnabled(MpegDecoder* decoder, bool enabled, int stream_index)
-{
-    decoder->audio_stream =
-        enabled && stream_index >= 0 && stream_index < 4 ? kPacketAudio1 + stream_index : 0;
-}
-
 void MpegDecoder_Rewind(MpegDecoder* decoder)
 {
     decoder->video->Rewind();

@@ -27,7 +27,6 @@ struct MpegDecoder
     bool ended = false;
     bool loop = false;
     int video_stream = kPacketVideo1;
-    int audio_stream = kPacketAudio1;
     MpegVideoCallback video_callback = nullptr;
     void* video_user = nullptr;
 };
@@ -40,8 +39,6 @@ void MpegDecoder_Destroy(MpegDecoder* decoder);
 void MpegDecoder_SetVideoDecodeCallback(MpegDecoder* decoder, MpegVideoCallback callback, void* user);
 void MpegDecoder_SetLoop(MpegDecoder* decoder, bool loop);
 void MpegDecoder_SetVideoEnabled(MpegDecoder* decoder, bool enabled);
-// Stream index 0 to 3 selects 0xC0 + index; anything else, or false, turns sound off.
-void MpegDecoder_SetAudioEnabled(MpegDecoder* decoder, bool enabled, int stream_index);
 void MpegDecoder_Decode(MpegDecoder* decoder, double seconds);
 // The next picture straight away; null when video is off or the stream has ended.
 const MpegFrame* MpegDecoder_DecodeVideo(MpegDecoder* decoder);

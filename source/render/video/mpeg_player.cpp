@@ -92,7 +92,6 @@ MpegPlayer* MpegPlayer_Create(zoru::IGraphics* graphics, const std::string& path
     player->graphics = graphics;
     mpeg::MpegDecoder_SetVideoDecodeCallback(decoder, OnMovieFrame, player);
     mpeg::MpegDecoder_SetLoop(decoder, false);
-    mpeg::MpegDecoder_SetAudioEnabled(decoder, true, 0);
     player->width = mpeg::MpegDecoder_GetWidth(decoder);
     player->height = mpeg::MpegDecoder_GetHeight(decoder);
     if (player->width > 0 && player->height > 0) {
