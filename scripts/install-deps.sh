@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     # build and tests
-    cmake ninja-build g++ ccache make pkg-config
+    cmake ninja-build g++ ccache make pkg-config python3-pil
     libgtest-dev libgmock-dev libbenchmark-dev
     # platform, graphics and the headless renderer the tests draw on
     libsdl2-dev libsdl2-gfx-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth

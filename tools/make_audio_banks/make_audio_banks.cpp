@@ -134,6 +134,22 @@ Shape LoadingTune(float root, float bpm, int32_t pattern)
     };
 }
 
+// The title movie's music, 8 seconds: a low fifth that swells under the hiss of falling sand while the
+// name builds up, and a bright chime as the spark runs along the letters.
+Shape IntroSwell()
+{
+    return [](float t, Noise& noise) {
+        const float swell = std::fmin(t / 5.0f, 1.0f) * std::fmax(0.0f, std::fmin((8.0f - t) / 1.5f, 1.0f));
+        const float hiss = noise.Next() * 0.05f * std::fmax(0.0f, std::fmin((6.0f - t) / 2.0f, 1.0f));
+        const float drone =
+            0.22f * std::sin(2.0f * kPi * 55.0f * t) + 0.12f * std::sin(2.0f * kPi * 82.5f * t);
+        const float since = t - 5.6f;
+        const float chime =
+            since > 0.0f ? 0.2f * std::exp(-since * 2.5f) * std::sin(2.0f * kPi * 880.0f * t) : 0.0f;
+        return drone * swell + hiss + chime;
+    };
+}
+
 // A blast: a deep falling thump under a burst of noise that settles into a rumble. `depth` scales the
 // pitch down and the tail out, so big blasts sound heavier.
 Shape Blast(float depth)
@@ -462,10 +478,14 @@ bool WriteMusic(const std::filesystem::path& folder)
         }
         ++number;
     }
+    if (!WriteSound(folder / "music/intro/00.wav", 8.0f, IntroSwell(), kRate / 2)) {
+        return false;
+    }
     return WriteBank(
         folder / "music.bank",
         "event music_reverb\n  loop 1\n  spatial 0\n  bus bus:/music\n  parameter intensity none 0\nend\n" +
-            LoadingTunes(folder));
+            LoadingTunes(folder) +
+            Event("music/intro/00", "music/intro/00.wav", "bus:/music_intro_etc", "  spatial 0\n"));
 }
 
 } // namespace

@@ -5,11 +5,13 @@
 #include "component_framework/event_manager.h"
 #include "component_framework/system_manager.h"
 #include "debug/debug_settings.h"
+#include "game/application/capture_tools.h"
 #include "game/application/death_match_shared.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_gui.h"
 #include "game/application/game_world.h"
+#include "game/application/intro_movie.h"
 #include "game/application/job_pools.h"
 #include "game/application/loading_screen.h"
 #include "game/application/menus/pause_menu.h"
@@ -236,8 +238,14 @@ void DeathMatch::Init()
     mUIRoot = new as::Sprite();
     InstallGameGui(mUIRoot);
     InstallMenus(*this);
+    CreateCaptureTools();
     if (config) {
         CheckVersionForReleaseNotes(*config);
+    }
+    // The title movie greets the first start.
+    if (config && (!config->has_been_started_before || DEBUG_INTRO_PLAY_ALWAYS)) {
+        QueueIntroMovie();
+        config->has_been_started_before = true;
     }
     if (!gReleaseNotesPending && !gOldSavegamePromptPending && !GetGameGlobals().load_test_save) {
         StartNewGameWithLoadingScreen(*this);
@@ -287,6 +295,9 @@ void StartNewGameWithLoadingScreen(DeathMatch& application)
     }
     if (gStartNewGameHook) {
         gStartNewGameHook(application);
+    }
+    if (!loading_screen) {
+        StartQueuedIntroMovie(nullptr);
     }
 }
 

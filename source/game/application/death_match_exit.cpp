@@ -1,10 +1,12 @@
 // The game application's exit: statistics, the world's saves, the job pools and a requested restart.
 #include "debug/debug_settings.h"
+#include "game/application/capture_tools.h"
 #include "game/application/death_match.h"
 #include "game/application/death_match_shared.h"
 #include "game/application/entity_saves.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
+#include "game/application/intro_movie.h"
 #include "game/application/job_pools.h"
 #include "game/application/relaunch.h"
 #include "game/application/save_clearing.h"
@@ -20,6 +22,9 @@ void DeathMatch::Exit()
 {
     // The world's release destroys the players too; that is no death.
     ListenToEntityEvents(nullptr);
+    // The closing autoshot reads the screen, so the tool goes while the graphics device is there.
+    DestroyCaptureTools();
+    StopIntroMovie();
     GameGlobals& globals = GetGameGlobals();
     globals.OnExit();
     // The device stops before anything its callback renders goes.

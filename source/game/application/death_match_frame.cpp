@@ -2,13 +2,16 @@
 // and the drawing of the frame and the cursor.
 #include "component_framework/system_manager.h"
 #include "debug/debug_settings.h"
+#include "game/application/capture_tools.h"
 #include "game/application/death_match.h"
 #include "game/application/death_match_shared.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_gui.h"
 #include "game/application/game_world.h"
+#include "game/application/intro_movie.h"
 #include "game/application/player_placement.h"
+#include "game/application/replay_edit/replay_edit_screen.h"
 #include "game/application/script_setup.h"
 #include "game/application/start_overlay.h"
 #include "game_utils/actionscript/sprite.h"
@@ -68,6 +71,8 @@ void DeathMatch::Update(float dt)
 {
     RefreshGuiEnvironment();
     RunFrameSteps(dt);
+    StepCaptureTools(dt);
+    replay_edit::StepReplayEditor(mRunEnded);
     // Paused or not, and whichever step ended the frame.
     UpdateGameAudio(1.0f / 60.0f);
     EndGuiFrame();
@@ -241,6 +246,7 @@ void DeathMatch::Draw(zoru::IGraphics* graphics)
     if (IsWorldDrawn() && world) {
         world->Draw(graphics, mPlayers);
     }
+    StepIntroMovie();
     if (mUIRoot) {
         as::DrawSprite(mUIRoot, graphics, 0);
     }

@@ -2,8 +2,10 @@
 #include "game/application/death_match.h"
 #include "game/application/death_match_shared.h"
 #include "game/application/game_globals.h"
+#include "game/application/replay_edit/replay_edit_screen.h"
 #include "game/application/start_overlay.h"
 #include "persistence/magic_numbers.h"
+#include "persistence/selkor_app_config.h"
 #include "zoru/iplatform.h"
 
 using namespace death_match_detail;
@@ -27,6 +29,11 @@ void MenuBack()
 void DeathMatch::OnKeyDown(int key, int keycode)
 {
     gDemoIdleCountdown = DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES;
+    const SelkorAppConfig* config = GetConfig();
+    if (mWorldLoaded && config && key != 0 && key == config->keyboard_controls.key_replayedit_open.primary) {
+        replay_edit::OpenReplayEditor();
+        return;
+    }
     if (key != kEscapeScancode || gReleaseNotesPending || gOldSavegamePromptPending) {
         return;
     }

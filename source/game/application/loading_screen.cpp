@@ -2,6 +2,7 @@
 
 #include "game/application/death_match.h"
 #include "game/application/death_match_shared.h"
+#include "game/application/intro_movie.h"
 #include "game/application/logo_splash.h"
 #include "game/application/world_loading.h"
 #include "game_utils/actionscript/sprite.h"
@@ -82,6 +83,7 @@ void LoadingScreen::HandOver(float dt)
     FinishLoadingIfDone(*mGame);
     MoveInput(nullptr, mGame);
     zoru::IPlatform::Instance()->SetApplication(mGame);
+    StartQueuedIntroMovie(zoru::IPlatform::Instance()->GetGraphics());
     mGame->Update(dt);
     zoru::DefaultApplication::Exit();
 }

@@ -411,14 +411,16 @@ void IGraphics::BindTexture(ITexture* texture)
 
 // [SECTION] Images and screenshots
 
-void IGraphics::SaveScreenshot(const std::string& filename, int x, int y, int w, int h)
+bool IGraphics::SaveScreenshot(const std::string& filename, int x, int y, int w, int h)
 {
     ZORU_IMPLEMENTATION_NEEDED();
+    return false;
 }
 
-void IGraphics::SaveScreenshot(const std::string& filename)
+bool IGraphics::SaveScreenshot(const std::string& filename)
 {
     ZORU_IMPLEMENTATION_NEEDED();
+    return false;
 }
 
 int IGraphics::ReadScreenPixels(std::uint8_t* out_pixels, int max_size)

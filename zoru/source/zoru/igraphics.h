@@ -146,8 +146,9 @@ public:
     virtual void BindTexture(ITexture* texture);
 
     // [SECTION] Images and screenshots
-    virtual void SaveScreenshot(const std::string& filename, int x, int y, int w, int h);
-    virtual void SaveScreenshot(const std::string& filename);
+    // The back buffer as a PNG file (the crop in internal pixels); false, logged, when it was not written.
+    virtual bool SaveScreenshot(const std::string& filename, int x, int y, int w, int h);
+    virtual bool SaveScreenshot(const std::string& filename);
     // The byte size of a capture of the viewport; copies it into out_pixels when not null.
     virtual int ReadScreenPixels(std::uint8_t* out_pixels, int max_size);
     // Pixels from the C heap, owned by the caller; null when the file cannot be decoded.

@@ -6,6 +6,7 @@
 #include "game/application/game_world.h"
 #include "game/application/menus/options_menu.h"
 #include "game/application/menus/pause_menu.h"
+#include "game/application/replay_edit/replay_edit_screen.h"
 #include "game/application/save_clearing.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/actionscript/sprite_loader.h"
@@ -84,8 +85,8 @@ void MenuBack()
     }
     std::vector<MenuScreen>& stack = GetMenuScreenStack();
     if (pause.HasFlags(PAUSE_REASON::REPLAY_EDITOR)) {
-        // The replay editor is not part of this game: its reason closes with it.
-        pause.ClearFlag(PAUSE_REASON::REPLAY_EDITOR);
+        // The editor takes the back action itself: it cancels an export, else closes the editor.
+        replay_edit::RaiseReplayEditorBack();
         return;
     }
     if (pause.HasFlags(PAUSE_REASON::NEW_WAND_CHOICE)) {

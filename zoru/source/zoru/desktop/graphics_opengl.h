@@ -124,8 +124,8 @@ public:
     void BindTexture(ITexture* texture) override;
 
     // [SECTION] Images and screenshots (graphics_opengl_images.cpp)
-    void SaveScreenshot(const std::string& filename, int x, int y, int w, int h) override;
-    void SaveScreenshot(const std::string& filename) override;
+    bool SaveScreenshot(const std::string& filename, int x, int y, int w, int h) override;
+    bool SaveScreenshot(const std::string& filename) override;
     int ReadScreenPixels(std::uint8_t* out_pixels, int max_size) override;
     std::uint8_t* ImageLoad(const char* filename, int* out_width, int* out_height, int* out_channels,
                             int requested_channels) override;

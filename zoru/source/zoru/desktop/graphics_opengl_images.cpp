@@ -73,7 +73,7 @@ int GraphicsOpenGL::ReadScreenPixels(std::uint8_t* out_pixels, int max_size)
     return pixels_size;
 }
 
-void GraphicsOpenGL::SaveScreenshot(const std::string& filename, int x, int y, int w, int h)
+bool GraphicsOpenGL::SaveScreenshot(const std::string& filename, int x, int y, int w, int h)
 {
     const int vw = static_cast<int>(viewport_width);
     const int vh = static_cast<int>(viewport_height);
@@ -117,12 +117,15 @@ void GraphicsOpenGL::SaveScreenshot(const std::string& filename, int x, int y, i
     }
     if (ImageSave(filename.c_str(), out_w, out_h, 3, pixels, out_w * 3) == 0) {
         std::cout << "Error SaveScreenshot() - couldn't write to file: " << filename << "\n";
+        return false;
     }
+    return true;
 }
 
-void GraphicsOpenGL::SaveScreenshot(const std::string& filename)
+bool GraphicsOpenGL::SaveScreenshot(const std::string& filename)
 {
-    SaveScreenshot(filename, 0, 0, static_cast<int>(viewport_width), static_cast<int>(viewport_height));
+    return SaveScreenshot(filename, 0, 0, static_cast<int>(viewport_width),
+                          static_cast<int>(viewport_height));
 }
 
 } // namespace zoru

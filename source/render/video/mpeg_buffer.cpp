@@ -1,0 +1,149 @@
+#include "render/video/mpeg_buffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace render::mpeg {
+
+namespace {
+constexpr std::size_t kMpegInitialCapacity = 128 * 1024;
+}
+
+MpegBuffer::MpegBuffer(const std::uint8_t* bytes, std::size_t length)
+    : mBytes(bytes, bytes + length), mFixed(true)
+{
+}
+
+bool MpegBuffer::Append(const std::uint8_t* bytes, std::size_t length)
+{
+    if (mFixed) {
+        return false;
+    }
+    DiscardReadBytes();
+    if (mBytes.capacity() < kMpegInitialCapacity) {
+        mBytes.reserve(kMpegInitialCapacity);
+    }
+    std::size_t capacity = mBytes.capacity();
+    while (capacity - mBytes.size() < length) {
+        capacity *= 2;
+    }
+    mBytes.reserve(capacity);
+    mBytes.insert(mBytes.end(), bytes, bytes + length);
+    return true;
+}
+
+void MpegBuffer::Rewind()
+{
+    mBit = 0;
+    if (!mFixed) {
+        mBytes.clear();
+    }
+}
+
+void MpegBuffer::DiscardReadBytes()
+{
+    const std::size_t read = mBit >> 3;
+    if (read == 0) {
+        return;
+    }
+    if (read >= mBytes.size()) {
+        mBytes.clear();
+        mBit = 0;
+        return;
+    }
+    mBytes.erase(mBytes.begin(), mBytes.begin() + static_cast<std::ptrdiff_t>(read));
+    mBit -= read * 8;
+}
+
+bool MpegBuffer::Has(std::size_t bits)
+{
+    if (Available() >= bits) {
+        return true;
+    }
+    if (mLoad) {
+        mLoad(*this);
+    }
+    return Available() >= bits;
+}
+
+std::uint32_t MpegBuffer::Read(int bits)
+{
+    if (bits <= 0 || !Has(static_cast<std::size_t>(bits))) {
+        return 0;
+    }
+    std::uint32_t value = 0;
+    for (int left = bits; left > 0;) {
+        const std::uint8_t byte = mBytes[mBit >> 3];
+        const int offset = static_cast<int>(mBit & 7);
+        const int take = std::min(8 - offset, left);
+        value = (value << take) | ((byte >> (8 - offset - take)) & ((1u << take) - 1));
+        mBit += static_cast<std::size_t>(take);
+        left -= take;
+    }
+    return value;
+}
+
+std::uint32_t MpegBuffer::Peek(int bits)
+{
+    if (bits <= 0 || !Has(static_cast<std::size_t>(bits))) {
+        return 0;
+    }
+    const std::size_t at = mBit;
+    const std::uint32_t value = Read(bits);
+    mBit = at;
+    return value;
+}
+
+void MpegBuffer::Skip(std::size_t bits)
+{
+    if (Has(bits)) {
+        mBit += bits;
+    }
+}
+
+int MpegBuffer::SkipBytes(std::uint8_t value)
+{
+    Align();
+    int skipped = 0;
+    while (Has(8) && mBytes[mBit >> 3] == value) {
+        mBit += 8;
+        skipped += 1;
+    }
+    return skipped;
+}
+
+int MpegBuffer::NextStartCode()
+{
+    Align();
+    while (Has(5 * 8)) {
+        const std::size_t at = mBit >> 3;
+        if (mBytes[at] == 0 && mBytes[at + 1] == 0 && mBytes[at + 2] == 1) {
+            mBit = (at + 4) * 8;
+            return mBytes[at + 3];
+        }
+        mBit += 8;
+    }
+    mBit = mBytes.size() * 8;
+    return -1;
+}
+
+int MpegBuffer::FindStartCode(int code)
+{
+    for (;;) {
+        const int found = NextStartCode();
+        if (found == code || found == -1) {
+            return found;
+        }
+    }
+}
+
+bool MpegBuffer::NoStartCode()
+{
+    // Macroblocks go on while the next 23 bits are not all zero (the start of a start code); at the
+    // end of the data, the bits that are left decide.
+    Has(23);
+    const int bits = static_cast<int>(std::min<std::size_t>(Available(), 23));
+    return bits > 0 && Peek(bits) != 0;
+}
+
+} // namespace render::mpeg

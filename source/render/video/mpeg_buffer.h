@@ -1,0 +1,58 @@
+#pragma once
+// MpegBuffer: the MPEG-1 decoder's bit reader over bytes held in memory, most significant bit first.
+// A buffer is either fixed (a whole stream) or appendable (an elementary stream that the demultiplexer
+// fills packet by packet through the load callback when a reader wants more bits than it holds).
+// Reads past the end give 0 and never touch memory outside the bytes held. Single-threaded.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace render::mpeg {
+
+class MpegBuffer
+{
+public:
+    MpegBuffer() = default;
+    // A fixed buffer over a copy of the bytes; never refilled.
+    MpegBuffer(const std::uint8_t* bytes, std::size_t length);
+
+    // Called once by Has when the bits asked for are not there (appendable buffers only).
+    void SetLoadCallback(std::function<void(MpegBuffer&)> load) { mLoad = std::move(load); }
+    // Appends to an appendable buffer (compacting the bytes already read); refused for a fixed one.
+    bool Append(const std::uint8_t* bytes, std::size_t length);
+    void Rewind();
+
+    bool Has(std::size_t bits);
+    std::uint32_t Read(int bits);
+    // The next bits without moving the cursor (0 when they are not there).
+    std::uint32_t Peek(int bits);
+    void Skip(std::size_t bits);
+    void Align() { mBit = (mBit + 7) & ~std::size_t{7}; }
+    // Aligns, then skips bytes equal to `value`; how many.
+    int SkipBytes(std::uint8_t value);
+    // The next start code's last byte with the cursor after it, or -1 at the end of the data.
+    int NextStartCode();
+    int FindStartCode(int code);
+    // True unless the next 23 bits are zero, as a start code begins (ends a slice); false at the end.
+    bool NoStartCode();
+    // Bits still unread.
+    std::size_t Available() const { return mBytes.size() * 8 - mBit; }
+    std::size_t Capacity() const { return mBytes.capacity(); }
+    // The byte offset of the cursor (aligned).
+    std::size_t BytePosition() const { return mBit >> 3; }
+    const std::uint8_t* Data() const { return mBytes.data(); }
+    std::size_t Size() const { return mBytes.size(); }
+    bool IsFixed() const { return mFixed; }
+
+private:
+    void DiscardReadBytes();
+
+    std::vector<std::uint8_t> mBytes;
+    std::size_t mBit = 0;
+    bool mFixed = false;
+    std::function<void(MpegBuffer&)> mLoad;
+};
+
+} // namespace render::mpeg

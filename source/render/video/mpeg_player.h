@@ -1,0 +1,39 @@
+#pragma once
+// MpegPlayer: plays an MPEG-1 movie full-screen over the game's picture. The decoder's Y, Cb and Cr
+// planes go into three one-channel textures, which a shader turns into colour (ITU-R BT.601, studio
+// range) on one quad over the internal resolution. Of several pictures decoded in one update only the
+// first is shown; an update that decodes none shows the last again. The movie's own sound is not
+// played. The shader is made once and shared by every player. Main thread only (graphics device).
+
+#include "render/video/mpeg_decoder.h"
+
+#include <string>
+
+namespace zoru {
+class IGraphics;
+class ITexture;
+} // namespace zoru
+
+namespace render {
+
+struct MpegPlayer
+{
+    mpeg::MpegDecoder* decoder = nullptr;
+    int width = 0;
+    int height = 0;
+    zoru::ITexture* texture_y = nullptr;
+    zoru::ITexture* texture_cb = nullptr;
+    zoru::ITexture* texture_cr = nullptr;
+    bool done = false;
+    bool frame_uploaded = false;
+    zoru::IGraphics* graphics = nullptr;
+};
+
+// Null (logged) when the file on disk cannot be opened.
+MpegPlayer* MpegPlayer_Create(zoru::IGraphics* graphics, const std::string& path);
+// Decodes by the time step and draws; the update that meets the end draws nothing and sets done.
+void MpegPlayer_Update(MpegPlayer* player, float seconds);
+bool MpegPlayer_IsDone(const MpegPlayer* player);
+void MpegPlayer_Destroy(MpegPlayer* player);
+
+} // namespace render

@@ -1,0 +1,578 @@
+#include "render/video/mpeg_video.h"
+
+#include "render/video/mpeg_vlc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace render::mpeg {
+
+namespace {
+
+constexpr int kPictureStart = 0x00;
+constexpr int kSliceFirst = 0x01;
+constexpr int kSliceLast = 0xAF;
+constexpr int kUserData = 0xB2;
+constexpr int kSequenceHeader = 0xB3;
+constexpr int kExtension = 0xB5;
+constexpr int kPictureI = 1;
+constexpr int kPictureP = 2;
+constexpr int kPictureB = 3;
+
+constexpr std::uint8_t kZigZag[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
+                                      12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
+                                      35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
+                                      58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+
+constexpr std::uint8_t kDefaultIntraMatrix[64] = {
+    8,  16, 19, 22, 26, 27, 29, 34, 16, 16, 22, 24, 27, 29, 34, 37, 19, 22, 26, 27, 29, 34,
+    34, 38, 22, 22, 26, 27, 29, 34, 37, 40, 22, 26, 27, 29, 32, 35, 40, 48, 26, 27, 29, 32,
+    35, 40, 48, 58, 26, 27, 29, 34, 38, 46, 56, 69, 27, 29, 35, 38, 46, 56, 69, 83};
+
+constexpr double kFrameRates[9] = {0.0, 23.976, 24.0, 25.0, 29.97, 30.0, 50.0, 59.94, 60.0};
+
+// cos((2x + 1) u pi / 16) with the transform's own scale, for the separable inverse transform.
+struct IdctTable
+{
+    float weight[8][8];
+    IdctTable()
+    {
+        for (int u = 0; u < 8; ++u) {
+            const double scale = u == 0 ? std::sqrt(0.125) : 0.5;
+            for (int x = 0; x < 8; ++x) {
+                weight[x][u] = static_cast<float>(scale * std::cos((2 * x + 1) * u * M_PI / 16.0));
+            }
+        }
+    }
+};
+
+// The 8 x 8 inverse DCT of the coefficients in natural order.
+void InverseTransform(const int* block, float* out)
+{
+    static const IdctTable table;
+    float rows[64];
+    for (int v = 0; v < 8; ++v) {
+        for (int x = 0; x < 8; ++x) {
+            float sum = 0.0f;
+            for (int u = 0; u < 8; ++u) {
+                sum += table.weight[x][u] * static_cast<float>(block[v * 8 + u]);
+            }
+            rows[v * 8 + x] = sum;
+        }
+    }
+    for (int x = 0; x < 8; ++x) {
+        for (int y = 0; y < 8; ++y) {
+            float sum = 0.0f;
+            for (int v = 0; v < 8; ++v) {
+                sum += table.weight[y][v] * rows[v * 8 + x];
+            }
+            out[y * 8 + x] = sum;
+        }
+    }
+}
+
+std::uint8_t ClampPel(int value)
+{
+    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+}
+
+} // namespace
+
+double MpegFrameRate(int code)
+{
+    return code >= 1 && code <= 8 ? kFrameRates[code] : 0.0;
+}
+
+MpegVideoDecoder::MpegVideoDecoder(MpegBuffer& buffer) : mBuffer(buffer)
+{
+    mStartCode = mBuffer.FindStartCode(kSequenceHeader);
+    if (mStartCode == kSequenceHeader) {
+        ReadSequenceHeader();
+    }
+}
+
+void MpegVideoDecoder::Rewind()
+{
+    mBuffer.Rewind();
+    mFramesDecoded = 0;
+    mTime = 0.0;
+    mHasReference = false;
+    mStartCode = -1;
+    mEnded = !mHasSequenceHeader;
+}
+
+bool MpegVideoDecoder::ReadSequenceHeader()
+{
+    if (!mBuffer.Has(64)) {
+        return false;
+    }
+    const int width = static_cast<int>(mBuffer.Read(12));
+    const int height = static_cast<int>(mBuffer.Read(12));
+    mBuffer.Skip(4);
+    const double rate = MpegFrameRate(static_cast<int>(mBuffer.Read(4)));
+    mBuffer.Skip(18 + 1 + 10 + 1);
+    // A picture without a size or a frame rate cannot be timed or held: the stream ends.
+    if (width <= 0 || height <= 0 || rate <= 0.0) {
+        mEnded = true;
+        return false;
+    }
+    if (mBuffer.Read(1)) {
+        for (int i = 0; i < 64; ++i) {
+            mIntraMatrix[kZigZag[i]] = static_cast<std::uint8_t>(mBuffer.Read(8));
+        }
+    } else {
+        std::memcpy(mIntraMatrix, kDefaultIntraMatrix, 64);
+    }
+    if (mBuffer.Read(1)) {
+        for (int i = 0; i < 64; ++i) {
+            mNonIntraMatrix[kZigZag[i]] = static_cast<std::uint8_t>(mBuffer.Read(8));
+        }
+    } else {
+        std::memset(mNonIntraMatrix, 16, 64);
+    }
+    const bool resized = !mHasSequenceHeader || width != mWidth || height != mHeight;
+    mWidth = width;
+    mHeight = height;
+    mFrameRate = rate;
+    mHasSequenceHeader = true;
+    if (resized) {
+        AllocateFrames();
+    }
+    return true;
+}
+
+void MpegVideoDecoder::AllocateFrames()
+{
+    mMbWidth = (mWidth + 15) / 16;
+    mMbHeight = (mHeight + 15) / 16;
+    mMbSize = mMbWidth * mMbHeight;
+    const std::size_t luma = static_cast<std::size_t>(mMbWidth) * 16 * mMbHeight * 16;
+    const std::size_t chroma = luma / 4;
+    mStorage.assign((luma + 2 * chroma) * 3, 0);
+    std::uint8_t* at = mStorage.data();
+    for (MpegFrame& frame : mFrames) {
+        frame.width = mWidth;
+        frame.height = mHeight;
+        frame.y = {mMbWidth * 16, mMbHeight * 16, at};
+        at += luma;
+        frame.cr = {mMbWidth * 8, mMbHeight * 8, at};
+        at += chroma;
+        frame.cb = {mMbWidth * 8, mMbHeight * 8, at};
+        at += chroma;
+    }
+    mCurrent = &mFrames[0];
+    mForwardRef = &mFrames[1];
+    mBackwardRef = &mFrames[2];
+}
+
+const MpegFrame* MpegVideoDecoder::Deliver(MpegFrame* frame)
+{
+    frame->time = mTime;
+    mFramesDecoded += 1;
+    mTime = mFramesDecoded / mFrameRate;
+    return frame;
+}
+
+const MpegFrame* MpegVideoDecoder::Decode()
+{
+    if (mEnded) {
+        return nullptr;
+    }
+    if (!mHasSequenceHeader) {
+        if (mBuffer.FindStartCode(kSequenceHeader) != kSequenceHeader || !ReadSequenceHeader()) {
+            mEnded = true;
+            return nullptr;
+        }
+    }
+    for (;;) {
+        if (mStartCode != kPictureStart) {
+            mStartCode = mBuffer.FindStartCode(kPictureStart);
+            if (mStartCode == -1) {
+                // The last reference picture, held back for display order, leaves now.
+                if (mHasReference) {
+                    mHasReference = false;
+                    return Deliver(mBackwardRef);
+                }
+                return nullptr;
+            }
+        }
+        DecodePicture();
+        if (mEnded) {
+            return nullptr;
+        }
+        if (mPictureType == kPictureB) {
+            return Deliver(mCurrent);
+        }
+        if (mPictureType != kPictureI && mPictureType != kPictureP) {
+            continue;
+        }
+        if (mHasReference) {
+            return Deliver(mForwardRef);
+        }
+        mHasReference = true;
+    }
+}
+
+void MpegVideoDecoder::DecodePicture()
+{
+    mBuffer.Skip(10);
+    mPictureType = static_cast<int>(mBuffer.Read(3));
+    mBuffer.Skip(16);
+    if (mPictureType < kPictureI || mPictureType > kPictureB) {
+        mStartCode = -1;
+        return;
+    }
+    if (mPictureType == kPictureP || mPictureType == kPictureB) {
+        mForward.full_pel = mBuffer.Read(1) != 0;
+        const int f_code = static_cast<int>(mBuffer.Read(3));
+        if (f_code == 0) {
+            mStartCode = -1;
+            mPictureType = 0;
+            return;
+        }
+        mForward.r_size = f_code - 1;
+    }
+    if (mPictureType == kPictureB) {
+        mBackward.full_pel = mBuffer.Read(1) != 0;
+        const int f_code = static_cast<int>(mBuffer.Read(3));
+        if (f_code == 0) {
+            mStartCode = -1;
+            mPictureType = 0;
+            return;
+        }
+        mBackward.r_size = f_code - 1;
+    }
+    MpegFrame* saved_forward = mForwardRef;
+    if (mPictureType == kPictureI || mPictureType == kPictureP) {
+        mForwardRef = mBackwardRef;
+    }
+    do {
+        mStartCode = mBuffer.NextStartCode();
+    } while (mStartCode == kExtension || mStartCode == kUserData);
+    while (mStartCode >= kSliceFirst && mStartCode <= kSliceLast) {
+        DecodeSlice(mStartCode & 0xFF);
+        if (mMbAddress >= mMbSize - 1) {
+            break;
+        }
+        mStartCode = mBuffer.NextStartCode();
+    }
+    if (mStartCode == kSequenceHeader) {
+        ReadSequenceHeader();
+    }
+    if (mPictureType == kPictureI || mPictureType == kPictureP) {
+        mBackwardRef = mCurrent;
+        mCurrent = saved_forward;
+    }
+}
+
+void MpegVideoDecoder::DecodeSlice(int slice)
+{
+    mSliceBegin = true;
+    mMbAddress = (slice - 1) * mMbWidth - 1;
+    mForward.h = mForward.v = 0;
+    mBackward.h = mBackward.v = 0;
+    mDcPredictor[0] = mDcPredictor[1] = mDcPredictor[2] = 128;
+    mQuantizerScale = static_cast<int>(mBuffer.Read(5));
+    while (mBuffer.Read(1)) {
+        mBuffer.Skip(8);
+    }
+    do {
+        DecodeMacroblock();
+    } while (mMbAddress < mMbSize - 1 && mBuffer.NoStartCode());
+}
+
+void MpegVideoDecoder::DecodeMacroblock()
+{
+    int increment = 0;
+    for (;;) {
+        const int code = MacroblockAddressIncrement().Read(mBuffer);
+        if (code == kMbStuffing) {
+            continue;
+        }
+        if (code == kMbEscape) {
+            increment += 33;
+            continue;
+        }
+        if (code == kVlcNone) {
+            mMbAddress = mMbSize; // damaged: the picture ends here
+            return;
+        }
+        increment += code;
+        break;
+    }
+    if (mSliceBegin) {
+        mSliceBegin = false;
+        mMbAddress += increment;
+    } else {
+        if (mMbAddress + increment >= mMbSize) {
+            mMbAddress = mMbSize;
+            return;
+        }
+        if (increment > 1) {
+            // Skipped macroblocks: predicted with the vectors in force (zero in P pictures).
+            mDcPredictor[0] = mDcPredictor[1] = mDcPredictor[2] = 128;
+            if (mPictureType == kPictureP) {
+                mForward.h = mForward.v = 0;
+                mMotionForward = true;
+                mMotionBackward = false;
+            }
+            while (increment > 1) {
+                mMbAddress += 1;
+                mMbRow = mMbAddress / mMbWidth;
+                mMbCol = mMbAddress % mMbWidth;
+                PredictMacroblock();
+                increment -= 1;
+            }
+        }
+        mMbAddress += 1;
+    }
+    if (mMbAddress < 0 || mMbAddress >= mMbSize) {
+        mMbAddress = mMbSize;
+        return;
+    }
+    mMbRow = mMbAddress / mMbWidth;
+    mMbCol = mMbAddress % mMbWidth;
+    const VlcTable& types = mPictureType == kPictureI   ? MacroblockTypeI()
+                            : mPictureType == kPictureP ? MacroblockTypeP()
+                                                        : MacroblockTypeB();
+    mMbType = types.Read(mBuffer);
+    if (mMbType == kVlcNone) {
+        mMbAddress = mMbSize;
+        return;
+    }
+    mMbIntra = (mMbType & kMbIntra) != 0;
+    mMotionForward = (mMbType & kMbForward) != 0;
+    mMotionBackward = (mMbType & kMbBackward) != 0;
+    if (mMbType & kMbQuant) {
+        mQuantizerScale = static_cast<int>(mBuffer.Read(5));
+    }
+    if (mMbIntra) {
+        mForward.h = mForward.v = 0;
+        mBackward.h = mBackward.v = 0;
+    } else {
+        mDcPredictor[0] = mDcPredictor[1] = mDcPredictor[2] = 128;
+        DecodeMotionVectors();
+        PredictMacroblock();
+    }
+    int pattern = 0;
+    if (mMbType & kMbPattern) {
+        pattern = CodedBlockPattern().Read(mBuffer);
+        if (pattern == kVlcNone) {
+            mMbAddress = mMbSize;
+            return;
+        }
+    } else if (mMbIntra) {
+        pattern = 0x3F;
+    }
+    for (int block = 0; block < 6; ++block) {
+        if (pattern & (0x20 >> block)) {
+            DecodeBlock(block);
+        }
+    }
+}
+
+int MpegVideoDecoder::DecodeMotionVector(int r_size, int previous)
+{
+    const int f = 1 << r_size;
+    const int magnitude = MotionCode().Read(mBuffer);
+    if (magnitude == kVlcNone) {
+        return previous;
+    }
+    int delta = 0;
+    if (magnitude != 0) {
+        const bool negative = mBuffer.Read(1) != 0;
+        const int r = f != 1 ? static_cast<int>(mBuffer.Read(r_size)) : 0;
+        delta = ((magnitude - 1) << r_size) + r + 1;
+        if (negative) {
+            delta = -delta;
+        }
+    }
+    int vector = previous + delta;
+    if (vector > (f << 4) - 1) {
+        vector -= f << 5;
+    } else if (vector < -(f << 4)) {
+        vector += f << 5;
+    }
+    return vector;
+}
+
+void MpegVideoDecoder::DecodeMotionVectors()
+{
+    if (mMotionForward) {
+        mForward.h = DecodeMotionVector(mForward.r_size, mForward.h);
+        mForward.v = DecodeMotionVector(mForward.r_size, mForward.v);
+    } else if (mPictureType == kPictureP) {
+        // No motion in a P picture: zero vectors, and they restart from zero.
+        mForward.h = mForward.v = 0;
+        mMotionForward = true;
+    }
+    if (mMotionBackward) {
+        mBackward.h = DecodeMotionVector(mBackward.r_size, mBackward.h);
+        mBackward.v = DecodeMotionVector(mBackward.r_size, mBackward.v);
+    }
+}
+
+void MpegVideoDecoder::PredictMacroblock()
+{
+    if (mMotionForward) {
+        CopyMacroblock(mForward, *mForwardRef, false);
+    }
+    if (mMotionBackward) {
+        CopyMacroblock(mBackward, *mBackwardRef, mMotionForward);
+    }
+}
+
+namespace {
+
+// One block of a plane predicted from the source at a half-sample vector; blocks reaching outside
+// either plane are left as they are.
+void PredictPlaneBlock(const MpegPlane& source, const MpegPlane& target, int x, int y, int size, int mv_x,
+                       int mv_y, bool average)
+{
+    const int sx = x + (mv_x >> 1);
+    const int sy = y + (mv_y >> 1);
+    const bool half_x = (mv_x & 1) != 0;
+    const bool half_y = (mv_y & 1) != 0;
+    if (sx < 0 || sy < 0 || sx + size + (half_x ? 1 : 0) > source.width ||
+        sy + size + (half_y ? 1 : 0) > source.height || x < 0 || y < 0 || x + size > target.width ||
+        y + size > target.height) {
+        return;
+    }
+    const int stride = source.width;
+    for (int row = 0; row < size; ++row) {
+        const std::uint8_t* s = source.data + static_cast<std::size_t>(sy + row) * stride + sx;
+        std::uint8_t* d = target.data + static_cast<std::size_t>(y + row) * target.width + x;
+        for (int col = 0; col < size; ++col) {
+            int value;
+            if (half_x && half_y) {
+                value = (s[col] + s[col + 1] + s[col + stride] + s[col + stride + 1] + 2) >> 2;
+            } else if (half_x) {
+                value = (s[col] + s[col + 1] + 1) >> 1;
+            } else if (half_y) {
+                value = (s[col] + s[col + stride] + 1) >> 1;
+            } else {
+                value = s[col];
+            }
+            d[col] = static_cast<std::uint8_t>(average ? (d[col] + value + 1) >> 1 : value);
+        }
+    }
+}
+
+} // namespace
+
+void MpegVideoDecoder::CopyMacroblock(const Motion& motion, const MpegFrame& source, bool average)
+{
+    int mv_x = motion.h;
+    int mv_y = motion.v;
+    if (motion.full_pel) {
+        mv_x <<= 1;
+        mv_y <<= 1;
+    }
+    PredictPlaneBlock(source.y, mCurrent->y, mMbCol * 16, mMbRow * 16, 16, mv_x, mv_y, average);
+    // Chroma vectors are the luma ones halved, truncated toward zero.
+    const int cx = mv_x / 2;
+    const int cy = mv_y / 2;
+    PredictPlaneBlock(source.cr, mCurrent->cr, mMbCol * 8, mMbRow * 8, 8, cx, cy, average);
+    PredictPlaneBlock(source.cb, mCurrent->cb, mMbCol * 8, mMbRow * 8, 8, cx, cy, average);
+}
+
+// The next run and level of a block; false at its end (or on damaged bits, which end the picture).
+bool MpegVideoDecoder::ReadCoefficient(bool first, int& run, int& level)
+{
+    // A non-intra block's first code "1s" is run 0 level 1: there is no end of block before it.
+    if (first && mBuffer.Peek(1) == 1) {
+        mBuffer.Skip(1);
+        run = 0;
+        level = mBuffer.Read(1) ? -1 : 1;
+        return true;
+    }
+    const int code = DctCoefficient().Read(mBuffer);
+    if (code == kVlcNone) {
+        mMbAddress = mMbSize;
+        return false;
+    }
+    if (code == kCoeffEndOfBlock) {
+        return false;
+    }
+    if (code != kCoeffEscape) {
+        run = code >> 8;
+        level = mBuffer.Read(1) ? -(code & 0xFF) : (code & 0xFF);
+        return true;
+    }
+    run = static_cast<int>(mBuffer.Read(6));
+    level = static_cast<int>(mBuffer.Read(8));
+    if (level == 0) {
+        level = static_cast<int>(mBuffer.Read(8));
+    } else if (level == 128) {
+        level = static_cast<int>(mBuffer.Read(8)) - 256;
+    } else if (level > 128) {
+        level -= 256;
+    }
+    return true;
+}
+
+void MpegVideoDecoder::DecodeBlock(int block)
+{
+    int n = 0;
+    if (mMbIntra) {
+        const int plane = block < 4 ? 0 : block - 3;
+        const int size = block < 4 ? DctSizeLuminance().Read(mBuffer) : DctSizeChrominance().Read(mBuffer);
+        if (size == kVlcNone) {
+            mMbAddress = mMbSize;
+            return;
+        }
+        if (size > 0) {
+            int differential = static_cast<int>(mBuffer.Read(size));
+            if ((differential & (1 << (size - 1))) == 0) {
+                differential -= (1 << size) - 1;
+            }
+            mDcPredictor[plane] += differential;
+        }
+        mBlock[0] = mDcPredictor[plane] * 8;
+        n = 1;
+    }
+    const std::uint8_t* matrix = mMbIntra ? mIntraMatrix : mNonIntraMatrix;
+    int run = 0;
+    int level = 0;
+    for (bool first = !mMbIntra; ReadCoefficient(first, run, level); first = false) {
+        n += run;
+        if (n >= 64) {
+            break;
+        }
+        const int index = kZigZag[n];
+        n += 1;
+        int value = std::abs(level);
+        value = mMbIntra ? (value * mQuantizerScale * matrix[index]) >> 3
+                         : ((2 * value + 1) * mQuantizerScale * matrix[index]) >> 4;
+        // Mismatch control: reconstructed values are odd.
+        if ((value & 1) == 0 && value != 0) {
+            value -= 1;
+        }
+        value = std::min(value, 2047);
+        mBlock[index] = level < 0 ? -value : value;
+    }
+    PlaceBlock(block);
+}
+
+void MpegVideoDecoder::PlaceBlock(int block)
+{
+    const MpegPlane& plane = block < 4 ? mCurrent->y : (block == 4 ? mCurrent->cb : mCurrent->cr);
+    int x = block < 4 ? mMbCol * 16 + (block & 1) * 8 : mMbCol * 8;
+    int y = block < 4 ? mMbRow * 16 + (block >> 1) * 8 : mMbRow * 8;
+    float pixels[64];
+    InverseTransform(mBlock, pixels);
+    std::memset(mBlock, 0, sizeof(mBlock));
+    if (x < 0 || y < 0 || x + 8 > plane.width || y + 8 > plane.height) {
+        return;
+    }
+    for (int row = 0; row < 8; ++row) {
+        std::uint8_t* d = plane.data + static_cast<std::size_t>(y + row) * plane.width + x;
+        for (int col = 0; col < 8; ++col) {
+            const int value = static_cast<int>(std::lround(pixels[row * 8 + col]));
+            d[col] = mMbIntra ? ClampPel(value) : ClampPel(d[col] + value);
+        }
+    }
+}
+
+} // namespace render::mpeg

@@ -1,0 +1,57 @@
+# The capture tools through the real program: F2 saves a screenshot into the recordings folder (the
+# working folder in a scenario run) and logs it; the first start plays the title movie, the next one
+# does not.
+include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
+
+# Reads the width and height of a PNG file from its header.
+function(png_size path out_width out_height)
+    file(READ ${path} header OFFSET 16 LIMIT 8 HEX)
+    string(SUBSTRING "${header}" 0 8 width_hex)
+    string(SUBSTRING "${header}" 8 8 height_hex)
+    math(EXPR width "0x${width_hex}")
+    math(EXPR height "0x${height_hex}")
+    set(${out_width} ${width} PARENT_SCOPE)
+    set(${out_height} ${height} PARENT_SCOPE)
+endfunction()
+
+# The shipped configuration's 1280 x 720 window shows the internal resolution unscaled.
+scenario_run(screenshot FRAMES 90 FILES ${DATA_DIR}/../config.xml config.xml INPUT "60: kd F2" "61: ku F2")
+if(NOT SCENARIO_LOG MATCHES "Saving a screenshot to: [?][?]REC/screenshots/shot_[0-9]+-[0-9]+-777-[-0-9]+-00000059[.]png [.][.][.] DONE\n")
+    message(FATAL_ERROR "F2 logged no written screenshot:\n${SCENARIO_LOG}")
+endif()
+file(GLOB shots ${SCENARIO_DIR}/screenshots/shot_*.png)
+list(LENGTH shots count)
+if(NOT count EQUAL 1)
+    message(FATAL_ERROR "F2 left ${count} screenshots in ${SCENARIO_DIR}/screenshots: ${shots}")
+endif()
+png_size(${shots} width height)
+if(NOT width EQUAL 1280 OR NOT height EQUAL 720)
+    message(FATAL_ERROR "the screenshot is ${width} x ${height}, not the internal 1280 x 720")
+endif()
+scenario_expect_log("Playing the intro movie data/video/intro.mpg\n")
+scenario_expect_not_in_log("MpegPlayer_Create - couldn't open")
+scenario_run(screenshot AGAIN FRAMES 30)
+scenario_expect_not_in_log("Playing the intro movie")
+
+# With the replay recorder on, F11 after three seconds opens the clip editor over the paused game and
+# Enter saves the whole clip as a GIF, one frame per game frame; F2 on the way shows the editor.
+file(READ ${DATA_DIR}/../config.xml config)
+string(REPLACE "<Config " "<Config replay_recorder_enabled=\"1\" " config "${config}")
+file(MAKE_DIRECTORY ${WORK_DIR})
+file(WRITE ${WORK_DIR}/recorder_config.xml "${config}")
+scenario_run(replay FRAMES 420 FILES ${WORK_DIR}/recorder_config.xml config.xml
+    INPUT "180: kd F11" "181: ku F11" "200: kd F2" "201: ku F2" "210: kd Return" "211: ku Return"
+          "240: kd F2" "241: ku F2")
+file(GLOB gifs ${SCENARIO_DIR}/screenshots_animated/tolvek-*.gif)
+list(LENGTH gifs count)
+if(NOT count EQUAL 1)
+    message(FATAL_ERROR "the replay editor left ${count} GIFs in ${SCENARIO_DIR}/screenshots_animated: ${gifs}")
+endif()
+execute_process(COMMAND /usr/bin/python3 -c
+    "import sys; from PIL import Image; i = Image.open(sys.argv[1]); i.seek(i.n_frames - 1); print(i.n_frames, i.size[0], i.size[1], i.info.get('loop'))"
+    ${gifs} RESULT_VARIABLE rc OUTPUT_VARIABLE decoded ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT decoded MATCHES "^([0-9]+) ([0-9]+) ([0-9]+) 0\n$")
+    message(FATAL_ERROR "the replay GIF does not decode as a looping animation: ${decoded}${err}")
+endif()
+scenario_expect_number("the replay GIF's frames" "${CMAKE_MATCH_1}" GREATER 60)
+scenario_expect_log("Saved the gif ??REC/screenshots_animated/tolvek-")

@@ -1,0 +1,216 @@
+// The GIF writer and the replay editor's export: the file layout, the LZW code stream (read back by a
+// decoder of the test's own), the colour tables, and a clip of render textures exported and read back
+// by Debian's python3-pil.
+#include "gif_test_reader.h"
+#include "render/capture/gif_export.h"
+#include "render/capture/gif_writer.h"
+#include "zoru/gfx_test_support.h"
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+
+namespace {
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::uint8_t> SolidPixels(int count, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    std::vector<std::uint8_t> pixels;
+    for (int i = 0; i < count; ++i) {
+        pixels.insert(pixels.end(), {r, g, b, 255});
+    }
+    return pixels;
+}
+
+TEST(GifLzw, OnePixelIsClearPixelEndAndFlush)
+{
+    const std::uint8_t pixel = 5;
+    std::vector<gif_test::Code> codes;
+    const std::vector<std::uint8_t> decoded = gif_test::DecodeLzw(render::GifLzwEncode(&pixel, 1), &codes);
+    EXPECT_EQ(decoded, std::vector<std::uint8_t>{5});
+    ASSERT_GE(codes.size(), 3u);
+    EXPECT_EQ(codes[0].value, 256);
+    EXPECT_EQ(codes[1].value, 5);
+    EXPECT_EQ(codes[2].value, 257);
+}
+
+// Noise fills the table past 4096 codes: a clear code follows and coding restarts at 9 bits. Lengths
+// around the first widening (codes 511 and 512) end the stream on either side of it.
+TEST(GifLzw, RoundTripsAndRestartsWithNineBitCodesAfterCode4096)
+{
+    std::mt19937 random(7);
+    for (int count : {1, 2, 300, 254 + 2, 255 + 2, 766, 767, 768, 60000}) {
+        std::vector<std::uint8_t> indices(count);
+        for (std::uint8_t& index : indices) {
+            index = static_cast<std::uint8_t>(count == 300 ? 0 : random() % 256);
+        }
+        std::vector<gif_test::Code> codes;
+        const auto data = render::GifLzwEncode(indices.data(), count);
+        EXPECT_EQ(gif_test::DecodeLzw(data, &codes), indices) << count << " indices";
+        if (count != 60000) {
+            continue;
+        }
+        int restarts = 0;
+        for (std::size_t i = 1; i + 1 < codes.size(); ++i) {
+            if (codes[i].value == 256) {
+                restarts += 1;
+                EXPECT_EQ(codes[i].width, 12);
+                EXPECT_EQ(codes[i + 1].width, 9);
+            }
+        }
+        EXPECT_GT(restarts, 0);
+    }
+}
+
+class GifFileTest : public gfx_test::GfxTest
+{
+};
+
+TEST_F(GifFileTest, HeaderTablesAndLoopFollowTheColourCountAndRepeat)
+{
+    struct Case
+    {
+        int colours;
+        int repeat;
+        int packed;
+        int entries;
+        bool loops;
+    };
+    for (const Case& c :
+         {Case{1, -1, 0xF1, 4, false}, Case{256, 0, 0xF7, 256, true}, Case{16, 3, 0xF4, 32, true}}) {
+        render::GifWriterState gif;
+        ASSERT_TRUE(render::GifBegin(gif, "table.gif", 4, 2, c.repeat, c.colours));
+        const std::vector<std::uint8_t> pixels = SolidPixels(8, 200, 10, 10);
+        render::GifWriteFrame(gif, pixels.data(), 3, true);
+        render::GifWriteFrame(gif, pixels.data(), 3, true);
+        ASSERT_TRUE(render::GifEnd(gif));
+        const gif_test::File file = gif_test::Read(ReadBytes("table.gif"));
+        EXPECT_EQ(file.packed, c.packed) << c.colours;
+        EXPECT_EQ(file.global_entries, c.entries) << c.colours;
+        EXPECT_EQ(file.loops, c.loops) << c.colours;
+        if (c.loops) {
+            EXPECT_EQ(file.repeat, c.repeat);
+        }
+        ASSERT_EQ(file.frames.size(), 2u);
+        EXPECT_FALSE(file.frames[0].local_table);
+        EXPECT_TRUE(file.frames[1].local_table);
+        EXPECT_EQ(file.frames[1].delay, 3);
+        EXPECT_EQ(file.frames[1].indices.size(), 8u);
+        EXPECT_TRUE(file.trailer);
+    }
+}
+
+// Two flat colours come back exactly: the quantiser places neurons on both and no error is spread.
+TEST(GifQuantize, FlatColoursMapToExactEntries)
+{
+    std::vector<std::uint8_t> pixels = SolidPixels(32, 250, 20, 30);
+    const std::vector<std::uint8_t> blue = SolidPixels(32, 10, 40, 240);
+    pixels.insert(pixels.end(), blue.begin(), blue.end());
+    std::uint8_t palette[768] = {};
+    render::GifQuantize(pixels.data(), static_cast<int>(pixels.size()), 1, palette, 255);
+    const std::vector<std::uint8_t> indices = render::GifMapPixels(pixels.data(), 8, 8, palette, 255);
+    for (int p : {0, 31, 32, 63}) {
+        const std::uint8_t* entry = palette + indices[p] * 3;
+        const std::uint8_t* pixel = pixels.data() + p * 4;
+        EXPECT_NEAR(entry[0], pixel[0], 2) << p;
+        EXPECT_NEAR(entry[1], pixel[1], 2) << p;
+        EXPECT_NEAR(entry[2], pixel[2], 2) << p;
+    }
+    EXPECT_NE(indices[0], indices[63]);
+}
+
+TEST(GifExportCut, BoxIsScaledDownRoundingAndBlackOutsideTheFrame)
+{
+    const int width = 700;
+    const int height = 4;
+    std::vector<std::uint8_t> frame = SolidPixels(width * height, 0, 0, 0);
+    for (int x = 0; x < width; ++x) {
+        frame[(static_cast<std::size_t>(height - 1) * width + x) * 4] = 255; // the top row, stored last
+    }
+    const std::vector<std::uint8_t> half =
+        render::CutGifFrame(frame.data(), width, height, {0, 0, 641, 4}, 2);
+    EXPECT_EQ(half.size(), 320u * 2 * 4);
+    EXPECT_EQ(half[0], 255); // upright: the top row first
+    const std::vector<std::uint8_t> past =
+        render::CutGifFrame(frame.data(), width, height, {690, 0, 710, 2}, 1);
+    ASSERT_EQ(past.size(), 20u * 2 * 4);
+    EXPECT_EQ(past[0], 255);
+    EXPECT_EQ(past[15 * 4], 0); // x 705 lies outside the frame
+    EXPECT_EQ(past[15 * 4 + 3], 255);
+}
+
+class GifExportTest : public gfx_test::GfxTest
+{
+protected:
+    void TearDown() override
+    {
+        for (zoru::IRenderTexture* texture : clip) {
+            graphics->DestroyRenderTexture(texture);
+        }
+        gfx_test::GfxTest::TearDown();
+    }
+    void MakeClip(int frames, int width, int height)
+    {
+        for (int i = 0; i < frames; ++i) {
+            zoru::IRenderTexture* texture =
+                graphics->CreateRenderTexture(width, height, zoru::TEXTURE_FILTERING_MODE::NEAREST);
+            graphics->BeginRenderingToTexture(texture, true, false, 0.2f * i, 0.5f, 1.0f - 0.3f * i, 1.0f);
+            graphics->EndRenderingToTexture(texture);
+            clip.push_back(texture);
+        }
+    }
+    render::GifProgress ExportAll(const std::string& path)
+    {
+        render::GifProgress progress;
+        render::GifExportJob* job = nullptr;
+        for (std::size_t step = 0; step <= clip.size(); ++step) {
+            job = render::SaveGif(job, graphics, path, clip, 3, 1, {}, &progress);
+            if (!job) {
+                break;
+            }
+        }
+        EXPECT_EQ(job, nullptr);
+        return progress;
+    }
+    std::vector<zoru::IRenderTexture*> clip;
+};
+
+TEST_F(GifExportTest, ThreeFrameClipReadsBackInPilAsALoopingAnimation)
+{
+    MakeClip(3, 40, 24);
+    const render::GifProgress progress = ExportAll("clip.gif");
+    EXPECT_TRUE(progress.finished);
+    EXPECT_TRUE(progress.succeeded);
+    EXPECT_EQ(progress.frames_done, 3);
+    FILE* pipe = popen("/usr/bin/python3 -c \"from PIL import Image; i = Image.open('clip.gif'); "
+                       "print(i.n_frames, i.size[0], i.size[1], i.info.get('loop'))\" 2>&1",
+                       "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[256] = {};
+    const bool read = fgets(line, sizeof(line), pipe) != nullptr;
+    pclose(pipe);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(std::string(line), "3 40 24 0\n");
+}
+
+TEST_F(GifExportTest, CancelDeletesThePartialFileAndAnUnopenableFileReportsFailure)
+{
+    MakeClip(3, 16, 8);
+    render::GifExportJob* job = render::SaveGif(nullptr, graphics, "part.gif", clip, 3, 1, {}, nullptr);
+    ASSERT_NE(job, nullptr);
+    render::CancelGif(job);
+    EXPECT_FALSE(std::filesystem::exists("part.gif"));
+
+    std::ofstream("blocker") << "a file where a folder should be";
+    const render::GifProgress progress = ExportAll("blocker/clip.gif");
+    EXPECT_TRUE(progress.finished);
+    EXPECT_FALSE(progress.succeeded);
+    EXPECT_EQ(progress.frames_done, 3);
+}
+
+} // namespace

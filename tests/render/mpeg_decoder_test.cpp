@@ -1,0 +1,170 @@
+// The MPEG-1 decoder on our own movies: the title movie's first second by the clock, a 100 x 50 movie
+// against ffmpeg's decoding of it (made with the movie by tools/make_intro_movie), looping, the code
+// tables, and damaged streams, which end without reading outside their bytes.
+#include "render/video/mpeg_buffer.h"
+#include "render/video/mpeg_decoder.h"
+#include "render/video/mpeg_vlc.h"
+
+#include <fstream>
+
+namespace {
+
+using namespace render::mpeg;
+
+const std::string kIntro = std::string(TOLVEK_DATA_DIR) + "/video/intro.mpg";
+const std::string kSmall = std::string(TOLVEK_TEST_DATA) + "/movie_100x50.mpg";
+const std::string kSmallLuma = std::string(TOLVEK_TEST_DATA) + "/movie_100x50_yuv_0_29.raw";
+
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct Collected
+{
+    std::vector<double> times;
+    std::vector<std::vector<std::uint8_t>> luma;
+    bool keep_pictures = false;
+};
+
+void CollectFrame(MpegDecoder* /*decoder*/, const MpegFrame* frame, void* user)
+{
+    auto* collected = static_cast<Collected*>(user);
+    collected->times.push_back(frame->time);
+    if (collected->keep_pictures) {
+        std::vector<std::uint8_t> luma;
+        for (int y = 0; y < frame->height; ++y) {
+            const std::uint8_t* row = frame->y.data + static_cast<std::size_t>(y) * frame->y.width;
+            luma.insert(luma.end(), row, row + frame->width);
+        }
+        collected->luma.push_back(std::move(luma));
+    }
+}
+
+TEST(MpegDecoder, TheTitlesFirstSecondDeliversThirtyPicturesStampedByTheClock)
+{
+    MpegDecoder* decoder = MpegDecoder_CreateWithFilename(kIntro);
+    ASSERT_NE(decoder, nullptr);
+    EXPECT_EQ(MpegDecoder_GetWidth(decoder) % 16, 0);
+    EXPECT_DOUBLE_EQ(MpegDecoder_GetFrameRate(decoder), 30.0);
+    Collected collected;
+    MpegDecoder_SetVideoDecodeCallback(decoder, CollectFrame, &collected);
+    MpegDecoder_Decode(decoder, 1.0);
+    ASSERT_EQ(collected.times.size(), 30u);
+    for (std::size_t i = 0; i < collected.times.size(); ++i) {
+        EXPECT_NEAR(collected.times[i], i / 30.0, 1e-9);
+    }
+    // A step of 0 decodes nothing; the whole movie is 8 seconds long.
+    MpegDecoder_Decode(decoder, 0.0);
+    EXPECT_EQ(collected.times.size(), 30u);
+    MpegDecoder_Decode(decoder, 10.0);
+    EXPECT_EQ(collected.times.size(), 240u);
+    EXPECT_TRUE(MpegDecoder_HasEnded(decoder));
+    MpegDecoder_Destroy(decoder);
+}
+
+TEST(MpegDecoder, PlanesAreWholeMacroblocksAndPicturesMatchTheReferenceDecoding)
+{
+    MpegDecoder* decoder = MpegDecoder_CreateWithFilename(kSmall);
+    ASSERT_NE(decoder, nullptr);
+    EXPECT_EQ(MpegDecoder_GetWidth(decoder), 100);
+    EXPECT_EQ(MpegDecoder_GetHeight(decoder), 50);
+    const MpegFrame* first = MpegDecoder_DecodeVideo(decoder);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ((std::vector<int>{first->y.width, first->y.height, first->cb.width, first->cb.height,
+                                first->cr.width, first->cr.height}),
+              (std::vector<int>{112, 64, 56, 32, 56, 32}));
+    MpegDecoder_Rewind(decoder);
+    Collected collected;
+    collected.keep_pictures = true;
+    MpegDecoder_SetVideoDecodeCallback(decoder, CollectFrame, &collected);
+    MpegDecoder_Decode(decoder, 2.0);
+    ASSERT_EQ(collected.luma.size(), 30u);
+    const std::vector<std::uint8_t> reference = ReadFileBytes(kSmallLuma);
+    ASSERT_EQ(reference.size(), 2u * (100 * 50 + 2 * 50 * 25));
+    for (int which : {0, 1}) {
+        const std::vector<std::uint8_t>& ours = collected.luma[which == 0 ? 0 : 29];
+        int worst = 0;
+        for (std::size_t i = 0; i < ours.size(); ++i) {
+            worst = std::max(worst, std::abs(ours[i] - reference[which * 7500 + i]));
+        }
+        // Inverse transforms may round apart by a step, and P pictures carry it on.
+        EXPECT_LE(worst, 3) << "picture " << (which == 0 ? 0 : 29);
+    }
+    MpegDecoder_Destroy(decoder);
+}
+
+TEST(MpegDecoder, LoopingRewindsInsteadOfEnding)
+{
+    MpegDecoder* decoder = MpegDecoder_CreateWithFilename(kSmall);
+    ASSERT_NE(decoder, nullptr);
+    Collected collected;
+    MpegDecoder_SetVideoDecodeCallback(decoder, CollectFrame, &collected);
+    MpegDecoder_SetLoop(decoder, true);
+    for (int i = 0; i < 90; ++i) {
+        MpegDecoder_Decode(decoder, 1.0 / 30.0);
+    }
+    EXPECT_FALSE(MpegDecoder_HasEnded(decoder));
+    EXPECT_GE(collected.times.size(), 80u);
+    EXPECT_LT(MpegDecoder_GetTime(decoder), 1.0);
+    MpegDecoder_Destroy(decoder);
+}
+
+TEST(MpegCodeTables, EveryTableIsPrefixFree)
+{
+    for (const VlcTable* table : {&MacroblockAddressIncrement(), &MacroblockTypeI(), &MacroblockTypeP(),
+                                  &MacroblockTypeB(), &CodedBlockPattern(), &MotionCode(),
+                                  &DctSizeLuminance(), &DctSizeChrominance(), &DctCoefficient()}) {
+        EXPECT_TRUE(table->IsPrefixFree());
+    }
+}
+
+TEST(MpegBuffer, ReadsBitsMostSignificantFirstAndGrowsByDoubling)
+{
+    const std::uint8_t bytes[] = {0xA5, 0x0F};
+    MpegBuffer fixed(bytes, 2);
+    EXPECT_EQ(fixed.Read(3), 0x5u);
+    EXPECT_EQ(fixed.Read(9), 0x050u);
+    EXPECT_EQ(fixed.Read(8), 0u); // past the end
+    EXPECT_FALSE(fixed.Append(bytes, 2));
+    MpegBuffer growing;
+    const std::vector<std::uint8_t> block(200 * 1024, 0x11);
+    ASSERT_TRUE(growing.Append(block.data(), block.size()));
+    EXPECT_EQ(growing.Capacity(), 256u * 1024);
+}
+
+// A damaged header ends the stream at once: no pack, a frame-rate code outside 1 to 8, cut short.
+TEST(MpegDecoder, DamagedStreamsEndWithoutPictures)
+{
+    std::vector<std::vector<std::uint8_t>> streams = {{}, {0x00, 0x00, 0x01}};
+    std::vector<std::uint8_t> movie = ReadFileBytes(kSmall);
+    ASSERT_FALSE(movie.empty());
+    std::size_t header = 0;
+    for (std::size_t i = 0; i + 8 < movie.size(); ++i) {
+        if (movie[i] == 0 && movie[i + 1] == 0 && movie[i + 2] == 1 && movie[i + 3] == 0xB3) {
+            header = i;
+            break;
+        }
+    }
+    ASSERT_NE(header, 0u);
+    for (int code : {0, 9, 15}) {
+        std::vector<std::uint8_t> damaged = movie;
+        damaged[header + 7] = static_cast<std::uint8_t>((damaged[header + 7] & 0xF0) | code);
+        streams.push_back(damaged);
+    }
+    streams.emplace_back(movie.begin() + 20, movie.end()); // no pack header
+    for (const std::vector<std::uint8_t>& stream : streams) {
+        MpegDecoder* decoder = MpegDecoder_CreateWithMemory(stream.data(), stream.size());
+        ASSERT_NE(decoder, nullptr);
+        Collected collected;
+        MpegDecoder_SetVideoDecodeCallback(decoder, CollectFrame, &collected);
+        MpegDecoder_Decode(decoder, 1.0);
+        EXPECT_TRUE(MpegDecoder_HasEnded(decoder)) << stream.size();
+        EXPECT_TRUE(collected.times.empty()) << stream.size();
+        MpegDecoder_Destroy(decoder);
+    }
+    EXPECT_EQ(MpegDecoder_CreateWithFilename("no such movie.mpg"), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+// The Screenshotter on the headless device: its paths file, the names of its files, F2 with its
+// copies, the crop drag, animated capture frames and video frames with an encoder fed through a pipe.
+#include "render/capture/capture_names.h"
+#include "render/capture/screenshotter.h"
+#include "render/capture/video_capture.h"
+#include "render_gl_support.h"
+#include "zoru/gfx_test_support.h"
+#include "zoru/keyboard.h"
+#include "zoru/mouse.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kF2 = 59;
+constexpr int kF3 = 60;
+constexpr int kF4 = 61;
+constexpr int kLeftShift = 225;
+constexpr int kLeftAlt = 226;
+
+class FakeCaptureHost : public render::ICaptureHost
+{
+public:
+    render::CaptureOptions GetOptions() override { return options; }
+    FakeCaptureHost() { options.gif_converter = "/nonexistent/gif-converter"; }
+    std::uint32_t GetWorldSeed() override { return 777; }
+    std::int32_t GetGameFrame() override { return frame; }
+    kuvo::math::CVector2<float> GetMouseWorldPosition() override { return {-12.7f, 30.9f}; }
+    void SetFreezeAI(bool freeze) override { frozen = freeze; }
+    bool IsTrailerMode() override { return false; }
+
+    render::CaptureOptions options;
+    int frame = 5;
+    bool frozen = true;
+};
+
+std::vector<std::string> FilesIn(const fs::path& folder, const std::string& start)
+{
+    std::vector<std::string> names;
+    if (!fs::exists(folder)) {
+        return names;
+    }
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(start, 0) == 0) {
+            names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ScreenshotterTest : public gfx_test::GfxTest
+{
+protected:
+    void SetUp() override
+    {
+        gfx_test::GfxTest::SetUp();
+        recordings = platform.UseFreshRecordingFolder("capture");
+        keyboard = platform->GetKeyboard();
+        ASSERT_NE(keyboard, nullptr);
+    }
+    void MoveMouse(float x, float y) { platform->GetMouse()->FireMouseMoveEvent({x, y}); }
+    void WritePaths(const std::string& text) { std::ofstream("screenshot_paths.txt") << text; }
+
+    render_test::ScopedLog log;
+    FakeCaptureHost host;
+    std::string recordings;
+    zoru::Keyboard* keyboard = nullptr;
+};
+
+TEST(CaptureNames, StampCarriesClockSeedMouseAndFrameAndRectsTakeTheSmallerCorner)
+{
+    std::tm local = {};
+    local.tm_year = 126;
+    local.tm_mon = 0;
+    local.tm_mday = 2;
+    local.tm_hour = 3;
+    local.tm_min = 4;
+    local.tm_sec = 5;
+    EXPECT_EQ(render::FormatScreenshotTimeStamp(local, 777, {-12.7f, 30.9f}, 41),
+              "20260102-030405-777--12-30-00000041");
+    const render::CaptureRect rect = render::MakeRectFromCorners({100, 100}, {40, 160});
+    EXPECT_EQ(rect.x, 40);
+    EXPECT_EQ(rect.y, 100);
+    EXPECT_EQ(rect.w, 60);
+    EXPECT_EQ(rect.h, 60);
+}
+
+TEST_F(ScreenshotterTest, FirstLineOfThePathsFileDecidesAutoshotsAndCopies)
+{
+    struct Case
+    {
+        std::string text;
+        bool autoshots;
+        std::vector<std::string> destinations;
+    };
+    const Case cases[] = {
+        {"1\n", true, {}},
+        {" 0 \nfolder/\nfile.png\n", false, {}},
+        {"folder/\n\n\t file.png \r\n", false, {"folder/", "file.png"}},
+        {"1\nfolder/\n", true, {"folder/"}},
+    };
+    for (const Case& c : cases) {
+        WritePaths(c.text);
+        render::Screenshotter tool(host);
+        EXPECT_EQ(tool.AreAutoshotsEnabled(), c.autoshots) << c.text;
+        EXPECT_EQ(tool.GetCopyDestinations(), c.destinations) << c.text;
+    }
+    fs::remove("screenshot_paths.txt");
+    render::Screenshotter without_file(host);
+    EXPECT_FALSE(without_file.AreAutoshotsEnabled());
+    EXPECT_TRUE(without_file.GetCopyDestinations().empty());
+}
+
+TEST_F(ScreenshotterTest, F2SavesIntoTheRecordingsFolderAndCopiesToEveryDestination)
+{
+    fs::create_directories("copies");
+    WritePaths("copies/\nsingle.png\n");
+    {
+        render::Screenshotter tool(host);
+        tool.OnKeyDown(kF2, 0);
+        const std::vector<std::string> shots = FilesIn(fs::path(recordings) / "screenshots", "shot_");
+        ASSERT_EQ(shots.size(), 1u);
+        const std::string tail = "-777--12-30-00000005.png";
+        EXPECT_EQ(shots[0].substr(shots[0].size() - tail.size()), tail);
+        EXPECT_TRUE(fs::exists(fs::path("copies") / shots[0]));
+        EXPECT_TRUE(fs::exists("single.png"));
+        EXPECT_NE(log.TakeLog().find("Saving a screenshot to: ??REC/screenshots/shot_"), std::string::npos);
+    }
+    // Closed before its first autoshot's frame: one autoshot at the end.
+    EXPECT_EQ(FilesIn(fs::path(recordings) / "screenshots", "autoshot_").size(), 1u);
+}
+
+TEST_F(ScreenshotterTest, AScreenshotThatCannotBeWrittenIsNotReportedDone)
+{
+    fs::create_directories(recordings);
+    std::ofstream(fs::path(recordings) / "screenshots") << "a file where the folder should be";
+    render::Screenshotter tool(host);
+    log.TakeLog();
+    tool.OnKeyDown(kF2, 0);
+    const std::string logged = log.TakeLog();
+    EXPECT_NE(logged.find("Saving a screenshot to: "), std::string::npos);
+    EXPECT_EQ(logged.find("DONE"), std::string::npos) << logged;
+}
+
+TEST_F(ScreenshotterTest, F3DragsTheCropBoxAndATapMovesOnlyTheFirstCorner)
+{
+    render::Screenshotter tool(host);
+    MoveMouse(100, 100);
+    tool.OnKeyDown(kF3, 0);
+    MoveMouse(40, 160);
+    tool.FrameStep(0.0f);
+    tool.OnKeyUp(kF3, 0);
+    render::CaptureRect rect = tool.GetCropRect();
+    EXPECT_EQ((std::vector<int>{rect.x, rect.y, rect.w, rect.h}), (std::vector<int>{40, 100, 60, 60}));
+
+    MoveMouse(5, 6);
+    tool.OnKeyDown(kF3, 0);
+    tool.FrameStep(0.0f);
+    tool.OnKeyUp(kF3, 0);
+    rect = tool.GetCropRect();
+    EXPECT_EQ((std::vector<int>{rect.x, rect.y, rect.w, rect.h}), (std::vector<int>{5, 6, 95, 154}));
+
+    // Alt keeps the capture's aspect ratio: 400 x 300, 200 pixels to the left give 150 down.
+    host.options.DEBUG_GIF_WIDTH = 400;
+    host.options.DEBUG_GIF_HEIGHT = 300;
+    MoveMouse(0, 0);
+    tool.OnKeyDown(kF3, 0);
+    keyboard->SetKeyState(kLeftAlt, true);
+    MoveMouse(-200, 7);
+    tool.FrameStep(0.0f);
+    keyboard->SetKeyState(kLeftAlt, false);
+    tool.OnKeyUp(kF3, 0);
+    rect = tool.GetCropRect();
+    EXPECT_EQ((std::vector<int>{rect.x, rect.y, rect.w, rect.h}), (std::vector<int>{-200, 0, 200, 150}));
+}
+
+TEST_F(ScreenshotterTest, AnimatedCaptureSavesEvenFramesOrEveryFrameAt60)
+{
+    for (bool every_frame : {false, true}) {
+        host.options.DEBUG_GIF_RECORD_60FPS = every_frame;
+        render::Screenshotter tool(host);
+        tool.OnKeyDown(kF4, 0);
+        ASSERT_TRUE(tool.IsAnimCaptureOn());
+        const std::string prefix = tool.GetAnimFramePrefix();
+        for (int i = 0; i < 4; ++i) {
+            tool.FrameStep(0.0f);
+        }
+        tool.OnKeyDown(kF4, 0);
+        EXPECT_FALSE(tool.IsAnimCaptureOn());
+        const fs::path folder = fs::path(recordings) / fs::path(prefix.substr(6)).parent_path();
+        const std::vector<std::string> expected =
+            every_frame ? std::vector<std::string>{"frame_00000001.png", "frame_00000002.png",
+                                                   "frame_00000003.png", "frame_00000004.png"}
+                        : std::vector<std::string>{"frame_00000002.png", "frame_00000004.png"};
+        EXPECT_EQ(FilesIn(folder, "frame_"), expected);
+        EXPECT_NE(log.TakeLog().find("-delay 1x30 "), std::string::npos);
+        fs::remove_all(folder);
+    }
+}
+
+// The encoder stands in as a script that keeps what the pipe brings: frames are handed on one
+// frame late, and the stop hands on the last one before it closes the pipe.
+TEST_F(ScreenshotterTest, VideoCaptureNamesFramesByCounterAndFeedsTheEncoder)
+{
+    std::ofstream("encoder.sh") << "#!/bin/sh\nfor last; do :; done\ncat > \"$last\"\n";
+    chmod("encoder.sh", 0755);
+    host.options.DEBUG_SCREENSHOTTER_FFMPEG_PATH = (fs::current_path() / "encoder.sh").string();
+    render::Screenshotter tool(host);
+    for (int i = 0; i < 40; ++i) {
+        tool.FrameStep(0.0f);
+    }
+    keyboard->SetKeyState(kLeftShift, true);
+    tool.OnKeyDown(kF4, 0);
+    keyboard->SetKeyState(kLeftShift, false);
+    ASSERT_EQ(tool.GetVideoMode(), 1);
+    EXPECT_FALSE(host.frozen);
+    tool.FrameStep(0.0f);
+    tool.FrameStep(0.0f);
+    tool.OnKeyDown(kF4, 0);
+    EXPECT_EQ(tool.GetVideoMode(), 0);
+    EXPECT_FALSE(tool.GetVideo().HasPendingFrame());
+    EXPECT_FALSE(tool.GetVideo().IsEncoderOpen());
+
+    const std::vector<std::string> videos = FilesIn(fs::path(recordings) / "screenshots_video", "video_");
+    ASSERT_EQ(videos.size(), 2u); // the frame folder and the encoder's file
+    const fs::path folder = fs::path(recordings) / "screenshots_video" / videos[0];
+    EXPECT_EQ(FilesIn(folder, "frame_"),
+              (std::vector<std::string>{"frame_00000041.ppng", "frame_00000042.ppng"}));
+    // Both frames reached the encoder, 64 x 48 RGB each.
+    EXPECT_EQ(fs::file_size(fs::path(recordings) / "screenshots_video" / videos[1]), 2u * 64 * 48 * 3);
+}
+
+} // namespace
