@@ -3,6 +3,7 @@
 // world state, a player and a script component being run. Nothing may report a script error or a
 // function that is not built; a call of EntityLoad without arguments reports exactly its count check.
 
+#include "component_framework/component_buffer.h"
 #include "component_framework/entity_manager.h"
 #include "components/component_registrations.h"
 #include "components/scripting/lua_component.h"
@@ -135,6 +136,8 @@ protected:
     {
         SetUpdatedComponent(nullptr);
         GetGlobalEntityManager()->DestroyAllEntities();
+        // Components the suite removed wait for the end of a frame, which a test never reaches.
+        ZEF::FlushDeferredComponentDeletes();
         SetScriptServices({});
         mFolder.reset();
         LogCapture::TearDown();
