@@ -4,6 +4,7 @@
 #include "debug/debug_settings.h"
 #include "game/application/death_match.h"
 #include "game/application/death_match_shared.h"
+#include "game/application/debug_ui_install.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_gui.h"
@@ -232,6 +233,7 @@ void DeathMatch::Draw(zoru::IGraphics* graphics)
         as::DrawSprite(mUIRoot, graphics, 0);
     }
     DrawGameGui(graphics);
+    DrawDebugUI(graphics);
     DrawCursor(graphics);
 }
 

@@ -1,6 +1,7 @@
 // The game application's keys and window focus: escape and the pause menu, the demo mode's idle count.
 #include "game/application/death_match.h"
 #include "game/application/death_match_shared.h"
+#include "game/application/debug_ui_install.h"
 #include "game/application/game_globals.h"
 #include "persistence/magic_numbers.h"
 #include "zoru/iplatform.h"
@@ -26,6 +27,9 @@ void MenuBack()
 void DeathMatch::OnKeyDown(int key, int keycode)
 {
     gDemoIdleCountdown = DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES;
+    if (HandleDebugKey(key)) {
+        return;
+    }
     if (key != kEscapeScancode || gReleaseNotesPending || gOldSavegamePromptPending) {
         return;
     }
