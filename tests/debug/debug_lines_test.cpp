@@ -1,7 +1,9 @@
 // The overlays' line primitives: colour packing, stroke-text measuring, the arrow's head, and lines
 // drawn through the real graphics device (a line fading to alpha 0.01 disappears).
 #include "debug/debug_lines.h"
+#include "debug/physics_debug_view.h"
 #include "debug/stroke_font.h"
+#include "physics/box2d_converts.h"
 #include "zoru/gfx_test_support.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +123,27 @@ TEST_F(DebugLinesDrawTest, BoxesStrokeTextAndBatchesReachTheScreen)
     AddStrokeTextToBatch(batch, "HI", {2.0f, 2.0f}, 24.0f, white);
     EXPECT_GT(LitPixels([&] { DrawLineBatch(batch, graphics, 1.0f); }), 20);
     EXPECT_EQ(LitPixels([&] { DrawLineBatch(LineBatch(), graphics, 1.0f); }), 0);
+}
+
+// The physics view outlines a body where the camera puts it, and nothing without a world.
+TEST_F(DebugLinesDrawTest, ThePhysicsViewOutlinesABodyThroughTheCamera)
+{
+    SetBox2DConvertsForWorld(512, 512);
+    b2World world(b2Vec2(0.0f, 10.0f));
+    b2BodyDef def;
+    def.position = WorldToBox2D(b2Vec2(10.0f, 8.0f));
+    b2Body* body = world.CreateBody(&def);
+    b2PolygonShape box;
+    box.SetAsBox(0.5f, 0.5f);
+    body->CreateFixture(&box, 1.0f);
+    DebugCamera camera;
+    camera.scale = DebugVec2(2.0f, 2.0f);
+    int32_t outlined = 0;
+    EXPECT_GT(LitPixels([&] { outlined = DrawBodyOutlines(&world, graphics, camera); }), 20);
+    EXPECT_EQ(outlined, 1);
+    camera.position = DebugVec2(-1000.0f, 0.0f);
+    EXPECT_EQ(LitPixels([&] { DrawBodyOutlines(&world, graphics, camera); }), 0);
+    EXPECT_EQ(DrawBodyOutlines(nullptr, graphics, camera), 0);
 }
 
 } // namespace

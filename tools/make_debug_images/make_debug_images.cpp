@@ -86,7 +86,7 @@ bool WriteAll(const std::string& folder)
     write("sui_checkbox.png", 30, 30, [&](int x, int y) {
         const bool box = x >= 7 && x <= 22 && y >= 7 && y <= 22;
         const bool frame = box && (x == 7 || x == 22 || y == 7 || y == 22);
-        return frame ? White() : box ? Rgba(90, 90, 90) : 0u;
+        return frame ? White() : box ? Rgba(215, 215, 215) : 0u;
     });
     write("sui_checkbox_overlay.png", 30, 30,
           [&](int x, int y) { return (x >= 10 && x <= 19 && y >= 10 && y <= 19) ? White() : 0u; });
