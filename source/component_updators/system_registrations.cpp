@@ -14,6 +14,7 @@
 #include "component_updators/damage/damage_model_system.h"
 #include "component_updators/damage/energy_shield_system.h"
 #include "component_updators/damage/small_damage_systems.h"
+#include "component_updators/debug/debug_component_systems.h"
 #include "component_updators/electricity/arc_system.h"
 #include "component_updators/electricity/electric_charge_system.h"
 #include "component_updators/electricity/electricity_receiver_system.h"
@@ -127,6 +128,9 @@ ZEF_REGISTER_SYSTEM(CharacterCollisionSystem);
 ZEF_REGISTER_SYSTEM(CharacterPlatformingSystem);
 ZEF_REGISTER_SYSTEM(DamageModelSystem);
 ZEF_REGISTER_SYSTEM(DamageNearbyEntitiesSystem);
+ZEF_REGISTER_SYSTEM(DebugFollowMouseSystem);
+ZEF_REGISTER_SYSTEM(DebugLogMessagesSystem);
+ZEF_REGISTER_SYSTEM(DebugSpatialVisualizerSystem);
 ZEF_REGISTER_SYSTEM(DieIfSpeedBelowSystem);
 ZEF_REGISTER_SYSTEM(DroneLauncherSystem);
 ZEF_REGISTER_SYSTEM(ElectricChargeSystem);

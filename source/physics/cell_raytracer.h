@@ -93,10 +93,11 @@ public:
     // The recorded debug lines, taken out of the list.
     std::vector<DebugLine> TakeDebugLines();
     GridChunkMap* GetChunkMap() const { return mChunkMap; }
+    // The box's closed outline among the debug lines, while debug drawing is on.
+    void AddDebugBox(const Vec2f& a, const Vec2f& b, float r, float g, float bl);
 
 private:
     bool ScanBox(const Vec2f& a, const Vec2f& b, int32_t direction, Vec2i& out, bool want_ground);
-    void AddDebugBox(const Vec2f& a, const Vec2f& b, float r, float g, float bl);
     bool March(const Vec2f& a, const Vec2f& b, Vec2f& hit, Vec2i& hit_cell,
                const std::function<bool(const Vec2i&, grid::ICell*)>& stops);
 

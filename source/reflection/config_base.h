@@ -26,8 +26,8 @@ public:
 
     // Reads or writes the record through the archive; the XML archive generates the body.
     virtual void XmlSerialize(CXmlArchive* /*archive*/) {}
-    // Fills the debug slider panel (a new one when panel is null); the slider panel generates the body,
-    // until then the panel comes back as it was given.
+    // Fills the debug slider panel (a new one when panel is null) with the members' editors; the generator
+    // writes the body (config_sliders.h). The base adds nothing.
     virtual ConfigSliders* GetConfigSliders(ConfigSliders* panel, IConfigSlidersListener* /*listener*/)
     {
         return panel;

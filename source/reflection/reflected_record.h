@@ -42,9 +42,10 @@
 // KUVO_IMPL_REFLECTION_BODY:
 //     void XmlSerialize(::kuvo::CXmlArchive* archive) override
 //     { ::kuvo::reflect::XmlSerialize(*this, archive); }
-// The binary Serialize, SerializeField and GetConfigSliders follow the same pattern.
+// The binary Serialize, SerializeField and GetConfigSliders (config_sliders.h) follow the same pattern.
 
 #include "reflection/config_base.h"
+#include "reflection/config_sliders.h"
 #include "reflection/member_copy.h"
 #include "reflection/member_name_registry.h"
 #include "reflection/meta_data.h"
@@ -318,6 +319,10 @@ public:                                                                         
     void Serialize(::network_utils::ISerializer* serializer)                                                 \
     {                                                                                                        \
         ::kuvo::reflect::Serialize(*this, serializer);                                                       \
+    }                                                                                                        \
+    ConfigSliders* GetConfigSliders(ConfigSliders* panel, IConfigSlidersListener* listener) override         \
+    {                                                                                                        \
+        return ::kuvo::reflect::GetConfigSliders(*this, panel, listener);                                    \
     }
 
 // A config record: the class derives from kuvo::IConfigBase alone. A record declared in a namespace
@@ -357,6 +362,7 @@ public:                                                                         
     VoidPtr GetVoidPtr(const std::string& name) override;                                                    \
     ::kuvo::IConfigBase* GetMetaObject(const std::string& name) override;                                    \
     void XmlSerialize(::kuvo::CXmlArchive* archive) override;                                                \
+    ConfigSliders* GetConfigSliders(ConfigSliders* panel, IConfigSlidersListener* listener) override;        \
     void Serialize(::network_utils::ISerializer* serializer);                                                \
     static constexpr const char* kReadableTypeName = "class " #CLASS;                                        \
     CLASS();                                                                                                 \
@@ -401,6 +407,10 @@ public:                                                                         
     void CLASS::Serialize(::network_utils::ISerializer* serializer)                                          \
     {                                                                                                        \
         ::kuvo::reflect::Serialize(*this, serializer);                                                       \
+    }                                                                                                        \
+    ConfigSliders* CLASS::GetConfigSliders(ConfigSliders* panel, IConfigSlidersListener* listener)           \
+    {                                                                                                        \
+        return ::kuvo::reflect::GetConfigSliders(*this, panel, listener);                                    \
     }
 
 #define KUVO_DEFINE_REFLECTED_RECORD(CLASS)                                                                  \
@@ -454,6 +464,7 @@ public:                                                                         
     VoidPtr GetVoidPtr(const std::string& name) override;                                                    \
     ::kuvo::IConfigBase* GetMetaObject(const std::string& name) override;                                    \
     void XmlSerialize(::kuvo::CXmlArchive* archive) override;                                                \
+    ConfigSliders* GetConfigSliders(ConfigSliders* panel, IConfigSlidersListener* listener) override;        \
     void Serialize(::network_utils::ISerializer* serializer) override;                                       \
     void RegisterMemberNames() override;                                                                     \
     void CopyFrom(const ComponentBase* other) override;                                                      \

@@ -29,13 +29,13 @@ layer(render      "source/render"                                              g
 layer(lua         "source/lua"                                                 gameplay)
 layer(audio       "source/audio"                                               gameplay)
 layer(ui          "source/ui"                                                  gameplay)
-layer(debug       "source/debug"                                               gameplay)
+layer(debug       "source/debug"                                               gameplay ui)
 layer(game        "source/game"                                   persistence render lua audio ui debug)
 
 # The gameplay library's rooms: components and systems of one gameplay area live in a folder of that
 # name under each of the two gameplay folders; only the registration sites sit at their top.
 set(GAMEPLAY_FOLDERS source/components source/component_updators)
-set(GAMEPLAY_ROOMS audio creatures damage electricity explosions items limbs material_interaction
+set(GAMEPLAY_ROOMS audio creatures damage debug electricity explosions items limbs material_interaction
     path_finding physics player projectiles scripting sprites status wands world_props worms)
 set(GAMEPLAY_TOP_FILES component_registrations.h component_registrations.cpp system_registrations.h
     system_registrations.cpp)

@@ -82,6 +82,11 @@ void PlayLiquidSplash(float x, float y, float intensity)
 
 } // namespace
 
+CellRaytracer* GetCellRaytracer()
+{
+    return gRaytracer.get();
+}
+
 void InstallCharacterContext(GameWorld& world)
 {
     SetCharacterSoundHooks({PlayLiquidSplash, PlayAudioLoop});

@@ -3,6 +3,7 @@
 // frame clock and the camera (the physics context), the collision pass's raytracer, and the controls'
 // key bindings (from the user configuration) and screen-to-world transform. Main thread.
 
+class CellRaytracer;
 class GameWorld;
 
 void InstallCharacterContext(GameWorld& world);
@@ -10,3 +11,5 @@ void InstallCharacterContext(GameWorld& world);
 void RefreshCharacterCamera(const GameWorld& world);
 // Before the world goes: nothing points into it any more.
 void ClearCharacterContext();
+// The collision pass's raytracer while a world is live, else null.
+CellRaytracer* GetCellRaytracer();

@@ -5,6 +5,7 @@
 #include "game/application/capture_tools.h"
 #include "game/application/death_match.h"
 #include "game/application/death_match_shared.h"
+#include "game/application/debug_ui_install.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_gui.h"
@@ -251,6 +252,7 @@ void DeathMatch::Draw(zoru::IGraphics* graphics)
         as::DrawSprite(mUIRoot, graphics, 0);
     }
     DrawGameGui(graphics);
+    DrawDebugUI(graphics);
     DrawCursor(graphics);
 }
 

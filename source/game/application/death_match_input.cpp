@@ -1,6 +1,7 @@
 // The game application's keys and window focus: escape and the pause menu, the demo mode's idle count.
 #include "game/application/death_match.h"
 #include "game/application/death_match_shared.h"
+#include "game/application/debug_ui_install.h"
 #include "game/application/game_globals.h"
 #include "game/application/replay_edit/replay_edit_screen.h"
 #include "game/application/start_overlay.h"
@@ -29,6 +30,9 @@ void MenuBack()
 void DeathMatch::OnKeyDown(int key, int keycode)
 {
     gDemoIdleCountdown = DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES;
+    if (HandleDebugKey(key)) {
+        return;
+    }
     const SelkorAppConfig* config = GetConfig();
     if (mWorldLoaded && config && key != 0 && key == config->keyboard_controls.key_replayedit_open.primary) {
         replay_edit::OpenReplayEditor();

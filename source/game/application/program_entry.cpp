@@ -6,6 +6,7 @@
 #include "game/application/command_line.h"
 #include "game/application/crash_handler.h"
 #include "game/application/death_match.h"
+#include "game/application/debug_ui_install.h"
 #include "game/application/game_globals.h"
 #include "game/application/loading_screen.h"
 #include "game/application/relaunch.h"
@@ -105,6 +106,7 @@ bool RunApplication(const std::string& name, SelkorAppConfig& config)
 {
     if (name == "DeathmatchTest") {
         InstallWorldLoading();
+        InstallDebugUI();
         RunZoru<DeathMatch>(config);
         return true;
     }

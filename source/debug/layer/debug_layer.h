@@ -1,0 +1,106 @@
+#pragma once
+// DebugLayer: the developer overlay object that owns the entity inspector (a DebugConfigSliders panel
+// with its scroll bar) and carries the panel's edits back to the inspected entity: component removal
+// and creation, the transform's rotation. It listens to the game mouse (priority 0, for the wheel over
+// the panel) and to the notifications of its panels, which it forwards to its listeners (Escape with
+// ESC_QUITS_GAME is the game application's own key). Other tools draw through it as
+// IDebugOverlays. Main thread only.
+//
+// The inspected entity is kept by id, so an entity destroyed while inspected just closes the view. A
+// rebuild asked from a panel's own handler (a component removed with its close button) runs at the next
+// update, never while the panel's widgets are still dispatching the click.
+
+#include "debug/layer/debug_overlay.h"
+#include "debug/layer/simple_widgets.h"
+#include "reflection/config_sliders.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class DebugConfigSliders;
+
+namespace ZEF {
+class Entity;
+class EntityManager;
+class EventManager;
+} // namespace ZEF
+
+class DebugLayer : public SimpleUIListener, public IConfigSlidersListener, public GameMouseListener
+{
+public:
+    DebugLayer();
+    DebugLayer(ZEF::EventManager* events, ZEF::EntityManager* entities);
+    ~DebugLayer() override;
+    DebugLayer(const DebugLayer&) = delete;
+    DebugLayer& operator=(const DebugLayer&) = delete;
+
+    void SetManagers(ZEF::EventManager* events, ZEF::EntityManager* entities);
+    void AddConfigSlidersListener(IConfigSlidersListener* listener);
+    void AddOverlay(IDebugOverlay* overlay);
+    void RemoveOverlay(IDebugOverlay* overlay);
+
+    void Update(float dt);
+    // The panel, the root sprite (the scroll bar), then the overlays.
+    void Draw(zoru::IGraphics* graphics);
+
+    // [SECTION] Inspector
+    // Logs "Entity: <file>\n", keeps the entity (null closes the view) and builds the panel.
+    void Inspect(ZEF::Entity* entity);
+    void RefreshInspector();
+    // Installs another panel (deleting the current one); null closes it.
+    void SetPanel(DebugConfigSliders* panel);
+    // A panel filled by the record alone.
+    void OpenConfigPanel(kuvo::IConfigBase* record);
+    DebugConfigSliders* GetPanel() const { return mPanel; }
+    SimpleSlider* GetScrollBar() const { return mScrollBar; }
+    // Null when nothing is inspected or the entity is gone.
+    ZEF::Entity* GetInspectedEntity() const;
+    bool WasChanged() const { return mChanged; }
+
+    // The mouse position in the world, written by the debug UI before each update.
+    SimpleVec2 mMouseWorld;
+    // Cursor visibility while the inspector forces the cursor on; the game sets both.
+    std::function<bool()> mIsCursorVisible;
+    std::function<void(bool)> mSetCursorVisible;
+
+    // [SECTION] Listener operations
+    void OnSliderValueChanged(SimpleSlider* slider, float value) override;
+    void OnSliderReleased(SimpleSlider* slider, float value) override;
+    void OnConfigChanged() override;
+    void OnConfigValueChanged(const std::string& name) override;
+    void OnRemoveComponent(kuvo::IConfigBase* component) override;
+    void OnAddComponent(const std::string& type_name) override;
+    bool OnMouseDown(const zoru::MousePos& position, uint32_t bit) override;
+
+private:
+    void Init();
+    void ClosePanel();
+    void BuildInspector(ZEF::Entity* entity, float scroll);
+    void AddScrollBar(float scroll);
+    void ApplyRotation();
+    void ForEachListener(const std::function<void(IConfigSlidersListener*)>& call);
+
+    bool mChanged = false;
+    ZEF::EventManager* mEvents = nullptr;
+    ZEF::EntityManager* mEntities = nullptr;
+    std::unique_ptr<as::Sprite> mRoot;
+    DebugConfigSliders* mPanel = nullptr; // owned
+    float mContentHeight = 0.0f;
+    SimpleSlider* mScrollBar = nullptr; // owned by mRoot
+    std::vector<IConfigSlidersListener*> mListeners;
+    std::vector<IDebugOverlay*> mOverlays;
+    uint32_t mInspectedId = 0;
+    float mRotation = 0.0f;
+    float mAppliedRotation = 0.0f;
+    bool mCursorWasVisible = true;
+    bool mRefreshPending = false;
+};
+
+// The lines of "profiler_addresses.txt" for the entity: "Transform 0x<address>", then one line per
+// component, "<type> 0x<address>".
+std::vector<std::string> InspectorAddressLines(ZEF::Entity* entity, ZEF::EntityManager* entities);
+// Every registered component type name, from Z to A.
+std::vector<std::string> InspectorComponentChoices();

@@ -1,0 +1,130 @@
+// The debug UI's draw pass: the paint overlay, the material panel with its hover text, the physics view,
+// the debug root sprite, the marker of the inspected entity, the debug layer, the queued debug texts and
+// the inspected entity's names. Everything in internal-resolution pixels.
+#include "component_framework/entity.h"
+#include "component_framework/entityserializer/entity_template.h"
+#include "debug/debug_settings.h"
+#include "debug/layer/debug_keys.h"
+#include "debug/layer/debug_ui.h"
+#include "debug/layer/material_panel.h"
+#include "debug/physics_debug_view.h"
+#include "game_utils/actionscript/sprite.h"
+#include "game_utils/font/text_sprite.h"
+#include "physics/cell_raytracer.h"
+#include "zoru/igraphics.h"
+#include "zoru/iplatform.h"
+#include "zoru/itexture.h"
+
+namespace {
+
+const kuvo::CColorFloat kDrawBlack(0.0f, 0.0f, 0.0f, 1.0f);
+const kuvo::CColorFloat kDrawWhite(1.0f, 1.0f, 1.0f, 1.0f);
+const kuvo::CColorFloat kDrawGreen(0.0f, 1.0f, 0.0f, 1.0f);
+constexpr float kPanelLineWidth = 2.0f;
+
+} // namespace
+
+void DebugUI::Draw(zoru::IGraphics* graphics)
+{
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    if (!graphics || !platform) {
+        return;
+    }
+    const float width = platform->GetInternalWidth();
+    const float height = platform->GetInternalHeight();
+    DrawPaintOverlay(graphics);
+    DrawMaterialPanel(graphics);
+    const DebugCamera camera = Camera();
+    DrawPhysicsDebugView(graphics, camera, *GetDebugSettingsToviks(), width, height);
+    DrawRaytracerLines(graphics);
+    if (as::Sprite* root = FindDebugRootSprite()) {
+        as::DrawSprite(root, graphics, 0);
+    }
+    DrawInspectedMarker(graphics);
+    mLayer->Draw(graphics);
+    if (!mDebugTexts.empty()) {
+        DrawDebugTexts(graphics, camera, Frame(), width, height);
+    }
+    if (ZEF::Entity* entity = mLayer->GetInspectedEntity()) {
+        DrawStrokeText(graphics, GetEntityFilename(entity), DebugVec2(5.0f, 30.0f), 19.0f, kDrawGreen);
+    }
+}
+
+void DebugUI::DrawPaintOverlay(zoru::IGraphics* graphics)
+{
+    if (!mMouseHeld || mOverlay.width <= 0 || mOverlay.height <= 0) {
+        return;
+    }
+    if (!mOverlayTexture) {
+        mOverlayTexture =
+            graphics->CreateTexture(mOverlay.width, mOverlay.height, zoru::TEXTURE_FORMAT::RGBA);
+        if (!mOverlayTexture) {
+            return;
+        }
+    }
+    mOverlayPixels.assign(static_cast<size_t>(mOverlay.width * mOverlay.height * 4), 0);
+    for (size_t i = 0; i + 1 < mOverlay.cells.size(); ++i) {
+        if (mOverlay.cells[i] >= 0) {
+            std::fill_n(&mOverlayPixels[i * 4], 4, static_cast<uint8_t>(255));
+        }
+    }
+    graphics->SetTextureData(mOverlayTexture, mOverlayPixels.data());
+    const float scale = mHost.display_scale ? mHost.display_scale() : 1.0f;
+    graphics->DrawTexturedRect(mOverlayTexture, 0.0f, 0.0f, static_cast<float>(mOverlay.width) * scale,
+                               static_cast<float>(mOverlay.height) * scale,
+                               GraphicsColor(1.0f, 1.0f, 1.0f, 1.0f), 0.0f);
+}
+
+void DebugUI::DrawMaterialPanel(zoru::IGraphics* graphics)
+{
+    as::Sprite* panel = GetMaterialPanel();
+    if (!panel) {
+        return;
+    }
+    const float previous_width = GetDebugLineWidth();
+    SetDebugLineWidth(kPanelLineWidth);
+    as::DrawSprite(panel, graphics, 0);
+    as::TextSprite* label = GetMaterialHoverLabel();
+    if (label && !label->GetText().empty()) {
+        const DebugVec2 at = mMousePosition + DebugVec2(-60.0f, -50.0f);
+        DrawStrokeText(graphics, label->GetText(), at, 12.0f, kDrawBlack);
+        DrawStrokeText(graphics, label->GetText(), at + DebugVec2(0.0f, -1.0f), 12.0f, kDrawWhite);
+    }
+    SetDebugLineWidth(previous_width);
+}
+
+void DebugUI::DrawInspectedMarker(zoru::IGraphics* graphics)
+{
+    ZEF::Entity* entity = mLayer->GetInspectedEntity();
+    if (!entity || entity->mKillState >= 1) {
+        return;
+    }
+    const DebugVec2 p = TransformPoint(Camera(), entity->GetPosition());
+    DrawLine(graphics, p + DebugVec2(-40.0f, 0.0f), p + DebugVec2(40.0f, 0.0f), kDrawBlack);
+    DrawLine(graphics, p + DebugVec2(-40.0f, -1.0f), p + DebugVec2(40.0f, 1.0f), kDrawWhite);
+    DrawLine(graphics, p + DebugVec2(0.0f, -40.0f), p + DebugVec2(0.0f, 40.0f), kDrawBlack);
+    DrawLine(graphics, p + DebugVec2(-1.0f, -40.0f), p + DebugVec2(1.0f, 40.0f), kDrawWhite);
+    DebugDrawCircle(graphics, p, 39.0f, kDrawBlack);
+    DebugDrawCircle(graphics, p, 19.0f, kDrawBlack);
+    DebugDrawCircle(graphics, p, 40.0f, kDrawWhite);
+    DebugDrawCircle(graphics, p, 20.0f, kDrawWhite);
+}
+
+void DebugUI::DrawRaytracerLines(zoru::IGraphics* graphics)
+{
+    CellRaytracer* raytracer = mHost.raytracer ? mHost.raytracer() : nullptr;
+    if (!raytracer || !raytracer->GetDebugDrawing()) {
+        return;
+    }
+    const DebugCamera camera = Camera();
+    for (DebugLine& line : raytracer->TakeDebugLines()) {
+        if (line.points.empty()) {
+            continue;
+        }
+        for (DebugVec2& point : line.points) {
+            point = TransformPoint(camera, point);
+        }
+        DrawLines(graphics, line.points, kuvo::CColorFloat(line.r, line.g, line.b, line.a), false, 1.0f,
+                  false);
+    }
+}

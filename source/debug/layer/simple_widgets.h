@@ -1,0 +1,141 @@
+#pragma once
+// The Simple widgets of the developer panels: a button, a check box, a drop-down, a slider and a text
+// box. Each is a sprite that its owner fills with child sprites (images, texts) and hangs into a sprite
+// tree, which owns it; the widget adds mouse (and for the text box keyboard) behaviour and reports what
+// the user did to one SimpleUIListener, which it does not own. Every widget registers with the game mouse
+// (priority 50) while it lives. Positions are internal-resolution pixels. Main thread only.
+
+#include "game_utils/actionscript/sprite.h"
+#include "game_utils/font/text_sprite.h"
+#include "ui/game_mouse.h"
+#include "zoru/keyboard.h"
+
+#include <string>
+#include <vector>
+
+class SimpleBase;
+class SimpleSlider;
+class SimpleCheckbox;
+class SimpleTextbox;
+
+class SimpleUIListener
+{
+public:
+    virtual ~SimpleUIListener() = default;
+    // The name is the topmost named sprite hit (may be empty).
+    virtual void OnButtonClicked(as::Sprite* /*widget*/, const std::string& /*name*/) {}
+    virtual void OnSliderValueChanged(SimpleSlider* /*slider*/, float /*value*/) {}
+    virtual void OnSliderReleased(SimpleSlider* /*slider*/, float /*value*/) {}
+    virtual void OnCheckboxChanged(SimpleCheckbox* /*checkbox*/, bool /*checked*/) {}
+    virtual void OnTextEntered(SimpleTextbox* /*textbox*/, const std::string& /*text*/) {}
+    virtual void OnTextboxFocusChanged(SimpleTextbox* /*textbox*/, bool /*focused*/) {}
+};
+
+using SimpleVec2 = kuvo::math::CVector2<float>;
+
+// The sprites under a point given in root's parent space, in drawing order (the last is the topmost).
+// Invisible sprites and their subtrees are never hit; a sprite without size is not hit but its children
+// are tested.
+std::vector<as::Sprite*> GetSpritesAtPoint(as::Sprite* root, const SimpleVec2& point);
+// The last non-empty name of the list, or "".
+std::string TopmostSpriteName(const std::vector<as::Sprite*>& hits);
+SimpleVec2 ClosestPointOnSegment(const SimpleVec2& start, const SimpleVec2& end, const SimpleVec2& point);
+// 1 when start equals end, else |p − start| / (|p − start| + |end − p|).
+float SegmentFraction(const SimpleVec2& start, const SimpleVec2& end, const SimpleVec2& point);
+
+class SimpleBase : public as::Sprite, public GameMouseListener
+{
+public:
+    explicit SimpleBase(SimpleUIListener* listener);
+    // A window position (internal pixels) in the widget's parent space.
+    virtual SimpleVec2 ToParentSpace(const SimpleVec2& position);
+    // The sprites of the widget under a window position.
+    std::vector<as::Sprite*> HitsAt(const SimpleVec2& position);
+
+    void* mUserData = nullptr;
+    SimpleUIListener* mListener = nullptr;
+};
+
+class SimpleButton : public SimpleBase
+{
+public:
+    using SimpleBase::SimpleBase;
+    bool OnMouseDown(const zoru::MousePos& position, uint32_t bit) override;
+};
+
+class SimpleCheckbox : public SimpleBase
+{
+public:
+    using SimpleBase::SimpleBase;
+    bool OnMouseDown(const zoru::MousePos& position, uint32_t bit) override;
+    // Shows the "checkbox_overlay" child and tells the listener, when the state changes.
+    void SetChecked(bool checked);
+    bool IsChecked() const { return mChecked; }
+
+    bool mChecked = false;
+    std::string mOverlayName = "checkbox_overlay";
+};
+
+class SimpleDropDown : public SimpleButton
+{
+public:
+    using SimpleButton::SimpleButton;
+    bool OnMouseDown(const zoru::MousePos& position, uint32_t bit) override;
+    void AddOption(as::Sprite* option);
+    void Open();
+    void Close();
+
+    std::vector<as::Sprite*> mOptions;
+    bool mOpen = false;
+};
+
+// The knob is the widget: it moves along the track between two points of its parent's space.
+class SimpleSlider : public SimpleBase
+{
+public:
+    using SimpleBase::SimpleBase;
+    bool OnMouseDown(const zoru::MousePos& position, uint32_t bit) override;
+    bool OnMouseMove(const zoru::MousePos& position) override;
+    bool OnMouseUp(const zoru::MousePos& position, uint32_t bit) override;
+    // Ignored without notify while the knob is held; the knob goes to the clamped value, the stored
+    // value is not clamped.
+    void SetValue(float value, bool notify);
+    float GetValue() const { return mValue; }
+    void SetTrack(const SimpleVec2& start, const SimpleVec2& end);
+
+    bool mPressed = false;
+    SimpleVec2 mGrabOffset;
+    SimpleVec2 mPressPoint;
+    SimpleVec2 mTrackStart;
+    SimpleVec2 mTrackEnd;
+    float mValue = 0.0f;
+};
+
+// A one-line text field: a click focuses it (the first key then replaces the text), printable keys
+// append, backspace removes the last character, Enter sends the text; a click elsewhere sends it and
+// unfocuses. The text shows in the child text sprite named "text_element".
+class SimpleTextbox : public as::TextSprite, public GameMouseListener, public zoru::IKeyboardListener
+{
+public:
+    explicit SimpleTextbox(SimpleUIListener* listener);
+    ~SimpleTextbox() override;
+
+    bool OnMouseDown(const zoru::MousePos& position, uint32_t bit) override;
+    void OnKeyDown(int key, int character) override;
+    void OnKeyUp(int /*key*/, int /*character*/) override {}
+
+    void SetText(const std::string& text) override;
+    std::string GetText() override { return mText; }
+    void SetTextIfChanged(const std::string& text);
+    void SetFocused(bool focused);
+    bool IsFocused() const { return mFocused; }
+    void SendText();
+    void Commit();
+
+    void* mUserData = nullptr;
+    SimpleUIListener* mListener = nullptr;
+    bool mFocused = false;
+    std::string mText;
+    bool mReplaceOnNextKey = false;
+    std::string mTextElementName = "text_element";
+};

@@ -1,0 +1,230 @@
+#include "debug/physics_debug_view.h"
+
+#include "debug/debug_settings.h"
+#include "gameplay_utils/physics_context.h"
+#include "physics/box2d_converts.h"
+#include "physics/cell_body_world.h"
+#include "physics/physics_world.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+constexpr int kPhysicsCirclePoints = 16;
+const kuvo::CColorFloat kPhysicsCyan(0.0f, 1.0f, 1.0f, 1.0f);
+const kuvo::CColorFloat kPhysicsRed(1.0f, 0.0f, 0.0f, 1.0f);
+const kuvo::CColorFloat kPhysicsWhite(1.0f, 1.0f, 1.0f, 1.0f);
+const kuvo::CColorFloat kPhysicsMagenta(1.0f, 0.0f, 1.0f, 1.0f);
+const kuvo::CColorFloat kPhysicsBlue(0.0f, 0.0f, 1.0f, 1.0f);
+
+DebugVec2 PhysicsToWorld(const b2Vec2& p)
+{
+    const b2Vec2 world = Box2DToWorld(p);
+    return DebugVec2(world.x, world.y);
+}
+
+template <typename T> std::string PhysicsText(const T& value)
+{
+    std::ostringstream stream;
+    stream << value;
+    return stream.str();
+}
+
+grid::CellBodyWorld* PhysicsBodies()
+{
+    return GetPhysicsContext().bodies;
+}
+
+void DrawJointList(zoru::IGraphics* graphics, const DebugCamera& camera)
+{
+    grid::CellBodyWorld* bodies = PhysicsBodies();
+    if (!bodies) {
+        return;
+    }
+    std::vector<grid::JointRecord>& joints = bodies->GetJoints();
+    DrawStrokeText(graphics, "mJoints.size() = " + PhysicsText(joints.size()), DebugVec2(15.0f, 20.0f), 12.0f,
+                   kPhysicsCyan);
+    for (const grid::JointRecord& record : joints) {
+        if (!record.joint) {
+            continue;
+        }
+        const b2Vec2 force = record.joint->GetReactionForce(60.0f);
+        const DebugVec2 a = TransformPoint(camera, PhysicsToWorld(record.joint->GetAnchorA()));
+        const DebugVec2 b = TransformPoint(camera, PhysicsToWorld(record.joint->GetAnchorB()));
+        const std::string text = "is_breakable: " + PhysicsText(record.is_breakable ? 1 : 0) +
+                                 ",  max_allowed_force: " + PhysicsText(record.max_allowed_force) +
+                                 " - now at: " + PhysicsText(force.Length());
+        DrawStrokeText(graphics, text, a, 12.0f, kPhysicsCyan);
+        DebugDrawArrow(graphics, a, b, 10.0f, kPhysicsRed);
+    }
+}
+
+void DrawBodyBoxes(zoru::IGraphics* graphics, const DebugCamera& camera,
+                   const DebugSettingsToviksDontTouchAndDontMoveToHeader& settings, float width, float height)
+{
+    grid::CellBodyWorld* bodies = PhysicsBodies();
+    b2World* world = bodies ? bodies->GetBox2DWorld() : nullptr;
+    if (!world) {
+        return;
+    }
+    const DebugVec2 view_min = kuvo::math::InverseTransformPoint(camera, DebugVec2(0.0f, 0.0f));
+    const DebugVec2 view_max = kuvo::math::InverseTransformPoint(camera, DebugVec2(width, height));
+    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+        b2AABB box;
+        bool any = false;
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+            const b2AABB& fixture_box = fixture->GetAABB(0);
+            any ? box.Combine(fixture_box) : void(box = fixture_box);
+            any = true;
+        }
+        if (!any) {
+            continue;
+        }
+        const DebugVec2 min = PhysicsToWorld(box.lowerBound);
+        const DebugVec2 max = PhysicsToWorld(box.upperBound);
+        if (max.x < view_min.x || min.x > view_max.x || max.y < view_min.y || min.y > view_max.y) {
+            continue;
+        }
+        grid::PhysicsBridge* bridge = GetPhysicsBridge(body);
+        DrawBox(graphics, min, max, bridge ? kPhysicsWhite : kPhysicsMagenta, &camera);
+        const DebugVec2 p = TransformPoint(camera, PhysicsToWorld(body->GetPosition()));
+        if (bridge) {
+            DebugDrawCross(graphics, p, 3.0f, kPhysicsBlue);
+        }
+        const b2Fixture* fixture = body->GetFixtureList();
+        if (settings.mDrawBox2DMassDensity) {
+            const std::string text = "mass: " + PhysicsText(body->GetMass()) +
+                                     ", den: " + PhysicsText(fixture->GetDensity()) +
+                                     ", fri: " + PhysicsText(fixture->GetFriction()) +
+                                     ", res: " + PhysicsText(fixture->GetRestitution());
+            const DebugVec2 at =
+                bridge ? TransformPoint(camera, min) + DebugVec2(5.0f, 0.0f) : p + DebugVec2(5.0f, 0.0f);
+            DrawStrokeText(graphics, text, at, 12.0f, kPhysicsCyan);
+        }
+        if (settings.mDrawBox2DCollisionGroups) {
+            const b2Filter& filter = fixture->GetFilterData();
+            const std::string text = "categoryBits: " + PhysicsText(filter.categoryBits) +
+                                     ", maskBits: " + PhysicsText(filter.maskBits) +
+                                     ", groupIndex: " + PhysicsText(filter.groupIndex);
+            DrawStrokeText(graphics, text, p + DebugVec2(5.0f, bridge ? 0.0f : 15.0f), 12.0f, kPhysicsCyan);
+        }
+    }
+}
+
+} // namespace
+
+// [SECTION] DebugDraw
+
+DebugDraw& GetDebugDraw()
+{
+    static DebugDraw draw;
+    return draw;
+}
+
+void DebugDraw::DrawLoop(std::vector<DebugVec2>& points, const b2Color& color, bool closed)
+{
+    if (!graphics || points.empty()) {
+        return;
+    }
+    if (camera) {
+        for (DebugVec2& point : points) {
+            point = TransformPoint(*camera, point);
+        }
+    }
+    DrawLines(graphics, points, kuvo::CColorFloat(color.r, color.g, color.b, 1.0f), true, 1.0f, closed);
+}
+
+void DebugDraw::DrawPolygon(const b2Vec2* vertices, int32 count, const b2Color& color)
+{
+    if (count <= 0) {
+        return;
+    }
+    std::vector<DebugVec2> points;
+    points.reserve(static_cast<size_t>(count));
+    for (int32 i = 0; i < count; ++i) {
+        points.push_back(PhysicsToWorld(vertices[i]));
+    }
+    DrawLoop(points, color, true);
+}
+
+void DebugDraw::DrawSolidPolygon(const b2Vec2* vertices, int32 count, const b2Color& color)
+{
+    DrawPolygon(vertices, count, color);
+}
+
+void DebugDraw::DrawCircle(const b2Vec2& centre, float radius, const b2Color& color)
+{
+    const DebugVec2 c = PhysicsToWorld(centre);
+    const float r = Box2DToWorldScale(radius);
+    std::vector<DebugVec2> points;
+    for (int i = 0; i < kPhysicsCirclePoints; ++i) {
+        const float angle = static_cast<float>(i) * 0.3926991f;
+        points.emplace_back(c.x + std::cos(angle) * r, c.y + std::sin(angle) * r);
+    }
+    DrawLoop(points, color, true);
+}
+
+void DebugDraw::DrawSolidCircle(const b2Vec2& centre, float radius, const b2Vec2& /*axis*/,
+                                const b2Color& color)
+{
+    DrawCircle(centre, radius, color);
+}
+
+void DebugDraw::DrawSegment(const b2Vec2& p1, const b2Vec2& p2, const b2Color& color)
+{
+    std::vector<DebugVec2> points = {PhysicsToWorld(p1), PhysicsToWorld(p2)};
+    DrawLoop(points, color, false);
+}
+
+void DebugDraw::DrawPoint(const b2Vec2& p, float /*size*/, const b2Color& color)
+{
+    DrawCircle(p, 0.05f, color);
+}
+
+void DebugDraw::DrawAABB(const b2AABB& box, const b2Color& color)
+{
+    std::vector<DebugVec2> points = {
+        DebugVec2(box.lowerBound.x, box.lowerBound.y), DebugVec2(box.upperBound.x, box.lowerBound.y),
+        DebugVec2(box.upperBound.x, box.upperBound.y), DebugVec2(box.lowerBound.x, box.upperBound.y)};
+    DrawLoop(points, color, true);
+}
+
+// [SECTION] The view
+
+int32_t DrawBodyOutlines(b2World* world, zoru::IGraphics* graphics, const DebugCamera& camera)
+{
+    if (!world) {
+        return 0;
+    }
+    DebugDraw& draw = GetDebugDraw();
+    draw.graphics = graphics;
+    draw.camera = &camera;
+    draw.SetFlags(b2Draw::e_shapeBit | b2Draw::e_jointBit);
+    world->SetDebugDraw(&draw);
+    world->DebugDraw();
+    world->SetDebugDraw(nullptr);
+    draw.camera = nullptr;
+    return world->GetBodyCount();
+}
+
+void DrawPhysicsDebugView(zoru::IGraphics* graphics, const DebugCamera& camera,
+                          const DebugSettingsToviksDontTouchAndDontMoveToHeader& settings, float width,
+                          float height)
+{
+    if (settings.mDrawJoints) {
+        DrawJointList(graphics, camera);
+    }
+    grid::CellBodyWorld* bodies = PhysicsBodies();
+    if (!bodies || bodies->GetPhysicsWorld().IsLocked()) {
+        return;
+    }
+    if (settings.mDrawBox2D) {
+        GetDebugDraw().options[0] = settings.mDrawBox2DVelocities;
+        GetDebugDraw().options[1] = settings.mDrawBox2DForces;
+        DrawBodyOutlines(bodies->GetBox2DWorld(), graphics, camera);
+    }
+    if (settings.mDrawBox2DAABB) {
+        DrawBodyBoxes(graphics, camera, settings, width, height);
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The physics view of the debug overlay: DebugDraw, the rigid-body library's debug renderer, outlines
+// bodies, shapes and joints in world space through the camera; DrawPhysicsDebugView runs it with the
+// switches of the debug settings (mDrawBox2D: shapes and joints; mDrawBox2DAABB: every body's box with
+// its mass and filter texts; mDrawJoints: the cell world's joints with their load). Main thread, while
+// the frame is drawn and the rigid-body world is not stepping.
+
+#include "debug/debug_lines.h"
+
+#include <box2d/box2d.h>
+
+class DebugSettingsToviksDontTouchAndDontMoveToHeader;
+
+namespace zoru {
+class IGraphics;
+}
+
+class DebugDraw : public b2Draw
+{
+public:
+    void DrawPolygon(const b2Vec2* vertices, int32 count, const b2Color& color) override;
+    void DrawSolidPolygon(const b2Vec2* vertices, int32 count, const b2Color& color) override;
+    void DrawCircle(const b2Vec2& centre, float radius, const b2Color& color) override;
+    void DrawSolidCircle(const b2Vec2& centre, float radius, const b2Vec2& axis,
+                         const b2Color& color) override;
+    void DrawSegment(const b2Vec2& p1, const b2Vec2& p2, const b2Color& color) override;
+    void DrawTransform(const b2Transform& /*transform*/) override {}
+    void DrawPoint(const b2Vec2& p, float size, const b2Color& color) override;
+    // The box's corners in world pixels (no rigid-body conversion), through the camera.
+    void DrawAABB(const b2AABB& box, const b2Color& color);
+
+    zoru::IGraphics* graphics = nullptr;
+    const DebugCamera* camera = nullptr;
+    bool options[4] = {false, false, false, true};
+
+private:
+    void DrawLoop(std::vector<DebugVec2>& points, const b2Color& color, bool closed);
+};
+
+DebugDraw& GetDebugDraw();
+
+// Every body's outline (and joint) of the world through the camera; returns the number of bodies.
+int32_t DrawBodyOutlines(b2World* world, zoru::IGraphics* graphics, const DebugCamera& camera);
+
+// The physics families of the overlay, by the settings; nothing without a rigid-body world.
+void DrawPhysicsDebugView(zoru::IGraphics* graphics, const DebugCamera& camera,
+                          const DebugSettingsToviksDontTouchAndDontMoveToHeader& settings, float width,
+                          float height);

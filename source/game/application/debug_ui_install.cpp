@@ -1,0 +1,155 @@
+#include "game/application/debug_ui_install.h"
+
+#include "component_framework/entity_manager.h"
+#include "component_updators/debug/debug_component_systems.h"
+#include "debug/debug_settings.h"
+#include "debug/layer/config_slider_panel.h"
+#include "debug/layer/debug_keys.h"
+#include "debug/layer/debug_ui.h"
+#include "game/application/character_context.h"
+#include "game/application/frame_steps.h"
+#include "game/application/game_globals.h"
+#include "game/application/game_world.h"
+#include "persistence/magic_numbers.h"
+#include "zoru/iplatform.h"
+#include "zoru/mouse.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int kKeyF1 = 58; // scancodes
+constexpr int kKeyF5 = 62;
+constexpr int kKeyF6 = 63;
+constexpr int kKeyF8 = 65;
+
+std::unique_ptr<DebugUI> gDebugUI;
+
+float DebugDisplayScale()
+{
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    if (!platform || VIRTUAL_RESOLUTION_X <= 0) {
+        return 1.0f;
+    }
+    return platform->GetInternalWidth() / static_cast<float>(VIRTUAL_RESOLUTION_X);
+}
+
+// World pixels to internal-resolution pixels, as the world layers place the camera.
+DebugCamera DebugWorldCamera()
+{
+    DebugCamera camera;
+    GameWorld* world = GetGameWorld();
+    if (!world) {
+        return camera;
+    }
+    const float scale = DebugDisplayScale();
+    const kuvo::math::CVector2<float> corner = world->GetCamera().DrawnCorner();
+    camera.scale = DebugVec2(scale, scale);
+    camera.position = DebugVec2((VIRTUAL_RESOLUTION_OFFSET_X - corner.x) * scale,
+                                (VIRTUAL_RESOLUTION_OFFSET_Y - corner.y) * scale);
+    return camera;
+}
+
+DebugVec2 DebugScreenToWorld(const DebugVec2& screen)
+{
+    return kuvo::math::InverseTransformPoint(DebugWorldCamera(), screen);
+}
+
+zoru::Mouse* DebugPlatformMouse()
+{
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    return platform ? platform->GetMouse() : nullptr;
+}
+
+DebugUI& EnsureDebugUI()
+{
+    if (!gDebugUI) {
+        InstallConfigSlidersFactory();
+        DebugUIHost host;
+        ZEF::EntityManager* entities = GetGlobalEntityManager();
+        host.entities = entities;
+        host.events = entities ? entities->GetEventManager() : nullptr;
+        host.screen_to_world = DebugScreenToWorld;
+        host.camera = DebugWorldCamera;
+        host.display_scale = DebugDisplayScale;
+        host.frame_number = [] { return GetGameGlobals().frame_number; };
+        host.is_cursor_visible = [] {
+            zoru::Mouse* mouse = DebugPlatformMouse();
+            return !mouse || mouse->IsCursorVisible();
+        };
+        host.set_cursor_visible = [](bool visible) {
+            if (zoru::Mouse* mouse = DebugPlatformMouse()) {
+                mouse->SetCursorVisibility(visible);
+            }
+        };
+        host.raytracer = GetCellRaytracer;
+        host.overlay_width = VIRTUAL_RESOLUTION_X;
+        host.overlay_height = VIRTUAL_RESOLUTION_Y;
+        gDebugUI = std::make_unique<DebugUI>(std::move(host));
+    }
+    return *gDebugUI;
+}
+
+void ToggleViewSettings()
+{
+    DebugLayer* layer = EnsureDebugUI().GetDebugLayer();
+    if (layer->GetPanel() && !layer->GetInspectedEntity()) {
+        layer->SetPanel(nullptr);
+        return;
+    }
+    layer->Inspect(nullptr);
+    layer->OpenConfigPanel(GetDebugSettingsToviks());
+}
+
+DebugVec2 DebugMouseWorld()
+{
+    zoru::Mouse* mouse = DebugPlatformMouse();
+    return DebugScreenToWorld(mouse ? mouse->GetMousePos() : DebugVec2(0.0f, 0.0f));
+}
+
+} // namespace
+
+void InstallDebugUI()
+{
+    DebugComponentsContext& components = GetDebugComponentsContext();
+    components.mouse_world = DebugMouseWorld;
+    components.raytracer = GetCellRaytracer;
+    auto step = [](float dt) { EnsureDebugUI().Update(dt); };
+    SetFrameStepHook(FrameStep::DebugUI, step);
+    SetFrameStepHook(FrameStep::PausedDebugUI, step);
+}
+
+DebugUI* GetDebugUI()
+{
+    return gDebugUI.get();
+}
+
+void DrawDebugUI(zoru::IGraphics* graphics)
+{
+    if (gDebugUI) {
+        gDebugUI->Draw(graphics);
+    }
+}
+
+bool HandleDebugKey(int scancode)
+{
+    if (!DEBUG_KEYS_ENABLED || !gDebugUI) {
+        return false;
+    }
+    switch (scancode) {
+    case kKeyF5:
+        SetDebugKeysEnabled(!GetDebugSettingsToviks()->mDebugEnabled);
+        return true;
+    case kKeyF1:
+        ToggleDebugKeysHelp();
+        return true;
+    case kKeyF8:
+        gDebugUI->ToggleMaterialPanel();
+        return true;
+    case kKeyF6:
+        ToggleViewSettings();
+        return true;
+    default:
+        return false;
+    }
+}

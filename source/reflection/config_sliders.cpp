@@ -1,0 +1,15 @@
+#include "reflection/config_sliders.h"
+
+namespace {
+ConfigSlidersFactory gConfigSlidersFactory = nullptr;
+}
+
+void SetConfigSlidersFactory(ConfigSlidersFactory factory)
+{
+    gConfigSlidersFactory = factory;
+}
+
+ConfigSliders* NewConfigSliders(IConfigSlidersListener* listener)
+{
+    return gConfigSlidersFactory ? gConfigSlidersFactory(listener) : nullptr;
+}

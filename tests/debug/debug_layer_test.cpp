@@ -1,0 +1,217 @@
+// The inspector of the debug layer (its transform ranges, the address file, the component chooser, the
+// removal of a component from its own close button) and the debug-mode switch with its banner and key
+// help.
+#include "component_framework/component_registration.h"
+#include "component_framework/entity_manager_templates.h"
+#include "debug/debug_settings.h"
+#include "debug/layer/config_slider_panel.h"
+#include "debug/layer/debug_keys.h"
+#include "debug/layer/debug_layer.h"
+#include "game_utils/actionscript/sprite.h"
+#include "game_utils/tween/tween.h"
+#include "zoru/gfx_test_support.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+#define INSPECTOR_PROBE_COMPONENT_MEMBERS(X) X(float, speed, 2.0f, kuvo::meta::Range(0.0f, 5.0f), "")
+
+class InspectorProbeComponent : public ZEF::Component
+{
+    ZEF_INLINE_COMPONENT(InspectorProbeComponent, INSPECTOR_PROBE_COMPONENT_MEMBERS)
+};
+ZEF_REGISTER_COMPONENT(InspectorProbeComponent);
+
+namespace {
+
+class InspectorTest : public gfx_test::GfxTest
+{
+protected:
+    void SetUp() override
+    {
+        GfxTest::SetUp();
+        InitEntitySystem(false);
+        manager = GetGlobalEntityManager();
+        InstallConfigSlidersFactory();
+    }
+    void TearDown() override
+    {
+        layer.reset();
+        for (ZEF::Entity* entity : entities) {
+            manager->DestroyEntity(entity);
+        }
+    }
+    ZEF::Entity* NewEntity(float x, float y)
+    {
+        ZEF::Entity* entity = manager->CreateEntity();
+        entity->SetPosition({x, y});
+        entities.push_back(entity);
+        return entity;
+    }
+    // The value the named slider writes at the end of its track.
+    float SliderTop(const std::string& name, float* member)
+    {
+        for (as::Sprite* row : layer->GetPanel()->mRows) {
+            auto* slider = dynamic_cast<SimpleSlider*>(row);
+            if (slider && slider->as::Sprite::GetName() == name) {
+                const float kept = *member;
+                layer->GetPanel()->OnSliderValueChanged(slider, 1.0f);
+                const float top = *member;
+                layer->GetPanel()->OnSliderValueChanged(slider, 0.0f);
+                const float bottom = *member;
+                *member = kept;
+                return top - bottom;
+            }
+        }
+        ADD_FAILURE() << "no slider " << name;
+        return 0.0f;
+    }
+
+    ZEF::EntityManager* manager = nullptr;
+    std::vector<ZEF::Entity*> entities;
+    std::unique_ptr<DebugLayer> layer = std::make_unique<DebugLayer>();
+};
+
+TEST_F(InspectorTest, PositionRangesGrowWithTheValue)
+{
+    layer->SetManagers(nullptr, manager);
+    ZEF::Entity* far = NewEntity(5000.0f, 0.0f);
+    layer->Inspect(far);
+    ASSERT_NE(layer->GetPanel(), nullptr);
+    // [0, 20000]: the full travel is 20000.
+    EXPECT_FLOAT_EQ(SliderTop("position.x", &far->mTransform.position.x), 20000.0f);
+    ZEF::Entity* left = NewEntity(-100.0f, 0.0f);
+    layer->Inspect(left);
+    // [-25, 1024].
+    EXPECT_FLOAT_EQ(SliderTop("position.x", &left->mTransform.position.x), 1049.0f);
+}
+
+TEST_F(InspectorTest, TheAddressFileListsTheTransformThenEachComponent)
+{
+    layer->SetManagers(nullptr, manager);
+    ZEF::Entity* entity = NewEntity(10.0f, 10.0f);
+    manager->AddComponent(entity, new InspectorProbeComponent(), false);
+    layer->Inspect(entity);
+    std::ifstream file("profiler_addresses.txt");
+    std::string first;
+    std::string second;
+    std::string third;
+    std::getline(file, first);
+    std::getline(file, second);
+    EXPECT_EQ(first.rfind("Transform 0x", 0), 0u) << first;
+    EXPECT_EQ(second.rfind("InspectorProbeComponent 0x", 0), 0u) << second;
+    EXPECT_FALSE(std::getline(file, third));
+}
+
+TEST_F(InspectorTest, TheChooserListsTypesFromZToA)
+{
+    const std::vector<std::string> names = InspectorComponentChoices();
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), std::greater<>()));
+    EXPECT_NE(std::find(names.begin(), names.end(), "InspectorProbeComponent"), names.end());
+}
+
+// The close button removes at once but rebuilds only at the next update, after the click's dispatch.
+TEST_F(InspectorTest, RemovingAComponentRebuildsAfterTheClick)
+{
+    layer->SetManagers(nullptr, manager);
+    ZEF::Entity* entity = NewEntity(10.0f, 10.0f);
+    auto* probe = new InspectorProbeComponent();
+    manager->AddComponent(entity, probe, false);
+    layer->Inspect(entity);
+    DebugConfigSliders* before = layer->GetPanel();
+    layer->OnRemoveComponent(probe);
+    EXPECT_EQ(layer->GetPanel(), before);
+    layer->Update(0.0f);
+    EXPECT_NE(layer->GetPanel(), nullptr);
+    EXPECT_TRUE(manager->GetAllComponents(entity).empty());
+    // The transform's header carries no close button.
+    layer->OnRemoveComponent(nullptr);
+    layer->Update(0.0f);
+    EXPECT_NE(layer->GetInspectedEntity(), nullptr);
+}
+
+TEST_F(InspectorTest, AnEntityDestroyedWhileInspectedClosesTheView)
+{
+    layer->SetManagers(nullptr, manager);
+    ZEF::Entity* entity = manager->CreateEntity();
+    layer->Inspect(entity);
+    ASSERT_NE(layer->GetPanel(), nullptr);
+    manager->DestroyEntity(entity);
+    layer->Update(0.0f);
+    EXPECT_EQ(layer->GetPanel(), nullptr);
+    EXPECT_EQ(layer->GetInspectedEntity(), nullptr);
+}
+
+class DebugKeysTest : public gfx_test::GfxTest
+{
+protected:
+    void SetUp() override
+    {
+        GfxTest::SetUp();
+        ResetDebugKeysForTests();
+        GetDebugSettingsToviks()->mDebugEnabled = false;
+        std::ofstream("debug_keys.txt") << "F5 debug mode\n";
+    }
+    void TearDown() override
+    {
+        KillAllTweens();
+        ResetDebugKeysForTests();
+        GetDebugSettingsToviks()->mDebugEnabled = false;
+    }
+    int CountNamed(const std::string& name)
+    {
+        as::Sprite* root = FindDebugRootSprite();
+        int count = 0;
+        for (as::DisplayObjectContainer* child :
+             root ? root->GetChildren() : std::vector<as::DisplayObjectContainer*>{}) {
+            auto* sprite = dynamic_cast<as::Sprite*>(child);
+            count += sprite && !sprite->dead && sprite->GetName() == name ? 1 : 0;
+        }
+        return count;
+    }
+    // Advances the tweens and the root sprite by seconds, in frames of 1/60 s.
+    void Run(float seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) {
+            UpdateAllTweens(1.0f / 60.0f);
+            if (as::Sprite* root = FindDebugRootSprite()) {
+                root->Update(1.0f / 60.0f);
+                as::DrawSprite(root, graphics, 0);
+            }
+        }
+    }
+};
+
+TEST_F(DebugKeysTest, TheFirstSwitchOnShowsTheBannerOnceAndTheHelpUntilTwoPointSevenSeconds)
+{
+    SetDebugKeysEnabled(true);
+    SetDebugKeysEnabled(true);
+    EXPECT_TRUE(GetDebugSettingsToviks()->mDebugEnabled);
+    EXPECT_EQ(CountNamed("flashing_sprite"), 1);
+    EXPECT_EQ(CountNamed("not_debug_keys"), 1);
+    Run(2.5f);
+    EXPECT_EQ(CountNamed("not_debug_keys"), 1);
+    EXPECT_EQ(CountNamed("flashing_sprite"), 0);
+    Run(0.3f);
+    EXPECT_EQ(CountNamed("not_debug_keys"), 0);
+    SetDebugKeysEnabled(false);
+    SetDebugKeysEnabled(true);
+    EXPECT_EQ(CountNamed("not_debug_keys") + CountNamed("debug_keys"), 0);
+    EXPECT_EQ(CountNamed("flashing_sprite"), 2);
+}
+
+TEST_F(DebugKeysTest, TheHelpToggleShowsThenHidesAndAThirdCallShowsAgain)
+{
+    ToggleDebugKeysHelp();
+    EXPECT_EQ(CountNamed("debug_keys"), 1);
+    ToggleDebugKeysHelp();
+    EXPECT_EQ(CountNamed("debug_keys"), 0);
+    EXPECT_EQ(CountNamed("not_debug_keys"), 1);
+    ToggleDebugKeysHelp();
+    EXPECT_EQ(CountNamed("debug_keys"), 1);
+    EXPECT_EQ(ReadWholeTextFile("debug_keys.txt"), "F5 debug mode\n");
+    EXPECT_EQ(ReadWholeTextFile("no_such_file.txt"), "");
+}
+
+} // namespace

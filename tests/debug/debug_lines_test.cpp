@@ -1,0 +1,149 @@
+// The overlays' line primitives: colour packing, stroke-text measuring, the arrow's head, and lines
+// drawn through the real graphics device (a line fading to alpha 0.01 disappears).
+#include "debug/debug_lines.h"
+#include "debug/physics_debug_view.h"
+#include "debug/stroke_font.h"
+#include "physics/box2d_converts.h"
+#include "zoru/gfx_test_support.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+TEST(DebugLines, PacksEachChannelTruncatedToAByte)
+{
+    EXPECT_EQ(PackDebugColor(kuvo::CColorFloat(1.0f, 0.5f, 0.0f, 1.0f)), 0xFF007FFFu);
+    EXPECT_EQ(PackDebugColor(kuvo::CColorFloat(0.0f, 0.0f, 1.0f, 0.5f)), 0x7FFF0000u);
+}
+
+TEST(DebugLines, StrokeTextMeasuresWithoutADeviceAndSkipsUnknownBytes)
+{
+    EXPECT_FLOAT_EQ(DrawStrokeText(nullptr, "A", {0.0f, 0.0f}, 24.0f, {}), 18.0f);
+    EXPECT_FLOAT_EQ(DrawStrokeText(nullptr, "AB", {0.0f, 0.0f}, 12.0f, {}), 18.0f);
+    EXPECT_FLOAT_EQ(DrawStrokeText(nullptr, "\tA\x7f\x01", {0.0f, 0.0f}, 24.0f, {}), 18.0f);
+    EXPECT_FLOAT_EQ(DrawStrokeText(nullptr, "", {0.0f, 0.0f}, 24.0f, {}), 0.0f);
+}
+
+// Every printable character draws strokes, inside its own advance, and capitals stand between 3/24 and
+// 24/24 of the size below the position.
+TEST(DebugLines, GlyphsStayInsideTheirCell)
+{
+    for (int c = 33; c <= 126; ++c) {
+        float min_x = std::numeric_limits<float>::max();
+        float max_x = -min_x;
+        float min_y = min_x;
+        float max_y = -min_x;
+        int segments = 0;
+        WalkStrokeText(std::string(1, static_cast<char>(c)), {100.0f, 50.0f}, 24.0f,
+                       [&](const DebugVec2& a, const DebugVec2& b) {
+                           for (const DebugVec2& p : {a, b}) {
+                               min_x = std::min(min_x, p.x);
+                               max_x = std::max(max_x, p.x);
+                               min_y = std::min(min_y, p.y);
+                               max_y = std::max(max_y, p.y);
+                           }
+                           ++segments;
+                       });
+        SCOPED_TRACE(std::string(1, static_cast<char>(c)));
+        ASSERT_GT(segments, 0);
+        EXPECT_GE(min_x, 100.0f);
+        EXPECT_LE(max_x, 118.0f);
+        EXPECT_GE(min_y, 50.0f);
+        if (c >= 'A' && c <= 'Z') {
+            EXPECT_FLOAT_EQ(min_y, 53.0f);
+            EXPECT_FLOAT_EQ(max_y, 74.0f);
+        }
+    }
+}
+
+TEST(DebugLines, ArrowHeadStrokesGoBackAtFortyFiveDegrees)
+{
+    struct Case
+    {
+        DebugVec2 from, to, left, right;
+    };
+    const Case cases[] = {
+        {{0.0f, 0.0f}, {10.0f, 0.0f}, {0.0f, -10.0f}, {0.0f, 10.0f}},
+        // A zero-length arrow points along +x.
+        {{5.0f, 5.0f}, {5.0f, 5.0f}, {-5.0f, -5.0f}, {-5.0f, 15.0f}},
+        {{0.0f, 0.0f}, {0.0f, 10.0f}, {10.0f, 0.0f}, {-10.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        DebugVec2 left;
+        DebugVec2 right;
+        DebugArrowHead(c.from, c.to, 10.0f, &left, &right);
+        EXPECT_NEAR(left.x, c.left.x, 1e-4f);
+        EXPECT_NEAR(left.y, c.left.y, 1e-4f);
+        EXPECT_NEAR(right.x, c.right.x, 1e-4f);
+        EXPECT_NEAR(right.y, c.right.y, 1e-4f);
+    }
+}
+
+class DebugLinesDrawTest : public gfx_test::GfxTest
+{
+protected:
+    // Pixels lit by one frame of draw over black.
+    int LitPixels(const std::function<void()>& draw)
+    {
+        graphics->SetClearColor(GraphicsColor(0.0f, 0.0f, 0.0f, 1.0f));
+        graphics->BeginRendering();
+        draw();
+        std::vector<uint8_t> rgb(static_cast<size_t>(64 * 48 * 4));
+        rgb.resize(static_cast<size_t>(graphics->ReadScreenPixels(rgb.data(), static_cast<int>(rgb.size()))));
+        int lit = 0;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+            lit += (rgb[i] | rgb[i + 1] | rgb[i + 2]) != 0 ? 1 : 0;
+        }
+        return lit;
+    }
+};
+
+TEST_F(DebugLinesDrawTest, ALineAtAlphaOneHundredthIsNotDrawn)
+{
+    SetDebugLineSmoothing(false);
+    auto line = [&](float alpha) {
+        return LitPixels([&] {
+            DrawLine(graphics, {2.0f, 20.5f}, {60.0f, 20.5f}, kuvo::CColorFloat(1.0f, 1.0f, 1.0f, alpha));
+        });
+    };
+    EXPECT_EQ(line(0.01f), 0);
+    EXPECT_GT(line(0.011f), 0);
+    EXPECT_GE(line(1.0f), 50);
+    SetDebugLineSmoothing(true);
+}
+
+TEST_F(DebugLinesDrawTest, BoxesStrokeTextAndBatchesReachTheScreen)
+{
+    const kuvo::CColorFloat white(1.0f, 1.0f, 1.0f, 1.0f);
+    EXPECT_GT(LitPixels([&] { DrawBox(graphics, {5.0f, 5.0f}, {30.0f, 30.0f}, white); }), 80);
+    EXPECT_GT(LitPixels([&] { DrawFilledBox(graphics, {5.0f, 5.0f}, {15.0f, 15.0f}, white); }), 90);
+    EXPECT_GT(LitPixels([&] { DrawStrokeText(graphics, "HI", {2.0f, 2.0f}, 24.0f, white); }), 20);
+    LineBatch batch;
+    AddStrokeTextToBatch(batch, "HI", {2.0f, 2.0f}, 24.0f, white);
+    EXPECT_GT(LitPixels([&] { DrawLineBatch(batch, graphics, 1.0f); }), 20);
+    EXPECT_EQ(LitPixels([&] { DrawLineBatch(LineBatch(), graphics, 1.0f); }), 0);
+}
+
+// The physics view outlines a body where the camera puts it, and nothing without a world.
+TEST_F(DebugLinesDrawTest, ThePhysicsViewOutlinesABodyThroughTheCamera)
+{
+    SetBox2DConvertsForWorld(512, 512);
+    b2World world(b2Vec2(0.0f, 10.0f));
+    b2BodyDef def;
+    def.position = WorldToBox2D(b2Vec2(10.0f, 8.0f));
+    b2Body* body = world.CreateBody(&def);
+    b2PolygonShape box;
+    box.SetAsBox(0.5f, 0.5f);
+    body->CreateFixture(&box, 1.0f);
+    DebugCamera camera;
+    camera.scale = DebugVec2(2.0f, 2.0f);
+    int32_t outlined = 0;
+    EXPECT_GT(LitPixels([&] { outlined = DrawBodyOutlines(&world, graphics, camera); }), 20);
+    EXPECT_EQ(outlined, 1);
+    camera.position = DebugVec2(-1000.0f, 0.0f);
+    EXPECT_EQ(LitPixels([&] { DrawBodyOutlines(&world, graphics, camera); }), 0);
+    EXPECT_EQ(DrawBodyOutlines(nullptr, graphics, camera), 0);
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+# The developer's debug mode in the running game, with the developer keys on (the shipped tunables file
+# that switches them off is replaced). F5 switches debug mode on, I and a click on the player opens the
+# inspector on it (the log names its file, "profiler_addresses.txt" lists the transform and the player's
+# components), F8 opens the material panel, a click on water's icon chooses water, and Ctrl with the left
+# button held paints a stroke of it beside the player. The saved world holds the painted water: more of
+# it around the player than in the same run with debug mode left off, where the same strokes paint nothing.
+include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
+
+get_filename_component(tools_dir ${SCENARIO_TOOL} DIRECTORY)
+set(CHUNK_CELL_CHECKER ${tools_dir}/chunk_cell_checker)
+
+# Internal pixels (1280 × 720). The material panel's icon of water (material 7, the seventh icon: second
+# row, second column) is centred at (1095, 239); the stroke runs in the air left of and above the player,
+# who stands at about (625, 325) with the mouse there (the camera leads towards the mouse).
+set(paint_input "100: mm 700 330" "110: kd Left_Ctrl" "112: md 700 330 left" "114: mm 710 330" "116: mm 720 330"
+    "118: mm 740 330" "120: mm 760 330" "122: mm 780 330" "124: mu 780 330 left" "126: ku Left_Ctrl")
+
+# Water in the screen's rectangle around where the player was saved.
+function(water_near_player out_var)
+    scenario_player(saved)
+    scenario_xml_value(x "${saved}" _Transform position.x)
+    scenario_xml_value(y "${saved}" _Transform position.y)
+    file(GLOB_RECURSE chunk_files ${SCENARIO_DIR}/*.png_tovik)
+    list(GET chunk_files 0 first_chunk)
+    get_filename_component(world_dir ${first_chunk} DIRECTORY)
+    string(REGEX REPLACE "\\..*" "" xi "${x}")
+    string(REGEX REPLACE "\\..*" "" yi "${y}")
+    math(EXPR x0 "${xi} - 220")
+    math(EXPR x1 "${xi} + 220")
+    math(EXPR y0 "${yi} - 130")
+    math(EXPR y1 "${yi} + 130")
+    execute_process(COMMAND ${CHUNK_CELL_CHECKER} ${world_dir} water ${x0} ${y0} ${x1} ${y1}
+                    OUTPUT_VARIABLE count RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT rc EQUAL 0 OR NOT count MATCHES "cells: ([0-9]+)")
+        message(FATAL_ERROR "the saved world does not read: ${err}")
+    endif()
+    set(${out_var} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+
+# The player starts on the hills west of the yard, where nothing else stands near it.
+set(start DESIGN_PLAYER_START_POS_X=-700)
+set(files ${CMAKE_CURRENT_LIST_DIR}/data/debug_keys_tunables.xml data/magic_numbers_disable_debug.xml
+    ${CMAKE_CURRENT_LIST_DIR}/../../debug_keys.txt debug_keys.txt)
+
+scenario_run(debug_off SEED 4242 FRAMES 260 ARGS -single_threaded_loading FILES ${files} TUNABLES ${start}
+    INPUT ${paint_input})
+water_near_player(water_without_painting)
+
+# I opens the inventory too: a second I closes it again.
+scenario_run(paint SEED 4242 FRAMES 260 ARGS -single_threaded_loading FILES ${files} TUNABLES ${start}
+    INPUT "40: kd F5" "41: ku F5" "60: kd F8" "61: ku F8" "70: mm 1095 239" "72: md 1095 239 left"
+          "73: mu 1095 239 left" "80: kd F8" "81: ku F8" ${paint_input} "170: mm 640 400" "200: kd I"
+          "202: md 640 400 left" "203: mu 640 400 left" "204: ku I" "220: kd I" "221: ku I")
+scenario_expect_log("Entity: player.xml\n" "Click on: material_7\n")
+file(STRINGS ${SCENARIO_DIR}/profiler_addresses.txt addresses)
+list(GET addresses 0 first_line)
+if(NOT first_line MATCHES "^Transform 0x[0-9a-f]+$")
+    message(FATAL_ERROR "profiler_addresses.txt starts with the transform: ${first_line}")
+endif()
+foreach(component CharacterDataComponent DamageModelComponent WalletComponent)
+    if(NOT addresses MATCHES "${component} 0x[0-9a-f]+")
+        message(FATAL_ERROR "profiler_addresses.txt lists the player's ${component}: ${addresses}")
+    endif()
+endforeach()
+water_near_player(water_painted)
+math(EXPR painted "${water_painted} - ${water_without_painting}")
+scenario_expect_number("water cells painted beside the player" "${painted}" GREATER 100)
