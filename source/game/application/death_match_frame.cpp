@@ -2,6 +2,7 @@
 // and the drawing of the frame and the cursor.
 #include "component_framework/system_manager.h"
 #include "debug/debug_settings.h"
+#include "debug/profiler/debug_overlays.h"
 #include "game/application/death_match.h"
 #include "game/application/death_match_shared.h"
 #include "game/application/game_audio.h"
@@ -13,6 +14,7 @@
 #include "game_utils/tween/tween.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
+#include "zoru/frame_profiler.h"
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
 
@@ -63,10 +65,13 @@ int RunScreen(const std::function<int()>& screen)
 
 void DeathMatch::Update(float dt)
 {
+    // The profiler's frame: the scopes of the systems below are measured from here.
+    GetFrameProfiler().BeginFrame();
     RefreshGuiEnvironment();
     RunFrameSteps(dt);
     // Paused or not, and whichever step ended the frame.
     UpdateGameAudio(1.0f / 60.0f);
+    GetDebugOverlays().Update(IsDebugModeActive());
     EndGuiFrame();
 }
 
@@ -232,6 +237,7 @@ void DeathMatch::Draw(zoru::IGraphics* graphics)
         as::DrawSprite(mUIRoot, graphics, 0);
     }
     DrawGameGui(graphics);
+    GetDebugOverlays().Draw(graphics);
     DrawCursor(graphics);
 }
 

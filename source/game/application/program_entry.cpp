@@ -3,9 +3,11 @@
 #include "component_framework/entityserializer/component_schema.h"
 #include "component_framework/game_utils.h"
 #include "components/component_registrations.h"
+#include "debug/profiler/profiler_reports.h"
 #include "debug/tools/benchmark_launcher.h"
 #include "debug/tools/component_documentation.h"
 #include "debug/tools/gun_actions_tool.h"
+#include "debug/tools/joystick_test.h"
 #include "debug/tools/statistics_report.h"
 #include "game/application/command_line.h"
 #include "game/application/crash_handler.h"
@@ -119,7 +121,7 @@ int RunReplacingToolMode(const std::vector<std::string>& args)
 }
 
 // The applications "-t" can run in this build.
-constexpr const char* kKnownApplications = "DeathmatchTest";
+constexpr const char* kKnownApplications = "DeathmatchTest, TestJoystick";
 
 // Runs the named application; false, with an error naming the ones that run, when the name runs nothing.
 bool RunApplication(const std::string& name, SelkorAppConfig& config)
@@ -129,7 +131,11 @@ bool RunApplication(const std::string& name, SelkorAppConfig& config)
         RunZoru<DeathMatch>(config);
         return true;
     }
-    if (name == "TestJoystick" || name == "LoadingScreen") {
+    if (name == "TestJoystick") {
+        RunZoru<TestJoystick>(config);
+        return true;
+    }
+    if (name == "LoadingScreen") {
         logger_error << "Application " << name
                      << " is not part of this build; the known applications: " << kKnownApplications << "\n";
     } else {
@@ -211,6 +217,11 @@ int RunProgramEntry(int argc, char** argv)
     logger << "do_a_playback: " << (config.do_a_playback ? 1 : 0) << "\n";
 
     const bool ran = RunApplication(application, config);
+    // The profiler's reports of the run, when asked for.
+    const std::string profiler_file = GetCommandLineOptionValue("-profiler_file", args);
+    if (!profiler_file.empty()) {
+        WriteProfilerReports(profiler_file);
+    }
     const std::string bench_sample = GetCommandLineOptionValue("-bench_sample", args);
     if (!bench_sample.empty()) {
         return RunBenchmarkSample(bench_sample);
