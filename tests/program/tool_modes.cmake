@@ -82,3 +82,26 @@ foreach(cell "202;50;400x400 00ff00ff" "0;200;400x400 7f7f00ff" "201;50;400x400 
     execute_process(COMMAND ${SCENARIO_TOOL} pixel ${map} ${x} ${y} OUTPUT_VARIABLE px)
     expect_in("${px}" "${expected}" "death map at ${x}, ${y}")
 endforeach()
+
+# The joystick test application: the pointer erases crates until Escape ends it with 0; its profiler
+# scopes land in the reports that -profiler_file writes at the end, twice into one history.
+set(joystick ${WORK_DIR}/joystick)
+fresh_data_folder(${joystick})
+file(WRITE ${joystick}/input.txt "0, 16 ms : randomseed 777\n5, 16 ms : mm 90 190\n40, 16 ms : mm 110 205\n"
+     "60, 16 ms : kd F12\n61, 16 ms : ku F12\n80, 16 ms : kd F9\n81, 16 ms : ku F9\n120, 16 ms : kd Escape\n")
+foreach(run 1 2)
+    run_program(${joystick} out -always_store_userdata_in_workdir -t TestJoystick -play input.txt
+                -profiler_file profile)
+endforeach()
+file(READ ${joystick}/logger.txt log)
+expect_in("${log}" "Doing playback input.txt\n" "joystick test")
+file(READ ${joystick}/profile.csv table)
+expect_in("${table}" "name;average;max;total;call#;\n" "profiler table")
+expect_in("${table}" "\nTestJoystick erase and split;" "profiler table")
+file(READ ${joystick}/profile_history.csv history)
+if(NOT history MATCHES "^function_name;[0-9]+-[0-9]+;[0-9]+-[0-9]+;\n")
+    message(FATAL_ERROR "the profiler history has not two runs:\n${history}")
+endif()
+if(NOT history MATCHES "\nTestJoystick erase and split;[0-9.e-]+;[0-9.e-]+;\n")
+    message(FATAL_ERROR "the profiler history lacks the erase scope's two averages:\n${history}")
+endif()

@@ -48,6 +48,8 @@ public:
     float mZoomTarget = 1.0f;
     float mLargestSpike = 0.0f;
     ProfilerFrame mFrozenFrame;
+    // Set once the frozen frame holds its copy; until then the next draw takes the snapshot.
+    bool mFrozenCopyTaken = false;
 
 private:
     const ProfilerFrame& ChooseFrame();
@@ -57,7 +59,6 @@ private:
     FrameProfiler& mProfiler;
     OverlaySelection* mSelection;
     OverlayTextDrawer mText;
-    bool mFrozenCopyTaken = false;
     bool mFirstDraw = true;
     float mZoom = 1.0f;
     float mAnchorScreenX = 0.0f;

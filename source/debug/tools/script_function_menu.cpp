@@ -26,7 +26,10 @@ ScriptFunctionMenu::~ScriptFunctionMenu() = default;
 bool ScriptFunctionMenu::CallScriptFunction(const std::string& script_file, const std::string& name)
 {
     LuaManager manager("debug_layer - debug script");
-    manager.DoFile(script_file);
+    if (!manager.DoFile(script_file)) {
+        logger_error << "Script menu - " << script_file << " did not run; nothing called\n";
+        return false;
+    }
     lua_State* state = manager.GetState();
     lua_getglobal(state, name.c_str());
     if (!lua_isfunction(state, -1)) {
