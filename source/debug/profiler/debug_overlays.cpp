@@ -47,6 +47,14 @@ OverlayInput ReadOverlayInput()
 DebugOverlays::DebugOverlays() = default;
 DebugOverlays::~DebugOverlays() = default;
 
+void DebugOverlays::CloseAll()
+{
+    mFrameViewer.reset();
+    mBars.reset();
+    mSimpleViewer.reset();
+    mScriptMenu.reset();
+}
+
 void DebugOverlays::CreateFrameProfilerViewer()
 {
     mFrameViewer = std::make_unique<FrameProfilerViewer>(GetFrameProfiler(), &mSelection);
@@ -69,6 +77,10 @@ void DebugOverlays::OpenScriptMenu(const std::string& script_file)
 
 void DebugOverlays::Update(bool debug_mode)
 {
+    // Nothing to open and nothing open: the platform is not even asked.
+    if (!debug_mode && !mFrameViewer && !mBars && !mSimpleViewer && !mScriptMenu) {
+        return;
+    }
     zoru::Keyboard* keyboard = zoru::IPlatform::Instance()->GetKeyboard();
     Update(debug_mode, ReadOverlayInput(), OverlayKeyPressed(keyboard, kBarsKey),
            OverlayKeyPressed(keyboard, kSimpleViewerKey), OverlayKeyPressed(keyboard, kScriptMenuKey));

@@ -39,6 +39,8 @@ public:
     void Update(bool debug_mode, const OverlayInput& input, bool bars_key, bool simple_key, bool menu_key);
     void Draw(zoru::IGraphics* graphics);
 
+    // Closes every overlay (the application's end: they hold sprites and a GUI context).
+    void CloseAll();
     void CreateFrameProfilerViewer();
     void CreateProfilerBars();
     void CreateSimpleProfilerViewer();

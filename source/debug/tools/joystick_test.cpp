@@ -105,7 +105,10 @@ void TurnPixelSprite(PixelSprite& sprite, float angle)
 }
 
 TestJoystick::TestJoystick() = default;
-TestJoystick::~TestJoystick() = default;
+TestJoystick::~TestJoystick()
+{
+    GetDebugOverlays().CloseAll();
+}
 
 void TestJoystick::Init()
 {
