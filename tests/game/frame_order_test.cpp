@@ -20,6 +20,8 @@ public:
     std::string GetKeyName(int) override { return ""; }
     int GetJoystickCount() override { return 0; }
     int GetFrameNum() override { return frame; }
+    // The frame profiler's frame start reads the clock.
+    double GetTime() override { return 0.0; }
     void Exit() override { exits += 1; }
 
     int frame = 1;

@@ -29,7 +29,7 @@ layer(render      "source/render"                                              g
 layer(lua         "source/lua"                                                 gameplay)
 layer(audio       "source/audio"                                               gameplay)
 layer(ui          "source/ui"                                                  gameplay)
-layer(debug       "source/debug"                                               gameplay ui)
+layer(debug       "source/debug"                                               persistence ui lua)
 layer(game        "source/game"                                   persistence render lua audio ui debug)
 
 # The gameplay library's rooms: components and systems of one gameplay area live in a folder of that

@@ -35,12 +35,10 @@ fresh_folder(${WORK_DIR}/other)
 run_program_status(${WORK_DIR}/other out 1 -always_store_userdata_in_workdir -config other.xml -t Nope)
 expect_no_file(${WORK_DIR}/other/save_shared/config.xml)
 
-# A mode whose tool is not built says so and ends with 1.
-execute_process(COMMAND ${PROGRAM} -always_store_userdata_in_workdir -write_documentation_n_exit
-                WORKING_DIRECTORY ${WORK_DIR}/other RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
-if(NOT rc EQUAL 1)
-    message(FATAL_ERROR "-write_documentation_n_exit exited with ${rc}")
-endif()
+# The documentation mode writes its reference and ends without reading or writing the user's file.
+run_program(${WORK_DIR}/other out -always_store_userdata_in_workdir -write_documentation_n_exit)
+expect_file(${WORK_DIR}/other/docs/component_documentation.txt)
+expect_no_file(${WORK_DIR}/other/save_shared/config.xml)
 
 # The splicer prints the scene's corner (negative values taken as values) and writes its list, empty
 # when the scene's image is missing, without starting the game.

@@ -7,7 +7,9 @@
 //       reads a playback file as the game will, so that a scenario whose input the game would refuse
 //       (and then wait for real input) fails at once;
 //   scenario_tool png <file> <width> <height> <rrggbb>
-//       writes an opaque picture of one colour (a scenario's own pixel scene of one material).
+//       writes an opaque picture of one colour (a scenario's own pixel scene of one material);
+//   scenario_tool pixel <file> <x> <y>
+//       prints a PNG's size and the pixel's red, green, blue and alpha as "<w>x<h> rrggbbaa".
 //
 // Exits 0 on success; 1, with the reason on standard error, otherwise.
 
@@ -23,6 +25,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 #include <string>
 #include <vector>
@@ -105,6 +108,26 @@ int WritePng(const std::string& file, const std::string& width, const std::strin
     return 0;
 }
 
+int PrintPixel(const std::string& file, const std::string& x_text, const std::string& y_text)
+{
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    const int x = std::atoi(x_text.c_str());
+    const int y = std::atoi(y_text.c_str());
+    if (!pixels || x < 0 || y < 0 || x >= w || y >= h) {
+        std::fprintf(stderr, "pixel: cannot read (%d, %d) of %s\n", x, y, file.c_str());
+        stbi_image_free(pixels);
+        return 1;
+    }
+    const unsigned char* p =
+        pixels + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+    std::printf("%dx%d %02x%02x%02x%02x\n", w, h, p[0], p[1], p[2], p[3]);
+    stbi_image_free(pixels);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -117,8 +140,12 @@ int main(int argc, char** argv)
     if (args.size() == 5 && args[0] == "png") {
         return WritePng(args[1], args[2], args[3], args[4]);
     }
+    if (args.size() == 4 && args[0] == "pixel") {
+        return PrintPixel(args[1], args[2], args[3]);
+    }
     std::fprintf(stderr, "usage: scenario_tool xml <player|world_state|stats|magic_numbers|plain> <file>\n"
                          "       scenario_tool check-playback <file>\n"
-                         "       scenario_tool png <file> <width> <height> <rrggbb>\n");
+                         "       scenario_tool png <file> <width> <height> <rrggbb>\n"
+                         "       scenario_tool pixel <file> <x> <y>\n");
     return 1;
 }

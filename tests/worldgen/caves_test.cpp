@@ -330,3 +330,19 @@ TEST(PositionRandom, PositionSeededGeneratorsRepeat)
     EXPECT_EQ(first, b.Next());
     EXPECT_NE(first, c.Next());
 }
+
+TEST(CaveImage, TriangleDistanceIsZeroOnTheEdgesInEitherWindingAndToTheNearestEdgeOutside)
+{
+    struct Case
+    {
+        float px, py;
+        float expected;
+    };
+    for (const Case c :
+         {Case{5, 0, 0.0f}, Case{5, 5, 0.0f}, Case{0, 7, 0.0f}, Case{20, 0, 10.0f}, Case{-3, -4, 5.0f}}) {
+        EXPECT_FLOAT_EQ(DistanceToTriangle(c.px, c.py, 0, 0, 10, 0, 0, 10), c.expected)
+            << c.px << ", " << c.py;
+        EXPECT_FLOAT_EQ(DistanceToTriangle(c.px, c.py, 0, 0, 0, 10, 10, 0), c.expected)
+            << c.px << ", " << c.py;
+    }
+}

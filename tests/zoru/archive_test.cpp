@@ -487,3 +487,17 @@ TEST(ArchiveListing, FindsEveryNameOfAPrefixWhereverTheSearchLands)
         EXPECT_THAT(listed, UnorderedElementsAreArray(expected)) << c.names.size() << " " << c.prefix;
     }
 }
+
+TEST(ArchiveCipher, CryptingTwiceRestoresAndEachUnitHasItsOwnStream)
+{
+    zoru::ArchiveCipher cipher;
+    const std::vector<std::uint8_t> plain(40, 0x5A);
+    std::vector<std::uint8_t> first = plain;
+    std::vector<std::uint8_t> second = plain;
+    cipher.CryptUnit(3, first.data(), static_cast<std::uint32_t>(first.size()));
+    cipher.CryptUnit(4, second.data(), static_cast<std::uint32_t>(second.size()));
+    EXPECT_NE(first, plain);
+    EXPECT_NE(first, second);
+    cipher.CryptUnit(3, first.data(), static_cast<std::uint32_t>(first.size()));
+    EXPECT_EQ(first, plain);
+}

@@ -82,7 +82,7 @@ function _add_extra_modifier_to_shot(name)
 end
 
 function play_action(action)
-    OnActionPlayed(action.action_id)
+    OnActionPlayed(action.id)
     LogAction(action.action_name)
     shot.fire_rate_wait = shot.fire_rate_wait + (action.fire_rate_wait or 0)
     shot.screenshake = shot.screenshake + (action.screenshake or 0)

@@ -21,50 +21,74 @@ ACTION_MEMBERS = {
 
 actions = {
     {
-        action_id = "LIGHT_BULLET", action_name = "$action_light_bullet",
+        id = "LIGHT_BULLET",
+        action_name = "$action_light_bullet",
         action_description = "$actiondesc_light_bullet",
         action_sprite_filename = "data/ui_gfx/gun_actions/light_bullet.png",
-        action_type = ACTION_TYPE_PROJECTILE, action_spawn_level = "0,1,2", action_spawn_probability = "1,1,1",
+        action_type = ACTION_TYPE_PROJECTILE,
+        spawn_level = "0,1,2",
+        spawn_probability = "1,1,1",
         action_mana_drain = 12, fire_rate_wait = 8, screenshake = 0.5,
         projectile_file = "data/entities/projectiles/deck/light_bullet.xml",
     },
     {
-        action_id = "DIGGER", action_name = "$action_digger", action_description = "$actiondesc_digger",
+        id = "DIGGER",
+        action_name = "$action_digger", action_description = "$actiondesc_digger",
         action_sprite_filename = "data/ui_gfx/gun_actions/digger.png",
-        action_type = ACTION_TYPE_PROJECTILE, action_spawn_level = "0,1", action_spawn_probability = "1,0.5",
+        action_type = ACTION_TYPE_PROJECTILE,
+        spawn_level = "0,1",
+        spawn_probability = "1,0.5",
         action_mana_drain = 20, fire_rate_wait = 10,
         projectile_file = "data/entities/projectiles/deck/digger.xml",
     },
     {
-        action_id = "EMBER_BOMB", action_name = "$action_ember_bomb", action_description = "$actiondesc_ember_bomb",
+        id = "EMBER_BOMB",
+        action_name = "$action_ember_bomb", action_description = "$actiondesc_ember_bomb",
         action_sprite_filename = "data/ui_gfx/gun_actions/ember_bomb.png",
-        action_type = ACTION_TYPE_PROJECTILE, action_spawn_level = "1,2", action_spawn_probability = "0.5,1",
+        action_type = ACTION_TYPE_PROJECTILE,
+        spawn_level = "1,2",
+        spawn_probability = "0.5,1",
         action_max_uses = 15, action_mana_drain = 30, fire_rate_wait = 30, screenshake = 2,
         projectile_file = "data/entities/projectiles/deck/ember_bomb.xml",
     },
     {
-        action_id = "HOMING_SHOOTER", action_name = "$action_homing_shooter",
+        id = "HOMING_SHOOTER",
+        action_name = "$action_homing_shooter",
         action_description = "$actiondesc_homing_shooter",
         action_sprite_filename = "data/ui_gfx/gun_actions/homing_shooter.png",
-        action_type = ACTION_TYPE_PROJECTILE, action_spawn_level = "2", action_spawn_probability = "0.5",
+        action_type = ACTION_TYPE_PROJECTILE,
+        spawn_level = "2",
+        spawn_probability = "0.5",
         action_mana_drain = 20, fire_rate_wait = 12,
         projectile_file = "data/entities/projectiles/deck/homing.xml",
     },
     {
-        action_id = "TELEPORT_BOLT", action_name = "$action_teleport_bolt",
+        id = "TELEPORT_BOLT",
+        action_name = "$action_teleport_bolt",
         action_description = "$actiondesc_teleport_bolt",
         action_sprite_filename = "data/ui_gfx/gun_actions/teleport_bolt.png",
-        action_type = ACTION_TYPE_PROJECTILE, action_spawn_level = "1,2", action_spawn_probability = "0.5,0.5",
+        action_type = ACTION_TYPE_PROJECTILE,
+        spawn_level = "1,2",
+        spawn_probability = "0.5,0.5",
         action_mana_drain = 40, fire_rate_wait = 20,
         projectile_file = "data/entities/projectiles/deck/teleport_bolt.xml",
     },
     {
-        action_id = "ARC_BOLT", action_name = "$action_arc_bolt", action_description = "$actiondesc_arc_bolt",
+        id = "ARC_BOLT",
+        action_name = "$action_arc_bolt", action_description = "$actiondesc_arc_bolt",
         action_sprite_filename = "data/ui_gfx/gun_actions/arc_bolt.png",
-        action_type = ACTION_TYPE_PROJECTILE, action_spawn_level = "1,2", action_spawn_probability = "0.7,1",
+        action_type = ACTION_TYPE_PROJECTILE,
+        spawn_level = "1,2",
+        spawn_probability = "0.7,1",
         action_mana_drain = 25, fire_rate_wait = 14, screenshake = 1,
         projectile_file = "data/entities/projectiles/deck/arc_bolt.xml",
     },
+}
+
+-- The members whose table field has a shorter name: the gun-actions tool rewrites the "spawn_level =" and
+-- "spawn_probability =" lines of the action named by the "id =" line before them.
+local ACTION_FIELDS = {
+    action_id = "id", action_spawn_level = "spawn_level", action_spawn_probability = "spawn_probability",
 }
 
 -- The defaults the engine gives members a record leaves out.
@@ -78,7 +102,7 @@ local ACTION_DEFAULTS = {
 function action_arguments(action)
     local arguments = {}
     for i, name in ipairs(ACTION_MEMBERS) do
-        local value = action[name]
+        local value = action[ACTION_FIELDS[name] or name]
         if value == nil then
             value = ACTION_DEFAULTS[name]
         end
@@ -89,7 +113,7 @@ end
 
 function find_action(id)
     for _, action in ipairs(actions) do
-        if action.action_id == id then
+        if action.id == id then
             return action
         end
     end

@@ -1,7 +1,7 @@
 #pragma once
-// IDebugOverlay: a developer view that draws itself over the frame through the debug layer (the
-// profiler viewers and the capture tool's overlay hook in here). The layer updates and draws every
-// registered overlay after its own panels, in registration order; it does not own them.
+// IDebugOverlay: a developer view that draws itself over the frame through the debug layer. The layer
+// updates and draws every registered overlay after its own panels, in registration order; it does not
+// own them.
 
 namespace zoru {
 class IGraphics;

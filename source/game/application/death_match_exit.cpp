@@ -1,5 +1,6 @@
 // The game application's exit: statistics, the world's saves, the job pools and a requested restart.
 #include "debug/debug_settings.h"
+#include "debug/profiler/debug_overlays.h"
 #include "game/application/capture_tools.h"
 #include "game/application/death_match.h"
 #include "game/application/death_match_shared.h"
@@ -20,6 +21,8 @@ using namespace death_match_detail;
 
 void DeathMatch::Exit()
 {
+    // The overlays' texts and menu go while the GUI and the sprites they use are still there.
+    GetDebugOverlays().CloseAll();
     // The world's release destroys the players too; that is no death.
     ListenToEntityEvents(nullptr);
     // The closing autoshot reads the screen, so the tool goes while the graphics device is there.

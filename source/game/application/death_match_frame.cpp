@@ -2,6 +2,7 @@
 // and the drawing of the frame and the cursor.
 #include "component_framework/system_manager.h"
 #include "debug/debug_settings.h"
+#include "debug/profiler/debug_overlays.h"
 #include "game/application/capture_tools.h"
 #include "game/application/death_match.h"
 #include "game/application/death_match_shared.h"
@@ -19,6 +20,7 @@
 #include "game_utils/tween/tween.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
+#include "zoru/frame_profiler.h"
 #include "persistence/store_achievements.h"
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
@@ -70,12 +72,15 @@ int RunScreen(const std::function<int()>& screen)
 
 void DeathMatch::Update(float dt)
 {
+    // The profiler's frame: the scopes of the systems below are measured from here.
+    GetFrameProfiler().BeginFrame();
     RefreshGuiEnvironment();
     RunFrameSteps(dt);
     StepCaptureTools(dt);
     replay_edit::StepReplayEditor(mRunEnded);
     // Paused or not, and whichever step ended the frame.
     UpdateGameAudio(1.0f / 60.0f);
+    GetDebugOverlays().Update(IsDebugModeActive());
     EndGuiFrame();
 }
 
@@ -253,6 +258,7 @@ void DeathMatch::Draw(zoru::IGraphics* graphics)
     }
     DrawGameGui(graphics);
     DrawDebugUI(graphics);
+    GetDebugOverlays().Draw(graphics);
     DrawCursor(graphics);
 }
 

@@ -3,6 +3,12 @@
 #include "component_framework/entityserializer/component_schema.h"
 #include "component_framework/game_utils.h"
 #include "components/component_registrations.h"
+#include "debug/profiler/profiler_reports.h"
+#include "debug/tools/benchmark_launcher.h"
+#include "debug/tools/component_documentation.h"
+#include "debug/tools/gun_actions_tool.h"
+#include "debug/tools/joystick_test.h"
+#include "debug/tools/statistics_report.h"
 #include "game/application/command_line.h"
 #include "game/application/crash_handler.h"
 #include "game/application/death_match.h"
@@ -11,6 +17,7 @@
 #include "game/application/loading_screen.h"
 #include "game/application/relaunch.h"
 #include "game/application/world_loading.h"
+#include "lua/gun_system.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
 #include "procedural_utils/pixel_scenes/pixel_scene_splicer.h"
@@ -24,22 +31,36 @@
 #include "zoru/run_zoru.h"
 
 #include <cstdio>
+#include <iostream>
 
 namespace {
 
 constexpr int kNotBuilt = 1;
+constexpr const char* kComponentDocumentationFile = "docs/component_documentation.txt";
 
-int ToolModeNotBuilt(const char* option)
+// The gun-actions tool works on the table the action-collection script builds.
+int RunGunActionsTool(const std::vector<std::string>& args)
 {
-    logger_error << "Command-line mode " << option << " is not part of this build\n";
-    return kNotBuilt;
+    InstallGunActionCollector();
+    return GunActionsTool(args);
+}
+
+// "-stats_report <folder>": the report over the folder's session files; 1 without a folder.
+int RunStatisticsReport(const std::vector<std::string>& args)
+{
+    const std::string folder = GetCommandLineOptionValue("-stats_report", args, "", false);
+    if (folder.empty()) {
+        logger_error << "-stats_report needs the folder of the session files\n";
+        return 1;
+    }
+    return WriteStatisticsReport(folder, std::cout) ? 0 : 1;
 }
 
 // The modes that end the program before the configuration is read; -1 when none was asked for.
 int RunEarlyToolMode(const std::vector<std::string>& args)
 {
     if (HasCommandLineOption("-gun_actions", args)) {
-        return ToolModeNotBuilt("-gun_actions");
+        return RunGunActionsTool(args);
     }
     if (HasCommandLineOption("-selkor_pak", args)) {
         return zoru::SelkorPak(*zoru::IPlatform::Instance()->GetFileSystem()) ? 0 : 1;
@@ -93,13 +114,16 @@ int RunReplacingToolMode(const std::vector<std::string>& args)
         return 0;
     }
     if (HasCommandLineOption("-write_documentation_n_exit", args)) {
-        return ToolModeNotBuilt("-write_documentation_n_exit");
+        return WriteComponentDocumentation(kComponentDocumentationFile) ? 0 : 1;
+    }
+    if (HasCommandLineOption("-stats_report", args)) {
+        return RunStatisticsReport(args);
     }
     return -1;
 }
 
 // The applications "-t" can run in this build.
-constexpr const char* kKnownApplications = "DeathmatchTest, LoadingScreen";
+constexpr const char* kKnownApplications = "DeathmatchTest, LoadingScreen, TestJoystick";
 
 // Runs the named application; false, with an error naming the ones that run, when the name runs nothing.
 bool RunApplication(const std::string& name, SelkorAppConfig& config)
@@ -115,12 +139,11 @@ bool RunApplication(const std::string& name, SelkorAppConfig& config)
         return true;
     }
     if (name == "TestJoystick") {
-        logger_error << "Application " << name
-                     << " is not part of this build; the known applications: " << kKnownApplications << "\n";
-    } else {
-        logger_error << "Unknown application '" << name
-                     << "' (-t); the known applications: " << kKnownApplications << "\n";
+        RunZoru<TestJoystick>(config);
+        return true;
     }
+    logger_error << "Unknown application '" << name << "' (-t); the known applications: " << kKnownApplications
+                 << "\n";
     return false;
 }
 
@@ -187,15 +210,23 @@ int RunProgramEntry(int argc, char** argv)
     }
     ApplyLateCommandLineOptions(args, config);
     const std::string application = GetApplicationName(args);
-    if (!GetCommandLineOptionValue("-bench", args).empty()) {
-        return ToolModeNotBuilt("-bench");
+    const std::string benchmark = GetCommandLineOptionValue("-bench", args);
+    if (!benchmark.empty()) {
+        return RunBenchmark(benchmark,
+                            BenchmarkSampleCount(GetCommandLineOptionValue("-bench_num_samples", args)));
     }
     logger << "playback file: " << config.playback_file << "\n";
     logger << "do_a_playback: " << (config.do_a_playback ? 1 : 0) << "\n";
 
     const bool ran = RunApplication(application, config);
-    if (!GetCommandLineOptionValue("-bench_sample", args).empty()) {
-        return ToolModeNotBuilt("-bench_sample");
+    // The profiler's reports of the run, when asked for.
+    const std::string profiler_file = GetCommandLineOptionValue("-profiler_file", args);
+    if (!profiler_file.empty()) {
+        WriteProfilerReports(profiler_file);
+    }
+    const std::string bench_sample = GetCommandLineOptionValue("-bench_sample", args);
+    if (!bench_sample.empty()) {
+        return RunBenchmarkSample(bench_sample);
     }
     if (user_config) {
         WriteBackUserConfig(config, ran, configured_playback);

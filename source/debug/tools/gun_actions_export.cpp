@@ -1,0 +1,101 @@
+#include "component_updators/wands/gun_action_table.h"
+#include "debug/tools/gun_actions_tool.h"
+#include "debug/tools/tool_files.h"
+#include "utils/logger/logger.h"
+#include "utils/string/string_cast.h"
+#include "utils/string/string_utils.h"
+#include "zoru/fileio/file_system.h"
+
+#include <iomanip>
+#include <sstream>
+
+namespace {
+
+constexpr int kGunCsvLevels = 20;    // levels 0 to 19 are columns of the table
+constexpr int kGunCsvIdWidth = 24;   // characters of the right-aligned id cell
+constexpr int kGunCsvLevelWidth = 6; // characters of a right-aligned level title
+
+std::string GunCsvRightAligned(const std::string& text, int width)
+{
+    std::ostringstream out;
+    out << std::setw(width) << text;
+    return out.str();
+}
+
+} // namespace
+
+std::string GunActionsCsvHeader()
+{
+    std::string header = GunCsvRightAligned("ID", kGunCsvIdWidth) + ";";
+    for (int level = 0; level < kGunCsvLevels; ++level) {
+        header += GunCsvRightAligned(std::to_string(level), kGunCsvLevelWidth) + ";";
+    }
+    return header;
+}
+
+std::vector<float> SumSpawnProbabilitiesByLevel(const std::vector<ConfigGunActionInfo>& actions)
+{
+    std::vector<float> sums;
+    for (const ConfigGunActionInfo& action : actions) {
+        const std::vector<std::string> levels = kuvo::Split(",", action.action_spawn_level, true);
+        const std::vector<std::string> probabilities =
+            kuvo::Split(",", action.action_spawn_probability, true);
+        if (levels.size() != probabilities.size()) {
+            logger_error << action.action_id << " - spawn_levels.size() == spawn_probs.size()\n";
+        }
+        for (size_t i = 0; i < levels.size(); ++i) {
+            const int level = kuvo::CastFromString<int>(levels[i], 0);
+            if (level < 0 || level >= kGunCsvLevels) {
+                continue; // the table has no column for it
+            }
+            if (static_cast<size_t>(level) >= sums.size()) {
+                sums.resize(static_cast<size_t>(level) + 1, 0.0f);
+            }
+            sums[static_cast<size_t>(level)] +=
+                i < probabilities.size() ? kuvo::CastFromString<float>(probabilities[i], 0.0f) : 0.0f;
+        }
+    }
+    return sums;
+}
+
+std::string GunActionsCsvText(const std::vector<ConfigGunActionInfo>& actions, bool normalise)
+{
+    const std::vector<float> sums = normalise ? SumSpawnProbabilitiesByLevel(actions) : std::vector<float>();
+    std::ostringstream out;
+    out << GunActionsCsvHeader() << "\n";
+    for (const ConfigGunActionInfo& action : actions) {
+        out << GunCsvRightAligned(action.action_id, kGunCsvIdWidth) << ";";
+        const std::vector<std::string> level_texts = kuvo::Split(",", action.action_spawn_level, true);
+        const std::vector<std::string> probabilities =
+            kuvo::Split(",", action.action_spawn_probability, true);
+        size_t j = 0;
+        for (int k = 0; k < kGunCsvLevels; ++k) {
+            if (j < level_texts.size() && kuvo::CastFromString<int>(level_texts[j], 0) == k) {
+                const std::string probability = j < probabilities.size() ? probabilities[j] : std::string();
+                if (normalise) {
+                    const float p = kuvo::CastFromString<float>(probability, 0.0f);
+                    const bool has_sum =
+                        static_cast<size_t>(k) < sums.size() && sums[static_cast<size_t>(k)] != 0.0f;
+                    const float d = has_sum ? sums[static_cast<size_t>(k)] : 1.0f;
+                    out << p / d * 100.0f;
+                } else {
+                    out << probability;
+                }
+                ++j;
+            }
+            out << ";";
+        }
+        out << "\n";
+    }
+    return out.str();
+}
+
+bool ExportGunActionsCSV(const std::string& path, bool normalise)
+{
+    const std::string text = GunActionsCsvText(GetGunActionInfos(), normalise);
+    if (ToolFileSystem().WriteWholeTextFile(path, text, 0, zoru::LOCATION_WORKING_DIR) != 1) {
+        logger << "Unable to write " << path << "\n";
+        return false;
+    }
+    return true;
+}

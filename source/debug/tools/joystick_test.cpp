@@ -1,0 +1,177 @@
+#include "debug/tools/joystick_test.h"
+
+#include "debug/profiler/debug_overlays.h"
+#include "debug/profiler/overlay_drawing.h"
+#include "game_utils/actionscript/sprite.h"
+#include "physics/pixel_sprite.h"
+#include "zoru/frame_profiler.h"
+#include "zoru/iplatform.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr const char* kJoystickTestImage = "data/entities/props/crate.png";
+constexpr int kJoystickTestSprites = 10;
+constexpr float kJoystickTestScale = 3.0f;
+constexpr float kJoystickTestRadius = 50.0f;
+constexpr float kJoystickTestTurn = 0.01f; // radians per frame
+constexpr int kEraserRadius = 5;
+constexpr int kEscapeKey = 41;
+
+// A point of the world in the sprite's image pixels.
+kuvo::math::CVector2<float> JoystickTestLocal(PixelSprite& sprite, float x, float y)
+{
+    const auto& r = sprite.xform.rotation;
+    const float dx = x - sprite.xform.position.x;
+    const float dy = y - sprite.xform.position.y;
+    const float lx = (r.ex.x * dx + r.ex.y * dy) / sprite.xform.scale.x;
+    const float ly = (r.ey.x * dx + r.ey.y * dy) / sprite.xform.scale.y;
+    return {lx + sprite.centre_offset.x, ly + sprite.centre_offset.y};
+}
+
+// The image's corners as placed on screen.
+std::array<kuvo::math::CVector2<float>, 4> JoystickTestCorners(PixelSprite& sprite)
+{
+    const float w = sprite.image_data ? static_cast<float>(sprite.image_data->GetWidth()) : 0.0f;
+    const float h = sprite.image_data ? static_cast<float>(sprite.image_data->GetHeight()) : 0.0f;
+    std::array<kuvo::math::CVector2<float>, 4> corners;
+    const float xs[4] = {0, w, w, 0};
+    const float ys[4] = {0, 0, h, h};
+    const auto& r = sprite.xform.rotation;
+    for (int i = 0; i < 4; ++i) {
+        const float lx = (xs[i] - sprite.centre_offset.x) * sprite.xform.scale.x;
+        const float ly = (ys[i] - sprite.centre_offset.y) * sprite.xform.scale.y;
+        corners[i] = {sprite.xform.position.x + r.ex.x * lx + r.ey.x * ly,
+                      sprite.xform.position.y + r.ex.y * lx + r.ey.y * ly};
+    }
+    return corners;
+}
+
+} // namespace
+
+uint32_t* PixelSpritePixelAt(PixelSprite& sprite, float x, float y)
+{
+    if (!sprite.image_data) {
+        return nullptr;
+    }
+    const kuvo::math::CVector2<float> local = JoystickTestLocal(sprite, x, y);
+    const int ix = static_cast<int>(std::floor(local.x));
+    const int iy = static_cast<int>(std::floor(local.y));
+    as::SpriteImage& image = *sprite.image_data;
+    if (ix < 0 || iy < 0 || ix >= image.GetWidth() || iy >= image.GetHeight()) {
+        return nullptr;
+    }
+    uint32_t* pixel = image.GetData() + iy * image.GetWidth() + ix;
+    return *pixel != 0 ? pixel : nullptr;
+}
+
+bool PixelSpriteTouchesCircle(PixelSprite& sprite, float x, float y, float radius)
+{
+    float min_x = 1e30f, min_y = 1e30f, max_x = -1e30f, max_y = -1e30f;
+    for (const auto& c : JoystickTestCorners(sprite)) {
+        min_x = std::min(min_x, c.x), min_y = std::min(min_y, c.y);
+        max_x = std::max(max_x, c.x), max_y = std::max(max_y, c.y);
+    }
+    const float dx = x - std::clamp(x, min_x, max_x);
+    const float dy = y - std::clamp(y, min_y, max_y);
+    return dx * dx + dy * dy <= radius * radius;
+}
+
+bool ErasePixelSpriteDisc(PixelSprite& sprite, float x, float y)
+{
+    bool erased = false;
+    for (int dy = -kEraserRadius; dy <= kEraserRadius; ++dy) {
+        for (int dx = -kEraserRadius; dx <= kEraserRadius; ++dx) {
+            if (std::sqrt(static_cast<float>(dx * dx + dy * dy)) > static_cast<float>(kEraserRadius)) {
+                continue;
+            }
+            if (uint32_t* pixel =
+                    PixelSpritePixelAt(sprite, x + static_cast<float>(dx), y + static_cast<float>(dy))) {
+                sprite.SetPixel(pixel, 0);
+                erased = true;
+            }
+        }
+    }
+    return erased;
+}
+
+void TurnPixelSprite(PixelSprite& sprite, float angle)
+{
+    auto& r = sprite.xform.rotation;
+    const float turned = std::atan2(r.ex.y, r.ex.x) + angle;
+    r.ex = {std::cos(turned), std::sin(turned)};
+    r.ey = {-std::sin(turned), std::cos(turned)};
+}
+
+TestJoystick::TestJoystick() = default;
+TestJoystick::~TestJoystick()
+{
+    GetDebugOverlays().CloseAll();
+}
+
+void TestJoystick::Init()
+{
+    zoru::DefaultApplication::Init();
+    BuildScene();
+}
+
+void TestJoystick::BuildScene()
+{
+    mRoot = std::make_unique<as::Sprite>();
+    mSprites.clear();
+    for (int i = 0; i < kJoystickTestSprites; ++i) {
+        // Two staggered rows across the screen.
+        const float x = 110.0f + static_cast<float>(i % 5) * 200.0f + static_cast<float>(i / 5) * 60.0f;
+        const float y = 200.0f + static_cast<float>(i / 5) * 300.0f + static_cast<float>((i * 37) % 60);
+        PixelSprite* sprite = CreatePixelSprite(kJoystickTestImage, 10, 10, x, y);
+        sprite->SetScale(kJoystickTestScale, kJoystickTestScale);
+        TurnPixelSprite(*sprite, static_cast<float>(i) * 0.6f);
+        mRoot->AddChild(sprite);
+        mSprites.push_back(sprite);
+    }
+}
+
+void TestJoystick::OnKeyDown(int key, int /*keycode*/)
+{
+    if (key == kEscapeKey) {
+        zoru::IPlatform::Instance()->Exit();
+    }
+}
+
+void TestJoystick::Update(float dt)
+{
+    GetFrameProfiler().BeginFrame();
+    mSceneScope.Begin();
+    mRoot->Update(dt);
+    mSceneScope.End();
+    GetDebugOverlays().Update(true);
+}
+
+void TestJoystick::Draw(zoru::IGraphics* graphics)
+{
+    as::DrawSprite(mRoot.get(), graphics, 0);
+    DrawCircleOutline(graphics, mTestPoint.x, mTestPoint.y, kJoystickTestRadius, {0, 1, 0, 1});
+    for (PixelSprite* sprite : mSprites) {
+        if (!PixelSpriteTouchesCircle(*sprite, mTestPoint.x, mTestPoint.y, kJoystickTestRadius)) {
+            continue;
+        }
+        DrawCircleOutline(graphics, sprite->xform.position.x, sprite->xform.position.y, 3.0f, {1, 0, 0, 1});
+        const auto corners = JoystickTestCorners(*sprite);
+        for (int i = 0; i < 4; ++i) {
+            const auto& a = corners[static_cast<size_t>(i)];
+            const auto& b = corners[static_cast<size_t>((i + 1) % 4)];
+            DrawOverlayLine(graphics, a.x, a.y, b.x, b.y, {1, 0, 0, 1});
+        }
+    }
+    mEraseScope.Begin();
+    for (PixelSprite* sprite : mSprites) {
+        TurnPixelSprite(*sprite, kJoystickTestTurn);
+        if (ErasePixelSpriteDisc(*sprite, mTestPoint.x, mTestPoint.y)) {
+            sprite->UpdatePixels(graphics);
+        }
+    }
+    mEraseScope.End();
+    DrawCircleOutline(graphics, mTestPoint.x, mTestPoint.y, 8.0f, {1, 1, 1, 1});
+    GetDebugOverlays().Draw(graphics);
+}

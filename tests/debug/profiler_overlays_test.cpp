@@ -1,0 +1,212 @@
+// The profiler's reports and overlays: what the report files hold, the frame viewer's markers, colours,
+// hovering and spike file, the load bars' history, the scope table's values, and the script menu's
+// calls.
+
+#include "debug/profiler/frame_profiler_viewer.h"
+#include "debug/profiler/profiler_bars.h"
+#include "debug/profiler/profiler_reports.h"
+#include "debug/profiler/simple_profiler_viewer.h"
+#include "debug/tools/script_function_menu.h"
+#include "support/log_capture.h"
+#include "support/scratch_working_folder.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ProfilerStatistics Statistics(const std::vector<std::pair<std::string, std::vector<double>>>& values)
+{
+    ProfilerStatistics statistics;
+    for (const auto& [name, list] : values) {
+        auto record = std::make_unique<SimpleProfilerGlobal::TProfilerData>();
+        for (const double v : list) {
+            record->Add(v);
+        }
+        statistics.emplace(name, std::move(record));
+    }
+    return statistics;
+}
+
+} // namespace
+
+TEST(ProfilerReports, TableAndTextListTheLargestTotalFirst)
+{
+    ScratchWorkingFolder folder("profiler_reports");
+    const ProfilerStatistics statistics = Statistics({{"a_small", {1.0}}, {"b_large", {2.0, 4.0}}});
+    ASSERT_TRUE(WriteProfilerReportCsv("report.csv", statistics));
+    EXPECT_EQ(ReadText(folder.Root() / "report.csv"),
+              "name;average;max;total;call#;\nb_large;3;4;6;2;\na_small;1;1;1;1;\n");
+    ASSERT_TRUE(WriteProfilerReportText("report.txt", false, statistics));
+    EXPECT_EQ(ReadText(folder.Root() / "report.txt"),
+              "b_large: average 3, max 4, total 6, call# 2\na_small: average 1, max 1, total 1, call# 1\n");
+    ASSERT_TRUE(WriteProfilerReportCsv("empty.csv", {}));
+    EXPECT_EQ(ReadText(folder.Root() / "empty.csv"), "name;average;max;total;call#;\n");
+}
+
+TEST(ProfilerReports, HistoryGainsOneColumnPerRun)
+{
+    ScratchWorkingFolder folder("profiler_history");
+    ASSERT_TRUE(WriteProfilerHistoryCsv("history.csv", Statistics({{"scope", {2.0}}})));
+    ASSERT_TRUE(WriteProfilerHistoryCsv("history.csv", Statistics({{"scope", {4.0}}})));
+    const std::string text = ReadText(folder.Root() / "history.csv");
+    const std::string stamp = "[0-9]{8}-[0-9]{6}";
+    EXPECT_TRUE(testing::internal::RE::FullMatch(
+        text, testing::internal::RE("function_name;" + stamp + ";" + stamp + ";\nscope;2;4;\n")))
+        << text;
+}
+
+TEST(ProfilerReports, HistoryMatchesEachNameOnceAndDropsRowsWithoutOne)
+{
+    ScratchWorkingFolder folder("profiler_history_rows");
+    std::ofstream(folder.Root() / "history.csv") << "function_name;old;\ntwice;1;\ntwice;2;\n;9;\ngone;3;\n";
+    ASSERT_TRUE(WriteProfilerHistoryCsv("history.csv", Statistics({{"twice", {5.0}}, {"new", {1.0}}})));
+    const std::string text = ReadText(folder.Root() / "history.csv");
+    EXPECT_EQ(text.substr(text.find('\n') + 1), "twice;1;5;\ntwice;2;0;\ngone;3;0;\n");
+}
+
+TEST_F(LogCapture, HistoryThatCannotBeReadIsLeftAsItIs)
+{
+    ScratchWorkingFolder folder("profiler_history_unreadable");
+    std::ofstream(folder.Root() / "history.csv") << "";
+    EXPECT_FALSE(WriteProfilerHistoryCsv("history.csv", Statistics({{"scope", {1.0}}})));
+    EXPECT_EQ(ReadText(folder.Root() / "history.csv"), "");
+    EXPECT_NE(TakeLog().find("Profiler history - unable to read history.csv"), std::string::npos);
+}
+
+TEST(FrameProfilerViewer, MarkersFollowTheZoomTarget)
+{
+    const auto labels = [](float zoom) {
+        std::string all;
+        for (const ProfilerMarker& m : ProfilerTimeMarkers(zoom)) {
+            all += std::string(m.label).substr(0, std::string(m.label).find(' ')) + (m.red ? "r " : " ");
+        }
+        return all;
+    };
+    EXPECT_EQ(labels(0.75f), "16.666 33.333r ");
+    EXPECT_EQ(labels(1.3f), "2.0833 8.333 16.666 33.333r ");
+    EXPECT_EQ(labels(1.6f), "2.0833 4.166 8.333 16.666 33.333r ");
+}
+
+TEST(FrameProfilerViewer, BarColourKeySkipsTheClassPrefixOfTypeNames)
+{
+    EXPECT_EQ(ProfilerBarColorKey("class AIAttackComponent"), 'A');
+    EXPECT_EQ(ProfilerBarColorKey("classic"), 'c');
+    EXPECT_EQ(ProfilerBarColorKey("Grid"), 'G');
+    EXPECT_EQ(ProfilerBarColorKey(""), 0);
+    EXPECT_EQ(ProfilerBarColorKey(nullptr), 0);
+}
+
+TEST(FrameProfilerViewer, TheNarrowestBarUnderTheMouseIsHoveredAndSelected)
+{
+    OverlaySelection selection;
+    FrameProfilerViewer viewer(GetFrameProfiler(), &selection);
+    viewer.mFrozen = true;
+    viewer.mFrozenCopyTaken = true;
+    viewer.mFrozenFrame = {{ProfilerEntry{0.0, 0.010, "wide", 1}, ProfilerEntry{0.002, 0.004, "narrow", 1}}};
+    OverlayInput input;
+    // The frame starts at x 256 at zoom 1, 30720 pixels per second; the narrow bar spans 317 to 378.
+    input.mouse_x = 340.0f;
+    input.mouse_y = 28.0f;
+    viewer.Draw(nullptr, input);
+    EXPECT_EQ(selection.name, "narrow");
+    input.mouse_x = 500.0f;
+    viewer.Draw(nullptr, input);
+    EXPECT_EQ(selection.name, "wide");
+}
+
+TEST(FrameProfilerViewer, SpikeLinesListTheScopesLongestFirst)
+{
+    const ProfilerFrame frame = {
+        {ProfilerEntry{0.0, 0.001, "short", 2}, ProfilerEntry{0.0, 0.004, "long", 1}},
+        {ProfilerEntry{0.001, 0.003, "worker", 1}}};
+    EXPECT_EQ(ProfilerSpikeLines(frame),
+              (std::vector<std::string>{"4 ms", "24.000097 % # - long - 4.000000 ms ",
+                                        "12.000049 % # - worker - 2.000000 ms ",
+                                        "6.000024 % # - short - 1.000000 ms "}));
+}
+
+TEST(ProfilerBars, HistoryIsSharedAndZeroUntilAFrameRateIsKnown)
+{
+    ProfilerBars first;
+    ProfilerBars second;
+    OverlayInput input;
+    input.frame_number = 245;
+    input.last_frame_time = 1.0 / 30.0;
+    input.frame_rate = 0;
+    first.Update(input);
+    EXPECT_EQ(first.mHistoryIndex, 5);
+    EXPECT_FLOAT_EQ(ProfilerBars::History()[5], 0.0f);
+    input.frame_rate = 60;
+    second.Update(input);
+    EXPECT_EQ(second.mHistoryIndex, 5);
+    EXPECT_FLOAT_EQ(ProfilerBars::History()[5], 2.0f);
+    EXPECT_FLOAT_EQ(MakeLoadColor(2.0f).r, 1.0f);
+    EXPECT_FLOAT_EQ(MakeLoadColor(0.25f).g, 0.75f);
+}
+
+TEST(ProfilerBars, MemoryStatusComesFromMeminfo)
+{
+    const MemoryStatus status =
+        ParseMemoryStatus("MemTotal:       1000 kB\nMemFree:  10 kB\nMemAvailable:   250 kB\n"
+                          "SwapFree:   40 kB\nCommitLimit:  900 kB\nCommitted_AS:  300 kB\n");
+    EXPECT_EQ(status.load_percent, 75u);
+    EXPECT_EQ(status.physical_available_kb, 250u);
+    EXPECT_EQ(status.page_available_kb, 40u);
+    EXPECT_EQ(status.virtual_available_kb, 600u);
+    const auto lines = ProfilerStatisticsLines(status, GetDebugStatsSnapshot(), OverlayInput{}, 1);
+    EXPECT_EQ(lines.front().second, "memory use %: 0.75");
+    EXPECT_EQ(lines.back().second, "VSYNC 1");
+}
+
+TEST(SimpleProfilerViewer, RowShowsRollingValuesOfTheLast30Slots)
+{
+    SimpleProfilerGlobal::TProfilerData record;
+    record.Add(2.0);
+    SimpleProfilerRow row;
+    SetProfilerRowValues(row, "scope", record, false, 0);
+    EXPECT_EQ(row.columns[1], "2.0000");
+    EXPECT_EQ(row.columns[5], "0");
+    EXPECT_EQ(row.columns[6], "0.0667");
+    EXPECT_EQ(row.columns[7], "0.3590");
+    EXPECT_EQ(row.color, 0xFFFFFFu);
+    SetProfilerRowValues(row, "scope", record, false, 50);
+    EXPECT_EQ(row.columns[5], "10.00");
+
+    SimpleProfilerGlobal::TProfilerData zero;
+    zero.Add(0.0);
+    zero.mColor = 0x3366CC;
+    SetProfilerRowValues(row, "zero", zero, false, 60);
+    for (size_t i = 1; i < row.columns.size(); ++i) {
+        EXPECT_EQ(row.columns[i], "0") << i;
+    }
+    EXPECT_EQ(row.color, 0x3366CCu);
+    SetProfilerRowValues(row, "zero", zero, true, 60);
+    EXPECT_EQ(row.color, 0xFFFF00u);
+}
+
+TEST_F(LogCapture, ScriptMenuCallsOnlyGlobalFunctionsAndReportsErrors)
+{
+    ScratchWorkingFolder folder("script_menu");
+    std::filesystem::create_directories(folder.Root() / "data/scripts");
+    std::ofstream(folder.Root() / "data/scripts/dev.lua")
+        << "function fine()\nend\nfunction boom()\n  error('broken')\nend\n"
+           "t = {}\nfunction t.inside()\nend\n";
+    EXPECT_TRUE(ScriptFunctionMenu::CallScriptFunction("data/scripts/dev.lua", "fine"));
+    EXPECT_FALSE(ScriptFunctionMenu::CallScriptFunction("data/scripts/dev.lua", "boom"));
+    EXPECT_FALSE(ScriptFunctionMenu::CallScriptFunction("data/scripts/dev.lua", "t.inside"));
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("Script menu - boom(): "), std::string::npos) << log;
+    EXPECT_NE(log.find("broken"), std::string::npos);
+    EXPECT_NE(log.find("Script menu - data/scripts/dev.lua has no global function 't.inside'"),
+              std::string::npos);
+}

@@ -1,0 +1,107 @@
+# The tool modes of the command line over the shipped data: each ends without a window, writes what it
+# is for and ends with 0, or with 1 and a line saying why when it could not do its job.
+include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
+
+function(fresh_data_folder dir)
+    fresh_folder(${dir})
+    file(COPY ${DATA_DIR}/ DESTINATION ${dir}/data)
+endfunction()
+
+# The component reference: one block per component, CR LF line ends.
+fresh_folder(${WORK_DIR}/docs)
+run_program(${WORK_DIR}/docs out -always_store_userdata_in_workdir -write_documentation_n_exit)
+set(reference ${WORK_DIR}/docs/docs/component_documentation.txt)
+file(READ ${reference} docs)
+expect_in("${docs}" "AIAttackComponent\n - Members -----------------------------\n    use_probability " "reference")
+expect_in("${docs}" "\"The probability for using this attack if it's otherwise possible\"\n" "reference")
+# CMake's text reading drops the carriage returns: the line ends are checked on the bytes.
+file(READ ${reference} head LIMIT 32 HEX)
+string(HEX "AIAttackComponent" name)
+expect_in("${head}" "${name}0d0a" "reference's line end")
+
+# The gun-actions tool without a job: its usage.
+set(tool ${WORK_DIR}/gun_actions)
+fresh_data_folder(${tool})
+run_program(${tool} out -always_store_userdata_in_workdir -gun_actions)
+expect_in("${out}" "Usage: \n" "usage")
+expect_in("${out}" "-gun_actions -generate_stats docs/stats/spawn_stats_\n" "usage")
+
+# The spawn table of the shipped actions, then an edited copy imported back into the script.
+run_program(${tool} out -always_store_userdata_in_workdir -gun_actions -e gun_actions.csv)
+file(READ ${tool}/gun_actions.csv table)
+expect_in("${table}" "                      ID;     0;     1;" "spawn table")
+expect_in("${table}" "\n                  DIGGER;1;0.5;;;" "spawn table")
+string(REPLACE "DIGGER;1;0.5;;" "DIGGER;1;0.5;0.25;" edited "${table}")
+file(WRITE ${tool}/edited.csv "${edited}")
+run_program(${tool} out -always_store_userdata_in_workdir -gun_actions -csv edited.csv
+            -lua data/scripts/gun/gun_actions.lua -out gun_actions_out.lua)
+file(READ ${tool}/gun_actions_out.lua script)
+expect_in("${script}" "        spawn_level = \"0,1,2\", -- DIGGER\n        spawn_probability = \"1,0.5,0.25\", -- DIGGER\n"
+          "imported script")
+expect_in("${script}" "        spawn_probability = \"0.7,1\", -- ARC_BOLT\n" "imported script")
+
+# A missing icon gets its placeholder and a line in the to-do list, above the first open item.
+file(REMOVE ${tool}/data/ui_gfx/gun_actions/ember_bomb.png)
+file(COPY ${CMAKE_CURRENT_LIST_DIR}/../../docs/gun_actions_todo.md DESTINATION ${tool}/docs)
+run_program(${tool} out -always_store_userdata_in_workdir -gun_actions -generate_icons 1
+            -update_todo docs/gun_actions_todo.md)
+expect_in("${out}" "Missing icon - $action_ember_bomb - data/ui_gfx/gun_actions/ember_bomb.png" "icons")
+execute_process(COMMAND ${SCENARIO_TOOL} pixel ${tool}/data/ui_gfx/gun_actions/ember_bomb.png 2 0 OUTPUT_VARIABLE px)
+expect_in("${px}" "16x16 ffffffff" "the placeholder's '$'")
+file(READ ${tool}/docs/gun_actions_todo.md todo)
+expect_in("${todo}" "## Open\n\n- [ ] Missing action icon ($action_ember_bomb) for file data/ui_gfx/gun_actions/ember_bomb.png\n- [ ] A card"
+          "to-do list")
+
+# A job that fails ends the tool with 1: a to-do list that is not there.
+run_program_status(${tool} out 1 -always_store_userdata_in_workdir -gun_actions -update_todo docs/none.md)
+expect_in("${out}" "Unable to open txt-file: docs/none.md" "missing to-do list")
+
+# The benchmark needs a second build beside the program: without it, the first error and 1.
+fresh_folder(${WORK_DIR}/bench)
+run_program_status(${WORK_DIR}/bench out 1 -always_store_userdata_in_workdir -bench x)
+expect_in("${out}" "Benchmark - ERROR - 'tolvek_b' not found" "-bench")
+# It ends before any application would start (the entry logs the playback settings just before that).
+expect_not_in("${out}" "playback file:" "-bench")
+expect_no_file(${WORK_DIR}/bench/save_shared/config.xml)
+
+# The statistics report over the fixture's session files: sub-folders first, hidden ones and files
+# that are no statistics left out, a run that ended at (0, 0) skipped.
+fresh_folder(${WORK_DIR}/stats)
+file(COPY ${CMAKE_CURRENT_LIST_DIR}/data/session_stats DESTINATION ${WORK_DIR}/stats)
+run_program(${WORK_DIR}/stats out -always_store_userdata_in_workdir -stats_report session_stats)
+expect_in("${out}" "average playtime: 70\nplaytime based on y: \ny;average;count;min;max\n-15000; 90; 2; 60; 120; \n"
+          "report")
+expect_in("${out}" "NULL, 1\nfire, 1\nlava, 1\n" "report's causes")
+expect_not_in("${out}" "ghost" "report")
+expect_not_in("${out}" "acid" "report")
+set(map ${WORK_DIR}/stats/death_map.png)
+foreach(cell "202;50;400x400 00ff00ff" "0;200;400x400 7f7f00ff" "201;50;400x400 00000000")
+    list(GET cell 0 x)
+    list(GET cell 1 y)
+    list(GET cell 2 expected)
+    execute_process(COMMAND ${SCENARIO_TOOL} pixel ${map} ${x} ${y} OUTPUT_VARIABLE px)
+    expect_in("${px}" "${expected}" "death map at ${x}, ${y}")
+endforeach()
+
+# The joystick test application: the pointer erases crates until Escape ends it with 0; its profiler
+# scopes land in the reports that -profiler_file writes at the end, twice into one history.
+set(joystick ${WORK_DIR}/joystick)
+fresh_data_folder(${joystick})
+file(WRITE ${joystick}/input.txt "0, 16 ms : randomseed 777\n5, 16 ms : mm 90 190\n40, 16 ms : mm 110 205\n"
+     "60, 16 ms : kd F12\n61, 16 ms : ku F12\n80, 16 ms : kd F9\n81, 16 ms : ku F9\n120, 16 ms : kd Escape\n")
+foreach(run 1 2)
+    run_program(${joystick} out -always_store_userdata_in_workdir -t TestJoystick -play input.txt
+                -profiler_file profile)
+endforeach()
+file(READ ${joystick}/logger.txt log)
+expect_in("${log}" "Doing playback input.txt\n" "joystick test")
+file(READ ${joystick}/profile.csv table)
+expect_in("${table}" "name;average;max;total;call#;\n" "profiler table")
+expect_in("${table}" "\nTestJoystick erase and split;" "profiler table")
+file(READ ${joystick}/profile_history.csv history)
+if(NOT history MATCHES "^function_name;[0-9]+-[0-9]+;[0-9]+-[0-9]+;\n")
+    message(FATAL_ERROR "the profiler history has not two runs:\n${history}")
+endif()
+if(NOT history MATCHES "\nTestJoystick erase and split;[0-9.e-]+;[0-9.e-]+;\n")
+    message(FATAL_ERROR "the profiler history lacks the erase scope's two averages:\n${history}")
+endif()
