@@ -15,6 +15,7 @@
 #include "zoru/graphics_types.h"
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
+#include "zoru/itexture.h"
 #include "zoru/texture_cache.h"
 
 #include <algorithm>
@@ -125,7 +126,11 @@ bool SpriteStainsSystem::SetUp(ZEF::Entity* entity, SpriteStainsComponent* compo
     stains.page_colors.SetSize(w, h);
     stains.stain_materials.SetSize(w, h);
     component->AddAutoDeleter(component->mData);
-    const std::string file = SpriteUVMapPath(sprite->mSprite->GetFilename());
+    // The map is named after the sprite's image (a sprite made from a sprite file names that file).
+    zoru::ITexture* texture = sprite->mSprite->texture;
+    const std::string image =
+        texture && !texture->GetFilename().empty() ? texture->GetFilename() : sprite->mSprite->GetFilename();
+    const std::string file = SpriteUVMapPath(image);
     const SpriteUVMap map = UVMapLoader() ? UVMapLoader()(file) : LoadUVMapFromCache(file);
     stains.uv_map_image = map.image;
     stains.uv_map_texture = map.image ? map.texture : nullptr;
