@@ -1,17 +1,20 @@
 // Sprite stains: cells under a sprite stain its reference pixels (mirrored with the sprite), the stain
 // amounts count only materials above 2 % of the outline, the page is claimed only while the sprite is
 // drawn and switches the render-list entry once filled, shaking drops stains, the page fill smooths,
-// and a sprite without UV map or a missing sprite never stains.
+// a sprite without UV map or a missing sprite never stains, and a wet stain shows the wet icon.
 
+#include "component_updators/sprites/sprite_layers.h"
 #include "component_updators/sprites/sprite_render_list.h"
 #include "component_updators/sprites/sprite_stains_system.h"
 #include "component_updators/sprites/sprite_world_context.h"
 #include "component_updators/sprites/virtual_texture.h"
+#include "component_updators/status/status_effect_data_system.h"
 #include "component_updators/status/status_effect_table.h"
 #include "components/damage/damage_model_component.h"
 #include "components/physics/velocity_component.h"
 #include "components/sprites/sprite_component.h"
 #include "components/status/status_effect_data_component.h"
+#include "game_utils/actionscript/particles.h"
 #include "game_utils/actionscript/sprite.h"
 #include "physics_systems_fixture.h"
 #include "utils/random/random.h"
@@ -30,13 +33,17 @@ constexpr char kImage[] = "data/test/stained.png";
 class StainsTexture final : public zoru::ITexture
 {
 public:
+    explicit StainsTexture(std::string file = "") : mFile(std::move(file)) {}
     int GetWidth() override { return 8; }
     int GetHeight() override { return 8; }
     int GetDataWidth() override { return 8; }
     int GetDataHeight() override { return 8; }
-    std::string GetFilename() override { return ""; }
+    std::string GetFilename() override { return mFile; }
     std::uint8_t* GetRawPixelData() override { return nullptr; }
     void DeleteRawPixelData() override {}
+
+private:
+    std::string mFile;
 };
 
 class SpriteStainsTest : public PhysicsSystemsFixture
@@ -94,7 +101,9 @@ protected:
         mSprite->mSprite = new as::Sprite();
         mSprite->AddAutoDeleter(mSprite->mSprite);
         mSprite->mSprite->SetRectAnimations(&mAnimations);
-        mSprite->mSprite->SetFilename(kImage);
+        // A sprite made from a sprite file names the file; its texture names the image.
+        mSprite->mSprite->SetFilename("data/test/stained_sprite.xml");
+        mSprite->mSprite->texture = &mSheet;
         mSprite->mSprite->SetPosition(kX, kY);
         mSprite->mRenderList = &mList;
         mSprite->mRenderListHandle = mList.Add(mSprite->mSprite, 1.0f);
@@ -127,6 +136,7 @@ protected:
     std::vector<as::RectAnimation> mAnimations;
     std::shared_ptr<const kuvo::CArray2D<uint32_t>> mUVMap;
     StainsTexture mUVTexture;
+    StainsTexture mSheet{kImage};
     std::string mAskedFor;
     ZEF::Entity* mEntity = nullptr;
     SpriteComponent* mSprite = nullptr;
@@ -284,6 +294,42 @@ TEST_F(SpriteStainsTest, WithoutUVMapOrItsSpriteNothingIsStained)
     mSprite->mIsEnabled = false;
     SampleFrame();
     EXPECT_EQ(disabled->mData, nullptr);
+}
+
+TEST_F(SpriteStainsTest, AWetStainShowsTheWetIconAboveTheEntity)
+{
+    UVMap(4, 4);
+    Fill(static_cast<int32_t>(kX), static_cast<int32_t>(kY), 4, 4, "water");
+    Stained(4, 4);
+    mEntities->AddComponent(mEntity, new StatusEffectDataComponent(), true);
+    as::Sprite layer;
+    CParticleList particles; // deletes the icons before the layer goes
+    SpriteLayers& layers = GetSpriteLayers();
+    layers.particle_layer = &layer;
+    layers.particles = &particles;
+    layers.make_sprite = [](const std::string& file, int, int) {
+        auto* sprite = new as::Sprite();
+        sprite->name = file;
+        return sprite;
+    };
+    PhysicsContext& view = GetPhysicsContext();
+    view.has_camera = true;
+    view.camera_w = 400.0f;
+    view.camera_h = 400.0f;
+    StatusEffectDataSystem statuses(GetGlobalEventManager(), mEntities.get());
+    statuses.InitSelf();
+    statuses.SetComponentBuffer(
+        mEntities->GetComponentBuffer(GetComponentTypeId<StatusEffectDataComponent>()));
+    SampleFrame();
+    SampleFrame(); // counts the stains of the first
+    statuses.Update(1.0f / 60.0f);
+    std::vector<std::string> icons;
+    for (as::DisplayObjectContainer* child : layer.GetChildren()) {
+        icons.push_back(static_cast<as::Sprite*>(child)->name);
+    }
+    EXPECT_EQ(icons, std::vector<std::string>{"data/ui_gfx/material_indicators/wet.png"});
+    particles.Clear();
+    layers = SpriteLayers();
 }
 
 TEST(SpriteStainsPage, EachPixelAddsItsNeighboursAndIsDividedByTheirAlphas)
