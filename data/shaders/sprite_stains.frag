@@ -10,6 +10,8 @@ uniform vec4 data;
 
 // Half a texel of the 1024-texel stain atlas, so that a reference pixel reads its own texel's centre.
 const float kAtlasHalfTexel = 0.5 / 1024.0;
+// A full stain tints the figure strongly but leaves its own shading readable.
+const float kStainStrength = 0.65;
 
 void main()
 {
@@ -19,7 +21,7 @@ void main()
     if (map.a > 0.0) {
         vec4 stain = texture2D(tex3, data.zw + map.rg * data.xy + vec2(kAtlasHalfTexel));
         float fade = clamp(0.25 + map.g * 1.5, 0.0, 1.0);
-        color.rgb = mix(color.rgb, stain.rgb, clamp(stain.a * fade, 0.0, 1.0));
+        color.rgb = mix(color.rgb, stain.rgb, clamp(stain.a * fade, 0.0, 1.0) * kStainStrength);
     }
     gl_FragColor = color * gl_Color;
 }
