@@ -296,6 +296,26 @@ TEST_F(SpriteStainsTest, WithoutUVMapOrItsSpriteNothingIsStained)
     EXPECT_EQ(disabled->mData, nullptr);
 }
 
+TEST_F(SpriteStainsTest, StainsReadFromASaveAreKeptWhenTheFrameHasAsManyPixels)
+{
+    // A record as a save gives it: stains, no page colours yet. On dry ground (no cells) nothing new
+    // stains, so what is left is what was read.
+    UVMap(4, 4);
+    for (const int side : {4, 5}) {
+        SpriteStainsComponent* stains = Stained(4, 4);
+        stains->mData = new SpriteStains();
+        stains->mData->stain_colors.SetSize(side, side);
+        stains->mData->stain_materials.SetSize(side, side);
+        stains->mData->stain_colors[1][2] = 0xFF0000FFu;
+        stains->mData->stain_materials[1][2] = static_cast<uint16_t>(Material("blood"));
+        SampleFrame();
+        EXPECT_EQ(stains->mData->stain_colors.GetWidth(), 4);
+        EXPECT_EQ(stains->mData->stain_materials.Get(1, 2) != 0, side == 4) << side;
+        mEntities->DestroyAllEntities();
+        ZEF::FlushDeferredComponentDeletes();
+    }
+}
+
 TEST_F(SpriteStainsTest, AWetStainShowsTheWetIconAboveTheEntity)
 {
     UVMap(4, 4);
