@@ -80,6 +80,7 @@
 #include "component_updators/sprites/sprite_animator_system.h"
 #include "component_updators/sprites/sprite_offset_animator_system.h"
 #include "component_updators/sprites/sprite_particle_emitter_system.h"
+#include "component_updators/sprites/sprite_stains_system.h"
 #include "component_updators/sprites/sprite_system.h"
 #include "component_updators/sprites/torch_system.h"
 #include "component_updators/status/character_stats_system.h"
@@ -196,6 +197,7 @@ ZEF_REGISTER_SYSTEM(SineWaveSystem);
 ZEF_REGISTER_SYSTEM(SpriteAnimatorSystem);
 ZEF_REGISTER_SYSTEM(SpriteOffsetAnimatorSystem);
 ZEF_REGISTER_SYSTEM(SpriteParticleEmitterSystem);
+ZEF_REGISTER_SYSTEM(SpriteStainsSystem);
 ZEF_REGISTER_SYSTEM(SpriteSystem);
 ZEF_REGISTER_SYSTEM(TeleportProjectileSystem);
 ZEF_REGISTER_SYSTEM(TorchSystem);

@@ -688,7 +688,8 @@ TEST(DeclaredComponentsB, SpriteStainsAreLetterTextInXmlOnlyAndNotCopied)
     ASSERT_NE(from_xml.mData, nullptr);
     EXPECT_EQ(from_xml.mData->stain_colors.Get(0, 0), 0xff0000ffu);
     EXPECT_EQ(from_xml.mData->stain_materials.Get(1, 0), 5);
-    EXPECT_EQ(from_xml.mData->page_colors.GetWidth(), 2);
+    // Without page colours the stains system sets the loaded record up for its sprite.
+    EXPECT_EQ(from_xml.mData->page_colors.GetWidth(), 0);
     delete from_xml.mData;
 
     SpriteStainsComponent copy;

@@ -15,8 +15,9 @@
 // The full rows: stand, walk, run, attack, jump_prepare (sends "jump_start" on its last frame), jump_up,
 // jump_fall, land, alert, eat, lower_head, raise_head, pee, poop, and attack_ranged for the hunter. It
 // also draws the hunter's spear (spear.png, 9 x 3), and for each creature the progress page's icon
-// (ui_gfx/animal_icons/<name>.png, 16 x 16: its first standing frame, fitted and centred). Output is
-// deterministic.
+// (ui_gfx/animal_icons/<name>.png, 16 x 16: its first standing frame, fitted and centred). The grazer's
+// sheet has a UV source image beside it (grazer_uv_src.png: the sheet with its body points painted in),
+// from which make_sprite_uv_maps makes the UV map its stains need. Output is deterministic.
 //
 //   make_animal_sprites <data folder>
 
@@ -171,6 +172,9 @@ struct Creature
     // The rows of the sheet; null: the full table.
     const Animation* animations = nullptr;
     int animation_count = 0;
+    // Paints the body points of the sheet's UV source image (the stains' UV map is made from it); null:
+    // the creature takes no stains.
+    void (*uv_points)(Canvas& c, const Pose& p) = nullptr;
 };
 
 // The grazer: a soft brown body on four thin legs, a pale belly, long ears, a short tail.
@@ -197,6 +201,20 @@ void DrawGrazer(Canvas& c, const Pose& p)
     const int ear = p.ears_up ? 3 : 2;
     c.Box(11, head_y - ear, 11, head_y - 1, dark);
     c.Box(12, head_y - ear + (p.ears_up ? 0 : 1), 12, head_y - 1, fur);
+}
+
+// The grazer's body points: the root in pure green mid-body, the head, the front and hind feet, the tail.
+void GrazerUVPoints(Canvas& c, const Pose& p)
+{
+    const int base = c.fh - 1;
+    const int body_top = base - 7 + p.lower;
+    const int front = p.squat ? 0 : p.stride;
+    const int head_y = body_top - 2 + p.head_down;
+    c.Put(7, body_top + 1, Rgba(0, 255, 0));
+    c.Put(12, head_y + 1, Rgba(0, 0, 255));
+    c.Put(10 + front / 2, base, Rgba(255, 0, 0));
+    c.Put(4 - front / 2, base, Rgba(255, 0, 255));
+    c.Put(1, body_top, Rgba(255, 255, 0));
 }
 
 void DrawFolk(Canvas& c, const Pose& p, uint32_t skin, uint32_t cloth, uint32_t hair, bool heavy)
@@ -400,7 +418,7 @@ void DrawBatSheep(Canvas& c, const Pose& p)
 }
 
 const Creature kCreatures[] = {
-    {"grazer", "data/entities/animals/grazer", 16, 12, false, DrawGrazer},
+    {"grazer", "data/entities/animals/grazer", 16, 12, false, DrawGrazer, nullptr, 0, GrazerUVPoints},
     {"cave_brute", "data/entities/animals/cave_brute", 14, 20, false, DrawBrute},
     {"spear_hunter", "data/entities/animals/spear_hunter", 14, 20, true, DrawHunter},
     {"minnow", "data/entities/animals/minnow", 8, 5, false, DrawMinnow, kFishRows, 1},
@@ -430,6 +448,26 @@ bool WriteIcon(const std::string& root, const Creature& creature, const Canvas& 
         const int fx = std::min(creature.fw - 1, static_cast<int>(static_cast<float>(x - left) / scale));
         const int fy = std::min(creature.fh - 1, static_cast<int>(static_cast<float>(y - top) / scale));
         return canvas.pixels[static_cast<size_t>(fx + fy * canvas.w)];
+    });
+}
+
+// The creature's body points in every frame of the sheet, in an image of its size beside it.
+bool WriteUVSource(const std::string& root, const Creature& creature, const Animation* animations, int rows,
+                   Canvas canvas)
+{
+    // Only the points: the sheet's own pixels would read as points too.
+    std::fill(canvas.pixels.begin(), canvas.pixels.end(), 0u);
+    for (int row = 0; row < rows; ++row) {
+        const Animation& a = animations[row];
+        for (int i = 0; i < a.frames; ++i) {
+            canvas.ox = i * creature.fw;
+            canvas.oy = row * creature.fh;
+            creature.uv_points(canvas, a.pose(i, a.frames));
+        }
+    }
+    const std::string file = root + "/" + std::string(creature.folder).substr(5) + "_uv_src.png";
+    return WritePixelPng(file, canvas.w, canvas.h, [&canvas](int x, int y) {
+        return canvas.pixels[static_cast<size_t>(x + y * canvas.w)];
     });
 }
 
@@ -479,6 +517,9 @@ bool WriteCreature(const std::string& root, const Creature& creature)
     if (!WritePixelPng(root + "/" + png.substr(5), canvas.w, canvas.h, [&canvas](int x, int y) {
             return canvas.pixels[static_cast<size_t>(x + y * canvas.w)];
         })) {
+        return false;
+    }
+    if (creature.uv_points && !WriteUVSource(root, creature, animations, rows, canvas)) {
         return false;
     }
     std::ofstream out(root + "/" + std::string(creature.folder).substr(5) + "_sprite.xml");

@@ -2,7 +2,9 @@
 // right. Each animation is one row of player.png; player_sprite.xml names the rows (stand, walk, run,
 // jump_up, jump_fall, land, the kicks, the throws, eating, lowering and raising the head, and the
 // crouched forms); the throws send "throw_release" at their release frame. It also draws the aiming
-// reticle (aiming_reticle.png, 7 x 7). Output is deterministic.
+// reticle (aiming_reticle.png, 7 x 7) and the sheet's UV source image (player_uv_src.png: the sheet with
+// its body points painted in, from which make_sprite_uv_maps makes the stains' UV map). Output is
+// deterministic.
 //
 //   make_player_sprite <output folder>
 
@@ -181,6 +183,27 @@ void DrawFigure(std::vector<uint32_t>& sheet, int sheet_w, int ox, int oy, const
     }
 }
 
+// The UV source points of the figure (for the stains' UV map): the body's root in pure green, the face,
+// the hands and the feet, one pixel each in every frame, each on a pixel of the figure.
+void PaintUVPoints(std::vector<uint32_t>& sheet, int sheet_w, int ox, int oy, const Pose& pose, bool crouched)
+{
+    const int drop = pose.lower + (crouched ? 4 : 0);
+    const int head_top = 4 + drop;
+    const int head_y = head_top + pose.head_forward;
+    const int body_top = head_top + 4;
+    const int arm_y = pose.arms_up ? body_top : body_top + 2;
+    Put(sheet, sheet_w, ox + 5, oy + (body_top + kFrameH - 3) / 2, Rgba(0, 255, 0));
+    Put(sheet, sheet_w, ox + 6 + pose.head_forward, oy + head_y + 2, Rgba(0, 0, 255));
+    Put(sheet, sheet_w, ox + 9, oy + arm_y, Rgba(0, 255, 255));
+    Put(sheet, sheet_w, ox + 2, oy + arm_y + 1, Rgba(255, 255, 0));
+    if (pose.kick_height == 0) {
+        Put(sheet, sheet_w, ox + 6 + pose.front_foot, oy + kFrameH - 1, Rgba(255, 0, 0));
+    } else {
+        Put(sheet, sheet_w, ox + kFrameW - 1, oy + kFrameH - pose.kick_height, Rgba(255, 0, 0));
+    }
+    Put(sheet, sheet_w, ox + 4 + pose.back_foot, oy + kFrameH - 1, Rgba(255, 0, 255));
+}
+
 // A ring with a dot in the middle, 7 x 7, pale so that it reads on dark and light ground alike.
 std::vector<uint32_t> Reticle()
 {
@@ -251,6 +274,19 @@ int main(int argc, char** argv)
     const std::string png = folder + "/player.png";
     if (!stbi_write_png(png.c_str(), sheet_w, sheet_h, 4, sheet.data(), sheet_w * 4)) {
         std::fprintf(stderr, "could not write %s\n", png.c_str());
+        return 1;
+    }
+    // Only the points: the sheet's own pixels would read as points too.
+    std::vector<uint32_t> uv_source(sheet.size(), 0u);
+    for (int row = 0; row < rows; ++row) {
+        const Animation& a = kAnimations[row];
+        for (int i = 0; i < a.frames; ++i) {
+            PaintUVPoints(uv_source, sheet_w, i * kFrameW, row * kFrameH, a.pose(i, a.frames), a.crouched);
+        }
+    }
+    const std::string uv_png = folder + "/player_uv_src.png";
+    if (!stbi_write_png(uv_png.c_str(), sheet_w, sheet_h, 4, uv_source.data(), sheet_w * 4)) {
+        std::fprintf(stderr, "could not write %s\n", uv_png.c_str());
         return 1;
     }
     const std::vector<uint32_t> reticle = Reticle();

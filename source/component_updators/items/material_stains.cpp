@@ -2,6 +2,7 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/items/material_inventory_system.h"
+#include "component_updators/sprites/sprite_stains_system.h"
 #include "components/sprites/sprite_stains_component.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
@@ -64,6 +65,8 @@ void StainWithMaterial(ZEF::EntityManager& manager, ZEF::Entity* entity, int32_t
                 stains.stain_colors[x][y] = StainColour(*data, style);
             }
             stains.stain_materials[x][y] = static_cast<uint16_t>(material);
+            // The stains system refills the sprite's page with the new stain.
+            component->mState = kStainsChanged;
             break;
         }
     }

@@ -1,6 +1,7 @@
 #include "component_updators/status/status_effect_table.h"
 
 #include "component_framework/entity.h"
+#include "component_updators/sprites/sprite_stains_system.h"
 #include "components/sprites/sprite_stains.h"
 #include "components/sprites/sprite_stains_component.h"
 #include "components/status/status_effect_data_component.h"
@@ -132,6 +133,7 @@ void RemoveStatusEffectStains(SpriteStainsComponent& stains, uint32_t bit)
                 if (data.stain_colors.IsValid(x, y)) {
                     data.stain_colors[x][y] = 0u;
                 }
+                stains.mState = kStainsChanged;
             }
         }
     }

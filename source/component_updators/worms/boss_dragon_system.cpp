@@ -39,7 +39,7 @@ constexpr float kRiseShake = 20.0f;
 // The body unfolds at this many cells a second.
 constexpr float kUnfoldRate = 10.0f;
 constexpr float kBiteKnockback = 1.5f;
-constexpr int32_t kGroundProbeSpread = 10;
+constexpr int32_t kDragonGroundProbeSpread = 10;
 // The shots leave this far ahead of the hit box centre and are aimed this far along the heading.
 constexpr float kEmberMuzzle = 15.0f;
 constexpr float kRayMuzzle = 5.0f;
@@ -195,7 +195,7 @@ void BossDragonSystem::UpdateComponent(ZEF::Entity* entity, BossDragonComponent*
     const std::vector<SpriteComponent*> parts = worms::BodyParts(*mEntityManager, entity);
     grid::ICell* ground = parts.empty() ? nullptr
                                         : worms::ProbeGround(parts[0]->mSprite->xform.position,
-                                                             boss->ground_check_offset, kGroundProbeSpread);
+                                                             boss->ground_check_offset, kDragonGroundProbeSpread);
     const bool in_ground = ground != nullptr;
     const int32_t material = worms::MaterialOf(ground);
 

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace zoru {
@@ -22,8 +23,9 @@ struct SpriteStains
     kuvo::CArray2D<std::uint32_t> stain_colors;
     kuvo::CArray2D<std::uint32_t> page_colors;
     kuvo::CArray2D<std::uint16_t> stain_materials;
-    zoru::ITexture* uv_map_texture = nullptr;
-    const kuvo::CArray2D<std::uint32_t>* uv_map_image = nullptr;
+    zoru::ITexture* uv_map_texture = nullptr; // the texture cache's
+    // Shared with the image cache, so that a reloaded file cannot take it away while it is read.
+    std::shared_ptr<const kuvo::CArray2D<std::uint32_t>> uv_map_image;
 };
 
 namespace sprite_stains_impl {
@@ -125,7 +127,9 @@ inline void ReadStains(const kuvo::CXmlNode& element, SpriteStains*& stains)
     }
     stains->stain_colors = std::move(colors);
     stains->stain_materials = std::move(materials);
-    stains->page_colors.SetSize(w, h);
+    // No page colours yet: the stains system's next update sets the record up for its sprite (the UV
+    // map, the page), keeping these stains when the sprite's frame has as many pixels.
+    stains->page_colors = kuvo::CArray2D<std::uint32_t>();
 }
 
 } // namespace sprite_stains_impl
