@@ -62,6 +62,7 @@ Hull ComputeHull(const b2Vec2* points, int32_t count)
     }
     int32_t hull[b2_maxPolygonVertices];
     int32_t m = 0;
+    bool closed = false;
     for (int32_t ih = i0; m < b2_maxPolygonVertices;) {
         hull[m] = ih;
         int32_t ie = 0;
@@ -80,8 +81,14 @@ Hull ComputeHull(const b2Vec2* points, int32_t count)
         ++m;
         ih = ie;
         if (ie == i0) {
+            closed = true;
             break;
         }
+    }
+    // Nearly collinear points can send the wrap round without coming back to its start: the library
+    // asserts when it would take a ninth step.
+    if (!closed) {
+        return {0, 0.0f};
     }
     float area = 0.0f;
     for (int32_t i = 1; i + 1 < m; ++i) {

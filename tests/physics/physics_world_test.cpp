@@ -201,6 +201,13 @@ TEST(PhysicsWorldShapes, RectCapsuleAndCheckedPolygons)
     const b2Vec2 welded[3] = {{0.0f, 0.0f}, {0.0001f, 0.0f}, {0.0f, 0.0001f}};
     EXPECT_FALSE(SetPolygonChecked(kept, line, 3));
     EXPECT_FALSE(SetPolygonChecked(kept, welded, 3));
+    // Eight nearly collinear points whose hull wrap never comes back to its start: the library asserts
+    // "m < 8" on them (a body split once stopped the game so).
+    const b2Vec2 sliver[8] = {{-2.27529883f, -0.164188981f},  {-0.8601197f, 3.01278472f},
+                              {-2.20782113f, -0.0127083389f}, {-2.29922962f, -0.217912093f},
+                              {-2.32551241f, -0.276941895f},  {-0.974300325f, 2.7564764f},
+                              {-1.22015214f, 2.20454741f},    {-1.7468549f, 1.02213645f}};
+    EXPECT_FALSE(SetPolygonChecked(kept, sliver, 8));
     EXPECT_EQ(kept.m_vertices[2], b2Vec2(1.0f, 1.0f));
     const b2Vec2 triangle[3] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}};
     EXPECT_TRUE(SetPolygonChecked(kept, triangle, 3));
