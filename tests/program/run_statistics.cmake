@@ -14,14 +14,16 @@ file(READ ${DATA_DIR}/entities/props/target_dummy.xml dummy)
 string(REPLACE "<HealthBarComponent />" "<HealthBarComponent />\n  <GameStatsComponent />" dummy "${dummy}")
 file(WRITE ${WORK_DIR}/target_dummy.xml "${dummy}")
 
-# The hills' moths drift into the line of fire: this run has none (nor the night's moths that the game
-# director brings to new ground), so the dummy is the one kill.
+# The hills' moths and grazers wander into the line of fire: this run has none (nor the night's moths
+# that the game director brings to new ground), so the dummy is the one kill.
 file(READ ${DATA_DIR}/scripts/biomes/hills.lua hills)
-string(REPLACE "\t\tspawn_moths( x, y, w, h )\n" "" hills "${hills}")
-string(FIND "${hills}" "\t\tspawn_moths(" moths_left)
-if(NOT moths_left EQUAL -1)
-    message(FATAL_ERROR "the hills script's moth line was not found to leave out")
-endif()
+foreach(line spawn_moths spawn_animals)
+    string(REPLACE "\t\t${line}( x, y, w, h )\n" "" hills "${hills}")
+    string(FIND "${hills}" "\t\t${line}(" left)
+    if(NOT left EQUAL -1)
+        message(FATAL_ERROR "the hills script's ${line} line was not found to leave out")
+    endif()
+endforeach()
 file(WRITE ${WORK_DIR}/hills.lua "${hills}")
 # Nor does it lay out the start's loose items: one of them (a flask can break) was once counted as a
 # second kill, under the group's name "start_items".
