@@ -17,6 +17,7 @@
 #include "game/application/menus/pause_menu.h"
 #include "game/application/relaunch.h"
 #include "game/application/script_setup.h"
+#include "game/application/session_banners.h"
 #include "game/application/session_seed.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/actionscript/sprite_loader.h"
@@ -238,6 +239,7 @@ void DeathMatch::Init()
     mUIRoot = new as::Sprite();
     InstallGameGui(mUIRoot);
     InstallMenus(*this);
+    InstallSessionBanners(*this);
     CreateCaptureTools();
     if (config) {
         CheckVersionForReleaseNotes(*config);

@@ -16,6 +16,7 @@
 #include "game/application/character_context.h"
 #include "game/application/damage_context_install.h"
 #include "game/application/death_match.h"
+#include "game/application/death_match_shared.h"
 #include "game/application/electricity_context_install.h"
 #include "game/application/entity_saves.h"
 #include "game/application/explosion_context_install.h"
@@ -305,6 +306,8 @@ void FinishLoading(DeathMatch& application)
     InstallCharacterContext(*gWorld);
     InstallPlayerPlacement(application, *gWorld);
     ShowStartOverlay(application.GetUIRoot());
+    // The demo mode's idle time counts from the loaded world, by the tunables it read.
+    death_match_detail::gDemoIdleCountdown = DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES;
     InstallDamageContext(*gWorld);
     InstallWeaponContexts(*gWorld);
     InstallExplosionContext(*gWorld);
