@@ -293,47 +293,44 @@ int lua_ComponentSetValueVector2(lua_State* state)
     return 0;
 }
 
-int lua_ComponentSetValueValueRange(lua_State* state)
+namespace {
+
+// Sets a range member from the arguments min and max, read by `read` (float or integer).
+template <typename Range, typename Read>
+int SetRangeValue(lua_State* state, const char* function, const char* signature, Read read)
 {
-    constexpr const char* kSignature = "ComponentSetValueValueRange( component_id, variable_name, min, max )";
-    if (!CheckArgumentCount(state, 4, kSignature)) {
+    if (!CheckArgumentCount(state, 4, signature)) {
         return 0;
     }
     const int32_t id = ReadInteger(state, 1);
     ZEF::Component* component = ComponentAt(state, 1);
-    const std::string name = ReadString(state, 2, kSignature);
-    ValueRange value;
-    value.min = ReadFloat(state, 3);
-    value.max = ReadFloat(state, 4);
+    const std::string name = ReadString(state, 2, signature);
+    Range value;
+    value.min = read(state, 3);
+    value.max = read(state, 4);
     if (!component) {
-        ReportMissingComponent(state, "ComponentSetValueValueRange",
-                               JoinArguments(id, name, value.min, value.max), id);
+        ReportMissingComponent(state, function, JoinArguments(id, name, value.min, value.max), id);
         return 0;
     }
     component->SetValue(name, kuvo::CAnyValue(value));
     return 0;
 }
 
+} // namespace
+
+int lua_ComponentSetValueValueRange(lua_State* state)
+{
+    return SetRangeValue<ValueRange>(state, "ComponentSetValueValueRange",
+                                     "ComponentSetValueValueRange( component_id, variable_name, min, max )",
+                                     [](lua_State* s, int index) { return ReadFloat(s, index); });
+}
+
 int lua_ComponentSetValueValueRangeInt(lua_State* state)
 {
-    constexpr const char* kSignature =
-        "ComponentSetValueValueRangeInt( component_id, variable_name, min, max )";
-    if (!CheckArgumentCount(state, 4, kSignature)) {
-        return 0;
-    }
-    const int32_t id = ReadInteger(state, 1);
-    ZEF::Component* component = ComponentAt(state, 1);
-    const std::string name = ReadString(state, 2, kSignature);
-    ValueRangeInt value;
-    value.min = ReadInteger(state, 3);
-    value.max = ReadInteger(state, 4);
-    if (!component) {
-        ReportMissingComponent(state, "ComponentSetValueValueRangeInt",
-                               JoinArguments(id, name, value.min, value.max), id);
-        return 0;
-    }
-    component->SetValue(name, kuvo::CAnyValue(value));
-    return 0;
+    return SetRangeValue<ValueRangeInt>(
+        state, "ComponentSetValueValueRangeInt",
+        "ComponentSetValueValueRangeInt( component_id, variable_name, min, max )",
+        [](lua_State* s, int index) { return ReadInteger(s, index); });
 }
 
 // [SECTION] Lists

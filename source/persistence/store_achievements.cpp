@@ -57,12 +57,20 @@ bool ReadStoreFile(LocalStore& store)
     return true;
 }
 
+// The names as the file keeps them, comma-separated.
+std::string JoinNames(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names) {
+        text += (text.empty() ? "" : ",") + name;
+    }
+    return text;
+}
+
 bool WriteStoreFile(const LocalStore& store)
 {
     StoreAchievementsFile file;
-    for (const std::string& name : store.unlocked) {
-        file.unlocked += (file.unlocked.empty() ? "" : ",") + name;
-    }
+    file.unlocked = JoinNames(store.unlocked);
     return SaveXmlFile(file, kStoreAchievementsFile, "StoreAchievements", false);
 }
 
@@ -173,9 +181,5 @@ void ShutdownStore()
 
 std::string GetUnlockedStoreAchievements()
 {
-    std::string text;
-    for (const std::string& name : Store().unlocked) {
-        text += (text.empty() ? "" : ",") + name;
-    }
-    return text;
+    return JoinNames(Store().unlocked);
 }

@@ -89,11 +89,6 @@ std::string InteractKeyText()
 }
 
 // The persistent flag folders the items read, opened at their first use (the save paths are set by then).
-PersistentFlagManager& FlagFolder(const std::string& name)
-{
-    return GetPersistentFlagFolder(name);
-}
-
 void InstallItemWorldContext(ItemContext& context)
 {
     context.entity_audio_event = [](ZEF::Entity* entity, const std::string& event, float intensity) {
@@ -105,9 +100,13 @@ void InstallItemWorldContext(ItemContext& context)
     context.spray_loop = PlayAudioLoop;
     context.world_seed = []() { return GetWorldSeed(); };
     context.is_daily_run = []() { return GetDailyRunState().on; };
-    context.has_persistent_flag = [](const std::string& flag) { return FlagFolder("flags").HasFlag(flag); };
-    context.has_orb_flag = [](const std::string& flag) { return FlagFolder("orbs_new").HasFlag(flag); };
-    context.add_orb_flag = [](const std::string& flag) { FlagFolder("orbs_new").AddFlag(flag); };
+    context.has_persistent_flag = [](const std::string& flag) {
+        return GetPersistentFlagFolder("flags").HasFlag(flag);
+    };
+    context.has_orb_flag = [](const std::string& flag) {
+        return GetPersistentFlagFolder("orbs_new").HasFlag(flag);
+    };
+    context.add_orb_flag = [](const std::string& flag) { GetPersistentFlagFolder("orbs_new").AddFlag(flag); };
     context.is_outside_biome_map = [](float x, float y) {
         GameWorld* world = GetGameWorld();
         return world && world->GetTerrain().IsOutsideBiomeMap(x, y);
