@@ -1,10 +1,10 @@
 #include "audio/audio_engine_impl.h"
 
 #include "audio/audio_context.h"
+#include "audio/audio_random.h"
 #include "audio/audio_result.h"
 #include "audio/bank_paths.h"
 #include "utils/logger/logger.h"
-#include "utils/random/random.h"
 
 #include <algorithm>
 #include <cmath>
@@ -228,8 +228,8 @@ int32_t AudioEngineImpl::PlayEvent(const std::string& bank, const std::string& e
     record->applied = params;
     record->info = info;
     record->timeline.length_ms = info->length_ms;
-    record->params.pitch = RandomFloat(info->sound.random_pitch_min, info->sound.random_pitch_max);
-    record->params.volume = RandomFloat(info->sound.random_volume_min, info->sound.random_volume_max);
+    record->params.pitch = AudioRandomFloat(info->sound.random_pitch_min, info->sound.random_pitch_max);
+    record->params.volume = AudioRandomFloat(info->sound.random_volume_min, info->sound.random_volume_max);
     PlayingEvent* playing = record.get();
     mPlayingEvents[handle] = std::move(record);
     if (UpdatePlayingEvent(handle, playing, true)) {

@@ -2,8 +2,8 @@
 // ambience name, blended by the current biome, the surface ambience raised where open space is
 // reachable around the listener, and "altitude_normalized" from the listener's height.
 
+#include "audio/audio_random.h"
 #include "audio/music_director.h"
-#include "utils/random/random.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,8 +35,8 @@ void GameMusicImpl::UpdateAmbience(float dt)
     const float ly = mListenerPos[1];
     float best = mWorld->SampleCoarseMap(lx, ly);
     for (int32_t i = 0; i < 8; ++i) {
-        const float r = RandomFloat(16.0f, 200.0f);
-        const float a = RandomFloat(0.0f, 6.2831855f);
+        const float r = AudioRandomFloat(16.0f, 200.0f);
+        const float a = AudioRandomFloat(0.0f, 6.2831855f);
         const float px = lx + r * std::cos(a);
         const float py = ly + r * std::sin(a);
         const float v = mWorld->SampleCoarseMap(px, py);

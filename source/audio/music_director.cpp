@@ -1,10 +1,10 @@
 #include "audio/music_director.h"
 
 #include "audio/audio_engine.h"
+#include "audio/audio_random.h"
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
 #include "grid/generation/biome.h"
-#include "utils/random/random.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,9 +164,9 @@ bool GameMusicImpl::TriggerMusicCue(const std::string& name)
         set.deck = set.tracks;
     }
     const int32_t last = static_cast<int32_t>(set.deck.size()) - 1;
-    int32_t pick = RandomInRange(0, last);
+    int32_t pick = AudioRandomInRange(0, last);
     while (set.deck.size() > 1 && pick == set.last_pick) {
-        pick = RandomInRange(0, last);
+        pick = AudioRandomInRange(0, last);
     }
     const auto [bank, event] = set.deck[pick];
     EnqueueMusicEvent(event, true, false, set.has_tracks, 0.0f, 0.0f, &set, pick, bank);

@@ -1,12 +1,12 @@
 // The director's per-frame step and its three states.
 
+#include "audio/audio_random.h"
 #include "audio/music_director.h"
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "grid/generation/biome.h"
 #include "utils/logger/logger.h"
-#include "utils/random/random.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,7 +175,7 @@ void GameMusicImpl::ChooseStart(const MusicQueueEntry& head)
             bag.push_back(start);
         }
     }
-    const int32_t at = RandomInRange(0, static_cast<int32_t>(bag.size()) - 1);
+    const int32_t at = AudioRandomInRange(0, static_cast<int32_t>(bag.size()) - 1);
     const int32_t start = bag[at];
     bag.erase(bag.begin() + at);
     mAudio->SetAudioEventParameter(mCurrent.handle, "start" + std::to_string(start), 1.0f);

@@ -44,6 +44,9 @@ struct PhysicsContext
     // The rigid-body world of the cell world, or null.
     PhysicsWorld* GetPhysicsWorld() const;
     int32_t GetGameFrame() const;
+    // The game's clock in seconds, frames of 1/60 s: unlike the platform's clock it runs the same in
+    // every replay of a run.
+    float GetGameSeconds() const { return static_cast<float>(GetGameFrame()) / 60.0f; }
     bool IsInsideActiveArea(const kuvo::math::CVector2<float>& point) const;
     // The camera rectangle's centre; the origin without a camera.
     kuvo::math::CVector2<float> CameraCenter() const

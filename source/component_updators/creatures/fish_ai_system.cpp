@@ -8,7 +8,6 @@
 #include "grid/world/grid_world.h"
 #include "physics/cell_raytracer.h"
 #include "utils/random/random.h"
-#include "zoru/iplatform.h"
 
 #include <cmath>
 
@@ -176,7 +175,7 @@ void FishAISystem::SwimInLiquid(ZEF::Entity* entity, FishAIComponent* c, GridChu
     const Vec2f old = entity->GetPosition();
     const Vec2f target(old.x + c->velocity.x * mDeltaTime, old.y + c->velocity.y * mDeltaTime);
     if (c->stuck_counter < 2) {
-        c->velocity.y += std::sin(zoru::IPlatform::Instance()->GetTimeFloat());
+        c->velocity.y += std::sin(GetPhysicsContext().GetGameSeconds());
     }
     Vec2i hit;
     if (MoveBoxThroughCells(cells, entity, c->mLastCheckPos, target, c->aabb_min, c->aabb_max, hit)) {

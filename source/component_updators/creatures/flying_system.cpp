@@ -4,7 +4,6 @@
 #include "grid/world/grid_world.h"
 #include "physics/cell_raytracer.h"
 #include "procedural_utils/noise/noise_functions.h"
-#include "zoru/iplatform.h"
 
 #include <cmath>
 
@@ -43,6 +42,5 @@ void MoveEntityAlongRay(ZEF::Entity* entity, const kuvo::math::CVector2<float>& 
 
 void FlyingSystem::UpdateComponent(ZEF::Entity* entity, FlyingComponent* c)
 {
-    MoveEntityAlongRay(entity,
-                       FlyingTarget(*c, entity->GetPosition(), zoru::IPlatform::Instance()->GetTimeFloat()));
+    MoveEntityAlongRay(entity, FlyingTarget(*c, entity->GetPosition(), GetPhysicsContext().GetGameSeconds()));
 }

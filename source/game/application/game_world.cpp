@@ -14,6 +14,7 @@
 #include "game/application/iworld_rendering.h"
 #include "game/application/job_pools.h"
 #include "game/application/stream_info.h"
+#include "game/application/world_loading.h"
 #include "game/application/world_sprite_layers.h"
 #include "gameplay_utils/biome_spawn_search.h"
 #include "gameplay_utils/entity_material_conversion.h"
@@ -81,6 +82,11 @@ GameStreamingHooks::GameStreamingHooks(ZEF::EntityManager* entities, CellFactory
 bool GameStreamingHooks::IsSavingDisabled()
 {
     return !IsSavingAllowed();
+}
+
+bool GameStreamingHooks::WaitsForChunks()
+{
+    return IsSingleThreadedLoading();
 }
 
 void GameStreamingHooks::SaveAreaEntities(const grid::IntRect& rect)

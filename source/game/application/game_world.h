@@ -46,6 +46,8 @@ public:
     // The materials name the gold that entities turn to while everything is gold.
     GameStreamingHooks(ZEF::EntityManager* entities, CellFactory* cells);
     bool IsSavingDisabled() override;
+    // A playback, or a run loading on one thread, gets the same chunks at the same frames on any machine.
+    bool WaitsForChunks() override;
     void SaveAreaEntities(const grid::IntRect& rect) override;
     void LoadAreaEntities(const grid::IntRect& rect) override;
     // Into the running game world's background container.

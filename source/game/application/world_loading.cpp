@@ -75,15 +75,6 @@ float Now()
     return zoru::IPlatform::Instance()->GetTimeFloat();
 }
 
-bool IsSingleThreadedLoading()
-{
-    auto* config = dynamic_cast<SelkorAppConfig*>(zoru::IPlatform::Instance()->GetApplicationConfig());
-    // A playback replays its input by frame number, so its world loads within one frame whatever the
-    // machine's speed: beside a loading job a varying number of frames would pass first.
-    return DEBUG_SINGLE_THREADED_LOADING ||
-           (config && (config->single_threaded_loading || config->do_a_playback));
-}
-
 // One registry for the process: a later game keeps the first game's materials.
 CellFactory* GetOrCreateCellFactory()
 {
@@ -184,18 +175,27 @@ void StepStreaming(DeathMatch& application)
         return;
     }
     const kuvo::math::CVector2<float> centre = gWorld->GetCameraCenter();
-    grid::WorldUnloadingContext context{zoru::IPlatform::Instance()->GetTime(),
-                                        centre.x,
-                                        centre.y,
-                                        gWorld->GetGridWorld().mFrameNum,
-                                        IsSavingAllowed(),
-                                        PlaceQueuedSpecialBackgrounds,
-                                        [&application] { KeepPlayersChunksAlive(application); }};
+    const int32_t frame = gWorld->GetGridWorld().mFrameNum;
+    // A replay unloads by the game's clock, so the same chunks leave at the same frames on any machine.
+    const double now = IsSingleThreadedLoading() ? frame / 60.0 : zoru::IPlatform::Instance()->GetTime();
+    grid::WorldUnloadingContext context{
+        now, centre.x, centre.y, frame, IsSavingAllowed(), PlaceQueuedSpecialBackgrounds, [&application] {
+            KeepPlayersChunksAlive(application);
+        }};
     GetStreamInfo().unloading.Step(gWorld->GetGridWorld(),
                                    {STREAMING_ENABLED, STREAMING_FREQUENCY, STREAMING_CHUNK_TARGET}, context);
 }
 
 } // namespace
+
+bool IsSingleThreadedLoading()
+{
+    auto* config = dynamic_cast<SelkorAppConfig*>(zoru::IPlatform::Instance()->GetApplicationConfig());
+    // A playback replays its input by frame number, so its world loads within one frame whatever the
+    // machine's speed: beside a loading job a varying number of frames would pass first.
+    return DEBUG_SINGLE_THREADED_LOADING ||
+           (config && (config->single_threaded_loading || config->do_a_playback));
+}
 
 int32_t GetLoadStatus()
 {

@@ -9,6 +9,9 @@
 
 class DeathMatch;
 
+// The world loads on the calling thread and streamed chunks arrive at fixed frames: a playback, the
+// "-single_threaded_loading" option or the debug tunable.
+bool IsSingleThreadedLoading();
 // 2 while the heavy part runs, 1 while it finishes, 0 when no load runs.
 int32_t GetLoadStatus();
 // Installs the loading as the application's start-new-game hook, the world's frame steps and the exit

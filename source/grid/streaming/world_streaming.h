@@ -47,6 +47,9 @@ public:
     virtual ~IChunkStreamingHooks() = default;
     // The game's no-saving flag: while it is set no chunk is saved (and so none is unloaded).
     virtual bool IsSavingDisabled() { return false; }
+    // A run that must come out the same every time (a playback) finishes every requested chunk at the
+    // next frame instead of whenever its job happens to be done.
+    virtual bool WaitsForChunks() { return false; }
     // The entities standing on an unloaded chunk leave with it and come back with it.
     virtual void SaveAreaEntities(const IntRect& /*rect*/) {}
     virtual void LoadAreaEntities(const IntRect& /*rect*/) {}

@@ -75,7 +75,11 @@ void GridWorld::ProcessFinishedChunks()
         RequestChunk(&mChunkMap, key.x, key.y);
     }
     std::vector<ChunkCoord> finished;
+    const bool wait = streaming.hooks->WaitsForChunks();
     for (auto& [packed, job] : streaming.pending.Jobs()) {
+        if (wait) {
+            WaitForChunkJob(*job);
+        }
         if (job->done.load() != 1) {
             continue;
         }
