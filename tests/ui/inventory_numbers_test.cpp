@@ -1,6 +1,8 @@
 // The inventory interface's arithmetic: shown numbers, the gold counter, the slot grid's cells, the
-// size of a wand's card area, the item box's screen clamp and the boss bar's reach and width.
+// size of a wand's card area, the item box's screen clamp, the boss bar's reach and width and the
+// effect icons' strength.
 #include "ui/inventory/boss_bar.h"
+#include "ui/inventory/effect_icons.h"
 #include "ui/inventory/hud_numbers.h"
 #include "ui/inventory/item_tooltip.h"
 #include "ui/inventory/slot_grid.h"
@@ -148,4 +150,12 @@ TEST(BossBar, ShowsWithinFifteenHundredUnitsAndGrowsWithTheOrbs)
     }
     EXPECT_NEAR(10.0f * BossBarUnitWidth(10.0f, 3, 10, 1.0f), 100.0f, 1e-3f);
     EXPECT_FLOAT_EQ(BossBarUnitWidth(10.0f, 50, 10, 1.0f), BossBarUnitWidth(10.0f, 9, 10, 1.0f));
+}
+
+TEST(EffectIcons, TheStrengthIsRoundedUpAndOnlyShownWithAValue)
+{
+    EXPECT_EQ(EffectIconLabel("Wet", 0.5f), "Wet 50%");
+    EXPECT_EQ(EffectIconLabel("Wet", 0.001f), "Wet 1%");
+    EXPECT_EQ(EffectIconLabel("Wet", 0.0f), "Wet 0%");
+    EXPECT_EQ(EffectIconLabel("Charmed", -1.0f), "Charmed");
 }

@@ -136,6 +136,7 @@ void RefreshInventoryGuiSettings()
     s.bars_pos_x = UI_BARS_POS_X;
     s.bars_pos_y = UI_BARS_POS_Y;
     s.bars2_offset_x = UI_BARS2_OFFSET_X;
+    s.full_stats_pos_y = UI_PLAYER_FULL_STATS_POS_Y;
     s.coop_quick_inventory_height = UI_COOP_QUICK_INVENTORY_HEIGHT;
     s.coop_stat_bars_height = UI_COOP_STAT_BARS_HEIGHT;
     s.quickbar_offset_x = UI_QUICKBAR_OFFSET_X;

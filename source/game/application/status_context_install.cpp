@@ -11,6 +11,7 @@
 #include "components/status/config_drug_fx.h"
 #include "components/status/wallet_component.h"
 #include "components/world_props/world_state_component.h"
+#include "debug/debug_settings.h"
 #include "game/application/command_line.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
@@ -42,17 +43,26 @@ StatusTunables CurrentTunables()
     return t;
 }
 
-bool AreStatsEnabled()
+} // namespace
+
+bool AreRunStatsEnabled()
 {
     if (GetDailyRunState().on) {
         return true;
     }
+    // A developer's run would fill the player's statistics with debug kills and teleports.
+    if (IsDebugModeActive()) {
+        return false;
+    }
     if (DEBUG_STREAMING_DISABLE_SAVING) {
         return false;
     }
-    const PlayerStatsComponent* lives = GetPlayerStatsEntity(*GetGlobalEntityManager(), 0);
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    const PlayerStatsComponent* lives = entities ? GetPlayerStatsEntity(*entities, 0) : nullptr;
     return !lives || lives->lives > 0;
 }
+
+namespace {
 
 bool HasRunFlag(const std::string& flag)
 {
@@ -81,7 +91,7 @@ RunStatistics& Statistics()
 {
     static RunStatistics statistics([] {
         RunStatisticsHost host;
-        host.enabled = AreStatsEnabled;
+        host.enabled = AreRunStatsEnabled;
         host.playtime_seconds = [] { return GetGameGlobals().frame_number / 60.0; };
         host.world_seed = [] { return static_cast<unsigned int>(GetWorldSeed()); };
         host.infinite_gold = [] { return IsInfiniteGoldHappening(GetGlobalEntityManager()); };

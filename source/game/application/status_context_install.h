@@ -8,4 +8,7 @@
 class GameWorld;
 
 void InstallStatusContext(GameWorld& world);
+// Whether the run's statistics are recorded: always in a daily run; never with the debug interface on,
+// with saving switched off or once the player's lives are spent.
+bool AreRunStatsEnabled();
 void ClearStatusContext();

@@ -24,6 +24,7 @@ struct InventoryGuiSettings
     float bars_pos_x = 20.0f;
     float bars_pos_y = 20.0f;
     float bars2_offset_x = -20.0f;
+    float full_stats_pos_y = 20.0f; // the effect-icon column's top
     float coop_quick_inventory_height = 24.0f;
     float coop_stat_bars_height = 48.0f;
     float quickbar_offset_x = 0.0f;

@@ -15,6 +15,7 @@
 #include "gameplay_utils/game_effect_queries.h"
 #include "ui/imgui_context.h"
 #include "ui/inventory/boss_bar.h"
+#include "ui/inventory/effect_icons.h"
 #include "ui/inventory/inventory_grid.h"
 #include "ui/inventory/inventory_gui_frame.h"
 #include "ui/inventory/inventory_gui_settings.h"
@@ -231,6 +232,7 @@ void InventoryGuiSystem::UpdateComponent(ZEF::Entity* entity, InventoryGuiCompon
     DrawHud(entity, *component, gui,
             GetInventoryGuiFrame().inventory ? GetInventoryGuiFrame().inventory->quick_inventory_slots : 0,
             selected);
+    DrawEffectIconColumn(*mEntityManager, entity, *component, gui);
     DrawBossHealthBar(*mEntityManager, entity, *component, gui);
     component->mAlpha += ((visible ? 1.0f : 0.0f) - component->mAlpha) * mDeltaTime * 10.0f;
     gui.SetAlpha(component->mAlpha);

@@ -1,0 +1,30 @@
+// Whether a run's statistics are recorded: a daily run always records, the debug interface stops it.
+
+#include "debug/debug_settings.h"
+#include "game/application/command_line.h"
+#include "game/application/status_context_install.h"
+
+#include <gtest/gtest.h>
+
+TEST(RunStatsEnabled, TheDebugInterfaceStopsTheRecordExceptInADailyRun)
+{
+    DebugSettingsToviksDontTouchAndDontMoveToHeader& debug = *GetDebugSettingsToviks();
+    const DebugSettingsToviksDontTouchAndDontMoveToHeader kept = debug;
+    DailyRunState& daily = GetDailyRunState();
+    const bool kept_daily = daily.on;
+
+    daily.on = false;
+    EXPECT_TRUE(AreRunStatsEnabled());
+    debug.mDebugEnabled = true;
+    debug.mDebugKeysEnabled = true;
+    EXPECT_FALSE(AreRunStatsEnabled());
+    daily.on = true;
+    EXPECT_TRUE(AreRunStatsEnabled());
+    // Debugging switched on without its keys is no debug interface.
+    daily.on = false;
+    debug.mDebugKeysEnabled = false;
+    EXPECT_TRUE(AreRunStatsEnabled());
+
+    debug = kept;
+    daily.on = kept_daily;
+}
