@@ -68,7 +68,7 @@ protected:
     std::unique_ptr<BuildingUISystem> mSystem;
 };
 
-TEST_F(BuildingToolTest, TheStampWritesOpaquePixelsAndRefusesUnknownAndBodyMaterials)
+TEST_F(BuildingToolTest, TheStampWritesOpaquePixelsMakesABodyOfASolidAndRefusesUnknownMaterials)
 {
     as::SpriteImage image(3, 2);
     for (int32_t x = 0; x < 3; ++x) {
@@ -82,8 +82,10 @@ TEST_F(BuildingToolTest, TheStampWritesOpaquePixelsAndRefusesUnknownAndBodyMater
     EXPECT_EQ(Count("wood_player", 101, 51, 101, 51), 1);
 
     EXPECT_FALSE(StampCellsFromImage(200, 50, image, "no_such_material"));
-    EXPECT_FALSE(StampCellsFromImage(200, 50, image, "wood"));
-    EXPECT_EQ(Count("wood", 200, 50, 202, 51), 0);
+    const int32_t bodies_before = mBodies->GetPhysicsWorld().GetWorld()->GetBodyCount();
+    EXPECT_TRUE(StampCellsFromImage(200, 50, image, "wood"));
+    EXPECT_EQ(Count("wood", 199, 49, 203, 52), 4);
+    EXPECT_EQ(mBodies->GetPhysicsWorld().GetWorld()->GetBodyCount(), bodies_before + 1);
     EXPECT_NE(TakeLog().find("unknown stamp material 'no_such_material'"), std::string::npos);
 }
 

@@ -10,6 +10,8 @@
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
+#include "grid/core/image_map.h"
+#include "grid/world/cell_body_hooks.h"
 #include "grid/world/grid_world.h"
 #include "utils/logger/logger.h"
 #include "utils/string/string_utils.h"
@@ -82,6 +84,23 @@ int32_t NextBuildingRotation(int32_t rotations, int32_t change)
     return rotations < 0 ? 7 : rotations;
 }
 
+namespace {
+
+// A solid material is one rigid body of the opaque pixels, in their colours.
+bool StampBodyFromImage(grid::GridWorld& world, int32_t x, int32_t y, const as::SpriteImage& image,
+                        int32_t type)
+{
+    grid::IntMap mask(image.GetWidth(), image.GetHeight());
+    for (int32_t row = 0; row < image.GetHeight(); ++row) {
+        for (int32_t column = 0; column < image.GetWidth(); ++column) {
+            mask[column][row] = (image.Get(column, row) & 0xff000000u) != 0 ? 1 : 0;
+        }
+    }
+    return world.GetBodyHooks() && world.GetBodyHooks()->CreatePhysicsBody(x, y, mask, type, true, &image);
+}
+
+} // namespace
+
 bool StampCellsFromImage(int32_t x, int32_t y, const as::SpriteImage& image, const std::string& material)
 {
     grid::GridWorld* world = GetPhysicsContext().grid_world;
@@ -96,8 +115,7 @@ bool StampCellsFromImage(int32_t x, int32_t y, const as::SpriteImage& image, con
         return false;
     }
     if (data->cell_type == grid::kCellTypeSolid) {
-        logger_error << "BuildingUI - '" << material << "' lives only in bodies and is not stamped\n";
-        return false;
+        return StampBodyFromImage(*world, x, y, image, type);
     }
     for (int32_t row = 0; row < image.GetHeight(); ++row) {
         for (int32_t column = 0; column < image.GetWidth(); ++column) {
