@@ -23,6 +23,28 @@ public:
     using DeathMatch::RunFrameStep;
 };
 
+// The mouse is in internal pixels, which cover the virtual width whatever the window's size: aiming
+// added the raw pixels to the camera corner, so at any size but the virtual one shots flew wide of
+// the reticle.
+TEST(GameCamera, AScreenPointMapsThroughTheInternalScaleOntoTheDrawnRectangle)
+{
+    CameraState camera;
+    camera.rect[2] = static_cast<float>(VIRTUAL_RESOLUTION_X);
+    camera.rect[3] = static_cast<float>(VIRTUAL_RESOLUTION_Y);
+    camera.MoveTo({100.0f, 50.0f}, true);
+    const Vec2 offset(static_cast<float>(VIRTUAL_RESOLUTION_OFFSET_X), static_cast<float>(VIRTUAL_RESOLUTION_OFFSET_Y));
+    const float width = 3.0f * camera.rect[2];
+    const Vec2 corner = camera.ScreenToWorld({0.0f, 0.0f}, width);
+    EXPECT_FLOAT_EQ(corner.x, 100.0f - camera.rect[2] * 0.5f - offset.x);
+    EXPECT_FLOAT_EQ(corner.y, 50.0f - camera.rect[3] * 0.5f - offset.y);
+    const Vec2 middle = camera.ScreenToWorld({width * 0.5f, 3.0f * camera.rect[3] * 0.5f}, width);
+    EXPECT_FLOAT_EQ(middle.x, 100.0f - offset.x);
+    EXPECT_FLOAT_EQ(middle.y, 50.0f - offset.y);
+    const Vec2 unscaled = camera.ScreenToWorld({12.0f, 34.0f}, 0.0f); // no platform size yet
+    EXPECT_EQ(unscaled.x, 12.0f);
+    EXPECT_EQ(unscaled.y, 34.0f);
+}
+
 TEST(GameCamera, LowResolutionSnapsTheDrawnCentreAndKeepsTheRequestedOne)
 {
     CameraState camera;

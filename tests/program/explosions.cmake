@@ -18,8 +18,8 @@ foreach(name target_dummy explosive_barrel)
 endforeach()
 
 scenario_run(bomb SEED 12345 FRAMES 500 ARGS -single_threaded_loading
-    INPUT "20: kd D" "90: ku D" "100: mm 800 0" "110: md 800 0 wheel_down" "111: mu 800 0 wheel_down"
-          "170: md 800 0 left" "172: mu 800 0 left"
+    INPUT "20: kd D" "90: ku D" "100: mm 1020 183" "110: md 1020 183 wheel_down" "111: mu 1020 183 wheel_down"
+          "170: md 1020 183 left" "172: mu 1020 183 left"
     FILES ${files})
 string(REGEX MATCHALL "scenario target_dummy died" dummies "${SCENARIO_LOG}")
 string(REGEX MATCHALL "scenario explosive_barrel died" barrels "${SCENARIO_LOG}")

@@ -30,7 +30,7 @@ file(WRITE ${WORK_DIR}/hills.lua "${hills}")
 file(WRITE ${WORK_DIR}/start_items.xml "<Entity name=\"start_items\" />\n")
 
 scenario_run(kill SEED 12345 FRAMES 420 ARGS -single_threaded_loading TUNABLES GAMEDIRECTOR_UPDATE_ENABLED=0
-    INPUT "30: mm 400 175" "60: md 400 175 left" "360: mu 400 175 left"
+    INPUT "30: mm 832 370" "60: md 832 370 left" "360: mu 832 370 left"
     FILES ${CMAKE_CURRENT_LIST_DIR}/data/stats_yard.xml data/entities/yard.xml
           ${CMAKE_CURRENT_LIST_DIR}/data/stats_yard.lua data/scripts/scenario/stats_yard.lua
           ${WORK_DIR}/target_dummy.xml data/entities/props/target_dummy.xml

@@ -6,7 +6,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 scenario_run(props SEED 12345 FRAMES 420 ARGS -single_threaded_loading TUNABLES DESIGN_PLAYER_START_POS_X=560
     INPUT "40: kd E" "41: ku E" "70: md 300 100 wheel_up" "71: mu 300 100 wheel_up" "90: kd D" "120: ku D"
-          "190: mm 640 700" "200: md 640 700 left" "201: mu 640 700 left" "240: kd D" "400: ku D")
+          "190: mm 680 640" "200: md 680 640 left" "201: mu 680 640 left" "240: kd D" "400: ku D")
 scenario_expect_not_in_log("Lua error" "Couldn't load entity")
 scenario_expect_log("LUA: altar: the spirits took the gift"
     "LUA: pressure plate: gate opened" "LUA: tripwire: pulled" "LUA: tripwire: rocks dropped")

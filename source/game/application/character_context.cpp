@@ -98,8 +98,7 @@ void InstallCharacterContext(GameWorld& world)
     physics.verlet_stain_drop_chance_div = VERLET_STAIN_DROP_CHANCE_DIV;
     physics.ragdoll_impulse_randomness = RAGDOLL_IMPULSE_RANDOMNESS;
     physics.screen_to_world = [&world](const kuvo::math::CVector2<float>& screen) {
-        const CameraState& camera = world.GetCamera();
-        return kuvo::math::CVector2<float>(camera.rect[0] + screen.x, camera.rect[1] + screen.y);
+        return world.ScreenToWorld(screen);
     };
     GetCameraBoundStore().everything_to_gold = &GetGameGlobals().everything_to_gold;
     RefreshCharacterCamera(world);
@@ -140,8 +139,7 @@ void InstallCharacterContext(GameWorld& world)
     controls.game_frame = &GetGameGlobals().frame_number;
     controls.bindings = CurrentBindings;
     controls.screen_to_world = [&world](const kuvo::math::CVector2<float>& screen) {
-        const CameraState& camera = world.GetCamera();
-        return kuvo::math::CVector2<float>(camera.rect[0] + screen.x, camera.rect[1] + screen.y);
+        return world.ScreenToWorld(screen);
     };
 }
 

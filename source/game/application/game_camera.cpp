@@ -80,6 +80,17 @@ bool CameraState::MoveTo(const Vec2& centre, bool force, const Vec2& shake, bool
     return moved_cell;
 }
 
+Vec2 CameraState::ScreenToWorld(const Vec2& screen, float internal_width) const
+{
+    if (VIRTUAL_RESOLUTION_X <= 0 || internal_width <= 0.0f) {
+        return screen;
+    }
+    const float scale = internal_width / static_cast<float>(VIRTUAL_RESOLUTION_X);
+    const Vec2 corner = DrawnCorner();
+    return {screen.x / scale + corner.x - VIRTUAL_RESOLUTION_OFFSET_X,
+            screen.y / scale + corner.y - VIRTUAL_RESOLUTION_OFFSET_Y};
+}
+
 void GameWorld::SetCameraPos(const Vec2& centre, bool force)
 {
     if (!force && mCamera.jumped) {

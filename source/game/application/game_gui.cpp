@@ -41,18 +41,10 @@ float InternalHeight()
     return platform ? platform->GetInternalHeight() : 0.0f;
 }
 
-// The inverse of the world layers' camera placement: internal pixels per cell, the virtual offset.
 GuiVec2 ScreenToWorld(const GuiVec2& screen)
 {
     GameWorld* world = GetGameWorld();
-    zoru::IPlatform* platform = zoru::IPlatform::Instance();
-    if (!world || !platform || VIRTUAL_RESOLUTION_X <= 0) {
-        return screen;
-    }
-    const float scale = platform->GetInternalWidth() / static_cast<float>(VIRTUAL_RESOLUTION_X);
-    const kuvo::math::CVector2<float> corner = world->GetCamera().DrawnCorner();
-    return {screen.x / scale + corner.x - VIRTUAL_RESOLUTION_OFFSET_X,
-            screen.y / scale + corner.y - VIRTUAL_RESOLUTION_OFFSET_Y};
+    return world ? world->ScreenToWorld(screen) : screen;
 }
 
 std::optional<MouseOverCell> CellAt(int32_t x, int32_t y)

@@ -29,6 +29,7 @@
 #include "procedural_utils/biome/biome_terrain.h"
 #include "utils/logger/logger.h"
 #include "zoru/fileio/file_system.h"
+#include "zoru/iplatform.h"
 
 #include <cmath>
 
@@ -219,6 +220,12 @@ VisualPlantSprite GameWorld::AddVisualPlant(const VisualPlantRequest& request)
         return VisualPlantSprite::kNoGameWorld;
     }
     return mRendering->GetSprites().AddVisualPlant(request, *mGridWorld);
+}
+
+kuvo::math::CVector2<float> GameWorld::ScreenToWorld(const kuvo::math::CVector2<float>& screen) const
+{
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    return platform ? mCamera.ScreenToWorld(screen, platform->GetInternalWidth()) : screen;
 }
 
 void GameWorld::AddPixelSprite(PixelSprite* sprite)

@@ -78,6 +78,9 @@ struct CameraState
     {
         return {drawn.x - rect[2] * 0.5f, drawn.y - rect[3] * 0.5f};
     }
+    // A point in internal pixels (the mouse) to world cells: the inverse of the world layers' placement
+    // of the drawn rectangle, `internal_width` pixels across the virtual width, less the virtual offset.
+    kuvo::math::CVector2<float> ScreenToWorld(const kuvo::math::CVector2<float>& screen, float internal_width) const;
     // Ignored (false) when not forced and the camera jumped this frame. Else keeps the centre, draws
     // around it minus the shake offset, rounds both half away from zero for low-resolution rendering
     // and centres the rectangle; true when the rectangle's whole-cell position changed.
@@ -105,6 +108,8 @@ public:
     kuvo::math::CVector2<float> GetCameraPos() const { return mCamera.pos; }
     kuvo::math::CVector2<float> GetCameraCenter() const { return mCamera.Center(); }
     const CameraState& GetCamera() const { return mCamera; }
+    // The camera's ScreenToWorld at the platform's internal width (the point itself without a platform).
+    kuvo::math::CVector2<float> ScreenToWorld(const kuvo::math::CVector2<float>& screen) const;
     // A shake of the strength from the world position, weakened outside the camera; the frame's
     // strongest request is kept and announced with Message_CameraShake.
     void AddScreenShake(float strength, const kuvo::math::CVector2<float>& position);
