@@ -15,9 +15,13 @@
 #include "components/wands/ability_component.h"
 #include "gui_test_support.h"
 #include "support/data_set_root.h"
+#include "component_updators/wands/gun_action_table.h"
+#include "components/items/inventory_gui_component.h"
+#include "ui/inventory/debug_summoner_panel.h"
 #include "ui/inventory/inventory_grid.h"
 #include "ui/inventory/inventory_gui_frame.h"
 #include "ui/inventory/inventory_moves.h"
+#include "ui/inventory/item_tooltip_rows.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -363,6 +367,117 @@ TEST_F(InventoryGridTest, TheManaWarningShowsOnlyWhenTheDrainExceedsTheWandsMana
             << c.mana_max;
         wand->RemoveFromParent();
     }
+}
+
+// The number keys 1 to 4 click the wands' quick slots and 5 to 8 the other items': a key picks the item of
+// its own row and column only.
+TEST_F(InventoryGridTest, AQuickSlotKeyMakesTheItemOfItsRowAndColumnActive)
+{
+    ZEF::Entity* first = Wand(1);
+    ZEF::Entity* second = Wand(1);
+    mEntities->GetFirstComponent<ItemComponent>(second)->inventory_slot = {1, 0};
+    ZEF::Entity* flask = Entity("flask");
+    Add<ItemComponent>(flask)->ui_sprite = "card.png";
+    Add<AbilityComponent>(flask); // held like a wand, but no gun script
+    mQuick->AddChild(flask);
+    Cell selected(-1, 1);
+    int pressed = 0;
+    GetGuiEnvironment().key_just_down = [&pressed](int key) { return key == pressed; };
+    auto quick_frame = [&]() {
+        NextFrame(mGui, 1);
+        for (const bool wands : {true, false}) {
+            InventorySlotGridArgs quick;
+            quick.id = wands ? 245 : 249;
+            quick.y = wands ? 0.0f : 40.0f;
+            quick.cell_image = quick.selected_image = "cell.png";
+            quick.columns = 4;
+            quick.container = mQuick;
+            quick.item_flags = ImGuiFlags::kNotClickable;
+            quick.wand_row = wands;
+            quick.selected = &selected;
+            DrawInventoryItemSlot(mGui, quick);
+        }
+    };
+    const struct
+    {
+        int key; // scancodes: 30 is the key "1"
+        ZEF::Entity* picked;
+    } cases[] = {{31, second}, {30, first}, {34, flask}, {35, nullptr}, {38, nullptr}};
+    for (const auto& c : cases) {
+        GetInventoryGuiFrame().pending_active_item = nullptr;
+        pressed = c.key;
+        quick_frame();
+        EXPECT_EQ(GetInventoryGuiFrame().pending_active_item, c.picked) << "key " << c.key;
+    }
+    // The quick slots are drawn after the screen step that applies a request: it waits for the same
+    // player's next update, and no other player's.
+    pressed = 31;
+    quick_frame();
+    PrepareInventoryGuiFrame(*mEntities, mPlayer);
+    EXPECT_EQ(GetInventoryGuiFrame().pending_active_item, second);
+    EXPECT_TRUE(GetInventoryGuiFrame().pending_requested);
+    quick_frame();
+    PrepareInventoryGuiFrame(*mEntities, Entity("other player"));
+    EXPECT_FALSE(GetInventoryGuiFrame().pending_requested);
+}
+
+// The debug spell panel adds a clicked action's card to the held wand while the wand's deck, less its
+// always-cast cards, has room: a deck of 3 with one always-cast card takes one more, then nothing.
+TEST_F(InventoryGridTest, TheDebugSpellPanelAddsCardsToTheHeldWandUntilItsUsableDeckIsFull)
+{
+    SetGunActionCollector([](std::vector<ConfigGunActionInfo>& list, std::map<std::string, ConfigGunActionInfo>& by_id) {
+        ConfigGunActionInfo bolt;
+        bolt.action_id = "PANEL_BOLT";
+        bolt.action_name = "panel bolt";
+        bolt.action_sprite_filename = "card.png";
+        list.push_back(bolt);
+        by_id[bolt.action_id] = bolt;
+    });
+    GetGunActionInfos();
+    ZEF::Entity* wand = Wand(3);
+    mEntities->GetFirstComponent<ItemComponent>(Card(wand, {0, 0}, "ALWAYS"))->permanently_attached = true;
+    GetInventoryGuiFrame().active_item = wand;
+    InventoryGuiComponent component;
+    component.mActive = true;
+    GetGuiEnvironment().debug_enabled = true;
+    const GuiVec2 first_cell(3.0f + kCell / 2.0f, 3.0f + kCell / 2.0f);
+    for (int click = 0; click < 2; ++click) {
+        NextFrame(mGui, 1);
+        DebugSummonerPanel(*mEntities, mPlayer, component, mGui);
+        Press(first_cell.x, first_cell.y);
+        NextFrame(mGui, 1);
+        DebugSummonerPanel(*mEntities, mPlayer, component, mGui);
+        Release(first_cell.x, first_cell.y);
+        NextFrame(mGui, 1);
+        DebugSummonerPanel(*mEntities, mPlayer, component, mGui);
+    }
+    EXPECT_EQ(Deck(wand), std::vector<std::string>({"ALWAYS", "PANEL_BOLT"}));
+    EXPECT_TRUE(GetInventoryGuiFrame().wand_changed);
+    ResetGunActionTable();
+}
+
+// A card's box lists the explosion of the lightning its projectile carries, after the projectile's own
+// damage and before its spread and speed.
+TEST_F(InventoryGridTest, ACardsBoxListsTheExplosionOfItsProjectilesLightning)
+{
+    SetGunActionCollector([](std::vector<ConfigGunActionInfo>& list, std::map<std::string, ConfigGunActionInfo>& by_id) {
+        ConfigGunActionInfo arc;
+        arc.action_id = "TEST_ARC";
+        arc.projectile_file = "data/entities/projectiles/deck/arc_bolt.xml";
+        list.push_back(arc);
+        by_id[arc.action_id] = arc;
+    });
+    GetGunActionInfos();
+    std::vector<std::string> shown;
+    for (const TooltipRow& row : CardRows(*mEntities, Card(mFull, {0, 0}, "test_arc"))) {
+        shown.push_back(std::to_string(row.first_id) + " " + row.value);
+    }
+    const std::vector<std::string> expected = {"107 60", "113 6"};
+    const auto at = std::search(shown.begin(), shown.end(), expected.begin(), expected.end());
+    ASSERT_NE(at, shown.end()) << ::testing::PrintToString(shown);
+    EXPECT_EQ(at[-1].substr(0, 3), "89 ") << "the projectile's damage comes first";
+    EXPECT_EQ(at[2].substr(0, 4), "143 ") << "then its spread";
+    ResetGunActionTable();
 }
 
 } // namespace

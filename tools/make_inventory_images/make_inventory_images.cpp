@@ -8,13 +8,15 @@
 //   glyphs of the item boxes' rows, the warning and the information icon);
 //   "ui_gfx/inventory_large/background.png" (640 x 360: the shade behind the open screen, darkest at the
 //   top left where the boxes stand) and "inventory_box_inactive_overlay.png" (16 x 16: grey hatching over a
-//   cell that cannot be edited here).
+//   cell that cannot be edited here), "item_bg_purchase_{1,2}.png" (16 x 16: the two glows that blink
+//   behind a card just bought).
 // Output is deterministic.
 //
 //   make_inventory_images <data folder>
 
 #include "common/pixel_png.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -172,6 +174,14 @@ uint32_t Background(int x, int y)
     return Rgba(8, 8, 14, static_cast<int>(40.0f + 120.0f * shade));
 }
 
+// A round glow behind a bought card, `strength` its brightest alpha.
+uint32_t PurchaseGlow(int x, int y, float strength)
+{
+    const float d = std::hypot(static_cast<float>(x) - 7.5f, static_cast<float>(y) - 7.5f) / 8.0f;
+    const float a = std::max(0.0f, 1.0f - d * d) * strength;
+    return Rgba(240, 206, 96, static_cast<int>(a * 255.0f));
+}
+
 bool WriteInventory(const std::string& ui)
 {
     for (const Icon& icon : InventoryIcons()) {
@@ -185,7 +195,11 @@ bool WriteInventory(const std::string& ui)
         !WritePixelPng(ui + "/inventory_large/background.png", 640, 360, Background) ||
         !WritePixelPng(ui + "/inventory_large/inventory_box_inactive_overlay.png", 16, 16, [](int x, int y) {
             return (x + y) % 4 == 0 ? Rgba(120, 120, 128, 150) : Rgba(40, 40, 46, 110);
-        })) {
+        }) ||
+        !WritePixelPng(ui + "/inventory_large/item_bg_purchase_1.png", 16, 16,
+                       [](int x, int y) { return PurchaseGlow(x, y, 0.45f); }) ||
+        !WritePixelPng(ui + "/inventory_large/item_bg_purchase_2.png", 16, 16,
+                       [](int x, int y) { return PurchaseGlow(x, y, 0.9f); })) {
         return false;
     }
     std::ofstream xml(ui + "/inventory/highlight.xml");

@@ -158,4 +158,17 @@ void RefreshInventoryGuiSettings()
     s.action_info_offset2 = language.ui_action_info_offset2;
     auto* config = dynamic_cast<SelkorAppConfig*>(zoru::IPlatform::Instance()->GetApplicationConfig());
     s.icons_always_clickable = config && config->ui_inventory_icons_always_clickable;
+    s.wand_slots_consumed = DESIGN_WAND_SLOTS_ARE_CONSUMED;
+    s.debug_panel_x = INVENTORY_DEBUG_X;
+    s.debug_panel_y = INVENTORY_DEBUG_Y;
+    if (config) {
+        const KeyBindingsConfig& keys = config->keyboard_controls;
+        const KeyBinding* slots[8] = {&keys.key_item_slot1, &keys.key_item_slot2, &keys.key_item_slot3,
+                                      &keys.key_item_slot4, &keys.key_item_slot5, &keys.key_item_slot6,
+                                      &keys.key_item_slot7, &keys.key_item_slot8};
+        for (int i = 0; i < 8; ++i) {
+            s.quick_slot_keys[i][0] = slots[i]->primary;
+            s.quick_slot_keys[i][1] = slots[i]->secondary;
+        }
+    }
 }

@@ -10,6 +10,7 @@
 #include "component_updators/projectiles/hitbox_queries.h"
 #include "component_updators/wands/gun_action_table.h"
 #include "components/items/inventory2_component.h"
+#include "components/items/inventory_gui_component.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
 #include "components/items/item_stash_component.h"
@@ -23,6 +24,7 @@
 #include "ui/inventory/inventory_gui_settings.h"
 #include "ui/inventory/inventory_moves.h"
 #include "ui/inventory/item_tooltip.h"
+#include "ui/inventory/quick_slot_keys.h"
 #include "ui/inventory/slot_grid.h"
 
 #include <algorithm>
@@ -43,6 +45,10 @@ constexpr const char* kWarningIcon = "data/ui_gfx/inventory/icon_warning.png";
 constexpr const char* kInfoIcon = "data/ui_gfx/inventory/icon_info.png";
 constexpr const char* kInfoBoxImage = "data/ui_gfx/inventory/inventory_colors.png";
 constexpr const char* kNumberFont = "data/fonts/font_small_numbers.xml";
+constexpr const char* kPurchaseImages[2] = {"data/ui_gfx/inventory_large/item_bg_purchase_2.png",
+                                            "data/ui_gfx/inventory_large/item_bg_purchase_1.png"};
+// The bought card's background swaps images every this many platform frames.
+constexpr int32_t kPurchaseBlinkFrames = 20;
 
 struct SwapEntry
 {
@@ -300,8 +306,7 @@ void HandleSlotResult(ZEF::Entity* child, ItemComponent& item, const ImGuiWidget
         *args.selected = item.inventory_slot;
         if (child->mParent == frame.quick &&
             manager.GetFirstComponentIncludingDisabled<AbilityComponent>(child)) {
-            frame.pending_active_item = child;
-            frame.pending_requested = true;
+            RequestActiveItem(child);
         }
     }
     if (result.right_clicked) {
@@ -430,6 +435,38 @@ void DrawUsesNumber(ImGuiContext& gui, ZEF::Entity* child, const ItemComponent& 
              ImGuiFontRef{kNumberFont, true}, gui.GetTheme().text_colour);
 }
 
+// A wand in the quick inventory shows the durability of its slots when slots wear out ("?" unknown).
+void DrawChargesNumber(ImGuiContext& gui, ZEF::Entity* child, const ImGuiWidgetResult& result, bool in_quick)
+{
+    if (!in_quick || result.dragging || !GetInventoryGuiSettings().wand_slots_consumed) {
+        return;
+    }
+    const auto* ability = GetInventoryGuiFrame().manager->GetFirstComponentIncludingDisabled<AbilityComponent>(child);
+    if (!ability) {
+        return;
+    }
+    const int32_t durability = ability->current_slot_durability;
+    gui.Text(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(child)) + 1, result.x + 3.0f, result.y - 5.0f,
+             durability < 0 ? "?" : std::to_string(durability), ImGuiFlags::kNotClickable | 1u, -2.0f, 1.0f,
+             ImGuiFontRef{kNumberFont, true}, gui.GetTheme().text_colour);
+}
+
+// The card bought last blinks behind its image until the time the purchase keeps the box shown.
+void DrawPurchaseHighlight(ImGuiContext& gui, ZEF::Entity* child, const ImGuiWidgetResult& result)
+{
+    const InventoryGuiFrame& frame = GetInventoryGuiFrame();
+    const auto* owner = frame.manager->GetFirstComponent<InventoryGuiComponent>(frame.entity);
+    if (!owner || owner->mLastPurchasedAction != child ||
+        owner->mLastFrameActionsVisible < GetGuiEnvironment().game_frame) {
+        return;
+    }
+    const int32_t r = (owner->mLastFrameActionsVisible - ReadGuiInput().frame) % (2 * kPurchaseBlinkFrames);
+    // An id of its own: the item's id belongs to its slot widget, whose drag state it would reset.
+    gui.ImageFile(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(child)) + 2, result.x, result.y,
+                  kPurchaseImages[r <= kPurchaseBlinkFrames ? 0 : 1], 1.0f, 0.5f, 1.0f,
+                  ImGuiFlags::kNotClickable | 1u, 0.0f);
+}
+
 } // namespace
 
 ImGuiWidgetResult DrawInventoryItemSlot(ImGuiContext& gui, const InventorySlotGridArgs& args)
@@ -474,10 +511,13 @@ ImGuiWidgetResult DrawInventoryItemSlot(ImGuiContext& gui, const InventorySlotGr
         const bool in_quick = container == frame.quick;
         ZEF::Entity* a = child;
         const bool editable = args.editable;
+        const int32_t key = in_quick ? GetQuickSlotKeyPrimary(manager, child, cell.x) : -1;
+        const int32_t second_key = in_quick ? GetQuickSlotKeySecondary(manager, child, cell.x) : -1;
         const ImGuiWidgetResult result = gui.ItemSlotFile(
             id, at.x, at.y, image, "", SlotItemFlags(child, *item, args, gui), kItemDepth, 0,
             [a, editable](ImGuiWidget* widget) { return ItemSlotDropRule(a, editable, widget); },
-            child == frame.active_item, 0, 0, 0xffffffffu);
+            child == frame.active_item, std::max(key, 0), std::max(second_key, 0),
+            GetItemMaterialColor(manager, child));
         if (const ImGuiWidget* record = gui.Impl().FindWidget(id)) {
             frame.carried[record] = EntityRegistry::AddEntity(child);
         }
@@ -496,6 +536,8 @@ ImGuiWidgetResult DrawInventoryItemSlot(ImGuiContext& gui, const InventorySlotGr
             DrawWandTooltip(gui, tooltip);
         }
         DrawUsesNumber(gui, child, *item, result, in_quick);
+        DrawChargesNumber(gui, child, result, in_quick);
+        DrawPurchaseHighlight(gui, child, result);
     }
     if (own_ability && item_count == 0) {
         DrawInventoryInfoIcon(gui, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(own_ability)),

@@ -24,8 +24,11 @@ void PrepareInventoryGuiFrame(ZEF::EntityManager& manager, ZEF::Entity* entity)
     frame.slot_size = GetInventoryGuiSettings().icon_size;
     frame.inventory = manager.GetFirstComponent<Inventory2Component>(entity);
     frame.active_item = frame.inventory ? GetActiveItem(*frame.inventory) : nullptr;
-    frame.pending_active_item = nullptr;
-    frame.pending_requested = false;
+    const bool carried_over = frame.pending_requested && frame.pending_owner_id != 0 &&
+                              EntityRegistry::GetEntity(frame.pending_owner_id) == entity;
+    frame.pending_active_item = carried_over ? EntityRegistry::GetEntity(frame.pending_item_id) : nullptr;
+    frame.pending_requested = frame.pending_active_item != nullptr;
+    frame.pending_owner_id = 0;
     frame.quick = nullptr;
     frame.full = nullptr;
     // When several children carry a name the last one wins.
@@ -56,4 +59,13 @@ uint64_t ItemWidgetId(ZEF::EntityManager& manager, ZEF::Entity* item)
 {
     const auto* component = manager.GetFirstComponentIncludingDisabled<ItemComponent>(item);
     return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(component));
+}
+
+void RequestActiveItem(ZEF::Entity* item)
+{
+    InventoryGuiFrame& frame = GetInventoryGuiFrame();
+    frame.pending_active_item = item;
+    frame.pending_requested = true;
+    frame.pending_owner_id = EntityRegistry::AddEntity(frame.entity);
+    frame.pending_item_id = EntityRegistry::AddEntity(item);
 }

@@ -27,6 +27,10 @@ struct InventoryGuiFrame
     ZEF::Entity* active_item = nullptr;
     ZEF::Entity* pending_active_item = nullptr;
     bool pending_requested = false;
+    // A request made after the player's screen step (by the HUD's quick slots, drawn later in the
+    // frame) waits for that player's next update; held by ids, the item may go meanwhile.
+    uint32_t pending_owner_id = 0;
+    uint32_t pending_item_id = 0;
     bool can_edit = false;
     bool wand_changed = false;
     int32_t slot_size = 24;
@@ -39,10 +43,13 @@ struct InventoryGuiFrame
 };
 
 InventoryGuiFrame& GetInventoryGuiFrame();
-// Makes the entity the one being drawn: its inventories, its active item, no pending change, wands
-// editable only in debug mode (the caller widens that).
+// Makes the entity the one being drawn: its inventories, its active item, the change of active item it
+// asked for late in its last update (none for another player or an item gone), wands editable only in
+// debug mode (the caller widens that).
 void PrepareInventoryGuiFrame(ZEF::EntityManager& manager, ZEF::Entity* entity);
 // The item entity an item widget carried when last drawn; null when none or gone.
 ZEF::Entity* CarriedItem(const ImGuiWidget* widget);
+// Asks for the item to become the active item of the player being drawn.
+void RequestActiveItem(ZEF::Entity* item);
 // The stable widget id of an item: the identity of its ItemComponent.
 uint64_t ItemWidgetId(ZEF::EntityManager& manager, ZEF::Entity* item);

@@ -45,6 +45,12 @@ struct InventoryGuiSettings
     float wand_info_offset2 = 0.0f;
     float action_info_offset2 = 0.0f;
     bool icons_always_clickable = false;
+    float debug_panel_x = 3.0f; // the debug spell panel's grid
+    float debug_panel_y = 3.0f;
+    bool wand_slots_consumed = false; // wands show their slots' durability
+    // The keyboard's quick-slot keys (scancodes, 0 none): slots 1 to 4 for wands, 5 to 8 for the rest;
+    // the primary key first. The defaults are the number keys 1 to 8.
+    int32_t quick_slot_keys[8][2] = {{30, 0}, {31, 0}, {32, 0}, {33, 0}, {34, 0}, {35, 0}, {36, 0}, {37, 0}};
 
     // [SECTION] Services
     std::function<int32_t()> orbs_collected;

@@ -15,6 +15,7 @@
 #include "gameplay_utils/game_effect_queries.h"
 #include "ui/imgui_context.h"
 #include "ui/inventory/boss_bar.h"
+#include "ui/inventory/debug_summoner_panel.h"
 #include "ui/inventory/effect_icons.h"
 #include "ui/inventory/inventory_grid.h"
 #include "ui/inventory/inventory_gui_frame.h"
@@ -200,6 +201,7 @@ void InventoryGuiSystem::DrawScreen(ZEF::Entity* entity, InventoryGuiComponent& 
     if (component.mActive || component.mLastFrameActionsVisible >= now) {
         DrawActionStorage(gui, *frame.inventory, frame.can_edit);
     }
+    DebugSummonerPanel(*mEntityManager, entity, component, gui);
     if (frame.wand_changed && frame.active_item) {
         InitItemActionEntity(*mEntityManager, entity, frame.active_item);
     }

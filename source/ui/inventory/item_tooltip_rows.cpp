@@ -5,6 +5,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_template.h"
 #include "component_updators/wands/gun_action_table.h"
+#include "components/electricity/lightning_component.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
 #include "components/projectiles/projectile_component.h"
@@ -55,36 +56,32 @@ TooltipRow Compared(TooltipRow row, float mine, float theirs, bool less_better, 
     return row;
 }
 
-const ProjectileComponent* FirstProjectile(const std::string& file)
+// The first component of the type in the entity file's template; nothing is created.
+template <typename C> const C* FirstInTemplate(const std::string& file)
 {
-    if (file.empty()) {
-        return nullptr;
-    }
-    const EntityTemplate* entity = LoadEntityTemplate(file);
+    const EntityTemplate* entity = file.empty() ? nullptr : LoadEntityTemplate(file);
     if (!entity) {
         return nullptr;
     }
     for (ZEF::Component* component : entity->mComponents) {
-        if (auto* projectile = dynamic_cast<const ProjectileComponent*>(component)) {
-            return projectile;
+        if (auto* found = dynamic_cast<const C*>(component)) {
+            return found;
         }
     }
     return nullptr;
 }
 
-void AddProjectileRows(std::vector<TooltipRow>& rows, const ProjectileComponent& p)
+void AddExplosionRows(std::vector<TooltipRow>& rows, const ConfigExplosion& explosion, uint64_t first_id)
 {
-    const size_t first = rows.size();
+    rows.push_back(Row("damage_explosion", first_id, "$inventory_dmg_explosion",
+                       std::to_string(static_cast<int>(explosion.damage * 100.0f))));
+    rows.push_back(Row("explosion_radius", first_id + 6, "$inventory_explosion_radius",
+                       std::to_string(static_cast<int>(explosion.explosion_radius))));
+}
+
+void AddTypedProjectileRows(std::vector<TooltipRow>& rows, const ProjectileComponent& p)
+{
     const float m = Multiplier();
-    if (p.damage != 0.0f) {
-        rows.push_back(Row("damage_projectile", 89, "$inventory_damage", FormatHpValue(p.damage, m)));
-    }
-    if (p.config_explosion.damage != 0.0f && (p.on_lifetime_out_explode || p.on_death_explode)) {
-        rows.push_back(Row("damage_explosion", 95, "$inventory_dmg_explosion",
-                           std::to_string(static_cast<int>(p.config_explosion.damage * 100.0f))));
-        rows.push_back(Row("explosion_radius", 101, "$inventory_explosion_radius",
-                           std::to_string(static_cast<int>(p.config_explosion.explosion_radius))));
-    }
     const struct
     {
         float value;
@@ -107,6 +104,28 @@ void AddProjectileRows(std::vector<TooltipRow>& rows, const ProjectileComponent&
     if (p.speed_max != 0.0f) {
         rows.push_back(Row("speed_multiplier", 149, "$inventory_speed",
                            std::to_string(static_cast<int>((p.speed_min + p.speed_max) * 0.5f))));
+    }
+}
+
+// The rows of the card's projectile file: its projectile's damage and explosion, its lightning's
+// explosion, then the projectile's typed damage, spread and speed.
+void AddProjectileRows(std::vector<TooltipRow>& rows, const std::string& file)
+{
+    const size_t first = rows.size();
+    const ProjectileComponent* projectile = FirstInTemplate<ProjectileComponent>(file);
+    const LightningComponent* lightning = FirstInTemplate<LightningComponent>(file);
+    if (projectile && projectile->damage != 0.0f) {
+        rows.push_back(Row("damage_projectile", 89, "$inventory_damage", FormatHpValue(projectile->damage, Multiplier())));
+    }
+    if (projectile && projectile->config_explosion.damage != 0.0f &&
+        (projectile->on_lifetime_out_explode || projectile->on_death_explode)) {
+        AddExplosionRows(rows, projectile->config_explosion, 95);
+    }
+    if (lightning && lightning->config_explosion.damage != 0.0f) {
+        AddExplosionRows(rows, lightning->config_explosion, 107);
+    }
+    if (projectile) {
+        AddTypedProjectileRows(rows, *projectile);
     }
     if (rows.size() > first) {
         rows.back().advance += 8.0f;
@@ -277,9 +296,7 @@ std::vector<TooltipRow> CardRows(ZEF::EntityManager& manager, ZEF::Entity* card)
     }
     rows.push_back(Row("reload_time", 83, "$inventory_manadrain",
                        std::to_string(static_cast<int>(info.action_mana_drain)), 16.0f));
-    if (const ProjectileComponent* projectile = FirstProjectile(info.projectile_file)) {
-        AddProjectileRows(rows, *projectile);
-    }
+    AddProjectileRows(rows, info.projectile_file);
     AddModifierRows(rows, info);
     return rows;
 }
