@@ -20,6 +20,7 @@ const uint32_t kFire = Rgba(0xff, 0x6a, 0x00);
 const uint32_t kGas = Rgba(0xb0, 0x5a, 0xd8);
 const uint32_t kAlcohol = Rgba(0xe8, 0xd5, 0xa0);
 const uint32_t kFungi = Rgba(0xaa, 0x3e, 0xec);
+const uint32_t kHealing = Rgba(0xff, 0x6a, 0xb4);
 
 // The hills' ground line lies between these rows where the start places sit; everything opened above
 // it is sky anyway, and what lies under it is kept or walled.
@@ -173,6 +174,25 @@ uint32_t SpringPixel(int x, int y)
     return wy < -104 ? kFungi : kKeep;
 }
 
+// The healing basin west of the spring, at (-142, -120): a rock bowl of the healing liquid a player can
+// stand in, holding about 150 cells, more than the bomb wand needs to drink it and double its card's uses.
+constexpr int kBasinW = 36;
+constexpr int kBasinH = 22;
+
+uint32_t BasinPixel(int x, int y)
+{
+    constexpr int kLevel = -109;
+    const int wy = -120 + y;
+    const int depth = BowlDepth(x, 0, kBasinW - 1, 10);
+    if (wy < kLevel) {
+        return 0;
+    }
+    if (wy <= kLevel + depth - 3) {
+        return kHealing;
+    }
+    return wy <= kLevel + depth + 2 ? kRock : kKeep;
+}
+
 // The gantry east of the start, at x 300: a brick beam high over the ground (88 cells above the hills'
 // ground line, so that walkers and fliers pass under it) that a rope and a banner hang from. Its posts
 // are drawn behind the world (gantry_background.png), so they stand in the ground without blocking it.
@@ -202,6 +222,7 @@ bool WriteStartScenes(const std::string& scenes)
     ok = WritePixelPng(scenes + "camp.png", kCampW, kCampH, CampPixel) && ok;
     ok = WritePixelPng(scenes + "gas_pocket.png", kGasW, kGasH, GasPocketPixel) && ok;
     ok = WritePixelPng(scenes + "spring.png", kSpringW, kSpringH, SpringPixel) && ok;
+    ok = WritePixelPng(scenes + "healing_basin.png", kBasinW, kBasinH, BasinPixel) && ok;
     ok = WritePixelPng(scenes + "gantry.png", kGantryW, kGantryH, GantryPixel) && ok;
     ok = WritePixelPng(scenes + "gantry_background.png", kGantryW, kGantryH, GantryBackgroundPixel) && ok;
     return ok;
