@@ -1,0 +1,42 @@
+# The chest west of the start in the running game: the player, set down between it and the crate, fires
+# the bolt wand at it until it breaks. It scatters two or three cards and a gold nugget; a script added to
+# the card file names each card that comes to lie in the world. The same world gives the same cards.
+include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
+
+file(READ ${DATA_DIR}/entities/misc/custom_cards/action.xml card)
+string(REPLACE "</Entity>"
+    "  <LuaComponent _tags=\"enabled_in_world\" script_source_file=\"data/scripts/scenario/card_report.lua\" execute_times=\"1\" />\n</Entity>"
+    card "${card}")
+file(WRITE ${WORK_DIR}/action.xml "${card}")
+set(files ${WORK_DIR}/action.xml data/entities/misc/custom_cards/action.xml
+    ${CMAKE_CURRENT_LIST_DIR}/data/card_report.lua data/scripts/scenario/card_report.lua)
+
+# The chest slides down the sand bank into the pond, below and left of the player, where the wand aims
+# (internal pixels, 1280 × 720; the camera leads towards the mouse).
+set(input "40: mm 560 600" "60: md 560 600 left" "230: mu 560 600 left" "260: kd F2" "261: ku F2")
+
+function(break_chest name out_var)
+    scenario_run(${name} SEED 12345 FRAMES 300 ARGS -single_threaded_loading TUNABLES DESIGN_PLAYER_START_POS_X=175
+        INPUT ${input} FILES ${files})
+    scenario_expect_not_in_log("Lua error")
+    # The chest comes to rest at about x 138; the hills' own cards lie far from it.
+    string(REGEX MATCHALL "scenario card [A-Z_0-9]+ at -?[0-9]+" lines "${SCENARIO_LOG}")
+    set(cards)
+    foreach(line ${lines})
+        string(REGEX MATCH "card ([A-Z_0-9]+) at (-?[0-9]+)" found "${line}")
+        if(CMAKE_MATCH_2 GREATER 120 AND CMAKE_MATCH_2 LESS 160)
+            list(APPEND cards ${CMAKE_MATCH_1})
+        endif()
+    endforeach()
+    set(${out_var} "${cards}" PARENT_SCOPE)
+endfunction()
+
+break_chest(first first_cards)
+list(LENGTH first_cards count)
+message(STATUS "chest: ${first_cards}")
+scenario_expect_number("cards the broken chest scattered" "${count}" GREATER_EQUAL 2)
+scenario_expect_number("cards the broken chest scattered" "${count}" LESS_EQUAL 3)
+break_chest(second second_cards)
+if(NOT first_cards STREQUAL second_cards)
+    message(FATAL_ERROR "the same chest scattered other cards: ${first_cards} against ${second_cards}")
+endif()
