@@ -126,6 +126,8 @@ private:
     kuvo::math::CVector2<float> mPlayerBoundsMax;
     // The free camera's target; it follows the camera while the free camera is off.
     kuvo::math::CVector2<float> mFreeCameraPos;
+    // Set by scripts (GameSetCameraFree): the camera step then leaves the camera where scripts put it.
+    bool mCameraFree = false;
     kuvo::math::CVector2<float> mDeathPosition;
     kuvo::math::CVector2<float> mDeathCameraTarget;
 };
