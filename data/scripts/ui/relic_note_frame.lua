@@ -13,7 +13,7 @@ local height = tonumber( LUI_GetValue( "screen_height" ) ) or 180
 local frame = LUI_LoadSprite( "data/ui_gfx/1px_white.png" )
 LUI_SpriteSetName( frame, "" )
 LUI_SpriteMoveTo( frame, width * 0.33, height * 0.27 )
-LUI_SpriteSetScale( frame, width * 0.36, height * 0.3 )
+LUI_SpriteSetScale( frame, width * 0.36, height * 0.23 )
 LUI_SpriteSetColor( frame, 0.14, 0.11, 0.08 )
 LUI_SpriteSetAlpha( frame, 0 )
 
