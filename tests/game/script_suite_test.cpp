@@ -1,7 +1,8 @@
 // The script suite: one event script, run by a director of a test folder over the shipped data, calls
 // every built-in game function that this version builds once with valid arguments in a world with a
-// world state, a player and a script component being run. Nothing may report a script error or a
-// function that is not built; a call of EntityLoad without arguments reports exactly its count check.
+// world state, a player, a script component being run and a cell world with its rigid bodies. Nothing
+// may report a script error or a function that is not built; a call of EntityLoad without arguments
+// reports exactly its count check.
 
 #include "component_framework/component_buffer.h"
 #include "component_framework/entity_manager.h"
@@ -10,9 +11,16 @@
 #include "components/world_props/world_state_component.h"
 #include "game/application/game_director.h"
 #include "game/application/script_setup.h"
+#include "gameplay_utils/physics_context.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/cells/serialize_material.h"
+#include "grid/core/grid_chunk_map.h"
+#include "grid/world/grid_world.h"
 #include "lua/lua_manager.h"
+#include "physics/cell_body_world.h"
 #include "lua/script_services.h"
 #include "lua/script_update_context.h"
+#include "support/data_set_root.h"
 #include "support/log_capture.h"
 #include "support/scratch_working_folder.h"
 #include "support/test_paths.h"
@@ -106,6 +114,17 @@ function run()
   GameGetVelocityCompVelocity(e) ; GenomeSetHerdId(e, "player") ; GetSurfaceNormal(0, 0, 10, 8)
   EntityConvertToMaterial(loaded, "water") ; GameGetPotionColorUint(e) ; GameGetIsGamepadConnected()
   AddMaterialInventoryMaterial(e, "water", 10) ; FindFreePositionForBody(1, 2, 0, 0, 4)
+  local box = PhysicsAddBodyCreateBox(e, "wood", 0, 0, 4, 3)
+  local crate = PhysicsAddBodyImage(e, "data/entities/props/crate.png", "wood", 10, 0)
+  suite_bodies = box .. " " .. crate
+  PhysicsAddJoint(e, box, crate) ; PhysicsApplyForce(e, 1, 0) ; PhysicsSetStatic(e, true)
+  PhysicsRemoveJoints(0, 0, 60, 60)
+  LooseChunk(200, 200, "data/entities/props/crate.png", 100)
+  GameCreateParticle("water", 100, 100, 3, 5, 5, true)
+  local shot = EntityLoad("data/entities/projectiles/deck/arc_bolt.xml", 100, 100)
+  GameShootProjectile(e, 100, 100, 150, 100, shot, false)
+  GameSetCameraFree(false)
+  LoadPixelScene("data/biome_impl/pixel_scenes/shrine.png", "", 300, 300, "", true, false, { ["ff0000"] = "rock" })
   EntityKill(child)
   suite_done = true
   EntityLoad()
@@ -128,9 +147,24 @@ protected:
         Write("data/suite/suite.lua", kSuite);
         Write("data/suite/helper.lua", "function helper() end\n");
         RegisterGameComponents();
-        // With the systems, as in a running game.
+        // With the systems, as in a running game, and a cell world with its rigid bodies, ground below.
         InitEntitySystem(true);
         InstallScripting();
+        {
+            DataSetRoot root;
+            mMaterials.LoadMaterials("data/materials.xml");
+        }
+        grid::SetMaterialRegistry(&mMaterials);
+        mWorld = std::make_unique<grid::GridWorld>(nullptr, false, 512, 512, nullptr, &mMaterials);
+        mWorld->GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+        for (int32_t y = 190; y < 240; ++y) {
+            for (int32_t x = 180; x < 260; ++x) {
+                mWorld->CreateCell(x, y, mMaterials.GetType("rock"), true);
+            }
+        }
+        mBodies = std::make_unique<grid::CellBodyWorld>(*mWorld);
+        GetPhysicsContext().grid_world = mWorld.get();
+        GetPhysicsContext().bodies = mBodies.get();
     }
     void TearDown() override
     {
@@ -138,6 +172,10 @@ protected:
         GetGlobalEntityManager()->DestroyAllEntities();
         // Components the suite removed wait for the end of a frame, which a test never reaches.
         ZEF::FlushDeferredComponentDeletes();
+        mBodies.reset();
+        mWorld.reset();
+        GetPhysicsContext() = PhysicsContext();
+        grid::SetMaterialRegistry(nullptr);
         SetScriptServices({});
         mFolder.reset();
         LogCapture::TearDown();
@@ -145,6 +183,9 @@ protected:
     static void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
     std::unique_ptr<ScratchWorkingFolder> mFolder;
+    CellFactory mMaterials;
+    std::unique_ptr<grid::GridWorld> mWorld;
+    std::unique_ptr<grid::CellBodyWorld> mBodies;
 };
 
 } // namespace
@@ -169,6 +210,9 @@ TEST_F(ScriptSuite, EveryBuiltFunctionOnceWithValidArgumentsReportsNothing)
     lua_State* state = director.GetLuaManager()->GetState();
     lua_getfield(state, LUA_GLOBALSINDEX, "suite_done");
     EXPECT_TRUE(lua_toboolean(state, -1)) << "the suite ran to its end:\n" << log;
+    lua_pop(state, 1);
+    lua_getfield(state, LUA_GLOBALSINDEX, "suite_bodies");
+    EXPECT_STREQ(lua_tostring(state, -1), "1000 1001") << "both script bodies were made:\n" << log;
     lua_pop(state, 1);
     EXPECT_EQ(log.find("rror at"), std::string::npos) << log;
     EXPECT_EQ(log.find("is not built"), std::string::npos) << log;
