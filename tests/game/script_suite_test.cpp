@@ -4,32 +4,14 @@
 // may report a script error or a function that is not built; a call of EntityLoad without arguments
 // reports exactly its count check.
 
-#include "component_framework/component_buffer.h"
-#include "component_framework/entity_manager.h"
-#include "components/component_registrations.h"
 #include "components/scripting/lua_component.h"
 #include "components/world_props/world_state_component.h"
 #include "game/application/game_director.h"
-#include "game/application/script_setup.h"
-#include "gameplay_utils/physics_context.h"
-#include "grid/cells/cell_factory.h"
-#include "grid/cells/serialize_material.h"
-#include "grid/core/grid_chunk_map.h"
-#include "grid/world/grid_world.h"
 #include "lua/lua_manager.h"
-#include "physics/cell_body_world.h"
-#include "lua/script_services.h"
-#include "lua/script_update_context.h"
-#include "support/data_set_root.h"
-#include "support/log_capture.h"
-#include "support/scratch_working_folder.h"
-#include "support/test_paths.h"
+#include "script_world_fixture.h"
 
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <lua.hpp>
-#include <memory>
 #include <string>
 
 namespace {
@@ -131,61 +113,19 @@ function run()
 end
 )";
 
-class ScriptSuite : public LogCapture
+class ScriptSuite : public ScriptWorldFixture
 {
 protected:
     void SetUp() override
     {
-        LogCapture::SetUp();
-        mFolder = std::make_unique<ScratchWorkingFolder>("script_suite");
-        // The shipped data, folder by folder, beside the suite's own folder.
+        ScriptWorldFixture::SetUp();
         std::filesystem::create_directories("data/suite");
-        for (const auto& entry : std::filesystem::directory_iterator(TOLVEK_DATA_DIR)) {
-            std::filesystem::create_symlink(entry.path(), "data" / entry.path().filename());
-        }
         Write("data/suite/events.txt", "data/suite/suite.lua\n");
         Write("data/suite/suite.lua", kSuite);
         Write("data/suite/helper.lua", "function helper() end\n");
-        RegisterGameComponents();
-        // With the systems, as in a running game, and a cell world with its rigid bodies, ground below.
-        InitEntitySystem(true);
-        InstallScripting();
-        {
-            DataSetRoot root;
-            mMaterials.LoadMaterials("data/materials.xml");
-        }
-        grid::SetMaterialRegistry(&mMaterials);
-        mWorld = std::make_unique<grid::GridWorld>(nullptr, false, 512, 512, nullptr, &mMaterials);
-        mWorld->GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
-        for (int32_t y = 190; y < 240; ++y) {
-            for (int32_t x = 180; x < 260; ++x) {
-                mWorld->CreateCell(x, y, mMaterials.GetType("rock"), true);
-            }
-        }
-        mBodies = std::make_unique<grid::CellBodyWorld>(*mWorld);
-        GetPhysicsContext().grid_world = mWorld.get();
-        GetPhysicsContext().bodies = mBodies.get();
+        // Ground where the chunk breaks loose.
+        Fill(180, 190, 80, 50, "rock");
     }
-    void TearDown() override
-    {
-        SetUpdatedComponent(nullptr);
-        GetGlobalEntityManager()->DestroyAllEntities();
-        // Components the suite removed wait for the end of a frame, which a test never reaches.
-        ZEF::FlushDeferredComponentDeletes();
-        mBodies.reset();
-        mWorld.reset();
-        GetPhysicsContext() = PhysicsContext();
-        grid::SetMaterialRegistry(nullptr);
-        SetScriptServices({});
-        mFolder.reset();
-        LogCapture::TearDown();
-    }
-    static void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
-
-    std::unique_ptr<ScratchWorkingFolder> mFolder;
-    CellFactory mMaterials;
-    std::unique_ptr<grid::GridWorld> mWorld;
-    std::unique_ptr<grid::CellBodyWorld> mBodies;
 };
 
 } // namespace
