@@ -102,7 +102,8 @@ void SetPhysicsBodiesStatic(ZEF::Entity* entity, bool is_static)
     if (!entity || !entities) {
         return;
     }
-    ZEF::ComponentIterator<PhysicsBodyComponent> it = entities->GetComponentIterator<PhysicsBodyComponent>(entity);
+    ZEF::ComponentIterator<PhysicsBodyComponent> it =
+        entities->GetComponentIterator<PhysicsBodyComponent>(entity);
     while (PhysicsBodyComponent* component = it.Next()) {
         if (!IsBodyAlive(component)) {
             continue;
@@ -152,16 +153,16 @@ int lua_PhysicsAddBodyImage(lua_State* state)
         }
     }
     PhysicsBodySystem* bodies = BodySystem();
-    PushInteger(state, bodies ? bodies->AddPhysicsImage(entity, is_circle, centered, offset_x, offset_y, image,
-                                                        material)
+    PushInteger(state, bodies ? bodies->AddPhysicsImage(entity, is_circle, centered, offset_x, offset_y,
+                                                        image, material)
                               : 0);
     return 1;
 }
 
 int lua_PhysicsAddBodyCreateBox(lua_State* state)
 {
-    constexpr const char* kSignature =
-        "PhysicsAddBodyImage( entity_id, material, offset_x, offset_y, width, height, bool centered = false )";
+    constexpr const char* kSignature = "PhysicsAddBodyImage( entity_id, material, offset_x, offset_y, width, "
+                                       "height, bool centered = false )";
     if (!CheckArgumentCount(state, 6, kSignature)) {
         return 0;
     }
@@ -173,7 +174,8 @@ int lua_PhysicsAddBodyCreateBox(lua_State* state)
     const int32_t width = ReadInteger(state, 5);
     const int32_t height = ReadInteger(state, 6);
     if (width < 1 || height < 1) {
-        logger_error << "LUA - " << kSignature << " - width and height <= 0: " << width << ", " << height << "\n";
+        logger_error << "LUA - " << kSignature << " - width and height <= 0: " << width << ", " << height
+                     << "\n";
         return 0;
     }
     // One opaque white pixel per cell of the box.
@@ -209,9 +211,10 @@ int lua_PhysicsAddJoint(lua_State* state)
         count >= 6 ? JOINT_TYPE::FromString(ReadString(state, 6, kSignature)) : JOINT_TYPE::REVOLUTE_JOINT;
     const bool breakable = count >= 7 ? ReadBool(state, 7) : true;
     PhysicsBodySystem* bodies = BodySystem();
-    PushInteger(state, bodies ? bodies->AddJointBetweenBodies(entity, ReadInteger(state, 2), ReadInteger(state, 3),
-                                                              count >= 5 ? &offset : nullptr, joint_type, breakable)
-                              : -1);
+    PushInteger(state,
+                bodies ? bodies->AddJointBetweenBodies(entity, ReadInteger(state, 2), ReadInteger(state, 3),
+                                                       count >= 5 ? &offset : nullptr, joint_type, breakable)
+                       : -1);
     return 1;
 }
 
@@ -229,7 +232,8 @@ int lua_PhysicsApplyForce(lua_State* state)
     ZEF::ComponentIterator<PhysicsBodyComponent> it =
         GetGlobalEntityManager()->GetComponentIterator<PhysicsBodyComponent>(entity);
     while (PhysicsBodyComponent* component = it.NextEnabled()) {
-        if (!IsBodyAlive(component) || component->is_static || component->mBody->GetType() != b2_dynamicBody) {
+        if (!IsBodyAlive(component) || component->is_static ||
+            component->mBody->GetType() != b2_dynamicBody) {
             continue;
         }
         WAIT_FOR_UNLOCKED_WORLD(GetPhysicsContext().GetPhysicsWorld());
@@ -280,13 +284,15 @@ int lua_PhysicsRemoveJoints(lua_State* state)
 
 int lua_LooseChunk(lua_State* state)
 {
-    constexpr const char* kSignature = "LooseChunk( world_pos_x, world_pos_y, image_filename, [max_durability] )";
+    constexpr const char* kSignature =
+        "LooseChunk( world_pos_x, world_pos_y, image_filename, [max_durability] )";
     if (!CheckArgumentCount(state, 3, kSignature)) {
         return 0;
     }
     const Vec2f position(ReadFloat(state, 1), ReadFloat(state, 2));
     const std::string file = ReadString(state, 3, kSignature);
-    const int32_t limit = lua_gettop(state) >= 4 ? ReadInteger(state, 4) : std::numeric_limits<int32_t>::max();
+    const int32_t limit =
+        lua_gettop(state) >= 4 ? ReadInteger(state, 4) : std::numeric_limits<int32_t>::max();
     const std::shared_ptr<const CachedImage> image = LoadImageCached(file);
     const int32_t width = image->GetWidth();
     const int32_t height = image->GetHeight();

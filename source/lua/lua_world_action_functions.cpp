@@ -50,7 +50,8 @@ int lua_GameCreateParticle(lua_State* state)
     for (int32_t i = 0; i < how_many && particles; ++i) {
         const float vx = RandomFloat(-xvel, xvel);
         const float vy = RandomFloat(-yvel, yvel);
-        grid::CellParticle* particle = particles->CreateParticle(material, x, y, vx, vy, just_visual, 0, false);
+        grid::CellParticle* particle =
+            particles->CreateParticle(material, x, y, vx, vy, just_visual, 0, false);
         if (particle && just_visual) {
             particle->mStreakLength = kVisualStreakLength;
             particle->mFlags |= grid::particle_flags::kStreak;
@@ -77,8 +78,8 @@ int lua_GameShootProjectile(lua_State* state)
     const float target_y = ReadFloat(state, 5);
     ZEF::Entity* projectile = entities->GetEntity(ReadInteger(state, 6));
     const bool send_message = lua_gettop(state) >= 7 ? ReadBool(state, 7) : true;
-    LaunchProjectile(*entities, shooter, start, target_x, target_y, projectile, nullptr, kLoneProjectileIndex, true,
-                     send_message);
+    LaunchProjectile(*entities, shooter, start, target_x, target_y, projectile, nullptr, kLoneProjectileIndex,
+                     true, send_message);
     return 0;
 }
 
@@ -96,7 +97,8 @@ int lua_GameSetCameraFree(lua_State* state)
 int lua_LoadPixelScene(lua_State* state)
 {
     constexpr const char* kSignature =
-        "Lua_LoadPixelScene( string materials_filename, string colors_filename, x, y, string background_file, "
+        "Lua_LoadPixelScene( string materials_filename, string colors_filename, x, y, string "
+        "background_file, "
         "skip_biome_checks = false, skip_edge_textures = false, color_to_material_table = {} )";
     if (!CheckArgumentCount(state, 4, kSignature)) {
         return 0;
@@ -120,7 +122,8 @@ int lua_LoadPixelScene(lua_State* state)
         }
     }
     if (scene.material_filename.empty()) {
-        logger_error << "LUA - " << kSignature << " material_filename is empty, we require a material_filename\n";
+        logger_error << "LUA - " << kSignature
+                     << " material_filename is empty, we require a material_filename\n";
         return 0;
     }
     scene.mGridWorld = GetPhysicsContext().grid_world;

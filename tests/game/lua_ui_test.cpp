@@ -171,7 +171,8 @@ TEST_F(LuaUiTest, PointerAndButtonsCallTheScriptInOrder)
     EXPECT_FALSE(mUi->OnMouseMove({105.0f, 25.0f})) << "the nameless sprite counts as empty space";
     EXPECT_FALSE(mUi->OnMouseDown({105.0f, 25.0f}, 2));
     mUi->OnKeyDown(44, 32);
-    EXPECT_EQ(Global("calls"), "over(1) gdown(1) up(0) down(1) gup(1) up(1) down(0) out(1) over(0) gdown(2) key(44) ");
+    EXPECT_EQ(Global("calls"),
+              "over(1) gdown(1) up(0) down(1) gup(1) up(1) down(0) out(1) over(0) gdown(2) key(44) ");
 }
 
 TEST_F(LuaUiTest, TimeOutsRunInDueOrderOnceTheClockIsPastThem)

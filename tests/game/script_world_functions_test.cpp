@@ -90,9 +90,10 @@ TEST_F(ScriptWorldFunctions, BoxesAndImagesBecomeBodiesOfTheirCells)
     ASSERT_EQ(bodies.size(), 2u);
     EXPECT_EQ(GetPhysicsBridge(bodies[0]->mBody)->mCells.size(), 12u);
     const std::string log = TakeLog();
-    EXPECT_NE(log.find("LUA - PhysicsAddBodyImage( entity_id, material, offset_x, offset_y, width, height, bool "
-                       "centered = false ) - width and height <= 0: 0, 3\n"),
-              std::string::npos)
+    EXPECT_NE(
+        log.find("LUA - PhysicsAddBodyImage( entity_id, material, offset_x, offset_y, width, height, bool "
+                 "centered = false ) - width and height <= 0: 0, 3\n"),
+        std::string::npos)
         << log;
     EXPECT_NE(log.find("couldn't find entity with id: 999999\n"), std::string::npos) << log;
 }
@@ -154,7 +155,9 @@ TEST_F(ScriptWorldFunctions, AChunkBreaksLooseUnderTheMasksOpaquePixelsOnly)
 TEST_F(ScriptWorldFunctions, PixelScenesGoToTheWorldGeneratorWithTheirColourTable)
 {
     std::vector<worldgen::PixelScene> scenes;
-    GetScriptServices().add_pixel_scene = [&scenes](const worldgen::PixelScene& scene) { scenes.push_back(scene); };
+    GetScriptServices().add_pixel_scene = [&scenes](const worldgen::PixelScene& scene) {
+        scenes.push_back(scene);
+    };
     TakeLog();
     ASSERT_TRUE(Run("LoadPixelScene('data/a.png', 'data/b.png', 10, 20, 'data/c.png', true, false, "
                     "{ ['00ff00'] = 'sand' })\n"
@@ -166,5 +169,6 @@ TEST_F(ScriptWorldFunctions, PixelScenesGoToTheWorldGeneratorWithTheirColourTabl
     EXPECT_EQ(scenes[0].mGridWorld, mWorld.get());
     ASSERT_EQ(scenes[0].ColorsToMaterial.size(), 1u);
     EXPECT_EQ(scenes[0].ColorsToMaterial.begin()->second, mMaterials.GetType("sand"));
-    EXPECT_NE(TakeLog().find("material_filename is empty, we require a material_filename\n"), std::string::npos);
+    EXPECT_NE(TakeLog().find("material_filename is empty, we require a material_filename\n"),
+              std::string::npos);
 }

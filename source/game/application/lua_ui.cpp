@@ -16,7 +16,7 @@ constexpr float kScriptUnitPixels = 2.0f;
 constexpr uint32_t kLeftButton = 1;
 
 constexpr const char* kCallbackNames[] = {
-    "OnMouseOver", "OnMouseOut", "OnMouseDown", "OnMouseUp", "OnMouseDownGlobal", "OnMouseUpGlobal",
+    "OnMouseOver", "OnMouseOut", "OnMouseDown", "OnMouseUp",  "OnMouseDownGlobal", "OnMouseUpGlobal",
     "OnKeyDown",   "OnKeyUp",    "OnUpdate",    "OnSliderTo", "OnSliderEnd",
 };
 static_assert(std::size(kCallbackNames) == static_cast<size_t>(LuaUiCallback::kCount));

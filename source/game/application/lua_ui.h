@@ -29,8 +29,7 @@
 struct lua_State;
 
 // The events a script may name a function for, in the order of their names (LuaUiCallbackName).
-enum class LuaUiCallback
-{
+enum class LuaUiCallback {
     kMouseOver,
     kMouseOut,
     kMouseDown,

@@ -368,7 +368,8 @@ int LUI_GetSliderValue(lua_State* state)
 
 int LUI_TweenSpriteTo(lua_State* state)
 {
-    constexpr const char* kSignature = "LUI_TweenSpriteTo( sprite_id, target_x, target_y, time, easing_name )";
+    constexpr const char* kSignature =
+        "LUI_TweenSpriteTo( sprite_id, target_x, target_y, time, easing_name )";
     if (!CheckArgumentCount(state, 5, kSignature)) {
         return 0;
     }
@@ -388,15 +389,16 @@ int LUI_TweenSpriteRotationTo(lua_State* state)
     }
     as::Sprite* sprite = SpriteArgument(state);
     if (sprite) {
-        TweenSpriteRotation(sprite, ReadFloat(state, 2), ReadFloat(state, 3), EasingArgument(state, 4, kSignature),
-                            true);
+        TweenSpriteRotation(sprite, ReadFloat(state, 2), ReadFloat(state, 3),
+                            EasingArgument(state, 4, kSignature), true);
     }
     return PushFound(state, sprite);
 }
 
 int LUI_TweenSpriteScaleTo(lua_State* state)
 {
-    constexpr const char* kSignature = "LUI_TweenSpriteScaleTo( sprite_id, scale_x, scale_y, time, easing_name )";
+    constexpr const char* kSignature =
+        "LUI_TweenSpriteScaleTo( sprite_id, scale_x, scale_y, time, easing_name )";
     if (!CheckArgumentCount(state, 5, kSignature)) {
         return 0;
     }
@@ -416,8 +418,8 @@ int LUI_TweenSpriteAlphaTo(lua_State* state)
     }
     as::Sprite* sprite = SpriteArgument(state);
     if (sprite) {
-        TweenSpriteAlpha(sprite, ReadFloat(state, 2), ReadFloat(state, 3), EasingArgument(state, 4, kSignature),
-                         true);
+        TweenSpriteAlpha(sprite, ReadFloat(state, 2), ReadFloat(state, 3),
+                         EasingArgument(state, 4, kSignature), true);
     }
     return PushFound(state, sprite);
 }
