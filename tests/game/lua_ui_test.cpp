@@ -8,6 +8,7 @@
 #include "support/log_capture.h"
 #include "support/scratch_working_folder.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -251,4 +252,17 @@ TEST_F(LuaUiTest, AKilledSpriteTakesItsChildrenAndItsHoldsAlong)
     mUi->OnMouseMove({500.0f, 5.0f});
     EXPECT_NE(TakeLog().find("out fails"), std::string::npos);
     EXPECT_EQ(mUi->GetHoveredSprite(), nullptr);
+}
+
+TEST_F(LuaUiTest, AnEditedScriptFileRebuildsTheScreenWithinTwoFrames)
+{
+    Load("version = 1\nLUI_LoadSprite('data/ui/none.png')\nLUI_LoadSprite('data/ui/none.png')");
+    std::ofstream("data/ui/screen.lua") << "version = 2\nLUI_LoadSprite('data/ui/none.png')";
+    const auto stamp = std::filesystem::last_write_time("data/ui/screen.lua");
+    std::filesystem::last_write_time("data/ui/screen.lua", stamp + std::chrono::seconds(5));
+    mUi->Update(0.02f);
+    EXPECT_EQ(Global("version"), "1") << "the file is looked at every 0.03 s";
+    mUi->Update(0.02f);
+    EXPECT_EQ(Global("version"), "2");
+    EXPECT_EQ(mUi->GetChildren().size(), 1u);
 }

@@ -230,7 +230,7 @@ void DeathMatch::Init()
         GetTranslations().SelectLanguage(config->language);
     }
     InstallScripting();
-    GetScriptServices().set_camera_free = [this](bool is_free) { mCameraFree = is_free; };
+    GetScriptServices().set_camera_free = [this](bool is_free) { SetCameraFree(is_free); };
     InitEntitySystem(false, GetSystemUpdatePool());
     InstallReactionEntityConverters();
     InstallEntityBinaryFileReader();
