@@ -4,7 +4,10 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "components/physics/physics_body_component.h"
+#include "components/physics/velocity_component.h"
+#include "components/projectiles/projectile_component.h"
 #include "grid/cells/cell.h"
+#include "grid/particles/grid_particles.h"
 #include "lua/lua_binding.h"
 #include "lua/lua_manager.h"
 #include "physics/physics_bridge.h"
@@ -14,6 +17,7 @@
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <lua.hpp>
 #include <string>
@@ -171,4 +175,43 @@ TEST_F(ScriptWorldFunctions, PixelScenesGoToTheWorldGeneratorWithTheirColourTabl
     EXPECT_EQ(scenes[0].ColorsToMaterial.begin()->second, mMaterials.GetType("sand"));
     EXPECT_NE(TakeLog().find("material_filename is empty, we require a material_filename\n"),
               std::string::npos);
+}
+
+TEST_F(ScriptWorldFunctions, AShotFliesFromTheShooterTowardsItsTarget)
+{
+    ASSERT_TRUE(Run("shot = EntityLoad('data/entities/projectiles/deck/arc_bolt.xml', 100, 100)\n"
+                    "GameShootProjectile(e, 100, 100, 200, 100, shot, false)\n"
+                    "GameShootProjectile(e, 100, 100, 200, 100, 987654)\n"));
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    ZEF::Entity* shot = entities->GetEntity(std::stoi(Global("shot")));
+    ASSERT_NE(shot, nullptr);
+    auto* projectile = entities->GetFirstComponent<ProjectileComponent>(shot);
+    auto* velocity = entities->GetFirstComponent<VelocityComponent>(shot);
+    ASSERT_NE(projectile, nullptr);
+    ASSERT_NE(velocity, nullptr);
+    EXPECT_EQ(projectile->mWhoShot, static_cast<unsigned int>(mEntity->mId));
+    EXPECT_GT(velocity->mVelocity.x, 0.0f);
+    EXPECT_EQ(TakeLog().find("987654"), std::string::npos) << "an unknown projectile is not reported";
+}
+
+TEST_F(ScriptWorldFunctions, ParticlesNeedAKnownMaterialAndACount)
+{
+    TakeLog();
+    std::vector<grid::CellParticle>& flying = mWorld->GetGridParticles()->mParticles;
+    ASSERT_TRUE(Run("GameCreateParticle('water', 100, 100, 3, 0, 0, false)"));
+    ASSERT_EQ(flying.size(), 3u);
+    EXPECT_EQ(flying[2].mVelX, 0.0f);
+    EXPECT_EQ(flying[2].mVelY, 0.0f);
+    EXPECT_FALSE(flying[2].mFlags & grid::particle_flags::kStreak);
+    ASSERT_TRUE(Run("GameCreateParticle('water', 100, 100, 2, 4, 4, true)"));
+    ASSERT_EQ(flying.size(), 5u);
+    EXPECT_TRUE(flying[4].mFlags & grid::particle_flags::kStreak) << "a visual particle is drawn as a streak";
+    EXPECT_EQ(flying[4].mStreakLength, 12.0f);
+    EXPECT_LE(std::abs(flying[4].mVelX), 4.0f);
+    ASSERT_TRUE(Run("GameCreateParticle('water', 100, 100, 0, 10, 10, false)\n"
+                    "GameCreateParticle('no_such_material', 100, 100, 5, 1, 1, false)\n"
+                    "GameCreateParticle('water', 100, 100)\n"));
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("no_such_material"), std::string::npos) << log;
+    EXPECT_NE(log.find("requires 7 params, only 3 given"), std::string::npos) << log;
 }
