@@ -3,6 +3,10 @@
 // function: it reads its arguments, pushes its results and returns their count. Functions of the
 // families not built yet are registered by lua_builtin_api.cpp in their place.
 
+#include "grid/core/image_map.h"
+
+#include <cstdint>
+
 struct lua_State;
 namespace ZEF {
 class Entity;
@@ -208,6 +212,8 @@ int lua_PhysicsApplyForce(lua_State* state);
 int lua_PhysicsSetStatic(lua_State* state);
 int lua_PhysicsRemoveJoints(lua_State* state);
 int lua_LooseChunk(lua_State* state);
+// Sets every element of the grid to the value.
+void FillIntGrid(grid::IntMap& grid, int32_t value);
 // Pins (true) or frees every live body of the entity's body components, enabled or not; a kinematic
 // body stays kinematic when freed.
 void SetPhysicsBodiesStatic(ZEF::Entity* entity, bool is_static);

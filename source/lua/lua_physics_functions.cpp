@@ -9,6 +9,8 @@
 #include "component_updators/physics/physics_body_system.h"
 #include "components/physics/physics_body_component.h"
 #include "gameplay_utils/physics_context.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/world/grid_world.h"
 #include "lua/lua_binding.h"
 #include "lua/lua_builtin_functions.h"
 #include "physics/box2d_converts.h"
@@ -22,7 +24,8 @@
 #include <box2d/b2_world.h>
 #include <limits>
 #include <lua.hpp>
-#include <set>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -92,9 +95,31 @@ OpaqueBox FindOpaqueBox(const CachedImage& image)
     return box;
 }
 
+// Per pixel the material whose colour the pixel has, -1 where none has it.
+grid::IntMap MaterialsOfColours(const CachedImage& image)
+{
+    grid::IntMap materials(image.GetWidth(), image.GetHeight());
+    FillIntGrid(materials, -1);
+    grid::GridWorld* world = GetPhysicsContext().grid_world;
+    if (!world) {
+        return materials;
+    }
+    for (int32_t y = 0; y < image.GetHeight(); ++y) {
+        for (int32_t x = 0; x < image.GetWidth(); ++x) {
+            materials[x][y] = world->GetCellFactory()->GetTypeByColor(image.Get(x, y));
+        }
+    }
+    return materials;
+}
+
 } // namespace
 
 // [SECTION] Support routines
+
+void FillIntGrid(grid::IntMap& grid, int32_t value)
+{
+    grid.Fill(value);
+}
 
 void SetPhysicsBodiesStatic(ZEF::Entity* entity, bool is_static)
 {
@@ -144,17 +169,25 @@ int lua_PhysicsAddBodyImage(lua_State* state)
     const bool centered = count >= 6 && ReadBool(state, 6);
     const bool is_circle = count >= 7 && ReadBool(state, 7);
     const std::string material_image = count >= 8 ? ReadString(state, 8, kSignature) : std::string();
-    if (!material_image.empty()) {
-        for (const std::string& file : {image, material_image}) {
-            if (LoadImageCached(file)->GetWidth() <= 0) {
-                logger_error << "LUA - " << kSignature << " - couldn't load image file: " << file << "\n";
-                return 0;
-            }
+    PhysicsBodySystem* bodies = BodySystem();
+    if (material_image.empty()) {
+        PushInteger(state, bodies ? bodies->AddPhysicsImage(entity, is_circle, centered, offset_x, offset_y,
+                                                            image, material)
+                                  : 0);
+        return 1;
+    }
+    const std::shared_ptr<const CachedImage> body_pixels = LoadImageCached(image);
+    const std::shared_ptr<const CachedImage> material_pixels = LoadImageCached(material_image);
+    for (const auto& [file, pixels] :
+         {std::pair{image, body_pixels}, std::pair{material_image, material_pixels}}) {
+        if (pixels->GetWidth() <= 0 || pixels->GetHeight() <= 0) {
+            logger_error << "LUA - " << kSignature << " - couldn't load image file: " << file << "\n";
+            return 0;
         }
     }
-    PhysicsBodySystem* bodies = BodySystem();
+    const grid::IntMap cell_materials = MaterialsOfColours(*material_pixels);
     PushInteger(state, bodies ? bodies->AddPhysicsImage(entity, is_circle, centered, offset_x, offset_y,
-                                                        image, material)
+                                                        *body_pixels, material, &cell_materials)
                               : 0);
     return 1;
 }

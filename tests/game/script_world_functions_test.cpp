@@ -215,3 +215,36 @@ TEST_F(ScriptWorldFunctions, ParticlesNeedAKnownMaterialAndACount)
     EXPECT_NE(log.find("no_such_material"), std::string::npos) << log;
     EXPECT_NE(log.find("requires 7 params, only 3 given"), std::string::npos) << log;
 }
+
+TEST_F(ScriptWorldFunctions, AMaterialImageGivesEachCellTheMaterialOfItsColour)
+{
+    const int32_t rock = mMaterials.GetType("rock");
+    CachedImage body(4, 2);
+    CachedImage materials(2, 2);
+    body.Fill(0xFFFFFFFFu);
+    // The left column is rock's colour, the right one no material's: those cells stay wood. The file
+    // holds its bytes red first, the cache gives them back alpha first.
+    const uint32_t colour = mMaterials.GetWangColors()[static_cast<size_t>(rock)];
+    const uint32_t as_written =
+        0xFF000000u | ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
+    materials[0][0] = materials[0][1] = as_written;
+    materials[1][0] = materials[1][1] = 0xFF010203u;
+    ASSERT_TRUE(zoru::SaveImage("data/body.png", body));
+    ASSERT_TRUE(zoru::SaveImage("data/body_materials.png", materials));
+    TakeLog();
+    ASSERT_TRUE(Run(
+        "made = PhysicsAddBodyImage(e, 'data/body.png', 'wood', 0, 0, false, false, "
+        "'data/body_materials.png')\n"
+        "refused = PhysicsAddBodyImage(e, 'data/body.png', 'wood', 0, 0, false, false, 'data/none.png')"));
+    EXPECT_NE(Global("made"), "nil");
+    EXPECT_EQ(Global("refused"), "nil");
+    EXPECT_NE(TakeLog().find(" - couldn't load image file: data/none.png\n"), std::string::npos);
+    const std::vector<PhysicsBodyComponent*> bodies = Bodies();
+    ASSERT_EQ(bodies.size(), 1u);
+    std::string layout(8, '?');
+    for (grid::CSolidCell* cell : GetPhysicsBridge(bodies[0]->mBody)->mCells) {
+        const int32_t at = cell->mAnchor.imageX + cell->mAnchor.imageY * 4;
+        layout[static_cast<size_t>(at)] = cell->GetMaterial() == rock ? 'r' : 'w';
+    }
+    EXPECT_EQ(layout, "rwwwrwww");
+}
