@@ -48,9 +48,9 @@ b2Body* CellBodyWorld::CreatePhysicsBody(int32_t x, int32_t y, const IntMap& mas
     return FillPhysicsBody(x, y, mask, material, replace, colors, body);
 }
 
-b2Body* CellBodyWorld::CreatePhysicsBodyOfMaterials(int32_t x, int32_t y, const IntMap& mask, int32_t material,
-                                                    const IntMap& cell_materials, bool replace,
-                                                    const kuvo::CArray2D<uint32_t>* colors)
+b2Body* CellBodyWorld::CreatePhysicsBodyOfMaterials(int32_t x, int32_t y, const IntMap& mask,
+                                                    int32_t material, const IntMap& cell_materials,
+                                                    bool replace, const kuvo::CArray2D<uint32_t>* colors)
 {
     CellData* data = MaterialAt(mGrid, material);
     if (!data) {
