@@ -35,6 +35,13 @@ CellData* MaterialAt(GridWorld& grid, int32_t index)
 b2Body* CellBodyWorld::CreatePhysicsBody(int32_t x, int32_t y, const IntMap& mask, int32_t material,
                                          bool replace, const kuvo::CArray2D<uint32_t>* colors)
 {
+    return CreatePhysicsBodyOfMaterials(x, y, mask, material, nullptr, replace, colors);
+}
+
+b2Body* CellBodyWorld::CreatePhysicsBodyOfMaterials(int32_t x, int32_t y, const IntMap& mask,
+                                                    int32_t material, const IntMap* cell_materials,
+                                                    bool replace, const kuvo::CArray2D<uint32_t>* colors)
+{
     CellData* data = MaterialAt(mGrid, material);
     if (!data) {
         logger_error << "GridWorld::CreatePhysicsBody() - material index out of range: " << material << "\n";
@@ -45,21 +52,7 @@ b2Body* CellBodyWorld::CreatePhysicsBody(int32_t x, int32_t y, const IntMap& mas
     if (!body) {
         return nullptr;
     }
-    return FillPhysicsBody(x, y, mask, material, replace, colors, body);
-}
-
-b2Body* CellBodyWorld::CreatePhysicsBodyOfMaterials(int32_t x, int32_t y, const IntMap& mask,
-                                                    int32_t material, const IntMap& cell_materials,
-                                                    bool replace, const kuvo::CArray2D<uint32_t>* colors)
-{
-    CellData* data = MaterialAt(mGrid, material);
-    if (!data) {
-        logger_error << "GridWorld::CreatePhysicsBody() - material index out of range: " << material << "\n";
-        return nullptr;
-    }
-    b2Body* body =
-        CreateCellBody(static_cast<float>(x), static_cast<float>(y), mask, data->solid_static_type > 0, data);
-    return FillPhysicsBody(x, y, mask, material, replace, colors, body, &cell_materials);
+    return FillPhysicsBody(x, y, mask, material, replace, colors, body, cell_materials);
 }
 
 b2Body* CellBodyWorld::CreateCellBody(float x, float y, const IntMap& mask, bool is_static,

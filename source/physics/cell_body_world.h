@@ -74,10 +74,10 @@ public:
     // outside the registry is refused (logged, null).
     b2Body* CreatePhysicsBody(int32_t x, int32_t y, const IntMap& mask, int32_t material, bool replace,
                               const kuvo::CArray2D<uint32_t>* colors) override;
-    // The same with a material per cell: an entry of `cell_materials` above 0 (a material other than
-    // air) takes the place of `material` for the cell at the same pixel.
+    // The same with a material per cell: an entry of `cell_materials` (may be null) above 0, a
+    // material other than air, takes the place of `material` for the cell at the same pixel.
     b2Body* CreatePhysicsBodyOfMaterials(int32_t x, int32_t y, const IntMap& mask, int32_t material,
-                                         const IntMap& cell_materials, bool replace,
+                                         const IntMap* cell_materials, bool replace,
                                          const kuvo::CArray2D<uint32_t>* colors);
     // The traced shapes as a new body at world (x, y); null when the image has no cell or the world
     // refuses.
