@@ -90,8 +90,8 @@ int32_t PhysicsBodySystem::AddPhysicsImage(ZEF::Entity* entity, bool is_circle, 
         const int32_t bx = px + static_cast<int32_t>(offset_x);
         const int32_t by = py + static_cast<int32_t>(offset_y);
         const kuvo::CArray2D<uint32_t>* colors = cells.has_color ? &cells.colors : nullptr;
-        c->mBody = context.bodies->CreatePhysicsBodyOfMaterials(bx, by, cells.mask, material_id, cell_materials,
-                                                                false, colors);
+        c->mBody = context.bodies->CreatePhysicsBodyOfMaterials(bx, by, cells.mask, material_id,
+                                                                cell_materials, false, colors);
         ClearFreeBodyMark(c->mBody);
     }
     c->mBodyId = GetBodyId(c->mBody);
