@@ -201,6 +201,17 @@ constexpr BuiltFunction kBuilt[] = {
     {"ComponentObjectSetValue", lua_ComponentObjectSetValue},
     {"ComponentObjectGetValue", lua_ComponentObjectGetValue},
     {"ComponentObjectGetMembers", lua_ComponentObjectGetMembers},
+    {"PhysicsAddBodyImage", lua_PhysicsAddBodyImage},
+    {"PhysicsAddBodyCreateBox", lua_PhysicsAddBodyCreateBox},
+    {"PhysicsAddJoint", lua_PhysicsAddJoint},
+    {"PhysicsApplyForce", lua_PhysicsApplyForce},
+    {"PhysicsSetStatic", lua_PhysicsSetStatic},
+    {"PhysicsRemoveJoints", lua_PhysicsRemoveJoints},
+    {"LooseChunk", lua_LooseChunk},
+    {"GameCreateParticle", lua_GameCreateParticle},
+    {"GameShootProjectile", lua_GameShootProjectile},
+    {"GameSetCameraFree", lua_GameSetCameraFree},
+    {"LoadPixelScene", lua_LoadPixelScene},
 };
 
 // Row order with the built functions in place of their stand-ins; made once.

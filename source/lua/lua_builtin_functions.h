@@ -3,7 +3,14 @@
 // function: it reads its arguments, pushes its results and returns their count. Functions of the
 // families not built yet are registered by lua_builtin_api.cpp in their place.
 
+#include "grid/core/image_map.h"
+
+#include <cstdint>
+
 struct lua_State;
+namespace ZEF {
+class Entity;
+}
 
 // [SECTION] The table's own functions
 int lua_print(lua_State* state);
@@ -196,3 +203,23 @@ int lua_EntityConvertToMaterial(lua_State* state);
 int lua_GameGetPotionColorUint(lua_State* state);
 int lua_GameGetIsGamepadConnected(lua_State* state);
 int lua_ConvertEverythingToGold(lua_State* state);
+
+// [SECTION] Physics and loose chunks
+int lua_PhysicsAddBodyImage(lua_State* state);
+int lua_PhysicsAddBodyCreateBox(lua_State* state);
+int lua_PhysicsAddJoint(lua_State* state);
+int lua_PhysicsApplyForce(lua_State* state);
+int lua_PhysicsSetStatic(lua_State* state);
+int lua_PhysicsRemoveJoints(lua_State* state);
+int lua_LooseChunk(lua_State* state);
+// Sets every element of the grid to the value.
+void FillIntGrid(grid::IntMap& grid, int32_t value);
+// Pins (true) or frees every live body of the entity's body components, enabled or not; a kinematic
+// body stays kinematic when freed.
+void SetPhysicsBodiesStatic(ZEF::Entity* entity, bool is_static);
+
+// [SECTION] Particles, shots, the free camera and pixel scenes
+int lua_GameCreateParticle(lua_State* state);
+int lua_GameShootProjectile(lua_State* state);
+int lua_GameSetCameraFree(lua_State* state);
+int lua_LoadPixelScene(lua_State* state);

@@ -22,6 +22,9 @@ class ProceduralTerrain;
 namespace ZEF {
 class Entity;
 }
+namespace worldgen {
+struct PixelScene;
+}
 
 struct ScriptServices
 {
@@ -86,6 +89,11 @@ struct ScriptServices
     std::function<int32_t()> orb_count_all_time;
     // The player beat the game: the store's first achievement. Unset: nothing is reported.
     std::function<void()> game_completed;
+    // The game application's camera-free switch: while on, the camera does not follow the players.
+    // Unset: nothing changes.
+    std::function<void(bool is_free)> set_camera_free;
+    // Hands the scene to the running game's world generator. Unset: nothing is placed.
+    std::function<void(const worldgen::PixelScene& scene)> add_pixel_scene;
 };
 
 // Replaces every service at once.

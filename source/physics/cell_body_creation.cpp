@@ -35,6 +35,13 @@ CellData* MaterialAt(GridWorld& grid, int32_t index)
 b2Body* CellBodyWorld::CreatePhysicsBody(int32_t x, int32_t y, const IntMap& mask, int32_t material,
                                          bool replace, const kuvo::CArray2D<uint32_t>* colors)
 {
+    return CreatePhysicsBodyOfMaterials(x, y, mask, material, nullptr, replace, colors);
+}
+
+b2Body* CellBodyWorld::CreatePhysicsBodyOfMaterials(int32_t x, int32_t y, const IntMap& mask,
+                                                    int32_t material, const IntMap* cell_materials,
+                                                    bool replace, const kuvo::CArray2D<uint32_t>* colors)
+{
     CellData* data = MaterialAt(mGrid, material);
     if (!data) {
         logger_error << "GridWorld::CreatePhysicsBody() - material index out of range: " << material << "\n";
@@ -45,7 +52,7 @@ b2Body* CellBodyWorld::CreatePhysicsBody(int32_t x, int32_t y, const IntMap& mas
     if (!body) {
         return nullptr;
     }
-    return FillPhysicsBody(x, y, mask, material, replace, colors, body);
+    return FillPhysicsBody(x, y, mask, material, replace, colors, body, cell_materials);
 }
 
 b2Body* CellBodyWorld::CreateCellBody(float x, float y, const IntMap& mask, bool is_static,
@@ -160,7 +167,8 @@ void CellBodyWorld::PlaceNewCell(CSolidCell* cell, bool replace)
 }
 
 b2Body* CellBodyWorld::FillPhysicsBody(int32_t x, int32_t y, const IntMap& mask, int32_t material,
-                                       bool replace, const kuvo::CArray2D<uint32_t>* colors, b2Body* body)
+                                       bool replace, const kuvo::CArray2D<uint32_t>* colors, b2Body* body,
+                                       const IntMap* cell_materials)
 {
     if (!body) {
         return nullptr;
@@ -181,7 +189,13 @@ b2Body* CellBodyWorld::FillPhysicsBody(int32_t x, int32_t y, const IntMap& mask,
             anchor.localY = WorldToBox2DScale(static_cast<double>(py)) + half;
             anchor.imageX = px;
             anchor.imageY = py;
-            CSolidCell* cell = NewSolidCell(&mGrid, anchor, x + px, y + py, data);
+            CellData* cell_data = data;
+            if (cell_materials && cell_materials->IsInside(px, py) && cell_materials->Get(px, py) > 0) {
+                if (CellData* own = MaterialAt(mGrid, cell_materials->Get(px, py))) {
+                    cell_data = own;
+                }
+            }
+            CSolidCell* cell = NewSolidCell(&mGrid, anchor, x + px, y + py, cell_data);
             UpdateAnchorWorldPosition(*cell);
             cell->mX = cell->mAnchor.worldX;
             cell->mY = cell->mAnchor.worldY;

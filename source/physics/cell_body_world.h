@@ -74,13 +74,19 @@ public:
     // outside the registry is refused (logged, null).
     b2Body* CreatePhysicsBody(int32_t x, int32_t y, const IntMap& mask, int32_t material, bool replace,
                               const kuvo::CArray2D<uint32_t>* colors) override;
+    // The same with a material per cell: an entry of `cell_materials` (may be null) above 0, a
+    // material other than air, takes the place of `material` for the cell at the same pixel.
+    b2Body* CreatePhysicsBodyOfMaterials(int32_t x, int32_t y, const IntMap& mask, int32_t material,
+                                         const IntMap* cell_materials, bool replace,
+                                         const kuvo::CArray2D<uint32_t>* colors);
     // The traced shapes as a new body at world (x, y); null when the image has no cell or the world
     // refuses.
     b2Body* CreateCellBody(float x, float y, const IntMap& mask, bool is_static, CellData* material);
     b2Body* CreateCellBody(float x, float y, const CellImage& image, bool is_static, CellData* material);
     // The bridge and cells of a new body from its mask.
     b2Body* FillPhysicsBody(int32_t x, int32_t y, const IntMap& mask, int32_t material, bool replace,
-                            const kuvo::CArray2D<uint32_t>* colors, b2Body* body);
+                            const kuvo::CArray2D<uint32_t>* colors, b2Body* body,
+                            const IntMap* cell_materials = nullptr);
     PhysicsBridge* GetOrCreatePhysicsBridge(b2Body* body, CellData* material, bool filter_flag,
                                             const PhysicsBridge* copy_from);
     CSolidCell* CreateSolidCell(int32_t x, int32_t y, CellData* material, bool replace) override;

@@ -145,6 +145,19 @@ TEST_F(CameraStep, ASinglePlayerWithoutAPlayerComponentIsFollowedAndNoPlayerFree
     CAMERA_IS_FREE = false;
 }
 
+TEST_F(CameraStep, AFreedCameraStaysWhereItIsUntilScriptsTakeTheirHandOff)
+{
+    mWorld->SetCameraPos({0.0f, 0.0f}, true);
+    mWorld->EndFrame();
+    Player(0, {40.0f, 0.0f});
+    mApplication.SetCameraFree(true);
+    Frame();
+    EXPECT_FLOAT_EQ(mWorld->GetCameraPos().x, 0.0f);
+    mApplication.SetCameraFree(false);
+    Frame();
+    EXPECT_FLOAT_EQ(mWorld->GetCameraPos().x, 10.0f);
+}
+
 // The spawn runs after the frame's camera step; the frame it shows the new player in must already be
 // centred on it, and no frame before it is drawn (the camera would show the load position).
 TEST_F(CameraStep, TheWorldIsFirstDrawnWithTheCameraOnTheSpawnedPlayer)

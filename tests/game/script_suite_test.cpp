@@ -1,27 +1,17 @@
 // The script suite: one event script, run by a director of a test folder over the shipped data, calls
 // every built-in game function that this version builds once with valid arguments in a world with a
-// world state, a player and a script component being run. Nothing may report a script error or a
-// function that is not built; a call of EntityLoad without arguments reports exactly its count check.
+// world state, a player, a script component being run and a cell world with its rigid bodies. Nothing
+// may report a script error or a function that is not built; a call of EntityLoad without arguments
+// reports exactly its count check.
 
-#include "component_framework/component_buffer.h"
-#include "component_framework/entity_manager.h"
-#include "components/component_registrations.h"
 #include "components/scripting/lua_component.h"
 #include "components/world_props/world_state_component.h"
 #include "game/application/game_director.h"
-#include "game/application/script_setup.h"
 #include "lua/lua_manager.h"
-#include "lua/script_services.h"
-#include "lua/script_update_context.h"
-#include "support/log_capture.h"
-#include "support/scratch_working_folder.h"
-#include "support/test_paths.h"
+#include "script_world_fixture.h"
 
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <lua.hpp>
-#include <memory>
 #include <string>
 
 namespace {
@@ -106,45 +96,36 @@ function run()
   GameGetVelocityCompVelocity(e) ; GenomeSetHerdId(e, "player") ; GetSurfaceNormal(0, 0, 10, 8)
   EntityConvertToMaterial(loaded, "water") ; GameGetPotionColorUint(e) ; GameGetIsGamepadConnected()
   AddMaterialInventoryMaterial(e, "water", 10) ; FindFreePositionForBody(1, 2, 0, 0, 4)
+  local box = PhysicsAddBodyCreateBox(e, "wood", 0, 0, 4, 3)
+  local crate = PhysicsAddBodyImage(e, "data/entities/props/crate.png", "wood", 10, 0)
+  suite_bodies = box .. " " .. crate
+  PhysicsAddJoint(e, box, crate) ; PhysicsApplyForce(e, 1, 0) ; PhysicsSetStatic(e, true)
+  PhysicsRemoveJoints(0, 0, 60, 60)
+  LooseChunk(200, 200, "data/entities/props/crate.png", 100)
+  GameCreateParticle("water", 100, 100, 3, 5, 5, true)
+  local shot = EntityLoad("data/entities/projectiles/deck/arc_bolt.xml", 100, 100)
+  GameShootProjectile(e, 100, 100, 150, 100, shot, false)
+  GameSetCameraFree(false)
+  LoadPixelScene("data/biome_impl/pixel_scenes/shrine.png", "", 300, 300, "", true, false, { ["ff0000"] = "rock" })
   EntityKill(child)
   suite_done = true
   EntityLoad()
 end
 )";
 
-class ScriptSuite : public LogCapture
+class ScriptSuite : public ScriptWorldFixture
 {
 protected:
     void SetUp() override
     {
-        LogCapture::SetUp();
-        mFolder = std::make_unique<ScratchWorkingFolder>("script_suite");
-        // The shipped data, folder by folder, beside the suite's own folder.
+        ScriptWorldFixture::SetUp();
         std::filesystem::create_directories("data/suite");
-        for (const auto& entry : std::filesystem::directory_iterator(TOLVEK_DATA_DIR)) {
-            std::filesystem::create_symlink(entry.path(), "data" / entry.path().filename());
-        }
         Write("data/suite/events.txt", "data/suite/suite.lua\n");
         Write("data/suite/suite.lua", kSuite);
         Write("data/suite/helper.lua", "function helper() end\n");
-        RegisterGameComponents();
-        // With the systems, as in a running game.
-        InitEntitySystem(true);
-        InstallScripting();
+        // Ground where the chunk breaks loose.
+        Fill(180, 190, 80, 50, "rock");
     }
-    void TearDown() override
-    {
-        SetUpdatedComponent(nullptr);
-        GetGlobalEntityManager()->DestroyAllEntities();
-        // Components the suite removed wait for the end of a frame, which a test never reaches.
-        ZEF::FlushDeferredComponentDeletes();
-        SetScriptServices({});
-        mFolder.reset();
-        LogCapture::TearDown();
-    }
-    static void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
-
-    std::unique_ptr<ScratchWorkingFolder> mFolder;
 };
 
 } // namespace
@@ -169,6 +150,9 @@ TEST_F(ScriptSuite, EveryBuiltFunctionOnceWithValidArgumentsReportsNothing)
     lua_State* state = director.GetLuaManager()->GetState();
     lua_getfield(state, LUA_GLOBALSINDEX, "suite_done");
     EXPECT_TRUE(lua_toboolean(state, -1)) << "the suite ran to its end:\n" << log;
+    lua_pop(state, 1);
+    lua_getfield(state, LUA_GLOBALSINDEX, "suite_bodies");
+    EXPECT_STREQ(lua_tostring(state, -1), "1000 1001") << "both script bodies were made:\n" << log;
     lua_pop(state, 1);
     EXPECT_EQ(log.find("rror at"), std::string::npos) << log;
     EXPECT_EQ(log.find("is not built"), std::string::npos) << log;

@@ -41,13 +41,13 @@ TEST_F(LuaHost, CountCheckWritesTheExactLineAndTheScriptGoesOn)
 
     // Functions whose family is not built check their count, say once that they are not built and give
     // nothing.
-    EXPECT_TRUE(Run(manager, "r = LooseChunk(1, 2, 'a') ; LooseChunk(2, 3, 'b')"));
+    EXPECT_TRUE(Run(manager, "r = DEBUG_MARK(1, 2, 'a') ; DEBUG_MARK(2, 3, 'b')"));
     const std::string log = TakeLog();
-    EXPECT_EQ(log, "Warning - LUA - LooseChunk() is not built in this version of the game\n");
-    EXPECT_TRUE(Run(manager, "LooseChunk(1)"));
+    EXPECT_EQ(log, "Warning - LUA - DEBUG_MARK() is not built in this version of the game\n");
+    EXPECT_TRUE(Run(manager, "DEBUG_MARK(1)"));
     EXPECT_EQ(TakeLog(),
-              "LUA Error in (): LooseChunk( world_pos_x, world_pos_y, image_filename, [max_durability] ) "
-              "requires 3 params, only 1 given\n");
+              "LUA Error in (): DEBUG_MARK( x, y, string message, color_r=1, color_g=0, color_b=0 ) "
+              "requires 2 params, only 1 given\n");
 
     // The label is the owning manager's current script.
     manager.SetCurrentScript("data/scripts/x.lua");

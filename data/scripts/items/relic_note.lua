@@ -1,6 +1,7 @@
 -- The relic's note. Run every frame by the relic's script component: while the relic lies loose and a
 -- player stands within reach of it, a note in the middle of the screen tells what is carved on it, until
--- the player closes it; walking away and back opens it again. A carried relic shows no note.
+-- the player closes it; walking away and back opens it again. A carried relic shows no note. The
+-- scripted screen (data/scripts/ui/relic_note_frame.lua) frames the note while it shows.
 
 local REACH = 40
 
@@ -26,6 +27,8 @@ end
 
 GuiStartFrame( note_gui )
 if not note_closed then
+	-- The scripted screen draws its frame behind the note in the frames so marked.
+	GlobalsSetValue( "relic_note_frame", tostring( GameGetFrameNum() ) )
 	GuiLayoutBeginVertical( note_gui, 35, 30 )
 	GuiText( note_gui, 0, 0, "The relic is cold to the touch." )
 	GuiLayoutAddVerticalSpacing( note_gui )

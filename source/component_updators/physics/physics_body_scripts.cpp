@@ -58,7 +58,7 @@ int32_t PhysicsBodySystem::AddPhysicsImage(ZEF::Entity* entity, bool is_circle, 
 
 int32_t PhysicsBodySystem::AddPhysicsImage(ZEF::Entity* entity, bool is_circle, bool centered, float offset_x,
                                            float offset_y, const CachedImage& image,
-                                           const std::string& material)
+                                           const std::string& material, const grid::IntMap* cell_materials)
 {
     PhysicsContext& context = GetPhysicsContext();
     const BodyImageCells cells = ReadBodyImageCells(image);
@@ -87,9 +87,11 @@ int32_t PhysicsBodySystem::AddPhysicsImage(ZEF::Entity* entity, bool is_circle, 
     if (is_circle) {
         c->mBody = MakeScriptCircle(cells, px, py, material_id);
     } else {
-        c->mBody = context.bodies->CreatePhysicsBody(
-            px + static_cast<int32_t>(offset_x), py + static_cast<int32_t>(offset_y), cells.mask, material_id,
-            false, cells.has_color ? &cells.colors : nullptr);
+        const int32_t bx = px + static_cast<int32_t>(offset_x);
+        const int32_t by = py + static_cast<int32_t>(offset_y);
+        const kuvo::CArray2D<uint32_t>* colors = cells.has_color ? &cells.colors : nullptr;
+        c->mBody = context.bodies->CreatePhysicsBodyOfMaterials(bx, by, cells.mask, material_id,
+                                                                cell_materials, false, colors);
         ClearFreeBodyMark(c->mBody);
     }
     c->mBodyId = GetBodyId(c->mBody);

@@ -16,6 +16,7 @@
 #include "component_framework/message_types_items.h"
 #include "component_framework/message_types_world.h"
 #include "components/physics/physics_body_component.h"
+#include "grid/core/image_map.h"
 #include "physics/body_reference.h"
 #include "zoru/fileio/image_cache.h"
 
@@ -96,9 +97,11 @@ public:
     // or 0 when the file cannot be loaded or has no opaque pixel.
     int32_t AddPhysicsImage(ZEF::Entity* entity, bool is_circle, bool centered, float offset_x,
                             float offset_y, const std::string& image_file, const std::string& material);
-    // The same from a loaded image (A R G B pixels, alpha in the top byte).
+    // The same from a loaded image (A R G B pixels, alpha in the top byte); a body that is not a circle
+    // takes, per pixel, a material of `cell_materials` above 0 in place of `material`.
     int32_t AddPhysicsImage(ZEF::Entity* entity, bool is_circle, bool centered, float offset_x,
-                            float offset_y, const CachedImage& image, const std::string& material);
+                            float offset_y, const CachedImage& image, const std::string& material,
+                            const grid::IntMap* cell_materials = nullptr);
     // A joint component joining the bodies of the two uids (-1 without a component: the ground body);
     // 0, or -1 when a body is missing.
     int32_t AddJointBetweenBodies(ZEF::Entity* entity, int32_t uid_a, int32_t uid_b,

@@ -80,6 +80,11 @@ void DeathMatch::UpdateCamera()
     if (world == nullptr) {
         return;
     }
+    if (mCameraFree) {
+        const Vec2 centre = world->GetCameraCenter();
+        SetGameAudioListener(centre.x, centre.y);
+        return;
+    }
     DebugSettings* debug = GetDebugSettings();
     ZEF::EntityManager* entities = GetGlobalEntityManager();
     // The first living player with a player component gives the target; the others make up the box.

@@ -24,6 +24,7 @@
 #include "game_utils/tween/tween.h"
 #include "gameplay_utils/entity_binary_files.h"
 #include "gameplay_utils/grid_world_entity_hooks.h"
+#include "lua/script_services.h"
 #include "persistence/game_stats_files.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
@@ -159,6 +160,7 @@ DeathMatch::DeathMatch()
 DeathMatch::~DeathMatch()
 {
     ListenToEntityEvents(nullptr);
+    GetScriptServices().set_camera_free = nullptr;
     delete mCursorSprite;
     RemoveGameGui();
     delete mUIRoot;
@@ -228,6 +230,7 @@ void DeathMatch::Init()
         GetTranslations().SelectLanguage(config->language);
     }
     InstallScripting();
+    GetScriptServices().set_camera_free = [this](bool is_free) { SetCameraFree(is_free); };
     InitEntitySystem(false, GetSystemUpdatePool());
     InstallReactionEntityConverters();
     InstallEntityBinaryFileReader();

@@ -59,6 +59,8 @@ public:
     kuvo::math::CVector2<float> GetDeathPosition() const { return mDeathPosition; }
     kuvo::math::CVector2<float> GetDeathCameraTarget() const { return mDeathCameraTarget; }
     void SetRunEnded(bool ended) { mRunEnded = ended; }
+    // Scripts free the camera (GameSetCameraFree): the camera step then leaves it where scripts put it.
+    void SetCameraFree(bool is_free) { mCameraFree = is_free; }
     // [SECTION] Polymorph (player_polymorph.cpp)
     // The player's new form takes the slot, with the player's statistics, ten frames of protection and,
     // for a creature, the player's controls and light in place of its brain (while the design allows).
@@ -126,6 +128,7 @@ private:
     kuvo::math::CVector2<float> mPlayerBoundsMax;
     // The free camera's target; it follows the camera while the free camera is off.
     kuvo::math::CVector2<float> mFreeCameraPos;
+    bool mCameraFree = false;
     kuvo::math::CVector2<float> mDeathPosition;
     kuvo::math::CVector2<float> mDeathCameraTarget;
 };

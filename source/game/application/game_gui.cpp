@@ -10,6 +10,7 @@
 #include "game/application/game_world.h"
 #include "game/application/inventory_gui_install.h"
 #include "game/application/item_context_install.h"
+#include "game/application/lua_ui.h"
 #include "gameplay_utils/game_text_hooks.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
@@ -28,17 +29,33 @@
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
 
+#include <string>
+
 namespace {
 
 constexpr float kLogMargin = 5.0f;
 constexpr float kMouseOverX = 850.0f;
 constexpr float kMouseOverY = 500.0f;
 constexpr const char* kUiBank = "data/audio/Desktop/ui.snd";
+constexpr const char* kScriptedScreen = "data/scripts/ui/relic_note_frame.lua";
 
 float InternalHeight()
 {
     zoru::IPlatform* platform = zoru::IPlatform::Instance();
     return platform ? platform->GetInternalHeight() : 0.0f;
+}
+
+// The scripted screen, told the screen's size in its own units before its script runs.
+LuaUI* MakeScriptedScreen()
+{
+    auto* screen = new LuaUI();
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    const float unit = screen->GetScaleX();
+    if (platform && unit > 0.0f) {
+        screen->StoreValue("screen_width", std::to_string(platform->GetInternalWidth() / unit));
+        screen->StoreValue("screen_height", std::to_string(platform->GetInternalHeight() / unit));
+    }
+    return screen;
 }
 
 GuiVec2 ScreenToWorld(const GuiVec2& screen)
@@ -150,6 +167,9 @@ void InstallGameGui(as::Sprite* ui_root)
     mouse_over->SetPosition(kMouseOverX, kMouseOverY);
     ui_root->AddChild(mouse_over);
     globals.mouse_over = mouse_over;
+    LuaUI* screen = MakeScriptedScreen();
+    ui_root->AddChild(screen);
+    screen->DoFile(kScriptedScreen);
     GameTextHooks hooks;
     hooks.print = [](const std::string& text) { GetGameGlobals().GamePrint(text); };
     hooks.print_important = [](const std::string& title, const std::string& description) {

@@ -31,6 +31,7 @@
 #include "physics/cell_raytracer.h"
 #include "procedural_utils/biome/biome_spawn_scripts.h"
 #include "procedural_utils/biome/biome_terrain.h"
+#include "procedural_utils/pixel_scenes/pixel_scene.h"
 
 namespace {
 
@@ -102,6 +103,11 @@ void InstallScriptWorld(ScriptServices& services)
     services.screen_shake = [](float strength, const kuvo::math::CVector2<float>& position) {
         if (GameWorld* world = GetGameWorld()) {
             world->AddScreenShake(strength, position);
+        }
+    };
+    services.add_pixel_scene = [](const worldgen::PixelScene& scene) {
+        if (GameWorld* world = GetGameWorld()) {
+            world->GetTerrain().AddPixelScene(scene);
         }
     };
 }

@@ -32,6 +32,8 @@ public:
     bool IsWatching(const std::string& name) const;
     // False when the name was watched already.
     bool AddWatchedFile(const std::string& name);
+    // Stops watching every file; the reloader keeps the listener.
+    void ClearWatchedFiles() { mWatchedFiles.clear(); }
 
 private:
     std::vector<std::string> mWatchedFiles;
