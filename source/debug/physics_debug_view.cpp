@@ -1,6 +1,7 @@
 #include "debug/physics_debug_view.h"
 
 #include "debug/debug_settings.h"
+#include "debug/world_debug_view.h"
 #include "gameplay_utils/physics_context.h"
 #include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
@@ -109,6 +110,29 @@ void DrawBodyBoxes(zoru::IGraphics* graphics, const DebugCamera& camera,
                                      ", groupIndex: " + PhysicsText(filter.groupIndex);
             DrawStrokeText(graphics, text, p + DebugVec2(5.0f, bridge ? 0.0f : 15.0f), 12.0f, kPhysicsCyan);
         }
+    }
+}
+
+// Each mouse joint's load as a line of text from y 25 down, and an arrow along its impulse to its target.
+// The flag byte a patched library adds to mouse joints is not in the installed one: it shows as 0.
+void DrawMouseJoints(zoru::IGraphics* graphics, const DebugCamera& camera, b2World* world)
+{
+    float y = 25.0f;
+    for (b2Joint* joint = world->GetJointList(); joint; joint = joint->GetNext()) {
+        if (joint->GetType() != e_mouseJoint) {
+            continue;
+        }
+        auto* mouse = static_cast<b2MouseJoint*>(joint);
+        // The reaction force over a time step of 1 is the accumulated impulse.
+        const b2Vec2 impulse = mouse->GetReactionForce(1.0f);
+        const std::string text = "MouseJoint(0): " + PhysicsText(impulse.Length()) + " / " +
+                                 PhysicsText(mouse->GetMaxForce() * (1.0f / 60.0f)) + "\n";
+        DrawStrokeText(graphics, text, DebugVec2(15.0f, y), 12.0f, kPhysicsCyan);
+        y += 20.0f;
+        const DebugVec2 target = PhysicsToWorld(mouse->GetTarget());
+        const DebugVec2 from = target + DebugVec2(impulse.x, impulse.y) * 25.0f;
+        DebugDrawArrow(graphics, TransformPoint(camera, from), TransformPoint(camera, target), 10.0f,
+                       kPhysicsRed);
     }
 }
 
@@ -222,7 +246,13 @@ void DrawPhysicsDebugView(zoru::IGraphics* graphics, const DebugCamera& camera,
     if (settings.mDrawBox2D) {
         GetDebugDraw().options[0] = settings.mDrawBox2DVelocities;
         GetDebugDraw().options[1] = settings.mDrawBox2DForces;
-        DrawBodyOutlines(bodies->GetBox2DWorld(), graphics, camera);
+        // On the chunk map while it is shown.
+        const DebugCamera shapes =
+            settings.mDrawWorldChunks ? ChunkMapTransform(settings, width, height, true) : camera;
+        DrawBodyOutlines(bodies->GetBox2DWorld(), graphics, shapes);
+    }
+    if (settings.mDrawBox2D || settings.mDrawBox2DAABB) {
+        DrawMouseJoints(graphics, camera, bodies->GetBox2DWorld());
     }
     if (settings.mDrawBox2DAABB) {
         DrawBodyBoxes(graphics, camera, settings, width, height);

@@ -201,6 +201,9 @@ constexpr BuiltFunction kBuilt[] = {
     {"ComponentObjectSetValue", lua_ComponentObjectSetValue},
     {"ComponentObjectGetValue", lua_ComponentObjectGetValue},
     {"ComponentObjectGetMembers", lua_ComponentObjectGetMembers},
+    // Developer markers and the mouse.
+    {"DEBUG_MARK", lua_DEBUG_MARK},
+    {"DEBUG_GetMouseWorld", lua_DEBUG_GetMouseWorld},
 };
 
 // Row order with the built functions in place of their stand-ins; made once.

@@ -196,3 +196,7 @@ int lua_EntityConvertToMaterial(lua_State* state);
 int lua_GameGetPotionColorUint(lua_State* state);
 int lua_GameGetIsGamepadConnected(lua_State* state);
 int lua_ConvertEverythingToGold(lua_State* state);
+
+// [SECTION] Developer markers and the mouse
+int lua_DEBUG_MARK(lua_State* state);
+int lua_DEBUG_GetMouseWorld(lua_State* state);

@@ -86,6 +86,13 @@ struct ScriptServices
     std::function<int32_t()> orb_count_all_time;
     // The player beat the game: the store's first achievement. Unset: nothing is reported.
     std::function<void()> game_completed;
+    // A permanent developer marker (a circle of size 5 with the text) at the world position in the colour
+    // (alpha 1). Unset: nothing is marked.
+    std::function<void(const kuvo::math::CVector2<float>& position, const std::string& text, float r, float g,
+                       float b)>
+        debug_mark;
+    // The mouse position in world coordinates. Unset: the origin.
+    std::function<kuvo::math::CVector2<float>()> mouse_world;
 };
 
 // Replaces every service at once.

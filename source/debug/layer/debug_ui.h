@@ -6,12 +6,16 @@
 // texts and markers that any code may add. The game calls Update every frame (paused or not) and Draw
 // after the interface. Main thread only.
 //
+// With mBox2DMousePick on (debug mode not needed), the left button drags the rigid body under the mouse
+// and Alt + left switches it between active and inactive.
+//
 // Painting is collected in an overlay of virtual-resolution pixels while the button is held and placed
 // into the cell world on release: loose materials become cells, each solid material one rigid body. A
 // placement the rigid-body world refuses (it is stepping) stays in the overlay and is tried again next
 // frame, never dropped.
 
 #include "debug/debug_lines.h"
+#include "debug/layer/body_picker.h"
 #include "debug/layer/debug_layer.h"
 #include "debug/layer/debug_text_entry.h"
 #include "debug/layer/simple_widgets.h"
@@ -100,6 +104,7 @@ public:
     DebugPaintOverlay& GetPaintOverlay() { return mOverlay; }
     int32_t GetPaintedCount() const { return mPaintedCount; }
     bool IsMouseHeld() const { return mMouseHeld; }
+    const DebugBodyPicker& GetBodyPicker() const { return mPicker; }
 
     // [SECTION] Listener operations
     void OnButtonClicked(as::Sprite* widget, const std::string& name) override;
@@ -109,6 +114,7 @@ public:
     bool OnMouseUp(const zoru::MousePos& position, uint32_t bit) override;
 
 private:
+    void PressPicker(const zoru::MousePos& position, uint32_t bit);
     void StepPainting();
     void PaintStep(const DebugVec2& window_position);
     void EraseStep(const DebugVec2& world_position);
@@ -138,5 +144,6 @@ private:
     bool mApplyPending = false;
     zoru::ITexture* mOverlayTexture = nullptr;
     std::vector<uint8_t> mOverlayPixels;
+    DebugBodyPicker mPicker;
     std::unique_ptr<DebugLayer> mLayer;
 };

@@ -1,6 +1,6 @@
-// The debug UI's draw pass: the paint overlay, the material panel with its hover text, the physics view,
-// the debug root sprite, the marker of the inspected entity, the debug layer, the queued debug texts and
-// the inspected entity's names. Everything in internal-resolution pixels.
+// The debug UI's draw pass: the paint overlay, the material panel with its hover text, the physics and
+// world views, the debug root sprite, the marker of the inspected entity, the debug layer, the queued
+// debug texts and the inspected entity's names. Everything in internal-resolution pixels.
 #include "component_framework/entity.h"
 #include "component_framework/entityserializer/entity_template.h"
 #include "debug/debug_settings.h"
@@ -8,6 +8,8 @@
 #include "debug/layer/debug_ui.h"
 #include "debug/layer/material_panel.h"
 #include "debug/physics_debug_view.h"
+#include "debug/world_debug_view.h"
+#include "gameplay_utils/physics_context.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/font/text_sprite.h"
 #include "physics/cell_raytracer.h"
@@ -35,7 +37,17 @@ void DebugUI::Draw(zoru::IGraphics* graphics)
     DrawPaintOverlay(graphics);
     DrawMaterialPanel(graphics);
     const DebugCamera camera = Camera();
-    DrawPhysicsDebugView(graphics, camera, *GetDebugSettingsToviks(), width, height);
+    const DebugSettingsToviksDontTouchAndDontMoveToHeader& settings = *GetDebugSettingsToviks();
+    DrawPhysicsDebugView(graphics, camera, settings, width, height);
+    WorldDebugView view;
+    view.graphics = graphics;
+    view.camera = camera;
+    view.width = width;
+    view.height = height;
+    view.screen_to_world = mHost.screen_to_world;
+    view.world = GetPhysicsContext().grid_world;
+    view.entities = mHost.entities;
+    DrawWorldDebugView(view, settings);
     DrawRaytracerLines(graphics);
     if (as::Sprite* root = FindDebugRootSprite()) {
         as::DrawSprite(root, graphics, 0);
@@ -43,7 +55,10 @@ void DebugUI::Draw(zoru::IGraphics* graphics)
     DrawInspectedMarker(graphics);
     mLayer->Draw(graphics);
     if (!mDebugTexts.empty()) {
-        DrawDebugTexts(graphics, camera, Frame(), width, height);
+        // On the chunk map while it is shown, there without its offsets.
+        const DebugCamera texts =
+            settings.mDrawWorldChunks ? ChunkMapTransform(settings, width, height, false) : camera;
+        DrawDebugTexts(graphics, texts, Frame(), width, height);
     }
     if (ZEF::Entity* entity = mLayer->GetInspectedEntity()) {
         DrawStrokeText(graphics, GetEntityFilename(entity), DebugVec2(5.0f, 30.0f), 19.0f, kDrawGreen);

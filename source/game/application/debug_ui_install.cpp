@@ -101,18 +101,23 @@ void ToggleViewSettings()
     layer->OpenConfigPanel(GetDebugSettingsToviks());
 }
 
-DebugVec2 DebugMouseWorld()
+} // namespace
+
+DebugVec2 GetDebugMouseWorld()
 {
     zoru::Mouse* mouse = DebugPlatformMouse();
     return DebugScreenToWorld(mouse ? mouse->GetMousePos() : DebugVec2(0.0f, 0.0f));
 }
 
-} // namespace
+void AddDebugMark(const DebugVec2& position, const std::string& text, float r, float g, float b)
+{
+    EnsureDebugUI().AddDebugText(position, text, kuvo::CColorFloat(r, g, b, 1.0f), 0, -1, 5.0f);
+}
 
 void InstallDebugUI()
 {
     DebugComponentsContext& components = GetDebugComponentsContext();
-    components.mouse_world = DebugMouseWorld;
+    components.mouse_world = GetDebugMouseWorld;
     components.raytracer = GetCellRaytracer;
     auto step = [](float dt) { EnsureDebugUI().Update(dt); };
     SetFrameStepHook(FrameStep::DebugUI, step);
