@@ -36,6 +36,26 @@ private:
     const b2Body* mGround;
 };
 
+// The broad phase holds no switched-off body, so those are tested shape by shape.
+b2Body* FindDisabledBody(b2World* world, const b2AABB& box)
+{
+    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+        if (body->IsEnabled()) {
+            continue;
+        }
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+            for (int32 child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
+                b2AABB shape_box;
+                fixture->GetShape()->ComputeAABB(&shape_box, body->GetTransform(), child);
+                if (b2TestOverlap(shape_box, box)) {
+                    return body;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 b2Body* PickBodyAt(PhysicsWorld& world, const kuvo::math::CVector2<float>& world_point, const b2Body* ground)
@@ -46,7 +66,7 @@ b2Body* PickBodyAt(PhysicsWorld& world, const kuvo::math::CVector2<float>& world
     box.upperBound = b2Vec2(p.x + kPickHalfSize, p.y + kPickHalfSize);
     FirstBodyQuery query(ground);
     world.GetWorld()->QueryAABB(&query, box);
-    return query.found;
+    return query.found ? query.found : FindDisabledBody(world.GetWorld(), box);
 }
 
 void DebugBodyPicker::Press(const Vec2& world_point, bool toggle_active)

@@ -49,5 +49,6 @@ private:
 };
 
 // The first non-ground body whose fixture boxes overlap the square of half-size 0.001 (rigid-body
-// units) around the world point, or null.
+// units) around the world point, else the first switched-off body whose shapes' boxes do (so that Alt can
+// switch it on again), or null.
 b2Body* PickBodyAt(PhysicsWorld& world, const kuvo::math::CVector2<float>& world_point, const b2Body* ground);
