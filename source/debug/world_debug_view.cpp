@@ -82,6 +82,13 @@ DebugCamera ChunkMapTransform(const DebugSettingsToviksDontTouchAndDontMoveToHea
     return transform;
 }
 
+int32_t AreaCellCount(const grid::CoarseMap& counts, int32_t x, int32_t y)
+{
+    const grid::CoarseMap::Record* record = counts.FindRecord(x, y);
+    const size_t index = static_cast<size_t>(((y >> 6) & 7) * 8 + ((x >> 6) & 7));
+    return record ? (*record)[index] * 16 : -1;
+}
+
 void DrawUpdateRects(const WorldDebugView& view)
 {
     if (!view.world) {
@@ -155,10 +162,7 @@ void DrawCellCounts(const WorldDebugView& view)
             const auto id = reinterpret_cast<uintptr_t>(areas.FindArea(grid::AreaKey::FromCell(x, y)));
             DrawStrokeText(view.graphics, std::to_string(id), corner + DebugVec2(5.0f, 5.0f), kViewTextSize,
                            kViewCyan);
-            const grid::CoarseMap::Record* record = counts.FindRecord(x, y);
-            const int32_t index = ((y >> 6) & 7) * 8 + ((x >> 6) & 7);
-            const int32_t count = record ? (*record)[static_cast<size_t>(index)] * 16 : -1;
-            DrawStrokeText(view.graphics, std::to_string(count), corner + DebugVec2(5.0f, 20.0f), kViewTextSize,
+            DrawStrokeText(view.graphics, std::to_string(AreaCellCount(counts, x, y)), corner + DebugVec2(5.0f, 20.0f), kViewTextSize,
                            kViewCyan);
         }
     }

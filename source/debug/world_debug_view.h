@@ -8,13 +8,15 @@
 
 #include "debug/debug_lines.h"
 
+#include <cstdint>
 #include <functional>
 
 class DebugSettingsToviksDontTouchAndDontMoveToHeader;
 
 namespace grid {
+class CoarseMap;
 class GridWorld;
-}
+} // namespace grid
 namespace ZEF {
 class EntityManager;
 }
@@ -34,6 +36,10 @@ struct WorldDebugView
 // map's scale.
 DebugCamera ChunkMapTransform(const DebugSettingsToviksDontTouchAndDontMoveToHeader& settings, float width,
                               float height, bool with_offsets);
+
+// The cell count the table holds for the 64 × 64 area at the world point (its byte × 16), or −1 when the
+// point's chunk has no entry.
+int32_t AreaCellCount(const grid::CoarseMap& counts, int32_t x, int32_t y);
 
 void DrawUpdateRects(const WorldDebugView& view);
 void DrawChunkMap(const WorldDebugView& view, const DebugSettingsToviksDontTouchAndDontMoveToHeader& settings);

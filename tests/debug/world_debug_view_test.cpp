@@ -1,0 +1,97 @@
+// The world views of the debug overlay: the chunk map outlines the loaded chunks, an area's cell count
+// reads -1 without a table entry, and the entity markers follow their own scale and write the entity list
+// when asked.
+#include "component_framework/entity_manager.h"
+#include "debug/debug_settings.h"
+#include "debug/world_debug_view.h"
+#include "gameplay_utils/physics_context.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/core/coarse_map.h"
+#include "grid/core/grid_chunk_map.h"
+#include "grid/world/grid_world.h"
+#include "zoru/gfx_test_support.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+TEST(WorldDebugView, AreaCellCountsAreTheStoredByteTimesSixteenOrMinusOne)
+{
+    grid::CoarseMap counts;
+    counts.SetAreaCellCount(64, 0, 320);
+    EXPECT_EQ(AreaCellCount(counts, 70, 10), 19 * 16);
+    EXPECT_EQ(AreaCellCount(counts, 10, 10), 0) << "an area of a chunk with a record";
+    EXPECT_EQ(AreaCellCount(counts, 600, 10), -1) << "a chunk without a record";
+}
+
+class WorldDebugViewDrawTest : public gfx_test::GfxTest
+{
+protected:
+    void SetUp() override
+    {
+        GfxTest::SetUp();
+        settings = DebugSettingsToviksDontTouchAndDontMoveToHeader();
+        view.graphics = graphics;
+        view.width = 64.0f;
+        view.height = 48.0f;
+        GetPhysicsContext() = PhysicsContext();
+    }
+    // Lit pixels of one frame in the columns [x0, x1).
+    int LitPixels(const std::function<void()>& draw, int x0 = 0, int x1 = 64)
+    {
+        graphics->SetClearColor(GraphicsColor(0.0f, 0.0f, 0.0f, 1.0f));
+        graphics->BeginRendering();
+        draw();
+        std::vector<uint8_t> rgb(static_cast<size_t>(64 * 48 * 3));
+        graphics->ReadScreenPixels(rgb.data(), static_cast<int>(rgb.size()));
+        int lit = 0;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+            const int x = static_cast<int>(i / 3) % 64;
+            lit += x >= x0 && x < x1 && (rgb[i] | rgb[i + 1] | rgb[i + 2]) != 0 ? 1 : 0;
+        }
+        return lit;
+    }
+
+    DebugSettingsToviksDontTouchAndDontMoveToHeader settings;
+    WorldDebugView view;
+};
+
+TEST_F(WorldDebugViewDrawTest, TheChunkMapOutlinesTheLoadedChunks)
+{
+    CellFactory materials;
+    grid::GridWorld world(nullptr, false, 512, 512, nullptr, &materials);
+    view.world = &world;
+    // A chunk is 512 × 0.05 = 25.6 pixels on the map, from (32, 12).
+    EXPECT_EQ(LitPixels([&] { DrawChunkMap(view, settings); }), 0);
+    world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+    EXPECT_GT(LitPixels([&] { DrawChunkMap(view, settings); }, 32, 60), 40);
+    EXPECT_EQ(LitPixels([&] { DrawChunkMap(view, settings); }, 0, 31), 0);
+}
+
+TEST_F(WorldDebugViewDrawTest, EntityMarkersUseTheirScaleAndWriteTheListWhenAsked)
+{
+    InitEntitySystem(false);
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    ZEF::Entity* entity = entities->CreateEntity();
+    entity->SetPosition({50.0f, 30.0f});
+    entity->mName = "probe";
+    view.entities = entities;
+    settings.mEntityDrawTags = false;
+    std::filesystem::create_directories("temptemp");
+    EXPECT_GT(LitPixels([&] { DrawEntityMarkers(view, settings, true); }, 40, 64), 10);
+    settings.mEntityScale = 0.5f;
+    EXPECT_EQ(LitPixels([&] { DrawEntityMarkers(view, settings, false); }, 40, 64), 0);
+    EXPECT_GT(LitPixels([&] { DrawEntityMarkers(view, settings, false); }, 15, 35), 10);
+    std::ifstream file("temptemp/entities.txt");
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find(": 50, 30 -  - probe\n"), std::string::npos) << text.str();
+    EXPECT_EQ(text.str().find("probe", text.str().find("probe") + 1), std::string::npos) << "one dump";
+    entities->DestroyEntity(entity);
+}
+
+} // namespace
