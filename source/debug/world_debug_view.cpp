@@ -13,7 +13,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -32,7 +34,7 @@ constexpr int32_t kViewAreaSize = 64;
 constexpr int32_t kViewChunkShift = 9;
 constexpr float kViewChunkSize = 512.0f;
 constexpr float kViewTextSize = 12.0f;
-constexpr const char* kEntityListFile = "temptemp/entities.txt";
+constexpr const char* kEntityListFile = "temptemp/entities.txt"; // in the working folder
 
 DebugVec2 ViewPoint(const grid::IntPoint& p)
 {
@@ -59,6 +61,13 @@ void DrawWorldRects(const WorldDebugView& view, grid::IGridWorld& world)
 DebugVec2 ViewToWorld(const WorldDebugView& view, const DebugVec2& screen)
 {
     return view.screen_to_world ? view.screen_to_world(screen) : screen;
+}
+
+// The area's place in the world's area list from 1, short enough to read on screen; 0 without an area.
+size_t AreaNumber(const grid::GridAreaMap& areas, int32_t x, int32_t y)
+{
+    const auto found = areas.areas.find(grid::AreaKey::FromCell(x, y));
+    return found == areas.areas.end() ? 0 : static_cast<size_t>(std::distance(areas.areas.begin(), found)) + 1;
 }
 
 std::string ViewNumber(float value)
@@ -158,9 +167,7 @@ void DrawCellCounts(const WorldDebugView& view)
             const DebugVec2 min(static_cast<float>(x), static_cast<float>(y));
             DrawBox(view.graphics, min, min + DebugVec2(size, size), kViewLightYellow, &view.camera);
             const DebugVec2 corner = TransformPoint(view.camera, min);
-            // The area object's identity: distinct per area, 0 where there is none.
-            const auto id = reinterpret_cast<uintptr_t>(areas.FindArea(grid::AreaKey::FromCell(x, y)));
-            DrawStrokeText(view.graphics, std::to_string(id), corner + DebugVec2(5.0f, 5.0f), kViewTextSize,
+            DrawStrokeText(view.graphics, std::to_string(AreaNumber(areas, x, y)), corner + DebugVec2(5.0f, 5.0f), kViewTextSize,
                            kViewCyan);
             DrawStrokeText(view.graphics, std::to_string(AreaCellCount(counts, x, y)), corner + DebugVec2(5.0f, 20.0f), kViewTextSize,
                            kViewCyan);
@@ -176,6 +183,8 @@ int DrawEntityMarkers(const WorldDebugView& view, const DebugSettingsToviksDontT
     }
     std::ofstream list;
     if (write_list) {
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(kEntityListFile).parent_path(), ignored);
         list.open(kEntityListFile, std::ios::app);
     }
     DebugCamera scaled = view.camera;

@@ -11,7 +11,6 @@
 #include "grid/world/grid_world.h"
 #include "zoru/gfx_test_support.h"
 
-#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
@@ -81,7 +80,6 @@ TEST_F(WorldDebugViewDrawTest, EntityMarkersUseTheirScaleAndWriteTheListWhenAske
     entity->mName = "probe";
     view.entities = entities;
     settings.mEntityDrawTags = false;
-    std::filesystem::create_directories("temptemp");
     EXPECT_GT(LitPixels([&] { DrawEntityMarkers(view, settings, true); }, 40, 64), 10);
     settings.mEntityScale = 0.5f;
     EXPECT_EQ(LitPixels([&] { DrawEntityMarkers(view, settings, false); }, 40, 64), 0);
