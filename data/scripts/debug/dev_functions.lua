@@ -25,5 +25,7 @@ end
 function mark_the_mouse()
     local x, y = DEBUG_GetMouseWorld()
     DEBUG_MARK(x, y, "marked here")
-    GamePrint("Developer functions: marked " .. math.floor(x) .. ", " .. math.floor(y))
+    local text = "Developer functions: marked " .. math.floor(x) .. ", " .. math.floor(y)
+    GamePrint(text)
+    print(text)
 end
