@@ -124,6 +124,7 @@ private:
     void DrawMaterialPanel(zoru::IGraphics* graphics);
     void DrawInspectedMarker(zoru::IGraphics* graphics);
     void DrawRaytracerLines(zoru::IGraphics* graphics);
+    void DrawInspectedNames(zoru::IGraphics* graphics);
     DebugVec2 ToWorld(const DebugVec2& screen) const;
     DebugCamera Camera() const;
     int32_t Frame() const;

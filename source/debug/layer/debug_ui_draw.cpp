@@ -2,12 +2,14 @@
 // world views, the debug root sprite, the marker of the inspected entity, the debug layer, the queued
 // debug texts and the inspected entity's names. Everything in internal-resolution pixels.
 #include "component_framework/entity.h"
+#include "component_framework/entity_manager.h"
 #include "component_framework/entityserializer/entity_template.h"
 #include "debug/debug_settings.h"
 #include "debug/layer/debug_keys.h"
 #include "debug/layer/debug_ui.h"
 #include "debug/layer/material_panel.h"
 #include "debug/physics_debug_view.h"
+#include "components/sprites/sprite_component.h"
 #include "debug/world_debug_view.h"
 #include "gameplay_utils/physics_context.h"
 #include "game_utils/actionscript/sprite.h"
@@ -60,9 +62,31 @@ void DebugUI::Draw(zoru::IGraphics* graphics)
             settings.mDrawWorldChunks ? ChunkMapTransform(settings, width, height, false) : camera;
         DrawDebugTexts(graphics, texts, Frame(), width, height);
     }
-    if (ZEF::Entity* entity = mLayer->GetInspectedEntity()) {
-        DrawStrokeText(graphics, GetEntityFilename(entity), DebugVec2(5.0f, 30.0f), 19.0f, kDrawGreen);
+    DrawInspectedNames(graphics);
+}
+
+void DebugUI::DrawInspectedNames(zoru::IGraphics* graphics)
+{
+    ZEF::Entity* entity = mLayer->GetInspectedEntity();
+    if (!entity) {
+        return;
     }
+    DrawStrokeText(graphics, GetEntityFilename(entity), DebugVec2(5.0f, 30.0f), 19.0f, kDrawGreen);
+    if (!mHost.entities) {
+        return;
+    }
+    // Each enabled sprite's rect animation, on the row of its place among all the entity's components.
+    int row = 0;
+    mHost.entities->ForEachComponent(entity, [&](ZEF::Entity*, ZEF::Component* component) {
+        auto* sprite = dynamic_cast<SpriteComponent*>(component);
+        const std::string name =
+            sprite && sprite->IsEnabled() && sprite->mSprite ? sprite->mSprite->GetRectAnimationName() : "";
+        if (!name.empty()) {
+            DrawStrokeText(graphics, name, DebugVec2(5.0f, 50.0f + 20.0f * static_cast<float>(row)), 19.0f,
+                           kDrawGreen);
+        }
+        ++row;
+    });
 }
 
 void DebugUI::DrawPaintOverlay(zoru::IGraphics* graphics)
