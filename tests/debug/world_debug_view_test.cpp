@@ -3,6 +3,7 @@
 // when asked.
 #include "component_framework/entity_manager.h"
 #include "debug/debug_settings.h"
+#include "debug/wang_map_view.h"
 #include "debug/world_debug_view.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell_factory.h"
@@ -11,6 +12,7 @@
 #include "grid/world/grid_world.h"
 #include "zoru/gfx_test_support.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
@@ -90,6 +92,41 @@ TEST_F(WorldDebugViewDrawTest, EntityMarkersUseTheirScaleAndWriteTheListWhenAske
     EXPECT_NE(text.str().find(": 50, 30 -  - probe\n"), std::string::npos) << text.str();
     EXPECT_EQ(text.str().find("probe", text.str().find("probe") + 1), std::string::npos) << "one dump";
     entities->DestroyEntity(entity);
+}
+
+} // namespace
+
+namespace {
+
+// The wang map lies over the screen from its pivot at 10 world pixels a map pixel, is read once per
+// showing and read again after it was switched off.
+TEST_F(WorldDebugViewDrawTest, TheWangMapIsReadWhenShownAndAgainAfterASwitchOff)
+{
+    std::filesystem::create_directories("temptemp");
+    // 4 × 4 map pixels, the left half opaque white.
+    std::vector<uint8_t> pixels(4 * 4 * 4, 0);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 2; ++x) {
+            std::fill_n(&pixels[static_cast<size_t>((y * 4 + x) * 4)], 4, static_cast<uint8_t>(255));
+        }
+    }
+    gfx_test::WritePng(kWangMapImage, 4, 4, 4, pixels);
+    WangMapView wang;
+    // Camera corner and offset at -5: the pivot is map pixel (0, 0), at the screen's origin; at one
+    // screen pixel a world pixel the white half covers x 0 to 20.
+    const DebugVec2 corner(-5.0f, -5.0f);
+    EXPECT_GT(LitPixels([&] { wang.Draw(graphics, corner, {0.0f, 0.0f}, 1.0f, 1.0f); }, 0, 19), 300);
+    EXPECT_EQ(LitPixels([&] { wang.Draw(graphics, corner, {0.0f, 0.0f}, 1.0f, 1.0f); }, 21, 64), 0);
+    std::filesystem::remove(kWangMapImage);
+    EXPECT_GT(LitPixels([&] { wang.Draw(graphics, corner, {0.0f, 0.0f}, 1.0f, 1.0f); }), 0) << "kept while shown";
+    wang.Unload();
+    EXPECT_EQ(LitPixels([&] { wang.Draw(graphics, corner, {0.0f, 0.0f}, 1.0f, 1.0f); }), 0);
+    EXPECT_FALSE(wang.IsLoaded());
+    gfx_test::WritePng(kWangMapImage, 4, 4, 4, pixels);
+    // A missing image is tried once per showing.
+    EXPECT_EQ(LitPixels([&] { wang.Draw(graphics, corner, {0.0f, 0.0f}, 1.0f, 1.0f); }), 0);
+    wang.Unload();
+    EXPECT_GT(LitPixels([&] { wang.Draw(graphics, corner, {0.0f, 0.0f}, 1.0f, 0.5f); }), 0);
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 # with the mouse. F7's developer menu marks the mouse's place (DEBUG_GetMouseWorld, DEBUG_MARK). The
 # left button then drags the crate that falls beside the player up into the air; switching the entity
 # markers on writes the entity list, where the dragged crate stands well above the one of the same run
-# without dragging. F2 saves a screenshot of the views.
+# without dragging. F2 saves a screenshot of the views. With the world generator's wang map written
+# (DEBUG_WANG), its check box lays the map over the world, and the game still ends cleanly.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # Internal pixels (1280 × 720): the view settings' check boxes stand at x 1145, one row every 30 pixels.
@@ -79,3 +80,16 @@ math(EXPR moved "(${dragged_x} - ${resting_x}) * (${dragged_x} - ${resting_x}) +
 scenario_expect_number("squared pixels the dragged crate stands from the fallen one" "${moved}" GREATER 1600)
 math(EXPR lifted "${resting_y} - ${dragged_y}")
 scenario_expect_number("pixels the dragged crate stands above the fallen one" "${lifted}" GREATER 10)
+
+# The wang map over the world: the image the world generator wrote is shown, and released at the end.
+set(wang_box "60: mm 1145 644" "61: md 1145 644 left" "62: mu 1145 644 left")
+scenario_run(wang_map SEED 4242 FRAMES 120 ARGS -single_threaded_loading FILES ${files}
+    TUNABLES ${start} DEBUG_WANG=1
+    INPUT "40: kd F5" "41: ku F5" "50: kd F6" "51: ku F6" ${wang_box} "70: kd F6" "71: ku F6" "100: kd F2" "101: ku F2")
+if(NOT EXISTS ${SCENARIO_DIR}/temptemp/_biomes_all_wang2.png)
+    message(FATAL_ERROR "the world generator wrote no wang map")
+endif()
+file(GLOB shots ${SCENARIO_DIR}/screenshots/shot_*.png)
+if(NOT shots)
+    message(FATAL_ERROR "F2 saved no screenshot of the wang map")
+endif()

@@ -19,6 +19,7 @@
 #include "debug/layer/debug_layer.h"
 #include "debug/layer/debug_text_entry.h"
 #include "debug/layer/simple_widgets.h"
+#include "debug/wang_map_view.h"
 
 #include <cstdint>
 #include <functional>
@@ -48,6 +49,8 @@ struct DebugUIHost
     std::function<int32_t()> frame_number;
     std::function<bool()> is_cursor_visible;
     std::function<void(bool)> set_cursor_visible;
+    // The world generator's wang-map offset, in world pixels (the origin when unset).
+    std::function<DebugVec2()> wang_offset;
     // The cell raytracer whose debug lines the overlay draws (and empties), or null.
     std::function<CellRaytracer*()> raytracer;
     int32_t overlay_width = 427; // VIRTUAL_RESOLUTION_X × VIRTUAL_RESOLUTION_Y
@@ -125,6 +128,7 @@ private:
     void DrawInspectedMarker(zoru::IGraphics* graphics);
     void DrawRaytracerLines(zoru::IGraphics* graphics);
     void DrawInspectedNames(zoru::IGraphics* graphics);
+    void DrawWangMap(zoru::IGraphics* graphics, const DebugCamera& camera);
     DebugVec2 ToWorld(const DebugVec2& screen) const;
     DebugCamera Camera() const;
     int32_t Frame() const;
@@ -146,5 +150,6 @@ private:
     zoru::ITexture* mOverlayTexture = nullptr;
     std::vector<uint8_t> mOverlayPixels;
     DebugBodyPicker mPicker;
+    WangMapView mWangMap;
     std::unique_ptr<DebugLayer> mLayer;
 };

@@ -50,6 +50,7 @@ void DebugUI::Draw(zoru::IGraphics* graphics)
     view.world = GetPhysicsContext().grid_world;
     view.entities = mHost.entities;
     DrawWorldDebugView(view, settings);
+    DrawWangMap(graphics, camera);
     DrawRaytracerLines(graphics);
     if (as::Sprite* root = FindDebugRootSprite()) {
         as::DrawSprite(root, graphics, 0);
@@ -147,6 +148,20 @@ void DebugUI::DrawInspectedMarker(zoru::IGraphics* graphics)
     DebugDrawCircle(graphics, p, 19.0f, kDrawBlack);
     DebugDrawCircle(graphics, p, 40.0f, kDrawWhite);
     DebugDrawCircle(graphics, p, 20.0f, kDrawWhite);
+}
+
+void DebugUI::DrawWangMap(zoru::IGraphics* graphics, const DebugCamera& camera)
+{
+    const DebugSettingsToviksDontTouchAndDontMoveToHeader& settings = *GetDebugSettingsToviks();
+    if (!settings.mDrawWangMap) {
+        mWangMap.Unload();
+        return;
+    }
+    const PhysicsContext& context = GetPhysicsContext();
+    const DebugVec2 corner = context.has_camera ? DebugVec2(context.camera_x, context.camera_y)
+                                                : ToWorld(DebugVec2(0.0f, 0.0f));
+    const DebugVec2 offset = mHost.wang_offset ? mHost.wang_offset() : DebugVec2(0.0f, 0.0f);
+    mWangMap.Draw(graphics, corner, offset, camera.scale.x, settings.mWangMapAlpha);
 }
 
 void DebugUI::DrawRaytracerLines(zoru::IGraphics* graphics)

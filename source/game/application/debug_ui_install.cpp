@@ -10,6 +10,7 @@
 #include "game/application/frame_steps.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
+#include "procedural_utils/biome/biome_terrain.h"
 #include "persistence/magic_numbers.h"
 #include "zoru/iplatform.h"
 #include "zoru/mouse.h"
@@ -83,6 +84,12 @@ DebugUI& EnsureDebugUI()
             }
         };
         host.raytracer = GetCellRaytracer;
+        host.wang_offset = [] {
+            GameWorld* world = GetGameWorld();
+            return world ? DebugVec2(static_cast<float>(world->GetTerrain().GetWangOffsetX()),
+                                     static_cast<float>(world->GetTerrain().GetWangOffsetY()))
+                         : DebugVec2(0.0f, 0.0f);
+        };
         host.overlay_width = VIRTUAL_RESOLUTION_X;
         host.overlay_height = VIRTUAL_RESOLUTION_Y;
         gDebugUI = std::make_unique<DebugUI>(std::move(host));
