@@ -5,6 +5,7 @@
 #include "component_framework/entityserializer/entity_template.h"
 #include "debug/debug_settings.h"
 #include "gameplay_utils/physics_context.h"
+#include "grid/generation/procedural_terrain.h"
 #include "grid/core/coarse_map.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/update/grid_area_map.h"
@@ -175,6 +176,29 @@ void DrawCellCounts(const WorldDebugView& view)
     }
 }
 
+void DrawBiomeHeight(const WorldDebugView& view)
+{
+    if (!view.terrain) {
+        return;
+    }
+    DebugVec2 previous;
+    bool first = true;
+    for (int x = 0; x < static_cast<int>(view.width); ++x) {
+        DebugVec2 p = ViewToWorld(view, DebugVec2(static_cast<float>(x), 0.0f));
+        float top = 0.0f;
+        float bottom = 0.0f;
+        if (!view.terrain->GetBiomeSpanAt(p.x, p.y, &top, &bottom)) {
+            return;
+        }
+        p.y = top + (bottom - top) * 0.45f;
+        if (!first) {
+            DrawLine(view.graphics, previous, p, kViewRed, &view.camera);
+        }
+        previous = p;
+        first = false;
+    }
+}
+
 int DrawEntityMarkers(const WorldDebugView& view, const DebugSettingsToviksDontTouchAndDontMoveToHeader& settings,
                       bool write_list)
 {
@@ -232,6 +256,9 @@ void DrawWorldDebugView(const WorldDebugView& view, const DebugSettingsToviksDon
     }
     if (settings.mDraw64x64CellCounts) {
         DrawCellCounts(view);
+    }
+    if (settings.mDrawBiomeHeight) {
+        DrawBiomeHeight(view);
     }
     if (settings.mDrawEntities) {
         DrawEntityMarkers(view, settings, !entity_list_written);

@@ -2,7 +2,7 @@
 // The world families of the debug overlay, each switched by a member of the debug settings: the update
 // rectangles of the cell world and its 64 × 64 update areas (mDrawUpdateRects), a small map of the loaded
 // chunks with the camera and the simulated area on it (mDrawWorldChunks), the cell count of each 64 × 64
-// area on screen (mDraw64x64CellCounts) and a marker with tags or file name per entity (mDrawEntities;
+// area on screen (mDraw64x64CellCounts), the height line of the biomes (mDrawBiomeHeight) and a marker with tags or file name per entity (mDrawEntities;
 // the first frame shown also appends the entity list to "temptemp/entities.txt"). Everything is drawn in
 // internal-resolution pixels; main thread, while the frame is drawn.
 
@@ -12,6 +12,7 @@
 #include <functional>
 
 class DebugSettingsToviksDontTouchAndDontMoveToHeader;
+class ProceduralTerrain;
 
 namespace grid {
 class CoarseMap;
@@ -30,6 +31,7 @@ struct WorldDebugView
     std::function<DebugVec2(const DebugVec2&)> screen_to_world;
     grid::GridWorld* world = nullptr;
     ZEF::EntityManager* entities = nullptr;
+    const ProceduralTerrain* terrain = nullptr;
 };
 
 // The chunk map's transform: origin (W × 0.5, H × 0.25), plus the settings' offsets when asked, and the
@@ -44,6 +46,8 @@ int32_t AreaCellCount(const grid::CoarseMap& counts, int32_t x, int32_t y);
 void DrawUpdateRects(const WorldDebugView& view);
 void DrawChunkMap(const WorldDebugView& view, const DebugSettingsToviksDontTouchAndDontMoveToHeader& settings);
 void DrawCellCounts(const WorldDebugView& view);
+// A red line across the screen at 0.45 of the way down the span of the biome at each column's top.
+void DrawBiomeHeight(const WorldDebugView& view);
 // Writes the entity list to the file when write_list is set; returns the number of entities marked.
 int DrawEntityMarkers(const WorldDebugView& view, const DebugSettingsToviksDontTouchAndDontMoveToHeader& settings,
                       bool write_list);

@@ -9,6 +9,8 @@
 #include "grid/cells/cell_factory.h"
 #include "grid/core/coarse_map.h"
 #include "grid/core/grid_chunk_map.h"
+#include "grid/generation/biome.h"
+#include "grid/generation/procedural_terrain.h"
 #include "grid/world/grid_world.h"
 #include "zoru/gfx_test_support.h"
 
@@ -127,6 +129,36 @@ TEST_F(WorldDebugViewDrawTest, TheWangMapIsReadWhenShownAndAgainAfterASwitchOff)
     EXPECT_EQ(LitPixels([&] { wang.Draw(graphics, corner, {0.0f, 0.0f}, 1.0f, 1.0f); }), 0);
     wang.Unload();
     EXPECT_GT(LitPixels([&] { wang.Draw(graphics, corner, {0.0f, 0.0f}, 1.0f, 0.5f); }), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The biome line stands at 0.45 of the way down the span of the biome at the top of each column.
+TEST_F(WorldDebugViewDrawTest, TheBiomeLineCrossesTheScreenInsideTheBiomesSpan)
+{
+    Biome hills;
+    Biome caves;
+    hills.noise_biome_edges = caves.noise_biome_edges = false;
+    FlatProceduralTerrain terrain(nullptr, 0);
+    // One column: hills on rows 0 and 1, caves on rows 2 and 3, 512 world pixels a row.
+    ASSERT_TRUE(terrain.SetBiomeMap({&hills, &hills, &caves, &caves}, 1, 4, 0.0, 0.0));
+    float top = 0.0f;
+    float bottom = 0.0f;
+    ASSERT_TRUE(terrain.GetBiomeSpanAt(10.0, 1536.0, &top, &bottom));
+    EXPECT_EQ(top, 1024.0f);
+    EXPECT_EQ(bottom, 2048.0f);
+
+    // The screen's top at world y 440, in the hills: their line at 460.8 shows 20.8 pixels down.
+    view.camera.position = DebugVec2(0.0f, -440.0f);
+    view.screen_to_world = [](const DebugVec2& p) { return p + DebugVec2(0.0f, 440.0f); };
+    EXPECT_EQ(LitPixels([&] { DrawBiomeHeight(view); }), 0) << "no terrain, no line";
+    view.terrain = &terrain;
+    EXPECT_GE(LitPixels([&] { DrawBiomeHeight(view); }), 60);
+    view.camera.position = DebugVec2(0.0f, -1000.0f);
+    view.screen_to_world = [](const DebugVec2& p) { return p + DebugVec2(0.0f, 1000.0f); };
+    EXPECT_EQ(LitPixels([&] { DrawBiomeHeight(view); }), 0) << "the caves' line at 1484.8 is below the screen";
 }
 
 } // namespace

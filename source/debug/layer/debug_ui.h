@@ -29,6 +29,7 @@
 
 class CellFactory;
 class CellRaytracer;
+class ProceduralTerrain;
 
 namespace zoru {
 class IGraphics;
@@ -49,6 +50,8 @@ struct DebugUIHost
     std::function<int32_t()> frame_number;
     std::function<bool()> is_cursor_visible;
     std::function<void(bool)> set_cursor_visible;
+    // The running world's generator, or null.
+    std::function<const ProceduralTerrain*()> terrain;
     // The world generator's wang-map offset, in world pixels (the origin when unset).
     std::function<DebugVec2()> wang_offset;
     // The cell raytracer whose debug lines the overlay draws (and empties), or null.

@@ -49,6 +49,7 @@ void DebugUI::Draw(zoru::IGraphics* graphics)
     view.screen_to_world = mHost.screen_to_world;
     view.world = GetPhysicsContext().grid_world;
     view.entities = mHost.entities;
+    view.terrain = mHost.terrain ? mHost.terrain() : nullptr;
     DrawWorldDebugView(view, settings);
     DrawWangMap(graphics, camera);
     DrawRaytracerLines(graphics);

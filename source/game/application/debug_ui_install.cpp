@@ -84,6 +84,10 @@ DebugUI& EnsureDebugUI()
             }
         };
         host.raytracer = GetCellRaytracer;
+        host.terrain = []() -> const ProceduralTerrain* {
+            GameWorld* world = GetGameWorld();
+            return world ? &world->GetTerrain() : nullptr;
+        };
         host.wang_offset = [] {
             GameWorld* world = GetGameWorld();
             return world ? DebugVec2(static_cast<float>(world->GetTerrain().GetWangOffsetX()),
