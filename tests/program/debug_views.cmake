@@ -1,6 +1,6 @@
 # The developer's views and tools of debug mode in the running game, with the developer keys on. F5
 # switches debug mode on and F6 opens the view settings, whose check boxes switch on the rigid-body
-# shapes and boxes, the cell counts per update area, the developer keys (F7 ...) and dragging bodies
+# shapes and boxes, the cell counts per update area, the biomes' height line, the developer keys (F7 ...) and dragging bodies
 # with the mouse. F7's developer menu marks the mouse's place (DEBUG_GetMouseWorld, DEBUG_MARK). The
 # left button then drags the crate that falls beside the player up into the air; switching the entity
 # markers on writes the entity list, where the dragged crate stands well above the one of the same run
@@ -19,6 +19,7 @@ view_setting_click(boxes 55 74)
 view_setting_click(counts 58 614)
 view_setting_click(keys 61 314)
 view_setting_click(pick 64 254)
+view_setting_click(biome_height 67 584)
 view_setting_click(entities 186 344)
 
 # The crate falls at about (985, 305) at frame 141, right of the player; the drag takes it up to (985, 205)
@@ -57,6 +58,7 @@ endfunction()
 macro(views_run name)
     scenario_run(${name} SEED 4242 FRAMES 200 ARGS -single_threaded_loading FILES ${files} TUNABLES ${start}
         INPUT "40: kd F5" "41: ku F5" "50: kd F6" "51: ku F6" ${shapes} ${boxes} ${counts} ${keys} ${ARGN}
+              ${biome_height}
               "70: kd F6" "71: ku F6" ${menu} ${drag} "180: kd F6" "181: ku F6" ${entities} "192: kd F6"
               "193: ku F6" "195: kd F2" "196: ku F2")
 endmacro()
