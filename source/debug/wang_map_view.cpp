@@ -37,8 +37,8 @@ DebugVec2 WangMapView::MapOrigin(const DebugVec2& camera_corner, const DebugVec2
     return pivot * -mScale;
 }
 
-void WangMapView::Draw(zoru::IGraphics* graphics, const DebugVec2& camera_corner, const DebugVec2& wang_offset,
-                       float screen_scale, float alpha)
+void WangMapView::Draw(zoru::IGraphics* graphics, const DebugVec2& camera_corner,
+                       const DebugVec2& wang_offset, float screen_scale, float alpha)
 {
     if (!graphics) {
         return;
@@ -57,7 +57,8 @@ void WangMapView::Draw(zoru::IGraphics* graphics, const DebugVec2& camera_corner
         mScale = screen_scale * kWorldPixelsPerMapPixel;
     }
     const DebugVec2 origin = MapOrigin(camera_corner, wang_offset);
-    graphics->DrawTexturedRect(mTexture, origin.x, origin.y, static_cast<float>(mTexture->GetWidth()) * mScale,
+    graphics->DrawTexturedRect(mTexture, origin.x, origin.y,
+                               static_cast<float>(mTexture->GetWidth()) * mScale,
                                static_cast<float>(mTexture->GetHeight()) * mScale,
                                GraphicsColor(1.0f, 1.0f, 1.0f, std::clamp(alpha, 0.0f, 1.0f)), 0.0f);
 }

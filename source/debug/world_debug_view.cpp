@@ -5,9 +5,9 @@
 #include "component_framework/entityserializer/entity_template.h"
 #include "debug/debug_settings.h"
 #include "gameplay_utils/physics_context.h"
-#include "grid/generation/procedural_terrain.h"
 #include "grid/core/coarse_map.h"
 #include "grid/core/grid_chunk_map.h"
+#include "grid/generation/procedural_terrain.h"
 #include "grid/update/grid_area_map.h"
 #include "grid/update/grid_world_threaded.h"
 #include "grid/world/grid_world.h"
@@ -45,7 +45,8 @@ DebugVec2 ViewPoint(const grid::IntPoint& p)
 // The dirty, the pending (the same as the dirty one for an update area) and the own rectangle.
 void DrawWorldRects(const WorldDebugView& view, grid::IGridWorld& world)
 {
-    auto draw_box = [&](const grid::IntPoint& min, const grid::IntPoint& max, const kuvo::CColorFloat& color) {
+    auto draw_box = [&](const grid::IntPoint& min, const grid::IntPoint& max,
+                        const kuvo::CColorFloat& color) {
         if (min.x > max.x && max.y < min.y) {
             return;
         }
@@ -68,7 +69,8 @@ DebugVec2 ViewToWorld(const WorldDebugView& view, const DebugVec2& screen)
 size_t AreaNumber(const grid::GridAreaMap& areas, int32_t x, int32_t y)
 {
     const auto found = areas.areas.find(grid::AreaKey::FromCell(x, y));
-    return found == areas.areas.end() ? 0 : static_cast<size_t>(std::distance(areas.areas.begin(), found)) + 1;
+    return found == areas.areas.end() ? 0
+                                      : static_cast<size_t>(std::distance(areas.areas.begin(), found)) + 1;
 }
 
 std::string ViewNumber(float value)
@@ -129,13 +131,15 @@ void DrawChunkMap(const WorldDebugView& view, const DebugSettingsToviksDontTouch
     const ChunkBounds bounds = map->GetLoadedBounds();
     const float side = kViewChunkSize;
     for (int32_t cy = bounds.min_y >> kViewChunkShift; cy <= (bounds.max_y - 1) >> kViewChunkShift; ++cy) {
-        for (int32_t cx = bounds.min_x >> kViewChunkShift; cx <= (bounds.max_x - 1) >> kViewChunkShift; ++cx) {
+        for (int32_t cx = bounds.min_x >> kViewChunkShift; cx <= (bounds.max_x - 1) >> kViewChunkShift;
+             ++cx) {
             if (!map->FindChunk(cx << kViewChunkShift, cy << kViewChunkShift)) {
                 continue;
             }
             const DebugVec2 min(static_cast<float>(cx) * side, static_cast<float>(cy) * side);
             const bool shown = on_screen.count({cx, cy}) > 0;
-            DrawBox(view.graphics, min, min + DebugVec2(side, side), shown ? kViewBlue : kViewLightRed, &chunk_map);
+            DrawBox(view.graphics, min, min + DebugVec2(side, side), shown ? kViewBlue : kViewLightRed,
+                    &chunk_map);
         }
     }
     const PhysicsContext& context = GetPhysicsContext();
@@ -168,10 +172,10 @@ void DrawCellCounts(const WorldDebugView& view)
             const DebugVec2 min(static_cast<float>(x), static_cast<float>(y));
             DrawBox(view.graphics, min, min + DebugVec2(size, size), kViewLightYellow, &view.camera);
             const DebugVec2 corner = TransformPoint(view.camera, min);
-            DrawStrokeText(view.graphics, std::to_string(AreaNumber(areas, x, y)), corner + DebugVec2(5.0f, 5.0f), kViewTextSize,
-                           kViewCyan);
-            DrawStrokeText(view.graphics, std::to_string(AreaCellCount(counts, x, y)), corner + DebugVec2(5.0f, 20.0f), kViewTextSize,
-                           kViewCyan);
+            DrawStrokeText(view.graphics, std::to_string(AreaNumber(areas, x, y)),
+                           corner + DebugVec2(5.0f, 5.0f), kViewTextSize, kViewCyan);
+            DrawStrokeText(view.graphics, std::to_string(AreaCellCount(counts, x, y)),
+                           corner + DebugVec2(5.0f, 20.0f), kViewTextSize, kViewCyan);
         }
     }
 }
@@ -199,8 +203,8 @@ void DrawBiomeHeight(const WorldDebugView& view)
     }
 }
 
-int DrawEntityMarkers(const WorldDebugView& view, const DebugSettingsToviksDontTouchAndDontMoveToHeader& settings,
-                      bool write_list)
+int DrawEntityMarkers(const WorldDebugView& view,
+                      const DebugSettingsToviksDontTouchAndDontMoveToHeader& settings, bool write_list)
 {
     if (!view.entities) {
         return 0;
@@ -245,7 +249,8 @@ int DrawEntityMarkers(const WorldDebugView& view, const DebugSettingsToviksDontT
     return marked;
 }
 
-void DrawWorldDebugView(const WorldDebugView& view, const DebugSettingsToviksDontTouchAndDontMoveToHeader& settings)
+void DrawWorldDebugView(const WorldDebugView& view,
+                        const DebugSettingsToviksDontTouchAndDontMoveToHeader& settings)
 {
     static bool entity_list_written = false;
     if (settings.mDrawUpdateRects) {

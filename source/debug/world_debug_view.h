@@ -2,9 +2,10 @@
 // The world families of the debug overlay, each switched by a member of the debug settings: the update
 // rectangles of the cell world and its 64 × 64 update areas (mDrawUpdateRects), a small map of the loaded
 // chunks with the camera and the simulated area on it (mDrawWorldChunks), the cell count of each 64 × 64
-// area on screen (mDraw64x64CellCounts), the height line of the biomes (mDrawBiomeHeight) and a marker with tags or file name per entity (mDrawEntities;
-// the first frame shown also appends the entity list to "temptemp/entities.txt"). Everything is drawn in
-// internal-resolution pixels; main thread, while the frame is drawn.
+// area on screen (mDraw64x64CellCounts), the height line of the biomes (mDrawBiomeHeight) and a marker with
+// tags or file name per entity (mDrawEntities; the first frame shown also appends the entity list to
+// "temptemp/entities.txt"). Everything is drawn in internal-resolution pixels; main thread, while the frame
+// is drawn.
 
 #include "debug/debug_lines.h"
 
@@ -44,14 +45,16 @@ DebugCamera ChunkMapTransform(const DebugSettingsToviksDontTouchAndDontMoveToHea
 int32_t AreaCellCount(const grid::CoarseMap& counts, int32_t x, int32_t y);
 
 void DrawUpdateRects(const WorldDebugView& view);
-void DrawChunkMap(const WorldDebugView& view, const DebugSettingsToviksDontTouchAndDontMoveToHeader& settings);
+void DrawChunkMap(const WorldDebugView& view,
+                  const DebugSettingsToviksDontTouchAndDontMoveToHeader& settings);
 void DrawCellCounts(const WorldDebugView& view);
 // A red line across the screen at 0.45 of the way down the span of the biome at each column's top.
 void DrawBiomeHeight(const WorldDebugView& view);
 // Writes the entity list to the file when write_list is set; returns the number of entities marked.
-int DrawEntityMarkers(const WorldDebugView& view, const DebugSettingsToviksDontTouchAndDontMoveToHeader& settings,
-                      bool write_list);
+int DrawEntityMarkers(const WorldDebugView& view,
+                      const DebugSettingsToviksDontTouchAndDontMoveToHeader& settings, bool write_list);
 
 // The families switched on in the settings, in the overlay's order; the entity list is written once per
 // run.
-void DrawWorldDebugView(const WorldDebugView& view, const DebugSettingsToviksDontTouchAndDontMoveToHeader& settings);
+void DrawWorldDebugView(const WorldDebugView& view,
+                        const DebugSettingsToviksDontTouchAndDontMoveToHeader& settings);

@@ -120,7 +120,11 @@ TEST_F(WorldDebugViewDrawTest, TheWangMapIsReadWhenShownAndAgainAfterASwitchOff)
     EXPECT_GT(LitPixels([&] { wang.Draw(graphics, corner, {0.0f, 0.0f}, 1.0f, 1.0f); }, 0, 19), 300);
     EXPECT_EQ(LitPixels([&] { wang.Draw(graphics, corner, {0.0f, 0.0f}, 1.0f, 1.0f); }, 21, 64), 0);
     std::filesystem::remove(kWangMapImage);
-    EXPECT_GT(LitPixels([&] { wang.Draw(graphics, corner, {0.0f, 0.0f}, 1.0f, 1.0f); }), 0) << "kept while shown";
+    EXPECT_GT(LitPixels([&] {
+                  wang.Draw(graphics, corner, {0.0f, 0.0f}, 1.0f, 1.0f);
+              }),
+              0)
+        << "kept while shown";
     wang.Unload();
     EXPECT_EQ(LitPixels([&] { wang.Draw(graphics, corner, {0.0f, 0.0f}, 1.0f, 1.0f); }), 0);
     EXPECT_FALSE(wang.IsLoaded());
@@ -158,7 +162,8 @@ TEST_F(WorldDebugViewDrawTest, TheBiomeLineCrossesTheScreenInsideTheBiomesSpan)
     EXPECT_GE(LitPixels([&] { DrawBiomeHeight(view); }), 60);
     view.camera.position = DebugVec2(0.0f, -1000.0f);
     view.screen_to_world = [](const DebugVec2& p) { return p + DebugVec2(0.0f, 1000.0f); };
-    EXPECT_EQ(LitPixels([&] { DrawBiomeHeight(view); }), 0) << "the caves' line at 1484.8 is below the screen";
+    EXPECT_EQ(LitPixels([&] { DrawBiomeHeight(view); }), 0)
+        << "the caves' line at 1484.8 is below the screen";
 }
 
 } // namespace

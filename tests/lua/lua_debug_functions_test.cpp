@@ -24,7 +24,9 @@ protected:
         LuaTest::SetUp();
         ScriptServices& services = GetScriptServices();
         services.debug_mark = [this](const kuvo::math::CVector2<float>& p, const std::string& text, float r,
-                                     float g, float b) { marks.push_back({p.x, p.y, text, r, g, b}); };
+                                     float g, float b) {
+            marks.push_back({p.x, p.y, text, r, g, b});
+        };
         services.mouse_world = [] { return kuvo::math::CVector2<float>(12.5f, -40.0f); };
     }
     std::vector<Mark> marks;

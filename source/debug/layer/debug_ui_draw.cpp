@@ -4,16 +4,16 @@
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entityserializer/entity_template.h"
+#include "components/sprites/sprite_component.h"
 #include "debug/debug_settings.h"
 #include "debug/layer/debug_keys.h"
 #include "debug/layer/debug_ui.h"
 #include "debug/layer/material_panel.h"
 #include "debug/physics_debug_view.h"
-#include "components/sprites/sprite_component.h"
 #include "debug/world_debug_view.h"
-#include "gameplay_utils/physics_context.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/font/text_sprite.h"
+#include "gameplay_utils/physics_context.h"
 #include "physics/cell_raytracer.h"
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
@@ -159,8 +159,8 @@ void DebugUI::DrawWangMap(zoru::IGraphics* graphics, const DebugCamera& camera)
         return;
     }
     const PhysicsContext& context = GetPhysicsContext();
-    const DebugVec2 corner = context.has_camera ? DebugVec2(context.camera_x, context.camera_y)
-                                                : ToWorld(DebugVec2(0.0f, 0.0f));
+    const DebugVec2 corner =
+        context.has_camera ? DebugVec2(context.camera_x, context.camera_y) : ToWorld(DebugVec2(0.0f, 0.0f));
     const DebugVec2 offset = mHost.wang_offset ? mHost.wang_offset() : DebugVec2(0.0f, 0.0f);
     mWangMap.Draw(graphics, corner, offset, camera.scale.x, settings.mWangMapAlpha);
 }

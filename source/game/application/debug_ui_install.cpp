@@ -10,8 +10,8 @@
 #include "game/application/frame_steps.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
-#include "procedural_utils/biome/biome_terrain.h"
 #include "persistence/magic_numbers.h"
+#include "procedural_utils/biome/biome_terrain.h"
 #include "zoru/iplatform.h"
 #include "zoru/mouse.h"
 

@@ -24,4 +24,5 @@ bool HandleDebugKey(int scancode);
 kuvo::math::CVector2<float> GetDebugMouseWorld();
 // A permanent red-or-given circle marker of size 5 with the text at the world position (the script
 // function DEBUG_MARK); made before the first frame it waits in the debug UI made for it.
-void AddDebugMark(const kuvo::math::CVector2<float>& position, const std::string& text, float r, float g, float b);
+void AddDebugMark(const kuvo::math::CVector2<float>& position, const std::string& text, float r, float g,
+                  float b);
