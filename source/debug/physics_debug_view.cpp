@@ -156,7 +156,18 @@ void DebugDraw::DrawLoop(std::vector<DebugVec2>& points, const b2Color& color, b
             point = TransformPoint(*camera, point);
         }
     }
-    DrawLines(graphics, points, kuvo::CColorFloat(color.r, color.g, color.b, 1.0f), true, 1.0f, closed);
+    const kuvo::CColorFloat line_color(color.r, color.g, color.b, 1.0f);
+    if (!batch) {
+        DrawLines(graphics, points, line_color, true, 1.0f, closed);
+        return;
+    }
+    const uint32_t packed = PackDebugColor(line_color);
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        AddLine(*batch, points[i], points[i + 1], packed);
+    }
+    if (closed && points.size() > 2) {
+        AddLine(*batch, points.back(), points.front(), packed);
+    }
 }
 
 void DebugDraw::DrawPolygon(const b2Vec2* vertices, int32 count, const b2Color& color)
@@ -221,14 +232,20 @@ int32_t DrawBodyOutlines(b2World* world, zoru::IGraphics* graphics, const DebugC
     if (!world) {
         return 0;
     }
+    // Kept between frames, so that a view drawn every frame allocates nothing once it is large enough.
+    static LineBatch batch;
+    batch.vertices.clear();
     DebugDraw& draw = GetDebugDraw();
     draw.graphics = graphics;
     draw.camera = &camera;
+    draw.batch = &batch;
     draw.SetFlags(b2Draw::e_shapeBit | b2Draw::e_jointBit);
     world->SetDebugDraw(&draw);
     world->DebugDraw();
     world->SetDebugDraw(nullptr);
     draw.camera = nullptr;
+    draw.batch = nullptr;
+    DrawLineBatch(batch, graphics, 1.0f);
     return world->GetBodyCount();
 }
 
