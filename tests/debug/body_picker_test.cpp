@@ -1,6 +1,8 @@
 // Dragging rigid bodies with the mouse: the weld follows the mouse, a request made while the world steps
 // waits for the next frame, Alt switches a body off and on, and a body destroyed while held ends the hold.
+#include "debug/debug_settings.h"
 #include "debug/layer/body_picker.h"
+#include "debug/layer/debug_ui.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
@@ -135,6 +137,32 @@ TEST_F(BodyPickerTest, ABodyDestroyedWhileHeldEndsTheHold)
     picker.Release();
     picker.Step();
     EXPECT_FALSE(picker.IsHolding());
+}
+
+// The debug UI's mouse drives the picker with the pick switch alone, debug mode off.
+TEST_F(BodyPickerTest, TheDebugUiDragsWithThePickSwitchOnly)
+{
+    b2Body* body = Box(100.0f, 100.0f);
+    DebugSettingsToviksDontTouchAndDontMoveToHeader& settings = *GetDebugSettingsToviks();
+    settings.mDebugEnabled = false;
+    DebugUIHost host;
+    host.screen_to_world = [](const DebugVec2& p) { return p; };
+    DebugUI ui(host);
+    ui.OnMouseDown({100.0f, 100.0f}, 1);
+    ui.Update(1.0f / 60.0f);
+    EXPECT_EQ(WeldsOn(body), 0) << "the pick switch is off";
+    settings.mBox2DMousePick = true;
+    ui.OnMouseDown({100.0f, 100.0f}, 1);
+    ui.Update(1.0f / 60.0f);
+    EXPECT_EQ(WeldsOn(body), 1);
+    ui.OnMouseMove({130.0f, 100.0f});
+    ui.Update(1.0f / 60.0f);
+    ASSERT_EQ(WeldsOn(body), 1);
+    EXPECT_NEAR(Box2DToWorld(body->GetJointList()->joint->GetAnchorA()).x, 130.0f, 0.01f);
+    ui.OnMouseUp({130.0f, 100.0f}, 1);
+    ui.Update(1.0f / 60.0f);
+    EXPECT_EQ(WeldsOn(body), 0);
+    settings = DebugSettingsToviksDontTouchAndDontMoveToHeader();
 }
 
 } // namespace
