@@ -114,7 +114,7 @@ void DrawBodyBoxes(zoru::IGraphics* graphics, const DebugCamera& camera,
 }
 
 // Each mouse joint's load as a line of text from y 25 down, and an arrow along its impulse to its target.
-// The flag byte a patched library adds to mouse joints is not in the installed one: it shows as 0.
+// The one-byte flag of a mouse joint is not in the installed rigid-body library: it shows as 0.
 void DrawMouseJoints(zoru::IGraphics* graphics, const DebugCamera& camera, b2World* world)
 {
     float y = 25.0f;

@@ -110,7 +110,6 @@ public:
     DebugPaintOverlay& GetPaintOverlay() { return mOverlay; }
     int32_t GetPaintedCount() const { return mPaintedCount; }
     bool IsMouseHeld() const { return mMouseHeld; }
-    const DebugBodyPicker& GetBodyPicker() const { return mPicker; }
 
     // [SECTION] Listener operations
     void OnButtonClicked(as::Sprite* widget, const std::string& name) override;
