@@ -1,6 +1,7 @@
 #include "debug/physics_debug_view.h"
 
 #include "debug/debug_settings.h"
+#include "debug/world_debug_view.h"
 #include "gameplay_utils/physics_context.h"
 #include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
@@ -112,6 +113,29 @@ void DrawBodyBoxes(zoru::IGraphics* graphics, const DebugCamera& camera,
     }
 }
 
+// Each mouse joint's load as a line of text from y 25 down, and an arrow along its impulse to its target.
+// The one-byte flag of a mouse joint is not in the installed rigid-body library: it shows as 0.
+void DrawMouseJoints(zoru::IGraphics* graphics, const DebugCamera& camera, b2World* world)
+{
+    float y = 25.0f;
+    for (b2Joint* joint = world->GetJointList(); joint; joint = joint->GetNext()) {
+        if (joint->GetType() != e_mouseJoint) {
+            continue;
+        }
+        auto* mouse = static_cast<b2MouseJoint*>(joint);
+        // The reaction force over a time step of 1 is the accumulated impulse.
+        const b2Vec2 impulse = mouse->GetReactionForce(1.0f);
+        const std::string text = "MouseJoint(0): " + PhysicsText(impulse.Length()) + " / " +
+                                 PhysicsText(mouse->GetMaxForce() * (1.0f / 60.0f)) + "\n";
+        DrawStrokeText(graphics, text, DebugVec2(15.0f, y), 12.0f, kPhysicsCyan);
+        y += 20.0f;
+        const DebugVec2 target = PhysicsToWorld(mouse->GetTarget());
+        const DebugVec2 from = target + DebugVec2(impulse.x, impulse.y) * 25.0f;
+        DebugDrawArrow(graphics, TransformPoint(camera, from), TransformPoint(camera, target), 10.0f,
+                       kPhysicsRed);
+    }
+}
+
 } // namespace
 
 // [SECTION] DebugDraw
@@ -132,7 +156,18 @@ void DebugDraw::DrawLoop(std::vector<DebugVec2>& points, const b2Color& color, b
             point = TransformPoint(*camera, point);
         }
     }
-    DrawLines(graphics, points, kuvo::CColorFloat(color.r, color.g, color.b, 1.0f), true, 1.0f, closed);
+    const kuvo::CColorFloat line_color(color.r, color.g, color.b, 1.0f);
+    if (!batch) {
+        DrawLines(graphics, points, line_color, true, 1.0f, closed);
+        return;
+    }
+    const uint32_t packed = PackDebugColor(line_color);
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        AddLine(*batch, points[i], points[i + 1], packed);
+    }
+    if (closed && points.size() > 2) {
+        AddLine(*batch, points.back(), points.front(), packed);
+    }
 }
 
 void DebugDraw::DrawPolygon(const b2Vec2* vertices, int32 count, const b2Color& color)
@@ -197,14 +232,20 @@ int32_t DrawBodyOutlines(b2World* world, zoru::IGraphics* graphics, const DebugC
     if (!world) {
         return 0;
     }
+    // Kept between frames, so that a view drawn every frame allocates nothing once it is large enough.
+    static LineBatch batch;
+    batch.vertices.clear();
     DebugDraw& draw = GetDebugDraw();
     draw.graphics = graphics;
     draw.camera = &camera;
+    draw.batch = &batch;
     draw.SetFlags(b2Draw::e_shapeBit | b2Draw::e_jointBit);
     world->SetDebugDraw(&draw);
     world->DebugDraw();
     world->SetDebugDraw(nullptr);
     draw.camera = nullptr;
+    draw.batch = nullptr;
+    DrawLineBatch(batch, graphics, 1.0f);
     return world->GetBodyCount();
 }
 
@@ -222,7 +263,13 @@ void DrawPhysicsDebugView(zoru::IGraphics* graphics, const DebugCamera& camera,
     if (settings.mDrawBox2D) {
         GetDebugDraw().options[0] = settings.mDrawBox2DVelocities;
         GetDebugDraw().options[1] = settings.mDrawBox2DForces;
-        DrawBodyOutlines(bodies->GetBox2DWorld(), graphics, camera);
+        // On the chunk map while it is shown.
+        const DebugCamera shapes =
+            settings.mDrawWorldChunks ? ChunkMapTransform(settings, width, height, true) : camera;
+        DrawBodyOutlines(bodies->GetBox2DWorld(), graphics, shapes);
+    }
+    if (settings.mDrawBox2D || settings.mDrawBox2DAABB) {
+        DrawMouseJoints(graphics, camera, bodies->GetBox2DWorld());
     }
     if (settings.mDrawBox2DAABB) {
         DrawBodyBoxes(graphics, camera, settings, width, height);

@@ -31,6 +31,8 @@ public:
 
     zoru::IGraphics* graphics = nullptr;
     const DebugCamera* camera = nullptr;
+    // When set, the outlines are collected here as segments for one draw call instead of drawn one by one.
+    LineBatch* batch = nullptr;
     bool options[4] = {false, false, false, true};
 
 private:
@@ -39,7 +41,8 @@ private:
 
 DebugDraw& GetDebugDraw();
 
-// Every body's outline (and joint) of the world through the camera; returns the number of bodies.
+// Every body's outline (and joint) of the world through the camera, collected and drawn with one call;
+// returns the number of bodies.
 int32_t DrawBodyOutlines(b2World* world, zoru::IGraphics* graphics, const DebugCamera& camera);
 
 // The physics families of the overlay, by the settings; nothing without a rigid-body world.

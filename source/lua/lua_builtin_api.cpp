@@ -212,6 +212,9 @@ constexpr BuiltFunction kBuilt[] = {
     {"GameShootProjectile", lua_GameShootProjectile},
     {"GameSetCameraFree", lua_GameSetCameraFree},
     {"LoadPixelScene", lua_LoadPixelScene},
+    // Developer markers and the mouse.
+    {"DEBUG_MARK", lua_DEBUG_MARK},
+    {"DEBUG_GetMouseWorld", lua_DEBUG_GetMouseWorld},
 };
 
 // Row order with the built functions in place of their stand-ins; made once.

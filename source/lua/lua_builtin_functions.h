@@ -223,3 +223,7 @@ int lua_GameCreateParticle(lua_State* state);
 int lua_GameShootProjectile(lua_State* state);
 int lua_GameSetCameraFree(lua_State* state);
 int lua_LoadPixelScene(lua_State* state);
+
+// [SECTION] Developer markers and the mouse
+int lua_DEBUG_MARK(lua_State* state);
+int lua_DEBUG_GetMouseWorld(lua_State* state);

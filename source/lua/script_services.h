@@ -94,6 +94,13 @@ struct ScriptServices
     std::function<void(bool is_free)> set_camera_free;
     // Hands the scene to the running game's world generator. Unset: nothing is placed.
     std::function<void(const worldgen::PixelScene& scene)> add_pixel_scene;
+    // A permanent developer marker (a circle of size 5 with the text) at the world position in the colour
+    // (alpha 1). Unset: nothing is marked.
+    std::function<void(const kuvo::math::CVector2<float>& position, const std::string& text, float r, float g,
+                       float b)>
+        debug_mark;
+    // The mouse position in world coordinates. Unset: the origin.
+    std::function<kuvo::math::CVector2<float>()> mouse_world;
 };
 
 // Replaces every service at once.

@@ -39,15 +39,10 @@ TEST_F(LuaHost, CountCheckWritesTheExactLineAndTheScriptGoesOn)
     EXPECT_EQ(Global(manager, "after"), "yes");
     EXPECT_EQ(Global(manager, "r"), "");
 
-    // Functions whose family is not built check their count, say once that they are not built and give
-    // nothing.
-    EXPECT_TRUE(Run(manager, "r = DEBUG_MARK(1, 2, 'a') ; DEBUG_MARK(2, 3, 'b')"));
-    const std::string log = TakeLog();
-    EXPECT_EQ(log, "Warning - LUA - DEBUG_MARK() is not built in this version of the game\n");
-    EXPECT_TRUE(Run(manager, "DEBUG_MARK(1)"));
-    EXPECT_EQ(TakeLog(),
-              "LUA Error in (): DEBUG_MARK( x, y, string message, color_r=1, color_g=0, color_b=0 ) "
-              "requires 2 params, only 1 given\n");
+    // A function not built yet says once that it is not built and gives nothing.
+    EXPECT_TRUE(Run(manager, "r = GameIsIntroPlaying() ; GameIsIntroPlaying()"));
+    EXPECT_EQ(TakeLog(), "Warning - LUA - GameIsIntroPlaying() is not built in this version of the game\n");
+    EXPECT_EQ(Global(manager, "r"), "");
 
     // The label is the owning manager's current script.
     manager.SetCurrentScript("data/scripts/x.lua");

@@ -21,3 +21,11 @@ function drop_a_crate_at_the_player()
     EntityLoad("data/entities/props/crate.xml", x, y - 40)
     GamePrint("Developer functions: a crate above the player")
 end
+
+function mark_the_mouse()
+    local x, y = DEBUG_GetMouseWorld()
+    DEBUG_MARK(x, y, "marked here")
+    local text = "Developer functions: marked " .. math.floor(x) .. ", " .. math.floor(y)
+    GamePrint(text)
+    print(text)
+end

@@ -186,6 +186,7 @@ void DebugUI::Update(float dt)
         ApplyOverlay();
     }
     StepPainting();
+    mPicker.Step();
     if (as::Sprite* root = FindDebugRootSprite()) {
         root->Update(dt);
     }
@@ -264,6 +265,9 @@ void DebugUI::DrawDebugTexts(zoru::IGraphics* graphics, const DebugCamera& trans
 bool DebugUI::OnMouseMove(const zoru::MousePos& position)
 {
     mMousePosition = position;
+    if (mPicker.IsHolding() || GetDebugSettingsToviks()->mBox2DMousePick) {
+        mPicker.Move(ToWorld(position));
+    }
     as::Sprite* panel = GetMaterialPanel();
     as::TextSprite* label = GetMaterialHoverLabel();
     if (!panel || !label) {
@@ -302,6 +306,7 @@ bool DebugUI::OnMouseDown(const zoru::MousePos& position, uint32_t bit)
         return false;
     }
     if (!UiDebugEnabled()) {
+        PressPicker(position, bit);
         return false;
     }
     if (bit == kUiLeft && UiKeyDown(kUiKeyI) && mHost.entities) {
@@ -319,7 +324,15 @@ bool DebugUI::OnMouseDown(const zoru::MousePos& position, uint32_t bit)
     if (bit == kUiLeft || bit == kUiRight) {
         mMouseHeld = true;
     }
+    PressPicker(position, bit);
     return false;
+}
+
+void DebugUI::PressPicker(const zoru::MousePos& position, uint32_t bit)
+{
+    if (bit == kUiLeft && GetDebugSettingsToviks()->mBox2DMousePick) {
+        mPicker.Press(ToWorld(position), UiAlt());
+    }
 }
 
 bool DebugUI::OnMouseUp(const zoru::MousePos& position, uint32_t bit)
@@ -335,6 +348,9 @@ bool DebugUI::OnMouseUp(const zoru::MousePos& position, uint32_t bit)
     mMouseHeld = false;
     mPaintStarted = false;
     mEraseStarted = false;
+    if (bit == kUiLeft) {
+        mPicker.Release();
+    }
     return false;
 }
 

@@ -6,15 +6,20 @@
 // texts and markers that any code may add. The game calls Update every frame (paused or not) and Draw
 // after the interface. Main thread only.
 //
+// With mBox2DMousePick on (debug mode not needed), the left button drags the rigid body under the mouse
+// and Alt + left switches it between active and inactive.
+//
 // Painting is collected in an overlay of virtual-resolution pixels while the button is held and placed
 // into the cell world on release: loose materials become cells, each solid material one rigid body. A
 // placement the rigid-body world refuses (it is stepping) stays in the overlay and is tried again next
 // frame, never dropped.
 
 #include "debug/debug_lines.h"
+#include "debug/layer/body_picker.h"
 #include "debug/layer/debug_layer.h"
 #include "debug/layer/debug_text_entry.h"
 #include "debug/layer/simple_widgets.h"
+#include "debug/wang_map_view.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +29,7 @@
 
 class CellFactory;
 class CellRaytracer;
+class ProceduralTerrain;
 
 namespace zoru {
 class IGraphics;
@@ -44,6 +50,10 @@ struct DebugUIHost
     std::function<int32_t()> frame_number;
     std::function<bool()> is_cursor_visible;
     std::function<void(bool)> set_cursor_visible;
+    // The running world's generator, or null.
+    std::function<const ProceduralTerrain*()> terrain;
+    // The world generator's wang-map offset, in world pixels (the origin when unset).
+    std::function<DebugVec2()> wang_offset;
     // The cell raytracer whose debug lines the overlay draws (and empties), or null.
     std::function<CellRaytracer*()> raytracer;
     int32_t overlay_width = 427; // VIRTUAL_RESOLUTION_X × VIRTUAL_RESOLUTION_Y
@@ -109,6 +119,7 @@ public:
     bool OnMouseUp(const zoru::MousePos& position, uint32_t bit) override;
 
 private:
+    void PressPicker(const zoru::MousePos& position, uint32_t bit);
     void StepPainting();
     void PaintStep(const DebugVec2& window_position);
     void EraseStep(const DebugVec2& world_position);
@@ -118,6 +129,8 @@ private:
     void DrawMaterialPanel(zoru::IGraphics* graphics);
     void DrawInspectedMarker(zoru::IGraphics* graphics);
     void DrawRaytracerLines(zoru::IGraphics* graphics);
+    void DrawInspectedNames(zoru::IGraphics* graphics);
+    void DrawWangMap(zoru::IGraphics* graphics, const DebugCamera& camera);
     DebugVec2 ToWorld(const DebugVec2& screen) const;
     DebugCamera Camera() const;
     int32_t Frame() const;
@@ -138,5 +151,7 @@ private:
     bool mApplyPending = false;
     zoru::ITexture* mOverlayTexture = nullptr;
     std::vector<uint8_t> mOverlayPixels;
+    DebugBodyPicker mPicker;
+    WangMapView mWangMap;
     std::unique_ptr<DebugLayer> mLayer;
 };

@@ -1,15 +1,19 @@
-// The debug UI's draw pass: the paint overlay, the material panel with its hover text, the physics view,
-// the debug root sprite, the marker of the inspected entity, the debug layer, the queued debug texts and
-// the inspected entity's names. Everything in internal-resolution pixels.
+// The debug UI's draw pass: the paint overlay, the material panel with its hover text, the physics and
+// world views, the debug root sprite, the marker of the inspected entity, the debug layer, the queued
+// debug texts and the inspected entity's names. Everything in internal-resolution pixels.
 #include "component_framework/entity.h"
+#include "component_framework/entity_manager.h"
 #include "component_framework/entityserializer/entity_template.h"
+#include "components/sprites/sprite_component.h"
 #include "debug/debug_settings.h"
 #include "debug/layer/debug_keys.h"
 #include "debug/layer/debug_ui.h"
 #include "debug/layer/material_panel.h"
 #include "debug/physics_debug_view.h"
+#include "debug/world_debug_view.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/font/text_sprite.h"
+#include "gameplay_utils/physics_context.h"
 #include "physics/cell_raytracer.h"
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
@@ -35,7 +39,19 @@ void DebugUI::Draw(zoru::IGraphics* graphics)
     DrawPaintOverlay(graphics);
     DrawMaterialPanel(graphics);
     const DebugCamera camera = Camera();
-    DrawPhysicsDebugView(graphics, camera, *GetDebugSettingsToviks(), width, height);
+    const DebugSettingsToviksDontTouchAndDontMoveToHeader& settings = *GetDebugSettingsToviks();
+    DrawPhysicsDebugView(graphics, camera, settings, width, height);
+    WorldDebugView view;
+    view.graphics = graphics;
+    view.camera = camera;
+    view.width = width;
+    view.height = height;
+    view.screen_to_world = mHost.screen_to_world;
+    view.world = GetPhysicsContext().grid_world;
+    view.entities = mHost.entities;
+    view.terrain = mHost.terrain ? mHost.terrain() : nullptr;
+    DrawWorldDebugView(view, settings);
+    DrawWangMap(graphics, camera);
     DrawRaytracerLines(graphics);
     if (as::Sprite* root = FindDebugRootSprite()) {
         as::DrawSprite(root, graphics, 0);
@@ -43,11 +59,36 @@ void DebugUI::Draw(zoru::IGraphics* graphics)
     DrawInspectedMarker(graphics);
     mLayer->Draw(graphics);
     if (!mDebugTexts.empty()) {
-        DrawDebugTexts(graphics, camera, Frame(), width, height);
+        // On the chunk map while it is shown, there without its offsets.
+        const DebugCamera texts =
+            settings.mDrawWorldChunks ? ChunkMapTransform(settings, width, height, false) : camera;
+        DrawDebugTexts(graphics, texts, Frame(), width, height);
     }
-    if (ZEF::Entity* entity = mLayer->GetInspectedEntity()) {
-        DrawStrokeText(graphics, GetEntityFilename(entity), DebugVec2(5.0f, 30.0f), 19.0f, kDrawGreen);
+    DrawInspectedNames(graphics);
+}
+
+void DebugUI::DrawInspectedNames(zoru::IGraphics* graphics)
+{
+    ZEF::Entity* entity = mLayer->GetInspectedEntity();
+    if (!entity) {
+        return;
     }
+    DrawStrokeText(graphics, GetEntityFilename(entity), DebugVec2(5.0f, 30.0f), 19.0f, kDrawGreen);
+    if (!mHost.entities) {
+        return;
+    }
+    // Each enabled sprite's rect animation, on the row of its place among all the entity's components.
+    int row = 0;
+    mHost.entities->ForEachComponent(entity, [&](ZEF::Entity*, ZEF::Component* component) {
+        auto* sprite = dynamic_cast<SpriteComponent*>(component);
+        const std::string name =
+            sprite && sprite->IsEnabled() && sprite->mSprite ? sprite->mSprite->GetRectAnimationName() : "";
+        if (!name.empty()) {
+            DrawStrokeText(graphics, name, DebugVec2(5.0f, 50.0f + 20.0f * static_cast<float>(row)), 19.0f,
+                           kDrawGreen);
+        }
+        ++row;
+    });
 }
 
 void DebugUI::DrawPaintOverlay(zoru::IGraphics* graphics)
@@ -108,6 +149,20 @@ void DebugUI::DrawInspectedMarker(zoru::IGraphics* graphics)
     DebugDrawCircle(graphics, p, 19.0f, kDrawBlack);
     DebugDrawCircle(graphics, p, 40.0f, kDrawWhite);
     DebugDrawCircle(graphics, p, 20.0f, kDrawWhite);
+}
+
+void DebugUI::DrawWangMap(zoru::IGraphics* graphics, const DebugCamera& camera)
+{
+    const DebugSettingsToviksDontTouchAndDontMoveToHeader& settings = *GetDebugSettingsToviks();
+    if (!settings.mDrawWangMap) {
+        mWangMap.Unload();
+        return;
+    }
+    const PhysicsContext& context = GetPhysicsContext();
+    const DebugVec2 corner =
+        context.has_camera ? DebugVec2(context.camera_x, context.camera_y) : ToWorld(DebugVec2(0.0f, 0.0f));
+    const DebugVec2 offset = mHost.wang_offset ? mHost.wang_offset() : DebugVec2(0.0f, 0.0f);
+    mWangMap.Draw(graphics, corner, offset, camera.scale.x, settings.mWangMapAlpha);
 }
 
 void DebugUI::DrawRaytracerLines(zoru::IGraphics* graphics)

@@ -11,6 +11,7 @@
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
 #include "persistence/magic_numbers.h"
+#include "procedural_utils/biome/biome_terrain.h"
 #include "zoru/iplatform.h"
 #include "zoru/mouse.h"
 
@@ -83,6 +84,16 @@ DebugUI& EnsureDebugUI()
             }
         };
         host.raytracer = GetCellRaytracer;
+        host.terrain = []() -> const ProceduralTerrain* {
+            GameWorld* world = GetGameWorld();
+            return world ? &world->GetTerrain() : nullptr;
+        };
+        host.wang_offset = [] {
+            GameWorld* world = GetGameWorld();
+            return world ? DebugVec2(static_cast<float>(world->GetTerrain().GetWangOffsetX()),
+                                     static_cast<float>(world->GetTerrain().GetWangOffsetY()))
+                         : DebugVec2(0.0f, 0.0f);
+        };
         host.overlay_width = VIRTUAL_RESOLUTION_X;
         host.overlay_height = VIRTUAL_RESOLUTION_Y;
         gDebugUI = std::make_unique<DebugUI>(std::move(host));
@@ -101,18 +112,23 @@ void ToggleViewSettings()
     layer->OpenConfigPanel(GetDebugSettingsToviks());
 }
 
-DebugVec2 DebugMouseWorld()
+} // namespace
+
+DebugVec2 GetDebugMouseWorld()
 {
     zoru::Mouse* mouse = DebugPlatformMouse();
     return DebugScreenToWorld(mouse ? mouse->GetMousePos() : DebugVec2(0.0f, 0.0f));
 }
 
-} // namespace
+void AddDebugMark(const DebugVec2& position, const std::string& text, float r, float g, float b)
+{
+    EnsureDebugUI().AddDebugText(position, text, kuvo::CColorFloat(r, g, b, 1.0f), 0, -1, 5.0f);
+}
 
 void InstallDebugUI()
 {
     DebugComponentsContext& components = GetDebugComponentsContext();
-    components.mouse_world = DebugMouseWorld;
+    components.mouse_world = GetDebugMouseWorld;
     components.raytracer = GetCellRaytracer;
     auto step = [](float dt) { EnsureDebugUI().Update(dt); };
     SetFrameStepHook(FrameStep::DebugUI, step);

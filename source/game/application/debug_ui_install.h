@@ -8,6 +8,10 @@ namespace zoru {
 class IGraphics;
 }
 
+#include "utils/math/vector2.h"
+
+#include <string>
+
 class DebugUI;
 
 void InstallDebugUI();
@@ -16,3 +20,9 @@ DebugUI* GetDebugUI();
 void DrawDebugUI(zoru::IGraphics* graphics);
 // Whether the key was one of the developer keys.
 bool HandleDebugKey(int scancode);
+// The mouse position in world coordinates, through the game world's camera.
+kuvo::math::CVector2<float> GetDebugMouseWorld();
+// A permanent red-or-given circle marker of size 5 with the text at the world position (the script
+// function DEBUG_MARK); made before the first frame it waits in the debug UI made for it.
+void AddDebugMark(const kuvo::math::CVector2<float>& position, const std::string& text, float r, float g,
+                  float b);

@@ -8,6 +8,7 @@
 #include "component_updators/sprites/sprite_animator_system.h"
 #include "components/world_props/world_state_component.h"
 #include "debug/debug_settings.h"
+#include "game/application/debug_ui_install.h"
 #include "game/application/entity_saves.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_director.h"
@@ -100,6 +101,8 @@ void InstallScriptWorld(ScriptServices& services)
             world->SetCameraPos(centre, false);
         }
     };
+    services.debug_mark = AddDebugMark;
+    services.mouse_world = GetDebugMouseWorld;
     services.screen_shake = [](float strength, const kuvo::math::CVector2<float>& position) {
         if (GameWorld* world = GetGameWorld()) {
             world->AddScreenShake(strength, position);

@@ -193,28 +193,51 @@ std::string ProceduralTerrain::GetBiomeNameAt(double x, double y) const
 
 float ProceduralTerrain::GetVerticalPositionInsideBiome(double x, double y) const
 {
-    if (mBiomeMap.empty()) {
+    int64_t top = 0;
+    int64_t bottom = 0;
+    if (!GetBiomeRowsAt(x, y, &top, &bottom)) {
         return 0.0f;
     }
-    const double world_y = mBiomeOffsetY + y;
+    constexpr float kTile = static_cast<float>(1 << kBiomeTileShift);
+    const float top_y = static_cast<float>(top) * kTile;
+    return (static_cast<float>(mBiomeOffsetY + y) - top_y) / (static_cast<float>(bottom + 1) * kTile - top_y);
+}
+
+bool ProceduralTerrain::GetBiomeSpanAt(double x, double y, float* out_top, float* out_bottom) const
+{
+    int64_t top = 0;
+    int64_t bottom = 0;
+    if (!GetBiomeRowsAt(x, y, &top, &bottom)) {
+        return false;
+    }
+    constexpr float kTile = static_cast<float>(1 << kBiomeTileShift);
+    *out_top = static_cast<float>(top) * kTile - static_cast<float>(mBiomeOffsetY);
+    *out_bottom = static_cast<float>(bottom + 1) * kTile - static_cast<float>(mBiomeOffsetY);
+    return true;
+}
+
+bool ProceduralTerrain::GetBiomeRowsAt(double x, double y, int64_t* out_top, int64_t* out_bottom) const
+{
+    if (mBiomeMap.empty()) {
+        return false;
+    }
     int64_t column = (BiomeCellOf(mBiomeOffsetX + x) >> kBiomeTileShift) % mBiomeMapWidth;
     column += column < 0 ? mBiomeMapWidth : 0;
-    const int64_t row = std::clamp<int64_t>(BiomeCellOf(world_y) >> kBiomeTileShift, 0, mBiomeMapHeight - 1);
+    const int64_t row =
+        std::clamp<int64_t>(BiomeCellOf(mBiomeOffsetY + y) >> kBiomeTileShift, 0, mBiomeMapHeight - 1);
     const auto tile = [this, column](int64_t r) {
         return mBiomeMap[static_cast<std::size_t>(r * mBiomeMapWidth + column)];
     };
     const Biome* biome = tile(row);
-    int64_t top = row;
-    int64_t bottom = row;
+    *out_top = row;
+    *out_bottom = row;
     for (int64_t r = 0; r < mBiomeMapHeight; ++r) {
         if (tile(r) == biome) {
-            top = std::min(top, r);
-            bottom = std::max(bottom, r);
+            *out_top = std::min(*out_top, r);
+            *out_bottom = std::max(*out_bottom, r);
         }
     }
-    constexpr float kTile = static_cast<float>(1 << kBiomeTileShift);
-    const float top_y = static_cast<float>(top) * kTile;
-    return (static_cast<float>(world_y) - top_y) / (static_cast<float>(bottom + 1) * kTile - top_y);
+    return true;
 }
 
 float ProceduralTerrain::VegetationSpot(float t, float low, float high, float probability)
