@@ -7,7 +7,8 @@
 #   scenario_run(<name>
 #       [NO_DATA | DATA <folder>]     the shipped data (the default) or another folder, copied to data/
 #       [FILES <source> <target>...]  more files, each copied to <target> below the run's folder
-#       [TUNABLES <KEY>=<value>...]   set in data/magic_numbers.xml over the data's own values
+#       [TUNABLES <KEY>=<value>...]   set in data/magic_numbers.xml over the data's own values (a run skips
+#                                     the logos and a first start's release notes unless told otherwise)
 #       [SEED <seed>]                 the world seed and the playback's random seed (default 777)
 #       [FRAMES <n>]                  Escape is pressed at frame n and quits the game (default 60)
 #       [INPUT "<frame>: <record>, <record>..."...]  what the player does, frames rising, below n
@@ -171,7 +172,8 @@ function(_scenario_write_tunables dir seed tunables)
     if(EXISTS ${file})
         file(READ ${file} xml)
     endif()
-    foreach(pair "ESC_QUITS_GAME=1" "DEBUG_NO_LOGO_SPLASHES=1" "WORLD_SEED=${seed}" ${tunables})
+    foreach(pair "ESC_QUITS_GAME=1" "DEBUG_NO_LOGO_SPLASHES=1" "DEBUG_SKIP_THE_START_MESSAGE=1" "WORLD_SEED=${seed}"
+                 ${tunables})
         if(NOT pair MATCHES "^([A-Za-z_0-9]+)=(.*)$")
             message(FATAL_ERROR "tunable '${pair}' is not KEY=value")
         endif()
@@ -184,10 +186,18 @@ function(_scenario_write_tunables dir seed tunables)
         endif()
     endforeach()
     file(WRITE ${file} "${xml}")
+    # The release file, read after the tunables, would show the release notes of a first start.
+    set(skip_start_message 1)
+    list(FIND tunables "DEBUG_SKIP_THE_START_MESSAGE=0" shown)
+    if(NOT shown EQUAL -1)
+        set(skip_start_message 0)
+    endif()
     set(release ${dir}/data/magic_numbers_disable_debug.xml)
     if(EXISTS ${release})
         file(READ ${release} text)
         string(REPLACE "DEBUG_NO_LOGO_SPLASHES=\"0\"" "DEBUG_NO_LOGO_SPLASHES=\"1\"" text "${text}")
+        string(REPLACE "DEBUG_SKIP_THE_START_MESSAGE=\"0\"" "DEBUG_SKIP_THE_START_MESSAGE=\"${skip_start_message}\"" text
+            "${text}")
         file(WRITE ${release} "${text}")
     endif()
 endfunction()

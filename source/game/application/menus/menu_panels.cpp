@@ -1,5 +1,6 @@
 // The small panels of the menus: the controls help picture, the update notice and the release notes.
 #include "game/application/death_match.h"
+#include "game/application/menus/menu_flow.h"
 #include "game/application/menus/pause_menu.h"
 #include "persistence/update_check.h"
 #include "ui/gui_environment.h"
@@ -106,4 +107,13 @@ bool DrawReleaseNotes(ImGuiContext& context, bool modal)
 void ShowReleaseNotesFromMenu(ImGuiContext& context)
 {
     DrawReleaseNotes(context, false);
+}
+
+int ShowReleaseNotesAtStart()
+{
+    if (DrawReleaseNotes(GetMenuGui(), true)) {
+        return 1;
+    }
+    CloseMenus(false);
+    return 0;
 }

@@ -163,6 +163,7 @@ void InstallMenus(DeathMatch& application)
     GameScreenHooks hooks = GetGameScreenHooks();
     hooks.menu_back = MenuBack;
     hooks.old_savegame_prompt = ShowOldSaveGamePrompt;
+    hooks.release_notes = ShowReleaseNotesAtStart;
     SetGameScreenHooks(hooks);
     SetFrameStepHook(FrameStep::GameOverScreen, [](float) {
         if (gApplication && !GameHasFlagRunNative("ending_no_game_over_menu")) {

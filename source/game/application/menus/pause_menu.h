@@ -30,3 +30,5 @@ void DrawUpdateNotice(ImGuiContext& context);
 // The release notes for one frame; modal: with an OK button, false on the frame it closes.
 bool DrawReleaseNotes(ImGuiContext& context, bool modal);
 void ShowReleaseNotesFromMenu(ImGuiContext& context);
+// The release notes before the game of a new version starts: 1 while they stay open, 0 once closed.
+int ShowReleaseNotesAtStart();
