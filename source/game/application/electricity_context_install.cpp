@@ -12,9 +12,10 @@
 void InstallElectricityContext()
 {
     ElectricityContext& context = GetElectricityContext();
+    // The spark of a bolt is a material's sound and lives in the materials bank.
     context.play_event_at = [](const std::string& name, float x, float y) {
         if (AudioEngine* audio = GetAudioEngine()) {
-            audio->PlayEvent("data/audio/Desktop/fx.snd", name, AudioPlayParams(x, y));
+            audio->PlayEvent("data/audio/Desktop/materials.snd", name, AudioPlayParams(x, y));
         }
     };
     context.play_tagged_loop = [](ZEF::Entity* entity, const std::string& tag, float intensity) {
