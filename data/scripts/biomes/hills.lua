@@ -138,7 +138,7 @@ function init(x, y, w, h)
 			-- A wand maker's bench a few steps west of the start, where cards are moved between wands.
 			place_on_ground( "data/entities/props/workshop.xml", 180, y + 80, h )
 			-- Marsh gas bubbles up from the floor of the camp's pond, west of the start.
-			EntityLoad( "data/entities/props/bubble_vent.xml", 112, -95 )
+			EntityLoad( "data/entities/props/bubble_vent.xml", 102, -99 )
 		end
 	end
 end

@@ -5,4 +5,4 @@
 local vent = GetUpdatedEntityID()
 local x, y = EntityGetTransform( vent )
 SetRandomSeed( x + GameGetFrameNum(), y )
-EntityLoad( "data/entities/particles/gas_bubble.xml", x + Random( -6, 6 ), y )
+EntityLoad( "data/entities/particles/gas_bubble.xml", x + Random( -2, 2 ), y )
