@@ -330,7 +330,8 @@ bool WriteMaterials(const std::filesystem::path& folder)
                           {"lava", 0.98f, 0.6f},
                           {"chemical_reaction", 0.05f, 0.25f},
                           {"ice_cracked", 0.5f, 0.3f},
-                          {"fast_spinning_object", 0.95f, 0.5f}};
+                          {"fast_spinning_object", 0.95f, 0.5f},
+                          {"electricity", 0.02f, 0.3f}};
     std::string body;
     for (const Loop& loop : loops) {
         const std::string sound = std::string("materials/") + loop.name + ".wav";
