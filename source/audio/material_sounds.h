@@ -1,9 +1,9 @@
 #pragma once
-// MaterialSounds: the world's moving materials heard through ten looping events (flowing liquid, liquid
-// pushed aside, sliding powder, fire, burning gas, lava, reactions, cracking ice, fast-spinning bodies),
-// two screen-effect loops (under water, drugged) and a one-shot splash. Once a frame, after the cell
-// update, Update folds the areas' sums and the main-thread feeders' contributions into one position and
-// one loudness per kind and drives the events' position and "intensity". Main thread.
+// MaterialSounds: the world's moving materials heard through eleven looping events (flowing liquid, liquid
+// pushed aside, sliding powder, fire, burning gas, lava, reactions, cracking ice, fast-spinning bodies,
+// crackling current), two screen-effect loops (under water, drugged) and a one-shot splash. Once a frame,
+// after the cell update, Update folds the areas' sums and the main-thread feeders' contributions into one
+// position and one loudness per kind and drives the events' position and "intensity". Main thread.
 
 #include "grid/core/material_sound_accumulator.h"
 
@@ -67,7 +67,7 @@ class MaterialSounds
 public:
     static constexpr std::size_t kCount = static_cast<std::size_t>(grid::MaterialSoundCategory::Count);
 
-    // Starts the twelve loops through the facade (which may be null: then nothing sounds).
+    // Starts the thirteen loops through the facade (which may be null: then nothing sounds).
     explicit MaterialSounds(AudioEngine* audio);
 
     // `areas`: this frame's update areas; dt in seconds.
@@ -77,6 +77,8 @@ public:
     void AddLiquidDisplaced(float x, float y);
     void AddLiquidDisplacedLittle(float x, float y);
     void AddIceCracked(float x, float y);
+    // A crack of current through glass or ice.
+    void AddElectricity(float x, float y);
     void AddFire(float x, float y, float amount);
     void AddLava(float x, float y, float count);
     // size and angular speed in radians per second.

@@ -9,6 +9,7 @@
 #include "component_updators/electricity/electricity_source_system.h"
 #include "component_updators/electricity/electricity_system.h"
 #include "components/sprites/sprite_particle_emitter_component.h"
+#include "gameplay_utils/electricity_context.h"
 #include "grid/cells/cell.h"
 #include "physics/physics_bridge.h"
 #include "physics/physics_world.h"
@@ -245,8 +246,10 @@ TEST_F(ElectricityTest, SetFireBoltIgnitesTheCellUnderItUntilItsEnergyEnds)
     }
 }
 
-TEST_F(ElectricityTest, CrackDamagesAndWhitensCellsAndBreaksThemOffTheBody)
+TEST_F(ElectricityTest, CrackDamagesAndWhitensCellsCracklesAndBreaksThemOffTheBody)
 {
+    std::vector<kuvo::math::CVector2<float>> crackles;
+    GetElectricityContext().electricity_sound = [&crackles](float x, float y) { crackles.push_back({x, y}); };
     grid::IntMap mask(40, 40);
     for (int32_t i = 0; i < 40 * 40; ++i) {
         mask.GetData()[i] = 1;
@@ -270,6 +273,9 @@ TEST_F(ElectricityTest, CrackDamagesAndWhitensCellsAndBreaksThemOffTheBody)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->mHp, first->GetCellData()->hp - 1) << "the cell the first sub-step started from";
     EXPECT_NE(first->GetColor(), color_before);
+    ASSERT_FALSE(crackles.empty()) << "every cracked cell crackles";
+    EXPECT_EQ(crackles.front().x, 220.0f);
+    EXPECT_EQ(crackles.front().y, 220.0f);
     for (int32_t frame = 0; frame < 60 && !LiveBolts().empty(); ++frame) {
         Step();
     }
@@ -287,6 +293,7 @@ TEST_F(ElectricityTest, CrackDamagesAndWhitensCellsAndBreaksThemOffTheBody)
     }
     EXPECT_LT(cells_after, cells_before) << "the damaged cells broke off";
     EXPECT_EQ(damaged_left, 0);
+    GetElectricityContext().electricity_sound = nullptr;
 }
 
 TEST_F(ElectricityTest, ChargeBuildsInWaterEmitsOnTheIntervalAndDrainsOutside)

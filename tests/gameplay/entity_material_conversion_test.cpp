@@ -18,7 +18,7 @@ TEST_F(EntityMaterialConversionTest, EveryCellOfTheEntitysBodyTakesTheMaterialAn
     auto* body = mEntities->GetFirstComponentIncludingDisabled<PhysicsBodyComponent>(crate);
     ASSERT_NE(body->mBody, nullptr);
     const b2Body* before = body->mBody;
-    const int32_t gold = Material("gold");
+    const int32_t gold = Material("gold_box2d");
     ASSERT_GE(gold, 0);
 
     ConvertEntityToMaterial(mEntities.get(), crate, gold);
@@ -38,10 +38,10 @@ TEST_F(EntityMaterialConversionTest, NoEntityNoBodiesOrNoRigidBodyWorldChangeNot
     auto* body = mEntities->GetFirstComponentIncludingDisabled<PhysicsBodyComponent>(crate);
     ASSERT_NE(body->mBody, nullptr);
     const auto* wood = GetPhysicsBridge(body->mBody)->mCells.front()->GetCellData();
-    ConvertEntityToMaterial(mEntities.get(), nullptr, Material("gold"));
-    ConvertEntityToMaterial(mEntities.get(), mEntities->CreateEntity(), Material("gold"));
+    ConvertEntityToMaterial(mEntities.get(), nullptr, Material("gold_box2d"));
+    ConvertEntityToMaterial(mEntities.get(), mEntities->CreateEntity(), Material("gold_box2d"));
     GetPhysicsContext().bodies = nullptr;
-    ConvertEntityToMaterial(mEntities.get(), crate, Material("gold"));
+    ConvertEntityToMaterial(mEntities.get(), crate, Material("gold_box2d"));
     GetPhysicsContext().bodies = mBodies.get();
     EXPECT_EQ(GetPhysicsBridge(body->mBody)->mCells.front()->GetCellData(), wood);
 }

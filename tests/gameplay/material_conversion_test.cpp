@@ -1,10 +1,15 @@
 // Material conversion: the square ring 0 and the circle ring 1, the new cells' colour and flags, the
-// sweep's end, refusing an invalid material, the ice tint, and the gold queue drained newest first.
+// sweep's end, refusing an invalid material, the ice tint, and the gold queue drained newest first (and
+// refused, with a report, by a material list without gold).
 
 #include "component_updators/material_interaction/gold_conversion_queue.h"
 #include "component_updators/material_interaction/magic_convert_material_system.h"
 #include "grid/cells/cell.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/cells/material_xml.h"
+#include "grid/world/grid_world.h"
 #include "physics_systems_fixture.h"
+#include "utils/xml/xml_parser.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -167,6 +172,27 @@ TEST_F(MaterialConversionTest, GoldQueueConvertsTheNewestBlockFirstOneAFrameWith
     EXPECT_EQ(CountOf("sand", 0, 0, 1, 1), 0);
     EXPECT_TRUE(GetGoldConversionQueue().empty());
     EXPECT_EQ(mWorld->GetChunkMap()->GetCell(128, 128), nullptr) << "empty places stay empty";
+}
+
+TEST_F(MaterialConversionTest, AGoldBlockWithoutGoldInTheMaterialsLeavesTheBlockAndIsLogged)
+{
+    CellFactory factory;
+    kuvo::CXmlParser parser;
+    parser.ParseText(R"(<M><CellData name="sand" wang_color="ffe0c080" cell_type="liquid" liquid_sand="1" />
+      <CellData name="gold_static" wang_color="fff0c020" liquid_static="1" /></M>)",
+                     "no_gold.xml");
+    kuvo::CXmlArchive archive(parser.root, kuvo::CXmlArchive::kRead);
+    factory.XmlSerialize(&archive);
+    kuvo::CXmlNode::FreeNode(parser.root);
+    grid::GridWorld world(nullptr, false, 512, 512, nullptr, &factory);
+    world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+    const int32_t sand = factory.GetType("sand");
+    world.CreateCell(3, 4, sand, false);
+    TakeLog();
+    ConvertBlockToGold(&world, 0, 0, 8, 8);
+    ASSERT_NE(world.GetChunkMap()->GetCell(3, 4), nullptr);
+    EXPECT_EQ(world.GetChunkMap()->GetCell(3, 4)->GetMaterial(), sand);
+    EXPECT_NE(TakeLog().find("no gold or gold_static material"), std::string::npos);
 }
 
 } // namespace

@@ -148,7 +148,7 @@ TEST_F(MaterialTakersTest, BlackHoleEatsAtMostSeventeenCellsAFrameAndGivesOnlyLi
 TEST_F(MaterialTakersTest, GoldUnderTheFeetGoesIntoTheWalletAndNothingElseIsTaken)
 {
     Fill(95, 101, 11, 4, "sand");
-    // Our gold is a metal: each nugget is a one-cell body.
+    // Gold dust lying in the sand under the feet.
     for (int32_t x = 96; x <= 104; x += 2) {
         mWorld->CreateCell(x, 102, Material("gold"), true);
     }

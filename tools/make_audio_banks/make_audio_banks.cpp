@@ -165,6 +165,34 @@ Shape Blast(float depth)
     };
 }
 
+// Current jumping a gap: a few sharp clicks of bright noise over a fast buzz, the whole gone in a
+// fifth of a second.
+Shape Zap()
+{
+    auto state = std::make_shared<float>(0.0f);
+    return [=](float t, Noise& noise) {
+        *state = *state * 0.2f + noise.Next() * 0.8f;
+        const float clicks = std::fmod(t * 37.0f, 1.0f) < 0.35f ? 1.0f : 0.3f;
+        const float buzz = std::sin(2.0f * kPi * 120.0f * t) > 0.0f ? 0.15f : -0.15f;
+        return std::exp(-t * 14.0f) * (0.6f * clicks * *state + buzz);
+    };
+}
+
+// Gold running into the wallet: a loop of high chimes that glint in turn, one second long so that it
+// repeats without a seam (every tone ends a whole number of periods).
+Shape Glitter()
+{
+    return [](float t, Noise&) {
+        static const float kTones[4] = {2093.0f, 2637.0f, 3136.0f, 4186.0f};
+        float sum = 0.0f;
+        for (int32_t i = 0; i < 4; ++i) {
+            const float phase = std::fmod(t * 6.0f + static_cast<float>(i) * 0.25f, 1.0f);
+            sum += std::exp(-phase * 9.0f) * std::sin(2.0f * kPi * kTones[i] * t);
+        }
+        return 0.18f * sum * std::fmin(1.0f, std::fmin(t, 1.0f - t) * 50.0f);
+    };
+}
+
 // [SECTION] Banks
 
 std::string Event(const std::string& path, const std::string& sound, const std::string& bus,
@@ -302,7 +330,8 @@ bool WriteMaterials(const std::filesystem::path& folder)
                           {"lava", 0.98f, 0.6f},
                           {"chemical_reaction", 0.05f, 0.25f},
                           {"ice_cracked", 0.5f, 0.3f},
-                          {"fast_spinning_object", 0.95f, 0.5f}};
+                          {"fast_spinning_object", 0.95f, 0.5f},
+                          {"electricity", 0.02f, 0.3f}};
     std::string body;
     for (const Loop& loop : loops) {
         const std::string sound = std::string("materials/") + loop.name + ".wav";
@@ -339,6 +368,11 @@ bool WriteMaterials(const std::filesystem::path& folder)
     }
     body += Event("collision/wood_break", "collision/wood_break.wav", "bus:/game_sfx",
                   "  parameter intensity volume 1\n");
+    // A bolt's first step through a conductor.
+    if (!WriteSound(folder / "materials/electric_spark.wav", 0.2f, Zap())) {
+        return false;
+    }
+    body += Event("materials/electric_spark", "materials/electric_spark.wav", "bus:/game_sfx", "");
     return WriteBank(folder / "materials.bank", body);
 }
 
@@ -425,6 +459,11 @@ bool WritePlayer(const std::filesystem::path& folder)
         }
         body += Event(std::string("player/land") + landing.suffix, sound, "bus:/game_sfx", "");
     }
+    // Gold dust picked up: a loop the wallet keeps playing while the dust keeps coming.
+    if (!WriteSound(folder / "player/pick_gold_sand.wav", 1.0f, Glitter(), kRate / 2)) {
+        return false;
+    }
+    body += Event("player/pick_gold_sand", "player/pick_gold_sand.wav", "bus:/game_sfx", kLoopItems);
     return WritePlayerHurt(folder, body) && WriteBank(folder / "player.bank", body);
 }
 

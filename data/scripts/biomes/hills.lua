@@ -72,6 +72,26 @@ local function spawn_card( x, y, w, h )
 	end
 end
 
+-- Gold dust sprinkled on the grass: a patch a few steps east of the start, where a new player lands,
+-- and one on every other surface chunk at a place seeded from the chunk.
+local function spawn_gold_dust( x, y, w, h )
+	local file = "data/entities/misc/gold_dust.xml"
+	if x == 0 then
+		local gx, gy = ground_below( 262, y + 80, h )
+		if gx ~= nil then
+			EntityLoad( file, gx, gy - 6 )
+		end
+		return
+	end
+	SetRandomSeed( x, y + 5 )
+	if Random( 0, 1 ) == 0 then
+		local gx, gy = ground_below( x + Random( 40, w - 40 ), y + 80, h )
+		if gx ~= nil then
+			EntityLoad( file, gx, gy - 6 )
+		end
+	end
+end
+
 -- The props east of the start, past the yard (in the chunk east of the start's): a sacrifice stone
 -- and the altar beside it, a pressure plate and the brick gate it opens, a tripwire that drops rocks
 -- behind them, and past the wire a building tool. The plate's and the wire's scripts find the gate
@@ -99,7 +119,8 @@ local function place_start_props( y, h )
 end
 
 -- Every surface chunk gets a crate, dropped from the sky onto the hills. Crates live only near the
--- camera: the first one is made at once, the others wait until the camera comes near. Over the start's
+-- camera: the first one is made at once, the others wait until the camera comes near. Gold dust lies on
+-- the grass here and there (see spawn_gold_dust). Over the start's
 -- chunk a rain cloud gathers and west of the start stands the wand bench; the chunk east of it holds the
 -- props.
 function init(x, y, w, h)
@@ -108,6 +129,7 @@ function init(x, y, w, h)
 		spawn_animals( x, y, w, h )
 		spawn_moths( x, y, w, h )
 		spawn_card( x, y, w, h )
+		spawn_gold_dust( x, y, w, h )
 		if x == w then
 			place_start_props( y, h )
 		end
@@ -115,6 +137,8 @@ function init(x, y, w, h)
 			EntityLoad( "data/entities/misc/rain_cloud.xml", x + 256, y + 40 )
 			-- A wand maker's bench a few steps west of the start, where cards are moved between wands.
 			place_on_ground( "data/entities/props/workshop.xml", 180, y + 80, h )
+			-- Marsh gas bubbles up from the floor of the camp's pond, west of the start.
+			EntityLoad( "data/entities/props/bubble_vent.xml", 102, -99 )
 		end
 	end
 end

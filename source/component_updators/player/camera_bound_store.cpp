@@ -20,8 +20,8 @@
 
 namespace {
 
-// The material entities turn to while everything is gold.
-constexpr char kGoldMaterial[] = "gold";
+// The material entities turn to while everything is gold: gold dust is a powder, a body keeps its shape.
+constexpr char kGoldMaterial[] = "gold_box2d";
 
 bool HasKind(uint32_t type_id)
 {

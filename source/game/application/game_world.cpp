@@ -102,7 +102,8 @@ void GameStreamingHooks::LoadAreaEntities(const grid::IntRect& rect)
     if (!GetGameGlobals().everything_to_gold || loaded.empty()) {
         return;
     }
-    const int32_t gold = mCells ? mCells->GetType("gold") : -1;
+    // Bodies keep their shape as solid gold; gold dust is a powder.
+    const int32_t gold = mCells ? mCells->GetType("gold_box2d") : -1;
     for (ZEF::Entity* entity : loaded) {
         ConvertEntityToMaterial(mEntities, entity, gold);
     }

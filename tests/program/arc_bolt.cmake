@@ -1,0 +1,30 @@
+# The electric card's bolt in the running game: an arc bolt sent down from the air over the pond west of
+# the start drags its lightning into the water, where the lightning strikes and bursts, leaving five
+# bolts of current in it (the surface lies at y -106), each of which says where it starts.
+include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
+
+file(READ ${DATA_DIR}/entities/misc/electricity.xml bolt)
+string(REGEX REPLACE "</Entity>[ \n]*$"
+    "  <LuaComponent script_source_file=\"data/scripts/scenario/bolt_made.lua\" execute_on_added=\"1\" execute_every_n_frame=\"-1\" />\n</Entity>\n"
+    bolt "${bolt}")
+file(WRITE ${WORK_DIR}/electricity.xml "${bolt}")
+
+scenario_run(pond SEED 12345 FRAMES 150 ARGS -single_threaded_loading
+    FILES ${CMAKE_CURRENT_LIST_DIR}/data/arc_pond_hills.lua data/scripts/biomes/hills.lua
+          ${CMAKE_CURRENT_LIST_DIR}/data/arc_shooter.xml data/entities/props/arc_shooter.xml
+          ${CMAKE_CURRENT_LIST_DIR}/data/arc_shooter.lua data/scripts/scenario/arc_shooter.lua
+          ${WORK_DIR}/electricity.xml data/entities/misc/electricity.xml
+          ${CMAKE_CURRENT_LIST_DIR}/data/bolt_made.lua data/scripts/scenario/bolt_made.lua)
+scenario_expect_not_in_log("Lua error")
+scenario_expect_log("scenario arc shot")
+string(REGEX MATCHALL "scenario bolt at -?[0-9]+ -?[0-9]+" bolts "${SCENARIO_LOG}")
+set(in_water 0)
+foreach(made IN LISTS bolts)
+    string(REGEX MATCH "at (-?[0-9]+) (-?[0-9]+)" _ "${made}")
+    if(CMAKE_MATCH_1 GREATER_EQUAL 88 AND CMAKE_MATCH_1 LESS_EQUAL 136 AND CMAKE_MATCH_2 GREATER -107)
+        math(EXPR in_water "${in_water} + 1")
+    endif()
+endforeach()
+list(LENGTH bolts bolt_count)
+message(STATUS "arc bolt: ${bolt_count} bolts of current, ${in_water} of them in the pond")
+scenario_expect_number("the bolts of current the strike left in the pond" "${in_water}" EQUAL 5)
