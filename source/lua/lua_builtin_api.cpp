@@ -117,6 +117,7 @@ constexpr BuiltFunction kBuilt[] = {
     {"FindFreePositionForBody", lua_FindFreePositionForBody},
     {"GameGetFrameNum", lua_GameGetFrameNum},
     {"GameOnCompleted", lua_GameOnCompleted},
+    {"GameIsIntroPlaying", lua_GameIsIntroPlaying},
     {"GameGetOrbCountAllTime", lua_GameGetOrbCountAllTime},
     {"GameGetCameraPos", lua_GameGetCameraPos},
     {"GameSetCameraPos", lua_GameSetCameraPos},

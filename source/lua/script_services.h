@@ -86,6 +86,8 @@ struct ScriptServices
     std::function<int32_t()> orb_count_all_time;
     // The player beat the game: the store's first achievement. Unset: nothing is reported.
     std::function<void()> game_completed;
+    // Whether the intro sequence of a new game runs. Unset: it does not.
+    std::function<bool()> intro_playing;
 };
 
 // Replaces every service at once.

@@ -12,6 +12,8 @@
 #include "game/application/game_gui.h"
 #include "game/application/game_world.h"
 #include "game/application/intro_movie.h"
+#include "game/application/intro_sequence.h"
+#include "game/application/intro_world.h"
 #include "game/application/player_placement.h"
 #include "game/application/replay_edit/replay_edit_screen.h"
 #include "game/application/script_setup.h"
@@ -116,7 +118,7 @@ bool DeathMatch::RunFrameStep(FrameStep step, float dt)
         StepStartOverlayRelease();
         return false;
     case FrameStep::StartLogoFade:
-        StepStartOverlayFade(false, ArePlayersPlaced());
+        StepStartOverlayFade(IsIntroSequenceRunning(), ArePlayersPlaced());
         return false;
     case FrameStep::CursorVisibility:
         UpdateCursorVisibility();
@@ -128,6 +130,10 @@ bool DeathMatch::RunFrameStep(FrameStep step, float dt)
         return RunScreenStep(step);
     case FrameStep::DemoMode:
         StepDemoMode();
+        return false;
+    case FrameStep::CoopAndIntro:
+        RunFrameStepHook(step, dt);
+        IntroFrameStep(dt);
         return false;
     case FrameStep::PausedTunables:
         GetMagicNumbersImpl().Update(1.0f / 60.0f);
@@ -256,7 +262,10 @@ void DeathMatch::Draw(zoru::IGraphics* graphics)
     if (mUIRoot) {
         as::DrawSprite(mUIRoot, graphics, 0);
     }
-    DrawGameGui(graphics);
+    // The intro shows the world alone; its pause menu still draws.
+    if (!IsIntroSequenceRunning() || IsSimulationPaused()) {
+        DrawGameGui(graphics);
+    }
     DrawDebugUI(graphics);
     GetDebugOverlays().Draw(graphics);
     DrawCursor(graphics);
