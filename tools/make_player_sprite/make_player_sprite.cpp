@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kFrameW = 12;
 constexpr int kFrameH = 20;
-constexpr int kMaxFrames = 6;
+constexpr int kMaxFrames = 8;
 
 uint32_t Rgba(int r, int g, int b)
 {
@@ -149,7 +149,7 @@ const Animation kAnimations[] = {
     {"lower_head", 2, 0.08f, false, "stand_crouched", true, LowerHead},
     {"raise_head", 2, 0.08f, false, "stand", false, RaiseHead},
     {"intro_sleep", 2, 0.8f, true, "", false, Sleep},
-    {"intro_stand_up", 6, 0.25f, false, "stand", false, StandUp},
+    {"intro_stand_up", 8, 0.3f, false, "stand", false, StandUp},
 };
 
 void Put(std::vector<uint32_t>& sheet, int sheet_w, int x, int y, uint32_t color)

@@ -248,6 +248,13 @@ void SetStartupScreensPending(bool release_notes, bool old_savegame_prompt)
     gOldSavegamePromptPending = old_savegame_prompt;
 }
 
+// The first frames of a load are not shown until the player is in (the black screen covers them); the
+// intro shows its sky from the start, long before the player comes.
+bool DeathMatch::IsWorldDrawn() const
+{
+    return mWorldLoaded && (mSpawnCountdown <= 0 || IsIntroSequenceRunning());
+}
+
 void DeathMatch::Draw(zoru::IGraphics* graphics)
 {
     if (!graphics) {

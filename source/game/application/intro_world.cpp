@@ -21,6 +21,7 @@
 #include "persistence/selkor_app_config.h"
 #include "render/background_renderer.h"
 #include "render/post_fx.h"
+#include "utils/logger/logger.h"
 #include "zoru/fileio/file_system.h"
 #include "zoru/iplatform.h"
 #include "zoru/mouse.h"
@@ -159,6 +160,7 @@ void StartIntro(PersistentFlagManager* flags)
     if (AudioEngine* audio = GetAudioEngine()) {
         intro.music = audio->PlayEvent(intro.table->music_bank, intro.table->music_event, AudioPlayParams());
     }
+    logger << "Starting the intro sequence\n";
 }
 
 bool IntroFrameStep(float dt)
@@ -169,8 +171,11 @@ bool IntroFrameStep(float dt)
     if (AudioPlayParams* music = audio && intro.music >= 0 ? audio->GetEventInstance(intro.music) : nullptr) {
         music->is_playing = !paused;
     }
-    if (!paused) {
+    if (!paused && intro.table) {
         intro.Update(dt, gWorld);
+        if (!intro.table) {
+            logger << "The intro sequence ended\n";
+        }
     }
     return IsIntroSequenceRunning();
 }
