@@ -162,14 +162,17 @@ Shape IntroNight(float bpm, float seconds)
             return title(t, noise);
         }
         const float beat = 60.0f / bpm;
-        const float in = std::fmin((t - swell_end) / 2.0f, 1.0f) * std::fmax(0.0f, std::fmin((seconds - t) / 2.0f, 1.0f));
-        const float pad = 0.12f * std::sin(2.0f * kPi * 110.0f * t) + 0.07f * std::sin(2.0f * kPi * 165.0f * t);
+        const float in =
+            std::fmin((t - swell_end) / 2.0f, 1.0f) * std::fmax(0.0f, std::fmin((seconds - t) / 2.0f, 1.0f));
+        const float pad =
+            0.12f * std::sin(2.0f * kPi * 110.0f * t) + 0.07f * std::sin(2.0f * kPi * 165.0f * t);
         const float since = std::fmod(t, 2.0f * beat);
         const int32_t pair = static_cast<int32_t>(t / (2.0f * beat));
         const float note = pair % 2 == 0 ? 660.0f : 880.0f;
         const float chime = 0.14f * std::exp(-since * 3.0f) * std::sin(2.0f * kPi * note * t);
         const float dawn = std::fmax(0.0f, std::fmin((t - 40.0f) / 10.0f, 1.0f));
-        const float warm = dawn * (0.06f * std::sin(2.0f * kPi * 138.6f * t) + 0.05f * std::sin(2.0f * kPi * 220.0f * t));
+        const float warm =
+            dawn * (0.06f * std::sin(2.0f * kPi * 138.6f * t) + 0.05f * std::sin(2.0f * kPi * 220.0f * t));
         return in * (pad + chime + warm);
     };
 }
@@ -508,14 +511,16 @@ bool WriteMusic(const std::filesystem::path& folder)
     // The title movie plays the first eight seconds; the wake-up intro's 84 beats and the player's
     // waking take the rest. Chimes and drone need no more than an eighth of the rate.
     const float intro_seconds = 62.0f;
-    if (!WriteSound(folder / "music/intro/00.wav", intro_seconds, IntroNight(90.0f, intro_seconds), kRate / 8)) {
+    if (!WriteSound(folder / "music/intro/00.wav", intro_seconds, IntroNight(90.0f, intro_seconds),
+                    kRate / 8)) {
         return false;
     }
     return WriteBank(
         folder / "music.bank",
         "event music_reverb\n  loop 1\n  spatial 0\n  bus bus:/music\n  parameter intensity none 0\nend\n" +
             LoadingTunes(folder) +
-            Event("music/intro/00", "music/intro/00.wav", "bus:/music_intro_etc", "  spatial 0\n  tempo 90 4\n"));
+            Event("music/intro/00", "music/intro/00.wav", "bus:/music_intro_etc",
+                  "  spatial 0\n  tempo 90 4\n"));
 }
 
 } // namespace

@@ -62,8 +62,8 @@ void DrawLine(Image& image, int x0, int y0, int x1, int y1)
     const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
     for (int i = 0; i <= steps; ++i) {
         const float t = steps == 0 ? 0.0f : static_cast<float>(i) / static_cast<float>(steps);
-        image.Put(static_cast<int>(std::lround(x0 + (x1 - x0) * t)), static_cast<int>(std::lround(y0 + (y1 - y0) * t)),
-                  kLine);
+        image.Put(static_cast<int>(std::lround(x0 + (x1 - x0) * t)),
+                  static_cast<int>(std::lround(y0 + (y1 - y0) * t)), kLine);
     }
 }
 
@@ -96,7 +96,8 @@ Image Constellation(int number)
                  stars[static_cast<size_t>(i)].second);
     }
     for (int i = 0; i < count; ++i) {
-        DrawStar(image, stars[static_cast<size_t>(i)].first, stars[static_cast<size_t>(i)].second, i % 2 == 0);
+        DrawStar(image, stars[static_cast<size_t>(i)].first, stars[static_cast<size_t>(i)].second,
+                 i % 2 == 0);
     }
     return image;
 }
@@ -105,20 +106,34 @@ Image Constellation(int number)
 const char* Glyph(char c)
 {
     switch (c) {
-    case 'A': return ".#.#.####.##.##";
-    case 'E': return "####..###..####";
-    case 'G': return "####..#.##.####";
-    case 'I': return "###.#..#..#.###";
-    case 'K': return "#.##.###.#.##.#";
-    case 'L': return "#..#..#..#..###";
-    case 'M': return "#.#####.##.##.#";
-    case 'N': return "##.#.##.##.##.#";
-    case 'O': return "####.##.##.####";
-    case 'R': return "##.#.###.#.##.#";
-    case 'S': return "####...#...####";
-    case 'T': return "###.#..#..#..#.";
-    case 'V': return "#.##.##.##.#.#.";
-    default: return "...............";
+    case 'A':
+        return ".#.#.####.##.##";
+    case 'E':
+        return "####..###..####";
+    case 'G':
+        return "####..#.##.####";
+    case 'I':
+        return "###.#..#..#.###";
+    case 'K':
+        return "#.##.###.#.##.#";
+    case 'L':
+        return "#..#..#..#..###";
+    case 'M':
+        return "#.#####.##.##.#";
+    case 'N':
+        return "##.#.##.##.##.#";
+    case 'O':
+        return "####.##.##.####";
+    case 'R':
+        return "##.#.###.#.##.#";
+    case 'S':
+        return "####...#...####";
+    case 'T':
+        return "###.#..#..#..#.";
+    case 'V':
+        return "#.##.##.##.#.#.";
+    default:
+        return "...............";
     }
 }
 
@@ -149,7 +164,8 @@ Image Lettering(const std::string& text)
         for (int row = 0; row < 5; ++row) {
             for (int column = 0; column < 3; ++column) {
                 if (glyph[row * 3 + column] == '#') {
-                    DrawStar(image, left + column * kLetterStep, 4 + row * kLetterStep, (row + column) % 2 == 0);
+                    DrawStar(image, left + column * kLetterStep, 4 + row * kLetterStep,
+                             (row + column) % 2 == 0);
                 }
             }
         }
@@ -170,9 +186,13 @@ bool WriteConstellation(const std::string& data, const std::string& name, const 
     const std::string xml =
         "<!-- Written by make_intro_images: a figure of the intro's night sky, drawn additive at the camera\n"
         "     while its step lasts. The intro kills it; its lifetime is the guard should it be left. -->\n"
-        "<Entity name=\"" + name + "\" tags=\"intro\">\n"
-        "  <SpriteComponent image_file=\"" + png + "\" offset_x=\"" + std::to_string(image.w / 2) +
-        "\" offset_y=\"" + std::to_string(image.h / 2) + "\" additive=\"1\" emissive=\"1\" z_index=\"-5\" />\n"
+        "<Entity name=\"" +
+        name +
+        "\" tags=\"intro\">\n"
+        "  <SpriteComponent image_file=\"" +
+        png + "\" offset_x=\"" + std::to_string(image.w / 2) + "\" offset_y=\"" +
+        std::to_string(image.h / 2) +
+        "\" additive=\"1\" emissive=\"1\" z_index=\"-5\" />\n"
         "  <LifetimeComponent lifetime=\"1000\" />\n"
         "</Entity>\n";
     return image.Write(data + "/entities/intro/" + name + ".png") &&

@@ -22,8 +22,8 @@
 #include "game_utils/tween/tween.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
-#include "zoru/frame_profiler.h"
 #include "persistence/store_achievements.h"
+#include "zoru/frame_profiler.h"
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
 

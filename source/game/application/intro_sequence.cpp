@@ -101,7 +101,10 @@ void LogoFades(const IntroValues& s, float x, IntroValues& o, IIntroWorld&)
     o.sunset_alpha = Lerp(s.sunset_alpha, 0.0f, x);
 }
 
-#define INTRO_CONSTELLATION(n) {2, Constellation, "data/entities/intro/constellation" n ".xml"}
+#define INTRO_CONSTELLATION(n)                                                                               \
+    {                                                                                                        \
+        2, Constellation, "data/entities/intro/constellation" n ".xml"                                       \
+    }
 
 const IntroStep kIntroSteps[] = {
     {3, Nothing, "data/entities/intro/constellation_varrin_games.xml"},
@@ -146,7 +149,8 @@ void PutPlayersToSleep(IntroValues& o, IIntroWorld& world)
     }
     for (ZEF::Entity* player : players) {
         world.PlayAnimation(player, kSleep, kAnimationPriority);
-        ZEF::ComponentIterator<ControlsComponent> controls = Entities().GetComponentIterator<ControlsComponent>(player);
+        ZEF::ComponentIterator<ControlsComponent> controls =
+            Entities().GetComponentIterator<ControlsComponent>(player);
         while (ControlsComponent* c = controls.NextEnabled()) {
             c->enabled = false;
             c->mMousePosition = player->GetPosition() + kRestOffset;
@@ -186,11 +190,13 @@ void BlendStandingUp(ZEF::Entity* player, IIntroWorld& world)
     }
     const IntroVec2 rest = player->GetPosition() + kRestOffset;
     const IntroVec2 mouse = world.MouseWorldPosition();
-    ZEF::ComponentIterator<ControlsComponent> controls = Entities().GetComponentIterator<ControlsComponent>(player);
+    ZEF::ComponentIterator<ControlsComponent> controls =
+        Entities().GetComponentIterator<ControlsComponent>(player);
     while (ControlsComponent* c = controls.NextEnabled()) {
         c->mMousePosition = rest + (mouse - rest) * g;
         c->mAimingVector = c->mMousePosition - GetEntityHitboxCenter(&Entities(), player);
-        const float length = std::sqrt(c->mAimingVector.x * c->mAimingVector.x + c->mAimingVector.y * c->mAimingVector.y);
+        const float length =
+            std::sqrt(c->mAimingVector.x * c->mAimingVector.x + c->mAimingVector.y * c->mAimingVector.y);
         c->mAimingVectorNormalized =
             length > 0.0f ? c->mAimingVector * (1.0f / length) : IntroVec2(0.0f, 0.0f);
     }
@@ -198,7 +204,8 @@ void BlendStandingUp(ZEF::Entity* player, IIntroWorld& world)
 
 void HandOverControls(ZEF::Entity* player, IntroValues& o, IIntroWorld& world)
 {
-    ZEF::ComponentIterator<ControlsComponent> controls = Entities().GetComponentIterator<ControlsComponent>(player);
+    ZEF::ComponentIterator<ControlsComponent> controls =
+        Entities().GetComponentIterator<ControlsComponent>(player);
     while (ControlsComponent* c = controls.NextEnabled()) {
         c->enabled = true;
     }
@@ -339,9 +346,8 @@ void IntroClosingStep(const IntroValues& s, float x, IntroValues& o, IIntroWorld
 {
     o.camera_centre = Lerp(s.camera_centre, kLanding, QuadEaseInOut(x));
     o.wind = Lerp(s.wind, 0.0f, x);
-    o.sky_elements =
-        SkyCount(Lerp(static_cast<float>(s.sky_elements), static_cast<float>(world.DeathCount()),
-                      std::min(3.0f * x, 1.0f)));
+    o.sky_elements = SkyCount(Lerp(static_cast<float>(s.sky_elements), static_cast<float>(world.DeathCount()),
+                                   std::min(3.0f * x, 1.0f)));
     o.sunset_alpha = Lerp(s.sunset_alpha, 1.0f, x);
     o.sky_scroll_speed = Lerp(s.sky_scroll_speed, 0.0f, x);
     o.time_of_day = Lerp(s.time_of_day, 1.6f, InverseLerp01(0.3f, 0.8f, x));

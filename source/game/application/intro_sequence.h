@@ -34,7 +34,7 @@ struct IntroValues
     float wind = 0.0f;
     float fog = 0.0f;
     float rain = 0.0f;
-    float camera_blend = 0.0f; // from the intro camera (0) to the player's (1)
+    float camera_blend = 0.0f;  // from the intro camera (0) to the player's (1)
     bool step_finished = false; // an open step (-1 beats) is over
     bool allow_spawning = false;
     bool players_asleep = false;
@@ -63,7 +63,8 @@ public:
     virtual void WriteValues(const IntroValues& values, float dt) = 0;
 };
 
-using IntroRoutine = void (*)(const IntroValues& start, float progress, IntroValues& state, IIntroWorld& world);
+using IntroRoutine = void (*)(const IntroValues& start, float progress, IntroValues& state,
+                              IIntroWorld& world);
 
 struct IntroStep
 {
