@@ -1,7 +1,7 @@
 # The game-over screen through the real program. A player whose start is a pool of lava dies there; the
 # screen shows its title with the next button; the button shows the run's statistics beside the best of
 # all runs (the cause of death among them) with New game and Quit; Quit fades to black and ends the
-# program before the playback's own Escape, and the ended run's saves are cleared.
+# program (a screenshot asked for later is never taken), and the ended run's saves are cleared.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 file(MAKE_DIRECTORY ${WORK_DIR})
@@ -21,16 +21,12 @@ file(WRITE ${WORK_DIR}/lava_scenes.xml "${scenes}")
 scenario_run(over SEED 12345 FRAMES 560 ARGS -single_threaded_loading
     FILES ${WORK_DIR}/lava_scenes.xml data/biome/_pixel_scenes.xml ${lava_png} data/biome_impl/pixel_scenes/scenario_lava.png
     INPUT "400: kd F2" "401: ku F2" "420: mm 639 305" "425: md 639 305 left" "427: mu 639 305 left"
-          "470: kd F2" "471: ku F2" "480: mm 639 456" "485: md 639 456 left" "487: mu 639 456 left")
+          "470: kd F2" "471: ku F2" "480: mm 639 456" "485: md 639 456 left" "487: mu 639 456 left"
+          "540: kd F2" "541: ku F2")
 scenario_expect_log("HandleEvent - Player Entity Destroyed\n")
 file(GLOB shots ${SCENARIO_DIR}/screenshots/shot_*.png)
 list(LENGTH shots count)
-scenario_expect_number("screenshots of the game-over pages" "${count}" EQUAL 2)
-file(GLOB last ${SCENARIO_DIR}/screenshots/autoshot_*.png)
-if(NOT last MATCHES "-0*([0-9]+)[.]png$")
-    message(FATAL_ERROR "the run left no picture of its last frame")
-endif()
-scenario_expect_number("the last frame, ended by Quit" "${CMAKE_MATCH_1}" LESS 520)
+scenario_expect_number("screenshots of the game-over pages, none after Quit" "${count}" EQUAL 2)
 foreach(save player.vadiriruv world_state.vadiriruv)
     expect_no_file(${SCENARIO_DIR}/save00/${save})
 endforeach()
