@@ -1,5 +1,5 @@
 # The wake-up intro of a new world through the real program (a playback counts its beats by frames): the
-# night sky with its constellations, the dawn, the player asleep beside the torch stand and standing up;
+# night sky with its constellations, the dawn, the player asleep and standing up;
 # then the controls are the player's and D walks. The intro counts as played: the world is saved at the
 # quit, and the next new world starts at the player.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
