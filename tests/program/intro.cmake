@@ -1,7 +1,7 @@
 # The wake-up intro of a new world through the real program (a playback counts its beats by frames): the
-# night sky with its constellations, the dawn, the player asleep and standing up;
-# then the controls are the player's and D walks. The intro counts as played: the world is saved at the
-# quit, and the next new world starts at the player.
+# night sky with its constellations, the dawn, the player asleep and standing up; then the controls are
+# the player's and D walks. The intro counts as played: the world is saved at the quit, and the next new
+# world starts at the player.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # Beats are 40 frames: the closing step runs from frame 2401 to 3361, lets the player in at 70 % of it
