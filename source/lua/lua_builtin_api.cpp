@@ -1,37 +1,16 @@
-// Registration of the built-in functions. Families whose functions come later stand in the table all
-// the same, so that scripts see every name from the start: such a function checks its count, logs once
-// that it is not built, and returns nothing.
+// Registration of the built-in functions: every row of the table under its global name.
 
 #include "lua/lua_binding.h"
 #include "lua/lua_builtin_functions.h"
 #include "lua/lua_builtin_rows.h"
 #include "lua/lua_manager.h"
-#include "utils/logger/logger.h"
+#include "utils/kuvo_assert.h"
 
 #include <cstring>
 #include <lua.hpp>
-#include <mutex>
 #include <utility>
 
 namespace {
-
-template <std::size_t I> int NotBuiltFunction(lua_State* state)
-{
-    const BuiltinRow& row = kBuiltinRows[I];
-    if (row.minimum >= 0 && !CheckArgumentCount(state, row.minimum, row.signature)) {
-        return 0;
-    }
-    static std::once_flag reported;
-    std::call_once(reported, [&row]() {
-        logger_warning << "Warning - LUA - " << row.name << "() is not built in this version of the game\n";
-    });
-    return 0;
-}
-
-template <std::size_t... I> std::array<lua_CFunction, kBuiltinCount> MakeNotBuilt(std::index_sequence<I...>)
-{
-    return {&NotBuiltFunction<I>...};
-}
 
 struct BuiltFunction
 {
@@ -117,6 +96,7 @@ constexpr BuiltFunction kBuilt[] = {
     {"FindFreePositionForBody", lua_FindFreePositionForBody},
     {"GameGetFrameNum", lua_GameGetFrameNum},
     {"GameOnCompleted", lua_GameOnCompleted},
+    {"GameIsIntroPlaying", lua_GameIsIntroPlaying},
     {"GameGetOrbCountAllTime", lua_GameGetOrbCountAllTime},
     {"GameGetCameraPos", lua_GameGetCameraPos},
     {"GameSetCameraPos", lua_GameSetCameraPos},
@@ -217,18 +197,18 @@ constexpr BuiltFunction kBuilt[] = {
     {"DEBUG_GetMouseWorld", lua_DEBUG_GetMouseWorld},
 };
 
-// Row order with the built functions in place of their stand-ins; made once.
+// The functions in row order; made once. A row without its function is a fault of this file.
 const std::array<lua_CFunction, kBuiltinCount>& BuiltinFunctions()
 {
     static const std::array<lua_CFunction, kBuiltinCount> functions = []() {
-        std::array<lua_CFunction, kBuiltinCount> all =
-            MakeNotBuilt(std::make_index_sequence<kBuiltinCount>());
+        std::array<lua_CFunction, kBuiltinCount> all{};
         for (std::size_t i = 0; i < kBuiltinCount; ++i) {
             for (const BuiltFunction& built : kBuilt) {
                 if (std::strcmp(built.name, kBuiltinRows[i].name) == 0) {
                     all[i] = built.function;
                 }
             }
+            KUVO_ASSERT(all[i] != nullptr);
         }
         return all;
     }();

@@ -159,6 +159,7 @@ int lua_GameGetOrbCollectedThisRun(lua_State* state);
 // [SECTION] Game state, texts and materials
 int lua_GameGetFrameNum(lua_State* state);
 int lua_GameOnCompleted(lua_State* state);
+int lua_GameIsIntroPlaying(lua_State* state);
 int lua_GameGetOrbCountAllTime(lua_State* state);
 int lua_GameGetCameraPos(lua_State* state);
 int lua_GameSetCameraPos(lua_State* state);

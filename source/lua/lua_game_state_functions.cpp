@@ -1,6 +1,6 @@
 // The game state functions: the frame, the camera, the world state's end-game record and symbols, the
 // orbs, the daily-run and trailer switches, the world-state and player-statistics entities, whether an
-// entity is a player, and translated texts.
+// entity is a player, whether the intro plays, and translated texts.
 
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
@@ -83,6 +83,12 @@ int lua_GameOnCompleted(lua_State*)
         completed();
     }
     return 0;
+}
+
+int lua_GameIsIntroPlaying(lua_State* state)
+{
+    lua_pushboolean(state, Switch(GetScriptServices().intro_playing));
+    return 1;
 }
 
 int lua_GameGetCameraPos(lua_State* state)

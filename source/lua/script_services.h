@@ -101,6 +101,8 @@ struct ScriptServices
         debug_mark;
     // The mouse position in world coordinates. Unset: the origin.
     std::function<kuvo::math::CVector2<float>()> mouse_world;
+    // Whether the intro sequence of a new game runs. Unset: it does not.
+    std::function<bool()> intro_playing;
 };
 
 // Replaces every service at once.

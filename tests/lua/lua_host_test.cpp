@@ -39,11 +39,6 @@ TEST_F(LuaHost, CountCheckWritesTheExactLineAndTheScriptGoesOn)
     EXPECT_EQ(Global(manager, "after"), "yes");
     EXPECT_EQ(Global(manager, "r"), "");
 
-    // A function not built yet says once that it is not built and gives nothing.
-    EXPECT_TRUE(Run(manager, "r = GameIsIntroPlaying() ; GameIsIntroPlaying()"));
-    EXPECT_EQ(TakeLog(), "Warning - LUA - GameIsIntroPlaying() is not built in this version of the game\n");
-    EXPECT_EQ(Global(manager, "r"), "");
-
     // The label is the owning manager's current script.
     manager.SetCurrentScript("data/scripts/x.lua");
     EXPECT_TRUE(Run(manager, "SetValueNumber('a')"));

@@ -100,3 +100,13 @@ TEST_F(LuaWorldFunctionsTest, TheAllTimeOrbCountAndTheCompletionGoThroughTheGame
     EXPECT_EQ(Global(manager, "orbs"), "3");
     EXPECT_EQ(completed, 1);
 }
+
+TEST_F(LuaWorldFunctionsTest, TheIntroPlaysOnlyWhileTheGameSaysSo)
+{
+    LuaManager manager("test");
+    ASSERT_TRUE(Run(manager, "alone = tostring(GameIsIntroPlaying())\n"));
+    EXPECT_EQ(Global(manager, "alone"), "false") << "no game, no intro";
+    GetScriptServices().intro_playing = []() { return true; };
+    ASSERT_TRUE(Run(manager, "playing = tostring(GameIsIntroPlaying())\n"));
+    EXPECT_EQ(Global(manager, "playing"), "true");
+}

@@ -15,6 +15,7 @@ foreach(entry ${entries})
     get_filename_component(name ${entry} NAME)
     file(CREATE_LINK ${entry} ${dir}/data/${name} SYMBOLIC)
 endforeach()
+mark_intro_played(${dir})
 file(WRITE ${dir}/stay.txt "0, 16 ms : randomseed 4242\n")
 
 # A display of its own, chosen free by Xvfb; killed once the player is in the world.

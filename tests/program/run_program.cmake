@@ -33,6 +33,11 @@ function(run_program dir out_var)
     set(${out_var} "${out}" PARENT_SCOPE)
 endfunction()
 
+# The persistent flag of a played intro, in the folder's saves: a new world there starts at the player.
+function(mark_intro_played dir)
+    file(WRITE ${dir}/save00/persistent/flags/intro_has_played "")
+endfunction()
+
 function(fresh_folder dir)
     file(REMOVE_RECURSE ${dir})
     file(MAKE_DIRECTORY ${dir})

@@ -13,8 +13,10 @@
 #       [FRAMES <n>]                  Escape is pressed at frame n and quits the game (default 60)
 #       [INPUT "<frame>: <record>, <record>..."...]  what the player does, frames rising, below n
 #       [ARGS <option>...]            more command-line options
-#       [AGAIN])                      run in the folder the last run of <name> left (a continued game;
+#       [AGAIN]                       run in the folder the last run of <name> left (a continued game;
 #                                     its tunables stay as they are unless SEED or TUNABLES are given)
+#       [INTRO])                      a new world plays its intro first (otherwise the folder starts with
+#                                     the intro marked as played, and the game starts at the player)
 #
 # Records: "kd D" / "ku D" (key down / up, by key name: "Space", "Escape", "Left_Shift", "Digit1";
 # or by scancode), "mm x y" (mouse move, in the game's internal pixels), "md x y left" / "mu x y left"
@@ -28,7 +30,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
 
 function(scenario_run name)
-    cmake_parse_arguments(ARG "NO_DATA;AGAIN" "DATA;SEED;FRAMES" "FILES;TUNABLES;INPUT;ARGS" ${ARGN})
+    cmake_parse_arguments(ARG "NO_DATA;AGAIN;INTRO" "DATA;SEED;FRAMES" "FILES;TUNABLES;INPUT;ARGS" ${ARGN})
     if(ARG_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "scenario_run(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
     endif()
@@ -45,6 +47,9 @@ function(scenario_run name)
     endif()
     if(NOT ARG_AGAIN)
         _scenario_fresh_folder(${dir} "${ARG_NO_DATA}" "${ARG_DATA}" "${ARG_FILES}")
+        if(NOT ARG_INTRO)
+            mark_intro_played(${dir})
+        endif()
     endif()
     if(write_tunables)
         _scenario_write_tunables(${dir} ${ARG_SEED} "${ARG_TUNABLES}")

@@ -9,7 +9,10 @@
 //   scenario_tool png <file> <width> <height> <rrggbb>
 //       writes an opaque picture of one colour (a scenario's own pixel scene of one material);
 //   scenario_tool pixel <file> <x> <y>
-//       prints a PNG's size and the pixel's red, green, blue and alpha as "<w>x<h> rrggbbaa".
+//       prints a PNG's size and the pixel's red, green, blue and alpha as "<w>x<h> rrggbbaa";
+//   scenario_tool compare <file> <other> <tolerance>
+//       prints how many pixels of two PNGs of one size differ in a channel by more than the tolerance,
+//       as "<count> of <total>".
 //
 // Exits 0 on success; 1, with the reason on standard error, otherwise.
 
@@ -128,6 +131,38 @@ int PrintPixel(const std::string& file, const std::string& x_text, const std::st
     return 0;
 }
 
+int ComparePngs(const std::string& file, const std::string& other, const std::string& tolerance_text)
+{
+    int w[2] = {0, 0};
+    int h[2] = {0, 0};
+    int channels = 0;
+    unsigned char* a = stbi_load(file.c_str(), &w[0], &h[0], &channels, 4);
+    unsigned char* b = stbi_load(other.c_str(), &w[1], &h[1], &channels, 4);
+    const int tolerance = std::atoi(tolerance_text.c_str());
+    int result = 1;
+    if (!a || !b) {
+        std::fprintf(stderr, "compare: cannot read %s or %s\n", file.c_str(), other.c_str());
+    } else if (w[0] != w[1] || h[0] != h[1]) {
+        std::fprintf(stderr, "compare: %dx%d against %dx%d\n", w[0], h[0], w[1], h[1]);
+    } else {
+        const size_t total = static_cast<size_t>(w[0]) * static_cast<size_t>(h[0]);
+        size_t differing = 0;
+        for (size_t i = 0; i < total; ++i) {
+            for (size_t c = 0; c < 4; ++c) {
+                if (std::abs(static_cast<int>(a[i * 4 + c]) - static_cast<int>(b[i * 4 + c])) > tolerance) {
+                    ++differing;
+                    break;
+                }
+            }
+        }
+        std::printf("%zu of %zu\n", differing, total);
+        result = 0;
+    }
+    stbi_image_free(a);
+    stbi_image_free(b);
+    return result;
+}
+
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -143,9 +178,13 @@ int main(int argc, char** argv)
     if (args.size() == 4 && args[0] == "pixel") {
         return PrintPixel(args[1], args[2], args[3]);
     }
+    if (args.size() == 4 && args[0] == "compare") {
+        return ComparePngs(args[1], args[2], args[3]);
+    }
     std::fprintf(stderr, "usage: scenario_tool xml <player|world_state|stats|magic_numbers|plain> <file>\n"
                          "       scenario_tool check-playback <file>\n"
                          "       scenario_tool png <file> <width> <height> <rrggbb>\n"
-                         "       scenario_tool pixel <file> <x> <y>\n");
+                         "       scenario_tool pixel <file> <x> <y>\n"
+                         "       scenario_tool compare <file> <other> <tolerance>\n");
     return 1;
 }

@@ -12,6 +12,7 @@ foreach(entry ${entries})
 endforeach()
 file(WRITE ${dir}/data/magic_numbers.xml "<MagicNumbers WORLD_SEED=\"777\" >\n</MagicNumbers>\n")
 # A playback that never quits by itself.
+mark_intro_played(${dir})
 file(WRITE ${dir}/stay.txt "0, 16 ms : randomseed 4242\n")
 
 # The signal comes once the world is loaded and the player is in it.

@@ -150,6 +150,33 @@ Shape IntroSwell()
     };
 }
 
+// The night of the wake-up intro, after the title's swell: a quiet fifth under a chime on every second
+// beat (one constellation each), alternating between two notes; from the dawn on a warmer chord rises,
+// and the piece fades out at its end.
+Shape IntroNight(float bpm, float seconds)
+{
+    const float swell_end = 8.0f;
+    Shape title = IntroSwell();
+    return [=](float t, Noise& noise) {
+        if (t < swell_end) {
+            return title(t, noise);
+        }
+        const float beat = 60.0f / bpm;
+        const float in =
+            std::fmin((t - swell_end) / 2.0f, 1.0f) * std::fmax(0.0f, std::fmin((seconds - t) / 2.0f, 1.0f));
+        const float pad =
+            0.12f * std::sin(2.0f * kPi * 110.0f * t) + 0.07f * std::sin(2.0f * kPi * 165.0f * t);
+        const float since = std::fmod(t, 2.0f * beat);
+        const int32_t pair = static_cast<int32_t>(t / (2.0f * beat));
+        const float note = pair % 2 == 0 ? 660.0f : 880.0f;
+        const float chime = 0.14f * std::exp(-since * 3.0f) * std::sin(2.0f * kPi * note * t);
+        const float dawn = std::fmax(0.0f, std::fmin((t - 40.0f) / 10.0f, 1.0f));
+        const float warm =
+            dawn * (0.06f * std::sin(2.0f * kPi * 138.6f * t) + 0.05f * std::sin(2.0f * kPi * 220.0f * t));
+        return in * (pad + chime + warm);
+    };
+}
+
 // A blast: a deep falling thump under a burst of noise that settles into a rumble. `depth` scales the
 // pitch down and the tail out, so big blasts sound heavier.
 Shape Blast(float depth)
@@ -253,7 +280,7 @@ bool WriteUi(const std::filesystem::path& folder)
 
 // The cues of the world's events: a biome entered for the first time, a rising two-tone call; an item
 // picked up, a short bright pluck at the picker; the run's end, a long fall; the statistics page, a soft
-// low step; a completed game, a long rise.
+// low step; a completed game, a long rise; the controls handed over after the intro, a bright rise.
 bool WriteEventCues(const std::filesystem::path& folder)
 {
     const std::string biome = "event_cues/new_biome/create.wav";
@@ -261,11 +288,13 @@ bool WriteEventCues(const std::filesystem::path& folder)
     const std::string over = "event_cues/game_over/create.wav";
     const std::string stats = "event_cues/game_over_stats/create.wav";
     const std::string start = "event_cues/start_game/create.wav";
+    const std::string controls = "event_cues/intro_enable_controls/create.wav";
     if (!WriteSound(folder / biome, 0.3f, Sweep(440.0f, 880.0f, 0.6f)) ||
         !WriteSound(folder / pick, 0.25f, Blip(1400.0f, 0.06f, 45.0f)) ||
         !WriteSound(folder / over, 0.35f, Sweep(330.0f, 90.0f, 1.8f)) ||
         !WriteSound(folder / stats, 0.25f, Sweep(220.0f, 165.0f, 0.5f)) ||
-        !WriteSound(folder / start, 0.3f, Sweep(220.0f, 660.0f, 1.4f))) {
+        !WriteSound(folder / start, 0.3f, Sweep(220.0f, 660.0f, 1.4f)) ||
+        !WriteSound(folder / controls, 0.4f, Sweep(330.0f, 990.0f, 0.8f))) {
         return false;
     }
     const std::string flat = "  spatial 0\n";
@@ -274,7 +303,8 @@ bool WriteEventCues(const std::filesystem::path& folder)
                          Event("event_cues/pick_item_generic/create", pick, "bus:/game_sfx", "") +
                          Event("event_cues/game_over/create", over, "bus:/ui", flat) +
                          Event("event_cues/game_over_stats/create", stats, "bus:/ui", flat) +
-                         Event("event_cues/start_game/create", start, "bus:/ui", flat));
+                         Event("event_cues/start_game/create", start, "bus:/ui", flat) +
+                         Event("event_cues/intro_enable_controls/create", controls, "bus:/ui", flat));
 }
 
 // The teleport's two sounds: a rising shimmer as it takes the travellers, a falling one where they land.
@@ -517,14 +547,19 @@ bool WriteMusic(const std::filesystem::path& folder)
         }
         ++number;
     }
-    if (!WriteSound(folder / "music/intro/00.wav", 8.0f, IntroSwell(), kRate / 2)) {
+    // The title movie plays the first eight seconds; the wake-up intro's 84 beats and the player's
+    // waking take the rest. Chimes and drone need no more than an eighth of the rate.
+    const float intro_seconds = 62.0f;
+    if (!WriteSound(folder / "music/intro/00.wav", intro_seconds, IntroNight(90.0f, intro_seconds),
+                    kRate / 8)) {
         return false;
     }
     return WriteBank(
         folder / "music.bank",
         "event music_reverb\n  loop 1\n  spatial 0\n  bus bus:/music\n  parameter intensity none 0\nend\n" +
             LoadingTunes(folder) +
-            Event("music/intro/00", "music/intro/00.wav", "bus:/music_intro_etc", "  spatial 0\n"));
+            Event("music/intro/00", "music/intro/00.wav", "bus:/music_intro_etc",
+                  "  spatial 0\n  tempo 90 4\n"));
 }
 
 } // namespace

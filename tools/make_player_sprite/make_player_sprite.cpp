@@ -1,10 +1,10 @@
 // Draws the player: a small hooded figure 12 x 20 pixels a frame, feet on the frame's bottom row, facing
 // right. Each animation is one row of player.png; player_sprite.xml names the rows (stand, walk, run,
-// jump_up, jump_fall, land, the kicks, the throws, eating, lowering and raising the head, and the
-// crouched forms); the throws send "throw_release" at their release frame. It also draws the aiming
-// reticle (aiming_reticle.png, 7 x 7) and the sheet's UV source image (player_uv_src.png: the sheet with
-// its body points painted in, from which make_sprite_uv_maps makes the stains' UV map). Output is
-// deterministic.
+// jump_up, jump_fall, land, the kicks, the throws, eating, lowering and raising the head, the crouched
+// forms, and the intro's sleeping curl and standing up from it); the throws send "throw_release" at
+// their release frame. It also draws the aiming reticle (aiming_reticle.png, 7 x 7) and the sheet's UV
+// source image (player_uv_src.png: the sheet with its body points painted in, from which
+// make_sprite_uv_maps makes the stains' UV map). Output is deterministic.
 //
 //   make_player_sprite <output folder>
 
@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kFrameW = 12;
 constexpr int kFrameH = 20;
-constexpr int kMaxFrames = 6;
+constexpr int kMaxFrames = 8;
 
 uint32_t Rgba(int r, int g, int b)
 {
@@ -117,6 +117,17 @@ Pose RaiseHead(int i, int /*n*/)
 {
     return {0, 0, 0, false, 0, 1 - i};
 }
+// Curled up low, head on the knees, breathing.
+Pose Sleep(int i, int /*n*/)
+{
+    return {0, 0, 6 + i % 2, false, 0, 2};
+}
+// From the sleeping curl up to standing: the body rises first, then the head.
+Pose StandUp(int i, int n)
+{
+    const int rest = n - 1 - i;
+    return {0, 0, rest * 6 / (n - 1), false, 0, rest * 2 / (n - 1)};
+}
 
 const Animation kAnimations[] = {
     {"stand", 4, 0.2f, true, "", false, Stand},
@@ -137,6 +148,8 @@ const Animation kAnimations[] = {
     {"eat", 2, 0.15f, true, "", true, Eat},
     {"lower_head", 2, 0.08f, false, "stand_crouched", true, LowerHead},
     {"raise_head", 2, 0.08f, false, "stand", false, RaiseHead},
+    {"intro_sleep", 2, 0.8f, true, "", false, Sleep},
+    {"intro_stand_up", 8, 0.3f, false, "stand", false, StandUp},
 };
 
 void Put(std::vector<uint32_t>& sheet, int sheet_w, int x, int y, uint32_t color)

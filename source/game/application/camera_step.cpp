@@ -10,6 +10,7 @@
 #include "game/application/death_match.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_world.h"
+#include "game/application/intro_sequence.h"
 #include "persistence/magic_numbers.h"
 #include "zoru/iplatform.h"
 #include "zoru/keyboard.h"
@@ -72,6 +73,16 @@ Vec2 FreeCameraMove(const zoru::Keyboard& keyboard, bool wasd)
     return move;
 }
 
+// While the intro runs, its camera hands over to the player's by the intro's blend.
+Vec2 IntroBlendedCamera(const Vec2& target)
+{
+    if (!IsIntroSequenceRunning()) {
+        return target;
+    }
+    const IntroValues& intro = GetIntroState().values;
+    return intro.camera_centre + (target - intro.camera_centre) * intro.camera_blend;
+}
+
 } // namespace
 
 void DeathMatch::UpdateCamera()
@@ -108,7 +119,7 @@ void DeathMatch::UpdateCamera()
         return;
     }
     if (shooter != nullptr && !mRunEnded && !debug->mCameraIsLockedInGameplay) {
-        world->SetCameraPos(shooter->mDesiredCameraPos, false);
+        world->SetCameraPos(IntroBlendedCamera(shooter->mDesiredCameraPos), false);
     }
     int living = 0;
     for (ZEF::Entity* player : mPlayers) {

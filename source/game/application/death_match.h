@@ -83,8 +83,9 @@ public:
     // The world load asks for a spawn pass this many frames after it finished.
     void RequestSpawnAfterLoad();
     int CountLivingPlayers() const;
-    // Until the spawn after a load has run the camera is not on a player, so the world is not drawn.
-    bool IsWorldDrawn() const { return mWorldLoaded && mSpawnCountdown <= 0; }
+    // Until the spawn after a load has run the camera is not on a player, so the world is not drawn,
+    // unless the intro shows it.
+    bool IsWorldDrawn() const;
 
 protected:
     // Runs one step of the frame; true when the frame ends after it.

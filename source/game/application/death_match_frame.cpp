@@ -12,6 +12,8 @@
 #include "game/application/game_gui.h"
 #include "game/application/game_world.h"
 #include "game/application/intro_movie.h"
+#include "game/application/intro_sequence.h"
+#include "game/application/intro_world.h"
 #include "game/application/player_placement.h"
 #include "game/application/replay_edit/replay_edit_screen.h"
 #include "game/application/script_setup.h"
@@ -20,8 +22,8 @@
 #include "game_utils/tween/tween.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
-#include "zoru/frame_profiler.h"
 #include "persistence/store_achievements.h"
+#include "zoru/frame_profiler.h"
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
 
@@ -116,7 +118,7 @@ bool DeathMatch::RunFrameStep(FrameStep step, float dt)
         StepStartOverlayRelease();
         return false;
     case FrameStep::StartLogoFade:
-        StepStartOverlayFade(false, ArePlayersPlaced());
+        StepStartOverlayFade(IsIntroSequenceRunning(), ArePlayersPlaced());
         return false;
     case FrameStep::CursorVisibility:
         UpdateCursorVisibility();
@@ -128,6 +130,10 @@ bool DeathMatch::RunFrameStep(FrameStep step, float dt)
         return RunScreenStep(step);
     case FrameStep::DemoMode:
         StepDemoMode();
+        return false;
+    case FrameStep::CoopAndIntro:
+        RunFrameStepHook(step, dt);
+        IntroFrameStep(dt);
         return false;
     case FrameStep::PausedTunables:
         GetMagicNumbersImpl().Update(1.0f / 60.0f);
@@ -242,6 +248,13 @@ void SetStartupScreensPending(bool release_notes, bool old_savegame_prompt)
     gOldSavegamePromptPending = old_savegame_prompt;
 }
 
+// The first frames of a load are not shown until the player is in (the black screen covers them); the
+// intro shows its sky from the start, long before the player comes.
+bool DeathMatch::IsWorldDrawn() const
+{
+    return mWorldLoaded && (mSpawnCountdown <= 0 || IsIntroSequenceRunning());
+}
+
 void DeathMatch::Draw(zoru::IGraphics* graphics)
 {
     if (!graphics) {
@@ -256,7 +269,10 @@ void DeathMatch::Draw(zoru::IGraphics* graphics)
     if (mUIRoot) {
         as::DrawSprite(mUIRoot, graphics, 0);
     }
-    DrawGameGui(graphics);
+    // The intro shows the world alone; its pause menu still draws.
+    if (!IsIntroSequenceRunning() || IsSimulationPaused()) {
+        DrawGameGui(graphics);
+    }
     DrawDebugUI(graphics);
     GetDebugOverlays().Draw(graphics);
     DrawCursor(graphics);

@@ -13,6 +13,7 @@
 #include "component_updators/sprites/particle_emitter_system.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
+#include "game/application/intro_sequence.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/generation/procedural_terrain.h"
@@ -207,6 +208,7 @@ void InitGameAudio()
         SelkorAppConfig* settings = Config();
         return settings ? settings->audio_effects_volume : 1.0f;
     };
+    hooks.intro_running = IsIntroSequenceRunning;
     SetAudioFacadeHooks(std::move(hooks));
     gAudio = std::make_unique<AudioEngine>(config ? config->audio_fmod : true, MakeAudioEngineDef());
     SetAudioEngine(gAudio.get());

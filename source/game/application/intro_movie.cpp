@@ -1,6 +1,7 @@
 #include "game/application/intro_movie.h"
 
 #include "audio/audio_engine.h"
+#include "game/application/intro_sequence.h"
 #include "render/video/mpeg_player.h"
 #include "utils/logger/logger.h"
 
@@ -13,14 +14,14 @@ constexpr char kIntroBank[] = "data/audio/Desktop/music.snd";
 constexpr char kIntroMusic[] = "music/intro/00";
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 
-struct IntroState
+struct MovieState
 {
     render::MpegPlayer* player = nullptr;
     int music = -1;
     float music_seconds = 0.0f;
 };
 
-IntroState gIntro;
+MovieState gIntro;
 bool gIntroQueued = false;
 
 // The music's clock when it plays; the frame time once it has gone (or never started), so the movie
@@ -50,7 +51,10 @@ void StartIntroMovie(zoru::IGraphics* graphics)
         return;
     }
     logger << "Playing the intro movie " << kIntroMovie << "\n";
-    if (AudioEngine* audio = GetAudioEngine()) {
+    // Over the intro of a new world the movie follows the intro's music, which plays already.
+    if (IsIntroSequenceRunning()) {
+        gIntro.music = GetIntroState().music;
+    } else if (AudioEngine* audio = GetAudioEngine()) {
         gIntro.music = audio->PlayEvent(kIntroBank, kIntroMusic, AudioPlayParams());
     }
     gIntro.music_seconds = 0.0f;
@@ -85,7 +89,7 @@ void StepIntroMovie()
 void StopIntroMovie()
 {
     render::MpegPlayer_Destroy(gIntro.player);
-    gIntro = IntroState{};
+    gIntro = MovieState{};
 }
 
 bool IsIntroMoviePlaying()

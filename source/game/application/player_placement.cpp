@@ -10,6 +10,7 @@
 #include "game/application/frame_steps.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
+#include "game/application/intro_sequence.h"
 #include "grid/world/grid_world.h"
 #include "persistence/magic_numbers.h"
 #include "procedural_utils/biome/biome_terrain.h"
@@ -114,14 +115,18 @@ void WaitForChunks(GameWorld& world)
 void PlacePlayer(ZEF::Entity* player, GameWorld& world)
 {
     const Vec2f p = player->GetPosition();
-    if (!GetDebugSettings()->mTrailerMode) {
+    // The intro brings its camera down onto the player itself.
+    const bool intro = IsIntroSequenceRunning();
+    if (!GetDebugSettings()->mTrailerMode && !intro) {
         world.SetCameraPos(p, true);
     }
     if (auto* shooter = GetGlobalEntityManager()->GetFirstComponent<PlatformShooterPlayerComponent>(player)) {
         shooter->mSmoothedCameraPosition = p;
         shooter->mDesiredCameraPos = p;
     }
-    GetGameGlobals().RequestCameraSnap();
+    if (!intro) {
+        GetGameGlobals().RequestCameraSnap();
+    }
     const GridChunkMap& chunks = *world.GetGridWorld().GetChunkMap();
     const auto x = static_cast<int32_t>(p.x);
     const auto y = static_cast<int32_t>(p.y);

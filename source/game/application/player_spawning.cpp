@@ -11,6 +11,8 @@
 #include "game/application/death_match.h"
 #include "game/application/entity_saves.h"
 #include "game/application/game_globals.h"
+#include "game/application/intro_sequence.h"
+#include "game/application/intro_world.h"
 #include "game/application/player_placement.h"
 #include "persistence/magic_numbers.h"
 #include "utils/logger/logger.h"
@@ -92,7 +94,7 @@ void DeathMatch::RequestSpawnAfterLoad()
 
 void DeathMatch::StepSpawning()
 {
-    if (!mWorldLoaded) {
+    if (!mWorldLoaded || !IsSpawningAllowedByIntro()) {
         return;
     }
     const bool had_players = CountLivingPlayers() > 0;
@@ -107,7 +109,7 @@ void DeathMatch::StepSpawning()
     }
     // The camera step of this frame ran before the spawn: without this the frame would be drawn away
     // from the new player and the camera would snap to it later.
-    if (!had_players && CountLivingPlayers() > 0) {
+    if (!had_players && CountLivingPlayers() > 0 && !IsIntroSequenceRunning()) {
         PlaceCameraOnPlayers();
     }
 }

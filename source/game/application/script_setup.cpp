@@ -14,6 +14,7 @@
 #include "game/application/game_director.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
+#include "game/application/intro_sequence.h"
 #include "game/application/script_gui.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
@@ -93,6 +94,7 @@ void InstallScriptWorld(ScriptServices& services)
         SaveEntityXml(path, entity, GetGlobalEntityManager());
     };
     services.game_completed = []() { UnlockAchievement(0); };
+    services.intro_playing = IsIntroSequenceRunning;
     services.orb_count_all_time = []() {
         return static_cast<int32_t>(GetPersistentFlagFolder("orbs_new").GetFlagCount());
     };

@@ -23,6 +23,8 @@
 #include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
+#include "game/application/intro_sequence.h"
+#include "game/application/intro_world.h"
 #include "game/application/job_pools.h"
 #include "game/application/path_finding_context.h"
 #include "game/application/player_placement.h"
@@ -333,6 +335,7 @@ void FinishLoading(DeathMatch& application)
             logger << "DEBUG_LOADED_FROM_OLD_VERSION: " << state->DEBUG_LOADED_FROM_OLD_VERSION << "\n";
         }
     }
+    StartIntroIfNewGame(gFlags.get());
 }
 
 void SaveWorldAtExit(DeathMatch& application)
@@ -350,6 +353,10 @@ void SaveWorldAtExit(DeathMatch& application)
             entities->DestroyEntity(saved);
         }
     }
+    // A world left during its intro is not kept: the next start begins it anew.
+    if (IsIntroSequenceRunning()) {
+        return;
+    }
     SaveWorldState(entities);
     GetStreamInfo().world_seed = GetWorldSeed();
     GetStreamInfo().saved_chunks =
@@ -362,6 +369,7 @@ void SaveWorldAtExit(DeathMatch& application)
 
 void ReleaseLoadedWorld()
 {
+    EndIntro();
     ReleaseSpriteWorld(gWorld ? gRendering : nullptr);
     ReleasePathFinding();
     ReleasePlayerPlacement();

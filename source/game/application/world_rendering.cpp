@@ -9,6 +9,7 @@
 #include "game/application/entity_saves.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
+#include "game/application/intro_sequence.h"
 #include "game/application/render_host.h"
 #include "game/application/world_sprite_layers.h"
 #include "gameplay_utils/entity_queries.h"
@@ -239,6 +240,7 @@ void WorldRendering::Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Enti
     input.parallax_before_depth = DRAW_PARALLAX_BACKGROUND_BEFORE_DEPTH;
     input.game_time = GetGameGlobals().game_time;
     input.death_count = GetGlobalStats().global.death_count;
+    input.intro_running = IsIntroSequenceRunning();
     input.background.sky_gradient = mPostFx->GetShaders().Get(render::PROGRAM::SKY_GRADIENT);
     input.background.pixel_art = mPostFx->GetShaders().Get(render::PROGRAM::SPRITE_DEFAULT);
     input.background.gradient = RENDER_PARALLAX_BACKGROUND_SHADER_GRADIENT && !RunHasNoGradient();

@@ -1,0 +1,270 @@
+// The wake-up intro: its beats by the frame timer and by the music, the closing step (stars down to the
+// death count, one torch stand, the played flag, the players put to sleep and stood up), the hand-over
+// of the controls that ends it, and its giving up without music.
+
+#include "components/items/inventory2_component.h"
+#include "components/player/controls_component.h"
+#include "components/sprites/sprite_animator_component.h"
+#include "game/application/intro_sequence.h"
+#include "support/global_entity_test.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kStandUpStep = 26;
+constexpr int32_t kClosingStep = 25;
+constexpr int32_t kDeathCount = 7;
+
+// Records what the intro asks of the world; entities it loads are bare ones of the manager.
+class FakeIntroWorld final : public IIntroWorld
+{
+public:
+    explicit FakeIntroWorld(ZEF::EntityManager& manager) : mManager(manager) {}
+
+    bool MusicTimeline(int32_t, float& seconds, int32_t& beat_count) override
+    {
+        if (!music) {
+            return false;
+        }
+        seconds = music_seconds;
+        beat_count = beats;
+        return true;
+    }
+    ZEF::Entity* LoadEntity(const std::string& file, const IntroVec2& position) override
+    {
+        loaded.push_back(file);
+        loaded_at[file] = position;
+        ZEF::Entity* entity = mManager.CreateEntity();
+        entity->SetPosition(position);
+        return entity;
+    }
+    void AddPersistentFlag(const std::string& flag) override { flags.insert(flag); }
+    int32_t Frame() override { return 100; }
+    std::vector<ZEF::Entity*> PlayerUnits() override { return players; }
+    void PlayAnimation(ZEF::Entity* entity, const std::string& name, int32_t priority) override
+    {
+        auto* animator = mManager.GetFirstComponent<SpriteAnimatorComponent>(entity);
+        if (!animator) {
+            return;
+        }
+        // As the animator queues it: a request of the same priority takes the other's place.
+        for (AnimationState& state : animator->mStates) {
+            if (state.priority == priority) {
+                state.name = name;
+                return;
+            }
+        }
+        animator->mStates.push_back({name, priority, "", 0});
+    }
+    int32_t DeathCount() override { return kDeathCount; }
+    IntroVec2 MouseWorldPosition() override { return {0.0f, 0.0f}; }
+    void PlayCue(const std::string&, const std::string& event) override { cues.push_back(event); }
+    void WriteValues(const IntroValues& values, float) override { written = values; }
+
+    int Loads(const std::string& file) const
+    {
+        return static_cast<int>(std::count(loaded.begin(), loaded.end(), file));
+    }
+
+    bool music = false;
+    float music_seconds = 0.0f;
+    int32_t beats = 0;
+    std::vector<std::string> loaded;
+    std::map<std::string, IntroVec2> loaded_at;
+    std::set<std::string> flags;
+    std::vector<ZEF::Entity*> players;
+    std::vector<std::string> cues;
+    IntroValues written;
+
+private:
+    ZEF::EntityManager& mManager;
+};
+
+class IntroSequence : public GlobalEntityTest
+{
+protected:
+    void SetUp() override
+    {
+        GlobalEntityTest::SetUp();
+        world = std::make_unique<FakeIntroWorld>(*mManager);
+        intro = IntroState();
+        intro.table = &GetDefaultIntro();
+    }
+    void TearDown() override
+    {
+        mManager->DestroyAllEntities();
+        mEntities.clear();
+        GlobalEntityTest::TearDown();
+    }
+    // Frames until the intro reaches the step (or gives up after the limit); the frames run.
+    int RunUntilStep(int32_t step, int limit = 20000)
+    {
+        int frames = 0;
+        while (intro.table && intro.current_step < step && frames < limit) {
+            intro.Update(1.0f / 60.0f, *world);
+            ++frames;
+        }
+        return frames;
+    }
+    ZEF::Entity* Player()
+    {
+        ZEF::Entity* player = NewEntity();
+        mManager->AddTag(player, "player_unit");
+        player->SetPosition({230.0f, -95.0f});
+        player->mTransform.scale.x = -1.0f;
+        AddNewComponent<ControlsComponent>(player);
+        AddNewComponent<Inventory2Component>(player);
+        AddNewComponent<SpriteAnimatorComponent>(player);
+        world->players.push_back(player);
+        return player;
+    }
+
+    IntroState intro;
+    std::unique_ptr<FakeIntroWorld> world;
+};
+
+TEST_F(IntroSequence, TheTableHoldsTwentySevenStepsOfEightyFourBeatsBeforeTheOpenStandUp)
+{
+    const IntroDefinition& table = GetDefaultIntro();
+    ASSERT_EQ(table.count, 27);
+    EXPECT_STREQ(table.music_event, "music/intro/00");
+    EXPECT_FLOAT_EQ(table.tempo, 90.0f);
+    int beats = 0;
+    int constellations = 0;
+    for (int i = 0; i < kStandUpStep; ++i) {
+        beats += table.steps[i].beats;
+        constellations += table.steps[i].entity_file != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(beats, 84);
+    EXPECT_EQ(constellations, 22);
+    EXPECT_EQ(table.steps[kStandUpStep].beats, -1);
+}
+
+TEST_F(IntroSequence, TheFrameTimerCountsEightyFourBeatsBeforeTheStandUpAndTheClosingStepDoesItsPartsOnce)
+{
+    intro.frame_timer_mode = true;
+    RunUntilStep(kClosingStep);
+    ASSERT_EQ(intro.current_step, kClosingStep);
+    EXPECT_EQ(world->loaded.size(), 22u) << "one constellation a step, each at the camera";
+    EXPECT_GT(intro.start.sky_elements, kDeathCount) << "the sky is full when the closing step begins";
+    bool counted_down = false;
+    bool spawning_seen = false;
+    while (intro.current_step == kClosingStep) {
+        intro.Update(1.0f / 60.0f, *world);
+        if (intro.current_step != kClosingStep) {
+            break;
+        }
+        if (!counted_down && intro.progress >= 1.0f / 3.0f) {
+            EXPECT_EQ(intro.values.sky_elements, kDeathCount) << "the stars reach the death count at a third";
+            counted_down = true;
+        }
+        if (!spawning_seen && intro.values.allow_spawning) {
+            EXPECT_GE(intro.progress, 0.7f);
+            spawning_seen = true;
+        }
+    }
+    EXPECT_TRUE(counted_down);
+    EXPECT_TRUE(spawning_seen);
+    // The first beat starts the count, so 84 beats have passed when the open step begins.
+    EXPECT_EQ(intro.current_step, kStandUpStep);
+    EXPECT_EQ(intro.last_music_beat - 1, 84);
+    EXPECT_EQ(world->Loads("data/entities/props/physics_torch_stand_intro.xml"), 1);
+    EXPECT_FLOAT_EQ(world->loaded_at["data/entities/props/physics_torch_stand_intro.xml"].x, 270.0f);
+    EXPECT_EQ(world->flags, (std::set<std::string>{"intro_has_played"}));
+    EXPECT_LT(world->written.time_of_day, 1.0f) << "the dawn's 1.6 is written as 0.6";
+    EXPECT_NEAR(world->written.time_of_day, 0.6f, 1e-4f);
+    EXPECT_NEAR(world->written.camera_centre.y, -100.0f, 0.01f) << "the camera is down at the start";
+    EXPECT_TRUE(intro.table) << "without a player the open step never ends";
+}
+
+TEST_F(IntroSequence, ThePlayerSleepsThenStandsUpAndGetsTheControlsWhichEndsTheIntro)
+{
+    intro.frame_timer_mode = true;
+    RunUntilStep(kClosingStep);
+    ZEF::Entity* player = Player();
+    intro.Update(1.0f / 60.0f, *world);
+    auto* controls = mManager->GetFirstComponent<ControlsComponent>(player);
+    auto* animator = mManager->GetFirstComponent<SpriteAnimatorComponent>(player);
+    EXPECT_FALSE(controls->enabled);
+    EXPECT_FLOAT_EQ(controls->mMousePosition.x, 280.0f);
+    EXPECT_FLOAT_EQ(player->mTransform.scale.x, 1.0f);
+    EXPECT_FLOAT_EQ(mManager->GetFirstComponent<Inventory2Component>(player)->mIntroEquipItemLerp, 0.0f);
+    ASSERT_EQ(animator->mStates.size(), 1u);
+    EXPECT_EQ(animator->mStates.back().name, "intro_sleep");
+
+    RunUntilStep(kStandUpStep);
+    EXPECT_EQ(animator->mStates.back().name, "intro_stand_up");
+    for (int i = 0; i < 30; ++i) {
+        intro.Update(1.0f / 60.0f, *world);
+    }
+    EXPECT_TRUE(intro.table) << "the intro waits while the player gets up";
+    EXPECT_FALSE(controls->enabled);
+
+    animator->mStates.clear(); // the stand-up animation has played out
+    intro.Update(1.0f / 60.0f, *world);
+    EXPECT_TRUE(controls->enabled);
+    EXPECT_EQ(world->Loads("data/entities/buildings/controls_wasd_trigger.xml"), 1);
+    EXPECT_EQ(world->cues, (std::vector<std::string>{"event_cues/intro_enable_controls/create"}));
+    intro.Update(1.0f / 60.0f, *world);
+    EXPECT_FALSE(intro.table) << "the open step ends on the frame after it is finished";
+}
+
+TEST_F(IntroSequence, TheMusicsBeatsMoveTheSteps)
+{
+    world->music = true;
+    intro.Update(1.0f / 60.0f, *world);
+    EXPECT_EQ(intro.current_step, 0);
+    world->beats = 1; // the first beat at the music's start
+    world->music_seconds = 0.01f;
+    intro.Update(1.0f / 60.0f, *world);
+    world->beats = 3;
+    world->music_seconds = 1.4f;
+    intro.Update(1.0f / 60.0f, *world);
+    EXPECT_EQ(intro.current_step, 0) << "two beats of three";
+    world->beats = 4;
+    world->music_seconds = 2.01f;
+    intro.Update(1.0f / 60.0f, *world);
+    EXPECT_EQ(intro.current_step, 1);
+    EXPECT_FLOAT_EQ(intro.step_start_time, 2.01f);
+}
+
+TEST_F(IntroSequence, WithoutMusicTheIntroGivesUpAfterTwoHundredFortyFramesAndCountsAsPlayed)
+{
+    for (int i = 0; i <= kIntroMusicGiveUpFrames; ++i) {
+        intro.Update(1.0f / 60.0f, *world);
+    }
+    EXPECT_TRUE(intro.table);
+    EXPECT_TRUE(world->flags.empty());
+    intro.Update(1.0f / 60.0f, *world);
+    EXPECT_FALSE(intro.table);
+    EXPECT_EQ(world->flags, (std::set<std::string>{"intro_skipped_music_bug", "intro_has_played"}));
+}
+
+TEST_F(IntroSequence, BlendHelpers)
+{
+    const struct
+    {
+        float a, b, v, expected;
+    } ramps[] = {{0.3f, 0.8f, 0.2f, 0.0f}, {0.3f, 0.8f, 0.8f, 1.0f}, {0.3f, 0.8f, 0.55f, 0.5f}};
+    for (const auto& ramp : ramps) {
+        EXPECT_FLOAT_EQ(InverseLerp01(ramp.a, ramp.b, ramp.v), ramp.expected) << ramp.v;
+    }
+    EXPECT_EQ(RoundHalfAway(2.5f), 3);
+    EXPECT_EQ(RoundHalfAway(-2.5f), -3);
+    EXPECT_FLOAT_EQ(QuadEaseInOut(0.25f), 0.125f);
+    EXPECT_FLOAT_EQ(QuadEaseInOut(0.75f), 0.875f);
+    IntroValues start;
+    start.sky_elements = 2000;
+    IntroValues out;
+    IntroCommonBlend(start, 1.0f, out);
+    EXPECT_EQ(out.sky_elements, 3500) << "the sky doubles up to its ceiling";
+}
+
+} // namespace
