@@ -1,6 +1,7 @@
 // The inspector of the debug layer (its transform ranges, the address file, the component chooser, the
 // removal of a component from its own close button) and the debug-mode switch with its banner and key
 // help.
+#include "component_framework/component_buffer.h"
 #include "component_framework/component_registration.h"
 #include "component_framework/entity_manager_templates.h"
 #include "debug/debug_settings.h"
@@ -40,6 +41,8 @@ protected:
         for (ZEF::Entity* entity : entities) {
             manager->DestroyEntity(entity);
         }
+        // A removed component waits for the buffers' deferred delete.
+        ZEF::FlushDeferredComponentDeletes();
     }
     ZEF::Entity* NewEntity(float x, float y)
     {

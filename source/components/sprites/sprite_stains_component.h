@@ -21,5 +21,10 @@
 class SpriteStainsComponent : public ZEF::Component
 {
     ZEF_COMPONENT(SpriteStainsComponent, SPRITE_STAINS_COMPONENT_MEMBERS)
+
+public:
+    // A record read from a file into a component that never came alive (an entity template's, say)
+    // has no auto-deleter: the component frees it. A live one's deleter has already freed and cleared it.
+    ~SpriteStainsComponent() override { delete mData; }
 };
 ZEF_REGISTER_COMPONENT(SpriteStainsComponent);

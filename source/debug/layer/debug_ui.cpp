@@ -372,7 +372,9 @@ void DebugUI::StepPainting()
     const bool right = mouse->IsButtonDown(3);
     const DebugVec2 window = mouse->GetMousePos();
     if (ctrl && alt) {
-        // The world-simulation byte edit is not built: with Alt nothing is painted or erased.
+        if (left || right) {
+            EditWorldSim(ToWorld(window), left);
+        }
         return;
     }
     if (ctrl && left) {
@@ -394,6 +396,15 @@ void DebugUI::PaintStep(const DebugVec2& window_position)
     }
     mPaintedCount += PaintStroke(mOverlay, mLastPaint, p, mBrushWidth, mBrushHeight, material);
     mLastPaint = p;
+}
+
+void DebugUI::EditWorldSim(const DebugVec2& world_position, bool raise)
+{
+    constexpr int kStep = 30;
+    uint8_t* byte = mHost.world_sim_byte ? mHost.world_sim_byte(world_position) : nullptr;
+    if (byte) {
+        *byte = static_cast<uint8_t>(std::clamp(*byte + (raise ? kStep : -kStep), 0, 255));
+    }
 }
 
 void DebugUI::EraseStep(const DebugVec2& p)

@@ -2,7 +2,8 @@
 // DebugUI: the developer front end of the running game. It owns the debug layer and hosts the tools that
 // work while debug mode (mDebugEnabled) is on: I + click inspects the entity closest to the mouse (with
 // Alt the entity itself, else its root), Ctrl + left paints the chosen material with the brush, Ctrl +
-// right erases cells, the material panel chooses brush and material; and it keeps the queue of debug
+// right erases cells, Ctrl + Alt + left / right raises / lowers the fog-of-war byte under the mouse, the
+// material panel chooses brush and material; and it keeps the queue of debug
 // texts and markers that any code may add. The game calls Update every frame (paused or not) and Draw
 // after the interface. Main thread only.
 //
@@ -56,6 +57,8 @@ struct DebugUIHost
     std::function<DebugVec2()> wang_offset;
     // The cell raytracer whose debug lines the overlay draws (and empties), or null.
     std::function<CellRaytracer*()> raytracer;
+    // The world's fog-of-war byte at a world position, or null where there is none (or no world).
+    std::function<uint8_t*(const DebugVec2& world_position)> world_sim_byte;
     int32_t overlay_width = 427; // VIRTUAL_RESOLUTION_X × VIRTUAL_RESOLUTION_Y
     int32_t overlay_height = 242;
 };
@@ -123,6 +126,8 @@ private:
     void StepPainting();
     void PaintStep(const DebugVec2& window_position);
     void EraseStep(const DebugVec2& world_position);
+    // Adds 30 (raise) or takes 30 from the fog-of-war byte under the mouse, within 0 to 255.
+    void EditWorldSim(const DebugVec2& world_position, bool raise);
     void ApplyOverlay();
     void RefreshMaterialFilters();
     void DrawPaintOverlay(zoru::IGraphics* graphics);

@@ -84,6 +84,10 @@ DebugUI& EnsureDebugUI()
             }
         };
         host.raytracer = GetCellRaytracer;
+        host.world_sim_byte = [](const DebugVec2& at) -> uint8_t* {
+            GameWorld* world = GetGameWorld();
+            return world ? world->GetWorldSim().GetCellAt({at.x, at.y}) : nullptr;
+        };
         host.terrain = []() -> const ProceduralTerrain* {
             GameWorld* world = GetGameWorld();
             return world ? &world->GetTerrain() : nullptr;
