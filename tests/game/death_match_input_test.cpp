@@ -93,6 +93,19 @@ TEST_F(DeathMatchInput, EscapeQuitsWhenTheTunableSaysSo)
     EXPECT_EQ(menu_backs, 0);
 }
 
+// A gamepad's start button is the back action, as Escape is; other buttons are not.
+TEST_F(DeathMatchInput, TheGamepadStartButtonTogglesThePauseMenu)
+{
+    DeathMatch application;
+    application.OnJoystickButtonDown(nullptr, zoru::Joystick::JOY_START);
+    EXPECT_EQ(mPause, kPauseMenu);
+    application.OnJoystickButtonDown(nullptr, zoru::Joystick::JOY_BACK);
+    EXPECT_EQ(mPause, kPauseMenu);
+    application.OnJoystickButtonDown(nullptr, zoru::Joystick::JOY_START);
+    EXPECT_EQ(mPause, 0);
+    EXPECT_EQ(menu_backs, 2);
+}
+
 TEST_F(DeathMatchInput, FocusLossPausesAndItsReturnUnpausesOnlyWhatTheLossOpened)
 {
     DeathMatch application;

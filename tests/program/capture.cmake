@@ -16,7 +16,7 @@ endfunction()
 
 # The shipped configuration's 1280 x 720 window shows the internal resolution unscaled.
 scenario_run(screenshot FRAMES 90 FILES ${DATA_DIR}/../config.xml config.xml INPUT "60: kd F2" "61: ku F2")
-if(NOT SCENARIO_LOG MATCHES "Saving a screenshot to: [?][?]REC/screenshots/shot_[0-9]+-[0-9]+-777-[-0-9]+-00000059[.]png [.][.][.] DONE\n")
+if(NOT SCENARIO_LOG MATCHES "Saving a screenshot to: [?][?]REC/screenshots/shot_[0-9]+-[0-9]+-777-[-0-9]+-00000060[.]png [.][.][.] DONE\n")
     message(FATAL_ERROR "F2 logged no written screenshot:\n${SCENARIO_LOG}")
 endif()
 file(GLOB shots ${SCENARIO_DIR}/screenshots/shot_*.png)

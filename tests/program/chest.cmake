@@ -11,12 +11,13 @@ file(WRITE ${WORK_DIR}/action.xml "${card}")
 set(files ${WORK_DIR}/action.xml data/entities/misc/custom_cards/action.xml
     ${CMAKE_CURRENT_LIST_DIR}/data/card_report.lua data/scripts/scenario/card_report.lua)
 
-# The chest slides down the sand bank into the pond, below and left of the player, where the wand aims
-# (internal pixels, 1280 × 720; the camera leads towards the mouse).
-set(input "40: mm 560 600" "60: md 560 600 left" "230: mu 560 600 left" "260: kd F2" "261: ku F2")
+# The chest slides down the sand bank into the pond, below and left of the player. Once the title movie
+# has gone, the wand fires along that line (internal pixels, 1280 × 720; the aim leaves the screen's
+# centre the way the chest lies from the player, since the camera leads towards the mouse).
+set(input "400: mm 564 402" "420: md 564 402 left" "590: mu 564 402 left" "620: kd F2" "621: ku F2")
 
 function(break_chest name out_var)
-    scenario_run(${name} SEED 12345 FRAMES 300 ARGS -single_threaded_loading TUNABLES DESIGN_PLAYER_START_POS_X=175
+    scenario_run(${name} SEED 12345 FRAMES 700 ARGS -single_threaded_loading TUNABLES DESIGN_PLAYER_START_POS_X=175
         INPUT ${input} FILES ${files})
     scenario_expect_not_in_log("Lua error")
     # The chest comes to rest at about x 138; the hills' own cards lie far from it.

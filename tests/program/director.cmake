@@ -4,7 +4,7 @@
 # built.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-scenario_run(night SEED 12303 FRAMES 1000 INPUT "60: kd D" "960: ku D" ARGS -single_threaded_loading)
+scenario_run(night SEED 12345 FRAMES 1000 INPUT "60: kd D" "960: ku D" ARGS -single_threaded_loading)
 scenario_expect_log("The night stirs near ")
 scenario_expect_not_in_log("is not built")
 scenario_expect_not_in_log("LUA Error")

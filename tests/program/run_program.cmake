@@ -38,6 +38,25 @@ function(mark_intro_played dir)
     file(WRITE ${dir}/save00/persistent/flags/intro_has_played "")
 endfunction()
 
+# A fresh folder for a game started by hand (not through scenario_run): the shipped data linked in but
+# for the release tunables, copied so that a first start shows no release notes, and the intro marked as
+# played.
+function(linked_game_folder dir)
+    fresh_folder(${dir})
+    file(MAKE_DIRECTORY ${dir}/data)
+    file(GLOB entries LIST_DIRECTORIES true ${DATA_DIR}/*)
+    foreach(entry ${entries})
+        get_filename_component(name ${entry} NAME)
+        if(NOT name STREQUAL "magic_numbers_disable_debug.xml")
+            file(CREATE_LINK ${entry} ${dir}/data/${name} SYMBOLIC)
+        endif()
+    endforeach()
+    file(READ ${DATA_DIR}/magic_numbers_disable_debug.xml release)
+    string(REPLACE "DEBUG_SKIP_THE_START_MESSAGE=\"0\"" "DEBUG_SKIP_THE_START_MESSAGE=\"1\"" release "${release}")
+    file(WRITE ${dir}/data/magic_numbers_disable_debug.xml "${release}")
+    mark_intro_played(${dir})
+endfunction()
+
 function(fresh_folder dir)
     file(REMOVE_RECURSE ${dir})
     file(MAKE_DIRECTORY ${dir})

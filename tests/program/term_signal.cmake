@@ -1,18 +1,10 @@
 # SIGTERM to a running game: it quits as on a window close, saves the world and ends with 0.
 include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
 set(dir ${WORK_DIR}/term)
-fresh_folder(${dir})
-file(MAKE_DIRECTORY ${dir}/data)
-file(GLOB entries LIST_DIRECTORIES true ${DATA_DIR}/*)
-foreach(entry ${entries})
-    get_filename_component(name ${entry} NAME)
-    if(NOT name STREQUAL "magic_numbers.xml")
-        file(CREATE_LINK ${entry} ${dir}/data/${name} SYMBOLIC)
-    endif()
-endforeach()
+linked_game_folder(${dir})
+file(REMOVE ${dir}/data/magic_numbers.xml)
 file(WRITE ${dir}/data/magic_numbers.xml "<MagicNumbers WORLD_SEED=\"777\" >\n</MagicNumbers>\n")
 # A playback that never quits by itself.
-mark_intro_played(${dir})
 file(WRITE ${dir}/stay.txt "0, 16 ms : randomseed 4242\n")
 
 # The signal comes once the world is loaded and the player is in it.

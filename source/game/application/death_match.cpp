@@ -159,6 +159,7 @@ DeathMatch::DeathMatch()
 
 DeathMatch::~DeathMatch()
 {
+    ListenToJoysticks(false);
     ListenToEntityEvents(nullptr);
     GetScriptServices().set_camera_free = nullptr;
     delete mCursorSprite;
@@ -212,6 +213,7 @@ void DeathMatch::Init()
     InstallArchiveDevice();
     StartStore();
     zoru::DefaultApplication::Init();
+    ListenToJoysticks(true);
     if (graphics) {
         const bool smooth =
             config && config->rendering_pixel_art_antialiasing && !config->rendering_low_resolution;

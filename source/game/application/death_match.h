@@ -11,6 +11,7 @@
 #include "game/application/frame_steps.h"
 #include "utils/math/vector2.h"
 #include "zoru/iapplication.h"
+#include "zoru/joystick.h"
 
 #include <functional>
 #include <vector>
@@ -23,7 +24,7 @@ class Entity;
 class EntityManager;
 } // namespace ZEF
 
-class DeathMatch : public zoru::DefaultApplication, public ZEF::IEventListener
+class DeathMatch : public zoru::DefaultApplication, public zoru::IJoystickListener, public ZEF::IEventListener
 {
 public:
     DeathMatch();
@@ -36,6 +37,11 @@ public:
     bool IsDead() override { return false; }
 
     void OnKeyDown(int key, int keycode) override;
+    // A gamepad's start button is the menus' back action; its button 25 opens the replay editor unless the
+    // inventory screen is open.
+    void OnJoystickButtonDown(zoru::Joystick* joystick, int button) override;
+    // Starts or stops the gamepads' delivery of their buttons to the game.
+    void ListenToJoysticks(bool listen);
     // Losing the focus opens the pause menu; regaining it closes the menu that the loss opened.
     void OnWindowFocusChanged(bool focused) override;
     // A destroyed player entity empties its slot and runs the player-death handling; never claims
@@ -114,6 +120,7 @@ private:
     ZEF::EntityManager* mEntityManager = nullptr;
     std::vector<ZEF::Entity*> mPlayers;
     bool mRunEnded = false;
+    bool mListeningToJoysticks = false;
     bool mWorldLoaded = false;
     bool mCursorShown = false;
     bool mCursorRefresh = false;

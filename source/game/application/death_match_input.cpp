@@ -17,6 +17,8 @@ constexpr int kEscapeScancode = 41;
 // Escape does nothing in the first frames, so a key held at start-up opens no menu.
 constexpr int kFirstEscapeFrame = 11;
 constexpr int32_t kPauseReplayEditor = 16;
+// The gamepad button that opens the replay editor.
+constexpr int kReplayEditorButton = 25;
 
 void MenuBack()
 {
@@ -52,6 +54,41 @@ void DeathMatch::OnKeyDown(int key, int keycode)
     if (editor_open || (!inventory_open && platform->GetFrameNum() >= kFirstEscapeFrame)) {
         HideStartOverlay();
         MenuBack();
+    }
+}
+
+void DeathMatch::OnJoystickButtonDown(zoru::Joystick* /*joystick*/, int button)
+{
+    gDemoIdleCountdown = DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES;
+    if (button == kReplayEditorButton) {
+        const bool inventory_open = gScreenHooks.inventory_open && gScreenHooks.inventory_open();
+        if (mWorldLoaded && !inventory_open) {
+            replay_edit::OpenReplayEditor();
+        }
+        return;
+    }
+    if (button == zoru::Joystick::JOY_START) {
+        HideStartOverlay();
+        MenuBack();
+    }
+}
+
+void DeathMatch::ListenToJoysticks(bool listen)
+{
+    if (listen == mListeningToJoysticks) {
+        return;
+    }
+    mListeningToJoysticks = listen;
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    const int count = platform ? platform->GetJoystickCount() : 0;
+    for (int i = 0; i < count; ++i) {
+        if (zoru::Joystick* joystick = platform->GetJoystick(i)) {
+            if (listen) {
+                joystick->AddJoystickListener(this);
+            } else {
+                joystick->RemoveJoystickListener(this);
+            }
+        }
     }
 }
 

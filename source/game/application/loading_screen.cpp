@@ -37,6 +37,9 @@ void MoveInput(zoru::DefaultApplication* from, zoru::DefaultApplication* to)
             keyboard->AddKeyboardListener(to);
         }
     }
+    if (auto* game = dynamic_cast<DeathMatch*>(from ? from : to)) {
+        game->ListenToJoysticks(to != nullptr);
+    }
 }
 
 } // namespace

@@ -114,7 +114,15 @@ void Joystick::NotifyButton(int button, bool down)
 
 void Joystick::AddJoystickListener(IJoystickListener* listener)
 {
-    mJoystickListeners.push_back(listener);
+    if (std::find(mJoystickListeners.begin(), mJoystickListeners.end(), listener) == mJoystickListeners.end()) {
+        mJoystickListeners.push_back(listener);
+    }
+}
+
+void Joystick::RemoveJoystickListener(IJoystickListener* listener)
+{
+    mJoystickListeners.erase(std::remove(mJoystickListeners.begin(), mJoystickListeners.end(), listener),
+                             mJoystickListeners.end());
 }
 
 bool Joystick::IsButtonDown(int button) const

@@ -96,8 +96,9 @@ public:
     void SetLeftStick(const StickVector& stick);
     void SetRightStick(const StickVector& stick);
 
-    // Not owned.
+    // Not owned; a listener is added once.
     void AddJoystickListener(IJoystickListener* listener);
+    void RemoveJoystickListener(IJoystickListener* listener);
 
     void SetStickDeadZone(float dead_zone) { mStickDeadZone = dead_zone; }
     void SetAnalogButtonThreshold(float threshold) { mAnalogButtonThreshold = threshold; }
