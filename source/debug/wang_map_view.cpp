@@ -19,10 +19,11 @@ WangMapView::~WangMapView()
 
 void WangMapView::Unload()
 {
-    // Through the platform's device, which is gone (null) when the view outlives it at exit.
-    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    // Through the platform's device, asked only for a texture to release: a view without one may
+    // outlive the platform at exit.
+    zoru::IPlatform* platform = mTexture ? zoru::IPlatform::Instance() : nullptr;
     zoru::IGraphics* graphics = platform ? platform->GetGraphics() : nullptr;
-    if (mTexture && graphics) {
+    if (graphics) {
         graphics->ReleaseTexture(mTexture);
     }
     mTexture = nullptr;

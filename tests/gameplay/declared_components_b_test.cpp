@@ -690,7 +690,6 @@ TEST(DeclaredComponentsB, SpriteStainsAreLetterTextInXmlOnlyAndNotCopied)
     EXPECT_EQ(from_xml.mData->stain_materials.Get(1, 0), 5);
     // Without page colours the stains system sets the loaded record up for its sprite.
     EXPECT_EQ(from_xml.mData->page_colors.GetWidth(), 0);
-    delete from_xml.mData;
 
     SpriteStainsComponent copy;
     copy.CopyFrom(&written);
@@ -709,5 +708,5 @@ TEST(DeclaredComponentsB, SpriteStainsAreLetterTextInXmlOnlyAndNotCopied)
     SpriteStainsComponent refused;
     ReadXml(refused, short_text.get());
     EXPECT_EQ(refused.mData, nullptr);
-    delete written.mData;
+    // Each component frees its own record.
 }

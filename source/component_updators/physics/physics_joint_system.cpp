@@ -45,6 +45,11 @@ void PhysicsJointSystem::OnJointDestroyed(b2Joint* joint)
     }
 }
 
+void PhysicsJointSystem::OnComponentAddedToEntity(ZEF::Entity* /*entity*/, PhysicsJointComponent* /*component*/)
+{
+    RegisterWithWorldDestructionListener(this, mRegisteredWith, mDestructionListenerAdded);
+}
+
 void PhysicsJointSystem::OnComponentRemovingFromEntity(ZEF::Entity* /*entity*/,
                                                        PhysicsJointComponent* component)
 {

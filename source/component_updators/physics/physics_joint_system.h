@@ -26,6 +26,9 @@ public:
     void PreUpdate() override;
     bool UpdateWhenEmpty() override { return !mDestructionListenerAdded; }
     void PostUpdate() override;
+    // A joint may be made and destroyed before the first update (a script's, say): the destruction
+    // listener is in place from the first component on.
+    void OnComponentAddedToEntity(ZEF::Entity* entity, PhysicsJointComponent* component) override;
     void OnComponentRemovingFromEntity(ZEF::Entity* entity, PhysicsJointComponent* component) override;
 
     void OnJointDestroyed(b2Joint* joint) override;

@@ -7,6 +7,7 @@
 #include "debug/debug_settings.h"
 #include "game/application/capture_tools.h"
 #include "game/application/death_match_shared.h"
+#include "game/application/debug_ui_install.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_gui.h"
@@ -161,6 +162,7 @@ DeathMatch::~DeathMatch()
 {
     ListenToJoysticks(false);
     ListenToEntityEvents(nullptr);
+    DestroyDebugUI();
     GetScriptServices().set_camera_free = nullptr;
     delete mCursorSprite;
     RemoveGameGui();

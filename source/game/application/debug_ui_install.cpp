@@ -144,6 +144,11 @@ DebugUI* GetDebugUI()
     return gDebugUI.get();
 }
 
+void DestroyDebugUI()
+{
+    gDebugUI.reset();
+}
+
 void DrawDebugUI(zoru::IGraphics* graphics)
 {
     if (gDebugUI) {

@@ -17,6 +17,8 @@ class DebugUI;
 void InstallDebugUI();
 // Null before the first frame step.
 DebugUI* GetDebugUI();
+// Ends the debug UI while the platform that its views draw through still lives.
+void DestroyDebugUI();
 void DrawDebugUI(zoru::IGraphics* graphics);
 // Whether the key was one of the developer keys.
 bool HandleDebugKey(int scancode);
