@@ -5,6 +5,7 @@
 #include "zoru/gfx_test_support.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -46,6 +47,10 @@ TEST(ConfigElements, PositionsAndTextsFollowEachKind)
     int over = 150;
     impl::ConfigTemplated<int> over_range(&over, 0, 100);
     EXPECT_FLOAT_EQ(over_range.GetNormalized(), 1.5f);
+    // An int without a range spans the whole type, whose width an int cannot hold.
+    int middle = 1;
+    impl::ConfigTemplated<int> whole_span(&middle, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    EXPECT_NEAR(whole_span.GetNormalized(), 0.5f, 1e-6f);
 }
 
 TEST(ConfigElements, SliderRangesWidenToTheValue)

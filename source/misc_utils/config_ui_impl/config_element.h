@@ -55,6 +55,10 @@ template <typename T> struct ConfigNumeric : IConfigElement
             return static_cast<float>((*value - min) / (max - min));
         } else if constexpr (std::is_same_v<T, float>) {
             return (*value - min) / (max - min);
+        } else if constexpr (std::is_signed_v<T>) {
+            // In double: the span of a member without a range (the type's whole span) overflows the type.
+            return static_cast<float>((static_cast<double>(*value) - static_cast<double>(min)) /
+                                      (static_cast<double>(max) - static_cast<double>(min)));
         } else {
             return static_cast<float>(static_cast<T>(*value - min)) /
                    static_cast<float>(static_cast<T>(max - min));
