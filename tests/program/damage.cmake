@@ -19,17 +19,7 @@ scenario_expect_number("the hits it took to kill the dummy of 2 hit points" "${h
 scenario_expect_number("the hits it took to kill the dummy of 2 hit points" "${hit_count}" LESS_EQUAL 21)
 
 # A pool of lava where the player starts (x 210, y -130): the player falls into it and dies there.
-set(lava_png ${WORK_DIR}/scenario_lava.png)
-execute_process(COMMAND ${SCENARIO_TOOL} png ${lava_png} 40 24 ff3c10 RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "could not draw the lava pool")
-endif()
-file(READ ${DATA_DIR}/biome/_pixel_scenes.xml scenes)
-string(REPLACE "</mBufferedPixelScenes>"
-    "<PixelScene pos_x=\"190\" pos_y=\"-124\" material_filename=\"data/biome_impl/pixel_scenes/scenario_lava.png\" clean_area_before=\"1\" skip_biome_checks=\"1\" />\n  </mBufferedPixelScenes>"
-    scenes "${scenes}")
-file(WRITE ${WORK_DIR}/lava_scenes.xml "${scenes}")
+scenario_lava_pool_files(lava_files)
 scenario_run(lava SEED 12345 FRAMES 300 ARGS -single_threaded_loading
-    FILES ${WORK_DIR}/lava_scenes.xml data/biome/_pixel_scenes.xml
-          ${lava_png} data/biome_impl/pixel_scenes/scenario_lava.png)
+    FILES ${lava_files})
 scenario_expect_log("Loading player (new): data/entities/player.xml\n" "HandleEvent - Player Entity Destroyed\n")

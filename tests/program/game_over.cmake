@@ -4,22 +4,12 @@
 # program (a screenshot asked for later is never taken), and the ended run's saves are cleared.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-file(MAKE_DIRECTORY ${WORK_DIR})
-set(lava_png ${WORK_DIR}/scenario_lava.png)
-execute_process(COMMAND ${SCENARIO_TOOL} png ${lava_png} 40 24 ff3c10 RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "could not draw the lava pool")
-endif()
-file(READ ${DATA_DIR}/biome/_pixel_scenes.xml scenes)
-string(REPLACE "</mBufferedPixelScenes>"
-    "<PixelScene pos_x=\"190\" pos_y=\"-124\" material_filename=\"data/biome_impl/pixel_scenes/scenario_lava.png\" clean_area_before=\"1\" skip_biome_checks=\"1\" />\n  </mBufferedPixelScenes>"
-    scenes "${scenes}")
-file(WRITE ${WORK_DIR}/lava_scenes.xml "${scenes}")
+scenario_lava_pool_files(lava_files)
 
 # The 1280 x 720 window over the 1024 x 576 picture: the next button stands at (639, 305) in window
 # pixels, Quit at (639, 456) once the statistics show.
 scenario_run(over SEED 12345 FRAMES 560 ARGS -single_threaded_loading
-    FILES ${WORK_DIR}/lava_scenes.xml data/biome/_pixel_scenes.xml ${lava_png} data/biome_impl/pixel_scenes/scenario_lava.png
+    FILES ${lava_files}
     INPUT "400: kd F2" "401: ku F2" "420: mm 639 305" "425: md 639 305 left" "427: mu 639 305 left"
           "470: kd F2" "471: ku F2" "480: mm 639 456" "485: md 639 456 left" "487: mu 639 456 left"
           "540: kd F2" "541: ku F2")

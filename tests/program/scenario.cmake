@@ -75,6 +75,24 @@ function(scenario_run name)
     set(SCENARIO_OUT "${out}" PARENT_SCOPE)
 endfunction()
 
+# The FILES pairs of a pool of lava where the player starts (x 210, y -130), laid over the shipped
+# pixel scenes: a player there falls in and dies.
+function(scenario_lava_pool_files out_var)
+    file(MAKE_DIRECTORY ${WORK_DIR})
+    set(lava_png ${WORK_DIR}/scenario_lava.png)
+    execute_process(COMMAND ${SCENARIO_TOOL} png ${lava_png} 40 24 ff3c10 RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "could not draw the lava pool")
+    endif()
+    file(READ ${DATA_DIR}/biome/_pixel_scenes.xml scenes)
+    string(REPLACE "</mBufferedPixelScenes>"
+        "<PixelScene pos_x=\"190\" pos_y=\"-124\" material_filename=\"data/biome_impl/pixel_scenes/scenario_lava.png\" clean_area_before=\"1\" skip_biome_checks=\"1\" />\n  </mBufferedPixelScenes>"
+        scenes "${scenes}")
+    file(WRITE ${WORK_DIR}/lava_scenes.xml "${scenes}")
+    set(${out_var} ${WORK_DIR}/lava_scenes.xml data/biome/_pixel_scenes.xml
+        ${lava_png} data/biome_impl/pixel_scenes/scenario_lava.png PARENT_SCOPE)
+endfunction()
+
 # Fails unless every text is in the last run's log.
 function(scenario_expect_log)
     foreach(text IN LISTS ARGN)

@@ -3,19 +3,7 @@
 # title and the next button; at the quit the run's saves are cleared, so the next start is a new game.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-file(MAKE_DIRECTORY ${WORK_DIR})
-set(lava_png ${WORK_DIR}/scenario_lava.png)
-execute_process(COMMAND ${SCENARIO_TOOL} png ${lava_png} 40 24 ff3c10 RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "could not draw the lava pool")
-endif()
-file(READ ${DATA_DIR}/biome/_pixel_scenes.xml scenes)
-string(REPLACE "</mBufferedPixelScenes>"
-    "<PixelScene pos_x=\"190\" pos_y=\"-124\" material_filename=\"data/biome_impl/pixel_scenes/scenario_lava.png\" clean_area_before=\"1\" skip_biome_checks=\"1\" />\n  </mBufferedPixelScenes>"
-    scenes "${scenes}")
-file(WRITE ${WORK_DIR}/lava_scenes.xml "${scenes}")
-set(lava_files ${WORK_DIR}/lava_scenes.xml data/biome/_pixel_scenes.xml
-    ${lava_png} data/biome_impl/pixel_scenes/scenario_lava.png)
+scenario_lava_pool_files(lava_files)
 
 scenario_run(lava SEED 12345 FRAMES 420 ARGS -single_threaded_loading FILES ${lava_files})
 scenario_expect_log("HandleEvent - Player Entity Destroyed\n")
@@ -44,6 +32,7 @@ execute_process(COMMAND ${SCENARIO_TOOL} png ${column_png} 40 320 ff3c10 RESULT_
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "could not draw the lava column")
 endif()
+file(READ ${WORK_DIR}/lava_scenes.xml scenes)
 string(REPLACE "pos_y=\"-124\" material_filename=\"data/biome_impl/pixel_scenes/scenario_lava.png\""
     "pos_y=\"-300\" material_filename=\"data/biome_impl/pixel_scenes/scenario_lava.png\"" column_scenes "${scenes}")
 file(WRITE ${WORK_DIR}/lava_column_scenes.xml "${column_scenes}")
