@@ -27,17 +27,6 @@ constexpr int kLeftShiftKey = 225;
 constexpr int kRightShiftKey = 229;
 constexpr const char* kCellImage = "data/ui_gfx/inventory_large/inventory_box.png";
 
-int CountPermanentlyAttached(ZEF::EntityManager& manager, ZEF::Entity* container)
-{
-    if (!container->mChildren) {
-        return 0;
-    }
-    return static_cast<int>(std::count_if(container->mChildren->begin(), container->mChildren->end(), [&](ZEF::Entity* child) {
-        const auto* item = manager.GetFirstComponentIncludingDisabled<ItemComponent>(child);
-        return item && item->permanently_attached;
-    }));
-}
-
 bool ShiftHeld()
 {
     const InventoryGuiSettings& s = GetInventoryGuiSettings();
@@ -48,9 +37,11 @@ bool ShiftHeld()
 void AddCard(ZEF::EntityManager& manager, ZEF::Entity* held, const ConfigGunActionInfo& action)
 {
     const int count = CountItemChildren(manager, held);
-    if (count >= GetEntityResourceValue(manager, held) - CountPermanentlyAttached(manager, held)) {
+    const int usable = GetInventoryCapacity(manager, held);
+    if (count >= usable) {
         return;
     }
+    const int attached = GetEntityResourceValue(manager, held) - usable;
     logger << "Added " << action.action_name << "\n";
     ZEF::Entity* card = LoadItemActionEntity(manager, action.action_id, {0.0f, 0.0f});
     if (!card) {
@@ -65,7 +56,7 @@ void AddCard(ZEF::EntityManager& manager, ZEF::Entity* held, const ConfigGunActi
             }
         }
         item->permanently_attached = item->permanently_attached || ShiftHeld();
-        item->inventory_slot.x = count - CountPermanentlyAttached(manager, held);
+        item->inventory_slot.x = count - attached;
     }
     MoveItemIntoContainer(manager, held, card);
     GetInventoryGuiFrame().wand_changed = true;
