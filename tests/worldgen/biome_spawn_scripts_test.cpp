@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
 
 using namespace worldgen;
 
@@ -34,7 +36,9 @@ protected:
         return mScript.string();
     }
 
-    std::filesystem::path mScript = std::filesystem::temp_directory_path() / "tolvek_spawn_script.lua";
+    // One file per process: CTest runs this fixture's tests at the same time.
+    std::filesystem::path mScript = std::filesystem::temp_directory_path() /
+                                    ("tolvek_spawn_script_" + std::to_string(getpid()) + ".lua");
 
 private:
     WangScriptTable mTable;
