@@ -111,6 +111,16 @@ void MoveFocus(ImGuiContextImpl& c, const GuiVec2& direction)
     c.mouse = best_point;
 }
 
+// The virtual cursor stays on the focused widget when it moves (a panel sliding in, a row scrolling), so
+// that a confirm still lands on it; while a dragged item rides along, the cursor is the drag's own.
+void FollowFocus(ImGuiContextImpl& c)
+{
+    const ImGuiWidget* focus = c.FindWidget(c.focus_id);
+    if (focus && !c.gamepad_drag && !c.drag_active) {
+        c.mouse = focus->Centre();
+    }
+}
+
 void ConfirmAndBack(ImGuiContextImpl& c, bool activate, bool back)
 {
     if (activate && c.focus_id != 0 && !c.gamepad_drag) {
@@ -200,6 +210,7 @@ void RunGamepadNavigation(ImGuiContextImpl& c, const GuiPlatformInput& input, bo
         c.gamepad_mode = true;
     }
     if (c.gamepad_mode) {
+        FollowFocus(c);
         ConfirmAndBack(c, activate, back);
     }
 }

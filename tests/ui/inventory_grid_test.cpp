@@ -9,6 +9,7 @@
 #include "components/items/inventory2_component.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
+#include "components/items/item_pick_upper_component.h"
 #include "components/items/material_inventory_component.h"
 #include "components/player/controls_component.h"
 #include "components/projectiles/hitbox_component.h"
@@ -22,6 +23,8 @@
 #include "ui/inventory/inventory_gui_frame.h"
 #include "ui/inventory/inventory_moves.h"
 #include "ui/inventory/item_tooltip_rows.h"
+#include "ui/inventory/inventory_gui_settings.h"
+#include "ui/inventory/new_wand_menu.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -481,3 +484,46 @@ TEST_F(InventoryGridTest, ACardsBoxListsTheExplosionOfItsProjectilesLightning)
 }
 
 } // namespace
+
+// On the choice screen a gamepad starts on the question asked: with room for the offered wand its box
+// has the focus, so A takes it; with four wands the first of them has it, so A throws that one out and
+// the offered wand takes its slot.
+TEST_F(InventoryGridTest, OnTheWandChoiceScreenTheGamepadStartsOnTheOfferedWandOrWithoutRoomOnTheFirst)
+{
+    InventoryGuiSettings& settings = GetInventoryGuiSettings();
+    const InventoryGuiSettings saved = settings;
+    settings.gamepad_connected = []() { return true; };
+    input.gamepads[0].connected = true;
+    Add<InventoryGuiComponent>(mPlayer)->imgui = &mGui;
+    Add<ItemPickUpperComponent>(mPlayer);
+    std::vector<ZEF::Entity*> wands;
+    for (int i = 0; i < 3; ++i) {
+        wands.push_back(Wand(2));
+        mEntities->GetFirstComponent<ItemComponent>(wands.back())->inventory_slot = {i, 0};
+    }
+    const auto offer = [this]() {
+        ZEF::Entity* offered = Entity("offered wand", mPlayer->GetPosition());
+        auto* item = Add<ItemComponent>(offered);
+        item->inventory_slot = {-1, -1};
+        item->next_frame_pickable = -1;
+        Add<AbilityComponent>(offered)->use_gun_script = true;
+        OpenNewWandPickMenu(*mEntities, mPlayer, offered);
+        // A half second later, when the offered box has slid into place.
+        for (int frame = 0; frame < 32; ++frame) {
+            input.gamepads[0].a_just_down = frame == 30;
+            DrawNewWandPickMenu(*mEntities);
+            input.frame += 1;
+            input.time += 1.0 / 60.0;
+        }
+        input.gamepads[0].a_just_down = false;
+        return offered;
+    };
+    ZEF::Entity* fourth = offer();
+    EXPECT_EQ(fourth->mParent, mQuick);
+    ZEF::Entity* fifth = offer();
+    EXPECT_EQ(fifth->mParent, mQuick);
+    EXPECT_EQ(SlotOf(fifth).x, 0);
+    EXPECT_EQ(SlotOf(fifth).y, 0);
+    EXPECT_NE(wands[0]->mParent, mQuick);
+    settings = saved;
+}

@@ -103,8 +103,14 @@ void TopBlock(ImGuiContext& gui, ZEF::Entity* wand, ZEF::Entity* picker, bool ro
     panel.previous_anchor = picker_part ? &start : nullptr;
     panel.smoothing = state.fade;
     panel.row_explanations = true;
+    uint64_t panel_id = 0;
+    panel.out_id = &panel_id;
     if (DrawWandTooltip(gui, panel) && room) {
         choice.pick = choice.done = true;
+    }
+    if (room) {
+        // A gamepad starts on the offered wand: with room, picking it is the question asked.
+        gui.SetDefaultFocus(panel_id);
     }
     gui.LayoutEnd();
     state.hovered = 0;
@@ -220,6 +226,8 @@ void WandRow(ImGuiContext& gui, ZEF::Entity* wand, ZEF::Entity* picker, bool roo
         panel.out_hovered = &hovered;
         panel.compare_with = wand;
         panel.row_explanations = true;
+        uint64_t panel_id = 0;
+        panel.out_id = &panel_id;
         if (DrawWandTooltip(gui, panel) && !close) {
             choice.chosen = current;
         }
@@ -230,6 +238,9 @@ void WandRow(ImGuiContext& gui, ZEF::Entity* wand, ZEF::Entity* picker, bool roo
             gui.LayoutPushGroup(false);
             gui.Image(1, position.x, position.y, size.x, size.y, kGrayFrame, 0.5f, -1001.0f, 1, "");
             gui.LayoutPopGroup();
+        } else {
+            // Without room the question is which wand goes: a gamepad starts on the first one.
+            gui.SetDefaultFocus(panel_id);
         }
         row_width += size.x + 5.0f;
         Scroll(i, hovered, row_width, screen.x);
