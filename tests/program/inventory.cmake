@@ -61,3 +61,10 @@ scenario_run(at_bench SEED 4242 FRAMES 240 ARGS -single_threaded_loading
     INPUT "30: kd A" "54: ku A" "100: mm 41 128" "130: kd I" "131: ku I" "150: md 41 128 left" "152: mm 45 134"
           "154: mm 55 190" "156: mm 61 232" "160: mu 61 232 left" "190: kd I" "191: ku I")
 expect_card_moved()
+
+# The open screen as our golden image shows it: the player with the two wands, once the start's
+# important message has gone and 40 frames after I opened the screen (its fade and pop-in are over).
+scenario_run(golden_screen SEED 4242 FRAMES 360 ARGS -single_threaded_loading
+    FILES ${WORK_DIR}/wand_roomy.xml data/entities/items/wand_roomy.xml ${WORK_DIR}/player.xml data/entities/player.xml
+    INPUT "60: mm 900 400" "290: kd I" "291: ku I" "331: kd F2" "332: ku F2")
+scenario_expect_golden_screenshot(${CMAKE_CURRENT_LIST_DIR}/data/golden_inventory_4242.png)

@@ -159,6 +159,38 @@ function(scenario_expect_number what value comparison number)
     endif()
 endfunction()
 
+# The last run's one screenshot, compared with a golden image: up to one pixel in twenty may differ by
+# more than 16 steps of a channel (a few moving things may stand a little apart on a loaded machine; a
+# picture wrong as a whole differs in far more). With TOLVEK_WRITE_GOLDEN set the screenshot becomes the
+# golden image instead (after a change of the game's look that is meant).
+function(scenario_expect_golden_screenshot golden)
+    file(GLOB shots ${SCENARIO_DIR}/screenshots/shot_*.png)
+    list(LENGTH shots count)
+    scenario_expect_number("screenshots of ${SCENARIO_DIR}" "${count}" EQUAL 1)
+    if(DEFINED ENV{TOLVEK_WRITE_GOLDEN})
+        configure_file(${shots} ${golden} COPYONLY)
+        message(STATUS "wrote ${golden}")
+    endif()
+    file(MAKE_DIRECTORY ${SCENARIO_DIR}/compare)
+    execute_process(COMMAND ${SCENARIO_TOOL} compare ${shots} ${golden} 16 WORKING_DIRECTORY ${SCENARIO_DIR}/compare
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE counted ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0 OR NOT counted MATCHES "^([0-9]+) of ([0-9]+)")
+        message(FATAL_ERROR "the frame ${shots} cannot be compared with ${golden}: ${err}")
+    endif()
+    math(EXPR allowed "${CMAKE_MATCH_2} / 20")
+    scenario_expect_number("pixels of ${shots} off ${golden}" "${CMAKE_MATCH_1}" LESS_EQUAL ${allowed})
+endfunction()
+
+# A small window for pictures compared with golden images: a started-before configuration (no title
+# movie) of 640 x 360 for the FILES of a run.
+function(scenario_small_window_files out_var)
+    set(config ${WORK_DIR}/small_window_config.xml)
+    file(MAKE_DIRECTORY ${WORK_DIR})
+    file(WRITE ${config} "<Config has_been_started_before=\"1\" fullscreen=\"0\" window_w=\"640\" window_h=\"360\"
+  internal_size_w=\"640\" internal_size_h=\"360\" backbuffer_width=\"640\" backbuffer_height=\"360\" />\n")
+    set(${out_var} ${config} save_shared/config.xml PARENT_SCOPE)
+endfunction()
+
 # [SECTION] What scenario_run puts in place
 
 function(_scenario_fresh_folder dir no_data data files)
