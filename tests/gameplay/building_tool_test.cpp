@@ -115,4 +115,35 @@ TEST_F(BuildingToolTest, APreviewDestroyedElsewhereIsMadeAnew)
     EXPECT_TRUE(second->IsKilled());
 }
 
+// The tool's system takes one mouse listener from the game on its first update and lets it go with
+// itself; without a maker installed it takes none.
+TEST_F(BuildingToolTest, TheSystemHoldsOneMouseListenerFromItsFirstUpdateUntilItGoes)
+{
+    int made = 0;
+    int released = 0;
+    GetBuildingUIHooks().make_mouse_listener = [&]() -> std::shared_ptr<void> {
+        ++made;
+        return std::shared_ptr<void>(new int(0), [&](void* p) {
+            ++released;
+            delete static_cast<int*>(p);
+        });
+    };
+    ZEF::Entity* holder = mEntities->CreateEntity();
+    mEntities->AddComponent(holder, new ControlsComponent(), true);
+    ZEF::Entity* tool = mEntities->CreateEntity();
+    holder->AddChild(tool);
+    mEntities->AddComponent(tool, new BuildingUIComponent(), true);
+    HandBuffer<BuildingUIComponent>(*mSystem);
+    EXPECT_EQ(made, 0) << "made on the main thread's first update, not with the system";
+    for (int frame = 0; frame < 3; ++frame) {
+        mSystem->Update(1.0f / 60.0f);
+    }
+    EXPECT_EQ(made, 1);
+    mEntities->DestroyAllEntities();
+    ZEF::FlushDeferredComponentDeletes();
+    mSystem.reset();
+    EXPECT_EQ(released, 1);
+    GetBuildingUIHooks() = {};
+}
+
 } // namespace

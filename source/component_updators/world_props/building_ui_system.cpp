@@ -129,6 +129,21 @@ bool StampCellsFromImage(int32_t x, int32_t y, const as::SpriteImage& image, con
 
 // [SECTION] Lifecycle
 
+BuildingUIHooks& GetBuildingUIHooks()
+{
+    static BuildingUIHooks hooks;
+    return hooks;
+}
+
+void BuildingUISystem::PreUpdate()
+{
+    ComponentUpdator::PreUpdate();
+    const BuildingUIHooks& hooks = GetBuildingUIHooks();
+    if (!mMouseListener && hooks.make_mouse_listener) {
+        mMouseListener = hooks.make_mouse_listener();
+    }
+}
+
 void BuildingUISystem::OnComponentAddedToEntity(ZEF::Entity* /*entity*/, BuildingUIComponent* component)
 {
     component->mEntityFilenames = SplitString(",", component->entity_filenames);

@@ -14,6 +14,7 @@
 #include "utils/math/vector2.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,11 +42,23 @@ struct BuildingUIInput
     ItemComponent* item = nullptr;
 };
 
+// The building tool is one of the game mouse's listeners (priority 200, named "BuildingUISystem"),
+// though it consumes no event: the game mouse lives above this library, so the game installs the maker
+// of that listener, which the system holds while it lives.
+struct BuildingUIHooks
+{
+    std::function<std::shared_ptr<void>()> make_mouse_listener;
+};
+BuildingUIHooks& GetBuildingUIHooks();
+
 class BuildingUISystem : public ZEF::ComponentUpdator<BuildingUIComponent, BuildingUISystem, 0>
 {
 public:
     using ComponentUpdator::ComponentUpdator;
     int32_t GetUpdateOrder() const override { return 60; }
+    // Takes the mouse listener on its first update: systems may be made on a loading thread, and the
+    // game mouse is the main thread's.
+    void PreUpdate() override;
     void OnComponentAddedToEntity(ZEF::Entity* entity, BuildingUIComponent* component) override;
     void OnComponentRemovingFromEntity(ZEF::Entity* entity, BuildingUIComponent* component) override;
     void OnEnabledChanged(ZEF::Entity* entity, BuildingUIComponent* component) override;
@@ -69,6 +82,7 @@ private:
 
     std::map<std::string, BuildingUIStampImage> mImageCache;
     std::map<const BuildingUIComponent*, Held> mHeld;
+    std::shared_ptr<void> mMouseListener;
 };
 
 // The placement position of an aim point: truncated to whole pixels, then to the 4-pixel grid toward

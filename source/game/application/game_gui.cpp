@@ -2,6 +2,7 @@
 
 #include "audio/audio_engine.h"
 #include "audio/music_director.h"
+#include "component_updators/world_props/building_ui_system.h"
 #include "component_updators/world_props/game_log_system.h"
 #include "debug/debug_settings.h"
 #include "game/application/floating_text.h"
@@ -29,11 +30,14 @@
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
 
+#include <memory>
 #include <string>
 
 namespace {
 
 constexpr float kLogMargin = 5.0f;
+// The building tool among the game mouse's listeners: after the scripted interface, before the controls.
+constexpr int kBuildingUIMousePriority = 200;
 constexpr float kMouseOverX = 850.0f;
 constexpr float kMouseOverY = 500.0f;
 constexpr const char* kUiBank = "data/audio/Desktop/ui.snd";
@@ -181,11 +185,15 @@ void InstallGameGui(as::Sprite* ui_root)
         SpawnTweenedSprite(x, y, params);
     };
     SetGameTextHooks(std::move(hooks));
+    GetBuildingUIHooks().make_mouse_listener = []() -> std::shared_ptr<void> {
+        return std::make_shared<GameMouseListener>(kBuildingUIMousePriority, "BuildingUISystem");
+    };
 }
 
 void RemoveGameGui()
 {
     SetGameTextHooks({});
+    GetBuildingUIHooks() = {};
     SetGameLogSystemContext({});
     ClearItemContext();
     GetGameGlobals().game_log = nullptr;
