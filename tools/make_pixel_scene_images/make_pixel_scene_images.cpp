@@ -13,8 +13,9 @@
 // grass pixels),
 // flower.png (four growth frames of 5 x 8) and vine.png (three growth frames of 3 x 10).
 //
-// With a second folder it also writes there the scenario runs' own scene: fish_pool.png (40 x 34), a rock
-// basin of water, 30 x 24 inside, open at the top.
+// With a second folder it also writes there the scenario runs' own scenes: fish_pool.png (40 x 34), a rock
+// basin of water, 30 x 24 inside, open at the top; water_tank.png (40 x 64), a closed rock box whose
+// water, 34 x 20, starts in its upper part with air below.
 //
 //   make_pixel_scene_images <data folder> [<scenario data folder>]
 
@@ -151,6 +152,17 @@ uint32_t FishPoolPixel(int x, int y)
     return y < 6 ? 0u : Rgba(0x2f, 0x5f, 0xd0);
 }
 
+uint32_t WaterTankPixel(int x, int y)
+{
+    constexpr int kW = 40;
+    constexpr int kH = 64;
+    constexpr int kWall = 3;
+    if (x < kWall || x >= kW - kWall || y < kWall || y >= kH - kWall) {
+        return kRock;
+    }
+    return y < kWall + 20 ? Rgba(0x2f, 0x5f, 0xd0) : 0u;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -182,6 +194,7 @@ int main(int argc, char** argv)
          ok;
     if (argc == 3) {
         ok = WritePixelPng(std::string(argv[2]) + "/fish_pool.png", 40, 34, FishPoolPixel) && ok;
+        ok = WritePixelPng(std::string(argv[2]) + "/water_tank.png", 40, 64, WaterTankPixel) && ok;
     }
     return ok ? 0 : 1;
 }
