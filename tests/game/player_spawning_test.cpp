@@ -26,6 +26,7 @@
 #include "support/shipped_start.h"
 
 #include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -128,6 +129,29 @@ TEST_F(PlayerSpawning, TheFirstPlayerComesFromTheOverrideFileAtItsStartAndTheOve
     EXPECT_TRUE(chosen.IsEmpty());
     EXPECT_TRUE(chosen.position.has_value()) << "the start stays for a later choice";
     chosen = PlayerFileOverride{};
+}
+
+// Every prepared player the developers ship loads as a player with its two inventories.
+TEST_F(PlayerSpawning, EveryShippedTestSaveLoadsAsAPlayer)
+{
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("_test_saves")) {
+        SpawningApplication application;
+        GetGameGlobals().player_file_override.file = "_test_saves/" + entry.path().filename().string();
+        TakeLog();
+        application.LoadPlayer(0, nullptr, false);
+        EXPECT_EQ(Count(TakeLog(), "Loading player (new)"), 0) << entry.path();
+        ZEF::Entity* player = application.GetPlayers()[0];
+        ASSERT_NE(player, nullptr) << entry.path();
+        for (const char* inventory : {"inventory_quick", "inventory_full"}) {
+            EXPECT_NE(ZEF::FindChildEntityByName(player, inventory), nullptr)
+                << entry.path() << " " << inventory;
+        }
+        GetGlobalEntityManager()->DestroyAllEntities();
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+    GetGameGlobals().player_file_override = PlayerFileOverride{};
 }
 
 // A file that holds no player must not leave the game without one: a new player starts at the start.

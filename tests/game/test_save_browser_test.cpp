@@ -1,7 +1,6 @@
-#include "game/application/menus/test_save_browser.h"
-
 #include "game/application/game_globals.h"
 #include "game/application/menus/menu_flow.h"
+#include "game/application/menus/test_save_browser.h"
 #include "persistence/magic_numbers.h"
 #include "support/scratch_working_folder.h"
 #include "ui/gui_test_support.h"
@@ -49,9 +48,9 @@ TEST(TestSaveNames, OnlyPlainNamesDirectlyInTheFolderAreEntries)
 {
     EXPECT_TRUE(IsEntryOfFolder("_test_saves/", "_test_saves/a,b,c,1,2.xml"));
     EXPECT_TRUE(IsEntryOfFolder("_test_saves/", "_test_saves/..hidden"));
-    for (const char* outside : {"_test_saves/../config.xml", "_test_saves/..", "_test_saves/.",
-                                "_test_saves/sub/a.xml", "_test_saves/", "_test_saves/a\\..\\b",
-                                "other/a.xml", "_test_savesX/a.xml"}) {
+    for (const char* outside :
+         {"_test_saves/../config.xml", "_test_saves/..", "_test_saves/.", "_test_saves/sub/a.xml",
+          "_test_saves/", "_test_saves/a\\..\\b", "other/a.xml", "_test_savesX/a.xml"}) {
         EXPECT_FALSE(IsEntryOfFolder("_test_saves/", outside)) << outside;
     }
     EXPECT_EQ(TestSaveName("_test_saves/01,a,vault,5,6.xml"), "01,a,vault,5,6");

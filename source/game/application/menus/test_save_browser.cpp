@@ -12,6 +12,7 @@
 #include <array>
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -23,8 +24,8 @@ constexpr uint64_t kFirstFilterId = 291;
 constexpr uint64_t kNormalGameId = 299;
 constexpr uint64_t kFirstEntryId = 1000;
 constexpr const char* kNoFilter = "#nofilter";
-constexpr std::array<const char*, 8> kFilters{kNoFilter, "excavationsite", "snowcave", "snowcastle",
-                                              "rainforest", "crypt",    "vault",    "boss"};
+constexpr std::array<const char*, 8> kFilters{kNoFilter,    "excavationsite", "snowcave", "snowcastle",
+                                              "rainforest", "crypt",          "vault",    "boss"};
 constexpr const char* kNumberCharacters = "0123456789.+-";
 constexpr float kBossOffsetX = 150.0f;
 constexpr float kBossOffsetY = -200.0f;
@@ -53,11 +54,12 @@ float WholeNumber(const std::string& text)
 std::vector<std::string> ListTestSaves()
 {
     zoru::FileSystem* files = zoru::GetPlatformFileSystem();
-    std::vector<std::string> listed =
-        (files ? files : zoru::GetFileSystemSingleton())->GetFiles(zoru::LOCATION_WORKING_DIR, kTestSavesFolder);
-    listed.erase(std::remove_if(listed.begin(), listed.end(),
-                                [](const std::string& path) { return !IsEntryOfFolder(kTestSavesFolder, path); }),
-                 listed.end());
+    std::vector<std::string> listed = (files ? files : zoru::GetFileSystemSingleton())
+                                          ->GetFiles(zoru::LOCATION_WORKING_DIR, kTestSavesFolder);
+    listed.erase(
+        std::remove_if(listed.begin(), listed.end(),
+                       [](const std::string& path) { return !IsEntryOfFolder(kTestSavesFolder, path); }),
+        listed.end());
     return listed;
 }
 
@@ -96,7 +98,9 @@ void ChooseTestSave(const std::string& path)
 int DrawListColumn(ImGuiContext& context)
 {
     int answer = 1;
-    const GuiVec2 at = context.GetPositionFromPercent(0, 2, 2.0f, 20.0f);
+    // Beside the filter column: under it, at 2 % from the left, the filters' lower rows covered the
+    // start button.
+    const GuiVec2 at = context.GetPositionFromPercent(0, 2, 20.0f, 20.0f);
     context.LayoutBegin(ImGuiLayoutKind::kVertical, at.x, at.y, 2.0f, 2.0f);
     if (RowButton(context, kNormalGameId, "Start or continue a normal game")) {
         GetGameGlobals().load_test_save = false;
@@ -116,8 +120,8 @@ int DrawListColumn(ImGuiContext& context)
         }
     }
     if (!shown) {
-        context.Text(kLabelId, 0.0f, 0.0f, "No saves with selected filter", ImGuiFlags::kHalfAlpha, 0.0f, 1.0f,
-                     ImGuiFontRef{}, kDefaultColour);
+        context.Text(kLabelId, 0.0f, 0.0f, "No saves with selected filter", ImGuiFlags::kHalfAlpha, 0.0f,
+                     1.0f, ImGuiFontRef{}, kDefaultColour);
     }
     context.LayoutEnd();
     return answer;
@@ -141,9 +145,8 @@ int ShowTestSaveBrowser()
     return answer;
 }
 
-std::optional<kuvo::math::CVector2<float>> TestSaveSpawn(const std::string& name,
-                                                         std::optional<kuvo::math::CVector2<float>> current,
-                                                         float spawn_x)
+std::optional<kuvo::math::CVector2<float>>
+TestSaveSpawn(const std::string& name, std::optional<kuvo::math::CVector2<float>> current, float spawn_x)
 {
     const std::vector<std::string> parts = kuvo::Split(",", name, true);
     if (parts.size() != 5 || !IsNumberText(parts[3]) || !IsNumberText(parts[4])) {

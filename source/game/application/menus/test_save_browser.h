@@ -22,9 +22,8 @@ int ShowTestSaveBrowser();
 // The start a file of this name gives (its name without folder and extension): a five-part name with
 // numeric fourth and fifth parts gives them (whole numbers), shifted by (150, -200) when the third part
 // names a boss arena and otherwise with x replaced by `spawn_x`; any other name gives `current`.
-std::optional<kuvo::math::CVector2<float>> TestSaveSpawn(const std::string& name,
-                                                         std::optional<kuvo::math::CVector2<float>> current,
-                                                         float spawn_x);
+std::optional<kuvo::math::CVector2<float>>
+TestSaveSpawn(const std::string& name, std::optional<kuvo::math::CVector2<float>> current, float spawn_x);
 // The file name without its folder and extension.
 std::string TestSaveName(const std::string& path);
 // Whether the listed path names a file directly inside the folder ("folder/" + a plain name): anything
