@@ -1,6 +1,7 @@
 #include "game/application/game_globals.h"
 #include "game/application/menus/menu_flow.h"
 #include "game/application/menus/test_save_browser.h"
+#include "game/application/menus/test_save_names.h"
 #include "persistence/magic_numbers.h"
 #include "support/scratch_working_folder.h"
 #include "ui/gui_test_support.h"
