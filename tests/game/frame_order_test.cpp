@@ -184,6 +184,33 @@ TEST_F(FrameOrder, TestSaveChooserStartsTheGameOnceClosedAndEndsEveryFrame)
     GetGameGlobals().load_test_save = false;
 }
 
+// The release notes of a new version still come after the chooser, and the game starts once, after them.
+TEST_F(FrameOrder, AClosedChooserLeavesTheStartToTheReleaseNotesStillToCome)
+{
+    RecordingDeathMatch application;
+    int starts = 0;
+    int notes_open = 1;
+    SetStartNewGameHook([&](DeathMatch&) { starts += 1; });
+    SetGameScreenHooks({{},
+                        {},
+                        [] {
+                            GetGameGlobals().load_test_save = false;
+                            return 0;
+                        },
+                        [&] { return notes_open; },
+                        {}});
+    SetStartupScreensPending(true, false);
+    GetGameGlobals().load_test_save = true;
+    application.Update(1.0f / 60.0f);
+    application.Update(1.0f / 60.0f);
+    EXPECT_EQ(starts, 0);
+    notes_open = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        application.Update(1.0f / 60.0f);
+    }
+    EXPECT_EQ(starts, 1);
+}
+
 TEST_F(FrameOrder, IdleDemoModeRestartsClean)
 {
     RecordingDeathMatch application;

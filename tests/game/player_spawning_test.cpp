@@ -11,7 +11,9 @@
 #include "components/player/platform_shooter_player_component.h"
 #include "components/player/player_collision_component.h"
 #include "components/status/hotspot_component.h"
+#include "components/status/wallet_component.h"
 #include "game/application/death_match.h"
+#include "game/application/game_globals.h"
 #include "game/application/game_world.h"
 #include "gameplay_utils/entity_biome_materials.h"
 #include "grid/cells/cell_factory.h"
@@ -24,6 +26,7 @@
 #include "support/shipped_start.h"
 
 #include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -101,6 +104,74 @@ TEST_F(PlayerSpawning, WithoutAGamepadSlotZeroGetsTheTaggedPlayerTenFramesAfterT
     for (size_t slot = 1; slot < 4; ++slot) {
         EXPECT_EQ(application.GetPlayers()[slot], nullptr);
     }
+}
+
+// The developer's prepared player: the shipped boss-arena save in the ruins, at the start its name gives.
+TEST_F(PlayerSpawning, TheFirstPlayerComesFromTheOverrideFileAtItsStartAndTheOverrideServesOnce)
+{
+    SpawningApplication application;
+    PlayerFileOverride& chosen = GetGameGlobals().player_file_override;
+    chosen.file = "_test_saves/02,ruins_hall,ruins_boss,1130,1130.xml";
+    chosen.position = kuvo::math::CVector2<float>(1280.0f, 930.0f);
+    TakeLog();
+    application.LoadPlayer(0, nullptr, false);
+    const std::string log = TakeLog();
+    EXPECT_EQ(Count(log, "Loading player: ??SAV/player\n"), 1);
+    EXPECT_EQ(Count(log, "Loading player (new)"), 0);
+    ZEF::Entity* player = application.GetPlayers()[0];
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->HasTag("player_unit"));
+    EXPECT_FLOAT_EQ(player->GetPosition().x, 1280.0f);
+    EXPECT_FLOAT_EQ(player->GetPosition().y, 930.0f);
+    auto* wallet = GetGlobalEntityManager()->GetFirstComponent<WalletComponent>(player);
+    ASSERT_NE(wallet, nullptr);
+    EXPECT_EQ(wallet->money, 120);
+    EXPECT_TRUE(chosen.IsEmpty());
+    EXPECT_TRUE(chosen.position.has_value()) << "the start stays for a later choice";
+    chosen = PlayerFileOverride{};
+}
+
+// Every prepared player the developers ship loads as a player with its two inventories.
+TEST_F(PlayerSpawning, EveryShippedTestSaveLoadsAsAPlayer)
+{
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("_test_saves")) {
+        SpawningApplication application;
+        GetGameGlobals().player_file_override.file = "_test_saves/" + entry.path().filename().string();
+        TakeLog();
+        application.LoadPlayer(0, nullptr, false);
+        EXPECT_EQ(Count(TakeLog(), "Loading player (new)"), 0) << entry.path();
+        ZEF::Entity* player = application.GetPlayers()[0];
+        ASSERT_NE(player, nullptr) << entry.path();
+        for (const char* inventory : {"inventory_quick", "inventory_full"}) {
+            EXPECT_NE(ZEF::FindChildEntityByName(player, inventory), nullptr)
+                << entry.path() << " " << inventory;
+        }
+        GetGlobalEntityManager()->DestroyAllEntities();
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+    GetGameGlobals().player_file_override = PlayerFileOverride{};
+}
+
+// A file that holds no player must not leave the game without one: a new player starts at the start.
+TEST_F(PlayerSpawning, AnOverrideFileWithoutAPlayerGivesANewPlayerAtItsStart)
+{
+    SpawningApplication application;
+    PlayerFileOverride& chosen = GetGameGlobals().player_file_override;
+    chosen.file = "data/entities/props/target_dummy.xml";
+    chosen.position = kuvo::math::CVector2<float>(300.0f, -100.0f);
+    TakeLog();
+    application.LoadPlayer(0, nullptr, false);
+    const std::string log = TakeLog();
+    EXPECT_EQ(Count(log, "holds no player - a new player starts instead"), 1);
+    EXPECT_EQ(Count(log, "Loading player (new): data/entities/player.xml"), 1);
+    ZEF::Entity* player = application.GetPlayers()[0];
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->HasTag("player_unit"));
+    EXPECT_FLOAT_EQ(player->GetPosition().x, 300.0f);
+    EXPECT_TRUE(chosen.IsEmpty());
+    chosen = PlayerFileOverride{};
 }
 
 TEST_F(PlayerSpawning, NoSpawnPassRunsWithoutAWorld)

@@ -82,9 +82,11 @@ public:
     // slot whose gamepad went away loses its player, and without any connected gamepad slot 0 is
     // loaded. `position`, when given, places a new player; `force_new` skips the player's save file.
     void SpawnPlayer(const kuvo::math::CVector2<float>* position, bool force_new);
-    // Fills the slot: from the player's save file unless force_new, else a new player from
+    // Fills the slot: from the player's save file unless force_new (for slot 0 the game globals'
+    // player-file override instead, when it is set: that file at its start), else a new player from
     // "data/entities/player.xml" (at the requested position when debugging, else the first living
-    // player's, else the design start position). Nothing while the players are taken out for debugging.
+    // player's, else the design start position). Every load empties the override. Nothing while the
+    // players are taken out for debugging.
     void LoadPlayer(int slot, const kuvo::math::CVector2<float>* position, bool force_new);
     // The world load asks for a spawn pass this many frames after it finished.
     void RequestSpawnAfterLoad();

@@ -177,8 +177,8 @@ bool DeathMatch::RunFrameStep(FrameStep step, float dt)
     }
 }
 
-// Release notes first, then the old-savegame prompt, then the game behind the loading screen; a
-// screen still open ends the frame.
+// The test-save chooser first, then the release notes, then the old-savegame prompt, then the game
+// behind the loading screen, started once; a screen still open ends the frame.
 bool DeathMatch::RunScreenStep(FrameStep step)
 {
     switch (step) {
@@ -186,7 +186,10 @@ bool DeathMatch::RunScreenStep(FrameStep step)
         if (!GetGameGlobals().load_test_save) {
             return false;
         }
-        if (RunScreen(gScreenHooks.test_save_chooser) != kScreenOpen) {
+        // With release notes or the old-savegame prompt still to come, they start the game once they
+        // are answered: starting here too would load the world twice.
+        if (RunScreen(gScreenHooks.test_save_chooser) != kScreenOpen && !gReleaseNotesPending &&
+            !gOldSavegamePromptPending) {
             StartNewGameWithLoadingScreen(*this);
         }
         return true;

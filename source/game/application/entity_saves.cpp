@@ -178,3 +178,21 @@ ZEF::Entity* LoadSavedPlayer(int number, ZEF::EntityManager* manager)
     }
     return player;
 }
+
+ZEF::Entity* LoadPlayerFile(const std::string& path, ZEF::EntityManager* manager,
+                            const kuvo::math::CVector2<float>& position)
+{
+    if (!SaveFiles().DoesExist(path)) {
+        return nullptr;
+    }
+    logger << "Loading player: ??SAV/player\n";
+    ZEF::Entity* player = LoadEntity(path, manager, position);
+    if (player && !IsPlayer(player, manager)) {
+        manager->DestroyEntity(player);
+        player = nullptr;
+    }
+    if (!player) {
+        logger_error << "Error! " << path << " holds no player - a new player starts instead\n";
+    }
+    return player;
+}

@@ -6,6 +6,7 @@
 // absent, so the next save does not overwrite the only copy and the next start does not stumble on it.
 
 #include "persistence/persistence_settings.h"
+#include "utils/math/vector2.h"
 
 #include <string>
 
@@ -46,3 +47,7 @@ void SavePlayer(ZEF::Entity* player, int number, ZEF::EntityManager* manager);
 // (logged and moved aside) when it cannot be read whole or its entity is not a player (no "player_unit"
 // tag or no ControlsComponent).
 ZEF::Entity* LoadSavedPlayer(int number, ZEF::EntityManager* manager);
+// A player entity from a plain entity file (a developer's prepared player), placed at the position;
+// null when the file is missing, or (logged, the file left alone) when it holds no player.
+ZEF::Entity* LoadPlayerFile(const std::string& path, ZEF::EntityManager* manager,
+                            const kuvo::math::CVector2<float>& position);

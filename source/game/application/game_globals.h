@@ -4,8 +4,10 @@
 // restart mode and the start-up flags that options set before the game starts.
 
 #include "game/application/game_director.h"
+#include "utils/math/vector2.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,17 @@ class Biome;
 class GameLog;
 class MagicNumbersImpl;
 class MouseOverUtility;
+
+// A plain player entity file that the next load of the first player reads in place of its save, and
+// where that player starts. The developer's test-save browser fills it; empty in normal play.
+struct PlayerFileOverride
+{
+    std::string file;
+    // Kept for later choices when a save's name gives none; unset, the player's usual start.
+    std::optional<kuvo::math::CVector2<float>> position;
+
+    bool IsEmpty() const { return file.empty(); }
+};
 
 struct GameGlobals
 {
@@ -27,7 +40,9 @@ struct GameGlobals
     // 0 single player, 1 coop (more than one player lives).
     int32_t game_mode = 0;
     bool no_logo_splashes = false;
+    // While set the application shows the test-save browser instead of starting the game.
     bool load_test_save = false;
+    PlayerFileOverride player_file_override;
     bool recording_load_saved_scene = false;
     // Set for one frame's systems after RequestCameraSnap: the camera jumps to the player (a teleport, a
     // load) instead of gliding there.

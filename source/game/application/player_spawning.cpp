@@ -75,6 +75,22 @@ void ReleaseStartItems(ZEF::EntityManager* entities, ZEF::Entity* group)
     group->Kill();
 }
 
+// The player from its file unless a new one is forced: for the first player the override's file when
+// there is one (p then becomes the override's start, when it names one), else the slot's save.
+ZEF::Entity* LoadPlayerFromFile(int slot, bool force_new, ZEF::EntityManager* entities,
+                                kuvo::math::CVector2<float>& p)
+{
+    const PlayerFileOverride& chosen = GetGameGlobals().player_file_override;
+    const bool overridden = slot == 0 && !chosen.IsEmpty();
+    if (overridden) {
+        p = chosen.position.value_or(p);
+    }
+    if (force_new) {
+        return nullptr;
+    }
+    return overridden ? LoadPlayerFile(chosen.file, entities, p) : LoadSavedPlayer(slot, entities);
+}
+
 } // namespace
 
 int DeathMatch::CountLivingPlayers() const
@@ -165,7 +181,9 @@ void DeathMatch::LoadPlayer(int slot, const kuvo::math::CVector2<float>* positio
         mPlayers.resize(static_cast<size_t>(slot) + 1, nullptr);
     }
     ZEF::EntityManager* entities = GetGlobalEntityManager();
-    ZEF::Entity* entity = force_new ? nullptr : LoadSavedPlayer(slot, entities);
+    ZEF::Entity* entity = LoadPlayerFromFile(slot, force_new, entities, p);
+    // The override serves one load only, whichever slot it was.
+    GetGameGlobals().player_file_override.file.clear();
     const bool from_save = entity != nullptr;
     if (!entity) {
         logger << "Loading player (new): " << kPlayerEntityFile << "\n";

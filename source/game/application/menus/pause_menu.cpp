@@ -12,6 +12,7 @@
 #include "game/application/menus/menu_flow.h"
 #include "game/application/menus/options_menu.h"
 #include "game/application/menus/progress_screen.h"
+#include "game/application/menus/test_save_browser.h"
 #include "game/application/player_death.h"
 #include "grid/generation/biome.h"
 #include "persistence/magic_numbers.h"
@@ -164,6 +165,7 @@ void InstallMenus(DeathMatch& application)
     hooks.menu_back = MenuBack;
     hooks.old_savegame_prompt = ShowOldSaveGamePrompt;
     hooks.release_notes = ShowReleaseNotesAtStart;
+    hooks.test_save_chooser = ShowTestSaveBrowser;
     SetGameScreenHooks(hooks);
     SetFrameStepHook(FrameStep::GameOverScreen, [](float) {
         if (gApplication && !GameHasFlagRunNative("ending_no_game_over_menu")) {
