@@ -1,7 +1,7 @@
 -- A thunderstorm over the hills, run every 20 frames by its script component. Lightning strikes only
 -- into the stretch of hills under the storm (220 pixels to either side of it) and only into the part
 -- of it that the view shows, so a player sees every strike come down from the top of the view; while
--- the view is down in the ground the storm stays quiet. One run in four strikes: nine strikes in ten
+-- the view is down in the ground the storm stays quiet. One run in six strikes: nine strikes in ten
 -- are bolts, one in three of them forked, and the tenth is a red ray.
 
 local SPAN = 220
@@ -23,7 +23,7 @@ if left >= right then
 	return
 end
 SetRandomSeed( sx + GameGetFrameNum(), sy )
-if Random( 1, 4 ) ~= 1 then
+if Random( 1, 6 ) ~= 1 then
 	return
 end
 local x = Random( left, right )
