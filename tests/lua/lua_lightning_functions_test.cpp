@@ -42,7 +42,9 @@ protected:
         context = PhysicsContext();
         context.grid_world = mWorld.get();
         // Two screen pixels to a cell; the view's top row at y 100, its left edge at x 150.
-        context.screen_to_world = [](const Vec2& s) { return Vec2{s.x * 0.5f + 150.0f, s.y * 0.5f + 100.0f}; };
+        context.screen_to_world = [](const Vec2& s) {
+            return Vec2{s.x * 0.5f + 150.0f, s.y * 0.5f + 100.0f};
+        };
         GetExplosionFactory().SetRunner(
             [this](const ConfigExplosion&, const Vec2& at, std::vector<double>*) { mBlasts.push_back(at); });
         ZEF::EntityManager* entities = GetGlobalEntityManager();

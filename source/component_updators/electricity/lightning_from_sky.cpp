@@ -46,7 +46,8 @@ public:
 void AddScaleInterpolator(GTween* tween, as::Sprite* sprite, float (as::Sprite::*getter)(),
                           void (as::Sprite::*setter)(float), float end, const char* name)
 {
-    const std::unique_ptr<kuvo::impl::IGenericFunctionPtr> get(kuvo::impl::NewObjectFuncReturn0(sprite, getter));
+    const std::unique_ptr<kuvo::impl::IGenericFunctionPtr> get(
+        kuvo::impl::NewObjectFuncReturn0(sprite, getter));
     const std::unique_ptr<kuvo::impl::IGenericFunctionPtr> set(kuvo::impl::NewObjectFunc1(sprite, setter));
     tween->AddGetterSetterInterpolator(get.get(), set.get(), end, name);
 }
@@ -64,7 +65,8 @@ void AddDeathRaySprite(const SkyVec2& top, const SkyVec2& bottom)
         return;
     }
     const as::Vec2 size = sprite->GetSize();
-    const float length = std::sqrt((bottom.x - top.x) * (bottom.x - top.x) + (bottom.y - top.y) * (bottom.y - top.y));
+    const float length =
+        std::sqrt((bottom.x - top.x) * (bottom.x - top.x) + (bottom.y - top.y) * (bottom.y - top.y));
     sprite->centre_offset = {0.0f, size.y * 0.5f};
     sprite->SetPosition(top.x, top.y);
     sprite->SetRotation(length > 0.0f ? std::atan2(bottom.y - top.y, bottom.x - top.x) : 0.0f);
@@ -173,7 +175,8 @@ void StrikeLightningFromSkyBranched(LightningComponent* lightning, const SkyVec2
     const int32_t count = RandomInRange(3, 6);
     std::vector<SkyVec2> starts;
     for (int32_t i = 0; i < count; ++i) {
-        starts.push_back(points[static_cast<size_t>(RandomInRange(0, static_cast<int32_t>(points.size()) - 1))]);
+        starts.push_back(
+            points[static_cast<size_t>(RandomInRange(0, static_cast<int32_t>(points.size()) - 1))]);
     }
     for (const SkyVec2& from : starts) {
         const float budget = kSkyBoltBudget - RandomFloat(0.0f, kSkyBranchBudgetCut);
