@@ -1,5 +1,6 @@
 #include "lua/lua_manager.h"
 
+#include "lua/lua_lightning_functions.h"
 #include "lua/lua_script_loading.h"
 #include "lua/script_sandbox.h"
 #include "lua/script_services.h"
@@ -73,6 +74,7 @@ void LuaManager::OpenState()
         mState = state;
     }
     RegisterBuiltinLuaApi();
+    RegisterLightningScriptFunctions(*this);
 }
 
 void LuaManager::CloseState()

@@ -1,6 +1,7 @@
 // Writes data/audio/Desktop/: the master bank with the bus tree, the banks the game plays from (ui,
-// event_cues, items, materials, fx, ambience, explosion, player, misc, music and music01 to music10) and
-// their sounds, all synthesised here from tones and filtered noise, 16-bit mono at 48 kHz (music at 12 kHz).
+// event_cues, items, materials, fx, ambience, explosion, player, misc with the game effects' sounds,
+// music and music01 to music10) and their sounds, all synthesised here from tones and filtered noise,
+// 16-bit mono at 48 kHz (music at 12 kHz).
 // Deterministic: the same program writes the same bytes.
 
 #include "audio/wav_file.h"
@@ -307,17 +308,29 @@ bool WriteEventCues(const std::filesystem::path& folder)
                          Event("event_cues/intro_enable_controls/create", controls, "bus:/ui", flat));
 }
 
-// The teleport's two sounds: a rising shimmer as it takes the travellers, a falling one where they land.
+// The teleport's two sounds: a rising shimmer as it takes the travellers, a falling one where they land;
+// and the ticks of the game effects: ice cracking on a frozen creature that is hit, a sour low blip of
+// poison, a soft rising chime of regeneration.
 bool WriteMisc(const std::filesystem::path& folder)
 {
     const std::string use = "misc/teleport_use.wav";
     const std::string end = "misc/teleport_use_end.wav";
+    const std::string frozen = "game_effect/frozen_damage.wav";
+    const std::string poison = "game_effect/poison_tick.wav";
+    const std::string regeneration = "game_effect/regeneration_tick.wav";
     if (!WriteSound(folder / use, 0.3f, Sweep(300.0f, 1500.0f, 0.5f)) ||
-        !WriteSound(folder / end, 0.3f, Sweep(1500.0f, 400.0f, 0.4f))) {
+        !WriteSound(folder / end, 0.3f, Sweep(1500.0f, 400.0f, 0.4f)) ||
+        !WriteSound(folder / frozen, 0.2f, Crack(0.1f)) ||
+        !WriteSound(folder / poison, 0.15f, Blip(140.0f, 0.15f, 20.0f)) ||
+        !WriteSound(folder / regeneration, 0.2f, Sweep(700.0f, 1100.0f, 0.2f))) {
         return false;
     }
-    return WriteBank(folder / "misc.bank", Event("misc/teleport_use", use, "bus:/game_sfx", "") +
-                                               Event("misc/teleport_use_end", end, "bus:/game_sfx", ""));
+    return WriteBank(folder / "misc.bank",
+                     Event("misc/teleport_use", use, "bus:/game_sfx", "") +
+                         Event("misc/teleport_use_end", end, "bus:/game_sfx", "") +
+                         Event("game_effect/frozen/damage", frozen, "bus:/game_sfx", "") +
+                         Event("game_effect/poison/tick", poison, "bus:/game_sfx", "") +
+                         Event("game_effect/regeneration/tick", regeneration, "bus:/game_sfx", ""));
 }
 
 // The wand's cues: the refused click while it recharges, a card used up, mana run dry, a wand without cards.

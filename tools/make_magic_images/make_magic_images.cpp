@@ -4,7 +4,9 @@
 // - particles/death_ray.png: a 128 x 7 beam, a pale core in a deep red glow;
 // - shaders/tovik/ice_texture.png: 64 x 64 pale blue ice with darker cracks and bright flecks;
 // - collapse_masks/big/0.png .. 14.png: fifteen ragged blobs of 20 to 48 pixels, opaque where ground
-//   breaks away as one chunk.
+//   breaks away as one chunk;
+// - particles/gas_bubble.png: a 5 x 5 bubble of marsh gas, a pale rim round a clear middle with a
+//   glint at its upper left, so the water behind it shows through.
 // Output is deterministic.
 //
 //   make_magic_images <data folder>
@@ -71,6 +73,22 @@ uint32_t IcePixel(int x, int y)
     return Rgba(190 + shade, 225 + shade / 2, 245);
 }
 
+uint32_t BubblePixel(int x, int y)
+{
+    const int dx = std::abs(2 * x - 4);
+    const int dy = std::abs(2 * y - 4);
+    if (dx == 4 && dy == 4) {
+        return 0;
+    }
+    if (x == 1 && y == 1) {
+        return Rgba(255, 255, 255, 240);
+    }
+    if (dx == 4 || dy == 4) {
+        return Rgba(205, 235, 245, 210);
+    }
+    return Rgba(180, 220, 235, 50);
+}
+
 // Mask n: a blob whose edge wanders with the angle, solid inside.
 bool MaskPixel(int n, int size, int x, int y)
 {
@@ -111,6 +129,6 @@ int main(int argc, char** argv)
     const bool ok = WritePixelPng(data + "/particles/lightning_ray.png", 256, 9, LightningPixel) &&
                     WritePixelPng(data + "/particles/death_ray.png", 128, 7, DeathRayPixel) &&
                     WritePixelPng(data + "/shaders/tovik/ice_texture.png", 64, 64, IcePixel) &&
-                    WriteMasks(data);
+                    WritePixelPng(data + "/particles/gas_bubble.png", 5, 5, BubblePixel) && WriteMasks(data);
     return ok ? 0 : 1;
 }

@@ -122,7 +122,7 @@ end
 -- camera: the first one is made at once, the others wait until the camera comes near. Gold dust lies on
 -- the grass here and there (see spawn_gold_dust). Over the start's
 -- chunk a rain cloud gathers and west of the start stands the wand bench; the chunk east of it holds the
--- props.
+-- props. Two chunks west of the start's a thunderstorm hangs over the hills.
 function init(x, y, w, h)
 	if y == SURFACE_ROW_TOP then
 		EntityLoadCameraBound( "data/entities/props/crate.xml", x + 400, y + 100 )
@@ -132,6 +132,9 @@ function init(x, y, w, h)
 		spawn_gold_dust( x, y, w, h )
 		if x == w then
 			place_start_props( y, h )
+		end
+		if x == -2 * w then
+			EntityLoad( "data/entities/misc/thunderstorm.xml", x + 256, y + 40 )
 		end
 		if x == 0 then
 			EntityLoad( "data/entities/misc/rain_cloud.xml", x + 256, y + 40 )

@@ -36,13 +36,6 @@ float Distance2(const Vec2& a, const Vec2& b)
     return dx * dx + dy * dy;
 }
 
-// Liquids, powders, ground and body cells stop a bolt; gas, fire and empty places do not.
-bool IsBlocking(const Vec2& p)
-{
-    grid::ICell* cell = GetContextCell(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y));
-    return cell && !cell->IsGas() && cell->GetCellKind() != grid::kCellTypeFire;
-}
-
 // The flicker every lightning particle shares: the sprite's alpha follows a noise of its age.
 class LightningFlasher : public IParticleModifier
 {
@@ -61,6 +54,12 @@ public:
 LightningFlasher gFlasher;
 
 } // namespace
+
+bool IsLightningBlockingCell(int32_t x, int32_t y)
+{
+    grid::ICell* cell = GetContextCell(x, y);
+    return cell && !cell->IsGas() && cell->GetCellKind() != grid::kCellTypeFire;
+}
 
 float ValueNoise1D(float x)
 {
@@ -134,7 +133,7 @@ bool TraceLightningSegment(const Vec2& from, const Vec2& to, Vec2& out, const st
     Vec2 q = from;
     bool blocked = false;
     for (int32_t i = 0; static_cast<float>(i) < length; ++i) {
-        if (IsBlocking(q)) {
+        if (IsLightningBlockingCell(static_cast<int32_t>(q.x), static_cast<int32_t>(q.y))) {
             out = q;
             blocked = true;
             break;

@@ -7,6 +7,7 @@
 
 #include "utils/math/vector2.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace as {
 class Sprite;
 }
 
+// Liquids, powders, ground and body cells stop a bolt; gas, fire and empty places (no chunk
+// included) do not.
+bool IsLightningBlockingCell(int32_t x, int32_t y);
 // A bolt from `from` to `to` with the component's look; its explosion where it strikes. True: it struck.
 bool StrikeLightningBetween(LightningComponent* lightning, const kuvo::math::CVector2<float>& from,
                             const kuvo::math::CVector2<float>& to);

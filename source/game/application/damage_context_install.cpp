@@ -128,7 +128,8 @@ void InstallDamageContext(GameWorld& world)
     SetAnimalAIHooks(std::move(animals));
     context.play_event_at = [](const std::string& name, float x, float y) {
         if (AudioEngine* audio = GetAudioEngine()) {
-            audio->PlayEvent("data/audio/Desktop/fx.snd", name, AudioPlayParams(x, y));
+            // The game effects' ticks are in the misc bank, beside the teleport's.
+            audio->PlayEvent("data/audio/Desktop/misc.snd", name, AudioPlayParams(x, y));
         }
     };
     context.show_damage_number = ShowNumber;

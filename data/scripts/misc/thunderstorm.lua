@@ -1,0 +1,37 @@
+-- A thunderstorm over the hills, run every 20 frames by its script component. Lightning strikes only
+-- into the stretch of hills under the storm (220 pixels to either side of it) and only into the part
+-- of it that the view shows, so a player sees every strike come down from the top of the view; while
+-- the view is down in the ground the storm stays quiet. One run in six strikes: nine strikes in ten
+-- are bolts, one in three of them forked, and the tenth is a red ray.
+
+local SPAN = 220
+-- Strikes keep this far inside the view's left and right edges.
+local MARGIN = 24
+-- The view's centre lies no deeper than this below the storm while it strikes.
+local DEPTH = 420
+
+local storm = GetUpdatedEntityID()
+local sx, sy = EntityGetTransform( storm )
+local cx, cy = GameGetCameraPos()
+if cy > sy + DEPTH then
+	return
+end
+local half = ( tonumber( MagicNumbersGetValue( "VIRTUAL_RESOLUTION_X" ) ) or 427 ) * 0.5
+local left = math.floor( math.max( sx - SPAN, cx - half + MARGIN ) )
+local right = math.floor( math.min( sx + SPAN, cx + half - MARGIN ) )
+if left >= right then
+	return
+end
+SetRandomSeed( sx + GameGetFrameNum(), sy )
+if Random( 1, 6 ) ~= 1 then
+	return
+end
+local x = Random( left, right )
+local roll = Random( 1, 30 )
+local kind = "bolt"
+if roll <= 3 then
+	kind = "death_ray"
+elseif roll <= 12 then
+	kind = "branched"
+end
+GameStrikeLightningFromSky( storm, x, kind )

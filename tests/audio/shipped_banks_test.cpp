@@ -1,0 +1,24 @@
+// The sound banks of our data set hold the events the game plays from them by name.
+#include "audio/audio_engine.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+TEST(ShippedBanks, TheMiscBankHoldsTheGameEffectsTicksAndPlaysThem)
+{
+    AudioEngineDef def;
+    def.root = std::filesystem::path(TOLVEK_DATA_DIR).parent_path().string() + "/";
+    def.open_device = false;
+    AudioEngine audio(true, def);
+    const std::string bank = "data/audio/Desktop/misc.snd";
+    std::vector<std::string> names;
+    audio.GetBankEventNames(bank, names);
+    for (const char* event :
+         {"game_effect/frozen/damage", "game_effect/poison/tick", "game_effect/regeneration/tick"}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), event), names.end()) << event;
+        EXPECT_NE(audio.PlayEvent(bank, event, AudioPlayParams(0.0f, 0.0f)), -1) << event;
+    }
+}
