@@ -3,8 +3,9 @@
 // equips the active item (a switch releases the old one and loads the new one's cards), finds the stash
 // the holder stands at, counts the active item's reload down and puts the held item in the hand, turned
 // towards the aim. A dying holder's items are thrown (a player's are destroyed with it), and its cards
-// leave in a backpack, as do the added cards of its default wands; an item moved into a stash leaves the hand; an unlock re-places every carried
-// item. Update order 89, after the platforming and before the player's shooter. Main thread only.
+// leave in a backpack, as do the added cards of its default wands; an item moved into a stash leaves the
+// hand; an unlock re-places every carried item. Update order 89, after the platforming and before the
+// player's shooter. Main thread only.
 //
 // Game code changes a holder's active item only through SetActiveItem.
 
