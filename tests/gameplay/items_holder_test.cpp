@@ -21,6 +21,16 @@ protected:
     GameLogProbe mLog;
 };
 
+ZEF::Entity* FindBackpack(ZEF::EntityManager& entities)
+{
+    for (ZEF::Entity* e : entities.GetEntities()) {
+        if (e && e->mName == "chest_backpack") {
+            return e;
+        }
+    }
+    return nullptr;
+}
+
 TEST_F(ItemHolderTest, AnEmptyHandTakesTheFirstQuickWandAndTheFirstEquipIsSilent)
 {
     ZEF::Entity* player = Holder(true);
@@ -80,15 +90,75 @@ TEST_F(ItemHolderTest, ACreatureDiesThrowingItsWandAndLeavingItsCardsInABackpack
     Message_Death death;
     mEntities->SendMessage(creature, &death);
     EXPECT_EQ(wand->mParent, nullptr);
-    ItemChestComponent* chest = nullptr;
-    for (ZEF::Entity* e : mEntities->GetEntities()) {
-        if (e && e->mName == "chest_backpack") {
-            chest = mEntities->GetFirstComponentIncludingDisabled<ItemChestComponent>(e);
-        }
-    }
-    ASSERT_NE(chest, nullptr);
+    ZEF::Entity* backpack = FindBackpack(*mEntities);
+    ASSERT_NE(backpack, nullptr);
+    const auto* chest = mEntities->GetFirstComponentIncludingDisabled<ItemChestComponent>(backpack);
     EXPECT_EQ(chest->actions, "c,b,a");
     EXPECT_EQ(chest->action_uses_remaining, "128,128,128");
+}
+
+TEST_F(ItemHolderTest, ADefaultWandListsItsDefaultCardOnlyAfterThreeOthers)
+{
+    struct Case
+    {
+        const char* wand;
+        std::vector<std::string> cards;
+        const char* listed;
+    } cases[] = {
+        {"default_gun", {"LIGHT_BULLET", "LIGHT_BULLET", "X"}, "X"},
+        {"default_gun", {"X", "Y", "Z", "LIGHT_BULLET"}, "X,Y,Z,LIGHT_BULLET"},
+        {"default_digger", {"DIGGER", "A", "DIGGER", "B", "C", "DIGGER"}, "A,B,C,DIGGER"},
+        {"default_digger", {"LIGHT_BULLET", "DIGGER"}, "LIGHT_BULLET"},
+    };
+    for (const Case& c : cases) {
+        ZEF::Entity* wand = Wand();
+        for (const std::string& id : c.cards) {
+            wand->AddChild(Card(id));
+        }
+        BackpackCards cards;
+        ListNonDefaultActions(*mEntities, wand, DefaultWandAction(c.wand), cards);
+        EXPECT_EQ(cards.actions, c.listed) << c.wand << " " << c.cards.size();
+    }
+    EXPECT_EQ(DefaultWandAction("wand"), nullptr);
+}
+
+TEST_F(ItemHolderTest, ACreatureKeepsItsDefaultWandsAndDropsOnlyWhatSurvivesItsDeath)
+{
+    ZEF::Entity* creature = Holder(false);
+    ZEF::Entity* gun = Wand();
+    Item(gun)->item_name = "default_gun";
+    Item(gun)->collect_nondefault_actions = true;
+    gun->AddChild(Card("LIGHT_BULLET"));
+    gun->AddChild(Card("X"));
+    ZEF::Entity* digger = Wand();
+    Item(digger)->item_name = "default_digger";
+    digger->AddChild(Card("Y"));
+    ZEF::Entity* doomed = Plain();
+    Item(doomed)->remove_on_death = true;
+    ZEF::Entity* empty = Wand();
+    Item(empty)->remove_on_death_if_empty = true;
+    ZEF::Entity* loaded = Wand();
+    Item(loaded)->remove_on_death_if_empty = true;
+    loaded->AddChild(Card("Z"));
+    for (ZEF::Entity* item : {gun, digger, doomed, empty, loaded}) {
+        Quick(creature)->AddChild(item);
+    }
+    Full(creature)->AddChild(Card("W"));
+
+    Message_Death death;
+    mEntities->SendMessage(creature, &death);
+    EXPECT_EQ(gun->mParent, Quick(creature));
+    EXPECT_FALSE(gun->IsKilled());
+    EXPECT_EQ(digger->mParent, Quick(creature)) << "a default wand is never thrown";
+    EXPECT_TRUE(doomed->IsKilled());
+    EXPECT_TRUE(empty->IsKilled());
+    EXPECT_FALSE(loaded->IsKilled());
+    EXPECT_EQ(loaded->mParent, nullptr) << "a wand with cards is thrown";
+    ZEF::Entity* backpack = FindBackpack(*mEntities);
+    ASSERT_NE(backpack, nullptr);
+    const auto* chest = mEntities->GetFirstComponentIncludingDisabled<ItemChestComponent>(backpack);
+    EXPECT_EQ(chest->actions, "X,W") << "the collecting gun's added card, then the loose card";
+    EXPECT_EQ(chest->action_uses_remaining, "128,128");
 }
 
 TEST_F(ItemHolderTest, APlayerDiesDroppingNothing)

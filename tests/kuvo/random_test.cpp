@@ -68,6 +68,18 @@ TEST(RandomFastRand, SeedZeroGivesDocumentedSequence)
     EXPECT_EQ(FastRand(), 38);
 }
 
+TEST(RandomFastRand, UnseededStartPositionIsFixedAndLeavesTheGeneratorAlone)
+{
+    SetFastRandSeed(777);
+    const int first = FastRand();
+    SetFastRandSeed(777);
+    const kuvo::math::CVector2<float> start = UnseededStartPosition();
+    EXPECT_FLOAT_EQ(start.x, 1.1875362f);
+    EXPECT_FLOAT_EQ(start.y, 120.61305f);
+    EXPECT_EQ(FastRand(), first);
+    EXPECT_EQ(UnseededStartPosition().y, start.y);
+}
+
 TEST(RandomFastRand, StateWrapsAroundWithoutLeavingFifteenBits)
 {
     SetFastRandSeed(-1);

@@ -1,7 +1,9 @@
 # The game-over screen through the real program. A player whose start is a pool of lava dies there; the
 # screen shows its title with the next button; the button shows the run's statistics beside the best of
 # all runs (the cause of death among them) with New game and Quit; Quit fades to black and ends the
-# program (a screenshot asked for later is never taken), and the ended run's saves are cleared.
+# program (a screenshot asked for later is never taken), and the ended run's saves are cleared. The run's
+# play time is the game frames it lasted, not zero: the player dies within a second or so, which the page
+# shows in whole seconds (0:00:00 under one).
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 scenario_lava_pool_files(lava_files)
@@ -20,3 +22,12 @@ scenario_expect_number("screenshots of the game-over pages, none after Quit" "${
 foreach(save player.vadiriruv world_state.vadiriruv)
     expect_no_file(${SCENARIO_DIR}/save00/${save})
 endforeach()
+file(GLOB runs ${SCENARIO_DIR}/save_stats/sessions/*_stats.xml)
+file(RELATIVE_PATH run_file ${SCENARIO_DIR} ${runs})
+scenario_save_xml(run plain ${run_file})
+scenario_xml_value(playtime "${run}" stats playtime)
+scenario_xml_value(playtime_text "${run}" stats playtime_str)
+scenario_expect_number("the run's play time in seconds" "${playtime}" GREATER 0)
+if(NOT playtime_text MATCHES "^0:00:0[0-9]$")
+    message(FATAL_ERROR "the run's play time text: '${playtime_text}'")
+endif()

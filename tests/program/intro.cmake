@@ -12,6 +12,12 @@ scenario_run(wake INTRO FRAMES 3800 ARGS -single_threaded_loading
           "3500: kd D" "3740: ku D" "3760: kd F2" "3761: ku F2")
 scenario_expect_log("Starting the intro sequence\n" "The intro sequence ended\n"
     "Loading player (new): data/entities/player.xml\n")
+# The torch stand's point lies under our ground line (row -112 there): it is lifted to stand on it.
+file(READ ${SCENARIO_DIR}/logger.txt log)
+if(NOT log MATCHES "The intro's torch stand is set down at 270, (-[0-9.]+)\n")
+    message(FATAL_ERROR "no torch stand set down at x 270 in the log")
+endif()
+scenario_expect_number("the torch stand's height over the ground line" "${CMAKE_MATCH_1}" LESS -112)
 expect_file(${SCENARIO_DIR}/save00/persistent/flags/intro_has_played)
 expect_no_file(${SCENARIO_DIR}/save00/persistent/flags/intro_skipped_music_bug)
 expect_file(${SCENARIO_DIR}/save00/world_state.vadiriruv)

@@ -3,7 +3,8 @@
 //   (three octaves, each wrapping at the image's edge);
 // - "weather_gfx/clut_day.png", "clut_dusk.png", "clut_night.png", "clut_dawn.png": 4 x 4 images of
 //   one colour each, the sky light's colour at the start of that phase of the day (only the first
-//   pixel is read);
+//   pixel is read). Night's start is the darkest light of the day, but also where the wake-up intro
+//   leaves the sky, at first light: dim and blue, not black;
 // - "particles/particle_glow.png": 32 x 32 white with an alpha that falls off with the square of the
 //   distance from the centre;
 // - "temp/light_mask_inv_pow22_smoothed_center.png": 128 x 128 opaque grey, the brightness of a light
@@ -40,7 +41,7 @@ struct Phase
 constexpr Phase kPhases[] = {
     {"clut_day.png", 255, 250, 240},
     {"clut_dusk.png", 242, 158, 107},
-    {"clut_night.png", 72, 82, 128},
+    {"clut_night.png", 96, 98, 150},
     {"clut_dawn.png", 217, 173, 153},
 };
 

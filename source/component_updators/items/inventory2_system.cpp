@@ -68,6 +68,70 @@ void SpawnBackpack(ZEF::EntityManager& manager, ZEF::Entity* holder, const std::
 
 } // namespace
 
+bool BackpackCards::Add(const ItemActionComponent& card)
+{
+    if (card.action_id.empty()) {
+        return false;
+    }
+    const char* comma = actions.empty() ? "" : ",";
+    actions += comma + card.action_id;
+    uses += comma + std::string(kBackpackCardUses);
+    return true;
+}
+
+const char* DefaultWandAction(const std::string& item_name)
+{
+    if (item_name == "default_digger") {
+        return "DIGGER";
+    }
+    if (item_name == "default_gun") {
+        return "LIGHT_BULLET";
+    }
+    return nullptr;
+}
+
+void ListNonDefaultActions(ZEF::EntityManager& manager, ZEF::Entity* wand, const std::string& default_id,
+                           BackpackCards& cards)
+{
+    if (!wand->mChildren) {
+        return;
+    }
+    // Only the first three listings skip the default card: after them every card goes.
+    int listed = 0;
+    for (ZEF::Entity* child : *wand->mChildren) {
+        const auto* card = manager.GetFirstComponentIncludingDisabled<ItemActionComponent>(child);
+        if (card && (card->action_id != default_id || listed > 2)) {
+            cards.Add(*card);
+            ++listed;
+        }
+    }
+}
+
+bool DropDeadHolderItem(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* item,
+                        BackpackCards& cards)
+{
+    if (const auto* card = manager.GetFirstComponentIncludingDisabled<ItemActionComponent>(item)) {
+        cards.Add(*card);
+        return true;
+    }
+    if (const auto* component = manager.GetFirstComponentIncludingDisabled<ItemComponent>(item)) {
+        const char* default_action = DefaultWandAction(component->item_name);
+        if (default_action && component->collect_nondefault_actions) {
+            ListNonDefaultActions(manager, item, default_action, cards);
+        }
+        const bool empty = !item->mChildren || item->mChildren->empty();
+        if (component->remove_on_death || (component->remove_on_death_if_empty && empty)) {
+            item->Kill();
+            return true;
+        }
+        if (default_action) {
+            return true;
+        }
+    }
+    ThrowFromDeadHolder(manager, holder, item);
+    return true;
+}
+
 ZEF::Entity* GetActiveItem(const Inventory2Component& inventory)
 {
     return EntityRegistry::GetEntity(inventory.mActiveItem);
@@ -140,25 +204,12 @@ void Inventory2System::OnMessage(ZEF::Entity* entity, Inventory2Component* /*com
         }
         return;
     }
-    std::string actions;
-    std::string uses;
+    BackpackCards cards;
     ForEachInventoryItem(
-        entity,
-        [&](ZEF::Entity* item) {
-            if (const auto* card =
-                    mEntityManager->GetFirstComponentIncludingDisabled<ItemActionComponent>(item)) {
-                if (!card->action_id.empty()) {
-                    actions += (actions.empty() ? "" : ",") + card->action_id;
-                    uses += (uses.empty() ? "" : ",") + std::string(kBackpackCardUses);
-                }
-                return true;
-            }
-            ThrowFromDeadHolder(*mEntityManager, entity, item);
-            return true;
-        },
+        entity, [&](ZEF::Entity* item) { return DropDeadHolderItem(*mEntityManager, entity, item, cards); },
         true);
-    if (!actions.empty()) {
-        SpawnBackpack(*mEntityManager, entity, actions, uses);
+    if (!cards.actions.empty()) {
+        SpawnBackpack(*mEntityManager, entity, cards.actions, cards.uses);
     }
 }
 

@@ -3,8 +3,9 @@
 // equips the active item (a switch releases the old one and loads the new one's cards), finds the stash
 // the holder stands at, counts the active item's reload down and puts the held item in the hand, turned
 // towards the aim. A dying holder's items are thrown (a player's are destroyed with it), and its cards
-// leave in a backpack; an item moved into a stash leaves the hand; an unlock re-places every carried
-// item. Update order 89, after the platforming and before the player's shooter. Main thread only.
+// leave in a backpack, as do the added cards of its default wands; an item moved into a stash leaves the
+// hand; an unlock re-places every carried item. Update order 89, after the platforming and before the
+// player's shooter. Main thread only.
 //
 // Game code changes a holder's active item only through SetActiveItem.
 
@@ -15,7 +16,10 @@
 #include "components/items/inventory2_component.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
+
+class ItemActionComponent;
 
 inline constexpr const char* kBackpackFile = "data/entities/items/chest_backpack.xml";
 
@@ -60,3 +64,27 @@ void SetActiveItem(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity
 // item, the player must pull the trigger again, and the item and its descendants re-place themselves.
 // It does not move the item.
 void PlaceItemAtShootPos(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* item);
+
+// [SECTION] A dying holder's items
+
+// The backpack's two lists: action ids and their uses (128 each), both joined by commas.
+struct BackpackCards
+{
+    std::string actions;
+    std::string uses;
+    // Lists the card; one without an action id adds nothing (no comma either) and gives false.
+    bool Add(const ItemActionComponent& card);
+};
+
+// The card a default wand ("default_digger": "DIGGER", "default_gun": "LIGHT_BULLET") comes with; null
+// for any other item name.
+const char* DefaultWandAction(const std::string& item_name);
+// Lists the wand's cards in child order, leaving the default card out until three cards are listed.
+void ListNonDefaultActions(ZEF::EntityManager& manager, ZEF::Entity* wand, const std::string& default_id,
+                           BackpackCards& cards);
+// What becomes of one carried item when its (non-player) holder dies. A card is listed and stays; a
+// default wand that collects lists its added cards; an item removed on death (or when empty) is killed; a
+// default wand stays with the holder; anything else is thrown up from the holder. Always true: the walk
+// goes on.
+bool DropDeadHolderItem(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* item,
+                        BackpackCards& cards);

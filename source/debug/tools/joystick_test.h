@@ -6,6 +6,7 @@
 // touches (their rectangles outlined in red). The developer overlays work here as in debug mode
 // (F12, F9, F10, F7). Escape quits.
 
+#include "utils/random/random.h"
 #include "zoru/iapplication.h"
 #include "zoru/mouse.h"
 #include "zoru/profiler_scope.h"
@@ -47,7 +48,8 @@ public:
 private:
     void BuildScene();
 
-    zoru::MousePos mTestPoint{0.0f, 0.0f};
+    // Until the mouse first moves, the pointer stands where an unseeded generator's first draws put it.
+    zoru::MousePos mTestPoint = UnseededStartPosition();
     std::unique_ptr<as::Sprite> mRoot;
     std::vector<PixelSprite*> mSprites; // children of mRoot
     // What the frame profiler's timeline shows of this application.

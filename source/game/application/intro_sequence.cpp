@@ -13,6 +13,7 @@
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "persistence/magic_numbers.h"
+#include "utils/logger/logger.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,10 @@ constexpr int32_t kStepEntityFrames = 1000;
 // The sky never holds more stars than this.
 constexpr int32_t kMaxSkyElements = 3500;
 const IntroVec2 kTorchStandAt{270.0f, -90.0f};
+// The stand's picture is 26 pixels tall about its position: its foot is 13 below.
+constexpr int32_t kTorchStandFoot = 13;
+// How far up the stand is lifted out of the ground at most.
+constexpr int32_t kMaxLift = 256;
 const IntroVec2 kRestOffset{50.0f, 50.0f};
 const IntroVec2 kLanding{200.0f, -100.0f};
 
@@ -342,6 +347,18 @@ void IntroCommonBlend(const IntroValues& s, float x, IntroValues& o)
     o.sky_elements = SkyCount(Lerp(static_cast<float>(s.sky_elements), static_cast<float>(target), x));
 }
 
+IntroVec2 LiftOutOfGround(IIntroWorld& world, const IntroVec2& at, int32_t foot)
+{
+    const auto x = static_cast<int32_t>(std::floor(at.x));
+    const auto y = static_cast<int32_t>(std::floor(at.y));
+    for (int32_t lift = 0; lift <= kMaxLift; ++lift) {
+        if (!world.IsGroundCell(x, y - lift + foot)) {
+            return {at.x, at.y - static_cast<float>(lift)};
+        }
+    }
+    return at;
+}
+
 void IntroClosingStep(const IntroValues& s, float x, IntroValues& o, IIntroWorld& world)
 {
     o.camera_centre = Lerp(s.camera_centre, kLanding, QuadEaseInOut(x));
@@ -353,7 +370,9 @@ void IntroClosingStep(const IntroValues& s, float x, IntroValues& o, IIntroWorld
     o.time_of_day = Lerp(s.time_of_day, 1.6f, InverseLerp01(0.3f, 0.8f, x));
     const bool allow = x >= 0.7f;
     if (allow != o.allow_spawning) {
-        world.LoadEntity(kTorchStand, kTorchStandAt);
+        const IntroVec2 at = LiftOutOfGround(world, kTorchStandAt, kTorchStandFoot);
+        logger << "The intro's torch stand is set down at " << at.x << ", " << at.y << "\n";
+        world.LoadEntity(kTorchStand, at);
     }
     o.allow_spawning = allow;
     o.camera_blend = QuadEaseInOut(InverseLerp01(0.7f, 1.0f, x));

@@ -21,6 +21,13 @@ constexpr double kParkMillerScale = 4.656612875e-10;
 std::atomic<int32_t> gFastRandState{0};
 double gGlobalRandomState = 0.0;
 
+int FastRandStep(uint32_t& state)
+{
+    // Unsigned arithmetic gives the 32-bit wrap-around without signed overflow.
+    state = state * 214013u + 2531011u;
+    return static_cast<int>((state >> 16) & 0x7FFF);
+}
+
 // The state's integer part. A state beyond the int range (a seed read as an unsigned 32-bit number) wraps
 // modulo 2^32, as a 32-bit integer would, instead of an undefined conversion.
 int32_t StateToInt(double state)
@@ -104,11 +111,18 @@ void SeedEngineRandom(int seed)
 
 int FastRand()
 {
-    // Unsigned arithmetic gives the 32-bit wrap-around without signed overflow.
-    const uint32_t state = static_cast<uint32_t>(gFastRandState.load(std::memory_order_relaxed));
-    const uint32_t next = state * 214013u + 2531011u;
-    gFastRandState.store(static_cast<int32_t>(next), std::memory_order_relaxed);
-    return static_cast<int>((next >> 16) & 0x7FFF);
+    uint32_t state = static_cast<uint32_t>(gFastRandState.load(std::memory_order_relaxed));
+    const int value = FastRandStep(state);
+    gFastRandState.store(static_cast<int32_t>(state), std::memory_order_relaxed);
+    return value;
+}
+
+kuvo::math::CVector2<float> UnseededStartPosition()
+{
+    uint32_t state = 0;
+    const float x = static_cast<float>(FastRandStep(state)) / 32767.0f * 1024.0f;
+    const float y = static_cast<float>(FastRandStep(state)) / 32767.0f * 512.0f;
+    return {x, y};
 }
 
 int RandomInRange(int low, int high)

@@ -51,6 +51,11 @@ void SeedEngineRandom(int seed);
 // 0..32767: state = state × 214013 + 2531011 (wrapping), result = bits 16-30 of the new state.
 int FastRand();
 
+// The first two RandomFloat draws of an unseeded FastRand, (0 .. 1024, 0 .. 512), worked out on a state
+// of its own: always (1.1875362, 120.61305). The stand-alone tools start their pointer there; the game's
+// generators are left as they are, so no seeded world moves.
+kuvo::math::CVector2<float> UnseededStartPosition();
+
 // low .. high, both included; high below low gives low without a draw.
 int RandomInRange(int low, int high);
 
