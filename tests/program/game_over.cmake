@@ -3,7 +3,8 @@
 # all runs (the cause of death among them) with New game and Quit; Quit fades to black and ends the
 # program (a screenshot asked for later is never taken), and the ended run's saves are cleared. The run's
 # play time is the game frames it lasted, not zero: the player dies within a second or so, which the page
-# shows in whole seconds (0:00:00 under one).
+# shows in whole seconds (0:00:00 under one). With the replay recorder on, the first page's "Save replay"
+# opens the clip editor, which saves the run's end as a GIF.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 scenario_lava_pool_files(lava_files)
@@ -31,3 +32,17 @@ scenario_expect_number("the run's play time in seconds" "${playtime}" GREATER 0)
 if(NOT playtime_text MATCHES "^0:00:0[0-9]$")
     message(FATAL_ERROR "the run's play time text: '${playtime_text}'")
 endif()
+
+# With the replay recorder on, the first page also offers "Save replay": a click opens the clip editor
+# over the paused game, and Enter saves the run's last seconds, the death among them, as a GIF.
+file(READ ${DATA_DIR}/../config.xml config)
+string(REPLACE "<Config " "<Config replay_recorder_enabled=\"1\" " config "${config}")
+file(MAKE_DIRECTORY ${WORK_DIR})
+file(WRITE ${WORK_DIR}/recorder_config.xml "${config}")
+scenario_run(replay SEED 12345 FRAMES 520 ARGS -single_threaded_loading
+    FILES ${lava_files} ${WORK_DIR}/recorder_config.xml config.xml
+    INPUT "420: mm 640 359" "425: md 640 359 left" "427: mu 640 359 left" "450: kd Return" "451: ku Return")
+file(GLOB gifs ${SCENARIO_DIR}/screenshots_animated/tolvek-*.gif)
+list(LENGTH gifs gif_count)
+scenario_expect_number("GIFs saved from the game-over screen" "${gif_count}" EQUAL 1)
+scenario_expect_log("Saved the gif ??REC/screenshots_animated/tolvek-")

@@ -8,6 +8,7 @@
 #include "game/application/menus/menu_flow.h"
 #include "game/application/menus/pause_menu.h"
 #include "game/application/player_death.h"
+#include "game/application/replay_edit/replay_edit_screen.h"
 #include "persistence/game_stats_files.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/translations.h"
@@ -46,8 +47,10 @@ enum GameOverId : uint64_t {
     kCompletedLineId = 273,
     kCauseId = 275,
     kNewGameId = 277,
+    kSaveReplayId = 279,
     kQuitId = 281,
     kNextId = 283,
+    kFirstPageSaveReplayId = 285,
 };
 
 const kuvo::CColorFloat kDefaultColour{0.0f, 0.0f, 0.0f, 0.0f};
@@ -155,6 +158,21 @@ void DrawStatRows(ImGuiContext& context, const GlobalStats& stats, bool complete
     }
 }
 
+// While a replay is recorded: a button that opens the replay clip editor over the paused game, which
+// shows this screen again when it closes.
+void SaveReplayButton(ImGuiContext& context, uint64_t id)
+{
+    if (replay_edit::GetReplayFrameFigure() == 0) {
+        return;
+    }
+    if (context
+            .Button(id, 0.0f, 0.0f, GuiTranslate("$menugameover_savereplay"), ImGuiFlags::kCentreX, 0.0f, 1.0f,
+                    ImGuiFontRef{}, kDefaultColour)
+            .clicked) {
+        replay_edit::OpenReplayEditor();
+    }
+}
+
 void DrawStatsPage(ImGuiContext& context, const GlobalStats& stats, bool completed, bool second_ending,
                    float death_y)
 {
@@ -191,6 +209,7 @@ void DrawStatsPage(ImGuiContext& context, const GlobalStats& stats, bool complet
             .clicked) {
         StartMenuFade(GameOverNewGameAction);
     }
+    SaveReplayButton(context, kSaveReplayId);
     if (!DEBUG_DEMO_MODE && context
                                 .Button(kQuitId, 0.0f, 0.0f, GuiTranslate("$menugameover_quit"),
                                         ImGuiFlags::kCentreX, 0.0f, 1.0f, ImGuiFontRef{}, kDefaultColour)
@@ -201,6 +220,7 @@ void DrawStatsPage(ImGuiContext& context, const GlobalStats& stats, bool complet
 
 void DrawFirstPage(ImGuiContext& context, GameOverState& state)
 {
+    replay_edit::StopReplayRecordingAfter(state.frame);
     if (state.frame >= UI_GAMEOVER_SCREEN_MUSIC_CUE_TIMER_FRAMES) {
         PlayStatsCue(state);
     }
@@ -211,6 +231,12 @@ void DrawFirstPage(ImGuiContext& context, GameOverState& state)
             .clicked) {
         PlayStatsCue(state);
         state.stats_shown = true;
+    }
+    if (replay_edit::GetReplayFrameFigure() != 0) {
+        for (int i = 0; i < 3; ++i) {
+            context.LayoutAddVerticalSpacing();
+        }
+        SaveReplayButton(context, kFirstPageSaveReplayId);
     }
 }
 

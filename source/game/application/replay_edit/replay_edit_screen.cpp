@@ -381,13 +381,25 @@ std::string MakeReplayGifPath()
            render::FrameNumber8(zoru::IPlatform::Instance()->GetFrameNum()) + ".gif";
 }
 
-bool OpenReplayEditor()
+int GetReplayFrameFigure()
 {
     const auto* config = dynamic_cast<SelkorAppConfig*>(zoru::IPlatform::Instance()->GetApplicationConfig());
+    const render::PostFx* post_fx = EditorPostFx();
+    return config && config->replay_recorder_enabled && post_fx ? post_fx->GetRecordedFrameCount() : 0;
+}
+
+void StopReplayRecordingAfter(int game_over_frame)
+{
     render::PostFx* post_fx = EditorPostFx();
+    if (post_fx && game_over_frame >= (post_fx->GetRecorder().GetFrameRate() & ~1)) {
+        post_fx->SetRecordingPaused(true);
+    }
+}
+
+bool OpenReplayEditor()
+{
     GamePause pause = GetGamePause();
-    if (!config || !config->replay_recorder_enabled || !post_fx || post_fx->GetRecordedFrameCount() < 1 ||
-        pause.HasFlags(PAUSE_REASON::REPLAY_EDITOR)) {
+    if (GetReplayFrameFigure() < 1 || pause.HasFlags(PAUSE_REASON::REPLAY_EDITOR)) {
         return false;
     }
     gBackRaised = false;

@@ -22,6 +22,13 @@ void RaiseReplayEditorBack();
 std::string MakeReplayGifPath();
 
 // [SECTION] The game's side
+// The recorder's frame figure: the frames it holds while it is switched on in the configuration and a
+// world draws, else 0 (no replay to edit).
+int GetReplayFrameFigure();
+// The game-over screen's frame step: recording ends once the screen has shown as many frames as the
+// recorder keeps in a second (rounded down to an even number), so the clip ends just after the run did
+// and the screen's own frames never push the run out of the ring.
+void StopReplayRecordingAfter(int game_over_frame);
 // F11 (the key binding): opens the editor when the replay recorder is on and holds a frame. True when
 // it opened.
 bool OpenReplayEditor();
