@@ -6,9 +6,6 @@
 # it around the player than in the same run with debug mode left off, where the same strokes paint nothing.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-get_filename_component(tools_dir ${SCENARIO_TOOL} DIRECTORY)
-set(CHUNK_CELL_CHECKER ${tools_dir}/chunk_cell_checker)
-
 # Internal pixels (1280 × 720). The material panel's icon of water (material 7, the seventh icon: second
 # row, second column) is centred at (1095, 239); the stroke runs in the air left of and above the player,
 # who stands at about (625, 325) with the mouse there (the camera leads towards the mouse).
@@ -20,21 +17,14 @@ function(water_near_player out_var)
     scenario_player(saved)
     scenario_xml_value(x "${saved}" _Transform position.x)
     scenario_xml_value(y "${saved}" _Transform position.y)
-    file(GLOB_RECURSE chunk_files ${SCENARIO_DIR}/*.png_tovik)
-    list(GET chunk_files 0 first_chunk)
-    get_filename_component(world_dir ${first_chunk} DIRECTORY)
     string(REGEX REPLACE "\\..*" "" xi "${x}")
     string(REGEX REPLACE "\\..*" "" yi "${y}")
     math(EXPR x0 "${xi} - 220")
     math(EXPR x1 "${xi} + 220")
     math(EXPR y0 "${yi} - 130")
     math(EXPR y1 "${yi} + 130")
-    execute_process(COMMAND ${CHUNK_CELL_CHECKER} ${world_dir} water ${x0} ${y0} ${x1} ${y1}
-                    OUTPUT_VARIABLE count RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(NOT rc EQUAL 0 OR NOT count MATCHES "cells: ([0-9]+)")
-        message(FATAL_ERROR "the saved world does not read: ${err}")
-    endif()
-    set(${out_var} ${CMAKE_MATCH_1} PARENT_SCOPE)
+    scenario_saved_cells(count water ${x0} ${y0} ${x1} ${y1})
+    set(${out_var} ${count} PARENT_SCOPE)
 endfunction()
 
 # The player starts on the hills west of the yard, where nothing else stands near it.

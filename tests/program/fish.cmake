@@ -25,21 +25,13 @@ endfunction()
 
 set(files ${CMAKE_CURRENT_LIST_DIR}/data/fish_hills.lua data/scripts/biomes/hills.lua
     ${CMAKE_CURRENT_LIST_DIR}/data/pool_fish_spawner.xml data/entities/scenario/pool_fish_spawner.xml
-    ${CMAKE_CURRENT_LIST_DIR}/data/pool_fish_spawner.lua data/scripts/scenario/pool_fish_spawner.lua
-    ${CMAKE_CURRENT_LIST_DIR}/data/fish_pool.png data/biome_impl/pixel_scenes/fish_pool.png)
+    ${CMAKE_CURRENT_LIST_DIR}/data/pool_fish_spawner.lua data/scripts/scenario/pool_fish_spawner.lua)
 reporting_minnow("dry minnow" dry_minnow files)
 reporting_minnow("pool minnow" pool_minnow files)
 
 # The pool, in the sky of the start's chunk so that nothing else stands in it.
-file(READ ${DATA_DIR}/biome/_pixel_scenes.xml scenes)
-string(REPLACE "  </mBufferedPixelScenes>"
-    "    <PixelScene pos_x=\"150\" pos_y=\"-430\" material_filename=\"data/biome_impl/pixel_scenes/fish_pool.png\" skip_biome_checks=\"1\" clean_area_before=\"1\" />\n  </mBufferedPixelScenes>"
-    scenes "${scenes}")
-if(NOT scenes MATCHES "fish_pool.png")
-    message(FATAL_ERROR "the pixel scene list has no end to add the pool to")
-endif()
-file(WRITE ${WORK_DIR}/copies/fish_pixel_scenes.xml "${scenes}")
-list(APPEND files ${WORK_DIR}/copies/fish_pixel_scenes.xml data/biome/_pixel_scenes.xml)
+scenario_pixel_scene_files(pool_scenes fish_pixel_scenes.xml 150 -430 ${CMAKE_CURRENT_LIST_DIR}/data/fish_pool.png)
+list(APPEND files ${pool_scenes})
 
 scenario_run(pool SEED 4242 FRAMES 1200 ARGS -single_threaded_loading FILES ${files})
 scenario_expect_log("dry minnow placed" "pool minnow placed" "dry minnow death $damage_drowning")

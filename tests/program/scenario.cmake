@@ -84,13 +84,40 @@ function(scenario_lava_pool_files out_var)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "could not draw the lava pool")
     endif()
+    scenario_pixel_scene_files(scenes lava_scenes.xml 190 -124 ${lava_png})
+    set(${out_var} ${scenes} PARENT_SCOPE)
+endfunction()
+
+# The FILES pairs of one more pixel scene, the image at (x, y), laid over the shipped pixel scenes: it
+# clears the area before and skips the biome checks. The list is written to <list_name> in WORK_DIR.
+function(scenario_pixel_scene_files out_var list_name x y image)
+    get_filename_component(image_name ${image} NAME)
     file(READ ${DATA_DIR}/biome/_pixel_scenes.xml scenes)
     string(REPLACE "</mBufferedPixelScenes>"
-        "<PixelScene pos_x=\"190\" pos_y=\"-124\" material_filename=\"data/biome_impl/pixel_scenes/scenario_lava.png\" clean_area_before=\"1\" skip_biome_checks=\"1\" />\n  </mBufferedPixelScenes>"
+        "<PixelScene pos_x=\"${x}\" pos_y=\"${y}\" material_filename=\"data/biome_impl/pixel_scenes/${image_name}\" clean_area_before=\"1\" skip_biome_checks=\"1\" />\n  </mBufferedPixelScenes>"
         scenes "${scenes}")
-    file(WRITE ${WORK_DIR}/lava_scenes.xml "${scenes}")
-    set(${out_var} ${WORK_DIR}/lava_scenes.xml data/biome/_pixel_scenes.xml
-        ${lava_png} data/biome_impl/pixel_scenes/scenario_lava.png PARENT_SCOPE)
+    if(NOT scenes MATCHES "${image_name}")
+        message(FATAL_ERROR "the pixel scene list has no end to add ${image_name} to")
+    endif()
+    file(MAKE_DIRECTORY ${WORK_DIR})
+    file(WRITE ${WORK_DIR}/${list_name} "${scenes}")
+    set(${out_var} ${WORK_DIR}/${list_name} data/biome/_pixel_scenes.xml
+        ${image} data/biome_impl/pixel_scenes/${image_name} PARENT_SCOPE)
+endfunction()
+
+# The cells of a material with x0 <= x < x1 and y0 <= y < y1 in the world the last run saved, read from
+# its chunk files by tests/program/chunk_cell_checker.cpp.
+function(scenario_saved_cells out_var material x0 y0 x1 y1)
+    get_filename_component(tools_dir ${SCENARIO_TOOL} DIRECTORY)
+    file(GLOB_RECURSE chunk_files ${SCENARIO_DIR}/*.png_tovik)
+    list(GET chunk_files 0 first_chunk)
+    get_filename_component(world_dir ${first_chunk} DIRECTORY)
+    execute_process(COMMAND ${tools_dir}/chunk_cell_checker ${world_dir} ${material} ${x0} ${y0} ${x1} ${y1}
+                    OUTPUT_VARIABLE count RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT rc EQUAL 0 OR NOT count MATCHES "cells: ([0-9]+)")
+        message(FATAL_ERROR "the saved world does not read: ${err}")
+    endif()
+    set(${out_var} ${CMAKE_MATCH_1} PARENT_SCOPE)
 endfunction()
 
 # Fails unless every text is in the last run's log.
