@@ -14,10 +14,14 @@
 
 template <typename T> struct LensValue
 {
-    // The modified value while the last modification is at most one frame old, else value.
+    // The modified value while the last modification is at most one frame old, else value. A value
+    // never modified (frame -1) reads value, also in the game's frame 0.
     T Get(int now) const
     {
-        return static_cast<std::int64_t>(now) - mModificationFrame <= 1 ? mModifiedValue : value;
+        return mModificationFrame != kNeverModified &&
+                       static_cast<std::int64_t>(now) - mModificationFrame <= 1
+                   ? mModifiedValue
+                   : value;
     }
 
     void Add(T x, int now)
@@ -50,9 +54,11 @@ template <typename T> struct LensValue
         mModifiedValue = x;
     }
 
+    static constexpr int kNeverModified = -1;
+
     T value{};
     T mModifiedValue{};
-    int mModificationFrame = -1;
+    int mModificationFrame = kNeverModified;
 };
 
 template <kuvo::IsNamedValueType T> struct kuvo::ValueTypeInfo<LensValue<T>>

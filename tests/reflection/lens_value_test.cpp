@@ -37,12 +37,18 @@ TEST(LensValue, NewFrameStartsFromTheOwnersValue)
     EXPECT_FLOAT_EQ(gore.Get(11), 5.0f);
 }
 
-TEST(LensValue, FreshValueShowsTheModifiedZeroInFrameZero)
+// Frame -1 means no modification: a fresh value reads the owner's value in every frame, 0 included (it
+// read the modified value's 0 there, so every herd id was herd 0 in the game's first frame).
+TEST(LensValue, AFreshValueReadsTheOwnersValueFromFrameZero)
 {
     LensValue<int> fresh;
     fresh.value = 8;
-    EXPECT_EQ(fresh.Get(0), 0);
+    EXPECT_EQ(fresh.Get(0), 8);
     EXPECT_EQ(fresh.Get(1), 8);
+    fresh.Set(5, 0);
+    EXPECT_EQ(fresh.Get(0), 5);
+    EXPECT_EQ(fresh.Get(1), 5);
+    EXPECT_EQ(fresh.Get(2), 8);
 }
 
 } // namespace
