@@ -3,7 +3,7 @@
 //   grazer:       a small long-eared grass eater, 16 x 12 a frame;
 //   cave_brute:   a hunched, club-armed cave dweller, 14 x 20;
 //   spear_hunter: a lean cave dweller with a spear, 14 x 20;
-//   wand_hunter:  a robed cave dweller who fires the wand it carries, 14 x 20.
+//   wand_hunter:  a crimson-robed cave dweller who fires the wand it carries, 14 x 20.
 // The simpler creatures have a few rows each, the frames of one row played in a loop:
 //   minnow:       a small brown fish, 8 x 5 (stand: its tail beating);
 //   shoal_fish:   a silver fish with a dark stripe, 10 x 5 (stand);
@@ -281,11 +281,11 @@ void DrawHunter(Canvas& c, const Pose& p)
     }
 }
 
-// The wand hunter: a cave dweller in a violet robe with grey hair and a pale sash; what it fires is the
+// The wand hunter: a cave dweller in a crimson robe with grey hair and a pale sash; what it fires is the
 // wand it carries, drawn in its hand by the item itself.
 void DrawWandHunter(Canvas& c, const Pose& p)
 {
-    DrawFolk(c, p, Rgba(168, 150, 128), Rgba(78, 64, 120), Rgba(196, 196, 186), false);
+    DrawFolk(c, p, Rgba(168, 150, 128), Rgba(128, 40, 44), Rgba(196, 196, 186), false);
     const int hip = c.fh - 7 + p.lower;
     c.Box(4, hip - 2, 8, hip - 2, Rgba(214, 206, 180));
 }
@@ -608,11 +608,12 @@ bool WriteSentryGun(const std::string& root)
     });
 }
 
-// The laser sight's beam: one row of red, stretched to the beam's length.
+// The laser sight's beam: one row of hot red, towards magenta so that it stands out against a sunset
+// sky too, stretched to the beam's length.
 bool WriteLaserSight(const std::string& root)
 {
     return WritePixelPng(root + "/entities/animals/laser_sight.png", 8, 1,
-                         [](int, int) -> uint32_t { return Rgba(255, 40, 30); });
+                         [](int, int) -> uint32_t { return Rgba(255, 24, 72); });
 }
 
 } // namespace
