@@ -344,6 +344,77 @@ TEST_F(AnimalAITest, TheMultiAttackNumberCountsOnlyEnabledAttacksInTheChoiceAndI
     EXPECT_EQ(NthEnabledAttackComponent(mEntities.get(), animal, 1), nullptr);
 }
 
+TEST_F(AnimalAITest, TheGunTurnsAtItsPaceWhileTheLaserPaintsThePreyAndFiresOncePointing)
+{
+    ZEF::Entity* animal = Creature(Vec2f(100.0f, 100.0f), "ai_hunters", 20.0f, true);
+    AnimalAIComponent* ai = Animal(animal, "ai_hunters", 20.0f, true);
+    // Without a hit box the prey is aimed at its position, and the muzzle sits at the animal's.
+    ZEF::Entity* prey = Creature(Vec2f(160.0f, 40.0f), "ai_quarry", 10.0f, false);
+    ai->mGreatestPrey = EntityRegistry::AddEntity(prey);
+    ai->attack_ranged_entity_file = "";
+    ai->attack_ranged_frames_between = 12;
+    ai->attack_ranged_use_laser_sight = true;
+    ai->attack_ranged_aim_rotation_enabled = true;
+    ai->attack_ranged_aim_rotation_speed = 0.2f;
+    ai->attack_ranged_aim_rotation_shooting_ok_angle_deg = 10.0f;
+    as::Sprite beam;
+    beam.texture_size = {8.0f, 1.0f};
+    as::Sprite barrel;
+    auto* laser = new SpriteComponent();
+    laser->AddTag("laser_sight");
+    laser->visible = false;
+    laser->mSprite = &beam;
+    mEntities->AddComponent(animal, laser, true);
+    auto* gun = new SpriteComponent();
+    gun->AddTag("gun");
+    gun->mSprite = &barrel;
+    mEntities->AddComponent(animal, gun, true);
+    int32_t whines = 0;
+    AnimalAIHooks hooks;
+    hooks.play_tagged_loop = [&whines](ZEF::Entity*, const std::string& tag, float intensity) {
+        whines += tag == "turret_rotate_sound" && intensity == 1.0f ? 1 : 0;
+    };
+    SetAnimalAIHooks(hooks);
+
+    const float goal = std::atan2(-60.0f, 60.0f);
+    std::vector<int32_t> shots;
+    for (int32_t i = 0; i < 40; ++i) {
+        const float before = ai->mRangedAttackCurrentAimAngle;
+        const int32_t next_before = ai->mRangedAttackNextFrame;
+        const int32_t whines_before = whines;
+        mAI->UpdateAttackingRanged(animal, ai);
+        const float after = ai->mRangedAttackCurrentAimAngle;
+        EXPECT_LE(std::fabs(after - before), 0.2f + 1e-5f) << "frame " << mFrame;
+        EXPECT_NEAR(AngleDifference(barrel.GetRotation(), after), 0.0f, 1e-4f);
+        EXPECT_FLOAT_EQ(gun->special_scale_y, std::cos(after) > 0.0f ? 1.0f : -1.0f);
+        const float left = std::fabs(AngleDifference(before, goal));
+        if (ai->mRangedAttackNextFrame != next_before) {
+            shots.push_back(i);
+            EXPECT_LT(left, 5.0f * 0.017453292f);
+            EXPECT_FALSE(laser->visible) << "the beam goes out with the shot";
+        } else if (mFrame >= next_before) {
+            EXPECT_GE(left, 5.0f * 0.017453292f) << "pointing, yet no shot at frame " << mFrame;
+            EXPECT_EQ(whines, whines_before + 1) << "no whine while turning at frame " << mFrame;
+            // The beam: from 5 pixels out of the muzzle to the prey, its end swaying with the game time.
+            ASSERT_TRUE(laser->visible);
+            const Vec2f start = Vec2f(100.0f, 100.0f) + Vec2f(60.0f, -60.0f) * (5.0f / std::sqrt(7200.0f));
+            const Vec2f end(160.0f, 40.0f + 5.0f * std::sin(5.0f * static_cast<float>(mFrame) / 60.0f));
+            EXPECT_NEAR(beam.GetX(), (start.x + end.x) * 0.5f, 1e-3f);
+            EXPECT_NEAR(beam.GetY(), (start.y + end.y) * 0.5f, 1e-3f);
+            const Vec2f span = end - start;
+            EXPECT_NEAR(beam.GetScaleX(), std::sqrt(span.x * span.x + span.y * span.y) / 8.0f, 1e-3f);
+            EXPECT_NEAR(beam.GetRotation(), std::atan2(span.y, span.x), 1e-4f);
+        }
+        ++mFrame;
+    }
+    SetAnimalAIHooks(AnimalAIHooks());
+    // It turned for a few frames before the first shot, and then shot at its pace.
+    ASSERT_GE(shots.size(), 1u);
+    EXPECT_GT(shots.front(), 1);
+    EXPECT_GE(shots.size(), 2u);
+    EXPECT_GT(whines, 0);
+}
+
 TEST(AnimalAim, AnglesWrapAtOnceWhateverTheirSize)
 {
     const float two_pi = 6.2831855f;

@@ -2,7 +2,8 @@
 // facing right, feet on the frame's bottom row) and the sprite file that names the rows:
 //   grazer:       a small long-eared grass eater, 16 x 12 a frame;
 //   cave_brute:   a hunched, club-armed cave dweller, 14 x 20;
-//   spear_hunter: a lean cave dweller with a spear, 14 x 20.
+//   spear_hunter: a lean cave dweller with a spear, 14 x 20;
+//   wand_hunter:  a crimson-robed cave dweller who fires the wand it carries, 14 x 20.
 // The simpler creatures have a few rows each, the frames of one row played in a loop:
 //   minnow:       a small brown fish, 8 x 5 (stand: its tail beating);
 //   shoal_fish:   a silver fish with a dark stripe, 10 x 5 (stand);
@@ -11,6 +12,8 @@
 //   dusk_moth:    a grey-violet moth, 7 x 6 (stand: its wings beating);
 //   sheep_fly, sheep_bat: the two woolly forms of a polymorph, 14 x 12, one with feathered wings, one
 //                 with a bat's dark skin wings (the full rows, the wings beating with the stride);
+//   sentry:       a stone block with a glowing slit eye, 12 x 12 (stand: the eye glowing), beside its
+//                 turning gun (sentry_gun.png, 11 x 5) and its laser sight's beam (laser_sight.png, 8 x 1);
 // and the wisp's body picture (wisp.png, 9 x 13, the cells of a physics body, no sheet).
 // The full rows: stand, walk, run, attack, jump_prepare (sends "jump_start" on its last frame), jump_up,
 // jump_fall, land, alert, eat, lower_head, raise_head, pee, poop, and attack_ranged for the hunter. It
@@ -278,6 +281,15 @@ void DrawHunter(Canvas& c, const Pose& p)
     }
 }
 
+// The wand hunter: a cave dweller in a crimson robe with grey hair and a pale sash; what it fires is the
+// wand it carries, drawn in its hand by the item itself.
+void DrawWandHunter(Canvas& c, const Pose& p)
+{
+    DrawFolk(c, p, Rgba(168, 150, 128), Rgba(128, 40, 44), Rgba(196, 196, 186), false);
+    const int hip = c.fh - 7 + p.lower;
+    c.Box(4, hip - 2, 8, hip - 2, Rgba(214, 206, 180));
+}
+
 // [SECTION] The simpler creatures: Pose.stride is the frame's phase (0 .. frames - 1).
 
 Pose Phase(int i, int)
@@ -301,6 +313,23 @@ const Animation kPlodderRows[] = {
     {"land", 1, 0.10f, false, "stand", Phase},
 };
 const Animation kMothRows[] = {{"stand", 3, 0.06f, true, nullptr, Phase}};
+const Animation kSentryRows[] = {{"stand", 4, 0.25f, true, nullptr, Phase}};
+
+// The sentry: a squat block of dressed stone on a wider foot, banded with bronze, with a slit eye that
+// glows brighter and dimmer; its gun is a sprite of its own that turns on the block's top.
+void DrawSentry(Canvas& c, const Pose& p)
+{
+    const uint32_t stone = Rgba(128, 122, 112);
+    const uint32_t shade = Rgba(92, 88, 82);
+    const uint32_t bronze = Rgba(150, 110, 56);
+    const int glow = p.stride % 2 == 0 ? 255 : (p.stride == 1 ? 200 : 160);
+    c.Box(0, c.fh - 2, c.fw - 1, c.fh - 1, shade);
+    c.Box(2, 2, c.fw - 3, c.fh - 3, stone);
+    c.Box(2, 2, c.fw - 3, 2, shade);
+    c.Box(2, c.fh - 4, c.fw - 3, c.fh - 4, bronze);
+    c.Box(4, 5, c.fw - 5, 5, Rgba(glow, 48, 32));
+    c.Box(5, 0, c.fw - 6, 1, bronze);
+}
 
 // A fish facing right: body, a tail that beats with the phase, an eye.
 void DrawFish(Canvas& c, int phase, uint32_t body, uint32_t back, uint32_t stripe, bool striped)
@@ -428,6 +457,8 @@ const Creature kCreatures[] = {
     {"dusk_moth", "data/entities/animals/dusk_moth", 7, 6, false, DrawMoth, kMothRows, 1},
     {"sheep_fly", "data/entities/animals/sheep_fly", 14, 12, false, DrawFlyingSheep},
     {"sheep_bat", "data/entities/animals/sheep_bat", 14, 12, false, DrawBatSheep},
+    {"wand_hunter", "data/entities/animals/wand_hunter", 14, 20, false, DrawWandHunter},
+    {"sentry", "data/entities/animals/sentry", 12, 12, false, DrawSentry, kSentryRows, 1},
 };
 
 // The creature's first standing frame scaled down (nearest pixel) to fit 16 x 16, centred, feet down.
@@ -559,6 +590,32 @@ bool WriteWisp(const std::string& root)
     });
 }
 
+// The sentry's gun, pointing right from its pivot (two pixels in, mid-height): a bronze housing and a
+// dark barrel with a pale muzzle ring.
+bool WriteSentryGun(const std::string& root)
+{
+    return WritePixelPng(root + "/entities/animals/sentry_gun.png", 11, 5, [](int x, int y) -> uint32_t {
+        if (x <= 4 && y >= 0 && y <= 4) {
+            return (x == 0 || y == 0 || y == 4) ? Rgba(110, 80, 40) : Rgba(150, 110, 56);
+        }
+        if (y >= 1 && y <= 3 && x <= 9) {
+            return y == 2 ? Rgba(40, 40, 46) : Rgba(70, 70, 78);
+        }
+        if (x == 10 && y >= 1 && y <= 3) {
+            return Rgba(190, 184, 170);
+        }
+        return 0u;
+    });
+}
+
+// The laser sight's beam: one row of hot red, towards magenta so that it stands out against a sunset
+// sky too, stretched to the beam's length.
+bool WriteLaserSight(const std::string& root)
+{
+    return WritePixelPng(root + "/entities/animals/laser_sight.png", 8, 1,
+                         [](int, int) -> uint32_t { return Rgba(255, 24, 72); });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -573,5 +630,5 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    return WriteSpear(root) && WriteWisp(root) ? 0 : 1;
+    return WriteSpear(root) && WriteWisp(root) && WriteSentryGun(root) && WriteLaserSight(root) ? 0 : 1;
 }

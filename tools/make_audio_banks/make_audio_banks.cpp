@@ -1,7 +1,7 @@
 // Writes data/audio/Desktop/: the master bank with the bus tree, the banks the game plays from (ui,
 // event_cues, items, materials, fx, ambience, explosion, player, misc with the game effects' sounds,
-// music and music01 to music10) and their sounds, all synthesised here from tones and filtered noise,
-// 16-bit mono at 48 kHz (music at 12 kHz).
+// animals, music and music01 to music10) and their sounds, all synthesised here from tones and filtered
+// noise, 16-bit mono at 48 kHz (music at 12 kHz).
 // Deterministic: the same program writes the same bytes.
 
 #include "audio/wav_file.h"
@@ -218,6 +218,42 @@ Shape Glitter()
             sum += std::exp(-phase * 9.0f) * std::sin(2.0f * kPi * kTones[i] * t);
         }
         return 0.18f * sum * std::fmin(1.0f, std::fmin(t, 1.0f - t) * 50.0f);
+    };
+}
+
+// A throaty call: a buzzing tone that slides from `from` to `to` Hz under a breath of noise, swelling in
+// and dying out.
+Shape Grunt(float from, float to, float seconds)
+{
+    auto state = std::make_shared<float>(0.0f);
+    return [=](float t, Noise& noise) {
+        *state = *state * 0.8f + noise.Next() * 0.2f;
+        const float f = from + (to - from) * t / seconds;
+        const float phase = std::fmod(f * t, 1.0f);
+        const float buzz = 2.0f * phase - 1.0f;
+        const float envelope = std::fmin(1.0f, t * 40.0f) * std::fmax(0.0f, 1.0f - t / seconds);
+        return envelope * (0.35f * buzz + 0.25f * std::sin(2.0f * kPi * f * t) + 0.2f * *state);
+    };
+}
+
+// A rush of air: noise that brightens and fades, as of a body flung past.
+Shape Whoosh(float seconds)
+{
+    auto state = std::make_shared<float>(0.0f);
+    return [=](float t, Noise& noise) {
+        const float smooth = 0.95f - 0.5f * std::sin(kPi * t / seconds);
+        *state = *state * smooth + noise.Next() * (1.0f - smooth);
+        const float envelope = std::sin(kPi * std::fmin(t / seconds, 1.0f));
+        return 0.9f * envelope * *state / std::sqrt(1.0f - smooth);
+    };
+}
+
+// A geared whine for a turning weapon: two close tones beating, a loop of whole periods (1 s).
+Shape Whine()
+{
+    return [](float t, Noise&) {
+        const float edge = std::fmin(1.0f, std::fmin(t, 1.0f - t) * 50.0f);
+        return edge * (0.15f * std::sin(2.0f * kPi * 330.0f * t) + 0.12f * std::sin(2.0f * kPi * 336.0f * t));
     };
 }
 
@@ -575,6 +611,35 @@ bool WriteMusic(const std::filesystem::path& folder)
                   "  spatial 0\n  tempo 90 4\n"));
 }
 
+// The creatures' own sounds, "animals/<creature>/<event>": a cave dweller's call when it first sees the
+// player, the rush of its leap at its prey, and the sentry's whine while its gun turns.
+bool WriteAnimals(const std::filesystem::path& folder)
+{
+    struct Cue
+    {
+        const char* event;
+        float seconds;
+        Shape shape;
+        const char* extra;
+    };
+    const Cue cues[] = {{"cave_brute/notice_player", 0.45f, Grunt(150.0f, 95.0f, 0.45f), ""},
+                        {"cave_brute/attack_dash", 0.35f, Whoosh(0.35f), ""},
+                        {"spear_hunter/notice_player", 0.35f, Grunt(260.0f, 180.0f, 0.35f), ""},
+                        {"wand_hunter/notice_player", 0.35f, Grunt(220.0f, 300.0f, 0.35f), ""},
+                        {"sentry/notice_player", 0.3f, Sweep(900.0f, 1400.0f, 0.3f), ""},
+                        {"sentry/turret_rotate", 1.0f, Whine(), kLoopItems}};
+    std::string body;
+    for (const Cue& cue : cues) {
+        const std::string sound = std::string("animals/") + cue.event + ".wav";
+        // Calls and whooshes need no more than half the rate.
+        if (!WriteSound(folder / sound, cue.seconds, cue.shape, kRate / 2)) {
+            return false;
+        }
+        body += Event(std::string("animals/") + cue.event, sound, "bus:/game_sfx", cue.extra);
+    }
+    return WriteBank(folder / "animals.bank", body);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -587,6 +652,6 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(folder);
     const bool ok = WriteMaster(folder) && WriteUi(folder) && WriteEventCues(folder) && WriteItems(folder) &&
                     WriteMaterials(folder) && WriteFxAndAmbience(folder) && WriteExplosions(folder) &&
-                    WritePlayer(folder) && WriteMisc(folder) && WriteMusic(folder);
+                    WritePlayer(folder) && WriteMisc(folder) && WriteMusic(folder) && WriteAnimals(folder);
     return ok ? 0 : 1;
 }

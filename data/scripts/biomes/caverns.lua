@@ -54,7 +54,7 @@ function init(x, y, w, h)
 	end
 end
 
--- A spawn pixel of the caves' tiles: now and then a cave brute or a spear hunter on the ground below
+-- A spawn pixel of the caves' tiles: now and then a cave brute or a hunter on the ground below
 -- it, a wall crawler clinging to the ceiling above it, or a loose slab in the ceiling. The choice
 -- is seeded from the pixel, so the same world has the same cave folk.
 function spawn_small_enemies(x, y)
@@ -71,7 +71,12 @@ function spawn_small_enemies(x, y)
 	if roll <= 1 then
 		file = "data/entities/animals/cave_brute.xml"
 	elseif roll == 2 then
-		file = "data/entities/animals/spear_hunter.xml"
+		-- One hunter in three carries a bolt wand in place of its spears.
+		if Random( 0, 2 ) == 0 then
+			file = "data/entities/animals/wand_hunter.xml"
+		else
+			file = "data/entities/animals/spear_hunter.xml"
+		end
 	end
 	if file == nil then
 		-- Where no cave folk wait, now and then the ceiling over the passage is loose.

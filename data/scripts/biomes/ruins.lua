@@ -78,6 +78,18 @@ local function spawn_walkers( x, y, w, h )
 	spawn_limbed( x, y, w, h, "data/entities/animals/limb_colossus.xml", 1, 24, 40, 90 )
 end
 
+-- A stone sentry guards one ruins chunk in three, on the first floor found from a seed of its own.
+local function spawn_sentry( x, y, w, h )
+	SetRandomSeed( x + 7, y + 3 )
+	if Random( 0, 2 ) ~= 0 then
+		return
+	end
+	local gx, gy = find_floor( x, y, w, h )
+	if gx ~= nil then
+		EntityLoad( "data/entities/animals/sentry.xml", gx, gy )
+	end
+end
+
 -- Spear hunters keep the ruins: each chunk tries a few places seeded from its corner and puts a hunter
 -- on the floor below the first that is open air with ground within 80 pixels.
 -- The relic lies in the ruins' chunk east of the caverns, on the first floor found in a few rounds of
@@ -101,6 +113,7 @@ function init(x, y, w, h)
 	spawn_dwellers( x, y, w, h )
 	spawn_walkers( x, y, w, h )
 	spawn_stash( x, y, w, h )
+	spawn_sentry( x, y, w, h )
 	SetRandomSeed( x, y )
 	if Random( 0, 1 ) == 0 then
 		return

@@ -107,11 +107,6 @@ bool GridLineStops(const Vec2f& from, const Vec2f& to, Vec2f& stop)
 
 } // namespace
 
-bool AnimalAISystem::TryUseItems(ZEF::Entity* /*entity*/, AnimalAIComponent* /*c*/)
-{
-    return false;
-}
-
 void AnimalAISystem::UpdateJobDefault(ZEF::Entity* entity, AnimalAIComponent* c)
 {
     SetAutoTurnAround(entity, false);

@@ -13,8 +13,12 @@
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/game_effect_queries.h"
+#include "gameplay_utils/physics_context.h"
+#include "grid/world/grid_world.h"
+#include "physics/cell_raytracer.h"
 #include "utils/random/random.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,6 +29,12 @@ constexpr float kTwoPi = 6.28318530718f;
 constexpr float kPi = 3.14159265359f;
 // A drunk animal's aim turns by up to this many radians either way.
 constexpr float kDrunkScatter = 0.25132742f;
+// The beam leaves the muzzle a little ahead of it, flickers, and its end sways up and down (radians a
+// second of game time) unless the shooter is a fixed turret.
+constexpr float kLaserStartGap = 5.0f;
+constexpr float kLaserWobble = 5.0f;
+constexpr float kLaserWobbleSpeed = 5.0f;
+constexpr float kLaserFlickerSpeed = 6.0f;
 
 void AttackFromAnimal(const AnimalAIComponent& c, AIAttackComponent& a)
 {
@@ -54,6 +64,23 @@ Vec2f RotateAbout(const Vec2f& origin, const Vec2f& point, float angle)
     const float sn = std::sin(angle);
     const Vec2f d = point - origin;
     return origin + Vec2f(d.x * cs - d.y * sn, d.x * sn + d.y * cs);
+}
+
+Vec2f UnitOrZero(const Vec2f& v)
+{
+    const float length = std::sqrt(v.x * v.x + v.y * v.y);
+    return length > 0.0f ? Vec2f(v.x / length, v.y / length) : Vec2f(0.0f, 0.0f);
+}
+
+// Where the line first meets a solid cell; false when it meets none (or there is no world).
+bool CellRayHits(const Vec2f& from, const Vec2f& to, Vec2f& hit)
+{
+    grid::GridWorld* world = GetPhysicsContext().grid_world;
+    if (!world) {
+        return false;
+    }
+    CellRaytracer tracer(world->GetChunkMap());
+    return tracer.Raytrace(from, to, hit, true, -1);
 }
 
 void HideLaserSight(ZEF::EntityManager* entities, ZEF::Entity* entity)
@@ -167,8 +194,8 @@ void AnimalAISystem::DoRangedAttack(ZEF::Entity* entity, AnimalAIComponent* c, A
     const float oy = xf.scale.y * a.attack_ranged_offset_y;
     Vec2f muzzle(at.x + std::cos(r) * ox - std::sin(r) * oy, at.y + std::sin(r) * ox + std::cos(r) * oy);
     const float side = target.x - muzzle.x > 0.0f ? 1.0f : -1.0f;
-    const float aim = a.mRangedAttackCurrentAimAngle;
     if (a.attack_ranged_aim_rotation_enabled) {
+        const float aim = a.mRangedAttackCurrentAimAngle;
         const float oy_side = a.attack_ranged_offset_y * side;
         muzzle = Vec2f(at.x + a.attack_ranged_root_offset_x * xf.scale.x +
                            std::cos(aim) * a.attack_ranged_offset_x - std::sin(aim) * oy_side,
@@ -192,14 +219,10 @@ void AnimalAISystem::DoRangedAttack(ZEF::Entity* entity, AnimalAIComponent* c, A
     }
     c->mLastFrameAttackWasDone = frame;
     PlayAnimation(entity, a.animation_name, 3);
-    const Vec2f d = target - muzzle;
-    bool ready = true;
-    if (a.attack_ranged_aim_rotation_enabled) {
-        const float diff = AngleDifference(WrapAngle(aim), WrapAngle(std::atan2(d.y, d.x)));
-        const float turn = std::min(std::fabs(diff), 1.0f) * (diff < 0.0f ? -1.0f : 1.0f);
-        a.mRangedAttackCurrentAimAngle = aim + a.attack_ranged_aim_rotation_speed * turn;
-        ready = kPi / (360.0f / a.attack_ranged_aim_rotation_shooting_ok_angle_deg) > std::fabs(diff);
+    if (a.attack_ranged_use_laser_sight) {
+        DrawLaserSight(entity, muzzle, target, !c->is_static_turret);
     }
+    const bool ready = !a.attack_ranged_aim_rotation_enabled || TurnGun(entity, a, target - muzzle);
     if (!ready || !IsOnActionFrame(mEntityManager, entity, a)) {
         return;
     }
@@ -239,4 +262,52 @@ void AnimalAISystem::DoRangedAttack(ZEF::Entity* entity, AnimalAIComponent* c, A
         gun->rect_animation = a.animation_name;
         gun->next_rect_animation = "stand";
     }
+}
+
+void AnimalAISystem::DrawLaserSight(ZEF::Entity* entity, const Vec2f& muzzle, const Vec2f& target, bool wobble)
+{
+    auto* laser = mEntityManager->GetFirstComponentWithTag<SpriteComponent>(entity, "laser_sight");
+    as::Sprite* sprite = laser ? laser->mSprite : nullptr;
+    if (!sprite || !(sprite->texture_size.x > 0.0f)) {
+        return;
+    }
+    const float t = GetPhysicsContext().GetGameSeconds();
+    const Vec2f start = muzzle + UnitOrZero(target - muzzle) * kLaserStartGap;
+    Vec2f end = target;
+    if (wobble) {
+        end.y += kLaserWobble * std::sin(kLaserWobbleSpeed * t);
+    }
+    Vec2f hit;
+    if (CellRayHits(start, end, hit)) {
+        end = hit;
+    }
+    const Vec2f span = end - start;
+    laser->visible = true;
+    laser->alpha = RandomFloat(0.0f, 0.5f) + (std::sin(kLaserFlickerSpeed * t) + 1.0f) * 0.25f;
+    sprite->visible = true;
+    sprite->SetAlpha(std::clamp(laser->alpha, 0.0f, 1.0f));
+    sprite->SetPosition((start.x + end.x) * 0.5f, (start.y + end.y) * 0.5f);
+    sprite->SetScale(std::sqrt(span.x * span.x + span.y * span.y) / sprite->texture_size.x, 1.0f);
+    sprite->SetRotation(std::atan2(span.y, span.x));
+}
+
+bool AnimalAISystem::TurnGun(ZEF::Entity* entity, AIAttackComponent& a, const Vec2f& to_target)
+{
+    const float aim = a.mRangedAttackCurrentAimAngle;
+    const float diff = AngleDifference(WrapAngle(aim), WrapAngle(std::atan2(to_target.y, to_target.x)));
+    const float turn = std::min(std::fabs(diff), 1.0f) * (diff < 0.0f ? -1.0f : 1.0f);
+    const float turned = aim + a.attack_ranged_aim_rotation_speed * turn;
+    a.mRangedAttackCurrentAimAngle = turned;
+    if (auto* gun = mEntityManager->GetFirstComponentWithTag<SpriteComponent>(entity, "gun")) {
+        if (gun->mSprite) {
+            gun->mSprite->SetRotation(turned);
+        }
+        gun->special_scale_y = std::cos(turned) > 0.0f ? 1.0f : -1.0f;
+    }
+    // Ready within half the allowed angle, measured before this frame's turn.
+    const bool ready = kPi / (360.0f / a.attack_ranged_aim_rotation_shooting_ok_angle_deg) > std::fabs(diff);
+    if (!ready) {
+        PlayTaggedLoop(entity, "turret_rotate_sound", 1.0f);
+    }
+    return ready;
 }

@@ -451,6 +451,13 @@ void AnimalAISystem::PlaySound(ZEF::Entity* entity, const std::string& event)
     }
 }
 
+void AnimalAISystem::PlayTaggedLoop(ZEF::Entity* entity, const std::string& tag, float intensity)
+{
+    if (AnimalHooks().play_tagged_loop) {
+        AnimalHooks().play_tagged_loop(entity, tag, intensity);
+    }
+}
+
 void AnimalAISystem::ResetMovementArea(ZEF::Entity* entity, AnimalAIComponent* c)
 {
     ResetAnimalAIMovementArea(entity, *c, Frame());

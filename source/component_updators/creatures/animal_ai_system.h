@@ -84,6 +84,8 @@ struct AnimalAIHooks
 {
     SpriteAnimatorSystem* animator = nullptr;
     std::function<void(ZEF::Entity* entity, const std::string& event)> play_entity_sound;
+    // Keeps the entity's audio loop of that tag playing at the intensity this frame.
+    std::function<void(ZEF::Entity* entity, const std::string& tag, float intensity)> play_tagged_loop;
 };
 void SetAnimalAIHooks(AnimalAIHooks hooks);
 
@@ -134,6 +136,7 @@ public:
     int32_t PlayAnimation(ZEF::Entity* entity, const std::string& name, int32_t priority);
     void StopAnimation(ZEF::Entity* entity, const std::string& name);
     void PlaySound(ZEF::Entity* entity, const std::string& event);
+    void PlayTaggedLoop(ZEF::Entity* entity, const std::string& tag, float intensity);
     void ResetMovementArea(ZEF::Entity* entity, AnimalAIComponent* c);
     int32_t Frame() const;
 
@@ -175,6 +178,13 @@ public:
     void UpdateAttackingRangedMulti(ZEF::Entity* entity, AnimalAIComponent* c);
     void AttackingRangedTransition(ZEF::Entity* entity, AnimalAIComponent* c, AnimalAIStateExitKind kind);
     void DoRangedAttack(ZEF::Entity* entity, AnimalAIComponent* c, AIAttackComponent& attack);
+    // Shows the "laser_sight" sprite as a flickering beam from just ahead of the muzzle to the target or
+    // the first solid cell before it; with wobble its end sways up and down.
+    void DrawLaserSight(ZEF::Entity* entity, const kuvo::math::CVector2<float>& muzzle,
+                        const kuvo::math::CVector2<float>& target, bool wobble);
+    // Turns the attack's aim angle (and the "gun" sprite) towards the target at the attack's speed;
+    // whether it already pointed close enough to fire.
+    bool TurnGun(ZEF::Entity* entity, AIAttackComponent& attack, const kuvo::math::CVector2<float>& to_target);
 
     // [SECTION] Paths and movement states (animal_ai_paths.cpp)
     void FollowPath(ZEF::Entity* entity, AnimalAIComponent* c, int32_t direction);
@@ -192,7 +202,10 @@ public:
     void UpdateJobHelpOtherEntity(ZEF::Entity* entity, AnimalAIComponent* c);
     void TryStartAttack(ZEF::Entity* entity, AnimalAIComponent* c, bool follow, bool allow_ranged,
                         bool allow_melee, bool allow_dash);
-    // Using carried items waits for the item system: nothing is used, false.
+
+    // [SECTION] Carried items (animal_ai_items.cpp)
+    // Fires the last-carried ranged weapon at a living prey (quick inventory before the full one), or
+    // throws away a used-up one; true when an item took the frame.
     bool TryUseItems(ZEF::Entity* entity, AnimalAIComponent* c);
 
 private:

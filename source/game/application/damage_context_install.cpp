@@ -125,6 +125,7 @@ void InstallDamageContext(GameWorld& world)
     AnimalAIHooks animals;
     animals.animator = ZEF::SystemManager::Get().GetSystem<SpriteAnimatorSystem>();
     animals.play_entity_sound = context.play_entity_event;
+    animals.play_tagged_loop = PlayTaggedLoop;
     SetAnimalAIHooks(std::move(animals));
     context.play_event_at = [](const std::string& name, float x, float y) {
         if (AudioEngine* audio = GetAudioEngine()) {
