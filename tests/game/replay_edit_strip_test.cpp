@@ -19,8 +19,8 @@ protected:
         NextFrame(gui);
         int hovered = -1;
         for (unsigned int i = 0; i < 5; ++i) {
-            const ImGuiWidgetResult thumb =
-                gui.ImageSprite(kFirstId + i, 10.0f + 20.0f * i, 10.0f, 16.0f, 9.0f, nullptr, 1.0f, 0.0f, 1.0f, 0, 0.0f);
+            const ImGuiWidgetResult thumb = gui.ImageSprite(kFirstId + i, 10.0f + 20.0f * i, 10.0f, 16.0f,
+                                                            9.0f, nullptr, 1.0f, 0.0f, 1.0f, 0, 0.0f);
             if (replay_edit::ApplyThumbnailInput(gui, model, i, kFirstId + i, thumb)) {
                 hovered = static_cast<int>(i);
             }

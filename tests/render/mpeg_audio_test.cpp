@@ -272,7 +272,8 @@ std::vector<std::array<double, 32>> Analyse(const std::vector<double>& input)
         std::array<double, 32> block{};
         for (int k = 0; k < 32; ++k) {
             for (int i = 0; i < 64; ++i) {
-                block[static_cast<std::size_t>(k)] += std::cos((2 * k + 1) * (i - 16) * kPi / 64.0) * folded[i];
+                block[static_cast<std::size_t>(k)] +=
+                    std::cos((2 * k + 1) * (i - 16) * kPi / 64.0) * folded[i];
             }
         }
         blocks.push_back(block);
@@ -311,14 +312,15 @@ TEST(MpegAudio, AnalysedSoundComesBackAfterTheFilterDelay)
             for (int part = 0; part < 3; ++part) {
                 double peak = 0.0;
                 for (int i = 0; i < 12; ++i) {
-                    peak = std::max(peak, std::fabs(blocks[static_cast<std::size_t>(frame * 36 + part * 12 + i)]
-                                                          [static_cast<std::size_t>(sb)]));
+                    peak =
+                        std::max(peak, std::fabs(blocks[static_cast<std::size_t>(frame * 36 + part * 12 + i)]
+                                                       [static_cast<std::size_t>(sb)]));
                 }
                 const int index = ScaleIndexFor(peak);
                 content.scale[0][sb][part] = index;
                 for (int i = 0; i < 12; ++i) {
-                    const double value =
-                        blocks[static_cast<std::size_t>(frame * 36 + part * 12 + i)][static_cast<std::size_t>(sb)];
+                    const double value = blocks[static_cast<std::size_t>(frame * 36 + part * 12 + i)]
+                                               [static_cast<std::size_t>(sb)];
                     content.code[0][sb][part * 12 + i] = CodeOf(value / MpegScaleFactor(index));
                 }
             }
@@ -333,7 +335,8 @@ TEST(MpegAudio, AnalysedSoundComesBackAfterTheFilterDelay)
     for (int n = 1024; n < kLength; ++n) {
         const double want = input[static_cast<std::size_t>(n - kDelay)];
         signal += want * want;
-        error += (samples[2 * static_cast<std::size_t>(n)] - want) * (samples[2 * static_cast<std::size_t>(n)] - want);
+        error += (samples[2 * static_cast<std::size_t>(n)] - want) *
+                 (samples[2 * static_cast<std::size_t>(n)] - want);
     }
     EXPECT_GT(10.0 * std::log10(signal / error), 40.0);
 }

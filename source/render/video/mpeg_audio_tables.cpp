@@ -9,9 +9,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 constexpr MpegQuantClass kClasses[17] = {
-    {3, 5, true},       {5, 7, true},       {7, 3, false},      {9, 10, true},      {15, 4, false},
-    {31, 5, false},     {63, 6, false},     {127, 7, false},    {255, 8, false},    {511, 9, false},
-    {1023, 10, false},  {2047, 11, false},  {4095, 12, false},  {8191, 13, false},  {16383, 14, false},
+    {3, 5, true},       {5, 7, true},       {7, 3, false},     {9, 10, true},     {15, 4, false},
+    {31, 5, false},     {63, 6, false},     {127, 7, false},   {255, 8, false},   {511, 9, false},
+    {1023, 10, false},  {2047, 11, false},  {4095, 12, false}, {8191, 13, false}, {16383, 14, false},
     {32767, 15, false}, {65535, 16, false},
 };
 
@@ -21,14 +21,17 @@ constexpr const MpegQuantClass* Q(int index)
 }
 
 // Rows named by their first subbands in the high-rate tables (a) and the low-rate tables (b).
-constexpr MpegAllocationRow kRowA0 = {4, {nullptr, Q(0), Q(2), Q(4), Q(5), Q(6), Q(7), Q(8), Q(9), Q(10),
-                                          Q(11), Q(12), Q(13), Q(14), Q(15), Q(16)}};
-constexpr MpegAllocationRow kRowA3 = {4, {nullptr, Q(0), Q(1), Q(2), Q(3), Q(4), Q(5), Q(6), Q(7), Q(8),
-                                          Q(9), Q(10), Q(11), Q(12), Q(13), Q(16)}};
+constexpr MpegAllocationRow kRowA0 = {4,
+                                      {nullptr, Q(0), Q(2), Q(4), Q(5), Q(6), Q(7), Q(8), Q(9), Q(10), Q(11),
+                                       Q(12), Q(13), Q(14), Q(15), Q(16)}};
+constexpr MpegAllocationRow kRowA3 = {
+    4,
+    {nullptr, Q(0), Q(1), Q(2), Q(3), Q(4), Q(5), Q(6), Q(7), Q(8), Q(9), Q(10), Q(11), Q(12), Q(13), Q(16)}};
 constexpr MpegAllocationRow kRowA11 = {3, {nullptr, Q(0), Q(1), Q(2), Q(3), Q(4), Q(5), Q(16)}};
 constexpr MpegAllocationRow kRowA23 = {2, {nullptr, Q(0), Q(1), Q(16)}};
-constexpr MpegAllocationRow kRowB0 = {4, {nullptr, Q(0), Q(1), Q(3), Q(4), Q(5), Q(6), Q(7), Q(8), Q(9),
-                                          Q(10), Q(11), Q(12), Q(13), Q(14), Q(15)}};
+constexpr MpegAllocationRow kRowB0 = {4,
+                                      {nullptr, Q(0), Q(1), Q(3), Q(4), Q(5), Q(6), Q(7), Q(8), Q(9), Q(10),
+                                       Q(11), Q(12), Q(13), Q(14), Q(15)}};
 constexpr MpegAllocationRow kRowB2 = {3, {nullptr, Q(0), Q(1), Q(3), Q(4), Q(5), Q(6), Q(7)}};
 
 MpegAllocationTable MakeHighRateTable(int limit)
