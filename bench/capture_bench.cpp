@@ -105,4 +105,42 @@ void BM_MpegCopyThirtyPicturesBaseline(benchmark::State& state)
 }
 BENCHMARK(BM_MpegCopyThirtyPicturesBaseline)->Unit(benchmark::kMillisecond);
 
+void CountMovieSound(render::mpeg::MpegDecoder*, const render::mpeg::MpegSamples* samples, void* user)
+{
+    benchmark::DoNotOptimize(samples->interleaved[0]);
+    *static_cast<int*>(user) += 1;
+}
+
+// The title's first second of sound alone (pictures off).
+void BM_MpegDecodeFirstSecondOfSound(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> movie = ReadIntroMovie();
+    for (auto _ : state) {
+        render::mpeg::MpegDecoder* decoder =
+            render::mpeg::MpegDecoder_CreateWithMemory(movie.data(), movie.size());
+        int frames = 0;
+        render::mpeg::MpegDecoder_SetVideoEnabled(decoder, false);
+        render::mpeg::MpegDecoder_SetAudioDecodeCallback(decoder, CountMovieSound, &frames);
+        render::mpeg::MpegDecoder_Decode(decoder, 1.0);
+        benchmark::DoNotOptimize(frames);
+        render::mpeg::MpegDecoder_Destroy(decoder);
+    }
+}
+BENCHMARK(BM_MpegDecodeFirstSecondOfSound)->Unit(benchmark::kMillisecond);
+
+// Baseline: copying a second's worth of sound frames (39 of 1152 stereo float pairs at 44.1 kHz).
+void BM_MpegCopySecondOfSoundBaseline(benchmark::State& state)
+{
+    std::vector<float> from(2 * render::mpeg::kMpegAudioFrameSamples, 0.25f);
+    std::vector<float> to(from.size());
+    for (auto _ : state) {
+        for (int i = 0; i < 39; ++i) {
+            std::memcpy(to.data(), from.data(), from.size() * sizeof(float));
+            benchmark::ClobberMemory();
+        }
+        benchmark::DoNotOptimize(to.data());
+    }
+}
+BENCHMARK(BM_MpegCopySecondOfSoundBaseline)->Unit(benchmark::kMillisecond);
+
 } // namespace

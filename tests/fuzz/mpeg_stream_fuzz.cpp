@@ -1,9 +1,11 @@
 // libFuzzer target for the MPEG-1 movie decoder (scripts/fuzz-mpeg.sh builds and runs it; the normal
 // build replays its corpus). Any bytes decode to an end: every picture handed out has planes of whole
-// macroblocks covering the picture size, and the clock never runs backwards.
+// macroblocks covering the picture size, every sound frame holds finite samples, and the clock never
+// runs backwards.
 
 #include "render/video/mpeg_decoder.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -35,6 +37,21 @@ void CheckMpegFuzzFrame(render::mpeg::MpegDecoder* /*decoder*/, const render::mp
     state->pictures += 1;
 }
 
+void CheckMpegFuzzSamples(render::mpeg::MpegDecoder* /*decoder*/, const render::mpeg::MpegSamples* samples,
+                          void* user)
+{
+    auto* last_time = static_cast<double*>(user);
+    if (samples->time <= *last_time) {
+        __builtin_trap();
+    }
+    for (float value : samples->interleaved) {
+        if (!std::isfinite(value)) {
+            __builtin_trap();
+        }
+    }
+    *last_time = samples->time;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -45,6 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     MpegFuzzState state;
     render::mpeg::MpegDecoder_SetVideoDecodeCallback(decoder, CheckMpegFuzzFrame, &state);
+    double last_sound_time = -1.0;
+    render::mpeg::MpegDecoder_SetAudioDecodeCallback(decoder, CheckMpegFuzzSamples, &last_sound_time);
+    render::mpeg::MpegDecoder_SetAudioEnabled(decoder, true, 0);
     // A movie holds at most a few hundred pictures in these sizes; a minute of clock ends any of them.
     for (int step = 0; step < 60 && !render::mpeg::MpegDecoder_HasEnded(decoder); ++step) {
         render::mpeg::MpegDecoder_Decode(decoder, 1.0);

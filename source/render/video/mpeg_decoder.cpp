@@ -7,13 +7,23 @@ namespace render::mpeg {
 
 namespace {
 
-// The video buffer's load: packets are pulled until one of video arrives; others are dropped.
-void RouteMpegPackets(MpegDecoder& decoder, MpegBuffer& video)
+// An elementary buffer's load: packets are pulled and routed to their stream's buffer until one of the
+// asking buffer's stream arrives; packets of streams that are off are dropped.
+void RouteMpegPackets(MpegDecoder& decoder, MpegBuffer& asking)
 {
     MpegPacket packet;
     while (decoder.demuxer->Decode(packet)) {
+        MpegBuffer* target = nullptr;
         if (packet.type == decoder.video_stream) {
-            video.Append(packet.data, packet.length);
+            target = decoder.video_buffer.get();
+        } else if (packet.type == decoder.audio_stream) {
+            target = decoder.audio_buffer.get();
+        }
+        if (!target) {
+            continue;
+        }
+        target->Append(packet.data, packet.length);
+        if (target == &asking) {
             return;
         }
     }
@@ -27,13 +37,23 @@ MpegDecoder* CreateMpegDecoder(std::unique_ptr<MpegBuffer> buffer)
     decoder->video_buffer = std::make_unique<MpegBuffer>();
     decoder->video_buffer->SetLoadCallback(
         [decoder](MpegBuffer& video) { RouteMpegPackets(*decoder, video); });
+    decoder->audio_buffer = std::make_unique<MpegBuffer>();
+    decoder->audio_buffer->SetLoadCallback(
+        [decoder](MpegBuffer& audio) { RouteMpegPackets(*decoder, audio); });
+    // The video decoder's search for its sequence header already routes sound to the sound buffer.
     decoder->video = std::make_unique<MpegVideoDecoder>(*decoder->video_buffer);
+    decoder->audio = std::make_unique<MpegAudioDecoder>(*decoder->audio_buffer);
     return decoder;
 }
 
 bool VideoTakesPart(const MpegDecoder& decoder)
 {
     return decoder.video_callback && decoder.video_stream != 0;
+}
+
+bool AudioTakesPart(const MpegDecoder& decoder)
+{
+    return decoder.audio_callback && decoder.audio_stream != 0;
 }
 
 } // namespace
@@ -69,6 +89,22 @@ void MpegDecoder_SetVideoDecodeCallback(MpegDecoder* decoder, MpegVideoCallback 
     decoder->video_user = user;
 }
 
+void MpegDecoder_SetAudioDecodeCallback(MpegDecoder* decoder, MpegAudioCallback callback, void* user)
+{
+    decoder->audio_callback = callback;
+    decoder->audio_user = user;
+}
+
+void MpegDecoder_SetAudioEnabled(MpegDecoder* decoder, bool enabled, int stream_index)
+{
+    decoder->audio_stream = enabled && stream_index >= 0 && stream_index <= 3 ? kPacketAudio1 + stream_index : 0;
+}
+
+void MpegDecoder_SetAudioLeadTime(MpegDecoder* decoder, double seconds)
+{
+    decoder->audio_lead_time = seconds;
+}
+
 void MpegDecoder_SetLoop(MpegDecoder* decoder, bool loop)
 {
     decoder->loop = loop;
@@ -82,26 +118,47 @@ void MpegDecoder_SetVideoEnabled(MpegDecoder* decoder, bool enabled)
 void MpegDecoder_Rewind(MpegDecoder* decoder)
 {
     decoder->video->Rewind();
+    decoder->audio->Rewind();
     decoder->demuxer->Rewind();
     decoder->clock = 0.0;
 }
 
 void MpegDecoder_Decode(MpegDecoder* decoder, double seconds)
 {
-    if (!VideoTakesPart(*decoder) || decoder->ended) {
+    const bool video = VideoTakesPart(*decoder);
+    const bool audio = AudioTakesPart(*decoder);
+    if ((!video && !audio) || decoder->ended) {
         return;
     }
-    const double target = decoder->clock + seconds;
-    bool video_ended = false;
-    while (decoder->video->GetTime() < target) {
-        const MpegFrame* frame = decoder->video->Decode();
-        if (!frame) {
-            video_ended = true;
-            break;
-        }
-        decoder->video_callback(decoder, frame, decoder->video_user);
+    double video_target = decoder->clock + seconds;
+    double audio_target = video_target;
+    if (decoder->audio_lead_time > 0.0 && audio) {
+        video_target -= decoder->audio_lead_time;
+    } else {
+        audio_target -= decoder->audio_lead_time;
     }
-    if (!video_ended) {
+    bool video_ended = false;
+    bool audio_ended = false;
+    for (bool decoded = true; decoded;) {
+        decoded = false;
+        if (video && !video_ended && decoder->video->GetTime() < video_target) {
+            const MpegFrame* frame = decoder->video->Decode();
+            video_ended = !frame;
+            decoded = frame != nullptr;
+            if (frame) {
+                decoder->video_callback(decoder, frame, decoder->video_user);
+            }
+        }
+        if (audio && !audio_ended && decoder->audio->GetTime() < audio_target) {
+            const MpegSamples* samples = decoder->audio->Decode();
+            audio_ended = !samples;
+            decoded = decoded || samples != nullptr;
+            if (samples) {
+                decoder->audio_callback(decoder, samples, decoder->audio_user);
+            }
+        }
+    }
+    if ((video && !video_ended) || (audio && !audio_ended)) {
         decoder->clock += seconds;
         return;
     }
@@ -124,6 +181,18 @@ const MpegFrame* MpegDecoder_DecodeVideo(MpegDecoder* decoder)
     return frame;
 }
 
+const MpegSamples* MpegDecoder_DecodeAudio(MpegDecoder* decoder)
+{
+    if (decoder->audio_stream == 0 || decoder->ended) {
+        return nullptr;
+    }
+    const MpegSamples* samples = decoder->audio->Decode();
+    if (samples) {
+        decoder->clock = samples->time;
+    }
+    return samples;
+}
+
 bool MpegDecoder_HasEnded(const MpegDecoder* decoder)
 {
     return decoder->ended;
@@ -142,6 +211,11 @@ int MpegDecoder_GetHeight(const MpegDecoder* decoder)
 double MpegDecoder_GetFrameRate(const MpegDecoder* decoder)
 {
     return decoder->video->GetFrameRate();
+}
+
+int MpegDecoder_GetSampleRate(const MpegDecoder* decoder)
+{
+    return decoder->audio->GetSampleRate();
 }
 
 double MpegDecoder_GetTime(const MpegDecoder* decoder)

@@ -1,10 +1,11 @@
 #pragma once
-// MpegDecoder: plays an MPEG-1 system stream (MPEG-1 video in stream 0xE0) by the clock. Decode(seconds)
-// advances the clock and hands every picture that falls due to the video callback, in display order;
-// at the end of the stream it rewinds (looping on) or ends. Sound packets are taken out of the stream
-// and dropped: the game plays its intro's music through the audio engine. Results are null or 0 on
-// failure; nothing throws; single-threaded.
+// MpegDecoder: plays an MPEG-1 system stream (MPEG-1 video in stream 0xE0, layer II sound in 0xC0 + n)
+// by the clock. Decode(seconds) advances the clock and hands every picture that falls due to the video
+// callback, in display order, and every sound frame that falls due to the audio callback; at the end
+// of every stream that takes part it rewinds (looping on) or ends. Results are null or 0 on failure;
+// nothing throws; single-threaded.
 
+#include "render/video/mpeg_audio.h"
 #include "render/video/mpeg_demux.h"
 #include "render/video/mpeg_video.h"
 
@@ -16,6 +17,7 @@ namespace render::mpeg {
 
 struct MpegDecoder;
 using MpegVideoCallback = void (*)(MpegDecoder* decoder, const MpegFrame* frame, void* user);
+using MpegAudioCallback = void (*)(MpegDecoder* decoder, const MpegSamples* samples, void* user);
 
 struct MpegDecoder
 {
@@ -29,6 +31,12 @@ struct MpegDecoder
     int video_stream = kPacketVideo1;
     MpegVideoCallback video_callback = nullptr;
     void* video_user = nullptr;
+    std::unique_ptr<MpegBuffer> audio_buffer;
+    std::unique_ptr<MpegAudioDecoder> audio;
+    int audio_stream = kPacketAudio1;
+    double audio_lead_time = 0.0;
+    MpegAudioCallback audio_callback = nullptr;
+    void* audio_user = nullptr;
 };
 
 // Reads the whole file; null when it cannot be read.
@@ -37,16 +45,24 @@ MpegDecoder* MpegDecoder_CreateWithFilename(const std::string& path);
 MpegDecoder* MpegDecoder_CreateWithMemory(const std::uint8_t* bytes, std::size_t length);
 void MpegDecoder_Destroy(MpegDecoder* decoder);
 void MpegDecoder_SetVideoDecodeCallback(MpegDecoder* decoder, MpegVideoCallback callback, void* user);
+void MpegDecoder_SetAudioDecodeCallback(MpegDecoder* decoder, MpegAudioCallback callback, void* user);
+// Sound stream 0xC0 + index for index 0 to 3; another index, or enabled false, turns sound off.
+void MpegDecoder_SetAudioEnabled(MpegDecoder* decoder, bool enabled, int stream_index);
+// Sound is decoded this far ahead of the picture (or the picture behind it when above 0).
+void MpegDecoder_SetAudioLeadTime(MpegDecoder* decoder, double seconds);
 void MpegDecoder_SetLoop(MpegDecoder* decoder, bool loop);
 void MpegDecoder_SetVideoEnabled(MpegDecoder* decoder, bool enabled);
 void MpegDecoder_Decode(MpegDecoder* decoder, double seconds);
 // The next picture straight away; null when video is off or the stream has ended.
 const MpegFrame* MpegDecoder_DecodeVideo(MpegDecoder* decoder);
+// The next sound frame straight away; null when sound is off or the stream has ended.
+const MpegSamples* MpegDecoder_DecodeAudio(MpegDecoder* decoder);
 void MpegDecoder_Rewind(MpegDecoder* decoder);
 bool MpegDecoder_HasEnded(const MpegDecoder* decoder);
 int MpegDecoder_GetWidth(const MpegDecoder* decoder);
 int MpegDecoder_GetHeight(const MpegDecoder* decoder);
 double MpegDecoder_GetFrameRate(const MpegDecoder* decoder);
+int MpegDecoder_GetSampleRate(const MpegDecoder* decoder);
 double MpegDecoder_GetTime(const MpegDecoder* decoder);
 
 } // namespace render::mpeg

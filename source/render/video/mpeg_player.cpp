@@ -57,6 +57,12 @@ void OnMovieFrame(mpeg::MpegDecoder* /*decoder*/, const mpeg::MpegFrame* frame, 
     player->frame_uploaded = true;
 }
 
+// The intro's sound is its music event, which also paces the picture; the track is decoded only to keep
+// the two streams' clocks together.
+void OnMovieSamples(mpeg::MpegDecoder* /*decoder*/, const mpeg::MpegSamples* /*samples*/, void* /*user*/)
+{
+}
+
 void DrawMovie(MpegPlayer* player)
 {
     zoru::IGraphics* graphics = player->graphics;
@@ -91,7 +97,9 @@ MpegPlayer* MpegPlayer_Create(zoru::IGraphics* graphics, const std::string& path
     player->decoder = decoder;
     player->graphics = graphics;
     mpeg::MpegDecoder_SetVideoDecodeCallback(decoder, OnMovieFrame, player);
+    mpeg::MpegDecoder_SetAudioDecodeCallback(decoder, OnMovieSamples, player);
     mpeg::MpegDecoder_SetLoop(decoder, false);
+    mpeg::MpegDecoder_SetAudioEnabled(decoder, true, 0);
     player->width = mpeg::MpegDecoder_GetWidth(decoder);
     player->height = mpeg::MpegDecoder_GetHeight(decoder);
     if (player->width > 0 && player->height > 0) {

@@ -2,8 +2,8 @@
 // MpegPlayer: plays an MPEG-1 movie full-screen over the game's picture. The decoder's Y, Cb and Cr
 // planes go into three one-channel textures, which a shader turns into colour (ITU-R BT.601, studio
 // range) on one quad over the internal resolution. Of several pictures decoded in one update only the
-// first is shown; an update that decodes none shows the last again. The movie's own sound is not
-// played. The shader is made once and shared by every player. Main thread only (graphics device).
+// first is shown; an update that decodes none shows the last again. The movie's own sound is decoded
+// and dropped. The shader is made once and shared by every player. Main thread only (graphics device).
 
 #include "render/video/mpeg_decoder.h"
 

@@ -5,6 +5,7 @@
 #include "game/application/game_pause.h"
 #include "game/application/game_world.h"
 #include "game/application/replay_edit/replay_edit_model.h"
+#include "game/application/replay_edit/replay_edit_strip.h"
 #include "persistence/selkor_app_config.h"
 #include "render/capture/capture_files.h"
 #include "render/capture/capture_names.h"
@@ -272,11 +273,11 @@ int DrawStrip(ReplayEditState& state)
                              static_cast<unsigned int>(i) <= model.GetClipEnd();
         gui.Impl().DrawRect(thumb.x, thumb.y + thumb.h + 1.0f, thumb.w, 2.0f, kOverlayImage,
                             in_clip ? 1.0f : 0.3f, 0.4f);
-        if (!thumb.hovered) {
+        if (!ApplyThumbnailInput(gui, model, static_cast<unsigned int>(i), kThumbnailsId + static_cast<uint64_t>(i),
+                                 thumb)) {
             continue;
         }
         hovered = i;
-        model.ClickThumbnail(static_cast<unsigned int>(i), thumb.clicked, thumb.right_clicked);
         state.hint =
             std::string(gamepad ? "[A] - start clip on hovered frame. "
                                 : "Left click - start clip on hovered frame. ") +
