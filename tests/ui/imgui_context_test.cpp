@@ -216,6 +216,25 @@ TEST_F(ImGuiContextTest, GeneratedFontNamesTakeTheNearestSize)
     EXPECT_EQ(GeneratedFontName("data/fonts/font_pixel.xml", 0.5f), "data/fonts/font_pixel.xml");
 }
 
+// Smooth fonts draw through the text shader; pixel fonts, the default ones among them, through none.
+TEST_F(ImGuiContextTest, OnlyTextsInSmoothFontsTakeTheTextShader)
+{
+    auto* shader = reinterpret_cast<zoru::IShader*>(0x40);
+    GetGuiEnvironment().text_shader = [shader]() { return shader; };
+    ImGuiContext gui(70, "Menu gui");
+    NextFrame(gui);
+    const struct
+    {
+        ImGuiFontRef font;
+        zoru::IShader* expected;
+    } cases[] = {{{"data/fonts/generated/sans_24.xml", false}, shader},
+                 {{"data/fonts/font_pixel.xml", true}, nullptr},
+                 {{}, nullptr}}; // the default font is a pixel font
+    for (const auto& c : cases) {
+        EXPECT_EQ(gui.Impl().MeasureText("text", c.font, 1.0f).sprite->shader, c.expected) << c.font.file;
+    }
+}
+
 TEST_F(ImGuiContextTest, TextsAreMeasuredOncePerFontAndMultiLineSizesAddSpacing)
 {
     ImGuiContext gui(70, "Menu gui");
