@@ -2,10 +2,14 @@
 
 #include "game_utils/actionscript/render_state.h"
 #include "game_utils/actionscript/sprite_loader.h"
+#include "game_utils/font/font.h"
 #include "game_utils/font/text_sprite.h"
 #include "ui/gui_environment.h"
+#include "utils/math/xform.h"
+#include "zoru/igraphics.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -20,6 +24,10 @@ constexpr float kTextDepth = 100.0f;
 constexpr float kFrameDepth = 101.0f;
 constexpr int32_t kShownBeforeDrawn = 10;
 constexpr const char* kSpriteTextFont = "data/fonts/font_pixel.xml";
+// The debug log's box around each line: pixels beyond the text's start, end, top and below its point.
+constexpr float kBoxMargin = 6.0f;
+constexpr float kBoxBelow = 21.0f;
+constexpr uint8_t kBoxGrey = 46; // 0.18 of full
 
 kuvo::CColorFloat ColourOfKind(int32_t kind)
 {
@@ -32,6 +40,21 @@ kuvo::CColorFloat ColourOfKind(int32_t kind)
         return {1.0f, 1.0f, 1.0f, 1.0f};
     default:
         return {0.0f, 0.0f, 0.0f, 0.0f};
+    }
+}
+
+void AddBox(std::vector<zoru::Vertex_PosColor>& out, float x0, float y0, float x1, float y1)
+{
+    const auto corner = [](float x, float y) {
+        zoru::Vertex_PosColor v{};
+        v.x = x;
+        v.y = y;
+        v.r = v.g = v.b = kBoxGrey;
+        v.a = 255;
+        return v;
+    };
+    for (const auto& [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}}) {
+        out.push_back(corner(x, y));
     }
 }
 
@@ -159,6 +182,9 @@ void GameLog::DrawLines(zoru::IGraphics* graphics, RenderState& state, int32_t n
     float y = mode == 1 ? -kSpriteLineSpacing * static_cast<float>(mLines.size()) : 0.0f;
     const float left = mContext->GetAnchoredPosition(0, kMarginPercent).x;
     const float bottom = mContext->GetAnchoredPosition(3, kMarginPercent).y;
+    if (graphics && mode == 0 && environment.debug_log_solid_background) {
+        DrawLineBoxes(graphics, state);
+    }
     std::map<std::string, std::unique_ptr<as::TextSprite>> still_shown;
     for (const GameLogLine& line : mLines) {
         if (!ShowsLine(line)) {
@@ -186,6 +212,32 @@ void GameLog::DrawLines(zoru::IGraphics* graphics, RenderState& state, int32_t n
         y += kSpriteLineSpacing;
     }
     mSpriteTexts = std::move(still_shown);
+}
+
+// The debug log's lines stay readable over a bright world on dark boxes, drawn before any text.
+void GameLog::DrawLineBoxes(zoru::IGraphics* graphics, const RenderState& state)
+{
+    CFont* font = as::GetFont(kSpriteTextFont);
+    std::vector<zoru::Vertex_PosColor> vertices;
+    float y = 0.0f;
+    for (const GameLogLine& line : mLines) {
+        if (!ShowsLine(line)) {
+            continue;
+        }
+        const kuvo::math::CVector2<float> point =
+            TransformPoint(state.transform, {-centre_offset.x, y - centre_offset.y});
+        const float width = font->GetWidth(line.text);
+        AddBox(vertices, point.x - kBoxMargin, point.y - kBoxMargin, point.x + width + kBoxMargin,
+               point.y + kBoxBelow);
+        y += kSpriteLineSpacing;
+    }
+    if (vertices.empty()) {
+        return;
+    }
+    graphics->BindTexture(nullptr);
+    zoru::DrawParams params;
+    params.primitive_type = zoru::PRIMITIVE_TYPE::TRIANGLES;
+    graphics->DrawVertices(vertices.data(), static_cast<int>(vertices.size()), params);
 }
 
 void GameLog::DrawImportantMessage(int32_t now)

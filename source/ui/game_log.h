@@ -64,6 +64,7 @@ public:
 private:
     bool ShowsLine(const GameLogLine& line) const;
     void DrawLines(zoru::IGraphics* graphics, RenderState& state, int32_t now);
+    void DrawLineBoxes(zoru::IGraphics* graphics, const RenderState& state);
     void DrawImportantMessage(int32_t now);
 
     std::deque<GameLogLine> mLines;

@@ -12,6 +12,10 @@
 #include <functional>
 #include <string>
 
+namespace zoru {
+class IShader;
+}
+
 // One gamepad as the navigation reads it.
 struct GuiGamepad
 {
@@ -80,6 +84,8 @@ struct GuiEnvironment
     std::function<GuiPlatformInput()> read_input;
     // Whether the keyboard key (a scancode) went down this frame; unset: the platform's keyboard.
     std::function<bool(int key)> key_just_down;
+    // The shader of texts in smooth (not pixel) fonts; unset or null: none.
+    std::function<zoru::IShader*()> text_shader;
 };
 
 GuiEnvironment& GetGuiEnvironment();

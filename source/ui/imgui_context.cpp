@@ -1,6 +1,9 @@
 // The context's records, its frame step and its mouse handlers.
 #include "ui/imgui_context.h"
 
+#include "ui/imgui_draw_queue.h"
+#include "zoru/fileio/file_system.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +11,7 @@ namespace {
 
 constexpr uint32_t kLeftBit = 1;
 constexpr uint32_t kRightBit = 2;
+constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 bool IsClickable(const ImGuiWidget& record)
 {
@@ -70,6 +74,36 @@ ImGuiWidget& ImGuiContextImpl::GetWidget(uint64_t id, const GuiVec2& min, const 
         *created = made;
     }
     return record;
+}
+
+ImGuiContextImpl::ImGuiContextImpl(int priority, const std::string& name) : GameMouseListener(priority, name)
+{
+}
+
+ImGuiContextImpl::~ImGuiContextImpl() = default;
+
+void ImGuiContextImpl::OnFileChanged(const std::string& /*name*/)
+{
+    RequestGuiImageReload();
+}
+
+void ImGuiContextImpl::WatchGuiImages(float dt)
+{
+    zoru::FileSystem* files = watch_file_system ? watch_file_system : zoru::GetPlatformFileSystem();
+    if (!files) {
+        return;
+    }
+    if (!reloader) {
+        reloader = std::make_unique<FileHotReloader>(files);
+    }
+    const std::vector<std::string>& loaded = GetLoadedGuiImageFiles();
+    if (watched_images > loaded.size()) {
+        watched_images = 0; // the list was started anew; files watched already stay watched once
+    }
+    for (; watched_images < loaded.size(); ++watched_images) {
+        reloader->AddFileListener(loaded[watched_images], this);
+    }
+    reloader->Update(dt);
 }
 
 ImGuiContext::ImGuiContext(int priority, const std::string& name)
@@ -155,6 +189,7 @@ void ImGuiContext::StartFrame(int options, const GuiPlatformInput& input)
         c.widgets.erase(id);
     }
 
+    c.WatchGuiImages(kFrameSeconds); // frame steps, not execution time, keep the check near once a second
     FrameScale(input);
     c.frame = input.frame;
     const bool left_released = input.left_just_up;

@@ -5,6 +5,7 @@
 #include "game_utils/actionscript/sprite_loader.h"
 #include "ui/imgui_context.h"
 #include "ui/imgui_text.h"
+#include "utils/logger/logger.h"
 #include "utils/random/random.h"
 #include "zoru/igraphics.h"
 #include "zoru/itexture.h"
@@ -16,6 +17,7 @@
 namespace {
 
 bool gFontReleaseRequested = false;
+bool gImageReloadRequested = false;
 
 constexpr float kFrameWidth = 2.0f; // pixels of a framed rectangle's border and of a line
 
@@ -23,6 +25,12 @@ std::map<std::string, std::unique_ptr<as::Sprite>>& ImageCache()
 {
     static std::map<std::string, std::unique_ptr<as::Sprite>> cache;
     return cache;
+}
+
+std::vector<std::string>& LoadedFiles()
+{
+    static std::vector<std::string> files;
+    return files;
 }
 
 zoru::Vertex_PosTexColor Vertex(float x, float y, float u, float v, uint32_t colour)
@@ -136,6 +144,8 @@ void DrawCommand(zoru::IGraphics* graphics, const ImGuiDrawCommand& command)
     if (!command.sprite || !command.sprite->texture) {
         return;
     }
+    // GUI images are pixel art whatever the game's texture smoothing: the device filters by texture.
+    graphics->SetTextureFilteringMode(command.sprite->texture, zoru::TEXTURE_FILTERING_MODE::NEAREST);
     switch (command.kind) {
     case ImGuiDrawKind::kSprite:
         DrawSpriteCommand(graphics, command);
@@ -149,6 +159,31 @@ void DrawCommand(zoru::IGraphics* graphics, const ImGuiDrawCommand& command)
     default:
         DrawLineCommand(graphics, command);
         break;
+    }
+}
+
+// Images put in by name were made in memory: no file would bring them back.
+void DropLoadedImages()
+{
+    for (const std::string& file : LoadedFiles()) {
+        ImageCache().erase(file);
+    }
+}
+
+// Generated fonts come in sizes picked for the window, so after a language or display change the old
+// ones would only hold memory. Runs after the drawing: the queue no longer points into their texts.
+void ReleaseGeneratedFonts()
+{
+    ImGuiTextCache& cache = GetImGuiTextCache();
+    for (auto entry = cache.begin(); entry != cache.end();) {
+        if (entry->first.find(".bin") == std::string::npos) {
+            ++entry;
+            continue;
+        }
+        logger << "ImGui - releasing font '" << entry->first << "'\n";
+        entry->second.clear();
+        as::ReleaseFont(entry->first);
+        entry = cache.erase(entry);
     }
 }
 
@@ -199,12 +234,15 @@ void ImGuiDrawQueueFlush(zoru::IGraphics* graphics, bool draw)
     }
     queue.clear();
     GetImGuiVertexList().clear();
-    BoundTextCache();
     if (gFontReleaseRequested) {
-        // After the drawing: the queue no longer points into the cached texts.
-        GetImGuiTextCache().clear();
+        ReleaseGeneratedFonts();
         gFontReleaseRequested = false;
     }
+    if (gImageReloadRequested) {
+        DropLoadedImages();
+        gImageReloadRequested = false;
+    }
+    BoundTextCache();
 }
 
 void ImGuiRequestFontRelease()
@@ -219,6 +257,9 @@ as::Sprite* GetGuiImage(const std::string& file)
     std::unique_ptr<as::Sprite>& slot = ImageCache()[file];
     if (!slot) {
         slot.reset(as::LoadSprite(file));
+        if (std::find(LoadedFiles().begin(), LoadedFiles().end(), file) == LoadedFiles().end()) {
+            LoadedFiles().push_back(file);
+        }
     }
     return slot.get();
 }
@@ -231,6 +272,17 @@ void SetGuiImage(const std::string& file, std::unique_ptr<as::Sprite> sprite)
 void ClearGuiImages()
 {
     ImageCache().clear();
+    LoadedFiles().clear();
+}
+
+const std::vector<std::string>& GetLoadedGuiImageFiles()
+{
+    return LoadedFiles();
+}
+
+void RequestGuiImageReload()
+{
+    gImageReloadRequested = true;
 }
 
 // [SECTION] Queue operations of a context

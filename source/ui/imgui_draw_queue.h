@@ -23,8 +23,8 @@ float& GetImGuiDrawScale();
 // list; then bounds each font's cached texts. With null graphics the queue is sorted but not drawn.
 void ImGuiDrawQueueFlush(zoru::IGraphics* graphics, bool draw);
 
-// The next flush, after drawing, empties the text cache, so that the next frame lays its texts out in
-// the fonts in use then (after a language or display change).
+// The next flush, after drawing, releases every font whose file name holds ".bin" (the generated smooth
+// sizes): its cached texts, the font and its texture. Asked after a language or display change.
 void ImGuiRequestFontRelease();
 
 // The cached sprite of an image file, loaded on first use; owned by the cache (CPU and GPU memory live
@@ -32,7 +32,11 @@ void ImGuiRequestFontRelease();
 as::Sprite* GetGuiImage(const std::string& file);
 // Puts a sprite into the cache under a name (for images made in memory).
 void SetGuiImage(const std::string& file, std::unique_ptr<as::Sprite> sprite);
-// Deletes every cached image, to be loaded again on next use.
+// Deletes every cached image, to be loaded again on next use, and forgets which files were loaded.
 void ClearGuiImages();
+// The files the cache has loaded so far, in the order of loading (each once, also after a clearing).
+const std::vector<std::string>& GetLoadedGuiImageFiles();
+// The next flush, after drawing, deletes every cached image loaded from a file.
+void RequestGuiImageReload();
 
 constexpr const char* kGuiDefaultImage = "data/ui_gfx/inventory/inventory_colors.png";

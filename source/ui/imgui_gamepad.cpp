@@ -1,7 +1,9 @@
 // Gamepad navigation: the d-pad or a stick moves a focus from widget to widget, A confirms, B picks up
 // or sets down; held directions repeat after 12, 8, 4, 3, 3 ... frames. The GUI mouse position follows
-// the focus, so every widget's ordinary hover test sees it.
+// the focus, so every widget's ordinary hover test sees it, and a marker sprite rides on it.
+#include "game_utils/actionscript/sprite.h"
 #include "ui/imgui_context.h"
+#include "ui/imgui_draw_queue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +14,11 @@ constexpr float kStickDeadZone = 0.45f;
 constexpr int32_t kRepeatStart = 12;
 constexpr int32_t kRepeatStep = 4;
 constexpr int32_t kRepeatShortest = 3;
+
+constexpr const char* kCursorImage = "data/ui_gfx/mouse_cursor.png";
+constexpr float kCursorDepth = -999999.0f; // above every widget
+constexpr float kCursorFollow = 0.7f;      // share of the way to its target covered per frame
+constexpr float kCursorOffset = 6.0f;      // half the marker: centred on the focus
 
 struct Move
 {
@@ -150,6 +157,22 @@ void ConfirmAndBack(ImGuiContextImpl& c, bool activate, bool back)
     }
 }
 
+// Eases towards the focus rather than jumping, so the eye can follow a move.
+void QueueCursor(ImGuiContextImpl& c)
+{
+    if (!c.navigation_allowed || !c.gamepad_mode || !c.FindWidget(c.gamepad_hovered_id)) {
+        return;
+    }
+    c.cursor_position.x += (c.mouse.x - kCursorOffset - c.cursor_position.x) * kCursorFollow;
+    c.cursor_position.y += (c.mouse.y - kCursorOffset - c.cursor_position.y) * kCursorFollow;
+    as::Sprite* sprite = GetGuiImage(kCursorImage);
+    if (!sprite) {
+        return;
+    }
+    sprite->Update(1.0f / 60.0f);
+    c.DrawSprite(sprite, c.cursor_position, {1.0f, 1.0f, 1.0f, 1.0f}, kCursorDepth, {1.0f, 1.0f}, 0.0f);
+}
+
 } // namespace
 
 void RunGamepadNavigation(ImGuiContextImpl& c, const GuiPlatformInput& input, bool fresh)
@@ -213,4 +236,5 @@ void RunGamepadNavigation(ImGuiContextImpl& c, const GuiPlatformInput& input, bo
         FollowFocus(c);
         ConfirmAndBack(c, activate, back);
     }
+    QueueCursor(c);
 }

@@ -107,6 +107,8 @@ ImGuiCachedText& ImGuiContextImpl::MeasureText(const std::string& text, const Im
             sprite.SetText(text);
         }
         sprite.texture_filter_mode = static_cast<int>(zoru::TEXTURE_FILTERING_MODE::NEAREST);
+        // Smooth glyphs are coverage masks: the shader turns them into alpha in the text's colour.
+        sprite.shader = !pixel && environment.text_shader ? environment.text_shader() : nullptr;
         const as::Vec2 size = sprite.GetSize();
         slot->right = size.x * entry_scale;
         slot->bottom = size.y * entry_scale;

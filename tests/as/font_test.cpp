@@ -349,6 +349,17 @@ TEST_F(FontLoading, BinaryFontsByExtensionInAnyCase)
     EXPECT_TRUE(as::GetFont("data/fonts/load_c.fnt")->GetChars().empty());
 }
 
+TEST_F(FontLoading, AReleasedFontIsReadAfreshAndUnknownNamesAreIgnored)
+{
+    platform.WriteFile("data/fonts/load_d.xml", "<FontData><LineHeight>7</LineHeight></FontData>");
+    EXPECT_EQ(as::GetFont("data/fonts/load_d.xml")->LineHeight, 7.0f);
+    platform.WriteFile("data/fonts/load_d.xml", "<FontData><LineHeight>9</LineHeight></FontData>");
+    EXPECT_EQ(as::GetFont("data/fonts/load_d.xml")->LineHeight, 7.0f) << "cached";
+    as::ReleaseFont("data/fonts/load_d.xml");
+    as::ReleaseFont("data/fonts/never_loaded.bin");
+    EXPECT_EQ(as::GetFont("data/fonts/load_d.xml")->LineHeight, 9.0f);
+}
+
 TEST_F(FontLoading, ShippedFontReadsTheSameInBothForms)
 {
     // TOLVEK_TEST_DATA is <repository>/tests/as/data.

@@ -8,6 +8,7 @@
 #include "ui/imgui_text.h"
 #include "zoru/gfx_test_support.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,15 +46,7 @@ protected:
     // One frame of the log over black; counts the pixels it lit (rows read from the bottom).
     LitPixels DrawFrame(GameLog& log, int32_t game_frame)
     {
-        GetGuiEnvironment().game_frame = game_frame;
-        graphics->SetClearColor(GraphicsColor(0.0f, 0.0f, 0.0f, 1.0f));
-        graphics->BeginRendering();
-        log.Update(0.0f);
-        RenderState state;
-        log.Draw(graphics, 0, state);
-        ImGuiDrawQueueFlush(graphics, true);
-        std::vector<uint8_t> rgb(static_cast<size_t>(kWidth * kHeight * 3));
-        graphics->ReadScreenPixels(rgb.data(), static_cast<int>(rgb.size()));
+        std::vector<uint8_t> rgb = DrawPixels(log, game_frame);
         LitPixels lit;
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
@@ -66,6 +59,19 @@ protected:
             }
         }
         return lit;
+    }
+    std::vector<uint8_t> DrawPixels(GameLog& log, int32_t game_frame)
+    {
+        GetGuiEnvironment().game_frame = game_frame;
+        graphics->SetClearColor(GraphicsColor(0.0f, 0.0f, 0.0f, 1.0f));
+        graphics->BeginRendering();
+        log.Update(0.0f);
+        RenderState state;
+        log.Draw(graphics, 0, state);
+        ImGuiDrawQueueFlush(graphics, true);
+        std::vector<uint8_t> rgb(static_cast<size_t>(kWidth * kHeight * 3));
+        graphics->ReadScreenPixels(rgb.data(), static_cast<int>(rgb.size()));
+        return rgb;
     }
 
     gfx_test::TempWorkingDir folder;
@@ -88,6 +94,41 @@ TEST_F(GameLogDrawTest, ALineShowsAtTheLowerLeftUntilItsLifetimeEnds)
     }
     const LitPixels gone = DrawFrame(log, 400);
     EXPECT_EQ(gone.lower_left + gone.elsewhere, 0);
+}
+
+// The debug log draws its lines as sprite texts, each on a dark grey box while the tunable asks for it;
+// lines of the filtered-out levels get neither.
+TEST_F(GameLogDrawTest, TheDebugLogPutsItsShownLinesOnDarkBoxes)
+{
+    GameLog log;
+    log.mode = 0;
+    log.SetPosition(20.0f, 40.0f); // from the top
+    GetGuiEnvironment().game_frame = 100;
+    GetGuiEnvironment().debug_log_level = 1;
+    log.AddLine("shown", GameLogKind::kBlue);
+    log.AddLine("filtered out", GameLogKind::kWhite);
+    auto grey_rows = [&](bool solid) {
+        GetGuiEnvironment().debug_log_solid_background = solid;
+        const std::vector<uint8_t> rgb = DrawPixels(log, 100);
+        std::vector<int> rows; // from the top, rows holding a box pixel
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const size_t i = static_cast<size_t>(((kHeight - 1 - y) * kWidth + x) * 3);
+                if (std::abs(rgb[i] - 46) <= 2 && rgb[i + 1] == rgb[i] && rgb[i + 2] == rgb[i]) {
+                    EXPECT_GE(x, 14) << y;
+                    rows.push_back(y);
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    const std::vector<int> rows = grey_rows(true);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), 34);
+    EXPECT_EQ(rows.back(), 60);
+    EXPECT_EQ(rows.size(), 27u) << "one box: the filtered line has none";
+    EXPECT_TRUE(grey_rows(false).empty());
 }
 
 } // namespace

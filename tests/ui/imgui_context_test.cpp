@@ -1,6 +1,11 @@
 #include "gui_test_support.h"
+#include "utils/logger/logger.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -211,6 +216,25 @@ TEST_F(ImGuiContextTest, GeneratedFontNamesTakeTheNearestSize)
     EXPECT_EQ(GeneratedFontName("data/fonts/font_pixel.xml", 0.5f), "data/fonts/font_pixel.xml");
 }
 
+// Smooth fonts draw through the text shader; pixel fonts, the default ones among them, through none.
+TEST_F(ImGuiContextTest, OnlyTextsInSmoothFontsTakeTheTextShader)
+{
+    auto* shader = reinterpret_cast<zoru::IShader*>(0x40);
+    GetGuiEnvironment().text_shader = [shader]() { return shader; };
+    ImGuiContext gui(70, "Menu gui");
+    NextFrame(gui);
+    const struct
+    {
+        ImGuiFontRef font;
+        zoru::IShader* expected;
+    } cases[] = {{{"data/fonts/generated/sans_24.xml", false}, shader},
+                 {{"data/fonts/font_pixel.xml", true}, nullptr},
+                 {{}, nullptr}}; // the default font is a pixel font
+    for (const auto& c : cases) {
+        EXPECT_EQ(gui.Impl().MeasureText("text", c.font, 1.0f).sprite->shader, c.expected) << c.font.file;
+    }
+}
+
 TEST_F(ImGuiContextTest, TextsAreMeasuredOncePerFontAndMultiLineSizesAddSpacing)
 {
     ImGuiContext gui(70, "Menu gui");
@@ -221,6 +245,41 @@ TEST_F(ImGuiContextTest, TextsAreMeasuredOncePerFontAndMultiLineSizesAddSpacing)
     const GuiVec2 size = gui.GetTextDimensions("a\nbb", 1.0f, ImGuiFontRef{}, 2.0f);
     EXPECT_FLOAT_EQ(size.x, gui.GetTextDimensions("bb", 1.0f, ImGuiFontRef{}, 0.0f).x);
     EXPECT_FLOAT_EQ(size.y, 8.0f + 8.0f + 4.0f);
+}
+
+// Only the generated fonts (".bin") go, with their texts and a line in the log; the pixel font and its
+// texts stay, and a request is spent by one flush.
+TEST_F(ImGuiContextTest, ARequestedFontReleaseDropsOnlyTheGeneratedFonts)
+{
+    const std::filesystem::path log_file = std::filesystem::temp_directory_path() /
+                                           ("tolvek_font_release_" + std::to_string(::getpid()) + ".txt");
+    const std::string old_log = Logger::GetFileName();
+    Logger::SetFileName(log_file.string());
+    ImGuiContext gui(70, "Menu gui");
+    NextFrame(gui);
+    const ImGuiFontRef generated{"data/fonts/generated/sans_24.bin", false};
+    const ImGuiFontRef pixel{"data/fonts/font_pixel.xml", true};
+    gui.Impl().MeasureText("smooth", generated, 1.0f);
+    gui.Impl().MeasureText("pixel", pixel, 1.0f);
+    ImGuiDrawQueueFlush(nullptr, true);
+    EXPECT_EQ(GetImGuiTextCache().size(), 2u) << "nothing released without a request";
+
+    ImGuiRequestFontRelease();
+    ImGuiDrawQueueFlush(nullptr, true);
+    EXPECT_EQ(GetImGuiTextCache().count(generated.file), 0u);
+    ASSERT_EQ(GetImGuiTextCache().count(pixel.file), 1u);
+    EXPECT_EQ(GetImGuiTextCache()[pixel.file].count("pixel"), 1u);
+    gui.Impl().MeasureText("smooth", generated, 1.0f);
+    ImGuiDrawQueueFlush(nullptr, true);
+    EXPECT_EQ(GetImGuiTextCache().count(generated.file), 1u) << "the request was spent";
+
+    Logger::SetFileName(old_log);
+    std::stringstream logged;
+    logged << std::ifstream(log_file).rdbuf();
+    std::filesystem::remove(log_file);
+    EXPECT_NE(logged.str().find("ImGui - releasing font 'data/fonts/generated/sans_24.bin'\n"),
+              std::string::npos);
+    EXPECT_EQ(logged.str().find("font_pixel"), std::string::npos);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "gui_test_support.h"
+#include "zoru/fileio/file_system.h"
 
 #include <algorithm>
 
@@ -76,6 +77,83 @@ TEST_F(ImGuiWidgetsTest, HoldingTheDpadRepeatsAfterShorteningDelays)
         }
     }
     EXPECT_EQ(moves, (std::vector<int>{0, 12, 20, 24, 27, 30}));
+}
+
+// The marker eases from where it was towards the focus centre less its half size, and is queued above
+// everything, only while the gamepad drives an allowed navigation.
+TEST_F(ImGuiWidgetsTest, TheGamepadCursorRidesOnTheFocusOnlyInGamepadMode)
+{
+    SetGuiImage("data/ui_gfx/mouse_cursor.png", gui_test::SizedSprite(12.0f, 12.0f));
+    const as::Sprite* marker = GetGuiImage("data/ui_gfx/mouse_cursor.png");
+    ImGuiContext gui(70, "Menu gui");
+    input.gamepads[0].connected = true;
+    auto cursors = [&]() {
+        std::vector<ImGuiDrawCommand> found;
+        for (const ImGuiDrawCommand& command : GetImGuiDrawQueue()) {
+            if (command.sprite == marker) {
+                found.push_back(command);
+            }
+        }
+        GetImGuiDrawQueue().clear();
+        return found;
+    };
+    NextFrame(gui);
+    Label(gui, 1, 100.0f, 50.0f, "ab"); // 12 x 8: centre (106, 54)
+    EXPECT_TRUE(cursors().empty()) << "no focus yet";
+    gui.SetDefaultFocus(1);
+
+    NextFrame(gui);
+    std::vector<ImGuiDrawCommand> queued = cursors();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_FLOAT_EQ(queued[0].position.x, 0.7f * 100.0f);
+    EXPECT_FLOAT_EQ(queued[0].position.y, 0.7f * 48.0f);
+    EXPECT_FLOAT_EQ(queued[0].depth, -999999.0f);
+    EXPECT_FLOAT_EQ(queued[0].scale.x, 1.0f);
+    EXPECT_FLOAT_EQ(queued[0].rotation, 0.0f);
+    EXPECT_EQ(PackGuiColour(queued[0].colour), 0xffffffffu);
+    Label(gui, 1, 100.0f, 50.0f, "ab");
+
+    NextFrame(gui, 0);
+    Label(gui, 1, 100.0f, 50.0f, "ab");
+    EXPECT_TRUE(cursors().empty()) << "navigation not allowed";
+    NextFrame(gui);
+    Label(gui, 1, 100.0f, 50.0f, "ab");
+    queued = cursors();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_FLOAT_EQ(queued[0].position.x, 70.0f + 0.7f * 30.0f);
+    MoveMouse(300.0f, 300.0f);
+    NextFrame(gui);
+    EXPECT_TRUE(cursors().empty()) << "the mouse ended gamepad mode";
+}
+
+// Every context watches the images the GUI has loaded; a change empties the image cache, but only once
+// the flush has drawn the frame's commands, which still point at the old sprites.
+TEST_F(ImGuiWidgetsTest, AChangedGuiImageIsLoadedAnewAfterTheFlush)
+{
+    const std::string file = "data/ui_gfx/edited_by_hand.png";
+    zoru::FileSystem files; // the platform's stands in here
+    ImGuiContext menu(70, "Menu gui");
+    ImGuiContext inventory(75, "Inventory gui");
+    menu.Impl().watch_file_system = &files;
+    inventory.Impl().watch_file_system = &files;
+    NextFrame(menu);
+    NextFrame(inventory);
+    menu.ImageFile(1, 0.0f, 0.0f, file, 1.0f, 0.0f, 1.0f, 0, 0.0f);
+    GetGuiImage(file)->texture_size = {99.0f, 99.0f}; // marks the sprite loaded first
+    NextFrame(menu);
+    NextFrame(inventory);
+    EXPECT_TRUE(menu.Impl().IsWatching(file));
+    EXPECT_TRUE(inventory.Impl().IsWatching(file)) << "the cache is shared";
+    EXPECT_FALSE(menu.Impl().IsWatching("data/ui_gfx/never_shown.png"));
+
+    menu.ImageFile(1, 0.0f, 0.0f, file, 1.0f, 0.0f, 1.0f, 0, 0.0f);
+    menu.Impl().reloader->NotifyListeners(file);
+    EXPECT_FLOAT_EQ(GetGuiImage(file)->texture_size.x, 99.0f) << "queued commands still draw it";
+    ImGuiDrawQueueFlush(nullptr, true);
+    EXPECT_FLOAT_EQ(GetGuiImage(file)->texture_size.x, 0.0f) << "loaded anew";
+    GetGuiImage(file)->texture_size = {99.0f, 99.0f};
+    ImGuiDrawQueueFlush(nullptr, true);
+    EXPECT_FLOAT_EQ(GetGuiImage(file)->texture_size.x, 99.0f) << "the request was spent";
 }
 
 TEST_F(ImGuiWidgetsTest, ADragStartsAtTheThresholdAndTheNearerAcceptingTargetReceivesIt)

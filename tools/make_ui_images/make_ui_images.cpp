@@ -1,11 +1,12 @@
 // Draws the window icon "icon.bmp" (32 x 32: a falling grain of sand over a heap, on dark blue) and
 // "ui_gfx/mouse_cursor_big.png" (21 x 21: a white cross-hair ring with a dark outline and a clear
-// centre, so the hot spot at the image's middle is where the cell under it shows), and the GUI's
-// images: "ui_gfx/inventory/inventory_colors.png" (16 x 16: the quarter around (0.75, 0.75) is the fill
-// colour of plain GUI rectangles, the one around (0.75, 0.25) their frame colour),
-// "ui_gfx/decorations/3piece_important_msg.png" (72 x 24: a dark band with gilt edges between two end
-// caps, stretched behind an important message's title) and "ui_gfx/decorations/9piece0.png" (24 x 24:
-// a dark panel with a light border, cut into thirds around any rectangle). Output is deterministic.
+// centre, so the hot spot at the image's middle is where the cell under it shows),
+// "ui_gfx/mouse_cursor.png" (12 x 12: four white corner brackets with a dark outline, drawn centred on
+// the widget a gamepad has focused), and the GUI's images: "ui_gfx/inventory/inventory_colors.png" (16 x 16:
+// the quarter around (0.75, 0.75) is the fill colour of plain GUI rectangles, the one around (0.75, 0.25)
+// their frame colour), "ui_gfx/decorations/3piece_important_msg.png" (72 x 24: a dark band with gilt edges
+// between two end caps, stretched behind an important message's title) and "ui_gfx/decorations/9piece0.png"
+// (24 x 24: a dark panel with a light border, cut into thirds around any rectangle). Output is deterministic.
 //
 //   make_ui_images <data folder>
 
@@ -60,6 +61,26 @@ Rgba CursorPixel(int x, int y)
         d <= 10.5f;
     if ((d >= 5.0f && d <= 8.5f) || arm_edge) {
         return Rgba{16, 16, 16, 200};
+    }
+    return Rgba{0, 0, 0, 0};
+}
+
+constexpr int kFocusSide = 12;
+constexpr int kFocusArm = 4; // pixels of each bracket arm, counted from the corner
+
+// White arms one pixel in from the edge, each ringed by a dark pixel, so the marker reads on light
+// and dark panels alike; the middle stays clear over the widget's text.
+Rgba FocusPixel(int x, int y)
+{
+    const int fx = std::min(x, kFocusSide - 1 - x); // distance from the nearest vertical edge
+    const int fy = std::min(y, kFocusSide - 1 - y);
+    const bool white = (fx == 1 && fy >= 1 && fy <= kFocusArm) || (fy == 1 && fx >= 1 && fx <= kFocusArm);
+    if (white) {
+        return Rgba{255, 255, 255, 255};
+    }
+    const bool outline = (fx <= 2 && fy <= kFocusArm + 1) || (fy <= 2 && fx <= kFocusArm + 1);
+    if (outline) {
+        return Rgba{16, 16, 16, 220};
     }
     return Rgba{0, 0, 0, 0};
 }
@@ -150,6 +171,8 @@ int main(int argc, char** argv)
     const bool ok = stbi_write_bmp((data + "/icon.bmp").c_str(), kIconSide, kIconSide, 3, icon.data()) != 0 &&
                     stbi_write_png((data + "/ui_gfx/mouse_cursor_big.png").c_str(), kCursorSide, kCursorSide,
                                    4, cursor.data(), kCursorSide * 4) != 0 &&
+                    WritePng(data + "/ui_gfx/mouse_cursor.png", kFocusSide, kFocusSide,
+                             Draw(kFocusSide, 4, FocusPixel)) &&
                     WritePng(data + "/ui_gfx/inventory/inventory_colors.png", kColorsSide, kColorsSide,
                              Draw(kColorsSide, 4, ColorsPixel)) &&
                     WritePng(data + "/ui_gfx/decorations/3piece_important_msg.png", kBandWidth, kBandHeight,

@@ -21,6 +21,7 @@
 #include "persistence/magic_numbers.h"
 #include "persistence/translations.h"
 #include "procedural_utils/biome/biome_terrain.h"
+#include "render/shader_programs.h"
 #include "ui/game_log.h"
 #include "ui/game_mouse.h"
 #include "ui/gui_environment.h"
@@ -101,6 +102,7 @@ void InstallGuiServices()
             audio->PlayEvent(kUiBank, event, AudioPlayParams());
         }
     };
+    environment.text_shader = []() { return render::GetRenderModeTableEntry(render::PROGRAM::IMGUI_TEXT); };
 }
 
 // The game-log system's clock, biomes, words, music and sound cue.

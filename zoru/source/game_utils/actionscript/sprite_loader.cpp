@@ -171,6 +171,23 @@ CFont* GetFont(const std::string& file_name)
     return slot.get();
 }
 
+void ReleaseFont(const std::string& file_name)
+{
+    auto found = FontCache().find(file_name);
+    if (found == FontCache().end()) {
+        return;
+    }
+    const std::string texture = found->second ? found->second->texture : std::string();
+    FontCache().erase(found);
+    // A font's two file forms share one image, and the other form's text sprites still draw from it.
+    const bool shared = std::any_of(FontCache().begin(), FontCache().end(), [&](const auto& entry) {
+        return entry.second && entry.second->texture == texture;
+    });
+    if (!texture.empty() && !shared) {
+        zoru::ReleaseCachedTexture(texture);
+    }
+}
+
 void LoadFontTo(const std::string& file_name, TextSprite* sprite)
 {
     if (file_name.empty() || sprite == nullptr) {

@@ -33,6 +33,9 @@ void ApplySpriteData(Sprite* sprite, const SpriteData* data);
 void LoadFontTo(const std::string& file_name, TextSprite* sprite);
 // The cached font of the file, loaded on first use.
 CFont* GetFont(const std::string& file_name);
+// Deletes the cached font of the file and releases its texture, unless another cached font draws from
+// the same image; a name that is not loaded is ignored. Text sprites of that font must be gone.
+void ReleaseFont(const std::string& file_name);
 
 // A tween of `seconds` that deletes the sprite when it ends (unless the sprite was deleted before).
 GTween* NewSpriteAutoKiller(Sprite* sprite, float seconds);

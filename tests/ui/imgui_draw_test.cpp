@@ -1,0 +1,97 @@
+// The GUI drawn through the real graphics device on Mesa, with our own images.
+#include "support/data_set_root.h"
+#include "ui/gui_environment.h"
+#include "ui/imgui_context.h"
+#include "ui/imgui_draw_queue.h"
+#include "ui/imgui_text.h"
+#include "zoru/gfx_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+
+class ImGuiDrawTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        config = zoru_test::SmallConfig();
+        config.internal_size_w = kWidth;
+        config.internal_size_h = kHeight;
+        config.graphics_settings.window_width = kWidth;
+        config.graphics_settings.window_height = kHeight;
+        platform->Init(&app, config.graphics_settings, &config);
+        graphics = platform->GetGraphics();
+        GetGuiEnvironment() = GuiEnvironment{};
+        GetGuiEnvironment().read_input = [this]() { return input; };
+        input.window_width = static_cast<float>(kWidth);
+        input.internal_size = {static_cast<float>(kWidth), static_cast<float>(kHeight)};
+        input.gamepads[0].connected = true;
+    }
+    void TearDown() override
+    {
+        GetGuiEnvironment() = GuiEnvironment{};
+        GetImGuiTextCache().clear();
+        GetImGuiDrawQueue().clear();
+        ClearGuiImages();
+    }
+
+    // One frame over black; the pixels read back, rows from the bottom.
+    std::vector<uint8_t> DrawFrame(ImGuiContext& gui)
+    {
+        graphics->SetClearColor(GraphicsColor(0.0f, 0.0f, 0.0f, 1.0f));
+        graphics->BeginRendering();
+        gui.StartFrame(1);
+        input.frame += 1;
+        // A dark panel (40, 20)-(80, 40) in GUI units under the focused widget.
+        gui.Image(2, 40.0f, 20.0f, 40.0f, 20.0f, "data/ui_gfx/decorations/9piece0.png", 1.0f, 0.0f,
+                  ImGuiFlags::kInteractiveImage, "");
+        ImGuiDrawQueueFlush(graphics, true);
+        std::vector<uint8_t> rgb(static_cast<size_t>(kWidth * kHeight * 3));
+        graphics->ReadScreenPixels(rgb.data(), static_cast<int>(rgb.size()));
+        return rgb;
+    }
+    // Window pixel (x, y) from the top is white.
+    static bool White(const std::vector<uint8_t>& rgb, int x, int y)
+    {
+        const size_t i = static_cast<size_t>(((kHeight - 1 - y) * kWidth + x) * 3);
+        return rgb[i] > 200 && rgb[i + 1] > 200 && rgb[i + 2] > 200;
+    }
+
+    gfx_test::TempWorkingDir folder;
+    DataSetRoot root;
+    zoru_test::ScopedPlatform<> platform;
+    zoru::AppConfig config;
+    gfx_test::IdleApp app;
+    zoru::IGraphics* graphics = nullptr;
+    GuiPlatformInput input;
+};
+
+// The panel's centre is (60, 30) GUI units; the marker, 12 units square at 2 pixels a unit, settles at
+// (54, 24), so its white brackets run one unit in from (108, 48)-(132, 72) in window pixels, over the
+// panel although the panel was queued later.
+TEST_F(ImGuiDrawTest, TheGamepadCursorIsDrawnOverTheFocusedPanel)
+{
+    ImGuiContext gui(70, "Menu gui");
+    DrawFrame(gui);
+    gui.SetDefaultFocus(2);
+    std::vector<uint8_t> rgb;
+    for (int frame = 0; frame < 20; ++frame) {
+        rgb = DrawFrame(gui);
+    }
+    EXPECT_FLOAT_EQ(gui.Impl().cursor_position.x, 54.0f);
+    int white_on_panel = 0;
+    for (int y = 48; y < 72; ++y) {
+        for (int x = 108; x < 132; ++x) {
+            white_on_panel += White(rgb, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white_on_panel, 40);
+    EXPECT_TRUE(White(rgb, 111, 51)) << "a bracket's corner";
+    EXPECT_FALSE(White(rgb, 120, 60)) << "the middle stays clear";
+}
+
+} // namespace
