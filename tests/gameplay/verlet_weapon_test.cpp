@@ -7,6 +7,7 @@
 #include "components/projectiles/hitbox_component.h"
 #include "components/projectiles/projectile_component.h"
 #include "components/sprites/sprite_component.h"
+#include "components/status/hotspot_component.h"
 #include "damage_fixture.h"
 #include "vector2_compare.h"
 
@@ -124,6 +125,25 @@ TEST_F(VerletWeaponTest, OnlyAPointMovingTowardsTheAnchorShovesAndTheShooterIsSp
     projectile->lifetime = 0;
     Step();
     EXPECT_FLOAT_EQ(mSprite->alpha, 0.0f);
+}
+
+TEST_F(VerletWeaponTest, AWeaponCarriedInAnInventoryHangsFromTheHoldersHandAndSparesIt)
+{
+    ZEF::Entity* holder = Boxed({80.0f, 100.0f});
+    auto* hand = new HotspotComponent();
+    hand->offset = Vec2f(3.0f, -6.0f);
+    hand->AddTag("hand");
+    mEntities->AddComponent(holder, hand, true);
+    ZEF::Entity* inventory = mEntities->CreateEntity();
+    holder->AddChild(inventory);
+    inventory->AddChild(mWeapon);
+    ZEF::Entity* struck = Boxed({84.0f, 100.0f});
+
+    SwingTip({82.0f, 100.0f}, {0.5f, 0.0f});
+    Step();
+    EXPECT_EQ(mChain->GetPosition(), Vec2f(83.0f, 94.0f));
+    EXPECT_FLOAT_EQ(Model(holder)->hp, 10.0f);
+    EXPECT_NEAR(Model(struck)->hp, 10.0f - 0.25f, 1e-4f);
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 // - entities/items/wand_bolt.png, wand_bomb.png, wand_teleport.png, wand_homing.png (12 x 5): a wooden
 //   shaft with a coloured tip at the right end; the entity's origin is the grip at the left.
 // - entities/items/chest_backpack.png (8 x 8): the leather sack a dying creature leaves its cards in.
+// - entities/items/whip.png (10 x 6): a coiled leather whip on a wooden grip, as it lies in the world;
+//   whip_link.png (3 x 2): one piece of its lash, drawn along each link of the chain when it is held.
+// - entities/items/drone_launcher.png (8 x 6): a grey crate with a rotor folded on top; the drone it lets
+//   loose, entities/misc/player_drone.png (9 x 5): a small grey body under a spinning rotor, a blue eye.
 // - projectiles/deck/*.png: glowing dots, bright in the middle and fading out: light_bullet (7 x 3,
 //   stretched along the flight), digger (5 x 5), ember_bomb (6 x 6, with a dark shell), homing (5 x 5),
 //   teleport_bolt (5 x 5, a pale ring round a bright core), arc_bolt (5 x 3, a white-blue spark).
@@ -134,6 +138,46 @@ uint32_t Backpack(int x, int y)
     return Rgba(0x8a, 0x5e, 0x32);
 }
 
+// The coiled whip: two loops of leather beside a short grip.
+uint32_t Whip(int x, int y)
+{
+    if (x >= 7) {
+        return (y >= 2 && y <= 3) ? Rgba(0x8a, 0x5a, 0x2e) : 0;
+    }
+    const float dx = static_cast<float>(x) - 3.0f;
+    const float dy = static_cast<float>(y) - 2.5f;
+    const float d = dx * dx / 9.0f + dy * dy / 6.25f;
+    return d >= 0.45f && d <= 1.1f ? Rgba(0x5c, 0x34, 0x18) : 0;
+}
+
+uint32_t DroneLauncher(int x, int y)
+{
+    if (y == 0) {
+        return x >= 1 && x <= 6 ? Rgba(0x30, 0x30, 0x34) : 0;
+    }
+    if (x == 0 || x == 7 || y == 5 || y == 1) {
+        return Rgba(0x4a, 0x4c, 0x52);
+    }
+    return x == 3 || x == 4 ? Rgba(0x60, 0xc0, 0xff) : Rgba(0x78, 0x7c, 0x84);
+}
+
+uint32_t Drone(int x, int y)
+{
+    if (y == 0) {
+        return Rgba(0xb0, 0xb4, 0xbc, 0xa0);
+    }
+    if (y == 1) {
+        return x == 4 ? Rgba(0x40, 0x40, 0x44) : 0;
+    }
+    if (x == 0 || x == 8) {
+        return 0;
+    }
+    if (y == 3 && x == 6) {
+        return Rgba(0x60, 0xd0, 0xff);
+    }
+    return y == 4 && (x == 1 || x == 7) ? 0 : Rgba(0x6a, 0x6e, 0x76);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -157,6 +201,12 @@ int main(int argc, char** argv)
         return Wand(x, y, {0xd0, 0x60, 0xff});
     });
     ok &= WritePixelPng(data + "/entities/items/chest_backpack.png", 8, 8, Backpack);
+    ok &= WritePixelPng(data + "/entities/items/whip.png", 10, 6, Whip);
+    ok &= WritePixelPng(data + "/entities/items/whip_link.png", 3, 2, [](int x, int /*y*/) {
+        return x == 1 ? Rgba(0x6a, 0x40, 0x1e) : Rgba(0x5c, 0x34, 0x18);
+    });
+    ok &= WritePixelPng(data + "/entities/items/drone_launcher.png", 8, 6, DroneLauncher);
+    ok &= WritePixelPng(data + "/entities/misc/player_drone.png", 9, 5, Drone);
     const std::string deck = data + "/entities/projectiles/deck/";
     ok &= WritePixelPng(deck + "light_bullet.png", 7, 3, [](int x, int y) {
         return Glow(x, y, 7, 3, {0x60, 0xc0, 0xff});

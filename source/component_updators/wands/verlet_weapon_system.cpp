@@ -158,6 +158,21 @@ void SetChildSpritesAlpha(ZEF::EntityManager& manager, ZEF::Entity* weapon, floa
     }
 }
 
+// The holder whose "hand" pins the chains: the parent itself or, for an item carried in an inventory, the
+// nearest ancestor with a hand.
+ZEF::Entity* HandOf(ZEF::EntityManager& manager, ZEF::Entity* parent)
+{
+    for (ZEF::Entity* e = parent; e; e = e->mParent) {
+        Vec2f unused;
+        bool found = false;
+        GetEntityHotspotPosition(unused, e, "hand", &manager, &found);
+        if (found) {
+            return e;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 float VerletWeaponFade(int32_t lifetime, int32_t fade_duration_frames)
@@ -189,7 +204,12 @@ void VerletWeaponSystem::UpdateComponent(ZEF::Entity* entity, VerletWeaponCompon
     strike.physics_half_size = WorldToBox2DScale(component->physics_force_radius);
     strike.anchor = entity->GetPosition();
     if (ZEF::Entity* parent = entity->mParent) {
-        GetEntityHotspotPosition(strike.anchor, parent, "hand", mEntityManager);
+        ZEF::Entity* hand = HandOf(*mEntityManager, parent);
+        GetEntityHotspotPosition(strike.anchor, hand ? hand : parent, "hand", mEntityManager);
+        // A weapon held out of an inventory belongs to the creature holding it: it never hurts its wielder.
+        if (hand && hand != parent && !strike.shooter) {
+            strike.shooter = hand;
+        }
     }
     if (fade > kFadeStops && entity->mChildren) {
         PhysicsWorld* world = GetPhysicsContext().GetPhysicsWorld();
