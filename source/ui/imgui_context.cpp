@@ -2,7 +2,6 @@
 #include "ui/imgui_context.h"
 
 #include "ui/imgui_draw_queue.h"
-#include "zoru/fileio/file_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +10,6 @@ namespace {
 
 constexpr uint32_t kLeftBit = 1;
 constexpr uint32_t kRightBit = 2;
-constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 bool IsClickable(const ImGuiWidget& record)
 {
@@ -85,25 +83,6 @@ ImGuiContextImpl::~ImGuiContextImpl() = default;
 void ImGuiContextImpl::OnFileChanged(const std::string& /*name*/)
 {
     RequestGuiImageReload();
-}
-
-void ImGuiContextImpl::WatchGuiImages(float dt)
-{
-    zoru::FileSystem* files = watch_file_system ? watch_file_system : zoru::GetPlatformFileSystem();
-    if (!files) {
-        return;
-    }
-    if (!reloader) {
-        reloader = std::make_unique<FileHotReloader>(files);
-    }
-    const std::vector<std::string>& loaded = GetLoadedGuiImageFiles();
-    if (watched_images > loaded.size()) {
-        watched_images = 0; // the list was started anew; files watched already stay watched once
-    }
-    for (; watched_images < loaded.size(); ++watched_images) {
-        reloader->AddFileListener(loaded[watched_images], this);
-    }
-    reloader->Update(dt);
 }
 
 ImGuiContext::ImGuiContext(int priority, const std::string& name)
@@ -189,7 +168,6 @@ void ImGuiContext::StartFrame(int options, const GuiPlatformInput& input)
         c.widgets.erase(id);
     }
 
-    c.WatchGuiImages(kFrameSeconds); // frame steps, not execution time, keep the check near once a second
     FrameScale(input);
     c.frame = input.frame;
     const bool left_released = input.left_just_up;

@@ -36,12 +36,10 @@ struct ImGuiContextImpl : public GameMouseListener, public kuvo::IHotloaderListe
     bool OnMouseDown(const zoru::MousePos& position, uint32_t bit) override;
     bool OnMouseUp(const zoru::MousePos& position, uint32_t bit) override;
 
-    // An edited GUI image empties the GUI image cache of its file images (at the end of the next flush,
-    // when no queued command points into it), so each is loaded anew on its next use.
+    // A change notification empties the GUI image cache of its file images (at the end of the next
+    // flush, when no queued command points into it), so each is loaded anew on its next use. The context
+    // registers no file with the hot loader by itself: whoever registers files with it decides.
     void OnFileChanged(const std::string& name) override;
-    // Watches the image files loaded into the GUI image cache since the last call, then lets the
-    // reloader's clock run by dt seconds.
-    void WatchGuiImages(float dt);
 
     // The record of an id, made on first use (or after its removal was requested: created is then
     // true); every call stores the rectangle, depth, flags and drop callback and marks it used.
@@ -120,11 +118,6 @@ struct ImGuiContextImpl : public GameMouseListener, public kuvo::IHotloaderListe
     float slider_grab_offset = 0.0f;
     int32_t last_slot_click_frame = 0;
 
-    // [SECTION] Hot reload
-    // Stamps come from this file system, or the platform's when null; without either nothing is watched.
-    zoru::FileSystem* watch_file_system = nullptr;
-    std::unique_ptr<FileHotReloader> reloader; // made by the first watch
-    size_t watched_images = 0;                 // how many of the cache's loaded files are watched
 };
 
 // [SECTION] The handle

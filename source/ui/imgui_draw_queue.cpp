@@ -275,11 +275,6 @@ void ClearGuiImages()
     LoadedFiles().clear();
 }
 
-const std::vector<std::string>& GetLoadedGuiImageFiles()
-{
-    return LoadedFiles();
-}
-
 void RequestGuiImageReload()
 {
     gImageReloadRequested = true;

@@ -34,8 +34,6 @@ as::Sprite* GetGuiImage(const std::string& file);
 void SetGuiImage(const std::string& file, std::unique_ptr<as::Sprite> sprite);
 // Deletes every cached image, to be loaded again on next use, and forgets which files were loaded.
 void ClearGuiImages();
-// The files the cache has loaded so far, in the order of loading (each once, also after a clearing).
-const std::vector<std::string>& GetLoadedGuiImageFiles();
 // The next flush, after drawing, deletes every cached image loaded from a file.
 void RequestGuiImageReload();
 

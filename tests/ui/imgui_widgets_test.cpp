@@ -126,31 +126,22 @@ TEST_F(ImGuiWidgetsTest, TheGamepadCursorRidesOnTheFocusOnlyInGamepadMode)
     EXPECT_TRUE(cursors().empty()) << "the mouse ended gamepad mode";
 }
 
-// Every context watches the images the GUI has loaded; a change empties the image cache, but only once
-// the flush has drawn the frame's commands, which still point at the old sprites.
+// A change notification empties the image cache, but only once the flush has drawn the frame's
+// commands, which still point at the old sprites; images made in memory stay.
 TEST_F(ImGuiWidgetsTest, AChangedGuiImageIsLoadedAnewAfterTheFlush)
 {
     const std::string file = "data/ui_gfx/edited_by_hand.png";
-    zoru::FileSystem files; // the platform's stands in here
     ImGuiContext menu(70, "Menu gui");
-    ImGuiContext inventory(75, "Inventory gui");
-    menu.Impl().watch_file_system = &files;
-    inventory.Impl().watch_file_system = &files;
     NextFrame(menu);
-    NextFrame(inventory);
     menu.ImageFile(1, 0.0f, 0.0f, file, 1.0f, 0.0f, 1.0f, 0, 0.0f);
     GetGuiImage(file)->texture_size = {99.0f, 99.0f}; // marks the sprite loaded first
-    NextFrame(menu);
-    NextFrame(inventory);
-    EXPECT_TRUE(menu.Impl().IsWatching(file));
-    EXPECT_TRUE(inventory.Impl().IsWatching(file)) << "the cache is shared";
-    EXPECT_FALSE(menu.Impl().IsWatching("data/ui_gfx/never_shown.png"));
+    SetGuiImage("made_in_memory", gui_test::SizedSprite(7.0f, 7.0f));
 
-    menu.ImageFile(1, 0.0f, 0.0f, file, 1.0f, 0.0f, 1.0f, 0, 0.0f);
-    menu.Impl().reloader->NotifyListeners(file);
+    menu.Impl().OnFileChanged(file);
     EXPECT_FLOAT_EQ(GetGuiImage(file)->texture_size.x, 99.0f) << "queued commands still draw it";
     ImGuiDrawQueueFlush(nullptr, true);
     EXPECT_FLOAT_EQ(GetGuiImage(file)->texture_size.x, 0.0f) << "loaded anew";
+    EXPECT_FLOAT_EQ(GetGuiImage("made_in_memory")->texture_size.x, 7.0f);
     GetGuiImage(file)->texture_size = {99.0f, 99.0f};
     ImGuiDrawQueueFlush(nullptr, true);
     EXPECT_FLOAT_EQ(GetGuiImage(file)->texture_size.x, 99.0f) << "the request was spent";
