@@ -21,12 +21,13 @@ file(GLOB shots ${SCENARIO_DIR}/screenshots/shot_*.png)
 list(LENGTH shots count)
 scenario_expect_number("screenshots of the browser and of the game" "${count}" EQUAL 4)
 
-# The prepared player stands on the hall's floor, a fall of a few cells below its start (1280, 930).
+# The prepared player stands on the hall's floor, a fall of a few cells below its start (1280, 930); the
+# ruins' creatures may have shot or shoved it a little along the floor.
 scenario_player(player)
 scenario_xml_value(x "${player}" _Transform position.x)
 scenario_xml_value(y "${player}" _Transform position.y)
-scenario_expect_number("the player's x" "${x}" GREATER 1270)
-scenario_expect_number("the player's x" "${x}" LESS 1290)
+scenario_expect_number("the player's x" "${x}" GREATER 1230)
+scenario_expect_number("the player's x" "${x}" LESS 1330)
 scenario_expect_number("the player's y" "${y}" GREATER 929)
 scenario_expect_number("the player's y" "${y}" LESS 967)
 scenario_xml_value(money "${player}" WalletComponent money)
