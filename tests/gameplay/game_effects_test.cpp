@@ -8,7 +8,9 @@
 #include "component_updators/explosions/game_effect_polymorph.h"
 #include "component_updators/explosions/game_effect_system.h"
 #include "component_updators/sprites/sprite_world_context.h"
+#include "component_updators/status/status_effect_table.h"
 #include "components/player/character_platforming_component.h"
+#include "components/status/status_effect_data_component.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "named_events_probe.h"
 #include "projectile_fixture.h"
@@ -94,6 +96,29 @@ TEST_F(GameEffectTest, TwoHastesMultiplyTheSpeedsAndTheyLapseTwoFramesAfterTheEn
     EXPECT_FLOAT_EQ(platforming->run_velocity.Get(frame + 1), run * 2.25f);
     Tick(); // both end
     EXPECT_FLOAT_EQ(platforming->run_velocity.Get(frame + 2), run);
+}
+
+TEST_F(GameEffectTest, ASlowingEffectFollowsTheSlimeStainAndNeedsAStainRecord)
+{
+    ZEF::Entity* owner = Mortal(100.0f);
+    auto* platforming = new CharacterPlatformingComponent();
+    mEntities->AddComponent(owner, platforming, true);
+    const float run = platforming->run_velocity.value;
+    Effect(owner, GAME_EFFECT::MOVEMENT_SLOWER, -1);
+    Tick();
+    EXPECT_FLOAT_EQ(platforming->run_velocity.Get(mFrame - 1), run); // no stain record: no slowing
+
+    auto* status = new StatusEffectDataComponent();
+    mEntities->AddComponent(owner, status, true);
+    Effect(owner, GAME_EFFECT::MOVEMENT_FASTER, -1);
+    // Below the threshold the strength is negative: a clean owner is slowed a little less than at it.
+    Tick();
+    EXPECT_NEAR(platforming->run_velocity.Get(mFrame - 1), run * 1.5f * (0.85f + 0.25f * 0.15f / 0.85f),
+                1e-3f);
+    status->stain_effects.assign(16, 0.0f);
+    status->stain_effects[StatusEffectBitToId(STATUSEFFECT_TYPE::SLIMY)] = 1.0f;
+    Tick();
+    EXPECT_NEAR(platforming->run_velocity.Get(mFrame - 1), run * 1.5f * 0.6f, 1e-3f);
 }
 
 TEST_F(GameEffectTest, PoisonTakesAFiftiethEveryNinetyFramesDownToATwentieth)

@@ -7,8 +7,7 @@
 // message handlers let effects strengthen the owner's attacks, block or change the damage it takes and
 // change the projectiles it fires. Main thread only.
 //
-// Not built here: the tints of electrocution and freezing, blindness, telepathy, teleports, farts, the
-// look of invisibility and the polymorph (the status effects build on this system).
+// A player moved by a teleporting effect gets a white flash that fades out over a fifth of a second.
 
 #include "component_framework/component_updator.h"
 #include "component_framework/message_listener.h"
@@ -22,10 +21,16 @@ class GameEffectSystem : public ZEF::ComponentUpdator<GameEffectComponent, GameE
                          public MessageListener<GameEffectComponent, Message_Shot>
 {
 public:
-    using ComponentUpdator::ComponentUpdator;
+    // Listens for entities about to be destroyed, so that an owner does not stay tinted.
+    GameEffectSystem(ZEF::EventManager* events, ZEF::EntityManager* entities);
+    ~GameEffectSystem() override;
 
     int32_t GetUpdateOrder() const override { return 51; }
+    void PreUpdate() override;
+    bool UpdateWhenEmpty() override { return mTeleportFlash > 0.0f; }
     void UpdateComponent(ZEF::Entity* entity, GameEffectComponent* component);
+    void OnEntityDestroying(ZEF::Entity* entity) override;
+    float GetTeleportFlash() const { return mTeleportFlash; }
 
     void OnMessage(ZEF::Entity* entity, GameEffectComponent* component,
                    Message_DamageAboutToBeApplied* message) override;
@@ -33,6 +38,12 @@ public:
                    Message_DamageAboutToBeReceived* message) override;
     void OnMessage(ZEF::Entity* entity, GameEffectComponent* component, Message_Kick* message) override;
     void OnMessage(ZEF::Entity* entity, GameEffectComponent* component, Message_Shot* message) override;
+
+private:
+    // Teleports the owner; a moved player gets the flash.
+    void Teleport(ZEF::Entity* owner, GameEffectComponent& c);
+
+    float mTeleportFlash = 0.0f;
 };
 
 // [SECTION] The frame's work (game_effect_ticks.cpp)

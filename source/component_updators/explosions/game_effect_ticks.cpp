@@ -8,12 +8,14 @@
 #include "component_updators/explosions/explosion_context.h"
 #include "component_updators/explosions/game_effect_system.h"
 #include "component_updators/player/player_functions.h"
+#include "component_updators/status/status_effect_table.h"
 #include "components/damage/damage_model_component.h"
 #include "components/path_finding/path_finding_component.h"
 #include "components/player/character_data_component.h"
 #include "components/player/character_platforming_component.h"
 #include "components/sprites/particle_emitter_component.h"
 #include "components/sprites/sprite_stains_component.h"
+#include "components/status/status_effect_data_component.h"
 #include "components/world_props/world_state_component.h"
 #include "gameplay_utils/entity_queries.h"
 #include "gameplay_utils/game_effect_queries.h"
@@ -99,13 +101,21 @@ void TickRegeneration(ZEF::EntityManager& manager, ZEF::Entity* owner, int32_t p
     }
 }
 
-// A slower owner is slowed by its slime stain; the stain strengths belong to the status effects, so an
-// owner is slowed only once they give one.
-float MovementMultiplier(const GameEffectComponent& c)
+// A slower owner is slowed by its slime stain, the more the stronger it is; an owner without stain
+// records keeps its speed. Below the stain's threshold the strength is negative, which slows a little less.
+float MovementMultiplier(ZEF::EntityManager& manager, const GameEffectComponent& c, ZEF::Entity* owner)
 {
-    return c.effect == GAME_EFFECT::MOVEMENT_FASTER
-               ? GetExplosionContext().game_effects.movement_faster_multiplier
-               : 1.0f;
+    const GameEffectTunables& t = GetExplosionContext().game_effects;
+    if (c.effect == GAME_EFFECT::MOVEMENT_FASTER) {
+        return t.movement_faster_multiplier;
+    }
+    const auto* status = manager.GetFirstComponent<StatusEffectDataComponent>(owner);
+    if (!status) {
+        return 1.0f;
+    }
+    const float s = GetStainEffectStrength(*status, STATUSEFFECT_TYPE::SLIMY);
+    return t.movement_slower_multiplier_max +
+           (t.movement_slower_multiplier_min - t.movement_slower_multiplier_max) * s;
 }
 
 WorldStateComponent* WorldStateOf(ZEF::EntityManager& manager)
@@ -175,7 +185,7 @@ void TickGameEffect(ZEF::EntityManager& manager, ZEF::Entity* effect_entity, Gam
         return;
     case GAME_EFFECT::MOVEMENT_SLOWER:
     case GAME_EFFECT::MOVEMENT_FASTER:
-        MultiplySpeeds(manager, owner, MovementMultiplier(c), now, true);
+        MultiplySpeeds(manager, owner, MovementMultiplier(manager, c, owner), now, true);
         return;
     case GAME_EFFECT::OILED:
     case GAME_EFFECT::HOVER_BOOST:
