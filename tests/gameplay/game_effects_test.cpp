@@ -10,6 +10,7 @@
 #include "component_updators/sprites/sprite_world_context.h"
 #include "component_updators/status/status_effect_table.h"
 #include "components/player/character_platforming_component.h"
+#include "components/sprites/sprite_stains_component.h"
 #include "components/status/status_effect_data_component.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "named_events_probe.h"
@@ -119,6 +120,49 @@ TEST_F(GameEffectTest, ASlowingEffectFollowsTheSlimeStainAndNeedsAStainRecord)
     status->stain_effects[StatusEffectBitToId(STATUSEFFECT_TYPE::SLIMY)] = 1.0f;
     Tick();
     EXPECT_NEAR(platforming->run_velocity.Get(mFrame - 1), run * 1.5f * 0.6f, 1e-3f);
+}
+
+TEST_F(GameEffectTest, AnInvisiblePlayerShowsAgainWhileStainedOrAfterAShotAndEachChangeIsHeard)
+{
+    std::vector<std::string> sounds;
+    GetDamageContext().play_event_at = [&](const std::string& name, float, float) { sounds.push_back(name); };
+    ZEF::Entity* player = Mortal(1.0f, "player_unit");
+    auto* stains = new SpriteStainsComponent();
+    mEntities->AddComponent(player, stains, true);
+    auto* status = new StatusEffectDataComponent();
+    status->stain_effects.assign(16, 0.0f);
+    mEntities->AddComponent(player, status, true);
+    GameEffectComponent* c = Effect(player, GAME_EFFECT::INVISIBILITY, -1);
+    Tick();
+    EXPECT_TRUE(c->mInvisible);
+    EXPECT_EQ(stains->mState, 1); // the stain page is drawn again, see-through
+    EXPECT_EQ(sounds, std::vector<std::string>{"game_effect/invisibility/activate"});
+
+    // Its own stain does not show it; any other does, at once.
+    status->stain_effects[StatusEffectBitToId(STATUSEFFECT_TYPE::INVISIBILITY)] = 1.0f;
+    Tick();
+    EXPECT_TRUE(c->mInvisible);
+    status->stain_effects[StatusEffectBitToId(STATUSEFFECT_TYPE::WET)] = 0.2f;
+    Tick();
+    EXPECT_FALSE(c->mInvisible);
+    EXPECT_EQ(sounds.back(), "game_effect/invisibility/deactivate");
+    status->stain_effects[StatusEffectBitToId(STATUSEFFECT_TYPE::WET)] = 0.0f;
+    Tick();
+    EXPECT_TRUE(c->mInvisible);
+
+    // A hit keeps it visible for the cooldown; a creature's is a fifth of a player's.
+    GetExplosionContext().game_effects.invisibility_shot_cooldown_frames = 3;
+    Damage hit = Hit(player);
+    hit.damage_by_type.projectile = 0.1f;
+    TakeDamage(hit);
+    EXPECT_EQ(c->mCooldown, 3);
+    for (int32_t i = 0; i < 2; ++i) {
+        Tick();
+        EXPECT_FALSE(c->mInvisible) << i;
+    }
+    Tick();
+    EXPECT_TRUE(c->mInvisible);
+    EXPECT_EQ(sounds.size(), 5u);
 }
 
 TEST_F(GameEffectTest, PoisonTakesAFiftiethEveryNinetyFramesDownToATwentieth)

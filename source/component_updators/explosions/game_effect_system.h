@@ -51,6 +51,8 @@ private:
 // work over owners); kinds without a tick do nothing.
 void TickGameEffect(ZEF::EntityManager& manager, ZEF::Entity* effect_entity, GameEffectComponent& c,
                     ZEF::Entity* owner, int32_t now, int32_t platform_frame);
+// The INVISIBILITY tick (game_effect_invisibility.cpp).
+void TickInvisibility(ZEF::EntityManager& manager, GameEffectComponent& c, ZEF::Entity* owner, int32_t now);
 // The cooldown frames after an invisible owner attacks or is hit: the tunable for a player, a fifth of
 // it otherwise.
 int32_t InvisibilityCooldownFrames(const ZEF::Entity* effect_entity);

@@ -204,6 +204,9 @@ void TickGameEffect(ZEF::EntityManager& manager, ZEF::Entity* effect_entity, Gam
     case GAME_EFFECT::NO_DAMAGE_FLASH:
         TickWorldMultipliers(manager, c, now);
         return;
+    case GAME_EFFECT::INVISIBILITY:
+        TickInvisibility(manager, c, owner, now);
+        return;
     default:
         return;
     }
