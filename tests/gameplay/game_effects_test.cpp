@@ -10,6 +10,7 @@
 #include "component_updators/sprites/sprite_world_context.h"
 #include "component_updators/status/status_effect_table.h"
 #include "components/player/character_platforming_component.h"
+#include "components/sprites/particle_emitter_component.h"
 #include "components/sprites/sprite_stains_component.h"
 #include "components/status/status_effect_data_component.h"
 #include "gameplay_utils/game_effect_queries.h"
@@ -165,6 +166,24 @@ TEST_F(GameEffectTest, AnInvisiblePlayerShowsAgainWhileStainedOrAfterAShotAndEac
     EXPECT_EQ(sounds.size(), 5u);
 }
 
+TEST_F(GameEffectTest, FlatulencePuffsInBurstsFromItsTaggedEmitter)
+{
+    ZEF::Entity* owner = Mortal(1.0f);
+    GameEffectComponent* c = GetGameEffectLoadTo(*mEntities, owner, GAME_EFFECT::FARTS, false);
+    ASSERT_NE(c, nullptr);
+    HandBuffer<GameEffectComponent>(*mEffects);
+    ZEF::Entity* effect = (*owner->mChildren)[0];
+    auto* emitter = mEntities->GetFirstComponentWithTag<ParticleEmitterComponent>(effect, "fart");
+    ASSERT_NE(emitter, nullptr);
+    std::set<bool> states;
+    for (int32_t i = 0; i < 3000; ++i) {
+        Tick();
+        states.insert(emitter->is_emitting);
+    }
+    EXPECT_EQ(c->mCounter, 3000);
+    EXPECT_EQ(states, (std::set<bool>{false, true}));
+}
+
 TEST_F(GameEffectTest, PoisonTakesAFiftiethEveryNinetyFramesDownToATwentieth)
 {
     ZEF::Entity* owner = Mortal(4.0f);
@@ -201,9 +220,9 @@ TEST_F(GameEffectTest, EffectFilesLoadOnceAndAnExclusiveGroupReplacesItsMember)
     EXPECT_TRUE(wet->IsKilled());
     EXPECT_EQ(GetGameEffectComponent(mEntities.get(), owner, GAME_EFFECT::OILED), oil);
     TakeLog();
-    EXPECT_EQ(GetGameEffectLoadTo(*mEntities, owner, GAME_EFFECT::TELEPATHY, false), nullptr);
-    EXPECT_NE(TakeLog().find("couldn't find file for game_effect: TELEPATHY at "
-                             "data/entities/misc/effect_telepathy.xml"),
+    EXPECT_EQ(GetGameEffectLoadTo(*mEntities, owner, GAME_EFFECT::EDIT_WANDS_EVERYWHERE, false), nullptr);
+    EXPECT_NE(TakeLog().find("couldn't find file for game_effect: EDIT_WANDS_EVERYWHERE at "
+                             "data/entities/misc/effect_edit_wands_everywhere.xml"),
               std::string::npos);
 }
 

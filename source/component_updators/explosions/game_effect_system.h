@@ -51,6 +51,10 @@ private:
 // work over owners); kinds without a tick do nothing.
 void TickGameEffect(ZEF::EntityManager& manager, ZEF::Entity* effect_entity, GameEffectComponent& c,
                     ZEF::Entity* owner, int32_t now, int32_t platform_frame);
+// The TELEPATHY tick (game_effect_telepathy.cpp): eyes over the creatures a player cannot see yet.
+void TickTelepathy(ZEF::EntityManager& manager, ZEF::Entity* owner);
+// The FARTS tick: the effect's "fart" emitter puffs in noisy bursts.
+void TickFarts(ZEF::EntityManager& manager, ZEF::Entity* effect_entity, GameEffectComponent& c, int32_t now);
 // The INVISIBILITY tick (game_effect_invisibility.cpp).
 void TickInvisibility(ZEF::EntityManager& manager, GameEffectComponent& c, ZEF::Entity* owner, int32_t now);
 // The cooldown frames after an invisible owner attacks or is hit: the tunable for a player, a fifth of

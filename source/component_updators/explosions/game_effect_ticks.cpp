@@ -19,8 +19,10 @@
 #include "components/world_props/world_state_component.h"
 #include "gameplay_utils/entity_queries.h"
 #include "gameplay_utils/game_effect_queries.h"
+#include "grid/generation/simplex_noise.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -31,6 +33,7 @@ constexpr int32_t kSmokeSteadyFrames = 80;       // the smoke shows steadily ove
 constexpr float kPoisonFloor = 0.05f;            // of max_hp: poison never takes the owner below it
 constexpr float kPoisonShare = 0.02f;            // of max_hp per tick
 constexpr float kEffectFrameTime = 1.0f / 60.0f; // seconds
+constexpr double kFartNoiseThreshold = 0.73;     // below it the emitter keeps its state
 
 bool EveryFrames(const ZEF::Entity* owner, int32_t platform_frame, int32_t period)
 {
@@ -169,6 +172,19 @@ void TickCharacterData(ZEF::EntityManager& manager, const GameEffectComponent& c
 
 } // namespace
 
+void TickFarts(ZEF::EntityManager& manager, ZEF::Entity* effect_entity, GameEffectComponent& c, int32_t now)
+{
+    ++c.mCounter;
+    auto* emitter = manager.GetFirstComponentWithTag<ParticleEmitterComponent>(effect_entity, "fart");
+    if (!emitter) {
+        return;
+    }
+    const double n = grid::SimplexNoise2D(c.mCounter * 0.05, now * 0.000423 + 1.0);
+    if (n >= kFartNoiseThreshold) {
+        emitter->is_emitting = std::sin(static_cast<float>(c.mCounter) * 0.25f) >= 0.0f;
+    }
+}
+
 void TickGameEffect(ZEF::EntityManager& manager, ZEF::Entity* effect_entity, GameEffectComponent& c,
                     ZEF::Entity* owner, int32_t now, int32_t platform_frame)
 {
@@ -206,6 +222,12 @@ void TickGameEffect(ZEF::EntityManager& manager, ZEF::Entity* effect_entity, Gam
         return;
     case GAME_EFFECT::INVISIBILITY:
         TickInvisibility(manager, c, owner, now);
+        return;
+    case GAME_EFFECT::TELEPATHY:
+        TickTelepathy(manager, owner);
+        return;
+    case GAME_EFFECT::FARTS:
+        TickFarts(manager, effect_entity, c, now);
         return;
     default:
         return;
