@@ -8,6 +8,8 @@
 // change the projectiles it fires. Main thread only.
 //
 // A player moved by a teleporting effect gets a white flash that fades out over a fifth of a second.
+//
+// Not built here: the darkened screen of a blinded player (only its log line is).
 
 #include "component_framework/component_updator.h"
 #include "component_framework/message_listener.h"
