@@ -8,6 +8,7 @@
 #include "component_updators/explosions/game_effect_polymorph.h"
 #include "component_updators/explosions/game_effect_system.h"
 #include "component_updators/sprites/sprite_world_context.h"
+#include "component_updators/status/status_context.h"
 #include "component_updators/status/status_effect_table.h"
 #include "components/player/character_platforming_component.h"
 #include "components/sprites/particle_emitter_component.h"
@@ -182,6 +183,27 @@ TEST_F(GameEffectTest, FlatulencePuffsInBurstsFromItsTaggedEmitter)
     }
     EXPECT_EQ(c->mCounter, 3000);
     EXPECT_EQ(states, (std::set<bool>{false, true}));
+}
+
+TEST_F(GameEffectTest, BlindnessDarkensAPlayersScreenByItsCountdownAndClearsOnceWhenItEnds)
+{
+    std::vector<float> darkness;
+    GetStatusContext().set_darkness = [&](float alpha) { darkness.push_back(alpha); };
+    Effect(Mortal(1.0f), GAME_EFFECT::BLINDNESS, 600); // a creature's blindness darkens nothing
+    ZEF::Entity* player = Mortal(1.0f, "player_unit");
+    GameEffectComponent* blind = Effect(player, GAME_EFFECT::BLINDNESS, 601);
+    Tick();
+    ASSERT_EQ(darkness.size(), 1u);
+    EXPECT_FLOAT_EQ(darkness[0], 1.0f);
+    blind->frames = 151;
+    Tick();
+    EXPECT_FLOAT_EQ(darkness.back(), 0.5f);
+    blind->frames = -1; // lasting blindness gives a factor below zero: no dark, cleared once
+    Tick();
+    Tick();
+    EXPECT_EQ(darkness.size(), 3u);
+    EXPECT_FLOAT_EQ(darkness.back(), 0.0f);
+    GetStatusContext() = StatusContext();
 }
 
 TEST_F(GameEffectTest, PoisonTakesAFiftiethEveryNinetyFramesDownToATwentieth)

@@ -19,6 +19,7 @@
 #include "gameplay_utils/physics_context.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -59,6 +60,7 @@ void SetOwnerHerd(ZEF::EntityManager& manager, ZEF::Entity* owner, const GameEff
 }
 
 constexpr float kFlashFadePerSecond = 5.0f;
+constexpr int32_t kFullDarkFrames = 300;
 
 } // namespace
 
@@ -90,6 +92,7 @@ void GameEffectSystem::OnEntityDestroying(ZEF::Entity* entity)
 void GameEffectSystem::PreUpdate()
 {
     ComponentUpdator::PreUpdate();
+    mBlindness = 0.0f;
     if (mTeleportFlash <= 0.0f) {
         return;
     }
@@ -97,6 +100,18 @@ void GameEffectSystem::PreUpdate()
     if (const auto& set_flash = GetStatusContext().set_flash) {
         set_flash(std::min(mTeleportFlash * mTeleportFlash, 1.0f));
     }
+}
+
+// The dark lightens up to half for a moment once every 2 pi / 1.5 seconds.
+void GameEffectSystem::PostUpdate()
+{
+    const auto& set_darkness = GetStatusContext().set_darkness;
+    if (set_darkness && (mBlindness > 0.0f || mDarknessShown)) {
+        const float s = (std::sin(GetSpriteWorldContext().GameTime() * 1.5f) - 0.95f) * 10.0f;
+        set_darkness(mBlindness > 0.0f ? (1.0f - std::max(s, 0.0f)) * mBlindness : 0.0f);
+    }
+    mDarknessShown = mBlindness > 0.0f;
+    ComponentUpdator::PostUpdate();
 }
 
 void GameEffectSystem::Teleport(ZEF::Entity* owner, GameEffectComponent& c)
@@ -146,6 +161,11 @@ void GameEffectSystem::UpdateComponent(ZEF::Entity* entity, GameEffectComponent*
         --c.mCooldown;
     }
     SetOwnerHerd(manager, owner, c, now);
+    if (c.effect == GAME_EFFECT::BLINDNESS && IsPlayerEntity(owner)) {
+        // A countdown of 300 frames or more is full dark; a lasting effect (-1) gives none.
+        mBlindness =
+            std::max(mBlindness, c.frames > kFullDarkFrames ? 1.0f : c.frames / float(kFullDarkFrames));
+    }
     if (c.effect == GAME_EFFECT::TELEPORTATION && TickTeleportation(manager, owner, c)) {
         mTeleportFlash = 1.0f;
     }

@@ -8,8 +8,8 @@
 // change the projectiles it fires. Main thread only.
 //
 // A player moved by a teleporting effect gets a white flash that fades out over a fifth of a second.
-//
-// Not built here: the darkened screen of a blinded player (only its log line is).
+// A blinded player's screen darkens, lightening for a moment every few seconds; the darkness lasts
+// only the frames an effect renews it.
 
 #include "component_framework/component_updator.h"
 #include "component_framework/message_listener.h"
@@ -29,10 +29,12 @@ public:
 
     int32_t GetUpdateOrder() const override { return 51; }
     void PreUpdate() override;
-    bool UpdateWhenEmpty() override { return mTeleportFlash > 0.0f; }
+    void PostUpdate() override;
+    bool UpdateWhenEmpty() override { return mTeleportFlash > 0.0f || mDarknessShown; }
     void UpdateComponent(ZEF::Entity* entity, GameEffectComponent* component);
     void OnEntityDestroying(ZEF::Entity* entity) override;
     float GetTeleportFlash() const { return mTeleportFlash; }
+    float GetBlindness() const { return mBlindness; }
 
     void OnMessage(ZEF::Entity* entity, GameEffectComponent* component,
                    Message_DamageAboutToBeApplied* message) override;
@@ -46,6 +48,8 @@ private:
     void Teleport(ZEF::Entity* owner, GameEffectComponent& c);
 
     float mTeleportFlash = 0.0f;
+    float mBlindness = 0.0f;     // the strongest blindness of this frame, 0 to 1
+    bool mDarknessShown = false; // the overlay was written dark and must be cleared once it lapses
 };
 
 // [SECTION] The frame's work (game_effect_ticks.cpp)
