@@ -16,8 +16,9 @@ TEST(ShippedBanks, TheMiscBankHoldsTheGameEffectsTicksAndPlaysThem)
     const std::string bank = "data/audio/Desktop/misc.snd";
     std::vector<std::string> names;
     audio.GetBankEventNames(bank, names);
-    for (const char* event :
-         {"game_effect/frozen/damage", "game_effect/poison/tick", "game_effect/regeneration/tick"}) {
+    for (const char* event : {"game_effect/frozen/damage", "game_effect/poison/tick",
+                              "game_effect/regeneration/tick", "game_effect/teleport/tick",
+                              "game_effect/invisibility/activate", "game_effect/invisibility/deactivate"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), event), names.end()) << event;
         EXPECT_NE(audio.PlayEvent(bank, event, AudioPlayParams(0.0f, 0.0f)), -1) << event;
     }

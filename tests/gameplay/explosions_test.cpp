@@ -15,6 +15,8 @@
 #include "game_utils/actionscript/particles.h"
 #include "game_utils/tween/tween.h"
 #include "grid/cells/cell.h"
+#include "grid/particles/cell_particle.h"
+#include "grid/particles/grid_particles.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -113,6 +115,32 @@ TEST_F(ExplosionFixture, EnergyTwoHundredPaysForFourCellsOfFiftyAndTheHoleTakesT
     // The fourth stops the ray and lies half of the time just inside its reach; the fifth stays.
     ASSERT_NE(Cell(214, 150), nullptr);
     EXPECT_EQ(Cell(214, 150)->mHp, 50);
+}
+
+TEST_F(ExplosionFixture, RealMaterialSparksFlyWithoutATail)
+{
+    GridParticles* particles = mWorld->GetGridParticles();
+    const int32_t spark = Material("spark");
+    Fill(290, 140, 20, 20, "soil");
+    ConfigExplosion c = Blast(8.0f);
+    c.material_sparks_enabled = true;
+    c.material_sparks_real = true;
+    c.material_sparks_min_hp = 0;
+    c.material_sparks_probability = 100;
+    c.material_sparks_count_min = c.material_sparks_count_max = 1;
+    DoExplosionNow(c, {300.5f, 150.5f}, nullptr);
+    int32_t found = 0;
+    for (const auto* list :
+         {&particles->mParticles, &particles->mFrontParticles, &particles->mGlowParticles}) {
+        for (const grid::CellParticle& p : *list) {
+            if (p.mMaterial == spark) {
+                ++found;
+                EXPECT_EQ(p.mStreakLength, 1.0f);
+                EXPECT_EQ(p.mFlags & grid::particle_flags::kStreak, 0);
+            }
+        }
+    }
+    EXPECT_GT(found, 0);
 }
 
 TEST(ExplosionRays, DirectionsToRays)

@@ -8,7 +8,12 @@
 #include "component_updators/explosions/game_effect_polymorph.h"
 #include "component_updators/explosions/game_effect_system.h"
 #include "component_updators/sprites/sprite_world_context.h"
+#include "component_updators/status/status_context.h"
+#include "component_updators/status/status_effect_table.h"
 #include "components/player/character_platforming_component.h"
+#include "components/sprites/particle_emitter_component.h"
+#include "components/sprites/sprite_stains_component.h"
+#include "components/status/status_effect_data_component.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "named_events_probe.h"
 #include "projectile_fixture.h"
@@ -96,6 +101,111 @@ TEST_F(GameEffectTest, TwoHastesMultiplyTheSpeedsAndTheyLapseTwoFramesAfterTheEn
     EXPECT_FLOAT_EQ(platforming->run_velocity.Get(frame + 2), run);
 }
 
+TEST_F(GameEffectTest, ASlowingEffectFollowsTheSlimeStainAndNeedsAStainRecord)
+{
+    ZEF::Entity* owner = Mortal(100.0f);
+    auto* platforming = new CharacterPlatformingComponent();
+    mEntities->AddComponent(owner, platforming, true);
+    const float run = platforming->run_velocity.value;
+    Effect(owner, GAME_EFFECT::MOVEMENT_SLOWER, -1);
+    Tick();
+    EXPECT_FLOAT_EQ(platforming->run_velocity.Get(mFrame - 1), run); // no stain record: no slowing
+
+    auto* status = new StatusEffectDataComponent();
+    mEntities->AddComponent(owner, status, true);
+    Effect(owner, GAME_EFFECT::MOVEMENT_FASTER, -1);
+    // Below the threshold the strength is negative: a clean owner is slowed a little less than at it.
+    Tick();
+    EXPECT_NEAR(platforming->run_velocity.Get(mFrame - 1), run * 1.5f * (0.85f + 0.25f * 0.15f / 0.85f),
+                1e-3f);
+    status->stain_effects.assign(16, 0.0f);
+    status->stain_effects[StatusEffectBitToId(STATUSEFFECT_TYPE::SLIMY)] = 1.0f;
+    Tick();
+    EXPECT_NEAR(platforming->run_velocity.Get(mFrame - 1), run * 1.5f * 0.6f, 1e-3f);
+}
+
+TEST_F(GameEffectTest, AnInvisiblePlayerShowsAgainWhileStainedOrAfterAShotAndEachChangeIsHeard)
+{
+    std::vector<std::string> sounds;
+    GetDamageContext().play_event_at = [&](const std::string& name, float, float) { sounds.push_back(name); };
+    ZEF::Entity* player = Mortal(1.0f, "player_unit");
+    auto* stains = new SpriteStainsComponent();
+    mEntities->AddComponent(player, stains, true);
+    auto* status = new StatusEffectDataComponent();
+    status->stain_effects.assign(16, 0.0f);
+    mEntities->AddComponent(player, status, true);
+    GameEffectComponent* c = Effect(player, GAME_EFFECT::INVISIBILITY, -1);
+    Tick();
+    EXPECT_TRUE(c->mInvisible);
+    EXPECT_EQ(stains->mState, 1); // the stain page is drawn again, see-through
+    EXPECT_EQ(sounds, std::vector<std::string>{"game_effect/invisibility/activate"});
+
+    // Its own stain does not show it; any other does, at once.
+    status->stain_effects[StatusEffectBitToId(STATUSEFFECT_TYPE::INVISIBILITY)] = 1.0f;
+    Tick();
+    EXPECT_TRUE(c->mInvisible);
+    status->stain_effects[StatusEffectBitToId(STATUSEFFECT_TYPE::WET)] = 0.2f;
+    Tick();
+    EXPECT_FALSE(c->mInvisible);
+    EXPECT_EQ(sounds.back(), "game_effect/invisibility/deactivate");
+    status->stain_effects[StatusEffectBitToId(STATUSEFFECT_TYPE::WET)] = 0.0f;
+    Tick();
+    EXPECT_TRUE(c->mInvisible);
+
+    // A hit keeps it visible for the cooldown; a creature's is a fifth of a player's.
+    GetExplosionContext().game_effects.invisibility_shot_cooldown_frames = 3;
+    Damage hit = Hit(player);
+    hit.damage_by_type.projectile = 0.1f;
+    TakeDamage(hit);
+    EXPECT_EQ(c->mCooldown, 3);
+    for (int32_t i = 0; i < 2; ++i) {
+        Tick();
+        EXPECT_FALSE(c->mInvisible) << i;
+    }
+    Tick();
+    EXPECT_TRUE(c->mInvisible);
+    EXPECT_EQ(sounds.size(), 5u);
+}
+
+TEST_F(GameEffectTest, FlatulencePuffsInBurstsFromItsTaggedEmitter)
+{
+    ZEF::Entity* owner = Mortal(1.0f);
+    GameEffectComponent* c = GetGameEffectLoadTo(*mEntities, owner, GAME_EFFECT::FARTS, false);
+    ASSERT_NE(c, nullptr);
+    HandBuffer<GameEffectComponent>(*mEffects);
+    ZEF::Entity* effect = (*owner->mChildren)[0];
+    auto* emitter = mEntities->GetFirstComponentWithTag<ParticleEmitterComponent>(effect, "fart");
+    ASSERT_NE(emitter, nullptr);
+    std::set<bool> states;
+    for (int32_t i = 0; i < 3000; ++i) {
+        Tick();
+        states.insert(emitter->is_emitting);
+    }
+    EXPECT_EQ(c->mCounter, 3000);
+    EXPECT_EQ(states, (std::set<bool>{false, true}));
+}
+
+TEST_F(GameEffectTest, BlindnessDarkensAPlayersScreenByItsCountdownAndClearsOnceWhenItEnds)
+{
+    std::vector<float> darkness;
+    GetStatusContext().set_darkness = [&](float alpha) { darkness.push_back(alpha); };
+    Effect(Mortal(1.0f), GAME_EFFECT::BLINDNESS, 600); // a creature's blindness darkens nothing
+    ZEF::Entity* player = Mortal(1.0f, "player_unit");
+    GameEffectComponent* blind = Effect(player, GAME_EFFECT::BLINDNESS, 601);
+    Tick();
+    ASSERT_EQ(darkness.size(), 1u);
+    EXPECT_FLOAT_EQ(darkness[0], 1.0f);
+    blind->frames = 151;
+    Tick();
+    EXPECT_FLOAT_EQ(darkness.back(), 0.5f);
+    blind->frames = -1; // lasting blindness gives a factor below zero: no dark, cleared once
+    Tick();
+    Tick();
+    EXPECT_EQ(darkness.size(), 3u);
+    EXPECT_FLOAT_EQ(darkness.back(), 0.0f);
+    GetStatusContext() = StatusContext();
+}
+
 TEST_F(GameEffectTest, PoisonTakesAFiftiethEveryNinetyFramesDownToATwentieth)
 {
     ZEF::Entity* owner = Mortal(4.0f);
@@ -132,9 +242,9 @@ TEST_F(GameEffectTest, EffectFilesLoadOnceAndAnExclusiveGroupReplacesItsMember)
     EXPECT_TRUE(wet->IsKilled());
     EXPECT_EQ(GetGameEffectComponent(mEntities.get(), owner, GAME_EFFECT::OILED), oil);
     TakeLog();
-    EXPECT_EQ(GetGameEffectLoadTo(*mEntities, owner, GAME_EFFECT::TELEPATHY, false), nullptr);
-    EXPECT_NE(TakeLog().find("couldn't find file for game_effect: TELEPATHY at "
-                             "data/entities/misc/effect_telepathy.xml"),
+    EXPECT_EQ(GetGameEffectLoadTo(*mEntities, owner, GAME_EFFECT::EDIT_WANDS_EVERYWHERE, false), nullptr);
+    EXPECT_NE(TakeLog().find("couldn't find file for game_effect: EDIT_WANDS_EVERYWHERE at "
+                             "data/entities/misc/effect_edit_wands_everywhere.xml"),
               std::string::npos);
 }
 

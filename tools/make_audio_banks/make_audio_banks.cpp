@@ -346,7 +346,8 @@ bool WriteEventCues(const std::filesystem::path& folder)
 
 // The teleport's two sounds: a rising shimmer as it takes the travellers, a falling one where they land;
 // and the ticks of the game effects: ice cracking on a frozen creature that is hit, a sour low blip of
-// poison, a soft rising chime of regeneration.
+// poison, a soft rising chime of regeneration, a quick high zip of a random jump, and a falling and a
+// rising hush as the owner fades out of sight and back in.
 bool WriteMisc(const std::filesystem::path& folder)
 {
     const std::string use = "misc/teleport_use.wav";
@@ -354,11 +355,17 @@ bool WriteMisc(const std::filesystem::path& folder)
     const std::string frozen = "game_effect/frozen_damage.wav";
     const std::string poison = "game_effect/poison_tick.wav";
     const std::string regeneration = "game_effect/regeneration_tick.wav";
+    const std::string jump = "game_effect/teleport_tick.wav";
+    const std::string fade_out = "game_effect/invisibility_activate.wav";
+    const std::string fade_in = "game_effect/invisibility_deactivate.wav";
     if (!WriteSound(folder / use, 0.3f, Sweep(300.0f, 1500.0f, 0.5f)) ||
         !WriteSound(folder / end, 0.3f, Sweep(1500.0f, 400.0f, 0.4f)) ||
         !WriteSound(folder / frozen, 0.2f, Crack(0.1f)) ||
         !WriteSound(folder / poison, 0.15f, Blip(140.0f, 0.15f, 20.0f)) ||
-        !WriteSound(folder / regeneration, 0.2f, Sweep(700.0f, 1100.0f, 0.2f))) {
+        !WriteSound(folder / regeneration, 0.2f, Sweep(700.0f, 1100.0f, 0.2f)) ||
+        !WriteSound(folder / jump, 0.25f, Sweep(2000.0f, 900.0f, 0.15f)) ||
+        !WriteSound(folder / fade_out, 0.15f, Sweep(900.0f, 250.0f, 0.4f)) ||
+        !WriteSound(folder / fade_in, 0.15f, Sweep(250.0f, 900.0f, 0.4f))) {
         return false;
     }
     return WriteBank(folder / "misc.bank",
@@ -366,7 +373,10 @@ bool WriteMisc(const std::filesystem::path& folder)
                          Event("misc/teleport_use_end", end, "bus:/game_sfx", "") +
                          Event("game_effect/frozen/damage", frozen, "bus:/game_sfx", "") +
                          Event("game_effect/poison/tick", poison, "bus:/game_sfx", "") +
-                         Event("game_effect/regeneration/tick", regeneration, "bus:/game_sfx", ""));
+                         Event("game_effect/regeneration/tick", regeneration, "bus:/game_sfx", "") +
+                         Event("game_effect/teleport/tick", jump, "bus:/game_sfx", "") +
+                         Event("game_effect/invisibility/activate", fade_out, "bus:/game_sfx", "") +
+                         Event("game_effect/invisibility/deactivate", fade_in, "bus:/game_sfx", ""));
 }
 
 // The wand's cues: the refused click while it recharges, a card used up, mana run dry, a wand without cards.

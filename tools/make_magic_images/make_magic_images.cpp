@@ -6,7 +6,9 @@
 // - collapse_masks/big/0.png .. 14.png: fifteen ragged blobs of 20 to 48 pixels, opaque where ground
 //   breaks away as one chunk;
 // - particles/gas_bubble.png: a 5 x 5 bubble of marsh gas, a pale rim round a clear middle with a
-//   glint at its upper left, so the water behind it shows through.
+//   glint at its upper left, so the water behind it shows through;
+// - particles/eye.png: a 7 x 5 glowing eye, a pale almond round a violet iris and a dark pupil, that a
+//   telepathic player sees over creatures still hidden in the dark.
 // Output is deterministic.
 //
 //   make_magic_images <data folder>
@@ -89,6 +91,23 @@ uint32_t BubblePixel(int x, int y)
     return Rgba(180, 220, 235, 50);
 }
 
+uint32_t EyePixel(int x, int y)
+{
+    const int dx = std::abs(x - 3);
+    const int dy = std::abs(y - 2);
+    // The almond: full width on the middle row, narrowing to three pixels at the lids.
+    if (dy == 2 ? dx > 1 : (dy == 1 ? dx > 2 : false)) {
+        return 0;
+    }
+    if (dx == 0 && dy == 0) {
+        return Rgba(20, 8, 30, 255);
+    }
+    if (dx <= 1 && dy <= 1) {
+        return Rgba(170, 90, 235, 255);
+    }
+    return Rgba(235, 225, 250, 220);
+}
+
 // Mask n: a blob whose edge wanders with the angle, solid inside.
 bool MaskPixel(int n, int size, int x, int y)
 {
@@ -129,6 +148,7 @@ int main(int argc, char** argv)
     const bool ok = WritePixelPng(data + "/particles/lightning_ray.png", 256, 9, LightningPixel) &&
                     WritePixelPng(data + "/particles/death_ray.png", 128, 7, DeathRayPixel) &&
                     WritePixelPng(data + "/shaders/tovik/ice_texture.png", 64, 64, IcePixel) &&
-                    WritePixelPng(data + "/particles/gas_bubble.png", 5, 5, BubblePixel) && WriteMasks(data);
+                    WritePixelPng(data + "/particles/gas_bubble.png", 5, 5, BubblePixel) &&
+                    WritePixelPng(data + "/particles/eye.png", 7, 5, EyePixel) && WriteMasks(data);
     return ok ? 0 : 1;
 }

@@ -38,6 +38,10 @@ struct GameEffectTunables
     int32_t extra_money_trick_kill_multiplier = 2;
     float damage_multiplier_coeff = 5.0f;
     int32_t invisibility_shot_cooldown_frames = 300;
+    int32_t teleportitis_cooldown_frames = 60;
+    float teleportitis_damage_multiplier = 0.8f;
+    float movement_slower_multiplier_min = 0.6f;
+    float movement_slower_multiplier_max = 0.85f;
     float damage_indicator_random_offset = 5.0f; // pixels
     bool player_polymorph_enabled = true;
 };

@@ -11,6 +11,7 @@
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/core/grid_chunk_map.h"
+#include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
 #include "physics/physics_bridge.h"
@@ -27,6 +28,8 @@ using Vec2 = kuvo::math::CVector2<float>;
 constexpr float kHoleDegrees = 57.29578f;
 constexpr float kDebrisLifeMin = 5.0f; // seconds
 constexpr float kDebrisLifeMax = 10.0f;
+constexpr float kRealSparkStreak = 1.0f;      // a real spark draws no tail
+constexpr float kCosmeticSparkStreak = 12.0f; // pixels
 
 struct HoleCell
 {
@@ -158,9 +161,12 @@ void EmitMaterialSparks(ExplosionRun& run, const HoleCell& c, grid::ICell* cell)
         if (config.material_sparks_real) {
             const float ux = length > 0.0f ? static_cast<float>(c.dx) / length : 0.0f;
             const float uy = length > 0.0f ? static_cast<float>(c.dy) / length : 0.0f;
-            particles->CreateParticle(run.spark_material, static_cast<float>(c.x) - ux,
-                                      static_cast<float>(c.y) - uy, -4.0f * static_cast<float>(c.dx),
-                                      -4.0f * static_cast<float>(c.dy), true, 0, false);
+            grid::CellParticle* spark = particles->CreateParticle(
+                run.spark_material, static_cast<float>(c.x) - ux, static_cast<float>(c.y) - uy,
+                -4.0f * static_cast<float>(c.dx), -4.0f * static_cast<float>(c.dy), true, 0, false);
+            if (spark) {
+                spark->mStreakLength = kRealSparkStreak;
+            }
             continue;
         }
         const float turn = context.random.RandomFloat(-0.5f, 0.5f);
@@ -168,9 +174,13 @@ void EmitMaterialSparks(ExplosionRun& run, const HoleCell& c, grid::ICell* cell)
             4.0f * (static_cast<float>(c.dx) * std::cos(turn) - static_cast<float>(c.dy) * std::sin(turn));
         const float vy =
             4.0f * (static_cast<float>(c.dx) * std::sin(turn) + static_cast<float>(c.dy) * std::cos(turn));
-        particles->CreateCosmeticParticle(run.spark_material, static_cast<float>(c.x),
-                                          static_cast<float>(c.y), vx, vy, 0, kDebrisLifeMin, kDebrisLifeMax,
-                                          false, false, false);
+        grid::CellParticle* spark = particles->CreateCosmeticParticle(
+            run.spark_material, static_cast<float>(c.x), static_cast<float>(c.y), vx, vy, 0, kDebrisLifeMin,
+            kDebrisLifeMax, false, false, false);
+        if (spark) {
+            spark->mFlags |= grid::particle_flags::kStreak; // a streak along its flight
+            spark->mStreakLength = kCosmeticSparkStreak;
+        }
     }
 }
 

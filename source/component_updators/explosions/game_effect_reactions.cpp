@@ -165,6 +165,13 @@ void GameEffectSystem::OnMessage(ZEF::Entity* entity, GameEffectComponent* compo
     case GAME_EFFECT::PROTECTION_ALL:
         BlockDamage(c, entity, *message);
         break;
+    case GAME_EFFECT::TELEPORTITIS:
+        message->damage *= GetExplosionContext().game_effects.teleportitis_damage_multiplier;
+        if (component->mCooldown <= 0 && entity->mParent) {
+            Teleport(entity->mParent, *component);
+            component->mCooldown = GetExplosionContext().game_effects.teleportitis_cooldown_frames;
+        }
+        break;
     case GAME_EFFECT::STAINLESS_ARMOUR:
         if (entity->mParent) {
             message->damage *= HasActiveStain(*mEntityManager, entity->mParent) ? 1.0f : 0.5f;

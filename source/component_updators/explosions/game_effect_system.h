@@ -7,8 +7,9 @@
 // message handlers let effects strengthen the owner's attacks, block or change the damage it takes and
 // change the projectiles it fires. Main thread only.
 //
-// Not built here: the tints of electrocution and freezing, blindness, telepathy, teleports, farts, the
-// look of invisibility and the polymorph (the status effects build on this system).
+// A player moved by a teleporting effect gets a white flash that fades out over a fifth of a second.
+// A blinded player's screen darkens, lightening for a moment every few seconds; the darkness lasts
+// only the frames an effect renews it.
 
 #include "component_framework/component_updator.h"
 #include "component_framework/message_listener.h"
@@ -22,10 +23,18 @@ class GameEffectSystem : public ZEF::ComponentUpdator<GameEffectComponent, GameE
                          public MessageListener<GameEffectComponent, Message_Shot>
 {
 public:
-    using ComponentUpdator::ComponentUpdator;
+    // Listens for entities about to be destroyed, so that an owner does not stay tinted.
+    GameEffectSystem(ZEF::EventManager* events, ZEF::EntityManager* entities);
+    ~GameEffectSystem() override;
 
     int32_t GetUpdateOrder() const override { return 51; }
+    void PreUpdate() override;
+    void PostUpdate() override;
+    bool UpdateWhenEmpty() override { return mTeleportFlash > 0.0f || mDarknessShown; }
     void UpdateComponent(ZEF::Entity* entity, GameEffectComponent* component);
+    void OnEntityDestroying(ZEF::Entity* entity) override;
+    float GetTeleportFlash() const { return mTeleportFlash; }
+    float GetBlindness() const { return mBlindness; }
 
     void OnMessage(ZEF::Entity* entity, GameEffectComponent* component,
                    Message_DamageAboutToBeApplied* message) override;
@@ -33,6 +42,14 @@ public:
                    Message_DamageAboutToBeReceived* message) override;
     void OnMessage(ZEF::Entity* entity, GameEffectComponent* component, Message_Kick* message) override;
     void OnMessage(ZEF::Entity* entity, GameEffectComponent* component, Message_Shot* message) override;
+
+private:
+    // Teleports the owner; a moved player gets the flash.
+    void Teleport(ZEF::Entity* owner, GameEffectComponent& c);
+
+    float mTeleportFlash = 0.0f;
+    float mBlindness = 0.0f;     // the strongest blindness of this frame, 0 to 1
+    bool mDarknessShown = false; // the overlay was written dark and must be cleared once it lapses
 };
 
 // [SECTION] The frame's work (game_effect_ticks.cpp)
@@ -40,6 +57,12 @@ public:
 // work over owners); kinds without a tick do nothing.
 void TickGameEffect(ZEF::EntityManager& manager, ZEF::Entity* effect_entity, GameEffectComponent& c,
                     ZEF::Entity* owner, int32_t now, int32_t platform_frame);
+// The TELEPATHY tick (game_effect_telepathy.cpp): eyes over the creatures a player cannot see yet.
+void TickTelepathy(ZEF::EntityManager& manager, ZEF::Entity* owner);
+// The FARTS tick: the effect's "fart" emitter puffs in noisy bursts.
+void TickFarts(ZEF::EntityManager& manager, ZEF::Entity* effect_entity, GameEffectComponent& c, int32_t now);
+// The INVISIBILITY tick (game_effect_invisibility.cpp).
+void TickInvisibility(ZEF::EntityManager& manager, GameEffectComponent& c, ZEF::Entity* owner, int32_t now);
 // The cooldown frames after an invisible owner attacks or is hit: the tunable for a player, a fifth of
 // it otherwise.
 int32_t InvisibilityCooldownFrames(const ZEF::Entity* effect_entity);

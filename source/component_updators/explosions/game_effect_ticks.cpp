@@ -8,17 +8,21 @@
 #include "component_updators/explosions/explosion_context.h"
 #include "component_updators/explosions/game_effect_system.h"
 #include "component_updators/player/player_functions.h"
+#include "component_updators/status/status_effect_table.h"
 #include "components/damage/damage_model_component.h"
 #include "components/path_finding/path_finding_component.h"
 #include "components/player/character_data_component.h"
 #include "components/player/character_platforming_component.h"
 #include "components/sprites/particle_emitter_component.h"
 #include "components/sprites/sprite_stains_component.h"
+#include "components/status/status_effect_data_component.h"
 #include "components/world_props/world_state_component.h"
 #include "gameplay_utils/entity_queries.h"
 #include "gameplay_utils/game_effect_queries.h"
+#include "grid/generation/simplex_noise.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -29,6 +33,7 @@ constexpr int32_t kSmokeSteadyFrames = 80;       // the smoke shows steadily ove
 constexpr float kPoisonFloor = 0.05f;            // of max_hp: poison never takes the owner below it
 constexpr float kPoisonShare = 0.02f;            // of max_hp per tick
 constexpr float kEffectFrameTime = 1.0f / 60.0f; // seconds
+constexpr double kFartNoiseThreshold = 0.73;     // below it the emitter keeps its state
 
 bool EveryFrames(const ZEF::Entity* owner, int32_t platform_frame, int32_t period)
 {
@@ -99,13 +104,21 @@ void TickRegeneration(ZEF::EntityManager& manager, ZEF::Entity* owner, int32_t p
     }
 }
 
-// A slower owner is slowed by its slime stain; the stain strengths belong to the status effects, so an
-// owner is slowed only once they give one.
-float MovementMultiplier(const GameEffectComponent& c)
+// A slower owner is slowed by its slime stain, the more the stronger it is; an owner without stain
+// records keeps its speed. Below the stain's threshold the strength is negative, which slows a little less.
+float MovementMultiplier(ZEF::EntityManager& manager, const GameEffectComponent& c, ZEF::Entity* owner)
 {
-    return c.effect == GAME_EFFECT::MOVEMENT_FASTER
-               ? GetExplosionContext().game_effects.movement_faster_multiplier
-               : 1.0f;
+    const GameEffectTunables& t = GetExplosionContext().game_effects;
+    if (c.effect == GAME_EFFECT::MOVEMENT_FASTER) {
+        return t.movement_faster_multiplier;
+    }
+    const auto* status = manager.GetFirstComponent<StatusEffectDataComponent>(owner);
+    if (!status) {
+        return 1.0f;
+    }
+    const float s = GetStainEffectStrength(*status, STATUSEFFECT_TYPE::SLIMY);
+    return t.movement_slower_multiplier_max +
+           (t.movement_slower_multiplier_min - t.movement_slower_multiplier_max) * s;
 }
 
 WorldStateComponent* WorldStateOf(ZEF::EntityManager& manager)
@@ -159,6 +172,19 @@ void TickCharacterData(ZEF::EntityManager& manager, const GameEffectComponent& c
 
 } // namespace
 
+void TickFarts(ZEF::EntityManager& manager, ZEF::Entity* effect_entity, GameEffectComponent& c, int32_t now)
+{
+    ++c.mCounter;
+    auto* emitter = manager.GetFirstComponentWithTag<ParticleEmitterComponent>(effect_entity, "fart");
+    if (!emitter) {
+        return;
+    }
+    const double n = grid::SimplexNoise2D(c.mCounter * 0.05, now * 0.000423 + 1.0);
+    if (n >= kFartNoiseThreshold) {
+        emitter->is_emitting = std::sin(static_cast<float>(c.mCounter) * 0.25f) >= 0.0f;
+    }
+}
+
 void TickGameEffect(ZEF::EntityManager& manager, ZEF::Entity* effect_entity, GameEffectComponent& c,
                     ZEF::Entity* owner, int32_t now, int32_t platform_frame)
 {
@@ -175,7 +201,7 @@ void TickGameEffect(ZEF::EntityManager& manager, ZEF::Entity* effect_entity, Gam
         return;
     case GAME_EFFECT::MOVEMENT_SLOWER:
     case GAME_EFFECT::MOVEMENT_FASTER:
-        MultiplySpeeds(manager, owner, MovementMultiplier(c), now, true);
+        MultiplySpeeds(manager, owner, MovementMultiplier(manager, c, owner), now, true);
         return;
     case GAME_EFFECT::OILED:
     case GAME_EFFECT::HOVER_BOOST:
@@ -193,6 +219,15 @@ void TickGameEffect(ZEF::EntityManager& manager, ZEF::Entity* effect_entity, Gam
     case GAME_EFFECT::EXTRA_MONEY_TRICK_KILL:
     case GAME_EFFECT::NO_DAMAGE_FLASH:
         TickWorldMultipliers(manager, c, now);
+        return;
+    case GAME_EFFECT::INVISIBILITY:
+        TickInvisibility(manager, c, owner, now);
+        return;
+    case GAME_EFFECT::TELEPATHY:
+        TickTelepathy(manager, owner);
+        return;
+    case GAME_EFFECT::FARTS:
+        TickFarts(manager, effect_entity, c, now);
         return;
     default:
         return;

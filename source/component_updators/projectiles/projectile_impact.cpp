@@ -5,6 +5,7 @@
 #include "component_framework/update_loop.h"
 #include "component_updators/damage/damage_context.h"
 #include "component_updators/damage/damage_step.h"
+#include "component_updators/explosions/game_effect_loading.h"
 #include "component_updators/projectiles/projectile_context.h"
 #include "component_updators/projectiles/projectile_launch.h"
 #include "component_updators/projectiles/projectile_math.h"
@@ -43,12 +44,16 @@ void ForEachAmount(ConfigDamagesByType& amounts, float factor)
         [factor](const char* /*name*/, float& amount, auto /*metadata*/) { amount *= factor; });
 }
 
-// The game effect files of a hit, each loaded under the target (an empty name between commas is skipped).
-void AttachGameEffects(ZEF::EntityManager& manager, ZEF::Entity* target, const std::string& list)
+// The game effect files of a hit (an empty name between commas is skipped), each attached to the target
+// with the shooter as its caster, so that the target's resistances and the effects' groups apply.
+void AttachGameEffects(ZEF::EntityManager& manager, ZEF::Entity* target, const std::string& list,
+                       const ProjectileComponent* c, bool reuse)
 {
+    const uint32_t caster = c ? static_cast<uint32_t>(c->mWhoShot) : 0u;
+    const int32_t herd = c ? c->mShooterHerdId : -1;
     for (const std::string& file : kuvo::Split(",", list)) {
-        if (ZEF::Entity* effect = LoadEntity(file, &manager, target->GetPosition())) {
-            target->AddChild(effect);
+        if (!file.empty()) {
+            AttachGameEffectEntity(manager, target, file, caster, herd, nullptr, reuse);
         }
     }
 }
@@ -67,7 +72,7 @@ void ApplyHitEffect(ZEF::EntityManager& manager, HitEffectComponent& h, ZEF::Ent
         }
         return;
     case HIT_EFFECT::LOAD_GAME_EFFECT:
-        AttachGameEffects(manager, target, h.value_string);
+        AttachGameEffects(manager, target, h.value_string, c, false);
         return;
     case HIT_EFFECT::CONVERT_RAGDOLL_TO_MATERIAL: {
         const CellFactory* materials = grid::GetMaterialRegistry();
@@ -265,7 +270,7 @@ bool ProjectileDamageEntity(ZEF::EntityManager& manager, ZEF::Entity* entity, Pr
     Damage damage = BuildProjectileDamage(manager, entity, c, target, at, multiplier);
     MakeItemPickable(manager, target, c);
     if (!damage.damage_game_effect_entities.empty()) {
-        AttachGameEffects(manager, target, damage.damage_game_effect_entities);
+        AttachGameEffects(manager, target, damage.damage_game_effect_entities, c, true);
     }
     ApplyHitEffects(manager, entity, target, damage, c);
     const Vec2 p = entity->GetPosition();

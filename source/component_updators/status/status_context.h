@@ -38,6 +38,8 @@ struct StatusContext
     std::function<bool(const kuvo::math::CVector2<float>& target)> is_target_ready;
     // The white flash's alpha, 0 to 1.
     std::function<void(float)> set_flash;
+    // The dark overlay's alpha over the world, 0 to 1 (a blinded player).
+    std::function<void(float)> set_darkness;
     std::function<void(const std::string& event, const kuvo::math::CVector2<float>& at)> play_sound;
     std::function<void(const std::string& key)> log_line;
     std::function<void()> fade_out_music;

@@ -43,6 +43,10 @@ GameEffectTunables CurrentGameEffectTunables()
     t.extra_money_trick_kill_multiplier = GAMEEFFECT_EXTRA_MONEY_TRICK_KILL_MULTIPLIER;
     t.damage_multiplier_coeff = GAMEEFFECT_DAMAGE_MULTIPLIER_COEFF;
     t.invisibility_shot_cooldown_frames = GAMEEFFECT_INVISIBILITY_SHOT_COOLDOWN_FRAMES;
+    t.teleportitis_cooldown_frames = GAMEEFFECT_TELEPORTITIS_COOLDOWN_FRAMES;
+    t.teleportitis_damage_multiplier = GAMEEFFECT_TELEPORTITIS_DAMAGE_MULTIPLIER;
+    t.movement_slower_multiplier_min = GAMEEFFECT_MOVEMENT_SLOWER_SPEED_MULTIPLIER_MIN;
+    t.movement_slower_multiplier_max = GAMEEFFECT_MOVEMENT_SLOWER_SPEED_MULTIPLIER_MAX;
     t.damage_indicator_random_offset = UI_DAMAGE_INDICATOR_RANDOM_OFFSET;
     return t;
 }

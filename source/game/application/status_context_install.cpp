@@ -148,6 +148,12 @@ void InstallTeleportHooks(StatusContext& context)
             post_fx->GetParams().additive_color = {1.0f, 1.0f, 1.0f, alpha};
         }
     };
+    context.set_darkness = [](float alpha) {
+        render::PostFx* post_fx = gStatusWorld ? gStatusWorld->GetPostFx() : nullptr;
+        if (post_fx) {
+            post_fx->GetParams().effect_overlay_color = {0.0f, 0.0f, 0.0f, alpha};
+        }
+    };
     context.play_sound = [](const std::string& event, const kuvo::math::CVector2<float>& at) {
         if (AudioEngine* audio = GetAudioEngine()) {
             audio->PlayEvent(kMiscBank, event, AudioPlayParams(at.x, at.y));
