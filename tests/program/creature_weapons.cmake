@@ -4,41 +4,13 @@
 # and shoots.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-# A copy of the entity file that reports its hits and its death as "<who> hurt" and "<who> death".
-function(reporting_copy source who out_files)
-    file(READ ${DATA_DIR}/${source} xml)
-    string(REPLACE "  <SpriteAnimatorComponent target_sprite_comp_name=\"character\" />"
-        "  <SpriteAnimatorComponent target_sprite_comp_name=\"character\" />\n  <LuaComponent script_damage_received=\"data/scripts/scenario/${who}_report.lua\" script_death=\"data/scripts/scenario/${who}_report.lua\" />"
-        xml "${xml}")
-    if(NOT xml MATCHES "${who}_report")
-        message(FATAL_ERROR "no sprite animator in ${source} to add the report to")
-    endif()
-    file(WRITE ${WORK_DIR}/copies/${source} "${xml}")
-    file(WRITE ${WORK_DIR}/copies/${who}_report.lua
-"function damage_received(damage, message, entity_thats_responsible, is_fatal)
-    print(\"${who} hurt \" .. string.format(\"%.2f\", damage) .. \" \" .. message .. \" by \" .. entity_thats_responsible)
-end
-function death(damage_type_bit_field, message, entity_thats_responsible, drop_items)
-    print(\"${who} death \" .. message)
-end
-")
-    set(${out_files} ${${out_files}} ${WORK_DIR}/copies/${source} data/${source}
-        ${WORK_DIR}/copies/${who}_report.lua data/scripts/scenario/${who}_report.lua PARENT_SCOPE)
-endfunction()
-
 # The yard without its explosive barrels, which stand where the creatures walk: a blast there would end
 # the fight before it starts.
-file(READ ${DATA_DIR}/entities/yard.xml yard)
-string(REGEX REPLACE "  <Entity>\n    <_Transform [^\n]*\n    <Base file=\"data/entities/props/explosive_barrel.xml\" />\n  </Entity>\n"
-    "" yard "${yard}")
-if(yard MATCHES "explosive_barrel.xml")
-    message(FATAL_ERROR "the yard's barrels were not taken out")
-endif()
-file(WRITE ${WORK_DIR}/copies/yard_without_barrels.xml "${yard}")
-set(files ${WORK_DIR}/copies/yard_without_barrels.xml data/entities/yard.xml)
-reporting_copy(entities/player.xml player files)
-reporting_copy(entities/animals/wand_hunter.xml hunter files)
-reporting_copy(entities/animals/sentry.xml sentry files)
+scenario_yard_without_barrels_files(yard_files)
+set(files ${yard_files})
+scenario_reporting_copy(entities/player.xml player files)
+scenario_reporting_copy(entities/animals/wand_hunter.xml hunter files)
+scenario_reporting_copy(entities/animals/sentry.xml sentry files)
 
 # The hills with the named creature at x.
 function(armed_hills creature x out_file)

@@ -4,30 +4,8 @@
 # club and kills it.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-# A copy of the entity file that reports its hits and its death as "<who> hurt" and "<who> death".
-function(reporting_copy source who out_files)
-    file(READ ${DATA_DIR}/${source} xml)
-    string(REPLACE "  <SpriteAnimatorComponent target_sprite_comp_name=\"character\" />"
-        "  <SpriteAnimatorComponent target_sprite_comp_name=\"character\" />\n  <LuaComponent script_damage_received=\"data/scripts/scenario/${who}_report.lua\" script_death=\"data/scripts/scenario/${who}_report.lua\" />"
-        xml "${xml}")
-    if(NOT xml MATCHES "${who}_report")
-        message(FATAL_ERROR "no sprite animator in ${source} to add the report to")
-    endif()
-    file(WRITE ${WORK_DIR}/copies/${source} "${xml}")
-    file(WRITE ${WORK_DIR}/copies/${who}_report.lua
-"function damage_received(damage, message, entity_thats_responsible, is_fatal)
-    print(\"${who} hurt \" .. string.format(\"%.2f\", damage) .. \" \" .. message .. \" by \" .. entity_thats_responsible)
-end
-function death(damage_type_bit_field, message, entity_thats_responsible, drop_items)
-    print(\"${who} death \" .. message)
-end
-")
-    set(${out_files} ${${out_files}} ${WORK_DIR}/copies/${source} data/${source}
-        ${WORK_DIR}/copies/${who}_report.lua data/scripts/scenario/${who}_report.lua PARENT_SCOPE)
-endfunction()
-
 set(files ${CMAKE_CURRENT_LIST_DIR}/data/creatures_hills.lua data/scripts/biomes/hills.lua)
-reporting_copy(entities/animals/grazer.xml grazer files)
+scenario_reporting_copy(entities/animals/grazer.xml grazer files)
 # The scenario's grazer falls to one or two blows: a shipped grazer that runs after the first blow can
 # outrun the brute past the 30 seconds on a loaded machine.
 file(READ ${WORK_DIR}/copies/entities/animals/grazer.xml grazer)
@@ -36,19 +14,13 @@ if(NOT grazer MATCHES "max_hp=\"0.5\"")
     message(FATAL_ERROR "the grazer's hit points were not found to lower")
 endif()
 file(WRITE ${WORK_DIR}/copies/entities/animals/grazer.xml "${grazer}")
-reporting_copy(entities/animals/cave_brute.xml brute files)
-reporting_copy(entities/player.xml player files)
+scenario_reporting_copy(entities/animals/cave_brute.xml brute files)
+scenario_reporting_copy(entities/player.xml player files)
 
 # The yard without its explosive barrels, which stand where the brute comes down: they stand in the way
 # of the hunt, and bolts would set them off, so that the blast, not the bolts, would kill the brute.
-file(READ ${DATA_DIR}/entities/yard.xml yard)
-string(REGEX REPLACE "  <Entity>\n    <_Transform [^\n]*\n    <Base file=\"data/entities/props/explosive_barrel.xml\" />\n  </Entity>\n"
-    "" yard "${yard}")
-if(yard MATCHES "explosive_barrel.xml")
-    message(FATAL_ERROR "the yard's barrels were not taken out")
-endif()
-file(WRITE ${WORK_DIR}/copies/yard_without_barrels.xml "${yard}")
-list(APPEND files ${WORK_DIR}/copies/yard_without_barrels.xml data/entities/yard.xml)
+scenario_yard_without_barrels_files(yard_files)
+list(APPEND files ${yard_files})
 # The hunt, with herds in which the cave folk leave the player alone, so that the brute has only the
 # grazer to hunt.
 file(READ ${DATA_DIR}/genome_relations.csv herds)

@@ -19,18 +19,12 @@ if(walker MATCHES "PathFindingComponent")
 endif()
 file(WRITE ${WORK_DIR}/copies/stilt_walker.xml "${walker}")
 # The yard without its explosive barrels, which the arm would jab as readily as the dummy.
-file(READ ${DATA_DIR}/entities/yard.xml yard)
-string(REGEX REPLACE "  <Entity>\n    <_Transform [^\n]*\n    <Base file=\"data/entities/props/explosive_barrel.xml\" />\n  </Entity>\n"
-    "" yard "${yard}")
-if(yard MATCHES "explosive_barrel.xml")
-    message(FATAL_ERROR "the yard's barrels were not taken out")
-endif()
-file(WRITE ${WORK_DIR}/copies/yard_without_barrels.xml "${yard}")
+scenario_yard_without_barrels_files(yard_files)
 scenario_run(jab SEED 4242 FRAMES 900 ARGS -single_threaded_loading
     FILES ${CMAKE_CURRENT_LIST_DIR}/data/limbs_hills.lua data/scripts/biomes/hills.lua
           ${WORK_DIR}/copies/target_dummy.xml data/entities/props/target_dummy.xml
           ${CMAKE_CURRENT_LIST_DIR}/data/dummy_report.lua data/scripts/scenario/dummy_report.lua
           ${WORK_DIR}/copies/stilt_walker.xml data/entities/animals/stilt_walker.xml
-          ${WORK_DIR}/copies/yard_without_barrels.xml data/entities/yard.xml)
+          ${yard_files})
 scenario_expect_log("creature placed target_dummy" "creature placed stilt_walker" "dummy damage 0.50 hit")
 scenario_expect_not_in_log("LUA Error" "couldn't find material" "requires an IKLimbComponent")

@@ -120,6 +120,43 @@ function(scenario_saved_cells out_var material x0 y0 x1 y1)
     set(${out_var} ${CMAKE_MATCH_1} PARENT_SCOPE)
 endfunction()
 
+# The FILES pairs of a copy of a shipped entity file (below data/) whose entity reports its hits and its
+# death as "<who> hurt <damage> <message> by <id>" and "<who> death <message>", appended to out_files. The
+# file must hold a character sprite animator, beside which the report goes.
+function(scenario_reporting_copy source who out_files)
+    file(READ ${DATA_DIR}/${source} xml)
+    string(REPLACE "  <SpriteAnimatorComponent target_sprite_comp_name=\"character\" />"
+        "  <SpriteAnimatorComponent target_sprite_comp_name=\"character\" />\n  <LuaComponent script_damage_received=\"data/scripts/scenario/${who}_report.lua\" script_death=\"data/scripts/scenario/${who}_report.lua\" />"
+        xml "${xml}")
+    if(NOT xml MATCHES "${who}_report")
+        message(FATAL_ERROR "no sprite animator in ${source} to add the report to")
+    endif()
+    file(WRITE ${WORK_DIR}/copies/${source} "${xml}")
+    file(WRITE ${WORK_DIR}/copies/${who}_report.lua
+"function damage_received(damage, message, entity_thats_responsible, is_fatal)
+    print(\"${who} hurt \" .. string.format(\"%.2f\", damage) .. \" \" .. message .. \" by \" .. entity_thats_responsible)
+end
+function death(damage_type_bit_field, message, entity_thats_responsible, drop_items)
+    print(\"${who} death \" .. message)
+end
+")
+    set(${out_files} ${${out_files}} ${WORK_DIR}/copies/${source} data/${source}
+        ${WORK_DIR}/copies/${who}_report.lua data/scripts/scenario/${who}_report.lua PARENT_SCOPE)
+endfunction()
+
+# The FILES pair of the shipped yard without its explosive barrels, for runs whose creatures walk or
+# strike where the barrels stand.
+function(scenario_yard_without_barrels_files out_var)
+    file(READ ${DATA_DIR}/entities/yard.xml yard)
+    string(REGEX REPLACE "  <Entity>\n    <_Transform [^\n]*\n    <Base file=\"data/entities/props/explosive_barrel.xml\" />\n  </Entity>\n"
+        "" yard "${yard}")
+    if(yard MATCHES "explosive_barrel.xml")
+        message(FATAL_ERROR "the yard's barrels were not taken out")
+    endif()
+    file(WRITE ${WORK_DIR}/copies/yard_without_barrels.xml "${yard}")
+    set(${out_var} ${WORK_DIR}/copies/yard_without_barrels.xml data/entities/yard.xml PARENT_SCOPE)
+endfunction()
+
 # Fails unless every text is in the last run's log.
 function(scenario_expect_log)
     foreach(text IN LISTS ARGN)
