@@ -8,6 +8,7 @@
 #include "component_updators/items/inventory2_system.h"
 #include "component_updators/items/item_placement.h"
 #include "component_updators/projectiles/hitbox_queries.h"
+#include "component_updators/projectiles/projectile_math.h"
 #include "components/creatures/item_ai_knowledge_component.h"
 #include "components/items/inventory2_component.h"
 #include "components/items/item_component.h"
@@ -32,12 +33,6 @@ struct ItemChoice
     ZEF::Entity* item = nullptr;
     ItemAIKnowledgeComponent* knowledge = nullptr;
 };
-
-Vec2f UnitOrZero(const Vec2f& v)
-{
-    const float length = std::sqrt(v.x * v.x + v.y * v.y);
-    return length > 0.0f ? Vec2f(v.x / length, v.y / length) : Vec2f(0.0f, 0.0f);
-}
 
 void ThrowAway(ZEF::EntityManager& manager, ZEF::Entity* item)
 {
@@ -91,7 +86,7 @@ bool AnimalAISystem::TryUseItems(ZEF::Entity* entity, AnimalAIComponent* c)
     const float sx = std::fabs(entity->mTransform.scale.x);
     entity->mTransform.scale.x = aim.x - entity->GetPosition().x > 0.0f ? sx : -sx;
     const Vec2f held = choice.item->GetPosition();
-    const Vec2f d = UnitOrZero(aim - held);
+    const Vec2f d = projectile_math::Unit(aim - held);
     controls->mAimingVector = d;
     Message_UseItem use;
     use.mCharge = true;

@@ -8,6 +8,7 @@
 #include "component_updators/creatures/animal_ai_system.h"
 #include "component_updators/projectiles/hitbox_queries.h"
 #include "component_updators/projectiles/projectile_launch.h"
+#include "component_updators/projectiles/projectile_math.h"
 #include "components/projectiles/homing_component.h"
 #include "components/projectiles/projectile_component.h"
 #include "components/sprites/sprite_component.h"
@@ -64,12 +65,6 @@ Vec2f RotateAbout(const Vec2f& origin, const Vec2f& point, float angle)
     const float sn = std::sin(angle);
     const Vec2f d = point - origin;
     return origin + Vec2f(d.x * cs - d.y * sn, d.x * sn + d.y * cs);
-}
-
-Vec2f UnitOrZero(const Vec2f& v)
-{
-    const float length = std::sqrt(v.x * v.x + v.y * v.y);
-    return length > 0.0f ? Vec2f(v.x / length, v.y / length) : Vec2f(0.0f, 0.0f);
 }
 
 // Where the line first meets a solid cell; false when it meets none (or there is no world).
@@ -272,7 +267,7 @@ void AnimalAISystem::DrawLaserSight(ZEF::Entity* entity, const Vec2f& muzzle, co
         return;
     }
     const float t = GetPhysicsContext().GetGameSeconds();
-    const Vec2f start = muzzle + UnitOrZero(target - muzzle) * kLaserStartGap;
+    const Vec2f start = muzzle + projectile_math::Unit(target - muzzle) * kLaserStartGap;
     Vec2f end = target;
     if (wobble) {
         end.y += kLaserWobble * std::sin(kLaserWobbleSpeed * t);

@@ -10,6 +10,7 @@
 #include "component_updators/damage/damage_context.h"
 #include "component_updators/explosions/explosion_context.h"
 #include "component_updators/player/player_functions.h"
+#include "component_updators/projectiles/projectile_math.h"
 #include "component_updators/status/status_context.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/player/controls_component.h"
@@ -39,9 +40,7 @@ float AimAngle(ZEF::EntityManager& manager, ZEF::Entity* entity)
     if (!controls) {
         return 0.0f;
     }
-    const Vec2f aim = controls->mAimingVector;
-    const float length = std::sqrt(aim.x * aim.x + aim.y * aim.y);
-    return length != 0.0f ? std::atan2(aim.y / length, aim.x / length) : 0.0f;
+    return projectile_math::AngleOf(controls->mAimingVector);
 }
 
 bool NearAnyPlayer(const std::vector<ZEF::Entity*>* players, const Vec2f& p)
