@@ -233,6 +233,7 @@ TEST_F(GameEffectTeleportTest, ShocksFlashTheHierarchyBlackAndFrostTurnsItBlueUn
 
     GameEffectComponent* frost = Effect(owner, GAME_EFFECT::FROZEN, 0.0f, 0.0f);
     frost->frames = 2;
+    const uint32_t frost_entity = EntityRegistry::AddEntity(owner->mChildren->back());
     Tick();
     EXPECT_NEAR(body.color[0], 0.85f, 1e-5f);
     EXPECT_NEAR(body.color[1], 0.925f, 1e-5f);
@@ -240,8 +241,8 @@ TEST_F(GameEffectTeleportTest, ShocksFlashTheHierarchyBlackAndFrostTurnsItBlueUn
     EXPECT_EQ(body_sprite->rect_animation, "default");
     Tick(); // the last frame starts from white again before this frame's step
     EXPECT_NEAR(hand.color[0], 0.85f, 1e-5f);
-    Tick(); // the end
-    EXPECT_EQ(frost->frames, -1);
+    Tick(); // the end: the effect's entity goes with its component, which must not be read again
+    EXPECT_EQ(EntityRegistry::GetEntity(frost_entity), nullptr);
     ZEF::DestroyLeftoverKilledEntities(mEntities.get());
     EXPECT_EQ(hand.color[0], 1.0f);
     body_sprite->mSprite = nullptr;
