@@ -6,7 +6,8 @@
 #
 #   scenario_run(<name>
 #       [NO_DATA | DATA <folder>]     the shipped data (the default) or another folder, copied to data/
-#       [FILES <source> <target>...]  more files, each copied to <target> below the run's folder
+#       [FILES <source> <target>...]  more files, each copied to <target> below the run's folder (without
+#                                     a save_shared/config.xml among them the back buffer is 427 x 242)
 #       [TUNABLES <KEY>=<value>...]   set in data/magic_numbers.xml over the data's own values (a run skips
 #                                     the logos and a first start's release notes unless told otherwise)
 #       [SEED <seed>]                 the world seed and the playback's random seed (default 777)
@@ -280,6 +281,12 @@ function(_scenario_fresh_folder dir no_data data files)
         file(MAKE_DIRECTORY ${folder})
         configure_file(${source} ${dir}/${target} COPYONLY)
     endwhile()
+    # The software renderer spends most of a frame on full-size post-processing: a run draws it at the
+    # world's own resolution (window, camera and interface keep their sizes) unless the scenario brings
+    # its own settings, as those that compare pictures do.
+    if(NOT EXISTS ${dir}/save_shared/config.xml)
+        file(WRITE ${dir}/save_shared/config.xml "<Config backbuffer_width=\"427\" backbuffer_height=\"242\" />\n")
+    endif()
 endfunction()
 
 # data/magic_numbers.xml: the data's own, or an empty one, with Escape quitting, no logo splash (so
