@@ -45,8 +45,8 @@ TEST_F(ProjectileLaunchTest, AMaterialShotBecomesStreakingCellsWithTheAimedVeloc
         p->on_death_emit_particle_type = c.material;
         p->on_death_emit_particle_count = c.count;
         Velocity(shot)->gravity_y = 50.0f;
-        LaunchProjectile(*mEntities, nullptr, {100.0f, 100.0f}, 100.0f, 200.0f, shot, nullptr, kLoneProjectileIndex,
-                         false, false);
+        LaunchProjectile(*mEntities, nullptr, {100.0f, 100.0f}, 100.0f, 200.0f, shot, nullptr,
+                         kLoneProjectileIndex, false, false);
         EXPECT_TRUE(shot->IsKilled()) << c.material << " " << c.count;
         const std::vector<grid::CellParticle> cells = Cells();
         ASSERT_EQ(cells.size() - before, c.cells) << c.material << " " << c.count;
@@ -69,8 +69,8 @@ TEST_F(ProjectileLaunchTest, AVerletShotSwingsItsChainAlongTheAimFromItsShooter)
 {
     ZEF::Entity* shooter = mEntities->CreateEntity();
     ZEF::Entity* shot = Load(kVerletShot, 100.0f, 100.0f);
-    LaunchProjectile(*mEntities, shooter, {100.0f, 100.0f}, 100.0f, 50.0f, shot, nullptr, kLoneProjectileIndex,
-                     false, false);
+    LaunchProjectile(*mEntities, shooter, {100.0f, 100.0f}, 100.0f, 50.0f, shot, nullptr,
+                     kLoneProjectileIndex, false, false);
     EXPECT_EQ(shot->mParent, shooter);
     EXPECT_EQ(Velocity(shot)->mVelocity, Vec2(0.0f, 0.0f));
     VerletPhysicsComponent* chain = Chain(shot);
