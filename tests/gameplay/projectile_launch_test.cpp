@@ -1,6 +1,7 @@
 // How the launch sets the projectile kinds moving that do not simply fly: material shots turn into flying
 // cells, verlet shots hang from their shooter and swing their chains along the aim.
 
+#include "component_updators/material_interaction/material_sucker_system.h"
 #include "components/physics/verlet_physics_component.h"
 #include "grid/particles/grid_particles.h"
 #include "projectile_fixture.h"
@@ -37,7 +38,10 @@ TEST_F(ProjectileLaunchTest, AMaterialShotBecomesStreakingCellsWithTheAimedVeloc
         int32_t count;
         size_t cells;
     };
-    for (const Case& c : {Case{"sand", 3, 3}, Case{"sand", 0, 0}, Case{"no_such_material", 2, 0}}) {
+    // A shot of the sucker's material takes what a material sucker took last.
+    LastSuckedMaterial() = mMaterials.GetType("water");
+    for (const Case& c : {Case{"sand", 3, 3}, Case{"sand", 0, 0}, Case{"no_such_material", 2, 0},
+                          Case{"_MATERIAL_SUCKER_", 2, 2}}) {
         const size_t before = Cells().size();
         ZEF::Entity* shot = Spark({100.0f, 100.0f}, {0.0f, 0.0f});
         ProjectileComponent* p = Projectile(shot);
@@ -59,8 +63,10 @@ TEST_F(ProjectileLaunchTest, AMaterialShotBecomesStreakingCellsWithTheAimedVeloc
             EXPECT_FLOAT_EQ(cell.mStreakLength, 12.0f);
             EXPECT_EQ(cell.mState, grid::kParticleThrown);
             EXPECT_FLOAT_EQ(cell.mDensity, 0.0f);
+            EXPECT_EQ(cell.mMaterial, mMaterials.GetType(c.cells == 2 ? "water" : "sand"));
         }
     }
+    LastSuckedMaterial() = 0;
 }
 
 // The chain starts at the shot with its previous points one speed behind along the aim; the shot itself
