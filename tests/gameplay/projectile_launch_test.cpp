@@ -37,11 +37,12 @@ TEST_F(ProjectileLaunchTest, AMaterialShotBecomesStreakingCellsWithTheAimedVeloc
         const char* material;
         int32_t count;
         size_t cells;
+        const char* made_of;
     };
     // A shot of the sucker's material takes what a material sucker took last.
     LastSuckedMaterial() = mMaterials.GetType("water");
-    for (const Case& c : {Case{"sand", 3, 3}, Case{"sand", 0, 0}, Case{"no_such_material", 2, 0},
-                          Case{"_MATERIAL_SUCKER_", 2, 2}}) {
+    for (const Case& c : {Case{"sand", 3, 3, "sand"}, Case{"sand", 0, 0, "sand"},
+                          Case{"no_such_material", 2, 0, ""}, Case{"_MATERIAL_SUCKER_", 2, 2, "water"}}) {
         const size_t before = Cells().size();
         ZEF::Entity* shot = Spark({100.0f, 100.0f}, {0.0f, 0.0f});
         ProjectileComponent* p = Projectile(shot);
@@ -63,7 +64,7 @@ TEST_F(ProjectileLaunchTest, AMaterialShotBecomesStreakingCellsWithTheAimedVeloc
             EXPECT_FLOAT_EQ(cell.mStreakLength, 12.0f);
             EXPECT_EQ(cell.mState, grid::kParticleThrown);
             EXPECT_FLOAT_EQ(cell.mDensity, 0.0f);
-            EXPECT_EQ(cell.mMaterial, mMaterials.GetType(c.cells == 2 ? "water" : "sand"));
+            EXPECT_EQ(cell.mMaterial, mMaterials.GetType(c.made_of));
         }
     }
     LastSuckedMaterial() = 0;
