@@ -69,6 +69,7 @@
 #include "component_updators/player/ninja_rope_system.h"
 #include "component_updators/player/platform_shooter_player_system.h"
 #include "component_updators/player/player_collision_system.h"
+#include "component_updators/projectiles/hitbox_system.h"
 #include "component_updators/projectiles/homing_system.h"
 #include "component_updators/projectiles/projectile_system.h"
 #include "component_updators/projectiles/teleport_projectile_system.h"
@@ -147,6 +148,7 @@ ZEF_REGISTER_SYSTEM(GameEffectSystem);
 ZEF_REGISTER_SYSTEM(FogOfWarRadiusSystem);
 ZEF_REGISTER_SYSTEM(GhostSystem);
 ZEF_REGISTER_SYSTEM(HealthBarSystem);
+ZEF_REGISTER_SYSTEM(HitboxSystem);
 ZEF_REGISTER_SYSTEM(HomingSystem);
 ZEF_REGISTER_SYSTEM(Inventory2System);
 ZEF_REGISTER_SYSTEM(ItemAlchemySystem);

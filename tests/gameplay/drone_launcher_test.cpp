@@ -1,12 +1,38 @@
 // The drone launcher: its first use turns the item into a drone that takes over the cards.
 
 #include "component_updators/wands/drone_launcher_system.h"
+#include "component_updators/wands/gun_script_host.h"
 #include "physics_systems_fixture.h"
 #include "vector2_compare.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// Records how the drone's wand is set up.
+class DeckRecorder : public IGunScriptHost
+{
+public:
+    void AddExtraModifier(GunComponent&, const std::string&) override {}
+    void StartShot(GunComponent&, float) override {}
+    void PlayPermanentCard(GunComponent&, const std::string&) override {}
+    void DrawActions(GunComponent&, bool) override {}
+    std::optional<float> HandleReload(GunComponent&) override { return std::nullopt; }
+    void ClearDeck(GunComponent&, bool) override { deck.clear(); }
+    void SetGun(GunComponent&, const AbilityComponent&) override { ++guns_set; }
+    void AddCardToDeck(GunComponent&, const std::string& action_id, uint32_t, int32_t, bool) override
+    {
+        deck.push_back(action_id);
+    }
+    void ChangeActionUsesRemaining(GunComponent&, uint32_t, int32_t) override {}
+    std::optional<int32_t> CallSlotDurabilityFunction(GunComponent&, const std::string&, int32_t) override
+    {
+        return std::nullopt;
+    }
+
+    int guns_set = 0;
+    std::vector<std::string> deck;
+};
 
 class DroneLauncherTest : public PhysicsSystemsFixture
 {
@@ -85,6 +111,25 @@ TEST_F(DroneLauncherTest, WithoutADroneFileTheLauncherAndItsCardsAreDestroyed)
     for (ZEF::Entity* card : mCards) {
         EXPECT_TRUE(card->IsKilled());
     }
+}
+
+// A launcher without cards still leaves a drone that can fire: its own cards go into its deck.
+TEST_F(DroneLauncherTest, ADroneFromAnEmptyLauncherSetsUpItsOwnWand)
+{
+    ZEF::Entity* bare = mEntities->CreateEntity(); // never had a child list
+    auto* launcher = new DroneLauncherComponent();
+    launcher->drone_entity_file = "tests/gameplay/data/test_armed_drone.xml";
+    mEntities->AddComponent(bare, launcher, true);
+    HandBuffer<DroneLauncherComponent>(*mDrones);
+    DeckRecorder host;
+    SetGunScriptHost(&host);
+    Message_UseItem use;
+    mEntities->SendMessage(bare, &use);
+    SetGunScriptHost(nullptr);
+    ASSERT_NE(Drone(), nullptr);
+    EXPECT_EQ(host.guns_set, 1);
+    EXPECT_EQ(host.deck, (std::vector<std::string>{"LIGHT_BULLET"}));
+    EXPECT_TRUE(bare->IsKilled());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "components/projectiles/homing_component.h"
 #include "gameplay_utils/launch_velocity.h"
 #include "grid/cells/cell.h"
+#include "grid/cells/cell_data.h"
 #include "projectile_fixture.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,8 @@ TEST_F(ProjectileFixture, TimerTriggerWithoutVelocityAimsAtItsOwnPoint)
 
 TEST_F(ProjectileFixture, StraightIntoAWallEndsAtTheLastFreePointWithoutBouncing)
 {
+    std::vector<ProjectileWallSound> sounds;
+    GetProjectileContext().wall_sound = [&sounds](const ProjectileWallSound& sound) { sounds.push_back(sound); };
     Fill(120, 80, 10, 40, "rock");
     ZEF::Entity* spark = Spark({110.5f, 100.5f}, {600.0f, 0.0f});
     Projectile(spark)->bounces_left = 3;
@@ -136,6 +139,46 @@ TEST_F(ProjectileFixture, StraightIntoAWallEndsAtTheLastFreePointWithoutBouncing
     EXPECT_LT(spark->GetPosition().x, 120.0f);
     EXPECT_GE(spark->GetPosition().x, 119.0f);
     EXPECT_TRUE(spark->IsKilled());
+    // The rock's wall sound, at full speed, where the shot ended.
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_NE(sounds[0].audio_material, 0);
+    EXPECT_EQ(sounds[0].audio_material, mMaterials.GetCellData("rock")->audio_physics_material_wall);
+    EXPECT_FLOAT_EQ(sounds[0].speed, 100.0f);
+    EXPECT_NEAR(sounds[0].position.x, spark->GetPosition().x, 1e-3f);
+}
+
+// The wall group, else the solid one; nothing without either. Size 0.1 and speed 1 (0.5 after a bounce),
+// each over its tunable.
+TEST(ProjectileWallSound, TakesTheWallOrSolidGroupOverTheTunables)
+{
+    ProjectileContext context;
+    context.audio_collision_size_multiplier = 0.05f;
+    context.audio_collision_speed_multiplier = 0.01f;
+    struct Case
+    {
+        int32_t wall;
+        int32_t solid;
+        bool bounced;
+        bool sounds;
+        int32_t id;
+        float speed;
+    };
+    for (const Case& c : {Case{3, 5, false, true, 3, 100.0f}, Case{0, 5, true, true, 5, 50.0f},
+                          Case{0, 0, false, false, 0, 0.0f}}) {
+        grid::CellData material;
+        material.audio_physics_material_wall = c.wall;
+        material.audio_physics_material_solid = c.solid;
+        ProjectileWallSound sound;
+        ASSERT_EQ(MakeProjectileWallSound(&material, {7.0f, 9.0f}, c.bounced, context, sound), c.sounds);
+        if (c.sounds) {
+            EXPECT_EQ(sound.audio_material, c.id);
+            EXPECT_FLOAT_EQ(sound.size, 2.0f);
+            EXPECT_FLOAT_EQ(sound.speed, c.speed);
+            EXPECT_EQ(sound.position.y, 9.0f);
+        }
+    }
+    ProjectileWallSound none;
+    EXPECT_FALSE(MakeProjectileWallSound(nullptr, {0.0f, 0.0f}, false, context, none));
 }
 
 TEST_F(ProjectileFixture, AGrazingShotBouncesWithItsEnergy)

@@ -1,8 +1,11 @@
 // Projectile hits: hit boxes, the damage a hit deals, deflection, the shooter and the shot's records.
 
+#include "component_updators/debug/debug_component_systems.h"
 #include "component_updators/projectiles/hitbox_queries.h"
+#include "component_updators/projectiles/hitbox_system.h"
 #include "components/damage/damage.h"
 #include "components/projectiles/projectile_triggers.h"
+#include "physics/cell_raytracer.h"
 #include "projectile_fixture.h"
 
 #include <cmath>
@@ -239,4 +242,48 @@ TEST_F(ProjectileFixture, GunActionValuesJoinGameEffectsAndKeepEndlessLifetimes)
                               nullptr);
         EXPECT_EQ(Projectile(parent)->lifetime, c.after) << c.file << " " << c.parent_lifetime;
     }
+}
+
+// With the raytracer's debug drawing on, each enabled hit box is outlined once a frame where the hits find
+// it; with it off nothing is drawn and an empty system skips its pass.
+TEST_F(ProjectileFixture, HitBoxOutlinesFollowTheRaytracersDebugDrawing)
+{
+    CellRaytracer raytracer(mWorld->GetChunkMap());
+    GetDebugComponentsContext().raytracer = [&raytracer] { return &raytracer; };
+    HitboxSystem system(GetGlobalEventManager(), mEntities.get());
+    system.InitSelf();
+    EXPECT_FALSE(system.UpdateWhenEmpty());
+    ZEF::Entity* entity = mEntities->CreateEntity();
+    entity->SetPosition({100.0f, 50.0f});
+    entity->mTransform.scale = {2.0f, 2.0f};
+    auto* box = new HitboxComponent();
+    box->aabb_min_x = box->aabb_min_y = -5.0f;
+    box->aabb_max_x = box->aabb_max_y = 5.0f;
+    box->offset = {3.0f, -1.0f};
+    mEntities->AddComponent(entity, box, true);
+    auto* hidden = new HitboxComponent();
+    mEntities->AddComponent(entity, hidden, true);
+    hidden->SetEnabled(entity, false);
+    HandBuffer<HitboxComponent>(system);
+
+    system.Update(1.0f / 60.0f);
+    EXPECT_TRUE(raytracer.TakeDebugLines().empty());
+
+    raytracer.SetDebugDrawing(true);
+    EXPECT_TRUE(system.UpdateWhenEmpty());
+    system.Update(1.0f / 60.0f);
+    const std::vector<DebugLine> lines = raytracer.TakeDebugLines();
+    GetDebugComponentsContext().raytracer = nullptr;
+    ASSERT_EQ(lines.size(), 1u);
+    const std::vector<Vec2> outline = {{101.0f, 43.0f}, {111.0f, 43.0f}, {111.0f, 53.0f}, {101.0f, 53.0f},
+                                       {101.0f, 43.0f}};
+    ASSERT_EQ(lines[0].points.size(), outline.size());
+    for (size_t i = 0; i < outline.size(); ++i) {
+        EXPECT_NEAR(lines[0].points[i].x, outline[i].x, 1e-4f) << i;
+        EXPECT_NEAR(lines[0].points[i].y, outline[i].y, 1e-4f) << i;
+    }
+    EXPECT_FLOAT_EQ(lines[0].r, 0.4f);
+    EXPECT_FLOAT_EQ(lines[0].g, 0.4f);
+    EXPECT_FLOAT_EQ(lines[0].b, 1.0f);
+    EXPECT_FLOAT_EQ(lines[0].a, 1.0f);
 }

@@ -2,7 +2,7 @@
 # walks over, E picks up the whip, the wheel takes it into the hand, and the player runs and jumps back
 # past a dummy: its lash hurts it (the dummy reports its damage) but never the player. In a second run the
 # player picks up the launcher and uses it beside a spear hunter: the launcher is used up and one drone
-# rises in its place. The launches of the drone's wand are counted and printed.
+# rises in its place and fires its own wand at the hunter: its launches are counted.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 set(whip_files ${CMAKE_CURRENT_LIST_DIR}/data/whip_start_items.xml data/entities/start_items.xml
@@ -55,6 +55,10 @@ message(STATUS "drone: ${launch_count} launches")
 string(REGEX MATCHALL "scenario drone" drones "${SCENARIO_LOG}")
 list(LENGTH drones drone_count)
 scenario_expect_number("drones let loose" "${drone_count}" EQUAL 1)
+# The drone's own cards make its deck: it fires its wand at the hunter.
+scenario_expect_number("launches of the drone's wand" "${launch_count}" GREATER 0)
 scenario_expect_not_in_log("Lua error")
+# Every item in the quick inventory has an icon.
+scenario_expect_not_in_log("LoadSpriteTo()... file doesn't exist")
 scenario_player(player)
 expect_not_in("${player}" "DroneLauncherComponent" "the saved player, whose launcher is used up")

@@ -10,8 +10,8 @@
 // - projectiles/deck/*.png: glowing dots, bright in the middle and fading out: light_bullet (7 x 3,
 //   stretched along the flight), digger (5 x 5), ember_bomb (6 x 6, with a dark shell), homing (5 x 5),
 //   teleport_bolt (5 x 5, a pale ring round a bright core), arc_bolt (5 x 3, a white-blue spark).
-// - ui_gfx/gun_actions/*.png (16 x 16): the card icons of the six actions, a framed glyph each (the arc
-//   bolt's a zigzag of current).
+// - ui_gfx/gun_actions/*.png (16 x 16): the card icons of the seven actions, a framed glyph each (the arc
+//   bolt's a zigzag of current, the sand spray's a fan of grains).
 // - biome_impl/pixel_scenes/practice_yard.png (112 x 40): a rock shelf with a soil bank on its left end (a
 //   seam of gunpowder inside it) and a rock wall on its right, everything else left to the world.
 //
@@ -82,6 +82,11 @@ bool IconGlyph(const std::string& glyph, int x, int y)
         // A zigzag of current from the top right down to the bottom left.
         const int zig = (cy + 6) % 4 < 2 ? (cy + 6) % 4 : 4 - (cy + 6) % 4;
         return cy >= -6 && cy <= 6 && std::abs(cx + cy / 2 - zig + 1) <= 0;
+    }
+    if (glyph == "spray") {
+        // Grains fanning out to the right from a point on the left.
+        return cx >= -5 && cx <= 5 && (cx + 5) % 2 == 0 && std::abs(cy) <= (cx + 5) / 2 &&
+               (cy + (cx + 5) / 2) % 2 == 0;
     }
     return std::abs(cx) + std::abs(cy) <= 4 || (cy == 0 && cx > -6 && cx < 6);
 }
@@ -248,6 +253,9 @@ int main(int argc, char** argv)
     });
     ok &= WritePixelPng(icons + "arc_bolt.png", 16, 16, [](int x, int y) {
         return Icon(x, y, "arc", {0xb0, 0xd8, 0xff});
+    });
+    ok &= WritePixelPng(icons + "sand_spray.png", 16, 16, [](int x, int y) {
+        return Icon(x, y, "spray", {0xe0, 0xc8, 0x80});
     });
     ok &= WritePixelPng(icons + "unidentified.png", 16, 16, [](int x, int y) {
         return Icon(x, y, "none", {0x5a, 0x48, 0x34});

@@ -83,6 +83,16 @@ actions = {
         action_mana_drain = 25, fire_rate_wait = 14, screenshake = 1,
         projectile_file = "data/entities/projectiles/deck/arc_bolt.xml",
     },
+    {
+        id = "SAND_SPRAY",
+        action_name = "$action_sand_spray", action_description = "$actiondesc_sand_spray",
+        action_sprite_filename = "data/ui_gfx/gun_actions/sand_spray.png",
+        action_type = ACTION_TYPE_PROJECTILE,
+        spawn_level = "1,2",
+        spawn_probability = "0.6,0.4",
+        action_mana_drain = 15, fire_rate_wait = 6,
+        projectile_file = "data/entities/projectiles/deck/sand_spray.xml",
+    },
 }
 
 -- The members whose table field has a shorter name: the gun-actions tool rewrites the "spawn_level =" and

@@ -14,6 +14,16 @@ namespace ZEF {
 class Entity;
 }
 
+// One side of a collision sound: the physics audio group, its size and speed terms (before the impact
+// sounds scale them by their tunables), and where.
+struct ProjectileWallSound
+{
+    int32_t audio_material = 0;
+    float size = 0.0f;
+    float speed = 0.0f;
+    kuvo::math::CVector2<float> position;
+};
+
 struct ProjectileContext
 {
     using Vec2 = kuvo::math::CVector2<float>;
@@ -24,11 +34,14 @@ struct ProjectileContext
     std::function<void(float strength, const Vec2& position)> screen_shake;
     // A short light at the point: radius, colour.
     std::function<void(const Vec2& position, float radius, uint32_t r, uint32_t g, uint32_t b)> light_flash;
-    // The sound of a projectile meeting a wall of the material at the point; bounced when it glanced off.
-    std::function<void(int32_t material, const Vec2& position, bool bounced)> wall_sound;
+    // The collision sound of a projectile meeting a wall (the other side of the collision left empty).
+    std::function<void(const ProjectileWallSound&)> wall_sound;
     // DAMAGE_CRITICAL_HIT_MULTIPLIER and GAMEEFFECT_CRITICAL_HIT_BOOST_CRIT_EXTRA_CHANCE.
     float critical_hit_multiplier = 5.0f;
     int32_t critical_boost_extra_chance = 33;
+    // AUDIO_COLLISION_SIZE_MULTIPLIER and AUDIO_COLLISION_SPEED_MULTIPLIER.
+    float audio_collision_size_multiplier = 0.05f;
+    float audio_collision_speed_multiplier = 0.01f;
 };
 
 ProjectileContext& GetProjectileContext();

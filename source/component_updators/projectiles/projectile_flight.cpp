@@ -40,6 +40,10 @@ constexpr float kNormalRayLength = 5.0f;
 constexpr int32_t kNormalRayCount = 16;
 constexpr float kGlanceDot = 0.75f; // reflection · velocity above this bounces
 constexpr float kSlowDrillSpeedSquared = 100.0f;
+// The wall sound's size and speed terms, before the impact sounds' tunables undo the division.
+constexpr float kWallSoundSize = 0.1f;
+constexpr float kWallSoundSpeed = 1.0f;
+constexpr float kBouncedWallSoundSpeed = 0.5f;
 
 void SetAngle(ZEF::Entity* entity, float angle)
 {
@@ -106,17 +110,42 @@ void LeaveCrack(ZEF::EntityManager& manager, const Vec2& at, const Vec2& v)
     }
 }
 
+// The wall is looked for two cells into the surface.
 void WallSound(const Vec2& at, const Vec2& n, bool bounced)
 {
-    if (!GetProjectileContext().wall_sound) {
+    const ProjectileContext& context = GetProjectileContext();
+    if (!context.wall_sound) {
         return;
     }
     grid::ICell* cell =
         GetContextCell(static_cast<int32_t>(at.x + 2.0f * n.x), static_cast<int32_t>(at.y + 2.0f * n.y));
-    if (cell) {
-        GetProjectileContext().wall_sound(cell->GetMaterial(), at, bounced);
+    ProjectileWallSound sound;
+    if (cell && MakeProjectileWallSound(cell->GetCellData(), at, bounced, context, sound)) {
+        context.wall_sound(sound);
     }
 }
+
+} // namespace
+
+bool MakeProjectileWallSound(const grid::CellData* material, const Vec2& at, bool bounced,
+                             const ProjectileContext& context, ProjectileWallSound& out)
+{
+    if (!material) {
+        return false;
+    }
+    const int32_t id = material->audio_physics_material_wall != 0 ? material->audio_physics_material_wall
+                                                                   : material->audio_physics_material_solid;
+    if (id == 0) {
+        return false;
+    }
+    out.audio_material = id;
+    out.size = kWallSoundSize / context.audio_collision_size_multiplier;
+    out.speed = (bounced ? kBouncedWallSoundSpeed : kWallSoundSpeed) / context.audio_collision_speed_multiplier;
+    out.position = at;
+    return true;
+}
+
+namespace {
 
 // A bounce off the wall; true when the projectile glanced off and flies on.
 bool TryBounce(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c,

@@ -9,6 +9,7 @@
 #include "component_framework/message_types_combat.h"
 #include "component_framework/message_types_items.h"
 #include "component_updators/damage/damage_context.h"
+#include "component_updators/material_interaction/material_sucker_system.h"
 #include "component_updators/projectiles/explosion_preset.h"
 #include "component_updators/projectiles/projectile_context.h"
 #include "component_updators/projectiles/projectile_math.h"
@@ -17,6 +18,7 @@
 #include "components/explosions/game_effect_component.h"
 #include "components/physics/physics_body_component.h"
 #include "components/physics/velocity_component.h"
+#include "components/physics/verlet_physics_component.h"
 #include "components/projectiles/projectile_component.h"
 #include "components/sprites/light_component.h"
 #include "components/sprites/particle_emitter_component.h"
@@ -45,6 +47,20 @@ constexpr float kFixedSpeed = 5400.0f; // lightning and verlet projectiles, pixe
 constexpr int32_t kFriendlyFireShooterFrames = 6;
 constexpr float kFullCircleDegrees = 179.0f;
 constexpr int32_t kTrailFirstEmitDelay = 3; // frames
+constexpr float kMaterialStreakLength = 12.0f;
+// The material of a material shot that takes whatever a material sucker took last.
+constexpr const char* kSuckedMaterial = "_MATERIAL_SUCKER_";
+
+// What the launch decided for one projectile: where it starts, the offset aimed at, the aimed velocity,
+// the turn applied to it and the speed drawn.
+struct LaunchAim
+{
+    Vec2 position;
+    Vec2 offset;
+    Vec2 velocity;
+    float turn = 0.0f;
+    float speed = 0.0f;
+};
 
 bool IsPlayer(ZEF::Entity* entity)
 {
@@ -96,6 +112,7 @@ void ShootCasing(ZEF::EntityManager& manager, ZEF::Entity* shooter, const Projec
     }
     if (grid::CellParticle* particle = world->GetGridParticles()->CreateParticle(
             material, point.x, point.y, velocity.x, velocity.y, false, 0, false)) {
+        particle->mState = grid::kParticleThrown; // rises on a quarter of its gravity until it falls
         particle->mDensity = 0.0f;
     }
 }
@@ -139,23 +156,96 @@ void ApplyCritical(ZEF::EntityManager& manager, ZEF::Entity* shooter, Projectile
     p.config_explosion.damage_critical.CopyFrom(p.damage_critical);
 }
 
-void SetMoving(ZEF::Entity* projectile, ProjectileComponent& p, VelocityComponent& v, const Vec2& aimed,
-               const Vec2& offset, float turn)
+// Every point of the verlet chains among the projectile's children starts at the projectile and moves
+// along the direction, the previous point one frame's speed behind.
+void SetChainsMoving(ZEF::EntityManager& manager, ZEF::Entity* projectile, const Vec2& direction, float speed)
+{
+    if (!projectile->mChildren) {
+        return;
+    }
+    const Vec2 at = projectile->GetPosition();
+    const Vec2 behind = at - Vec2(direction.x * speed, direction.y * speed);
+    for (ZEF::Entity* child : *projectile->mChildren) {
+        auto* chain = manager.GetFirstComponent<VerletPhysicsComponent>(child);
+        if (!chain) {
+            continue;
+        }
+        const int32_t points = std::min(chain->num_points, static_cast<int32_t>(chain->positions.size()));
+        for (int32_t j = 0; j < points; ++j) {
+            chain->positions[j] = at;
+            chain->positions_prev[j] = behind;
+        }
+    }
+}
+
+// A shot's speed multiplier stretches each chain point's step from its previous point.
+void ScaleChainSpeed(ZEF::EntityManager& manager, ZEF::Entity* projectile, float multiplier)
+{
+    if (!projectile->mChildren) {
+        return;
+    }
+    for (ZEF::Entity* child : *projectile->mChildren) {
+        auto* chain = manager.GetFirstComponent<VerletPhysicsComponent>(child);
+        if (!chain) {
+            continue;
+        }
+        const int32_t points = std::min(chain->num_points, static_cast<int32_t>(chain->positions.size()));
+        for (int32_t j = 0; j < points; ++j) {
+            const Vec2 step = chain->positions_prev[j] - chain->positions[j];
+            chain->positions_prev[j] = chain->positions[j] + Vec2(step.x * multiplier, step.y * multiplier);
+        }
+    }
+}
+
+// The projectile leaves as flying cells of its material, all with the aimed velocity; the entity goes.
+void EmitMaterialCells(ZEF::Entity* projectile, const ProjectileComponent& p, const VelocityComponent& v,
+                       const Vec2& position, const Vec2& velocity)
+{
+    grid::GridWorld* world = GetPhysicsContext().grid_world;
+    const CellFactory* materials = grid::GetMaterialRegistry();
+    GridParticles* particles = world ? world->GetGridParticles() : nullptr;
+    if (particles && materials) {
+        const int32_t material = p.on_death_emit_particle_type == kSuckedMaterial
+                                     ? LastSuckedMaterial()
+                                     : materials->GetType(p.on_death_emit_particle_type);
+        for (int32_t i = 0; material >= 0 && i < p.on_death_emit_particle_count; ++i) {
+            grid::CellParticle* cell =
+                particles->CreateParticle(material, position.x, position.y, velocity.x, velocity.y, false, 0, false);
+            if (!cell) {
+                continue;
+            }
+            cell->mGravityX = v.gravity_x;
+            cell->mGravityY = v.gravity_y;
+            cell->mFlags |= grid::particle_flags::kStreak;
+            cell->mStreakLength = kMaterialStreakLength;
+            cell->mState = grid::kParticleThrown;
+            cell->mDensity = 0.0f;
+        }
+    }
+    projectile->Kill();
+}
+
+void SetMoving(ZEF::EntityManager& manager, ZEF::Entity* shooter, ZEF::Entity* projectile,
+               ProjectileComponent& p, VelocityComponent& v, const LaunchAim& aim)
 {
     switch (p.projectile_type) {
     case PROJECTILE_TYPE::PROJECTILE:
-        v.mVelocity = aimed;
+        v.mVelocity = aim.velocity;
         return;
     case PROJECTILE_TYPE::LIGHTNING: {
-        const Vec2 u = Rotate(Unit(offset), turn);
+        const Vec2 u = Rotate(Unit(aim.offset), aim.turn);
         v.mVelocity = Vec2(u.x * kFixedSpeed, u.y * kFixedSpeed);
         return;
     }
     case PROJECTILE_TYPE::VERLET:
+        SetChainsMoving(manager, projectile, Unit(Rotate(aim.offset, aim.turn)), aim.speed);
+        if (shooter && !projectile->mParent) {
+            shooter->AddChild(projectile);
+        }
         v.mVelocity = Vec2(0.0f, 0.0f);
         return;
     case PROJECTILE_TYPE::MATERIAL_PARTICLE:
-        projectile->Kill();
+        EmitMaterialCells(projectile, p, v, aim.position, aim.velocity);
         return;
     }
     logger_error << "Error, couldn't figure out projectile_type: " << static_cast<int32_t>(p.projectile_type)
@@ -390,9 +480,12 @@ ZEF::Entity* FireRecord(ZEF::EntityManager& manager, ZEF::Entity* shooter, const
         p->direction_nonrandom_rad = aim.fan_step;
     }
     LaunchProjectile(manager, shooter, position, aim.target.x, aim.target.y, e, nullptr, index, false, true);
+    const float speed_multiplier = record.action_values.speed_multiplier;
     if (auto* moving = manager.GetFirstComponent<VelocityComponent>(e)) {
-        moving->mVelocity = Vec2(moving->mVelocity.x * record.action_values.speed_multiplier,
-                                 moving->mVelocity.y * record.action_values.speed_multiplier);
+        moving->mVelocity = Vec2(moving->mVelocity.x * speed_multiplier, moving->mVelocity.y * speed_multiplier);
+    }
+    if (p->projectile_type == PROJECTILE_TYPE::VERLET) {
+        ScaleChainSpeed(manager, e, speed_multiplier);
     }
     return e;
 }
@@ -486,7 +579,7 @@ void LaunchProjectile(ZEF::EntityManager& manager, ZEF::Entity* shooter, const V
         aimed = Rotate(aimed, turn);
         ApplyCritical(manager, shooter, *p);
         if (v) {
-            SetMoving(projectile, *p, *v, aimed, d, turn);
+            SetMoving(manager, shooter, projectile, *p, *v, LaunchAim{position, d, aimed, turn, speed});
         }
     }
     if (IsPlayer(shooter)) {

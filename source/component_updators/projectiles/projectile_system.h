@@ -16,7 +16,10 @@
 class VelocityComponent;
 struct Damage;
 class HitboxComponent;
+struct ProjectileContext;
+struct ProjectileWallSound;
 namespace grid {
+class CellData;
 class ICell;
 }
 
@@ -50,6 +53,10 @@ void InitProjectileLifetime(ProjectileComponent* c);
 void FireTriggersOnHitWorld(ZEF::EntityManager& manager, std::vector<ProjectileTrigger>& list,
                             const ProjectileVec2& n, const ProjectileVec2& v, ZEF::Entity* entity,
                             ProjectileComponent* c);
+// The collision sound of a projectile at a wall of the material: its wall audio group, else its solid
+// one; false (nothing to play) for no material or no group. A glancing hit sounds at half the speed.
+bool MakeProjectileWallSound(const grid::CellData* material, const ProjectileVec2& at, bool bounced,
+                             const ProjectileContext& context, ProjectileWallSound& out);
 // Whether a drilling march goes on through the cell at `at`: weak ground loses hit points to the
 // projectile's energy (0.5 × coeff × |v|²) and slows it; a used-up cell is emptied.
 bool ProjectileGroundPenetration(grid::ICell* cell, const kuvo::math::CVector2<int>& at, float coeff,

@@ -8,14 +8,18 @@ void DroneLauncherSystem::OnMessage(ZEF::Entity* entity, DroneLauncherComponent*
                                     Message_UseItem* /*message*/)
 {
     ZEF::Entity* drone = LoadEntity(component->drone_entity_file, mEntityManager, entity->GetPosition());
-    if (drone && entity->mChildren) {
-        // From the last card to the first, so the list shrinks behind the walk.
-        while (!entity->mChildren->empty()) {
-            ZEF::Entity* card = entity->mChildren->back();
-            card->RemoveFromParent();
-            drone->AddChild(card);
-        }
-        InitItemActionEntity(*mEntityManager, drone, drone);
+    if (!drone) {
+        entity->Kill();
+        return;
     }
+    // From the last card to the first, so the list shrinks behind the walk.
+    while (entity->mChildren && !entity->mChildren->empty()) {
+        ZEF::Entity* card = entity->mChildren->back();
+        card->RemoveFromParent();
+        drone->AddChild(card);
+    }
+    // Also without cards from the launcher: the drone's own cards come from its file, and a wand whose
+    // deck was never set up draws nothing, so the drone would never fire.
+    InitItemActionEntity(*mEntityManager, drone, drone);
     entity->Kill();
 }

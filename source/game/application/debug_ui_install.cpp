@@ -11,6 +11,7 @@
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
 #include "persistence/magic_numbers.h"
+#include "physics/cell_raytracer.h"
 #include "procedural_utils/biome/biome_terrain.h"
 #include "zoru/iplatform.h"
 #include "zoru/mouse.h"
@@ -116,6 +117,16 @@ void ToggleViewSettings()
     layer->OpenConfigPanel(GetDebugSettingsToviks());
 }
 
+// The entity view of debug mode also shows what the raytracer draws: the hit boxes and the boxes and lines
+// of the cell queries.
+void SyncRaytracerDebugDrawing()
+{
+    if (CellRaytracer* raytracer = GetCellRaytracer()) {
+        const DebugSettingsToviksDontTouchAndDontMoveToHeader& settings = *GetDebugSettingsToviks();
+        raytracer->SetDebugDrawing(settings.mDebugEnabled && settings.mDrawEntities);
+    }
+}
+
 } // namespace
 
 DebugVec2 GetDebugMouseWorld()
@@ -134,7 +145,10 @@ void InstallDebugUI()
     DebugComponentsContext& components = GetDebugComponentsContext();
     components.mouse_world = GetDebugMouseWorld;
     components.raytracer = GetCellRaytracer;
-    auto step = [](float dt) { EnsureDebugUI().Update(dt); };
+    auto step = [](float dt) {
+        SyncRaytracerDebugDrawing();
+        EnsureDebugUI().Update(dt);
+    };
     SetFrameStepHook(FrameStep::DebugUI, step);
     SetFrameStepHook(FrameStep::PausedDebugUI, step);
 }

@@ -279,6 +279,21 @@ void ReleaseWorldAudio()
     gMaterialSounds.reset();
 }
 
+void PlayWallCollisionSound(int32_t audio_material, float size, float speed, float x, float y)
+{
+    if (!gImpactAudio) {
+        return;
+    }
+    CollisionAudioInfo info;
+    info.side1.audio_material = audio_material;
+    info.side1.size = size;
+    info.side1.speed = speed;
+    info.x = x;
+    info.y = y;
+    info.rate_limited = true;
+    gImpactAudio->audio.PlayCollisionAudio(info);
+}
+
 void UpdateWorldAudio(float dt)
 {
     GameWorld* world = GetGameWorld();

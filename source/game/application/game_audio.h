@@ -3,6 +3,8 @@
 // goes), the context the engine reads of the game (frame clock, camera, fog, ground cells), the listener, and
 // per loaded world the material sounds and the music director.
 
+#include <cstdint>
+
 class GameMusic;
 class MaterialSounds;
 
@@ -23,6 +25,10 @@ void ReleaseWorldAudio();
 // Every unpaused frame after the cell update: the effects fade-in, the music director, and the
 // material sounds folding this frame's areas.
 void UpdateWorldAudio(float dt);
+
+// A collision sound against the static world (a projectile at a wall): one side given, the other found
+// by the world's impact sounds; sizes and speeds before their tunables. Nothing without a world.
+void PlayWallCollisionSound(int32_t audio_material, float size, float speed, float x, float y);
 
 MaterialSounds* GetMaterialSounds();
 GameMusic* GetGameMusic();

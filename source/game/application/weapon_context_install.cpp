@@ -9,6 +9,7 @@
 #include "component_updators/projectiles/projectile_launch.h"
 #include "component_updators/sprites/light_system.h"
 #include "component_updators/wands/wand_context.h"
+#include "game/application/game_audio.h"
 #include "game/application/game_world.h"
 #include "lua/gun_system.h"
 #include "persistence/magic_numbers.h"
@@ -32,6 +33,12 @@ void InstallWeaponContexts(GameWorld& world)
                                  uint32_t g, uint32_t b) {
         SpawnLightFlash(GetGlobalEntityManager(), position, kShotLightFlashSeconds, radius, r, g, b);
     };
+    projectiles.wall_sound = [](const ProjectileWallSound& sound) {
+        PlayWallCollisionSound(sound.audio_material, sound.size, sound.speed, sound.position.x,
+                               sound.position.y);
+    };
+    projectiles.audio_collision_size_multiplier = AUDIO_COLLISION_SIZE_MULTIPLIER;
+    projectiles.audio_collision_speed_multiplier = AUDIO_COLLISION_SPEED_MULTIPLIER;
     projectiles.critical_hit_multiplier = DAMAGE_CRITICAL_HIT_MULTIPLIER;
     projectiles.critical_boost_extra_chance = GAMEEFFECT_CRITICAL_HIT_BOOST_CRIT_EXTRA_CHANCE;
     InstallGunActionCollector();
