@@ -1,6 +1,7 @@
 // One explosion, start to end, in the order its effects must happen: the responsible entity hears of
 // it first, then the look (entities to load, sprite, lightning, shake, light, smoke, electricity), the
-// rays, the damage, the hole, sparks and cracks, the push on bodies and verlet bodies, and the sound.
+// rays through cells and pixel sprites, the damage, the hole, sparks and cracks, the push on bodies and
+// verlet bodies, and the sound.
 
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
@@ -273,6 +274,10 @@ void DoExplosionNow(const ConfigExplosion& config, const kuvo::math::CVector2<fl
     run.angle_jitter = ExplosionRandomRange(context.random, 0, 180);
     ExplosionLook(run);
     if (run.world) {
+        if (config.pixel_sprites_enabled) {
+            run.sprite_rays.Cast(*run.world->GetCellFactory(), position, run.radius, run.outer_radius,
+                                 config.ray_energy, config.max_durability_to_destroy, config.is_digger);
+        }
         run.rays.Cast(*run.world->GetChunkMap(), position, run.radius, config.ray_energy,
                       config.max_durability_to_destroy, context.random);
     }
