@@ -646,10 +646,16 @@ PixelSprite* CreatePixelSprite(const std::string& image_file, int32_t anchor_x, 
 {
     auto* sprite = new PixelSprite();
     as::LoadSpriteTo(image_file, sprite);
-    // The texture alone does not bring its pixels; they come from the image cache (shared until edited).
+    // The texture alone does not bring its pixels; they come from the image cache, alpha red green blue
+    // from the top byte, and take the texture's order (red lowest, as cells hold it), or an edited
+    // sprite would show its red and blue swapped.
     if (sprite->texture && !sprite->image_data) {
         if (const auto pixels = zoru::GetCachedImage(image_file, true)) {
             sprite->image_data = std::make_shared<SpriteImage>(*pixels);
+            uint32_t* data = sprite->image_data->GetData();
+            for (int32_t i = 0; i < sprite->image_data->GetWidth() * sprite->image_data->GetHeight(); ++i) {
+                data[i] = (data[i] & 0xFF00FF00u) | ((data[i] >> 16) & 0xFFu) | ((data[i] & 0xFFu) << 16);
+            }
         }
     }
     sprite->mAnchorX = anchor_x;
