@@ -178,9 +178,11 @@ void EmitMaterialSparks(ExplosionRun& run, const HoleCell& c, grid::ICell* cell)
             4.0f * (static_cast<float>(c.dx) * std::cos(turn) - static_cast<float>(c.dy) * std::sin(turn));
         const float vy =
             4.0f * (static_cast<float>(c.dx) * std::sin(turn) + static_cast<float>(c.dy) * std::cos(turn));
+        // It starts on the cell that throws it, which is still there: the occupied-cell test would
+        // refuse every one.
         grid::CellParticle* spark = particles->CreateCosmeticParticle(
             run.spark_material, static_cast<float>(c.x), static_cast<float>(c.y), vx, vy, 0, kDebrisLifeMin,
-            kDebrisLifeMax, false, false, false);
+            kDebrisLifeMax, true, false, false);
         if (spark) {
             spark->mFlags |= grid::particle_flags::kStreak; // a streak along its flight
             spark->mStreakLength = kCosmeticSparkStreak;

@@ -27,6 +27,7 @@
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell_factory.h"
+#include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
 #include "utils/string/string_utils.h"
@@ -42,6 +43,7 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kMinSpriteLifetime = 0.05f; // seconds
 constexpr float kSparkLifeMin = 5.0f;       // seconds
 constexpr float kSparkLifeMax = 10.0f;
+constexpr float kSparkStreak = 12.0f; // pixels
 constexpr const char* kExplosionBank = "data/audio/Desktop/explosion.snd";
 constexpr const char* kElectricityFile = "data/entities/misc/electricity.xml";
 constexpr const char* kCrackFile = "data/entities/misc/crack.xml";
@@ -156,9 +158,13 @@ void ThrowExplosionSparks(const ExplosionRun& run)
         if (run.rays.Towards(o.x, o.y).reach <= o.x * o.x + o.y * o.y) {
             continue;
         }
-        run.world->GetGridParticles()->CreateCosmeticParticle(
+        grid::CellParticle* spark = run.world->GetGridParticles()->CreateCosmeticParticle(
             run.spark_material, run.centre.x + o.x, run.centre.y + o.y, 4.0f * o.x, 4.0f * o.y, 0,
             kSparkLifeMin, kSparkLifeMax, false, false, false);
+        if (spark) {
+            spark->mFlags |= grid::particle_flags::kStreak; // drawn as a streak along its flight
+            spark->mStreakLength = kSparkStreak;
+        }
         ++made;
     }
 }
