@@ -556,6 +556,23 @@ void PixelSprite::ReleaseAsMaterial(const SpriteImage& piece, int32_t x, int32_t
 
 namespace {
 
+// The file's pixels from the image cache (alpha red green blue from the top byte; a loaded sprite may
+// share them already) as a copy of the sprite's own in the texture's order, red lowest as cells hold it,
+// or an edited sprite would show its red and blue swapped.
+void TakeCachedPixels(PixelSprite& sprite, const std::string& image_file)
+{
+    if (!sprite.texture) {
+        return;
+    }
+    if (const auto pixels = zoru::GetCachedImage(image_file, true)) {
+        sprite.image_data = std::make_shared<SpriteImage>(*pixels);
+        uint32_t* data = sprite.image_data->GetData();
+        for (int32_t i = 0; i < sprite.image_data->GetWidth() * sprite.image_data->GetHeight(); ++i) {
+            data[i] = (data[i] & 0xFF00FF00u) | ((data[i] >> 16) & 0xFFu) | ((data[i] & 0xFFu) << 16);
+        }
+    }
+}
+
 void SerializePixels(network_utils::ISerializer& s, SpriteImage& image)
 {
     int32_t w = image.GetWidth();
@@ -625,6 +642,10 @@ void PixelSprite::Serialize(network_utils::ISerializer* serializer)
     if (!s.IsLoading() || s.HasFailed()) {
         return;
     }
+    if (!own_pixels && !file.empty() && IsPixelSpritePathAllowed(file)) {
+        // A picture never edited comes back with the file's pixels, so that blasts can still carve it.
+        TakeCachedPixels(*this, file);
+    }
     if (own_pixels) {
         texture_size = {static_cast<float>(image_data->GetWidth()),
                         static_cast<float>(image_data->GetHeight())};
@@ -646,18 +667,7 @@ PixelSprite* CreatePixelSprite(const std::string& image_file, int32_t anchor_x, 
 {
     auto* sprite = new PixelSprite();
     as::LoadSpriteTo(image_file, sprite);
-    // The texture alone does not bring its pixels; they come from the image cache, alpha red green blue
-    // from the top byte, and take the texture's order (red lowest, as cells hold it), or an edited
-    // sprite would show its red and blue swapped.
-    if (sprite->texture && !sprite->image_data) {
-        if (const auto pixels = zoru::GetCachedImage(image_file, true)) {
-            sprite->image_data = std::make_shared<SpriteImage>(*pixels);
-            uint32_t* data = sprite->image_data->GetData();
-            for (int32_t i = 0; i < sprite->image_data->GetWidth() * sprite->image_data->GetHeight(); ++i) {
-                data[i] = (data[i] & 0xFF00FF00u) | ((data[i] >> 16) & 0xFFu) | ((data[i] & 0xFFu) << 16);
-            }
-        }
-    }
+    TakeCachedPixels(*sprite, image_file);
     sprite->mAnchorX = anchor_x;
     sprite->mAnchorY = anchor_y;
     sprite->centre_offset = {static_cast<float>(anchor_x), static_cast<float>(anchor_y)};

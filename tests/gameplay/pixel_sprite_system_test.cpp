@@ -148,7 +148,9 @@ TEST_F(PixelSpriteSystemTest, AddedComponentMakesItsListedSpriteFromTheImage)
 
 TEST_F(PixelSpriteSystemTest, TheSpritesPixelsTakeTheTexturesOrderRedLowest)
 {
-    // An edit uploads the pixels as the texture: the file's red must land in the lowest byte.
+    // An edit uploads the pixels as the texture: the file's red must land in the lowest byte, for the
+    // second sprite of a file (whose picture the cache holds by then) as for the first.
+    Give(EntityAt(0.0f, 0.0f), Tree());
     PixelSprite* sprite = Give(EntityAt(0.0f, 0.0f), Tree())->mPixelSprite;
     ASSERT_NE(sprite->image_data, nullptr);
     kuvo::CArray2D<uint32_t> file;
@@ -208,6 +210,13 @@ TEST_F(PixelSpriteSystemTest, BinaryRecordBringsTheSpriteBackWithoutMakingItAgai
     EXPECT_NEAR(sprite->GetRotation(), 0.5f, 1e-5f);
     EXPECT_EQ(sprite->mAnchorY, 29);
     EXPECT_EQ(listed.size(), 2u);
+    // Never edited, it saved no pixels of its own; it reads the file's back, to be carved again.
+    ASSERT_NE(sprite->image_data, nullptr);
+    EXPECT_EQ(sprite->image_data->GetWidth(), 15);
+    const as::SpriteImage& original = *component->mPixelSprite->image_data;
+    EXPECT_TRUE(std::equal(original.GetData(),
+                           original.GetData() + original.GetWidth() * original.GetHeight(),
+                           sprite->image_data->GetData()));
 
     // A component without a sprite writes a record that reads back as none.
     PixelSpriteComponent empty;
