@@ -392,6 +392,84 @@ void PixelSprite::UpdatePixels(zoru::IGraphics* graphics)
     }
 }
 
+// [SECTION] World lookups
+
+namespace {
+
+// The world offset from the sprite's position in the image's axes, scaled back to image pixels.
+kuvo::math::CVector2<float> ImagePointOf(const as::Sprite& sprite, float x, float y)
+{
+    const auto& r = sprite.xform.rotation;
+    const float dx = x - sprite.xform.position.x;
+    const float dy = y - sprite.xform.position.y;
+    const float sx = sprite.xform.scale.x != 0.0f ? sprite.xform.scale.x : 1.0f;
+    const float sy = sprite.xform.scale.y != 0.0f ? sprite.xform.scale.y : 1.0f;
+    return {(r.ex.x * dx + r.ex.y * dy) / sx + sprite.centre_offset.x,
+            (r.ey.x * dx + r.ey.y * dy) / sy + sprite.centre_offset.y};
+}
+
+float ClampedGap(float value, float low, float high)
+{
+    if (low > high) {
+        std::swap(low, high);
+    }
+    return value - std::clamp(value, low, high);
+}
+
+} // namespace
+
+bool PixelSprite::OverlapsCircle(const kuvo::math::CVector2<float>& centre, float radius) const
+{
+    if (mEmptied || !image_data || image_data->GetWidth() <= 0 || image_data->GetHeight() <= 0) {
+        return false;
+    }
+    // In the rectangle's own axes (world units), the rectangle spans the image less the pivot, scaled.
+    const auto& r = xform.rotation;
+    const float dx = centre.x - xform.position.x;
+    const float dy = centre.y - xform.position.y;
+    const float u = r.ex.x * dx + r.ex.y * dy;
+    const float v = r.ey.x * dx + r.ey.y * dy;
+    const float w = static_cast<float>(image_data->GetWidth());
+    const float h = static_cast<float>(image_data->GetHeight());
+    const float gap_u =
+        ClampedGap(u, -centre_offset.x * xform.scale.x, (w - centre_offset.x) * xform.scale.x);
+    const float gap_v =
+        ClampedGap(v, -centre_offset.y * xform.scale.y, (h - centre_offset.y) * xform.scale.y);
+    return gap_u * gap_u + gap_v * gap_v <= radius * radius;
+}
+
+uint32_t* PixelSprite::GetPixelAt(float x, float y)
+{
+    if (!image_data) {
+        return nullptr;
+    }
+    const kuvo::math::CVector2<float> local = ImagePointOf(*this, x, y);
+    const auto ix = static_cast<int32_t>(std::floor(local.x));
+    const auto iy = static_cast<int32_t>(std::floor(local.y));
+    if (!Inside(*image_data, ix, iy)) {
+        return nullptr;
+    }
+    // A picture not yet edited may hold clear pixels with colour bits; they count as empty, as they do
+    // once edited.
+    uint32_t* pixel = &At(*image_data, ix, iy);
+    return (*pixel >> 24) != 0 ? pixel : nullptr;
+}
+
+void CollectPixelSpritesInCircle(const kuvo::math::CVector2<float>& centre, float radius,
+                                 std::vector<PixelSprite*>& out, bool diggable_only)
+{
+    const PixelSpriteHooks& hooks = GetPixelSpriteHooks();
+    const std::vector<PixelSprite*>* listed = hooks.listed ? hooks.listed() : nullptr;
+    if (!listed) {
+        return;
+    }
+    for (PixelSprite* sprite : *listed) {
+        if (sprite && (!diggable_only || sprite->mDiggable) && sprite->OverlapsCircle(centre, radius)) {
+            out.push_back(sprite);
+        }
+    }
+}
+
 void PixelSprite::ReleasePiece(const SpriteImage& piece)
 {
     // The image's origin in the world: the sprite's transform applied to (-offset x, -offset y).
@@ -478,6 +556,23 @@ void PixelSprite::ReleaseAsMaterial(const SpriteImage& piece, int32_t x, int32_t
 
 namespace {
 
+// The file's pixels from the image cache (alpha red green blue from the top byte; a loaded sprite may
+// share them already) as a copy of the sprite's own in the texture's order, red lowest as cells hold it,
+// or an edited sprite would show its red and blue swapped.
+void TakeCachedPixels(PixelSprite& sprite, const std::string& image_file)
+{
+    if (!sprite.texture) {
+        return;
+    }
+    if (const auto pixels = zoru::GetCachedImage(image_file, true)) {
+        sprite.image_data = std::make_shared<SpriteImage>(*pixels);
+        uint32_t* data = sprite.image_data->GetData();
+        for (int32_t i = 0; i < sprite.image_data->GetWidth() * sprite.image_data->GetHeight(); ++i) {
+            data[i] = (data[i] & 0xFF00FF00u) | ((data[i] >> 16) & 0xFFu) | ((data[i] & 0xFFu) << 16);
+        }
+    }
+}
+
 void SerializePixels(network_utils::ISerializer& s, SpriteImage& image)
 {
     int32_t w = image.GetWidth();
@@ -547,6 +642,10 @@ void PixelSprite::Serialize(network_utils::ISerializer* serializer)
     if (!s.IsLoading() || s.HasFailed()) {
         return;
     }
+    if (!own_pixels && !file.empty() && IsPixelSpritePathAllowed(file)) {
+        // A picture never edited comes back with the file's pixels, so that blasts can still carve it.
+        TakeCachedPixels(*this, file);
+    }
     if (own_pixels) {
         texture_size = {static_cast<float>(image_data->GetWidth()),
                         static_cast<float>(image_data->GetHeight())};
@@ -568,12 +667,7 @@ PixelSprite* CreatePixelSprite(const std::string& image_file, int32_t anchor_x, 
 {
     auto* sprite = new PixelSprite();
     as::LoadSpriteTo(image_file, sprite);
-    // The texture alone does not bring its pixels; they come from the image cache (shared until edited).
-    if (sprite->texture && !sprite->image_data) {
-        if (const auto pixels = zoru::GetCachedImage(image_file, true)) {
-            sprite->image_data = std::make_shared<SpriteImage>(*pixels);
-        }
-    }
+    TakeCachedPixels(*sprite, image_file);
     sprite->mAnchorX = anchor_x;
     sprite->mAnchorY = anchor_y;
     sprite->centre_offset = {static_cast<float>(anchor_x), static_cast<float>(anchor_y)};

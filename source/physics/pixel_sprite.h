@@ -46,6 +46,8 @@ struct PixelSpriteHooks
     std::function<bool(grid::IntRect& out)> active_area;
     std::function<int(int index)> render_mode_entry;
     std::function<int()> texture_filter_mode;
+    // The game world's pixel-sprite list; null while there is none.
+    std::function<const std::vector<PixelSprite*>*()> listed;
     CellFactory* cells = nullptr; // the material names' registry
 };
 PixelSpriteHooks& GetPixelSpriteHooks();
@@ -124,6 +126,16 @@ public:
     // After edits: keeps the piece holding the anchor pixel (emptied when none does) and releases the
     // others, then uploads the texture when it changed.
     void UpdatePixels(zoru::IGraphics* graphics);
+    // What an edit from outside calls once its SetPixel calls are done.
+    void ApplyChanges(zoru::IGraphics* graphics) { UpdatePixels(graphics); }
+
+    // [SECTION] World lookups
+    // False once the pixels are gone (or when there are none); else whether the rotated, scaled
+    // rectangle of the image comes within the radius of the point (touching counts).
+    bool OverlapsCircle(const kuvo::math::CVector2<float>& centre, float radius) const;
+    // The set pixel under the world point, as the address SetPixel takes; null off the image or
+    // where its pixel is empty.
+    uint32_t* GetPixelAt(float x, float y);
 
     bool mOwnsImage = false;
     bool mTextureMade = false;
@@ -163,6 +175,11 @@ private:
 // caller owns it.
 PixelSprite* CreatePixelSprite(const std::string& image_file, int32_t anchor_x, int32_t anchor_y, float x,
                                float y);
+
+// Appends the game world's pixel sprites that overlap the circle; with `diggable_only` only those
+// whose mDiggable is set.
+void CollectPixelSpritesInCircle(const kuvo::math::CVector2<float>& centre, float radius,
+                                 std::vector<PixelSprite*>& out, bool diggable_only);
 
 // A component's pixel sprite in the binary stream: always one pixel-sprite record (that of a default
 // sprite when there is none). Loading makes a new sprite from it, replacing the one held; a record

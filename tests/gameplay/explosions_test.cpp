@@ -143,6 +143,56 @@ TEST_F(ExplosionFixture, RealMaterialSparksFlyWithoutATail)
     EXPECT_GT(found, 0);
 }
 
+TEST_F(ExplosionFixture, CosmeticMaterialSparksFlyFromTheWallThatThrowsThemWithATail)
+{
+    // Rock too durable to break: each spark starts on a wall cell that is still there.
+    GridParticles* particles = mWorld->GetGridParticles();
+    const int32_t spark = Material("spark");
+    Fill(300, 140, 20, 20, "rock");
+    ConfigExplosion c = Blast(8.0f);
+    c.max_durability_to_destroy = 5;
+    c.material_sparks_enabled = true;
+    c.material_sparks_min_hp = 0;
+    c.material_sparks_probability = 100;
+    c.material_sparks_count_min = c.material_sparks_count_max = 1;
+    DoExplosionNow(c, {296.5f, 150.5f}, nullptr);
+    EXPECT_NE(Cell(300, 150), nullptr);
+    int32_t found = 0;
+    for (const auto* list :
+         {&particles->mParticles, &particles->mFrontParticles, &particles->mGlowParticles}) {
+        for (const grid::CellParticle& p : *list) {
+            if (p.mMaterial == spark) {
+                ++found;
+                EXPECT_GE(p.mX, 300.0f) << "on the wall's first column or beyond";
+                EXPECT_EQ(p.mStreakLength, 12.0f);
+                EXPECT_NE(p.mFlags & grid::particle_flags::kStreak, 0);
+            }
+        }
+    }
+    EXPECT_GT(found, 0);
+}
+
+TEST_F(ExplosionFixture, SparksOfAnOpenAirBlastAreDrawnAsStreaks)
+{
+    GridParticles* particles = mWorld->GetGridParticles();
+    ConfigExplosion c = Blast(20.0f);
+    c.sparks_enabled = true;
+    c.sparks_count_min = c.sparks_count_max = 5;
+    DoExplosionNow(c, {200.5f, 200.5f}, nullptr);
+    int32_t found = 0;
+    for (const auto* list :
+         {&particles->mParticles, &particles->mFrontParticles, &particles->mGlowParticles}) {
+        for (const grid::CellParticle& p : *list) {
+            if (p.mMaterial == Material("spark")) {
+                ++found;
+                EXPECT_EQ(p.mStreakLength, 12.0f);
+                EXPECT_NE(p.mFlags & grid::particle_flags::kStreak, 0);
+            }
+        }
+    }
+    EXPECT_EQ(found, 5);
+}
+
 TEST(ExplosionRays, DirectionsToRays)
 {
     EXPECT_EQ(AngleToRayIndex(0.0f), 179);

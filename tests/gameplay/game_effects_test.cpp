@@ -286,9 +286,9 @@ TEST_F(GameEffectTest, APolymorphKeepsTheTargetInsideItsEffectAndTheTargetComesB
     form->SetPosition(Vec2(90.5f, 20.5f));
     const int32_t form_id = form->mId;
     const int32_t effect_id = attached->mId;
-    for (int i = 0; i < 3; ++i) {
-        Tick();
-    }
+    Tick();
+    EXPECT_EQ(FindLive(*mEntities, "victim"), nullptr) << "two frames left, then one";
+    Tick(); // the last frame, from one to none
     ZEF::Entity* back = FindLive(*mEntities, "victim");
     ASSERT_NE(back, nullptr);
     EXPECT_FLOAT_EQ(back->GetPosition().x, 90.5f);

@@ -13,6 +13,7 @@
 #include "reflection/serializer.h"
 #include "support/data_set_root.h"
 #include "support/log_capture.h"
+#include "zoru/image_file.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -145,6 +146,25 @@ TEST_F(PixelSpriteSystemTest, AddedComponentMakesItsListedSpriteFromTheImage)
     EXPECT_TRUE(listed.empty());
 }
 
+TEST_F(PixelSpriteSystemTest, TheSpritesPixelsTakeTheTexturesOrderRedLowest)
+{
+    // An edit uploads the pixels as the texture: the file's red must land in the lowest byte, for the
+    // second sprite of a file (whose picture the cache holds by then) as for the first.
+    Give(EntityAt(0.0f, 0.0f), Tree());
+    PixelSprite* sprite = Give(EntityAt(0.0f, 0.0f), Tree())->mPixelSprite;
+    ASSERT_NE(sprite->image_data, nullptr);
+    kuvo::CArray2D<uint32_t> file;
+    ASSERT_TRUE(zoru::LoadImage(kTree, file, true));
+    int32_t coloured = 0;
+    for (int32_t i = 0; i < file.GetWidth() * file.GetHeight(); ++i) {
+        const uint32_t argb = file.GetData()[i];
+        const uint32_t red_lowest = (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16);
+        ASSERT_EQ(sprite->image_data->GetData()[i], red_lowest) << i;
+        coloured += ((argb >> 16) & 0xFFu) != (argb & 0xFFu) ? 1 : 0;
+    }
+    EXPECT_GT(coloured, 0) << "the picture must tell red from blue";
+}
+
 TEST_F(PixelSpriteSystemTest, FreeSpriteFollowsItsEntityAndAnEmptiedOneKillsIt)
 {
     Deaths deaths;
@@ -190,6 +210,13 @@ TEST_F(PixelSpriteSystemTest, BinaryRecordBringsTheSpriteBackWithoutMakingItAgai
     EXPECT_NEAR(sprite->GetRotation(), 0.5f, 1e-5f);
     EXPECT_EQ(sprite->mAnchorY, 29);
     EXPECT_EQ(listed.size(), 2u);
+    // Never edited, it saved no pixels of its own; it reads the file's back, to be carved again.
+    ASSERT_NE(sprite->image_data, nullptr);
+    EXPECT_EQ(sprite->image_data->GetWidth(), 15);
+    const as::SpriteImage& original = *component->mPixelSprite->image_data;
+    EXPECT_TRUE(std::equal(original.GetData(),
+                           original.GetData() + original.GetWidth() * original.GetHeight(),
+                           sprite->image_data->GetData()));
 
     // A component without a sprite writes a record that reads back as none.
     PixelSpriteComponent empty;

@@ -281,4 +281,84 @@ TEST_F(PixelSprites, ASpriteReadBackStandsOnANewBodyAtItsSavedPose)
     EXPECT_FALSE(plain.NeedsImageBody());
 }
 
+// [SECTION] World lookups
+
+// A free sprite (no body, no world) of a w x h block with its pivot at the anchor pixel.
+std::unique_ptr<PixelSprite> FreeSprite(int32_t w, int32_t h, float ax, float ay, float x, float y,
+                                        float angle)
+{
+    auto sprite = std::make_unique<PixelSprite>();
+    sprite->image_data = Block(w, h);
+    sprite->centre_offset = {ax, ay};
+    sprite->SetPosition(x, y);
+    sprite->xform.rotation.SetAngle(angle);
+    return sprite;
+}
+
+TEST_F(PixelSprites, ACircleOverlapsTheTurnedRectangleOfALiveSprite)
+{
+    constexpr float kQuarter = 1.5707963f;
+    struct Case
+    {
+        float angle;
+        float x, y, radius;
+        bool overlaps;
+    };
+    // A 10 x 4 block pivoted at its top-left corner at (100, 100): unturned it covers x 100..110,
+    // y 100..104; a quarter turn lays it along y 100..110, x 96..100.
+    const Case cases[] = {
+        {0.0f, 95.0f, 102.0f, 4.9f, false},      {0.0f, 95.0f, 102.0f, 5.0f, true},  // touching counts
+        {0.0f, 105.0f, 102.0f, 0.1f, true},                                          // centre inside
+        {0.0f, 113.0f, 108.0f, 4.9f, false},     {0.0f, 113.0f, 108.0f, 5.1f, true}, // the corner, 5 away
+        {kQuarter, 105.0f, 102.0f, 4.9f, false}, {kQuarter, 98.0f, 108.0f, 0.5f, true},
+    };
+    for (const Case& c : cases) {
+        auto sprite = FreeSprite(10, 4, 0.0f, 0.0f, 100.0f, 100.0f, c.angle);
+        EXPECT_EQ(sprite->OverlapsCircle({c.x, c.y}, c.radius), c.overlaps)
+            << c.angle << " " << c.x << "," << c.y << " r " << c.radius;
+    }
+    auto emptied = FreeSprite(10, 4, 0.0f, 0.0f, 100.0f, 100.0f, 0.0f);
+    emptied->mEmptied = true;
+    EXPECT_FALSE(emptied->OverlapsCircle({105.0f, 102.0f}, 10.0f));
+    EXPECT_FALSE(PixelSprite().OverlapsCircle({0.0f, 0.0f}, 100.0f)) << "no picture, no outline";
+}
+
+TEST_F(PixelSprites, TheWorldPointFindsThePixelUnderItThroughPivotTurnAndScale)
+{
+    auto sprite = FreeSprite(10, 4, 5.0f, 2.0f, 100.0f, 100.0f, 0.0f);
+    uint32_t* pixels = sprite->image_data->GetData();
+    EXPECT_EQ(sprite->GetPixelAt(100.5f, 100.5f), &pixels[5 + 2 * 10]); // the pivot pixel
+    EXPECT_EQ(sprite->GetPixelAt(95.5f, 98.5f), &pixels[0]);
+    EXPECT_EQ(sprite->GetPixelAt(94.5f, 98.5f), nullptr) << "left of the picture";
+    pixels[1] = 0;
+    EXPECT_EQ(sprite->GetPixelAt(96.5f, 98.5f), nullptr) << "an empty pixel";
+    pixels[2] = 0x00FFFFFFu;
+    EXPECT_EQ(sprite->GetPixelAt(97.5f, 98.5f), nullptr) << "a clear pixel with colour bits";
+
+    // A quarter turn: image x runs down the world's y, image y along the world's negative x.
+    sprite->xform.rotation.SetAngle(1.5707963f);
+    EXPECT_EQ(sprite->GetPixelAt(100.5f, 103.5f), &pixels[8 + 1 * 10]);
+    sprite->xform.rotation.SetAngle(0.0f);
+    sprite->SetScale(2.0f, 2.0f);
+    EXPECT_EQ(sprite->GetPixelAt(109.5f, 103.5f), &pixels[9 + 3 * 10]);
+}
+
+TEST_F(PixelSprites, TheGameWorldsSpritesInACircleAreCollectedTheDiggableOnesAlone)
+{
+    auto near = FreeSprite(4, 4, 0.0f, 0.0f, 100.0f, 100.0f, 0.0f);
+    auto hard = FreeSprite(4, 4, 0.0f, 0.0f, 110.0f, 100.0f, 0.0f);
+    hard->mDiggable = false;
+    auto far = FreeSprite(4, 4, 0.0f, 0.0f, 200.0f, 100.0f, 0.0f);
+    std::vector<PixelSprite*> found;
+    CollectPixelSpritesInCircle({105.0f, 102.0f}, 20.0f, found, false);
+    EXPECT_TRUE(found.empty()) << "no game world list";
+    const std::vector<PixelSprite*> listed{near.get(), hard.get(), far.get()};
+    GetPixelSpriteHooks().listed = [&listed] { return &listed; };
+    CollectPixelSpritesInCircle({105.0f, 102.0f}, 20.0f, found, false);
+    EXPECT_EQ(found, (std::vector<PixelSprite*>{near.get(), hard.get()}));
+    found.clear();
+    CollectPixelSpritesInCircle({105.0f, 102.0f}, 20.0f, found, true);
+    EXPECT_EQ(found, std::vector<PixelSprite*>{near.get()});
+}
+
 } // namespace

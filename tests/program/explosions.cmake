@@ -1,11 +1,12 @@
 # Explosions in the running game. The player walks a little east, takes the bomb wand and throws one bomb
-# high over the first dummies at the fourth one, beside the two explosive barrels under the rope: the bomb bursts where it lands, the dummy
-# dies of it, the first barrel goes off and sets off the second a few frames later. Scripts added to the
-# dummy and the barrel files print each death; nothing logs an error.
+# high over the first dummies at the fourth one, beside the two explosive barrels under the rope: the bomb
+# bursts where it lands, the dummy dies of it, the first barrel goes off and sets off the second a few
+# frames later, and the second blows the target board of wood pixels beside it apart through its nail.
+# Scripts added to the dummy, the barrel and the board files print each death; nothing logs an error.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 set(files)
-foreach(name target_dummy explosive_barrel)
+foreach(name target_dummy explosive_barrel target_board)
     file(READ ${DATA_DIR}/entities/props/${name}.xml entity)
     string(REGEX REPLACE "</Entity>[ \n]*$"
         "  <LuaComponent script_death=\"data/scripts/scenario/${name}_death.lua\" />\n</Entity>\n" entity "${entity}")
@@ -23,11 +24,15 @@ scenario_run(bomb SEED 12345 FRAMES 500 ARGS -single_threaded_loading
     FILES ${files})
 string(REGEX MATCHALL "scenario target_dummy died" dummies "${SCENARIO_LOG}")
 string(REGEX MATCHALL "scenario explosive_barrel died" barrels "${SCENARIO_LOG}")
+string(REGEX MATCHALL "scenario target_board died" boards "${SCENARIO_LOG}")
 list(LENGTH dummies dummy_count)
 list(LENGTH barrels barrel_count)
-message(STATUS "explosions: ${dummy_count} dummies and ${barrel_count} barrels died")
+list(LENGTH boards board_count)
+message(STATUS "explosions: ${dummy_count} dummies, ${barrel_count} barrels and ${board_count} boards died")
 scenario_expect_number("dummies the bomb and the barrels killed" "${dummy_count}" GREATER_EQUAL 1)
 scenario_expect_number("barrels that went off" "${barrel_count}" EQUAL 2)
+# A board dies only when its sprite has lost its nail pixel, which an explosion's rays must carve.
+scenario_expect_number("target boards blown apart" "${board_count}" EQUAL 1)
 scenario_expect_not_in_log("Lua error")
 # No error line (the driver's extension list names an extension "no_error").
 string(REGEX REPLACE "GL Extensions:[^\n]*\n" "" log "${SCENARIO_LOG}")

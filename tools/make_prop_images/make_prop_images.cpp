@@ -7,7 +7,9 @@
 // hoops and a warning band), blasting_crate.png (the crate, darker, with a red band), generator.png
 // (a 14 x 16 iron housing on feet, two copper coils and a pale blue window of sparks) and
 // teleport_pad.png (a 14 x 4 stone slab with a glowing cyan inlay) and workbench.png (a 20 x 10 wand
-// maker's bench: a plank top on two trestles, a vice and a few loose cards on it). Transparent pixels
+// maker's bench: a plank top on two trestles, a vice and a few loose cards on it) and target_board.png
+// (a 15 x 21 round practice target of planks on a post, painted in red and pale rings, a nail at its
+// middle). Transparent pixels
 // are not part of the body. Output is deterministic.
 //
 //   make_prop_images <output folder>
@@ -244,6 +246,32 @@ uint32_t TeleportPadPixel(int x, int y)
     return Rgba(120 + shade, 118 + shade, 128 + shade);
 }
 
+// The practice target: a round face of three vertical planks (rows 0..14) painted with rings, on a post
+// three pixels wide down to row 20.
+uint32_t TargetBoardPixel(int x, int y)
+{
+    const float dx = static_cast<float>(x) - 7.0f;
+    const float dy = static_cast<float>(y) - 7.0f;
+    const float d2 = dx * dx + dy * dy;
+    if (y <= 14 && d2 <= 56.0f) {
+        if (d2 <= 1.0f) {
+            return x == 7 && y == 7 ? Rgba(60, 60, 64) : Rgba(200, 40, 36); // the nail, the bull
+        }
+        const int shade = (x == 4 || x == 10) ? -24 : ((x + 2 * y) % 5 == 0 ? 10 : 0); // plank seams
+        if (d2 >= 42.0f) {
+            return Rgba(120 + shade, 78 + shade, 40 + shade / 2); // the rim
+        }
+        if ((d2 > 9.0f && d2 <= 20.0f) || d2 > 30.0f) {
+            return Rgba(196 + shade, 48 + shade / 2, 40 + shade / 2);
+        }
+        return Rgba(226 + shade, 214 + shade, 180 + shade);
+    }
+    if (y > 12 && x >= 6 && x <= 8) {
+        return x == 6 ? Rgba(92, 58, 30) : Rgba(128, 84, 44);
+    }
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -262,6 +290,7 @@ int main(int argc, char** argv)
                     WritePixelPng(folder + "/blasting_crate.png", 20, 20, BlastingCratePixel) &&
                     WritePixelPng(folder + "/generator.png", 14, 16, GeneratorPixel) &&
                     WritePixelPng(folder + "/teleport_pad.png", 14, 4, TeleportPadPixel) &&
-                    WritePixelPng(folder + "/workbench.png", 20, 10, WorkbenchPixel);
+                    WritePixelPng(folder + "/workbench.png", 20, 10, WorkbenchPixel) &&
+                    WritePixelPng(folder + "/target_board.png", 15, 21, TargetBoardPixel);
     return ok ? 0 : 1;
 }

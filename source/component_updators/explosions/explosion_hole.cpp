@@ -1,7 +1,8 @@
 // The hole of an explosion: inside the reach of its rays the powder and body cells lose the largest
 // payment of their ray and go when their hit points are spent (as debris, gore, dirt or a created
 // cell), liquids fly up; beyond the reach and in the ring out to the outer radius the cells are only
-// darkened, and the plants on them sway.
+// darkened, and the plants on them sway. Pixel sprites over empty cells lose the pixels within their
+// own rays' reach and darken beyond it; they show their changes once the whole hole is carved.
 
 #include "component_updators/explosions/explosion_context.h"
 #include "component_updators/explosions/explosion_run.h"
@@ -16,7 +17,9 @@
 #include "grid/world/grid_world.h"
 #include "physics/physics_bridge.h"
 #include "physics/physics_world.h"
+#include "physics/pixel_sprite.h"
 #include "utils/easing/easing.h"
+#include "zoru/iplatform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +43,7 @@ struct HoleCell
     float d2 = 0.0f;
     int32_t ray = 0;
     float reach = 0.0f;
+    float ragged = 0.0f; // the outline's wave, sin squared, where the outline is ragged (else 0)
     Vec2 fling;
 };
 
@@ -174,9 +178,11 @@ void EmitMaterialSparks(ExplosionRun& run, const HoleCell& c, grid::ICell* cell)
             4.0f * (static_cast<float>(c.dx) * std::cos(turn) - static_cast<float>(c.dy) * std::sin(turn));
         const float vy =
             4.0f * (static_cast<float>(c.dx) * std::sin(turn) + static_cast<float>(c.dy) * std::cos(turn));
+        // It starts on the cell that throws it, which is still there: the occupied-cell test would
+        // refuse every one.
         grid::CellParticle* spark = particles->CreateCosmeticParticle(
             run.spark_material, static_cast<float>(c.x), static_cast<float>(c.y), vx, vy, 0, kDebrisLifeMin,
-            kDebrisLifeMax, false, false, false);
+            kDebrisLifeMax, true, false, false);
         if (spark) {
             spark->mFlags |= grid::particle_flags::kStreak; // a streak along its flight
             spark->mStreakLength = kCosmeticSparkStreak;
@@ -241,6 +247,46 @@ void StainHoleCell(ExplosionRun& run, const HoleCell& c, grid::ICell* cell)
     }
 }
 
+// The sprite pixels over an empty cell: cleared (as a puff of their material) inside the sprite rays'
+// reach, which never passes the cells' own, else darkened.
+void CarveHoleSpritePixels(ExplosionRun& run, const HoleCell& c)
+{
+    const std::vector<PixelSprite*>* sprites = run.sprite_rays.grid.SpritesAt(c.x, c.y);
+    if (!sprites) {
+        return;
+    }
+    grid::GridRandomUtility& random = GetExplosionContext().random;
+    float reach = run.sprite_rays.NearestReach(c.ray);
+    reach -= c.ragged * std::min(0.35f * reach, 100.0f);
+    reach = std::min(reach, c.reach);
+    const float fraction = run.sprite_rays.hits[static_cast<size_t>(c.ray)].fraction;
+    if (reach > 1.0f && 3.0f * fraction > random.RandomFloat(0.0f, 1.0f)) {
+        const float grown = std::sqrt(reach) + 1.0f;
+        reach = grown * grown;
+    }
+    const bool inside = reach > c.d2;
+    for (PixelSprite* sprite : *sprites) {
+        uint32_t* pixel = PixelSpritePixelOverCell(*sprite, c.x, c.y);
+        if (!pixel) {
+            continue;
+        }
+        const uint32_t color = *pixel;
+        if (inside) {
+            sprite->SetPixel(pixel, 0);
+            const float vx = c.fling.x * HoleJitter(random, 0.35f) * 0.1f;
+            const float vy = c.fling.y * HoleJitter(random, 0.35f) * 0.1f;
+            run.world->GetGridParticles()->CreateCosmeticParticle(
+                sprite->mMaterial, static_cast<float>(c.x), static_cast<float>(c.y), vx, vy, color,
+                kDebrisLifeMin, kDebrisLifeMax, true, false, true);
+        } else if (run.config.stains_enabled) {
+            const float s = ExplosionStainFactor(run, c.ray, c.d2, reach);
+            if (s > 0.0f) {
+                sprite->SetPixel(pixel, grid::DarkenColor(color, s));
+            }
+        }
+    }
+}
+
 void VisitHoleCell(ExplosionRun& run, HoleCell& c)
 {
     const ConfigExplosion& config = run.config;
@@ -251,10 +297,14 @@ void VisitHoleCell(ExplosionRun& run, HoleCell& c)
     grid::ICell* cell = cells->GetCell(c.x, c.y);
     const bool inside = c.reach >= c.d2;
     if (!cell) {
-        if (run.create_material > 0 && run.outer_radius * run.outer_radius >= c.d2 &&
+        if (run.outer_radius * run.outer_radius < c.d2) {
+            return;
+        }
+        if (run.create_material > 0 &&
             GetExplosionContext().random.RandomPercent() < config.create_cell_probability && inside) {
             run.world->CreateCell(c.x, c.y, run.create_material, true);
         }
+        CarveHoleSpritePixels(run, c);
         return;
     }
     if (!cell->GetCellData()) {
@@ -296,7 +346,8 @@ void CarveExplosionHole(ExplosionRun& run)
             if (ragged) {
                 const float angle = std::atan2(static_cast<float>(dy), static_cast<float>(dx));
                 const float wave = std::sin(angle * kHoleDegrees * 360.0f + phase);
-                c.reach -= wave * wave * std::min(0.35f * c.reach, 100.0f);
+                c.ragged = wave * wave;
+                c.reach -= c.ragged * std::min(0.35f * c.reach, 100.0f);
             }
             const float length = std::sqrt(c.d2);
             const float ux = length > 0.0f ? static_cast<float>(dx) / length : 0.0f;
@@ -307,5 +358,10 @@ void CarveExplosionHole(ExplosionRun& run)
             c.fling = {(ux + jx) * speed, (uy + jy) * speed};
             VisitHoleCell(run, c);
         }
+    }
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    zoru::IGraphics* graphics = platform ? platform->GetGraphics() : nullptr;
+    for (PixelSprite* sprite : run.sprite_rays.sprites) {
+        sprite->ApplyChanges(graphics);
     }
 }

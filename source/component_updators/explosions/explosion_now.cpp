@@ -1,6 +1,7 @@
 // One explosion, start to end, in the order its effects must happen: the responsible entity hears of
 // it first, then the look (entities to load, sprite, lightning, shake, light, smoke, electricity), the
-// rays, the damage, the hole, sparks and cracks, the push on bodies and verlet bodies, and the sound.
+// rays through cells and pixel sprites, the damage, the hole, sparks and cracks, the push on bodies and
+// verlet bodies, and the sound.
 
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
@@ -26,6 +27,7 @@
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell_factory.h"
+#include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
 #include "utils/string/string_utils.h"
@@ -41,6 +43,7 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kMinSpriteLifetime = 0.05f; // seconds
 constexpr float kSparkLifeMin = 5.0f;       // seconds
 constexpr float kSparkLifeMax = 10.0f;
+constexpr float kSparkStreak = 12.0f; // pixels
 constexpr const char* kExplosionBank = "data/audio/Desktop/explosion.snd";
 constexpr const char* kElectricityFile = "data/entities/misc/electricity.xml";
 constexpr const char* kCrackFile = "data/entities/misc/crack.xml";
@@ -155,9 +158,13 @@ void ThrowExplosionSparks(const ExplosionRun& run)
         if (run.rays.Towards(o.x, o.y).reach <= o.x * o.x + o.y * o.y) {
             continue;
         }
-        run.world->GetGridParticles()->CreateCosmeticParticle(
+        grid::CellParticle* spark = run.world->GetGridParticles()->CreateCosmeticParticle(
             run.spark_material, run.centre.x + o.x, run.centre.y + o.y, 4.0f * o.x, 4.0f * o.y, 0,
             kSparkLifeMin, kSparkLifeMax, false, false, false);
+        if (spark) {
+            spark->mFlags |= grid::particle_flags::kStreak; // drawn as a streak along its flight
+            spark->mStreakLength = kSparkStreak;
+        }
         ++made;
     }
 }
@@ -273,6 +280,10 @@ void DoExplosionNow(const ConfigExplosion& config, const kuvo::math::CVector2<fl
     run.angle_jitter = ExplosionRandomRange(context.random, 0, 180);
     ExplosionLook(run);
     if (run.world) {
+        if (config.pixel_sprites_enabled) {
+            run.sprite_rays.Cast(*run.world->GetCellFactory(), position, run.radius, run.outer_radius,
+                                 config.ray_energy, config.max_durability_to_destroy, config.is_digger);
+        }
         run.rays.Cast(*run.world->GetChunkMap(), position, run.radius, config.ray_energy,
                       config.max_durability_to_destroy, context.random);
     }

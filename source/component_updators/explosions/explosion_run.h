@@ -5,6 +5,7 @@
 // Main thread only; lives for one DoExplosionNow.
 
 #include "component_updators/explosions/explosion_rays.h"
+#include "component_updators/explosions/explosion_sprites.h"
 #include "grid/cells/config_explosion.h"
 #include "utils/math/vector2.h"
 
@@ -39,6 +40,7 @@ struct ExplosionRun
     int32_t spark_material = -1;
     int32_t dirt_material = -1;
     ExplosionRays rays;
+    ExplosionSpriteRays sprite_rays; // only with pixel_sprites_enabled
     std::vector<ZEF::Entity*> hit_entities;
     std::vector<b2Body*> hit_bodies;
 };

@@ -133,7 +133,6 @@ void GameEffectSystem::UpdateComponent(ZEF::Entity* entity, GameEffectComponent*
             Message_NamedEvent end;
             end.name = "game_effect_end";
             manager.SendMessage(entity, &end);
-            RestorePolymorphed(manager, entity, c);
             entity->Kill();
             return;
         }
@@ -156,6 +155,10 @@ void GameEffectSystem::UpdateComponent(ZEF::Entity* entity, GameEffectComponent*
     if (c.effect == GAME_EFFECT::ELECTROCUTION || c.effect == GAME_EFFECT::FROZEN) {
         const bool dark = GetExplosionContext().random.RandomRange(0, 99) < 50;
         TintEffectSprites(manager, owner, c, last_frame, dark);
+    }
+    if (last_frame) {
+        // The stored self comes back; the form goes, and the effect entity with it.
+        RestorePolymorphed(manager, entity, c);
     }
     if (c.mCooldown > 0) {
         --c.mCooldown;

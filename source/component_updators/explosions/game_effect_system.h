@@ -3,7 +3,8 @@
 // they act on, each with a GameEffectComponent. Every frame an effect counts its frames down (a
 // negative count lasts until the effect entity is killed otherwise), acts on its owner for the frame
 // through the owner's lens values (speeds, herd, collision box, world multipliers), which lapse two
-// frames after the effect is gone, and at the end tells its entity "game_effect_end" and kills it. The
+// frames after the effect is gone, and at the end tells its entity "game_effect_end" and kills it; a
+// polymorph gives its stored self back on its last frame, and its form goes with the effect. The
 // message handlers let effects strengthen the owner's attacks, block or change the damage it takes and
 // change the projectiles it fires. Main thread only.
 //

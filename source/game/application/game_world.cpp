@@ -146,6 +146,9 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
     pixel_sprites.cells = cells;
     pixel_sprites.add = [this](PixelSprite* sprite) { AddPixelSprite(sprite); };
     pixel_sprites.remove = [this](PixelSprite* sprite) { return RemovePixelSprite(sprite); };
+    pixel_sprites.listed = [this]() -> const std::vector<PixelSprite*>* {
+        return mRendering ? &mRendering->GetSprites().GetPixelSprites() : nullptr;
+    };
     const int32_t width = VIRTUAL_RESOLUTION_X + 2 * GRID_RENDER_BORDER;
     mGridWorld = std::make_unique<grid::GridWorld>(this, true, width, VIRTUAL_RESOLUTION_Y, mTerrain.get(),
                                                    cells, GetGridJobPools());
@@ -176,6 +179,7 @@ GameWorld::~GameWorld()
     GetVegetationGameHooks().add_visual_plant = nullptr;
     GetPixelSpriteHooks().add = nullptr;
     GetPixelSpriteHooks().remove = nullptr;
+    GetPixelSpriteHooks().listed = nullptr;
 }
 
 void GameWorld::SetRendering(std::unique_ptr<IWorldRendering> rendering)
