@@ -1,5 +1,5 @@
 // Wand alchemy: the pool test (its size, its four-way connection, its seed square) and the effects on a
-// wand and its cards.
+// wand and its cards, among them the shipped wand ghost that a free wand becomes.
 
 #include "component_updators/items/item_alchemy_system.h"
 #include "component_updators/items/wand_alchemy.h"
@@ -8,6 +8,8 @@
 #include "grid/cells/cell.h"
 #include "items_fixture.h"
 #include "reflection/xml_archive.h"
+#include "support/data_set_root.h"
+#include "support/test_paths.h"
 #include "utils/xml/xml_node.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +129,40 @@ TEST_F(ItemAlchemyTest, IncreaseUsesDoublesALimitedCardAndNeedsOne)
     EXPECT_TRUE(AlchemyRemoveShuffle(*mEntities, empty));
     EXPECT_FALSE(ability->gun_config.shuffle_deck_when_empty);
     EXPECT_TRUE(Item(empty)->is_frozen);
+}
+
+// Only a wand lying free comes alive: the ghost of our data is made at its place and takes it into its
+// quick inventory. A carried wand is left alone and no ghost is made.
+TEST_F(ItemAlchemyTest, AWandGhostTakesOnlyAWandLyingFree)
+{
+    DataSetRoot root;
+    const auto ghosts = [this]() {
+        int n = 0;
+        for (ZEF::Entity* e : mEntities->GetEntities()) {
+            n += e && e->HasTag("wand_ghost") ? 1 : 0;
+        }
+        return n;
+    };
+    ZEF::Entity* holder = Holder(false);
+    ZEF::Entity* carried = Wand();
+    Quick(holder)->AddChild(carried);
+    EXPECT_FALSE(AlchemyAnimateWand(*mEntities, carried));
+    EXPECT_EQ(ghosts(), 0);
+    EXPECT_EQ(carried->mParent, Quick(holder));
+
+    ZEF::Entity* free = WandWithCards({-1}); // creatures pass over a wand without cards
+    free->SetPosition(Vec2(40.0f, 60.0f));
+    Wait(10); // a new item is not pickable at once
+    ASSERT_TRUE(AlchemyAnimateWand(*mEntities, free));
+    ASSERT_EQ(ghosts(), 1);
+    ZEF::Entity* quick = free->mParent;
+    ASSERT_NE(quick, nullptr);
+    EXPECT_EQ(quick->mName, "inventory_quick");
+    ZEF::Entity* ghost = quick->mParent;
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_TRUE(ghost->HasTag("wand_ghost"));
+    EXPECT_FLOAT_EQ(ghost->GetPosition().x, 40.0f);
+    EXPECT_FLOAT_EQ(ghost->GetPosition().y, 60.0f);
 }
 
 } // namespace

@@ -1,20 +1,27 @@
 // Wands through real LuaJIT: a gun holder's script state runs the gun script, the use messages fire what
 // it draws, charging spreads the draws, mana and reloads come back from the script; the shipped gun
-// script deals and plays the bolt wand's deck.
+// script deals and plays the bolt wand's deck and spends a limited card. A shot flashes the wand in the
+// colour of its light; a card whose uses run out shows its icon rising and fading.
 
 #include "component_framework/component_registry.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/event_manager.h"
+#include "component_updators/sprites/sprite_layers.h"
+#include "component_updators/sprites/sprite_render_list.h"
 #include "component_updators/wands/ability_system.h"
 #include "component_updators/wands/action_cards.h"
 #include "component_updators/wands/gun_action_table.h"
 #include "component_updators/wands/gun_shot_state.h"
+#include "component_updators/wands/shot_feedback.h"
 #include "component_updators/wands/wand_context.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
 #include "components/physics/velocity_component.h"
 #include "components/player/platform_shooter_player_component.h"
 #include "components/projectiles/projectile_component.h"
+#include "components/sprites/sprite_component.h"
+#include "game_utils/actionscript/sprite.h"
+#include "game_utils/tween/tween.h"
 #include "gameplay_utils/physics_context.h"
 #include "lua/gun_system.h"
 #include "lua_test_fixture.h"
@@ -354,4 +361,145 @@ TEST_F(GunSystemTest, AWandsCardsReachTheDeckInSlotOrderWithTheirNumbersAndUses)
     }
     InitItemActionEntity(*mEntities, mHolder, mWand);
     EXPECT_EQ(Global(*mGun->mLuaManager, "deck"), "FIRST/true/-1 SECOND/true/4 THIRD/true/-1 ");
+}
+
+// The wand's sprites flash for two frames in the colour that its projectiles' light flashes add up to,
+// the brightest channel brought to 1; a shot that fires nothing leaves the sprites as they were.
+TEST_F(GunSystemTest, AShotFlashesTheWandInItsLightsColourForTwoFrames)
+{
+    const auto shot = [](const char* rgb) {
+        return std::string("<Entity><VelocityComponent gravity_y=\"0\" /><ProjectileComponent ") + rgb +
+               " /></Entity>\n";
+    };
+    Write("data/entities/red.xml",
+          shot("shoot_light_flash_r=\"200\" shoot_light_flash_g=\"100\" shoot_light_flash_b=\"0\""));
+    Write("data/entities/blue.xml",
+          shot("shoot_light_flash_r=\"0\" shoot_light_flash_g=\"0\" shoot_light_flash_b=\"250\""));
+    MakeWand(GunScript("if draws == 1 then BeginProjectile('data/entities/red.xml') EndProjectile()"
+                       " BeginProjectile('data/entities/blue.xml') EndProjectile() end"));
+    SpriteRenderList list;
+    auto* sprite = new SpriteComponent();
+    mEntities->AddComponent(mWand, sprite, true);
+    sprite->mRenderList = &list;
+    sprite->mRenderListHandle = list.Add(nullptr, 0.0f);
+    Use(true);
+    ASSERT_EQ(Shots().size(), 2u);
+    const SpriteShaderSlot& slot = list.GetEntries()[0].slots[kWandFlashSlot];
+    EXPECT_EQ(slot.program, kWandFlashProgram);
+    EXPECT_TRUE(slot.has_data);
+    EXPECT_FLOAT_EQ(slot.data[0], 0.8f);
+    EXPECT_FLOAT_EQ(slot.data[1], 0.4f);
+    EXPECT_FLOAT_EQ(slot.data[2], 1.0f);
+    EXPECT_FLOAT_EQ(slot.data[3], 0.0f);
+    EXPECT_TRUE(slot.IsActiveAt(101));
+    EXPECT_FALSE(slot.IsActiveAt(102));
+
+    list.SetShaderSlot(sprite->mRenderListHandle, SpriteShaderSlot(), kWandFlashSlot);
+    mFrame += 60;
+    Use(true);
+    EXPECT_EQ(list.GetEntries()[0].slots[kWandFlashSlot].program, kSpriteShaderSlotEmpty);
+    sprite->mRenderList = nullptr;
+}
+
+TEST(WandFlashSlot, AShotWithoutLightFlashesBlack)
+{
+    const float none[3] = {0.0f, 0.0f, 0.0f};
+    const SpriteShaderSlot slot = WandFlashSlot(none, 40);
+    EXPECT_EQ(slot.until_frame, 42);
+    for (float value : slot.data) {
+        EXPECT_EQ(value, 0.0f);
+    }
+}
+
+TEST(ShotVibration, TheStrengthFollowsTheRecoilBetweenTheMinimumAndOne)
+{
+    struct Case
+    {
+        ShotVibrationTunables tunables;
+        float recoil;
+        float strength;
+    };
+    const Case cases[] = {
+        {{}, 0.0f, 0.2f}, // no recoil: the minimum
+        {{}, 0.5f, 0.5f}, // within: coefficient x recoil
+        {{}, 3.0f, 1.0f}, // never above 1
+        {{0.2f, 0.1f, 0.05f}, 5.0f, 0.5f},
+        {{0.2f, 0.1f, 0.05f}, 1.0f, 0.2f}, // 0.1 is below the minimum
+        {{1.5f, 1.0f, 0.05f}, 0.3f, 1.5f}, // a minimum above 1 wins over the cap
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(ShotVibrationStrength(c.tunables, c.recoil), c.strength) << "recoil " << c.recoil;
+    }
+}
+
+// A card of limited uses: the shipped gun script spends one per play and tells the engine; at 0 the card
+// shows its icon over the wand, rising from 20 to 50 pixels above it while it fades over 1.2 seconds,
+// and is passed over after that.
+TEST_F(GunSystemTest, ALimitedCardRunsOutAndShowsItsIconRisingAndFading)
+{
+    const std::filesystem::path shipped(TOLVEK_DATA_DIR);
+    for (const char* file :
+         {"scripts/gun/gun.lua", "scripts/gun/gun_actions.lua", "scripts/gun/gun_extra_modifiers.lua",
+          "entities/projectiles/deck/light_bullet.xml"}) {
+        std::filesystem::create_directories(std::filesystem::path("data") /
+                                            std::filesystem::path(file).parent_path());
+        std::filesystem::copy_file(shipped / file, std::filesystem::path("data") / file);
+    }
+    SetGunActionCollector(
+        [](std::vector<ConfigGunActionInfo>& list, std::map<std::string, ConfigGunActionInfo>& by_id) {
+            ConfigGunActionInfo info;
+            info.action_id = "LIGHT_BULLET";
+            info.action_sprite_filename = "data/ui_gfx/gun_actions/light_bullet.png";
+            list.push_back(info);
+            by_id[info.action_id] = info;
+        });
+    as::Sprite world;
+    GetSpriteLayers().world = &world;
+    mHolder = mEntities->CreateEntity();
+    mGun = new GunComponent();
+    mEntities->AddComponent(mHolder, mGun, true);
+    mWand = mEntities->CreateEntity();
+    mWand->SetPosition({100.0f, 100.0f});
+    mHolder->AddChild(mWand);
+    mAbility = new AbilityComponent();
+    mAbility->use_gun_script = true;
+    mAbility->mana_max = 100.0f;
+    mAbility->gun_config.reload_time = 0;
+    mEntities->AddComponent(mWand, mAbility, true);
+    ZEF::Entity* card = mEntities->CreateEntity();
+    auto* item = new ItemComponent();
+    item->uses_remaining = 2;
+    mEntities->AddComponent(card, item, true);
+    auto* action = new ItemActionComponent();
+    action->action_id = "LIGHT_BULLET";
+    mEntities->AddComponent(card, action, true);
+    mWand->AddChild(card);
+    HandBuffers();
+    InitItemActionEntity(*mEntities, mHolder, mWand);
+
+    Use(true);
+    EXPECT_EQ(item->uses_remaining, 1);
+    EXPECT_TRUE(world.GetChildren().empty()) << "a card with uses left shows nothing";
+    mFrame += 60;
+    Use(true);
+    EXPECT_EQ(item->uses_remaining, 0);
+    ASSERT_EQ(world.GetChildren().size(), 1u);
+    auto* icon = static_cast<as::Sprite*>(world.GetChildren()[0]);
+    EXPECT_FLOAT_EQ(icon->GetY(), 80.0f);
+    EXPECT_FLOAT_EQ(icon->GetAlpha(), 1.0f);
+    UpdateAllTweens(0.6f);
+    EXPECT_NEAR(icon->GetAlpha(), 0.5f, 1e-4f);
+    EXPECT_NEAR(icon->GetY(), 80.0f - 30.0f * 0.25f, 1e-3f) << "the rise eases in";
+    UpdateAllTweens(0.5f);
+    EXPECT_NEAR(icon->GetY(), 80.0f - 30.0f * (1.1f / 1.2f) * (1.1f / 1.2f), 1e-3f);
+    UpdateAllTweens(0.2f);
+    UpdateAllTweens(0.0f);
+    EXPECT_TRUE(world.GetChildren().empty()) << "the faded icon leaves the world";
+
+    const size_t before = Shots().size();
+    mFrame += 60;
+    Use(true);
+    EXPECT_EQ(Shots().size(), before) << "a spent card is passed over";
+    EXPECT_EQ(TakeLog().find("Lua error"), std::string::npos);
+    GetSpriteLayers() = SpriteLayers();
 }

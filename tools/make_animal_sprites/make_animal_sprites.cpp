@@ -14,7 +14,8 @@
 //                 with a bat's dark skin wings (the full rows, the wings beating with the stride);
 //   sentry:       a stone block with a glowing slit eye, 12 x 12 (stand: the eye glowing), beside its
 //                 turning gun (sentry_gun.png, 11 x 5) and its laser sight's beam (laser_sight.png, 8 x 1);
-// and the wisp's body picture (wisp.png, 9 x 13, the cells of a physics body, no sheet).
+// the wisp's body picture (wisp.png, 9 x 13, the cells of a physics body, no sheet), and the wand
+// ghost's one picture (wand_ghost.png, 9 x 11: a hooded pale shape with a ragged hem, no sheet).
 // The full rows: stand, walk, run, attack, jump_prepare (sends "jump_start" on its last frame), jump_up,
 // jump_fall, land, alert, eat, lower_head, raise_head, pee, poop, and attack_ranged for the hunter. It
 // also draws the hunter's spear (spear.png, 9 x 3), and for each creature the progress page's icon
@@ -590,6 +591,30 @@ bool WriteWisp(const std::string& root)
     });
 }
 
+// The wand ghost: a round hood over a body that narrows into three ragged tails, pale violet with a
+// darker rim, two dark eyes looking right and a faint glow at its heart.
+bool WriteWandGhost(const std::string& root)
+{
+    return WritePixelPng(root + "/entities/animals/wand_ghost.png", 9, 11, [](int x, int y) -> uint32_t {
+        const float dx = static_cast<float>(x) - 4.0f;
+        const float dy = static_cast<float>(y) - 4.0f;
+        const bool hood = y <= 4 && dx * dx + dy * dy <= 16.5f;
+        const bool body = y > 4 && y <= 8 && std::fabs(dx) <= 4.0f - static_cast<float>(y - 5) * 0.35f;
+        const bool tail = y > 8 && (x == 1 || x == 4 || x == 7) && !(y == 10 && x == 4);
+        if (!hood && !body && !tail) {
+            return 0u;
+        }
+        if (y == 3 && (x == 5 || x == 7)) {
+            return Rgba(40, 24, 64);
+        }
+        if (y == 6 && x >= 3 && x <= 5) {
+            return Rgba(250, 236, 255);
+        }
+        const bool rim = y == 0 || x == 0 || x == 8 || tail;
+        return rim ? Rgba(150, 128, 200) : Rgba(214, 204, 244);
+    });
+}
+
 // The sentry's gun, pointing right from its pivot (two pixels in, mid-height): a bronze housing and a
 // dark barrel with a pale muzzle ring.
 bool WriteSentryGun(const std::string& root)
@@ -630,5 +655,8 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    return WriteSpear(root) && WriteWisp(root) && WriteSentryGun(root) && WriteLaserSight(root) ? 0 : 1;
+    return WriteSpear(root) && WriteWisp(root) && WriteWandGhost(root) && WriteSentryGun(root) &&
+                   WriteLaserSight(root)
+               ? 0
+               : 1;
 }

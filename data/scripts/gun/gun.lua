@@ -1,6 +1,7 @@
 -- Our deck rules. A wand's cards are drawn in order, actions_per_round at a time; each card played spends
 -- its mana and adds its projectile to the shot. When the last card has been drawn the wand reloads and
--- the next shot starts from the top again. A card the mana cannot pay for is not played and ends the draw.
+-- the next shot starts from the top again. A card the mana cannot pay for is not played and ends the draw;
+-- a card whose uses are spent is passed over.
 dofile("data/scripts/gun/gun_actions.lua")
 dofile("data/scripts/gun/gun_extra_modifiers.lua")
 
@@ -94,6 +95,15 @@ function play_action(action)
     end
 end
 
+-- A card of limited uses (above 0; -1 is unlimited) spends one and tells the engine, which shows the
+-- card used up when it reaches 0.
+function spend_use(card)
+    if card.uses ~= nil and card.uses > 0 then
+        card.uses = card.uses - 1
+        ActionUsesRemainingChanged(card.uid, card.uses)
+    end
+end
+
 -- Hands the shot's values to every projectile of the shot.
 local function configure_shot()
     local values = action_arguments(shot.last_action)
@@ -119,7 +129,7 @@ function _draw_actions_for_shot(fire_at_once)
         end
         local card = deck[next_card]
         local action = find_action(card.id)
-        if action == nil then
+        if action == nil or card.uses == 0 then
             next_card = next_card + 1
         elseif mana < action.action_mana_drain then
             OnNotEnoughManaForAction()
@@ -127,6 +137,7 @@ function _draw_actions_for_shot(fire_at_once)
         else
             mana = mana - action.action_mana_drain
             next_card = next_card + 1
+            spend_use(card)
             play_action(action)
         end
     end

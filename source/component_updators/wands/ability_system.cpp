@@ -2,12 +2,14 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/damage/damage_context.h"
+#include "component_updators/player/player_functions.h"
 #include "component_updators/projectiles/projectile_launch.h"
 #include "component_updators/projectiles/projectile_math.h"
 #include "component_updators/wands/action_cards.h"
 #include "component_updators/wands/gun_script_host.h"
 #include "component_updators/wands/gun_shot_state.h"
 #include "component_updators/wands/shot_assembly.h"
+#include "component_updators/wands/shot_feedback.h"
 #include "component_updators/wands/wand_context.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
@@ -91,6 +93,7 @@ void PlainUse(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* ent
     if (last) {
         ability->mNextFrameUsable = DamageGameFrame() + ability->cooldown_frames;
     }
+    ShowUsedUpActionIcon(manager, entity);
 }
 
 void CountShot(ZEF::EntityManager& manager, ZEF::Entity* holder, const std::vector<ShotProjectile>& shot)
@@ -219,6 +222,7 @@ void DrawActionsForShot(ZEF::EntityManager& manager, GunComponent& gun, bool fir
         ZEF::Entity* card = GetEntityByItemUid(uid);
         if (auto* item = card ? manager.GetFirstComponentIncludingDisabled<ItemComponent>(card) : nullptr) {
             item->uses_remaining = uses;
+            ShowUsedUpActionIcon(manager, card);
         }
     }
     state.uses_changes.clear();
@@ -244,6 +248,7 @@ void FireGunShot(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* 
         float light[3] = {0.0f, 0.0f, 0.0f};
         ShootProjectileEntity(manager, holder, position, position.x + aim.x, position.y + aim.y, shot,
                               nullptr, light);
+        FlashWandSprites(manager, wand, light, DamageGameFrame());
     }
     Recoil(manager, holder, aim);
     if (ability) {
@@ -254,6 +259,11 @@ void FireGunShot(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* 
         shooter->mCameraRecoilTarget = kCameraRecoil;
     }
     ShotSounds(holder, state);
+    if (!shot.empty()) {
+        const ShotVibrationTunables& rumble = GetWandContext().shot_vibration;
+        VibrateGamepad(&manager, holder, ShotVibrationStrength(rumble, GetGunShotEffects().recoil_knockback),
+                       rumble.time_coeff);
+    }
 }
 
 void UseAbility(ZEF::EntityManager& manager, ZEF::Entity* entity, AbilityComponent* ability, Vec2 position,

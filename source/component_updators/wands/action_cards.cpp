@@ -5,6 +5,8 @@
 #include "component_updators/items/item_context.h"
 #include "component_updators/items/item_placement.h"
 #include "component_updators/items/item_registry.h"
+#include "component_updators/sprites/sprite_layers.h"
+#include "component_updators/sprites/world_sprites.h"
 #include "component_updators/wands/gun_action_table.h"
 #include "component_updators/wands/gun_script_host.h"
 #include "components/items/item_action_component.h"
@@ -12,6 +14,9 @@
 #include "components/player/platform_shooter_player_component.h"
 #include "components/wands/ability_component.h"
 #include "components/wands/gun_component.h"
+#include "game_utils/actionscript/sprite_loader.h"
+#include "game_utils/tween/sprite_tweens.h"
+#include "utils/easing/easing.h"
 #include "utils/logger/logger.h"
 
 #include <algorithm>
@@ -26,6 +31,38 @@ std::string Upper(std::string text)
 }
 
 } // namespace
+
+as::Sprite* ShowUsedUpActionIcon(ZEF::EntityManager& manager, ZEF::Entity* card)
+{
+    const auto* item = manager.GetFirstComponentIncludingDisabled<ItemComponent>(card);
+    const auto* action = manager.GetFirstComponentIncludingDisabled<ItemActionComponent>(card);
+    if (!item || !action || item->uses_remaining != 0) {
+        return nullptr;
+    }
+    const std::string icon = GetGunActionInfo(action->action_id).action_sprite_filename;
+    as::Sprite* layer = GetSpriteLayers().world;
+    if (icon.empty() || !layer) {
+        return nullptr;
+    }
+    // A card in a wand has no place of its own in the world: the notice rises from the wand.
+    if (card->mParent) {
+        card->SetPosition(card->mParent->GetPosition());
+    }
+    ShadedSprite* sprite = CreateShadedSprite(icon, 0, 0);
+    if (!sprite) {
+        return nullptr;
+    }
+    const auto at = card->GetPosition();
+    sprite->centre_offset = sprite->GetSize() * 0.5f;
+    sprite->SetPosition(at.x, at.y - kUsedUpIconStartHeight);
+    layer->AddChild(sprite);
+    TweenSpriteAlpha(sprite, 0.0f, kUsedUpIconSeconds, kuvo::easing::GetEasingByName("Linear::easeIn"), true);
+    TweenSpritePosition(sprite, {at.x, at.y - kUsedUpIconEndHeight}, kUsedUpIconSeconds,
+                        kuvo::easing::GetEasingByName("Quad::easeIn"), true);
+    // Faded out it would stay in the world unseen for good.
+    as::NewSpriteAutoKiller(sprite, kUsedUpIconSeconds);
+    return sprite;
+}
 
 bool IsPlainActionId(const std::string& action_id)
 {

@@ -10,12 +10,20 @@
 
 class AbilityComponent;
 class GunComponent;
+namespace as {
+class Sprite;
+}
 namespace ZEF {
 class Entity;
 class EntityManager;
 } // namespace ZEF
 
 inline constexpr const char* kDefaultActionCardFile = "data/entities/misc/custom_cards/action.xml";
+// The used-up notice: the card's icon rises from this height above the card to the next (pixels) while it
+// fades out.
+inline constexpr float kUsedUpIconStartHeight = 20.0f;
+inline constexpr float kUsedUpIconEndHeight = 50.0f;
+inline constexpr float kUsedUpIconSeconds = 1.2f;
 
 // Whether an action id is a plain name, fit to be part of a flag name or a file path: not empty, and
 // without "/", "\\" or "..".
@@ -25,6 +33,10 @@ bool IsPlainActionId(const std::string& action_id);
 ZEF::Entity* LoadItemActionEntity(ZEF::EntityManager& manager, const std::string& action_id,
                                   const kuvo::math::CVector2<float>& position);
 ZEF::Entity* GetEntityByItemUid(uint32_t uid);
+// A card whose uses reached 0 shows its action's icon rising and fading in the world's sprite layer
+// (from its wand, when in one); the icon sprite, or null when the card has uses left, its action no icon,
+// or no world is shown.
+as::Sprite* ShowUsedUpActionIcon(ZEF::EntityManager& manager, ZEF::Entity* card);
 // The wand's deck anew in the holder's script: the cards sorted by slot, the deck cleared, the gun set,
 // every card numbered and, unless permanently attached, added with its uses.
 void InitItemActionEntity(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* wand);

@@ -1,6 +1,7 @@
 #pragma once
 // WandContext: what the wand systems need of the layers above them: the wand sounds, the in-world notice
-// text and the run statistics. The game fills it; unset hooks do nothing. Main thread only.
+// text, the run statistics and the rumble tunables. The game fills it; unset hooks do nothing. Main
+// thread only.
 
 #include "utils/math/vector2.h"
 
@@ -11,6 +12,14 @@ namespace ZEF {
 class Entity;
 }
 
+// The rumble of a shot; the defaults are the tunables' own.
+struct ShotVibrationTunables
+{
+    float force_min = 0.2f;
+    float force_coeff = 1.0f;
+    float time_coeff = 0.05f; // seconds
+};
+
 struct WandContext
 {
     // An event of a sound bank at a world point.
@@ -19,6 +28,7 @@ struct WandContext
     std::function<void(ZEF::Entity*, const std::string& text, float r, float g, float b)> show_in_world_text;
     // One more projectile shot by the player in the run's statistics.
     std::function<void()> count_projectile_shot;
+    ShotVibrationTunables shot_vibration;
 };
 
 WandContext& GetWandContext();

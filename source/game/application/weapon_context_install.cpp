@@ -49,6 +49,9 @@ void InstallWeaponContexts(GameWorld& world)
                                     nullptr, kLoneProjectileIndex, true);
         };
     WandContext& wands = GetWandContext();
+    wands.shot_vibration.force_min = GAMEPAD_SHOT_VIBRATION_FORCE_MIN;
+    wands.shot_vibration.force_coeff = GAMEPAD_SHOT_VIBRATION_FORCE_COEFF;
+    wands.shot_vibration.time_coeff = GAMEPAD_SHOT_VIBRATION_TIME_COEFF;
     wands.play_sound = [](const std::string& bank, const std::string& event, float x, float y) {
         if (AudioEngine* audio = GetAudioEngine()) {
             audio->PlayEvent(bank, event, AudioPlayParams(x, y));
