@@ -1,6 +1,7 @@
 # The electric card's bolt in the running game: an arc bolt sent down from the air over the pond west of
 # the start drags its lightning into the water, where the lightning strikes and bursts, leaving five
-# bolts of current in it (the surface lies at y -106), each of which says where it starts.
+# bolts of current in it (the surface lies at about y -106 and moves a cell or two as the water
+# settles), each of which says where it starts.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 file(READ ${DATA_DIR}/entities/misc/electricity.xml bolt)
@@ -21,7 +22,7 @@ string(REGEX MATCHALL "scenario bolt at -?[0-9]+ -?[0-9]+" bolts "${SCENARIO_LOG
 set(in_water 0)
 foreach(made IN LISTS bolts)
     string(REGEX MATCH "at (-?[0-9]+) (-?[0-9]+)" _ "${made}")
-    if(CMAKE_MATCH_1 GREATER_EQUAL 88 AND CMAKE_MATCH_1 LESS_EQUAL 136 AND CMAKE_MATCH_2 GREATER -107)
+    if(CMAKE_MATCH_1 GREATER_EQUAL 88 AND CMAKE_MATCH_1 LESS_EQUAL 136 AND CMAKE_MATCH_2 GREATER -109)
         math(EXPR in_water "${in_water} + 1")
     endif()
 endforeach()
