@@ -10,7 +10,6 @@
 #include "reflection/xml_archive.h"
 #include "support/data_set_root.h"
 #include "support/test_paths.h"
-#include "utils/random/random.h"
 #include "utils/xml/xml_node.h"
 
 #include <gtest/gtest.h>
@@ -164,33 +163,6 @@ TEST_F(ItemAlchemyTest, AWandGhostTakesOnlyAWandLyingFree)
     EXPECT_TRUE(ghost->HasTag("wand_ghost"));
     EXPECT_FLOAT_EQ(ghost->GetPosition().x, 40.0f);
     EXPECT_FLOAT_EQ(ghost->GetPosition().y, 60.0f);
-}
-
-// The sampling reaches the pool within its square and leaves the shared generator's sequence alone.
-TEST_F(ItemAlchemyTest, ASampledPoolMakesItsReactionWithoutDrawingFromTheSharedGenerator)
-{
-    ItemAlchemySystem system(GetGlobalEventManager(), mEntities.get());
-    ZEF::Entity* wand = WandWithCards({-1, -1, -1});
-    wand->SetPosition(Vec2(104.0f, 104.0f));
-    ItemAlchemyComponent alchemy;
-    alchemy.material_make_always_cast = Material("concrete_static");
-    Fill(99, 99, 5, 5, "concrete_static"); // 25 cells, the lower corner of the square
-
-    SetFastRandSeed(77);
-    const int expected = FastRand();
-    SetFastRandSeed(77);
-    for (int frame = 0; frame < 200; ++frame) {
-        system.UpdateComponent(wand, &alchemy);
-    }
-    EXPECT_EQ(FastRand(), expected);
-    EXPECT_EQ(alchemy.material_make_always_cast, Material("concrete_static")) << "25 cells are no pool";
-
-    Fill(99, 99, 12, 12, "concrete_static");
-    for (int frame = 0; frame < 200 && alchemy.material_make_always_cast != 0; ++frame) {
-        system.UpdateComponent(wand, &alchemy);
-    }
-    EXPECT_EQ(alchemy.material_make_always_cast, 0);
-    EXPECT_EQ(Cells(99, 99, 12, 12, "concrete_static"), 0);
 }
 
 } // namespace

@@ -21,8 +21,9 @@ list(LENGTH strikes strike_count)
 set(on_the_hills 0)
 foreach(strike IN LISTS strikes)
     string(REGEX MATCH "at (-?[0-9]+) (-?[0-9]+)" _ "${strike}")
-    # A forked bolt's blasts may land up to a fork's reach (40 px) beside the stretch its column lies in.
-    if(CMAKE_MATCH_1 GREATER_EQUAL -50 AND CMAKE_MATCH_1 LESS_EQUAL 470 AND CMAKE_MATCH_2 GREATER -200)
+    # A forked bolt's blasts may land beside the stretch its column lies in, a fork's reach (40 px) for
+    # each fork that forks again: up to three here.
+    if(CMAKE_MATCH_1 GREATER_EQUAL -110 AND CMAKE_MATCH_1 LESS_EQUAL 530 AND CMAKE_MATCH_2 GREATER -200)
         math(EXPR on_the_hills "${on_the_hills} + 1")
     endif()
 endforeach()

@@ -3,15 +3,15 @@
 # keeps a picture of the flash, and one of the wand after it). The digger card of this copy of our actions
 # has one use: the third shot spends it, and its icon rises from the wand and fades (a picture of it half
 # way). In a second run the player takes the flask of the lively concoction lying where it lands and bursts
-# it over the homing wand beside it, which lies free: a wand ghost comes at the wand's place, takes the
+# it over the bolt wand beside it, which lies free: a wand ghost comes at the wand's place, takes the
 # wand and fires it at the player.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-# The start's items: the homing wand a little east of where the player lands, the flask at its feet.
+# The start's items: a bolt wand a little east of where the player lands, the flask at its feet.
 file(WRITE ${WORK_DIR}/copies/start_items.xml "<Entity name=\"start_items\">
   <Entity>
     <_Transform position.x=\"236\" position.y=\"-140\" />
-    <Base file=\"data/entities/items/wand_homing.xml\" />
+    <Base file=\"data/entities/items/wand_bolt.xml\" />
   </Entity>
   <Entity>
     <_Transform position.x=\"212\" position.y=\"-134\" />

@@ -8,7 +8,6 @@
 #include "grid/world/grid_world.h"
 #include "utils/random/random.h"
 
-#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <unordered_set>
@@ -21,14 +20,6 @@ constexpr int32_t kSeedRadius = 10;      // cells
 constexpr int32_t kMinPoolSize = 100;    // cells
 constexpr int32_t kVisitLimit = 0x40000; // cells recorded at most
 constexpr int32_t kSmokeOneIn = 4;
-constexpr double kSamplingSeed = 4909.0;
-
-// -kSampleReach .. kSampleReach, both included.
-int32_t SampleOffset(kuvo::RandomGenerator& generator)
-{
-    const int32_t span = 2 * kSampleReach + 1;
-    return std::min(static_cast<int32_t>(generator.Next() * span), span - 1) - kSampleReach;
-}
 
 // Reused by every test: the visited cells in the order found, their set, and the flood's queue.
 struct BlobScratch
@@ -132,17 +123,10 @@ void TryAlchemyReaction(ZEF::EntityManager& manager, int32_t x, int32_t y, ZEF::
     }
 }
 
-kuvo::RandomGenerator ItemAlchemySystem::SeededSampling()
-{
-    kuvo::RandomGenerator generator;
-    generator.SetSeed(kSamplingSeed);
-    return generator;
-}
-
 void ItemAlchemySystem::UpdateComponent(ZEF::Entity* entity, ItemAlchemyComponent* component)
 {
-    const int32_t dy = SampleOffset(mSampling);
-    const int32_t dx = SampleOffset(mSampling);
+    const int32_t dy = RandomInRange(-kSampleReach, kSampleReach);
+    const int32_t dx = RandomInRange(-kSampleReach, kSampleReach);
     const int32_t x = static_cast<int32_t>(std::trunc(entity->GetPosition().x)) + dx;
     const int32_t y = static_cast<int32_t>(std::trunc(entity->GetPosition().y)) + dy;
     grid::ICell* cell = GetContextCell(x, y);

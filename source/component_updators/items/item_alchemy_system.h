@@ -7,7 +7,6 @@
 
 #include "component_framework/component_updator.h"
 #include "components/items/item_alchemy_component.h"
-#include "utils/random/random.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,12 +16,6 @@ class ItemAlchemySystem : public ZEF::ComponentUpdator<ItemAlchemyComponent, Ite
 public:
     using ComponentUpdator::ComponentUpdator;
     void UpdateComponent(ZEF::Entity* entity, ItemAlchemyComponent* component);
-
-private:
-    // The sampling's own numbers: a wand lying about would otherwise shift every later draw of the
-    // shared generator each frame (the night's creatures, the teleports' landings...).
-    kuvo::RandomGenerator mSampling = SeededSampling();
-    static kuvo::RandomGenerator SeededSampling();
 };
 
 using AlchemyEffect = std::function<bool(ZEF::EntityManager&, ZEF::Entity*)>;
