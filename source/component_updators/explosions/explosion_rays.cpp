@@ -47,33 +47,52 @@ int32_t RayOfDirection(float dx, float dy)
     return AngleToRayIndex(std::atan2(dy / length, dx / length));
 }
 
+ExplosionRayWalk::ExplosionRayWalk(const kuvo::math::CVector2<float>& start,
+                                   const kuvo::math::CVector2<float>& end)
+    : mStart(start), mPoint(start), mPrevious(start), mLastX(static_cast<int32_t>(start.x)),
+      mLastY(static_cast<int32_t>(start.y))
+{
+    const float dx = end.x - start.x;
+    const float dy = end.y - start.y;
+    const float length_squared = dx * dx + dy * dy;
+    mLimit = static_cast<int32_t>(length_squared + 0.5f);
+    if (mLimit > 0) {
+        const float length = std::sqrt(length_squared);
+        mStep = {dx / length, dy / length};
+    }
+}
+
+bool ExplosionRayWalk::NextCell()
+{
+    while (mLimit > 0 && static_cast<float>(mLimit) > Reach()) {
+        mPrevious = mPoint;
+        mPoint.x += mStep.x;
+        mPoint.y += mStep.y;
+        const int32_t ix = static_cast<int32_t>(mPoint.x);
+        const int32_t iy = static_cast<int32_t>(mPoint.y);
+        if (ix != mLastX || iy != mLastY) {
+            mLastX = ix;
+            mLastY = iy;
+            return true;
+        }
+    }
+    return false;
+}
+
+float ExplosionRayWalk::SquaredFromStart(const kuvo::math::CVector2<float>& p) const
+{
+    return SquaredFrom(p, mStart);
+}
+
 ExplosionRayHit CastExplosionRay(const GridChunkMap& cells, int32_t energy, int32_t max_durability,
                                  const kuvo::math::CVector2<float>& start,
                                  const kuvo::math::CVector2<float>& end, grid::GridRandomUtility& random)
 {
     ExplosionRayHit hit;
-    const float dx = end.x - start.x;
-    const float dy = end.y - start.y;
-    const float length_squared = dx * dx + dy * dy;
-    const int32_t limit = static_cast<int32_t>(length_squared + 0.5f);
-    if (limit <= 0) {
-        return hit;
-    }
-    const float length = std::sqrt(length_squared);
-    const kuvo::math::CVector2<float> step{dx / length, dy / length};
-    kuvo::math::CVector2<float> p = start;
-    int32_t last_x = static_cast<int32_t>(start.x);
-    int32_t last_y = static_cast<int32_t>(start.y);
-    while (static_cast<float>(limit) > SquaredFrom(p, start)) {
-        p.x += step.x;
-        p.y += step.y;
-        const int32_t ix = static_cast<int32_t>(p.x);
-        const int32_t iy = static_cast<int32_t>(p.y);
-        if (ix == last_x && iy == last_y) {
-            continue;
-        }
-        last_x = ix;
-        last_y = iy;
+    ExplosionRayWalk walk(start, end);
+    while (walk.NextCell()) {
+        const int32_t ix = walk.CellX();
+        const int32_t iy = walk.CellY();
         grid::ICell* cell = cells.HasChunk(ix, iy) ? cells.GetCell(ix, iy) : nullptr;
         if (!cell || !BlocksExplosionRay(cell)) {
             continue;
@@ -84,11 +103,11 @@ ExplosionRayHit CastExplosionRay(const GridChunkMap& cells, int32_t energy, int3
         energy -= spent;
         const grid::CellData* material = cell->GetCellData();
         if ((material && material->durability > max_durability) || energy <= 0) {
-            hit.reach = SquaredFrom(p, start) + (random.RandomUpTo(1) == 0 ? 1.0f : 0.0f);
+            hit.reach = walk.Reach() + (random.RandomUpTo(1) == 0 ? 1.0f : 0.0f);
             return hit;
         }
     }
-    hit.reach = SquaredFrom(p, start);
+    hit.reach = walk.Reach();
     return hit;
 }
 

@@ -29,6 +29,33 @@ int32_t AngleToRayIndex(float angle);
 // The ray of a direction; a zero vector is angle 0 (ray 179).
 int32_t RayOfDirection(float dx, float dy);
 
+// The walk of a ray from start towards end, one unit step at a time, stopping at each new whole-number
+// cell until the squared distance walked reaches the end's (rounded to a whole number); nothing when
+// start and end are closer than that.
+class ExplosionRayWalk
+{
+public:
+    ExplosionRayWalk(const kuvo::math::CVector2<float>& start, const kuvo::math::CVector2<float>& end);
+    // On to the next whole-number cell; false once the walk is as long as the ray.
+    bool NextCell();
+    int32_t CellX() const { return mLastX; }
+    int32_t CellY() const { return mLastY; }
+    // Squared distances from the start of the point reached and of the one a step before it.
+    float Reach() const { return SquaredFromStart(mPoint); }
+    float PreviousReach() const { return SquaredFromStart(mPrevious); }
+
+private:
+    float SquaredFromStart(const kuvo::math::CVector2<float>& p) const;
+
+    kuvo::math::CVector2<float> mStart;
+    kuvo::math::CVector2<float> mStep;
+    kuvo::math::CVector2<float> mPoint;
+    kuvo::math::CVector2<float> mPrevious;
+    int32_t mLimit = 0;
+    int32_t mLastX = 0;
+    int32_t mLastY = 0;
+};
+
 // Walks from start to end one unit at a time, visiting each whole-number cell once. Powder cells and
 // cells of rigid bodies cost their hit points (the cells are not changed); a cell whose durability is
 // above `max_durability` or that takes the last energy stops the ray, and a stopped ray reaches one unit

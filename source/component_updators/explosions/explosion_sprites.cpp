@@ -1,5 +1,6 @@
 #include "component_updators/explosions/explosion_sprites.h"
 
+#include "component_updators/explosions/explosion_rays.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
 #include "physics/pixel_sprite.h"
@@ -14,13 +15,6 @@ using Vec2 = kuvo::math::CVector2<float>;
 constexpr float kSpriteRayTurn = 6.2831853071795864f;
 // A square lists the sprites within twice its half diagonal (that of 16 x 16 pixels is sqrt 128).
 const float kSpriteSquareListRadius = 2.0f * std::sqrt(128.0f);
-
-float SpriteRaySquaredFrom(const Vec2& p, const Vec2& start)
-{
-    const float dx = p.x - start.x;
-    const float dy = p.y - start.y;
-    return dx * dx + dy * dy;
-}
 
 } // namespace
 
@@ -76,30 +70,13 @@ PixelSpriteRayHit CastPixelSpriteRay(const std::vector<PixelSprite*>& sprites, c
                                      const Vec2& start, const Vec2& end)
 {
     PixelSpriteRayHit hit;
-    const float dx = end.x - start.x;
-    const float dy = end.y - start.y;
-    const float length_squared = dx * dx + dy * dy;
-    const int32_t limit = static_cast<int32_t>(length_squared + 0.5f);
-    if (sprites.empty() || limit <= 0) {
+    if (sprites.empty()) {
         return hit;
     }
-    const float length = std::sqrt(length_squared);
-    const Vec2 step{dx / length, dy / length};
-    Vec2 p = start;
-    Vec2 previous = start;
-    int32_t last_x = static_cast<int32_t>(start.x);
-    int32_t last_y = static_cast<int32_t>(start.y);
-    while (static_cast<float>(limit) > SpriteRaySquaredFrom(p, start)) {
-        previous = p;
-        p.x += step.x;
-        p.y += step.y;
-        const int32_t ix = static_cast<int32_t>(p.x);
-        const int32_t iy = static_cast<int32_t>(p.y);
-        if (ix == last_x && iy == last_y) {
-            continue;
-        }
-        last_x = ix;
-        last_y = iy;
+    ExplosionRayWalk walk(start, end);
+    while (walk.NextCell()) {
+        const int32_t ix = walk.CellX();
+        const int32_t iy = walk.CellY();
         const std::vector<PixelSprite*>* square = grid.SpritesAt(ix, iy);
         for (size_t i = 0; square && i < square->size(); ++i) {
             PixelSprite* sprite = (*square)[i];
@@ -111,16 +88,16 @@ PixelSpriteRayHit CastPixelSpriteRay(const std::vector<PixelSprite*>& sprites, c
             energy -= material->hp;
             if (energy < 0) {
                 hit.fraction = hp > 0.0f ? (static_cast<float>(energy) + hp) / hp : 0.0f;
-                hit.reach = SpriteRaySquaredFrom(previous, start);
+                hit.reach = walk.PreviousReach();
                 return hit;
             }
             if (material->durability > max_durability) {
-                hit.reach = SpriteRaySquaredFrom(previous, start);
+                hit.reach = walk.PreviousReach();
                 return hit;
             }
         }
     }
-    hit.reach = SpriteRaySquaredFrom(p, start);
+    hit.reach = walk.Reach();
     return hit;
 }
 
