@@ -9,6 +9,7 @@
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
 #include "physics/pixel_sprite.h"
+#include "quiet_blast.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -53,18 +54,10 @@ protected:
         const uint32_t* pixel = PixelSpritePixelOverCell(sprite, x, y);
         return pixel ? *pixel : 0;
     }
+    // A quiet blast that hurts and throws nothing either.
     static ConfigExplosion Blast(float radius)
     {
-        ConfigExplosion c;
-        c.explosion_radius = radius;
-        c.explosion_sprite.clear();
-        c.light_enabled = false;
-        c.particle_effect = false;
-        c.sparks_enabled = false;
-        c.crack_count = 0;
-        c.create_cell_probability = 0;
-        c.audio_enabled = false;
-        c.camera_shake = 0.0f;
+        ConfigExplosion c = QuietBlast(radius);
         c.damage_mortals = false;
         c.physics_throw_enabled = false;
         return c;

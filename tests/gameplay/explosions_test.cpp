@@ -17,6 +17,7 @@
 #include "grid/cells/cell.h"
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
+#include "quiet_blast.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -43,21 +44,21 @@ protected:
         GetExplosionContext() = ExplosionContext();
         DamageFixture::TearDown();
     }
-    // A quiet blast: no look, no sparks or cracks, nothing created, so that only the rays, the hole,
-    // the damage and the push act.
-    static ConfigExplosion Blast(float radius)
+    static ConfigExplosion Blast(float radius) { return QuietBlast(radius); }
+    // The spark particles in flight, from every particle list.
+    std::vector<grid::CellParticle> Sparks()
     {
-        ConfigExplosion c;
-        c.explosion_radius = radius;
-        c.explosion_sprite.clear();
-        c.light_enabled = false;
-        c.particle_effect = false;
-        c.sparks_enabled = false;
-        c.crack_count = 0;
-        c.create_cell_probability = 0;
-        c.audio_enabled = false;
-        c.camera_shake = 0.0f;
-        return c;
+        GridParticles* particles = mWorld->GetGridParticles();
+        std::vector<grid::CellParticle> sparks;
+        for (const auto* list :
+             {&particles->mParticles, &particles->mFrontParticles, &particles->mGlowParticles}) {
+            for (const grid::CellParticle& p : *list) {
+                if (p.mMaterial == Material("spark")) {
+                    sparks.push_back(p);
+                }
+            }
+        }
+        return sparks;
     }
     grid::ICell* Cell(int32_t x, int32_t y) { return mWorld->GetChunkMap()->GetCell(x, y); }
     ExplosionRayHit Ray(int32_t energy, int32_t durability, Vec2 from, Vec2 to)
@@ -119,8 +120,6 @@ TEST_F(ExplosionFixture, EnergyTwoHundredPaysForFourCellsOfFiftyAndTheHoleTakesT
 
 TEST_F(ExplosionFixture, RealMaterialSparksFlyWithoutATail)
 {
-    GridParticles* particles = mWorld->GetGridParticles();
-    const int32_t spark = Material("spark");
     Fill(290, 140, 20, 20, "soil");
     ConfigExplosion c = Blast(8.0f);
     c.material_sparks_enabled = true;
@@ -129,25 +128,17 @@ TEST_F(ExplosionFixture, RealMaterialSparksFlyWithoutATail)
     c.material_sparks_probability = 100;
     c.material_sparks_count_min = c.material_sparks_count_max = 1;
     DoExplosionNow(c, {300.5f, 150.5f}, nullptr);
-    int32_t found = 0;
-    for (const auto* list :
-         {&particles->mParticles, &particles->mFrontParticles, &particles->mGlowParticles}) {
-        for (const grid::CellParticle& p : *list) {
-            if (p.mMaterial == spark) {
-                ++found;
-                EXPECT_EQ(p.mStreakLength, 1.0f);
-                EXPECT_EQ(p.mFlags & grid::particle_flags::kStreak, 0);
-            }
-        }
+    const std::vector<grid::CellParticle> sparks = Sparks();
+    for (const grid::CellParticle& p : sparks) {
+        EXPECT_EQ(p.mStreakLength, 1.0f);
+        EXPECT_EQ(p.mFlags & grid::particle_flags::kStreak, 0);
     }
-    EXPECT_GT(found, 0);
+    EXPECT_GT(sparks.size(), 0u);
 }
 
 TEST_F(ExplosionFixture, CosmeticMaterialSparksFlyFromTheWallThatThrowsThemWithATail)
 {
     // Rock too durable to break: each spark starts on a wall cell that is still there.
-    GridParticles* particles = mWorld->GetGridParticles();
-    const int32_t spark = Material("spark");
     Fill(300, 140, 20, 20, "rock");
     ConfigExplosion c = Blast(8.0f);
     c.max_durability_to_destroy = 5;
@@ -157,40 +148,27 @@ TEST_F(ExplosionFixture, CosmeticMaterialSparksFlyFromTheWallThatThrowsThemWithA
     c.material_sparks_count_min = c.material_sparks_count_max = 1;
     DoExplosionNow(c, {296.5f, 150.5f}, nullptr);
     EXPECT_NE(Cell(300, 150), nullptr);
-    int32_t found = 0;
-    for (const auto* list :
-         {&particles->mParticles, &particles->mFrontParticles, &particles->mGlowParticles}) {
-        for (const grid::CellParticle& p : *list) {
-            if (p.mMaterial == spark) {
-                ++found;
-                EXPECT_GE(p.mX, 300.0f) << "on the wall's first column or beyond";
-                EXPECT_EQ(p.mStreakLength, 12.0f);
-                EXPECT_NE(p.mFlags & grid::particle_flags::kStreak, 0);
-            }
-        }
+    const std::vector<grid::CellParticle> sparks = Sparks();
+    for (const grid::CellParticle& p : sparks) {
+        EXPECT_GE(p.mX, 300.0f) << "on the wall's first column or beyond";
+        EXPECT_EQ(p.mStreakLength, 12.0f);
+        EXPECT_NE(p.mFlags & grid::particle_flags::kStreak, 0);
     }
-    EXPECT_GT(found, 0);
+    EXPECT_GT(sparks.size(), 0u);
 }
 
 TEST_F(ExplosionFixture, SparksOfAnOpenAirBlastAreDrawnAsStreaks)
 {
-    GridParticles* particles = mWorld->GetGridParticles();
     ConfigExplosion c = Blast(20.0f);
     c.sparks_enabled = true;
     c.sparks_count_min = c.sparks_count_max = 5;
     DoExplosionNow(c, {200.5f, 200.5f}, nullptr);
-    int32_t found = 0;
-    for (const auto* list :
-         {&particles->mParticles, &particles->mFrontParticles, &particles->mGlowParticles}) {
-        for (const grid::CellParticle& p : *list) {
-            if (p.mMaterial == Material("spark")) {
-                ++found;
-                EXPECT_EQ(p.mStreakLength, 12.0f);
-                EXPECT_NE(p.mFlags & grid::particle_flags::kStreak, 0);
-            }
-        }
+    const std::vector<grid::CellParticle> sparks = Sparks();
+    for (const grid::CellParticle& p : sparks) {
+        EXPECT_EQ(p.mStreakLength, 12.0f);
+        EXPECT_NE(p.mFlags & grid::particle_flags::kStreak, 0);
     }
-    EXPECT_EQ(found, 5);
+    EXPECT_EQ(sparks.size(), 5u);
 }
 
 TEST(ExplosionRays, DirectionsToRays)

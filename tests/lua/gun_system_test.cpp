@@ -89,6 +89,11 @@ protected:
     void MakeWand(const std::string& script, int32_t max_charged = 0)
     {
         Write("data/scripts/gun/gun.lua", script);
+        MakeHolderWithWand(max_charged);
+    }
+    // The holder and its wand, running whatever gun script is in place.
+    void MakeHolderWithWand(int32_t max_charged = 0)
+    {
         mHolder = mEntities->CreateEntity();
         mHolder->SetPosition({100.0f, 100.0f});
         mGun = new GunComponent();
@@ -455,17 +460,9 @@ TEST_F(GunSystemTest, ALimitedCardRunsOutAndShowsItsIconRisingAndFading)
         });
     as::Sprite world;
     GetSpriteLayers().world = &world;
-    mHolder = mEntities->CreateEntity();
-    mGun = new GunComponent();
-    mEntities->AddComponent(mHolder, mGun, true);
-    mWand = mEntities->CreateEntity();
-    mWand->SetPosition({100.0f, 100.0f});
-    mHolder->AddChild(mWand);
-    mAbility = new AbilityComponent();
-    mAbility->use_gun_script = true;
+    MakeHolderWithWand();
     mAbility->mana_max = 100.0f;
     mAbility->gun_config.reload_time = 0;
-    mEntities->AddComponent(mWand, mAbility, true);
     ZEF::Entity* card = mEntities->CreateEntity();
     auto* item = new ItemComponent();
     item->uses_remaining = 2;
@@ -474,7 +471,6 @@ TEST_F(GunSystemTest, ALimitedCardRunsOutAndShowsItsIconRisingAndFading)
     action->action_id = "LIGHT_BULLET";
     mEntities->AddComponent(card, action, true);
     mWand->AddChild(card);
-    HandBuffers();
     InitItemActionEntity(*mEntities, mHolder, mWand);
 
     Use(true);

@@ -156,15 +156,13 @@ void ApplyCritical(ZEF::EntityManager& manager, ZEF::Entity* shooter, Projectile
     p.config_explosion.damage_critical.CopyFrom(p.damage_critical);
 }
 
-// Every point of the verlet chains among the projectile's children starts at the projectile and moves
-// along the direction, the previous point one frame's speed behind.
-void SetChainsMoving(ZEF::EntityManager& manager, ZEF::Entity* projectile, const Vec2& direction, float speed)
+// Calls visit(position, previous position) for every point of the verlet chains among the projectile's
+// children.
+template <typename Visit> void ForEachChainPoint(ZEF::EntityManager& manager, ZEF::Entity* projectile, Visit visit)
 {
     if (!projectile->mChildren) {
         return;
     }
-    const Vec2 at = projectile->GetPosition();
-    const Vec2 behind = at - Vec2(direction.x * speed, direction.y * speed);
     for (ZEF::Entity* child : *projectile->mChildren) {
         auto* chain = manager.GetFirstComponent<VerletPhysicsComponent>(child);
         if (!chain) {
@@ -172,29 +170,30 @@ void SetChainsMoving(ZEF::EntityManager& manager, ZEF::Entity* projectile, const
         }
         const int32_t points = std::min(chain->num_points, static_cast<int32_t>(chain->positions.size()));
         for (int32_t j = 0; j < points; ++j) {
-            chain->positions[j] = at;
-            chain->positions_prev[j] = behind;
+            visit(chain->positions[j], chain->positions_prev[j]);
         }
     }
+}
+
+// Every chain point starts at the projectile and moves along the direction, the previous point one
+// frame's speed behind.
+void SetChainsMoving(ZEF::EntityManager& manager, ZEF::Entity* projectile, const Vec2& direction, float speed)
+{
+    const Vec2 at = projectile->GetPosition();
+    const Vec2 behind = at - Vec2(direction.x * speed, direction.y * speed);
+    ForEachChainPoint(manager, projectile, [&](Vec2& position, Vec2& previous) {
+        position = at;
+        previous = behind;
+    });
 }
 
 // A shot's speed multiplier stretches each chain point's step from its previous point.
 void ScaleChainSpeed(ZEF::EntityManager& manager, ZEF::Entity* projectile, float multiplier)
 {
-    if (!projectile->mChildren) {
-        return;
-    }
-    for (ZEF::Entity* child : *projectile->mChildren) {
-        auto* chain = manager.GetFirstComponent<VerletPhysicsComponent>(child);
-        if (!chain) {
-            continue;
-        }
-        const int32_t points = std::min(chain->num_points, static_cast<int32_t>(chain->positions.size()));
-        for (int32_t j = 0; j < points; ++j) {
-            const Vec2 step = chain->positions_prev[j] - chain->positions[j];
-            chain->positions_prev[j] = chain->positions[j] + Vec2(step.x * multiplier, step.y * multiplier);
-        }
-    }
+    ForEachChainPoint(manager, projectile, [multiplier](Vec2& position, Vec2& previous) {
+        const Vec2 step = previous - position;
+        previous = position + Vec2(step.x * multiplier, step.y * multiplier);
+    });
 }
 
 // The projectile leaves as flying cells of its material, all with the aimed velocity; the entity goes.
