@@ -52,6 +52,12 @@ function(tolvek_test name folder)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
     target_precompile_headers(${name} PRIVATE ${TOLVEK_TEST_PCH} ${ARG_PCH})
+    # Test files build eight to a unity batch (their file-local names must differ within the folder); the
+    # warning about file-local types in test classes is meant for headers and misreads a batch.
+    if(TOLVEK_UNITY_BUILD)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
     # A precompiled header records the absolute paths of the headers it holds, so the compiler cache must
     # not hand one checkout's test files to another: the checkout's folder is part of their command line.
     target_compile_definitions(${name} PRIVATE TOLVEK_CHECKOUT="${PROJECT_SOURCE_DIR}")

@@ -89,7 +89,7 @@ event materials/hum
 end
 )";
 
-inline const char* kMusicBank = R"(tolvek-bank 1
+inline const char* kMusicBankText = R"(tolvek-bank 1
 event music/test/00
   sound music/beat.wav
   bus bus:/music
@@ -114,7 +114,7 @@ protected:
         WriteText(folder / "Master Bank.bank", kMasterBank);
         WriteText(folder / "ui.bank", kUiBank);
         WriteText(folder / "materials.bank", kMaterialsBank);
-        WriteText(folder / "music.bank", kMusicBank);
+        WriteText(folder / "music.bank", kMusicBankText);
         WriteTone(folder / "ui/click.wav", 2400, 1000.0f, 0.5f);
         WriteTone(folder / "materials/hum.wav", 4800, 200.0f, 0.5f);
         WriteTone(folder / "music/beat.wav", 48000 * 3, 110.0f, 0.25f);

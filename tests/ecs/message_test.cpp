@@ -251,11 +251,11 @@ struct Heard
     ZEF::Component* component;
 };
 
-class ProbeSystem : public ZEF::ComponentEventRouting<BufferProbeComponent>,
+class BufferProbeSystem : public ZEF::ComponentEventRouting<BufferProbeComponent>,
                     public MessageListener<BufferProbeComponent, ProbeMessage>
 {
 public:
-    ProbeSystem() : ZEF::ComponentEventRouting<BufferProbeComponent>(nullptr) {}
+    BufferProbeSystem() : ZEF::ComponentEventRouting<BufferProbeComponent>(nullptr) {}
     void OnMessage(ZEF::Entity* entity, BufferProbeComponent* component, ProbeMessage* message) override
     {
         mHeard.push_back({entity, component});
@@ -303,8 +303,8 @@ protected:
 
 TEST_F(MessageListenerTest, EntityDeliveryReachesItsComponentsOldestFirstUntilClaimed)
 {
-    ProbeSystem early;
-    ProbeSystem later;
+    BufferProbeSystem early;
+    BufferProbeSystem later;
     early.SetComponentBuffer(&mBuffer);
     later.SetComponentBuffer(&mBuffer);
     BufferProbeComponent* filler = Add(&mSecond);
@@ -331,7 +331,7 @@ TEST_F(MessageListenerTest, EntityDeliveryReachesItsComponentsOldestFirstUntilCl
 
 TEST_F(MessageListenerTest, BroadcastWalksOccupiedSlotsInOrderWithTheirEntities)
 {
-    ProbeSystem system;
+    BufferProbeSystem system;
     system.SetComponentBuffer(&mBuffer);
     BufferProbeComponent* a = Add(&mFirst);
     BufferProbeComponent* gone = Add(&mSecond);
@@ -356,7 +356,7 @@ TEST_F(MessageListenerTest, BroadcastWalksOccupiedSlotsInOrderWithTheirEntities)
 TEST_F(MessageListenerTest, NoBufferOrNoSystemDeliversNothing)
 {
     Add(&mFirst);
-    ProbeSystem without_buffer;
+    BufferProbeSystem without_buffer;
     ZEF::ComponentBuffer<BufferOtherProbeComponent> other_type(nullptr, nullptr);
     without_buffer.SetComponentBuffer(&other_type);
     EXPECT_EQ(without_buffer.GetComponentBuffer(), nullptr);
@@ -376,7 +376,7 @@ TEST_F(MessageListenerTest, NoBufferOrNoSystemDeliversNothing)
 
 TEST_F(MessageListenerTest, SystemAnswersBoxQueriesThroughItsBuffer)
 {
-    ProbeSystem system;
+    BufferProbeSystem system;
     EXPECT_TRUE(system.GetEntitiesInBox(Vec(-10, -10), Vec(10, 10)).empty());
     system.SetComponentBuffer(&mBuffer);
     Add(&mFirst);

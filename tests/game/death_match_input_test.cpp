@@ -2,28 +2,12 @@
 #include "game/application/death_match.h"
 #include "game/application/game_globals.h"
 #include "persistence/magic_numbers.h"
+#include "game/frame_platform.h"
 #include "zoru/iplatform.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// A platform whose frame number the test sets; the application asks it nothing else here.
-class FramePlatform : public zoru::IPlatform
-{
-public:
-    void StartMainLoop() override {}
-    zoru::IGraphics* GetGraphics() override { return nullptr; }
-    void* GetAuxiliaryDevice() override { return nullptr; }
-    zoru::FileSystem* GetFileSystem() override { return nullptr; }
-    zoru::Mouse* GetMouse() override { return nullptr; }
-    std::string GetKeyName(int) override { return ""; }
-    int GetFrameNum() override { return frame; }
-    void Exit() override { exits += 1; }
-
-    int frame = 0;
-    int exits = 0;
-};
 
 constexpr int32_t kPauseMenu = 4;
 

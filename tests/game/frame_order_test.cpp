@@ -1,6 +1,7 @@
 #include "game/application/death_match.h"
 #include "game/application/game_globals.h"
 #include "persistence/magic_numbers.h"
+#include "game/frame_platform.h"
 #include "zoru/iplatform.h"
 
 #include <gtest/gtest.h>
@@ -8,25 +9,6 @@
 #include <vector>
 
 namespace {
-
-class FramePlatform : public zoru::IPlatform
-{
-public:
-    void StartMainLoop() override {}
-    zoru::IGraphics* GetGraphics() override { return nullptr; }
-    void* GetAuxiliaryDevice() override { return nullptr; }
-    zoru::FileSystem* GetFileSystem() override { return nullptr; }
-    zoru::Mouse* GetMouse() override { return nullptr; }
-    std::string GetKeyName(int) override { return ""; }
-    int GetJoystickCount() override { return 0; }
-    int GetFrameNum() override { return frame; }
-    // The frame profiler's frame start reads the clock.
-    double GetTime() override { return 0.0; }
-    void Exit() override { exits += 1; }
-
-    int frame = 1;
-    int exits = 0;
-};
 
 // Records every step the frame reaches, then runs it.
 class RecordingDeathMatch : public DeathMatch
@@ -65,6 +47,7 @@ class FrameOrder : public ::testing::Test
 protected:
     void SetUp() override
     {
+        mPlatform.frame = 1;
         mPrevious = zoru::IPlatform::SetInstance(&mPlatform);
         GetGameGlobals().pause_state = &mPause;
         SetStartupScreensPending(false, false);

@@ -14,6 +14,7 @@
 #include "support/data_set_root.h"
 #include "support/log_capture.h"
 #include "zoru/image_file.h"
+#include "support/data_set_materials.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -25,16 +26,6 @@ namespace {
 using ZEF::Entity;
 
 constexpr char kTree[] = "data/vegetation/tree_1.png"; // 15 x 30
-
-CellFactory& Materials()
-{
-    static CellFactory* factory = [] {
-        auto* cells = new CellFactory();
-        cells->LoadMaterials(std::string(TOLVEK_DATA_DIR) + "/materials.xml");
-        return cells;
-    }();
-    return *factory;
-}
 
 struct Deaths : public IMessageHandler<Message_Death>
 {
@@ -52,13 +43,13 @@ protected:
     {
         LogCapture::SetUp();
         InitEntitySystem(false);
-        Materials();
+        DataSetMaterials();
         mPlatform = std::make_unique<as_test::TestPlatform>();
         mRoot = std::make_unique<DataSetRoot>();
         mPlatform->graphics.texture_sizes[kTree] = {15, 30};
         PixelSpriteHooks& hooks = GetPixelSpriteHooks();
         hooks = {};
-        hooks.cells = &Materials();
+        hooks.cells = &DataSetMaterials();
         hooks.add = [this](PixelSprite* sprite) { listed.push_back(sprite); };
         hooks.remove = [this](PixelSprite* sprite) {
             auto it = std::find(listed.begin(), listed.end(), sprite);
@@ -126,7 +117,7 @@ TEST_F(PixelSpriteSystemTest, AddedComponentMakesItsListedSpriteFromTheImage)
     EXPECT_EQ(sprite->image_data->GetWidth(), 15);
     EXPECT_FLOAT_EQ(sprite->centre_offset.y, 29.0f);
     EXPECT_FLOAT_EQ(sprite->GetX(), 100.0f);
-    EXPECT_EQ(sprite->mMaterial, Materials().GetType("sand"));
+    EXPECT_EQ(sprite->mMaterial, DataSetMaterials().GetType("sand"));
     EXPECT_FALSE(sprite->mDiggable);
     EXPECT_EQ(sprite->mCreateRigidBodies, 1);
     EXPECT_EQ(listed, std::vector<PixelSprite*>{sprite});
@@ -205,7 +196,7 @@ TEST_F(PixelSpriteSystemTest, BinaryRecordBringsTheSpriteBackWithoutMakingItAgai
     PixelSprite* sprite = loaded->mPixelSprite;
     Give(EntityAt(50.0f, 60.0f), loaded);
     EXPECT_EQ(loaded->mPixelSprite, sprite);
-    EXPECT_EQ(sprite->mMaterial, Materials().GetType("sand"));
+    EXPECT_EQ(sprite->mMaterial, DataSetMaterials().GetType("sand"));
     EXPECT_FLOAT_EQ(sprite->GetX(), 5.0f);
     EXPECT_NEAR(sprite->GetRotation(), 0.5f, 1e-5f);
     EXPECT_EQ(sprite->mAnchorY, 29);

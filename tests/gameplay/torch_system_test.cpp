@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr float kX = 100.0f;
-constexpr float kY = 200.0f;
+constexpr float kTorchX = 100.0f;
+constexpr float kTorchY = 200.0f;
 
 class TorchSystemTest : public PhysicsSystemsFixture
 {
@@ -33,11 +33,11 @@ protected:
         mTorches.reset();
         PhysicsSystemsFixture::TearDown();
     }
-    // A torch at (kX, kY) with a flame component (any component tagged "fire") and a light.
+    // A torch at (kTorchX, kTorchY) with a flame component (any component tagged "fire") and a light.
     TorchComponent* Torch(float angle = 0.0f)
     {
         mTorch = mEntities->CreateEntity();
-        mTorch->SetPosition({kX, kY});
+        mTorch->SetPosition({kTorchX, kTorchY});
         mTorch->mTransform.rotation = kuvo::math::CMat22::FromAngle(angle);
         mFlame = new FogOfWarRemoverComponent();
         mFlame->AddTag("fire");
@@ -53,14 +53,14 @@ protected:
     // The probe lands within a cell of 2 above the entity (or below, turned over).
     void AroundProbe(float dy, const std::string& material)
     {
-        Fill(static_cast<int32_t>(kX) - 2, static_cast<int32_t>(kY + dy) - 2, 5, 5, material);
+        Fill(static_cast<int32_t>(kTorchX) - 2, static_cast<int32_t>(kTorchY + dy) - 2, 5, 5, material);
     }
     void ClearProbe(float dy)
     {
         for (int32_t y = -2; y <= 2; ++y) {
             for (int32_t x = -2; x <= 2; ++x) {
-                const int32_t cx = static_cast<int32_t>(kX) + x;
-                const int32_t cy = static_cast<int32_t>(kY + dy) + y;
+                const int32_t cx = static_cast<int32_t>(kTorchX) + x;
+                const int32_t cy = static_cast<int32_t>(kTorchY + dy) + y;
                 if (grid::ICell* cell = mWorld->GetChunkMap()->GetCell(cx, cy)) {
                     mWorld->RemoveCell(cell, cx, cy);
                 }
@@ -122,8 +122,8 @@ TEST_F(TorchSystemTest, ABurningTorchIsHeardWithItsWeightAndASilentOrHiddenOneNo
 {
     std::vector<float> heard;
     GetSpriteWorldContext().fire_sound = [&heard](float x, float y, float weight) {
-        EXPECT_FLOAT_EQ(x, kX);
-        EXPECT_FLOAT_EQ(y, kY);
+        EXPECT_FLOAT_EQ(x, kTorchX);
+        EXPECT_FLOAT_EQ(y, kTorchY);
         heard.push_back(weight);
     };
     TorchComponent* torch = Torch();
@@ -168,8 +168,8 @@ TEST_F(TorchSystemTest, TorchFarFromTheCameraIsFrozen)
 {
     PhysicsContext& context = GetPhysicsContext();
     context.has_camera = true;
-    context.camera_x = kX + 181.0f;
-    context.camera_y = kY;
+    context.camera_x = kTorchX + 181.0f;
+    context.camera_y = kTorchY;
     context.camera_w = 100.0f;
     context.camera_h = 100.0f;
     TorchComponent* torch = Torch();
@@ -177,7 +177,7 @@ TEST_F(TorchSystemTest, TorchFarFromTheCameraIsFrozen)
     Step();
     EXPECT_EQ(torch->mFramesSuffocated, 0);
     EXPECT_FALSE(mFlame->mIsEnabled) << "never reached: the flame keeps the entity file's state";
-    context.camera_x = kX + 179.0f;
+    context.camera_x = kTorchX + 179.0f;
     Step();
     EXPECT_EQ(torch->mFramesSuffocated, 1);
 }

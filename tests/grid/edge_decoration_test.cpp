@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int32_t kChunk = 512;
+constexpr int32_t kEdgeChunk = 512;
 constexpr uint32_t kGroundColor = 0xff406080u;
 constexpr float kPi = std::numbers::pi_v<float>;
 
@@ -139,8 +139,8 @@ TEST(EdgeColors, BlendColorOverIsSourceOverWithTruncation)
 TEST_F(EdgeDecorationTest, ColourRuleRecoloursOnlyTheSurfaceAndKeepsEveryCell)
 {
     Materials({ColorRule(0x80ff0000u)});
-    GridChunk chunk(kChunk, kChunk);
-    Fill(chunk, 0, 0, 0, 100, kChunk, kChunk, ground);
+    GridChunk chunk(kEdgeChunk, kEdgeChunk);
+    Fill(chunk, 0, 0, 0, 100, kEdgeChunk, kEdgeChunk, ground);
     Fill(chunk, 0, 0, 200, 90, 260, 100, rock);
     const std::vector<grid::ICell*> before = Snapshot(chunk);
 
@@ -148,11 +148,11 @@ TEST_F(EdgeDecorationTest, ColourRuleRecoloursOnlyTheSurfaceAndKeepsEveryCell)
 
     EXPECT_EQ(Snapshot(chunk), before);
     const uint32_t expected = grid::BlendColorOver(0x80ff0000u, kGroundColor);
-    for (int32_t x = 0; x < kChunk; ++x) {
+    for (int32_t x = 0; x < kEdgeChunk; ++x) {
         grid::ICell* top = chunk[x][100];
         // The band along the chunk's edge is the main thread's. Ground under the rock has a foreign
         // neighbour above: it is surface too.
-        const bool interior = x >= 8 && x < kChunk - 8;
+        const bool interior = x >= 8 && x < kEdgeChunk - 8;
         ASSERT_EQ(top->GetColor(), interior ? expected : kGroundColor) << x;
         if (interior) {
             EXPECT_EQ(top->GetOriginalColor(), grid::NudgeColor(expected)) << x;
@@ -177,7 +177,7 @@ TEST_F(EdgeDecorationTest, OnlyCellsWithTwoForeignNeighboursTryTheirRules)
         {{{0, -1}, {-1, -1}}, true},
     };
     for (const Case& c : cases) {
-        GridChunk chunk(kChunk, kChunk);
+        GridChunk chunk(kEdgeChunk, kEdgeChunk);
         Fill(chunk, 0, 0, 40, 40, 60, 60, ground);
         for (const auto& [dx, dy] : c.holes) {
             chunk[50 + dx][50 + dy] = nullptr;
@@ -193,7 +193,7 @@ TEST_F(EdgeDecorationTest, RuleWithoutRequireFlagWarnsForEveryCellAndGoesOn)
     rule.require_same_material = false;
     rule.require_same_material_type = false;
     Materials({rule});
-    GridChunk chunk(kChunk, kChunk);
+    GridChunk chunk(kEdgeChunk, kEdgeChunk);
     Fill(chunk, 0, 0, 50, 50, 53, 51, ground);
     TakeLog();
 
@@ -221,7 +221,7 @@ TEST_F(EdgeDecorationTest, CardinalRuleWithAFullMaskTakesAngleZero)
     rule.images = {AngleImage(0.0f, 0.1f), AngleImage(3.1f, 3.2f)};
     Materials({rule});
     Pictures({Dot(0xff000001u), Dot(0xff000003u)});
-    GridChunk chunk(kChunk, kChunk);
+    GridChunk chunk(kEdgeChunk, kEdgeChunk);
     Fill(chunk, 0, 0, 100, 100, 103, 102, rock);
     Fill(chunk, 0, 0, 100, 99, 101, 100, rock);
     Fill(chunk, 0, 0, 102, 99, 103, 100, rock);
@@ -242,7 +242,7 @@ TEST_F(EdgeDecorationTest, SameTypeRuleStampsOnlyItsOwnMaterial)
     rule.images = {AngleImage(0.0f, 0.0f)};
     Materials({rule});
     Pictures({MakeImage(3, 1, {0xff000001u, 0xff000002u, 0xff000003u})});
-    GridChunk chunk(kChunk, kChunk);
+    GridChunk chunk(kEdgeChunk, kEdgeChunk);
     Fill(chunk, 0, 0, 100, 100, 103, 102, rock);
     chunk[101][100] = nullptr;
     Fill(chunk, 0, 0, 101, 100, 102, 101, ground);
@@ -264,7 +264,7 @@ TEST_F(EdgeDecorationTest, NormalBasedStripeMovesOffARightFace)
     rule.images = {image};
     Materials({rule});
     Pictures({MakeImage(3, 1, {0xff000001u, 0xff000002u, 0xff000003u})});
-    GridChunk chunk(kChunk, kChunk);
+    GridChunk chunk(kEdgeChunk, kEdgeChunk);
     Fill(chunk, 0, 0, 100, 100, 140, 140, ground);
 
     grid::DecorateChunkInterior(chunk, 0, 0, factory);
@@ -276,8 +276,8 @@ TEST_F(EdgeDecorationTest, SurfaceDirectionByRays)
 {
     grid::EdgeGraphics rule;
     Materials({rule});
-    GridChunk chunk(kChunk, kChunk);
-    Fill(chunk, 0, 0, 0, 100, kChunk, 200, ground);
+    GridChunk chunk(kEdgeChunk, kEdgeChunk);
+    Fill(chunk, 0, 0, 0, 100, kEdgeChunk, 200, ground);
     kuvo::RandomGenerator random;
     random.SetSeed(1.0);
     const grid::EdgeCellView cells(chunk, 0, 0, random);
@@ -316,7 +316,7 @@ TEST_F(EdgeDecorationTest, DecorationRepeatsForTheChunkOnAnyWorker)
     Materials({rule});
     Pictures({MakeImage(2, 1, {0xff000001u, 0xff000002u}), MakeImage(1, 2, {0xff000003u, 0xff000004u})});
     const auto decorate = [&](uint32_t seed) {
-        GridChunk chunk(kChunk, kChunk);
+        GridChunk chunk(kEdgeChunk, kEdgeChunk);
         Fill(chunk, 0, 0, 20, 20, 120, 60, ground);
         grid::DecorateChunkInterior(chunk, 512, 1024, factory, seed);
         uint64_t hash = 1469598103934665603ull;
@@ -337,7 +337,7 @@ TEST_F(EdgeDecorationTest, DecorationRepeatsForTheChunkOnAnyWorker)
     std::vector<std::thread> workers;
     for (std::size_t i = 0; i < hashes.size(); ++i) {
         workers.emplace_back([&, i] {
-            GridChunk chunk(kChunk, kChunk);
+            GridChunk chunk(kEdgeChunk, kEdgeChunk);
             {
                 const std::lock_guard<std::mutex> lock(cells_mutex);
                 Fill(chunk, 0, 0, 20, 20, 120, 60, ground);
@@ -366,8 +366,8 @@ TEST_F(EdgeDecorationTest, LaterRuleRecoloursADecoratedCellOnlyWithOverwrite)
         CellFactory rules_factory;
         // Sorted by z, largest first: red runs before green.
         Materials({ColorRule(0xff00ff00u, 1.0f, overwrite), ColorRule(0xff0000ffu, 2.0f)}, rules_factory);
-        GridChunk chunk(kChunk, kChunk);
-        Fill(chunk, 0, 0, 0, 100, kChunk, 200, ground);
+        GridChunk chunk(kEdgeChunk, kEdgeChunk);
+        Fill(chunk, 0, 0, 0, 100, kEdgeChunk, 200, ground);
         grid::DecorateChunkInterior(chunk, 0, 0, rules_factory);
         EXPECT_EQ(chunk[100][100]->GetColor(), overwrite ? 0xff00ff00u : 0xff0000ffu);
     }
@@ -382,7 +382,7 @@ TEST_F(EdgeDecorationTest, CardinalImagesFollowTheFaceOfTheBlock)
                    AngleImage(4.7f, 4.8f)};
     Materials({rule});
     Pictures({Dot(0xff000001u), Dot(0xff000002u), Dot(0xff000003u), Dot(0xff000004u)});
-    GridChunk chunk(kChunk, kChunk);
+    GridChunk chunk(kEdgeChunk, kEdgeChunk);
     Fill(chunk, 0, 0, 100, 100, 140, 140, ground);
 
     grid::DecorateChunkInterior(chunk, 0, 0, factory);
@@ -403,8 +403,8 @@ TEST_F(EdgeDecorationTest, NormalBasedImagePointsIntoTheMaterial)
                    AngleImage(1.5f * kPi - 0.1f, 1.5f * kPi + 0.1f)};
     Materials({rule});
     Pictures({Dot(0xff000002u), Dot(0xff000004u)});
-    GridChunk chunk(kChunk, kChunk);
-    Fill(chunk, 0, 0, 0, 100, kChunk, 200, ground);
+    GridChunk chunk(kEdgeChunk, kEdgeChunk);
+    Fill(chunk, 0, 0, 0, 100, kEdgeChunk, 200, ground);
 
     grid::DecorateChunkInterior(chunk, 0, 0, factory);
 
@@ -422,13 +422,13 @@ TEST_F(EdgeDecorationTest, HorizontalStripeTilesAlongTheWorldLeftOfZero)
     rule.images = {stripe};
     Materials({rule});
     Pictures({MakeImage(4, 1, {0xff000010u, 0xff000020u, 0xff000030u, 0xff000040u})});
-    GridChunk chunk(kChunk, kChunk);
-    const int32_t origin_x = -kChunk;
-    Fill(chunk, origin_x, 0, 0, 100, kChunk, 200, ground);
+    GridChunk chunk(kEdgeChunk, kEdgeChunk);
+    const int32_t origin_x = -kEdgeChunk;
+    Fill(chunk, origin_x, 0, 0, 100, kEdgeChunk, 200, ground);
 
     grid::DecorateChunkInterior(chunk, origin_x, 0, factory);
 
-    for (int32_t x = 8; x < kChunk - 8; ++x) {
+    for (int32_t x = 8; x < kEdgeChunk - 8; ++x) {
         const int32_t column = ((origin_x + x) % 4 + 4) % 4;
         ASSERT_EQ(chunk[x][100]->GetColor(), static_cast<uint32_t>(0x10 * (column + 1)) << 16 | 0xff000000u)
             << x;
@@ -443,26 +443,26 @@ TEST_F(EdgeDecorationTest, BorderPassDecoratesTheSeamOnceInEitherOrder)
     const uint32_t once = grid::BlendColorOver(0x80ff0000u, kGroundColor);
     for (const bool left_first : {true, false}) {
         GridChunkMap map;
-        auto* left = new GridChunk(kChunk, kChunk);
-        auto* right = new GridChunk(kChunk, kChunk);
-        Fill(*left, 0, 0, 0, 100, kChunk, 200, ground);
-        Fill(*right, kChunk, 0, 0, 100, kChunk, 200, ground);
+        auto* left = new GridChunk(kEdgeChunk, kEdgeChunk);
+        auto* right = new GridChunk(kEdgeChunk, kEdgeChunk);
+        Fill(*left, 0, 0, 0, 100, kEdgeChunk, 200, ground);
+        Fill(*right, kEdgeChunk, 0, 0, 100, kEdgeChunk, 200, ground);
         grid::DecorateChunkInterior(*left, 0, 0, factory);
-        grid::DecorateChunkInterior(*right, kChunk, 0, factory);
+        grid::DecorateChunkInterior(*right, kEdgeChunk, 0, factory);
 
         const auto finish = [&](GridChunk* chunk, int32_t chunk_x) {
             map.SetChunk(ChunkCoord(chunk_x, 0), chunk);
-            grid::DecorateChunkBorder(map, chunk_x * kChunk, 0, factory);
+            grid::DecorateChunkBorder(map, chunk_x * kEdgeChunk, 0, factory);
         };
         finish(left_first ? left : right, left_first ? 0 : 1);
         // Alone, a chunk leaves the band towards its missing neighbour undecorated.
-        const int32_t waiting = left_first ? kChunk - 4 : kChunk + 4;
+        const int32_t waiting = left_first ? kEdgeChunk - 4 : kEdgeChunk + 4;
         EXPECT_FALSE(IsDecorated(map.GetCell(waiting, 100))) << left_first;
         finish(left_first ? right : left, left_first ? 1 : 0);
 
-        for (int32_t x = 0; x < 2 * kChunk; ++x) {
+        for (int32_t x = 0; x < 2 * kEdgeChunk; ++x) {
             // The outer sides have no neighbours yet.
-            const bool inside = x >= 8 && x < 2 * kChunk - 8;
+            const bool inside = x >= 8 && x < 2 * kEdgeChunk - 8;
             ASSERT_EQ(map.GetCell(x, 100)->GetColor(), inside ? once : kGroundColor)
                 << x << " " << left_first;
             ASSERT_FALSE(IsDecorated(map.GetCell(x, 101))) << x;
@@ -478,20 +478,20 @@ TEST_F(EdgeDecorationTest, BorderPassStampsIntoTheNeighbouringChunk)
     Materials({rule});
     Pictures({MakeImage(1, 3, {0xff000011u, 0xff000022u, 0xff000033u})});
     GridChunkMap map;
-    auto* top = new GridChunk(kChunk, kChunk);
-    auto* bottom = new GridChunk(kChunk, kChunk);
+    auto* top = new GridChunk(kEdgeChunk, kEdgeChunk);
+    auto* bottom = new GridChunk(kEdgeChunk, kEdgeChunk);
     // A ground surface on the last row of the upper chunk, the ground going on below the seam.
-    Fill(*top, 0, 0, 0, kChunk - 1, kChunk, kChunk, ground);
-    Fill(*bottom, 0, kChunk, 0, 0, kChunk, 100, ground);
+    Fill(*top, 0, 0, 0, kEdgeChunk - 1, kEdgeChunk, kEdgeChunk, ground);
+    Fill(*bottom, 0, kEdgeChunk, 0, 0, kEdgeChunk, 100, ground);
     map.SetChunk(ChunkCoord(0, 1), bottom);
     map.SetChunk(ChunkCoord(0, 0), top);
 
     grid::DecorateChunkBorder(map, 0, 0, factory);
 
     // The bar is centred on the surface cell: its middle pixel there, its lowest one below the seam.
-    EXPECT_EQ(map.GetCell(100, kChunk - 1)->GetColor(), 0xff220000u);
-    EXPECT_EQ(map.GetCell(100, kChunk)->GetColor(), 0xff330000u);
-    EXPECT_FALSE(IsDecorated(map.GetCell(100, kChunk + 1)));
+    EXPECT_EQ(map.GetCell(100, kEdgeChunk - 1)->GetColor(), 0xff220000u);
+    EXPECT_EQ(map.GetCell(100, kEdgeChunk)->GetColor(), 0xff330000u);
+    EXPECT_FALSE(IsDecorated(map.GetCell(100, kEdgeChunk + 1)));
 }
 
 } // namespace

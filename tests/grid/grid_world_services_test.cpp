@@ -6,20 +6,11 @@
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
+#include "support/data_set_materials.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-CellFactory& Materials()
-{
-    static CellFactory* factory = [] {
-        auto* f = new CellFactory();
-        f->LoadMaterials(RepoMaterialsFile());
-        return f;
-    }();
-    return *factory;
-}
 
 int32_t CountCells(grid::GridWorld& world)
 {
@@ -33,20 +24,20 @@ int32_t CountCells(grid::GridWorld& world)
 
 TEST(GridWorldServices, FillRectMakesLooseCellsAndNothingForSolidsOrEmptySizes)
 {
-    grid::GridWorld world(nullptr, false, 512, 512, nullptr, &Materials());
+    grid::GridWorld world(nullptr, false, 512, 512, nullptr, &DataSetMaterials());
     world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
-    world.FillRect(10, 10, 5, 3, Materials().GetType("wood"), true);
-    world.FillRect(10, 10, 0, 3, Materials().GetType("water"), true);
-    world.FillRect(10, 10, 5, 0, Materials().GetType("water"), true);
+    world.FillRect(10, 10, 5, 3, DataSetMaterials().GetType("wood"), true);
+    world.FillRect(10, 10, 0, 3, DataSetMaterials().GetType("water"), true);
+    world.FillRect(10, 10, 5, 0, DataSetMaterials().GetType("water"), true);
     EXPECT_EQ(CountCells(world), 0);
-    world.FillRect(10, 10, 5, 3, Materials().GetType("water"), true);
+    world.FillRect(10, 10, 5, 3, DataSetMaterials().GetType("water"), true);
     EXPECT_EQ(CountCells(world), 15);
-    EXPECT_EQ(world.GetChunkMap()->GetCell(14, 12)->GetMaterial(), Materials().GetType("water"));
+    EXPECT_EQ(world.GetChunkMap()->GetCell(14, 12)->GetMaterial(), DataSetMaterials().GetType("water"));
 }
 
 TEST(GridWorldServices, ChunkLoadedOnlyInsideTheBoundsWhereAChunkIsStored)
 {
-    grid::GridWorld world(nullptr, false, 512, 512, nullptr, &Materials());
+    grid::GridWorld world(nullptr, false, 512, 512, nullptr, &DataSetMaterials());
     world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
     world.GetChunkMap()->SetChunk(ChunkCoord(2, 0), new GridChunk(512, 512));
     EXPECT_TRUE(world.IsChunkLoadedAt(5, 5));
@@ -59,9 +50,9 @@ TEST(GridWorldServices, ChunkLoadedOnlyInsideTheBoundsWhereAChunkIsStored)
 
 TEST(GridWorldServices, ABlobEmitsAFadingPuffOverEveryConvertedCell)
 {
-    grid::GridWorld world(nullptr, false, 512, 512, nullptr, &Materials());
+    grid::GridWorld world(nullptr, false, 512, 512, nullptr, &DataSetMaterials());
     world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
-    world.ConvertBlob(100, 100, Materials().GetType("water"), 2, false, 0, Materials().GetType("steam"));
+    world.ConvertBlob(100, 100, DataSetMaterials().GetType("water"), 2, false, 0, DataSetMaterials().GetType("steam"));
     std::vector<const grid::CellParticle*> puffs;
     GridParticles* particles = world.GetGridParticles();
     for (const auto* list :
@@ -77,7 +68,7 @@ TEST(GridWorldServices, ABlobEmitsAFadingPuffOverEveryConvertedCell)
         EXPECT_FLOAT_EQ(p->mColorRate[3], -1.0f / p->mLifetime);
         EXPECT_LT(p->mVelY, -9.9f);
     }
-    world.ConvertBlob(200, 100, Materials().GetType("water"), 2, false, 0, 0);
+    world.ConvertBlob(200, 100, DataSetMaterials().GetType("water"), 2, false, 0, 0);
     EXPECT_EQ(particles->mParticles.size() + particles->mFrontParticles.size() +
                   particles->mGlowParticles.size(),
               9u)

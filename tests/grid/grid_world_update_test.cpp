@@ -11,6 +11,7 @@
 #include "utils/jobs/job_queue.h"
 #include "utils/random/random.h"
 #include "zoru/iplatform.h"
+#include "support/data_set_materials.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,22 +24,12 @@
 
 namespace {
 
-CellFactory& Materials()
-{
-    static CellFactory* factory = [] {
-        auto* f = new CellFactory();
-        f->LoadMaterials(RepoMaterialsFile());
-        return f;
-    }();
-    return *factory;
-}
-
 // A world of width x height cells in the loaded chunk (0, 0), with a rock frame around it.
 class UpdateWorld
 {
 public:
     UpdateWorld(int32_t width, int32_t height, JobQueue* pool)
-        : world(nullptr, false, width, height, nullptr, &Materials(), {pool, nullptr})
+        : world(nullptr, false, width, height, nullptr, &DataSetMaterials(), {pool, nullptr})
     {
         world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
         for (int32_t x = 0; x < width; ++x) {
@@ -59,7 +50,7 @@ public:
         }
     }
 
-    int32_t Id(const std::string& name) { return Materials().GetType(name); }
+    int32_t Id(const std::string& name) { return DataSetMaterials().GetType(name); }
     void Put(int32_t x, int32_t y, const std::string& name) { world.CreateCell(x, y, Id(name), true); }
     int32_t MaterialAt(int32_t x, int32_t y)
     {
@@ -258,7 +249,7 @@ void FillMixedScene(UpdateWorld& w)
 // and every random draw comes from the area's own state, so the cells must come out identical.
 std::vector<int32_t> RunMixedWorld(unsigned workers, int frames)
 {
-    Materials();
+    DataSetMaterials();
     SeedPlatform platform(1234567);
     zoru::IPlatform* previous = zoru::IPlatform::SetInstance(&platform);
     JobQueue pool(workers, 4096);
@@ -304,7 +295,7 @@ uint64_t HashCells(const std::vector<int32_t>& cells)
         hash = (hash ^ 0xFFu) * 1099511628211ull;
     };
     for (const int32_t material : cells) {
-        add(material > 0 ? Materials().GetName(material) : "-");
+        add(material > 0 ? DataSetMaterials().GetName(material) : "-");
     }
     return hash;
 }
@@ -326,7 +317,7 @@ TEST(GridWorldDeterminism, MixedSceneHashIsPinnedOnOneTwoAndSevenWorkers)
 // the count of every material at the end, by name.
 std::map<std::string, int32_t> RunFireField(unsigned workers, int frames)
 {
-    Materials();
+    DataSetMaterials();
     SeedPlatform platform(7654321);
     zoru::IPlatform* previous = zoru::IPlatform::SetInstance(&platform);
     JobQueue pool(workers, 4096);
@@ -347,7 +338,7 @@ std::map<std::string, int32_t> RunFireField(unsigned workers, int frames)
     }
     std::map<std::string, int32_t> counts;
     for (const int32_t material : w.Snapshot()) {
-        ++counts[material > 0 ? Materials().GetName(material) : "-"];
+        ++counts[material > 0 ? DataSetMaterials().GetName(material) : "-"];
     }
     zoru::IPlatform::SetInstance(previous);
     return counts;
@@ -441,7 +432,7 @@ size_t CountWrongSlotInfos(GridChunk& chunk)
 // cell written through a bare write slot is asked directly.
 TEST(GridWorldNeighbourArray, TellsEachCellsKindAndMaterialAfterAMixedScene)
 {
-    Materials();
+    DataSetMaterials();
     SeedPlatform platform(1234567);
     zoru::IPlatform* previous = zoru::IPlatform::SetInstance(&platform);
     JobQueue pool(3, 4096);
@@ -462,7 +453,7 @@ TEST(GridWorldNeighbourArray, TellsEachCellsKindAndMaterialAfterAMixedScene)
 
     grid::ICell** slot = map.GetCellPtr(150, 100);
     delete *slot;
-    *slot = grid::NewCell(&w.world, 150, 100, Materials().GetCellData(w.Id("steam")));
+    *slot = grid::NewCell(&w.world, 150, 100, DataSetMaterials().GetCellData(w.Id("steam")));
     EXPECT_EQ(map.GetInfo(150, 100).kind, grid::kCellTypeGas);
     EXPECT_EQ(map.GetInfo(150, 100).material, w.Id("steam"));
     w.world.CreateCell(150, 100, w.Id("water"), true);

@@ -6,6 +6,7 @@
 #include "grid/world/grid_world.h"
 #include "grid_test_world.h"
 #include "support/log_capture.h"
+#include "support/data_set_materials.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -57,6 +58,8 @@ TEST(PathFindingGrid, NodeFlagsFollowTheCountsOfTheirSixteenCells)
         {3, grid::kPathDangerPoison, 0, grid::kPathDangerPoison},
         {2, grid::kPathDangerPoison, 0, 0},
         {3, grid::kPathDangerFire | liquid, liquid, grid::kPathDangerFire | grid::kPathLiquid},
+        {16, grid::kPathDangerWater | solid, 0, grid::kPathDangerWater | grid::kPathSolid | grid::kPathFull},
+        {16, grid::kPathDangerBits | liquid, 0, grid::kPathDangerBits | grid::kPathLiquid},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FlagsAfter(c.count, c.bits, c.rest), c.expected) << c.count << " cells of " << int(c.bits);
@@ -211,26 +214,16 @@ TEST(PathFindingGrid, LineWalksLeftOfTheOriginExamineTheSameNodesAsOnTheRight)
     EXPECT_TRUE(grid.FindPath({-200, 100, -100, 100, true, 0, false}).reached_end);
 }
 
-CellFactory& Materials()
-{
-    static CellFactory* factory = [] {
-        auto* f = new CellFactory();
-        f->LoadMaterials(RepoMaterialsFile());
-        return f;
-    }();
-    return *factory;
-}
-
 class PathFindingCells : public LogCapture
 {
 };
 
 TEST_F(PathFindingCells, NodesAreBuiltFromCellsAndFollowTheirChanges)
 {
-    grid::GridWorld world(nullptr, false, 256, 256, nullptr, &Materials(), {});
+    grid::GridWorld world(nullptr, false, 256, 256, nullptr, &DataSetMaterials(), {});
     world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
-    const int32_t rock = Materials().GetType("rock");
-    const int32_t water = Materials().GetType("water");
+    const int32_t rock = DataSetMaterials().GetType("rock");
+    const int32_t water = DataSetMaterials().GetType("water");
     for (int32_t y = 100; y < 104; ++y) {
         for (int32_t x = 100; x < 104; ++x) {
             world.CreateCell(x, y, rock, true);

@@ -35,7 +35,7 @@ const char* const kPlantMaterials = R"(<Materials>
     on_fire_flame_material="dead_spores" />
 </Materials>)";
 
-CellFactory& Materials()
+CellFactory& PlantMaterials()
 {
     static CellFactory* factory = [] {
         auto* f = new CellFactory();
@@ -93,7 +93,7 @@ class PlantWorld
 {
 public:
     explicit PlantWorld(unsigned workers = 2)
-        : pool(workers, 1024), world(nullptr, false, 128, 128, nullptr, &Materials(), {&pool, nullptr})
+        : pool(workers, 1024), world(nullptr, false, 128, 128, nullptr, &PlantMaterials(), {&pool, nullptr})
     {
         world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
         world.GetAreaMap().world = &world;
@@ -115,7 +115,7 @@ public:
 
     grid::CLiquidCell* Put(int32_t x, int32_t y, const std::string& name)
     {
-        return static_cast<grid::CLiquidCell*>(world.CreateCell(x, y, Materials().GetType(name), true));
+        return static_cast<grid::CLiquidCell*>(world.CreateCell(x, y, PlantMaterials().GetType(name), true));
     }
     grid::CLiquidCell* At(int32_t x, int32_t y)
     {
@@ -152,7 +152,7 @@ TEST_F(VegetationGrowth, SettledPowderGetsOneSpriteAtItsCellAndLiquidNone)
         ASSERT_EQ(cell, g.cell) << g.x << ", " << g.y;
         EXPECT_EQ(g.y, 99) << "grown once settled on the floor";
         EXPECT_EQ(g.file, "data/vegetation/mushroom.xml");
-        EXPECT_EQ(Materials().GetName(cell->GetMaterial()), "spores");
+        EXPECT_EQ(PlantMaterials().GetName(cell->GetMaterial()), "spores");
         EXPECT_NE(cell->GetAttachedSprite(), nullptr);
     }
     w.Run(200);
@@ -209,7 +209,7 @@ TEST_F(VegetationGrowth, TheSpriteIsReleasedWhenItsCellGoesOrChangesMaterial)
     w.At(40, 99)->SetOnFire(nullptr, 100);
     w.world.MarkDirty(40, 99, 1);
     w.Run(1);
-    EXPECT_EQ(Materials().GetName(w.At(40, 99)->GetMaterial()), "dead_spores");
+    EXPECT_EQ(PlantMaterials().GetName(w.At(40, 99)->GetMaterial()), "dead_spores");
     EXPECT_EQ(w.At(40, 99)->GetAttachedSprite(), nullptr);
     EXPECT_EQ(w.sprites->released, (std::vector<as::Sprite*>{replaced, changed}));
     w.Run(30);

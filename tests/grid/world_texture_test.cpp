@@ -25,7 +25,7 @@ constexpr char kMaterials[] = R"(<Materials>
   </CellData>
 </Materials>)";
 
-CellFactory& Materials()
+CellFactory& TextureMaterials()
 {
     static CellFactory* factory = [] {
         auto* f = new CellFactory();
@@ -40,7 +40,7 @@ class TextureWorld
 {
 public:
     TextureWorld(int32_t width, int32_t height, JobQueue* pool = nullptr)
-        : world(nullptr, true, width, height, nullptr, &Materials(), {pool, nullptr})
+        : world(nullptr, true, width, height, nullptr, &TextureMaterials(), {pool, nullptr})
     {
         world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
         world.GetThreadImpl()->GetAreaMap()->world = &world;
@@ -57,7 +57,7 @@ public:
     }
     grid::ICell* Put(int32_t x, int32_t y, const std::string& name)
     {
-        return world.CreateCell(x, y, Materials().GetType(name), true);
+        return world.CreateCell(x, y, TextureMaterials().GetType(name), true);
     }
     // One frame of the texture: start the jobs, then join them as the draw does.
     void Frame(bool paused = false)
@@ -90,7 +90,7 @@ TEST(WorldTexture, OnlyTilesTouchedByChangedCellsAreRedrawn)
     w.Frame();
     EXPECT_EQ(w.world.GetTexture().GetLastTiles().size(), 8u);
     EXPECT_EQ(w.world.GetTexture().ColorAt(5, 5), left->GetColor());
-    EXPECT_EQ(w.world.GetTexture().MaterialAt(5, 5), Materials().GetType("stone"));
+    EXPECT_EQ(w.world.GetTexture().MaterialAt(5, 5), TextureMaterials().GetType("stone"));
     EXPECT_EQ(w.world.GetTexture().MaterialAt(6, 5), -1);
     // A new area's first redraw rectangle grows from a zero box; let it be drawn once.
     w.world.GetThreadImpl()->MarkChangedRect({41, 12}, {41, 12});
@@ -106,7 +106,7 @@ TEST(WorldTexture, OnlyTilesTouchedByChangedCellsAreRedrawn)
     EXPECT_EQ(drawn[0].x1, 43);
     EXPECT_EQ(drawn[0].y0, 12);
     EXPECT_EQ(drawn[0].y1, 14);
-    EXPECT_EQ(w.world.GetTexture().MaterialAt(41, 12), Materials().GetType("moss"));
+    EXPECT_EQ(w.world.GetTexture().MaterialAt(41, 12), TextureMaterials().GetType("moss"));
     EXPECT_NE(w.world.GetTexture().ColorAt(5, 5), 0xFF0000FFu);
     w.Frame();
     EXPECT_TRUE(w.world.GetTexture().GetLastTiles().empty());

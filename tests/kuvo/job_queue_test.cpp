@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
@@ -53,6 +54,27 @@ TEST(JobQueue, WorkerCountIsClampedToOneThroughSixtyFour)
         JobQueue queue(c.threads, 16);
         EXPECT_EQ(queue.GetThreadCount(), c.expected) << "threads " << c.threads;
     }
+}
+
+TEST(JobQueue, TheEnvironmentStandsInForTheHardwareThreadCountOnlyWithAWholeNumberInRange)
+{
+    const unsigned machine = std::thread::hardware_concurrency();
+    struct Case
+    {
+        const char* value;
+        unsigned expected;
+    };
+    const Case cases[] = {{"3", 3u},       {"1", 1u},       {"1024", 1024u}, {"0", machine},  {"1025", machine},
+                          {"-2", machine}, {"3x", machine}, {"", machine},   {"x3", machine}, {nullptr, machine}};
+    for (const Case& c : cases) {
+        if (c.value) {
+            setenv("TOLVEK_HARDWARE_THREADS", c.value, 1);
+        } else {
+            unsetenv("TOLVEK_HARDWARE_THREADS");
+        }
+        EXPECT_EQ(HardwareThreadCount(), c.expected) << (c.value ? c.value : "(unset)");
+    }
+    unsetenv("TOLVEK_HARDWARE_THREADS");
 }
 
 TEST(JobQueue, RingHandsOutTheFirstRecordAgainAfterCapacityAllocations)
@@ -289,7 +311,7 @@ TEST(JobQueue, GameQueuesExistOnlyAfterCreateJobQueues)
     ASSERT_NE(GetJobPool(), nullptr);
     ASSERT_NE(GetSecondaryJobPool(), nullptr);
     EXPECT_NE(GetJobPool(), GetSecondaryJobPool());
-    const unsigned expected = std::clamp(std::thread::hardware_concurrency() - 1u, 1u, 64u);
+    const unsigned expected = std::clamp(HardwareThreadCount() - 1u, 1u, 64u);
     EXPECT_EQ(GetJobPool()->GetThreadCount(), expected);
     EXPECT_EQ(GetSecondaryJobPool()->GetThreadCount(), expected);
 

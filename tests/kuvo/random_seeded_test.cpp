@@ -1,3 +1,4 @@
+#include "park_miller.h"
 #include "utils/random/seeded_random.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr double kParkMillerScale = 4.656612875e-10;
 constexpr uint32_t kMarker = kRandomBlockMarkerColor;
 constexpr uint32_t kWhite = kRandomBlockWhite;
 constexpr uint32_t kBlack = kRandomBlockBlack;

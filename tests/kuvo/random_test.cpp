@@ -1,3 +1,4 @@
+#include "park_miller.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
 #include "utils/random/random_macros.h"
@@ -14,8 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr double kParkMillerScale = 4.656612875e-10;
 
 // The first values of the 15-bit generator after SetFastRandSeed(0) (state 12).
 constexpr int kFastRandSeedZero[] = {77, 5628, 6232, 29052, 1558, 26150};

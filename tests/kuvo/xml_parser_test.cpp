@@ -106,7 +106,7 @@ std::string WriteToString(const CXmlNode* node, bool attributes_on_own_lines = f
     return text;
 }
 
-CXmlNode* MakeNode(const std::string& name, const std::string& content = "")
+CXmlNode* MakeParsedNode(const std::string& name, const std::string& content = "")
 {
     CXmlNode* node = CXmlNode::CreateNewNode();
     node->SetName(name);
@@ -117,10 +117,10 @@ CXmlNode* MakeNode(const std::string& name, const std::string& content = "")
 // Root with attributes b and a, a content and one child: the layout every saver relies on.
 NodePtr MakeSmallTree()
 {
-    NodePtr root(MakeNode("Root", "text"));
+    NodePtr root(MakeParsedNode("Root", "text"));
     root->AddAttribute("b", 2);
     root->AddAttribute("a", std::string("1"));
-    CXmlNode* child = MakeNode("Child");
+    CXmlNode* child = MakeParsedNode("Child");
     child->AddAttribute("c", 3.5f);
     root->AddChild(child);
     return root;
@@ -129,17 +129,17 @@ NodePtr MakeSmallTree()
 // Every character the writer has to escape, blanks inside texts and values of several types.
 NodePtr MakeAwkwardTree()
 {
-    NodePtr root(MakeNode("Save", "line one\n  line two\twith   gaps"));
+    NodePtr root(MakeParsedNode("Save", "line one\n  line two\twith   gaps"));
     root->AddAttribute("quote", std::string("say \"hi\" & 'bye' <now>"));
     root->AddAttribute("number", -12);
     root->AddAttribute("flag", true);
     root->AddAttribute("spaces", std::string("  padded value  "));
     root->AddAttribute("multi", std::string("first\nsecond"));
-    CXmlNode* entity = MakeNode("Entity", "a<b && c>d \"e\" 'f' &amp; stays text");
+    CXmlNode* entity = MakeParsedNode("Entity", "a<b && c>d \"e\" 'f' &amp; stays text");
     entity->AddAttribute("empty", std::string());
-    entity->AddChild(MakeNode("Leaf"));
+    entity->AddChild(MakeParsedNode("Leaf"));
     root->AddChild(entity);
-    root->AddChild(MakeNode("Second", "/ = > are plain characters"));
+    root->AddChild(MakeParsedNode("Second", "/ = > are plain characters"));
     return root;
 }
 
@@ -429,7 +429,7 @@ TEST(XmlWriter, CompactAndBlankLineOptions)
 
 TEST(XmlWriter, EscapesNamesValuesAndContent)
 {
-    NodePtr root(MakeNode("a&b", "1 < 2 & \"x\" 'y' > 0"));
+    NodePtr root(MakeParsedNode("a&b", "1 < 2 & \"x\" 'y' > 0"));
     root->AddAttribute("k<", std::string("v\"&'>"));
     EXPECT_EQ(WriteToString(root.get()), "<a&amp;b k&lt;=\"v&quot;&amp;&apos;&gt;\" >\n"
                                          "  1 &lt; 2 &amp; &quot;x&quot; &apos;y&apos; &gt; 0\n"
@@ -574,7 +574,7 @@ TEST_F(XmlWriterFiles, FailedWriteKeepsThePreviousFile)
     const std::string previous = ReadFile(path);
 
     // The disk fills up half way: the file-size limit makes the write fail after 4 KiB.
-    const NodePtr large(MakeNode("Large", std::string(64 * 1024, 'x')));
+    const NodePtr large(MakeParsedNode("Large", std::string(64 * 1024, 'x')));
     rlimit old_limit{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
     rlimit small_limit = old_limit;

@@ -15,6 +15,7 @@
 #include "physics/solid_cell_placement.h"
 #include "support/log_capture.h"
 #include "utils/random/random.h"
+#include "support/data_set_materials.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -28,16 +29,6 @@ using grid::CellBodyWorld;
 using grid::CSolidCell;
 using grid::PhysicsBridge;
 
-CellFactory& Materials()
-{
-    static CellFactory* factory = [] {
-        auto* f = new CellFactory();
-        f->LoadMaterials(RepoMaterialsFile());
-        return f;
-    }();
-    return *factory;
-}
-
 grid::IntMap Rect(int32_t w, int32_t h)
 {
     grid::IntMap mask(w, h);
@@ -49,14 +40,14 @@ grid::IntMap Rect(int32_t w, int32_t h)
 class BodyScene
 {
 public:
-    BodyScene() : world(nullptr, false, 512, 512, nullptr, &Materials())
+    BodyScene() : world(nullptr, false, 512, 512, nullptr, &DataSetMaterials())
     {
         world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
         bodies = std::make_unique<CellBodyWorld>(world);
     }
     ~BodyScene() { bodies.reset(); }
 
-    int32_t Id(const std::string& name) { return Materials().GetType(name); }
+    int32_t Id(const std::string& name) { return DataSetMaterials().GetType(name); }
     void Fill(int32_t x0, int32_t y0, int32_t w, int32_t h, const std::string& name)
     {
         for (int32_t y = y0; y < y0 + h; ++y) {
@@ -158,7 +149,7 @@ TEST(CellBodyTerrain, GoThroughSandBodiesPassPowderAndStopOnGround)
     SetBox2DConverts({-25.6, -25.6}, {25.6, 25.6});
     PhysicsWorld physics(b2Vec2(0.0f, 12.0f));
     grid::TerrainTileMap tiles;
-    Box2DTerrain terrain(&physics, &tiles, &Materials(), nullptr);
+    Box2DTerrain terrain(&physics, &tiles, &DataSetMaterials(), nullptr);
     grid::TerrainTile* tile = tiles.GetTile(ChunkCoord(1, 1));
     for (int32_t y = 20; y < 64; ++y) {
         for (int32_t x = 0; x < 64; ++x) {
@@ -181,7 +172,7 @@ TEST(CellBodyTerrain, GoThroughSandBodiesPassPowderAndStopOnGround)
         b2FixtureDef fixture;
         fixture.shape = &shape;
         fixture.density = 1.0f;
-        UpdateBodyFilterFromMaterial(fixture.filter, Materials().GetCellData("wood"), false, &bridge);
+        UpdateBodyFilterFromMaterial(fixture.filter, DataSetMaterials().GetCellData("wood"), false, &bridge);
         physics.CreateFixture(body, fixture);
         for (int i = 0; i < 300; ++i) {
             physics.Step(kPhysicsTimeStep, kPhysicsVelocityIterations, kPhysicsPositionIterations);
@@ -201,7 +192,7 @@ TEST(CellBodyTerrain, ALoneCellMakesNoBodyAndAPairDoes)
 {
     PhysicsWorld physics(b2Vec2(0.0f, 12.0f));
     grid::TerrainTileMap tiles;
-    Box2DTerrain terrain(&physics, &tiles, &Materials(), nullptr);
+    Box2DTerrain terrain(&physics, &tiles, &DataSetMaterials(), nullptr);
     grid::TerrainTile* tile = tiles.GetTile(ChunkCoord(0, 0));
     tile->support.GetData()[10 + 10 * 64] = grid::kSupportGround;
     tiles.MarkTileDirty(ChunkCoord(0, 0));
@@ -269,7 +260,7 @@ TEST_F(CellBodiesTest, EveryFixtureOfAnIrregularBodyIsConvexWithThreeToEightVert
 
 TEST_F(CellBodiesTest, MaterialIndicesOutsideTheRegistryAreRefusedWithAMessage)
 {
-    const int32_t count = Materials().GetTypeCount();
+    const int32_t count = DataSetMaterials().GetTypeCount();
     for (const int32_t index : {-1, count, count + 100}) {
         EXPECT_EQ(scene->bodies->CreatePhysicsBody(10, 10, Rect(2, 2), index, true, nullptr), nullptr);
         EXPECT_NE(TakeLog().find("material index out of range: " + std::to_string(index)), std::string::npos);
@@ -344,7 +335,7 @@ TEST_F(CellBodiesTest, LoneCellsLeftByACutAreDeletedAndAnEmptyBodyIsReleased)
 class CellBodyChunksTest : public SaveFolderTest
 {
 protected:
-    CellBodyChunksTest() : world(nullptr, false, 512, 512, nullptr, &Materials())
+    CellBodyChunksTest() : world(nullptr, false, 512, 512, nullptr, &DataSetMaterials())
     {
         bodies = std::make_unique<CellBodyWorld>(world);
         Load(0, 0);
@@ -392,9 +383,9 @@ protected:
 TEST_F(CellBodyChunksTest, BodiesStreamedOutAndBackAreTheSame)
 {
     b2Body* crate =
-        bodies->CreatePhysicsBody(100, 100, Rect(12, 8), Materials().GetType("wood"), true, nullptr);
+        bodies->CreatePhysicsBody(100, 100, Rect(12, 8), DataSetMaterials().GetType("wood"), true, nullptr);
     b2Body* slab =
-        bodies->CreatePhysicsBody(300, 200, Rect(30, 5), Materials().GetType("gold_static"), true, nullptr);
+        bodies->CreatePhysicsBody(300, 200, Rect(30, 5), DataSetMaterials().GetType("gold_static"), true, nullptr);
     ASSERT_NE(crate, nullptr);
     ASSERT_NE(slab, nullptr);
     bodies->GetPhysicsWorld().SetTransform(crate, crate->GetPosition(), 0.25f);
@@ -420,7 +411,7 @@ TEST_F(CellBodyChunksTest, BodiesStreamedOutAndBackAreTheSame)
 TEST_F(CellBodyChunksTest, ABodyReachingIntoANewChunkPlacesItsCellsThereAtTheNextWriteBack)
 {
     b2Body* beam =
-        bodies->CreatePhysicsBody(500, 50, Rect(30, 4), Materials().GetType("gold_static"), true, nullptr);
+        bodies->CreatePhysicsBody(500, 50, Rect(30, 4), DataSetMaterials().GetType("gold_static"), true, nullptr);
     ASSERT_NE(beam, nullptr);
     bodies->WriteBackBodies();
     EXPECT_EQ(world.GetChunkMap()->GetCell(520, 51), nullptr);
@@ -445,7 +436,7 @@ TEST_F(CellBodyChunksTest, AGeneratedChunkWithASolidRegionFinishesWithOneBodyOfI
     job.solid_image.SetSize(512, 512);
     for (int32_t y = 40; y < 60; ++y) {
         for (int32_t x = 30; x < 70; ++x) {
-            job.solid_image.GetData()[x + y * 512] = Materials().GetType("wood");
+            job.solid_image.GetData()[x + y * 512] = DataSetMaterials().GetType("wood");
         }
     }
     world.GetThreadImpl()->IMPL_FinishChunk(world.GetChunkMap(), &job);

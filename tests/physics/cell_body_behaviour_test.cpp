@@ -15,6 +15,7 @@
 #include "support/data_set_root.h"
 #include "support/log_capture.h"
 #include "utils/random/random.h"
+#include "support/data_set_materials.h"
 
 #include <box2d/b2_revolute_joint.h>
 #include <cmath>
@@ -28,21 +29,11 @@ using grid::CellBodyWorld;
 using grid::CSolidCell;
 using grid::PhysicsBridge;
 
-CellFactory& Materials()
-{
-    static CellFactory* factory = [] {
-        auto* f = new CellFactory();
-        f->LoadMaterials(RepoMaterialsFile());
-        return f;
-    }();
-    return *factory;
-}
-
 // A grid world that keeps the explosions it is asked for.
 class RecordingWorld : public grid::GridWorld
 {
 public:
-    RecordingWorld() : grid::GridWorld(nullptr, false, 512, 512, nullptr, &Materials()) {}
+    RecordingWorld() : grid::GridWorld(nullptr, false, 512, 512, nullptr, &DataSetMaterials()) {}
     void DoExplosion(const ConfigExplosion* settings, float x, float y) override
     {
         explosions.push_back({settings->explosion_radius, settings->never_cache, x, y});
@@ -73,7 +64,7 @@ protected:
         world.reset();
         LogCapture::TearDown();
     }
-    int32_t Id(const std::string& name) { return Materials().GetType(name); }
+    int32_t Id(const std::string& name) { return DataSetMaterials().GetType(name); }
     void Fill(int32_t x0, int32_t y0, int32_t w, int32_t h, const std::string& name)
     {
         for (int32_t y = y0; y < y0 + h; ++y) {
@@ -194,7 +185,7 @@ TEST_F(CellBodyBehaviourTest, AGlassLikeBodyLosesEveryCellToItsBreakMaterialWhen
 
 TEST_F(CellBodyBehaviourTest, AnImpactExplosionGoesOffWithACopyAndTheMaterialsRecordStaysAsLoaded)
 {
-    const ConfigExplosion& record = *Materials().GetCellData("blasting_crate")->explosion;
+    const ConfigExplosion& record = *DataSetMaterials().GetCellData("blasting_crate")->explosion;
     const float radius = record.explosion_radius;
     const bool never_cache = record.never_cache;
     Fill(100, 130, 30, 10, "sand");
@@ -295,7 +286,7 @@ TEST_F(CellBodyBehaviourTest, BurningCellsCharAndBurnOutUnlessKept)
     b2Body* plank = Body(100, 100, 3, 1, "wood");
     bodies->WriteBackBodies();
     std::vector<CSolidCell*> cells = GetPhysicsBridge(plank)->mCells;
-    const int32_t fire_hp = Materials().GetCellData("wood")->fire_hp;
+    const int32_t fire_hp = DataSetMaterials().GetCellData("wood")->fire_hp;
     for (CSolidCell* cell : cells) {
         cell->mOnFire = true;
     }

@@ -9,22 +9,13 @@
 #include "physics/cell_body_world.h"
 #include "physics/pixel_sprite.h"
 #include "support/log_capture.h"
+#include "support/data_set_materials.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
-
-CellFactory& Materials()
-{
-    static CellFactory* factory = [] {
-        auto* f = new CellFactory();
-        f->LoadMaterials(RepoMaterialsFile());
-        return f;
-    }();
-    return *factory;
-}
 
 // A filled w x h picture.
 std::shared_ptr<as::SpriteImage> Block(int32_t w, int32_t h)
@@ -40,7 +31,7 @@ protected:
     PixelSprites()
     {
         GetPixelSpriteHooks() = {};
-        GetPixelSpriteHooks().cells = &Materials();
+        GetPixelSpriteHooks().cells = &DataSetMaterials();
         world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
         bodies = std::make_unique<grid::CellBodyWorld>(world);
     }
@@ -57,7 +48,7 @@ protected:
         return *sprites.back();
     }
 
-    grid::GridWorld world{nullptr, false, 512, 512, nullptr, &Materials()};
+    grid::GridWorld world{nullptr, false, 512, 512, nullptr, &DataSetMaterials()};
     std::unique_ptr<grid::CellBodyWorld> bodies;
     std::vector<std::unique_ptr<PixelSprite>> sprites;
 };
@@ -67,15 +58,15 @@ TEST_F(PixelSprites, MaterialsByNameLogTheFirstMaterialAndUnknownNames)
     PixelSprite sprite;
     TakeLog();
     sprite.SetMaterial("wood");
-    EXPECT_EQ(sprite.mMaterial, Materials().GetType("wood"));
+    EXPECT_EQ(sprite.mMaterial, DataSetMaterials().GetType("wood"));
     EXPECT_EQ(TakeLog(), "");
-    sprite.SetMaterial(Materials().GetName(0));
+    sprite.SetMaterial(DataSetMaterials().GetName(0));
     EXPECT_EQ(sprite.mMaterial, 0);
     EXPECT_NE(TakeLog().find("PixelSprite::SetMaterial() - couldn't find material: "), std::string::npos);
     sprite.SetMaterial("no_such_material");
     EXPECT_EQ(sprite.mMaterial, -1);
     EXPECT_NE(TakeLog().find("couldn't find material: no_such_material"), std::string::npos);
-    EXPECT_EQ(PixelSprite().mMaterial, Materials().GetType("wood_loose"));
+    EXPECT_EQ(PixelSprite().mMaterial, DataSetMaterials().GetType("wood_loose"));
 }
 
 TEST_F(PixelSprites, ABoundSpriteFollowsTheBodyStateTakenBeforeTheStep)
@@ -119,7 +110,7 @@ TEST_F(PixelSprites, ASpriteBodyKeepsTheTerrainUnderItWhereNoBodyOfCellsIs)
 {
     // A tree planted on the ground: the body world drops the terrain collision of every area away from
     // moving bodies, and the tree's body is one of them.
-    const int32_t rock = Materials().GetType("rock");
+    const int32_t rock = DataSetMaterials().GetType("rock");
     for (int32_t y = 300; y < 340; ++y) {
         for (int32_t x = 100; x < 260; ++x) {
             world.CreateCell(x, y, rock, true);
@@ -173,7 +164,7 @@ TEST_F(PixelSprites, CuttingASpriteKeepsTheAnchoredPieceAndReleasesTheOther)
     for (const auto& [x, y] : {std::pair{103, 49}, {104, 51}}) {
         grid::ICell* cell = world.GetChunkMap()->GetCell(x, y);
         ASSERT_NE(cell, nullptr) << x << "," << y;
-        EXPECT_EQ(cell->GetMaterial(), Materials().GetType("sand"));
+        EXPECT_EQ(cell->GetMaterial(), DataSetMaterials().GetType("sand"));
     }
 
     // Setting a pixel to the value it holds changes nothing.
@@ -226,7 +217,7 @@ TEST_F(PixelSprites, TheBinaryRecordKeepsTransformFlagsMaterialAndEditedPixels)
     EXPECT_EQ(loaded.GetPosition().x, 40.0f);
     EXPECT_EQ(loaded.mAnchorX, 1);
     EXPECT_FALSE(loaded.mDiggable);
-    EXPECT_EQ(loaded.mMaterial, Materials().GetType("sand"));
+    EXPECT_EQ(loaded.mMaterial, DataSetMaterials().GetType("sand"));
     ASSERT_NE(loaded.image_data, nullptr);
     EXPECT_EQ(loaded.image_data->GetWidth(), 3);
     EXPECT_EQ(loaded.image_data->GetData()[4], 0xFF00FF00u);

@@ -3,9 +3,11 @@
 function(run_program_status dir out_var status)
     set(ENV{SDL_VIDEODRIVER} offscreen)
     set(ENV{SDL_AUDIODRIVER} dummy)
-    # A run is counted as two processors: the software renderer gets two threads, not one per core,
-    # so that runs side by side do not crowd each other out.
+    # A run is counted as two processors: the software renderer gets two threads and the game's two
+    # worker pools two each, not one per core, so that runs side by side do not crowd each other out
+    # (a pool's every worker wakes for each batch of jobs).
     set(ENV{LP_NUM_THREADS} 2)
+    set(ENV{TOLVEK_HARDWARE_THREADS} 3)
     # The time limit only guards against a game that hangs: on a loaded machine the software renderer
     # draws a long run's frames slowly.
     execute_process(COMMAND ${PROGRAM} ${ARGN} WORKING_DIRECTORY ${dir} RESULT_VARIABLE rc

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int kWidth = 64;
-constexpr int kHeight = 48;
+using render_test::kHeight;
+using render_test::kWidth;
 
 class CellsOnScreen : public render_test::RenderGlTest, public ::testing::WithParamInterface<bool>
 {

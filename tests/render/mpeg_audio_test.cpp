@@ -1,6 +1,7 @@
 // The layer II sound decoder on streams written here bit by bit (a tone in one subband, a joint-stereo
 // frame, a three-tone signal through a reference analysis filter bank), its header checks, and the
 // title movie's own sound track through the system-stream decoder.
+#include "movie_files.h"
 #include "render/video/mpeg_audio.h"
 #include "render/video/mpeg_audio_tables.h"
 #include "render/video/mpeg_decoder.h"
@@ -377,8 +378,6 @@ void CollectSamples(MpegDecoder* /*decoder*/, const MpegSamples* samples, void* 
 }
 
 void IgnoreFrame(MpegDecoder*, const MpegFrame*, void*) {}
-
-const std::string kIntro = std::string(TOLVEK_DATA_DIR) + "/video/intro.mpg";
 
 // The title's sound keeps step with its pictures by the clock and lasts as long as they do.
 TEST(MpegAudio, TheTitlesSoundTrackKeepsStepWithThePicture)

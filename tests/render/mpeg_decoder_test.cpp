@@ -1,6 +1,7 @@
 // The MPEG-1 decoder on our own movies: the title movie's first second by the clock, a 100 x 50 movie
 // against ffmpeg's decoding of it (made with the movie by tools/make_intro_movie), looping, the code
 // tables, and damaged streams, which end without reading outside their bytes.
+#include "movie_files.h"
 #include "render/video/mpeg_buffer.h"
 #include "render/video/mpeg_decoder.h"
 #include "render/video/mpeg_vlc.h"
@@ -11,8 +12,6 @@ namespace {
 
 using namespace render::mpeg;
 
-const std::string kIntro = std::string(TOLVEK_DATA_DIR) + "/video/intro.mpg";
-const std::string kSmall = std::string(TOLVEK_TEST_DATA) + "/movie_100x50.mpg";
 const std::string kSmallLuma = std::string(TOLVEK_TEST_DATA) + "/movie_100x50_yuv_0_29.raw";
 
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path)

@@ -1,11 +1,10 @@
 // The movie player on the headless device: a picture drawn over the whole screen in the colours of
 // its planes, only the first of several pictures of one update shown, and the end reached.
+#include "movie_files.h"
 #include "render/video/mpeg_player.h"
 #include "zoru/gfx_test_support.h"
 
 namespace {
-
-const std::string kSmall = std::string(TOLVEK_TEST_DATA) + "/movie_100x50.mpg";
 
 class MpegPlayerTest : public gfx_test::GfxTest
 {

@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int kWidth = 64;
-constexpr int kHeight = 48;
+using render_test::kHeight;
+using render_test::kWidth;
 
 using ParticlesAndLights = render_test::RenderGlTest;
 

@@ -17,6 +17,10 @@
 
 namespace render_test {
 
+// The drawing tests' window and back buffer: the graphics device fixture's small window.
+inline constexpr int kWidth = 64;
+inline constexpr int kHeight = 48;
+
 // The log written to a file of its own while the object lives.
 class ScopedLog
 {
@@ -66,8 +70,8 @@ protected:
                 std::filesystem::copy_file(entry.path(), "data/shaders" / entry.path().filename());
             }
         }
-        host.options.backbuffer_width = 64;
-        host.options.backbuffer_height = 48;
+        host.options.backbuffer_width = kWidth;
+        host.options.backbuffer_height = kHeight;
         host.options.DEBUG_DISABLE_POSTFX_DITHERING = true;
     }
     void TearDown() override

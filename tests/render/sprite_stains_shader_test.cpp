@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int kWidth = 64;
-constexpr int kHeight = 48;
+using render_test::kHeight;
+using render_test::kWidth;
 constexpr int kNoFadeStains = 9;
 
 class StainProgramHost final : public ISpriteRenderListHost

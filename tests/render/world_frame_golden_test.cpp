@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr int kWidth = 64;
-constexpr int kHeight = 48;
+using render_test::kHeight;
+using render_test::kWidth;
 constexpr int kFrames = 4;
 constexpr int kTolerance = 3;
 const std::string kGolden = std::string(TOLVEK_TEST_DATA) + "/world_frame_golden.png";

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 180;
+constexpr int kLogScreenWidth = 320;
+constexpr int kLogScreenHeight = 180;
 
 struct LitPixels
 {
@@ -28,10 +28,10 @@ protected:
     void SetUp() override
     {
         config = zoru_test::SmallConfig();
-        config.internal_size_w = kWidth;
-        config.internal_size_h = kHeight;
-        config.graphics_settings.window_width = kWidth;
-        config.graphics_settings.window_height = kHeight;
+        config.internal_size_w = kLogScreenWidth;
+        config.internal_size_h = kLogScreenHeight;
+        config.graphics_settings.window_width = kLogScreenWidth;
+        config.graphics_settings.window_height = kLogScreenHeight;
         platform->Init(&app, config.graphics_settings, &config);
         graphics = platform->GetGraphics();
         GetGuiEnvironment() = GuiEnvironment{};
@@ -48,13 +48,13 @@ protected:
     {
         std::vector<uint8_t> rgb = DrawPixels(log, game_frame);
         LitPixels lit;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const size_t i = static_cast<size_t>((y * kWidth + x) * 3);
+        for (int y = 0; y < kLogScreenHeight; ++y) {
+            for (int x = 0; x < kLogScreenWidth; ++x) {
+                const size_t i = static_cast<size_t>((y * kLogScreenWidth + x) * 3);
                 if (rgb[i] + rgb[i + 1] + rgb[i + 2] < 60) {
                     continue;
                 }
-                const bool lower_left = x < kWidth * 3 / 4 && y < kHeight / 4;
+                const bool lower_left = x < kLogScreenWidth * 3 / 4 && y < kLogScreenHeight / 4;
                 (lower_left ? lit.lower_left : lit.elsewhere) += 1;
             }
         }
@@ -69,7 +69,7 @@ protected:
         RenderState state;
         log.Draw(graphics, 0, state);
         ImGuiDrawQueueFlush(graphics, true);
-        std::vector<uint8_t> rgb(static_cast<size_t>(kWidth * kHeight * 3));
+        std::vector<uint8_t> rgb(static_cast<size_t>(kLogScreenWidth * kLogScreenHeight * 3));
         graphics->ReadScreenPixels(rgb.data(), static_cast<int>(rgb.size()));
         return rgb;
     }
@@ -111,9 +111,9 @@ TEST_F(GameLogDrawTest, TheDebugLogPutsItsShownLinesOnDarkBoxes)
         GetGuiEnvironment().debug_log_solid_background = solid;
         const std::vector<uint8_t> rgb = DrawPixels(log, 100);
         std::vector<int> rows; // from the top, rows holding a box pixel
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const size_t i = static_cast<size_t>(((kHeight - 1 - y) * kWidth + x) * 3);
+        for (int y = 0; y < kLogScreenHeight; ++y) {
+            for (int x = 0; x < kLogScreenWidth; ++x) {
+                const size_t i = static_cast<size_t>(((kLogScreenHeight - 1 - y) * kLogScreenWidth + x) * 3);
                 if (std::abs(rgb[i] - 46) <= 2 && rgb[i + 1] == rgb[i] && rgb[i + 2] == rgb[i]) {
                     EXPECT_GE(x, 14) << y;
                     rows.push_back(y);

@@ -2,6 +2,7 @@
 #include "zoru/desktop/graphics_opengl.h"
 #include "zoru/iapplication.h"
 #include "zoru/igraphics.h"
+#include "zoru/gfx_test_support.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -14,11 +15,7 @@ using zoru_test::SmallConfig;
 
 namespace {
 
-class IdleApp : public zoru::IApplication
-{
-public:
-    void Update(float dt) override {}
-};
+using gfx_test::IdleApp;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "zoru/keyboard.h"
 #include "zoru/mouse.h"
 #include "zoru/touch.h"
+#include "zoru/gfx_test_support.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -53,11 +54,7 @@ public:
     std::vector<std::string> events;
 };
 
-class IdleApp : public zoru::IApplication
-{
-public:
-    void Update(float dt) override {}
-};
+using gfx_test::IdleApp;
 
 } // namespace
 

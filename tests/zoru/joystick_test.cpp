@@ -2,6 +2,7 @@
 #include "zoru/desktop/joystick_impl.h"
 #include "zoru/iapplication.h"
 #include "zoru/joystick.h"
+#include "zoru/gfx_test_support.h"
 
 #include <SDL2/SDL.h>
 #include <algorithm>
@@ -127,11 +128,7 @@ TEST(JoystickAxes, AxisValuesScaleToUnitRangeOnBothSides)
 
 namespace {
 
-class IdleApp : public zoru::IApplication
-{
-public:
-    void Update(float dt) override {}
-};
+using gfx_test::IdleApp;
 
 class JoystickController : public testing::Test
 {

@@ -55,7 +55,7 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-class KeyLog : public zoru::IKeyboardListener
+class PlaybackKeyLog : public zoru::IKeyboardListener
 {
 public:
     void OnKeyDown(int key, int keycode) override { events.push_back("kd " + std::to_string(key)); }
@@ -193,7 +193,7 @@ TEST_F(PlaybackRecorder, LoaderReadsSeedSkipsCommentsAndIgnoresEmptyLines)
     EXPECT_EQ(events[2].text, "kd 4 97");
     EXPECT_EQ(events[3].text, "ku 4 97");
 
-    KeyLog log;
+    PlaybackKeyLog log;
     keyboard.AddKeyboardListener(&log);
     playback.FireKeyDownEvent(5, 98); // real input is blocked
     testing::internal::CaptureStdout();

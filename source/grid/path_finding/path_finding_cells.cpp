@@ -8,6 +8,8 @@
 #include "utils/logger/logger.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace grid {
 
@@ -17,6 +19,21 @@ constexpr int8_t kHotFireTemperature = 85; // a cell burning hotter than this is
 constexpr int32_t kDangerCellsMin = 3;     // more than 2 cells of a danger mark the node
 constexpr int32_t kFullCellsMin = 15;      // more than 14 solid cells make a node FULL
 constexpr int32_t kLiquidCellsMin = 11;    // more than 10 liquid cells (and no solid) make it LIQUID
+
+// A cell byte's six flags, each moved into a byte lane of its own: the sum over a node's 16 cells holds
+// all six counts at once (a lane never passes 16).
+constexpr std::array<uint64_t, 64> MakeFlagLanes()
+{
+    std::array<uint64_t, 64> lanes{};
+    for (uint32_t byte = 0; byte < 64; ++byte) {
+        for (uint32_t bit = 0; bit < 6; ++bit) {
+            lanes[byte] |= static_cast<uint64_t>((byte >> bit) & 1u) << (8 * bit);
+        }
+    }
+    return lanes;
+}
+
+constexpr std::array<uint64_t, 64> kFlagLanes = MakeFlagLanes();
 
 } // namespace
 
@@ -62,14 +79,16 @@ void PathFindingNodeChunk::DeriveNodeFlags(int32_t nx0, int32_t ny0, int32_t nx1
 {
     for (int32_t ny = ny0; ny < ny1; ++ny) {
         for (int32_t nx = nx0; nx < nx1; ++nx) {
-            int32_t counts[6] = {0, 0, 0, 0, 0, 0};
+            uint64_t lanes = 0;
             const uint8_t* row = cell_bytes + (ny * kPathNodeSize) * kPathChunkSize + nx * kPathNodeSize;
             for (int32_t r = 0; r < kPathNodeSize; ++r, row += kPathChunkSize) {
                 for (int32_t c = 0; c < kPathNodeSize; ++c) {
-                    for (int32_t bit = 0; bit < 6; ++bit) {
-                        counts[bit] += (row[c] >> bit) & 1;
-                    }
+                    lanes += kFlagLanes[row[c] & 0x3F];
                 }
+            }
+            int32_t counts[6];
+            for (int32_t bit = 0; bit < 6; ++bit) {
+                counts[bit] = static_cast<int32_t>((lanes >> (8 * bit)) & 0xFF);
             }
             const int32_t index = ny * kPathChunkNodes + nx;
             nodes[index].terrain_flags.store(NodeFlagsFromCounts(counts), std::memory_order_relaxed);

@@ -4,6 +4,7 @@
 #include "utils/logger/logger.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <thread>
@@ -127,9 +128,22 @@ void JobQueue::StopAndWait()
     mPool->Stop(true);
 }
 
+unsigned HardwareThreadCount()
+{
+    const char* text = std::getenv("TOLVEK_HARDWARE_THREADS");
+    if (text && *text) {
+        char* end = nullptr;
+        const long count = std::strtol(text, &end, 10);
+        if (*end == '\0' && count >= 1 && count <= 1024) {
+            return static_cast<unsigned>(count);
+        }
+    }
+    return std::thread::hardware_concurrency();
+}
+
 void CreateJobQueues()
 {
-    const unsigned threads = std::thread::hardware_concurrency() - 1u;
+    const unsigned threads = HardwareThreadCount() - 1u;
     if (gJobPool == nullptr) {
         gJobPool = new JobQueue(threads, kGameJobCapacity);
     }

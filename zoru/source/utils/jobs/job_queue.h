@@ -95,6 +95,12 @@ private:
     std::unique_ptr<ThreadPool> mPool;
 };
 
+// The hardware thread count the job queues are sized from: the machine's, unless the environment's
+// TOLVEK_HARDWARE_THREADS holds a whole number from 1 to 1024, which stands in for it (test runs
+// that play many games side by side give each game a few threads; results do not depend on the
+// count). 0 when the machine's count is unknown.
+unsigned HardwareThreadCount();
+
 // Creates the game's two job queues, each with one worker per hardware thread less one (the
 // subtraction unsigned, so an unknown count of 0 gives 64 workers) and 4096 records. Called once
 // at start-up, before any job is added; the queues live until the process ends.
