@@ -38,7 +38,7 @@ namespace {
 
 constexpr int kBrainWorldSide = 1024;
 constexpr int kBrains = 500;
-constexpr int kFloorY = 1000;
+constexpr int kBrainFloorY = 1000;
 
 struct BrainWorld
 {
@@ -47,7 +47,7 @@ struct BrainWorld
         world = std::make_unique<grid::GridWorld>(nullptr, false, kBrainWorldSide, kBrainWorldSide, nullptr,
                                                   &Materials());
         AddChunksOverSquare(*world, kBrainWorldSide);
-        Fill(0, kFloorY, kBrainWorldSide, 8, "rock");
+        Fill(0, kBrainFloorY, kBrainWorldSide, 8, "rock");
         Fill(100, 600, 500, 300, "water");
         bodies = std::make_unique<grid::CellBodyWorld>(*world);
         GetPhysicsContext() = PhysicsContext();
@@ -205,7 +205,7 @@ void BM_BrainsCrawler500(benchmark::State& state)
     CrawlerAnimalSystem system(GetGlobalEventManager(), w.entities.get());
     system.InitSelf();
     for (int i = 0; i < kBrains; ++i) {
-        ZEF::Entity* e = w.Creature(20.0f + Spread(i, 980), static_cast<float>(kFloorY - 1));
+        ZEF::Entity* e = w.Creature(20.0f + Spread(i, 980), static_cast<float>(kBrainFloorY - 1));
         auto* crawler = new CrawlerAnimalComponent();
         crawler->animate = false;
         w.entities->AddComponent(e, crawler, true);
@@ -222,7 +222,7 @@ void BM_BrainsWalker500(benchmark::State& state)
     system.InitSelf();
     system.mCollisionChecker = w.raytracer.get();
     for (int i = 0; i < kBrains; ++i) {
-        ZEF::Entity* e = w.Creature(20.0f + Spread(i, 980), static_cast<float>(kFloorY - 1));
+        ZEF::Entity* e = w.Creature(20.0f + Spread(i, 980), static_cast<float>(kBrainFloorY - 1));
         auto* controls = new ControlsComponent();
         controls->mButtonDownRight = i % 2 == 0;
         w.entities->AddComponent(e, controls, true);

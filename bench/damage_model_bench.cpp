@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kWorldSide = 1024;
+constexpr int kDamageWorldSide = 1024;
 constexpr int kCreatures = 500;
 constexpr int kGroundY = 1000;
 
@@ -38,11 +38,11 @@ struct Creatures
     explicit Creatures(unsigned workers) : pool(workers, 4096)
     {
         world =
-            std::make_unique<grid::GridWorld>(nullptr, false, kWorldSide, kWorldSide, nullptr, &Materials());
-        AddChunksOverSquare(*world, kWorldSide);
+            std::make_unique<grid::GridWorld>(nullptr, false, kDamageWorldSide, kDamageWorldSide, nullptr, &Materials());
+        AddChunksOverSquare(*world, kDamageWorldSide);
         const char* grounds[3] = {"water", "acid", "sand"};
         for (int y = kGroundY - 14; y < kGroundY + 6; ++y) {
-            for (int x = 0; x < kWorldSide; ++x) {
+            for (int x = 0; x < kDamageWorldSide; ++x) {
                 const int kind = (x / 340) % 3;
                 if (y >= kGroundY || kind < 2) {
                     world->CreateCell(x, y, Materials().GetType(grounds[kind]), true);

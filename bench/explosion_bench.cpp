@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kSide = 512;
+constexpr int kExplosionSide = 512;
 constexpr int kSoilTop = 200;
 constexpr int kBodies = 20;
 constexpr float kCentreX = 256.5f;
@@ -24,15 +24,15 @@ struct SoilWorld
 {
     SoilWorld()
     {
-        grid = std::make_unique<grid::GridWorld>(nullptr, false, kSide, kSide, nullptr, &Materials());
-        AddChunksOverSquare(*grid, kSide);
+        grid = std::make_unique<grid::GridWorld>(nullptr, false, kExplosionSide, kExplosionSide, nullptr, &Materials());
+        AddChunksOverSquare(*grid, kExplosionSide);
         bodies = std::make_unique<grid::CellBodyWorld>(*grid);
         GetPhysicsContext() = PhysicsContext();
         GetPhysicsContext().grid_world = grid.get();
         GetPhysicsContext().bodies = bodies.get();
         const int32_t soil = Materials().GetType("soil");
-        for (int y = kSoilTop; y < kSide; ++y) {
-            for (int x = 0; x < kSide; ++x) {
+        for (int y = kSoilTop; y < kExplosionSide; ++y) {
+            for (int x = 0; x < kExplosionSide; ++x) {
                 grid->CreateCell(x, y, soil, true);
             }
         }

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kSide = 1024;
+constexpr int kFlaskSide = 1024;
 constexpr int kLeaking = 100;
 constexpr int kSpraying = 20;
 constexpr double kContents = 1.0e7; // cells of water in every flask
@@ -34,8 +34,8 @@ struct FlaskWorld
     explicit FlaskWorld(bool with_flasks)
     {
         UseDataSetRoot();
-        world = std::make_unique<grid::GridWorld>(nullptr, false, kSide, kSide, nullptr, &Materials());
-        AddChunksOverSquare(*world, kSide);
+        world = std::make_unique<grid::GridWorld>(nullptr, false, kFlaskSide, kFlaskSide, nullptr, &Materials());
+        AddChunksOverSquare(*world, kFlaskSide);
         GetPhysicsContext() = PhysicsContext();
         GetPhysicsContext().grid_world = world.get();
         GetPhysicsContext().game_frame = &frame;

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kSide = 1024;
+constexpr int kProjectileSide = 1024;
 constexpr int kBolts = 1000;
 constexpr int kWallEvery = 128; // pixels between the walls
 constexpr int kWallWidth = 8;
@@ -28,11 +28,11 @@ struct BoltWorld
     BoltWorld()
     {
         UseDataSetRoot();
-        world = std::make_unique<grid::GridWorld>(nullptr, false, kSide, kSide, nullptr, &Materials());
-        AddChunksOverSquare(*world, kSide);
+        world = std::make_unique<grid::GridWorld>(nullptr, false, kProjectileSide, kProjectileSide, nullptr, &Materials());
+        AddChunksOverSquare(*world, kProjectileSide);
         const int rock = Materials().GetType("rock");
-        for (int y = 0; y < kSide; ++y) {
-            for (int x = 0; x < kSide; ++x) {
+        for (int y = 0; y < kProjectileSide; ++y) {
+            for (int x = 0; x < kProjectileSide; ++x) {
                 if (x % kWallEvery < kWallWidth || y % kWallEvery < kWallWidth) {
                     world->CreateCell(x, y, rock, true);
                 }
@@ -63,8 +63,8 @@ struct BoltWorld
     void AddBolt()
     {
         ZEF::Entity* bolt = entities->CreateEntity();
-        const float room_x = static_cast<float>(RandomInRange(0, kSide / kWallEvery - 1) * kWallEvery);
-        const float room_y = static_cast<float>(RandomInRange(0, kSide / kWallEvery - 1) * kWallEvery);
+        const float room_x = static_cast<float>(RandomInRange(0, kProjectileSide / kWallEvery - 1) * kWallEvery);
+        const float room_y = static_cast<float>(RandomInRange(0, kProjectileSide / kWallEvery - 1) * kWallEvery);
         bolt->SetPosition({room_x + RandomFloat(16.0f, 112.0f), room_y + RandomFloat(16.0f, 112.0f)});
         auto* velocity = new VelocityComponent();
         const float angle = RandomFloat(0.0f, 6.2831853f);

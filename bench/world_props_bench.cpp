@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kWorldSide = 2048;
+constexpr int kPropsWorldSide = 2048;
 constexpr int kGroundY = 1900;
 constexpr int kCreatures = 5000;
 constexpr int kTriggers = 1000;
@@ -38,10 +38,10 @@ struct PropsWorld
     explicit PropsWorld(bool props)
     {
         world =
-            std::make_unique<grid::GridWorld>(nullptr, false, kWorldSide, kWorldSide, nullptr, &Materials());
-        AddChunksOverSquare(*world, kWorldSide);
+            std::make_unique<grid::GridWorld>(nullptr, false, kPropsWorldSide, kPropsWorldSide, nullptr, &Materials());
+        AddChunksOverSquare(*world, kPropsWorldSide);
         for (int y = kGroundY; y < kGroundY + 4; ++y) {
-            for (int x = 0; x < kWorldSide; ++x) {
+            for (int x = 0; x < kPropsWorldSide; ++x) {
                 if (auto* cell = static_cast<grid::CLiquidCell*>(
                         world->CreateCell(x, y, Materials().GetType("sand"), true))) {
                     cell->mStatic = true;
@@ -59,7 +59,7 @@ struct PropsWorld
         triggers->InitSelf();
         plates->InitSelf();
         for (int i = 0; i < kCreatures; ++i) {
-            AddCreature(Spread(i, 1, kWorldSide), Spread(i, 2, kGroundY));
+            AddCreature(Spread(i, 1, kPropsWorldSide), Spread(i, 2, kGroundY));
         }
         if (props) {
             AddProps();
@@ -88,14 +88,14 @@ struct PropsWorld
     {
         for (int i = 0; i < kTriggers; ++i) {
             ZEF::Entity* entity = entities->CreateEntity();
-            entity->SetPosition({Spread(i, 3, kWorldSide), Spread(i, 4, kGroundY)});
+            entity->SetPosition({Spread(i, 3, kPropsWorldSide), Spread(i, 4, kGroundY)});
             auto* trigger = new CollisionTriggerComponent();
             trigger->destroy_this_entity_when_triggered = false;
             entities->AddComponent(entity, trigger, true);
         }
         for (int i = 0; i < kPlates; ++i) {
             ZEF::Entity* entity = entities->CreateEntity();
-            entity->SetPosition({Spread(i, 5, kWorldSide - 16) + 8.0f, static_cast<float>(kGroundY)});
+            entity->SetPosition({Spread(i, 5, kPropsWorldSide - 16) + 8.0f, static_cast<float>(kGroundY)});
             auto* plate = new PressurePlateComponent();
             plate->check_every_x_frames = 10;
             plate->aabb_min = {-8.0f, -3.0f};
@@ -113,7 +113,7 @@ struct PropsWorld
         ++frame;
         for (ZEF::Entity* creature : creatures) {
             kuvo::math::CVector2<float> at = creature->GetPosition();
-            at.x = at.x + 1.0f >= kWorldSide ? 0.0f : at.x + 1.0f;
+            at.x = at.x + 1.0f >= kPropsWorldSide ? 0.0f : at.x + 1.0f;
             creature->SetPosition(at);
         }
         triggers->Update(1.0f / 60.0f);
