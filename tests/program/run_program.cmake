@@ -3,10 +3,11 @@
 function(run_program_status dir out_var status)
     set(ENV{SDL_VIDEODRIVER} offscreen)
     set(ENV{SDL_AUDIODRIVER} dummy)
-    # A run is counted as two processors: the software renderer gets two threads and the game's two
-    # worker pools two each, not one per core, so that runs side by side do not crowd each other out
-    # (a pool's every worker wakes for each batch of jobs).
-    set(ENV{LP_NUM_THREADS} 2)
+    # Runs go side by side, one to a processor: the software renderer draws on one thread of its own
+    # and the game's two worker pools get two threads each, not one per core (a pool's every worker
+    # wakes for each batch of jobs). A run then takes longer than with more threads, but the processor
+    # time of a whole suite drops (a seventh against two renderer threads, measured on seven cores).
+    set(ENV{LP_NUM_THREADS} 1)
     set(ENV{TOLVEK_HARDWARE_THREADS} 3)
     # The time limit only guards against a game that hangs: on a loaded machine the software renderer
     # draws a long run's frames slowly.
