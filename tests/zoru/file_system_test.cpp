@@ -198,7 +198,8 @@ TEST_F(FileSystemPaths, LongPathsAreNeverShortened)
 {
     std::string path;
     for (int i = 0; i < 12; ++i) {
-        path += std::string(40, static_cast<char>('a' + i)) + "/";
+        path.append(40, static_cast<char>('a' + i));
+        path += '/';
     }
     path += "file.txt";
     ASSERT_GT(path.size(), 260u);
