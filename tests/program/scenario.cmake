@@ -7,7 +7,8 @@
 #   scenario_run(<name>
 #       [NO_DATA | DATA <folder>]     the shipped data (the default) or another folder, copied to data/
 #       [FILES <source> <target>...]  more files, each copied to <target> below the run's folder (without
-#                                     a save_shared/config.xml among them the back buffer is 427 x 242)
+#                                     a save_shared/config.xml among them the back buffer is 427 x 242
+#                                     and the title movie of a first start is not shown)
 #       [TUNABLES <KEY>=<value>...]   set in data/magic_numbers.xml over the data's own values (a run skips
 #                                     the logos and a first start's release notes unless told otherwise)
 #       [SEED <seed>]                 the world seed and the playback's random seed (default 777)
@@ -283,9 +284,11 @@ function(_scenario_fresh_folder dir no_data data files)
     endwhile()
     # The software renderer spends most of a frame on full-size post-processing: a run draws it at the
     # world's own resolution (window, camera and interface keep their sizes) unless the scenario brings
-    # its own settings, as those that compare pictures do.
+    # its own settings, as those that compare pictures do. Like the logos, the title movie of a first
+    # start is skipped: it would be drawn over the first seconds of every run.
     if(NOT EXISTS ${dir}/save_shared/config.xml)
-        file(WRITE ${dir}/save_shared/config.xml "<Config backbuffer_width=\"427\" backbuffer_height=\"242\" />\n")
+        file(WRITE ${dir}/save_shared/config.xml
+             "<Config backbuffer_width=\"427\" backbuffer_height=\"242\" has_been_started_before=\"1\" />\n")
     endif()
 endfunction()
 
