@@ -11,8 +11,8 @@ file(WRITE ${WORK_DIR}/action.xml "${card}")
 set(files ${WORK_DIR}/action.xml data/entities/misc/custom_cards/action.xml
     ${CMAKE_CURRENT_LIST_DIR}/data/card_report.lua data/scripts/scenario/card_report.lua)
 
-# The chest slides down the sand bank into the pond, below and left of the player. Once the title movie
-# has gone, the wand fires along that line (internal pixels, 1280 × 720; the aim leaves the screen's
+# The chest slides down the sand bank into the pond, below and left of the player. From frame 420
+# the wand fires along that line (internal pixels, 1280 × 720; the aim leaves the screen's
 # centre the way the chest lies from the player, since the camera leads towards the mouse).
 set(input "400: mm 564 402" "420: md 564 402 left" "590: mu 564 402 left" "620: kd F2" "621: ku F2")
 

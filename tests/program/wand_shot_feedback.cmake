@@ -55,7 +55,7 @@ print(string.format('scenario wand ghost id %d at %d %d carries %d wands', ghost
 list(APPEND files ${WORK_DIR}/copies/base_wand_ghost.xml data/entities/base_wand_ghost.xml
     ${WORK_DIR}/copies/ghost_report.lua data/scripts/scenario/ghost_report.lua)
 
-# The title movie covers the first 220 frames. A screenshot taken by a key of frame n pictures frame
+# The player stands still for the first 220 frames. A screenshot taken by a key of frame n pictures frame
 # n - 1: the first bolt leaves on frame 241, so the picture at 242 shows the wand in its flash and the one
 # at 250 the wand after it; the digger leaves on frame 281 and its card's icon is half way up at 317.
 scenario_run(firing SEED 4242 FRAMES 360 ARGS -single_threaded_loading FILES ${files}

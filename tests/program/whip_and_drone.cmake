@@ -9,7 +9,7 @@ set(whip_files ${CMAKE_CURRENT_LIST_DIR}/data/whip_start_items.xml data/entities
     ${CMAKE_CURRENT_LIST_DIR}/data/whip_yard.xml data/entities/yard.xml
     ${CMAKE_CURRENT_LIST_DIR}/data/dummy_report.lua data/scripts/scenario/dummy_report.lua)
 
-# The player walks to the whip (after the title movie's frames E finds it in reach), a turn of the wheel
+# The player walks to the whip (by frame 200 E finds it in reach), a turn of the wheel
 # back past the first wand takes it, and the player runs and hops past the dummy and back.
 set(whip_input "60: kd D" "82: ku D" "200: kd E" "201: ku E" "230: kd E" "231: ku E"
     "240: md 300 100 wheel_up" "241: mu 300 100 wheel_up" "250: kd A" "270: ku A" "271: kd D" "290: kd W"
