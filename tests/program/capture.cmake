@@ -14,12 +14,8 @@ function(png_size path out_width out_height)
     set(${out_height} ${height} PARENT_SCOPE)
 endfunction()
 
-# The shipped configuration's 1280 x 720 window shows the internal resolution unscaled. The run's own
-# settings are those of a first start, which scenario runs otherwise skip.
-file(MAKE_DIRECTORY ${WORK_DIR})
-file(WRITE ${WORK_DIR}/first_start_config.xml "<Config backbuffer_width=\"427\" backbuffer_height=\"242\" />\n")
-scenario_run(screenshot FRAMES 90
-    FILES ${DATA_DIR}/../config.xml config.xml ${WORK_DIR}/first_start_config.xml save_shared/config.xml
+# The shipped configuration's 1280 x 720 window shows the internal resolution unscaled.
+scenario_run(screenshot FRAMES 90 FIRST_START FILES ${DATA_DIR}/../config.xml config.xml
     INPUT "60: kd F2" "61: ku F2")
 if(NOT SCENARIO_LOG MATCHES "Saving a screenshot to: [?][?]REC/screenshots/shot_[0-9]+-[0-9]+-777-[-0-9]+-00000060[.]png [.][.][.] DONE\n")
     message(FATAL_ERROR "F2 logged no written screenshot:\n${SCENARIO_LOG}")
@@ -42,6 +38,7 @@ scenario_expect_not_in_log("Playing the intro movie")
 # Enter saves the whole clip as a GIF, one frame per game frame; F2 on the way shows the editor.
 file(READ ${DATA_DIR}/../config.xml config)
 string(REPLACE "<Config " "<Config replay_recorder_enabled=\"1\" " config "${config}")
+file(MAKE_DIRECTORY ${WORK_DIR})
 file(WRITE ${WORK_DIR}/recorder_config.xml "${config}")
 scenario_run(replay FRAMES 420 FILES ${WORK_DIR}/recorder_config.xml config.xml
     INPUT "180: kd F11" "181: ku F11" "200: kd F2" "201: ku F2" "210: kd Return" "211: ku Return"

@@ -9,6 +9,7 @@
 #       [FILES <source> <target>...]  more files, each copied to <target> below the run's folder (without
 #                                     a save_shared/config.xml among them the back buffer is 427 x 242
 #                                     and the title movie of a first start is not shown)
+#       [FIRST_START]                 the title movie of a first start plays (with the default settings)
 #       [TUNABLES <KEY>=<value>...]   set in data/magic_numbers.xml over the data's own values (a run skips
 #                                     the logos and a first start's release notes unless told otherwise)
 #       [SEED <seed>]                 the world seed and the playback's random seed (default 777)
@@ -32,7 +33,8 @@
 include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
 
 function(scenario_run name)
-    cmake_parse_arguments(ARG "NO_DATA;AGAIN;INTRO" "DATA;SEED;FRAMES" "FILES;TUNABLES;INPUT;ARGS" ${ARGN})
+    cmake_parse_arguments(ARG "NO_DATA;AGAIN;INTRO;FIRST_START" "DATA;SEED;FRAMES" "FILES;TUNABLES;INPUT;ARGS"
+        ${ARGN})
     if(ARG_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "scenario_run(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
     endif()
@@ -48,7 +50,7 @@ function(scenario_run name)
         set(ARG_FRAMES 60)
     endif()
     if(NOT ARG_AGAIN)
-        _scenario_fresh_folder(${dir} "${ARG_NO_DATA}" "${ARG_DATA}" "${ARG_FILES}")
+        _scenario_fresh_folder(${dir} "${ARG_NO_DATA}" "${ARG_DATA}" "${ARG_FILES}" "${ARG_FIRST_START}")
         if(NOT ARG_INTRO)
             mark_intro_played(${dir})
         endif()
@@ -259,7 +261,7 @@ endfunction()
 
 # [SECTION] What scenario_run puts in place
 
-function(_scenario_fresh_folder dir no_data data files)
+function(_scenario_fresh_folder dir no_data data files first_start)
     fresh_folder(${dir})
     if(NOT no_data)
         if(NOT data)
@@ -285,10 +287,14 @@ function(_scenario_fresh_folder dir no_data data files)
     # The software renderer spends most of a frame on full-size post-processing: a run draws it at the
     # world's own resolution (window, camera and interface keep their sizes) unless the scenario brings
     # its own settings, as those that compare pictures do. Like the logos, the title movie of a first
-    # start is skipped: it would be drawn over the first seconds of every run.
+    # start is skipped unless asked for: it would be drawn over the first seconds of every run.
     if(NOT EXISTS ${dir}/save_shared/config.xml)
+        set(started "has_been_started_before=\"1\" ")
+        if(first_start)
+            set(started "")
+        endif()
         file(WRITE ${dir}/save_shared/config.xml
-             "<Config backbuffer_width=\"427\" backbuffer_height=\"242\" has_been_started_before=\"1\" />\n")
+             "<Config backbuffer_width=\"427\" backbuffer_height=\"242\" ${started}/>\n")
     endif()
 endfunction()
 
