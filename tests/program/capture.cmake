@@ -15,7 +15,7 @@ function(png_size path out_width out_height)
 endfunction()
 
 # The shipped configuration's 1280 x 720 window shows the internal resolution unscaled.
-scenario_run(screenshot FRAMES 90 FIRST_START FILES ${DATA_DIR}/../config.xml config.xml
+scenario_run(screenshot FRAMES 90 FIRST_START SHIPPED_WINDOW FILES ${DATA_DIR}/../config.xml config.xml
     INPUT "60: kd F2" "61: ku F2")
 if(NOT SCENARIO_LOG MATCHES "Saving a screenshot to: [?][?]REC/screenshots/shot_[0-9]+-[0-9]+-777-[-0-9]+-00000060[.]png [.][.][.] DONE\n")
     message(FATAL_ERROR "F2 logged no written screenshot:\n${SCENARIO_LOG}")

@@ -11,7 +11,7 @@ scenario_lava_pool_files(lava_files)
 
 # The 1280 x 720 window over the 1024 x 576 picture: the next button stands at (639, 305) in window
 # pixels, Quit at (639, 456) once the statistics show.
-scenario_run(over SEED 12345 FRAMES 560 ARGS -single_threaded_loading
+scenario_run(over SEED 12345 FRAMES 560 SHIPPED_WINDOW ARGS -single_threaded_loading
     FILES ${lava_files}
     INPUT "400: kd F2" "401: ku F2" "420: mm 639 305" "425: md 639 305 left" "427: mu 639 305 left"
           "470: kd F2" "471: ku F2" "480: mm 639 456" "485: md 639 456 left" "487: mu 639 456 left"
@@ -39,7 +39,7 @@ file(READ ${DATA_DIR}/../config.xml config)
 string(REPLACE "<Config " "<Config replay_recorder_enabled=\"1\" " config "${config}")
 file(MAKE_DIRECTORY ${WORK_DIR})
 file(WRITE ${WORK_DIR}/recorder_config.xml "${config}")
-scenario_run(replay SEED 12345 FRAMES 520 ARGS -single_threaded_loading
+scenario_run(replay SEED 12345 FRAMES 520 SHIPPED_WINDOW ARGS -single_threaded_loading
     FILES ${lava_files} ${WORK_DIR}/recorder_config.xml config.xml
     INPUT "420: mm 640 359" "425: md 640 359 left" "427: mu 640 359 left" "450: kd Return" "451: ku Return")
 file(GLOB gifs ${SCENARIO_DIR}/screenshots_animated/tolvek-*.gif)

@@ -24,7 +24,7 @@ file(WRITE ${WORK_DIR}/player.xml "${player}")
 
 # A GUI unit is 1.25 internal pixels here: the first wand's first card is centred at (41, 128), the second
 # cell of the second wand's row at (61, 232).
-scenario_run(drag_card SEED 4242 FRAMES 200 ARGS -single_threaded_loading
+scenario_run(drag_card SEED 4242 FRAMES 200 SHIPPED_WINDOW ARGS -single_threaded_loading
     FILES ${WORK_DIR}/wand_roomy.xml data/entities/items/wand_roomy.xml ${WORK_DIR}/player.xml data/entities/player.xml
     INPUT "60: mm 41 128" "90: kd I" "91: ku I" "110: md 41 128 left" "112: mm 45 134" "114: mm 55 190"
           "116: mm 61 232" "120: mu 61 232 left" "150: kd I" "151: ku I")
@@ -55,7 +55,7 @@ endfunction()
 expect_card_moved()
 
 # At the bench: "kd A" for 24 frames brings the player into the bench's reach, west of the start.
-scenario_run(at_bench SEED 4242 FRAMES 240 ARGS -single_threaded_loading
+scenario_run(at_bench SEED 4242 FRAMES 240 SHIPPED_WINDOW ARGS -single_threaded_loading
     FILES ${WORK_DIR}/wand_roomy.xml data/entities/items/wand_roomy.xml ${WORK_DIR}/player_at_bench.xml
           data/entities/player.xml
     INPUT "30: kd A" "54: ku A" "100: mm 41 128" "130: kd I" "131: ku I" "150: md 41 128 left" "152: mm 45 134"
@@ -64,7 +64,7 @@ expect_card_moved()
 
 # The open screen as our golden image shows it: the player with the two wands, once the start's
 # important message has gone and 40 frames after I opened the screen (its fade and pop-in are over).
-scenario_run(golden_screen SEED 4242 FRAMES 360 ARGS -single_threaded_loading
+scenario_run(golden_screen SEED 4242 FRAMES 360 SHIPPED_WINDOW ARGS -single_threaded_loading
     FILES ${WORK_DIR}/wand_roomy.xml data/entities/items/wand_roomy.xml ${WORK_DIR}/player.xml data/entities/player.xml
     INPUT "60: mm 900 400" "290: kd I" "291: ku I" "331: kd F2" "332: ku F2")
 scenario_expect_golden_screenshot(${CMAKE_CURRENT_LIST_DIR}/data/golden_inventory_4242.png)

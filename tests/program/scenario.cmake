@@ -7,9 +7,14 @@
 #   scenario_run(<name>
 #       [NO_DATA | DATA <folder>]     the shipped data (the default) or another folder, copied to data/
 #       [FILES <source> <target>...]  more files, each copied to <target> below the run's folder (without
-#                                     a save_shared/config.xml among them the back buffer is 427 x 242
-#                                     and the title movie of a first start is not shown)
+#                                     a save_shared/config.xml among them the back buffer is 427 x 242,
+#                                     the window 640 x 360, and the title movie of a first start is not
+#                                     shown)
 #       [FIRST_START]                 the title movie of a first start plays (with the default settings)
+#       [SHIPPED_WINDOW]              the shipped 1280 x 720 window (with the default settings): for runs
+#                                     that click the interface where it lies in that window (its scale
+#                                     snaps to whole window pixels, so a smaller window lays it out
+#                                     anew) or that check a screenshot's size
 #       [TUNABLES <KEY>=<value>...]   set in data/magic_numbers.xml over the data's own values (a run skips
 #                                     the logos and a first start's release notes unless told otherwise)
 #       [SEED <seed>]                 the world seed and the playback's random seed (default 777)
@@ -33,7 +38,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
 
 function(scenario_run name)
-    cmake_parse_arguments(ARG "NO_DATA;AGAIN;INTRO;FIRST_START" "DATA;SEED;FRAMES" "FILES;TUNABLES;INPUT;ARGS"
+    cmake_parse_arguments(ARG "NO_DATA;AGAIN;INTRO;FIRST_START;SHIPPED_WINDOW" "DATA;SEED;FRAMES" "FILES;TUNABLES;INPUT;ARGS"
         ${ARGN})
     if(ARG_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "scenario_run(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
@@ -50,7 +55,8 @@ function(scenario_run name)
         set(ARG_FRAMES 60)
     endif()
     if(NOT ARG_AGAIN)
-        _scenario_fresh_folder(${dir} "${ARG_NO_DATA}" "${ARG_DATA}" "${ARG_FILES}" "${ARG_FIRST_START}")
+        _scenario_fresh_folder(${dir} "${ARG_NO_DATA}" "${ARG_DATA}" "${ARG_FILES}" "${ARG_FIRST_START}"
+            "${ARG_SHIPPED_WINDOW}")
         if(NOT ARG_INTRO)
             mark_intro_played(${dir})
         endif()
@@ -261,7 +267,7 @@ endfunction()
 
 # [SECTION] What scenario_run puts in place
 
-function(_scenario_fresh_folder dir no_data data files first_start)
+function(_scenario_fresh_folder dir no_data data files first_start shipped_window)
     fresh_folder(${dir})
     if(NOT no_data)
         if(NOT data)
@@ -285,16 +291,20 @@ function(_scenario_fresh_folder dir no_data data files first_start)
         configure_file(${source} ${dir}/${target} COPYONLY)
     endwhile()
     # The software renderer spends most of a frame on full-size post-processing: a run draws it at the
-    # world's own resolution (window, camera and interface keep their sizes) unless the scenario brings
-    # its own settings, as those that compare pictures do. Like the logos, the title movie of a first
-    # start is skipped unless asked for: it would be drawn over the first seconds of every run.
+    # world's own resolution (camera and interface keep their internal sizes) unless the scenario brings
+    # its own settings, as those that compare pictures do. The window, which the background and the copy
+    # to the screen fill, is a quarter of the shipped one: a fifth less processor time a run. Like the
+    # logos, the title movie of a first start is skipped unless asked for: it would be drawn over the
+    # first seconds of every run.
     if(NOT EXISTS ${dir}/save_shared/config.xml)
-        set(started "has_been_started_before=\"1\" ")
-        if(first_start)
-            set(started "")
+        set(settings "backbuffer_width=\"427\" backbuffer_height=\"242\" ")
+        if(NOT shipped_window)
+            string(APPEND settings "fullscreen=\"0\" window_w=\"640\" window_h=\"360\" ")
         endif()
-        file(WRITE ${dir}/save_shared/config.xml
-             "<Config backbuffer_width=\"427\" backbuffer_height=\"242\" ${started}/>\n")
+        if(NOT first_start)
+            string(APPEND settings "has_been_started_before=\"1\" ")
+        endif()
+        file(WRITE ${dir}/save_shared/config.xml "<Config ${settings}/>\n")
     endif()
 endfunction()
 

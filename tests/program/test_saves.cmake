@@ -10,7 +10,7 @@ set(rich "01,rich_start,hills,190,-130.xml")
 
 # Window pixels of the 1280 x 720 window over the 1024 x 576 picture: the "boss" filter at (39, 154), the
 # first listed file at (360, 169).
-scenario_run(browser FRAMES 300 ARGS -single_threaded_loading -load_test_save
+scenario_run(browser FRAMES 300 SHIPPED_WINDOW ARGS -single_threaded_loading -load_test_save
     FILES ${saves}/${ruins} _test_saves/${ruins} ${saves}/${rich} _test_saves/${rich}
     INPUT "20: kd F2" "21: ku F2" "40: mm 39 154" "41: md 39 154 left" "43: mu 39 154 left"
           "60: kd F2" "61: ku F2" "80: mm 360 169" "81: md 360 169 left" "83: mu 360 169 left"
