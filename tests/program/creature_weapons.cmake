@@ -23,7 +23,7 @@ endfunction()
 # The wand hunter takes its wand in hand and fires its bolts: the player is hurt by projectiles that the
 # hunter is responsible for. F2 keeps a picture of it with the wand in hand.
 armed_hills(wand_hunter 330 hills)
-scenario_run(wand SEED 4242 FRAMES 1200 ARGS -single_threaded_loading
+scenario_run(wand SEED 4242 FRAMES 600 ARGS -single_threaded_loading
     FILES ${files} ${hills} data/scripts/biomes/hills.lua
     INPUT "270: kd F2" "271: ku F2")
 string(REGEX MATCH "creature placed wand_hunter ([0-9]+)" placed "${SCENARIO_LOG}")
@@ -40,7 +40,7 @@ scenario_expect_not_in_log("LUA Error")
 # player walks up onto the sentry's rise, where nothing stands between them, and F2 keeps a picture of
 # the gun and its beam on the player.
 armed_hills(sentry 350 hills)
-scenario_run(sentry SEED 4242 FRAMES 1200 ARGS -single_threaded_loading
+scenario_run(sentry SEED 4242 FRAMES 600 ARGS -single_threaded_loading
     FILES ${files} ${hills} data/scripts/biomes/hills.lua
     INPUT "100: kd D" "170: ku D" "230: kd F2" "231: ku F2")
 string(REGEX MATCH "creature placed sentry ([0-9]+)" placed "${SCENARIO_LOG}")

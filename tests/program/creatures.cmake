@@ -1,13 +1,13 @@
 # Creatures in the running game. The test hills place a grazer and a cave brute a little east of the
 # player's start; test copies of both and of the player report every hit and their death. The brute
-# hunts: within 30 seconds the grazer is dead; a player who shoots at it with the bolt wand is hurt by its
-# club and kills it.
+# hunts: within ten seconds the grazer is dead (at about frame 230); a player who shoots at it with the
+# bolt wand is hurt by its club and kills it.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 set(files ${CMAKE_CURRENT_LIST_DIR}/data/creatures_hills.lua data/scripts/biomes/hills.lua)
 scenario_reporting_copy(entities/animals/grazer.xml grazer files)
 # The scenario's grazer falls to one or two blows: a shipped grazer that runs after the first blow can
-# outrun the brute past the 30 seconds on a loaded machine.
+# outrun the brute past the ten seconds on a loaded machine.
 file(READ ${WORK_DIR}/copies/entities/animals/grazer.xml grazer)
 string(REPLACE "hp=\"0.8\" max_hp=\"0.8\"" "hp=\"0.5\" max_hp=\"0.5\"" grazer "${grazer}")
 if(NOT grazer MATCHES "max_hp=\"0.5\"")
@@ -29,7 +29,7 @@ if(NOT herds MATCHES "cavefolk,100,0,100,50")
     message(FATAL_ERROR "the cave folk's row of the herd table was not found")
 endif()
 file(WRITE ${WORK_DIR}/copies/peaceful_genome_relations.csv "${herds}")
-scenario_run(hunt SEED 4242 FRAMES 1800 ARGS -single_threaded_loading
+scenario_run(hunt SEED 4242 FRAMES 600 ARGS -single_threaded_loading
     FILES ${files} ${WORK_DIR}/copies/peaceful_genome_relations.csv data/genome_relations.csv)
 scenario_expect_log("creature placed grazer" "creature placed cave_brute" "grazer death")
 scenario_expect_not_in_log("Error! Genome" "herd id crash" "LUA Error")
@@ -45,7 +45,7 @@ file(READ ${WORK_DIR}/copies/entities/player.xml player)
 string(REPLACE "hp=\"4\" max_hp=\"4\"" "hp=\"40\" max_hp=\"40\"" player "${player}")
 file(WRITE ${WORK_DIR}/copies/sturdy_player.xml "${player}")
 set(input "30: mm 990 348" "40: md 990 348 left")
-foreach(frame RANGE 100 1300 60)
+foreach(frame RANGE 100 580 60)
     math(EXPR phase "(${frame} / 60) % 2")
     if(phase)
         list(APPEND input "${frame}: mm 990 408, kd A")
@@ -55,9 +55,9 @@ foreach(frame RANGE 100 1300 60)
     math(EXPR stop "${frame} + 20")
     list(APPEND input "${stop}: ku A")
 endforeach()
-list(APPEND input "1400: mu 990 348 left")
+list(APPEND input "640: mu 990 348 left")
 list(REMOVE_AT files 0 1)
-scenario_run(fight SEED 4242 FRAMES 1500 ARGS -single_threaded_loading INPUT ${input}
+scenario_run(fight SEED 4242 FRAMES 700 ARGS -single_threaded_loading INPUT ${input}
     FILES ${files} ${WORK_DIR}/copies/brute_hills.lua data/scripts/biomes/hills.lua
           ${WORK_DIR}/copies/sturdy_player.xml data/entities/player.xml)
 scenario_expect_log("creature placed cave_brute" "brute death $damage_projectile")
@@ -66,7 +66,7 @@ list(LENGTH bolts bolt_count)
 scenario_expect_number("bolts that hurt the brute" "${bolt_count}" GREATER 0)
 
 # A player who does not fight back is clubbed: the brute's blows are melee hits of 0.4 to 0.6.
-scenario_run(club SEED 4242 FRAMES 1200 ARGS -single_threaded_loading
+scenario_run(club SEED 4242 FRAMES 600 ARGS -single_threaded_loading
     FILES ${files} ${WORK_DIR}/copies/brute_hills.lua data/scripts/biomes/hills.lua)
 string(REGEX MATCHALL "player hurt 0\\.[456][0-9] \\$damage_melee" blows "${SCENARIO_LOG}")
 list(LENGTH blows blow_count)

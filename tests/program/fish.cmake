@@ -1,6 +1,6 @@
 # Fish in the running game. A minnow of 0.1 hit points put on the dry hills east of the start flops
-# there and drowns within twenty seconds; its twin put into a test pool (a rock basin of water, a pixel
-# scene of the run's own) swims to and fro and lives. Both report their death.
+# there and drowns within seven seconds (at about frame 75); its twin put into a test pool (a rock basin
+# of water, a pixel scene of the run's own) swims to and fro and lives. Both report their death.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # The shipped minnow with 0.1 hit points and a report of its death as "<who> death <message>".
@@ -33,6 +33,6 @@ reporting_minnow("pool minnow" pool_minnow files)
 scenario_pixel_scene_files(pool_scenes fish_pixel_scenes.xml 150 -430 ${CMAKE_CURRENT_LIST_DIR}/data/fish_pool.png)
 list(APPEND files ${pool_scenes})
 
-scenario_run(pool SEED 4242 FRAMES 1200 ARGS -single_threaded_loading FILES ${files})
+scenario_run(pool SEED 4242 FRAMES 400 ARGS -single_threaded_loading FILES ${files})
 scenario_expect_log("dry minnow placed" "pool minnow placed" "dry minnow death $damage_drowning")
 scenario_expect_not_in_log("pool minnow death" "LUA Error")

@@ -20,7 +20,7 @@ endif()
 file(WRITE ${WORK_DIR}/copies/stilt_walker.xml "${walker}")
 # The yard without its explosive barrels, which the arm would jab as readily as the dummy.
 scenario_yard_without_barrels_files(yard_files)
-scenario_run(jab SEED 4242 FRAMES 900 ARGS -single_threaded_loading
+scenario_run(jab SEED 4242 FRAMES 400 ARGS -single_threaded_loading
     FILES ${CMAKE_CURRENT_LIST_DIR}/data/limbs_hills.lua data/scripts/biomes/hills.lua
           ${WORK_DIR}/copies/target_dummy.xml data/entities/props/target_dummy.xml
           ${CMAKE_CURRENT_LIST_DIR}/data/dummy_report.lua data/scripts/scenario/dummy_report.lua

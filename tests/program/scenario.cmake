@@ -131,8 +131,9 @@ function(scenario_saved_cells out_var material x0 y0 x1 y1)
 endfunction()
 
 # The FILES pairs of a copy of a shipped entity file (below data/) whose entity reports its hits and its
-# death as "<who> hurt <damage> <message> by <id>" and "<who> death <message>", appended to out_files. The
-# file must hold a character sprite animator, beside which the report goes.
+# death as "<who> hurt <damage> <message> by <id> at frame <n>" and "<who> death <message> at frame <n>",
+# appended to out_files (the frame tells how many frames a run needs). The file must hold a character
+# sprite animator, beside which the report goes.
 function(scenario_reporting_copy source who out_files)
     file(READ ${DATA_DIR}/${source} xml)
     string(REPLACE "  <SpriteAnimatorComponent target_sprite_comp_name=\"character\" />"
@@ -144,10 +145,10 @@ function(scenario_reporting_copy source who out_files)
     file(WRITE ${WORK_DIR}/copies/${source} "${xml}")
     file(WRITE ${WORK_DIR}/copies/${who}_report.lua
 "function damage_received(damage, message, entity_thats_responsible, is_fatal)
-    print(\"${who} hurt \" .. string.format(\"%.2f\", damage) .. \" \" .. message .. \" by \" .. entity_thats_responsible)
+    print(\"${who} hurt \" .. string.format(\"%.2f\", damage) .. \" \" .. message .. \" by \" .. entity_thats_responsible .. \" at frame \" .. GameGetFrameNum())
 end
 function death(damage_type_bit_field, message, entity_thats_responsible, drop_items)
-    print(\"${who} death \" .. message)
+    print(\"${who} death \" .. message .. \" at frame \" .. GameGetFrameNum())
 end
 ")
     set(${out_files} ${${out_files}} ${WORK_DIR}/copies/${source} data/${source}

@@ -1,6 +1,6 @@
 # Worms in the running game. The test hills place a grazer a little east of the player's start and a
 # rock worm in the ground 60 pixels below it; a test copy of the grazer reports every hit and its death.
-# The worm hunts it through the ground: within 20 seconds the grazer is dead, the worm's bite its last
+# The worm hunts it through the ground: within seven seconds the grazer is dead (at about frame 40), the worm's bite its last
 # damage.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
@@ -20,7 +20,7 @@ function death(damage_type_bit_field, message, entity_thats_responsible, drop_it
     print(\"grazer death \" .. message)
 end
 ")
-scenario_run(bite SEED 4242 FRAMES 1200 ARGS -single_threaded_loading
+scenario_run(bite SEED 4242 FRAMES 400 ARGS -single_threaded_loading
     FILES ${CMAKE_CURRENT_LIST_DIR}/data/worms_hills.lua data/scripts/biomes/hills.lua
           ${WORK_DIR}/copies/grazer.xml data/entities/animals/grazer.xml
           ${WORK_DIR}/copies/grazer_report.lua data/scripts/scenario/grazer_report.lua)
