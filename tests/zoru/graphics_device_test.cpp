@@ -4,7 +4,10 @@
 #include "zoru/igraphics.h"
 #include "zoru/gfx_test_support.h"
 
+#include <cstdlib>
 #include <epoxy/gl.h>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -92,6 +95,35 @@ TEST(GraphicsDevice, OpensWindowAndClearsFrameToClearColour)
     glReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     EXPECT_EQ(pixel[0], 255); // not cleared again
     graphics->EndRendering();
+}
+
+// The headless helpers keep the software renderer on the calling thread (see UseHeadlessVideo): after
+// a drawn frame no thread of the renderer's is running.
+TEST(GraphicsDevice, SoftwareRendererStartsNoThreadOfItsOwn)
+{
+    const char* chosen = std::getenv("LP_NUM_THREADS");
+    if (chosen && std::string(chosen) != "0") {
+        GTEST_SKIP() << "the environment sets LP_NUM_THREADS=" << chosen;
+    }
+    ScopedPlatform platform;
+    zoru::AppConfig config = SmallConfig();
+    IdleApp app;
+    platform->Init(&app, config.graphics_settings, &config);
+    zoru::IGraphics* graphics = platform->GetGraphics();
+    graphics->BeginRendering();
+    graphics->EndRendering();
+    glFinish();
+
+    std::string renderer_threads;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("llvmpipe", 0) == 0) {
+            renderer_threads += name + " ";
+        }
+    }
+    EXPECT_EQ(renderer_threads, "");
 }
 
 TEST(GraphicsDevice, WindowSizeAndVsyncChangesApplyOnce)

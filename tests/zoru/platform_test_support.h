@@ -15,11 +15,14 @@
 
 namespace zoru_test {
 
-// Headless unless the environment already chose a driver.
+// Headless unless the environment already chose a driver. The software renderer draws on the calling
+// thread: with threads of its own, the installed one frees a frame's fence while the thread that
+// completed it still holds the fence's lock, and that thread's unlock writes into freed memory.
 inline void UseHeadlessVideo()
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("LP_NUM_THREADS", "0", 0);
 }
 
 // Assertions and start-up failures print on standard output; death tests read standard error.
