@@ -294,7 +294,7 @@ function(_scenario_fresh_folder dir no_data data files first_start shipped_windo
     # The software renderer spends most of a frame on full-size post-processing: a run draws it at the
     # world's own resolution (camera and interface keep their internal sizes) unless the scenario brings
     # its own settings, as those that compare pictures do. The window, which the background and the copy
-    # to the screen fill, is a quarter of the shipped one: a fifth less processor time a run. Like the
+    # to the screen fill, is a quarter of the shipped one: a sixth less processor time a run. Like the
     # logos, the title movie of a first start is skipped unless asked for: it would be drawn over the
     # first seconds of every run.
     if(NOT EXISTS ${dir}/save_shared/config.xml)

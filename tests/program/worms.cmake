@@ -1,7 +1,7 @@
 # Worms in the running game. The test hills place a grazer a little east of the player's start and a
 # rock worm in the ground 60 pixels below it; a test copy of the grazer reports every hit and its death.
-# The worm hunts it through the ground: within seven seconds the grazer is dead (at about frame 40), the worm's bite its last
-# damage.
+# The worm hunts it through the ground: within seven seconds the grazer is dead (at about frame 40), the
+# worm's bite its last damage.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 file(READ ${DATA_DIR}/entities/animals/grazer.xml grazer)
