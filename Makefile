@@ -44,8 +44,13 @@ sanitize: deps
 	@$(SANITIZER_ENV) cmake --build build-sanitize -j $(JOBS)
 	@cd build-sanitize && $(SANITIZER_ENV) $(SANITIZER_KEEP_DRIVER) ctest --output-on-failure -j $(JOBS)
 
+# A game run under ThreadSanitizer holds up to about 3.3 GB, so its tests run one at a time for each 4 GB
+# of memory, and never more than JOBS.
+TSAN_TEST_JOBS := $(shell awk -v jobs=$(JOBS) '/^MemTotal:/ { n = int($$2 / 4000000); \
+	if (n < 1) n = 1; print (n < jobs) ? n : jobs }' /proc/meminfo)
+
 tsan: deps
 	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVEK_BENCH=OFF \
 		-DTOLVEK_SANITIZERS=thread >/dev/null
 	@$(SANITIZER_ENV) cmake --build build-tsan -j $(JOBS)
-	@cd build-tsan && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+	@cd build-tsan && $(SANITIZER_ENV) ctest --output-on-failure -j $(TSAN_TEST_JOBS)
