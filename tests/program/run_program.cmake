@@ -5,10 +5,8 @@ function(run_program_status dir out_var status)
     set(ENV{SDL_AUDIODRIVER} dummy)
     # Runs go side by side, one to a processor: the software renderer draws on the game's own thread
     # and the game's two worker pools get two threads each, not one per core (a pool's every worker
-    # wakes for each batch of jobs). No renderer thread at all: the installed renderer frees a frame's
-    # fence as soon as its count reads complete, while the renderer thread that completed it still
-    # holds the fence's lock; that thread's unlock then writes into freed memory. On a loaded machine
-    # the thread is often paused in between, and the heap breaks (crashes inside malloc or calloc).
+    # wakes for each batch of jobs). No renderer thread at all: with threads of its own the installed
+    # renderer breaks the heap under load (CONVENTIONS.md, Tests).
     set(ENV{LP_NUM_THREADS} 0)
     set(ENV{TOLVEK_HARDWARE_THREADS} 3)
     # The time limit only guards against a game that hangs: on a loaded machine the software renderer

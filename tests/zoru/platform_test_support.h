@@ -16,8 +16,7 @@
 namespace zoru_test {
 
 // Headless unless the environment already chose a driver. The software renderer draws on the calling
-// thread: with threads of its own, the installed one frees a frame's fence while the thread that
-// completed it still holds the fence's lock, and that thread's unlock writes into freed memory.
+// thread: with threads of its own it breaks the heap under load (CONVENTIONS.md, Tests).
 inline void UseHeadlessVideo()
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
