@@ -1,12 +1,16 @@
 // The layer II sound decoder on streams written here bit by bit (a tone in one subband, a joint-stereo
-// frame, a three-tone signal through a reference analysis filter bank), its header checks, and the
-// title movie's own sound track through the system-stream decoder.
+// frame, a three-tone signal through a reference analysis filter bank), on streams ffmpeg encodes,
+// against ffmpeg's own decoding, its header checks, and the title movie's own sound track through the
+// system-stream decoder.
 #include "movie_files.h"
 #include "render/video/mpeg_audio.h"
 #include "render/video/mpeg_audio_tables.h"
 #include "render/video/mpeg_decoder.h"
+#include "support/real_tools.h"
+#include "support/scratch_working_folder.h"
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 namespace {
@@ -419,6 +423,94 @@ TEST(MpegAudio, OnlyStreamsZeroToThreeCanBeChosen)
         EXPECT_EQ(track.frames > 0, frames_wanted) << index;
         MpegDecoder_Destroy(decoder);
     }
+}
+
+// Streams of every sample rate, one and two channels and high and low bit rates (so each allocation
+// table), encoded by ffmpeg from noise, decode to what ffmpeg's floating-point decoder makes of them.
+TEST(MpegAudio, FfmpegsStreamsDecodeAsFfmpegDecodesThem)
+{
+    REAL_TOOL_OR_SKIP("ffmpeg");
+    ScratchWorkingFolder folder("mpeg_audio_ffmpeg");
+    struct Case
+    {
+        int sample_rate;
+        int channels;
+        int kbps;
+    };
+    const Case cases[] = {{44100, 2, 192}, {48000, 2, 256}, {32000, 2, 64}, {32000, 1, 48},
+                          {44100, 1, 32},  {48000, 1, 160}, {44100, 2, 384}};
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.sample_rate) + " Hz, " + std::to_string(c.channels) +
+                                 " channel(s), " + std::to_string(c.kbps) + " kbit/s";
+        const std::string make =
+            "ffmpeg -y -f lavfi -i 'anoisesrc=d=1.5:c=pink:a=0.3:seed=11:r=" + std::to_string(c.sample_rate) +
+            "' -ac " + std::to_string(c.channels) + " -c:a mp2 -b:a " + std::to_string(c.kbps) +
+            "k sound.mp2";
+        ASSERT_EQ(real_tools::Run(make), 0) << what;
+        ASSERT_EQ(real_tools::Run("ffmpeg -y -c:a mp2float -i sound.mp2 -f f32le -c:a pcm_f32le sound.raw"),
+                  0)
+            << what;
+        const std::vector<std::uint8_t> raw = real_tools::FileBytes("sound.raw");
+        std::vector<float> reference(raw.size() / sizeof(float));
+        std::memcpy(reference.data(), raw.data(), reference.size() * sizeof(float));
+        const std::vector<float> ours = DecodeAll(real_tools::FileBytes("sound.mp2"));
+        const std::size_t pairs = ours.size() / 2;
+        ASSERT_EQ(pairs * c.channels, reference.size()) << what;
+        double signal = 0.0;
+        double error = 0.0;
+        for (std::size_t n = 0; n < pairs; ++n) {
+            for (int ch = 0; ch < c.channels; ++ch) {
+                const double want = reference[n * c.channels + ch];
+                const double diff = ours[2 * n + ch] - want;
+                signal += want * want;
+                error += diff * diff;
+            }
+            if (c.channels == 1) {
+                EXPECT_EQ(ours[2 * n], ours[2 * n + 1]);
+            }
+        }
+        ASSERT_GT(signal, 0.0) << what;
+        EXPECT_GT(10.0 * std::log10(signal / std::max(error, 1e-30)), 90.0) << what;
+    }
+}
+
+// A movie with two sound streams of different rates, muxed by ffmpeg: choosing the second after opening
+// plays that stream alone from its first frame (ffmpeg's decoding of it), at its own rate.
+TEST(MpegAudio, TheSecondSoundStreamPlaysAloneFromItsFirstFrame)
+{
+    REAL_TOOL_OR_SKIP("ffmpeg");
+    ScratchWorkingFolder folder("mpeg_audio_second_stream");
+    ASSERT_EQ(real_tools::Run("ffmpeg -y -f lavfi -i testsrc=size=64x48:rate=25:d=2 -f lavfi -i "
+                              "'sine=f=440:r=44100:d=2' -f lavfi -i 'anoisesrc=d=2:c=pink:a=0.3:r=32000' "
+                              "-map 0 -map 1 -map 2 -c:v mpeg1video -c:a mp2 -b:a 128k -f mpeg two.mpg"),
+              0);
+    ASSERT_EQ(real_tools::Run("ffmpeg -y -c:a mp2float -i two.mpg -map 0:a:1 -f f32le -c:a pcm_f32le b.raw"),
+              0);
+    const std::vector<std::uint8_t> raw = real_tools::FileBytes("b.raw");
+    std::vector<float> reference(raw.size() / sizeof(float));
+    std::memcpy(reference.data(), raw.data(), reference.size() * sizeof(float));
+
+    MpegDecoder* decoder = MpegDecoder_CreateWithFilename("two.mpg");
+    ASSERT_NE(decoder, nullptr);
+    EXPECT_EQ(MpegDecoder_GetNumAudioStreams(decoder), 2);
+    EXPECT_EQ(MpegDecoder_GetSampleRate(decoder), 44100);
+    MpegDecoder_SetAudioEnabled(decoder, true, 1);
+    EXPECT_EQ(MpegDecoder_GetSampleRate(decoder), 32000);
+    std::vector<float> ours;
+    while (const MpegSamples* samples = MpegDecoder_DecodeAudio(decoder)) {
+        for (int n = 0; n < samples->count; ++n) {
+            ours.push_back(samples->interleaved[2 * static_cast<std::size_t>(n)]);
+        }
+    }
+    MpegDecoder_Destroy(decoder);
+    ASSERT_EQ(ours.size(), reference.size());
+    double signal = 0.0;
+    double error = 0.0;
+    for (std::size_t n = 0; n < ours.size(); ++n) {
+        signal += double(reference[n]) * reference[n];
+        error += (double(ours[n]) - reference[n]) * (double(ours[n]) - reference[n]);
+    }
+    EXPECT_GT(10.0 * std::log10(signal / std::max(error, 1e-30)), 90.0);
 }
 
 } // namespace

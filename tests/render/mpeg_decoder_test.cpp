@@ -166,4 +166,40 @@ TEST(MpegDecoder, DamagedStreamsEndWithoutPictures)
     EXPECT_EQ(MpegDecoder_CreateWithFilename("no such movie.mpg"), nullptr);
 }
 
+// An open file (kept open when asked) and a caller's buffer (kept when asked) play as the file name does.
+TEST(MpegDecoder, AnOpenFileAndACallersBufferPlayAsTheFileNameDoes)
+{
+    const std::vector<std::uint8_t> movie = ReadFileBytes(kSmall);
+    auto first_luma = [](MpegDecoder* decoder) {
+        const MpegFrame* frame = MpegDecoder_DecodeVideo(decoder);
+        std::vector<std::uint8_t> luma;
+        if (frame) {
+            luma.assign(frame->y.data, frame->y.data + frame->y.width * frame->y.height);
+        }
+        MpegDecoder_Destroy(decoder);
+        return luma;
+    };
+    const std::vector<std::uint8_t> by_name = first_luma(MpegDecoder_CreateWithFilename(kSmall));
+    ASSERT_FALSE(by_name.empty());
+
+    std::FILE* file = std::fopen(kSmall.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(first_luma(MpegDecoder_CreateWithFile(file, false)), by_name);
+    EXPECT_EQ(std::fseek(file, 0, SEEK_SET), 0); // still open
+    std::fclose(file);
+    EXPECT_EQ(MpegDecoder_CreateWithFile(nullptr, true), nullptr);
+
+    MpegBuffer kept(movie.data(), movie.size());
+    EXPECT_EQ(first_luma(MpegDecoder_CreateWithBuffer(&kept, false)), by_name);
+    EXPECT_EQ(kept.Size(), movie.size());
+    EXPECT_EQ(first_luma(MpegDecoder_CreateWithBuffer(new MpegBuffer(movie.data(), movie.size()), true)),
+              by_name);
+    EXPECT_EQ(MpegDecoder_CreateWithBuffer(nullptr, true), nullptr);
+    for (const auto& [path, streams] : {std::pair{kSmall, 0}, {kIntro, 1}}) {
+        MpegDecoder* decoder = MpegDecoder_CreateWithFilename(path);
+        EXPECT_EQ(MpegDecoder_GetNumAudioStreams(decoder), streams) << path;
+        MpegDecoder_Destroy(decoder);
+    }
+}
+
 } // namespace

@@ -57,24 +57,33 @@ const MpegAllocationTable kTable30 = MakeHighRateTable(30);
 const MpegAllocationTable kTable8 = MakeLowRateTable(8);
 const MpegAllocationTable kTable12 = MakeLowRateTable(12);
 
-// The prototype's response: flat to fc - d, a quarter cosine down to zero at fc + d, so that the
-// squares of its two sides around fc add up to one.
-double PrototypeTap(int n)
-{
-    const double cutoff = kPi / 64.0;
-    const double half_width = 0.5 * cutoff;
-    const double t = n - 256.0;
-    const double flat = cutoff - half_width;
-    double sum = t == 0.0 ? flat : std::sin(flat * t) / t;
-    constexpr int kSteps = 256;
-    const double step = 2.0 * half_width / kSteps;
-    for (int i = 0; i < kSteps; ++i) {
-        const double w = flat + (i + 0.5) * step;
-        sum += std::cos(kPi / 2.0 * (w - flat) / (2.0 * half_width)) * std::cos(w * t) * step;
-    }
-    // Left unwindowed: its tails are small by the taps' ends, and a window would spoil the complement.
-    return sum / kPi;
-}
+// The synthesis window's first 257 coefficients in units of 2^-16 (the coded form of the layer's
+// table: every coefficient is a whole multiple of 2^-16). The window is odd about its middle, tap 256,
+// except at the multiples of 64, where it is even.
+constexpr int kWindowHalf[257] = {
+    0,      -1,     -1,     -1,     -1,     -1,     -1,     -2,     -2,     -2,     -2,     -3,     -3,
+    -4,     -4,     -5,     -5,     -6,     -7,     -7,     -8,     -9,     -10,    -11,    -13,    -14,
+    -16,    -17,    -19,    -21,    -24,    -26,    -29,    -31,    -35,    -38,    -41,    -45,    -49,
+    -53,    -58,    -63,    -68,    -73,    -79,    -85,    -91,    -97,    -104,   -111,   -117,   -125,
+    -132,   -139,   -147,   -154,   -161,   -169,   -176,   -183,   -190,   -196,   -202,   -208,   213,
+    218,    222,    225,    227,    228,    228,    227,    224,    221,    215,    208,    200,    189,
+    177,    163,    146,    127,    106,    83,     57,     29,     -2,     -36,    -72,    -111,   -153,
+    -197,   -244,   -294,   -347,   -401,   -459,   -519,   -581,   -645,   -711,   -779,   -848,   -919,
+    -991,   -1064,  -1137,  -1210,  -1283,  -1356,  -1428,  -1498,  -1567,  -1634,  -1698,  -1759,  -1817,
+    -1870,  -1919,  -1962,  -2001,  -2032,  -2057,  -2075,  -2085,  -2087,  -2080,  -2063,  2037,   2000,
+    1952,   1893,   1822,   1739,   1644,   1535,   1414,   1280,   1131,   970,    794,    605,    402,
+    185,    -45,    -288,   -545,   -814,   -1095,  -1388,  -1692,  -2006,  -2330,  -2663,  -3004,  -3351,
+    -3705,  -4063,  -4425,  -4788,  -5153,  -5517,  -5879,  -6237,  -6589,  -6935,  -7271,  -7597,  -7910,
+    -8209,  -8491,  -8755,  -8998,  -9219,  -9416,  -9585,  -9727,  -9838,  -9916,  -9959,  -9966,  -9935,
+    -9863,  -9750,  -9592,  -9389,  -9139,  -8840,  -8492,  -8092,  -7640,  -7134,  6574,   5959,   5288,
+    4561,   3776,   2935,   2037,   1082,   70,     -998,   -2122,  -3300,  -4533,  -5818,  -7154,  -8540,
+    -9975,  -11455, -12980, -14548, -16155, -17799, -19478, -21189, -22929, -24694, -26482, -28289, -30112,
+    -31947, -33791, -35640, -37489, -39336, -41176, -43006, -44821, -46617, -48390, -50137, -51853, -53534,
+    -55178, -56778, -58333, -59838, -61289, -62684, -64019, -65290, -66494, -67629, -68692, -69679, -70590,
+    -71420, -72169, -72835, -73415, -73908, -74313, -74630, -74856, -74992, 75038,
+};
+
+constexpr double kWindowUnit = 1.0 / 65536.0;
 
 } // namespace
 
@@ -121,8 +130,9 @@ const std::array<float, 512>& MpegSynthesisWindow()
     static const std::array<float, 512> window = [] {
         std::array<float, 512> table{};
         for (int n = 0; n < 512; ++n) {
-            const double sign = (n / 64) % 2 == 0 ? 1.0 : -1.0;
-            table[n] = static_cast<float>(64.0 * PrototypeTap(n) * sign);
+            const int mirror = n <= 256 ? n : 512 - n;
+            const int sign = n <= 256 || n % 64 == 0 ? 1 : -1;
+            table[n] = static_cast<float>(sign * kWindowHalf[mirror] * kWindowUnit);
         }
         return table;
     }();

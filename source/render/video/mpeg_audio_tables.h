@@ -32,9 +32,7 @@ const MpegAllocationTable& MpegAllocationTableFor(bool single_channel, int bit_r
 float MpegScaleFactor(int index);
 // The matrixing of 32 subband samples into 64 ring values: cos((16 + i)(2k + 1) pi / 64).
 const std::array<float, 64 * 32>& MpegSynthesisMatrix();
-// The 512-tap synthesis window: a linear-phase low-pass prototype of 1/64 of the sample rate whose
-// halves are power complementary (so neighbouring bands sum flat), scaled by 64 for the 32-fold
-// interpolation, its every second block of 64 taps negated to match the ring's folding.
+// The layer's 512-tap synthesis window, signs included as the ring's folding needs them.
 const std::array<float, 512>& MpegSynthesisWindow();
 
 } // namespace render::mpeg

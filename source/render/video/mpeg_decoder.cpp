@@ -29,10 +29,13 @@ void RouteMpegPackets(MpegDecoder& decoder, MpegBuffer& asking)
     }
 }
 
-MpegDecoder* CreateMpegDecoder(std::unique_ptr<MpegBuffer> buffer)
+MpegDecoder* CreateMpegDecoder(MpegBuffer* buffer, bool owned)
 {
     auto* decoder = new MpegDecoder();
-    decoder->main_buffer = std::move(buffer);
+    if (owned) {
+        decoder->owned_main_buffer.reset(buffer);
+    }
+    decoder->main_buffer = buffer;
     decoder->demuxer = std::make_unique<MpegDemuxer>(*decoder->main_buffer);
     decoder->video_buffer = std::make_unique<MpegBuffer>();
     decoder->video_buffer->SetLoadCallback(
@@ -60,7 +63,11 @@ bool AudioTakesPart(const MpegDecoder& decoder)
 
 MpegDecoder* MpegDecoder_CreateWithFilename(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    return MpegDecoder_CreateWithFile(std::fopen(path.c_str(), "rb"), true);
+}
+
+MpegDecoder* MpegDecoder_CreateWithFile(std::FILE* file, bool close_when_done)
+{
     if (!file) {
         return nullptr;
     }
@@ -69,13 +76,21 @@ MpegDecoder* MpegDecoder_CreateWithFilename(const std::string& path)
     for (std::size_t got; (got = std::fread(chunk, 1, sizeof(chunk), file)) > 0;) {
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
-    std::fclose(file);
-    return MpegDecoder_CreateWithMemory(bytes.data(), bytes.size());
+    const bool failed = std::ferror(file) != 0;
+    if (close_when_done) {
+        std::fclose(file);
+    }
+    return failed ? nullptr : MpegDecoder_CreateWithMemory(bytes.data(), bytes.size());
 }
 
 MpegDecoder* MpegDecoder_CreateWithMemory(const std::uint8_t* bytes, std::size_t length)
 {
-    return CreateMpegDecoder(std::make_unique<MpegBuffer>(bytes, length));
+    return CreateMpegDecoder(new MpegBuffer(bytes, length), true);
+}
+
+MpegDecoder* MpegDecoder_CreateWithBuffer(MpegBuffer* buffer, bool destroy_when_done)
+{
+    return buffer ? CreateMpegDecoder(buffer, destroy_when_done) : nullptr;
 }
 
 void MpegDecoder_Destroy(MpegDecoder* decoder)
@@ -97,7 +112,15 @@ void MpegDecoder_SetAudioDecodeCallback(MpegDecoder* decoder, MpegAudioCallback 
 
 void MpegDecoder_SetAudioEnabled(MpegDecoder* decoder, bool enabled, int stream_index)
 {
-    decoder->audio_stream = enabled && stream_index >= 0 && stream_index <= 3 ? kPacketAudio1 + stream_index : 0;
+    decoder->audio_stream =
+        enabled && stream_index >= 0 && stream_index <= 3 ? kPacketAudio1 + stream_index : 0;
+    if (decoder->audio_stream == 0 || decoder->audio_stream == decoder->audio_stream_read) {
+        return;
+    }
+    // The other stream's packets went by already (dropped), and the sound buffer holds this one's.
+    decoder->audio_stream_read = decoder->audio_stream;
+    MpegDecoder_Rewind(decoder);
+    decoder->audio = std::make_unique<MpegAudioDecoder>(*decoder->audio_buffer);
 }
 
 void MpegDecoder_SetAudioLeadTime(MpegDecoder* decoder, double seconds)
@@ -117,9 +140,9 @@ void MpegDecoder_SetVideoEnabled(MpegDecoder* decoder, bool enabled)
 
 void MpegDecoder_Rewind(MpegDecoder* decoder)
 {
+    decoder->demuxer->Rewind();
     decoder->video->Rewind();
     decoder->audio->Rewind();
-    decoder->demuxer->Rewind();
     decoder->clock = 0.0;
 }
 
@@ -216,6 +239,12 @@ double MpegDecoder_GetFrameRate(const MpegDecoder* decoder)
 int MpegDecoder_GetSampleRate(const MpegDecoder* decoder)
 {
     return decoder->audio->GetSampleRate();
+}
+
+int MpegDecoder_GetNumAudioStreams(const MpegDecoder* decoder)
+{
+    const int counted = decoder->demuxer->GetNumAudioStreams();
+    return counted == 0 && decoder->audio->GetSampleRate() > 0 ? 1 : counted;
 }
 
 double MpegDecoder_GetTime(const MpegDecoder* decoder)

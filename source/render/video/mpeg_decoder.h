@@ -10,6 +10,7 @@
 #include "render/video/mpeg_video.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -21,7 +22,9 @@ using MpegAudioCallback = void (*)(MpegDecoder* decoder, const MpegSamples* samp
 
 struct MpegDecoder
 {
-    std::unique_ptr<MpegBuffer> main_buffer;
+    // Declared first, so that it outlives the demultiplexer reading it; null when the caller keeps it.
+    std::unique_ptr<MpegBuffer> owned_main_buffer;
+    MpegBuffer* main_buffer = nullptr;
     std::unique_ptr<MpegDemuxer> demuxer;
     std::unique_ptr<MpegBuffer> video_buffer;
     std::unique_ptr<MpegVideoDecoder> video;
@@ -34,6 +37,8 @@ struct MpegDecoder
     std::unique_ptr<MpegBuffer> audio_buffer;
     std::unique_ptr<MpegAudioDecoder> audio;
     int audio_stream = kPacketAudio1;
+    // The stream whose packets the sound buffer and decoder hold.
+    int audio_stream_read = kPacketAudio1;
     double audio_lead_time = 0.0;
     MpegAudioCallback audio_callback = nullptr;
     void* audio_user = nullptr;
@@ -41,12 +46,19 @@ struct MpegDecoder
 
 // Reads the whole file; null when it cannot be read.
 MpegDecoder* MpegDecoder_CreateWithFilename(const std::string& path);
+// Reads the rest of an open file, closing it when asked (also on failure); null for a null file.
+MpegDecoder* MpegDecoder_CreateWithFile(std::FILE* file, bool close_when_done);
 // Over a copy of the bytes.
 MpegDecoder* MpegDecoder_CreateWithMemory(const std::uint8_t* bytes, std::size_t length);
+// Over the caller's buffer (a whole stream, or one the caller appends to), destroyed with the decoder
+// when asked; null for a null buffer.
+MpegDecoder* MpegDecoder_CreateWithBuffer(MpegBuffer* buffer, bool destroy_when_done);
 void MpegDecoder_Destroy(MpegDecoder* decoder);
 void MpegDecoder_SetVideoDecodeCallback(MpegDecoder* decoder, MpegVideoCallback callback, void* user);
 void MpegDecoder_SetAudioDecodeCallback(MpegDecoder* decoder, MpegAudioCallback callback, void* user);
 // Sound stream 0xC0 + index for index 0 to 3; another index, or enabled false, turns sound off.
+// Choosing another stream than the one whose bytes were read rewinds the movie, so the new stream's sound
+// starts with its first frame in step with the picture (and none of the old stream's frames remain).
 void MpegDecoder_SetAudioEnabled(MpegDecoder* decoder, bool enabled, int stream_index);
 // Sound is decoded this far ahead of the picture (or the picture behind it when above 0).
 void MpegDecoder_SetAudioLeadTime(MpegDecoder* decoder, double seconds);
@@ -63,6 +75,8 @@ int MpegDecoder_GetWidth(const MpegDecoder* decoder);
 int MpegDecoder_GetHeight(const MpegDecoder* decoder);
 double MpegDecoder_GetFrameRate(const MpegDecoder* decoder);
 int MpegDecoder_GetSampleRate(const MpegDecoder* decoder);
+// The system header's count of sound streams, or 1 when it gives none but a sound stream was found.
+int MpegDecoder_GetNumAudioStreams(const MpegDecoder* decoder);
 double MpegDecoder_GetTime(const MpegDecoder* decoder);
 
 } // namespace render::mpeg
