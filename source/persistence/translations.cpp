@@ -18,12 +18,6 @@ zoru::FileSystem& Files()
     return files != nullptr ? *files : *zoru::GetFileSystemSingleton();
 }
 
-// The field from start to end (exclusive), read as empty when it has at most one character.
-std::string UnquotedField(const std::string& line, size_t start, size_t end)
-{
-    return end > start + 1 ? line.substr(start, end - start) : std::string();
-}
-
 std::string WithLineFeeds(std::string text)
 {
     for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) {
@@ -66,27 +60,27 @@ void FontsConfig::Visit(kuvo::CXmlArchive* archive)
 std::vector<std::string> SplitTranslationCsvLine(const std::string& line)
 {
     std::vector<std::string> fields;
-    size_t start = 0;
+    if (line.empty()) {
+        return fields;
+    }
+    fields.emplace_back();
     bool in_quotes = false;
-    size_t i = 0;
-    while (i < line.size()) {
-        if (line[i] != '"') {
-            if (line[i] == ',' && !in_quotes) {
-                fields.push_back(UnquotedField(line, start, i));
-                start = i + 1;
-            }
+    bool field_start = true;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (in_quotes && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+            fields.back() += '"'; // a quoted quote
             ++i;
-        } else if (i + 1 < line.size() && line[i + 1] == '"') {
-            i += 2; // a quoted quote stays doubled in its field
-        } else if (!in_quotes) {
-            in_quotes = true;
-            start = ++i;
+        } else if (c == '"' && (in_quotes || field_start)) {
+            in_quotes = !in_quotes; // text after a closing quote, up to the comma, joins the field
+        } else if (c == ',' && !in_quotes) {
+            fields.emplace_back();
+            field_start = true;
+            continue;
         } else {
-            in_quotes = false;
-            fields.push_back(line.substr(start, i - start));
-            i += 2; // the separator after the closing quote
-            start = i;
+            fields.back() += c;
         }
+        field_start = false;
     }
     return fields;
 }

@@ -7,11 +7,12 @@
 // languages) and "data/translations/common_dev.csv" (adds and replaces rows of the existing languages),
 // then each language's "data/translations/<id>.xml" (root "Language", the FontsConfig attributes).
 //
-// CSV rules: a row ends with a comma (the text after the last separator is dropped); a field of zero or
-// one character reads as empty; a quoted field keeps its commas and its doubled quotes as they stand;
-// "\n" (backslash, n) in a text is a line feed; reading stops at the first empty line. The header's first
-// field names the key column, the next ones up to the first empty field are the language ids (a header
-// without that empty field names no language).
+// CSV rules: fields split as the common CSV dialect does (Python's csv reads the same): commas separate,
+// a field that begins with a quote keeps its commas and reads a doubled quote as one; rows end with a
+// comma by habit (the empty field after it is no text). "\n" (backslash, n) in a text is a line feed;
+// a quoted line feed is not read (one line is one row); reading stops at the first empty line. The
+// header's first field names the key column, the next ones up to the first empty field are the
+// language ids (a header without an empty field names no language).
 
 #include <map>
 #include <string>

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     const std::vector<std::string> lines = Lines(text);
     for (const std::string& line : lines) {
-        Check(SplitTranslationCsvLine(line).size() <= line.size());
+        Check(SplitTranslationCsvLine(line).size() <= line.size() + 1);
     }
     const size_t half = lines.size() / 2;
     TranslationTable table;

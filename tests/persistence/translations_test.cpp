@@ -4,7 +4,9 @@
 #include "persistence/magic_numbers.h"
 #include "persistence/translations.h"
 #include "persistence_fixture.h"
+#include "support/real_tools.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,17 +23,65 @@ TEST(TranslationCsv, SplitsLinesByTheFileRules)
         std::vector<std::string> fields;
     };
     const Case cases[] = {
-        {"key,hello,world,", {"key", "hello", "world"}},
-        {"key,hello,world", {"key", "hello"}},                  // the last text has no comma
-        {"key,\"one, two\",x,", {"key", "one, two", ""}},       // quoted comma; one character
-        {"key,\"say \"\"hi\"\"\",", {"key", "say \"\"hi\"\""}}, // doubled quotes stay doubled
-        {"key,,ab,", {"key", "", "ab"}},
+        {"key,hello,world,", {"key", "hello", "world", ""}},
+        {"key,hello,world", {"key", "hello", "world"}},         // the last text needs no comma
+        {"key,\"one, two\",x,", {"key", "one, two", "x", ""}},  // quoted comma; one character
+        {"key,\"say \"\"hi\"\"\",", {"key", "say \"hi\"", ""}}, // a doubled quote is one
+        {"key,,ab,", {"key", "", "ab", ""}},
+        {"infinity_symbol,~,", {"infinity_symbol", "~", ""}},
+        {"k,a\"b,\"c\"d,\"e", {"k", "a\"b", "cd", "e"}}, // quotes inside, after and unclosed
         {"", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(SplitTranslationCsvLine(c.line), c.fields);
     }
+}
+
+// Every line of the shipped table and of a table of awkward fields splits as Python's csv splits it.
+TEST_F(Translations, EveryFieldReadsAsPythonsCsvReadsIt)
+{
+    REAL_TOOL_OR_SKIP("python3");
+    WriteFile("awkward.csv", "key,en,,\n"
+                             "one,~,\n"
+                             "quoted,\"a, b\",\"\",\n"
+                             "doubled,\"say \"\"hi\"\"\",x,\n"
+                             "inner,a\"b\"c,\"d\"e,\n"
+                             "no_comma,last\n"
+                             "spaces, lead ,trail ,\n");
+    const std::string shipped = RepositoryFile("data/translations/common.csv").string();
+    for (const std::string& file : {Path("awkward.csv").string(), shipped}) {
+        SCOPED_TRACE(file);
+        // Each row as its fields in hexadecimal, so that no character of a field can confuse the reading.
+        const std::string python =
+            real_tools::Output("python3 -c \"import csv,sys\n"
+                               "for row in csv.reader(open(sys.argv[1], newline='', encoding='utf-8')):\n"
+                               "  print(' '.join(f.encode().hex() + '.' for f in row))\" '" +
+                               file + "'");
+        std::string ours;
+        std::ifstream in(file, std::ios::binary);
+        for (std::string line; std::getline(in, line);) {
+            std::string row;
+            for (const std::string& field : SplitTranslationCsvLine(line)) {
+                static const char kHex[] = "0123456789abcdef";
+                row += row.empty() ? "" : " ";
+                for (unsigned char c : field) {
+                    row += kHex[c >> 4];
+                    row += kHex[c & 15];
+                }
+                row += '.';
+            }
+            ours += row + "\n";
+        }
+        EXPECT_FALSE(python.empty());
+        EXPECT_EQ(ours, python);
+    }
+    // The shipped sign for endless charges is one character.
+    std::filesystem::create_directories(Path("data/translations"));
+    std::filesystem::copy_file(shipped, Path("data/translations/common.csv"));
+    TranslationTable table;
+    table.LoadTranslations();
+    EXPECT_EQ(table.TranslateKey("$infinity_symbol"), "~");
 }
 
 TEST_F(Translations, LoadsBothFilesTheLanguagesAndLooksUpWithFallback)
@@ -81,7 +131,7 @@ TEST_F(Translations, LoadsBothFilesTheLanguagesAndLooksUpWithFallback)
 
 TEST_F(Translations, HeaderWithoutTheClosingEmptyFieldNamesNoLanguage)
 {
-    WriteFile("data/translations/common.csv", "key,en,fi,\nhello,Hello,Moi,\n");
+    WriteFile("data/translations/common.csv", "key,en,fi\nhello,Hello,Moi,\n");
     TranslationTable table;
     table.LoadTranslations();
     EXPECT_TRUE(table.GetLanguages().empty());
