@@ -14,6 +14,36 @@
 namespace render {
 namespace {
 
+// Red and blue trade places: the generator works with red in the lowest byte, the image files' cells
+// have blue there.
+uint32_t SwapRedAndBlue(uint32_t c)
+{
+    return (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
+}
+
+// The image as the generator reads it: red in the lowest byte, alpha-0 pixels 0.
+bool LoadUVImage(const std::string& file, UVImage& image)
+{
+    if (!zoru::LoadImage(file, image, true)) {
+        return false;
+    }
+    uint32_t* p = image.GetData();
+    for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i) {
+        p[i] = (p[i] >> 24) == 0 ? 0u : SwapRedAndBlue(p[i]);
+    }
+    return true;
+}
+
+bool SaveUVImage(const std::string& file, const UVImage& image)
+{
+    UVImage cells = image;
+    uint32_t* p = cells.GetData();
+    for (int i = 0; i < cells.GetWidth() * cells.GetHeight(); ++i) {
+        p[i] = SwapRedAndBlue(p[i]);
+    }
+    return zoru::SaveImage(file, cells);
+}
+
 constexpr char kUVMapFolder[] = "data/generated/sprite_uv_maps/";
 constexpr char kInspectionFolder[] = "temptemp/sprite_spatial_analysis/";
 constexpr char kReferenceAnimation[] = "stand";
@@ -250,9 +280,9 @@ public:
         }
         std::error_code error;
         std::filesystem::create_directories(kInspectionFolder, error);
-        zoru::SaveImage(kInspectionFolder + name + "_uvs.png", uvs);
-        zoru::SaveImage(kInspectionFolder + name + ".png", looks);
-        zoru::SaveImage(kInspectionFolder + name + "_srcs.png", mSeen);
+        SaveUVImage(kInspectionFolder + name + "_uvs.png", uvs);
+        SaveUVImage(kInspectionFolder + name + ".png", looks);
+        SaveUVImage(kInspectionFolder + name + "_srcs.png", mSeen);
     }
 
 private:
@@ -505,20 +535,6 @@ const as::RectAnimation* ReferenceAnimation(const std::vector<as::RectAnimation>
     return stand;
 }
 
-// The image as the generator reads it: red in the lowest byte, alpha-0 pixels 0.
-bool LoadUVImage(const std::string& file, UVImage& image)
-{
-    if (!zoru::LoadImage(file, image, true)) {
-        return false;
-    }
-    uint32_t* p = image.GetData();
-    for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i) {
-        const uint32_t c = p[i];
-        p[i] = (c >> 24) == 0 ? 0u : (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
-    }
-    return true;
-}
-
 std::string StripExtension(const std::string& path)
 {
     const size_t dot = path.rfind('.');
@@ -566,7 +582,7 @@ bool GenerateSpriteUVMap(const SpriteUVMapJob& job)
     builder.WriteInspection(job.name);
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(job.output).parent_path(), error);
-    if (!zoru::SaveImage(job.output, map)) {
+    if (!SaveUVImage(job.output, map)) {
         logger_error << "Sprite uv gen - ERROR: couldn't write '" << job.output << "'\n";
         return false;
     }

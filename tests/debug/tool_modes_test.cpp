@@ -128,6 +128,6 @@ TEST(StatisticsReport, MapIsGreenWhereMostDiedAndTransparentWhereNoneDid)
     counts[0 + 200 * kDeathMapSize] = 1;
     const kuvo::CArray2D<uint32_t> image = DeathMapImage(counts);
     EXPECT_EQ(image.GetData()[202 + 50 * kDeathMapSize], 0xFF00FF00u);
-    EXPECT_EQ(image.GetData()[200 * kDeathMapSize], 0xFF007F7Fu);
+    EXPECT_EQ(image.GetData()[200 * kDeathMapSize], 0xFF7F7F00u); // half red, half green
     EXPECT_EQ(image.GetData()[1], 0u);
 }

@@ -222,12 +222,9 @@ TEST_F(ScriptWorldFunctions, AMaterialImageGivesEachCellTheMaterialOfItsColour)
     CachedImage body(4, 2);
     CachedImage materials(2, 2);
     body.Fill(0xFFFFFFFFu);
-    // The left column is rock's colour, the right one no material's: those cells stay wood. The file
-    // holds its bytes red first, the cache gives them back alpha first.
+    // The left column is rock's colour, the right one no material's: those cells stay wood.
     const uint32_t colour = mMaterials.GetWangColors()[static_cast<size_t>(rock)];
-    const uint32_t as_written =
-        0xFF000000u | ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
-    materials[0][0] = materials[0][1] = as_written;
+    materials[0][0] = materials[0][1] = 0xFF000000u | colour;
     materials[1][0] = materials[1][1] = 0xFF010203u;
     ASSERT_TRUE(zoru::SaveImage("data/body.png", body));
     ASSERT_TRUE(zoru::SaveImage("data/body_materials.png", materials));

@@ -14,7 +14,7 @@ namespace {
 // A cell that SaveImage writes and the image cache reads back as opaque (r, g, b).
 uint32_t Pixel(uint32_t r, uint32_t g, uint32_t b)
 {
-    return 0xff000000u | b << 16 | g << 8 | r;
+    return 0xff000000u | r << 16 | g << 8 | b;
 }
 
 struct Dot

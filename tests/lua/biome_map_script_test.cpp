@@ -42,19 +42,19 @@ protected:
         std::ofstream(Path(name)) << text;
         return Path(name);
     }
-    // An image whose pixel (x, y) holds 0xFF000000 + x * 16 + y in the stored order; saved as a file.
+    // An image whose pixel (x, y) holds 0xFF000000 + x * 16 + y in the stored order (the image cells'
+    // order, which a saved file loads back to); saved as a file.
     std::string SaveNumberedImage(const std::string& name, int32_t w, int32_t h) const
     {
         MapImage image(w, h);
         for (int32_t y = 0; y < h; ++y) {
             for (int32_t x = 0; x < w; ++x) {
-                image.GetData()[x + y * w] = Exchanged(0xFF000000u + static_cast<uint32_t>(x * 16 + y));
+                image.GetData()[x + y * w] = 0xFF000000u + static_cast<uint32_t>(x * 16 + y);
             }
         }
-        zoru::SaveImage(Path(name), image); // memory order: red first
+        zoru::SaveImage(Path(name), image);
         return Path(name);
     }
-    static uint32_t Exchanged(uint32_t c) { return worldgen::ExchangeRedAndBlue(c); }
     static bool Run(LuaManager& manager, const std::string& code) { return RunLuaText(manager, code); }
     static std::string Global(LuaManager& manager, const char* name) { return LuaGlobalText(manager, name); }
 
@@ -91,7 +91,7 @@ TEST_F(BiomeMapFunctionsTest, ImagesAreCopiedInsideTheMapOnly)
 {
     const std::string numbers = SaveNumberedImage("numbers.png", 8, 8);
     MapImage red(1, 1);
-    red.GetData()[0] = 0xFF0000FFu; // bytes red 255, green 0, blue 0, alpha 255
+    red.GetData()[0] = 0xFFFF0000u; // red 255, green 0, blue 0, alpha 255
     zoru::SaveImage(Path("red.png"), red);
     BiomeMapLuaManager manager(&mMap);
     ASSERT_TRUE(Run(manager, "BiomeMapSetSize(3, 2)\n"

@@ -141,7 +141,7 @@ TEST_F(ChunkSpawnTest, AGeneratedChunkCallsItsBiomesInitWithItsPlace)
     const std::string list = Write("list.xml", "<L biome_offset_y=\"0\"><Biome biome_filename=\"" + biome +
                                                    "\" color=\"ffff0000\"/></L>");
     kuvo::CArray2D<uint32_t> image(1, 1);
-    image.GetData()[0] = 0xFF0000FFu; // red, packed with red lowest
+    image.GetData()[0] = 0xFFFF0000u; // red
     const std::string map = (mDir / "map.png").string();
     zoru::SaveImage(map, image);
     CellFactory cells;

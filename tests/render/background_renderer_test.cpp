@@ -302,9 +302,9 @@ std::vector<int> ExpandedReds(const std::vector<int>& reds, int spacing, int row
     std::vector<int> out;
     for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i) {
         const std::uint32_t pixel = image.GetData()[i];
-        EXPECT_EQ(pixel >> 8 & 0xffffu, 0x0907u) << "the other channels blend between equal keys";
+        EXPECT_EQ(pixel & 0xffffu, 0x0709u) << "the other channels blend between equal keys";
         EXPECT_EQ(pixel >> 24, 0xffu);
-        out.push_back(static_cast<int>(pixel & 0xffu));
+        out.push_back(static_cast<int>(pixel >> 16 & 0xffu));
     }
     std::remove(input.c_str());
     std::remove(output.c_str());

@@ -136,6 +136,7 @@ TEST_F(BiomeMapScriptTest, DebugWangWritesTheLayoutsAndTheBigMapAsImages)
         map.GetData()[1 + y * 2] = 0xFF123456u;
     }
     const std::string map_file = (mDir / "map.png").string();
+    ExchangeRedAndBlue(map); // packed colours into the image cells' order
     zoru::SaveImage(map_file, map);
     // The images go to the working folder's "temptemp"; this test's are taken away again.
     const std::vector<std::string> images{"temptemp/biome_wangs/caves.png", "temptemp/_biomes_all_wang.png",

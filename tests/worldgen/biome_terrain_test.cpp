@@ -1,5 +1,6 @@
 // The biome list and map of the world generator, wang offsets and wang areas.
 #include "grid/cells/cell_factory.h"
+#include "procedural_utils/biome/biome_map_script.h"
 #include "procedural_utils/biome/biome_spawn_scripts.h"
 #include "procedural_utils/biome/biome_terrain.h"
 #include "procedural_utils/worldgen_tunables.h"
@@ -48,6 +49,7 @@ protected:
     {
         kuvo::CArray2D<uint32_t> image(w, h);
         std::copy(pixels.begin(), pixels.end(), image.GetData());
+        worldgen::ExchangeRedAndBlue(image); // packed colours into the image cells' order
         const std::string path = (mDir / "map.png").string();
         zoru::SaveImage(path, image);
         return path;

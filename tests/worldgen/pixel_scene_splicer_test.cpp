@@ -2,6 +2,7 @@
 // piece files with their list.
 
 #include "procedural_utils/pixel_scenes/pixel_scene_splicer.h"
+#include "support/real_tools.h"
 #include "zoru/image_file.h"
 
 #include <filesystem>
@@ -164,6 +165,41 @@ TEST_F(SpliceFiles, WritesPiecesAndTheirList)
     EXPECT_EQ(plain.find("DEBUG_RELOAD_ME"), std::string::npos);
 }
 
+// A scene ImageMagick drew (its colours as a scene's materials would be, and see-through pixels in the
+// background) splits into pieces whose pixels are ImageMagick's crops of it.
+TEST_F(SpliceFiles, PiecesHoldTheScenesOwnColours)
+{
+    const std::string magick = real_tools::ImageMagick();
+    REAL_TOOL_OR_SKIP(magick);
+    std::filesystem::create_directories(mInput);
+    const std::string input = mInput + "/" + kCastle;
+    ASSERT_EQ(
+        real_tools::Run(magick + " -size 600x20 plasma:orange-navy -seed 3 -depth 8 '" + input + ".png'"), 0);
+    ASSERT_EQ(real_tools::Run(magick +
+                              " -size 600x20 gradient:red-blue -alpha set -channel A -fx 'i%3/2' "
+                              "+channel -depth 8 '" +
+                              input + "_background.png'"),
+              0);
+    ASSERT_TRUE(worldgen::SplicePixelScene(input + ".png", 0, 0, false));
+    const std::string folder = kOutput + kCastle + "/";
+    const struct
+    {
+        const char* piece;
+        const char* source;
+        const char* crop;
+    } cases[] = {{"0.png", ".png", "512x20+0+0"},
+                 {"1.png", ".png", "88x20+512+0"},
+                 {"0_background.png", "_background.png", "512x20+0+0"},
+                 {"1_background.png", "_background.png", "88x20+512+0"}};
+    for (const auto& c : cases) {
+        const std::string cut = real_tools::Output(magick + " '" + input + c.source + "' -crop " + c.crop +
+                                                   " +repage -depth 8 rgba:-");
+        ASSERT_FALSE(cut.empty()) << c.piece;
+        EXPECT_TRUE(real_tools::Output(magick + " '" + folder + c.piece + "' -depth 8 rgba:-") == cut)
+            << c.piece;
+    }
+}
+
 TEST_F(SpliceFiles, AMissingSceneGivesAnEmptyList)
 {
     EXPECT_TRUE(worldgen::SplicePixelScene(mInput + "/" + kNothing + ".png", 0, 0, false));
@@ -183,11 +219,14 @@ TEST_F(SpliceFiles, ScenesWithoutANameOrPastTheLargestCoordinateWriteNothing)
         std::string path;
         int32_t x, y;
     } cases[] = {
-        {mInput + "/..png", 0, 0},    {mInput + "/.png", 0, 0}, {mInput + "/...png", 0, 0},
-        {mInput + "\\..png", 0, 0},   {input, 2147483647, 0}, // the second piece would start past the largest
-                                                              // x
-        {input, 2147483647 - 598, 0},                         // the last column one past it
-        {input, 0, 2147483647 - 18},                          // the last row one past it
+        {mInput + "/..png", 0, 0},
+        {mInput + "/.png", 0, 0},
+        {mInput + "/...png", 0, 0},
+        {mInput + "\\..png", 0, 0},
+        {input, 2147483647, 0},       // the second piece would start past the largest
+                                      // x
+        {input, 2147483647 - 598, 0}, // the last column one past it
+        {input, 0, 2147483647 - 18},  // the last row one past it
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(worldgen::SplicePixelScene(c.path, c.x, c.y, false)) << c.path << " " << c.x;

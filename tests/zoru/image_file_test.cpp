@@ -1,4 +1,5 @@
 #include "gfx_test_support.h"
+#include "support/real_tools.h"
 #include "zoru/fileio/file_stream.h"
 #include "zoru/fileio/ifile_device.h"
 #include "zoru/fileio/image_cache.h"
@@ -251,20 +252,24 @@ TEST_F(ImageFile, SaveWritesPngWhateverTheNameAndReportsAFailedWrite)
     EXPECT_NE(out.find("Error ImageSave() - couldn't write to file: a_folder\n"), std::string::npos);
 }
 
-TEST_F(ImageFile, SaveImageWritesTheCellBytesAndLoadImagePacksThemBack)
+TEST_F(ImageFile, SaveImageWritesCellsOfLoadImagesLayout)
 {
     kuvo::CArray2D<std::uint32_t> image(2, 1);
-    image.GetData()[0] = 10u | 20u << 8 | 30u << 16 | 255u << 24; // bytes 10, 20, 30, 255
-    image.GetData()[1] = 1u | 2u << 8 | 3u << 16 | 4u << 24;
+    image.GetData()[0] = 0xff0a141eu; // alpha, red, green, blue from the top byte down
+    image.GetData()[1] = 0x04010203u;
     ASSERT_TRUE(zoru::SaveImage("cells.png", image));
     const Decoded saved = DecodePngOnDisk("cells.png");
     EXPECT_EQ(saved.channels, 4);
     EXPECT_EQ(saved.pixels, (std::vector<std::uint8_t>{10, 20, 30, 255, 1, 2, 3, 4}));
+    ASSERT_TRUE(zoru::SaveImage("opaque.png", image, false));
+    const Decoded opaque = DecodePngOnDisk("opaque.png");
+    EXPECT_EQ(opaque.channels, 3);
+    EXPECT_EQ(opaque.pixels, (std::vector<std::uint8_t>{10, 20, 30, 1, 2, 3}));
 
     kuvo::CArray2D<std::uint32_t> loaded;
     ASSERT_TRUE(zoru::LoadImage("cells.png", loaded, true));
     EXPECT_EQ(loaded.GetWidth(), 2);
-    EXPECT_EQ(loaded.GetData()[0], 0xff0a141eu); // alpha, red, green, blue from the top byte down
+    EXPECT_EQ(loaded.GetData()[0], 0xff0a141eu);
     ASSERT_TRUE(zoru::LoadImage("cells.png", loaded, false));
     EXPECT_EQ(loaded.GetData()[1], 0x00010203u);
 
@@ -273,6 +278,29 @@ TEST_F(ImageFile, SaveImageWritesTheCellBytesAndLoadImagePacksThemBack)
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("LoadImage() - Failed to load image: missing.png\n"), std::string::npos);
     EXPECT_EQ(loaded.GetWidth(), 2); // left as it was
+}
+
+// A noisy picture with every level of alpha, made by ImageMagick, loads and saves back to the same
+// pixels by ImageMagick's reading: with alpha, and without it as an opaque picture of the same colours.
+TEST_F(ImageFile, APictureImageMagickMadeLoadsAndSavesBackUnchanged)
+{
+    const std::string magick = real_tools::ImageMagick();
+    REAL_TOOL_OR_SKIP(magick);
+    ASSERT_EQ(real_tools::Run(magick + " -size 37x23 plasma:red-blue -seed 5 +noise Random -channel A "
+                                       "-fx 'i/w' +channel -depth 8 -define png:color-type=6 made.png"),
+              0);
+    const std::string made = real_tools::Output(magick + " made.png -depth 8 rgba:-");
+    ASSERT_EQ(made.size(), 37u * 23 * 4);
+    kuvo::CArray2D<std::uint32_t> image;
+    ASSERT_TRUE(zoru::LoadImage("made.png", image, true));
+    ASSERT_TRUE(zoru::SaveImage("saved.png", image));
+    EXPECT_EQ(real_tools::Output(magick + " saved.png -depth 8 rgba:-"), made);
+
+    ASSERT_TRUE(zoru::LoadImage("made.png", image, false));
+    ASSERT_TRUE(zoru::SaveImage("saved_opaque.png", image, false));
+    EXPECT_EQ(real_tools::Output(magick + " saved_opaque.png -depth 8 rgb:-"),
+              real_tools::Output(magick + " made.png -depth 8 rgb:-"));
+    EXPECT_EQ(real_tools::Output(magick + " saved_opaque.png -format '%[opaque]' info:"), "true");
 }
 
 TEST_F(ImageFile, ScreenshotOfTheInternalResolutionIsAPngWithTheScreensPixels)

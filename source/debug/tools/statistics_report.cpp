@@ -128,7 +128,7 @@ kuvo::CArray2D<uint32_t> DeathMapImage(const std::vector<int32_t>& counts)
         const float share = static_cast<float>(counts[i]) / static_cast<float>(most);
         const auto red = static_cast<uint32_t>(static_cast<int>((1.0f - share) * 255.0f));
         const auto green = static_cast<uint32_t>(static_cast<int>(share * 255.0f));
-        image.GetData()[i] = red | green << 8 | 0xFFu << 24;
+        image.GetData()[i] = red << 16 | green << 8 | 0xFFu << 24;
     }
     return image;
 }

@@ -50,7 +50,7 @@ uint32_t ChannelByte(float v)
 // Cell colour form: alpha top, red lowest.
 uint32_t OpaqueColor(float red, float green, float blue)
 {
-    return 0xFF000000u | (ChannelByte(blue) << 16) | (ChannelByte(green) << 8) | ChannelByte(red);
+    return 0xFF000000u | (ChannelByte(red) << 16) | (ChannelByte(green) << 8) | ChannelByte(blue);
 }
 
 struct WangColorCache
@@ -381,7 +381,7 @@ void DumpMaskImageEarly(const uint8_t* bytes, int32_t n)
     }
     kuvo::CArray2D<uint32_t> image(n, n);
     for (int32_t i = 0; i < n * n; ++i) {
-        image.GetData()[i] = bytes[i] != 0 ? 0xFF0000FFu : 0xFFFFFFFFu;
+        image.GetData()[i] = bytes[i] != 0 ? 0xFFFF0000u : 0xFFFFFFFFu;
     }
     zoru::SaveImage(std::to_string(frame) + ".png", image);
 }

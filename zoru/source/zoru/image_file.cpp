@@ -5,6 +5,7 @@
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -182,18 +183,28 @@ bool LoadImage(const std::string& filename, kuvo::CArray2D<std::uint32_t>& image
     return true;
 }
 
-bool SaveImage(const std::string& filename, const kuvo::CArray2D<std::uint32_t>& image)
+bool SaveImage(const std::string& filename, const kuvo::CArray2D<std::uint32_t>& image, bool with_alpha)
 {
     const int width = image.GetWidth();
     const int height = image.GetHeight();
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width) * height * 4);
-    if (!bytes.empty()) {
-        std::memcpy(bytes.data(), image.GetData(), bytes.size());
+    const int channels = with_alpha ? 4 : 3;
+    const std::size_t count = static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0);
+    std::vector<std::uint8_t> bytes(count * channels);
+    const std::uint32_t* cells = image.GetData();
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint8_t* p = bytes.data() + i * channels;
+        p[0] = static_cast<std::uint8_t>(cells[i] >> 16);
+        p[1] = static_cast<std::uint8_t>(cells[i] >> 8);
+        p[2] = static_cast<std::uint8_t>(cells[i]);
+        if (with_alpha) {
+            p[3] = static_cast<std::uint8_t>(cells[i] >> 24);
+        }
     }
     if (IGraphics* graphics = PlatformGraphics()) {
-        return graphics->ImageSave(filename.c_str(), width, height, 4, bytes.data(), width * 4) != 0;
+        return graphics->ImageSave(filename.c_str(), width, height, channels, bytes.data(),
+                                   width * channels) != 0;
     }
-    return stbi_write_png(filename.c_str(), width, height, 4, bytes.data(), width * 4) != 0;
+    return stbi_write_png(filename.c_str(), width, height, channels, bytes.data(), width * channels) != 0;
 }
 
 } // namespace zoru

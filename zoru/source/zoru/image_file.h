@@ -54,7 +54,9 @@ std::vector<std::uint8_t> EncodePng(int width, int height, int channels, const s
 // Loads a picture into `image` as 32-bit cells: alpha << 24 | red << 16 | green << 8 | blue with alpha,
 // red << 16 | green << 8 | blue without. A failure is logged and leaves the image as it was.
 bool LoadImage(const std::string& filename, kuvo::CArray2D<std::uint32_t>& image, bool with_alpha);
-// Writes the cells' bytes, in memory order, as a four-channel PNG. False when it was not written.
-bool SaveImage(const std::string& filename, const kuvo::CArray2D<std::uint32_t>& image);
+// Writes cells of LoadImage's layout as a PNG, so that a loaded picture saves back as it was: four
+// channels with alpha, or three (opaque) without, as the cells were loaded. False when it was not written.
+bool SaveImage(const std::string& filename, const kuvo::CArray2D<std::uint32_t>& image,
+               bool with_alpha = true);
 
 } // namespace zoru
