@@ -202,6 +202,25 @@ struct FmtChunk
     uint16_t bits = 0;
 };
 
+// WAVE_FORMAT_EXTENSIBLE names its sample format in a sub-format GUID whose first two bytes are the
+// plain format tag and whose other fourteen are fixed; its valid bits must fill the container.
+constexpr uint16_t kWavFormatExtensible = 0xFFFE;
+constexpr uint8_t kExtensibleGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                             0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+FmtChunk ReadFmt(const uint8_t* body, std::size_t available)
+{
+    FmtChunk fmt{Le16(body), Le16(body + 2), Le32(body + 4), Le16(body + 14)};
+    if (fmt.format != kWavFormatExtensible) {
+        return fmt;
+    }
+    const bool whole = available >= 40 && Le16(body + 16) >= 22 &&
+                       std::memcmp(body + 26, kExtensibleGuidTail, sizeof(kExtensibleGuidTail)) == 0 &&
+                       Le16(body + 18) == fmt.bits;
+    fmt.format = whole ? Le16(body + 24) : 0;
+    return fmt;
+}
+
 bool IsSupported(const FmtChunk& fmt)
 {
     if (fmt.channels < 1 || fmt.channels > 2 || fmt.rate < 1 || fmt.rate > 384000) {
@@ -244,7 +263,7 @@ bool ParseWav(const uint8_t* data, std::size_t size, SoundData& out)
         const std::size_t body = at + 8;
         const std::size_t available = static_cast<std::size_t>(std::min<uint64_t>(length, size - body));
         if (std::memcmp(chunk, "fmt ", 4) == 0 && available >= 16) {
-            fmt = {Le16(data + body), Le16(data + body + 2), Le32(data + body + 4), Le16(data + body + 14)};
+            fmt = ReadFmt(data + body, available);
             have_fmt = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (!have_fmt || !IsSupported(fmt)) {

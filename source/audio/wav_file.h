@@ -1,6 +1,7 @@
 #pragma once
 // RIFF WAVE files: a writer (to a stdio file or a growing memory buffer) and a reader of the PCM forms
-// our banks use (8-, 16-bit integer and 32-bit float samples, any rate, one or two channels).
+// our banks use (8-, 16-bit integer and 32-bit float samples, any rate, one or two channels, also in the
+// extensible format's wrapping).
 // All numbers in the file are little-endian.
 
 #include <cstdint>
@@ -74,5 +75,6 @@ struct SoundData
 };
 
 // Reads a RIFF WAVE held in memory; false (and `out` empty) for anything but 1 or 2 channels of 8- or
-// 16-bit PCM or 32-bit float at 1 Hz to 384 kHz.
+// 16-bit PCM or 32-bit float at 1 Hz to 384 kHz, tagged plainly or as the extensible format naming one
+// of those with every bit of its samples valid.
 bool ParseWav(const uint8_t* data, std::size_t size, SoundData& out);

@@ -1,5 +1,7 @@
 #include "audio/recorder_dsp.h"
 #include "audio/wav_file.h"
+#include "support/real_tools.h"
+#include "support/scratch_working_folder.h"
 
 #include <cstring>
 #include <filesystem>
@@ -84,6 +86,77 @@ TEST(WavWriter, PadsAnOddDataSizeOutsideTheCountedSizesAndRefusesAdpcm)
         format.format = tag;
         EXPECT_FALSE(writer.OpenMemory(format)) << tag;
     }
+}
+
+std::vector<float> FloatsOf(const std::string& bytes)
+{
+    std::vector<float> values(bytes.size() / sizeof(float));
+    std::memcpy(values.data(), bytes.data(), values.size() * sizeof(float));
+    return values;
+}
+
+// Files ffmpeg and sox write (ffmpeg's float ones in the extensible format) read to the samples ffmpeg
+// decodes from them, exactly.
+TEST(WavReader, FilesFfmpegAndSoxWriteReadAsFfmpegDecodesThem)
+{
+    REAL_TOOL_OR_SKIP("ffmpeg");
+    REAL_TOOL_OR_SKIP("sox");
+    ScratchWorkingFolder folder("wav_reader_tools");
+    const std::string tone = "ffmpeg -y -f lavfi -i 'aevalsrc=0.8*sin(2*PI*440*t)|0.5*sin(2*PI*1250*t):s=";
+    const struct
+    {
+        const char* file;
+        std::string make;
+        int channels;
+        int rate;
+    } cases[] = {
+        {"f32_stereo.wav", tone + "22050:d=0.3' -c:a pcm_f32le f32_stereo.wav", 2, 22050},
+        {"f32_mono.wav", tone + "48000:d=0.2' -ac 1 -c:a pcm_f32le f32_mono.wav", 1, 48000},
+        {"s16_stereo.wav", tone + "44100:d=0.2' -c:a pcm_s16le s16_stereo.wav", 2, 44100},
+        {"u8_mono.wav", tone + "8000:d=0.5' -ac 1 -c:a pcm_u8 u8_mono.wav", 1, 8000},
+        {"sox_float.wav",
+         "sox -n -r 32000 -c 2 -e floating-point -b 32 sox_float.wav synth 0.25 sine 300 sine 700 vol 0.7", 2,
+         32000},
+        {"sox_s16.wav", "sox -n -r 11025 -c 1 -e signed -b 16 sox_s16.wav synth 0.25 square 200 vol 0.5", 1,
+         11025},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(real_tools::Run(c.make), 0);
+        const std::vector<float> reference = FloatsOf(real_tools::Output(
+            std::string("ffmpeg -loglevel error -i ") + c.file + " -f f32le -c:a pcm_f32le -"));
+        ASSERT_FALSE(reference.empty());
+        const std::vector<uint8_t> bytes = ReadBytes(c.file);
+        SoundData sound;
+        ASSERT_TRUE(ParseWav(bytes.data(), bytes.size(), sound));
+        EXPECT_EQ(sound.channels, c.channels);
+        EXPECT_EQ(sound.sample_rate, c.rate);
+        EXPECT_TRUE(sound.samples == reference);
+    }
+}
+
+// What our writer writes, ffmpeg and sox read as the same samples and format.
+TEST(WavWriter, FfmpegAndSoxReadTheSamplesWeWrote)
+{
+    REAL_TOOL_OR_SKIP("ffmpeg");
+    REAL_TOOL_OR_SKIP("sox");
+    ScratchWorkingFolder folder("wav_writer_tools");
+    WavDataFormat format;
+    format.channels = 2;
+    format.sample_rate = 44100;
+    std::vector<int16_t> samples(2 * 1001);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<int16_t>((i * 7919) % 65536 - 32768);
+    }
+    WavWriter writer;
+    ASSERT_TRUE(writer.OpenFile("ours.wav", format));
+    EXPECT_EQ(writer.WriteSamples(samples.data(), samples.size()), samples.size());
+    writer.Close();
+    const std::string raw(reinterpret_cast<const char*>(samples.data()), samples.size() * sizeof(int16_t));
+    EXPECT_TRUE(real_tools::Output("ffmpeg -loglevel error -i ours.wav -f s16le -c:a pcm_s16le -") == raw);
+    EXPECT_TRUE(real_tools::Output("sox ours.wav -t s16 -") == raw);
+    EXPECT_EQ(real_tools::Output("sox --i -r ours.wav"), "44100\n");
+    EXPECT_EQ(real_tools::Output("sox --i -c ours.wav"), "2\n");
 }
 
 } // namespace
