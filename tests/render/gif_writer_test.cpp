@@ -4,6 +4,7 @@
 #include "gif_test_reader.h"
 #include "render/capture/gif_export.h"
 #include "render/capture/gif_writer.h"
+#include "support/real_tools.h"
 #include "zoru/gfx_test_support.h"
 
 #include <cstdio>
@@ -103,6 +104,87 @@ TEST_F(GifFileTest, HeaderTablesAndLoopFollowTheColourCountAndRepeat)
         EXPECT_EQ(file.frames[1].indices.size(), 8u);
         EXPECT_TRUE(file.trailer);
     }
+}
+
+// Loop counts of the whole 16-bit range (above 32767 too) read back in Debian's python3-pil; a larger one
+// is written as the largest.
+TEST_F(GifFileTest, LoopCountsOfTheWholeRangeReadBack)
+{
+    REAL_TOOL_OR_SKIP("/usr/bin/python3");
+    for (const auto& [repeat, read] : {std::pair{0, 0},
+                                       {1, 1},
+                                       {32767, 32767},
+                                       {32768, 32768},
+                                       {40000, 40000},
+                                       {65535, 65535},
+                                       {70000, 65535}}) {
+        render::GifWriterState gif;
+        ASSERT_TRUE(render::GifBegin(gif, "loops.gif", 4, 2, repeat, 4));
+        const std::vector<std::uint8_t> pixels = SolidPixels(8, 200, 10, 10);
+        render::GifWriteFrame(gif, pixels.data(), 3, false);
+        render::GifWriteFrame(gif, pixels.data(), 3, false);
+        ASSERT_TRUE(render::GifEnd(gif));
+        EXPECT_EQ(real_tools::Output("/usr/bin/python3 -c \"from PIL import Image; "
+                                     "print(Image.open('loops.gif').info.get('loop'))\""),
+                  std::to_string(read) + "\n")
+            << repeat;
+    }
+}
+
+// The mean difference per channel between the pixels and a GIF of them as ImageMagick decodes it.
+double GifMeanError(const std::string& gif, const std::string& rgb)
+{
+    const std::string decoded = real_tools::Output(real_tools::ImageMagick() + " " + gif + " -depth 8 rgb:-");
+    if (decoded.size() != rgb.size() || rgb.empty()) {
+        return 1e9;
+    }
+    double sum = 0.0;
+    for (std::size_t i = 0; i < rgb.size(); ++i) {
+        sum += std::abs(static_cast<int>(static_cast<unsigned char>(decoded[i])) -
+                        static_cast<int>(static_cast<unsigned char>(rgb[i])));
+    }
+    return sum / static_cast<double>(rgb.size());
+}
+
+double OurGifMeanError(const std::string& rgba, const std::string& rgb, int width, int height)
+{
+    render::GifWriterState gif;
+    if (!render::GifBegin(gif, "ours.gif", width, height, -1, 255)) {
+        return 1e9;
+    }
+    render::GifWriteFrame(gif, reinterpret_cast<const std::uint8_t*>(rgba.data()), 0, false);
+    return render::GifEnd(gif) ? GifMeanError("ours.gif", rgb) : 1e9;
+}
+
+// A small noisy frame made by ImageMagick comes out of our writer at least about as close as out of
+// ImageMagick's own quantiser with the same dithering; a frame of three flat colours comes out exactly.
+TEST_F(GifFileTest, SmallFramesQuantiseAboutAsWellAsImageMagicksQuantiser)
+{
+    const std::string magick = real_tools::ImageMagick();
+    REAL_TOOL_OR_SKIP(magick);
+    for (const char* noise : {"Random", "Gaussian", "Uniform"}) {
+        SCOPED_TRACE(noise);
+        ASSERT_EQ(real_tools::Run(magick + " -seed 4 -size 33x17 plasma:tomato-teal +noise " + noise +
+                                  " -depth 8 noisy.png"),
+                  0);
+        const std::string rgba = real_tools::Output(magick + " noisy.png -depth 8 rgba:-");
+        const std::string rgb = real_tools::Output(magick + " noisy.png -depth 8 rgb:-");
+        ASSERT_EQ(rgba.size(), 33u * 17 * 4);
+        ASSERT_EQ(real_tools::Run(magick + " noisy.png -dither FloydSteinberg -colors 255 theirs.gif"), 0);
+        const double theirs = GifMeanError("theirs.gif", rgb);
+        const double ours = OurGifMeanError(rgba, rgb, 33, 17);
+        EXPECT_LE(ours, theirs * 1.1) << "ours " << ours << ", ImageMagick's " << theirs;
+    }
+    std::string rgba;
+    std::string rgb;
+    const unsigned char colours[3][3] = {{200, 30, 40}, {20, 180, 60}, {90, 90, 230}};
+    for (int p = 0; p < 16 * 16; ++p) {
+        const unsigned char* c = colours[(p % 16) * 3 / 16];
+        rgb.append(reinterpret_cast<const char*>(c), 3);
+        rgba.append(reinterpret_cast<const char*>(c), 3);
+        rgba += '\xff';
+    }
+    EXPECT_EQ(OurGifMeanError(rgba, rgb, 16, 16), 0.0);
 }
 
 // Two flat colours come back exactly: the quantiser places neurons on both and no error is spread.

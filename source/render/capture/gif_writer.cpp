@@ -11,6 +11,9 @@ namespace render {
 
 namespace {
 
+// The looping extension holds the count in 16 bits; a larger one loops as often as it can say.
+constexpr int kGifMaxRepeat = 65535;
+
 void PutGifBytes(GifWriterState& state, const void* bytes, std::size_t count)
 {
     if (!state.stream.IsOpen() || count == 0) {
@@ -83,7 +86,7 @@ bool GifBegin(GifWriterState& state, const std::string& path, int width, int hei
     state = GifWriterState{};
     state.width = static_cast<std::int16_t>(width);
     state.height = static_cast<std::int16_t>(height);
-    state.repeat = static_cast<std::int16_t>(repeat);
+    state.repeat = std::min(repeat, kGifMaxRepeat);
     state.colour_count = std::clamp(colour_count, 2, 255);
     state.table_size_code = GifTableSizeCode(state.colour_count);
     zoru::FileSystem* files = zoru::IPlatform::Instance()->GetFileSystem();

@@ -22,8 +22,8 @@ struct GifWriterState
     std::uint8_t palette[768] = {};
     std::int16_t width = 0;
     std::int16_t height = 0;
-    // Loop count of the looping extension; negative: no looping extension.
-    std::int16_t repeat = -1;
+    // Loop count of the looping extension (0 loops forever, at most 65535); negative: no looping extension.
+    std::int32_t repeat = -1;
     // Palette entries the quantiser builds, in [2, 255].
     int colour_count = 0;
     // floor(log2(colour_count)); the tables written hold 2^(code + 1) entries.
