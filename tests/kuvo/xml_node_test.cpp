@@ -54,7 +54,7 @@ TEST(XmlNode, SetContentDecodesTheFiveEntitiesOnce)
         {"&amp;lt;", "&lt;"}, // an escaped entity stays an entity
         {"&amp;amp;", "&amp;"},
         {"&amp;quot;", "&quot;"},
-        {"&#60; &unknown; &lt &", "&#60; &unknown; &lt &"},
+        {"&#60; &unknown; &lt &", "< &unknown; &lt &"}, // a character reference too
         {"no entity at all", "no entity at all"},
         {"  blanks\tkept  ", "  blanks\tkept  "},
     };

@@ -1,3 +1,4 @@
+#include "support/real_tools.h"
 #include "utils/crypto/aes.h"
 #include "utils/xml/xml_entities.h"
 #include "utils/xml/xml_parser.h"
@@ -218,12 +219,12 @@ TEST(XmlParser, ReadsElementsAttributesAndContent)
         // content keeps its inner blanks and loses those at both ends
         {"<a>two words</a>", "a'two words'"},
         {"<a>\n    line one\n\tline  two  \n</a>", "a'line one\n\tline  two'"},
-        {"<a>  \"  quoted  \"  </a>", "a'  quoted  '"},
+        {"<a>  \"  quoted  \"  </a>", "a'\"  quoted  \"'"}, // quotes are characters of the content
         {"<a>x = 1/2 > 0</a>", "a'x = 1/2 > 0'"},
         // entities are decoded in content, attribute values and names, once
         {"<a>x &lt; y &amp;amp; z</a>", "a'x < y &amp; z'"},
         {"<n&amp;m t=\"&lt;&quot;q&quot;&gt;\" u=&apos;/>", "n&m{t=<\"q\">,u='}"},
-        {"<a>&#60;</a>", "a'&#60;'"},
+        {"<a>&#60;&#x3e;&#233;</a>", "a'<>\xC3\xA9'"},
         // comments and declarations leave no trace, wherever they stand
         {"<a>left <!-- note --> right</a>", "a'left  right'"},
         {"<a x=\"1\" <!-- note --> y=\"2\"/>", "a{x=1,y=2}"},
@@ -291,8 +292,6 @@ TEST(XmlParser, TextCutShortKeepsWhatWasReadAndSaysWhatWasLeftOpen)
         {"<r>\n<a>x\n<!-- never closed <z/></a></r>", "r(a'x')",
          prefix + "(2)The text ended inside a comment begun on this line\n" + prefix +
              "(2)The text ended with 2 elements left open, the innermost <a>\n"},
-        {"<r><a/>\"never closed <z/></r>", "r'never closed <z/></r>'(a)",
-         prefix + "(0)The text ended inside a quoted value begun on this line\n" + open_r},
         {"<r>\n<a t=\"never\nclosed/></r>", "r",
          prefix + "(1)The text ended inside a quoted value begun on this line\n" + prefix +
              "(2)The text ended inside the start tag of <a>\n" + prefix +
@@ -613,4 +612,144 @@ TEST(XmlWriter, FilesGoThroughTheInstalledHook)
     testing::internal::CaptureStdout();
     EXPECT_FALSE(kuvo::XmlWriteFile(root.get(), "??SAV/config.xml", false));
     testing::internal::GetCapturedStdout();
+}
+
+// A fresh working folder for a test that hands files to xmllint; the previous one is put back.
+class XmlToolFolder
+{
+public:
+    explicit XmlToolFolder(const std::string& name)
+        : mRoot(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))),
+          mPrevious(std::filesystem::current_path())
+    {
+        std::filesystem::remove_all(mRoot);
+        std::filesystem::create_directories(mRoot);
+        std::filesystem::current_path(mRoot);
+    }
+    ~XmlToolFolder()
+    {
+        std::filesystem::current_path(mPrevious);
+        std::filesystem::remove_all(mRoot);
+    }
+
+private:
+    std::filesystem::path mRoot;
+    std::filesystem::path mPrevious;
+};
+
+// Documents a standard parser reads read as xmllint reads them: each is compared with xmllint's
+// canonical form of it (references expanded, CDATA as text, attribute values normalised, line ends
+// made line feeds, UTF-8), which holds none of those constructs.
+TEST(XmlParser, StandardDocumentsReadAsXmllintReadsThem)
+{
+    REAL_TOOL_OR_SKIP("xmllint");
+    XmlToolFolder folder("xml_standard_documents");
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        std::string tree;
+        std::string utf16_by_xmllint = {};
+    };
+    const Case cases[] = {
+        {"CDATA", "<a>head <![CDATA[x < y && \"z\" ]]> <![CDATA[1 > 0 ]]]><b/></a>",
+         "a'head x < y && \"z\"  1 > 0 ]'(b)"},
+        {"quotes in content", "<a>say \"hi\" and \"bye\"</a>", "a'say \"hi\" and \"bye\"'"},
+        {"apostrophes", "<a x='it \"is\"' y = '2'><b z='&apos;'/></a>", "a{x=it \"is\",y=2}(b{z='})"},
+        {"character references", "<a x=\"&#65;&#x42;&#x20AC;\">&#67;&#x1F600;</a>",
+         "a{x=AB\xE2\x82\xAC}'C\xF0\x9F\x98\x80'"},
+        {"attribute normalisation", "<a x=\"one\ttwo\nthree\" y=\"&#10;kept&#9;\"/>",
+         "a{x=one two three,y=\nkept\t}"},
+        {"line ends", "<a x=\"1\r\n2\">\r\n<b>line\r\ntwo\rthree</b>\r\n</a>\r\n",
+         "a{x=1 2}(b'line\ntwo\nthree')"},
+        {"document type",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE a [\n <!ELEMENT a (#PCDATA|b)*> <!-- a '>' -->\n"
+         " <!ELEMENT b EMPTY>\n]>\n<a>x<b/></a>",
+         "a'x'(b)"},
+        {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a x=\"caf\xE9\">\xE0</a>",
+         "a{x=caf\xC3\xA9}'\xC3\xA0'"},
+        {"UTF-16", "<?xml version=\"1.0\"?><a x=\"\xE2\x82\xAC\">\xF0\x9F\x98\x80 two</a>",
+         "a{x=\xE2\x82\xAC}'\xF0\x9F\x98\x80 two'", "UTF-16"},
+        {"UTF-16 big-endian", "<?xml version=\"1.0\"?><a><b c=\"d\"/></a>", "a(b{c=d})", "UTF-16BE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream("doc.xml", std::ios::binary) << c.text;
+        if (!c.utf16_by_xmllint.empty()) {
+            const std::string encoded =
+                real_tools::Output("xmllint --encode " + c.utf16_by_xmllint + " doc.xml");
+            ASSERT_GT(encoded.size(), c.text.size());
+            std::ofstream("doc.xml", std::ios::binary) << encoded;
+        }
+        ASSERT_EQ(real_tools::Run("xmllint --noout doc.xml"), 0);
+        const std::string canonical = real_tools::Output("xmllint --c14n doc.xml");
+        ASSERT_FALSE(canonical.empty());
+        const Parsed ours = ParseText(ReadFile("doc.xml"));
+        const Parsed theirs = ParseText(canonical);
+        EXPECT_EQ(Describe(ours.root.get(), true), Describe(theirs.root.get(), true));
+        EXPECT_EQ(ours.log, "");
+        EXPECT_EQ(ours.error_count, 0);
+        EXPECT_EQ(Describe(ours.root.get(), true), c.tree);
+    }
+}
+
+// What this reader cannot read as a standard parser does is refused with an error naming the file and
+// the line: entity declarations, an encoding it does not read, broken UTF-16, an unknown reference.
+TEST(XmlParser, WhatItCannotReadAsAStandardParserIsReportedWithItsLine)
+{
+    const std::string prefix = "XML error in file(test.xml) at line ";
+    const std::string declares =
+        "The document type declares entities or attribute defaults, which this reader does not apply\n";
+    const std::string unknown = "An '&' begins no entity or character reference XML knows: ";
+    const struct
+    {
+        std::string text;
+        std::string log;
+        bool tree;
+    } cases[] = {
+        {"<?xml version=\"1.0\"?>\n<!DOCTYPE a [ <!ENTITY e \"x\"> ]>\n<a>&e;</a>",
+         prefix + "(1)" + declares + prefix + "(2)" + unknown + "&e;\n", true},
+        {"<!DOCTYPE a [<!ATTLIST a x CDATA \"1\">]><a/>", prefix + "(0)" + declares, true},
+        {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><a/>",
+         prefix + "(0)The encoding 'shift_jis' is not one this reader reads\n", false},
+        {std::string("\xFF\xFE<\0a\0/\0>\0\x00\xD8", 12),
+         prefix + "(0)The UTF-16 text breaks off at byte 10\n", false},
+        {"<a>\n<b x=\"&#1;\"/></a>", prefix + "(1)" + unknown + "&#1;\n", true},
+        {"<a>\n\nfish & chips</a>", prefix + "(2)" + unknown + "fish & chips\n", true},
+        {"<a><![CDATA[open",
+         prefix + "(0)The text ended inside a CDATA section begun on this line\n" + prefix +
+             "(0)The text ended with the element <a> left open\n",
+         true},
+    };
+    for (const auto& c : cases) {
+        const Parsed parsed = ParseText(c.text);
+        EXPECT_EQ(parsed.log, c.log) << c.text;
+        EXPECT_GT(parsed.error_count, 0) << c.text;
+        EXPECT_EQ(parsed.root != nullptr, c.tree) << c.text;
+    }
+}
+
+// Whatever the tree holds, the file the writer makes passes xmllint, and reads back with its blanks
+// in attribute values kept; what XML cannot hold at all becomes U+FFFD.
+TEST(XmlWriter, EveryFileItWritesPassesXmllint)
+{
+    REAL_TOOL_OR_SKIP("xmllint");
+    XmlToolFolder folder("xml_writer_xmllint");
+    NodePtr root(MakeParsedNode("Save"));
+    const std::string awkward = std::string("tab\there, line\nfeed, return\r, <&>\"'") + " bell\x07 nul" +
+                                std::string(1, '\0') + " bad\xFF utf8 \xE2\x82\xAC";
+    root->AddAttribute("text", kuvo::CAnyValue(awkward));
+    root->AddChild(MakeParsedNode("Note", "content\x01 with \x1F controls\r\nand \"quotes\""));
+    ASSERT_TRUE(kuvo::XmlWriteFile(root.get(), "save.xml", false, nullptr));
+    EXPECT_EQ(real_tools::Run("xmllint --noout save.xml"), 0) << ReadFile("save.xml");
+    const Parsed parsed = ParseText(ReadFile("save.xml"));
+    ASSERT_NE(parsed.root, nullptr);
+    EXPECT_EQ(parsed.error_count, 0);
+    const std::string replaced = "\xEF\xBF\xBD";
+    EXPECT_EQ(AnyCast<std::string>(parsed.root->GetAttributeValue(0)),
+              "tab\there, line\nfeed, return\r, <&>\"' bell" + replaced + " nul" + replaced + " bad" +
+                  replaced + " utf8 \xE2\x82\xAC");
+    ASSERT_EQ(parsed.root->GetChildCount(), 1);
+    EXPECT_EQ(parsed.root->GetChild(0)->GetContent(),
+              "content" + replaced + " with " + replaced + " controls\r\nand \"quotes\"");
 }

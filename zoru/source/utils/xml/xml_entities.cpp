@@ -14,9 +14,92 @@ constexpr Entity kEntities[] = {
     {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'},
 };
 
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+// The code point of the character reference at `amp` ("&#...;"), and its length; length 0 when it is
+// not one of a character XML allows.
+std::size_t CharacterReference(std::string_view text, std::size_t amp, unsigned long& code)
+{
+    std::size_t at = amp + 2;
+    const bool hex = at < text.size() && text[at] == 'x';
+    at += hex ? 1 : 0;
+    const std::size_t digits = at;
+    code = 0;
+    for (; at < text.size() && text[at] != ';'; ++at) {
+        const char c = text[at];
+        int digit = -1;
+        if (c >= '0' && c <= '9') {
+            digit = c - '0';
+        } else if (hex && c >= 'a' && c <= 'f') {
+            digit = c - 'a' + 10;
+        } else if (hex && c >= 'A' && c <= 'F') {
+            digit = c - 'A' + 10;
+        }
+        if (digit < 0 || code > 0x10FFFF) {
+            return 0;
+        }
+        code = code * (hex ? 16 : 10) + static_cast<unsigned long>(digit);
+    }
+    if (at >= text.size() || at == digits || !IsXmlCharacter(code)) {
+        return 0;
+    }
+    return at + 1 - amp;
+}
+
 } // namespace
 
-std::string DecodeXmlEntities(std::string_view text)
+bool IsXmlCharacter(unsigned long code)
+{
+    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+           (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+}
+
+void AppendUtf8(std::string& out, unsigned long code)
+{
+    if (code < 0x80) {
+        out.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+}
+
+std::size_t XmlUtf8Length(std::string_view text, std::size_t at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = lead < 0x80           ? 1
+                         : (lead >> 5) == 0x6  ? 2
+                         : (lead >> 4) == 0xE  ? 3
+                         : (lead >> 3) == 0x1E ? 4
+                                               : 0;
+    if (length == 0 || at + length > text.size()) {
+        return 0;
+    }
+    unsigned long code = length == 1   ? lead
+                         : length == 2 ? lead & 0x1F
+                         : length == 3 ? lead & 0x0F
+                                       : lead & 0x07;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) {
+            return 0;
+        }
+        code = code << 6 | (byte(at + i) & 0x3F);
+    }
+    constexpr unsigned long kShortest[5] = {0, 0, 0x80, 0x800, 0x10000};
+    return code >= kShortest[length] && IsXmlCharacter(code) ? length : 0;
+}
+
+std::string DecodeXmlEntities(std::string_view text, bool* malformed)
 {
     std::string decoded;
     decoded.reserve(text.size());
@@ -29,13 +112,26 @@ std::string DecodeXmlEntities(std::string_view text)
         }
         decoded.append(text.substr(at, amp - at));
         at = amp + 1;
+        unsigned long code = 0;
+        if (amp + 1 < text.size() && text[amp + 1] == '#') {
+            if (const std::size_t length = CharacterReference(text, amp, code); length > 0) {
+                AppendUtf8(decoded, code);
+                at = amp + length;
+                continue;
+            }
+        }
         decoded.push_back('&');
+        bool known = false;
         for (const Entity& entity : kEntities) {
             if (text.substr(amp, entity.text.size()) == entity.text) {
                 decoded.back() = entity.character;
                 at = amp + entity.text.size();
+                known = true;
                 break;
             }
+        }
+        if (!known && malformed != nullptr) {
+            *malformed = true;
         }
     }
     return decoded;
@@ -56,6 +152,32 @@ std::string EscapeXmlText(std::string_view text)
             escaped.append(match->text);
         } else {
             escaped.push_back(c);
+        }
+    }
+    return escaped;
+}
+
+std::string EscapeXmlForFile(std::string_view text, bool attribute)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        if (c == '\r' || (attribute && (c == '\t' || c == '\n'))) {
+            escaped += c == '\t' ? "&#9;" : c == '\n' ? "&#10;" : "&#13;";
+            ++at;
+            continue;
+        }
+        const std::size_t length = XmlUtf8Length(text, at);
+        if (length == 0) {
+            escaped.append(kReplacementCharacter);
+            ++at;
+        } else if (length == 1) {
+            escaped.append(EscapeXmlText(text.substr(at, 1)));
+            ++at;
+        } else {
+            escaped.append(text.substr(at, length));
+            at += length;
         }
     }
     return escaped;

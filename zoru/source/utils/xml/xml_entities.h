@@ -1,18 +1,33 @@
 #pragma once
-// The five XML entities: &lt; &gt; &amp; &apos; &quot;. The writer escapes names, attribute values
-// and content with them and the reader decodes them, so any text survives a save and a load.
+// XML references: the five named entities (&lt; &gt; &amp; &apos; &quot;) and character references
+// (&#38; &#x26;). The writer escapes names, attribute values and content and the reader decodes them,
+// so any text survives a save and a load.
 
 #include <string>
 #include <string_view>
 
 namespace kuvo {
 
-// Replaces each of the five entities by its character in one pass from left to right: a decoded
-// character is never read again, so "&amp;lt;" gives "&lt;". Any other "&" (numeric references,
-// unknown names, a missing ";") stays as it is.
-std::string DecodeXmlEntities(std::string_view text);
+// Replaces each named entity and each character reference of a character XML allows (written in
+// UTF-8) in one pass from left to right: a decoded character is never read again, so "&amp;lt;" gives
+// "&lt;". Any other "&" (unknown names, a reference to a character XML does not allow, a missing ";")
+// stays as it is, and `malformed` (when given) is set: a standard parser refuses such a text.
+std::string DecodeXmlEntities(std::string_view text, bool* malformed = nullptr);
 
 // Replaces & < > " ' by their entities.
 std::string EscapeXmlText(std::string_view text);
+
+// The text as the writer puts it into a file that any XML parser reads back the same: & < > " ' as
+// entities, a carriage return (and in an attribute value also tab and line feed, which a parser's
+// normalisation would turn into spaces) as a character reference, and in place of what XML cannot hold
+// at all (the other control characters, bytes that are not UTF-8) the replacement character U+FFFD.
+std::string EscapeXmlForFile(std::string_view text, bool attribute);
+
+// Whether the code point is a character XML 1.0 allows.
+bool IsXmlCharacter(unsigned long code);
+// Appends the code point in UTF-8.
+void AppendUtf8(std::string& out, unsigned long code);
+// The length of the well-formed UTF-8 sequence of an XML character at `at`, 0 when there is none.
+std::size_t XmlUtf8Length(std::string_view text, std::size_t at);
 
 } // namespace kuvo

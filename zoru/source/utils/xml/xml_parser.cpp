@@ -5,7 +5,9 @@
 #include "utils/xml/xml_entities.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -50,13 +52,69 @@ bool EndsWithTerminator(const char* markup, const char* end)
     if (text.size() >= 4 && text.compare(0, 4, "<!--") == 0) {
         return text.size() >= 7 && text.ends_with("-->");
     }
+    if (text.size() >= 9 && text.compare(0, 9, "<![CDATA[") == 0) {
+        return text.size() >= 12 && text.ends_with("]]>");
+    }
     return text.size() >= 3 && text.ends_with(text[1] == '?' ? "?>" : ">");
 }
 
-// Skips blanks, comments, other "<!" constructs and processing instructions, in any order. When
-// `blanks` is given the blank characters passed over are appended to it; when `unclosed` is given it
-// is set to the start of a construct that ran to the end of the text.
-const char* SkipBlanksAndMarkup(const char* at, std::string* blanks, const char** unclosed = nullptr)
+bool StartsWith(const char* at, std::string_view prefix)
+{
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (at[i] != prefix[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsCData(const char* at)
+{
+    return StartsWith(at, "<![CDATA[");
+}
+
+// The position after a document type declaration at `at`, its internal subset ("[...]") with its
+// quoted strings and comments included; `declares` is set when the subset declares entities or
+// attribute lists (defaults), which a standard parser would apply to the tree and this reader does not.
+const char* SkipDocumentType(const char* at, bool& declares)
+{
+    at += 2;
+    char quote = 0;
+    int depth = 0;
+    for (; *at != '\0'; ++at) {
+        if (quote != 0) {
+            quote = *at == quote ? 0 : quote;
+        } else if (depth > 0 && StartsWith(at, "<!--")) {
+            at = SkipPast(at + 4, "-->") - 1;
+        } else if (depth > 0 && (StartsWith(at, "<!ENTITY") || StartsWith(at, "<!ATTLIST"))) {
+            declares = true;
+        } else if (*at == '"' || *at == '\'') {
+            quote = *at;
+        } else if (*at == '[') {
+            ++depth;
+        } else if (*at == ']') {
+            depth = std::max(depth - 1, 0);
+        } else if (*at == '>' && depth == 0) {
+            return at + 1;
+        }
+        if (*at == '\0') {
+            break;
+        }
+    }
+    return at;
+}
+
+// What the skip of blanks and markup met that a caller reports.
+struct SkipNotes
+{
+    const char* unclosed = nullptr;     // a construct that ran to the end of the text
+    const char* declarations = nullptr; // a document type whose internal subset declares something
+};
+
+// Skips blanks, comments, other "<!" constructs (not a CDATA section, which is content) and
+// processing instructions, in any order. When `blanks` is given the blank characters passed over are
+// appended to it; when `notes` is given they are filled in.
+const char* SkipBlanksAndMarkup(const char* at, std::string* blanks, SkipNotes* notes = nullptr)
 {
     for (;;) {
         const char* markup = at;
@@ -67,8 +125,13 @@ const char* SkipBlanksAndMarkup(const char* at, std::string* blanks, const char*
             ++at;
             continue;
         }
+        bool declares = false;
         if (at[0] == '<' && at[1] == '!' && at[2] == '-' && at[3] == '-') {
             at = SkipPast(at + 4, "-->");
+        } else if (IsCData(at)) {
+            return at;
+        } else if (StartsWith(at, "<!DOCTYPE")) {
+            at = SkipDocumentType(at, declares);
         } else if (at[0] == '<' && at[1] == '!') {
             at = SkipPast(at + 2, ">");
         } else if (at[0] == '<' && at[1] == '?') {
@@ -76,8 +139,11 @@ const char* SkipBlanksAndMarkup(const char* at, std::string* blanks, const char*
         } else {
             return at;
         }
-        if (unclosed != nullptr && *at == '\0' && !EndsWithTerminator(markup, at)) {
-            *unclosed = markup;
+        if (notes != nullptr && *at == '\0' && !EndsWithTerminator(markup, at)) {
+            notes->unclosed = markup;
+        }
+        if (notes != nullptr && declares) {
+            notes->declarations = markup;
         }
     }
 }
@@ -87,6 +153,9 @@ std::string MarkupKind(const char* markup)
 {
     if (markup[1] == '?') {
         return "a processing instruction";
+    }
+    if (IsCData(markup)) {
+        return "a CDATA section";
     }
     return markup[2] == '-' && markup[3] == '-' ? "a comment" : "a declaration";
 }
@@ -106,6 +175,7 @@ struct Token
     const char* text = nullptr; // into the buffer: a quoted string without its quotes
     std::size_t length = 0;
     const char* skipped = nullptr; // where the skip before the token began: content keeps its blanks
+    bool cdata = false;            // the text of a CDATA section: taken as it stands, nothing decoded
 
     std::string_view View() const { return {text, length}; }
     std::string String() const { return std::string(View()); }
@@ -119,24 +189,40 @@ public:
     {
     }
 
+    // The next token of an element's content: there a quote is a character like any other.
+    Token NextContent()
+    {
+        mInContent = true;
+        const Token token = Next();
+        mInContent = false;
+        return token;
+    }
+
     Token Next()
     {
         if (mEnded) {
             return {TokenKind::End, mAt, 0, mAt};
         }
         const char* skipped = mAt;
-        const char* unclosed = nullptr;
-        mAt = SkipBlanksAndMarkup(mAt, nullptr, &unclosed);
+        SkipNotes notes;
+        mAt = SkipBlanksAndMarkup(mAt, nullptr, &notes);
+        if (notes.declarations != nullptr) {
+            ReportErrorAt(notes.declarations, "The document type declares entities or attribute defaults, "
+                                              "which this reader does not apply");
+        }
         const char* start = mAt;
         switch (*mAt) {
         case '\0':
-            if (unclosed != nullptr) {
-                ReportErrorAt(unclosed,
-                              "The text ended inside " + MarkupKind(unclosed) + " begun on this line");
+            if (notes.unclosed != nullptr) {
+                ReportErrorAt(notes.unclosed,
+                              "The text ended inside " + MarkupKind(notes.unclosed) + " begun on this line");
             }
             mEnded = true;
             return {TokenKind::End, start, 0, skipped};
         case '<':
+            if (IsCData(mAt)) {
+                return CData(skipped);
+            }
             return Single(TokenKind::Open, skipped);
         case '>':
             return Single(TokenKind::Close, skipped);
@@ -145,13 +231,25 @@ public:
         case '=':
             return Single(TokenKind::Equals, skipped);
         case '"':
-            return Quoted(skipped);
+            if (!mInContent) {
+                return Quoted(skipped);
+            }
+            ++mAt;
+            [[fallthrough]];
         default:
             while (!EndsBareWord(*mAt)) {
                 ++mAt;
             }
             return {TokenKind::Text, start, static_cast<std::size_t>(mAt - start), skipped};
         }
+    }
+
+    // The next token where an attribute value stands: a value may also be quoted with apostrophes.
+    Token NextValue()
+    {
+        const char* skipped = mAt;
+        mAt = SkipBlanksAndMarkup(mAt, nullptr);
+        return *mAt == '\'' ? Quoted(skipped, '\'') : Next();
     }
 
     // The next character, not yet read.
@@ -186,10 +284,10 @@ public:
 private:
     Token Single(TokenKind kind, const char* skipped) { return {kind, mAt++, 1, skipped}; }
 
-    Token Quoted(const char* skipped)
+    Token Quoted(const char* skipped, char quote = '"')
     {
         const char* begin = ++mAt;
-        while (*mAt != '\0' && *mAt != '"') {
+        while (*mAt != '\0' && *mAt != quote) {
             ++mAt;
         }
         if (*mAt == '\0') {
@@ -200,6 +298,22 @@ private:
         return token;
     }
 
+    // The text of the CDATA section at the reading position; one cut short is reported and kept.
+    Token CData(const char* skipped)
+    {
+        const char* begin = mAt + 9;
+        const char* end = SkipPast(begin, "]]>");
+        const bool closed = EndsWithTerminator(mAt, end);
+        if (!closed) {
+            ReportErrorAt(mAt, "The text ended inside a CDATA section begun on this line");
+        }
+        mAt = end;
+        Token token{TokenKind::Text, begin, static_cast<std::size_t>(end - begin - (closed ? 3 : 0)),
+                    skipped};
+        token.cdata = true;
+        return token;
+    }
+
     const char* mStart;
     const char* mAt;
     const char* mEnd;
@@ -207,6 +321,7 @@ private:
     int& mErrorCount; // the parser's count of reported problems
     bool mEnded = false;
     bool mStopped = false;
+    bool mInContent = false;
 };
 
 // [SECTION] Element builder
@@ -220,7 +335,7 @@ std::string JoinContent(const std::vector<Token>& tokens, bool keep_leading_blan
         if (i > 0 || keep_leading_blanks) {
             SkipBlanksAndMarkup(tokens[i].skipped, &text);
         }
-        text.append(tokens[i].View());
+        text.append(tokens[i].cdata ? EscapeXmlText(tokens[i].View()) : tokens[i].String());
     }
     return text;
 }
@@ -228,7 +343,7 @@ std::string JoinContent(const std::vector<Token>& tokens, bool keep_leading_blan
 class CElementBuilder
 {
 public:
-    explicit CElementBuilder(CXmlParser& parser) : mParser(parser) {}
+    CElementBuilder(CXmlParser& parser, const CScanner& scanner) : mParser(parser), mScanner(scanner) {}
 
     void SetName(const Token& name)
     {
@@ -287,16 +402,18 @@ private:
         // Ordered by name with the first of equal names winning, so positions follow name order.
         std::map<std::string, std::string> attributes;
         for (const PendingAttribute& attribute : mAttributes) {
-            attributes.emplace(DecodeXmlEntities(attribute.name.View()),
-                               DecodeXmlEntities(attribute.value.View()));
+            attributes.emplace(Decoded(attribute.name, attribute.name.View()),
+                               AttributeValue(attribute.value));
         }
-        node.SetName(DecodeXmlEntities(mName.View()));
+        node.SetName(Decoded(mName, mName.View()));
         node.SetFather(mParser.current);
         for (const auto& [name, value] : attributes) {
             node.AddAttribute(name, CAnyValue(value));
         }
         if (!mContent.empty()) {
-            node.SetContent(JoinContent(mContent, false));
+            const std::string content = JoinContent(mContent, false);
+            Decoded(mContent.front(), content);
+            node.SetContent(content);
         }
     }
 
@@ -329,7 +446,30 @@ private:
         mContent.clear();
     }
 
+    // The text decoded, a reference that a standard parser refuses reported at the token.
+    std::string Decoded(const Token& token, std::string_view text) const
+    {
+        bool malformed = false;
+        std::string decoded = DecodeXmlEntities(text, &malformed);
+        if (malformed) {
+            mScanner.ReportErrorAt(token.text, "An '&' begins no entity or character reference XML knows: " +
+                                                   std::string(text.substr(0, 80)));
+        }
+        return decoded;
+    }
+
+    // An attribute value as a standard parser gives it: each blank (tab, line feed) a space, then the
+    // references decoded (so that "&#10;" stays a line feed).
+    std::string AttributeValue(const Token& value) const
+    {
+        std::string text = value.String();
+        std::replace_if(
+            text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n'; }, ' ');
+        return Decoded(value, text);
+    }
+
     CXmlParser& mParser;
+    const CScanner& mScanner;
     Token mName;
     bool mHasName = false;
     std::vector<Token> mContent;
@@ -345,7 +485,7 @@ class CReader
 {
 public:
     CReader(CXmlParser& parser, const char* text, const char* end, const char* file_name)
-        : mParser(parser), mScanner(text, end, file_name, parser.error_count), mBuilder(parser)
+        : mParser(parser), mScanner(text, end, file_name, parser.error_count), mBuilder(parser, mScanner)
     {
     }
 
@@ -411,7 +551,7 @@ private:
             mScanner.ReportError("parsing tag (" + name.String() + ") - expected '='");
             return;
         }
-        const Token value = mScanner.Next();
+        const Token value = mScanner.NextValue();
         if (value.kind != TokenKind::Text) {
             mScanner.ReportError("parsing tag (" + name.String() +
                                  ") - expected a \"string\"  after =, but none found");
@@ -426,7 +566,7 @@ private:
     void ReadContents()
     {
         while (!mOpen.empty()) {
-            const Token token = mScanner.Next();
+            const Token token = mScanner.NextContent();
             if (token.kind == TokenKind::End) {
                 Flush();
                 ReportOpenElements();
@@ -499,9 +639,157 @@ private:
     std::vector<Token> mOpen; // names of the elements whose content is being read, outermost first
 };
 
-bool StartsWithByteOrderMark(const std::string& text)
+// [SECTION] Encodings and line ends
+// Before parsing, the text is brought to what a standard parser reads: UTF-8 (from UTF-16 or
+// ISO-8859-1 when the file is so), every line ending a single line feed. A text in another encoding
+// is refused; bytes that are not UTF-8 are warned of (and kept).
+
+void ReportTextError(const std::string& file_name, std::string_view text, std::size_t at,
+                     const std::string& message, int& error_count)
 {
-    return text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+    ++error_count;
+    logger << "XML error in file(" + file_name + ") at line (" + std::to_string(line) + ")" + message + "\n";
+}
+
+// UTF-16 by its byte-order mark or by a first "<" of two bytes; 0 none, 1 little-endian, 2 big-endian.
+int Utf16Order(const std::string& text)
+{
+    if (text.size() < 2) {
+        return 0;
+    }
+    const auto b0 = static_cast<unsigned char>(text[0]);
+    const auto b1 = static_cast<unsigned char>(text[1]);
+    if ((b0 == 0xFF && b1 == 0xFE) || (b0 == '<' && b1 == 0)) {
+        return 1;
+    }
+    return (b0 == 0xFE && b1 == 0xFF) || (b0 == 0 && b1 == '<') ? 2 : 0;
+}
+
+// The UTF-16 text in UTF-8; false (with the unit where it broke) for a cut or unpaired unit.
+bool Utf16ToUtf8(const std::string& text, int order, std::string& out, std::size_t& broken)
+{
+    const auto unit = [&](std::size_t i) {
+        const auto a = static_cast<unsigned char>(text[i]);
+        const auto b = static_cast<unsigned char>(text[i + 1]);
+        return order == 1 ? static_cast<unsigned long>(a | b << 8) : static_cast<unsigned long>(a << 8 | b);
+    };
+    std::size_t at = unit(0) == 0xFEFF ? 2 : 0;
+    for (; at + 1 < text.size(); at += 2) {
+        unsigned long code = unit(at);
+        if (code >= 0xD800 && code <= 0xDBFF && at + 3 < text.size() && unit(at + 2) >= 0xDC00 &&
+            unit(at + 2) <= 0xDFFF) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (unit(at + 2) - 0xDC00);
+            at += 2;
+        } else if (code >= 0xD800 && code <= 0xDFFF) {
+            broken = at;
+            return false;
+        }
+        AppendUtf8(out, code);
+    }
+    broken = at;
+    return at == text.size();
+}
+
+// The encoding the XML declaration names, in lower case; empty when it names none.
+std::string DeclaredEncoding(const std::string& text)
+{
+    if (text.compare(0, 5, "<?xml") != 0) {
+        return {};
+    }
+    const std::size_t end = text.find("?>");
+    const std::size_t name = text.find("encoding", 5);
+    if (end == std::string::npos || name == std::string::npos || name > end) {
+        return {};
+    }
+    const std::size_t open = text.find_first_of("\"'", name);
+    const std::size_t close = open == std::string::npos ? open : text.find(text[open], open + 1);
+    if (close == std::string::npos || close > end) {
+        return {};
+    }
+    std::string encoding = text.substr(open + 1, close - open - 1);
+    std::transform(encoding.begin(), encoding.end(), encoding.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return encoding;
+}
+
+std::string Latin1ToUtf8(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        AppendUtf8(out, static_cast<unsigned char>(c));
+    }
+    return out;
+}
+
+// Carriage returns, alone or before a line feed, become one line feed.
+std::string WithLineFeeds(const std::string& text)
+{
+    if (text.find('\r') == std::string::npos) {
+        return text;
+    }
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            out.push_back(text[i]);
+        } else if (i + 1 >= text.size() || text[i + 1] != '\n') {
+            out.push_back('\n');
+        }
+    }
+    return out;
+}
+
+// Warns of the first byte that is not UTF-8 of an XML character. A standard parser refuses such a file;
+// this reader keeps those bytes as they stand (the tree holds what the file holds, so nothing is
+// changed), which keeps older saves that hold them loadable.
+void CheckUtf8(const std::string& text, const std::string& file_name)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        if (text[at] == '\0') {
+            return; // a zero byte ends the text, as the reader reports
+        }
+        const std::size_t length = XmlUtf8Length(text, at);
+        if (length == 0) {
+            const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+            logger << "XML warning in file(" + file_name + ") at line (" + std::to_string(line) +
+                          ")A byte that is not UTF-8, or a character XML does not allow, at byte " +
+                          std::to_string(at) + ", kept as it stands\n";
+            return;
+        }
+        at += length;
+    }
+}
+
+// The text as the reader parses it, or nothing (reported) when its encoding is not one it reads.
+std::optional<std::string> PrepareText(const std::string& text, const std::string& file_name,
+                                       int& error_count)
+{
+    std::string utf8;
+    if (const int order = Utf16Order(text); order != 0) {
+        std::size_t broken = 0;
+        if (!Utf16ToUtf8(text, order, utf8, broken)) {
+            ReportTextError(file_name, utf8, utf8.size(),
+                            "The UTF-16 text breaks off at byte " + std::to_string(broken), error_count);
+            return std::nullopt;
+        }
+    } else {
+        const bool bom = text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+        utf8 = bom ? text.substr(3) : text;
+        const std::string encoding = DeclaredEncoding(utf8);
+        if (encoding == "iso-8859-1" || encoding == "latin1" || encoding == "latin-1") {
+            utf8 = Latin1ToUtf8(utf8);
+        } else if (!encoding.empty() && encoding != "utf-8" && encoding != "utf8" && encoding != "us-ascii" &&
+                   encoding != "ascii") {
+            ReportTextError(file_name, utf8, 0,
+                            "The encoding '" + encoding + "' is not one this reader reads", error_count);
+            return std::nullopt;
+        }
+    }
+    utf8 = WithLineFeeds(utf8);
+    CheckUtf8(utf8, file_name);
+    return utf8;
 }
 
 } // namespace
@@ -527,8 +815,12 @@ void CXmlParser::ParseText(const std::string& text, const char* file_name)
     root = nullptr;
     current = nullptr;
     error_count = 0;
-    const char* start = text.c_str() + (StartsWithByteOrderMark(text) ? 3 : 0);
-    CReader reader(*this, start, text.c_str() + text.size(), file_name != nullptr ? file_name : "");
+    const std::string name = file_name != nullptr ? file_name : "";
+    const std::optional<std::string> prepared = PrepareText(text, name, error_count);
+    if (!prepared) {
+        return;
+    }
+    CReader reader(*this, prepared->c_str(), prepared->c_str() + prepared->size(), name.c_str());
     reader.ReadDocument();
 }
 

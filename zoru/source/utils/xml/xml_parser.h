@@ -12,11 +12,17 @@
 //     if (parser.root != nullptr) { ...read the tree... }
 //     kuvo::CXmlNode::FreeNode(parser.root);
 //
-// The dialect: entities &lt; &gt; &amp; &apos; &quot; are decoded in names, attribute values and
-// content; a content is the text between the start tag and the end tag (or the first child), with
-// blanks trimmed at both ends and kept inside; a quoted string in content gives its inner text; text
-// after a child element is added to its father's content; a UTF-8 byte-order mark at the start is
-// skipped; only the first element of the text is read.
+// What a standard parser reads, it reads the same: entities and character references are decoded in
+// names, attribute values and content; attribute values may be quoted with quotes or apostrophes and
+// are normalised (tabs and line feeds become spaces); CDATA sections are content as they stand; a
+// document type is passed over, its internal subset included; line ends become line feeds; UTF-16
+// and ISO-8859-1 texts are read as UTF-8. What it would read otherwise is reported as an error with
+// its line: an unknown reference, a document type declaring entities or attribute defaults (not
+// applied), an encoding it does not read or broken UTF-16 (no tree). Bytes that are not UTF-8 are
+// warned of and kept. Beyond the standard it also takes bare attribute values. A content is the text
+// between the start tag and the end tag (or the first child), with blanks trimmed at both ends and
+// kept inside; text after a child element is added to its father's content; only the first element
+// of the text is read.
 
 #include "utils/xml/xml_file_io.h"
 #include "utils/xml/xml_node.h"

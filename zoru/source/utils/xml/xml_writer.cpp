@@ -46,7 +46,7 @@ void CXmlWriter::WriteElementStart(const CXmlNode& node, IXmlWriteTarget& target
     ++depth;
     const std::string content = node.GetContent();
     if (!content.empty()) {
-        WriteLine(EscapeXmlText(content), target);
+        WriteLine(EscapeXmlForFile(content, false), target);
     }
 }
 
@@ -65,7 +65,7 @@ void CXmlWriter::WriteStartTag(const CXmlNode& node, IXmlWriteTarget& target)
     for (int i = 0; i < node.GetAttributeCount(); ++i) {
         attributes.emplace(node.GetAttributeName(i), AnyCast<std::string>(node.GetAttributeValue(i)));
     }
-    std::string tag = "<" + EscapeXmlText(node.GetName());
+    std::string tag = "<" + EscapeXmlForFile(node.GetName(), false);
     if (!attributes.empty()) {
         tag += " ";
     }
@@ -77,7 +77,7 @@ void CXmlWriter::WriteStartTag(const CXmlNode& node, IXmlWriteTarget& target)
                 tag += "  ";
             }
         }
-        tag += EscapeXmlText(name) + "=\"" + EscapeXmlText(value) + "\" ";
+        tag += EscapeXmlForFile(name, false) + "=\"" + EscapeXmlForFile(value, true) + "\" ";
     }
     tag += ">";
     WriteLine(tag, target);
@@ -98,7 +98,7 @@ void CXmlWriter::WriteLine(std::string_view text, IXmlWriteTarget& target)
 
 void CXmlWriter::WriteEndTag(const std::string& name, IXmlWriteTarget& target)
 {
-    WriteLine("</" + EscapeXmlText(name) + ">", target);
+    WriteLine("</" + EscapeXmlForFile(name, false) + ">", target);
 }
 
 bool XmlWriteFile(const CXmlNode* root, const std::string& file_name, bool attributes_on_own_lines,
