@@ -3,6 +3,7 @@
 // by the normal build.
 
 #include "utils/logger/logger.h"
+#include "utils/xml/xml_entities.h"
 #include "utils/xml/xml_parser.h"
 #include "utils/xml/xml_writer.h"
 
@@ -33,17 +34,31 @@ bool IsWordName(const std::string& name)
     return true;
 }
 
-// Parsed trees can hold what the writer cannot carry (quoted names with blanks, quoted content with
-// blanks at its ends); those are left out of the round-trip check.
+// Whether the text is made of characters XML holds (the writer puts U+FFFD for any other).
+bool IsXmlText(const std::string& text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = kuvo::XmlUtf8Length(text, at);
+        if (length == 0) {
+            return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
+// Parsed trees can hold what the writer cannot carry (names with blanks, content with blanks at its
+// ends, bytes that are not XML characters); those are left out of the round-trip check.
 bool IsWritable(const kuvo::CXmlNode& node)
 {
     const std::string content = node.GetContent();
     const bool padded = !content.empty() && (IsBlank(content.front()) || IsBlank(content.back()));
-    if (padded || !IsWordName(node.GetName())) {
+    if (padded || !IsWordName(node.GetName()) || !IsXmlText(node.GetName()) || !IsXmlText(content)) {
         return false;
     }
     for (int i = 0; i < node.GetAttributeCount(); ++i) {
-        if (!IsWordName(node.GetAttributeName(i))) {
+        if (!IsWordName(node.GetAttributeName(i)) || !IsXmlText(node.GetAttributeName(i)) ||
+            !IsXmlText(kuvo::AnyCast<std::string>(node.GetAttributeValue(i)))) {
             return false;
         }
     }

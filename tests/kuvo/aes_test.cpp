@@ -1,9 +1,13 @@
+#include "support/real_tools.h"
 #include "utils/crypto/aes.h"
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -320,4 +324,49 @@ TEST(AesCtr, ZeroLengthChangesNothing)
     AESCryptBufferCTR(ctx, buffer.data(), 0);
     EXPECT_EQ(buffer, kNistPlain);
     EXPECT_EQ(IvOf(ctx), kNistCounter);
+}
+
+// Counter mode, on the processor's instructions and on the tables alike, gives what openssl gives for
+// buffers of every remainder and counters that carry across their low 64 bits and wrap at the top.
+TEST(AesCtr, BothWaysMatchOpensslOnEveryLengthAndCarry)
+{
+    REAL_TOOL_OR_SKIP("openssl");
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("aes_ctr_" + std::to_string(::getpid()))).string();
+    const std::string key = "000102030405060708090a0b0c0d0e0f";
+    const std::string counters[] = {"f0f1f2f3f4f5f6f7f8f9fafbfcfdfeff", "0000000000000000fffffffffffffffa",
+                                    "fffffffffffffffffffffffffffffffd"};
+    for (const std::string& counter : counters) {
+        for (uint32_t length : {1u, 15u, 16u, 17u, 127u, 128u, 129u, 4103u, 100000u}) {
+            Bytes plain(length);
+            for (uint32_t i = 0; i < length; ++i) {
+                plain[i] = static_cast<uint8_t>(i * 131 + length);
+            }
+            std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(plain.data()), length);
+            const std::string theirs = real_tools::Output("openssl enc -aes-128-ctr -K " + key + " -iv " +
+                                                          counter + " -in '" + file + "'");
+            ASSERT_EQ(theirs.size(), length);
+            // The counter after the call is the one after the last block used.
+            Bytes next = FromHex(counter);
+            for (uint32_t block = 0; block < (length + 15) / 16; ++block) {
+                for (int i = 15; i >= 0 && ++next[static_cast<size_t>(i)] == 0; --i) {
+                }
+            }
+            for (const bool portable : {false, true}) {
+                gAESPortableOnly = portable;
+                AESContext ctx;
+                AESInitContextIV(ctx, FromHex(key).data(), FromHex(counter).data());
+                Bytes ours = plain;
+                AESCryptBufferCTR(ctx, ours.data(), length);
+                EXPECT_TRUE(std::string(ours.begin(), ours.end()) == theirs)
+                    << counter << " " << length << (portable ? " tables" : " instructions");
+                EXPECT_EQ(IvOf(ctx), next) << counter << " " << length;
+            }
+            gAESPortableOnly = false;
+        }
+    }
+    std::filesystem::remove(file);
+    if (!AESHasProcessorInstructions()) {
+        GTEST_SKIP() << "the processor has no AES instructions: only the tables were checked";
+    }
 }

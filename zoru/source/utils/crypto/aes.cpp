@@ -2,8 +2,14 @@
 
 #include "utils/logger/logger.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TOLVEK_AES_NI 1
+#endif
 
 namespace {
 
@@ -239,6 +245,69 @@ void IncrementCounter(uint8_t* counter)
     }
 }
 
+// [SECTION] Counter mode on the processor's AES instructions
+// Eight counter blocks at a time through the ten rounds, so that the instructions' latency overlaps;
+// the same cipher as EncryptBlock, byte for byte. Used when the processor has them.
+
+#if TOLVEK_AES_NI
+bool HasAesInstructions()
+{
+    static const bool has = __builtin_cpu_supports("aes") && __builtin_cpu_supports("sse4.1");
+    return has;
+}
+
+constexpr uint32_t kAesNiBatch = 8;
+
+// The counter block for `high`, `low` as bytes in big-endian order.
+__attribute__((target("aes,sse4.1"))) __m128i CounterBlock(uint64_t high, uint64_t low)
+{
+    const __m128i swap = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    return _mm_shuffle_epi8(_mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low)), swap);
+}
+
+// Whole blocks only; returns how many it transformed, advancing the counter by as many.
+__attribute__((target("aes,sse4.1"))) uint32_t
+CryptBlocksCTRWithAesInstructions(AESContext& ctx, uint8_t* bytes, uint32_t blocks)
+{
+    __m128i keys[kAESRoundKeyCount];
+    for (uint32_t i = 0; i < kAESRoundKeyCount; ++i) {
+        keys[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ctx.round_keys + i * kAESBlockSize));
+    }
+    uint64_t high = 0;
+    uint64_t low = 0;
+    for (int i = 0; i < 8; ++i) {
+        high = high << 8 | ctx.iv[i];
+        low = low << 8 | ctx.iv[8 + i];
+    }
+    uint32_t done = 0;
+    for (; done < blocks; done += kAesNiBatch) {
+        const uint32_t batch = std::min(kAesNiBatch, blocks - done);
+        __m128i state[kAesNiBatch];
+        for (uint32_t b = 0; b < batch; ++b) {
+            state[b] = _mm_xor_si128(CounterBlock(high, low), keys[0]);
+            high += ++low == 0 ? 1 : 0;
+        }
+        for (uint32_t round = 1; round < kAesRounds; ++round) {
+            for (uint32_t b = 0; b < batch; ++b) {
+                state[b] = _mm_aesenc_si128(state[b], keys[round]);
+            }
+        }
+        for (uint32_t b = 0; b < batch; ++b) {
+            auto* at = reinterpret_cast<__m128i*>(bytes + (done + b) * kAESBlockSize);
+            const __m128i keystream = _mm_aesenclast_si128(state[b], keys[kAesRounds]);
+            _mm_storeu_si128(at, _mm_xor_si128(_mm_loadu_si128(at), keystream));
+        }
+    }
+    for (int i = 7; i >= 0; --i) {
+        ctx.iv[i] = static_cast<uint8_t>(high);
+        ctx.iv[8 + i] = static_cast<uint8_t>(low);
+        high >>= 8;
+        low >>= 8;
+    }
+    return blocks;
+}
+#endif
+
 bool IsWholeBlocks(uint32_t length)
 {
     if (length % kAESBlockSize == 0) {
@@ -251,6 +320,17 @@ bool IsWholeBlocks(uint32_t length)
 } // namespace
 
 // [SECTION] Public interface
+
+bool gAESPortableOnly = false;
+
+bool AESHasProcessorInstructions()
+{
+#if TOLVEK_AES_NI
+    return HasAesInstructions();
+#else
+    return false;
+#endif
+}
 
 void AESInitContext(AESContext& ctx, const void* key)
 {
@@ -329,8 +409,15 @@ void AESCryptBufferCTR(AESContext& ctx, void* buffer, uint32_t length)
     if (length == 0) {
         return;
     }
-    const KeySchedule schedule = LoadSchedule(ctx);
     auto* bytes = static_cast<uint8_t*>(buffer);
+#if TOLVEK_AES_NI
+    if (HasAesInstructions() && !gAESPortableOnly) {
+        const uint32_t whole = CryptBlocksCTRWithAesInstructions(ctx, bytes, length / kAESBlockSize);
+        bytes += whole * kAESBlockSize;
+        length -= whole * kAESBlockSize;
+    }
+#endif
+    const KeySchedule schedule = LoadSchedule(ctx);
     uint8_t keystream[kAESBlockSize];
     while (length >= kAESBlockSize) {
         EncryptBlock(schedule, ctx.iv, keystream);

@@ -51,3 +51,9 @@ void AESDecryptBufferCBC(AESContext& ctx, void* buffer, uint32_t length);
 // Counter mode over `length` bytes in place; enciphers and deciphers alike. Advances `iv` by one for
 // every keystream block used, i.e. by ceil(length / 16). See the top of this file for how calls chain.
 void AESCryptBufferCTR(AESContext& ctx, void* buffer, uint32_t length);
+
+// Counter mode runs on the processor's AES instructions where it has them (the same bytes, several
+// times faster), else on tables. Setting this keeps it on the tables: for tests and benchmarks that
+// compare the two. Not to be changed while another thread ciphers.
+extern bool gAESPortableOnly;
+bool AESHasProcessorInstructions();
