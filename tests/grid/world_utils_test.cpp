@@ -290,8 +290,10 @@ TEST_F(WorldUtilsRegistry, NoiseBitmapShowsNoiseMaskAndMaterials)
 
     grid::SaveNoiseBitmap(&noise, &mask, &materials, name);
     EXPECT_EQ(ReadPixels(name, 3, 1), std::vector<uint32_t>({0xFF7F7F7Fu, 0xFFFFFF00u, 0xFF000000u}));
-    EXPECT_EQ(ReadPixels(name + "_materials", 3, 1),
-              std::vector<uint32_t>({factory.GetCellData(rock)->wang_color, 0u, 0xFF000000u}));
+    // The material's colour as the picture's red, green and blue (read here red in the lowest byte).
+    const uint32_t wang = factory.GetCellData(rock)->wang_color;
+    const uint32_t as_read = (wang & 0xFF00FF00u) | (wang >> 16 & 0xFFu) | (wang & 0xFFu) << 16;
+    EXPECT_EQ(ReadPixels(name + "_materials", 3, 1), std::vector<uint32_t>({as_read, 0u, 0xFF000000u}));
     std::filesystem::remove(name);
     std::filesystem::remove(name + "_materials");
 
