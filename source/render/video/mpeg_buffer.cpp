@@ -1,6 +1,7 @@
 #include "render/video/mpeg_buffer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace render::mpeg {
@@ -71,6 +72,11 @@ std::uint32_t MpegBuffer::Read(int bits)
     if (bits <= 0 || !Has(static_cast<std::size_t>(bits))) {
         return 0;
     }
+    if (bits <= 32 && (mBit >> 3) + 8 <= mBytes.size()) {
+        const std::uint32_t value = static_cast<std::uint32_t>(PeekWord() >> (64 - bits));
+        mBit += static_cast<std::size_t>(bits);
+        return value;
+    }
     std::uint32_t value = 0;
     for (int left = bits; left > 0;) {
         const std::uint8_t byte = mBytes[mBit >> 3];
@@ -81,6 +87,16 @@ std::uint32_t MpegBuffer::Read(int bits)
         left -= take;
     }
     return value;
+}
+
+std::uint64_t MpegBuffer::PeekWord() const
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, mBytes.data() + (mBit >> 3), sizeof(word));
+    if constexpr (std::endian::native == std::endian::little) {
+        word = __builtin_bswap64(word);
+    }
+    return word << (mBit & 7);
 }
 
 std::uint32_t MpegBuffer::Peek(int bits)

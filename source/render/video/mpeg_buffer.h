@@ -39,6 +39,11 @@ public:
     bool NoStartCode();
     // Bits still unread.
     std::size_t Available() const { return mBytes.size() * 8 - mBit; }
+    // Whether 57 bits or more can be had at once from the bytes held (no load): then PeekWord holds
+    // them in its top bits and Consume moves past bits already looked at.
+    bool HoldsWord() const { return (mBit >> 3) + 8 <= mBytes.size(); }
+    std::uint64_t PeekWord() const;
+    void Consume(int bits) { mBit += static_cast<std::size_t>(bits); }
     std::size_t Capacity() const { return mBytes.capacity(); }
     // The byte offset of the cursor (aligned).
     std::size_t BytePosition() const { return mBit >> 3; }

@@ -59,9 +59,7 @@ void OnMovieFrame(mpeg::MpegDecoder* /*decoder*/, const mpeg::MpegFrame* frame, 
 
 // The intro's sound is its music event, which also paces the picture; the track is decoded only to keep
 // the two streams' clocks together.
-void OnMovieSamples(mpeg::MpegDecoder* /*decoder*/, const mpeg::MpegSamples* /*samples*/, void* /*user*/)
-{
-}
+void OnMovieSamples(mpeg::MpegDecoder* /*decoder*/, const mpeg::MpegSamples* /*samples*/, void* /*user*/) {}
 
 void DrawMovie(MpegPlayer* player)
 {

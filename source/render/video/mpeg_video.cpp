@@ -35,41 +35,75 @@ constexpr double kFrameRates[9] = {0.0, 23.976, 24.0, 25.0, 29.97, 30.0, 50.0, 5
 // cos((2x + 1) u pi / 16) with the transform's own scale, for the separable inverse transform.
 struct IdctTable
 {
-    float weight[8][8];
+    float weight[8][8];     // [x][u]
+    float transposed[8][8]; // [u][x]: a frequency's weights for the eight positions side by side
     IdctTable()
     {
         for (int u = 0; u < 8; ++u) {
             const double scale = u == 0 ? std::sqrt(0.125) : 0.5;
             for (int x = 0; x < 8; ++x) {
                 weight[x][u] = static_cast<float>(scale * std::cos((2 * x + 1) * u * M_PI / 16.0));
+                transposed[u][x] = weight[x][u];
             }
         }
     }
 };
 
-// The 8 x 8 inverse DCT of the coefficients in natural order.
+// The 8 x 8 inverse DCT of the coefficients in natural order: each output the sum over u (then v) in
+// ascending order of weight times coefficient. Zero coefficients are passed over (adding the zero
+// products would change no sum) and the eight outputs of a row are summed side by side, which keeps
+// every sum's own order, so the result is the same to the last bit as the plain double loop.
 void InverseTransform(const int* block, float* out)
 {
     static const IdctTable table;
     float rows[64];
+    bool row_used[8];
     for (int v = 0; v < 8; ++v) {
-        for (int x = 0; x < 8; ++x) {
-            float sum = 0.0f;
-            for (int u = 0; u < 8; ++u) {
-                sum += table.weight[x][u] * static_cast<float>(block[v * 8 + u]);
+        float sum[8] = {};
+        row_used[v] = false;
+        for (int u = 0; u < 8; ++u) {
+            const int coefficient = block[v * 8 + u];
+            if (coefficient == 0) {
+                continue;
             }
-            rows[v * 8 + x] = sum;
-        }
-    }
-    for (int x = 0; x < 8; ++x) {
-        for (int y = 0; y < 8; ++y) {
-            float sum = 0.0f;
-            for (int v = 0; v < 8; ++v) {
-                sum += table.weight[y][v] * rows[v * 8 + x];
+            row_used[v] = true;
+            const float c = static_cast<float>(coefficient);
+            for (int x = 0; x < 8; ++x) {
+                sum[x] += table.transposed[u][x] * c;
             }
-            out[y * 8 + x] = sum;
         }
+        std::memcpy(rows + v * 8, sum, sizeof(sum));
     }
+    // The DC alone (the most common block): every output is the same product, as the sums give it.
+    bool dc_only = row_used[0];
+    for (int i = 1; i < 64 && dc_only; ++i) {
+        dc_only = block[i] == 0;
+    }
+    if (dc_only) {
+        std::fill(out, out + 64, 0.0f + table.weight[0][0] * rows[0]);
+        return;
+    }
+    for (int y = 0; y < 8; ++y) {
+        float sum[8] = {};
+        for (int v = 0; v < 8; ++v) {
+            if (!row_used[v]) {
+                continue;
+            }
+            const float w = table.weight[y][v];
+            for (int x = 0; x < 8; ++x) {
+                sum[x] += w * rows[v * 8 + x];
+            }
+        }
+        std::memcpy(out + y * 8, sum, sizeof(sum));
+    }
+}
+
+// std::lround of a float of the transform's range (far below 2^28), without the library call: in
+// double the float plus or minus a half is exact, so truncating it rounds as lround does.
+int RoundHalfAway(float value)
+{
+    const double v = value;
+    return static_cast<int>(v + (v < 0.0 ? -0.5 : 0.5));
 }
 
 std::uint8_t ClampPel(int value)
@@ -425,6 +459,63 @@ void MpegVideoDecoder::PredictMacroblock()
 
 namespace {
 
+// The rows of a block predicted from `s`: kind bit 1 half a sample to the right, bit 2 half a sample
+// down, bit 4 averaged into what the block holds.
+template <int kKind, int kSize>
+void PredictRows(const std::uint8_t* __restrict s, std::size_t stride, std::uint8_t* __restrict d,
+                 int target_width)
+{
+    for (int row = 0; row < kSize; ++row, s += stride, d += target_width) {
+        for (int col = 0; col < kSize; ++col) {
+            int value;
+            if constexpr ((kKind & 3) == 3) {
+                value = (s[col] + s[col + 1] + s[col + stride] + s[col + stride + 1] + 2) >> 2;
+            } else if constexpr ((kKind & 3) == 1) {
+                value = (s[col] + s[col + 1] + 1) >> 1;
+            } else if constexpr ((kKind & 3) == 2) {
+                value = (s[col] + s[col + stride] + 1) >> 1;
+            } else {
+                value = s[col];
+            }
+            if constexpr ((kKind & 4) != 0) {
+                value = (d[col] + value + 1) >> 1;
+            }
+            d[col] = static_cast<std::uint8_t>(value);
+        }
+    }
+}
+
+template <int kSize>
+void PredictBlockOfSize(int kind, const std::uint8_t* s, std::size_t step, std::uint8_t* d, int target_width)
+{
+    switch (kind) {
+    case 0:
+        PredictRows<0, kSize>(s, step, d, target_width);
+        break;
+    case 1:
+        PredictRows<1, kSize>(s, step, d, target_width);
+        break;
+    case 2:
+        PredictRows<2, kSize>(s, step, d, target_width);
+        break;
+    case 3:
+        PredictRows<3, kSize>(s, step, d, target_width);
+        break;
+    case 4:
+        PredictRows<4, kSize>(s, step, d, target_width);
+        break;
+    case 5:
+        PredictRows<5, kSize>(s, step, d, target_width);
+        break;
+    case 6:
+        PredictRows<6, kSize>(s, step, d, target_width);
+        break;
+    default:
+        PredictRows<7, kSize>(s, step, d, target_width);
+        break;
+    }
+}
+
 // One block of a plane predicted from the source at a half-sample vector; blocks reaching outside
 // either plane are left as they are.
 void PredictPlaneBlock(const MpegPlane& source, const MpegPlane& target, int x, int y, int size, int mv_x,
@@ -439,23 +530,15 @@ void PredictPlaneBlock(const MpegPlane& source, const MpegPlane& target, int x, 
         y + size > target.height) {
         return;
     }
-    const int stride = source.width;
-    for (int row = 0; row < size; ++row) {
-        const std::uint8_t* s = source.data + static_cast<std::size_t>(sy + row) * stride + sx;
-        std::uint8_t* d = target.data + static_cast<std::size_t>(y + row) * target.width + x;
-        for (int col = 0; col < size; ++col) {
-            int value;
-            if (half_x && half_y) {
-                value = (s[col] + s[col + 1] + s[col + stride] + s[col + stride + 1] + 2) >> 2;
-            } else if (half_x) {
-                value = (s[col] + s[col + 1] + 1) >> 1;
-            } else if (half_y) {
-                value = (s[col] + s[col + stride] + 1) >> 1;
-            } else {
-                value = s[col];
-            }
-            d[col] = static_cast<std::uint8_t>(average ? (d[col] + value + 1) >> 1 : value);
-        }
+    const std::uint8_t* s = source.data + static_cast<std::size_t>(sy) * source.width + sx;
+    std::uint8_t* d = target.data + static_cast<std::size_t>(y) * target.width + x;
+    // One loop per kind of position, so that each is a plain loop the compiler runs many pixels at once.
+    const int kind = (half_x ? 1 : 0) | (half_y ? 2 : 0) | (average ? 4 : 0);
+    const std::size_t step = static_cast<std::size_t>(source.width);
+    if (size == 16) {
+        PredictBlockOfSize<16>(kind, s, step, d, target.width);
+    } else {
+        PredictBlockOfSize<8>(kind, s, step, d, target.width);
     }
 }
 
@@ -566,11 +649,21 @@ void MpegVideoDecoder::PlaceBlock(int block)
     if (x < 0 || y < 0 || x + 8 > plane.width || y + 8 > plane.height) {
         return;
     }
+    int values[64];
+    for (int i = 0; i < 64; ++i) {
+        values[i] = RoundHalfAway(pixels[i]);
+    }
     for (int row = 0; row < 8; ++row) {
         std::uint8_t* d = plane.data + static_cast<std::size_t>(y + row) * plane.width + x;
-        for (int col = 0; col < 8; ++col) {
-            const int value = static_cast<int>(std::lround(pixels[row * 8 + col]));
-            d[col] = mMbIntra ? ClampPel(value) : ClampPel(d[col] + value);
+        const int* v = values + row * 8;
+        if (mMbIntra) {
+            for (int col = 0; col < 8; ++col) {
+                d[col] = ClampPel(v[col]);
+            }
+        } else {
+            for (int col = 0; col < 8; ++col) {
+                d[col] = ClampPel(d[col] + v[col]);
+            }
         }
     }
 }

@@ -29,10 +29,52 @@ VlcTable::VlcTable(const std::vector<VlcCode>& codes)
         }
         mNodes[node].value = code.value;
     }
+    BuildLookup();
+}
+
+void VlcTable::BuildLookup()
+{
+    mLookup.resize(std::size_t{1} << kVlcLookupBits);
+    for (std::uint32_t prefix = 0; prefix < mLookup.size(); ++prefix) {
+        Lookup& entry = mLookup[prefix];
+        int node = 0;
+        int used = 0;
+        while (used < kVlcLookupBits && mNodes[node].value == kVlcNone) {
+            node = mNodes[node].child[(prefix >> (kVlcLookupBits - 1 - used)) & 1];
+            ++used;
+            if (node < 0) {
+                break;
+            }
+        }
+        entry.node = node;
+        entry.used = used;
+    }
 }
 
 int VlcTable::Read(MpegBuffer& buffer) const
 {
+    // Where the bytes are held, the walk takes its bits from one word: the same bits, no calls per bit.
+    if (buffer.HoldsWord()) {
+        const std::uint64_t word = buffer.PeekWord();
+        // The first bits through the lookup: where their walk ends, or the node it reached.
+        const Lookup& first = mLookup[word >> (64 - kVlcLookupBits)];
+        if (first.node < 0) {
+            buffer.Consume(first.used);
+            return kVlcNone;
+        }
+        int node = first.node;
+        for (int used = first.used; used < 57; ++used) {
+            if (mNodes[node].value != kVlcNone) {
+                buffer.Consume(used);
+                return mNodes[node].value;
+            }
+            node = mNodes[node].child[(word >> (63 - used)) & 1];
+            if (node < 0) {
+                buffer.Consume(used + 1);
+                return kVlcNone;
+            }
+        }
+    }
     int node = 0;
     while (mNodes[node].value == kVlcNone) {
         if (!buffer.Has(1)) {

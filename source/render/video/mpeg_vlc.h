@@ -1,6 +1,7 @@
 #pragma once
-// The variable-length code tables of MPEG-1 video, as binary trees walked one bit at a time. Each table
-// is built once from its code strings; a code that is missing from a table reads as "no value".
+// The variable-length code tables of MPEG-1 video, as binary trees walked one bit at a time (the first
+// eight bits at once through a lookup of the same walk). Each table is built once from its code
+// strings; a code that is missing from a table reads as "no value".
 
 #include "render/video/mpeg_buffer.h"
 
@@ -32,7 +33,19 @@ private:
         int child[2] = {-1, -1};
         int value = kVlcNone;
     };
+    // The walk of every first kVlcLookupBits bits: the node it ends on (a value, one to walk on from,
+    // or -1 for bits that match no code) and how many bits it took.
+    struct Lookup
+    {
+        int node = 0;
+        int used = 0;
+    };
+    static constexpr int kVlcLookupBits = 8;
+
+    void BuildLookup();
+
     std::vector<Node> mNodes;
+    std::vector<Lookup> mLookup;
     bool mPrefixFree = true;
 };
 
