@@ -160,3 +160,36 @@ TEST(WavWriter, FfmpegAndSoxReadTheSamplesWeWrote)
 }
 
 } // namespace
+
+namespace {
+
+// Every sound file of the shipped data (the banks' WAVE files) reads to the samples ffmpeg decodes
+// from it, at its rate and channel count.
+TEST(WavReader, EveryShippedSoundReadsAsFfmpegDecodesIt)
+{
+    REAL_TOOL_OR_SKIP("ffmpeg");
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(TOLVEK_DATA_DIR)) {
+        if (entry.path().extension() != ".wav") {
+            continue;
+        }
+        const std::string path = entry.path().string();
+        SCOPED_TRACE(path);
+        const std::vector<uint8_t> bytes = ReadBytes(entry.path());
+        SoundData sound;
+        ASSERT_TRUE(ParseWav(bytes.data(), bytes.size(), sound));
+        const std::vector<float> reference = FloatsOf(
+            real_tools::Output("ffmpeg -loglevel error -i '" + path + "' -f f32le -c:a pcm_f32le -"));
+        EXPECT_TRUE(sound.samples == reference)
+            << sound.samples.size() << " samples, ffmpeg " << reference.size();
+        const std::string probe =
+            real_tools::Output("ffprobe -loglevel error -select_streams a:0 -show_entries "
+                               "stream=sample_rate,channels -of csv=p=0 '" +
+                               path + "'");
+        EXPECT_EQ(probe, std::to_string(sound.sample_rate) + "," + std::to_string(sound.channels) + "\n");
+        ++files;
+    }
+    EXPECT_GT(files, 50);
+}
+
+} // namespace

@@ -753,3 +753,25 @@ TEST(XmlWriter, EveryFileItWritesPassesXmllint)
     EXPECT_EQ(parsed.root->GetChild(0)->GetContent(),
               "content" + replaced + " with " + replaced + " controls\r\nand \"quotes\"");
 }
+
+// Every XML file of the shipped data passes xmllint and reads as xmllint's canonical form of it reads:
+// the same elements, attributes and content, and nothing reported.
+TEST(XmlParser, EveryShippedFileReadsAsXmllintReadsIt)
+{
+    REAL_TOOL_OR_SKIP("xmllint");
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(TOLVEK_DATA_DIR)) {
+        if (entry.path().extension() != ".xml") {
+            continue;
+        }
+        const std::string path = entry.path().string();
+        SCOPED_TRACE(path);
+        EXPECT_EQ(real_tools::Run("xmllint --noout '" + path + "'"), 0);
+        const Parsed ours = ParseText(ReadFile(entry.path()));
+        const Parsed canonical = ParseText(real_tools::Output("xmllint --c14n '" + path + "'"));
+        EXPECT_EQ(ours.log, "");
+        EXPECT_EQ(Describe(ours.root.get(), true), Describe(canonical.root.get(), true));
+        ++files;
+    }
+    EXPECT_GT(files, 100);
+}

@@ -1,5 +1,6 @@
 #include "gfx_test_support.h"
 #include "support/real_tools.h"
+#include "utils/crypto/md5.h"
 #include "zoru/fileio/file_stream.h"
 #include "zoru/fileio/ifile_device.h"
 #include "zoru/fileio/image_cache.h"
@@ -301,6 +302,80 @@ TEST_F(ImageFile, APictureImageMagickMadeLoadsAndSavesBackUnchanged)
     EXPECT_EQ(real_tools::Output(magick + " saved_opaque.png -depth 8 rgb:-"),
               real_tools::Output(magick + " made.png -depth 8 rgb:-"));
     EXPECT_EQ(real_tools::Output(magick + " saved_opaque.png -format '%[opaque]' info:"), "true");
+}
+
+// Every picture of the shipped data decodes to the pixels Debian's python3-pil decodes from it (as
+// red, green, blue, alpha), compared by digest, all files in one run of the tool.
+TEST_F(ImageFile, EveryShippedPictureDecodesAsPilDecodesIt)
+{
+    REAL_TOOL_OR_SKIP("/usr/bin/python3");
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(TOLVEK_DATA_DIR)) {
+        if (entry.path().extension() == ".png") {
+            files.push_back(entry.path().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    {
+        std::ofstream list("pictures.txt");
+        for (const std::string& file : files) {
+            list << file << "\n";
+        }
+    }
+    const std::string theirs =
+        real_tools::Output("/usr/bin/python3 -c \"import hashlib\n"
+                           "for name in open('pictures.txt').read().split('\\n')[:-1]:\n"
+                           "  from PIL import Image\n"
+                           "  i = Image.open(name).convert('RGBA')\n"
+                           "  print(i.size[0], i.size[1], hashlib.md5(i.tobytes()).hexdigest())\"");
+    std::string ours;
+    for (const std::string& file : files) {
+        int w = 0;
+        int h = 0;
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        std::uint8_t* pixels = zoru::DecodeImageBytes(bytes.data(), bytes.size(), file, &w, &h, nullptr, 4);
+        ASSERT_NE(pixels, nullptr) << file;
+        ours += std::to_string(w) + " " + std::to_string(h) + " " +
+                md5(pixels, static_cast<std::uint32_t>(w * h * 4)) + "\n";
+        std::free(pixels);
+    }
+    EXPECT_GT(files.size(), 100u);
+    EXPECT_EQ(ours, theirs);
+}
+
+// The PNG writer's files (grey, grey with alpha, colour, colour with alpha, rows with padding) pass
+// pngcheck and read back in python3-pil as the pixels written.
+TEST_F(ImageFile, EncodedPicturesPassPngcheckAndReadBackInPil)
+{
+    REAL_TOOL_OR_SKIP("pngcheck");
+    REAL_TOOL_OR_SKIP("/usr/bin/python3");
+    constexpr int kWidth = 13;
+    constexpr int kHeight = 7;
+    const char* modes[] = {"", "L", "LA", "RGB", "RGBA"};
+    for (int channels = 1; channels <= 4; ++channels) {
+        SCOPED_TRACE(channels);
+        const int stride = kWidth * channels + 3;
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(stride) * kHeight);
+        std::string packed;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth * channels; ++x) {
+                pixels[y * stride + x] = static_cast<std::uint8_t>(x * 37 + y * 101 + channels);
+                packed += static_cast<char>(pixels[y * stride + x]);
+            }
+        }
+        const std::vector<std::uint8_t> png =
+            zoru::EncodePng(kWidth, kHeight, channels, pixels.data(), stride);
+        ASSERT_FALSE(png.empty());
+        std::ofstream("encoded.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        EXPECT_EQ(real_tools::Run("pngcheck -q encoded.png"), 0);
+        const std::string mode_and_digest = real_tools::Output(
+            "/usr/bin/python3 -c \"import hashlib\nfrom PIL import Image\ni = Image.open('encoded.png')\n"
+            "print(i.mode, hashlib.md5(i.tobytes()).hexdigest())\"");
+        EXPECT_EQ(mode_and_digest, std::string(modes[channels]) + " " +
+                                       md5(packed.data(), static_cast<std::uint32_t>(packed.size())) + "\n");
+    }
 }
 
 TEST_F(ImageFile, ScreenshotOfTheInternalResolutionIsAPngWithTheScreensPixels)
