@@ -173,3 +173,29 @@ TEST_F(Translations, ShippedTableNamesOurBitmapFont)
     EXPECT_EQ(table.TranslateWithParam("$stat_best", "12"), "Best: 12");
     EXPECT_EQ(TakeLog().find("Missing translation file"), std::string::npos);
 }
+
+// The other shipped tables (wang scripts, material relations, genome relations) are read by plain
+// comma splits, which agree with Python's csv exactly when no field is quoted: every row of them
+// splits the same both ways.
+TEST(ShippedCsvTables, PythonsCsvReadsThemAsAPlainCommaSplit)
+{
+    REAL_TOOL_OR_SKIP("python3");
+    for (const char* table :
+         {"scripts/wang_scripts.csv", "audio/material_relations.csv", "genome_relations.csv"}) {
+        const std::string path = std::string(TOLVEK_DATA_DIR) + "/" + table;
+        SCOPED_TRACE(path);
+        const std::string python =
+            real_tools::Output("python3 -c \"import csv,sys\n"
+                               "for row in csv.reader(open(sys.argv[1], newline='', encoding='utf-8')):\n"
+                               "  print('|'.join(row))\" '" +
+                               path + "'");
+        std::string split;
+        std::ifstream in(path, std::ios::binary);
+        for (std::string line; std::getline(in, line);) {
+            std::replace(line.begin(), line.end(), ',', '|');
+            split += line + "\n";
+        }
+        EXPECT_FALSE(python.empty());
+        EXPECT_EQ(split, python);
+    }
+}
