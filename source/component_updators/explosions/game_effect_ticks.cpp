@@ -7,7 +7,6 @@
 #include "component_updators/damage/damage_step.h"
 #include "component_updators/explosions/explosion_context.h"
 #include "component_updators/explosions/game_effect_system.h"
-#include "component_updators/player/player_functions.h"
 #include "component_updators/status/status_effect_table.h"
 #include "components/damage/damage_model_component.h"
 #include "components/path_finding/path_finding_component.h"
