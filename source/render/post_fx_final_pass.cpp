@@ -152,8 +152,6 @@ void PostFx::Compose(const PostFxFrame& frame, zoru::IRenderTexture* glow)
     const float iw = static_cast<float>(static_cast<int>(internal.x));
     const float ih = static_cast<float>(static_cast<int>(internal.y));
     mGraphics->BeginRenderingToTexture(mRecorder.GetCaptureTarget(), false, false, 0.0f, 0.0f, 0.0f, 0.0f);
-    zoru::IShader* program = mShaders.Get(PROGRAM::POST_FINAL);
-    mGraphics->SetCurrentShader(program);
 
     CompositionInputs inputs;
     inputs.params = &mParams;
@@ -183,9 +181,12 @@ void PostFx::Compose(const PostFxFrame& frame, zoru::IRenderTexture* glow)
     textures.fog = mSkyFog.GetFogTexture();
     textures.debug = frame.path_debug_texture;
     textures.debug2 = mDebugTexture;
+    const CompositionValues values = ComputeCompositionValues(inputs);
+    zoru::IShader* program = ScreenEffectsAtRest(values, mParams) ? mShaders.GetPlainComposition()
+                                                                  : mShaders.Get(PROGRAM::POST_FINAL);
+    mGraphics->SetCurrentShader(program);
     SetCompositionUniforms(mGraphics, program, inputs, textures);
 
-    const CompositionValues values = ComputeCompositionValues(inputs);
     const GraphicsVec2 flipped[4] = {{0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
     GraphicsVec2 unit[4];
     ShiftedUnitSet(0.0f, 0.0f, unit);
