@@ -22,6 +22,10 @@ inline constexpr const char* kLightFlashFile = "data/entities/misc/light.xml";
 void CollectEntitiesNear(ZEF::EntityManager& manager, const char* tag, const kuvo::math::CVector2<float>& min,
                          const kuvo::math::CVector2<float>& max, std::vector<ZEF::Entity*>& entities,
                          std::vector<HitboxComponent*>* hitboxes);
+// The same test over `candidates` (in their order) instead of the tag's list.
+void CollectEntitiesNearAmong(ZEF::EntityManager& manager, const std::vector<ZEF::Entity*>& candidates,
+                              const kuvo::math::CVector2<float>& min, const kuvo::math::CVector2<float>& max,
+                              std::vector<ZEF::Entity*>& entities, std::vector<HitboxComponent*>* hitboxes);
 // A light of the radius and colour (0..255 each) at the position; with a fade time above 0 it fades
 // over that many seconds as its entity goes. The light, or null when its file fails to load.
 ZEF::Entity* SpawnLight(ZEF::EntityManager& manager, const kuvo::math::CVector2<float>& position,
