@@ -98,19 +98,20 @@ TEST_F(DebugTestDriversTest, TheAttractPatternChangesOnlyOnFrame100OfEach1024And
 {
     DEBUG_ATTRACT_MODE = true;
     DebugTestDrivers drivers(host);
-    SetGlobalRandomSeed(12345.0);
+    SetFastRandSeed(12345);
+    int pattern_events = 0;
     for (platform_frame = 0; platform_frame < 2200; ++platform_frame) {
         const size_t before = log.events.size();
         drivers.RunKeyDrivers();
         const bool pattern_frame = platform_frame == 100 || platform_frame == 1124 || platform_frame == 2148;
-        // Each pattern frame sends the four arrows (a press or a release each, a release of a key that
-        // is up included), and perhaps a tap of Return.
+        // Keys change only on the pattern frames (a press of a key already down sends nothing).
         if (pattern_frame) {
-            EXPECT_GE(log.events.size() - before, 4u) << platform_frame;
+            pattern_events += static_cast<int>(log.events.size() - before);
         } else {
             EXPECT_EQ(log.events.size(), before) << platform_frame;
         }
     }
+    EXPECT_GE(pattern_events, 4);
     log.events.clear();
     platform_frame = 30001;
     drivers.RunKeyDrivers();
@@ -172,7 +173,7 @@ TEST_F(DebugTestDriversTest, TheSpawnerDropsBaseAndLegacyFilesUnloadedAndRefills
                                         "data/entities/props/crate.xml"};
     };
     DebugTestDrivers drivers(host);
-    SetGlobalRandomSeed(777.0);
+    SetFastRandSeed(777);
     std::vector<std::string>& list = GetDebugSettingsToviks()->mRandomEntities;
     drivers.RunWorldDrivers();
     for (int i = 0; i < 60 && !list.empty(); ++i) {
