@@ -104,11 +104,13 @@ SlotGrid::SlotGrid(ImGuiContext& gui, uint64_t id, float x, float y, const std::
     Accepts rule = mAccepts;
     ImGuiContextImpl* context = &c;
     auto drop_rule = [grid, rule, context](ImGuiWidget* dragged) {
+        // A taken cell (the item there is the target, if any) is not the grid's to answer for: the
+        // search goes on behind it. A free cell the rule refuses ends the search.
         const kuvo::math::CVector2<int> cell = grid->CellAt(context->mouse.x, context->mouse.y);
-        if (cell.x < 0 || grid->IsTaken(cell.x, cell.y) || !rule || !rule(dragged)) {
-            return ImGuiDropResponse::Block;
+        if (cell.x < 0 || grid->IsTaken(cell.x, cell.y)) {
+            return ImGuiDropResponse::Pass;
         }
-        return ImGuiDropResponse::Accept;
+        return rule && rule(dragged) ? ImGuiDropResponse::Accept : ImGuiDropResponse::Block;
     };
     ImGuiWidget& record =
         c.GetWidget(id, position, {position.x + w, position.y + h}, kCellDepth, flags, drop_rule, nullptr);

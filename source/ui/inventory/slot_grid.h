@@ -37,7 +37,8 @@ struct SlotGridCells
 class SlotGrid
 {
 public:
-    // accepts: whether a dragged widget may drop on a free cell (a taken cell always refuses).
+    // accepts: whether a dragged widget may drop on a free cell; a refusal leaves the drop no target. A
+    // taken cell is not offered to it: the drop search looks on behind the grid.
     using Accepts = std::function<bool(ImGuiWidget* dragged)>;
 
     // Places the grid in the open layout, draws its cells (the selected one with its own image) and
