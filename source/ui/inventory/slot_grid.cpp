@@ -41,12 +41,18 @@ GuiVec2 SlotGridCells::CellPosition(int column, int row) const
     return {x + cell_w * static_cast<float>(column), y + cell_h * static_cast<float>(row)};
 }
 
-bool SlotGridCells::IsTaken(int column, int row) const
+int32_t SlotGridCells::CellIndex(int column, int row) const
 {
     if (column < 0 || row < 0 || column >= columns || row >= rows) {
-        return true;
+        return -1;
     }
-    return taken[static_cast<size_t>(row * columns + column)];
+    return column + row * columns;
+}
+
+bool SlotGridCells::IsTaken(int column, int row) const
+{
+    const int32_t index = CellIndex(column, row);
+    return index < 0 || taken[static_cast<size_t>(index)];
 }
 
 bool SlotGridCells::Place(kuvo::math::CVector2<int>& cell)
@@ -62,7 +68,7 @@ bool SlotGridCells::Place(kuvo::math::CVector2<int>& cell)
         return false;
     }
     auto take = [&](int column, int row) {
-        taken[static_cast<size_t>(row * columns + column)] = true;
+        taken[static_cast<size_t>(CellIndex(column, row))] = true;
         cell = {column, row};
         return true;
     };
