@@ -5,7 +5,7 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/event_manager.h"
 #include "component_framework/system_manager.h"
-#include "components/component_registrations.h"
+#include "component_updators/component_registrations.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
