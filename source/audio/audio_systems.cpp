@@ -12,6 +12,7 @@
 ZEF_REGISTER_SYSTEM(AudioListenerSystem);
 ZEF_REGISTER_SYSTEM(AudioLoopSystem);
 ZEF_REGISTER_SYSTEM(AudioSystem);
+ZEF_REGISTER_SYSTEM(MusicEnergyAffectorSystem);
 
 void RegisterAudioSystems() {}
 

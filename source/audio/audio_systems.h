@@ -2,7 +2,8 @@
 // The systems that make entities audible: AudioSystem plays the one-shot events of AudioComponents
 // ("create", "enable", "disable", "destroy", named events) and moves the latest one with the entity;
 // AudioLoopSystem keeps, fades and stops each AudioLoopComponent's loop; AudioListenerSystem places
-// listener 0 at the entity. All run in the serial update, order 100.
+// listener 0 at the entity. All run in the serial update, order 100. MusicEnergyAffectorSystem lists the
+// music energy's affectors.
 
 #include "component_framework/component_updator.h"
 #include "component_framework/message_listener.h"
@@ -10,6 +11,7 @@
 #include "components/audio/audio_component.h"
 #include "components/audio/audio_listener_component.h"
 #include "components/audio/audio_loop_component.h"
+#include "components/audio/music_energy_affector_component.h"
 
 class AudioSystem : public ZEF::ComponentUpdator<AudioComponent, AudioSystem, 0>,
                     public MessageListener<AudioComponent, Message_NamedEvent>
@@ -39,6 +41,15 @@ class AudioListenerSystem : public ZEF::ComponentUpdator<AudioListenerComponent,
 public:
     using ComponentUpdator::ComponentUpdator;
     void UpdateComponent(ZEF::Entity* entity, AudioListenerComponent* listener);
+};
+
+// The music energy's affectors: the music director asks it for the affectors in a box round the camera
+// (GetEntitiesInBox); it updates nothing itself.
+class MusicEnergyAffectorSystem
+    : public ZEF::ComponentUpdator<MusicEnergyAffectorComponent, MusicEnergyAffectorSystem, 0>
+{
+public:
+    using ComponentUpdator::ComponentUpdator;
 };
 
 // Links the audio systems into the program (their registrations live beside them).

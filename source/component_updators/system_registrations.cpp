@@ -24,6 +24,7 @@
 #include "component_updators/explosions/explosion_systems.h"
 #include "component_updators/explosions/game_area_effect_system.h"
 #include "component_updators/explosions/game_effect_system.h"
+#include "component_updators/explosions/hit_effect_system.h"
 #include "component_updators/items/inventory2_system.h"
 #include "component_updators/items/item_alchemy_system.h"
 #include "component_updators/items/item_chest_system.h"
@@ -149,6 +150,7 @@ ZEF_REGISTER_SYSTEM(FogOfWarRadiusSystem);
 ZEF_REGISTER_SYSTEM(GhostSystem);
 ZEF_REGISTER_SYSTEM(HealthBarSystem);
 ZEF_REGISTER_SYSTEM(HitboxSystem);
+ZEF_REGISTER_SYSTEM(HitEffectSystem);
 ZEF_REGISTER_SYSTEM(HomingSystem);
 ZEF_REGISTER_SYSTEM(Inventory2System);
 ZEF_REGISTER_SYSTEM(ItemAlchemySystem);

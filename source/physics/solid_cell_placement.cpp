@@ -11,6 +11,7 @@
 #include "utils/random/random.h"
 
 #include <algorithm>
+#include <atomic>
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
 #include <cmath>
@@ -18,6 +19,8 @@
 namespace grid {
 
 namespace {
+
+std::atomic<float> gBodyDragFriction{kBodyDragFriction};
 
 // The velocity of the body at the cell's world point, in cells per second.
 b2Vec2 CellVelocity(const CSolidCell& cell)
@@ -35,7 +38,7 @@ void Drag(b2Body* body, int32_t x, int32_t y)
     const float w = body->GetAngularVelocity();
     const b2Vec2 c = body->GetWorldCenter();
     const b2Vec2 pv(v.x - w * (p.y - c.y), v.y + w * (p.x - c.x));
-    ApplyForce(body, (-v.Length() * kBodyDragFriction * body->GetMass()) * pv, p, true);
+    ApplyForce(body, (-v.Length() * GetBodyDragFriction() * body->GetMass()) * pv, p, true);
 }
 
 // The slot of (x, y) through the map's cached chunk lookup, for reading; null without a chunk. Writes
@@ -162,6 +165,16 @@ void ExplodeOnImpact(CSolidCell& cell, GridWorld& world)
 }
 
 } // namespace
+
+float GetBodyDragFriction()
+{
+    return gBodyDragFriction.load(std::memory_order_relaxed);
+}
+
+void SetBodyDragFriction(float coefficient)
+{
+    gBodyDragFriction.store(coefficient, std::memory_order_relaxed);
+}
 
 BodyLiquidSounds& GetBodyLiquidSounds()
 {

@@ -15,6 +15,10 @@ class GridWorld;
 
 // Drag factor of bodies moving through liquids and loose powder.
 inline constexpr float kBodyDragFriction = 0.05f;
+// The drag coefficient in use (kBodyDragFriction until set): the game keeps it equal to its developers'
+// setting. Read on any thread.
+float GetBodyDragFriction();
+void SetBodyDragFriction(float coefficient);
 
 // The sounds of body cells pushing liquid-class cells aside: every push is heard as liquid pushed aside,
 // and a fast cell splashing into a liquid (not powder) adds a splash weighted by the body's mass. The

@@ -182,6 +182,7 @@ public:
         zoru::SetPlatformFileSystem(mPreviousFileSystem);
         mFileSystem.reset();
         std::filesystem::current_path(mOldDirectory);
+        zoru::FileSystem::CaptureWorkingDirectory(); // the base is every file system's
         std::error_code ignored;
         std::filesystem::remove_all(mFolder, ignored);
     }

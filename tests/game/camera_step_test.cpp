@@ -32,7 +32,8 @@ TEST(GameCamera, AScreenPointMapsThroughTheInternalScaleOntoTheDrawnRectangle)
     camera.rect[2] = static_cast<float>(VIRTUAL_RESOLUTION_X);
     camera.rect[3] = static_cast<float>(VIRTUAL_RESOLUTION_Y);
     camera.MoveTo({100.0f, 50.0f}, true);
-    const Vec2 offset(static_cast<float>(VIRTUAL_RESOLUTION_OFFSET_X), static_cast<float>(VIRTUAL_RESOLUTION_OFFSET_Y));
+    const Vec2 offset(static_cast<float>(VIRTUAL_RESOLUTION_OFFSET_X),
+                      static_cast<float>(VIRTUAL_RESOLUTION_OFFSET_Y));
     const float width = 3.0f * camera.rect[2];
     const Vec2 corner = camera.ScreenToWorld({0.0f, 0.0f}, width);
     EXPECT_FLOAT_EQ(corner.x, 100.0f - camera.rect[2] * 0.5f - offset.x);
@@ -74,9 +75,11 @@ protected:
         SetGameWorld(mWorld.get());
         mApplication.GetPlayers().resize(4, nullptr);
         mApplication.SetWorldLoaded(true);
+        CAMERA_IS_FREE = false; // process-wide: a test that freed the camera leaves it so
     }
     void TearDown() override
     {
+        CAMERA_IS_FREE = false;
         mApplication.GetPlayers().assign(4, nullptr);
         GetGlobalEntityManager()->DestroyAllEntities();
         SetGameWorld(nullptr);

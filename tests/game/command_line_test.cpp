@@ -1,6 +1,7 @@
 #include "game/application/command_line.h"
 #include "game/application/game_globals.h"
 #include "persistence/selkor_app_config.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,48 @@ INSTANTIATE_TEST_SUITE_P(
             {"-play", "", "-play", "b.txt"}, "DeathmatchTest", 7, false, "unknown", "??STA/daily", "b.txt"},
         OptionCase{{"-Play", "a.txt"}, "DeathmatchTest", 7, false, "unknown", "??STA/daily", ""}),
     [](const ::testing::TestParamInfo<OptionCase>& info) { return "Case" + std::to_string(info.index); });
+
+// The name goes into a folder path and a ";"-separated table: a name that could leave the folder or
+// break the table is refused with a line, and the run keeps the name it had.
+class DailyRunNames : public LogCapture
+{
+protected:
+    void SetUp() override
+    {
+        LogCapture::SetUp();
+        GetDailyRunState() = DailyRunState{};
+    }
+    void TearDown() override
+    {
+        GetDailyRunState() = DailyRunState{};
+        LogCapture::TearDown();
+    }
+};
+
+TEST_F(DailyRunNames, NamesThatCouldLeaveTheFolderOrSplitTheTableAreRefused)
+{
+    const struct
+    {
+        const char* name;
+        bool kept;
+    } cases[] = {{"run7", true},   {"2026-12-28 morning", true},
+                 {"a.b", true},    {"../x", false},
+                 {"..", false},    {"a/b", false},
+                 {"a\\b", false},  {"/tmp", false},
+                 {"run;7", false}, {"x..y", false}};
+    for (const auto& c : cases) {
+        GetDailyRunState() = DailyRunState{};
+        SelkorAppConfig config;
+        TakeLog();
+        ApplyCommandLineOptions({"-daily_run", c.name}, config);
+        const std::string log = TakeLog();
+        EXPECT_TRUE(GetDailyRunState().on) << c.name;
+        EXPECT_EQ(GetDailyRunState().name, c.kept ? std::string(c.name) : "unknown") << c.name;
+        EXPECT_EQ(log.find(std::string("Refused the daily-run name '") + c.name + "'") != std::string::npos,
+                  !c.kept)
+            << log;
+    }
+}
 
 TEST(CommandLine, ValuesRejectADashUnlessAskedNotTo)
 {

@@ -50,6 +50,8 @@ protected:
     void SetUp() override
     {
         mPrevious = zoru::IPlatform::SetInstance(&mPlatform);
+        // The splash is process-wide: start each test where a fresh process starts, the timer at 0.
+        AdvanceSplashTimer(0.0f, 0.0f, LogoSplashPhase::Finished, 0.0f);
         GetGameGlobals().no_logo_splashes = false;
         DEBUG_NO_LOGO_SPLASHES = false;
     }

@@ -4,6 +4,7 @@
 // may report a script error or a function that is not built; a call of EntityLoad without arguments
 // reports exactly its count check.
 
+#include "component_updators/physics/physics_body_system.h"
 #include "components/scripting/lua_component.h"
 #include "components/world_props/world_state_component.h"
 #include "game/application/game_director.h"
@@ -144,6 +145,8 @@ TEST_F(ScriptSuite, EveryBuiltFunctionOnceWithValidArgumentsReportsNothing)
     DirectorWorld director_world;
     GameDirector director(director_world);
     TakeLog();
+    // Script bodies are numbered for the process: the suite's two take the next two numbers.
+    const int32_t first_body = PeekNextScriptBodyUid();
     director.Init("data/suite/events.txt", 1234);
     const std::string log = TakeLog();
     EXPECT_NE(log.find("suite begins"), std::string::npos) << log;
@@ -152,7 +155,10 @@ TEST_F(ScriptSuite, EveryBuiltFunctionOnceWithValidArgumentsReportsNothing)
     EXPECT_TRUE(lua_toboolean(state, -1)) << "the suite ran to its end:\n" << log;
     lua_pop(state, 1);
     lua_getfield(state, LUA_GLOBALSINDEX, "suite_bodies");
-    EXPECT_STREQ(lua_tostring(state, -1), "1000 1001") << "both script bodies were made:\n" << log;
+    EXPECT_EQ(std::string(lua_tostring(state, -1)),
+              std::to_string(first_body) + " " + std::to_string(first_body + 1))
+        << "both script bodies were made:\n"
+        << log;
     lua_pop(state, 1);
     EXPECT_EQ(log.find("rror at"), std::string::npos) << log;
     EXPECT_EQ(log.find("is not built"), std::string::npos) << log;

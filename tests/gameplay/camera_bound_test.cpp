@@ -36,6 +36,14 @@ TEST(CameraBoundCells, PositionsFallIntoFloorCellsWithRowsOf2000)
 class CameraBoundTest : public EntityFileFixture
 {
 protected:
+    // Type ids are the process's for good, and one test uses up the table's: the other tests' files
+    // get theirs first, whatever the order.
+    static void SetUpTestSuite()
+    {
+        for (const char* name : {"cb_reach", "cb_count", "cb_far", "cb_kept", "cb_gone", "cb_script"}) {
+            GetOrAssignEntityTypeId(std::string("data/entities/") + name + ".xml");
+        }
+    }
     void SetUp() override
     {
         EntityFileFixture::SetUp();

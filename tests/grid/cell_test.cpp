@@ -51,7 +51,9 @@ TEST_F(CellTest, NewCellForEveryMaterialHasKindFieldsAndColour)
         EXPECT_EQ(cell->IsSand(), data->cell_type == grid::kCellTypeLiquid && data->liquid_sand);
         EXPECT_EQ(cell->GetFireTemperature(), static_cast<int8_t>(data->temperature_of_fire & 0xFF));
         if (data->cell_type != grid::kCellTypeFire) {
-            EXPECT_EQ(cell->GetColor(), data->graphics.color);
+            // The material's colour at the cell's place: its texture's when an earlier test of the
+            // program let the factory read it, else its plain colour.
+            EXPECT_EQ(cell->GetColor(), grid::GetCellColorAt(data, 5, 6));
             EXPECT_NE(cell->GetColor(), 0u);
         }
     }
@@ -115,8 +117,8 @@ TEST_F(CellTest, SolidCellTakesMaterialFieldsAndBody)
     std::unique_ptr<grid::CSolidCell> cell(grid::NewSolidCell(&world, {}, 3, 4, wood));
     EXPECT_TRUE(cell->IsSolid());
     EXPECT_EQ(cell->GetCellKind(), grid::kCellTypeSolid);
-    EXPECT_EQ(cell->GetColor(), wood->graphics.color);
-    EXPECT_EQ(cell->GetOriginalColor(), wood->graphics.color);
+    EXPECT_EQ(cell->GetColor(), grid::GetCellColorAt(wood, 3, 4));
+    EXPECT_EQ(cell->GetOriginalColor(), grid::GetCellColorAt(wood, 3, 4));
     EXPECT_EQ(cell->GetPlatformType(), wood->platform_type);
     EXPECT_FALSE(cell->SetPosition(1, 1));
     EXPECT_EQ(cell->GetBody(), nullptr);

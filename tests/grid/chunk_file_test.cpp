@@ -62,6 +62,7 @@ protected:
         zoru::SetPlatformFileSystem(mOldPlatformFiles);
         mFiles.reset();
         std::filesystem::current_path(mOldDir);
+        zoru::FileSystem::CaptureWorkingDirectory(); // the base is every file system's
         std::filesystem::remove_all(mFolder);
     }
 

@@ -32,6 +32,8 @@ protected:
         zoru::SetPlatformFileSystem(mOldPlatformFiles);
         mFiles.reset();
         std::filesystem::current_path(mOldDir);
+        // The base is every file system's: the next test must not resolve paths in a removed folder.
+        zoru::FileSystem::CaptureWorkingDirectory();
         std::filesystem::remove_all(mFolder);
     }
 

@@ -12,6 +12,8 @@
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_revolute_joint.h>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -46,19 +48,37 @@ public:
 
 } // namespace
 
-// Each ctest test runs in its own process, so this one sees the process's first bodies.
-TEST(PhysicsWorldIds, FirstBodiesOfTheProcessAre2Then3And4AfterADestroy)
+namespace {
+
+// The process's first bodies are numbered 2 and 3, and the next after a destroy 4: 0 when all hold.
+int FailuresOfTheFirstBodyIds()
 {
-    if (PeekLastBodyId() != 1) {
-        GTEST_SKIP() << "bodies were made earlier in this process; ctest runs this test alone";
-    }
+    int failures = 0;
+    const auto check = [&failures](bool holds, const char* what) {
+        if (!holds) {
+            std::fprintf(stderr, "failed: %s\n", what);
+            ++failures;
+        }
+    };
+    check(PeekLastBodyId() == 1, "no body before");
     PhysicsWorld world({0.0f, 10.0f});
     b2Body* first = MakeBody(world);
     b2Body* second = MakeBody(world);
-    EXPECT_EQ(GetBodyId(first), 2u);
-    EXPECT_EQ(GetBodyId(second), 3u);
-    ASSERT_TRUE(world.DestroyBody(first));
-    EXPECT_EQ(GetBodyId(MakeBody(world)), 4u);
+    check(GetBodyId(first) == 2u, "the first body is 2");
+    check(GetBodyId(second) == 3u, "the second body is 3");
+    check(world.DestroyBody(first), "the first body is destroyed");
+    check(GetBodyId(MakeBody(world)) == 4u, "the next body is 4");
+    return failures;
+}
+
+} // namespace
+
+// Body numbers run on for the process: this runs in a process of its own (the thread-safe death-test
+// style starts the test program anew for the statement), whatever ran before it.
+TEST(PhysicsWorldIdsDeathTest, FirstBodiesOfTheProcessAre2Then3And4AfterADestroy)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(FailuresOfTheFirstBodyIds()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(PhysicsWorldIds, ARefusedCreateWhileTheStepFlagIsSetConsumesNoNumber)

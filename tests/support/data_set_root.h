@@ -2,7 +2,7 @@
 // Runs a test from the repository's root, so that the data set's own names ("data/biome/...") resolve
 // for plain file reads and for the virtual file system (which gets a read device rooted there in
 // front of its own: the platform's when there is one, as image and XML reads use it). Both are restored
-// afterwards; nothing is created in shared folders.
+// afterwards, the file systems' working directory too; nothing is created in shared folders.
 
 #include "zoru/fileio/disk_file_device.h"
 #include "zoru/fileio/file_system.h"
@@ -31,6 +31,9 @@ public:
     {
         zoru::GetImageFileSystem()->SetDevices(mOldDevices);
         std::filesystem::current_path(mOldDir);
+        // A file system made meanwhile took the repository's root as the working directory of every
+        // file system (the base is one for the process): give them back the folder the test is in.
+        zoru::FileSystem::CaptureWorkingDirectory();
     }
     DataSetRoot(const DataSetRoot&) = delete;
     DataSetRoot& operator=(const DataSetRoot&) = delete;

@@ -1,7 +1,9 @@
 #pragma once
 // A fresh working folder for one test: made empty under the temporary folder, made the working folder,
 // with a file system of its own standing in as the platform's. Everything is put back, and the folder
-// removed, when it goes.
+// removed, when it goes. The game's path roots lie in it, as in a game keeping its user data in the
+// working directory.
+#include "support/game_path_roots.h"
 #include "zoru/fileio/file_system.h"
 
 #include <filesystem>
@@ -21,6 +23,7 @@ public:
         std::filesystem::current_path(mRoot);
         zoru::FileSystem::CaptureWorkingDirectory();
         mFiles = std::make_unique<zoru::FileSystem>();
+        SetGamePathRoots(*mFiles, zoru::LOCATION_WORKING_DIR);
         mPreviousFiles = zoru::GetPlatformFileSystem();
         zoru::SetPlatformFileSystem(mFiles.get());
     }

@@ -95,6 +95,23 @@ TEST(SlotGridCells, APointOnTheRightOrBottomEdgeIsOutside)
     }
 }
 
+TEST(SlotGridCells, ACellsIndexRunsAlongTheRowsAndIsMinusOneOutsideTheGrid)
+{
+    SlotGridCells cells;
+    cells.columns = 4;
+    cells.rows = 2;
+    cells.Reset();
+    const struct
+    {
+        int column, row, index;
+    } cases[] = {{0, 0, 0},   {3, 0, 3},   {0, 1, 4},  {3, 1, 7},
+                 {-1, 0, -1}, {0, -1, -1}, {4, 0, -1}, {0, 2, -1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(cells.CellIndex(c.column, c.row), c.index) << c.column << "," << c.row;
+        EXPECT_EQ(cells.IsTaken(c.column, c.row), c.index < 0) << c.column << "," << c.row;
+    }
+}
+
 TEST(SlotGridCells, ATakenOrOutsideCellGivesTheNextFreeOneUntilTheGridIsFull)
 {
     SlotGridCells cells;

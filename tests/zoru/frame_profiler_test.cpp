@@ -9,6 +9,9 @@
 #include "zoru/profiler_scope.h"
 
 #include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -54,25 +57,51 @@ protected:
 
 } // namespace
 
-// Must run before any test of this file starts a frame.
-TEST_F(FrameProfilerTest, BeforeTheFirstFrameOnlyStatisticsAreKept)
+namespace {
+
+// What the profiler keeps before the first frame of the process: statistics only. The failures it
+// finds, on standard error.
+int FailuresBeforeTheFirstFrame()
 {
-    ASSERT_FALSE(mProfiler.IsRecording());
+    int failures = 0;
+    const auto check = [&failures](bool holds, const char* what) {
+        if (!holds) {
+            std::fprintf(stderr, "failed: %s\n", what);
+            ++failures;
+        }
+    };
+    MarkMainThread();
+    ClockPlatform platform;
+    FrameProfiler& profiler = GetFrameProfiler();
+    check(!profiler.IsRecording(), "not recording before the first frame");
     SimpleProfilerScope scope{"before first frame"};
-    RunScope(scope, 1.0, 1.004);
+    platform.mTime = 1.0;
+    scope.Begin();
+    platform.mTime = 1.004;
+    scope.End();
     std::thread worker([] {
         SimpleProfilerScope on_worker{"before first frame"};
         on_worker.Begin();
         on_worker.End();
     });
     worker.join();
-
-    EXPECT_EQ(mProfiler.GetThreadRecord(), nullptr);
-    EXPECT_EQ(mProfiler.GetThreadCount(), 0u);
+    check(profiler.GetThreadRecord() == nullptr, "no thread record");
+    check(profiler.GetThreadCount() == 0u, "no thread counted");
     const SimpleProfilerGlobal::TProfilerData& data = SimpleProfilerGlobal::GetData("before first frame");
-    EXPECT_EQ(data.GetCount(), 1u);
-    EXPECT_NEAR(data.GetLast(), 4.0, 1e-9);
+    check(data.GetCount() == 1u, "one value, the main thread's");
+    check(std::abs(data.GetLast() - 4.0) < 1e-9, "the main thread's 4 ms");
     scope.mName = nullptr; // its destructor ends it once more
+    return failures;
+}
+
+} // namespace
+
+// Recording starts with the first frame and lasts for the process, so this runs in a process of its
+// own: the thread-safe death-test style starts the test program anew for the statement.
+TEST(FrameProfilerDeathTest, BeforeTheFirstFrameOnlyStatisticsAreKept)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(FailuresBeforeTheFirstFrame()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ProfilerData, StatisticsAndTheRingOfTheLastThirtyValues)

@@ -46,6 +46,8 @@ public:
     {
         std::error_code ignored;
         std::filesystem::current_path(mPrevious, ignored);
+        // The platform made here took this folder as every file system's working directory.
+        zoru::FileSystem::CaptureWorkingDirectory();
         std::filesystem::remove_all(mFolder, ignored);
     }
     TempWorkingDir(const TempWorkingDir&) = delete;

@@ -55,6 +55,8 @@ struct PlayerGameHooks
     // The game mode (1 coop), and the respawn a consumed coop marker asks for.
     const int32_t* game_mode = nullptr;
     std::function<void()> request_coop_respawn;
+    // A developer's offset added to the camera target of a lone player (the debug settings').
+    std::function<kuvo::math::CVector2<float>()> camera_target_offset;
 };
 PlayerGameHooks& GetPlayerGameHooks();
 

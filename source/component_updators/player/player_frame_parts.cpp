@@ -366,7 +366,8 @@ void UpdatePlayerCamera(ZEF::EntityManager* manager, ZEF::Entity* entity,
     player.mSmoothedCameraPosition +=
         (position - player.mSmoothedCameraPosition) * (dt * CAMERA_POSITION_INTERPOLATION_SPEED);
     if (players <= 1) {
-        player.mDesiredCameraPos = player.mSmoothedCameraPosition + offset;
+        const Vec2f debug_offset = hooks.camera_target_offset ? hooks.camera_target_offset() : Vec2f();
+        player.mDesiredCameraPos = player.mSmoothedCameraPosition + offset + debug_offset;
     }
 }
 

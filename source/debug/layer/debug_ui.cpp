@@ -8,10 +8,14 @@
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/font/text_sprite.h"
 #include "gameplay_utils/physics_context.h"
+#include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
+#include "grid/generation/edge_decoration.h"
 #include "grid/world/grid_world.h"
 #include "physics/cell_body_world.h"
 #include "physics/physics_world.h"
+#include "physics/pixel_sprite.h"
+#include "physics/solid_cell_placement.h"
 #include "utils/logger/logger.h"
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
@@ -143,6 +147,30 @@ DebugUI::DebugUI(DebugUIHost host)
     mLayer->mIsCursorVisible = mHost.is_cursor_visible;
     mLayer->mSetCursorVisible = mHost.set_cursor_visible;
     mOverlay.Resize(mHost.overlay_width, mHost.overlay_height);
+    mDrivers = std::make_unique<DebugTestDrivers>(DriverHost());
+}
+
+DebugDriverHost DebugUI::DriverHost()
+{
+    DebugDriverHost drivers = mHost.drivers;
+    drivers.virtual_width = mHost.overlay_width;
+    if (!drivers.frame_number) {
+        drivers.frame_number = mHost.frame_number;
+    }
+    if (!drivers.world_sim_byte) {
+        drivers.world_sim_byte = mHost.world_sim_byte;
+    }
+    if (!drivers.mouse) {
+        drivers.mouse = [this] { return mLayer->mMouseWorld; };
+    }
+    if (!drivers.screen_centre) {
+        drivers.screen_centre = [this] {
+            const float scale = mHost.display_scale ? mHost.display_scale() : 1.0f;
+            return ToWorld(
+                DebugVec2(mHost.overlay_width * scale * 0.5f, mHost.overlay_height * scale * 0.5f));
+        };
+    }
+    return drivers;
 }
 
 DebugUI::~DebugUI()
@@ -180,12 +208,17 @@ int32_t DebugUI::Frame() const
 void DebugUI::Update(float dt)
 {
     GetDebugSettings()->mSettingWasChanged = mLayer->WasChanged();
+    // The bodies' drag in loose cells follows its slider.
+    grid::SetBodyDragFriction(GetDebugSettings()->B2_Friction);
+    mDrivers->RunKeyDrivers();
     mLayer->mMouseWorld = ToWorld(mMousePosition);
     mLayer->Update(dt);
+    mDrivers->RunShaderShot();
     if (mApplyPending) {
         ApplyOverlay();
     }
     StepPainting();
+    mDrivers->RunWorldDrivers();
     mPicker.Step();
     if (as::Sprite* root = FindDebugRootSprite()) {
         root->Update(dt);
@@ -428,7 +461,44 @@ void DebugUI::EraseStep(const DebugVec2& p)
                         static_cast<int32_t>(c.y - mBrushHeight / 2), static_cast<int32_t>(mBrushWidth),
                         static_cast<int32_t>(mBrushHeight), 0, true);
     }
+    ErasePixelSprites(p);
     mLastErase = p;
+}
+
+void DebugUI::ErasePixelSprites(const DebugVec2& p)
+{
+    const std::vector<PixelSprite*>* listed =
+        GetPixelSpriteHooks().listed ? GetPixelSpriteHooks().listed() : nullptr;
+    if (!listed) {
+        return;
+    }
+    const float radius = std::max(mBrushWidth, mBrushHeight) / 2;
+    std::vector<PixelSprite*> touched;
+    for (PixelSprite* sprite : *listed) {
+        if (sprite && sprite->OverlapsCircle(p, radius)) {
+            touched.push_back(sprite);
+        }
+    }
+    const int32_t x0 = static_cast<int32_t>(p.x - mBrushWidth / 2);
+    const int32_t x1 = static_cast<int32_t>(p.x + mBrushWidth / 2);
+    const int32_t y0 = static_cast<int32_t>(p.y - mBrushHeight / 2);
+    const int32_t y1 = static_cast<int32_t>(p.y + mBrushHeight / 2);
+    for (PixelSprite* sprite : touched) {
+        for (int32_t y = y0; y < y1; ++y) {
+            for (int32_t x = x0; x < x1; ++x) {
+                if (uint32_t* pixel = sprite->GetPixelAt(static_cast<float>(x), static_cast<float>(y))) {
+                    sprite->SetPixel(pixel, 0);
+                }
+            }
+        }
+    }
+    // The pieces cut loose go their own way and the textures are uploaded again; the pixel update may
+    // add sprites to the list, so it runs over the collected ones only.
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    zoru::IGraphics* graphics = platform ? platform->GetGraphics() : nullptr;
+    for (PixelSprite* sprite : touched) {
+        sprite->UpdatePixels(graphics);
+    }
 }
 
 void DebugUI::ApplyOverlay()
@@ -445,6 +515,9 @@ void DebugUI::ApplyOverlay()
     const int32_t ox = static_cast<int32_t>(origin_world.x);
     const int32_t oy = static_cast<int32_t>(origin_world.y);
     std::map<int32_t, grid::IntMap> solids;
+    // What was painted, for the finishing passes once every material is placed.
+    std::vector<std::pair<int32_t, int32_t>> painted;
+    std::vector<std::pair<int32_t, int32_t>> painted_solid;
     for (int32_t y = 0; y < mOverlay.height; ++y) {
         for (int32_t x = 0; x < mOverlay.width; ++x) {
             int32_t& entry = mOverlay.At(x, y);
@@ -453,6 +526,7 @@ void DebugUI::ApplyOverlay()
                 entry = -1;
                 continue;
             }
+            painted.emplace_back(ox + x, oy + y);
             if (material->cell_type != grid::kCellTypeSolid) {
                 world->CreateCell(ox + x, oy + y, entry, true);
                 entry = -1;
@@ -463,6 +537,7 @@ void DebugUI::ApplyOverlay()
                 mask = grid::IntMap(mOverlay.width, mOverlay.height);
             }
             mask[x][y] = 1;
+            painted_solid.emplace_back(ox + x, oy + y);
         }
     }
     mApplyPending = false;
@@ -483,8 +558,36 @@ void DebugUI::ApplyOverlay()
             }
         }
     }
-    if (!mApplyPending) {
-        mOverlay.Clear();
+    if (mApplyPending) {
+        return;
+    }
+    // The placed solids are redrawn at once; the paint material's surface gets its edge decoration.
+    for (const auto& [x, y] : painted_solid) {
+        if (world->GetChunkMap()->GetCell(x, y)) {
+            world->MarkChanged(x, y);
+        }
+    }
+    if (GetDebugSettingsToviks()->do_edge) {
+        DecoratePaintedEdges(*world, *cells, painted);
+    }
+    mOverlay.Clear();
+}
+
+void DebugUI::DecoratePaintedEdges(grid::GridWorld& world, const CellFactory& cells,
+                                   const std::vector<std::pair<int32_t, int32_t>>& painted)
+{
+    const int32_t material = cells.GetType(mPaintMaterial);
+    if (material < 0 || !world.GetChunkMap()) {
+        return;
+    }
+    kuvo::RandomGenerator random;
+    random.SetSeed(static_cast<double>(std::max(1, Frame())));
+    const grid::EdgeCellView view(*world.GetChunkMap(), 0, 0, random);
+    for (const auto& [x, y] : painted) {
+        grid::ICell* cell = world.GetChunkMap()->GetCell(x, y);
+        if (cell && cell->GetMaterial() == material) {
+            grid::DecorateEdgeCell(view, x, y, cells);
+        }
     }
 }
 

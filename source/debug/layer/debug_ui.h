@@ -18,6 +18,7 @@
 #include "debug/debug_lines.h"
 #include "debug/layer/body_picker.h"
 #include "debug/layer/debug_layer.h"
+#include "debug/layer/debug_test_drivers.h"
 #include "debug/layer/debug_text_entry.h"
 #include "debug/layer/simple_widgets.h"
 #include "debug/wang_map_view.h"
@@ -29,6 +30,9 @@
 #include <vector>
 
 class CellFactory;
+namespace grid {
+class GridWorld;
+} // namespace grid
 class CellRaytracer;
 class ProceduralTerrain;
 
@@ -61,6 +65,9 @@ struct DebugUIHost
     std::function<uint8_t*(const DebugVec2& world_position)> world_sim_byte;
     int32_t overlay_width = 427; // VIRTUAL_RESOLUTION_X × VIRTUAL_RESOLUTION_Y
     int32_t overlay_height = 242;
+    // The unattended test drivers' needs; the debug UI adds the mouse, the screen's centre, the frame
+    // number, the fog byte and the virtual width from the members above where they are unset.
+    DebugDriverHost drivers;
 };
 
 // The paint overlay: one material id per virtual-resolution pixel of the screen, −1 where nothing is
@@ -94,6 +101,7 @@ public:
 
     DebugLayer* GetDebugLayer() { return mLayer.get(); }
     DebugUIHost& GetHost() { return mHost; }
+    DebugTestDrivers& GetTestDrivers() { return *mDrivers; }
 
     // [SECTION] Debug texts
     // Frames to live below 0: until the end of the run; 0: drawn once.
@@ -126,9 +134,14 @@ private:
     void StepPainting();
     void PaintStep(const DebugVec2& window_position);
     void EraseStep(const DebugVec2& world_position);
+    // Clears the pixels of the pixel sprites under the brush at p and brings the sprites up to date.
+    void ErasePixelSprites(const DebugVec2& p);
     // Adds 30 (raise) or takes 30 from the fog-of-war byte under the mouse, within 0 to 255.
     void EditWorldSim(const DebugVec2& world_position, bool raise);
     void ApplyOverlay();
+    // The edge pass over the painted cells that hold the paint material (the world's own edge rules).
+    void DecoratePaintedEdges(grid::GridWorld& world, const CellFactory& cells,
+                              const std::vector<std::pair<int32_t, int32_t>>& painted);
     void RefreshMaterialFilters();
     void DrawPaintOverlay(zoru::IGraphics* graphics);
     void DrawMaterialPanel(zoru::IGraphics* graphics);
@@ -137,6 +150,8 @@ private:
     void DrawInspectedNames(zoru::IGraphics* graphics);
     void DrawWangMap(zoru::IGraphics* graphics, const DebugCamera& camera);
     DebugVec2 ToWorld(const DebugVec2& screen) const;
+    // The drivers' host: the host's own, completed from the debug UI.
+    DebugDriverHost DriverHost();
     DebugCamera Camera() const;
     int32_t Frame() const;
 
@@ -159,4 +174,5 @@ private:
     DebugBodyPicker mPicker;
     WangMapView mWangMap;
     std::unique_ptr<DebugLayer> mLayer;
+    std::unique_ptr<DebugTestDrivers> mDrivers;
 };

@@ -12,6 +12,7 @@
 #include "component_updators/player/platform_shooter_player_system.h"
 #include "component_updators/player/player_collision_system.h"
 #include "component_updators/sprites/sprite_animator_system.h"
+#include "debug/debug_settings.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
@@ -126,6 +127,10 @@ void InstallCharacterContext(GameWorld& world)
     };
     player.game_mode = &GetGameGlobals().game_mode;
     player.request_coop_respawn = [] { GetGameGlobals().RequestCoopRespawn(); };
+    player.camera_target_offset = [] {
+        const DebugSettings& debug = *GetDebugSettings();
+        return kuvo::math::CVector2<float>(debug.mCameraTargetOffsetX, debug.mCameraTargetOffsetY);
+    };
     player.screen_size = [] {
         zoru::IGraphics* graphics = zoru::IPlatform::Instance()->GetGraphics();
         if (!graphics) {

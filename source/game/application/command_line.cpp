@@ -67,6 +67,11 @@ void SetUpPathRoots(int location)
                               zoru::LOCATION_USER_DATA);
 }
 
+bool IsUsableDailyRunName(const std::string& name)
+{
+    return name.find_first_of("/\\;") == std::string::npos && name.find("..") == std::string::npos;
+}
+
 DailyRunState& GetDailyRunState()
 {
     static DailyRunState state;
@@ -96,7 +101,14 @@ void ApplyCommandLineOptions(const std::vector<std::string>& args, SelkorAppConf
     if (HasCommandLineOption("-daily_run", args)) {
         DailyRunState& daily = GetDailyRunState();
         daily.on = true;
-        daily.name = GetCommandLineOptionValue("-daily_run", args, daily.name);
+        const std::string name = GetCommandLineOptionValue("-daily_run", args, daily.name);
+        if (IsUsableDailyRunName(name)) {
+            daily.name = name;
+        } else {
+            logger_error << "Refused the daily-run name '" << name
+                         << "': it may not hold '/', '\\', '..' or ';' (the run is recorded as '"
+                         << daily.name << "')\n";
+        }
         daily.folder = GetCommandLineOptionValue("-daily_path", args, daily.folder);
     }
     if (HasCommandLineOption("-fullscreen", args)) {

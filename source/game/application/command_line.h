@@ -29,6 +29,9 @@ struct DailyRunState
     std::string folder = "??STA/daily";
 };
 DailyRunState& GetDailyRunState();
+// The name names the run's folder and is a field of the ";"-separated table of runs: false when it
+// holds a path separator ("/" or "\\"), ".." or ";". A refused name leaves the previous one.
+bool IsUsableDailyRunName(const std::string& name);
 
 // The custom biome map ("-biome-map"); empty for the built-in one.
 std::string& GetCustomBiomeMapFile();

@@ -1,6 +1,7 @@
 #include "game/application/debug_ui_install.h"
 
 #include "component_framework/entity_manager.h"
+#include "component_framework/entityserializer/entity_loading.h"
 #include "component_updators/debug/debug_component_systems.h"
 #include "debug/debug_settings.h"
 #include "debug/layer/config_slider_panel.h"
@@ -10,12 +11,16 @@
 #include "game/application/frame_steps.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
+#include "grid/core/coarse_map.h"
+#include "grid/path_finding/path_finding_grid.h"
+#include "grid/world/grid_world.h"
 #include "persistence/magic_numbers.h"
 #include "physics/cell_raytracer.h"
 #include "procedural_utils/biome/biome_terrain.h"
 #include "zoru/iplatform.h"
 #include "zoru/mouse.h"
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -63,6 +68,50 @@ zoru::Mouse* DebugPlatformMouse()
     return platform ? platform->GetMouse() : nullptr;
 }
 
+// The fog opening's target at a world position: open as far as the 64 x 64 block holds cells, shut where
+// the path-finding grid has a node there that is not full.
+float FogOpeningTarget(const DebugVec2& at)
+{
+    GameWorld* world = GetGameWorld();
+    if (!world) {
+        return 0.0f;
+    }
+    const int32_t x = static_cast<int32_t>(std::floor(at.x));
+    const int32_t y = static_cast<int32_t>(std::floor(at.y));
+    const grid::CoarseMap::Record* record = world->GetGridWorld().GetCoarseMap().FindRecord(x, y);
+    if (!record) {
+        return 0.0f;
+    }
+    const float count =
+        static_cast<float>((*record)[static_cast<size_t>(((y >> 6) & 7) * 8 + ((x >> 6) & 7))]);
+    const grid::PathFindingNode* node = world->GetGridWorld().GetPathFindingGrid().GetNodeAt(x, y);
+    if (node && (node->terrain_flags.load() & grid::kPathFull) == 0) {
+        return 0.0f;
+    }
+    return 255.0f * std::pow(16.0f * count / 4096.0f, 0.25f);
+}
+
+void InstallTestDriverHost(DebugDriverHost& drivers)
+{
+    drivers.keyboard = []() -> zoru::Keyboard* {
+        zoru::IPlatform* platform = zoru::IPlatform::Instance();
+        return platform ? platform->GetKeyboard() : nullptr;
+    };
+    drivers.second_frame_counter = [] { return GetGameGlobals().second_frame_counter; };
+    drivers.platform_frame = [] {
+        zoru::IPlatform* platform = zoru::IPlatform::Instance();
+        return platform ? platform->GetFrameNum() : 0;
+    };
+    drivers.camera_centre = [] {
+        GameWorld* world = GetGameWorld();
+        return world ? world->GetCameraCenter() : DebugVec2(0.0f, 0.0f);
+    };
+    drivers.fog_target = FogOpeningTarget;
+    drivers.load_entity = [](const std::string& file, const DebugVec2& at) {
+        LoadEntity(file, GetGlobalEntityManager(), at);
+    };
+}
+
 DebugUI& EnsureDebugUI()
 {
     if (!gDebugUI) {
@@ -99,6 +148,7 @@ DebugUI& EnsureDebugUI()
                                      static_cast<float>(world->GetTerrain().GetWangOffsetY()))
                          : DebugVec2(0.0f, 0.0f);
         };
+        InstallTestDriverHost(host.drivers);
         host.overlay_width = VIRTUAL_RESOLUTION_X;
         host.overlay_height = VIRTUAL_RESOLUTION_Y;
         gDebugUI = std::make_unique<DebugUI>(std::move(host));

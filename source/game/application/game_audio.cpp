@@ -11,6 +11,9 @@
 #include "component_framework/entity_manager.h"
 #include "component_updators/physics/physics_sounds.h"
 #include "component_updators/sprites/particle_emitter_system.h"
+#include "debug/debug_settings.h"
+#include "debug/layer/debug_ui.h"
+#include "game/application/debug_ui_install.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
 #include "game/application/intro_sequence.h"
@@ -139,6 +142,9 @@ private:
     MusicTunables mTunables;
 };
 
+// The debug text queue's shape of a cross.
+constexpr int32_t kDebugCrossShape = 1;
+
 // The impact sounds of the world's rigid bodies, with the tunables of this run.
 struct WorldImpactAudio
 {
@@ -152,6 +158,13 @@ struct WorldImpactAudio
         tunables.static_wall_intensity = AUDIO_COLLISION_STATIC_WALL_INTENSITY;
         tunables.static_wall_speed_multiplier = AUDIO_COLLISION_STATIC_WALL_SPEED_MULTIPLIER;
         tunables.break_mass_multiplier = AUDIO_PHYSICS_BREAK_MASS_MULTIPLIER;
+        // The developers' impact visualisation: a magenta cross at each sounding impact.
+        output.marker_sink = [](float x, float y, float extent, const std::string& text, int32_t frames) {
+            if (DebugUI* debug = GetDebugUI()) {
+                debug->AddDebugText(DebugVec2(x, y), text, kuvo::CColorFloat(1.0f, 0.0f, 1.0f, 1.0f),
+                                    kDebugCrossShape, frames, extent);
+            }
+        };
     }
 
     CellRaytracer raytracer;
@@ -304,6 +317,9 @@ void UpdateWorldAudio(float dt)
     }
     if (gMusic) {
         gMusic->Update(dt);
+    }
+    if (gImpactAudio) {
+        gImpactAudio->audio.mVisualization = GetDebugSettings()->mGameAudioVisualization;
     }
     if (!gMaterialSounds || !world) {
         return;

@@ -177,6 +177,9 @@ GameWorld::~GameWorld()
         gGameWorld = nullptr;
     }
     GetVegetationGameHooks().add_visual_plant = nullptr;
+    // The material registry was lent for the world's life: a pixel sprite made later must not name
+    // its materials in a registry that may be gone.
+    GetPixelSpriteHooks().cells = nullptr;
     GetPixelSpriteHooks().add = nullptr;
     GetPixelSpriteHooks().remove = nullptr;
     GetPixelSpriteHooks().listed = nullptr;

@@ -41,12 +41,18 @@ GuiVec2 SlotGridCells::CellPosition(int column, int row) const
     return {x + cell_w * static_cast<float>(column), y + cell_h * static_cast<float>(row)};
 }
 
-bool SlotGridCells::IsTaken(int column, int row) const
+int32_t SlotGridCells::CellIndex(int column, int row) const
 {
     if (column < 0 || row < 0 || column >= columns || row >= rows) {
-        return true;
+        return -1;
     }
-    return taken[static_cast<size_t>(row * columns + column)];
+    return column + row * columns;
+}
+
+bool SlotGridCells::IsTaken(int column, int row) const
+{
+    const int32_t index = CellIndex(column, row);
+    return index < 0 || taken[static_cast<size_t>(index)];
 }
 
 bool SlotGridCells::Place(kuvo::math::CVector2<int>& cell)
@@ -62,7 +68,7 @@ bool SlotGridCells::Place(kuvo::math::CVector2<int>& cell)
         return false;
     }
     auto take = [&](int column, int row) {
-        taken[static_cast<size_t>(row * columns + column)] = true;
+        taken[static_cast<size_t>(CellIndex(column, row))] = true;
         cell = {column, row};
         return true;
     };
@@ -104,11 +110,13 @@ SlotGrid::SlotGrid(ImGuiContext& gui, uint64_t id, float x, float y, const std::
     Accepts rule = mAccepts;
     ImGuiContextImpl* context = &c;
     auto drop_rule = [grid, rule, context](ImGuiWidget* dragged) {
+        // A taken cell (the item there is the target, if any) is not the grid's to answer for: the
+        // search goes on behind it. A free cell the rule refuses ends the search.
         const kuvo::math::CVector2<int> cell = grid->CellAt(context->mouse.x, context->mouse.y);
-        if (cell.x < 0 || grid->IsTaken(cell.x, cell.y) || !rule || !rule(dragged)) {
-            return ImGuiDropResponse::Block;
+        if (cell.x < 0 || grid->IsTaken(cell.x, cell.y)) {
+            return ImGuiDropResponse::Pass;
         }
-        return ImGuiDropResponse::Accept;
+        return rule && rule(dragged) ? ImGuiDropResponse::Accept : ImGuiDropResponse::Block;
     };
     ImGuiWidget& record =
         c.GetWidget(id, position, {position.x + w, position.y + h}, kCellDepth, flags, drop_rule, nullptr);

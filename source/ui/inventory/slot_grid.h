@@ -27,6 +27,9 @@ struct SlotGridCells
     // bottom edge is outside.
     kuvo::math::CVector2<int> CellAt(float px, float py) const;
     GuiVec2 CellPosition(int column, int row) const;
+    // column + row × columns; -1 for a cell outside the grid (negative, or at or past its size).
+    int32_t CellIndex(int column, int row) const;
+    // A cell outside the grid counts as taken.
     bool IsTaken(int column, int row) const;
     // Lays an item out at its cell, correcting the cell: a coordinate out of range becomes 0; a taken
     // cell gives the first free one to its right in its row, else the first free one from the top left.
@@ -37,7 +40,8 @@ struct SlotGridCells
 class SlotGrid
 {
 public:
-    // accepts: whether a dragged widget may drop on a free cell (a taken cell always refuses).
+    // accepts: whether a dragged widget may drop on a free cell; a refusal leaves the drop no target. A
+    // taken cell is not offered to it: the drop search looks on behind the grid.
     using Accepts = std::function<bool(ImGuiWidget* dragged)>;
 
     // Places the grid in the open layout, draws its cells (the selected one with its own image) and

@@ -10,6 +10,7 @@
 #include "game/application/save_clearing.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/actionscript/sprite_loader.h"
+#include "persistence/biome_visit_stats.h"
 #include "persistence/game_stats_files.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
@@ -211,14 +212,17 @@ void RestartKeepWorldAction()
 void ResetProgress()
 {
     DeleteSaveFiles();
-    for (const char* folder : {"??SAV/persistent/bones", "??SAV/persistent/flags", "??SAV/persistent/orbs",
-                               "??SAV/persistent/orbs_new"}) {
+    // The items identified so far and the orbs of this run not yet counted stay.
+    for (const char* folder : {"??SAV/persistent/bones", "??SAV/persistent/flags", "??SAV/persistent/orbs"}) {
         PurgeFolderFiles(folder);
     }
-    if (zoru::FileSystem* files = zoru::IPlatform::Instance()->GetFileSystem()) {
-        files->DeleteFile("??STA/_stats.xml", zoru::LOCATION_WORKING_DIR);
-        files->DeleteFile("??STA/_stats.vadiriruv", zoru::LOCATION_WORKING_DIR);
-    }
-    // The exit writes the statistics back: they start again from nothing.
+    zoru::FileSystem* files = zoru::GetPlatformFileSystem();
+    files = files ? files : zoru::GetFileSystemSingleton();
+    files->DeleteFile("??STA/_stats.xml", zoru::LOCATION_WORKING_DIR);
+    files->DeleteFile("??STA/_stats.vadiriruv", zoru::LOCATION_WORKING_DIR);
+    // The run so far becomes the biome baseline: what the run gathers from now on counts afresh.
+    GetPlayerStatsRecord().biome_baseline = GetCurrentGameStats();
+    // The exit writes the all-time record back to the file just deleted: it starts again from nothing,
+    // its counters with it.
     GetGlobalStats() = GlobalStats();
 }

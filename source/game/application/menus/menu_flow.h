@@ -38,8 +38,10 @@ void GameOverNewGameAction();
 void ResetSaveAction();
 void OldSaveNewGameAction();
 void RestartKeepWorldAction();
-// Deletes the run's saves, the persistent progress (bones, flags, orbs) and the statistics files, and
-// empties the statistics in memory; the caller then restarts into a new game.
+// Deletes the run's saves, the persistent progress (bones, flags, orbs; the identified items and the
+// uncounted new orbs stay) and the statistics files, makes the run so far the biome baseline and
+// empties the all-time statistics in memory, which the exit would otherwise write back; the caller then
+// restarts into a new game.
 void ResetProgress();
 
 // [SECTION] What the screens read of the game

@@ -2,6 +2,7 @@
 
 #include "utils/kuvo_assert.h"
 #include "utils/logger/logger.h"
+#include "utils/xml/xml_file_io.h"
 #include "zoru/app_config.h"
 #include "zoru/desktop/event_playback_impl.h"
 #include "zoru/desktop/event_recorder_impl.h"
@@ -47,6 +48,8 @@ PlatformDesktop::PlatformDesktop()
     : mFileSystem(std::make_unique<FileSystem>()), mClockStart(std::chrono::steady_clock::now())
 {
     // Disk devices and the XML layer resolve their paths through the platform's file system.
+    mPreviousFileSystem = GetPlatformFileSystem();
+    mPreviousXmlFileIO = &kuvo::GetXmlFileIO();
     SetPlatformFileSystem(mFileSystem.get());
     InstallXmlFileIO(*mFileSystem);
 }
@@ -54,8 +57,8 @@ PlatformDesktop::PlatformDesktop()
 PlatformDesktop::~PlatformDesktop()
 {
     if (GetPlatformFileSystem() == mFileSystem.get()) {
-        UninstallXmlFileIO();
-        SetPlatformFileSystem(nullptr);
+        kuvo::SetXmlFileIO(mPreviousXmlFileIO);
+        SetPlatformFileSystem(mPreviousFileSystem);
     }
 }
 

@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+namespace kuvo {
+class IXmlFileIO;
+}
+
 namespace zoru {
 
 class EventRecorder;
@@ -117,6 +121,10 @@ private:
     std::vector<Joystick*> mJoysticks;
     void* mAuxiliaryDevice = nullptr;
     std::unique_ptr<FileSystem> mFileSystem;
+    // What was installed before this platform's own file system and XML hook, put back when it goes
+    // (a platform made for a while, beside the program's, must not leave the program without them).
+    FileSystem* mPreviousFileSystem = nullptr;
+    kuvo::IXmlFileIO* mPreviousXmlFileIO = nullptr;
     bool mRunning = false;
     kuvo::math::CVector2<float> mMousePos;
     int mSleepingMode = 2;

@@ -1,0 +1,51 @@
+// The slot grid in the drop search: a free cell is the grid's to accept or refuse, a taken cell is not
+// offered to it and the search looks on at what lies behind.
+#include "gui_test_support.h"
+#include "ui/inventory/slot_grid.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using SlotGridDrop = gui_test::GuiFixture;
+
+TEST_F(SlotGridDrop, AFreeCellAnswersByTheRuleAndATakenOneLeavesTheSearchToWhatIsBehind)
+{
+    ImGuiContext gui(70, "Inventory");
+    bool accepts = true;
+    NextFrame(gui);
+    Label(gui, 1, 300.0f, 300.0f, "card", ImGuiFlags::kDraggable);
+    {
+        // Two 20 x 20 cells side by side at (0, 0); the first is taken.
+        SlotGrid grid(gui, 5, 0.0f, 0.0f, "", "", 2, 1, 0, {-1, -1},
+                      [&accepts](ImGuiWidget*) { return accepts; });
+        kuvo::math::CVector2<int> cell{0, 0};
+        ASSERT_TRUE(grid.Cells().Place(cell));
+    }
+    // A drop area behind the grid, covering both cells.
+    gui.ImageRect(9, 0.0f, 0.0f, 40.0f, 20.0f, "", 1.0f, 50.0f, ImGuiFlags::kInteractiveImage, "");
+    gui.Impl().FindWidget(9)->drop_callback = [](ImGuiWidget*) { return ImGuiDropResponse::Accept; };
+    const ImGuiWidget* card = gui.Impl().FindWidget(1);
+    const struct
+    {
+        GuiVec2 point;
+        bool grid_accepts;
+        uint64_t target;
+    } cases[] = {
+        {{30.0f, 10.0f}, true, 5},  // the free cell takes it
+        {{30.0f, 10.0f}, false, 0}, // the free cell refuses: nothing behind is asked
+        {{10.0f, 10.0f}, true, 9},  // the taken cell is not the grid's: the area behind takes it
+        {{10.0f, 10.0f}, false, 9},
+    };
+    for (const auto& c : cases) {
+        accepts = c.grid_accepts;
+        gui.Impl().mouse = c.point;
+        uint64_t target = 99;
+        bool over = false;
+        FindDropTarget(gui.Impl(), c.point, card, &target, &over);
+        EXPECT_EQ(target, c.target) << c.point.x << " accepts " << c.grid_accepts;
+        EXPECT_TRUE(over);
+    }
+}
+
+} // namespace
