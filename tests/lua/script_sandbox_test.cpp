@@ -95,13 +95,16 @@ TEST_F(ScriptSandbox, ACallPastTheTimeLimitStopsWithItsLineAndNothingInsideCanCa
         "x = 1\nwhile true do dofile('data/spin.lua') end",
     };
     LuaManager manager("test");
+    int n = 0;
     for (const char* loop : loops) {
         SCOPED_TRACE(loop);
-        Write("data/loop.lua", loop);
+        // A file of its own each, so that no report repeats the one before (repeats are only counted).
+        const std::string file = "data/loop" + std::to_string(n++) + ".lua";
+        Write(file, loop);
         TakeLog();
-        EXPECT_FALSE(manager.DoFile("data/loop.lua"));
+        EXPECT_FALSE(manager.DoFile(file));
         const std::string log = TakeLog();
-        EXPECT_NE(log.find("Lua (DoFile) error at 'data/loop.lua': [string \"data/"), std::string::npos)
+        EXPECT_NE(log.find("Lua (DoFile) error at '" + file + "': [string \"data/"), std::string::npos)
             << log;
         EXPECT_NE(log.find("script call ran past its time limit"), std::string::npos) << log;
         EXPECT_EQ(Global(manager, "reached"), "");

@@ -119,8 +119,20 @@ long Logger::GetErrorLineCount()
     return ErrorLineCount();
 }
 
+void Logger::EndRepeats()
+{
+    std::lock_guard lock(mMutex);
+    WriteRepeatCount();
+    mLastLine.clear();
+    mRepeats = 0;
+}
+
 void Logger::SetFileName(const std::string& file_name)
 {
+    // A count belongs in the file of the line it counts.
+    for (Logger* each : {&logger, &logger_error, &logger_warning}) {
+        each->EndRepeats();
+    }
     std::lock_guard lock(FileMutex());
     FileName() = file_name;
 }

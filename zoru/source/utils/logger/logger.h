@@ -37,7 +37,8 @@ public:
     // mode compares it before and after its work to tell whether it logged an error.
     static long GetErrorLineCount();
 
-    // Where the pieces are appended; tests point it elsewhere.
+    // Where the lines are appended; tests point it elsewhere. The repeats counted so far are written to
+    // the old file first.
     static void SetFileName(const std::string& file_name);
     static std::string GetFileName();
 
@@ -47,6 +48,7 @@ public:
 
 private:
     void WriteLine(const std::string& line);
+    void EndRepeats();
     void WriteRepeatCount();
 
     int mMode;
