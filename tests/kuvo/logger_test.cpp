@@ -47,7 +47,7 @@ TEST_F(LoggerFile, ALineRepeatedStraightAfterItselfIsWrittenAFewTimesThenCounted
     Logger errors(-2);
     Logger general(1);
     testing::internal::CaptureStdout();
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < Logger::kRepeatsWritten + 6; ++i) {
         errors << "Material on top of - " << 68 << " > " << 36 << "\n";
     }
     general << "other\n"; // another logger does not break the run

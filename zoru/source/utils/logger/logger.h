@@ -6,7 +6,8 @@
 //
 // A line that comes again straight after itself is written kRepeatsWritten times in full; later
 // repeats are only counted, and the count is written (as one line) before the next different line, or
-// at every kRepeatsCountedPerNote-th repeat: a line logged every frame costs a few lines, not a log.
+// at every kRepeatsCountedPerNote-th repeat: a line logged every frame costs a few hundred lines, not a
+// log.
 
 #include <mutex>
 #include <sstream>
@@ -15,8 +16,9 @@
 class Logger
 {
 public:
-    // Lines of one line's repeats that are written in full, and repeats counted per count line.
-    static constexpr int kRepeatsWritten = 4;
+    // Lines of one line's repeats that are written in full (a burst of a few hundred, as a volley of
+    // shots logs, stays readable line by line), and repeats counted per count line.
+    static constexpr int kRepeatsWritten = 256;
     static constexpr int kRepeatsCountedPerNote = 100000;
 
     // Mode -2 is the error logger: it starts "logger.txt" afresh with a header. Every mode counts
