@@ -6,6 +6,7 @@
 #include "components/wands/config_gun.h"
 #include "lua/lua_binding.h"
 #include "lua/lua_manager.h"
+#include "lua/script_sandbox.h"
 #include "lua/script_services.h"
 #include "utils/logger/logger.h"
 
@@ -217,7 +218,7 @@ int ConfigGunActionInfoReadToGame(lua_State* /*state*/)
 
 void CallReader(lua_State* state, const char* function, int argument_count)
 {
-    if (lua_pcall(state, argument_count, 0, 0) != 0) {
+    if (ScriptProtectedCall(state, argument_count, 0) != 0) {
         const char* message = lua_tostring(state, -1);
         logger_error << "Lua PassToLua error at: " << (message ? message : "")
                      << " - trying to call function " << function << "\n";

@@ -5,8 +5,10 @@
 #include "components/wands/ability_component.h"
 #include "lua/gun_script_functions.h"
 #include "lua/lua_manager.h"
+#include "lua/script_sandbox.h"
 #include "utils/logger/logger.h"
 
+#include <cmath>
 #include <lua.hpp>
 
 ZEF_REGISTER_SYSTEM(GunSystem);
@@ -14,6 +16,11 @@ ZEF_REGISTER_SYSTEM(GunSystem);
 namespace {
 
 constexpr const char* kErrorPrefix = "Lua error in GunSystem: ";
+// Calls of a wand's script past its limits before the script is disabled: a stuck script would stall
+// every shot.
+constexpr int kGunScriptOverrunsBeforeDisabled = 2;
+// The largest mana the script may hand back; a float holds it exactly enough to save and compare.
+constexpr double kLargestScriptMana = 1.0e7;
 
 lua_State* StateOf(GunComponent& gun)
 {
@@ -33,15 +40,22 @@ bool CallGunFunction(lua_State* state, const char* function, const std::function
     if (!state) {
         return false;
     }
+    if (ScriptStateDisabled(state)) {
+        return false;
+    }
     const int top = lua_gettop(state);
     lua_getglobal(state, function);
     const int count = push(state);
-    if (lua_pcall(state, count, results, 0) == 0) {
+    if (ScriptProtectedCall(state, count, results) == 0) {
         return true;
     }
     const char* message = lua_tostring(state, -1);
     logger_error << prefix << (message ? message : "") << "\n";
     lua_settop(state, top);
+    if (ScriptCallRanPastItsLimits(state) && CountScriptOverrun(state, kGunScriptOverrunsBeforeDisabled)) {
+        logger_error << "Error - Lua - the gun script ran past its time or memory limit "
+                     << kGunScriptOverrunsBeforeDisabled << " times: this wand's script is disabled\n";
+    }
     return false;
 }
 
@@ -123,9 +137,13 @@ std::optional<float> GunSystem::HandleReload(GunComponent& gun)
     if (!CallGunFunction(state, "_handle_reload", NoArguments, 1, kErrorPrefix)) {
         return std::nullopt;
     }
-    const float mana = static_cast<float>(lua_tonumber(state, -1));
+    const double mana = lua_tonumber(state, -1);
     lua_pop(state, 1);
-    return mana;
+    if (!std::isfinite(mana) || std::fabs(mana) > kLargestScriptMana) {
+        logger_error << kErrorPrefix << "_handle_reload gave mana " << mana << ", out of range: ignored\n";
+        return std::nullopt;
+    }
+    return static_cast<float>(mana);
 }
 
 void GunSystem::ClearDeck(GunComponent& gun, bool holder_is_player)

@@ -166,7 +166,8 @@ int lua_EntitySetName(lua_State* state)
     return 0;
 }
 
-// Saves go under data/ only, as every file a script names.
+// Saves go into the save folder only ("??SAV/..."): a script must not change the game's data, which
+// later starts would load.
 int lua_EntitySave(lua_State* state)
 {
     constexpr const char* kSignature = "EntitySave( entity_id, filename )";
@@ -178,7 +179,9 @@ int lua_EntitySave(lua_State* state)
         return 0;
     }
     const std::string file = ReadString(state, 2, kSignature);
-    if (!IsScriptPathUnderDataRoot(file)) {
+    if (!NamesFileUnderSaveRoot(file)) {
+        logger_error << "Error - Lua - EntitySave refused '" << file
+                     << "': scripts write into the save folder (??SAV/) only\n";
         return 0;
     }
     if (const auto& save = GetScriptServices().save_entity) {

@@ -51,6 +51,12 @@ bool NamesFileUnderDataRoot(const std::string& file)
            file.find("..") == std::string::npos;
 }
 
+bool NamesFileUnderSaveRoot(const std::string& file)
+{
+    return file.rfind("??SAV/", 0) == 0 && file.size() > 6 && file.find('\\') == std::string::npos &&
+           file.find("..") == std::string::npos;
+}
+
 bool IsScriptPathUnderDataRoot(const std::string& file)
 {
     const bool allowed = NamesFileUnderDataRoot(file);

@@ -24,6 +24,9 @@ bool DoesScriptFileExist(const std::string& file);
 bool IsScriptPathUnderDataRoot(const std::string& file);
 // The same rule, quietly.
 bool NamesFileUnderDataRoot(const std::string& file);
+// Whether a file a script writes is named under the save folder: "??SAV/" and a relative rest with no
+// ".." part and no backslash. The writer still checks where the name leads once links are resolved.
+bool NamesFileUnderSaveRoot(const std::string& file);
 
 // The names of the file's top-level function declarations: for each line beginning "function ", the
 // text up to the first "(" outside double quotes. A file that cannot be read or is outside "data/"

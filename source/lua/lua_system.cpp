@@ -24,7 +24,8 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 // Calls the cached chunk of a state when there is one; a missing chunk (a failed load, or a file first
 // loaded for its callbacks) calls nothing.
-void CallCachedChunk(LuaManager* host, const std::string& file)
+// True when the call ran past its limits.
+bool CallCachedChunk(LuaManager* host, const std::string& file)
 {
     lua_State* state = host->GetState();
     const int top = lua_gettop(state);
@@ -32,9 +33,10 @@ void CallCachedChunk(LuaManager* host, const std::string& file)
     lua_getfield(state, LUA_GLOBALSINDEX, kCachedFunction);
     if (!lua_isfunction(state, -1)) {
         lua_settop(state, top);
-        return;
+        return false;
     }
     CallScriptFunction(state, top, 0, "Lua (LuaComponent) error at '", file, kCachedFunction);
+    return ScriptCallRanPastItsLimits(state);
 }
 
 // Keeps the compiled chunk LoadFile left on top of the stack as the global the runs call.
@@ -83,6 +85,25 @@ bool LuaSystem::IsPathAllowed(const std::string& file)
     return false;
 }
 
+bool LuaSystem::MayRun(const std::string& file)
+{
+    return mDisabledScripts.count(file) == 0 && IsPathAllowed(file);
+}
+
+void LuaSystem::NoteRun(const std::string& file, bool ran_past_limits)
+{
+    if (!ran_past_limits) {
+        return;
+    }
+    const int overruns = ++mOverruns[file];
+    if (overruns < kOverrunsBeforeDisabled) {
+        return;
+    }
+    mDisabledScripts.insert(file);
+    logger_error << "Error - Lua - script '" << file << "' ran past its time or memory limit " << overruns
+                 << " times: disabled for every component running it\n";
+}
+
 // [SECTION] Shared states
 
 LuaManager* LuaSystem::GetCachedScript(const std::string& file, bool cache_mode)
@@ -128,6 +149,9 @@ void LuaSystem::OnScriptFileChanged(const std::string& file)
     if (found == mSharedScripts.end()) {
         return;
     }
+    // An edited script gets a fresh start.
+    mOverruns.erase(file);
+    mDisabledScripts.erase(file);
     found->second.host->Reset();
     LoadCachedScript(found->second.host.get(), file, found->second.cache_mode);
 }
@@ -147,37 +171,34 @@ LuaManager* LuaSystem::GetOwnState(LuaComponent* component)
     return component->mLuaManager;
 }
 
-void LuaSystem::RunMainScript(LuaComponent* component)
+bool LuaSystem::RunMainScript(LuaComponent* component)
 {
     const std::string& file = component->script_source_file;
     switch (component->vm_type) {
     case LUA_VM_TYPE::SHARED_BY_MANY_COMPONENTS: {
         LuaManager* host = GetCachedScript(file, true);
-        if (host->GetLastLoadOk()) {
-            CallCachedChunk(host, file);
-        }
-        break;
+        return host->GetLastLoadOk() && CallCachedChunk(host, file);
     }
     case LUA_VM_TYPE::CREATE_NEW_EVERY_EXECUTION: {
         LuaManager fresh("LuaSystem::Execute");
         fresh.DoFile(file);
-        break;
+        return ScriptCallRanPastItsLimits(fresh.GetState());
     }
     case LUA_VM_TYPE::ONE_PER_COMPONENT_INSTANCE:
-        CallCachedChunk(GetOwnState(component), file);
-        break;
+        return CallCachedChunk(GetOwnState(component), file);
     default:
-        break;
+        return false;
     }
 }
 
 void LuaSystem::Execute(ZEF::Entity* entity, LuaComponent* component, ZEF::EntityManager* entities)
 {
     component->mNextExecutionTime = ScriptFrameNumber() + component->execute_every_n_frame;
-    if (!component->script_source_file.empty() && IsPathAllowed(component->script_source_file)) {
+    const std::string& file = component->script_source_file;
+    if (!file.empty() && MayRun(file)) {
         const UpdatedEntityScope scope(entity->mId);
         SetUpdatedComponent(component);
-        RunMainScript(component);
+        NoteRun(file, RunMainScript(component));
         SetUpdatedComponent(nullptr);
     }
     AfterExecute(entity, component, entities);
@@ -238,10 +259,10 @@ void LuaSystem::WakeUpWaitingThreads(LuaComponent* component)
 {
     LuaManager* host = nullptr;
     if (component->vm_type == LUA_VM_TYPE::SHARED_BY_MANY_COMPONENTS) {
-        host = IsPathAllowed(component->script_source_file)
-                   ? GetCachedScript(component->script_source_file, true)
-                   : nullptr;
-    } else if (component->vm_type == LUA_VM_TYPE::ONE_PER_COMPONENT_INSTANCE) {
+        host = MayRun(component->script_source_file) ? GetCachedScript(component->script_source_file, true)
+                                                     : nullptr;
+    } else if (component->vm_type == LUA_VM_TYPE::ONE_PER_COMPONENT_INSTANCE &&
+               MayRun(component->script_source_file)) {
         host = component->mLuaManager;
     }
     if (!host) {
@@ -256,6 +277,7 @@ void LuaSystem::WakeUpWaitingThreads(LuaComponent* component)
         logger_error << "Lua error: " << LuaErrorText(state) << "\n";
     }
     lua_settop(state, top);
+    NoteRun(component->script_source_file, ScriptCallRanPastItsLimits(state));
 }
 
 void LuaSystem::OnEntityDestroying(ZEF::Entity* entity)

@@ -51,6 +51,9 @@ class LuaSystem : public ZEF::ComponentUpdator<LuaComponent, LuaSystem, 0>,
 public:
     static constexpr int32_t kNeverFrame = 2147483647; // a schedule that is never reached
     static constexpr int32_t kLongestSchedule = 10000; // frames; longer ones never run on schedule
+    // Runs of one script file past their time or memory limit before the file is disabled (until it is
+    // edited): a stuck script would otherwise stall every frame it runs.
+    static constexpr int kOverrunsBeforeDisabled = 2;
 
     LuaSystem(ZEF::EventManager* events, ZEF::EntityManager* entities);
     ~LuaSystem() override;
@@ -108,7 +111,8 @@ private:
     };
 
     void LoadCachedScript(LuaManager* host, const std::string& file, bool cache_mode);
-    void RunMainScript(LuaComponent* component);
+    // True when the run went past its limits.
+    bool RunMainScript(LuaComponent* component);
     LuaManager* GetOwnState(LuaComponent* component);
     void WakeUpWaitingThreads(LuaComponent* component);
     // Calls `function` of the callback file with the arguments `push` pushes (`count` of them), then
@@ -118,10 +122,16 @@ private:
                      const char* function, int count, Push push);
     // Refused paths are reported once each.
     bool IsPathAllowed(const std::string& file);
+    // An allowed path whose script is not disabled.
+    bool MayRun(const std::string& file);
+    // Counts a run past the limits; the file is disabled (logged once) at kOverrunsBeforeDisabled.
+    void NoteRun(const std::string& file, bool ran_past_limits);
 
     FileHotReloader mWatcher;
     std::map<std::string, SharedScript> mSharedScripts;
     std::set<std::string> mRefusedPaths;
+    std::map<std::string, int> mOverruns;
+    std::set<std::string> mDisabledScripts;
 };
 
 // Keeps LuaSystem's registration in the program: the system manager creates it with the others.

@@ -5,6 +5,7 @@
 #include "lua/lua_binding.h"
 #include "lua/lua_manager.h"
 #include "lua/lua_system.h"
+#include "lua/script_sandbox.h"
 #include "lua/script_services.h"
 #include "lua/script_update_context.h"
 
@@ -45,7 +46,7 @@ void LuaSystem::RunCallback(ZEF::Entity* entity, LuaComponent* component, const 
         return;
     }
     const UpdatedEntityScope scope(entity->mId);
-    LuaManager* host = IsPathAllowed(file) ? GetCachedScript(file, false) : nullptr;
+    LuaManager* host = MayRun(file) ? GetCachedScript(file, false) : nullptr;
     if (host && host->GetState() && host->GetLastLoadOk()) {
         lua_State* state = host->GetState();
         const int top = lua_gettop(state);
@@ -55,6 +56,7 @@ void LuaSystem::RunCallback(ZEF::Entity* entity, LuaComponent* component, const 
         SetUpdatedComponent(component);
         CallScriptFunction(state, top, count, "Lua (LuaComponent callback) error at '", file, function);
         SetUpdatedComponent(nullptr);
+        NoteRun(file, ScriptCallRanPastItsLimits(state));
     }
     AfterExecute(entity, component, mEntityManager);
 }

@@ -16,7 +16,14 @@ using Clock = std::chrono::steady_clock;
 // How many interpreted instructions run between two looks at the clock.
 constexpr int kInstructionsPerClockCheck = 10000;
 
+// Room a state keeps above its cap for what the game itself pushes between script calls: a script
+// that filled the cap must not make the game's own unprotected pushes fail.
+constexpr std::size_t kGameSideRoomBytes = std::size_t{4} << 20;
+
 std::atomic<double> gTimeLimitSeconds{kScriptCallTimeLimitSeconds};
+// Protected calls running on this thread, of every state: an entity loaded from a script runs its own
+// scripts inside the call, and each level takes native stack.
+thread_local int gNestedCalls = 0;
 std::atomic<std::size_t> gMemoryCapBytes{kScriptMemoryCapBytes};
 
 // One per state, the allocator's own data, so that every thread of the state finds it.
@@ -25,7 +32,11 @@ struct StateLimits
     std::size_t used_bytes = 0;
     std::size_t cap_bytes = 0;
     int call_depth = 0;
+    int resume_depth = 0;
     bool out_of_time = false;
+    bool ran_out_of_memory = false;
+    int overruns = 0;
+    bool disabled = false;
     double limit_seconds = 0.0;
     Clock::time_point deadline;
 };
@@ -39,7 +50,8 @@ void* LimitedAllocate(void* data, void* block, std::size_t old_size, std::size_t
         limits->used_bytes -= old_bytes;
         return nullptr;
     }
-    if (new_size > old_bytes && limits->used_bytes - old_bytes + new_size > limits->cap_bytes) {
+    const std::size_t cap = limits->cap_bytes + (limits->call_depth == 0 ? kGameSideRoomBytes : 0);
+    if (new_size > old_bytes && limits->used_bytes - old_bytes + new_size > cap) {
         return nullptr;
     }
     void* moved = std::realloc(block, new_size);
@@ -101,6 +113,33 @@ int KeepOutOfTime(lua_State* state)
     return lua_gettop(state);
 }
 
+// Counts a coroutine resume in, refusing one past the bound: each nested resume takes native stack.
+int EnterResume(lua_State* state)
+{
+    StateLimits* limits = LimitsOf(state);
+    if (limits && limits->resume_depth >= kMaxNestedScriptResumes) {
+        // Named at the script's own call, past the resume wrapper.
+        luaL_where(state, 2);
+        lua_pushfstring(state, "coroutines nested deeper than %d", kMaxNestedScriptResumes);
+        lua_concat(state, 2);
+        lua_error(state);
+    }
+    if (limits) {
+        limits->resume_depth += 1;
+    }
+    return 0;
+}
+
+// Counts a resume out and gives back its results (raising again a time-out from inside).
+int LeaveResume(lua_State* state)
+{
+    StateLimits* limits = LimitsOf(state);
+    if (limits && limits->resume_depth > 0) {
+        limits->resume_depth -= 1;
+    }
+    return KeepOutOfTime(state);
+}
+
 void OpenLibrary(lua_State* state, const char* name, lua_CFunction open)
 {
     lua_pushcfunction(state, open);
@@ -112,15 +151,28 @@ void OpenLibrary(lua_State* state, const char* name, lua_CFunction open)
 // dofile and loadfile; of `os` only the clock remains. The catching calls are wrapped in Lua, so that
 // a coroutine may still yield inside them.
 constexpr const char kRestrictions[] = R"(
-local keep_out_of_time = ...
-local load, os, pcall, xpcall, resume = load, os, pcall, xpcall, coroutine.resume
+local keep_out_of_time, enter_resume, leave_resume = ...
+local load, os, pcall, xpcall, error = load, os, pcall, xpcall, error
+local create, resume = coroutine.create, coroutine.resume
 _G.load = function(chunk, name) return load(chunk, name, "t") end
 _G.loadstring = _G.load
 _G.dofile, _G.loadfile = nil, nil
 _G.os = { clock = os.clock, time = os.time, date = os.date, difftime = os.difftime }
 _G.pcall = function(...) return keep_out_of_time(pcall(...)) end
 _G.xpcall = function(...) return keep_out_of_time(xpcall(...)) end
-coroutine.resume = function(...) return keep_out_of_time(resume(...)) end
+local function counted_resume(...)
+    enter_resume()
+    return leave_resume(resume(...))
+end
+local function unwrap(ok, ...)
+    if ok then return ... end
+    error((...), 0)
+end
+coroutine.resume = counted_resume
+coroutine.wrap = function(f)
+    local co = create(f)
+    return function(...) return unwrap(counted_resume(co, ...)) end
+end
 )";
 
 void OpenSafeLibraries(lua_State* state)
@@ -133,7 +185,9 @@ void OpenSafeLibraries(lua_State* state)
     OpenLibrary(state, LUA_OSLIBNAME, luaopen_os);
     luaL_loadbuffer(state, kRestrictions, sizeof(kRestrictions) - 1, "=restrictions");
     lua_pushcfunction(state, KeepOutOfTime);
-    lua_call(state, 1, 0);
+    lua_pushcfunction(state, EnterResume);
+    lua_pushcfunction(state, LeaveResume);
+    lua_call(state, 3, 0);
 }
 
 } // namespace
@@ -164,6 +218,42 @@ void CloseScriptState(lua_State* state)
     delete limits;
 }
 
+namespace {
+
+// Refuses the call (popping its function and arguments, pushing the error) when it would nest too
+// deep, the state is disabled or its outer call already ran out of time.
+bool RefuseCall(lua_State* state, const StateLimits& limits, int argument_count)
+{
+    if (gNestedCalls >= kMaxNestedScriptCalls) {
+        lua_pop(state, argument_count + 1);
+        lua_pushfstring(state, "script calls nested deeper than %d", kMaxNestedScriptCalls);
+        return true;
+    }
+    if (limits.disabled) {
+        lua_pop(state, argument_count + 1);
+        lua_pushstring(state, "script disabled after running past its limits");
+        return true;
+    }
+    if (limits.call_depth > 0 && limits.out_of_time) {
+        lua_pop(state, argument_count + 1);
+        PushOutOfTimeText(state, limits, 0);
+        return true;
+    }
+    return false;
+}
+
+void BeginOutermostCall(StateLimits& limits)
+{
+    limits.limit_seconds = GetScriptCallTimeLimit();
+    limits.deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                         std::chrono::duration<double>(limits.limit_seconds));
+    limits.out_of_time = false;
+    limits.ran_out_of_memory = false;
+    limits.resume_depth = 0;
+}
+
+} // namespace
+
 int ScriptProtectedCall(lua_State* state, int argument_count, int result_count)
 {
     StateLimits* limits = LimitsOf(state);
@@ -171,24 +261,47 @@ int ScriptProtectedCall(lua_State* state, int argument_count, int result_count)
         return lua_pcall(state, argument_count, result_count, 0);
     }
     if (limits->call_depth == 0) {
-        limits->limit_seconds = GetScriptCallTimeLimit();
-        limits->deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                              std::chrono::duration<double>(limits->limit_seconds));
-        limits->out_of_time = false;
-    } else if (limits->out_of_time) {
-        lua_pop(state, argument_count + 1);
-        PushOutOfTimeText(state, *limits, 0);
+        BeginOutermostCall(*limits);
+    }
+    if (RefuseCall(state, *limits, argument_count)) {
         return LUA_ERRRUN;
     }
     limits->call_depth += 1;
+    gNestedCalls += 1;
     const int status = lua_pcall(state, argument_count, result_count, 0);
+    gNestedCalls -= 1;
     limits->call_depth -= 1;
     if (status == LUA_ERRMEM) {
         // The runtime does not collect when an allocation fails; what the failed call left would
-        // otherwise hold the state at its cap.
+        // otherwise hold the state at its cap. A script that stopped the collector has it back.
+        limits->ran_out_of_memory = true;
+        lua_gc(state, LUA_GCRESTART, 0);
         lua_gc(state, LUA_GCCOLLECT, 0);
     }
     return status;
+}
+
+bool ScriptCallRanPastItsLimits(lua_State* state)
+{
+    const StateLimits* limits = LimitsOf(state);
+    return limits && (limits->out_of_time || limits->ran_out_of_memory);
+}
+
+bool CountScriptOverrun(lua_State* state, int allowed)
+{
+    StateLimits* limits = LimitsOf(state);
+    if (!limits || limits->disabled) {
+        return false;
+    }
+    limits->overruns += 1;
+    limits->disabled = limits->overruns >= allowed;
+    return limits->disabled;
+}
+
+bool ScriptStateDisabled(lua_State* state)
+{
+    const StateLimits* limits = LimitsOf(state);
+    return limits && limits->disabled;
 }
 
 void SetScriptCallTimeLimit(double seconds)

@@ -12,6 +12,10 @@
 // shares the outermost call's time. Once a call ran out of time, no pcall, xpcall or coroutine inside
 // it can catch that: the error goes up to the game's call.
 //
+// Native stack: protected calls nest at most kMaxNestedScriptCalls deep on a thread (over every state:
+// an entity a script loads runs its own scripts inside the call), and coroutines resume one another
+// at most kMaxNestedScriptResumes deep; a deeper one is refused with a script error.
+//
 // The time limit is checked from an instruction-count hook, which compiled code never reaches, so the
 // JIT compiler stays off in script states; the interpreter runs them.
 //
@@ -27,6 +31,10 @@ constexpr double kScriptCallTimeLimitSeconds = 3.0;
 // The most memory one script state may hold, in bytes.
 constexpr std::size_t kScriptMemoryCapBytes = std::size_t{256} << 20;
 
+// The deepest protected calls may nest on one thread, and coroutine resumes in one state.
+constexpr int kMaxNestedScriptCalls = 32;
+constexpr int kMaxNestedScriptResumes = 96;
+
 // A new sandboxed state with its limits; null (logged) when none could be made. Close it with
 // CloseScriptState.
 lua_State* NewScriptState();
@@ -35,6 +43,15 @@ void CloseScriptState(lua_State* state);
 // lua_pcall under the time limit. A call begun while an outer one already ran out of time does not
 // run: its function and arguments are popped and the time-limit error is pushed.
 int ScriptProtectedCall(lua_State* state, int argument_count, int result_count);
+
+// Whether the state's last outermost call ran past its time limit or its memory cap (its caller may
+// then disable the script).
+bool ScriptCallRanPastItsLimits(lua_State* state);
+
+// Counts a call of the state that ran past its limits; at `allowed` of them the state is disabled, and
+// every later call of it is refused at once with an error. True when this call disabled it.
+bool CountScriptOverrun(lua_State* state, int allowed);
+bool ScriptStateDisabled(lua_State* state);
 
 // The limits for states and calls made from now on; zero or less (or not finite) restores the
 // default.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -18,6 +19,12 @@ constexpr std::array kBindings = {
     TOLVEK_KEY_BINDINGS(TOLVEK_IMPL_NAME_KEY_BINDING)
 #undef TOLVEK_IMPL_NAME_KEY_BINDING
 };
+
+// The codes a binding may hold: the keyboard's scancodes (0 to 511), the gamepad's buttons among them,
+// and the mouse buttons and wheel as negative bits (down to -128).
+constexpr SettingLimit kKeyCodes{-128, 511};
+// An analog stick or trigger counts as pressed past this share of its travel.
+constexpr SettingLimit kThresholds{0, 1};
 
 void Bind(KeyBinding& binding, int primary, const char* primary_name, int secondary = 0,
           const char* secondary_name = "")
@@ -75,7 +82,12 @@ void VisitField(kuvo::CXmlArchive* archive, KeyBindingsConfig& c, F KeyBinding::
         if (skip_drop_item && std::strcmp(entry.name, "key_drop_item") == 0) {
             continue;
         }
-        PersistMember(archive, (c.*entry.binding).*field, std::string(entry.name) + suffix);
+        if constexpr (std::is_same_v<F, int>) {
+            PersistLimitedMember(archive, (c.*entry.binding).*field, std::string(entry.name) + suffix,
+                                 &kKeyCodes);
+        } else {
+            PersistMember(archive, (c.*entry.binding).*field, std::string(entry.name) + suffix);
+        }
     }
 }
 
@@ -97,8 +109,10 @@ void KeyBindingsConfig::Visit(kuvo::CXmlArchive* archive)
     }
     VisitField(archive, *this, &KeyBinding::primary, ".primary", false);
     VisitField(archive, *this, &KeyBinding::secondary, ".secondary", false);
-    PersistMember(archive, gamepad_analog_sticks_threshold, "gamepad_analog_sticks_threshold");
-    PersistMember(archive, gamepad_analog_buttons_threshold, "gamepad_analog_buttons_threshold");
+    PersistLimitedMember(archive, gamepad_analog_sticks_threshold, "gamepad_analog_sticks_threshold",
+                         &kThresholds);
+    PersistLimitedMember(archive, gamepad_analog_buttons_threshold, "gamepad_analog_buttons_threshold",
+                         &kThresholds);
     VisitField(archive, *this, &KeyBinding::primary_name, ".primary_name", true);
     VisitField(archive, *this, &KeyBinding::secondary_name, ".secondary_name", true);
 }

@@ -49,6 +49,8 @@ constexpr MagicNumberLimit kMagicNumberLimits[] = {
     {"DEBUG_GIF_WIDTH", {1, 16384}},
     {"DEBUG_GIF_HEIGHT", {1, 16384}},
     {"DEBUG_REPLAY_RECORDER_FPS", {1, 1000}},
+    {"EXPLOSION_RADIUS_MAX", {1, 1024}},
+    {"WAND_CHILD_ACTIONS_MAX", {0, 100000}},
 };
 
 const SettingLimit* FindMagicNumberLimit(const char* name)

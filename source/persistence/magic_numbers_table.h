@@ -323,4 +323,6 @@
     X(bool, DESIGN_MATERIAL_INGESTION_STATUS_FX, false, Here)                                                \
     X(bool, DESIGN_RANDOMIZE_TEMPLE_CONTENTS, false, Here)                                                   \
     X(bool, DESIGN_TEMPLE_CHECK_FOR_LEAKS, true, Here)                                                       \
-    X(int, IMAGE_MAX_PIXELS, 8192 * 8192, Outside)
+    X(int, IMAGE_MAX_PIXELS, 8192 * 8192, Outside)                                                           \
+    X(float, EXPLOSION_RADIUS_MAX, 256.0f, Here)                                                             \
+    X(int, WAND_CHILD_ACTIONS_MAX, 256, Outside)

@@ -8,7 +8,11 @@
 #include "zoru/fileio/damaged_file.h"
 #include "zoru/fileio/file_system.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +28,12 @@ struct ConfigLimit
 // (a size or frame rate of 0 stops the program on an assert; a negative size or an endless volume
 // breaks the frame). Every other number need only be finite.
 constexpr int kMaxPixels = 16384;
+// The largest back buffer: every device the game runs on takes textures of this side, and the software
+// renderer stalls for minutes on one of the larger sides it still allows.
+constexpr int kMaxBackbufferPixels = 8192;
+// The share of the machine's memory the replay recorder's budget may name: its frames take about twice
+// their budget.
+constexpr double kRecorderShareOfMemory = 0.125;
 constexpr ConfigLimit kConfigLimits[] = {
     {"window_w", {1, kMaxPixels}},
     {"window_h", {1, kMaxPixels}},
@@ -37,8 +47,8 @@ constexpr ConfigLimit kConfigLimits[] = {
     {"rendering_brightness_delta", {-1, 1}},
     {"rendering_contrast_delta", {-1, 1}},
     {"rendering_gamma_delta", {-1, 1}},
-    {"backbuffer_width", {1, kMaxPixels}},
-    {"backbuffer_height", {1, kMaxPixels}},
+    {"backbuffer_width", {1, kMaxBackbufferPixels}},
+    {"backbuffer_height", {1, kMaxBackbufferPixels}},
     {"screenshake_intensity", {0, 1}},
     {"replay_recorder_max_budget_mb", {1, 4096}},
     {"replay_recorder_max_resolution_x", {1, kMaxPixels}},
@@ -46,19 +56,37 @@ constexpr ConfigLimit kConfigLimits[] = {
     {"gamepad_number", {-1, 63}},
 };
 
-const SettingLimit* FindConfigLimit(const char* key)
+// The machine's memory in megabytes; 0 when it cannot be told.
+double PhysicalMemoryMegabytes()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long page_size = sysconf(_SC_PAGE_SIZE);
+    return pages > 0 && page_size > 0
+               ? static_cast<double>(pages) * static_cast<double>(page_size) / 1048576.0
+               : 0.0;
+}
+
+// The key's limit on this machine: the table's, the recorder's budget narrowed to a share of memory.
+std::optional<SettingLimit> FindConfigLimit(const char* key)
 {
     for (const ConfigLimit& entry : kConfigLimits) {
-        if (std::strcmp(entry.key, key) == 0) {
-            return &entry.limit;
+        if (std::strcmp(entry.key, key) != 0) {
+            continue;
         }
+        SettingLimit limit = entry.limit;
+        const double memory = PhysicalMemoryMegabytes();
+        if (std::strcmp(key, "replay_recorder_max_budget_mb") == 0 && memory > 0.0) {
+            limit.max = std::max(limit.min, std::min(limit.max, std::floor(memory * kRecorderShareOfMemory)));
+        }
+        return limit;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 template <typename T> void PersistSetting(kuvo::CXmlArchive* archive, T& member, const char* key)
 {
-    PersistLimitedMember(archive, member, key, FindConfigLimit(key));
+    const std::optional<SettingLimit> limit = FindConfigLimit(key);
+    PersistLimitedMember(archive, member, key, limit ? &*limit : nullptr);
 }
 
 // The attributes before the bindings, in writing order.

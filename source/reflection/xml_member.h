@@ -13,6 +13,7 @@
 #include "reflection/config_base.h"
 #include "reflection/lens_value.h"
 #include "reflection/meta_data.h"
+#include "reflection/read_number_check.h"
 #include "reflection/xml_archive.h"
 #include "utils/any/value_type_info.h"
 #include "utils/math/aabb.h"
@@ -22,7 +23,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -117,6 +120,24 @@ inline constexpr bool kIsAttributeType =
     std::is_same_v<T, int> || std::is_same_v<T, unsigned int> || std::is_same_v<T, float> ||
     std::is_same_v<T, double> || std::is_same_v<T, bool> || std::is_same_v<T, std::string>;
 
+template <typename T>
+inline constexpr bool kIsCheckedNumber = std::is_same_v<T, int> || std::is_same_v<T, unsigned int> ||
+                                         std::is_same_v<T, float> || std::is_same_v<T, double>;
+
+// Takes the attribute into the member when kuvo::reflect::CheckedReadNumber accepts it.
+template <typename T> void ReadCheckedNumber(const kuvo::CAnyValue& value, T& member, const std::string& name)
+{
+    constexpr bool kIntegral = std::is_integral_v<T>;
+    const double lowest = kIntegral ? static_cast<double>(std::numeric_limits<T>::lowest())
+                                    : -static_cast<double>(std::numeric_limits<T>::max());
+    const double highest = static_cast<double>(std::numeric_limits<T>::max());
+    const std::string text = value.TryGet<T>() ? NumberText(*value.TryGet<T>()) : value.ToString();
+    if (const std::optional<double> number =
+            kuvo::reflect::CheckedReadNumber(text, name, lowest, highest, kIntegral)) {
+        member = static_cast<T>(*number);
+    }
+}
+
 // The value as a 2D vector: the held vector, else two numbers "x,y" read from its text.
 kuvo::math::CVector2<float> Vector2FromAny(const kuvo::CAnyValue& value);
 
@@ -139,6 +160,8 @@ void XmlMember(kuvo::CXmlArchive* archive, T& member, const std::string& name, c
         } else if (archive->IsReading() && archive->GetNode()->HasAttribute(name)) {
             if constexpr (kIsVector2) {
                 member = kuvo::impl::Vector2FromAny(archive->GetNode()->GetAttribute(name));
+            } else if constexpr (kuvo::impl::kIsCheckedNumber<T>) {
+                kuvo::impl::ReadCheckedNumber(archive->GetNode()->GetAttribute(name), member, name);
             } else {
                 // A text that does not read as a T leaves the member as it was.
                 const kuvo::CAnyValue& value = archive->GetNode()->GetAttribute(name);

@@ -1,10 +1,13 @@
 // libFuzzer entry for the herd relation file ("data/genome_relations.csv", which modders edit): the bytes
 // are the file's text. The table must be square with one cell more than its size squared, no cell may
-// keep blanks at its ends, and a refused table is empty. Built and run by scripts/fuzz-genome.sh, not by
+// keep blanks at its ends, and a refused table is empty. A table found sound holds only printable names,
+// each once, and finite relations; loading any text leaves a usable table. Built and run by scripts/fuzz-genome.sh, not by
 // the normal build.
 
 #include "component_updators/creatures/genome_relations.h"
+#include "components/creatures/herd_list.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -40,5 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(cell.empty() || (!IsBlank(cell.front()) && !IsBlank(cell.back())));
         Check(cell.find(',') == std::string::npos && cell.find('\n') == std::string::npos);
     }
+    if (Genome_IsTableSound(table, "fuzz.csv")) {
+        for (int32_t r = 1; r < table.size; ++r) {
+            Check(table.At(0, r) == table.At(r, 0) && !table.At(r, 0).empty());
+            for (int32_t c = 1; c < table.size; ++c) {
+                Check(std::isfinite(std::strtof(table.At(c, r).c_str(), nullptr)));
+            }
+        }
+    }
+    Genome_LoadFromText(text, "fuzz.csv");
+    Check(Genome_IsRelationFileLoaded());
     return 0;
 }

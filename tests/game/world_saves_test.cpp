@@ -450,3 +450,28 @@ TEST_F(SaveClearing, NewGameClearsTheSessionButFurtherPlayersAndTunables)
 }
 
 } // namespace
+
+TEST_F(WorldSaves, AScriptsEntitySaveWritesOnlyIntoTheSaveFolderWithItsLinksResolved)
+{
+    mFolder->Files().SetPathProxy("??SAV", zoru::LOCATION_WORKING_DIR, "save00");
+    const std::filesystem::path root = mFolder->Root();
+    std::filesystem::create_directories(root / "save00");
+    std::filesystem::create_directories(root / "data/entities");
+    Write("data/entities/player.xml", "shipped");
+    std::filesystem::create_directory_symlink(root / "data", root / "save00/out");
+    std::filesystem::create_symlink(root / "data/entities/player.xml", root / "save00/player_link.xml");
+    Entity* entity = mManager->CreateEntity();
+    entity->mName = "saved";
+
+    const char* refused[] = {"??SAV/out/entities/player.xml", "??SAV/player_link.xml", "??SAV/../data/x.xml"};
+    for (const char* path : refused) {
+        SCOPED_TRACE(path);
+        TakeLog();
+        EXPECT_FALSE(SaveScriptEntityXml(path, entity, mManager));
+        EXPECT_NE(TakeLog().find("it leads out of the save folder"), std::string::npos);
+    }
+    EXPECT_EQ(Read("data/entities/player.xml"), "shipped");
+
+    EXPECT_TRUE(SaveScriptEntityXml("??SAV/mod/saved.xml", entity, mManager)) << TakeLog();
+    EXPECT_NE(Read("save00/mod/saved.xml").find("name=\"saved\""), std::string::npos);
+}

@@ -11,10 +11,13 @@
 #include "components/world_props/world_state_component.h"
 #include "damage_fixture.h"
 #include "game_utils/actionscript/sprite.h"
+#include "support/test_paths.h"
 #include "utils/random/random.h"
 
 #include <cmath>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace {
 
@@ -79,9 +82,49 @@ TEST_F(HerdRelationsTest, ARenamedRowIsReportedAndLeavesTheTableAsItWas)
 {
     Genome_LoadFromText("x,herd_a,herd_b,herd_c\nherd_a,1,1,1\nherd_renamed,2,2,2\nherd_c,3,3,3\n",
                         "bad.csv");
-    EXPECT_EQ(TakeLog(), "Error! - Genome_LoadFromAFile(bad.csv) - the herd_ids don't match: herd_b != "
-                         "herd_renamed fix this!\n");
+    EXPECT_EQ(TakeLog(),
+              "Error - bad.csv - line 2: herd 'herd_renamed' is not the column's 'herd_b': the herd "
+              "table is refused whole\n");
     EXPECT_FLOAT_EQ(Relation("herd_a", "herd_c"), 50.0f);
+}
+
+TEST_F(HerdRelationsTest, ADamagedTableIsRefusedWholeWithItsLineAndTheTableStaysAsItWas)
+{
+    constexpr char kNulInAName[] = "x,herd_a,he\0rd\nherd_a,1,1\nhe\0rd,1,1\n";
+    const struct
+    {
+        std::string text;
+        const char* fault;
+    } damaged[] = {
+        {"", "no herds"},
+        {"x,herd_a,herd_b\nherd_a,1,2\n", "line 2: herd '' is not the column's 'herd_b'"},
+        {"x,herd_a,herd_b\nherd_a,1\nherd_b,3,4\n", "line 1: relation '' toward herd_b"},
+        {"x,herd_a,herd_a\nherd_a,1,1\nherd_a,1,1\n", "line 2: herd name 'herd_a' is empty, not printable"},
+        {"x,herd_a,herd_b\nherd_a,nan,1\nherd_b,1,1\n", "line 1: relation 'nan' toward herd_a"},
+        {"x,herd_a,herd_b\nherd_a,1,inf\nherd_b,1,1\n", "line 1: relation 'inf' toward herd_b"},
+        {"x,herd_a,herd_b\nherd_a,1,1\nherd_b,-1e30,1\n", "line 2: relation '-1e30' toward herd_a"},
+        {"x,herd_a,herd_b\nherd_a,1,1\nherd_b,abc,1\n", "line 2: relation 'abc' toward herd_a"},
+        {"x,herd_a,herd_b\nherd_a,1,12x\nherd_b,1,1\n", "line 1: relation '12x' toward herd_b"},
+        {std::string(kNulInAName, sizeof(kNulInAName) - 1), "line 2: herd name 'he"},
+        {"\x9a\x01\xff,\x02\n\x03", "line 1: herd name"},
+    };
+    for (const auto& table : damaged) {
+        SCOPED_TRACE(table.fault);
+        TakeLog();
+        Genome_LoadFromText(table.text, "bad.csv");
+        const std::string log = TakeLog();
+        EXPECT_NE(log.find(std::string("Error - bad.csv - ") + table.fault), std::string::npos) << log;
+        EXPECT_NE(log.find("the herd table is refused whole\n"), std::string::npos) << log;
+        EXPECT_FLOAT_EQ(Relation("herd_a", "herd_c"), 50.0f);
+    }
+}
+
+TEST(GenomeShippedTable, TheBuiltInCopyIsTheShippedFile)
+{
+    std::ifstream in(std::string(TOLVEK_DATA_DIR) + "/genome_relations.csv", std::ios::binary);
+    std::stringstream shipped;
+    shipped << in.rdbuf();
+    EXPECT_EQ(shipped.str(), Genome_ShippedTableText());
 }
 
 TEST(GenomeText, PiecesAreTrimmedEmptyOnesDroppedAndExtraCellsReported)

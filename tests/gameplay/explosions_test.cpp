@@ -519,3 +519,30 @@ TEST_F(ExplosionFixture, ImpactReactionsGrowACrackExplodeAndTurnABodyToCells)
 }
 
 } // namespace
+
+TEST_F(ExplosionFixture, ARadiusFromOutsideIsCutToTheTunableAndOneThatIsNoNumberMakesNoExplosion)
+{
+    GetExplosionContext().tunables.radius_max = 64.0f;
+    const struct
+    {
+        float radius;
+        float carved;
+        const char* log;
+    } cases[] = {
+        {100000.0f, 64.0f, "is more than 64 (EXPLOSION_RADIUS_MAX): cut to it"},
+        {std::nanf(""), 0.0f, "is not finite: no explosion"},
+        {INFINITY, 0.0f, "is not finite: no explosion"},
+        {30.0f, 30.0f, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.radius);
+        TakeLog();
+        EXPECT_EQ(CappedExplosionRadius(c.radius), c.carved);
+        const std::string log = TakeLog();
+        if (*c.log) {
+            EXPECT_NE(log.find(c.log), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(log, "");
+        }
+    }
+}

@@ -4,10 +4,13 @@
 #include "component_updators/wands/gun_shot_state.h"
 #include "component_updators/wands/mana_reloader_system.h"
 #include "component_updators/wands/shot_assembly.h"
+#include "component_updators/wands/wand_limits.h"
 #include "components/wands/ability_component.h"
 #include "reflection/record_serialization.h"
 #include "reflection/serializer.h"
+#include "support/log_capture.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 TEST(ManaReloader, RechargesUpToTheCeilingAndLeavesMoreAlone)
@@ -157,4 +160,50 @@ TEST_F(GunShotStateTest, AssemblyNestsTriggersAndConfigsReachEarlierProjectiles)
     EXPECT_EQ(shot[0].triggers.hit_world_triggers[0].projectiles[0].entity_file, "b.xml");
     EXPECT_EQ(shot[1].entity_file, "c.xml");
     EXPECT_EQ(shot[1].action_values.damage_projectile_add, 0.0f);
+}
+
+class WandLimits : public LogCapture
+{
+};
+
+TEST_F(WandLimits, ANumberOutsideItsLimitIsRefusedWithTheFileAndTheMemberGoesBackToItsDefault)
+{
+    const struct
+    {
+        void (*set)(AbilityComponent&);
+        bool (*kept_default)(const AbilityComponent&);
+        const char* member;
+    } cases[] = {
+        {[](AbilityComponent& a) { a.mana_max = std::nanf(""); },
+         [](const AbilityComponent& a) { return a.mana_max == 100.0f; }, "mana_max"},
+        {[](AbilityComponent& a) { a.mana_max = -5.0f; },
+         [](const AbilityComponent& a) { return a.mana_max == 100.0f; }, "mana_max"},
+        {[](AbilityComponent& a) { a.mana_charge_speed = INFINITY; },
+         [](const AbilityComponent& a) { return a.mana_charge_speed == 10.0f; }, "mana_charge_speed"},
+        {[](AbilityComponent& a) { a.mana = -std::nanf(""); },
+         [](const AbilityComponent& a) { return a.mana == 0.0f; }, "mana"},
+        {[](AbilityComponent& a) { a.gunaction_config.fire_rate_wait = -99999; },
+         [](const AbilityComponent& a) { return a.gunaction_config.fire_rate_wait == 0; },
+         "gunaction_config.fire_rate_wait"},
+        {[](AbilityComponent& a) { a.gun_config.deck_capacity = 1000000; },
+         [](const AbilityComponent& a) { return a.gun_config.deck_capacity == 2; },
+         "gun_config.deck_capacity"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member);
+        AbilityComponent ability;
+        c.set(ability);
+        TakeLog();
+        EXPECT_FALSE(KeepWandNumbersWithinLimits(ability, "data/entities/items/crafted_wand.xml"));
+        EXPECT_TRUE(c.kept_default(ability));
+        const std::string text = TakeLog();
+        EXPECT_NE(
+            text.find(std::string("Warning - data/entities/items/crafted_wand.xml - AbilityComponent ") +
+                      c.member + "="),
+            std::string::npos)
+            << text;
+    }
+    AbilityComponent plain;
+    plain.mana_charge_speed = -30.0f; // a draining wand is meant
+    EXPECT_TRUE(KeepWandNumbersWithinLimits(plain, "wand.xml"));
 }

@@ -42,45 +42,47 @@ protected:
 
 } // namespace
 
-TEST_F(LoggerFile, ErrorLoggerDropsPieceEqualToItsLastOnly)
+TEST_F(LoggerFile, ALineRepeatedStraightAfterItselfIsWrittenAFewTimesThenCounted)
 {
     Logger errors(-2);
     Logger general(1);
     testing::internal::CaptureStdout();
-    errors << "same\n";
-    errors << "same\n";   // dropped
-    general << "other\n"; // another logger does not reset the comparison
-    errors << "same\n";   // still dropped
-    general << "twice\n"
-            << "twice\n";
-    errors << "word"
-           << "\n"
-           << "word"
-           << "\n"; // each piece differs from its predecessor
+    for (int i = 0; i < Logger::kRepeatsWritten + 6; ++i) {
+        errors << "Material on top of - " << 68 << " > " << 36 << "\n";
+    }
+    general << "other\n"; // another logger does not break the run
+    errors << "Material on top of - 68 > 36\n";
+    errors << "different\n";
     const std::string out = testing::internal::GetCapturedStdout();
-    const std::string expected = "same\nother\ntwice\ntwice\nword\nword\n";
+    std::string expected;
+    for (int i = 0; i < Logger::kRepeatsWritten; ++i) {
+        expected += "Material on top of - 68 > 36\n";
+    }
+    expected += "other\n(the line above came 7 more times)\ndifferent\n";
     EXPECT_EQ(out, expected);
     EXPECT_EQ(Contents(), expected);
 }
 
-TEST_F(LoggerFile, EmptyFirstPieceIsDroppedByErrorLoggerOnly)
+TEST_F(LoggerFile, APieceWithoutALineEndWaitsForTheRestOfItsLine)
 {
     Logger errors(-2);
-    errors << "";
-    EXPECT_FALSE(std::filesystem::exists(mPath));
     Logger general(1);
-    general << "";
-    EXPECT_TRUE(std::filesystem::exists(mPath));
-    EXPECT_EQ(Contents(), "");
+    testing::internal::CaptureStdout();
+    errors << "";
+    general << "half";
+    EXPECT_FALSE(std::filesystem::exists(mPath));
+    general << " and the rest\n";
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Contents(), "half and the rest\n");
 }
 
 TEST_F(LoggerFile, ValuesUseDefaultStreamForms)
 {
     Logger general(1);
     testing::internal::CaptureStdout();
-    general << true << " " << false << " " << 0.5f << " " << 3.14159265 << " " << -12 << " " << 7u;
+    general << true << " " << false << " " << 0.5f << " " << 3.14159265 << " " << -12 << " " << 7u << "\n";
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(Contents(), "1 0 0.5 3.14159 -12 7");
+    EXPECT_EQ(Contents(), "1 0 0.5 3.14159 -12 7\n");
 }
 
 TEST_F(LoggerFile, UnwritableFileStillReachesStandardOutput)
@@ -90,19 +92,19 @@ TEST_F(LoggerFile, UnwritableFileStillReachesStandardOutput)
     testing::internal::CaptureStdout();
     errors << "a"
            << "a"
-           << "b";
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ab");
+           << "b\n";
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "aab\n");
 }
 
-TEST_F(LoggerFile, PiecesFromManyThreadsAreNeverTorn)
+TEST_F(LoggerFile, LinesFromManyThreadsAreWrittenWholeAlsoWhenMadeOfPieces)
 {
     Logger general(1);
     testing::internal::CaptureStdout();
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([&] {
+        threads.emplace_back([&general, t] {
             for (int i = 0; i < 200; ++i) {
-                general << std::string("0123456789\n");
+                general << "01234" << t << "-" << i << "56789\n";
             }
         });
     }
@@ -113,8 +115,9 @@ TEST_F(LoggerFile, PiecesFromManyThreadsAreNeverTorn)
     std::istringstream lines(Contents());
     std::string line;
     int count = 0;
+    const std::regex whole(R"(01234[0-3]-[0-9]+56789)");
     while (std::getline(lines, line)) {
-        EXPECT_EQ(line, "0123456789");
+        EXPECT_TRUE(std::regex_match(line, whole)) << line;
         ++count;
     }
     EXPECT_EQ(count, 800);

@@ -24,6 +24,7 @@
 #include "game_utils/tween/tween.h"
 #include "gameplay_utils/physics_context.h"
 #include "lua/gun_system.h"
+#include "lua/script_sandbox.h"
 #include "lua_test_fixture.h"
 #include "support/test_paths.h"
 
@@ -498,4 +499,42 @@ TEST_F(GunSystemTest, ALimitedCardRunsOutAndShowsItsIconRisingAndFading)
     EXPECT_EQ(Shots().size(), before) << "a spent card is passed over";
     EXPECT_EQ(TakeLog().find("Lua error"), std::string::npos);
     GetSpriteLayers() = SpriteLayers();
+}
+
+TEST_F(GunSystemTest, AStuckGunScriptIsStoppedAtItsTimeLimitAndDisabledAfterTheSecond)
+{
+    SetScriptCallTimeLimit(0.05);
+    MakeWand(GunScript("while true do end"));
+    TakeLog();
+    for (int i = 0; i < 4; ++i) {
+        mAbility->mReloadFramesLeft = 0;
+        mAbility->mNextFrameUsable = 0;
+        Use(true);
+    }
+    const std::string log = TakeLog();
+    size_t stopped = 0;
+    for (size_t at = log.find("ran past its time limit"); at != std::string::npos;
+         at = log.find("ran past its time limit", at + 1)) {
+        ++stopped;
+    }
+    EXPECT_EQ(stopped, 2u) << log;
+    EXPECT_NE(log.find("the gun script ran past its time or memory limit 2 times: this wand's script is "
+                       "disabled\n"),
+              std::string::npos)
+        << log;
+    EXPECT_TRUE(Shots().empty());
+    SetScriptCallTimeLimit(kScriptCallTimeLimitSeconds);
+}
+
+TEST_F(GunSystemTest, AReloadThatIsNoNumberLeavesNoManaAndSaysSo)
+{
+    for (const char* reload : {"return 0/0", "return 1/0", "return -1e30"}) {
+        SCOPED_TRACE(reload);
+        MakeWand(GunScript("BeginProjectile('data/entities/shot.xml') EndProjectile()", reload));
+        mAbility->mana = 40.0f;
+        TakeLog();
+        Use(true);
+        EXPECT_NE(TakeLog().find("_handle_reload gave mana"), std::string::npos);
+        EXPECT_EQ(mAbility->mana, 0.0f);
+    }
 }

@@ -56,7 +56,8 @@ TEST_F(LuaHost, PrintWritesEveryArgumentWithATabAndReportsNonStrings)
     EXPECT_TRUE(Run(manager, "print()"));
     EXPECT_EQ(TakeLog(), "");
     EXPECT_TRUE(Run(manager, "print(nil)"));
-    EXPECT_EQ(TakeLog(), "LUA: LUA - lua_print( ... ) param 1 wasn't a string, string was expected\n\t\n");
+    // The report is a whole line of the error logger, written before the print's line ends.
+    EXPECT_EQ(TakeLog(), "LUA - lua_print( ... ) param 1 wasn't a string, string was expected\nLUA: \t\n");
     EXPECT_TRUE(Run(manager, "print_error({}, 'b')"));
     EXPECT_EQ(TakeLog(),
               "LUA: LUA - lua_print_error( ... ) param 1 wasn't a string, string was expected\n\tb\t\n");

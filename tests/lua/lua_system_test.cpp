@@ -8,6 +8,7 @@
 #include "component_framework/update_loop.h"
 #include "components/world_props/world_state_component.h"
 #include "lua/lua_system.h"
+#include "lua/script_sandbox.h"
 #include "lua/script_update_context.h"
 #include "lua_test_fixture.h"
 #include "reflection/serializer.h"
@@ -385,4 +386,46 @@ TEST_F(LuaSystemTest, AnEditedSharedScriptIsReloadedWithinASecondOfFrames)
     const std::string printed = Printed();
     EXPECT_NE(printed.find("LUA: new\t1\t\nLUA: new\t2\t\n"), std::string::npos);
     EXPECT_EQ(printed.find("LUA: new\t1\t\n"), printed.find("LUA: new"));
+}
+
+TEST_F(LuaSystemTest, AScriptRunningPastItsLimitTwiceIsDisabledWithOneLineAndTheRestRunsOn)
+{
+    SetScriptCallTimeLimit(0.05);
+    Write("data/scripts/stuck.lua", "while true do end");
+    Write("data/scripts/fine.lua", "runs = (runs or 0) + 1");
+    const LUA_VM_TYPE::Enum kinds[] = {LUA_VM_TYPE::SHARED_BY_MANY_COMPONENTS,
+                                       LUA_VM_TYPE::ONE_PER_COMPONENT_INSTANCE,
+                                       LUA_VM_TYPE::CREATE_NEW_EVERY_EXECUTION};
+    for (const LUA_VM_TYPE::Enum kind : kinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        mSystem->OnScriptFileChanged("data/scripts/stuck.lua"); // a fresh start for each kind
+        Entity* stuck = nullptr;
+        Entity* fine = nullptr;
+        LuaComponent* stuck_script = AddScript(stuck, [kind](LuaComponent& c) {
+            c.script_source_file = "data/scripts/stuck.lua";
+            c.vm_type = kind;
+        });
+        AddScript(fine, [](LuaComponent& c) { c.script_source_file = "data/scripts/fine.lua"; });
+        TakeLog();
+        for (int i = 0; i < 6; ++i) {
+            Frame();
+        }
+        const std::string log = TakeLog();
+        size_t limit_lines = 0;
+        for (size_t at = log.find("ran past its time limit"); at != std::string::npos;
+             at = log.find("ran past its time limit", at + 1)) {
+            ++limit_lines;
+        }
+        EXPECT_EQ(limit_lines, 2u) << log;
+        EXPECT_NE(
+            log.find("Error - Lua - script 'data/scripts/stuck.lua' ran past its time or memory limit 2 "
+                     "times: disabled for every component running it\n"),
+            std::string::npos)
+            << log;
+        EXPECT_EQ(stuck_script->mTimesExecuted, 6); // its schedule goes on, the script no longer runs
+        mEntities->DestroyAllEntities();
+        ZEF::FlushDeferredComponentDeletes();
+    }
+    EXPECT_EQ(LuaGlobalText(*mSystem->GetCachedScript("data/scripts/fine.lua", true), "runs"), "18");
+    SetScriptCallTimeLimit(kScriptCallTimeLimitSeconds);
 }

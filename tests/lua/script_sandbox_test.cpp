@@ -95,13 +95,16 @@ TEST_F(ScriptSandbox, ACallPastTheTimeLimitStopsWithItsLineAndNothingInsideCanCa
         "x = 1\nwhile true do dofile('data/spin.lua') end",
     };
     LuaManager manager("test");
+    int n = 0;
     for (const char* loop : loops) {
         SCOPED_TRACE(loop);
-        Write("data/loop.lua", loop);
+        // A file of its own each, so that no report repeats the one before (repeats are only counted).
+        const std::string file = "data/loop" + std::to_string(n++) + ".lua";
+        Write(file, loop);
         TakeLog();
-        EXPECT_FALSE(manager.DoFile("data/loop.lua"));
+        EXPECT_FALSE(manager.DoFile(file));
         const std::string log = TakeLog();
-        EXPECT_NE(log.find("Lua (DoFile) error at 'data/loop.lua': [string \"data/"), std::string::npos)
+        EXPECT_NE(log.find("Lua (DoFile) error at '" + file + "': [string \"data/"), std::string::npos)
             << log;
         EXPECT_NE(log.find("script call ran past its time limit"), std::string::npos) << log;
         EXPECT_EQ(Global(manager, "reached"), "");
@@ -130,4 +133,104 @@ TEST_F(ScriptSandbox, RunningOutOfMemoryIsAScriptErrorAndTheStateGoesOn)
     Write("data/ok.lua", "collectgarbage() big = #string.rep('y', 1000000)");
     EXPECT_TRUE(manager.DoFile("data/ok.lua"));
     EXPECT_EQ(Global(manager, "big"), "1000000");
+}
+
+namespace {
+
+// A game function that runs a script in a state of its own, as loading an entity runs its on-added
+// scripts: a script calling it from that script nests one more call.
+int NestInAFreshState(lua_State* state)
+{
+    const lua_Integer depth = lua_tointeger(state, 1);
+    LuaManager inner("nested");
+    RegisterLuaFunction(&inner, "Nest", NestInAFreshState);
+    lua_State* other = inner.GetState();
+    luaL_loadstring(other, "return Nest((...) + 1)");
+    lua_pushinteger(other, depth);
+    if (ScriptProtectedCall(other, 1, 2) != 0) {
+        // This level's call was the one refused: the one before it was the deepest that ran.
+        lua_pushinteger(state, depth - 1);
+        lua_pushstring(state, lua_tostring(other, -1));
+        return 2;
+    }
+    lua_pushinteger(state, lua_tointeger(other, -2));
+    lua_pushstring(state, lua_tostring(other, -1));
+    return 2;
+}
+
+} // namespace
+
+TEST_F(ScriptSandbox, DeepNestingIsRefusedWithAnErrorNotANativeStackOverflow)
+{
+    LuaManager manager("test");
+    const struct
+    {
+        const char* script;
+        const char* report;
+    } cases[] = {
+        {"local function f() return coroutine.wrap(f)() end\nf()", "coroutines nested deeper than 96"},
+        {"local function f() local co = coroutine.create(f) local ok, e = coroutine.resume(co) "
+         "error(e, 0) end\nf()",
+         "coroutines nested deeper than 96"},
+        {"local function f() return coroutine.wrap(function() return select(2, pcall(f)) end)() end\n"
+         "error(f(), 0)",
+         "coroutines nested deeper than 96"},
+    };
+    for (const auto& deep : cases) {
+        SCOPED_TRACE(deep.script);
+        Write("data/deep.lua", deep.script);
+        TakeLog();
+        EXPECT_FALSE(manager.DoFile("data/deep.lua"));
+        EXPECT_NE(TakeLog().find(deep.report), std::string::npos);
+    }
+    // The counts went back: a shallow chain runs afterwards.
+    Write("data/shallow.lua", "local function f(n) if n == 0 then return 0 end\n"
+                              "return 1 + coroutine.wrap(f)(n - 1) end\nshallow = f(90)");
+    EXPECT_TRUE(manager.DoFile("data/shallow.lua")) << TakeLog();
+    EXPECT_EQ(Global(manager, "shallow"), "90");
+
+    // Calls through game functions into other states: refused at the bound, the chain unwinds whole.
+    RegisterLuaFunction(&manager, "Nest", NestInAFreshState);
+    EXPECT_TRUE(Run(manager, "deepest, failure = Nest(1)"));
+    EXPECT_EQ(Global(manager, "deepest"), std::to_string(kMaxNestedScriptCalls));
+    EXPECT_NE(Global(manager, "failure").find("script calls nested deeper than 32"), std::string::npos);
+}
+
+TEST_F(ScriptSandbox, AScriptThatStopsTheCollectorAndFillsTheCapLeavesTheGameRoomToGoOn)
+{
+    SetScriptMemoryCap(std::size_t{16} << 20);
+    LuaManager manager("test");
+    Write("data/hoard.lua", "collectgarbage('stop')\nhoard = {}\n"
+                            "for i = 1, 1e9 do hoard[i] = string.rep('x', 4096) .. i end");
+    EXPECT_FALSE(manager.DoFile("data/hoard.lua"));
+    EXPECT_NE(TakeLog().find("not enough memory"), std::string::npos);
+    EXPECT_TRUE(ScriptCallRanPastItsLimits(manager.GetState()));
+    // The hoard is still held; what the game pushes between calls still fits, and a script's own next
+    // allocation is an error again, never an escape from the protected call.
+    lua_State* state = manager.GetState();
+    for (int i = 0; i < 100; ++i) {
+        lua_pushstring(state, ("game side " + std::to_string(i)).c_str());
+    }
+    lua_settop(state, 0);
+    Write("data/more.lua", "more = {} for i = 1, 1e9 do more[i] = string.rep('y', 4096) .. i end");
+    EXPECT_FALSE(manager.DoFile("data/more.lua"));
+    EXPECT_NE(TakeLog().find("not enough memory"), std::string::npos);
+    EXPECT_TRUE(Run(manager, "hoard = nil more = nil collectgarbage() after = 1"));
+    EXPECT_EQ(Global(manager, "after"), "1");
+}
+
+TEST_F(ScriptSandbox, ADisabledStateRefusesEveryLaterCallAtOnce)
+{
+    LuaManager manager("test");
+    lua_State* state = manager.GetState();
+    EXPECT_FALSE(CountScriptOverrun(state, 2));
+    EXPECT_FALSE(ScriptStateDisabled(state));
+    EXPECT_TRUE(CountScriptOverrun(state, 2));
+    EXPECT_TRUE(ScriptStateDisabled(state));
+    EXPECT_FALSE(CountScriptOverrun(state, 2)); // disabling is told once
+    luaL_loadstring(state, "ran = 1");
+    EXPECT_NE(ScriptProtectedCall(state, 0, 0), 0);
+    EXPECT_STREQ(lua_tostring(state, -1), "script disabled after running past its limits");
+    lua_settop(state, 0);
+    EXPECT_EQ(Global(manager, "ran"), "");
 }

@@ -47,6 +47,11 @@ TEST_F(DamagedSettings, ConfigNumbersOutsideTheirLimitsAreRefusedByKeyAndFile)
          [](auto& c) { return c.rendering_gamma_delta; }, 0.0},
         {"replay_recorder_max_budget_mb=\"-5\"", "replay_recorder_max_budget_mb",
          [](auto& c) { return c.replay_recorder_max_budget_mb; }, 150},
+        {"backbuffer_width=\"16384\"", "backbuffer_width", [](auto& c) { return c.backbuffer_width; }, 1280},
+        {"backbuffer_height=\"16384\"", "backbuffer_height", [](auto& c) { return c.backbuffer_height; },
+         720},
+        {"framerate=\"1e10\"", "framerate", [](auto& c) { return c.framerate; }, 50},
+        {"gamepad_number=\"-1e30\"", "gamepad_number", [](auto& c) { return c.gamepad_number; }, -1},
     };
     WriteFile("config.xml", kShippedConfig);
     for (const Case& c : cases) {
@@ -169,4 +174,31 @@ TEST_F(DamagedSettings, ATunablesFileThatDoesNotReadWholeIsTakenNotAtAll)
     EXPECT_FLOAT_EQ(UI_BARS_POS_Y, 20.0f);
     EXPECT_EQ(VIRTUAL_RESOLUTION_X, 427);
     EXPECT_NE(TakeLog().find("data/magic_numbers.xml is damaged"), std::string::npos);
+}
+
+TEST_F(DamagedSettings, KeyCodesAndThresholdsOutsideTheirRangesAreRefusedAndNotWrittenBack)
+{
+    WriteFile("config.xml", kShippedConfig);
+    WriteFile(
+        "save_shared/config.xml",
+        "<Config language=\"fi\" >\n<KeyboardControls key_up.primary=\"99999\" key_down.secondary=\"1e10\" "
+        "gamepad_analog_sticks_threshold=\"-1e30\" gamepad_analog_buttons_threshold=\"nan\" "
+        "key_left.primary=\"-8\" />\n</Config>\n");
+    SelkorAppConfig config;
+    EXPECT_TRUE(LoadStartupConfig(config, "config.xml", false));
+    const KeyBindingsConfig defaults(true);
+    EXPECT_EQ(config.keyboard_controls.key_up.primary, defaults.key_up.primary);
+    EXPECT_EQ(config.keyboard_controls.key_down.secondary, defaults.key_down.secondary);
+    EXPECT_EQ(config.keyboard_controls.gamepad_analog_sticks_threshold,
+              defaults.gamepad_analog_sticks_threshold);
+    EXPECT_EQ(config.keyboard_controls.gamepad_analog_buttons_threshold,
+              defaults.gamepad_analog_buttons_threshold);
+    EXPECT_EQ(config.keyboard_controls.key_left.primary, -8); // the mouse wheel is a binding
+    const std::string log = TakeLog();
+    for (const char* key : {"key_up.primary=", "key_down.secondary=", "gamepad_analog_sticks_threshold=",
+                            "gamepad_analog_buttons_threshold="}) {
+        EXPECT_NE(log.find(key), std::string::npos) << key << "\n" << log;
+    }
+    ASSERT_TRUE(SaveUserConfig(config));
+    EXPECT_EQ(ReadFile("save_shared/config.xml").find("99999"), std::string::npos);
 }

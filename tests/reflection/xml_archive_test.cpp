@@ -1,6 +1,7 @@
 // The XML archive of reflected records: the layout of every member kind, round trips through the
 // writer and the parser, readers that change only what the element holds, and the child lookup.
 
+#include "reflection/read_number_check.h"
 #include "reflection/xml_archive.h"
 #include "reflection/xml_member.h"
 #include "serial_test_records.h"
@@ -375,3 +376,57 @@ TEST(XmlArchiveNumbers, ElementsHoldNumbersAsText)
 }
 
 } // namespace
+
+TEST_F(XmlArchive, ANumberThatIsNotWholeFiniteOrInItsTypeIsRefusedWithItsFileAndMember)
+{
+    const struct
+    {
+        const char* attributes;
+        const char* member;
+    } refused[] = {
+        {"count=\"1e10\"", "count"},
+        {"count=\"12abc\"", "count"},
+        {"count=\"abc\"", "count"},
+        {"count=\"\"", "count"},
+        {"mask=\"-1\"", "mask"},
+        {"mask=\"5e9\"", "mask"},
+        {"speed=\"nan\"", "speed"},
+        {"speed=\"-nan\"", "speed"},
+        {"speed=\"inf\"", "speed"},
+        {"speed=\"1e39\"", "speed"},
+        {"weight=\"1e400\"", "weight"},
+        {"weight=\"-inf\"", "weight"},
+        {"spread.min=\"nan\"", "spread.min"},
+    };
+    const kuvo::reflect::ScopedReadSource source("data/entities/crafted.xml");
+    for (const auto& entry : refused) {
+        SCOPED_TRACE(entry.attributes);
+        EveryKindRecord record;
+        record.count = 7;
+        record.mask = 8;
+        record.speed = 9.0f;
+        record.weight = 10.0;
+        record.spread.min = 0.5f;
+        TakeLog();
+        ReadText(std::string("<Record ") + entry.attributes + "/>", record);
+        EXPECT_EQ(record.count, 7);
+        EXPECT_EQ(record.mask, 8u);
+        EXPECT_EQ(record.speed, 9.0f);
+        EXPECT_EQ(record.weight, 10.0);
+        EXPECT_EQ(record.spread.min, 0.5f);
+        const std::string log = TakeLog();
+        EXPECT_NE(log.find(std::string("Warning - data/entities/crafted.xml - ") + entry.member + "=\""),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    }
+    // Plain numbers, blanks around them, and slider ranges (speed's is 0 to 10) still read.
+    EveryKindRecord record;
+    TakeLog();
+    ReadText("<Record count=\" -3 \" mask=\"4000000000\" speed=\"250.5\" weight=\"-1e300\"/>", record);
+    EXPECT_EQ(record.count, -3);
+    EXPECT_EQ(record.mask, 4000000000u);
+    EXPECT_EQ(record.speed, 250.5f);
+    EXPECT_EQ(record.weight, -1e300);
+    EXPECT_EQ(TakeLog(), "");
+}

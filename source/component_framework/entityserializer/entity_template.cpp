@@ -7,6 +7,7 @@
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/entityserializer/file_access.h"
 #include "component_framework/tag_manager.h"
+#include "reflection/read_number_check.h"
 #include "reflection/xml_archive.h"
 #include "utils/logger/logger.h"
 #include "utils/string/path_string.h"
@@ -467,6 +468,7 @@ EntityTemplate* LoadEntityTemplate(const std::string& file_name)
     auto* loaded = new EntityTemplate(file_name);
     loaded->mSourceFiles.push_back(file_name);
     if (kuvo::CXmlNode* root = ParseEntityFile(file_name)) {
+        const kuvo::reflect::ScopedReadSource source(file_name);
         kuvo::CXmlArchive archive(root, kuvo::CXmlArchive::kRead);
         loaded->XmlSerialize(&archive);
         kuvo::CXmlNode::FreeNode(root);

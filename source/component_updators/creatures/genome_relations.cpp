@@ -8,10 +8,12 @@
 #include "utils/logger/logger.h"
 #include "utils/string/string_utils.h"
 #include "zoru/fileio/file_system.h"
-#include "zoru/iplatform.h"
 
 #include <algorithm>
-#include <sstream>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -19,6 +21,7 @@ namespace {
 constexpr size_t kMaxHerdsInFile = 1024;
 // Relation of herds at peace; the modifier keeps results at or below it.
 constexpr float kHerdsOnGoodTerms = 100.0f;
+constexpr float kLargestRelation = 1000.0f;
 
 struct HerdRelationValues
 {
@@ -38,13 +41,22 @@ zoru::FileSystem* GenomeFileSystem()
     return files != nullptr ? files : zoru::GetFileSystemSingleton();
 }
 
-// A stream read of a float from 0: leading blanks skipped, text after the number ignored.
+// A relation cell: the whole cell one finite number within kLargestRelation either way. Relations past
+// 100 are meant (they outweigh the world's modifier); far beyond it a number is a damaged cell.
+std::optional<float> GenomeRelationValue(const std::string& text)
+{
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const float value = std::strtof(begin, &end);
+    if (end == begin || *end != '\0' || !std::isfinite(value) || std::fabs(value) > kLargestRelation) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 float GenomeCellToFloat(const std::string& text)
 {
-    std::istringstream stream(text);
-    float value = 0.0f;
-    stream >> value;
-    return stream.fail() ? 0.0f : value;
+    return GenomeRelationValue(text).value_or(0.0f);
 }
 
 void SizeHerdRelationTable(int32_t herds)
@@ -55,25 +67,6 @@ void SizeHerdRelationTable(int32_t herds)
     if (count + 1 != table.values.size()) {
         table.values.assign(count + 1, 0.0f);
     }
-}
-
-// The names of line 0 and of column 0 must agree; false (logged, exit asked) at the first that does not.
-bool GenomeRowNamesMatch(const GenomeTextTable& text, const std::string& filename)
-{
-    for (int32_t r = 1; r < text.size; ++r) {
-        if (text.At(0, r) != text.At(r, 0)) {
-            logger_error << "Error! - Genome_LoadFromAFile(" << filename
-                         << ") - the herd_ids don't match: " << text.At(r, 0) << " != " << text.At(0, r)
-                         << " fix this!"
-                         << "\n";
-            if (zoru::IPlatform* platform = zoru::IPlatform::Instance()) {
-                platform->Exit();
-            }
-            return false;
-        }
-        Genome_GetHerdId(text.At(0, r));
-    }
-    return true;
 }
 
 void FillHerdRelations(const GenomeTextTable& text, const std::string& filename)
@@ -168,13 +161,53 @@ void Genome_SetHerdRelation(const std::string& column_herd, const std::string& r
 
 namespace {
 
+// The table the game ships with, taken when the file is damaged before any table was loaded.
+constexpr const char kShippedHerdRelations[] = "herd,player,critters,cavefolk,fish\n"
+                                               "player,100,100,0,100\n"
+                                               "critters,50,100,0,100\n"
+                                               "cavefolk,0,0,100,50\n"
+                                               "fish,100,100,100,100\n";
+
+bool IsHerdName(const std::string& name)
+{
+    return !name.empty() &&
+           std::all_of(name.begin(), name.end(), [](char c) { return c > ' ' && c < 127 && c != '"'; });
+}
+
+// Why the table cannot be taken ("" when it can), naming the line of the first fault.
+std::string GenomeTableFault(const GenomeTextTable& text)
+{
+    if (text.size < 2) {
+        return "no herds";
+    }
+    std::set<std::string> names;
+    for (int32_t r = 1; r < text.size; ++r) {
+        const std::string& name = text.At(r, 0);
+        const std::string where = "line " + std::to_string(r) + ": ";
+        if (!IsHerdName(name) || !names.insert(name).second) {
+            return where + "herd name '" + name + "' is empty, not printable or named twice";
+        }
+        if (text.At(0, r) != name) {
+            return where + "herd '" + text.At(0, r) + "' is not the column's '" + name + "'";
+        }
+        for (int32_t c = 1; c < text.size; ++c) {
+            const std::optional<float> value = GenomeRelationValue(text.At(c, r));
+            if (!value) {
+                return where + "relation '" + text.At(c, r) + "' toward " + text.At(c, 0) +
+                       " is not a number from -1000 to 1000";
+            }
+        }
+    }
+    return "";
+}
+
 void LoadHerdRelationTextTable(const GenomeTextTable& text, const std::string& filename)
 {
     for (int32_t c = 1; c < text.size; ++c) {
         Genome_GetHerdId(text.At(c, 0));
     }
-    if (!GenomeRowNamesMatch(text, filename)) {
-        return;
+    for (int32_t r = 1; r < text.size; ++r) {
+        Genome_GetHerdId(text.At(0, r));
     }
     SizeHerdRelationTable(Genome_GetHerdCount());
     FillHerdRelations(text, filename);
@@ -183,14 +216,44 @@ void LoadHerdRelationTextTable(const GenomeTextTable& text, const std::string& f
 
 } // namespace
 
-void Genome_LoadFromAFile(const std::string& filename)
+bool Genome_IsTableSound(const GenomeTextTable& text, const std::string& filename)
 {
-    LoadHerdRelationTextTable(LoadGenomeData(filename), filename);
+    const std::string fault = GenomeTableFault(text);
+    if (!fault.empty()) {
+        logger_error << "Error - " << filename << " - " << fault << ": the herd table is refused whole\n";
+    }
+    return fault.empty();
 }
 
 void Genome_LoadFromText(const std::string& text, const std::string& filename)
 {
-    LoadHerdRelationTextTable(ParseGenomeData(text, filename), filename);
+    const GenomeTextTable table = ParseGenomeData(text, filename);
+    if (Genome_IsTableSound(table, filename)) {
+        LoadHerdRelationTextTable(table, filename);
+        return;
+    }
+    if (!Genome_IsRelationFileLoaded()) {
+        logger_error << "Error - " << filename << " - the herds keep the relations the game ships with\n";
+        LoadHerdRelationTextTable(ParseGenomeData(kShippedHerdRelations, "the shipped herd table"),
+                                  "the shipped herd table");
+    }
+}
+
+void Genome_LoadFromAFile(const std::string& filename)
+{
+    zoru::ReadStream stream = GenomeFileSystem()->Read(filename);
+    std::string text;
+    if (!filename.empty() && stream.IsOpen()) {
+        stream.ReadWholeToString(text);
+    } else {
+        logger_error << "Unable to open txt-file: " << filename << "\n";
+    }
+    Genome_LoadFromText(text, filename);
+}
+
+const char* Genome_ShippedTableText()
+{
+    return kShippedHerdRelations;
 }
 
 float Genome_GetHerdRelationFromTable(int32_t herd_a, int32_t herd_b)

@@ -28,10 +28,16 @@ GenomeTextTable LoadGenomeData(const std::string& filename);
 // The same from text already read; `filename` only names it in messages.
 GenomeTextTable ParseGenomeData(const std::string& text, const std::string& filename);
 
-// Registers the file's herds and rebuilds the table for every herd registered so far. A row name that
-// differs from its column name is logged, the program is asked to exit and nothing changes.
+// Whether the table may be taken: at least one herd, every herd named once in printable characters,
+// the same names down column 0 as along line 0, and every relation one number from -1000 to 1000. A table
+// that may not is logged on one line naming the file, the line and the fault.
+bool Genome_IsTableSound(const GenomeTextTable& text, const std::string& filename);
+// Registers the file's herds and rebuilds the table for every herd registered so far. A table that is
+// not sound (or a file that cannot be read) is refused whole: the table stays as it was, and when none
+// was loaded yet the herds take the table the game ships with (Genome_ShippedTableText).
 void Genome_LoadFromAFile(const std::string& filename);
 void Genome_LoadFromText(const std::string& text, const std::string& filename);
+const char* Genome_ShippedTableText();
 // Stores the value in the row of row_herd, the column of column_herd (ids by name).
 void Genome_SetHerdRelation(const std::string& column_herd, const std::string& row_herd, float value);
 

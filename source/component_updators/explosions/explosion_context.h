@@ -25,6 +25,9 @@ struct ExplosionTunables
     int32_t gore_hole_probability = 30;        // percent
     float audio_no_sound_below_radius = 2.05f; // pixels
     float audio_small_sound_max_radius = 7.0f; // pixels
+    // The largest radius an explosion carves, in pixels: the carve touches every world area in reach, so
+    // a radius from outside data is cut to it.
+    float radius_max = 256.0f;
 };
 
 // The game effects' tunables (the game copies them in).

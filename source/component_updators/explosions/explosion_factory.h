@@ -77,6 +77,9 @@ void ExplodeAt(ZEF::Entity* responsible, ConfigExplosion& config, const kuvo::ma
 // The same without a responsible entity, on a copy of the settings (the cell world's entry).
 void DoExplosion(const ConfigExplosion& config, const kuvo::math::CVector2<float>& position);
 
+// The radius an explosion of that setting carves: at most the tunables' radius_max, and none (0) for
+// one that is not finite; a cut or refused radius is logged.
+float CappedExplosionRadius(float radius);
 // The explosion itself: message, effects, rays, damage, hole, sparks, cracks, push, sound.
 void DoExplosionNow(const ConfigExplosion& config, const kuvo::math::CVector2<float>& position,
                     std::vector<double>* digger_counts);

@@ -30,6 +30,7 @@
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
+#include "utils/logger/logger.h"
 #include "utils/string/string_utils.h"
 
 #include <array>
@@ -257,6 +258,21 @@ float ExplosionStainFactor(const ExplosionRun& run, int32_t ray, float d2, float
     return ExplosionStainNoise()[k] * t * t * GetExplosionContext().random.RandomFloat(0.5f, 0.7f);
 }
 
+float CappedExplosionRadius(float radius)
+{
+    const float cap = GetExplosionContext().tunables.radius_max;
+    if (!std::isfinite(radius)) {
+        logger_warning << "Warning - explosion_radius " << radius << " is not finite: no explosion\n";
+        return 0.0f;
+    }
+    if (radius > cap) {
+        logger_warning << "Warning - explosion_radius " << radius << " is more than " << cap
+                       << " (EXPLOSION_RADIUS_MAX): cut to it\n";
+        return cap;
+    }
+    return radius;
+}
+
 void DoExplosionNow(const ConfigExplosion& config, const kuvo::math::CVector2<float>& position,
                     std::vector<double>* digger_counts)
 {
@@ -264,7 +280,7 @@ void DoExplosionNow(const ConfigExplosion& config, const kuvo::math::CVector2<fl
     run.digger_counts = digger_counts;
     run.world = GetPhysicsContext().grid_world;
     run.entities = DamageEntities();
-    run.radius = config.explosion_radius;
+    run.radius = CappedExplosionRadius(config.explosion_radius);
     run.create_material = MaterialIdOf(run, config.create_cell_material);
     run.spark_material = MaterialIdOf(run, config.spark_material);
     run.dirt_material = MaterialIdOf(run, "explosion_dirt");

@@ -1,6 +1,7 @@
 #include "component_updators/wands/ability_system.h"
 
 #include "component_framework/entity_manager_templates.h"
+#include "component_framework/entityserializer/entity_template.h"
 #include "component_updators/damage/damage_context.h"
 #include "component_updators/projectiles/projectile_launch.h"
 #include "component_updators/projectiles/projectile_math.h"
@@ -10,6 +11,7 @@
 #include "component_updators/wands/shot_assembly.h"
 #include "component_updators/wands/shot_feedback.h"
 #include "component_updators/wands/wand_context.h"
+#include "component_updators/wands/wand_limits.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
 #include "components/player/character_data_component.h"
@@ -311,7 +313,14 @@ void InitAbility(ZEF::EntityManager& manager, ZEF::Entity* entity, AbilityCompon
             auto* item = manager.GetFirstComponentIncludingDisabled<ItemComponent>(child);
             count += IsCard(manager, child) && !item->permanently_attached ? 1 : 0;
         }
-        for (const std::string& id : kuvo::Split(",", ability->add_these_child_actions)) {
+        std::vector<std::string> ids = kuvo::Split(",", ability->add_these_child_actions);
+        if (static_cast<int64_t>(ids.size()) > WAND_CHILD_ACTIONS_MAX) {
+            logger_warning << "Warning - " << GetEntityFilename(entity) << " - add_these_child_actions lists "
+                           << ids.size() << " actions, more than " << WAND_CHILD_ACTIONS_MAX
+                           << " (WAND_CHILD_ACTIONS_MAX): the first ones kept\n";
+            ids.resize(static_cast<size_t>(std::max(WAND_CHILD_ACTIONS_MAX, 0)));
+        }
+        for (const std::string& id : ids) {
             ZEF::Entity* card = LoadItemActionEntity(manager, id, Vec2(0.0f, 0.0f));
             if (!card) {
                 continue;
@@ -331,6 +340,7 @@ void InitAbility(ZEF::EntityManager& manager, ZEF::Entity* entity, AbilityCompon
 
 void AbilitySystem::OnComponentAddedToEntity(ZEF::Entity* entity, AbilityComponent* component)
 {
+    KeepWandNumbersWithinLimits(*component, GetEntityFilename(entity));
     InitAbility(*mEntityManager, entity, component);
 }
 

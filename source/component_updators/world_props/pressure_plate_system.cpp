@@ -82,12 +82,14 @@ void PressurePlateSystem::UpdateComponent(ZEF::Entity* entity, PressurePlateComp
     const int32_t count = CountPlateMatter(min, max);
     const int32_t threshold =
         static_cast<int32_t>(plate->material_percent * ((max.x - min.x) * (max.y - min.y)));
-    if (count > threshold) {
-        logger << "Material on top of - " << count << " > " << threshold << "\n";
-        down = 1;
-    }
+    const bool held_by_material = count > threshold;
+    down = held_by_material ? 1 : down;
     if (down == plate->state) {
         return;
+    }
+    // Logged when the matter presses the plate down, not on every check it stays down.
+    if (held_by_material) {
+        logger << "Material on top of - " << count << " > " << threshold << "\n";
     }
     plate->state = down;
     ZEF::ComponentIterator<SpriteComponent> sprites =

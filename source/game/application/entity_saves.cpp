@@ -17,6 +17,9 @@
 #include "zoru/fileio/damaged_file.h"
 #include "zoru/fileio/file_system.h"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace {
 
 constexpr char kPlayerTag[] = "player_unit";
@@ -83,6 +86,32 @@ bool SaveEntityXml(const std::string& path, ZEF::Entity* entity, ZEF::EntityMana
     kuvo::CXmlArchive archive(root, kuvo::CXmlArchive::kWrite);
     EntityXmlVisit(serializer, &archive);
     return kuvo::impl::WriteXmlRecordFile(root, path, false, nullptr);
+}
+
+bool IsResolvedPathInside(const std::string& full_path, const std::string& folder)
+{
+    std::error_code failed;
+    const std::filesystem::path base = std::filesystem::weakly_canonical(folder, failed);
+    if (failed || base.empty()) {
+        return false;
+    }
+    const std::filesystem::path target = std::filesystem::weakly_canonical(full_path, failed);
+    if (failed) {
+        return false;
+    }
+    const auto [base_end, target_end] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
+    return base_end == base.end() && target_end != target.end();
+}
+
+bool SaveScriptEntityXml(const std::string& path, ZEF::Entity* entity, ZEF::EntityManager* manager)
+{
+    const std::string full = SaveFiles().GetFullPath(path);
+    const std::string folder = SaveFiles().GetFullPath("??SAV/");
+    if (full.empty() || !IsResolvedPathInside(full, folder)) {
+        logger_error << "Error - EntitySave refused '" << path << "': it leads out of the save folder\n";
+        return false;
+    }
+    return SaveEntityXml(path, entity, manager);
 }
 
 EntityTemplate* LoadEncipheredEntityTemplate(const std::string& path, const PassPhrasePair& pass_phrases)

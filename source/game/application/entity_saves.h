@@ -29,6 +29,11 @@ bool SaveEntityEnciphered(const std::string& path, ZEF::Entity* entity, ZEF::Ent
 // Writes the entity as a plain "Entity" document (a bones item); false (logged) when it could not be
 // written.
 bool SaveEntityXml(const std::string& path, ZEF::Entity* entity, ZEF::EntityManager* manager);
+// SaveEntityXml for a script's EntitySave: only when the path, its links resolved, leads into the save
+// folder ("??SAV/"); false (logged) otherwise.
+bool SaveScriptEntityXml(const std::string& path, ZEF::Entity* entity, ZEF::EntityManager* manager);
+// Whether the full path, every link in it resolved, lies inside the folder (also resolved).
+bool IsResolvedPathInside(const std::string& full_path, const std::string& folder);
 // The file's template, read with the pass phrases; null when the file is missing, or (logged and moved
 // aside) when it cannot be deciphered or holds no entity. The caller owns the template.
 EntityTemplate* LoadEncipheredEntityTemplate(const std::string& path, const PassPhrasePair& pass_phrases);

@@ -29,6 +29,7 @@ ExplosionTunables CurrentExplosionTunables()
     t.gore_hole_probability = EXPLOSION_FACTORY_GORE_FX_HOLE_PROBABILITY;
     t.audio_no_sound_below_radius = AUDIO_EXPLOSION_NO_SOUND_BELOW_RADIUS;
     t.audio_small_sound_max_radius = AUDIO_EXPLOSION_SMALL_SOUND_MAX_RADIUS;
+    t.radius_max = EXPLOSION_RADIUS_MAX;
     return t;
 }
 

@@ -31,6 +31,7 @@
 #include "zoru/run_zoru.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 namespace {
@@ -53,7 +54,28 @@ int RunStatisticsReport(const std::vector<std::string>& args)
         logger_error << "-stats_report needs the folder of the session files\n";
         return 1;
     }
+    if (!std::filesystem::is_directory(zoru::IPlatform::Instance()->GetFileSystem()->GetFullPath(folder))) {
+        logger_error << "-stats_report - no folder " << folder << "\n";
+        return 1;
+    }
     return WriteStatisticsReport(folder, std::cout) ? 0 : 1;
+}
+
+// A tool mode's result: one that logged an error, or wrote only part of its output, fails (said on
+// standard error), so that a script running it sees the failure.
+int ToolModeResult(int result, long errors_before)
+{
+    if (result < 0) {
+        return result;
+    }
+    if (result == 0 && Logger::GetErrorLineCount() > errors_before) {
+        result = 1;
+    }
+    if (result != 0) {
+        std::fprintf(stderr, "Tolvek: the tool mode failed or logged errors (see logger.txt); its output "
+                             "may be partial\n");
+    }
+    return result;
 }
 
 // The modes that end the program before the configuration is read; -1 when none was asked for.
@@ -182,7 +204,8 @@ int RunProgramEntry(int argc, char** argv)
     MarkMainThread();
     RegisterGameComponents();
 
-    const int early = RunEarlyToolMode(args);
+    const long errors_before_tools = Logger::GetErrorLineCount();
+    const int early = ToolModeResult(RunEarlyToolMode(args), errors_before_tools);
     if (early >= 0) {
         return early;
     }
@@ -204,7 +227,8 @@ int RunProgramEntry(int argc, char** argv)
     const PlaybackSettings configured_playback{config.do_a_playback, config.playback_file};
 
     ApplyCommandLineOptions(args, config);
-    const int replacing = RunReplacingToolMode(args);
+    const long errors_before_replacing = Logger::GetErrorLineCount();
+    const int replacing = ToolModeResult(RunReplacingToolMode(args), errors_before_replacing);
     if (replacing >= 0) {
         return replacing;
     }

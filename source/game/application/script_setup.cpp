@@ -91,7 +91,7 @@ void InstallScriptWorld(ScriptServices& services)
         return world ? world->GetCameraCenter() : kuvo::math::CVector2<float>(0.0f, 0.0f);
     };
     services.save_entity = [](ZEF::Entity* entity, const std::string& path) {
-        SaveEntityXml(path, entity, GetGlobalEntityManager());
+        SaveScriptEntityXml(path, entity, GetGlobalEntityManager());
     };
     services.game_completed = []() { UnlockAchievement(0); };
     services.intro_playing = IsIntroSequenceRunning;

@@ -1,5 +1,6 @@
 #include "utils/logger/logger.h"
 
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 
@@ -46,21 +47,92 @@ void Logger::WriteHeaderOnce()
     std::call_once(once, [] { WriteToFile(MakeLogHeader(), "w"); });
 }
 
+namespace {
+
+// The part of a line each thread has inserted so far, one per logger mode.
+std::string& PendingLine(int mode)
+{
+    thread_local std::string pending[3];
+    return pending[mode == kErrorLoggerMode ? 0 : (mode == 0 ? 1 : 2)];
+}
+
+std::atomic<long>& ErrorLineCount()
+{
+    static std::atomic<long> count{0};
+    return count;
+}
+
+void WriteOut(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    WriteToFile(text, "a");
+}
+
+} // namespace
+
 Logger& Logger::operator<<(const std::string& piece)
 {
     WriteHeaderOnce();
-    std::lock_guard lock(mMutex);
-    if (mMode == kErrorLoggerMode && piece == mLastMessage) {
-        return *this;
+    std::string& pending = PendingLine(mMode);
+    pending += piece;
+    size_t begin = 0;
+    for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n', begin)) {
+        WriteLine(pending.substr(begin, end + 1 - begin));
+        begin = end + 1;
     }
-    std::fwrite(piece.data(), 1, piece.size(), stdout);
-    WriteToFile(piece, "a");
-    mLastMessage = piece;
+    pending.erase(0, begin);
     return *this;
+}
+
+void Logger::WriteRepeatCount()
+{
+    const int unwritten = mRepeats - (kRepeatsWritten - 1);
+    if (unwritten > 0) {
+        WriteOut("(the line above came " + std::to_string(unwritten) + " more times)\n");
+    }
+}
+
+void Logger::WriteLine(const std::string& line)
+{
+    std::lock_guard lock(mMutex);
+    if (mMode == kErrorLoggerMode) {
+        ++ErrorLineCount();
+    }
+    if (line == mLastLine) {
+        ++mRepeats;
+        if (mRepeats < kRepeatsWritten) {
+            WriteOut(line);
+        } else if (mRepeats - (kRepeatsWritten - 1) == kRepeatsCountedPerNote) {
+            WriteRepeatCount();
+            mRepeats = kRepeatsWritten - 1;
+        }
+        return;
+    }
+    WriteRepeatCount();
+    WriteOut(line);
+    mLastLine = line;
+    mRepeats = 0;
+}
+
+long Logger::GetErrorLineCount()
+{
+    return ErrorLineCount();
+}
+
+void Logger::EndRepeats()
+{
+    std::lock_guard lock(mMutex);
+    WriteRepeatCount();
+    mLastLine.clear();
+    mRepeats = 0;
 }
 
 void Logger::SetFileName(const std::string& file_name)
 {
+    // A count belongs in the file of the line it counts.
+    for (Logger* each : {&logger, &logger_error, &logger_warning}) {
+        each->EndRepeats();
+    }
     std::lock_guard lock(FileMutex());
     FileName() = file_name;
 }

@@ -1,7 +1,13 @@
 #pragma once
-// The game's three text loggers. Every value inserted with << is one piece: it goes to standard
-// output and is appended to "logger.txt" in the working directory at once, so the file is
-// complete at every moment. Callers end their messages with "\n" themselves.
+// The game's three text loggers. Values inserted with << gather on the inserting thread until a "\n"
+// ends the line; the whole line then goes to standard output and is appended to "logger.txt" in the
+// working directory at once, one line at a time, so lines of several threads never mix. Callers end
+// their messages with "\n" themselves.
+//
+// A line that comes again straight after itself is written kRepeatsWritten times in full; later
+// repeats are only counted, and the count is written (as one line) before the next different line, or
+// at every kRepeatsCountedPerNote-th repeat: a line logged every frame costs a few hundred lines, not a
+// log.
 
 #include <mutex>
 #include <sstream>
@@ -10,8 +16,13 @@
 class Logger
 {
 public:
-    // Mode -2 is the error logger: it starts "logger.txt" afresh with a header and drops a piece
-    // identical to the one it wrote last. Every other mode logs plainly.
+    // Lines of one line's repeats that are written in full (a burst of a few hundred, as a volley of
+    // shots logs, stays readable line by line), and repeats counted per count line.
+    static constexpr int kRepeatsWritten = 256;
+    static constexpr int kRepeatsCountedPerNote = 100000;
+
+    // Mode -2 is the error logger: it starts "logger.txt" afresh with a header. Every mode counts
+    // repeats as above (a repeated error is counted, never dropped unseen).
     // Constant-initialised, so a logger works even from other objects' static initialisation.
     explicit constexpr Logger(int mode) : mMode(mode) {}
 
@@ -24,7 +35,12 @@ public:
         return *this << text.str();
     }
 
-    // Where the pieces are appended; tests point it elsewhere.
+    // How many lines the error logger has taken since the program began (repeats counted too): a tool
+    // mode compares it before and after its work to tell whether it logged an error.
+    static long GetErrorLineCount();
+
+    // Where the lines are appended; tests point it elsewhere. The repeats counted so far are written to
+    // the old file first.
     static void SetFileName(const std::string& file_name);
     static std::string GetFileName();
 
@@ -33,8 +49,13 @@ public:
     static void WriteHeaderOnce();
 
 private:
+    void WriteLine(const std::string& line);
+    void EndRepeats();
+    void WriteRepeatCount();
+
     int mMode;
-    std::string mLastMessage;
+    std::string mLastLine;
+    int mRepeats = 0;  // of mLastLine, since it was last written
     std::mutex mMutex; // worker threads log too
 };
 
