@@ -81,8 +81,10 @@ TEST_F(DebugLogMessagesTest, ListedMessagesPrintTheirNameAndOthersNothing)
     EXPECT_FALSE(shot.mHandled);
     const std::string log = TakeLog();
     EXPECT_NE(log.find("Message: Message_Shot\n"), std::string::npos) << log;
-    // The error logger drops a line equal to the one before it; the kick has no route.
-    EXPECT_EQ(log.find("Message: "), log.rfind("Message: ")) << log;
+    // Each shot prints its line (a repeat is written, and counted only past a long run); the kick has no
+    // route.
+    EXPECT_EQ(log.find("Message: Message_Shot\n", log.find("Message: ") + 1), log.rfind("Message: ")) << log;
+    EXPECT_EQ(log.find("Message_Kick"), std::string::npos) << log;
     manager->DestroyEntity(entity);
 }
 
