@@ -1,11 +1,15 @@
-// Draws the card icons of the deck's newer spells and the glows of the projectiles they cast. Output is
-// deterministic.
+// Draws the card icons of the deck's newer spells, the glows of the projectiles they cast and the wands of
+// the wand table that chests, shops, card spots and wand hunters hand out. Output is deterministic.
 //
 // - ui_gfx/gun_actions/<action>.png (16 x 16): a frame in the colour of the card's kind (projectile blue,
 //   static projectile teal, modifier green, multicast gold, material brown, other grey, utility white,
 //   passive violet) round a dark field with the spell's glyph in its own colour.
 // - entities/projectiles/deck/*.png: the glows of the new projectiles, bright in the middle and fading out
 //   (the black hole a dark core in a violet rim, the levitation field a pale ring).
+//
+// - entities/items/wand_<kind>.png (14 x 5): the found wands, each a shaft with a head of its own (the twig
+//   a green bud, the needle a long silver spike, the staff a dark pole with an orb, the forked rod two
+//   prongs, the burst wand a thick grip under three gems); the entity's origin is the grip at the left.
 //
 //   make_card_icons <data folder>
 
@@ -347,6 +351,73 @@ bool WriteGlows(const std::string& deck)
     return ok;
 }
 
+// [SECTION] Found wands
+
+struct WandLook
+{
+    const char* kind;
+    Colour shaft;
+    Colour head;
+};
+
+uint32_t FoundWand(int x, int y, const WandLook& w)
+{
+    const std::string kind = w.kind;
+    const uint32_t shaft = Rgba(w.shaft.r, w.shaft.g, w.shaft.b);
+    const uint32_t dark = Rgba(w.shaft.r * 3 / 4, w.shaft.g * 3 / 4, w.shaft.b * 3 / 4);
+    const uint32_t head = Rgba(w.head.r, w.head.g, w.head.b);
+    const bool grip = x < 3 && y >= 1 && y <= 3;
+    if (kind == "twig") {
+        if (x >= 10 && x <= 12 && std::abs(y - 2) <= (x == 11 ? 1 : 0)) {
+            return head;
+        }
+        return (y == 2 && x < 10) || (y == 1 && x == 6) || grip ? (x % 4 == 0 ? dark : shaft) : 0;
+    }
+    if (kind == "needle") {
+        if (x >= 8) {
+            return y == 2 ? head : 0;
+        }
+        return y == 2 || (grip && y != 2 && x < 2) ? shaft : 0;
+    }
+    if (kind == "staff") {
+        const int dx = x - 11;
+        const int dy = y - 2;
+        if (dx * dx + dy * dy <= 3) {
+            return dx * dx + dy * dy == 0 ? Rgba(255, 255, 255) : head;
+        }
+        return (y == 2 && x < 10) || grip ? (x % 3 == 0 ? dark : shaft) : 0;
+    }
+    if (kind == "forked") {
+        if (x >= 9 && (y == 0 || y == 4) && x <= 13) {
+            return head;
+        }
+        if (x == 9 && y >= 0 && y <= 4) {
+            return head;
+        }
+        return (y == 2 && x < 9) || grip ? shaft : 0;
+    }
+    // The burst wand: a thick grip and three gems along its head.
+    if (x >= 8 && x <= 13 && y >= 1 && y <= 3) {
+        return (x % 2 == 1 && y == 2) ? head : dark;
+    }
+    return y >= 1 && y <= 3 && x < 8 ? (x % 3 == 0 ? dark : shaft) : 0;
+}
+
+bool WriteWands(const std::string& items)
+{
+    static const WandLook kWands[] = {
+        {"twig", {0x7a, 0x52, 0x2a}, {0x70, 0xe0, 0x60}},  {"needle", {0x60, 0x60, 0x68}, {0xe0, 0xe8, 0xff}},
+        {"staff", {0x4a, 0x30, 0x20}, {0x60, 0xa0, 0xff}}, {"forked", {0x8a, 0x60, 0x30}, {0xff, 0xd0, 0x50}},
+        {"burst", {0x50, 0x40, 0x50}, {0xff, 0x50, 0x70}},
+    };
+    bool ok = true;
+    for (const WandLook& w : kWands) {
+        ok &= WritePixelPng(items + "wand_" + w.kind + ".png", 14, 5,
+                            [&w](int x, int y) { return FoundWand(x, y, w); });
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -362,5 +433,6 @@ int main(int argc, char** argv)
                             [&card](int x, int y) { return Icon(x, y, card); });
     }
     ok &= WriteGlows(data + "/entities/projectiles/deck/");
+    ok &= WriteWands(data + "/entities/items/");
     return ok ? 0 : 1;
 }

@@ -111,14 +111,27 @@ function spawn_fish(x, y)
 end
 
 -- An item pixel of the caves' tiles: one time in five a generator on the floor below it, which floods
--- its own pool. Seeded from the pixel, like the cave folk.
+-- its own pool; as often a chest of the caverns (cards, a found wand and gold), and as often again a found
+-- wand of level 1 lying loose. Seeded from the pixel, like the cave folk.
 function spawn_items(x, y)
 	SetRandomSeed( x + 17, y )
-	if Random( 0, 4 ) ~= 0 then
+	local roll = Random( 0, 4 )
+	local file = nil
+	if roll == 0 then
+		file = "data/entities/props/generator.xml"
+	elseif roll == 1 then
+		file = "data/entities/items/chest_caverns.xml"
+	elseif roll == 2 then
+		file = "data/entities/items/wand_level_1.xml"
+	end
+	if file == nil then
 		return
 	end
 	local hit, gx, gy = Raytrace( x, y - 4, x, y + 60 )
 	if hit then
-		EntityLoad( "data/entities/props/generator.xml", gx, gy )
+		if roll == 2 then
+			gy = gy - 8
+		end
+		EntityLoad( file, gx, gy )
 	end
 end

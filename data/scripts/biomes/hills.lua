@@ -60,14 +60,20 @@ local function spawn_moths( x, y, w, h )
 end
 
 -- One surface chunk in three has a loose card lying on the grass; the card is picked by the place and
--- the world's seed, so it is always the same card there.
+-- the world's seed, so it is always the same card there. Two chunks and more from the start, one such spot
+-- in four holds a found wand of level 1 instead.
 local function spawn_card( x, y, w, h )
 	SetRandomSeed( x, y + 3 )
 	if Random( 0, 2 ) ~= 0 then
 		return
 	end
 	local gx, gy = ground_below( x + Random( 60, w - 60 ), y + 80, h )
-	if gx ~= nil then
+	if gx == nil then
+		return
+	end
+	if math.abs( x ) >= 2 * w and Random( 0, 3 ) == 0 then
+		EntityLoad( "data/entities/items/wand_level_1.xml", gx, gy - 8 )
+	else
 		SpawnActionItem( gx, gy - 4, 1 )
 	end
 end

@@ -78,6 +78,19 @@ local function spawn_walkers( x, y, w, h )
 	spawn_limbed( x, y, w, h, "data/entities/animals/limb_colossus.xml", 1, 24, 40, 90 )
 end
 
+-- One ruins chunk in four keeps a stall: a found wand of level 2 for sale on a floor, seeded apart from
+-- the rest.
+local function spawn_stall( x, y, w, h )
+	SetRandomSeed( x + 13, y + 17 )
+	if Random( 0, 3 ) ~= 0 then
+		return
+	end
+	local gx, gy = find_floor( x, y, w, h )
+	if gx ~= nil then
+		EntityLoad( "data/entities/items/shop_wand_found.xml", gx, gy - 10 )
+	end
+end
+
 -- A stone sentry guards one ruins chunk in three, on the first floor found from a seed of its own.
 local function spawn_sentry( x, y, w, h )
 	SetRandomSeed( x + 7, y + 3 )
@@ -114,6 +127,7 @@ function init(x, y, w, h)
 	spawn_walkers( x, y, w, h )
 	spawn_stash( x, y, w, h )
 	spawn_sentry( x, y, w, h )
+	spawn_stall( x, y, w, h )
 	SetRandomSeed( x, y )
 	if Random( 0, 1 ) == 0 then
 		return
