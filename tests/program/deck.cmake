@@ -5,6 +5,8 @@
 #   itself: a carried bomb blows a hole into the soil there, a carried bolt does not.
 # - A black hole fired into the hills far west of the start swallows the ground it drifts through: the
 #   saved world holds fewer soil cells there than after a plain bolt along the same aim.
+# - A mason link in a multicast lays brick between its two bolts as they fly.
+# - A rope hook lets down a rope where it strikes the hillside.
 # Every run keeps a picture (F2) and no gun script fails.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
@@ -93,3 +95,39 @@ endforeach()
 message(STATUS "black hole: ${soil_BLACK_HOLE} soil cells left, ${soil_LIGHT_BULLET} after a bolt")
 math(EXPR eaten "${soil_LIGHT_BULLET} - ${soil_BLACK_HOLE}")
 scenario_expect_number("soil cells the black hole swallowed" "${eaten}" GREATER 100)
+
+# A mason link in a multicast joins its two bolts with brick as they fly: the saved world holds brick
+# along their way in the hills west of the start, where a multicast of plain bolts lays none.
+foreach(link MASON_LINK NONE)
+    if(link STREQUAL "NONE")
+        deck_files("DOUBLE_CAST,LIGHT_BULLET,LIGHT_BULLET" files)
+    else()
+        deck_files("DOUBLE_CAST,MASON_LINK,LIGHT_BULLET,LIGHT_BULLET" files)
+    endif()
+    scenario_run(arc_${link} SEED 4242 FRAMES 160 TUNABLES ${west} ARGS -single_threaded_loading
+        INPUT "40: mm 1000 300" "60: md 1000 300 left" "62: mu 1000 300 left" "70: kd F2" "71: ku F2" FILES ${files})
+    scenario_expect_not_in_log("Lua error")
+    scenario_saved_cells(brick_${link} brick -760 -400 -300 0)
+    expect_one_picture("the ${link} multicast")
+endforeach()
+message(STATUS "mason link: ${brick_MASON_LINK} brick cells laid, ${brick_NONE} without the link")
+scenario_expect_number("brick cells without the mason link" "${brick_NONE}" EQUAL 0)
+scenario_expect_number("brick cells the mason link laid" "${brick_MASON_LINK}" GREATER 10)
+
+# The rope hook thrown at the hillside lets down a rope that still hangs a second later.
+file(READ ${DATA_DIR}/entities/props/rope_hung.xml rope)
+string(REPLACE "</Entity>"
+    "  <LuaComponent script_source_file=\"data/scripts/scenario/rope_report.lua\" execute_every_n_frame=\"60\" execute_times=\"1\" />\n</Entity>"
+    rope "${rope}")
+file(WRITE ${WORK_DIR}/rope_hung.xml "${rope}")
+file(WRITE ${WORK_DIR}/rope_report.lua "print(\"scenario rope hangs at frame \" .. GameGetFrameNum())\n")
+deck_files("ROPE_HOOK" files)
+scenario_run(rope SEED 4242 FRAMES 200 TUNABLES ${west} ARGS -single_threaded_loading
+    INPUT "40: mm 1100 300" "60: md 1100 300 left" "62: mu 1100 300 left" "150: kd F2" "151: ku F2"
+    FILES ${files} ${WORK_DIR}/rope_hung.xml data/entities/props/rope_hung.xml
+          ${WORK_DIR}/rope_report.lua data/scripts/scenario/rope_report.lua)
+scenario_expect_not_in_log("Lua error")
+cast_frames(rope_hook hooks)
+scenario_expect_number("rope hooks thrown" "${hooks}" GREATER 0)
+scenario_expect_log("scenario rope hangs at frame")
+expect_one_picture("the rope")

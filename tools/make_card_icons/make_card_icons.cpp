@@ -207,6 +207,13 @@ bool Glyph(const std::string& glyph, int cx, int cy)
         return (cy >= 1 && cy <= 5 && (std::abs(cx) == 5 || cy == 5) && std::abs(cx) <= 5) ||
                (std::abs(cx) + std::abs(cy + 2) * 2 / 3 <= 2);
     }
+    if (glyph == "bricks") {
+        return std::abs(cx) <= 6 && std::abs(cy) <= 4 && cy % 3 != 2 && (cx + (cy / 3 + 2) * 3 + 20) % 6 != 0;
+    }
+    if (glyph == "hook") {
+        return (cx == 2 && cy >= -6 && cy <= 3) || (cy == 4 && cx >= -2 && cx <= 1) ||
+               (cx == -3 && cy >= 1 && cy <= 3) || (cy == -6 && cx >= 2 && cx <= 4);
+    }
     return Disc(cx, cy, 9);
 }
 
@@ -253,6 +260,7 @@ const std::vector<Card>& Cards()
         {"bloodletting", Kind::kModifier, "blood", {0xd0, 0x20, 0x20}},
         {"recoil_blast", Kind::kModifier, "recoil", {0xff, 0xc0, 0x80}},
         {"glowing_shell", Kind::kModifier, "shell", {0xff, 0xd8, 0x60}},
+        {"mason_link", Kind::kModifier, "bricks", {0xc0, 0x60, 0x40}},
         {"double_cast", Kind::kDrawMany, "cast2", {0xff, 0xf0, 0xc0}},
         {"triple_cast", Kind::kDrawMany, "cast3", {0xff, 0xf0, 0xc0}},
         {"scatter_cast", Kind::kDrawMany, "scatter", {0xff, 0xf0, 0xc0}},
@@ -264,6 +272,7 @@ const std::vector<Card>& Cards()
         {"recall", Kind::kOther, "recall", {0xe0, 0xe0, 0xff}},
         {"mana_surge", Kind::kUtility, "mana", {0x60, 0xa0, 0xff}},
         {"flare", Kind::kUtility, "flare", {0xff, 0xf8, 0xd0}},
+        {"rope_hook", Kind::kUtility, "hook", {0xb0, 0xb0, 0xb8}},
         {"steady_hand", Kind::kPassive, "steady", {0xe8, 0xd0, 0xff}},
         {"mana_well", Kind::kPassive, "well", {0x70, 0xb0, 0xff}},
     };
