@@ -2,7 +2,7 @@
 // script names it (as a whole word), unless it is one of the few types that only the engine or the
 // developer tools make, each listed with the reason.
 #include "component_framework/component_registry.h"
-#include "components/component_registrations.h"
+#include "component_updators/component_registrations.h"
 #include "support/test_paths.h"
 
 #include <filesystem>
