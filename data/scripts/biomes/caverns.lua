@@ -108,8 +108,8 @@ function spawn_fish(x, y)
 	if y >= 512 and Random( 0, 3 ) == 0 then
 		EntityLoad( "data/entities/animals/pool_worm.xml", x, y )
 	end
-	-- One pool in four has a charged door standing on its floor: current in the water takes it down.
-	if Random( 0, 3 ) == 0 then
+	-- One deeper pool in four has a charged door standing on its floor: current in the water takes it down.
+	if y >= 512 and Random( 0, 3 ) == 0 then
 		local hit, gx, gy = Raytrace( x, y, x, y + 40 )
 		if hit then
 			EntityLoad( "data/entities/props/charged_door.xml", gx + 8, gy + 1 )
