@@ -336,7 +336,10 @@ function _draw_actions_for_shot(fire_at_once)
         if gun.shuffle_deck_when_empty then
             shuffle_deck()
         end
-        StartReload(math.max(1, gun.reload_time + shot.top.values.reload_time))
+        local reload = gun.reload_time + shot.top.values.reload_time
+        if reload > 0 then
+            StartReload(reload)
+        end
     end
 end
 
