@@ -5,6 +5,8 @@
 //
 // - BM_DrawFrameBaselineClear: the screen cleared and the device waited for; what every frame costs
 //   before anything is drawn.
+// - BM_DrawFrameBaselineOnePass: the screen cleared and one full-screen pass that samples one texture
+//   of the screen's size; the whole frame's target is a small multiple of it.
 // - BM_DrawFrame: the whole frame, the device waited for once at its end.
 // - BM_DrawFrameSteps: the same frame with the device waited for after every drawing step, so that
 //   each step's milliseconds (the frame profiler's "draw: ..." names, reported as counters) are its own.
@@ -20,6 +22,7 @@
 #include "zoru/desktop/graphics_opengl.h"
 #include "zoru/frame_profiler.h"
 #include "zoru/iapplication.h"
+#include "zoru/irender_texture.h"
 #include "zoru/platform_test_support.h"
 
 #include <benchmark/benchmark.h>
@@ -194,6 +197,25 @@ void BM_DrawFrameBaselineClear(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DrawFrameBaselineClear)->Unit(benchmark::kMillisecond);
+
+void BM_DrawFrameBaselineOnePass(benchmark::State& state)
+{
+    FrameScene scene;
+    zoru::IRenderTexture* picture = scene.graphics->CreateRenderTexture(
+        kScreenWidth, kScreenHeight, zoru::TEXTURE_FILTERING_MODE::NEAREST);
+    scene.graphics->BeginRenderingToTexture(picture, true, false, 0.2f, 0.4f, 0.6f, 1.0f);
+    scene.graphics->EndRenderingToTexture(picture);
+    const float w = static_cast<float>(kScreenWidth);
+    const float h = static_cast<float>(kScreenHeight);
+    for (auto _ : state) {
+        scene.graphics->BeginRendering();
+        scene.graphics->DrawTexturedRect(picture->GetTexture(), 0.0f, h, w, -h,
+                                         GraphicsColor(1.0f, 1.0f, 1.0f, 1.0f), 0.0f);
+        glFinish();
+    }
+    scene.graphics->DestroyRenderTexture(picture);
+}
+BENCHMARK(BM_DrawFrameBaselineOnePass)->Unit(benchmark::kMillisecond);
 
 void BM_DrawFrame(benchmark::State& state)
 {

@@ -1,9 +1,14 @@
 #version 110
 #define HIQ
+#define SCREEN_EFFECTS
 // The composition of the world frame: background and foreground, lit by the sky light (with the time
 // of day's colour) and the light target, darkened by the fog of war, with the glow on top, then
 // colour grading, the screen overlays and the drugged effects. Set 1 samples the (upside-down)
-// pipeline targets, set 2 is the screen position from the top left, texture unit 1 the glow window.
+// pipeline targets, set 2 is the screen position from the top left, texture unit 1 the glow window,
+// unit 2 the sky-light and fog windows (made by the vertex program). Every pixel of the screen runs this
+// program: the renderer also builds it without SCREEN_EFFECTS and uses that while every screen effect and
+// every colour-grading option is at rest (a branch on a uniform costs as much as the work on a software
+// renderer).
 uniform sampler2D tex_bg;
 uniform sampler2D tex_fg;
 uniform sampler2D tex_lights;
@@ -17,14 +22,8 @@ uniform sampler2D tex_debug;
 uniform sampler2D tex_debug2;
 
 uniform vec2 window_size;
-uniform vec2 world_viewport_size;
-uniform vec2 tex_skylight_sample_delta;
-uniform vec2 skylight_subpixel_offset;
-uniform vec2 tex_fog_sample_delta;
-uniform vec2 fog_subpixel_offset;
 uniform vec2 camera_pos;
 uniform vec2 camera_subpixel_offset;
-uniform float camera_inv_zoom_ratio;
 uniform float time;
 uniform float damage_flash_interpolation;
 uniform float low_health_indicator_alpha;
@@ -39,19 +38,7 @@ uniform vec4 overlay_color;
 uniform vec4 color_correction;
 uniform vec4 brightness_contrast_gamma;
 
-// World pixels per sky-light and fog texel; the sky-light texture is 32 texels wide.
-const float kSkyCell = 64.0;
-const float kSkySize = 32.0;
-const float kFogCell = 32.0;
-
-// Where a screen position (0..1 from the top left) falls in a texture of `size` texels of `cell` world
-// pixels whose window starts half a texture left of the camera's cell.
-vec2 WindowUv(vec2 screen, vec2 delta, vec2 subpixel, float size, float cell)
-{
-    vec2 world = delta + screen * world_viewport_size + vec2(size * 0.5 * cell);
-    return world / (size * cell) + subpixel - vec2(0.5 / size);
-}
-
+#ifdef SCREEN_EFFECTS
 vec2 Distort(vec2 uv)
 {
     if (drugged_distortion_amount <= 0.0) {
@@ -67,6 +54,17 @@ vec3 Grade(vec3 color)
     color = (color - 0.5) * brightness_contrast_gamma.y + 0.5 + brightness_contrast_gamma.x;
     return pow(max(color, vec3(0.0)), vec3(1.0 / max(brightness_contrast_gamma.z, 0.01)));
 }
+#else
+vec2 Distort(vec2 uv)
+{
+    return uv;
+}
+
+vec3 Grade(vec3 color)
+{
+    return max(color * color_correction.rgb, vec3(0.0));
+}
+#endif
 
 void main()
 {
@@ -74,17 +72,16 @@ void main()
     vec2 screen = gl_TexCoord[0].zw;
     vec4 bg = texture2D(tex_bg, target_uv);
     vec4 fg = texture2D(tex_fg, target_uv);
+#ifdef SCREEN_EFFECTS
     if (drugged_afterimage_zoom_amount > 0.0) {
         vec4 zoomed = texture2D(tex_fg, (target_uv - 0.5) * (1.0 - 0.05 * drugged_afterimage_zoom_amount) + 0.5);
         fg = mix(fg, zoomed, 0.3 * drugged_afterimage_zoom_amount);
     }
+#endif
 
     vec3 sky_rgb = sky_light_color.zyx; // the time-of-day colour arrives blue first
-    float sky = texture2D(tex_skylight, WindowUv(screen, tex_skylight_sample_delta, skylight_subpixel_offset,
-                                                 kSkySize, kSkyCell)).r;
-    float fog_size = floor(camera_inv_zoom_ratio * 64.0);
-    float fog = texture2D(tex_fog, WindowUv(screen, tex_fog_sample_delta, fog_subpixel_offset, fog_size,
-                                            kFogCell)).r;
+    float sky = texture2D(tex_skylight, gl_TexCoord[2].xy).r;
+    float fog = texture2D(tex_fog, gl_TexCoord[2].zw).r;
     vec3 lights = texture2D(tex_lights, target_uv).rgb;
     vec3 light = min(sky * sky_rgb + lights, vec3(1.0));
 
@@ -101,6 +98,7 @@ void main()
     color += glow.rgb * (1.0 - fog);
 
     color = Grade(color);
+#ifdef SCREEN_EFFECTS
     if (drugged_nightvision_amount > 0.0) {
         float luma = dot(color, vec3(0.3, 0.59, 0.11));
         color = mix(color, vec3(0.1, 1.0, 0.2) * (luma * 2.0 + 0.1), drugged_nightvision_amount);
@@ -110,6 +108,7 @@ void main()
     color = mix(color, vec3(0.6, 0.0, 0.0), clamp(vignette * low_health_indicator_alpha, 0.0, 1.0));
     color = mix(color, vec3(1.0, 0.1, 0.1), damage_flash_interpolation * 0.5);
     color = mix(color, overlay_color.rgb, clamp(overlay_color.a, 0.0, 1.0));
+#endif
     color += additive_overlay_color.rgb * additive_overlay_color.a;
     float noise = texture2D(tex_noise, gl_FragCoord.xy / 1024.0).r;
     color += (noise - 0.5) / 255.0 * dithering_amount;

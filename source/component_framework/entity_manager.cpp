@@ -132,6 +132,7 @@ void EntityManager::DestroyEntity(Entity* entity)
     // and an entity created by a removal hook must not inherit the slot while the chains are emptied.
     const std::size_t index = static_cast<std::size_t>(entity->mTableIndex);
     mEntities[index] = nullptr;
+    ++mTagListsVersion;
     RemoveAllComponents(entity);
     mFreeSlots.push_back(entity->mTableIndex);
     if (entity->mTags != 0) {
@@ -312,6 +313,7 @@ void EntityManager::AddTag(Entity* entity, const std::string& tag)
         return;
     }
     entity->mTags |= mask;
+    ++mTagListsVersion;
     mEntitiesByTag[static_cast<std::size_t>(GetEntityTagManager()->GetTagIndex(tag))].push_back(entity);
 }
 
@@ -325,6 +327,7 @@ void EntityManager::RemoveTag(Entity* entity, const std::string& tag)
         return;
     }
     entity->mTags &= ~mask;
+    ++mTagListsVersion;
     std::vector<Entity*>& list =
         mEntitiesByTag[static_cast<std::size_t>(GetEntityTagManager()->GetTagIndex(tag))];
     auto found = std::find(list.begin(), list.end(), entity);

@@ -120,6 +120,9 @@ public:
     void RemoveTag(Entity* entity, const std::string& tag);
     // The live list of entities carrying the tag; null for an unknown tag or one without a bit.
     std::vector<Entity*>* GetEntitiesWithTag(const std::string& tag);
+    // Changes whenever a tag list changes (a tag added or removed, an entity destroyed): a copy of a list
+    // taken at one value holds only entities that still exist while the value is the same.
+    uint64_t GetTagListsVersion() const { return mTagListsVersion; }
 
     // [SECTION] Queries (killed entities never count; boxes include min edges, exclude max edges)
     void GetEntitiesInBox(const kuvo::math::CVector2<float>& min, const kuvo::math::CVector2<float>& max,
@@ -145,6 +148,7 @@ private:
     std::vector<int32_t> mFreeSlots;
     std::vector<Entity*> mEntities;
     std::vector<std::vector<Entity*>> mEntitiesByTag;
+    uint64_t mTagListsVersion = 0;
     std::vector<ComponentBufferBase*> mComponentBuffers;
     EventManager* mEventManager = nullptr;
 };

@@ -13,7 +13,14 @@ void CollectEntitiesNear(ZEF::EntityManager& manager, const char* tag, const kuv
     if (!list) {
         return;
     }
-    for (ZEF::Entity* entity : *list) {
+    CollectEntitiesNearAmong(manager, *list, min, max, entities, hitboxes);
+}
+
+void CollectEntitiesNearAmong(ZEF::EntityManager& manager, const std::vector<ZEF::Entity*>& candidates,
+                              const kuvo::math::CVector2<float>& min, const kuvo::math::CVector2<float>& max,
+                              std::vector<ZEF::Entity*>& entities, std::vector<HitboxComponent*>* hitboxes)
+{
+    for (ZEF::Entity* entity : candidates) {
         if (entity->IsKilled()) {
             continue;
         }

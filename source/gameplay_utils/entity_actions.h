@@ -18,3 +18,7 @@ class HitboxComponent;
 void CollectEntitiesNear(ZEF::EntityManager& manager, const char* tag, const kuvo::math::CVector2<float>& min,
                          const kuvo::math::CVector2<float>& max, std::vector<ZEF::Entity*>& entities,
                          std::vector<HitboxComponent*>* hitboxes);
+// The same test over `candidates` (in their order) instead of the tag's list.
+void CollectEntitiesNearAmong(ZEF::EntityManager& manager, const std::vector<ZEF::Entity*>& candidates,
+                              const kuvo::math::CVector2<float>& min, const kuvo::math::CVector2<float>& max,
+                              std::vector<ZEF::Entity*>& entities, std::vector<HitboxComponent*>* hitboxes);

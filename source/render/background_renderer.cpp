@@ -64,15 +64,22 @@ GraphicsColor AsGraphicsColor(const BackgroundColor& color)
 }
 
 // Maps the source rectangle (texels) onto the destination rectangle (screen pixels).
-void DrawBackgroundQuad(zoru::IGraphics* graphics, zoru::ITexture* texture, const RectF& source,
+void DrawBackgroundQuad(zoru::IGraphics* graphics, const BackgroundLayer& layer, const RectF& source,
                         const RectF& target, const BackgroundColor& color)
 {
     const zoru::GraphicsVec2 coords[4] = {{source.x, source.y},
                                           {source.x, source.y + source.h},
                                           {source.x + source.w, source.y},
                                           {source.x + source.w, source.y + source.h}};
-    graphics->DrawTexturedRectUV(texture, {target.x, target.y}, {target.w, target.h}, coords,
+    const bool replaces = layer.opaque && color[3] >= 1.0f;
+    if (replaces) {
+        graphics->PushBlendMode(zoru::BLEND_MODE::OPAQUE);
+    }
+    graphics->DrawTexturedRectUV(layer.texture, {target.x, target.y}, {target.w, target.h}, coords,
                                  AsGraphicsColor(color));
+    if (replaces) {
+        graphics->PopBlendMode();
+    }
 }
 
 // The rows holding every texel of alpha above 0; a file that cannot be read leaves the rows unknown.
@@ -88,19 +95,21 @@ void FindVisibleRows(const char* file_name, BackgroundLayer& layer)
     }
     int top = height;
     int end = 0;
+    bool opaque = width > 0 && height > 0;
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
         for (int x = 0; x < width; ++x) {
-            if (row[x * 4 + 3] != 0) {
+            opaque = opaque && row[x * 4 + 3] == 255;
+            if (row[x * 4 + 3] != 0 && end != y + 1) {
                 top = std::min(top, y);
                 end = y + 1;
-                break;
             }
         }
     }
     std::free(pixels);
     layer.visible_top = std::min(top, end);
     layer.visible_end = end;
+    layer.opaque = opaque;
 }
 
 void BindPixelArtProgram(zoru::IGraphics* graphics, zoru::IShader* program, zoru::ITexture* texture)
@@ -309,7 +318,7 @@ void BackgroundRenderer::DrawLayer(zoru::IGraphics* graphics, int index, const B
     if (gradient_program) {
         graphics->SetCurrentShader(setup.sky_gradient);
     }
-    DrawBackgroundQuad(graphics, texture, source, target, color);
+    DrawBackgroundQuad(graphics, mLayers[static_cast<std::size_t>(index)], source, target, color);
     if (gradient_program) {
         graphics->SetCurrentShader(nullptr);
     }
@@ -341,7 +350,7 @@ void BackgroundRenderer::DrawMovingLayer(zoru::IGraphics* graphics, int index, c
         return;
     }
     BindPixelArtProgram(graphics, setup.pixel_art, layer.texture);
-    DrawBackgroundQuad(graphics, layer.texture, source, target, color);
+    DrawBackgroundQuad(graphics, layer, source, target, color);
     if (setup.pixel_art != nullptr) {
         graphics->SetCurrentShader(nullptr);
     }

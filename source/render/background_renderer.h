@@ -44,6 +44,9 @@ struct BackgroundLayer
     // not known, the whole texture is drawn.
     int visible_top = 0;
     int visible_end = -1;
+    // Every texel has alpha 255: drawn in full colour the layer replaces what lies below it, and is drawn
+    // without blending (the same picture, for less on a software renderer).
+    bool opaque = false;
 };
 
 struct BackgroundLayerState

@@ -69,6 +69,10 @@ struct CompositionTextures
 };
 
 CompositionValues ComputeCompositionValues(const CompositionInputs& inputs);
+// True while the values leave every screen effect of the program without effect (no drug, no low-health
+// vignette, no damage flash, no overlay; brightness, contrast and gamma as they are): the program built
+// without them then draws the same picture for much less.
+bool ScreenEffectsAtRest(const CompositionValues& values, const PostFxParams& params);
 // Sets every uniform of the composition program (textures, vectors, floats); null textures are skipped.
 void SetCompositionUniforms(zoru::IGraphics* graphics, zoru::IShader* shader, const CompositionInputs& inputs,
                             const CompositionTextures& textures);

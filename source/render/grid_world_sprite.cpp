@@ -72,6 +72,11 @@ void GridWorldSprite::DrawParticleGlowTextured(zoru::IGraphics* graphics)
     }
 }
 
+bool GridWorldSprite::HasParticleGlowTextured()
+{
+    return mBackParticles != nullptr && mBackParticles->HasGlowTextured();
+}
+
 void GridWorldSprite::Draw(zoru::IGraphics* graphics, int pass_through, RenderState& state)
 {
     if (mWorld != nullptr) {

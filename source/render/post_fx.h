@@ -54,6 +54,11 @@ public:
     virtual void DrawLightLayer(zoru::IGraphics* graphics, int layer, int blend_mode) = 0;
     // The post-processing overlay layer, with the world sprite's transform.
     virtual void DrawOverlayLayer(zoru::IGraphics* graphics) = 0;
+    // False only when DrawParticleGlowTextured would draw nothing: a glow-particle target that is
+    // already clear is then left as it is.
+    virtual bool HasParticleGlowTextured() { return true; }
+    // False only when DrawOverlayLayer would draw nothing: the composed frame then stays opaque.
+    virtual bool HasOverlay() { return true; }
 };
 
 // The frame's camera and world state, as the game globals hold them.
@@ -148,6 +153,8 @@ private:
     RenderTextureRecorder mRecorder;
     kuvo::CColorFloat mSkyLightColor;
     zoru::ITexture* mGlowSource = nullptr;
+    bool mGlowParticlesClear = false; // the glow-particle target holds nothing drawn since its last clear
+    bool mComposedOpaque = false;     // this frame's capture target holds only the composition
     SkyLightFog mSkyFog;
     zoru::ITexture* mNoise = nullptr;
     zoru::ITexture* mPerlinNoise = nullptr;

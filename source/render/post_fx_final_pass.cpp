@@ -57,6 +57,7 @@ void PostFx::FinalPass(zoru::ITexture* glow_source, const PostFxFrame& frame)
     zoru::IRenderTexture* current = GetTarget(even ? RenderTarget::kGlowA : RenderTarget::kGlowB);
     zoru::IRenderTexture* previous = GetTarget(even ? RenderTarget::kGlowB : RenderTarget::kGlowA);
     const bool disabled = mOptions.post_fx_disabled;
+    mComposedOpaque = false;
     if (glow_source && !disabled) {
         {
             const DrawStep step(DrawStepName::kGlow);
@@ -64,6 +65,7 @@ void PostFx::FinalPass(zoru::ITexture* glow_source, const PostFxFrame& frame)
         }
         const DrawStep step(DrawStepName::kCompose);
         Compose(frame, current);
+        mComposedOpaque = true;
     } else if (!disabled) {
         // Nothing is composed, but the recorder ends the capture target: keep its begin and end paired.
         mGraphics->BeginRenderingToTexture(mRecorder.GetCaptureTarget(), false, false, 0.0f, 0.0f, 0.0f,
@@ -71,6 +73,7 @@ void PostFx::FinalPass(zoru::ITexture* glow_source, const PostFxFrame& frame)
     }
     if (frame.scene) {
         const DrawStep step(DrawStepName::kOverlay);
+        mComposedOpaque = mComposedOpaque && !frame.scene->HasOverlay();
         frame.scene->DrawOverlayLayer(mGraphics);
     }
     if (!disabled) {
@@ -101,11 +104,16 @@ void PostFx::DrawGlow(const PostFxFrame& frame, zoru::IRenderTexture* current, z
 {
     const GraphicsVec2 internal = mGraphics->GetInternalSize();
     zoru::IRenderTexture* particles = GetTarget(RenderTarget::kGlowParticles);
-    mGraphics->BeginRenderingToTexture(particles, true, false, 0.0f, 0.0f, 0.0f, 0.0f);
-    if (frame.scene) {
-        frame.scene->DrawParticleGlowTextured(mGraphics);
+    // The target is the size of the screen: clearing it again while nothing glows is work for no change.
+    const bool glowing = frame.scene && frame.scene->HasParticleGlowTextured();
+    if (glowing || !mGlowParticlesClear) {
+        mGraphics->BeginRenderingToTexture(particles, true, false, 0.0f, 0.0f, 0.0f, 0.0f);
+        if (glowing) {
+            frame.scene->DrawParticleGlowTextured(mGraphics);
+        }
+        mGraphics->EndRenderingToTexture(particles);
+        mGlowParticlesClear = !glowing;
     }
-    mGraphics->EndRenderingToTexture(particles);
 
     const GraphicsVec2 glow_size = TextureSize(TextureOf(current));
     const float gw = glow_size.x;
@@ -152,8 +160,6 @@ void PostFx::Compose(const PostFxFrame& frame, zoru::IRenderTexture* glow)
     const float iw = static_cast<float>(static_cast<int>(internal.x));
     const float ih = static_cast<float>(static_cast<int>(internal.y));
     mGraphics->BeginRenderingToTexture(mRecorder.GetCaptureTarget(), false, false, 0.0f, 0.0f, 0.0f, 0.0f);
-    zoru::IShader* program = mShaders.Get(PROGRAM::POST_FINAL);
-    mGraphics->SetCurrentShader(program);
 
     CompositionInputs inputs;
     inputs.params = &mParams;
@@ -183,14 +189,20 @@ void PostFx::Compose(const PostFxFrame& frame, zoru::IRenderTexture* glow)
     textures.fog = mSkyFog.GetFogTexture();
     textures.debug = frame.path_debug_texture;
     textures.debug2 = mDebugTexture;
+    const CompositionValues values = ComputeCompositionValues(inputs);
+    zoru::IShader* program = ScreenEffectsAtRest(values, mParams) ? mShaders.GetPlainComposition()
+                                                                  : mShaders.Get(PROGRAM::POST_FINAL);
+    mGraphics->SetCurrentShader(program);
     SetCompositionUniforms(mGraphics, program, inputs, textures);
 
-    const CompositionValues values = ComputeCompositionValues(inputs);
     const GraphicsVec2 flipped[4] = {{0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
     GraphicsVec2 unit[4];
     ShiftedUnitSet(0.0f, 0.0f, unit);
+    // Every fragment is written with alpha 1, which blending would keep as it is.
+    mGraphics->PushBlendMode(zoru::BLEND_MODE::OPAQUE);
     mGraphics->DrawQuadThreeCoordSets(GraphicsVec2(0.0f, 0.0f), GraphicsVec2(iw, ih), flipped, unit,
                                       values.glow_coords);
+    mGraphics->PopBlendMode();
     mGraphics->SetCurrentShader(nullptr);
 }
 
@@ -204,7 +216,14 @@ void PostFx::CopyToScreen(const PostFxFrame& frame)
     const float iw = static_cast<float>(static_cast<int>(internal.x));
     const float ih = static_cast<float>(static_cast<int>(internal.y));
     if (!mOptions.rendering_low_resolution) {
+        // The composition alone leaves every pixel opaque, which blending would copy as it is.
+        if (mComposedOpaque) {
+            mGraphics->PushBlendMode(zoru::BLEND_MODE::OPAQUE);
+        }
         mGraphics->DrawTexturedRect(texture, 0.0f, ih, iw, -ih, GraphicsColor(1.0f, 1.0f, 1.0f, 1.0f), 0.0f);
+        if (mComposedOpaque) {
+            mGraphics->PopBlendMode();
+        }
         return;
     }
     const float data_width = static_cast<float>(texture->GetDataWidth());

@@ -10,6 +10,7 @@ namespace {
 
 constexpr char kHiq[] = "#define HIQ";
 constexpr char kPixelArtFilter[] = "#define PIXEL_ART_FILTER";
+constexpr char kScreenEffects[] = "#define SCREEN_EFFECTS";
 
 constexpr ProgramFiles kPrograms[kProgramCount] = {
     {"data/shaders/default.vert", "data/shaders/sprite_default.frag"},
@@ -75,6 +76,9 @@ void ShaderTable::Create(zoru::IGraphics* graphics)
             shader = graphics->CreateShader();
         }
     }
+    for (zoru::IShader*& shader : mPlainComposition) {
+        shader = graphics->CreateShader();
+    }
 }
 
 void ShaderTable::Release()
@@ -85,8 +89,30 @@ void ShaderTable::Release()
             shader = nullptr;
         }
     }
+    for (zoru::IShader*& shader : mPlainComposition) {
+        delete shader;
+        shader = nullptr;
+    }
     mLoaded = false;
 }
+
+namespace {
+
+// The four variants of one program, in row order.
+void LoadVariants(zoru::IGraphics* graphics, const std::string& vertex, const std::string& fragment,
+                  const std::array<zoru::IShader*, 4>& rows)
+{
+    const std::string without_filter = RemoveAll(fragment, kPixelArtFilter);
+    const std::string texts[4] = {RemoveAll(without_filter, kHiq), RemoveAll(fragment, kHiq), without_filter,
+                                  fragment};
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (rows[row]) {
+            graphics->InitShaderFromString(rows[row], vertex, texts[row]);
+        }
+    }
+}
+
+} // namespace
 
 void ShaderTable::Load(zoru::IGraphics* graphics)
 {
@@ -96,13 +122,13 @@ void ShaderTable::Load(zoru::IGraphics* graphics)
         std::string fragment;
         zoru::ReadFileToString(kPrograms[index].vertex, vertex);
         zoru::ReadFileToString(kPrograms[index].fragment, fragment);
-        const std::string without_filter = RemoveAll(fragment, kPixelArtFilter);
-        const std::string texts[4] = {RemoveAll(without_filter, kHiq), RemoveAll(fragment, kHiq),
-                                      without_filter, fragment};
-        for (int row = 0; row < 4; ++row) {
-            if (mShaders[row][index]) {
-                graphics->InitShaderFromString(mShaders[row][index], vertex, texts[row]);
-            }
+        std::array<zoru::IShader*, 4> rows{};
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            rows[row] = mShaders[row][static_cast<std::size_t>(index)];
+        }
+        LoadVariants(graphics, vertex, fragment, rows);
+        if (index == PROGRAM::POST_FINAL) {
+            LoadVariants(graphics, vertex, RemoveAll(fragment, kScreenEffects), mPlainComposition);
         }
     }
     mLoaded = true;
@@ -125,6 +151,11 @@ zoru::IShader* ShaderTable::GetVariant(const ShaderVariant& variant, int index) 
         return nullptr;
     }
     return mShaders[Slot(variant)][index];
+}
+
+zoru::IShader* ShaderTable::GetPlainComposition() const
+{
+    return mLoaded ? mPlainComposition[static_cast<std::size_t>(Slot(mSelected))] : nullptr;
 }
 
 void SetCurrentShaderTable(const ShaderTable* table)

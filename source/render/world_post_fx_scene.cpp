@@ -40,6 +40,16 @@ void WorldPostFxScene::DrawOverlayLayer(zoru::IGraphics* graphics)
     DrawWithCamera(graphics, mOverlay);
 }
 
+bool WorldPostFxScene::HasParticleGlowTextured()
+{
+    return mCells.HasParticleGlowTextured() || !mEmissive.GetChildren().empty();
+}
+
+bool WorldPostFxScene::HasOverlay()
+{
+    return !mOverlay.GetChildren().empty();
+}
+
 void WorldPostFxScene::DrawWithCamera(zoru::IGraphics* graphics, as::Sprite& layer)
 {
     layer.xform = mWorldSprite.xform;

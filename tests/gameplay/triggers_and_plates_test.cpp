@@ -9,9 +9,12 @@
 #include "components/projectiles/hitbox_component.h"
 #include "components/projectiles/projectile_component.h"
 #include "components/sprites/sprite_component.h"
+#include "gameplay_utils/entity_actions.h"
+#include "gameplay_utils/entity_area_index.h"
 #include "physics_systems_fixture.h"
 #include "utils/random/random.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -330,6 +333,84 @@ TEST_F(CollisionTriggerTest, ATriggerSparesItsHerdAndAShootersHerdOverridesItsGe
     EXPECT_EQ(trigger->skip_self_frames, 0);
     ASSERT_EQ(mHits.received.size(), 2u);
     EXPECT_EQ(mHits.received[1].message.colliding_entity, kin);
+}
+
+// [SECTION] The area index the triggers and plates search
+
+class AreaIndexTest : public PropsFixture
+{
+};
+
+// Over a spread of creatures (hit boxes of many sizes, offsets, one mirrored, one without a hit box, one
+// at NaN, one untagged) and boxes from tiny to wider than a search walks, the index's candidates tested
+// as the scans test give exactly the scans' results, in their order.
+TEST_F(AreaIndexTest, CandidatesTestedAsTheScansTestGiveTheScansResults)
+{
+    SetFastRandSeed(11);
+    for (int i = 0; i < 400; ++i) {
+        ZEF::Entity* creature = Creature(RandomFloat(-300.0f, 700.0f), RandomFloat(-300.0f, 700.0f));
+        auto* hitbox = mEntities->GetFirstComponent<HitboxComponent>(creature);
+        const float size = i % 50 == 0 ? 400.0f : RandomFloat(0.0f, 20.0f);
+        hitbox->aabb_min_x = -size;
+        hitbox->aabb_max_x = size * 0.5f;
+        hitbox->offset.x = RandomFloat(-10.0f, 10.0f);
+        if (i == 7) {
+            creature->mTransform.scale.x = -1.0f;
+        }
+    }
+    Entity(10.0f, 10.0f, "mortal");                   // no hit box
+    Creature(std::nanf(""), 5.0f);                    // nowhere
+    Add(Entity(20.0f, 20.0f), new HitboxComponent()); // not mortal
+    EntityAreaIndex by_position("mortal", EntityAreaIndex::Extent::kPosition);
+    EntityAreaIndex by_hitboxes("mortal", EntityAreaIndex::Extent::kHitboxes);
+    for (int q = 0; q < 300; ++q) {
+        const kuvo::math::CVector2<float> min(RandomFloat(-400.0f, 700.0f), RandomFloat(-400.0f, 700.0f));
+        const float w = q % 30 == 0 ? 900.0f : RandomFloat(0.0f, 64.0f);
+        const kuvo::math::CVector2<float> max(min.x + w, min.y + RandomFloat(0.0f, 64.0f));
+
+        std::vector<ZEF::Entity*> scanned;
+        mEntities->GetEntitiesWithTagInBox("mortal", min, max, scanned);
+        std::vector<ZEF::Entity*> candidates;
+        by_position.Find(*mEntities, min, max, candidates);
+        std::vector<ZEF::Entity*> found;
+        for (ZEF::Entity* e : candidates) {
+            const auto& p = e->GetPosition();
+            if (!e->IsKilled() && min.x <= p.x && p.x < max.x && min.y <= p.y && p.y < max.y) {
+                found.push_back(e);
+            }
+        }
+        EXPECT_EQ(found, scanned) << "position box " << q;
+
+        scanned.clear();
+        CollectEntitiesNear(*mEntities, "mortal", min, max, scanned, nullptr);
+        candidates.clear();
+        by_hitboxes.Find(*mEntities, min, max, candidates);
+        found.clear();
+        CollectEntitiesNearAmong(*mEntities, candidates, min, max, found, nullptr);
+        EXPECT_EQ(found, scanned) << "hit-box box " << q;
+    }
+}
+
+// A destroyed entity is never handed out and a newly tagged one is found in the same update: a change of
+// the tag lists records them again.
+TEST_F(AreaIndexTest, ChangedTagListsAreRecordedAgainBeforeTheNextSearch)
+{
+    ZEF::Entity* first = Creature(100.0f, 100.0f);
+    EntityAreaIndex index("mortal", EntityAreaIndex::Extent::kPosition);
+    std::vector<ZEF::Entity*> found;
+    index.Find(*mEntities, {90.0f, 90.0f}, {110.0f, 110.0f}, found);
+    EXPECT_EQ(found, (std::vector<ZEF::Entity*>{first}));
+    mEntities->DestroyEntity(first);
+    ZEF::Entity* second = Creature(105.0f, 105.0f);
+    found.clear();
+    index.Find(*mEntities, {90.0f, 90.0f}, {110.0f, 110.0f}, found);
+    EXPECT_EQ(found, (std::vector<ZEF::Entity*>{second}));
+    // Moved before the next update's first search: seen there.
+    second->SetPosition({500.0f, 500.0f});
+    index.Invalidate();
+    found.clear();
+    index.Find(*mEntities, {490.0f, 490.0f}, {510.0f, 510.0f}, found);
+    EXPECT_EQ(found, (std::vector<ZEF::Entity*>{second}));
 }
 
 } // namespace

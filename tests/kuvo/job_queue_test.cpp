@@ -11,6 +11,7 @@
 #include <latch>
 #include <memory>
 #include <mutex>
+#include <sched.h>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -56,16 +57,25 @@ TEST(JobQueue, WorkerCountIsClampedToOneThroughSixtyFour)
     }
 }
 
+// The processors this thread may run on.
+unsigned AffinityCount()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof(set), &set) == 0 ? static_cast<unsigned>(CPU_COUNT(&set)) : 0u;
+}
+
 TEST(JobQueue, TheEnvironmentStandsInForTheHardwareThreadCountOnlyWithAWholeNumberInRange)
 {
-    const unsigned machine = std::thread::hardware_concurrency();
+    const unsigned machine = AffinityCount();
     struct Case
     {
         const char* value;
         unsigned expected;
     };
-    const Case cases[] = {{"3", 3u},       {"1", 1u},       {"1024", 1024u}, {"0", machine},  {"1025", machine},
-                          {"-2", machine}, {"3x", machine}, {"", machine},   {"x3", machine}, {nullptr, machine}};
+    const Case cases[] = {{"3", 3u},         {"1", 1u},         {"1024", 1024u}, {"0", machine},
+                          {"1025", machine}, {"-2", machine},   {"3x", machine}, {"", machine},
+                          {"x3", machine},   {nullptr, machine}};
     for (const Case& c : cases) {
         if (c.value) {
             setenv("TOLVEK_HARDWARE_THREADS", c.value, 1);
@@ -75,6 +85,49 @@ TEST(JobQueue, TheEnvironmentStandsInForTheHardwareThreadCountOnlyWithAWholeNumb
         EXPECT_EQ(HardwareThreadCount(), c.expected) << (c.value ? c.value : "(unset)");
     }
     unsetenv("TOLVEK_HARDWARE_THREADS");
+}
+
+// Narrowed to one processor and then to two (as taskset narrows a process), the count follows the mask,
+// not the machine.
+TEST(JobQueue, HardwareThreadCountIsTheProcessorsTheAffinityMaskAllows)
+{
+    unsetenv("TOLVEK_HARDWARE_THREADS");
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+    std::vector<int> processors;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+            processors.push_back(cpu);
+        }
+    }
+    EXPECT_EQ(HardwareThreadCount(), processors.size());
+    std::thread([&] {
+        for (std::size_t narrowed = 1; narrowed <= std::min<std::size_t>(2, processors.size()); ++narrowed) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            for (std::size_t i = 0; i < narrowed; ++i) {
+                CPU_SET(processors[i], &set);
+            }
+            ASSERT_EQ(sched_setaffinity(0, sizeof(set), &set), 0);
+            EXPECT_EQ(HardwareThreadCount(), narrowed);
+            setenv("TOLVEK_HARDWARE_THREADS", "6", 1);
+            EXPECT_EQ(HardwareThreadCount(), 6u) << "the environment still overrides";
+            unsetenv("TOLVEK_HARDWARE_THREADS");
+        }
+    }).join();
+}
+
+// Run by CTest under "taskset -c 0" with TOLVEK_TEST_PINNED_PROCESSORS=1: the whole process is pinned.
+TEST(JobQueue, UnderTasksetTheQueuesAreSizedByThePinnedProcessors)
+{
+    const char* pinned = std::getenv("TOLVEK_TEST_PINNED_PROCESSORS");
+    if (pinned == nullptr) {
+        GTEST_SKIP() << "runs under taskset only";
+    }
+    unsetenv("TOLVEK_HARDWARE_THREADS");
+    EXPECT_EQ(HardwareThreadCount(), static_cast<unsigned>(std::atoi(pinned)));
+    EXPECT_LT(HardwareThreadCount(), std::thread::hardware_concurrency());
 }
 
 TEST(JobQueue, RingHandsOutTheFirstRecordAgainAfterCapacityAllocations)

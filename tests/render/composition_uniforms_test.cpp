@@ -1,7 +1,9 @@
 #include "render/composition_uniforms.h"
 #include "render_test_support.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -110,6 +112,39 @@ TEST_F(Composition, OptionsAndDrugRecordReachTheirUniforms)
     EXPECT_FLOAT_EQ(device.uniforms.at("drugged_afterimage_zoom_amount")[0], 0.4f);
     EXPECT_FLOAT_EQ(device.uniforms.at("fog_amount_background")[0], 0.6f);
     EXPECT_FLOAT_EQ(device.uniforms.at("color_correction")[3], 1.0f);
+}
+
+TEST_F(Composition, ScreenEffectsRestOnlyWhileNoEffectOrGradingOptionActs)
+{
+    const auto at_rest = [&] {
+        return render::ScreenEffectsAtRest(render::ComputeCompositionValues(inputs), params);
+    };
+    EXPECT_TRUE(at_rest());
+    params.additive_color = {1.0f, 1.0f, 1.0f, 1.0f}; // drawn by both programs
+    params.color_correction = {0.5f, 0.7f, 0.9f, 1.0f};
+    EXPECT_TRUE(at_rest());
+    const std::vector<std::function<void()>> effects = {
+        [&] { params.drug_fx.distortion_amount = 0.1f; },
+        [&] { params.drug_fx.strobe_amount = -0.1f; },
+        [&] { params.drug_fx.after_image_zoom_amount = 0.1f; },
+        [&] { params.drug_fx.nightvision_amount = 0.1f; },
+        [&] { params.low_health_indicator_alpha = 0.01f; },
+        [&] { params.damage_flash_interpolation = 0.01f; },
+        [&] {
+            params.ui_overlay_color = {0.0f, 0.0f, 0.0f, 0.1f};
+        },
+        [&] { inputs.options.rendering_brightness_delta = 0.1f; },
+        [&] { inputs.options.rendering_contrast_delta = -0.1f; },
+        [&] { inputs.options.rendering_gamma_delta = 0.1f; },
+    };
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        const PostFxParams saved_params = params;
+        const render::RenderOptions saved_options = inputs.options;
+        effects[i]();
+        EXPECT_FALSE(at_rest()) << "effect " << i;
+        params = saved_params;
+        inputs.options = saved_options;
+    }
 }
 
 } // namespace

@@ -165,7 +165,9 @@ public:
         calls.push_back("light " + std::to_string(layer) + " " + std::to_string(blend));
     }
     void DrawOverlayLayer(zoru::IGraphics*) override { calls.push_back("overlay"); }
+    bool HasParticleGlowTextured() override { return glowing; }
     std::vector<std::string> calls;
+    bool glowing = true;
 };
 
 TEST_F(PostFxSetUp, FinalPassReprojectsTheGlowByTheCameraMove)
@@ -196,6 +198,34 @@ TEST_F(PostFxSetUp, FinalPassReprojectsTheGlowByTheCameraMove)
     EXPECT_EQ(device.three_set_quads[0][1].t, 0.0f);
     EXPECT_EQ(device.textures.at("tex_fg").second, 2);
     EXPECT_EQ(device.textures.at("tex_lights").second, 1);
+}
+
+// The glow-particle target is cleared once after the last glowing frame, then left clear.
+TEST_F(PostFxSetUp, GlowParticleTargetIsClearedOnlyWhileItHoldsAGlow)
+{
+    PostFx post_fx(&device, &host);
+    as_test::FakeTexture glow_source(431, 242);
+    RecordingScene scene;
+    render::PostFxFrame frame;
+    frame.scene = &scene;
+    const auto clears_of_a_frame = [&](bool glowing) {
+        scene.glowing = glowing;
+        scene.calls.clear();
+        device.calls.clear();
+        post_fx.BeginForeground(true);
+        post_fx.FinalPass(&glow_source, frame);
+        ++frame.frame_number;
+        const bool drawn =
+            std::find(scene.calls.begin(), scene.calls.end(), "glow textured") != scene.calls.end();
+        EXPECT_EQ(drawn, glowing);
+        return std::count(device.calls.begin(), device.calls.end(), std::string("Begin clear"));
+    };
+    // The foreground and the light target are cleared in every frame.
+    EXPECT_EQ(clears_of_a_frame(false), 2);
+    EXPECT_EQ(clears_of_a_frame(true), 3);
+    EXPECT_EQ(clears_of_a_frame(false), 3);
+    EXPECT_EQ(clears_of_a_frame(false), 2);
+    EXPECT_TRUE(device.stack.empty());
 }
 
 TEST_F(PostFxSetUp, WithoutGlowSourceOrPostProcessingTheTargetsStayPaired)

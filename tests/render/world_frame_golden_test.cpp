@@ -70,8 +70,9 @@ protected:
         return sprite;
     }
 
-    // The screen after the frames, rows from the top.
-    std::vector<std::uint8_t> DrawFrames()
+    // The screen after the frames, rows from the top. A low-health level above 0 keeps the composition's
+    // screen effects switched on.
+    std::vector<std::uint8_t> DrawFrames(float low_health = 0.0f)
     {
         SeedEngineRandom(1234);
         MakeRenderer();
@@ -109,6 +110,7 @@ protected:
         input.background.pixel_art = post_fx->GetShaders().Get(render::PROGRAM::SPRITE_DEFAULT);
         input.background.internal_height = static_cast<float>(kHeight);
         input.glow_source = cells.GetSecondCellTexture();
+        input.low_health_indicator = low_health;
         const render::SkyFogSource sky = render_test::OpenSky();
         render::PostFxFrame frame;
         frame.sky_fog = &sky;
@@ -162,6 +164,20 @@ TEST_F(GoldenFrame, WorldFrameMatchesTheGoldenImageAndRepeatsExactly)
     }
     stbi_image_free(golden);
     EXPECT_LE(worst, kTolerance);
+}
+
+// The composition drawn without its screen effects while they are at rest must be the one drawn with
+// them: a vignette far below one step of a channel switches the full program on.
+TEST_F(GoldenFrame, CompositionWithoutScreenEffectsDrawsWhatTheFullProgramDraws)
+{
+    const std::vector<std::uint8_t> plain = DrawFrames();
+    const std::vector<std::uint8_t> full = DrawFrames(1e-5f);
+    ASSERT_EQ(plain.size(), full.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        worst = std::max(worst, std::abs(static_cast<int>(plain[i]) - static_cast<int>(full[i])));
+    }
+    EXPECT_LE(worst, 1);
 }
 
 } // namespace

@@ -28,7 +28,29 @@ ZEF::Entity* Prey(ZEF::EntityManager& manager, ZEF::Entity* entity)
     return ai ? EntityRegistry::GetEntity(ai->mGreatestPrey) : nullptr;
 }
 
+bool InsideBox(const kuvo::math::CVector2<float>& p, const kuvo::math::CVector2<float>& min,
+               const kuvo::math::CVector2<float>& max)
+{
+    return min.x <= p.x && p.x < max.x && min.y <= p.y && p.y < max.y;
+}
+
 } // namespace
+
+void CollisionTriggerSystem::PreLoop(ZEF::ComponentBuffer<CollisionTriggerComponent>* /*buffer*/)
+{
+    for (auto& [tag, area] : mAreas) {
+        area.Invalidate();
+    }
+}
+
+EntityAreaIndex& CollisionTriggerSystem::AreaIndex(const std::string& tag)
+{
+    auto found = mAreas.find(tag);
+    if (found == mAreas.end()) {
+        found = mAreas.emplace(tag, EntityAreaIndex(tag, EntityAreaIndex::Extent::kPosition)).first;
+    }
+    return found->second;
+}
 
 void CollisionTriggerSystem::UpdateComponent(ZEF::Entity* entity, CollisionTriggerComponent* trigger)
 {
@@ -61,13 +83,19 @@ ZEF::Entity* CollisionTriggerSystem::FindHit(ZEF::Entity* entity, CollisionTrigg
 {
     const kuvo::math::CVector2<float> at = entity->GetPosition();
     const kuvo::math::CVector2<float> half(trigger->width * 0.5f, trigger->height * 0.5f);
+    mCandidates.clear();
+    AreaIndex(trigger->required_tag).Find(*mEntityManager, at - half, at + half, mCandidates);
+    if (mCandidates.empty()) {
+        return nullptr;
+    }
     ZEF::Entity* prey = Prey(*mEntityManager, entity);
     const int32_t frame = GetPhysicsContext().GetGameFrame();
     const int32_t herd = OwnHerd(*mEntityManager, entity, frame);
-    mCandidates.clear();
-    mEntityManager->GetEntitiesWithTagInBox(trigger->required_tag, at - half, at + half, mCandidates);
     const float radius_squared = trigger->radius * trigger->radius;
     for (ZEF::Entity* candidate : mCandidates) {
+        if (candidate->mKillState != 0 || !InsideBox(candidate->GetPosition(), at - half, at + half)) {
+            continue;
+        }
         const kuvo::math::CVector2<float> d = candidate->GetPosition() - at;
         if (candidate == entity || d.x * d.x + d.y * d.y > radius_squared) {
             continue;

@@ -9,7 +9,10 @@
 
 #include "component_framework/component_updator.h"
 #include "components/world_props/collision_trigger_component.h"
+#include "gameplay_utils/entity_area_index.h"
 
+#include <map>
+#include <string>
 #include <vector>
 
 class CollisionTriggerSystem
@@ -20,8 +23,14 @@ public:
     void UpdateComponent(ZEF::Entity* entity, CollisionTriggerComponent* trigger);
     void FinishTrigger(ZEF::Entity* entity, CollisionTriggerComponent* trigger, ZEF::EntityManager& manager);
 
+protected:
+    void PreLoop(ZEF::ComponentBuffer<CollisionTriggerComponent>* buffer) override;
+
 private:
     ZEF::Entity* FindHit(ZEF::Entity* entity, CollisionTriggerComponent* trigger);
+    EntityAreaIndex& AreaIndex(const std::string& tag);
 
     std::vector<ZEF::Entity*> mCandidates;
+    // Each required tag's entities, recorded once an update.
+    std::map<std::string, EntityAreaIndex, std::less<>> mAreas;
 };

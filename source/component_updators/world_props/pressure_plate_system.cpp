@@ -22,15 +22,22 @@ int32_t CheckPeriod(const PressurePlateComponent* plate)
     return std::max(plate->check_every_x_frames, 1);
 }
 
-bool HeldByCreature(ZEF::EntityManager& manager, ZEF::Entity* entity, const kuvo::math::CVector2<float>& min,
-                    const kuvo::math::CVector2<float>& max)
+} // namespace
+
+void PressurePlateSystem::PreLoop(ZEF::ComponentBuffer<PressurePlateComponent>* /*buffer*/)
 {
-    std::vector<ZEF::Entity*> found;
-    CollectEntitiesNear(manager, "mortal", min, max, found, nullptr);
-    return std::any_of(found.begin(), found.end(), [entity](ZEF::Entity* e) { return e != entity; });
+    mCreatures.Invalidate();
 }
 
-} // namespace
+bool PressurePlateSystem::HeldByCreature(ZEF::Entity* entity, const kuvo::math::CVector2<float>& min,
+                                         const kuvo::math::CVector2<float>& max)
+{
+    mCandidates.clear();
+    mCreatures.Find(*mEntityManager, min, max, mCandidates);
+    mFound.clear();
+    CollectEntitiesNearAmong(*mEntityManager, mCandidates, min, max, mFound, nullptr);
+    return std::any_of(mFound.begin(), mFound.end(), [entity](ZEF::Entity* e) { return e != entity; });
+}
 
 int32_t CountPlateMatter(const kuvo::math::CVector2<float>& min, const kuvo::math::CVector2<float>& max)
 {
@@ -68,7 +75,7 @@ void PressurePlateSystem::UpdateComponent(ZEF::Entity* entity, PressurePlateComp
     const kuvo::math::CVector2<float> position = entity->GetPosition();
     const kuvo::math::CVector2<float> min = position + plate->aabb_min;
     const kuvo::math::CVector2<float> max = position + plate->aabb_max;
-    int32_t down = HeldByCreature(*mEntityManager, entity, min, max) ? 1 : 0;
+    int32_t down = HeldByCreature(entity, min, max) ? 1 : 0;
     if (down == 1 && plate->state == 1) {
         return;
     }

@@ -8,8 +8,10 @@
 
 #include "component_framework/component_updator.h"
 #include "components/world_props/pressure_plate_component.h"
+#include "gameplay_utils/entity_area_index.h"
 
 #include <cstdint>
+#include <vector>
 
 class PressurePlateSystem : public ZEF::ComponentUpdator<PressurePlateComponent, PressurePlateSystem, 0>
 {
@@ -17,6 +19,18 @@ public:
     using ComponentUpdator::ComponentUpdator;
     void OnComponentAddedToEntity(ZEF::Entity* entity, PressurePlateComponent* plate) override;
     void UpdateComponent(ZEF::Entity* entity, PressurePlateComponent* plate);
+
+protected:
+    void PreLoop(ZEF::ComponentBuffer<PressurePlateComponent>* buffer) override;
+
+private:
+    bool HeldByCreature(ZEF::Entity* entity, const kuvo::math::CVector2<float>& min,
+                        const kuvo::math::CVector2<float>& max);
+
+    // The creatures' hit boxes, recorded once an update, when the first plate checks.
+    EntityAreaIndex mCreatures{"mortal", EntityAreaIndex::Extent::kHitboxes};
+    std::vector<ZEF::Entity*> mCandidates;
+    std::vector<ZEF::Entity*> mFound;
 };
 
 // The non-gas cells of the plate's scan at the entity position: rows trunc(min.y - 1) up to but not

@@ -72,7 +72,9 @@ constexpr int TRIANGLES = 6;
 constexpr int QUADS = 7;
 } // namespace PRIMITIVE_TYPE
 
-// Blend modes by number, as they pass between subsystems: 0 alpha blending ... 6 pure addition.
+// Blend modes by number, as they pass between subsystems: 0 alpha blending ... 6 pure addition; 7 writes
+// the source as it is (no blending), for a pass whose every fragment is opaque: the same picture as
+// alpha blending there, without reading the target.
 namespace BLEND_MODE {
 constexpr int NORMAL = 0;
 constexpr int ADDITIVE = 1;
@@ -81,6 +83,7 @@ constexpr int NORMAL_ADD_ALPHA = 3;
 constexpr int ALPHA_ONLY_ADDITIVE = 4;
 constexpr int COLOR_ONLY_ADDITIVE = 5;
 constexpr int PURE_ADDITIVE = 6;
+constexpr int OPAQUE = 7;
 } // namespace BLEND_MODE
 
 // A vertex buffer kept on the graphics card; created, filled and deleted only by the device.

@@ -4,8 +4,10 @@
 #include "utils/logger/logger.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <exception>
+#include <sched.h>
 #include <string>
 #include <thread>
 
@@ -128,6 +130,35 @@ void JobQueue::StopAndWait()
     mPool->Stop(true);
 }
 
+namespace {
+
+// The processors the process may run on (its affinity mask, as taskset or a container sets it); 0 when
+// the mask cannot be read.
+unsigned UsableProcessorCount()
+{
+    // Masks for machines of more processors than a cpu_set_t holds are read in a larger set.
+    for (std::size_t processors = CPU_SETSIZE; processors <= 65536; processors *= 2) {
+        cpu_set_t* set = CPU_ALLOC(processors);
+        if (set == nullptr) {
+            return 0;
+        }
+        const std::size_t size = CPU_ALLOC_SIZE(processors);
+        CPU_ZERO_S(size, set);
+        const bool read = sched_getaffinity(0, size, set) == 0;
+        const int count = read ? CPU_COUNT_S(size, set) : 0;
+        CPU_FREE(set);
+        if (read) {
+            return static_cast<unsigned>(count);
+        }
+        if (errno != EINVAL) {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
 unsigned HardwareThreadCount()
 {
     const char* text = std::getenv("TOLVEK_HARDWARE_THREADS");
@@ -138,7 +169,8 @@ unsigned HardwareThreadCount()
             return static_cast<unsigned>(count);
         }
     }
-    return std::thread::hardware_concurrency();
+    const unsigned usable = UsableProcessorCount();
+    return usable != 0 ? usable : std::thread::hardware_concurrency();
 }
 
 void CreateJobQueues()

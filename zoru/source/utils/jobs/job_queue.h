@@ -95,10 +95,11 @@ private:
     std::unique_ptr<ThreadPool> mPool;
 };
 
-// The hardware thread count the job queues are sized from: the machine's, unless the environment's
-// TOLVEK_HARDWARE_THREADS holds a whole number from 1 to 1024, which stands in for it (test runs
-// that play many games side by side give each game a few threads; results do not depend on the
-// count). 0 when the machine's count is unknown.
+// The hardware thread count the job queues are sized from: the processors in the process's affinity
+// mask (those it may run on: all of the machine's unless taskset or a container narrowed them; the
+// machine's count when the mask cannot be read), unless the environment's TOLVEK_HARDWARE_THREADS
+// holds a whole number from 1 to 1024, which stands in for it (test runs that play many games side by
+// side give each game a few threads; results do not depend on the count). 0 when the count is unknown.
 unsigned HardwareThreadCount();
 
 // Creates the game's two job queues, each with one worker per hardware thread less one (the

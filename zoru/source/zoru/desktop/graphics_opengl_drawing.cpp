@@ -103,8 +103,12 @@ unsigned int GraphicsOpenGL::ApplyDrawParams(const DrawParams& params)
     if (IsLineType(params.primitive_type)) {
         glLineWidth(params.line_width);
     }
-    glEnable(GL_BLEND);
-    ApplyBlendMode(params.blend_mode);
+    if (params.blend_mode == BLEND_MODE::OPAQUE) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        ApplyBlendMode(params.blend_mode);
+    }
     if (params.flags & 2) {
         glEnable(GL_LINE_SMOOTH);
         glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
