@@ -108,17 +108,43 @@ function spawn_fish(x, y)
 	if y >= 512 and Random( 0, 3 ) == 0 then
 		EntityLoad( "data/entities/animals/pool_worm.xml", x, y )
 	end
+	-- In the western caverns one pool in four has a charged door standing on its floor: current in the
+	-- water takes it down.
+	if x < -1024 and Random( 0, 3 ) == 0 then
+		local hit, gx, gy = Raytrace( x, y, x, y + 40 )
+		if hit then
+			EntityLoad( "data/entities/props/charged_door.xml", gx + 8, gy + 1 )
+		end
+	end
 end
 
 -- An item pixel of the caves' tiles: one time in five a generator on the floor below it, which floods
--- its own pool. Seeded from the pixel, like the cave folk.
+-- its own pool; as often a chest of the caverns (cards, a found wand and gold), as often a found wand of
+-- level 1 lying loose, and in the western caverns (more than two chunks west of the start) as often a
+-- spark stone and as often a traveller's satchel of two cards. Seeded from the pixel, like the cave folk.
 function spawn_items(x, y)
 	SetRandomSeed( x + 17, y )
-	if Random( 0, 4 ) ~= 0 then
+	local roll = Random( 0, 4 )
+	local file = nil
+	if roll == 0 then
+		file = "data/entities/props/generator.xml"
+	elseif roll == 1 then
+		file = "data/entities/items/chest_caverns.xml"
+	elseif roll == 2 then
+		file = "data/entities/items/wand_level_1.xml"
+	elseif roll == 3 and x < -1024 then
+		file = "data/entities/items/spark_stone.xml"
+	elseif roll == 4 and x < -1024 then
+		file = "data/entities/items/satchel.xml"
+	end
+	if file == nil then
 		return
 	end
 	local hit, gx, gy = Raytrace( x, y - 4, x, y + 60 )
 	if hit then
-		EntityLoad( "data/entities/props/generator.xml", gx, gy )
+		if roll >= 2 then
+			gy = gy - 8
+		end
+		EntityLoad( file, gx, gy )
 	end
 end

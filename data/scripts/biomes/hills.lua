@@ -60,14 +60,20 @@ local function spawn_moths( x, y, w, h )
 end
 
 -- One surface chunk in three has a loose card lying on the grass; the card is picked by the place and
--- the world's seed, so it is always the same card there.
+-- the world's seed, so it is always the same card there. Two chunks and more from the start, one such spot
+-- in four holds a found wand of level 1 instead.
 local function spawn_card( x, y, w, h )
 	SetRandomSeed( x, y + 3 )
 	if Random( 0, 2 ) ~= 0 then
 		return
 	end
 	local gx, gy = ground_below( x + Random( 60, w - 60 ), y + 80, h )
-	if gx ~= nil then
+	if gx == nil then
+		return
+	end
+	if math.abs( x ) >= 2 * w and Random( 0, 3 ) == 0 then
+		EntityLoad( "data/entities/items/wand_level_1.xml", gx, gy - 8 )
+	else
 		SpawnActionItem( gx, gy - 4, 1 )
 	end
 end
@@ -118,11 +124,30 @@ local function place_start_props( y, h )
 	place_on_ground( "data/entities/items/building_tool.xml", 716, y + 80, h )
 end
 
+-- The outpost of the west hills, three chunks west of the start's: a waystone with the chronicle of the
+-- world lying by it, a ward stone and a steady charm, a pair of storm pylons that arc between them and
+-- thorn bushes along the way.
+local function place_outpost( x, y, h )
+	local top = y + 80
+	place_on_ground( "data/entities/props/waystone.xml", x + 120, top, h )
+	for i, item in ipairs( { "book_chronicle", "shield_ward", "charm_steady" } ) do
+		local gx, gy = ground_below( x + 120 + i * 16, top, h )
+		if gx ~= nil then
+			EntityLoad( "data/entities/items/" .. item .. ".xml", gx, gy - 6 )
+		end
+	end
+	place_on_ground( "data/entities/props/storm_pylon.xml", x + 240, top, h )
+	place_on_ground( "data/entities/props/storm_pylon.xml", x + 320, top, h )
+	place_on_ground( "data/entities/props/thorn_bush.xml", x + 220, top, h )
+	place_on_ground( "data/entities/props/thorn_bush.xml", x + 380, top, h )
+end
+
 -- Every surface chunk gets a crate, dropped from the sky onto the hills. Crates live only near the
 -- camera: the first one is made at once, the others wait until the camera comes near. Gold dust lies on
 -- the grass here and there (see spawn_gold_dust). Over the start's
 -- chunk a rain cloud gathers and west of the start stands the wand bench; the chunk east of it holds the
--- props. Two chunks west of the start's a thunderstorm hangs over the hills.
+-- props. Two chunks west of the start's a thunderstorm hangs over the hills; the chunk west of that
+-- holds the outpost.
 function init(x, y, w, h)
 	if y == SURFACE_ROW_TOP then
 		EntityLoadCameraBound( "data/entities/props/crate.xml", x + 400, y + 100 )
@@ -135,6 +160,9 @@ function init(x, y, w, h)
 		end
 		if x == -2 * w then
 			EntityLoad( "data/entities/misc/thunderstorm.xml", x + 256, y + 40 )
+		end
+		if x == -3 * w then
+			place_outpost( x, y, h )
 		end
 		if x == 0 then
 			EntityLoad( "data/entities/misc/rain_cloud.xml", x + 256, y + 40 )

@@ -78,6 +78,42 @@ local function spawn_walkers( x, y, w, h )
 	spawn_limbed( x, y, w, h, "data/entities/animals/limb_colossus.xml", 1, 24, 40, 90 )
 end
 
+-- One ruins chunk in four keeps a stall: a found wand of level 2 for sale on a floor, seeded apart from
+-- the rest.
+local function spawn_stall( x, y, w, h )
+	SetRandomSeed( x + 13, y + 17 )
+	if Random( 0, 3 ) ~= 0 then
+		return
+	end
+	local gx, gy = find_floor( x, y, w, h )
+	if gx ~= nil then
+		EntityLoad( "data/entities/items/shop_wand_found.xml", gx, gy - 10 )
+	end
+end
+
+-- One ruins chunk in three holds a crypt on a floor, from which wisps rise, and one in three a watching
+-- eye hanging in open air; each seeded apart from the rest.
+local function spawn_crypt_and_eye( x, y, w, h )
+	SetRandomSeed( x + 19, y + 23 )
+	if Random( 0, 2 ) == 0 then
+		local gx, gy = find_floor( x, y, w, h )
+		if gx ~= nil then
+			EntityLoad( "data/entities/props/crypt.xml", gx, gy )
+		end
+	end
+	if Random( 0, 2 ) ~= 0 then
+		return
+	end
+	for i = 1, 6 do
+		local px = x + Random( 32, w - 32 )
+		local py = y + Random( 32, h - 32 )
+		if not Raytrace( px - 8, py, px + 8, py ) and not Raytrace( px, py - 8, px, py + 8 ) then
+			EntityLoad( "data/entities/props/watching_eye.xml", px, py )
+			return
+		end
+	end
+end
+
 -- A stone sentry guards one ruins chunk in three, on the first floor found from a seed of its own.
 local function spawn_sentry( x, y, w, h )
 	SetRandomSeed( x + 7, y + 3 )
@@ -93,7 +129,7 @@ end
 -- Spear hunters keep the ruins: each chunk tries a few places seeded from its corner and puts a hunter
 -- on the floor below the first that is open air with ground within 80 pixels.
 -- The relic lies in the ruins' chunk east of the caverns, on the first floor found in a few rounds of
--- tries seeded apart from the rest.
+-- tries seeded apart from the rest, and a copy of the chronicle on the next floor found.
 local function place_relic( x, y, w, h )
 	if x ~= 1024 or y ~= 512 then
 		return
@@ -103,6 +139,10 @@ local function place_relic( x, y, w, h )
 		local gx, gy = find_floor( x, y, w, h )
 		if gx ~= nil then
 			EntityLoad( "data/entities/items/relic.xml", gx, gy - 6 )
+			local bx, by = find_floor( x, y, w, h )
+			if bx ~= nil then
+				EntityLoad( "data/entities/items/book_chronicle.xml", bx, by - 6 )
+			end
 			return
 		end
 	end
@@ -114,6 +154,8 @@ function init(x, y, w, h)
 	spawn_walkers( x, y, w, h )
 	spawn_stash( x, y, w, h )
 	spawn_sentry( x, y, w, h )
+	spawn_stall( x, y, w, h )
+	spawn_crypt_and_eye( x, y, w, h )
 	SetRandomSeed( x, y )
 	if Random( 0, 1 ) == 0 then
 		return

@@ -1,0 +1,133 @@
+# The deck in the running game: the player's first wand is dealt shipped cards (as the wand bench would),
+# and a report added to every deck projectile names it and its frame when it comes into the world.
+# - A multicast casts the two spells after it in one shot, on the same frame, and both leave the wand.
+# - A bearer bolt carries the spell after it in the wand and casts it where it hits the ground, later than
+#   itself: a carried bomb blows a hole into the soil there, a carried bolt does not.
+# - A black hole fired into the hills far west of the start swallows the ground it drifts through: the
+#   saved world holds fewer soil cells there than after a plain bolt along the same aim.
+# - A mason link in a multicast lays brick between its two bolts as they fly.
+# - A rope hook lets down a rope where it strikes the hillside.
+# Every run keeps a picture (F2) and no gun script fails.
+include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
+
+file(GLOB projectiles ${DATA_DIR}/entities/projectiles/deck/*.xml)
+set(report_files ${CMAKE_CURRENT_LIST_DIR}/data/deck_report.lua data/scripts/scenario/deck_report.lua)
+foreach(file ${projectiles})
+    get_filename_component(name ${file} NAME)
+    file(READ ${file} xml)
+    string(REGEX REPLACE "</Entity>[ \n]*$"
+        "  <LuaComponent script_source_file=\"data/scripts/scenario/deck_report.lua\" execute_on_added=\"1\" execute_every_n_frame=\"-1\" />\n</Entity>\n"
+        xml "${xml}")
+    file(WRITE ${WORK_DIR}/projectiles/${name} "${xml}")
+    list(APPEND report_files ${WORK_DIR}/projectiles/${name} data/entities/projectiles/deck/${name})
+endforeach()
+
+# The bolt wand dealt the cards, with the mana and room for them.
+function(deck_files cards out_var)
+    file(READ ${DATA_DIR}/entities/items/wand_bolt.xml wand)
+    string(REGEX REPLACE "add_these_child_actions=\"[^\"]*\"" "add_these_child_actions=\"${cards}\"" wand "${wand}")
+    string(REPLACE "mana_max=\"100\"" "mana_max=\"400\"" wand "${wand}")
+    string(REPLACE "deck_capacity=\"3\"" "deck_capacity=\"8\"" wand "${wand}")
+    string(MAKE_C_IDENTIFIER "${cards}" tag)
+    file(WRITE ${WORK_DIR}/wands/${tag}.xml "${wand}")
+    set(${out_var} ${report_files} ${WORK_DIR}/wands/${tag}.xml data/entities/items/wand_bolt.xml PARENT_SCOPE)
+endfunction()
+
+# The frames at which the named projectile came into the world, in order.
+function(cast_frames name out_var)
+    string(REGEX MATCHALL "scenario cast ${name} at frame [0-9]+" lines "${SCENARIO_LOG}")
+    set(frames)
+    foreach(line ${lines})
+        string(REGEX MATCH "[0-9]+$" frame "${line}")
+        list(APPEND frames ${frame})
+    endforeach()
+    set(${out_var} "${frames}" PARENT_SCOPE)
+endfunction()
+
+function(expect_one_picture what)
+    file(GLOB shots ${SCENARIO_DIR}/screenshots/shot_*.png)
+    list(LENGTH shots count)
+    scenario_expect_number("pictures of ${what}" "${count}" EQUAL 1)
+endfunction()
+
+# One click: the multicast's two spells on the click's frame.
+deck_files("DOUBLE_CAST,LIGHT_BULLET,FIREBOLT" files)
+scenario_run(multicast SEED 4242 FRAMES 120 ARGS -single_threaded_loading
+    INPUT "40: mm 1000 200" "60: md 1000 200 left" "62: mu 1000 200 left" "66: kd F2" "67: ku F2" FILES ${files})
+scenario_expect_not_in_log("Lua error")
+cast_frames(light_bullet bolts)
+cast_frames(firebolt embers)
+message(STATUS "multicast: bolts at ${bolts}, fire bolts at ${embers}")
+if(NOT bolts MATCHES "^[0-9]+$" OR NOT "${bolts}" STREQUAL "${embers}")
+    message(FATAL_ERROR "one click of the multicast casts one bolt and one fire bolt together: ${bolts} / ${embers}")
+endif()
+expect_one_picture("the multicast")
+
+# The bearer bolt aimed down at the hills west of the start: the bomb comes where it strikes and blows a
+# hole into the soil there, which a bearer bolt that carries a plain bolt does not.
+set(west DESIGN_PLAYER_START_POS_X=-700 DESIGN_PLAYER_START_POS_Y=-200)
+foreach(payload EMBER_BOMB LIGHT_BULLET)
+    deck_files("TRIGGER_BOLT,${payload}" files)
+    scenario_run(trigger_${payload} SEED 4242 FRAMES 200 TUNABLES ${west} ARGS -single_threaded_loading
+        INPUT "40: mm 1100 420" "60: md 1100 420 left" "62: mu 1100 420 left" "120: kd F2" "121: ku F2" FILES ${files})
+    scenario_expect_not_in_log("Lua error")
+    scenario_saved_cells(soil_${payload} soil -760 -260 -500 0)
+    expect_one_picture("the bearer bolt")
+endforeach()
+cast_frames(trigger_bolt bearers)
+cast_frames(light_bullet carried)
+message(STATUS "trigger: bearer bolt at ${bearers}, its bolt at ${carried}")
+scenario_expect_number("the carried bolt's frame" "${carried}" GREATER ${bearers})
+message(STATUS "trigger: ${soil_EMBER_BOMB} soil cells left after the bomb, ${soil_LIGHT_BULLET} after the bolt")
+math(EXPR blown "${soil_LIGHT_BULLET} - ${soil_EMBER_BOMB}")
+scenario_expect_number("soil cells the carried bomb blew away" "${blown}" GREATER 50)
+
+# The black hole and, for comparison, a bolt along the same aim into the hills west of the start.
+set(into_the_ground "40: mm 900 600" "60: md 900 600 left" "62: mu 900 600 left" "150: kd F2" "151: ku F2")
+foreach(card BLACK_HOLE LIGHT_BULLET)
+    deck_files("${card}" files)
+    scenario_run(hole_${card} SEED 4242 FRAMES 300 TUNABLES ${west} ARGS -single_threaded_loading
+        INPUT ${into_the_ground} FILES ${files})
+    scenario_expect_not_in_log("Lua error")
+    scenario_saved_cells(soil_${card} soil -760 -260 -500 0)
+    expect_one_picture("the ${card} shot")
+endforeach()
+message(STATUS "black hole: ${soil_BLACK_HOLE} soil cells left, ${soil_LIGHT_BULLET} after a bolt")
+math(EXPR eaten "${soil_LIGHT_BULLET} - ${soil_BLACK_HOLE}")
+scenario_expect_number("soil cells the black hole swallowed" "${eaten}" GREATER 100)
+
+# A mason link in a multicast joins its two bolts with brick as they fly: the saved world holds brick
+# along their way in the hills west of the start, where a multicast of plain bolts lays none.
+foreach(link MASON_LINK NONE)
+    if(link STREQUAL "NONE")
+        deck_files("DOUBLE_CAST,LIGHT_BULLET,LIGHT_BULLET" files)
+    else()
+        deck_files("DOUBLE_CAST,MASON_LINK,LIGHT_BULLET,LIGHT_BULLET" files)
+    endif()
+    scenario_run(arc_${link} SEED 4242 FRAMES 160 TUNABLES ${west} ARGS -single_threaded_loading
+        INPUT "40: mm 1000 300" "60: md 1000 300 left" "62: mu 1000 300 left" "70: kd F2" "71: ku F2" FILES ${files})
+    scenario_expect_not_in_log("Lua error")
+    scenario_saved_cells(brick_${link} brick -760 -400 -300 0)
+    expect_one_picture("the ${link} multicast")
+endforeach()
+message(STATUS "mason link: ${brick_MASON_LINK} brick cells laid, ${brick_NONE} without the link")
+scenario_expect_number("brick cells without the mason link" "${brick_NONE}" EQUAL 0)
+scenario_expect_number("brick cells the mason link laid" "${brick_MASON_LINK}" GREATER 10)
+
+# The rope hook thrown at the hillside lets down a rope that still hangs a second later.
+file(READ ${DATA_DIR}/entities/props/rope_hung.xml rope)
+string(REPLACE "</Entity>"
+    "  <LuaComponent script_source_file=\"data/scripts/scenario/rope_report.lua\" execute_every_n_frame=\"60\" execute_times=\"1\" />\n</Entity>"
+    rope "${rope}")
+file(WRITE ${WORK_DIR}/rope_hung.xml "${rope}")
+file(WRITE ${WORK_DIR}/rope_report.lua "print(\"scenario rope hangs at frame \" .. GameGetFrameNum())\n")
+deck_files("ROPE_HOOK" files)
+scenario_run(rope SEED 4242 FRAMES 200 TUNABLES ${west} ARGS -single_threaded_loading
+    INPUT "40: mm 1100 300" "60: md 1100 300 left" "62: mu 1100 300 left" "150: kd F2" "151: ku F2"
+    FILES ${files} ${WORK_DIR}/rope_hung.xml data/entities/props/rope_hung.xml
+          ${WORK_DIR}/rope_report.lua data/scripts/scenario/rope_report.lua)
+scenario_expect_not_in_log("Lua error")
+cast_frames(rope_hook hooks)
+scenario_expect_number("rope hooks thrown" "${hooks}" GREATER 0)
+scenario_expect_log("scenario rope hangs at frame")
+expect_one_picture("the rope")
