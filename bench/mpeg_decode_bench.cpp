@@ -51,23 +51,37 @@ double ThreadSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// The 1280 x 720 stream's bytes.
+std::vector<std::uint8_t> LoadMovie720()
+{
+    std::ifstream in(Movie720(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Decodes every picture of the stream once; the number of pictures.
+int DecodeAllPictures(const std::vector<std::uint8_t>& movie)
+{
+    int pictures = 0;
+    render::mpeg::MpegDecoder* decoder =
+        render::mpeg::MpegDecoder_CreateWithMemory(movie.data(), movie.size());
+    while (const render::mpeg::MpegFrame* frame = render::mpeg::MpegDecoder_DecodeVideo(decoder)) {
+        benchmark::DoNotOptimize(frame->y.data[0]);
+        ++pictures;
+    }
+    render::mpeg::MpegDecoder_Destroy(decoder);
+    return pictures;
+}
+
 void BM_MpegDecode1280x720(benchmark::State& state)
 {
     if (Movie720().empty()) {
         state.SkipWithError("ffmpeg could not make the stream");
         return;
     }
-    std::ifstream in(Movie720(), std::ios::binary);
-    const std::vector<std::uint8_t> movie{std::istreambuf_iterator<char>(in), {}};
+    const std::vector<std::uint8_t> movie = LoadMovie720();
     int pictures = 0;
     for (auto _ : state) {
-        render::mpeg::MpegDecoder* decoder =
-            render::mpeg::MpegDecoder_CreateWithMemory(movie.data(), movie.size());
-        while (const render::mpeg::MpegFrame* frame = render::mpeg::MpegDecoder_DecodeVideo(decoder)) {
-            benchmark::DoNotOptimize(frame->y.data[0]);
-            ++pictures;
-        }
-        render::mpeg::MpegDecoder_Destroy(decoder);
+        pictures += DecodeAllPictures(movie);
     }
     state.counters["pictures_per_second"] = benchmark::Counter(pictures, benchmark::Counter::kIsRate);
 }
@@ -110,19 +124,12 @@ void BM_MpegDecode1280x720ProcessorTime(benchmark::State& state)
         state.SkipWithError("ffmpeg could not make the stream");
         return;
     }
-    std::ifstream in(Movie720(), std::ios::binary);
-    const std::vector<std::uint8_t> movie{std::istreambuf_iterator<char>(in), {}};
+    const std::vector<std::uint8_t> movie = LoadMovie720();
     double seconds = 0.0;
     int pictures = 0;
     for (auto _ : state) {
         const double start = ThreadSeconds();
-        render::mpeg::MpegDecoder* decoder =
-            render::mpeg::MpegDecoder_CreateWithMemory(movie.data(), movie.size());
-        while (const render::mpeg::MpegFrame* frame = render::mpeg::MpegDecoder_DecodeVideo(decoder)) {
-            benchmark::DoNotOptimize(frame->y.data[0]);
-            ++pictures;
-        }
-        render::mpeg::MpegDecoder_Destroy(decoder);
+        pictures += DecodeAllPictures(movie);
         const double used = ThreadSeconds() - start;
         state.SetIterationTime(used);
         seconds += used;
