@@ -6,15 +6,16 @@
 #include "grid/update/grid_world_threaded.h"
 #include "grid/world/grid_world.h"
 #include "grid_test_world.h"
+#include "support/data_set_materials.h"
 #include "support/log_capture.h"
 #include "support/seed_platform.h"
 #include "utils/jobs/job_queue.h"
 #include "utils/random/random.h"
 #include "zoru/iplatform.h"
-#include "support/data_set_materials.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -310,6 +311,69 @@ TEST(GridWorldDeterminism, MixedSceneHashIsPinnedOnOneTwoAndSevenWorkers)
     for (unsigned workers : {1u, 2u, 7u}) {
         SCOPED_TRACE(workers);
         EXPECT_EQ(HashCells(RunMixedWorld(workers, 200)), kPinnedHash);
+    }
+}
+
+// FNV-1a over everything a cell of the mixed scene carries after the frames: material, colour, state,
+// age, hit points, fire, and a liquid's velocities and counters bit for bit, so that a change of how
+// cells are stored or updated that moves any of it shows here even when the materials stay put.
+uint64_t RunMixedWorldStateHash(unsigned workers, int frames)
+{
+    DataSetMaterials();
+    SeedPlatform platform(1234567);
+    zoru::IPlatform* previous = zoru::IPlatform::SetInstance(&platform);
+    JobQueue pool(workers, 4096);
+    std::srand(11);
+    SetFastRandSeed(11);
+    UpdateWorld w(300, 200, &pool);
+    FillMixedScene(w);
+    for (int i = 0; i < frames; ++i) {
+        w.world.Update(1.0f / 60.0f);
+    }
+    uint64_t hash = 14695981039346656037ull;
+    const auto add = [&hash](uint32_t v) {
+        for (int b = 0; b < 4; ++b) {
+            hash = (hash ^ ((v >> (8 * b)) & 0xFFu)) * 1099511628211ull;
+        }
+    };
+    const auto bits = [](float f) {
+        uint32_t u = 0;
+        std::memcpy(&u, &f, sizeof(u));
+        return u;
+    };
+    for (int32_t y = 0; y < 200; ++y) {
+        for (int32_t x = 0; x < 300; ++x) {
+            grid::ICell* cell = w.world.GetChunkMap()->GetCell(x, y);
+            if (!cell) {
+                add(0xFFFFFFFFu);
+                continue;
+            }
+            for (const int32_t v :
+                 {cell->GetMaterial(), cell->GetState(), cell->GetAge(), cell->mHp,
+                  static_cast<int32_t>(cell->IsOnFire()), static_cast<int32_t>(cell->GetFireTemperature())}) {
+                add(static_cast<uint32_t>(v));
+            }
+            add(cell->GetColor());
+            if (auto* liquid = dynamic_cast<grid::CLiquidCell*>(cell)) {
+                add(bits(liquid->mVelocityX));
+                add(bits(liquid->mVelocityY));
+                add(static_cast<uint32_t>(liquid->mX) ^ (static_cast<uint32_t>(liquid->mY) << 16));
+                add(liquid->mSettleCounter | (liquid->mStatic ? 0x100u : 0u));
+            }
+        }
+    }
+    zoru::IPlatform::SetInstance(previous);
+    return hash;
+}
+
+// The whole state of every cell after 100 frames, pinned like the materials above: the storage and
+// rules of the cells may change only in ways that leave it as it is.
+TEST(GridWorldDeterminism, MixedSceneCellStateIsPinnedOnOneTwoAndSevenWorkers)
+{
+    constexpr uint64_t kPinnedStateHash = 0xfb41782abd1f02a4ull;
+    for (unsigned workers : {1u, 2u, 7u}) {
+        SCOPED_TRACE(workers);
+        EXPECT_EQ(RunMixedWorldStateHash(workers, 100), kPinnedStateHash);
     }
 }
 
