@@ -314,9 +314,10 @@ TEST(GridWorldDeterminism, MixedSceneHashIsPinnedOnOneTwoAndSevenWorkers)
     }
 }
 
-// FNV-1a over everything a cell of the mixed scene carries after the frames: material, colour, state,
-// age, hit points, fire, and a liquid's velocities and counters bit for bit, so that a change of how
+// FNV-1a over what a cell of the mixed scene carries after the frames: material, state, age, hit
+// points, fire, and a liquid's position, velocities and counters bit for bit, so that a change of how
 // cells are stored or updated that moves any of it shows here even when the materials stay put.
+// Colours are left out: they depend on what earlier tests of the process did to the shared registry.
 uint64_t RunMixedWorldStateHash(unsigned workers, int frames)
 {
     DataSetMaterials();
@@ -353,7 +354,6 @@ uint64_t RunMixedWorldStateHash(unsigned workers, int frames)
                   static_cast<int32_t>(cell->IsOnFire()), static_cast<int32_t>(cell->GetFireTemperature())}) {
                 add(static_cast<uint32_t>(v));
             }
-            add(cell->GetColor());
             if (auto* liquid = dynamic_cast<grid::CLiquidCell*>(cell)) {
                 add(bits(liquid->mVelocityX));
                 add(bits(liquid->mVelocityY));
@@ -366,11 +366,11 @@ uint64_t RunMixedWorldStateHash(unsigned workers, int frames)
     return hash;
 }
 
-// The whole state of every cell after 100 frames, pinned like the materials above: the storage and
+// The state of every cell after 100 frames, pinned like the materials above: the storage and
 // rules of the cells may change only in ways that leave it as it is.
 TEST(GridWorldDeterminism, MixedSceneCellStateIsPinnedOnOneTwoAndSevenWorkers)
 {
-    constexpr uint64_t kPinnedStateHash = 0xfb41782abd1f02a4ull;
+    constexpr uint64_t kPinnedStateHash = 0x7f75cd3d4819224dull;
     for (unsigned workers : {1u, 2u, 7u}) {
         SCOPED_TRACE(workers);
         EXPECT_EQ(RunMixedWorldStateHash(workers, 100), kPinnedStateHash);
