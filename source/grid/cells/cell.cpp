@@ -50,7 +50,7 @@ void SwapCells(ICell* mover, IGridWorld* world, int32_t x, int32_t y, int32_t wa
         world->ReleaseDisplacedCell(occupant);
     }
     mover->SetPosition(x, y);
-    world->MarkDirty(x, y, wake);
+    world->MarkDirtyFast(x, y, wake);
 }
 
 } // namespace
