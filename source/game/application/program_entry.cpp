@@ -2,7 +2,7 @@
 
 #include "component_framework/entityserializer/component_schema.h"
 #include "component_framework/game_utils.h"
-#include "components/component_registrations.h"
+#include "component_updators/component_registrations.h"
 #include "debug/profiler/profiler_reports.h"
 #include "debug/tools/benchmark_launcher.h"
 #include "debug/tools/component_documentation.h"
@@ -142,8 +142,8 @@ bool RunApplication(const std::string& name, SelkorAppConfig& config)
         RunZoru<TestJoystick>(config);
         return true;
     }
-    logger_error << "Unknown application '" << name << "' (-t); the known applications: " << kKnownApplications
-                 << "\n";
+    logger_error << "Unknown application '" << name
+                 << "' (-t); the known applications: " << kKnownApplications << "\n";
     return false;
 }
 
