@@ -10,6 +10,7 @@
 #include "debug/tools/joystick_test.h"
 #include "debug/tools/statistics_report.h"
 #include "game/application/command_line.h"
+#include "game/application/command_line_usage.h"
 #include "game/application/crash_handler.h"
 #include "game/application/death_match.h"
 #include "game/application/debug_ui_install.h"
@@ -70,7 +71,7 @@ int RunEarlyToolMode(const std::vector<std::string>& args)
         return 0;
     }
     if (HasCommandLineOption("--help", args)) {
-        std::printf("hello --help\n");
+        WriteCommandLineUsage(std::cout);
         return 0;
     }
     return -1;
@@ -142,8 +143,8 @@ bool RunApplication(const std::string& name, SelkorAppConfig& config)
         RunZoru<TestJoystick>(config);
         return true;
     }
-    logger_error << "Unknown application '" << name << "' (-t); the known applications: " << kKnownApplications
-                 << "\n";
+    logger_error << "Unknown application '" << name
+                 << "' (-t); the known applications: " << kKnownApplications << "\n";
     return false;
 }
 
@@ -185,6 +186,9 @@ int RunProgramEntry(int argc, char** argv)
     const int early = RunEarlyToolMode(args);
     if (early >= 0) {
         return early;
+    }
+    for (const std::string& unknown : UnknownCommandLineOptions(args)) {
+        std::cerr << "Unknown option: " << unknown << " (tolvek --help lists the options)\n";
     }
     const std::string magic_numbers = GetCommandLineOptionValue("-magic_numbers", args);
     if (!magic_numbers.empty()) {
