@@ -45,6 +45,12 @@ message(STATUS "wands: ${launch_count} launched, ${removal_count} removed, ${bom
 scenario_expect_number("projectiles the wands launched" "${launch_count}" GREATER_EQUAL 7)
 scenario_expect_number("projectiles removed" "${removal_count}" EQUAL ${launch_count})
 scenario_expect_number("bombs thrown" "${bomb_count}" EQUAL 1)
+# The run's statistics count every projectile the player launched.
+file(GLOB run_files ${SCENARIO_DIR}/save_stats/sessions/*_stats.xml)
+list(GET run_files 0 run_file)
+file(READ ${run_file} run)
+scenario_xml_value(shot "${run}" stats projectiles_shot)
+scenario_expect_number("projectiles_shot of the run" "${shot}" GREATER_EQUAL ${launch_count})
 scenario_expect_not_in_log("Lua error")
 
 # The saved player holds both wands with their cards dealt at the start: two bolts and a digger, and the
