@@ -1,7 +1,7 @@
 // The material of every cell of one 512 x 512 chunk from our data set, for each kind of biome, beside a
 // baseline of the flat stand-in terrain over the same chunk; and whole chunks per second, on the calling
 // thread alone and on every core.
-#include "gameplay_utils/entity_biome_materials.h"
+#include "component_updators/world_props/entity_biome_materials.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 #include "procedural_utils/biome/biome_spawn_scripts.h"

@@ -7,12 +7,12 @@
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/player/player_functions.h"
 #include "components/audio/music_energy_affector_component.h"
 #include "components/creatures/animal_ai_component.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/damage/damage_model_component.h"
 #include "components/projectiles/projectile_component.h"
+#include "gameplay_utils/entity_queries.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,7 @@
 #include "gameplay_utils/entity_actions.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "component_framework/entityserializer/entity_loading.h"
-#include "component_updators/sprites/light_system.h"
 #include "components/projectiles/hitbox_component.h"
-#include "components/sprites/light_component.h"
-#include "zoru/iplatform.h"
-#include "zoru/joystick.h"
 
 #include <string>
 
@@ -39,39 +34,4 @@ void CollectEntitiesNear(ZEF::EntityManager& manager, const char* tag, const kuv
             }
         }
     }
-}
-
-ZEF::Entity* SpawnLight(ZEF::EntityManager& manager, const kuvo::math::CVector2<float>& position,
-                        float fade_time, float radius, uint32_t r, uint32_t g, uint32_t b)
-{
-    ZEF::Entity* entity = LoadEntity(kLightFlashFile, &manager, position);
-    LightComponent* light = entity ? manager.GetFirstComponent<LightComponent>(entity) : nullptr;
-    if (!light) {
-        return entity;
-    }
-    light->radius = radius;
-    light->r = r;
-    light->g = g;
-    light->b = b;
-    UpdateLightSprite(entity, light);
-    if (fade_time > 0.0f && light->mSprite) {
-        light->fade_out_time = fade_time;
-        entity->Kill();
-    }
-    return entity;
-}
-
-int32_t GetFirstConnectedJoystickIndex()
-{
-    zoru::IPlatform* platform = zoru::IPlatform::Instance();
-    if (!platform || !platform->GetJoysticksEnabled()) {
-        return -1;
-    }
-    for (int i = 0; i < platform->GetJoystickCount(); ++i) {
-        zoru::Joystick* joystick = platform->GetJoystick(i);
-        if (joystick && joystick->GetConnected()) {
-            return i;
-        }
-    }
-    return -1;
 }

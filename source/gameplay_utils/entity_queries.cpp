@@ -19,6 +19,11 @@
 
 using kuvo::math::CVector2;
 
+bool IsPlayerEntity(const ZEF::Entity* entity)
+{
+    return entity && entity->HasTag("player_unit");
+}
+
 ZEF::Entity* GetWorldStateEntity(ZEF::EntityManager* manager)
 {
     std::vector<ZEF::Entity*>* tagged = manager ? manager->GetEntitiesWithTag("world_state") : nullptr;

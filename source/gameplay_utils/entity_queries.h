@@ -17,6 +17,9 @@ class ParticleEmitterComponent;
 // The tunable of that name (25 unless the tunables' files change it), read by FormatGuiHpDelta.
 extern float GUI_HP_MULTIPLIER;
 
+// The entity carries the tag "player_unit".
+bool IsPlayerEntity(const ZEF::Entity* entity);
+
 // The first entity tagged "world_state", or null (also for a null manager).
 ZEF::Entity* GetWorldStateEntity(ZEF::EntityManager* manager);
 

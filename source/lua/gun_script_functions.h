@@ -3,7 +3,7 @@
 // triggers, action values, reloads, mana shortage, used-up cards) and what the action-collection script
 // calls to register the actions. Action records travel as 55 positional arguments in member order.
 
-#include "gameplay_utils/config_gun_action_info.h"
+#include "components/common/config_gun_action_info.h"
 
 #include <map>
 #include <string>

@@ -13,7 +13,7 @@
 // top, for the caller to take) and PassToLuaPrepare (the function, for the caller's PassToLua).
 // Script errors are logged and never stop the caller.
 
-#include "gameplay_utils/lua_value_union.h"
+#include "components/common/lua_value_union.h"
 
 #include <list>
 #include <memory>

@@ -8,7 +8,7 @@
 //
 // Plain process-wide values without a lock: scripts run on the main thread only, one at a time.
 
-#include "gameplay_utils/lua_value_union.h"
+#include "components/common/lua_value_union.h"
 
 #include <cstdint>
 #include <map>

@@ -3,7 +3,7 @@
 // the registry.
 
 #include "component_framework/component_registry.h"
-#include "components/component_registrations.h"
+#include "component_updators/component_registrations.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "component_framework/component_buffer.h"
 #include "component_framework/entity_manager.h"
-#include "components/component_registrations.h"
+#include "component_updators/component_registrations.h"
 #include "game/application/script_setup.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell_factory.h"

@@ -1,6 +1,6 @@
 // Our three-biome data set through the world generator: biome materials read from the biome files, and
 // the material of every generated cell, the same for a seed however many workers build the world.
-#include "gameplay_utils/entity_biome_materials.h"
+#include "component_updators/world_props/entity_biome_materials.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"

@@ -1,7 +1,6 @@
-// The shared entity routines: the tagged entities whose hit boxes overlap a box, and a flash of light.
+// The shared entity routines: the tagged entities whose hit boxes overlap a box.
 
 #include "components/projectiles/hitbox_component.h"
-#include "components/sprites/light_component.h"
 #include "gameplay_utils/entity_actions.h"
 #include "physics_systems_fixture.h"
 
@@ -44,16 +43,6 @@ TEST_F(EntityActionsTest, CollectingNearListsEachLiveOverlapOnceTouchingEdgesInc
     found.clear();
     CollectEntitiesNear(*mEntities, "no_such_tag", {-1.0f, -1.0f}, {10.0f, 1.0f}, found, nullptr);
     EXPECT_TRUE(found.empty());
-}
-
-TEST_F(EntityActionsTest, ALightWithoutAFadeTimeStays)
-{
-    ZEF::Entity* light = SpawnLight(*mEntities, {5.0f, 6.0f}, 0.0f, 40.0f, 10, 20, 30);
-    ASSERT_NE(light, nullptr);
-    const auto* component = mEntities->GetFirstComponent<LightComponent>(light);
-    EXPECT_EQ(component->radius, 40.0f);
-    EXPECT_EQ(component->g, 20u);
-    EXPECT_FALSE(light->IsKilled());
 }
 
 } // namespace

@@ -9,12 +9,12 @@
 #include "component_updators/explosions/game_effect_system.h"
 #include "component_updators/sprites/sprite_world_context.h"
 #include "component_updators/status/status_context.h"
-#include "component_updators/status/status_effect_table.h"
 #include "components/player/character_platforming_component.h"
 #include "components/sprites/particle_emitter_component.h"
 #include "components/sprites/sprite_stains_component.h"
 #include "components/status/status_effect_data_component.h"
 #include "gameplay_utils/game_effect_queries.h"
+#include "gameplay_utils/status_effect_table.h"
 #include "named_events_probe.h"
 #include "projectile_fixture.h"
 

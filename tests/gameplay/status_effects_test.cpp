@@ -2,9 +2,9 @@
 // protection, the consumed polymorph dose and the status table's id arithmetic.
 
 #include "component_updators/status/status_effect_data_system.h"
-#include "component_updators/status/status_effect_table.h"
 #include "components/explosions/game_effect_component.h"
 #include "gameplay_utils/game_effect_queries.h"
+#include "gameplay_utils/status_effect_table.h"
 #include "physics_systems_fixture.h"
 
 #include <gtest/gtest.h>

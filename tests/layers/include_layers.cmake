@@ -37,8 +37,15 @@ layer(game        "source/game"                                   persistence re
 set(GAMEPLAY_FOLDERS source/components source/component_updators)
 set(GAMEPLAY_ROOMS audio creatures damage debug electricity explosions items limbs material_interaction
     path_finding physics player projectiles scripting sprites status wands world_props worms)
+# The value types and XML forms that components of several rooms are declared with.
+set(GAMEPLAY_COMMON_FOLDER source/components/common)
 set(GAMEPLAY_TOP_FILES component_registrations.h component_registrations.cpp system_registrations.h
     system_registrations.cpp)
+
+# Inside the gameplay library, three tiers: the components (data declarations and the value types and XML
+# forms they are declared with), the helpers several rooms share, then the systems. A tier includes only
+# its own and the tiers before it.
+set(GAMEPLAY_TIERS source/components source/gameplay_utils source/component_updators)
 
 # Include roots, in the compiler's order after the including file's own folder.
 set(INCLUDE_ROOTS zoru/source source)
@@ -89,6 +96,20 @@ function(resolve_include dir include out)
     set(${out} "" PARENT_SCOPE)
 endfunction()
 
+# The index of the gameplay tier holding path, or -1 outside them.
+function(gameplay_tier_of path out)
+    set(index 0)
+    foreach(tier IN LISTS GAMEPLAY_TIERS)
+        string(FIND "${path}" "${tier}/" at)
+        if(at EQUAL 0)
+            set(${out} ${index} PARENT_SCOPE)
+            return()
+        endif()
+        math(EXPR index "${index} + 1")
+    endforeach()
+    set(${out} -1 PARENT_SCOPE)
+endfunction()
+
 set(faults "")
 set(files "")
 foreach(top IN LISTS INCLUDE_ROOTS)
@@ -115,7 +136,7 @@ function(room_fault path out)
             return()
         endif()
         string(REGEX REPLACE "/.*$" "" room "${rest}")
-        if(NOT room IN_LIST GAMEPLAY_ROOMS)
+        if(NOT room IN_LIST GAMEPLAY_ROOMS AND NOT "${folder}/${room}" STREQUAL GAMEPLAY_COMMON_FOLDER)
             set(${out} "${path}: room ${room} is not in the table in include_layers.cmake" PARENT_SCOPE)
         endif()
         return()
@@ -144,6 +165,13 @@ foreach(file IN LISTS files)
         # An include into a folder outside the table is reported with that folder's files.
         if(NOT used STREQUAL "" AND NOT used IN_LIST ALLOWED_${own})
             list(APPEND faults "${file}: includes \"${include}\" (${own} may not include ${used})")
+        endif()
+        gameplay_tier_of(${file} own_tier)
+        gameplay_tier_of(${target} used_tier)
+        if(own_tier GREATER_EQUAL 0 AND used_tier GREATER own_tier)
+            list(GET GAMEPLAY_TIERS ${own_tier} own_folder)
+            list(GET GAMEPLAY_TIERS ${used_tier} used_folder)
+            list(APPEND faults "${file}: includes \"${include}\" (${own_folder} may not include ${used_folder})")
         endif()
     endforeach()
 endforeach()

@@ -1,4 +1,5 @@
-# Runs the layer check on a small tree with upward includes (one from a gameplay room), one include
+# Runs the layer check on a small tree with upward includes (one from a gameplay room, and one each from
+# the components and the shared helpers to a later gameplay tier), one include
 # between siblings, one folder outside the table, a gameplay file outside the rooms and an unknown room,
 # and expects exactly those reported (and a failing exit).
 execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_CURRENT_LIST_DIR}/data
@@ -14,6 +15,8 @@ set(expected
     "source/component_updators/creatures/herd_system.h: includes \"game/application/game_world.h\" (gameplay may not include game)"
     "source/component_updators/loose_system.h: belongs in a gameplay room (a folder named after its area)"
     "source/components/attic/old_component.h: room attic is not in the table in include_layers.cmake"
+    "source/components/creatures/herd_component.h: includes \"gameplay_utils/herd_queries.h\" (source/components may not include source/gameplay_utils)"
+    "source/gameplay_utils/herd_queries.h: includes \"component_updators/creatures/herd_system.h\" (source/gameplay_utils may not include source/component_updators)"
     "source/grid/cells/material.h: includes \"components/creatures/thing.h\" (grid may not include gameplay)"
     "source/unplaced/loose.h: folder is in no layer (add it to the table in include_layers.cmake)")
 if(NOT reported STREQUAL expected)

@@ -1,7 +1,7 @@
 // From a generated chunk to the biome's script: our data set's world streams a chunk of its wang biome,
 // and the script's spawn functions run, in its real script state, with the places of the chunk's spawn
 // pixels.
-#include "gameplay_utils/entity_biome_materials.h"
+#include "component_updators/world_props/entity_biome_materials.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 #include "grid/streaming/world_chunk_job.h"

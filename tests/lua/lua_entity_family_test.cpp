@@ -2,7 +2,7 @@
 // parent, tag, move and kill, and the members they read and write by name.
 
 #include "component_framework/entity_manager.h"
-#include "components/component_registrations.h"
+#include "component_updators/component_registrations.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/items/material_inventory_component.h"
 #include "components/world_props/world_state_component.h"

@@ -3,8 +3,8 @@
 
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
+#include "component_updators/component_registrations.h"
 #include "component_updators/explosions/explosion_factory.h"
-#include "components/component_registrations.h"
 #include "components/electricity/lightning_component.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/serialize_material.h"

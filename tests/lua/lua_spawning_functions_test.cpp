@@ -3,8 +3,8 @@
 // contexts.
 
 #include "component_framework/entity_manager.h"
+#include "component_updators/component_registrations.h"
 #include "component_updators/items/action_spawn_table.h"
-#include "components/component_registrations.h"
 #include "components/world_props/world_state_component.h"
 #include "lua/script_gui.h"
 #include "lua_test_fixture.h"

@@ -1,4 +1,4 @@
-#include "gameplay_utils/config_damages_by_type.h"
+#include "components/common/config_damages_by_type.h"
 #include "grid/cells/config_damage_critical.h"
 #include "grid/cells/config_explosion.h"
 #include "support/log_capture.h"

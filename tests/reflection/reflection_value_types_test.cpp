@@ -1,7 +1,7 @@
 // One record with a member of every value type that exists so far, driven through the by-name
 // operations from a table.
 
-#include "gameplay_utils/config_damages_by_type.h"
+#include "components/common/config_damages_by_type.h"
 #include "reflection/enum_tables.h"
 #include "reflection/lens_value.h"
 #include "reflection/reflected_record.h"

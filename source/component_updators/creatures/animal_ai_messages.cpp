@@ -3,11 +3,11 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/creatures/animal_ai_system.h"
-#include "component_updators/player/player_functions.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/damage/damage.h"
 #include "components/path_finding/path_finding_component.h"
 #include "components/sprites/sprite_component.h"
+#include "gameplay_utils/entity_queries.h"
 #include "utils/random/random.h"
 
 namespace {

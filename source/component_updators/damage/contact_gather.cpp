@@ -63,7 +63,7 @@ struct GatherContext
     Vec2 hit_centre;
 };
 
-int32_t Trunc(float v)
+int32_t TruncToCell(float v)
 {
     return static_cast<int32_t>(v);
 }
@@ -280,12 +280,12 @@ void DamageModelSystem::UpdateMaterialsGather(ZEF::Entity* entity, DamageModelCo
     const float x = entity->GetPosition().x;
     const float y = entity->GetPosition().y;
     if (frame != c->mLastMaterialDamageFrame + 1 && frame - c->mLastCheckTime <= kRecheckFrames &&
-        Trunc(x) == c->mLastCheckX && Trunc(y) == c->mLastCheckY) {
+        TruncToCell(x) == c->mLastCheckX && TruncToCell(y) == c->mLastCheckY) {
         return;
     }
     c->mLastCheckTime = frame;
-    c->mLastCheckX = Trunc(x);
-    c->mLastCheckY = Trunc(y);
+    c->mLastCheckX = TruncToCell(x);
+    c->mLastCheckY = TruncToCell(y);
     GatherContext g{DamageEntities(),
                     entity,
                     c,
@@ -294,10 +294,10 @@ void DamageModelSystem::UpdateMaterialsGather(ZEF::Entity* entity, DamageModelCo
                     {}};
     g.hit_centre = HitboxCentre(g.manager, entity);
     Scan scan;
-    const int32_t x0 = Trunc(x - 2.0f);
-    const int32_t x1 = Trunc(x + 2.0f);
-    const int32_t y0 = Trunc(y - 12.0f);
-    const int32_t y1 = Trunc(y + 4.0f);
+    const int32_t x0 = TruncToCell(x - 2.0f);
+    const int32_t x1 = TruncToCell(x + 2.0f);
+    const int32_t y0 = TruncToCell(y - 12.0f);
+    const int32_t y1 = TruncToCell(y + 4.0f);
     const int32_t total = (x1 - x0 + 1) * (y1 - y0 + 1);
     GridChunkMap* cells = world ? world->GetChunkMap() : nullptr;
     for (int32_t row = y0; row <= y1; ++row) {

@@ -9,7 +9,6 @@
 #include "component_updators/damage/damage_context.h"
 #include "component_updators/damage/damage_model_system.h"
 #include "component_updators/damage/ragdoll_loader.h"
-#include "component_updators/player/player_functions.h"
 #include "components/creatures/animal_ai_component.h"
 #include "components/damage/damage_model_component.h"
 #include "components/explosions/game_effect_component.h"

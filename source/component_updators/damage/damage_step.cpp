@@ -6,7 +6,6 @@
 #include "component_framework/message_types_combat.h"
 #include "component_updators/damage/damage_context.h"
 #include "component_updators/damage/damage_model_system.h"
-#include "component_updators/player/player_functions.h"
 #include "components/damage/damage_model_component.h"
 #include "components/electricity/electricity_component.h"
 #include "components/explosions/game_effect_component.h"

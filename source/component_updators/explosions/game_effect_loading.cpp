@@ -7,10 +7,11 @@
 #include "component_updators/explosions/explosion_context.h"
 #include "component_updators/explosions/game_effect_polymorph.h"
 #include "component_updators/items/item_pick_upper_system.h"
-#include "component_updators/player/player_functions.h"
 #include "components/damage/damage_model_component.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/sprites/sprite_stains_component.h"
+#include "gameplay_utils/entity_gamepad.h"
+#include "gameplay_utils/entity_queries.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "utils/logger/logger.h"
 

@@ -7,7 +7,6 @@
 #include "component_framework/entityserializer/entity_template.h"
 #include "component_updators/explosions/explosion_context.h"
 #include "component_updators/items/item_pick_upper_system.h"
-#include "component_updators/player/player_functions.h"
 #include "component_updators/status/polymorph_candidates.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/world_props/world_state_component.h"

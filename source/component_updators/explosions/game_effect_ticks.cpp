@@ -7,8 +7,6 @@
 #include "component_updators/damage/damage_step.h"
 #include "component_updators/explosions/explosion_context.h"
 #include "component_updators/explosions/game_effect_system.h"
-#include "component_updators/player/player_functions.h"
-#include "component_updators/status/status_effect_table.h"
 #include "components/damage/damage_model_component.h"
 #include "components/path_finding/path_finding_component.h"
 #include "components/player/character_data_component.h"
@@ -19,6 +17,7 @@
 #include "components/world_props/world_state_component.h"
 #include "gameplay_utils/entity_queries.h"
 #include "gameplay_utils/game_effect_queries.h"
+#include "gameplay_utils/status_effect_table.h"
 #include "grid/generation/simplex_noise.h"
 
 #include <algorithm>

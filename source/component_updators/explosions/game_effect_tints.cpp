@@ -7,11 +7,11 @@
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/player/player_functions.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/player/controls_component.h"
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/entity_queries.h"
 
 namespace {
 

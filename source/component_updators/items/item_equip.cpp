@@ -6,7 +6,6 @@
 #include "component_updators/items/item_context.h"
 #include "component_updators/items/item_names.h"
 #include "component_updators/items/item_placement.h"
-#include "component_updators/player/player_functions.h"
 #include "component_updators/wands/action_cards.h"
 #include "components/player/controls_component.h"
 #include "components/player/platform_shooter_player_component.h"

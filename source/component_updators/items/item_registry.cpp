@@ -2,7 +2,6 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/message_types_items.h"
-#include "component_updators/wands/action_cards.h"
 #include "utils/logger/logger.h"
 #include "utils/string/path_string.h"
 #include "zoru/fileio/file_system.h"
@@ -69,6 +68,12 @@ void LoadUnlockedActions()
     for (const std::string& path : Files().GetFiles(zoru::LOCATION_WORKING_DIR, kIdentifiedItemsFolder)) {
         Registry().unlocked.insert(StripPath(path));
     }
+}
+
+bool IsPlainActionId(const std::string& action_id)
+{
+    return !action_id.empty() && action_id.find('/') == std::string::npos &&
+           action_id.find('\\') == std::string::npos && action_id.find("..") == std::string::npos;
 }
 
 bool UnlockActionItem(ZEF::EntityManager& manager, const std::string& action_id)

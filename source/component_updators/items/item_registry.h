@@ -34,3 +34,6 @@ void LoadUnlockedActions();
 bool UnlockActionItem(ZEF::EntityManager& manager, const std::string& action_id);
 // Empties the set in memory (the files stay): for tests and a new profile.
 void ClearUnlockedActions();
+// Whether an action id is a plain name, fit to be part of a flag name or a file path: not empty, and
+// without "/", "\\" or "..".
+bool IsPlainActionId(const std::string& action_id);

@@ -6,7 +6,7 @@
 // the step's own list and coloured later by the main thread, so bodies stepped on several workers at
 // once never write the same cell.
 
-#include "gameplay_utils/physics_value_types.h"
+#include "components/common/physics_value_types.h"
 
 #include <cstdint>
 #include <vector>

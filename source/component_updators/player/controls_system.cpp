@@ -137,55 +137,10 @@ kuvo::math::CVector2<float> HitboxCenter(ZEF::EntityManager* manager, ZEF::Entit
                  p.y + hitbox->offset.y * scale.y + (hitbox->aabb_min_y + hitbox->aabb_max_y) / 2.0f);
 }
 
-ControlsDevices GetPlatformControlsDevices()
-{
-    ControlsDevices devices;
-    zoru::IPlatform* platform = zoru::IPlatform::Instance();
-    devices.keyboard = platform->GetKeyboard();
-    devices.mouse = platform->GetMouse();
-    devices.joysticks_enabled = platform->GetJoysticksEnabled();
-    for (int i = 0; i < platform->GetJoystickCount(); ++i) {
-        devices.joysticks.push_back(platform->GetJoystick(i));
-    }
-    return devices;
-}
-
 ControlsContext& GetControlsContext()
 {
     static ControlsContext context;
     return context;
-}
-
-zoru::Joystick* GetEntityJoystick(ZEF::EntityManager* manager, ZEF::Entity* entity,
-                                  const ControlsDevices& devices)
-{
-    const auto* controls = manager->GetFirstComponent<ControlsComponent>(entity);
-    if (!controls || !devices.joysticks_enabled || !controls->enabled) {
-        return nullptr;
-    }
-    for (zoru::Joystick* joystick : devices.joysticks) {
-        if (joystick && joystick->GetConnected()) {
-            return joystick;
-        }
-    }
-    return nullptr;
-}
-
-bool IsEntityUsingJoystick(ZEF::EntityManager* manager, ZEF::Entity* entity)
-{
-    // Asked by every character on the workers each frame: the platform's gamepads are read in place.
-    const auto* controls = manager->GetFirstComponent<ControlsComponent>(entity);
-    zoru::IPlatform* platform = zoru::IPlatform::Instance();
-    if (!controls || !controls->enabled || !platform->GetJoysticksEnabled()) {
-        return false;
-    }
-    for (int i = 0; i < platform->GetJoystickCount(); ++i) {
-        const zoru::Joystick* joystick = platform->GetJoystick(i);
-        if (joystick && joystick->GetConnected()) {
-            return true;
-        }
-    }
-    return false;
 }
 
 void ControlsSystem::PreUpdate()

@@ -11,6 +11,7 @@
 
 #include "component_framework/component_updator.h"
 #include "components/player/controls_component.h"
+#include "gameplay_utils/entity_gamepad.h"
 
 #include <cstdint>
 #include <functional>
@@ -45,16 +46,6 @@ struct ControlBindingSet
     float gamepad_analog_buttons_threshold = 0.25f;
 };
 
-// The input devices the controls read; by default the platform's.
-struct ControlsDevices
-{
-    zoru::Keyboard* keyboard = nullptr;
-    zoru::Mouse* mouse = nullptr;
-    std::vector<zoru::Joystick*> joysticks;
-    bool joysticks_enabled = true;
-};
-ControlsDevices GetPlatformControlsDevices();
-
 // What the game hands the controls: the user's bindings (gamepad set or keyboard set; unset: nothing
 // is bound) and the camera's screen-to-world transform (unset: mouse positions stay on the screen).
 struct ControlsContext
@@ -70,12 +61,6 @@ struct ControlsContext
         shoot_projectile;
 };
 ControlsContext& GetControlsContext();
-
-// The gamepad that drives the entity: the first connected one, when the entity has enabled controls
-// with `enabled` set and gamepads are switched on; else null.
-zoru::Joystick* GetEntityJoystick(ZEF::EntityManager* manager, ZEF::Entity* entity,
-                                  const ControlsDevices& devices);
-bool IsEntityUsingJoystick(ZEF::EntityManager* manager, ZEF::Entity* entity);
 
 // The mouse as the controls' listener sees it: position on the screen, held and pressed-this-frame
 // masks (bit 1 left, 2 right, 4 middle, 8 wheel up, 16 wheel down) and wheel notches (+ up, - down).

@@ -11,34 +11,16 @@
 #include "game_utils/tween/tween.h"
 #include "gameplay_utils/character_animation.h"
 #include "gameplay_utils/game_effect_queries.h"
-#include "zoru/joystick.h"
 
 namespace {
 
-constexpr char kPlayerUnitTag[] = "player_unit";
 constexpr char kInHandTag[] = "enabled_in_hand";
 
 } // namespace
 
-bool IsPlayerEntity(const ZEF::Entity* entity)
-{
-    return entity && entity->HasTag(kPlayerUnitTag);
-}
-
 bool IsEntityOiled(ZEF::EntityManager* manager, ZEF::Entity* entity)
 {
     return GetGameEffectComponent(manager, entity, GAME_EFFECT::OILED) != nullptr;
-}
-
-void VibrateGamepad(ZEF::EntityManager* manager, ZEF::Entity* entity, float strength, float seconds)
-{
-    if (strength < 0.0f) {
-        return;
-    }
-    zoru::Joystick* joystick = GetEntityJoystick(manager, entity, GetPlatformControlsDevices());
-    if (joystick) {
-        joystick->Vibrate({strength, strength}, seconds);
-    }
 }
 
 void SetHeldItemInHand(ZEF::EntityManager* manager, ZEF::Entity* entity, bool show)

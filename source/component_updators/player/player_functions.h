@@ -1,7 +1,11 @@
 #pragma once
-// Small functions of the player character that other systems call too: whether an entity is a player,
-// gamepad rumble, showing and hiding the held item, the short form of an animation request, and whether
-// a sprite is being tweened. They keep no state; main thread.
+// Small functions of the player character's systems: whether its ground is oiled, showing and hiding the
+// held item, the short form of an animation request, whether a sprite is being tweened, and the camera
+// snap. They keep no state; main thread. (Whether an entity is a player and the gamepad rumble, which
+// other rooms ask too, are in gameplay_utils.)
+
+#include "gameplay_utils/entity_gamepad.h"
+#include "gameplay_utils/entity_queries.h"
 
 #include <string>
 
@@ -13,13 +17,8 @@ class Entity;
 class EntityManager;
 } // namespace ZEF
 
-// The entity carries the tag "player_unit".
-bool IsPlayerEntity(const ZEF::Entity* entity);
 // The entity has an OILED game effect (its ground is slippery).
 bool IsEntityOiled(ZEF::EntityManager* manager, ZEF::Entity* entity);
-// Rumbles the gamepad that drives the entity with (strength, strength) for `seconds`; nothing for a
-// negative strength or an entity without a gamepad.
-void VibrateGamepad(ZEF::EntityManager* manager, ZEF::Entity* entity, float strength, float seconds);
 // Enables (show) or disables the components tagged "enabled_in_hand" of the held item of the entity's
 // first enabled Inventory2Component; nothing without a held item. Shown, the item goes to the hand and
 // plays "appear", then "default".

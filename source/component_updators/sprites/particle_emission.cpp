@@ -3,6 +3,7 @@
 // the cell world.
 
 #include "component_updators/sprites/emitter_math.h"
+#include "component_updators/sprites/particle_emitter_animation.h"
 #include "component_updators/sprites/particle_emitter_system.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell.h"

@@ -10,7 +10,7 @@
 // hold plain pointers to them. When a watched image changes, every cached animation is rebuilt in
 // place, so those pointers stay valid and show the new frames. Main thread only.
 
-#include "utils/any/value_type_info.h"
+#include "components/sprites/sprite_run_time_types.h"
 #include "zoru/fileio/hot_reloader.h"
 
 #include <cstdint>
@@ -46,8 +46,6 @@ public:
     int32_t last_frame = -1; // -1: no points
     bool loaded = false;     // the frames image was read
 };
-
-KUVO_VALUE_TYPE(ParticleEmitter_Animation, "class ParticleEmitter_Animation");
 
 class ParticleEmitter_AnimationCache : public kuvo::IHotloaderListener
 {

@@ -11,8 +11,8 @@
 // belong to layers above this one; they reach the drawing through ISpriteRenderListHost.
 
 #include "component_updators/sprites/sprite_programs.h"
+#include "components/sprites/sprite_run_time_types.h"
 #include "game_utils/actionscript/render_state.h"
-#include "utils/any/value_type_info.h"
 #include "utils/math/xform.h"
 
 #include <array>
@@ -106,5 +106,3 @@ private:
     zoru::IShader* mCurrentProgram = nullptr;
     ISpriteRenderListHost* mHost = nullptr; // not owned
 };
-
-KUVO_VALUE_TYPE(SpriteRenderList, "class SpriteRenderList");

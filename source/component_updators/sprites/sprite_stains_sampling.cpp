@@ -2,12 +2,12 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/sprites/sprite_stains_system.h"
-#include "component_updators/status/status_effect_table.h"
 #include "components/damage/damage_model_component.h"
 #include "components/physics/velocity_component.h"
 #include "components/status/status_effect_data_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/status_effect_table.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"

@@ -76,4 +76,6 @@ private:
 
 // Every page colour: the pixel plus its existing left, right, upper and lower neighbours, channel by
 // channel, divided by 1 + the neighbours' alphas.
+// Clears every stain pixel whose material carries all status-effect bits of `bit`.
+void RemoveStatusEffectStains(SpriteStainsComponent& stains, uint32_t bit);
 void SmoothStainColors(const kuvo::CArray2D<std::uint32_t>& stains, kuvo::CArray2D<std::uint32_t>& page);

@@ -4,12 +4,12 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/explosions/game_effect_loading.h"
 #include "component_updators/status/status_context.h"
-#include "component_updators/status/status_effect_table.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
 #include "components/items/material_inventory_component.h"
 #include "components/status/status_effect_data_component.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/status_effect_table.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 

@@ -2,7 +2,6 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/damage/damage_context.h"
-#include "component_updators/player/player_functions.h"
 #include "component_updators/projectiles/projectile_launch.h"
 #include "component_updators/projectiles/projectile_math.h"
 #include "component_updators/wands/action_cards.h"
@@ -17,6 +16,7 @@
 #include "components/player/platform_shooter_player_component.h"
 #include "components/projectiles/shot_effect_component.h"
 #include "components/wands/gun_component.h"
+#include "gameplay_utils/entity_gamepad.h"
 #include "gameplay_utils/entity_queries.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "utils/logger/logger.h"

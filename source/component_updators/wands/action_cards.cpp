@@ -64,12 +64,6 @@ as::Sprite* ShowUsedUpActionIcon(ZEF::EntityManager& manager, ZEF::Entity* card)
     return sprite;
 }
 
-bool IsPlainActionId(const std::string& action_id)
-{
-    return !action_id.empty() && action_id.find('/') == std::string::npos &&
-           action_id.find('\\') == std::string::npos && action_id.find("..") == std::string::npos;
-}
-
 ZEF::Entity* LoadItemActionEntity(ZEF::EntityManager& manager, const std::string& action_id,
                                   const kuvo::math::CVector2<float>& position)
 {

@@ -25,9 +25,6 @@ inline constexpr float kUsedUpIconStartHeight = 20.0f;
 inline constexpr float kUsedUpIconEndHeight = 50.0f;
 inline constexpr float kUsedUpIconSeconds = 1.2f;
 
-// Whether an action id is a plain name, fit to be part of a flag name or a file path: not empty, and
-// without "/", "\\" or "..".
-bool IsPlainActionId(const std::string& action_id);
 // A card of the action (upper-cased) loaded at the position; null when its file does not load or the id is
 // not a plain name (logged).
 ZEF::Entity* LoadItemActionEntity(ZEF::EntityManager& manager, const std::string& action_id,

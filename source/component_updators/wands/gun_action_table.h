@@ -3,7 +3,7 @@
 // first time it is asked for and kept for the run (also when the script registered nothing, so a broken
 // script is not run again at every lookup). The script host installs the collector. Main thread only.
 
-#include "gameplay_utils/config_gun_action_info.h"
+#include "components/common/config_gun_action_info.h"
 
 #include <functional>
 #include <map>

@@ -5,8 +5,8 @@
 // dropped, and a shot opened by another wand starts clean, so nothing of one shot reaches another.
 // Main thread only.
 
+#include "components/common/config_gun_action_info.h"
 #include "components/wands/config_gun.h"
-#include "gameplay_utils/config_gun_action_info.h"
 
 #include <cstdint>
 #include <string>

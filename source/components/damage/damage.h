@@ -6,7 +6,7 @@
 //
 // Damage type bits name one kind of damage in the damage messages and the damage step.
 
-#include "gameplay_utils/config_damages_by_type.h"
+#include "components/common/config_damages_by_type.h"
 #include "grid/cells/config_damage_critical.h"
 #include "reflection/enum_tables.h"
 #include "utils/math/vector2.h"

@@ -4,7 +4,7 @@
 
 #include "component_framework/component.h"
 #include "component_framework/component_registration.h"
-#include "gameplay_utils/config_damages_by_type.h"
+#include "components/common/config_damages_by_type.h"
 #include "reflection/enum_tables.h"
 #include "utils/any/math_value_types.h"
 

@@ -3,7 +3,7 @@
 
 #include "component_framework/component.h"
 #include "component_framework/component_registration.h"
-#include "gameplay_utils/colour_and_material_list_forms.h"
+#include "components/common/colour_and_material_list_forms.h"
 #include "grid/cells/serialize_material.h"
 
 #include <vector>

@@ -4,8 +4,8 @@
 
 #include "component_framework/component.h"
 #include "component_framework/component_registration.h"
-#include "gameplay_utils/component_xml_forms.h"
-#include "gameplay_utils/physics_value_types.h"
+#include "components/common/component_xml_forms.h"
+#include "components/common/physics_value_types.h"
 
 #define PHYSICS_PICK_UP_COMPONENT_MEMBERS(X)                                                                 \
     X(kuvo::math::CXForm<float>, transform, (kuvo::math::CXForm<float>()),                                   \

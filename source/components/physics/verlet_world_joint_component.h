@@ -4,7 +4,7 @@
 
 #include "component_framework/component.h"
 #include "component_framework/component_registration.h"
-#include "gameplay_utils/physics_value_types.h"
+#include "components/common/physics_value_types.h"
 #include "reflection/xml_member.h"
 
 #define VERLET_WORLD_JOINT_COMPONENT_MEMBERS(X)                                                              \

@@ -4,8 +4,8 @@
 
 #include "component_framework/component.h"
 #include "component_framework/component_registration.h"
-#include "gameplay_utils/owned_run_time_handle.h"
-#include "gameplay_utils/physics_value_types.h"
+#include "components/common/owned_run_time_handle.h"
+#include "components/common/physics_value_types.h"
 
 #define PLAYER_COLLISION_COMPONENT_MEMBERS(X)                                                                \
     X(int, getting_crushed_threshold, 5, kuvo::meta::Range(0, 100), "")                                      \

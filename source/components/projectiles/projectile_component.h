@@ -4,9 +4,9 @@
 
 #include "component_framework/component.h"
 #include "component_framework/component_registration.h"
+#include "components/common/config_damages_by_type.h"
+#include "components/common/config_gun_action_info.h"
 #include "components/projectiles/projectile_triggers.h"
-#include "gameplay_utils/config_damages_by_type.h"
-#include "gameplay_utils/config_gun_action_info.h"
 #include "grid/cells/config_damage_critical.h"
 #include "grid/cells/config_explosion.h"
 #include "reflection/enum_tables.h"

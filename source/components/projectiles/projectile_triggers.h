@@ -3,7 +3,7 @@
 // world and when it dies. Each trigger carries shot projectile records, which carry triggers of their
 // own, so the tree nests to any depth; copies are deep.
 
-#include "gameplay_utils/config_gun_action_info.h"
+#include "components/common/config_gun_action_info.h"
 #include "utils/any/value_type_info.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 
 #include "component_framework/component.h"
 #include "component_framework/component_registration.h"
-#include "gameplay_utils/lua_value_union.h"
+#include "components/common/lua_value_union.h"
 #include "reflection/enum_tables.h"
 #include "reflection/xml_member.h"
 

@@ -3,8 +3,8 @@
 
 #include "component_framework/component.h"
 #include "component_framework/component_registration.h"
+#include "components/common/owned_run_time_handle.h"
 #include "components/sprites/display_value_types.h"
-#include "gameplay_utils/owned_run_time_handle.h"
 
 #define LIGHT_COMPONENT_MEMBERS(X)                                                                           \
     X(bool, update_properties, false, kuvo::meta::Plain(),                                                   \

@@ -4,9 +4,9 @@
 
 #include "component_framework/component.h"
 #include "component_framework/component_registration.h"
-#include "component_updators/sprites/particle_emitter_animation.h"
-#include "gameplay_utils/colour_and_material_list_forms.h"
-#include "gameplay_utils/owned_run_time_handle.h"
+#include "components/common/colour_and_material_list_forms.h"
+#include "components/common/owned_run_time_handle.h"
+#include "components/sprites/sprite_run_time_types.h"
 #include "reflection/enum_tables.h"
 #include "utils/math/value_range.h"
 #include "utils/math/vector2.h"

@@ -4,8 +4,8 @@
 
 #include "component_framework/component.h"
 #include "component_framework/component_registration.h"
-#include "gameplay_utils/colour_and_material_list_forms.h"
-#include "gameplay_utils/owned_run_time_handle.h"
+#include "components/common/colour_and_material_list_forms.h"
+#include "components/common/owned_run_time_handle.h"
 #include "physics/pixel_sprite.h"
 
 #include <string>

@@ -4,10 +4,10 @@
 
 #include "component_framework/component.h"
 #include "component_framework/component_registration.h"
-#include "component_updators/sprites/sprite_render_list.h"
+#include "components/common/owned_run_time_handle.h"
 #include "components/sprites/display_value_types.h"
+#include "components/sprites/sprite_run_time_types.h"
 #include "components/sprites/sprite_value_types.h"
-#include "gameplay_utils/owned_run_time_handle.h"
 #include "utils/any/math_value_types.h"
 
 #define SPRITE_COMPONENT_MEMBERS(X)                                                                          \

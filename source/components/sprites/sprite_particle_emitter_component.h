@@ -4,7 +4,7 @@
 
 #include "component_framework/component.h"
 #include "component_framework/component_registration.h"
-#include "gameplay_utils/colour_and_material_list_forms.h"
+#include "components/common/colour_and_material_list_forms.h"
 #include "utils/math/aabb.h"
 #include "utils/math/value_range.h"
 #include "utils/math/vector2.h"

@@ -3,8 +3,8 @@
 
 #include "component_framework/component.h"
 #include "component_framework/component_registration.h"
+#include "components/common/owned_run_time_handle.h"
 #include "components/sprites/sprite_stains.h"
-#include "gameplay_utils/owned_run_time_handle.h"
 
 #define SPRITE_STAINS_COMPONENT_MEMBERS(X)                                                                   \
     X(int, sprite_id, 0, kuvo::meta::Range(0, 10),                                                           \

@@ -4,7 +4,7 @@
 
 #include "component_framework/component.h"
 #include "component_framework/component_registration.h"
-#include "gameplay_utils/component_xml_forms.h"
+#include "components/common/component_xml_forms.h"
 
 #include <vector>
 

@@ -4,8 +4,8 @@
 
 #include "component_framework/component.h"
 #include "component_framework/component_registration.h"
+#include "components/common/config_gun_action_info.h"
 #include "components/wands/config_gun.h"
-#include "gameplay_utils/config_gun_action_info.h"
 
 #define ABILITY_COMPONENT_MEMBERS(X)                                                                         \
     X(int, cooldown_frames, 0, kuvo::meta::Range(0, 60000), "")                                              \

@@ -3,7 +3,7 @@
 
 #include "component_framework/component.h"
 #include "component_framework/component_registration.h"
-#include "gameplay_utils/lua_value_union.h"
+#include "components/common/lua_value_union.h"
 
 #define GUN_COMPONENT_MEMBERS(X) X(LuaManager*, mLuaManager, nullptr, kuvo::meta::NoSerialize(), "")
 

@@ -11,7 +11,7 @@
 //
 // Messages go to the general logger. Without a job the usage is logged.
 
-#include "gameplay_utils/config_gun_action_info.h"
+#include "components/common/config_gun_action_info.h"
 
 #include <string>
 #include <vector>

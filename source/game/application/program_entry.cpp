@@ -2,7 +2,7 @@
 
 #include "component_framework/entityserializer/component_schema.h"
 #include "component_framework/game_utils.h"
-#include "components/component_registrations.h"
+#include "component_updators/component_registrations.h"
 #include "debug/profiler/profiler_reports.h"
 #include "debug/tools/benchmark_launcher.h"
 #include "debug/tools/component_documentation.h"

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string>
 
-class SpriteStainsComponent;
 class StatusEffectDataComponent;
 namespace grid {
 struct CellData;
@@ -51,8 +50,6 @@ bool IsStainEffectActive(const StatusEffectDataComponent& component, uint32_t bi
 float GetStainEffectStrength(const StatusEffectDataComponent& component, uint32_t bit);
 // False only for invisibility on an entity without the tag "player_unit".
 bool IsStatusEffectShownOn(int32_t id, const ZEF::Entity* entity);
-// Clears every stain pixel whose material carries all bits of `bit`.
-void RemoveStatusEffectStains(SpriteStainsComponent& stains, uint32_t bit);
 // Whether the material carries every bit of the effect.
 bool MaterialCarriesStatusEffect(const grid::CellData& material, uint32_t bit);
 // One dose (+1.0 ingestion) of every status effect the material carries; with `cap`, an amount that this

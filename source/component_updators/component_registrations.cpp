@@ -3,7 +3,7 @@
 // file, and its registration, in every program that calls RegisterGameComponents. Including all the
 // declarations here instead made this one file the slowest of the build.
 
-#include "components/component_registrations.h"
+#include "component_updators/component_registrations.h"
 
 #include "component_updators/system_registrations.h"
 

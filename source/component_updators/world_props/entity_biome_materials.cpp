@@ -1,4 +1,4 @@
-#include "gameplay_utils/entity_biome_materials.h"
+#include "component_updators/world_props/entity_biome_materials.h"
 
 #include "component_framework/entityserializer/entity_template.h"
 #include "component_framework/entityserializer/entity_template_forwarders.h"

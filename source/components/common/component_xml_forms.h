@@ -3,7 +3,7 @@
 // transform as a child element, and the per-point colour and material arrays of a verlet body.
 
 #include "component_framework/entityserializer/entity_template.h"
-#include "gameplay_utils/physics_value_types.h"
+#include "components/common/physics_value_types.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 #include "reflection/xml_member.h"

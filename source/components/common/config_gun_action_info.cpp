@@ -1,5 +1,5 @@
 // The reflected operations of the records in config_gun_action_info.h, compiled here once.
 
-#include "gameplay_utils/config_gun_action_info.h"
+#include "components/common/config_gun_action_info.h"
 
 KUVO_DEFINE_REFLECTED_RECORD(ConfigGunActionInfo);

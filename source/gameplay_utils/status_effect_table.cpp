@@ -1,9 +1,6 @@
-#include "component_updators/status/status_effect_table.h"
+#include "gameplay_utils/status_effect_table.h"
 
 #include "component_framework/entity.h"
-#include "component_updators/sprites/sprite_stains_system.h"
-#include "components/sprites/sprite_stains.h"
-#include "components/sprites/sprite_stains_component.h"
 #include "components/status/status_effect_data_component.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
@@ -115,28 +112,6 @@ bool IsStatusEffectShownOn(int32_t id, const ZEF::Entity* entity)
 bool MaterialCarriesStatusEffect(const grid::CellData& material, uint32_t bit)
 {
     return bit != 0 && (static_cast<uint32_t>(material.status_effects) & bit) == bit;
-}
-
-void RemoveStatusEffectStains(SpriteStainsComponent& stains, uint32_t bit)
-{
-    const CellFactory* materials = grid::GetMaterialRegistry();
-    if (!stains.mData || !materials) {
-        return;
-    }
-    SpriteStains& data = *stains.mData;
-    for (int y = 0; y < data.stain_materials.GetHeight(); ++y) {
-        for (int x = 0; x < data.stain_materials.GetWidth(); ++x) {
-            const uint16_t material = data.stain_materials.Get(x, y);
-            const grid::CellData* cell = material ? materials->GetCellData(material) : nullptr;
-            if (cell && MaterialCarriesStatusEffect(*cell, bit)) {
-                data.stain_materials[x][y] = 0;
-                if (data.stain_colors.IsValid(x, y)) {
-                    data.stain_colors[x][y] = 0u;
-                }
-                stains.mState = kStainsChanged;
-            }
-        }
-    }
 }
 
 void AddMaterialDoses(StatusEffectDataComponent& component, const grid::CellData& material, bool cap)

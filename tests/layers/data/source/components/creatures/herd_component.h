@@ -1,0 +1,2 @@
+#pragma once
+#include "gameplay_utils/herd_queries.h"
