@@ -115,7 +115,11 @@ bool CountUp(const DamageNumber& number)
     if (auto* text = dynamic_cast<as::TextSprite*>(sprite->mSprite)) {
         text->SetText(sprite->text);
     }
-    lifetime->kill_frame = DamageGameFrame() + kNumberLifetime;
+    // A new number's lifetime draws its jitter from the damage step's generator; the count draws it too,
+    // so that what the generator gives the hits that follow does not hang on how the numbers are shown.
+    lifetime->kill_frame = DamageGameFrame() + kNumberLifetime +
+                           static_cast<int32_t>(GetDamageContext().random.RandomFloat(
+                               lifetime->randomize_lifetime.min, lifetime->randomize_lifetime.max));
     entity->SetPosition(number.anchor + counting.offset);
     return true;
 }

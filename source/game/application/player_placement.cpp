@@ -30,8 +30,9 @@ constexpr int32_t kSearchHalfWidth = 8;
 constexpr int32_t kSearchDepth = 1024;
 constexpr int32_t kSearchSideStep = 64;
 constexpr float kStandAboveGround = 5.0f;
-// Open rows above the start that the player needs (its height), and how far up the search climbs out of
-// a hill that rises over the start.
+// The columns either side of the start that the player's box takes, the open rows above the start that
+// it needs (its height), and how far up the search climbs out of a hill that rises over the start.
+constexpr int32_t kStartHalfWidth = 2;
 constexpr int32_t kStartHeadroom = 16;
 constexpr int32_t kStartClimbReach = 512;
 // How far above the first ground below it a start item hovers, and how far above its own position the
@@ -101,8 +102,11 @@ void PutOnGround(ZEF::Entity* player, const GridChunkMap& chunks)
     const auto x = static_cast<int32_t>(p.x);
     // Searched from inside a hill, the first cell below would be the start itself: the player would stand
     // buried in the soil and drown. The search begins in the open above it.
-    const int32_t y = OpenRowAbove(OccupiedIn(chunks), x, static_cast<int32_t>(p.y), kSearchHalfWidth,
-                                   kStartHeadroom, kStartClimbReach);
+    // A surface up to 5 rows over the start is what the player stands 5 above anyway.
+    const auto start_y = static_cast<int32_t>(p.y);
+    const int32_t open =
+        OpenRowAbove(OccupiedIn(chunks), x, start_y, kStartHalfWidth, kStartHeadroom, kStartClimbReach);
+    const int32_t y = open < start_y - static_cast<int32_t>(kStandAboveGround) ? open : start_y;
     for (int32_t box_x : {x, x - kSearchSideStep, x + kSearchSideStep}) {
         if (const std::optional<int32_t> row = GroundRowBelow(chunks, box_x, y)) {
             player->SetPosition({static_cast<float>(box_x), static_cast<float>(*row) - kStandAboveGround});
