@@ -16,6 +16,11 @@ set(files ${WORK_DIR}/action.xml data/entities/misc/custom_cards/action.xml
 # centre the way the chest lies from the player, since the camera leads towards the mouse).
 set(input "400: mm 564 402" "420: md 564 402 left" "590: mu 564 402 left" "620: kd F2" "621: ku F2")
 
+# The sky stays dry: where the chest comes to rest and what the bolts meet on the way hangs on the
+# shower over the start, not on the chest.
+file(WRITE ${WORK_DIR}/dry_sky.xml "<Entity name=\"rain_cloud\" serialize=\"0\" />\n")
+list(APPEND files ${WORK_DIR}/dry_sky.xml data/entities/misc/rain_cloud.xml)
+
 function(break_chest name out_var)
     scenario_run(${name} SEED 12345 FRAMES 700 ARGS -single_threaded_loading TUNABLES DESIGN_PLAYER_START_POS_X=175
         INPUT ${input} FILES ${files})
