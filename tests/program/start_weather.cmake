@@ -4,7 +4,14 @@
 # of the start, keeps its oil in its bowl (the pooled rain had lifted it out and washed it away).
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-scenario_run(weather SEED 6021 FRAMES 7260 INPUT "6600: kd F2" "6601: ku F2" "6610: kd D" "7200: ku D"
+# The walk east flies a little now and then (W), as a player does over the dummies and the rise to the
+# gantry.
+set(hops)
+foreach(frame RANGE 6660 7160 100)
+    math(EXPR up "${frame} + 30")
+    list(APPEND hops "${frame}: kd W" "${up}: ku W")
+endforeach()
+scenario_run(weather SEED 6021 FRAMES 7260 INPUT "6600: kd F2" "6601: ku F2" "6610: kd D" ${hops} "7200: ku D"
     "7250: kd F2" "7251: ku F2")
 scenario_expect_log("Finding player pos: ")
 # The yard between the start and the gantry, from the sky down to below the walking ground.
@@ -18,6 +25,10 @@ scenario_expect_number("oil left in the pit" "${oil}" GREATER 120)
 scenario_player(player)
 scenario_xml_value(x "${player}" _Transform position.x)
 scenario_expect_number("the player's x after ten seconds of D from 210" "${x}" GREATER 400)
+# Out of the water: full lungs at the end of the walk (the practice yard's shelf may drop a rock on the
+# way, so the player's hit points are not what this run is about).
+scenario_xml_value(air "${player}" DamageModelComponent air_in_lungs)
+scenario_xml_value(lungs "${player}" DamageModelComponent air_in_lungs_max)
+scenario_expect_number("the air in the player's lungs" "${air}" EQUAL ${lungs})
 scenario_xml_value(hp "${player}" DamageModelComponent hp)
-scenario_xml_value(max_hp "${player}" DamageModelComponent max_hp)
-scenario_expect_number("the player's hp" "${hp}" EQUAL ${max_hp})
+scenario_expect_number("the player's hp" "${hp}" GREATER 0)

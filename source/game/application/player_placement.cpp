@@ -12,6 +12,7 @@
 #include "game/application/game_world.h"
 #include "game/application/ground_search.h"
 #include "game/application/intro_sequence.h"
+#include "grid/cells/cell.h"
 #include "grid/world/grid_world.h"
 #include "persistence/magic_numbers.h"
 #include "procedural_utils/biome/biome_terrain.h"
@@ -57,6 +58,18 @@ CellOccupied OccupiedIn(const GridChunkMap& chunks)
         [&chunks](int32_t x, int32_t y) { return chunks.HasChunk(x, y) && chunks.GetCell(x, y) != nullptr; };
 }
 
+// What one can be buried in: solid ground and powder. A start in a pool or a gas pocket is not climbed
+// out of: one stands in a pool the designer put there.
+CellOccupied GroundIn(const GridChunkMap& chunks)
+{
+    return [&chunks](int32_t x, int32_t y) {
+        grid::ICell* cell = chunks.HasChunk(x, y) ? chunks.GetCell(x, y) : nullptr;
+        const int32_t kind = cell ? cell->GetCellKind() : -1;
+        return kind != -1 && kind != grid::kCellTypeLiquid && kind != grid::kCellTypeGas &&
+               kind != grid::kCellTypeFire;
+    };
+}
+
 // The first row from y down with any cell between x - 8 and x + 8.
 std::optional<int32_t> GroundRowBelow(const GridChunkMap& chunks, int32_t x, int32_t y)
 {
@@ -79,8 +92,8 @@ void SettleStartItems(const GridChunkMap& chunks)
             waiting.push_back(id);
             continue;
         }
-        const int32_t from = OpenRowAbove(OccupiedIn(chunks), x, static_cast<int32_t>(p.y),
-                                          kStartItemHalfWidth, kStartItemHeadroom, kStartItemSearchAbove);
+        const int32_t from = OpenRowAbove(GroundIn(chunks), x, static_cast<int32_t>(p.y), kStartItemHalfWidth,
+                                          kStartItemHeadroom, kStartItemSearchAbove);
         const std::optional<int32_t> row = GroundRowBelow(chunks, x, from);
         if (!row) {
             continue;
@@ -105,7 +118,7 @@ void PutOnGround(ZEF::Entity* player, const GridChunkMap& chunks)
     // A surface up to 5 rows over the start is what the player stands 5 above anyway.
     const auto start_y = static_cast<int32_t>(p.y);
     const int32_t open =
-        OpenRowAbove(OccupiedIn(chunks), x, start_y, kStartHalfWidth, kStartHeadroom, kStartClimbReach);
+        OpenRowAbove(GroundIn(chunks), x, start_y, kStartHalfWidth, kStartHeadroom, kStartClimbReach);
     const int32_t y = open < start_y - static_cast<int32_t>(kStandAboveGround) ? open : start_y;
     for (int32_t box_x : {x, x - kSearchSideStep, x + kSearchSideStep}) {
         if (const std::optional<int32_t> row = GroundRowBelow(chunks, box_x, y)) {
