@@ -1,9 +1,10 @@
 #include "platform_test_support.h"
 #include "zoru/desktop/graphics_opengl.h"
+#include "zoru/gfx_test_support.h"
 #include "zoru/iapplication.h"
 #include "zoru/igraphics.h"
-#include "zoru/gfx_test_support.h"
 
+#include <SDL2/SDL.h>
 #include <cstdlib>
 #include <epoxy/gl.h>
 #include <filesystem>
@@ -154,6 +155,37 @@ TEST(GraphicsDevice, WindowSizeAndVsyncChangesApplyOnce)
             EXPECT_NE(modes[i], modes[j]);
         }
     }
+}
+
+// A window resized from outside: the frame is letterboxed into the whole new window (not left at its
+// first size in a corner of it), the mouse maps onto it, and the settings keep the new size.
+TEST(GraphicsDevice, AWindowResizedFromOutsideLetterboxesTheFrameIntoIt)
+{
+    ScopedPlatform platform;
+    zoru::AppConfig config = SmallConfig();
+    IdleApp app;
+    platform->Init(&app, config.graphics_settings, &config);
+    auto* graphics = static_cast<GraphicsOpenGL*>(platform->GetGraphics());
+
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    event.window.data1 = 128;
+    event.window.data2 = 48;
+    SDL_PushEvent(&event);
+    platform->HandleEvents();
+
+    // 128 x 48 is wider than the internal 64 x 48: bars left and right, the frame 64 wide in the middle.
+    EXPECT_EQ(graphics->GetViewportSize().x, 64.0f);
+    EXPECT_EQ(graphics->GetViewportSize().y, 48.0f);
+    const zoru::GraphicsVec2 middle = graphics->ConvertToInternalPos(64, 24);
+    EXPECT_EQ(middle.x, 32.0f);
+    EXPECT_EQ(middle.y, 24.0f);
+    EXPECT_EQ(graphics->GetGraphicsSettings().window_width, 128);
+    EXPECT_EQ(graphics->GetGraphicsSettings().window_height, 48);
+
+    graphics->OnWindowResized(0, 0); // a window without area changes nothing
+    EXPECT_EQ(graphics->GetViewportSize().x, 64.0f);
 }
 
 // [SECTION] Adaptive vertical sync

@@ -163,7 +163,27 @@ void GraphicsOpenGL::ApplyWindowSettings()
     }
     SDL_SetWindowSize(mSDLWindow, w, h);
     SDL_SetWindowFullscreen(mSDLWindow, flag);
+    ApplyViewport(w, h);
+}
 
+void GraphicsOpenGL::OnWindowResized(int w, int h)
+{
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    // A window the window manager resized keeps that size as its own; a full screen keeps the size it
+    // asked for in the settings.
+    if (mSettings.fullscreen != 1 && mSettings.fullscreen != 2) {
+        window_width = w;
+        window_height = h;
+        mSettings.window_width = w;
+        mSettings.window_height = h;
+    }
+    ApplyViewport(w, h);
+}
+
+void GraphicsOpenGL::ApplyViewport(int w, int h)
+{
     IPlatform* platform = IPlatform::Instance();
     const float iw = platform->GetInternalWidth();
     const float ih = platform->GetInternalHeight();

@@ -139,6 +139,10 @@ public:
     void ApplyVsync(bool enabled) override;
     void SwapBuffers() override;
 
+    // The window was resized from outside (by the window manager) to w × h: the letterboxed view
+    // follows it, so the frame fills the new window and the mouse maps onto it.
+    void OnWindowResized(int w, int h);
+
     // A window position in internal coordinates, clamped to the viewport.
     GraphicsVec2 ConvertToInternalPos(int x, int y);
 
@@ -158,6 +162,8 @@ private:
     [[noreturn]] void FailInit(const char* message);
     void LoadGLFunctions();
     void ApplyWindowSettings();
+    // The letterboxed viewport and projection for a window of w × h.
+    void ApplyViewport(int w, int h);
     unsigned int CurrentRenderTarget() const;
     // The OpenGL mode of the primitive type, after line width, blending and smoothing are set.
     unsigned int ApplyDrawParams(const DrawParams& params);

@@ -253,6 +253,9 @@ void PlatformDesktop::HandleEvents()
                 mEventRecorder->FireWindowFocusEvent(true);
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 mEventRecorder->FireWindowFocusEvent(false);
+            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && mGraphics) {
+                static_cast<GraphicsOpenGL*>(mGraphics)->OnWindowResized(event.window.data1,
+                                                                         event.window.data2);
             }
             break;
         case SDL_KEYDOWN:
