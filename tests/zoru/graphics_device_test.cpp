@@ -170,22 +170,22 @@ TEST(GraphicsDevice, AWindowResizedFromOutsideLetterboxesTheFrameIntoIt)
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-    event.window.data1 = 128;
-    event.window.data2 = 48;
+    event.window.data1 = 160;
+    event.window.data2 = 96;
     SDL_PushEvent(&event);
     platform->HandleEvents();
 
-    // 128 x 48 is wider than the internal 64 x 48: bars left and right, the frame 64 wide in the middle.
-    EXPECT_EQ(graphics->GetViewportSize().x, 64.0f);
-    EXPECT_EQ(graphics->GetViewportSize().y, 48.0f);
-    const zoru::GraphicsVec2 middle = graphics->ConvertToInternalPos(64, 24);
+    // 160 x 96 is wider than the internal 64 x 48: bars of 16 left and right, the frame 128 x 96.
+    EXPECT_EQ(graphics->GetViewportSize().x, 128.0f);
+    EXPECT_EQ(graphics->GetViewportSize().y, 96.0f);
+    const zoru::GraphicsVec2 middle = graphics->ConvertToInternalPos(80, 48);
     EXPECT_EQ(middle.x, 32.0f);
     EXPECT_EQ(middle.y, 24.0f);
-    EXPECT_EQ(graphics->GetGraphicsSettings().window_width, 128);
-    EXPECT_EQ(graphics->GetGraphicsSettings().window_height, 48);
+    EXPECT_EQ(graphics->GetGraphicsSettings().window_width, 160);
+    EXPECT_EQ(graphics->GetGraphicsSettings().window_height, 96);
 
     graphics->OnWindowResized(0, 0); // a window without area changes nothing
-    EXPECT_EQ(graphics->GetViewportSize().x, 64.0f);
+    EXPECT_EQ(graphics->GetViewportSize().x, 128.0f);
 }
 
 // [SECTION] Adaptive vertical sync
