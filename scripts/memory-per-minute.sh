@@ -97,4 +97,5 @@ if [[ ${SMAPS:-0} == 1 && -f $work/smaps.first && -f $work/smaps.last ]]; then
     join -a2 -e0 -o 0,1.2,2.2 <(sum_smaps "$work/smaps.first") <(sum_smaps "$work/smaps.last") |
         awk '{print $3 - $2, $1}' | sort -rn | head -10
 fi
+grep -h "GraphicsOpenGL - objects" "$dir/logger.txt" || true
 rm -rf "$work"
