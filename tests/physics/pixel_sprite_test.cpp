@@ -8,8 +8,8 @@
 #include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
 #include "physics/pixel_sprite.h"
-#include "support/log_capture.h"
 #include "support/data_set_materials.h"
+#include "support/log_capture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -125,6 +125,35 @@ TEST_F(PixelSprites, ASpriteBodyKeepsTheTerrainUnderItWhereNoBodyOfCellsIs)
         tree.Update(1.0f / 60.0f);
     }
     EXPECT_NEAR(tree.GetPosition().y, 300.0f, 1.0f) << "it sank through the ground";
+}
+
+TEST_F(PixelSprites, ASpriteFallingOutOfTheLoadedChunksStopsMakingUpdateAreas)
+{
+    // Nothing under it: the sprite falls out of the one chunk and on through ground never loaded. Its
+    // way down must not leave an update area and a terrain tile behind every 64 cells.
+    PixelSprite& tree = Make(Block(10, 30), 5, 30, 180.0f, 300.0f);
+    ASSERT_NE(tree.GetBody(), nullptr);
+    const auto run = [&](int32_t frames) {
+        for (int32_t frame = 0; frame < frames; ++frame) {
+            world.Update(1.0f / 60.0f);
+            bodies->EndFrame();
+            tree.Update(1.0f / 60.0f);
+        }
+    };
+    const auto tiles = [this] {
+        size_t n = 0;
+        world.GetTerrainTiles().ForEachTile([&n](grid::TerrainTile&) { ++n; });
+        return n;
+    };
+    run(240);
+    ASSERT_GT(tree.GetPosition().y, 1024.0f) << "it should have left the chunk by now";
+    const size_t areas = world.GetThreadImpl()->GetAreaMap()->areas.size();
+    const size_t tiles_then = tiles();
+    const float y_then = tree.GetPosition().y;
+    run(600);
+    EXPECT_GT(tree.GetPosition().y, y_then + 2048.0f) << "it still falls";
+    EXPECT_EQ(world.GetThreadImpl()->GetAreaMap()->areas.size(), areas);
+    EXPECT_EQ(tiles(), tiles_then);
 }
 
 TEST_F(PixelSprites, OnlyASpriteAskedToCheckIsFlaggedOutsideTheActiveArea)
