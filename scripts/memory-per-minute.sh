@@ -61,7 +61,8 @@ while kill -0 "$pid" 2>/dev/null; do
     rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
     [[ -n $rss ]] && echo "$(date +%s.%N) $rss" >>"$work/rss"
     if [[ ${SMAPS:-0} == 1 ]]; then
-        shots=$(find "$dir" -name '*.png' -newer "$dir/input.txt" -path '*screenshot*' | wc -l)
+        # The game adds and removes files as it goes: a file gone under find is no failure.
+        shots=$(find "$dir" -name '*.png' -newer "$dir/input.txt" -path '*screenshot*' 2>/dev/null | wc -l || true)
         if [[ -z $first_smaps && $shots -ge 1 ]]; then
             cp "/proc/$pid/smaps" "$work/smaps.first" 2>/dev/null && first_smaps=1
         elif ((shots >= minutes)); then
