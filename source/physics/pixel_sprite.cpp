@@ -31,16 +31,6 @@ constexpr const char* kDefaultMaterial = "wood_loose";
 constexpr uint16_t kImageBodyCategory = 0x0030;
 constexpr uint16_t kImageBodyMask = 0x0005;
 
-// Whether the world box reaches into the cells covered by the chunks ever loaded.
-bool MeetsLoadedWorld(const GridChunkMap& chunks, const b2AABB& box)
-{
-    const ChunkBounds loaded = chunks.GetLoadedBounds();
-    return box.upperBound.x >= static_cast<float>(loaded.min_x) &&
-           box.lowerBound.x < static_cast<float>(loaded.max_x) &&
-           box.upperBound.y >= static_cast<float>(loaded.min_y) &&
-           box.lowerBound.y < static_cast<float>(loaded.max_y);
-}
-
 zoru::IGraphics* Graphics()
 {
     zoru::IPlatform* platform = zoru::IPlatform::Instance();
@@ -292,11 +282,6 @@ void PixelSprite::KeepActive(float dt)
     b2AABB box = mBodyState.box;
     box.lowerBound = Box2DToWorld(box.lowerBound + b2Vec2(std::min(shift.x, 0.0f), std::min(shift.y, 0.0f)));
     box.upperBound = Box2DToWorld(box.upperBound + b2Vec2(std::max(shift.x, 0.0f), std::max(shift.y, 0.0f)));
-    // A body that fell out of every chunk ever loaded has no cells or terrain around it to keep awake;
-    // marking its way would create an update area and a terrain tile for every 64 cells it falls.
-    if (!MeetsLoadedWorld(*mWorld->GetChunkMap(), box)) {
-        return;
-    }
     mWorld->GetThreadImpl()->AddUpdateAABB(box.lowerBound.x, box.lowerBound.y, box.upperBound.x,
                                            box.upperBound.y);
     // The terrain under a moving body is rebuilt around it, or it falls through settled powder.

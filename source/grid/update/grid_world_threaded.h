@@ -149,6 +149,7 @@ public:
     int32_t mUpdateCounter = 0;
     int32_t mLastTerrainFrame = -100;
     int32_t mLastUpdateFrame = -100;
+    int32_t mLastFetchFrame = 0; // the frame GetOrCreateArea last handed it out
     bool mFullUpdateRequest = false;
     bool mTerrainDirty = false;
     bool mTerrainChanged = false;
