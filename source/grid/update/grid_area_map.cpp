@@ -78,6 +78,7 @@ int32_t GridAreaMap::FreeStrayAreas(const IntBox& keep, int32_t fetched_before,
         if (world) {
             world->GetTerrainTiles().EraseIdleTile(ChunkCoord(it->first.ax, it->first.ay).key);
         }
+        area->mStray = true;
         delete area;
         it = areas.erase(it);
         ++freed;
