@@ -7,6 +7,7 @@
 #include "physics/cell_body_world.h"
 #include "physics/physics_world.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -18,6 +19,25 @@ const kuvo::CColorFloat kPhysicsRed(1.0f, 0.0f, 0.0f, 1.0f);
 const kuvo::CColorFloat kPhysicsWhite(1.0f, 1.0f, 1.0f, 1.0f);
 const kuvo::CColorFloat kPhysicsMagenta(1.0f, 0.0f, 1.0f, 1.0f);
 const kuvo::CColorFloat kPhysicsBlue(0.0f, 0.0f, 1.0f, 1.0f);
+
+// Lines of width 1, smoothed, reach a pixel beyond their ends: a margin of two keeps every lit pixel.
+constexpr float kViewMargin = 2.0f;
+
+// Whether the screen points (a closed or open outline) lie wholly left, right, above or below the view.
+bool OutsideView(const std::vector<DebugVec2>& points, const DebugVec2& view)
+{
+    if (view.x <= 0.0f || view.y <= 0.0f) {
+        return false;
+    }
+    DebugVec2 min = points.front();
+    DebugVec2 max = points.front();
+    for (const DebugVec2& p : points) {
+        min = DebugVec2(std::min(min.x, p.x), std::min(min.y, p.y));
+        max = DebugVec2(std::max(max.x, p.x), std::max(max.y, p.y));
+    }
+    return max.x < -kViewMargin || max.y < -kViewMargin || min.x > view.x + kViewMargin ||
+           min.y > view.y + kViewMargin;
+}
 
 DebugVec2 PhysicsToWorld(const b2Vec2& p)
 {
@@ -156,6 +176,9 @@ void DebugDraw::DrawLoop(std::vector<DebugVec2>& points, const b2Color& color, b
             point = TransformPoint(*camera, point);
         }
     }
+    if (OutsideView(points, view)) {
+        return;
+    }
     const kuvo::CColorFloat line_color(color.r, color.g, color.b, 1.0f);
     if (!batch) {
         DrawLines(graphics, points, line_color, true, 1.0f, closed);
@@ -227,7 +250,7 @@ void DebugDraw::DrawAABB(const b2AABB& box, const b2Color& color)
 
 // [SECTION] The view
 
-int32_t DrawBodyOutlines(b2World* world, zoru::IGraphics* graphics, const DebugCamera& camera)
+int32_t DrawBodyOutlines(b2World* world, zoru::IGraphics* graphics, const DebugCamera& camera, DebugVec2 view)
 {
     if (!world) {
         return 0;
@@ -239,12 +262,14 @@ int32_t DrawBodyOutlines(b2World* world, zoru::IGraphics* graphics, const DebugC
     draw.graphics = graphics;
     draw.camera = &camera;
     draw.batch = &batch;
+    draw.view = view;
     draw.SetFlags(b2Draw::e_shapeBit | b2Draw::e_jointBit);
     world->SetDebugDraw(&draw);
     world->DebugDraw();
     world->SetDebugDraw(nullptr);
     draw.camera = nullptr;
     draw.batch = nullptr;
+    draw.view = DebugVec2(0.0f, 0.0f);
     DrawLineBatch(batch, graphics, 1.0f);
     return world->GetBodyCount();
 }
@@ -266,7 +291,7 @@ void DrawPhysicsDebugView(zoru::IGraphics* graphics, const DebugCamera& camera,
         // On the chunk map while it is shown.
         const DebugCamera shapes =
             settings.mDrawWorldChunks ? ChunkMapTransform(settings, width, height, true) : camera;
-        DrawBodyOutlines(bodies->GetBox2DWorld(), graphics, shapes);
+        DrawBodyOutlines(bodies->GetBox2DWorld(), graphics, shapes, DebugVec2(width, height));
     }
     if (settings.mDrawBox2D || settings.mDrawBox2DAABB) {
         DrawMouseJoints(graphics, camera, bodies->GetBox2DWorld());

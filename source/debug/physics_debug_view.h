@@ -33,6 +33,8 @@ public:
     const DebugCamera* camera = nullptr;
     // When set, the outlines are collected here as segments for one draw call instead of drawn one by one.
     LineBatch* batch = nullptr;
+    // When not 0 x 0, the screen the camera maps to: shapes wholly outside it are not drawn.
+    DebugVec2 view = DebugVec2(0.0f, 0.0f);
     bool options[4] = {false, false, false, true};
 
 private:
@@ -42,8 +44,9 @@ private:
 DebugDraw& GetDebugDraw();
 
 // Every body's outline (and joint) of the world through the camera, collected and drawn with one call;
-// returns the number of bodies.
-int32_t DrawBodyOutlines(b2World* world, zoru::IGraphics* graphics, const DebugCamera& camera);
+// returns the number of bodies. With a view size, the outlines wholly outside that screen are left out.
+int32_t DrawBodyOutlines(b2World* world, zoru::IGraphics* graphics, const DebugCamera& camera,
+                         DebugVec2 view = DebugVec2(0.0f, 0.0f));
 
 // The physics families of the overlay, by the settings; nothing without a rigid-body world.
 void DrawPhysicsDebugView(zoru::IGraphics* graphics, const DebugCamera& camera,

@@ -83,14 +83,20 @@ TEST(DebugLines, ArrowHeadStrokesGoBackAtFortyFiveDegrees)
 class DebugLinesDrawTest : public gfx_test::GfxTest
 {
 protected:
-    // Pixels lit by one frame of draw over black.
-    int LitPixels(const std::function<void()>& draw)
+    // The screen after one frame of draw over black.
+    std::vector<uint8_t> Frame(const std::function<void()>& draw)
     {
         graphics->SetClearColor(GraphicsColor(0.0f, 0.0f, 0.0f, 1.0f));
         graphics->BeginRendering();
         draw();
         std::vector<uint8_t> rgb(static_cast<size_t>(64 * 48 * 4));
         rgb.resize(static_cast<size_t>(graphics->ReadScreenPixels(rgb.data(), static_cast<int>(rgb.size()))));
+        return rgb;
+    }
+    // Pixels lit by one frame of draw over black.
+    int LitPixels(const std::function<void()>& draw)
+    {
+        const std::vector<uint8_t> rgb = Frame(draw);
         int lit = 0;
         for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
             lit += (rgb[i] | rgb[i + 1] | rgb[i + 2]) != 0 ? 1 : 0;
@@ -144,6 +150,47 @@ TEST_F(DebugLinesDrawTest, ThePhysicsViewOutlinesABodyThroughTheCamera)
     camera.position = DebugVec2(-1000.0f, 0.0f);
     EXPECT_EQ(LitPixels([&] { DrawBodyOutlines(&world, graphics, camera); }), 0);
     EXPECT_EQ(DrawBodyOutlines(nullptr, graphics, camera), 0);
+}
+
+// Given the screen's size, the view leaves out the outlines wholly off it and draws the same picture.
+TEST_F(DebugLinesDrawTest, ThePhysicsViewLeavesOutOnlyOutlinesWhollyOffTheScreen)
+{
+    SetBox2DConvertsForWorld(512, 512);
+    b2World world(b2Vec2(0.0f, 10.0f));
+    b2PolygonShape box;
+    box.SetAsBox(0.5f, 0.5f);
+    // On the screen, across its right edge, and well beyond it.
+    for (const float x : {10.0f, 31.0f, 200.0f}) {
+        b2BodyDef def;
+        def.position = WorldToBox2D(b2Vec2(x, 8.0f));
+        world.CreateBody(&def)->CreateFixture(&box, 1.0f);
+    }
+    DebugCamera camera;
+    camera.scale = DebugVec2(2.0f, 2.0f);
+    const DebugVec2 screen(64.0f, 48.0f);
+    EXPECT_EQ(Frame([&] { DrawBodyOutlines(&world, graphics, camera, screen); }),
+              Frame([&] { DrawBodyOutlines(&world, graphics, camera); }));
+
+    LineBatch batch;
+    DebugDraw& draw = GetDebugDraw();
+    draw.graphics = graphics;
+    draw.batch = &batch;
+    draw.view = screen;
+    const auto segments = [&](float x) {
+        batch.vertices.clear();
+        const b2Vec2 corners[3] = {WorldToBox2D(b2Vec2(x, 0.0f)), WorldToBox2D(b2Vec2(x + 4.0f, 0.0f)),
+                                   WorldToBox2D(b2Vec2(x, 4.0f))};
+        draw.DrawPolygon(corners, 3, b2Color(1.0f, 1.0f, 1.0f));
+        return batch.vertices.size() / 2;
+    };
+    EXPECT_EQ(segments(10.0f), 3u);
+    EXPECT_EQ(segments(62.0f), 3u) << "crosses the right edge";
+    EXPECT_EQ(segments(65.0f), 3u) << "within the margin a smoothed line reaches";
+    EXPECT_EQ(segments(67.0f), 0u);
+    EXPECT_EQ(segments(-7.0f), 0u);
+    draw.view = DebugVec2(0.0f, 0.0f);
+    EXPECT_EQ(segments(67.0f), 3u) << "without a view size nothing is left out";
+    draw.batch = nullptr;
 }
 
 } // namespace

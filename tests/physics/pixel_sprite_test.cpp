@@ -8,8 +8,8 @@
 #include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
 #include "physics/pixel_sprite.h"
-#include "support/log_capture.h"
 #include "support/data_set_materials.h"
+#include "support/log_capture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -125,6 +125,39 @@ TEST_F(PixelSprites, ASpriteBodyKeepsTheTerrainUnderItWhereNoBodyOfCellsIs)
         tree.Update(1.0f / 60.0f);
     }
     EXPECT_NEAR(tree.GetPosition().y, 300.0f, 1.0f) << "it sank through the ground";
+}
+
+TEST_F(PixelSprites, TheAreasBehindASpriteFallingOutOfTheLoadedChunksAreFreed)
+{
+    // Nothing under it: the sprite falls out of the one chunk and on through ground never loaded,
+    // keeping the areas around it awake. Those it left behind go with their terrain tiles, so that
+    // their number stops growing while it still falls.
+    PixelSprite& tree = Make(Block(10, 30), 5, 30, 180.0f, 300.0f);
+    ASSERT_NE(tree.GetBody(), nullptr);
+    const auto run = [&](int32_t frames) {
+        for (int32_t frame = 0; frame < frames; ++frame) {
+            world.Update(1.0f / 60.0f);
+            bodies->EndFrame();
+            tree.Update(1.0f / 60.0f);
+        }
+    };
+    const auto areas = [this] { return world.GetThreadImpl()->GetAreaMap()->areas.size(); };
+    const auto tiles = [this] {
+        size_t n = 0;
+        world.GetTerrainTiles().ForEachTile([&n](grid::TerrainTile&) { ++n; });
+        return n;
+    };
+    run(1200);
+    const float y_then = tree.GetPosition().y;
+    const size_t areas_then = areas();
+    const size_t tiles_then = tiles();
+    run(1200);
+    EXPECT_GT(tree.GetPosition().y, y_then + 10000.0f) << "it still falls";
+    // The same ten seconds of its way are kept, give or take a sweep.
+    EXPECT_LE(areas(), areas_then + 12);
+    EXPECT_LE(tiles(), tiles_then + 12);
+    EXPECT_TRUE(world.GetThreadImpl()->GetAreaMap()->FindArea(grid::AreaKey(2, 2)))
+        << "areas of the chunk stay";
 }
 
 TEST_F(PixelSprites, OnlyASpriteAskedToCheckIsFlaggedOutsideTheActiveArea)

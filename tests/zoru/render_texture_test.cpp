@@ -1,4 +1,5 @@
 #include "gfx_test_support.h"
+#include "zoru/desktop/gl_object_tally.h"
 #include "zoru/irender_texture.h"
 #include "zoru/itexture.h"
 
@@ -133,4 +134,31 @@ TEST_F(RenderTexture, BlitScalesIntoTheOtherTargetWithTheGivenFilter)
     }
     graphics->DestroyRenderTexture(small);
     graphics->DestroyRenderTexture(large);
+}
+
+// Every object the device makes is given back when its owner is released, so a long run that keeps
+// making and freeing render targets, textures and vertex buffers holds the same number alive.
+TEST_F(RenderTexture, MakingAndReleasingObjectsLeavesNoneAlive)
+{
+    const zoru::GlObjectCounts before = zoru::GlObjects().Live();
+    for (int round = 0; round < 3; ++round) {
+        zoru::IRenderTexture* target =
+            graphics->CreateRenderTexture(16, 8, zoru::TEXTURE_FILTERING_MODE::NEAREST);
+        zoru::ITexture* texture = graphics->CreateTexture(4, 4, zoru::TEXTURE_FORMAT::RGBA);
+        zoru::VertexBuffer* buffer = graphics->CreateVertexBuffer(zoru::VERTEX_FORMAT::POS_COLOR);
+        ASSERT_NE(target, nullptr);
+        ASSERT_NE(texture, nullptr);
+        ASSERT_NE(buffer, nullptr);
+        const zoru::GlObjectCounts alive = zoru::GlObjects().Live();
+        EXPECT_EQ(alive.textures, before.textures + 2);
+        EXPECT_EQ(alive.framebuffers, before.framebuffers + 1);
+        EXPECT_EQ(alive.buffers, before.buffers + 2);
+        graphics->DestroyRenderTexture(target);
+        graphics->ReleaseTexture(texture);
+        graphics->DestroyVertexBuffer(buffer);
+    }
+    const zoru::GlObjectCounts after = zoru::GlObjects().Live();
+    EXPECT_EQ(after.textures, before.textures);
+    EXPECT_EQ(after.framebuffers, before.framebuffers);
+    EXPECT_EQ(after.buffers, before.buffers);
 }

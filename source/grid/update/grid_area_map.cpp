@@ -34,6 +34,7 @@ GridWorldThreaded* GridAreaMap::GetOrCreateArea(int32_t ax, int32_t ay)
 {
     const AreaKey key(ax, ay);
     if (GridWorldThreaded* existing = FindArea(key)) {
+        existing->mLastFetchFrame = world ? world->GetFrameNum() : existing->mLastFetchFrame;
         return existing;
     }
     if (!world) {
@@ -42,6 +43,7 @@ GridWorldThreaded* GridAreaMap::GetOrCreateArea(int32_t ax, int32_t ay)
     auto* area = new GridWorldThreaded(world);
     area->SetAreaKey(ax, ay);
     area->mTerrainTile = world->GetTerrainTiles().GetTile(ChunkCoord(ax, ay));
+    area->mLastFetchFrame = world->GetFrameNum();
     areas.emplace(key, area);
     return area;
 }
@@ -57,6 +59,31 @@ void GridAreaMap::MarkWorldDirty(int32_t x, int32_t y)
     box.min_y = std::min(box.min_y, y);
     box.max_x = std::max(box.max_x, x);
     box.max_y = std::max(box.max_y, y);
+}
+
+int32_t GridAreaMap::FreeStrayAreas(const IntBox& keep, int32_t fetched_before,
+                                    const std::vector<GridWorldThreaded*>& listed)
+{
+    int32_t freed = 0;
+    for (auto it = areas.begin(); it != areas.end();) {
+        GridWorldThreaded* area = it->second;
+        const IntRect r = area->GetRect();
+        const bool outside =
+            r.x + r.w <= keep.min_x || r.x >= keep.max_x || r.y + r.h <= keep.min_y || r.y >= keep.max_y;
+        if (!outside || area->mLastUpdateFrame != -100 || area->mLastFetchFrame >= fetched_before ||
+            std::binary_search(listed.begin(), listed.end(), area)) {
+            ++it;
+            continue;
+        }
+        if (world) {
+            world->GetTerrainTiles().EraseIdleTile(ChunkCoord(it->first.ax, it->first.ay).key);
+        }
+        area->mStray = true;
+        delete area;
+        it = areas.erase(it);
+        ++freed;
+    }
+    return freed;
 }
 
 } // namespace grid

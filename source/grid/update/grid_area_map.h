@@ -1,7 +1,8 @@
 #pragma once
 // The update areas of the cell world: AreaKey addresses a 64 x 64 square (cell coordinate >> 6), and
-// GridAreaMap keeps every area ever created plus the world's per-area dirty boxes, from which the
-// threaded update picks the areas to run.
+// GridAreaMap keeps every area ever created (but the stray ones far outside the chunks ever loaded, see
+// FreeStrayAreas) plus the world's per-area dirty boxes, from which the threaded update picks the areas
+// to run.
 
 #include "grid/core/igrid_world.h"
 
@@ -47,6 +48,11 @@ public:
     GridWorldThreaded* FindArea(const AreaKey& key) const;
     // The entry of the point's area is created holding the point or grown to include it.
     void MarkWorldDirty(int32_t x, int32_t y);
+    // Deletes, with their terrain tiles, the areas wholly outside keep that never ran an update, were
+    // last fetched before the given frame and are not in listed (sorted); returns how many. Outside
+    // every chunk ever loaded such an area never held a cell: one made again later starts the same.
+    int32_t FreeStrayAreas(const IntBox& keep, int32_t fetched_before,
+                           const std::vector<GridWorldThreaded*>& listed);
 
     int32_t inverse_mask = -64;
     int32_t mask = 63;

@@ -212,6 +212,7 @@ void GridWorldThreadImpl::Update(GridWorld* world)
     FilterActiveAreas();
     ApplyBudget(world);
     DropAreas(world);
+    FreeStrayAreas(world);
     world->ResetDirtyPoints();
     if (mActive.count == 0) {
         return;
@@ -363,6 +364,29 @@ void GridWorldThreadImpl::DropAreas(GridWorld* /*world*/)
         mPostponed.Remove(area);
     }
     mAreaMap->drop_list.clear();
+}
+
+// A body falling through ground never loaded marks a new area (and terrain tile) every 64 cells, for
+// ever. Such areas, a chunk or more beyond every chunk ever loaded and left alone for ten seconds, are
+// deleted; a mark there later makes the area again as it was.
+void GridWorldThreadImpl::FreeStrayAreas(GridWorld* world)
+{
+    constexpr int32_t kSweepFrames = 60;
+    constexpr int32_t kIdleFrames = 600;
+    const int32_t frame = world->GetFrameNum();
+    if (frame % kSweepFrames != 0) {
+        return;
+    }
+    const int32_t margin = world->GetChunkMap()->GetChunkSize();
+    const ChunkBounds loaded = world->GetChunkMap()->GetLoadedBounds();
+    const IntBox keep{loaded.min_x - margin, loaded.min_y - margin, loaded.max_x + margin,
+                      loaded.max_y + margin};
+    std::vector<GridWorldThreaded*> listed(mActive.begin(), mActive.end());
+    listed.insert(listed.end(), mNext.begin(), mNext.end());
+    listed.insert(listed.end(), mPostponed.begin(), mPostponed.end());
+    listed.insert(listed.end(), mAreaMap->drop_list.begin(), mAreaMap->drop_list.end());
+    std::sort(listed.begin(), listed.end());
+    mAreaMap->FreeStrayAreas(keep, frame - kIdleFrames, listed);
 }
 
 int32_t GridWorldThreadImpl::CountQueuedExplosions()

@@ -172,6 +172,7 @@ private:
     void FilterActiveAreas();
     void ApplyBudget(GridWorld* world);
     void DropAreas(GridWorld* world);
+    void FreeStrayAreas(GridWorld* world);
     void RunShelfWaves(std::vector<GridWorldThreaded*>& shelf_areas);
     void RunPass(int32_t parity_x, int32_t parity_y, const std::vector<GridWorldThreaded*>& areas);
     // Explosions the frame's areas have queued so far (read between passes).

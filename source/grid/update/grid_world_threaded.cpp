@@ -52,7 +52,9 @@ GridWorldThreaded::GridWorldThreaded(GridWorld* world) : mWorld(world), mUpdateC
 
 GridWorldThreaded::~GridWorldThreaded()
 {
-    logger_error << "GridWorldThreaded::~GridWorldThreaded()\n";
+    if (!mStray) {
+        logger_error << "GridWorldThreaded::~GridWorldThreaded()\n";
+    }
 }
 
 void GridWorldThreaded::SetAreaKey(int32_t ax, int32_t ay)

@@ -17,6 +17,16 @@ TerrainTile* TerrainTileMap::FindTile(int32_t key) const
     return it == mTiles.end() ? nullptr : it->second.get();
 }
 
+bool TerrainTileMap::EraseIdleTile(int32_t key)
+{
+    const auto it = mTiles.find(key);
+    if (it == mTiles.end() || !it->second->bodies.empty() || mDirty.count(static_cast<uint32_t>(key)) != 0) {
+        return false;
+    }
+    mTiles.erase(it);
+    return true;
+}
+
 void TerrainTileMap::MarkTileDirty(const ChunkCoord& coord)
 {
     mDirty[static_cast<uint32_t>(coord.key)] = coord;

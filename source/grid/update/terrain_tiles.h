@@ -34,6 +34,8 @@ public:
     TerrainTile* GetTile(const ChunkCoord& coord);
     // The tile under the packed key, or null; creates nothing.
     TerrainTile* FindTile(int32_t key) const;
+    // Deletes the tile under the packed key unless it is dirty or holds bodies; false when kept.
+    bool EraseIdleTile(int32_t key);
     // Marked twice in a frame, a tile is rebuilt once.
     void MarkTileDirty(const ChunkCoord& coord);
     // The dirty tiles in the order of their packed key read as unsigned; the map is emptied.

@@ -2,6 +2,7 @@
 
 #include "utils/kuvo_assert.h"
 #include "utils/logger/logger.h"
+#include "zoru/desktop/gl_object_tally.h"
 #include "zoru/desktop/texture_opengl.h"
 #include "zoru/fileio/file_system.h"
 #include "zoru/image_file.h"
@@ -23,6 +24,12 @@ std::string GLText(GLenum name)
 }
 } // namespace
 
+GlObjectTally& GlObjects()
+{
+    static GlObjectTally tally;
+    return tally;
+}
+
 GraphicsOpenGL::GraphicsOpenGL() = default;
 
 GraphicsOpenGL::~GraphicsOpenGL()
@@ -32,6 +39,12 @@ GraphicsOpenGL::~GraphicsOpenGL()
     for (TextureOpenGL* texture : pending_textures) {
         texture->pending_in = nullptr;
     }
+    // Objects still alive here were made and never freed (or are freed with the context).
+    const GlObjectTally& tally = GlObjects();
+    logger << "GraphicsOpenGL - objects made/deleted: textures " << tally.textures_made << "/"
+           << tally.textures_deleted << ", framebuffers " << tally.framebuffers_made << "/"
+           << tally.framebuffers_deleted << ", buffers " << tally.buffers_made << "/" << tally.buffers_deleted
+           << "\n";
     if (mGLContext) {
         SDL_GL_DeleteContext(mGLContext);
     }

@@ -2,6 +2,7 @@
 // shader and the bound texture.
 
 #include "utils/kuvo_assert.h"
+#include "zoru/desktop/gl_object_tally.h"
 #include "zoru/desktop/graphics_opengl.h"
 #include "zoru/desktop/texture_opengl.h"
 
@@ -133,6 +134,7 @@ VertexBuffer* GraphicsOpenGL::CreateVertexBuffer(VERTEX_FORMAT format)
     buffer->format = format;
     buffer->vertex_size = VertexSize(format);
     glGenBuffers(1, &buffer->buffer);
+    ++GlObjects().buffers_made;
     glBindBuffer(GL_ARRAY_BUFFER, buffer->buffer);
     glBufferData(GL_ARRAY_BUFFER, 0, nullptr, GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -143,6 +145,7 @@ void GraphicsOpenGL::DestroyVertexBuffer(VertexBuffer* buffer)
 {
     KUVO_ASSERT(buffer);
     glDeleteBuffers(1, &buffer->buffer);
+    ++GlObjects().buffers_deleted;
     delete buffer;
 }
 

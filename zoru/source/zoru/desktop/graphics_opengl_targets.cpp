@@ -1,6 +1,7 @@
 // GraphicsOpenGL: render textures (framebuffer objects that can be read back) and GLSL programs.
 
 #include "utils/kuvo_assert.h"
+#include "zoru/desktop/gl_object_tally.h"
 #include "zoru/desktop/graphics_opengl.h"
 #include "zoru/desktop/render_texture_opengl.h"
 #include "zoru/desktop/shader_opengl.h"
@@ -44,6 +45,9 @@ RenderTextureOpenGL::~RenderTextureOpenGL()
     glDeleteTextures(1, &texture.gl_texture);
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteBuffers(1, &pixel_pack_buffer);
+    ++GlObjects().textures_deleted;
+    ++GlObjects().framebuffers_deleted;
+    ++GlObjects().buffers_deleted;
 }
 
 ShaderOpenGL::~ShaderOpenGL()
@@ -90,6 +94,7 @@ IRenderTexture* GraphicsOpenGL::CreateRenderTexture(int width, int height,
     texture.uv_y1 = static_cast<float>(height) / static_cast<float>(height);
 
     glGenTextures(1, &texture.gl_texture);
+    ++GlObjects().textures_made;
     glBindTexture(GL_TEXTURE_2D, texture.gl_texture);
     SetTextureFilteringMode(&texture, filtering_mode);
     glBindTexture(GL_TEXTURE_2D, texture.gl_texture);
@@ -98,6 +103,7 @@ IRenderTexture* GraphicsOpenGL::CreateRenderTexture(int width, int height,
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
 
     glGenFramebuffers(1, &result->framebuffer);
+    ++GlObjects().framebuffers_made;
     glBindFramebuffer(GL_FRAMEBUFFER, result->framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.gl_texture, 0);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
@@ -105,6 +111,7 @@ IRenderTexture* GraphicsOpenGL::CreateRenderTexture(int width, int height,
     glBindFramebuffer(GL_FRAMEBUFFER, CurrentRenderTarget());
 
     glGenBuffers(1, &result->pixel_pack_buffer);
+    ++GlObjects().buffers_made;
     glBindBuffer(GL_PIXEL_PACK_BUFFER, result->pixel_pack_buffer);
     glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(width) * height * 4, nullptr, GL_STATIC_COPY);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);

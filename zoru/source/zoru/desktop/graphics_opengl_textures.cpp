@@ -3,6 +3,7 @@
 
 #include "utils/kuvo_assert.h"
 #include "utils/logger/logger.h"
+#include "zoru/desktop/gl_object_tally.h"
 #include "zoru/desktop/graphics_opengl.h"
 #include "zoru/desktop/texture_opengl.h"
 #include "zoru/fileio/file_system.h"
@@ -28,6 +29,7 @@ void UploadPixels(TextureOpenGL& texture, const std::uint8_t* pixels)
 {
     GLuint name = 0;
     glGenTextures(1, &name);
+    ++GlObjects().textures_made;
     glBindTexture(GL_TEXTURE_2D, name);
     const GLenum format = ToGLFormat(texture.format);
     // Luminance rows are 1 byte per pixel and need not be 4-byte aligned.
@@ -191,6 +193,7 @@ void GraphicsOpenGL::DestroyTexture(ITexture* itexture)
     }
     if (texture->gl_texture != 0) {
         glDeleteTextures(1, &texture->gl_texture);
+        ++GlObjects().textures_deleted;
     }
     // The name may be handed out again; the object must not keep drawing with it.
     texture->gl_texture = 0;
@@ -327,6 +330,7 @@ ITexture3d* GraphicsOpenGL::LoadTexture3d(const std::string& filename)
     GLuint name = 0;
     glEnable(GL_TEXTURE_3D);
     glGenTextures(1, &name);
+    ++GlObjects().textures_made;
     glBindTexture(GL_TEXTURE_3D, name);
     glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -355,6 +359,7 @@ void GraphicsOpenGL::DestroyTexture3d(ITexture3d* itexture)
     auto* texture = dynamic_cast<Texture3dOpenGL*>(itexture);
     KUVO_ASSERT(dynamic_cast<Texture3dOpenGL*>(itexture));
     glDeleteTextures(1, &texture->gl_texture);
+    ++GlObjects().textures_deleted;
 }
 
 } // namespace zoru
