@@ -112,6 +112,11 @@ void AudioEngine::GetBankEventNames(const std::string& bank, std::vector<std::st
     }
 }
 
+AudioUsage AudioEngine::GetUsage() const
+{
+    return engine ? engine->GetUsage() : AudioUsage();
+}
+
 AudioEngine* AudioEngine::RequestVolumeUpdate()
 {
     if (!engine) {
@@ -163,4 +168,29 @@ void PlayUIButtonDenied()
 void PlayUIButtonSelect()
 {
     PlayUiCue("ui/button_select");
+}
+
+void PlayUiItemMoveDenied()
+{
+    PlayUiCue("ui/item_move_denied");
+}
+
+void PlayUiItemMoveOverNewSlot()
+{
+    PlayUiCue("ui/item_move_over_new_slot");
+}
+
+void PlayUiItemMoveSuccess()
+{
+    PlayUiCue("ui/item_move_success");
+}
+
+void PlayUiItemRemove()
+{
+    PlayUiCue("ui/item_remove");
+}
+
+void PlayUiItemSwitchPlaces()
+{
+    PlayUiCue("ui/item_switch_places");
 }

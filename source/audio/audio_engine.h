@@ -37,6 +37,8 @@ public:
     bool GetEventUserPropertyInt(const std::string& bank, const std::string& event,
                                  const std::string& property, int32_t& value);
     void GetBankEventNames(const std::string& bank, std::vector<std::string>& names);
+    // What the engine costs; all zeros without an engine.
+    AudioUsage GetUsage() const;
     // Marks the bus states for the next update; write the flags and volumes through the result. Null
     // without an engine.
     AudioEngine* RequestVolumeUpdate();
@@ -77,3 +79,9 @@ void SetAudioEngine(AudioEngine* engine);
 void PlayUIButtonClick();
 void PlayUIButtonDenied();
 void PlayUIButtonSelect();
+// The inventory's cues for dragged items.
+void PlayUiItemMoveDenied();
+void PlayUiItemMoveOverNewSlot();
+void PlayUiItemMoveSuccess();
+void PlayUiItemRemove();
+void PlayUiItemSwitchPlaces();

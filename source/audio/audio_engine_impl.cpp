@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace audio_impl {
 
@@ -38,6 +40,9 @@ AudioEngineImpl::AudioEngineImpl(const AudioEngineDef& def) : mDef(def), mMixer(
         return;
     }
     LoadMasterBanks();
+    mHotReloader =
+        std::make_unique<FileHotReloader>([this](const std::string& name) { return FileStamp(name); });
+    mHotReloader->SetInterval(0.1f);
 }
 
 AudioEngineImpl::~AudioEngineImpl()
@@ -88,33 +93,125 @@ AudioEngineImpl::BankSlot* AudioEngineImpl::LoadBankSlot(const std::string& bank
     auto slot = std::make_unique<BankSlot>();
     if (!IsInAudioFolder(file)) {
         AUDIO_CHECK(AudioResult::BadPath);
-    } else {
-        slot->loaded = ReadBank(file, *slot);
+        return mBanks.emplace(file, std::move(slot)).first->second.get();
+    }
+    slot->loaded = ReadBank(file, *slot);
+    // Watched from its first request on, so that a bank that comes later or comes back is read too.
+    if (mHotReloader && GetAudioContext().IsDevMode()) {
+        mHotReloader->AddFileListener(file, this);
+        logger << "AudioEngine - watching " << file << "\n";
     }
     return mBanks.emplace(file, std::move(slot)).first->second.get();
 }
 
 bool AudioEngineImpl::ReadBank(const std::string& file, BankSlot& slot)
 {
+    BankManifest manifest;
+    if (!ReadManifest(file, manifest)) {
+        return false;
+    }
+    ApplyManifest(file, manifest, slot);
+    return true;
+}
+
+bool AudioEngineImpl::ReadManifest(const std::string& file, BankManifest& manifest)
+{
     std::ifstream probe(mDef.root + file, std::ios::binary);
     if (!probe) {
         AUDIO_CHECK(AudioResult::FileNotFound);
         return false;
     }
-    BankManifest manifest;
     std::string error;
     if (!ParseBankManifest(ReadFile(file), manifest, error)) {
         logger_error << "AudioEngine - bank " << file << " - " << error << "\n";
         AUDIO_CHECK(AudioResult::BadFile);
         return false;
     }
+    return true;
+}
+
+void AudioEngineImpl::ApplyManifest(const std::string& file, const BankManifest& manifest, BankSlot& slot)
+{
     for (const BankBusDef& bus : manifest.buses) {
         RegisterBus(bus.path, bus.parent);
     }
     for (const BankEventDef& def : manifest.events) {
         AddEvent(file, def, slot);
     }
-    return true;
+}
+
+// [SECTION] Reloading changed banks
+
+std::string AudioEngineImpl::FileStamp(const std::string& name) const
+{
+    // Finer than the file system's one-second stamps: a bank rewritten twice in a second still counts.
+    std::error_code error;
+    const std::filesystem::path path(mDef.root + name);
+    const auto written = std::filesystem::last_write_time(path, error);
+    if (error) {
+        return std::string();
+    }
+    const auto size = std::filesystem::file_size(path, error);
+    return std::to_string(written.time_since_epoch().count()) + "/" + std::to_string(error ? 0 : size);
+}
+
+void AudioEngineImpl::OnFileChanged(const std::string& name)
+{
+    const auto found = mBanks.find(name);
+    if (found != mBanks.end()) {
+        ReloadBank(name, *found->second);
+    }
+}
+
+void AudioEngineImpl::ReloadBank(const std::string& file, BankSlot& slot)
+{
+    BankManifest manifest;
+    if (!ReadManifest(file, manifest)) {
+        logger_error << "AudioEngine - bank " << file << " kept as it was\n";
+        return;
+    }
+    // The bank's sounds are read again, and its events defined anew; events of other banks stay.
+    for (const BankEventDef& def : manifest.events) {
+        if (!def.sound.empty()) {
+            mSounds.erase(ResolveBankSound(file, def.sound));
+        }
+    }
+    for (auto it = mEventDefs.begin(); it != mEventDefs.end();) {
+        it = it->second.bank_file == file ? mEventDefs.erase(it) : std::next(it);
+    }
+    const std::vector<std::string> old_events = std::move(slot.events);
+    slot.events.clear();
+    ApplyManifest(file, manifest, slot);
+    slot.loaded = true;
+    RefreshEventInfos(file, old_events);
+    logger << "AudioEngine - reloaded bank " << file << " (" << slot.events.size() << " events)\n";
+}
+
+void AudioEngineImpl::RefreshEventInfos(const std::string& file, const std::vector<std::string>& old_events)
+{
+    std::set<std::string> names(old_events.begin(), old_events.end());
+    for (const auto& [name, def] : mEventDefs) {
+        if (def.bank_file == file) {
+            names.insert(name);
+        }
+    }
+    for (const std::string& name : names) {
+        const auto cached = mEventInfos.find(name);
+        if (cached == mEventInfos.end()) {
+            continue;
+        }
+        const auto defined = mEventDefs.find(name);
+        if (defined == mEventDefs.end() || !cached->second) {
+            // Gone, or remembered as missing: the next lookup asks the banks again.
+            if (cached->second) {
+                mRetiredInfos.push_back(std::move(cached->second));
+            }
+            mEventInfos.erase(cached);
+            continue;
+        }
+        cached->second->setup = defined->second.setup;
+        cached->second->length_ms = defined->second.length_ms;
+    }
 }
 
 std::shared_ptr<const SoundData> AudioEngineImpl::LoadSound(const std::string& path)
@@ -179,6 +276,7 @@ void AudioEngineImpl::AddEvent(const std::string& file, const BankEventDef& def,
     setup->beats_per_bar = def.beats_per_bar;
     setup->parameters = def.parameters;
     EventDef& entry = mEventDefs[def.path];
+    entry.bank_file = file;
     entry.def = def;
     const SoundData* sound = setup->sound.get();
     entry.length_ms = sound && sound->sample_rate > 0
@@ -442,6 +540,19 @@ void AudioEngineImpl::GetBankEventNames(const std::string& bank, std::vector<std
             names.push_back(event);
         }
     }
+}
+
+AudioUsage AudioEngineImpl::GetUsage() const
+{
+    const MixerUsage mixer = mMixer->GetUsage();
+    AudioUsage usage;
+    usage.dsp = mixer.render_percent;
+    usage.update = mUpdateUsage;
+    usage.studio = mixer.command_percent;
+    usage.buffer_current = mixer.queued;
+    usage.buffer_peak = mixer.queued_peak;
+    usage.buffer_stalls = mixer.stalls;
+    return usage;
 }
 
 void AudioEngineImpl::RenderFrames(float* out, int32_t frames)

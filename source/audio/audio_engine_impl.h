@@ -9,12 +9,18 @@
 // thread; the mixer renders on the device's thread (in pull mode on the caller's, see RenderFrames;
 // while the mix is captured to a file, in Update).
 // The mixer's reports reach the records only in Update, as do starts.
+//
+// With the developer switch DEBUG_AUDIO_DEV_MODE every bank the game asks for is watched: a bank file
+// rewritten while the game runs (by tools/make_audio_banks, say) is read again within a tenth of a
+// second of frame time, sounds and all, so that a sound designer hears the change without a restart.
+// Voices already playing finish with the sounds they started with.
 
 #include "audio/audio_device.h"
 #include "audio/audio_play_params.h"
 #include "audio/bank_manifest.h"
 #include "audio/mix_capture.h"
 #include "audio/mixer.h"
+#include "zoru/fileio/hot_reloader.h"
 
 #include <array>
 #include <cstdint>
@@ -50,6 +56,22 @@ struct AudioMixState
     float master_fade = 1.0f;
 };
 
+// What the engine costs, in the order the facade hands it on: the mixer's rendering, streaming and
+// geometry (neither of which the engine does), the per-frame step and the mixer's command handling,
+// each in percent of the time it covers; then the commands waiting for the mixer now, the most that
+// ever waited, and the posts that had to wait for the mixer to let go of its queue.
+struct AudioUsage
+{
+    float dsp = 0.0f;
+    float stream = 0.0f;
+    float geometry = 0.0f;
+    float update = 0.0f;
+    float studio = 0.0f;
+    int32_t buffer_current = 0;
+    int32_t buffer_peak = 0;
+    int32_t buffer_stalls = 0;
+};
+
 namespace audio_impl {
 
 struct BeatRecord
@@ -59,12 +81,12 @@ struct BeatRecord
     int32_t bar = 0;
 };
 
-class AudioEngineImpl
+class AudioEngineImpl : public kuvo::IHotloaderListener
 {
 public:
     explicit AudioEngineImpl(const AudioEngineDef& def = AudioEngineDef());
     // Stops the device before anything it renders goes.
-    ~AudioEngineImpl();
+    ~AudioEngineImpl() override;
     AudioEngineImpl(const AudioEngineImpl&) = delete;
     AudioEngineImpl& operator=(const AudioEngineImpl&) = delete;
 
@@ -91,6 +113,9 @@ public:
     bool GetUserPropertyInt(const std::string& bank, const std::string& event, const std::string& property,
                             int32_t& value);
     void GetBankEventNames(const std::string& bank, std::vector<std::string>& names);
+    AudioUsage GetUsage() const;
+    // A watched bank file changed: it is read again (a bank that no longer reads stays as it was).
+    void OnFileChanged(const std::string& name) override;
 
     // The per-frame step; `volumes_dirty` is cleared once the buses are set.
     void Update(float dt, const AudioMixState& mix, bool& volumes_dirty);
@@ -105,6 +130,7 @@ private:
 
     struct EventDef
     {
+        std::string bank_file; // the bank that defined it first
         BankEventDef def;
         std::shared_ptr<const VoiceSetup> setup;
         int32_t length_ms = 0;
@@ -118,6 +144,11 @@ private:
     void LoadMasterBanks();
     BankSlot* LoadBankSlot(const std::string& bank);
     bool ReadBank(const std::string& file, BankSlot& slot);
+    bool ReadManifest(const std::string& file, BankManifest& manifest);
+    void ApplyManifest(const std::string& file, const BankManifest& manifest, BankSlot& slot);
+    void ReloadBank(const std::string& file, BankSlot& slot);
+    void RefreshEventInfos(const std::string& file, const std::vector<std::string>& old_events);
+    std::string FileStamp(const std::string& name) const;
     std::shared_ptr<const SoundData> LoadSound(const std::string& path);
     int32_t RegisterBus(const std::string& path, const std::string& parent);
     void AddEvent(const std::string& file, const BankEventDef& def, BankSlot& slot);
@@ -147,6 +178,10 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const SoundData>> mSounds;
     std::unordered_map<std::string, int32_t> mBuses;
     int32_t mDescriptionLookups = 0;
+    // Descriptions of events a reload took away: events started from them keep a valid pointer.
+    std::vector<std::unique_ptr<AudioEventInfo>> mRetiredInfos;
+    std::unique_ptr<FileHotReloader> mHotReloader; // made once start-up succeeded
+    float mUpdateUsage = 0.0f;                     // percent of the last frame time, smoothed
     bool mRunning = false;
     // Declared last: destroyed first, so the callback has stopped before the mixer goes.
     std::unique_ptr<Mixer> mMixer;

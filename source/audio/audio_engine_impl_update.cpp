@@ -5,6 +5,7 @@
 #include "audio/audio_result.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace audio_impl {
@@ -36,6 +37,7 @@ void AudioEngineImpl::Update(float dt, const AudioMixState& mix, bool& volumes_d
         mDirtyEvents.clear();
         return;
     }
+    const auto start = std::chrono::steady_clock::now();
     const std::vector<int32_t> dirty = std::move(mDirtyEvents);
     mDirtyEvents.clear();
     for (int32_t handle : dirty) {
@@ -48,9 +50,17 @@ void AudioEngineImpl::Update(float dt, const AudioMixState& mix, bool& volumes_d
     CountTimelines();
     ReleaseQueuedEvents();
     TakeMixerNotices();
+    if (mHotReloader) {
+        mHotReloader->Update(dt);
+    }
     if (volumes_dirty) {
         ApplyMixState(mix);
         volumes_dirty = false;
+    }
+    if (dt > 0.0f) {
+        // Before the capture renders: the step's own cost, not the mixing it stands in for.
+        const float seconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+        mUpdateUsage += (seconds / dt * 100.0f - mUpdateUsage) * 0.1f;
     }
     if (mCapture) {
         mCapture->Advance(*mMixer, dt);

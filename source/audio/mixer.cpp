@@ -3,6 +3,7 @@
 #include "audio/mixer_voice.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -15,10 +16,49 @@ Mixer::Mixer()
 
 Mixer::~Mixer() = default;
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Each block moves the figures this far towards its own.
+constexpr float kUsageSmoothing = 0.1f;
+
+} // namespace
+
 void Mixer::Post(MixerCommand command)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::unique_lock<std::mutex> lock(mMutex, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        lock.lock();
+        ++mUsage.stalls;
+    }
     mCommands.push_back(std::move(command));
+    mUsage.queued = static_cast<int32_t>(mCommands.size());
+    mUsage.queued_peak = std::max(mUsage.queued_peak, mUsage.queued);
+}
+
+MixerUsage Mixer::GetUsage()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mUsage;
+}
+
+void Mixer::Measure(double render_seconds, double command_seconds, int32_t frames)
+{
+    if (frames <= 0) {
+        return;
+    }
+    const double covered = static_cast<double>(frames) / kMixRate;
+    const float render = static_cast<float>(render_seconds / covered * 100.0);
+    const float commands = static_cast<float>(command_seconds / covered * 100.0);
+    std::lock_guard<std::mutex> lock(mMutex);
+    mUsage.render_percent += (render - mUsage.render_percent) * kUsageSmoothing;
+    mUsage.command_percent += (commands - mUsage.command_percent) * kUsageSmoothing;
 }
 
 std::vector<MixerNotice> Mixer::TakeNotices()
@@ -31,14 +71,17 @@ std::vector<MixerNotice> Mixer::TakeNotices()
 
 void Mixer::Render(float* out, int32_t frames)
 {
+    const Clock::time_point start = Clock::now();
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mWorkCommands.swap(mCommands);
+        mUsage.queued = 0;
     }
     for (const MixerCommand& command : mWorkCommands) {
         Apply(command);
     }
     mWorkCommands.clear();
+    const double command_seconds = SecondsSince(start);
     std::memset(out, 0, sizeof(float) * static_cast<std::size_t>(frames) * kMixChannels);
     for (auto it = mVoices.begin(); it != mVoices.end();) {
         if (MixVoice(*it->second, out, frames)) {
@@ -49,6 +92,7 @@ void Mixer::Render(float* out, int32_t frames)
         it = mVoices.erase(it);
     }
     Publish();
+    Measure(SecondsSince(start), command_seconds, frames);
 }
 
 void Mixer::Publish()

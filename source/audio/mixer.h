@@ -87,6 +87,17 @@ struct MixerNotice
 
 struct MixerVoice;
 
+// The mixer's own figures: rendering and command handling in percent of the audio time rendered
+// (smoothed over blocks), and its command queue.
+struct MixerUsage
+{
+    float render_percent = 0.0f;
+    float command_percent = 0.0f;
+    int32_t queued = 0;
+    int32_t queued_peak = 0;
+    int32_t stalls = 0; // posts that found the queue held by the renderer
+};
+
 class Mixer
 {
 public:
@@ -100,6 +111,7 @@ public:
     std::vector<MixerNotice> TakeNotices();
     // The voice's position in its sound, in milliseconds, as of the last rendered block; 0 unknown.
     int32_t GetPositionMs(int32_t handle);
+    MixerUsage GetUsage();
 
     // Rendering thread: applies the posted commands, then mixes `frames` stereo frames into `out`.
     void Render(float* out, int32_t frames);
@@ -121,11 +133,13 @@ private:
     // False when the voice has finished and is to be removed.
     bool MixVoice(MixerVoice& voice, float* out, int32_t frames);
     void Publish();
+    void Measure(double render_seconds, double command_seconds, int32_t frames);
 
     std::mutex mMutex;
     std::vector<MixerCommand> mCommands;               // guarded
     std::vector<MixerNotice> mNotices;                 // guarded
     std::unordered_map<int32_t, int32_t> mPositionsMs; // guarded
+    MixerUsage mUsage;                                 // guarded
 
     std::vector<MixerCommand> mWorkCommands;
     std::vector<MixerNotice> mWorkNotices;

@@ -3,7 +3,8 @@
 # wand's first card onto the empty second cell of the other wand, closes the screen with I and quits:
 # the saved player holds that card under the second wand, in the cell it was dropped on. A second player,
 # who may edit wands only at a bench, walks a few steps west of the start to the wand bench there and
-# does the same.
+# does the same. A third drags the card over two more cells of its own wand first and is heard doing
+# it in the mix the game captures.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 file(READ ${DATA_DIR}/entities/items/wand_bolt.xml wand)
@@ -68,3 +69,56 @@ scenario_run(golden_screen SEED 4242 FRAMES 360 SHIPPED_WINDOW ARGS -single_thre
     FILES ${WORK_DIR}/wand_roomy.xml data/entities/items/wand_roomy.xml ${WORK_DIR}/player.xml data/entities/player.xml
     INPUT "60: mm 900 400" "290: kd I" "291: ku I" "331: kd F2" "332: ku F2")
 scenario_expect_golden_screenshot(${CMAKE_CURRENT_LIST_DIR}/data/golden_inventory_4242.png)
+
+# The same drag heard in the mix the game captures (the release's tunables with DEBUG_AUDIO_WRITE_TO_FILE):
+# the card passes over the bolt wand's second and third cells before it goes down to the other wand,
+# so the capture holds the cue of a new cell twice, and after them the cue of the card taken.
+file(READ ${DATA_DIR}/magic_numbers_disable_debug.xml release)
+string(REPLACE "DEBUG_AUDIO_WRITE_TO_FILE=\"0\"" "DEBUG_AUDIO_WRITE_TO_FILE=\"1\"" release "${release}")
+file(WRITE ${WORK_DIR}/capture_tunables.xml "${release}")
+scenario_run(drag_heard SEED 4242 FRAMES 200 SHIPPED_WINDOW ARGS -single_threaded_loading
+    FILES ${WORK_DIR}/wand_roomy.xml data/entities/items/wand_roomy.xml ${WORK_DIR}/player.xml data/entities/player.xml
+          ${WORK_DIR}/capture_tunables.xml data/magic_numbers_disable_debug.xml
+    INPUT "60: mm 41 128" "90: kd I" "91: ku I" "110: md 41 128 left" "112: mm 45 134" "120: mm 61 128"
+          "130: mm 81 128" "140: mm 55 190" "142: mm 61 232" "150: mu 61 232 left" "170: kd I" "171: ku I")
+expect_card_moved()
+# The capture and the cues as sox reads them (raw mono floats at the mix rate), then where the cues are
+# in the mix between frames 90 and 180: the card's first new cell at frame 120, its second ten frames
+# later, the drop thirty frames after the first. While the card passes over another the item under the
+# pointer sounds its own hover cue too, which halves the match of the cell's cue.
+function(find_cue out_var cue threshold)
+    set(mix ${SCENARIO_DIR}/recorded_audio.f32)
+    if(NOT EXISTS ${mix})
+        execute_process(COMMAND sox ${SCENARIO_DIR}/screenshots/recorded_audio.wav -t f32 -c 1 ${mix} RESULT_VARIABLE rc)
+        if(NOT rc EQUAL 0)
+            message(FATAL_ERROR "sox does not read the captured mix ${SCENARIO_DIR}/screenshots/recorded_audio.wav")
+        endif()
+    endif()
+    set(raw ${SCENARIO_DIR}/${cue}.f32)
+    execute_process(COMMAND sox ${DATA_DIR}/audio/Desktop/ui/${cue}.wav -t f32 -c 1 -r 48000 ${raw} RESULT_VARIABLE rc)
+    execute_process(COMMAND ${SCENARIO_TOOL} find-cue ${mix} ${raw} 1.5 3.0 ${threshold} RESULT_VARIABLE rc
+                    OUTPUT_VARIABLE found ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "the cue ${cue} cannot be looked for: ${err}")
+    endif()
+    # Each line is "<seconds with three decimals> <match>": the times in milliseconds.
+    string(REGEX MATCHALL "[0-9]+[.][0-9][0-9][0-9] " times "${found}")
+    list(TRANSFORM times REPLACE "[. ]" "")
+    set(${out_var} ${times} PARENT_SCOPE)
+endfunction()
+find_cue(over item_move_over_new_slot 0.6)
+find_cue(taken item_move_success 0.8)
+list(LENGTH over over_count)
+list(LENGTH taken taken_count)
+if(NOT over_count EQUAL 2 OR NOT taken_count EQUAL 1)
+    message(FATAL_ERROR "the mix holds the new-cell cue twice and the cue of the card taken once: ${over} and ${taken}")
+endif()
+list(GET over 0 first)
+list(GET over 1 second)
+math(EXPR cells_apart "${second} - ${first}")
+math(EXPR drop_after "${taken} - ${first}")
+# Ten and thirty frames of 1/60 s, give or take a frame.
+scenario_expect_number("milliseconds between the cues of the two new cells" ${cells_apart} GREATER 150)
+scenario_expect_number("milliseconds between the cues of the two new cells" ${cells_apart} LESS 185)
+scenario_expect_number("milliseconds from the first new cell to the drop's cue" ${drop_after} GREATER 480)
+scenario_expect_number("milliseconds from the first new cell to the drop's cue" ${drop_after} LESS 520)

@@ -1,5 +1,7 @@
 # run_program_status(<dir> <out_var> <status> <args>...): runs ${PROGRAM} in <dir> headless; fails
-# unless it exits with <status>; its standard output goes to <out_var>.
+# unless it exits with <status>; its standard output goes to <out_var>. With RUN_PROGRAM_PIPE set (a
+# command and its arguments) the game's standard output is piped through that command while the game
+# runs, and the command's output goes to <out_var>; the command must exit 0.
 function(run_program_status dir out_var status)
     set(ENV{SDL_VIDEODRIVER} offscreen)
     set(ENV{SDL_AUDIODRIVER} dummy)
@@ -11,8 +13,19 @@ function(run_program_status dir out_var status)
     set(ENV{TOLVEK_HARDWARE_THREADS} 3)
     # The time limit only guards against a game that hangs: on a loaded machine the software renderer
     # draws a long run's frames slowly.
-    execute_process(COMMAND ${PROGRAM} ${ARGN} WORKING_DIRECTORY ${dir} RESULT_VARIABLE rc
+    set(pipe "")
+    if(RUN_PROGRAM_PIPE)
+        set(pipe COMMAND ${RUN_PROGRAM_PIPE})
+    endif()
+    execute_process(COMMAND ${PROGRAM} ${ARGN} ${pipe} WORKING_DIRECTORY ${dir} RESULTS_VARIABLE results
                     OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 900)
+    list(GET results 0 rc)
+    if(RUN_PROGRAM_PIPE)
+        list(GET results 1 pipe_rc)
+        if(NOT pipe_rc EQUAL 0)
+            message(FATAL_ERROR "the command ${RUN_PROGRAM_PIPE} beside the game exited with ${pipe_rc}\n${err}")
+        endif()
+    endif()
     if(NOT rc EQUAL status)
         # A crash's report (the stack of the failing thread) comes first, and the output's end: what a
         # shortened failure log keeps.

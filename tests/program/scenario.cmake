@@ -23,8 +23,11 @@
 #       [ARGS <option>...]            more command-line options
 #       [AGAIN]                       run in the folder the last run of <name> left (a continued game;
 #                                     its tunables stay as they are unless SEED or TUNABLES are given)
-#       [INTRO])                      a new world plays its intro first (otherwise the folder starts with
+#       [INTRO]                       a new world plays its intro first (otherwise the folder starts with
 #                                     the intro marked as played, and the game starts at the player)
+#       [PIPE <command>...])          the game's standard output goes through this command while it runs
+#                                     (in the run's folder), which passes it on: a stand-in for someone
+#                                     who acts on what the game says, such as a designer editing its data
 #
 # Records: "kd D" / "ku D" (key down / up, by key name: "Space", "Escape", "Left_Shift", "Digit1";
 # or by scancode), "mm x y" (mouse move, in the game's internal pixels), "md x y left" / "mu x y left"
@@ -38,7 +41,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
 
 function(scenario_run name)
-    cmake_parse_arguments(ARG "NO_DATA;AGAIN;INTRO;FIRST_START;SHIPPED_WINDOW" "DATA;SEED;FRAMES" "FILES;TUNABLES;INPUT;ARGS"
+    cmake_parse_arguments(ARG "NO_DATA;AGAIN;INTRO;FIRST_START;SHIPPED_WINDOW" "DATA;SEED;FRAMES" "FILES;TUNABLES;INPUT;ARGS;PIPE"
         ${ARGN})
     if(ARG_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "scenario_run(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
@@ -74,6 +77,7 @@ function(scenario_run name)
         message(FATAL_ERROR "scenario ${name}: the game would refuse its input: ${err}")
     endif()
     file(REMOVE ${dir}/logger.txt)
+    set(RUN_PROGRAM_PIPE ${ARG_PIPE})
     run_program(${dir} out -always_store_userdata_in_workdir ${ARG_ARGS} -play scenario_input.txt)
     file(READ ${dir}/logger.txt log)
     # A record the replay cannot use is a fault of the scenario.

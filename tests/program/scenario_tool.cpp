@@ -12,7 +12,12 @@
 //       prints a PNG's size and the pixel's red, green, blue and alpha as "<w>x<h> rrggbbaa";
 //   scenario_tool compare <file> <other> <tolerance>
 //       prints how many pixels of two PNGs of one size differ in a channel by more than the tolerance,
-//       as "<count> of <total>".
+//       as "<count> of <total>";
+//   scenario_tool find-cue <mix> <cue> <from> <to> <threshold>
+//       finds a sound in a recorded mix, both raw mono 32-bit floats at 48 kHz (sox writes them from a
+//       WAVE file): prints, one a line, each time in seconds between <from> and <to> where the mix
+//       matches the cue's first 50 ms (normalised cross-correlation) above <threshold>, at the best
+//       match of each run of matches, as "<seconds> <correlation>".
 //
 // Exits 0 on success; 1, with the reason on standard error, otherwise.
 
@@ -21,10 +26,13 @@
 #include "utils/xml/xml_writer.h"
 #include "zoru/desktop/playback_file.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -163,6 +171,57 @@ int ComparePngs(const std::string& file, const std::string& other, const std::st
     return result;
 }
 
+std::vector<float> ReadFloats(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(samples.size() * sizeof(float)),
+              reinterpret_cast<char*>(samples.data()));
+    return samples;
+}
+
+int FindCue(const std::vector<std::string>& args)
+{
+    constexpr double kRate = 48000.0;
+    const std::vector<float> mix = ReadFloats(args[1]);
+    std::vector<float> cue = ReadFloats(args[2]);
+    cue.resize(std::min<size_t>(cue.size(), static_cast<size_t>(kRate * 0.05)));
+    double cue_energy = 0.0;
+    for (float v : cue) {
+        cue_energy += static_cast<double>(v) * v;
+    }
+    if (mix.empty() || cue_energy <= 0.0) {
+        std::fprintf(stderr, "find-cue: cannot read the mix %s or the cue %s\n", args[1].c_str(), args[2].c_str());
+        return 1;
+    }
+    const size_t from = static_cast<size_t>(std::max(0.0, std::atof(args[3].c_str()) * kRate));
+    const size_t to = std::min(static_cast<size_t>(std::atof(args[4].c_str()) * kRate),
+                               mix.size() > cue.size() ? mix.size() - cue.size() : 0);
+    const double threshold = std::atof(args[5].c_str());
+    double best = 0.0;
+    size_t best_at = 0;
+    for (size_t lag = from; lag < to; ++lag) {
+        double dot = 0.0;
+        double energy = 0.0;
+        for (size_t i = 0; i < cue.size(); ++i) {
+            dot += static_cast<double>(mix[lag + i]) * cue[i];
+            energy += static_cast<double>(mix[lag + i]) * mix[lag + i];
+        }
+        const double correlation = energy > 0.0 ? dot / std::sqrt(energy * cue_energy) : 0.0;
+        if (correlation > threshold && correlation > best) {
+            best = correlation;
+            best_at = lag;
+        }
+        // A run of matches ends once the cue's length has passed without a better one.
+        if (best > 0.0 && (lag - best_at > cue.size() || lag + 1 == to)) {
+            std::printf("%.3f %.3f\n", static_cast<double>(best_at) / kRate, best);
+            best = 0.0;
+        }
+    }
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -181,10 +240,14 @@ int main(int argc, char** argv)
     if (args.size() == 4 && args[0] == "compare") {
         return ComparePngs(args[1], args[2], args[3]);
     }
+    if (args.size() == 6 && args[0] == "find-cue") {
+        return FindCue(args);
+    }
     std::fprintf(stderr, "usage: scenario_tool xml <player|world_state|stats|magic_numbers|plain> <file>\n"
                          "       scenario_tool check-playback <file>\n"
                          "       scenario_tool png <file> <width> <height> <rrggbb>\n"
                          "       scenario_tool pixel <file> <x> <y>\n"
-                         "       scenario_tool compare <file> <other> <tolerance>\n");
+                         "       scenario_tool compare <file> <other> <tolerance>\n"
+                         "       scenario_tool find-cue <mix> <cue> <from> <to> <threshold>\n");
     return 1;
 }

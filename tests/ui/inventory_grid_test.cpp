@@ -322,6 +322,48 @@ TEST_F(InventoryGridTest, AReleaseOverAWidgetThatRefusesPutsTheCardBack)
     EXPECT_EQ(card->mParent, wand);
 }
 
+// What a drag sounds like: a cue for each new cell of its own grid it passes over, one when a grid takes
+// the card, another when two cards swap and another when the card is thrown out.
+TEST_F(InventoryGridTest, EachMoveOfADraggedCardIsHeard)
+{
+    std::vector<std::string> heard;
+    GetGuiEnvironment().play_ui_sound = [&heard](const std::string& event) {
+        if (event.rfind("ui/item_", 0) == 0) {
+            heard.push_back(event);
+        }
+    };
+    const std::string over = "ui/item_move_over_new_slot";
+    const std::string success = "ui/item_move_success";
+    ZEF::Entity* first = Wand(4);
+    ZEF::Entity* second = Wand(3);
+    ZEF::Entity* bolt = Card(first, {0, 0}, "BOLT");
+    Card(first, {1, 0}, "DIGGER");
+    Drag({first, second}, CellCentre(0, 0), CellCentre(0, 3));
+    EXPECT_EQ(heard, (std::vector<std::string>{over, success})) << "within its wand, to a free cell";
+    ASSERT_EQ(SlotOf(bolt).x, 3);
+
+    heard.clear();
+    Frame({first, second});
+    Press(CellCentre(0, 3).x, CellCentre(0, 3).y);
+    for (int column : {3, 2, 2, 2, 1}) {
+        MoveMouse(CellCentre(0, column).x + 1.0f, CellCentre(0, column).y);
+        Frame({first, second});
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{over, over})) << "once for each new cell, not each frame";
+    Release(CellCentre(0, 1).x, CellCentre(0, 1).y);
+    Frame({first, second});
+    Frame({first, second});
+    EXPECT_EQ(heard.back(), "ui/item_switch_places");
+    ASSERT_EQ(SlotOf(bolt).x, 1);
+
+    heard.clear();
+    Drag({first, second}, CellCentre(0, 1), CellCentre(1, 1));
+    EXPECT_EQ(heard, (std::vector<std::string>{success})) << "another wand's cells pass quietly";
+    heard.clear();
+    Drag({first, second}, CellCentre(1, 1), {400.0f, 300.0f});
+    EXPECT_EQ(heard, (std::vector<std::string>{"ui/item_remove"}));
+}
+
 struct EatingProbe : IMessageHandler<Message_ItemAboutToBeEaten>
 {
     void HandleMessage(ZEF::Entity* /*entity*/, Message_ItemAboutToBeEaten* message) override
@@ -428,14 +470,15 @@ TEST_F(InventoryGridTest, AQuickSlotKeyMakesTheItemOfItsRowAndColumnActive)
 // always-cast cards, has room: a deck of 3 with one always-cast card takes one more, then nothing.
 TEST_F(InventoryGridTest, TheDebugSpellPanelAddsCardsToTheHeldWandUntilItsUsableDeckIsFull)
 {
-    SetGunActionCollector([](std::vector<ConfigGunActionInfo>& list, std::map<std::string, ConfigGunActionInfo>& by_id) {
-        ConfigGunActionInfo bolt;
-        bolt.action_id = "PANEL_BOLT";
-        bolt.action_name = "panel bolt";
-        bolt.action_sprite_filename = "card.png";
-        list.push_back(bolt);
-        by_id[bolt.action_id] = bolt;
-    });
+    SetGunActionCollector(
+        [](std::vector<ConfigGunActionInfo>& list, std::map<std::string, ConfigGunActionInfo>& by_id) {
+            ConfigGunActionInfo bolt;
+            bolt.action_id = "PANEL_BOLT";
+            bolt.action_name = "panel bolt";
+            bolt.action_sprite_filename = "card.png";
+            list.push_back(bolt);
+            by_id[bolt.action_id] = bolt;
+        });
     GetGunActionInfos();
     ZEF::Entity* wand = Wand(3);
     mEntities->GetFirstComponent<ItemComponent>(Card(wand, {0, 0}, "ALWAYS"))->permanently_attached = true;
@@ -463,13 +506,14 @@ TEST_F(InventoryGridTest, TheDebugSpellPanelAddsCardsToTheHeldWandUntilItsUsable
 // damage and before its spread and speed.
 TEST_F(InventoryGridTest, ACardsBoxListsTheExplosionOfItsProjectilesLightning)
 {
-    SetGunActionCollector([](std::vector<ConfigGunActionInfo>& list, std::map<std::string, ConfigGunActionInfo>& by_id) {
-        ConfigGunActionInfo arc;
-        arc.action_id = "TEST_ARC";
-        arc.projectile_file = "data/entities/projectiles/deck/arc_bolt.xml";
-        list.push_back(arc);
-        by_id[arc.action_id] = arc;
-    });
+    SetGunActionCollector(
+        [](std::vector<ConfigGunActionInfo>& list, std::map<std::string, ConfigGunActionInfo>& by_id) {
+            ConfigGunActionInfo arc;
+            arc.action_id = "TEST_ARC";
+            arc.projectile_file = "data/entities/projectiles/deck/arc_bolt.xml";
+            list.push_back(arc);
+            by_id[arc.action_id] = arc;
+        });
     GetGunActionInfos();
     std::vector<std::string> shown;
     for (const TooltipRow& row : CardRows(*mEntities, Card(mFull, {0, 0}, "test_arc"))) {

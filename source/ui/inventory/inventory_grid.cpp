@@ -441,7 +441,8 @@ void DrawChargesNumber(ImGuiContext& gui, ZEF::Entity* child, const ImGuiWidgetR
     if (!in_quick || result.dragging || !GetInventoryGuiSettings().wand_slots_consumed) {
         return;
     }
-    const auto* ability = GetInventoryGuiFrame().manager->GetFirstComponentIncludingDisabled<AbilityComponent>(child);
+    const auto* ability =
+        GetInventoryGuiFrame().manager->GetFirstComponentIncludingDisabled<AbilityComponent>(child);
     if (!ability) {
         return;
     }
@@ -484,6 +485,11 @@ ImGuiWidgetResult DrawInventoryItemSlot(ImGuiContext& gui, const InventorySlotGr
                   [container, wand_row](ImGuiWidget* widget) {
                       return GridDropRule(container, wand_row, widget) == ImGuiDropResponse::Accept;
                   });
+    grid.SetOwnDrag([container, wand_row, &frame](ImGuiWidget* widget) {
+        ZEF::Entity* item = CarriedItem(widget);
+        return item && item->mParent == container &&
+               (container != frame.quick || AbilityFlagOfEntity(*frame.manager, item) == wand_row);
+    });
     const auto* own_ability = manager.GetFirstComponentIncludingDisabled<AbilityComponent>(container);
     const float mana_limit = own_ability ? own_ability->mana_max : 0.0f;
     GridChanges changes;

@@ -1,6 +1,7 @@
 #include "ui/inventory/slot_grid.h"
 
 #include "game_utils/actionscript/sprite.h"
+#include "ui/gui_environment.h"
 #include "ui/imgui_context.h"
 #include "ui/imgui_draw_queue.h"
 
@@ -90,7 +91,7 @@ bool SlotGridCells::Place(kuvo::math::CVector2<int>& cell)
 SlotGrid::SlotGrid(ImGuiContext& gui, uint64_t id, float x, float y, const std::string& cell_image,
                    const std::string& selected_image, int32_t columns, int32_t rows, uint32_t flags,
                    kuvo::math::CVector2<int> selected, Accepts accepts)
-    : mGui(gui), mCells(std::make_shared<SlotGridCells>()), mAccepts(std::move(accepts))
+    : mGui(gui), mId(id), mCells(std::make_shared<SlotGridCells>()), mAccepts(std::move(accepts))
 {
     ImGuiContextImpl& c = gui.Impl();
     const GuiVec2 size = ImageSize(cell_image);
@@ -125,6 +126,7 @@ SlotGrid::SlotGrid(ImGuiContext& gui, uint64_t id, float x, float y, const std::
         mDroppedCell = mCells->CellAt(c.drop_position.x, c.drop_position.y);
         record.received_frame = -1;
         gui.ResetWidget(record.received_id, -1, -1);
+        PlayGuiSound("ui/item_move_success");
     }
     // Cells, items and the highlight are placed by the grid, not by an open layout.
     gui.LayoutPushGroup(false);
@@ -146,6 +148,7 @@ SlotGrid::SlotGrid(ImGuiContext& gui, uint64_t id, float x, float y, const std::
 
 SlotGrid::~SlotGrid()
 {
+    CueHoveredCell();
     DrawHighlight();
     mGui.LayoutPopGroup();
 }
@@ -164,4 +167,23 @@ void SlotGrid::DrawHighlight()
     const GuiVec2 at = mCells->CellPosition(cell.x, cell.y);
     mGui.ImageFile(1, at.x, at.y, kHighlightImage, 1.0f, kHighlightDepth, 1.0f, ImGuiFlags::kNotClickable,
                    0.0f);
+}
+
+void SlotGrid::CueHoveredCell()
+{
+    ImGuiContextImpl& c = mGui.Impl();
+    ImGuiWidget* record = c.FindWidget(mId);
+    if (!record) {
+        return;
+    }
+    // The record keeps the cell hovered last frame (its index + 1, 0 for none), renewed every frame, so
+    // that a drag which starts on its own cell is quiet until it leaves it.
+    const kuvo::math::CVector2<int> cell = mCells->CellAt(c.mouse.x, c.mouse.y);
+    const int32_t hovered = mCells->CellIndex(cell.x, cell.y);
+    const int32_t last = record->extra_value - 1;
+    record->extra_value = hovered + 1;
+    ImGuiWidget* dragged = c.drag_active ? c.FindWidget(c.drag_candidate) : nullptr;
+    if (hovered >= 0 && hovered != last && dragged && mOwnDrag && mOwnDrag(dragged)) {
+        PlayGuiSound("ui/item_move_over_new_slot");
+    }
 }

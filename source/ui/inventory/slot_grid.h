@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ImGuiContext;
@@ -55,6 +56,10 @@ public:
     SlotGrid(const SlotGrid&) = delete;
     SlotGrid& operator=(const SlotGrid&) = delete;
 
+    // Says whether a dragged widget is one of this grid's own: such a drag hears a cue over each new
+    // cell it enters. Without it no drag is the grid's own.
+    void SetOwnDrag(std::function<bool(ImGuiWidget* dragged)> own) { mOwnDrag = std::move(own); }
+
     SlotGridCells& Cells() { return *mCells; }
     ImGuiWidget* Dropped() const { return mDropped; }
     kuvo::math::CVector2<int> DroppedCell() const { return mDroppedCell; }
@@ -62,8 +67,11 @@ public:
 
 private:
     void DrawHighlight();
+    void CueHoveredCell();
 
     ImGuiContext& mGui;
+    uint64_t mId = 0;
+    std::function<bool(ImGuiWidget* dragged)> mOwnDrag;
     std::shared_ptr<SlotGridCells> mCells;
     Accepts mAccepts;
     ImGuiWidget* mDropped = nullptr;

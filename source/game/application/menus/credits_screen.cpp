@@ -3,9 +3,11 @@
 #include "audio/audio_engine.h"
 #include "audio/audio_play_params.h"
 #include "game/application/death_match.h"
+#include "game/application/menus/menu_flow.h"
 #include "persistence/magic_numbers.h"
 #include "ui/imgui_context.h"
 #include "ui/menus/menu_gui.h"
+#include "utils/easing/easing.h"
 #include "utils/string/string_utils.h"
 #include "zoru/fileio/file_system.h"
 #include "zoru/iplatform.h"
@@ -29,6 +31,8 @@ constexpr int kGamepadSkipButton = 23;
 constexpr unsigned kEndFadeFrames = 120;
 constexpr unsigned kEndStopFrames = 135;
 constexpr uint64_t kReturnId = 97;
+// The world behind the game-over credits darkens to this alpha of black as they run.
+constexpr float kGameOverDarkening = 0.25f;
 
 // Our names, shown under the heading in a new order at every start.
 const std::array<const char*, 3> kCreditNames = {"Ilse Varrin", "Tomas Okkonen", "Mira Halvdan"};
@@ -38,6 +42,7 @@ struct CreditsState
     float scroll = 0.0f;
     int music = -1;
     bool start = true;
+    bool darkened = false; // the world behind is darkened and still to be cleared at the end
 };
 
 CreditsState gMenuState;
@@ -145,6 +150,11 @@ int DrawCreditsScreen(ImGuiContext& context, bool from_game_over)
         }
         if (gEndCounter > kEndStopFrames) {
             StopMusic(state);
+            // Nothing else clears the darkening: the game-over screen shows the world as it is.
+            if (state.darkened) {
+                SetMenuTint(0.0f);
+                state.darkened = false;
+            }
             return 0;
         }
         gEndCounter += 1;
@@ -159,6 +169,9 @@ int DrawCreditsScreen(ImGuiContext& context, bool from_game_over)
     state.scroll = std::min(gEndPosition, state.scroll + CREDITS_SCROLL_SPEED / 60.0f * multiplier);
     DrawCreditsText(context, h + h * factor - state.scroll, colour);
     if (from_game_over) {
+        const float progress = gEndPosition > 0.0f ? state.scroll / gEndPosition : 1.0f;
+        SetMenuTint(kGameOverDarkening * (*kuvo::easing::Shared<kuvo::easing::Quint::EaseInOut>())(progress));
+        state.darkened = true;
         return 1;
     }
     SetMenuBackCallback(MenuCreditsBack);

@@ -1,5 +1,8 @@
 #include "game/application/menus/progress_screen.h"
 
+#include "component_framework/entity.h"
+#include "component_framework/entity_manager.h"
+#include "component_updators/wands/action_cards.h"
 #include "component_updators/wands/gun_action_table.h"
 #include "game/application/menus/menu_flow.h"
 #include "lua/lua_perks.h"
@@ -9,6 +12,8 @@
 #include "persistence/translations.h"
 #include "ui/gui_tooltip.h"
 #include "ui/imgui_context.h"
+#include "ui/inventory/inventory_gui_frame.h"
+#include "ui/inventory/item_tooltip.h"
 #include "ui/menus/menu_gui.h"
 #include "utils/string/string_utils.h"
 #include "zoru/fileio/file_system.h"
@@ -16,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -42,6 +48,9 @@ struct ProgressData
     std::unique_ptr<PersistentFlagManager> flags;
     std::unique_ptr<PersistentFlagManager> orbs;
     std::vector<AnimalEntry> animals;
+    // The card drawn in the tooltip of each action hovered so far, by entity id; the cards are made
+    // with all their components off, so that the world never sees them.
+    std::map<std::string, uint32_t> action_cards;
 };
 
 ProgressData gData;
@@ -115,8 +124,9 @@ ImGuiWidgetResult GridSlot(ImGuiContext& context, const GuiVec2& origin, int col
     const float x = origin.x + (index % columns) * kCell + 1.0f;
     const float y = origin.y + static_cast<float>(index / columns) * kCell + 1.0f;
     context.LayoutPushGroup(false);
+    // Untinted: a colour of 0 would draw the icon black.
     const ImGuiWidgetResult slot =
-        context.ItemSlotFile(id, x, y, image, "", 0, 0.0f, 0, nullptr, false, 0, 0, 0);
+        context.ItemSlotFile(id, x, y, image, "", 0, 0.0f, 0, nullptr, false, 0, 0, 0xffffffffu);
     context.LayoutPopGroup();
     return slot;
 }
@@ -148,6 +158,45 @@ void DrawPerksColumn(ImGuiContext& context, const GuiVec2& at)
     context.LayoutEnd();
 }
 
+ZEF::Entity* ActionCard(ZEF::EntityManager& manager, const std::string& action_id)
+{
+    const auto cached = gData.action_cards.find(action_id);
+    if (cached != gData.action_cards.end()) {
+        if (ZEF::Entity* card = EntityRegistry::GetEntity(cached->second)) {
+            return card;
+        }
+    }
+    ZEF::Entity* card = LoadItemActionEntity(manager, action_id, {0.0f, 0.0f});
+    if (!card) {
+        return nullptr;
+    }
+    manager.SetAllComponentsEnabled(card, false);
+    gData.action_cards[action_id] = EntityRegistry::AddEntity(card);
+    return card;
+}
+
+// The card's box as the inventory shows it, beside the hovered slot.
+void ShowActionCardTooltip(const ImGuiWidgetResult& slot, ImGuiContext& context, const std::string& action_id)
+{
+    ZEF::EntityManager* manager = GetGlobalEntityManager();
+    if (!slot.hovered || !manager) {
+        return;
+    }
+    InventoryGuiFrame& frame = GetInventoryGuiFrame();
+    if (!frame.manager) {
+        frame.manager = manager;
+    }
+    ItemTooltipArgs tooltip;
+    tooltip.anchor = {slot.x, slot.y};
+    tooltip.item = ActionCard(*manager, action_id);
+    tooltip.offset = {8.0f, 32.0f};
+    tooltip.box_flags = 1;
+    tooltip.keep_on_screen = true;
+    if (tooltip.item) {
+        DrawWandTooltip(context, tooltip);
+    }
+}
+
 void DrawActionsColumn(ImGuiContext& context)
 {
     const std::vector<ConfigGunActionInfo>& actions = GetCachedGunActionInfos();
@@ -165,7 +214,7 @@ void DrawActionsColumn(ImGuiContext& context)
         }
         const ImGuiWidgetResult slot =
             GridSlot(context, grid, 12, shown++, 2213 + i, actions[i].action_sprite_filename);
-        ShowTooltip(context, slot, actions[i].action_name, actions[i].action_description);
+        ShowActionCardTooltip(slot, context, actions[i].action_id);
     }
     context.LayoutEnd();
 }
@@ -215,6 +264,11 @@ void DrawCompletionLine(ImGuiContext& context)
 
 void LeaveProgressScreen()
 {
+    for (const auto& [action, id] : gData.action_cards) {
+        if (ZEF::Entity* card = EntityRegistry::GetEntity(id)) {
+            card->Kill();
+        }
+    }
     gData = ProgressData{};
 }
 

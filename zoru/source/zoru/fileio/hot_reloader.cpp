@@ -3,6 +3,7 @@
 #include "zoru/fileio/file_system.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kuvo {
 
@@ -25,6 +26,8 @@ bool IHotloaderListener::AddWatchedFile(const std::string& name)
 } // namespace kuvo
 
 FileHotReloader::FileHotReloader(zoru::FileSystem* file_system) : mFileSystem(file_system) {}
+
+FileHotReloader::FileHotReloader(StampSource stamp) : mStamp(std::move(stamp)) {}
 
 void FileHotReloader::Update(float dt)
 {
@@ -89,6 +92,9 @@ void FileHotReloader::NotifyListeners(const std::string& name)
 
 std::string FileHotReloader::CurrentStamp(const std::string& name) const
 {
+    if (mStamp) {
+        return mStamp(name);
+    }
     zoru::FileSystem* file_system = mFileSystem;
     if (file_system == nullptr) {
         file_system = zoru::GetPlatformFileSystem();

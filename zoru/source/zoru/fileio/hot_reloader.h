@@ -9,6 +9,7 @@
 // A reloader does not own its listeners, and a listener must not outlive its registration: owners
 // keep reloader and listener in one object. Reloaders have no lock; drive each from one thread.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -47,6 +48,10 @@ public:
     // Stamps come from `file_system`; with none, from the platform's file system (or, before the
     // platform sets one, the file-system singleton).
     explicit FileHotReloader(zoru::FileSystem* file_system = nullptr);
+    // Stamps from `stamp` instead: for files a caller opens outside the file system. Any text that
+    // changes with the file will do; "" for a missing file.
+    using StampSource = std::function<std::string(const std::string& name)>;
+    explicit FileHotReloader(StampSource stamp);
 
     // Advances the clock by `dt` seconds; when more than the interval has passed, checks and restarts
     // the clock.
@@ -76,4 +81,5 @@ private:
     std::vector<kuvo::IHotloaderListener*> mListeners; // not owned
     std::map<std::string, std::string> mStamps;        // by name, byte order
     zoru::FileSystem* mFileSystem = nullptr;
+    StampSource mStamp;
 };
