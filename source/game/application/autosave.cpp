@@ -1,0 +1,145 @@
+#include "game/application/autosave.h"
+
+#include "component_framework/entity.h"
+#include "component_framework/entity_manager.h"
+#include "game/application/autosave_set.h"
+#include "game/application/death_match.h"
+#include "game/application/entity_saves.h"
+#include "game/application/game_globals.h"
+#include "game/application/game_world.h"
+#include "game/application/intro_sequence.h"
+#include "game/application/player_placement.h"
+#include "game/application/save_clearing.h"
+#include "game/application/stream_info.h"
+#include "grid/streaming/world_chunk_job.h"
+#include "grid/streaming/world_streaming.h"
+#include "grid/update/grid_world_thread_impl.h"
+#include "grid/world/grid_world.h"
+#include "persistence/magic_numbers.h"
+#include "persistence/translations.h"
+#include "utils/logger/logger.h"
+#include "zoru/fileio/disk_stream.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float kFramesPerSecond = 60.0f;
+
+int32_t gFramesSinceSave = 0;
+bool gSessionMarked = false;
+
+bool IsAutosaveDue(DeathMatch& application)
+{
+    if (!DEBUG_ENABLE_AUTOSAVE || !IsSavingAllowed() || !application.IsWorldLoaded() || !GetGameWorld() ||
+        application.HasRunEnded() || IsIntroSequenceRunning() || !ArePlayersPlaced()) {
+        return false;
+    }
+    const float interval = std::isfinite(AUTOSAVE_INTERVAL_SECONDS) && AUTOSAVE_INTERVAL_SECONDS >= 1.0f
+                               ? AUTOSAVE_INTERVAL_SECONDS
+                               : 60.0f;
+    return static_cast<float>(gFramesSinceSave) >= interval * kFramesPerSecond;
+}
+
+bool HasLivingPlayer(DeathMatch& application)
+{
+    for (ZEF::Entity* player : application.GetPlayers()) {
+        if (player && !player->IsKilled()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TellPlayerSaveFailed()
+{
+    GetGameGlobals().GamePrint(GetTranslations().Translate("$log_autosave_failed"));
+}
+
+} // namespace
+
+void StepAutosave(DeathMatch& application)
+{
+    gFramesSinceSave += 1;
+    if (!IsAutosaveDue(application) || !HasLivingPlayer(application)) {
+        return;
+    }
+    gFramesSinceSave = 0;
+    WriteAutosave(application);
+}
+
+bool WriteAutosave(DeathMatch& application)
+{
+    GameWorld* world = GetGameWorld();
+    if (!world) {
+        return false;
+    }
+    const int64_t frame = GetGameGlobals().frame_number;
+    logger << "Autosaving at frame " << frame << "\n";
+    const uint64_t failed_before = zoru::platform_impl::GetFailedWriteCount();
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    int number = 0;
+    for (ZEF::Entity* player : application.GetPlayers()) {
+        if (player && !player->IsKilled()) {
+            SavePlayer(player, number++, entities);
+        }
+    }
+    SaveWorldState(entities);
+    bool written = world->WriteStreamFilesKeepingWorld();
+    GetStreamInfo().world_seed = GetWorldSeed();
+    GetStreamInfo().saved_chunks =
+        world->GetGridWorld().GetThreadImpl()->GetChunkStreaming().saves->GetSavedKeys();
+    written = SaveStreamInfo() && written;
+    written = written && zoru::platform_impl::GetFailedWriteCount() == failed_before;
+    if (!written || !TakeAutosaveSet(frame)) {
+        logger_error << "Autosave at frame " << frame
+                     << " failed: the disk took only part of it; the previous save is kept\n";
+        TellPlayerSaveFailed();
+        return false;
+    }
+    logger << "Autosaved at frame " << frame << "\n";
+    return true;
+}
+
+void BeginAutosaveSession()
+{
+    gFramesSinceSave = 0;
+    gSessionMarked = IsSavingAllowed();
+    if (gSessionMarked) {
+        MarkSessionRunning();
+    }
+}
+
+void EndAutosaveSession(bool written_whole)
+{
+    if (!gSessionMarked) {
+        return;
+    }
+    gSessionMarked = false;
+    if (!written_whole || !TakeAutosaveSet(GetGameGlobals().frame_number)) {
+        logger_error << "The quit's save could not be written whole; the next start continues from the "
+                        "last autosave\n";
+        return;
+    }
+    ClearSessionRunning();
+}
+
+bool IsAutosaveNoticeDue()
+{
+    RemoveUnfinishedAutosaveSet();
+    return IsSavingAllowed() && IsSessionMarkedRunning();
+}
+
+void ContinueFromAutosave()
+{
+    AutosaveSetInfo info;
+    if (RestoreAutosaveSet(info)) {
+        logger << "Continuing from the autosave of frame " << info.frame << " (" << info.files
+               << " files, all whole)\n";
+        SetContinuedFromAutosave(true);
+    } else {
+        logger_error << "No whole autosave to continue from; the game starts anew\n";
+        DeleteSaveFiles();
+    }
+    ClearSessionRunning();
+}
