@@ -53,7 +53,9 @@ bool HasLivingPlayer(DeathMatch& application)
 
 void TellPlayerSaveFailed()
 {
-    GetGameGlobals().GamePrint(GetTranslations().Translate("$log_autosave_failed"));
+    const std::string text = GetTranslations().Translate("$log_autosave_failed");
+    GetGameGlobals().GamePrint(text);
+    logger << "Game log: " << text << "\n";
 }
 
 } // namespace
@@ -116,11 +118,16 @@ void EndAutosaveSession(bool written_whole)
         return;
     }
     gSessionMarked = false;
-    if (!written_whole || !TakeAutosaveSet(GetGameGlobals().frame_number)) {
+    const int64_t frame = GetGameGlobals().frame_number;
+    if (written_whole) {
+        logger << "Autosaving the quit's save at frame " << frame << "\n";
+    }
+    if (!written_whole || !TakeAutosaveSet(frame)) {
         logger_error << "The quit's save could not be written whole; the next start continues from the "
                         "last autosave\n";
         return;
     }
+    logger << "Autosaved the quit's save at frame " << frame << "\n";
     ClearSessionRunning();
 }
 
@@ -141,5 +148,4 @@ void ContinueFromAutosave()
         logger_error << "No whole autosave to continue from; the game starts anew\n";
         DeleteSaveFiles();
     }
-    ClearSessionRunning();
 }

@@ -21,5 +21,6 @@ void EndAutosaveSession(bool written_whole);
 // At start-up: whether the last session did not end cleanly, so that the notice is due.
 bool IsAutosaveNoticeDue();
 // The notice's OK: the set goes back into the save folder (or, when there is none whole, the save's
-// continue files go, so that the game starts anew rather than from files of several moments).
+// continue files go, so that the game starts anew rather than from files of several moments). The marker
+// stays until the continued world has loaded: a kill before that continues from the set again.
 void ContinueFromAutosave();
