@@ -92,6 +92,8 @@ bool WriteAutosave(DeathMatch& application)
     GetStreamInfo().saved_chunks =
         world->GetGridWorld().GetThreadImpl()->GetChunkStreaming().saves->GetSavedKeys();
     written = SaveStreamInfo() && written;
+    // The list is the world's queue of backgrounds to place: the running world has them all already.
+    GetStreamInfo().backgrounds.clear();
     written = written && zoru::platform_impl::GetFailedWriteCount() == failed_before;
     if (!written || !TakeAutosaveSet(frame)) {
         logger_error << "Autosave at frame " << frame
