@@ -1,7 +1,9 @@
 // Speed of the threaded cell update: the full per-frame area budget with every cell updated, and
 // fields stepped for 600 frames (mixed, mixed with every area forced to update, sand and water), each
-// on one thread with no job pool, on two threads and on every core. Cell updates per second count the
-// cells whose rules ran; first60_ms and last60_ms are the mean frame times at the two ends of a run.
+// on one thread with no job pool, on two threads, on eight and on every core; and the comparison
+// field of 604 x 376 cells inside its frame, with and without fire, every area forced awake. Cell updates per
+// second count the cells whose rules ran; first60_ms and last60_ms are the mean frame times at the two ends
+// of a run.
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/cell_pool.h"
@@ -205,13 +207,15 @@ BENCHMARK(BM_CellUpdateFullBudget)
     ->ArgName("threads")
     ->Arg(1)
     ->Arg(2)
+    ->Arg(8)
     ->Arg(AllCores())
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 // 600 frames of a fresh field, each built outside the timing. With `forced`, every area under the
 // field gets a full update every frame, so that no area sleeps as the field settles.
-void RunField600Frames(benchmark::State& state, int sand, int water, int fire, bool forced)
+void RunField600Frames(benchmark::State& state, int sand, int water, int fire, bool forced,
+                       int32_t width = 612, int32_t height = 384)
 {
     const std::unique_ptr<JobQueue> pool = MakePool(state.range(0));
     FrameTimes times;
@@ -220,7 +224,7 @@ void RunField600Frames(benchmark::State& state, int sand, int water, int fire, b
     double bytes_per_filled_cell = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto field = std::make_unique<Field>(612, 384, sand, water, fire, pool.get());
+        auto field = std::make_unique<Field>(width, height, sand, water, fire, pool.get());
         bytes_per_filled_cell = field->bytes_per_filled_cell;
         times = FrameTimes();
         state.ResumeTiming();
@@ -260,6 +264,19 @@ void BM_CellUpdateSandWaterField600Frames(benchmark::State& state)
     RunField600Frames(state, 50, 30, 0, false);
 }
 
+// The comparison field: 604 x 376 cells filled inside a one-cell rock frame, 40 % sand, 30 % water,
+// 10 % fire, every area updated in full every frame.
+void BM_CellUpdateComparisonField600Frames(benchmark::State& state)
+{
+    RunField600Frames(state, 40, 30, 10, true, 606, 378);
+}
+
+// The same field without fire (40 % sand, 30 % water, 30 % air): no cell is converted or created.
+void BM_CellUpdateComparisonFieldNoFire600Frames(benchmark::State& state)
+{
+    RunField600Frames(state, 40, 30, 0, true, 606, 378);
+}
+
 #define FIELD_600_FRAMES(name)                                                                               \
     BENCHMARK(name)                                                                                          \
         ->ArgName("threads")                                                                                 \
@@ -272,5 +289,17 @@ void BM_CellUpdateSandWaterField600Frames(benchmark::State& state)
 FIELD_600_FRAMES(BM_CellUpdateMixedField600Frames);
 FIELD_600_FRAMES(BM_CellUpdateMixedFieldForced600Frames);
 FIELD_600_FRAMES(BM_CellUpdateSandWaterField600Frames);
+BENCHMARK(BM_CellUpdateComparisonField600Frames)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+BENCHMARK(BM_CellUpdateComparisonFieldNoFire600Frames)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 } // namespace

@@ -260,8 +260,8 @@ protected:
 
 CellFactory* OurReactionsTest::sFactory = nullptr;
 
-// A burning cell reacts as fire: burning oil in water turns into steam; oil that does not burn never
-// reacts with water.
+// A burning cell reacts as fire: burning oil in water goes out as a fire does, in a wisp of smoke; oil
+// that does not burn never reacts with water.
 TEST_F(OurReactionsTest, BurningCellReactsAsFire)
 {
     for (const bool burning : {false, true}) {
@@ -279,7 +279,7 @@ TEST_F(OurReactionsTest, BurningCellReactsAsFire)
             oil->CheckReactions(&world, 10, 10);
         }
         EXPECT_EQ(world.GetChunkMap()->GetCell(10, 10)->GetMaterial(),
-                  sFactory->GetType(burning ? "steam" : "oil"));
+                  sFactory->GetType(burning ? "smoke" : "oil"));
     }
 }
 

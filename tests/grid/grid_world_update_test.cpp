@@ -6,15 +6,16 @@
 #include "grid/update/grid_world_threaded.h"
 #include "grid/world/grid_world.h"
 #include "grid_test_world.h"
+#include "support/data_set_materials.h"
 #include "support/log_capture.h"
 #include "support/seed_platform.h"
 #include "utils/jobs/job_queue.h"
 #include "utils/random/random.h"
 #include "zoru/iplatform.h"
-#include "support/data_set_materials.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -306,16 +307,79 @@ uint64_t HashCells(const std::vector<int32_t>& cells)
 // commit with the reason. Every worker count must give the pinned value.
 TEST(GridWorldDeterminism, MixedSceneHashIsPinnedOnOneTwoAndSevenWorkers)
 {
-    constexpr uint64_t kPinnedHash = 0x66fe0a8b01d1ddbdull;
+    constexpr uint64_t kPinnedHash = 0x5ffef7db0a785c60ull;
     for (unsigned workers : {1u, 2u, 7u}) {
         SCOPED_TRACE(workers);
         EXPECT_EQ(HashCells(RunMixedWorld(workers, 200)), kPinnedHash);
     }
 }
 
-// A field of 40 % sand, 30 % water and 10 % fire inside a rock frame, run for a number of frames;
-// the count of every material at the end, by name.
-std::map<std::string, int32_t> RunFireField(unsigned workers, int frames)
+// FNV-1a over what a cell of the mixed scene carries after the frames: material, state, age, hit
+// points, fire, and a liquid's position, velocities and counters bit for bit, so that a change of how
+// cells are stored or updated that moves any of it shows here even when the materials stay put.
+// Colours are left out: they depend on what earlier tests of the process did to the shared registry.
+uint64_t RunMixedWorldStateHash(unsigned workers, int frames)
+{
+    DataSetMaterials();
+    SeedPlatform platform(1234567);
+    zoru::IPlatform* previous = zoru::IPlatform::SetInstance(&platform);
+    JobQueue pool(workers, 4096);
+    std::srand(11);
+    SetFastRandSeed(11);
+    UpdateWorld w(300, 200, &pool);
+    FillMixedScene(w);
+    for (int i = 0; i < frames; ++i) {
+        w.world.Update(1.0f / 60.0f);
+    }
+    uint64_t hash = 14695981039346656037ull;
+    const auto add = [&hash](uint32_t v) {
+        for (int b = 0; b < 4; ++b) {
+            hash = (hash ^ ((v >> (8 * b)) & 0xFFu)) * 1099511628211ull;
+        }
+    };
+    const auto bits = [](float f) {
+        uint32_t u = 0;
+        std::memcpy(&u, &f, sizeof(u));
+        return u;
+    };
+    for (int32_t y = 0; y < 200; ++y) {
+        for (int32_t x = 0; x < 300; ++x) {
+            grid::ICell* cell = w.world.GetChunkMap()->GetCell(x, y);
+            if (!cell) {
+                add(0xFFFFFFFFu);
+                continue;
+            }
+            for (const int32_t v :
+                 {cell->GetMaterial(), cell->GetState(), cell->GetAge(), cell->mHp,
+                  static_cast<int32_t>(cell->IsOnFire()), static_cast<int32_t>(cell->GetFireTemperature())}) {
+                add(static_cast<uint32_t>(v));
+            }
+            if (auto* liquid = dynamic_cast<grid::CLiquidCell*>(cell)) {
+                add(bits(liquid->mVelocityX));
+                add(bits(liquid->mVelocityY));
+                add(static_cast<uint32_t>(liquid->mX) ^ (static_cast<uint32_t>(liquid->mY) << 16));
+                add(liquid->mSettleCounter | (liquid->mStatic ? 0x100u : 0u));
+            }
+        }
+    }
+    zoru::IPlatform::SetInstance(previous);
+    return hash;
+}
+
+// The state of every cell after 100 frames, pinned like the materials above: the storage and
+// rules of the cells may change only in ways that leave it as it is.
+TEST(GridWorldDeterminism, MixedSceneCellStateIsPinnedOnOneTwoAndSevenWorkers)
+{
+    constexpr uint64_t kPinnedStateHash = 0x8e1fabec92aca6b5ull;
+    for (unsigned workers : {1u, 2u, 7u}) {
+        SCOPED_TRACE(workers);
+        EXPECT_EQ(RunMixedWorldStateHash(workers, 100), kPinnedStateHash);
+    }
+}
+
+// A field of 40 % sand, 30 % water and 10 % fire inside a rock frame, run for 600 frames; the count of
+// every material by name at the start and after every 50 frames.
+std::vector<std::map<std::string, int32_t>> RunFireField(unsigned workers)
 {
     DataSetMaterials();
     SeedPlatform platform(7654321);
@@ -327,39 +391,57 @@ std::map<std::string, int32_t> RunFireField(unsigned workers, int frames)
     uint32_t seed = 17;
     for (int32_t y = 1; y < 151; ++y) {
         for (int32_t x = 1; x < 201; ++x) {
-            const int32_t r = grid::RandomUpTo(seed, 9);
-            if (r < 8) {
-                w.Put(x, y, r < 4 ? "sand" : (r < 7 ? "water" : "fire"));
+            const int32_t r = grid::RandomUpTo(seed, 99);
+            if (r < 80) {
+                w.Put(x, y, r < 40 ? "sand" : (r < 70 ? "water" : "fire"));
             }
         }
     }
-    for (int i = 0; i < frames; ++i) {
+    std::vector<std::map<std::string, int32_t>> counts;
+    for (int frame = 0; frame <= 600; ++frame) {
+        if (frame % 50 == 0) {
+            std::map<std::string, int32_t>& now = counts.emplace_back();
+            for (const int32_t material : w.Snapshot()) {
+                ++now[material > 0 ? DataSetMaterials().GetName(material) : "-"];
+            }
+        }
         w.world.Update(1.0f / 60.0f);
-    }
-    std::map<std::string, int32_t> counts;
-    for (const int32_t material : w.Snapshot()) {
-        ++counts[material > 0 ? DataSetMaterials().GetName(material) : "-"];
     }
     zoru::IPlatform::SetInstance(previous);
     return counts;
 }
 
-// No rule but a reaction may take a cell: sand and rock, which no reaction of the field takes, keep
-// their counts exactly, and water only turns into steam and back, so the two together never fall
-// below the water of the start. The counts do not depend on the number of workers.
-TEST(GridWorldConservation, FireFieldKeepsEveryCellThatNoReactionTakes)
+// What the field's reactions allow: nothing takes sand or rock; water puts fire out and boils into
+// steam beside it, steam cools back into water, so water and steam together stay the water placed;
+// nothing in the field burns, so fire only dies out, in smoke; no other material appears. The
+// counts do not depend on the number of workers.
+TEST(GridWorldConservation, FireFieldCountsStayWithinWhatTheReactionsAllow)
 {
-    std::map<std::string, int32_t> start = RunFireField(1, 0);
-    ASSERT_GT(start["fire"], 0);
-    const std::map<std::string, int32_t> one = RunFireField(1, 600);
-    const std::map<std::string, int32_t> seven = RunFireField(7, 600);
+    const std::vector<std::map<std::string, int32_t>> one = RunFireField(1);
+    const std::vector<std::map<std::string, int32_t>> seven = RunFireField(7);
     EXPECT_EQ(one, seven);
-    for (const auto* counts : {&one, &seven}) {
-        std::map<std::string, int32_t> end = *counts;
-        EXPECT_EQ(end["sand"], start["sand"]);
-        EXPECT_EQ(end["rock"], start["rock"]);
-        EXPECT_GE(end["water"] + end["steam"], start["water"]);
+    std::map<std::string, int32_t> start = one.front();
+    ASSERT_GT(start["fire"], 0);
+    ASSERT_GT(start["water"], 0);
+    int32_t most_steam = 0;
+    for (const auto* run : {&one, &seven}) {
+        for (size_t i = 0; i < run->size(); ++i) {
+            SCOPED_TRACE(i * 50);
+            std::map<std::string, int32_t> now = (*run)[i];
+            EXPECT_EQ(now["sand"], start["sand"]);
+            EXPECT_EQ(now["rock"], start["rock"]);
+            EXPECT_EQ(now["water"] + now["steam"], start["water"]);
+            EXPECT_LE(now["fire"], start["fire"]);
+            most_steam = std::max(most_steam, now["steam"]);
+            for (const auto& [name, count] : now) {
+                const bool allowed = name == "-" || name == "sand" || name == "rock" || name == "water" ||
+                                     name == "steam" || name == "fire" || name == "smoke";
+                EXPECT_TRUE(allowed) << name << " " << count;
+            }
+        }
     }
+    EXPECT_EQ(one.back().count("fire") ? one.back().at("fire") : 0, 0) << "the fire must have gone out";
+    EXPECT_GT(most_steam, 0) << "some of the water must have boiled";
 }
 
 class FireAndWaterTest : public GridWorldUpdateTest

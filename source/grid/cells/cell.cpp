@@ -29,8 +29,9 @@ int32_t FrameOf(IGridWorld* world)
     return world ? world->GetFrameNum() : 0;
 }
 
-// The swap: this cell to (x, y), the occupant there to the mover's old place.
-void SwapCells(ICell* mover, IGridWorld* world, int32_t x, int32_t y, int32_t wake)
+// The swap: this cell to (x, y), the occupant there to the mover's old place. The mover's own class
+// (always a final one) is kept, so that its position is asked and set without a virtual call.
+template <typename Cell> void SwapCells(Cell* mover, IGridWorld* world, int32_t x, int32_t y, int32_t wake)
 {
     GridChunkMap* chunk_map = world->GetChunkMap();
     const IntPoint old_position = mover->GetPosition();
@@ -50,7 +51,7 @@ void SwapCells(ICell* mover, IGridWorld* world, int32_t x, int32_t y, int32_t wa
         world->ReleaseDisplacedCell(occupant);
     }
     mover->SetPosition(x, y);
-    world->MarkDirty(x, y, wake);
+    world->MarkDirtyFast(x, y, wake);
 }
 
 } // namespace

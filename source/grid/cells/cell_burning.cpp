@@ -45,7 +45,7 @@ bool FindRoomAbove(IGridWorld* world, int32_t x, int32_t y, int32_t& tx, int32_t
 {
     tx = x + world->Step() % 3 - 1;
     ty = y - 1;
-    return world->IsAccessible(tx, ty) && !world->GetChunkMap()->GetCell(tx, ty);
+    return world->IsAccessibleFast(tx, ty) && !world->GetChunkMap()->GetCell(tx, ty);
 }
 
 // Only a world that creates cells at once returns the new cell; an area queues the request.
@@ -119,7 +119,7 @@ void ICellBurnable::SetOnFire(IGridWorld* world, int32_t temperature)
     }
     const IntPoint at = GetPosition();
     RequestFireConversion(world, this, *mCellData, at.x, at.y);
-    world->MarkDirty(at.x, at.y, 1);
+    world->MarkDirtyFast(at.x, at.y, 1);
 }
 
 // The draws come from the world passed in, the area that runs the rule. The cell's own world (World()) may be
@@ -175,7 +175,7 @@ void ICellBurnable::Burn(IGridWorld* world, int32_t x, int32_t y)
     }
     if (mOnFire) {
         FireSpreadStep(world, x, y);
-        world->MarkDirty(x, y, 1);
+        world->MarkDirtyFast(x, y, 1);
     }
 }
 
@@ -219,7 +219,7 @@ void ICellBurnable::FireSpreadStep(IGridWorld* world, int32_t x, int32_t y)
     int32_t nx = x;
     int32_t ny = y;
     world->RandomStep4(nx, ny);
-    if (!world->IsAccessible(nx, ny)) {
+    if (!world->IsAccessibleFast(nx, ny)) {
         return;
     }
     ICell* neighbour = world->GetChunkMap()->GetCell(nx, ny);
@@ -231,7 +231,7 @@ void ICellBurnable::FireSpreadStep(IGridWorld* world, int32_t x, int32_t y)
     }
     if (neighbour->IsBurnable() && !neighbour->IsOnFire()) {
         neighbour->Ignite(world, mFireTemperature);
-        world->MarkDirty(nx, ny, 1);
+        world->MarkDirtyFast(nx, ny, 1);
     }
 }
 

@@ -51,7 +51,7 @@ bool LiesOnSide(int32_t direction, int32_t x, int32_t y, int32_t nx, int32_t ny)
 
 bool IsEmptyForReaction(IGridWorld* world, int32_t x, int32_t y)
 {
-    return world->IsAccessible(x, y) && !world->GetChunkMap()->GetCell(x, y);
+    return world->IsAccessibleFast(x, y) && !world->GetChunkMap()->GetCell(x, y);
 }
 
 // The end of a slow or fast check: a random neighbour and the table's reaction for the pair.
@@ -61,7 +61,7 @@ void ReactWithRandomNeighbour(ICell* cell, IGridWorld* world, int32_t x, int32_t
     int32_t nx = x;
     int32_t ny = y;
     world->RandomStep4(nx, ny);
-    if (!world->IsAccessible(nx, ny)) {
+    if (!world->IsAccessibleFast(nx, ny)) {
         return;
     }
     ICell* other = world->GetChunkMap()->GetCell(nx, ny);
@@ -82,7 +82,7 @@ bool ApplyThirdInput(IGridWorld* world, int32_t x, int32_t y, const CellReaction
         tx = 2 * x - nx;
         ty = 2 * y - ny;
     }
-    if (!world->IsAccessible(tx, ty)) {
+    if (!world->IsAccessibleFast(tx, ty)) {
         return false;
     }
     ICell* third = world->GetChunkMap()->GetCell(tx, ty);
@@ -202,7 +202,7 @@ bool ICell::CheckRequiredReactions(IGridWorld* world, int32_t x, int32_t y, int3
     static constexpr int32_t kDx[4] = {0, 0, -1, 1};
     static constexpr int32_t kDy[4] = {-1, 1, 0, 0};
     for (int32_t i = 0; i < 4 && !candidates.empty(); ++i) {
-        if (!world->IsAccessible(x + kDx[i], y + kDy[i])) {
+        if (!world->IsAccessibleFast(x + kDx[i], y + kDy[i])) {
             continue;
         }
         ICell* neighbour = world->GetChunkMap()->GetCell(x + kDx[i], y + kDy[i]);

@@ -8,7 +8,7 @@ namespace {
 
 bool IsFree(IGridWorld* world, GridChunkMap* chunk_map, int32_t x, int32_t y)
 {
-    return world->IsAccessible(x, y) && chunk_map->HasChunk(x, y) && !chunk_map->GetCell(x, y);
+    return world->IsAccessibleFast(x, y) && chunk_map->HasChunk(x, y) && !chunk_map->GetCell(x, y);
 }
 
 } // namespace
@@ -77,8 +77,8 @@ void CGasCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap*
     if (mCellData->liquid_static) {
         mRestCounter = 100;
     } else if (world->RandomPercent() > mCellData->gas_speed) {
-        if (world->IsAccessible(mX, mY - 1) && CanDisplaceAt(chunk_map, mX, mY - 1)) {
-            world->MarkDirty(mX, mY, 1);
+        if (world->IsAccessibleFast(mX, mY - 1) && CanDisplaceAt(chunk_map, mX, mY - 1)) {
+            world->MarkDirtyFast(mX, mY, 1);
         }
         return;
     }
@@ -92,7 +92,7 @@ void CGasCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap*
     }
     if (IsOnFire()) {
         Burn(world, mX, mY);
-        world->MarkDirty(mX, mY, 1);
+        world->MarkDirtyFast(mX, mY, 1);
     }
     Move(world, chunk_map, full);
 }
@@ -100,7 +100,7 @@ void CGasCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap*
 void CGasCell::Move(IGridWorld* world, GridChunkMap* chunk_map, bool full)
 {
     const auto can_enter = [&](int32_t x, int32_t y) {
-        return world->IsAccessible(x, y) && CanDisplaceAt(chunk_map, x, y);
+        return world->IsAccessibleFast(x, y) && CanDisplaceAt(chunk_map, x, y);
     };
     if (!mCellData->liquid_static) {
         if (world->RandomPercent() < mCellData->gas_upwards_speed && can_enter(mX, mY - 1)) {
@@ -119,7 +119,7 @@ void CGasCell::Move(IGridWorld* world, GridChunkMap* chunk_map, bool full)
                 return;
             }
         }
-        if (world->RandomPercent() < mCellData->gas_downwards_speed && world->IsAccessible(mX, mY + 1) &&
+        if (world->RandomPercent() < mCellData->gas_downwards_speed && world->IsAccessibleFast(mX, mY + 1) &&
             !chunk_map->GetCell(mX, mY + 1)) {
             MoveTo(mX, mY + 1);
             return;
@@ -129,7 +129,7 @@ void CGasCell::Move(IGridWorld* world, GridChunkMap* chunk_map, bool full)
         }
     }
     if (!IsResting() && can_enter(mX, mY - 1)) {
-        world->MarkDirty(mX, mY, 1);
+        world->MarkDirtyFast(mX, mY, 1);
     }
     if (full) {
         CheckReactions(world, mX, mY);
@@ -145,7 +145,7 @@ void CFireCell::Update(int32_t /*frame*/, bool /*full*/, IGridWorld* world, Grid
     FireSpreadStep(world, mX, mY);
     if (world->RandomPercent() < 35) {
         ICell* above = nullptr;
-        const bool above_known = world->IsAccessible(mX, mY - 1) && chunk_map->HasChunk(mX, mY - 1);
+        const bool above_known = world->IsAccessibleFast(mX, mY - 1) && chunk_map->HasChunk(mX, mY - 1);
         if (above_known) {
             above = chunk_map->GetCell(mX, mY - 1);
             if (!above) {
@@ -173,7 +173,7 @@ void CFireCell::Update(int32_t /*frame*/, bool /*full*/, IGridWorld* world, Grid
                 f *= 0.6f + 0.2f * static_cast<float>(r1) / 32767.0f;
                 const int32_t tx = mX + r2 % 3 - 1;
                 const int32_t ty = mY - k;
-                if (!world->IsAccessible(tx, ty) || !chunk_map->HasChunk(tx, ty)) {
+                if (!world->IsAccessibleFast(tx, ty) || !chunk_map->HasChunk(tx, ty)) {
                     break;
                 }
                 ICell* target = chunk_map->GetCell(tx, ty);
@@ -184,7 +184,7 @@ void CFireCell::Update(int32_t /*frame*/, bool /*full*/, IGridWorld* world, Grid
             }
         }
     }
-    world->MarkDirty(mX, mY, 1);
+    world->MarkDirtyFast(mX, mY, 1);
     world->Step();
     if (((world->seed >> 16) & 15) == 0) {
         ConvertTo(world, 0);

@@ -11,9 +11,16 @@ namespace grid {
 
 namespace {
 
-ICell* CellAt(GridChunkMap* chunk_map, int32_t x, int32_t y)
+[[gnu::always_inline]] inline ICell* CellAt(GridChunkMap* chunk_map, int32_t x, int32_t y)
 {
     return chunk_map->GetCell(x, y);
+}
+
+// The material of a cell the neighbour array names liquid, gas or fire: every such cell is a burnable
+// cell, so its material is read straight from it instead of through a virtual call.
+[[gnu::always_inline]] inline CellData* MaterialOfKnownCell(ICell* cell)
+{
+    return static_cast<ICellBurnable*>(cell)->mCellData;
 }
 
 // A liquid cell at (x, y) on its way down.
@@ -46,7 +53,7 @@ int32_t DrawSevenBits(IGridWorld* world)
 
 void WakeCellAt(IGridWorld* world, GridChunkMap* chunk_map, int32_t x, int32_t y)
 {
-    if (!world->IsAccessible(x, y)) {
+    if (!world->IsAccessibleFast(x, y)) {
         return;
     }
     // Only liquid cells have anything to wake; the neighbour array spares loading the others.
@@ -54,8 +61,11 @@ void WakeCellAt(IGridWorld* world, GridChunkMap* chunk_map, int32_t x, int32_t y
     if (kind == kSlotAir) {
         return;
     }
-    world->MarkDirty(x, y, 1);
-    if (kind == kCellTypeLiquid || kind == kSlotUnknown) {
+    world->MarkDirtyFast(x, y, 1);
+    if (kind == kCellTypeLiquid) {
+        // Only liquid cells answer the liquid kind.
+        static_cast<CLiquidCell*>(CellAt(chunk_map, x, y))->CLiquidCell::WakeUp();
+    } else if (kind == kSlotUnknown) {
         CellAt(chunk_map, x, y)->WakeUp();
     }
 }
@@ -121,7 +131,7 @@ bool CLiquidCell::CanDisplaceAt(GridChunkMap* map, int32_t x, int32_t y)
     if (kind != kCellTypeLiquid) {
         return false;
     }
-    CellData* other_material = CellAt(map, x, y)->GetCellData();
+    CellData* other_material = MaterialOfKnownCell(CellAt(map, x, y));
     if (mCellData->liquid_sand && other_material->liquid_sand) {
         return false;
     }
@@ -140,7 +150,7 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
 {
     SetWorld(world);
     if (mNeedsRedraw || mKeepActive) {
-        world->MarkDirty(mX, mY, 0);
+        world->MarkDirtyFast(mX, mY, 0);
     }
     if (mStatic) {
         UpdateStatic(map, full);
@@ -167,9 +177,9 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
     if (IsSand()) {
         UpdatePowder(map);
     } else if (mCellData->liquid_slime) {
-        world->MarkDirty(mX, mY, 1);
+        world->MarkDirtyFast(mX, mY, 1);
         UpdateSlime(map);
-        world->MarkDirty(mX, mY, 1);
+        world->MarkDirtyFast(mX, mY, 1);
     } else {
         UpdateLiquid(map);
     }
@@ -216,11 +226,11 @@ bool CLiquidCell::LetsGoOfCeiling(GridChunkMap* map)
     IGridWorld* const world = World();
     const int32_t hx = mState == kLiquidStuckRight ? mX + 1 : (mState == kLiquidStuckLeft ? mX - 1 : mX);
     const int32_t hy = (mState == kLiquidStuckRight || mState == kLiquidStuckLeft) ? mY : mY - 1;
-    if (!world->IsAccessible(hx, hy) || !IsSupport(CellAt(map, hx, hy))) {
+    if (!world->IsAccessibleFast(hx, hy) || !IsSupport(CellAt(map, hx, hy))) {
         mStatic = false;
         return true;
     }
-    if (world->RandomPercent() < mCellData->liquid_sticks_to_ceiling && world->IsAccessible(mX, mY + 1) &&
+    if (world->RandomPercent() < mCellData->liquid_sticks_to_ceiling && world->IsAccessibleFast(mX, mY + 1) &&
         !CellAt(map, mX, mY + 1)) {
         mStatic = false;
         return true;
@@ -246,12 +256,12 @@ void CLiquidCell::BurnStatic(GridChunkMap* map)
 
 bool CLiquidCell::CanMoveInto(GridChunkMap* map, int32_t x, int32_t y)
 {
-    return World()->IsAccessible(x, y) && CanDisplaceAt(map, x, y);
+    return World()->IsAccessibleFast(x, y) && CanDisplaceAt(map, x, y);
 }
 
 void CLiquidCell::Blocked(GridChunkMap* map, int32_t x, int32_t y)
 {
-    if (World()->IsAccessible(x, y) && CellAt(map, x, y)) {
+    if (World()->IsAccessibleFast(x, y) && CellAt(map, x, y)) {
         mVelocityY = 0.0f;
     }
 }
@@ -286,12 +296,12 @@ void CLiquidCell::UpdateLiquid(GridChunkMap* map)
         Blocked(map, mX, mY + 1);
     }
 
-    if (!world->IsAccessible(mX, mY + 1)) {
+    if (!world->IsAccessibleFast(mX, mY + 1)) {
         FinishLiquid(map, fell, moved, sideways_only);
         return;
     }
     if (!CanDisplaceAt(map, mX, mY + 1) && !IsFallingLiquidAt(map, mX, mY + 1)) {
-        if (world->IsAccessible(mX + 1, mY) && CanDisplaceAt(map, mX + 1, mY) &&
+        if (world->IsAccessibleFast(mX + 1, mY) && CanDisplaceAt(map, mX + 1, mY) &&
             !CanDisplaceAt(map, mX - 1, mY)) {
             WakeCellAt(world, map, mX - 1, mY);
             mVelocityX += mCellData->liquid_flow_speed;
@@ -300,7 +310,7 @@ void CLiquidCell::UpdateLiquid(GridChunkMap* map)
                 moved = true;
                 mVelocityX *= mCellData->liquid_damping;
             }
-        } else if (world->IsAccessible(mX - 1, mY) && CanDisplaceAt(map, mX - 1, mY) &&
+        } else if (world->IsAccessibleFast(mX - 1, mY) && CanDisplaceAt(map, mX - 1, mY) &&
                    !CanDisplaceAt(map, mX + 1, mY)) {
             WakeCellAt(world, map, mX + 1, mY);
             mVelocityX -= mCellData->liquid_flow_speed;
@@ -326,7 +336,7 @@ void CLiquidCell::UpdateLiquid(GridChunkMap* map)
         }
     }
 
-    if (std::fabs(mVelocityX) < 1.0f && !fell && !moved && world->IsAccessible(mX, mY + 1) &&
+    if (std::fabs(mVelocityX) < 1.0f && !fell && !moved && world->IsAccessibleFast(mX, mY + 1) &&
         !CanDisplaceAt(map, mX, mY + 1)) {
         const int32_t dd = world->RandomRange(0, 1) == 1 ? -1 : 1;
         if (CanMoveInto(map, mX + dd, mY + 1)) {
@@ -349,7 +359,7 @@ void CLiquidCell::FinishLiquid(GridChunkMap* map, bool fell, bool moved, bool si
 {
     IGridWorld* const world = World();
     if (fell || moved) {
-        world->MarkDirty(mX, mY, 1);
+        world->MarkDirtyFast(mX, mY, 1);
         WakeCellAt(world, map, mX, mY + 1);
         mSettleCounter = 0;
         mState = sideways_only ? kLiquidSideways : (mVelocityY >= 4.0f ? kLiquidFallingFast : kLiquidFalling);
@@ -357,7 +367,7 @@ void CLiquidCell::FinishLiquid(GridChunkMap* map, bool fell, bool moved, bool si
     }
     mState = kLiquidResting;
     if (mSettleCounter < 5) {
-        world->MarkDirty(mX, mY, 1);
+        world->MarkDirtyFast(mX, mY, 1);
         ++mSettleCounter;
     }
 }
@@ -370,7 +380,7 @@ void CLiquidCell::UpdatePowder(GridChunkMap* map)
         const bool beside = side == kLiquidStuckRight || side == kLiquidStuckLeft;
         const int32_t hx = side == kLiquidStuckRight ? mX + 1 : (side == kLiquidStuckLeft ? mX - 1 : mX);
         const int32_t hy = beside ? mY : mY - 1;
-        if (world->IsAccessible(hx, hy) && IsPowderSupport(CellAt(map, hx, hy))) {
+        if (world->IsAccessibleFast(hx, hy) && IsPowderSupport(CellAt(map, hx, hy))) {
             mStatic = true;
             mState = beside ? static_cast<uint8_t>(side) : kLiquidStuckAbove;
             return;
@@ -378,7 +388,7 @@ void CLiquidCell::UpdatePowder(GridChunkMap* map)
     }
     if (mState == kLiquidFalling &&
         (1.0f - mCellData->liquid_gravity) * 0.5f > RandomFloat(world->seed, 0.0f, 1.0f)) {
-        world->MarkDirty(mX, mY, 1);
+        world->MarkDirtyFast(mX, mY, 1);
         return;
     }
     if (CanMoveInto(map, mX, mY + 1)) {
@@ -459,7 +469,7 @@ bool CLiquidCell::SlideDiagonally(GridChunkMap* map)
 void CLiquidCell::FallAsSlime(GridChunkMap* map, int32_t d)
 {
     IGridWorld* const world = World();
-    if (world->IsAccessible(mX, mY - 1)) {
+    if (world->IsAccessibleFast(mX, mY - 1)) {
         ICell* above = CellAt(map, mX, mY - 1);
         if (above && above->IsStatic()) {
             return;
@@ -488,7 +498,7 @@ void CLiquidCell::FallAsSlime(GridChunkMap* map, int32_t d)
 void CLiquidCell::CreepSideways(GridChunkMap* map)
 {
     const auto is_free = [this, map](int32_t x) {
-        return World()->IsAccessible(x, mY) && !CellAt(map, x, mY);
+        return World()->IsAccessibleFast(x, mY) && !CellAt(map, x, mY);
     };
     const bool right_free = is_free(mX + 1);
     const bool left_free = is_free(mX - 1);
@@ -524,7 +534,7 @@ void CLiquidCell::StainStep(GridChunkMap* map)
     int32_t tx = mX;
     int32_t ty = mY;
     world->RandomStep3(tx, ty);
-    if (!world->IsAccessible(tx, ty)) {
+    if (!world->IsAccessibleFast(tx, ty)) {
         return;
     }
     ICell* target = CellAt(map, tx, ty);

@@ -91,7 +91,7 @@ void CSolidCell::Update(int32_t /*frame*/, bool full, IGridWorld* world, GridChu
             hooks->MarkBodyBurning(mAnchor.body);
         }
         Burn(world, mX, mY);
-        world->MarkDirty(mX, mY, 1);
+        world->MarkDirtyFast(mX, mY, 1);
         ++mBurnCounter;
         if (mBurnCounter % 8 == 0) {
             SetColor(Charred(GetColor()));

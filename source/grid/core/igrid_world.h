@@ -96,6 +96,27 @@ public:
     virtual IntPoint GetPendingMin() { return GetDirtyMin(); }
     virtual IntPoint GetPendingMax() { return GetDirtyMax(); }
     virtual bool IsAccessible(int32_t x, int32_t y) = 0;
+    // IsAccessible without the virtual call where the world has said its reach is a fixed box (the
+    // update areas, while they run); the cell rules ask it for nearly every neighbour they look at.
+    // MarkDirty without the virtual call where the world has said a mark only grows a box of its own.
+    [[gnu::always_inline]] void MarkDirtyFast(int32_t x, int32_t y, int32_t wake)
+    {
+        if (IntBox* box = mDirtyBox) {
+            box->min_x = x < box->min_x ? x : box->min_x;
+            box->min_y = y < box->min_y ? y : box->min_y;
+            box->max_x = x > box->max_x ? x : box->max_x;
+            box->max_y = y > box->max_y ? y : box->max_y;
+            return;
+        }
+        MarkDirty(x, y, wake);
+    }
+    [[gnu::always_inline]] bool IsAccessibleFast(int32_t x, int32_t y)
+    {
+        if (const IntBox* r = mReachBox) {
+            return r->min_x <= x && x < r->max_x && r->min_y <= y && y < r->max_y;
+        }
+        return IsAccessible(x, y);
+    }
     virtual b2World* GetBox2DWorld() { return nullptr; }
     // The rigid bodies of the world (null without them).
     virtual ICellBodyHooks* GetBodyHooks() { return nullptr; }
@@ -115,6 +136,12 @@ public:
 
     // What the cell rules did where, for the material sounds.
     MaterialSoundAccumulator mSoundSums;
+
+protected:
+    // Set by a world whose IsAccessible is exactly "inside this box" (the box is the world's own).
+    const IntBox* mReachBox = nullptr;
+    // Set by a world whose MarkDirty only grows this box (the box is the world's own).
+    IntBox* mDirtyBox = nullptr;
 
 private:
     uint32_t mWorldIndex = 0;

@@ -42,6 +42,8 @@ bool IsHandledPointer(const GridWorldThreaded::HandledSet& handled, const void* 
 
 GridWorldThreaded::GridWorldThreaded(GridWorld* world) : mWorld(world), mUpdateCounter(RandomInRange(0, 10))
 {
+    mReachBox = &mWorkingRect;
+    mDirtyBox = &mDirtyRect;
     if (world) {
         mChunkMap = std::make_unique<GridChunkMap>(world->GetChunkMap()->GetStore());
         mChunkMap->mNoCreate = true;
