@@ -2,6 +2,7 @@
 
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
+#include "debug/debug_settings.h"
 #include "game/application/autosave_set.h"
 #include "game/application/death_match.h"
 #include "game/application/entity_saves.h"
@@ -28,6 +29,7 @@ constexpr float kFramesPerSecond = 60.0f;
 
 int32_t gFramesSinceSave = 0;
 bool gSessionMarked = false;
+bool gEndedRunForgotten = false;
 
 bool IsAutosaveDue(DeathMatch& application)
 {
@@ -58,11 +60,28 @@ void TellPlayerSaveFailed()
     logger << "Game log: " << text << "\n";
 }
 
+// An ended run cannot be continued (its saves go at the quit): its set goes at once, so that a kill
+// before the quit does not bring the run back. The next start then finds no set and begins anew.
+void ForgetEndedRun()
+{
+    if (gEndedRunForgotten || DEBUG_NO_SAVEGAME_CLEAR_ON_GAME_OVER || IsDebugModeActive() ||
+        !IsSavingAllowed()) {
+        return;
+    }
+    gEndedRunForgotten = true;
+    DeleteAutosaveSet();
+    logger << "The run has ended: its autosave goes\n";
+}
+
 } // namespace
 
 void StepAutosave(DeathMatch& application)
 {
     gFramesSinceSave += 1;
+    if (application.HasRunEnded()) {
+        ForgetEndedRun();
+        return;
+    }
     if (!IsAutosaveDue(application) || !HasLivingPlayer(application)) {
         return;
     }
@@ -108,6 +127,7 @@ bool WriteAutosave(DeathMatch& application)
 void BeginAutosaveSession()
 {
     gFramesSinceSave = 0;
+    gEndedRunForgotten = false;
     gSessionMarked = IsSavingAllowed();
     if (gSessionMarked) {
         MarkSessionRunning();
