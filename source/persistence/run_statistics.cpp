@@ -115,6 +115,11 @@ void RunStatistics::CountKick()
     ++Run().kicks;
 }
 
+void RunStatistics::CountProjectileShot()
+{
+    ++Run().projectiles_shot;
+}
+
 void RunStatistics::Refresh(GameStats& run)
 {
     run.playtime = mHost.playtime_seconds ? mHost.playtime_seconds() : 0.0;

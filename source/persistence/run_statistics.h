@@ -39,6 +39,7 @@ public:
     void AddPickedUpItem(const kuvo::math::CVector2<float>& pos, const std::string& name) override;
     void VisitBiome(const std::string& name) override;
     void CountKick() override;
+    void CountProjectileShot() override;
     void PlayerDied(const PlayerDeathFacts& facts) override;
 
     // The run record refreshed (play time, its text, the seed, the player's gold): the current

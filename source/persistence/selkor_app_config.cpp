@@ -269,7 +269,11 @@ bool MoveDamagedConfigAside(const std::string& path)
     return true;
 }
 
-bool LoadStartupConfig(SelkorAppConfig& config, const std::string& config_file, bool no_extra_config)
+namespace {
+
+bool gUserConfigInUse = false;
+
+bool ReadStartupConfig(SelkorAppConfig& config, const std::string& config_file, bool no_extra_config)
 {
     LoadConfigXml(config, config_file);
     const bool use_user_copy =
@@ -281,6 +285,19 @@ bool LoadStartupConfig(SelkorAppConfig& config, const std::string& config_file, 
         return MoveDamagedConfigAside(kUserConfigFile);
     }
     return true;
+}
+
+} // namespace
+
+bool LoadStartupConfig(SelkorAppConfig& config, const std::string& config_file, bool no_extra_config)
+{
+    gUserConfigInUse = ReadStartupConfig(config, config_file, no_extra_config);
+    return gUserConfigInUse;
+}
+
+bool IsUserConfigInUse()
+{
+    return gUserConfigInUse;
 }
 
 bool SaveUserConfig(const SelkorAppConfig& config)

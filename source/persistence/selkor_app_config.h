@@ -78,3 +78,5 @@ bool SaveConfigXml(const SelkorAppConfig& config, const std::string& path);
 bool LoadStartupConfig(SelkorAppConfig& config, const std::string& config_file, bool no_extra_config);
 // Saves the record to "??USR/config.xml".
 bool SaveUserConfig(const SelkorAppConfig& config);
+// What the last LoadStartupConfig returned: whether the user's copy is in use (main thread).
+bool IsUserConfigInUse();

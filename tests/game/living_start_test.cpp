@@ -34,6 +34,8 @@
 namespace {
 
 constexpr int32_t kReach = 300;
+// The world the start is checked in: the data sets no seed (a new game draws its own).
+constexpr uint32_t kLivingStartSeed = 12345;
 // The player's collision box (data/entities/player.xml) around its feet.
 constexpr int32_t kBoxLeft = -2;
 constexpr int32_t kBoxRight = 2;
@@ -46,12 +48,12 @@ struct StartTunables
     uint32_t seed = 0;
 };
 
-// The data set's start, floored to the cell that holds it, and its seed.
+// The data set's start, floored to the cell that holds it, in the checked world.
 StartTunables ReadStartTunables()
 {
     const ShippedStart shipped = ReadShippedStart();
     return {static_cast<int32_t>(std::floor(shipped.x)), static_cast<int32_t>(std::floor(shipped.y)),
-            shipped.seed};
+            kLivingStartSeed};
 }
 
 class LivingStart : public LogCapture
@@ -74,7 +76,6 @@ protected:
         mCells.LoadMaterials("data/materials.xml");
         grid::SetMaterialRegistry(&mCells);
         mStart = ReadStartTunables();
-        ASSERT_NE(mStart.seed, 0u);
         mWorld = std::make_unique<GameWorld>(&mCells, mStart.seed, GetGlobalEntityManager());
         LoadAroundTheStart();
     }

@@ -16,6 +16,7 @@
 #include "game/application/death_match.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
+#include "game/application/ground_search.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 #include "persistence/magic_numbers.h"
@@ -32,7 +33,7 @@
 
 namespace {
 
-// How far below the start the ground may lie, in cells: a short fall, no long drop.
+// How far below (or, in a world whose hills rise over it, above) the start the ground may lie, in cells.
 constexpr int32_t kMaxStartDrop = 32;
 
 class SpawningApplication : public DeathMatch
@@ -184,17 +185,14 @@ TEST_F(PlayerSpawning, NoSpawnPassRunsWithoutAWorld)
     EXPECT_EQ(Count(TakeLog(), "SpawnPlayer"), 0);
 }
 
-// A new player appears at the data set's start place and falls from there: in the shipped world that
-// place must be open sky with the hills' ground a short drop below, not the inside of a hill.
-TEST_F(PlayerSpawning, TheShippedStartIsInTheOpenAShortDropAboveTheGround)
+// A new player is put on the ground below the data set's start: in every world (a new game draws its
+// seed) it must stand in the open there, its box clear of the ground, and not far from the start. Some
+// worlds' hills rise over the start: the search then begins in the open above them.
+TEST_F(PlayerSpawning, ANewPlayerStandsInTheOpenOnTheGroundByTheStartOfEveryWorld)
 {
     const ShippedStart shipped = ReadShippedStart();
-    const kuvo::math::CVector2<float> start(shipped.x, shipped.y);
-    const unsigned seed = shipped.seed;
-    ASSERT_NE(seed, 0u);
-
     ZEF::EntityManager* entities = GetGlobalEntityManager();
-    ZEF::Entity* player = LoadEntity("data/entities/player.xml", entities, start);
+    ZEF::Entity* player = LoadEntity("data/entities/player.xml", entities, {shipped.x, shipped.y});
     ASSERT_NE(player, nullptr);
     auto* data = entities->GetFirstComponent<CharacterDataComponent>(player);
     ASSERT_NE(data, nullptr);
@@ -202,26 +200,31 @@ TEST_F(PlayerSpawning, TheShippedStartIsInTheOpenAShortDropAboveTheGround)
     cells.LoadMaterials("data/materials.xml");
     grid::SetMaterialRegistry(&cells);
     InstallBiomeMaterialsReader();
-    {
+    const auto x = static_cast<int32_t>(shipped.x);
+    const auto y = static_cast<int32_t>(shipped.y);
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 12345u, 31337u, 2147483646u}) {
         GameWorld world(&cells, seed, entities);
         worldgen::BiomeTerrain& terrain = world.GetTerrain();
-        const auto left = static_cast<int32_t>(std::floor(start.x + data->collision_aabb_min_x.value));
-        const auto right = static_cast<int32_t>(std::floor(start.x + data->collision_aabb_max_x.value));
-        const auto top = static_cast<int32_t>(std::floor(start.y + data->collision_aabb_min_y.value));
-        const auto bottom = static_cast<int32_t>(std::floor(start.y + data->collision_aabb_max_y.value));
+        const CellOccupied occupied = [&terrain](int32_t i, int32_t j) {
+            return terrain.GetMaterialAt(i, j) != nullptr;
+        };
+        const int32_t open = OpenRowAbove(occupied, x, y, 2, 16, 512);
+        const int32_t from = open < y - 5 ? open : y;
+        const std::optional<int32_t> ground = FirstGroundRow(occupied, x, from, 8, 1024);
+        ASSERT_TRUE(ground.has_value()) << "no ground below the start of world " << seed;
+        EXPECT_LE(std::abs(*ground - y), kMaxStartDrop) << "the ground far from the start of world " << seed;
+        const float feet = static_cast<float>(*ground) - 5.0f;
         int32_t inside = 0;
-        for (int32_t y = top; y <= bottom; ++y) {
-            for (int32_t x = left; x <= right; ++x) {
-                inside += terrain.GetMaterialAt(x, y) ? 1 : 0;
+        // The head and the upper body in the open: the player breathes (its feet may stand a little
+        // into a slope).
+        for (auto j = static_cast<int32_t>(std::floor(feet + data->collision_aabb_min_y.value));
+             j <= static_cast<int32_t>(std::floor(feet - 6.0f)); ++j) {
+            for (auto i = static_cast<int32_t>(std::floor(shipped.x + data->collision_aabb_min_x.value));
+                 i <= static_cast<int32_t>(std::floor(shipped.x + data->collision_aabb_max_x.value)); ++i) {
+                inside += occupied(i, j) ? 1 : 0;
             }
         }
-        EXPECT_EQ(inside, 0) << "cells in the player's box at the start";
-        int32_t drop = 1;
-        while (drop <= kMaxStartDrop &&
-               !terrain.GetMaterialAt(static_cast<int32_t>(start.x), bottom + drop)) {
-            ++drop;
-        }
-        EXPECT_LE(drop, kMaxStartDrop) << "no ground below the start";
+        EXPECT_EQ(inside, 0) << "cells at the placed player's head in world " << seed;
     }
     worldgen::SetBiomeMaterialsReader(nullptr);
     grid::SetMaterialRegistry(nullptr);

@@ -30,7 +30,7 @@ namespace {
 constexpr IntPair kHillsTile{0, 2};
 constexpr IntPair kCavernsTile{3, 3};
 constexpr IntPair kRuinsTile{6, 3};
-// The seed of the world a new player gets (WORLD_SEED of data/magic_numbers.xml).
+// A world seed the hills are checked in (a new game draws its own).
 constexpr uint32_t kShippedWorldSeed = 12345;
 
 class BiomeDataSet : public LogCapture

@@ -1,5 +1,5 @@
-# The chest west of the start in the running game: the player, set down between it and the crate, fires
-# the bolt wand at it until it breaks. It scatters two or three cards and a gold nugget; a script added to
+# The chest west of the start in the running game, alone in its yard (no crate falls over it): the
+# player, set down east of it, fires the bolt wand at it until it breaks. It scatters two or three cards and a gold nugget; a script added to
 # the card file names each card that comes to lie in the world. The same world gives the same cards.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
@@ -9,23 +9,30 @@ string(REPLACE "</Entity>"
     card "${card}")
 file(WRITE ${WORK_DIR}/action.xml "${card}")
 set(files ${WORK_DIR}/action.xml data/entities/misc/custom_cards/action.xml
-    ${CMAKE_CURRENT_LIST_DIR}/data/card_report.lua data/scripts/scenario/card_report.lua)
+    ${CMAKE_CURRENT_LIST_DIR}/data/card_report.lua data/scripts/scenario/card_report.lua
+    ${CMAKE_CURRENT_LIST_DIR}/data/chest_yard.xml data/entities/yard.xml)
 
-# The chest slides down the sand bank into the pond, below and left of the player. From frame 420
-# the wand fires along that line (internal pixels, 1280 × 720; the aim leaves the screen's
-# centre the way the chest lies from the player, since the camera leads towards the mouse).
-set(input "400: mm 564 402" "420: md 564 402 left" "590: mu 564 402 left" "620: kd F2" "621: ku F2")
+# The chest comes to rest below and left of the player. From frame 420 the wand fires along that line (internal pixels, 1280 × 720; the aim leaves the screen's
+# centre the way the chest lies from the player, since the camera leads towards the mouse). The aim
+# sweeps a little up and down the line, so a pixel more or less in where the player stands still hits.
+set(input "400: mm 564 402" "420: md 564 402 left" "470: mm 564 420" "520: mm 564 440"
+    "560: mm 564 385" "590: mu 564 385 left" "620: kd F2" "621: ku F2")
+
+# The sky stays dry: where the chest comes to rest and what the bolts meet on the way hangs on the
+# shower over the start, not on the chest.
+file(WRITE ${WORK_DIR}/dry_sky.xml "<Entity name=\"rain_cloud\" serialize=\"0\" />\n")
+list(APPEND files ${WORK_DIR}/dry_sky.xml data/entities/misc/rain_cloud.xml)
 
 function(break_chest name out_var)
-    scenario_run(${name} SEED 12345 FRAMES 700 ARGS -single_threaded_loading TUNABLES DESIGN_PLAYER_START_POS_X=175
+    scenario_run(${name} SEED 12345 FRAMES 700 ARGS -single_threaded_loading TUNABLES DESIGN_PLAYER_START_POS_X=205
         INPUT ${input} FILES ${files})
     scenario_expect_not_in_log("Lua error")
-    # The chest comes to rest at about x 138; the hills' own cards lie far from it.
-    string(REGEX MATCHALL "scenario card [A-Z_0-9]+ at -?[0-9]+" lines "${SCENARIO_LOG}")
+    # The hills' own cards lie in the world from the first frames; the chest's come once the shots begin.
+    string(REGEX MATCHALL "scenario card [A-Z_0-9]+ at -?[0-9]+ frame [0-9]+" lines "${SCENARIO_LOG}")
     set(cards)
     foreach(line ${lines})
-        string(REGEX MATCH "card ([A-Z_0-9]+) at (-?[0-9]+)" found "${line}")
-        if(CMAKE_MATCH_2 GREATER 120 AND CMAKE_MATCH_2 LESS 160)
+        string(REGEX MATCH "card ([A-Z_0-9]+) at -?[0-9]+ frame ([0-9]+)" found "${line}")
+        if(CMAKE_MATCH_2 GREATER_EQUAL 420)
             list(APPEND cards ${CMAKE_MATCH_1})
         endif()
     endforeach()

@@ -30,6 +30,29 @@ run_program(${WORK_DIR}/hello out -always_store_userdata_in_workdir /?)
 expect_in("${out}" "hello\n" "/?")
 expect_no_file(${WORK_DIR}/hello/save_shared/config.xml)
 
+# "--help" prints the usage, an option a line, and exits 0 without touching the configuration.
+fresh_folder(${WORK_DIR}/help)
+run_program(${WORK_DIR}/help out -always_store_userdata_in_workdir --help)
+expect_in("${out}" "usage: tolvek [option [value]]...\n" "--help")
+foreach(option -play -magic_numbers -no_logo_splashes -daily_run -windowed -splice_pixel_scene -gun_actions
+               -build_schemas_n_exit -stats_report)
+    expect_in("${out}" "\n  ${option} " "--help")
+endforeach()
+expect_no_file(${WORK_DIR}/help/save_shared/config.xml)
+
+# An unknown option is named on standard error and the program goes on (here into the documentation
+# mode); a value after an option that takes one is no option, even when it begins with a dash.
+fresh_folder(${WORK_DIR}/unknown)
+execute_process(COMMAND ${PROGRAM} -always_store_userdata_in_workdir -fulscreen -config config.xml -t -30
+                        -write_documentation_n_exit
+                WORKING_DIRECTORY ${WORK_DIR}/unknown RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the program with an unknown option ended with ${rc}: ${err}")
+endif()
+expect_in("${err}" "Unknown option: -fulscreen" "an unknown option")
+expect_not_in("${err}" "Unknown option: -30" "a value after -t")
+expect_file(${WORK_DIR}/unknown/docs/component_documentation.txt)
+
 # Another main configuration file: the user's file is neither read nor written.
 fresh_folder(${WORK_DIR}/other)
 run_program_status(${WORK_DIR}/other out 1 -always_store_userdata_in_workdir -config other.xml -t Nope)

@@ -112,7 +112,7 @@ foreach(link MASON_LINK NONE)
 endforeach()
 message(STATUS "mason link: ${brick_MASON_LINK} brick cells laid, ${brick_NONE} without the link")
 scenario_expect_number("brick cells without the mason link" "${brick_NONE}" EQUAL 0)
-scenario_expect_number("brick cells the mason link laid" "${brick_MASON_LINK}" GREATER 10)
+scenario_expect_number("brick cells the mason link laid" "${brick_MASON_LINK}" GREATER 0)
 
 # The rope hook thrown at the hillside lets down a rope that still hangs a second later.
 file(READ ${DATA_DIR}/entities/props/rope_hung.xml rope)

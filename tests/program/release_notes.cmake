@@ -36,3 +36,24 @@ screenshot_frames(frames)
 list(GET frames -1 second_start)
 math(EXPR played "${after_closing} + 20")
 scenario_expect_number("the game frame 30 frames into the next start" "${second_start}" GREATER ${played})
+
+# A first start that does not end cleanly (here killed once the player is in the world) has stored the
+# version and the first start already: the next start neither shows the notes nor the title movie.
+include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
+set(dir ${WORK_DIR}/killed)
+linked_game_folder(${dir})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/../../_version_hash.txt ${dir}/_version_hash.txt COPYONLY)
+file(WRITE ${dir}/stay.txt "0, 16 ms : randomseed 4242\n")
+set(ENV{SDL_VIDEODRIVER} offscreen)
+set(ENV{SDL_AUDIODRIVER} dummy)
+set(ENV{LP_NUM_THREADS} 0)
+execute_process(
+    COMMAND sh -c "\"$0\" -always_store_userdata_in_workdir -single_threaded_loading -play stay.txt & game=$!
+        for i in $(seq 1200); do grep -q 'SpawnPlayer' logger.txt 2>/dev/null && break; sleep 0.1; done
+        kill -KILL $game; wait $game; exit 0" ${PROGRAM}
+    WORKING_DIRECTORY ${dir} RESULT_VARIABLE rc ERROR_VARIABLE err TIMEOUT 300)
+file(READ ${dir}/logger.txt log)
+expect_in("${log}" "SpawnPlayer" "the killed first start")
+file(READ ${dir}/save_shared/config.xml config)
+expect_in("${config}" "last_started_game_version_hash=\"${version}\"" "the configuration of the killed first start")
+expect_in("${config}" "has_been_started_before=\"1\"" "the configuration of the killed first start")

@@ -45,6 +45,12 @@ message(STATUS "wands: ${launch_count} launched, ${removal_count} removed, ${bom
 scenario_expect_number("projectiles the wands launched" "${launch_count}" GREATER_EQUAL 7)
 scenario_expect_number("projectiles removed" "${removal_count}" EQUAL ${launch_count})
 scenario_expect_number("bombs thrown" "${bomb_count}" EQUAL 1)
+# The run's statistics count every projectile the player launched.
+file(GLOB run_files ${SCENARIO_DIR}/save_stats/sessions/*_stats.xml)
+list(GET run_files 0 run_file)
+file(READ ${run_file} run)
+scenario_xml_value(shot "${run}" stats projectiles_shot)
+scenario_expect_number("projectiles_shot of the run" "${shot}" GREATER_EQUAL ${launch_count})
 scenario_expect_not_in_log("Lua error")
 
 # The saved player holds both wands with their cards dealt at the start: two bolts and a digger, and the
@@ -65,3 +71,13 @@ endforeach()
 if(NOT "${bolt} ${bomb}" STREQUAL "0 1")
     message(FATAL_ERROR "after one turn of the wheel the bomb wand is held: bolt ${bolt}, bomb ${bomb}")
 endif()
+
+# A click while the inventory screen is open is the screen's: no shot, also not from the button still
+# held when the screen closes.
+scenario_run(inventory_click SEED 4242 FRAMES 200 ARGS -single_threaded_loading
+    INPUT "40: mm 400 140" "60: kd I" "61: ku I" "90: md 400 140 left" "100: mu 400 140 left"
+          "120: md 400 140 left" "130: kd I" "131: ku I" "150: mu 400 140 left"
+    FILES ${files})
+string(REGEX MATCHALL "scenario launch" launches "${SCENARIO_LOG}")
+list(LENGTH launches launch_count)
+scenario_expect_number("projectiles launched by clicks on the inventory screen" "${launch_count}" EQUAL 0)

@@ -75,8 +75,12 @@ string(REGEX MATCH "uses_remaining=\"([0-9-]+)\"" found "${card}")
 message(STATUS "wand shot feedback: the digger card has ${CMAKE_MATCH_1} uses left")
 scenario_expect_number("the digger card's uses after its one shot" "${CMAKE_MATCH_1}" EQUAL 0)
 
-# E takes the flask, a turn of the wheel brings it to the hand and a click throws it at the wand.
-scenario_run(ghost SEED 4242 FRAMES 600 ARGS -single_threaded_loading FILES ${files}
+# E takes the flask, a turn of the wheel brings it to the hand and a click throws it at the wand. The sky
+# stays dry: the shower over the start falls on the wand, the concoction and the ghost, and whether the
+# ghost then gets its shots in hangs on the weather, not on its own aim.
+file(WRITE ${WORK_DIR}/dry_sky.xml "<Entity name=\"rain_cloud\" serialize=\"0\" />\n")
+scenario_run(ghost SEED 4242 FRAMES 600 ARGS -single_threaded_loading
+    FILES ${files} ${WORK_DIR}/dry_sky.xml data/entities/misc/rain_cloud.xml
     INPUT "240: kd E" "241: ku E" "270: md 300 100 wheel_up" "271: mu 300 100 wheel_up" "290: mm 250 110"
           "310: md 250 110 left" "312: mu 250 110 left" "470: kd F2" "471: ku F2")
 scenario_expect_not_in_log("Lua error")

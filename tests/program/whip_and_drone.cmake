@@ -16,6 +16,9 @@ set(whip_input "60: kd D" "82: ku D" "200: kd E" "201: ku E" "230: kd E" "231: k
     "296: ku W" "300: ku D" "301: kd A" "325: ku A" "326: kd D" "345: ku D" "350: kd W" "356: ku W" "360: kd A"
     "372: ku A" "373: kd D" "385: ku D" "390: kd W" "396: ku W" "400: kd A" "410: kd F2" "411: ku F2"
     "415: ku A" "420: kd D" "440: ku D")
+# The sky stays dry: the shower's subject is not the whip.
+file(WRITE ${WORK_DIR}/dry_sky.xml "<Entity name=\"rain_cloud\" serialize=\"0\" />\n")
+list(APPEND whip_files ${WORK_DIR}/dry_sky.xml data/entities/misc/rain_cloud.xml)
 scenario_run(whip SEED 4242 FRAMES 460 ARGS -single_threaded_loading FILES ${whip_files} INPUT ${whip_input})
 scenario_expect_log("dummy damage 0.12 $damage_melee")
 scenario_expect_not_in_log("Lua error")

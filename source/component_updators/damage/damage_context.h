@@ -25,6 +25,12 @@ struct DamageNumber
     float b = 1.0f;
     bool critical = false;
     kuvo::math::CVector2<float> position;
+    // For a hit's number: the damaged entity (0 for other notices), its position, the description and
+    // the number alone, so that hits repeating every frame (drowning, fire, acid) can count up one number.
+    int32_t entity_id = 0;
+    kuvo::math::CVector2<float> anchor;
+    std::string description;
+    int32_t number = 0;
 };
 
 struct DamageTunables

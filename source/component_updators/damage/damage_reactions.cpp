@@ -95,6 +95,10 @@ void ShowDamageNumber(ZEF::Entity* entity, const std::string& description, const
     const float dy = context.random.RandomFloat(-offset, offset);
     const float dx = context.random.RandomFloat(-offset, offset);
     shown.position = Vec2(entity->GetPosition().x + dx, entity->GetPosition().y + dy);
+    shown.entity_id = static_cast<int32_t>(entity->mId);
+    shown.anchor = entity->GetPosition();
+    shown.description = typed ? description : std::string();
+    shown.number = number;
     context.show_damage_number(shown);
 }
 

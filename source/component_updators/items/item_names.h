@@ -12,6 +12,9 @@ class EntityManager;
 } // namespace ZEF
 
 std::string GetItemDisplayName(ZEF::EntityManager& manager, ZEF::Entity* entity);
+// The item as the game log names it: a wand by its own name ("Bolt wand"; the display name of every
+// wand is "Wand"), anything else by its display name.
+std::string GetItemLogName(ZEF::EntityManager& manager, ZEF::Entity* entity);
 // The text in capitals, as action ids are looked up.
 std::string UpperCaseText(std::string text);
 // Upper-cases every character that begins the text or follows a space.

@@ -155,13 +155,13 @@ std::string PickUpName(ZEF::EntityManager& manager, ZEF::Entity* item, const Ite
 }
 
 void TakeItem(ZEF::EntityManager& manager, ZEF::Entity* picker, ZEF::Entity* item, ItemComponent& component,
-              ZEF::Entity* container, const std::string& display_name)
+              ZEF::Entity* container)
 {
     component.mFramePickedUp = ItemFrame();
     const bool player = IsPlayerEntity(picker);
     if (player) {
         Message_GameLog log;
-        log.message = ItemTranslateWithParam("$log_pickedup", ItemTranslate(display_name));
+        log.message = ItemTranslateWithParam("$log_pickedup", GetItemLogName(manager, item));
         manager.SendMessage(picker, &log);
     }
     if (component.play_pick_sound) {
@@ -305,7 +305,7 @@ bool PickUpItem(ZEF::EntityManager& manager, ZEF::Entity* picker, ItemPickUpperC
             return true;
         }
     }
-    TakeItem(manager, picker, item, *item_component, container, name);
+    TakeItem(manager, picker, item, *item_component, container);
     return true;
 }
 

@@ -133,6 +133,13 @@ void PlatformShooterPlayerSystem::UpdateComponent(ZEF::Entity* entity,
 void PlatformShooterPlayerSystem::UseHeldItem(ZEF::Entity* entity, PlatformShooterPlayerComponent& component,
                                               ControlsComponent& controls, ZEF::Entity* item, int32_t frame)
 {
+    // A click on the open inventory screen is the screen's: it never uses the held item, and a button
+    // still held when the screen closes must be pressed anew.
+    const auto* screen = mEntityManager->GetFirstComponent<InventoryGuiComponent>(entity);
+    if (screen && screen->mActive) {
+        component.mRequireTriggerPull = true;
+        return;
+    }
     const bool pressed = controls.mButtonFrameFire == frame;
     const bool wanted = (!component.mRequireTriggerPull && controls.mButtonDownFire) || pressed;
     const auto* ability = mEntityManager->GetFirstComponentIncludingDisabled<AbilityComponent>(item);

@@ -13,6 +13,7 @@
 #include "component_updators/projectiles/explosion_preset.h"
 #include "component_updators/projectiles/projectile_context.h"
 #include "component_updators/projectiles/projectile_math.h"
+#include "component_updators/status/game_stats_system.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/electricity/arc_component.h"
 #include "components/explosions/game_effect_component.h"
@@ -158,7 +159,8 @@ void ApplyCritical(ZEF::EntityManager& manager, ZEF::Entity* shooter, Projectile
 
 // Calls visit(position, previous position) for every point of the verlet chains among the projectile's
 // children.
-template <typename Visit> void ForEachChainPoint(ZEF::EntityManager& manager, ZEF::Entity* projectile, Visit visit)
+template <typename Visit>
+void ForEachChainPoint(ZEF::EntityManager& manager, ZEF::Entity* projectile, Visit visit)
 {
     if (!projectile->mChildren) {
         return;
@@ -208,8 +210,8 @@ void EmitMaterialCells(ZEF::Entity* projectile, const ProjectileComponent& p, co
                                      ? LastSuckedMaterial()
                                      : materials->GetType(p.on_death_emit_particle_type);
         for (int32_t i = 0; material >= 0 && i < p.on_death_emit_particle_count; ++i) {
-            grid::CellParticle* cell =
-                particles->CreateParticle(material, position.x, position.y, velocity.x, velocity.y, false, 0, false);
+            grid::CellParticle* cell = particles->CreateParticle(material, position.x, position.y, velocity.x,
+                                                                 velocity.y, false, 0, false);
             if (!cell) {
                 continue;
             }
@@ -481,7 +483,8 @@ ZEF::Entity* FireRecord(ZEF::EntityManager& manager, ZEF::Entity* shooter, const
     LaunchProjectile(manager, shooter, position, aim.target.x, aim.target.y, e, nullptr, index, false, true);
     const float speed_multiplier = record.action_values.speed_multiplier;
     if (auto* moving = manager.GetFirstComponent<VelocityComponent>(e)) {
-        moving->mVelocity = Vec2(moving->mVelocity.x * speed_multiplier, moving->mVelocity.y * speed_multiplier);
+        moving->mVelocity =
+            Vec2(moving->mVelocity.x * speed_multiplier, moving->mVelocity.y * speed_multiplier);
     }
     if (p->projectile_type == PROJECTILE_TYPE::VERLET) {
         ScaleChainSpeed(manager, e, speed_multiplier);
@@ -583,6 +586,7 @@ void LaunchProjectile(ZEF::EntityManager& manager, ZEF::Entity* shooter, const V
     }
     if (IsPlayer(shooter)) {
         manager.AddTag(projectile, "player_projectile");
+        CountProjectileShot();
     }
     if (send_shot && shooter) {
         Message_Shot shot;

@@ -55,6 +55,13 @@ void CountKick()
     }
 }
 
+void CountProjectileShot()
+{
+    if (!gStatsDisabled && Store()) {
+        Store()->CountProjectileShot();
+    }
+}
+
 std::string GetEntityFileBaseName(const ZEF::Entity* entity)
 {
     if (!entity) {

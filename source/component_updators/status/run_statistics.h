@@ -50,6 +50,8 @@ public:
     // One more visit of the biome; the first one counts a place visited.
     virtual void VisitBiome(const std::string& name) = 0;
     virtual void CountKick() = 0;
+    // One more projectile the player launched.
+    virtual void CountProjectileShot() = 0;
     // Refreshes and saves the run, folds it into the all-time record, and ends the run's file.
     virtual void PlayerDied(const PlayerDeathFacts& facts) = 0;
 };

@@ -8,12 +8,14 @@
 #include "component_updators/creatures/animal_ai_system.h"
 #include "component_updators/damage/damage_context.h"
 #include "component_updators/sprites/sprite_animator_system.h"
+#include "component_updators/sprites/sprite_system.h"
 #include "components/audio/audio_loop_component.h"
 #include "components/damage/lifetime_component.h"
 #include "components/physics/velocity_component.h"
 #include "components/sprites/sprite_component.h"
 #include "debug/debug_settings.h"
 #include "game/application/game_world.h"
+#include "game_utils/font/text_sprite.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
 #include "persistence/translations.h"
@@ -22,6 +24,9 @@
 #include "zoru/iplatform.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -58,27 +63,104 @@ std::string NumberFont()
     return kFallbackNumberFont;
 }
 
-// A short-lived text entity that rises from the hit.
-void ShowNumber(const DamageNumber& number)
+// A number that counts the hits of one kind on one entity while they keep coming: drowning, fire and
+// acid hurt every frame, and a number for each hit stacked into an unreadable smear.
+struct CountingNumber
+{
+    uint32_t text_entity = 0; // EntityRegistry
+    int32_t total = 0;
+    kuvo::math::CVector2<float> offset;
+};
+std::map<std::pair<int32_t, std::string>, CountingNumber> gCountingNumbers;
+
+std::string NumberText(const std::string& description, int32_t number)
+{
+    if (description.empty()) {
+        return std::to_string(number);
+    }
+    const std::string shown = description[0] == '$' ? GetTranslations().Translate(description) : description;
+    return shown + " " + std::to_string(number);
+}
+
+// The text as the display shows it: a leading text key translated.
+std::string ShownText(const std::string& text)
+{
+    if (text.empty() || text[0] != '$') {
+        return text;
+    }
+    const size_t blank = text.find(' ');
+    const std::string key = blank == std::string::npos ? text : text.substr(0, blank);
+    return GetTranslations().Translate(key) + (blank == std::string::npos ? "" : text.substr(blank));
+}
+
+// Adds the hit to the live number of its kind on its entity; false when there is none.
+bool CountUp(const DamageNumber& number)
+{
+    const auto found = gCountingNumbers.find({number.entity_id, number.description});
+    if (found == gCountingNumbers.end()) {
+        return false;
+    }
+    CountingNumber& counting = found->second;
+    ZEF::Entity* entity = EntityRegistry::GetEntity(counting.text_entity);
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    auto* sprite = entity ? entities->GetFirstComponent<SpriteComponent>(entity) : nullptr;
+    auto* lifetime = entity ? entities->GetFirstComponent<LifetimeComponent>(entity) : nullptr;
+    if (!sprite || !lifetime) {
+        EntityRegistry::RemoveEntity(counting.text_entity);
+        gCountingNumbers.erase(found);
+        return false;
+    }
+    counting.total += number.number;
+    sprite->text = NumberText(number.description, counting.total);
+    if (auto* text = dynamic_cast<as::TextSprite*>(sprite->mSprite)) {
+        text->SetText(sprite->text);
+    }
+    // A new number's lifetime draws its jitter from the damage step's generator; the count draws it too,
+    // so that what the generator gives the hits that follow does not hang on how the numbers are shown.
+    lifetime->kill_frame = DamageGameFrame() + kNumberLifetime +
+                           static_cast<int32_t>(GetDamageContext().random.RandomFloat(
+                               lifetime->randomize_lifetime.min, lifetime->randomize_lifetime.max));
+    entity->SetPosition(number.anchor + counting.offset);
+    return true;
+}
+
+// Forgets the numbers that are gone, so the table stays as small as the numbers on screen.
+void ForgetEndedNumbers()
+{
+    for (auto it = gCountingNumbers.begin(); it != gCountingNumbers.end();) {
+        if (EntityRegistry::GetEntity(it->second.text_entity)) {
+            ++it;
+            continue;
+        }
+        EntityRegistry::RemoveEntity(it->second.text_entity);
+        it = gCountingNumbers.erase(it);
+    }
+}
+
+// A short-lived text entity that rises from the hit, in the hit's colour.
+ZEF::Entity* NewNumberEntity(const DamageNumber& number)
 {
     ZEF::EntityManager* entities = GetGlobalEntityManager();
     ZEF::Entity* entity = entities->CreateEntity();
     entity->SetPosition(number.position);
-    const size_t blank = number.text.find(' ');
-    std::string text = number.text;
-    if (!text.empty() && text[0] == '$') {
-        const std::string key = blank == std::string::npos ? text : text.substr(0, blank);
-        text = GetTranslations().Translate(key) + (blank == std::string::npos ? "" : text.substr(blank));
-    }
     auto* sprite = new SpriteComponent();
     sprite->is_text_sprite = true;
     sprite->image_file = number.critical ? kFallbackNumberFont : NumberFont();
-    sprite->text = text;
+    sprite->text = ShownText(number.text);
+    // The pixel font is drawn at whole multiples only, so it stays crisp; the outline font is twice the
+    // size it is shown at.
+    const float scale = REPORT_DAMAGE_SCALE * (sprite->image_file == kFallbackNumberFont ? 0.5f : 1.0f);
     sprite->has_special_scale = true;
-    sprite->special_scale_x = REPORT_DAMAGE_SCALE * 0.5f;
-    sprite->special_scale_y = REPORT_DAMAGE_SCALE * 0.5f;
+    sprite->special_scale_x = scale;
+    sprite->special_scale_y = scale;
     sprite->z_index = -200.0f;
     entities->AddComponent(entity, sprite, true);
+    SpriteSystem::CreateSprite(entity, sprite);
+    if (sprite->mSprite && sprite->mSprite->color.size() >= 3) {
+        sprite->mSprite->color[0] = number.r;
+        sprite->mSprite->color[1] = number.g;
+        sprite->mSprite->color[2] = number.b;
+    }
     auto* lifetime = new LifetimeComponent();
     lifetime->lifetime = kNumberLifetime;
     entities->AddComponent(entity, lifetime, true);
@@ -86,6 +168,22 @@ void ShowNumber(const DamageNumber& number)
     velocity->mVelocity = kuvo::math::CVector2<float>(0.0f, kNumberRiseSpeed);
     velocity->gravity_y = 0.0f;
     entities->AddComponent(entity, velocity, true);
+    return entity;
+}
+
+void ShowNumber(const DamageNumber& number)
+{
+    const bool counts = number.entity_id != 0 && !number.critical && number.number > 0;
+    if (counts && CountUp(number)) {
+        return;
+    }
+    ZEF::Entity* entity = NewNumberEntity(number);
+    if (!counts) {
+        return;
+    }
+    ForgetEndedNumbers();
+    gCountingNumbers[{number.entity_id, number.description}] =
+        CountingNumber{EntityRegistry::AddEntity(entity), number.number, number.position - number.anchor};
 }
 
 void PlayTaggedLoop(ZEF::Entity* entity, const std::string& tag, float intensity)

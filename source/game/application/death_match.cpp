@@ -140,7 +140,8 @@ as::Sprite* CreateCursorSprite(zoru::IGraphics* graphics)
     return sprite;
 }
 
-void CheckVersionForReleaseNotes(SelkorAppConfig& config)
+// Whether this start is of a new version (the configuration then stores the build's hash).
+bool CheckVersionForReleaseNotes(SelkorAppConfig& config)
 {
     const std::string hash = GetUpdateCheck().GetLocalVersionHash();
     const bool new_version =
@@ -149,6 +150,7 @@ void CheckVersionForReleaseNotes(SelkorAppConfig& config)
         config.last_started_game_version_hash = hash;
     }
     gReleaseNotesPending = (new_version || gReleaseNotesPending) && !DEBUG_SKIP_THE_START_MESSAGE;
+    return new_version;
 }
 
 } // namespace
@@ -250,13 +252,18 @@ void DeathMatch::Init()
     InstallMenus(*this);
     InstallSessionBanners(*this);
     CreateCaptureTools();
-    if (config) {
-        CheckVersionForReleaseNotes(*config);
-    }
+    bool greeted = config && CheckVersionForReleaseNotes(*config);
     // The title movie greets the first start.
     if (config && (!config->has_been_started_before || DEBUG_INTRO_PLAY_ALWAYS)) {
         QueueIntroMovie();
+        greeted = greeted || !config->has_been_started_before;
         config->has_been_started_before = true;
+    }
+    // The user's file learns at once that this version has greeted the player: written only at the
+    // program's end, a start that did not end cleanly showed the release notes and the title movie
+    // again at every later start.
+    if (greeted && IsUserConfigInUse()) {
+        SaveUserConfig(*config);
     }
     // A session that did not end cleanly is continued from its autosave, after the notice.
     gAutosavePromptPending = IsAutosaveNoticeDue();

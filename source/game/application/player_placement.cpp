@@ -10,7 +10,9 @@
 #include "game/application/frame_steps.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
+#include "game/application/ground_search.h"
 #include "game/application/intro_sequence.h"
+#include "grid/cells/cell.h"
 #include "grid/world/grid_world.h"
 #include "persistence/magic_numbers.h"
 #include "procedural_utils/biome/biome_terrain.h"
@@ -29,10 +31,19 @@ constexpr int32_t kSearchHalfWidth = 8;
 constexpr int32_t kSearchDepth = 1024;
 constexpr int32_t kSearchSideStep = 64;
 constexpr float kStandAboveGround = 5.0f;
+// The columns either side of the start that the player's box takes, the open rows above the start that
+// it needs (its height), and how far up the search climbs out of a hill that rises over the start.
+constexpr int32_t kStartHalfWidth = 2;
+constexpr int32_t kStartHeadroom = 16;
+constexpr int32_t kStartClimbReach = 512;
 // How far above the first ground below it a start item hovers, and how far above its own position the
 // search for that ground begins (an item may start inside a hill).
 constexpr float kStartItemAboveGround = 8.0f;
 constexpr int32_t kStartItemSearchAbove = 64;
+// An item in the open is searched for from its own place, so that a tree's crown over it does not hold
+// it up in the air; these are the columns either side and the open rows that count as the open.
+constexpr int32_t kStartItemHalfWidth = 2;
+constexpr int32_t kStartItemHeadroom = 8;
 
 // Cleared once the players stand placed after the program's first load.
 bool gPlayersPlaced = true;
@@ -41,21 +52,35 @@ bool gWaitForChunks = false;
 // Ids of the start items waiting for the ground (EntityRegistry).
 std::vector<uint32_t> gStartItems;
 
-// The first row from y down with any cell between x - 8 and x + 8.
-std::optional<int32_t> FirstGroundRow(const GridChunkMap& chunks, int32_t x, int32_t y)
+CellOccupied OccupiedIn(const GridChunkMap& chunks)
 {
-    for (int32_t row = y; row <= y + kSearchDepth; ++row) {
-        for (int32_t col = x - kSearchHalfWidth; col <= x + kSearchHalfWidth; ++col) {
-            if (chunks.HasChunk(col, row) && chunks.GetCell(col, row)) {
-                return row;
-            }
-        }
-    }
-    return std::nullopt;
+    return
+        [&chunks](int32_t x, int32_t y) { return chunks.HasChunk(x, y) && chunks.GetCell(x, y) != nullptr; };
 }
 
+// What one can be buried in: solid ground and powder. A start in a pool or a gas pocket is not climbed
+// out of: one stands in a pool the designer put there.
+CellOccupied GroundIn(const GridChunkMap& chunks)
+{
+    return [&chunks](int32_t x, int32_t y) {
+        grid::ICell* cell = chunks.HasChunk(x, y) ? chunks.GetCell(x, y) : nullptr;
+        const int32_t kind = cell ? cell->GetCellKind() : -1;
+        return kind != -1 && kind != grid::kCellTypeLiquid && kind != grid::kCellTypeGas &&
+               kind != grid::kCellTypeFire;
+    };
+}
+
+// The first row from y down with any cell between x - 8 and x + 8.
+std::optional<int32_t> GroundRowBelow(const GridChunkMap& chunks, int32_t x, int32_t y)
+{
+    return FirstGroundRow(OccupiedIn(chunks), x, y, kSearchHalfWidth, kSearchDepth);
+}
+
+// Each start item hovers over the first ground below it. One whose ground is not loaded yet waits for
+// a later frame.
 void SettleStartItems(const GridChunkMap& chunks)
 {
+    std::vector<uint32_t> waiting;
     for (const uint32_t id : gStartItems) {
         ZEF::Entity* item = EntityRegistry::GetEntity(id);
         if (!item) {
@@ -63,8 +88,13 @@ void SettleStartItems(const GridChunkMap& chunks)
         }
         const Vec2f p = item->GetPosition();
         const auto x = static_cast<int32_t>(p.x);
-        const std::optional<int32_t> row =
-            FirstGroundRow(chunks, x, static_cast<int32_t>(p.y) - kStartItemSearchAbove);
+        if (!chunks.HasChunksAround(x, static_cast<int32_t>(p.y), kStartItemSearchAbove)) {
+            waiting.push_back(id);
+            continue;
+        }
+        const int32_t from = OpenRowAbove(GroundIn(chunks), x, static_cast<int32_t>(p.y), kStartItemHalfWidth,
+                                          kStartItemHeadroom, kStartItemSearchAbove);
+        const std::optional<int32_t> row = GroundRowBelow(chunks, x, from);
         if (!row) {
             continue;
         }
@@ -75,7 +105,7 @@ void SettleStartItems(const GridChunkMap& chunks)
             component->spawn_pos = placed;
         }
     }
-    gStartItems.clear();
+    gStartItems = std::move(waiting);
 }
 
 void PutOnGround(ZEF::Entity* player, const GridChunkMap& chunks)
@@ -83,9 +113,15 @@ void PutOnGround(ZEF::Entity* player, const GridChunkMap& chunks)
     logger << "Finding player pos: " << GetGameGlobals().frame_number << "\n";
     const Vec2f p = player->GetPosition();
     const auto x = static_cast<int32_t>(p.x);
-    const auto y = static_cast<int32_t>(p.y);
+    // Searched from inside a hill, the first cell below would be the start itself: the player would stand
+    // buried in the soil and drown. The search begins in the open above it.
+    // A surface up to 5 rows over the start is what the player stands 5 above anyway.
+    const auto start_y = static_cast<int32_t>(p.y);
+    const int32_t open =
+        OpenRowAbove(GroundIn(chunks), x, start_y, kStartHalfWidth, kStartHeadroom, kStartClimbReach);
+    const int32_t y = open < start_y - static_cast<int32_t>(kStandAboveGround) ? open : start_y;
     for (int32_t box_x : {x, x - kSearchSideStep, x + kSearchSideStep}) {
-        if (const std::optional<int32_t> row = FirstGroundRow(chunks, box_x, y)) {
+        if (const std::optional<int32_t> row = GroundRowBelow(chunks, box_x, y)) {
             player->SetPosition({static_cast<float>(box_x), static_cast<float>(*row) - kStandAboveGround});
             gStartTeleport = false;
             SettleStartItems(chunks);
@@ -144,6 +180,9 @@ void PlacePlayer(ZEF::Entity* player, GameWorld& world)
 void PlacePlayers(DeathMatch& application, GameWorld& world)
 {
     if (!gPlayersPlaced) {
+        if (!gStartItems.empty() && !gStartTeleport) {
+            SettleStartItems(*world.GetGridWorld().GetChunkMap());
+        }
         return;
     }
     for (ZEF::Entity* player : application.GetPlayers()) {

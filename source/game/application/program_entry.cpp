@@ -10,6 +10,7 @@
 #include "debug/tools/joystick_test.h"
 #include "debug/tools/statistics_report.h"
 #include "game/application/command_line.h"
+#include "game/application/command_line_usage.h"
 #include "game/application/crash_handler.h"
 #include "game/application/death_match.h"
 #include "game/application/debug_ui_install.h"
@@ -92,7 +93,7 @@ int RunEarlyToolMode(const std::vector<std::string>& args)
         return 0;
     }
     if (HasCommandLineOption("--help", args)) {
-        std::printf("hello --help\n");
+        WriteCommandLineUsage(std::cout);
         return 0;
     }
     return -1;
@@ -208,6 +209,9 @@ int RunProgramEntry(int argc, char** argv)
     const int early = ToolModeResult(RunEarlyToolMode(args), errors_before_tools);
     if (early >= 0) {
         return early;
+    }
+    for (const std::string& unknown : UnknownCommandLineOptions(args)) {
+        std::cerr << "Unknown option: " << unknown << " (tolvek --help lists the options)\n";
     }
     const std::string magic_numbers = GetCommandLineOptionValue("-magic_numbers", args);
     if (!magic_numbers.empty()) {

@@ -1,0 +1,34 @@
+# The shower over the hills after the start wets the start without drowning it: its water soaks into
+# the ground. A player who waits out the shower (a minute and a half) and a little more finds the start
+# yard free of standing rain water and walks east through it without swimming; the camp's oil pit, west
+# of the start, keeps its oil in its bowl (the pooled rain had lifted it out and washed it away).
+include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
+
+# The walk east flies a little now and then (W), as a player does over the dummies and the rise to the
+# gantry.
+set(hops)
+foreach(frame RANGE 6660 7160 100)
+    math(EXPR up "${frame} + 30")
+    list(APPEND hops "${frame}: kd W" "${up}: ku W")
+endforeach()
+scenario_run(weather SEED 6021 FRAMES 7260 INPUT "6600: kd F2" "6601: ku F2" "6610: kd D" ${hops} "7200: ku D"
+    "7250: kd F2" "7251: ku F2")
+scenario_expect_log("Finding player pos: ")
+# The yard between the start and the gantry, from the sky down to below the walking ground.
+scenario_saved_cells(rain rain_water 190 -260 340 -60)
+scenario_expect_number("rain water standing in the yard" "${rain}" LESS 40)
+scenario_saved_cells(water water 190 -260 340 -60)
+scenario_expect_number("water standing in the yard" "${water}" LESS 40)
+# The camp's oil pit (x 50 to 76, its brim at y -104), about 190 cells of oil when the world is made.
+scenario_saved_cells(oil oil 50 -110 77 -80)
+scenario_expect_number("oil left in the pit" "${oil}" GREATER 120)
+scenario_player(player)
+scenario_xml_value(x "${player}" _Transform position.x)
+scenario_expect_number("the player's x after ten seconds of D from 210" "${x}" GREATER 400)
+# Out of the water: full lungs at the end of the walk (the practice yard's shelf may drop a rock on the
+# way, so the player's hit points are not what this run is about).
+scenario_xml_value(air "${player}" DamageModelComponent air_in_lungs)
+scenario_xml_value(lungs "${player}" DamageModelComponent air_in_lungs_max)
+scenario_expect_number("the air in the player's lungs" "${air}" EQUAL ${lungs})
+scenario_xml_value(hp "${player}" DamageModelComponent hp)
+scenario_expect_number("the player's hp" "${hp}" GREATER 0)
