@@ -15,11 +15,15 @@ out="${FUZZ_BUILD_DIR:-$root/build-fuzz/test-save-names}"
 corpus="$out/corpus"
 mkdir -p "$corpus"
 
-clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+# clang 14 cannot constant-initialise the loggers' std::string members with g++ 12's library, so the
+# logger (a refused start is logged) is built with g++, uninstrumented, and linked in.
+g++ -std=c++20 -g -O1 -I"$root/zoru/source" -c "$root/zoru/source/utils/logger/logger.cpp" -o "$out/logger.o"
+clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -pthread \
     -I"$root/zoru/source" -I"$root/source" \
     "$root/tests/fuzz/test_save_names_fuzz.cpp" \
     "$root/source/game/application/menus/test_save_names.cpp" \
     "$root/zoru/source/utils/string/string_utils.cpp" \
+    "$out/logger.o" \
     -o "$out/test_save_names_fuzz"
 
 # Seeds: the committed corpus (the shipped names, a four-part name, names that climb out of the folder,

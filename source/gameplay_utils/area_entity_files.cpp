@@ -55,20 +55,35 @@ void SaveAreaRecords(const AreaEntityFiles& area, int64_t area_number)
     }
 }
 
-// The entities are killed only once their file is written.
-void SaveEntities(const AreaEntityFiles& area, int64_t area_number, const CellRect& rect)
+// With `without_players`, the players stay out: a save that keeps the world writes them on their own.
+std::vector<ZEF::Entity*> SaveableEntitiesInside(const AreaEntityFiles& area, const CellRect& rect,
+                                                 bool without_players)
 {
     std::vector<ZEF::Entity*> inside;
     area.entities->GetEntitiesInBox({rect.min_x, rect.min_y}, {rect.max_x, rect.max_y}, inside);
     std::vector<ZEF::Entity*> saved;
     for (ZEF::Entity* entity : inside) {
-        if (ShouldSaveEntityWithArea(entity, area.entities)) {
+        if (ShouldSaveEntityWithArea(entity, area.entities) &&
+            !(without_players && entity->HasTag("player_unit"))) {
             saved.push_back(entity);
         }
     }
+    return saved;
+}
+
+bool WriteEntitiesFile(const AreaEntityFiles& area, int64_t area_number,
+                       const std::vector<ZEF::Entity*>& saved)
+{
     network_utils::CSerialSaver saver;
     WriteAreaEntities(saved, area.entities, saver);
-    if (!grid::WriteCompressedFile(*area.files, grid::AreaEntitiesFilePath(area_number), saver.mBuffer)) {
+    return grid::WriteCompressedFile(*area.files, grid::AreaEntitiesFilePath(area_number), saver.mBuffer);
+}
+
+// The entities are killed only once their file is written.
+void SaveEntities(const AreaEntityFiles& area, int64_t area_number, const CellRect& rect)
+{
+    const std::vector<ZEF::Entity*> saved = SaveableEntitiesInside(area, rect, false);
+    if (!WriteEntitiesFile(area, area_number, saved)) {
         return;
     }
     for (ZEF::Entity* entity : saved) {
@@ -85,6 +100,27 @@ void SaveAreaEntities(const AreaEntityFiles& area, int32_t x, int32_t y, int32_t
     StoreCameraBoundEntities(area, area_number, rect);
     SaveAreaRecords(area, area_number);
     SaveEntities(area, area_number, rect);
+}
+
+bool WriteAreaEntitiesKeepingThem(const AreaEntityFiles& area, int32_t x, int32_t y, int32_t width,
+                                  int32_t height)
+{
+    const int64_t area_number = grid::AreaNumber(x, y);
+    const CellRect rect = MakeRect(x, y, width, height);
+    grid::AreaRecordMap& records = area.camera_bound->GetAreaRecords();
+    const std::vector<grid::AreaRecord> kept = records[area_number];
+    for (ZEF::Entity* entity : area.camera_bound->GetCameraBoundEntities()) {
+        if (entity && !entity->IsKilled() && Inside(entity, rect) &&
+            HasEnabledCameraBoundComponent(entity, area.entities)) {
+            area.camera_bound->StoreAreaRecord(area_number, entity);
+        }
+    }
+    const bool records_written = grid::SaveAreaRecordsFile(*area.files, *area.camera_bound, area_number);
+    // The live entities' records go again: the entities themselves are still in the world.
+    records[area_number] = kept;
+    const bool entities_written =
+        WriteEntitiesFile(area, area_number, SaveableEntitiesInside(area, rect, true));
+    return records_written && entities_written;
 }
 
 std::vector<ZEF::Entity*> LoadAreaEntities(const AreaEntityFiles& area, int32_t x, int32_t y)

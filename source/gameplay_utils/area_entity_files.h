@@ -41,6 +41,12 @@ struct AreaEntityFiles
 // records leave memory only once their file is written: after a failed write (logged) they stay.
 void SaveAreaEntities(const AreaEntityFiles& area, int32_t x, int32_t y, int32_t width, int32_t height);
 
+// Writes the area file and the entities file of the rectangle as SaveAreaEntities does, but every
+// entity stays in the world and the records in memory stay as they were. False when a file could not be
+// written.
+bool WriteAreaEntitiesKeepingThem(const AreaEntityFiles& area, int32_t x, int32_t y, int32_t width,
+                                  int32_t height);
+
 // Reads the area file and the entities file of the area whose chunk has its top-left cell at (x, y),
 // each when it exists; returns the entities made. A damaged file is logged by its path and gives what
 // could be read whole.

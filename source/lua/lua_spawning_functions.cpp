@@ -12,6 +12,7 @@
 #include "components/items/item_component.h"
 #include "components/world_props/world_state_component.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/whole_entity_files.h"
 #include "grid/world/grid_world.h"
 #include "lua/director_spawn_context.h"
 #include "lua/lua_binding.h"
@@ -192,6 +193,10 @@ int32_t LoadApparition(float x, float y)
     ZEF::Entity* apparition = LoadEntity("data/entities/base_apparition.xml", entities, {x, y});
     if (!apparition) {
         return 0;
+    }
+    // A damaged bones file goes aside: the apparition comes without an item.
+    if (!IsWholeEntityFileElseSetAside(bones[pick], "The bones file")) {
+        return apparition->mId;
     }
     if (ZEF::Entity* item = LoadEntity(bones[pick], entities, {x, y})) {
         if (auto* component = entities->GetFirstComponentIncludingDisabled<ItemComponent>(item)) {

@@ -4,6 +4,7 @@
 #include "reflection/xml_file.h"
 #include "utils/logger/logger.h"
 #include "utils/string/path_string.h"
+#include "zoru/fileio/damaged_file.h"
 #include "zoru/fileio/file_system.h"
 
 #include <filesystem>
@@ -37,6 +38,20 @@ zoru::FileSystem& Files()
     return files != nullptr ? *files : *zoru::GetFileSystemSingleton();
 }
 
+// A statistics file that does not read whole goes aside, so that the quit's save, which writes the
+// record anew, does not replace every run's totals with this run's alone.
+void MoveDamagedStatsAside(const std::string& path)
+{
+    const std::string aside = zoru::MoveDamagedFileAside(Files(), path);
+    if (aside.empty()) {
+        logger_error << "Error! The statistics file " << path
+                     << " is damaged and could not be moved aside; the totals count anew\n";
+        return;
+    }
+    logger_error << "Error! The statistics file " << path << " is damaged: moved aside as " << aside
+                 << "; the totals count anew\n";
+}
+
 } // namespace
 
 GlobalStats& GetGlobalStats()
@@ -52,12 +67,14 @@ bool AreGameStatsLoaded()
 void LoadGameStats()
 {
     StatsState& state = State();
-    if (Files().DoesExist(kPlainStatsFile)) {
-        LoadXmlFile(state.global, kPlainStatsFile);
+    if (Files().DoesExist(kPlainStatsFile) && !LoadXmlFile(state.global, kPlainStatsFile)) {
+        MoveDamagedStatsAside(kPlainStatsFile);
     }
     if (Files().DoesExist(kStatsFile)) {
         const PassPhrasePair& phrases = GetPersistenceSettings().stats;
-        LoadXmlFileEnciphered(state.global, kStatsFile, phrases.first, phrases.second);
+        if (!LoadXmlFileEnciphered(state.global, kStatsFile, phrases.first, phrases.second)) {
+            MoveDamagedStatsAside(kStatsFile);
+        }
     }
     state.loaded = true;
 }

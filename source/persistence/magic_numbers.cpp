@@ -51,6 +51,7 @@ constexpr MagicNumberLimit kMagicNumberLimits[] = {
     {"DEBUG_REPLAY_RECORDER_FPS", {1, 1000}},
     {"EXPLOSION_RADIUS_MAX", {1, 1024}},
     {"WAND_CHILD_ACTIONS_MAX", {0, 100000}},
+    {"AUTOSAVE_INTERVAL_SECONDS", {1, 3600}},
 };
 
 const SettingLimit* FindMagicNumberLimit(const char* name)

@@ -325,4 +325,5 @@
     X(bool, DESIGN_TEMPLE_CHECK_FOR_LEAKS, true, Here)                                                       \
     X(int, IMAGE_MAX_PIXELS, 8192 * 8192, Outside)                                                           \
     X(float, EXPLOSION_RADIUS_MAX, 256.0f, Here)                                                             \
-    X(int, WAND_CHILD_ACTIONS_MAX, 256, Outside)
+    X(int, WAND_CHILD_ACTIONS_MAX, 256, Outside)                                                             \
+    X(float, AUTOSAVE_INTERVAL_SECONDS, 60.0f, Here)

@@ -98,6 +98,10 @@ void ListApparitionBonesFiles(std::vector<std::string>& out)
     out = Files().GetFiles(zoru::LOCATION_WORKING_DIR, "??SAV/persistent/bones/");
     logger << "SpawnApparition() - GetFiles took: " << MillisecondsSince(start) << "ms\n";
     out.erase(std::remove_if(out.begin(), out.end(),
-                             [](const std::string& path) { return path.find(".txt") != std::string::npos; }),
+                             [](const std::string& path) {
+                                 // Notes, and the copies of bones files that did not read whole.
+                                 return path.find(".txt") != std::string::npos ||
+                                        path.find(".damaged") != std::string::npos;
+                             }),
               out.end());
 }

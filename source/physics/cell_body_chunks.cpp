@@ -62,6 +62,21 @@ void CellBodyWorld::TakeChunkBodies(const IntRect& rect, std::vector<ChunkBodyRe
     }
 }
 
+void CellBodyWorld::CopyChunkBodies(const IntRect& rect, std::vector<ChunkBodyRecord>& out)
+{
+    mPhysics->WaitForStep();
+    for (b2Body* body : mPhysicsBodies) {
+        PhysicsBridge* bridge = GetPhysicsBridge(body);
+        if (!bridge || !bridge->mWorldOwned || bridge->mCells.empty()) {
+            continue;
+        }
+        const b2Vec2 p = Box2DToWorld(body->GetPosition());
+        if (Inside(rect, p.x, p.y)) {
+            out.push_back(RecordOf(body, *bridge));
+        }
+    }
+}
+
 void CellBodyWorld::CreateSavedBodies(const std::vector<ChunkBodyRecord>& records)
 {
     for (const ChunkBodyRecord& record : records) {

@@ -140,6 +140,7 @@ public:
 
     // [SECTION] Chunks
     void TakeChunkBodies(const IntRect& rect, std::vector<ChunkBodyRecord>& out) override;
+    void CopyChunkBodies(const IntRect& rect, std::vector<ChunkBodyRecord>& out) override;
     void CreateSavedBodies(const std::vector<ChunkBodyRecord>& records) override;
     void RefreshBodiesIn(const IntRect& rect) override;
 

@@ -39,7 +39,7 @@ void CheckSpawn(const std::string& name)
     const auto spawn = TestSaveSpawn(name, before, 190.0f);
     Require(spawn.has_value());
     Require(std::isfinite(spawn->x) && std::isfinite(spawn->y));
-    const float limit = static_cast<float>(INT_MAX) + 200.0f;
+    const float limit = 16777216.0f;
     Require(std::fabs(spawn->x) <= limit && std::fabs(spawn->y) <= limit);
     size_t commas = 0;
     for (char c : name) {

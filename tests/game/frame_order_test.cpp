@@ -1,7 +1,7 @@
 #include "game/application/death_match.h"
 #include "game/application/game_globals.h"
-#include "persistence/magic_numbers.h"
 #include "game/frame_platform.h"
+#include "persistence/magic_numbers.h"
 #include "zoru/iplatform.h"
 
 #include <gtest/gtest.h>
@@ -24,10 +24,10 @@ protected:
     }
 };
 
-const std::vector<std::string> kLeading = {"StoreCallbacks", "CursorVisibility",  "TestSaveChooser",
-                                           "ReleaseNotes",   "OldSavegamePrompt", "StartAfterScreens",
-                                           "AudioFadeIn",    "StartLogoRelease",  "PathFindingWait",
-                                           "DemoMode",       "CoopAndIntro"};
+const std::vector<std::string> kLeading = {"StoreCallbacks",    "CursorVisibility", "TestSaveChooser",
+                                           "ReleaseNotes",      "AutosavePrompt",   "OldSavegamePrompt",
+                                           "StartAfterScreens", "AudioFadeIn",      "StartLogoRelease",
+                                           "PathFindingWait",   "DemoMode",         "CoopAndIntro"};
 const std::vector<std::string> kPaused = {"PausedDebugUI", "PausedMenu", "PausedTunables", "PausedStreaming",
                                           "PausedSessionEnd"};
 const std::vector<std::string> kGame = {
@@ -56,6 +56,7 @@ protected:
     void TearDown() override
     {
         SetStartupScreensPending(false, false);
+        SetAutosaveNoticePending(false);
         SetGameScreenHooks({});
         SetStartNewGameHook({});
         for (int i = 0; i < static_cast<int>(FrameStep::Count); ++i) {
@@ -128,18 +129,18 @@ TEST_F(FrameOrder, AnsweredReleaseNotesLeadToThePromptInTheSameFrameThenTheGame)
     int starts = 0;
     int prompt_open = 1;
     SetStartNewGameHook([&](DeathMatch&) { starts += 1; });
-    SetGameScreenHooks({{}, {}, {}, [] { return 0; }, [&] { return prompt_open; }});
+    SetGameScreenHooks({{}, {}, {}, [] { return 0; }, [&] { return prompt_open; }, {}});
     SetStartupScreensPending(true, true);
     const int answered = GetAnsweredOldSavegamePrompts();
 
     application.Update(1.0f / 60.0f);
-    EXPECT_EQ(application.steps, std::vector<std::string>(kLeading.begin(), kLeading.begin() + 5));
+    EXPECT_EQ(application.steps, std::vector<std::string>(kLeading.begin(), kLeading.begin() + 6));
     EXPECT_EQ(starts, 0);
 
     prompt_open = 0;
     application.steps.clear();
     application.Update(1.0f / 60.0f);
-    EXPECT_EQ(application.steps, std::vector<std::string>(kLeading.begin(), kLeading.begin() + 6));
+    EXPECT_EQ(application.steps, std::vector<std::string>(kLeading.begin(), kLeading.begin() + 7));
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(GetAnsweredOldSavegamePrompts(), answered + 1);
 
@@ -156,7 +157,7 @@ TEST_F(FrameOrder, TestSaveChooserStartsTheGameOnceClosedAndEndsEveryFrame)
     int starts = 0;
     int open = 1;
     SetStartNewGameHook([&](DeathMatch&) { starts += 1; });
-    SetGameScreenHooks({{}, {}, [&] { return open; }, {}, {}});
+    SetGameScreenHooks({{}, {}, [&] { return open; }, {}, {}, {}});
     GetGameGlobals().load_test_save = true;
     application.Update(1.0f / 60.0f);
     EXPECT_EQ(starts, 0);
@@ -181,6 +182,7 @@ TEST_F(FrameOrder, AClosedChooserLeavesTheStartToTheReleaseNotesStillToCome)
                             return 0;
                         },
                         [&] { return notes_open; },
+                        {},
                         {}});
     SetStartupScreensPending(true, false);
     GetGameGlobals().load_test_save = true;
@@ -191,6 +193,24 @@ TEST_F(FrameOrder, AClosedChooserLeavesTheStartToTheReleaseNotesStillToCome)
     for (int frame = 0; frame < 3; ++frame) {
         application.Update(1.0f / 60.0f);
     }
+    EXPECT_EQ(starts, 1);
+}
+
+// The autosave notice ends every frame while it shows, and the game starts once it is answered.
+TEST_F(FrameOrder, AutosaveNoticeHoldsTheStartUntilAnswered)
+{
+    RecordingDeathMatch application;
+    int starts = 0;
+    int notice_open = 1;
+    SetStartNewGameHook([&](DeathMatch&) { starts += 1; });
+    SetGameScreenHooks({{}, {}, {}, {}, {}, [&] { return notice_open; }});
+    SetAutosaveNoticePending(true);
+    application.Update(1.0f / 60.0f);
+    EXPECT_EQ(application.steps, std::vector<std::string>(kLeading.begin(), kLeading.begin() + 5));
+    EXPECT_EQ(starts, 0);
+    notice_open = 0;
+    application.Update(1.0f / 60.0f);
+    application.Update(1.0f / 60.0f);
     EXPECT_EQ(starts, 1);
 }
 

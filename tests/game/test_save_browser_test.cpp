@@ -34,6 +34,9 @@ TEST(TestSaveNames, GiveTheStartByTheirPartsOrKeepTheOneBefore)
         {"a,b,crypt,,5", before, before},
         {"a,b,c,crypt,100,5", before, before},
         {"plain", before, before},
+        {"a,b,crypt,100,-99999999999", before, before},
+        {"a,b,crypt_boss,16777215,0", std::nullopt, std::nullopt},
+        {"a,b,crypt,0,16777215", std::nullopt, kuvo::math::CVector2<float>(190.0f, 16777215.0f)},
     };
     for (const Case& c : cases) {
         const Spawn got = TestSaveSpawn(c.name, c.current, 190.0f);

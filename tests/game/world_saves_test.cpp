@@ -206,6 +206,29 @@ TEST_F(WorldSaves, DamagedPlayerFilesAreRefusedWholeAndKeptAside)
     EXPECT_NE(TakeLog().find("carries no check value"), std::string::npos);
 }
 
+// A developer's prepared player (a test save) cut short is refused whole and kept aside, like a damaged
+// player save: part of it would start the game and then be saved as the player.
+TEST_F(WorldSaves, ACutTestSaveIsRefusedWholeAndKeptAside)
+{
+    Entity* player = MakePlayer();
+    ASSERT_TRUE(SaveEntityXml("prepared.xml", player, mManager));
+    mManager->DestroyEntity(player);
+    const std::string whole = Read("prepared.xml");
+    Entity* loaded = LoadPlayerFile("prepared.xml", mManager, {10.0f, 20.0f});
+    ASSERT_NE(loaded, nullptr);
+    mManager->DestroyEntity(loaded);
+
+    Write("prepared.xml", whole.substr(0, whole.size() / 2));
+    TakeLog();
+    EXPECT_EQ(LoadPlayerFile("prepared.xml", mManager, {10.0f, 20.0f}), nullptr);
+    EXPECT_NE(
+        TakeLog().find("prepared.xml is cut or damaged (read only in part): refused whole, a new player "
+                       "starts - moved aside as prepared.xml.damaged"),
+        std::string::npos);
+    EXPECT_FALSE(Exists("prepared.xml"));
+    EXPECT_EQ(Read("prepared.xml.damaged"), whole.substr(0, whole.size() / 2));
+}
+
 TEST_F(WorldSaves, AWorldStateCutInHalfIsRefusedWholeAndEveryDamagedCopyKept)
 {
     Entity* entity = CreateWorldStateEntity(mManager);

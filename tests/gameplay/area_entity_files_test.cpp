@@ -7,9 +7,11 @@
 #include "ecs/entity_file_fixture.h"
 #include "ecs/entity_probe_components.h"
 #include "gameplay_utils/area_entity_files.h"
+#include "gameplay_utils/whole_entity_files.h"
 #include "grid/files/area_files.h"
 #include "grid/files/chunk_file.h"
 #include "zoru/fileio/file_system.h"
+#include "zoru/fileio/xml_file_io_vfs.h"
 
 #include <filesystem>
 #include <fstream>
@@ -113,6 +115,49 @@ TEST_F(AreaEntityFilesTest, SavedAreaLeavesMemoryAndComesBackAsRecordsAndEntitie
     TakeLog();
     EXPECT_TRUE(LoadAreaEntities(mArea, -512, 0).empty());
     EXPECT_EQ(TakeLog(), "");
+}
+
+// The autosave writes an area while it stays loaded: the files are those an unload writes, but every
+// entity stays in the world, the records in memory stay as they were, and the players are left out (they
+// have files of their own).
+TEST_F(AreaEntityFilesTest, AnAreaWrittenWhileLoadedKeepsItsEntitiesAndRecords)
+{
+    Entity* saved = Placed(600, 100, 5);
+    Entity* player = Placed(620, 100, 9);
+    mManager->AddTag(player, "player_unit");
+    Entity* bound = CameraBound(700, 50);
+    mCameraBound.mAreas[1].push_back({0, 800.0f, 60.0f, 100, 5});
+    ASSERT_TRUE(WriteAreaEntitiesKeepingThem(mArea, 512, 0, 512, 512));
+    EXPECT_FALSE(saved->IsKilled());
+    EXPECT_FALSE(player->IsKilled());
+    EXPECT_FALSE(bound->IsKilled());
+    ASSERT_EQ(mCameraBound.mAreas.at(1).size(), 1u);
+
+    mCameraBound.mAreas.clear();
+    const std::vector<Entity*> loaded = LoadAreaEntities(mArea, 512, 0);
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(mManager->GetFirstComponent<ProbeBetaComponent>(loaded[0])->value, 5);
+    ASSERT_EQ(mCameraBound.mAreas.at(1).size(), 2u);
+    EXPECT_EQ(mCameraBound.mAreas.at(1)[0].x, 800.0f);
+    EXPECT_EQ(mCameraBound.mAreas.at(1)[1].x, 700.0f);
+}
+
+// A bones item cut short is set aside and never tried again.
+TEST_F(AreaEntityFilesTest, AnEntityFileThatDoesNotReadWholeIsSetAside)
+{
+    std::ofstream(mRoot / "work" / "item0.xml") << "<Entity name=\"wand\" >\n<ItemComponent ";
+    std::ofstream(mRoot / "work" / "item1.xml") << "<Entity name=\"wand\" >\n</Entity>\n";
+    zoru::InstallXmlFileIO(*mSaveFiles);
+    TakeLog();
+    EXPECT_FALSE(IsWholeEntityFileElseSetAside("item0.xml", "The bones file"));
+    EXPECT_NE(
+        TakeLog().find("The bones file item0.xml does not read whole: moved aside as item0.xml.damaged"),
+        std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(mRoot / "work" / "item0.xml"));
+    EXPECT_TRUE(std::filesystem::exists(mRoot / "work" / "item0.xml.damaged"));
+    EXPECT_TRUE(IsWholeEntityFileElseSetAside("item1.xml", "The bones file"));
+    EXPECT_TRUE(std::filesystem::exists(mRoot / "work" / "item1.xml"));
+    zoru::UninstallXmlFileIO();
 }
 
 TEST_F(AreaEntityFilesTest, FailedWritesKeepTheEntitiesAndRecordsInMemory)

@@ -182,6 +182,27 @@ TEST_F(Stats, BadStatsInputIsAbsentOrKeepsTheMember)
     EXPECT_TRUE(GetGlobalStats().KEY_VALUE_STATS.empty());
 }
 
+// A damaged all-time file is kept aside before the quit's save writes the record anew, so that every
+// earlier run's totals are not lost with it.
+TEST_F(Stats, ADamagedStatsFileIsKeptAsideAndTheTotalsCountAnew)
+{
+    GlobalStats other = SampleGlobal();
+    ASSERT_TRUE(SaveXmlFileEnciphered(other, "??STA/_stats.vadiriruv", "GameStats", false,
+                                      "SomeOtherPhraseOfLetters", "AndAnotherPhraseOfLetters"));
+    const std::string damaged = ReadFile("save_stats/_stats.vadiriruv");
+    GetGlobalStats() = GlobalStats();
+    TakeLog();
+    LoadGameStats();
+    EXPECT_NE(TakeLog().find("The statistics file ??STA/_stats.vadiriruv is damaged: moved aside as "
+                             "??STA/_stats.vadiriruv.damaged; the totals count anew"),
+              std::string::npos);
+    EXPECT_FALSE(Exists("save_stats/_stats.vadiriruv"));
+    EXPECT_EQ(ReadFile("save_stats/_stats.vadiriruv.damaged"), damaged);
+    ASSERT_TRUE(SaveGameStats());
+    EXPECT_EQ(ReadFile("save_stats/_stats.vadiriruv.damaged"), damaged);
+    GetGlobalStats() = GlobalStats();
+}
+
 TEST_F(Stats, KillStatisticsFilesAreWrittenOnFlush)
 {
     GetKillStats("??STA/stats_worm.xml").kills = 3;

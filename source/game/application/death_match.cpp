@@ -5,6 +5,7 @@
 #include "component_framework/event_manager.h"
 #include "component_framework/system_manager.h"
 #include "debug/debug_settings.h"
+#include "game/application/autosave.h"
 #include "game/application/capture_tools.h"
 #include "game/application/death_match_shared.h"
 #include "game/application/debug_ui_install.h"
@@ -49,6 +50,7 @@ namespace death_match_detail {
 
 bool gReleaseNotesPending = false;
 bool gOldSavegamePromptPending = false;
+bool gAutosavePromptPending = false;
 bool gFocusPaused = false;
 int gDemoIdleCountdown = 0;
 GameScreenHooks gScreenHooks;
@@ -263,7 +265,10 @@ void DeathMatch::Init()
     if (greeted && IsUserConfigInUse()) {
         SaveUserConfig(*config);
     }
-    if (!gReleaseNotesPending && !gOldSavegamePromptPending && !GetGameGlobals().load_test_save) {
+    // A session that did not end cleanly is continued from its autosave, after the notice.
+    gAutosavePromptPending = IsAutosaveNoticeDue();
+    if (!gReleaseNotesPending && !gOldSavegamePromptPending && !gAutosavePromptPending &&
+        !GetGameGlobals().load_test_save) {
         StartNewGameWithLoadingScreen(*this);
     }
 }

@@ -166,11 +166,14 @@ struct GameScreenHooks
     std::function<int()> test_save_chooser;
     std::function<int()> release_notes;
     std::function<int()> old_savegame_prompt;
+    std::function<int()> autosave_prompt;
 };
 // The answered old-savegame prompts, which the world loader reads.
 int GetAnsweredOldSavegamePrompts();
 // Start-up screens that the next frames show; set by the start-up (and by tests).
 void SetStartupScreensPending(bool release_notes, bool old_savegame_prompt);
+// The autosave notice at the next frames (set by the start-up when the last session was cut short).
+void SetAutosaveNoticePending(bool pending);
 void SetGameScreenHooks(GameScreenHooks hooks);
 const GameScreenHooks& GetGameScreenHooks();
 

@@ -47,10 +47,10 @@ void DeathMatch::UpdateCursorVisibility()
 namespace {
 
 constexpr FrameStep kLeadingSteps[] = {
-    FrameStep::StoreCallbacks, FrameStep::CursorVisibility,  FrameStep::TestSaveChooser,
-    FrameStep::ReleaseNotes,   FrameStep::OldSavegamePrompt, FrameStep::StartAfterScreens,
-    FrameStep::AudioFadeIn,    FrameStep::StartLogoRelease,  FrameStep::PathFindingWait,
-    FrameStep::DemoMode,       FrameStep::CoopAndIntro};
+    FrameStep::StoreCallbacks,    FrameStep::CursorVisibility, FrameStep::TestSaveChooser,
+    FrameStep::ReleaseNotes,      FrameStep::AutosavePrompt,   FrameStep::OldSavegamePrompt,
+    FrameStep::StartAfterScreens, FrameStep::AudioFadeIn,      FrameStep::StartLogoRelease,
+    FrameStep::PathFindingWait,   FrameStep::DemoMode,         FrameStep::CoopAndIntro};
 constexpr FrameStep kPausedSteps[] = {FrameStep::PausedDebugUI, FrameStep::PausedMenu,
                                       FrameStep::PausedTunables, FrameStep::PausedStreaming,
                                       FrameStep::PausedSessionEnd};
@@ -125,6 +125,7 @@ bool DeathMatch::RunFrameStep(FrameStep step, float dt)
         return false;
     case FrameStep::TestSaveChooser:
     case FrameStep::ReleaseNotes:
+    case FrameStep::AutosavePrompt:
     case FrameStep::OldSavegamePrompt:
     case FrameStep::StartAfterScreens:
         return RunScreenStep(step);
@@ -177,8 +178,9 @@ bool DeathMatch::RunFrameStep(FrameStep step, float dt)
     }
 }
 
-// The test-save chooser first, then the release notes, then the old-savegame prompt, then the game
-// behind the loading screen, started once; a screen still open ends the frame.
+// The test-save chooser first, then the release notes, then the autosave notice, then the
+// old-savegame prompt, then the game behind the loading screen, started once; a screen still open
+// ends the frame.
 bool DeathMatch::RunScreenStep(FrameStep step)
 {
     switch (step) {
@@ -189,7 +191,7 @@ bool DeathMatch::RunScreenStep(FrameStep step)
         // With release notes or the old-savegame prompt still to come, they start the game once they
         // are answered: starting here too would load the world twice.
         if (RunScreen(gScreenHooks.test_save_chooser) != kScreenOpen && !gReleaseNotesPending &&
-            !gOldSavegamePromptPending) {
+            !gOldSavegamePromptPending && !gAutosavePromptPending) {
             StartNewGameWithLoadingScreen(*this);
         }
         return true;
@@ -201,6 +203,16 @@ bool DeathMatch::RunScreenStep(FrameStep step)
             return true;
         }
         gReleaseNotesPending = false;
+        mScreenAnswered = true;
+        return false;
+    case FrameStep::AutosavePrompt:
+        if (!gAutosavePromptPending) {
+            return false;
+        }
+        if (RunScreen(gScreenHooks.autosave_prompt) == kScreenOpen) {
+            return true;
+        }
+        gAutosavePromptPending = false;
         mScreenAnswered = true;
         return false;
     case FrameStep::OldSavegamePrompt:
@@ -243,6 +255,11 @@ void DeathMatch::StepDemoMode()
 int GetAnsweredOldSavegamePrompts()
 {
     return gAnsweredOldSavegamePrompts;
+}
+
+void SetAutosaveNoticePending(bool pending)
+{
+    gAutosavePromptPending = pending;
 }
 
 void SetStartupScreensPending(bool release_notes, bool old_savegame_prompt)

@@ -40,7 +40,8 @@ void DeathMatch::OnKeyDown(int key, int keycode)
         replay_edit::OpenReplayEditor();
         return;
     }
-    if (key != kEscapeScancode || gReleaseNotesPending || gOldSavegamePromptPending) {
+    if (key != kEscapeScancode || gReleaseNotesPending || gOldSavegamePromptPending ||
+        gAutosavePromptPending) {
         return;
     }
     zoru::IPlatform* platform = zoru::IPlatform::Instance();

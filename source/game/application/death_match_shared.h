@@ -10,9 +10,10 @@ class SelkorAppConfig;
 
 namespace death_match_detail {
 
-// Start-up screens still to show; while either is up, escape does nothing.
+// Start-up screens still to show; while one is up, escape does nothing.
 extern bool gReleaseNotesPending;
 extern bool gOldSavegamePromptPending;
+extern bool gAutosavePromptPending;
 // The pause menu was opened by a loss of the window's focus.
 extern bool gFocusPaused;
 // Frames of idleness left before the demo mode resets the game.

@@ -42,6 +42,16 @@ void MoveAside(const std::string& path, const char* reason)
                  << " and treated as missing\n";
 }
 
+// A plain entity document that parses whole: a part of one would be taken, and saved as the player.
+bool ReadsWholeAsEntity(const std::string& path)
+{
+    kuvo::CXmlParser parser;
+    parser.Parse(path.c_str());
+    const bool whole = parser.root && parser.error_count == 0 && parser.root->GetName() == "Entity";
+    kuvo::CXmlNode::FreeNode(parser.root);
+    return whole;
+}
+
 // What the game needs of a player: its tag and the component the controls drive.
 bool IsPlayer(ZEF::Entity* entity, ZEF::EntityManager* manager)
 {
@@ -212,6 +222,10 @@ ZEF::Entity* LoadPlayerFile(const std::string& path, ZEF::EntityManager* manager
                             const kuvo::math::CVector2<float>& position)
 {
     if (!SaveFiles().DoesExist(path)) {
+        return nullptr;
+    }
+    if (!ReadsWholeAsEntity(path)) {
+        MoveAside(path, "is cut or damaged (read only in part): refused whole, a new player starts");
         return nullptr;
     }
     logger << "Loading player: ??SAV/player\n";

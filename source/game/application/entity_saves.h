@@ -53,6 +53,7 @@ void SavePlayer(ZEF::Entity* player, int number, ZEF::EntityManager* manager);
 // tag or no ControlsComponent).
 ZEF::Entity* LoadSavedPlayer(int number, ZEF::EntityManager* manager);
 // A player entity from a plain entity file (a developer's prepared player), placed at the position;
-// null when the file is missing, or (logged, the file left alone) when it holds no player.
+// null when the file is missing, (logged and moved aside) when it does not read whole, or (logged, the
+// file left alone) when it holds no player.
 ZEF::Entity* LoadPlayerFile(const std::string& path, ZEF::EntityManager* manager,
                             const kuvo::math::CVector2<float>& position);

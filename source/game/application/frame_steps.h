@@ -10,6 +10,7 @@ enum class FrameStep {
     CursorVisibility,
     TestSaveChooser,
     ReleaseNotes,
+    AutosavePrompt,
     OldSavegamePrompt,
     StartAfterScreens,
     AudioFadeIn,

@@ -95,6 +95,12 @@ void GameStreamingHooks::SaveAreaEntities(const grid::IntRect& rect)
     ::SaveAreaEntities({&SaveFiles(), mEntities, &GetCameraBoundStore()}, rect.x, rect.y, rect.w, rect.h);
 }
 
+bool GameStreamingHooks::WriteAreaEntities(const grid::IntRect& rect)
+{
+    return WriteAreaEntitiesKeepingThem({&SaveFiles(), mEntities, &GetCameraBoundStore()}, rect.x, rect.y,
+                                        rect.w, rect.h);
+}
+
 void GameStreamingHooks::LoadAreaEntities(const grid::IntRect& rect)
 {
     const std::vector<ZEF::Entity*> loaded =
@@ -290,6 +296,20 @@ void GameWorld::SaveStreamFiles()
     grid::SaveToFile(SaveFiles(), grid::kWorldTreeFile, mWorldTree);
     grid::SaveToFile(SaveFiles(), grid::kWorldSimFile, *mWorldSim);
     SavePixelScenes(*mTerrain);
+}
+
+bool GameWorld::WriteStreamFilesKeepingWorld()
+{
+    // Chunks on their way to their files (left with the camera) are in them before the set is taken.
+    mGridWorld->GetThreadImpl()->GetChunkStreaming().WaitForSaves();
+    bool written = mGridWorld->WriteAllChunksKeepingThem();
+    if (mRendering) {
+        GetStreamInfo().backgrounds = mRendering->GetSprites().CollectSpecialBackgrounds();
+    }
+    written = grid::SaveToFile(SaveFiles(), grid::kWorldTreeFile, mWorldTree) && written;
+    written = grid::SaveToFile(SaveFiles(), grid::kWorldSimFile, *mWorldSim) && written;
+    SavePixelScenes(*mTerrain);
+    return written;
 }
 
 void KillEntitiesForReload(ZEF::EntityManager& entities, int32_t x0, int32_t y0, int32_t x1, int32_t y1)

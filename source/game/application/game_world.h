@@ -50,6 +50,7 @@ public:
     bool WaitsForChunks() override;
     void SaveAreaEntities(const grid::IntRect& rect) override;
     void LoadAreaEntities(const grid::IntRect& rect) override;
+    bool WriteAreaEntities(const grid::IntRect& rect) override;
     // Into the running game world's background container.
     void AddBackgroundRect(const grid::IntRect& chunk, float top, float bottom,
                            const std::string& image) override;
@@ -80,7 +81,8 @@ struct CameraState
     }
     // A point in internal pixels (the mouse) to world cells: the inverse of the world layers' placement
     // of the drawn rectangle, `internal_width` pixels across the virtual width, less the virtual offset.
-    kuvo::math::CVector2<float> ScreenToWorld(const kuvo::math::CVector2<float>& screen, float internal_width) const;
+    kuvo::math::CVector2<float> ScreenToWorld(const kuvo::math::CVector2<float>& screen,
+                                              float internal_width) const;
     // Ignored (false) when not forced and the camera jumped this frame. Else keeps the centre, draws
     // around it minus the shake offset, rounds both half away from zero for low-resolution rendering
     // and centres the rectangle; true when the rectangle's whole-cell position changed.
@@ -143,6 +145,9 @@ public:
     bool RemovePixelSprite(PixelSprite* sprite);
     // The saved world files of the exit: every chunk, then tree, simulation map, pixel scenes.
     void SaveStreamFiles();
+    // The same files with every chunk, body and entity kept in the world (the autosave); false when any
+    // could not be written.
+    bool WriteStreamFilesKeepingWorld();
 
     grid::GridWorld& GetGridWorld() { return *mGridWorld; }
     grid::CellBodyWorld& GetBodies() { return *mBodies; }

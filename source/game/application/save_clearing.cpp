@@ -1,5 +1,6 @@
 #include "game/application/save_clearing.h"
 
+#include "game/application/autosave_set.h"
 #include "zoru/fileio/file_system.h"
 
 namespace {
@@ -35,6 +36,8 @@ void DeleteSaveFiles()
                              "??SAV/world_state.vadiriruv"}) {
         DeleteIfPresent(path);
     }
+    DeleteAutosaveSet();
+    ClearSessionRunning();
 }
 
 void DeleteWorldAfterHungLoad()

@@ -14,6 +14,8 @@
 #include "component_updators/world_props/world_state_system.h"
 #include "components/world_props/world_state_component.h"
 #include "debug/debug_settings.h"
+#include "game/application/autosave.h"
+#include "game/application/autosave_set.h"
 #include "game/application/character_context.h"
 #include "game/application/damage_context_install.h"
 #include "game/application/death_match.h"
@@ -51,6 +53,7 @@
 #include "procedural_utils/biome/biome_spawn_scripts.h"
 #include "utils/jobs/job_queue.h"
 #include "utils/logger/logger.h"
+#include "zoru/fileio/disk_stream.h"
 #include "zoru/iplatform.h"
 
 #include <atomic>
@@ -225,6 +228,7 @@ void StartLoading(DeathMatch& application)
         // the world is loaded.
         if (application.IsWorldLoaded() && gWorld) {
             gWorld->EndFrame();
+            StepAutosave(application);
         }
     });
     if (IsSingleThreadedLoading()) {
@@ -329,8 +333,12 @@ void FinishLoading(DeathMatch& application)
     InstallGameDirector();
     application.SetWorldLoaded(true);
     application.RequestSpawnAfterLoad();
+    BeginAutosaveSession();
     if (ZEF::Entity* entity = GetWorldStateEntity(GetGlobalEntityManager())) {
         if (auto* state = GetGlobalEntityManager()->GetFirstComponent<WorldStateComponent>(entity)) {
+            if (IsContinuedFromAutosave()) {
+                state->DEBUG_LOADED_FROM_AUTOSAVE = 1;
+            }
             logger << "DEBUG_LOADED_FROM_AUTOSAVE: " << state->DEBUG_LOADED_FROM_AUTOSAVE << "\n";
             logger << "DEBUG_LOADED_FROM_OLD_VERSION: " << state->DEBUG_LOADED_FROM_OLD_VERSION << "\n";
         }
@@ -343,6 +351,7 @@ void SaveWorldAtExit(DeathMatch& application)
     if (!gWorld || !IsSavingAllowed()) {
         return;
     }
+    const uint64_t failed_before = zoru::platform_impl::GetFailedWriteCount();
     ZEF::EntityManager* entities = GetGlobalEntityManager();
     // Saved players leave the world, so the streamed areas do not keep a second copy of them.
     int number = 0;
@@ -355,6 +364,7 @@ void SaveWorldAtExit(DeathMatch& application)
     }
     // A world left during its intro is not kept: the next start begins it anew.
     if (IsIntroSequenceRunning()) {
+        ClearSessionRunning();
         return;
     }
     SaveWorldState(entities);
@@ -364,7 +374,8 @@ void SaveWorldAtExit(DeathMatch& application)
     gWorld->SaveStreamFiles();
     GetStreamInfo().saved_chunks =
         gWorld->GetGridWorld().GetThreadImpl()->GetChunkStreaming().saves->GetSavedKeys();
-    SaveStreamInfo();
+    const bool info_written = SaveStreamInfo();
+    EndAutosaveSession(info_written && zoru::platform_impl::GetFailedWriteCount() == failed_before);
 }
 
 void ReleaseLoadedWorld()

@@ -310,6 +310,37 @@ void GridWorldThreadImpl::IMPL_SaveWorldChunk(GridWorld* world, int32_t chunk_x,
     WriteWorldChunk(streaming, std::move(write), async);
 }
 
+bool GridWorldThreadImpl::IMPL_WriteWorldChunkKeepingIt(GridWorld* world, int32_t chunk_x, int32_t chunk_y)
+{
+    ChunkStreaming& streaming = GetChunkStreaming();
+    GridChunkMap* map = world->GetChunkMap();
+    const int32_t size = map->GetChunkSize();
+    const IntRect rect{chunk_x * size, chunk_y * size, size, size};
+    GridChunk* chunk = map->FindChunk(rect.x, rect.y);
+    zoru::FileSystem* files = zoru::GetPlatformFileSystem();
+    if (!chunk || !files || DEBUG_STREAMING_DISABLE_SAVING || streaming.hooks->IsSavingDisabled()) {
+        return false;
+    }
+    std::unique_ptr<WorldChunkImage> image = TakeChunkImage(*chunk, world->GetCellFactory());
+    if (!image) {
+        return false;
+    }
+    world->GetBodyHooks()->CopyChunkBodies(rect, image->mExtra);
+    const bool entities = streaming.hooks->WriteAreaEntities(rect);
+    ChunkWrite write{ChunkCoord(chunk_x, chunk_y),
+                     ChunkFilePath(chunk_x, chunk_y, map->GetStore()->shift),
+                     std::move(image),
+                     0,
+                     files,
+                     streaming.saves};
+    write.generation = streaming.saves->BeginSave(write.key, write.image);
+    std::lock_guard lock(write.saves->mWriteMutex);
+    const bool cells =
+        SaveChunkImageToFile(*files, write.path, std::make_unique<WorldChunkImage>(*write.image));
+    write.saves->EndSaveOfLoadedChunk(write.key, write.generation, cells);
+    return cells && entities;
+}
+
 // [SECTION] Loading and generation
 
 bool GridWorldThreadImpl::IMPL_CreateNewChunk(GridChunkMap* map, WorldChunkJob* job)

@@ -162,6 +162,19 @@ void ChunkSaveRecord::EndSave(const ChunkCoord& key, uint64_t generation, bool w
     found->second.failed = true;
 }
 
+void ChunkSaveRecord::EndSaveOfLoadedChunk(const ChunkCoord& key, uint64_t generation, bool written)
+{
+    std::lock_guard lock(mMutex);
+    const uint32_t packed = static_cast<uint32_t>(key.key);
+    if (written) {
+        mSavedChunks[packed] = true;
+    }
+    const auto found = mUnwritten.find(packed);
+    if (found != mUnwritten.end() && found->second.generation == generation) {
+        mUnwritten.erase(found);
+    }
+}
+
 std::shared_ptr<const WorldChunkImage> ChunkSaveRecord::TakeImage(const ChunkCoord& key)
 {
     std::lock_guard lock(mMutex);

@@ -172,6 +172,9 @@ public:
     bool IsLatest(const ChunkCoord& key, uint64_t generation) const;
     // The write ended. Success registers the key and lets the image go; a failure keeps it.
     void EndSave(const ChunkCoord& key, uint64_t generation, bool written);
+    // A save of a chunk that stays in the world ended: success registers the key; either way the image
+    // goes (there is nothing to load back).
+    void EndSaveOfLoadedChunk(const ChunkCoord& key, uint64_t generation, bool written);
     // For a load job: the image of a save of the key that has not reached its file, else null.
     std::shared_ptr<const WorldChunkImage> TakeImage(const ChunkCoord& key);
     // Chunks whose write failed and whose image waits to be loaded back; each is returned once.

@@ -53,6 +53,9 @@ public:
     // The entities standing on an unloaded chunk leave with it and come back with it.
     virtual void SaveAreaEntities(const IntRect& /*rect*/) {}
     virtual void LoadAreaEntities(const IntRect& /*rect*/) {}
+    // The entities standing on a chunk written while it stays loaded: their file, the entities kept.
+    // False when it could not be written.
+    virtual bool WriteAreaEntities(const IntRect& /*rect*/) { return true; }
     // The streaming centre moved far: bodies far from it may be turned into cells.
     virtual void ConvertDistantBodies(float /*value*/) {}
     // A generated chunk's tiled background image, rows top to bottom at the chunk's columns.

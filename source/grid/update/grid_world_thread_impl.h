@@ -157,6 +157,9 @@ public:
     // Saves the world's chunk at chunk coordinates (chunk_x, chunk_y) and removes it from the world;
     // the chunk stays when it cannot be saved. Main thread.
     void IMPL_SaveWorldChunk(GridWorld* world, int32_t chunk_x, int32_t chunk_y, bool async);
+    // Writes the chunk's file, its bodies' and its entities' now, and leaves all of them in the world.
+    // False when a file could not be written. Main thread.
+    bool IMPL_WriteWorldChunkKeepingIt(GridWorld* world, int32_t chunk_x, int32_t chunk_y);
     // Queues the job that produces the job's chunk; false (nothing queued) when the chunk exists.
     bool IMPL_CreateNewChunk(GridChunkMap* map, struct WorldChunkJob* job);
     // The job body: reads the chunk's saved image or file, or generates it. Worker thread.

@@ -105,6 +105,8 @@ public:
     // The bodies owned by the world whose position lies in the rectangle: appended as records and
     // released.
     virtual void TakeChunkBodies(const IntRect& /*rect*/, std::vector<ChunkBodyRecord>& /*out*/) {}
+    // The same records, with the bodies left in the world (a save that keeps the chunk loaded).
+    virtual void CopyChunkBodies(const IntRect& /*rect*/, std::vector<ChunkBodyRecord>& /*out*/) {}
     virtual void CreateSavedBodies(const std::vector<ChunkBodyRecord>& /*records*/) {}
     // The bodies reaching into the rectangle place their cells there at the next write-back.
     virtual void RefreshBodiesIn(const IntRect& /*rect*/) {}

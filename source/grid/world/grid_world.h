@@ -195,6 +195,9 @@ public:
     bool AreChunksLoaded(const IntBox& aabb) const;
     // Saves and unloads every loaded chunk, asynchronously.
     void SaveAllChunks();
+    // Writes every loaded chunk with its bodies and entities, now, and keeps them all loaded. False when
+    // any file could not be written (a full disk).
+    bool WriteAllChunksKeepingThem();
     const std::vector<FinishedChunk>& GetFinishedChunks() const { return mFinishedChunks; }
     std::vector<FinishedChunk> mFinishedChunks;
     IntRect mStreamingRect;

@@ -175,4 +175,20 @@ void GridWorld::SaveAllChunks()
     }
 }
 
+bool GridWorld::WriteAllChunksKeepingThem()
+{
+    const ChunkBounds bounds = mChunkMap.GetLoadedBounds();
+    const int32_t size = mChunkMap.GetChunkSize();
+    const int32_t shift = mChunkMap.GetStore()->shift;
+    bool written = true;
+    for (int32_t y = bounds.min_y; y < bounds.max_y; y += size) {
+        for (int32_t x = bounds.min_x; x < bounds.max_x; x += size) {
+            if (mChunkMap.HasChunk(x, y)) {
+                written = mThreadImpl->IMPL_WriteWorldChunkKeepingIt(this, x >> shift, y >> shift) && written;
+            }
+        }
+    }
+    return written;
+}
+
 } // namespace grid

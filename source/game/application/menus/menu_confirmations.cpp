@@ -1,11 +1,22 @@
 #include "game/application/menus/menu_confirmations.h"
 
+#include "game/application/autosave.h"
 #include "game/application/game_globals.h"
 #include "game/application/menus/menu_flow.h"
 #include "persistence/translations.h"
+#include "ui/gui_environment.h"
+#include "ui/imgui_context.h"
 #include "ui/menus/menu_gui.h"
 
 namespace {
+
+// Widget ids of the autosave notice.
+constexpr uint64_t kAutosaveTextId = 287;
+constexpr uint64_t kAutosaveOkId = 289;
+const kuvo::CColorFloat kNoticeColour{0.0f, 0.0f, 0.0f, 0.0f};
+
+// Set once the notice's fade has covered the screen: the continue starts at the next frame.
+bool gAutosaveNoticeAnswered = false;
 
 void ShowRestartConfirm(ImGuiContext& context, void (*action)())
 {
@@ -40,4 +51,34 @@ int ShowOldSaveGamePrompt()
     GetGameGlobals().load_test_save = false;
     CloseMenus(false);
     return 0;
+}
+
+int ShowAutosavePrompt()
+{
+    UpdateMenuFade();
+    if (gAutosaveNoticeAnswered) {
+        gAutosaveNoticeAnswered = false;
+        EndMenuFade();
+        CloseMenus(false);
+        ContinueFromAutosave();
+        return 0;
+    }
+    ImGuiContext& context = GetMenuGui();
+    context.BeginAutoBox();
+    const GuiVec2 at = context.GetAnchoredPosition(2, 45.0f);
+    context.LayoutBegin(ImGuiLayoutKind::kVertical, at.x, at.y, 2.0f, 2.0f);
+    context.Text(kAutosaveTextId, 0.0f, 0.0f, GuiTranslate("$menuautosave_text"), ImGuiFlags::kCentreX, 0.0f,
+                 1.0f, ImGuiFontRef{}, kNoticeColour);
+    context.LayoutAddVerticalSpacing();
+    const bool ok = context
+                        .Button(kAutosaveOkId, 0.0f, 0.0f, GuiTranslate("$menu_ok"), ImGuiFlags::kCentreX,
+                                0.0f, 1.0f, ImGuiFontRef{}, kNoticeColour)
+                        .clicked;
+    context.SetDefaultFocus(kAutosaveOkId);
+    context.LayoutEnd();
+    context.EndAutoBox(100.0f, 5.0f, 0.0f, kMenuPanelFrame);
+    if (ok) {
+        StartMenuFade([] { gAutosaveNoticeAnswered = true; });
+    }
+    return 1;
 }

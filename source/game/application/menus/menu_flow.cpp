@@ -167,6 +167,21 @@ void UpdateMenuFade()
     }
 }
 
+void EndMenuFade()
+{
+    if (!gFadeSprite) {
+        return;
+    }
+    if (as::DisplayObjectContainer* parent = gFadeSprite->GetParent()) {
+        parent->RemoveChild(gFadeSprite);
+        delete gFadeSprite;
+    }
+    gOwnedFadeSprite.reset();
+    gFadeSprite = nullptr;
+    gFadeCallback = nullptr;
+    SetMasterFade(1.0f);
+}
+
 bool IsMenuFadeRunning()
 {
     return gFadeSprite != nullptr;

@@ -26,6 +26,8 @@ void SetMenuBackdropTint();
 // the session). A second start while one runs does nothing.
 void StartMenuFade(std::function<void()> on_black);
 void UpdateMenuFade();
+// Takes the black away at once (a session that goes on in this process after its fade).
+void EndMenuFade();
 bool IsMenuFadeRunning();
 
 // [SECTION] Session actions: each sets the restart kind of the game globals (0 none, 2 keep the world,

@@ -164,6 +164,7 @@ void InstallMenus(DeathMatch& application)
     GameScreenHooks hooks = GetGameScreenHooks();
     hooks.menu_back = MenuBack;
     hooks.old_savegame_prompt = ShowOldSaveGamePrompt;
+    hooks.autosave_prompt = ShowAutosavePrompt;
     hooks.release_notes = ShowReleaseNotesAtStart;
     hooks.test_save_chooser = ShowTestSaveBrowser;
     SetGameScreenHooks(hooks);

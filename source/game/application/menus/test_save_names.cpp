@@ -1,5 +1,6 @@
 #include "game/application/menus/test_save_names.h"
 
+#include "utils/logger/logger.h"
 #include "utils/string/string_utils.h"
 
 #include <algorithm>
@@ -12,6 +13,14 @@ namespace {
 constexpr const char* kNumberCharacters = "0123456789.+-";
 constexpr float kBossOffsetX = 150.0f;
 constexpr float kBossOffsetY = -200.0f;
+// The world's cells each way from the origin (cells): as far as a chunk key reaches, 2^15 chunks of
+// 512 cells. A start beyond it would put the player where no chunk can be streamed.
+constexpr float kWorldBound = 16777216.0f;
+
+bool IsInsideWorld(const kuvo::math::CVector2<float>& p)
+{
+    return p.x > -kWorldBound && p.x < kWorldBound && p.y > -kWorldBound && p.y < kWorldBound;
+}
 
 bool IsNumberText(const std::string& text)
 {
@@ -40,6 +49,12 @@ TestSaveSpawn(const std::string& name, std::optional<kuvo::math::CVector2<float>
         spawn.y += kBossOffsetY;
     } else {
         spawn.x = spawn_x;
+    }
+    if (!IsInsideWorld(spawn)) {
+        logger_error << "Test save '" << name << "': the start (" << spawn.x << ", " << spawn.y
+                     << ") lies outside the world (-16777216 to 16777216 cells each way); the start is left "
+                        "as it was\n";
+        return current;
     }
     return spawn;
 }

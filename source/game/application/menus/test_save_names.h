@@ -10,7 +10,8 @@
 
 // The start a file of this name gives (its name without folder and extension): a five-part name with
 // numeric fourth and fifth parts gives them (whole numbers), shifted by (150, -200) when the third part
-// names a boss arena and otherwise with x replaced by `spawn_x`; any other name gives `current`.
+// names a boss arena and otherwise with x replaced by `spawn_x`; any other name, or a start outside the
+// world's bounds (logged), gives `current`.
 std::optional<kuvo::math::CVector2<float>>
 TestSaveSpawn(const std::string& name, std::optional<kuvo::math::CVector2<float>> current, float spawn_x);
 // The file name without its folder and extension.

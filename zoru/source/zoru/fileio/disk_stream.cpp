@@ -27,6 +27,8 @@ void CreateParentFolders(const std::string& full_path)
     std::filesystem::create_directories(full_path.substr(0, slash), ignored);
 }
 
+std::atomic<std::uint64_t> sFailedWrites{0};
+
 // A name beside the target that no other writer, in this process or another, is using.
 std::string MakeTemporaryName(const std::string& target)
 {
@@ -61,6 +63,11 @@ std::FILE* OpenForReading(const std::string& full_path, std::uint32_t& out_size)
 
 } // namespace
 
+std::uint64_t GetFailedWriteCount()
+{
+    return sFailedWrites.load();
+}
+
 StreamInternal::StreamInternal(const std::string& full_path, bool for_reading, int& out_status,
                                std::uint32_t flags)
     : mForReading(for_reading), mTextMode((flags & write_flags::TEXT) != 0), mTargetPath(full_path)
@@ -82,6 +89,7 @@ StreamInternal::StreamInternal(const std::string& full_path, bool for_reading, i
         mFile = std::fopen(mTemporaryPath.c_str(), "wbxe");
     }
     if (mFile == nullptr) {
+        sFailedWrites.fetch_add(1);
         return;
     }
     std::setvbuf(mFile, nullptr, _IONBF, 0); // the write buffer below is the only one
@@ -222,6 +230,7 @@ bool StreamInternal::Finish()
 bool StreamInternal::Commit()
 {
     if (!Finish()) {
+        sFailedWrites.fetch_add(1);
         logger_error << "Error! Could not write " << mTargetPath << "\n";
         if (!mTemporaryPath.empty()) {
             std::remove(mTemporaryPath.c_str());
@@ -233,6 +242,7 @@ bool StreamInternal::Commit()
     }
     if (std::rename(mTemporaryPath.c_str(), mTargetPath.c_str()) != 0) {
         const int code = errno;
+        sFailedWrites.fetch_add(1);
         logger_error << "Error! Could not replace " << mTargetPath << " - error code: " << code << "\n";
         std::remove(mTemporaryPath.c_str());
         return false;

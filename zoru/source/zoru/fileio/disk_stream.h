@@ -15,6 +15,10 @@
 
 namespace zoru::platform_impl {
 
+// Writes of the process that did not reach their file (failed opens and failed closes), counted so that
+// a save of many files can tell whether every one of them was written.
+std::uint64_t GetFailedWriteCount();
+
 class StreamInternal final : public IStreamInternal
 {
 public:

@@ -1,0 +1,173 @@
+#include "game/application/autosave.h"
+
+#include "component_framework/entity.h"
+#include "component_framework/entity_manager.h"
+#include "debug/debug_settings.h"
+#include "game/application/autosave_set.h"
+#include "game/application/death_match.h"
+#include "game/application/entity_saves.h"
+#include "game/application/game_globals.h"
+#include "game/application/game_world.h"
+#include "game/application/intro_sequence.h"
+#include "game/application/player_placement.h"
+#include "game/application/save_clearing.h"
+#include "game/application/stream_info.h"
+#include "grid/streaming/world_chunk_job.h"
+#include "grid/streaming/world_streaming.h"
+#include "grid/update/grid_world_thread_impl.h"
+#include "grid/world/grid_world.h"
+#include "persistence/magic_numbers.h"
+#include "persistence/translations.h"
+#include "utils/logger/logger.h"
+#include "zoru/fileio/disk_stream.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float kFramesPerSecond = 60.0f;
+
+int32_t gFramesSinceSave = 0;
+bool gSessionMarked = false;
+bool gEndedRunForgotten = false;
+
+bool IsAutosaveDue(DeathMatch& application)
+{
+    if (!DEBUG_ENABLE_AUTOSAVE || !IsSavingAllowed() || !application.IsWorldLoaded() || !GetGameWorld() ||
+        application.HasRunEnded() || IsIntroSequenceRunning() || !ArePlayersPlaced()) {
+        return false;
+    }
+    const float interval = std::isfinite(AUTOSAVE_INTERVAL_SECONDS) && AUTOSAVE_INTERVAL_SECONDS >= 1.0f
+                               ? AUTOSAVE_INTERVAL_SECONDS
+                               : 60.0f;
+    return static_cast<float>(gFramesSinceSave) >= interval * kFramesPerSecond;
+}
+
+bool HasLivingPlayer(DeathMatch& application)
+{
+    for (ZEF::Entity* player : application.GetPlayers()) {
+        if (player && !player->IsKilled()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TellPlayerSaveFailed()
+{
+    const std::string text = GetTranslations().Translate("$log_autosave_failed");
+    GetGameGlobals().GamePrint(text);
+    logger << "Game log: " << text << "\n";
+}
+
+// An ended run cannot be continued (its saves go at the quit): its set goes at once, so that a kill
+// before the quit does not bring the run back. The next start then finds no set and begins anew.
+void ForgetEndedRun()
+{
+    if (gEndedRunForgotten || DEBUG_NO_SAVEGAME_CLEAR_ON_GAME_OVER || IsDebugModeActive() ||
+        !IsSavingAllowed()) {
+        return;
+    }
+    gEndedRunForgotten = true;
+    DeleteAutosaveSet();
+    logger << "The run has ended: its autosave goes\n";
+}
+
+} // namespace
+
+void StepAutosave(DeathMatch& application)
+{
+    gFramesSinceSave += 1;
+    if (application.HasRunEnded()) {
+        ForgetEndedRun();
+        return;
+    }
+    if (!IsAutosaveDue(application) || !HasLivingPlayer(application)) {
+        return;
+    }
+    gFramesSinceSave = 0;
+    WriteAutosave(application);
+}
+
+bool WriteAutosave(DeathMatch& application)
+{
+    GameWorld* world = GetGameWorld();
+    if (!world) {
+        return false;
+    }
+    const int64_t frame = GetGameGlobals().frame_number;
+    logger << "Autosaving at frame " << frame << "\n";
+    const uint64_t failed_before = zoru::platform_impl::GetFailedWriteCount();
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    int number = 0;
+    for (ZEF::Entity* player : application.GetPlayers()) {
+        if (player && !player->IsKilled()) {
+            SavePlayer(player, number++, entities);
+        }
+    }
+    SaveWorldState(entities);
+    bool written = world->WriteStreamFilesKeepingWorld();
+    GetStreamInfo().world_seed = GetWorldSeed();
+    GetStreamInfo().saved_chunks =
+        world->GetGridWorld().GetThreadImpl()->GetChunkStreaming().saves->GetSavedKeys();
+    written = SaveStreamInfo() && written;
+    // The list is the world's queue of backgrounds to place: the running world has them all already.
+    GetStreamInfo().backgrounds.clear();
+    written = written && zoru::platform_impl::GetFailedWriteCount() == failed_before;
+    if (!written || !TakeAutosaveSet(frame)) {
+        logger_error << "Autosave at frame " << frame
+                     << " failed: the disk took only part of it; the previous save is kept\n";
+        TellPlayerSaveFailed();
+        return false;
+    }
+    logger << "Autosaved at frame " << frame << "\n";
+    return true;
+}
+
+void BeginAutosaveSession()
+{
+    gFramesSinceSave = 0;
+    gEndedRunForgotten = false;
+    gSessionMarked = IsSavingAllowed();
+    if (gSessionMarked) {
+        MarkSessionRunning();
+    }
+}
+
+void EndAutosaveSession(bool written_whole)
+{
+    if (!gSessionMarked) {
+        return;
+    }
+    gSessionMarked = false;
+    const int64_t frame = GetGameGlobals().frame_number;
+    if (written_whole) {
+        logger << "Autosaving the quit's save at frame " << frame << "\n";
+    }
+    if (!written_whole || !TakeAutosaveSet(frame)) {
+        logger_error << "The quit's save could not be written whole; the next start continues from the "
+                        "last autosave\n";
+        return;
+    }
+    logger << "Autosaved the quit's save at frame " << frame << "\n";
+    ClearSessionRunning();
+}
+
+bool IsAutosaveNoticeDue()
+{
+    RemoveUnfinishedAutosaveSet();
+    return IsSavingAllowed() && IsSessionMarkedRunning();
+}
+
+void ContinueFromAutosave()
+{
+    AutosaveSetInfo info;
+    if (RestoreAutosaveSet(info)) {
+        logger << "Continuing from the autosave of frame " << info.frame << " (" << info.files
+               << " files, all whole)\n";
+        SetContinuedFromAutosave(true);
+    } else {
+        logger_error << "No whole autosave to continue from; the game starts anew\n";
+        DeleteSaveFiles();
+    }
+}

@@ -1,0 +1,325 @@
+#include "game/application/autosave_set.h"
+
+#include "utils/logger/logger.h"
+#include "zoru/fileio/file_system.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdio.h>
+#include <vector>
+#include <zlib.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kSetFolder[] = "autosave";
+constexpr char kGatheringFolder[] = "autosave.new";
+constexpr char kOldSetFolder[] = "autosave.old";
+constexpr char kManifestName[] = "manifest.txt";
+constexpr char kManifestTitle[] = "Tolvek autosave set";
+constexpr char kSessionMarker[] = ".session_running";
+constexpr size_t kCrcBlockBytes = 65536;
+
+bool gContinuedFromAutosave = false;
+
+zoru::FileSystem& SaveFiles()
+{
+    zoru::FileSystem* files = zoru::GetPlatformFileSystem();
+    return files ? *files : *zoru::GetFileSystemSingleton();
+}
+
+fs::path SaveFolder()
+{
+    return fs::path(SaveFiles().GetFullPath("??SAV/"));
+}
+
+struct ManifestEntry
+{
+    uintmax_t size = 0;
+    uint32_t crc = 0;
+    std::string path; // relative to the set, "/" separators
+};
+
+bool IsContinueFileName(const std::string& name)
+{
+    const bool player = name.rfind("player", 0) == 0 && name.size() >= 16 &&
+                        name.compare(name.size() - 10, 10, ".vadiriruv") == 0;
+    return player || name == "world_state.vadiriruv";
+}
+
+// Files of "world/": every regular file but the folder's marker and a writer's unfinished temporary.
+bool IsWorldFileName(const std::string& name)
+{
+    return name.rfind("DONT PLACE", 0) != 0 && name.find(".tmp") == std::string::npos;
+}
+
+// The continue files of a folder laid out as the save folder, relative to it.
+std::vector<std::string> ListContinueFiles(const fs::path& folder)
+{
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        if (entry.is_regular_file(error) && IsContinueFileName(entry.path().filename().string())) {
+            files.push_back(entry.path().filename().string());
+        }
+    }
+    const fs::path world = folder / "world";
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(world, error)) {
+        if (entry.is_regular_file(error) && IsWorldFileName(entry.path().filename().string())) {
+            files.push_back(fs::relative(entry.path(), folder, error).generic_string());
+        }
+    }
+    return files;
+}
+
+bool FileCrc(const fs::path& path, uint32_t& out_crc, uintmax_t& out_size)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::vector<char> block(kCrcBlockBytes);
+    uLong crc = crc32(0L, Z_NULL, 0);
+    out_size = 0;
+    while (in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        const std::streamsize got = in.gcount();
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(block.data()), static_cast<uInt>(got));
+        out_size += static_cast<uintmax_t>(got);
+    }
+    out_crc = static_cast<uint32_t>(crc);
+    return !in.bad();
+}
+
+// A hard link where the file system makes one (the game replaces its files by renaming, so the link
+// keeps the moment's bytes), else a copy.
+bool LinkOrCopy(const fs::path& from, const fs::path& to)
+{
+    std::error_code error;
+    fs::create_directories(to.parent_path(), error);
+    fs::remove(to, error);
+    fs::create_hard_link(from, to, error);
+    if (!error) {
+        return true;
+    }
+    return fs::copy_file(from, to, fs::copy_options::overwrite_existing, error) && !error;
+}
+
+std::string ManifestText(int64_t frame, const std::vector<ManifestEntry>& entries)
+{
+    std::ostringstream text;
+    text << kManifestTitle << "\nframe " << frame << "\n";
+    for (const ManifestEntry& entry : entries) {
+        char crc[9];
+        std::snprintf(crc, sizeof(crc), "%08x", static_cast<unsigned>(entry.crc));
+        text << entry.size << " " << crc << " " << entry.path << "\n";
+    }
+    text << "end " << entries.size() << "\n";
+    return text.str();
+}
+
+// The manifest's entries; false when it is missing, cut or damaged.
+bool ReadManifest(const fs::path& file, int64_t& frame, std::vector<ManifestEntry>& entries)
+{
+    std::ifstream in(file);
+    std::string line;
+    if (!std::getline(in, line) || line != kManifestTitle || !std::getline(in, line) ||
+        std::sscanf(line.c_str(), "frame %lld", reinterpret_cast<long long*>(&frame)) != 1) {
+        return false;
+    }
+    while (std::getline(in, line)) {
+        size_t count = 0;
+        if (std::sscanf(line.c_str(), "end %zu", &count) == 1) {
+            return count == entries.size();
+        }
+        ManifestEntry entry;
+        unsigned long long size = 0;
+        unsigned crc = 0;
+        int used = 0;
+        if (std::sscanf(line.c_str(), "%llu %8x %n", &size, &crc, &used) != 2 || used <= 0 ||
+            static_cast<size_t>(used) >= line.size()) {
+            return false;
+        }
+        entry.size = size;
+        entry.crc = crc;
+        entry.path = line.substr(static_cast<size_t>(used));
+        if (entry.path.find("..") != std::string::npos || entry.path[0] == '/') {
+            return false;
+        }
+        entries.push_back(entry);
+    }
+    return false;
+}
+
+// One step where the file system swaps two folders; two renames where it cannot (a kill between them
+// leaves the old set under its own name, which the next start puts back).
+bool SwitchInGatheredSet(const fs::path& folder)
+{
+    const fs::path gathered = folder / kGatheringFolder;
+    const fs::path current = folder / kSetFolder;
+    std::error_code error;
+    if (!fs::exists(current, error)) {
+        fs::rename(gathered, current, error);
+        return !error;
+    }
+    if (::renameat2(AT_FDCWD, gathered.c_str(), AT_FDCWD, current.c_str(), RENAME_EXCHANGE) == 0) {
+        fs::remove_all(gathered, error);
+        return true;
+    }
+    const fs::path old = folder / kOldSetFolder;
+    fs::remove_all(old, error);
+    fs::rename(current, old, error);
+    if (error) {
+        return false;
+    }
+    fs::rename(gathered, current, error);
+    if (error) {
+        fs::rename(old, current, error);
+        return false;
+    }
+    fs::remove_all(old, error);
+    return true;
+}
+
+bool GatherSet(const fs::path& folder, const fs::path& gathered, std::vector<ManifestEntry>& entries)
+{
+    for (const std::string& relative : ListContinueFiles(folder)) {
+        ManifestEntry entry;
+        entry.path = relative;
+        if (!LinkOrCopy(folder / relative, gathered / relative) ||
+            !FileCrc(gathered / relative, entry.crc, entry.size)) {
+            logger_error << "Autosave - could not take " << relative << " into the set\n";
+            return false;
+        }
+        entries.push_back(entry);
+    }
+    return true;
+}
+
+} // namespace
+
+bool TakeAutosaveSet(int64_t frame)
+{
+    const fs::path folder = SaveFolder();
+    const fs::path gathered = folder / kGatheringFolder;
+    std::error_code error;
+    fs::remove_all(gathered, error);
+    std::vector<ManifestEntry> entries;
+    const bool taken =
+        GatherSet(folder, gathered, entries) &&
+        SaveFiles().WriteWholeTextFile(std::string("??SAV/") + kGatheringFolder + "/" + kManifestName,
+                                       ManifestText(frame, entries), 0, zoru::LOCATION_WORKING_DIR) == 1 &&
+        SwitchInGatheredSet(folder);
+    if (!taken) {
+        fs::remove_all(gathered, error);
+        logger_error << "Autosave - the set of frame " << frame
+                     << " could not be written whole; the previous "
+                     << "one is kept\n";
+    }
+    return taken;
+}
+
+AutosaveSetInfo CheckAutosaveSet()
+{
+    AutosaveSetInfo info;
+    const fs::path set = SaveFolder() / kSetFolder;
+    std::vector<ManifestEntry> entries;
+    std::error_code error;
+    if (!fs::exists(set, error)) {
+        info.fault = "no set";
+        return info;
+    }
+    if (!ReadManifest(set / kManifestName, info.frame, entries)) {
+        info.fault = std::string(kManifestName) + " is missing or cut";
+        return info;
+    }
+    info.files = static_cast<int32_t>(entries.size());
+    for (const ManifestEntry& entry : entries) {
+        uint32_t crc = 0;
+        uintmax_t size = 0;
+        if (!FileCrc(set / entry.path, crc, size) || size != entry.size || crc != entry.crc) {
+            info.fault = entry.path;
+            return info;
+        }
+    }
+    info.whole = true;
+    return info;
+}
+
+bool RestoreAutosaveSet(AutosaveSetInfo& info)
+{
+    info = CheckAutosaveSet();
+    if (!info.whole) {
+        logger_error << "Autosave - the set cannot be continued (" << info.fault << ")\n";
+        return false;
+    }
+    const fs::path folder = SaveFolder();
+    const fs::path set = folder / kSetFolder;
+    std::error_code error;
+    for (const std::string& relative : ListContinueFiles(folder)) {
+        fs::remove(folder / relative, error);
+    }
+    std::vector<ManifestEntry> entries;
+    ReadManifest(set / kManifestName, info.frame, entries);
+    for (const ManifestEntry& entry : entries) {
+        // Copies: the set must stay as it is while the continued game writes its own files.
+        fs::create_directories((folder / entry.path).parent_path(), error);
+        if (!fs::copy_file(set / entry.path, folder / entry.path, fs::copy_options::overwrite_existing,
+                           error)) {
+            logger_error << "Autosave - could not put back " << entry.path << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+void RemoveUnfinishedAutosaveSet()
+{
+    const fs::path folder = SaveFolder();
+    std::error_code error;
+    if (!fs::exists(folder / kSetFolder, error) && fs::exists(folder / kOldSetFolder, error)) {
+        fs::rename(folder / kOldSetFolder, folder / kSetFolder, error);
+    }
+    fs::remove_all(folder / kGatheringFolder, error);
+    fs::remove_all(folder / kOldSetFolder, error);
+}
+
+void DeleteAutosaveSet()
+{
+    const fs::path folder = SaveFolder();
+    std::error_code error;
+    for (const char* name : {kSetFolder, kGatheringFolder, kOldSetFolder}) {
+        fs::remove_all(folder / name, error);
+    }
+}
+
+void MarkSessionRunning()
+{
+    SaveFiles().WriteWholeTextFile(std::string("??SAV/") + kSessionMarker, "", 0, zoru::LOCATION_WORKING_DIR);
+}
+
+void ClearSessionRunning()
+{
+    std::error_code error;
+    fs::remove(SaveFolder() / kSessionMarker, error);
+}
+
+bool IsSessionMarkedRunning()
+{
+    std::error_code error;
+    return fs::exists(SaveFolder() / kSessionMarker, error);
+}
+
+void SetContinuedFromAutosave(bool continued)
+{
+    gContinuedFromAutosave = continued;
+}
+
+bool IsContinuedFromAutosave()
+{
+    return gContinuedFromAutosave;
+}

@@ -1,0 +1,168 @@
+// The autosave set: taken from the save folder's continue files as one set with a manifest, checked
+// file by file, put back whole or not at all, and left behind by a kill only as a folder the next start
+// throws away.
+#include "game/application/autosave_set.h"
+#include "support/log_capture.h"
+#include "support/scratch_working_folder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class AutosaveSet : public LogCapture
+{
+protected:
+    void SetUp() override
+    {
+        LogCapture::SetUp();
+        mFolder = std::make_unique<ScratchWorkingFolder>("autosave_set");
+        mSave = fs::path(mFolder->Files().GetFullPath("??SAV/"));
+        fs::create_directories(mSave / "world");
+        Write("player.vadiriruv", "player at frame 60");
+        Write("player1.vadiriruv", "second player");
+        Write("world_state.vadiriruv", "world state");
+        Write("world/world_0_0.png_tovik", "chunk 0 0");
+        Write("world/.stream_info", "stream info");
+        Write("world/DONT PLACE ANY FILES HERE - THIS FOLDER MIGHT BE CLEARED BY THE GAME", "");
+        Write("world/world_1_0.png_tovik.tmp77_3", "a writer's unfinished file");
+        Write("persistent/flags/intro_has_played", "");
+        Write("magic_numbers.vadiriruv", "tunables");
+    }
+    void TearDown() override
+    {
+        mFolder.reset();
+        LogCapture::TearDown();
+    }
+
+    void Write(const std::string& relative, const std::string& text)
+    {
+        fs::create_directories((mSave / relative).parent_path());
+        std::ofstream(mSave / relative, std::ios::binary) << text;
+    }
+    std::string Read(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // As the game's writers do: a new file renamed over the old one.
+    void Rewrite(const std::string& relative, const std::string& text)
+    {
+        Write(relative + ".next", text);
+        fs::rename(mSave / (relative + ".next"), mSave / relative);
+    }
+
+    std::unique_ptr<ScratchWorkingFolder> mFolder;
+    fs::path mSave;
+};
+
+TEST_F(AutosaveSet, TakesExactlyTheContinueFilesAndChecksThemWhole)
+{
+    ASSERT_TRUE(TakeAutosaveSet(60));
+    const AutosaveSetInfo info = CheckAutosaveSet();
+    EXPECT_TRUE(info.whole) << info.fault;
+    EXPECT_EQ(info.frame, 60);
+    EXPECT_EQ(info.files, 5); // two players, the world state, a chunk and the stream information
+    EXPECT_TRUE(fs::exists(mSave / "autosave/world/world_0_0.png_tovik"));
+    EXPECT_FALSE(fs::exists(mSave / "autosave/world/world_1_0.png_tovik.tmp77_3"));
+    EXPECT_FALSE(fs::exists(mSave / "autosave/persistent"));
+    EXPECT_FALSE(fs::exists(mSave / "autosave/magic_numbers.vadiriruv"));
+    EXPECT_FALSE(fs::exists(mSave / "autosave.new"));
+}
+
+// The set holds the moment it was taken at, whatever the game writes after it.
+TEST_F(AutosaveSet, KeepsItsMomentWhileTheGameRewritesItsFiles)
+{
+    ASSERT_TRUE(TakeAutosaveSet(60));
+    Rewrite("player.vadiriruv", "player at frame 120");
+    Write("world/world_5_5.png_tovik", "a chunk streamed out later");
+    EXPECT_EQ(Read(mSave / "autosave/player.vadiriruv"), "player at frame 60");
+    EXPECT_TRUE(CheckAutosaveSet().whole);
+
+    AutosaveSetInfo info;
+    ASSERT_TRUE(RestoreAutosaveSet(info));
+    EXPECT_EQ(info.frame, 60);
+    EXPECT_EQ(Read(mSave / "player.vadiriruv"), "player at frame 60");
+    EXPECT_FALSE(fs::exists(mSave / "world/world_5_5.png_tovik"));
+    EXPECT_TRUE(fs::exists(mSave / "persistent/flags/intro_has_played"));
+    // A newer set replaces the older one whole.
+    Rewrite("player.vadiriruv", "player at frame 180");
+    ASSERT_TRUE(TakeAutosaveSet(180));
+    EXPECT_EQ(CheckAutosaveSet().frame, 180);
+    EXPECT_EQ(Read(mSave / "autosave/player.vadiriruv"), "player at frame 180");
+}
+
+// A set that is not whole is never put back: the save folder stays as it is.
+TEST_F(AutosaveSet, ASetNotWholeIsRefusedNamingItsFault)
+{
+    struct Case
+    {
+        const char* what;
+        void (*damage)(const fs::path& set);
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"a changed byte",
+         [](const fs::path& set) {
+             std::ofstream(set / "world/world_0_0.png_tovik", std::ios::binary) << "chunk 0 1";
+         },
+         "world/world_0_0.png_tovik"},
+        {"a cut file", [](const fs::path& set) { fs::resize_file(set / "world_state.vadiriruv", 3); },
+         "world_state.vadiriruv"},
+        {"a missing file", [](const fs::path& set) { fs::remove(set / "player1.vadiriruv"); },
+         "player1.vadiriruv"},
+        {"a cut manifest",
+         [](const fs::path& set) {
+             const fs::path manifest = set / "manifest.txt";
+             fs::resize_file(manifest, fs::file_size(manifest) - 6);
+         },
+         "manifest.txt is missing or cut"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(TakeAutosaveSet(60)) << c.what;
+        Rewrite("player.vadiriruv", "player after the set");
+        c.damage(mSave / "autosave");
+        AutosaveSetInfo info;
+        EXPECT_FALSE(RestoreAutosaveSet(info)) << c.what;
+        EXPECT_FALSE(info.whole) << c.what;
+        EXPECT_EQ(info.fault, c.fault) << c.what;
+        EXPECT_EQ(Read(mSave / "player.vadiriruv"), "player after the set") << c.what;
+        Rewrite("player.vadiriruv", "player at frame 60");
+        DeleteAutosaveSet();
+    }
+    EXPECT_EQ(CheckAutosaveSet().fault, "no set");
+}
+
+// A kill while a set is gathered leaves the gathering folder; one between the two renames of a file
+// system that cannot swap folders leaves the old set under its other name.
+TEST_F(AutosaveSet, WhatAKillLeavesIsTidiedAtTheNextStart)
+{
+    ASSERT_TRUE(TakeAutosaveSet(60));
+    fs::create_directories(mSave / "autosave.new/world");
+    std::ofstream(mSave / "autosave.new/player.vadiriruv") << "half a set";
+    RemoveUnfinishedAutosaveSet();
+    EXPECT_FALSE(fs::exists(mSave / "autosave.new"));
+    EXPECT_EQ(CheckAutosaveSet().frame, 60);
+
+    fs::rename(mSave / "autosave", mSave / "autosave.old");
+    RemoveUnfinishedAutosaveSet();
+    EXPECT_TRUE(CheckAutosaveSet().whole);
+    EXPECT_FALSE(fs::exists(mSave / "autosave.old"));
+}
+
+TEST_F(AutosaveSet, TheSessionMarkerSaysWhetherASessionRuns)
+{
+    EXPECT_FALSE(IsSessionMarkedRunning());
+    MarkSessionRunning();
+    EXPECT_TRUE(IsSessionMarkedRunning());
+    ClearSessionRunning();
+    EXPECT_FALSE(IsSessionMarkedRunning());
+}
+
+} // namespace
