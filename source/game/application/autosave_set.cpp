@@ -1,13 +1,12 @@
 #include "game/application/autosave_set.h"
 
+#include "game/application/autosave_manifest.h"
 #include "utils/logger/logger.h"
 #include "zoru/fileio/file_system.h"
 
-#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdio.h>
 #include <vector>
 #include <zlib.h>
@@ -16,11 +15,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using ManifestEntry = AutosaveManifestEntry;
+
 constexpr char kSetFolder[] = "autosave";
 constexpr char kGatheringFolder[] = "autosave.new";
 constexpr char kOldSetFolder[] = "autosave.old";
 constexpr char kManifestName[] = "manifest.txt";
-constexpr char kManifestTitle[] = "Tolvek autosave set";
 constexpr char kSessionMarker[] = ".session_running";
 constexpr size_t kCrcBlockBytes = 65536;
 
@@ -36,13 +36,6 @@ fs::path SaveFolder()
 {
     return fs::path(SaveFiles().GetFullPath("??SAV/"));
 }
-
-struct ManifestEntry
-{
-    uintmax_t size = 0;
-    uint32_t crc = 0;
-    std::string path; // relative to the set, "/" separators
-};
 
 bool IsContinueFileName(const std::string& name)
 {
@@ -109,50 +102,11 @@ bool LinkOrCopy(const fs::path& from, const fs::path& to)
     return fs::copy_file(from, to, fs::copy_options::overwrite_existing, error) && !error;
 }
 
-std::string ManifestText(int64_t frame, const std::vector<ManifestEntry>& entries)
-{
-    std::ostringstream text;
-    text << kManifestTitle << "\nframe " << frame << "\n";
-    for (const ManifestEntry& entry : entries) {
-        char crc[9];
-        std::snprintf(crc, sizeof(crc), "%08x", static_cast<unsigned>(entry.crc));
-        text << entry.size << " " << crc << " " << entry.path << "\n";
-    }
-    text << "end " << entries.size() << "\n";
-    return text.str();
-}
-
 // The manifest's entries; false when it is missing, cut or damaged.
 bool ReadManifest(const fs::path& file, int64_t& frame, std::vector<ManifestEntry>& entries)
 {
     std::ifstream in(file);
-    std::string line;
-    if (!std::getline(in, line) || line != kManifestTitle || !std::getline(in, line) ||
-        std::sscanf(line.c_str(), "frame %lld", reinterpret_cast<long long*>(&frame)) != 1) {
-        return false;
-    }
-    while (std::getline(in, line)) {
-        size_t count = 0;
-        if (std::sscanf(line.c_str(), "end %zu", &count) == 1) {
-            return count == entries.size();
-        }
-        ManifestEntry entry;
-        unsigned long long size = 0;
-        unsigned crc = 0;
-        int used = 0;
-        if (std::sscanf(line.c_str(), "%llu %8x %n", &size, &crc, &used) != 2 || used <= 0 ||
-            static_cast<size_t>(used) >= line.size()) {
-            return false;
-        }
-        entry.size = size;
-        entry.crc = crc;
-        entry.path = line.substr(static_cast<size_t>(used));
-        if (entry.path.find("..") != std::string::npos || entry.path[0] == '/') {
-            return false;
-        }
-        entries.push_back(entry);
-    }
-    return false;
+    return in && ReadAutosaveManifest(in, frame, entries);
 }
 
 // One step where the file system swaps two folders; two renames where it cannot (a kill between them
@@ -209,11 +163,11 @@ bool TakeAutosaveSet(int64_t frame)
     std::error_code error;
     fs::remove_all(gathered, error);
     std::vector<ManifestEntry> entries;
-    const bool taken =
-        GatherSet(folder, gathered, entries) &&
-        SaveFiles().WriteWholeTextFile(std::string("??SAV/") + kGatheringFolder + "/" + kManifestName,
-                                       ManifestText(frame, entries), 0, zoru::LOCATION_WORKING_DIR) == 1 &&
-        SwitchInGatheredSet(folder);
+    const bool taken = GatherSet(folder, gathered, entries) &&
+                       SaveFiles().WriteWholeTextFile(
+                           std::string("??SAV/") + kGatheringFolder + "/" + kManifestName,
+                           AutosaveManifestText(frame, entries), 0, zoru::LOCATION_WORKING_DIR) == 1 &&
+                       SwitchInGatheredSet(folder);
     if (!taken) {
         fs::remove_all(gathered, error);
         logger_error << "Autosave - the set of frame " << frame
