@@ -12,20 +12,11 @@ data=$(realpath "${2:?data folder}")
 cpus=${3:-0,1}
 frames=${4:-3600}
 
-# A fresh folder: a copy of the data (the game writes below it), the shipped window, no intro, no logos.
+source "$(dirname "${BASH_SOURCE[0]}")/lib/playthrough.sh"
+
+# A fresh folder with the shipped window.
 prepare() {
-    local dir=$1
-    rm -rf "$dir"
-    mkdir -p "$dir/save_shared" "$dir/save00/persistent/flags"
-    cp -r "$data" "$dir/data"
-    echo '<Config has_been_started_before="1" />' >"$dir/save_shared/config.xml"
-    : >"$dir/save00/persistent/flags/intro_has_played"
-    sed -i 's|<MagicNumbers|<MagicNumbers ESC_QUITS_GAME="1" DEBUG_NO_LOGO_SPLASHES="1" DEBUG_SKIP_THE_START_MESSAGE="1" WORLD_SEED="777"|' \
-        "$dir/data/magic_numbers.xml"
-    if [[ -f $dir/data/magic_numbers_disable_debug.xml ]]; then
-        sed -i 's|DEBUG_NO_LOGO_SPLASHES="0"|DEBUG_NO_LOGO_SPLASHES="1"|; s|DEBUG_SKIP_THE_START_MESSAGE="0"|DEBUG_SKIP_THE_START_MESSAGE="1"|' \
-            "$dir/data/magic_numbers_disable_debug.xml"
-    fi
+    prepare_play_folder "$1" "$data" '<Config has_been_started_before="1" />'
 }
 
 # Walks right for 4 s, left for 4 s, shooting at the ground ahead twice a second, over and over; a
@@ -34,16 +25,7 @@ write_playback() {
     local file=$1 last=$2
     {
         echo "0, 16 ms : randomseed 777"
-        for ((f = 30; f + 480 < last; f += 480)); do
-            echo "$f, 16 ms : kd D"
-            echo "$((f + 240)), 16 ms : ku D, kd A"
-            echo "$((f + 479)), 16 ms : ku A"
-        done
-        for ((f = 45; f + 2 < last; f += 30)); do
-            echo "$f, 16 ms : mm 900 500"
-            echo "$((f + 1)), 16 ms : md 900 500 left"
-            echo "$((f + 2)), 16 ms : mu 900 500 left"
-        done
+        walk_and_shoot_lines "$last" 900 500
         local shot=$((last / 2 < 1800 ? last / 2 : 1800))
         if ((shot > 10)); then
             echo "$shot, 16 ms : kd F2"

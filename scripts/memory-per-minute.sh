@@ -15,32 +15,15 @@ last=$((minutes * 3600 + 10))
 
 work=$(mktemp -d /tmp/memory-minute.XXXXXX)
 dir=$work/run
-mkdir -p "$dir/save_shared" "$dir/save00/persistent/flags"
-cp -r "$data" "$dir/data"
-echo '<Config has_been_started_before="1" fullscreen="0" window_w="640" window_h="360" backbuffer_width="427" backbuffer_height="242" />' \
-    >"$dir/save_shared/config.xml"
-: >"$dir/save00/persistent/flags/intro_has_played"
-sed -i 's|<MagicNumbers|<MagicNumbers ESC_QUITS_GAME="1" DEBUG_NO_LOGO_SPLASHES="1" DEBUG_SKIP_THE_START_MESSAGE="1" WORLD_SEED="777"|' \
-    "$dir/data/magic_numbers.xml"
-if [[ -f $dir/data/magic_numbers_disable_debug.xml ]]; then # the release tunables are read after them
-    sed -i 's|DEBUG_NO_LOGO_SPLASHES="0"|DEBUG_NO_LOGO_SPLASHES="1"|; s|DEBUG_SKIP_THE_START_MESSAGE="0"|DEBUG_SKIP_THE_START_MESSAGE="1"|' \
-        "$dir/data/magic_numbers_disable_debug.xml"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/lib/playthrough.sh"
+prepare_play_folder "$dir" "$data" \
+    '<Config has_been_started_before="1" fullscreen="0" window_w="640" window_h="360" backbuffer_width="427" backbuffer_height="242" />'
 
 # Walks right for 4 s and left for 4 s, shooting twice a second at the ground ahead (the starting wands
 # carry a bolt and a bomb), over and over; F2 at the end of every game minute.
 {
     echo "0, 16 ms : randomseed 777"
-    for ((f = 30; f + 480 < last; f += 480)); do
-        echo "$f, 16 ms : kd D"
-        echo "$((f + 240)), 16 ms : ku D, kd A"
-        echo "$((f + 479)), 16 ms : ku A"
-    done
-    for ((f = 45; f + 2 < last; f += 30)); do
-        echo "$f, 16 ms : mm 420 250"
-        echo "$((f + 1)), 16 ms : md 420 250 left"
-        echo "$((f + 2)), 16 ms : mu 420 250 left"
-    done
+    walk_and_shoot_lines "$last" 420 250
     for ((f = 600; f + 2 < last; f += 600)); do # the other wand now and then
         echo "$f, 16 ms : kd Digit$(((f / 600) % 2 + 1))"
         echo "$((f + 1)), 16 ms : ku Digit$(((f / 600) % 2 + 1))"

@@ -44,27 +44,20 @@ ChunkBodyRecord RecordOf(b2Body* body, PhysicsBridge& bridge)
 
 void CellBodyWorld::TakeChunkBodies(const IntRect& rect, std::vector<ChunkBodyRecord>& out)
 {
-    mPhysics->WaitForStep();
-    std::vector<b2Body*> taken;
-    for (b2Body* body : mPhysicsBodies) {
-        PhysicsBridge* bridge = GetPhysicsBridge(body);
-        if (!bridge || !bridge->mWorldOwned || bridge->mCells.empty()) {
-            continue;
-        }
-        const b2Vec2 p = Box2DToWorld(body->GetPosition());
-        if (Inside(rect, p.x, p.y)) {
-            out.push_back(RecordOf(body, *bridge));
-            taken.push_back(body);
-        }
-    }
-    for (b2Body* body : taken) {
+    for (b2Body* body : SavedBodiesIn(rect, out)) {
         ReleaseBody(body);
     }
 }
 
 void CellBodyWorld::CopyChunkBodies(const IntRect& rect, std::vector<ChunkBodyRecord>& out)
 {
+    SavedBodiesIn(rect, out);
+}
+
+std::vector<b2Body*> CellBodyWorld::SavedBodiesIn(const IntRect& rect, std::vector<ChunkBodyRecord>& out)
+{
     mPhysics->WaitForStep();
+    std::vector<b2Body*> found;
     for (b2Body* body : mPhysicsBodies) {
         PhysicsBridge* bridge = GetPhysicsBridge(body);
         if (!bridge || !bridge->mWorldOwned || bridge->mCells.empty()) {
@@ -73,8 +66,10 @@ void CellBodyWorld::CopyChunkBodies(const IntRect& rect, std::vector<ChunkBodyRe
         const b2Vec2 p = Box2DToWorld(body->GetPosition());
         if (Inside(rect, p.x, p.y)) {
             out.push_back(RecordOf(body, *bridge));
+            found.push_back(body);
         }
     }
+    return found;
 }
 
 void CellBodyWorld::CreateSavedBodies(const std::vector<ChunkBodyRecord>& records)

@@ -145,6 +145,8 @@ public:
     void RefreshBodiesIn(const IntRect& rect) override;
 
 private:
+    // The records of the world's own cell bodies standing in rect, appended to out, and those bodies.
+    std::vector<b2Body*> SavedBodiesIn(const IntRect& rect, std::vector<ChunkBodyRecord>& out);
     b2Body* MakeBody(float x, float y, std::vector<b2PolygonShape>& shapes, bool is_static,
                      CellData* material);
     void AddFixtures(b2Body* body, const std::vector<b2PolygonShape>& shapes, CellData* material);
