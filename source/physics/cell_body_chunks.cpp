@@ -1,7 +1,6 @@
 // Bodies of chunks that are saved, loaded and generated.
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
-#include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
@@ -75,24 +74,12 @@ std::vector<b2Body*> CellBodyWorld::SavedBodiesIn(const IntRect& rect, std::vect
 void CellBodyWorld::CreateSavedBodies(const std::vector<ChunkBodyRecord>& records)
 {
     for (const ChunkBodyRecord& record : records) {
-        CellFactory* factory = mGrid.GetCellFactory();
-        CellData* material = factory && record.material >= 0 && record.material < factory->GetTypeCount()
-                                 ? factory->GetCellData(record.material)
-                                 : nullptr;
-        if (!material) {
-            continue;
-        }
         IntMap mask(record.image.GetWidth(), record.image.GetHeight());
         for (int32_t i = 0; i < mask.GetWidth() * mask.GetHeight(); ++i) {
             mask.GetData()[i] = (record.image.GetData()[i] >> 24) != 0 ? 1 : 0;
         }
-        b2Body* body = CreateCellBody(record.x, record.y, mask, record.is_static, material);
-        if (!body) {
-            continue;
-        }
-        mPhysics->SetTransform(body, WorldToBox2D(b2Vec2(record.x, record.y)), record.angle);
-        FillPhysicsBody(static_cast<int32_t>(record.x), static_cast<int32_t>(record.y), mask, record.material,
-                        false, &record.image, body);
+        CreateTurnedPhysicsBody(record.x, record.y, record.angle, mask, record.material, record.is_static,
+                                &record.image);
     }
 }
 

@@ -55,6 +55,25 @@ b2Body* CellBodyWorld::CreatePhysicsBodyOfMaterials(int32_t x, int32_t y, const 
     return FillPhysicsBody(x, y, mask, material, replace, colors, body, cell_materials);
 }
 
+b2Body* CellBodyWorld::CreateTurnedPhysicsBody(float x, float y, float angle, const IntMap& mask,
+                                               int32_t material, std::optional<bool> is_static,
+                                               const kuvo::CArray2D<uint32_t>* colors)
+{
+    CellData* data = MaterialAt(mGrid, material);
+    if (!data) {
+        logger_error << "GridWorld::CreatePhysicsBody() - material index out of range: " << material << "\n";
+        return nullptr;
+    }
+    b2Body* body = CreateCellBody(x, y, mask, is_static.value_or(data->solid_static_type > 0), data);
+    if (!body) {
+        return nullptr;
+    }
+    // Turned before the cells are laid, so that each cell lands where the turned body holds it.
+    mPhysics->SetTransform(body, WorldToBox2D(b2Vec2(x, y)), angle);
+    return FillPhysicsBody(static_cast<int32_t>(x), static_cast<int32_t>(y), mask, material, false, colors,
+                           body);
+}
+
 b2Body* CellBodyWorld::CreateCellBody(float x, float y, const IntMap& mask, bool is_static,
                                       CellData* material)
 {

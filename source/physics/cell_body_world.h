@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CellFactory;
@@ -79,6 +80,11 @@ public:
     b2Body* CreatePhysicsBodyOfMaterials(int32_t x, int32_t y, const IntMap& mask, int32_t material,
                                          const IntMap* cell_materials, bool replace,
                                          const kuvo::CArray2D<uint32_t>* colors);
+    // A body of the mask's cells whose left-top corner lies at world (x, y), turned by `angle` about it:
+    // how a saved body comes back. Static as `is_static` says, or, unset, as the material says (as for
+    // CreatePhysicsBody). A material index outside the registry is refused (logged, null).
+    b2Body* CreateTurnedPhysicsBody(float x, float y, float angle, const IntMap& mask, int32_t material,
+                                    std::optional<bool> is_static, const kuvo::CArray2D<uint32_t>* colors);
     // The traced shapes as a new body at world (x, y); null when the image has no cell or the world
     // refuses.
     b2Body* CreateCellBody(float x, float y, const IntMap& mask, bool is_static, CellData* material);

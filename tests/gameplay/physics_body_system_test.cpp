@@ -1,12 +1,14 @@
 // The body system: bodies built from entity files, entity and body kept in step, and the destroyed-body
 // lists through which everyone learns that a body is gone.
 
+#include "component_framework/entityserializer/entity_binary.h"
 #include "component_xml_support.h"
 #include "components/physics/physics_image_shape_component.h"
 #include "components/physics/physics_shape_component.h"
 #include "physics/box2d_converts.h"
 #include "physics/physics_bridge.h"
 #include "physics_systems_fixture.h"
+#include "reflection/serializer.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,40 @@ TEST_F(PhysicsBodySystemTest, ASavedChunkLeavesAnEntitysBodyToItsEntity)
     EXPECT_TRUE(records.empty());
     ASSERT_EQ(mBodies->GetBodies().size(), 1u);
     EXPECT_EQ(mBodies->GetBodies()[0], body->mBody);
+}
+
+// A crate saved lying tilted comes back on the cells it held: rebuilt upright around its saved centre it
+// would reach into the ground it rested on.
+TEST_F(PhysicsBodySystemTest, ACrateSavedTiltedComesBackWhereItLay)
+{
+    Entity* crate = Load("data/entities/props/crate.xml", 200.0f, 100.0f);
+    PhysicsBodyComponent* body = BodyOf(*mEntities, crate);
+    ASSERT_NE(body->mBody, nullptr);
+    for (const float angle : {0.7f, -2.4f}) {
+        mBodies->GetPhysicsWorld().SetTransform(body->mBody, WorldToBox2D(b2Vec2(190.0f, 95.0f)), angle);
+        Frame();
+        const b2Vec2 origin = Box2DToWorld(body->mBody->GetPosition());
+        const float saved_angle = body->mBody->GetAngle();
+        const kuvo::math::CVector2<float> centre = crate->GetPosition();
+        network_utils::CSerialSaver saver;
+        SerializeEntity(crate, mEntities.get(), saver);
+        mEntities->DestroyEntity(crate);
+        ZEF::FlushDeferredComponentDeletes();
+
+        network_utils::CSerialLoader loader(saver.mBuffer);
+        crate = mEntities->CreateEntity();
+        DeserializeEntity(crate, mEntities.get(), loader);
+        HandBuffers();
+        body = BodyOf(*mEntities, crate);
+        ASSERT_NE(body->mBody, nullptr);
+        const b2Vec2 back = Box2DToWorld(body->mBody->GetPosition());
+        EXPECT_NEAR(back.x, origin.x, 1.0f) << angle;
+        EXPECT_NEAR(back.y, origin.y, 1.0f) << angle;
+        EXPECT_NEAR(body->mBody->GetAngle(), saved_angle, 0.01f) << angle;
+        Frame();
+        EXPECT_NEAR(crate->GetPosition().x, centre.x, 1.0f) << "the entity still marks the crate's centre";
+        EXPECT_NEAR(crate->GetPosition().y, centre.y, 1.0f);
+    }
 }
 
 TEST_F(PhysicsBodySystemTest, TheCrateWrittenBackReadsInToTheSameBodySettings)

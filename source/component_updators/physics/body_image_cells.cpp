@@ -42,13 +42,16 @@ BodyImageCells ReadBodyImageCells(const CachedImage& image)
     return cells;
 }
 
-b2Body* CreateCircleCellBody(const BodyImageCells& cells, int32_t x, int32_t y, bool is_static,
-                             int32_t material)
+b2Body* CreateCircleCellBody(const BodyImageCells& cells, float x, float y, bool is_static, int32_t material,
+                             float angle)
 {
     PhysicsContext& context = GetPhysicsContext();
     b2BodyDef def;
     def.type = is_static ? b2_staticBody : b2_dynamicBody;
-    def.position = WorldToBox2D(b2Vec2(x + 0.5f, y + 0.5f));
+    // The body's point is half a cell into the image, along the turn.
+    const b2Vec2 half = b2Mul(b2Rot(angle), b2Vec2(0.5f, 0.5f));
+    def.position = WorldToBox2D(b2Vec2(x + half.x, y + half.y));
+    def.angle = angle;
     b2Body* body = CreateBodyWhenWorldUnlocked(def);
     if (!body) {
         return nullptr;
@@ -62,7 +65,7 @@ b2Body* CreateCircleCellBody(const BodyImageCells& cells, int32_t x, int32_t y, 
     fixture.restitution = 0.3f;
     fixture.density = is_static ? 0.0f : 1.0f;
     context.GetPhysicsWorld()->CreateFixture(body, fixture);
-    context.bodies->FillPhysicsBody(x, y, cells.mask, material, false,
-                                    cells.has_color ? &cells.colors : nullptr, body);
+    context.bodies->FillPhysicsBody(static_cast<int32_t>(x), static_cast<int32_t>(y), cells.mask, material,
+                                    false, cells.has_color ? &cells.colors : nullptr, body);
     return body;
 }

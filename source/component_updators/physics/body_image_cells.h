@@ -32,7 +32,7 @@ struct BodyImageCells
 BodyImageCells ReadBodyImageCells(const CachedImage& image);
 
 // A body whose one fixture is the circle fitted to the cells (friction 0.7, restitution 0.3, density 1,
-// 0 when static), placed with the image's top-left cell at (x, y) and filled with the cells; null when
-// the world could not make it.
-b2Body* CreateCircleCellBody(const BodyImageCells& cells, int32_t x, int32_t y, bool is_static,
-                             int32_t material);
+// 0 when static), placed with the image's top-left cell at (x, y), turned by `angle` about it, and filled
+// with the cells; null when the world could not make it.
+b2Body* CreateCircleCellBody(const BodyImageCells& cells, float x, float y, bool is_static, int32_t material,
+                             float angle = 0.0f);

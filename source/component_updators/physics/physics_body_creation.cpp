@@ -208,8 +208,13 @@ bool BuildFromImageShape(Entity* entity, PhysicsBodyComponent* c, PhysicsImageSh
         s->offset_x = w * 0.5f;
         s->offset_y = h * 0.5f;
     }
+    // A body saved turned comes back turned: its left-top corner lies the turned offset away from the
+    // entity's point, and its cells are laid along the turn (upright they would reach into the ground).
+    const float angle = EntityAngle(entity);
     if (c->update_entity_transform) {
-        entity->SetPosition({entity->GetPosition().x - s->offset_x, entity->GetPosition().y - s->offset_y});
+        const b2Rot turn(angle);
+        const b2Vec2 offset = b2Mul(turn, b2Vec2(s->offset_x, s->offset_y));
+        entity->SetPosition({entity->GetPosition().x - offset.x, entity->GetPosition().y - offset.y});
     }
     const int32_t x0 = static_cast<int32_t>(entity->GetPosition().x);
     const int32_t y0 = static_cast<int32_t>(entity->GetPosition().y);
@@ -218,11 +223,18 @@ bool BuildFromImageShape(Entity* entity, PhysicsBodyComponent* c, PhysicsImageSh
     if (!cells.any || !context.bodies) {
         return true;
     }
-    if (s->is_circle) {
+    const kuvo::CArray2D<uint32_t>* colors = cells.has_color ? &cells.colors : nullptr;
+    if (s->is_circle && angle == 0.0f) {
         c->mBody = CreateCircleCellBody(cells, x0, y0, c->is_static, s->material);
+    } else if (s->is_circle) {
+        c->mBody = CreateCircleCellBody(cells, entity->GetPosition().x, entity->GetPosition().y, c->is_static,
+                                        s->material, angle);
+    } else if (angle == 0.0f) {
+        c->mBody = context.bodies->CreatePhysicsBody(x0, y0, cells.mask, s->material, false, colors);
     } else {
-        c->mBody = context.bodies->CreatePhysicsBody(x0, y0, cells.mask, s->material, false,
-                                                     cells.has_color ? &cells.colors : nullptr);
+        c->mBody =
+            context.bodies->CreateTurnedPhysicsBody(entity->GetPosition().x, entity->GetPosition().y, angle,
+                                                    cells.mask, s->material, std::nullopt, colors);
     }
     c->mBodyId = GetBodyId(c->mBody);
     if (!c->mBody) {
