@@ -4,6 +4,7 @@
 #include "persistence/xml_attribute.h"
 #include "reflection/xml_file.h"
 #include "utils/logger/logger.h"
+#include "utils/string/string_utils.h"
 #include "zoru/fileio/file_system.h"
 
 #include <algorithm>
@@ -201,6 +202,17 @@ std::string TranslationTable::TranslateWithParam(const std::string& key, const s
     std::string text = TranslateKey(key);
     for (size_t at = text.find("$0"); at != std::string::npos; at = text.find("$0", at + parameter.size())) {
         text.replace(at, 2, parameter);
+    }
+    return text;
+}
+
+std::string TranslationTable::ReplaceArgPlaceholders(const std::string& key,
+                                                     std::initializer_list<std::string> arguments) const
+{
+    std::string text = TranslateKey(key);
+    int index = 0;
+    for (const std::string& argument : arguments) {
+        text = StringReplaceAll("$" + std::to_string(index++), argument, text);
     }
     return text;
 }

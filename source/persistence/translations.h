@@ -14,6 +14,7 @@
 // header's first field names the key column, the next ones up to the first empty field are the
 // language ids (a header without an empty field names no language).
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -72,6 +73,10 @@ public:
     std::string Translate(const std::string& text) const;
     // TranslateKey with every "$0" replaced by the parameter (the search goes on after each insert).
     std::string TranslateWithParam(const std::string& key, const std::string& parameter) const;
+    // TranslateKey with "$0", "$1", ... replaced by the arguments in turn, each on the text the step
+    // before left (so a "$1" that the first argument brings in takes the second).
+    std::string ReplaceArgPlaceholders(const std::string& key,
+                                       std::initializer_list<std::string> arguments) const;
 
 private:
     void StoreRow(const std::vector<std::string>& fields, size_t columns, size_t row);

@@ -210,6 +210,13 @@ TEST_F(BiomeDataSet, MaterialsElementTakesEnabledComponentsAndExpandsFileRanges)
     EXPECT_FLOAT_EQ(materials.mVegetation[3]->rand_seed, 10.0f);
     // The upside-down count range and the image wider than a chunk are refused; 512 x 512 fits.
     ASSERT_EQ(materials.mFossils.size(), 2u);
+    // Each kept fossil is a prop that chunk generation scatters.
+    ASSERT_EQ(materials.mProps.size(), 2u);
+    EXPECT_EQ(materials.mProps[1].min_count, 1);
+    EXPECT_EQ(materials.mProps[1].max_count, 2);
+    EXPECT_EQ(materials.mProps[1].seed_offset, 1.0);
+    EXPECT_EQ(materials.mProps[1].material, mCells.GetType("bone"));
+    EXPECT_EQ(materials.mProps[1].image, materials.mFossils[1]->mImageData);
     const std::string log = TakeLog();
     EXPECT_NE(log.find("refused: count_max( 2 ) is below count_min( 3 )"), std::string::npos);
     EXPECT_NE(log.find(too_wide + " refused: its image is larger than a 512 x 512 chunk"), std::string::npos);

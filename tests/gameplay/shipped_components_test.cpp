@@ -32,7 +32,6 @@ const std::map<std::string, std::string>& ToolOnlyComponents()
         {"InventoryComponent", "the old inventory's record: the game's inventory is Inventory2Component"},
         {"GodInfoComponent", "a record no system reads"},
         {"FogOfWarRemoverComponent", "a record no system reads"},
-        {"FossilComponent", "a record no system reads"},
     };
     return kTypes;
 }

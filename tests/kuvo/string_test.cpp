@@ -247,6 +247,15 @@ TEST(String, CaseMappingTouchesAsciiLettersOnly)
     EXPECT_EQ(kuvo::StringUpper(text), "AZ_09\xE9\xC9 MIX");
 }
 
+TEST(String, CapitalizingWordsTakesOnlySpacesAsWordBreaks)
+{
+    EXPECT_EQ(kuvo::StringCapitalizeWords("spark bolt"), "Spark Bolt");
+    EXPECT_EQ(kuvo::StringCapitalizeWords("  two  spaces"), "  Two  Spaces");
+    EXPECT_EQ(kuvo::StringCapitalizeWords("fire-bolt\tof\nice"), "Fire-bolt\tof\nice");
+    EXPECT_EQ(kuvo::StringCapitalizeWords("mIXED 3rd"), "MIXED 3rd");
+    EXPECT_EQ(kuvo::StringCapitalizeWords(""), "");
+}
+
 TEST(String, TrimmingRemovesItsOwnCharacterSets)
 {
     struct Case

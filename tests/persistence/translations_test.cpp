@@ -156,6 +156,19 @@ TEST_F(Translations, ParametersUnknownKeysAndPlainTexts)
     DEBUG_TEXT_ENABLE_WORK_MODE = false;
 }
 
+TEST_F(Translations, ArgumentPlaceholdersAreReplacedInTurn)
+{
+    WriteFile("data/translations/common.csv", "key,en,,\nthree,$2 $1 $0 $1,\nplain,no places,\n");
+    TranslationTable table;
+    table.LoadTranslations();
+    EXPECT_EQ(table.ReplaceArgPlaceholders("$three", {"a", "b"}), "$2 b a b");
+    EXPECT_EQ(table.ReplaceArgPlaceholders("$three", {"a", "b", "c"}), "c b a b");
+    // A "$1" that the first argument brings in is taken by the second.
+    EXPECT_EQ(table.ReplaceArgPlaceholders("$three", {"$1", "x", "y"}), "y x x x");
+    EXPECT_EQ(table.ReplaceArgPlaceholders("$plain", {"a", "b"}), "no places");
+    EXPECT_EQ(table.ReplaceArgPlaceholders("$missing", {"a", "b"}), "");
+}
+
 TEST_F(Translations, ShippedTableNamesOurBitmapFont)
 {
     for (const char* file : {"common.csv", "en.xml"}) {

@@ -6,24 +6,25 @@
 #include "component_framework/message_types_items.h"
 #include "component_updators/items/item_placement.h"
 #include "component_updators/items/item_system.h"
+#include "component_updators/wands/gun_action_table.h"
 #include "components/items/inventory2_component.h"
+#include "components/items/inventory_gui_component.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
 #include "components/items/item_pick_upper_component.h"
+#include "components/items/item_stash_component.h"
 #include "components/items/material_inventory_component.h"
 #include "components/player/controls_component.h"
 #include "components/projectiles/hitbox_component.h"
 #include "components/wands/ability_component.h"
 #include "gui_test_support.h"
 #include "support/data_set_root.h"
-#include "component_updators/wands/gun_action_table.h"
-#include "components/items/inventory_gui_component.h"
 #include "ui/inventory/debug_summoner_panel.h"
 #include "ui/inventory/inventory_grid.h"
 #include "ui/inventory/inventory_gui_frame.h"
+#include "ui/inventory/inventory_gui_settings.h"
 #include "ui/inventory/inventory_moves.h"
 #include "ui/inventory/item_tooltip_rows.h"
-#include "ui/inventory/inventory_gui_settings.h"
 #include "ui/inventory/new_wand_menu.h"
 
 #include <filesystem>
@@ -289,6 +290,31 @@ TEST_F(InventoryGridTest, WhatMayGoWhere)
         GetInventoryGuiFrame().can_edit = c.can_edit;
         EXPECT_EQ(CanMoveItemToContainer(m, c.item, c.target), c.allowed)
             << (c.item ? c.item->mName : "none") << " into " << c.target->mName << " editing " << c.can_edit;
+    }
+}
+
+TEST_F(InventoryGridTest, WhatAClickInTheQuickInventoryMayMakeActive)
+{
+    // A flask as shipped: its ability keeps the default deck, so it stays usable from the quick row.
+    ZEF::Entity* flask = Entity("flask");
+    Add<ItemComponent>(flask);
+    Add<AbilityComponent>(flask);
+    ZEF::Entity* no_slots = Wand(0);
+    ZEF::Entity* forced = Entity("forced");
+    Add<ItemComponent>(forced)->is_equipable_forced = true;
+    ZEF::Entity* forced_stash = Entity("forced stash");
+    Add<ItemComponent>(forced_stash)->is_equipable_forced = true;
+    Add<ItemStashComponent>(forced_stash);
+    ZEF::Entity* plain = Entity("plain");
+    Add<ItemComponent>(plain);
+    const struct
+    {
+        ZEF::Entity* item;
+        bool active;
+    } cases[] = {{Wand(3), true}, {flask, true},         {no_slots, false}, {forced, true},
+                 {plain, false},  {forced_stash, false}, {nullptr, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CanBecomeActiveItem(*mEntities, c.item), c.active) << (c.item ? c.item->mName : "none");
     }
 }
 

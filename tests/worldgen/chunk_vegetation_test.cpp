@@ -306,4 +306,44 @@ TEST_F(ChunkVegetation, PropsAreScatteredTheSameWayEveryTimeAndOnlyOverCells)
     world.SetBodyHooks(nullptr);
 }
 
+TEST_F(ChunkVegetation, APropOfACellMaterialBecomesCellsInItsPixelsColours)
+{
+    // A cross: the corners are transparent and keep the cells they cover.
+    kuvo::CArray2D<uint32_t> picture(3, 3);
+    picture.Fill(0u);
+    for (const int32_t i : {1, 3, 4, 5, 7}) {
+        picture.GetData()[i] = 0xFF102030u;
+    }
+    BiomeProp prop;
+    prop.material = Id("sand");
+    prop.image = &picture;
+    PropBodies bodies;
+    grid::GridWorld world{nullptr, false, 64, 64, nullptr, &DataSetMaterials()};
+    world.SetBodyHooks(&bodies);
+    world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+    for (int32_t y = 20; y < 23; ++y) {
+        for (int32_t x = 20; x < 23; ++x) {
+            world.CreateCell(x, y, Id("rock"), true);
+        }
+    }
+    BiomeProp unknown = prop;
+    unknown.material = -1;
+    terrain.InsertPropAt(nullptr, &world, unknown, 20, 20);
+    EXPECT_EQ(world.GetChunkMap()->GetCell(21, 21)->GetMaterial(), Id("rock"));
+
+    terrain.InsertPropAt(nullptr, &world, prop, 20, 20);
+    EXPECT_TRUE(bodies.made.empty());
+    for (int32_t i = 0; i < 9; ++i) {
+        grid::ICell* cell = world.GetChunkMap()->GetCell(20 + i % 3, 20 + i / 3);
+        ASSERT_NE(cell, nullptr);
+        const bool opaque = picture.GetData()[i] != 0u;
+        EXPECT_EQ(cell->GetMaterial(), opaque ? Id("sand") : Id("rock")) << i;
+        if (opaque) {
+            // Red goes to the cell colour's lowest byte.
+            EXPECT_EQ(cell->GetColor(), 0xFF302010u) << i;
+        }
+    }
+    world.SetBodyHooks(nullptr);
+}
+
 } // namespace

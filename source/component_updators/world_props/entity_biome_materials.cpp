@@ -176,6 +176,21 @@ void EntityBiomeMaterials::LoadFromFile()
     }
     SetMaterials(std::move(entries));
     BuildVegetationRules();
+    BuildFossilProps();
+}
+
+void EntityBiomeMaterials::BuildFossilProps()
+{
+    mProps.clear();
+    for (const auto& f : mFossils) {
+        BiomeProp prop;
+        prop.min_count = f->count_min;
+        prop.max_count = f->count_max;
+        prop.seed_offset = f->seed;
+        prop.material = f->material_id;
+        prop.image = f->mImageData;
+        mProps.push_back(prop);
+    }
 }
 
 void EntityBiomeMaterials::BuildVegetationRules()

@@ -52,6 +52,8 @@ private:
     void PrepareVegetation(VegetationComponent& entry);
     // The rules world generation reads, one per prepared record.
     void BuildVegetationRules();
+    // The props world generation scatters, one per prepared fossil record.
+    void BuildFossilProps();
     // False (logged) for an entry the fossil placement cannot use.
     bool ExpandFossilEntry(FossilComponent& entry);
     bool IsUsableFossil(const FossilComponent& entry) const;

@@ -1,6 +1,9 @@
 // The world generator's placements on finished chunks and those that wait for chunks: vegetation
 // candidates, trees (planted now or kept pending), ceiling plants, props and pixel scenes.
 
+#include "grid/cells/cell.h"
+#include "grid/cells/cell_data.h"
+#include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
 #include "procedural_utils/biome/biome_materials.h"
 #include "procedural_utils/biome/biome_terrain.h"
@@ -25,6 +28,49 @@ bool CornersLoaded(const GridChunkMap& map, const grid::IntRect& box)
 bool NeedsNoCheck(const VegetationRule& rule)
 {
     return rule.is_visual || !rule.check_safety;
+}
+
+bool IsOpaque(uint32_t pixel)
+{
+    return pixel > 0xFFFFFFu;
+}
+
+// Cached images are A R G B from the top byte; cells take red in the lowest byte.
+uint32_t CellColorOf(uint32_t pixel)
+{
+    return (pixel & 0xFF00FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
+}
+
+// A material of the rigid-body kind: the image becomes one body, replacing the cells it covers.
+void PlacePropBody(grid::GridWorld& world, const BiomeProp& prop, int32_t x, int32_t y)
+{
+    const int32_t w = prop.image->GetWidth();
+    const int32_t h = prop.image->GetHeight();
+    grid::IntMap mask(w, h);
+    kuvo::CArray2D<uint32_t> colors(w, h);
+    for (int32_t i = 0; i < w * h; ++i) {
+        mask.GetData()[i] = IsOpaque(prop.image->GetData()[i]) ? 1 : 0;
+        colors.GetData()[i] = CellColorOf(prop.image->GetData()[i]);
+    }
+    world.GetBodyHooks()->CreatePhysicsBody(x, y, mask, prop.material, true, &colors);
+}
+
+// Any other material: each opaque pixel becomes a cell of it in the pixel's colour.
+void PlacePropCells(grid::GridWorld& world, const BiomeProp& prop, grid::CellData* material, int32_t x,
+                    int32_t y)
+{
+    const int32_t w = prop.image->GetWidth();
+    for (int32_t j = 0; j < prop.image->GetHeight(); ++j) {
+        for (int32_t i = 0; i < w; ++i) {
+            const uint32_t pixel = prop.image->GetData()[i + j * w];
+            if (!IsOpaque(pixel)) {
+                continue;
+            }
+            if (grid::ICell* cell = world.CreateCell(x + i, y + j, material, true)) {
+                cell->SetColors(CellColorOf(pixel));
+            }
+        }
+    }
 }
 
 } // namespace
@@ -119,7 +165,8 @@ void BiomeTerrain::GetProps(std::vector<const BiomeProp*>& out, int32_t x0, int3
 void BiomeTerrain::InsertPropAt(GameWorld* /*game_world*/, grid::GridWorld* world, const BiomeProp& prop,
                                 int32_t x, int32_t y)
 {
-    if (!prop.image || prop.image->GetWidth() == 0 || prop.image->GetHeight() == 0) {
+    // An unknown material places nothing, silently.
+    if (!prop.image || prop.image->GetWidth() == 0 || prop.image->GetHeight() == 0 || prop.material < 0) {
         return;
     }
     const int32_t w = prop.image->GetWidth();
@@ -128,17 +175,24 @@ void BiomeTerrain::InsertPropAt(GameWorld* /*game_world*/, grid::GridWorld* worl
     if (!CornersLoaded(map, {x, y, w, h}) || !GetBiomeMaterialsAt(x, y)) {
         return;
     }
-    grid::IntMap mask(w, h);
+    // A prop only replaces ground: every opaque pixel must fall onto an existing cell.
     for (int32_t j = 0; j < h; ++j) {
         for (int32_t i = 0; i < w; ++i) {
-            const bool opaque = prop.image->GetData()[i + j * w] > 0xFFFFFFu;
-            if (opaque && (!map.HasChunk(x + i, y + j) || !map.GetCell(x + i, y + j))) {
+            if (IsOpaque(prop.image->GetData()[i + j * w]) &&
+                (!map.HasChunk(x + i, y + j) || !map.GetCell(x + i, y + j))) {
                 return;
             }
-            mask.GetData()[i + j * w] = opaque ? 1 : 0;
         }
     }
-    world->GetBodyHooks()->CreatePhysicsBody(x, y, mask, prop.material, true, prop.image);
+    grid::CellData* material = world->GetCellFactory()->GetCellData(prop.material);
+    if (!material) {
+        return;
+    }
+    if (material->cell_type == grid::kCellTypeSolid) {
+        PlacePropBody(*world, prop, x, y);
+    } else {
+        PlacePropCells(*world, prop, material, x, y);
+    }
 }
 
 void BiomeTerrain::RetryPendingTrees(grid::GridWorld* world, bool changed)

@@ -304,8 +304,7 @@ void HandleSlotResult(ZEF::Entity* child, ItemComponent& item, const ImGuiWidget
     }
     if (result.clicked && args.selected) {
         *args.selected = item.inventory_slot;
-        if (child->mParent == frame.quick &&
-            manager.GetFirstComponentIncludingDisabled<AbilityComponent>(child)) {
+        if (child->mParent == frame.quick && CanBecomeActiveItem(manager, child)) {
             RequestActiveItem(child);
         }
     }

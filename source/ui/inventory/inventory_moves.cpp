@@ -58,6 +58,18 @@ bool IsWandWithSlots(ZEF::EntityManager& manager, ZEF::Entity* entity)
     return ability && ability->gun_config.deck_capacity > 0;
 }
 
+bool CanBecomeActiveItem(ZEF::EntityManager& manager, ZEF::Entity* entity)
+{
+    if (!entity || manager.GetFirstComponentIncludingDisabled<ItemStashComponent>(entity)) {
+        return false;
+    }
+    if (IsWandWithSlots(manager, entity)) {
+        return true;
+    }
+    const auto* item = manager.GetFirstComponentIncludingDisabled<ItemComponent>(entity);
+    return item && item->is_equipable_forced;
+}
+
 bool IsCardEntity(ZEF::EntityManager& manager, ZEF::Entity* entity)
 {
     return entity && manager.GetFirstComponentIncludingDisabled<ItemActionComponent>(entity);

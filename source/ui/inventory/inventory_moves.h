@@ -16,6 +16,9 @@ class EntityManager;
 
 // An entity with an ability whose deck holds at least one card.
 bool IsWandWithSlots(ZEF::EntityManager& manager, ZEF::Entity* entity);
+// Whether a click in the quick inventory may make the item the active one: never a stash; a wand with
+// slots; any other item only when its item component forces equipping.
+bool CanBecomeActiveItem(ZEF::EntityManager& manager, ZEF::Entity* entity);
 // An entity with an item action (a card).
 bool IsCardEntity(ZEF::EntityManager& manager, ZEF::Entity* entity);
 // Whether the screen may place the item into the target (capacity is the caller's test): a wand goes

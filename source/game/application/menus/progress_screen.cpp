@@ -256,8 +256,8 @@ void DrawCompletionLine(ImGuiContext& context)
                                 : ending0          ? "$progress_ending0"
                                                    : "$progress_ending1");
     }
-    std::string line = kuvo::StringReplace("$0", ending, t.TranslateKey("$progress_completed"));
-    line = kuvo::StringReplace("$1", std::to_string(completed), line);
+    const std::string line =
+        t.ReplaceArgPlaceholders("$progress_completed", {ending, std::to_string(completed)});
     const GuiVec2 at = context.GetPositionFromPercent(0, 2, 50.0f, 2.0f);
     context.Text(225, at.x, at.y, line, ImGuiFlags::kCentreX, 0.0f, 1.0f, ImGuiFontRef{}, kDefaultColour);
 }

@@ -1,6 +1,7 @@
 #include "utils/string/string_utils.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -217,6 +218,21 @@ std::string kuvo::StringLower(const std::string& text)
     for (char& c : result) {
         if (c >= 'A' && c <= 'Z') {
             c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return result;
+}
+
+std::string kuvo::StringCapitalizeWords(const std::string& text)
+{
+    std::string result = text;
+    bool word_start = true;
+    for (char& c : result) {
+        if (c == ' ') {
+            word_start = true;
+        } else if (word_start) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            word_start = false;
         }
     }
     return result;

@@ -79,6 +79,8 @@ std::string StringReplace(const std::string& what, const std::string& with, cons
 // ASCII case mapping, byte by byte; other bytes stay as they are.
 std::string StringLower(const std::string& text);
 std::string StringUpper(const std::string& text);
+// The first character of every word upper-cased; only spaces part words, so "fire-bolt" stays one.
+std::string StringCapitalizeWords(const std::string& text);
 
 // Without spaces, tabs, carriage returns and line feeds at both ends.
 std::string RemoveWhiteSpace(const std::string& text);
