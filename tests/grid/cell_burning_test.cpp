@@ -364,4 +364,38 @@ TEST_F(BurningSceneTest, OilBurnsThroughAnUpdateArea)
     EXPECT_GT(most_smoke, 0);
 }
 
+// Rain that boils off something hot cools back into rain, so a shower leaves no lasting water behind:
+// neither plain water nor its steam ever forms.
+TEST_F(BurningSceneTest, RainBoiledOffLavaComesDownAsRainAndLeavesNoWater)
+{
+    grid::GridWorld& world = scene.world;
+    grid::GridWorldThreaded* area = world.GetAreaMap().GetOrCreateArea(1, 1);
+    area->seed = 777;
+    scene.Box(70, 110, 70, 120);
+    for (int32_t x = 71; x < 110; ++x) {
+        scene.Put(x, 119, "lava");
+        for (int32_t y = 113; y < 119; ++y) {
+            scene.Put(x, y, "rain_water");
+        }
+    }
+    int32_t most_steam = 0;
+    int32_t most_water = 0;
+    for (int32_t frame = 0; frame < 2400; ++frame) {
+        ++world.mFrameNum;
+        area->MarkDirty(64, 64, 1);
+        area->MarkDirty(127, 127, 1);
+        area->ComputeSafeRect(area->GetChunkMap(), area->GetRect(), 32);
+        area->Update();
+        grid::GridWorldThreaded::HandledSet handled;
+        area->FlushQueuedPhase1(handled);
+        area->FlushQueuedPhase2(handled);
+        if (frame % 10 == 0) {
+            most_steam = std::max(most_steam, scene.Count("rain_steam"));
+            most_water = std::max(most_water, scene.Count("water") + scene.Count("steam"));
+        }
+    }
+    EXPECT_GT(most_steam, 0);
+    EXPECT_EQ(most_water, 0);
+}
+
 } // namespace

@@ -1,7 +1,7 @@
 # The shower over the hills after the start wets the start without drowning it: its water soaks into
 # the ground. A player who waits out the shower (a minute and a half) and a little more finds the start
 # yard free of standing rain water and walks east through it without swimming; the camp's oil pit, west
-# of the start, keeps its oil in its bowl (the pooled rain had lifted it out and washed it away).
+# of the start, does not have its oil washed out of its bowl (the pooled rain had lifted it out).
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # The walk east flies a little now and then (W), as a player does over the dummies and the rise to the
@@ -19,9 +19,11 @@ scenario_saved_cells(rain rain_water 190 -260 340 -60)
 scenario_expect_number("rain water standing in the yard" "${rain}" LESS 40)
 scenario_saved_cells(water water 190 -260 340 -60)
 scenario_expect_number("water standing in the yard" "${water}" LESS 40)
-# The camp's oil pit (x 50 to 76, its brim at y -104), about 190 cells of oil when the world is made.
-scenario_saved_cells(oil oil 50 -110 77 -80)
-scenario_expect_number("oil left in the pit" "${oil}" GREATER 120)
+# The camp's oil pit (x 50 to 76, its brim at y -104) burns its oil away in time; what the rain must not
+# do is lift it out of the bowl and wash it into the pond and the yard east of it. (Whether the pit still
+# burns is checked where the player stays near it: start_after_five_minutes.cmake.)
+scenario_saved_cells(washed oil 78 -260 340 -60)
+scenario_expect_number("oil washed out of the pit" "${washed}" LESS 20)
 scenario_player(player)
 scenario_xml_value(x "${player}" _Transform position.x)
 scenario_expect_number("the player's x after ten seconds of D from 210" "${x}" GREATER 400)
