@@ -559,6 +559,7 @@ TEST_F(GunSystemTest, AnActionRecordsNumbersThatAreNoNumbersKeepTheirDefaults)
                           Case{"-3.5", "7", -3.5f, 7}}) {
         SCOPED_TRACE(c.mana_drain);
         lua_State* state = luaL_newstate();
+        luaL_openlibs(state);
         const std::string code = std::string("local a = {} a[12] = ") + c.mana_drain +
                                  " a[10] = " + c.max_uses + " return unpack(a, 1, 55)";
         ASSERT_EQ(luaL_loadstring(state, code.c_str()), 0);
