@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+int PHYSICS_BODY_CELLS_MAX = 256 * 256;
+
 PhysicsWorld* PhysicsContext::GetPhysicsWorld() const
 {
     return bodies ? &bodies->GetPhysicsWorld() : nullptr;

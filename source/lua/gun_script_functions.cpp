@@ -10,6 +10,8 @@
 #include "lua/script_services.h"
 #include "utils/logger/logger.h"
 
+#include <cmath>
+#include <limits>
 #include <lua.hpp>
 #include <type_traits>
 
@@ -26,7 +28,22 @@ struct Collection
 };
 Collection gCollection;
 
-template <typename T> void ReadArgument(lua_State* state, int position, T& member)
+// A number a script hands over for a member: one that is not finite or lies outside the member's type
+// (a mana drain of 0/0 cost nothing and was saved as "-nan") is refused with one line naming the
+// member, which keeps its default.
+template <typename T> bool IsNumberForMember(double value, const char* function, const char* name)
+{
+    constexpr double kLowest = static_cast<double>(std::numeric_limits<T>::lowest());
+    constexpr double kHighest = static_cast<double>(std::numeric_limits<T>::max());
+    if (std::isfinite(value) && value >= kLowest && value <= kHighest) {
+        return true;
+    }
+    logger_error << function << " - " << name << "=" << value
+                 << " refused (not finite or outside its type): kept its default\n";
+    return false;
+}
+
+template <typename T> void ReadArgument(lua_State* state, int position, const char* name, T& member)
 {
     if (lua_isnoneornil(state, position)) {
         return;
@@ -35,10 +52,11 @@ template <typename T> void ReadArgument(lua_State* state, int position, T& membe
         member = ReadString(state, position, "RegisterGunAction( ... )");
     } else if constexpr (std::is_same_v<T, bool>) {
         member = lua_toboolean(state, position) != 0;
-    } else if constexpr (std::is_same_v<T, float>) {
-        member = static_cast<float>(lua_tonumber(state, position));
-    } else if constexpr (std::is_same_v<T, int>) {
-        member = static_cast<int>(lua_tointeger(state, position));
+    } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, int>) {
+        const double value = lua_tonumber(state, position);
+        if (IsNumberForMember<T>(value, "RegisterGunAction", name)) {
+            member = static_cast<T>(value);
+        }
     }
 }
 
@@ -90,7 +108,10 @@ int RegisterProjectile(lua_State* state)
 int RegisterGunShotEffects(lua_State* state)
 {
     ConfigGunShotEffects effects;
-    effects.recoil_knockback = lua_gettop(state) >= 1 ? static_cast<float>(lua_tonumber(state, 1)) : 0.0f;
+    const double recoil = lua_gettop(state) >= 1 ? lua_tonumber(state, 1) : 0.0;
+    effects.recoil_knockback = IsNumberForMember<float>(recoil, "RegisterGunShotEffects", "recoil_knockback")
+                                   ? static_cast<float>(recoil)
+                                   : 0.0f;
     GetGunShotEffects().CopyFrom(effects);
     return 0;
 }
@@ -246,8 +267,8 @@ ConfigGunActionInfo ReadGunActionInfoFromLua(lua_State* state)
 {
     ConfigGunActionInfo info;
     int position = 1;
-    info.VisitMembers([state, &position](const char* /*name*/, auto& member, auto /*metadata*/) {
-        ReadArgument(state, position++, member);
+    info.VisitMembers([state, &position](const char* name, auto& member, auto /*metadata*/) {
+        ReadArgument(state, position++, name, member);
     });
     return info;
 }

@@ -15,7 +15,8 @@ struct lua_State;
 
 // The gun functions of a gun holder's state.
 void RegisterGunScriptFunctions(LuaManager& manager);
-// Builds a record from arguments 1 to 55; a missing or nil argument keeps the member's default.
+// Builds a record from arguments 1 to 55; a missing or nil argument keeps the member's default, as does
+// (logged, naming the member) a number that is not finite or lies outside the member's type.
 ConfigGunActionInfo ReadGunActionInfoFromLua(lua_State* state);
 // Calls the script's ConfigGunActionInfo_ReadToLua / ConfigGun_ReadToLua with the record's members.
 void PushGunActionInfoToLua(lua_State* state, const ConfigGunActionInfo& info);

@@ -51,6 +51,18 @@ PhysicsBodySystem* BodySystem()
     return ZEF::SystemManager::Get().GetSystem<PhysicsBodySystem>();
 }
 
+// Whether a body of width x height cells is within PHYSICS_BODY_CELLS_MAX; logged when it is not.
+bool IsBodyWithinCap(int64_t width, int64_t height, const char* signature, const std::string& what)
+{
+    if (width * height <= PHYSICS_BODY_CELLS_MAX) {
+        return true;
+    }
+    logger_error << "LUA - " << signature << " - " << what << " of " << width << " x " << height
+                 << " cells is more than " << PHYSICS_BODY_CELLS_MAX
+                 << " (PHYSICS_BODY_CELLS_MAX): refused\n";
+    return false;
+}
+
 // Every joint attached to a body whose box overlaps the rectangle, each once.
 class JointCollector : public b2QueryCallback
 {
@@ -169,6 +181,11 @@ int lua_PhysicsAddBodyImage(lua_State* state)
     const bool centered = count >= 6 && ReadBool(state, 6);
     const bool is_circle = count >= 7 && ReadBool(state, 7);
     const std::string material_image = count >= 8 ? ReadString(state, 8, kSignature) : std::string();
+    const std::shared_ptr<const CachedImage> body_pixels = LoadImageCached(image);
+    if (!IsBodyWithinCap(body_pixels->GetWidth(), body_pixels->GetHeight(), kSignature,
+                         "the image " + image)) {
+        return 0;
+    }
     PhysicsBodySystem* bodies = BodySystem();
     if (material_image.empty()) {
         PushInteger(state, bodies ? bodies->AddPhysicsImage(entity, is_circle, centered, offset_x, offset_y,
@@ -176,7 +193,6 @@ int lua_PhysicsAddBodyImage(lua_State* state)
                                   : 0);
         return 1;
     }
-    const std::shared_ptr<const CachedImage> body_pixels = LoadImageCached(image);
     const std::shared_ptr<const CachedImage> material_pixels = LoadImageCached(material_image);
     for (const auto& [file, pixels] :
          {std::pair{image, body_pixels}, std::pair{material_image, material_pixels}}) {
@@ -209,6 +225,9 @@ int lua_PhysicsAddBodyCreateBox(lua_State* state)
     if (width < 1 || height < 1) {
         logger_error << "LUA - " << kSignature << " - width and height <= 0: " << width << ", " << height
                      << "\n";
+        return 0;
+    }
+    if (!IsBodyWithinCap(width, height, kSignature, "a box")) {
         return 0;
     }
     // One opaque white pixel per cell of the box.
@@ -331,6 +350,9 @@ int lua_LooseChunk(lua_State* state)
     const int32_t height = image->GetHeight();
     if (width <= 0 || height <= 0) {
         logger_error << "LUA - " << kSignature << " - couldn't load image file: " << file << "\n";
+        return 0;
+    }
+    if (!IsBodyWithinCap(width, height, kSignature, "the image " + file)) {
         return 0;
     }
     if (width < kWholeChunkSide && height < kWholeChunkSide) {

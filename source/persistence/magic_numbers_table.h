@@ -326,4 +326,9 @@
     X(int, IMAGE_MAX_PIXELS, 8192 * 8192, Outside)                                                           \
     X(float, EXPLOSION_RADIUS_MAX, 256.0f, Here)                                                             \
     X(int, WAND_CHILD_ACTIONS_MAX, 256, Outside)                                                             \
+    X(int, ENTITY_FILE_BYTES_MAX, 1024 * 1024, Outside)                                                      \
+    X(int, ENTITY_FILE_DEPTH_MAX, 32, Outside)                                                               \
+    X(int, ENTITY_FILE_ELEMENTS_MAX, 4096, Outside)                                                          \
+    X(int, PHYSICS_BODY_CELLS_MAX, 256 * 256, Outside)                                                       \
+    X(int, PIXEL_SCENE_PIXELS_MAX, 1024 * 1024, Outside)                                                     \
     X(float, AUTOSAVE_INTERVAL_SECONDS, 60.0f, Here)

@@ -91,7 +91,8 @@ TEST(GunActionsTool, ExportWritesEachProbabilityUnderItsAscendingLevel)
     EXPECT_EQ(lines[3], long_id + ";" + std::string(19, ';') + "4;");
 }
 
-TEST(GunActionsTool, NormalisedExportGivesPercentOfTheLevelAndTimes100OnAZeroSum)
+// A negative weight is refused as the spawn table refuses it: it takes no share of its level.
+TEST(GunActionsTool, NormalisedExportGivesPercentOfTheLevelAndNoShareToARefusedWeight)
 {
     const std::vector<ConfigGunActionInfo> actions = {
         Action("A", "0,1", "1,0.25"),
@@ -99,8 +100,8 @@ TEST(GunActionsTool, NormalisedExportGivesPercentOfTheLevelAndTimes100OnAZeroSum
     };
     const std::vector<std::string> lines = Lines(GunActionsCsvText(actions, true));
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[1].substr(24, 10), ";25;25;;;;");
-    EXPECT_EQ(lines[2].substr(24, 10), ";75;-25;;;");
+    EXPECT_EQ(lines[1].substr(24, 10), ";25;100;;;");
+    EXPECT_EQ(lines[2].substr(24, 10), ";75;0;;;;;");
 }
 
 TEST_F(GunActionsToolLog, SumsReportListsOfDifferentLengths)

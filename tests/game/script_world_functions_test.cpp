@@ -6,6 +6,7 @@
 #include "components/physics/physics_body_component.h"
 #include "components/physics/velocity_component.h"
 #include "components/projectiles/projectile_component.h"
+#include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/particles/grid_particles.h"
 #include "lua/lua_binding.h"
@@ -100,6 +101,46 @@ TEST_F(ScriptWorldFunctions, BoxesAndImagesBecomeBodiesOfTheirCells)
         std::string::npos)
         << log;
     EXPECT_NE(log.find("couldn't find entity with id: 999999\n"), std::string::npos) << log;
+}
+
+// A body past the cell cap is refused with one line before anything is made: a box of 1e9 x 1e9 cells
+// ended on an assertion, one of 3000 x 3000 took 40 s and 1.67 GB. An image is held to the same cap.
+TEST_F(ScriptWorldFunctions, BodiesPastTheCellCapAreRefused)
+{
+    struct Case
+    {
+        std::string call;
+        std::string refusal; // empty: made
+    };
+    const Case cases[] = {
+        {"PhysicsAddBodyCreateBox(e, 'wood', 0, 0, 1e9, 1e9)",
+         "a box of 1000000000 x 1000000000 cells is more than 65536 (PHYSICS_BODY_CELLS_MAX): refused\n"},
+        {"PhysicsAddBodyCreateBox(e, 'wood', 0, 0, 3000, 3000)",
+         "a box of 3000 x 3000 cells is more than 65536"},
+        {"PhysicsAddBodyCreateBox(e, 'wood', 0, 0, 257, 256)", "a box of 257 x 256 cells is more than 65536"},
+        {"PhysicsAddBodyCreateBox(e, 'wood', 0, 0, 256, 256)", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        const size_t before = Bodies().size();
+        TakeLog();
+        ASSERT_TRUE(Run("made = " + c.call));
+        const std::string log = TakeLog();
+        EXPECT_EQ(Bodies().size(), before + (c.refusal.empty() ? 1u : 0u));
+        EXPECT_EQ(Global("made") == "nil", !c.refusal.empty());
+        if (!c.refusal.empty()) {
+            EXPECT_NE(log.find(c.refusal), std::string::npos) << log;
+        }
+    }
+    const int saved = PHYSICS_BODY_CELLS_MAX;
+    PHYSICS_BODY_CELLS_MAX = 4;
+    TakeLog();
+    ASSERT_TRUE(Run("crate = PhysicsAddBodyImage(e, 'data/entities/props/crate.png')"));
+    PHYSICS_BODY_CELLS_MAX = saved;
+    EXPECT_EQ(Global("crate"), "nil");
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("the image data/entities/props/crate.png of "), std::string::npos) << log;
+    EXPECT_NE(log.find("cells is more than 4 (PHYSICS_BODY_CELLS_MAX): refused\n"), std::string::npos) << log;
 }
 
 TEST_F(ScriptWorldFunctions, PinnedBodiesStayAndFreedOnesTakeTheForce)

@@ -229,6 +229,29 @@ TEST_F(WorldSaves, ACutTestSaveIsRefusedWholeAndKeptAside)
     EXPECT_EQ(Read("prepared.xml.damaged"), whole.substr(0, whole.size() / 2));
 }
 
+// A prepared player past the nesting cap is refused before it loads, naming the cap, and kept aside.
+TEST_F(WorldSaves, ATestSavePastItsCapsIsRefusedWholeAndKeptAside)
+{
+    std::string deep;
+    for (int i = 0; i < 40; ++i) {
+        deep += "<Entity>";
+    }
+    for (int i = 0; i < 40; ++i) {
+        deep += "</Entity>";
+    }
+    Write("prepared.xml", deep);
+    TakeLog();
+    EXPECT_EQ(LoadPlayerFile("prepared.xml", mManager, {10.0f, 20.0f}), nullptr);
+    const std::string log = TakeLog();
+    EXPECT_NE(
+        log.find("prepared.xml nests 33 elements deep, more than 32 (ENTITY_FILE_DEPTH_MAX): refused whole, "
+                 "a new player starts - moved aside as prepared.xml.damaged"),
+        std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Loading player"), std::string::npos) << log;
+    EXPECT_EQ(Read("prepared.xml.damaged"), deep);
+}
+
 TEST_F(WorldSaves, AWorldStateCutInHalfIsRefusedWholeAndEveryDamagedCopyKept)
 {
     Entity* entity = CreateWorldStateEntity(mManager);

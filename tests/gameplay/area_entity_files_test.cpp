@@ -160,6 +160,64 @@ TEST_F(AreaEntityFilesTest, AnEntityFileThatDoesNotReadWholeIsSetAside)
     zoru::UninstallXmlFileIO();
 }
 
+// A bones item past a cap is refused before it is loaded and set aside, with one line naming the cap: a
+// file of 200,000 nested entities stalled the game for 80 s. One within every cap is taken.
+TEST_F(AreaEntityFilesTest, AnEntityFilePastItsCapsIsSetAsideBeforeItLoads)
+{
+    const auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) {
+            text += "<Entity>";
+        }
+        for (int i = 0; i < depth; ++i) {
+            text += "</Entity>";
+        }
+        return text;
+    };
+    const auto siblings = [](int count) {
+        std::string text = "<Entity>";
+        for (int i = 1; i < count; ++i) {
+            text += "<ItemComponent />";
+        }
+        return text + "</Entity>";
+    };
+    struct Case
+    {
+        std::string text;
+        std::string refusal; // empty: taken
+    };
+    const Case cases[] = {
+        {nested(200000), "is 3400000 bytes, more than 1048576 (ENTITY_FILE_BYTES_MAX)"},
+        {"<Entity>" + std::string(1024 * 1024, ' ') + "</Entity>",
+         "is 1048593 bytes, more than 1048576 (ENTITY_FILE_BYTES_MAX)"},
+        {nested(33), "nests 33 elements deep, more than 32 (ENTITY_FILE_DEPTH_MAX)"},
+        {nested(32), ""},
+        {siblings(4097), "holds at least 4097 elements, more than 4096 (ENTITY_FILE_ELEMENTS_MAX)"},
+        {siblings(4096), ""},
+    };
+    zoru::InstallXmlFileIO(*mSaveFiles);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal.empty() ? "taken" : c.refusal);
+        std::filesystem::remove(mRoot / "work" / "item.xml.damaged");
+        std::ofstream(mRoot / "work" / "item.xml") << c.text;
+        TakeLog();
+        EXPECT_EQ(IsWholeEntityFileElseSetAside("item.xml", "The bones file"), c.refusal.empty());
+        const std::string log = TakeLog();
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(std::filesystem::exists(mRoot / "work" / "item.xml"));
+            EXPECT_EQ(log.find("Error!"), std::string::npos) << log;
+            continue;
+        }
+        EXPECT_NE(log.find("The bones file item.xml " + c.refusal +
+                           ": moved aside as item.xml.damaged; the "
+                           "game goes on without it\n"),
+                  std::string::npos)
+            << log;
+        EXPECT_FALSE(std::filesystem::exists(mRoot / "work" / "item.xml"));
+    }
+    zoru::UninstallXmlFileIO();
+}
+
 TEST_F(AreaEntityFilesTest, FailedWritesKeepTheEntitiesAndRecordsInMemory)
 {
     std::filesystem::remove_all(mRoot / "work" / "world");

@@ -12,7 +12,10 @@
 #include "procedural_utils/pixel_scenes/pixel_scene_placement.h"
 #include "support/data_set_root.h"
 #include "support/log_capture.h"
+#include "support/scratch_working_folder.h"
+#include "zoru/image_file.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -188,6 +191,42 @@ TEST_F(PixelScenePlacement, TheQueueStepPlacesThroughTheTerrainAndRecordsTheBack
     EXPECT_TRUE(terrain.GetPixelScenes().mBufferedPixelScenes.empty());
     ASSERT_EQ(terrain.GetGameHooks().backgrounds.size(), 1u);
     EXPECT_TRUE(terrain.GetGameHooks().backgrounds[0].special);
+}
+
+// A scene image past the pixel cap is refused with one line naming the file and the cap and never
+// queued: each of its pixels would be placed in one frame. One at the cap is queued and placed.
+TEST_F(PixelScenePlacement, AnImagePastThePixelCapIsRefusedAndNotQueued)
+{
+    ScratchWorkingFolder folder("pixel_scene_cap");
+    std::filesystem::create_directories("data");
+    kuvo::CArray2D<uint32_t> image(40, 30);
+    image.Fill(ColorOf("sand"));
+    ASSERT_TRUE(zoru::SaveImage("data/big_scene.png", image));
+    const int saved = PIXEL_SCENE_PIXELS_MAX;
+    struct Case
+    {
+        int cap;
+        bool queued;
+    };
+    for (const Case& c : {Case{40 * 30 - 1, false}, Case{40 * 30, true}}) {
+        SCOPED_TRACE(c.cap);
+        PIXEL_SCENE_PIXELS_MAX = c.cap;
+        terrain.GetPixelScenes().mBufferedPixelScenes.clear();
+        PixelScene scene;
+        scene.pos_x = 30 + c.cap % 2 * 100;
+        scene.pos_y = 30;
+        scene.material_filename = "data/big_scene.png";
+        scene.skip_biome_checks = true;
+        TakeLog();
+        terrain.AddPixelScene(scene);
+        const std::string log = TakeLog();
+        const std::string refusal = "Pixel scene image data/big_scene.png is 40 x 30 pixels, more than " +
+                                    std::to_string(c.cap) + " (PIXEL_SCENE_PIXELS_MAX): refused\n";
+        EXPECT_EQ(log.find(refusal) != std::string::npos, !c.queued) << log;
+        EXPECT_EQ(log.find("didn't load"), std::string::npos) << log;
+        EXPECT_EQ(terrain.GetPixelScenes().mBufferedPixelScenes.size(), c.queued ? 1u : 0u);
+    }
+    PIXEL_SCENE_PIXELS_MAX = saved;
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/tween/tween.h"
 #include "gameplay_utils/physics_context.h"
+#include "lua/gun_script_functions.h"
 #include "lua/gun_system.h"
 #include "lua/script_sandbox.h"
 #include "lua_test_fixture.h"
@@ -536,5 +537,44 @@ TEST_F(GunSystemTest, AReloadThatIsNoNumberLeavesNoManaAndSaysSo)
         Use(true);
         EXPECT_NE(TakeLog().find("_handle_reload gave mana"), std::string::npos);
         EXPECT_EQ(mAbility->mana, 0.0f);
+    }
+}
+
+// An action record the script registers keeps the default of every number that is no number or lies
+// outside its member's type, with one line naming the member: a mana drain of 0/0 cost nothing and
+// was saved as "-nan".
+TEST_F(GunSystemTest, AnActionRecordsNumbersThatAreNoNumbersKeepTheirDefaults)
+{
+    struct Case
+    {
+        const char* mana_drain; // member 12
+        const char* max_uses;   // member 10
+        float drain;
+        int uses;
+    };
+    const ConfigGunActionInfo defaults;
+    for (const Case& c : {Case{"0/0", "1e10", defaults.action_mana_drain, defaults.action_max_uses},
+                          Case{"1/0", "-1e30", defaults.action_mana_drain, defaults.action_max_uses},
+                          Case{"1e39", "0/0", defaults.action_mana_drain, defaults.action_max_uses},
+                          Case{"-3.5", "7", -3.5f, 7}}) {
+        SCOPED_TRACE(c.mana_drain);
+        lua_State* state = luaL_newstate();
+        luaL_openlibs(state);
+        const std::string code = std::string("local a = {} a[12] = ") + c.mana_drain +
+                                 " a[10] = " + c.max_uses + " return unpack(a, 1, 55)";
+        ASSERT_EQ(luaL_loadstring(state, code.c_str()), 0);
+        ASSERT_EQ(lua_pcall(state, 0, 55, 0), 0);
+        TakeLog();
+        const ConfigGunActionInfo record = ReadGunActionInfoFromLua(state);
+        lua_close(state);
+        EXPECT_EQ(record.action_mana_drain, c.drain);
+        EXPECT_EQ(record.action_max_uses, c.uses);
+        const std::string log = TakeLog();
+        if (c.uses != 7) {
+            EXPECT_NE(log.find("RegisterGunAction - action_mana_drain="), std::string::npos) << log;
+            EXPECT_NE(log.find("RegisterGunAction - action_max_uses="), std::string::npos) << log;
+            EXPECT_NE(log.find("refused (not finite or outside its type): kept its default\n"),
+                      std::string::npos);
+        }
     }
 }

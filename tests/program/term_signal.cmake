@@ -24,3 +24,21 @@ expect_in("${log}" "player saved to: ??SAV/player.vadiriruv\n" "term")
 foreach(file world_state.vadiriruv player.vadiriruv world/.stream_info)
     expect_file(${dir}/save00/${file})
 endforeach()
+
+# A quit before the world is handed over (here a signal while the loading screen shows its logos, on
+# the first frames): the game's teardown finds its input listeners and ends with 0.
+set(dir ${WORK_DIR}/early)
+linked_game_folder(${dir})
+file(REMOVE ${dir}/data/magic_numbers.xml)
+file(WRITE ${dir}/data/magic_numbers.xml "<MagicNumbers WORLD_SEED=\"777\" >\n</MagicNumbers>\n")
+execute_process(
+    COMMAND sh -c "\"$0\" -always_store_userdata_in_workdir & game=$!
+        for i in $(seq 3000); do grep -q 'World seed' logger.txt 2>/dev/null && break; sleep 0.02; done
+        kill -TERM $game; wait $game" ${PROGRAM}
+    WORKING_DIRECTORY ${dir} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+file(READ ${dir}/logger.txt log)
+expect_not_in("${log}" "SpawnPlayer" "the early quit came after the hand-over:")
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the game ended with ${rc} on a quit while loading\n${out}\n${err}")
+endif()
+expect_not_in("${out}${err}" "Assert failed" "early quit")

@@ -31,7 +31,12 @@ void AddRows(ActionSpawnTable& table, const ConfigGunActionInfo& info)
                          << "\n";
             continue;
         }
-        const float weight = i < weights.size() ? kuvo::CastFromString<float>(weights[i], 0.0f) : 0.0f;
+        const std::optional<float> read = ReadActionSpawnWeight(i < weights.size() ? weights[i] : "0");
+        if (!read) {
+            logger_error << "BuildActionSpawnTable - " << info.action_id << ": refused spawn probability "
+                         << weights[i] << "\n";
+        }
+        const float weight = read.value_or(0.0f);
         const auto at = static_cast<size_t>(level);
         if (at >= table.totals.size()) {
             table.totals.resize(at + 1, 0.0f);
@@ -52,6 +57,15 @@ void LogEmptyLevel(int32_t level)
 }
 
 } // namespace
+
+std::optional<float> ReadActionSpawnWeight(const std::string& text)
+{
+    const float weight = kuvo::CastFromString<float>(text, 0.0f);
+    if (!(weight >= 0.0f && weight <= kMaxActionSpawnWeight)) {
+        return std::nullopt;
+    }
+    return weight;
+}
 
 ActionSpawnTable& GetActionSpawnTable()
 {

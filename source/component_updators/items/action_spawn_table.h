@@ -7,6 +7,7 @@
 #include "utils/random/random.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,12 @@ struct ActionSpawnTable
 
 // Spawn levels above this are refused when the table is built (logged): a level is an index and a size.
 inline constexpr int32_t kMaxActionSpawnLevel = 1000;
+
+// The largest spawn weight a row takes: a level's total stays finite over any number of actions.
+inline constexpr float kMaxActionSpawnWeight = 1.0e6f;
+// A spawn probability's text as a row's weight; nothing for one that is no number or lies outside
+// [0, kMaxActionSpawnWeight] (a negative weight or a sum past the largest float broke the draws).
+std::optional<float> ReadActionSpawnWeight(const std::string& text);
 
 ActionSpawnTable& GetActionSpawnTable();
 // Fills the table from the gun action records when it is empty; nothing otherwise.

@@ -1,3 +1,4 @@
+#include "component_updators/items/action_spawn_table.h"
 #include "component_updators/wands/gun_action_table.h"
 #include "debug/tools/gun_actions_tool.h"
 #include "debug/tools/tool_files.h"
@@ -20,6 +21,24 @@ std::string GunCsvRightAligned(const std::string& text, int width)
     std::ostringstream out;
     out << std::setw(width) << text;
     return out.str();
+}
+
+// A record's text as one cell: the table's separator and line ends would split it.
+std::string GunCsvCellText(const std::string& text)
+{
+    std::string cell;
+    for (char c : text) {
+        if (c != ';' && c != '\n' && c != '\r') {
+            cell += c;
+        }
+    }
+    return cell;
+}
+
+// A probability as the spawn table weighs it: 0 for one the table refuses.
+float GunCsvWeight(const std::string& text)
+{
+    return ReadActionSpawnWeight(text).value_or(0.0f);
 }
 
 } // namespace
@@ -52,7 +71,7 @@ std::vector<float> SumSpawnProbabilitiesByLevel(const std::vector<ConfigGunActio
                 sums.resize(static_cast<size_t>(level) + 1, 0.0f);
             }
             sums[static_cast<size_t>(level)] +=
-                i < probabilities.size() ? kuvo::CastFromString<float>(probabilities[i], 0.0f) : 0.0f;
+                i < probabilities.size() ? GunCsvWeight(probabilities[i]) : 0.0f;
         }
     }
     return sums;
@@ -64,7 +83,7 @@ std::string GunActionsCsvText(const std::vector<ConfigGunActionInfo>& actions, b
     std::ostringstream out;
     out << GunActionsCsvHeader() << "\n";
     for (const ConfigGunActionInfo& action : actions) {
-        out << GunCsvRightAligned(action.action_id, kGunCsvIdWidth) << ";";
+        out << GunCsvRightAligned(GunCsvCellText(action.action_id), kGunCsvIdWidth) << ";";
         const std::vector<std::string> level_texts = kuvo::Split(",", action.action_spawn_level, true);
         const std::vector<std::string> probabilities =
             kuvo::Split(",", action.action_spawn_probability, true);
@@ -73,13 +92,13 @@ std::string GunActionsCsvText(const std::vector<ConfigGunActionInfo>& actions, b
             if (j < level_texts.size() && kuvo::CastFromString<int>(level_texts[j], 0) == k) {
                 const std::string probability = j < probabilities.size() ? probabilities[j] : std::string();
                 if (normalise) {
-                    const float p = kuvo::CastFromString<float>(probability, 0.0f);
+                    const float p = GunCsvWeight(probability);
                     const bool has_sum =
                         static_cast<size_t>(k) < sums.size() && sums[static_cast<size_t>(k)] != 0.0f;
                     const float d = has_sum ? sums[static_cast<size_t>(k)] : 1.0f;
                     out << p / d * 100.0f;
                 } else {
-                    out << probability;
+                    out << GunCsvCellText(probability);
                 }
                 ++j;
             }

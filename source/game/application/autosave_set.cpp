@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdio.h>
+#include <unistd.h>
 #include <vector>
 #include <zlib.h>
 
@@ -88,8 +89,34 @@ bool FileCrc(const fs::path& path, uint32_t& out_crc, uintmax_t& out_size)
     return !in.bad();
 }
 
+// Pushes a file's bytes, or a folder's entries (its links and renames), to the disk: the files were
+// written with their bytes synced, but a power loss may still drop the links to them and the switch.
+bool SyncToDisk(const fs::path& path, bool folder)
+{
+    const int descriptor = ::open(path.c_str(), folder ? O_RDONLY | O_DIRECTORY : O_RDONLY);
+    if (descriptor < 0) {
+        return false;
+    }
+    const bool synced = ::fsync(descriptor) == 0;
+    return ::close(descriptor) == 0 && synced;
+}
+
+// Every folder of the gathered set, itself included.
+bool SyncFolders(const fs::path& gathered)
+{
+    std::error_code error;
+    bool synced = SyncToDisk(gathered, true);
+    for (fs::recursive_directory_iterator it(gathered, error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->is_directory(error)) {
+            synced = SyncToDisk(it->path(), true) && synced;
+        }
+    }
+    return synced && !error;
+}
+
 // A hard link where the file system makes one (the game replaces its files by renaming, so the link
-// keeps the moment's bytes), else a copy.
+// keeps the moment's bytes), else a copy, synced.
 bool LinkOrCopy(const fs::path& from, const fs::path& to)
 {
     std::error_code error;
@@ -99,7 +126,8 @@ bool LinkOrCopy(const fs::path& from, const fs::path& to)
     if (!error) {
         return true;
     }
-    return fs::copy_file(from, to, fs::copy_options::overwrite_existing, error) && !error;
+    return fs::copy_file(from, to, fs::copy_options::overwrite_existing, error) && !error &&
+           SyncToDisk(to, false);
 }
 
 // The manifest's entries; false when it is missing, cut or damaged.
@@ -167,7 +195,11 @@ bool TakeAutosaveSet(int64_t frame)
                        SaveFiles().WriteWholeTextFile(
                            std::string("??SAV/") + kGatheringFolder + "/" + kManifestName,
                            AutosaveManifestText(frame, entries), 0, zoru::LOCATION_WORKING_DIR) == 1 &&
-                       SwitchInGatheredSet(folder);
+                       SyncFolders(gathered) && SwitchInGatheredSet(folder);
+    // The switch itself reaches the disk with the save folder's entries.
+    if (taken && !SyncToDisk(folder, true)) {
+        logger_error << "Autosave - the save folder could not be synced to the disk after the switch\n";
+    }
     if (!taken) {
         fs::remove_all(gathered, error);
         logger_error << "Autosave - the set of frame " << frame

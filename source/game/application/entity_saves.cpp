@@ -9,6 +9,7 @@
 #include "components/world_props/world_state_component.h"
 #include "game/application/game_globals.h"
 #include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/whole_entity_files.h"
 #include "persistence/magic_numbers.h"
 #include "reflection/xml_archive.h"
 #include "reflection/xml_file.h"
@@ -40,16 +41,6 @@ void MoveAside(const std::string& path, const char* reason)
     }
     logger_error << "Error! " << path << " " << reason << " - moved aside as " << aside
                  << " and treated as missing\n";
-}
-
-// A plain entity document that parses whole: a part of one would be taken, and saved as the player.
-bool ReadsWholeAsEntity(const std::string& path)
-{
-    kuvo::CXmlParser parser;
-    parser.Parse(path.c_str());
-    const bool whole = parser.root && parser.error_count == 0 && parser.root->GetName() == "Entity";
-    kuvo::CXmlNode::FreeNode(parser.root);
-    return whole;
 }
 
 // What the game needs of a player: its tag and the component the controls drive.
@@ -224,8 +215,12 @@ ZEF::Entity* LoadPlayerFile(const std::string& path, ZEF::EntityManager* manager
     if (!SaveFiles().DoesExist(path)) {
         return nullptr;
     }
-    if (!ReadsWholeAsEntity(path)) {
-        MoveAside(path, "is cut or damaged (read only in part): refused whole, a new player starts");
+    // A part of a document would be taken, and saved as the player; one past the caps stalls the load.
+    const std::string refusal = EntityFileRefusal(path);
+    if (!refusal.empty()) {
+        const std::string reason =
+            refusal == kEntityFileNotWhole ? "is cut or damaged (read only in part)" : refusal;
+        MoveAside(path, (reason + ": refused whole, a new player starts").c_str());
         return nullptr;
     }
     logger << "Loading player: ??SAV/player\n";

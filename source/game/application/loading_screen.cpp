@@ -104,6 +104,9 @@ void LoadingScreen::Exit()
 {
     zoru::DefaultApplication::Exit();
     if (mGame && !mHandedOver) {
+        // A quit before the hand-over (a signal or a closed window while loading): the game gets back
+        // the input it gave up at Init, so that its own exit finds its listeners where it left them.
+        MoveInput(nullptr, mGame);
         mGame->Exit();
     }
 }

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+int PIXEL_SCENE_PIXELS_MAX = 1024 * 1024;
+
 namespace worldgen {
 
 namespace {
@@ -164,9 +166,19 @@ bool SavePixelSceneList(const PixelSceneList& list, const std::string& file)
     return SaveXmlFile(list, file, "PixelScenes", false);
 }
 
-std::shared_ptr<const SceneImage> LoadSceneImage(const std::string& file)
+std::shared_ptr<const SceneImage> LoadSceneImage(const std::string& file, bool* refused)
 {
     const std::shared_ptr<const CachedImage> cached = LoadImageCached(file);
+    const int64_t pixels = static_cast<int64_t>(cached->GetWidth()) * cached->GetHeight();
+    if (refused) {
+        *refused = pixels > PIXEL_SCENE_PIXELS_MAX;
+    }
+    if (pixels > PIXEL_SCENE_PIXELS_MAX) {
+        logger_error << "Pixel scene image " << file << " is " << cached->GetWidth() << " x "
+                     << cached->GetHeight() << " pixels, more than " << PIXEL_SCENE_PIXELS_MAX
+                     << " (PIXEL_SCENE_PIXELS_MAX): refused\n";
+        return std::make_shared<SceneImage>(0, 0);
+    }
     auto packed = std::make_shared<SceneImage>(cached->GetWidth(), cached->GetHeight());
     for (int32_t i = 0; i < cached->GetSize(); ++i) {
         const uint32_t c = cached->GetData()[i];

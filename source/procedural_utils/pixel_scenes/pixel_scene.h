@@ -22,6 +22,10 @@ namespace grid {
 class GridWorld;
 }
 
+// The most pixels of one pixel scene's image (a tunable): every pixel becomes a cell placed in one
+// frame, so a larger scene from a mod would stall the game.
+extern int PIXEL_SCENE_PIXELS_MAX;
+
 namespace worldgen {
 
 using SceneImage = kuvo::CArray2D<uint32_t>;
@@ -90,7 +94,8 @@ bool LoadPixelSceneList(PixelSceneList& list, const std::string& file);
 // Writes the pending and done scenes with the backgrounds. False (logged) when it cannot be written.
 bool SavePixelSceneList(const PixelSceneList& list, const std::string& file);
 
-// A cached image converted to the packed form (red lowest); a file that does not load gives 0 x 0.
-std::shared_ptr<const SceneImage> LoadSceneImage(const std::string& file);
+// A cached image converted to the packed form (red lowest); a file that does not load gives 0 x 0, as
+// does (logged, naming the file and the cap, with `refused` set) one larger than PIXEL_SCENE_PIXELS_MAX.
+std::shared_ptr<const SceneImage> LoadSceneImage(const std::string& file, bool* refused = nullptr);
 
 } // namespace worldgen

@@ -49,7 +49,11 @@ void PixelSceneQueue::AddPixelScene(const PixelScene& scene)
     }
     PixelScene copy = scene;
     if (!copy.mImage) {
-        copy.mImage = LoadSceneImage(copy.material_filename);
+        bool refused = false;
+        copy.mImage = LoadSceneImage(copy.material_filename, &refused);
+        if (refused) {
+            return;
+        }
     }
     if (copy.GetWidth() == 0 || copy.GetHeight() == 0) {
         logger_error << "Pixel scene image didn't load, the scene waits: " << copy.material_filename << "\n";
