@@ -20,6 +20,8 @@
 #include "grid/cells/serialize_material.h"
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
+#include "grid/path_finding/path_finding_grid.h"
+#include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
 #include "physics/physics_world.h"
 #include "platforming_fixture.h"
@@ -363,6 +365,35 @@ TEST_F(LevitationTest, WithoutAShooterEveryCatchEndsAtOnce)
     mLevitation->Update(1.0f / 60.0f);
     EXPECT_TRUE(mLevitation->mEntityCatches.empty());
     EXPECT_EQ(mEntities->GetFirstComponent<VelocityComponent>(near)->mVelocity.x, 0.0f);
+}
+
+// A hover of no player drifts up and sideways, but never into a node with less clearance than its own,
+// even where that node holds no solid cell.
+TEST_F(LevitationTest, AHoverKeepsOutOfNarrowerPassages)
+{
+    grid::PathFindingGrid& paths = mWorld->GetPathFindingGrid();
+    if (!paths.FindChunk(0, 0)) {
+        paths.InsertChunk(std::make_unique<grid::PathFindingNodeChunk>(0, 0));
+    }
+    auto clearance = [&](int32_t x, int32_t y, uint8_t c) {
+        grid::ExtrasOf(paths.GetNodeAt(x, y)).clearance.store(c);
+    };
+    for (int32_t y = 80; y <= 120; y += grid::kPathNodeSize) {
+        for (int32_t x = 80; x <= 120; x += grid::kPathNodeSize) {
+            clearance(x, y, 3);
+        }
+    }
+    ZEF::Entity* shooter = mEntities->CreateEntity();
+    const float up = mLevitation->GetLevitationPush(shooter, 100.0f, 100.0f, 1.0f).y;
+    EXPECT_FLOAT_EQ(up, -100.0f);
+    clearance(100, 100 - grid::kPathNodeSize, 2);
+    ASSERT_FALSE(paths.GetNodeAt(100, 100 - grid::kPathNodeSize)->IsSolid());
+    EXPECT_FLOAT_EQ(mLevitation->GetLevitationPush(shooter, 100.0f, 100.0f, 1.0f).y, 0.0f);
+    // One second in, the clock sways it right until the node on the right is narrower.
+    mFrame = 60;
+    EXPECT_GT(mLevitation->GetLevitationPush(shooter, 100.0f, 100.0f, 1.0f).x, 0.0f);
+    clearance(100 + grid::kPathNodeSize, 100, 2);
+    EXPECT_FLOAT_EQ(mLevitation->GetLevitationPush(shooter, 100.0f, 100.0f, 1.0f).x, 0.0f);
 }
 
 } // namespace
