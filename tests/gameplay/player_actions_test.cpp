@@ -14,7 +14,11 @@
 #include "components/physics/velocity_component.h"
 #include "components/player/platform_shooter_player_component.h"
 #include "components/projectiles/projectile_component.h"
+#include "components/sprites/light_component.h"
+#include "components/status/hotspot_component.h"
 #include "components/wands/ability_component.h"
+#include "game_utils/actionscript/sprite.h"
+#include "game_utils/tween/tween.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
@@ -85,6 +89,64 @@ TEST_F(PlayerActionsTest, AKickLands18FramesAfterTheLatestPress)
     EXPECT_FLOAT_EQ(velocity.y, -0.5f);
     EXPECT_NE(GetGameEffectComponent(mEntities.get(), kicker, GAME_EFFECT::MELEE_COUNTER), nullptr)
         << "the kicker counters blows while it kicks";
+}
+
+// The kick's stamp sways the plants on the sand the kicker stands on (behind the foot, whose kick flings
+// the loose ground in front of it); one beyond its feet stays still.
+TEST_F(PlayerActionsTest, AKickSwaysThePlantsOnTheGroundAtTheFeet)
+{
+    Ground(80, 101, 40, 4);
+    auto at_feet = std::make_unique<as::Sprite>();
+    auto beyond = std::make_unique<as::Sprite>();
+    auto* under = static_cast<grid::CLiquidCell*>(mWorld->GetChunkMap()->GetCell(99, 101));
+    auto* away = static_cast<grid::CLiquidCell*>(mWorld->GetChunkMap()->GetCell(110, 101));
+    under->SetAttachedSprite(at_feet.get());
+    away->SetAttachedSprite(beyond.get());
+    ZEF::Entity* kicker = Walker(100.0f, 100.0f);
+    auto* foot = new HotspotComponent();
+    foot->offset = {3.0f, -1.0f};
+    foot->AddTag("kick_pos");
+    mEntities->AddComponent(kicker, foot, true);
+    ControlsComponent* controls = Controls(kicker);
+    controls->mAimingVector = Vec2f(0.0f, 0.0f);
+    controls->mButtonFrameKick = 100;
+    ExecuteKick(mEntities.get(), kicker, *controls, 117);
+    EXPECT_FALSE(TweenIsTweening(at_feet.get())) << "before the kick lands";
+    ExecuteKick(mEntities.get(), kicker, *controls, 118);
+    EXPECT_TRUE(TweenIsTweening(at_feet.get()));
+    EXPECT_FALSE(TweenIsTweening(beyond.get()));
+    ForgetTweensOf(at_feet.get());
+    under->SetAttachedSprite(nullptr);
+    away->SetAttachedSprite(nullptr);
+}
+
+// The player's light fades at half an alpha a second towards 1 - sqrt(sky light): out under the open sky,
+// to a half where a quarter of the sky shows, and back up in the dark.
+TEST_F(PlayerActionsTest, ThePlayersLightDimsInBrightSurroundings)
+{
+    ZEF::Entity* player = Walker(100.0f, 100.0f);
+    auto* light = new LightComponent();
+    mEntities->AddComponent(player, light, true);
+    float sky = 1.0f;
+    GetPlayerGameHooks().sky_light_at = [&sky](const Vec2f&) { return sky; };
+    const float dt = 1.0f / 60.0f;
+    DimPlayerLight(mEntities.get(), player, dt);
+    EXPECT_FLOAT_EQ(light->mAlpha, 1.0f - 0.5f * dt);
+    EXPECT_TRUE(light->update_properties);
+    sky = 0.25f;
+    for (int i = 0; i < 120; ++i) {
+        DimPlayerLight(mEntities.get(), player, dt);
+    }
+    EXPECT_FLOAT_EQ(light->mAlpha, 0.5f) << "it stops at the target";
+    sky = 1.0f;
+    for (int i = 0; i < 120; ++i) {
+        DimPlayerLight(mEntities.get(), player, dt);
+    }
+    EXPECT_FLOAT_EQ(light->mAlpha, 0.0f);
+    sky = 0.0f;
+    DimPlayerLight(mEntities.get(), player, dt);
+    EXPECT_FLOAT_EQ(light->mAlpha, 0.5f * dt);
+    GetPlayerGameHooks() = PlayerGameHooks();
 }
 
 TEST(PlayerKick, EntitiesAreAlwaysKnockedUpwards)
