@@ -1,7 +1,8 @@
 # The player and its surroundings in the running game, on the shipped world. Under the open sky of the
 # hills' start the player's own light fades out (a copy of the shipped yard reports its alpha every half
-# second). A kick at the start stamps the grass at the player's feet, which sways: the screenshots just
-# before the kick lands (frame 117) and three frames after it (frame 121) show the plants turned.
+# second). The player walks a second east onto the grassy slope and kicks there, stamping the grass at
+# its feet, which sways: the screenshots just before the kick lands (frame 317) and three frames after it
+# (frame 321) show the plants turned.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 file(READ ${DATA_DIR}/entities/yard.xml yard)
@@ -12,8 +13,8 @@ if(NOT yard MATCHES "light_report")
     message(FATAL_ERROR "no yard entity to add the light report to")
 endif()
 file(WRITE ${WORK_DIR}/copies/yard.xml "${yard}")
-scenario_run(light SEED 4242 FRAMES 330 ARGS -single_threaded_loading
-    INPUT "100: kd F" "102: ku F" "117: kd F2" "118: ku F2" "121: kd F2" "122: ku F2"
+scenario_run(light SEED 4242 FRAMES 360 ARGS -single_threaded_loading
+    INPUT "200: kd D" "260: ku D" "300: kd F" "302: ku F" "317: kd F2" "318: ku F2" "321: kd F2" "322: ku F2"
     FILES ${WORK_DIR}/copies/yard.xml data/entities/yard.xml
           ${CMAKE_CURRENT_LIST_DIR}/data/light_report.lua data/scripts/scenario/light_report.lua)
 scenario_expect_not_in_log("LUA Error")
