@@ -19,6 +19,7 @@
 #include "game/application/ground_search.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
+#include "grid/files/world_tree.h"
 #include "persistence/magic_numbers.h"
 #include "procedural_utils/biome/biome_list.h"
 #include "procedural_utils/biome/biome_terrain.h"
@@ -173,6 +174,38 @@ TEST_F(PlayerSpawning, AnOverrideFileWithoutAPlayerGivesANewPlayerAtItsStart)
     EXPECT_FLOAT_EQ(player->GetPosition().x, 300.0f);
     EXPECT_TRUE(chosen.IsEmpty());
     chosen = PlayerFileOverride{};
+}
+
+// The coarse map moves the start only when the tunable asks: onto 10 cells above the top of the highest
+// non-empty area of the start's column, the x losing its fraction; with it off, or without a map, the
+// design start stands.
+TEST_F(PlayerSpawning, TheStartDropsOntoTheCoarseMapsGroundOnlyWhenTheTunableIsOn)
+{
+    const float saved_x = DESIGN_PLAYER_START_POS_X;
+    const float saved_y = DESIGN_PLAYER_START_POS_Y;
+    const bool saved_on = DESIGN_PLAYER_START_RAYCAST_COARSE_TO_GROUND;
+    DESIGN_PLAYER_START_POS_X = 210.7f;
+    DESIGN_PLAYER_START_POS_Y = -130.0f;
+    grid::WorldTree tree;
+    // Column 3 (x 192..255) of the chunk at x 0, y -512: empty above row 5 (y -192).
+    tree.CreateChunk(grid::WorldTree::SlotAt(0, -512))->bytes[3 + 8 * 5] = 4;
+    const struct
+    {
+        bool on;
+        const grid::WorldTree* tree;
+        float x;
+        float y;
+    } cases[] = {
+        {false, &tree, 210.7f, -130.0f}, {true, nullptr, 210.7f, -130.0f}, {true, &tree, 210.0f, -202.0f}};
+    for (const auto& c : cases) {
+        DESIGN_PLAYER_START_RAYCAST_COARSE_TO_GROUND = c.on;
+        const kuvo::math::CVector2<float> start = ChoosePlayerStart(c.tree);
+        EXPECT_FLOAT_EQ(start.x, c.x) << c.on;
+        EXPECT_FLOAT_EQ(start.y, c.y) << c.on;
+    }
+    DESIGN_PLAYER_START_RAYCAST_COARSE_TO_GROUND = saved_on;
+    DESIGN_PLAYER_START_POS_X = saved_x;
+    DESIGN_PLAYER_START_POS_Y = saved_y;
 }
 
 TEST_F(PlayerSpawning, NoSpawnPassRunsWithoutAWorld)

@@ -150,7 +150,7 @@ TEST_F(CharacterBoxStepTest, TableOfSingleSteps)
         data.mVelocity = c.velocity;
         const Vec2f candidate(ox + c.position.x, 100.0f + c.position.y);
         Vec2f out(-1.0f, -1.0f);
-        EXPECT_EQ(TryPlaceCollisionBox(*mRaytracer, data, 0, candidate, candidate, out), c.placed) << c.name;
+        EXPECT_EQ(TryPlaceCollisionBox(*mRaytracer, data, 0, candidate, out), c.placed) << c.name;
         if (c.placed) {
             EXPECT_FLOAT_EQ(out.x, ox + c.out.x) << c.name;
             EXPECT_FLOAT_EQ(out.y, 100.0f + c.out.y) << c.name;
@@ -174,7 +174,7 @@ TEST_F(CharacterBoxStepTest, LandingTakesTheSlipperinessOfTheBlockingMaterial)
     SetBox(data, -2.0f, 2.0f, -10.0f, 0.0f);
     data.mVelocity = {0.0f, 2.0f};
     Vec2f out;
-    ASSERT_TRUE(TryPlaceCollisionBox(*mRaytracer, data, 0, {110.0f, 140.0f}, {110.0f, 140.0f}, out));
+    ASSERT_TRUE(TryPlaceCollisionBox(*mRaytracer, data, 0, {110.0f, 140.0f}, out));
     EXPECT_TRUE(data.is_on_slippery_ground);
     EXPECT_TRUE(data.is_on_ground);
 }
@@ -202,6 +202,30 @@ TEST_F(CharacterSteppedMoveTest, TheLastFractionIsAStepOfItsOwn)
     EXPECT_FLOAT_EQ(blocked->GetPosition().x, 202.0f) << "stands where the second whole step put it";
     EXPECT_FLOAT_EQ(mEntities->GetFirstComponent<VelocityComponent>(blocked)->mVelocity.x, 2.0f)
         << "the velocity component holds the move in pixels";
+}
+
+// The climb is counted from the feet of the place the step reaches, not from where the walk began: a
+// grounded walker's step sinks into the probe below its feet, so from the feet at row 139 a step whose
+// top is row 137 (3 rows up, the climb height) needs a lift of 3.7 there and is not climbed; and with a
+// climb height of 0 the probe's step into the floor lifts nothing, though the start stood on it.
+TEST_F(CharacterSteppedMoveTest, TheClimbIsCountedFromTheFeetOfTheStepNotOfTheStart)
+{
+    Ground(100, 140, 40, 10);
+    Ground(113, 137, 27, 3);
+    ZEF::Entity* walker = Character(110.0f, 139.0f);
+    Data(walker)->climb_over_y = 3;
+    Data(walker)->mVelocity = {60.0f, 60.0f};
+    EXPECT_FALSE(Move(walker, {111.0f, 140.0f}));
+    EXPECT_FLOAT_EQ(walker->GetPosition().y, 139.0f) << "not lifted onto the step";
+    EXPECT_FALSE(Data(walker)->is_on_ground);
+
+    Ground(200, 140, 40, 10);
+    ZEF::Entity* flat = Character(210.0f, 139.0f);
+    Data(flat)->climb_over_y = 0;
+    Data(flat)->mVelocity = {0.0f, 60.0f};
+    EXPECT_FALSE(Move(flat, {210.0f, 140.0f}));
+    EXPECT_FLOAT_EQ(flat->GetPosition().y, 139.0f);
+    EXPECT_FALSE(Data(flat)->is_on_ground) << "climb_over_y 0 never lifts";
 }
 
 TEST_F(CharacterSteppedMoveTest, ATargetInAnUnloadedChunkIsWalkedButNotCommitted)

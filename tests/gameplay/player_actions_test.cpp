@@ -14,12 +14,18 @@
 #include "components/physics/velocity_component.h"
 #include "components/player/platform_shooter_player_component.h"
 #include "components/projectiles/projectile_component.h"
+#include "components/sprites/light_component.h"
+#include "components/status/hotspot_component.h"
 #include "components/wands/ability_component.h"
+#include "game_utils/actionscript/sprite.h"
+#include "game_utils/tween/tween.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
+#include "grid/path_finding/path_finding_grid.h"
+#include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
 #include "physics/physics_world.h"
 #include "platforming_fixture.h"
@@ -83,6 +89,64 @@ TEST_F(PlayerActionsTest, AKickLands18FramesAfterTheLatestPress)
     EXPECT_FLOAT_EQ(velocity.y, -0.5f);
     EXPECT_NE(GetGameEffectComponent(mEntities.get(), kicker, GAME_EFFECT::MELEE_COUNTER), nullptr)
         << "the kicker counters blows while it kicks";
+}
+
+// The kick's stamp sways the plants on the sand the kicker stands on (behind the foot, whose kick flings
+// the loose ground in front of it); one beyond its feet stays still.
+TEST_F(PlayerActionsTest, AKickSwaysThePlantsOnTheGroundAtTheFeet)
+{
+    Ground(80, 101, 40, 4);
+    auto at_feet = std::make_unique<as::Sprite>();
+    auto beyond = std::make_unique<as::Sprite>();
+    auto* under = static_cast<grid::CLiquidCell*>(mWorld->GetChunkMap()->GetCell(99, 101));
+    auto* away = static_cast<grid::CLiquidCell*>(mWorld->GetChunkMap()->GetCell(110, 101));
+    under->SetAttachedSprite(at_feet.get());
+    away->SetAttachedSprite(beyond.get());
+    ZEF::Entity* kicker = Walker(100.0f, 100.0f);
+    auto* foot = new HotspotComponent();
+    foot->offset = {3.0f, -1.0f};
+    foot->AddTag("kick_pos");
+    mEntities->AddComponent(kicker, foot, true);
+    ControlsComponent* controls = Controls(kicker);
+    controls->mAimingVector = Vec2f(0.0f, 0.0f);
+    controls->mButtonFrameKick = 100;
+    ExecuteKick(mEntities.get(), kicker, *controls, 117);
+    EXPECT_FALSE(TweenIsTweening(at_feet.get())) << "before the kick lands";
+    ExecuteKick(mEntities.get(), kicker, *controls, 118);
+    EXPECT_TRUE(TweenIsTweening(at_feet.get()));
+    EXPECT_FALSE(TweenIsTweening(beyond.get()));
+    ForgetTweensOf(at_feet.get());
+    under->SetAttachedSprite(nullptr);
+    away->SetAttachedSprite(nullptr);
+}
+
+// The player's light fades at half an alpha a second towards 1 - sqrt(sky light): out under the open sky,
+// to a half where a quarter of the sky shows, and back up in the dark.
+TEST_F(PlayerActionsTest, ThePlayersLightDimsInBrightSurroundings)
+{
+    ZEF::Entity* player = Walker(100.0f, 100.0f);
+    auto* light = new LightComponent();
+    mEntities->AddComponent(player, light, true);
+    float sky = 1.0f;
+    GetPlayerGameHooks().sky_light_at = [&sky](const Vec2f&) { return sky; };
+    const float dt = 1.0f / 60.0f;
+    DimPlayerLight(mEntities.get(), player, dt);
+    EXPECT_FLOAT_EQ(light->mAlpha, 1.0f - 0.5f * dt);
+    EXPECT_TRUE(light->update_properties);
+    sky = 0.25f;
+    for (int i = 0; i < 120; ++i) {
+        DimPlayerLight(mEntities.get(), player, dt);
+    }
+    EXPECT_FLOAT_EQ(light->mAlpha, 0.5f) << "it stops at the target";
+    sky = 1.0f;
+    for (int i = 0; i < 120; ++i) {
+        DimPlayerLight(mEntities.get(), player, dt);
+    }
+    EXPECT_FLOAT_EQ(light->mAlpha, 0.0f);
+    sky = 0.0f;
+    DimPlayerLight(mEntities.get(), player, dt);
+    EXPECT_FLOAT_EQ(light->mAlpha, 0.5f * dt);
+    GetPlayerGameHooks() = PlayerGameHooks();
 }
 
 TEST(PlayerKick, EntitiesAreAlwaysKnockedUpwards)
@@ -363,6 +427,35 @@ TEST_F(LevitationTest, WithoutAShooterEveryCatchEndsAtOnce)
     mLevitation->Update(1.0f / 60.0f);
     EXPECT_TRUE(mLevitation->mEntityCatches.empty());
     EXPECT_EQ(mEntities->GetFirstComponent<VelocityComponent>(near)->mVelocity.x, 0.0f);
+}
+
+// A hover of no player drifts up and sideways, but never into a node with less clearance than its own,
+// even where that node holds no solid cell.
+TEST_F(LevitationTest, AHoverKeepsOutOfNarrowerPassages)
+{
+    grid::PathFindingGrid& paths = mWorld->GetPathFindingGrid();
+    if (!paths.FindChunk(0, 0)) {
+        paths.InsertChunk(std::make_unique<grid::PathFindingNodeChunk>(0, 0));
+    }
+    auto clearance = [&](int32_t x, int32_t y, uint8_t c) {
+        grid::ExtrasOf(paths.GetNodeAt(x, y)).clearance.store(c);
+    };
+    for (int32_t y = 80; y <= 120; y += grid::kPathNodeSize) {
+        for (int32_t x = 80; x <= 120; x += grid::kPathNodeSize) {
+            clearance(x, y, 3);
+        }
+    }
+    ZEF::Entity* shooter = mEntities->CreateEntity();
+    const float up = mLevitation->GetLevitationPush(shooter, 100.0f, 100.0f, 1.0f).y;
+    EXPECT_FLOAT_EQ(up, -100.0f);
+    clearance(100, 100 - grid::kPathNodeSize, 2);
+    ASSERT_FALSE(paths.GetNodeAt(100, 100 - grid::kPathNodeSize)->IsSolid());
+    EXPECT_FLOAT_EQ(mLevitation->GetLevitationPush(shooter, 100.0f, 100.0f, 1.0f).y, 0.0f);
+    // One second in, the clock sways it right until the node on the right is narrower.
+    mFrame = 60;
+    EXPECT_GT(mLevitation->GetLevitationPush(shooter, 100.0f, 100.0f, 1.0f).x, 0.0f);
+    clearance(100 + grid::kPathNodeSize, 100, 2);
+    EXPECT_FLOAT_EQ(mLevitation->GetLevitationPush(shooter, 100.0f, 100.0f, 1.0f).x, 0.0f);
 }
 
 } // namespace

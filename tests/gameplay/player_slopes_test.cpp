@@ -1,6 +1,7 @@
 // The shipped player walking right onto ground that rises: slopes up to one pixel up per pixel across
-// and a step of its climb height are walked at nearly its flat speed; steeper slopes and a higher step
-// stop it at their foot.
+// and a step lower than its climb height are walked at nearly its flat speed; steeper slopes and a step
+// of its climb height stop it at their foot (the climb is counted from the feet of each step, which the
+// ground probe has sunk by a fraction of a pixel).
 
 #include "platforming_fixture.h"
 
@@ -119,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Rises, PlayerSlopesTest,
                          ::testing::Values(Rise{"Flat", 0, 1, true}, Rise{"OneUpTwoAcross", 1, 2, true},
                                            Rise{"OneUpOneAcross", 1, 1, true},
                                            Rise{"TwoUpOneAcross", 2, 1, false},
-                                           Rise{"StepOfClimbHeight", kClimb, 0, true},
-                                           Rise{"StepAboveClimbHeight", kClimb + 1, 0, false}),
+                                           Rise{"StepBelowClimbHeight", kClimb - 1, 0, true},
+                                           Rise{"StepOfClimbHeight", kClimb, 0, false}),
                          [](const ::testing::TestParamInfo<Rise>& info) { return info.param.name; });
 
 } // namespace

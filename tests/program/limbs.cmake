@@ -1,7 +1,7 @@
-# Limbed creatures in the running game. The test hills place a target dummy a little east of the player's
-# start and a stilt walker above it, hovering in its place (a test copy without a path finder, so that it
-# does not wander off); a test copy of the dummy reports every hit. The walker's legs reach for the ground
-# and its arm aims at the dummy and jabs it.
+# Limbed creatures in the running game. The test hills place a target dummy beside the player's start and
+# the shipped stilt walker over the ground 120 cells east of it; a test copy of the dummy reports every
+# hit. The walker hunts the node the player marks (a herd it is hostile to), comes over the player on its
+# legs, and its arm aims at the dummy standing there and jabs it (the screenshot at frame 215 shows it).
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 file(READ ${DATA_DIR}/entities/props/target_dummy.xml dummy)
@@ -12,19 +12,13 @@ if(NOT dummy MATCHES "dummy_report")
     message(FATAL_ERROR "no health bar in the dummy to add the report to")
 endif()
 file(WRITE ${WORK_DIR}/copies/target_dummy.xml "${dummy}")
-file(READ ${DATA_DIR}/entities/animals/stilt_walker.xml walker)
-string(REGEX REPLACE "  <PathFindingComponent [^\n]*\n" "" walker "${walker}")
-if(walker MATCHES "PathFindingComponent")
-    message(FATAL_ERROR "the stilt walker's path finder was not taken out")
-endif()
-file(WRITE ${WORK_DIR}/copies/stilt_walker.xml "${walker}")
 # The yard without its explosive barrels, which the arm would jab as readily as the dummy.
 scenario_yard_without_barrels_files(yard_files)
 scenario_run(jab SEED 4242 FRAMES 400 ARGS -single_threaded_loading
+    INPUT "215: kd F2" "216: ku F2"
     FILES ${CMAKE_CURRENT_LIST_DIR}/data/limbs_hills.lua data/scripts/biomes/hills.lua
           ${WORK_DIR}/copies/target_dummy.xml data/entities/props/target_dummy.xml
           ${CMAKE_CURRENT_LIST_DIR}/data/dummy_report.lua data/scripts/scenario/dummy_report.lua
-          ${WORK_DIR}/copies/stilt_walker.xml data/entities/animals/stilt_walker.xml
           ${yard_files})
 scenario_expect_log("creature placed target_dummy" "creature placed stilt_walker" "dummy damage 0.50 hit")
 scenario_expect_not_in_log("LUA Error" "couldn't find material" "requires an IKLimbComponent")

@@ -57,33 +57,17 @@ float WallPush(CharacterDataComponent& data, const Box& box, const Vec2f& p, flo
     return dx;
 }
 
-// Whether the feet may rise onto the blocking cell `hit`. The climb is counted in rows from the row the
-// feet stood on before the step, so the ground probe's downward part of the step is not taken for
-// climbing. Moving sideways, ground that rises on past the leading edge by more than a row per column
-// (steeper than 45 degrees) is a wall, not a step.
-bool CanStepOnto(CellRaytracer& raytracer, const CharacterDataComponent& data, const Box& box,
-                 const Vec2f& from, const Vec2f& candidate, const Vec2i& hit)
+// The lift that puts the box's bottom edge one row above the blocking row `hy`; a cell found in the box
+// always gives a lift of at least a half, so a climb height of 0 lifts nothing.
+float LiftOnto(const Box& box, const Vec2f& candidate, float hy)
 {
-    const auto feet_row = static_cast<int32_t>(std::lround(from.y + box.max_y));
-    const int32_t rise = feet_row - (hit.y - 1);
-    if (rise > data.climb_over_y) {
-        return false;
-    }
-    if (rise <= 0 || data.mVelocity.x == 0.0f) {
-        return true;
-    }
-    const int32_t ahead = data.mVelocity.x > 0.0f
-                              ? static_cast<int32_t>(std::lround(candidate.x + box.max_x)) + 1
-                              : static_cast<int32_t>(std::lround(candidate.x + box.min_x)) - 1;
-    const Vec2f probe(static_cast<float>(ahead), static_cast<float>(hit.y - 2));
-    Vec2i unused;
-    return raytracer.FindPlatformSolidCellInBox(probe, probe, unused) == nullptr;
+    return candidate.y + box.max_y - hy + 1.0f;
 }
 
 } // namespace
 
 bool TryPlaceCollisionBox(CellRaytracer& raytracer, CharacterDataComponent& data, int32_t frame,
-                          const Vec2f& from, const Vec2f& candidate, Vec2f& out)
+                          const Vec2f& candidate, Vec2f& out)
 {
     const Box box{data.collision_aabb_min_x.Get(frame), data.collision_aabb_max_x.Get(frame),
                   data.collision_aabb_min_y.Get(frame), data.collision_aabb_max_y.Get(frame)};
@@ -95,8 +79,9 @@ bool TryPlaceCollisionBox(CellRaytracer& raytracer, CharacterDataComponent& data
     }
     const float hx = static_cast<float>(hit.x);
     const float hy = static_cast<float>(hit.y);
-    if (data.mVelocity.y > 0.0f && CanStepOnto(raytracer, data, box, from, candidate, hit)) {
-        const Vec2f lifted(candidate.x, hy - 1.0f - box.max_y);
+    const float lift = LiftOnto(box, candidate, hy);
+    if (data.mVelocity.y > 0.0f && lift <= static_cast<float>(data.climb_over_y)) {
+        const Vec2f lifted(candidate.x, candidate.y - lift);
         if (IsFree(raytracer, box, lifted)) {
             TakeSlipperiness(data, cell);
             data.is_on_ground = true;

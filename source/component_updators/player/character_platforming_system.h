@@ -117,5 +117,6 @@ void SetCharacterSoundHooks(CharacterSoundHooks hooks);
 // The landing effect of one character: dust kicked up from the ground box, then the named event "land".
 void DoCharacterHitGroundEffect(ZEF::EntityManager* manager, ZEF::Entity* entity,
                                 CharacterDataComponent& data);
-// Sways the sprites that powder cells carry in a thin box under the character's feet.
+// Sways the sprites that powder cells carry in a thin box at the character's feet, from 4 rows above the
+// box's bottom edge to the row below it (the ground it stands on), edges included.
 void SwayCellSpritesUnderCharacter(ZEF::Entity* entity, const CharacterDataComponent& data, int32_t frame);

@@ -51,7 +51,7 @@ bool MoveInSteps(const CharacterMoveContext& context, ZEF::Entity* entity, Colli
         const float step = remaining < 1.0f ? remaining : 1.0f;
         candidate = Vec2f(candidate.x + dir.x * step, candidate.y + dir.y * step);
         Vec2f placed = accepted;
-        if (!TryPlaceCollisionBox(*context.raytracer, data, context.frame, accepted, candidate, placed)) {
+        if (!TryPlaceCollisionBox(*context.raytracer, data, context.frame, candidate, placed)) {
             result = false;
             break;
         }

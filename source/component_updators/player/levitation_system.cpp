@@ -44,10 +44,11 @@ void ClearMovementInput(ControlsComponent& c)
     c.mJumpVelocity = Vec2f(0.0f, 0.0f);
 }
 
-// Open space beside a node: no neighbour, or one that is not solid.
-bool OpenBeside(const grid::PathFindingNode* neighbour)
+// The hover may drift towards a neighbour unless it is a narrower passage than the node it is at: a
+// missing neighbour, or one with at least the node's clearance, is open.
+bool OpenBeside(const grid::PathFindingNode* neighbour, uint8_t clearance)
 {
-    return !neighbour || !neighbour->IsSolid();
+    return !neighbour || grid::ExtrasOf(neighbour).Clearance() >= clearance;
 }
 
 } // namespace
@@ -114,8 +115,9 @@ Vec2f LevitationSystem::GetLevitationPush(ZEF::Entity* shooter, float x, float y
     }
     const float seconds = static_cast<float>(GetPhysicsContext().GetGameFrame()) * mDeltaTime;
     float h = kHoverSideways * std::sin(seconds);
-    const float v = OpenBeside(paths->Above(node)) ? kHoverUp : 0.0f;
-    if (!OpenBeside(h < 0.0f ? paths->Left(node) : paths->Right(node))) {
+    const uint8_t clearance = grid::ExtrasOf(node).Clearance();
+    const float v = OpenBeside(paths->Above(node), clearance) ? kHoverUp : 0.0f;
+    if (!OpenBeside(h < 0.0f ? paths->Left(node) : paths->Right(node), clearance)) {
         h = 0.0f;
     }
     return Vec2f(h, v) * force;

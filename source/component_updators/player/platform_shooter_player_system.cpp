@@ -124,6 +124,7 @@ void PlatformShooterPlayerSystem::UpdateComponent(ZEF::Entity* entity,
     std::vector<ZEF::Entity*>* players = mEntityManager->GetEntitiesWithTag(kPlayerTag);
     UpdatePlayerCamera(mEntityManager, entity, *component, *controls,
                        players ? static_cast<int32_t>(players->size()) : 1, mDeltaTime);
+    DimPlayerLight(mEntityManager, entity, mDeltaTime);
     StirGridParticles(mEntityManager, entity);
     UpdateAimingReticle(mEntityManager, entity, *component, *controls);
     ConsumeCoopRespawnMarker(mEntityManager, entity);

@@ -57,6 +57,8 @@ struct PlayerGameHooks
     std::function<void()> request_coop_respawn;
     // A developer's offset added to the camera target of a lone player (the debug settings').
     std::function<kuvo::math::CVector2<float>()> camera_target_offset;
+    // The sky light (0 dark .. 1 open sky) of the coarse 64-cell square at a world position.
+    std::function<float(const kuvo::math::CVector2<float>&)> sky_light_at;
 };
 PlayerGameHooks& GetPlayerGameHooks();
 

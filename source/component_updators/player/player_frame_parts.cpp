@@ -16,6 +16,7 @@
 #include "components/player/controls_component.h"
 #include "components/player/platform_shooter_player_component.h"
 #include "components/projectiles/hitbox_component.h"
+#include "components/sprites/light_component.h"
 #include "components/sprites/sprite_component.h"
 #include "components/status/drug_effect_component.h"
 #include "components/status/ingestion_component.h"
@@ -46,6 +47,8 @@ constexpr float kEatingReach = 4.0f;
 
 // The stir of a player's movement reaches this far (cells).
 constexpr float kStirRadius = 6.0f;
+// How fast the player's light follows the surroundings' brightness, alpha per second.
+constexpr float kPlayerLightFadeRate = 0.5f;
 // A coop respawn marker is taken within this box half-size of the player.
 constexpr float kCoopMarkerReach = 64.0f;
 constexpr int32_t kCoopGameMode = 1;
@@ -394,6 +397,25 @@ void UpdateAimingReticle(ZEF::EntityManager* manager, ZEF::Entity* entity,
     const float y0 = hitbox ? -(hitbox->aabb_min_y + hitbox->aabb_max_y) * 0.5f : 0.0f;
     reticle->offset_y = size.y * 0.5f + y0 - d.y;
     reticle->alpha = 1.0f;
+}
+
+float PlayerLightTarget(float sky_light)
+{
+    return 1.0f - std::sqrt(std::max(sky_light, 0.0f));
+}
+
+void DimPlayerLight(ZEF::EntityManager* manager, ZEF::Entity* entity, float dt)
+{
+    const auto& sky_light_at = GetPlayerGameHooks().sky_light_at;
+    LightComponent* light = manager->GetFirstComponent<LightComponent>(entity);
+    if (!light || !sky_light_at) {
+        return;
+    }
+    const float target = PlayerLightTarget(sky_light_at(HitboxCenter(manager, entity)));
+    const float step = dt * kPlayerLightFadeRate;
+    light->mAlpha = light->mAlpha < target ? std::min(light->mAlpha + step, target)
+                                           : std::max(light->mAlpha - step, target);
+    light->update_properties = true;
 }
 
 void StirGridParticles(ZEF::EntityManager* manager, ZEF::Entity* entity)

@@ -38,6 +38,11 @@ float MouseAimLead(float position, float size);
 void UpdateAimingReticle(ZEF::EntityManager* manager, ZEF::Entity* entity,
                          const PlatformShooterPlayerComponent& player, const ControlsComponent& controls);
 
+// The player's own light fades (0.5 alpha per second) towards 1 - sqrt(sky light) at the middle of its
+// hit box, so it is dim under the open sky and full in the dark; nothing without a LightComponent or
+// without the game's sky light.
+float PlayerLightTarget(float sky_light);
+void DimPlayerLight(ZEF::EntityManager* manager, ZEF::Entity* entity, float dt);
 // The player's movement stirs the flying grid particles around the middle of its hit box (three times its
 // velocity, radius 6); nothing without a VelocityComponent.
 void StirGridParticles(ZEF::EntityManager* manager, ZEF::Entity* entity);

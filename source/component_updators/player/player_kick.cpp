@@ -8,11 +8,13 @@
 #include "component_updators/damage/damage_step.h"
 #include "component_updators/explosions/game_effect_loading.h"
 #include "component_updators/physics/verlet_physics_system.h"
+#include "component_updators/player/character_platforming_system.h"
 #include "component_updators/player/controls_system.h"
 #include "component_updators/player/player_functions.h"
 #include "component_updators/status/game_stats_system.h"
 #include "components/damage/damage_model_component.h"
 #include "components/physics/velocity_component.h"
+#include "components/player/character_data_component.h"
 #include "components/player/controls_component.h"
 #include "gameplay_utils/character_animation.h"
 #include "gameplay_utils/entity_queries.h"
@@ -253,9 +255,13 @@ void ExecuteKick(ZEF::EntityManager* manager, ZEF::Entity* entity, const Control
     const Vec2f impulse = KickImpulse(kick);
     kicked = HitTargets(manager, entity, at, impulse, message) || kicked;
     FlingLooseCells(at, impulse);
+    VibrateGamepad(manager, entity, kicked ? 1.0f : 0.4f, 0.05f);
+    // The plants on the sand at the kicker's feet sway with the stamp.
+    if (const auto* data = manager->GetFirstComponent<CharacterDataComponent>(entity)) {
+        SwayCellSpritesUnderCharacter(entity, *data, frame);
+    }
     // Ropes and cloths at the foot swing: a push for the verlet bodies' next step.
     if (auto* verlet = ZEF::SystemManager::Get().GetSystem<VerletPhysicsSystem>()) {
         verlet->mForcePoints.push_back({at.x, at.y, kKickVerletRadius, kKickVerletForce});
     }
-    VibrateGamepad(manager, entity, kicked ? 1.0f : 0.4f, 0.05f);
 }

@@ -17,6 +17,7 @@
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
 #include "gameplay_utils/physics_context.h"
+#include "grid/files/world_sim.h"
 #include "grid/world/grid_world.h"
 #include "persistence/key_bindings.h"
 #include "persistence/magic_numbers.h"
@@ -130,6 +131,9 @@ void InstallCharacterContext(GameWorld& world)
     player.camera_target_offset = [] {
         const DebugSettings& debug = *GetDebugSettings();
         return kuvo::math::CVector2<float>(debug.mCameraTargetOffsetX, debug.mCameraTargetOffsetY);
+    };
+    player.sky_light_at = [&world](const kuvo::math::CVector2<float>& at) {
+        return world.GetWorldSim().mSkyLight.GetAt(at.x, at.y);
     };
     player.screen_size = [] {
         zoru::IGraphics* graphics = zoru::IPlatform::Instance()->GetGraphics();

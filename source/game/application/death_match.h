@@ -23,6 +23,13 @@ namespace ZEF {
 class Entity;
 class EntityManager;
 } // namespace ZEF
+namespace grid {
+class WorldTree;
+}
+
+// The design start of a new or loaded player; with DESIGN_PLAYER_START_RAYCAST_COARSE_TO_GROUND on and a
+// coarse map, moved to 10 cells above the top of the first non-empty area of its column (x truncated).
+kuvo::math::CVector2<float> ChoosePlayerStart(const grid::WorldTree* tree);
 
 class DeathMatch : public zoru::DefaultApplication, public zoru::IJoystickListener, public ZEF::IEventListener
 {

@@ -11,6 +11,7 @@
 #include "game/application/death_match.h"
 #include "game/application/entity_saves.h"
 #include "game/application/game_globals.h"
+#include "game/application/game_world.h"
 #include "game/application/intro_sequence.h"
 #include "game/application/intro_world.h"
 #include "game/application/player_placement.h"
@@ -27,6 +28,8 @@ constexpr char kYardEntityFile[] = "data/entities/yard.xml";
 // The items that lie loose by a new player's start: the children of this file's entity, at their own
 // (world) positions, each let go into the world as an item of its own.
 constexpr char kStartItemsFile[] = "data/entities/start_items.xml";
+// Cells above the top of the coarse map's first ground that a start dropped onto it begins at.
+constexpr float kCoarseGroundStartHeight = 10.0f;
 // Frames between the end of a world load and the spawn pass that follows it.
 constexpr int kSpawnFramesAfterLoad = 10;
 constexpr int32_t kCoopMode = 1;
@@ -156,13 +159,24 @@ void DeathMatch::SpawnPlayer(const kuvo::math::CVector2<float>* position, bool f
     }
 }
 
+kuvo::math::CVector2<float> ChoosePlayerStart(const grid::WorldTree* tree)
+{
+    const kuvo::math::CVector2<float> p(DESIGN_PLAYER_START_POS_X, DESIGN_PLAYER_START_POS_Y);
+    if (!DESIGN_PLAYER_START_RAYCAST_COARSE_TO_GROUND || !tree) {
+        return p;
+    }
+    const kuvo::math::CVector2<float> ground = tree->FindCoarseGround(p.x);
+    return {ground.x, ground.y - kCoarseGroundStartHeight};
+}
+
 void DeathMatch::LoadPlayer(int slot, const kuvo::math::CVector2<float>* position, bool force_new)
 {
     if (DEBUG_ALWAYS_RANDOM_START_POS) {
         DESIGN_PLAYER_START_POS_X = RandomFloat(-1024.0f, 1024.0f);
         DESIGN_PLAYER_START_POS_Y = RandomFloat(-124.0f, 4096.0f);
     }
-    kuvo::math::CVector2<float> p(DESIGN_PLAYER_START_POS_X, DESIGN_PLAYER_START_POS_Y);
+    GameWorld* world = GetGameWorld();
+    kuvo::math::CVector2<float> p = ChoosePlayerStart(world ? &world->GetWorldTree() : nullptr);
     if (mPlayersRemovedForDebug) {
         return;
     }

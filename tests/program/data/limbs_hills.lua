@@ -1,6 +1,6 @@
--- The limbs scenario's hills: the shipped biome's crates, and in the start's chunk a target dummy a little
--- east of the player (who starts at x 210) set on the ground below it, and a stilt walker 24 pixels above
--- it.
+-- The limbs scenario's hills: the shipped biome's crates, and in the start's chunk a target dummy beside
+-- the player (who starts at x 210) set on the ground below it, and a stilt walker 24 pixels above the
+-- ground at x 330.
 function init(x, y, w, h)
 	if y ~= -512 then
 		return
@@ -9,11 +9,14 @@ function init(x, y, w, h)
 	if x ~= 0 then
 		return
 	end
-	local hit, gx, gy = Raytrace( 286, y + 80, 286, y + h )
+	local hit, gx, gy = Raytrace( 224, y + 80, 224, y + h )
 	if hit then
 		local id = EntityLoad( "data/entities/props/target_dummy.xml", gx, gy )
 		print( "creature placed target_dummy " .. id )
-		id = EntityLoad( "data/entities/animals/stilt_walker.xml", gx, gy - 24 )
+	end
+	hit, gx, gy = Raytrace( 330, y + 80, 330, y + h )
+	if hit then
+		local id = EntityLoad( "data/entities/animals/stilt_walker.xml", gx, gy - 24 )
 		print( "creature placed stilt_walker " .. id )
 	end
 end
