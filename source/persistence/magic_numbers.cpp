@@ -51,6 +51,8 @@ constexpr MagicNumberLimit kMagicNumberLimits[] = {
     {"DEBUG_REPLAY_RECORDER_FPS", {1, 1000}},
     {"EXPLOSION_RADIUS_MAX", {1, 1024}},
     {"WAND_CHILD_ACTIONS_MAX", {0, 100000}},
+    {"RAGDOLL_MAX_PARTS", {1, 256}},
+    {"RAGDOLL_MAX_JOINTS_PER_PAIR", {0, 64}},
     {"AUTOSAVE_INTERVAL_SECONDS", {1, 3600}},
 };
 

@@ -326,4 +326,6 @@
     X(int, IMAGE_MAX_PIXELS, 8192 * 8192, Outside)                                                           \
     X(float, EXPLOSION_RADIUS_MAX, 256.0f, Here)                                                             \
     X(int, WAND_CHILD_ACTIONS_MAX, 256, Outside)                                                             \
+    X(int, RAGDOLL_MAX_PARTS, 16, Here)                                                                      \
+    X(int, RAGDOLL_MAX_JOINTS_PER_PAIR, 4, Here)                                                             \
     X(float, AUTOSAVE_INTERVAL_SECONDS, 60.0f, Here)

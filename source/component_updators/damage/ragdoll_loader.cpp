@@ -140,8 +140,7 @@ void CreateDeathRagdoll(ZEF::EntityManager* manager, ZEF::Entity* entity, const 
                         const Vec2& own_push)
 {
     if (IsSpriteEffect(choice.effect)) {
-        // Turning the entity's own sprites into bodies or cells needs the sprites drawn into an image;
-        // until the sprite renderer offers that, these deaths leave nothing behind.
+        CreateSpriteRemains(manager, entity, model, choice, damage, own_push);
         return;
     }
     if (!IsLoadedEffect(choice.effect)) {

@@ -42,6 +42,11 @@ RagdollParts LoadDeathRagdoll(const std::string& file, const std::string& materi
 // Sets about one cell in every_n of each body alight when the death was by fire.
 void IgniteRagdollOnFireDeath(ZEF::EntityManager* manager, uint32_t type_bits, ZEF::Entity* entity,
                               const std::vector<b2Body*>& bodies, int32_t every_n);
+// The remains of the sprite deaths (frozen, converted, disintegrated, no ragdoll file) made of the
+// entity's own sprites, or of its whole tree's with ragdollify_child_entity_sprites.
+void CreateSpriteRemains(ZEF::EntityManager* manager, ZEF::Entity* entity, const DamageModelComponent& model,
+                         const RagdollChoice& choice, const Damage& damage,
+                         const kuvo::math::CVector2<float>& own_push);
 void CreateDeathRagdoll(ZEF::EntityManager* manager, ZEF::Entity* entity, const DamageModelComponent& model,
                         const RagdollChoice& choice, uint32_t type_bits, const Damage& damage,
                         const kuvo::math::CVector2<float>& own_push);

@@ -8,6 +8,7 @@
 #include "component_updators/creatures/animal_ai_system.h"
 #include "component_updators/damage/damage_context.h"
 #include "component_updators/sprites/sprite_animator_system.h"
+#include "component_updators/sprites/sprite_render_list.h"
 #include "component_updators/sprites/sprite_system.h"
 #include "components/audio/audio_loop_component.h"
 #include "components/damage/lifetime_component.h"
@@ -252,6 +253,14 @@ void InstallDamageContext(GameWorld& world)
     context.play_tagged_loop = PlayTaggedLoop;
     context.translate = [](const std::string& key) { return GetTranslations().Translate(key); };
     context.game_log = [](const std::string& line) { logger << GetTranslations().Translate(line) << "\n"; };
+    context.set_hurt_flash = [](SpriteComponent& sprite, int32_t program) {
+        if (!sprite.mRenderList) {
+            return;
+        }
+        SpriteShaderSlot slot;
+        slot.program = program;
+        sprite.mRenderList->SetShaderSlot(sprite.mRenderListHandle, slot, kHurtFlashSlot);
+    };
     context.tunables = CurrentTunables();
     context.random =
         grid::GridRandomUtility(static_cast<uint32_t>(zoru::IPlatform::Instance()->GetRandomSeed()));
