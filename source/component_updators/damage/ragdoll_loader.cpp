@@ -23,6 +23,7 @@
 #include "utils/logger/logger.h"
 
 #include <box2d/b2_body.h>
+#include <set>
 
 namespace {
 
@@ -92,6 +93,16 @@ void CreatePartEntities(ZEF::EntityManager* manager, ZEF::Entity* entity, const 
     }
 }
 
+// A ragdoll file that is missing, empty or of no loadable image leaves nothing: said once per file and
+// entity kind, and the death goes on.
+void ReportEmptyRagdoll(const std::string& file, ZEF::Entity* entity)
+{
+    static std::set<std::string> reported;
+    if (reported.insert(file + "\n" + entity->mName).second) {
+        logger_error << "Ragdoll file " << file << " of entity " << entity->mName << " made no parts\n";
+    }
+}
+
 } // namespace
 
 RagdollParts LoadDeathRagdoll(const std::string& file, const std::string& material, const Vec2& position,
@@ -155,6 +166,9 @@ void CreateDeathRagdoll(ZEF::EntityManager* manager, ZEF::Entity* entity, const 
     const bool join = choice.effect != RAGDOLL_FX::BLOOD_EXPLOSION;
     RagdollParts parts =
         LoadDeathRagdoll(model.ragdoll_filenames_file, choice.material, at, facing, join, own_push, damage);
+    if (parts.bodies.empty()) {
+        ReportEmptyRagdoll(model.ragdoll_filenames_file, entity);
+    }
     IgniteRagdollOnFireDeath(manager, type_bits, entity, parts.bodies,
                              GetDamageContext().tunables.ragdoll_fire_death_ignite_every_n_pixel);
     if (choice.effect == RAGDOLL_FX::NONE || choice.effect == RAGDOLL_FX::NORMAL) {
