@@ -7,6 +7,9 @@
 #include "component_updators/damage/ragdoll_loader.h"
 #include "component_updators/physics/ragdoll_files.h"
 #include "components/damage/damage_model_component.h"
+#include "components/items/material_inventory_component.h"
+#include "components/physics/physics_body_component.h"
+#include "components/sprites/particle_emitter_component.h"
 #include "components/sprites/sprite_component.h"
 #include "damage_fixture.h"
 #include "game_utils/actionscript/sprite.h"
@@ -139,6 +142,39 @@ TEST_F(DamageRemainsTest, AMissingRagdollFileIsSaidOnceAndTheDeathCompletes)
                                    "made no parts") != std::string::npos;
         EXPECT_EQ(said, i == 0) << log;
     }
+}
+
+// A blood spray: each part becomes an entity owning its body; the two parts that hang from the post
+// spray blood from their joints, out of an inventory that empties itself.
+TEST_F(DamageRemainsTest, ABloodSprayDeathBleedsFromTheJointsOfItsParts)
+{
+    ZEF::Entity* dummy = Mortal(0.5f, "", Vec2(200.0f, 200.0f));
+    Model(dummy)->ragdoll_filenames_file = "data/ragdolls/target_dummy/filenames.txt";
+    Model(dummy)->ragdoll_material = "wood";
+    Model(dummy)->blood_material = "blood_fading";
+    Model(dummy)->ragdoll_fx_forced = RAGDOLL_FX::BLOOD_SPRAY;
+    DamageModelSystem::KillMe(dummy, Model(dummy), "$damage_melee", damage_bits::kMelee, Damage());
+    int parts = 0;
+    int bleeding = 0;
+    for (ZEF::Entity* entity : mEntities->GetEntities()) {
+        if (entity == dummy || !mEntities->GetFirstComponent<PhysicsBodyComponent>(entity)) {
+            continue;
+        }
+        ++parts;
+        auto* inventory = mEntities->GetFirstComponent<MaterialInventoryComponent>(entity);
+        auto* emitter = mEntities->GetFirstComponent<ParticleEmitterComponent>(entity);
+        if (!inventory) {
+            continue;
+        }
+        ++bleeding;
+        ASSERT_NE(emitter, nullptr);
+        EXPECT_TRUE(inventory->kill_when_empty);
+        EXPECT_GT(inventory->count_per_material_type[static_cast<size_t>(Material("blood_fading"))], 0.0);
+        EXPECT_TRUE(emitter->use_material_inventory);
+        EXPECT_TRUE(emitter->emit_real_particles);
+    }
+    EXPECT_EQ(parts, 3);
+    EXPECT_EQ(bleeding, 2) << "the post hangs from nothing";
 }
 
 // [SECTION] Sprite deaths

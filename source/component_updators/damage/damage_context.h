@@ -54,6 +54,8 @@ struct DamageTunables
     float ragdoll_own_velocity_impulse_multiplier = 2.5f;
     float ragdoll_critical_hit_force_multiplier = 3.0f;
     int32_t ragdoll_fire_death_ignite_every_n_pixel = 3;
+    float ragdoll_fx_explosion_rotation = 0.1f;
+    float ragdoll_blood_multiplier = 2.0f;
     bool design_fire_damage_based_on_max_hp = true;
     bool design_enemy_health_drops = true;
     bool design_enemy_2x_money_drops = true;

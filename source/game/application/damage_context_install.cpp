@@ -205,6 +205,8 @@ DamageTunables CurrentTunables()
     tunables.ragdoll_own_velocity_impulse_multiplier = RAGDOLL_OWN_VELOCITY_IMPULSE_MULTIPLIER;
     tunables.ragdoll_critical_hit_force_multiplier = RAGDOLL_CRITICAL_HIT_FORCE_MULTIPLIER;
     tunables.ragdoll_fire_death_ignite_every_n_pixel = RAGDOLL_FIRE_DEATH_IGNITE_EVERY_N_PIXEL;
+    tunables.ragdoll_fx_explosion_rotation = RAGDOLL_FX_EXPLOSION_ROTATION;
+    tunables.ragdoll_blood_multiplier = RAGDOLL_BLOOD_MULTIPLIER;
     tunables.design_fire_damage_based_on_max_hp = DESIGN_FIRE_DAMAGE_BASED_ON_MAX_HP;
     tunables.damage_fire_damage_max_hp_min_bound = DAMAGE_FIRE_DAMAGE_MAX_HP_MIN_BOUND;
     tunables.design_enemy_health_drops = DESIGN_ENEMY_HEALTH_DROPS;
