@@ -56,6 +56,8 @@ constexpr MagicNumberLimit kMagicNumberLimits[] = {
     {"ENTITY_FILE_ELEMENTS_MAX", {1, 10000000}},
     {"PHYSICS_BODY_CELLS_MAX", {1, 16 * 1024 * 1024}},
     {"PIXEL_SCENE_PIXELS_MAX", {1, 8192 * 8192}},
+    {"RAGDOLL_MAX_PARTS", {1, 256}},
+    {"RAGDOLL_MAX_JOINTS_PER_PAIR", {0, 64}},
     {"AUTOSAVE_INTERVAL_SECONDS", {1, 3600}},
 };
 

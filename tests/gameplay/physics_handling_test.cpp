@@ -135,6 +135,29 @@ TEST_F(PhysicsHandlingTest, RagdollFilesMirrorsAndRefusals)
     }
 }
 
+// A list naming one full image 2,000 times: every pair of parts overlaps everywhere, so without the
+// caps its joints alone would fill the memory.
+TEST_F(PhysicsHandlingTest, ARagdollFileKeepsAtMostTheCappedPartsAndJointsPerPair)
+{
+    TakeLog();
+    const RagdollData* data = GetRagdollData("tests/gameplay/data/ragdolls/repeated.txt", 1.0f);
+    ASSERT_EQ(data->parts.size(), 16u) << "RAGDOLL_MAX_PARTS";
+    EXPECT_EQ(data->joints.size(), 16u * 15u / 2u * 4u) << "RAGDOLL_MAX_JOINTS_PER_PAIR for each pair";
+    const std::string log = TakeLog();
+    const std::string line = "names 2000 parts, more than 16 (RAGDOLL_MAX_PARTS): the first ones kept";
+    ASSERT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << "one line";
+
+    GetPhysicsContext().ragdoll_max_parts = 3;
+    GetPhysicsContext().ragdoll_max_joints_per_pair = 0;
+    ClearRagdollCache();
+    const std::vector<b2Body*> bodies = Ragdoll("tests/gameplay/data/ragdolls/repeated.txt", 1.0f, "wood");
+    EXPECT_EQ(bodies.size(), 3u);
+    EXPECT_TRUE(GetRagdollData("tests/gameplay/data/ragdolls/repeated.txt", 1.0f)->joints.empty());
+    GetPhysicsContext().ragdoll_max_parts = 16;
+    GetPhysicsContext().ragdoll_max_joints_per_pair = 4;
+}
+
 TEST_F(PhysicsHandlingTest, ARagdollEntityFollowsItsFirstBodyWhileItLives)
 {
     PhysicsRagdollSystem system(GetGlobalEventManager(), mEntities.get());

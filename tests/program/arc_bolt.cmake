@@ -10,7 +10,10 @@ string(REGEX REPLACE "</Entity>[ \n]*$"
     bolt "${bolt}")
 file(WRITE ${WORK_DIR}/electricity.xml "${bolt}")
 
-scenario_run(pond SEED 12345 FRAMES 150 ARGS -single_threaded_loading
+# The night's creatures that the game director brings stay away: one that dies near the start leaves
+# the parts of its ragdoll, which changes the rest of the run, and one that crosses under the shooter
+# takes the bolt before it reaches the water.
+scenario_run(pond SEED 12345 FRAMES 150 ARGS -single_threaded_loading TUNABLES GAMEDIRECTOR_UPDATE_ENABLED=0
     FILES ${CMAKE_CURRENT_LIST_DIR}/data/arc_pond_hills.lua data/scripts/biomes/hills.lua
           ${CMAKE_CURRENT_LIST_DIR}/data/arc_shooter.xml data/entities/props/arc_shooter.xml
           ${CMAKE_CURRENT_LIST_DIR}/data/arc_shooter.lua data/scripts/scenario/arc_shooter.lua

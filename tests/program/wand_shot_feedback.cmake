@@ -79,8 +79,21 @@ scenario_expect_number("the digger card's uses after its one shot" "${CMAKE_MATC
 # stays dry: the shower over the start falls on the wand, the concoction and the ghost, and whether the
 # ghost then gets its shots in hangs on the weather, not on its own aim.
 file(WRITE ${WORK_DIR}/dry_sky.xml "<Entity name=\"rain_cloud\" serialize=\"0\" />\n")
+# Nor do the hills' moths and grazers come: they die here now and then, and what a death leaves (the
+# tumbling parts of its ragdoll) changes the rest of the run, so that whether the ghost's shots reach
+# the player would hang on them.
+file(READ ${DATA_DIR}/scripts/biomes/hills.lua hills)
+foreach(line spawn_moths spawn_animals)
+    string(REPLACE "\t\t${line}( x, y, w, h )\n" "" hills "${hills}")
+    string(FIND "${hills}" "\t\t${line}(" left)
+    if(NOT left EQUAL -1)
+        message(FATAL_ERROR "the hills script's ${line} line was not found to leave out")
+    endif()
+endforeach()
+file(WRITE ${WORK_DIR}/copies/quiet_hills.lua "${hills}")
 scenario_run(ghost SEED 4242 FRAMES 600 ARGS -single_threaded_loading
     FILES ${files} ${WORK_DIR}/dry_sky.xml data/entities/misc/rain_cloud.xml
+          ${WORK_DIR}/copies/quiet_hills.lua data/scripts/biomes/hills.lua
     INPUT "240: kd E" "241: ku E" "270: md 300 100 wheel_up" "271: mu 300 100 wheel_up" "290: mm 250 110"
           "310: md 250 110 left" "312: mu 250 110 left" "470: kd F2" "471: ku F2")
 scenario_expect_not_in_log("Lua error")

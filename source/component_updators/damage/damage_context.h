@@ -16,6 +16,17 @@ class Entity;
 class EntityManager;
 } // namespace ZEF
 
+class SpriteComponent;
+
+// The hurt flash: the sprites' shader slot it takes, the programs of its two kinds (a plain and a
+// critical hit), and the empty program that ends it.
+inline constexpr int32_t kHurtFlashSlot = 2;
+inline constexpr int32_t kHurtFlashProgram = 5;
+inline constexpr int32_t kHurtFlashSecondProgram = 6;
+inline constexpr int32_t kHurtFlashEnd = 17;
+// Every sprite of the entity (or only its enabled ones) shows the program in the hurt-flash slot.
+void SetHurtFlash(ZEF::Entity* entity, int32_t program, bool enabled_only);
+
 // The floating number of one hit, as the damage step asks the in-world text display to show it.
 struct DamageNumber
 {
@@ -43,6 +54,8 @@ struct DamageTunables
     float ragdoll_own_velocity_impulse_multiplier = 2.5f;
     float ragdoll_critical_hit_force_multiplier = 3.0f;
     int32_t ragdoll_fire_death_ignite_every_n_pixel = 3;
+    float ragdoll_fx_explosion_rotation = 0.1f;
+    float ragdoll_blood_multiplier = 2.0f;
     bool design_fire_damage_based_on_max_hp = true;
     bool design_enemy_health_drops = true;
     bool design_enemy_2x_money_drops = true;
@@ -75,6 +88,9 @@ struct DamageContext
     std::function<std::string(const std::string&)> translate;
     // A line for the game's log.
     std::function<void(const std::string&)> game_log;
+    // Puts the shader program into the hurt-flash slot of the sprite's render entry (the empty program
+    // ends the flash); a sprite without an entry is skipped. Unset: sprites never flash.
+    std::function<void(SpriteComponent&, int32_t)> set_hurt_flash;
     DamageTunables tunables;
     // The main thread's draws of the damage step and the death; seeded by the game from the session.
     grid::GridRandomUtility random{0x5eed1234u};

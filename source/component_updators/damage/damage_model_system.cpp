@@ -187,9 +187,9 @@ void DamageModelSystem::UpdateComponent(ZEF::Entity* entity, DamageModelComponen
     if (frame - c->mLastDamageFrame > kDamageMemoryFrames) {
         c->mHpBeforeLastDamage = c->hp;
     }
-    // The flash on the sprites ends kFlashFrames after the last stamp; the sprites' effect slot comes
-    // with the render effects, so nothing is drawn to reset yet.
-    (void)kFlashFrames;
+    if (c->mLastMaterialDamageFrame + kFlashFrames == frame) {
+        SetHurtFlash(entity, kHurtFlashEnd, true);
+    }
 }
 
 void DamageModelSystem::UpdateMaterialDamage(ZEF::Entity* entity, DamageModelComponent* c, int32_t frame)

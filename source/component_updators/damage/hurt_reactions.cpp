@@ -15,6 +15,18 @@
 
 #include <cmath>
 
+void SetHurtFlash(ZEF::Entity* entity, int32_t program, bool enabled_only)
+{
+    const auto& set = GetDamageContext().set_hurt_flash;
+    if (!set) {
+        return;
+    }
+    auto sprites = DamageEntities()->GetComponentIterator<SpriteComponent>(entity);
+    while (SpriteComponent* sprite = enabled_only ? sprites.NextEnabled() : sprites.Next()) {
+        set(*sprite, program);
+    }
+}
+
 void ApplyKnockback(ZEF::Entity* entity, DamageModelComponent& model, float vx, float vy, bool flash)
 {
     if (vy > 0.0f) {
@@ -28,7 +40,6 @@ void ApplyKnockback(ZEF::Entity* entity, DamageModelComponent& model, float vx, 
 
 void PlayHurtReaction(ZEF::Entity* entity, DamageModelComponent& model, bool flash, bool second_kind)
 {
-    (void)second_kind;
     auto* platforming = DamageEntities()->GetFirstComponent<CharacterPlatformingComponent>(entity);
     const bool swimming = platforming && platforming->mFramesSwimming > 0;
     if (DamageEntities()->GetFirstComponent<SpriteAnimatorComponent>(entity)) {
@@ -36,7 +47,7 @@ void PlayHurtReaction(ZEF::Entity* entity, DamageModelComponent& model, bool fla
     }
     const int32_t frame = DamageGameFrame();
     if (flash && frame - model.mLastMaterialDamageFrame > 4) {
-        // The sprites' flash effect itself waits for the render effects; the throttle is kept here.
+        SetHurtFlash(entity, second_kind ? kHurtFlashSecondProgram : kHurtFlashProgram, false);
         model.mLastMaterialDamageFrame = frame;
     }
 }

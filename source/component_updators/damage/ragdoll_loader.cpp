@@ -9,6 +9,8 @@
 #include "components/damage/damage_model_component.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/physics/physics_body_component.h"
+#include "components/sprites/sprite_stains.h"
+#include "components/sprites/sprite_stains_component.h"
 #include "gameplay_utils/entity_queries.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "gameplay_utils/physics_context.h"
@@ -23,6 +25,7 @@
 #include "utils/logger/logger.h"
 
 #include <box2d/b2_body.h>
+#include <set>
 
 namespace {
 
@@ -55,47 +58,152 @@ size_t HeaviestBody(const std::vector<b2Body*>& bodies)
     return heaviest;
 }
 
-// Each part of mass 0.01 or more becomes an entity that owns its body.
-void CreatePartEntities(ZEF::EntityManager* manager, ZEF::Entity* entity, const RagdollChoice& choice,
-                        const RagdollParts& parts)
+float TotalMass(const std::vector<b2Body*>& bodies)
+{
+    float total = 0.0f;
+    for (const b2Body* body : bodies) {
+        total += body->GetMass();
+    }
+    return total;
+}
+
+// A blood explosion sets every part turning a little.
+void SpinForExplosion(b2Body* body)
+{
+    const float limit = GetDamageContext().tunables.ragdoll_fx_explosion_rotation;
+    const float r = GetDamageContext().random.RandomFloat(-limit, limit);
+    if (body->GetType() == b2_dynamicBody) {
+        body->SetAwake(true);
+        body->SetAngularVelocity(body->GetAngularVelocity() + r);
+    }
+}
+
+ZEF::Entity* LoadPartEntity(ZEF::EntityManager* manager, ZEF::Entity* entity, const std::string& file,
+                            const Vec2& at)
+{
+    ZEF::Entity* part = LoadEntity(file, manager, at);
+    if (!part) {
+        static std::set<std::string> reported;
+        if (reported.insert(file + "\n" + entity->mName).second) {
+            logger_error << "Ragdoll part entity file " << file << " of entity " << entity->mName
+                         << " made nothing: its parts stay bare bodies\n";
+        }
+    }
+    return part;
+}
+
+// The player's heaviest part carries the camera's tag and keeps the fog open around it.
+void MarkPlayerRagdoll(ZEF::EntityManager* manager, ZEF::Entity* part)
+{
+    manager->AddTag(part, "player_ragdoll");
+    if (ZEF::Component* fog = CreateComponentByName("FogOfWarRadiusComponent")) {
+        manager->AddComponent(part, fog, true);
+    }
+}
+
+struct PartDeath
+{
+    ZEF::Entity* entity = nullptr;
+    const DamageModelComponent* model = nullptr;
+    const RagdollChoice* choice = nullptr;
+    int32_t blood = -1;
+    int32_t spray = -1;
+    float total_mass = 0.0f;
+    bool sprayed = false;
+};
+
+void SprayFromJoint(ZEF::EntityManager* manager, ZEF::Entity* part, b2Body* body, const Vec2& joint,
+                    PartDeath& death)
+{
+    if ((joint.x == 0.0f && joint.y == 0.0f) || death.blood <= 0) {
+        return;
+    }
+    BloodSpray spray;
+    spray.material = death.spray;
+    spray.joint = joint;
+    spray.centre = death.entity->GetPosition();
+    spray.mass = body->GetMass();
+    spray.total_mass = death.total_mass;
+    spray.absolute_amount = death.model->ragdoll_blood_amount_absolute;
+    spray.some_cosmetic = death.model->blood_spray_create_some_cosmetic;
+    if (AddBloodSpray(manager, part, spray) && !death.sprayed) {
+        death.sprayed = true; // the spray's sound would go here once; the game ships none yet
+    }
+}
+
+// Each part of mass 0.01 or more becomes an entity that owns its body; the blood effects spray from the
+// joints the parts hung by.
+void CreatePartEntities(ZEF::EntityManager* manager, PartDeath& death, const RagdollParts& parts)
 {
     if (parts.bodies.empty()) {
         return;
     }
-    const bool player = IsPlayerEntity(entity);
+    const RagdollChoice& choice = *death.choice;
+    const bool player = IsPlayerEntity(death.entity);
+    const bool blood =
+        choice.effect == RAGDOLL_FX::BLOOD_EXPLOSION || choice.effect == RAGDOLL_FX::BLOOD_SPRAY;
     const size_t heaviest = HeaviestBody(parts.bodies);
+    death.total_mass = TotalMass(parts.bodies);
+    const bool custom = choice.effect == RAGDOLL_FX::CUSTOM_RAGDOLL_ENTITY && !choice.custom_file.empty();
     for (size_t i = 0; i < parts.bodies.size(); ++i) {
         b2Body* body = parts.bodies[i];
+        if (choice.effect == RAGDOLL_FX::BLOOD_EXPLOSION) {
+            SpinForExplosion(body);
+        }
         if ((choice.largest_only && i != heaviest) || body->GetMass() < kMinimumPartMass) {
             continue;
         }
-        const bool custom = choice.effect == RAGDOLL_FX::CUSTOM_RAGDOLL_ENTITY && !choice.custom_file.empty();
         const b2Vec2 at = Box2DToWorld(body->GetPosition());
-        ZEF::Entity* part =
-            LoadEntity(custom ? choice.custom_file : kRagdollPartFile, manager, Vec2(at.x, at.y));
+        ZEF::Entity* part = LoadPartEntity(manager, death.entity,
+                                           custom ? choice.custom_file : kRagdollPartFile, Vec2(at.x, at.y));
         if (!part) {
             continue;
         }
-        auto* component = dynamic_cast<PhysicsBodyComponent*>(CreateComponentByName("PhysicsBodyComponent"));
-        if (component) {
-            component->mBody = body;
-            component->mBodyId = GetBodyId(body);
+        if (PhysicsBodyComponent* component = CreatePhysicsBodyComponentForBody(body)) {
+            if (!blood) {
+                component->mLocalPosition = body->GetLocalCenter();
+            }
             if (grid::PhysicsBridge* bridge = GetPhysicsBridge(body)) {
                 bridge->mRagdoll = 1;
             }
-            component->is_external = true;
             manager->AddComponent(part, component, true);
         }
         if (player && i == heaviest) {
-            manager->AddTag(part, "player_ragdoll");
+            MarkPlayerRagdoll(manager, part);
         }
+        if (blood && i < parts.joint_positions.size()) {
+            SprayFromJoint(manager, part, body, parts.joint_positions[i], death);
+        }
+    }
+}
+
+// A ragdoll file that is missing, empty or of no loadable image leaves nothing: said once per file and
+// entity kind, and the death goes on.
+void ReportEmptyRagdoll(const std::string& file, ZEF::Entity* entity)
+{
+    static std::set<std::string> reported;
+    if (reported.insert(file + "\n" + entity->mName).second) {
+        logger_error << "Ragdoll file " << file << " of entity " << entity->mName << " made no parts\n";
     }
 }
 
 } // namespace
 
+PhysicsBodyComponent* CreatePhysicsBodyComponentForBody(b2Body* body)
+{
+    auto* component = dynamic_cast<PhysicsBodyComponent*>(CreateComponentByName("PhysicsBodyComponent"));
+    if (!component) {
+        return nullptr;
+    }
+    component->mBody = body;
+    component->mBodyId = GetBodyId(body);
+    component->is_external = true;
+    return component;
+}
+
 RagdollParts LoadDeathRagdoll(const std::string& file, const std::string& material, const Vec2& position,
-                              float facing, bool join, const Vec2& own_push, const Damage& damage)
+                              float facing, bool join, const Vec2& own_push, const Damage& damage,
+                              const kuvo::CArray2D<uint32_t>* stains)
 {
     RagdollParts parts;
     RagdollRequest request;
@@ -108,6 +216,7 @@ RagdollParts LoadDeathRagdoll(const std::string& file, const std::string& materi
     request.material = material;
     request.create_joints = join;
     request.joint_positions = &parts.joint_positions;
+    request.stains = stains;
     PhysicsRagdollSystem::LoadRagdoll(request, parts.bodies);
     parts.joint_positions.resize(parts.bodies.size(), Vec2(0.0f, 0.0f));
     return parts;
@@ -140,8 +249,7 @@ void CreateDeathRagdoll(ZEF::EntityManager* manager, ZEF::Entity* entity, const 
                         const Vec2& own_push)
 {
     if (IsSpriteEffect(choice.effect)) {
-        // Turning the entity's own sprites into bodies or cells needs the sprites drawn into an image;
-        // until the sprite renderer offers that, these deaths leave nothing behind.
+        CreateSpriteRemains(manager, entity, model, choice, damage, own_push);
         return;
     }
     if (!IsLoadedEffect(choice.effect)) {
@@ -154,12 +262,30 @@ void CreateDeathRagdoll(ZEF::EntityManager* manager, ZEF::Entity* entity, const 
     const Vec2 at(entity->GetPosition().x + model.ragdoll_offset_x * sign,
                   entity->GetPosition().y + model.ragdoll_offset_y);
     const bool join = choice.effect != RAGDOLL_FX::BLOOD_EXPLOSION;
-    RagdollParts parts =
-        LoadDeathRagdoll(model.ragdoll_filenames_file, choice.material, at, facing, join, own_push, damage);
+    // What the creature waded through stains its parts as it stained its coat.
+    const kuvo::CArray2D<uint32_t>* stains = nullptr;
+    auto* stain = manager->GetFirstComponent<SpriteStainsComponent>(entity);
+    if (stain && stain->IsEnabled() && stain->mData && stain->mData->stain_colors.GetWidth() > 0) {
+        stains = &stain->mData->stain_colors;
+    }
+    RagdollParts parts = LoadDeathRagdoll(model.ragdoll_filenames_file, choice.material, at, facing, join,
+                                          own_push, damage, stains);
+    if (parts.bodies.empty()) {
+        ReportEmptyRagdoll(model.ragdoll_filenames_file, entity);
+    }
     IgniteRagdollOnFireDeath(manager, type_bits, entity, parts.bodies,
                              GetDamageContext().tunables.ragdoll_fire_death_ignite_every_n_pixel);
     if (choice.effect == RAGDOLL_FX::NONE || choice.effect == RAGDOLL_FX::NORMAL) {
         return;
     }
-    CreatePartEntities(manager, entity, choice, parts);
+    PartDeath death;
+    death.entity = entity;
+    death.model = &model;
+    death.choice = &choice;
+    const CellFactory* materials = grid::GetMaterialRegistry();
+    death.blood = materials && !model.blood_material.empty() ? materials->GetType(model.blood_material) : -1;
+    death.spray = model.blood_spray_material.empty() || !materials
+                      ? death.blood
+                      : materials->GetType(model.blood_spray_material);
+    CreatePartEntities(manager, death, parts);
 }

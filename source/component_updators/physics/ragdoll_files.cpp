@@ -1,5 +1,6 @@
 #include "component_updators/physics/ragdoll_files.h"
 
+#include "gameplay_utils/physics_context.h"
 #include "utils/logger/logger.h"
 #include "utils/string/string_cast.h"
 #include "zoru/fileio/file_system.h"
@@ -110,12 +111,15 @@ bool IsRagdollFileName(const std::string& file)
 }
 
 void FindOverlappingPixels(const RagdollImage& a, const RagdollImage& b,
-                           std::vector<kuvo::math::CVector2<int>>& out)
+                           std::vector<kuvo::math::CVector2<int>>& out, size_t limit)
 {
     const int32_t w = std::min(a.GetWidth(), b.GetWidth());
     const int32_t h = std::min(a.GetHeight(), b.GetHeight());
     for (int32_t y = 0; y < h; ++y) {
         for (int32_t x = 0; x < w; ++x) {
+            if (out.size() >= limit) {
+                return;
+            }
             if (a.GetData()[x + y * a.GetWidth()] != 0 && b.GetData()[x + y * b.GetWidth()] != 0) {
                 out.emplace_back(x, y);
             }
@@ -126,7 +130,16 @@ void FindOverlappingPixels(const RagdollImage& a, const RagdollImage& b,
 std::unique_ptr<RagdollData> LoadRagdollData(const std::string& file, float facing)
 {
     auto data = std::make_unique<RagdollData>();
-    for (const std::string& line : SplitRagdollLines(ReadText(file))) {
+    const PhysicsContext& context = GetPhysicsContext();
+    std::vector<std::string> lines = SplitRagdollLines(ReadText(file));
+    const size_t max_parts = static_cast<size_t>(std::max(1, context.ragdoll_max_parts));
+    if (lines.size() > max_parts) {
+        // Every pair of parts is compared pixel by pixel, so a long list would stall the death.
+        logger_error << "Ragdoll " << file << " names " << lines.size() << " parts, more than " << max_parts
+                     << " (RAGDOLL_MAX_PARTS): the first ones kept\n";
+        lines.resize(max_parts);
+    }
+    for (const std::string& line : lines) {
         std::shared_ptr<const CachedImage> image = LoadImageCached(line);
         if (!image || image->GetWidth() < 1 || image->GetHeight() < 1) {
             logger_error << "Error loading ragdoll: " << file << " - couldn't load image: " << line << "\n";
@@ -139,10 +152,11 @@ std::unique_ptr<RagdollData> LoadRagdollData(const std::string& file, float faci
         data->parts.push_back(std::move(part));
     }
     std::vector<kuvo::math::CVector2<int>> overlap;
+    const size_t max_joints = static_cast<size_t>(std::max(0, context.ragdoll_max_joints_per_pair));
     for (size_t i = 0; i < data->parts.size(); ++i) {
         for (size_t j = i + 1; j < data->parts.size(); ++j) {
             overlap.clear();
-            FindOverlappingPixels(*data->parts[i].image, *data->parts[j].image, overlap);
+            FindOverlappingPixels(*data->parts[i].image, *data->parts[j].image, overlap, max_joints);
             for (const auto& p : overlap) {
                 data->joints.push_back({p.x, p.y, static_cast<int32_t>(i), static_cast<int32_t>(j)});
             }

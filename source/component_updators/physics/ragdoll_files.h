@@ -1,7 +1,9 @@
 #pragma once
 // Ragdoll files: a text file listing one part image per line, every image drawn on the same canvas so
 // that a part's pixels sit where they sit in the whole figure. Parts are joined at each pixel where two
-// of them overlap. A description is loaded once per file and facing and kept for the run (main thread).
+// of them overlap. A file names at most RAGDOLL_MAX_PARTS parts (the rest are dropped with one log line)
+// and two parts are joined at no more than RAGDOLL_MAX_JOINTS_PER_PAIR pixels. A description is loaded once
+// per file and facing and kept for the run (main thread).
 //
 // File rules: a line ends at a line feed, carriage returns are dropped wherever they stand, a last line
 // without a line feed counts, empty lines are skipped, nothing is trimmed. A facing not above 0
@@ -10,6 +12,7 @@
 #include "grid/core/image_map.h"
 #include "utils/math/vector2.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,9 +54,10 @@ struct RagdollData
 std::vector<std::string> SplitRagdollLines(const std::string& text);
 // Whether the name ends in ".txt", in any case.
 bool IsRagdollFileName(const std::string& file);
-// Appends every (x, y), row by row, where both images have a pixel, within the smaller of the two.
+// Appends every (x, y), row by row, where both images have a pixel, within the smaller of the two, until
+// `out` holds `limit` points.
 void FindOverlappingPixels(const RagdollImage& a, const RagdollImage& b,
-                           std::vector<kuvo::math::CVector2<int>>& out);
+                           std::vector<kuvo::math::CVector2<int>>& out, size_t limit = SIZE_MAX);
 // A new description of the file (no parts when the file is missing or none of its images loads).
 std::unique_ptr<RagdollData> LoadRagdollData(const std::string& file, float facing);
 // The cached description of the file and facing; loaded on the first request. Never null.

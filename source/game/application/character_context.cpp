@@ -99,6 +99,8 @@ void InstallCharacterContext(GameWorld& world)
     physics.pickup_enabled = DESIGN_PLAYER_PICKUP_ENABLED;
     physics.verlet_stain_drop_chance_div = VERLET_STAIN_DROP_CHANCE_DIV;
     physics.ragdoll_impulse_randomness = RAGDOLL_IMPULSE_RANDOMNESS;
+    physics.ragdoll_max_parts = RAGDOLL_MAX_PARTS;
+    physics.ragdoll_max_joints_per_pair = RAGDOLL_MAX_JOINTS_PER_PAIR;
     physics.screen_to_world = [&world](const kuvo::math::CVector2<float>& screen) {
         return world.ScreenToWorld(screen);
     };

@@ -8,6 +8,7 @@
 #include "component_updators/creatures/animal_ai_system.h"
 #include "component_updators/damage/damage_context.h"
 #include "component_updators/sprites/sprite_animator_system.h"
+#include "component_updators/sprites/sprite_render_list.h"
 #include "component_updators/sprites/sprite_system.h"
 #include "components/audio/audio_loop_component.h"
 #include "components/damage/lifetime_component.h"
@@ -204,6 +205,8 @@ DamageTunables CurrentTunables()
     tunables.ragdoll_own_velocity_impulse_multiplier = RAGDOLL_OWN_VELOCITY_IMPULSE_MULTIPLIER;
     tunables.ragdoll_critical_hit_force_multiplier = RAGDOLL_CRITICAL_HIT_FORCE_MULTIPLIER;
     tunables.ragdoll_fire_death_ignite_every_n_pixel = RAGDOLL_FIRE_DEATH_IGNITE_EVERY_N_PIXEL;
+    tunables.ragdoll_fx_explosion_rotation = RAGDOLL_FX_EXPLOSION_ROTATION;
+    tunables.ragdoll_blood_multiplier = RAGDOLL_BLOOD_MULTIPLIER;
     tunables.design_fire_damage_based_on_max_hp = DESIGN_FIRE_DAMAGE_BASED_ON_MAX_HP;
     tunables.damage_fire_damage_max_hp_min_bound = DAMAGE_FIRE_DAMAGE_MAX_HP_MIN_BOUND;
     tunables.design_enemy_health_drops = DESIGN_ENEMY_HEALTH_DROPS;
@@ -252,6 +255,14 @@ void InstallDamageContext(GameWorld& world)
     context.play_tagged_loop = PlayTaggedLoop;
     context.translate = [](const std::string& key) { return GetTranslations().Translate(key); };
     context.game_log = [](const std::string& line) { logger << GetTranslations().Translate(line) << "\n"; };
+    context.set_hurt_flash = [](SpriteComponent& sprite, int32_t program) {
+        if (!sprite.mRenderList) {
+            return;
+        }
+        SpriteShaderSlot slot;
+        slot.program = program;
+        sprite.mRenderList->SetShaderSlot(sprite.mRenderListHandle, slot, kHurtFlashSlot);
+    };
     context.tunables = CurrentTunables();
     context.random =
         grid::GridRandomUtility(static_cast<uint32_t>(zoru::IPlatform::Instance()->GetRandomSeed()));

@@ -1,0 +1,42 @@
+#pragma once
+// A sprite turned into cells: its pixels as it shows now (the frame of its image, its scale, its
+// colour), made a rigid body of a material, or handed to a callback pixel block by pixel block. Used
+// when a dead creature's sprites become its remains. Main thread only (bodies change under the world).
+
+#include "utils/safearray/array2d.h"
+
+#include <cstdint>
+#include <functional>
+
+class b2Body;
+namespace as {
+class Sprite;
+}
+namespace grid {
+class CellBodyWorld;
+}
+
+// The pixels (red in the lowest byte, 0 where transparent) and where the top-left one lies in the
+// world, before the sprite's rotation (`angle`, whole degrees in radians) about its position.
+struct SpritePixels
+{
+    kuvo::CArray2D<uint32_t> pixels;
+    int32_t x = 0;
+    int32_t y = 0;
+    float angle = 0.0f;
+};
+
+// The sprite's current frame drawn at its scale (nearest pixel; a negative scale mirrors) with its
+// colour multiplied in. Empty (0 x 0) when the sprite holds no image.
+SpritePixels RenderSpritePixels(as::Sprite& sprite);
+
+// A body of cells of the material where the sprite shows, turned as the sprite is. Plain: the cells
+// take the material's colours; else the sprite's. Null when the sprite has no pixel or the world
+// refuses.
+b2Body* SpriteToPhysicsBody(grid::CellBodyWorld& bodies, as::Sprite& sprite, int32_t material, bool plain);
+
+// Hands the sprite's pixels to the callback as one block: its world origin, the block (A R G B from the
+// top byte down, as the masks of the callers read them) and the material.
+using SpritePixelCallback =
+    std::function<void(int32_t x, int32_t y, const kuvo::CArray2D<uint32_t>& block, int32_t material)>;
+void ConvertSpritePixels(as::Sprite& sprite, int32_t material, const SpritePixelCallback& callback);
