@@ -3,7 +3,7 @@
 //
 // - entities/items/potion.png (7 x 9): a round-bellied flask with a cork. The glass and its contents are
 //   pale grey, so that the tint of the largest content colours the whole flask.
-// - entities/items/potion_glass.png (7 x 9): the thrown flask's body, the same flask without its cork.
+// - entities/items/potion_glass.png (7 x 9): the body of a flask in the world, cell for cell the flask.
 //   Each pixel holds the light on the glass as a normal (red and green: x and y from -1 to 1), which
 //   the drawing lights from above in the colour of the flask's largest content: the neck and shoulders
 //   face up and shine, the belly darkens towards its bottom and rim.
@@ -67,10 +67,14 @@ uint32_t LitNormal(float light, float side)
 
 uint32_t FlaskGlass(int x, int y)
 {
-    if (y == 0 || Flask(x, y) == 0) {
+    if (Flask(x, y) == 0) {
         return 0;
     }
     const float side = x < 3 ? -1.0f : 1.0f;
+    // The cork, turned away from the light: a dark stopper over the shining neck.
+    if (y == 0) {
+        return LitNormal(0.2f, side);
+    }
     if (y <= 2 || (x == 1 && y == 4)) {
         return LitNormal(0.95f, side);
     }
