@@ -19,7 +19,7 @@ endfunction()
 # The book: E by it, then the inventory open and the mouse on the book's item slot (the first of the
 # items, right of the wands), whose box shows its text, for the picture.
 scenario_run(book SEED 4242 FRAMES 200 TUNABLES DESIGN_PLAYER_START_POS_X=-1400 DESIGN_PLAYER_START_POS_Y=-250
-    ARGS -single_threaded_loading INPUT "100: kd E" "101: ku E" "130: kd I" "131: ku I" "140: mm 73 20"
+    ARGS -single_threaded_loading INPUT "100: kd E" "101: ku E" "130: kd I" "131: ku I" "140: mm 220 60"
     "150: kd F2" "151: ku F2")
 scenario_expect_not_in_log("Lua error" "LUA Error")
 scenario_player(player)
