@@ -29,6 +29,7 @@
 #include "component_updators/items/item_alchemy_system.h"
 #include "component_updators/items/item_chest_system.h"
 #include "component_updators/items/item_cost_system.h"
+#include "component_updators/items/item_info_systems.h"
 #include "component_updators/items/item_pick_upper_system.h"
 #include "component_updators/items/item_recharge_near_ground_system.h"
 #include "component_updators/items/item_stash_system.h"
@@ -163,6 +164,9 @@ ZEF_REGISTER_SYSTEM(ItemSystem);
 ZEF_REGISTER_SYSTEM(MaterialInventorySystem);
 ZEF_REGISTER_SYSTEM(OrbSystem);
 ZEF_REGISTER_SYSTEM(PotionSystem);
+ZEF_REGISTER_SYSTEM(UIIconSystem);
+ZEF_REGISTER_SYSTEM(UIInfoSystem);
+ZEF_REGISTER_SYSTEM(BookSystem);
 ZEF_REGISTER_SYSTEM(ControlsSystem);
 ZEF_REGISTER_SYSTEM(InheritTransformSystem);
 ZEF_REGISTER_SYSTEM(LevitationSystem);

@@ -3,6 +3,7 @@
 
 #include "component_updators/sprites/sprite_layers.h"
 #include "components/damage/physics_body_collision_damage_component.h"
+#include "components/physics/inherit_transform_component.h"
 #include "components/physics/physics_throwable_component.h"
 #include "components/status/hotspot_component.h"
 #include "components/wands/ability_component.h"
@@ -53,6 +54,22 @@ TEST_F(HeldItemTest, TheItemTurnsTowardsTheAimInEitherFacing)
     EXPECT_EQ(mWand->mTransform.scale.y, -1.0f) << "mirrored when facing left";
     Aim(Vec2(10.0f, 0.0f), 0.0f);
     EXPECT_EQ(mWand->mTransform.scale.y, 1.0f) << "a scale of 0 faces right";
+}
+
+// The arm is posed and follows its holder in the same update, so the item sits at the hand where the
+// holder stands now, not where the arm was left.
+TEST_F(HeldItemTest, APosedArmFollowsItsHolderAtOnceAndTheItemSitsAtItsHand)
+{
+    ZEF::Entity* arm = Entity("arm_r", Vec2(0.0f, 0.0f));
+    mHolder->AddChild(arm);
+    Add<InheritTransformComponent>(arm)->only_position = true;
+    Add<HotspotComponent>(arm, "hand")->offset = {3.0f, 0.0f};
+    mHolder->SetPosition(Vec2(300.0f, 120.0f));
+    Aim(Vec2(10.0f, 0.0f), 1.0f);
+    EXPECT_EQ(arm->GetPosition().x, 300.0f);
+    EXPECT_EQ(arm->GetPosition().y, 120.0f);
+    EXPECT_NEAR(mWand->GetPosition().x, 303.5f, 1.0f) << "the hand of the arm at the holder";
+    EXPECT_NEAR(mWand->GetPosition().y, 120.5f, 1.0f);
 }
 
 TEST_F(HeldItemTest, RecoilRaisesTheMuzzleAtMostToStraightUp)

@@ -6,10 +6,15 @@
 #include "components/items/material_inventory_component.h"
 #include "components/items/potion_component.h"
 #include "components/material_interaction/material_sucker_component.h"
+#include "components/physics/physics_body_component.h"
 #include "components/projectiles/hitbox_component.h"
 #include "components/sprites/particle_emitter_component.h"
+#include "components/sprites/sprite_component.h"
+#include "game_utils/actionscript/sprite.h"
 #include "grid/particles/grid_particles.h"
 #include "items_fixture.h"
+#include "physics/physics_bridge.h"
+#include "physics/physics_world.h"
 #include "reflection/xml_archive.h"
 #include "utils/xml/xml_node.h"
 
@@ -269,6 +274,36 @@ TEST_F(MaterialInventoryTest, TheColourIsThatOfTheLargestContentAndWhiteWhenEmpt
     EXPECT_EQ(GetPotionColor(&inventory), first->graphics.color | 0xff000000u) << "the first of a tie";
     inventory.count_per_material_type[0] = 9.0;
     EXPECT_EQ(GetPotionColor(&inventory), 0xffffffffu) << "material 0 stands for none";
+}
+
+// The shipped flask lying in the world: its glass body is drawn in its contents' colour, and only its
+// first sprite takes the tint.
+TEST_F(MaterialInventoryTest, AFlasksGlassIsLitInItsContentsColourAndOnlyItsFirstSpriteIsTinted)
+{
+    ZEF::Entity* flask = Load("data/entities/items/potion_water.xml", 200.0f, 200.0f);
+    ASSERT_NE(flask, nullptr);
+    HandBuffer<PotionComponent>(*mPotions);
+    Frame();
+    auto* body = mEntities->GetFirstComponent<PhysicsBodyComponent>(flask);
+    ASSERT_TRUE(body && body->mBody) << "the flask lies in the world as a body";
+    as::Sprite first;
+    as::Sprite second;
+    SpriteComponent* own = mEntities->GetFirstComponentIncludingDisabled<SpriteComponent>(flask);
+    SpriteComponent* more = Add<SpriteComponent>(flask);
+    own->mSprite = &first;
+    more->mSprite = &second;
+    PotionFrame();
+    const uint32_t water = mMaterials.GetCellData(Material("water"))->graphics.color | 0xff000000u;
+    EXPECT_EQ(GetPhysicsBridge(body->mBody)->mDrawColor, water);
+    EXPECT_TRUE(mEntities->GetFirstComponent<PotionComponent>(flask)->body_colored);
+    EXPECT_FLOAT_EQ(first.color[0], static_cast<float>(water & 0xffu) / 255.0f);
+    EXPECT_FLOAT_EQ(first.color[2], static_cast<float>((water >> 16) & 0xffu) / 255.0f);
+    EXPECT_EQ(second.color, (std::vector<float>{1.0f, 1.0f, 1.0f, 1.0f}))
+        << "a second sprite keeps its colour";
+    EXPECT_TRUE(mMaterials.GetCellData(Material("potion_glass"))->graphics.normal_mapped)
+        << "only a lit material is drawn in the body's colour";
+    own->mSprite = nullptr;
+    more->mSprite = nullptr;
 }
 
 } // namespace

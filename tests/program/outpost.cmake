@@ -1,7 +1,8 @@
 # The outpost of the west hills and what lies there, in the running game (the outpost's chunk starts at
 # x -1536; the waystone stands 120 pixels in, the chronicle, the ward stone and the charm 16 pixels apart
 # after it, the storm pylons at 240 and 320).
-# - The player set down by the chronicle picks it up with E: the saved player holds the book.
+# - The player set down by the chronicle picks it up with E: the saved player holds the book, and the
+#   picture shows its text in the box of its item slot.
 # - A player between the storm pylons is hurt by their arcs; by the waystone, out of their reach, it is not.
 # - The ward stone is picked up with E and carried with its ring.
 # Every run keeps a picture (F2) and no script fails.
@@ -15,9 +16,11 @@ function(expect_one_picture what)
     scenario_expect_number("pictures of ${what}" "${count}" EQUAL 1)
 endfunction()
 
-# The book: E by it, then the inventory open for the picture.
+# The book: E by it, then the inventory open and the mouse on the book's item slot (the first of the
+# items, right of the wands), whose box shows its text, for the picture.
 scenario_run(book SEED 4242 FRAMES 200 TUNABLES DESIGN_PLAYER_START_POS_X=-1400 DESIGN_PLAYER_START_POS_Y=-250
-    ARGS -single_threaded_loading INPUT "100: kd E" "101: ku E" "130: kd I" "131: ku I" "150: kd F2" "151: ku F2")
+    ARGS -single_threaded_loading INPUT "100: kd E" "101: ku E" "130: kd I" "131: ku I" "140: mm 220 60"
+    "150: kd F2" "151: ku F2")
 scenario_expect_not_in_log("Lua error" "LUA Error")
 scenario_player(player)
 string(FIND "${player}" "name=\"inventory_quick\"" quick_at)

@@ -1,7 +1,8 @@
 # Flasks in the running game. Four flasks lie west of the start; the player walks to them, E picks up the
 # water flask, a turn of the wheel brings it to the hand, and the right button held for 60 frames sprays
 # exactly 60 cells of water: the saved flask holds 940 of its 1000. A second run then throws the flask
-# with a left click: it leaves the hand, bursts where it lands and is gone from the saved player.
+# with a left click: it leaves the hand, flies as a glass body lit in its water's colour (two pictures
+# of the flight), bursts where it lands and is gone from the saved player.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 set(take_water "60: kd A" "90: ku A" "110: kd E" "111: ku E" "130: md 100 300 wheel_up"
@@ -17,7 +18,12 @@ scenario_expect_number("water left in the held flask" "${CMAKE_MATCH_1}" EQUAL 9
 expect_in("${player}" "<PotionComponent _enabled=\"1\"" "the flask in the hand")
 
 scenario_run(throw SEED 4242 FRAMES 400 ARGS -single_threaded_loading
-    INPUT ${take_water} "240: mm 500 100" "250: md 500 100 left" "252: mu 500 100 left")
+    INPUT ${take_water} "240: mm 500 100" "250: md 500 100 left" "252: mu 500 100 left" "258: kd F2"
+          "259: ku F2" "266: kd F2" "267: ku F2")
+# Pictures of the flask in flight, its glass lit in the blue of its water.
+file(GLOB shots ${SCENARIO_DIR}/screenshots/shot_*.png)
+list(LENGTH shots shot_count)
+scenario_expect_number("pictures of the thrown flask" "${shot_count}" EQUAL 2)
 scenario_player(player)
 expect_not_in("${player}" "material=\"water\"" "the saved player after the throw")
 expect_not_in("${player}" "PotionComponent" "the saved player after the throw")

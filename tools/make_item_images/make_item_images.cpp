@@ -3,6 +3,10 @@
 //
 // - entities/items/potion.png (7 x 9): a round-bellied flask with a cork. The glass and its contents are
 //   pale grey, so that the tint of the largest content colours the whole flask.
+// - entities/items/potion_glass.png (7 x 9): the body of a flask in the world, cell for cell the flask.
+//   Each pixel holds the light on the glass as a normal (red and green: x and y from -1 to 1), which
+//   the drawing lights from above in the colour of the flask's largest content: the neck and shoulders
+//   face up and shine, the belly darkens towards its bottom and rim.
 // - entities/items/material_backbag.png (8 x 8): the cloth pouch a broken container leaves its contents in.
 // - entities/items/chest.png (12 x 9): a wooden chest with iron bands and a lock.
 // - entities/items/goldnugget.png (4 x 3): a lump of gold.
@@ -19,6 +23,7 @@
 
 #include "common/pixel_png.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -43,6 +48,40 @@ uint32_t Flask(int x, int y)
         return Rgba(0xf4, 0xf4, 0xf4);
     }
     return (x == 1 && y == 4) ? Rgba(0xff, 0xff, 0xff) : Rgba(0xc8, 0xc8, 0xc8);
+}
+
+// A normal (x, y, each -1 to 1) as the red and green of a normal-mapped material's pixel.
+uint32_t Normal(float nx, float ny)
+{
+    const auto channel = [](float v) {
+        return static_cast<uint8_t>(std::lround((v + 1.0f) * 0.5f * 255.0f));
+    };
+    return Rgba(channel(nx), channel(ny), 0x80);
+}
+
+// The normal that the light from above meets at the strength light (0 to 1), leaning to the side.
+uint32_t LitNormal(float light, float side)
+{
+    return Normal(side * std::sqrt(1.0f - light * light), -light);
+}
+
+uint32_t FlaskGlass(int x, int y)
+{
+    if (Flask(x, y) == 0) {
+        return 0;
+    }
+    const float side = x < 3 ? -1.0f : 1.0f;
+    // The cork, turned away from the light: a dark stopper over the shining neck.
+    if (y == 0) {
+        return LitNormal(0.2f, side);
+    }
+    if (y <= 2 || (x == 1 && y == 4)) {
+        return LitNormal(0.95f, side);
+    }
+    // The belly darkens towards its bottom and its rim.
+    const float dx = std::fabs(static_cast<float>(x) - 3.0f);
+    const float light = std::clamp(0.95f - 0.1f * static_cast<float>(y - 3) - 0.08f * dx, 0.35f, 1.0f);
+    return LitNormal(light, side);
 }
 
 uint32_t Bag(int x, int y)
@@ -169,6 +208,7 @@ int main(int argc, char** argv)
     const std::string items = std::string(argv[1]) + "/entities/items/";
     bool ok = true;
     ok &= WritePixelPng(items + "potion.png", 7, 9, Flask);
+    ok &= WritePixelPng(items + "potion_glass.png", 7, 9, FlaskGlass);
     ok &= WritePixelPng(items + "material_backbag.png", 8, 8, Bag);
     ok &= WritePixelPng(items + "chest.png", 12, 9, Chest);
     ok &= WritePixelPng(items + "goldnugget.png", 4, 3, Nugget);

@@ -120,9 +120,10 @@ void DamageModelSystem::UpdateFireDamage(ZEF::Entity* entity, DamageModelCompone
     if (!c->is_on_fire) {
         return;
     }
-    // The on-fire effect entity itself is loaded by the game effects; an existing one follows the fire.
-    if (effect) {
-        effect->frames = c->mFireFramesLeft;
+    // A burning body always carries the on-fire effect (its smoke, a player's faster run); the effect's
+    // frames follow the fire's before this frame burns down.
+    if (GameEffectComponent* on_fire = GetOrLoadGameEffect(entity, GAME_EFFECT::ON_FIRE)) {
+        on_fire->frames = c->mFireFramesLeft;
     }
     BurnDown(manager, entity, *c);
     int32_t soak = 0;
@@ -187,6 +188,9 @@ void DamageModelSystem::UpdateDrowning(ZEF::Entity* entity, DamageModelComponent
             const float intensity = 1.0f - c->air_in_lungs / max;
             context.play_tagged_loop(entity, c->mAirAreWeInWater ? "sound_underwater" : "sound_suffocating",
                                      intensity);
+        }
+        if (player && max > 0.0f && c->mAirAreWeInWater && context.mark_under_water) {
+            context.mark_under_water();
         }
     }
     if (player && c->air_in_lungs_max > 0.0f && c->air_in_lungs < 0.75f * c->air_in_lungs_max &&

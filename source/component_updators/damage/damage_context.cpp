@@ -1,6 +1,7 @@
 #include "component_updators/damage/damage_context.h"
 
 #include "component_framework/entity_manager.h"
+#include "gameplay_utils/game_effect_queries.h"
 #include "gameplay_utils/physics_context.h"
 
 DamageContext& GetDamageContext()
@@ -18,4 +19,13 @@ ZEF::EntityManager* DamageEntities()
 int32_t DamageGameFrame()
 {
     return GetPhysicsContext().GetGameFrame();
+}
+
+GameEffectComponent* GetOrLoadGameEffect(ZEF::Entity* entity, GAME_EFFECT::Enum kind)
+{
+    const DamageContext& context = GetDamageContext();
+    if (context.get_or_load_game_effect) {
+        return context.get_or_load_game_effect(entity, kind);
+    }
+    return GetGameEffectComponent(DamageEntities(), entity, kind);
 }

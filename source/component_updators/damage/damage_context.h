@@ -5,12 +5,14 @@
 // for the gather's read of the frame rate.
 
 #include "grid/core/grid_random.h"
+#include "reflection/enum_tables.h"
 #include "utils/math/vector2.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
+class GameEffectComponent;
 namespace ZEF {
 class Entity;
 class EntityManager;
@@ -91,6 +93,12 @@ struct DamageContext
     // Puts the shader program into the hurt-flash slot of the sprite's render entry (the empty program
     // ends the flash); a sprite without an entry is skipped. Unset: sprites never flash.
     std::function<void(SpriteComponent&, int32_t)> set_hurt_flash;
+    // The entity's game effect of the kind, loaded from the kind's own effect file when it has none (the
+    // load may decline, as electrocution does by the electricity multiplier); null when there is none.
+    // Unset: only an effect the entity already has is found.
+    std::function<GameEffectComponent*(ZEF::Entity*, GAME_EFFECT::Enum)> get_or_load_game_effect;
+    // Marks the player as under water for this frame's world sounds.
+    std::function<void()> mark_under_water;
     DamageTunables tunables;
     // The main thread's draws of the damage step and the death; seeded by the game from the session.
     grid::GridRandomUtility random{0x5eed1234u};
@@ -99,3 +107,5 @@ struct DamageContext
 DamageContext& GetDamageContext();
 ZEF::EntityManager* DamageEntities();
 int32_t DamageGameFrame();
+// The entity's effect of the kind through get_or_load_game_effect, or the one it has when that is unset.
+GameEffectComponent* GetOrLoadGameEffect(ZEF::Entity* entity, GAME_EFFECT::Enum kind);

@@ -13,6 +13,7 @@
 #include "components/damage/damage_model_component.h"
 #include "components/player/character_data_component.h"
 #include "components/world_props/world_state_component.h"
+#include "gameplay_utils/entity_gamepad.h"
 #include "gameplay_utils/entity_queries.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell_factory.h"
@@ -25,6 +26,11 @@
 namespace {
 
 constexpr const char* kCriticalHitEffect = "data/entities/particles/critical_hit.xml";
+constexpr float kHitRumbleStrength = 1.0f;
+constexpr float kHitRumbleSeconds = 0.05f;
+// Hurts that come every frame or do not hurt: no rumble.
+constexpr uint32_t kQuietRumbleBits =
+    damage_bits::kFire | damage_bits::kDrowning | damage_bits::kHealing | damage_bits::kWater;
 
 using Vec2 = kuvo::math::CVector2<float>;
 
@@ -160,6 +166,9 @@ void PlayDamageFeedback(ZEF::Entity* entity, const std::string& description, con
         context.play_event_at("game_effect/poison/tick", entity->GetPosition().x, entity->GetPosition().y);
     }
     ShowDamageNumber(entity, description, hit);
+    if (IsPlayerEntity(entity) && !(hit.type_bits & kQuietRumbleBits)) {
+        VibrateGamepad(DamageEntities(), entity, kHitRumbleStrength, kHitRumbleSeconds);
+    }
 }
 
 void DecideBlood(const DamageModelComponent& model, const Damage& damage, HitState& hit)

@@ -13,6 +13,7 @@
 #include "gameplay_utils/game_effect_queries.h"
 #include "utils/logger/logger.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -20,6 +21,8 @@ namespace {
 constexpr const char* kElectrifiedRagdollPart = "data/entities/props/physics_ragdoll_part_electrified.xml";
 constexpr const char* kCrackFile = "data/entities/misc/crack.xml";
 constexpr int32_t kShatterCracks = 5;
+constexpr float kElectrocutionFramesPerDamage = 300.0f;
+constexpr int32_t kElectrocutionFramesMax = 180;
 
 struct TypedAmount
 {
@@ -70,6 +73,19 @@ void ShatterFrozen(const DamageModelComponent& model, const Damage& damage, HitS
         context.play_event_at("game_effect/frozen/damage", damage.position.x, damage.position.y);
     }
     hit.type_bits |= damage_bits::kIce;
+}
+
+// Current that hurts holds the entity in an electrocution of 300 frames per unit of damage, at most 180;
+// an effect already running longer keeps its frames. The effect may decline to load (by the entity's
+// electricity multiplier); the hit never pushes either way.
+void Electrocute(ZEF::Entity* entity, HitState& hit)
+{
+    const int32_t frames =
+        std::min(static_cast<int32_t>(hit.amount * kElectrocutionFramesPerDamage), kElectrocutionFramesMax);
+    if (GameEffectComponent* effect = GetOrLoadGameEffect(entity, GAME_EFFECT::ELECTROCUTION)) {
+        effect->frames = std::max(effect->frames, frames);
+    }
+    hit.push = false;
 }
 
 void WarnResponsible(ZEF::EntityManager* manager, ZEF::Entity* responsible, Damage& damage)
@@ -211,8 +227,7 @@ void TakeDamage_Impl(ZEF::Entity* entity, DamageModelComponent* model, float amo
     }
     PlayDamageFeedback(entity, description, damage, hit);
     if ((hit.type_bits & damage_bits::kElectricity) && hit.amount > 0.0f) {
-        // The electrocution effect itself comes with the game effects; the hit still never pushes.
-        hit.push = false;
+        Electrocute(entity, hit);
     }
     DecideBlood(*model, damage, hit);
     const bool fatal = hit.amount >= model->hp;

@@ -44,7 +44,7 @@ struct HitState
 // The critical roll, the multiplier after the entity's resistance, and the effect at the hit.
 void ApplyCriticalHit(ZEF::Entity* entity, const DamageModelComponent& model, const Damage& damage,
                       HitState& hit);
-// The hit sound, the poison tick, the floating number.
+// The hit sound, the poison tick, the floating number, and a hurt player's gamepad rumble.
 void PlayDamageFeedback(ZEF::Entity* entity, const std::string& description, const Damage& damage,
                         const HitState& hit);
 void DecideBlood(const DamageModelComponent& model, const Damage& damage, HitState& hit);

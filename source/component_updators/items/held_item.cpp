@@ -8,10 +8,12 @@
 #include "component_updators/items/item_context.h"
 #include "component_updators/items/throw_preview.h"
 #include "component_updators/projectiles/hitbox_queries.h"
+#include "components/physics/inherit_transform_component.h"
 #include "components/player/controls_component.h"
 #include "components/sprites/sprite_component.h"
 #include "components/wands/ability_component.h"
 #include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/inherit_transform.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/world/grid_world.h"
 #include "physics/cell_raytracer.h"
@@ -69,6 +71,10 @@ void PoseArm(ZEF::EntityManager& manager, ZEF::Entity* arm, const char* animatio
     }
     arm->mTransform.rotation = kuvo::math::CMat22::FromAngle(angle);
     arm->mTransform.scale.y = sign;
+    // The arm follows its holder at once, so that its hand is read where the holder stands now.
+    if (auto* inherit = manager.GetFirstComponent<InheritTransformComponent>(arm)) {
+        ApplyInheritTransform(&manager, arm, inherit);
+    }
 }
 
 // The hand: the arm's "hand" hotspot after posing it, else the holder's, else its hit-box centre.

@@ -11,6 +11,7 @@
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/live_bodies.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
@@ -18,6 +19,7 @@
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
+#include "physics/physics_bridge.h"
 #include "utils/random/random.h"
 
 #include <algorithm>
@@ -134,17 +136,17 @@ void ColorPotion(ZEF::EntityManager& manager, ZEF::Entity* entity, PotionCompone
     if (c == 0) {
         return;
     }
-    // The body's cells keep their material's look; a live body only counts as coloured.
-    if (const auto* body = manager.GetFirstComponent<PhysicsBodyComponent>(entity); body && body->mBody) {
+    // A thrown flask's glass is drawn lit in its contents' colour.
+    if (grid::PhysicsBridge* bridge =
+            GetLivePhysicsBridge(manager.GetFirstComponent<PhysicsBodyComponent>(entity))) {
+        bridge->mDrawColor = c;
         potion.body_colored = true;
     }
-    auto it = manager.GetComponentIterator<SpriteComponent>(entity);
-    while (SpriteComponent* sprite = it.Next()) {
-        if (sprite->mSprite) {
-            sprite->mSprite->color[0] = static_cast<float>(c & 0xffu) / 255.0f;
-            sprite->mSprite->color[1] = static_cast<float>((c >> 8) & 0xffu) / 255.0f;
-            sprite->mSprite->color[2] = static_cast<float>((c >> 16) & 0xffu) / 255.0f;
-        }
+    SpriteComponent* sprite = manager.GetFirstComponentIncludingDisabled<SpriteComponent>(entity);
+    if (sprite && sprite->mSprite) {
+        sprite->mSprite->color[0] = static_cast<float>(c & 0xffu) / 255.0f;
+        sprite->mSprite->color[1] = static_cast<float>((c >> 8) & 0xffu) / 255.0f;
+        sprite->mSprite->color[2] = static_cast<float>((c >> 16) & 0xffu) / 255.0f;
     }
 }
 

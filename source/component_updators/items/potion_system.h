@@ -27,7 +27,8 @@ public:
 uint32_t GetPotionColor(const MaterialInventoryComponent* inventory);
 // GetPotionColor of the entity's first material inventory, enabled or not; 0 without one.
 uint32_t GetEntityPotionColor(ZEF::EntityManager& manager, ZEF::Entity* entity);
-// Tints the potion's sprites (and marks the body coloured when it has a live body).
+// Tints the potion: its live body's cells are drawn in its colour (and the body marked coloured), and
+// its first sprite takes the colour's red, green and blue.
 void ColorPotion(ZEF::EntityManager& manager, ZEF::Entity* entity, PotionComponent& potion);
 // Sprays (bunch false) or throws a bunch of the potion's contents from its spray point along the aim of
 // its root holder; false when a part is missing or the sucker's barrel has no size.

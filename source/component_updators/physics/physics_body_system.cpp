@@ -10,37 +10,6 @@
 
 #include <algorithm>
 
-// [SECTION] Destroyed-body lists
-
-std::vector<uint32_t> gDestroyedBodyIds;
-std::vector<uint32_t> gDestroyedBodyIdsLastFrame;
-std::vector<uint32_t> gCleanedUpBodyIds;
-
-void InsertBodyId(std::vector<uint32_t>& list, uint32_t id)
-{
-    list.insert(std::upper_bound(list.begin(), list.end(), id), id);
-}
-
-bool ContainsBodyId(const std::vector<uint32_t>& list, uint32_t id)
-{
-    return std::binary_search(list.begin(), list.end(), id);
-}
-
-bool IsInEitherGlobalList(uint32_t id)
-{
-    return ContainsBodyId(gDestroyedBodyIds, id) || ContainsBodyId(gDestroyedBodyIdsLastFrame, id);
-}
-
-bool IsBodyAlive(const PhysicsBodyComponent* component)
-{
-    return component && component->mBody && !IsInEitherGlobalList(component->mBodyId);
-}
-
-grid::PhysicsBridge* GetLivePhysicsBridge(const PhysicsBodyComponent* component)
-{
-    return IsBodyAlive(component) ? GetPhysicsBridge(component->mBody) : nullptr;
-}
-
 b2Body* CreateBodyWhenWorldUnlocked(const b2BodyDef& def)
 {
     PhysicsWorld* world = GetPhysicsContext().GetPhysicsWorld();

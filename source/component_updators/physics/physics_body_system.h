@@ -3,10 +3,8 @@
 // image of cells, a circle fitted to one, or the entity's shape components), keeps entity and body in
 // step every frame, and tells everyone which bodies are gone.
 //
-// Bodies are known across frames by number (the world reuses body memory). A body counts as alive
-// while its number is in neither gDestroyedBodyIds (destroyed since the end of the last pass) nor
-// gDestroyedBodyIdsLastFrame (the list of the pass before); the lists are sorted and rotated at the
-// end of every pass of this system.
+// The lists of destroyed bodies that tell which bodies are alive (gameplay_utils/live_bodies.h) are
+// filled here and sorted and rotated at the end of every pass of this system.
 //
 // Everything runs on the main thread; body changes first wait for the unlocked world.
 
@@ -16,6 +14,7 @@
 #include "component_framework/message_types_items.h"
 #include "component_framework/message_types_world.h"
 #include "components/physics/physics_body_component.h"
+#include "gameplay_utils/live_bodies.h"
 #include "grid/core/image_map.h"
 #include "physics/body_reference.h"
 #include "zoru/fileio/image_cache.h"
@@ -30,19 +29,6 @@ class PhysicsBridge;
 class PhysicsListener;
 } // namespace grid
 
-// [SECTION] Destroyed-body lists
-extern std::vector<uint32_t> gDestroyedBodyIds;
-extern std::vector<uint32_t> gDestroyedBodyIdsLastFrame;
-extern std::vector<uint32_t> gCleanedUpBodyIds;
-
-// Inserts after equal numbers, keeping the list sorted.
-void InsertBodyId(std::vector<uint32_t>& list, uint32_t id);
-bool ContainsBodyId(const std::vector<uint32_t>& list, uint32_t id);
-bool IsInEitherGlobalList(uint32_t id);
-// The component's body is set and its number in neither list.
-bool IsBodyAlive(const PhysicsBodyComponent* component);
-// The bridge of the component's live body, else null.
-grid::PhysicsBridge* GetLivePhysicsBridge(const PhysicsBodyComponent* component);
 // A body of the game's rigid-body world after waiting for it; null without a world or when refused.
 b2Body* CreateBodyWhenWorldUnlocked(const b2BodyDef& def);
 void ClearFreeBodyMark(b2Body* body);

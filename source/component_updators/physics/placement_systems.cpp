@@ -6,9 +6,8 @@
 #include "components/creatures/crawler_animal_component.h"
 #include "components/physics/verlet_physics_component.h"
 #include "components/physics/verlet_world_joint_component.h"
-#include "components/sprites/sprite_component.h"
-#include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/inherit_transform.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/world/grid_world.h"
 #include "physics/cell_raytracer.h"
@@ -21,74 +20,12 @@
 namespace {
 
 using Vec2f = kuvo::math::CVector2<float>;
-using XForm = kuvo::math::CXForm<float>;
-
-ZEF::Entity* RootOf(ZEF::Entity* entity)
-{
-    while (entity->mParent) {
-        entity = entity->mParent;
-    }
-    return entity;
-}
-
-// The parent's transform, or that of its Nth sprite component when it is enabled and has a sprite.
-XForm ParentTransform(ZEF::Entity* parent, int32_t sprite_id, ZEF::EntityManager* manager)
-{
-    if (sprite_id < 0) {
-        return parent->mTransform;
-    }
-    ZEF::ComponentIterator<SpriteComponent> it = manager->GetComponentIterator<SpriteComponent>(parent);
-    int32_t index = 0;
-    while (SpriteComponent* sprite = it.Next()) {
-        if (index++ != sprite_id) {
-            continue;
-        }
-        if (sprite->IsEnabled() && sprite->mSprite) {
-            return sprite->mSprite->xform;
-        }
-        break;
-    }
-    return parent->mTransform;
-}
 
 } // namespace
 
 void InheritTransformSystem::UpdateComponent(ZEF::Entity* entity, InheritTransformComponent* c)
 {
-    c->mUpdateFrame = GetPhysicsContext().GetGameFrame();
-    ZEF::Entity* parent = entity->mParent;
-    if (!parent) {
-        return;
-    }
-    if (c->use_root_parent) {
-        parent = RootOf(parent);
-    }
-    if (c->only_position) {
-        Vec2f position = parent->GetPosition();
-        if (!c->parent_hotspot_tag.empty()) {
-            const Vec2f o = GetEntityHotspotOffset(parent, c->parent_hotspot_tag, mEntityManager);
-            const Vec2f& scale = parent->mTransform.scale;
-            position = Vec2f(position.x + scale.x * o.x * scale.y, position.y + o.y);
-        }
-        entity->SetPosition(position);
-    } else {
-        XForm local = c->Transform;
-        XForm parent_transform;
-        if (!c->parent_hotspot_tag.empty()) {
-            const Vec2f o = GetEntityHotspotOffset(parent, c->parent_hotspot_tag, mEntityManager);
-            local.position = Vec2f(local.position.x + o.x, local.position.y + o.y);
-            parent_transform = parent->mTransform;
-        } else {
-            parent_transform = ParentTransform(parent, c->parent_sprite_id, mEntityManager);
-        }
-        entity->mTransform = XForm::Multiply(parent_transform, local);
-    }
-    if (c->rotate_based_on_x_scale) {
-        entity->mTransform.rotation.SetAngle(entity->mTransform.scale.x >= 0.0f ? 0.0f : 3.14159265f);
-    }
-    if (c->always_use_immediate_parent_rotation) {
-        entity->mTransform.rotation = entity->mParent->mTransform.rotation;
-    }
+    ApplyInheritTransform(mEntityManager, entity, c);
 }
 
 SurfaceSearchResult FindSurfacePoint(ZEF::Entity* entity, const MoveToSurfaceOnCreateComponent* c,

@@ -2,11 +2,13 @@
 
 #include "audio/audio_engine.h"
 #include "audio/entity_audio.h"
+#include "audio/material_sounds.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/system_manager.h"
 #include "component_updators/creatures/animal_ai_system.h"
 #include "component_updators/damage/damage_context.h"
+#include "component_updators/explosions/game_effect_loading.h"
 #include "component_updators/sprites/sprite_animator_system.h"
 #include "component_updators/sprites/sprite_render_list.h"
 #include "component_updators/sprites/sprite_system.h"
@@ -15,6 +17,7 @@
 #include "components/physics/velocity_component.h"
 #include "components/sprites/sprite_component.h"
 #include "debug/debug_settings.h"
+#include "game/application/game_audio.h"
 #include "game/application/game_world.h"
 #include "game_utils/font/text_sprite.h"
 #include "persistence/magic_numbers.h"
@@ -262,6 +265,14 @@ void InstallDamageContext(GameWorld& world)
         SpriteShaderSlot slot;
         slot.program = program;
         sprite.mRenderList->SetShaderSlot(sprite.mRenderListHandle, slot, kHurtFlashSlot);
+    };
+    context.get_or_load_game_effect = [](ZEF::Entity* entity, GAME_EFFECT::Enum kind) {
+        return GetGameEffectLoadTo(*DamageEntities(), entity, kind, false);
+    };
+    context.mark_under_water = [] {
+        if (MaterialSounds* sounds = GetMaterialSounds()) {
+            sounds->mUnderWater = true;
+        }
     };
     context.tunables = CurrentTunables();
     context.random =

@@ -93,8 +93,8 @@ void DrawEffectIconColumn(ZEF::EntityManager& manager, ZEF::Entity* player,
     gui.LayoutAddVerticalSpacing();
     gui.LayoutAddVerticalSpacing();
     ZEF::ForEachEntityInHierarchy(player, [&](ZEF::Entity* entity) {
-        auto it = manager.GetComponentIterator<UIIconComponent>(entity);
-        while (UIIconComponent* icon = it.NextEnabled()) {
+        // One icon per entity, its first, whether enabled or not.
+        if (UIIconComponent* icon = manager.GetFirstComponentIncludingDisabled<UIIconComponent>(entity)) {
             DrawEffectIconRow(gui, component,
                               {reinterpret_cast<uintptr_t>(icon), icon->icon_sprite_file, icon->name,
                                icon->description, -1.0f, true});

@@ -113,6 +113,12 @@ void InventoryGuiSystem::PreUpdate()
     frame.hint_count = 0;
     frame.hint_frame = GetGuiEnvironment().game_frame;
     frame.sorted_this_frame = false;
+    // Each enabled component darkens the world again in its update; one disabled while its screen was
+    // open must not leave the world dark.
+    const InventoryGuiSettings& s = GetInventoryGuiSettings();
+    if (s.set_world_overlay_alpha) {
+        s.set_world_overlay_alpha(0.0f);
+    }
 }
 
 void InventoryGuiSystem::UpdateWorkshops(ZEF::Entity* entity, InventoryGuiComponent& component)

@@ -1,0 +1,26 @@
+#pragma once
+// Which rigid bodies are still alive. Bodies are known across frames by number (the world reuses body
+// memory). A body counts as alive while its number is in neither gDestroyedBodyIds (destroyed since the
+// end of the physics body system's last pass) nor gDestroyedBodyIdsLastFrame (the list of the pass
+// before); that system fills, sorts and rotates the lists at the end of every pass. Main thread only.
+
+#include <cstdint>
+#include <vector>
+
+class PhysicsBodyComponent;
+namespace grid {
+class PhysicsBridge;
+} // namespace grid
+
+extern std::vector<uint32_t> gDestroyedBodyIds;
+extern std::vector<uint32_t> gDestroyedBodyIdsLastFrame;
+extern std::vector<uint32_t> gCleanedUpBodyIds;
+
+// Inserts after equal numbers, keeping the list sorted.
+void InsertBodyId(std::vector<uint32_t>& list, uint32_t id);
+bool ContainsBodyId(const std::vector<uint32_t>& list, uint32_t id);
+bool IsInEitherGlobalList(uint32_t id);
+// The component's body is set and its number in neither list.
+bool IsBodyAlive(const PhysicsBodyComponent* component);
+// The bridge of the component's live body, else null.
+grid::PhysicsBridge* GetLivePhysicsBridge(const PhysicsBodyComponent* component);
