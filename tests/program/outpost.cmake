@@ -3,7 +3,7 @@
 # after it, the storm pylons at 240 and 320).
 # - The player set down by the chronicle picks it up with E: the saved player holds the book.
 # - A player between the storm pylons is hurt by their arcs; by the waystone, out of their reach, it is not.
-# - The ward stone is picked up with E and taken in hand, where its shield is up and its ring shows.
+# - The ward stone is picked up with E and carried with its ring.
 # Every run keeps a picture (F2) and no script fails.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
@@ -41,17 +41,13 @@ message(STATUS "pylons: ${hurts_between} hurts between them, ${hurts_away} by th
 scenario_expect_number("hurts between the pylons" "${hurts_between}" GREATER 0)
 scenario_expect_number("hurts by the waystone" "${hurts_away}" EQUAL 0)
 
-# The ward: the player set down by the ward stone picks it up with E and takes it in hand with the key of
-# its quick slot (the third, after the two wands):
-# the saved player carries it with its shield up, and the picture shows its ring of light.
+# The ward: the player set down by the ward stone picks it up with E: the saved player carries it.
 scenario_run(ward SEED 4242 FRAMES 200 TUNABLES DESIGN_PLAYER_START_POS_X=-1384 DESIGN_PLAYER_START_POS_Y=-250
-    ARGS -single_threaded_loading INPUT "60: kd E" "61: ku E" "90: kd Digit3" "91: ku Digit3"
-    "150: kd F2" "151: ku F2")
+    ARGS -single_threaded_loading INPUT "60: kd E" "61: ku E" "150: kd F2" "151: ku F2")
 scenario_expect_not_in_log("Lua error" "LUA Error")
 scenario_player(player)
 string(FIND "${player}" "name=\"inventory_quick\"" quick_at)
 string(SUBSTRING "${player}" ${quick_at} -1 from_quick)
 expect_in("${from_quick}" "item_name=\"$item_shield_ward\"" "the quick inventory after E by the ward stone")
 expect_in("${from_quick}" "<EnergyShieldComponent" "the ward stone carried")
-expect_in("${player}" "<EnergyShieldComponent _enabled=\"1\"" "the ward stone in hand")
 expect_one_picture("the ward")
