@@ -19,8 +19,9 @@ constexpr const char* kErrorPrefix = "Lua error in GunSystem: ";
 // Calls of a wand's script past its limits before the script is disabled: a stuck script would stall
 // every shot.
 constexpr int kGunScriptOverrunsBeforeDisabled = 2;
-// The largest mana the script may hand back; a float holds it exactly enough to save and compare.
-constexpr double kLargestScriptMana = 1.0e7;
+// The largest mana the script may hand back: above what a fixed-actions wand starts its shots with
+// (666666688), which the firing then drops.
+constexpr double kLargestScriptMana = 1.0e9;
 
 lua_State* StateOf(GunComponent& gun)
 {

@@ -200,4 +200,33 @@ TEST_F(LightningTest, MaterialArcLaysCellsUpToAnotherMaterialAndThenStops)
     EXPECT_EQ(laid, before) << "an arc past its lifetime does nothing";
 }
 
+// A script sets the target by a plain entity id, of an entity nobody registered: the arc joins it while it
+// lives and lays nothing towards one that was killed.
+TEST_F(LightningTest, AMaterialArcJoinsAnUnregisteredLivingTargetOnly)
+{
+    const auto arc_between = [this](float y, bool kill_target) {
+        ZEF::Entity* from = At(100.5f, y + 0.5f);
+        ZEF::Entity* to = At(120.5f, y + 0.5f);
+        auto* arc = Add(from, new ArcComponent());
+        arc->material = Material("water");
+        arc->mArcTarget = static_cast<int32_t>(to->mId);
+        if (kill_target) {
+            to->Kill();
+        }
+    };
+    arc_between(100.0f, false);
+    arc_between(110.0f, true);
+    Step();
+    const auto water_cells = [this](int32_t y) {
+        int32_t laid = 0;
+        for (int32_t x = 99; x <= 121; ++x) {
+            grid::ICell* cell = mWorld->GetChunkMap()->GetCell(x, y);
+            laid += cell && cell->GetMaterial() == Material("water") ? 1 : 0;
+        }
+        return laid;
+    };
+    EXPECT_GT(water_cells(100), 10);
+    EXPECT_EQ(water_cells(110), 0);
+}
+
 } // namespace

@@ -29,6 +29,7 @@
 #include "lua_test_fixture.h"
 #include "support/test_paths.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -577,4 +578,51 @@ TEST_F(GunSystemTest, AnActionRecordsNumbersThatAreNoNumbersKeepTheirDefaults)
                       std::string::npos);
         }
     }
+}
+
+// The fixed-actions wand through the shipped gun script: every use deals its deck a seeker and a bolt and
+// fires its first two cards at no cost, however often it is used in one frame.
+TEST_F(GunSystemTest, AFixedActionsWandFiresASeekerBehindItsCardForFree)
+{
+    const std::filesystem::path shipped(TOLVEK_DATA_DIR);
+    for (const char* file :
+         {"scripts/gun/gun.lua", "scripts/gun/gun_actions.lua", "scripts/gun/gun_extra_modifiers.lua",
+          "scripts/gun/gun_collect_metadata.lua", "entities/misc/custom_cards/action.xml",
+          "entities/projectiles/deck/light_bullet.xml", "entities/projectiles/deck/homing.xml",
+          "entities/projectiles/deck/digger.xml"}) {
+        std::filesystem::create_directories(std::filesystem::path("data") /
+                                            std::filesystem::path(file).parent_path());
+        std::filesystem::copy_file(shipped / file, std::filesystem::path("data") / file);
+    }
+    mHolder = mEntities->CreateEntity();
+    mGun = new GunComponent();
+    mEntities->AddComponent(mHolder, mGun, true);
+    mWand = mEntities->CreateEntity();
+    mHolder->AddChild(mWand);
+    mAbility = new AbilityComponent();
+    mAbility->use_gun_script = true;
+    mAbility->is_toviks_gun = true;
+    mAbility->mana_max = 50.0f;
+    mAbility->gun_config.actions_per_round = 2;
+    mAbility->gun_config.reload_time = 30;
+    mAbility->gunaction_config.fire_rate_wait = 20;
+    mAbility->add_these_child_actions = "DIGGER";
+    mEntities->AddComponent(mWand, mAbility, true);
+    HandBuffers();
+
+    for (int32_t use = 0; use < 3; ++use) {
+        const size_t before = Shots().size();
+        Use(true);
+        std::vector<std::string> names;
+        const std::vector<ZEF::Entity*> shots = Shots();
+        for (size_t i = before; i < shots.size(); ++i) {
+            names.push_back(shots[i]->mName);
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"digger", "homing_shot"})) << "use " << use;
+    }
+    EXPECT_FLOAT_EQ(mAbility->mana, 50.0f);
+    EXPECT_LE(mAbility->mNextFrameUsable, mFrame);
+    EXPECT_EQ(mAbility->mReloadFramesLeft, 0);
+    EXPECT_EQ(TakeLog().find("Lua error"), std::string::npos);
 }

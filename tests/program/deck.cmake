@@ -112,7 +112,9 @@ foreach(link MASON_LINK NONE)
 endforeach()
 message(STATUS "mason link: ${brick_MASON_LINK} brick cells laid, ${brick_NONE} without the link")
 scenario_expect_number("brick cells without the mason link" "${brick_NONE}" EQUAL 0)
-scenario_expect_number("brick cells the mason link laid" "${brick_MASON_LINK}" GREATER 0)
+# The bolts pass through their own brick: the link lays a line along their way (about 120 cells), not the
+# handful it laid when the bolt behind struck the first brick.
+scenario_expect_number("brick cells the mason link laid" "${brick_MASON_LINK}" GREATER 40)
 
 # The rope hook thrown at the hillside lets down a rope that still hangs a second later.
 file(READ ${DATA_DIR}/entities/props/rope_hung.xml rope)

@@ -5,10 +5,21 @@
 # of the flight), bursts where it lands and is gone from the saved player.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
+# The flasks by the start are what this scenario is about: the hills' card spot there would lay a card
+# among them, which E would take first (which card, and where, is the deck's to say).
+file(READ ${DATA_DIR}/scripts/biomes/hills.lua hills)
+string(REPLACE "\t\tspawn_card( x, y, w, h )\n" "" hills "${hills}")
+string(FIND "${hills}" "\t\tspawn_card(" left)
+if(NOT left EQUAL -1)
+    message(FATAL_ERROR "the hills script's spawn_card line was not found to leave out")
+endif()
+file(WRITE ${WORK_DIR}/hills.lua "${hills}")
+set(no_card_spot FILES ${WORK_DIR}/hills.lua data/scripts/biomes/hills.lua)
+
 set(take_water "60: kd A" "90: ku A" "110: kd E" "111: ku E" "130: md 100 300 wheel_up"
     "131: mu 100 300 wheel_up" "150: mm 100 300")
 
-scenario_run(spray SEED 4242 FRAMES 300 ARGS -single_threaded_loading
+scenario_run(spray SEED 4242 FRAMES 300 ARGS -single_threaded_loading ${no_card_spot}
     INPUT ${take_water} "160: md 100 300 right" "220: mu 100 300 right")
 scenario_player(player)
 string(FIND "${player}" "name=\"inventory_quick\"" quick_at)
@@ -17,7 +28,7 @@ string(REGEX MATCH "<Material count=\"([0-9.]+)\" material=\"water\"" found "${f
 scenario_expect_number("water left in the held flask" "${CMAKE_MATCH_1}" EQUAL 940)
 expect_in("${player}" "<PotionComponent _enabled=\"1\"" "the flask in the hand")
 
-scenario_run(throw SEED 4242 FRAMES 400 ARGS -single_threaded_loading
+scenario_run(throw SEED 4242 FRAMES 400 ARGS -single_threaded_loading ${no_card_spot}
     INPUT ${take_water} "240: mm 500 100" "250: md 500 100 left" "252: mu 500 100 left" "258: kd F2"
           "259: ku F2" "266: kd F2" "267: ku F2")
 # Pictures of the flask in flight, its glass lit in the blue of its water.

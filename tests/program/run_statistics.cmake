@@ -61,6 +61,10 @@ scenario_xml_value(enemies "${run}" stats enemies_killed)
 scenario_xml_value(playtime "${run}" stats playtime)
 scenario_expect_number("the run's enemies killed" "${enemies}" EQUAL 1)
 scenario_expect_number("the run's play time" "${playtime}" GREATER 0)
+# The wand held down for five seconds counted its shots into the run.
+scenario_xml_value(shots "${run}" stats projectiles_shot)
+message(STATUS "run statistics: ${shots} projectiles shot")
+scenario_expect_number("the run's projectiles shot" "${shots}" GREATER 5)
 
 # A player that starts in a hazard dies there: the run is folded into the all-time record, its cause of
 # death readable, and counted as one death.

@@ -4,9 +4,13 @@
 # quitting holds the jumping effect on the player, counting its jumps.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
+# The sky stays dry: the effect lasts while the drink's stain does, and a shower over the start washes it
+# off before the save whenever the world brings one (a loose card more on the hills' card spot was enough).
+file(WRITE ${WORK_DIR}/dry_sky.xml "<Entity name=\"rain_cloud\" serialize=\"0\" />\n")
 scenario_run(drink SEED 12345 FRAMES 420 ARGS -single_threaded_loading
     TUNABLES DESIGN_PLAYER_START_POS_X=-58
     FILES ${CMAKE_CURRENT_LIST_DIR}/data/teleport_spring.png data/biome_impl/pixel_scenes/spring.png
+          ${WORK_DIR}/dry_sky.xml data/entities/misc/rain_cloud.xml
     INPUT "5: mm 10 121" "20: kd A" "36: ku A" "40: kd S" "200: ku S" "400: kd F2" "402: ku F2")
 scenario_expect_not_in_log("Assert failed" "couldn't find file for game_effect")
 scenario_player(player)

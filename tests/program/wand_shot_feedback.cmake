@@ -20,6 +20,16 @@ file(WRITE ${WORK_DIR}/copies/start_items.xml "<Entity name=\"start_items\">
 </Entity>
 ")
 set(files ${WORK_DIR}/copies/start_items.xml data/entities/start_items.xml)
+# The start's loose things are this scenario's own: the hills' card spot by the start would lay a card
+# among them, and a world changed by it moved the player a few pixels out of the ghost's first shots.
+file(READ ${DATA_DIR}/scripts/biomes/hills.lua hills)
+string(REPLACE "\t\tspawn_card( x, y, w, h )\n" "" hills "${hills}")
+string(FIND "${hills}" "\t\tspawn_card(" left)
+if(NOT left EQUAL -1)
+    message(FATAL_ERROR "the hills script's spawn_card line was not found to leave out")
+endif()
+file(WRITE ${WORK_DIR}/copies/hills.lua "${hills}")
+list(APPEND files ${WORK_DIR}/copies/hills.lua data/scripts/biomes/hills.lua)
 scenario_reporting_copy(entities/player.xml player files)
 
 # The digger card with one use.

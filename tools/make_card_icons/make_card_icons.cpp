@@ -214,6 +214,11 @@ bool Glyph(const std::string& glyph, int cx, int cy)
         return (cx == 2 && cy >= -6 && cy <= 3) || (cy == 4 && cx >= -2 && cx <= 1) ||
                (cx == -3 && cy >= 1 && cy <= 3) || (cy == -6 && cx >= 2 && cx <= 4);
     }
+    if (glyph == "word") {
+        // A grain over a line of sand: what the spoken word turns the ground into.
+        const bool line = (cy == -4 || cy == 0) && std::abs(cx) <= 5 && (cx + 6) % 4 != 3;
+        return line || (cy >= 3 && cy <= 5 && std::abs(cx) <= cy + 1 && (cx + cy) % 2 == 0);
+    }
     return Disc(cx, cy, 9);
 }
 
@@ -273,6 +278,7 @@ const std::vector<Card>& Cards()
         {"mana_surge", Kind::kUtility, "mana", {0x60, 0xa0, 0xff}},
         {"flare", Kind::kUtility, "flare", {0xff, 0xf8, 0xd0}},
         {"rope_hook", Kind::kUtility, "hook", {0xb0, 0xb0, 0xb8}},
+        {"sand_word", Kind::kUtility, "word", {0xe8, 0xd0, 0x80}},
         {"steady_hand", Kind::kPassive, "steady", {0xe8, 0xd0, 0xff}},
         {"mana_well", Kind::kPassive, "well", {0x70, 0xb0, 0xff}},
     };
@@ -405,6 +411,18 @@ uint32_t FoundWand(int x, int y, const WandLook& w)
         }
         return (y == 2 && x < 9) || grip ? shaft : 0;
     }
+    if (kind == "seeker") {
+        // An eye in a ring at the head of a dark, knotted shaft.
+        const int dx = x - 11;
+        const int dy = y - 2;
+        const int d = dx * dx + dy * dy;
+        if (d <= 4) {
+            return d == 0 ? Rgba(0x20, 0x10, 0x30) : (d <= 1 ? Rgba(255, 255, 255) : head);
+        }
+        return (y == 2 && x < 9) || (y == 1 && x == 5) || (y == 3 && x == 7) || grip
+                   ? (x % 2 == 0 ? dark : shaft)
+                   : 0;
+    }
     // The burst wand: a thick grip and three gems along its head.
     if (x >= 8 && x <= 13 && y >= 1 && y <= 3) {
         return (x % 2 == 1 && y == 2) ? head : dark;
@@ -417,7 +435,7 @@ bool WriteWands(const std::string& items)
     static const WandLook kWands[] = {
         {"twig", {0x7a, 0x52, 0x2a}, {0x70, 0xe0, 0x60}},  {"needle", {0x60, 0x60, 0x68}, {0xe0, 0xe8, 0xff}},
         {"staff", {0x4a, 0x30, 0x20}, {0x60, 0xa0, 0xff}}, {"forked", {0x8a, 0x60, 0x30}, {0xff, 0xd0, 0x50}},
-        {"burst", {0x50, 0x40, 0x50}, {0xff, 0x50, 0x70}},
+        {"burst", {0x50, 0x40, 0x50}, {0xff, 0x50, 0x70}}, {"seeker", {0x3a, 0x2a, 0x3e}, {0xd0, 0x60, 0xff}},
     };
     bool ok = true;
     for (const WandLook& w : kWands) {

@@ -129,7 +129,8 @@ end
 -- Spear hunters keep the ruins: each chunk tries a few places seeded from its corner and puts a hunter
 -- on the floor below the first that is open air with ground within 80 pixels.
 -- The relic lies in the ruins' chunk east of the caverns, on the first floor found in a few rounds of
--- tries seeded apart from the rest, and a copy of the chronicle on the next floor found.
+-- tries seeded apart from the rest, a copy of the chronicle on the next floor found and the seeker wand
+-- on the floor after that.
 local function place_relic( x, y, w, h )
 	if x ~= 1024 or y ~= 512 then
 		return
@@ -142,6 +143,10 @@ local function place_relic( x, y, w, h )
 			local bx, by = find_floor( x, y, w, h )
 			if bx ~= nil then
 				EntityLoad( "data/entities/items/book_chronicle.xml", bx, by - 6 )
+			end
+			local sx, sy = find_floor( x, y, w, h )
+			if sx ~= nil then
+				EntityLoad( "data/entities/items/wand_seeker.xml", sx, sy - 8 )
 			end
 			return
 		end

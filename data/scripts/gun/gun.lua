@@ -243,7 +243,13 @@ function play_action(action)
     if action.mana_refund ~= nil then
         mana = math.min(start_mana, mana + action.mana_refund)
     end
-    if action.projectile_file ~= nil then
+    -- A word card speaks its words for the engine to run when the wand fires, and casts the next card.
+    if action.words ~= nil then
+        for _, word in ipairs(action.words) do
+            BaabInstruction(word)
+        end
+        draw_one()
+    elseif action.projectile_file ~= nil then
         play_projectile(action)
     elseif action.action_type == ACTION_TYPE_DRAW_MANY then
         for _ = 1, action.action_draw_many_count do

@@ -553,6 +553,17 @@ actions = {
         custom_xml_file = "data/entities/misc/custom_cards/recharging_action.xml",
         projectile_file = "data/entities/projectiles/deck/rope_hook.xml",
     },
+    {
+        -- Spoken when the wand fires: the soil round the caster turns to sand and pours away beneath it.
+        id = "SAND_WORD",
+        action_name = "$action_sand_word", action_description = "$actiondesc_sand_word",
+        action_sprite_filename = "data/ui_gfx/gun_actions/sand_word.png",
+        action_type = ACTION_TYPE_UTILITY,
+        spawn_level = "1,2",
+        spawn_probability = "0.3,0.3",
+        action_max_uses = 8, action_mana_drain = 40, fire_rate_wait = 20,
+        words = { "soil", "is", "sand" },
+    },
 }
 
 -- The members whose table field has a shorter name: the gun-actions tool rewrites the "spawn_level =" and

@@ -1,6 +1,5 @@
--- A storm pylon's second: it throws a spark of current at the nearest other pylon within 120 pixels (the
--- shot makes the pylon known as its shooter), and joins itself to that pylon with its arc of lightning
--- for 20 frames once the other has shot in turn.
+-- A storm pylon's second: it throws a spark of current at the nearest other pylon within 120 pixels and
+-- joins itself to that pylon with its arc of lightning for 20 frames.
 local pylon = GetUpdatedEntityID()
 local x, y = EntityGetTransform( pylon )
 local nearest = nil

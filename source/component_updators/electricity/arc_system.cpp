@@ -1,6 +1,7 @@
 #include "component_updators/electricity/arc_system.h"
 
 #include "component_framework/entity.h"
+#include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/electricity/lightning.h"
 #include "components/electricity/lightning_component.h"
@@ -10,12 +11,27 @@
 #include "physics/cell_raytracer.h"
 #include "utils/random/random.h"
 
+namespace {
+
+// A target set by a script is any living entity's id: the registry knows only entities that code kept
+// (a shot's neighbours), so the others are found in the entity table.
+ZEF::Entity* FindArcTarget(const ZEF::EntityManager& manager, int32_t id)
+{
+    if (ZEF::Entity* registered = EntityRegistry::GetEntity(static_cast<uint32_t>(id))) {
+        return registered;
+    }
+    ZEF::Entity* entity = manager.GetEntity(id);
+    return entity && entity->mKillState == 0 ? entity : nullptr;
+}
+
+} // namespace
+
 void ArcSystem::UpdateComponent(ZEF::Entity* entity, ArcComponent* arc)
 {
     if (arc->lifetime < 0 || arc->mArcTarget == 0) {
         return;
     }
-    if (ZEF::Entity* target = EntityRegistry::GetEntity(static_cast<uint32_t>(arc->mArcTarget))) {
+    if (ZEF::Entity* target = FindArcTarget(*mEntityManager, arc->mArcTarget)) {
         const kuvo::math::CVector2<float> a = target->GetPosition();
         const kuvo::math::CVector2<float> b = entity->GetPosition();
         const bool from_entity = RandomInRange(0, 1) == 0;

@@ -12,15 +12,18 @@
 #include "component_updators/wands/shot_feedback.h"
 #include "component_updators/wands/wand_context.h"
 #include "component_updators/wands/wand_limits.h"
+#include "component_updators/wands/word_instructions.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
 #include "components/player/character_data_component.h"
 #include "components/player/platform_shooter_player_component.h"
 #include "components/projectiles/shot_effect_component.h"
+#include "components/status/status_effect_data_component.h"
 #include "components/wands/gun_component.h"
 #include "gameplay_utils/entity_gamepad.h"
 #include "gameplay_utils/entity_queries.h"
 #include "gameplay_utils/game_effect_queries.h"
+#include "gameplay_utils/status_effect_table.h"
 #include "utils/logger/logger.h"
 #include "utils/string/string_utils.h"
 
@@ -35,6 +38,9 @@ using namespace projectile_math;
 constexpr float kFastProjectileReach = 160.0f; // pixels beyond the target per shot
 constexpr float kItemRecoilCap = 2.0f;
 constexpr float kCameraRecoil = 2.0f;
+// The fixed-actions wand: its deck gains these two cards at every use, and its shots cost nothing.
+constexpr float kFixedActionsGunMana = 666666688.0f;
+constexpr const char* kFixedActions[] = {"HOMING_SHOOTER", "LIGHT_BULLET"};
 
 bool IsPlayerHolder(ZEF::Entity* entity)
 {
@@ -60,14 +66,31 @@ bool IsCard(ZEF::EntityManager& manager, ZEF::Entity* e)
            manager.GetFirstComponentIncludingDisabled<ItemActionComponent>(e);
 }
 
+} // namespace
+
+bool ShotEffectApplies(ZEF::EntityManager& manager, ZEF::Entity* shooter,
+                       const StatusEffectDataComponent* status, const ShotEffectComponent& effect)
+{
+    // A shooter that keeps no stains is not held to the status condition.
+    bool pass = true;
+    if (status && effect.condition_status != STATUSEFFECT_TYPE::NONE) {
+        pass = IsStainEffectActive(*status, static_cast<uint32_t>(effect.condition_status));
+    }
+    if (effect.condition_effect != GAME_EFFECT::NONE) {
+        pass = pass && GetGameEffectComponent(&manager, shooter, effect.condition_effect) != nullptr;
+    }
+    return pass;
+}
+
+namespace {
+
 void ShotEffectPass(ZEF::EntityManager& manager, ZEF::Entity* holder, GunComponent& gun, IGunScriptHost& host)
 {
+    const auto* status = manager.GetFirstComponent<StatusEffectDataComponent>(holder);
     ZEF::ForEachEntityInHierarchy(holder, [&](ZEF::Entity* e) {
         auto it = manager.GetComponentIterator<ShotEffectComponent>(e);
         while (ShotEffectComponent* effect = it.NextEnabled()) {
-            const bool ok = effect->condition_effect == GAME_EFFECT::NONE ||
-                            GetGameEffectComponent(&manager, holder, effect->condition_effect) != nullptr;
-            if (ok) {
+            if (ShotEffectApplies(manager, holder, status, *effect)) {
                 host.AddExtraModifier(gun, effect->extra_modifier);
             }
         }
@@ -242,7 +265,7 @@ void FireGunShot(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* 
     state.reload_request = 0;
     const std::vector<ShotProjectile> shot = AssembleShot(state.script_records, state.word_instructions);
     state.CloseShot();
-    state.word_instructions.clear();
+    RunBaabInstructions(manager, state.word_instructions, holder->GetPosition().x, holder->GetPosition().y);
     CountShot(manager, holder, shot);
     auto* ability = manager.GetFirstComponentIncludingDisabled<AbilityComponent>(wand);
     if (ability && !shot.empty()) {
@@ -266,6 +289,22 @@ void FireGunShot(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* 
         VibrateGamepad(&manager, holder, ShotVibrationStrength(rumble, GetGunShotEffects().recoil_knockback),
                        rumble.time_coeff);
     }
+}
+
+void FireFixedActionsGun(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* wand,
+                         GunComponent& gun, Vec2 position, Vec2 target)
+{
+    float mana = kFixedActionsGunMana;
+    InitItemActionEntity(manager, holder, wand);
+    for (const char* action_id : kFixedActions) {
+        AddCardToHolderDeck(manager, holder, action_id);
+    }
+    StartShot(manager, holder, wand, gun, mana);
+    DrawActionsForShot(manager, gun, true);
+    // What the shot reports is dropped: the wand keeps no cooldown, reload or mana of its own.
+    int32_t wait = 0;
+    int32_t reload = 0;
+    FireGunShot(manager, holder, wand, gun, position, target - position, wait, reload, mana);
 }
 
 void UseAbility(ZEF::EntityManager& manager, ZEF::Entity* entity, AbilityComponent* ability, Vec2 position,
@@ -296,6 +335,10 @@ void UseAbility(ZEF::EntityManager& manager, ZEF::Entity* entity, AbilityCompone
         return;
     }
     if (!gun) {
+        return;
+    }
+    if (ability->is_toviks_gun) {
+        FireFixedActionsGun(manager, holder, entity, *gun, position, target);
         return;
     }
     WandUse(manager, holder, entity, *gun, ability, position, target, charge);

@@ -11,6 +11,8 @@
 #include "components/wands/ability_component.h"
 
 class GunComponent;
+class ShotEffectComponent;
+class StatusEffectDataComponent;
 
 inline constexpr const char* kWandSoundBank = "data/audio/Desktop/items.snd";
 
@@ -37,3 +39,11 @@ void DrawActionsForShot(ZEF::EntityManager& manager, GunComponent& gun, bool fir
 void FireGunShot(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* wand, GunComponent& gun,
                  kuvo::math::CVector2<float> position, kuvo::math::CVector2<float> aim, int32_t& wait,
                  int32_t& reload, float& mana);
+// The use of a fixed-actions wand: its deck plus a seeker and a bolt, fired for free; the wand's timing
+// and mana stay as they are.
+void FireFixedActionsGun(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* wand,
+                         GunComponent& gun, kuvo::math::CVector2<float> position,
+                         kuvo::math::CVector2<float> target);
+// Whether a shot effect's conditions hold for the shooter (status: the shooter's stains, may be null).
+bool ShotEffectApplies(ZEF::EntityManager& manager, ZEF::Entity* shooter,
+                       const StatusEffectDataComponent* status, const ShotEffectComponent& effect);

@@ -109,6 +109,15 @@ ZEF::Entity* FindGunHolder(ZEF::EntityManager& manager, ZEF::Entity* from, GunCo
     return nullptr;
 }
 
+void AddCardToHolderDeck(ZEF::EntityManager& manager, ZEF::Entity* holder, const std::string& action_id)
+{
+    IGunScriptHost* host = GetGunScriptHost();
+    auto* gun = holder ? manager.GetFirstComponent<GunComponent>(holder) : nullptr;
+    if (host && gun) {
+        host->AddCardToDeck(*gun, action_id, 0, -1, true);
+    }
+}
+
 void InitItemActionEntity(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* wand)
 {
     IGunScriptHost* host = GetGunScriptHost();

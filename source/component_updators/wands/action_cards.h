@@ -37,5 +37,8 @@ as::Sprite* ShowUsedUpActionIcon(ZEF::EntityManager& manager, ZEF::Entity* card)
 // The wand's deck anew in the holder's script: the cards sorted by slot, the deck cleared, the gun set,
 // every card numbered and, unless permanently attached, added with its uses.
 void InitItemActionEntity(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* wand);
+// A card of the action, with unlimited uses, added to the deck in the script of the holder's enabled gun
+// component; nothing without one.
+void AddCardToHolderDeck(ZEF::EntityManager& manager, ZEF::Entity* holder, const std::string& action_id);
 // The first entity from `from` upwards with an enabled gun component, and that component.
 ZEF::Entity* FindGunHolder(ZEF::EntityManager& manager, ZEF::Entity* from, GunComponent** gun);

@@ -8,6 +8,7 @@
 #include "component_updators/projectiles/projectile_context.h"
 #include "component_updators/projectiles/projectile_launch.h"
 #include "component_updators/sprites/light_system.h"
+#include "component_updators/status/game_stats_system.h"
 #include "component_updators/wands/wand_context.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_world.h"
@@ -52,6 +53,7 @@ void InstallWeaponContexts(GameWorld& world)
     wands.shot_vibration.force_min = GAMEPAD_SHOT_VIBRATION_FORCE_MIN;
     wands.shot_vibration.force_coeff = GAMEPAD_SHOT_VIBRATION_FORCE_COEFF;
     wands.shot_vibration.time_coeff = GAMEPAD_SHOT_VIBRATION_TIME_COEFF;
+    wands.count_projectile_shot = [] { CountProjectileShot(); };
     wands.play_sound = [](const std::string& bank, const std::string& event, float x, float y) {
         if (AudioEngine* audio = GetAudioEngine()) {
             audio->PlayEvent(bank, event, AudioPlayParams(x, y));

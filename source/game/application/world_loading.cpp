@@ -7,6 +7,7 @@
 #include "component_framework/event_manager.h"
 #include "component_framework/system_manager.h"
 #include "component_updators/creatures/genome_relations.h"
+#include "component_updators/items/action_spawn_table.h"
 #include "component_updators/player/camera_bound_store.h"
 #include "component_updators/sprites/sprite_layers.h"
 #include "component_updators/sprites/sprite_system.h"
@@ -263,6 +264,11 @@ void LoadWorld(DeathMatch& application)
     LogElapsed("Loading 4 : ", t0);
     Genome_LoadFromAFile("data/genome_relations.csv");
     const float t4 = Now();
+    // Before any chunk is generated: the biome scripts ask for loose cards before the first chest
+    // appears, and an empty table hands out none.
+    if (DEBUG_USE_PRELOAD) {
+        BuildActionSpawnTable();
+    }
     gLoadStatus.exchange(1);
     LogElapsed("Loading 5: ", t0);
     LogElapsed("Loading 6: ", t0);
