@@ -2,6 +2,7 @@
 // image-animation windows, cells written into the grid and attractors. Fire-style emitters leave
 // sparks whose positions the world keeps exactly, which makes placement visible.
 
+#include "component_updators/sprites/particle_emitter_animation.h"
 #include "component_updators/sprites/particle_emitter_system.h"
 #include "components/audio/audio_loop_component.h"
 #include "components/items/material_inventory_component.h"

@@ -7,6 +7,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/physics/physics_body_system.h"
 #include "component_updators/sprites/emitter_math.h"
+#include "component_updators/sprites/particle_emitter_animation.h"
 #include "components/audio/audio_loop_component.h"
 #include "components/items/material_inventory_component.h"
 #include "components/physics/physics_body_component.h"
