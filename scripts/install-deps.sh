@@ -13,7 +13,7 @@ packages=(
     libluajit-5.1-dev libstb-dev libpolyclipping-dev libtess2-tulip-5.4 libbox2d-dev
     liblz4-dev zlib1g-dev libcurl4-openssl-dev fonts-dejavu-core
     # the real tools the tests hold our readers and writers of standard formats against
-    ffmpeg giflib-tools imagemagick libxml2-utils sox openssl libssl-dev
+    ffmpeg giflib-tools imagemagick libxml2-utils sox openssl libssl-dev pngcheck
 )
 
 missing=()
