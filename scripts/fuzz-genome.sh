@@ -23,7 +23,7 @@ ninja -C "$libs" -j "${FUZZ_JOBS:-3}" gameplay >/dev/null
 
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -pthread \
     -I"$root/zoru/source" -I"$root/source" \
-    "$root/tests/fuzz/genome_relations_fuzz.cpp" "$root/source/component_updators/creatures/genome_relations.cpp" \
+    "$root/tests/fuzz/genome_relations_fuzz.cpp" "$root/source/gameplay_utils/genome_relations.cpp" \
     "$root/source/components/creatures/herd_list.cpp" \
     -Wl,--start-group "$libs/source/components/libgameplay.a" "$libs/source/physics/libphysics.a" \
     "$libs/source/component_framework/libecs.a" "$libs/source/procedural_utils/libworldgen.a" \

@@ -25,7 +25,7 @@ ninja -C "$libs" -j "${FUZZ_JOBS:-3}" gameplay >/dev/null
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -pthread \
     -I"$root/zoru/source" -I"$root/source" \
     "$root/tests/fuzz/gun_action_table_fuzz.cpp" "$root/source/component_updators/items/action_spawn_table.cpp" \
-    "$root/source/component_updators/wands/gun_action_table.cpp" \
+    "$root/source/gameplay_utils/gun_action_table.cpp" \
     "$root/source/debug/tools/gun_actions_export.cpp" "$root/source/debug/tools/tool_files.cpp" \
     -Wl,--start-group "$libs/source/components/libgameplay.a" "$libs/source/physics/libphysics.a" \
     "$libs/source/component_framework/libecs.a" "$libs/source/procedural_utils/libworldgen.a" \

@@ -1,7 +1,7 @@
 #include "lua/gun_script_functions.h"
 
+#include "component_updators/items/action_cards.h"
 #include "component_updators/items/item_registry.h"
-#include "component_updators/wands/action_cards.h"
 #include "component_updators/wands/gun_shot_state.h"
 #include "components/wands/config_gun.h"
 #include "lua/lua_binding.h"

@@ -1,8 +1,8 @@
 #include "lua/gun_system.h"
 
 #include "component_framework/system_auto_creator.h"
-#include "component_updators/wands/gun_action_table.h"
 #include "components/wands/ability_component.h"
+#include "gameplay_utils/gun_action_table.h"
 #include "lua/gun_script_functions.h"
 #include "lua/lua_manager.h"
 #include "lua/script_sandbox.h"

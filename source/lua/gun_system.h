@@ -6,8 +6,8 @@
 // system also installs the collector of the gun action table. Main thread only.
 
 #include "component_framework/component_updator.h"
-#include "component_updators/wands/gun_script_host.h"
 #include "components/wands/gun_component.h"
+#include "gameplay_utils/gun_script_host.h"
 
 #include <functional>
 

@@ -1,11 +1,11 @@
 // libFuzzer entry for the herd relation file ("data/genome_relations.csv", which modders edit): the bytes
 // are the file's text. The table must be square with one cell more than its size squared, no cell may
 // keep blanks at its ends, and a refused table is empty. A table found sound holds only printable names,
-// each once, and finite relations; loading any text leaves a usable table. Built and run by scripts/fuzz-genome.sh, not by
-// the normal build.
+// each once, and finite relations; loading any text leaves a usable table. Built and run by
+// scripts/fuzz-genome.sh, not by the normal build.
 
-#include "component_updators/creatures/genome_relations.h"
 #include "components/creatures/herd_list.h"
+#include "gameplay_utils/genome_relations.h"
 
 #include <cmath>
 #include <cstdint>

@@ -7,8 +7,8 @@
 // Built and run by scripts/fuzz-gun-actions.sh, not by the normal build.
 
 #include "component_updators/items/action_spawn_table.h"
-#include "component_updators/wands/gun_action_table.h"
 #include "debug/tools/gun_actions_tool.h"
+#include "gameplay_utils/gun_action_table.h"
 #include "utils/logger/logger.h"
 
 #include <algorithm>

@@ -3,7 +3,6 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/creatures/animal_ai_system.h"
-#include "component_updators/creatures/genome_relations.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/creatures/herd_list.h"
 #include "components/projectiles/hitbox_component.h"
@@ -11,6 +10,7 @@
 #include "components/world_props/world_state_component.h"
 #include "damage_fixture.h"
 #include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/genome_relations.h"
 #include "support/test_paths.h"
 #include "utils/random/random.h"
 

@@ -2,8 +2,8 @@
 // loaded and there is room, and a trip that carries the player there.
 
 #include "component_updators/status/consumable_teleport_system.h"
-#include "component_updators/status/status_context.h"
 #include "components/world_props/world_state_component.h"
+#include "gameplay_utils/status_context.h"
 #include "physics_systems_fixture.h"
 
 #include <gtest/gtest.h>

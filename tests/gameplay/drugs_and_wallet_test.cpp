@@ -4,10 +4,10 @@
 #include "component_framework/message_handler.h"
 #include "component_updators/status/drug_effect_system.h"
 #include "component_updators/status/ingestion_system.h"
-#include "component_updators/status/status_context.h"
 #include "component_updators/status/wallet_systems.h"
 #include "components/items/material_inventory_component.h"
 #include "components/status/status_effect_data_component.h"
+#include "gameplay_utils/status_context.h"
 #include "physics_systems_fixture.h"
 
 #include <array>

@@ -8,11 +8,11 @@
 #include "component_updators/explosions/game_effect_system.h"
 #include "component_updators/explosions/game_effect_teleport.h"
 #include "component_updators/sprites/sprite_world_context.h"
-#include "component_updators/status/status_context.h"
 #include "components/player/controls_component.h"
 #include "components/sprites/sprite_component.h"
 #include "damage_fixture.h"
 #include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/status_context.h"
 #include "grid/path_finding/path_finding_grid.h"
 
 #include <cmath>

@@ -3,10 +3,10 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/event_manager.h"
-#include "component_updators/creatures/genome_relations.h"
 #include "component_updators/sprites/ghost_system.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/creatures/herd_list.h"
+#include "gameplay_utils/genome_relations.h"
 #include "gameplay_utils/physics_context.h"
 #include "support/log_capture.h"
 #include "utils/random/random.h"

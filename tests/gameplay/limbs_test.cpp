@@ -2,7 +2,6 @@
 // target and its jab, and the limb boss's path-finding set-up.
 
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/creatures/genome_relations.h"
 #include "component_updators/limbs/ik_limb_attacker_system.h"
 #include "component_updators/limbs/ik_limb_system.h"
 #include "component_updators/limbs/ik_limb_walker_system.h"
@@ -13,6 +12,7 @@
 #include "components/sprites/sprite_component.h"
 #include "damage_fixture.h"
 #include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/genome_relations.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/path_finding/path_finding_node.h"
 #include "utils/random/random.h"

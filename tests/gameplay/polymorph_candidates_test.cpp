@@ -1,7 +1,7 @@
 // The random polymorph's candidates and the text form of a serialised former entity.
 
 #include "component_updators/explosions/game_effect_polymorph.h"
-#include "component_updators/status/polymorph_candidates.h"
+#include "component_updators/explosions/polymorph_candidates.h"
 #include "utils/random/random.h"
 
 #include <algorithm>

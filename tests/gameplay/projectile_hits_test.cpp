@@ -1,10 +1,10 @@
 // Projectile hits: hit boxes, the damage a hit deals, deflection, the shooter and the shot's records.
 
 #include "component_updators/debug/debug_component_systems.h"
-#include "component_updators/projectiles/hitbox_queries.h"
 #include "component_updators/projectiles/hitbox_system.h"
 #include "components/damage/damage.h"
 #include "components/projectiles/projectile_triggers.h"
+#include "gameplay_utils/hitbox_queries.h"
 #include "physics/cell_raytracer.h"
 #include "projectile_fixture.h"
 
@@ -275,8 +275,8 @@ TEST_F(ProjectileFixture, HitBoxOutlinesFollowTheRaytracersDebugDrawing)
     const std::vector<DebugLine> lines = raytracer.TakeDebugLines();
     GetDebugComponentsContext().raytracer = nullptr;
     ASSERT_EQ(lines.size(), 1u);
-    const std::vector<Vec2> outline = {{101.0f, 43.0f}, {111.0f, 43.0f}, {111.0f, 53.0f}, {101.0f, 53.0f},
-                                       {101.0f, 43.0f}};
+    const std::vector<Vec2> outline = {
+        {101.0f, 43.0f}, {111.0f, 43.0f}, {111.0f, 53.0f}, {101.0f, 53.0f}, {101.0f, 43.0f}};
     ASSERT_EQ(lines[0].points.size(), outline.size());
     for (size_t i = 0; i < outline.size(); ++i) {
         EXPECT_NEAR(lines[0].points[i].x, outline[i].x, 1e-4f) << i;

@@ -2,11 +2,11 @@
 // protection of a collected player and the white flash.
 
 #include "component_updators/explosions/game_effect_system.h"
-#include "component_updators/status/status_context.h"
 #include "component_updators/status/teleport_system.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/projectiles/hitbox_component.h"
 #include "gameplay_utils/game_effect_queries.h"
+#include "gameplay_utils/status_context.h"
 #include "physics_systems_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The wand side without scripts: mana recharging, the action table, the shot state and the shot assembly.
 
-#include "component_updators/wands/gun_action_table.h"
 #include "component_updators/wands/gun_shot_state.h"
 #include "component_updators/wands/mana_reloader_system.h"
 #include "component_updators/wands/shot_assembly.h"
 #include "component_updators/wands/wand_limits.h"
 #include "components/wands/ability_component.h"
+#include "gameplay_utils/gun_action_table.h"
 #include "reflection/record_serialization.h"
 #include "reflection/serializer.h"
 #include "support/log_capture.h"

@@ -35,8 +35,12 @@ layer(game        "source/game"                                   persistence re
 # The gameplay library's rooms: components and systems of one gameplay area live in a folder of that
 # name under each of the two gameplay folders; only the registration sites sit at their top.
 set(GAMEPLAY_FOLDERS source/components source/component_updators)
-set(GAMEPLAY_ROOMS audio creatures damage debug electricity explosions items limbs material_interaction
-    path_finding physics player projectiles scripting sprites status wands world_props worms)
+# The rooms from the bottom up. A room's systems may include any room's components, but the systems'
+# files only of their own room and of the rooms before it here, so that no two rooms' systems call
+# each other; what rooms on both sides need goes down to gameplay_utils.
+set(GAMEPLAY_ROOMS debug path_finding sprites physics damage items explosions status material_interaction
+    projectiles wands creatures worms limbs player electricity world_props audio scripting)
+set(GAMEPLAY_SYSTEMS_FOLDER source/component_updators)
 # The value types and XML forms that components of several rooms are declared with.
 set(GAMEPLAY_COMMON_FOLDER source/components/common)
 set(GAMEPLAY_TOP_FILES component_registrations.h component_registrations.cpp system_registrations.h
@@ -81,6 +85,14 @@ function(library_of path out)
         endforeach()
     endforeach()
     set(${out} "" PARENT_SCOPE)
+endfunction()
+
+# The room of a file under the systems folder (its first folder there), or "" elsewhere.
+function(systems_room_of path out)
+    set(${out} "" PARENT_SCOPE)
+    if(path MATCHES "^${GAMEPLAY_SYSTEMS_FOLDER}/([^/]+)/")
+        set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+    endif()
 endfunction()
 
 # The file an include names, relative to ROOT, resolved as the compiler does; "" for outside headers.
@@ -172,6 +184,14 @@ foreach(file IN LISTS files)
             list(GET GAMEPLAY_TIERS ${own_tier} own_folder)
             list(GET GAMEPLAY_TIERS ${used_tier} used_folder)
             list(APPEND faults "${file}: includes \"${include}\" (${own_folder} may not include ${used_folder})")
+        endif()
+        systems_room_of(${file} own_room)
+        systems_room_of(${target} used_room)
+        list(FIND GAMEPLAY_ROOMS "${own_room}" own_rank)
+        list(FIND GAMEPLAY_ROOMS "${used_room}" used_rank)
+        if(own_rank GREATER_EQUAL 0 AND used_rank GREATER own_rank)
+            list(APPEND faults
+                 "${file}: includes \"${include}\" (the ${own_room} systems may not include the ${used_room} systems)")
         endif()
     endforeach()
 endforeach()

@@ -1,7 +1,8 @@
-# Runs the layer check on a small tree with upward includes (one from a gameplay room, and one each from
-# the components and the shared helpers to a later gameplay tier), one include
-# between siblings, one folder outside the table, a gameplay file outside the rooms and an unknown room,
-# and expects exactly those reported (and a failing exit).
+# Runs the layer check on a small tree with upward includes (one from a gameplay room, one each from
+# the components and the shared helpers to a later gameplay tier, and one from a room's systems to the
+# systems of a room above it, beside an allowed one to a room below), one include between siblings, one
+# folder outside the table, a gameplay file outside the rooms and an unknown room, and expects exactly
+# those reported (and a failing exit).
 execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_CURRENT_LIST_DIR}/data
     -P ${CMAKE_CURRENT_LIST_DIR}/include_layers.cmake
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -14,6 +15,7 @@ set(expected
     "source/component_framework/entity.h: includes \"grid/cells/material.h\" (ecs may not include grid)"
     "source/component_updators/creatures/herd_system.h: includes \"game/application/game_world.h\" (gameplay may not include game)"
     "source/component_updators/loose_system.h: belongs in a gameplay room (a folder named after its area)"
+    "source/component_updators/sprites/ghost_system.h: includes \"component_updators/creatures/herd_system.h\" (the sprites systems may not include the creatures systems)"
     "source/components/attic/old_component.h: room attic is not in the table in include_layers.cmake"
     "source/components/creatures/herd_component.h: includes \"gameplay_utils/herd_queries.h\" (source/components may not include source/gameplay_utils)"
     "source/gameplay_utils/herd_queries.h: includes \"component_updators/creatures/herd_system.h\" (source/gameplay_utils may not include source/component_updators)"

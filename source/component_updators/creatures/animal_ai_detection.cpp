@@ -4,13 +4,13 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/creatures/animal_ai_system.h"
-#include "component_updators/creatures/genome_relations.h"
 #include "component_updators/path_finding/path_finding_searches.h"
-#include "component_updators/projectiles/hitbox_queries.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/projectiles/hitbox_component.h"
 #include "gameplay_utils/game_effect_queries.h"
+#include "gameplay_utils/genome_relations.h"
+#include "gameplay_utils/hitbox_queries.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "utils/random/random.h"
 

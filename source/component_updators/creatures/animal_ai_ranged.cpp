@@ -6,15 +6,15 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/message_types_items.h"
 #include "component_updators/creatures/animal_ai_system.h"
-#include "component_updators/projectiles/hitbox_queries.h"
 #include "component_updators/projectiles/projectile_launch.h"
-#include "component_updators/projectiles/projectile_math.h"
 #include "components/projectiles/homing_component.h"
 #include "components/projectiles/projectile_component.h"
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/game_effect_queries.h"
+#include "gameplay_utils/hitbox_queries.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/projectile_math.h"
 #include "grid/world/grid_world.h"
 #include "physics/cell_raytracer.h"
 #include "utils/random/random.h"
@@ -259,7 +259,8 @@ void AnimalAISystem::DoRangedAttack(ZEF::Entity* entity, AnimalAIComponent* c, A
     }
 }
 
-void AnimalAISystem::DrawLaserSight(ZEF::Entity* entity, const Vec2f& muzzle, const Vec2f& target, bool wobble)
+void AnimalAISystem::DrawLaserSight(ZEF::Entity* entity, const Vec2f& muzzle, const Vec2f& target,
+                                    bool wobble)
 {
     auto* laser = mEntityManager->GetFirstComponentWithTag<SpriteComponent>(entity, "laser_sight");
     as::Sprite* sprite = laser ? laser->mSprite : nullptr;

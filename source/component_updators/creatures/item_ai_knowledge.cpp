@@ -1,9 +1,9 @@
 #include "component_updators/creatures/item_ai_knowledge.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/wands/gun_action_table.h"
 #include "components/creatures/item_ai_knowledge_component.h"
 #include "components/items/item_action_component.h"
+#include "gameplay_utils/gun_action_table.h"
 #include "reflection/reflected_record.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_updators/damage/damage_context.h"
 #include "component_updators/explosions/game_effect_system.h"
-#include "component_updators/projectiles/hitbox_queries.h"
 #include "component_updators/sprites/sprite_render_list.h"
 #include "component_updators/sprites/sprite_stains_system.h"
 #include "components/explosions/game_effect_component.h"
@@ -16,6 +15,7 @@
 #include "components/sprites/sprite_stains_component.h"
 #include "components/status/status_effect_data_component.h"
 #include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/hitbox_queries.h"
 #include "gameplay_utils/status_effect_table.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include "component_updators/explosions/game_effect_teleport.h"
 #include "component_updators/explosions/game_effect_tints.h"
 #include "component_updators/sprites/sprite_world_context.h"
-#include "component_updators/status/status_context.h"
 #include "components/creatures/animal_ai_component.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/damage/damage_model_component.h"
@@ -17,6 +16,7 @@
 #include "gameplay_utils/entity_queries.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/status_context.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "component_updators/items/item_chest_system.h"
 #include "component_updators/items/item_context.h"
-#include "component_updators/wands/gun_action_table.h"
+#include "gameplay_utils/gun_action_table.h"
 #include "utils/logger/logger.h"
 #include "utils/string/string_cast.h"
 #include "utils/string/string_utils.h"

@@ -2,10 +2,10 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
+#include "component_updators/items/action_cards.h"
 #include "component_updators/items/action_spawn_table.h"
 #include "component_updators/items/item_context.h"
 #include "component_updators/items/item_placement.h"
-#include "component_updators/wands/action_cards.h"
 #include "components/damage/damage_model_component.h"
 #include "components/items/item_component.h"
 #include "procedural_utils/position_random.h"

@@ -2,11 +2,11 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/message_types_world.h"
+#include "component_updators/items/action_cards.h"
 #include "component_updators/items/inventory2_system.h"
 #include "component_updators/items/item_context.h"
 #include "component_updators/items/item_names.h"
 #include "component_updators/items/item_placement.h"
-#include "component_updators/wands/action_cards.h"
 #include "components/player/controls_component.h"
 #include "components/player/platform_shooter_player_component.h"
 #include "components/sprites/sprite_animator_component.h"

@@ -10,7 +10,6 @@
 #include "component_updators/items/item_pick_up_rules.h"
 #include "component_updators/items/item_placement.h"
 #include "component_updators/items/item_queries.h"
-#include "component_updators/wands/gun_action_table.h"
 #include "components/creatures/item_ai_knowledge_component.h"
 #include "components/items/book_component.h"
 #include "components/items/inventory2_component.h"
@@ -20,6 +19,7 @@
 #include "components/wands/ability_component.h"
 #include "components/wands/gun_component.h"
 #include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/gun_action_table.h"
 #include "utils/random/random.h"
 
 #include <algorithm>

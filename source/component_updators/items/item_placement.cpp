@@ -5,12 +5,12 @@
 #include "component_updators/items/item_context.h"
 #include "component_updators/items/item_registry.h"
 #include "component_updators/sprites/sprite_system.h"
-#include "component_updators/wands/gun_action_table.h"
 #include "components/items/inventory2_component.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
 #include "components/sprites/sprite_component.h"
 #include "components/wands/ability_component.h"
+#include "gameplay_utils/gun_action_table.h"
 
 #include <algorithm>
 

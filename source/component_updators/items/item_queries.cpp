@@ -2,13 +2,13 @@
 
 #include "component_framework/component_registry.h"
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/wands/gun_action_table.h"
 #include "components/creatures/item_ai_knowledge_component.h"
 #include "components/items/book_component.h"
 #include "components/items/item_action_component.h"
 #include "components/items/material_inventory_component.h"
 #include "components/wands/ability_component.h"
 #include "components/world_props/text_log_component.h"
+#include "gameplay_utils/gun_action_table.h"
 
 namespace {
 

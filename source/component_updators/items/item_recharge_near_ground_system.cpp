@@ -2,9 +2,9 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/items/item_context.h"
-#include "component_updators/wands/gun_script_host.h"
 #include "components/items/item_component.h"
 #include "components/wands/gun_component.h"
+#include "gameplay_utils/gun_script_host.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "component_updators/items/item_stash_system.h"
 
 #include "component_framework/entity_manager_templates.h"
+#include "component_updators/items/action_cards.h"
 #include "component_updators/items/item_context.h"
-#include "component_updators/wands/action_cards.h"
 #include "components/items/item_component.h"
 #include "gameplay_utils/character_animation.h"
 #include "gameplay_utils/entity_queries.h"

@@ -5,13 +5,13 @@
 #include "component_updators/items/item_context.h"
 #include "component_updators/items/item_placement.h"
 #include "component_updators/items/item_registry.h"
-#include "component_updators/projectiles/hitbox_queries.h"
 #include "component_updators/sprites/sprite_system.h"
 #include "components/items/item_action_component.h"
 #include "components/physics/physics_body_component.h"
 #include "components/physics/velocity_component.h"
 #include "components/sprites/sprite_component.h"
 #include "components/wands/ability_component.h"
+#include "gameplay_utils/hitbox_queries.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
 #include "component_updators/limbs/ik_limb_attacker_system.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/creatures/genome_relations.h"
 #include "component_updators/damage/small_damage_systems.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/creatures/ik_limb_component.h"
 #include "components/damage/damage.h"
 #include "components/damage/damage_model_component.h"
+#include "gameplay_utils/genome_relations.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/world/grid_world.h"

@@ -1,9 +1,9 @@
 #include "component_updators/limbs/ik_limb_walker_system.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/projectiles/projectile_math.h"
 #include "components/creatures/ik_limb_component.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/projectile_math.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
 #include "physics/cell_raytracer.h"

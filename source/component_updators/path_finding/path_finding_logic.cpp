@@ -3,6 +3,7 @@
 #include "component_updators/path_finding/path_finding_logic.h"
 
 #include "component_updators/path_finding/path_finding_searches.h"
+#include "gameplay_utils/genome_relations.h"
 #include "gameplay_utils/path_services.h"
 
 #include <cmath>
@@ -54,6 +55,14 @@ void SetHerdRelationHooks(const HerdRelationHooks& hooks)
 const HerdRelationHooks& GetHerdRelationHooks()
 {
     return gHerdHooks;
+}
+
+void InstallHerdRelationHooks()
+{
+    HerdRelationHooks hooks;
+    hooks.table = &Genome_GetHerdRelationFromTable;
+    hooks.world_modifier = &Genome_GetWorldRelationModifier;
+    SetHerdRelationHooks(hooks);
 }
 
 float JobHerdRelation(const PathFindingJob& job, int32_t own_herd, int32_t other_herd)

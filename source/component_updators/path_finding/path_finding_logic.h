@@ -66,6 +66,8 @@ struct HerdRelationHooks
 };
 void SetHerdRelationHooks(const HerdRelationHooks& hooks);
 const HerdRelationHooks& GetHerdRelationHooks();
+// Hands the herd table and the world's modifier (gameplay_utils/genome_relations.h) to the logics.
+void InstallHerdRelationHooks();
 // The relation in force for the job: 0 when either herd is negative; the job's modifier added and the
 // sum kept within 0..100 when it has one.
 float JobHerdRelation(const PathFindingJob& job, int32_t own_herd, int32_t other_herd);

@@ -1,7 +1,7 @@
 #include "component_updators/projectiles/hitbox_system.h"
 
 #include "component_updators/debug/debug_component_systems.h"
-#include "component_updators/projectiles/hitbox_queries.h"
+#include "gameplay_utils/hitbox_queries.h"
 #include "physics/cell_raytracer.h"
 
 namespace {

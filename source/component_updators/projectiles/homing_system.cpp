@@ -1,9 +1,9 @@
 #include "component_updators/projectiles/homing_system.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/projectiles/hitbox_queries.h"
 #include "components/physics/velocity_component.h"
 #include "components/projectiles/projectile_component.h"
+#include "gameplay_utils/hitbox_queries.h"
 
 #include <cmath>
 

@@ -8,7 +8,6 @@
 #include "component_updators/damage/damage_context.h"
 #include "component_updators/projectiles/projectile_context.h"
 #include "component_updators/projectiles/projectile_launch.h"
-#include "component_updators/projectiles/projectile_math.h"
 #include "component_updators/projectiles/projectile_system.h"
 #include "components/damage/damage_model_component.h"
 #include "components/electricity/electricity_component.h"
@@ -16,6 +15,7 @@
 #include "components/physics/velocity_component.h"
 #include "components/projectiles/hitbox_component.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/projectile_math.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
@@ -134,13 +134,14 @@ bool MakeProjectileWallSound(const grid::CellData* material, const Vec2& at, boo
         return false;
     }
     const int32_t id = material->audio_physics_material_wall != 0 ? material->audio_physics_material_wall
-                                                                   : material->audio_physics_material_solid;
+                                                                  : material->audio_physics_material_solid;
     if (id == 0) {
         return false;
     }
     out.audio_material = id;
     out.size = kWallSoundSize / context.audio_collision_size_multiplier;
-    out.speed = (bounced ? kBouncedWallSoundSpeed : kWallSoundSpeed) / context.audio_collision_speed_multiplier;
+    out.speed =
+        (bounced ? kBouncedWallSoundSpeed : kWallSoundSpeed) / context.audio_collision_speed_multiplier;
     out.position = at;
     return true;
 }

@@ -1,8 +1,8 @@
 #include "component_updators/sprites/ghost_system.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/creatures/genome_relations.h"
 #include "components/creatures/genome_data_component.h"
+#include "gameplay_utils/genome_relations.h"
 #include "gameplay_utils/physics_context.h"
 #include "utils/random/random.h"
 

@@ -4,11 +4,11 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_template.h"
 #include "component_updators/status/run_statistics.h"
-#include "component_updators/status/status_context.h"
 #include "components/damage/damage_model_component.h"
 #include "components/status/wallet_component.h"
 #include "components/world_props/world_state_component.h"
 #include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/status_context.h"
 #include "utils/logger/logger.h"
 #include "utils/string/path_string.h"
 

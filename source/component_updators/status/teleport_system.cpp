@@ -4,11 +4,11 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_updators/explosions/game_effect_loading.h"
-#include "component_updators/projectiles/hitbox_queries.h"
-#include "component_updators/status/status_context.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/projectiles/hitbox_component.h"
+#include "gameplay_utils/hitbox_queries.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/status_context.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
-#include "component_updators/wands/action_cards.h"
+#include "component_updators/items/action_cards.h"
 
 void DroneLauncherSystem::OnMessage(ZEF::Entity* entity, DroneLauncherComponent* component,
                                     Message_UseItem* /*message*/)

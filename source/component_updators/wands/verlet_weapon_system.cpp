@@ -2,7 +2,6 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/damage/damage_step.h"
-#include "component_updators/projectiles/hitbox_queries.h"
 #include "components/damage/damage_model_component.h"
 #include "components/physics/velocity_component.h"
 #include "components/physics/verlet_physics_component.h"
@@ -10,6 +9,7 @@
 #include "components/projectiles/projectile_component.h"
 #include "components/sprites/sprite_component.h"
 #include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/hitbox_queries.h"
 #include "gameplay_utils/physics_context.h"
 #include "physics/body_queries.h"
 #include "physics/box2d_converts.h"

@@ -1,21 +1,5 @@
 #include "component_updators/wands/wand_context.h"
 
-#include "component_updators/wands/gun_script_host.h"
-
-namespace {
-IGunScriptHost* gGunScriptHost = nullptr;
-}
-
-void SetGunScriptHost(IGunScriptHost* host)
-{
-    gGunScriptHost = host;
-}
-
-IGunScriptHost* GetGunScriptHost()
-{
-    return gGunScriptHost;
-}
-
 WandContext& GetWandContext()
 {
     static WandContext context;

@@ -3,13 +3,13 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/damage/small_damage_systems.h"
 #include "component_updators/explosions/explosion_context.h"
-#include "component_updators/projectiles/hitbox_queries.h"
 #include "component_updators/projectiles/projectile_launch.h"
 #include "component_updators/worms/worm_ai_system.h"
 #include "component_updators/worms/worm_body.h"
 #include "components/damage/damage.h"
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/hitbox_queries.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/world/grid_world.h"
 #include "utils/random/random.h"
@@ -193,9 +193,10 @@ void BossDragonSystem::UpdateComponent(ZEF::Entity* entity, BossDragonComponent*
         UnfoldOnce(*mEntityManager, entity, *boss, p);
     }
     const std::vector<SpriteComponent*> parts = worms::BodyParts(*mEntityManager, entity);
-    grid::ICell* ground = parts.empty() ? nullptr
-                                        : worms::ProbeGround(parts[0]->mSprite->xform.position,
-                                                             boss->ground_check_offset, kDragonGroundProbeSpread);
+    grid::ICell* ground = parts.empty()
+                              ? nullptr
+                              : worms::ProbeGround(parts[0]->mSprite->xform.position,
+                                                   boss->ground_check_offset, kDragonGroundProbeSpread);
     const bool in_ground = ground != nullptr;
     const int32_t material = worms::MaterialOf(ground);
 

@@ -4,7 +4,6 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/system_manager.h"
-#include "component_updators/projectiles/hitbox_queries.h"
 #include "component_updators/sprites/sprite_queries.h"
 #include "components/damage/lifetime_component.h"
 #include "components/items/inventory2_component.h"
@@ -12,6 +11,7 @@
 #include "components/sprites/sprite_animator_component.h"
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/hitbox_queries.h"
 #include "persistence/magic_numbers.h"
 #include "utils/logger/logger.h"
 

@@ -1,7 +1,7 @@
 #include "game/application/path_finding_context.h"
 
 #include "component_framework/system_manager.h"
-#include "component_updators/creatures/genome_relations.h"
+#include "component_updators/path_finding/path_finding_logic.h"
 #include "component_updators/path_finding/path_finding_searches.h"
 #include "component_updators/path_finding/path_finding_system.h"
 #include "debug/debug_settings.h"

@@ -2,12 +2,12 @@
 
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager_templates.h"
+#include "component_updators/items/action_cards.h"
 #include "component_updators/items/item_placement.h"
-#include "component_updators/wands/action_cards.h"
-#include "component_updators/wands/gun_action_table.h"
 #include "components/items/inventory_gui_component.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
+#include "gameplay_utils/gun_action_table.h"
 #include "ui/imgui_context.h"
 #include "ui/inventory/inventory_gui_frame.h"
 #include "ui/inventory/inventory_gui_settings.h"
@@ -64,8 +64,8 @@ void AddCard(ZEF::EntityManager& manager, ZEF::Entity* held, const ConfigGunActi
 
 } // namespace
 
-void DebugSummonerPanel(ZEF::EntityManager& manager, ZEF::Entity* owner, const InventoryGuiComponent& component,
-                        ImGuiContext& gui)
+void DebugSummonerPanel(ZEF::EntityManager& manager, ZEF::Entity* owner,
+                        const InventoryGuiComponent& component, ImGuiContext& gui)
 {
     (void)owner;
     if (!component.mActive || !GetGuiEnvironment().debug_enabled) {
@@ -84,10 +84,11 @@ void DebugSummonerPanel(ZEF::EntityManager& manager, ZEF::Entity* owner, const I
     const size_t shown = std::min(actions.size(), static_cast<size_t>(kColumns * kRows));
     for (size_t i = 0; i < shown; ++i) {
         const ConfigGunActionInfo& action = actions[i];
-        const GuiVec2 at = grid.Cells().CellPosition(static_cast<int>(i) % kColumns, static_cast<int>(i) / kColumns);
-        const ImGuiWidgetResult cell = gui.ItemSlotFile(reinterpret_cast<uintptr_t>(&action), at.x + 1.0f, at.y + 1.0f,
-                                                        action.action_sprite_filename, "", ImGuiFlags::kSlotSnaps,
-                                                        0.0f, 0, nullptr, false, 0, 0, 0xffffffffu);
+        const GuiVec2 at =
+            grid.Cells().CellPosition(static_cast<int>(i) % kColumns, static_cast<int>(i) / kColumns);
+        const ImGuiWidgetResult cell = gui.ItemSlotFile(
+            reinterpret_cast<uintptr_t>(&action), at.x + 1.0f, at.y + 1.0f, action.action_sprite_filename, "",
+            ImGuiFlags::kSlotSnaps, 0.0f, 0, nullptr, false, 0, 0, 0xffffffffu);
         if (cell.clicked && held) {
             AddCard(manager, held, action);
         }

@@ -6,7 +6,6 @@
 #include "component_updators/items/inventory2_system.h"
 #include "component_updators/items/item_placement.h"
 #include "component_updators/items/item_queries.h"
-#include "component_updators/wands/gun_action_table.h"
 #include "components/items/book_component.h"
 #include "components/items/inventory2_component.h"
 #include "components/items/item_action_component.h"
@@ -15,6 +14,7 @@
 #include "components/items/material_inventory_component.h"
 #include "components/wands/ability_component.h"
 #include "gameplay_utils/game_effect_queries.h"
+#include "gameplay_utils/gun_action_table.h"
 #include "ui/inventory/inventory_gui_frame.h"
 #include "ui/inventory/inventory_gui_settings.h"
 

@@ -4,12 +4,12 @@
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_template.h"
-#include "component_updators/wands/gun_action_table.h"
 #include "components/electricity/lightning_component.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
 #include "components/projectiles/projectile_component.h"
 #include "components/wands/ability_component.h"
+#include "gameplay_utils/gun_action_table.h"
 #include "ui/gui_environment.h"
 #include "ui/inventory/hud_numbers.h"
 #include "ui/inventory/inventory_gui_settings.h"
@@ -115,7 +115,8 @@ void AddProjectileRows(std::vector<TooltipRow>& rows, const std::string& file)
     const ProjectileComponent* projectile = FirstInTemplate<ProjectileComponent>(file);
     const LightningComponent* lightning = FirstInTemplate<LightningComponent>(file);
     if (projectile && projectile->damage != 0.0f) {
-        rows.push_back(Row("damage_projectile", 89, "$inventory_damage", FormatHpValue(projectile->damage, Multiplier())));
+        rows.push_back(Row("damage_projectile", 89, "$inventory_damage",
+                           FormatHpValue(projectile->damage, Multiplier())));
     }
     if (projectile && projectile->config_explosion.damage != 0.0f &&
         (projectile->on_lifetime_out_explode || projectile->on_death_explode)) {

@@ -2,9 +2,9 @@
 
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
-#include "component_updators/wands/action_cards.h"
-#include "component_updators/wands/gun_action_table.h"
+#include "component_updators/items/action_cards.h"
 #include "game/application/menus/menu_flow.h"
+#include "gameplay_utils/gun_action_table.h"
 #include "lua/lua_perks.h"
 #include "persistence/game_stats_files.h"
 #include "persistence/magic_numbers.h"

@@ -1,4 +1,4 @@
-#include "component_updators/projectiles/hitbox_queries.h"
+#include "gameplay_utils/hitbox_queries.h"
 
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager_templates.h"

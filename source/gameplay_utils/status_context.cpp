@@ -1,4 +1,4 @@
-#include "component_updators/status/status_context.h"
+#include "gameplay_utils/status_context.h"
 
 #include <algorithm>
 

@@ -44,9 +44,8 @@ void Genome_SetHerdRelation(const std::string& column_herd, const std::string& r
 // How herd_a regards herd_b as the file gives it: 0 when either is negative; an id outside the table
 // is logged and reads 0 (no relation is known for it, and callers expect 0..100).
 float Genome_GetHerdRelationFromTable(int32_t herd_a, int32_t herd_b);
+// The world state's relation modifier into modifier; false (modifier untouched) without a world state.
+bool Genome_GetWorldRelationModifier(float& modifier);
 // The same plus the world state's relation modifier, kept within 0..100; without a world state the
 // table's value unchanged.
 float Genome_GetHerdRelation(int32_t herd_a, int32_t herd_b);
-
-// Hands the table and the world's modifier to the path-finding logics.
-void InstallHerdRelationHooks();

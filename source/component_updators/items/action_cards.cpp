@@ -1,4 +1,4 @@
-#include "component_updators/wands/action_cards.h"
+#include "component_updators/items/action_cards.h"
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
@@ -7,8 +7,6 @@
 #include "component_updators/items/item_registry.h"
 #include "component_updators/sprites/sprite_layers.h"
 #include "component_updators/sprites/world_sprites.h"
-#include "component_updators/wands/gun_action_table.h"
-#include "component_updators/wands/gun_script_host.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
 #include "components/player/platform_shooter_player_component.h"
@@ -16,6 +14,8 @@
 #include "components/wands/gun_component.h"
 #include "game_utils/actionscript/sprite_loader.h"
 #include "game_utils/tween/sprite_tweens.h"
+#include "gameplay_utils/gun_action_table.h"
+#include "gameplay_utils/gun_script_host.h"
 #include "utils/easing/easing.h"
 #include "utils/logger/logger.h"
 

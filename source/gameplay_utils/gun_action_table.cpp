@@ -1,4 +1,4 @@
-#include "component_updators/wands/gun_action_table.h"
+#include "gameplay_utils/gun_action_table.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
-#include "component_updators/creatures/genome_relations.h"
+#include "gameplay_utils/genome_relations.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/path_finding/path_finding_logic.h"
 #include "components/creatures/herd_list.h"
 #include "components/world_props/world_state_component.h"
 #include "gameplay_utils/entity_queries.h"
@@ -86,12 +85,9 @@ void FillHerdRelations(const GenomeTextTable& text, const std::string& filename)
     }
 }
 
-float HerdTableRelationHook(int32_t own_herd, int32_t other_herd)
-{
-    return Genome_GetHerdRelationFromTable(own_herd, other_herd);
-}
+} // namespace
 
-bool HerdWorldModifierHook(float& modifier)
+bool Genome_GetWorldRelationModifier(float& modifier)
 {
     ZEF::EntityManager* entities = GetGlobalEntityManager();
     ZEF::Entity* world = GetWorldStateEntity(entities);
@@ -102,8 +98,6 @@ bool HerdWorldModifierHook(float& modifier)
     modifier = state->global_genome_relations_modifier;
     return true;
 }
-
-} // namespace
 
 GenomeTextTable ParseGenomeData(const std::string& text, const std::string& filename)
 {
@@ -278,7 +272,7 @@ float Genome_GetHerdRelation(int32_t herd_a, int32_t herd_b)
     }
     const float v = Genome_GetHerdRelationFromTable(herd_a, herd_b);
     float modifier = 0.0f;
-    if (!HerdWorldModifierHook(modifier)) {
+    if (!Genome_GetWorldRelationModifier(modifier)) {
         return v;
     }
     const float s = v + modifier;
@@ -286,12 +280,4 @@ float Genome_GetHerdRelation(int32_t herd_a, int32_t herd_b)
         return kHerdsOnGoodTerms;
     }
     return s > 0.0f ? s : 0.0f;
-}
-
-void InstallHerdRelationHooks()
-{
-    HerdRelationHooks hooks;
-    hooks.table = &HerdTableRelationHook;
-    hooks.world_modifier = &HerdWorldModifierHook;
-    SetHerdRelationHooks(hooks);
 }

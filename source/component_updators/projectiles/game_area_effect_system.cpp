@@ -1,11 +1,11 @@
-#include "component_updators/explosions/game_area_effect_system.h"
+#include "component_updators/projectiles/game_area_effect_system.h"
 
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/projectiles/hitbox_queries.h"
 #include "component_updators/projectiles/projectile_system.h"
 #include "components/projectiles/hitbox_component.h"
 #include "components/projectiles/projectile_component.h"
+#include "gameplay_utils/hitbox_queries.h"
 #include "gameplay_utils/physics_context.h"
 
 namespace {

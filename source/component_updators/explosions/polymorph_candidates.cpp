@@ -1,4 +1,4 @@
-#include "component_updators/status/polymorph_candidates.h"
+#include "component_updators/explosions/polymorph_candidates.h"
 
 #include "utils/random/random.h"
 #include "utils/string/path_string.h"
