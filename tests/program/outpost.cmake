@@ -67,10 +67,11 @@ scenario_expect_not_in_log("Lua error" "LUA Error")
 expect_ward_in_hand("its key")
 expect_one_picture("the ward in hand")
 
-# With the wheel; then a step right to the charm, E, and the inventory open for the picture of both.
+# With the wheel; then a step right to the charm, E, and the inventory open for the picture of both,
+# the mouse on the first card of the first wand, whose box shows its description broken into lines.
 scenario_run(ward_wheel SEED 4242 FRAMES 340 TUNABLES DESIGN_PLAYER_START_POS_X=-1384 DESIGN_PLAYER_START_POS_Y=-250
     ARGS -single_threaded_loading INPUT "60: kd E" "61: ku E" "90: md 300 100 wheel_up" "91: mu 300 100 wheel_up"
-    "110: kd D" "116: ku D" "130: kd E" "131: ku E" "260: kd I" "261: ku I" "300: kd F2" "301: ku F2")
+    "110: kd D" "116: ku D" "130: kd E" "131: ku E" "260: kd I" "261: ku I" "270: mm 66 202" "300: kd F2" "301: ku F2")
 scenario_expect_not_in_log("Lua error" "LUA Error")
 expect_ward_in_hand("a notch of the wheel")
 scenario_player(player)
