@@ -117,7 +117,6 @@ struct ImGuiContextImpl : public GameMouseListener, public kuvo::IHotloaderListe
     uint64_t held_slider = 0;
     float slider_grab_offset = 0.0f;
     int32_t last_slot_click_frame = 0;
-
 };
 
 // [SECTION] The handle
@@ -162,6 +161,10 @@ public:
     // Width and height of a possibly multi-line text after translation.
     GuiVec2 GetTextDimensions(const std::string& text, float scale, const ImGuiFontRef& font,
                               float line_spacing);
+    // The translated text as lines no wider than `width` GUI units: broken at its own newlines, then
+    // at spaces by the rule a font's text box lays out with, so a word wider than the width keeps a
+    // line of its own. A line broken at a space ends without it.
+    std::vector<std::string> WrapText(const std::string& text, float width, const ImGuiFontRef& font);
 
     // [SECTION] Image widgets and the bar
     ImGuiWidgetResult ImageRect(uint64_t id, float x, float y, float w, float h, const std::string& image,

@@ -1,9 +1,12 @@
 #include "ui/imgui_text.h"
 
 #include "game_utils/actionscript/sprite_loader.h"
+#include "game_utils/font/font_align.h"
+#include "game_utils/font/utf8.h"
 #include "ui/imgui_context.h"
 #include "zoru/graphics_types.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,7 +28,58 @@ std::unique_ptr<as::TextSprite> MakeTextSprite(const std::string& font)
     return std::unique_ptr<as::TextSprite>(as::LoadTextSprite(font));
 }
 
+// The character codes of a line as its text sprite reads them, each with the byte it starts at; one
+// more start closes the last.
+void LineCodes(const std::string& line, std::vector<int>& codes, std::vector<std::size_t>& starts)
+{
+    for (std::size_t at = 0; at < line.size();) {
+        starts.push_back(at);
+        if (GetGuiEnvironment().fonts_utf8) {
+            const Utf8Decoded decoded = DecodeUTF8(line, at);
+            codes.push_back(decoded.code_point);
+            at = std::min(decoded.next, line.size());
+        } else {
+            codes.push_back(static_cast<signed char>(line[at]));
+            ++at;
+        }
+    }
+    starts.push_back(line.size());
+}
+
+void WrapLine(const std::string& line, CFont* font, float font_width, std::vector<std::string>& lines)
+{
+    std::vector<int> codes;
+    std::vector<std::size_t> starts;
+    LineCodes(line, codes, starts);
+    const auto* left = static_cast<const IFontAlignImpl*>(GetFontAlign(0));
+    const RectF box{0.0f, 0.0f, font_width, 0.0f};
+    for (std::size_t start = 0; start < codes.size();) {
+        float line_width = 0.0f;
+        const std::size_t end = std::max(left->FindLineEnd(font, codes, box, start, line_width), start + 1);
+        std::string piece = line.substr(starts[start], starts[end] - starts[start]);
+        piece.erase(piece.find_last_not_of(' ') + 1);
+        lines.push_back(piece);
+        start = end;
+    }
+}
+
 } // namespace
+
+std::vector<std::string> ImGuiContext::WrapText(const std::string& text, float width,
+                                                const ImGuiFontRef& font)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : SplitGuiLines(GuiTranslate(text))) {
+        const ImGuiCachedText& metrics = mImpl->MeasureText(line, font, 1.0f);
+        CFont* face = metrics.sprite ? metrics.sprite->GetFont() : nullptr;
+        if (!face || metrics.Width() <= width || metrics.text_scale <= 0.0f) {
+            lines.push_back(line);
+            continue;
+        }
+        WrapLine(line, face, width / metrics.text_scale, lines);
+    }
+    return lines;
+}
 
 ImGuiTextCache& GetImGuiTextCache()
 {

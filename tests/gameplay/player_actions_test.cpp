@@ -4,6 +4,7 @@
 #include "component_framework/message_handler.h"
 #include "component_framework/message_types_items.h"
 #include "component_updators/items/inventory2_system.h"
+#include "component_updators/items/item_placement.h"
 #include "component_updators/player/levitation_system.h"
 #include "component_updators/player/platform_shooter_player_system.h"
 #include "component_updators/player/player_collision_system.h"
@@ -11,6 +12,8 @@
 #include "component_updators/player/player_kick.h"
 #include "components/damage/damage_model_component.h"
 #include "components/items/inventory2_component.h"
+#include "components/items/item_action_component.h"
+#include "components/items/item_component.h"
 #include "components/physics/velocity_component.h"
 #include "components/player/platform_shooter_player_component.h"
 #include "components/projectiles/projectile_component.h"
@@ -29,10 +32,13 @@
 #include "physics/box2d_converts.h"
 #include "physics/physics_world.h"
 #include "platforming_fixture.h"
+#include "support/test_paths.h"
 
 #include <box2d/box2d.h>
 #include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 #include <vector>
 
 namespace {
@@ -527,11 +533,40 @@ protected:
         mShooter->Update(1.0f / 60.0f);
     }
 
+    // One frame of the player's own pass with the wheel turned up a notch (the previous item).
+    void WheelUpFrame()
+    {
+        mFrame += 1;
+        ControlsComponent* c = Controls(mPlayer);
+        Hold(c->mButtonDownChangeItemL, c->mButtonFrameChangeItemL, true, mFrame);
+        c->mButtonCountChangeItemL = 1;
+        EquipItem(*mEntities, mPlayer, *mEntities->GetFirstComponent<Inventory2Component>(mPlayer), false);
+        mShooter->Update(1.0f / 60.0f);
+        Hold(c->mButtonDownChangeItemL, c->mButtonFrameChangeItemL, false, mFrame);
+    }
+
     std::unique_ptr<PlatformShooterPlayerSystem> mShooter;
     ZEF::Entity* mPlayer = nullptr;
     std::vector<ZEF::Entity*> mWands;
     ItemUses mUses;
 };
+
+// Whether a component of the item, beside its pictures and light, runs only in the hand; a card goes to
+// the spell inventory instead.
+bool WorksInTheHand(ZEF::EntityManager& manager, ZEF::Entity* item)
+{
+    if (!manager.GetFirstComponentIncludingDisabled<ItemComponent>(item) ||
+        manager.GetFirstComponentIncludingDisabled<ItemActionComponent>(item)) {
+        return false;
+    }
+    for (const ZEF::Component* component : manager.GetAllComponents(item)) {
+        const std::string type = component->GetTypeName();
+        if (component->HasTag("enabled_in_hand") && type != "SpriteComponent" && type != "LightComponent") {
+            return true;
+        }
+    }
+    return false;
+}
 
 TEST_F(PlayerItemTest, HoldingFireUsesTheHeldItemEveryFrameAndReleasingEndsTheCharge)
 {
@@ -549,6 +584,41 @@ TEST_F(PlayerItemTest, HoldingFireUsesTheHeldItemEveryFrameAndReleasingEndsTheCh
     }
     EXPECT_FALSE(mUses.uses[3].charge);
     EXPECT_FALSE(mUses.uses[3].started);
+}
+
+// The wheel passes over quick items without an ability, so every shipped item that works in the hand
+// needs one: from the wand held, a notch up takes the item last in the quick inventory in hand, and
+// its in-hand parts run.
+TEST_F(PlayerItemTest, TheWheelTakesEveryShippedItemThatWorksInTheHandInHand)
+{
+    FireFrame(false);
+    auto* inventory = mEntities->GetFirstComponent<Inventory2Component>(mPlayer);
+    ZEF::Entity* quick = mWands[0]->mParent;
+    std::set<std::string> taken;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(TOLVEK_DATA_DIR) / "entities/items")) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".xml") {
+            continue;
+        }
+        ZEF::Entity* item = Load("data/entities/items/" + name, 100.0f, 100.0f);
+        ASSERT_NE(item, nullptr) << name;
+        if (WorksInTheHand(*mEntities, item)) {
+            quick->AddChild(item);
+            SetItemComponentsEnabled(*mEntities, item, true);
+            SetActiveItem(*mEntities, mPlayer, mWands[0], false, false);
+            WheelUpFrame();
+            EXPECT_EQ(GetActiveItem(*inventory), item) << name;
+            const auto* ability = mEntities->GetFirstComponentIncludingDisabled<AbilityComponent>(item);
+            EXPECT_TRUE(ability && ability->IsEnabled()) << name << " in the hand";
+            taken.insert(name);
+            SetActiveItem(*mEntities, mPlayer, mWands[0], false, false);
+            item->RemoveFromParent();
+        }
+        item->Kill();
+    }
+    EXPECT_TRUE(taken.contains("shield_ward.xml"));
+    EXPECT_TRUE(taken.contains("potion.xml"));
 }
 
 TEST_F(PlayerItemTest, AnItemUsedUpHandsOverToThePreviousOneOnlyOnAFreshPress)

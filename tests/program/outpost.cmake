@@ -4,7 +4,9 @@
 # - The player set down by the chronicle picks it up with E: the saved player holds the book, and the
 #   picture shows its text in the box of its item slot.
 # - A player between the storm pylons is hurt by their arcs; by the waystone, out of their reach, it is not.
-# - The ward stone is picked up with E and carried with its ring.
+# - The ward stone is picked up with E and taken in hand with the key of its quick slot (5, the first
+#   item slot) or a notch of the wheel; the saved player holds it with its ring. Beside it the steady
+#   charm is picked up too, and the open inventory shows both in their item slots.
 # Every run keeps a picture (F2) and no script fails.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
@@ -44,13 +46,34 @@ message(STATUS "pylons: ${hurts_between} hurts between them, ${hurts_away} by th
 scenario_expect_number("hurts between the pylons" "${hurts_between}" GREATER 0)
 scenario_expect_number("hurts by the waystone" "${hurts_away}" EQUAL 0)
 
-# The ward: the player set down by the ward stone picks it up with E: the saved player carries it.
-scenario_run(ward SEED 4242 FRAMES 200 TUNABLES DESIGN_PLAYER_START_POS_X=-1384 DESIGN_PLAYER_START_POS_Y=-250
-    ARGS -single_threaded_loading INPUT "60: kd E" "61: ku E" "150: kd F2" "151: ku F2")
+# The ward: the player set down by the ward stone picks it up with E; then either the key of its quick
+# slot or a notch of the wheel up (from the wand in hand back round to the last item) takes it in hand:
+# the saved player holds it, its shield and ring running, and the wand is put away.
+function(expect_ward_in_hand how)
+    scenario_player(player)
+    string(FIND "${player}" "name=\"inventory_quick\"" quick_at)
+    string(SUBSTRING "${player}" ${quick_at} -1 from_quick)
+    expect_in("${from_quick}" "item_name=\"$item_shield_ward\"" "the quick inventory after E by the ward stone")
+    expect_in("${from_quick}" "<EnergyShieldComponent _enabled=\"1\"" "the ward stone in hand after ${how}")
+    string(REGEX MATCH "_enabled=\"([01])\" _tags=\"enabled_in_hand\"[^>]*wand_bolt.png" found "${player}")
+    scenario_expect_number("the bolt wand in hand after ${how}" "${CMAKE_MATCH_1}" EQUAL 0)
+endfunction()
+
+# The pictures wait for the banner of the biome to go, which would hide the player.
+scenario_run(ward_key SEED 4242 FRAMES 340 TUNABLES DESIGN_PLAYER_START_POS_X=-1384 DESIGN_PLAYER_START_POS_Y=-250
+    ARGS -single_threaded_loading INPUT "60: kd E" "61: ku E" "90: kd Digit5" "91: ku Digit5" "300: kd F2"
+    "301: ku F2")
 scenario_expect_not_in_log("Lua error" "LUA Error")
+expect_ward_in_hand("its key")
+expect_one_picture("the ward in hand")
+
+# With the wheel; then a step right to the charm, E, and the inventory open for the picture of both,
+# the mouse on the first card of the first wand, whose box shows its description broken into lines.
+scenario_run(ward_wheel SEED 4242 FRAMES 340 TUNABLES DESIGN_PLAYER_START_POS_X=-1384 DESIGN_PLAYER_START_POS_Y=-250
+    ARGS -single_threaded_loading INPUT "60: kd E" "61: ku E" "90: md 300 100 wheel_up" "91: mu 300 100 wheel_up"
+    "110: kd D" "116: ku D" "130: kd E" "131: ku E" "260: kd I" "261: ku I" "270: mm 66 202" "300: kd F2" "301: ku F2")
+scenario_expect_not_in_log("Lua error" "LUA Error")
+expect_ward_in_hand("a notch of the wheel")
 scenario_player(player)
-string(FIND "${player}" "name=\"inventory_quick\"" quick_at)
-string(SUBSTRING "${player}" ${quick_at} -1 from_quick)
-expect_in("${from_quick}" "item_name=\"$item_shield_ward\"" "the quick inventory after E by the ward stone")
-expect_in("${from_quick}" "<EnergyShieldComponent" "the ward stone carried")
-expect_one_picture("the ward")
+expect_in("${player}" "item_name=\"$item_charm_steady\"" "the player after E by the charm")
+expect_one_picture("the ward and the charm")

@@ -2,10 +2,33 @@
 #include "zoru/fileio/file_system.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
 using ImGuiWidgetsTest = gui_test::GuiFixture;
+
+// A text wider than the width breaks at its spaces into lines no wider than it (6 units a glyph, a
+// line full to the unit breaks too): its own newlines stay breaks, a word wider than the width keeps a
+// line of its own, and a text that fits stays one line as it was.
+TEST_F(ImGuiWidgetsTest, WrappedTextBreaksAtSpacesIntoLinesNoWiderThanTheWidth)
+{
+    ImGuiContext gui(0, "wrap");
+    const struct
+    {
+        std::string text;
+        float width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"one two three", 100.0f, {"one two three"}},         {"one two three", 50.0f, {"one two", "three"}},
+        {"one two three", 42.0f, {"one", "two", "three"}},    {"a\nbb cc", 12.0f, {"a", "bb", "cc"}},
+        {"unbreakable word", 30.0f, {"unbreakable", "word"}}, {"", 30.0f, {""}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(gui.WrapText(c.text, c.width, ImGuiFontRef{}), c.lines) << c.text << " in " << c.width;
+    }
+}
 
 TEST_F(ImGuiWidgetsTest, ANinePieceFrameLiesAroundItsRectangle)
 {

@@ -1,6 +1,7 @@
 // The inventory grids driven by the mouse: cards dragged onto wands and cells, swapped, thrown out by a
 // release over empty screen and eaten by a right click; what may go where; the mana warning.
 #include "component_framework/entity_manager_templates.h"
+#include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/event_manager.h"
 #include "component_framework/message_handler.h"
 #include "component_framework/message_types_items.h"
@@ -24,6 +25,7 @@
 #include "ui/inventory/inventory_gui_frame.h"
 #include "ui/inventory/inventory_gui_settings.h"
 #include "ui/inventory/inventory_moves.h"
+#include "ui/inventory/item_tooltip.h"
 #include "ui/inventory/item_tooltip_rows.h"
 #include "ui/inventory/new_wand_menu.h"
 
@@ -307,12 +309,15 @@ TEST_F(InventoryGridTest, WhatAClickInTheQuickInventoryMayMakeActive)
     Add<ItemStashComponent>(forced_stash);
     ZEF::Entity* plain = Entity("plain");
     Add<ItemComponent>(plain);
+    // The shipped ward stone, whose ring of light works only in the hand, is taken there by its key.
+    ZEF::Entity* ward = LoadEntity("data/entities/items/shield_ward.xml", mEntities.get(), {0.0f, 0.0f});
+    ASSERT_NE(ward, nullptr);
     const struct
     {
         ZEF::Entity* item;
         bool active;
     } cases[] = {{Wand(3), true}, {flask, true},         {no_slots, false}, {forced, true},
-                 {plain, false},  {forced_stash, false}, {nullptr, false}};
+                 {plain, false},  {forced_stash, false}, {nullptr, false},  {ward, true}};
     for (const auto& c : cases) {
         EXPECT_EQ(CanBecomeActiveItem(*mEntities, c.item), c.active) << (c.item ? c.item->mName : "none");
     }
@@ -551,6 +556,30 @@ TEST_F(InventoryGridTest, ACardsBoxListsTheExplosionOfItsProjectilesLightning)
     EXPECT_EQ(at[-1].substr(0, 3), "89 ") << "the projectile's damage comes first";
     EXPECT_EQ(at[2].substr(0, 4), "143 ") << "then its spread";
     ResetGunActionTable();
+}
+
+// A long description (a book's text) breaks into lines in its box: the box keeps the width of its
+// longest line and grows downwards by the others, where one line would run far past the screen.
+TEST_F(InventoryGridTest, ALongDescriptionBreaksIntoLinesInsideItsBox)
+{
+    ZEF::Entity* book = Entity("book");
+    std::string text;
+    for (int i = 0; i < 60; ++i) {
+        text += "word ";
+    }
+    Add<ItemComponent>(book)->ui_description = text; // 300 glyphs of 6 units
+    mQuick->AddChild(book);
+    ItemTooltipArgs args;
+    args.item = book;
+    args.offset = {8.0f, 32.0f};
+    GuiVec2 size;
+    args.out_size = &size;
+    NextFrame(mGui, 1);
+    DrawWandTooltip(mGui, args);
+    // The text column of at most 200 units, its margins and the label column.
+    EXPECT_LE(size.x, 220.0f + GetInventoryGuiSettings().action_info_offset2);
+    // Ten lines of 8 units, 2 apart, under the title.
+    EXPECT_GE(size.y, 16.0f + 10.0f * 10.0f);
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 // - entities/items/shield_ward.png (7 x 7): a blue stone disc; shield_ring.png (32 x 32): the ward's faint
 //   ring of light.
 // - entities/items/charm_steady.png (5 x 6): a green charm on a cord.
+// - entities/items/shield_ward_icon.png (12 x 12) and charm_steady_icon.png (10 x 12): the two items'
+//   pictures in the inventory, drawn larger and shaded: the ward's disc with its carved ring and pale
+//   heart, the charm's drop of green stone hanging from its cord.
 // - entities/props/thorn_bush.png (14 x 9): a dark tangle of thorny stems.
 // - entities/props/storm_pylon.png (6 x 20): an iron post with a copper cap.
 // - entities/props/watching_eye.png (9 x 9): a stone eye with a red pupil looking right.
@@ -18,6 +21,7 @@
 
 #include "common/pixel_png.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -76,6 +80,66 @@ uint32_t Charm(int x, int y)
         return x == 2 ? Rgba(0x60, 0x40, 0x20) : 0;
     }
     return std::abs(x - 2) <= 2 - std::abs(y - 3) / 2 ? Rgba(0x60, 0xd0, 0x70) : 0;
+}
+
+// Lit from the top left: the share of light on a round body at (dx, dy) from its centre, 0 to 1.
+float TopLeftLight(float dx, float dy, float radius)
+{
+    return std::clamp(0.5f - (dx + dy) / (2.5f * radius), 0.0f, 1.0f);
+}
+
+uint32_t Shade(int r, int g, int b, float light)
+{
+    const float f = 0.65f + 0.6f * light;
+    return Rgba(std::min(255, static_cast<int>(static_cast<float>(r) * f)),
+                std::min(255, static_cast<int>(static_cast<float>(g) * f)),
+                std::min(255, static_cast<int>(static_cast<float>(b) * f)));
+}
+
+uint32_t WardIcon(int x, int y)
+{
+    const float dx = static_cast<float>(x) - 5.5f;
+    const float dy = static_cast<float>(y) - 5.5f;
+    const float d = std::sqrt(dx * dx + dy * dy);
+    if (d > 5.9f) {
+        return 0;
+    }
+    if (d > 5.0f) {
+        return Rgba(0x20, 0x38, 0x70);
+    }
+    if (d <= 1.2f) {
+        return Rgba(0xe0, 0xf8, 0xff);
+    }
+    if (std::abs(d - 3.2f) < 0.55f) {
+        return Rgba(0x90, 0xd0, 0xff);
+    }
+    return Shade(0x40, 0x70, 0xc0, TopLeftLight(dx, dy, 5.0f));
+}
+
+uint32_t CharmIcon(int x, int y)
+{
+    // The cord: a loop over the top whose ends meet at the charm's tip.
+    if (y <= 3) {
+        const float dx = static_cast<float>(x) - 4.5f;
+        const float dy = static_cast<float>(y) - 2.5f;
+        const float d = std::sqrt(dx * dx + dy * dy);
+        return d > 1.3f && d < 2.4f && y < 3 ? Rgba(0x70, 0x48, 0x24)
+                                             : (y == 3 && (x == 4 || x == 5) ? Rgba(0x70, 0x48, 0x24) : 0);
+    }
+    // The stone: a drop widest low down, outlined dark, lit from the top left, with a glint.
+    const float half =
+        y < 9 ? 1.0f + static_cast<float>(y - 4) * 0.75f : 4.6f - static_cast<float>(y - 9) * 1.2f;
+    const float dx = static_cast<float>(x) - 4.5f;
+    if (std::abs(dx) > half || y > 11) {
+        return 0;
+    }
+    if (std::abs(dx) > half - 1.0f || y == 11) {
+        return Rgba(0x20, 0x60, 0x30);
+    }
+    if (x == 3 && y == 6) {
+        return Rgba(0xe0, 0xff, 0xe0);
+    }
+    return Shade(0x50, 0xc0, 0x60, TopLeftLight(dx, static_cast<float>(y) - 8.0f, 4.0f));
 }
 
 uint32_t ThornBush(int x, int y)
@@ -160,6 +224,8 @@ int main(int argc, char** argv)
     ok &= WritePixelPng(items + "shield_ward.png", 7, 7, Ward);
     ok &= WritePixelPng(items + "shield_ring.png", 32, 32, ShieldRing);
     ok &= WritePixelPng(items + "charm_steady.png", 5, 6, Charm);
+    ok &= WritePixelPng(items + "shield_ward_icon.png", 12, 12, WardIcon);
+    ok &= WritePixelPng(items + "charm_steady_icon.png", 10, 12, CharmIcon);
     ok &= WritePixelPng(props + "thorn_bush.png", 14, 9, ThornBush);
     ok &= WritePixelPng(props + "storm_pylon.png", 6, 20, Pylon);
     ok &= WritePixelPng(props + "watching_eye.png", 9, 9, Eye);

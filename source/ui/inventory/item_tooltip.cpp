@@ -32,6 +32,9 @@ constexpr const char* kUnidentifiedText = "Use this item to identify it";
 constexpr float kPictureScale = 2.0f;
 constexpr float kCardScale = 0.7f;
 constexpr float kMinTextWidth = 96.0f;
+// A description wider than this breaks into lines, so a long text (a book's) stays in its box.
+constexpr float kDescriptionWidth = 200.0f;
+constexpr float kLineSpacing = 2.0f;
 
 float gTooltipDepth = -1000.0f;
 
@@ -78,6 +81,41 @@ std::string Description(ZEF::EntityManager& manager, ZEF::Entity* item, const st
         return GuiTranslate(own->ui_description);
     }
     return Lower(title);
+}
+
+// A description's lines, each with its height, and the size they take together (measured as one text
+// with that many lines is).
+struct DescriptionLines
+{
+    std::vector<std::string> lines;
+    std::vector<float> heights;
+    GuiVec2 size{0.0f, 0.0f};
+};
+
+DescriptionLines WrapDescription(ImGuiContext& gui, const std::string& description)
+{
+    DescriptionLines text;
+    text.lines = gui.WrapText(description, kDescriptionWidth, ImGuiFontRef{});
+    for (const std::string& line : text.lines) {
+        const GuiVec2 one = gui.GetTextDimensions(line, 1.0f, ImGuiFontRef{}, kLineSpacing);
+        text.heights.push_back(one.y);
+        text.size.x = std::max(text.size.x, one.x);
+        text.size.y += one.y + (text.lines.size() > 1 ? kLineSpacing : 0.0f);
+    }
+    return text;
+}
+
+// The lines one below the other from y; returns how much lower than one line the text ends.
+float DrawDescription(ImGuiContext& gui, const DescriptionLines& text, float x, float y, float depth)
+{
+    float below = 0.0f;
+    for (size_t i = 0; i < text.lines.size(); ++i) {
+        gui.Text(1, x, y + below, text.lines[i], 1, depth, 1.0f, ImGuiFontRef{}, gui.GetTheme().text_colour);
+        if (i + 1 < text.lines.size()) {
+            below += text.heights[i] + kLineSpacing;
+        }
+    }
+    return below;
 }
 
 struct Cards
@@ -232,7 +270,8 @@ bool DrawWandTooltip(ImGuiContext& gui, const ItemTooltipArgs& args)
     const std::string description = Description(manager, item, title);
     const float depth = gTooltipDepth;
 
-    const GuiVec2 text = gui.GetTextDimensions(description, 1.0f, ImGuiFontRef{}, 2.0f);
+    const DescriptionLines lines = WrapDescription(gui, description);
+    const GuiVec2 text = lines.size;
     const GuiVec2 pic = PictureSize(picture);
     const GuiVec2 title_size = gui.GetTextDimensions(title, 1.0f, ImGuiFontRef{}, 2.0f);
     const bool wand = kind == Kind::Wand;
@@ -272,8 +311,7 @@ bool DrawWandTooltip(ImGuiContext& gui, const ItemTooltipArgs& args)
     }
     const auto* own = manager.GetFirstComponent<ItemComponent>(item);
     if (own && manager.GetFirstComponentIncludingDisabled<BookComponent>(item)) {
-        position.y +=
-            -0.7f * gui.GetTextDimensions(own->ui_description, 1.0f, ImGuiFontRef{}, 2.0f).y - 40.0f;
+        position.y += -0.7f * WrapDescription(gui, own->ui_description).size.y - 40.0f;
     }
     if (args.keep_on_screen) {
         position = KeepTooltipOnScreen(position, {w, h}, args.anchor, gui.GetVirtualScreenSize());
@@ -307,10 +345,12 @@ bool DrawWandTooltip(ImGuiContext& gui, const ItemTooltipArgs& args)
     const kuvo::CColorFloat colour = gui.GetTheme().text_colour;
     gui.Text(7, x0, y0, title, 1, depth, 1.0f, ImGuiFontRef{}, colour);
     y0 += wand ? 8.0f : 16.0f;
-    if (!wand) {
-        gui.Text(1, x0, y0, kind == Kind::Unidentified ? kUnidentifiedText : description, 1, depth, 1.0f,
-                 ImGuiFontRef{}, colour);
+    if (kind == Kind::Unidentified) {
+        gui.Text(1, x0, y0, kUnidentifiedText, 1, depth, 1.0f, ImGuiFontRef{}, colour);
         y0 += 8.0f;
+    } else if (!wand) {
+        // The rows follow the description's last line.
+        y0 += 8.0f + DrawDescription(gui, lines, x0, y0, depth);
     }
     const GuiVec2 picture_at = wand ? GuiVec2{position.x + w - pic.x - 5.0f, position.y + (h - pic.y) * 0.75f}
                                     : GuiVec2{position.x + w - pic.x - 5.0f, position.y + (h - pic.y) * 0.5f};
