@@ -35,15 +35,6 @@ template <typename T> bool SameBits(const T& a, const T& b)
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-void EraseOne(std::vector<int32_t>& items, int32_t item)
-{
-    auto found = std::find(items.begin(), items.end(), item);
-    if (found != items.end()) {
-        *found = items.back();
-        items.pop_back();
-    }
-}
-
 } // namespace
 
 EntityAreaIndex::EntityAreaIndex(std::string tag, Extent extent) : mTag(std::move(tag)), mExtent(extent) {}
@@ -62,7 +53,7 @@ void EntityAreaIndex::Record(ZEF::EntityManager& manager)
     const std::size_t kept = mEntities.size();
     // An entry keeps its index while the list keeps its entity there: the tag's list only appends
     // between two recordings of it, or it is recorded from scratch (also when it outgrew the buckets).
-    const bool appended = mBuilt && count >= kept && count <= mBuckets.size() &&
+    const bool appended = mBuilt && count >= kept && count <= mHeads.size() &&
                           (kept == 0 || std::equal(mEntities.begin(), mEntities.end(), list->begin()));
     if (!appended) {
         Build(count);
@@ -74,6 +65,7 @@ void EntityAreaIndex::Record(ZEF::EntityManager& manager)
     mBoxes.resize(count, Box{1.0f, 1.0f, 0.0f, 0.0f});
     mCells.resize(count, Cells{});
     mSeen.resize(count, 0u);
+    mFirstNodes.resize(count, -1);
     mBuilt = true;
     mVersion = version;
     if (mExtent == Extent::kPosition) {
@@ -91,16 +83,16 @@ void EntityAreaIndex::Build(std::size_t count)
     mBoxes.clear();
     mCells.clear();
     mSeen.clear();
+    mFirstNodes.clear();
     mEverywhere.clear();
     uint32_t buckets = 64;
     while (buckets < 2 * count) {
         buckets *= 2;
     }
     mBucketMask = buckets - 1;
-    for (std::vector<int32_t>& bucket : mBuckets) {
-        bucket.clear();
-    }
-    mBuckets.resize(buckets);
+    mHeads.assign(buckets, -1);
+    mNodes.clear();
+    mFreeNodes.clear();
 }
 
 void EntityAreaIndex::RefreshPositions()
@@ -205,6 +197,17 @@ uint32_t EntityAreaIndex::Bucket(int32_t column, int32_t row) const
     return (h ^ (h >> 15)) & mBucketMask;
 }
 
+int32_t EntityAreaIndex::NewNode()
+{
+    if (mFreeNodes.empty()) {
+        mNodes.emplace_back();
+        return static_cast<int32_t>(mNodes.size() - 1);
+    }
+    const int32_t node = mFreeNodes.back();
+    mFreeNodes.pop_back();
+    return node;
+}
+
 void EntityAreaIndex::Place(int32_t item)
 {
     const Cells& cells = mCells[static_cast<std::size_t>(item)];
@@ -214,34 +217,58 @@ void EntityAreaIndex::Place(int32_t item)
     if (cells.where != Cells::kInCells) {
         return;
     }
+    int32_t last = -1;
     for (int32_t r = cells.r0; r <= cells.r1; ++r) {
         for (int32_t c = cells.c0; c <= cells.c1; ++c) {
-            mBuckets[Bucket(c, r)].push_back(item);
+            const uint32_t bucket = Bucket(c, r);
+            const int32_t node = NewNode();
+            const int32_t head = mHeads[bucket];
+            mNodes[static_cast<std::size_t>(node)] = Node{item, head, -2 - static_cast<int32_t>(bucket), -1};
+            if (head >= 0) {
+                mNodes[static_cast<std::size_t>(head)].prev = node;
+            }
+            mHeads[bucket] = node;
+            (last < 0 ? mFirstNodes[static_cast<std::size_t>(item)]
+                      : mNodes[static_cast<std::size_t>(last)].sibling) = node;
+            last = node;
         }
     }
 }
 
 void EntityAreaIndex::Unplace(int32_t item)
 {
-    const Cells& cells = mCells[static_cast<std::size_t>(item)];
-    if (cells.where == Cells::kEverywhere) {
-        EraseOne(mEverywhere, item);
-    }
-    if (cells.where != Cells::kInCells) {
-        return;
-    }
-    for (int32_t r = cells.r0; r <= cells.r1; ++r) {
-        for (int32_t c = cells.c0; c <= cells.c1; ++c) {
-            EraseOne(mBuckets[Bucket(c, r)], item);
+    if (mCells[static_cast<std::size_t>(item)].where == Cells::kEverywhere) {
+        const auto found = std::find(mEverywhere.begin(), mEverywhere.end(), item);
+        if (found != mEverywhere.end()) {
+            *found = mEverywhere.back();
+            mEverywhere.pop_back();
         }
     }
+    int32_t& first = mFirstNodes[static_cast<std::size_t>(item)];
+    for (int32_t node = first; node >= 0;) {
+        const Node n = mNodes[static_cast<std::size_t>(node)];
+        if (n.prev >= 0) {
+            mNodes[static_cast<std::size_t>(n.prev)].next = n.next;
+        } else {
+            mHeads[static_cast<std::size_t>(-2 - n.prev)] = n.next;
+        }
+        if (n.next >= 0) {
+            mNodes[static_cast<std::size_t>(n.next)].prev = n.prev;
+        }
+        mFreeNodes.push_back(node);
+        node = n.sibling;
+    }
+    first = -1;
 }
 
 // [SECTION] Searching
 
 void EntityAreaIndex::TakeBucket(uint32_t bucket, const Box& query)
 {
-    for (int32_t item : mBuckets[bucket]) {
+    for (int32_t node = mHeads[bucket]; node >= 0;) {
+        const Node& n = mNodes[static_cast<std::size_t>(node)];
+        const int32_t item = n.item;
+        node = n.next;
         const Box& box = mBoxes[static_cast<std::size_t>(item)];
         // Buckets share cells and hashes: only the recorded boxes that meet the searched one are taken.
         const bool meets =

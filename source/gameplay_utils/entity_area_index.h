@@ -88,10 +88,22 @@ private:
     std::vector<ZEF::Entity*> mEntities; // the tag's list when recorded
     std::vector<Box> mBoxes;             // per entity; x1 < x0 when it has none
     std::vector<Cells> mCells;           // per entity
-    // Cells of the world hashed into a power-of-two count of buckets, each holding indices into
-    // mEntities in any order (a search sorts what it takes). A hash collision only adds candidates.
+    // Cells of the world hashed into a power-of-two count of buckets, each a list of nodes in one array
+    // (one node per entity and cell), holding indices into mEntities in any order (a search sorts what
+    // it takes). A hash collision only adds candidates.
+    struct Node
+    {
+        int32_t item = 0;
+        int32_t next = -1;
+        int32_t prev = -1;    // -2 - bucket at the head of its bucket
+        int32_t sibling = -1; // the entity's node of its next cell
+    };
+    int32_t NewNode();
     uint32_t mBucketMask = 0;
-    std::vector<std::vector<int32_t>> mBuckets;
+    std::vector<int32_t> mHeads; // per bucket; -1 empty
+    std::vector<Node> mNodes;
+    std::vector<int32_t> mFreeNodes;
+    std::vector<int32_t> mFirstNodes; // per entity; -1 in no bucket
     std::vector<int32_t> mEverywhere; // candidates of every search: boxes of NaN or spanning many cells
     std::vector<int32_t> mFound;
     std::vector<uint32_t> mSeen; // per entity: the search that last took it
