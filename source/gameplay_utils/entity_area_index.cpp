@@ -1,10 +1,12 @@
 #include "gameplay_utils/entity_area_index.h"
 
+#include "component_framework/component_buffer.h"
 #include "component_framework/entity_manager_templates.h"
 #include "components/projectiles/hitbox_component.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -27,21 +29,129 @@ int32_t CellOf(float v)
     return static_cast<float>(truncated) > cell ? truncated - 1 : truncated; // floor, without a call
 }
 
+// Bit for bit: a box of NaN is the same box on the next update, and -0 differs from 0 only harmlessly.
+template <typename T> bool SameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 } // namespace
 
 EntityAreaIndex::EntityAreaIndex(std::string tag, Extent extent) : mTag(std::move(tag)), mExtent(extent) {}
 
-bool EntityAreaIndex::BoxOf(ZEF::EntityManager& manager, ZEF::Entity* entity, Box& out) const
+// [SECTION] Recording
+
+void EntityAreaIndex::Record(ZEF::EntityManager& manager)
 {
-    const kuvo::math::CVector2<float>& p = entity->GetPosition();
-    if (mExtent == Extent::kPosition) {
-        out = {p.x, p.y, p.x, p.y};
-        return true;
+    const uint64_t version = manager.GetTagListsVersion();
+    if (!mStale && mBuilt && version == mVersion) {
+        return;
     }
+    mStale = false;
+    const std::vector<ZEF::Entity*>* list = manager.GetEntitiesWithTag(mTag);
+    const std::size_t count = list ? list->size() : 0;
+    const std::size_t kept = mEntities.size();
+    // An entry keeps its index while the list keeps its entity there: the tag's list only appends
+    // between two recordings of it, or it is recorded from scratch (also when it outgrew the buckets).
+    const bool appended = mBuilt && count >= kept && count <= mHeads.size() &&
+                          (kept == 0 || std::equal(mEntities.begin(), mEntities.end(), list->begin()));
+    if (!appended) {
+        Build(count);
+    }
+    if (list) {
+        mEntities.insert(mEntities.end(), list->begin() + static_cast<std::ptrdiff_t>(mEntities.size()),
+                         list->end());
+    }
+    mBoxes.resize(count, Box{1.0f, 1.0f, 0.0f, 0.0f});
+    mCells.resize(count, Cells{});
+    mSeen.resize(count, 0u);
+    mFirstNodes.resize(count, -1);
+    mBuilt = true;
+    mVersion = version;
+    if (mExtent == Extent::kPosition) {
+        RefreshPositions();
+    } else {
+        const auto* hitboxes =
+            static_cast<const Hitboxes*>(manager.GetComponentBuffer(GetComponentTypeId<HitboxComponent>()));
+        RefreshHitboxes(hitboxes);
+    }
+}
+
+void EntityAreaIndex::Build(std::size_t count)
+{
+    mEntities.clear();
+    mBoxes.clear();
+    mCells.clear();
+    mSeen.clear();
+    mFirstNodes.clear();
+    mEverywhere.clear();
+    uint32_t buckets = 64;
+    while (buckets < 2 * count) {
+        buckets *= 2;
+    }
+    mBucketMask = buckets - 1;
+    mHeads.assign(buckets, -1);
+    mNodes.clear();
+    mFreeNodes.clear();
+}
+
+void EntityAreaIndex::RefreshPositions()
+{
+    for (std::size_t i = 0; i < mEntities.size(); ++i) {
+        const kuvo::math::CVector2<float>& p = mEntities[i]->GetPosition();
+        const Box box{p.x, p.y, p.x, p.y};
+        if (SameBits(box, mBoxes[i])) {
+            continue;
+        }
+        // A point lies in one cell: the cells of its box without the span's test.
+        Cells cells{Cells::kEverywhere, 0, 0, 0, 0};
+        if (std::isfinite(p.x) && std::isfinite(p.y)) {
+            const int32_t column = CellOf(p.x);
+            const int32_t row = CellOf(p.y);
+            cells = Cells{Cells::kInCells, column, row, column, row};
+        }
+        Update(i, box, cells);
+    }
+}
+
+void EntityAreaIndex::RefreshHitboxes(const Hitboxes* hitboxes)
+{
+    for (std::size_t i = 0; i < mEntities.size(); ++i) {
+        Box box{1.0f, 1.0f, 0.0f, 0.0f};
+        const bool any = BoxOf(hitboxes, mEntities[i], box);
+        if (!SameBits(box, mBoxes[i])) {
+            Update(i, box, CellsOf(box, any));
+        }
+    }
+}
+
+void EntityAreaIndex::Update(std::size_t item, const Box& box, const Cells& cells)
+{
+    mBoxes[item] = box;
+    if (SameBits(cells, mCells[item])) {
+        return;
+    }
+    Unplace(static_cast<int32_t>(item));
+    mCells[item] = cells;
+    Place(static_cast<int32_t>(item));
+}
+
+bool EntityAreaIndex::BoxOf(const Hitboxes* hitboxes, ZEF::Entity* entity, Box& out) const
+{
+    if (!hitboxes) {
+        return false;
+    }
+    const kuvo::math::CVector2<float>& p = entity->GetPosition();
     const kuvo::math::CVector2<float>& scale = entity->mTransform.scale;
     bool any = false;
-    auto it = manager.GetComponentIterator<HitboxComponent>(entity);
-    while (HitboxComponent* box = it.NextEnabled()) {
+    // The entity's chain of hit boxes, as its component iterator walks it, without the calls through
+    // the buffer's interface: this runs for every tagged entity on every update.
+    for (int32_t slot = hitboxes->FirstSlot(entity); slot >= 0;) {
+        const HitboxComponent* box = hitboxes->mComponents[static_cast<std::size_t>(slot)];
+        slot = hitboxes->mNextSlot.at(static_cast<std::size_t>(slot));
+        if (!box || !box->IsEnabled()) {
+            continue;
+        }
         const float dx = box->offset.x * scale.x;
         const float dy = box->offset.y * scale.y;
         // Edges in either order: the recorded box only has to hold every box the callers' test can meet.
@@ -56,6 +166,20 @@ bool EntityAreaIndex::BoxOf(ZEF::EntityManager& manager, ZEF::Entity* entity, Bo
         any = true;
     }
     return any;
+}
+
+EntityAreaIndex::Cells EntityAreaIndex::CellsOf(const Box& box, bool any)
+{
+    Cells cells;
+    if (!any) {
+        return cells;
+    }
+    // A box of NaN meets every box in the callers' hit-box test.
+    if (!Finite(box.x0, box.y0, box.x1, box.y1) || !Span(box, cells.c0, cells.r0, cells.c1, cells.r1)) {
+        return Cells{Cells::kEverywhere, 0, 0, 0, 0};
+    }
+    cells.where = Cells::kInCells;
+    return cells;
 }
 
 bool EntityAreaIndex::Span(const Box& box, int32_t& c0, int32_t& r0, int32_t& c1, int32_t& r1)
@@ -73,65 +197,78 @@ uint32_t EntityAreaIndex::Bucket(int32_t column, int32_t row) const
     return (h ^ (h >> 15)) & mBucketMask;
 }
 
-void EntityAreaIndex::Build(ZEF::EntityManager& manager)
+int32_t EntityAreaIndex::NewNode()
 {
-    mBuilt = true;
-    mVersion = manager.GetTagListsVersion();
-    const std::vector<ZEF::Entity*>* list = manager.GetEntitiesWithTag(mTag);
-    mEntities.clear();
-    if (list) {
-        mEntities.assign(list->begin(), list->end());
+    if (mFreeNodes.empty()) {
+        mNodes.emplace_back();
+        return static_cast<int32_t>(mNodes.size() - 1);
     }
-    const std::size_t count = mEntities.size();
-    mBoxes.resize(count);
-    mEverywhere.clear();
-    uint32_t buckets = 64;
-    while (buckets < 2 * count) {
-        buckets *= 2;
-    }
-    mBucketMask = buckets - 1;
-    mStarts.assign(static_cast<std::size_t>(buckets) + 1, 0);
-    // Boxes first, counting each bucket's entries; then the entries placed by a running sum.
-    const auto visit = [&](const auto& take) {
-        for (std::size_t i = 0; i < count; ++i) {
-            const Cells& cells = mCells[i];
-            for (int32_t r = cells.r0; r <= cells.r1; ++r) {
-                for (int32_t c = cells.c0; c <= cells.c1; ++c) {
-                    take(Bucket(c, r), static_cast<int32_t>(i));
-                }
-            }
-        }
-    };
-    mCells.assign(count, Cells{});
-    for (std::size_t i = 0; i < count; ++i) {
-        Box& box = mBoxes[i];
-        if (!BoxOf(manager, mEntities[i], box)) {
-            box = Box{1.0f, 1.0f, 0.0f, 0.0f};
-            continue;
-        }
-        Cells& cells = mCells[i];
-        // A box of NaN meets every box in the callers' hit-box test.
-        if (!Finite(box.x0, box.y0, box.x1, box.y1) || !Span(box, cells.c0, cells.r0, cells.c1, cells.r1)) {
-            mEverywhere.push_back(static_cast<int32_t>(i));
-            cells = Cells{};
-        }
-    }
-    visit([&](uint32_t bucket, int32_t) { ++mStarts[bucket + 1]; });
-    for (std::size_t b = 1; b < mStarts.size(); ++b) {
-        mStarts[b] += mStarts[b - 1];
-    }
-    mItems.resize(static_cast<std::size_t>(mStarts.back()));
-    std::vector<int32_t>& fill = mFound; // reused as the running fill positions
-    fill.assign(mStarts.begin(), mStarts.end() - 1);
-    visit([&](uint32_t bucket, int32_t item) { mItems[static_cast<std::size_t>(fill[bucket]++)] = item; });
-    mSeen.assign(count, 0u);
-    mSearch = 0;
+    const int32_t node = mFreeNodes.back();
+    mFreeNodes.pop_back();
+    return node;
 }
+
+void EntityAreaIndex::Place(int32_t item)
+{
+    const Cells& cells = mCells[static_cast<std::size_t>(item)];
+    if (cells.where == Cells::kEverywhere) {
+        mEverywhere.push_back(item);
+    }
+    if (cells.where != Cells::kInCells) {
+        return;
+    }
+    int32_t last = -1;
+    for (int32_t r = cells.r0; r <= cells.r1; ++r) {
+        for (int32_t c = cells.c0; c <= cells.c1; ++c) {
+            const uint32_t bucket = Bucket(c, r);
+            const int32_t node = NewNode();
+            const int32_t head = mHeads[bucket];
+            mNodes[static_cast<std::size_t>(node)] = Node{item, head, -2 - static_cast<int32_t>(bucket), -1};
+            if (head >= 0) {
+                mNodes[static_cast<std::size_t>(head)].prev = node;
+            }
+            mHeads[bucket] = node;
+            (last < 0 ? mFirstNodes[static_cast<std::size_t>(item)]
+                      : mNodes[static_cast<std::size_t>(last)].sibling) = node;
+            last = node;
+        }
+    }
+}
+
+void EntityAreaIndex::Unplace(int32_t item)
+{
+    if (mCells[static_cast<std::size_t>(item)].where == Cells::kEverywhere) {
+        const auto found = std::find(mEverywhere.begin(), mEverywhere.end(), item);
+        if (found != mEverywhere.end()) {
+            *found = mEverywhere.back();
+            mEverywhere.pop_back();
+        }
+    }
+    int32_t& first = mFirstNodes[static_cast<std::size_t>(item)];
+    for (int32_t node = first; node >= 0;) {
+        const Node n = mNodes[static_cast<std::size_t>(node)];
+        if (n.prev >= 0) {
+            mNodes[static_cast<std::size_t>(n.prev)].next = n.next;
+        } else {
+            mHeads[static_cast<std::size_t>(-2 - n.prev)] = n.next;
+        }
+        if (n.next >= 0) {
+            mNodes[static_cast<std::size_t>(n.next)].prev = n.prev;
+        }
+        mFreeNodes.push_back(node);
+        node = n.sibling;
+    }
+    first = -1;
+}
+
+// [SECTION] Searching
 
 void EntityAreaIndex::TakeBucket(uint32_t bucket, const Box& query)
 {
-    for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
-        const int32_t item = mItems[static_cast<std::size_t>(k)];
+    for (int32_t node = mHeads[bucket]; node >= 0;) {
+        const Node& n = mNodes[static_cast<std::size_t>(node)];
+        const int32_t item = n.item;
+        node = n.next;
         const Box& box = mBoxes[static_cast<std::size_t>(item)];
         // Buckets share cells and hashes: only the recorded boxes that meet the searched one are taken.
         const bool meets =
@@ -146,9 +283,7 @@ void EntityAreaIndex::TakeBucket(uint32_t bucket, const Box& query)
 void EntityAreaIndex::Find(ZEF::EntityManager& manager, const kuvo::math::CVector2<float>& min,
                            const kuvo::math::CVector2<float>& max, std::vector<ZEF::Entity*>& out)
 {
-    if (!mBuilt || mVersion != manager.GetTagListsVersion()) {
-        Build(manager);
-    }
+    Record(manager);
     if (++mSearch == 0) {
         std::fill(mSeen.begin(), mSeen.end(), 0u);
         mSearch = 1;

@@ -339,11 +339,86 @@ TEST_F(CollisionTriggerTest, ATriggerSparesItsHerdAndAShootersHerdOverridesItsGe
 
 class AreaIndexTest : public PropsFixture
 {
+protected:
+    // Searches of random boxes, from tiny to wider than a search walks: the candidates tested as the scans
+    // test give exactly the scans' results, in their order.
+    void ExpectTheScansResults(EntityAreaIndex& by_position, EntityAreaIndex& by_hitboxes, int searches)
+    {
+        for (int q = 0; q < searches; ++q) {
+            const kuvo::math::CVector2<float> min(RandomFloat(-400.0f, 700.0f), RandomFloat(-400.0f, 700.0f));
+            const float w = q % 30 == 0 ? 900.0f : RandomFloat(0.0f, 64.0f);
+            const kuvo::math::CVector2<float> max(min.x + w, min.y + RandomFloat(0.0f, 64.0f));
+
+            std::vector<ZEF::Entity*> scanned;
+            mEntities->GetEntitiesWithTagInBox("mortal", min, max, scanned);
+            std::vector<ZEF::Entity*> candidates;
+            by_position.Find(*mEntities, min, max, candidates);
+            std::vector<ZEF::Entity*> found;
+            for (ZEF::Entity* e : candidates) {
+                const auto& p = e->GetPosition();
+                if (!e->IsKilled() && min.x <= p.x && p.x < max.x && min.y <= p.y && p.y < max.y) {
+                    found.push_back(e);
+                }
+            }
+            EXPECT_EQ(found, scanned) << "position box " << q;
+
+            scanned.clear();
+            CollectEntitiesNear(*mEntities, "mortal", min, max, scanned, nullptr);
+            candidates.clear();
+            by_hitboxes.Find(*mEntities, min, max, candidates);
+            found.clear();
+            CollectEntitiesNearAmong(*mEntities, candidates, min, max, found, nullptr);
+            EXPECT_EQ(found, scanned) << "hit-box box " << q;
+        }
+    }
+    // One change of the kinds that move an entry between buckets, or in and out of the index.
+    void Change(std::vector<ZEF::Entity*>& creatures, int kind)
+    {
+        const std::size_t pick =
+            static_cast<std::size_t>(RandomInRange(0, static_cast<int>(creatures.size()) - 1));
+        ZEF::Entity* creature = creatures[pick];
+        auto* hitbox = mEntities->GetFirstComponentIncludingDisabled<HitboxComponent>(creature);
+        const kuvo::math::CVector2<float> at = creature->GetPosition();
+        switch (kind) {
+        case 0: // a step, mostly within its cell
+            creature->SetPosition({at.x + RandomFloat(-3.0f, 3.0f), at.y + RandomFloat(-3.0f, 3.0f)});
+            break;
+        case 1: // anywhere, now and then nowhere
+            creature->SetPosition({RandomInRange(0, 9) == 0 ? std::nanf("") : RandomFloat(-300.0f, 700.0f),
+                                   RandomFloat(-300.0f, 700.0f)});
+            break;
+        case 2: // its hit box off or on
+            hitbox->SetEnabledRaw(!hitbox->IsEnabled());
+            break;
+        case 3: // wider than a search walks, or small again
+            hitbox->aabb_max_x = hitbox->aabb_max_x > 100.0f ? 1.0f : 900.0f;
+            break;
+        case 4: // a second hit box far off
+            Add(creature, new HitboxComponent())->offset = {RandomFloat(-200.0f, 200.0f), 0.0f};
+            break;
+        case 5:
+            creature->Kill();
+            break;
+        case 6: // the tag lost (the last entry takes its place), or given back (appended)
+            if (creature->HasTag("mortal")) {
+                mEntities->RemoveTag(creature, "mortal");
+            } else {
+                mEntities->AddTag(creature, "mortal");
+            }
+            break;
+        case 7: // destroyed, and a newcomer appended
+            mEntities->DestroyEntity(creature);
+            creatures[pick] = Creature(RandomFloat(-300.0f, 700.0f), RandomFloat(-300.0f, 700.0f));
+            break;
+        default: // another tag's list changes, this one's not
+            mEntities->AddTag(Entity(0.0f, 0.0f), "player_unit");
+            break;
+        }
+    }
 };
 
 // Over a spread of creatures (hit boxes of many sizes, offsets, one mirrored, one without a hit box, one
-// at NaN, one untagged) and boxes from tiny to wider than a search walks, the index's candidates tested
-// as the scans test give exactly the scans' results, in their order.
+// at NaN, one untagged) the index gives the scans' results.
 TEST_F(AreaIndexTest, CandidatesTestedAsTheScansTestGiveTheScansResults)
 {
     SetFastRandSeed(11);
@@ -363,31 +438,28 @@ TEST_F(AreaIndexTest, CandidatesTestedAsTheScansTestGiveTheScansResults)
     Add(Entity(20.0f, 20.0f), new HitboxComponent()); // not mortal
     EntityAreaIndex by_position("mortal", EntityAreaIndex::Extent::kPosition);
     EntityAreaIndex by_hitboxes("mortal", EntityAreaIndex::Extent::kHitboxes);
-    for (int q = 0; q < 300; ++q) {
-        const kuvo::math::CVector2<float> min(RandomFloat(-400.0f, 700.0f), RandomFloat(-400.0f, 700.0f));
-        const float w = q % 30 == 0 ? 900.0f : RandomFloat(0.0f, 64.0f);
-        const kuvo::math::CVector2<float> max(min.x + w, min.y + RandomFloat(0.0f, 64.0f));
+    ExpectTheScansResults(by_position, by_hitboxes, 300);
+}
 
-        std::vector<ZEF::Entity*> scanned;
-        mEntities->GetEntitiesWithTagInBox("mortal", min, max, scanned);
-        std::vector<ZEF::Entity*> candidates;
-        by_position.Find(*mEntities, min, max, candidates);
-        std::vector<ZEF::Entity*> found;
-        for (ZEF::Entity* e : candidates) {
-            const auto& p = e->GetPosition();
-            if (!e->IsKilled() && min.x <= p.x && p.x < max.x && min.y <= p.y && p.y < max.y) {
-                found.push_back(e);
-            }
+// The same indexes kept over many updates, between which entities step, jump (to NaN and back), switch
+// and widen hit boxes, gain hit boxes, die, lose and regain the tag, are destroyed and replaced: each
+// update's searches still give the scans' results.
+TEST_F(AreaIndexTest, EntriesFollowEveryChangeBetweenUpdates)
+{
+    SetFastRandSeed(12);
+    std::vector<ZEF::Entity*> creatures;
+    for (int i = 0; i < 150; ++i) {
+        creatures.push_back(Creature(RandomFloat(-300.0f, 700.0f), RandomFloat(-300.0f, 700.0f)));
+    }
+    EntityAreaIndex by_position("mortal", EntityAreaIndex::Extent::kPosition);
+    EntityAreaIndex by_hitboxes("mortal", EntityAreaIndex::Extent::kHitboxes);
+    for (int update = 0; update < 60; ++update) {
+        for (int c = 0; c < 12; ++c) {
+            Change(creatures, update < 6 ? update % 2 : RandomInRange(0, 8));
         }
-        EXPECT_EQ(found, scanned) << "position box " << q;
-
-        scanned.clear();
-        CollectEntitiesNear(*mEntities, "mortal", min, max, scanned, nullptr);
-        candidates.clear();
-        by_hitboxes.Find(*mEntities, min, max, candidates);
-        found.clear();
-        CollectEntitiesNearAmong(*mEntities, candidates, min, max, found, nullptr);
-        EXPECT_EQ(found, scanned) << "hit-box box " << q;
+        by_position.Invalidate();
+        by_hitboxes.Invalidate();
+        ExpectTheScansResults(by_position, by_hitboxes, 40);
     }
 }
 
