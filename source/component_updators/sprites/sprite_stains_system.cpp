@@ -11,6 +11,7 @@
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "gameplay_utils/status_effect_table.h"
+#include "grid/cells/cell_factory.h"
 #include "utils/math/color.h"
 #include "zoru/fileio/file_system.h"
 #include "zoru/graphics_types.h"
