@@ -3,18 +3,35 @@
 #include "component_framework/component_buffer.h"
 #include "component_framework/entity_manager_templates.h"
 #include "components/physics/physics_body_component.h"
+#include "components/sprites/sprite_component.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/sprite_bodies.h"
 #include "physics/cell_body_world.h"
 
-void ConvertEntityToMaterial(ZEF::EntityManager* manager, ZEF::Entity* entity, int32_t material)
+namespace {
+
+void StampEntitySprites(ZEF::EntityManager* manager, ZEF::Entity* entity, int32_t material)
 {
-    grid::CellBodyWorld* bodies = GetPhysicsContext().bodies;
-    if (!manager || !entity || !bodies) {
+    PhysicsContext& context = GetPhysicsContext();
+    if (!context.grid_world) {
         return;
     }
+    auto sprites = manager->GetComponentIterator<SpriteComponent>(entity);
+    while (SpriteComponent* sprite = sprites.NextEnabled()) {
+        if (sprite->mSprite) {
+            StampSpriteIntoWorld(*context.grid_world, *sprite->mSprite, material);
+        }
+    }
+}
+
+} // namespace
+
+void ConvertEntityBodiesToMaterial(ZEF::EntityManager* manager, ZEF::Entity* entity, int32_t material)
+{
+    grid::CellBodyWorld* bodies = GetPhysicsContext().bodies;
     const ZEF::ComponentBufferBase* buffer =
-        manager->GetComponentBuffer(GetComponentTypeId<PhysicsBodyComponent>());
-    if (!buffer) {
+        manager && entity ? manager->GetComponentBuffer(GetComponentTypeId<PhysicsBodyComponent>()) : nullptr;
+    if (!bodies || !buffer) {
         return;
     }
     // The raw chain: a disabled component's body is the entity's as much as an enabled one's.
@@ -24,4 +41,13 @@ void ConvertEntityToMaterial(ZEF::EntityManager* manager, ZEF::Entity* entity, i
             bodies->ConvertBodyToBody(component->mBody, material);
         }
     }
+}
+
+void ConvertEntityToMaterial(ZEF::EntityManager* manager, ZEF::Entity* entity, int32_t material)
+{
+    if (!manager || !entity) {
+        return;
+    }
+    StampEntitySprites(manager, entity, material);
+    ConvertEntityBodiesToMaterial(manager, entity, material);
 }

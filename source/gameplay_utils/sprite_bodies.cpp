@@ -1,6 +1,8 @@
 #include "gameplay_utils/sprite_bodies.h"
 
 #include "game_utils/actionscript/sprite.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
 #include "physics/physics_world.h"
@@ -9,6 +11,9 @@
 #include <algorithm>
 #include <box2d/b2_body.h>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -116,6 +121,51 @@ b2Body* SpriteToPhysicsBody(grid::CellBodyWorld& bodies, as::Sprite& sprite, int
         bodies.GetPhysicsWorld().SetTransform(body, WorldToBox2D(origin), shown.angle);
     }
     return body;
+}
+
+void StampSpriteIntoWorld(grid::GridWorld& world, as::Sprite& sprite, int32_t material)
+{
+    CellFactory* factory = world.GetCellFactory();
+    if (material < 1 || !factory || !factory->GetCellData(material)) {
+        return;
+    }
+    const SpritePixels shown = RenderSpritePixels(sprite);
+    const int32_t w = shown.pixels.GetWidth();
+    const float c = std::cos(shown.angle);
+    const float s = std::sin(shown.angle);
+    // The centre of every drawn pixel turned about the sprite's origin, as its body would be.
+    std::vector<std::pair<int32_t, int32_t>> cells;
+    int32_t min_x = INT32_MAX;
+    int32_t min_y = INT32_MAX;
+    int32_t max_x = INT32_MIN;
+    int32_t max_y = INT32_MIN;
+    for (int32_t j = 0; j < shown.pixels.GetHeight(); ++j) {
+        for (int32_t i = 0; i < w; ++i) {
+            if (shown.pixels.GetData()[i + j * w] == 0) {
+                continue;
+            }
+            const float u = static_cast<float>(i) + 0.5f;
+            const float v = static_cast<float>(j) + 0.5f;
+            const auto x = static_cast<int32_t>(std::floor(static_cast<float>(shown.x) + c * u - s * v));
+            const auto y = static_cast<int32_t>(std::floor(static_cast<float>(shown.y) + s * u + c * v));
+            cells.emplace_back(x, y);
+            min_x = std::min(min_x, x);
+            min_y = std::min(min_y, y);
+            max_x = std::max(max_x, x);
+            max_y = std::max(max_y, y);
+        }
+    }
+    if (cells.empty()) {
+        return;
+    }
+    // -1 leaves a cell as it is; the placer makes loose cells only where the world is empty and the
+    // solid ones one body.
+    grid::IntMap image(max_x - min_x + 1, max_y - min_y + 1);
+    std::fill(image.GetData(), image.GetData() + image.GetWidth() * image.GetHeight(), -1);
+    for (const auto& [x, y] : cells) {
+        image.GetData()[(x - min_x) + (y - min_y) * image.GetWidth()] = material;
+    }
+    world.PlaceMaterialImage(min_x, min_y, image, false);
 }
 
 void ConvertSpritePixels(as::Sprite& sprite, int32_t material, const SpritePixelCallback& callback)

@@ -14,7 +14,8 @@ class Sprite;
 }
 namespace grid {
 class CellBodyWorld;
-}
+class GridWorld;
+} // namespace grid
 
 // The pixels (red in the lowest byte, 0 where transparent) and where the top-left one lies in the
 // world, before the sprite's rotation (`angle`, whole degrees in radians) about its position.
@@ -34,6 +35,12 @@ SpritePixels RenderSpritePixels(as::Sprite& sprite);
 // take the material's colours; else the sprite's. Null when the sprite has no pixel or the world
 // refuses.
 b2Body* SpriteToPhysicsBody(grid::CellBodyWorld& bodies, as::Sprite& sprite, int32_t material, bool plain);
+
+// The sprite's drawn pixels, turned as the sprite is, put into the world as the material where the
+// sprite shows (GridWorld::PlaceMaterialImage without destroying first): a solid material clears its
+// cells and becomes one body in the material's own colours, any other makes cells only where the world
+// is empty. Air and unknown materials put nothing. The sprite's children are not stamped.
+void StampSpriteIntoWorld(grid::GridWorld& world, as::Sprite& sprite, int32_t material);
 
 // Hands the sprite's pixels to the callback as one block: its world origin, the block (A R G B from the
 // top byte down, as the masks of the callers read them) and the material.

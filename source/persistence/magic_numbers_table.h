@@ -27,9 +27,9 @@
     X(bool, RANDOMIZE_LARGE_EXPLOSION_RAYS, true, Here)                                                      \
     X(int, EXPLOSION_FACTORY_FALLING_DIRT_FX_PROBABILITY, 0, Here)                                           \
     X(float, EXPLOSION_FACTORY_STAIN_PERCENTAGE, 0.4f, Here)                                                 \
-    X(float, PHYSICS_JOINT_MAX_FORCE_MULTIPLIER, 160.0f, Here)                                               \
-    X(float, PHYSICS_RAGDOLL_JOINT_MAX_FORCE_MULTIPLIER, 400.0f, Here)                                       \
-    X(float, PHYSICS_RAGDOLL_JOINT_MIN_BREAK_FORCE, 200.0f, Here)                                            \
+    X(float, PHYSICS_JOINT_MAX_FORCE_MULTIPLIER, 160.0f, Outside)                                            \
+    X(float, PHYSICS_RAGDOLL_JOINT_MAX_FORCE_MULTIPLIER, 400.0f, Outside)                                    \
+    X(float, PHYSICS_RAGDOLL_JOINT_MIN_BREAK_FORCE, 200.0f, Outside)                                         \
     X(float, PHYSICS_RAGDOLL_JOINT_STIFFNESS, 0.05f, Here)                                                   \
     X(bool, PHYSICS_FIX_SHELF_BUG, false, Here)                                                              \
     X(bool, GAMEDIRECTOR_UPDATE_ENABLED, true, Here)                                                         \

@@ -19,7 +19,6 @@ namespace grid {
 
 namespace {
 
-constexpr float kJointMaxForceMultiplier = 160.0f;
 constexpr float kFarBodyNear = 350.0f;
 constexpr float kFarBodyAwakeNear = 750.0f;
 
@@ -168,7 +167,7 @@ void CellBodyWorld::AddJoint(b2Joint* joint)
         const float a = record.bodyA ? record.bodyA->GetMass() : 1.0f;
         const float b = record.bodyB ? record.bodyB->GetMass() : 1.0f;
         record.is_breakable = true;
-        record.max_allowed_force = (a + b) * kJointMaxForceMultiplier;
+        record.max_allowed_force = (a + b) * PHYSICS_JOINT_MAX_FORCE_MULTIPLIER;
     }
     mJoints.push_back(record);
 }

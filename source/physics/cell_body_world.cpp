@@ -18,15 +18,16 @@
 #include <box2d/b2_weld_joint.h>
 #include <cmath>
 
+float PHYSICS_JOINT_MAX_FORCE_MULTIPLIER = 160.0f;
+float PHYSICS_RAGDOLL_JOINT_MAX_FORCE_MULTIPLIER = 400.0f;
+float PHYSICS_RAGDOLL_JOINT_MIN_BREAK_FORCE = 200.0f;
+
 namespace grid {
 
 namespace {
 
 using Vec2f = kuvo::math::CVector2<float>;
 
-constexpr float kJointMaxForceMultiplier = 160.0f;
-constexpr float kRagdollJointMaxForceMultiplier = 400.0f;
-constexpr float kRagdollJointMinBreakForce = 200.0f;
 constexpr float kRagdollJointStiffness = 0.05f;
 
 b2Vec2 CellPoint(const CSolidCell* cell)
@@ -396,9 +397,9 @@ b2Joint* CellBodyWorld::CreateJointBetween(CSolidCell* cellA, b2Body* bodyA, CSo
     if (type != 8 && type != 5 && bodyA && bodyB) {
         record.is_breakable = breakable;
         const float m = bodyA->GetMass() + bodyB->GetMass();
-        record.max_allowed_force =
-            type == 1 ? m * kJointMaxForceMultiplier
-                      : std::max(m * kRagdollJointMaxForceMultiplier, kRagdollJointMinBreakForce);
+        record.max_allowed_force = type == 1 ? m * PHYSICS_JOINT_MAX_FORCE_MULTIPLIER
+                                             : std::max(m * PHYSICS_RAGDOLL_JOINT_MAX_FORCE_MULTIPLIER,
+                                                        PHYSICS_RAGDOLL_JOINT_MIN_BREAK_FORCE);
     }
     mJoints.push_back(record);
     return joint;

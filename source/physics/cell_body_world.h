@@ -19,6 +19,12 @@
 class CellFactory;
 class PixelSprite;
 
+// The break forces of breakable joints, per unit of the joined bodies' mass (tunables read from the
+// game's file): a revolute joint's, and a ragdoll joint's with its floor.
+extern float PHYSICS_JOINT_MAX_FORCE_MULTIPLIER;
+extern float PHYSICS_RAGDOLL_JOINT_MAX_FORCE_MULTIPLIER;
+extern float PHYSICS_RAGDOLL_JOINT_MIN_BREAK_FORCE;
+
 namespace grid {
 
 class GridWorld;

@@ -12,10 +12,10 @@
 #include "physics/cell_body_world.h"
 #include "physics/impact_audio.h"
 #include "physics/physics_bridge.h"
+#include "support/data_set_materials.h"
 #include "support/data_set_root.h"
 #include "support/log_capture.h"
 #include "utils/random/random.h"
-#include "support/data_set_materials.h"
 
 #include <box2d/b2_revolute_joint.h>
 #include <cmath>
@@ -256,6 +256,42 @@ TEST_F(CellBodyBehaviourTest, JointBreakForcesFollowTheKindAndTheBodiesMasses)
 
     EXPECT_TRUE(bodies->ReleaseBody(a));
     EXPECT_TRUE(bodies->GetJoints().empty()) << "a released body takes its joints";
+}
+
+TEST_F(CellBodyBehaviourTest, JointBreakForcesFollowTheTunables)
+{
+    // Restored on every exit: the tunables are process-wide.
+    struct Tunables
+    {
+        float revolute = PHYSICS_JOINT_MAX_FORCE_MULTIPLIER;
+        float ragdoll = PHYSICS_RAGDOLL_JOINT_MAX_FORCE_MULTIPLIER;
+        float floor = PHYSICS_RAGDOLL_JOINT_MIN_BREAK_FORCE;
+        ~Tunables()
+        {
+            PHYSICS_JOINT_MAX_FORCE_MULTIPLIER = revolute;
+            PHYSICS_RAGDOLL_JOINT_MAX_FORCE_MULTIPLIER = ragdoll;
+            PHYSICS_RAGDOLL_JOINT_MIN_BREAK_FORCE = floor;
+        }
+    } saved;
+    PHYSICS_JOINT_MAX_FORCE_MULTIPLIER = 10.0f;
+    PHYSICS_RAGDOLL_JOINT_MAX_FORCE_MULTIPLIER = 20.0f;
+    PHYSICS_RAGDOLL_JOINT_MIN_BREAK_FORCE = 5000.0f;
+    bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
+    b2Body* a = Body(100, 100, 1, 1, "wood");
+    b2Body* b = Body(101, 100, 1, 1, "wood");
+    const float m = a->GetMass() + b->GetMass();
+    CSolidCell* ca = GetPhysicsBridge(a)->mCells.front();
+    CSolidCell* cb = GetPhysicsBridge(b)->mCells.front();
+    ASSERT_NE(bodies->CreateJointBetween(ca, a, cb, b, 1, true), nullptr);
+    ASSERT_NE(bodies->CreateJointBetween(ca, a, cb, b, 11112, true), nullptr);
+    b2RevoluteJointDef def;
+    def.Initialize(a, b, a->GetPosition());
+    bodies->AddJoint(bodies->GetPhysicsWorld().CreateJoint(def));
+    const std::vector<grid::JointRecord>& joints = bodies->GetJoints();
+    ASSERT_EQ(joints.size(), 3u);
+    EXPECT_FLOAT_EQ(joints[0].max_allowed_force, m * 10.0f);
+    EXPECT_FLOAT_EQ(joints[1].max_allowed_force, 5000.0f) << "the floor of a ragdoll joint";
+    EXPECT_FLOAT_EQ(joints[2].max_allowed_force, m * 10.0f) << "a joint made elsewhere";
 }
 
 TEST_F(CellBodyBehaviourTest, ASplitRemakesJointsOnThePieceOfTheirAnchorUnlessTheAnchorWasDestroyed)

@@ -91,7 +91,7 @@ void CameraBoundStore::SpawnEntity(int32_t type_index, float x, float y)
         return;
     }
     CellFactory* materials = grid::GetMaterialRegistry();
-    ConvertEntityToMaterial(entities, entity, materials ? materials->GetType(kGoldMaterial) : -1);
+    ConvertEntityBodiesToMaterial(entities, entity, materials ? materials->GetType(kGoldMaterial) : -1);
     entity->Kill();
 }
 

@@ -111,7 +111,7 @@ void GameStreamingHooks::LoadAreaEntities(const grid::IntRect& rect)
     // Bodies keep their shape as solid gold; gold dust is a powder.
     const int32_t gold = mCells ? mCells->GetType("gold_box2d") : -1;
     for (ZEF::Entity* entity : loaded) {
-        ConvertEntityToMaterial(mEntities, entity, gold);
+        ConvertEntityBodiesToMaterial(mEntities, entity, gold);
     }
 }
 
