@@ -2,6 +2,7 @@
 // frames, and the same result whatever the number of worker threads.
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
+#include "grid/path_finding/path_finding_grid.h"
 #include "grid/update/grid_world_thread_impl.h"
 #include "grid/update/grid_world_threaded.h"
 #include "grid/world/grid_world.h"
@@ -14,6 +15,8 @@
 #include "zoru/iplatform.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -21,6 +24,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -168,6 +172,23 @@ TEST_F(GridWorldUpdateTest, QuietAreaLeavesTheActiveListUnlessMarkedAgain)
         w.world.Update(1.0f / 60.0f);
     }
     EXPECT_EQ(w.ActiveKeys().count({4, 4}), 0u);
+}
+
+// The route searches run beside the frame's first steps. A slow worker (a loaded machine) must not let
+// the update return first: the creatures would then get their routes a frame later, and the node refresh
+// would write what the searches read.
+TEST_F(GridWorldUpdateTest, UpdateReturnsOnlyOnceTheRouteSearchesHaveEnded)
+{
+    UpdateWorld w(256, 256, &pool);
+    grid::PathFindingGrid& nodes = w.world.GetPathFindingGrid();
+    std::atomic<bool> ended{false};
+    nodes.StartWorker(&pool, [&ended] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ended.store(true);
+    });
+    w.world.Update(1.0f / 60.0f);
+    EXPECT_TRUE(ended.load());
+    EXPECT_FALSE(nodes.IsWorkerRunning());
 }
 
 TEST_F(GridWorldUpdateTest, BudgetKeepsTheNearestAreasAndRotatesThePostponed)

@@ -7,7 +7,9 @@
 // inserted when the cell world finishes a load and freed at the flush after their release mark.
 //
 // The search worker itself is run by the game layer (the search jobs need the creatures' logics); the
-// grid keeps its handle so that the cell world can wait for it before it changes the table.
+// grid keeps its handle so that the cell world can wait for it before it changes the table or the
+// nodes. The cell world's frame update ends the worker in any case, so that its routes reach the
+// creatures at the same frame on any machine.
 
 #include "grid/path_finding/path_finding_node.h"
 #include "grid/path_finding/path_finding_node_handle.h"

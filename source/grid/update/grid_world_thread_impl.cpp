@@ -527,9 +527,11 @@ void GridWorldThreadImpl::PostPass(GridWorld* world)
     RefreshPathFinding(world);
 }
 
-// The nodes over every updated area follow their cells, one job per area.
+// The nodes over every updated area follow their cells, one job per area, once the route searches that
+// read them have ended.
 void GridWorldThreadImpl::RefreshPathFinding(GridWorld* world)
 {
+    world->GetPathFindingGrid().WaitForJobs();
     std::vector<PathFindingGrid::CellRect> rects;
     rects.reserve(static_cast<size_t>(mActive.count));
     for (GridWorldThreaded* area : mActive) {

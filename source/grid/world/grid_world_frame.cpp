@@ -27,6 +27,9 @@ void GridWorld::Update(float dt)
     mBodyHooks->BeginFrame();
     UpdateGridParticles(dt);
     mThreadImpl->Update(this);
+    // The route searches started before the update end with it, whether areas ran or not: what they
+    // found reaches the creatures at this frame on a fast and on a loaded machine alike.
+    mPathFindingGrid->WaitForJobs();
     ProcessReleases();
     mBodyHooks->FreeSolids();
     mBodyHooks->ReleaseTinyBodies(20);
