@@ -30,7 +30,7 @@
     X(float, PHYSICS_JOINT_MAX_FORCE_MULTIPLIER, 160.0f, Outside)                                            \
     X(float, PHYSICS_RAGDOLL_JOINT_MAX_FORCE_MULTIPLIER, 400.0f, Outside)                                    \
     X(float, PHYSICS_RAGDOLL_JOINT_MIN_BREAK_FORCE, 200.0f, Outside)                                         \
-    X(float, PHYSICS_RAGDOLL_JOINT_STIFFNESS, 0.05f, Here)                                                   \
+    X(float, PHYSICS_RAGDOLL_JOINT_STIFFNESS, 0.05f, Outside)                                                \
     X(bool, PHYSICS_FIX_SHELF_BUG, false, Here)                                                              \
     X(bool, GAMEDIRECTOR_UPDATE_ENABLED, true, Here)                                                         \
     X(float, GUI_HP_MULTIPLIER, 25.0f, Outside)                                                              \

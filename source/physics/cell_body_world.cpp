@@ -21,14 +21,13 @@
 float PHYSICS_JOINT_MAX_FORCE_MULTIPLIER = 160.0f;
 float PHYSICS_RAGDOLL_JOINT_MAX_FORCE_MULTIPLIER = 400.0f;
 float PHYSICS_RAGDOLL_JOINT_MIN_BREAK_FORCE = 200.0f;
+float PHYSICS_RAGDOLL_JOINT_STIFFNESS = 0.05f;
 
 namespace grid {
 
 namespace {
 
 using Vec2f = kuvo::math::CVector2<float>;
-
-constexpr float kRagdollJointStiffness = 0.05f;
 
 b2Vec2 CellPoint(const CSolidCell* cell)
 {
@@ -366,7 +365,7 @@ b2Joint* CellBodyWorld::CreateJointBetween(CSolidCell* cellA, b2Body* bodyA, CSo
         if (type == 11112) {
             def.enableMotor = true;
             def.motorSpeed = 0.0f;
-            def.maxMotorTorque = kRagdollJointStiffness;
+            def.maxMotorTorque = PHYSICS_RAGDOLL_JOINT_STIFFNESS;
         }
         joint = mPhysics->CreateJoint(def);
     } else if (type == 5) {

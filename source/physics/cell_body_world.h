@@ -24,6 +24,8 @@ class PixelSprite;
 extern float PHYSICS_JOINT_MAX_FORCE_MULTIPLIER;
 extern float PHYSICS_RAGDOLL_JOINT_MAX_FORCE_MULTIPLIER;
 extern float PHYSICS_RAGDOLL_JOINT_MIN_BREAK_FORCE;
+// The motor torque that holds a stiff ragdoll joint at its angle.
+extern float PHYSICS_RAGDOLL_JOINT_STIFFNESS;
 
 namespace grid {
 

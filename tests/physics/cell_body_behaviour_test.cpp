@@ -266,16 +266,19 @@ TEST_F(CellBodyBehaviourTest, JointBreakForcesFollowTheTunables)
         float revolute = PHYSICS_JOINT_MAX_FORCE_MULTIPLIER;
         float ragdoll = PHYSICS_RAGDOLL_JOINT_MAX_FORCE_MULTIPLIER;
         float floor = PHYSICS_RAGDOLL_JOINT_MIN_BREAK_FORCE;
+        float stiffness = PHYSICS_RAGDOLL_JOINT_STIFFNESS;
         ~Tunables()
         {
             PHYSICS_JOINT_MAX_FORCE_MULTIPLIER = revolute;
             PHYSICS_RAGDOLL_JOINT_MAX_FORCE_MULTIPLIER = ragdoll;
             PHYSICS_RAGDOLL_JOINT_MIN_BREAK_FORCE = floor;
+            PHYSICS_RAGDOLL_JOINT_STIFFNESS = stiffness;
         }
     } saved;
     PHYSICS_JOINT_MAX_FORCE_MULTIPLIER = 10.0f;
     PHYSICS_RAGDOLL_JOINT_MAX_FORCE_MULTIPLIER = 20.0f;
     PHYSICS_RAGDOLL_JOINT_MIN_BREAK_FORCE = 5000.0f;
+    PHYSICS_RAGDOLL_JOINT_STIFFNESS = 3.5f;
     bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
     b2Body* a = Body(100, 100, 1, 1, "wood");
     b2Body* b = Body(101, 100, 1, 1, "wood");
@@ -283,7 +286,11 @@ TEST_F(CellBodyBehaviourTest, JointBreakForcesFollowTheTunables)
     CSolidCell* ca = GetPhysicsBridge(a)->mCells.front();
     CSolidCell* cb = GetPhysicsBridge(b)->mCells.front();
     ASSERT_NE(bodies->CreateJointBetween(ca, a, cb, b, 1, true), nullptr);
-    ASSERT_NE(bodies->CreateJointBetween(ca, a, cb, b, 11112, true), nullptr);
+    auto* stiff = static_cast<b2RevoluteJoint*>(bodies->CreateJointBetween(ca, a, cb, b, 11112, true));
+    ASSERT_NE(stiff, nullptr);
+    EXPECT_TRUE(stiff->IsMotorEnabled());
+    EXPECT_EQ(stiff->GetMotorSpeed(), 0.0f);
+    EXPECT_FLOAT_EQ(stiff->GetMaxMotorTorque(), 3.5f) << "a stiff joint holds with the tunable torque";
     b2RevoluteJointDef def;
     def.Initialize(a, b, a->GetPosition());
     bodies->AddJoint(bodies->GetPhysicsWorld().CreateJoint(def));
