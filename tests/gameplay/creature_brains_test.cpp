@@ -192,6 +192,31 @@ TEST_F(WalkerTest, AtADropItWalksOnUnlessItLooksForFloor)
     }
 }
 
+TEST_F(WalkerTest, AFloorBoxHoldingOneLooseGroundCellIsADropAndAPairIsFloor)
+{
+    struct Case
+    {
+        int width; // ground cells laid side by side inside the floor box
+        bool walks;
+    };
+    float x = 97.5f; // each case on a floor of its own
+    for (const Case& c : {Case{1, false}, Case{2, true}}) {
+        Fill(static_cast<int32_t>(x) + 4, 111, c.width, 1, "rock");
+        ZEF::Entity* entity = nullptr;
+        ControllerGoombaAIComponent* walker = Walker(entity, Vec2f(x, 109.5f), 1);
+        walker->auto_turn_around_enabled = false;
+        walker->check_floor_detection = true;
+        walker->floor_detection_aabb_min_x = 3.0f;
+        walker->floor_detection_aabb_max_x = 5.0f;
+        walker->floor_detection_aabb_min_y = 1.0f;
+        walker->floor_detection_aabb_max_y = 3.0f;
+        Update(entity, walker);
+        EXPECT_EQ(mControls->mButtonDownRight, c.walks) << c.width << " cell(s)";
+        mEntities->DestroyEntity(entity);
+        x += 50.0f;
+    }
+}
+
 TEST_F(WalkerTest, WithoutARayTracerItReportsTheLackAndWalksWithoutItsBoxTests)
 {
     Fill(100, 100, 10, 10, "rock");

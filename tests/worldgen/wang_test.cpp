@@ -216,6 +216,24 @@ TEST(WangPath, StartAreaIsClearedFromTheWorldPosition)
     EXPECT_FALSE(CheckWangPath(solid, "data/wang_tiles/caves.png", {100000, 0}, nullptr, {}, Settings()));
 }
 
+TEST(WangPath, ALongOpeningIsTriedBeforeAShortOneFartherLeft)
+{
+    // Two shafts from top to bottom, 5 wide at x 0 and 9 wide at x 30; the start area does not fit,
+    // so the scanned openings are tried: the short one's key carries 2048 and comes last.
+    ColorImage image = Filled(40, 10, kWhite);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            Put(image, x, y, kBlack);
+        }
+        for (int x = 30; x < 39; ++x) {
+            Put(image, x, y, kBlack);
+        }
+    }
+    ASSERT_TRUE(CheckWangPath(image, "caves", {100000, 0}, nullptr, {}, Settings()));
+    EXPECT_EQ(image.Get(34, 5), 0xFE000000u) << "reached from the long opening";
+    EXPECT_EQ(image.Get(2, 5), kBlack) << "the short shaft is never entered";
+}
+
 TEST(WangPath, RandomBlocksOnThePathStayOpen)
 {
     ColorImage image = Filled(30, 10, kWhite);
