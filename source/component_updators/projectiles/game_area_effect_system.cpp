@@ -5,7 +5,7 @@
 #include "component_updators/projectiles/projectile_system.h"
 #include "components/projectiles/hitbox_component.h"
 #include "components/projectiles/projectile_component.h"
-#include "gameplay_utils/hitbox_queries.h"
+#include "gameplay_utils/entity_actions.h"
 #include "gameplay_utils/physics_context.h"
 
 namespace {
@@ -34,27 +34,6 @@ bool StrikesAgain(GameAreaEffectComponent& c, uint32_t id, int32_t now)
 
 } // namespace
 
-void CollectEntitiesNear(ZEF::EntityManager& manager, const std::string& tag,
-                         const kuvo::math::CVector2<float>& min, const kuvo::math::CVector2<float>& max,
-                         std::vector<ZEF::Entity*>& entities, std::vector<HitboxComponent*>& boxes)
-{
-    std::vector<ZEF::Entity*>* list = manager.GetEntitiesWithTag(tag);
-    for (size_t i = 0; list && i < list->size(); ++i) {
-        ZEF::Entity* e = (*list)[i];
-        if (!e || e->IsKilled()) {
-            continue;
-        }
-        auto it = manager.GetComponentIterator<HitboxComponent>(e);
-        while (HitboxComponent* box = it.NextEnabled()) {
-            const HitboxWorldRect r = HitboxWorldBox(*e, *box);
-            if (r.min.x <= max.x && r.max.x >= min.x && r.min.y <= max.y && r.max.y >= min.y) {
-                entities.push_back(e);
-                boxes.push_back(box);
-            }
-        }
-    }
-}
-
 void GameAreaEffectSystem::UpdateComponent(ZEF::Entity* entity, GameAreaEffectComponent* component)
 {
     GameAreaEffectComponent& c = *component;
@@ -62,8 +41,8 @@ void GameAreaEffectSystem::UpdateComponent(ZEF::Entity* entity, GameAreaEffectCo
     const kuvo::math::CVector2<float> p = entity->GetPosition();
     std::vector<ZEF::Entity*> entities;
     std::vector<HitboxComponent*> boxes;
-    CollectEntitiesNear(manager, c.collide_with_tag, {p.x - c.radius, p.y - c.radius},
-                        {p.x + c.radius, p.y + c.radius}, entities, boxes);
+    CollectEntitiesNear(manager, c.collide_with_tag.c_str(), {p.x - c.radius, p.y - c.radius},
+                        {p.x + c.radius, p.y + c.radius}, entities, &boxes);
     if (entities.empty()) {
         return;
     }

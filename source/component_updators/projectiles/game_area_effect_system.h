@@ -7,20 +7,9 @@
 #include "component_framework/component_updator.h"
 #include "components/explosions/game_area_effect_component.h"
 
-#include <string>
-#include <vector>
-
-class HitboxComponent;
-
 class GameAreaEffectSystem : public ZEF::ComponentUpdator<GameAreaEffectComponent, GameAreaEffectSystem, 0>
 {
 public:
     using ComponentUpdator::ComponentUpdator;
     void UpdateComponent(ZEF::Entity* entity, GameAreaEffectComponent* component);
 };
-
-// The live entities of the tag with an enabled hit box touching the box (edges included), each with that
-// box (an entity once per box).
-void CollectEntitiesNear(ZEF::EntityManager& manager, const std::string& tag,
-                         const kuvo::math::CVector2<float>& min, const kuvo::math::CVector2<float>& max,
-                         std::vector<ZEF::Entity*>& entities, std::vector<HitboxComponent*>& boxes);
