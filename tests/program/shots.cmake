@@ -19,16 +19,19 @@ foreach(name light_bullet digger ember_bomb)
     string(REGEX REPLACE "</Entity>[ \n]*$"
         "  <LuaComponent script_source_file=\"data/scripts/scenario/projectile_removed.lua\" execute_on_removed=\"1\" execute_every_n_frame=\"-1\" />\n</Entity>\n"
         projectile "${projectile}")
-    if(name STREQUAL "ember_bomb")
+    if(name STREQUAL "ember_bomb" OR name STREQUAL "digger")
         string(REPLACE "</Entity>"
-            "  <LuaComponent script_source_file=\"data/scripts/scenario/bomb_report.lua\" execute_on_added=\"1\" execute_every_n_frame=\"-1\" />\n</Entity>"
+            "  <LuaComponent script_source_file=\"data/scripts/scenario/${name}_report.lua\" execute_on_added=\"1\" execute_every_n_frame=\"-1\" />\n</Entity>"
             projectile "${projectile}")
     endif()
     file(WRITE ${WORK_DIR}/${name}.xml "${projectile}")
     list(APPEND files ${WORK_DIR}/${name}.xml data/entities/projectiles/deck/${name}.xml)
 endforeach()
-file(WRITE ${WORK_DIR}/bomb_report.lua "print(\"scenario bomb\")\n")
-list(APPEND files ${WORK_DIR}/bomb_report.lua data/scripts/scenario/bomb_report.lua)
+file(WRITE ${WORK_DIR}/ember_bomb_report.lua "print(\"scenario bomb\")\n")
+file(WRITE ${WORK_DIR}/digger_report.lua "print(\"scenario digger\")\n")
+foreach(name ember_bomb digger)
+    list(APPEND files ${WORK_DIR}/${name}_report.lua data/scripts/scenario/${name}_report.lua)
+endforeach()
 
 scenario_run(wands SEED 4242 FRAMES 600 ARGS -single_threaded_loading
     INPUT "40: mm 400 140" "60: md 400 140 left" "240: mu 400 140 left"
@@ -37,20 +40,24 @@ scenario_run(wands SEED 4242 FRAMES 600 ARGS -single_threaded_loading
 string(REGEX MATCHALL "scenario launch" launches "${SCENARIO_LOG}")
 string(REGEX MATCHALL "scenario projectile removed" removals "${SCENARIO_LOG}")
 string(REGEX MATCHALL "scenario bomb" bombs "${SCENARIO_LOG}")
+string(REGEX MATCHALL "scenario digger" diggers "${SCENARIO_LOG}")
 list(LENGTH launches launch_count)
 list(LENGTH removals removal_count)
 list(LENGTH bombs bomb_count)
-message(STATUS "wands: ${launch_count} launched, ${removal_count} removed, ${bomb_count} bombs")
+list(LENGTH diggers digger_count)
+message(STATUS "wands: ${launch_count} launched, ${removal_count} removed, ${bomb_count} bombs, ${digger_count} diggers")
 # Three seconds of the bolt wand: at least two rounds of its three cards before its mana runs low.
 scenario_expect_number("projectiles the wands launched" "${launch_count}" GREATER_EQUAL 7)
 scenario_expect_number("projectiles removed" "${removal_count}" EQUAL ${launch_count})
 scenario_expect_number("bombs thrown" "${bomb_count}" EQUAL 1)
-# The run's statistics count every projectile the player launched.
+# The run's statistics count each projectile card the player's wands fired, once, and no digger.
 file(GLOB run_files ${SCENARIO_DIR}/save_stats/sessions/*_stats.xml)
 list(GET run_files 0 run_file)
 file(READ ${run_file} run)
 scenario_xml_value(shot "${run}" stats projectiles_shot)
-scenario_expect_number("projectiles_shot of the run" "${shot}" GREATER_EQUAL ${launch_count})
+math(EXPR counted "${launch_count} - ${digger_count}")
+scenario_expect_number("diggers fired" "${digger_count}" GREATER 0)
+scenario_expect_number("projectiles_shot of the run" "${shot}" EQUAL ${counted})
 scenario_expect_not_in_log("Lua error")
 
 # The saved player holds both wands with their cards dealt at the start: two bolts and a digger, and the

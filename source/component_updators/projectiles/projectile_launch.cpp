@@ -12,7 +12,6 @@
 #include "component_updators/material_interaction/material_sucker_system.h"
 #include "component_updators/projectiles/explosion_preset.h"
 #include "component_updators/projectiles/projectile_context.h"
-#include "component_updators/status/game_stats_system.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/electricity/arc_component.h"
 #include "components/explosions/game_effect_component.h"
@@ -586,7 +585,6 @@ void LaunchProjectile(ZEF::EntityManager& manager, ZEF::Entity* shooter, const V
     }
     if (IsPlayer(shooter)) {
         manager.AddTag(projectile, "player_projectile");
-        CountProjectileShot();
     }
     if (send_shot && shooter) {
         Message_Shot shot;
