@@ -5,7 +5,7 @@
 #   itself: a carried bomb blows a hole into the soil there, a carried bolt does not.
 # - A black hole fired into the hills far west of the start swallows the ground it drifts through: the
 #   saved world holds fewer soil cells there than after a plain bolt along the same aim.
-# - A mason link in a multicast lays brick between its two bolts as they fly.
+# - A mason link in a multicast parts its two bolts and lays a wall of brick between them as they fly.
 # - A rope hook lets down a rope where it strikes the hillside.
 # Every run keeps a picture (F2) and no gun script fails.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
@@ -96,8 +96,9 @@ message(STATUS "black hole: ${soil_BLACK_HOLE} soil cells left, ${soil_LIGHT_BUL
 math(EXPR eaten "${soil_LIGHT_BULLET} - ${soil_BLACK_HOLE}")
 scenario_expect_number("soil cells the black hole swallowed" "${eaten}" GREATER 100)
 
-# A mason link in a multicast joins its two bolts with brick as they fly: the saved world holds brick
-# along their way in the hills west of the start, where a multicast of plain bolts lays none.
+# A mason link in a multicast parts its two bolts into a narrow fan and joins them with brick as they fly:
+# the saved world holds a wall of brick along their way in the hills west of the start, where a multicast
+# of plain bolts lays none. The shot goes up and to the right, over the hill beside the start.
 foreach(link MASON_LINK NONE)
     if(link STREQUAL "NONE")
         deck_files("DOUBLE_CAST,LIGHT_BULLET,LIGHT_BULLET" files)
@@ -105,16 +106,19 @@ foreach(link MASON_LINK NONE)
         deck_files("DOUBLE_CAST,MASON_LINK,LIGHT_BULLET,LIGHT_BULLET" files)
     endif()
     scenario_run(arc_${link} SEED 4242 FRAMES 160 TUNABLES ${west} ARGS -single_threaded_loading
-        INPUT "40: mm 1000 300" "60: md 1000 300 left" "62: mu 1000 300 left" "70: kd F2" "71: ku F2" FILES ${files})
+        INPUT "40: mm 1120 330" "60: md 1120 330 left" "62: mu 1120 330 left" "110: kd F2" "111: ku F2" FILES ${files})
     scenario_expect_not_in_log("Lua error")
     scenario_saved_cells(brick_${link} brick -760 -400 -300 0)
+    scenario_saved_cells(high_brick_${link} brick -760 -400 -300 -220)
     expect_one_picture("the ${link} multicast")
 endforeach()
-message(STATUS "mason link: ${brick_MASON_LINK} brick cells laid, ${brick_NONE} without the link")
+message(STATUS "mason link: ${brick_MASON_LINK} brick cells laid (${high_brick_MASON_LINK} of them high), ${brick_NONE} without the link")
 scenario_expect_number("brick cells without the mason link" "${brick_NONE}" EQUAL 0)
-# The bolts pass through their own brick: the link lays a line along their way (about 120 cells), not the
-# handful it laid when the bolt behind struck the first brick.
-scenario_expect_number("brick cells the mason link laid" "${brick_MASON_LINK}" GREATER 40)
+# The brick between the parting bolts fills in a wall a few thousand cells large (about 4000) that rises
+# from the wand to some 170 cells above it, not the handful of cells a line between two bolts flying one
+# behind the other lays.
+scenario_expect_number("brick cells the mason link laid" "${brick_MASON_LINK}" GREATER 1500)
+scenario_expect_number("brick cells more than 90 cells above the wand" "${high_brick_MASON_LINK}" GREATER 400)
 
 # The rope hook thrown at the hillside lets down a rope that still hangs a second later.
 file(READ ${DATA_DIR}/entities/props/rope_hung.xml rope)

@@ -540,7 +540,8 @@ actions = {
         action_type = ACTION_TYPE_MODIFIER,
         spawn_level = "1,2",
         spawn_probability = "0.4,0.5",
-        action_mana_drain = 15, extra_entities = "data/entities/misc/deck/mason_link.xml",
+        -- The narrow fan parts the multicast's bolts, so that the brick between them grows into a wall.
+        action_mana_drain = 15, pattern_degrees = 4, extra_entities = "data/entities/misc/deck/mason_link.xml",
     },
     {
         id = "ROPE_HOOK",
