@@ -70,6 +70,48 @@ scenario_run(golden_screen SEED 4242 FRAMES 360 SHIPPED_WINDOW ARGS -single_thre
     INPUT "60: mm 900 400" "290: kd I" "291: ku I" "331: kd F2" "332: ku F2")
 scenario_expect_golden_screenshot(${CMAKE_CURRENT_LIST_DIR}/data/golden_inventory_4242.png)
 
+# A player carrying, beside its two wands, the items that hold an ability but no deck (a flask, the
+# relic, the whip, the drone launcher and the building tool) opens the screen: boxes of cards stand for
+# the two wands alone. Each box has a light frame whose left edge is column 13 of the picture; below the
+# second wand's box (rows 130 to 208) that column shows the dark world, where it showed a box of no cards
+# for each of those items.
+file(READ ${DATA_DIR}/entities/player.xml player)
+set(carried "")
+foreach(item potion relic whip drone_launcher building_tool)
+    string(APPEND carried "    <Entity>\n      <Base file=\"data/entities/items/${item}.xml\" />\n    </Entity>\n")
+endforeach()
+string(REPLACE "      <Base file=\"data/entities/items/wand_bomb.xml\" />\n    </Entity>\n"
+    "      <Base file=\"data/entities/items/wand_bomb.xml\" />\n    </Entity>\n${carried}" player "${player}")
+file(WRITE ${WORK_DIR}/player_with_items.xml "${player}")
+scenario_run(no_deck_items SEED 4242 FRAMES 360 SHIPPED_WINDOW ARGS -single_threaded_loading
+    FILES ${WORK_DIR}/player_with_items.xml data/entities/player.xml
+    INPUT "60: mm 900 400" "290: kd I" "291: ku I" "331: kd F2" "332: ku F2")
+file(GLOB shot ${SCENARIO_DIR}/screenshots/shot_*.png)
+function(frame_column_is_light out_var y)
+    execute_process(COMMAND ${SCENARIO_TOOL} pixel ${shot} 13 ${y} OUTPUT_VARIABLE pixel RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0 OR NOT pixel MATCHES "^1024x576 ([0-9a-f][0-9a-f])")
+        message(FATAL_ERROR "no pixel (13, ${y}) in ${shot}: ${pixel}")
+    endif()
+    math(EXPR red "0x${CMAKE_MATCH_1}")
+    if(red GREATER 0x90)
+        set(${out_var} TRUE PARENT_SCOPE)
+    else()
+        set(${out_var} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+foreach(y 60 170)
+    frame_column_is_light(light ${y})
+    if(NOT light)
+        message(FATAL_ERROR "the frame of a wand's box at (13, ${y}) of ${shot}")
+    endif()
+endforeach()
+foreach(y RANGE 230 550 20)
+    frame_column_is_light(light ${y})
+    if(light)
+        message(FATAL_ERROR "a box's frame at (13, ${y}) of ${shot}, below the boxes of the two wands")
+    endif()
+endforeach()
+
 # The same drag heard in the mix the game captures (the release's tunables with DEBUG_AUDIO_WRITE_TO_FILE):
 # the card passes over the bolt wand's second and third cells before it goes down to the other wand,
 # so the capture holds the cue of a new cell twice, and after them the cue of the card taken.
