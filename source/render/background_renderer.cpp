@@ -315,6 +315,9 @@ void BackgroundRenderer::DrawLayer(zoru::IGraphics* graphics, int index, const B
     if (!gradient_program && !TrimToVisibleRows(mLayers[static_cast<std::size_t>(index)], source, target)) {
         return;
     }
+    if (!TrimAbove(setup.hidden_from_y, source, target)) {
+        return;
+    }
     if (gradient_program) {
         graphics->SetCurrentShader(setup.sky_gradient);
     }
@@ -346,7 +349,7 @@ void BackgroundRenderer::DrawMovingLayer(zoru::IGraphics* graphics, int index, c
         y = std::max(y, setup.internal_height - texture_height * mScale);
     }
     target.y = y;
-    if (!TrimToVisibleRows(layer, source, target)) {
+    if (!TrimToVisibleRows(layer, source, target) || !TrimAbove(setup.hidden_from_y, source, target)) {
         return;
     }
     BindPixelArtProgram(graphics, setup.pixel_art, layer.texture);
@@ -391,6 +394,20 @@ bool TrimToVisibleRows(const BackgroundLayer& layer, RectF& source, RectF& targe
     target.h = (bottom - top) * scale;
     source.y = top;
     source.h = bottom - top;
+    return true;
+}
+
+bool TrimAbove(float bottom, RectF& source, RectF& target)
+{
+    if (!(target.h > 0.0f) || !(target.y + target.h > bottom)) {
+        return true;
+    }
+    if (bottom <= target.y) {
+        return false;
+    }
+    const float kept = bottom - target.y;
+    source.h *= kept / target.h;
+    target.h = kept;
     return true;
 }
 

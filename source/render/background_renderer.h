@@ -13,6 +13,7 @@
 #include "zoru/graphics_types.h"
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +95,9 @@ struct BackgroundDrawSetup
     zoru::IShader* pixel_art = nullptr; // the default sprite program, sampling "tex" with "tex_size"
     bool gradient = false;
     float internal_height = 0.0f;
+    // Screen rows from this y down are covered by opaque ground in the foreground, which the composition
+    // shows instead of the background: no layer is drawn there.
+    float hidden_from_y = std::numeric_limits<float>::infinity();
 };
 
 class BackgroundRenderer
@@ -160,6 +164,10 @@ bool ExpandSkyColors(const std::string& input, const std::string& output, int ke
 // texel to spare (filtering reaches across a texel edge), keeping the mapping. False when no visible
 // row is in the source.
 bool TrimToVisibleRows(const BackgroundLayer& layer, RectF& source, RectF& target);
+
+// Narrows the quad mapping `source` onto `target` to the pixels above `bottom`, keeping the mapping.
+// False when none of it lies above.
+bool TrimAbove(float bottom, RectF& source, RectF& target);
 
 // Appends one star as four vertices: a square of side `size` whose corner is the star's position
 // scaled by `size` and turned by the state's rotation about `centre`, its alpha twinkling over time.

@@ -7,6 +7,8 @@
 #include "render/grid_particle_sprite.h"
 #include "zoru/igraphics.h"
 
+#include <limits>
+
 namespace render {
 
 namespace {
@@ -16,9 +18,45 @@ const std::uint8_t* Bytes(const std::uint32_t* pixels)
     return reinterpret_cast<const std::uint8_t*>(pixels);
 }
 
+constexpr float kNowhere = std::numeric_limits<float>::infinity();
+
+// The first row holding a cell (alpha above 0); the height when none does.
+int FirstRowWithCells(const grid::WorldTexture& texture)
+{
+    const int width = texture.GetWidth();
+    const int height = texture.GetHeight();
+    for (int row = 0; row < height; ++row) {
+        const std::uint32_t* pixels = texture.GetColors() + static_cast<std::size_t>(row) * width;
+        std::uint32_t alpha = 0;
+        for (int x = 0; x < width; ++x) {
+            alpha |= pixels[x];
+        }
+        if ((alpha >> 24) != 0) {
+            return row;
+        }
+    }
+    return height;
+}
+
+// The first row of the band of fully opaque rows at the bottom (the height when the bottom row is not).
+int OpaqueBottomRows(const grid::WorldTexture& texture)
+{
+    const int width = texture.GetWidth();
+    int row = texture.GetHeight();
+    for (; row > 0; --row) {
+        const std::uint32_t* pixels = texture.GetColors() + static_cast<std::size_t>(row - 1) * width;
+        for (int x = 0; x < width; ++x) {
+            if ((pixels[x] >> 24) != 0xffu) {
+                return row;
+            }
+        }
+    }
+    return row;
+}
+
 } // namespace
 
-GridWorldSprite::GridWorldSprite() = default;
+GridWorldSprite::GridWorldSprite() : mOpaqueFromY(kNowhere) {}
 
 GridWorldSprite::~GridWorldSprite()
 {
@@ -77,20 +115,34 @@ bool GridWorldSprite::HasParticleGlowTextured()
     return mBackParticles != nullptr && mBackParticles->HasGlowTextured();
 }
 
+void GridWorldSprite::Upload()
+{
+    mUploaded = true;
+    if (mWorld == nullptr) {
+        return;
+    }
+    const DrawStep step(DrawStepName::kCellUpload);
+    mWorld->UpdateTexture();
+    mWorld->FinishTextureDraw(false);
+    const grid::IntRect& window = mWorld->GetWorldRect();
+    SetPosition(static_cast<float>(window.x), static_cast<float>(window.y));
+    const grid::WorldTexture& cells = mWorld->GetTexture();
+    mGraphics->SetTextureData(mCellTexture, Bytes(cells.GetColors()));
+    if (!mPostFxDisabled) {
+        mGraphics->SetTextureData(mGlowTexture, Bytes(cells.GetGlows()));
+    }
+    // A row before the first cell still shows the filtered edge of the cells below it.
+    mCellSprite->SetFirstShownRow(FirstRowWithCells(cells) - 1);
+    const int row = OpaqueBottomRows(cells);
+    mOpaqueFromY = row < cells.GetHeight() ? static_cast<float>(window.y + row) : kNowhere;
+}
+
 void GridWorldSprite::Draw(zoru::IGraphics* graphics, int pass_through, RenderState& state)
 {
-    if (mWorld != nullptr) {
-        const DrawStep step(DrawStepName::kCellUpload);
-        mWorld->UpdateTexture();
-        mWorld->FinishTextureDraw(false);
-        const grid::IntRect& window = mWorld->GetWorldRect();
-        SetPosition(static_cast<float>(window.x), static_cast<float>(window.y));
-        const grid::WorldTexture& cells = mWorld->GetTexture();
-        graphics->SetTextureData(mCellTexture, Bytes(cells.GetColors()));
-        if (!mPostFxDisabled) {
-            graphics->SetTextureData(mGlowTexture, Bytes(cells.GetGlows()));
-        }
+    if (!mUploaded) {
+        Upload();
     }
+    mUploaded = false;
     DrawChildren(graphics, pass_through, state);
 }
 

@@ -35,8 +35,15 @@ public:
     // sprite's shader questions and must outlive the sprite.
     void SetGridWorld(zoru::IGraphics* graphics, grid::GridWorld* world, grid::ICellSpriteHost* host);
     // Without a grid world only the children draw; the glow texture keeps its contents while
-    // post-processing is off.
+    // post-processing is off. Uploads the textures first unless Upload ran since the last draw.
     void Draw(zoru::IGraphics* graphics, int pass_through, RenderState& state) override;
+    // Brings the world texture up to date, uploads it and moves the sprite to the window's origin; a
+    // frame that needs the texture's rows before its draw calls this first.
+    void Upload();
+    // The world y from which every row of the uploaded window down to its bottom is opaque across
+    // the whole width (what is drawn behind the cells there is never seen); infinity when its bottom row
+    // is not, or without a grid world.
+    float GetOpaqueFromY() const { return mOpaqueFromY; }
 
     // The frame's particle quads for the camera rectangle (world pixels) and its map to the screen;
     // nothing before SetGridWorld.
@@ -62,6 +69,8 @@ private:
     grid::GridCellSprite* mCellSprite = nullptr;   // a child
     GridParticleSprite* mFrontParticles = nullptr; // a child
     bool mPostFxDisabled = false;
+    bool mUploaded = false; // Upload ran since the last draw
+    float mOpaqueFromY;
 };
 
 } // namespace render

@@ -2,11 +2,13 @@
 
 #include "component_updators/sprites/sprite_render_list.h"
 #include "render/draw_steps.h"
+#include "render/grid_world_sprite.h"
 #include "render/post_fx.h"
 #include "zoru/igraphics.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace render {
 
@@ -15,8 +17,23 @@ namespace {
 // Far below one step and below any visible colour difference.
 constexpr float kColorCorrectionArrived = 1e-5f;
 
+// The screen y below which the cells' opaque bottom rows cover the screen; infinity when unknown.
+float HiddenFromY(const kuvo::math::CXForm<float>& camera, const GridWorldSprite& cells)
+{
+    const float world_y = cells.GetOpaqueFromY();
+    const kuvo::math::CMat22 upright;
+    const bool upright_camera = camera.rotation.ex.x == upright.ex.x &&
+                                camera.rotation.ex.y == upright.ex.y &&
+                                camera.rotation.ey.x == upright.ey.x && camera.rotation.ey.y == upright.ey.y;
+    if (!std::isfinite(world_y) || !upright_camera || !(camera.scale.y > 0.0f)) {
+        return std::numeric_limits<float>::infinity();
+    }
+    // A cell and a pixel lower: the filtered edge of the first opaque row still blends with the row above.
+    return camera.position.y + camera.scale.y * (world_y + 1.0f) + 1.0f;
+}
+
 void DrawBackground(zoru::IGraphics* graphics, BackgroundRenderer& background, const WorldFrameLayers& layers,
-                    const WorldFrameInput& input)
+                    const WorldFrameInput& input, float hidden_from_y)
 {
     BackgroundState& state = background.GetState();
     state.time = input.game_time;
@@ -25,7 +42,9 @@ void DrawBackground(zoru::IGraphics* graphics, BackgroundRenderer& background, c
     if (!input.intro_running) {
         state.star_count = input.death_count;
     }
-    background.Draw(graphics, state, input.background);
+    BackgroundDrawSetup setup = input.background;
+    setup.hidden_from_y = std::min(setup.hidden_from_y, hidden_from_y);
+    background.Draw(graphics, state, setup);
 }
 
 void DrawLayers(zoru::IGraphics* graphics, const WorldFrameLayers& layers)
@@ -57,9 +76,15 @@ void DrawWorldFrame(zoru::IGraphics* graphics, PostFx* post_fx, BackgroundRender
     if (post_fx != nullptr) {
         post_fx->BeginBackground();
     }
+    if (input.cells != nullptr) {
+        input.cells->Upload();
+    }
     if (background != nullptr && ShouldDrawBackground(input)) {
+        const float hidden_from_y = input.cells != nullptr
+                                        ? HiddenFromY(layers.sprite_container->xform, *input.cells)
+                                        : std::numeric_limits<float>::infinity();
         const DrawStep step(DrawStepName::kBackground);
-        DrawBackground(graphics, *background, layers, input);
+        DrawBackground(graphics, *background, layers, input, hidden_from_y);
     }
     if (post_fx != nullptr) {
         post_fx->BeginForeground(true);

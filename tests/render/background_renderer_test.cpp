@@ -253,6 +253,36 @@ TEST(VisibleRows, TheQuadNarrowsToTheVisibleRowsWithATexelToSpareAndKeepsItsMapp
     }
 }
 
+// Under opaque ground the composition shows the foreground, so a layer's quad ends where the ground begins.
+TEST(HiddenRows, TheQuadEndsAboveTheHiddenRowsAndKeepsItsMapping)
+{
+    struct Case
+    {
+        float bottom;
+        bool drawn;
+        float source_h, target_h;
+    };
+    // Source rows 1 to 427 onto 852 pixels from y = -30: two pixels per texel row.
+    const Case cases[] = {
+        {std::numeric_limits<float>::infinity(), true, 426.0f, 852.0f}, // nothing hidden
+        {822.0f, true, 426.0f, 852.0f},                                 // hidden below the quad
+        {400.0f, true, 215.0f, 430.0f},
+        {-30.0f, false, 0, 0}, // all of it hidden
+        {-100.0f, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        RectF source{3.0f, 1.0f, 427.0f, 426.0f};
+        RectF target{0.0f, -30.0f, 854.0f, 852.0f};
+        EXPECT_EQ(render::TrimAbove(c.bottom, source, target), c.drawn) << c.bottom;
+        if (c.drawn) {
+            EXPECT_FLOAT_EQ(source.h, c.source_h) << c.bottom;
+            EXPECT_FLOAT_EQ(target.h, c.target_h) << c.bottom;
+            EXPECT_FLOAT_EQ(source.y, 1.0f);
+            EXPECT_FLOAT_EQ(target.y, -30.0f);
+        }
+    }
+}
+
 TEST_F(Background, LayerFilesGiveTheirVisibleRowsAndAnEmptyOneIsNotDrawn)
 {
     WriteColors(201);
