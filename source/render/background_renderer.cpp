@@ -82,6 +82,20 @@ void DrawBackgroundQuad(zoru::IGraphics* graphics, const BackgroundLayer& layer,
     }
 }
 
+// The pieces of the quad that lie outside the rows the ground hides, each drawn with the whole quad's
+// mapping.
+void DrawShownPieces(zoru::IGraphics* graphics, const BackgroundLayer& layer,
+                     const BackgroundDrawSetup& setup, const RectF& source, const RectF& target,
+                     const BackgroundColor& color)
+{
+    RectF sources[2];
+    RectF targets[2];
+    const int count = ShownPieces(setup.hidden_top, setup.hidden_bottom, source, target, sources, targets);
+    for (int i = 0; i < count; ++i) {
+        DrawBackgroundQuad(graphics, layer, sources[i], targets[i], color);
+    }
+}
+
 // The rows holding every texel of alpha above 0; a file that cannot be read leaves the rows unknown.
 void FindVisibleRows(const char* file_name, BackgroundLayer& layer)
 {
@@ -315,13 +329,10 @@ void BackgroundRenderer::DrawLayer(zoru::IGraphics* graphics, int index, const B
     if (!gradient_program && !TrimToVisibleRows(mLayers[static_cast<std::size_t>(index)], source, target)) {
         return;
     }
-    if (!TrimAbove(setup.hidden_from_y, source, target)) {
-        return;
-    }
     if (gradient_program) {
         graphics->SetCurrentShader(setup.sky_gradient);
     }
-    DrawBackgroundQuad(graphics, mLayers[static_cast<std::size_t>(index)], source, target, color);
+    DrawShownPieces(graphics, mLayers[static_cast<std::size_t>(index)], setup, source, target, color);
     if (gradient_program) {
         graphics->SetCurrentShader(nullptr);
     }
@@ -349,11 +360,11 @@ void BackgroundRenderer::DrawMovingLayer(zoru::IGraphics* graphics, int index, c
         y = std::max(y, setup.internal_height - texture_height * mScale);
     }
     target.y = y;
-    if (!TrimToVisibleRows(layer, source, target) || !TrimAbove(setup.hidden_from_y, source, target)) {
+    if (!TrimToVisibleRows(layer, source, target)) {
         return;
     }
     BindPixelArtProgram(graphics, setup.pixel_art, layer.texture);
-    DrawBackgroundQuad(graphics, layer, source, target, color);
+    DrawShownPieces(graphics, layer, setup, source, target, color);
     if (setup.pixel_art != nullptr) {
         graphics->SetCurrentShader(nullptr);
     }
@@ -397,18 +408,32 @@ bool TrimToVisibleRows(const BackgroundLayer& layer, RectF& source, RectF& targe
     return true;
 }
 
-bool TrimAbove(float bottom, RectF& source, RectF& target)
+int ShownPieces(float hidden_top, float hidden_bottom, const RectF& source, const RectF& target,
+                RectF sources[2], RectF targets[2])
 {
-    if (!(target.h > 0.0f) || !(target.y + target.h > bottom)) {
-        return true;
+    const float bottom = target.y + target.h;
+    if (!(target.h > 0.0f) || !(hidden_top < hidden_bottom) || !(hidden_top < bottom) ||
+        !(hidden_bottom > target.y)) {
+        sources[0] = source;
+        targets[0] = target;
+        return 1;
     }
-    if (bottom <= target.y) {
-        return false;
+    const float texels_per_pixel = source.h / target.h;
+    int count = 0;
+    if (hidden_top > target.y) {
+        const float kept = hidden_top - target.y;
+        sources[count] = RectF{source.x, source.y, source.w, kept * texels_per_pixel};
+        targets[count] = RectF{target.x, target.y, target.w, kept};
+        ++count;
     }
-    const float kept = bottom - target.y;
-    source.h *= kept / target.h;
-    target.h = kept;
-    return true;
+    if (hidden_bottom < bottom) {
+        const float skipped = hidden_bottom - target.y;
+        sources[count] = RectF{source.x, source.y + skipped * texels_per_pixel, source.w,
+                               source.h - skipped * texels_per_pixel};
+        targets[count] = RectF{target.x, hidden_bottom, target.w, bottom - hidden_bottom};
+        ++count;
+    }
+    return count;
 }
 
 void AppendStarQuad(std::vector<zoru::Vertex_PosColor>& vertices, float centre_x, float centre_y,

@@ -95,9 +95,11 @@ struct BackgroundDrawSetup
     zoru::IShader* pixel_art = nullptr; // the default sprite program, sampling "tex" with "tex_size"
     bool gradient = false;
     float internal_height = 0.0f;
-    // Screen rows from this y down are covered by opaque ground in the foreground, which the composition
-    // shows instead of the background: no layer is drawn there.
-    float hidden_from_y = std::numeric_limits<float>::infinity();
+    // The screen rows from hidden_top to hidden_bottom (infinity: to the bottom) are covered by opaque
+    // ground in the foreground, which the composition shows instead of the background: no layer is
+    // drawn there.
+    float hidden_top = std::numeric_limits<float>::infinity();
+    float hidden_bottom = std::numeric_limits<float>::infinity();
 };
 
 class BackgroundRenderer
@@ -165,9 +167,10 @@ bool ExpandSkyColors(const std::string& input, const std::string& output, int ke
 // row is in the source.
 bool TrimToVisibleRows(const BackgroundLayer& layer, RectF& source, RectF& target);
 
-// Narrows the quad mapping `source` onto `target` to the pixels above `bottom`, keeping the mapping.
-// False when none of it lies above.
-bool TrimAbove(float bottom, RectF& source, RectF& target);
+// The pieces of the quad mapping `source` onto `target` outside the rows [hidden_top, hidden_bottom),
+// keeping the mapping: none, one (above or below the rows, or the whole quad) or two.
+int ShownPieces(float hidden_top, float hidden_bottom, const RectF& source, const RectF& target,
+                RectF sources[2], RectF targets[2]);
 
 // Appends one star as four vertices: a square of side `size` whose corner is the star's position
 // scaled by `size` and turned by the state's rotation about `centre`, its alpha twinkling over time.

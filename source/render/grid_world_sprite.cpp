@@ -38,25 +38,41 @@ int FirstRowWithCells(const grid::WorldTexture& texture)
     return height;
 }
 
-// The first row of the band of fully opaque rows at the bottom (the height when the bottom row is not).
-int OpaqueBottomRows(const grid::WorldTexture& texture)
+bool OpaqueRow(const grid::WorldTexture& texture, int row)
 {
     const int width = texture.GetWidth();
-    int row = texture.GetHeight();
-    for (; row > 0; --row) {
-        const std::uint32_t* pixels = texture.GetColors() + static_cast<std::size_t>(row - 1) * width;
-        for (int x = 0; x < width; ++x) {
-            if ((pixels[x] >> 24) != 0xffu) {
-                return row;
-            }
+    const std::uint32_t* pixels = texture.GetColors() + static_cast<std::size_t>(row) * width;
+    for (int x = 0; x < width; ++x) {
+        if ((pixels[x] >> 24) != 0xffu) {
+            return false;
         }
     }
-    return row;
+    return true;
+}
+
+// The tallest run [first, end) of fully opaque rows; first == end when there is none.
+void TallestOpaqueRun(const grid::WorldTexture& texture, int& first, int& end)
+{
+    first = 0;
+    end = 0;
+    int start = -1;
+    const int height = texture.GetHeight();
+    for (int row = 0; row <= height; ++row) {
+        if (row < height && OpaqueRow(texture, row)) {
+            start = start < 0 ? row : start;
+            continue;
+        }
+        if (start >= 0 && row - start > end - first) {
+            first = start;
+            end = row;
+        }
+        start = -1;
+    }
 }
 
 } // namespace
 
-GridWorldSprite::GridWorldSprite() : mOpaqueFromY(kNowhere) {}
+GridWorldSprite::GridWorldSprite() : mOpaqueTopY(kNowhere), mOpaqueBottomY(kNowhere) {}
 
 GridWorldSprite::~GridWorldSprite()
 {
@@ -133,8 +149,11 @@ void GridWorldSprite::Upload()
     }
     // A row before the first cell still shows the filtered edge of the cells below it.
     mCellSprite->SetFirstShownRow(FirstRowWithCells(cells) - 1);
-    const int row = OpaqueBottomRows(cells);
-    mOpaqueFromY = row < cells.GetHeight() ? static_cast<float>(window.y + row) : kNowhere;
+    int first = 0;
+    int end = 0;
+    TallestOpaqueRun(cells, first, end);
+    mOpaqueTopY = first < end ? static_cast<float>(window.y + first) : kNowhere;
+    mOpaqueBottomY = first < end && end < cells.GetHeight() ? static_cast<float>(window.y + end) : kNowhere;
 }
 
 void GridWorldSprite::Draw(zoru::IGraphics* graphics, int pass_through, RenderState& state)

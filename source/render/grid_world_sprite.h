@@ -40,10 +40,12 @@ public:
     // Brings the world texture up to date, uploads it and moves the sprite to the window's origin; a
     // frame that needs the texture's rows before its draw calls this first.
     void Upload();
-    // The world y from which every row of the uploaded window down to its bottom is opaque across
-    // the whole width (what is drawn behind the cells there is never seen); infinity when its bottom row
-    // is not, or without a grid world.
-    float GetOpaqueFromY() const { return mOpaqueFromY; }
+    // The tallest run of the uploaded window's rows that are opaque across its whole width (what is drawn
+    // behind the cells there is never seen), as world y from top to bottom; the bottom is infinity when
+    // the run reaches the window's bottom row, and both are infinity when no row is opaque or without a
+    // grid world.
+    float GetOpaqueTopY() const { return mOpaqueTopY; }
+    float GetOpaqueBottomY() const { return mOpaqueBottomY; }
 
     // The frame's particle quads for the camera rectangle (world pixels) and its map to the screen;
     // nothing before SetGridWorld.
@@ -70,7 +72,8 @@ private:
     GridParticleSprite* mFrontParticles = nullptr; // a child
     bool mPostFxDisabled = false;
     bool mUploaded = false; // Upload ran since the last draw
-    float mOpaqueFromY;
+    float mOpaqueTopY;
+    float mOpaqueBottomY;
 };
 
 } // namespace render

@@ -17,23 +17,29 @@ namespace {
 // Far below one step and below any visible colour difference.
 constexpr float kColorCorrectionArrived = 1e-5f;
 
-// The screen y below which the cells' opaque bottom rows cover the screen; infinity when unknown.
-float HiddenFromY(const kuvo::math::CXForm<float>& camera, const GridWorldSprite& cells)
+// The screen rows that the cells' tallest run of opaque rows covers, [top, bottom); an empty band
+// (top infinity) when there is none or the camera is turned.
+void HiddenRows(const kuvo::math::CXForm<float>& camera, const GridWorldSprite& cells, float& top,
+                float& bottom)
 {
-    const float world_y = cells.GetOpaqueFromY();
+    top = std::numeric_limits<float>::infinity();
+    bottom = top;
     const kuvo::math::CMat22 upright;
     const bool upright_camera = camera.rotation.ex.x == upright.ex.x &&
                                 camera.rotation.ex.y == upright.ex.y &&
                                 camera.rotation.ey.x == upright.ey.x && camera.rotation.ey.y == upright.ey.y;
-    if (!std::isfinite(world_y) || !upright_camera || !(camera.scale.y > 0.0f)) {
-        return std::numeric_limits<float>::infinity();
+    if (!std::isfinite(cells.GetOpaqueTopY()) || !upright_camera || !(camera.scale.y > 0.0f)) {
+        return;
     }
-    // A cell and a pixel lower: the filtered edge of the first opaque row still blends with the row above.
-    return camera.position.y + camera.scale.y * (world_y + 1.0f) + 1.0f;
+    // A cell and a pixel inside each edge: the filtered edge rows still blend with the rows beyond.
+    top = camera.position.y + camera.scale.y * (cells.GetOpaqueTopY() + 1.0f) + 1.0f;
+    if (std::isfinite(cells.GetOpaqueBottomY())) {
+        bottom = camera.position.y + camera.scale.y * (cells.GetOpaqueBottomY() - 1.0f) - 1.0f;
+    }
 }
 
 void DrawBackground(zoru::IGraphics* graphics, BackgroundRenderer& background, const WorldFrameLayers& layers,
-                    const WorldFrameInput& input, float hidden_from_y)
+                    const WorldFrameInput& input)
 {
     BackgroundState& state = background.GetState();
     state.time = input.game_time;
@@ -43,7 +49,9 @@ void DrawBackground(zoru::IGraphics* graphics, BackgroundRenderer& background, c
         state.star_count = input.death_count;
     }
     BackgroundDrawSetup setup = input.background;
-    setup.hidden_from_y = std::min(setup.hidden_from_y, hidden_from_y);
+    if (input.cells != nullptr) {
+        HiddenRows(layers.sprite_container->xform, *input.cells, setup.hidden_top, setup.hidden_bottom);
+    }
     background.Draw(graphics, state, setup);
 }
 
@@ -80,11 +88,8 @@ void DrawWorldFrame(zoru::IGraphics* graphics, PostFx* post_fx, BackgroundRender
         input.cells->Upload();
     }
     if (background != nullptr && ShouldDrawBackground(input)) {
-        const float hidden_from_y = input.cells != nullptr
-                                        ? HiddenFromY(layers.sprite_container->xform, *input.cells)
-                                        : std::numeric_limits<float>::infinity();
         const DrawStep step(DrawStepName::kBackground);
-        DrawBackground(graphics, *background, layers, input, hidden_from_y);
+        DrawBackground(graphics, *background, layers, input);
     }
     if (post_fx != nullptr) {
         post_fx->BeginForeground(true);
