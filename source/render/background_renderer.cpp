@@ -84,15 +84,59 @@ void DrawBackgroundQuad(zoru::IGraphics* graphics, const BackgroundLayer& layer,
 
 // The pieces of the quad that lie outside the rows the ground hides, each drawn with the whole quad's
 // mapping.
+void DrawShownRows(zoru::IGraphics* graphics, const BackgroundLayer& layer, float top, float bottom,
+                   const RectF& source, const RectF& target, const BackgroundColor& color)
+{
+    RectF sources[2];
+    RectF targets[2];
+    const int count = ShownPieces(top, bottom, source, target, sources, targets);
+    for (int i = 0; i < count; ++i) {
+        DrawBackgroundQuad(graphics, layer, sources[i], targets[i], color);
+    }
+}
+
+// The columns [x0, x1) of the quad, with the whole quad's mapping; false when it has none of them.
+bool ClipColumns(float x0, float x1, const RectF& source, const RectF& target, RectF& out_source,
+                 RectF& out_target)
+{
+    const float left = std::max(x0, target.x);
+    const float right = std::min(x1, target.x + target.w);
+    if (!(left < right) || !(target.w > 0.0f)) {
+        return false;
+    }
+    const float texels_per_pixel = source.w / target.w;
+    out_source = RectF{source.x + (left - target.x) * texels_per_pixel, source.y,
+                       (right - left) * texels_per_pixel, source.h};
+    out_target = RectF{left, target.y, right - left, target.h};
+    return true;
+}
+
 void DrawShownPieces(zoru::IGraphics* graphics, const BackgroundLayer& layer,
                      const BackgroundDrawSetup& setup, const RectF& source, const RectF& target,
                      const BackgroundColor& color)
 {
-    RectF sources[2];
-    RectF targets[2];
-    const int count = ShownPieces(setup.hidden_top, setup.hidden_bottom, source, target, sources, targets);
+    constexpr float kNone = std::numeric_limits<float>::infinity();
+    if (setup.hidden_count <= 0 || !(target.w > 0.0f)) {
+        DrawBackgroundQuad(graphics, layer, source, target, color);
+        return;
+    }
+    const int count = std::min(setup.hidden_count, BackgroundDrawSetup::kMaxHiddenStrips);
+    float x = -kNone;
+    RectF piece_source;
+    RectF piece_target;
     for (int i = 0; i < count; ++i) {
-        DrawBackgroundQuad(graphics, layer, sources[i], targets[i], color);
+        const BackgroundDrawSetup::HiddenRows& strip = setup.hidden[static_cast<std::size_t>(i)];
+        // Whatever lies between the strips shows whole.
+        if (ClipColumns(x, strip.x0, source, target, piece_source, piece_target)) {
+            DrawBackgroundQuad(graphics, layer, piece_source, piece_target, color);
+        }
+        if (ClipColumns(std::max(x, strip.x0), strip.x1, source, target, piece_source, piece_target)) {
+            DrawShownRows(graphics, layer, strip.top, strip.bottom, piece_source, piece_target, color);
+        }
+        x = std::max(x, strip.x1);
+    }
+    if (ClipColumns(x, kNone, source, target, piece_source, piece_target)) {
+        DrawBackgroundQuad(graphics, layer, piece_source, piece_target, color);
     }
 }
 

@@ -95,11 +95,20 @@ struct BackgroundDrawSetup
     zoru::IShader* pixel_art = nullptr; // the default sprite program, sampling "tex" with "tex_size"
     bool gradient = false;
     float internal_height = 0.0f;
-    // The screen rows from hidden_top to hidden_bottom (infinity: to the bottom) are covered by opaque
-    // ground in the foreground, which the composition shows instead of the background: no layer is
-    // drawn there.
-    float hidden_top = std::numeric_limits<float>::infinity();
-    float hidden_bottom = std::numeric_limits<float>::infinity();
+    // Strips of the screen whose rows [top, bottom) (bottom infinity: to the screen's bottom) are
+    // covered by opaque ground in the foreground, which the composition shows instead of the
+    // background: no layer is drawn there. The first hidden_count strips are used, left to right and
+    // not overlapping, each the screen columns [x0, x1).
+    struct HiddenRows
+    {
+        float x0 = 0.0f;
+        float x1 = 0.0f;
+        float top = std::numeric_limits<float>::infinity();
+        float bottom = std::numeric_limits<float>::infinity();
+    };
+    static constexpr int kMaxHiddenStrips = 16;
+    std::array<HiddenRows, kMaxHiddenStrips> hidden{};
+    int hidden_count = 0;
 };
 
 class BackgroundRenderer

@@ -7,6 +7,7 @@
 #include "render/grid_particle_sprite.h"
 #include "zoru/igraphics.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace render {
@@ -38,11 +39,10 @@ int FirstRowWithCells(const grid::WorldTexture& texture)
     return height;
 }
 
-bool OpaqueRow(const grid::WorldTexture& texture, int row)
+bool OpaqueRow(const grid::WorldTexture& texture, int row, int column0, int column1)
 {
-    const int width = texture.GetWidth();
-    const std::uint32_t* pixels = texture.GetColors() + static_cast<std::size_t>(row) * width;
-    for (int x = 0; x < width; ++x) {
+    const std::uint32_t* pixels = texture.GetColors() + static_cast<std::size_t>(row) * texture.GetWidth();
+    for (int x = column0; x < column1; ++x) {
         if ((pixels[x] >> 24) != 0xffu) {
             return false;
         }
@@ -50,15 +50,16 @@ bool OpaqueRow(const grid::WorldTexture& texture, int row)
     return true;
 }
 
-// The tallest run [first, end) of fully opaque rows; first == end when there is none.
-void TallestOpaqueRun(const grid::WorldTexture& texture, int& first, int& end)
+// The tallest run [first, end) of rows opaque over the columns [column0, column1); first == end when
+// there is none.
+void TallestOpaqueRun(const grid::WorldTexture& texture, int column0, int column1, int& first, int& end)
 {
     first = 0;
     end = 0;
     int start = -1;
     const int height = texture.GetHeight();
     for (int row = 0; row <= height; ++row) {
-        if (row < height && OpaqueRow(texture, row)) {
+        if (row < height && OpaqueRow(texture, row, column0, column1)) {
             start = start < 0 ? row : start;
             continue;
         }
@@ -70,9 +71,17 @@ void TallestOpaqueRun(const grid::WorldTexture& texture, int& first, int& end)
     }
 }
 
+GridWorldSprite::OpaqueRun NoRun()
+{
+    return GridWorldSprite::OpaqueRun{0.0f, 0.0f, kNowhere, kNowhere};
+}
+
 } // namespace
 
-GridWorldSprite::GridWorldSprite() : mOpaqueTopY(kNowhere), mOpaqueBottomY(kNowhere) {}
+GridWorldSprite::GridWorldSprite()
+{
+    mOpaqueRuns.fill(NoRun());
+}
 
 GridWorldSprite::~GridWorldSprite()
 {
@@ -149,11 +158,7 @@ void GridWorldSprite::Upload()
     }
     // A row before the first cell still shows the filtered edge of the cells below it.
     mCellSprite->SetFirstShownRow(FirstRowWithCells(cells) - 1);
-    int first = 0;
-    int end = 0;
-    TallestOpaqueRun(cells, first, end);
-    mOpaqueTopY = first < end ? static_cast<float>(window.y + first) : kNowhere;
-    mOpaqueBottomY = first < end && end < cells.GetHeight() ? static_cast<float>(window.y + end) : kNowhere;
+    FindOpaqueRuns(cells, window);
 }
 
 void GridWorldSprite::Draw(zoru::IGraphics* graphics, int pass_through, RenderState& state)
@@ -163,6 +168,29 @@ void GridWorldSprite::Draw(zoru::IGraphics* graphics, int pass_through, RenderSt
     }
     mUploaded = false;
     DrawChildren(graphics, pass_through, state);
+}
+
+void GridWorldSprite::FindOpaqueRuns(const grid::WorldTexture& cells, const grid::IntRect& window)
+{
+    const int width = cells.GetWidth();
+    for (int k = 0; k < kOpaqueStrips; ++k) {
+        const int column0 = k * width / kOpaqueStrips;
+        const int column1 = (k + 1) * width / kOpaqueStrips;
+        OpaqueRun& run = mOpaqueRuns[static_cast<std::size_t>(k)];
+        run = NoRun();
+        run.x0 = static_cast<float>(window.x + column0);
+        run.x1 = static_cast<float>(window.x + column1);
+        if (column0 >= column1) {
+            continue;
+        }
+        int first = 0;
+        int end = 0;
+        TallestOpaqueRun(cells, std::max(column0 - 1, 0), std::min(column1 + 1, width), first, end);
+        if (first < end) {
+            run.top = static_cast<float>(window.y + first);
+            run.bottom = end < cells.GetHeight() ? static_cast<float>(window.y + end) : kNowhere;
+        }
+    }
 }
 
 } // namespace render

@@ -17,25 +17,36 @@ namespace {
 // Far below one step and below any visible colour difference.
 constexpr float kColorCorrectionArrived = 1e-5f;
 
-// The screen rows that the cells' tallest run of opaque rows covers, [top, bottom); an empty band
-// (top infinity) when there is none or the camera is turned.
-void HiddenRows(const kuvo::math::CXForm<float>& camera, const GridWorldSprite& cells, float& top,
-                float& bottom)
+// The screen strips whose rows the cells' opaque runs cover; none when the camera is turned or mirrored.
+void HiddenRows(const kuvo::math::CXForm<float>& camera, const GridWorldSprite& cells,
+                BackgroundDrawSetup& setup)
 {
-    top = std::numeric_limits<float>::infinity();
-    bottom = top;
+    setup.hidden_count = 0;
     const kuvo::math::CMat22 upright;
     const bool upright_camera = camera.rotation.ex.x == upright.ex.x &&
                                 camera.rotation.ex.y == upright.ex.y &&
                                 camera.rotation.ey.x == upright.ey.x && camera.rotation.ey.y == upright.ey.y;
-    if (!std::isfinite(cells.GetOpaqueTopY()) || !upright_camera || !(camera.scale.y > 0.0f)) {
+    if (!upright_camera || !(camera.scale.x > 0.0f) || !(camera.scale.y > 0.0f)) {
         return;
     }
-    // A cell and a pixel inside each edge: the filtered edge rows still blend with the rows beyond.
-    top = camera.position.y + camera.scale.y * (cells.GetOpaqueTopY() + 1.0f) + 1.0f;
-    if (std::isfinite(cells.GetOpaqueBottomY())) {
-        bottom = camera.position.y + camera.scale.y * (cells.GetOpaqueBottomY() - 1.0f) - 1.0f;
+    const auto& runs = cells.GetOpaqueRuns();
+    const std::size_t count = std::min(runs.size(), setup.hidden.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const GridWorldSprite::OpaqueRun& run = runs[i];
+        BackgroundDrawSetup::HiddenRows& strip = setup.hidden[i];
+        strip.x0 = camera.position.x + camera.scale.x * run.x0;
+        strip.x1 = camera.position.x + camera.scale.x * run.x1;
+        strip.top = std::numeric_limits<float>::infinity();
+        strip.bottom = strip.top;
+        if (std::isfinite(run.top)) {
+            // A cell and a pixel inside each edge: the filtered edge rows still blend with the rows beyond.
+            strip.top = camera.position.y + camera.scale.y * (run.top + 1.0f) + 1.0f;
+            if (std::isfinite(run.bottom)) {
+                strip.bottom = camera.position.y + camera.scale.y * (run.bottom - 1.0f) - 1.0f;
+            }
+        }
     }
+    setup.hidden_count = static_cast<int>(count);
 }
 
 void DrawBackground(zoru::IGraphics* graphics, BackgroundRenderer& background, const WorldFrameLayers& layers,
@@ -50,7 +61,7 @@ void DrawBackground(zoru::IGraphics* graphics, BackgroundRenderer& background, c
     }
     BackgroundDrawSetup setup = input.background;
     if (input.cells != nullptr) {
-        HiddenRows(layers.sprite_container->xform, *input.cells, setup.hidden_top, setup.hidden_bottom);
+        HiddenRows(layers.sprite_container->xform, *input.cells, setup);
     }
     background.Draw(graphics, state, setup);
 }
