@@ -141,6 +141,7 @@ public:
         mInput.background.pixel_art = post_fx->GetShaders().Get(render::PROGRAM::SPRITE_DEFAULT);
         mInput.background.internal_height = static_cast<float>(kScreenHeight);
         mInput.glow_source = mCells.GetSecondCellTexture();
+        mInput.cells = &mCells;
         mSky = render_test::OpenSky();
         mFrame.sky_fog = &mSky;
         for (int i = 0; i < 4; ++i) {

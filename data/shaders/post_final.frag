@@ -1,6 +1,7 @@
 #version 110
 #define HIQ
 #define SCREEN_EFFECTS
+#define LIGHTS
 // The composition of the world frame: background and foreground, lit by the sky light (with the time
 // of day's colour) and the light target, darkened by the fog of war, with the glow on top, then
 // colour grading, the screen overlays and the drugged effects. Set 1 samples the (upside-down)
@@ -8,7 +9,7 @@
 // unit 2 the sky-light and fog windows (made by the vertex program). Every pixel of the screen runs this
 // program: the renderer also builds it without SCREEN_EFFECTS and uses that while every screen effect and
 // every colour-grading option is at rest (a branch on a uniform costs as much as the work on a software
-// renderer).
+// renderer), and without LIGHTS while no light colours the light target.
 uniform sampler2D tex_bg;
 uniform sampler2D tex_fg;
 uniform sampler2D tex_lights;
@@ -82,7 +83,11 @@ void main()
     vec3 sky_rgb = sky_light_color.zyx; // the time-of-day colour arrives blue first
     float sky = texture2D(tex_skylight, gl_TexCoord[2].xy).r;
     float fog = texture2D(tex_fog, gl_TexCoord[2].zw).r;
+#ifdef LIGHTS
     vec3 lights = texture2D(tex_lights, target_uv).rgb;
+#else
+    vec3 lights = vec3(0.0);
+#endif
     vec3 light = min(sky * sky_rgb + lights, vec3(1.0));
 
     // What was never seen stays dark, except where daylight reaches: the open sky is never fogged.

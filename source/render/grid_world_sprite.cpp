@@ -7,6 +7,9 @@
 #include "render/grid_particle_sprite.h"
 #include "zoru/igraphics.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace render {
 
 namespace {
@@ -16,9 +19,69 @@ const std::uint8_t* Bytes(const std::uint32_t* pixels)
     return reinterpret_cast<const std::uint8_t*>(pixels);
 }
 
+constexpr float kNowhere = std::numeric_limits<float>::infinity();
+
+// The first row holding a cell (alpha above 0); the height when none does.
+int FirstRowWithCells(const grid::WorldTexture& texture)
+{
+    const int width = texture.GetWidth();
+    const int height = texture.GetHeight();
+    for (int row = 0; row < height; ++row) {
+        const std::uint32_t* pixels = texture.GetColors() + static_cast<std::size_t>(row) * width;
+        std::uint32_t alpha = 0;
+        for (int x = 0; x < width; ++x) {
+            alpha |= pixels[x];
+        }
+        if ((alpha >> 24) != 0) {
+            return row;
+        }
+    }
+    return height;
+}
+
+bool OpaqueRow(const grid::WorldTexture& texture, int row, int column0, int column1)
+{
+    const std::uint32_t* pixels = texture.GetColors() + static_cast<std::size_t>(row) * texture.GetWidth();
+    for (int x = column0; x < column1; ++x) {
+        if ((pixels[x] >> 24) != 0xffu) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The tallest run [first, end) of rows opaque over the columns [column0, column1); first == end when
+// there is none.
+void TallestOpaqueRun(const grid::WorldTexture& texture, int column0, int column1, int& first, int& end)
+{
+    first = 0;
+    end = 0;
+    int start = -1;
+    const int height = texture.GetHeight();
+    for (int row = 0; row <= height; ++row) {
+        if (row < height && OpaqueRow(texture, row, column0, column1)) {
+            start = start < 0 ? row : start;
+            continue;
+        }
+        if (start >= 0 && row - start > end - first) {
+            first = start;
+            end = row;
+        }
+        start = -1;
+    }
+}
+
+GridWorldSprite::OpaqueRun NoRun()
+{
+    return GridWorldSprite::OpaqueRun{0.0f, 0.0f, kNowhere, kNowhere};
+}
+
 } // namespace
 
-GridWorldSprite::GridWorldSprite() = default;
+GridWorldSprite::GridWorldSprite()
+{
+    mOpaqueRuns.fill(NoRun());
+}
 
 GridWorldSprite::~GridWorldSprite()
 {
@@ -77,21 +140,57 @@ bool GridWorldSprite::HasParticleGlowTextured()
     return mBackParticles != nullptr && mBackParticles->HasGlowTextured();
 }
 
+void GridWorldSprite::Upload()
+{
+    mUploaded = true;
+    if (mWorld == nullptr) {
+        return;
+    }
+    const DrawStep step(DrawStepName::kCellUpload);
+    mWorld->UpdateTexture();
+    mWorld->FinishTextureDraw(false);
+    const grid::IntRect& window = mWorld->GetWorldRect();
+    SetPosition(static_cast<float>(window.x), static_cast<float>(window.y));
+    const grid::WorldTexture& cells = mWorld->GetTexture();
+    mGraphics->SetTextureData(mCellTexture, Bytes(cells.GetColors()));
+    if (!mPostFxDisabled) {
+        mGraphics->SetTextureData(mGlowTexture, Bytes(cells.GetGlows()));
+    }
+    // A row before the first cell still shows the filtered edge of the cells below it.
+    mCellSprite->SetFirstShownRow(FirstRowWithCells(cells) - 1);
+    FindOpaqueRuns(cells, window);
+}
+
 void GridWorldSprite::Draw(zoru::IGraphics* graphics, int pass_through, RenderState& state)
 {
-    if (mWorld != nullptr) {
-        const DrawStep step(DrawStepName::kCellUpload);
-        mWorld->UpdateTexture();
-        mWorld->FinishTextureDraw(false);
-        const grid::IntRect& window = mWorld->GetWorldRect();
-        SetPosition(static_cast<float>(window.x), static_cast<float>(window.y));
-        const grid::WorldTexture& cells = mWorld->GetTexture();
-        graphics->SetTextureData(mCellTexture, Bytes(cells.GetColors()));
-        if (!mPostFxDisabled) {
-            graphics->SetTextureData(mGlowTexture, Bytes(cells.GetGlows()));
+    if (!mUploaded) {
+        Upload();
+    }
+    mUploaded = false;
+    DrawChildren(graphics, pass_through, state);
+}
+
+void GridWorldSprite::FindOpaqueRuns(const grid::WorldTexture& cells, const grid::IntRect& window)
+{
+    const int width = cells.GetWidth();
+    for (int k = 0; k < kOpaqueStrips; ++k) {
+        const int column0 = k * width / kOpaqueStrips;
+        const int column1 = (k + 1) * width / kOpaqueStrips;
+        OpaqueRun& run = mOpaqueRuns[static_cast<std::size_t>(k)];
+        run = NoRun();
+        run.x0 = static_cast<float>(window.x + column0);
+        run.x1 = static_cast<float>(window.x + column1);
+        if (column0 >= column1) {
+            continue;
+        }
+        int first = 0;
+        int end = 0;
+        TallestOpaqueRun(cells, std::max(column0 - 1, 0), std::min(column1 + 1, width), first, end);
+        if (first < end) {
+            run.top = static_cast<float>(window.y + first);
+            run.bottom = end < cells.GetHeight() ? static_cast<float>(window.y + end) : kNowhere;
         }
     }
-    DrawChildren(graphics, pass_through, state);
 }
 
 } // namespace render

@@ -120,6 +120,7 @@ void PostFx::CreateRenderTargets()
         }
     }
     mGlowParticlesClear = true;
+    mLightsClear = true;
     const RenderTargetSize& pipeline = sizes[static_cast<int>(RenderTarget::kBackground)];
     const RecorderCaps caps{mOptions.replay_recorder_max_resolution_x,
                             mOptions.replay_recorder_max_resolution_y, mOptions.backbuffer_width,

@@ -59,6 +59,11 @@ public:
     virtual bool HasParticleGlowTextured() { return true; }
     // False only when DrawOverlayLayer would draw nothing: the composed frame then stays opaque.
     virtual bool HasOverlay() { return true; }
+    // False only when light layer 0 would draw nothing: the light target's colour then stays black, and
+    // the composition leaves it out.
+    virtual bool HasLightColor() { return true; }
+    // False only when light layer 1 would draw nothing.
+    virtual bool HasLightAlpha() { return true; }
 };
 
 // The frame's camera and world state, as the game globals hold them.
@@ -155,6 +160,8 @@ private:
     zoru::ITexture* mGlowSource = nullptr;
     bool mGlowParticlesClear = false; // the glow-particle target holds nothing drawn since its last clear
     bool mComposedOpaque = false;     // this frame's capture target holds only the composition
+    bool mLightsClear = false;        // the light target holds nothing drawn since its last clear
+    bool mLightColor = true;          // this frame's light target holds colour
     SkyLightFog mSkyFog;
     zoru::ITexture* mNoise = nullptr;
     zoru::ITexture* mPerlinNoise = nullptr;

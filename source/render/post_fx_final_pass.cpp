@@ -91,13 +91,20 @@ void PostFx::FinalPass(zoru::ITexture* glow_source, const PostFxFrame& frame)
 void PostFx::DrawLights(const PostFxFrame& frame)
 {
     const DrawStep step(DrawStepName::kLights);
+    mLightColor = frame.scene && frame.scene->HasLightColor();
+    const bool lit = mLightColor || (frame.scene && frame.scene->HasLightAlpha());
+    // Clearing a target that nothing was drawn into since its last clear changes nothing.
+    if (!lit && mLightsClear) {
+        return;
+    }
     zoru::IRenderTexture* light = GetTarget(RenderTarget::kLight);
     mGraphics->BeginRenderingToTexture(light, true, false, 0.0f, 0.0f, 0.0f, 0.0f);
-    if (frame.scene) {
+    if (lit) {
         frame.scene->DrawLightLayer(mGraphics, 0, zoru::BLEND_MODE::COLOR_ONLY_ADDITIVE);
         frame.scene->DrawLightLayer(mGraphics, 1, zoru::BLEND_MODE::ALPHA_ONLY_ADDITIVE);
     }
     mGraphics->EndRenderingToTexture(light);
+    mLightsClear = !lit;
 }
 
 void PostFx::DrawGlow(const PostFxFrame& frame, zoru::IRenderTexture* current, zoru::IRenderTexture* previous)
@@ -190,7 +197,7 @@ void PostFx::Compose(const PostFxFrame& frame, zoru::IRenderTexture* glow)
     textures.debug = frame.path_debug_texture;
     textures.debug2 = mDebugTexture;
     const CompositionValues values = ComputeCompositionValues(inputs);
-    zoru::IShader* program = ScreenEffectsAtRest(values, mParams) ? mShaders.GetPlainComposition()
+    zoru::IShader* program = ScreenEffectsAtRest(values, mParams) ? mShaders.GetPlainComposition(mLightColor)
                                                                   : mShaders.Get(PROGRAM::POST_FINAL);
     mGraphics->SetCurrentShader(program);
     SetCompositionUniforms(mGraphics, program, inputs, textures);

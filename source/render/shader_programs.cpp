@@ -11,6 +11,7 @@ namespace {
 constexpr char kHiq[] = "#define HIQ";
 constexpr char kPixelArtFilter[] = "#define PIXEL_ART_FILTER";
 constexpr char kScreenEffects[] = "#define SCREEN_EFFECTS";
+constexpr char kLights[] = "#define LIGHTS";
 
 constexpr ProgramFiles kPrograms[kProgramCount] = {
     {"data/shaders/default.vert", "data/shaders/sprite_default.frag"},
@@ -76,8 +77,10 @@ void ShaderTable::Create(zoru::IGraphics* graphics)
             shader = graphics->CreateShader();
         }
     }
-    for (zoru::IShader*& shader : mPlainComposition) {
-        shader = graphics->CreateShader();
+    for (auto* plain : {&mPlainComposition, &mUnlitComposition}) {
+        for (zoru::IShader*& shader : *plain) {
+            shader = graphics->CreateShader();
+        }
     }
 }
 
@@ -89,9 +92,11 @@ void ShaderTable::Release()
             shader = nullptr;
         }
     }
-    for (zoru::IShader*& shader : mPlainComposition) {
-        delete shader;
-        shader = nullptr;
+    for (auto* plain : {&mPlainComposition, &mUnlitComposition}) {
+        for (zoru::IShader*& shader : *plain) {
+            delete shader;
+            shader = nullptr;
+        }
     }
     mLoaded = false;
 }
@@ -128,7 +133,9 @@ void ShaderTable::Load(zoru::IGraphics* graphics)
         }
         LoadVariants(graphics, vertex, fragment, rows);
         if (index == PROGRAM::POST_FINAL) {
-            LoadVariants(graphics, vertex, RemoveAll(fragment, kScreenEffects), mPlainComposition);
+            const std::string plain = RemoveAll(fragment, kScreenEffects);
+            LoadVariants(graphics, vertex, plain, mPlainComposition);
+            LoadVariants(graphics, vertex, RemoveAll(plain, kLights), mUnlitComposition);
         }
     }
     mLoaded = true;
@@ -153,9 +160,13 @@ zoru::IShader* ShaderTable::GetVariant(const ShaderVariant& variant, int index) 
     return mShaders[Slot(variant)][index];
 }
 
-zoru::IShader* ShaderTable::GetPlainComposition() const
+zoru::IShader* ShaderTable::GetPlainComposition(bool lights) const
 {
-    return mLoaded ? mPlainComposition[static_cast<std::size_t>(Slot(mSelected))] : nullptr;
+    if (!mLoaded) {
+        return nullptr;
+    }
+    const std::size_t slot = static_cast<std::size_t>(Slot(mSelected));
+    return lights ? mPlainComposition[slot] : mUnlitComposition[slot];
 }
 
 void SetCurrentShaderTable(const ShaderTable* table)

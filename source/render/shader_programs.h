@@ -90,8 +90,9 @@ public:
     // Any variant of program `index`; null before the first load.
     zoru::IShader* GetVariant(const ShaderVariant& variant, int index) const;
     // The selected variant of the composition program built without its screen effects (drugs, low
-    // health, damage flash, overlay, brightness, contrast and gamma); null before the first load.
-    zoru::IShader* GetPlainComposition() const;
+    // health, damage flash, overlay, brightness, contrast and gamma), and without the light target's
+    // sample unless `lights`; null before the first load.
+    zoru::IShader* GetPlainComposition(bool lights) const;
     zoru::TEXTURE_FILTERING_MODE GetFilterMode() const { return mFilterMode; }
     bool IsLoaded() const { return mLoaded; }
 
@@ -101,6 +102,7 @@ private:
     // Rows: low quality first half, low second, high first, high second.
     std::array<std::array<zoru::IShader*, kProgramCount>, 4> mShaders{};
     std::array<zoru::IShader*, 4> mPlainComposition{};
+    std::array<zoru::IShader*, 4> mUnlitComposition{}; // the plain one without the light target
     ShaderVariant mSelected;
     zoru::TEXTURE_FILTERING_MODE mFilterMode = zoru::TEXTURE_FILTERING_MODE::LINEAR;
     bool mLoaded = false;

@@ -50,6 +50,16 @@ bool WorldPostFxScene::HasOverlay()
     return !mOverlay.GetChildren().empty();
 }
 
+bool WorldPostFxScene::HasLightColor()
+{
+    return !mLights[0].GetChildren().empty();
+}
+
+bool WorldPostFxScene::HasLightAlpha()
+{
+    return !mLights[1].GetChildren().empty();
+}
+
 void WorldPostFxScene::DrawWithCamera(zoru::IGraphics* graphics, as::Sprite& layer)
 {
     layer.xform = mWorldSprite.xform;

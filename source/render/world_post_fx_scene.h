@@ -26,6 +26,8 @@ public:
     void DrawOverlayLayer(zoru::IGraphics* graphics) override;
     bool HasParticleGlowTextured() override;
     bool HasOverlay() override;
+    bool HasLightColor() override;
+    bool HasLightAlpha() override;
 
     // Lights add their colour to the light target.
     as::Sprite& GetLightLayer() { return mLights[0]; }

@@ -166,8 +166,12 @@ public:
     }
     void DrawOverlayLayer(zoru::IGraphics*) override { calls.push_back("overlay"); }
     bool HasParticleGlowTextured() override { return glowing; }
+    bool HasLightColor() override { return light_color; }
+    bool HasLightAlpha() override { return light_alpha; }
     std::vector<std::string> calls;
     bool glowing = true;
+    bool light_color = true;
+    bool light_alpha = true;
 };
 
 TEST_F(PostFxSetUp, FinalPassReprojectsTheGlowByTheCameraMove)
@@ -228,6 +232,49 @@ TEST_F(PostFxSetUp, GlowParticleTargetIsClearedOnlyWhileItHoldsAGlow)
     EXPECT_TRUE(device.stack.empty());
 }
 
+// The light target is cleared once after the last frame that drew a light layer, then left clear; the
+// composition samples it only while light layer 0 colours it.
+TEST_F(PostFxSetUp, LightTargetIsClearedOnlyWhileALightLayerDraws)
+{
+    PostFx post_fx(&device, &host);
+    as_test::FakeTexture glow_source(431, 242);
+    RecordingScene scene;
+    scene.glowing = false;
+    render::PostFxFrame frame;
+    frame.scene = &scene;
+    struct Case
+    {
+        bool color;
+        bool alpha;
+        int clears; // the foreground's and the light target's
+        bool layers_drawn;
+        bool lit; // composed by the plain program that samples the light target
+    };
+    const zoru::IShader* lit = post_fx.GetShaders().GetPlainComposition(true);
+    const zoru::IShader* unlit = post_fx.GetShaders().GetPlainComposition(false);
+    ASSERT_NE(lit, unlit);
+    const Case cases[] = {{true, true, 2, true, true},     {false, false, 2, false, false},
+                          {false, false, 1, false, false}, {false, true, 2, true, false},
+                          {false, false, 2, false, false}, {true, false, 2, true, true}};
+    for (const Case& c : cases) {
+        scene.light_color = c.color;
+        scene.light_alpha = c.alpha;
+        scene.calls.clear();
+        device.calls.clear();
+        post_fx.BeginForeground(true);
+        post_fx.FinalPass(&glow_source, frame);
+        ++frame.frame_number;
+        const bool drawn =
+            std::find(scene.calls.begin(), scene.calls.end(), "light 0 5") != scene.calls.end();
+        EXPECT_EQ(drawn, c.layers_drawn) << c.color << c.alpha;
+        EXPECT_EQ(std::count(device.calls.begin(), device.calls.end(), std::string("Begin clear")), c.clears)
+            << c.color << c.alpha;
+        ASSERT_FALSE(device.three_set_shaders.empty());
+        EXPECT_EQ(device.three_set_shaders.back(), c.lit ? lit : unlit) << c.color << c.alpha;
+    }
+    EXPECT_TRUE(device.stack.empty());
+}
+
 TEST_F(PostFxSetUp, WithoutGlowSourceOrPostProcessingTheTargetsStayPaired)
 {
     PostFx post_fx(&device, &host);
@@ -244,8 +291,8 @@ TEST_F(PostFxSetUp, WithoutGlowSourceOrPostProcessingTheTargetsStayPaired)
     post_fx.BeginForeground(true);
     as_test::FakeTexture glow_source(431, 242);
     post_fx.FinalPass(&glow_source, frame);
-    // Only the light target is drawn.
-    EXPECT_EQ(device.calls, (std::vector<std::string>{"Begin clear", "End"}));
+    // Only the light target would be drawn, and it was left clear by the frame before.
+    EXPECT_TRUE(device.calls.empty());
     EXPECT_TRUE(device.three_set_quads.empty());
 }
 

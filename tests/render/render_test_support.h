@@ -133,6 +133,7 @@ public:
     void DrawVertices(const zoru::Vertex_PosTex4Tex2Color* v, int n, const zoru::DrawParams&) override
     {
         three_set_quads.emplace_back(v, v + n);
+        three_set_shaders.push_back(current_shader);
     }
     void DrawVertices(const zoru::Vertex_PosTex4Color*, int, const zoru::DrawParams&) override { ++draws; }
     void DrawVertices(const zoru::Vertex_PosTexColor* v, int n, const zoru::DrawParams&) override
@@ -167,6 +168,7 @@ public:
     std::map<std::string, std::array<float, 4>> uniforms;
     std::map<std::string, std::pair<zoru::ITexture*, int>> textures;
     std::vector<std::vector<zoru::Vertex_PosTex4Tex2Color>> three_set_quads;
+    std::vector<zoru::IShader*> three_set_shaders; // current at each three-set quad
     std::vector<std::vector<zoru::Vertex_PosTexColor>> one_set_quads;
     std::vector<std::vector<zoru::Vertex_PosColor>> colour_batches;
     std::vector<zoru::DrawParams> colour_batch_params;

@@ -72,7 +72,9 @@ protected:
 
     // The screen after the frames, rows from the top. A low-health level above 0 keeps the composition's
     // screen effects switched on.
-    std::vector<std::uint8_t> DrawFrames(float low_health = 0.0f)
+    // With `cells_first` the frame uploads the cells before the background and leaves the background out
+    // under their opaque bottom rows.
+    std::vector<std::uint8_t> DrawFrames(float low_health = 0.0f, bool cells_first = true)
     {
         SeedEngineRandom(1234);
         MakeRenderer();
@@ -111,6 +113,7 @@ protected:
         input.background.internal_height = static_cast<float>(kHeight);
         input.glow_source = cells.GetSecondCellTexture();
         input.low_health_indicator = low_health;
+        input.cells = cells_first ? &cells : nullptr;
         const render::SkyFogSource sky = render_test::OpenSky();
         render::PostFxFrame frame;
         frame.sky_fog = &sky;
@@ -178,6 +181,20 @@ TEST_F(GoldenFrame, CompositionWithoutScreenEffectsDrawsWhatTheFullProgramDraws)
         worst = std::max(worst, std::abs(static_cast<int>(plain[i]) - static_cast<int>(full[i])));
     }
     EXPECT_LE(worst, 1);
+}
+
+// The background drawn behind the whole screen or only above the cells' opaque bottom rows: the
+// composition shows the same picture.
+TEST_F(GoldenFrame, BackgroundLeftOutUnderOpaqueGroundChangesNoPixel)
+{
+    const std::vector<std::uint8_t> trimmed = DrawFrames();
+    const std::vector<std::uint8_t> whole = DrawFrames(0.0f, false);
+    ASSERT_EQ(trimmed.size(), whole.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < trimmed.size(); ++i) {
+        worst = std::max(worst, std::abs(static_cast<int>(trimmed[i]) - static_cast<int>(whole[i])));
+    }
+    EXPECT_EQ(worst, 0);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "zoru/igraphics.h"
 #include "zoru/irender_texture.h"
 
+#include <algorithm>
+
 namespace grid {
 
 GridCellSprite::GridCellSprite(zoru::IGraphics* graphics, zoru::ITexture* cell_texture, ICellSpriteHost* host)
@@ -55,7 +57,20 @@ void GridCellSprite::Draw(zoru::IGraphics* graphics, int pass_through, RenderSta
     texture = shown;
     shader = mHost->GetShader(ICellSpriteHost::kCellShader);
     texture_filter_mode = mHost->GetTextureFilterMode();
-    as::Sprite::Draw(graphics, pass_through, state);
+    const float top = std::clamp(static_cast<float>(mFirstShownRow), 0.0f, texture_size.y);
+    if (top <= 0.0f || source_rect) {
+        as::Sprite::Draw(graphics, pass_through, state);
+        return;
+    }
+    if (!visible || xform.scale.x == 0.0f || xform.scale.y == 0.0f) {
+        return;
+    }
+    // The quad of the rows from `top` down, in the same place and with the same mapping as the whole one.
+    const as::Vec2 centre = centre_offset;
+    centre_offset.y -= top;
+    DrawRect(RectF{0.0f, top, texture_size.x, texture_size.y - top}, graphics, pass_through, state);
+    centre_offset = centre;
+    DrawChildren(graphics, pass_through, state);
 }
 
 } // namespace grid

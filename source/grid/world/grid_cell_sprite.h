@@ -47,6 +47,9 @@ public:
     void Draw(zoru::IGraphics* graphics, int pass_through, RenderState& state) override;
 
     zoru::IRenderTexture* GetAntialiasTarget() const { return mAntialiasTarget; }
+    // The texture's rows above this one hold no cell (alpha 0 throughout), which blends nothing: the
+    // quad starts there. 0 draws the whole texture.
+    void SetFirstShownRow(int row) { mFirstShownRow = row; }
 
 private:
     zoru::ITexture* DrawAntialiasPass(zoru::IGraphics* graphics);
@@ -55,6 +58,7 @@ private:
     zoru::IGraphics* mGraphics = nullptr;
     ICellSpriteHost* mHost = nullptr;
     zoru::IRenderTexture* mAntialiasTarget = nullptr;
+    int mFirstShownRow = 0;
 };
 
 } // namespace grid
