@@ -3,7 +3,6 @@
 #include "audio/audio_engine.h"
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
-#include "component_updators/damage/damage_context.h"
 #include "component_updators/player/controls_system.h"
 #include "component_updators/projectiles/projectile_context.h"
 #include "component_updators/projectiles/projectile_launch.h"
@@ -12,6 +11,7 @@
 #include "component_updators/wands/wand_context.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_world.h"
+#include "gameplay_utils/damage_context.h"
 #include "lua/gun_system.h"
 #include "persistence/magic_numbers.h"
 
