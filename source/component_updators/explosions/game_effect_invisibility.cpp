@@ -8,7 +8,6 @@
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_updators/explosions/game_effect_system.h"
 #include "component_updators/sprites/sprite_render_list.h"
-#include "component_updators/sprites/sprite_stains_system.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/sprites/sprite_component.h"
 #include "components/sprites/sprite_stains_component.h"

@@ -282,25 +282,3 @@ void SpriteStainsSystem::PostUpdate()
     }
     ComponentUpdator::PostUpdate();
 }
-
-void RemoveStatusEffectStains(SpriteStainsComponent& stains, uint32_t bit)
-{
-    const CellFactory* materials = grid::GetMaterialRegistry();
-    if (!stains.mData || !materials) {
-        return;
-    }
-    SpriteStains& data = *stains.mData;
-    for (int y = 0; y < data.stain_materials.GetHeight(); ++y) {
-        for (int x = 0; x < data.stain_materials.GetWidth(); ++x) {
-            const uint16_t material = data.stain_materials.Get(x, y);
-            const grid::CellData* cell = material ? materials->GetCellData(material) : nullptr;
-            if (cell && MaterialCarriesStatusEffect(*cell, bit)) {
-                data.stain_materials[x][y] = 0;
-                if (data.stain_colors.IsValid(x, y)) {
-                    data.stain_colors[x][y] = 0u;
-                }
-                stains.mState = kStainsChanged;
-            }
-        }
-    }
-}

@@ -3,7 +3,6 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/explosions/game_effect_loading.h"
-#include "component_updators/sprites/sprite_stains_system.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/projectiles/hitbox_component.h"
 #include "components/sprites/sprite_stains_component.h"

@@ -7,11 +7,11 @@
 #include "component_updators/projectiles/projectile_context.h"
 #include "component_updators/projectiles/projectile_launch.h"
 #include "component_updators/sprites/light_system.h"
-#include "component_updators/status/game_stats_system.h"
 #include "component_updators/wands/wand_context.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_world.h"
 #include "gameplay_utils/damage_context.h"
+#include "gameplay_utils/status_context.h"
 #include "lua/gun_system.h"
 #include "persistence/magic_numbers.h"
 
