@@ -47,7 +47,7 @@ struct StatusContext
 
 StatusContext& GetStatusContext();
 
-// Whether statistics are off, as the game statistics system decided at the start of this frame.
+// Whether statistics are off, as the game statistics system decided in the last frame.
 bool AreStatsDisabled();
 void SetStatsDisabled(bool disabled);
 // The player's kick, counted into the run.
