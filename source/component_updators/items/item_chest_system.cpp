@@ -113,17 +113,6 @@ void RunSpawn(ZEF::EntityManager& manager, const ChestSpawn& spawn)
 
 // [SECTION] The queue
 
-std::vector<ChestSpawn>& ChestSpawnQueue()
-{
-    static std::vector<ChestSpawn> queue;
-    return queue;
-}
-
-void QueueActionItemSpawn(const std::string& action_id, float x, float y, int32_t uses)
-{
-    ChestSpawnQueue().push_back(ChestSpawn{action_id, "", x, y, uses});
-}
-
 void RunChestSpawnQueue(ZEF::EntityManager& manager)
 {
     std::vector<ChestSpawn>& queue = ChestSpawnQueue();
