@@ -7,10 +7,10 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/event_manager.h"
-#include "component_updators/damage/damage_context.h"
 #include "component_updators/damage/damage_model_system.h"
 #include "components/damage/damage_model_component.h"
 #include "components/player/character_data_component.h"
+#include "gameplay_utils/damage_context.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
@@ -37,8 +37,8 @@ struct Creatures
 {
     explicit Creatures(unsigned workers) : pool(workers, 4096)
     {
-        world =
-            std::make_unique<grid::GridWorld>(nullptr, false, kDamageWorldSide, kDamageWorldSide, nullptr, &Materials());
+        world = std::make_unique<grid::GridWorld>(nullptr, false, kDamageWorldSide, kDamageWorldSide, nullptr,
+                                                  &Materials());
         AddChunksOverSquare(*world, kDamageWorldSide);
         const char* grounds[3] = {"water", "acid", "sand"};
         for (int y = kGroundY - 14; y < kGroundY + 6; ++y) {

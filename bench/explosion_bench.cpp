@@ -3,8 +3,8 @@
 // step over the same soil and bodies. Each explosion gets a fresh world, made outside the timing; the
 // step runs on the calling thread.
 #include "bench_data_set.h"
-#include "component_updators/explosions/explosion_context.h"
 #include "component_updators/explosions/explosion_factory.h"
+#include "gameplay_utils/explosion_context.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/world/grid_world.h"
 #include "physics/cell_body_world.h"
@@ -24,7 +24,8 @@ struct SoilWorld
 {
     SoilWorld()
     {
-        grid = std::make_unique<grid::GridWorld>(nullptr, false, kExplosionSide, kExplosionSide, nullptr, &Materials());
+        grid = std::make_unique<grid::GridWorld>(nullptr, false, kExplosionSide, kExplosionSide, nullptr,
+                                                 &Materials());
         AddChunksOverSquare(*grid, kExplosionSide);
         bodies = std::make_unique<grid::CellBodyWorld>(*grid);
         GetPhysicsContext() = PhysicsContext();

@@ -2,8 +2,8 @@
 // grid, the sprite rays, the pixels cleared and darkened, the changed sprites split), beside the same
 // explosion with no sprites listed. Each run gets fresh sprites, made outside the timing.
 #include "bench_data_set.h"
-#include "component_updators/explosions/explosion_context.h"
 #include "component_updators/explosions/explosion_factory.h"
+#include "gameplay_utils/explosion_context.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/world/grid_world.h"
 #include "physics/pixel_sprite.h"

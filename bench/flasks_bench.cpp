@@ -7,7 +7,6 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/event_manager.h"
-#include "component_updators/items/item_context.h"
 #include "component_updators/items/material_inventory_system.h"
 #include "component_updators/items/potion_system.h"
 #include "component_updators/sprites/particle_emitter_system.h"
@@ -16,6 +15,7 @@
 #include "components/material_interaction/material_sucker_component.h"
 #include "components/player/controls_component.h"
 #include "components/sprites/particle_emitter_component.h"
+#include "gameplay_utils/item_context.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/world/grid_world.h"
 
@@ -34,7 +34,8 @@ struct FlaskWorld
     explicit FlaskWorld(bool with_flasks)
     {
         UseDataSetRoot();
-        world = std::make_unique<grid::GridWorld>(nullptr, false, kFlaskSide, kFlaskSide, nullptr, &Materials());
+        world =
+            std::make_unique<grid::GridWorld>(nullptr, false, kFlaskSide, kFlaskSide, nullptr, &Materials());
         AddChunksOverSquare(*world, kFlaskSide);
         GetPhysicsContext() = PhysicsContext();
         GetPhysicsContext().grid_world = world.get();

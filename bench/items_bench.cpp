@@ -6,13 +6,13 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/event_manager.h"
-#include "component_updators/items/item_context.h"
 #include "component_updators/items/item_pick_upper_system.h"
 #include "component_updators/items/item_placement.h"
 #include "component_updators/items/item_system.h"
 #include "components/items/inventory2_component.h"
 #include "components/items/item_component.h"
 #include "components/items/item_pick_upper_component.h"
+#include "gameplay_utils/item_context.h"
 #include "zoru/fileio/file_system.h"
 
 #include <benchmark/benchmark.h>

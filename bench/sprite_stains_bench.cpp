@@ -7,14 +7,14 @@
 #include "component_framework/component_buffer.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/event_manager.h"
-#include "component_updators/sprites/sprite_layers.h"
 #include "component_updators/sprites/sprite_render_list.h"
 #include "component_updators/sprites/sprite_stains_system.h"
 #include "component_updators/sprites/sprite_system.h"
-#include "component_updators/sprites/sprite_world_context.h"
 #include "component_updators/sprites/virtual_texture.h"
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/sprite_layers.h"
+#include "gameplay_utils/sprite_world_context.h"
 #include "zoru/itexture.h"
 
 #include <benchmark/benchmark.h>

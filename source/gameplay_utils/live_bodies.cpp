@@ -1,7 +1,10 @@
 #include "gameplay_utils/live_bodies.h"
 
 #include "components/physics/physics_body_component.h"
+#include "gameplay_utils/physics_context.h"
+#include "physics/physics_bridge.h"
 #include "physics/physics_world.h"
+#include "physics/world_lock.h"
 
 #include <algorithm>
 
@@ -32,4 +35,23 @@ bool IsBodyAlive(const PhysicsBodyComponent* component)
 grid::PhysicsBridge* GetLivePhysicsBridge(const PhysicsBodyComponent* component)
 {
     return IsBodyAlive(component) ? GetPhysicsBridge(component->mBody) : nullptr;
+}
+
+b2Body* CreateBodyWhenWorldUnlocked(const b2BodyDef& def)
+{
+    PhysicsWorld* world = GetPhysicsContext().GetPhysicsWorld();
+    if (!world) {
+        return nullptr;
+    }
+    WaitForUnlockedWorld(world, "source/component_updators/physicsbody_system", 1032);
+    b2Body* body = world->CreateBody(def);
+    ClearFreeBodyMark(body);
+    return body;
+}
+
+void ClearFreeBodyMark(b2Body* body)
+{
+    if (grid::PhysicsBridge* bridge = GetPhysicsBridge(body)) {
+        bridge->mLeftAfterDeath = false;
+    }
 }

@@ -2,12 +2,15 @@
 // Which rigid bodies are still alive. Bodies are known across frames by number (the world reuses body
 // memory). A body counts as alive while its number is in neither gDestroyedBodyIds (destroyed since the
 // end of the physics body system's last pass) nor gDestroyedBodyIdsLastFrame (the list of the pass
-// before); that system fills, sorts and rotates the lists at the end of every pass. Main thread only.
+// before); that system fills, sorts and rotates the lists at the end of every pass. Also the making of
+// a body once the rigid-body world is unlocked. Main thread only.
 
 #include <cstdint>
 #include <vector>
 
 class PhysicsBodyComponent;
+class b2Body;
+struct b2BodyDef;
 namespace grid {
 class PhysicsBridge;
 } // namespace grid
@@ -24,3 +27,7 @@ bool IsInEitherGlobalList(uint32_t id);
 bool IsBodyAlive(const PhysicsBodyComponent* component);
 // The bridge of the component's live body, else null.
 grid::PhysicsBridge* GetLivePhysicsBridge(const PhysicsBodyComponent* component);
+
+// A body of the game's rigid-body world after waiting for it; null without a world or when refused.
+b2Body* CreateBodyWhenWorldUnlocked(const b2BodyDef& def);
+void ClearFreeBodyMark(b2Body* body);

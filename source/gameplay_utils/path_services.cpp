@@ -10,6 +10,8 @@ using kuvo::math::CVector2;
 
 namespace {
 
+grid::PathFindingGrid* gLivePathFindingGrid = nullptr;
+
 constexpr int32_t kPlatform = 1;
 
 bool IsPlatformCell(const GridChunkMap& cells, int32_t x, int32_t y)
@@ -74,4 +76,14 @@ void MarkBlockedDirection(PathFindingInput& path_state, int32_t x, int32_t y, in
 void ClearBlockedDirections(PathFindingInput& path_state)
 {
     path_state.move_restrictions.clear();
+}
+
+grid::PathFindingGrid* GetLivePathFindingGrid()
+{
+    return gLivePathFindingGrid;
+}
+
+void SetLivePathFindingGrid(grid::PathFindingGrid* grid)
+{
+    gLivePathFindingGrid = grid;
 }

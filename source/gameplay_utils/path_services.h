@@ -1,6 +1,7 @@
 #pragma once
 // Services of the creature movement and path-finding systems: the platform check of walking creatures,
-// the points of a thrown body's arc, and the directions a path search must not take from a node.
+// the points of a thrown body's arc, the directions a path search must not take from a node, and the
+// grid the running game's route searches work on.
 
 #include "utils/math/vector2.h"
 
@@ -8,6 +9,9 @@
 
 class GridChunkMap;
 struct PathFindingInput;
+namespace grid {
+class PathFindingGrid;
+}
 
 // Whether the rectangle spanned by the two points (corners truncated to whole cells, both ends
 // included) holds a cell of platform type 1 with a neighbour of platform type 1, looked at below, left,
@@ -28,3 +32,8 @@ int64_t BlockedDirectionKey(int32_t x, int32_t y);
 // Adds the direction bits (1 -x, 2 +x, 4 -y, 8 +y) to the node's entry, made 0 first.
 void MarkBlockedDirection(PathFindingInput& path_state, int32_t x, int32_t y, int32_t flags);
 void ClearBlockedDirections(PathFindingInput& path_state);
+
+// The grid of the running game's route searches, for the creatures' line and node checks; null without a
+// world. The path-finding room sets it with its searches.
+grid::PathFindingGrid* GetLivePathFindingGrid();
+void SetLivePathFindingGrid(grid::PathFindingGrid* grid);

@@ -1,10 +1,13 @@
 #include "gameplay_utils/status_context.h"
 
+#include "gameplay_utils/irun_statistics.h"
+
 #include <algorithm>
 
 namespace {
 
 constexpr float kFlashFadePerSecond = 3.0f;
+bool gStatsDisabled = false;
 
 } // namespace
 
@@ -12,6 +15,32 @@ StatusContext& GetStatusContext()
 {
     static StatusContext context;
     return context;
+}
+
+bool AreStatsDisabled()
+{
+    return gStatsDisabled;
+}
+
+void SetStatsDisabled(bool disabled)
+{
+    gStatsDisabled = disabled;
+}
+
+void CountKick()
+{
+    IRunStatistics* store = GetStatusContext().statistics;
+    if (!gStatsDisabled && store) {
+        store->CountKick();
+    }
+}
+
+void CountProjectileShot()
+{
+    IRunStatistics* store = GetStatusContext().statistics;
+    if (!gStatsDisabled && store) {
+        store->CountProjectileShot();
+    }
 }
 
 float StepTeleportFlash(float amount, float dt)

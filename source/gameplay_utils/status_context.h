@@ -47,6 +47,14 @@ struct StatusContext
 
 StatusContext& GetStatusContext();
 
+// Whether statistics are off, as the game statistics system decided in the last frame.
+bool AreStatsDisabled();
+void SetStatsDisabled(bool disabled);
+// The player's kick, counted into the run.
+void CountKick();
+// A projectile the player launched, counted into the run.
+void CountProjectileShot();
+
 // The white flash of both kinds of teleport: held at this while a trip waits, it fades by 3 a second and
 // covers the screen with the square of what is left (fully white at 1 and above).
 inline constexpr float kTeleportFlashWhileWaiting = 1.2f;

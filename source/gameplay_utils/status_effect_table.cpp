@@ -1,6 +1,7 @@
 #include "gameplay_utils/status_effect_table.h"
 
 #include "component_framework/entity.h"
+#include "components/sprites/sprite_stains_component.h"
 #include "components/status/status_effect_data_component.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
@@ -124,5 +125,27 @@ void AddMaterialDoses(StatusEffectDataComponent& component, const grid::CellData
         }
         float& amount = component.ingestion_effects[static_cast<size_t>(id)];
         amount = cap ? std::max(amount, std::min(amount + 1.0f, 1.0f)) : amount + 1.0f;
+    }
+}
+
+void RemoveStatusEffectStains(SpriteStainsComponent& stains, uint32_t bit)
+{
+    const CellFactory* materials = grid::GetMaterialRegistry();
+    if (!stains.mData || !materials) {
+        return;
+    }
+    SpriteStains& data = *stains.mData;
+    for (int y = 0; y < data.stain_materials.GetHeight(); ++y) {
+        for (int x = 0; x < data.stain_materials.GetWidth(); ++x) {
+            const uint16_t material = data.stain_materials.Get(x, y);
+            const grid::CellData* cell = material ? materials->GetCellData(material) : nullptr;
+            if (cell && MaterialCarriesStatusEffect(*cell, bit)) {
+                data.stain_materials[x][y] = 0;
+                if (data.stain_colors.IsValid(x, y)) {
+                    data.stain_colors[x][y] = 0u;
+                }
+                stains.mState = kStainsChanged;
+            }
+        }
     }
 }

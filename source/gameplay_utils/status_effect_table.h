@@ -1,7 +1,8 @@
 #pragma once
 // The fifteen built-in status effects (wet, oiled, ... on fire): one-based ids 1 to 15, their bits
 // (1 << (id - 1), the STATUSEFFECT_TYPE values that materials carry) and the table of what each one
-// starts. The table is filled once, before any status component is updated, and read-only afterwards.
+// starts, with the doses and stains that materials carrying them give. The table is filled once, before
+// any status component is updated, and read-only afterwards.
 // Amounts are unitless: 1.0 is one dose or a fully stained body; 0.15 makes an effect active.
 
 #include "reflection/enum_tables.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+class SpriteStainsComponent;
 class StatusEffectDataComponent;
 namespace grid {
 struct CellData;
@@ -55,3 +57,5 @@ bool MaterialCarriesStatusEffect(const grid::CellData& material, uint32_t bit);
 // One dose (+1.0 ingestion) of every status effect the material carries; with `cap`, an amount that this
 // raises ends no higher than one dose.
 void AddMaterialDoses(StatusEffectDataComponent& component, const grid::CellData& material, bool cap);
+// Clears every stain pixel whose material carries all status-effect bits of `bit`.
+void RemoveStatusEffectStains(SpriteStainsComponent& stains, uint32_t bit);

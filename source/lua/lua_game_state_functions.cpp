@@ -4,8 +4,8 @@
 
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
-#include "component_updators/items/item_context.h"
 #include "components/world_props/world_state_component.h"
+#include "gameplay_utils/item_context.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
 #include "lua/lua_binding.h"

@@ -4,10 +4,10 @@
 
 #include "component_framework/message_handler.h"
 #include "component_framework/message_types_combat.h"
-#include "component_updators/damage/damage_context.h"
 #include "component_updators/damage/damage_model_system.h"
 #include "components/damage/damage_model_component.h"
 #include "components/explosions/game_effect_component.h"
+#include "gameplay_utils/damage_context.h"
 #include "physics_systems_fixture.h"
 
 #include <memory>

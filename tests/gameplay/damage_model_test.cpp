@@ -4,7 +4,6 @@
 
 #include "component_framework/message_handler.h"
 #include "component_framework/message_types_combat.h"
-#include "component_updators/damage/damage_context.h"
 #include "component_updators/damage/damage_model_system.h"
 #include "component_updators/damage/damage_step.h"
 #include "component_updators/damage/ragdoll_loader.h"
@@ -14,6 +13,7 @@
 #include "components/scripting/lua_component.h"
 #include "components/world_props/world_state_component.h"
 #include "damage_fixture.h"
+#include "gameplay_utils/damage_context.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

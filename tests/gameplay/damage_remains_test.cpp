@@ -1,7 +1,6 @@
 // What deaths leave and what hits show: the shipped creatures' ragdolls, the sprite deaths that turn
 // sprites into bodies or particles, and the hurt flash on the sprites' render entries.
 
-#include "component_updators/damage/damage_context.h"
 #include "component_updators/damage/damage_model_system.h"
 #include "component_updators/damage/damage_step.h"
 #include "component_updators/damage/ragdoll_loader.h"
@@ -13,6 +12,7 @@
 #include "components/sprites/sprite_component.h"
 #include "damage_fixture.h"
 #include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/damage_context.h"
 #include "gameplay_utils/sprite_bodies.h"
 #include "physics/physics_bridge.h"
 

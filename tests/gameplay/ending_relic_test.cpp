@@ -5,9 +5,9 @@
 #include "component_framework/component_registry.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/event_manager.h"
-#include "component_updators/items/item_context.h"
 #include "component_updators/world_props/ending_mc_guffin_system.h"
 #include "components/scripting/lua_component.h"
+#include "gameplay_utils/item_context.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>

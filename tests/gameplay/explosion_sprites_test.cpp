@@ -1,10 +1,10 @@
 // Explosions through pixel sprites: the grid that finds the sprites over a cell, the rays' reach
 // through sprite pixels, and the pixels a blast clears, darkens or spares.
 
-#include "component_updators/explosions/explosion_context.h"
 #include "component_updators/explosions/explosion_factory.h"
 #include "component_updators/explosions/explosion_sprites.h"
 #include "damage_fixture.h"
+#include "gameplay_utils/explosion_context.h"
 #include "grid/cells/cell_data.h"
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"

@@ -2,7 +2,6 @@
 // delayed and deferred explosions, the smoke burst, and the explosion and explode-on-damage systems.
 
 #include "component_updators/damage/damage_step.h"
-#include "component_updators/explosions/explosion_context.h"
 #include "component_updators/explosions/explosion_factory.h"
 #include "component_updators/explosions/explosion_rays.h"
 #include "component_updators/explosions/explosion_smoke.h"
@@ -14,6 +13,7 @@
 #include "damage_fixture.h"
 #include "game_utils/actionscript/particles.h"
 #include "game_utils/tween/tween.h"
+#include "gameplay_utils/explosion_context.h"
 #include "grid/cells/cell.h"
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"

@@ -1,13 +1,13 @@
 // Telepathy: a player's eyes over the creatures near the view that the fog of war still hides.
 
 #include "component_updators/explosions/game_effect_system.h"
-#include "component_updators/sprites/sprite_layers.h"
-#include "component_updators/sprites/sprite_world_context.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/projectiles/hitbox_component.h"
 #include "damage_fixture.h"
 #include "game_utils/actionscript/particles.h"
 #include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/sprite_layers.h"
+#include "gameplay_utils/sprite_world_context.h"
 #include "grid/files/world_sim.h"
 
 #include <algorithm>

@@ -6,7 +6,6 @@
 #include "component_framework/message_handler.h"
 #include "component_framework/message_types_world.h"
 #include "component_updators/items/inventory2_system.h"
-#include "component_updators/items/item_context.h"
 #include "component_updators/items/item_pick_upper_system.h"
 #include "component_updators/items/item_placement.h"
 #include "component_updators/items/item_registry.h"
@@ -16,6 +15,7 @@
 #include "components/items/item_pick_upper_component.h"
 #include "components/player/controls_component.h"
 #include "components/wands/ability_component.h"
+#include "gameplay_utils/item_context.h"
 #include "physics_systems_fixture.h"
 
 #include <memory>

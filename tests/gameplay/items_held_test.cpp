@@ -1,7 +1,6 @@
 // The held item's pose: its angle towards the aim in either facing, its pop-in after a switch, its
 // pull-back from a wall in front of the muzzle, and the arc of a throwable item.
 
-#include "component_updators/sprites/sprite_layers.h"
 #include "components/damage/physics_body_collision_damage_component.h"
 #include "components/physics/inherit_transform_component.h"
 #include "components/physics/physics_throwable_component.h"
@@ -9,6 +8,7 @@
 #include "components/wands/ability_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/sprite_layers.h"
 #include "items_fixture.h"
 
 #include <cmath>

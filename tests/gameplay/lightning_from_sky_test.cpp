@@ -4,10 +4,10 @@
 #include "component_updators/electricity/lightning.h"
 #include "component_updators/electricity/lightning_from_sky.h"
 #include "component_updators/explosions/explosion_factory.h"
-#include "component_updators/sprites/sprite_layers.h"
 #include "components/electricity/lightning_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/tween/tween.h"
+#include "gameplay_utils/sprite_layers.h"
 #include "physics_systems_fixture.h"
 #include "utils/random/random.h"
 

@@ -1,8 +1,8 @@
 // How the launch sets the projectile kinds moving that do not simply fly: material shots turn into flying
 // cells, verlet shots hang from their shooter and swing their chains along the aim.
 
-#include "component_updators/material_interaction/material_sucker_system.h"
 #include "components/physics/verlet_physics_component.h"
+#include "gameplay_utils/last_sucked_material.h"
 #include "grid/particles/grid_particles.h"
 #include "projectile_fixture.h"
 #include "vector2_compare.h"

@@ -2,10 +2,10 @@
 // again by a burning cell, the probe turned with the entity, gas that neither smothers nor lights,
 // the frozen torch far from the camera and the light's flicker.
 
-#include "component_updators/sprites/sprite_world_context.h"
 #include "component_updators/sprites/torch_system.h"
 #include "components/sprites/fog_of_war_remover_component.h"
 #include "components/sprites/light_component.h"
+#include "gameplay_utils/sprite_world_context.h"
 #include "physics_systems_fixture.h"
 #include "utils/random/random.h"
 

@@ -1,6 +1,6 @@
 #include "as/as_test_support.h"
-#include "component_updators/sprites/sprite_rasterizer.h"
 #include "component_updators/sprites/world_sprites.h"
+#include "component_updators/world_props/sprite_rasterizer.h"
 #include "game_utils/actionscript/particles.h"
 #include "zoru/image_file.h"
 

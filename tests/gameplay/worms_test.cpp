@@ -3,7 +3,6 @@
 // prey, giving up and cocooning.
 
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/explosions/explosion_context.h"
 #include "component_updators/worms/boss_dragon_system.h"
 #include "component_updators/worms/worm_ai_system.h"
 #include "component_updators/worms/worm_body.h"
@@ -15,6 +14,7 @@
 #include "components/sprites/sprite_component.h"
 #include "damage_fixture.h"
 #include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/explosion_context.h"
 #include "grid/particles/grid_particles.h"
 #include "physics/cell_raytracer.h"
 

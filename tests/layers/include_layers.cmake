@@ -36,8 +36,11 @@ layer(game        "source/game"                                   persistence re
 # name under each of the two gameplay folders; only the registration sites sit at their top.
 set(GAMEPLAY_FOLDERS source/components source/component_updators)
 # The rooms from the bottom up. A room's systems may include any room's components, but the systems'
-# files only of their own room and of the rooms before it here, so that no two rooms' systems call
-# each other; what rooms on both sides need goes down to gameplay_utils.
+# files only of their own room: what several rooms need goes down to gameplay_utils (a helper, or a
+# small interface the owning room fills), or travels by components and messages. The few includes of
+# another room's systems that remain are listed, each with its reason, in
+# tests/layers/systems_includes_allowed.cmake under ROOT; even those go only to a room before the
+# including one here, so that no two rooms' systems call each other.
 set(GAMEPLAY_ROOMS debug path_finding sprites physics damage items explosions status material_interaction
     projectiles wands creatures worms limbs player electricity world_props audio scripting)
 set(GAMEPLAY_SYSTEMS_FOLDER source/component_updators)
@@ -51,6 +54,15 @@ set(GAMEPLAY_TOP_FILES component_registrations.h component_registrations.cpp sys
 # its own and the tiers before it.
 set(GAMEPLAY_TIERS source/components source/gameplay_utils source/component_updators)
 
+# The listed includes of another room's systems: "<including file>><included file>", both relative to
+# the systems folder, gathered by allow_systems_include(<included file> <including file>...).
+set(SYSTEMS_INCLUDES_ALLOWED "")
+macro(allow_systems_include header)
+    foreach(including ${ARGN})
+        list(APPEND SYSTEMS_INCLUDES_ALLOWED "${including}>${header}")
+    endforeach()
+endmacro()
+
 # Include roots, in the compiler's order after the including file's own folder.
 set(INCLUDE_ROOTS zoru/source source)
 
@@ -58,6 +70,9 @@ if(NOT ROOT)
     message(FATAL_ERROR "usage: cmake -DROOT=<repository> -P include_layers.cmake")
 endif()
 file(REAL_PATH ${ROOT} ROOT BASE_DIRECTORY $ENV{PWD})
+if(EXISTS ${ROOT}/tests/layers/systems_includes_allowed.cmake)
+    include(${ROOT}/tests/layers/systems_includes_allowed.cmake)
+endif()
 
 # ALLOWED_<name>: the library itself and every library below it.
 function(collect_below name out)
@@ -123,6 +138,7 @@ function(gameplay_tier_of path out)
 endfunction()
 
 set(faults "")
+set(allowed_seen "")
 set(files "")
 foreach(top IN LISTS INCLUDE_ROOTS)
     file(GLOB_RECURSE found RELATIVE ${ROOT} ${ROOT}/${top}/*.h ${ROOT}/${top}/*.cpp ${ROOT}/${top}/*.c)
@@ -187,13 +203,33 @@ foreach(file IN LISTS files)
         endif()
         systems_room_of(${file} own_room)
         systems_room_of(${target} used_room)
+        if(own_room STREQUAL "" OR used_room STREQUAL "" OR own_room STREQUAL used_room)
+            continue()
+        endif()
+        string(LENGTH "${GAMEPLAY_SYSTEMS_FOLDER}/" skip)
+        string(SUBSTRING "${file}" ${skip} -1 own_key)
+        string(SUBSTRING "${target}" ${skip} -1 used_key)
         list(FIND GAMEPLAY_ROOMS "${own_room}" own_rank)
         list(FIND GAMEPLAY_ROOMS "${used_room}" used_rank)
-        if(own_rank GREATER_EQUAL 0 AND used_rank GREATER own_rank)
-            list(APPEND faults
-                 "${file}: includes \"${include}\" (the ${own_room} systems may not include the ${used_room} systems)")
+        if(NOT "${own_key}>${used_key}" IN_LIST SYSTEMS_INCLUDES_ALLOWED)
+            set(why "the ${own_room} systems may include the ${used_room} components, not its systems' files")
+            list(APPEND faults "${file}: includes \"${include}\" (${why})")
+        else()
+            list(APPEND allowed_seen "${own_key}>${used_key}")
+            if(used_rank GREATER own_rank)
+                set(why "the ${own_room} systems may not include the ${used_room} systems")
+                list(APPEND faults "${file}: includes \"${include}\" (${why})")
+            endif()
         endif()
     endforeach()
+endforeach()
+
+# A listed include that no file makes any more leaves the list.
+foreach(entry IN LISTS SYSTEMS_INCLUDES_ALLOWED)
+    if(NOT entry IN_LIST allowed_seen)
+        string(REPLACE ">" " -> " entry "${entry}")
+        list(APPEND faults "${entry}: listed in systems_includes_allowed.cmake but not included (drop the entry)")
+    endif()
 endforeach()
 
 foreach(fault IN LISTS faults)

@@ -2,7 +2,6 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/creatures/fish_swim_spots.h"
-#include "component_updators/path_finding/path_finding_searches.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/damage/damage_model_component.h"
 #include "components/items/item_component.h"
@@ -10,6 +9,7 @@
 #include "components/physics/velocity_component.h"
 #include "components/player/character_platforming_component.h"
 #include "components/player/controls_component.h"
+#include "gameplay_utils/path_services.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "utils/random/random.h"
@@ -110,7 +110,7 @@ void AdvancedFishAISystem::PreUpdate()
     mFish.clear();
     mThreats.clear();
     mUpdateIndex = 0;
-    PathFindingSearches* searches = GetPathFindingSearches();
+    grid::PathFindingGrid* path_grid = GetLivePathFindingGrid();
     ZEF::ComponentBuffer<AdvancedFishAIComponent>* buffer = GetComponentBuffer();
     if (!buffer || buffer->Count() < 1) {
         return;
@@ -128,10 +128,10 @@ void AdvancedFishAISystem::PreUpdate()
         min = Vec2f(std::min(min.x, at.x), std::min(min.y, at.y));
         max = Vec2f(std::max(max.x, at.x), std::max(max.y, at.y));
     }
-    if (!searches || mFish.empty()) {
+    if (!path_grid || mFish.empty()) {
         return;
     }
-    ListThreats(searches->GetGrid(), Vec2f(min.x - kThreatMargin, min.y - kThreatMargin),
+    ListThreats(*path_grid, Vec2f(min.x - kThreatMargin, min.y - kThreatMargin),
                 Vec2f(max.x + kThreatMargin, max.y + kThreatMargin));
 }
 
@@ -278,11 +278,11 @@ void AdvancedFishAISystem::UpdateComponent(ZEF::Entity* entity, AdvancedFishAICo
     auto* platforming = mEntityManager->GetFirstComponent<CharacterPlatformingComponent>(entity);
     auto* model = mEntityManager->GetFirstComponent<DamageModelComponent>(entity);
     auto* genome = mEntityManager->GetFirstComponent<GenomeDataComponent>(entity);
-    PathFindingSearches* searches = GetPathFindingSearches();
-    if (!controls || !velocity || !platforming || !model || !genome || !searches) {
+    grid::PathFindingGrid* path_grid = GetLivePathFindingGrid();
+    if (!controls || !velocity || !platforming || !model || !genome || !path_grid) {
         return;
     }
-    const grid::PathFindingGrid& grid = searches->GetGrid();
+    const grid::PathFindingGrid& grid = *path_grid;
     const int32_t frame = GetPhysicsContext().GetGameFrame();
     const Vec2f at = entity->GetPosition();
     const Vec2i here = Whole(at);

@@ -4,13 +4,13 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/creatures/animal_ai_system.h"
-#include "component_updators/path_finding/path_finding_searches.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/projectiles/hitbox_component.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "gameplay_utils/genome_relations.h"
 #include "gameplay_utils/hitbox_queries.h"
+#include "gameplay_utils/path_services.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "utils/random/random.h"
 
@@ -42,8 +42,8 @@ Vec2f WholePixels(const Vec2f& p)
 
 bool DetectionLineIsClear(const Vec2f& from, const Vec2f& to, bool solid_any)
 {
-    PathFindingSearches* searches = GetPathFindingSearches();
-    if (!searches) {
+    grid::PathFindingGrid* path_grid = GetLivePathFindingGrid();
+    if (!path_grid) {
         return true;
     }
     grid::PathFindingRay ray;
@@ -52,7 +52,7 @@ bool DetectionLineIsClear(const Vec2f& from, const Vec2f& to, bool solid_any)
     ray.x1 = static_cast<int32_t>(to.x);
     ray.y1 = static_cast<int32_t>(to.y);
     ray.test_solid = solid_any;
-    return searches->GetGrid().FindPath(ray).reached_end;
+    return path_grid->FindPath(ray).reached_end;
 }
 
 bool IsInvisible(ZEF::EntityManager* manager, ZEF::Entity* entity)

@@ -5,7 +5,6 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_template.h"
 #include "component_updators/creatures/animal_ai_system.h"
-#include "component_updators/path_finding/path_finding_searches.h"
 #include "components/damage/damage_model_component.h"
 #include "components/path_finding/path_finding_component.h"
 #include "components/physics/physics_image_shape_component.h"
@@ -90,8 +89,8 @@ bool CellRayHits(const Vec2f& from, const Vec2f& to, int32_t ignored_material)
 // Where a grid line from `from` towards `to` stops at a blocking node; false when nothing blocks.
 bool GridLineStops(const Vec2f& from, const Vec2f& to, Vec2f& stop)
 {
-    PathFindingSearches* searches = GetPathFindingSearches();
-    if (!searches) {
+    grid::PathFindingGrid* path_grid = GetLivePathFindingGrid();
+    if (!path_grid) {
         return false;
     }
     grid::PathFindingRay ray;
@@ -100,7 +99,7 @@ bool GridLineStops(const Vec2f& from, const Vec2f& to, Vec2f& stop)
     ray.x1 = static_cast<int32_t>(to.x);
     ray.y1 = static_cast<int32_t>(to.y);
     ray.test_solid = false;
-    const grid::PathFindingRayResult result = searches->GetGrid().FindPath(ray);
+    const grid::PathFindingRayResult result = path_grid->FindPath(ray);
     stop = Vec2f(static_cast<float>(result.stop_x), static_cast<float>(result.stop_y));
     return !result.reached_end;
 }

@@ -4,12 +4,12 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/creatures/animal_ai_system.h"
-#include "component_updators/path_finding/path_finding_searches.h"
 #include "components/path_finding/path_finding_component.h"
 #include "components/player/character_data_component.h"
 #include "components/player/character_platforming_component.h"
 #include "components/player/controls_component.h"
 #include "components/projectiles/hitbox_component.h"
+#include "gameplay_utils/path_services.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/world/grid_world.h"
@@ -36,21 +36,21 @@ constexpr int32_t kEscapeTryEveryFrames = 10;
 
 grid::PathFindingNode* ResolvePathNode(const PathFindingNodeHandle& handle)
 {
-    PathFindingSearches* searches = GetPathFindingSearches();
-    if (!searches || handle.node_index == -1) {
+    grid::PathFindingGrid* path_grid = GetLivePathFindingGrid();
+    if (!path_grid || handle.node_index == -1) {
         return nullptr;
     }
-    return searches->GetGrid().Resolve(handle);
+    return path_grid->Resolve(handle);
 }
 
 // A node in the open: neither the node nor the one below it holds ground.
 bool IsAirNode(const grid::PathFindingNode* node)
 {
-    PathFindingSearches* searches = GetPathFindingSearches();
-    if (!node || !searches || node->HasTerrain(grid::kPathSolid)) {
+    grid::PathFindingGrid* path_grid = GetLivePathFindingGrid();
+    if (!node || !path_grid || node->HasTerrain(grid::kPathSolid)) {
         return false;
     }
-    const grid::PathFindingNode* below = searches->GetGrid().Below(node);
+    const grid::PathFindingNode* below = path_grid->Below(node);
     return below && !below->HasTerrain(grid::kPathSolid | grid::kPathFull);
 }
 

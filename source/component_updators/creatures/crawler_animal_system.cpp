@@ -3,11 +3,11 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/damage/small_damage_systems.h"
 #include "component_updators/explosions/explosion_factory.h"
-#include "component_updators/path_finding/path_finding_searches.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/damage/damage.h"
 #include "components/damage/damage_model_component.h"
 #include "gameplay_utils/character_animation.h"
+#include "gameplay_utils/path_services.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/config_explosion.h"
 #include "grid/core/grid_chunk_map.h"
@@ -296,8 +296,8 @@ void CrawlerAnimalSystem::LookForPrey(ZEF::Entity* entity, CrawlerAnimalComponen
     }
     c->mFrameNextAttackFromCeilingCheck = frame + c->attack_from_ceiling_check_every_n_frames;
     const auto* genome = mEntityManager->GetFirstComponent<GenomeDataComponent>(entity);
-    PathFindingSearches* searches = GetPathFindingSearches();
-    if (!genome || !searches) {
+    grid::PathFindingGrid* path_grid = GetLivePathFindingGrid();
+    if (!genome || !path_grid) {
         return;
     }
     const Vec2f q = entity->GetPosition();
@@ -323,7 +323,7 @@ void CrawlerAnimalSystem::LookForPrey(ZEF::Entity* entity, CrawlerAnimalComponen
         ray.test_solid = true;
         ray.mode = 0;
         ray.mark = false;
-        if (searches->GetGrid().FindPath(ray).reached_end) {
+        if (path_grid->FindPath(ray).reached_end) {
             CrawlerStartFall(*c);
         }
     }

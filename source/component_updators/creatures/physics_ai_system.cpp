@@ -1,14 +1,14 @@
 #include "component_updators/creatures/physics_ai_system.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/path_finding/path_finding_searches.h"
-#include "component_updators/physics/physics_body_system.h"
 #include "components/damage/damage.h"
 #include "components/damage/damage_nearby_entities_component.h"
 #include "components/path_finding/path_finding_component.h"
 #include "components/physics/physics_body_component.h"
 #include "components/player/character_platforming_component.h"
 #include "gameplay_utils/launch_velocity.h"
+#include "gameplay_utils/live_bodies.h"
+#include "gameplay_utils/path_services.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/generation/procedural_terrain.h"
 #include "grid/path_finding/path_finding_grid.h"
@@ -168,9 +168,9 @@ bool PhysicsAISystem::ChooseTarget(ZEF::Entity* entity, PhysicsAIComponent* c, b
                                    Vec2f& target, int32_t frame)
 {
     auto* finder = mEntityManager->GetFirstComponent<PathFindingComponent>(entity);
-    PathFindingSearches* searches = GetPathFindingSearches();
+    grid::PathFindingGrid* path_grid = GetLivePathFindingGrid();
     const grid::PathFindingNode* node =
-        finder && searches ? searches->GetGrid().Resolve(finder->path_next_node.node) : nullptr;
+        finder && path_grid ? path_grid->Resolve(finder->path_next_node.node) : nullptr;
     if (!node) {
         if (c->mHasLastPosition) {
             target = c->mLastPositionWhenHadPath;

@@ -6,12 +6,12 @@
 
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/damage/damage_context.h"
 #include "component_updators/damage/damage_model_system.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/player/character_data_component.h"
 #include "components/projectiles/hitbox_component.h"
 #include "components/status/status_effect_data_component.h"
+#include "gameplay_utils/damage_context.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell.h"

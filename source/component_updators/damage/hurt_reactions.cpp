@@ -4,7 +4,6 @@
 #include "component_framework/component_registry.h"
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/damage/damage_context.h"
 #include "component_updators/damage/damage_step.h"
 #include "components/damage/damage_model_component.h"
 #include "components/player/character_platforming_component.h"
@@ -12,6 +11,7 @@
 #include "components/sprites/sprite_animator_component.h"
 #include "components/sprites/sprite_component.h"
 #include "gameplay_utils/character_animation.h"
+#include "gameplay_utils/damage_context.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/message_handler.h"
 #include "component_framework/message_types_items.h"
-#include "component_updators/damage/damage_context.h"
+#include "gameplay_utils/damage_context.h"
 #include "utils/logger/logger.h"
 #include "zoru/fileio/file_system.h"
 

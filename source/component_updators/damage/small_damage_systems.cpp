@@ -2,9 +2,7 @@
 
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/damage/damage_context.h"
 #include "component_updators/damage/damage_step.h"
-#include "component_updators/physics/physics_body_system.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/damage/damage_model_component.h"
 #include "components/physics/physics_body_component.h"
@@ -12,6 +10,8 @@
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/font/text_sprite.h"
+#include "gameplay_utils/damage_context.h"
+#include "gameplay_utils/live_bodies.h"
 #include "physics/physics_bridge.h"
 #include "physics/physics_world.h"
 #include "zoru/iplatform.h"

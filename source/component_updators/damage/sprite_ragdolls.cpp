@@ -4,11 +4,11 @@
 
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/damage/damage_context.h"
 #include "component_updators/damage/ragdoll_loader.h"
 #include "components/damage/damage_model_component.h"
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/damage_context.h"
 #include "gameplay_utils/physics_context.h"
 #include "gameplay_utils/sprite_bodies.h"
 #include "grid/cells/cell_factory.h"

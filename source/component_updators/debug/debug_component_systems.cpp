@@ -17,12 +17,6 @@ uint32_t DebugPackChannel(float value, int shift)
 
 } // namespace
 
-DebugComponentsContext& GetDebugComponentsContext()
-{
-    static DebugComponentsContext context;
-    return context;
-}
-
 uint32_t FadeDebugBoxColor(uint32_t color, float dt, bool* out_faded_out)
 {
     float alpha = DebugChannel(color, 24) - 0.1f * dt;

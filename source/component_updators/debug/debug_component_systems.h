@@ -13,20 +13,9 @@
 #include "components/world_props/debug_follow_mouse_component.h"
 #include "components/world_props/debug_log_messages_component.h"
 #include "components/world_props/debug_spatial_visualizer_component.h"
+#include "gameplay_utils/debug_components_context.h"
 #include "utils/logger/logger.h"
 #include "utils/math/vector2.h"
-
-#include <functional>
-
-class CellRaytracer;
-
-// What the game hands the systems; unset: no debug lines, the mouse at the origin.
-struct DebugComponentsContext
-{
-    std::function<kuvo::math::CVector2<float>()> mouse_world;
-    std::function<CellRaytracer*()> raytracer;
-};
-DebugComponentsContext& GetDebugComponentsContext();
 
 // One message kind's route of DebugLogMessagesSystem.
 template <typename M> class DebugLogMessageRoute : public MessageListener<DebugLogMessagesComponent, M>

@@ -1,11 +1,11 @@
 #include "component_updators/electricity/lightning.h"
 
 #include "component_updators/explosions/explosion_factory.h"
-#include "component_updators/sprites/sprite_layers.h"
 #include "components/electricity/lightning_component.h"
 #include "game_utils/actionscript/particles.h"
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/sprite_layers.h"
 #include "grid/cells/cell.h"
 #include "utils/random/random.h"
 

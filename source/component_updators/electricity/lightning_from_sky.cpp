@@ -2,13 +2,13 @@
 
 #include "component_updators/electricity/lightning.h"
 #include "component_updators/explosions/explosion_factory.h"
-#include "component_updators/sprites/sprite_layers.h"
 #include "components/electricity/lightning_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/actionscript/sprite_loader.h"
 #include "game_utils/tween/sprite_tweens.h"
 #include "game_utils/tween/tween.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/sprite_layers.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
 

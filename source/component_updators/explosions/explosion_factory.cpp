@@ -1,7 +1,7 @@
 #include "component_updators/explosions/explosion_factory.h"
 
 #include "component_framework/entity.h"
-#include "component_updators/explosions/explosion_context.h"
+#include "gameplay_utils/explosion_context.h"
 #include "gameplay_utils/physics_context.h"
 #include "utils/logger/logger.h"
 

@@ -4,10 +4,10 @@
 // darkened, and the plants on them sway. Pixel sprites over empty cells lose the pixels within their
 // own rays' reach and darken beyond it; they show their changes once the whole hole is carved.
 
-#include "component_updators/explosions/explosion_context.h"
 #include "component_updators/explosions/explosion_run.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/tween/sprite_tweens.h"
+#include "gameplay_utils/explosion_context.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"

@@ -3,11 +3,11 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/message_handler.h"
-#include "component_updators/damage/damage_context.h"
-#include "component_updators/explosions/explosion_context.h"
 #include "component_updators/explosions/explosion_factory.h"
 #include "components/damage/damage.h"
 #include "components/physics/physics_body_component.h"
+#include "gameplay_utils/damage_context.h"
+#include "gameplay_utils/explosion_context.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/world/grid_world.h"
 

@@ -4,7 +4,6 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/entityserializer/entity_template.h"
-#include "component_updators/explosions/explosion_context.h"
 #include "component_updators/explosions/game_effect_polymorph.h"
 #include "component_updators/items/item_pick_upper_system.h"
 #include "components/damage/damage_model_component.h"
@@ -12,6 +11,7 @@
 #include "components/sprites/sprite_stains_component.h"
 #include "gameplay_utils/entity_gamepad.h"
 #include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/explosion_context.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "utils/logger/logger.h"
 

@@ -5,12 +5,12 @@
 #include "component_framework/entityserializer/entity_binary.h"
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/entityserializer/entity_template.h"
-#include "component_updators/explosions/explosion_context.h"
 #include "component_updators/explosions/polymorph_candidates.h"
 #include "component_updators/items/item_pick_upper_system.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/world_props/world_state_component.h"
 #include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/explosion_context.h"
 #include "reflection/serializer.h"
 #include "utils/logger/logger.h"
 

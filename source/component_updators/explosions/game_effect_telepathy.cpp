@@ -4,14 +4,14 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/explosions/game_effect_system.h"
-#include "component_updators/sprites/sprite_layers.h"
-#include "component_updators/sprites/sprite_world_context.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/projectiles/hitbox_component.h"
 #include "game_utils/actionscript/particles.h"
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/entity_queries.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/sprite_layers.h"
+#include "gameplay_utils/sprite_world_context.h"
 #include "grid/files/world_sim.h"
 
 #include <vector>

@@ -2,10 +2,8 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
-#include "component_updators/items/item_context.h"
 #include "component_updators/items/item_placement.h"
 #include "component_updators/items/item_registry.h"
-#include "component_updators/sprites/sprite_layers.h"
 #include "component_updators/sprites/world_sprites.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
@@ -16,6 +14,8 @@
 #include "game_utils/tween/sprite_tweens.h"
 #include "gameplay_utils/gun_action_table.h"
 #include "gameplay_utils/gun_script_host.h"
+#include "gameplay_utils/item_context.h"
+#include "gameplay_utils/sprite_layers.h"
 #include "utils/easing/easing.h"
 #include "utils/logger/logger.h"
 

@@ -1,8 +1,8 @@
 #include "component_updators/items/action_spawn_table.h"
 
-#include "component_updators/items/item_chest_system.h"
-#include "component_updators/items/item_context.h"
+#include "component_updators/items/chest_spawn_queue.h"
 #include "gameplay_utils/gun_action_table.h"
+#include "gameplay_utils/item_context.h"
 #include "utils/logger/logger.h"
 #include "utils/string/string_cast.h"
 #include "utils/string/string_utils.h"

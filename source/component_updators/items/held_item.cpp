@@ -5,7 +5,6 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/items/inventory2_system.h"
-#include "component_updators/items/item_context.h"
 #include "component_updators/items/throw_preview.h"
 #include "components/physics/inherit_transform_component.h"
 #include "components/player/controls_component.h"
@@ -14,6 +13,7 @@
 #include "gameplay_utils/entity_queries.h"
 #include "gameplay_utils/hitbox_queries.h"
 #include "gameplay_utils/inherit_transform.h"
+#include "gameplay_utils/item_context.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/world/grid_world.h"
 #include "physics/cell_raytracer.h"

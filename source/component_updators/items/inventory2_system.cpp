@@ -2,7 +2,6 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
-#include "component_updators/items/item_context.h"
 #include "component_updators/items/item_placement.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_chest_component.h"
@@ -10,6 +9,7 @@
 #include "components/items/item_stash_component.h"
 #include "components/physics/velocity_component.h"
 #include "components/wands/ability_component.h"
+#include "gameplay_utils/item_context.h"
 #include "utils/random/random.h"
 
 #include <limits>

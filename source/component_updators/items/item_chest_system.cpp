@@ -4,10 +4,10 @@
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_updators/items/action_cards.h"
 #include "component_updators/items/action_spawn_table.h"
-#include "component_updators/items/item_context.h"
 #include "component_updators/items/item_placement.h"
 #include "components/damage/damage_model_component.h"
 #include "components/items/item_component.h"
+#include "gameplay_utils/item_context.h"
 #include "procedural_utils/position_random.h"
 #include "utils/string/string_cast.h"
 #include "utils/string/string_utils.h"
@@ -112,17 +112,6 @@ void RunSpawn(ZEF::EntityManager& manager, const ChestSpawn& spawn)
 } // namespace
 
 // [SECTION] The queue
-
-std::vector<ChestSpawn>& ChestSpawnQueue()
-{
-    static std::vector<ChestSpawn> queue;
-    return queue;
-}
-
-void QueueActionItemSpawn(const std::string& action_id, float x, float y, int32_t uses)
-{
-    ChestSpawnQueue().push_back(ChestSpawn{action_id, "", x, y, uses});
-}
 
 void RunChestSpawnQueue(ZEF::EntityManager& manager)
 {

@@ -9,21 +9,12 @@
 #include "component_framework/component_updator.h"
 #include "component_framework/message_listener.h"
 #include "component_framework/message_types_combat.h"
+#include "component_updators/items/chest_spawn_queue.h"
 #include "components/items/item_chest_component.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-struct ChestSpawn
-{
-    // A card of the action when set, else the entity file.
-    std::string action_id;
-    std::string file;
-    float x = 0.0f;
-    float y = 0.0f;
-    int32_t uses = -1;
-};
 
 class ItemChestSystem : public ZEF::ComponentUpdator<ItemChestComponent, ItemChestSystem, 0>,
                         public MessageListener<ItemChestComponent, Message_Death>
@@ -36,9 +27,6 @@ public:
     void OnMessage(ZEF::Entity* entity, ItemChestComponent* chest, Message_Death* message) override;
 };
 
-// The queue every chest shares, in queue order.
-std::vector<ChestSpawn>& ChestSpawnQueue();
-void QueueActionItemSpawn(const std::string& action_id, float x, float y, int32_t uses);
 // Carries out and empties the queue.
 void RunChestSpawnQueue(ZEF::EntityManager& manager);
 // The chest's loot queued as its death orders it, drawn from its seed.

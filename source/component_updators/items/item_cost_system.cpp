@@ -2,12 +2,12 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/update_loop.h"
-#include "component_updators/items/item_context.h"
 #include "components/items/inventory_gui_component.h"
 #include "components/items/item_action_component.h"
 #include "components/projectiles/hitbox_component.h"
 #include "components/sprites/sprite_component.h"
 #include "components/status/wallet_component.h"
+#include "gameplay_utils/item_context.h"
 #include "utils/string/string_cast.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #include "component_framework/message_types_world.h"
 #include "component_updators/items/action_cards.h"
 #include "component_updators/items/inventory2_system.h"
-#include "component_updators/items/item_context.h"
 #include "component_updators/items/item_names.h"
 #include "component_updators/items/item_placement.h"
 #include "components/player/controls_component.h"
@@ -13,6 +12,7 @@
 #include "components/wands/ability_component.h"
 #include "gameplay_utils/character_animation.h"
 #include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/item_context.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "component_updators/items/item_names.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/items/item_context.h"
 #include "component_updators/items/item_placement.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
@@ -9,6 +8,7 @@
 #include "components/material_interaction/material_sucker_component.h"
 #include "components/wands/ability_component.h"
 #include "gameplay_utils/gun_action_table.h"
+#include "gameplay_utils/item_context.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"

@@ -5,7 +5,6 @@
 #include "component_framework/message_types_items.h"
 #include "component_framework/message_types_world.h"
 #include "component_updators/items/inventory2_system.h"
-#include "component_updators/items/item_context.h"
 #include "component_updators/items/item_names.h"
 #include "component_updators/items/item_pick_up_rules.h"
 #include "component_updators/items/item_placement.h"
@@ -20,6 +19,7 @@
 #include "components/wands/gun_component.h"
 #include "gameplay_utils/entity_queries.h"
 #include "gameplay_utils/gun_action_table.h"
+#include "gameplay_utils/item_context.h"
 #include "utils/random/random.h"
 
 #include <algorithm>

@@ -2,7 +2,6 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/items/inventory2_system.h"
-#include "component_updators/items/item_context.h"
 #include "component_updators/items/item_registry.h"
 #include "component_updators/sprites/sprite_system.h"
 #include "components/items/inventory2_component.h"
@@ -11,6 +10,7 @@
 #include "components/sprites/sprite_component.h"
 #include "components/wands/ability_component.h"
 #include "gameplay_utils/gun_action_table.h"
+#include "gameplay_utils/item_context.h"
 
 #include <algorithm>
 

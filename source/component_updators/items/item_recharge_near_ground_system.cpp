@@ -1,10 +1,10 @@
 #include "component_updators/items/item_recharge_near_ground_system.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/items/item_context.h"
 #include "components/items/item_component.h"
 #include "components/wands/gun_component.h"
 #include "gameplay_utils/gun_script_host.h"
+#include "gameplay_utils/item_context.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/items/inventory2_system.h"
-#include "component_updators/items/item_context.h"
 #include "component_updators/items/item_placement.h"
 #include "component_updators/items/item_registry.h"
 #include "component_updators/sprites/sprite_system.h"
@@ -12,6 +11,7 @@
 #include "components/sprites/sprite_component.h"
 #include "components/wands/ability_component.h"
 #include "gameplay_utils/hitbox_queries.h"
+#include "gameplay_utils/item_context.h"
 
 #include <cmath>
 

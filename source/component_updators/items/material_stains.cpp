@@ -2,7 +2,6 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/items/material_inventory_system.h"
-#include "component_updators/sprites/sprite_stains_system.h"
 #include "components/sprites/sprite_stains_component.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"

@@ -1,7 +1,6 @@
 #include "component_updators/items/potion_system.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/items/item_context.h"
 #include "components/audio/audio_loop_component.h"
 #include "components/items/material_inventory_component.h"
 #include "components/material_interaction/material_sucker_component.h"
@@ -11,6 +10,7 @@
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/item_context.h"
 #include "gameplay_utils/live_bodies.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell_data.h"

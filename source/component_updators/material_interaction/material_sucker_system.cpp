@@ -4,6 +4,7 @@
 #include "components/items/material_inventory_component.h"
 #include "components/status/wallet_component.h"
 #include "gameplay_utils/electricity_context.h"
+#include "gameplay_utils/last_sucked_material.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
@@ -47,12 +48,6 @@ void Sparks(grid::GridWorld* world, int32_t material, int32_t x, int32_t y)
 }
 
 } // namespace
-
-int32_t& LastSuckedMaterial()
-{
-    static int32_t material = 0;
-    return material;
-}
 
 void MaterialSuckerSystem::UpdateComponent(ZEF::Entity* entity, MaterialSuckerComponent* sucker)
 {

@@ -19,6 +19,3 @@ private:
     void SampleLiquid(ZEF::Entity* entity, MaterialSuckerComponent* sucker);
     void SuckGold(ZEF::Entity* entity, MaterialSuckerComponent* sucker);
 };
-
-// The material the projectile sampling recorded last (every sucker writes the same one); 0 at start.
-int32_t& LastSuckedMaterial();

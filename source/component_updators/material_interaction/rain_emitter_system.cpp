@@ -1,9 +1,9 @@
 #include "component_updators/material_interaction/rain_emitter_system.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/sprites/sprite_world_context.h"
 #include "components/world_props/world_state_component.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/sprite_world_context.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/files/world_tree.h"
 #include "grid/particles/cell_particle.h"

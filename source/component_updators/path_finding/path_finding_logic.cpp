@@ -3,7 +3,6 @@
 #include "component_updators/path_finding/path_finding_logic.h"
 
 #include "component_updators/path_finding/path_finding_searches.h"
-#include "gameplay_utils/genome_relations.h"
 #include "gameplay_utils/path_services.h"
 
 #include <cmath>
@@ -13,7 +12,6 @@ using grid::PathFindingNode;
 
 namespace {
 
-HerdRelationHooks gHerdHooks;
 constexpr float kPeace = 100.0f;               // relation of friendly herds
 constexpr int32_t kCharmedMinDistanceSq = 256; // a charmed creature looks beyond 16 pixels
 constexpr float kGotoReachSq = 8.0f;
@@ -47,30 +45,13 @@ bool IsFullOfLiquid(const PathFindingNode* node, uint32_t danger_mask)
 
 } // namespace
 
-void SetHerdRelationHooks(const HerdRelationHooks& hooks)
-{
-    gHerdHooks = hooks;
-}
-
-const HerdRelationHooks& GetHerdRelationHooks()
-{
-    return gHerdHooks;
-}
-
-void InstallHerdRelationHooks()
-{
-    HerdRelationHooks hooks;
-    hooks.table = &Genome_GetHerdRelationFromTable;
-    hooks.world_modifier = &Genome_GetWorldRelationModifier;
-    SetHerdRelationHooks(hooks);
-}
-
 float JobHerdRelation(const PathFindingJob& job, int32_t own_herd, int32_t other_herd)
 {
     if (own_herd < 0 || other_herd < 0) {
         return 0.0f;
     }
-    const float v = gHerdHooks.table ? gHerdHooks.table(own_herd, other_herd) : kPeace;
+    const HerdRelationHooks& herds = GetHerdRelationHooks();
+    const float v = herds.table ? herds.table(own_herd, other_herd) : kPeace;
     if (!job.has_herd_modifier) {
         return v;
     }

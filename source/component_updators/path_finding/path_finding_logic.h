@@ -5,6 +5,7 @@
 // once: CanMoveBetweenNodes, IsAcceptableGoal and AllowsFalling run on the search worker and read only
 // their arguments; the others run on the main thread. Owners create them with new and delete them.
 
+#include "component_updators/path_finding/herd_relation_hooks.h"
 #include "grid/path_finding/path_finding_node.h"
 #include "utils/math/vector2.h"
 
@@ -55,19 +56,6 @@ public:
     uint8_t mFlag = 0;
 };
 
-// Herd relations, installed by them once they exist. table: the relation of one herd towards another
-// as loaded, 0 (hostile) to 100 (friendly), safe on the search worker; world_modifier: the world's
-// current relation modifier, read on the main thread when a search is queued and copied into the job
-// (false when there is none). Without a table every herd is at peace with every other.
-struct HerdRelationHooks
-{
-    float (*table)(int32_t own_herd, int32_t other_herd) = nullptr;
-    bool (*world_modifier)(float& modifier) = nullptr;
-};
-void SetHerdRelationHooks(const HerdRelationHooks& hooks);
-const HerdRelationHooks& GetHerdRelationHooks();
-// Hands the herd table and the world's modifier (gameplay_utils/genome_relations.h) to the logics.
-void InstallHerdRelationHooks();
 // The relation in force for the job: 0 when either herd is negative; the job's modifier added and the
 // sum kept within 0..100 when it has one.
 float JobHerdRelation(const PathFindingJob& job, int32_t own_herd, int32_t other_herd);

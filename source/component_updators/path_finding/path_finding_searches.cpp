@@ -3,7 +3,8 @@
 #include "component_updators/path_finding/path_finding_searches.h"
 
 #include "component_framework/thread_message_mailbox.h"
-#include "component_updators/path_finding/path_finding_logic.h"
+#include "component_updators/path_finding/herd_relation_hooks.h"
+#include "gameplay_utils/path_services.h"
 
 #include <algorithm>
 
@@ -34,6 +35,7 @@ PathFindingSearches* GetPathFindingSearches()
 void SetPathFindingSearches(PathFindingSearches* searches)
 {
     gSearches = searches;
+    SetLivePathFindingGrid(searches ? &searches->GetGrid() : nullptr);
 }
 
 PathFindingSearches::PathFindingSearches(grid::PathFindingGrid& grid, JobQueue* pool)

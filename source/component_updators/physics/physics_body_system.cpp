@@ -10,25 +10,6 @@
 
 #include <algorithm>
 
-b2Body* CreateBodyWhenWorldUnlocked(const b2BodyDef& def)
-{
-    PhysicsWorld* world = GetPhysicsContext().GetPhysicsWorld();
-    if (!world) {
-        return nullptr;
-    }
-    WaitForUnlockedWorld(world, "source/component_updators/physicsbody_system", 1032);
-    b2Body* body = world->CreateBody(def);
-    ClearFreeBodyMark(body);
-    return body;
-}
-
-void ClearFreeBodyMark(b2Body* body)
-{
-    if (grid::PhysicsBridge* bridge = GetPhysicsBridge(body)) {
-        bridge->mLeftAfterDeath = false;
-    }
-}
-
 // [SECTION] Pass hooks
 
 PhysicsBodySystem::PhysicsBodySystem(ZEF::EventManager* events, ZEF::EntityManager* entities)

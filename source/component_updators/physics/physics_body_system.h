@@ -29,10 +29,6 @@ class PhysicsBridge;
 class PhysicsListener;
 } // namespace grid
 
-// A body of the game's rigid-body world after waiting for it; null without a world or when refused.
-b2Body* CreateBodyWhenWorldUnlocked(const b2BodyDef& def);
-void ClearFreeBodyMark(b2Body* body);
-
 // The first script body's uid; each AddPhysicsImage takes the next.
 inline constexpr int32_t kFirstScriptBodyUid = 1000;
 

@@ -76,12 +76,6 @@ void PlayThrow(ZEF::Entity* entity, bool crouching)
 
 } // namespace
 
-PlayerGameHooks& GetPlayerGameHooks()
-{
-    static PlayerGameHooks hooks;
-    return hooks;
-}
-
 // [SECTION] The frame
 
 void PlatformShooterPlayerSystem::UpdateComponent(ZEF::Entity* entity,

@@ -15,6 +15,7 @@
 #include "component_framework/message_listener.h"
 #include "component_framework/message_types_combat.h"
 #include "component_framework/message_types_world.h"
+#include "component_updators/player/player_game_hooks.h"
 #include "components/player/platform_shooter_player_component.h"
 
 #include <functional>
@@ -38,29 +39,6 @@ extern float GAMEPLAY_BLOOD_DRINK_MULTIPLIER;
 extern float GAMEPLAY_BLOOD_DRINK_MIN;
 extern float GAMEPLAY_BLOOD_DRINK_MAX;
 extern bool DESIGN_BLOOD_RESTORES_HP;
-
-// What the game lends the player's frame; unset members do nothing.
-struct PlayerGameHooks
-{
-    // The game world's damage flash.
-    std::function<void(const Message_DamageReceived&)> on_player_damaged;
-    // The camera jumps to the player this frame (a teleport, a load).
-    const bool* camera_snap = nullptr;
-    // The internal resolution the mouse is measured in; (0, 0) leaves the mouse out of the camera.
-    std::function<kuvo::math::CVector2<float>()> screen_size;
-    // Asks for camera_snap to be set for the next frame's systems.
-    std::function<void()> request_camera_snap;
-    // A bite heard at (x, y).
-    std::function<void(float x, float y)> eating_point;
-    // The game mode (1 coop), and the respawn a consumed coop marker asks for.
-    const int32_t* game_mode = nullptr;
-    std::function<void()> request_coop_respawn;
-    // A developer's offset added to the camera target of a lone player (the debug settings').
-    std::function<kuvo::math::CVector2<float>()> camera_target_offset;
-    // The sky light (0 dark .. 1 open sky) of the coarse 64-cell square at a world position.
-    std::function<float(const kuvo::math::CVector2<float>&)> sky_light_at;
-};
-PlayerGameHooks& GetPlayerGameHooks();
 
 class PlatformShooterPlayerSystem
     : public ZEF::ComponentUpdator<PlatformShooterPlayerComponent, PlatformShooterPlayerSystem, 0>,

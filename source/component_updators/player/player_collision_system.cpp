@@ -2,12 +2,12 @@
 
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/physics/physics_body_system.h"
 #include "component_updators/player/character_stepped_move.h"
 #include "component_updators/player/player_kick.h"
 #include "components/player/character_platforming_component.h"
 #include "components/player/controls_component.h"
 #include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/live_bodies.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"

@@ -5,7 +5,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/items/inventory2_system.h"
 #include "component_updators/player/controls_system.h"
-#include "component_updators/player/platform_shooter_player_system.h"
+#include "component_updators/player/player_game_hooks.h"
 #include "components/items/inventory2_component.h"
 #include "components/sprites/sprite_animator_component.h"
 #include "game_utils/tween/tween.h"

@@ -1,6 +1,6 @@
 #include "component_updators/projectiles/hitbox_system.h"
 
-#include "component_updators/debug/debug_component_systems.h"
+#include "gameplay_utils/debug_components_context.h"
 #include "gameplay_utils/hitbox_queries.h"
 #include "physics/cell_raytracer.h"
 

@@ -1,12 +1,12 @@
 // Which entities a projectile's step runs into, and what it does to each.
 
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/damage/damage_context.h"
 #include "component_updators/projectiles/projectile_system.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/damage/damage_model_component.h"
 #include "components/physics/velocity_component.h"
 #include "components/projectiles/hitbox_component.h"
+#include "gameplay_utils/damage_context.h"
 #include "gameplay_utils/hitbox_queries.h"
 #include "utils/random/random.h"
 

@@ -2,10 +2,10 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
-#include "component_updators/sprites/sprite_layers.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/actionscript/sprite_loader.h"
 #include "game_utils/tween/sprite_tweens.h"
+#include "gameplay_utils/sprite_layers.h"
 #include "utils/easing/easing.h"
 #include "utils/random/random.h"
 

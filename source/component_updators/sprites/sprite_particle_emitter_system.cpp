@@ -3,12 +3,12 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_updators/sprites/emitter_math.h"
-#include "component_updators/sprites/sprite_layers.h"
 #include "components/physics/velocity_component.h"
 #include "components/projectiles/hitbox_component.h"
 #include "game_utils/actionscript/particles.h"
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/sprite_layers.h"
 #include "utils/random/random.h"
 
 #include <algorithm>

@@ -4,12 +4,12 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/sprites/sprite_render_list.h"
 #include "component_updators/sprites/sprite_stains_sampling.h"
-#include "component_updators/sprites/sprite_world_context.h"
 #include "component_updators/sprites/virtual_texture.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/game_effect_queries.h"
+#include "gameplay_utils/sprite_world_context.h"
 #include "gameplay_utils/status_effect_table.h"
 #include "grid/cells/cell_factory.h"
 #include "utils/math/color.h"
@@ -281,26 +281,4 @@ void SpriteStainsSystem::PostUpdate()
         atlas->ProcessPageUpdates(kStainPagesPerFrame);
     }
     ComponentUpdator::PostUpdate();
-}
-
-void RemoveStatusEffectStains(SpriteStainsComponent& stains, uint32_t bit)
-{
-    const CellFactory* materials = grid::GetMaterialRegistry();
-    if (!stains.mData || !materials) {
-        return;
-    }
-    SpriteStains& data = *stains.mData;
-    for (int y = 0; y < data.stain_materials.GetHeight(); ++y) {
-        for (int x = 0; x < data.stain_materials.GetWidth(); ++x) {
-            const uint16_t material = data.stain_materials.Get(x, y);
-            const grid::CellData* cell = material ? materials->GetCellData(material) : nullptr;
-            if (cell && MaterialCarriesStatusEffect(*cell, bit)) {
-                data.stain_materials[x][y] = 0;
-                if (data.stain_colors.IsValid(x, y)) {
-                    data.stain_colors[x][y] = 0u;
-                }
-                stains.mState = kStainsChanged;
-            }
-        }
-    }
 }

@@ -26,13 +26,6 @@ namespace zoru {
 class ITexture;
 }
 
-// What mState holds.
-enum SpriteStainsState : int {
-    kStainsIdle = 0,
-    kStainsChanged = 1,   // the page must be refilled
-    kStainsRequested = 2, // a refill is queued; the entry switches once the page is ready
-};
-
 // The folder of the generated UV maps; a sprite image's map is named after its whole path with every
 // "/" made ".".
 inline constexpr char kSpriteUVMapFolder[] = "data/generated/sprite_uv_maps/";
@@ -76,6 +69,4 @@ private:
 
 // Every page colour: the pixel plus its existing left, right, upper and lower neighbours, channel by
 // channel, divided by 1 + the neighbours' alphas.
-// Clears every stain pixel whose material carries all status-effect bits of `bit`.
-void RemoveStatusEffectStains(SpriteStainsComponent& stains, uint32_t bit);
 void SmoothStainColors(const kuvo::CArray2D<std::uint32_t>& stains, kuvo::CArray2D<std::uint32_t>& page);

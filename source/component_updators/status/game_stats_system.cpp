@@ -3,18 +3,16 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_template.h"
-#include "component_updators/status/run_statistics.h"
 #include "components/damage/damage_model_component.h"
 #include "components/status/wallet_component.h"
 #include "components/world_props/world_state_component.h"
 #include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/irun_statistics.h"
 #include "gameplay_utils/status_context.h"
 #include "utils/logger/logger.h"
 #include "utils/string/path_string.h"
 
 namespace {
-
-bool gStatsDisabled = false;
 
 IRunStatistics* Store()
 {
@@ -43,25 +41,6 @@ const WorldStateComponent* WorldState(ZEF::EntityManager& manager)
 
 } // namespace
 
-bool AreStatsDisabled()
-{
-    return gStatsDisabled;
-}
-
-void CountKick()
-{
-    if (!gStatsDisabled && Store()) {
-        Store()->CountKick();
-    }
-}
-
-void CountProjectileShot()
-{
-    if (!gStatsDisabled && Store()) {
-        Store()->CountProjectileShot();
-    }
-}
-
 std::string GetEntityFileBaseName(const ZEF::Entity* entity)
 {
     if (!entity) {
@@ -73,7 +52,7 @@ std::string GetEntityFileBaseName(const ZEF::Entity* entity)
 void GameStatsSystem::PreUpdate()
 {
     ComponentUpdator::PreUpdate();
-    gStatsDisabled = !(Store() && Store()->AreStatsEnabled());
+    SetStatsDisabled(!(Store() && Store()->AreStatsEnabled()));
 }
 
 void GameStatsSystem::OnComponentAddedToEntity(ZEF::Entity* entity, GameStatsComponent* component)
@@ -100,7 +79,7 @@ void GameStatsSystem::OnMessage(ZEF::Entity* /*entity*/, GameStatsComponent* com
                                 Message_Death* message)
 {
     IRunStatistics* store = Store();
-    if (gStatsDisabled || !store) {
+    if (AreStatsDisabled() || !store) {
         return;
     }
     ZEF::Entity* responsible =
@@ -126,7 +105,7 @@ void GameStatsSystem::OnMessage(ZEF::Entity* /*entity*/, GameStatsComponent* com
     const std::string victim =
         GetEntityFileBaseName(mEntityManager->GetEntity(static_cast<int32_t>(message->entity_killed)));
     store->IncrementKeyValue(victim);
-    if (gStatsDisabled) {
+    if (AreStatsDisabled()) {
         return;
     }
     store->CountKill(component->stats_filename, victim);
@@ -140,7 +119,7 @@ void GameStatsSystem::OnMessage(ZEF::Entity* entity, GameStatsComponent* compone
                                 Message_ItemPickUp* message)
 {
     IRunStatistics* store = Store();
-    if (gStatsDisabled || !store || !component->is_player ||
+    if (AreStatsDisabled() || !store || !component->is_player ||
         !mEntityManager->GetEntity(static_cast<int32_t>(message->entity_item))) {
         return;
     }
@@ -153,7 +132,7 @@ void GameStatsSystem::OnMessage(ZEF::Entity* entity, GameStatsComponent* compone
 void GameStatsSystem::OnMessage(ZEF::Entity* /*entity*/, GameStatsComponent* component,
                                 Message_VisitedNewBiome* message)
 {
-    if (!gStatsDisabled && Store() && component->is_player) {
+    if (!AreStatsDisabled() && Store() && component->is_player) {
         Store()->VisitBiome(message->biome_id_name);
     }
 }
@@ -162,7 +141,7 @@ void GameStatsSystem::OnMessage(ZEF::Entity* entity, GameStatsComponent* compone
                                 Message_PlayerDied* message)
 {
     IRunStatistics* store = Store();
-    if (gStatsDisabled || !store || !component->is_player) {
+    if (AreStatsDisabled() || !store || !component->is_player) {
         return;
     }
     PlayerDeathFacts facts;

@@ -45,11 +45,5 @@ private:
     std::unordered_set<uint32_t> mCountedItems;
 };
 
-// Whether statistics are off, as the last frame decided.
-bool AreStatsDisabled();
-// The player's kick, counted into the run.
-void CountKick();
-// A projectile the player launched, counted into the run.
-void CountProjectileShot();
 // The entity's file name without folder and extension; "NULL" without an entity, "" for one made in code.
 std::string GetEntityFileBaseName(const ZEF::Entity* entity);

@@ -3,8 +3,6 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/explosions/game_effect_loading.h"
-#include "component_updators/sprites/sprite_layers.h"
-#include "component_updators/sprites/sprite_stains_system.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/projectiles/hitbox_component.h"
 #include "components/sprites/sprite_stains_component.h"
@@ -12,6 +10,7 @@
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/sprite_layers.h"
 #include "gameplay_utils/status_effect_table.h"
 
 #include <algorithm>

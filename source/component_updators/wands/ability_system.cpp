@@ -2,7 +2,6 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_template.h"
-#include "component_updators/damage/damage_context.h"
 #include "component_updators/items/action_cards.h"
 #include "component_updators/projectiles/projectile_launch.h"
 #include "component_updators/wands/gun_shot_state.h"
@@ -18,6 +17,7 @@
 #include "components/projectiles/shot_effect_component.h"
 #include "components/status/status_effect_data_component.h"
 #include "components/wands/gun_component.h"
+#include "gameplay_utils/damage_context.h"
 #include "gameplay_utils/entity_gamepad.h"
 #include "gameplay_utils/entity_queries.h"
 #include "gameplay_utils/game_effect_queries.h"

@@ -2,7 +2,7 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/tag_manager.h"
-#include "component_updators/sprites/sprite_rasterizer.h"
+#include "component_updators/world_props/sprite_rasterizer.h"
 #include "components/physics/physics_body_component.h"
 #include "components/sprites/sprite_component.h"
 #include "gameplay_utils/entity_queries.h"

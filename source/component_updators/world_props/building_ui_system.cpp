@@ -2,11 +2,11 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
-#include "component_updators/player/controls_system.h"
-#include "component_updators/sprites/sprite_rasterizer.h"
+#include "component_updators/world_props/sprite_rasterizer.h"
 #include "components/items/item_component.h"
 #include "components/player/controls_component.h"
 #include "components/sprites/sprite_component.h"
+#include "gameplay_utils/entity_gamepad.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"

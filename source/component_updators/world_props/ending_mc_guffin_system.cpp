@@ -2,8 +2,8 @@
 
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/items/item_context.h"
 #include "components/scripting/lua_component.h"
+#include "gameplay_utils/item_context.h"
 
 namespace {
 

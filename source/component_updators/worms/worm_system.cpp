@@ -1,10 +1,10 @@
 #include "component_updators/worms/worm_system.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/damage/damage_context.h"
 #include "component_updators/worms/worm_body.h"
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/damage_context.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/generation/procedural_terrain.h"
 #include "grid/world/grid_world.h"

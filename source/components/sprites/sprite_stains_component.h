@@ -6,6 +6,13 @@
 #include "components/common/owned_run_time_handle.h"
 #include "components/sprites/sprite_stains.h"
 
+// What mState holds.
+enum SpriteStainsState : int {
+    kStainsIdle = 0,
+    kStainsChanged = 1,   // the page must be refilled
+    kStainsRequested = 2, // a refill is queued; the entry switches once the page is ready
+};
+
 #define SPRITE_STAINS_COMPONENT_MEMBERS(X)                                                                   \
     X(int, sprite_id, 0, kuvo::meta::Range(0, 10),                                                           \
       "which sprite (in the order in which they appear in the entity) are we going to stain?")               \

@@ -2,11 +2,11 @@
 
 #include "audio/audio_engine.h"
 #include "component_framework/entity_manager.h"
-#include "component_updators/explosions/explosion_context.h"
 #include "component_updators/explosions/explosion_factory.h"
 #include "component_updators/explosions/impact_effects.h"
 #include "component_updators/projectiles/projectile_context.h"
 #include "game/application/game_world.h"
+#include "gameplay_utils/explosion_context.h"
 #include "grid/world/grid_world.h"
 #include "persistence/magic_numbers.h"
 #include "physics/solid_cell_collision_listener.h"

@@ -1,12 +1,12 @@
 #include "game/application/inventory_gui_install.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/items/item_context.h"
 #include "components/world_props/world_state_component.h"
 #include "game/application/death_match.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_pause.h"
 #include "game/application/game_world.h"
+#include "gameplay_utils/item_context.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/core/grid_chunk_map.h"

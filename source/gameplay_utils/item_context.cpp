@@ -1,4 +1,4 @@
-#include "component_updators/items/item_context.h"
+#include "gameplay_utils/item_context.h"
 
 ItemContext& GetItemContext()
 {

@@ -1,4 +1,4 @@
-#include "component_updators/explosions/explosion_context.h"
+#include "gameplay_utils/explosion_context.h"
 
 ExplosionContext& GetExplosionContext()
 {

@@ -1,4 +1,4 @@
-#include "component_updators/sprites/sprite_rasterizer.h"
+#include "component_updators/world_props/sprite_rasterizer.h"
 
 #include "zoru/texture_cache.h"
 

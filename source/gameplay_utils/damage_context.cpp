@@ -1,4 +1,4 @@
-#include "component_updators/damage/damage_context.h"
+#include "gameplay_utils/damage_context.h"
 
 #include "component_framework/entity_manager.h"
 #include "gameplay_utils/game_effect_queries.h"

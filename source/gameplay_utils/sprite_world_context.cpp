@@ -1,4 +1,4 @@
-#include "component_updators/sprites/sprite_world_context.h"
+#include "gameplay_utils/sprite_world_context.h"
 
 #include "zoru/iplatform.h"
 

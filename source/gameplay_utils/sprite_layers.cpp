@@ -1,4 +1,4 @@
-#include "component_updators/sprites/sprite_layers.h"
+#include "gameplay_utils/sprite_layers.h"
 
 #include "game_utils/actionscript/sprite_loader.h"
 #include "utils/random/random_macros.h"

@@ -1,0 +1,7 @@
+#include "component_updators/player/player_game_hooks.h"
+
+PlayerGameHooks& GetPlayerGameHooks()
+{
+    static PlayerGameHooks hooks;
+    return hooks;
+}
