@@ -127,9 +127,9 @@ TEST_F(ElectricityTest, StampedCellIsElectrifiedForTenFramesUnlessKeptActive)
     Fill(10, 10, 1, 1, "water");
     grid::ICell* cell = Cell(10, 10);
     ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->mFrameStamp, grid::kNoFrameStamp);
+    EXPECT_EQ(cell->GetFrameStamp(), grid::kNoFrameStamp);
     EXPECT_FALSE(IsCellElectrified(cell, 0)) << "a new cell was never stamped";
-    cell->mFrameStamp = 50;
+    cell->SetFrameStamp(50);
     const struct
     {
         int32_t frame;
@@ -161,7 +161,7 @@ TEST_F(ElectricityTest, BoltWithoutSpeedWaitsAndOneWithLastEnergyDiesOnItsFirstS
     int32_t stamped = 0;
     for (int32_t y = 90; y < 120; ++y) {
         for (int32_t x = 90; x < 120; ++x) {
-            stamped += Cell(x, y)->mFrameStamp == mFrame ? 1 : 0;
+            stamped += Cell(x, y)->GetFrameStamp() == mFrame ? 1 : 0;
         }
     }
     EXPECT_EQ(stamped, 1) << "the one hop it made before its energy ran out";
@@ -185,8 +185,8 @@ TEST_F(ElectricityTest, SearchPrefersTheFreeConductorAheadAndElectrifiesAroundWh
     EXPECT_EQ(entity->GetPosition().y, 100.0f);
     EXPECT_EQ(bolt->mAvgDir.x, 1.0f);
     EXPECT_EQ(bolt->mAvgDir.y, 0.0f);
-    EXPECT_EQ(Cell(101, 100)->mFrameStamp, mFrame);
-    EXPECT_EQ(Cell(100, 101)->mFrameStamp, mFrame) << "the block around the old place is stamped";
+    EXPECT_EQ(Cell(101, 100)->GetFrameStamp(), mFrame);
+    EXPECT_EQ(Cell(100, 101)->GetFrameStamp(), mFrame) << "the block around the old place is stamped";
     EXPECT_TRUE(IsCellElectrified(Cell(100, 101), mFrame)) << "real current overrides a magic cell's stamp";
     EXPECT_EQ(bolt->energy, 9);
 }
@@ -369,7 +369,7 @@ TEST_F(ElectricityTest, ReceiverReportsTheStartOfEachElectrifiedSpell)
     for (const auto& c : cases) {
         SwitchMessages messages;
         Fill(101, 100, 1, 1, "water");
-        Cell(101, 100)->mFrameStamp = mFrame;
+        Cell(101, 100)->SetFrameStamp(mFrame);
         ZEF::Entity* entity = At(100.0f, 100.0f);
         auto* receiver = Add(entity, new ElectricityReceiverComponent());
         receiver->active_time_frames = c.active_time_frames;
@@ -405,7 +405,7 @@ TEST_F(ElectricityTest, ReceiverIntervalHoldsBackASpellThatStartsTooSoon)
     for (int32_t i = 0; i <= 50; ++i) {
         for (int32_t s : stamps) {
             if (mFrame == s) {
-                Cell(101, 100)->mFrameStamp = s;
+                Cell(101, 100)->SetFrameStamp(s);
             }
         }
         Step();

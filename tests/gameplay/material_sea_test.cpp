@@ -69,7 +69,7 @@ TEST_F(MaterialSeaTest, FillsItsColumnsAndRowsInOneUpdateWithKeptActiveStampedCe
     EXPECT_EQ(Count(0, 0, 40, 40), 12) << "nothing outside";
     grid::ICell* cell = mWorld->GetChunkMap()->GetCell(8, 19);
     EXPECT_EQ(cell->mKeepActive, 1);
-    EXPECT_EQ(cell->mFrameStamp, 40) << "the frame of the first update";
+    EXPECT_EQ(cell->GetFrameStamp(), 40) << "the frame of the first update";
     Step();
     EXPECT_EQ(sea->frames_run, 2) << "a complete sea still counts its frames";
 }

@@ -149,7 +149,7 @@ void ScanCell(GatherContext& g, Scan& scan, grid::ICell* cell, int32_t x, int32_
     }
     ScanFire(g, scan, cell, data);
     // Current that ran through the cell in the last few frames shocks; cells kept active by magic never.
-    if (g.frame > kShockFrames && g.frame - cell->mFrameStamp < kShockFrames && cell->mKeepActive == 0) {
+    if (g.frame > kShockFrames && g.frame - cell->GetFrameStamp() < kShockFrames && cell->mKeepActive == 0) {
         c.mLastMaterialDamageFrame = g.frame;
         c.mElectricityDamageThisFrame += kShockDamagePerCell;
     }

@@ -27,12 +27,12 @@ bool IsCellLiquidNotSand(grid::ICell* cell)
 
 bool IsCellElectrified(grid::ICell* cell, int32_t frame)
 {
-    return cell && frame - cell->mFrameStamp < kElectrifiedFrames && cell->mKeepActive == 0;
+    return cell && frame - cell->GetFrameStamp() < kElectrifiedFrames && cell->mKeepActive == 0;
 }
 
 void StampCell(grid::ICell* cell, int32_t frame)
 {
-    cell->mFrameStamp = frame;
+    cell->SetFrameStamp(frame);
     cell->mKeepActive = 0;
 }
 

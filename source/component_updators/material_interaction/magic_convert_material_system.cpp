@@ -51,7 +51,7 @@ void FreezeCell(const Sweep& s, grid::ICell* cell, int32_t x, int32_t y, float f
         }
         cell->SetColor(frozen);
     }
-    cell->mFrameStamp = s.frame;
+    cell->SetFrameStamp(s.frame);
     cell->mKeepActive = 1;
 }
 
@@ -65,7 +65,7 @@ void ReplaceCell(const Sweep& s, int32_t x, int32_t y, uint32_t old_color)
     const uint32_t own = made->GetColor();
     made->SetColor(Pack(Channel(own, 0) * m, 0) | Pack(Channel(own, 8) * m, 8) |
                    Pack(Channel(own, 16) * m, 16) | (own & 0xff000000u));
-    made->mFrameStamp = s.frame;
+    made->SetFrameStamp(s.frame);
     made->mKeepActive = 1;
 }
 

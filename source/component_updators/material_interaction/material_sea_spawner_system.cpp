@@ -62,7 +62,7 @@ void MaterialSeaSpawnerSystem::FillRow(MaterialSeaSpawnerComponent* sea, int32_t
         }
         if (grid::ICell* cell = world->CreateCell(x, cy, sea->material, false)) {
             cell->mKeepActive = 1;
-            cell->mFrameStamp = stamp;
+            cell->SetFrameStamp(stamp);
         }
     }
 }

@@ -12,6 +12,10 @@
 
 namespace grid {
 
+// A full chunk holds a quarter of a million cells: the liquid cell fills one cache line of its pool
+// block, and the gas and fire cells stay below it.
+static_assert(sizeof(CLiquidCell) <= 64 && sizeof(CGasCell) <= 56 && sizeof(CFireCell) <= 48);
+
 namespace {
 
 // Lifetime jitter of liquids and gases: uniform in [-j, j] with j = max(1, lifetime * 0.3).
@@ -70,7 +74,7 @@ void ICell::operator delete(void* storage, std::size_t size)
 
 ICell::~ICell()
 {
-    if (mMagicCreation) {
+    if (mMagicCreation || mHasFrameStamp) {
         ForgetSideValues(this);
     }
 }
@@ -84,6 +88,17 @@ void ICell::SetMagicCreationFrame(int32_t frame)
 {
     mMagicCreation = 1;
     SetSideMagicCreationFrame(this, frame);
+}
+
+int32_t ICell::GetFrameStamp() const
+{
+    return mHasFrameStamp ? GetSideFrameStamp(this) : kNoFrameStamp;
+}
+
+void ICell::SetFrameStamp(int32_t frame)
+{
+    mHasFrameStamp = 1;
+    SetSideFrameStamp(this, frame);
 }
 
 int32_t ICell::GetPlatformType()

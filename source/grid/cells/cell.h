@@ -106,16 +106,22 @@ public:
     // else the world replaces the cell. An index outside the material registry is ignored.
     virtual void ConvertTo(IGridWorld* world, int32_t material);
 
+    // The frame electricity last ran through the cell (or magic made it); kNoFrameStamp for none. Few
+    // cells are ever stamped, so the frame is kept beside the cells (cell_side_values.h) and
+    // mHasFrameStamp tells a cell that has one.
+    int32_t GetFrameStamp() const;
+    void SetFrameStamp(int32_t frame);
+
     int32_t mHp = 0;
-    // The frame electricity last ran through the cell (or magic made it); kNoFrameStamp for none. It
-    // sits in what would be padding, so cells grow by nothing.
-    int32_t mFrameStamp = kNoFrameStamp;
-    bool mNeedsRedraw = false;
+    // The flags share one byte, so that the burnable base's members and the pointer to the material
+    // fill the first 24 bytes of every cell without a gap.
+    bool mNeedsRedraw : 1 = false;
     // Set on cells an emitter makes by magic.
-    uint8_t mMagicCreation = 0;
+    uint8_t mMagicCreation : 1 = 0;
     // While set, a liquid-class cell keeps its update area awake on every update; cells made by magic
     // set it, and such a cell never counts as electrified.
-    uint8_t mKeepActive = 0;
+    uint8_t mKeepActive : 1 = 0;
+    uint8_t mHasFrameStamp : 1 = 0;
 };
 
 class ICellBurnable : public ICell
@@ -152,6 +158,7 @@ public:
     // Chars or ignites one random neighbour; hotter fires try more often.
     void FireSpreadStep(IGridWorld* world, int32_t x, int32_t y);
 
+    // These two fill the bytes between the base's flags and the material pointer.
     bool mOnFire = false;
     int8_t mFireTemperature = 50;
     CellData* mCellData = nullptr;

@@ -67,6 +67,10 @@ public:
     int32_t GetTypeCount() const { return static_cast<int32_t>(mNames.size()); }
     grid::CellData* GetCellData(const std::string& name) const;
     grid::CellData* GetCellData(int32_t type) const;
+    // Every material by index (null where none is registered), GetCellDataCount of them; valid until
+    // the next material is added.
+    grid::CellData* const* GetCellDataTable() const { return mCellData.data(); }
+    int32_t GetCellDataCount() const { return static_cast<int32_t>(mCellData.size()); }
     // A new cell of the material at a position, not in the grid; null (logged) for an id outside the
     // table.
     grid::ICell* NewCellOfType(grid::IGridWorld* world, int32_t x, int32_t y, int32_t type) const;

@@ -12,6 +12,7 @@ namespace {
 struct SideValues
 {
     int32_t magic_creation_frame = kNoMagicCreationFrame;
+    int32_t frame_stamp = kNoFrameStamp;
     as::Sprite* attached_sprite = nullptr;
 };
 
@@ -30,7 +31,9 @@ SideTable& Table()
 // Drops the entry once it holds nothing, so that the table only has the cells that need it.
 void EraseIfEmpty(std::unordered_map<const ICell*, SideValues>::iterator it)
 {
-    if (it->second.magic_creation_frame == kNoMagicCreationFrame && it->second.attached_sprite == nullptr) {
+    const SideValues& v = it->second;
+    if (v.magic_creation_frame == kNoMagicCreationFrame && v.frame_stamp == kNoFrameStamp &&
+        v.attached_sprite == nullptr) {
         Table().values.erase(it);
     }
 }
@@ -49,6 +52,21 @@ void SetSideMagicCreationFrame(const ICell* cell, int32_t frame)
     std::lock_guard<std::mutex> lock(Table().mutex);
     const auto it = Table().values.try_emplace(cell).first;
     it->second.magic_creation_frame = frame;
+    EraseIfEmpty(it);
+}
+
+int32_t GetSideFrameStamp(const ICell* cell)
+{
+    std::lock_guard<std::mutex> lock(Table().mutex);
+    const auto it = Table().values.find(cell);
+    return it == Table().values.end() ? kNoFrameStamp : it->second.frame_stamp;
+}
+
+void SetSideFrameStamp(const ICell* cell, int32_t frame)
+{
+    std::lock_guard<std::mutex> lock(Table().mutex);
+    const auto it = Table().values.try_emplace(cell).first;
+    it->second.frame_stamp = frame;
     EraseIfEmpty(it);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Values few cells ever have, kept beside the cells by cell address instead of in every cell object:
-// the frame an emitter made a cell by magic in, and a powder cell's vegetation sprite. A cell marks
-// that it has some (ICell::mMagicCreation, CLiquidCell::mHasAttachedSprite) so that the others never
-// look here, and its destructor forgets them. Any thread may call these.
+// the frame an emitter made a cell by magic in, the frame electricity last ran through it, and a
+// powder cell's vegetation sprite. A cell marks that it has some (ICell::mMagicCreation,
+// ICell::mHasFrameStamp, CLiquidCell::mHasAttachedSprite) so that the others never look here, and its
+// destructor forgets them. Any thread may call these.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,9 @@ class ICell;
 // kNoMagicCreationFrame for a cell without one.
 int32_t GetSideMagicCreationFrame(const ICell* cell);
 void SetSideMagicCreationFrame(const ICell* cell, int32_t frame);
+// kNoFrameStamp for a cell without one.
+int32_t GetSideFrameStamp(const ICell* cell);
+void SetSideFrameStamp(const ICell* cell, int32_t frame);
 // Null for a cell without one; setting null forgets it.
 as::Sprite* GetSideAttachedSprite(const ICell* cell);
 void SetSideAttachedSprite(const ICell* cell, as::Sprite* sprite);

@@ -117,21 +117,28 @@ bool CLiquidCell::CanDisplace(ICell* other)
     return mCellData->density > other_material->density;
 }
 
-// The same decision as CanDisplace, with the kind from the neighbour array: the cell is loaded only
-// for the liquid neighbours that pass the roll.
+// The same decision as CanDisplace, with the kind and material from the neighbour array: the cell is
+// loaded only for a liquid neighbour that passes the roll and whose material the array or the area's
+// table does not give.
 bool CLiquidCell::CanDisplaceAt(GridChunkMap* map, int32_t x, int32_t y)
 {
-    const int32_t kind = map->GetInfo(x, y).kind;
+    const SlotInfo info = map->GetInfo(x, y);
+    const int32_t kind = info.kind;
     if (kind == kSlotAir || kind == kCellTypeGas || kind == kCellTypeFire) {
         return true;
     }
-    if (World()->RandomPercent() < 75) {
+    IGridWorld* const world = World();
+    if (world->RandomPercent() < 75) {
         return false;
     }
     if (kind != kCellTypeLiquid) {
         return false;
     }
-    CellData* other_material = MaterialOfKnownCell(CellAt(map, x, y));
+    CellData* other_material =
+        info.material != kSlotNoMaterial ? world->KnownMaterial(info.material) : nullptr;
+    if (!other_material) {
+        other_material = MaterialOfKnownCell(CellAt(map, x, y));
+    }
     if (mCellData->liquid_sand && other_material->liquid_sand) {
         return false;
     }

@@ -27,6 +27,7 @@ class Sprite;
 
 namespace grid {
 
+class CellData;
 class CSolidCell;
 class ICell;
 class ICellBodyHooks;
@@ -62,6 +63,13 @@ public:
     // The living world of an index; null for 0.
     static IGridWorld* FromWorldIndex(uint32_t index);
     static uint32_t IndexOfWorld(const IGridWorld* world) { return world ? world->mWorldIndex : 0; }
+
+    // The material of registry index `index` while the world holds the registry's table at hand (an
+    // update area during its pass), else null, and the rules ask the cell for it.
+    [[gnu::always_inline]] CellData* KnownMaterial(int32_t index) const
+    {
+        return static_cast<uint32_t>(index) < mMaterialCount ? mMaterialTable[index] : nullptr;
+    }
 
     // The cell next to (x, y) in a random direction, else the opposite one, else null.
     virtual ICell* GetRandomNeighbour(GridChunkMap* chunk_map, int32_t x, int32_t y);
@@ -142,6 +150,10 @@ protected:
     const IntBox* mReachBox = nullptr;
     // Set by a world whose MarkDirty only grows this box (the box is the world's own).
     IntBox* mDirtyBox = nullptr;
+    // The registry's materials by index for KnownMaterial, set only while nothing can change the
+    // registry (an area's pass).
+    CellData* const* mMaterialTable = nullptr;
+    uint32_t mMaterialCount = 0;
 
 private:
     uint32_t mWorldIndex = 0;

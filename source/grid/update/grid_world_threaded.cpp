@@ -1,6 +1,7 @@
 #include "grid/update/grid_world_threaded.h"
 
 #include "grid/cells/cell.h"
+#include "grid/cells/cell_factory.h"
 #include "grid/update/grid_area_map.h"
 #include "grid/update/terrain_tiles.h"
 #include "grid/world/grid_world.h"
@@ -173,6 +174,11 @@ void GridWorldThreaded::Update()
 
     int32_t counted = 0;
     tRunningArea = this;
+    // No material is registered during the pass, so the rules may read materials by index from it.
+    if (CellFactory* factory = GetCellFactory()) {
+        mMaterialTable = factory->GetCellDataTable();
+        mMaterialCount = static_cast<uint32_t>(factory->GetCellDataCount());
+    }
     for (int32_t y = ye; y >= ys; --y) {
         const bool leftwards = (Step() & 1) == 0;
         const int32_t first = leftwards ? xe : xs;
@@ -213,6 +219,8 @@ void GridWorldThreaded::Update()
     }
 
     tRunningArea = nullptr;
+    mMaterialTable = nullptr;
+    mMaterialCount = 0;
     mCellsUpdated += counted;
     mCellCount = mBiomeFlag ? 0 : std::max(mCellCount, counted);
     mChangedRect.min_x = std::min({mChangedRect.min_x, xs, mDirtyRect.min_x});
