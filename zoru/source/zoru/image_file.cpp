@@ -79,6 +79,18 @@ bool IsImageWithinSizeCap(const void* bytes, std::size_t length, const std::stri
     return ReadImageHeader(bytes, length, filename, header);
 }
 
+bool ReadImageSize(const void* bytes, std::size_t length, const std::string& filename, int* out_width,
+                   int* out_height)
+{
+    ImageHeader header;
+    if (!ReadImageHeader(bytes, length, filename, header)) {
+        return false;
+    }
+    *out_width = header.width;
+    *out_height = header.height;
+    return true;
+}
+
 std::uint8_t* DecodeImageBytes(const void* bytes, std::size_t length, const std::string& filename,
                                int* out_width, int* out_height, int* out_channels_in_file,
                                int requested_channels)

@@ -28,6 +28,10 @@ constexpr int kDefaultImageMaxPixels = 8192 * 8192;
 // IMAGE_MAX_PIXELS, or when the buffer is beyond what the codec reads (2 GB). The last three are logged
 // with the file name and size; an unknown header is left to the caller's own failure report.
 bool IsImageWithinSizeCap(const void* bytes, std::size_t length, const std::string& filename);
+// The size of the encoded picture, read from its header without decoding its pixels; false (logged) as
+// IsImageWithinSizeCap.
+bool ReadImageSize(const void* bytes, std::size_t length, const std::string& filename, int* out_width,
+                   int* out_height);
 // Decodes a picture held in memory, checked by IsImageWithinSizeCap first and refused (logged) when the
 // pixels decode to another size than the header named. Pixels as DecodeImageFile gives them.
 std::uint8_t* DecodeImageBytes(const void* bytes, std::size_t length, const std::string& filename,
