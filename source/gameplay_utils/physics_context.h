@@ -35,11 +35,13 @@ struct PhysicsContext
     const int32_t* game_frame = nullptr;
     // Tunables the game copies in: grabbing bodies with Alt and the right button, the chance (one in
     // this many) that a jolted cloth point drops its stain, the spread of a ragdoll's push, and the caps
-    // on a ragdoll file's parts and on the joints between two of its parts.
+    // on a ragdoll file's parts, on the pixels of all its part images together and on the joints
+    // between two of its parts.
     bool pickup_enabled = false;
     int32_t verlet_stain_drop_chance_div = 100;
     float ragdoll_impulse_randomness = 0.04f;
     int32_t ragdoll_max_parts = 16;
+    int32_t ragdoll_max_pixels = 16 * 64 * 64;
     int32_t ragdoll_max_joints_per_pair = 4;
     // A mouse position on the screen to the world; unset: the position as it is.
     std::function<kuvo::math::CVector2<float>(const kuvo::math::CVector2<float>&)> screen_to_world;

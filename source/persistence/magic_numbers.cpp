@@ -57,6 +57,7 @@ constexpr MagicNumberLimit kMagicNumberLimits[] = {
     {"PHYSICS_BODY_CELLS_MAX", {1, 16 * 1024 * 1024}},
     {"PIXEL_SCENE_PIXELS_MAX", {1, 8192 * 8192}},
     {"RAGDOLL_MAX_PARTS", {1, 256}},
+    {"RAGDOLL_MAX_PIXELS", {1, 16 * 1024 * 1024}},
     {"RAGDOLL_MAX_JOINTS_PER_PAIR", {0, 64}},
     {"AUTOSAVE_INTERVAL_SECONDS", {1, 3600}},
 };

@@ -332,5 +332,6 @@
     X(int, PHYSICS_BODY_CELLS_MAX, 256 * 256, Outside)                                                       \
     X(int, PIXEL_SCENE_PIXELS_MAX, 1024 * 1024, Outside)                                                     \
     X(int, RAGDOLL_MAX_PARTS, 16, Here)                                                                      \
+    X(int, RAGDOLL_MAX_PIXELS, 16 * 64 * 64, Here)                                                           \
     X(int, RAGDOLL_MAX_JOINTS_PER_PAIR, 4, Here)                                                             \
     X(float, AUTOSAVE_INTERVAL_SECONDS, 60.0f, Here)

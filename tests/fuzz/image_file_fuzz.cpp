@@ -1,7 +1,8 @@
 // libFuzzer target for picture files as the game reads them: any bytes are served as a file through the
 // file system and decoded by the readers of the platform (the size check from the header, then the
 // codec) and of the image cache. Besides the sanitizers' checks, a picture that decodes is within the
-// pixel cap, which is set low here so that a header naming a huge picture is refused, never allocated.
+// pixel cap, which is set low here so that a header naming a huge picture is refused, never allocated,
+// and has the size its header gives when read alone.
 // Built and run by scripts/fuzz-images.sh; the normal build replays its corpus.
 
 #include "utils/logger/logger.h"
@@ -69,6 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (pixels) {
         Check(width > 0 && height > 0 && static_cast<int64_t>(width) * height <= kFuzzPixelCap);
         std::free(pixels);
+        int header_width = 0;
+        int header_height = 0;
+        Check(zoru::ReadImageSize(data, size, name, &header_width, &header_height));
+        Check(header_width == width && header_height == height);
     }
     const std::shared_ptr<const CachedImage> cached = LoadImageCached(name);
     Check(static_cast<int64_t>(cached->GetWidth()) * cached->GetHeight() <= kFuzzPixelCap);

@@ -1,9 +1,10 @@
 // libFuzzer target for ragdoll files as a death reads them: a list of part images and the images it
-// names. The input's first two bytes set the caps on the parts and on the joints of a pair and the
-// facing; up to the next 0 byte comes the list, in which each "$" stands for this input's own folder;
-// the rest is the part pictures, each behind a two-byte length, served as $0.png, $1.png and so on.
-// Besides the sanitizers' checks, the description keeps within both caps and every joint lies on a
-// pixel of both its parts. Built and run by scripts/fuzz-ragdoll.sh; the normal build replays its corpus.
+// names. The input's first two bytes set the caps on the parts, on their pixels together (none when
+// bits 3 to 6 of the second are 0) and on the joints of a pair, and the facing; up to the next 0 byte comes
+// the list, in which each "$" stands for this input's own folder; the rest is the part pictures, each behind
+// a two-byte length, served as $0.png, $1.png and so on. Besides the sanitizers' checks, the description
+// keeps within its caps and every joint lies on a pixel of both its parts. Built and run by
+// scripts/fuzz-ragdoll.sh; the normal build replays its corpus.
 
 #include "component_updators/physics/ragdoll_files.h"
 #include "gameplay_utils/physics_context.h"
@@ -70,9 +71,14 @@ std::string ExpandFolder(const std::string& list, const std::string& folder)
     return out;
 }
 
-void CheckDescription(const RagdollData& data, size_t max_parts, size_t max_joints)
+void CheckDescription(const RagdollData& data, size_t max_parts, size_t max_joints, int64_t max_pixels)
 {
     Check(data.parts.size() <= max_parts);
+    int64_t pixels = 0;
+    for (const RagdollPart& part : data.parts) {
+        pixels += static_cast<int64_t>(part.image->GetWidth()) * part.image->GetHeight();
+    }
+    Check(pixels <= max_pixels);
     std::map<std::pair<int32_t, int32_t>, size_t> per_pair;
     for (const RagdollJointPoint& joint : data.joints) {
         Check(joint.part_a >= 0 && joint.part_a < joint.part_b &&
@@ -85,7 +91,8 @@ void CheckDescription(const RagdollData& data, size_t max_parts, size_t max_join
         }
     }
     for (const RagdollPart& part : data.parts) {
-        Check(part.mask.GetWidth() == part.image->GetWidth() && part.mask.GetHeight() == part.image->GetHeight());
+        Check(part.mask.GetWidth() == part.image->GetWidth() &&
+              part.mask.GetHeight() == part.image->GetHeight());
         Check(part.max_x < part.image->GetWidth() && part.max_y < part.image->GetHeight());
     }
 }
@@ -120,6 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PhysicsContext& context = GetPhysicsContext();
     context.ragdoll_max_parts = static_cast<unsigned char>(bytes[0]) % 20;
     context.ragdoll_max_joints_per_pair = static_cast<unsigned char>(bytes[1]) % 8;
+    const int pixel_steps = (static_cast<unsigned char>(bytes[1]) >> 3) & 0xF;
+    context.ragdoll_max_pixels = pixel_steps == 0 ? 16 * kRagdollFuzzPixelCap : pixel_steps * 64;
     const float facing = (static_cast<unsigned char>(bytes[1]) & 0x80) ? -1.0f : 1.0f;
     const size_t end = std::min(bytes.find('\0', 2), bytes.size());
     WriteFile(folder + "filenames.txt", ExpandFolder(bytes.substr(2, end - 2), folder));
@@ -127,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const std::unique_ptr<RagdollData> description = LoadRagdollData(folder + "filenames.txt", facing);
     CheckDescription(*description, static_cast<size_t>(std::max(1, context.ragdoll_max_parts)),
-                     static_cast<size_t>(context.ragdoll_max_joints_per_pair));
+                     static_cast<size_t>(context.ragdoll_max_joints_per_pair), context.ragdoll_max_pixels);
     std::error_code ignored;
     std::filesystem::remove_all(RagdollFuzzRoot() / folder, ignored);
     return 0;

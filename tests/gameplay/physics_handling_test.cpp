@@ -156,6 +156,21 @@ TEST_F(PhysicsHandlingTest, ARagdollFileKeepsAtMostTheCappedPartsAndJointsPerPai
     EXPECT_TRUE(GetRagdollData("tests/gameplay/data/ragdolls/repeated.txt", 1.0f)->joints.empty());
     GetPhysicsContext().ragdoll_max_parts = 16;
     GetPhysicsContext().ragdoll_max_joints_per_pair = 4;
+
+    // The pictures' pixels together: three 8 x 8 parts fit in 255, the fourth is dropped with the rest.
+    GetPhysicsContext().ragdoll_max_pixels = 3 * 64 + 63;
+    ClearRagdollCache();
+    TakeLog();
+    EXPECT_EQ(GetRagdollData("tests/gameplay/data/ragdolls/repeated.txt", 1.0f)->parts.size(), 3u);
+    const std::string pixels_log = TakeLog();
+    const std::string pixels_line =
+        "its parts from tests/gameplay/data/ragdolls/block.png on hold more than 255 "
+        "pixels together (RAGDOLL_MAX_PIXELS): dropped\n";
+    ASSERT_NE(pixels_log.find(pixels_line), std::string::npos) << pixels_log;
+    EXPECT_EQ(pixels_log.find(pixels_line, pixels_log.find(pixels_line) + 1), std::string::npos)
+        << "one line";
+    GetPhysicsContext().ragdoll_max_pixels = 16 * 64 * 64;
+    ClearRagdollCache();
 }
 
 TEST_F(PhysicsHandlingTest, ARagdollEntityFollowsItsFirstBodyWhileItLives)

@@ -9,7 +9,7 @@ set(tunables AUTOSAVE_INTERVAL_SECONDS=1)
 # A clean session: autosaves while walking, then the quit's save becomes the set and the session ends
 # cleanly (no marker left).
 scenario_run(walk FRAMES 200 TUNABLES ${tunables} INPUT "20: kd D" "190: ku D")
-scenario_expect_log("Autosaved at frame 60\n")
+scenario_expect_log("Autosaved at frame 60 in ")
 scenario_expect_log("Autosaved the quit's save at frame ")
 expect_no_file(${SCENARIO_DIR}/save00/.session_running)
 autosave_expect_set_whole(${SCENARIO_DIR} quit_frame)

@@ -138,14 +138,22 @@ private:
 
 } // namespace
 
-// Every reader checks the picture's size from its header first: a small file claiming a huge picture
-// must not make it allocate the pixels.
+// Every reader checks the picture's size from its header first: a small file claiming a huge picture,
+// or a chunk longer than the file (the codec grew its buffer to the 1.3 GB the chunk named), must not
+// make it allocate that much.
 TEST_F(ImageFile, PicturesOverThePixelCapAreRefusedByNameBeforeDecoding)
 {
     WritePng("cap_2x2.png", 2, 2, 4, std::vector<std::uint8_t>(16, 200));
     WritePng("cap_3x2.png", 3, 2, 4, std::vector<std::uint8_t>(24, 200));
     WriteBytes("huge.png", PngHeaderOnly(16384, 16384));
     WriteBytes("huge.bmp", BmpHeaderOnly(16384, 16384));
+    // A 4 x 1 grey picture whose data chunk says it holds 0x5000000B bytes.
+    const unsigned char long_chunk[] = {
+        0x89, 'P',  'N',  'G',  '\r', '\n', 0x1A, '\n', 0,    0,    0,    13,   'I',  'H',  'D',  'R',  0,
+        0,    0,    4,    0,    0,    0,    1,    8,    0,    0,    0,    0,    0xDC, 0x57, 0x00, 0x11, 0x50,
+        0x00, 0x00, 0x0B, 'I',  'D',  'A',  'T',  0x78, 0xDA, 0x63, 0x68, 0x00, 0x02, 0x00, 0x05, 0x05, 0x02,
+        0x01, 0x3F, 0xF7, 0x55, 0xDD, 0,    0,    0,    0,    'I',  'E',  'N',  'D',  0xAE, 0x42, 0x60, 0x82};
+    WriteBytes("long_chunk.png", std::string(std::begin(long_chunk), std::end(long_chunk)));
     const struct
     {
         const char* name;
@@ -159,6 +167,8 @@ TEST_F(ImageFile, PicturesOverThePixelCapAreRefusedByNameBeforeDecoding)
         {"huge.png", 0, false, "Image huge.png - 16384 x 16384 pixels is more than 67108864 pixels"},
         {"huge.bmp", zoru::kDefaultImageMaxPixels, false,
          "Image huge.bmp - 16384 x 16384 pixels is more than 67108864 pixels"},
+        {"long_chunk.png", 0, false,
+         "Image long_chunk.png - the chunk at byte 33 runs past the file's 68 bytes; not loaded"},
     };
     for (const auto& c : cases) {
         const PixelCap cap(c.cap);

@@ -5,6 +5,7 @@
 #include "utils/string/string_cast.h"
 #include "zoru/fileio/file_system.h"
 #include "zoru/fileio/image_cache.h"
+#include "zoru/image_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -73,6 +74,29 @@ void MeasurePart(RagdollPart& part)
     }
 }
 
+// Whether the part's picture fits in what is left of the ragdoll's pixels, read from its header before
+// it is decoded; a picture past it is logged, naming the file and the cap. A picture whose header does
+// not read passes, to be refused by its load.
+bool FitsPixelBudget(const std::string& file, const std::string& line, int64_t& left, int32_t cap)
+{
+    // Read through the file system the image cache reads through.
+    std::string bytes;
+    zoru::ReadFileToString(line, bytes);
+    int width = 0;
+    int height = 0;
+    if (bytes.empty() || !zoru::ReadImageSize(bytes.data(), bytes.size(), line, &width, &height)) {
+        return true;
+    }
+    const int64_t pixels = static_cast<int64_t>(width) * height;
+    if (pixels <= left) {
+        left -= pixels;
+        return true;
+    }
+    logger_error << "Ragdoll " << file << " - its parts from " << line << " on hold more than " << cap
+                 << " pixels together (RAGDOLL_MAX_PIXELS): dropped\n";
+    return false;
+}
+
 } // namespace
 
 std::vector<std::string> SplitRagdollLines(const std::string& text)
@@ -139,7 +163,14 @@ std::unique_ptr<RagdollData> LoadRagdollData(const std::string& file, float faci
                      << " (RAGDOLL_MAX_PARTS): the first ones kept\n";
         lines.resize(max_parts);
     }
+    // Each part is copied three times and compared with every other pixel by pixel, so its pictures
+    // are held to a budget as well as its count.
+    const int32_t max_pixels = std::max(1, context.ragdoll_max_pixels);
+    int64_t pixels_left = max_pixels;
     for (const std::string& line : lines) {
+        if (!FitsPixelBudget(file, line, pixels_left, max_pixels)) {
+            break;
+        }
         std::shared_ptr<const CachedImage> image = LoadImageCached(line);
         if (!image || image->GetWidth() < 1 || image->GetHeight() < 1) {
             logger_error << "Error loading ragdoll: " << file << " - couldn't load image: " << line << "\n";

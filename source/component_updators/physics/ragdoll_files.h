@@ -1,8 +1,10 @@
 #pragma once
 // Ragdoll files: a text file listing one part image per line, every image drawn on the same canvas so
 // that a part's pixels sit where they sit in the whole figure. Parts are joined at each pixel where two
-// of them overlap. A file names at most RAGDOLL_MAX_PARTS parts (the rest are dropped with one log line)
-// and two parts are joined at no more than RAGDOLL_MAX_JOINTS_PER_PAIR pixels. A description is loaded once
+// of them overlap. A file names at most RAGDOLL_MAX_PARTS parts (the rest are dropped with one log line),
+// whose pictures hold at most RAGDOLL_MAX_PIXELS pixels together (the part that passes it and those after
+// it are dropped with one log line, before they are decoded), and two parts are joined at no more than
+// RAGDOLL_MAX_JOINTS_PER_PAIR pixels. A description is loaded once
 // per file and facing and kept for the run (main thread).
 //
 // File rules: a line ends at a line feed, carriage returns are dropped wherever they stand, a last line

@@ -21,6 +21,7 @@
 #include "utils/logger/logger.h"
 #include "zoru/fileio/disk_stream.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -97,6 +98,8 @@ bool WriteAutosave(DeathMatch& application)
     }
     const int64_t frame = GetGameGlobals().frame_number;
     logger << "Autosaving at frame " << frame << "\n";
+    // The play stops while the set is written, so the log says for how long.
+    const auto started = std::chrono::steady_clock::now();
     const uint64_t failed_before = zoru::platform_impl::GetFailedWriteCount();
     ZEF::EntityManager* entities = GetGlobalEntityManager();
     int number = 0;
@@ -120,7 +123,9 @@ bool WriteAutosave(DeathMatch& application)
         TellPlayerSaveFailed();
         return false;
     }
-    logger << "Autosaved at frame " << frame << "\n";
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    logger << "Autosaved at frame " << frame << " in " << took.count() << " ms\n";
     return true;
 }
 

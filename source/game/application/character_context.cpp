@@ -100,6 +100,7 @@ void InstallCharacterContext(GameWorld& world)
     physics.verlet_stain_drop_chance_div = VERLET_STAIN_DROP_CHANCE_DIV;
     physics.ragdoll_impulse_randomness = RAGDOLL_IMPULSE_RANDOMNESS;
     physics.ragdoll_max_parts = RAGDOLL_MAX_PARTS;
+    physics.ragdoll_max_pixels = RAGDOLL_MAX_PIXELS;
     physics.ragdoll_max_joints_per_pair = RAGDOLL_MAX_JOINTS_PER_PAIR;
     physics.screen_to_world = [&world](const kuvo::math::CVector2<float>& screen) {
         return world.ScreenToWorld(screen);

@@ -36,6 +36,30 @@ IGraphics* PlatformGraphics()
     return platform ? platform->GetGraphics() : nullptr;
 }
 
+// The first chunk of a PNG file whose length runs past the file's end, as an offset; 0 when none does
+// (or the bytes are no PNG). The codec grows its buffer to a chunk's stated length before it reads it,
+// so that a small file naming a chunk of 2 GB would make it take that much.
+std::size_t PngChunkPastTheEnd(const unsigned char* bytes, std::size_t length)
+{
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (length < 8 || std::memcmp(bytes, kSignature, 8) != 0) {
+        return 0;
+    }
+    // Each chunk: its length (big-endian), its type, its data, its CRC.
+    for (std::size_t at = 8; at + 8 <= length;) {
+        const std::size_t data = std::size_t{bytes[at]} << 24 | std::size_t{bytes[at + 1]} << 16 |
+                                 std::size_t{bytes[at + 2]} << 8 | bytes[at + 3];
+        if (data > length - at - 8) {
+            return at;
+        }
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) {
+            return 0;
+        }
+        at += 12 + data;
+    }
+    return 0;
+}
+
 struct ImageHeader
 {
     int width = 0;
@@ -44,7 +68,8 @@ struct ImageHeader
 };
 
 // The picture's size from its header; false (logged when the header is one the codec knows) when the
-// picture is not one to decode: no known header, no pixels, or more than the cap.
+// picture is not one to decode: no known header, a chunk past the file's end, no pixels, or more than
+// the cap.
 bool ReadImageHeader(const void* bytes, std::size_t length, const std::string& filename, ImageHeader& header)
 {
     if (length > static_cast<std::size_t>(INT_MAX)) {
@@ -54,6 +79,11 @@ bool ReadImageHeader(const void* bytes, std::size_t length, const std::string& f
     }
     if (!stbi_info_from_memory(static_cast<const stbi_uc*>(bytes), static_cast<int>(length), &header.width,
                                &header.height, &header.channels)) {
+        return false;
+    }
+    if (const std::size_t chunk = PngChunkPastTheEnd(static_cast<const unsigned char*>(bytes), length)) {
+        logger_error << "Image " << filename << " - the chunk at byte " << chunk << " runs past the file's "
+                     << length << " bytes; not loaded\n";
         return false;
     }
     if (header.width <= 0 || header.height <= 0) {
@@ -77,6 +107,18 @@ bool IsImageWithinSizeCap(const void* bytes, std::size_t length, const std::stri
 {
     ImageHeader header;
     return ReadImageHeader(bytes, length, filename, header);
+}
+
+bool ReadImageSize(const void* bytes, std::size_t length, const std::string& filename, int* out_width,
+                   int* out_height)
+{
+    ImageHeader header;
+    if (!ReadImageHeader(bytes, length, filename, header)) {
+        return false;
+    }
+    *out_width = header.width;
+    *out_height = header.height;
+    return true;
 }
 
 std::uint8_t* DecodeImageBytes(const void* bytes, std::size_t length, const std::string& filename,

@@ -25,9 +25,14 @@ constexpr int kDefaultImageMaxPixels = 8192 * 8192;
 
 // Whether the encoded picture (any format of the image codec) is one to decode, read from its header:
 // false when the header is none the codec knows, names no pixels (0 wide or high) or more than
-// IMAGE_MAX_PIXELS, or when the buffer is beyond what the codec reads (2 GB). The last three are logged
-// with the file name and size; an unknown header is left to the caller's own failure report.
+// IMAGE_MAX_PIXELS, when a PNG's chunk runs past the file's end (the codec would take the memory it
+// names), or when the buffer is beyond what the codec reads (2 GB). All but the first are logged with
+// the file name; an unknown header is left to the caller's own failure report.
 bool IsImageWithinSizeCap(const void* bytes, std::size_t length, const std::string& filename);
+// The size of the encoded picture, read from its header without decoding its pixels; false (logged) as
+// IsImageWithinSizeCap.
+bool ReadImageSize(const void* bytes, std::size_t length, const std::string& filename, int* out_width,
+                   int* out_height);
 // Decodes a picture held in memory, checked by IsImageWithinSizeCap first and refused (logged) when the
 // pixels decode to another size than the header named. Pixels as DecodeImageFile gives them.
 std::uint8_t* DecodeImageBytes(const void* bytes, std::size_t length, const std::string& filename,
