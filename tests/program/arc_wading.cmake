@@ -1,7 +1,8 @@
 # A shock in the running game: a player wades back and forth in the pond west of the start when the
 # electric card's bolt comes down into it from the air. The lightning leaves bolts of current in the
 # water, and the wading player, wet and so without the brief protection a shock gives, is electrocuted
-# to death where it wades. Without the bolt the same wading hurts nothing.
+# (it carries the effect) and dies of the current where it wades. Without the bolt the same wading
+# hurts nothing.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # The shooter fires at frame 240, when the player has waded in (it starts east of the pond, at x 150).
@@ -9,6 +10,14 @@ file(READ ${CMAKE_CURRENT_LIST_DIR}/data/arc_shooter.xml shooter)
 string(REPLACE "execute_every_n_frame=\"90\"" "execute_every_n_frame=\"240\"" shooter "${shooter}")
 file(WRITE ${WORK_DIR}/arc_shooter.xml "${shooter}")
 scenario_reporting_copy(entities/player.xml player player_files)
+# The player's report of its effects beside its hurts.
+list(GET player_files 0 player_copy)
+file(READ ${player_copy} player_xml)
+string(REPLACE "<LuaComponent script_damage_received"
+    "<LuaComponent script_source_file=\"data/scripts/scenario/effect_report.lua\" execute_every_n_frame=\"1\" />\n  <LuaComponent script_damage_received"
+    player_xml "${player_xml}")
+file(WRITE ${player_copy} "${player_xml}")
+list(APPEND player_files ${CMAKE_CURRENT_LIST_DIR}/data/effect_report.lua data/scripts/scenario/effect_report.lua)
 
 # West into the pond, then short steps both ways in it, so that the player's contacts are looked at
 # anew in the frames the current runs (a still body's are looked at only every twenty frames).
@@ -49,6 +58,10 @@ if(NOT shock)
     message(FATAL_ERROR "the wading player took no electricity damage:\n${wade_log}")
 endif()
 scenario_expect_number("the frame of the first shock" "${CMAKE_MATCH_1}" GREATER 240)
+string(REGEX MATCH "player effects[^\n]*ELECTROCUTION" electrocuted "${wade_log}")
+if(NOT electrocuted)
+    message(FATAL_ERROR "the shocked player was never electrocuted:\n${wade_log}")
+endif()
 scenario_stats(stats)
 scenario_xml_value(killed_by "${stats}" session killed_by)
 if(NOT killed_by STREQUAL "electricity")
