@@ -1,29 +1,71 @@
 # Fire on a player, in the running game on the shipped world (seed 12345): the camp's oil pit west of
 # the start burns on top while the world is new. A player set down in it catches fire: the fire hurts it
-# and it carries the on-fire effect (which also speeds a burning player's run), whose smoke rises from
-# it. The run keeps pictures (F2).
+# and it carries the on-fire effect, whose smoke rises from it, and it runs faster: jumping out and
+# running on, it covers more ground in the same time than a player who cannot catch fire. The runs keep
+# pictures (F2).
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-scenario_reporting_copy(entities/player.xml player reporting)
-# The player's report of its effects beside its hurts.
-list(GET reporting 0 player_copy)
-file(READ ${player_copy} player_xml)
-string(REPLACE "<LuaComponent script_damage_received"
-    "<LuaComponent script_source_file=\"data/scripts/scenario/effect_report.lua\" execute_every_n_frame=\"1\" />\n  <LuaComponent script_damage_received"
-    player_xml "${player_xml}")
-file(WRITE ${player_copy} "${player_xml}")
-list(APPEND reporting ${CMAKE_CURRENT_LIST_DIR}/data/effect_report.lua data/scripts/scenario/effect_report.lua)
+# The player's report of its effects and of where it is, beside its hurts; a player that cannot catch
+# fire when the argument is set.
+function(oil_run name fireproof)
+    set(reporting "")
+    scenario_reporting_copy(entities/player.xml player reporting)
+    list(GET reporting 0 player_copy)
+    file(READ ${player_copy} player_xml)
+    string(REPLACE "<LuaComponent script_damage_received"
+        "<LuaComponent script_source_file=\"data/scripts/scenario/effect_report.lua\" execute_every_n_frame=\"1\" />\n  <LuaComponent script_source_file=\"data/scripts/scenario/position_report.lua\" execute_every_n_frame=\"5\" />\n  <LuaComponent script_damage_received"
+        player_xml "${player_xml}")
+    if(fireproof)
+        string(REPLACE "fire_probability_of_ignition=\"1\"" "fire_probability_of_ignition=\"0\"" player_xml "${player_xml}")
+    endif()
+    file(WRITE ${player_copy} "${player_xml}")
+    list(APPEND reporting ${CMAKE_CURRENT_LIST_DIR}/data/effect_report.lua data/scripts/scenario/effect_report.lua
+         ${CMAKE_CURRENT_LIST_DIR}/data/position_report.lua data/scripts/scenario/position_report.lua)
+    # Set down just over the pit (x 50 to 76, its brim at y -104), whose top burns while the world is new;
+    # at frame 70 it jumps out east and runs on towards the pond (from x 88), over flat ground from
+    # about frame 100 to 120.
+    scenario_run(${name} SEED 12345 FRAMES 180 ARGS -single_threaded_loading FILES ${reporting}
+        TUNABLES DESIGN_PLAYER_START_POS_X=63 DESIGN_PLAYER_START_POS_Y=-112
+        INPUT "40: kd F2" "41: ku F2" "60: kd F2" "61: ku F2" "70: kd D, kd W" "90: ku W" "110: kd F2" "111: ku F2"
+              "170: ku D")
+    scenario_expect_not_in_log("Lua error" "LUA Error")
+    set(oil_log "${SCENARIO_LOG}" PARENT_SCOPE)
+endfunction()
 
-# Set down just over the pit (x 50 to 76, its brim at y -104), whose top burns while the world is new.
-scenario_run(oil SEED 12345 FRAMES 120 ARGS -single_threaded_loading FILES ${reporting}
-    TUNABLES DESIGN_PLAYER_START_POS_X=63 DESIGN_PLAYER_START_POS_Y=-112
-    INPUT "40: kd F2" "41: ku F2" "60: kd F2" "61: ku F2")
-scenario_expect_not_in_log("Lua error" "LUA Error")
-scenario_expect_log("$damage_fire")
-string(REGEX MATCHALL "player effects[^\n]*ON_FIRE" burning "${SCENARIO_LOG}")
-string(REGEX MATCHALL "player effects[^\n]*smoke" smoking "${SCENARIO_LOG}")
+# The ground the player covers from frame 100 to 120, in tenths of a pixel.
+function(ground_covered log out_var)
+    foreach(frame 100 120)
+        string(REGEX MATCH "player at frame ${frame} x (-?[0-9]+)\\.([0-9])" _ "${log}")
+        if(NOT CMAKE_MATCH_1)
+            message(FATAL_ERROR "no report of the player at frame ${frame}:\n${log}")
+        endif()
+        set(x${frame} ${CMAKE_MATCH_1}${CMAKE_MATCH_2})
+    endforeach()
+    math(EXPR covered "${x120} - ${x100}")
+    set(${out_var} ${covered} PARENT_SCOPE)
+endfunction()
+
+oil_run(oil OFF)
+set(log "${oil_log}")
+expect_in("${log}" "$damage_fire" "log of the burning player")
+string(REGEX MATCHALL "player effects[^\n]*ON_FIRE at frame 1[0-2][0-9]" burning_run "${log}")
+string(REGEX MATCHALL "player effects[^\n]*ON_FIRE" burning "${log}")
+string(REGEX MATCHALL "player effects[^\n]*smoke" smoking "${log}")
 list(LENGTH burning burning_count)
 list(LENGTH smoking smoking_count)
 message(STATUS "oil pit: the player on fire in ${burning_count} reports, smoking in ${smoking_count}")
 scenario_expect_number("reports of the player on fire" "${burning_count}" GREATER 0)
 scenario_expect_number("reports of smoke rising from the player" "${smoking_count}" GREATER 0)
+
+# Faster while burning: on fire through the whole stretch, it covers at least a tenth more ground than
+# the same jump and run of a player who cannot catch fire (the effect multiplies the run by 1.25).
+list(LENGTH burning_run burning_run_count)
+scenario_expect_number("reports of the player on fire from frame 100 to 129" "${burning_run_count}" EQUAL 30)
+ground_covered("${log}" burning_covered)
+oil_run(oil_fireproof ON)
+expect_not_in("${oil_log}" "ON_FIRE" "log of the player who cannot catch fire")
+ground_covered("${oil_log}" cool_covered)
+message(STATUS "oil pit: from frame 100 to 120 the burning player runs ${burning_covered}, the other ${cool_covered} tenths of a pixel")
+math(EXPR cool_plus_a_tenth "${cool_covered} * 11 / 10")
+scenario_expect_number("the burning player's run from frame 100 to 120, in tenths of a pixel" "${burning_covered}"
+    GREATER ${cool_plus_a_tenth})

@@ -7,6 +7,8 @@
 # - The ward stone is picked up with E and taken in hand with the key of its quick slot (5, the first
 #   item slot) or a notch of the wheel; the saved player holds it with its ring. Beside it the steady
 #   charm is picked up too, and the open inventory shows both in their item slots.
+# - The ward in hand turns a stranger's bolt away: the player is not hurt and the ward's energy is spent
+#   (it recharges); with the ward picked up but the wand in hand, the same bolt hurts the player.
 # Every run keeps a picture (F2) and no script fails.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
@@ -77,3 +79,40 @@ expect_ward_in_hand("a notch of the wheel")
 scenario_player(player)
 expect_in("${player}" "item_name=\"$item_charm_steady\"" "the player after E by the charm")
 expect_one_picture("the ward and the charm")
+
+# The ward at work: a stranger's bolt comes at the player from the right at frame 260 (250 frames after
+# the player is made), with the ward in hand or with it only picked up; the player looks right, so that
+# the hand and the ward face the shot. The picture is taken as the bolt is turned away.
+list(GET reporting 0 player_copy)
+file(READ ${player_copy} player_xml)
+string(REPLACE "<LuaComponent script_damage_received"
+    "<LuaComponent script_source_file=\"data/scripts/scenario/ward_shot.lua\" execute_every_n_frame=\"250\" execute_times=\"1\" />\n  <LuaComponent script_damage_received"
+    player_xml "${player_xml}")
+file(WRITE ${WORK_DIR}/shot_player/entities/player.xml "${player_xml}")
+set(shot_files ${reporting})
+list(REMOVE_AT shot_files 0)
+list(INSERT shot_files 0 ${WORK_DIR}/shot_player/entities/player.xml)
+list(APPEND shot_files ${CMAKE_CURRENT_LIST_DIR}/data/ward_shot.lua data/scripts/scenario/ward_shot.lua
+     ${CMAKE_CURRENT_LIST_DIR}/data/stranger.xml data/entities/scenario/stranger.xml)
+foreach(held ward:Digit5 wand:Digit1)
+    string(REPLACE ":" ";" held ${held})
+    list(GET held 0 name)
+    list(GET held 1 key)
+    scenario_run(shot_${name} SEED 4242 FRAMES 300 TUNABLES DESIGN_PLAYER_START_POS_X=-1384 DESIGN_PLAYER_START_POS_Y=-250
+        ARGS -single_threaded_loading FILES ${shot_files}
+        INPUT "60: kd E" "61: ku E" "80: mm 400 120" "90: kd ${key}" "91: ku ${key}" "263: kd F2" "264: ku F2")
+    scenario_expect_not_in_log("Lua error" "LUA Error")
+    scenario_expect_log("scenario stranger shot at frame 260")
+    string(REGEX MATCHALL "player hurt [0-9.]+ [^\n]*" hurts "${SCENARIO_LOG}")
+    list(LENGTH hurts hurts_${name})
+    expect_one_picture("the stranger's shot")
+    if(name STREQUAL "ward")
+        scenario_player(player)
+        string(REGEX MATCH "<EnergyShieldComponent _enabled=\"1\"[^>]* energy=\"([0-9.]+)\"" _ "${player}")
+        set(ward_energy "${CMAKE_MATCH_1}")
+    endif()
+endforeach()
+message(STATUS "the stranger's shot: ${hurts_ward} hurts with the ward in hand (its energy then ${ward_energy}), ${hurts_wand} with the wand")
+scenario_expect_number("hurts with the ward in hand" "${hurts_ward}" EQUAL 0)
+scenario_expect_number("the ward's energy after the shot" "${ward_energy}" LESS 1)
+scenario_expect_number("hurts with the wand in hand" "${hurts_wand}" GREATER 0)

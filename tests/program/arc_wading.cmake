@@ -1,0 +1,77 @@
+# A shock in the running game: a player wades back and forth in the pond west of the start when the
+# electric card's bolt comes down into it from the air. The lightning leaves bolts of current in the
+# water, and the wading player, wet and so without the brief protection a shock gives, is electrocuted
+# (it carries the effect) and dies of the current where it wades. Without the bolt the same wading
+# hurts nothing.
+include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
+
+# The shooter fires at frame 240, when the player has waded in (it starts east of the pond, at x 150).
+file(READ ${CMAKE_CURRENT_LIST_DIR}/data/arc_shooter.xml shooter)
+string(REPLACE "execute_every_n_frame=\"90\"" "execute_every_n_frame=\"240\"" shooter "${shooter}")
+file(WRITE ${WORK_DIR}/arc_shooter.xml "${shooter}")
+scenario_reporting_copy(entities/player.xml player player_files)
+# The player's report of its effects beside its hurts.
+list(GET player_files 0 player_copy)
+file(READ ${player_copy} player_xml)
+string(REPLACE "<LuaComponent script_damage_received"
+    "<LuaComponent script_source_file=\"data/scripts/scenario/effect_report.lua\" execute_every_n_frame=\"1\" />\n  <LuaComponent script_damage_received"
+    player_xml "${player_xml}")
+file(WRITE ${player_copy} "${player_xml}")
+list(APPEND player_files ${CMAKE_CURRENT_LIST_DIR}/data/effect_report.lua data/scripts/scenario/effect_report.lua)
+
+# West into the pond, then short steps both ways in it, so that the player's contacts are looked at
+# anew in the frames the current runs (a still body's are looked at only every twenty frames).
+set(wading "30: kd A" "62: ku A")
+set(key D)
+foreach(frame RANGE 200 290 12)
+    math(EXPR up "${frame} + 6")
+    if(frame EQUAL 260)
+        # A picture of the strike's moment, the player in the water under it.
+        list(APPEND wading "${frame}: kd ${key}, kd F2" "261: ku F2" "${up}: ku ${key}")
+    else()
+        list(APPEND wading "${frame}: kd ${key}" "${up}: ku ${key}")
+    endif()
+    if(key STREQUAL D)
+        set(key A)
+    else()
+        set(key D)
+    endif()
+endforeach()
+
+function(wading_run name shooter_file)
+    scenario_run(${name} SEED 12345 FRAMES 300 ARGS -single_threaded_loading
+        TUNABLES GAMEDIRECTOR_UPDATE_ENABLED=0 DESIGN_PLAYER_START_POS_X=150
+        INPUT ${wading}
+        FILES ${CMAKE_CURRENT_LIST_DIR}/data/arc_pond_hills.lua data/scripts/biomes/hills.lua
+              ${shooter_file} data/entities/props/arc_shooter.xml
+              ${CMAKE_CURRENT_LIST_DIR}/data/arc_shooter.lua data/scripts/scenario/arc_shooter.lua
+              ${player_files})
+    scenario_expect_not_in_log("Lua error")
+    set(wade_log "${SCENARIO_LOG}" PARENT_SCOPE)
+    set(SCENARIO_DIR "${SCENARIO_DIR}" PARENT_SCOPE)
+endfunction()
+
+wading_run(shocked ${WORK_DIR}/arc_shooter.xml)
+expect_in("${wade_log}" "scenario arc shot" "log of the wading")
+string(REGEX MATCH "player hurt [0-9.]+ \\$damage_electricity by 0 at frame ([0-9]+)" shock "${wade_log}")
+if(NOT shock)
+    message(FATAL_ERROR "the wading player took no electricity damage:\n${wade_log}")
+endif()
+scenario_expect_number("the frame of the first shock" "${CMAKE_MATCH_1}" GREATER 240)
+string(REGEX MATCH "player effects[^\n]*ELECTROCUTION" electrocuted "${wade_log}")
+if(NOT electrocuted)
+    message(FATAL_ERROR "the shocked player was never electrocuted:\n${wade_log}")
+endif()
+scenario_stats(stats)
+scenario_xml_value(killed_by "${stats}" session killed_by)
+if(NOT killed_by STREQUAL "electricity")
+    message(FATAL_ERROR "the wading player died of '${killed_by}', not of electricity")
+endif()
+scenario_xml_value(x "${stats}" session death_pos.x)
+scenario_expect_number("the death's x (the pond lies from x 88 to 136)" "${x}" GREATER_EQUAL 88)
+scenario_expect_number("the death's x (the pond lies from x 88 to 136)" "${x}" LESS_EQUAL 136)
+
+# The same wading with a shooter that never fires.
+file(WRITE ${WORK_DIR}/idle_shooter.xml "<Entity name=\"arc_shooter\">\n</Entity>\n")
+wading_run(unharmed ${WORK_DIR}/idle_shooter.xml)
+expect_not_in("${wade_log}" "player hurt" "log of the wading without a bolt")
