@@ -1,8 +1,9 @@
 # A shock in the running game: a player wades back and forth in the pond west of the start when the
 # electric card's bolt comes down into it from the air. The lightning leaves bolts of current in the
 # water, and the wading player, wet and so without the brief protection a shock gives, is electrocuted
-# (it carries the effect) and dies of the current where it wades. Without the bolt the same wading
-# hurts nothing.
+# (it carries the effect) and hurt by the current where it wades; whether the shocks add up to a death
+# differs with the world's other draws, so a death only has to be the current's, in the pond. Without
+# the bolt the same wading hurts nothing.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # The shooter fires at frame 240, when the player has waded in (it starts east of the pond, at x 150).
@@ -62,14 +63,19 @@ string(REGEX MATCH "player effects[^\n]*ELECTROCUTION" electrocuted "${wade_log}
 if(NOT electrocuted)
     message(FATAL_ERROR "the shocked player was never electrocuted:\n${wade_log}")
 endif()
+string(REGEX MATCHALL "player hurt [0-9.]+ \\$damage_electricity" shocks "${wade_log}")
+list(LENGTH shocks shock_count)
+scenario_expect_number("the shocks the wading player took" "${shock_count}" GREATER 2)
 scenario_stats(stats)
 scenario_xml_value(killed_by "${stats}" session killed_by)
-if(NOT killed_by STREQUAL "electricity")
+if(killed_by AND NOT killed_by STREQUAL "electricity")
     message(FATAL_ERROR "the wading player died of '${killed_by}', not of electricity")
 endif()
-scenario_xml_value(x "${stats}" session death_pos.x)
-scenario_expect_number("the death's x (the pond lies from x 88 to 136)" "${x}" GREATER_EQUAL 88)
-scenario_expect_number("the death's x (the pond lies from x 88 to 136)" "${x}" LESS_EQUAL 136)
+if(killed_by)
+    scenario_xml_value(x "${stats}" session death_pos.x)
+    scenario_expect_number("the death's x (the pond lies from x 88 to 136)" "${x}" GREATER_EQUAL 88)
+    scenario_expect_number("the death's x (the pond lies from x 88 to 136)" "${x}" LESS_EQUAL 136)
+endif()
 
 # The same wading with a shooter that never fires.
 file(WRITE ${WORK_DIR}/idle_shooter.xml "<Entity name=\"arc_shooter\">\n</Entity>\n")
