@@ -57,9 +57,13 @@ foreach(frame RANGE 100 580 60)
 endforeach()
 list(APPEND input "640: mu 990 348 left")
 list(REMOVE_AT files 0 1)
+# Nor are the start's loose items laid out: stepping back west the player stands among the flasks there,
+# and a bolt that bursts the flask of polymorphine makes a sheep of the player, who then cannot fire.
+file(WRITE ${WORK_DIR}/copies/no_start_items.xml "<Entity name=\"start_items\" />\n")
 scenario_run(fight SEED 4242 FRAMES 700 ARGS -single_threaded_loading INPUT ${input}
     FILES ${files} ${WORK_DIR}/copies/brute_hills.lua data/scripts/biomes/hills.lua
-          ${WORK_DIR}/copies/sturdy_player.xml data/entities/player.xml)
+          ${WORK_DIR}/copies/sturdy_player.xml data/entities/player.xml
+          ${WORK_DIR}/copies/no_start_items.xml data/entities/start_items.xml)
 scenario_expect_log("creature placed cave_brute" "brute death $damage_projectile")
 string(REGEX MATCHALL "brute hurt [0-9.]+ \\$damage_projectile" bolts "${SCENARIO_LOG}")
 list(LENGTH bolts bolt_count)

@@ -1,5 +1,5 @@
 # A new player's first minutes on the shipped data, in a world no other run uses: the player stands still
-# for ten seconds reading the keys and comes to no harm, walks east to the homing wand and the cards by
+# for a minute reading the keys and comes to no harm, walks east to the homing wand and the cards by
 # the start, takes the wand and a card with E, equips the wand with the wheel, fires it at the dummies,
 # kicks, saves and quits; the next start continues that game with the same player. The statistics and
 # the saves are checked at each step; a screenshot is taken at each.
@@ -15,11 +15,11 @@ function(run_stats out_var)
 endfunction()
 
 # Standing still: no harm, nothing counted.
-scenario_run(minutes SEED 8210 FRAMES 620 INPUT "600: kd F2" "601: ku F2")
+scenario_run(minutes SEED 8210 FRAMES 3620 INPUT "3600: kd F2" "3601: ku F2")
 scenario_player(player)
 scenario_xml_value(hp "${player}" DamageModelComponent hp)
 scenario_xml_value(max_hp "${player}" DamageModelComponent max_hp)
-scenario_expect_number("the player's hp after ten seconds standing" "${hp}" EQUAL ${max_hp})
+scenario_expect_number("the player's hp after a minute standing" "${hp}" EQUAL ${max_hp})
 run_stats(run)
 scenario_xml_value(shot "${run}" stats projectiles_shot)
 scenario_expect_number("projectiles shot while standing" "${shot}" EQUAL 0)

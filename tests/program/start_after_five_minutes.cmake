@@ -1,5 +1,7 @@
 # Five minutes at the start while the shower comes and goes: it has come, gone and soaked away, and
-# no rain is left about the camp, its pond or the yard. The state of the camp's pit is printed.
+# no rain is left about the camp, its pond or the yard. No acid lies on the walking ground under the
+# practice yard's shelf (a flask that breaks up there spills into the shelf's trough). The state of the
+# camp's pit is printed.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # Played as two halves of two and a half minutes, the second continuing the first's saved world: one
@@ -11,6 +13,11 @@ scenario_run(five AGAIN FRAMES 9000 INPUT "8980: kd F2" "8981: ku F2")
 scenario_saved_cells(fire fire 50 -130 77 -80)
 scenario_saved_cells(oil oil 50 -130 77 -80)
 message(STATUS "the pit after five minutes: ${fire} flames, ${oil} cells of oil")
+# The shelf's floor is at y -181 to -175 over x 440 to 552; the ground under it, and a little to each side.
+scenario_saved_cells(shelf_acid acid 440 -215 552 -175)
+scenario_saved_cells(path_acid acid 400 -175 600 -60)
+message(STATUS "acid after five minutes: ${shelf_acid} cells on the shelf, ${path_acid} under it")
+scenario_expect_number("acid on the ground under the shelf" "${path_acid}" EQUAL 0)
 # No rain left anywhere about the start: the rain is a material of its own, which soaks away or boils
 # into its own steam (printed), so it leaves no lasting water behind. The plain water about the start
 # (the pond's, about 385 cells, and the flasks', which a creature or a falling crate may break) is

@@ -13,7 +13,8 @@
 // - ui_gfx/gun_actions/*.png (16 x 16): the card icons of the seven actions, a framed glyph each (the arc
 //   bolt's a zigzag of current, the sand spray's a fan of grains).
 // - biome_impl/pixel_scenes/practice_yard.png (112 x 40): a rock shelf with a soil bank on its left end (a
-//   seam of gunpowder inside it) and a rock wall on its right, everything else left to the world.
+//   seam of gunpowder inside it), a rock wall on its right and a brick trough for the flasks between
+//   them, everything else left to the world.
 //
 //   make_weapon_images <data folder>
 
@@ -101,12 +102,23 @@ uint32_t Icon(int x, int y, const std::string& glyph, Colour c)
 
 // The practice yard, a rock shelf high over the walking ground (walkers pass beneath it; the player flies
 // up): a floor six cells thick, a soil bank (the material's wang colour) heaped on its left end with a seam
-// of gunpowder inside it, and a rock wall at its right end.
+// of gunpowder inside it, and a rock wall at its right end. The flasks stand in a brick trough between the
+// bank and the wall (brick is ground that acid does not eat): a flask that breaks there, the acid one
+// among them, spills into the trough instead of over the shelf's edge onto the path below. The trough
+// holds more than a flask's thousand cells.
 uint32_t Yard(int x, int y)
 {
     const uint32_t soil = Rgba(0x6b, 0x4a, 0x2a);
     const uint32_t rock = Rgba(0x5a, 0x50, 0x48);
+    const uint32_t brick = Rgba(0xa0, 0x4a, 0x32);
     const uint32_t gunpowder = Rgba(0x3a, 0x3a, 0x30);
+    constexpr int kTroughLeft = 42;   // its left lip, four cells wide
+    constexpr int kTroughRight = 102; // its lining of the wall, two cells wide
+    constexpr int kTroughTop = 12;
+    const bool in_trough_walls = y >= kTroughTop && y < 36 && x >= kTroughLeft && x < kTroughRight + 2;
+    if (in_trough_walls && (x < kTroughLeft + 4 || x >= kTroughRight || y >= 34)) {
+        return brick;
+    }
     if (y >= 34) {
         return rock;
     }
