@@ -5,9 +5,11 @@
 #include "component_updators/physics/physics_ragdoll_system.h"
 #include "component_updators/physics/physics_throwable_system.h"
 #include "components/physics/velocity_component.h"
+#include "grid/core/grid_random.h"
 #include "physics/box2d_converts.h"
 #include "physics/physics_bridge.h"
 #include "physics_systems_fixture.h"
+#include "utils/random/random.h"
 #include "vector2_compare.h"
 
 #include <box2d/b2_weld_joint.h>
@@ -171,6 +173,37 @@ TEST_F(PhysicsHandlingTest, ARagdollFileKeepsAtMostTheCappedPartsAndJointsPerPai
         << "one line";
     GetPhysicsContext().ragdoll_max_pixels = 16 * 64 * 64;
     ClearRagdollCache();
+}
+
+// A death's push and joint kind come from the generator it is given: the same seed gives the same
+// velocities, and the program's global generator (which the workers' draws would reorder) is not drawn.
+TEST_F(PhysicsHandlingTest, ARagdollsPushDrawsOnlyFromTheGivenGenerator)
+{
+    auto velocities = [this](uint32_t seed) {
+        grid::GridRandomUtility random(seed);
+        RagdollRequest request;
+        request.file = kDots;
+        request.position = Vec2(100.0f, 50.0f);
+        request.material = "wood";
+        request.impulse_velocity = Vec2(300.0f, -200.0f);
+        request.random = &random;
+        std::vector<b2Body*> bodies;
+        PhysicsRagdollSystem::LoadRagdoll(request, bodies);
+        std::vector<float> out;
+        for (const b2Body* body : bodies) {
+            out.push_back(body->GetLinearVelocity().x);
+            out.push_back(body->GetLinearVelocity().y);
+        }
+        return out;
+    };
+    SetFastRandSeed(77);
+    const int expected = FastRand();
+    SetFastRandSeed(77);
+    const std::vector<float> first = velocities(1234u);
+    EXPECT_EQ(FastRand(), expected) << "the global generator was drawn";
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_EQ(velocities(1234u), first);
+    EXPECT_NE(velocities(999u), first) << "the spread follows the seed";
 }
 
 TEST_F(PhysicsHandlingTest, ARagdollEntityFollowsItsFirstBodyWhileItLives)

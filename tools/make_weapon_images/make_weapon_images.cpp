@@ -12,9 +12,9 @@
 //   teleport_bolt (5 x 5, a pale ring round a bright core), arc_bolt (5 x 3, a white-blue spark).
 // - ui_gfx/gun_actions/*.png (16 x 16): the card icons of the seven actions, a framed glyph each (the arc
 //   bolt's a zigzag of current, the sand spray's a fan of grains).
-// - biome_impl/pixel_scenes/practice_yard.png (112 x 40): a rock shelf with a soil bank on its left end (a
-//   seam of gunpowder inside it), a rock wall on its right and a brick trough for the flasks between
-//   them, everything else left to the world.
+// - biome_impl/pixel_scenes/practice_yard.png (112 x 40): a rock shelf with a soil bank behind a lip on its
+//   left end (a seam of gunpowder inside it), a rock wall on its right and a brick trough for the flasks
+//   between them, everything else left to the world.
 //
 //   make_weapon_images <data folder>
 
@@ -101,11 +101,11 @@ uint32_t Icon(int x, int y, const std::string& glyph, Colour c)
 }
 
 // The practice yard, a rock shelf high over the walking ground (walkers pass beneath it; the player flies
-// up): a floor six cells thick, a soil bank (the material's wang colour) heaped on its left end with a seam
-// of gunpowder inside it, and a rock wall at its right end. The flasks stand in a brick trough between the
-// bank and the wall (brick is ground that acid does not eat): a flask that breaks there, the acid one
-// among them, spills into the trough instead of over the shelf's edge onto the path below. The trough
-// holds more than a flask's thousand cells.
+// up): a floor six cells thick, a soil bank (the material's wang colour) heaped on its left end behind a
+// rock lip, with a seam of gunpowder inside it, and a rock wall at its right end. The flasks stand in a
+// brick trough between the bank and the wall (brick is ground that acid does not eat): a flask that
+// breaks there, the acid one among them, spills into the trough instead of over the shelf's edge onto
+// the path below. The trough holds more than a flask's thousand cells.
 uint32_t Yard(int x, int y)
 {
     const uint32_t soil = Rgba(0x6b, 0x4a, 0x2a);
@@ -123,6 +123,11 @@ uint32_t Yard(int x, int y)
         return rock;
     }
     if (x >= 104 && y >= 4) {
+        return rock;
+    }
+    // A lip at the shelf's left end holds the bank: without it the soil slumps over the edge and heaps on
+    // the walking ground beneath, higher than a walker steps.
+    if (x < 2 && y >= 18) {
         return rock;
     }
     const int bank_top = 14 + std::abs(x - 14) / 2;

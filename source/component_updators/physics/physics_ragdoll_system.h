@@ -12,8 +12,9 @@
 #include <vector>
 
 namespace grid {
+class GridRandomUtility;
 class PhysicsBridge;
-}
+} // namespace grid
 
 // The joint kinds of the cell world used by ragdolls: a free revolute and one with a stiff motor.
 inline constexpr int32_t kRagdollFreeJoint = 11111;
@@ -35,6 +36,9 @@ struct RagdollRequest
     bool create_joints = true;
     std::vector<kuvo::math::CVector2<float>>* joint_positions = nullptr; // per part index, may be null
     const RagdollImage* stains = nullptr; // the figure's stain colours, may be null
+    // The seeded generator the push and the joint kind draw from, so that a death plays out the same in
+    // every run of a seed; null: one seeded from the position.
+    grid::GridRandomUtility* random = nullptr;
 };
 
 class PhysicsRagdollSystem : public ZEF::ComponentUpdator<PhysicsRagdollComponent, PhysicsRagdollSystem, 0>
