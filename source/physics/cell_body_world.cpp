@@ -217,6 +217,7 @@ void CellBodyWorld::ReleaseTinyBodies(int32_t percent)
         collected.push_back(body);
     }
     for (b2Body* body : collected) {
+        MarkBodyCleanedUp(body);
         ReleaseBody(body);
     }
 }

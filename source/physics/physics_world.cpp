@@ -18,6 +18,8 @@ struct BodyRecord
     uintptr_t user = 0;
     // The layer made the body static on its own (an idle freeze); ReleaseBodyHold lets it go.
     bool hold = false;
+    // The cell world removes the body as housekeeping (buried in the ground), not as its destruction.
+    bool cleaned_up = false;
 };
 
 // Body numbers grow for the life of the process; the first body gets 2.
@@ -90,6 +92,19 @@ bool ReleaseBodyHold(b2Body* body)
     SetBodyStatic(body, false);
     record->hold = false;
     return true;
+}
+
+void MarkBodyCleanedUp(b2Body* body)
+{
+    if (BodyRecord* record = RecordOf(body)) {
+        record->cleaned_up = true;
+    }
+}
+
+bool IsBodyCleanedUp(const b2Body* body)
+{
+    const BodyRecord* record = RecordOf(body);
+    return record && record->cleaned_up;
 }
 
 uintptr_t GetBodyUserData(const b2Body* body)

@@ -59,6 +59,10 @@ void SetBodyStatic(b2Body* body, bool make_static);
 // makes a held body dynamic again, clears the flag and returns true; false for a body not held.
 void SetBodyHold(b2Body* body, bool hold);
 bool ReleaseBodyHold(b2Body* body);
+// The cleaned-up mark: set by the cell world on a body it removes because it lies buried in the ground,
+// so that the destruction observers tell that removal from the body's destruction.
+void MarkBodyCleanedUp(b2Body* body);
+bool IsBodyCleanedUp(const b2Body* body);
 // The value the body definition carried in userData.pointer.
 uintptr_t GetBodyUserData(const b2Body* body);
 // The last number handed out (1 before the first body of the process).

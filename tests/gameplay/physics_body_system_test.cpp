@@ -174,6 +174,35 @@ TEST_F(PhysicsBodySystemTest, ABodyDestroyedAfterThePassReadsDeadThroughThePassT
     EXPECT_FALSE(IsInEitherGlobalList(id));
 }
 
+// The cell world removes now and then a body that lies wholly inside the ground; its entity hears that
+// as a clean-up, not as the body's destruction (on which a barrel would go off), unlike a body destroyed.
+TEST_F(PhysicsBodySystemTest, ABodyBuriedInTheGroundIsCleanedUpAndHeardSo)
+{
+    struct Heard : public IMessageHandler<Message_PhysicsBodyDestroyed>
+    {
+        void HandleMessage(Entity* /*entity*/, Message_PhysicsBodyDestroyed* message) override
+        {
+            cleaned_up.push_back(message->cleaned_up);
+        }
+        std::vector<bool> cleaned_up;
+    } heard;
+    Fill(100, 100, 200, 200, "rock");
+    Entity* buried = Load("data/entities/props/crate.xml", 200.0f, 200.0f);
+    const int32_t buried_id = buried->mId;
+    for (int32_t i = 0; i < 5000 && mEntities->GetEntity(buried_id); ++i) {
+        Frame();
+    }
+    ASSERT_EQ(mEntities->GetEntity(buried_id), nullptr) << "the buried crate is cleaned up in time";
+    EXPECT_EQ(heard.cleaned_up, std::vector<bool>{true});
+
+    heard.cleaned_up.clear();
+    Entity* loose = Load("data/entities/props/crate.xml", 200.0f, 50.0f);
+    Frame();
+    ASSERT_TRUE(mWorld->ReleaseBody(BodyOf(*mEntities, loose)->mBody));
+    Frame();
+    EXPECT_EQ(heard.cleaned_up, std::vector<bool>{false});
+}
+
 TEST_F(PhysicsBodySystemTest, ADisabledComponentLosesItsDestroyedBodyInTheNextPass)
 {
     Entity* crate = Load("data/entities/props/crate.xml", 200.0f, 100.0f);

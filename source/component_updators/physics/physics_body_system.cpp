@@ -130,7 +130,7 @@ void PhysicsBodySystem::OnEnabledChanged(ZEF::Entity* entity, PhysicsBodyCompone
 void PhysicsBodySystem::OnBodyDestroyed(b2Body* body)
 {
     const uint32_t id = GetBodyId(body);
-    if (GetBodyUserData(body) == 1) {
+    if (IsBodyCleanedUp(body)) {
         InsertBodyId(gCleanedUpBodyIds, id);
     }
     InsertBodyId(gDestroyedBodyIds, id);

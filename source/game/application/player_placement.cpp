@@ -59,14 +59,20 @@ CellOccupied OccupiedIn(const GridChunkMap& chunks)
 }
 
 // What one can be buried in: solid ground and powder. A start in a pool or a gas pocket is not climbed
-// out of: one stands in a pool the designer put there.
+// out of: one stands in a pool the designer put there. The hills' soil and rock are cells of the liquid
+// kind held static, and sand is of that kind too: only the free-flowing ones are a pool.
 CellOccupied GroundIn(const GridChunkMap& chunks)
 {
     return [&chunks](int32_t x, int32_t y) {
         grid::ICell* cell = chunks.HasChunk(x, y) ? chunks.GetCell(x, y) : nullptr;
-        const int32_t kind = cell ? cell->GetCellKind() : -1;
-        return kind != -1 && kind != grid::kCellTypeLiquid && kind != grid::kCellTypeGas &&
-               kind != grid::kCellTypeFire;
+        if (!cell) {
+            return false;
+        }
+        const int32_t kind = cell->GetCellKind();
+        if (kind == grid::kCellTypeLiquid) {
+            return cell->IsStatic() || cell->IsSand();
+        }
+        return kind != grid::kCellTypeGas && kind != grid::kCellTypeFire;
     };
 }
 
