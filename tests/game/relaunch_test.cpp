@@ -51,6 +51,18 @@ TEST(Relaunch, RestartArgumentsByMode)
     EXPECT_EQ(RestartArguments(5), "-no_logo_splashes ");
 }
 
+// A game started with its saves in the working folder restarts with them there: without the option
+// the new game was saved in the user's folder, and the next start in the working folder found none.
+TEST(Relaunch, RestartKeepsWhereTheSavesLive)
+{
+    KeepStartOptionsForRelaunch({"tolvek", "-play", "input.txt", "-always_store_userdata_in_workdir", "-x"});
+    EXPECT_EQ(RestartArguments(3), "-no_logo_splashes -always_store_userdata_in_workdir ");
+    EXPECT_EQ(RestartArguments(4), "-no_logo_splashes -daily_run -always_store_userdata_in_workdir ");
+    EXPECT_EQ(RestartArguments(0), "");
+    KeepStartOptionsForRelaunch({"tolvek", "-play", "input.txt"});
+    EXPECT_EQ(RestartArguments(3), "-no_logo_splashes ");
+}
+
 class DeathMatchExit : public LogCapture
 {
 protected:

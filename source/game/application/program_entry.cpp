@@ -197,6 +197,7 @@ int RunProgramEntry(int argc, char** argv)
     const std::vector<std::string> args = CommandLineToList(argc, argv);
     zoru::SetUserDataFolder("Varrin_Games_Tolvek");
     SetUpPathRoots(ChoosePathRootLocation(args));
+    KeepStartOptionsForRelaunch(args);
     if (!IsDebuggerPresent()) {
         // The report goes where the user's files are, so it is found next to the configuration.
         InstallCrashHandler(

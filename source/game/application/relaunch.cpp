@@ -2,6 +2,7 @@
 
 #include "utils/logger/logger.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <spawn.h>
@@ -14,6 +15,7 @@ extern char** environ;
 namespace {
 
 std::optional<std::string> gPendingArguments;
+std::string gKeptOptions;
 
 std::string FileNamePart(const std::string& path)
 {
@@ -35,7 +37,17 @@ std::string RestartArguments(int mode)
     if (mode == 0) {
         return "";
     }
-    return mode == 4 ? "-no_logo_splashes -daily_run " : "-no_logo_splashes ";
+    return (mode == 4 ? "-no_logo_splashes -daily_run " : "-no_logo_splashes ") + gKeptOptions;
+}
+
+void KeepStartOptionsForRelaunch(const std::vector<std::string>& args)
+{
+    gKeptOptions.clear();
+    for (const char* option : {"-always_store_userdata_in_appdata", "-always_store_userdata_in_workdir"}) {
+        if (std::find(args.begin(), args.end(), option) != args.end()) {
+            gKeptOptions += std::string(option) + " ";
+        }
+    }
 }
 
 int RelaunchGame(const std::string& path, const std::string& arguments)

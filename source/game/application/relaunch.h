@@ -3,6 +3,7 @@
 // never through a shell.
 
 #include <string>
+#include <vector>
 
 constexpr int kMaxRelaunchCommandLine = 1024;
 
@@ -12,8 +13,13 @@ constexpr int kMaxRelaunchCommandLine = 1024;
 int RelaunchGame(const std::string& path, const std::string& arguments);
 
 // The arguments of a restart in the mode: none for 0; "-no_logo_splashes " otherwise, with
-// "-daily_run " after it for mode 4.
+// "-daily_run " after it for mode 4, and then the kept options of the first start.
 std::string RestartArguments(int mode);
+
+// The first start's options that a restart keeps: those that say where the saves and settings live
+// ("-always_store_userdata_in_workdir", "-always_store_userdata_in_appdata"), so that the new game is
+// saved where the next start with the same options looks for it. Called once with the command line.
+void KeepStartOptionsForRelaunch(const std::vector<std::string>& args);
 
 // A relaunch asked for while the game exits; it is started only once this process has written
 // everything, the user's configuration included (RunPendingRelaunch at the very end of the program).
