@@ -185,7 +185,7 @@ void PropShapeIndex::Build()
     }
     mBucketMask = buckets - 1;
     mStarts.assign(buckets + 1, 0);
-    mBucketSlots.resize(entries);
+    mEntries.resize(entries);
     // Counted, then each run filled from its start.
     std::vector<int32_t> next;
     for (int pass = 0; pass < 2; ++pass) {
@@ -200,7 +200,8 @@ void PropShapeIndex::Build()
                     if (pass == 0) {
                         ++mStarts[bucket + 1];
                     } else {
-                        mBucketSlots[static_cast<std::size_t>(next[bucket]++)] = static_cast<int32_t>(slot);
+                        mEntries[static_cast<std::size_t>(next[bucket]++)] =
+                            Entry{mShapes[slot], static_cast<int32_t>(slot)};
                     }
                 }
             }
@@ -284,11 +285,12 @@ void PropShapeIndex::Look(const kuvo::math::CVector2<float>& p, Still& still) co
     const int32_t row = CellOf(p.y);
     Box open{Below(static_cast<float>(column) * kCellSize), Below(static_cast<float>(row) * kCellSize),
              static_cast<float>(column + 1) * kCellSize, static_cast<float>(row + 1) * kCellSize};
-    if (!mBucketSlots.empty()) {
+    if (!mEntries.empty()) {
         const uint32_t bucket = Bucket(column, row);
         for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
-            const int32_t slot = mBucketSlots[static_cast<std::size_t>(k)];
-            const Box& box = mShapes[static_cast<std::size_t>(slot)];
+            const Entry& entry = mEntries[static_cast<std::size_t>(k)];
+            const Box& box = entry.box;
+            const int32_t slot = entry.slot;
             Narrow(open.x0, open.x1, p.x, box.x0);
             Narrow(open.x0, open.x1, p.x, box.x1);
             Narrow(open.y0, open.y1, p.y, box.y0);
@@ -336,15 +338,15 @@ void PropShapeIndex::MatchPoint(int32_t entity, const kuvo::math::CVector2<float
         mEverywhere.push_back(entity);
         return;
     }
-    if (mBucketSlots.empty()) {
+    if (mEntries.empty()) {
         return;
     }
     const uint32_t bucket = Bucket(CellOf(p.x), CellOf(p.y));
     for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
-        const int32_t slot = mBucketSlots[static_cast<std::size_t>(k)];
-        const Box& box = mShapes[static_cast<std::size_t>(slot)];
+        const Entry& entry = mEntries[static_cast<std::size_t>(k)];
+        const Box& box = entry.box;
         if (box.x0 <= p.x && p.x <= box.x1 && box.y0 <= p.y && p.y <= box.y1) {
-            AddMatch(slot, entity);
+            AddMatch(entry.slot, entity);
         }
     }
 }
@@ -361,16 +363,16 @@ void PropShapeIndex::MatchBox(int32_t entity, const Box& box)
         mEverywhere.push_back(entity);
         return;
     }
-    if (mBucketSlots.empty()) {
+    if (mEntries.empty()) {
         return;
     }
     for (int32_t r = cells.r0; r <= cells.r1; ++r) {
         for (int32_t c = cells.c0; c <= cells.c1; ++c) {
             const uint32_t bucket = Bucket(c, r);
             for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
-                const int32_t slot = mBucketSlots[static_cast<std::size_t>(k)];
-                if (BoxesMeet(mShapes[static_cast<std::size_t>(slot)], box)) {
-                    AddMatch(slot, entity);
+                const Entry& entry = mEntries[static_cast<std::size_t>(k)];
+                if (BoxesMeet(entry.box, box)) {
+                    AddMatch(entry.slot, entity);
                 }
             }
         }

@@ -98,12 +98,17 @@ private:
     std::vector<Where> mShapeWhere;
     bool mChanged = false; // a box changed since the buckets were laid out
     Box mAllShapes;        // the union of the boxes in the buckets
-    // Cells of the world hashed into a power-of-two count of buckets, each a run of props' slots in one
-    // array, laid out again only when a box changed: a lookup reads one start and a short run, and the
-    // whole takes few cache lines. A hash collision only adds slots that the box test rejects.
+    // Cells of the world hashed into a power-of-two count of buckets, each a run of props' boxes in one
+    // array, laid out again only when a box changed: a lookup reads one start and a short run beside
+    // it. A hash collision only adds boxes that the box test rejects.
+    struct Entry
+    {
+        Box box;
+        int32_t slot = 0;
+    };
     uint32_t mBucketMask = 0;
-    std::vector<int32_t> mStarts; // per bucket and one more: its run of mBucketSlots
-    std::vector<int32_t> mBucketSlots;
+    std::vector<int32_t> mStarts; // per bucket and one more: its run of mEntries
+    std::vector<Entry> mEntries;
 
     // [SECTION] The recording
     std::vector<ZEF::Entity*> mEntities; // the tag's list when recorded
