@@ -134,8 +134,7 @@ bool CLiquidCell::CanDisplaceAt(GridChunkMap* map, int32_t x, int32_t y)
     if (kind != kCellTypeLiquid) {
         return false;
     }
-    CellData* other_material =
-        info.material != kSlotNoMaterial ? world->KnownMaterial(info.material) : nullptr;
+    CellData* other_material = KnownMaterialOf(world, info);
     if (!other_material) {
         other_material = MaterialOfKnownCell(CellAt(map, x, y));
     }
