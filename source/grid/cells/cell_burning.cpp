@@ -46,7 +46,7 @@ bool FindRoomAbove(IGridWorld* world, int32_t x, int32_t y, int32_t& tx, int32_t
 {
     tx = x + world->Step() % 3 - 1;
     ty = y - 1;
-    return world->IsAccessibleFast(tx, ty) && !world->GetChunkMap()->GetCell(tx, ty);
+    return world->IsAccessibleFast(tx, ty) && !IsOccupied(world->GetChunkMap(), tx, ty);
 }
 
 // Only a world that creates cells at once returns the new cell; an area queues the request.

@@ -9,7 +9,7 @@ namespace {
 
 bool IsFree(IGridWorld* world, GridChunkMap* chunk_map, int32_t x, int32_t y)
 {
-    return world->IsAccessibleFast(x, y) && chunk_map->HasChunk(x, y) && !chunk_map->GetCell(x, y);
+    return world->IsAccessibleFast(x, y) && chunk_map->HasChunk(x, y) && !IsOccupied(chunk_map, x, y);
 }
 
 } // namespace
@@ -126,7 +126,7 @@ void CGasCell::Move(IGridWorld* world, GridChunkMap* chunk_map, bool full)
             }
         }
         if (world->RandomPercent() < mCellData->gas_downwards_speed && world->IsAccessibleFast(mX, mY + 1) &&
-            !chunk_map->GetCell(mX, mY + 1)) {
+            !IsOccupied(chunk_map, mX, mY + 1)) {
             MoveTo(mX, mY + 1);
             return;
         }

@@ -237,7 +237,7 @@ bool CLiquidCell::LetsGoOfCeiling(GridChunkMap* map)
         return true;
     }
     if (world->RandomPercent() < mCellData->liquid_sticks_to_ceiling && world->IsAccessibleFast(mX, mY + 1) &&
-        !CellAt(map, mX, mY + 1)) {
+        !IsOccupied(map, mX, mY + 1)) {
         mStatic = false;
         return true;
     }
@@ -267,7 +267,7 @@ bool CLiquidCell::CanMoveInto(GridChunkMap* map, int32_t x, int32_t y)
 
 void CLiquidCell::Blocked(GridChunkMap* map, int32_t x, int32_t y)
 {
-    if (World()->IsAccessibleFast(x, y) && CellAt(map, x, y)) {
+    if (World()->IsAccessibleFast(x, y) && IsOccupied(map, x, y)) {
         mVelocityY = 0.0f;
     }
 }
@@ -426,7 +426,7 @@ void CLiquidCell::UpdatePowder(GridChunkMap* map)
         SlideDiagonally(map)) {
         return;
     }
-    if (CellAt(map, mX + 1, mY) && CellAt(map, mX - 1, mY)) {
+    if (IsOccupied(map, mX + 1, mY) && IsOccupied(map, mX - 1, mY)) {
         mState = kLiquidResting;
     }
 }
@@ -438,7 +438,7 @@ void CLiquidCell::UpdateSlime(GridChunkMap* map)
     world->Step();
     const bool left_first = ((world->seed >> 16) & 1u) != 0;
     for (const int32_t side : {left_first ? -1 : 1, left_first ? 1 : -1}) {
-        if (CellAt(map, mX + side, mY) && CanMoveInto(map, mX + side, mY + 1)) {
+        if (IsOccupied(map, mX + side, mY) && CanMoveInto(map, mX + side, mY + 1)) {
             d = side;
             mVelocityX = static_cast<float>(side);
             break;
@@ -504,7 +504,7 @@ void CLiquidCell::FallAsSlime(GridChunkMap* map, int32_t d)
 void CLiquidCell::CreepSideways(GridChunkMap* map)
 {
     const auto is_free = [this, map](int32_t x) {
-        return World()->IsAccessibleFast(x, mY) && !CellAt(map, x, mY);
+        return World()->IsAccessibleFast(x, mY) && !IsOccupied(map, x, mY);
     };
     const bool right_free = is_free(mX + 1);
     const bool left_free = is_free(mX - 1);
@@ -526,7 +526,7 @@ void CLiquidCell::CreepSideways(GridChunkMap* map)
         mState = kLiquidSideways;
         return;
     }
-    if (CellAt(map, mX + 1, mY) && CellAt(map, mX - 1, mY)) {
+    if (IsOccupied(map, mX + 1, mY) && IsOccupied(map, mX - 1, mY)) {
         mState = kLiquidResting;
     }
 }

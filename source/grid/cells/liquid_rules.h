@@ -20,6 +20,11 @@ void WakeCellAt(IGridWorld* world, GridChunkMap* chunk_map, int32_t x, int32_t y
 {
     return info.material != kSlotNoMaterial ? world->KnownMaterial(info.material) : nullptr;
 }
+// Whether a cell is at (x, y) (false for a missing chunk), from the neighbour array.
+[[gnu::always_inline]] inline bool IsOccupied(const GridChunkMap* chunk_map, int32_t x, int32_t y)
+{
+    return chunk_map->GetInfo(x, y).kind != kSlotAir;
+}
 // A liquid stuck to a side (IsStuckState) or any cell whose support is 1.
 bool IsSupport(ICell* cell);
 // A powder whose support is 1.
