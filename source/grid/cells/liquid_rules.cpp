@@ -49,6 +49,22 @@ int32_t DrawSevenBits(IGridWorld* world)
     return static_cast<int32_t>((world->seed >> 16) & 0x7F);
 }
 
+// False when the neighbour info alone shows that the place takes no stain from a cell of `own`, so that
+// the cell there is not loaded: air, gas, fire, and a liquid whose material is not stainable or is a
+// plain liquid other than a self-staining `own`. Powders and solids are asked.
+bool MayTakeStain(const IGridWorld* world, SlotInfo info, const CellData* own)
+{
+    if (info.kind == kSlotAir || info.kind == kCellTypeGas || info.kind == kCellTypeFire) {
+        return false;
+    }
+    const CellData* material = info.kind == kCellTypeLiquid ? KnownMaterialOf(world, info) : nullptr;
+    if (!material) {
+        return true;
+    }
+    const bool stains_own = own->liquid_stains_self && material == own;
+    return material->stainable && (stains_own || material->liquid_sand);
+}
+
 } // namespace
 
 void WakeCellAt(IGridWorld* world, GridChunkMap* chunk_map, int32_t x, int32_t y)
@@ -540,7 +556,7 @@ void CLiquidCell::StainStep(GridChunkMap* map)
     int32_t tx = mX;
     int32_t ty = mY;
     world->RandomStep3(tx, ty);
-    if (!world->IsAccessibleFast(tx, ty)) {
+    if (!world->IsAccessibleFast(tx, ty) || !MayTakeStain(world, map->GetInfo(tx, ty), mCellData)) {
         return;
     }
     ICell* target = CellAt(map, tx, ty);
