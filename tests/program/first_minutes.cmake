@@ -1,12 +1,13 @@
-# A new player's first minutes on the shipped data, in a world no other run uses, played in one folder
-# as a player would, each start continuing the last one's save. The player stands still for a minute
-# and comes to no harm; walks east to the homing wand and the cards by the start, takes the wand and a
-# card with E, equips the wand with the wheel and fires it at the dummies until one's health bar falls,
-# and kicks a crate; walks west to the flasks, takes the water flask and sprays it; walks east to the
-# cave brute, which clubs the player to death; the game-over screen offers New game, which makes a new
-# world; that game is saved and quit, and the next start continues it with the same player. Copies of
-# the player and the dummy report their hits and deaths, and the player twice a second where it and
-# the props and creatures near it stand: the runs steer by it. A screenshot is taken at each step.
+# A new player's first minutes on the shipped data, in a world no other run uses. The player stands
+# still for a minute and comes to no harm. The same start, played on from ten seconds in one folder as
+# a player would, each start continuing the last one's save: the player walks east to the homing wand and the cards by the start, takes the wand and a
+# card with E, equips the wand with the wheel and fires it at the first dummy until its health bar
+# falls; walks west to the flasks, takes the water flask and sprays it at the ground, and kicks the
+# crate by the start; walks and flies east to the cave brute, which clubs the player to death; the
+# game-over screen's New game restarts the program into a new world, which is saved when it quits; the
+# next start continues that game with its new player where it stood. Copies of the player and the
+# dummy report their hits and deaths, and the player twice a second where it and the props, flasks and
+# creatures near it stand: the runs steer by it. A screenshot is taken at each step.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # The run's own statistics file (the session's, plain XML).
@@ -78,14 +79,8 @@ string(REPLACE "<ControlsComponent />"
 file(WRITE ${WORK_DIR}/copies/entities/player.xml "${player}")
 list(APPEND files ${CMAKE_CURRENT_LIST_DIR}/data/minutes_report.lua data/scripts/scenario/minutes_report.lua)
 
-if(NOT DEFINED STAND)
-    set(STAND 600)
-endif()
-math(EXPR stand_end "${STAND} + 20")
-
 # Standing still for a minute: no harm, nothing shot.
-scenario_run(minutes SEED 8210 FRAMES ${stand_end} SHIPPED_WINDOW FILES ${files}
-    INPUT "${STAND}: kd F2" "${STAND}: ku F2")
+scenario_run(stand SEED 8210 FRAMES 3620 SHIPPED_WINDOW FILES ${files} INPUT "3600: kd F2" "3600: ku F2")
 scenario_expect_not_in_log("LUA Error" "Lua error" "player hurt")
 scenario_player(player)
 scenario_xml_value(hp "${player}" DamageModelComponent hp)
@@ -94,20 +89,18 @@ scenario_expect_number("the player's hp after a minute standing" "${hp}" EQUAL $
 run_stats(run)
 scenario_xml_value(shot "${run}" stats projectiles_shot)
 scenario_expect_number("projectiles shot while standing" "${shot}" EQUAL 0)
-last_player_report(x y hp)
-message(STATUS "the player stood at ${x} ${y}")
 
-function(keep_log name)
-    file(COPY_FILE ${SCENARIO_DIR}/logger.txt /tmp/tenmin/log_${name}.txt)
-endfunction()
-keep_log(stand)
+# The same start played on, from ten seconds in: a player who stands a whole minute stands on into
+# the shower's water, and by the crate at the flasks it sank into the ground over the gas pocket
+# (left to the pocket's own runs).
+scenario_run(minutes SEED 8210 FRAMES 620 SHIPPED_WINDOW FILES ${files} INPUT "600: kd F2" "600: ku F2")
+scenario_expect_not_in_log("player hurt")
 
 # East to the wand, E twice, the wheel, and shots at the first dummy until its health bar falls.
 scenario_run(minutes AGAIN FRAMES 440
     INPUT "10: kd F2" "11: ku F2" "20: kd D" "38: ku D" "60: kd E" "61: ku E" "90: kd E" "91: ku E"
           "100: kd F2" "101: ku F2" "110: md 400 140 wheel_up" "111: mu 400 140 wheel_up" "130: mm 870 440"
           "160: md 870 440 left" "300: kd F2" "301: ku F2" "400: mu 870 440 left" "410: kd F2" "411: ku F2")
-keep_log(yard)
 scenario_expect_not_in_log("LUA Error" "Lua error" "player hurt")
 scenario_player(player)
 expect_in("${player}" "wand_homing.png" "the player's wands after E by the start")
@@ -144,7 +137,6 @@ scenario_run(minutes AGAIN FRAMES 520
           "111: ku Digit5" "120: mm 600 600" "150: md 600 600 right" "180: kd F2" "181: ku F2" "210: mu 600 600 right"
           "250: kd F2" "251: ku F2" "300: kd D" "319: ku D" "340: mm 300 440" "380: kd F" "382: ku F"
           "400: kd F2" "401: ku F2" "480: kd F2" "481: ku F2")
-keep_log(flask)
 scenario_expect_not_in_log("LUA Error" "Lua error" "player hurt")
 scenario_player(player)
 string(FIND "${player}" "name=\"inventory_quick\"" quick_at)
@@ -200,20 +192,29 @@ list(APPEND input "960: ku D" "1000: kd F2" "1001: ku F2" "1200: kd F2" "1201: k
     "1600: kd F2" "1601: ku F2" "1800: kd F2" "1801: ku F2" "1850: mm 639 305" "1855: md 639 305 left"
     "1857: mu 639 305 left" "1900: kd F2" "1901: ku F2" "1950: mm 639 442" "1955: md 639 442 left"
     "1957: mu 639 442 left" "2100: kd F2" "2101: ku F2")
-scenario_run(minutes AGAIN FRAMES 2200 INPUT ${input})
-keep_log(brute)
-scenario_expect_not_in_log("LUA Error" "Lua error")
+# New game restarts the program, which starts the new game without the playback: a command beside
+# the game passes its output on and quits the restarted game once its new player has played a few
+# seconds. The log file is the restarted game's; the output holds both games' lines.
+_scenario_write_playback(${SCENARIO_DIR}/scenario_input.txt 8210 2200 "${input}")
+file(REMOVE ${SCENARIO_DIR}/logger.txt)
+set(RUN_PROGRAM_PIPE sh ${CMAKE_CURRENT_LIST_DIR}/data/quit_restarted_game.sh ${PROGRAM})
+run_program(${SCENARIO_DIR} out -always_store_userdata_in_workdir -play scenario_input.txt)
+set(RUN_PROGRAM_PIPE)
+file(READ ${SCENARIO_DIR}/logger.txt SCENARIO_LOG)
+set(SCENARIO_OUT "${out}")
+expect_not_in("${out}" "LUA Error" "the output of the fight and the new game")
 # The brute's club: melee hits by the entity the report names the cave brute, and a death by them.
-string(REGEX MATCHALL "minutes [0-9]+ cave_brute [0-9]+ " brutes "${SCENARIO_LOG}")
+string(REGEX MATCHALL "minutes [0-9]+ cave_brute [0-9]+ " brutes "${out}")
 set(clubbed 0)
 foreach(brute IN LISTS brutes)
     string(REGEX MATCH "cave_brute ([0-9]+)" found "${brute}")
-    if(SCENARIO_LOG MATCHES "player hurt [0-9.]+ [$]damage_melee by ${CMAKE_MATCH_1} at")
+    if(out MATCHES "player hurt [0-9.]+ [$]damage_melee by ${CMAKE_MATCH_1} at")
         set(clubbed 1)
     endif()
 endforeach()
 scenario_expect_number("melee hits on the player by the cave brute" "${clubbed}" EQUAL 1)
-scenario_expect_log("player death $damage_melee" "HandleEvent - Player Entity Destroyed\n")
+expect_in("${out}" "player death $damage_melee" "the output of the fight")
+expect_in("${out}" "HandleEvent - Player Entity Destroyed\n" "the output of the fight")
 file(GLOB sessions ${SCENARIO_DIR}/save_stats/sessions/*_stats.xml)
 set(cause)
 foreach(session IN LISTS sessions)
@@ -222,30 +223,31 @@ foreach(session IN LISTS sessions)
         set(cause "${CMAKE_MATCH_1}")
     endif()
 endforeach()
-if(NOT cause MATCHES "cave_brute|Cave brute")
+if(NOT cause MATCHES "^[Cc]ave[_ ]brute")
     message(FATAL_ERROR "the run's cause of death: '${cause}'")
 endif()
-# New game made a new world and a new player after the death, and Escape saved them.
-string(FIND "${SCENARIO_LOG}" "HandleEvent - Player Entity Destroyed" died_at)
-string(SUBSTRING "${SCENARIO_LOG}" ${died_at} -1 after_death)
-expect_in("${after_death}" "Generating world state\n" "the log after the death")
-expect_in("${after_death}" "Loading player (new): data/entities/player.xml\n" "the log after the death")
-expect_in("${after_death}" "player saved to: ??SAV/player.vadiriruv\n" "the log after the death")
+# The restarted game made a new world and a new player, and saved them in this folder when it quit.
+expect_not_in("${SCENARIO_LOG}" "Doing playback" "the restarted game's log")
+scenario_expect_log("Generating world state\n" "Loading player (new): data/entities/player.xml\n"
+    "player saved to: ??SAV/player.vadiriruv\n")
 scenario_player(player)
 expect_not_in("${player}" "wand_homing.png" "the new game's player")
-last_player_report(new_x new_y new_hp)
+# Where the new player was saved standing.
+scenario_xml_value(new_x "${player}" _Transform position.x)
+scenario_xml_value(new_y "${player}" _Transform position.y)
 
 # The next start continues the new game: its saved player, in its world, where it stood.
 scenario_run(minutes AGAIN FRAMES 120 INPUT "100: kd F2" "101: ku F2")
-keep_log(continue)
 scenario_expect_log("Loading world state: ??SAV/world_state.vadiriruv\n" "Loading player: ??SAV/player\n")
 scenario_expect_not_in_log("Loading player (new)" "Generating world state" "LUA Error" "Lua error")
 reports_at(0 GREATER_EQUAL first_frame first)
 string(REGEX MATCH "player ([-0-9]+)[.0-9]* ([-0-9]+)" found "${first}")
+set(continued_x ${CMAKE_MATCH_1})
+set(continued_y ${CMAKE_MATCH_2})
 string(REGEX REPLACE "[.].*" "" new_x "${new_x}")
 string(REGEX REPLACE "[.].*" "" new_y "${new_y}")
-math(EXPR dx "${CMAKE_MATCH_1} - ${new_x}")
-math(EXPR dy "${CMAKE_MATCH_2} - ${new_y}")
+math(EXPR dx "${continued_x} - ${new_x}")
+math(EXPR dy "${continued_y} - ${new_y}")
 math(EXPR off "${dx} * ${dx} + ${dy} * ${dy}")
 scenario_expect_number("the square of the continued player's distance from where it was saved" "${off}" LESS_EQUAL 9)
 scenario_player(player)
