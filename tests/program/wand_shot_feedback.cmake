@@ -101,7 +101,7 @@ foreach(line spawn_moths spawn_animals)
     endif()
 endforeach()
 file(WRITE ${WORK_DIR}/copies/quiet_hills.lua "${hills}")
-scenario_run(ghost SEED 4242 FRAMES 600 ARGS -single_threaded_loading
+scenario_run(ghost SEED 12345 FRAMES 600 ARGS -single_threaded_loading
     FILES ${files} ${WORK_DIR}/dry_sky.xml data/entities/misc/rain_cloud.xml
           ${WORK_DIR}/copies/quiet_hills.lua data/scripts/biomes/hills.lua
     INPUT "240: kd E" "241: ku E" "270: md 300 100 wheel_up" "271: mu 300 100 wheel_up" "290: mm 250 110"
