@@ -57,13 +57,27 @@ foreach(frame RANGE 100 580 60)
 endforeach()
 list(APPEND input "640: mu 990 348 left")
 list(REMOVE_AT files 0 1)
+# Nor does the fight's yard hold its target dummies or the crate by the start: they stand on the ground
+# between the player, who steps back west past the crate, and the slope the brute comes down, and take
+# the bolts meant for the brute.
+list(GET yard_files 0 yard_copy)
+file(READ ${yard_copy} yard)
+foreach(prop target_dummy yard_crate)
+    string(REGEX REPLACE "  <Entity>\n    <_Transform [^\n]*\n    <Base file=\"data/entities/props/${prop}.xml\" />\n  </Entity>\n"
+        "" yard "${yard}")
+    if(yard MATCHES "${prop}.xml")
+        message(FATAL_ERROR "the yard's ${prop} was not taken out")
+    endif()
+endforeach()
+file(WRITE ${WORK_DIR}/copies/yard_in_the_clear.xml "${yard}")
 # Nor are the start's loose items laid out: stepping back west the player stands among the flasks there,
 # and a bolt that bursts the flask of polymorphine makes a sheep of the player, who then cannot fire.
 file(WRITE ${WORK_DIR}/copies/no_start_items.xml "<Entity name=\"start_items\" />\n")
 scenario_run(fight SEED 4242 FRAMES 700 ARGS -single_threaded_loading INPUT ${input}
     FILES ${files} ${WORK_DIR}/copies/brute_hills.lua data/scripts/biomes/hills.lua
           ${WORK_DIR}/copies/sturdy_player.xml data/entities/player.xml
-          ${WORK_DIR}/copies/no_start_items.xml data/entities/start_items.xml)
+          ${WORK_DIR}/copies/no_start_items.xml data/entities/start_items.xml
+          ${WORK_DIR}/copies/yard_in_the_clear.xml data/entities/yard.xml)
 scenario_expect_log("creature placed cave_brute" "brute death $damage_projectile")
 string(REGEX MATCHALL "brute hurt [0-9.]+ \\$damage_projectile" bolts "${SCENARIO_LOG}")
 list(LENGTH bolts bolt_count)
