@@ -9,25 +9,11 @@
 # the build folder as crash-*.
 set -euo pipefail
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-seconds="${1:-60}"
-out="${FUZZ_BUILD_DIR:-$root/build-fuzz/audio-banks}"
-mkdir -p "$out"
-
-build() {
-    clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -pthread \
-        -I"$root/zoru/source" -I"$root/source" "$root/tests/fuzz/$1.cpp" "$root/source/audio/$2.cpp" \
-        -o "$out/$1"
-}
-
-run() {
-    local corpus="$out/corpus-$2"
-    mkdir -p "$corpus"
-    cp "$root"/tests/fuzz/corpus/"$2"/* "$corpus/"
-    (cd "$out" && "./$1" -max_total_time="$seconds" -print_final_stats=1 -close_fd_mask=1 "$corpus")
-}
-
-build bank_manifest_fuzz bank_manifest
-build wav_file_fuzz wav_file
-run bank_manifest_fuzz bank_manifest
-run wav_file_fuzz wav_file
+source "$(dirname "${BASH_SOURCE[0]}")/lib/fuzz.sh"
+fuzz_init audio-banks "$@"
+for reader in bank_manifest wav_file; do
+    fuzz_build ${reader}_fuzz "$root/tests/fuzz/${reader}_fuzz.cpp" "$root/source/audio/$reader.cpp"
+    fuzz_seed $reader corpus-$reader
+done
+fuzz_run bank_manifest_fuzz corpus-bank_manifest -close_fd_mask=1
+fuzz_run wav_file_fuzz corpus-wav_file -close_fd_mask=1

@@ -10,35 +10,14 @@
 # did it is left in the build folder.
 set -euo pipefail
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-seconds="${1:-60}"
-out="${FUZZ_BUILD_DIR:-$root/build-fuzz/csv}"
-libs="$out/libs"
-corpus="$out/corpus"
-mkdir -p "$corpus"
-
-# The readers' own files are built with clang and the sanitizers; the rest comes from a plain g++ build
-# of the libraries (see fuzz-entity.sh for why).
-cmake -S "$root" -B "$libs" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVEK_UNITY_BUILD=OFF >/dev/null
-ninja -C "$libs" -j "${FUZZ_JOBS:-3}" gameplay >/dev/null
-
-clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -pthread \
-    -I"$root/zoru/source" -I"$root/source" \
-    "$root/tests/fuzz/csv_tables_fuzz.cpp" "$root/source/procedural_utils/biome/csv_table.cpp" \
-    "$root/source/debug/tools/gun_actions_import.cpp" "$root/source/debug/tools/tool_files.cpp" \
-    -Wl,--start-group "$libs/source/components/libgameplay.a" "$libs/source/physics/libphysics.a" \
-    "$libs/source/component_framework/libecs.a" "$libs/source/procedural_utils/libworldgen.a" \
-    "$libs/source/grid/libgrid.a" "$libs/source/reflection/libreflection.a" \
-    "$libs/zoru/source/game_utils/libas.a" "$libs/zoru/source/zoru/libzoru.a" \
-    "$libs/zoru/source/utils/libkuvo.a" -Wl,--end-group \
-    -lbox2d -lpolyclipping -ltess2-tulip-5.4 -llz4 -lz -lstb $(pkg-config --libs sdl2 SDL2_gfx epoxy) \
-    -o "$out/csv_tables_fuzz"
-
+source "$(dirname "${BASH_SOURCE[0]}")/lib/fuzz.sh"
+fuzz_init csv "$@"
+fuzz_libs gameplay
+fuzz_link gameplay physics ecs worldgen grid reflection as zoru kuvo
+fuzz_build csv_tables_fuzz "$root/tests/fuzz/csv_tables_fuzz.cpp" "$root/source/procedural_utils/biome/csv_table.cpp" \
+    "$root/source/debug/tools/gun_actions_import.cpp" "$root/source/debug/tools/tool_files.cpp" "${link[@]}"
 # Seeds: the committed corpus (a spawn table as the tool writes it, quotes and control bytes in cells,
 # extra cells, a general table, and every input that once found a fault; add a new finding there,
 # where `make test` replays it).
-cp "$root"/tests/fuzz/corpus/csv_tables/* "$corpus/"
-
-cd "$out"
-./csv_tables_fuzz -max_total_time="$seconds" -malloc_limit_mb=512 -print_final_stats=1 \
-    -close_fd_mask=1 "$corpus"
+fuzz_seed csv_tables
+fuzz_run csv_tables_fuzz corpus -malloc_limit_mb=512 -close_fd_mask=1

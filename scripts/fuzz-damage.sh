@@ -10,35 +10,14 @@
 # did it is left in the build folder.
 set -euo pipefail
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-seconds="${1:-60}"
-out="${FUZZ_BUILD_DIR:-$root/build-fuzz/damage}"
-libs="$out/libs"
-corpus="$out/corpus"
-mkdir -p "$corpus"
-
-# The parsers' own files are built with clang and the sanitizers; the rest comes from a plain g++ build
-# of the libraries (see fuzz-entity.sh for why).
-cmake -S "$root" -B "$libs" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVEK_UNITY_BUILD=OFF >/dev/null
-ninja -C "$libs" -j "${FUZZ_JOBS:-3}" gameplay >/dev/null
-
-damage="$root/source/component_updators/damage"
-clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -pthread \
-    -I"$root/zoru/source" -I"$root/source" \
-    "$root/tests/fuzz/damage_text_lists_fuzz.cpp" "$damage/material_lists.cpp" \
-    "$root/source/component_updators/physics/ragdoll_files.cpp" \
-    -Wl,--start-group "$libs/source/components/libgameplay.a" "$libs/source/physics/libphysics.a" \
-    "$libs/source/component_framework/libecs.a" "$libs/source/procedural_utils/libworldgen.a" \
-    "$libs/source/grid/libgrid.a" "$libs/source/reflection/libreflection.a" \
-    "$libs/zoru/source/game_utils/libas.a" "$libs/zoru/source/zoru/libzoru.a" \
-    "$libs/zoru/source/utils/libkuvo.a" -Wl,--end-group \
-    -lbox2d -lpolyclipping -ltess2-tulip-5.4 -llz4 -lz -lstb $(pkg-config --libs sdl2 SDL2_gfx epoxy) \
-    -o "$out/damage_text_lists_fuzz"
-
+source "$(dirname "${BASH_SOURCE[0]}")/lib/fuzz.sh"
+fuzz_init damage "$@"
+fuzz_libs gameplay
+fuzz_link gameplay physics ecs worldgen grid reflection as zoru kuvo
+fuzz_build damage_text_lists_fuzz "$root/tests/fuzz/damage_text_lists_fuzz.cpp" \
+    "$root/source/component_updators/damage/material_lists.cpp" \
+    "$root/source/component_updators/physics/ragdoll_files.cpp" "${link[@]}"
 # Seeds: the committed corpus (lists with tags, blanks and missing amounts, a ragdoll file with CR LF
 # lines, and every input that once found a fault; add a new finding there, where `make test` replays it).
-cp "$root"/tests/fuzz/corpus/damage_text_lists/* "$corpus/"
-
-cd "$out"
-./damage_text_lists_fuzz -max_total_time="$seconds" -malloc_limit_mb=512 -print_final_stats=1 \
-    -close_fd_mask=1 "$corpus"
+fuzz_seed damage_text_lists
+fuzz_run damage_text_lists_fuzz corpus -malloc_limit_mb=512 -close_fd_mask=1

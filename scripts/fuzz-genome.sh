@@ -9,34 +9,14 @@
 # did it is left in the build folder.
 set -euo pipefail
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-seconds="${1:-60}"
-out="${FUZZ_BUILD_DIR:-$root/build-fuzz/genome}"
-libs="$out/libs"
-corpus="$out/corpus"
-mkdir -p "$corpus"
-
-# The reader's own file is built with clang and the sanitizers; the rest comes from a plain g++ build
-# of the libraries (see fuzz-entity.sh for why).
-cmake -S "$root" -B "$libs" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVEK_UNITY_BUILD=OFF >/dev/null
-ninja -C "$libs" -j "${FUZZ_JOBS:-3}" gameplay >/dev/null
-
-clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -pthread \
-    -I"$root/zoru/source" -I"$root/source" \
-    "$root/tests/fuzz/genome_relations_fuzz.cpp" "$root/source/gameplay_utils/genome_relations.cpp" \
-    "$root/source/components/creatures/herd_list.cpp" \
-    -Wl,--start-group "$libs/source/components/libgameplay.a" "$libs/source/physics/libphysics.a" \
-    "$libs/source/component_framework/libecs.a" "$libs/source/procedural_utils/libworldgen.a" \
-    "$libs/source/grid/libgrid.a" "$libs/source/reflection/libreflection.a" \
-    "$libs/zoru/source/game_utils/libas.a" "$libs/zoru/source/zoru/libzoru.a" \
-    "$libs/zoru/source/utils/libkuvo.a" -Wl,--end-group \
-    -lbox2d -lpolyclipping -ltess2-tulip-5.4 -llz4 -lz -lstb $(pkg-config --libs sdl2 SDL2_gfx epoxy) \
-    -o "$out/genome_relations_fuzz"
-
+source "$(dirname "${BASH_SOURCE[0]}")/lib/fuzz.sh"
+fuzz_init genome "$@"
+fuzz_libs gameplay
+fuzz_link gameplay physics ecs worldgen grid reflection as zoru kuvo
+fuzz_build genome_relations_fuzz "$root/tests/fuzz/genome_relations_fuzz.cpp" \
+    "$root/source/gameplay_utils/genome_relations.cpp" "$root/source/components/creatures/herd_list.cpp" \
+    "${link[@]}"
 # Seeds: the committed corpus (the shipped table, blanks and extra cells, an empty corner, and every
 # input that once found a fault; add a new finding there, where `make test` replays it).
-cp "$root"/tests/fuzz/corpus/genome_relations/* "$corpus/"
-
-cd "$out"
-./genome_relations_fuzz -max_total_time="$seconds" -malloc_limit_mb=512 -print_final_stats=1 \
-    -close_fd_mask=1 "$corpus"
+fuzz_seed genome_relations
+fuzz_run genome_relations_fuzz corpus -malloc_limit_mb=512 -close_fd_mask=1

@@ -10,31 +10,18 @@
 # the input that did it is left in the build folder.
 set -euo pipefail
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-seconds="${1:-60}"
-out="${FUZZ_BUILD_DIR:-$root/build-fuzz/mpeg}"
-corpus="$out/corpus"
-mkdir -p "$corpus"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/fuzz.sh"
+fuzz_init mpeg "$@"
 # The decoder's own sources; the player beside them needs the graphics device.
-decoder_sources=""
+decoder_sources=()
 for part in buffer demux vlc video audio audio_tables decoder; do
-    decoder_sources="$decoder_sources $root/source/render/video/mpeg_$part.cpp"
+    decoder_sources+=("$root/source/render/video/mpeg_$part.cpp")
 done
-
-clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-    -I"$root/source" "$root/tests/fuzz/mpeg_stream_fuzz.cpp" $decoder_sources \
-    -o "$out/mpeg_stream_fuzz"
-
+fuzz_build mpeg_stream_fuzz "$root/tests/fuzz/mpeg_stream_fuzz.cpp" "${decoder_sources[@]}"
 # Seeds: the committed corpus (a small movie, cut, with a bad frame-rate code and with flipped bytes,
 # and every input that once found a fault; add a new finding there, where `make test` replays it).
-cp "$root"/tests/fuzz/corpus/mpeg_stream/* "$corpus/"
-
-clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-    -I"$root/source" "$root/tests/fuzz/mpeg_audio_fuzz.cpp" $decoder_sources \
-    -o "$out/mpeg_audio_fuzz"
-mkdir -p "$out/audio_corpus"
-cp "$root"/tests/fuzz/corpus/mpeg_audio/* "$out/audio_corpus/"
-
-cd "$out"
-./mpeg_stream_fuzz -max_total_time="$seconds" -malloc_limit_mb=512 -print_final_stats=1 "$corpus"
-./mpeg_audio_fuzz -max_total_time="$seconds" -malloc_limit_mb=512 -print_final_stats=1 audio_corpus
+fuzz_seed mpeg_stream
+fuzz_build mpeg_audio_fuzz "$root/tests/fuzz/mpeg_audio_fuzz.cpp" "${decoder_sources[@]}"
+fuzz_seed mpeg_audio audio_corpus
+fuzz_run mpeg_stream_fuzz corpus -malloc_limit_mb=512
+fuzz_run mpeg_audio_fuzz audio_corpus -malloc_limit_mb=512

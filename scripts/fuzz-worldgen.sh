@@ -7,32 +7,18 @@
 #                                         many compile jobs the library build runs)
 set -euo pipefail
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-seconds="${1:-60}"
-out="${FUZZ_BUILD_DIR:-$root/build-fuzz/worldgen}"
-libs="$out/libs"
-corpus="$out/corpus"
-mkdir -p "$corpus"
-
-cmake -S "$root" -B "$libs" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVEK_UNITY_BUILD=OFF >/dev/null
-ninja -C "$libs" -j "${FUZZ_JOBS:-3}" worldgen >/dev/null
-
-# The readers are instrumented; the rest comes from the plain library build.
-clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -pthread \
-    -I"$root/zoru/source" -I"$root/source" \
-    "$root/tests/fuzz/worldgen_fuzz.cpp" \
-    "$root/source/procedural_utils/biome/spawn_functions.cpp" \
-    "$root/source/procedural_utils/wang/wang_tiles.cpp" \
+source "$(dirname "${BASH_SOURCE[0]}")/lib/fuzz.sh"
+fuzz_init worldgen "$@"
+fuzz_libs worldgen
+fuzz_link worldgen grid reflection zoru kuvo
+fuzz_build worldgen_fuzz "$root/tests/fuzz/worldgen_fuzz.cpp" \
+    "$root/source/procedural_utils/biome/spawn_functions.cpp" "$root/source/procedural_utils/wang/wang_tiles.cpp" \
     "$root/source/procedural_utils/biome/biome_list.cpp" "$root/source/grid/generation/biome.cpp" \
-    "$root/source/procedural_utils/pixel_scenes/pixel_scene.cpp" \
-    -Wl,--start-group "$libs/source/procedural_utils/libworldgen.a" "$libs/source/grid/libgrid.a" \
-    "$libs/source/reflection/libreflection.a" "$libs/zoru/source/zoru/libzoru.a" \
-    "$libs/zoru/source/utils/libkuvo.a" -Wl,--end-group \
-    -llz4 -lstb $(pkg-config --libs sdl2 SDL2_gfx epoxy) \
-    -o "$out/worldgen_fuzz"
-
+    "$root/source/procedural_utils/pixel_scenes/pixel_scene.cpp" "${link[@]}"
 # Seeds: the shipped script table, the shipped template behind a selector and a width byte, and the
 # shipped biome list and biome files.
+corpus="$out/corpus"
+mkdir -p "$corpus"
 { printf '\x00'; cat "$root/data/scripts/wang_scripts.csv"; } >"$corpus/seed-table"
 for xml in "$root"/data/biome/*.xml; do
     { printf '\x02'; cat "$xml"; } >"$corpus/seed-$(basename "$xml" .xml)"
@@ -72,5 +58,4 @@ out = bytes([1, (w - 1) >> 8, (w - 1) & 255]) + b''.join(rows)
 open(sys.argv[2], 'wb').write(out)
 PY
 
-cd "$out"
-./worldgen_fuzz -max_total_time="$seconds" -malloc_limit_mb=512 -print_final_stats=1 -close_fd_mask=1 "$corpus"
+fuzz_run worldgen_fuzz corpus -malloc_limit_mb=512 -close_fd_mask=1

@@ -8,27 +8,13 @@
 # reads back differently after writing; the input that did it is left in the build folder as crash-*.
 set -euo pipefail
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-seconds="${1:-60}"
-out="${FUZZ_BUILD_DIR:-$root/build-fuzz/xml}"
-corpus="$out/corpus"
-mkdir -p "$corpus"
-
+source "$(dirname "${BASH_SOURCE[0]}")/lib/fuzz.sh"
+fuzz_init xml "$@"
+fuzz_logger
 utils="$root/zoru/source/utils"
-# clang 14 cannot constant-initialise the loggers' std::string members with g++ 12's library, so the
-# logger is built with g++ (uninstrumented: it is not under test) and linked in.
-g++ -std=c++20 -g -O1 -I"$root/zoru/source" -c "$utils/logger/logger.cpp" -o "$out/logger.o"
-clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -pthread \
-    -I"$root/zoru/source" \
-    "$root/tests/fuzz/xml_parser_fuzz.cpp" \
-    "$utils"/xml/*.cpp "$utils/kuvo_assert.cpp" "$utils/crypto/aes.cpp" "$out/logger.o" \
-    -lz -o "$out/xml_parser_fuzz"
-
+fuzz_build xml_parser_fuzz "$root/tests/fuzz/xml_parser_fuzz.cpp" "$utils"/xml/*.cpp "$utils/kuvo_assert.cpp" \
+    "$utils/crypto/aes.cpp" "$out/logger.o" -lz
 # Seeds: the committed corpus (the test fixtures, and every input that once found a fault; add a new
 # finding there, where `make test` replays it).
-cp "$root"/tests/fuzz/corpus/xml_parser/* "$corpus/"
-
-# The program's logger begins "logger.txt" in the working folder before the target can point it away.
-cd "$out"
-./xml_parser_fuzz -max_total_time="$seconds" -print_final_stats=1 -close_fd_mask=1 \
-    -dict="$root/tests/fuzz/xml.dict" "$corpus"
+fuzz_seed xml_parser
+fuzz_run xml_parser_fuzz corpus -close_fd_mask=1 -dict="$root/tests/fuzz/xml.dict"

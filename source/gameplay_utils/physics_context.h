@@ -67,6 +67,6 @@ PhysicsContext& GetPhysicsContext();
 // The cell at a world position of the context's cell world; null without a world or a cell there.
 grid::ICell* GetContextCell(int32_t x, int32_t y);
 
-// The most cells one body made from a script may have (a tunable): a box a mod asks for beyond it
-// would take minutes and gigabytes to make.
+// The most cells one body made from a script or from an entity's image shape may have (a tunable): a
+// body a mod asks for beyond it would take minutes and gigabytes to make.
 extern int PHYSICS_BODY_CELLS_MAX;

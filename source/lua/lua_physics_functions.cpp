@@ -63,6 +63,23 @@ bool IsBodyWithinCap(int64_t width, int64_t height, const char* signature, const
     return false;
 }
 
+// The image of `file` for a body, or null (logged) when it holds more than PHYSICS_BODY_CELLS_MAX cells:
+// checked from the file's header before it is decoded, and after the load, which may find it changed.
+std::shared_ptr<const CachedImage> LoadBodyImage(const std::string& file, const char* signature)
+{
+    int width = 0;
+    int height = 0;
+    if (ReadImageCachedSize(file, &width, &height) &&
+        !IsBodyWithinCap(width, height, signature, "the image " + file)) {
+        return nullptr;
+    }
+    std::shared_ptr<const CachedImage> image = LoadImageCached(file);
+    if (!IsBodyWithinCap(image->GetWidth(), image->GetHeight(), signature, "the image " + file)) {
+        return nullptr;
+    }
+    return image;
+}
+
 // Every joint attached to a body whose box overlaps the rectangle, each once.
 class JointCollector : public b2QueryCallback
 {
@@ -181,9 +198,8 @@ int lua_PhysicsAddBodyImage(lua_State* state)
     const bool centered = count >= 6 && ReadBool(state, 6);
     const bool is_circle = count >= 7 && ReadBool(state, 7);
     const std::string material_image = count >= 8 ? ReadString(state, 8, kSignature) : std::string();
-    const std::shared_ptr<const CachedImage> body_pixels = LoadImageCached(image);
-    if (!IsBodyWithinCap(body_pixels->GetWidth(), body_pixels->GetHeight(), kSignature,
-                         "the image " + image)) {
+    const std::shared_ptr<const CachedImage> body_pixels = LoadBodyImage(image, kSignature);
+    if (!body_pixels) {
         return 0;
     }
     PhysicsBodySystem* bodies = BodySystem();
@@ -193,7 +209,10 @@ int lua_PhysicsAddBodyImage(lua_State* state)
                                   : 0);
         return 1;
     }
-    const std::shared_ptr<const CachedImage> material_pixels = LoadImageCached(material_image);
+    const std::shared_ptr<const CachedImage> material_pixels = LoadBodyImage(material_image, kSignature);
+    if (!material_pixels) {
+        return 0;
+    }
     for (const auto& [file, pixels] :
          {std::pair{image, body_pixels}, std::pair{material_image, material_pixels}}) {
         if (pixels->GetWidth() <= 0 || pixels->GetHeight() <= 0) {
@@ -345,14 +364,14 @@ int lua_LooseChunk(lua_State* state)
     const std::string file = ReadString(state, 3, kSignature);
     const int32_t limit =
         lua_gettop(state) >= 4 ? ReadInteger(state, 4) : std::numeric_limits<int32_t>::max();
-    const std::shared_ptr<const CachedImage> image = LoadImageCached(file);
+    const std::shared_ptr<const CachedImage> image = LoadBodyImage(file, kSignature);
+    if (!image) {
+        return 0;
+    }
     const int32_t width = image->GetWidth();
     const int32_t height = image->GetHeight();
     if (width <= 0 || height <= 0) {
         logger_error << "LUA - " << kSignature << " - couldn't load image file: " << file << "\n";
-        return 0;
-    }
-    if (!IsBodyWithinCap(width, height, kSignature, "the image " + file)) {
         return 0;
     }
     if (width < kWholeChunkSide && height < kWholeChunkSide) {

@@ -2,7 +2,7 @@
 // file system and decoded by the readers of the platform (the size check from the header, then the
 // codec) and of the image cache. Besides the sanitizers' checks, a picture that decodes is within the
 // pixel cap, which is set low here so that a header naming a huge picture is refused, never allocated,
-// and has the size its header gives when read alone.
+// and has the size its header gives when read alone or ahead of the image cache.
 // Built and run by scripts/fuzz-images.sh; the normal build replays its corpus.
 
 #include "utils/logger/logger.h"
@@ -75,8 +75,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(zoru::ReadImageSize(data, size, name, &header_width, &header_height));
         Check(header_width == width && header_height == height);
     }
+    // The size read ahead of the cache, which owners with smaller caps trust, is the one it decodes to.
+    int ahead_width = 0;
+    int ahead_height = 0;
+    const bool ahead = ReadImageCachedSize(name, &ahead_width, &ahead_height);
     const std::shared_ptr<const CachedImage> cached = LoadImageCached(name);
     Check(static_cast<int64_t>(cached->GetWidth()) * cached->GetHeight() <= kFuzzPixelCap);
+    if (cached->GetWidth() > 0) {
+        Check(ahead && ahead_width == cached->GetWidth() && ahead_height == cached->GetHeight());
+    }
     std::filesystem::remove(FuzzRoot() / name);
     return 0;
 }

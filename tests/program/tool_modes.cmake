@@ -2,6 +2,18 @@
 # is for and ends with 0, or with 1 and a line saying why when it could not do its job.
 include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
 
+# A tool mode that could not do its job, or wrote only part of its output, ends with 1 and says so on
+# standard error, so that a script running it sees the failure.
+function(expect_tool_failure dir what)
+    execute_process(COMMAND ${PROGRAM} -always_store_userdata_in_workdir ${ARGN} WORKING_DIRECTORY ${dir}
+                    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err TIMEOUT 900)
+    if(NOT rc EQUAL 1)
+        message(FATAL_ERROR "${what} ended with ${rc}, not 1: ${err}")
+    endif()
+    expect_in("${err}" "the tool mode failed or logged errors (see logger.txt); its output may be partial\n"
+              "${what}")
+endfunction()
+
 function(fresh_data_folder dir)
     fresh_folder(${dir})
     file(COPY ${DATA_DIR}/ DESTINATION ${dir}/data)
@@ -64,6 +76,22 @@ expect_in("${out}" "Benchmark - ERROR - 'tolvek_b' not found" "-bench")
 expect_not_in("${out}" "playback file:" "-bench")
 expect_no_file(${WORK_DIR}/bench/save_shared/config.xml)
 
+# Each tool mode kept from its job by the folder it works in: an output folder that is a file, a
+# missing input, no second build.
+fresh_folder(${WORK_DIR}/failing)
+file(MAKE_DIRECTORY ${WORK_DIR}/failing/data)
+file(WRITE ${WORK_DIR}/failing/data/schemas "a file where the schema folder goes")
+file(WRITE ${WORK_DIR}/failing/docs "a file where the documentation folder goes")
+expect_tool_failure(${WORK_DIR}/failing "-build_schemas_n_exit" -build_schemas_n_exit)
+expect_tool_failure(${WORK_DIR}/failing "-write_documentation_n_exit" -write_documentation_n_exit)
+expect_tool_failure(${WORK_DIR}/failing "-stats_report of no folder" -stats_report none)
+file(COPY_FILE ${DATA_DIR}/entities/props/crate.png ${WORK_DIR}/failing/data/scene.png)
+file(MAKE_DIRECTORY ${WORK_DIR}/failing/data/biome_impl)
+file(WRITE ${WORK_DIR}/failing/data/biome_impl/spliced "a file where the pieces' folder goes")
+expect_tool_failure(${WORK_DIR}/failing "-splice_pixel_scene into a file" -splice_pixel_scene data/scene.png)
+expect_tool_failure(${WORK_DIR}/failing "-bench" -bench x)
+expect_tool_failure(${tool} "-gun_actions of no to-do list" -gun_actions -update_todo docs/none.md)
+
 # The statistics report over the fixture's session files: sub-folders first, hidden ones and files
 # that are no statistics left out, a run that ended at (0, 0) skipped.
 fresh_folder(${WORK_DIR}/stats)
@@ -105,3 +133,6 @@ endif()
 if(NOT history MATCHES "\nTestJoystick erase and split;[0-9.e-]+;[0-9.e-]+;\n")
     message(FATAL_ERROR "the profiler history lacks the erase scope's two averages:\n${history}")
 endif()
+# Reports that cannot be written fail the run.
+expect_tool_failure(${joystick} "-profiler_file into no folder" -t TestJoystick -play input.txt
+                    -profiler_file no_folder/profile)

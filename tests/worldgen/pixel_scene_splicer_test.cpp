@@ -209,6 +209,24 @@ TEST_F(SpliceFiles, AMissingSceneGivesAnEmptyList)
     EXPECT_EQ(list.find("<PixelScene "), std::string::npos);
 }
 
+// A piece that cannot be written (here a file stands where its folder goes) fails the splice, though the
+// list is written: the tool reporting success would leave a list naming pictures that are not there.
+TEST_F(SpliceFiles, APieceThatCannotBeWrittenFailsTheSplice)
+{
+    std::filesystem::create_directories(mInput);
+    const std::string input = mInput + "/" + kNothing + ".png";
+    ASSERT_TRUE(zoru::SaveImage(input, *Image(600, 20)));
+    std::filesystem::create_directories(kOutput);
+    std::ofstream(kOutput + kNothing) << "a file where the pieces' folder goes";
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(worldgen::SplicePixelScene(input, 0, 0, false));
+    const std::string log = testing::internal::GetCapturedStdout();
+    for (const char* piece : {"/0.png", "/1.png"}) {
+        EXPECT_NE(log.find("Splicer - unable to write the piece " + kOutput + kNothing + piece), std::string::npos)
+            << log;
+    }
+}
+
 TEST_F(SpliceFiles, ScenesWithoutANameOrPastTheLargestCoordinateWriteNothing)
 {
     std::filesystem::create_directories(mInput);

@@ -126,7 +126,7 @@ std::string ComponentSchemaText(const Schema& schema)
     return text;
 }
 
-void ComputeComponentSchemaHash(bool write_schema_file)
+bool ComputeComponentSchemaHash(bool write_schema_file)
 {
     AssignComponentTypeIds();
     std::vector<std::string> names;
@@ -134,14 +134,19 @@ void ComputeComponentSchemaHash(bool write_schema_file)
     std::sort(names.begin(), names.end());
     Schema schema = BuildComponentSchema(names);
     gComponentSchemaHash = MD5HexString(ComponentSchemaText(schema));
+    bool written = true;
     if (write_schema_file) {
         const std::string path = SchemaFilePath(gComponentSchemaHash);
         if (!ZEF::impl::EntityFiles().DoesExist(path)) {
             schema.mHash = gComponentSchemaHash;
-            WriteSchemaFile(schema, path);
+            written = WriteSchemaFile(schema, path);
         }
     }
     logger << "Component hash: " << gComponentSchemaHash << "\n";
+    if (!written) {
+        logger_error << "Component schema - unable to write " << SchemaFilePath(gComponentSchemaHash) << "\n";
+    }
+    return written;
 }
 
 const std::string& ComponentSchemaHash()

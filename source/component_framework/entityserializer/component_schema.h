@@ -36,8 +36,9 @@ Schema BuildComponentSchema(const std::vector<std::string>& type_names);
 std::string ComponentSchemaText(const Schema& schema);
 
 // Computes the current hash over every type of the type-id table (byte order of the names), logs
-// "Component hash: <hash>", and with write_schema_file writes the schema file unless it exists.
-void ComputeComponentSchemaHash(bool write_schema_file);
+// "Component hash: <hash>", and with write_schema_file writes the schema file unless it exists. False
+// (logged) when the schema file was to be written and could not be.
+bool ComputeComponentSchemaHash(bool write_schema_file);
 // The current hash; empty before the first computation.
 const std::string& ComponentSchemaHash();
 

@@ -193,15 +193,34 @@ std::string ImageFileOf(Entity* entity, const PhysicsImageShapeComponent* s, ZEF
     return file;
 }
 
-// Builds the body from the shape; false when the image did not load (the next shape gets its turn).
+// Whether a picture of width x height makes a body within PHYSICS_BODY_CELLS_MAX; logged, naming the
+// file and the cap, when it does not.
+bool IsShapeWithinCap(const std::string& file, int64_t width, int64_t height)
+{
+    if (width * height <= PHYSICS_BODY_CELLS_MAX) {
+        return true;
+    }
+    logger_error << "PhysicsImageShapeComponent - the image " << file << " of " << width << " x " << height
+                 << " cells is more than " << PHYSICS_BODY_CELLS_MAX << " (PHYSICS_BODY_CELLS_MAX): refused\n";
+    return false;
+}
+
+// Builds the body from the shape; false when the image did not load or is past the cap (the next shape
+// gets its turn). The cap is checked from the file's header before the picture is decoded.
 bool BuildFromImageShape(Entity* entity, PhysicsBodyComponent* c, PhysicsImageShapeComponent* s,
                          ZEF::EntityManager* manager)
 {
     PhysicsContext& context = GetPhysicsContext();
-    const std::shared_ptr<const CachedImage> image = LoadImageCached(ImageFileOf(entity, s, manager));
+    const std::string file = ImageFileOf(entity, s, manager);
+    int header_w = 0;
+    int header_h = 0;
+    if (ReadImageCachedSize(file, &header_w, &header_h) && !IsShapeWithinCap(file, header_w, header_h)) {
+        return false;
+    }
+    const std::shared_ptr<const CachedImage> image = LoadImageCached(file);
     const int32_t w = image->GetWidth();
     const int32_t h = image->GetHeight();
-    if (w <= 0 || h <= 0) {
+    if (w <= 0 || h <= 0 || !IsShapeWithinCap(file, w, h)) {
         return false;
     }
     if (s->centered) {

@@ -141,10 +141,11 @@ std::string GetTimeStampString()
     return text;
 }
 
-void WriteProfilerReports(const std::string& name)
+bool WriteProfilerReports(const std::string& name)
 {
     const ProfilerStatistics& statistics = GetFrameProfiler().GetStatistics();
-    WriteProfilerReportCsv(name + ".csv", statistics);
-    WriteProfilerReportText(name + ".txt", false, statistics);
-    WriteProfilerHistoryCsv(name + "_history.csv", statistics);
+    const bool csv = WriteProfilerReportCsv(name + ".csv", statistics);
+    const bool text = WriteProfilerReportText(name + ".txt", false, statistics);
+    const bool history = WriteProfilerHistoryCsv(name + "_history.csv", statistics);
+    return csv && text && history;
 }

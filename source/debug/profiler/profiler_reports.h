@@ -24,5 +24,6 @@ bool WriteProfilerReportText(const std::string& path, bool echo, const ProfilerS
 bool WriteProfilerHistoryCsv(const std::string& path, const ProfilerStatistics& statistics);
 // The local time as YYYYMMDD-HHMMSS.
 std::string GetTimeStampString();
-// The three reports of the profiler's statistics: <name>.csv, <name>.txt and <name>_history.csv.
-void WriteProfilerReports(const std::string& name);
+// The three reports of the profiler's statistics: <name>.csv, <name>.txt and <name>_history.csv. False
+// (logged) when any was not written whole.
+bool WriteProfilerReports(const std::string& name);

@@ -133,8 +133,7 @@ int RunReplacingToolMode(const std::vector<std::string>& args)
         return RunSplicePixelScene(args);
     }
     if (HasCommandLineOption("-build_schemas_n_exit", args)) {
-        ComputeComponentSchemaHash(true);
-        return 0;
+        return ComputeComponentSchemaHash(true) ? 0 : 1;
     }
     if (HasCommandLineOption("-write_documentation_n_exit", args)) {
         return WriteComponentDocumentation(kComponentDocumentationFile) ? 0 : 1;
@@ -240,26 +239,31 @@ int RunProgramEntry(int argc, char** argv)
     const std::string application = GetApplicationName(args);
     const std::string benchmark = GetCommandLineOptionValue("-bench", args);
     if (!benchmark.empty()) {
-        return RunBenchmark(benchmark,
-                            BenchmarkSampleCount(GetCommandLineOptionValue("-bench_num_samples", args)));
+        const long errors_before_bench = Logger::GetErrorLineCount();
+        return ToolModeResult(
+            RunBenchmark(benchmark, BenchmarkSampleCount(GetCommandLineOptionValue("-bench_num_samples", args))),
+            errors_before_bench);
     }
     logger << "playback file: " << config.playback_file << "\n";
     logger << "do_a_playback: " << (config.do_a_playback ? 1 : 0) << "\n";
 
     const bool ran = RunApplication(application, config);
-    // The profiler's reports of the run, when asked for.
+    // The profiler's reports of the run, when asked for: a report not written fails the run, as a tool
+    // mode's partial output does.
     const std::string profiler_file = GetCommandLineOptionValue("-profiler_file", args);
-    if (!profiler_file.empty()) {
-        WriteProfilerReports(profiler_file);
-    }
+    const bool reported = profiler_file.empty() || WriteProfilerReports(profiler_file);
     const std::string bench_sample = GetCommandLineOptionValue("-bench_sample", args);
     if (!bench_sample.empty()) {
-        return RunBenchmarkSample(bench_sample);
+        const long errors_before_sample = Logger::GetErrorLineCount();
+        return ToolModeResult(RunBenchmarkSample(bench_sample), errors_before_sample);
     }
     if (user_config) {
         WriteBackUserConfig(config, ran, configured_playback);
     }
     zoru::IPlatform::Instance()->Destroy();
     RunPendingRelaunch(RunningExecutable());
-    return ran ? 0 : kNotBuilt;
+    if (!ran) {
+        return kNotBuilt;
+    }
+    return reported ? 0 : ToolModeResult(1, 0);
 }

@@ -166,17 +166,41 @@ bool SavePixelSceneList(const PixelSceneList& list, const std::string& file)
     return SaveXmlFile(list, file, "PixelScenes", false);
 }
 
+namespace {
+
+// Whether a picture of width x height is within PIXEL_SCENE_PIXELS_MAX; logged, naming the file and the
+// cap, when it is not.
+bool IsSceneWithinCap(const std::string& file, int width, int height)
+{
+    if (static_cast<int64_t>(width) * height <= PIXEL_SCENE_PIXELS_MAX) {
+        return true;
+    }
+    logger_error << "Pixel scene image " << file << " is " << width << " x " << height << " pixels, more than "
+                 << PIXEL_SCENE_PIXELS_MAX << " (PIXEL_SCENE_PIXELS_MAX): refused\n";
+    return false;
+}
+
+} // namespace
+
 std::shared_ptr<const SceneImage> LoadSceneImage(const std::string& file, bool* refused)
 {
-    const std::shared_ptr<const CachedImage> cached = LoadImageCached(file);
-    const int64_t pixels = static_cast<int64_t>(cached->GetWidth()) * cached->GetHeight();
     if (refused) {
-        *refused = pixels > PIXEL_SCENE_PIXELS_MAX;
+        *refused = false;
     }
-    if (pixels > PIXEL_SCENE_PIXELS_MAX) {
-        logger_error << "Pixel scene image " << file << " is " << cached->GetWidth() << " x "
-                     << cached->GetHeight() << " pixels, more than " << PIXEL_SCENE_PIXELS_MAX
-                     << " (PIXEL_SCENE_PIXELS_MAX): refused\n";
+    // Checked from the header first, so that a picture past the cap is never decoded; and again after
+    // the load, which may have found the file changed.
+    int width = 0;
+    int height = 0;
+    std::shared_ptr<const CachedImage> cached;
+    if (!ReadImageCachedSize(file, &width, &height) || IsSceneWithinCap(file, width, height)) {
+        cached = LoadImageCached(file);
+        width = cached->GetWidth();
+        height = cached->GetHeight();
+    }
+    if (!cached || !IsSceneWithinCap(file, width, height)) {
+        if (refused) {
+            *refused = true;
+        }
         return std::make_shared<SceneImage>(0, 0);
     }
     auto packed = std::make_shared<SceneImage>(cached->GetWidth(), cached->GetHeight());

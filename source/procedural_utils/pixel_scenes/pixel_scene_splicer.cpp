@@ -84,17 +84,30 @@ std::string ListEntry(const PixelSceneSplicePiece& piece)
     return entry + " />\n";
 }
 
-void WriteList(const std::string& path, const std::vector<PixelSceneSplicePiece>& pieces)
+// False (logged) when the list was not written whole.
+bool WriteList(const std::string& path, const std::vector<PixelSceneSplicePiece>& pieces)
 {
-    zoru::WriteStream stream = Files().Write(path, zoru::write_flags::WRITE, zoru::LOCATION_WORKING_DIR);
-    if (!stream.IsOpen()) {
-        return;
-    }
     std::string text = "<PixelScenes>\n  <mBufferedPixelScenes>\n";
     for (const PixelSceneSplicePiece& piece : pieces) {
         text += ListEntry(piece);
     }
-    stream.Write(text + "  </mBufferedPixelScenes>\n</PixelScenes>\n");
+    text += "  </mBufferedPixelScenes>\n</PixelScenes>\n";
+    zoru::WriteStream stream = Files().Write(path, zoru::write_flags::WRITE, zoru::LOCATION_WORKING_DIR);
+    if (!stream.IsOpen() || stream.Write(text) != 1 || !stream.Close()) {
+        logger_error << "Splicer - unable to write the list " << path << "\n";
+        return false;
+    }
+    return true;
+}
+
+// Writes one of a piece's images, when it has it; false (logged) when it was not written.
+bool SavePieceImage(const SpliceImagePtr& image, const std::string& file)
+{
+    if (!image || zoru::SaveImage(file, *image)) {
+        return true;
+    }
+    logger_error << "Splicer - unable to write the piece " << file << "\n";
+    return false;
 }
 
 // S without its folders and without its own last extension.
@@ -207,27 +220,23 @@ bool SplicePixelScene(const std::string& input, int32_t x, int32_t y, bool debug
     }
     std::vector<PixelSceneSplicePiece> pieces = SplicePieces(first);
 
+    // Every piece is tried even after one fails, so that the log names each file not written.
+    bool written = true;
     const std::string folder = kOutputFolder + name;
     for (size_t k = 0; k < pieces.size(); ++k) {
         PixelSceneSplicePiece& piece = pieces[k];
         std::error_code error;
         std::filesystem::create_directories(Files().GetFullPath(folder), error);
         piece.name = folder + "/" + std::to_string(k);
-        if (piece.material) {
-            zoru::SaveImage(piece.name + ".png", *piece.material);
-        }
-        if (piece.visual) {
-            zoru::SaveImage(piece.name + "_visual.png", *piece.visual);
-        }
-        if (piece.background) {
-            zoru::SaveImage(piece.name + "_background.png", *piece.background);
-        }
+        written &= SavePieceImage(piece.material, piece.name + ".png");
+        written &= SavePieceImage(piece.visual, piece.name + "_visual.png");
+        written &= SavePieceImage(piece.background, piece.name + "_background.png");
     }
     for (PixelSceneSplicePiece& piece : pieces) {
         piece.debug = debug;
     }
-    WriteList(kOutputFolder + name + ".xml", pieces);
-    return true;
+    written &= WriteList(kOutputFolder + name + ".xml", pieces);
+    return written;
 }
 
 } // namespace worldgen

@@ -49,7 +49,8 @@ bool ParseSpliceCoordinate(const std::string& text, int32_t& out);
 // forward slashes), cuts them, writes the pieces into "data/biome_impl/spliced/<name>/<k>..." and the
 // list "data/biome_impl/spliced/<name>.xml" (an empty list when P is missing). False, with an error and
 // nothing written, when P's name is empty or only dots ("data/scenes/..png") or when the scene placed
-// at (x, y) would reach past the largest int32 coordinate.
+// at (x, y) would reach past the largest int32 coordinate; false (logged) as well when a piece or the
+// list was not written.
 bool SplicePixelScene(const std::string& path, int32_t x, int32_t y, bool debug);
 
 } // namespace worldgen

@@ -103,6 +103,23 @@ std::shared_ptr<const CachedImage> LoadImageCached(const std::string& name, bool
     return image;
 }
 
+bool ReadImageCachedSize(const std::string& name, int* width, int* height)
+{
+    {
+        ImageCache& cache = GetImageCache();
+        std::lock_guard lock(cache.mutex);
+        const auto found = cache.images.find(name);
+        if (found != cache.images.end()) {
+            *width = found->second->GetWidth();
+            *height = found->second->GetHeight();
+            return true;
+        }
+    }
+    std::string bytes;
+    zoru::ReadFileToString(name, bytes);
+    return !bytes.empty() && zoru::ReadImageSize(bytes.data(), bytes.size(), name, width, height);
+}
+
 void SetImageCacheFrameSource(FrameNumberSource frame_source)
 {
     ImageCache& cache = GetImageCache();

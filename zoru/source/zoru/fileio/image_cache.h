@@ -25,6 +25,11 @@ using CachedImage = kuvo::CArray2D<std::uint32_t>;
 // 0 are stored as 0. With `check_for_changes`, watched files are checked first when more than 60
 // frames have passed since the last check (frames as counted by the frame source).
 std::shared_ptr<const CachedImage> LoadImageCached(const std::string& name, bool check_for_changes = false);
+// The size LoadImageCached(name) would give, from the cache when the image is there and else from the
+// file's header without decoding its pixels: an owner whose cap is smaller than IMAGE_MAX_PIXELS refuses
+// a picture past it before it is decoded. False when the file does not read or its header is none to
+// decode (logged as zoru::ReadImageSize); the load then fails on its own.
+bool ReadImageCachedSize(const std::string& name, int* width, int* height);
 
 // Where LoadImageCached reads the game's frame number; the game sets it at start. The 60 frames count
 // from the source's frame when it is set. Without a source no check runs.
