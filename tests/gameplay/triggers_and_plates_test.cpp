@@ -5,16 +5,17 @@
 #include "component_framework/message_types_world.h"
 #include "component_updators/world_props/collision_trigger_system.h"
 #include "component_updators/world_props/pressure_plate_system.h"
+#include "component_updators/world_props/prop_shape_index.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/projectiles/hitbox_component.h"
 #include "components/projectiles/projectile_component.h"
 #include "components/sprites/sprite_component.h"
 #include "gameplay_utils/entity_actions.h"
-#include "gameplay_utils/entity_area_index.h"
 #include "physics_systems_fixture.h"
 #include "utils/random/random.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -340,19 +341,44 @@ TEST_F(CollisionTriggerTest, ATriggerSparesItsHerdAndAShootersHerdOverridesItsGe
 class AreaIndexTest : public PropsFixture
 {
 protected:
-    // Searches of random boxes, from tiny to wider than a search walks: the candidates tested as the scans
-    // test give exactly the scans' results, in their order.
-    void ExpectTheScansResults(EntityAreaIndex& by_position, EntityAreaIndex& by_hitboxes, int searches)
+    // The props' boxes, from tiny to wider than a search walks; each update keeps about half of them as
+    // they were. A third of them move after the recording (a moved prop tests the recorded entities one
+    // by one). The candidates tested as the scans test give exactly the scans' results, in their order.
+    void ExpectTheScansResults(PropShapeIndex& by_position, PropShapeIndex& by_hitboxes, int searches,
+                               bool keep_props = false)
     {
+        mBoxes.resize(static_cast<std::size_t>(searches));
         for (int q = 0; q < searches; ++q) {
-            const kuvo::math::CVector2<float> min(RandomFloat(-400.0f, 700.0f), RandomFloat(-400.0f, 700.0f));
-            const float w = q % 30 == 0 ? 900.0f : RandomFloat(0.0f, 64.0f);
-            const kuvo::math::CVector2<float> max(min.x + w, min.y + RandomFloat(0.0f, 64.0f));
+            const bool keep = keep_props || RandomInRange(0, 1) == 0;
+            if (!keep || mBoxes[static_cast<std::size_t>(q)].x1 == 0.0f) {
+                const kuvo::math::CVector2<float> min(RandomFloat(-400.0f, 700.0f),
+                                                      RandomFloat(-400.0f, 700.0f));
+                const float w = q % 30 == 0 ? 900.0f : RandomFloat(0.0f, 64.0f);
+                const kuvo::math::CVector2<float> max(min.x + w, min.y + RandomFloat(0.0f, 64.0f));
+                mBoxes[static_cast<std::size_t>(q)] = PropShapeIndex::Spanned(min, max);
+            }
+            by_position.SetShape(q, mBoxes[static_cast<std::size_t>(q)]);
+            by_hitboxes.SetShape(q, mBoxes[static_cast<std::size_t>(q)]);
+        }
+        by_position.TrimShapes(searches);
+        by_hitboxes.TrimShapes(searches);
+        by_position.Record(*mEntities, mEntities->GetEntitiesWithTag("mortal"),
+                           PropShapeIndex::Extent::kPosition);
+        by_hitboxes.Record(*mEntities, mEntities->GetEntitiesWithTag("mortal"),
+                           PropShapeIndex::Extent::kHitboxes);
+        for (int q = 0; q < searches; ++q) {
+            PropShapeIndex::Box box = mBoxes[static_cast<std::size_t>(q)];
+            if (q % 3 == 1) {
+                const float dx = RandomFloat(-40.0f, 40.0f);
+                box = PropShapeIndex::Box{box.x0 + dx, box.y0, box.x1 + dx, box.y1};
+            }
+            const kuvo::math::CVector2<float> min(box.x0, box.y0);
+            const kuvo::math::CVector2<float> max(box.x1, box.y1);
 
             std::vector<ZEF::Entity*> scanned;
             mEntities->GetEntitiesWithTagInBox("mortal", min, max, scanned);
             std::vector<ZEF::Entity*> candidates;
-            by_position.Find(*mEntities, min, max, candidates);
+            by_position.Find(q, box, candidates);
             std::vector<ZEF::Entity*> found;
             for (ZEF::Entity* e : candidates) {
                 const auto& p = e->GetPosition();
@@ -365,7 +391,7 @@ protected:
             scanned.clear();
             CollectEntitiesNear(*mEntities, "mortal", min, max, scanned, nullptr);
             candidates.clear();
-            by_hitboxes.Find(*mEntities, min, max, candidates);
+            by_hitboxes.Find(q, box, candidates);
             found.clear();
             CollectEntitiesNearAmong(*mEntities, candidates, min, max, found, nullptr);
             EXPECT_EQ(found, scanned) << "hit-box box " << q;
@@ -415,6 +441,8 @@ protected:
             break;
         }
     }
+
+    std::vector<PropShapeIndex::Box> mBoxes; // per slot
 };
 
 // Over a spread of creatures (hit boxes of many sizes, offsets, one mirrored, one without a hit box, one
@@ -436,8 +464,8 @@ TEST_F(AreaIndexTest, CandidatesTestedAsTheScansTestGiveTheScansResults)
     Entity(10.0f, 10.0f, "mortal");                   // no hit box
     Creature(std::nanf(""), 5.0f);                    // nowhere
     Add(Entity(20.0f, 20.0f), new HitboxComponent()); // not mortal
-    EntityAreaIndex by_position("mortal", EntityAreaIndex::Extent::kPosition);
-    EntityAreaIndex by_hitboxes("mortal", EntityAreaIndex::Extent::kHitboxes);
+    PropShapeIndex by_position;
+    PropShapeIndex by_hitboxes;
     ExpectTheScansResults(by_position, by_hitboxes, 300);
 }
 
@@ -451,38 +479,154 @@ TEST_F(AreaIndexTest, EntriesFollowEveryChangeBetweenUpdates)
     for (int i = 0; i < 150; ++i) {
         creatures.push_back(Creature(RandomFloat(-300.0f, 700.0f), RandomFloat(-300.0f, 700.0f)));
     }
-    EntityAreaIndex by_position("mortal", EntityAreaIndex::Extent::kPosition);
-    EntityAreaIndex by_hitboxes("mortal", EntityAreaIndex::Extent::kHitboxes);
+    PropShapeIndex by_position;
+    PropShapeIndex by_hitboxes;
     for (int update = 0; update < 60; ++update) {
         for (int c = 0; c < 12; ++c) {
             Change(creatures, update < 6 ? update % 2 : RandomInRange(0, 8));
         }
-        by_position.Invalidate();
-        by_hitboxes.Invalidate();
-        ExpectTheScansResults(by_position, by_hitboxes, 40);
+        // Now and then fewer props than before: the dropped slots are found by no search.
+        ExpectTheScansResults(by_position, by_hitboxes, update % 10 == 9 ? 25 : 40);
     }
 }
 
-// A destroyed entity is never handed out and a newly tagged one is found in the same update: a change of
-// the tag lists records them again.
-TEST_F(AreaIndexTest, ChangedTagListsAreRecordedAgainBeforeTheNextSearch)
+// Props that stay where they are while the entities step about, now and then onto a prop's edge or a
+// bucket line, or off to NaN and back: what an entity met is kept while it stays clear of every edge,
+// and each update's searches still give the scans' results.
+TEST_F(AreaIndexTest, EntitiesSteppingAmongPropsThatStayGiveTheScansResults)
 {
-    ZEF::Entity* first = Creature(100.0f, 100.0f);
-    EntityAreaIndex index("mortal", EntityAreaIndex::Extent::kPosition);
-    std::vector<ZEF::Entity*> found;
-    index.Find(*mEntities, {90.0f, 90.0f}, {110.0f, 110.0f}, found);
-    EXPECT_EQ(found, (std::vector<ZEF::Entity*>{first}));
-    mEntities->DestroyEntity(first);
-    ZEF::Entity* second = Creature(105.0f, 105.0f);
-    found.clear();
-    index.Find(*mEntities, {90.0f, 90.0f}, {110.0f, 110.0f}, found);
-    EXPECT_EQ(found, (std::vector<ZEF::Entity*>{second}));
-    // Moved before the next update's first search: seen there.
-    second->SetPosition({500.0f, 500.0f});
-    index.Invalidate();
-    found.clear();
-    index.Find(*mEntities, {490.0f, 490.0f}, {510.0f, 510.0f}, found);
-    EXPECT_EQ(found, (std::vector<ZEF::Entity*>{second}));
+    SetFastRandSeed(13);
+    std::vector<ZEF::Entity*> creatures;
+    for (int i = 0; i < 300; ++i) {
+        creatures.push_back(Creature(RandomFloat(-300.0f, 700.0f), RandomFloat(-300.0f, 700.0f)));
+    }
+    PropShapeIndex by_position;
+    PropShapeIndex by_hitboxes;
+    for (int update = 0; update < 80; ++update) {
+        for (ZEF::Entity* creature : creatures) {
+            const kuvo::math::CVector2<float> at = creature->GetPosition();
+            const int kind = RandomInRange(0, 19);
+            const std::size_t q = static_cast<std::size_t>(RandomInRange(0, 39));
+            if (kind == 0 && q < mBoxes.size()) {
+                creature->SetPosition({RandomInRange(0, 1) ? mBoxes[q].x0 : mBoxes[q].x1, mBoxes[q].y1});
+            } else if (kind == 1) {
+                creature->SetPosition({std::floor(at.x / 32.0f) * 32.0f, std::ceil(at.y / 32.0f) * 32.0f});
+            } else if (kind == 2) {
+                creature->SetPosition({std::isnan(at.x) ? 100.0f : std::nanf(""), at.y});
+            } else if (!std::isnan(at.x)) {
+                creature->SetPosition({at.x + RandomFloat(-2.0f, 2.0f), at.y + RandomFloat(-2.0f, 2.0f)});
+            }
+        }
+        ExpectTheScansResults(by_position, by_hitboxes, 40, update > 0);
+    }
+}
+
+// A trigger's hit handler changes the world in the middle of the update: a newly tagged entity is found
+// by a later trigger in the same update (a change of the tag lists records them again), a trigger moved
+// there searches at its new place and not at its old, and a destroyed entity is never handed out.
+TEST_F(CollisionTriggerTest, ChangesMadeByAHitAreSeenByTheTriggersAfterIt)
+{
+    ZEF::Entity* first = Entity(100.0f, 100.0f);
+    Add(first, new CollisionTriggerComponent())->destroy_this_entity_when_triggered = false;
+    ZEF::Entity* second = Entity(300.0f, 100.0f);
+    Add(second, new CollisionTriggerComponent())->destroy_this_entity_when_triggered = false;
+    ZEF::Entity* third = Entity(500.0f, 100.0f);
+    Add(third, new CollisionTriggerComponent())->destroy_this_entity_when_triggered = false;
+    ZEF::Entity* walker = Entity(100.0f, 100.0f, "mortal");
+    ZEF::Entity* doomed = Entity(300.0f, 100.0f, "mortal");
+    Entity(500.0f, 100.0f, "mortal"); // at the third trigger's old place
+    ZEF::Entity* at_new_place = Entity(700.0f, 100.0f, "mortal");
+    ZEF::Entity* newcomer = nullptr;
+    struct OnHit : IMessageHandler<Message_CollisionTriggerHit>
+    {
+        std::function<void(ZEF::Entity*)> act;
+        void HandleMessage(ZEF::Entity* entity, Message_CollisionTriggerHit*) override { act(entity); }
+    } on_hit;
+    on_hit.act = [&](ZEF::Entity* trigger) {
+        if (trigger == first) {
+            newcomer = Entity(300.0f, 100.0f, "mortal");
+            third->SetPosition({700.0f, 100.0f});
+            mEntities->DestroyEntity(doomed);
+        }
+    };
+    Step();
+    ASSERT_EQ(mHits.received.size(), 3u);
+    EXPECT_EQ(mHits.received[0].message.colliding_entity, walker);
+    EXPECT_EQ(mHits.received[1].entity, second);
+    EXPECT_EQ(mHits.received[1].message.colliding_entity, newcomer);
+    EXPECT_EQ(mHits.received[2].entity, third);
+    EXPECT_EQ(mHits.received[2].message.colliding_entity, at_new_place);
+}
+
+// A trigger moved between updates is found at its new place, and no longer at its old, on the next.
+TEST_F(CollisionTriggerTest, AMovedTriggerIsFoundAtItsNewPlaceAndNotAtItsOld)
+{
+    CollisionTriggerComponent* trigger = Trigger();
+    trigger->destroy_this_entity_when_triggered = false;
+    Step();
+    ZEF::Entity* at_old_place = Entity(200.0f, 200.0f, "mortal");
+    mTriggerEntity->SetPosition({800.0f, 40.0f});
+    Step();
+    EXPECT_TRUE(mHits.received.empty());
+    ZEF::Entity* at_new_place = Entity(805.0f, 45.0f, "mortal");
+    Step();
+    ASSERT_EQ(mHits.received.size(), 1u);
+    EXPECT_EQ(mHits.received[0].message.colliding_entity, at_new_place);
+    at_new_place->SetPosition({0.0f, 0.0f});
+    mTriggerEntity->SetPosition({200.0f, 200.0f});
+    Step();
+    ASSERT_EQ(mHits.received.size(), 2u);
+    EXPECT_EQ(mHits.received[1].message.colliding_entity, at_old_place);
+}
+
+// Boxes whose edges lie on the lines between the index's 32-pixel buckets, on both sides of zero: the
+// trigger's min edges count and its max edges do not, a plate's edges count, whichever bucket holds them.
+TEST_F(CollisionTriggerTest, BoxesOnBucketEdgesKeepTheirEdgeRules)
+{
+    const struct
+    {
+        float trigger_x, trigger_y, x, y;
+        bool hit;
+    } cases[] = {
+        {48.0f, 48.0f, 32.0f, 32.0f, true},     // box [32, 64): its min corner on a bucket corner
+        {48.0f, 48.0f, 63.99f, 63.99f, true},   // the last point before the next buckets
+        {48.0f, 48.0f, 64.0f, 40.0f, false},    // max x edge on a bucket line
+        {48.0f, 48.0f, 40.0f, 64.0f, false},    // max y edge on a bucket line
+        {-16.0f, -16.0f, -32.0f, -32.0f, true}, // box [-32, 0): below zero the buckets floor
+        {-16.0f, -16.0f, -0.001f, -0.001f, true}, {-16.0f, -16.0f, 0.0f, -1.0f, false},
+        {-16.0f, -16.0f, -32.001f, -1.0f, false},
+    };
+    for (const auto& c : cases) {
+        mHits.received.clear();
+        ZEF::Entity* entity = Entity(c.trigger_x, c.trigger_y);
+        auto* trigger = Add(entity, new CollisionTriggerComponent());
+        trigger->radius = 100.0f;
+        trigger->destroy_this_entity_when_triggered = false;
+        ZEF::Entity* candidate = Entity(c.x, c.y, "mortal");
+        Step();
+        EXPECT_EQ(mHits.received.size(), c.hit ? 1u : 0u) << c.x << ", " << c.y;
+        entity->Kill();
+        candidate->Kill();
+        Step();
+    }
+}
+
+TEST_F(PressurePlateTest, AHitBoxTouchingAPlateOnABucketLineHoldsIt)
+{
+    // The plate at (120, 200): its box x 112..128 ends on a bucket line.
+    PressurePlateComponent* plate = Plate(20);
+    const struct
+    {
+        float x;
+        int32_t state;
+    } cases[] = {{129.0f, 1}, {129.01f, 0}, {111.0f, 1}, {110.99f, 0}};
+    for (const auto& c : cases) {
+        ZEF::Entity* creature = Creature(c.x, 198.0f); // hit box x +-1
+        Step(2);
+        EXPECT_EQ(plate->state, c.state) << c.x;
+        creature->Kill();
+        Step(2);
+    }
 }
 
 } // namespace

@@ -34,22 +34,53 @@ bool InsideBox(const kuvo::math::CVector2<float>& p, const kuvo::math::CVector2<
     return min.x <= p.x && p.x < max.x && min.y <= p.y && p.y < max.y;
 }
 
+// The box the trigger searches: centred on its entity, its edges as the candidates' test has them.
+PropShapeIndex::Box SearchBox(const ZEF::Entity* entity, const CollisionTriggerComponent* trigger)
+{
+    const kuvo::math::CVector2<float> at = entity->GetPosition();
+    const kuvo::math::CVector2<float> half(trigger->width * 0.5f, trigger->height * 0.5f);
+    return PropShapeIndex::Spanned(at - half, at + half);
+}
+
 } // namespace
 
 void CollisionTriggerSystem::PreLoop(ZEF::ComponentBuffer<CollisionTriggerComponent>* /*buffer*/)
 {
     for (auto& [tag, area] : mAreas) {
-        area.Invalidate();
+        area.stale = true;
     }
 }
 
-EntityAreaIndex& CollisionTriggerSystem::AreaIndex(const std::string& tag)
+const PropShapeIndex& CollisionTriggerSystem::RecordedArea(const std::string& tag)
 {
     auto found = mAreas.find(tag);
     if (found == mAreas.end()) {
-        found = mAreas.emplace(tag, EntityAreaIndex(tag, EntityAreaIndex::Extent::kPosition)).first;
+        found = mAreas.emplace(tag, TagArea()).first;
     }
-    return found->second;
+    TagArea& area = found->second;
+    const uint64_t version = mEntityManager->GetTagListsVersion();
+    if (area.stale || area.version != version) {
+        Record(tag, area.index);
+        area.stale = false;
+        area.version = version;
+    }
+    return area.index;
+}
+
+void CollisionTriggerSystem::Record(const std::string& tag, PropShapeIndex& index)
+{
+    const ZEF::ComponentBuffer<CollisionTriggerComponent>* buffer = this->mComponentBuffer;
+    const int32_t slots = buffer ? static_cast<int32_t>(buffer->mComponents.size()) : 0;
+    for (int32_t slot = 0; slot < slots; ++slot) {
+        const CollisionTriggerComponent* trigger = buffer->mComponents[static_cast<std::size_t>(slot)];
+        if (!trigger || !trigger->IsEnabled() || trigger->required_tag != tag) {
+            index.ClearShape(slot);
+            continue;
+        }
+        index.SetShape(slot, SearchBox(buffer->mEntities[static_cast<std::size_t>(slot)], trigger));
+    }
+    index.TrimShapes(slots);
+    index.Record(*mEntityManager, mEntityManager->GetEntitiesWithTag(tag), PropShapeIndex::Extent::kPosition);
 }
 
 void CollisionTriggerSystem::UpdateComponent(ZEF::Entity* entity, CollisionTriggerComponent* trigger)
@@ -84,7 +115,7 @@ ZEF::Entity* CollisionTriggerSystem::FindHit(ZEF::Entity* entity, CollisionTrigg
     const kuvo::math::CVector2<float> at = entity->GetPosition();
     const kuvo::math::CVector2<float> half(trigger->width * 0.5f, trigger->height * 0.5f);
     mCandidates.clear();
-    AreaIndex(trigger->required_tag).Find(*mEntityManager, at - half, at + half, mCandidates);
+    RecordedArea(trigger->required_tag).Find(trigger->mSlotIndex, SearchBox(entity, trigger), mCandidates);
     if (mCandidates.empty()) {
         return nullptr;
     }

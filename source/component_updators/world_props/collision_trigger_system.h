@@ -5,12 +5,16 @@
 // first one it sends Message_CollisionTriggerHit to its own entity; then it finishes at once or, with a
 // timer, counts down without searching and sends Message_CollisionTriggerTimerFinished before it
 // finishes. Finishing kills the entity, or removes the component, or leaves the trigger armed. At most
-// one hit per trigger and frame. Update order 100; main thread only (the candidate list is shared).
+// one hit per trigger and frame. The tagged entities are read once an update, when the first trigger of
+// their tag searches, and looked up among the triggers' boxes, which stay in buckets of the world from
+// update to update (a trigger that does not move costs a comparison). Update order 100; main thread only
+// (the candidate list is shared).
 
 #include "component_framework/component_updator.h"
+#include "component_updators/world_props/prop_shape_index.h"
 #include "components/world_props/collision_trigger_component.h"
-#include "gameplay_utils/entity_area_index.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,10 +31,19 @@ protected:
     void PreLoop(ZEF::ComponentBuffer<CollisionTriggerComponent>* buffer) override;
 
 private:
+    // The triggers requiring one tag, and the tag's entities as recorded in this update.
+    struct TagArea
+    {
+        PropShapeIndex index;
+        bool stale = true;
+        uint64_t version = 0; // the manager's tag-list version when recorded
+    };
+
     ZEF::Entity* FindHit(ZEF::Entity* entity, CollisionTriggerComponent* trigger);
-    EntityAreaIndex& AreaIndex(const std::string& tag);
+    // The tag's area, recorded when stale or when the tag lists changed since.
+    const PropShapeIndex& RecordedArea(const std::string& tag);
+    void Record(const std::string& tag, PropShapeIndex& index);
 
     std::vector<ZEF::Entity*> mCandidates;
-    // Each required tag's entities, recorded once an update.
-    std::map<std::string, EntityAreaIndex, std::less<>> mAreas;
+    std::map<std::string, TagArea, std::less<>> mAreas;
 };

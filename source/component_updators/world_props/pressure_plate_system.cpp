@@ -26,14 +26,42 @@ int32_t CheckPeriod(const PressurePlateComponent* plate)
 
 void PressurePlateSystem::PreLoop(ZEF::ComponentBuffer<PressurePlateComponent>* /*buffer*/)
 {
-    mCreatures.Invalidate();
+    mStale = true;
 }
 
-bool PressurePlateSystem::HeldByCreature(ZEF::Entity* entity, const kuvo::math::CVector2<float>& min,
+void PressurePlateSystem::RecordCreatures()
+{
+    const uint64_t version = mEntityManager->GetTagListsVersion();
+    if (!mStale && version == mVersion) {
+        return;
+    }
+    mStale = false;
+    mVersion = version;
+    const ZEF::ComponentBuffer<PressurePlateComponent>* buffer = this->mComponentBuffer;
+    const int32_t slots = buffer ? static_cast<int32_t>(buffer->mComponents.size()) : 0;
+    for (int32_t slot = 0; slot < slots; ++slot) {
+        const PressurePlateComponent* plate = buffer->mComponents[static_cast<std::size_t>(slot)];
+        if (!plate || !plate->IsEnabled()) {
+            mCreatures.ClearShape(slot);
+            continue;
+        }
+        const kuvo::math::CVector2<float> position =
+            buffer->mEntities[static_cast<std::size_t>(slot)]->GetPosition();
+        mCreatures.SetShape(slot,
+                            PropShapeIndex::Spanned(position + plate->aabb_min, position + plate->aabb_max));
+    }
+    mCreatures.TrimShapes(slots);
+    mCreatures.Record(*mEntityManager, mEntityManager->GetEntitiesWithTag("mortal"),
+                      PropShapeIndex::Extent::kHitboxes);
+}
+
+bool PressurePlateSystem::HeldByCreature(ZEF::Entity* entity, const PressurePlateComponent* plate,
+                                         const kuvo::math::CVector2<float>& min,
                                          const kuvo::math::CVector2<float>& max)
 {
+    RecordCreatures();
     mCandidates.clear();
-    mCreatures.Find(*mEntityManager, min, max, mCandidates);
+    mCreatures.Find(plate->mSlotIndex, PropShapeIndex::Spanned(min, max), mCandidates);
     mFound.clear();
     CollectEntitiesNearAmong(*mEntityManager, mCandidates, min, max, mFound, nullptr);
     return std::any_of(mFound.begin(), mFound.end(), [entity](ZEF::Entity* e) { return e != entity; });
@@ -75,7 +103,7 @@ void PressurePlateSystem::UpdateComponent(ZEF::Entity* entity, PressurePlateComp
     const kuvo::math::CVector2<float> position = entity->GetPosition();
     const kuvo::math::CVector2<float> min = position + plate->aabb_min;
     const kuvo::math::CVector2<float> max = position + plate->aabb_max;
-    int32_t down = HeldByCreature(entity, min, max) ? 1 : 0;
+    int32_t down = HeldByCreature(entity, plate, min, max) ? 1 : 0;
     if (down == 1 && plate->state == 1) {
         return;
     }

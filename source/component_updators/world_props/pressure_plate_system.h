@@ -4,11 +4,13 @@
 // creature other than the plate's own entity whose hit box overlaps the box, or more non-gas cells in
 // and just above the box than material_percent of its area, hold it down; otherwise it is up. Every
 // change, and only a change, turns the entity's sprites to "down" or "up" and sends
-// Message_PressurePlateChange to the entity. Update order 100; main thread.
+// Message_PressurePlateChange to the entity. The creatures' hit boxes are read once an update, when the
+// first plate checks, and looked up among the plates' boxes, which stay in buckets of the world from
+// update to update. Update order 100; main thread.
 
 #include "component_framework/component_updator.h"
+#include "component_updators/world_props/prop_shape_index.h"
 #include "components/world_props/pressure_plate_component.h"
-#include "gameplay_utils/entity_area_index.h"
 
 #include <cstdint>
 #include <vector>
@@ -24,11 +26,14 @@ protected:
     void PreLoop(ZEF::ComponentBuffer<PressurePlateComponent>* buffer) override;
 
 private:
-    bool HeldByCreature(ZEF::Entity* entity, const kuvo::math::CVector2<float>& min,
-                        const kuvo::math::CVector2<float>& max);
+    bool HeldByCreature(ZEF::Entity* entity, const PressurePlateComponent* plate,
+                        const kuvo::math::CVector2<float>& min, const kuvo::math::CVector2<float>& max);
+    // The plates' boxes and the creatures' hit boxes, when stale or when the tag lists changed since.
+    void RecordCreatures();
 
-    // The creatures' hit boxes, recorded once an update, when the first plate checks.
-    EntityAreaIndex mCreatures{"mortal", EntityAreaIndex::Extent::kHitboxes};
+    PropShapeIndex mCreatures;
+    bool mStale = true;
+    uint64_t mVersion = 0; // the manager's tag-list version when recorded
     std::vector<ZEF::Entity*> mCandidates;
     std::vector<ZEF::Entity*> mFound;
 };
