@@ -14,7 +14,7 @@ namespace grid {
 
 // A full chunk holds a quarter of a million cells: the liquid cell fills one cache line of its pool
 // block, and the gas and fire cells stay below it.
-static_assert(sizeof(CLiquidCell) <= 64 && sizeof(CGasCell) <= 56 && sizeof(CFireCell) <= 48);
+static_assert(sizeof(CLiquidCell) <= 64 && sizeof(CGasCell) <= 56 && sizeof(CFireCell) <= 40);
 
 namespace {
 

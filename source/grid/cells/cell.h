@@ -122,6 +122,9 @@ public:
     // set it, and such a cell never counts as electrified.
     uint8_t mKeepActive : 1 = 0;
     uint8_t mHasFrameStamp : 1 = 0;
+    // Fire cells only: 1 when touching this fire can set damage models alight (emitters may make fire
+    // that cannot). Kept in this byte so that a fire cell takes 40 bytes instead of 48.
+    uint8_t mIgnitesDamageModels : 1 = 1;
 };
 
 class ICellBurnable : public ICell
@@ -331,8 +334,6 @@ public:
     int32_t mX = 0;
     int32_t mY = 0;
     int32_t mBirthFrame = 0;
-    // 1: touching this fire can set damage models alight; emitters may make fire that cannot.
-    uint8_t mIgnitesDamageModels = 1;
 };
 
 class CSolidCell : public ICellBurnable

@@ -3,6 +3,7 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/config_explosion.h"
+#include "grid/cells/liquid_rules.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/core/igrid_world.h"
 #include "utils/random/random.h"
@@ -45,7 +46,7 @@ bool FindRoomAbove(IGridWorld* world, int32_t x, int32_t y, int32_t& tx, int32_t
 {
     tx = x + world->Step() % 3 - 1;
     ty = y - 1;
-    return world->IsAccessibleFast(tx, ty) && !world->GetChunkMap()->GetCell(tx, ty);
+    return world->IsAccessibleFast(tx, ty) && !IsOccupied(world->GetChunkMap(), tx, ty);
 }
 
 // Only a world that creates cells at once returns the new cell; an area queues the request.
@@ -83,6 +84,21 @@ bool ExplodeWhileBurning(IGridWorld* world, const CellData& material, int32_t x,
         std::min(std::sqrt(settings->cell_explosion_power * world->RandomFloat(0.75f, 1.25f)), 150.0f);
     world->DoExplosion(&request, static_cast<float>(x), static_cast<float>(y));
     return true;
+}
+
+// False when the neighbour info alone shows that fire reaching the place does nothing, so that the
+// cell is not loaded: air, fire (never burnable), and a liquid or gas whose material neither burns nor
+// is a powder (which darkens).
+bool MayCatchFire(const IGridWorld* world, SlotInfo info)
+{
+    if (info.kind == kSlotAir || info.kind == kCellTypeFire) {
+        return false;
+    }
+    if (info.kind != kCellTypeLiquid && info.kind != kCellTypeGas) {
+        return true;
+    }
+    const CellData* material = KnownMaterialOf(world, info);
+    return !material || material->burnable || (info.kind == kCellTypeLiquid && material->liquid_sand);
 }
 
 } // namespace
@@ -222,7 +238,11 @@ void ICellBurnable::FireSpreadStep(IGridWorld* world, int32_t x, int32_t y)
     if (!world->IsAccessibleFast(nx, ny)) {
         return;
     }
-    ICell* neighbour = world->GetChunkMap()->GetCell(nx, ny);
+    GridChunkMap* map = world->GetChunkMap();
+    if (!MayCatchFire(world, map->GetInfo(nx, ny))) {
+        return;
+    }
+    ICell* neighbour = map->GetCell(nx, ny);
     if (!neighbour) {
         return;
     }

@@ -64,10 +64,16 @@ void ReactWithRandomNeighbour(ICell* cell, IGridWorld* world, int32_t x, int32_t
     if (!world->IsAccessibleFast(nx, ny)) {
         return;
     }
-    ICell* other = world->GetChunkMap()->GetCell(nx, ny);
-    const CellReaction* reaction = FindReaction(table, cell->GetMaterial(), ReactionMaterialOf(other), roll);
+    // The neighbour array names the neighbour's material (0 for air) for most cells; the cell is loaded
+    // only where it does not, or for a reaction that takes place.
+    GridChunkMap* map = world->GetChunkMap();
+    const SlotInfo info = map->GetInfo(nx, ny);
+    const int32_t other_material = info.kind == kSlotAir                ? 0
+                                   : info.material != kSlotNoMaterial ? info.material
+                                                                      : ReactionMaterialOf(map->GetCell(nx, ny));
+    const CellReaction* reaction = FindReaction(table, cell->GetMaterial(), other_material, roll);
     if (reaction && roll <= reaction->probability) {
-        cell->ApplyReaction(world, x, y, *reaction, nx, ny, other);
+        cell->ApplyReaction(world, x, y, *reaction, nx, ny, map->GetCell(nx, ny));
     }
 }
 

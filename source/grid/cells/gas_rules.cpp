@@ -1,5 +1,6 @@
 // The rules of gas and fire cells: movement, the burn timer of hot gases, burning and reactions.
 #include "grid/cells/cell.h"
+#include "grid/cells/liquid_rules.h"
 #include "grid/core/grid_chunk_map.h"
 
 namespace grid {
@@ -8,7 +9,7 @@ namespace {
 
 bool IsFree(IGridWorld* world, GridChunkMap* chunk_map, int32_t x, int32_t y)
 {
-    return world->IsAccessibleFast(x, y) && chunk_map->HasChunk(x, y) && !chunk_map->GetCell(x, y);
+    return world->IsAccessibleFast(x, y) && chunk_map->HasChunk(x, y) && !IsOccupied(chunk_map, x, y);
 }
 
 } // namespace
@@ -33,8 +34,8 @@ bool CGasCell::CanDisplace(ICell* other)
     return other->GetCellData()->density > mCellData->density;
 }
 
-// The same decision as CanDisplace, with kind and material from the neighbour array: the cell is
-// loaded only for a gas neighbour that passes the roll (or whose material the array does not hold).
+// The same decision as CanDisplace, with kind and material from the neighbour array and the area's
+// table of materials: the cell is loaded only for a gas neighbour whose material they do not give.
 bool CGasCell::CanDisplaceAt(GridChunkMap* chunk_map, int32_t x, int32_t y)
 {
     const SlotInfo info = chunk_map->GetInfo(x, y);
@@ -51,13 +52,18 @@ bool CGasCell::CanDisplaceAt(GridChunkMap* chunk_map, int32_t x, int32_t y)
             return false;
         }
     }
-    if (World()->RandomPercent() <= 74) {
+    IGridWorld* const world = World();
+    if (world->RandomPercent() <= 74) {
         return false;
     }
     if (info.kind != kCellTypeGas) {
         return false;
     }
-    return chunk_map->GetCell(x, y)->GetCellData()->density > mCellData->density;
+    const CellData* other_material = KnownMaterialOf(world, info);
+    if (!other_material) {
+        other_material = chunk_map->GetCell(x, y)->GetCellData();
+    }
+    return other_material->density > mCellData->density;
 }
 
 void CGasCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map)
@@ -120,7 +126,7 @@ void CGasCell::Move(IGridWorld* world, GridChunkMap* chunk_map, bool full)
             }
         }
         if (world->RandomPercent() < mCellData->gas_downwards_speed && world->IsAccessibleFast(mX, mY + 1) &&
-            !chunk_map->GetCell(mX, mY + 1)) {
+            !IsOccupied(chunk_map, mX, mY + 1)) {
             MoveTo(mX, mY + 1);
             return;
         }

@@ -49,6 +49,22 @@ int32_t DrawSevenBits(IGridWorld* world)
     return static_cast<int32_t>((world->seed >> 16) & 0x7F);
 }
 
+// False when the neighbour info alone shows that the place takes no stain from a cell of `own`, so that
+// the cell there is not loaded: air, gas, fire, and a liquid whose material is not stainable or is a
+// plain liquid other than a self-staining `own`. Powders and solids are asked.
+bool MayTakeStain(const IGridWorld* world, SlotInfo info, const CellData* own)
+{
+    if (info.kind == kSlotAir || info.kind == kCellTypeGas || info.kind == kCellTypeFire) {
+        return false;
+    }
+    const CellData* material = info.kind == kCellTypeLiquid ? KnownMaterialOf(world, info) : nullptr;
+    if (!material) {
+        return true;
+    }
+    const bool stains_own = own->liquid_stains_self && material == own;
+    return material->stainable && (stains_own || material->liquid_sand);
+}
+
 } // namespace
 
 void WakeCellAt(IGridWorld* world, GridChunkMap* chunk_map, int32_t x, int32_t y)
@@ -134,8 +150,7 @@ bool CLiquidCell::CanDisplaceAt(GridChunkMap* map, int32_t x, int32_t y)
     if (kind != kCellTypeLiquid) {
         return false;
     }
-    CellData* other_material =
-        info.material != kSlotNoMaterial ? world->KnownMaterial(info.material) : nullptr;
+    CellData* other_material = KnownMaterialOf(world, info);
     if (!other_material) {
         other_material = MaterialOfKnownCell(CellAt(map, x, y));
     }
@@ -238,7 +253,7 @@ bool CLiquidCell::LetsGoOfCeiling(GridChunkMap* map)
         return true;
     }
     if (world->RandomPercent() < mCellData->liquid_sticks_to_ceiling && world->IsAccessibleFast(mX, mY + 1) &&
-        !CellAt(map, mX, mY + 1)) {
+        !IsOccupied(map, mX, mY + 1)) {
         mStatic = false;
         return true;
     }
@@ -268,7 +283,7 @@ bool CLiquidCell::CanMoveInto(GridChunkMap* map, int32_t x, int32_t y)
 
 void CLiquidCell::Blocked(GridChunkMap* map, int32_t x, int32_t y)
 {
-    if (World()->IsAccessibleFast(x, y) && CellAt(map, x, y)) {
+    if (World()->IsAccessibleFast(x, y) && IsOccupied(map, x, y)) {
         mVelocityY = 0.0f;
     }
 }
@@ -427,7 +442,7 @@ void CLiquidCell::UpdatePowder(GridChunkMap* map)
         SlideDiagonally(map)) {
         return;
     }
-    if (CellAt(map, mX + 1, mY) && CellAt(map, mX - 1, mY)) {
+    if (IsOccupied(map, mX + 1, mY) && IsOccupied(map, mX - 1, mY)) {
         mState = kLiquidResting;
     }
 }
@@ -439,7 +454,7 @@ void CLiquidCell::UpdateSlime(GridChunkMap* map)
     world->Step();
     const bool left_first = ((world->seed >> 16) & 1u) != 0;
     for (const int32_t side : {left_first ? -1 : 1, left_first ? 1 : -1}) {
-        if (CellAt(map, mX + side, mY) && CanMoveInto(map, mX + side, mY + 1)) {
+        if (IsOccupied(map, mX + side, mY) && CanMoveInto(map, mX + side, mY + 1)) {
             d = side;
             mVelocityX = static_cast<float>(side);
             break;
@@ -505,7 +520,7 @@ void CLiquidCell::FallAsSlime(GridChunkMap* map, int32_t d)
 void CLiquidCell::CreepSideways(GridChunkMap* map)
 {
     const auto is_free = [this, map](int32_t x) {
-        return World()->IsAccessibleFast(x, mY) && !CellAt(map, x, mY);
+        return World()->IsAccessibleFast(x, mY) && !IsOccupied(map, x, mY);
     };
     const bool right_free = is_free(mX + 1);
     const bool left_free = is_free(mX - 1);
@@ -527,7 +542,7 @@ void CLiquidCell::CreepSideways(GridChunkMap* map)
         mState = kLiquidSideways;
         return;
     }
-    if (CellAt(map, mX + 1, mY) && CellAt(map, mX - 1, mY)) {
+    if (IsOccupied(map, mX + 1, mY) && IsOccupied(map, mX - 1, mY)) {
         mState = kLiquidResting;
     }
 }
@@ -541,7 +556,7 @@ void CLiquidCell::StainStep(GridChunkMap* map)
     int32_t tx = mX;
     int32_t ty = mY;
     world->RandomStep3(tx, ty);
-    if (!world->IsAccessibleFast(tx, ty)) {
+    if (!world->IsAccessibleFast(tx, ty) || !MayTakeStain(world, map->GetInfo(tx, ty), mCellData)) {
         return;
     }
     ICell* target = CellAt(map, tx, ty);

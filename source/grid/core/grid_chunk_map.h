@@ -225,6 +225,16 @@ public:
         }
         return chunk ? chunk->Slots() + Index(chunk, x, y) : nullptr;
     }
+    // The info of (x, y) in a loaded chunk whose neighbour array is up to date, else null; the infos of
+    // (x + 1, y) and on follow it up to the end of the chunk's row.
+    const SlotInfo* GetRowInfos(int32_t x, int32_t y) const
+    {
+        GridChunk* chunk = WindowChunk(x, y);
+        if (!chunk) {
+            chunk = FindChunk(x, y);
+        }
+        return chunk && !chunk->IsInfoStale() ? chunk->Infos() + Index(chunk, x, y) : nullptr;
+    }
 
     bool mNoCreate = false;
     bool mNotOwner = false;

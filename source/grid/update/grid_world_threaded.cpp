@@ -15,6 +15,26 @@ namespace grid {
 
 namespace {
 
+// The cell's rules, called directly for the final classes that the neighbour array's kind names (only a
+// liquid cell answers the liquid kind, and so on for gas and fire), else through the virtual call.
+[[gnu::always_inline]] inline void RunCellRules(ICell* cell, uint8_t kind, int32_t frame, bool full,
+                                                IGridWorld* world, GridChunkMap* map)
+{
+    switch (kind) {
+    case kCellTypeLiquid:
+        static_cast<CLiquidCell*>(cell)->CLiquidCell::Update(frame, full, world, map);
+        return;
+    case kCellTypeGas:
+        static_cast<CGasCell*>(cell)->CGasCell::Update(frame, full, world, map);
+        return;
+    case kCellTypeFire:
+        static_cast<CFireCell*>(cell)->CFireCell::Update(frame, full, world, map);
+        return;
+    default:
+        cell->Update(frame, full, world, map);
+    }
+}
+
 double AreaNowSeconds()
 {
     using Clock = std::chrono::steady_clock;
@@ -187,6 +207,7 @@ void GridWorldThreaded::Update()
         // above may be in a missing chunk.
         ICell* const* row = mChunkMap->GetRowSlots(xs, y);
         ICell* const* row_above = mChunkMap->GetRowSlots(xs, y - 1);
+        const SlotInfo* infos = mChunkMap->GetRowInfos(xs, y);
         // Rows of a chunk are a page apart, which the hardware does not run ahead into: ask for the
         // slots of the row after next while this one runs.
         if (ICell* const* row_after_next = y - 2 >= ys ? mChunkMap->GetRowSlots(xs, y - 2) : nullptr) {
@@ -214,7 +235,7 @@ void GridWorldThreaded::Update()
                 continue;
             }
             ++counted;
-            cell->Update(frame, full, this, mChunkMap.get());
+            RunCellRules(cell, infos ? infos[x - xs].kind : kSlotUnknown, frame, full, this, mChunkMap.get());
         }
     }
 
