@@ -5,7 +5,6 @@
 #include "utils/string/string_cast.h"
 #include "zoru/fileio/file_system.h"
 #include "zoru/fileio/image_cache.h"
-#include "zoru/image_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -79,12 +78,9 @@ void MeasurePart(RagdollPart& part)
 // not read passes, to be refused by its load.
 bool FitsPixelBudget(const std::string& file, const std::string& line, int64_t& left, int32_t cap)
 {
-    // Read through the file system the image cache reads through.
-    std::string bytes;
-    zoru::ReadFileToString(line, bytes);
     int width = 0;
     int height = 0;
-    if (bytes.empty() || !zoru::ReadImageSize(bytes.data(), bytes.size(), line, &width, &height)) {
+    if (!ReadImageCachedSize(line, &width, &height)) {
         return true;
     }
     const int64_t pixels = static_cast<int64_t>(width) * height;
