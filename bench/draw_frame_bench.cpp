@@ -10,7 +10,7 @@
 // - BM_DrawFrame: the whole frame, the device waited for once at its end.
 // - BM_DrawFrameSteps: the same frame with the device waited for after every drawing step, so that
 //   each step's milliseconds (the frame profiler's "draw: ..." names, reported as counters) are its own.
-#include "component_updators/sprites/sprite_render_list.h"
+#include "gameplay_utils/sprite_render_list.h"
 #include "render/background_renderer.h"
 #include "render/cell_sprite_host.h"
 #include "render/draw_steps.h"

@@ -1,8 +1,8 @@
 // The sprite render list: 5,000 textured sprites drawn through the list on a device that only counts
 // quads, once with the order already sorted and once with one depth changed every frame (a full
 // re-sort), beside a baseline that draws the same sprites one by one without the list.
-#include "component_updators/sprites/sprite_render_list.h"
 #include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/sprite_render_list.h"
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
 #include "zoru/itexture.h"

@@ -1,4 +1,6 @@
-// The registration site of the game's systems: one line per system class.
+// The registration site of the game's systems: one line per system class, and the rooms' entry points
+// that the other rooms call through gameplay_utils, installed here so that none is missing once a
+// system runs.
 
 #include "component_updators/system_registrations.h"
 
@@ -12,6 +14,7 @@
 #include "component_updators/creatures/flying_system.h"
 #include "component_updators/creatures/physics_ai_system.h"
 #include "component_updators/damage/damage_model_system.h"
+#include "component_updators/damage/damage_room_entries.h"
 #include "component_updators/damage/energy_shield_system.h"
 #include "component_updators/damage/small_damage_systems.h"
 #include "component_updators/debug/debug_component_systems.h"
@@ -21,6 +24,7 @@
 #include "component_updators/electricity/electricity_source_system.h"
 #include "component_updators/electricity/electricity_system.h"
 #include "component_updators/electricity/lightning_system.h"
+#include "component_updators/explosions/explosion_room_entries.h"
 #include "component_updators/explosions/explosion_systems.h"
 #include "component_updators/explosions/game_effect_system.h"
 #include "component_updators/explosions/hit_effect_system.h"
@@ -31,6 +35,7 @@
 #include "component_updators/items/item_info_systems.h"
 #include "component_updators/items/item_pick_upper_system.h"
 #include "component_updators/items/item_recharge_near_ground_system.h"
+#include "component_updators/items/item_room_entries.h"
 #include "component_updators/items/item_stash_system.h"
 #include "component_updators/items/item_system.h"
 #include "component_updators/items/material_inventory_system.h"
@@ -58,6 +63,7 @@
 #include "component_updators/physics/physics_joint_system.h"
 #include "component_updators/physics/physics_pick_up_system.h"
 #include "component_updators/physics/physics_ragdoll_system.h"
+#include "component_updators/physics/physics_room_entries.h"
 #include "component_updators/physics/physics_throwable_system.h"
 #include "component_updators/physics/placement_systems.h"
 #include "component_updators/physics/verlet_physics_system.h"
@@ -73,6 +79,7 @@
 #include "component_updators/projectiles/game_area_effect_system.h"
 #include "component_updators/projectiles/hitbox_system.h"
 #include "component_updators/projectiles/homing_system.h"
+#include "component_updators/projectiles/projectile_room_entries.h"
 #include "component_updators/projectiles/projectile_system.h"
 #include "component_updators/projectiles/teleport_projectile_system.h"
 #include "component_updators/sprites/fog_of_war_system.h"
@@ -83,6 +90,7 @@
 #include "component_updators/sprites/sprite_animator_system.h"
 #include "component_updators/sprites/sprite_offset_animator_system.h"
 #include "component_updators/sprites/sprite_particle_emitter_system.h"
+#include "component_updators/sprites/sprite_room_entries.h"
 #include "component_updators/sprites/sprite_stains_system.h"
 #include "component_updators/sprites/sprite_system.h"
 #include "component_updators/sprites/torch_system.h"
@@ -244,5 +252,19 @@ ZEF_REGISTER_SYSTEM(LoadEntitiesSystem);
 ZEF_REGISTER_SYSTEM(PixelSceneSystem);
 ZEF_REGISTER_SYSTEM(CollisionTriggerSystem);
 ZEF_REGISTER_SYSTEM(PressurePlateSystem);
+
+namespace {
+
+[[maybe_unused]] const bool kRoomEntriesInstalled = [] {
+    SetDamageEntries(&DamageRoomEntries());
+    SetExplosionEntries(&ExplosionRoomEntries());
+    SetItemEntries(&ItemRoomEntries());
+    SetPhysicsEntries(&PhysicsRoomEntries());
+    SetProjectileEntries(&ProjectileRoomEntries());
+    SetSpriteEntries(&SpriteRoomEntries());
+    return true;
+}();
+
+} // namespace
 
 void RegisterGameSystems() {}

@@ -3,7 +3,6 @@
 // drawn and switches the render-list entry once filled, shaking drops stains, the page fill smooths,
 // a sprite without UV map or a missing sprite never stains, and a wet stain shows the wet icon.
 
-#include "component_updators/sprites/sprite_render_list.h"
 #include "component_updators/sprites/sprite_stains_system.h"
 #include "component_updators/sprites/virtual_texture.h"
 #include "component_updators/status/status_effect_data_system.h"
@@ -14,6 +13,7 @@
 #include "game_utils/actionscript/particles.h"
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/sprite_layers.h"
+#include "gameplay_utils/sprite_render_list.h"
 #include "gameplay_utils/sprite_world_context.h"
 #include "gameplay_utils/status_effect_table.h"
 #include "physics_systems_fixture.h"

@@ -2,9 +2,9 @@
 // growth animation following the cell's age, released with a fade, and the hold between sprite and
 // cell undone from either side.
 #include "as/as_test_support.h"
-#include "component_updators/sprites/world_sprites.h"
 #include "component_updators/world_props/vegetation_sprites.h"
 #include "game_utils/tween/tween.h"
+#include "gameplay_utils/world_sprites.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"

@@ -1,9 +1,9 @@
 // The stain shader on Mesa: a grey sprite drawn through the render list with its UV map and a red page
 // of the stain atlas is tinted red where its UV map has a UV and keeps its own colour where it has none.
-#include "component_updators/sprites/sprite_render_list.h"
 #include "component_updators/sprites/virtual_texture.h"
 #include "game_utils/actionscript/render_state.h"
 #include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/sprite_render_list.h"
 #include "render_gl_support.h"
 
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/creatures/animal_ai_system.h"
-#include "component_updators/sprites/sprite_animator_system.h"
 #include "components/path_finding/path_finding_component.h"
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/sprite_animation.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"

@@ -5,13 +5,13 @@
 #include "component_framework/message_types_items.h"
 #include "component_updators/creatures/animal_ai_system.h"
 #include "component_updators/creatures/item_ai_knowledge.h"
-#include "component_updators/items/inventory2_system.h"
-#include "component_updators/items/item_placement.h"
 #include "components/creatures/item_ai_knowledge_component.h"
 #include "components/items/inventory2_component.h"
 #include "components/items/item_component.h"
 #include "components/player/controls_component.h"
 #include "gameplay_utils/hitbox_queries.h"
+#include "gameplay_utils/inventory_queries.h"
+#include "gameplay_utils/item_entries.h"
 #include "gameplay_utils/projectile_math.h"
 #include "utils/random/random.h"
 #include "zoru/iplatform.h"
@@ -81,7 +81,7 @@ bool AnimalAISystem::TryUseItems(ZEF::Entity* entity, AnimalAIComponent* c)
         }
         return true;
     }
-    SetActiveItem(*mEntityManager, entity, choice.item, true, true);
+    ItemEntries().SetActiveItem(*mEntityManager, entity, choice.item, true, true);
     const Vec2f aim = GetEntityHitboxCenter(mEntityManager, prey);
     const float sx = std::fabs(entity->mTransform.scale.x);
     entity->mTransform.scale.x = aim.x - entity->GetPosition().x > 0.0f ? sx : -sx;

@@ -3,7 +3,6 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/creatures/animal_ai_system.h"
-#include "component_updators/damage/damage_step.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/damage/damage_model_component.h"
 #include "components/path_finding/path_finding_component.h"
@@ -14,6 +13,7 @@
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/creature_services.h"
+#include "gameplay_utils/damage_entries.h"
 #include "gameplay_utils/hitbox_queries.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/world/grid_world.h"
@@ -167,7 +167,7 @@ void AnimalAISystem::DoMeleeHit(ZEF::Entity* entity, AnimalAIComponent* c, float
         hit.responsible_herd_id = herd;
         hit.blood_velocity_multiplier = side * RandomFloat(0.7f, 1.3f);
         hit.blood_count_multiplier = kBloodAmountFactor;
-        TakeDamage(hit);
+        DamageEntries().TakeDamage(hit);
     }
     if (has_model && c->hide_from_prey) {
         PopState(entity, c);

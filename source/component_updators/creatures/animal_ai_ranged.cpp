@@ -6,7 +6,6 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/message_types_items.h"
 #include "component_updators/creatures/animal_ai_system.h"
-#include "component_updators/projectiles/projectile_launch.h"
 #include "components/projectiles/homing_component.h"
 #include "components/projectiles/projectile_component.h"
 #include "components/sprites/sprite_component.h"
@@ -14,6 +13,7 @@
 #include "gameplay_utils/game_effect_queries.h"
 #include "gameplay_utils/hitbox_queries.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/projectile_entries.h"
 #include "gameplay_utils/projectile_math.h"
 #include "grid/world/grid_world.h"
 #include "physics/cell_raytracer.h"
@@ -237,9 +237,9 @@ void AnimalAISystem::DoRangedAttack(ZEF::Entity* entity, AnimalAIComponent* c, A
         const int32_t count =
             RandomBetween(a.attack_ranged_entity_count_min, a.attack_ranged_entity_count_max);
         for (int32_t i = 0; i < count; ++i) {
-            ZEF::Entity* shot = ShootProjectileFromFile(*mEntityManager, entity, muzzle, target.x, target.y,
-                                                        a.attack_ranged_entity_file,
-                                                        a.attack_ranged_predict ? prey : nullptr, i, true);
+            ZEF::Entity* shot = ProjectileEntries().ShootProjectileFromFile(
+                *mEntityManager, entity, muzzle, target.x, target.y, a.attack_ranged_entity_file,
+                a.attack_ranged_predict ? prey : nullptr, i, true);
             if (!shot) {
                 continue;
             }

@@ -4,13 +4,13 @@
 #include "component_updators/creatures/animal_ai_system.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/sprites/sprite_animator_system.h"
 #include "components/creatures/controller_goomba_ai_component.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/path_finding/path_finding_component.h"
 #include "components/player/controls_component.h"
 #include "gameplay_utils/creature_services.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/sprite_animation.h"
 #include "utils/random/random.h"
 #include "zoru/iplatform.h"
 
@@ -426,20 +426,20 @@ int32_t AnimalAISystem::GetHerdId(ZEF::Entity* entity)
     return genome ? genome->herd_id.Get(Frame()) : 0;
 }
 
-SpriteAnimatorSystem* AnimalAISystem::GetSpriteAnimator() const
+ISpriteAnimator* AnimalAISystem::GetSpriteAnimator() const
 {
     return AnimalHooks().animator;
 }
 
 int32_t AnimalAISystem::PlayAnimation(ZEF::Entity* entity, const std::string& name, int32_t priority)
 {
-    SpriteAnimatorSystem* animator = GetSpriteAnimator();
-    return animator ? animator->PlayAnimation(entity, name, priority) : SpriteAnimatorSystem::kNoAnimator;
+    ISpriteAnimator* animator = GetSpriteAnimator();
+    return animator ? animator->PlayAnimation(entity, name, priority) : ISpriteAnimator::kNoAnimator;
 }
 
 void AnimalAISystem::StopAnimation(ZEF::Entity* entity, const std::string& name)
 {
-    if (SpriteAnimatorSystem* animator = GetSpriteAnimator()) {
+    if (ISpriteAnimator* animator = GetSpriteAnimator()) {
         animator->StopAnimation(entity, name);
     }
 }

@@ -30,7 +30,7 @@
 #include <vector>
 
 class AnimalAISystem;
-class SpriteAnimatorSystem;
+class ISpriteAnimator;
 
 // The tunable of that name: frames without attacks after a teleport (60 unless the tunables change it).
 extern int TELEPORT_ATTACK_COOLDOWN_FRAMES;
@@ -82,7 +82,7 @@ struct AiStateInfo
 // plays) and, from the layers above this one, an entity's named sound (unset: silence).
 struct AnimalAIHooks
 {
-    SpriteAnimatorSystem* animator = nullptr;
+    ISpriteAnimator* animator = nullptr;
     std::function<void(ZEF::Entity* entity, const std::string& event)> play_entity_sound;
     // Keeps the entity's audio loop of that tag playing at the intensity this frame.
     std::function<void(ZEF::Entity* entity, const std::string& tag, float intensity)> play_tagged_loop;
@@ -132,7 +132,7 @@ public:
     int32_t GetHerdId(ZEF::Entity* entity);
     bool IsPredator(ZEF::Entity* entity);
     // The animator of the hooks, or null.
-    SpriteAnimatorSystem* GetSpriteAnimator() const;
+    ISpriteAnimator* GetSpriteAnimator() const;
     int32_t PlayAnimation(ZEF::Entity* entity, const std::string& name, int32_t priority);
     void StopAnimation(ZEF::Entity* entity, const std::string& name);
     void PlaySound(ZEF::Entity* entity, const std::string& event);
@@ -184,7 +184,8 @@ public:
                         const kuvo::math::CVector2<float>& target, bool wobble);
     // Turns the attack's aim angle (and the "gun" sprite) towards the target at the attack's speed;
     // whether it already pointed close enough to fire.
-    bool TurnGun(ZEF::Entity* entity, AIAttackComponent& attack, const kuvo::math::CVector2<float>& to_target);
+    bool TurnGun(ZEF::Entity* entity, AIAttackComponent& attack,
+                 const kuvo::math::CVector2<float>& to_target);
 
     // [SECTION] Paths and movement states (animal_ai_paths.cpp)
     void FollowPath(ZEF::Entity* entity, AnimalAIComponent* c, int32_t direction);

@@ -1,12 +1,12 @@
 #include "component_updators/creatures/crawler_animal_system.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/damage/small_damage_systems.h"
-#include "component_updators/explosions/explosion_factory.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/damage/damage.h"
 #include "components/damage/damage_model_component.h"
 #include "gameplay_utils/character_animation.h"
+#include "gameplay_utils/damage_entries.h"
+#include "gameplay_utils/explosion_entries.h"
 #include "gameplay_utils/path_services.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/config_explosion.h"
@@ -131,7 +131,7 @@ void CrawlerGiveUpExplosion(ZEF::Entity* entity)
     config.sparks_enabled = false;
     config.stains_enabled = false;
     config.dont_damage_this = EntityRegistry::AddEntity(entity);
-    DoExplosion(config, entity->GetPosition());
+    ExplosionEntries().DoExplosion(config, entity->GetPosition());
 }
 
 bool CellTouchesGround(GridChunkMap* cells, const Vec2i& n, const Vec2i& c)
@@ -340,9 +340,9 @@ void CrawlerAnimalSystem::TouchDamage(ZEF::Entity* entity, CrawlerAnimalComponen
     const Vec2f impulse =
         length > 0.0f ? Vec2f(kTouchPush * v.x / length, kTouchPush * v.y / length) : Vec2f();
     bool hit = false;
-    ApplyToEntitiesInBox(c->collision_damage_radius, c->collision_damage, damage_bits::kMelee,
-                         kTouchKnockback, "crawler hit", entity, p, impulse, hit, "mortal",
-                         RAGDOLL_FX::NORMAL);
+    DamageEntries().ApplyToEntitiesInBox(c->collision_damage_radius, c->collision_damage, damage_bits::kMelee,
+                                         kTouchKnockback, "crawler hit", entity, p, impulse, hit, "mortal",
+                                         RAGDOLL_FX::NORMAL);
     if (!hit) {
         return;
     }

@@ -1,8 +1,8 @@
 #include "component_updators/creatures/fish_ai_system.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/damage/damage_step.h"
 #include "components/damage/damage_model_component.h"
+#include "gameplay_utils/damage_entries.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/world/grid_world.h"
@@ -222,6 +222,6 @@ void FishAISystem::FlopOnLand(ZEF::Entity* entity, FishAIComponent* c, GridChunk
     }
     DamageModelComponent* model = mEntityManager->GetFirstComponent<DamageModelComponent>(entity);
     const Vec2f impulse(RandomFloat(-10.0f, 10.0f), RandomFloat(-10.0f, 10.0f));
-    InflictDamage(entity, model, kFishDrowningDamage, kFishDrowningTypeBit, kFishDrowningText,
-                  RAGDOLL_FX::NONE, impulse, nullptr, Vec2f(0.0f, 0.0f), 0.0f);
+    DamageEntries().InflictDamage(entity, model, kFishDrowningDamage, kFishDrowningTypeBit, kFishDrowningText,
+                                  RAGDOLL_FX::NONE, impulse, nullptr, Vec2f(0.0f, 0.0f), 0.0f);
 }

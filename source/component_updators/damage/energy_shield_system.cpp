@@ -2,9 +2,7 @@
 
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager_templates.h"
-#include "component_framework/system_manager.h"
 #include "component_framework/tag_manager.h"
-#include "component_updators/sprites/particle_emitter_system.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/physics/velocity_component.h"
 #include "components/projectiles/projectile_component.h"
@@ -13,6 +11,7 @@
 #include "components/sprites/sprite_component.h"
 #include "gameplay_utils/damage_context.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/sprite_entries.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 #include "grid/particles/grid_particles.h"
@@ -115,9 +114,7 @@ bool ShieldCrossing(const Vec2& cur, const Vec2& prev, float radius, float secto
 void EnergyShieldSystem::ShieldHitBurst(ZEF::Entity* entity, ParticleEmitterComponent* emitter, float x,
                                         float y, int32_t count)
 {
-    if (auto* emitters = ZEF::SystemManager::Get().GetSystem<ParticleEmitterSystem>()) {
-        emitters->EmitParticlesAt(entity, emitter, x, y, count);
-    }
+    SpriteEntries().EmitParticlesAt(entity, emitter, x, y, count);
 }
 
 void EnergyShieldSystem::UpdateComponent(ZEF::Entity* entity, EnergyShieldComponent* c)

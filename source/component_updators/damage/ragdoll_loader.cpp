@@ -4,7 +4,6 @@
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
-#include "component_updators/physics/physics_ragdoll_system.h"
 #include "components/damage/damage_model_component.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/physics/physics_body_component.h"
@@ -14,6 +13,7 @@
 #include "gameplay_utils/entity_queries.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/physics_entries.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
@@ -218,7 +218,7 @@ RagdollParts LoadDeathRagdoll(const std::string& file, const std::string& materi
     request.joint_positions = &parts.joint_positions;
     request.stains = stains;
     request.random = &GetDamageContext().random;
-    PhysicsRagdollSystem::LoadRagdoll(request, parts.bodies);
+    PhysicsEntries().LoadRagdoll(request, parts.bodies);
     parts.joint_positions.resize(parts.bodies.size(), Vec2(0.0f, 0.0f));
     return parts;
 }

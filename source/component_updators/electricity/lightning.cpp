@@ -1,9 +1,9 @@
 #include "component_updators/electricity/lightning.h"
 
-#include "component_updators/explosions/explosion_factory.h"
 #include "components/electricity/lightning_component.h"
 #include "game_utils/actionscript/particles.h"
 #include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/explosion_entries.h"
 #include "gameplay_utils/physics_context.h"
 #include "gameplay_utils/sprite_layers.h"
 #include "grid/cells/cell.h"
@@ -80,7 +80,7 @@ bool StrikeLightningBetween(LightningComponent* lightning, const Vec2& from, con
     if (!TraceLightningPath(from, to, lightning->sprite_lightning_file, strike, nullptr)) {
         return false;
     }
-    DoExplosion(lightning->config_explosion, strike);
+    ExplosionEntries().DoExplosion(lightning->config_explosion, strike);
     return true;
 }
 

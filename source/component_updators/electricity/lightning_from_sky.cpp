@@ -1,12 +1,12 @@
 #include "component_updators/electricity/lightning_from_sky.h"
 
 #include "component_updators/electricity/lightning.h"
-#include "component_updators/explosions/explosion_factory.h"
 #include "components/electricity/lightning_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/actionscript/sprite_loader.h"
 #include "game_utils/tween/sprite_tweens.h"
 #include "game_utils/tween/tween.h"
+#include "gameplay_utils/explosion_entries.h"
 #include "gameplay_utils/physics_context.h"
 #include "gameplay_utils/sprite_layers.h"
 #include "utils/logger/logger.h"
@@ -145,7 +145,7 @@ bool TraceLightningBolt(LightningComponent* lightning, const SkyVec2& start, flo
             points->push_back(p);
         }
         if (blocked) {
-            DoExplosion(lightning->config_explosion, out);
+            ExplosionEntries().DoExplosion(lightning->config_explosion, out);
             return true;
         }
     }
@@ -205,5 +205,5 @@ void StrikeDeathRayFromSky(LightningComponent* lightning, const SkyVec2& screen)
     }
     const SkyVec2 bottom{top.x, top.y + static_cast<float>(i)};
     AddDeathRaySprite(top, bottom);
-    DoExplosion(lightning->config_explosion, bottom);
+    ExplosionEntries().DoExplosion(lightning->config_explosion, bottom);
 }

@@ -2,8 +2,8 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/electricity/lightning.h"
-#include "component_updators/explosions/explosion_factory.h"
 #include "components/projectiles/projectile_component.h"
+#include "gameplay_utils/explosion_entries.h"
 #include "utils/logger/logger.h"
 
 namespace {
@@ -36,7 +36,7 @@ void LightningSystem::UpdateComponent(ZEF::Entity* entity, LightningComponent* l
         return;
     }
     if (projectile->lifetime == 1) {
-        DoExplosion(lightning->config_explosion, p);
+        ExplosionEntries().DoExplosion(lightning->config_explosion, p);
         entity->Kill();
         return;
     }

@@ -3,10 +3,10 @@
 
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/damage/damage_step.h"
 #include "component_updators/explosions/explosion_run.h"
 #include "components/damage/damage_model_component.h"
 #include "components/projectiles/hitbox_component.h"
+#include "gameplay_utils/damage_entries.h"
 #include "gameplay_utils/explosion_context.h"
 #include "gameplay_utils/physics_context.h"
 #include "physics/body_queries.h"
@@ -101,7 +101,7 @@ void DamageOneEntity(const ExplosionRun& run, ZEF::Entity* entity, float d2, flo
     damage.ragdoll_fx = RAGDOLL_FX::NORMAL;
     damage.damage_critical = config.damage_critical;
     damage.explosion_radius = r;
-    TakeDamage(damage);
+    DamageEntries().TakeDamage(damage);
 }
 
 } // namespace

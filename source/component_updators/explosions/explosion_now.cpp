@@ -9,13 +9,9 @@
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/message_handler.h"
 #include "component_framework/message_types_combat.h"
-#include "component_framework/system_manager.h"
 #include "component_updators/explosions/explosion_factory.h"
 #include "component_updators/explosions/explosion_run.h"
 #include "component_updators/explosions/explosion_smoke.h"
-#include "component_updators/physics/verlet_physics_system.h"
-#include "component_updators/sprites/light_system.h"
-#include "component_updators/sprites/world_sprites.h"
 #include "components/electricity/electricity_component.h"
 #include "components/sprites/light_component.h"
 #include "components/world_props/world_state_component.h"
@@ -25,7 +21,10 @@
 #include "gameplay_utils/damage_context.h"
 #include "gameplay_utils/explosion_context.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/physics_entries.h"
+#include "gameplay_utils/sprite_entries.h"
 #include "gameplay_utils/sprite_layers.h"
+#include "gameplay_utils/world_sprites.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
@@ -130,9 +129,9 @@ void FlashExplosionLight(const ExplosionRun& run)
 {
     const ConfigExplosion& config = run.config;
     if (config.light_enabled) {
-        SpawnLightFlash(run.entities, run.centre, config.light_fade_time,
-                        config.light_radius_coeff * run.radius, config.light_r, config.light_g,
-                        config.light_b);
+        SpriteEntries().SpawnLightFlash(run.entities, run.centre, config.light_fade_time,
+                                        config.light_radius_coeff * run.radius, config.light_r,
+                                        config.light_g, config.light_b);
     }
 }
 
@@ -315,10 +314,8 @@ void DoExplosionNow(const ConfigExplosion& config, const kuvo::math::CVector2<fl
         PushExplosionBodies(run);
     }
     if (run.radius > 3.0f) {
-        if (auto* verlet = ZEF::SystemManager::Get().GetSystem<VerletPhysicsSystem>()) {
-            verlet->mForcePoints.push_back(
-                {position.x, position.y, run.outer_radius * 1.75f, std::min(run.radius * 0.5f, 15.0f)});
-        }
+        PhysicsEntries().AddVerletPush(
+            {position.x, position.y, run.outer_radius * 1.75f, std::min(run.radius * 0.5f, 15.0f)});
     }
     PlayExplosionSound(run);
 }

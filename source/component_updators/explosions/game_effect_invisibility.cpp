@@ -7,7 +7,6 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_updators/explosions/game_effect_system.h"
-#include "component_updators/sprites/sprite_render_list.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/sprites/sprite_component.h"
 #include "components/sprites/sprite_stains_component.h"
@@ -15,6 +14,7 @@
 #include "gameplay_utils/damage_context.h"
 #include "gameplay_utils/entity_queries.h"
 #include "gameplay_utils/hitbox_queries.h"
+#include "gameplay_utils/sprite_render_list.h"
 #include "gameplay_utils/status_effect_table.h"
 
 namespace {

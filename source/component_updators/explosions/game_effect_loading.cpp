@@ -5,7 +5,6 @@
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/entityserializer/entity_template.h"
 #include "component_updators/explosions/game_effect_polymorph.h"
-#include "component_updators/items/item_pick_upper_system.h"
 #include "components/damage/damage_model_component.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/sprites/sprite_stains_component.h"
@@ -13,6 +12,7 @@
 #include "gameplay_utils/entity_queries.h"
 #include "gameplay_utils/explosion_context.h"
 #include "gameplay_utils/game_effect_queries.h"
+#include "gameplay_utils/item_entries.h"
 #include "utils/logger/logger.h"
 
 #include <algorithm>
@@ -139,7 +139,7 @@ bool MayApply(ZEF::EntityManager& manager, ZEF::Entity* target,
             if (!MayPolymorph(manager, target, g->effect, existing)) {
                 apply = false;
             } else if (apply && !IsPlayerEntity(target)) {
-                DropAllItems(manager, target);
+                ItemEntries().DropAllItems(manager, target);
             }
         }
         if (g->effect == GAME_EFFECT::INVISIBILITY) {

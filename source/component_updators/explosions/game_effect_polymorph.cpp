@@ -6,11 +6,11 @@
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/entityserializer/entity_template.h"
 #include "component_updators/explosions/polymorph_candidates.h"
-#include "component_updators/items/item_pick_upper_system.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/world_props/world_state_component.h"
 #include "gameplay_utils/entity_queries.h"
 #include "gameplay_utils/explosion_context.h"
+#include "gameplay_utils/item_entries.h"
 #include "reflection/serializer.h"
 #include "utils/logger/logger.h"
 
@@ -150,7 +150,7 @@ void RestorePolymorphed(ZEF::EntityManager& manager, ZEF::Entity* effect_entity,
         restored->Kill();
         return;
     }
-    DropAllItems(manager, form);
+    ItemEntries().DropAllItems(manager, form);
     if (IsPlayerEntity(restored) && GetExplosionContext().replace_player) {
         GetExplosionContext().replace_player(form, restored);
     }

@@ -5,13 +5,13 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/entityserializer/entity_template.h"
-#include "component_updators/damage/damage_step.h"
 #include "component_updators/explosions/game_effect_system.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/damage/damage.h"
 #include "components/projectiles/projectile_component.h"
 #include "components/status/status_effect_data_component.h"
 #include "gameplay_utils/damage_context.h"
+#include "gameplay_utils/damage_entries.h"
 #include "gameplay_utils/explosion_context.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "gameplay_utils/physics_context.h"
@@ -92,7 +92,7 @@ void StrikeBack(ZEF::EntityManager& manager, ZEF::Entity* owner,
     hit.responsible_herd_id = herd;
     hit.blood_velocity_multiplier = 0.1f;
     hit.random_factor = random.RandomFloat(0.7f, 1.3f);
-    TakeDamage(hit);
+    DamageEntries().TakeDamage(hit);
 }
 
 void AddComponentsOf(ZEF::EntityManager& manager, ZEF::Entity* entity, const std::string& file)

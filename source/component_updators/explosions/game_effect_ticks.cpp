@@ -3,7 +3,6 @@
 
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/damage/damage_step.h"
 #include "component_updators/explosions/game_effect_system.h"
 #include "components/damage/damage_model_component.h"
 #include "components/path_finding/path_finding_component.h"
@@ -14,6 +13,7 @@
 #include "components/status/status_effect_data_component.h"
 #include "components/world_props/world_state_component.h"
 #include "gameplay_utils/damage_context.h"
+#include "gameplay_utils/damage_entries.h"
 #include "gameplay_utils/entity_queries.h"
 #include "gameplay_utils/explosion_context.h"
 #include "gameplay_utils/game_effect_queries.h"
@@ -89,7 +89,7 @@ void TickPoison(ZEF::EntityManager& manager, const GameEffectComponent& c, ZEF::
     } else {
         damage.damage_by_type.radioactive = amount;
     }
-    TakeDamage(damage);
+    DamageEntries().TakeDamage(damage);
 }
 
 void TickRegeneration(ZEF::EntityManager& manager, ZEF::Entity* owner, int32_t platform_frame)

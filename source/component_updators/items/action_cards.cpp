@@ -4,7 +4,6 @@
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_updators/items/item_placement.h"
 #include "component_updators/items/item_registry.h"
-#include "component_updators/sprites/world_sprites.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
 #include "components/player/platform_shooter_player_component.h"
@@ -16,6 +15,7 @@
 #include "gameplay_utils/gun_script_host.h"
 #include "gameplay_utils/item_context.h"
 #include "gameplay_utils/sprite_layers.h"
+#include "gameplay_utils/world_sprites.h"
 #include "utils/easing/easing.h"
 #include "utils/logger/logger.h"
 
@@ -95,18 +95,6 @@ ZEF::Entity* LoadItemActionEntity(ZEF::EntityManager& manager, const std::string
 ZEF::Entity* GetEntityByItemUid(uint32_t uid)
 {
     return GetItemByUid(static_cast<int32_t>(uid));
-}
-
-ZEF::Entity* FindGunHolder(ZEF::EntityManager& manager, ZEF::Entity* from, GunComponent** gun)
-{
-    for (ZEF::Entity* e = from; e; e = e->mParent) {
-        if (auto* found = manager.GetFirstComponent<GunComponent>(e)) {
-            *gun = found;
-            return e;
-        }
-    }
-    *gun = nullptr;
-    return nullptr;
 }
 
 void AddCardToHolderDeck(ZEF::EntityManager& manager, ZEF::Entity* holder, const std::string& action_id)

@@ -3,6 +3,7 @@
 // deck in its holder's gun script. The script knows a card by its item number (the item registry), which
 // leads back to the card while it lives.
 
+#include "gameplay_utils/inventory_queries.h"
 #include "utils/math/vector2.h"
 
 #include <cstdint>
@@ -40,5 +41,3 @@ void InitItemActionEntity(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF:
 // A card of the action, with unlimited uses, added to the deck in the script of the holder's enabled gun
 // component; nothing without one.
 void AddCardToHolderDeck(ZEF::EntityManager& manager, ZEF::Entity* holder, const std::string& action_id);
-// The first entity from `from` upwards with an enabled gun component, and that component.
-ZEF::Entity* FindGunHolder(ZEF::EntityManager& manager, ZEF::Entity* from, GunComponent** gun);

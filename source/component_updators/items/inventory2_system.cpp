@@ -132,16 +132,6 @@ bool DropDeadHolderItem(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::E
     return true;
 }
 
-ZEF::Entity* GetActiveItem(const Inventory2Component& inventory)
-{
-    return EntityRegistry::GetEntity(inventory.mActiveItem);
-}
-
-ZEF::Entity* GetActualActiveItem(const Inventory2Component& inventory)
-{
-    return EntityRegistry::GetEntity(inventory.mActualActiveItem);
-}
-
 // [SECTION] The frame
 
 void Inventory2System::UpdateComponent(ZEF::Entity* entity, Inventory2Component* component)

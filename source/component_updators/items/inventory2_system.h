@@ -14,6 +14,7 @@
 #include "component_framework/message_types_combat.h"
 #include "component_framework/message_types_items.h"
 #include "components/items/inventory2_component.h"
+#include "gameplay_utils/inventory_queries.h"
 
 #include <cstdint>
 #include <string>
@@ -42,10 +43,6 @@ private:
     // The stash query's results, reused by every holder.
     std::vector<ZEF::Entity*> mStashes;
 };
-
-// The live entity of the active item; null for none or for an item destroyed (or killed) meanwhile.
-ZEF::Entity* GetActiveItem(const Inventory2Component& inventory);
-ZEF::Entity* GetActualActiveItem(const Inventory2Component& inventory);
 
 // Equips the active item: an empty hand that was not holstered takes the first quick item with an
 // ability; a switch releases the previous item, brings the new one and its descendants to the hand,

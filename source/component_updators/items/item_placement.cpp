@@ -3,7 +3,6 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/items/inventory2_system.h"
 #include "component_updators/items/item_registry.h"
-#include "component_updators/sprites/sprite_system.h"
 #include "components/items/inventory2_component.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
@@ -11,6 +10,7 @@
 #include "components/wands/ability_component.h"
 #include "gameplay_utils/gun_action_table.h"
 #include "gameplay_utils/item_context.h"
+#include "gameplay_utils/sprite_entries.h"
 
 #include <algorithm>
 
@@ -55,7 +55,8 @@ void BringSpritesToFront(ZEF::EntityManager& manager, ZEF::Entity* item, ZEF::En
 {
     ZEF::ComponentIterator<SpriteComponent> it = manager.GetComponentIterator<SpriteComponent>(item);
     while (SpriteComponent* sprite = it.Next()) {
-        SetSpriteZIndexRelativeTo(&manager, sprite, holder, "character", kHeldSpriteDepthOffset);
+        SpriteEntries().SetSpriteZIndexRelativeTo(&manager, sprite, holder, "character",
+                                                  kHeldSpriteDepthOffset);
     }
 }
 
@@ -170,33 +171,6 @@ void InitItemUidAndUses(ZEF::EntityManager& manager, ZEF::Entity* entity)
         const ConfigGunActionInfo info = GetGunActionInfo(action->action_id);
         if (!info.action_id.empty()) {
             item->uses_remaining = info.action_max_uses;
-        }
-    }
-}
-
-void ForEachInventoryItem(ZEF::Entity* holder, const std::function<bool(ZEF::Entity*)>& visit, bool reverse)
-{
-    for (const char* name : {kQuickInventoryName, kFullInventoryName}) {
-        ZEF::Entity* container = ZEF::FindChildEntityByName(holder, name);
-        if (!container || !container->mChildren) {
-            continue;
-        }
-        std::vector<ZEF::Entity*>& children = *container->mChildren;
-        if (!reverse) {
-            for (size_t i = 0; i < children.size(); ++i) {
-                if (!visit(children[i])) {
-                    break;
-                }
-            }
-            continue;
-        }
-        for (size_t i = children.size(); i > 0; --i) {
-            if (i > children.size()) {
-                break;
-            }
-            if (!visit(children[i - 1])) {
-                break;
-            }
         }
     }
 }

@@ -10,6 +10,8 @@
 // narrow that. Every move of an item changes its parent first and then re-places it here.
 // Main thread only.
 
+#include "gameplay_utils/inventory_queries.h"
+
 #include <functional>
 #include <string>
 
@@ -21,8 +23,6 @@ class EntityManager;
 
 class ItemComponent;
 
-inline constexpr const char* kQuickInventoryName = "inventory_quick";
-inline constexpr const char* kFullInventoryName = "inventory_full";
 // Items a holder drops or throws leave from this far above its position, pixels.
 inline constexpr float kItemDropHeight = 15.0f;
 
@@ -41,10 +41,6 @@ ZEF::Entity* FindItemHolder(ZEF::EntityManager& manager, ZEF::Entity* item);
 void SetItemComponentsEnabled(ZEF::EntityManager& manager, ZEF::Entity* item, bool whole_tree);
 // Gives the item a number when it has none and fills an action card's uses from its action.
 void InitItemUidAndUses(ZEF::EntityManager& manager, ZEF::Entity* entity);
-// Calls visit on the children of the holder's first "inventory_quick", then of its first
-// "inventory_full", in child order or, with reverse, last to first. A false answer ends the visit of that
-// container only. Walks that remove the item they are given go in reverse.
-void ForEachInventoryItem(ZEF::Entity* holder, const std::function<bool(ZEF::Entity*)>& visit, bool reverse);
 // An item made straight into the world: pickable 15 frames from now, and its world parts on.
 void PrepareSpawnedItem(ZEF::EntityManager& manager, ZEF::Entity* entity);
 // Orders the children: items before other entities, wands first, then by inventory slot y, then x; and

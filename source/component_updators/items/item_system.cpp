@@ -4,7 +4,6 @@
 #include "component_updators/items/inventory2_system.h"
 #include "component_updators/items/item_placement.h"
 #include "component_updators/items/item_registry.h"
-#include "component_updators/sprites/sprite_system.h"
 #include "components/items/item_action_component.h"
 #include "components/physics/physics_body_component.h"
 #include "components/physics/velocity_component.h"
@@ -12,6 +11,7 @@
 #include "components/wands/ability_component.h"
 #include "gameplay_utils/hitbox_queries.h"
 #include "gameplay_utils/item_context.h"
+#include "gameplay_utils/sprite_entries.h"
 
 #include <cmath>
 
@@ -49,7 +49,7 @@ void ItemSystem::OnComponentAddedToEntity(ZEF::Entity* entity, ItemComponent* co
             ability ? mEntityManager->GetFirstComponentWithTag<SpriteComponent>(entity, "item") : nullptr) {
         sprite->image_file = ability->sprite_file;
         sprite->rect_animation = "default";
-        SpriteSystem::CreateSprite(entity, sprite);
+        SpriteEntries().CreateSprite(entity, sprite);
     }
     InitItemUidAndUses(*mEntityManager, entity);
     if (component->spawn_pos.x == 0.0f && component->spawn_pos.y == 0.0f) {
@@ -118,7 +118,7 @@ void ThrowItem(ZEF::EntityManager& manager, ZEF::Entity* item, ItemComponent& co
     }
     ZEF::ComponentIterator<SpriteComponent> sprites = manager.GetComponentIterator<SpriteComponent>(item);
     while (SpriteComponent* sprite = sprites.Next()) {
-        SetSpriteZIndex(sprite, kThrownSpriteDepth);
+        SpriteEntries().SetSpriteZIndex(sprite, kThrownSpriteDepth);
     }
     if (manager.GetFirstComponent<ItemActionComponent>(item)) {
         item->mTransform.rotation = kuvo::math::CMat22::FromAngle(0.0f);

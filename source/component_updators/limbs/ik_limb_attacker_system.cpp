@@ -1,11 +1,11 @@
 #include "component_updators/limbs/ik_limb_attacker_system.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/damage/small_damage_systems.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/creatures/ik_limb_component.h"
 #include "components/damage/damage.h"
 #include "components/damage/damage_model_component.h"
+#include "gameplay_utils/damage_entries.h"
 #include "gameplay_utils/genome_relations.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/path_finding/path_finding_grid.h"
@@ -185,8 +185,9 @@ void IKLimbAttackerSystem::UpdateComponent(ZEF::Entity* entity, IKLimbAttackerCo
             const float l = ArmLength(d);
             const Vec2f impulse = l > 0.0f ? Vec2f(d.x / l * kJabImpulse, d.y / l * kJabImpulse) : Vec2f();
             bool hit = false;
-            ApplyToEntitiesInBox(kJabRadius, kJabDamage, damage_bits::kMelee, kJabKnockbackPerCell * moved,
-                                 "hit", body, limb->end_position, impulse, hit, "mortal", RAGDOLL_FX::NORMAL);
+            DamageEntries().ApplyToEntitiesInBox(
+                kJabRadius, kJabDamage, damage_bits::kMelee, kJabKnockbackPerCell * moved, "hit", body,
+                limb->end_position, impulse, hit, "mortal", RAGDOLL_FX::NORMAL);
             if (hit) {
                 a->mState = 0;
             }

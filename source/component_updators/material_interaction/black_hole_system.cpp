@@ -1,14 +1,13 @@
 #include "component_updators/material_interaction/black_hole_system.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "component_framework/system_manager.h"
-#include "component_updators/damage/small_damage_systems.h"
-#include "component_updators/physics/verlet_physics_system.h"
 #include "components/damage/damage.h"
 #include "components/physics/velocity_component.h"
 #include "components/physics/verlet_physics_component.h"
 #include "components/player/character_data_component.h"
+#include "gameplay_utils/damage_entries.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/physics_entries.h"
 #include "gameplay_utils/projectile_math.h"
 #include "grid/cells/cell.h"
 #include "grid/particles/grid_particles.h"
@@ -273,10 +272,8 @@ void BlackHoleSystem::UpdateComponent(ZEF::Entity* entity, BlackHoleComponent* h
     Particles()->SetAttractor(hole->m_particle_attractor_id, centre.x, centre.y,
                               hole->particle_attractor_force);
     PullBodies(hole, centre);
-    if (auto* verlet = ZEF::SystemManager::Get().GetSystem<VerletPhysicsSystem>()) {
-        verlet->mForcePoints.push_back(
-            {centre.x, centre.y, 3.0f * hole->radius, -0.025f * hole->particle_attractor_force});
-    }
+    PhysicsEntries().AddVerletPush(
+        {centre.x, centre.y, 3.0f * hole->radius, -0.025f * hole->particle_attractor_force});
     PushEntities(entity, hole, centre);
     if (hole->damage_probability > RandomFloat(0.0f, 1.0f)) {
         const float power = RandomFloat(30.0f, 120.0f);
@@ -284,7 +281,8 @@ void BlackHoleSystem::UpdateComponent(ZEF::Entity* entity, BlackHoleComponent* h
         const Vec2 impulse{0.5f * power * std::cos(angle) - power * std::sin(angle),
                            0.5f * power * std::sin(angle) + power * std::cos(angle)};
         bool any = false;
-        ApplyToEntitiesInBox(hole->radius, hole->damage_amount, damage_bits::kPhysicsHit, 0.5f, "", entity,
-                             centre, impulse, any, "mortal", RAGDOLL_FX::BLOOD_EXPLOSION);
+        DamageEntries().ApplyToEntitiesInBox(hole->radius, hole->damage_amount, damage_bits::kPhysicsHit,
+                                             0.5f, "", entity, centre, impulse, any, "mortal",
+                                             RAGDOLL_FX::BLOOD_EXPLOSION);
     }
 }

@@ -1,10 +1,10 @@
 #include "component_updators/material_interaction/magic_convert_material_system.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/damage/damage_step.h"
 #include "component_updators/material_interaction/gold_conversion_queue.h"
 #include "components/damage/damage.h"
 #include "components/damage/damage_model_component.h"
+#include "gameplay_utils/damage_entries.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
@@ -239,6 +239,6 @@ void MagicConvertMaterialSystem::ConvertEntities(ZEF::Entity* entity,
         damage.ragdoll_fx = RAGDOLL_FX::CONVERT_TO_MATERIAL;
         damage.ragdoll_material = converter->to_material;
         damage.blood_count_multiplier = 0.0f;
-        TakeDamage(damage);
+        DamageEntries().TakeDamage(damage);
     }
 }

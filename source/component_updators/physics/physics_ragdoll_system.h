@@ -7,6 +7,7 @@
 #include "component_framework/component_updator.h"
 #include "component_updators/physics/ragdoll_files.h"
 #include "components/physics/physics_ragdoll_component.h"
+#include "gameplay_utils/physics_entries.h"
 
 #include <string>
 #include <vector>
@@ -22,24 +23,6 @@ inline constexpr int32_t kRagdollStiffJoint = 11112;
 
 // Every solid cell of the bridge gets the platform type (0: creatures do not stand on it).
 void SetCellsPlatformType(grid::PhysicsBridge* bridge, int32_t value);
-
-// What a ragdoll is made with; positions in world pixels.
-struct RagdollRequest
-{
-    std::string file;
-    kuvo::math::CVector2<float> position;         // the centre of the figure
-    float facing = 1.0f;                          // above 0 as drawn, else mirrored
-    kuvo::math::CVector2<float> impulse_velocity; // applied as a change of velocity
-    kuvo::math::CVector2<float> force;            // per unit of mass, for the next step
-    kuvo::math::CVector2<float> hit_position;
-    std::string material;
-    bool create_joints = true;
-    std::vector<kuvo::math::CVector2<float>>* joint_positions = nullptr; // per part index, may be null
-    const RagdollImage* stains = nullptr; // the figure's stain colours, may be null
-    // The seeded generator the push and the joint kind draw from, so that a death plays out the same in
-    // every run of a seed; null: one seeded from the position.
-    grid::GridRandomUtility* random = nullptr;
-};
 
 class PhysicsRagdollSystem : public ZEF::ComponentUpdator<PhysicsRagdollComponent, PhysicsRagdollSystem, 0>
 {

@@ -16,18 +16,10 @@
 #include "component_framework/message_types_combat.h"
 #include "component_updators/physics/verlet_step.h"
 #include "components/physics/verlet_physics_component.h"
+#include "gameplay_utils/physics_entries.h"
 
 #include <cstdint>
 #include <vector>
-
-// One frame's radial push: centre and radius in pixels, force per unit of closeness.
-struct VerletForcePoint
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    float radius = 0.0f;
-    float force = 0.0f;
-};
 
 // A liquid drop shaken off a cloth: material, position and velocity in pixels (per second).
 struct VerletDrop

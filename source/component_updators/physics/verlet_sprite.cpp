@@ -1,9 +1,9 @@
 #include "component_updators/physics/verlet_sprite.h"
 
 #include "component_updators/physics/verlet_step.h"
-#include "component_updators/sprites/sprite_render_list.h"
 #include "components/physics/verlet_physics_component.h"
 #include "gameplay_utils/sprite_layers.h"
+#include "gameplay_utils/sprite_render_list.h"
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
 

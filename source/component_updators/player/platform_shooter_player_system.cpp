@@ -3,7 +3,6 @@
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/message_types_items.h"
-#include "component_updators/items/inventory2_system.h"
 #include "component_updators/player/controls_system.h"
 #include "component_updators/player/player_frame_parts.h"
 #include "component_updators/player/player_functions.h"
@@ -15,6 +14,8 @@
 #include "components/player/controls_component.h"
 #include "components/wands/ability_component.h"
 #include "gameplay_utils/character_animation.h"
+#include "gameplay_utils/inventory_queries.h"
+#include "gameplay_utils/item_entries.h"
 #include "gameplay_utils/physics_context.h"
 
 #include <cmath>
@@ -106,7 +107,7 @@ void PlatformShooterPlayerSystem::UpdateComponent(ZEF::Entity* entity,
         }
     }
     if (PressedNow(controls->mButtonDownHolsterItem, controls->mButtonFrameHolsterItem, frame)) {
-        SetActiveItem(*mEntityManager, entity, nullptr, true, true);
+        ItemEntries().SetActiveItem(*mEntityManager, entity, nullptr, true, true);
     }
     if (PressedNow(controls->mButtonDownAction, controls->mButtonFrameAction, frame)) {
         PlayThrow(entity, platforming->mShouldCrouch);
@@ -243,7 +244,7 @@ void PlatformShooterPlayerSystem::CycleQuickInventoryItem(ZEF::Entity* entity, i
     if (auto* gui = mEntityManager->GetFirstComponent<InventoryGuiComponent>(entity)) {
         gui->mLastFrameInteracted = GetPhysicsContext().GetGameFrame();
     }
-    SetActiveItem(*mEntityManager, entity, chosen, true, true);
+    ItemEntries().SetActiveItem(*mEntityManager, entity, chosen, true, true);
 }
 
 // [SECTION] Hook and messages

@@ -2,7 +2,6 @@
 
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/items/inventory2_system.h"
 #include "component_updators/player/controls_system.h"
 #include "component_updators/player/platform_shooter_player_system.h"
 #include "component_updators/player/player_functions.h"
@@ -22,6 +21,7 @@
 #include "components/status/status_effect_data_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/game_effect_queries.h"
+#include "gameplay_utils/inventory_queries.h"
 #include "gameplay_utils/physics_context.h"
 #include "gameplay_utils/status_context.h"
 #include "gameplay_utils/status_effect_table.h"

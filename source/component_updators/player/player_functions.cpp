@@ -3,7 +3,6 @@
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/items/inventory2_system.h"
 #include "component_updators/player/controls_system.h"
 #include "component_updators/player/player_game_hooks.h"
 #include "components/items/inventory2_component.h"
@@ -11,6 +10,8 @@
 #include "game_utils/tween/tween.h"
 #include "gameplay_utils/character_animation.h"
 #include "gameplay_utils/game_effect_queries.h"
+#include "gameplay_utils/inventory_queries.h"
+#include "gameplay_utils/item_entries.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ void SetHeldItemInHand(ZEF::EntityManager* manager, ZEF::Entity* entity, bool sh
     if (!show) {
         return;
     }
-    UpdateHeldItem(*manager, entity, *manager->GetFirstComponent<Inventory2Component>(entity), held, 0.0f);
+    ItemEntries().UpdateHeldItem(*manager, entity, *manager->GetFirstComponent<Inventory2Component>(entity),
+                                 held, 0.0f);
     if (manager->GetFirstComponent<SpriteAnimatorComponent>(held)) {
         PlayCharacterAnimation(held, "appear", 1, "default", -1, "");
     }

@@ -4,10 +4,6 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/message_types_combat.h"
-#include "component_framework/system_manager.h"
-#include "component_updators/damage/damage_step.h"
-#include "component_updators/explosions/game_effect_loading.h"
-#include "component_updators/physics/verlet_physics_system.h"
 #include "component_updators/player/character_platforming_system.h"
 #include "component_updators/player/controls_system.h"
 #include "component_updators/player/player_functions.h"
@@ -16,8 +12,11 @@
 #include "components/player/character_data_component.h"
 #include "components/player/controls_component.h"
 #include "gameplay_utils/character_animation.h"
+#include "gameplay_utils/damage_entries.h"
 #include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/explosion_entries.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/physics_entries.h"
 #include "gameplay_utils/status_context.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
@@ -124,9 +123,9 @@ bool HitTargets(ZEF::EntityManager* manager, ZEF::Entity* kicker, const Vec2f& a
         // Drawn and dropped: the hit's spread, which the kick does not use, keeps the sequence.
         RandomFloat(-0.25f, 0.25f);
         RandomFloat(0.85f, 1.15f);
-        InflictDamage(target, model, kKickDamage, kMeleeDamage, "$damage_kick", RAGDOLL_FX::NORMAL, impulse,
-                      kicker, at, KickLength(impulse));
-        ApplyKnockback(target, *model, impulse.x, impulse.y, false);
+        DamageEntries().InflictDamage(target, model, kKickDamage, kMeleeDamage, "$damage_kick",
+                                      RAGDOLL_FX::NORMAL, impulse, kicker, at, KickLength(impulse));
+        DamageEntries().ApplyKnockback(target, *model, impulse.x, impulse.y, false);
         kicked = true;
         manager->SendMessageToEntityAndChildren(target, &message);
     }
@@ -251,7 +250,7 @@ void ExecuteKick(ZEF::EntityManager* manager, ZEF::Entity* entity, const Control
     message.who_kicked = entity;
     manager->SendMessageToEntityAndChildren(entity, &message);
     // A kicker hits back at whoever strikes it in melee while the kick lasts.
-    GetGameEffectLoadTo(*manager, entity, GAME_EFFECT::MELEE_COUNTER, false);
+    ExplosionEntries().GetGameEffectLoadTo(*manager, entity, GAME_EFFECT::MELEE_COUNTER, false);
     const Vec2f impulse = KickImpulse(kick);
     kicked = HitTargets(manager, entity, at, impulse, message) || kicked;
     FlingLooseCells(at, impulse);
@@ -261,7 +260,5 @@ void ExecuteKick(ZEF::EntityManager* manager, ZEF::Entity* entity, const Control
         SwayCellSpritesUnderCharacter(entity, *data, frame);
     }
     // Ropes and cloths at the foot swing: a push for the verlet bodies' next step.
-    if (auto* verlet = ZEF::SystemManager::Get().GetSystem<VerletPhysicsSystem>()) {
-        verlet->mForcePoints.push_back({at.x, at.y, kKickVerletRadius, kKickVerletForce});
-    }
+    PhysicsEntries().AddVerletPush({at.x, at.y, kKickVerletRadius, kKickVerletForce});
 }

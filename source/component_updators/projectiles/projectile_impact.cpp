@@ -3,8 +3,6 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/update_loop.h"
-#include "component_updators/damage/damage_step.h"
-#include "component_updators/explosions/game_effect_loading.h"
 #include "component_updators/projectiles/projectile_context.h"
 #include "component_updators/projectiles/projectile_launch.h"
 #include "component_updators/projectiles/projectile_system.h"
@@ -13,6 +11,8 @@
 #include "components/items/item_component.h"
 #include "components/physics/velocity_component.h"
 #include "gameplay_utils/damage_context.h"
+#include "gameplay_utils/damage_entries.h"
+#include "gameplay_utils/explosion_entries.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "gameplay_utils/physics_context.h"
 #include "gameplay_utils/projectile_math.h"
@@ -53,7 +53,7 @@ void AttachGameEffects(ZEF::EntityManager& manager, ZEF::Entity* target, const s
     const int32_t herd = c ? c->mShooterHerdId : -1;
     for (const std::string& file : kuvo::Split(",", list)) {
         if (!file.empty()) {
-            AttachGameEffectEntity(manager, target, file, caster, herd, nullptr, reuse);
+            ExplosionEntries().AttachGameEffectEntity(manager, target, file, caster, herd, nullptr, reuse);
         }
     }
 }
@@ -283,7 +283,7 @@ bool ProjectileDamageEntity(ZEF::EntityManager& manager, ZEF::Entity* entity, Pr
         }
     }
     damage.play_damage_sounds = c->play_damage_sounds;
-    TakeDamage(damage);
+    DamageEntries().TakeDamage(damage);
     if (c->penetrate_entities) {
         return false;
     }

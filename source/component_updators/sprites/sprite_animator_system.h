@@ -6,33 +6,34 @@
 // Optionally it tilts the entity to the ground under a standing character.
 //
 // The queue (mStates) runs from the lowest priority to the highest; the last request is shown. The
-// system is also the characters' animator (ICharacterAnimator): requests for different entities may come
-// from several threads at once, as each touches only its own entity's components. Update order 100.
+// system is also the characters' animator (ICharacterAnimator) and the creatures' (ISpriteAnimator): requests
+// for different entities may come from several threads at once, as each touches only its own entity's
+// components. Update order 100.
 
 #include "component_framework/component_updator.h"
 #include "component_updators/sprites/sprite_queries.h"
 #include "components/sprites/sprite_animator_component.h"
 #include "components/sprites/sprite_component.h"
 #include "gameplay_utils/character_animation.h"
+#include "gameplay_utils/sprite_animation.h"
 
 #include <cstdint>
 #include <string>
 
 class SpriteAnimatorSystem : public ZEF::ComponentUpdator<SpriteAnimatorComponent, SpriteAnimatorSystem, 0>,
-                             public ICharacterAnimator
+                             public ICharacterAnimator,
+                             public ISpriteAnimator
 {
 public:
     // What CheckAnimation found.
     enum Check : int32_t { kMissing = 0, kQueue = 1, kNoTarget = 3, kAlreadyQueued = 4 };
-    // What PlayAnimation reports.
-    enum Played : int32_t { kNotFound = 0, kQueued = 1, kNoAnimator = 2 };
 
     using ComponentUpdator::ComponentUpdator;
 
     int32_t PlayAnimation(ZEF::Entity* entity, const std::string& name, int32_t priority,
                           const std::string& fallback_name, int32_t fallback_priority,
                           const std::string& followup_name, int32_t followup_priority,
-                          const std::string& followup_fallback_name);
+                          const std::string& followup_fallback_name) override;
     int32_t PlayAnimation(ZEF::Entity* entity, const std::string& name, int32_t priority)
     {
         return PlayAnimation(entity, name, priority, "", -1, "", 0, "");

@@ -3,12 +3,12 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/sprites/entity_auto_killer.h"
 #include "component_updators/sprites/sprite_queries.h"
-#include "component_updators/sprites/sprite_render_list.h"
-#include "component_updators/sprites/world_sprites.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/actionscript/sprite_loader.h"
 #include "game_utils/font/text_sprite.h"
 #include "gameplay_utils/sprite_layers.h"
+#include "gameplay_utils/sprite_render_list.h"
+#include "gameplay_utils/world_sprites.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,11 +2,11 @@
 
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/explosions/game_effect_loading.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
 #include "components/items/material_inventory_component.h"
 #include "components/status/status_effect_data_component.h"
+#include "gameplay_utils/explosion_entries.h"
 #include "gameplay_utils/physics_context.h"
 #include "gameplay_utils/status_context.h"
 #include "gameplay_utils/status_effect_table.h"
@@ -42,7 +42,8 @@ void MunchCard(ZEF::EntityManager& manager, ZEF::Entity* eater, ZEF::Entity* ite
         card->permanently_attached || card->is_frozen) {
         return;
     }
-    AttachGameEffectEntity(manager, eater, kCardMunchingEffect, eater->mId, 0, nullptr, false);
+    ExplosionEntries().AttachGameEffectEntity(manager, eater, kCardMunchingEffect, eater->mId, 0, nullptr,
+                                              false);
     message.eating_succeeded = true;
 }
 

@@ -2,12 +2,12 @@
 
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/explosions/game_effect_loading.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/projectiles/hitbox_component.h"
 #include "components/sprites/sprite_stains_component.h"
 #include "game_utils/actionscript/particles.h"
 #include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/explosion_entries.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "gameplay_utils/physics_context.h"
 #include "gameplay_utils/sprite_layers.h"
@@ -44,7 +44,8 @@ void StartStainEffect(ZEF::EntityManager& manager, ZEF::Entity* entity, StatusEf
             RemoveStatusEffectStains(*stains, StatusEffectIdToBit(id));
         }
     }
-    if (GameEffectComponent* started = GetGameEffectLoadTo(manager, entity, info.effect, false)) {
+    if (GameEffectComponent* started =
+            ExplosionEntries().GetGameEffectLoadTo(manager, entity, info.effect, false)) {
         started->caused_by_stains = true;
     }
 }
@@ -65,7 +66,7 @@ void StepEffect(ZEF::EntityManager& manager, ZEF::Entity* entity, StatusEffectDa
         ingested >= kStatusEffectThreshold &&
         !GetGameEffectComponent(&manager, entity, info.effect_ingested)) {
         if (GameEffectComponent* started =
-                GetGameEffectLoadTo(manager, entity, info.effect_ingested, false)) {
+                ExplosionEntries().GetGameEffectLoadTo(manager, entity, info.effect_ingested, false)) {
             started->caused_by_stains = false;
         }
     }

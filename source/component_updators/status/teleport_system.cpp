@@ -3,9 +3,9 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
-#include "component_updators/explosions/game_effect_loading.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/projectiles/hitbox_component.h"
+#include "gameplay_utils/explosion_entries.h"
 #include "gameplay_utils/hitbox_queries.h"
 #include "gameplay_utils/physics_context.h"
 #include "gameplay_utils/status_context.h"
@@ -32,7 +32,7 @@ void TeleportBox(ZEF::EntityManager& manager, ZEF::Entity* entity, Vec2f& min, V
 void ProtectTraveller(ZEF::EntityManager& manager, ZEF::Entity* player)
 {
     if (GameEffectComponent* shield =
-            GetGameEffectLoadTo(manager, player, GAME_EFFECT::PROTECTION_ALL, true)) {
+            ExplosionEntries().GetGameEffectLoadTo(manager, player, GAME_EFFECT::PROTECTION_ALL, true)) {
         shield->frames = kPlayerProtectionFrames;
         shield->report_block_msg = false;
     }

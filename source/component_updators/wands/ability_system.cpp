@@ -2,8 +2,6 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_template.h"
-#include "component_updators/items/action_cards.h"
-#include "component_updators/projectiles/projectile_launch.h"
 #include "component_updators/wands/gun_shot_state.h"
 #include "component_updators/wands/shot_assembly.h"
 #include "component_updators/wands/shot_feedback.h"
@@ -22,6 +20,9 @@
 #include "gameplay_utils/entity_queries.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "gameplay_utils/gun_script_host.h"
+#include "gameplay_utils/inventory_queries.h"
+#include "gameplay_utils/item_entries.h"
+#include "gameplay_utils/projectile_entries.h"
 #include "gameplay_utils/projectile_math.h"
 #include "gameplay_utils/status_effect_table.h"
 #include "utils/logger/logger.h"
@@ -111,14 +112,14 @@ void PlainUse(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* ent
             const Vec2 u = Unit(target - position);
             target = target + Vec2(u.x * kFastProjectileReach, u.y * kFastProjectileReach);
         }
-        last = ShootProjectileFromFile(manager, holder, position, target.x, target.y, ability->entity_file,
-                                       nullptr, i, true);
+        last = ProjectileEntries().ShootProjectileFromFile(manager, holder, position, target.x, target.y,
+                                                           ability->entity_file, nullptr, i, true);
     }
     ability->mReloadFramesLeft = ability->reload_time_frames;
     if (last) {
         ability->mNextFrameUsable = DamageGameFrame() + ability->cooldown_frames;
     }
-    ShowUsedUpActionIcon(manager, entity);
+    ItemEntries().ShowUsedUpActionIcon(manager, entity);
 }
 
 void CountShot(ZEF::EntityManager& manager, ZEF::Entity* holder, const std::vector<ShotProjectile>& shot)
@@ -244,10 +245,10 @@ void DrawActionsForShot(ZEF::EntityManager& manager, GunComponent& gun, bool fir
     state.registered_actions.clear();
     host->DrawActions(gun, fire_at_once);
     for (const auto& [uid, uses] : state.uses_changes) {
-        ZEF::Entity* card = GetEntityByItemUid(uid);
+        ZEF::Entity* card = ItemEntries().GetEntityByItemUid(uid);
         if (auto* item = card ? manager.GetFirstComponentIncludingDisabled<ItemComponent>(card) : nullptr) {
             item->uses_remaining = uses;
-            ShowUsedUpActionIcon(manager, card);
+            ItemEntries().ShowUsedUpActionIcon(manager, card);
         }
     }
     state.uses_changes.clear();
@@ -271,8 +272,8 @@ void FireGunShot(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* 
     if (ability && !shot.empty()) {
         wait = shot.back().action_values.fire_rate_wait;
         float light[3] = {0.0f, 0.0f, 0.0f};
-        ShootProjectileEntity(manager, holder, position, position.x + aim.x, position.y + aim.y, shot,
-                              nullptr, light);
+        ProjectileEntries().ShootProjectileEntity(manager, holder, position, position.x + aim.x,
+                                                  position.y + aim.y, shot, nullptr, light);
         FlashWandSprites(manager, wand, light, DamageGameFrame());
     }
     Recoil(manager, holder, aim);
@@ -295,9 +296,9 @@ void FireFixedActionsGun(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::
                          GunComponent& gun, Vec2 position, Vec2 target)
 {
     float mana = kFixedActionsGunMana;
-    InitItemActionEntity(manager, holder, wand);
+    ItemEntries().InitItemActionEntity(manager, holder, wand);
     for (const char* action_id : kFixedActions) {
-        AddCardToHolderDeck(manager, holder, action_id);
+        ItemEntries().AddCardToHolderDeck(manager, holder, action_id);
     }
     StartShot(manager, holder, wand, gun, mana);
     DrawActionsForShot(manager, gun, true);
@@ -364,7 +365,7 @@ void InitAbility(ZEF::EntityManager& manager, ZEF::Entity* entity, AbilityCompon
             ids.resize(static_cast<size_t>(std::max(WAND_CHILD_ACTIONS_MAX, 0)));
         }
         for (const std::string& id : ids) {
-            ZEF::Entity* card = LoadItemActionEntity(manager, id, Vec2(0.0f, 0.0f));
+            ZEF::Entity* card = ItemEntries().LoadItemActionEntity(manager, id, Vec2(0.0f, 0.0f));
             if (!card) {
                 continue;
             }

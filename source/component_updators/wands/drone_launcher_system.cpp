@@ -2,7 +2,7 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
-#include "component_updators/items/action_cards.h"
+#include "gameplay_utils/item_entries.h"
 
 void DroneLauncherSystem::OnMessage(ZEF::Entity* entity, DroneLauncherComponent* component,
                                     Message_UseItem* /*message*/)
@@ -20,6 +20,6 @@ void DroneLauncherSystem::OnMessage(ZEF::Entity* entity, DroneLauncherComponent*
     }
     // Also without cards from the launcher: the drone's own cards come from its file, and a wand whose
     // deck was never set up draws nothing, so the drone would never fire.
-    InitItemActionEntity(*mEntityManager, drone, drone);
+    ItemEntries().InitItemActionEntity(*mEntityManager, drone, drone);
     entity->Kill();
 }

@@ -2,8 +2,8 @@
 // What a wand shot shows and feels beyond its projectiles: the held wand's sprites flash in the colour of
 // the shot's light for two frames, and the shooter's gamepad rumbles by the shot's recoil. Main thread.
 
-#include "component_updators/sprites/sprite_render_list.h"
 #include "component_updators/wands/wand_context.h"
+#include "gameplay_utils/sprite_render_list.h"
 
 #include <cstdint>
 

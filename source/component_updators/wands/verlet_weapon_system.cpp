@@ -1,13 +1,13 @@
 #include "component_updators/wands/verlet_weapon_system.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/damage/damage_step.h"
 #include "components/damage/damage_model_component.h"
 #include "components/physics/velocity_component.h"
 #include "components/physics/verlet_physics_component.h"
 #include "components/projectiles/hitbox_component.h"
 #include "components/projectiles/projectile_component.h"
 #include "components/sprites/sprite_component.h"
+#include "gameplay_utils/damage_entries.h"
 #include "gameplay_utils/entity_queries.h"
 #include "gameplay_utils/hitbox_queries.h"
 #include "gameplay_utils/physics_context.h"
@@ -77,7 +77,7 @@ void Shove(ZEF::EntityManager& manager, const Strike& s, const Vec2f& lo, const 
             velocity->mVelocity = push;
         }
         if (auto* model = manager.GetFirstComponent<DamageModelComponent>(e)) {
-            ApplyKnockback(e, *model, push.x, push.y, false);
+            DamageEntries().ApplyKnockback(e, *model, push.x, push.y, false);
         }
     }
 }
@@ -99,7 +99,7 @@ void Hurt(ZEF::EntityManager& manager, const Strike& s, const VerletWeaponCompon
         damage.ragdoll_impulse = Vec2f(c.impulse_coeff * d.x, c.impulse_coeff * d.y);
         damage.entity_thats_responsible =
             s.shooter && !s.shooter->IsKilled() ? EntityRegistry::AddEntity(s.shooter) : 0;
-        TakeDamage(damage);
+        DamageEntries().TakeDamage(damage);
     }
 }
 

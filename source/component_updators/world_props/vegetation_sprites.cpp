@@ -1,8 +1,8 @@
 #include "component_updators/world_props/vegetation_sprites.h"
 
-#include "component_updators/sprites/world_sprites.h"
 #include "game_utils/actionscript/sprite_loader.h"
 #include "game_utils/tween/sprite_tweens.h"
+#include "gameplay_utils/world_sprites.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "utils/easing/easing.h"

@@ -1,16 +1,16 @@
 #include "component_updators/worms/boss_dragon_system.h"
 
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/damage/small_damage_systems.h"
-#include "component_updators/projectiles/projectile_launch.h"
 #include "component_updators/worms/worm_ai_system.h"
 #include "component_updators/worms/worm_body.h"
 #include "components/damage/damage.h"
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/damage_entries.h"
 #include "gameplay_utils/explosion_context.h"
 #include "gameplay_utils/hitbox_queries.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/projectile_entries.h"
 #include "grid/world/grid_world.h"
 #include "utils/random/random.h"
 
@@ -173,7 +173,8 @@ void BossDragonSystem::Attack(ZEF::Entity* entity, const BossDragonComponent& bo
     const char* file = type == 2 ? "data/entities/projectiles/bossdragon.xml"
                                  : "data/entities/projectiles/bossdragon_ray.xml";
     for (int32_t i = 0; i < count; ++i) {
-        ShootProjectileFromFile(*mEntityManager, entity, from, aim.x, aim.y, file, nullptr, i, true);
+        ProjectileEntries().ShootProjectileFromFile(*mEntityManager, entity, from, aim.x, aim.y, file,
+                                                    nullptr, i, true);
     }
 }
 
@@ -231,7 +232,7 @@ void BossDragonSystem::UpdateComponent(ZEF::Entity* entity, BossDragonComponent*
 
     const Vec2f push = worms::Normalised(step);
     bool hit = false;
-    ApplyToEntitiesInBox(
+    DamageEntries().ApplyToEntitiesInBox(
         boss->target_kill_radius, boss->bite_damage, damage_bits::kMelee | damage_bits::kNearby,
         kBiteKnockback, "worm bite", entity, next,
         Vec2f(push.x * boss->target_kill_ragdoll_force, push.y * boss->target_kill_ragdoll_force), hit,

@@ -2,13 +2,13 @@
 
 #include "component_framework/component_registry.h"
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/damage/small_damage_systems.h"
 #include "components/creatures/worm_ai_component.h"
 #include "components/creatures/worm_component.h"
 #include "components/damage/damage.h"
 #include "components/projectiles/hitbox_component.h"
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/damage_entries.h"
 #include "gameplay_utils/explosion_context.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell.h"
@@ -135,9 +135,9 @@ BiteResult Bite(ZEF::Entity* entity, WormComponent& worm, const Vec2f& centre, c
     const Vec2f direction = Normalised(velocity);
     const Vec2f impulse(direction.x * worm.target_kill_ragdoll_force,
                         direction.y * worm.target_kill_ragdoll_force);
-    result.killed =
-        ApplyToEntitiesInBox(worm.target_kill_radius, worm.bite_damage, damage_bits::kMelee, kBiteKnockback,
-                             "worm bite", entity, centre, impulse, result.hit, "mortal", ragdoll_fx);
+    result.killed = DamageEntries().ApplyToEntitiesInBox(
+        worm.target_kill_radius, worm.bite_damage, damage_bits::kMelee, kBiteKnockback, "worm bite", entity,
+        centre, impulse, result.hit, "mortal", ragdoll_fx);
     if (result.hit) {
         worm.mFrameNextDamage = frame + kBiteCooldownFrames;
     }

@@ -2,11 +2,11 @@
 // are read as integers, coordinates, angles, colours and times as numbers, names and texts as strings;
 // an unknown id gives 0 (-1 or "" where said) and changes nothing.
 
-#include "component_updators/sprites/world_sprites.h"
 #include "game/application/lua_ui.h"
 #include "game_utils/actionscript/sprite_loader.h"
 #include "game_utils/font/text_sprite.h"
 #include "game_utils/tween/sprite_tweens.h"
+#include "gameplay_utils/world_sprites.h"
 #include "lua/lua_binding.h"
 #include "utils/easing/easing.h"
 

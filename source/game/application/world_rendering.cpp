@@ -2,7 +2,6 @@
 
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
-#include "component_updators/sprites/world_sprites.h"
 #include "components/damage/damage_model_component.h"
 #include "components/world_props/world_state_component.h"
 #include "debug/debug_settings.h"
@@ -13,6 +12,7 @@
 #include "game/application/render_host.h"
 #include "game/application/world_sprite_layers.h"
 #include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/world_sprites.h"
 #include "grid/files/world_sim.h"
 #include "grid/generation/biome.h"
 #include "grid/world/grid_world.h"

@@ -10,8 +10,8 @@
 // Draw prepares the flying cells' quads for the camera and runs the world half of the frame in its
 // fixed order, whose final pass draws the light layers into the light target. Main thread only.
 
-#include "component_updators/sprites/sprite_render_list.h"
 #include "game/application/iworld_rendering.h"
+#include "gameplay_utils/sprite_render_list.h"
 #include "render/background_renderer.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "game/application/world_sprite_layers.h"
 
-#include "component_updators/sprites/sprite_render_list.h"
-#include "component_updators/sprites/world_sprites.h"
 #include "gameplay_utils/sprite_layers.h"
+#include "gameplay_utils/sprite_render_list.h"
+#include "gameplay_utils/world_sprites.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"

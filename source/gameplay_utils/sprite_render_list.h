@@ -10,9 +10,9 @@
 // The shader programs, the default texture filter and the game frame number that times the slots
 // belong to layers above this one; they reach the drawing through ISpriteRenderListHost.
 
-#include "component_updators/sprites/sprite_programs.h"
 #include "components/sprites/sprite_run_time_types.h"
 #include "game_utils/actionscript/render_state.h"
+#include "gameplay_utils/sprite_programs.h"
 #include "utils/math/xform.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "component_updators/sprites/sprite_render_list.h"
+#include "gameplay_utils/sprite_render_list.h"
 
 #include "game_utils/actionscript/sprite.h"
 #include "zoru/igraphics.h"

@@ -8,9 +8,9 @@
 //
 // Their programs come from the installed sprite programs. Main thread only.
 
-#include "component_updators/sprites/sprite_programs.h"
 #include "game_utils/actionscript/particles.h"
 #include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/sprite_programs.h"
 
 #include <functional>
 #include <string>

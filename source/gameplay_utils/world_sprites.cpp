@@ -1,4 +1,4 @@
-#include "component_updators/sprites/world_sprites.h"
+#include "gameplay_utils/world_sprites.h"
 
 #include "game_utils/actionscript/particles.h"
 #include "game_utils/actionscript/sprite_loader.h"

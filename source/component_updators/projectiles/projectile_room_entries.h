@@ -1,0 +1,6 @@
+#pragma once
+// The projectile room's side of IProjectileEntries: its launch, for the other rooms.
+
+#include "gameplay_utils/projectile_entries.h"
+
+IProjectileEntries& ProjectileRoomEntries();

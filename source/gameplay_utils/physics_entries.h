@@ -1,0 +1,58 @@
+#pragma once
+// IPhysicsEntries: what the other rooms ask of the physics room's bodies: a radial push for this frame's
+// verlet step (explosions, kicks, black holes), and a ragdoll's rigid bodies made from its file. The
+// physics room implements this and the game's system registration installs it before any system runs.
+// A call before that is our own bug and stops. Main thread only.
+
+#include "utils/math/vector2.h"
+#include "utils/safearray/array2d.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class b2Body;
+namespace grid {
+class GridRandomUtility;
+}
+
+// One frame's radial push: centre and radius in pixels, force per unit of closeness.
+struct VerletForcePoint
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float radius = 0.0f;
+    float force = 0.0f;
+};
+
+// What a ragdoll is made with; positions in world pixels.
+struct RagdollRequest
+{
+    std::string file;
+    kuvo::math::CVector2<float> position;         // the centre of the figure
+    float facing = 1.0f;                          // above 0 as drawn, else mirrored
+    kuvo::math::CVector2<float> impulse_velocity; // applied as a change of velocity
+    kuvo::math::CVector2<float> force;            // per unit of mass, for the next step
+    kuvo::math::CVector2<float> hit_position;
+    std::string material;
+    bool create_joints = true;
+    std::vector<kuvo::math::CVector2<float>>* joint_positions = nullptr; // per part index, may be null
+    const kuvo::CArray2D<uint32_t>* stains = nullptr; // the figure's stain colours, may be null
+    // The seeded generator the push and the joint kind draw from, so that a death plays out the same in
+    // every run of a seed; null: one seeded from the position.
+    grid::GridRandomUtility* random = nullptr;
+};
+
+class IPhysicsEntries
+{
+public:
+    virtual ~IPhysicsEntries() = default;
+    // Adds the push to the verlet bodies' next pass.
+    virtual void AddVerletPush(const VerletForcePoint& push) = 0;
+    // The bodies made (those that failed are left out, so the order may change).
+    virtual void LoadRagdoll(const RagdollRequest& request, std::vector<b2Body*>& bodies) = 0;
+};
+
+void SetPhysicsEntries(IPhysicsEntries* entries);
+// The installed entries; stops when none is installed.
+IPhysicsEntries& PhysicsEntries();
