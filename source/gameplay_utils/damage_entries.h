@@ -5,6 +5,7 @@
 // and stops. Main thread only.
 
 #include "components/damage/damage.h"
+#include "gameplay_utils/room_entries.h"
 
 #include <cstdint>
 #include <string>
@@ -34,6 +35,12 @@ public:
                                       const std::string& target_tag, RAGDOLL_FX::Enum ragdoll_fx) = 0;
 };
 
-void SetDamageEntries(IDamageEntries* entries);
+inline void SetDamageEntries(IDamageEntries* entries)
+{
+    RoomEntries<IDamageEntries>::Set(entries);
+}
 // The installed entries; stops when none is installed.
-IDamageEntries& DamageEntries();
+inline IDamageEntries& DamageEntries()
+{
+    return RoomEntries<IDamageEntries>::Get();
+}

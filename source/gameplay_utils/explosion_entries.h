@@ -4,6 +4,7 @@
 // polymorph and exclusivity groups), so that room implements this and the game's system registration
 // installs it before any system runs. A call before that is our own bug and stops. Main thread only.
 
+#include "gameplay_utils/room_entries.h"
 #include "grid/cells/config_explosion.h"
 #include "reflection/enum_tables.h"
 #include "utils/math/vector2.h"
@@ -36,6 +37,12 @@ public:
                                                         bool reuse) = 0;
 };
 
-void SetExplosionEntries(IExplosionEntries* entries);
+inline void SetExplosionEntries(IExplosionEntries* entries)
+{
+    RoomEntries<IExplosionEntries>::Set(entries);
+}
 // The installed entries; stops when none is installed.
-IExplosionEntries& ExplosionEntries();
+inline IExplosionEntries& ExplosionEntries()
+{
+    return RoomEntries<IExplosionEntries>::Get();
+}

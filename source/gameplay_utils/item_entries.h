@@ -4,6 +4,7 @@
 // gun script), so that room implements this and the game's system registration installs it before any
 // system runs. A call before that is our own bug and stops. Main thread only.
 
+#include "gameplay_utils/room_entries.h"
 #include "utils/math/vector2.h"
 
 #include <cstdint>
@@ -45,6 +46,12 @@ public:
                                      const std::string& action_id) = 0;
 };
 
-void SetItemEntries(IItemEntries* entries);
+inline void SetItemEntries(IItemEntries* entries)
+{
+    RoomEntries<IItemEntries>::Set(entries);
+}
 // The installed entries; stops when none is installed.
-IItemEntries& ItemEntries();
+inline IItemEntries& ItemEntries()
+{
+    return RoomEntries<IItemEntries>::Get();
+}

@@ -4,6 +4,7 @@
 // physics room implements this and the game's system registration installs it before any system runs.
 // A call before that is our own bug and stops. Main thread only.
 
+#include "gameplay_utils/room_entries.h"
 #include "utils/math/vector2.h"
 #include "utils/safearray/array2d.h"
 
@@ -53,6 +54,12 @@ public:
     virtual void LoadRagdoll(const RagdollRequest& request, std::vector<b2Body*>& bodies) = 0;
 };
 
-void SetPhysicsEntries(IPhysicsEntries* entries);
+inline void SetPhysicsEntries(IPhysicsEntries* entries)
+{
+    RoomEntries<IPhysicsEntries>::Set(entries);
+}
 // The installed entries; stops when none is installed.
-IPhysicsEntries& PhysicsEntries();
+inline IPhysicsEntries& PhysicsEntries()
+{
+    return RoomEntries<IPhysicsEntries>::Get();
+}

@@ -5,6 +5,7 @@
 // that is our own bug and stops. Main thread only.
 
 #include "components/projectiles/projectile_triggers.h"
+#include "gameplay_utils/room_entries.h"
 #include "utils/math/vector2.h"
 
 #include <cstdint>
@@ -33,6 +34,12 @@ public:
                                        ZEF::Entity* attach_parent, float* light_sum) = 0;
 };
 
-void SetProjectileEntries(IProjectileEntries* entries);
+inline void SetProjectileEntries(IProjectileEntries* entries)
+{
+    RoomEntries<IProjectileEntries>::Set(entries);
+}
 // The installed entries; stops when none is installed.
-IProjectileEntries& ProjectileEntries();
+inline IProjectileEntries& ProjectileEntries()
+{
+    return RoomEntries<IProjectileEntries>::Get();
+}

@@ -4,6 +4,7 @@
 // implements this and the game's system registration installs it before any system runs. A call before
 // that is our own bug and stops. Main thread only.
 
+#include "gameplay_utils/room_entries.h"
 #include "utils/math/vector2.h"
 
 #include <cstdint>
@@ -37,6 +38,12 @@ public:
                                  int32_t count) = 0;
 };
 
-void SetSpriteEntries(ISpriteEntries* entries);
+inline void SetSpriteEntries(ISpriteEntries* entries)
+{
+    RoomEntries<ISpriteEntries>::Set(entries);
+}
 // The installed entries; stops when none is installed.
-ISpriteEntries& SpriteEntries();
+inline ISpriteEntries& SpriteEntries()
+{
+    return RoomEntries<ISpriteEntries>::Get();
+}

@@ -58,7 +58,7 @@ TEST(RoomEntriesDeathTest, ACallWithNoEntriesInstalledStops)
                 c.uninstall();
                 c.installed();
             },
-            "Assert failed: .*installed with the game's systems")
+            "Assert failed: .*installed with the game.s systems")
             << c.room;
     }
 }
