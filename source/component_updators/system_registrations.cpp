@@ -58,6 +58,7 @@
 #include "component_updators/material_interaction/rain_emitter_system.h"
 #include "component_updators/path_finding/path_finding_grid_marker_system.h"
 #include "component_updators/path_finding/path_finding_system.h"
+#include "component_updators/path_finding/route_logic_factory.h"
 #include "component_updators/physics/motion_systems.h"
 #include "component_updators/physics/physics_body_system.h"
 #include "component_updators/physics/physics_joint_system.h"
@@ -261,6 +262,7 @@ namespace {
     SetItemEntries(&ItemRoomEntries());
     SetPhysicsEntries(&PhysicsRoomEntries());
     SetProjectileEntries(&ProjectileRoomEntries());
+    SetRouteLogics(&PathFindingRoomRouteLogics());
     SetSpriteEntries(&SpriteRoomEntries());
     return true;
 }();

@@ -4,6 +4,7 @@
 #include "component_updators/damage/damage_room_entries.h"
 #include "component_updators/explosions/explosion_room_entries.h"
 #include "component_updators/items/item_room_entries.h"
+#include "component_updators/path_finding/route_logic_factory.h"
 #include "component_updators/physics/physics_room_entries.h"
 #include "component_updators/projectiles/projectile_room_entries.h"
 #include "component_updators/sprites/sprite_room_entries.h"
@@ -29,6 +30,8 @@ const RoomEntriesCase kRoomEntriesCases[] = {
      [] { return static_cast<const void*>(&ExplosionRoomEntries()); }, [] { SetExplosionEntries(nullptr); }},
     {"items", [] { return static_cast<const void*>(&ItemEntries()); },
      [] { return static_cast<const void*>(&ItemRoomEntries()); }, [] { SetItemEntries(nullptr); }},
+    {"path_finding", [] { return static_cast<const void*>(&RouteLogics()); },
+     [] { return static_cast<const void*>(&PathFindingRoomRouteLogics()); }, [] { SetRouteLogics(nullptr); }},
     {"physics", [] { return static_cast<const void*>(&PhysicsEntries()); },
      [] { return static_cast<const void*>(&PhysicsRoomEntries()); }, [] { SetPhysicsEntries(nullptr); }},
     {"projectiles", [] { return static_cast<const void*>(&ProjectileEntries()); },

@@ -10,6 +10,7 @@
 #include "components/player/controls_component.h"
 #include "gameplay_utils/creature_services.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/route_logics.h"
 #include "gameplay_utils/sprite_animation.h"
 #include "utils/random/random.h"
 #include "zoru/iplatform.h"
@@ -34,7 +35,6 @@ struct AnimalAIStateTableData
 {
     std::array<AiStateInfo, AnimalAIStateId::kCount> entries;
     std::map<std::string, int32_t> names;
-    std::vector<std::unique_ptr<PathFindingLogic>> logics;
     bool built = false;
 };
 
@@ -53,9 +53,9 @@ AnimalAIHooks& AnimalHooks()
 using AnimalStateUpdateFn = void (AAS::*)(ZEF::Entity*, AnimalAIComponent*);
 using AnimalStateTransitionFn = void (AAS::*)(ZEF::Entity*, AnimalAIComponent*, AnimalAIStateExitKind);
 
-template <typename Logic>
-void AddAnimalState(AnimalAIStateTableData& table, int32_t id, const char* name, AnimalStateUpdateFn update,
-                    AnimalStateTransitionFn transition, bool release_run, bool is_job, bool senses)
+void AddAnimalState(AnimalAIStateTableData& table, RouteLogicKind logic, int32_t id, const char* name,
+                    AnimalStateUpdateFn update, AnimalStateTransitionFn transition, bool release_run,
+                    bool is_job, bool senses)
 {
     table.names[name] = id;
     AiStateInfo& entry = table.entries[static_cast<size_t>(id)];
@@ -66,49 +66,48 @@ void AddAnimalState(AnimalAIStateTableData& table, int32_t id, const char* name,
     entry.release_run_on_pop = release_run;
     entry.is_job = is_job;
     entry.senses_creatures = senses;
-    table.logics.push_back(std::make_unique<Logic>());
-    entry.logic = table.logics.back().get();
+    entry.logic = RouteLogics().MakeRouteLogic(logic, 0.0f);
 }
 
 void BuildAnimalStateTable(AnimalAIStateTableData& t)
 {
-    using L0 = PathFindingLogic_None;
+    constexpr RouteLogicKind kNoRoute = RouteLogicKind::kNone;
     const AnimalStateTransitionFn plain = &AAS::DefaultStateTransition;
-    AddAnimalState<L0>(t, 0, "Idling", &AAS::UpdateIdling, plain, true, false, true);
-    AddAnimalState<PathFindingLogic_RandomMove>(t, 1, "RandomMove", &AAS::UpdateRandomMove, plain, true,
-                                                false, true);
-    AddAnimalState<L0>(t, 2, "Wandering", &AAS::UpdateWandering, plain, true, false, true);
-    AddAnimalState<L0>(t, 3, "Eating", &AAS::UpdateEating, plain, true, false, true);
-    AddAnimalState<L0>(t, 4, "RaisingHead", &AAS::UpdateRaisingHead, plain, true, false, false);
-    AddAnimalState<L0>(t, 5, "PreparingJump", &AAS::UpdatePreparingJump, &AAS::PreparingJumpTransition, true,
-                       false, false);
-    AddAnimalState<PathFindingLogic_MoveNearTarget>(t, 6, "MoveNearTarget", &AAS::UpdateMoveNearTarget, plain,
-                                                    true, true, true);
-    AddAnimalState<L0>(t, 7, "Peeing", &AAS::UpdatePeeing, plain, true, false, true);
-    AddAnimalState<L0>(t, 8, "Defecating", &AAS::UpdateDefecating, plain, true, false, true);
-    AddAnimalState<L0>(t, 9, "Alert", &AAS::UpdateAlert, plain, true, false, false);
-    AddAnimalState<L0>(t, 10, "Landing", &AAS::UpdateLanding, plain, true, false, false);
-    AddAnimalState<PathFindingLogic_Burning>(t, 11, "TakingFireDamage", &AAS::UpdateTakingFireDamage, plain,
-                                             true, false, false);
-    AddAnimalState<PathFindingLogic_EscapingPrey>(t, 12, "EscapingPrey", &AAS::UpdateEscapingPrey, plain,
-                                                  false, false, true);
-    AddAnimalState<L0>(t, 13, "AttackingMelee", &AAS::UpdateAttackingMelee, &AAS::AttackingMeleeTransition,
-                       true, false, false);
-    AddAnimalState<L0>(t, 14, "AttackingMeleeDash", &AAS::UpdateAttackingMeleeDash,
-                       &AAS::AttackingMeleeDashTransition, true, false, false);
-    AddAnimalState<L0>(t, 15, "AttackingRanged", &AAS::UpdateAttackingRanged, &AAS::AttackingRangedTransition,
-                       true, false, false);
-    AddAnimalState<L0>(t, 16, "AttackingRangedMulti", &AAS::UpdateAttackingRangedMulti,
-                       &AAS::AttackingRangedTransition, true, false, false);
-    AddAnimalState<PathFindingLogic_Escaping>(t, 17, "Escaping", &AAS::UpdateEscaping, plain, false, true,
-                                              true);
-    AddAnimalState<PathFindingLogic_Default>(t, 18, "JobDefault", &AAS::UpdateJobDefault, plain, true, true,
-                                             true);
-    AddAnimalState<PathFindingLogic_Goto>(t, 19, "JobGoto", &AAS::UpdateJobGoto, plain, true, true, false);
-    AddAnimalState<PathFindingLogic_Goto>(t, 20, "JobHelpOtherEntity", &AAS::UpdateJobHelpOtherEntity, plain,
-                                          true, true, true);
-    AddAnimalState<PathFindingLogic_MoveNearTarget>(t, 21, "GoNearHome", &AAS::UpdateGoNearHome, plain, false,
-                                                    false, true);
+    AddAnimalState(t, kNoRoute, 0, "Idling", &AAS::UpdateIdling, plain, true, false, true);
+    AddAnimalState(t, RouteLogicKind::kRandomMove, 1, "RandomMove", &AAS::UpdateRandomMove, plain, true,
+                   false, true);
+    AddAnimalState(t, kNoRoute, 2, "Wandering", &AAS::UpdateWandering, plain, true, false, true);
+    AddAnimalState(t, kNoRoute, 3, "Eating", &AAS::UpdateEating, plain, true, false, true);
+    AddAnimalState(t, kNoRoute, 4, "RaisingHead", &AAS::UpdateRaisingHead, plain, true, false, false);
+    AddAnimalState(t, kNoRoute, 5, "PreparingJump", &AAS::UpdatePreparingJump, &AAS::PreparingJumpTransition,
+                   true, false, false);
+    AddAnimalState(t, RouteLogicKind::kMoveNearTarget, 6, "MoveNearTarget", &AAS::UpdateMoveNearTarget, plain,
+                   true, true, true);
+    AddAnimalState(t, kNoRoute, 7, "Peeing", &AAS::UpdatePeeing, plain, true, false, true);
+    AddAnimalState(t, kNoRoute, 8, "Defecating", &AAS::UpdateDefecating, plain, true, false, true);
+    AddAnimalState(t, kNoRoute, 9, "Alert", &AAS::UpdateAlert, plain, true, false, false);
+    AddAnimalState(t, kNoRoute, 10, "Landing", &AAS::UpdateLanding, plain, true, false, false);
+    AddAnimalState(t, RouteLogicKind::kBurning, 11, "TakingFireDamage", &AAS::UpdateTakingFireDamage, plain,
+                   true, false, false);
+    AddAnimalState(t, RouteLogicKind::kEscapingPrey, 12, "EscapingPrey", &AAS::UpdateEscapingPrey, plain,
+                   false, false, true);
+    AddAnimalState(t, kNoRoute, 13, "AttackingMelee", &AAS::UpdateAttackingMelee,
+                   &AAS::AttackingMeleeTransition, true, false, false);
+    AddAnimalState(t, kNoRoute, 14, "AttackingMeleeDash", &AAS::UpdateAttackingMeleeDash,
+                   &AAS::AttackingMeleeDashTransition, true, false, false);
+    AddAnimalState(t, kNoRoute, 15, "AttackingRanged", &AAS::UpdateAttackingRanged,
+                   &AAS::AttackingRangedTransition, true, false, false);
+    AddAnimalState(t, kNoRoute, 16, "AttackingRangedMulti", &AAS::UpdateAttackingRangedMulti,
+                   &AAS::AttackingRangedTransition, true, false, false);
+    AddAnimalState(t, RouteLogicKind::kEscaping, 17, "Escaping", &AAS::UpdateEscaping, plain, false, true,
+                   true);
+    AddAnimalState(t, RouteLogicKind::kDefault, 18, "JobDefault", &AAS::UpdateJobDefault, plain, true, true,
+                   true);
+    AddAnimalState(t, RouteLogicKind::kGoto, 19, "JobGoto", &AAS::UpdateJobGoto, plain, true, true, false);
+    AddAnimalState(t, RouteLogicKind::kGoto, 20, "JobHelpOtherEntity", &AAS::UpdateJobHelpOtherEntity, plain,
+                   true, true, true);
+    AddAnimalState(t, RouteLogicKind::kMoveNearTarget, 21, "GoNearHome", &AAS::UpdateGoNearHome, plain, false,
+                   false, true);
     t.built = true;
 }
 

@@ -17,7 +17,6 @@
 #include "component_framework/message_listener.h"
 #include "component_framework/message_types_combat.h"
 #include "component_framework/message_types_world.h"
-#include "component_updators/path_finding/path_finding_logic.h"
 #include "components/creatures/ai_attack_component.h"
 #include "components/creatures/animal_ai_component.h"
 
@@ -31,6 +30,7 @@
 
 class AnimalAISystem;
 class ISpriteAnimator;
+class PathFindingLogic;
 
 // The tunable of that name: frames without attacks after a teleport (60 unless the tunables change it).
 extern int TELEPORT_ATTACK_COOLDOWN_FRAMES;

@@ -3,6 +3,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "components/path_finding/path_finding_component.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/route_logics.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/world/grid_world.h"
 
@@ -28,9 +29,12 @@ enum class LimbBossState : int32_t {
 } // namespace
 
 LimbBossSystem::LimbBossSystem(ZEF::EventManager* events, ZEF::EntityManager* entities)
-    : ComponentUpdator(events, entities)
+    : ComponentUpdator(events, entities),
+      mHunt(RouteLogics().MakeRouteLogic(RouteLogicKind::kLimbBossHunt, kHuntHostility)),
+      mRandomMove(RouteLogics().MakeRouteLogic(RouteLogicKind::kRandomMove, 0.0f)),
+      mEscape(RouteLogics().MakeRouteLogic(RouteLogicKind::kEscaping, 0.0f)),
+      mGoto(RouteLogics().MakeRouteLogic(RouteLogicKind::kGoto, 0.0f))
 {
-    mHunt.mHostilityThreshold = kHuntHostility;
 }
 
 void LimbBossSystem::Hold(PathFindingComponent& finder, const Vec2f& at)
@@ -56,20 +60,20 @@ void LimbBossSystem::UpdateComponent(ZEF::Entity* entity, LimbBossComponent* bos
     finder->input.has_goal = false;
     switch (static_cast<LimbBossState>(boss->state)) {
     case LimbBossState::Wander:
-        finder->mLogic = &mRandomMove;
+        finder->mLogic = mRandomMove;
         break;
     case LimbBossState::Hunt:
-        finder->mLogic = &mHunt;
+        finder->mLogic = mHunt;
         break;
     case LimbBossState::Flee:
-        finder->mLogic = &mEscape;
+        finder->mLogic = mEscape;
         break;
     case LimbBossState::Hold:
-        finder->mLogic = &mHunt;
+        finder->mLogic = mHunt;
         Hold(*finder, entity->GetPosition());
         break;
     case LimbBossState::GoTo:
-        finder->mLogic = &mGoto;
+        finder->mLogic = mGoto;
         finder->input.goal_x = static_cast<int32_t>(boss->mMoveToPositionX);
         finder->input.goal_y = static_cast<int32_t>(boss->mMoveToPositionY);
         finder->input.target_x = boss->mMoveToPositionX;
@@ -77,7 +81,7 @@ void LimbBossSystem::UpdateComponent(ZEF::Entity* entity, LimbBossComponent* bos
         finder->input.has_goal = true;
         break;
     case LimbBossState::AtPlayer: {
-        finder->mLogic = &mHunt;
+        finder->mLogic = mHunt;
         ZEF::Entity* player = mEntityManager->GetClosestWithTagToEntity(entity, "player_unit");
         Hold(*finder, player ? player->GetPosition() : entity->GetPosition());
         break;
