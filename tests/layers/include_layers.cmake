@@ -37,9 +37,9 @@ layer(game        "source/game"                                   persistence re
 set(GAMEPLAY_FOLDERS source/components source/component_updators)
 # The rooms from the bottom up. A room's systems may include any room's components, but the systems'
 # files only of their own room: what several rooms need goes down to gameplay_utils (a helper, or a
-# small interface the owning room fills), or travels by components and messages. The few includes of
-# another room's systems that remain are listed, each with its reason, in
-# tests/layers/systems_includes_allowed.cmake under ROOT; even those go only to a room before the
+# small interface the owning room implements), or travels by components and messages. An include of
+# another room's systems passes only when listed, with its reason, in
+# tests/layers/systems_includes_allowed.cmake under ROOT, and even then only to a room before the
 # including one here, so that no two rooms' systems call each other.
 set(GAMEPLAY_ROOMS debug path_finding sprites physics damage items explosions status material_interaction
     projectiles wands creatures worms limbs player electricity world_props audio scripting)
