@@ -17,6 +17,7 @@
 #include "support/data_set_root.h"
 #include "support/log_capture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
@@ -130,7 +131,7 @@ TEST_F(LuaData, EveryActionHasItsPictureTextsAndADepthThatHandsItOut)
         EXPECT_EQ(dealt.count(id), 1U) << id << " is dealt at no level of the world";
     }
     for (const int32_t level : kDealtLevels) {
-        for (int32_t kind = 0; kind <= 7; ++kind) {
+        for (int32_t kind = 0; !GetGunActionTypeName(kind).empty(); ++kind) {
             EXPECT_EQ(kinds_dealt.count({level, kind}), 1U)
                 << "no card of kind " << kind << " at level " << level;
         }
