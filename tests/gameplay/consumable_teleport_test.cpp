@@ -1,5 +1,5 @@
 // Paired teleports: the ids and records a new pair gets, the far end made where it leads once that area is
-// loaded and there is room, and a trip that carries the player there.
+// loaded and there is room, a trip that carries the player there, and the way back that uses the pair up.
 
 #include "component_updators/status/consumable_teleport_system.h"
 #include "components/world_props/world_state_component.h"
@@ -100,16 +100,21 @@ TEST_F(ConsumableTeleportTest, TheFarEndMovesRightOutOfTheGroundAndAPlayerTravel
     EXPECT_EQ(player->GetPosition().x, 364.0f);
     auto* arrival = mEntities->GetFirstComponent<ConsumableTeleportComponent>(far_end);
     EXPECT_GT(arrival->mNextUsableFrame, mFrame);
-    // A trip from the far end, once it has rested, uses the near end up.
+    // A trip from the far end, once it has rested, uses the pair up: the far end goes with the near end,
+    // so no end is left to start a trip towards one that is gone.
     const int32_t near_id = near->mId;
+    const int32_t far_id = far_end->mId;
     mFrame += 100;
     player->SetPosition(far_end->GetPosition());
     Frame();
     Frame();
     EXPECT_EQ(player->GetPosition().x, 150.0f);
     EXPECT_EQ(mEntities->GetEntity(near_id), nullptr);
-    ASSERT_EQ(mState->pending_portals.size(), 1u);
-    EXPECT_EQ(mState->pending_portals[0].id, 8u);
+    EXPECT_EQ(mEntities->GetEntity(far_id), nullptr);
+    EXPECT_TRUE(mState->pending_portals.empty());
+    player->SetPosition({364.0f, 200.0f});
+    Frame();
+    EXPECT_FALSE(mSystem->IsTripPending());
 }
 
 } // namespace

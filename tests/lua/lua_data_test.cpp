@@ -1,19 +1,26 @@
-// Our data's scripts: the perk list, the biome spawn scripts and the crate whose script answers its
-// body changing.
+// Our data's scripts: the perk list, the biome spawn scripts, the crate whose script answers its body
+// changing, and the deck's actions with what the world needs to hand them out.
 
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/event_manager.h"
+#include "component_updators/items/action_spawn_table.h"
 #include "components/world_props/world_state_component.h"
 #include "gameplay_utils/game_text_hooks.h"
+#include "gameplay_utils/gun_action_table.h"
+#include "lua/gun_system.h"
 #include "lua/lua_perks.h"
 #include "lua/lua_system.h"
 #include "lua/spawn_script_host.h"
+#include "persistence/translations.h"
 #include "support/data_set_root.h"
 #include "support/log_capture.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 
 using LuaData = LogCapture;
 
@@ -81,4 +88,56 @@ TEST_F(LuaData, TheCrateCountsItsBodyChangesAndMarksTheRunWhenDestroyed)
     SetGameTextHooks({});
     entities->DestroyEntity(crate);
     entities->DestroyEntity(world);
+}
+
+// Every shipped action has its card picture, its name and description in the translations, and spawn
+// levels with their weights in pairs; each is handed out at a depth the world deals cards at (chests, card
+// spots, stashes and found wands use level 1 on the surface, level 2 below), and so is every kind of card,
+// since a found wand's slot of a kind without a card at its level stays empty.
+TEST_F(LuaData, EveryActionHasItsPictureTextsAndADepthThatHandsItOut)
+{
+    const DataSetRoot root;
+    TranslationTable texts;
+    texts.LoadTranslationCsv("data/translations/common.csv", true);
+    InstallGunActionCollector();
+    ResetGunActionTable();
+    ClearActionSpawnTable();
+    const std::vector<ConfigGunActionInfo> actions = GetGunActionInfos();
+    BuildActionSpawnTable();
+    constexpr int32_t kDealtLevels[] = {1, 2};
+    std::set<std::string> dealt;
+    std::set<std::pair<int32_t, int32_t>> kinds_dealt;
+    for (const int32_t level : kDealtLevels) {
+        for (const ActionSpawnEntry& entry : GetActionSpawnTable().levels.at(level)) {
+            if (entry.weight > 0.0f) {
+                dealt.insert(entry.action_id);
+                kinds_dealt.insert({level, entry.action_type});
+            }
+        }
+    }
+    ASSERT_FALSE(actions.empty());
+    for (const ConfigGunActionInfo& action : actions) {
+        const std::string& id = action.action_id;
+        EXPECT_TRUE(std::filesystem::is_regular_file(action.action_sprite_filename))
+            << id << ": no picture " << action.action_sprite_filename;
+        EXPECT_NE(texts.Translate(action.action_name), "") << id << ": no text for " << action.action_name;
+        EXPECT_NE(texts.Translate(action.action_description), "")
+            << id << ": no text for " << action.action_description;
+        const auto count = [](const std::string& list) {
+            return std::count(list.begin(), list.end(), ',') + 1;
+        };
+        EXPECT_FALSE(action.action_spawn_level.empty()) << id;
+        EXPECT_EQ(count(action.action_spawn_level), count(action.action_spawn_probability)) << id;
+        EXPECT_EQ(dealt.count(id), 1U) << id << " is dealt at no level of the world";
+    }
+    for (const int32_t level : kDealtLevels) {
+        for (int32_t kind = 0; !GetGunActionTypeName(kind).empty(); ++kind) {
+            EXPECT_EQ(kinds_dealt.count({level, kind}), 1U)
+                << "no card of kind " << kind << " at level " << level;
+        }
+    }
+    EXPECT_EQ(TakeLog(), "");
+    ClearActionSpawnTable();
+    SetGunActionCollector(nullptr);
+    ResetGunActionTable();
 }

@@ -2,9 +2,11 @@
 # and a report added to every deck projectile names it and its frame when it comes into the world.
 # - A multicast casts the two spells after it in one shot, on the same frame, and both leave the wand.
 # - A bearer bolt carries the spell after it in the wand and casts it where it hits the ground, later than
-#   itself: a carried bomb blows a hole into the soil there, a carried bolt does not.
+#   itself: a carried bomb blows a hole into the soil there, a carried bolt does not. A bolt with an
+#   explosive tip blows one where it strikes.
 # - A black hole fired into the hills far west of the start swallows the ground it drifts through: the
-#   saved world holds fewer soil cells there than after a plain bolt along the same aim.
+#   saved world holds fewer soil cells there than after a plain bolt along the same aim; so does a ground
+#   eater, which eats a tunnel.
 # - A mason link in a multicast parts its two bolts and lays a wall of brick between them as they fly.
 # - A rope hook lets down a rope where it strikes the hillside.
 # Every run keeps a picture (F2) and no gun script fails.
@@ -82,9 +84,29 @@ message(STATUS "trigger: ${soil_EMBER_BOMB} soil cells left after the bomb, ${so
 math(EXPR blown "${soil_LIGHT_BULLET} - ${soil_EMBER_BOMB}")
 scenario_expect_number("soil cells the carried bomb blew away" "${blown}" GREATER 50)
 
+# A bolt with an explosive tip into the ground a few steps east of the player: the explosion, of the preset
+# its radius stands for, blows a hole into the soil where the bolt strikes, which a plain bolt does not.
+foreach(tip EXPLOSIVE_TIP NONE)
+    if(tip STREQUAL "NONE")
+        deck_files("LIGHT_BULLET" files)
+    else()
+        deck_files("EXPLOSIVE_TIP,LIGHT_BULLET" files)
+    endif()
+    scenario_run(tip_${tip} SEED 4242 FRAMES 200 TUNABLES ${west} ARGS -single_threaded_loading
+        INPUT "40: mm 860 400" "60: md 860 400 left" "62: mu 860 400 left" "120: kd F2" "121: ku F2"
+        FILES ${files})
+    scenario_expect_not_in_log("Lua error")
+    scenario_saved_cells(soil_tip_${tip} soil -760 -260 -500 0)
+    expect_one_picture("the bolt with the ${tip} tip")
+endforeach()
+message(STATUS "explosive tip: ${soil_tip_EXPLOSIVE_TIP} soil cells left, ${soil_tip_NONE} after a plain bolt")
+math(EXPR blasted "${soil_tip_NONE} - ${soil_tip_EXPLOSIVE_TIP}")
+scenario_expect_number("soil cells the explosive tip blew away" "${blasted}" GREATER 300)
+
 # The black hole and, for comparison, a bolt along the same aim into the hills west of the start.
 set(into_the_ground "40: mm 900 600" "60: md 900 600 left" "62: mu 900 600 left" "150: kd F2" "151: ku F2")
-foreach(card BLACK_HOLE LIGHT_BULLET)
+# The ground eater along the same aim eats a tunnel.
+foreach(card BLACK_HOLE GROUND_EATER LIGHT_BULLET)
     deck_files("${card}" files)
     scenario_run(hole_${card} SEED 4242 FRAMES 300 TUNABLES ${west} ARGS -single_threaded_loading
         INPUT ${into_the_ground} FILES ${files})
@@ -92,9 +114,11 @@ foreach(card BLACK_HOLE LIGHT_BULLET)
     scenario_saved_cells(soil_${card} soil -760 -260 -500 0)
     expect_one_picture("the ${card} shot")
 endforeach()
-message(STATUS "black hole: ${soil_BLACK_HOLE} soil cells left, ${soil_LIGHT_BULLET} after a bolt")
+message(STATUS "black hole: ${soil_BLACK_HOLE} soil cells left, ground eater: ${soil_GROUND_EATER}, ${soil_LIGHT_BULLET} after a bolt")
 math(EXPR eaten "${soil_LIGHT_BULLET} - ${soil_BLACK_HOLE}")
 scenario_expect_number("soil cells the black hole swallowed" "${eaten}" GREATER 100)
+math(EXPR chewed "${soil_LIGHT_BULLET} - ${soil_GROUND_EATER}")
+scenario_expect_number("soil cells the ground eater ate" "${chewed}" GREATER 200)
 
 # A mason link in a multicast parts its two bolts into a narrow fan and joins them with brick as they fly:
 # the saved world holds a wall of brick along their way in the hills west of the start, where a multicast

@@ -129,8 +129,8 @@ end
 -- Spear hunters keep the ruins: each chunk tries a few places seeded from its corner and puts a hunter
 -- on the floor below the first that is open air with ground within 80 pixels.
 -- The relic lies in the ruins' chunk east of the caverns, on the first floor found in a few rounds of
--- tries seeded apart from the rest, a copy of the chronicle on the next floor found and the seeker wand
--- on the floor after that.
+-- tries seeded apart from the rest, a copy of the chronicle on the next floor found, the seeker wand
+-- on the floor after that and the near end of a teleport home on the next.
 local function place_relic( x, y, w, h )
 	if x ~= 1024 or y ~= 512 then
 		return
@@ -147,6 +147,10 @@ local function place_relic( x, y, w, h )
 			local sx, sy = find_floor( x, y, w, h )
 			if sx ~= nil then
 				EntityLoad( "data/entities/items/wand_seeker.xml", sx, sy - 8 )
+			end
+			local tx, ty = find_floor( x, y, w, h )
+			if tx ~= nil then
+				EntityLoad( "data/entities/buildings/teleport_near_end.xml", tx, ty - 4 )
 			end
 			return
 		end

@@ -257,7 +257,12 @@ void ConsumableTeleportSystem::CompleteTrip()
             mTargetPosition = end->GetPosition();
             arrival->mNextUsableFrame = GetPhysicsContext().GetGameFrame() + kRestFrames;
             if (mUsedEndIsAtHome) {
-                RemovePendingPortal(*mEntityManager, arrival->id);
+                // The way back uses the pair up, the far end with it: left alone it would start trips
+                // towards an end that is gone, searching on under the flash without ever arriving.
+                const uint32_t arrival_id = arrival->id;
+                const uint32_t departure_id = arrival->target_id;
+                RemovePendingPortal(*mEntityManager, arrival_id);
+                RemovePendingPortal(*mEntityManager, departure_id);
             }
             player->SetPosition(mTargetPosition);
             mTeleportPending = false;

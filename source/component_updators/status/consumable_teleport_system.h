@@ -6,7 +6,8 @@
 // biome) once their area is loaded, 64 cells to the right at a time until there is room. A player who
 // touches an end travels: the camera goes to the other end, a white flash covers the screen until its area
 // is loaded and the other end is found, and the player arrives there; the arrival end rests 90 frames. A
-// trip from the far end removes the near end. Records hold entity ids. Main thread only.
+// trip from the far end uses the pair up: both ends and their records go. Records hold entity ids. Main
+// thread only.
 
 #include "component_framework/component_updator.h"
 #include "components/status/consumable_teleport_component.h"

@@ -108,13 +108,25 @@ local function deal_cards(wand, kind, capacity, level, x, y)
     end
 end
 
+-- The wand's ability, enabled only in hand: a wand made lying in the world or in a chest's loot has it
+-- disabled, where the lookup of enabled components does not find it, so it is found among all the
+-- wand's components by the member only an ability has.
+local function wand_ability(wand)
+    for _, component in ipairs(EntityGetAllComponents(wand) or {}) do
+        if (ComponentGetMembers(component) or {}).use_gun_script ~= nil then
+            return component
+        end
+    end
+    return nil
+end
+
 -- Makes the wand a wand of the table for the level; the same place and world give the same wand.
 function generate_wand(wand, level)
     local x, y = EntityGetTransform(wand)
     SetRandomSeed(x + 91, y + 7)
     local kind = pick_kind(level)
     local capacity = draw(kind.capacity)
-    local ability = EntityGetFirstComponent(wand, "AbilityComponent")
+    local ability = wand_ability(wand)
     if ability == nil then
         return
     end

@@ -1,0 +1,23 @@
+-- The charged door scenario's hills: the shipped charged door on the floor of the pond west of the start,
+-- and, when the run asks for it, the arc bolt's shooter in the air over the pond.
+dofile( "data/scripts/scenario/charged_door_shot.lua" )
+
+function init(x, y, w, h)
+	if x ~= 0 or y ~= -512 then
+		return
+	end
+	local hit, gx, gy = Raytrace( 104, -104, 104, -20 )
+	if hit then
+		EntityLoad( "data/entities/props/charged_door.xml", gx, gy + 1 )
+		print( "scenario door at " .. gx .. " " .. gy )
+	end
+	if CHARGED_DOOR_SHOT then
+		EntityLoad( "data/entities/props/arc_shooter.xml", 114, -140 )
+	end
+end
+
+function spawn_small_enemies(x, y)
+end
+
+function spawn_items(x, y)
+end
