@@ -379,8 +379,8 @@ LooseCensus CountLoose(grid::GridWorld& world, int32_t material)
     return census;
 }
 
-// A thrown stone's body lands in settled loose ground or water and is released, as its entity's death
-// releases it, before its first write-back or after one or two: the cells it pushed aside go back, and
+// A body of stone thrown into settled loose ground or water is released, as its entity's death releases
+// it, before its first write-back or after one or two: the cells it pushed aside go back, and
 // none is made, lost or held twice on the way.
 TEST(CellBodyLooseCells, ABodyReleasedInItsFirstFramesLeavesTheLooseCellsItDisplacedAsMany)
 {
@@ -400,7 +400,7 @@ TEST(CellBodyLooseCells, ABodyReleasedInItsFirstFramesLeavesTheLooseCellsItDispl
             scene.Fill(0, 480, 512, 32, "rock");
             for (int32_t y = 300; y < 480; ++y) {
                 for (int32_t x = 100; x < 300; ++x) {
-                    // Aged as the cells of a loaded world, so that settled powder holds a slow body up.
+                    // Aged as a loaded world's cells: settled powder, which only a fast body pushes aside.
                     scene.world.CreateCell(x, y, material, true)->SetAge(60);
                 }
             }
