@@ -6,6 +6,9 @@
 #include "gameplay_utils/launch_velocity.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
+#include "grid/particles/cell_particle.h"
+#include "grid/particles/grid_particles.h"
+#include "grid/world/grid_world.h"
 #include "projectile_fixture.h"
 
 #include <gtest/gtest.h>
@@ -129,7 +132,9 @@ TEST_F(ProjectileFixture, TimerTriggerWithoutVelocityAimsAtItsOwnPoint)
 TEST_F(ProjectileFixture, StraightIntoAWallEndsAtTheLastFreePointWithoutBouncing)
 {
     std::vector<ProjectileWallSound> sounds;
-    GetProjectileContext().wall_sound = [&sounds](const ProjectileWallSound& sound) { sounds.push_back(sound); };
+    GetProjectileContext().wall_sound = [&sounds](const ProjectileWallSound& sound) {
+        sounds.push_back(sound);
+    };
     Fill(120, 80, 10, 40, "rock");
     ZEF::Entity* spark = Spark({110.5f, 100.5f}, {600.0f, 0.0f});
     Projectile(spark)->bounces_left = 3;
@@ -145,6 +150,58 @@ TEST_F(ProjectileFixture, StraightIntoAWallEndsAtTheLastFreePointWithoutBouncing
     EXPECT_EQ(sounds[0].audio_material, mMaterials.GetCellData("rock")->audio_physics_material_wall);
     EXPECT_FLOAT_EQ(sounds[0].speed, 100.0f);
     EXPECT_NEAR(sounds[0].position.x, spark->GetPosition().x, 1e-3f);
+}
+
+// A shot into loose sand, stopping in it or glancing off it, throws up dust of the sand's material; the
+// dust carries no cells, so the world holds as much sand as before, also once the dust has settled.
+TEST_F(ProjectileFixture, ImpactDustInSandAddsNoSand)
+{
+    const int32_t sand = Material("sand");
+    const auto dust = [&](bool carrying) {
+        int32_t count = 0;
+        for (const grid::CellParticle& p : mWorld->GetGridParticles()->mParticles) {
+            count += p.mMaterial == sand && (p.mCell != nullptr) == carrying ? 1 : 0;
+        }
+        return count;
+    };
+    const auto sand_cells = [&] {
+        int32_t count = 0;
+        for (int32_t y = 0; y < 512; ++y) {
+            for (int32_t x = 0; x < 512; ++x) {
+                grid::ICell* cell = mWorld->GetChunkMap()->GetCell(x, y);
+                count += cell && cell->GetMaterial() == sand ? 1 : 0;
+            }
+        }
+        for (const auto* queue : {&mWorld->mRetryRelease, &mWorld->mWeShouldJustReleaseThese,
+                                  &mWorld->GetGridParticles()->mUnplacedCells}) {
+            for (grid::ICell* cell : *queue) {
+                count += cell->GetMaterial() == sand ? 1 : 0;
+            }
+        }
+        return count + dust(true);
+    };
+    Fill(80, 120, 80, 10, "sand");
+    const int32_t before = sand_cells();
+    struct Shot
+    {
+        Vec2 from;
+        Vec2 velocity;
+        int32_t bounces;
+    };
+    for (const Shot& shot :
+         {Shot{{100.5f, 112.5f}, {0.0f, 600.0f}, 0}, Shot{{120.5f, 118.5f}, {600.0f, 120.0f}, 1}}) {
+        ZEF::Entity* spark = Spark(shot.from, shot.velocity);
+        Projectile(spark)->bounces_left = shot.bounces;
+        Projectile(spark)->bounce_energy = 0.5f;
+        const int32_t thrown = dust(false);
+        UpdateProjectileFrame(*mEntities, spark, Projectile(spark), 1.0f / 60.0f);
+        EXPECT_EQ(spark->IsKilled(), shot.bounces == 0);
+        EXPECT_GT(dust(false), thrown) << "the impact raises dust";
+        EXPECT_EQ(dust(true), 0) << "no dust particle carries a cell";
+        EXPECT_EQ(sand_cells(), before);
+    }
+    Frames(300);
+    EXPECT_EQ(sand_cells(), before) << "the settled dust left no sand";
 }
 
 // The wall group, else the solid one; nothing without either. Size 0.1 and speed 1 (0.5 after a bounce),

@@ -3,6 +3,8 @@
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/cell_pool.h"
 #include "grid/grid_test_world.h"
+#include "grid/particles/cell_particle.h"
+#include "grid/particles/grid_particles.h"
 #include "grid/save_folder.h"
 #include "grid/streaming/world_chunk_job.h"
 #include "grid/streaming/world_streaming.h"
@@ -13,9 +15,9 @@
 #include "physics/cell_shapes.h"
 #include "physics/physics_bridge.h"
 #include "physics/solid_cell_placement.h"
+#include "support/data_set_materials.h"
 #include "support/log_capture.h"
 #include "utils/random/random.h"
-#include "support/data_set_materials.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -330,6 +332,105 @@ TEST_F(CellBodiesTest, LoneCellsLeftByACutAreDeletedAndAnEmptyBodyIsReleased)
     EXPECT_EQ(scene->world.GetChunkMap()->GetCell(52, 50), nullptr);
 }
 
+// [SECTION] Loose cells under bodies
+
+// The cells of one material the world holds: in the grid, waiting to go back into it and carried by
+// particles. Each cell object counts once; `shared` counts the ones met a second time (a cell held in two
+// places), `astray` the grid cells that think they are elsewhere.
+struct LooseCensus
+{
+    int32_t cells = 0;
+    int32_t shared = 0;
+    int32_t astray = 0;
+};
+
+LooseCensus CountLoose(grid::GridWorld& world, int32_t material)
+{
+    LooseCensus census;
+    std::set<grid::ICell*> seen;
+    const auto count = [&](grid::ICell* cell) {
+        if (!cell || cell->GetCellKind() == grid::kCellTypeSolid || cell->GetMaterial() != material) {
+            return;
+        }
+        ++census.cells;
+        census.shared += seen.insert(cell).second ? 0 : 1;
+    };
+    const GridChunk* chunk = world.GetChunkMap()->FindChunk(0, 0);
+    for (int32_t i = 0; i < chunk->GetSize(); ++i) {
+        grid::ICell* cell = chunk->GetData()[i];
+        count(cell);
+        if (cell && cell->GetCellKind() != grid::kCellTypeSolid) {
+            const grid::IntPoint at = cell->GetPosition();
+            census.astray += at.x + at.y * chunk->GetWidth() == i ? 0 : 1;
+        }
+    }
+    GridParticles& particles = *world.GetGridParticles();
+    for (const auto* queue :
+         {&world.mRetryRelease, &world.mWeShouldJustReleaseThese, &particles.mUnplacedCells}) {
+        for (grid::ICell* cell : *queue) {
+            count(cell);
+        }
+    }
+    for (const auto* list : {&particles.mParticles, &particles.mFrontParticles, &particles.mGlowParticles}) {
+        for (const grid::CellParticle& p : *list) {
+            count(p.mCell);
+        }
+    }
+    return census;
+}
+
+// A body of stone thrown into settled loose ground or water is released, as its entity's death releases
+// it, before its first write-back or after one or two: the cells it pushed aside go back, and
+// none is made, lost or held twice on the way.
+TEST(CellBodyLooseCells, ABodyReleasedInItsFirstFramesLeavesTheLooseCellsItDisplacedAsMany)
+{
+    struct Case
+    {
+        const char* material;
+        b2Vec2 velocity; // cells per second
+    };
+    for (const Case& c :
+         {Case{"soil", {0.0f, 40.0f}}, Case{"soil", {20.0f, 0.0f}}, Case{"sand", {0.0f, 40.0f}},
+          Case{"water", {0.0f, 40.0f}}, Case{"water", {20.0f, 0.0f}}}) {
+        for (int32_t frames = 0; frames <= 2; ++frames) {
+            SCOPED_TRACE(std::string(c.material) + " after " + std::to_string(frames) + " frames");
+            SetFastRandSeed(7);
+            BodyScene scene;
+            const int32_t material = scene.Id(c.material);
+            scene.Fill(0, 480, 512, 32, "rock");
+            for (int32_t y = 300; y < 480; ++y) {
+                for (int32_t x = 100; x < 300; ++x) {
+                    // Aged as a loaded world's cells: settled powder, which only a fast body pushes aside.
+                    scene.world.CreateCell(x, y, material, true)->SetAge(60);
+                }
+            }
+            scene.Frames(5);
+            const LooseCensus before = CountLoose(scene.world, material);
+            ASSERT_EQ(before.cells, 200 * 180);
+            // Over the surface and reaching 8 rows into it, as an item thrown down at its feet.
+            b2Body* body =
+                scene.bodies->CreatePhysicsBody(196, 292, Rect(12, 16), scene.Id("stone"), false, nullptr);
+            ASSERT_NE(body, nullptr);
+            body->SetLinearVelocity(b2Vec2(WorldToBox2DScale(c.velocity.x), WorldToBox2DScale(c.velocity.y)));
+            scene.Frames(frames);
+            if (frames > 0) {
+                for (CSolidCell* cell : GetPhysicsBridge(body)->mCells) {
+                    ASSERT_TRUE(cell->mInGrid) << "the body made room for all its cells";
+                }
+            }
+            const LooseCensus held = CountLoose(scene.world, material);
+            scene.world.ReleaseBody(body);
+            scene.Frames(120);
+            const LooseCensus after = CountLoose(scene.world, material);
+            for (const LooseCensus& census : {held, after}) {
+                EXPECT_EQ(census.cells, before.cells);
+                EXPECT_EQ(census.shared, 0);
+                EXPECT_EQ(census.astray, 0);
+            }
+        }
+    }
+}
+
 // [SECTION] Chunks and clean-up
 
 class CellBodyChunksTest : public SaveFolderTest
@@ -384,8 +485,8 @@ TEST_F(CellBodyChunksTest, BodiesStreamedOutAndBackAreTheSame)
 {
     b2Body* crate =
         bodies->CreatePhysicsBody(100, 100, Rect(12, 8), DataSetMaterials().GetType("wood"), true, nullptr);
-    b2Body* slab =
-        bodies->CreatePhysicsBody(300, 200, Rect(30, 5), DataSetMaterials().GetType("gold_static"), true, nullptr);
+    b2Body* slab = bodies->CreatePhysicsBody(300, 200, Rect(30, 5), DataSetMaterials().GetType("gold_static"),
+                                             true, nullptr);
     ASSERT_NE(crate, nullptr);
     ASSERT_NE(slab, nullptr);
     bodies->GetPhysicsWorld().SetTransform(crate, crate->GetPosition(), 0.25f);
@@ -410,8 +511,8 @@ TEST_F(CellBodyChunksTest, BodiesStreamedOutAndBackAreTheSame)
 
 TEST_F(CellBodyChunksTest, ABodyReachingIntoANewChunkPlacesItsCellsThereAtTheNextWriteBack)
 {
-    b2Body* beam =
-        bodies->CreatePhysicsBody(500, 50, Rect(30, 4), DataSetMaterials().GetType("gold_static"), true, nullptr);
+    b2Body* beam = bodies->CreatePhysicsBody(500, 50, Rect(30, 4), DataSetMaterials().GetType("gold_static"),
+                                             true, nullptr);
     ASSERT_NE(beam, nullptr);
     bodies->WriteBackBodies();
     EXPECT_EQ(world.GetChunkMap()->GetCell(520, 51), nullptr);

@@ -1,7 +1,6 @@
 # The hills' scripted props in the running game, east of the yard. The player starts by the sacrifice
 # stone, picks it up, takes it in hand, walks to the altar and throws the stone level into it: the altar
-# takes it with green sparks and thanks. (Thrown down into the loose soil at the player's feet, the stone
-# taken as it left the hand left a heap of soil there higher than the player steps.) Then it walks on east onto the pressure plate, which opens the
+# takes it with green sparks and thanks. Then it walks on east onto the pressure plate, which opens the
 # brick gate beyond it, and through the tripwire, which drops rocks half a second later.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 

@@ -44,6 +44,9 @@ constexpr float kSlowDrillSpeedSquared = 100.0f;
 constexpr float kWallSoundSize = 0.1f;
 constexpr float kWallSoundSpeed = 1.0f;
 constexpr float kBouncedWallSoundSpeed = 0.5f;
+// Impact dust lives this long.
+constexpr float kDustLifeMin = 5.0f;
+constexpr float kDustLifeMax = 10.0f;
 
 void SetAngle(ZEF::Entity* entity, float angle)
 {
@@ -79,6 +82,9 @@ void RunTimerTriggers(ZEF::EntityManager& manager, ZEF::Entity* entity, Projecti
     }
 }
 
+// The powder around an impact throws up dust of its own material and colour that lands on the world and
+// fades. The dust is cosmetic: the cells stay where they are, so a particle that carried a cell would add
+// that much powder to the world when it landed.
 void DustSpray(const Vec2& at)
 {
     grid::GridWorld* world = GetPhysicsContext().grid_world;
@@ -93,9 +99,11 @@ void DustSpray(const Vec2& at)
             if (!data || !data->liquid_sand || data->liquid_static) {
                 continue;
             }
-            world->GetGridParticles()->CreateParticle(
-                cell->GetMaterial(), static_cast<float>(x), static_cast<float>(y - 3),
-                RandomFloat(-30.0f, 30.0f), RandomFloat(-50.0f, 0.0f), true, cell->GetColor(), false);
+            const float vx = RandomFloat(-30.0f, 30.0f);
+            const float vy = RandomFloat(-50.0f, 0.0f);
+            world->GetGridParticles()->CreateCosmeticParticle(
+                cell->GetMaterial(), static_cast<float>(x), static_cast<float>(y - 3), vx, vy,
+                cell->GetColor(), kDustLifeMin, kDustLifeMax, true, false, true);
         }
     }
 }
