@@ -40,15 +40,59 @@ void AddDebugLine(std::vector<DebugLine>& list, const Vec2f& a, const Vec2f& b, 
     list.push_back(std::move(line));
 }
 
-grid::ICell* GetGroundCell(GridChunkMap* map, int32_t x, int32_t y)
+namespace {
+
+// The cell at (x, y), already read, if it is ground beside ground.
+grid::ICell* GroundBesideGround(const GridChunkMap* map, grid::ICell* cell, int32_t x, int32_t y)
 {
-    grid::ICell* cell = map->GetCell(x, y);
     if (!IsGround(cell)) {
         return nullptr;
     }
     const bool neighbour = IsGround(map->GetCell(x, y + 1)) || IsGround(map->GetCell(x - 1, y)) ||
                            IsGround(map->GetCell(x + 1, y)) || IsGround(map->GetCell(x, y - 1));
     return neighbour ? cell : nullptr;
+}
+
+// Visits the cells of row y from left to right (null for air or a missing chunk) until visit returns true.
+// The boxes the characters scan lie mostly outside the map's window: one chunk lookup per run of a
+// chunk's row instead of one per cell.
+template <typename Visit>
+bool ScanRow(const GridChunkMap* map, int32_t left, int32_t right, int32_t y, Visit visit)
+{
+    const int32_t size = map->GetChunkSize();
+    int32_t x = left;
+    while (x <= right) {
+        const int32_t run = static_cast<int32_t>(
+            std::min<int64_t>(static_cast<int64_t>(right) - x + 1, size - (x & (size - 1))));
+        grid::ICell* const* slots = map->GetRowSlots(x, y);
+        for (int32_t i = 0; i < run; ++i) {
+            if (visit(x + i, slots ? slots[i] : nullptr)) {
+                return true;
+            }
+        }
+        x += run;
+    }
+    return false;
+}
+
+// The first ground cell beside ground in row y from left to right, with its column.
+grid::ICell* FirstGroundInRow(const GridChunkMap* map, int32_t left, int32_t right, int32_t y,
+                              int32_t& column)
+{
+    grid::ICell* found = nullptr;
+    ScanRow(map, left, right, y, [&](int32_t x, grid::ICell* cell) {
+        found = GroundBesideGround(map, cell, x, y);
+        column = x;
+        return found != nullptr;
+    });
+    return found;
+}
+
+} // namespace
+
+grid::ICell* GetGroundCell(GridChunkMap* map, int32_t x, int32_t y)
+{
+    return GroundBesideGround(map, map->GetCell(x, y), x, y);
 }
 
 bool IsGroundCell(grid::ICell* cell)
@@ -171,11 +215,10 @@ grid::ICell* CellRaytracer::FindFirstCellInBox(const Vec2f& a, const Vec2f& b, i
     const int32_t last = direction <= 0 ? top : bottom;
     const int32_t dy = direction <= 0 ? -1 : 1;
     for (int32_t y = first; y != last + dy; y += dy) {
-        for (int32_t x = left; x <= right; ++x) {
-            if (grid::ICell* cell = GetGroundCell(mChunkMap, x, y)) {
-                out = {x, y};
-                return cell;
-            }
+        int32_t x = 0;
+        if (grid::ICell* cell = FirstGroundInRow(mChunkMap, left, right, y, x)) {
+            out = {x, y};
+            return cell;
         }
     }
     return nullptr;
@@ -192,14 +235,17 @@ bool CellRaytracer::ScanBox(const Vec2f& a, const Vec2f& b, int32_t direction, V
     const int32_t last = direction >= 1 ? bottom : top;
     const int32_t dy = direction >= 1 ? 1 : -1;
     for (int32_t y = first; y != last + dy; y += dy) {
-        for (int32_t x = left; x <= right; ++x) {
-            grid::ICell* cell = mChunkMap->GetCell(x, y);
+        const bool hit = ScanRow(mChunkMap, left, right, y, [&](int32_t x, grid::ICell* cell) {
             const bool ground = cell != nullptr && cell->GetPlatformType() == 1;
             const bool free = cell == nullptr || cell->GetPlatformType() == 0;
             if (want_ground ? ground : free) {
                 out = {x, y};
                 return true;
             }
+            return false;
+        });
+        if (hit) {
+            return true;
         }
     }
     return false;
@@ -247,11 +293,10 @@ grid::ICell* CellRaytracer::FindFirstCellInRect(const Vec2f& a, const Vec2f& b, 
     const int32_t top = static_cast<int32_t>(std::round(std::min(a.y, b.y)));
     const int32_t bottom = static_cast<int32_t>(std::round(std::max(a.y, b.y)));
     for (int32_t y = top; y <= bottom; ++y) {
-        for (int32_t x = left; x <= right; ++x) {
-            if (grid::ICell* cell = GetGroundCell(mChunkMap, x, y)) {
-                out = {x, y};
-                return cell;
-            }
+        int32_t x = 0;
+        if (grid::ICell* cell = FirstGroundInRow(mChunkMap, left, right, y, x)) {
+            out = {x, y};
+            return cell;
         }
     }
     return nullptr;
@@ -265,9 +310,10 @@ int32_t CellRaytracer::CountGroundCellsInBox(const Vec2f& a, const Vec2f& b) con
     const int32_t bottom = static_cast<int32_t>(std::max(a.y, b.y));
     int32_t count = 0;
     for (int32_t y = top; y <= bottom; ++y) {
-        for (int32_t x = left; x <= right; ++x) {
-            count += GetGroundCell(mChunkMap, x, y) ? 1 : 0;
-        }
+        ScanRow(mChunkMap, left, right, y, [&](int32_t x, grid::ICell* cell) {
+            count += GroundBesideGround(mChunkMap, cell, x, y) ? 1 : 0;
+            return false;
+        });
     }
     return count;
 }

@@ -4,6 +4,7 @@
 #include "physics/cell_raytracer.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -136,6 +137,30 @@ TEST_F(CellQueries, BoxScansSkipLoneGroundPixelsAndSearchFromTheAskedSide)
     EXPECT_NE(tracer.FindPlatformSolidCellInBox({4.6f, 3.6f}, {6.4f, 4.4f}, out), nullptr);
     EXPECT_EQ(out.x, 5);
     EXPECT_EQ(out.y, 4);
+}
+
+// Column 0 begins a chunk: the scans read the rows a chunk's run at a time and find the same cells
+// on either side of the border as one by one.
+TEST_F(CellQueries, BoxScansSeeTheCellsOnBothSidesOfAChunkBorder)
+{
+    Ground(-2, 5);
+    Ground(-1, 5);
+    Ground(0, 6);
+    Ground(1, 6);
+    Ground(-1, 9); // ground beside ground only across the border
+    Ground(0, 9);
+    Vec2i out;
+    EXPECT_NE(tracer.FindFirstCellInBox({-3.0f, 4.0f}, {3.0f, 9.0f}, 1, out), nullptr);
+    EXPECT_EQ(std::make_pair(out.x, out.y), std::make_pair(-2, 5));
+    EXPECT_NE(tracer.FindFirstCellInBox({-3.0f, 6.0f}, {3.0f, 9.0f}, 1, out), nullptr);
+    EXPECT_EQ(std::make_pair(out.x, out.y), std::make_pair(0, 6));
+    EXPECT_NE(tracer.FindPlatformSolidCellInBox({-3.0f, 9.0f}, {3.0f, 9.0f}, out), nullptr);
+    EXPECT_EQ(std::make_pair(out.x, out.y), std::make_pair(-1, 9));
+    EXPECT_EQ(tracer.CountGroundCellsInBox({-3.0f, 4.0f}, {3.0f, 9.0f}), 6);
+    EXPECT_TRUE(tracer.FindPlatformCellInBox({-3.0f, 6.0f}, {3.0f, 6.0f}, 1, out));
+    EXPECT_EQ(std::make_pair(out.x, out.y), std::make_pair(0, 6));
+    EXPECT_TRUE(tracer.FindFreeCellInBox({-2.0f, 5.0f}, {3.0f, 5.0f}, 1, out));
+    EXPECT_EQ(std::make_pair(out.x, out.y), std::make_pair(0, 5));
 }
 
 TEST_F(CellQueries, DebugLinesAreRecordedOnlyWhenAsked)

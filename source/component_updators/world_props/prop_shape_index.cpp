@@ -272,8 +272,9 @@ void PropShapeIndex::RecordPositions()
 }
 
 // The props the point meets, and the open box around it within which it meets the same ones: bounded
-// by its cell and by every edge of the props in its bucket that it does not lie on (on an edge, the box
-// is empty and the point is looked up again on the next recording).
+// by its cell, by every edge of the props in its bucket that hold it and that it does not lie on (on
+// such an edge, the box is empty and the point is looked up again on the next recording), and by one
+// edge of each prop there that does not hold it.
 void PropShapeIndex::Look(const kuvo::math::CVector2<float>& p, Still& still) const
 {
     still = Still{};
@@ -290,21 +291,41 @@ void PropShapeIndex::Look(const kuvo::math::CVector2<float>& p, Still& still) co
         for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
             const Entry& entry = mEntries[static_cast<std::size_t>(k)];
             const Box& box = entry.box;
-            const int32_t slot = entry.slot;
+            if (!(box.x0 <= p.x && p.x <= box.x1 && box.y0 <= p.y && p.y <= box.y1)) {
+                KeepApart(open, p, box);
+                continue;
+            }
             Narrow(open.x0, open.x1, p.x, box.x0);
             Narrow(open.x0, open.x1, p.x, box.x1);
             Narrow(open.y0, open.y1, p.y, box.y0);
             Narrow(open.y0, open.y1, p.y, box.y1);
-            if (box.x0 <= p.x && p.x <= box.x1 && box.y0 <= p.y && p.y <= box.y1) {
-                if (still.count < 2) {
-                    still.slots[static_cast<std::size_t>(still.count)] = slot;
-                }
-                still.count = std::min(still.count + 1, 3);
+            if (still.count < 2) {
+                still.slots[static_cast<std::size_t>(still.count)] = entry.slot;
             }
+            still.count = std::min(still.count + 1, 3);
         }
     }
     if (still.count <= 2) {
         still.box = open;
+    }
+}
+
+// A box the point lies outside of is kept out by one line between them: the one farther from the point,
+// so that a moving point crosses it later.
+void PropShapeIndex::KeepApart(Box& open, const kuvo::math::CVector2<float>& p, const Box& box)
+{
+    const float gap_x = std::max(box.x0 - p.x, p.x - box.x1); // above 0: apart along x
+    const float gap_y = std::max(box.y0 - p.y, p.y - box.y1);
+    if (gap_x >= gap_y) {
+        if (p.x < box.x0) {
+            open.x1 = std::min(open.x1, box.x0);
+        } else {
+            open.x0 = std::max(open.x0, box.x1);
+        }
+    } else if (p.y < box.y0) {
+        open.y1 = std::min(open.y1, box.y0);
+    } else {
+        open.y0 = std::max(open.y0, box.y1);
     }
 }
 

@@ -87,6 +87,7 @@ private:
     void RecordHitboxes(ZEF::EntityManager& manager);
     void Look(const kuvo::math::CVector2<float>& p, Still& still) const;
     static void Narrow(float& low, float& high, float v, float edge);
+    static void KeepApart(Box& open, const kuvo::math::CVector2<float>& p, const Box& box);
     void AddMatch(int32_t slot, int32_t entity);
     void MatchBox(int32_t entity, const Box& box);
     void MatchPoint(int32_t entity, const kuvo::math::CVector2<float>& p);

@@ -39,7 +39,7 @@ PathCell ImageCell(const GridParticles& system, int32_t x, int32_t y)
     if (!image.IsInside(ix, iy)) {
         return {nullptr, 0, true};
     }
-    const int32_t material = image.Get(ix, iy);
+    const int32_t material = system.ImageMaterial(ix, iy);
     if (material < 1) {
         return {};
     }

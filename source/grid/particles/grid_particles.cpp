@@ -66,7 +66,8 @@ void SeedParticleRandom(uint32_t seed)
 
 GridParticles::GridParticles(grid::IParticleWorld* world, JobQueue* pool)
     : mWorld(world), mCellFactory(world->GetCellFactory()),
-      mOwnWorldImage(world->GetWidth(), world->GetHeight()), mWorldImage(&mOwnWorldImage), mJobPool(pool)
+      mOwnWorldImage(world->GetWidth(), world->GetHeight()), mWorldImage(&mOwnWorldImage.GetImage()),
+      mJobPool(pool)
 {
     grid::SetGlobalParticleGravity({0.0f, kParticleGravityY});
     logger << "global_gravity: " << kParticleGravityY << "\n";
@@ -352,9 +353,7 @@ void GridParticles::IMPL_Update(float dt)
         mTime = mHooks.game_time();
     }
     const bool any_particles = !mParticles.empty() || !mFrontParticles.empty() || !mGlowParticles.empty();
-    if ((any_particles || !mSparks.empty()) && mWorldImage == &mOwnWorldImage) {
-        RefreshOwnWorldImage();
-    }
+    mOwnWorldImage.Invalidate();
     if (any_particles) {
         RunMotionPasses();
         const std::vector<types::aabb> boxes = CollectHittableBoxes();
@@ -491,7 +490,7 @@ int32_t GridParticles::ImageMaterialAt(float x, float y) const
     if (!mWorldImage->IsInside(ix, iy)) {
         return -1;
     }
-    return std::max(mWorldImage->Get(ix, iy), 0);
+    return std::max(ImageMaterial(ix, iy), 0);
 }
 
 void GridParticles::ApplyForces()
@@ -511,26 +510,12 @@ void GridParticles::ApplyForces()
     mForces.clear();
 }
 
-void GridParticles::RefreshOwnWorldImage()
+int32_t GridParticles::ImageMaterial(int32_t ix, int32_t iy) const
 {
-    const GridChunkMap* chunks = mWorld->GetChunkMap();
-    const int32_t x0 = GetWorldImageX();
-    const int32_t y0 = GetWorldImageY();
-    const int32_t width = mOwnWorldImage.GetWidth();
-    const int32_t size = chunks->GetChunkSize();
-    for (int32_t row = 0; row < mOwnWorldImage.GetHeight(); ++row) {
-        int32_t* out = mOwnWorldImage.GetData() + static_cast<size_t>(row) * width;
-        int32_t column = 0;
-        while (column < width) {
-            const int32_t x = x0 + column;
-            const int32_t run = std::min(width - column, size - (x & (size - 1)));
-            ICell* const* slots = chunks->HasChunk(x, y0 + row) ? chunks->GetWorldCell(x, y0 + row) : nullptr;
-            for (int32_t i = 0; i < run; ++i) {
-                out[column + i] = slots && slots[i] ? slots[i]->GetMaterial() : 0;
-            }
-            column += run;
-        }
+    if (mWorldImage != &mOwnWorldImage.GetImage()) {
+        return mWorldImage->Get(ix, iy);
     }
+    return mOwnWorldImage.Get(*mWorld->GetChunkMap(), GetWorldImageX(), GetWorldImageY(), ix, iy);
 }
 
 // [SECTION] Parallel passes

@@ -13,6 +13,7 @@
 
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/particle_vertices.h"
+#include "grid/particles/particle_world_image.h"
 #include "utils/math/aabb.h"
 #include "utils/safearray/array2d.h"
 
@@ -184,16 +185,19 @@ public:
     // [SECTION] Set-up
     void SetHooks(GridParticleHooks hooks) { mHooks = std::move(hooks); }
     // The material index image over the world rectangle kept by the world's drawing (0 or less: empty).
-    // Null: the particles keep their own image and refresh it from the grid at every update.
+    // Null: the particles keep their own image, as the grid was at the start of each update.
     void SetWorldImage(const kuvo::CArray2D<int32_t>* image)
     {
-        mWorldImage = image ? image : &mOwnWorldImage;
+        mWorldImage = image ? image : &mOwnWorldImage.GetImage();
     }
 
     // [SECTION] What the motion step reads
     grid::IParticleWorld* GetWorld() const { return mWorld; }
     CellFactory* GetCellFactory() const { return mCellFactory; }
+    // The image's size; its cells are read through ImageMaterial.
     const kuvo::CArray2D<int32_t>& GetWorldImage() const { return *mWorldImage; }
+    // The material index at an image cell inside the image (0 or less: empty). Safe on the motion workers.
+    int32_t ImageMaterial(int32_t ix, int32_t iy) const;
     // The world rectangle's corner: image cell (0, 0).
     int32_t GetWorldImageX() const;
     int32_t GetWorldImageY() const;
@@ -219,13 +223,12 @@ private:
     std::vector<types::aabb> CollectHittableBoxes() const;
     void UpdateSparks(float dt);
     void ApplyForces();
-    void RefreshOwnWorldImage();
     // The cell's material index at an image position, 0 outside or empty.
     int32_t ImageMaterialAt(float x, float y) const;
 
     grid::IParticleWorld* mWorld = nullptr;
     CellFactory* mCellFactory = nullptr;
-    kuvo::CArray2D<int32_t> mOwnWorldImage;
+    grid::ParticleWorldImage mOwnWorldImage;
     const kuvo::CArray2D<int32_t>* mWorldImage = nullptr;
     JobQueue* mJobPool = nullptr;
     GridParticleHooks mHooks;
