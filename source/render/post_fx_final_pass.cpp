@@ -223,7 +223,11 @@ void PostFx::CopyToScreen(const PostFxFrame& frame)
     const float iw = static_cast<float>(static_cast<int>(internal.x));
     const float ih = static_cast<float>(static_cast<int>(internal.y));
     if (!mOptions.rendering_low_resolution) {
-        // The composition alone leaves every pixel opaque, which blending would copy as it is.
+        // The composition alone leaves every pixel opaque, which blending would copy as it is; a copy of
+        // the same size is then plain memory.
+        if (mComposedOpaque && mGraphics->CopyRenderTextureToScreen(mRecorder.GetCaptureTarget())) {
+            return;
+        }
         if (mComposedOpaque) {
             mGraphics->PushBlendMode(zoru::BLEND_MODE::OPAQUE);
         }
