@@ -1,7 +1,9 @@
 #version 110
 #define HIQ
+#define PARTICLES
 // Glow accumulation: this frame's glowing cells and particles over last frame's glow, which spreads a
-// little and fades, so glow trails behind moving light.
+// little and fades, so glow trails behind moving light. The renderer also builds it without PARTICLES
+// and uses that while the glow-particle target is clear (its sample would add nothing).
 uniform sampler2D tex_glow_source;
 uniform sampler2D tex_glow_source_particles;
 uniform sampler2D tex_glow_prev_frame;
@@ -20,7 +22,10 @@ void main()
                                  texture2D(tex_glow_prev_frame, previous_uv - vec2(0.0, d.y))) * 0.15;
 #endif
     vec4 source = texture2D(tex_glow_source, uv);
+    vec3 glow = source.rgb * source.a;
+#ifdef PARTICLES
     vec4 particles = texture2D(tex_glow_source_particles, uv);
-    vec3 glow = source.rgb * source.a + particles.rgb * particles.a;
+    glow += particles.rgb * particles.a;
+#endif
     gl_FragColor = vec4(max(glow, previous.rgb * 0.9), 1.0);
 }

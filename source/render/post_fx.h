@@ -142,6 +142,10 @@ private:
     void BeginPipelineTarget(zoru::IRenderTexture* target, bool clear);
     void DrawLights(const PostFxFrame& frame);
     void DrawGlow(const PostFxFrame& frame, zoru::IRenderTexture* current, zoru::IRenderTexture* previous);
+    // The previous glow moved by the camera's motion into the reprojection target.
+    void Reproject(zoru::IRenderTexture* previous, zoru::IRenderTexture* reprojection,
+                   const kuvo::math::CVector2<float>& glow_size, const kuvo::math::CVector2<float> coords[4],
+                   const kuvo::math::CVector2<float>& one_per_size);
     void Compose(const PostFxFrame& frame, zoru::IRenderTexture* glow);
     void CopyToScreen(const PostFxFrame& frame);
 

@@ -132,23 +132,21 @@ void PostFx::DrawGlow(const PostFxFrame& frame, zoru::IRenderTexture* current, z
     const GraphicsVec2 one_per_size(1.0f / gw, 1.0f / gh);
 
     mGraphics->SetInternalRect(0.0f, gw, 0.0f, gh);
-    zoru::IRenderTexture* reprojection = GetTarget(RenderTarget::kGlowReprojection);
-    mGraphics->BeginRenderingToTexture(reprojection, false, false, 0.0f, 0.0f, 0.0f, 0.0f);
-    zoru::IShader* glow1 = mShaders.Get(PROGRAM::POST_GLOW1);
-    mGraphics->SetCurrentShader(glow1);
-    mGraphics->SetShaderParameter(glow1, "tex_glow_prev_frame", TextureOf(previous),
-                                  TEXTURE_FILTERING_MODE::LINEAR);
-    mGraphics->SetShaderParameter(glow1, "one_per_glow_texture_size", one_per_size);
-    mGraphics->DrawQuad(GraphicsVec2(0.0f, 0.0f), glow_size, reprojected);
-    mGraphics->SetCurrentShader(nullptr);
-    mGraphics->EndRenderingToTexture(reprojection);
+    // Unmoved, the reprojection would copy the previous glow texel for texel: it is read in its place.
+    zoru::IRenderTexture* reprojection = previous;
+    if (du != 0.0f || dv != 0.0f) {
+        reprojection = GetTarget(RenderTarget::kGlowReprojection);
+        Reproject(previous, reprojection, glow_size, reprojected, one_per_size);
+    }
 
     mGraphics->BeginRenderingToTexture(current, false, false, 0.0f, 0.0f, 0.0f, 0.0f);
-    zoru::IShader* glow2 = mShaders.Get(PROGRAM::POST_GLOW2);
+    zoru::IShader* glow2 = mShaders.GetGlowAccumulation(!mGlowParticlesClear);
     mGraphics->SetCurrentShader(glow2);
     mGraphics->SetShaderParameter(glow2, "tex_glow_source", mGlowSource, TEXTURE_FILTERING_MODE::NEAREST);
-    mGraphics->SetShaderParameter(glow2, "tex_glow_source_particles", TextureOf(particles),
-                                  TEXTURE_FILTERING_MODE::NEAREST);
+    if (!mGlowParticlesClear) {
+        mGraphics->SetShaderParameter(glow2, "tex_glow_source_particles", TextureOf(particles),
+                                      TEXTURE_FILTERING_MODE::NEAREST);
+    }
     mGraphics->SetShaderParameter(glow2, "tex_glow_prev_frame", TextureOf(reprojection),
                                   TEXTURE_FILTERING_MODE::LINEAR);
     mGraphics->SetShaderParameter(glow2, "one_per_glow_texture_size", one_per_size);
@@ -159,6 +157,21 @@ void PostFx::DrawGlow(const PostFxFrame& frame, zoru::IRenderTexture* current, z
     mGraphics->SetInternalSize(static_cast<float>(static_cast<int>(internal.x)),
                                static_cast<float>(static_cast<int>(internal.y)));
     mGraphics->EndRenderingToTexture(current);
+}
+
+void PostFx::Reproject(zoru::IRenderTexture* previous, zoru::IRenderTexture* reprojection,
+                       const GraphicsVec2& glow_size, const GraphicsVec2 coords[4],
+                       const GraphicsVec2& one_per_size)
+{
+    mGraphics->BeginRenderingToTexture(reprojection, false, false, 0.0f, 0.0f, 0.0f, 0.0f);
+    zoru::IShader* glow1 = mShaders.Get(PROGRAM::POST_GLOW1);
+    mGraphics->SetCurrentShader(glow1);
+    mGraphics->SetShaderParameter(glow1, "tex_glow_prev_frame", TextureOf(previous),
+                                  TEXTURE_FILTERING_MODE::LINEAR);
+    mGraphics->SetShaderParameter(glow1, "one_per_glow_texture_size", one_per_size);
+    mGraphics->DrawQuad(GraphicsVec2(0.0f, 0.0f), glow_size, coords);
+    mGraphics->SetCurrentShader(nullptr);
+    mGraphics->EndRenderingToTexture(reprojection);
 }
 
 void PostFx::Compose(const PostFxFrame& frame, zoru::IRenderTexture* glow)
@@ -223,7 +236,11 @@ void PostFx::CopyToScreen(const PostFxFrame& frame)
     const float iw = static_cast<float>(static_cast<int>(internal.x));
     const float ih = static_cast<float>(static_cast<int>(internal.y));
     if (!mOptions.rendering_low_resolution) {
-        // The composition alone leaves every pixel opaque, which blending would copy as it is.
+        // The composition alone leaves every pixel opaque, which blending would copy as it is; a copy of
+        // the same size is then plain memory.
+        if (mComposedOpaque && mGraphics->CopyRenderTextureToScreen(mRecorder.GetCaptureTarget())) {
+            return;
+        }
         if (mComposedOpaque) {
             mGraphics->PushBlendMode(zoru::BLEND_MODE::OPAQUE);
         }

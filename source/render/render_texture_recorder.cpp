@@ -122,7 +122,8 @@ void RenderTextureRecorder::Allocate(zoru::IGraphics* graphics, int width, int h
         }
         mFrames.push_back(frame);
     }
-    mCaptureTarget = graphics->CreateRenderTexture(width, height, zoru::TEXTURE_FILTERING_MODE::NEAREST);
+    mCaptureTarget =
+        graphics->CreateRenderTextureForScreen(width, height, zoru::TEXTURE_FILTERING_MODE::NEAREST);
     logger << "\nRenderTextureRecorder - done allocating textures\n";
 }
 

@@ -12,6 +12,7 @@ constexpr char kHiq[] = "#define HIQ";
 constexpr char kPixelArtFilter[] = "#define PIXEL_ART_FILTER";
 constexpr char kScreenEffects[] = "#define SCREEN_EFFECTS";
 constexpr char kLights[] = "#define LIGHTS";
+constexpr char kParticles[] = "#define PARTICLES";
 
 constexpr ProgramFiles kPrograms[kProgramCount] = {
     {"data/shaders/default.vert", "data/shaders/sprite_default.frag"},
@@ -77,7 +78,7 @@ void ShaderTable::Create(zoru::IGraphics* graphics)
             shader = graphics->CreateShader();
         }
     }
-    for (auto* plain : {&mPlainComposition, &mUnlitComposition}) {
+    for (auto* plain : {&mPlainComposition, &mUnlitComposition, &mGlowWithoutParticles}) {
         for (zoru::IShader*& shader : *plain) {
             shader = graphics->CreateShader();
         }
@@ -92,7 +93,7 @@ void ShaderTable::Release()
             shader = nullptr;
         }
     }
-    for (auto* plain : {&mPlainComposition, &mUnlitComposition}) {
+    for (auto* plain : {&mPlainComposition, &mUnlitComposition, &mGlowWithoutParticles}) {
         for (zoru::IShader*& shader : *plain) {
             delete shader;
             shader = nullptr;
@@ -137,6 +138,9 @@ void ShaderTable::Load(zoru::IGraphics* graphics)
             LoadVariants(graphics, vertex, plain, mPlainComposition);
             LoadVariants(graphics, vertex, RemoveAll(plain, kLights), mUnlitComposition);
         }
+        if (index == PROGRAM::POST_GLOW2) {
+            LoadVariants(graphics, vertex, RemoveAll(fragment, kParticles), mGlowWithoutParticles);
+        }
     }
     mLoaded = true;
 }
@@ -167,6 +171,15 @@ zoru::IShader* ShaderTable::GetPlainComposition(bool lights) const
     }
     const std::size_t slot = static_cast<std::size_t>(Slot(mSelected));
     return lights ? mPlainComposition[slot] : mUnlitComposition[slot];
+}
+
+zoru::IShader* ShaderTable::GetGlowAccumulation(bool particles) const
+{
+    if (!mLoaded) {
+        return nullptr;
+    }
+    return particles ? Get(PROGRAM::POST_GLOW2)
+                     : mGlowWithoutParticles[static_cast<std::size_t>(Slot(mSelected))];
 }
 
 void SetCurrentShaderTable(const ShaderTable* table)

@@ -93,6 +93,9 @@ public:
     // health, damage flash, overlay, brightness, contrast and gamma), and without the light target's
     // sample unless `lights`; null before the first load.
     zoru::IShader* GetPlainComposition(bool lights) const;
+    // The selected variant of the glow accumulation program, built without the glow-particle target's
+    // sample unless `particles`; null before the first load.
+    zoru::IShader* GetGlowAccumulation(bool particles) const;
     zoru::TEXTURE_FILTERING_MODE GetFilterMode() const { return mFilterMode; }
     bool IsLoaded() const { return mLoaded; }
 
@@ -103,6 +106,7 @@ private:
     std::array<std::array<zoru::IShader*, kProgramCount>, 4> mShaders{};
     std::array<zoru::IShader*, 4> mPlainComposition{};
     std::array<zoru::IShader*, 4> mUnlitComposition{}; // the plain one without the light target
+    std::array<zoru::IShader*, 4> mGlowWithoutParticles{};
     ShaderVariant mSelected;
     zoru::TEXTURE_FILTERING_MODE mFilterMode = zoru::TEXTURE_FILTERING_MODE::LINEAR;
     bool mLoaded = false;

@@ -44,6 +44,7 @@ TEST_F(ShaderPrograms, AllSixtyEightVariantsCompileAndLinkUnderMesa)
     EXPECT_EQ(linked, 68);
     EXPECT_TRUE(LinkedCleanly(table.GetPlainComposition(true)));
     EXPECT_TRUE(LinkedCleanly(table.GetPlainComposition(false)));
+    EXPECT_TRUE(LinkedCleanly(table.GetGlowAccumulation(false)));
     EXPECT_EQ(table.Get(17), nullptr);
     EXPECT_EQ(render::GetRenderModeTableEntry(2), table.Get(2));
 }

@@ -74,7 +74,10 @@ protected:
     // screen effects switched on.
     // With `cells_first` the frame uploads the cells before the background and leaves the background out
     // under their opaque bottom rows.
-    std::vector<std::uint8_t> DrawFrames(float low_health = 0.0f, bool cells_first = true)
+    // With `scene` the final pass draws its layers; `camera_jitter` moves the cell world's camera by that
+    // much to the right on every odd frame.
+    std::vector<std::uint8_t> DrawFrames(float low_health = 0.0f, bool cells_first = true,
+                                         render::IPostFxScene* scene = nullptr, float camera_jitter = 0.0f)
     {
         SeedEngineRandom(1234);
         MakeRenderer();
@@ -117,9 +120,11 @@ protected:
         const render::SkyFogSource sky = render_test::OpenSky();
         render::PostFxFrame frame;
         frame.sky_fog = &sky;
+        frame.scene = scene;
         for (int i = 0; i < kFrames; ++i) {
             graphics->BeginRendering();
             frame.frame_number = i;
+            frame.grid_camera_rect[0] = i % 2 == 1 ? camera_jitter : 0.0f;
             render::DrawWorldFrame(graphics, post_fx.get(), &background, layers, input, frame);
         }
         std::vector<std::uint8_t> bottom_up(static_cast<std::size_t>(kWidth * kHeight * 4));
@@ -195,6 +200,33 @@ TEST_F(GoldenFrame, BackgroundLeftOutUnderOpaqueGroundChangesNoPixel)
         worst = std::max(worst, std::abs(static_cast<int>(trimmed[i]) - static_cast<int>(whole[i])));
     }
     EXPECT_EQ(worst, 0);
+}
+
+// A scene whose glowing particles are asked for but draw nothing: the glow-particle target is cleared
+// and sampled, adding nothing.
+class EmptyParticleGlowScene final : public render::IPostFxScene
+{
+public:
+    void DrawParticleGlow(zoru::IGraphics*) override {}
+    void DrawParticleGlowTextured(zoru::IGraphics*) override {}
+    void DrawLightLayer(zoru::IGraphics*, int, int) override {}
+    void DrawOverlayLayer(zoru::IGraphics*) override {}
+    bool HasOverlay() override { return false; }
+    bool HasLightColor() override { return false; }
+    bool HasLightAlpha() override { return false; }
+};
+
+// The glow left without the clear particle target's sample, and read in place of a reprojection while
+// the camera stands still: the same picture as with the sample and with a reprojection by a ten-thousandth
+// of a texel (which moves no texel).
+TEST_F(GoldenFrame, GlowWithoutItsIdlePassesChangesNoPixel)
+{
+    const std::vector<std::uint8_t> idle = DrawFrames();
+    EmptyParticleGlowScene scene;
+    const std::vector<std::uint8_t> sampled = DrawFrames(0.0f, true, &scene);
+    const std::vector<std::uint8_t> reprojected = DrawFrames(0.0f, true, nullptr, 1e-4f);
+    EXPECT_EQ(idle, sampled);
+    EXPECT_EQ(idle, reprojected);
 }
 
 } // namespace

@@ -136,6 +136,91 @@ TEST_F(RenderTexture, BlitScalesIntoTheOtherTargetWithTheGivenFilter)
     graphics->DestroyRenderTexture(large);
 }
 
+namespace {
+
+// A picture of four coloured corners and a grey ramp across the middle row, in the target.
+void PaintCorners(zoru::GraphicsOpenGL* graphics, zoru::IRenderTexture* target)
+{
+    graphics->BeginRenderingToTexture(target, true, false, 0.1f, 0.2f, 0.3f, 1.0f);
+    graphics->BindTexture(nullptr);
+    std::vector<zoru::Vertex_PosColor> quads;
+    auto quad = [&](float x0, float y0, float x1, float y1, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        quads.push_back({x0, y0, r, g, b, 255});
+        quads.push_back({x1, y0, r, g, b, 255});
+        quads.push_back({x1, y1, r, g, b, 255});
+        quads.push_back({x0, y1, r, g, b, 255});
+    };
+    quad(0, 0, 8, 8, 255, 0, 0);
+    quad(56, 0, 64, 8, 0, 255, 0);
+    quad(0, 40, 8, 48, 0, 0, 255);
+    quad(56, 40, 64, 48, 255, 255, 0);
+    for (int x = 0; x < 64; ++x) {
+        const auto v = static_cast<std::uint8_t>(x * 4);
+        quad(static_cast<float>(x), 24, static_cast<float>(x + 1), 25, v, static_cast<std::uint8_t>(255 - v),
+             9);
+    }
+    zoru::DrawParams params;
+    params.primitive_type = zoru::PRIMITIVE_TYPE::QUADS;
+    graphics->DrawVertices(quads.data(), static_cast<int>(quads.size()), params);
+    graphics->EndRenderingToTexture(target);
+}
+
+std::vector<std::uint8_t> ReadScreen()
+{
+    std::vector<std::uint8_t> pixels(64 * 48 * 4);
+    glReadPixels(0, 0, 64, 48, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+} // namespace
+
+TEST_F(RenderTexture, CopyToTheScreenShowsWhatAnOpaqueUprightDrawShowsAndReadsBackTheSame)
+{
+    zoru::IRenderTexture* plain = graphics->CreateRenderTexture(64, 48, zoru::TEXTURE_FILTERING_MODE::LINEAR);
+    zoru::IRenderTexture* screen_order =
+        graphics->CreateRenderTextureForScreen(64, 48, zoru::TEXTURE_FILTERING_MODE::NEAREST);
+    PaintCorners(graphics, plain);
+    PaintCorners(graphics, screen_order);
+    // Drawing into the screen's order stores the same values.
+    EXPECT_EQ(Read(screen_order), Read(plain));
+
+    graphics->BeginRendering();
+    graphics->PushBlendMode(zoru::BLEND_MODE::OPAQUE);
+    graphics->DrawTexturedRect(plain->GetTexture(), 0.0f, 48.0f, 64.0f, -48.0f, GraphicsColor(1, 1, 1, 1),
+                               0.0f);
+    graphics->PopBlendMode();
+    const std::vector<std::uint8_t> drawn = ReadScreen();
+    for (zoru::IRenderTexture* target : {plain, screen_order}) {
+        graphics->BeginRendering();
+        ASSERT_TRUE(graphics->CopyRenderTextureToScreen(target));
+        EXPECT_EQ(BoundFramebuffer(), 0);
+        EXPECT_EQ(ReadScreen(), drawn);
+    }
+    EXPECT_EQ(PixelAt(drawn, 64, 2, 45).r, 255); // the red corner at the internal top left
+    graphics->DestroyRenderTexture(plain);
+    graphics->DestroyRenderTexture(screen_order);
+}
+
+TEST_F(RenderTexture, CopyToTheScreenDrawsNothingWhenItWouldScaleOrATargetIsOpen)
+{
+    zoru::IRenderTexture* small =
+        graphics->CreateRenderTextureForScreen(32, 24, zoru::TEXTURE_FILTERING_MODE::NEAREST);
+    zoru::IRenderTexture* full =
+        graphics->CreateRenderTextureForScreen(64, 48, zoru::TEXTURE_FILTERING_MODE::NEAREST);
+    zoru::IRenderTexture* open = graphics->CreateRenderTexture(64, 48, zoru::TEXTURE_FILTERING_MODE::NEAREST);
+    PaintCorners(graphics, full);
+    graphics->BeginRendering();
+    const std::vector<std::uint8_t> cleared = ReadScreen();
+    EXPECT_FALSE(graphics->CopyRenderTextureToScreen(small));
+    graphics->BeginRenderingToTexture(open, true, false, 0.0f, 0.0f, 0.0f, 1.0f);
+    EXPECT_FALSE(graphics->CopyRenderTextureToScreen(full));
+    graphics->EndRenderingToTexture(open);
+    EXPECT_EQ(ReadScreen(), cleared);
+    graphics->DestroyRenderTexture(small);
+    graphics->DestroyRenderTexture(full);
+    graphics->DestroyRenderTexture(open);
+}
+
 // Every object the device makes is given back when its owner is released, so a long run that keeps
 // making and freeing render targets, textures and vertex buffers holds the same number alive.
 TEST_F(RenderTexture, MakingAndReleasingObjectsLeavesNoneAlive)

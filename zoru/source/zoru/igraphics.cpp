@@ -230,6 +230,17 @@ void IGraphics::BlitRenderTexture(IRenderTexture* from, IRenderTexture* to,
     ZORU_NOT_IMPLEMENTED();
 }
 
+IRenderTexture* IGraphics::CreateRenderTextureForScreen(int width, int height,
+                                                        TEXTURE_FILTERING_MODE filtering_mode)
+{
+    return CreateRenderTexture(width, height, filtering_mode);
+}
+
+bool IGraphics::CopyRenderTextureToScreen(IRenderTexture* /*from*/)
+{
+    return false;
+}
+
 IShader* IGraphics::CreateShader()
 {
     ZORU_NOT_IMPLEMENTED();

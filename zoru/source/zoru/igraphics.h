@@ -79,6 +79,11 @@ public:
 
     // [SECTION] Render textures and shaders
     virtual IRenderTexture* CreateRenderTexture(int width, int height, TEXTURE_FILTERING_MODE filtering_mode);
+    // A render texture whose pixels are stored as the screen's are, for a picture that is copied to the
+    // screen (CopyRenderTextureToScreen is then plain memory on a software renderer). Drawing into it and
+    // sampling it give the same values as for any render texture.
+    virtual IRenderTexture* CreateRenderTextureForScreen(int width, int height,
+                                                         TEXTURE_FILTERING_MODE filtering_mode);
     virtual void DestroyRenderTexture(IRenderTexture* render_texture);
     virtual void BeginRenderingToTexture(IRenderTexture* render_texture, bool clear_color, bool clear_depth,
                                          float r, float g, float b, float a);
@@ -88,6 +93,10 @@ public:
     virtual void EndReadRenderTexturePixels(IRenderTexture* render_texture, std::uint8_t* out_pixels);
     virtual void BlitRenderTexture(IRenderTexture* from, IRenderTexture* to,
                                    TEXTURE_FILTERING_MODE filtering_mode);
+    // Copies the render texture unchanged onto the screen's viewport, as an opaque upright draw of its
+    // texture over the whole internal area would, when its pixels match the viewport's one for one and
+    // nothing but the screen is being drawn into; false, with nothing drawn, otherwise.
+    virtual bool CopyRenderTextureToScreen(IRenderTexture* from);
     virtual IShader* CreateShader();
     virtual void InitShader(IShader* shader, const std::string& vertex_file,
                             const std::string& fragment_file);

@@ -73,6 +73,8 @@ public:
     std::size_t GetPendingTextureCount();
 
     // [SECTION] Render textures and shaders (graphics_opengl_targets.cpp)
+    IRenderTexture* CreateRenderTextureForScreen(int width, int height,
+                                                 TEXTURE_FILTERING_MODE filtering_mode) override;
     IRenderTexture* CreateRenderTexture(int width, int height,
                                         TEXTURE_FILTERING_MODE filtering_mode) override;
     void DestroyRenderTexture(IRenderTexture* render_texture) override;
@@ -85,6 +87,7 @@ public:
     void EndReadRenderTexturePixels(IRenderTexture* render_texture, std::uint8_t* out_pixels) override;
     void BlitRenderTexture(IRenderTexture* from, IRenderTexture* to,
                            TEXTURE_FILTERING_MODE filtering_mode) override;
+    bool CopyRenderTextureToScreen(IRenderTexture* from) override;
     IShader* CreateShader() override;
     void InitShader(IShader* shader, const std::string& vertex_file,
                     const std::string& fragment_file) override;
@@ -165,6 +168,9 @@ private:
     // The letterboxed viewport and projection for a window of w × h.
     void ApplyViewport(int w, int h);
     unsigned int CurrentRenderTarget() const;
+    // channel_order: the OpenGL pixel format the storage is chosen for (GL_RGBA or GL_BGRA).
+    IRenderTexture* MakeRenderTexture(int width, int height, TEXTURE_FILTERING_MODE filtering_mode,
+                                      unsigned int channel_order);
     // The OpenGL mode of the primitive type, after line width, blending and smoothing are set.
     unsigned int ApplyDrawParams(const DrawParams& params);
     void ResetDrawParams(const DrawParams& params);

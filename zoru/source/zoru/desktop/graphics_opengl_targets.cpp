@@ -83,6 +83,20 @@ unsigned int GraphicsOpenGL::CurrentRenderTarget() const
 IRenderTexture* GraphicsOpenGL::CreateRenderTexture(int width, int height,
                                                     TEXTURE_FILTERING_MODE filtering_mode)
 {
+    return MakeRenderTexture(width, height, filtering_mode, GL_RGBA);
+}
+
+IRenderTexture* GraphicsOpenGL::CreateRenderTextureForScreen(int width, int height,
+                                                             TEXTURE_FILTERING_MODE filtering_mode)
+{
+    // The driver stores the pixels in the order it is handed them, which for the screen is blue first.
+    return MakeRenderTexture(width, height, filtering_mode, GL_BGRA);
+}
+
+IRenderTexture* GraphicsOpenGL::MakeRenderTexture(int width, int height,
+                                                  TEXTURE_FILTERING_MODE filtering_mode,
+                                                  unsigned int channel_order)
+{
     auto* result = new RenderTextureOpenGL();
     KUVO_ASSERT(result);
     TextureOpenGL& texture = result->texture;
@@ -100,7 +114,7 @@ IRenderTexture* GraphicsOpenGL::CreateRenderTexture(int width, int height,
     glBindTexture(GL_TEXTURE_2D, texture.gl_texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, channel_order, GL_UNSIGNED_BYTE, nullptr);
 
     glGenFramebuffers(1, &result->framebuffer);
     ++GlObjects().framebuffers_made;
@@ -199,6 +213,29 @@ void GraphicsOpenGL::BlitRenderTexture(IRenderTexture* ifrom, IRenderTexture* it
                       to->texture.GetHeight(), GL_COLOR_BUFFER_BIT,
                       static_cast<GLenum>(ToGLFilter(filtering_mode)));
     glBindFramebuffer(GL_FRAMEBUFFER, CurrentRenderTarget());
+}
+
+bool GraphicsOpenGL::CopyRenderTextureToScreen(IRenderTexture* ifrom)
+{
+    KUVO_ASSERT(dynamic_cast<RenderTextureOpenGL*>(ifrom));
+    auto* from = static_cast<RenderTextureOpenGL*>(ifrom);
+    if (!render_target_stack.empty()) {
+        return false;
+    }
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int width = from->texture.GetWidth();
+    const int height = from->texture.GetHeight();
+    // Any scale would filter the pixels, which only a textured draw does as the caller expects.
+    if (viewport[2] != width || viewport[3] != height) {
+        return false;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from->framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, viewport[0], viewport[1], viewport[0] + width,
+                      viewport[1] + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
 }
 
 // [SECTION] Shaders
