@@ -2,6 +2,7 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/cell_pool.h"
+#include "grid/files/chunk_file.h"
 #include "grid/grid_test_world.h"
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
@@ -506,6 +507,84 @@ TEST_F(CellBodyChunksTest, BodiesStreamedOutAndBackAreTheSame)
         EXPECT_NEAR(after[i].angle, before[i].angle, 1e-6f);
         EXPECT_EQ(after[i].is_static, before[i].is_static);
         EXPECT_EQ(after[i].colors, before[i].colors);
+    }
+}
+
+// The loose cells a body pushed aside wait outside the grid until they find a place. A save writes
+// them with their chunk: a kept save keeps them queued and has them in the file, a chunk that leaves
+// takes them along, and the bodies placed again push them aside as before.
+TEST_F(CellBodyChunksTest, LooseCellsABodyPushedAsideAreSavedWithTheirChunk)
+{
+    struct Case
+    {
+        const char* material;
+        int32_t x;
+        float
+            fall; // cells per second: settled powder gives way to a moving body only, one too fast throws it
+    };
+    const std::vector<Case> cases{{"soil", 100, 10.0f}, {"water", 300, 0.0f}};
+    for (const Case& c : cases) {
+        for (int32_t y = 100; y < 110; ++y) {
+            for (int32_t x = c.x; x < c.x + 40; ++x) {
+                world.CreateCell(x, y, DataSetMaterials().GetType(c.material), true)->SetAge(60);
+            }
+        }
+        b2Body* body = bodies->CreatePhysicsBody(c.x + 10, 96, Rect(12, 8),
+                                                 DataSetMaterials().GetType("wood"), false, nullptr);
+        ASSERT_NE(body, nullptr);
+        body->SetLinearVelocity(b2Vec2(0.0f, WorldToBox2DScale(c.fall)));
+    }
+    bodies->WriteBackBodies();
+    // Each cell object once, whether in the grid or in a queue.
+    const auto count = [&](int32_t material, bool queued_only) {
+        int32_t cells = 0;
+        std::set<grid::ICell*> seen;
+        const auto add = [&](grid::ICell* cell) {
+            cells += cell && cell->GetMaterial() == material && seen.insert(cell).second ? 1 : 0;
+        };
+        if (const GridChunk* chunk = world.GetChunkMap()->FindChunk(0, 0); chunk && !queued_only) {
+            for (int32_t i = 0; i < chunk->GetSize(); ++i) {
+                add(chunk->GetData()[i]);
+            }
+        }
+        for (const auto* queue : {&world.mRetryRelease, &world.mWeShouldJustReleaseThese}) {
+            for (grid::ICell* cell : *queue) {
+                add(cell);
+            }
+        }
+        return cells;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.material);
+        ASSERT_GT(count(DataSetMaterials().GetType(c.material), true), 0) << "the body pushed cells aside";
+        ASSERT_EQ(count(DataSetMaterials().GetType(c.material), false), 400);
+    }
+    const size_t waiting = world.mRetryRelease.size() + world.mWeShouldJustReleaseThese.size();
+
+    ASSERT_TRUE(world.GetThreadImpl()->IMPL_WriteWorldChunkKeepingIt(&world, 0, 0));
+    EXPECT_EQ(world.mRetryRelease.size() + world.mWeShouldJustReleaseThese.size(), waiting);
+    grid::WorldChunkImage file(512, 512, &DataSetMaterials());
+    ASSERT_TRUE(
+        grid::LoadChunkImageFromFile(*zoru::GetPlatformFileSystem(), grid::ChunkFilePath(0, 0), file));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.material);
+        int32_t in_file = 0;
+        for (int32_t i = 0; i < file.mCells.GetSize(); ++i) {
+            const int32_t m = file.mMaterialIds[file.mCells.GetData()[i] & grid::kPaletteIndexMask];
+            in_file += m == DataSetMaterials().GetType(c.material) ? 1 : 0;
+        }
+        EXPECT_EQ(in_file, 400);
+    }
+
+    world.GetThreadImpl()->IMPL_SaveWorldChunk(&world, 0, 0, false);
+    EXPECT_TRUE(world.mRetryRelease.empty() && world.mWeShouldJustReleaseThese.empty())
+        << "the waiting cells left with their chunk";
+    Load(0, 0);
+    bodies->WriteBackBodies();
+    EXPECT_EQ(bodies->GetBodies().size(), 2u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.material);
+        EXPECT_EQ(count(DataSetMaterials().GetType(c.material), false), 400);
     }
 }
 

@@ -165,12 +165,13 @@ uint32_t NudgeColor(uint32_t color)
     return (color & 0xffffff00u) | (low == 0 ? 1u : low - 1);
 }
 
-bool FillChunkImage(const GridChunk& chunk, WorldChunkImage& image)
+bool FillChunkImage(const GridChunk& chunk, WorldChunkImage& image, const WaitingCellsByIndex& waiting)
 {
     KUVO_ASSERT(chunk.GetWidth() == image.mCells.GetWidth() && chunk.GetHeight() == image.mCells.GetHeight());
     for (int32_t y = 0; y < chunk.GetHeight(); ++y) {
         for (int32_t x = 0; x < chunk.GetWidth(); ++x) {
-            image.SetCell(x, y, chunk.Get(x, y));
+            const auto found = waiting.empty() ? waiting.end() : waiting.find(x + y * chunk.GetWidth());
+            image.SetCell(x, y, found != waiting.end() ? found->second : chunk.Get(x, y));
         }
     }
     return !image.HasOverflowed();

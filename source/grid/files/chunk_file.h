@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 class CellFactory;
 
@@ -59,9 +60,14 @@ std::string ChunkFilePath(int32_t chunk_x, int32_t chunk_y, int32_t chunk_shift 
 // The lowest byte decremented, or set to 1 when it is 0; the other bytes kept.
 uint32_t NudgeColor(uint32_t color);
 
-// The writer's cell walk: one byte per cell of `chunk` (row by row) into `image`. The cells are left
-// where they are. False (logged) when the chunk has more materials than the palette can name.
-bool FillChunkImage(const GridChunk& chunk, WorldChunkImage& image);
+// Loose cells of a chunk that wait outside its grid (pushed aside by a body), by their index
+// x + y * width in the chunk.
+using WaitingCellsByIndex = std::unordered_map<int32_t, ICell*>;
+
+// The writer's cell walk: one byte per cell of `chunk` (row by row) into `image`, a waiting cell in
+// place of its slot's cell. The cells are left where they are. False (logged) when the chunk has more
+// materials than the palette can name.
+bool FillChunkImage(const GridChunk& chunk, WorldChunkImage& image, const WaitingCellsByIndex& waiting = {});
 
 // Appends a 32-bit value in little-endian order, as the container headers store their sizes.
 void PutUint32LittleEndian(std::string& out, uint32_t value);

@@ -20,6 +20,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace grid {
 
@@ -73,12 +75,57 @@ void WriteWorldChunk(GridWorldThreadImpl::ChunkStreaming& streaming, ChunkWrite 
     streaming.save_jobs.push_back({queued, ended});
 }
 
-// The cell walk of the writer on the main thread: the chunk's cells as a file image. Null (logged)
-// when the chunk cannot be saved faithfully; the cells are left as they are in any case.
-std::unique_ptr<WorldChunkImage> TakeChunkImage(const GridChunk& chunk, CellFactory* factory)
+// The loose cells in the world's release queues whose position lies on the chunk at `rect`, where the
+// chunk's slot there is empty or a body's cell (bodies are saved apart and push them aside again when
+// they are placed back); the first one for a slot. They are in no chunk until they go back, so a save
+// without them would lose them.
+WaitingCellsByIndex WaitingCellsToSave(GridWorld& world, const GridChunk& chunk, const IntRect& rect)
+{
+    WaitingCellsByIndex waiting;
+    for (const std::vector<ICell*>* queue : {&world.mWeShouldJustReleaseThese, &world.mRetryRelease}) {
+        for (ICell* cell : *queue) {
+            const IntPoint at = cell->GetPosition();
+            const int32_t x = at.x - rect.x;
+            const int32_t y = at.y - rect.y;
+            if (cell->GetCellKind() == kCellTypeSolid || x < 0 || y < 0 || x >= rect.w || y >= rect.h) {
+                continue;
+            }
+            ICell* slot = chunk.Get(x, y);
+            if (!slot || slot->GetCellKind() == kCellTypeSolid) {
+                waiting.try_emplace(x + y * chunk.GetWidth(), cell);
+            }
+        }
+    }
+    return waiting;
+}
+
+// The waiting cells that left in the file of their chunk: off the queues, so that they come back once,
+// with the chunk.
+void DropWaitingCells(GridWorld& world, const WaitingCellsByIndex& written)
+{
+    if (written.empty()) {
+        return;
+    }
+    std::unordered_set<ICell*> gone;
+    for (const auto& [index, cell] : written) {
+        gone.insert(cell);
+    }
+    for (std::vector<ICell*>* queue : {&world.mWeShouldJustReleaseThese, &world.mRetryRelease}) {
+        std::erase_if(*queue, [&gone](ICell* cell) { return gone.count(cell) > 0; });
+    }
+    for (ICell* cell : gone) {
+        delete cell;
+    }
+}
+
+// The cell walk of the writer on the main thread: the chunk's cells and its waiting cells as a file
+// image. Null (logged) when the chunk cannot be saved faithfully; the cells are left as they are in
+// any case.
+std::unique_ptr<WorldChunkImage> TakeChunkImage(const GridChunk& chunk, CellFactory* factory,
+                                                const WaitingCellsByIndex& waiting)
 {
     auto image = std::make_unique<WorldChunkImage>(chunk.GetWidth(), chunk.GetHeight(), factory);
-    if (!FillChunkImage(chunk, *image)) {
+    if (!FillChunkImage(chunk, *image, waiting)) {
         return nullptr;
     }
     return image;
@@ -286,11 +333,13 @@ void GridWorldThreadImpl::IMPL_SaveWorldChunk(GridWorld* world, int32_t chunk_x,
         return;
     }
     // The image is taken before anything is removed, so a chunk that cannot be saved stays as it is.
-    std::unique_ptr<WorldChunkImage> image = TakeChunkImage(*chunk, world->GetCellFactory());
+    const WaitingCellsByIndex waiting = WaitingCellsToSave(*world, *chunk, rect);
+    std::unique_ptr<WorldChunkImage> image = TakeChunkImage(*chunk, world->GetCellFactory(), waiting);
     if (!image) {
         logger_error << "IMPL_SaveWorldChunk() - chunk (" << chunk_x << ", " << chunk_y << ") stays loaded\n";
         return;
     }
+    DropWaitingCells(*world, waiting);
     // The world's bodies whose position lies on the chunk leave with it.
     world->GetBodyHooks()->TakeChunkBodies(rect, image->mExtra);
     const ChunkCoord key(chunk_x, chunk_y);
@@ -321,7 +370,9 @@ bool GridWorldThreadImpl::IMPL_WriteWorldChunkKeepingIt(GridWorld* world, int32_
     if (!chunk || !files || DEBUG_STREAMING_DISABLE_SAVING || streaming.hooks->IsSavingDisabled()) {
         return false;
     }
-    std::unique_ptr<WorldChunkImage> image = TakeChunkImage(*chunk, world->GetCellFactory());
+    // The waiting cells stay queued: the world plays on as if nothing was written.
+    std::unique_ptr<WorldChunkImage> image =
+        TakeChunkImage(*chunk, world->GetCellFactory(), WaitingCellsToSave(*world, *chunk, rect));
     if (!image) {
         return false;
     }
