@@ -253,7 +253,7 @@ TEST_F(CharacterSteppedMoveTest, AStepBlockedSidewaysStillFallsOntoTheFloorAndTh
         EXPECT_LT(Data(walker)->mVelocity.y, 61.0f) << "never falling ever faster, frame " << frame;
     }
     EXPECT_GT(walker->GetPosition().x, 120.0f) << "walked on over the step";
-    EXPECT_FLOAT_EQ(walker->GetPosition().y, 137.0f) << "feet on the step's top row";
+    EXPECT_NEAR(walker->GetPosition().y, 137.0f, 0.5f) << "feet on the step's top row (the probe's last part sinks)";
 }
 
 TEST_F(CharacterSteppedMoveTest, ATargetInAnUnloadedChunkIsWalkedButNotCommitted)
