@@ -3,7 +3,8 @@
 # a player would, each start continuing the last one's save: the player walks east to the homing wand and the cards by the start, takes the wand and a
 # card with E, equips the wand with the wheel and fires it at the first dummy until its health bar
 # falls; walks west to the flasks, takes the water flask and sprays it at the ground, and kicks the
-# crate by the start; walks and flies east to the cave brute, which clubs the player to death; the
+# crate by the start; walks east, hopping, to the pressure plate by the gate east of the altar, and
+# waits there for the cave brute, which clubs the player to death; the
 # game-over screen's New game restarts the program into a new world, which is saved when it quits; the
 # next start continues that game with its new player where it stood. Copies of the player and the
 # dummy report their hits and deaths, and the player twice a second where it and the props, flasks and
@@ -180,22 +181,24 @@ if(after MATCHES "  ${crate} ([-0-9]+)[.0-9]* ([-0-9]+)")
     scenario_expect_number("the square of the kicked crate's move in pixels" "${moved}" GREATER 36)
 endif()
 
-# East to the cave brute past the gantry, the yard and the shop, flying now and then over what stands
-# in the way; the brute clubs the player to death. The game-over screen's next button shows the
-# statistics page, whose New game (above Quit) starts a new world, saved when Escape quits.
+# East past the gantry, the yard and the shop, hopping now and then over what stands in the way, to
+# the pressure plate by the brick gate east of the altar, where the player stands still (on, the gate
+# stays open; a step further, the tripwire beyond the gate drops its rocks): the cave brute roaming
+# beyond the gate comes back west and clubs the player to death. The game-over screen's next button
+# shows the statistics page, whose New game (above Quit) starts a new world, saved when Escape quits.
 set(input "20: kd D")
-foreach(frame RANGE 40 900 80)
-    math(EXPR fly_end "${frame} + 40")
-    list(APPEND input "${frame}: kd W" "${fly_end}: ku W")
+foreach(frame RANGE 40 500 60)
+    math(EXPR hop_end "${frame} + 10")
+    list(APPEND input "${frame}: kd W" "${hop_end}: ku W")
 endforeach()
-list(APPEND input "960: ku D" "1000: kd F2" "1001: ku F2" "1200: kd F2" "1201: ku F2" "1400: kd F2" "1401: ku F2"
-    "1600: kd F2" "1601: ku F2" "1800: kd F2" "1801: ku F2" "1850: mm 639 305" "1855: md 639 305 left"
-    "1857: mu 639 305 left" "1900: kd F2" "1901: ku F2" "1950: mm 639 442" "1955: md 639 442 left"
-    "1957: mu 639 442 left" "2100: kd F2" "2101: ku F2")
+list(APPEND input "522: ku D" "600: kd F2" "601: ku F2" "1200: kd F2" "1201: ku F2" "1400: kd F2" "1401: ku F2"
+    "1600: kd F2" "1601: ku F2" "1800: kd F2" "1801: ku F2" "2000: kd F2" "2001: ku F2" "2400: kd F2" "2401: ku F2"
+    "2450: mm 639 305" "2455: md 639 305 left" "2457: mu 639 305 left" "2500: kd F2" "2501: ku F2"
+    "2550: mm 639 442" "2555: md 639 442 left" "2557: mu 639 442 left" "2700: kd F2" "2701: ku F2")
 # New game restarts the program, which starts the new game without the playback: a command beside
 # the game passes its output on and quits the restarted game once its new player has played a few
 # seconds. The log file is the restarted game's; the output holds both games' lines.
-_scenario_write_playback(${SCENARIO_DIR}/scenario_input.txt 8210 2200 "${input}")
+_scenario_write_playback(${SCENARIO_DIR}/scenario_input.txt 8210 2800 "${input}")
 file(REMOVE ${SCENARIO_DIR}/logger.txt)
 set(RUN_PROGRAM_PIPE sh ${CMAKE_CURRENT_LIST_DIR}/data/quit_restarted_game.sh ${PROGRAM})
 run_program(${SCENARIO_DIR} out -always_store_userdata_in_workdir -play scenario_input.txt)
