@@ -2,8 +2,7 @@
 // The stepped move of a character ("safest" collision): the collision box walks from the entity's
 // position towards the target one pixel at a time (the last step the fraction left), each step placed
 // by TryPlaceCollisionBox, which may correct it; the first step that cannot be placed ends the walk and
-// the entity stands at the last placed position, or, when the step was a fall with a sideways part, where
-// its fall alone was placed. One template for every collision record that counts
+// the entity stands at the last placed position. One template for every collision record that counts
 // frames stuck in ground (`stuck_in_ground_counter`): the character collision and the player's.
 //
 // Thread rules as for TryPlaceCollisionBox: a call touches only its own entity and components; the
@@ -53,13 +52,6 @@ bool MoveInSteps(const CharacterMoveContext& context, ZEF::Entity* entity, Colli
         candidate = Vec2f(candidate.x + dir.x * step, candidate.y + dir.y * step);
         Vec2f placed = accepted;
         if (!TryPlaceCollisionBox(*context.raytracer, data, context.frame, candidate, placed)) {
-            // A step blocked sideways still falls: a box whose leading edge has rounded into a step too
-            // high to climb would otherwise hang beside it, never landing on the floor it stands over.
-            const Vec2f fall(accepted.x, candidate.y);
-            if (data.mVelocity.y > 0.0f && candidate.x != accepted.x && candidate.y > accepted.y &&
-                TryPlaceCollisionBox(*context.raytracer, data, context.frame, fall, placed)) {
-                accepted = placed;
-            }
             result = false;
             break;
         }
