@@ -181,13 +181,14 @@ if(after MATCHES "  ${crate} ([-0-9]+)[.0-9]* ([-0-9]+)")
     scenario_expect_number("the square of the kicked crate's move in pixels" "${moved}" GREATER 36)
 endif()
 
-# East past the gantry, the yard and the shop, hopping now and then over what stands in the way, to
+# East past the gantry, the yard and the shop, flying up once from beside the kicked crate (a walker
+# there hangs against it) and hopping now and then over what stands in the way, to
 # the pressure plate by the brick gate east of the altar, where the player stands still (on, the gate
 # stays open; a step further, the tripwire beyond the gate drops its rocks): the cave brute roaming
 # beyond the gate comes back west and clubs the player to death. The game-over screen's next button
 # shows the statistics page, whose New game (above Quit) starts a new world, saved when Escape quits.
-set(input "20: kd D")
-foreach(frame RANGE 40 500 60)
+set(input "20: kd D" "30: kd W" "60: ku W")
+foreach(frame RANGE 100 500 60)
     math(EXPR hop_end "${frame} + 10")
     list(APPEND input "${frame}: kd W" "${hop_end}: ku W")
 endforeach()
