@@ -1,8 +1,14 @@
-# A new player's first minutes on the shipped data, in a world no other run uses: the player stands still
-# for a minute reading the keys and comes to no harm, walks east to the homing wand and the cards by
-# the start, takes the wand and a card with E, equips the wand with the wheel, fires it at the dummies,
-# kicks, saves and quits; the next start continues that game with the same player. The statistics and
-# the saves are checked at each step; a screenshot is taken at each.
+# A new player's first minutes on the shipped data, in a world no other run uses. The player stands
+# still for a minute and comes to no harm. The same start, played on from ten seconds in one folder as
+# a player would, each start continuing the last one's save: the player walks east to the homing wand and the cards by the start, takes the wand and a
+# card with E, equips the wand with the wheel and fires it at the first dummy until its health bar
+# falls; walks west to the flasks, takes the water flask and sprays it at the ground, and kicks the
+# crate by the start; walks east, hopping, to the pressure plate by the gate east of the altar, and
+# waits there for the cave brute, which clubs the player to death; the
+# game-over screen's New game restarts the program into a new world, which is saved when it quits; the
+# next start continues that game with its new player where it stood. Copies of the player and the
+# dummy report their hits and deaths, and the player twice a second where it and the props, flasks and
+# creatures near it stand: the runs steer by it. A screenshot is taken at each step.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # The run's own statistics file (the session's, plain XML).
@@ -14,8 +20,69 @@ function(run_stats out_var)
     set(${out_var} "${run}" PARENT_SCOPE)
 endfunction()
 
-# Standing still: no harm, nothing counted.
-scenario_run(minutes SEED 8210 FRAMES 3620 INPUT "3600: kd F2" "3601: ku F2")
+# The last report of the player: its x, y and hit points.
+function(last_player_report x_var y_var hp_var)
+    string(REGEX MATCHALL "minutes [0-9]+ player [-0-9.]+ [-0-9.]+ hp [-0-9.e]+" reports "${SCENARIO_LOG}")
+    if(NOT reports)
+        message(FATAL_ERROR "the run reported no player")
+    endif()
+    list(GET reports -1 last)
+    string(REGEX MATCH "player ([-0-9.]+) ([-0-9.]+) hp ([-0-9.e]+)" found "${last}")
+    set(${x_var} ${CMAKE_MATCH_1} PARENT_SCOPE)
+    set(${y_var} ${CMAKE_MATCH_2} PARENT_SCOPE)
+    set(${hp_var} ${CMAKE_MATCH_3} PARENT_SCOPE)
+endfunction()
+
+# The world frame at which the last run's input frame took a screenshot (both are in its log).
+function(world_frame_of input_frame out_var)
+    if(NOT SCENARIO_LOG MATCHES "\n${input_frame} Saving a screenshot to: [^\n]*-0*([0-9]+)[.]png")
+        message(FATAL_ERROR "no screenshot at input frame ${input_frame} in the log")
+    endif()
+    set(${out_var} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+
+# The lines of the report nearest the world frame (the last at or before it with LESS_EQUAL, the first at
+# or after it with GREATER_EQUAL), and that report's frame.
+function(reports_at frame comparison frame_var out_var)
+    string(REGEX MATCHALL "minutes [0-9]+ player" starts "${SCENARIO_LOG}")
+    set(chosen)
+    foreach(start IN LISTS starts)
+        string(REGEX MATCH "[0-9]+" at "${start}")
+        if(at ${comparison} frame)
+            if(comparison STREQUAL "LESS_EQUAL" OR NOT chosen)
+                set(chosen ${at})
+            endif()
+        endif()
+    endforeach()
+    if(NOT chosen)
+        message(FATAL_ERROR "no report ${comparison} frame ${frame}")
+    endif()
+    string(REGEX MATCHALL "LUA: minutes ${chosen} [^\n]*" lines "${SCENARIO_LOG}")
+    string(REPLACE ";" "\n" lines "${lines}")
+    set(${frame_var} ${chosen} PARENT_SCOPE)
+    set(${out_var} "${lines}" PARENT_SCOPE)
+endfunction()
+
+set(files)
+scenario_reporting_copy(entities/player.xml player files)
+# The dummy's copy reports its hits as the damage run's does.
+file(READ ${DATA_DIR}/entities/props/target_dummy.xml dummy)
+string(REPLACE "<HealthBarComponent />"
+    "<HealthBarComponent />\n  <LuaComponent script_damage_received=\"data/scripts/scenario/dummy_report.lua\" script_death=\"data/scripts/scenario/dummy_report.lua\" />"
+    dummy "${dummy}")
+file(WRITE ${WORK_DIR}/copies/target_dummy.xml "${dummy}")
+list(APPEND files ${WORK_DIR}/copies/target_dummy.xml data/entities/props/target_dummy.xml
+    ${CMAKE_CURRENT_LIST_DIR}/data/dummy_report.lua data/scripts/scenario/dummy_report.lua)
+file(READ ${WORK_DIR}/copies/entities/player.xml player)
+string(REPLACE "<ControlsComponent />"
+    "<ControlsComponent />\n  <LuaComponent script_source_file=\"data/scripts/scenario/minutes_report.lua\" execute_every_n_frame=\"30\" />"
+    player "${player}")
+file(WRITE ${WORK_DIR}/copies/entities/player.xml "${player}")
+list(APPEND files ${CMAKE_CURRENT_LIST_DIR}/data/minutes_report.lua data/scripts/scenario/minutes_report.lua)
+
+# Standing still for a minute: no harm, nothing shot.
+scenario_run(stand SEED 8210 FRAMES 3620 SHIPPED_WINDOW FILES ${files} INPUT "3600: kd F2" "3600: ku F2")
+scenario_expect_not_in_log("LUA Error" "Lua error" "player hurt")
 scenario_player(player)
 scenario_xml_value(hp "${player}" DamageModelComponent hp)
 scenario_xml_value(max_hp "${player}" DamageModelComponent max_hp)
@@ -24,13 +91,18 @@ run_stats(run)
 scenario_xml_value(shot "${run}" stats projectiles_shot)
 scenario_expect_number("projectiles shot while standing" "${shot}" EQUAL 0)
 
-# The same first start played on: east to the wand, E twice, the wheel, shots at the dummies, a kick.
-scenario_run(minutes SEED 8210 FRAMES 1200
-    INPUT "600: kd F2" "601: ku F2" "610: kd D" "628: ku D" "650: kd E" "651: ku E" "680: kd E" "681: ku E"
-          "700: kd F2" "701: ku F2" "710: md 400 140 wheel_up" "711: mu 400 140 wheel_up" "730: mm 420 150"
-          "760: md 420 150 left" "900: mu 420 150 left" "910: kd F2" "911: ku F2" "950: kd F" "952: ku F"
-          "1000: kd F2" "1001: ku F2")
-scenario_expect_not_in_log("Lua error")
+# The same start played on, from ten seconds in: a player who stands a whole minute stands on into
+# the shower's water, and by the crate at the flasks it sank into the ground over the gas pocket
+# (left to the pocket's own runs).
+scenario_run(minutes SEED 8210 FRAMES 620 SHIPPED_WINDOW FILES ${files} INPUT "600: kd F2" "600: ku F2")
+scenario_expect_not_in_log("player hurt")
+
+# East to the wand, E twice, the wheel, and shots at the first dummy until its health bar falls.
+scenario_run(minutes AGAIN FRAMES 440
+    INPUT "10: kd F2" "11: ku F2" "20: kd D" "38: ku D" "60: kd E" "61: ku E" "90: kd E" "91: ku E"
+          "100: kd F2" "101: ku F2" "110: md 400 140 wheel_up" "111: mu 400 140 wheel_up" "130: mm 870 440"
+          "160: md 870 440 left" "300: kd F2" "301: ku F2" "400: mu 870 440 left" "410: kd F2" "411: ku F2")
+scenario_expect_not_in_log("LUA Error" "Lua error" "player hurt")
 scenario_player(player)
 expect_in("${player}" "wand_homing.png" "the player's wands after E by the start")
 run_stats(run)
@@ -38,16 +110,149 @@ scenario_xml_value(items "${run}" stats items)
 scenario_expect_number("items picked up" "${items}" GREATER_EQUAL 2)
 scenario_xml_value(shot "${run}" stats projectiles_shot)
 scenario_expect_number("projectiles shot at the dummies" "${shot}" GREATER 0)
+# The dummy's hits are the homing bolts'; its hit points, reported twice a second, fall.
+scenario_expect_log("dummy damage 0.")
+expect_in("${SCENARIO_LOG}" "$damage_projectile" "the dummy's hits")
+string(REGEX MATCHALL "minutes [0-9]+  [0-9]+ [-0-9.]+ [-0-9.]+ hp [0-9.e-]+" dummies "${SCENARIO_LOG}")
+set(lowest 2)
+foreach(report IN LISTS dummies)
+    string(REGEX MATCH "hp ([0-9.e-]+)$" found "${report}")
+    if(CMAKE_MATCH_1 LESS lowest)
+        set(lowest ${CMAKE_MATCH_1})
+    endif()
+endforeach()
+scenario_expect_number("the lowest hit points of a dummy of 2" "${lowest}" LESS 2)
+scenario_expect_not_in_log("dummy death")
+
+# West to the flasks: E takes the water flask, 5 brings it to the hand and the right button sprays it
+# at the ground; then back east to the crate by the start, and a kick at it.
+last_player_report(x y hp)
+string(REGEX REPLACE "[.].*" "" x "${x}")
+math(EXPR walk "${x} - 170")
+if(walk LESS 1)
+    set(walk 1)
+endif()
+math(EXPR walk_end "10 + ${walk}")
+scenario_run(minutes AGAIN FRAMES 520
+    INPUT "10: kd A" "${walk_end}: ku A" "90: kd E" "91: ku E" "100: kd F2" "101: ku F2" "110: kd Digit5"
+          "111: ku Digit5" "120: mm 600 600" "150: md 600 600 right" "180: kd F2" "181: ku F2" "210: mu 600 600 right"
+          "250: kd F2" "251: ku F2" "300: kd D" "319: ku D" "340: mm 300 440" "380: kd F" "382: ku F"
+          "400: kd F2" "401: ku F2" "480: kd F2" "481: ku F2")
+scenario_expect_not_in_log("LUA Error" "Lua error" "player hurt")
+scenario_player(player)
+string(FIND "${player}" "name=\"inventory_quick\"" quick_at)
+string(SUBSTRING "${player}" ${quick_at} -1 from_quick)
+if(NOT from_quick MATCHES "<Material count=\"([0-9.]+)\" material=\"(water|healing_liquid)\"")
+    message(FATAL_ERROR "no flask of water in the saved player's quick slots")
+endif()
+scenario_expect_number("the flask's ${CMAKE_MATCH_2} left after the spray" "${CMAKE_MATCH_1}" LESS 1000)
+expect_in("${player}" "<PotionComponent _enabled=\"1\"" "the flask in the hand")
+run_stats(run)
 scenario_xml_value(kicks "${run}" stats kicks)
 scenario_expect_number("kicks" "${kicks}" GREATER_EQUAL 1)
-scenario_xml_value(dead "${run}" stats dead)
-scenario_expect_number("the run's dead flag" "${dead}" EQUAL 0)
-scenario_world_state(state)
-scenario_xml_value(initialized "${state}" WorldStateComponent is_initialized)
-scenario_expect_number("the saved world state's is_initialized" "${initialized}" EQUAL 1)
+# The kick moved the crate beside the player: the prop that stood within a crate's width west of the
+# player at the last report before the kick stands elsewhere at the first report after
+# it (or is gone, burst where it fell).
+world_frame_of(101 at_101)
+math(EXPR kick "${at_101} - 101 + 380")
+math(EXPR after "${kick} + 10")
+reports_at(${kick} LESS_EQUAL before_frame before)
+reports_at(${after} GREATER_EQUAL after_frame after)
+string(REGEX MATCH "player ([-0-9]+)[.0-9]* ([-0-9]+)" found "${before}")
+set(px ${CMAKE_MATCH_1})
+set(py ${CMAKE_MATCH_2})
+set(crate)
+string(REGEX MATCHALL "minutes [0-9]+  ([0-9]+) ([-0-9]+)[.0-9]* ([-0-9]+)[.0-9]*\t" props "${before}")
+foreach(prop IN LISTS props)
+    string(REGEX MATCH "  ([0-9]+) ([-0-9]+)[.0-9]* ([-0-9]+)" found "${prop}")
+    math(EXPR dx "${px} - ${CMAKE_MATCH_2}")
+    math(EXPR dy "${py} - ${CMAKE_MATCH_3}")
+    if(NOT crate AND dx GREATER 0 AND dx LESS 30 AND dy GREATER -20 AND dy LESS 20)
+        set(crate ${CMAKE_MATCH_1})
+        set(crate_x ${CMAKE_MATCH_2})
+        set(crate_y ${CMAKE_MATCH_3})
+    endif()
+endforeach()
+if(NOT crate)
+    message(FATAL_ERROR "no crate beside the player (${px} ${py}) before the kick:\n${before}")
+endif()
+if(after MATCHES "  ${crate} ([-0-9]+)[.0-9]* ([-0-9]+)")
+    math(EXPR moved "(${CMAKE_MATCH_1} - ${crate_x}) * (${CMAKE_MATCH_1} - ${crate_x}) + (${CMAKE_MATCH_2} - ${crate_y}) * (${CMAKE_MATCH_2} - ${crate_y})")
+    scenario_expect_number("the square of the kicked crate's move in pixels" "${moved}" GREATER 36)
+endif()
 
-# The next start continues: the saved player, with the homing wand, in the saved world.
-scenario_run(minutes AGAIN FRAMES 120 INPUT "100: kd F2" "101: ku F2")
-scenario_expect_not_in_log("Loading player (new)")
+# East past the gantry, the yard and the shop, flying up once from beside the kicked crate (a walker
+# there hangs against it) and hopping now and then over what stands in the way, to
+# the pressure plate by the brick gate east of the altar, where the player stands still (on, the gate
+# stays open; a step further, the tripwire beyond the gate drops its rocks): the cave brute roaming
+# beyond the gate comes back west and clubs the player to death. The game-over screen's next button
+# shows the statistics page, whose New game (above Quit) starts a new world, saved when Escape quits.
+set(input "20: kd D" "30: kd W" "60: ku W")
+foreach(frame RANGE 100 500 60)
+    math(EXPR hop_end "${frame} + 10")
+    list(APPEND input "${frame}: kd W" "${hop_end}: ku W")
+endforeach()
+list(APPEND input "522: ku D" "600: kd F2" "601: ku F2" "1200: kd F2" "1201: ku F2" "1400: kd F2" "1401: ku F2"
+    "1600: kd F2" "1601: ku F2" "1800: kd F2" "1801: ku F2" "2000: kd F2" "2001: ku F2" "2400: kd F2" "2401: ku F2"
+    "2450: mm 639 305" "2455: md 639 305 left" "2457: mu 639 305 left" "2500: kd F2" "2501: ku F2"
+    "2550: mm 639 442" "2555: md 639 442 left" "2557: mu 639 442 left" "2700: kd F2" "2701: ku F2")
+# New game restarts the program, which starts the new game without the playback: a command beside
+# the game passes its output on and quits the restarted game once its new player has played a few
+# seconds. The log file is the restarted game's; the output holds both games' lines.
+_scenario_write_playback(${SCENARIO_DIR}/scenario_input.txt 8210 2800 "${input}")
+file(REMOVE ${SCENARIO_DIR}/logger.txt)
+set(RUN_PROGRAM_PIPE sh ${CMAKE_CURRENT_LIST_DIR}/data/quit_restarted_game.sh ${PROGRAM})
+run_program(${SCENARIO_DIR} out -always_store_userdata_in_workdir -play scenario_input.txt)
+set(RUN_PROGRAM_PIPE)
+file(READ ${SCENARIO_DIR}/logger.txt SCENARIO_LOG)
+set(SCENARIO_OUT "${out}")
+expect_not_in("${out}" "LUA Error" "the output of the fight and the new game")
+# The brute's club: melee hits by the entity the report names the cave brute, and a death by them.
+string(REGEX MATCHALL "minutes [0-9]+ cave_brute [0-9]+ " brutes "${out}")
+set(clubbed 0)
+foreach(brute IN LISTS brutes)
+    string(REGEX MATCH "cave_brute ([0-9]+)" found "${brute}")
+    if(out MATCHES "player hurt [0-9.]+ [$]damage_melee by ${CMAKE_MATCH_1} at")
+        set(clubbed 1)
+    endif()
+endforeach()
+scenario_expect_number("melee hits on the player by the cave brute" "${clubbed}" EQUAL 1)
+expect_in("${out}" "player death $damage_melee" "the output of the fight")
+expect_in("${out}" "HandleEvent - Player Entity Destroyed\n" "the output of the fight")
+file(GLOB sessions ${SCENARIO_DIR}/save_stats/sessions/*_stats.xml)
+set(cause)
+foreach(session IN LISTS sessions)
+    file(READ ${session} text)
+    if(text MATCHES "killed_by=\"([^\"]*)\"" AND NOT CMAKE_MATCH_1 STREQUAL "")
+        set(cause "${CMAKE_MATCH_1}")
+    endif()
+endforeach()
+if(NOT cause MATCHES "^[Cc]ave[_ ]brute")
+    message(FATAL_ERROR "the run's cause of death: '${cause}'")
+endif()
+# The restarted game made a new world and a new player, and saved them in this folder when it quit.
+expect_not_in("${SCENARIO_LOG}" "Doing playback" "the restarted game's log")
+scenario_expect_log("Generating world state\n" "Loading player (new): data/entities/player.xml\n"
+    "player saved to: ??SAV/player.vadiriruv\n")
 scenario_player(player)
-expect_in("${player}" "wand_homing.png" "the continued player's wands")
+expect_not_in("${player}" "wand_homing.png" "the new game's player")
+# Where the new player was saved standing.
+scenario_xml_value(new_x "${player}" _Transform position.x)
+scenario_xml_value(new_y "${player}" _Transform position.y)
+
+# The next start continues the new game: its saved player, in its world, where it stood.
+scenario_run(minutes AGAIN FRAMES 120 INPUT "100: kd F2" "101: ku F2")
+scenario_expect_log("Loading world state: ??SAV/world_state.vadiriruv\n" "Loading player: ??SAV/player\n")
+scenario_expect_not_in_log("Loading player (new)" "Generating world state" "LUA Error" "Lua error")
+reports_at(0 GREATER_EQUAL first_frame first)
+string(REGEX MATCH "player ([-0-9]+)[.0-9]* ([-0-9]+)" found "${first}")
+set(continued_x ${CMAKE_MATCH_1})
+set(continued_y ${CMAKE_MATCH_2})
+string(REGEX REPLACE "[.].*" "" new_x "${new_x}")
+string(REGEX REPLACE "[.].*" "" new_y "${new_y}")
+math(EXPR dx "${continued_x} - ${new_x}")
+math(EXPR dy "${continued_y} - ${new_y}")
+math(EXPR off "${dx} * ${dx} + ${dy} * ${dy}")
+scenario_expect_number("the square of the continued player's distance from where it was saved" "${off}" LESS_EQUAL 9)
+scenario_player(player)
+expect_not_in("${player}" "wand_homing.png" "the continued player")

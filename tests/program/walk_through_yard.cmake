@@ -1,8 +1,10 @@
 # A new player who only walks east from the start, through the yard past its barrels, comes to no harm,
 # in a world (4242) whose hills rise over the barrels' places and one (4246) whose hills rise over the
 # start itself: the barrels are lifted out onto the ground, the player climbs out of the
-# hill and walks on, hopping once (a short W) where a walker stops by the yard's second dummy in
-# 4242. A picture is taken by the barrels and at the end.
+# hill and walks on, hopping once (a short W) where a walker stops in 4242: past the yard's second
+# dummy, gold dust lies heaped two cells high at the foot of the slope, and a walker whose feet hang a
+# fraction of a pixel low there counts the climb from them as more than its climb height (as on ground
+# steeper than one up per one across). A picture is taken by the barrels and at the end.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 foreach(seed 4242 4246)
