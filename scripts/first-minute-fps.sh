@@ -14,9 +14,10 @@ frames=${4:-3600}
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib/playthrough.sh"
 
-# A fresh folder with the shipped window.
+# A fresh folder with the shipped window size; in a window, since full screen on the offscreen driver
+# takes its display size instead.
 prepare() {
-    prepare_play_folder "$1" "$data" '<Config has_been_started_before="1" />'
+    prepare_play_folder "$1" "$data" '<Config has_been_started_before="1" fullscreen="0" window_w="1280" window_h="720" />'
 }
 
 # Walks right for 4 s, left for 4 s, shooting at the ground ahead twice a second, over and over; a
