@@ -85,7 +85,7 @@ void ParticleWorldImage::CopyTile(const GridChunkMap& chunks, int32_t origin_x, 
         while (ix < ix1) {
             const int32_t x = origin_x + ix;
             const int32_t run = std::min(ix1 - ix, size - (x & (size - 1)));
-            ICell* const* slots = chunks.HasChunk(x, y) ? chunks.GetWorldCell(x, y) : nullptr;
+            ICell* const* slots = chunks.GetRowSlots(x, y);
             for (int32_t i = 0; i < run; ++i) {
                 out[ix + i] = slots && slots[i] ? slots[i]->GetMaterial() : 0;
             }
