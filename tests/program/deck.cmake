@@ -86,6 +86,9 @@ scenario_expect_number("soil cells the carried bomb blew away" "${blown}" GREATE
 
 # A bolt with an explosive tip into the ground a few steps east of the player: the explosion, of the preset
 # its radius stands for, blows a hole into the soil where the bolt strikes, which a plain bolt does not.
+# The player rises on W and fires steeply down from some 50 cells up: a bolt fired from the feet meets the
+# ground at a shallow angle and glances off it or strikes it as the cells there lie, and a steep one from
+# there would blow the player up with the ground.
 foreach(tip EXPLOSIVE_TIP NONE)
     if(tip STREQUAL "NONE")
         deck_files("LIGHT_BULLET" files)
@@ -93,7 +96,8 @@ foreach(tip EXPLOSIVE_TIP NONE)
         deck_files("EXPLOSIVE_TIP,LIGHT_BULLET" files)
     endif()
     scenario_run(tip_${tip} SEED 4242 FRAMES 200 TUNABLES ${west} ARGS -single_threaded_loading
-        INPUT "40: mm 860 400" "60: md 860 400 left" "62: mu 860 400 left" "120: kd F2" "121: ku F2"
+        INPUT "40: mm 820 700" "40: kd W" "75: ku W" "76: md 820 700 left" "78: mu 820 700 left" "120: kd F2"
+        "121: ku F2"
         FILES ${files})
     scenario_expect_not_in_log("Lua error")
     scenario_saved_cells(soil_tip_${tip} soil -760 -260 -500 0)
