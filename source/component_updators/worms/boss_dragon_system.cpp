@@ -104,7 +104,7 @@ void LayOutChain(ZEF::Entity* entity, const std::vector<SpriteComponent*>& parts
         const Vec2f q = parts[i - 1]->mSprite->xform.position;
         const Vec2f c = parts[i]->mSprite->xform.position;
         const Vec2f u = worms::Normalised(Vec2f(q.x - c.x, q.y - c.y));
-        worms::Pose(parts[i]->mSprite, Vec2f(q.x - u.x * distance, q.y - u.y * distance), worms::Heading(u),
+        worms::Pose(parts[i]->mSprite, Vec2f(q.x - u.x * distance, q.y - u.y * distance), worms::Facing(u),
                     scale_y);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "component_framework/component_registry.h"
 #include "component_framework/entity_manager_templates.h"
+#include "component_framework/tag_manager.h"
 #include "components/creatures/worm_ai_component.h"
 #include "components/creatures/worm_component.h"
 #include "components/damage/damage.h"
@@ -37,13 +38,26 @@ int32_t Trunc(float v)
     return static_cast<int32_t>(v);
 }
 
-bool TakesHitbox(SpriteComponent* sprite, const std::string& skip_tag, bool skip_emissive)
+// Which sprite components get a hit box; the tag's bit is found once per pass, not once per part.
+struct HitboxFilter
 {
-    if (skip_emissive && sprite->emissive) {
-        return false;
+    HitboxFilter(const std::string& skip_tag, bool skip_emissive_) : skip_emissive(skip_emissive_)
+    {
+        const TagManager* tags = GetComponentTagManager();
+        skip_bit = skip_tag.empty() || !tags ? 0 : tags->FindTag(skip_tag);
     }
-    return skip_tag.empty() || !sprite->HasTag(skip_tag);
-}
+    // As Component::HasTag: an unknown tag is carried by none.
+    bool Takes(const SpriteComponent* sprite) const
+    {
+        if (skip_emissive && sprite->emissive) {
+            return false;
+        }
+        return skip_bit == 0 || (sprite->mTags & skip_bit) != skip_bit;
+    }
+
+    uint64_t skip_bit = 0;
+    bool skip_emissive = false;
+};
 
 } // namespace
 
@@ -143,6 +157,11 @@ Vec2f Heading(const Vec2f& v)
     return length > 0.0f ? Vec2f(v.x / length, v.y / length) : Vec2f(1.0f, 0.0f);
 }
 
+Vec2f Facing(const Vec2f& unit)
+{
+    return unit.x == 0.0f && unit.y == 0.0f ? Vec2f(1.0f, 0.0f) : unit;
+}
+
 void Pose(as::Sprite* sprite, const Vec2f& at, const Vec2f& heading, float scale_y)
 {
     sprite->xform.position = at;
@@ -207,7 +226,7 @@ void LayOutBody(ZEF::Entity* entity, const std::vector<SpriteComponent*>& parts,
             q.y += sag;
         }
         const Vec2f n = Normalised(Vec2f(prev.x - q.x, prev.y - q.y));
-        Pose(parts[i]->mSprite, Vec2f(prev.x - n.x * distance, prev.y - n.y * distance), Heading(n), scale_y);
+        Pose(parts[i]->mSprite, Vec2f(prev.x - n.x * distance, prev.y - n.y * distance), Facing(n), scale_y);
     }
 }
 
@@ -254,10 +273,11 @@ bool AddHitboxesOnce(ZEF::EntityManager& manager, ZEF::Entity* entity, const std
     if (manager.GetFirstComponentIncludingDisabled<HitboxComponent>(entity)) {
         return false;
     }
+    const HitboxFilter filter(skip_tag, skip_emissive);
     std::vector<SpriteComponent*> sprites;
     auto it = manager.GetComponentIterator<SpriteComponent>(entity);
     while (SpriteComponent* sprite = it.NextEnabled()) {
-        if (TakesHitbox(sprite, skip_tag, skip_emissive)) {
+        if (filter.Takes(sprite)) {
             sprites.push_back(sprite);
         }
     }
@@ -272,10 +292,11 @@ bool AddHitboxesOnce(ZEF::EntityManager& manager, ZEF::Entity* entity, const std
 void PlaceHitboxes(ZEF::EntityManager& manager, ZEF::Entity* entity, const Vec2f& origin, float radius,
                    const std::string& skip_tag, bool skip_emissive, bool with_offset)
 {
+    const HitboxFilter filter(skip_tag, skip_emissive);
     auto boxes = manager.GetComponentIterator<HitboxComponent>(entity);
     auto sprites = manager.GetComponentIterator<SpriteComponent>(entity);
     while (SpriteComponent* sprite = sprites.NextEnabled()) {
-        if (!TakesHitbox(sprite, skip_tag, skip_emissive)) {
+        if (!filter.Takes(sprite)) {
             continue;
         }
         HitboxComponent* box = boxes.NextEnabled();

@@ -81,6 +81,8 @@ Vec2f Normalised(const Vec2f& v);
 // The direction of v as the cosine and sine of its angle, without taking the angle: its unit vector,
 // (1, 0) (angle 0) for the zero vector.
 Vec2f Heading(const Vec2f& v);
+// The same for a vector already normalised (a unit vector or the zero vector), without a second root.
+Vec2f Facing(const Vec2f& unit);
 Vec2f Rotated(const Vec2f& v, float angle);
 // Places a part: at `at`, turned to the unit direction `heading`, drawn mirrored with the y scale.
 void Pose(as::Sprite* sprite, const Vec2f& at, const Vec2f& heading, float scale_y);
