@@ -458,7 +458,7 @@ TEST_F(AreaIndexTest, CandidatesTestedAsTheScansTestGiveTheScansResults)
         hitbox->aabb_max_x = size * 0.5f;
         hitbox->offset.x = RandomFloat(-10.0f, 10.0f);
         if (i == 7) {
-            creature->mTransform.scale.x = -1.0f;
+            creature->SetScaleX(-1.0f);
         }
     }
     Entity(10.0f, 10.0f, "mortal");                   // no hit box

@@ -71,7 +71,7 @@ bool HitboxesOf(const Hitboxes* hitboxes, const ZEF::Entity* entity, Box& out)
         return false;
     }
     const kuvo::math::CVector2<float>& p = entity->GetPosition();
-    const kuvo::math::CVector2<float>& scale = entity->mTransform.scale;
+    const kuvo::math::CVector2<float>& scale = entity->GetTransform().scale;
     bool any = false;
     const std::size_t table_slot = static_cast<std::size_t>(entity->mTableIndex);
     const int32_t first =
