@@ -20,8 +20,9 @@ constexpr std::size_t kMaxEntries = 1u << 16;
 
 AreaChanges& AreaChanges::Get()
 {
-    static AreaChanges changes;
-    return changes;
+    // Never destroyed: entities and readers that outlive the statics' teardown still reach it.
+    static AreaChanges* changes = new AreaChanges();
+    return *changes;
 }
 
 int32_t AreaChanges::AddReader()

@@ -21,6 +21,12 @@ using EntityTypeID = uint32_t;
 
 class Entity
 {
+    // First, where a move reads and writes them together.
+    kuvo::math::CXForm<float> mTransform;
+    float mWatch[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    bool mWatchArmed = false;
+    bool mWatchedEver = false;
+
 public:
     explicit Entity(int32_t id);
     Entity(const Entity&) = delete;
@@ -88,10 +94,6 @@ private:
     friend class AreaChanges;
     void LeaveAreaWatch();
 
-    kuvo::math::CXForm<float> mTransform;
-    float mWatch[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    bool mWatchArmed = false;
-    bool mWatchedEver = false;
     int32_t mAreaLogged = 0; // entries of the log naming this entity
 };
 

@@ -144,12 +144,6 @@ PropShapeIndex::~PropShapeIndex()
     ZEF::AreaChanges::Get().RemoveReader(mReader);
 }
 
-Box PropShapeIndex::Spanned(const kuvo::math::CVector2<float>& min, const kuvo::math::CVector2<float>& max)
-{
-    return Box{std::min(min.x, max.x), std::min(min.y, max.y), std::max(min.x, max.x),
-               std::max(min.y, max.y)};
-}
-
 PropShapeIndex::Where PropShapeIndex::CellsOf(const Box& box, Cells& cells)
 {
     if (!Finite(box)) {

@@ -20,6 +20,7 @@
 #include "component_framework/area_changes.h"
 #include "utils/math/vector2.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -49,7 +50,11 @@ public:
     PropShapeIndex& operator=(const PropShapeIndex&) = delete;
 
     // The box with the corners of min and max in either order.
-    static Box Spanned(const kuvo::math::CVector2<float>& min, const kuvo::math::CVector2<float>& max);
+    static Box Spanned(const kuvo::math::CVector2<float>& min, const kuvo::math::CVector2<float>& max)
+    {
+        return Box{std::min(min.x, max.x), std::min(min.y, max.y), std::max(min.x, max.x),
+                   std::max(min.y, max.y)};
+    }
 
     // The prop of the slot is searched with this box (from Spanned); unchanged bits cost nothing. The
     // shapes are set before a recording and left as they are until the next.
