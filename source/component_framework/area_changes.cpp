@@ -27,6 +27,7 @@ AreaChanges& AreaChanges::Get()
 
 int32_t AreaChanges::AddReader()
 {
+    const std::lock_guard<std::mutex> hold(mLock);
     const uint64_t end = mBase + mEntries.size();
     auto free = std::find(mCursors.begin(), mCursors.end(), kFreeReader);
     if (free != mCursors.end()) {
@@ -39,6 +40,7 @@ int32_t AreaChanges::AddReader()
 
 void AreaChanges::RemoveReader(int32_t reader)
 {
+    const std::lock_guard<std::mutex> hold(mLock);
     if (reader >= 0 && static_cast<std::size_t>(reader) < mCursors.size()) {
         mCursors[static_cast<std::size_t>(reader)] = kFreeReader;
         Trim();
@@ -47,6 +49,7 @@ void AreaChanges::RemoveReader(int32_t reader)
 
 bool AreaChanges::Read(int32_t reader, std::vector<Entry>& out)
 {
+    const std::lock_guard<std::mutex> hold(mLock);
     uint64_t& cursor = mCursors[static_cast<std::size_t>(reader)];
     const uint64_t end = mBase + mEntries.size();
     const bool whole = cursor >= mBase;
@@ -60,6 +63,7 @@ bool AreaChanges::Read(int32_t reader, std::vector<Entry>& out)
 
 void AreaChanges::Add(Entity* entity, Kind kind)
 {
+    const std::lock_guard<std::mutex> hold(mLock);
     if (mEntries.size() >= kMaxEntries) {
         for (const Entry& entry : mEntries) {
             if (entry.entity) {
@@ -75,6 +79,7 @@ void AreaChanges::Add(Entity* entity, Kind kind)
 
 void AreaChanges::Forget(Entity* entity)
 {
+    const std::lock_guard<std::mutex> hold(mLock);
     for (Entry& entry : mEntries) {
         if (entry.entity == entity) {
             entry.entity = nullptr;

@@ -10,9 +10,10 @@
 // after its cursor. The log drops its entries when every reader has read them, and drops all of them
 // when it grows past a bound (a reader that does not read for a while): a reader whose cursor lies before
 // the dropped ones is told so and looks at all its entities again. A destroyed entity's entries are
-// blanked. Main thread only.
+// blanked. Systems that walk in parallel move entities from several threads: the log takes a lock.
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace ZEF {
@@ -50,6 +51,7 @@ private:
     // Drops the entries every reader has read.
     void Trim();
 
+    std::mutex mLock;
     uint64_t mBase = 0; // the sequence number of mEntries[0]
     std::vector<Entry> mEntries;
     std::vector<uint64_t> mCursors; // per reader; UINT64_MAX for a free reader number
