@@ -99,7 +99,7 @@ void UnfoldOnce(ZEF::EntityManager& manager, ZEF::Entity* entity, BossDragonComp
 
 void LayOutChain(ZEF::Entity* entity, const std::vector<SpriteComponent*>& parts, float distance)
 {
-    const float scale_y = entity->mTransform.scale.y;
+    const float scale_y = entity->GetTransform().scale.y;
     for (size_t i = 1; i < parts.size(); ++i) {
         const Vec2f q = parts[i - 1]->mSprite->xform.position;
         const Vec2f c = parts[i]->mSprite->xform.position;
@@ -237,7 +237,7 @@ void BossDragonSystem::UpdateComponent(ZEF::Entity* entity, BossDragonComponent*
     if (SpriteComponent* head = heads.NextEnabled()) {
         if (head->mSprite) {
             worms::Pose(head->mSprite, entity->GetPosition(),
-                        worms::Heading(Vec2f(next.x - p.x, next.y - p.y)), entity->mTransform.scale.y);
+                        worms::Heading(Vec2f(next.x - p.x, next.y - p.y)), entity->GetTransform().scale.y);
         }
         head->rect_animation = HeadAnimation(in_ground, phase.mouth, phase.type);
         LayOutChain(entity, parts, boss->mPartDistance);

@@ -217,7 +217,7 @@ void LayOutBody(ZEF::Entity* entity, const std::vector<SpriteComponent*>& parts,
     if (parts.empty()) {
         return;
     }
-    const float scale_y = entity->mTransform.scale.y;
+    const float scale_y = entity->GetTransform().scale.y;
     Pose(parts[0]->mSprite, entity->GetPosition(), Heading(move), scale_y);
     for (size_t i = 1; i < parts.size(); ++i) {
         const Vec2f prev = parts[i - 1]->mSprite->xform.position;
@@ -292,6 +292,7 @@ bool AddHitboxesOnce(ZEF::EntityManager& manager, ZEF::Entity* entity, const std
 void PlaceHitboxes(ZEF::EntityManager& manager, ZEF::Entity* entity, const Vec2f& origin, float radius,
                    const std::string& skip_tag, bool skip_emissive, bool with_offset)
 {
+    entity->NoteAreaChange(); // the boxes are rewritten below
     const HitboxFilter filter(skip_tag, skip_emissive);
     auto boxes = manager.GetComponentIterator<HitboxComponent>(entity);
     auto sprites = manager.GetComponentIterator<SpriteComponent>(entity);

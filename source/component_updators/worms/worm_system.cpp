@@ -55,7 +55,7 @@ void WormSystem::OnComponentAddedToEntity(ZEF::Entity* entity, WormComponent* /*
     auto it = mEntityManager->GetComponentIterator<SpriteComponent>(entity);
     while (SpriteComponent* sprite = it.NextEnabled()) {
         if (sprite->mSprite) {
-            sprite->mSprite->xform = entity->mTransform;
+            sprite->mSprite->xform = entity->GetTransform();
             sprite->mSprite->xform.position = Vec2f(kParked, kParked);
         }
     }
