@@ -110,10 +110,6 @@ bool HitboxesOf(const Hitboxes* hitboxes, const ZEF::Entity* entity, Box& out)
     return any;
 }
 
-} // namespace
-
-namespace {
-
 // The rounding a hit box's edge may gather between two positions (its union is a sum of several terms):
 // a watch box keeps this far inside its bounds.
 float Slack(float a, float b)
