@@ -274,11 +274,14 @@ TEST_F(ChunkStreamingTest, StreamedInCellsAreAgedFromTheFrameOfTheRequest)
         const char* material;
         int32_t start_age;
     };
+    // One flag for both loads: a new one made where the last one lay would be written plainly while the
+    // last job may still read it.
+    std::atomic<int> worker{0};
     for (const StreamedCell& c : {StreamedCell{0, 20, 250, "water", grid::kLoadedCellAge},
                                   StreamedCell{1, 519, 300, "rock", grid::kSettledCellAge}}) {
         SCOPED_TRACE(c.material);
         // The only worker is held until the world has run on.
-        std::atomic<int> worker{0};
+        worker = 0;
         loads.AddJob([&worker] {
             worker = 1;
             while (worker.load() == 1) {
