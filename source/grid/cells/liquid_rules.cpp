@@ -134,8 +134,9 @@ bool CLiquidCell::CanDisplace(ICell* other)
 }
 
 // The same decision as CanDisplace, with the kind and material from the neighbour array: the cell is
-// loaded only for a liquid neighbour that passes the roll and whose material the array or the area's
-// table does not give.
+// loaded only for a liquid neighbour whose material the array or the area's table does not give. The
+// roll of a liquid neighbour is combined with the density test without a branch, since a branch on a
+// fresh random draw is mispredicted a quarter of the time; the draws are the same as CanDisplace's.
 bool CLiquidCell::CanDisplaceAt(GridChunkMap* map, int32_t x, int32_t y)
 {
     const SlotInfo info = map->GetInfo(x, y);
@@ -144,9 +145,7 @@ bool CLiquidCell::CanDisplaceAt(GridChunkMap* map, int32_t x, int32_t y)
         return true;
     }
     IGridWorld* const world = World();
-    if (world->RandomPercent() < 75) {
-        return false;
-    }
+    const bool roll_passes = world->RandomPercent() >= 75;
     if (kind != kCellTypeLiquid) {
         return false;
     }
@@ -154,10 +153,9 @@ bool CLiquidCell::CanDisplaceAt(GridChunkMap* map, int32_t x, int32_t y)
     if (!other_material) {
         other_material = MaterialOfKnownCell(CellAt(map, x, y));
     }
-    if (mCellData->liquid_sand && other_material->liquid_sand) {
-        return false;
-    }
-    return mCellData->density > other_material->density;
+    const bool both_sand = mCellData->liquid_sand & other_material->liquid_sand;
+    const bool denser = mCellData->density > other_material->density;
+    return roll_passes & !both_sand & denser;
 }
 
 void CLiquidCell::MoveLiquid(int32_t x, int32_t y)

@@ -215,6 +215,13 @@ void GridWorldThreaded::Update()
                 __builtin_prefetch(row_after_next + i);
             }
         }
+        // The same for that row's neighbour infos, which every cell of the row below asks of its
+        // neighbours above.
+        if (const SlotInfo* infos_after_next = y - 2 >= ys ? mChunkMap->GetRowInfos(xs, y - 2) : nullptr) {
+            for (int32_t i = 0; i <= xe - xs; i += 32) {
+                __builtin_prefetch(infos_after_next + i);
+            }
+        }
         for (int32_t x = first; leftwards ? x >= xs : x <= xe; x += step) {
             ICell* cell = row[x - xs];
             // Cells are scattered in memory: start loading the cell a few steps ahead and the one above
