@@ -221,8 +221,9 @@ public:
     void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map) override;
     // Whether this liquid may swap with the other cell (draws from World()).
     bool CanDisplace(ICell* other);
-    // CanDisplace of the cell at (x, y), asking the neighbour array first.
-    bool CanDisplaceAt(GridChunkMap* map, int32_t x, int32_t y);
+    // CanDisplace of the cell at (x, y), asking the neighbour array first; `world` is World(), which
+    // the rules read once per step.
+    bool CanDisplaceAt(IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y);
     void MoveLiquid(int32_t x, int32_t y);
     // The vegetation sprite grown on this powder cell (not owned; null without one), kept beside the
     // cells since few cells have one.
@@ -270,9 +271,9 @@ private:
     // Colours a powder or solid neighbour now and then.
     void StainStep(GridChunkMap* map);
     // The world allows (x, y) and CanDisplace accepts its cell.
-    bool CanMoveInto(GridChunkMap* map, int32_t x, int32_t y);
+    bool CanMoveInto(IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y);
     // A move into (x, y) failed: an occupied target stops the fall.
-    void Blocked(GridChunkMap* map, int32_t x, int32_t y);
+    void Blocked(IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y);
 };
 
 class CGasCell final : public ICellBurnable

@@ -52,10 +52,9 @@ bool CGasCell::CanDisplaceAt(GridChunkMap* chunk_map, int32_t x, int32_t y)
             return false;
         }
     }
+    // The roll joins the density test without a branch, as in the liquid's CanDisplaceAt.
     IGridWorld* const world = World();
-    if (world->RandomPercent() <= 74) {
-        return false;
-    }
+    const bool roll_passes = world->RandomPercent() > 74;
     if (info.kind != kCellTypeGas) {
         return false;
     }
@@ -63,7 +62,7 @@ bool CGasCell::CanDisplaceAt(GridChunkMap* chunk_map, int32_t x, int32_t y)
     if (!other_material) {
         other_material = chunk_map->GetCell(x, y)->GetCellData();
     }
-    return other_material->density > mCellData->density;
+    return roll_passes & (other_material->density > mCellData->density);
 }
 
 void CGasCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map)

@@ -137,14 +137,13 @@ bool CLiquidCell::CanDisplace(ICell* other)
 // loaded only for a liquid neighbour whose material the array or the area's table does not give. The
 // roll of a liquid neighbour is combined with the density test without a branch, since a branch on a
 // fresh random draw is mispredicted a quarter of the time; the draws are the same as CanDisplace's.
-bool CLiquidCell::CanDisplaceAt(GridChunkMap* map, int32_t x, int32_t y)
+bool CLiquidCell::CanDisplaceAt(IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y)
 {
     const SlotInfo info = map->GetInfo(x, y);
     const int32_t kind = info.kind;
     if (kind == kSlotAir || kind == kCellTypeGas || kind == kCellTypeFire) {
         return true;
     }
-    IGridWorld* const world = World();
     const bool roll_passes = world->RandomPercent() >= 75;
     if (kind != kCellTypeLiquid) {
         return false;
@@ -274,14 +273,14 @@ void CLiquidCell::BurnStatic(GridChunkMap* map)
     }
 }
 
-bool CLiquidCell::CanMoveInto(GridChunkMap* map, int32_t x, int32_t y)
+bool CLiquidCell::CanMoveInto(IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y)
 {
-    return World()->IsAccessibleFast(x, y) && CanDisplaceAt(map, x, y);
+    return world->IsAccessibleFast(x, y) && CanDisplaceAt(world, map, x, y);
 }
 
-void CLiquidCell::Blocked(GridChunkMap* map, int32_t x, int32_t y)
+void CLiquidCell::Blocked(IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y)
 {
-    if (World()->IsAccessibleFast(x, y) && IsOccupied(map, x, y)) {
+    if (world->IsAccessibleFast(x, y) && IsOccupied(map, x, y)) {
         mVelocityY = 0.0f;
     }
 }
@@ -295,7 +294,7 @@ void CLiquidCell::UpdateLiquid(GridChunkMap* map)
     bool moved = false;
     bool sideways_only = false;
 
-    if (CanMoveInto(map, mX, mY + 1)) {
+    if (CanMoveInto(world, map, mX, mY + 1)) {
         WakeCellAt(world, map, mX, mY - 1);
         fell = true;
         MoveLiquid(mX, mY + 1);
@@ -305,24 +304,24 @@ void CLiquidCell::UpdateLiquid(GridChunkMap* map)
             if (DrawSevenBits(world) < 64) {
                 d = std::fabs(mVelocityX) >= 1.0f ? (mVelocityX >= 0.0f ? 1 : -1) : DrawFallDirection(world);
             }
-            if (!CanMoveInto(map, mX + d, mY + 1)) {
-                Blocked(map, mX + d, mY + 1);
+            if (!CanMoveInto(world, map, mX + d, mY + 1)) {
+                Blocked(world, map, mX + d, mY + 1);
                 break;
             }
             MoveLiquid(mX + d, mY + 1);
             c -= 2.0f;
         }
     } else {
-        Blocked(map, mX, mY + 1);
+        Blocked(world, map, mX, mY + 1);
     }
 
     if (!world->IsAccessibleFast(mX, mY + 1)) {
         FinishLiquid(map, fell, moved, sideways_only);
         return;
     }
-    if (!CanDisplaceAt(map, mX, mY + 1) && !IsFallingLiquidAt(map, mX, mY + 1)) {
-        if (world->IsAccessibleFast(mX + 1, mY) && CanDisplaceAt(map, mX + 1, mY) &&
-            !CanDisplaceAt(map, mX - 1, mY)) {
+    if (!CanDisplaceAt(world, map, mX, mY + 1) && !IsFallingLiquidAt(map, mX, mY + 1)) {
+        if (world->IsAccessibleFast(mX + 1, mY) && CanDisplaceAt(world, map, mX + 1, mY) &&
+            !CanDisplaceAt(world, map, mX - 1, mY)) {
             WakeCellAt(world, map, mX - 1, mY);
             mVelocityX += mCellData->liquid_flow_speed;
             if (mVelocityX >= 1.0f) {
@@ -330,8 +329,8 @@ void CLiquidCell::UpdateLiquid(GridChunkMap* map)
                 moved = true;
                 mVelocityX *= mCellData->liquid_damping;
             }
-        } else if (world->IsAccessibleFast(mX - 1, mY) && CanDisplaceAt(map, mX - 1, mY) &&
-                   !CanDisplaceAt(map, mX + 1, mY)) {
+        } else if (world->IsAccessibleFast(mX - 1, mY) && CanDisplaceAt(world, map, mX - 1, mY) &&
+                   !CanDisplaceAt(world, map, mX + 1, mY)) {
             WakeCellAt(world, map, mX + 1, mY);
             mVelocityX -= mCellData->liquid_flow_speed;
             if (mVelocityX <= -1.0f) {
@@ -346,7 +345,7 @@ void CLiquidCell::UpdateLiquid(GridChunkMap* map)
         const int32_t s = mVelocityX >= 0.0f ? 1 : -1;
         const int32_t dx = mVelocityX > 0.0f ? 1 : -1;
         const int32_t x0 = mX;
-        while (std::fabs(mVelocityX) >= 1.0f && CanMoveInto(map, mX + dx, mY)) {
+        while (std::fabs(mVelocityX) >= 1.0f && CanMoveInto(world, map, mX + dx, mY)) {
             MoveLiquid(mX + dx, mY);
             moved = true;
             mVelocityX *= mCellData->liquid_damping;
@@ -357,14 +356,14 @@ void CLiquidCell::UpdateLiquid(GridChunkMap* map)
     }
 
     if (std::fabs(mVelocityX) < 1.0f && !fell && !moved && world->IsAccessibleFast(mX, mY + 1) &&
-        !CanDisplaceAt(map, mX, mY + 1)) {
+        !CanDisplaceAt(world, map, mX, mY + 1)) {
         const int32_t dd = world->RandomRange(0, 1) == 1 ? -1 : 1;
-        if (CanMoveInto(map, mX + dd, mY + 1)) {
+        if (CanMoveInto(world, map, mX + dd, mY + 1)) {
             mVelocityX = static_cast<float>(dd);
             WakeCellAt(world, map, mX - dd, mY - 1);
             MoveLiquid(mX + dd, mY + 1);
             fell = true;
-        } else if (CanMoveInto(map, mX - dd, mY + 1)) {
+        } else if (CanMoveInto(world, map, mX - dd, mY + 1)) {
             mVelocityX = static_cast<float>(-dd);
             WakeCellAt(world, map, mX + dd, mY - 1);
             MoveLiquid(mX - dd, mY + 1);
@@ -411,13 +410,13 @@ void CLiquidCell::UpdatePowder(GridChunkMap* map)
         world->MarkDirtyFast(mX, mY, 1);
         return;
     }
-    if (CanMoveInto(map, mX, mY + 1)) {
+    if (CanMoveInto(world, map, mX, mY + 1)) {
         WakeCellAt(world, map, mX, mY - 1);
         MoveLiquid(mX, mY + 1);
         if (mState != kLiquidFalling) {
             mVelocityY = 0.0f;
             mState = kLiquidFalling;
-            Blocked(map, mX, mY + 1);
+            Blocked(world, map, mX, mY + 1);
             return;
         }
         mVelocityY += mCellData->liquid_gravity * 0.25f;
@@ -427,8 +426,8 @@ void CLiquidCell::UpdatePowder(GridChunkMap* map)
             if (DrawSevenBits(world) < 64) {
                 d = DrawFallDirection(world);
             }
-            if (!CanMoveInto(map, mX + d, mY + 1)) {
-                Blocked(map, mX + d, mY + 1);
+            if (!CanMoveInto(world, map, mX + d, mY + 1)) {
+                Blocked(world, map, mX + d, mY + 1);
                 return;
             }
             MoveLiquid(mX + d, mY + 1);
@@ -452,13 +451,13 @@ void CLiquidCell::UpdateSlime(GridChunkMap* map)
     world->Step();
     const bool left_first = ((world->seed >> 16) & 1u) != 0;
     for (const int32_t side : {left_first ? -1 : 1, left_first ? 1 : -1}) {
-        if (IsOccupied(map, mX + side, mY) && CanMoveInto(map, mX + side, mY + 1)) {
+        if (IsOccupied(map, mX + side, mY) && CanMoveInto(world, map, mX + side, mY + 1)) {
             d = side;
             mVelocityX = static_cast<float>(side);
             break;
         }
     }
-    if (CanMoveInto(map, mX + d, mY + 1)) {
+    if (CanMoveInto(world, map, mX + d, mY + 1)) {
         WakeCellAt(world, map, mX, mY - 1);
         MoveLiquid(mX + d, mY + 1);
         FallAsSlime(map, d);
@@ -474,9 +473,10 @@ void CLiquidCell::UpdateSlime(GridChunkMap* map)
 
 bool CLiquidCell::SlideDiagonally(GridChunkMap* map)
 {
+    IGridWorld* const world = World();
     for (const int32_t dx : {-1, 1}) {
-        if (CanMoveInto(map, mX + dx, mY + 1)) {
-            WakeCellAt(World(), map, mX, mY - 1);
+        if (CanMoveInto(world, map, mX + dx, mY + 1)) {
+            WakeCellAt(world, map, mX, mY - 1);
             MoveLiquid(mX + dx, mY + 1);
             mState = kLiquidFalling;
             return true;
@@ -506,7 +506,7 @@ void CLiquidCell::FallAsSlime(GridChunkMap* map, int32_t d)
         if (DrawSevenBits(world) < 12) {
             d = DrawFallDirection(world);
         }
-        if (!CanMoveInto(map, mX + d, mY + 1)) {
+        if (!CanMoveInto(world, map, mX + d, mY + 1)) {
             mVelocityY = 0.0f;
             return;
         }
