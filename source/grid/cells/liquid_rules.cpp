@@ -65,6 +65,44 @@ bool MayTakeStain(const IGridWorld* world, SlotInfo info, const CellData* own)
     return material->stainable && (stains_own || material->liquid_sand);
 }
 
+// Colours `target` by the stain bits of `self`'s material when it takes stains; T is CLiquidCell where
+// the neighbour array names a liquid, so that the calls on the target resolve at compile time.
+template <typename T> void StainTarget(CLiquidCell& self, T* target)
+{
+    if (!target || target->IsGas() || target->GetCellKind() == kCellTypeFire) {
+        return;
+    }
+    CellData* stained = target->GetCellData();
+    if (!stained || !stained->stainable) {
+        return;
+    }
+    const CellData* own = self.mCellData;
+    const bool stains_own = own->liquid_stains_self && stained == own;
+    if (!stains_own && target->IsLiquid() && !target->IsSand()) {
+        return;
+    }
+    const int32_t bits = own->liquid_stains;
+    if (bits & 1) {
+        kuvo::CColorFloat darker(target->GetOriginalColor());
+        darker.r *= 0.7f;
+        darker.g *= 0.7f;
+        darker.b *= 0.7f;
+        const uint32_t c = ColorFloatToRGBA32(darker);
+        if (target->GetColor() != c) {
+            target->SetColor(LerpColor(c, target->GetColor(), 0.1f, true));
+        }
+    }
+    if (bits & 2) {
+        target->SetColor(LerpColor(self.GetStainColor(), target->GetColor(), 0.2f, true));
+    }
+    if (bits & 4) {
+        const uint32_t t = LerpColor(self.GetStainColor(), target->GetOriginalColor(), 0.5f, true);
+        if (target->GetColor() != t) {
+            target->SetColor(LerpColor(t, target->GetColor(), 0.2f, true));
+        }
+    }
+}
+
 } // namespace
 
 void WakeCellAt(IGridWorld* world, GridChunkMap* chunk_map, int32_t x, int32_t y)
@@ -554,40 +592,19 @@ void CLiquidCell::StainStep(GridChunkMap* map)
     int32_t tx = mX;
     int32_t ty = mY;
     world->RandomStep3(tx, ty);
-    if (!world->IsAccessibleFast(tx, ty) || !MayTakeStain(world, map->GetInfo(tx, ty), mCellData)) {
+    if (!world->IsAccessibleFast(tx, ty)) {
+        return;
+    }
+    const SlotInfo info = map->GetInfo(tx, ty);
+    if (!MayTakeStain(world, info, mCellData)) {
         return;
     }
     ICell* target = CellAt(map, tx, ty);
-    if (!target || target->IsGas() || target->GetCellKind() == kCellTypeFire) {
-        return;
-    }
-    CellData* stained = target->GetCellData();
-    if (!stained || !stained->stainable) {
-        return;
-    }
-    const bool stains_own = mCellData->liquid_stains_self && stained == mCellData;
-    if (!stains_own && target->IsLiquid() && !target->IsSand()) {
-        return;
-    }
-    const int32_t bits = mCellData->liquid_stains;
-    if (bits & 1) {
-        kuvo::CColorFloat darker(target->GetOriginalColor());
-        darker.r *= 0.7f;
-        darker.g *= 0.7f;
-        darker.b *= 0.7f;
-        const uint32_t c = ColorFloatToRGBA32(darker);
-        if (target->GetColor() != c) {
-            target->SetColor(LerpColor(c, target->GetColor(), 0.1f, true));
-        }
-    }
-    if (bits & 2) {
-        target->SetColor(LerpColor(GetStainColor(), target->GetColor(), 0.2f, true));
-    }
-    if (bits & 4) {
-        const uint32_t t = LerpColor(GetStainColor(), target->GetOriginalColor(), 0.5f, true);
-        if (target->GetColor() != t) {
-            target->SetColor(LerpColor(t, target->GetColor(), 0.2f, true));
-        }
+    // Only liquid cells answer the liquid kind: their colour calls need no virtual call.
+    if (info.kind == kCellTypeLiquid) {
+        StainTarget(*this, static_cast<CLiquidCell*>(target));
+    } else {
+        StainTarget(*this, target);
     }
 }
 
