@@ -21,6 +21,12 @@ using EntityTypeID = uint32_t;
 
 class Entity
 {
+public:
+    // 0 alive; 1 killed, waiting to be collected; 2 collected, destroyed after the current system loop.
+    // Beside the position: a search that tests both reads one cache line.
+    int32_t mKillState = 0;
+
+private:
     // First, where a move reads and writes them together.
     kuvo::math::CXForm<float> mTransform;
     float mWatch[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -81,8 +87,6 @@ public:
     int32_t mId = 0;
     int32_t mTableIndex = -1;
     EntityTypeID mEntityTypeId = 0;
-    // 0 alive; 1 killed, waiting to be collected; 2 collected, destroyed after the current system loop.
-    int32_t mKillState = 0;
     bool mSerialize = true;
     std::string mName = "unknown";
     uint64_t mTags = 0;

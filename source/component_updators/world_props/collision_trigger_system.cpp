@@ -53,11 +53,16 @@ void CollisionTriggerSystem::PreLoop(ZEF::ComponentBuffer<CollisionTriggerCompon
 
 const PropShapeIndex& CollisionTriggerSystem::RecordedArea(const std::string& tag)
 {
-    auto found = mAreas.find(tag);
-    if (found == mAreas.end()) {
-        found = mAreas.try_emplace(std::string(tag)).first;
+    // Triggers mostly share one tag: the last one's area is tried before the map.
+    if (!mLastArea || *mLastTag != tag) {
+        auto found = mAreas.find(tag);
+        if (found == mAreas.end()) {
+            found = mAreas.try_emplace(std::string(tag)).first;
+        }
+        mLastTag = &found->first;
+        mLastArea = &found->second;
     }
-    TagArea& area = found->second;
+    TagArea& area = *mLastArea;
     const uint64_t version = mEntityManager->GetTagListsVersion();
     if (area.stale || area.version != version) {
         Record(tag, area.index);
@@ -116,12 +121,11 @@ ZEF::Entity* CollisionTriggerSystem::FindHit(ZEF::Entity* entity, CollisionTrigg
     const kuvo::math::CVector2<float> half(trigger->width * 0.5f, trigger->height * 0.5f);
     mCandidates.clear();
     RecordedArea(trigger->required_tag).Find(trigger->mSlotIndex, SearchBox(entity, trigger), mCandidates);
-    if (mCandidates.empty()) {
-        return nullptr;
-    }
-    ZEF::Entity* prey = Prey(*mEntityManager, entity);
-    const int32_t frame = GetPhysicsContext().GetGameFrame();
-    const int32_t herd = OwnHerd(*mEntityManager, entity, frame);
+    // The prey and the herd are read only once a candidate is in reach: most searches find none.
+    bool known = false;
+    ZEF::Entity* prey = nullptr;
+    int32_t herd = -1;
+    int32_t frame = 0;
     const float radius_squared = trigger->radius * trigger->radius;
     for (ZEF::Entity* candidate : mCandidates) {
         if (candidate->mKillState != 0 || !InsideBox(candidate->GetPosition(), at - half, at + half)) {
@@ -130,6 +134,12 @@ ZEF::Entity* CollisionTriggerSystem::FindHit(ZEF::Entity* entity, CollisionTrigg
         const kuvo::math::CVector2<float> d = candidate->GetPosition() - at;
         if (candidate == entity || d.x * d.x + d.y * d.y > radius_squared) {
             continue;
+        }
+        if (!known) {
+            known = true;
+            prey = Prey(*mEntityManager, entity);
+            frame = GetPhysicsContext().GetGameFrame();
+            herd = OwnHerd(*mEntityManager, entity, frame);
         }
         if (prey && candidate != prey) {
             continue;
