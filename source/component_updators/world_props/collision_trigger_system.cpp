@@ -34,6 +34,21 @@ bool InsideBox(const kuvo::math::CVector2<float>& p, const kuvo::math::CVector2<
     return min.x <= p.x && p.x < max.x && min.y <= p.y && p.y < max.y;
 }
 
+// Tags are short: compared in place, as a call to compare them costs more than the compare, and every
+// trigger compares its tag twice an update.
+bool SameTag(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The box the trigger searches: centred on its entity, its edges as the candidates' test has them.
 PropShapeIndex::Box SearchBox(const ZEF::Entity* entity, const CollisionTriggerComponent* trigger)
 {
@@ -54,7 +69,7 @@ void CollisionTriggerSystem::PreLoop(ZEF::ComponentBuffer<CollisionTriggerCompon
 const PropShapeIndex& CollisionTriggerSystem::RecordedArea(const std::string& tag)
 {
     // Triggers mostly share one tag: the last one's area is tried before the map.
-    if (!mLastArea || *mLastTag != tag) {
+    if (!mLastArea || !SameTag(*mLastTag, tag)) {
         auto found = mAreas.find(tag);
         if (found == mAreas.end()) {
             found = mAreas.try_emplace(std::string(tag)).first;
@@ -78,7 +93,7 @@ void CollisionTriggerSystem::Record(const std::string& tag, PropShapeIndex& inde
     const int32_t slots = buffer ? static_cast<int32_t>(buffer->mComponents.size()) : 0;
     for (int32_t slot = 0; slot < slots; ++slot) {
         const CollisionTriggerComponent* trigger = buffer->mComponents[static_cast<std::size_t>(slot)];
-        if (!trigger || !trigger->IsEnabled() || trigger->required_tag != tag) {
+        if (!trigger || !trigger->IsEnabled() || !SameTag(trigger->required_tag, tag)) {
             index.ClearShape(slot);
             continue;
         }
