@@ -19,13 +19,19 @@ namespace ZEF {
 // A number per entity file name, from 1 in the order names are first met in a run; 0: no file.
 using EntityTypeID = uint32_t;
 
-class Entity
+// The first 32 bytes hold what a move and an area search read together (the kill state, the watch, the
+// position), aligned so that they share one cache line.
+class alignas(32) Entity
 {
-    // First, where a move reads and writes them together.
-    kuvo::math::CXForm<float> mTransform;
-    float mWatch[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+public:
+    // 0 alive; 1 killed, waiting to be collected; 2 collected, destroyed after the current system loop.
+    int32_t mKillState = 0;
+
+private:
     bool mWatchArmed = false;
     bool mWatchedEver = false;
+    float mWatch[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    kuvo::math::CXForm<float> mTransform; // the position first
 
 public:
     explicit Entity(int32_t id);
@@ -81,8 +87,6 @@ public:
     int32_t mId = 0;
     int32_t mTableIndex = -1;
     EntityTypeID mEntityTypeId = 0;
-    // 0 alive; 1 killed, waiting to be collected; 2 collected, destroyed after the current system loop.
-    int32_t mKillState = 0;
     bool mSerialize = true;
     std::string mName = "unknown";
     uint64_t mTags = 0;

@@ -169,6 +169,26 @@ TEST_F(PressurePlateTest, MoreNonGasCellsThanThreeQuartersOfTheBoxPressItOnce)
     }
 }
 
+// The scan reads a row a chunk at a time: a box across the loaded chunk's edge, into the chunks left of
+// it, or wholly outside counts just the loaded cells in it.
+TEST_F(PressurePlateTest, TheMatterCountStopsAtTheLoadedChunksEdges)
+{
+    for (int32_t y = 10; y <= 13; ++y) {
+        for (int32_t x : {0, 1, 2, 3, 500, 505, 511}) {
+            mWorld->CreateCell(x, y, Material("rock"), true);
+        }
+    }
+    const struct
+    {
+        float x0;
+        float x1;
+        int32_t count;
+    } cases[] = {{505.0f, 520.0f, 8}, {499.0f, 511.0f, 12}, {-5.0f, 3.0f, 16}, {-600.0f, -520.0f, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CountPlateMatter({c.x0, 11.0f}, {c.x1, 14.0f}), c.count) << c.x0 << ".." << c.x1;
+    }
+}
+
 TEST_F(PressurePlateTest, OnlyAnotherCreatureWithAHitBoxHoldsItDownAndLeavingLiftsIt)
 {
     PressurePlateComponent* plate = Plate();
@@ -548,6 +568,31 @@ TEST_F(AreaIndexTest, EntitiesSteppingAmongPropsThatStayGiveTheScansResults)
             }
         }
         ExpectTheScansResults(by_position, by_hitboxes, 40, update > 0);
+    }
+}
+
+// Entities that keep going one way (along an axis or slantwise, either sign, some a cell a step) among
+// many props that stay: a watch reaches on into the cell ahead, and the props there, or those of another
+// cell sharing its bucket, still stop it, so each update's searches give the scans' results.
+TEST_F(AreaIndexTest, EntitiesKeepingTheirHeadingAmongPropsThatStayGiveTheScansResults)
+{
+    SetFastRandSeed(15);
+    std::vector<ZEF::Entity*> creatures;
+    std::vector<kuvo::math::CVector2<float>> steps;
+    const float kSteps[] = {-1.0f, 0.0f, 1.0f};
+    for (int i = 0; i < 300; ++i) {
+        creatures.push_back(Creature(RandomFloat(-300.0f, 700.0f), RandomFloat(-300.0f, 700.0f)));
+        const float scale = i % 10 == 0 ? 32.0f : RandomFloat(0.5f, 3.0f);
+        steps.push_back({kSteps[i % 3] * scale, kSteps[(i / 3) % 3] * scale});
+    }
+    PropShapeIndex by_position;
+    PropShapeIndex by_hitboxes;
+    for (int update = 0; update < 60; ++update) {
+        for (std::size_t i = 0; i < creatures.size(); ++i) {
+            const kuvo::math::CVector2<float> at = creatures[i]->GetPosition();
+            creatures[i]->SetPosition({at.x + steps[i].x, at.y + steps[i].y});
+        }
+        ExpectTheScansResults(by_position, by_hitboxes, 300, update > 0);
     }
 }
 

@@ -34,6 +34,21 @@ bool InsideBox(const kuvo::math::CVector2<float>& p, const kuvo::math::CVector2<
     return min.x <= p.x && p.x < max.x && min.y <= p.y && p.y < max.y;
 }
 
+// Tags are short: compared in place, as a call to compare them costs more than the compare, and every
+// trigger compares its tag twice an update.
+bool SameTag(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The box the trigger searches: centred on its entity, its edges as the candidates' test has them.
 PropShapeIndex::Box SearchBox(const ZEF::Entity* entity, const CollisionTriggerComponent* trigger)
 {
@@ -53,11 +68,16 @@ void CollisionTriggerSystem::PreLoop(ZEF::ComponentBuffer<CollisionTriggerCompon
 
 const PropShapeIndex& CollisionTriggerSystem::RecordedArea(const std::string& tag)
 {
-    auto found = mAreas.find(tag);
-    if (found == mAreas.end()) {
-        found = mAreas.try_emplace(std::string(tag)).first;
+    // Triggers mostly share one tag: the last one's area is tried before the map.
+    if (!mLastArea || !SameTag(*mLastTag, tag)) {
+        auto found = mAreas.find(tag);
+        if (found == mAreas.end()) {
+            found = mAreas.try_emplace(std::string(tag)).first;
+        }
+        mLastTag = &found->first;
+        mLastArea = &found->second;
     }
-    TagArea& area = found->second;
+    TagArea& area = *mLastArea;
     const uint64_t version = mEntityManager->GetTagListsVersion();
     if (area.stale || area.version != version) {
         Record(tag, area.index);
@@ -73,7 +93,7 @@ void CollisionTriggerSystem::Record(const std::string& tag, PropShapeIndex& inde
     const int32_t slots = buffer ? static_cast<int32_t>(buffer->mComponents.size()) : 0;
     for (int32_t slot = 0; slot < slots; ++slot) {
         const CollisionTriggerComponent* trigger = buffer->mComponents[static_cast<std::size_t>(slot)];
-        if (!trigger || !trigger->IsEnabled() || trigger->required_tag != tag) {
+        if (!trigger || !trigger->IsEnabled() || !SameTag(trigger->required_tag, tag)) {
             index.ClearShape(slot);
             continue;
         }
@@ -116,12 +136,11 @@ ZEF::Entity* CollisionTriggerSystem::FindHit(ZEF::Entity* entity, CollisionTrigg
     const kuvo::math::CVector2<float> half(trigger->width * 0.5f, trigger->height * 0.5f);
     mCandidates.clear();
     RecordedArea(trigger->required_tag).Find(trigger->mSlotIndex, SearchBox(entity, trigger), mCandidates);
-    if (mCandidates.empty()) {
-        return nullptr;
-    }
-    ZEF::Entity* prey = Prey(*mEntityManager, entity);
-    const int32_t frame = GetPhysicsContext().GetGameFrame();
-    const int32_t herd = OwnHerd(*mEntityManager, entity, frame);
+    // The prey and the herd are read only once a candidate is in reach: most searches find none.
+    bool known = false;
+    ZEF::Entity* prey = nullptr;
+    int32_t herd = -1;
+    int32_t frame = 0;
     const float radius_squared = trigger->radius * trigger->radius;
     for (ZEF::Entity* candidate : mCandidates) {
         if (candidate->mKillState != 0 || !InsideBox(candidate->GetPosition(), at - half, at + half)) {
@@ -130,6 +149,12 @@ ZEF::Entity* CollisionTriggerSystem::FindHit(ZEF::Entity* entity, CollisionTrigg
         const kuvo::math::CVector2<float> d = candidate->GetPosition() - at;
         if (candidate == entity || d.x * d.x + d.y * d.y > radius_squared) {
             continue;
+        }
+        if (!known) {
+            known = true;
+            prey = Prey(*mEntityManager, entity);
+            frame = GetPhysicsContext().GetGameFrame();
+            herd = OwnHerd(*mEntityManager, entity, frame);
         }
         if (prey && candidate != prey) {
             continue;

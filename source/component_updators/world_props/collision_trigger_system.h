@@ -46,5 +46,7 @@ private:
     void Record(const std::string& tag, PropShapeIndex& index);
 
     std::vector<ZEF::Entity*> mCandidates;
-    std::map<std::string, TagArea, std::less<>> mAreas;
+    std::map<std::string, TagArea, std::less<>> mAreas; // nodes stay put: the two below point into it
+    const std::string* mLastTag = nullptr;
+    TagArea* mLastArea = nullptr;
 };

@@ -77,12 +77,20 @@ int32_t CountPlateMatter(const kuvo::math::CVector2<float>& min, const kuvo::mat
     const int32_t row1 = static_cast<int32_t>(max.y);
     const int32_t col0 = static_cast<int32_t>(min.x);
     const int32_t col1 = static_cast<int32_t>(max.x);
-    GridChunkMap* map = world->GetChunkMap();
+    const GridChunkMap* map = world->GetChunkMap();
+    const int64_t size = map->GetChunkSize();
     int32_t count = 0;
     for (int32_t r = row0; r < row1; ++r) {
-        for (int32_t c = col0; c <= col1; ++c) {
-            grid::ICell* cell = map->GetCell(c, r);
-            count += cell && !cell->IsGas() ? 1 : 0;
+        // A row's run inside one chunk is one array: one chunk lookup per run, not per cell.
+        for (int64_t c = col0; c <= col1;) {
+            const int32_t x = static_cast<int32_t>(c);
+            const int64_t run = std::min<int64_t>(col1 - c + 1, size - (x & (size - 1)));
+            if (grid::ICell* const* slots = map->GetRowSlots(x, r)) {
+                for (int64_t i = 0; i < run; ++i) {
+                    count += slots[i] && !slots[i]->IsGas() ? 1 : 0;
+                }
+            }
+            c += run;
         }
     }
     return count;

@@ -19,7 +19,6 @@ constexpr float kCellSize = 32.0f; // world pixels: a trigger's default box is 3
 constexpr int64_t kMaxSpan = 64;
 constexpr float kMaxCell = 1.0e9f; // cell numbers stay well inside int32_t
 constexpr uint32_t kMinBuckets = 64;
-constexpr int32_t kReach = 0;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // A watch box that holds no position: the entity is looked at again after its next write.
 constexpr PropShapeIndex::Box kNoWatch{0.0f, 0.0f, 0.0f, 0.0f};
@@ -311,11 +310,13 @@ bool PropShapeIndex::Matches(const Box& box, std::vector<int32_t>& slots) const
     return false;
 }
 
-// Clear of all the props' boxes, the point keeps clear of them on the side where it is farthest out;
-// among them, it keeps to its cell and the eight around it, to every edge of the props in their buckets
-// that hold it (on such an edge the box is empty), and to one edge of each prop there that does not hold
-// it: a prop that holds a point of those cells lies in one of their buckets.
-Box PropShapeIndex::PointWatch(const kuvo::math::CVector2<float>& p) const
+// Clear of all the props' boxes, the point keeps clear of them on the side where it is farthest out.
+// Among them, it keeps to its cell and, along each axis it last left its box on, the next cell that way
+// (a moving entity mostly goes on the way it went), to every edge of the props in their buckets that hold
+// it (on such an edge the box is empty), and to one edge of each prop there that does not hold it: a
+// prop that holds a point of those cells lies in one of their buckets.
+Box PropShapeIndex::PointWatch(const kuvo::math::CVector2<float>& p, const Heading& heading,
+                               std::vector<int32_t>* held, bool& walked) const
 {
     if (!(std::fabs(p.x) < kMaxStillCoordinate && std::fabs(p.y) < kMaxStillCoordinate)) {
         return kNoWatch; // not finite, or too far out for exact cell edges
@@ -339,21 +340,28 @@ Box PropShapeIndex::PointWatch(const kuvo::math::CVector2<float>& p) const
     }
     const int32_t column = CellOf(p.x);
     const int32_t row = CellOf(p.y);
-    Box open{Below(static_cast<float>(column - kReach) * kCellSize),
-             Below(static_cast<float>(row - kReach) * kCellSize),
-             static_cast<float>(column + 1 + kReach) * kCellSize,
-             static_cast<float>(row + 1 + kReach) * kCellSize};
+    const Cells region{column + std::min(heading.x, 0), row + std::min(heading.y, 0),
+                       column + std::max(heading.x, 0), row + std::max(heading.y, 0)};
+    Box open{Below(static_cast<float>(region.c0) * kCellSize),
+             Below(static_cast<float>(region.r0) * kCellSize), static_cast<float>(region.c1 + 1) * kCellSize,
+             static_cast<float>(region.r1 + 1) * kCellSize};
+    walked = true;
     if (mEntries.empty()) {
         return open;
     }
-    for (int32_t r = row - kReach; r <= row + kReach; ++r) {
-        for (int32_t c = column - kReach; c <= column + kReach; ++c) {
+    for (int32_t r = region.r0; r <= region.r1; ++r) {
+        for (int32_t c = region.c0; c <= region.c1; ++c) {
             const uint32_t bucket = Bucket(c, r);
+            const bool own = c == column && r == row;
             for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
-                const Box& box = mEntries[static_cast<std::size_t>(k)].box;
+                const Entry& entry = mEntries[static_cast<std::size_t>(k)];
+                const Box& box = entry.box;
                 if (!(box.x0 <= p.x && p.x <= box.x1 && box.y0 <= p.y && p.y <= box.y1)) {
-                    KeepApart(open, p, box);
+                    KeepApart(open, p, box, heading);
                     continue;
+                }
+                if (held && own) {
+                    held->push_back(entry.slot); // as Matches finds it: the props of the point's bucket
                 }
                 // The box is closed: on its edge is in it.
                 open.x0 = std::max(open.x0, Below(box.x0));
@@ -428,13 +436,18 @@ Box PropShapeIndex::BoxWatch(const kuvo::math::CVector2<float>& p, const Box& bo
     return Box{p.x + lo_x, p.y + lo_y, p.x + hi_x, p.y + hi_y};
 }
 
-// A box the point lies outside of is kept out by one line between them: the one farther from the point,
-// so that a moving point crosses it later.
-void PropShapeIndex::KeepApart(Box& open, const kuvo::math::CVector2<float>& p, const Box& box)
+// A box the point lies outside of is kept out by one line between them: across the way the point heads
+// when it can be (the line then does not stop it), else the one farther from the point, so that a moving
+// point crosses it later.
+void PropShapeIndex::KeepApart(Box& open, const kuvo::math::CVector2<float>& p, const Box& box,
+                               const Heading& heading)
 {
     const float gap_x = std::max(box.x0 - p.x, p.x - box.x1); // above 0: apart along x
     const float gap_y = std::max(box.y0 - p.y, p.y - box.y1);
-    if (gap_x >= gap_y) {
+    const bool along_x = heading.y == 0 && heading.x != 0 && gap_y > 0.0f   ? false
+                         : heading.x == 0 && heading.y != 0 && gap_x > 0.0f ? true
+                                                                            : gap_x >= gap_y;
+    if (along_x) {
         if (p.x < box.x0) {
             open.x1 = std::min(open.x1, box.x0);
         } else {
@@ -447,19 +460,36 @@ void PropShapeIndex::KeepApart(Box& open, const kuvo::math::CVector2<float>& p, 
     }
 }
 
-void PropShapeIndex::LookAt(std::size_t entity)
+// Which way the position left the box it was armed with: -1, 0 or 1 along each axis.
+PropShapeIndex::Heading PropShapeIndex::HeadingOf(const Box& watch, const kuvo::math::CVector2<float>& p)
+{
+    if (!(watch.x0 < watch.x1 && watch.y0 < watch.y1)) {
+        return Heading{}; // armed with no box: nothing to go by
+    }
+    return Heading{p.x >= watch.x1   ? 1
+                   : p.x <= watch.x0 ? -1
+                                     : 0,
+                   p.y >= watch.y1   ? 1
+                   : p.y <= watch.y0 ? -1
+                                     : 0};
+}
+
+bool PropShapeIndex::LookAt(std::size_t entity, std::vector<int32_t>* slots)
 {
     ZEF::Entity* e = mEntities[entity];
     const Box box = CurrentBox(e);
     mBoxes[entity] = box;
     const kuvo::math::CVector2<float> p = e->GetPosition();
-    Box watch = mExtent == Extent::kPosition ? PointWatch(p) : BoxWatch(p, box);
+    bool walked = false;
+    Box watch = mExtent == Extent::kPosition ? PointWatch(p, HeadingOf(mWatches[entity], p), slots, walked)
+                                             : BoxWatch(p, box);
     // A shift added to the position rounds: the armed box has to hold it still.
     if (!Holds(watch, p)) {
         watch = kNoWatch;
     }
     mWatches[entity] = watch;
     e->ArmAreaWatch(watch.x0, watch.y0, watch.x1, watch.y1);
+    return slots && !walked && Matches(box, *slots);
 }
 
 PropShapeIndex::Met PropShapeIndex::MetOf(bool everywhere, const std::vector<int32_t>& slots)
@@ -492,9 +522,8 @@ void PropShapeIndex::Rematch(std::size_t entity)
     } else {
         mOldSlots.assign(old.slots, old.slots + old.count);
     }
-    LookAt(entity);
     mScratch.clear();
-    const bool everywhere = Matches(mBoxes[entity], mScratch);
+    const bool everywhere = LookAt(entity, &mScratch);
     if (old.count <= 2 && SameMet(old, everywhere, mScratch)) {
         return;
     }
@@ -657,7 +686,7 @@ void PropShapeIndex::Relist(const std::vector<ZEF::Entity*>* list, bool everythi
         }
         mIndexOfTable[static_cast<std::size_t>(table)] = static_cast<int32_t>(i);
         if (fresh[i] != 0) {
-            LookAt(i);
+            LookAt(i, nullptr);
         }
     }
     mSlotMatches.resize(mShapes.size());

@@ -95,12 +95,23 @@ private:
     // The slots whose boxes the recorded box meets (a slot may come more than once), or whether it is a
     // candidate of every search.
     bool Matches(const Box& box, std::vector<int32_t>& slots) const;
-    // The open box the position may move in while the entity meets the same props.
-    Box PointWatch(const kuvo::math::CVector2<float>& p) const;
+    struct Heading
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+    };
+    static Heading HeadingOf(const Box& watch, const kuvo::math::CVector2<float>& p);
+    // The open box the position may move in while the entity meets the same props, reaching further the
+    // way it heads; held takes the props Matches would give when walked comes back set (the same walk of
+    // the point's bucket).
+    Box PointWatch(const kuvo::math::CVector2<float>& p, const Heading& heading, std::vector<int32_t>* held,
+                   bool& walked) const;
     Box BoxWatch(const kuvo::math::CVector2<float>& p, const Box& box) const;
-    static void KeepApart(Box& open, const kuvo::math::CVector2<float>& p, const Box& box);
-    // Reads the entity's box now, arms its watch, and keeps both.
-    void LookAt(std::size_t entity);
+    static void KeepApart(Box& open, const kuvo::math::CVector2<float>& p, const Box& box,
+                          const Heading& heading);
+    // Reads the entity's box now, arms its watch, and keeps both; with slots, also gives what Matches
+    // gives for the box read.
+    bool LookAt(std::size_t entity, std::vector<int32_t>* slots);
     // What an entity met when last looked at: up to two slots kept (count 3: more, found again from its
     // box), and whether it is a candidate of every search.
     struct Met
