@@ -182,6 +182,10 @@ private:
     void PlayBreakSound(const SplitState& state);
     void SplitOffPiece(const CellImage& piece, b2Body* old_body, PhysicsBridge* old_bridge,
                        SplitState& state);
+    // The split body's joints made anew where their anchor cells went, each announced as the
+    // replacement of the old one; then the old ones are destroyed (those whose anchor cell was freed
+    // thus break).
+    void RemakeJoints(const std::vector<JointRecord>& kept, const std::vector<CSolidCell*>& freed);
     void CrumblePiece(const CellImage& piece, PhysicsBridge* old_bridge);
     void ShatterBody(std::vector<CSolidCell*>& free_us, b2Body* body);
 
