@@ -150,6 +150,10 @@ public:
     // [SECTION] Joints
     b2Joint* CreateJointBetween(CSolidCell* cellA, b2Body* bodyA, CSolidCell* cellB, b2Body* bodyB,
                                 int32_t type, bool breakable);
+    // The same at a given anchor (rigid-body units) instead of the cells' grid slots, which the cells of
+    // a turned body only round to.
+    b2Joint* CreateJointBetweenAt(const b2Vec2& anchor, CSolidCell* cellA, b2Body* bodyA, CSolidCell* cellB,
+                                  b2Body* bodyB, int32_t type, bool breakable);
     void DestroyJoint(b2Joint* joint);
 
     // [SECTION] Chunks

@@ -1,6 +1,7 @@
 // Joints of an entity's bodies: made by the body builder, driven by the joint system, and removed with
 // a "joint_break" when the world destroys them.
 
+#include "component_framework/entityserializer/entity_binary.h"
 #include "component_updators/physics/physics_joint_system.h"
 #include "components/physics/physics_shape_component.h"
 #include "components/player/controls_component.h"
@@ -163,6 +164,46 @@ TEST_F(PhysicsJointSystemTest, ALanternThatLosesACellHangsOnUnlessItLosesTheNail
             const b2Vec2 still = Box2DToWorld(joint->mJoint->GetAnchorB());
             EXPECT_FLOAT_EQ(still.x, nail.x);
             EXPECT_FLOAT_EQ(still.y, nail.y);
+        }
+        mEntities->DestroyEntity(lantern);
+        ZEF::FlushDeferredComponentDeletes();
+    }
+}
+
+// A lantern saved mid-swing comes back nailed at the same point of the world and of its body: the nail's
+// offset is in the body's own frame, and its cell is looked for there.
+TEST_F(PhysicsJointSystemTest, ALanternSavedTurnedComesBackNailedWhereItHung)
+{
+    for (const float angle : {0.7f, -2.4f}) {
+        Entity* lantern = Load("data/entities/props/lantern.xml", 200.0f, 100.0f);
+        HandBuffer<PhysicsJointComponent>(*mJoints);
+        b2Body* body = mEntities->GetFirstComponent<PhysicsBodyComponent>(lantern)->mBody;
+        // Swung about the nail (200, 96), the ring's top corner 3 cells right of the body's left-top corner.
+        const b2Vec2 nail(200.0f, 96.0f);
+        const b2Vec2 origin = nail - b2Mul(b2Rot(angle), b2Vec2(3.0f, 0.0f));
+        mBodies->GetPhysicsWorld().SetTransform(body, WorldToBox2D(origin), angle);
+        Frame();
+        JointFrame();
+        b2Joint* before = mEntities->GetFirstComponent<PhysicsJointComponent>(lantern)->mJoint;
+        ASSERT_NE(before, nullptr) << angle;
+        const b2Vec2 held = Box2DToWorld(before->GetAnchorA());
+        network_utils::CSerialSaver saver;
+        SerializeEntity(lantern, mEntities.get(), saver);
+        mEntities->DestroyEntity(lantern);
+        ZEF::FlushDeferredComponentDeletes();
+
+        network_utils::CSerialLoader loader(saver.mBuffer);
+        lantern = mEntities->CreateEntity();
+        DeserializeEntity(lantern, mEntities.get(), loader);
+        HandBuffers();
+        HandBuffer<PhysicsJointComponent>(*mJoints);
+        b2Joint* after = mEntities->GetFirstComponent<PhysicsJointComponent>(lantern)->mJoint;
+        ASSERT_NE(after, nullptr) << angle;
+        for (const b2Vec2& anchor : {Box2DToWorld(after->GetAnchorA()), Box2DToWorld(after->GetAnchorB())}) {
+            EXPECT_NEAR(anchor.x, held.x, 0.05f) << angle;
+            EXPECT_NEAR(anchor.y, held.y, 0.05f) << angle;
+            EXPECT_NEAR(anchor.x, nail.x, 0.05f) << angle;
+            EXPECT_NEAR(anchor.y, nail.y, 0.05f) << angle;
         }
         mEntities->DestroyEntity(lantern);
         ZEF::FlushDeferredComponentDeletes();
