@@ -20,6 +20,9 @@ public:
     virtual ~PhysicsDestructionListener() = default;
     // A joint of the world is being destroyed (a body's joints come twice).
     virtual void OnJointDestroyed(b2Joint* /*joint*/) {}
+    // The cell world made new_joint to take the place of old_joint, which it destroys right after (a
+    // body that lost cells is joined anew where its anchor cells went): holders follow the new one.
+    virtual void OnJointReplaced(b2Joint* /*old_joint*/, b2Joint* /*new_joint*/) {}
     // A body with a bridge is being destroyed; it is still whole.
     virtual void OnBodyDestroyed(b2Body* /*body*/) {}
 };

@@ -180,13 +180,13 @@ void CellBodyWorld::SplitBody(CellImage image, std::vector<CSolidCell*> free_us,
         return;
     }
     DestroyBodyFixtures(mPhysics.get(), body, __FILE__, __LINE__);
+    // The body's joints stay until they are made anew at the end, so that their holders can be told
+    // which joint takes each one's place; those that are not made anew are destroyed then.
     std::vector<JointRecord> kept;
-    std::erase_if(mJoints, [&](JointRecord& r) {
+    std::erase_if(mJoints, [&](const JointRecord& r) {
         if (r.bodyA != body && r.bodyB != body) {
             return false;
         }
-        mPhysics->DestroyJoint(r.joint);
-        r.joint = nullptr;
         kept.push_back(r);
         return true;
     });
@@ -232,17 +232,31 @@ void CellBodyWorld::SplitBody(CellImage image, std::vector<CSolidCell*> free_us,
         RemoveSolidCellFromGrid(*cell, *mGrid.GetChunkMap(), true);
         delete cell;
     }
-    for (const JointRecord& r : kept) {
-        const auto freed = [&free_us](const CSolidCell* c) {
-            return c && std::find(free_us.begin(), free_us.end(), c) != free_us.end();
-        };
-        if (freed(r.cellA) || freed(r.cellB) || (!r.cellA && !r.cellB)) {
-            continue;
-        }
-        CreateJointBetween(r.cellA, r.cellA ? r.cellA->GetBody() : r.bodyA, r.cellB,
-                           r.cellB ? r.cellB->GetBody() : r.bodyB, r.type, r.is_breakable);
-    }
+    RemakeJoints(kept, free_us);
     bridge->mNeedsPlacement = true;
+}
+
+void CellBodyWorld::RemakeJoints(const std::vector<JointRecord>& kept, const std::vector<CSolidCell*>& freed)
+{
+    std::vector<b2Joint*> destroyed;
+    for (const JointRecord& r : kept) {
+        const auto gone = [&freed](const CSolidCell* c) {
+            return c && std::find(freed.begin(), freed.end(), c) != freed.end();
+        };
+        if (!gone(r.cellA) && !gone(r.cellB) && (r.cellA || r.cellB)) {
+            b2Joint* joint =
+                CreateJointBetween(r.cellA, r.cellA ? r.cellA->GetBody() : r.bodyA, r.cellB,
+                                   r.cellB ? r.cellB->GetBody() : r.bodyB, r.type, r.is_breakable);
+            if (joint && r.joint) {
+                mListener->SayJointReplaced(r.joint, joint);
+            }
+        }
+        // Several records of one joint destroy it once.
+        if (r.joint && std::find(destroyed.begin(), destroyed.end(), r.joint) == destroyed.end()) {
+            mPhysics->DestroyJoint(r.joint);
+            destroyed.push_back(r.joint);
+        }
+    }
 }
 
 void CellBodyWorld::SplitOffPiece(const CellImage& piece, b2Body* old_body, PhysicsBridge* old_bridge,

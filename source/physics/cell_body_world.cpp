@@ -346,10 +346,6 @@ bool CellBodyWorld::GetBodyDrawInfo(b2Body* body, BodyDrawInfo& info)
 b2Joint* CellBodyWorld::CreateJointBetween(CSolidCell* cellA, b2Body* bodyA, CSolidCell* cellB, b2Body* bodyB,
                                            int32_t type, bool breakable)
 {
-    mPhysics->WaitForStep();
-    if ((!cellA && !bodyA) || (!cellB && !bodyB)) {
-        return nullptr;
-    }
     b2Vec2 a = CellPoint(cellA);
     b2Vec2 b = CellPoint(cellB);
     if (!cellA) {
@@ -358,7 +354,17 @@ b2Joint* CellBodyWorld::CreateJointBetween(CSolidCell* cellA, b2Body* bodyA, CSo
     if (!cellB) {
         b = a;
     }
-    const b2Vec2 anchor = 0.5f * (WorldToBox2D(a) + WorldToBox2D(b));
+    return CreateJointBetweenAt(0.5f * (WorldToBox2D(a) + WorldToBox2D(b)), cellA, bodyA, cellB, bodyB, type,
+                                breakable);
+}
+
+b2Joint* CellBodyWorld::CreateJointBetweenAt(const b2Vec2& anchor, CSolidCell* cellA, b2Body* bodyA,
+                                             CSolidCell* cellB, b2Body* bodyB, int32_t type, bool breakable)
+{
+    mPhysics->WaitForStep();
+    if ((!cellA && !bodyA) || (!cellB && !bodyB)) {
+        return nullptr;
+    }
     b2Joint* joint = nullptr;
     if (type == 1 || type == 11111 || type == 11112) {
         b2RevoluteJointDef def;

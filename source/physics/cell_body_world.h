@@ -150,6 +150,10 @@ public:
     // [SECTION] Joints
     b2Joint* CreateJointBetween(CSolidCell* cellA, b2Body* bodyA, CSolidCell* cellB, b2Body* bodyB,
                                 int32_t type, bool breakable);
+    // The same at a given anchor (rigid-body units) instead of the cells' grid slots, which the cells of
+    // a turned body only round to.
+    b2Joint* CreateJointBetweenAt(const b2Vec2& anchor, CSolidCell* cellA, b2Body* bodyA, CSolidCell* cellB,
+                                  b2Body* bodyB, int32_t type, bool breakable);
     void DestroyJoint(b2Joint* joint);
 
     // [SECTION] Chunks
@@ -182,6 +186,10 @@ private:
     void PlayBreakSound(const SplitState& state);
     void SplitOffPiece(const CellImage& piece, b2Body* old_body, PhysicsBridge* old_bridge,
                        SplitState& state);
+    // The split body's joints made anew where their anchor cells went, each announced as the
+    // replacement of the old one; then the old ones are destroyed (those whose anchor cell was freed
+    // thus break).
+    void RemakeJoints(const std::vector<JointRecord>& kept, const std::vector<CSolidCell*>& freed);
     void CrumblePiece(const CellImage& piece, PhysicsBridge* old_bridge);
     void ShatterBody(std::vector<CSolidCell*>& free_us, b2Body* body);
 

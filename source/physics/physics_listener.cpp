@@ -211,6 +211,13 @@ void PhysicsListener::SayGoodbye(b2Joint* joint)
     }
 }
 
+void PhysicsListener::SayJointReplaced(b2Joint* old_joint, b2Joint* new_joint)
+{
+    for (PhysicsDestructionListener* listener : mListeners) {
+        listener->OnJointReplaced(old_joint, new_joint);
+    }
+}
+
 float GetBodyArea(const b2Body* body)
 {
     float area = 0.0f;

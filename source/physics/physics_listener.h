@@ -64,6 +64,8 @@ public:
     void SayGoodbye(b2Body* body) override;
     void SayGoodbye(b2Fixture* fixture) override;
     void SayGoodbye(b2Joint* joint) override;
+    // Tells the observers that new_joint takes the place of old_joint (still alive).
+    void SayJointReplaced(b2Joint* old_joint, b2Joint* new_joint);
 
     // Where loud impacts go; null plays nothing.
     void SetImpactAudio(ImpactAudio* audio) { mImpactAudio = audio; }

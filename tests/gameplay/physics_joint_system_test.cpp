@@ -1,6 +1,7 @@
 // Joints of an entity's bodies: made by the body builder, driven by the joint system, and removed with
 // a "joint_break" when the world destroys them.
 
+#include "component_framework/entityserializer/entity_binary.h"
 #include "component_updators/physics/physics_joint_system.h"
 #include "components/physics/physics_shape_component.h"
 #include "components/player/controls_component.h"
@@ -107,7 +108,7 @@ TEST_F(PhysicsJointSystemTest, AJointGoneWithItsBodyRemovesTheComponentWithOneJo
     EXPECT_EQ(mEntities->GetFirstComponentIncludingDisabled<PhysicsJointComponent>(entity), nullptr);
     JointFrame();
     EXPECT_EQ(events.names.size(), 1u);
-    EXPECT_TRUE(mJoints->mDestroyedJoints.empty()) << "forgotten at the end of each pass";
+    EXPECT_TRUE(mJoints->mBroken.empty()) << "forgotten at the end of each pass";
 }
 
 TEST_F(PhysicsJointSystemTest, AJointDestroyedWhileItsComponentIsDisabledIsNeverFollowed)
@@ -123,6 +124,90 @@ TEST_F(PhysicsJointSystemTest, AJointDestroyedWhileItsComponentIsDisabledIsNever
     JointFrame();
     EXPECT_TRUE(events.names.empty());
     mEntities->RemoveComponent(entity, joint);
+}
+
+// The lantern hangs by a grid joint from its ring's cell (3, 0). A cell chipped off its foot leaves it
+// hanging from the joint that the cell world made anew, and its component follows that joint without a
+// word; with the ring's cell chipped off, the joint is not made anew and breaks.
+TEST_F(PhysicsJointSystemTest, ALanternThatLosesACellHangsOnUnlessItLosesTheNailsCell)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t cell_x, cell_y;
+        bool breaks;
+    };
+    const Case cases[] = {{"a cell of its foot", 3, 7, false}, {"the ring's cell at the nail", 3, 0, true}};
+    for (const Case& c : cases) {
+        Entity* lantern = Load("data/entities/props/lantern.xml", 200.0f, 100.0f);
+        HandBuffer<PhysicsJointComponent>(*mJoints);
+        auto* joint = mEntities->GetFirstComponent<PhysicsJointComponent>(lantern);
+        b2Body* body = mEntities->GetFirstComponent<PhysicsBodyComponent>(lantern)->mBody;
+        ASSERT_NE(joint->mJoint, nullptr) << c.what;
+        const b2Vec2 nail = Box2DToWorld(joint->mJoint->GetAnchorB());
+        EXPECT_FLOAT_EQ(nail.x, 200.0f) << "the body's left-top corner is 3 cells to the left";
+        EXPECT_FLOAT_EQ(nail.y, 96.0f);
+        NamedEvents events;
+        grid::IntMap chip(1, 1);
+        mBodies->DestroyPhysicsBlocks(197 + c.cell_x, 96 + c.cell_y, chip);
+        JointFrame();
+        if (c.breaks) {
+            EXPECT_EQ(events.names, std::vector<std::string>{"joint_break"}) << c.what;
+            EXPECT_EQ(mEntities->GetFirstComponentIncludingDisabled<PhysicsJointComponent>(lantern), nullptr);
+            EXPECT_EQ(body->GetJointList(), nullptr) << c.what;
+        } else {
+            EXPECT_TRUE(events.names.empty()) << c.what;
+            ASSERT_EQ(mEntities->GetFirstComponent<PhysicsJointComponent>(lantern), joint) << c.what;
+            ASSERT_NE(body->GetJointList(), nullptr) << c.what;
+            EXPECT_EQ(joint->mJoint, body->GetJointList()->joint) << "the world's new joint";
+            EXPECT_EQ(body->GetJointList()->next, nullptr) << "the old one is gone";
+            const b2Vec2 still = Box2DToWorld(joint->mJoint->GetAnchorB());
+            EXPECT_FLOAT_EQ(still.x, nail.x);
+            EXPECT_FLOAT_EQ(still.y, nail.y);
+        }
+        mEntities->DestroyEntity(lantern);
+        ZEF::FlushDeferredComponentDeletes();
+    }
+}
+
+// A lantern saved mid-swing comes back nailed at the same point of the world and of its body: the nail's
+// offset is in the body's own frame, and its cell is looked for there.
+TEST_F(PhysicsJointSystemTest, ALanternSavedTurnedComesBackNailedWhereItHung)
+{
+    for (const float angle : {0.7f, -2.4f}) {
+        Entity* lantern = Load("data/entities/props/lantern.xml", 200.0f, 100.0f);
+        HandBuffer<PhysicsJointComponent>(*mJoints);
+        b2Body* body = mEntities->GetFirstComponent<PhysicsBodyComponent>(lantern)->mBody;
+        // Swung about the nail (200, 96), the ring's top corner 3 cells right of the body's left-top corner.
+        const b2Vec2 nail(200.0f, 96.0f);
+        const b2Vec2 origin = nail - b2Mul(b2Rot(angle), b2Vec2(3.0f, 0.0f));
+        mBodies->GetPhysicsWorld().SetTransform(body, WorldToBox2D(origin), angle);
+        Frame();
+        JointFrame();
+        b2Joint* before = mEntities->GetFirstComponent<PhysicsJointComponent>(lantern)->mJoint;
+        ASSERT_NE(before, nullptr) << angle;
+        const b2Vec2 held = Box2DToWorld(before->GetAnchorA());
+        network_utils::CSerialSaver saver;
+        SerializeEntity(lantern, mEntities.get(), saver);
+        mEntities->DestroyEntity(lantern);
+        ZEF::FlushDeferredComponentDeletes();
+
+        network_utils::CSerialLoader loader(saver.mBuffer);
+        lantern = mEntities->CreateEntity();
+        DeserializeEntity(lantern, mEntities.get(), loader);
+        HandBuffers();
+        HandBuffer<PhysicsJointComponent>(*mJoints);
+        b2Joint* after = mEntities->GetFirstComponent<PhysicsJointComponent>(lantern)->mJoint;
+        ASSERT_NE(after, nullptr) << angle;
+        for (const b2Vec2& anchor : {Box2DToWorld(after->GetAnchorA()), Box2DToWorld(after->GetAnchorB())}) {
+            EXPECT_NEAR(anchor.x, held.x, 0.05f) << angle;
+            EXPECT_NEAR(anchor.y, held.y, 0.05f) << angle;
+            EXPECT_NEAR(anchor.x, nail.x, 0.05f) << angle;
+            EXPECT_NEAR(anchor.y, nail.y, 0.05f) << angle;
+        }
+        mEntities->DestroyEntity(lantern);
+        ZEF::FlushDeferredComponentDeletes();
+    }
 }
 
 TEST_F(PhysicsJointSystemTest, AMouseJointTargetMovesByItsDeltaEachFrame)

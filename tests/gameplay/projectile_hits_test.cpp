@@ -1,5 +1,6 @@
 // Projectile hits: hit boxes, the damage a hit deals, deflection, the shooter and the shot's records.
 
+#include "component_updators/damage/energy_shield_system.h"
 #include "component_updators/debug/debug_component_systems.h"
 #include "component_updators/projectiles/hitbox_system.h"
 #include "components/damage/damage.h"
@@ -124,6 +125,61 @@ TEST_F(ProjectileFixture, TheShooterIsSparedWhileItsFramesRun)
         Step();
         EXPECT_EQ(Model(shooter)->hp < 100.0f, c.hit) << c.frames;
         shooter->Kill();
+        Step();
+    }
+}
+
+// A shield's ring turns a shot away where the shot's path enters it, however far the shot flies in the
+// frame: on the way to its bearer, or right through the ring and out. What starts inside, is of the
+// shield's herd (a shield without a herd above it has -1) or meets a shield that is down reaches the bearer.
+TEST_F(ProjectileFixture, AShieldsRingTurnsAShotAwayWhereverItsFrameOfFlightEntersIt)
+{
+    struct Case
+    {
+        const char* what;
+        float from_x, speed;
+        int32_t herd;
+        float energy;
+        bool turned;
+    };
+    const Case cases[] = {
+        {"reaching the bearer within the frame", 180.5f, 1200.0f, 5, 1.0f, true},
+        {"through the ring and out within the frame", 150.5f, 6000.0f, 5, 1.0f, true},
+        {"from the ring's edge", 184.5f, 1200.0f, 5, 1.0f, true},
+        {"from inside the ring", 188.5f, 600.0f, 5, 1.0f, false},
+        {"of the shield's herd", 180.5f, 1200.0f, -1, 1.0f, false},
+        {"at a shield that is down", 180.5f, 1200.0f, 5, 0.1f, false},
+    };
+    auto shields = std::make_unique<EnergyShieldSystem>(GetGlobalEventManager(), mEntities.get());
+    shields->InitSelf();
+    for (const Case& c : cases) {
+        ZEF::Entity* bearer = Target({200.5f, 100.5f});
+        ZEF::Entity* shield = mEntities->CreateEntity();
+        shield->SetPosition({200.5f, 100.5f});
+        auto* ward = new EnergyShieldComponent();
+        ward->energy = c.energy;
+        ward->mPrevPosition = shield->GetPosition();
+        mEntities->AddComponent(shield, ward, true);
+        ZEF::Entity* spark = Spark({c.from_x, 100.5f}, {c.speed, 0.0f});
+        Projectile(spark)->damage = 0.1f;
+        Projectile(spark)->mShooterHerdId = c.herd;
+        mSounds.clear();
+
+        Step();
+        EXPECT_EQ(Model(bearer)->hp == 100.0f, c.turned) << c.what;
+        const VelocityComponent* velocity = Velocity(spark); // gone with a shot that hit
+        EXPECT_EQ(velocity && velocity->mVelocity.x < 0.0f, c.turned) << c.what;
+        if (c.turned) {
+            EXPECT_NEAR(spark->GetPosition().x, 184.5f, 1e-3f) << c.what << ": put on the ring";
+            EXPECT_NEAR(ward->energy, 1.0f - 1.5f * 0.1f, 1e-5f) << c.what;
+            EXPECT_EQ(mSounds, std::vector<std::string>{"block"}) << c.what;
+            // The shield's own check of the frame does not count the shot again.
+            shields->UpdateComponent(shield, ward);
+            EXPECT_NEAR(ward->energy, 1.0f - 1.5f * 0.1f + 1.0f / 60.0f, 1e-5f) << c.what;
+        }
+        for (ZEF::Entity* e : {bearer, shield, spark}) {
+            e->Kill();
+        }
         Step();
     }
 }

@@ -10,7 +10,8 @@
 # - The ward in hand turns a stranger's bolt away: the player is not hurt and the ward's energy is spent
 #   (it recharges); with the ward picked up but the wand in hand, the same bolt hurts the player.
 # - The lantern at the outpost's east edge hangs still from the hook of its post; a bolt from the player
-#   beside it swings it about its ring, and it still hangs there after the swing.
+#   beside it swings it about its ring, and it still hangs there after the swing; saved mid-swing by the
+#   quit, it comes back in the continued game hanging from the same nail.
 # Every run keeps a picture (F2) and no script fails.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
@@ -164,3 +165,26 @@ scenario_expect_number("the lantern's turn before the shot (mrad)" "${still}" LE
 scenario_expect_number("the lantern's swing after the shot (mrad)" "${swing}" GREATER 1000)
 # Hanging, its middle stays 4 pixels from the nail whatever its turn; fallen, it would be far below.
 scenario_expect_number("the lantern's middle from its nail, squared (tenths of a pixel)" "${reach}" LESS 3600)
+
+# The quit saved the lantern mid-swing; in the continued game it hangs from the same nail, its middle
+# 4 pixels from it whatever its turn (nailed elsewhere on its body or in the world, it would not be).
+scenario_run(lantern AGAIN FRAMES 120 ARGS -single_threaded_loading)
+scenario_expect_not_in_log("Lua error" "LUA Error")
+string(REGEX MATCHALL "lantern at frame [0-9]+ x -?[0-9]+ y -?[0-9]+ turn -?[0-9]+" reports "${SCENARIO_LOG}")
+set(nearest 1000000)
+set(farthest 0)
+foreach(report ${reports})
+    string(REGEX MATCH "x (-?[0-9]+) y (-?[0-9]+)" _ "${report}")
+    math(EXPR d2 "(${CMAKE_MATCH_1} - ${nail_x}) * (${CMAKE_MATCH_1} - ${nail_x}) + (${CMAKE_MATCH_2} - ${nail_y}) * (${CMAKE_MATCH_2} - ${nail_y})")
+    if(d2 GREATER farthest)
+        set(farthest ${d2})
+    endif()
+    if(d2 LESS nearest)
+        set(nearest ${d2})
+    endif()
+endforeach()
+list(LENGTH reports count)
+message(STATUS "lantern continued: ${count} reports; its middle from sqrt(${nearest}) to sqrt(${farthest}) tenths of a pixel from the nail")
+scenario_expect_number("lantern reports in the continued game" "${count}" GREATER 100)
+scenario_expect_number("the continued lantern's middle from its nail, squared, at the nearest (tenths of a pixel)" "${nearest}" GREATER 1225)
+scenario_expect_number("the continued lantern's middle from its nail, squared, at the farthest (tenths of a pixel)" "${farthest}" LESS 2025)

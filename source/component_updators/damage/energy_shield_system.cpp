@@ -99,6 +99,53 @@ void HandOver(ZEF::EntityManager* manager, ZEF::Entity* shield, ProjectileCompon
     }
 }
 
+float Facing(ZEF::Entity* shield)
+{
+    return std::atan2(shield->GetTransform().rotation.ex.y, shield->GetTransform().rotation.ex.x);
+}
+
+bool InSector(const Vec2& at, float sector_degrees)
+{
+    const float angle = LengthOf(at) > 0.0f ? std::atan2(at.y, at.x) : 0.0f;
+    return std::fabs(angle) <= sector_degrees * kDegreesToRadians * 0.5f;
+}
+
+// Healing projectiles and those of the shield's own herd pass.
+bool TurnsAway(const ProjectileComponent& shot, int32_t shield_herd)
+{
+    return shot.mShooterHerdId != shield_herd && !(shot.damage_by_type.healing < 0.0f);
+}
+
+// One block: the projectile, at cur from the shield's position, is reflected on the ring and put on
+// it, and the shield pays for it; false when the shield went down with it.
+bool Block(ZEF::EntityManager& manager, ZEF::Entity* shield, EnergyShieldComponent* c,
+           ZEF::Entity* projectile, ProjectileComponent* shot, VelocityComponent* velocity, const Vec2& cur)
+{
+    const Vec2 position = shield->GetPosition();
+    const Vec2 v = velocity->mVelocity;
+    HandOver(&manager, shield, shot, DamageGameFrame());
+    const float length = LengthOf(cur);
+    Vec2 n = length > 0.0f ? Vec2(cur.x / length, cur.y / length) : Vec2(0.0f, 0.0f);
+    n = Rotate(n, GetDamageContext().random.RandomFloat(-0.04f, 0.04f));
+    const float along = v.x * n.x + v.y * n.y;
+    const Vec2 reflected(v.x - 2.0f * along * n.x, v.y - 2.0f * along * n.y);
+    ThrowSparks(projectile->GetPosition(), reflected);
+    ForTaggedEmitters(&manager, shield, "shield_hit", [&](ParticleEmitterComponent* hit) {
+        EnergyShieldSystem::ShieldHitBurst(shield, hit, position.x, position.y, hit->count_max);
+    });
+    c->energy = std::max(0.0f, c->energy - c->damage_multiplier * shot->damage);
+    projectile->SetPosition(
+        length > 0.0f ? Vec2(position.x + cur.x / length * c->radius, position.y + cur.y / length * c->radius)
+                      : position);
+    velocity->mVelocity = reflected;
+    if (c->energy_required_to_shield > c->energy) {
+        PlayShieldEvent(shield, "deactivate");
+        return false;
+    }
+    PlayShieldEvent(shield, "block");
+    return true;
+}
+
 } // namespace
 
 bool ShieldCrossing(const Vec2& cur, const Vec2& prev, float radius, float sector_degrees)
@@ -107,8 +154,75 @@ bool ShieldCrossing(const Vec2& cur, const Vec2& prev, float radius, float secto
     if (!(r2 > cur.x * cur.x + cur.y * cur.y) || !(prev.x * prev.x + prev.y * prev.y >= r2)) {
         return false;
     }
-    const float entry = LengthOf(prev) > 0.0f ? std::atan2(prev.y, prev.x) : 0.0f;
-    return std::fabs(entry) <= sector_degrees * kDegreesToRadians * 0.5f;
+    return InSector(prev, sector_degrees);
+}
+
+bool PathEntersCircle(const Vec2& from, const Vec2& to, float radius, float& fraction)
+{
+    const Vec2 d(to.x - from.x, to.y - from.y);
+    const float a = d.x * d.x + d.y * d.y;
+    const float b = 2.0f * (from.x * d.x + from.y * d.y);
+    const float c = from.x * from.x + from.y * from.y - radius * radius;
+    const float discriminant = b * b - 4.0f * a * c;
+    if (!(a > 0.0f) || c < 0.0f || !(discriminant > 0.0f)) {
+        return false;
+    }
+    const float t = (-b - std::sqrt(discriminant)) / (2.0f * a);
+    if (!(t >= 0.0f && t < 1.0f)) {
+        return false;
+    }
+    fraction = t;
+    return true;
+}
+
+ShieldOnPath FindShieldOnPath(ZEF::EntityManager& manager, ZEF::Entity* projectile, const Vec2& from,
+                              const Vec2& to)
+{
+    ShieldOnPath found;
+    const ZEF::ComponentBufferBase* buffer =
+        manager.GetComponentBuffer(GetComponentTypeId<EnergyShieldComponent>());
+    auto* shot = manager.GetFirstComponent<ProjectileComponent>(projectile);
+    if (!buffer || !shot) {
+        return found;
+    }
+    float nearest = 1.0f;
+    for (int32_t slot = 0; slot < buffer->SlotCount(); ++slot) {
+        auto* c = static_cast<EnergyShieldComponent*>(buffer->ComponentAt(slot));
+        ZEF::Entity* shield = c ? buffer->EntityAt(slot) : nullptr;
+        if (!shield || shield->mKillState > 0 || !c->IsEnabled() ||
+            c->energy < c->energy_required_to_shield) {
+            continue;
+        }
+        const Vec2 centre = shield->GetPosition();
+        float t = 0.0f;
+        if (!PathEntersCircle(Vec2(from.x - centre.x, from.y - centre.y),
+                              Vec2(to.x - centre.x, to.y - centre.y), c->radius, t) ||
+            !(t < nearest)) {
+            continue;
+        }
+        const Vec2 entry(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+        const Vec2 local = Rotate(Vec2(entry.x - centre.x, entry.y - centre.y), -Facing(shield));
+        if (!InSector(local, c->sector_degrees) ||
+            !TurnsAway(*shot, ShieldHerd(&manager, shield, DamageGameFrame()))) {
+            continue;
+        }
+        nearest = t;
+        found = ShieldOnPath{shield, c, entry};
+    }
+    return found;
+}
+
+void TurnAwayAtShield(ZEF::EntityManager& manager, const ShieldOnPath& shield, ZEF::Entity* projectile)
+{
+    auto* velocity = manager.GetFirstComponent<VelocityComponent>(projectile);
+    auto* shot = manager.GetFirstComponent<ProjectileComponent>(projectile);
+    if (!shield.shield || !velocity || !shot) {
+        return;
+    }
+    projectile->SetPosition(shield.entry);
+    const Vec2 centre = shield.shield->GetPosition();
+    Block(manager, shield.shield, shield.component, projectile, shot, velocity,
+          Vec2(shield.entry.x - centre.x, shield.entry.y - centre.y));
 }
 
 void EnergyShieldSystem::ShieldHitBurst(ZEF::Entity* entity, ParticleEmitterComponent* emitter, float x,
@@ -141,8 +255,7 @@ void EnergyShieldSystem::UpdateComponent(ZEF::Entity* entity, EnergyShieldCompon
     if (!up) {
         return;
     }
-    const float facing =
-        std::atan2(entity->GetTransform().rotation.ex.y, entity->GetTransform().rotation.ex.x);
+    const float facing = Facing(entity);
     const int32_t herd = ShieldHerd(mEntityManager, entity, DamageGameFrame());
     std::vector<ZEF::Entity*> candidates;
     const float r = c->radius;
@@ -168,31 +281,9 @@ bool EnergyShieldSystem::TryBlock(ZEF::Entity* shield, EnergyShieldComponent* c,
     const Vec2 cur(projectile->GetPosition().x - position.x, projectile->GetPosition().y - position.y);
     const Vec2 prev(projectile->GetPosition().x - v.x * mDeltaTime - (position.x - delta.x),
                     projectile->GetPosition().y - v.y * mDeltaTime - (position.y - delta.y));
-    if (!ShieldCrossing(Rotate(cur, -facing), Rotate(prev, -facing), c->radius, c->sector_degrees)) {
+    if (!ShieldCrossing(Rotate(cur, -facing), Rotate(prev, -facing), c->radius, c->sector_degrees) ||
+        !TurnsAway(*shot, shield_herd)) {
         return true;
     }
-    if (shot->mShooterHerdId == shield_herd || shot->damage_by_type.healing < 0.0f) {
-        return true;
-    }
-    HandOver(mEntityManager, shield, shot, DamageGameFrame());
-    const float length = LengthOf(cur);
-    Vec2 n = length > 0.0f ? Vec2(cur.x / length, cur.y / length) : Vec2(0.0f, 0.0f);
-    n = Rotate(n, GetDamageContext().random.RandomFloat(-0.04f, 0.04f));
-    const float along = v.x * n.x + v.y * n.y;
-    const Vec2 reflected(v.x - 2.0f * along * n.x, v.y - 2.0f * along * n.y);
-    ThrowSparks(projectile->GetPosition(), reflected);
-    ForTaggedEmitters(mEntityManager, shield, "shield_hit", [&](ParticleEmitterComponent* hit) {
-        ShieldHitBurst(shield, hit, position.x, position.y, hit->count_max);
-    });
-    c->energy = std::max(0.0f, c->energy - c->damage_multiplier * shot->damage);
-    projectile->SetPosition(
-        length > 0.0f ? Vec2(position.x + cur.x / length * c->radius, position.y + cur.y / length * c->radius)
-                      : position);
-    velocity->mVelocity = reflected;
-    if (c->energy_required_to_shield > c->energy) {
-        PlayShieldEvent(shield, "deactivate");
-        return false;
-    }
-    PlayShieldEvent(shield, "block");
-    return true;
+    return Block(*mEntityManager, shield, c, projectile, shot, velocity, cur);
 }

@@ -324,11 +324,53 @@ b2Body* BodyOfUid(Entity* entity, int32_t uid, ZEF::EntityManager* manager)
     return nullptr;
 }
 
+// A point on a cell's edge (as a nail between two cells is) belongs to the cell right of or below it,
+// whatever rounding the way into the body's frame added (pixels).
+constexpr double kCellEdgeTolerance = 1e-3;
+
+// The body's cell under the world point, found in the body's own frame: the grid slots of a turned
+// body's cells are only rounded from it, and a slot found by truncating a point to the left of or above
+// the world's origin lies a cell off.
 grid::CSolidCell* CellAt(b2Body* body, const b2Vec2& point)
 {
     grid::PhysicsBridge* bridge = GetPhysicsBridge(body);
-    return bridge ? bridge->FindCellAt(static_cast<int32_t>(point.x), static_cast<int32_t>(point.y))
-                  : nullptr;
+    if (!bridge) {
+        return nullptr;
+    }
+    const b2Vec2 local = Box2DToWorldScale(body->GetLocalPoint(WorldToBox2D(point)));
+    const double x = std::floor(local.x + kCellEdgeTolerance);
+    const double y = std::floor(local.y + kCellEdgeTolerance);
+    for (grid::CSolidCell* cell : bridge->mCells) {
+        const double left = std::floor(Box2DToWorldScale(cell->mAnchor.localX));
+        const double top = std::floor(Box2DToWorldScale(cell->mAnchor.localY));
+        if (left == x && top == y) {
+            return cell;
+        }
+    }
+    return nullptr;
+}
+
+// The world point of the cell's left-top corner where its body holds it.
+b2Vec2 CellCorner(const grid::CSolidCell* cell)
+{
+    const b2Body* body = cell->mAnchor.body;
+    const b2Vec2 corner(Box2DToWorldScale(static_cast<float>(cell->mAnchor.localX)) - 0.5f,
+                        Box2DToWorldScale(static_cast<float>(cell->mAnchor.localY)) - 0.5f);
+    return Box2DToWorld(body->GetPosition()) + b2Mul(b2Rot(body->GetAngle()), corner);
+}
+
+// A grid joint at the cells' corners on their bodies (the midpoint of the two, or the one there is).
+b2Joint* MakeGridJoint(grid::CSolidCell* cell_a, b2Body* a, grid::CSolidCell* cell_b, b2Body* b,
+                       bool breakable)
+{
+    grid::CellBodyWorld* bodies = GetPhysicsContext().bodies;
+    if (!cell_a && !cell_b) {
+        return bodies->CreateJointBetween(cell_a, a, cell_b, b, JOINT_TYPE::REVOLUTE_JOINT, breakable);
+    }
+    const b2Vec2 corner_a = cell_a ? CellCorner(cell_a) : CellCorner(cell_b);
+    const b2Vec2 corner_b = cell_b ? CellCorner(cell_b) : corner_a;
+    return bodies->CreateJointBetweenAt(0.5f * (WorldToBox2D(corner_a) + WorldToBox2D(corner_b)), cell_a, a,
+                                        cell_b, b, JOINT_TYPE::REVOLUTE_JOINT, breakable);
 }
 
 b2Joint* MakeRevolute(b2Body* a, b2Body* b, const b2Vec2& world_point, bool breakable)
@@ -347,14 +389,15 @@ b2Joint* MakeComponentJoint(Entity* entity, PhysicsBodyComponent* c, const Physi
                             ZEF::EntityManager* manager)
 {
     grid::CellBodyWorld* bodies = GetPhysicsContext().bodies;
-    const b2Vec2 p = Box2DToWorld(c->mBody->GetPosition()) + b2Vec2(j->pos_x, j->pos_y);
+    // The offset is in the body's own frame: a body saved turned comes back joined where it was.
+    const b2Vec2 p = Box2DToWorld(c->mBody->GetPosition()) +
+                     b2Mul(b2Rot(c->mBody->GetAngle()), b2Vec2(j->pos_x, j->pos_y));
     if (j->nail_to_wall) {
         b2Body* target = BodyOfUid(entity, j->body1_id, manager);
         target = target ? target : c->mBody;
         grid::CSolidCell* cell = j->grid_joint ? CellAt(target, p) : nullptr;
         if (cell) {
-            return bodies->CreateJointBetween(cell, target, nullptr, bodies->GetGroundBody(),
-                                              JOINT_TYPE::REVOLUTE_JOINT, j->breakable);
+            return MakeGridJoint(cell, target, nullptr, bodies->GetGroundBody(), j->breakable);
         }
         return MakeRevolute(target, bodies->GetGroundBody(), p, j->breakable);
     }
@@ -371,8 +414,7 @@ b2Joint* MakeComponentJoint(Entity* entity, PhysicsBodyComponent* c, const Physi
         return nullptr;
     }
     if (j->grid_joint) {
-        return bodies->CreateJointBetween(CellAt(c->mBody, p), c->mBody, CellAt(other, p), other,
-                                          JOINT_TYPE::REVOLUTE_JOINT, j->breakable);
+        return MakeGridJoint(CellAt(c->mBody, p), c->mBody, CellAt(other, p), other, j->breakable);
     }
     return MakeRevolute(c->mBody, other, p, j->breakable);
 }

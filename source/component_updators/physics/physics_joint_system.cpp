@@ -21,31 +21,46 @@ void PhysicsJointSystem::PreUpdate()
 
 void PhysicsJointSystem::PostUpdate()
 {
-    mDestroyedJoints.clear();
+    mBroken.clear();
     ComponentUpdator::PostUpdate();
 }
 
-bool PhysicsJointSystem::IsDestroyed(const b2Joint* joint) const
+bool PhysicsJointSystem::IsBroken(const PhysicsJointComponent* component) const
 {
-    return std::find(mDestroyedJoints.begin(), mDestroyedJoints.end(), joint) != mDestroyedJoints.end();
+    return std::find(mBroken.begin(), mBroken.end(), component) != mBroken.end();
 }
 
-void PhysicsJointSystem::OnJointDestroyed(b2Joint* joint)
+template <typename Visit> void PhysicsJointSystem::ForEachHolder(const b2Joint* joint, Visit visit)
 {
-    mDestroyedJoints.push_back(joint);
-    ZEF::ComponentBuffer<PhysicsJointComponent>* buffer = GetComponentBuffer();
-    if (!buffer) {
-        return;
-    }
-    // The pass skips disabled components and forgets the list at its end: their pointer goes now.
-    for (PhysicsJointComponent* component : buffer->mComponents) {
-        if (component && !component->IsEnabled() && component->mJoint == joint) {
-            component->mJoint = nullptr;
+    const ZEF::ComponentBufferBase* buffer =
+        mEntityManager ? mEntityManager->GetComponentBuffer(::GetComponentTypeId<PhysicsJointComponent>())
+                       : nullptr;
+    for (int32_t slot = 0; buffer && slot < buffer->SlotCount(); ++slot) {
+        auto* component = static_cast<PhysicsJointComponent*>(buffer->ComponentAt(slot));
+        if (component && component->mJoint == joint) {
+            visit(component);
         }
     }
 }
 
-void PhysicsJointSystem::OnComponentAddedToEntity(ZEF::Entity* /*entity*/, PhysicsJointComponent* /*component*/)
+void PhysicsJointSystem::OnJointDestroyed(b2Joint* joint)
+{
+    ForEachHolder(joint, [this](PhysicsJointComponent* component) {
+        component->mJoint = nullptr;
+        if (component->IsEnabled()) {
+            mBroken.push_back(component);
+        }
+    });
+}
+
+void PhysicsJointSystem::OnJointReplaced(b2Joint* old_joint, b2Joint* new_joint)
+{
+    ForEachHolder(old_joint,
+                  [new_joint](PhysicsJointComponent* component) { component->mJoint = new_joint; });
+}
+
+void PhysicsJointSystem::OnComponentAddedToEntity(ZEF::Entity* /*entity*/,
+                                                  PhysicsJointComponent* /*component*/)
 {
     RegisterWithWorldDestructionListener(this, mRegisteredWith, mDestructionListenerAdded);
 }
@@ -53,8 +68,10 @@ void PhysicsJointSystem::OnComponentAddedToEntity(ZEF::Entity* /*entity*/, Physi
 void PhysicsJointSystem::OnComponentRemovingFromEntity(ZEF::Entity* /*entity*/,
                                                        PhysicsJointComponent* component)
 {
+    // A component going before the pass is not confused with a later one at its address.
+    mBroken.erase(std::remove(mBroken.begin(), mBroken.end(), component), mBroken.end());
     b2Joint* joint = component->mJoint;
-    if (!joint || IsDestroyed(joint) || joint->GetType() != e_revoluteJoint) {
+    if (!joint || joint->GetType() != e_revoluteJoint) {
         return;
     }
     if (PhysicsWorld* world = GetPhysicsContext().GetPhysicsWorld()) {
@@ -84,16 +101,15 @@ void DriveRevolute(b2RevoluteJoint* joint, const PhysicsJointComponent* c, const
 
 void PhysicsJointSystem::UpdateComponent(ZEF::Entity* entity, PhysicsJointComponent* c)
 {
-    b2Joint* joint = c->mJoint;
-    if (!joint) {
-        return;
-    }
-    if (IsDestroyed(joint)) {
-        c->mJoint = nullptr;
+    if (IsBroken(c)) {
         mEntityManager->RemoveComponent(entity, c);
         Message_NamedEvent message;
         message.name = "joint_break";
         mEntityManager->SendMessage(entity, &message);
+        return;
+    }
+    b2Joint* joint = c->mJoint;
+    if (!joint) {
         return;
     }
     const bool mouse_moves = joint->GetType() == e_mouseJoint && (c->delta_x != 0.0f || c->delta_y != 0.0f);

@@ -1,10 +1,12 @@
 #pragma once
 // PhysicsJointSystem: runs each joint component's motor or mouse target every frame, right after the
 // bodies are built (update order 102), and notices when the world has destroyed its joint (broken by
-// force, or gone with a body): the component is then removed and the entity hears "joint_break".
+// force, or gone with a body): the component is then removed and the entity hears "joint_break". A
+// joint that the cell world makes anew in its place (a body that lost cells) is followed instead.
 //
-// Destroyed joints are known by pointer only and only until the end of the system's pass; a component
-// that is disabled when its joint goes loses the pointer at once, so nothing follows it later.
+// Every holder lets go of a destroyed joint at once: the world may give its memory to the next joint it
+// makes, which a held pointer could not tell apart. An enabled holder is noted until the end of the
+// system's pass, which removes it; a disabled one just loses the pointer.
 
 #include "component_framework/component_updator.h"
 #include "components/physics/physics_joint_component.h"
@@ -32,13 +34,18 @@ public:
     void OnComponentRemovingFromEntity(ZEF::Entity* entity, PhysicsJointComponent* component) override;
 
     void OnJointDestroyed(b2Joint* joint) override;
+    void OnJointReplaced(b2Joint* old_joint, b2Joint* new_joint) override;
     void UpdateComponent(ZEF::Entity* entity, PhysicsJointComponent* component);
 
-    std::vector<b2Joint*> mDestroyedJoints;
+    // The enabled components whose joint was destroyed since the last pass.
+    std::vector<PhysicsJointComponent*> mBroken;
     bool mDestructionListenerAdded = false;
 
 private:
-    bool IsDestroyed(const b2Joint* joint) const;
+    bool IsBroken(const PhysicsJointComponent* component) const;
+    // Every component of the joint type, enabled or not, including those of a buffer the system has not
+    // been handed yet.
+    template <typename Visit> void ForEachHolder(const b2Joint* joint, Visit visit);
 
     grid::PhysicsListener* mRegisteredWith = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "components/physics/velocity_component.h"
 #include "components/projectiles/hitbox_component.h"
 #include "gameplay_utils/damage_context.h"
+#include "gameplay_utils/damage_entries.h"
 #include "gameplay_utils/physics_context.h"
 #include "gameplay_utils/projectile_math.h"
 #include "grid/cells/cell.h"
@@ -400,7 +401,14 @@ void UpdateProjectile(ZEF::EntityManager& manager, ZEF::Entity* entity, Projecti
     auto* body = manager.GetFirstComponent<PhysicsBodyComponent>(entity);
     const bool moving = vc && !(from.x == to.x && from.y == to.y) && !body;
     StepResult step{false, entity->GetPosition()};
+    // A shield's ring on the way ends the step where the path meets it, so that neither the cells nor the
+    // entities past it are reached, however far the projectile flies in a frame.
+    ShieldOnPath shield;
     if (moving) {
+        shield = DamageEntries().FindShieldOnPath(manager, entity, from, to);
+        if (shield.shield) {
+            to = shield.entry;
+        }
         step = March(manager, entity, c, vc, from, to);
         entity->SetPosition(step.res);
         if (!c->collide_with_world || c->penetrate_world) {
@@ -427,7 +435,12 @@ void UpdateProjectile(ZEF::EntityManager& manager, ZEF::Entity* entity, Projecti
         }
     }
     if (moving && !step.hit) {
-        entity->SetPosition(to);
+        // Still bound for the ring when nothing on the way (a slowing wall, a deflecting box) moved the end.
+        if (shield.shield && to.x == shield.entry.x && to.y == shield.entry.y) {
+            DamageEntries().TurnAwayAtShield(manager, shield, entity);
+        } else {
+            entity->SetPosition(to);
+        }
         if (c->velocity_sets_rotation) {
             SetAngle(entity, AngleOf(vc->mVelocity));
         } else {
