@@ -121,6 +121,8 @@ void CellBodyWorld::EndFrame()
     }
 }
 
+// Every body that moved or must be placed begins its write-back, then each in write-back order moves
+// the cells whose slot changed; a body none of whose cells moved marks no area.
 void CellBodyWorld::WriteBackBodies()
 {
     std::vector<PhysicsBridge*> work;
@@ -133,37 +135,48 @@ void CellBodyWorld::WriteBackBodies()
         }
         bridge->mWriteBackOrder = index - static_cast<int32_t>(bridge->mWriteBackPriority * 1000.0f);
         ++index;
-        if (bridge->RefreshCells(mGrid, false)) {
+        if (bridge->BeginWriteBack()) {
             work.push_back(bridge);
-            Vec2f min;
-            Vec2f max;
-            bridge->GetPlacedAABB(min, max);
-            mGrid.GetThreadImpl()->AddUpdateAABB(min.x - 1.0f, min.y - 1.0f, max.x + 1.0f, max.y + 1.0f);
         }
     }
     std::stable_sort(work.begin(), work.end(), [](const PhysicsBridge* a, const PhysicsBridge* b) {
         return a->mWriteBackOrder < b->mWriteBackOrder;
     });
     for (PhysicsBridge* bridge : work) {
-        const bool placed = bridge->PlaceCellsInGrid(mGrid);
+        Vec2f placed_min;
+        Vec2f placed_max;
+        bridge->GetPlacedAABB(placed_min, placed_max);
+        const bool asked = bridge->mNeedsPlacement;
+        int32_t changed = 0;
+        const bool placed = bridge->PlaceCellsInGrid(mGrid, &work, &changed);
+        if (changed == 0 && !asked) {
+            continue;
+        }
+        mGrid.GetThreadImpl()->AddUpdateAABB(placed_min.x - 1.0f, placed_min.y - 1.0f, placed_max.x + 1.0f,
+                                             placed_max.y + 1.0f);
         if (bridge->IsStatic()) {
             continue;
         }
-        Vec2f min;
-        Vec2f max;
-        bridge->GetAABB(min, max);
-        min = Vec2f(min.x - 1.0f, min.y - 1.0f);
-        max = Vec2f(max.x + 1.0f, max.y + 1.0f);
-        if (bridge->mUpdatesGridWorld) {
-            AddBodyUpdateAABB(min, max, false);
-        }
-        mGrid.GetThreadImpl()->AddUpdateAABB(min.x, min.y, max.x, max.y);
-        if (placed && bridge->mUpdatesGridWorld) {
-            const b2Vec2 v = mPhysics->GetWorld()->GetGravity() + bridge->mBody->GetLinearVelocity();
-            const b2Vec2 d = Box2DToWorldScale((1.0f / 60.0f) * v);
-            AddBodyUpdateAABB(Vec2f(min.x + 2.0f * d.x, min.y + 2.0f * d.y),
-                              Vec2f(max.x + 2.0f * d.x, max.y + 2.0f * d.y), false);
-        }
+        MarkPlacedBody(*bridge, placed);
+    }
+}
+
+void CellBodyWorld::MarkPlacedBody(const PhysicsBridge& bridge, bool placed)
+{
+    Vec2f min;
+    Vec2f max;
+    bridge.GetAABB(min, max);
+    min = Vec2f(min.x - 1.0f, min.y - 1.0f);
+    max = Vec2f(max.x + 1.0f, max.y + 1.0f);
+    if (bridge.mUpdatesGridWorld) {
+        AddBodyUpdateAABB(min, max, false);
+    }
+    mGrid.GetThreadImpl()->AddUpdateAABB(min.x, min.y, max.x, max.y);
+    if (placed && bridge.mUpdatesGridWorld) {
+        const b2Vec2 v = mPhysics->GetWorld()->GetGravity() + bridge.mBody->GetLinearVelocity();
+        const b2Vec2 d = Box2DToWorldScale((1.0f / 60.0f) * v);
+        AddBodyUpdateAABB(Vec2f(min.x + 2.0f * d.x, min.y + 2.0f * d.y),
+                          Vec2f(max.x + 2.0f * d.x, max.y + 2.0f * d.y), false);
     }
 }
 

@@ -167,6 +167,8 @@ private:
     void AddBodyUpdateAABB(const kuvo::math::CVector2<float>& min, const kuvo::math::CVector2<float>& max,
                            bool drop_terrain);
     void PlaceNewCell(CSolidCell* cell, bool replace);
+    // The areas a written-back body woke: its box, where it heads, and their terrain.
+    void MarkPlacedBody(const PhysicsBridge& bridge, bool placed);
     struct SplitState
     {
         b2Vec2 velocity;

@@ -7,6 +7,7 @@
 #include "physics/solid_cell_placement.h"
 
 #include <algorithm>
+#include <atomic>
 #include <box2d/b2_body.h>
 #include <cmath>
 
@@ -40,6 +41,18 @@ void RotatedBox(const PhysicsBridge& b, double angle, float ox, float oy, Vec2f&
     }
     min = Vec2f(min.x + ox, min.y + oy);
     max = Vec2f(max.x + ox, max.y + oy);
+}
+
+// Write-back turns are unique over every body of every world, so that a cell handed to another body
+// never matches that body's turn. 0 is never a turn.
+uint32_t NextWriteBackTurn()
+{
+    static std::atomic<uint32_t> turns{0};
+    uint32_t turn = turns.fetch_add(1, std::memory_order_relaxed) + 1;
+    while (turn == 0) {
+        turn = turns.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+    return turn;
 }
 
 bool Filled(const CellImage& image, int32_t x, int32_t y)
@@ -164,7 +177,23 @@ bool PhysicsBridge::IsStatic() const
     return mBody && mBody->GetType() == b2_staticBody;
 }
 
-bool PhysicsBridge::RefreshCells(GridWorld& world, bool force)
+void PhysicsBridge::LiftCells(GridWorld& world)
+{
+    if (mWakeRequest && mBody) {
+        mBody->SetAwake(true);
+        mWakeRequest = false;
+    }
+    if (!mBody || mCells.empty()) {
+        return;
+    }
+    for (CSolidCell* cell : mCells) {
+        RemoveSolidCellFromGrid(*cell, *world.GetChunkMap(), true);
+    }
+    mNeedsPlacement = true;
+    mCellsPlaced = false;
+}
+
+bool PhysicsBridge::BeginWriteBack()
 {
     if (mWakeRequest && mBody) {
         mBody->SetAwake(true);
@@ -173,40 +202,63 @@ bool PhysicsBridge::RefreshCells(GridWorld& world, bool force)
     if (!mBody) {
         return false;
     }
-    if (!force && !mNeedsPlacement && (!mBody->IsAwake() || IsStatic())) {
+    if (!mNeedsPlacement && (!mBody->IsAwake() || IsStatic())) {
         return false;
     }
     if (mAlwaysPlace) {
         mNeedsPlacement = true;
     }
     const b2Vec2 p = mBody->GetPosition();
-    if (!force && !mNeedsPlacement && p.x == mPlacedX && p.y == mPlacedY &&
-        mBody->GetAngle() == mPlacedAngle) {
+    if (!mNeedsPlacement && p.x == mPlacedX && p.y == mPlacedY && mBody->GetAngle() == mPlacedAngle) {
         return false;
     }
     if (mCells.empty()) {
         return false;
     }
-    for (CSolidCell* cell : mCells) {
-        RemoveSolidCellFromGrid(*cell, *world.GetChunkMap(), force);
-    }
-    if (force) {
-        mNeedsPlacement = true;
-    }
+    mWriteBackTurn = NextWriteBackTurn();
+    mAwaitingPlacement = true;
     mCellsPlaced = false;
     return true;
 }
 
-bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world)
+bool PhysicsBridge::IsWaiting(const CSolidCell& cell)
 {
+    const PhysicsBridge* bridge = GetPhysicsBridge(cell.mAnchor.body);
+    return bridge && bridge->mAwaitingPlacement && cell.mPlacedTurn != bridge->mWriteBackTurn;
+}
+
+void PhysicsBridge::LiftWaitingCells(GridWorld& world)
+{
+    if (!mAwaitingPlacement) {
+        return;
+    }
+    for (CSolidCell* cell : mCells) {
+        if (cell->mPlacedTurn != mWriteBackTurn) {
+            RemoveSolidCellFromGrid(*cell, *world.GetChunkMap(), false);
+            cell->mPlacedTurn = mWriteBackTurn;
+        }
+    }
+    mAwaitingPlacement = false;
+}
+
+bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<PhysicsBridge*>* awaiting,
+                                     int32_t* changed)
+{
+    if (changed) {
+        *changed = 0;
+    }
     if (!mBody) {
+        LiftWaitingCells(world);
         return false;
     }
+    bool repainted = false;
     if (static_cast<int32_t>(mCells.size()) != mEdgeCellCount) {
         UpdateEdgeColors();
         mNeedsPlacement = true;
+        repainted = true;
     }
     if (!mNeedsPlacement && (!mBody->IsAwake() || IsStatic())) {
+        LiftWaitingCells(world);
         return false;
     }
     if (mFreezeWhenIdle && world.GetFrameNum() - mCreationFrame > 600 &&
@@ -216,6 +268,7 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world)
     }
     const b2Vec2 p = mBody->GetPosition();
     if (!mNeedsPlacement && p.x == mPlacedX && p.y == mPlacedY && mBody->GetAngle() == mPlacedAngle) {
+        LiftWaitingCells(world);
         return false;
     }
     mPlacedX = p.x;
@@ -223,12 +276,27 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world)
     mPlacedAngle = mBody->GetAngle();
     mPlacedAngularVelocity = mBody->GetAngularVelocity();
     mNeedsPlacement = false;
+    GridChunkMap& map = *world.GetChunkMap();
+    int32_t moved = 0;
     for (CSolidCell* cell : mCells) {
         UpdateAnchorWorldPosition(*cell);
-        PlaceSolidCellInGrid(*cell, world, cell->mAnchor.worldX, cell->mAnchor.worldY);
+        const int32_t x = cell->mAnchor.worldX;
+        const int32_t y = cell->mAnchor.worldY;
+        // Lifted and put back it would land in the slot it holds, meeting nothing: it stays.
+        const bool stays = cell->mInGrid && cell->mX == x && cell->mY == y && map.GetCell(x, y) == cell;
+        cell->mPlacedTurn = mWriteBackTurn;
+        if (!stays) {
+            RemoveSolidCellFromGrid(*cell, map, false);
+            PlaceSolidCellInGrid(*cell, world, x, y, awaiting);
+            ++moved;
+        }
         mCellsPlaced = mCellsPlaced || cell->mInGrid;
     }
+    mAwaitingPlacement = false;
     UpdateAABB();
+    if (changed) {
+        *changed = repainted ? static_cast<int32_t>(mCells.size()) : moved;
+    }
     return true;
 }
 

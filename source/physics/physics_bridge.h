@@ -47,10 +47,22 @@ public:
     void RemoveCell(CSolidCell* cell);
     bool IsStatic() const;
 
-    // Lifts the cells out of the grid when the body must be written back (moved, asked to, forced).
-    bool RefreshCells(GridWorld& world, bool force);
-    // Writes the cells into the grid at the body's pose when needed.
-    bool PlaceCellsInGrid(GridWorld& world);
+    // Lifts every cell out of the grid; the next write-back places them all again.
+    void LiftCells(GridWorld& world);
+    // Starts the frame's write-back of a body that moved or must be placed (false: nothing to write).
+    // Its cells stay in the grid until PlaceCellsInGrid reaches them; until then they count as lifted:
+    // a write of another cell into a slot that holds one takes it out first.
+    bool BeginWriteBack();
+    // Writes the cells into the grid at the body's pose when needed. A cell whose slot at the new pose
+    // is the one that already holds it stays as it is; the others are lifted and placed. `awaiting` is
+    // the frame's write-back list, whose waiting cells leave the grid before an impact explosion. Returns
+    // whether the body was placed; `changed` is the number of cells that moved or were repainted.
+    bool PlaceCellsInGrid(GridWorld& world, const std::vector<PhysicsBridge*>* awaiting = nullptr,
+                          int32_t* changed = nullptr);
+    // Lifts the cells still waiting in this frame's write-back, as a full lift would have left them.
+    void LiftWaitingCells(GridWorld& world);
+    // Whether the cell counts as lifted: its body's write-back has begun and has not reached it yet.
+    static bool IsWaiting(const CSolidCell& cell);
 
     b2Body* mBody = nullptr;
     std::vector<CSolidCell*> mCells;
@@ -75,6 +87,10 @@ public:
     bool mReactionsEnabled = true;
     bool mWakeRequest = false;
     bool mFreezeWhenIdle = false;
+    // Between BeginWriteBack and the end of PlaceCellsInGrid; the cells not yet reached carry another
+    // turn than mWriteBackTurn (unique over all bodies, so a cell that changed bodies never matches).
+    bool mAwaitingPlacement = false;
+    uint32_t mWriteBackTurn = 0;
     int32_t mCreationFrame = 0;
     // Body position (rigid-body units) and angle when the cells were last written into the grid.
     double mPlacedX = 0.0;

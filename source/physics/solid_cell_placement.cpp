@@ -194,7 +194,8 @@ void RemoveSolidCellFromGrid(CSolidCell& cell, GridChunkMap& chunk_map, bool for
     cell.mInGrid = false;
 }
 
-void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t y)
+void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t y,
+                          const std::vector<PhysicsBridge*>* awaiting)
 {
     GridChunkMap& map = *world.GetChunkMap();
     ICell* const* slot = SlotAt(map, x, y);
@@ -205,6 +206,12 @@ void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t
     cell.mX = x;
     cell.mY = y;
     ICell* occ = *slot;
+    if (occ && occ != &cell && occ->GetCellKind() == kCellTypeSolid &&
+        PhysicsBridge::IsWaiting(*static_cast<CSolidCell*>(occ))) {
+        map.SetCell(x, y, nullptr);
+        static_cast<CSolidCell*>(occ)->mInGrid = false;
+        occ = nullptr;
+    }
     b2Body* body = cell.mAnchor.body;
     PhysicsBridge* bridge = GetPhysicsBridge(body);
     const int32_t min_side = bridge ? std::min(bridge->mWidth, bridge->mHeight) : 0;
@@ -252,6 +259,11 @@ void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t
     map.SetCell(x, y, &cell);
     cell.mInGrid = true;
     if (explode) {
+        if (awaiting) {
+            for (PhysicsBridge* waiting : *awaiting) {
+                waiting->LiftWaitingCells(world);
+            }
+        }
         ExplodeOnImpact(cell, world);
     }
 }

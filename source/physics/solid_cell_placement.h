@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class GridChunkMap;
 
@@ -12,6 +13,7 @@ namespace grid {
 
 class CSolidCell;
 class GridWorld;
+class PhysicsBridge;
 
 // Drag factor of bodies moving through liquids and loose powder.
 inline constexpr float kBodyDragFriction = 0.05f;
@@ -32,7 +34,11 @@ BodyLiquidSounds& GetBodyLiquidSounds();
 
 // Takes the cell out of its slot when it is in the grid (or forced) and the slot holds it.
 void RemoveSolidCellFromGrid(CSolidCell& cell, GridChunkMap& chunk_map, bool force);
-// Writes the cell into the grid at (x, y), dealing with the occupant.
-void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t y);
+// Writes the cell into the grid at (x, y), dealing with the occupant. A body cell still waiting for its
+// own write-back (see PhysicsBridge::BeginWriteBack) is no occupant: it is lifted first. Before an impact
+// explosion the waiting cells of `awaiting` (may be null) leave the grid, so that it meets the grid a
+// full lift would have left.
+void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t y,
+                          const std::vector<PhysicsBridge*>* awaiting = nullptr);
 
 } // namespace grid
