@@ -122,7 +122,8 @@ void CellBodyWorld::EndFrame()
 }
 
 // Every body that moved or must be placed begins its write-back, then each in write-back order moves
-// the cells whose slot changed; a body none of whose cells moved marks no area.
+// the cells whose slot changed. A body asked to be placed marks its whole box as it always did; any
+// other marks only the box of the cells it moved, and none when no cell moved.
 void CellBodyWorld::WriteBackBodies()
 {
     std::vector<PhysicsBridge*> work;
@@ -147,27 +148,34 @@ void CellBodyWorld::WriteBackBodies()
         Vec2f placed_max;
         bridge->GetPlacedAABB(placed_min, placed_max);
         const bool asked = bridge->mNeedsPlacement;
-        int32_t changed = 0;
-        const bool placed = bridge->PlaceCellsInGrid(mGrid, &work, &changed);
-        if (changed == 0 && !asked) {
-            continue;
+        PlacedCells moved;
+        const bool placed = bridge->PlaceCellsInGrid(mGrid, &work, &moved);
+        if (asked) {
+            mGrid.GetThreadImpl()->AddUpdateAABB(placed_min.x - 1.0f, placed_min.y - 1.0f,
+                                                 placed_max.x + 1.0f, placed_max.y + 1.0f);
+            if (!bridge->IsStatic()) {
+                Vec2f min;
+                Vec2f max;
+                bridge->GetAABB(min, max);
+                MarkWrittenBack(*bridge, Vec2f(min.x - 1.0f, min.y - 1.0f), Vec2f(max.x + 1.0f, max.y + 1.0f),
+                                placed);
+            }
+        } else if (moved.count > 0) {
+            // A cell covers its slot's square: the box reaches one cell past the far slots.
+            const Vec2f min(static_cast<float>(moved.min_x - 1), static_cast<float>(moved.min_y - 1));
+            const Vec2f max(static_cast<float>(moved.max_x + 2), static_cast<float>(moved.max_y + 2));
+            if (bridge->IsStatic()) {
+                mGrid.GetThreadImpl()->AddUpdateAABB(min.x, min.y, max.x, max.y);
+            } else {
+                MarkWrittenBack(*bridge, min, max, placed);
+            }
         }
-        mGrid.GetThreadImpl()->AddUpdateAABB(placed_min.x - 1.0f, placed_min.y - 1.0f, placed_max.x + 1.0f,
-                                             placed_max.y + 1.0f);
-        if (bridge->IsStatic()) {
-            continue;
-        }
-        MarkPlacedBody(*bridge, placed);
     }
 }
 
-void CellBodyWorld::MarkPlacedBody(const PhysicsBridge& bridge, bool placed)
+void CellBodyWorld::MarkWrittenBack(const PhysicsBridge& bridge, const Vec2f& min, const Vec2f& max,
+                                    bool placed)
 {
-    Vec2f min;
-    Vec2f max;
-    bridge.GetAABB(min, max);
-    min = Vec2f(min.x - 1.0f, min.y - 1.0f);
-    max = Vec2f(max.x + 1.0f, max.y + 1.0f);
     if (bridge.mUpdatesGridWorld) {
         AddBodyUpdateAABB(min, max, false);
     }

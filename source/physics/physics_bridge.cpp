@@ -55,6 +55,18 @@ uint32_t NextWriteBackTurn()
     return turn;
 }
 
+// The world cell of the anchor's local position at the pose, as Box2DToWorld converts it (the same
+// arithmetic, done here for every cell of a body without a call per cell).
+inline void AnchorAt(SolidCellAnchor& a, const b2Transform& t, const Box2DConverts& k)
+{
+    const double c = t.q.c;
+    const double s = t.q.s;
+    const double x = c * a.localX - s * a.localY + t.p.x;
+    const double y = s * a.localX + c * a.localY + t.p.y;
+    a.worldX = static_cast<int32_t>(std::floor(x * k.rate.x + k.offset.x));
+    a.worldY = static_cast<int32_t>(std::floor(y * k.rate.y + k.offset.y));
+}
+
 bool Filled(const CellImage& image, int32_t x, int32_t y)
 {
     return x >= 0 && y >= 0 && x < image.GetWidth() && y < image.GetHeight() &&
@@ -241,12 +253,20 @@ void PhysicsBridge::LiftWaitingCells(GridWorld& world)
     mAwaitingPlacement = false;
 }
 
-bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<PhysicsBridge*>* awaiting,
-                                     int32_t* changed)
+void PlacedCells::Add(int32_t x, int32_t y)
 {
-    if (changed) {
-        *changed = 0;
-    }
+    min_x = std::min(min_x, x);
+    min_y = std::min(min_y, y);
+    max_x = std::max(max_x, x);
+    max_y = std::max(max_y, y);
+}
+
+bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<PhysicsBridge*>* awaiting,
+                                     PlacedCells* moved)
+{
+    PlacedCells local;
+    PlacedCells& out = moved ? *moved : local;
+    out = PlacedCells();
     if (!mBody) {
         LiftWaitingCells(world);
         return false;
@@ -277,26 +297,32 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
     mPlacedAngularVelocity = mBody->GetAngularVelocity();
     mNeedsPlacement = false;
     GridChunkMap& map = *world.GetChunkMap();
-    int32_t moved = 0;
+    const b2Transform& pose = mBody->GetTransform();
+    const Box2DConverts& converts = GetBox2DConverts();
     for (CSolidCell* cell : mCells) {
-        UpdateAnchorWorldPosition(*cell);
+        if (cell->mAnchor.body == mBody) {
+            AnchorAt(cell->mAnchor, pose, converts);
+        } else {
+            UpdateAnchorWorldPosition(*cell);
+        }
         const int32_t x = cell->mAnchor.worldX;
         const int32_t y = cell->mAnchor.worldY;
         // Lifted and put back it would land in the slot it holds, meeting nothing: it stays.
         const bool stays = cell->mInGrid && cell->mX == x && cell->mY == y && map.GetCell(x, y) == cell;
         cell->mPlacedTurn = mWriteBackTurn;
+        if (!stays || repainted) {
+            out.Add(cell->mX, cell->mY);
+            out.Add(x, y);
+            ++out.count;
+        }
         if (!stays) {
             RemoveSolidCellFromGrid(*cell, map, false);
             PlaceSolidCellInGrid(*cell, world, x, y, awaiting);
-            ++moved;
         }
         mCellsPlaced = mCellsPlaced || cell->mInGrid;
     }
     mAwaitingPlacement = false;
     UpdateAABB();
-    if (changed) {
-        *changed = repainted ? static_cast<int32_t>(mCells.size()) : moved;
-    }
     return true;
 }
 
@@ -327,13 +353,7 @@ void UpdateAnchorWorldPosition(CSolidCell& cell)
     if (!a.body) {
         return;
     }
-    const b2Transform& t = a.body->GetTransform();
-    const double c = t.q.c;
-    const double s = t.q.s;
-    const Box2DPoint world =
-        Box2DToWorld(Box2DPoint{c * a.localX - s * a.localY + t.p.x, s * a.localX + c * a.localY + t.p.y});
-    a.worldX = static_cast<int32_t>(std::floor(world.x));
-    a.worldY = static_cast<int32_t>(std::floor(world.y));
+    AnchorAt(a, a.body->GetTransform(), GetBox2DConverts());
 }
 
 } // namespace grid
