@@ -1,8 +1,8 @@
 // The body system with 1,000 crates: one game frame of the cell world's step plus the body system's
 // pass, beside the step alone over the same 1,000 crate bodies made without entities and beside the
 // world's step without crates. The crates fall (every cell changes its slot each frame) or, in the drift
-// case, float with gravity off, drifting and turning slowly so that most frames move no cell. All run
-// on the calling thread (the step too), in a fresh world per case.
+// case, float with gravity off, drifting (and turning) slowly. All run on the calling thread (the step
+// too), in a fresh world per case.
 #include "bench_data_set.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entityserializer/entity_loading.h"
@@ -110,7 +110,8 @@ void BM_CrateBodySystemFrame(benchmark::State& state)
 }
 BENCHMARK(BM_CrateBodySystemFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
 
-// Half a cell a second, a tenth of a turn a second: a crate's cells change slots every few frames.
+// Half a cell a second: a crate's cells change slots every other second. Argument 1 adds a tenth of a
+// turn a second, which moves a few of each crate's cells almost every frame.
 constexpr float kDriftSpeed = 0.5f;   // cells per second
 constexpr float kDriftTurning = 0.1f; // radians per second
 
@@ -133,7 +134,7 @@ void BM_CrateDriftFrame(benchmark::State& state)
         for (b2Body* body : world.bodies->GetBodies()) {
             body->SetSleepingAllowed(false);
             body->SetLinearVelocity(b2Vec2(WorldToBox2DScale(kDriftSpeed), 0.0f));
-            body->SetAngularVelocity(kDriftTurning);
+            body->SetAngularVelocity(state.range(0) != 0 ? kDriftTurning : 0.0f);
         }
         for (auto _ : state) {
             world.grid->Update(1.0f / 60.0f);
@@ -143,6 +144,6 @@ void BM_CrateDriftFrame(benchmark::State& state)
         entities.DestroyAllEntities();
     }
 }
-BENCHMARK(BM_CrateDriftFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_CrateDriftFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 } // namespace

@@ -57,15 +57,24 @@ uint32_t NextWriteBackTurn()
 
 // The world cell of the anchor's local position at the pose, as Box2DToWorld converts it (the same
 // arithmetic, done here for every cell of a body without a call per cell).
-inline void AnchorAt(SolidCellAnchor& a, const b2Transform& t, const Box2DConverts& k)
+// The world cell of the anchor's local position at the pose, as Box2DToWorld converts it (the same
+// arithmetic, done here for every cell of a body without a call per cell). Returns the distance of the
+// exact position from the nearest cell border, in pixels.
+inline double AnchorAt(SolidCellAnchor& a, const b2Transform& t, const Box2DConverts& k)
 {
     const double c = t.q.c;
     const double s = t.q.s;
-    const double x = c * a.localX - s * a.localY + t.p.x;
-    const double y = s * a.localX + c * a.localY + t.p.y;
-    a.worldX = static_cast<int32_t>(std::floor(x * k.rate.x + k.offset.x));
-    a.worldY = static_cast<int32_t>(std::floor(y * k.rate.y + k.offset.y));
+    const double x = (c * a.localX - s * a.localY + t.p.x) * k.rate.x + k.offset.x;
+    const double y = (s * a.localX + c * a.localY + t.p.y) * k.rate.y + k.offset.y;
+    const double fx = std::floor(x);
+    const double fy = std::floor(y);
+    a.worldX = static_cast<int32_t>(fx);
+    a.worldY = static_cast<int32_t>(fy);
+    return std::min(std::min(x - fx, fx + 1.0 - x), std::min(y - fy, fy + 1.0 - y));
 }
+
+// Positions are worked out in doubles: their rounding stays far below this, in pixels.
+constexpr double kSlackRounding = 1e-6;
 
 bool Filled(const CellImage& image, int32_t x, int32_t y)
 {
@@ -203,6 +212,7 @@ void PhysicsBridge::LiftCells(GridWorld& world)
     }
     mNeedsPlacement = true;
     mCellsPlaced = false;
+    mSlack = -1.0;
 }
 
 bool PhysicsBridge::BeginWriteBack()
@@ -291,20 +301,34 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
         LiftWaitingCells(world);
         return false;
     }
+    const bool asked = mNeedsPlacement;
     mPlacedX = p.x;
     mPlacedY = p.y;
     mPlacedAngle = mBody->GetAngle();
     mPlacedAngularVelocity = mBody->GetAngularVelocity();
     mNeedsPlacement = false;
+    if (!asked && MovesNoCell()) {
+        // Every cell would land in the slot that holds it.
+        mAwaitingPlacement = false;
+        mCellsPlaced = true;
+        UpdateAABB();
+        return true;
+    }
     GridChunkMap& map = *world.GetChunkMap();
     const b2Transform& pose = mBody->GetTransform();
     const Box2DConverts& converts = GetBox2DConverts();
+    double slack = 1.0;
+    double reach_x = 0.0;
+    double reach_y = 0.0;
     for (CSolidCell* cell : mCells) {
         if (cell->mAnchor.body == mBody) {
-            AnchorAt(cell->mAnchor, pose, converts);
+            slack = std::min(slack, AnchorAt(cell->mAnchor, pose, converts));
         } else {
             UpdateAnchorWorldPosition(*cell);
+            slack = -1.0;
         }
+        reach_x = std::max(reach_x, std::abs(cell->mAnchor.localX));
+        reach_y = std::max(reach_y, std::abs(cell->mAnchor.localY));
         const int32_t x = cell->mAnchor.worldX;
         const int32_t y = cell->mAnchor.worldY;
         // Lifted and put back it would land in the slot it holds, meeting nothing: it stays.
@@ -320,8 +344,16 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
             PlaceSolidCellInGrid(*cell, world, x, y, awaiting);
         }
         mCellsPlaced = mCellsPlaced || cell->mInGrid;
+        slack = cell->mInGrid ? slack : -1.0;
     }
     mAwaitingPlacement = false;
+    mSlack = slack;
+    mSlackX = pose.p.x;
+    mSlackY = pose.p.y;
+    mSlackCos = pose.q.c;
+    mSlackSin = pose.q.s;
+    mReachX = reach_x;
+    mReachY = reach_y;
     UpdateAABB();
     return true;
 }
@@ -354,6 +386,22 @@ void UpdateAnchorWorldPosition(CSolidCell& cell)
         return;
     }
     AnchorAt(a, a.body->GetTransform(), GetBox2DConverts());
+}
+
+bool PhysicsBridge::MovesNoCell() const
+{
+    if (mSlack < 0.0 || !mBody) {
+        return false;
+    }
+    // A point at (lx, ly) moves by (dc lx - ds ly + dpx, ds lx + dc ly + dpy) in rigid-body units.
+    const b2Transform& t = mBody->GetTransform();
+    const double dc = std::abs(static_cast<double>(t.q.c) - mSlackCos);
+    const double ds = std::abs(static_cast<double>(t.q.s) - mSlackSin);
+    const double dx = dc * mReachX + ds * mReachY + std::abs(static_cast<double>(t.p.x) - mSlackX);
+    const double dy = ds * mReachX + dc * mReachY + std::abs(static_cast<double>(t.p.y) - mSlackY);
+    const Box2DConverts& k = GetBox2DConverts();
+    return dx * std::abs(k.rate.x) + kSlackRounding < mSlack &&
+           dy * std::abs(k.rate.y) + kSlackRounding < mSlack;
 }
 
 } // namespace grid

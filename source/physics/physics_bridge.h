@@ -76,6 +76,9 @@ public:
     void LiftWaitingCells(GridWorld& world);
     // Whether the cell counts as lifted: its body's write-back has begun and has not reached it yet.
     static bool IsWaiting(const CSolidCell& cell);
+    // Whether the body's pose is still close enough to the one of mSlack to leave every cell in its
+    // slot.
+    bool MovesNoCell() const;
 
     b2Body* mBody = nullptr;
     std::vector<CSolidCell*> mCells;
@@ -104,6 +107,18 @@ public:
     // turn than mWriteBackTurn (unique over all bodies, so a cell that changed bodies never matches).
     bool mAwaitingPlacement = false;
     uint32_t mWriteBackTurn = 0;
+    // As of the last write-back that worked out every cell, with all of them in the grid: the pose
+    // (rigid-body position, the rotation's cosine and sine as the body holds them), the cells' reach
+    // from the body's origin (rigid-body units) and the least distance of a cell's world position from
+    // a cell border (pixels). A pose that moves no point by that much moves no cell. Negative: not known,
+    // or a cell was taken out of its slot since.
+    double mSlack = -1.0;
+    float mSlackX = 0.0f;
+    float mSlackY = 0.0f;
+    float mSlackCos = 1.0f;
+    float mSlackSin = 0.0f;
+    double mReachX = 0.0;
+    double mReachY = 0.0;
     int32_t mCreationFrame = 0;
     // Body position (rigid-body units) and angle when the cells were last written into the grid.
     double mPlacedX = 0.0;

@@ -208,6 +208,7 @@ void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t
     ICell* occ = *slot;
     if (occ && occ != &cell && occ->GetCellKind() == kCellTypeSolid &&
         PhysicsBridge::IsWaiting(*static_cast<CSolidCell*>(occ))) {
+        GetPhysicsBridge(occ->GetBody())->mSlack = -1.0;
         map.SetCell(x, y, nullptr);
         static_cast<CSolidCell*>(occ)->mInGrid = false;
         occ = nullptr;
@@ -246,6 +247,9 @@ void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t
                 }
                 if (other_bridge && (other->GetType() == b2_staticBody || !BodiesCollide(body, other))) {
                     other_bridge->mNeedsPlacement = true;
+                }
+                if (other_bridge) {
+                    other_bridge->mSlack = -1.0;
                 }
             }
         } else {
