@@ -73,6 +73,12 @@ inline double AnchorAt(SolidCellAnchor& a, const b2Transform& t, const Box2DConv
     return std::min(std::min(x - fx, fx + 1.0 - x), std::min(y - fy, fy + 1.0 - y));
 }
 
+bool Holds(GridChunkMap& map, const CSolidCell& cell)
+{
+    ICell* const* slot = SlotAt(map, cell.mX, cell.mY);
+    return slot && *slot == &cell;
+}
+
 // Positions are worked out in doubles: their rounding stays far below this, in pixels.
 constexpr double kSlackRounding = 1e-6;
 
@@ -332,7 +338,7 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
         const int32_t x = cell->mAnchor.worldX;
         const int32_t y = cell->mAnchor.worldY;
         // Lifted and put back it would land in the slot it holds, meeting nothing: it stays.
-        const bool stays = cell->mInGrid && cell->mX == x && cell->mY == y && map.GetCell(x, y) == cell;
+        const bool stays = cell->mInGrid && cell->mX == x && cell->mY == y && Holds(map, *cell);
         cell->mPlacedTurn = mWriteBackTurn;
         if (!stays || repainted) {
             out.Add(cell->mX, cell->mY);

@@ -41,18 +41,6 @@ void Drag(b2Body* body, int32_t x, int32_t y)
     ApplyForce(body, (-v.Length() * GetBodyDragFriction() * body->GetMass()) * pv, p, true);
 }
 
-// The slot of (x, y) through the map's cached chunk lookup, for reading; null without a chunk. Writes
-// go through the map, which keeps the neighbour array in step.
-ICell* const* SlotAt(GridChunkMap& map, int32_t x, int32_t y)
-{
-    GridChunk* chunk = map.GetChunk(x, y);
-    if (!chunk) {
-        return nullptr;
-    }
-    const int32_t mask = map.GetChunkSize() - 1;
-    return chunk->Slots() + (x & mask) + (y & mask) * chunk->GetWidth();
-}
-
 // Box2D's default contact filter on the bodies' first fixtures.
 bool BodiesCollide(const b2Body* a, const b2Body* b)
 {
@@ -174,6 +162,16 @@ float GetBodyDragFriction()
 void SetBodyDragFriction(float coefficient)
 {
     gBodyDragFriction.store(coefficient, std::memory_order_relaxed);
+}
+
+ICell* const* SlotAt(GridChunkMap& map, int32_t x, int32_t y)
+{
+    GridChunk* chunk = map.GetChunk(x, y);
+    if (!chunk) {
+        return nullptr;
+    }
+    const int32_t mask = map.GetChunkSize() - 1;
+    return chunk->Slots() + (x & mask) + (y & mask) * chunk->GetWidth();
 }
 
 BodyLiquidSounds& GetBodyLiquidSounds()

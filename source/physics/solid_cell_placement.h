@@ -12,6 +12,7 @@ class GridChunkMap;
 namespace grid {
 
 class CSolidCell;
+class ICell;
 class GridWorld;
 class PhysicsBridge;
 
@@ -32,6 +33,9 @@ struct BodyLiquidSounds
 };
 BodyLiquidSounds& GetBodyLiquidSounds();
 
+// The slot of (x, y) through the map's cached chunk lookup, for reading; null without a chunk. Writes
+// go through the map, which keeps the neighbour array in step.
+ICell* const* SlotAt(GridChunkMap& map, int32_t x, int32_t y);
 // Takes the cell out of its slot when it is in the grid (or forced) and the slot holds it.
 void RemoveSolidCellFromGrid(CSolidCell& cell, GridChunkMap& chunk_map, bool force);
 // Writes the cell into the grid at (x, y), dealing with the occupant. A body cell still waiting for its
