@@ -423,6 +423,29 @@ TEST_F(CellBodiesTest, ABodyMovedByLessThanACellLeavesTheGridAsItWasAndWakesNoAr
     }
 }
 
+// A body made over another takes its slots; once it is gone the covered body's cells go back at its next
+// write-back, though that body moved by less than a cell.
+TEST_F(CellBodiesTest, CellsCoveredByANewBodyGoBackOnceItIsGone)
+{
+    scene->bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
+    b2Body* under = scene->Body(100, 100, 10, 10, "wood");
+    ASSERT_NE(under, nullptr);
+    scene->bodies->WriteBackBodies();
+    b2Body* over = scene->Body(105, 100, 10, 10, "wood");
+    ASSERT_NE(over, nullptr);
+    scene->bodies->WriteBackBodies();
+    EXPECT_EQ(scene->world.GetChunkMap()->GetCell(106, 105)->GetBody(), over);
+    ASSERT_TRUE(scene->bodies->ReleaseBody(over));
+    scene->bodies->GetPhysicsWorld().SetTransform(
+        under, under->GetPosition() + b2Vec2(WorldToBox2DScale(0.2f), WorldToBox2DScale(0.1f)), 0.0f);
+    scene->bodies->WriteBackBodies();
+    for (CSolidCell* cell : GetPhysicsBridge(under)->mCells) {
+        EXPECT_EQ(scene->world.GetChunkMap()->GetCell(cell->mX, cell->mY), cell)
+            << cell->mAnchor.imageX << ", " << cell->mAnchor.imageY;
+    }
+    scene->ExpectGridAgreesWithBridges();
+}
+
 // Two crossing planks turning step by step through sand and water, the second made over the first: the
 // write-back that moves only the cells whose slot changed leaves every slot, body cell and queue as
 // lifting every cell first and placing them all again does.
