@@ -56,8 +56,6 @@ uint32_t NextWriteBackTurn()
 }
 
 // The world cell of the anchor's local position at the pose, as Box2DToWorld converts it (the same
-// arithmetic, done here for every cell of a body without a call per cell).
-// The world cell of the anchor's local position at the pose, as Box2DToWorld converts it (the same
 // arithmetic, done here for every cell of a body without a call per cell). Returns the distance of the
 // exact position from the nearest cell border, in pixels.
 inline double AnchorAt(SolidCellAnchor& a, const b2Transform& t, const Box2DConverts& k)
