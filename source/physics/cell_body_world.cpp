@@ -122,8 +122,7 @@ void CellBodyWorld::EndFrame()
 }
 
 // Every body that moved or must be placed begins its write-back, then each in write-back order moves
-// the cells whose slot changed. A body asked to be placed marks its whole box as it always did; any
-// other marks only the box of the cells it moved, and none when no cell moved.
+// the cells whose slot changed and marks the areas round its old and new box.
 void CellBodyWorld::WriteBackBodies()
 {
     std::vector<PhysicsBridge*> work;
@@ -138,38 +137,25 @@ void CellBodyWorld::WriteBackBodies()
         ++index;
         if (bridge->BeginWriteBack()) {
             work.push_back(bridge);
+            Vec2f min;
+            Vec2f max;
+            bridge->GetPlacedAABB(min, max);
+            mGrid.GetThreadImpl()->AddUpdateAABB(min.x - 1.0f, min.y - 1.0f, max.x + 1.0f, max.y + 1.0f);
         }
     }
     std::stable_sort(work.begin(), work.end(), [](const PhysicsBridge* a, const PhysicsBridge* b) {
         return a->mWriteBackOrder < b->mWriteBackOrder;
     });
     for (PhysicsBridge* bridge : work) {
-        Vec2f placed_min;
-        Vec2f placed_max;
-        bridge->GetPlacedAABB(placed_min, placed_max);
-        const bool asked = bridge->mNeedsPlacement;
-        PlacedCells moved;
-        const bool placed = bridge->PlaceCellsInGrid(mGrid, &work, &moved);
-        if (asked) {
-            mGrid.GetThreadImpl()->AddUpdateAABB(placed_min.x - 1.0f, placed_min.y - 1.0f,
-                                                 placed_max.x + 1.0f, placed_max.y + 1.0f);
-            if (!bridge->IsStatic()) {
-                Vec2f min;
-                Vec2f max;
-                bridge->GetAABB(min, max);
-                MarkWrittenBack(*bridge, Vec2f(min.x - 1.0f, min.y - 1.0f), Vec2f(max.x + 1.0f, max.y + 1.0f),
-                                placed);
-            }
-        } else if (moved.count > 0) {
-            // A cell covers its slot's square: the box reaches one cell past the far slots.
-            const Vec2f min(static_cast<float>(moved.min_x - 1), static_cast<float>(moved.min_y - 1));
-            const Vec2f max(static_cast<float>(moved.max_x + 2), static_cast<float>(moved.max_y + 2));
-            if (bridge->IsStatic()) {
-                mGrid.GetThreadImpl()->AddUpdateAABB(min.x, min.y, max.x, max.y);
-            } else {
-                MarkWrittenBack(*bridge, min, max, placed);
-            }
+        const bool placed = bridge->PlaceCellsInGrid(mGrid, &work);
+        if (bridge->IsStatic()) {
+            continue;
         }
+        Vec2f min;
+        Vec2f max;
+        bridge->GetAABB(min, max);
+        MarkWrittenBack(*bridge, Vec2f(min.x - 1.0f, min.y - 1.0f), Vec2f(max.x + 1.0f, max.y + 1.0f),
+                        placed);
     }
 }
 

@@ -267,29 +267,15 @@ void PhysicsBridge::LiftWaitingCells(GridWorld& world)
     mAwaitingPlacement = false;
 }
 
-void PlacedCells::Add(int32_t x, int32_t y)
+bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<PhysicsBridge*>* awaiting)
 {
-    min_x = std::min(min_x, x);
-    min_y = std::min(min_y, y);
-    max_x = std::max(max_x, x);
-    max_y = std::max(max_y, y);
-}
-
-bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<PhysicsBridge*>* awaiting,
-                                     PlacedCells* moved)
-{
-    PlacedCells local;
-    PlacedCells& out = moved ? *moved : local;
-    out = PlacedCells();
     if (!mBody) {
         LiftWaitingCells(world);
         return false;
     }
-    bool repainted = false;
     if (static_cast<int32_t>(mCells.size()) != mEdgeCellCount) {
         UpdateEdgeColors();
         mNeedsPlacement = true;
-        repainted = true;
     }
     if (!mNeedsPlacement && (!mBody->IsAwake() || IsStatic())) {
         LiftWaitingCells(world);
@@ -338,11 +324,6 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
         // Lifted and put back it would land in the slot it holds, meeting nothing: it stays.
         const bool stays = cell->mInGrid && cell->mX == x && cell->mY == y && Holds(map, *cell);
         cell->mPlacedTurn = mWriteBackTurn;
-        if (!stays || repainted) {
-            out.Add(cell->mX, cell->mY);
-            out.Add(x, y);
-            ++out.count;
-        }
         if (!stays) {
             RemoveSolidCellFromGrid(*cell, map, false);
             PlaceSolidCellInGrid(*cell, world, x, y, awaiting);

@@ -19,19 +19,6 @@ class CSolidCell;
 class GridWorld;
 class PhysicsCollisionListener;
 
-// The cells one write-back moved (all of them when the body was repainted) and the box of the slots they
-// left and took, in world cells, min and max included.
-struct PlacedCells
-{
-    int32_t count = 0;
-    int32_t min_x = INT32_MAX;
-    int32_t min_y = INT32_MAX;
-    int32_t max_x = INT32_MIN;
-    int32_t max_y = INT32_MIN;
-
-    void Add(int32_t x, int32_t y);
-};
-
 class PhysicsBridge
 {
 public:
@@ -68,10 +55,8 @@ public:
     bool BeginWriteBack();
     // Writes the cells into the grid at the body's pose when needed. A cell whose slot at the new pose
     // is the one that already holds it stays as it is; the others are lifted and placed. `awaiting` is
-    // the frame's write-back list, whose waiting cells leave the grid before an impact explosion. Returns
-    // whether the body was placed; `moved` (may be null) gets the cells that moved or were repainted.
-    bool PlaceCellsInGrid(GridWorld& world, const std::vector<PhysicsBridge*>* awaiting = nullptr,
-                          PlacedCells* moved = nullptr);
+    // the frame's write-back list, whose waiting cells leave the grid before an impact explosion.
+    bool PlaceCellsInGrid(GridWorld& world, const std::vector<PhysicsBridge*>* awaiting = nullptr);
     // Lifts the cells still waiting in this frame's write-back, as a full lift would have left them.
     void LiftWaitingCells(GridWorld& world);
     // Whether the cell counts as lifted: its body's write-back has begun and has not reached it yet.

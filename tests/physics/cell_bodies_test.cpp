@@ -385,7 +385,7 @@ void FillAroundPlank(BodyScene& scene)
     }
 }
 
-TEST_F(CellBodiesTest, ABodyMovedByLessThanACellLeavesTheGridAsItWasAndWakesNoArea)
+TEST_F(CellBodiesTest, ABodyMovedByLessThanACellLeavesTheGridAsItWas)
 {
     struct Case
     {
@@ -399,26 +399,22 @@ TEST_F(CellBodiesTest, ABodyMovedByLessThanACellLeavesTheGridAsItWasAndWakesNoAr
         scene = std::make_unique<BodyScene>();
         scene->bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
         FillAroundPlank(*scene);
-        scene->Frames(1); // the world's areas exist from its first update on
         b2Body* body = scene->Body(190, 200, 30, 6, "wood");
         ASSERT_NE(body, nullptr);
         scene->bodies->WriteBackBodies();
         const std::vector<std::string> before = DescribeGrid(*scene);
-        scene->world.GetThreadImpl()->GetActiveList().count = 0;
 
         const b2Vec2 to = body->GetPosition() + b2Vec2(WorldToBox2DScale(c.dx), WorldToBox2DScale(c.dy));
         scene->bodies->GetPhysicsWorld().SetTransform(body, to, c.turn);
         scene->bodies->WriteBackBodies();
         EXPECT_EQ(DescribeGrid(*scene), before);
-        EXPECT_EQ(scene->world.GetThreadImpl()->GetActiveList().count, 0);
         EXPECT_DOUBLE_EQ(GetPhysicsBridge(body)->mPlacedX, to.x) << "the placed pose follows the body";
 
-        // A whole cell further the cells move and the areas around wake.
+        // A whole cell further the cells move.
         scene->bodies->GetPhysicsWorld().SetTransform(body, to + b2Vec2(WorldToBox2DScale(1.0f), 0.0f),
                                                       c.turn);
         scene->bodies->WriteBackBodies();
         EXPECT_NE(DescribeGrid(*scene), before);
-        EXPECT_GT(scene->world.GetThreadImpl()->GetActiveList().count, 0);
         scene->ExpectGridAgreesWithBridges();
     }
 }
