@@ -262,6 +262,7 @@ void PhysicsBridge::LiftWaitingCells(GridWorld& world)
         if (cell->mPlacedTurn != mWriteBackTurn) {
             RemoveSolidCellFromGrid(*cell, *world.GetChunkMap(), false);
             cell->mPlacedTurn = mWriteBackTurn;
+            mSlack = -1.0;
         }
     }
     mAwaitingPlacement = false;
@@ -297,7 +298,7 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
     mPlacedAngle = mBody->GetAngle();
     mPlacedAngularVelocity = mBody->GetAngularVelocity();
     mNeedsPlacement = false;
-    if (!asked && MovesNoCell()) {
+    if (!asked && MovesNoCell() && HoldsEveryCell(*world.GetChunkMap())) {
         // Every cell would land in the slot that holds it.
         mAwaitingPlacement = false;
         mCellsPlaced = true;
@@ -371,6 +372,16 @@ void UpdateAnchorWorldPosition(CSolidCell& cell)
         return;
     }
     AnchorAt(a, a.body->GetTransform(), GetBox2DConverts());
+}
+
+bool PhysicsBridge::HoldsEveryCell(GridChunkMap& map) const
+{
+    for (const CSolidCell* cell : mCells) {
+        if (!cell->mInGrid || !Holds(map, *cell)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool PhysicsBridge::MovesNoCell() const

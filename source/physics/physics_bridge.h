@@ -11,6 +11,7 @@
 #include <vector>
 
 class b2Body;
+class GridChunkMap;
 
 namespace grid {
 
@@ -64,6 +65,10 @@ public:
     // Whether the body's pose is still close enough to the one of mSlack to leave every cell in its
     // slot.
     bool MovesNoCell() const;
+    // Whether every cell is in the grid, in the slot it was put in. A write that bypasses the bodies
+    // (world generation stamping a structure, say) may have taken a slot; such a cell must be placed
+    // again, as a full placement would, however little the body moved.
+    bool HoldsEveryCell(GridChunkMap& map) const;
 
     b2Body* mBody = nullptr;
     std::vector<CSolidCell*> mCells;

@@ -370,7 +370,8 @@ std::vector<std::string> DescribeGrid(BodyScene& scene)
     }
     out.push_back("queued " + std::to_string(scene.world.mRetryRelease.size()) + " " +
                   std::to_string(scene.world.mWeShouldJustReleaseThese.size()) + " particles " +
-                  std::to_string(scene.world.GetGridParticles()->mParticles.size()));
+                  std::to_string(scene.world.GetGridParticles()->mParticles.size()) + " " +
+                  std::to_string(scene.world.GetGridParticles()->mFrontParticles.size()));
     return out;
 }
 
@@ -476,6 +477,47 @@ TEST_F(CellBodiesTest, TurningBodiesLeaveTheGridAsAFullLiftAndPlacementDoes)
     }
     EXPECT_GT(scene->world.mRetryRelease.size() + scene->world.GetGridParticles()->mParticles.size(), 0u)
         << "the planks pushed cells aside";
+}
+
+// Rock written over part of a body's slots by a write that bypasses the bodies (as world generation
+// stamps a structure): the body, moving fast by less than a cell, meets it at its next write-back as a full
+// lift and placement does, its cells refused by the rock and splashing.
+TEST_F(CellBodiesTest, ABodyWhoseSlotsWereWrittenOverMeetsWhatTookThemThoughItMovedByLessThanACell)
+{
+    BodyScene full;
+    for (BodyScene* s : {scene.get(), &full}) {
+        s->bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
+        b2Body* body = s->Body(100, 100, 12, 12, "wood");
+        ASSERT_NE(body, nullptr);
+        s->bodies->WriteBackBodies();
+        s->bodies->GetPhysicsWorld().SetTransform(body, body->GetPosition(), 0.0f);
+        s->bodies->WriteBackBodies();
+        for (int32_t y = 104; y < 108; ++y) {
+            for (int32_t x = 104; x < 108; ++x) {
+                grid::ICell* rock = s->world.GetCellFactory()->NewCellOfType(&s->world, x, y, s->Id("rock"));
+                ASSERT_NE(rock, nullptr);
+                s->world.GetChunkMap()->SetCell(x, y, rock);
+            }
+        }
+    }
+    for (int32_t step = 1; step <= 2; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        for (BodyScene* s : {scene.get(), &full}) {
+            b2Body* body = s->bodies->GetBodies()[0];
+            s->bodies->GetPhysicsWorld().SetTransform(
+                body, body->GetPosition() + b2Vec2(WorldToBox2DScale(0.1f), 0.0f), 0.0f);
+            body->SetLinearVelocity(b2Vec2(WorldToBox2DScale(8.0f), 0.0f));
+            if (s == &full) {
+                GetPhysicsBridge(body)->LiftCells(s->world);
+            }
+            SetFastRandSeed(7);
+            SetGlobalRandomSeed(12345.0);
+            s->bodies->WriteBackBodies();
+        }
+        ASSERT_EQ(DescribeGrid(*scene), DescribeGrid(full));
+    }
+    EXPECT_EQ(scene->world.GetChunkMap()->GetCell(105, 105)->GetMaterial(), scene->Id("rock"));
+    EXPECT_GT(scene->world.GetGridParticles()->mFrontParticles.size(), 0u) << "the refused cells splash";
 }
 
 // [SECTION] Loose cells under bodies
