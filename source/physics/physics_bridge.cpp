@@ -1,6 +1,7 @@
 #include "physics/physics_bridge.h"
 
 #include "grid/cells/cell.h"
+#include "grid/core/grid_chunk_map.h"
 #include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
 #include "physics/physics_world.h"
@@ -71,10 +72,122 @@ inline double AnchorAt(SolidCellAnchor& a, const b2Transform& t, const Box2DConv
     return std::min(std::min(x - fx, fx + 1.0 - x), std::min(y - fy, fy + 1.0 - y));
 }
 
-bool Holds(GridChunkMap& map, const CSolidCell& cell)
+// The slots of the chunk the last position fell in: a body's cells lie mostly in one chunk, so the
+// write-back looks a chunk up again only when a cell falls in another one. Lookups go through the map's
+// GetChunk, as SlotAt does.
+class ChunkCursor
 {
-    ICell* const* slot = SlotAt(map, cell.mX, cell.mY);
-    return slot && *slot == &cell;
+public:
+    explicit ChunkCursor(GridChunkMap& map)
+        : mMap(map), mShift(map.GetStore()->shift), mMask(map.GetStore()->mask)
+    {
+    }
+    // The chunk holding (x, y) and the slot's index in it; null without a chunk there.
+    GridChunk* At(int32_t x, int32_t y, int32_t& index)
+    {
+        const int32_t cx = x >> mShift;
+        const int32_t cy = y >> mShift;
+        if (!mKnown || cx != mX || cy != mY) {
+            mChunk = mMap.GetChunk(x, y);
+            mX = cx;
+            mY = cy;
+            mKnown = true;
+        }
+        index = mChunk ? (x & mMask) + (y & mMask) * mChunk->GetWidth() : 0;
+        return mChunk;
+    }
+    // After writes that may have gone anywhere (a cell's full placement).
+    void Forget() { mKnown = false; }
+
+private:
+    GridChunkMap& mMap;
+    const int32_t mShift;
+    const int32_t mMask;
+    GridChunk* mChunk = nullptr;
+    int32_t mX = 0;
+    int32_t mY = 0;
+    bool mKnown = false;
+};
+
+bool Holds(ChunkCursor& cursor, const CSolidCell& cell)
+{
+    int32_t i = 0;
+    GridChunk* chunk = cursor.At(cell.mX, cell.mY, i);
+    return chunk && chunk->Slots()[i] == &cell;
+}
+
+// The cells' world positions are worked out this many cells ahead of their write, and the slots they go
+// to asked for, so that the memory of the next cells is on its way while one is written.
+constexpr size_t kAimAhead = 16;
+
+// What working out the positions found: the least distance of a cell's exact position from a cell border
+// (pixels; negative when not known) and the cells' reach from the body's origin (rigid-body units).
+struct CellAim
+{
+    double slack = 1.0;
+    double reach_x = 0.0;
+    double reach_y = 0.0;
+};
+
+void Aim(CSolidCell& cell, const b2Body* body, const b2Transform& pose, const Box2DConverts& converts,
+         ChunkCursor& cursor, CellAim& aim)
+{
+    SolidCellAnchor& a = cell.mAnchor;
+    if (a.body == body) {
+        aim.slack = std::min(aim.slack, AnchorAt(a, pose, converts));
+    } else {
+        UpdateAnchorWorldPosition(cell);
+        aim.slack = -1.0;
+    }
+    aim.reach_x = std::max(aim.reach_x, std::abs(a.localX));
+    aim.reach_y = std::max(aim.reach_y, std::abs(a.localY));
+    int32_t i = 0;
+    if (GridChunk* chunk = cursor.At(a.worldX, a.worldY, i)) {
+        __builtin_prefetch(chunk->Slots() + i, 1);
+        __builtin_prefetch(chunk->Infos() + i, 1);
+    }
+}
+
+// The body's cell moved from its slot to (x, y), in the cases where a full placement only writes it
+// there: the slot was empty or held one of the body's own cells still waiting for their turn, which
+// counts as lifted. Writes slot and info as the map's SetCell does. False (nothing changed): the cell
+// needs the full placement.
+bool MoveOwnCell(CSolidCell& cell, int32_t x, int32_t y, ChunkCursor& cursor, bool awaiting, uint32_t turn)
+{
+    int32_t i = 0;
+    GridChunk* chunk = cursor.At(x, y, i);
+    if (!chunk) {
+        return false;
+    }
+    ICell* const occ = chunk->Slots()[i];
+    CSolidCell* waiting = nullptr;
+    if (occ) {
+        // The info tells the kind without asking the cell; an unknown or stale one takes the full
+        // placement.
+        const bool solid = !chunk->IsInfoStale() && chunk->Infos()[i].kind == kCellTypeSolid;
+        waiting = solid ? static_cast<CSolidCell*>(occ) : nullptr;
+        if (!waiting || waiting == &cell || waiting->mAnchor.body != cell.mAnchor.body || !awaiting ||
+            waiting->mPlacedTurn == turn) {
+            return false;
+        }
+    }
+    if (cell.mInGrid) {
+        int32_t j = 0;
+        GridChunk* from = cursor.At(cell.mX, cell.mY, j);
+        if (from && from->Slots()[j] == &cell) {
+            from->Slots()[j] = nullptr;
+            from->Infos()[j] = SlotInfoOf(nullptr);
+        }
+    }
+    if (waiting) {
+        waiting->mInGrid = false;
+    }
+    cell.mX = x;
+    cell.mY = y;
+    chunk->Slots()[i] = &cell;
+    chunk->Infos()[i] = SlotInfoOf(&cell);
+    cell.mInGrid = true;
+    return true;
 }
 
 // Positions are worked out in doubles: their rounding stays far below this, in pixels.
@@ -306,32 +419,39 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
         return true;
     }
     GridChunkMap& map = *world.GetChunkMap();
+    ChunkCursor cursor(map);
     const b2Transform& pose = mBody->GetTransform();
     const Box2DConverts& converts = GetBox2DConverts();
-    double slack = 1.0;
-    double reach_x = 0.0;
-    double reach_y = 0.0;
-    for (CSolidCell* cell : mCells) {
-        if (cell->mAnchor.body == mBody) {
-            slack = std::min(slack, AnchorAt(cell->mAnchor, pose, converts));
-        } else {
-            UpdateAnchorWorldPosition(*cell);
-            slack = -1.0;
+    CellAim aim;
+    ChunkCursor ahead(map);
+    const size_t count = mCells.size();
+    for (size_t k = 0; k < std::min(count, kAimAhead); ++k) {
+        Aim(*mCells[k], mBody, pose, converts, ahead, aim);
+    }
+    bool all_in = true;
+    for (size_t k = 0; k < count; ++k) {
+        if (k + kAimAhead < count) {
+            Aim(*mCells[k + kAimAhead], mBody, pose, converts, ahead, aim);
         }
-        reach_x = std::max(reach_x, std::abs(cell->mAnchor.localX));
-        reach_y = std::max(reach_y, std::abs(cell->mAnchor.localY));
+        CSolidCell* cell = mCells[k];
         const int32_t x = cell->mAnchor.worldX;
         const int32_t y = cell->mAnchor.worldY;
         // Lifted and put back it would land in the slot it holds, meeting nothing: it stays.
-        const bool stays = cell->mInGrid && cell->mX == x && cell->mY == y && Holds(map, *cell);
+        const bool stays = cell->mInGrid && cell->mX == x && cell->mY == y && Holds(cursor, *cell);
         cell->mPlacedTurn = mWriteBackTurn;
-        if (!stays) {
+        if (!stays && (cell->mAnchor.body != mBody ||
+                       !MoveOwnCell(*cell, x, y, cursor, mAwaitingPlacement, mWriteBackTurn))) {
             RemoveSolidCellFromGrid(*cell, map, false);
             PlaceSolidCellInGrid(*cell, world, x, y, awaiting);
+            cursor.Forget();
+            ahead.Forget();
         }
         mCellsPlaced = mCellsPlaced || cell->mInGrid;
-        slack = cell->mInGrid ? slack : -1.0;
+        all_in = all_in && cell->mInGrid;
     }
+    const double slack = all_in ? aim.slack : -1.0;
+    const double reach_x = aim.reach_x;
+    const double reach_y = aim.reach_y;
     mAwaitingPlacement = false;
     mSlack = slack;
     mSlackX = pose.p.x;
@@ -376,8 +496,9 @@ void UpdateAnchorWorldPosition(CSolidCell& cell)
 
 bool PhysicsBridge::HoldsEveryCell(GridChunkMap& map) const
 {
+    ChunkCursor cursor(map);
     for (const CSolidCell* cell : mCells) {
-        if (!cell->mInGrid || !Holds(map, *cell)) {
+        if (!cell->mInGrid || !Holds(cursor, *cell)) {
             return false;
         }
     }

@@ -337,7 +337,7 @@ TEST_F(CellBodiesTest, LoneCellsLeftByACutAreDeletedAndAnEmptyBodyIsReleased)
 
 // Every slot of the scene's chunk and every body cell, described so that two scenes built alike compare:
 // a body cell by its body's place in the list and its image position, a loose cell by its material and
-// where it thinks it is.
+// where it thinks it is, and any slot whose neighbour-array entry tells another kind or material.
 std::vector<std::string> DescribeGrid(BodyScene& scene)
 {
     std::map<b2Body*, size_t> order;
@@ -349,9 +349,16 @@ std::vector<std::string> DescribeGrid(BodyScene& scene)
                std::to_string(cell.mAnchor.imageY);
     };
     std::vector<std::string> out;
-    const GridChunk* chunk = scene.world.GetChunkMap()->FindChunk(0, 0);
+    GridChunk* chunk = scene.world.GetChunkMap()->FindChunk(0, 0);
     for (int32_t i = 0; i < chunk->GetSize(); ++i) {
-        grid::ICell* cell = chunk->GetData()[i];
+        grid::ICell* cell = chunk->Get(i % chunk->GetWidth(), i / chunk->GetWidth());
+        // The neighbour array must tell what the slot holds, as the map's writes keep it.
+        const SlotInfo info = chunk->Infos()[i];
+        const SlotInfo truth = SlotInfoOf(cell);
+        if (!chunk->IsInfoStale() && info.kind != kSlotUnknown &&
+            (info.kind != truth.kind || info.material != truth.material)) {
+            out.push_back(std::to_string(i) + " info " + std::to_string(info.kind));
+        }
         if (!cell) {
             continue;
         }
@@ -443,9 +450,10 @@ TEST_F(CellBodiesTest, CellsCoveredByANewBodyGoBackOnceItIsGone)
     scene->ExpectGridAgreesWithBridges();
 }
 
-// Two crossing planks turning step by step through sand and water, the second made over the first: the
-// write-back that moves only the cells whose slot changed leaves every slot, body cell and queue as
-// lifting every cell first and placing them all again does.
+// Two crossing planks turning step by step through sand and water, the second made over the first, and
+// a block falling through them more than a cell a step: the write-back that moves only the cells whose
+// slot changed leaves every slot, body cell and queue as lifting every cell first and placing them all
+// again does.
 TEST_F(CellBodiesTest, TurningBodiesLeaveTheGridAsAFullLiftAndPlacementDoes)
 {
     BodyScene full;
@@ -454,6 +462,7 @@ TEST_F(CellBodiesTest, TurningBodiesLeaveTheGridAsAFullLiftAndPlacementDoes)
         FillAroundPlank(*s);
         ASSERT_NE(s->Body(190, 200, 30, 6, "wood"), nullptr);
         ASSERT_NE(s->Body(200, 190, 6, 24, "wood"), nullptr);
+        ASSERT_NE(s->Body(225, 172, 10, 8, "wood"), nullptr);
     }
     for (int32_t step = 0; step <= 16; ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
@@ -463,6 +472,8 @@ TEST_F(CellBodiesTest, TurningBodiesLeaveTheGridAsAFullLiftAndPlacementDoes)
                 s->bodies->GetPhysicsWorld().SetTransform(
                     list[0], list[0]->GetPosition() + b2Vec2(WorldToBox2DScale(0.37f), 0.0f), 0.09f * step);
                 s->bodies->GetPhysicsWorld().SetTransform(list[1], list[1]->GetPosition(), -0.06f * step);
+                s->bodies->GetPhysicsWorld().SetTransform(
+                    list[2], list[2]->GetPosition() + b2Vec2(0.0f, WorldToBox2DScale(1.6f)), 0.0f);
             }
             if (s == &full) {
                 for (b2Body* body : list) {
