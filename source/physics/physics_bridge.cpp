@@ -44,6 +44,8 @@ void RotatedBox(const PhysicsBridge& b, double angle, float ox, float oy, Vec2f&
     max = Vec2f(max.x + ox, max.y + oy);
 }
 
+// [SECTION] Write-back helpers
+
 // Write-back turns are unique over every body of every world, so that a cell handed to another body
 // never matches that body's turn. 0 is never a turn.
 uint32_t NextWriteBackTurn()
@@ -193,6 +195,8 @@ bool MoveOwnCell(CSolidCell& cell, int32_t x, int32_t y, ChunkCursor& cursor, bo
 // Positions are worked out in doubles: their rounding stays far below this, in pixels.
 constexpr double kSlackRounding = 1e-6;
 
+// [SECTION] Cells, box and image
+
 bool Filled(const CellImage& image, int32_t x, int32_t y)
 {
     return x >= 0 && y >= 0 && x < image.GetWidth() && y < image.GetHeight() &&
@@ -314,6 +318,8 @@ bool PhysicsBridge::IsStatic() const
 {
     return mBody && mBody->GetType() == b2_staticBody;
 }
+
+// [SECTION] Write-back
 
 void PhysicsBridge::LiftCells(GridWorld& world)
 {
@@ -463,6 +469,8 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
     UpdateAABB();
     return true;
 }
+
+// [SECTION] Edges and anchors
 
 uint8_t GetEdgeCode(const CellImage& image, int32_t x, int32_t y)
 {
