@@ -1,6 +1,8 @@
 // The body system with 1,000 crates: one game frame of the cell world's step plus the body system's
-// pass, beside the step alone over the same 1,000 crate bodies made without entities. Both run on the
-// calling thread (the step too), in a fresh world per case.
+// pass, beside the step alone over the same 1,000 crate bodies made without entities and beside the
+// world's step without crates. The crates fall (every cell changes its slot each frame) or, in the drift
+// case, float with gravity off, drifting (and turning) slowly. All run on the calling thread (the step
+// too), in a fresh world per case.
 #include "bench_data_set.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entityserializer/entity_loading.h"
@@ -11,6 +13,7 @@
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 #include "grid/world/grid_world.h"
+#include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
 #include "zoru/fileio/disk_file_device.h"
 #include "zoru/fileio/file_system.h"
@@ -60,6 +63,15 @@ struct World
     std::unique_ptr<grid::CellBodyWorld> bodies;
 };
 
+void BM_CrateWorldAlone(benchmark::State& state)
+{
+    World world;
+    for (auto _ : state) {
+        world.grid->Update(1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_CrateWorldAlone)->Unit(benchmark::kMillisecond)->Iterations(120);
+
 void BM_CrateStepAlone(benchmark::State& state)
 {
     World world;
@@ -97,5 +109,41 @@ void BM_CrateBodySystemFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CrateBodySystemFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+// Half a cell a second: a crate's cells change slots every other second. Argument 1 adds a tenth of a
+// turn a second, which moves a few of each crate's cells almost every frame.
+constexpr float kDriftSpeed = 0.5f;   // cells per second
+constexpr float kDriftTurning = 0.1f; // radians per second
+
+void BM_CrateDriftFrame(benchmark::State& state)
+{
+    World world;
+    world.bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
+    InitEntitySystem(false);
+    ZEF::EntityManager entities(GetGlobalEventManager());
+    {
+        PhysicsBodySystem system(GetGlobalEventManager(), &entities);
+        system.InitSelf();
+        for (int i = 0; i < kCrates; ++i) {
+            LoadEntity("data/entities/props/crate.xml", &entities, CratePlace(i));
+        }
+        system.SetComponentBuffer(entities.GetComponentBuffer(GetComponentTypeId<PhysicsBodyComponent>()));
+        // The first frame makes the bodies; from then on every one drifts, awake.
+        world.grid->Update(1.0f / 60.0f);
+        system.Update(1.0f / 60.0f);
+        for (b2Body* body : world.bodies->GetBodies()) {
+            body->SetSleepingAllowed(false);
+            body->SetLinearVelocity(b2Vec2(WorldToBox2DScale(kDriftSpeed), 0.0f));
+            body->SetAngularVelocity(state.range(0) != 0 ? kDriftTurning : 0.0f);
+        }
+        for (auto _ : state) {
+            world.grid->Update(1.0f / 60.0f);
+            system.Update(1.0f / 60.0f);
+        }
+        state.counters["bodies"] = static_cast<double>(world.bodies->GetBodies().size());
+        entities.DestroyAllEntities();
+    }
+}
+BENCHMARK(BM_CrateDriftFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 } // namespace

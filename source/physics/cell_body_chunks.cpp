@@ -98,7 +98,7 @@ void CellBodyWorld::RefreshBodiesIn(const IntRect& rect)
         kuvo::math::CVector2<float> max;
         bridge->GetAABB(min, max);
         if (max.x >= x0 && min.x <= x1 && max.y >= y0 && min.y <= y1) {
-            bridge->RefreshCells(mGrid, true);
+            bridge->LiftCells(mGrid);
         }
     }
 }

@@ -180,6 +180,9 @@ void CellBodyWorld::PlaceNewCell(CSolidCell* cell, bool replace)
     }
     if (occupant && occupant->GetCellKind() != kCellTypeSolid) {
         mGrid.ReleaseCell(occupant, x, y);
+    } else if (PhysicsBridge* other = occupant ? GetPhysicsBridge(occupant->GetBody()) : nullptr) {
+        // The covered body must put its cell back once this one leaves the slot.
+        other->mSlack = -1.0;
     }
     map.SetCell(x, y, cell);
     cell->mInGrid = true;

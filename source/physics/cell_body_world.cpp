@@ -121,6 +121,8 @@ void CellBodyWorld::EndFrame()
     }
 }
 
+// Every body that moved or must be placed begins its write-back, then each in write-back order moves
+// the cells whose slot changed and marks the areas round its old and new box.
 void CellBodyWorld::WriteBackBodies()
 {
     std::vector<PhysicsBridge*> work;
@@ -133,7 +135,7 @@ void CellBodyWorld::WriteBackBodies()
         }
         bridge->mWriteBackOrder = index - static_cast<int32_t>(bridge->mWriteBackPriority * 1000.0f);
         ++index;
-        if (bridge->RefreshCells(mGrid, false)) {
+        if (bridge->BeginWriteBack()) {
             work.push_back(bridge);
             Vec2f min;
             Vec2f max;
@@ -145,25 +147,30 @@ void CellBodyWorld::WriteBackBodies()
         return a->mWriteBackOrder < b->mWriteBackOrder;
     });
     for (PhysicsBridge* bridge : work) {
-        const bool placed = bridge->PlaceCellsInGrid(mGrid);
+        const bool placed = bridge->PlaceCellsInGrid(mGrid, &work);
         if (bridge->IsStatic()) {
             continue;
         }
         Vec2f min;
         Vec2f max;
         bridge->GetAABB(min, max);
-        min = Vec2f(min.x - 1.0f, min.y - 1.0f);
-        max = Vec2f(max.x + 1.0f, max.y + 1.0f);
-        if (bridge->mUpdatesGridWorld) {
-            AddBodyUpdateAABB(min, max, false);
-        }
-        mGrid.GetThreadImpl()->AddUpdateAABB(min.x, min.y, max.x, max.y);
-        if (placed && bridge->mUpdatesGridWorld) {
-            const b2Vec2 v = mPhysics->GetWorld()->GetGravity() + bridge->mBody->GetLinearVelocity();
-            const b2Vec2 d = Box2DToWorldScale((1.0f / 60.0f) * v);
-            AddBodyUpdateAABB(Vec2f(min.x + 2.0f * d.x, min.y + 2.0f * d.y),
-                              Vec2f(max.x + 2.0f * d.x, max.y + 2.0f * d.y), false);
-        }
+        MarkWrittenBack(*bridge, Vec2f(min.x - 1.0f, min.y - 1.0f), Vec2f(max.x + 1.0f, max.y + 1.0f),
+                        placed);
+    }
+}
+
+void CellBodyWorld::MarkWrittenBack(const PhysicsBridge& bridge, const Vec2f& min, const Vec2f& max,
+                                    bool placed)
+{
+    if (bridge.mUpdatesGridWorld) {
+        AddBodyUpdateAABB(min, max, false);
+    }
+    mGrid.GetThreadImpl()->AddUpdateAABB(min.x, min.y, max.x, max.y);
+    if (placed && bridge.mUpdatesGridWorld) {
+        const b2Vec2 v = mPhysics->GetWorld()->GetGravity() + bridge.mBody->GetLinearVelocity();
+        const b2Vec2 d = Box2DToWorldScale((1.0f / 60.0f) * v);
+        AddBodyUpdateAABB(Vec2f(min.x + 2.0f * d.x, min.y + 2.0f * d.y),
+                          Vec2f(max.x + 2.0f * d.x, max.y + 2.0f * d.y), false);
     }
 }
 

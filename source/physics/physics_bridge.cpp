@@ -1,12 +1,14 @@
 #include "physics/physics_bridge.h"
 
 #include "grid/cells/cell.h"
+#include "grid/core/grid_chunk_map.h"
 #include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
 #include "physics/physics_world.h"
 #include "physics/solid_cell_placement.h"
 
 #include <algorithm>
+#include <atomic>
 #include <box2d/b2_body.h>
 #include <cmath>
 
@@ -41,6 +43,159 @@ void RotatedBox(const PhysicsBridge& b, double angle, float ox, float oy, Vec2f&
     min = Vec2f(min.x + ox, min.y + oy);
     max = Vec2f(max.x + ox, max.y + oy);
 }
+
+// [SECTION] Write-back helpers
+
+// Write-back turns are unique over every body of every world, so that a cell handed to another body
+// never matches that body's turn. 0 is never a turn.
+uint32_t NextWriteBackTurn()
+{
+    static std::atomic<uint32_t> turns{0};
+    uint32_t turn = turns.fetch_add(1, std::memory_order_relaxed) + 1;
+    while (turn == 0) {
+        turn = turns.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+    return turn;
+}
+
+// The world cell of the anchor's local position at the pose, as Box2DToWorld converts it (the same
+// arithmetic, done here for every cell of a body without a call per cell). Returns the distance of the
+// exact position from the nearest cell border, in pixels.
+inline double AnchorAt(SolidCellAnchor& a, const b2Transform& t, const Box2DConverts& k)
+{
+    const double c = t.q.c;
+    const double s = t.q.s;
+    const double x = (c * a.localX - s * a.localY + t.p.x) * k.rate.x + k.offset.x;
+    const double y = (s * a.localX + c * a.localY + t.p.y) * k.rate.y + k.offset.y;
+    const double fx = std::floor(x);
+    const double fy = std::floor(y);
+    a.worldX = static_cast<int32_t>(fx);
+    a.worldY = static_cast<int32_t>(fy);
+    return std::min(std::min(x - fx, fx + 1.0 - x), std::min(y - fy, fy + 1.0 - y));
+}
+
+// The slots of the chunk the last position fell in: a body's cells lie mostly in one chunk, so the
+// write-back looks a chunk up again only when a cell falls in another one. Lookups go through the map's
+// GetChunk, as SlotAt does.
+class ChunkCursor
+{
+public:
+    explicit ChunkCursor(GridChunkMap& map)
+        : mMap(map), mShift(map.GetStore()->shift), mMask(map.GetStore()->mask)
+    {
+    }
+    // The chunk holding (x, y) and the slot's index in it; null without a chunk there.
+    GridChunk* At(int32_t x, int32_t y, int32_t& index)
+    {
+        const int32_t cx = x >> mShift;
+        const int32_t cy = y >> mShift;
+        if (!mKnown || cx != mX || cy != mY) {
+            mChunk = mMap.GetChunk(x, y);
+            mX = cx;
+            mY = cy;
+            mKnown = true;
+        }
+        index = mChunk ? (x & mMask) + (y & mMask) * mChunk->GetWidth() : 0;
+        return mChunk;
+    }
+    // After writes that may have gone anywhere (a cell's full placement).
+    void Forget() { mKnown = false; }
+
+private:
+    GridChunkMap& mMap;
+    const int32_t mShift;
+    const int32_t mMask;
+    GridChunk* mChunk = nullptr;
+    int32_t mX = 0;
+    int32_t mY = 0;
+    bool mKnown = false;
+};
+
+bool Holds(ChunkCursor& cursor, const CSolidCell& cell)
+{
+    int32_t i = 0;
+    GridChunk* chunk = cursor.At(cell.mX, cell.mY, i);
+    return chunk && chunk->Slots()[i] == &cell;
+}
+
+// The cells' world positions are worked out this many cells ahead of their write, and the slots they go
+// to asked for, so that the memory of the next cells is on its way while one is written.
+constexpr size_t kAimAhead = 16;
+
+// What working out the positions found: the least distance of a cell's exact position from a cell border
+// (pixels; negative when not known) and the cells' reach from the body's origin (rigid-body units).
+struct CellAim
+{
+    double slack = 1.0;
+    double reach_x = 0.0;
+    double reach_y = 0.0;
+};
+
+void Aim(CSolidCell& cell, const b2Body* body, const b2Transform& pose, const Box2DConverts& converts,
+         ChunkCursor& cursor, CellAim& aim)
+{
+    SolidCellAnchor& a = cell.mAnchor;
+    if (a.body == body) {
+        aim.slack = std::min(aim.slack, AnchorAt(a, pose, converts));
+    } else {
+        UpdateAnchorWorldPosition(cell);
+        aim.slack = -1.0;
+    }
+    aim.reach_x = std::max(aim.reach_x, std::abs(a.localX));
+    aim.reach_y = std::max(aim.reach_y, std::abs(a.localY));
+    int32_t i = 0;
+    if (GridChunk* chunk = cursor.At(a.worldX, a.worldY, i)) {
+        __builtin_prefetch(chunk->Slots() + i, 1);
+        __builtin_prefetch(chunk->Infos() + i, 1);
+    }
+}
+
+// The body's cell moved from its slot to (x, y), in the cases where a full placement only writes it
+// there: the slot was empty or held one of the body's own cells still waiting for their turn, which
+// counts as lifted. Writes slot and info as the map's SetCell does. False (nothing changed): the cell
+// needs the full placement.
+bool MoveOwnCell(CSolidCell& cell, int32_t x, int32_t y, ChunkCursor& cursor, bool awaiting, uint32_t turn)
+{
+    int32_t i = 0;
+    GridChunk* chunk = cursor.At(x, y, i);
+    if (!chunk) {
+        return false;
+    }
+    ICell* const occ = chunk->Slots()[i];
+    CSolidCell* waiting = nullptr;
+    if (occ) {
+        // The info tells the kind without asking the cell; an unknown or stale one takes the full
+        // placement.
+        const bool solid = !chunk->IsInfoStale() && chunk->Infos()[i].kind == kCellTypeSolid;
+        waiting = solid ? static_cast<CSolidCell*>(occ) : nullptr;
+        if (!waiting || waiting == &cell || waiting->mAnchor.body != cell.mAnchor.body || !awaiting ||
+            waiting->mPlacedTurn == turn) {
+            return false;
+        }
+    }
+    if (cell.mInGrid) {
+        int32_t j = 0;
+        GridChunk* from = cursor.At(cell.mX, cell.mY, j);
+        if (from && from->Slots()[j] == &cell) {
+            from->Slots()[j] = nullptr;
+            from->Infos()[j] = SlotInfoOf(nullptr);
+        }
+    }
+    if (waiting) {
+        waiting->mInGrid = false;
+    }
+    cell.mX = x;
+    cell.mY = y;
+    chunk->Slots()[i] = &cell;
+    chunk->Infos()[i] = SlotInfoOf(&cell);
+    cell.mInGrid = true;
+    return true;
+}
+
+// Positions are worked out in doubles: their rounding stays far below this, in pixels.
+constexpr double kSlackRounding = 1e-6;
+
+// [SECTION] Cells, box and image
 
 bool Filled(const CellImage& image, int32_t x, int32_t y)
 {
@@ -164,7 +319,26 @@ bool PhysicsBridge::IsStatic() const
     return mBody && mBody->GetType() == b2_staticBody;
 }
 
-bool PhysicsBridge::RefreshCells(GridWorld& world, bool force)
+// [SECTION] Write-back
+
+void PhysicsBridge::LiftCells(GridWorld& world)
+{
+    if (mWakeRequest && mBody) {
+        mBody->SetAwake(true);
+        mWakeRequest = false;
+    }
+    if (!mBody || mCells.empty()) {
+        return;
+    }
+    for (CSolidCell* cell : mCells) {
+        RemoveSolidCellFromGrid(*cell, *world.GetChunkMap(), true);
+    }
+    mNeedsPlacement = true;
+    mCellsPlaced = false;
+    mSlack = -1.0;
+}
+
+bool PhysicsBridge::BeginWriteBack()
 {
     if (mWakeRequest && mBody) {
         mBody->SetAwake(true);
@@ -173,33 +347,50 @@ bool PhysicsBridge::RefreshCells(GridWorld& world, bool force)
     if (!mBody) {
         return false;
     }
-    if (!force && !mNeedsPlacement && (!mBody->IsAwake() || IsStatic())) {
+    if (!mNeedsPlacement && (!mBody->IsAwake() || IsStatic())) {
         return false;
     }
     if (mAlwaysPlace) {
         mNeedsPlacement = true;
     }
     const b2Vec2 p = mBody->GetPosition();
-    if (!force && !mNeedsPlacement && p.x == mPlacedX && p.y == mPlacedY &&
-        mBody->GetAngle() == mPlacedAngle) {
+    if (!mNeedsPlacement && p.x == mPlacedX && p.y == mPlacedY && mBody->GetAngle() == mPlacedAngle) {
         return false;
     }
     if (mCells.empty()) {
         return false;
     }
-    for (CSolidCell* cell : mCells) {
-        RemoveSolidCellFromGrid(*cell, *world.GetChunkMap(), force);
-    }
-    if (force) {
-        mNeedsPlacement = true;
-    }
+    mWriteBackTurn = NextWriteBackTurn();
+    mAwaitingPlacement = true;
     mCellsPlaced = false;
     return true;
 }
 
-bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world)
+bool PhysicsBridge::IsWaiting(const CSolidCell& cell)
+{
+    const PhysicsBridge* bridge = GetPhysicsBridge(cell.mAnchor.body);
+    return bridge && bridge->mAwaitingPlacement && cell.mPlacedTurn != bridge->mWriteBackTurn;
+}
+
+void PhysicsBridge::LiftWaitingCells(GridWorld& world)
+{
+    if (!mAwaitingPlacement) {
+        return;
+    }
+    for (CSolidCell* cell : mCells) {
+        if (cell->mPlacedTurn != mWriteBackTurn) {
+            RemoveSolidCellFromGrid(*cell, *world.GetChunkMap(), false);
+            cell->mPlacedTurn = mWriteBackTurn;
+            mSlack = -1.0;
+        }
+    }
+    mAwaitingPlacement = false;
+}
+
+bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<PhysicsBridge*>* awaiting)
 {
     if (!mBody) {
+        LiftWaitingCells(world);
         return false;
     }
     if (static_cast<int32_t>(mCells.size()) != mEdgeCellCount) {
@@ -207,6 +398,7 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world)
         mNeedsPlacement = true;
     }
     if (!mNeedsPlacement && (!mBody->IsAwake() || IsStatic())) {
+        LiftWaitingCells(world);
         return false;
     }
     if (mFreezeWhenIdle && world.GetFrameNum() - mCreationFrame > 600 &&
@@ -216,21 +408,69 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world)
     }
     const b2Vec2 p = mBody->GetPosition();
     if (!mNeedsPlacement && p.x == mPlacedX && p.y == mPlacedY && mBody->GetAngle() == mPlacedAngle) {
+        LiftWaitingCells(world);
         return false;
     }
+    const bool asked = mNeedsPlacement;
     mPlacedX = p.x;
     mPlacedY = p.y;
     mPlacedAngle = mBody->GetAngle();
     mPlacedAngularVelocity = mBody->GetAngularVelocity();
     mNeedsPlacement = false;
-    for (CSolidCell* cell : mCells) {
-        UpdateAnchorWorldPosition(*cell);
-        PlaceSolidCellInGrid(*cell, world, cell->mAnchor.worldX, cell->mAnchor.worldY);
-        mCellsPlaced = mCellsPlaced || cell->mInGrid;
+    if (!asked && MovesNoCell() && HoldsEveryCell(*world.GetChunkMap())) {
+        // Every cell would land in the slot that holds it.
+        mAwaitingPlacement = false;
+        mCellsPlaced = true;
+        UpdateAABB();
+        return true;
     }
+    GridChunkMap& map = *world.GetChunkMap();
+    ChunkCursor cursor(map);
+    const b2Transform& pose = mBody->GetTransform();
+    const Box2DConverts& converts = GetBox2DConverts();
+    CellAim aim;
+    ChunkCursor ahead(map);
+    const size_t count = mCells.size();
+    for (size_t k = 0; k < std::min(count, kAimAhead); ++k) {
+        Aim(*mCells[k], mBody, pose, converts, ahead, aim);
+    }
+    bool all_in = true;
+    for (size_t k = 0; k < count; ++k) {
+        if (k + kAimAhead < count) {
+            Aim(*mCells[k + kAimAhead], mBody, pose, converts, ahead, aim);
+        }
+        CSolidCell* cell = mCells[k];
+        const int32_t x = cell->mAnchor.worldX;
+        const int32_t y = cell->mAnchor.worldY;
+        // Lifted and put back it would land in the slot it holds, meeting nothing: it stays.
+        const bool stays = cell->mInGrid && cell->mX == x && cell->mY == y && Holds(cursor, *cell);
+        cell->mPlacedTurn = mWriteBackTurn;
+        if (!stays && (cell->mAnchor.body != mBody ||
+                       !MoveOwnCell(*cell, x, y, cursor, mAwaitingPlacement, mWriteBackTurn))) {
+            RemoveSolidCellFromGrid(*cell, map, false);
+            PlaceSolidCellInGrid(*cell, world, x, y, awaiting);
+            cursor.Forget();
+            ahead.Forget();
+        }
+        mCellsPlaced = mCellsPlaced || cell->mInGrid;
+        all_in = all_in && cell->mInGrid;
+    }
+    const double slack = all_in ? aim.slack : -1.0;
+    const double reach_x = aim.reach_x;
+    const double reach_y = aim.reach_y;
+    mAwaitingPlacement = false;
+    mSlack = slack;
+    mSlackX = pose.p.x;
+    mSlackY = pose.p.y;
+    mSlackCos = pose.q.c;
+    mSlackSin = pose.q.s;
+    mReachX = reach_x;
+    mReachY = reach_y;
     UpdateAABB();
     return true;
 }
+
+// [SECTION] Edges and anchors
 
 uint8_t GetEdgeCode(const CellImage& image, int32_t x, int32_t y)
 {
@@ -259,13 +499,34 @@ void UpdateAnchorWorldPosition(CSolidCell& cell)
     if (!a.body) {
         return;
     }
-    const b2Transform& t = a.body->GetTransform();
-    const double c = t.q.c;
-    const double s = t.q.s;
-    const Box2DPoint world =
-        Box2DToWorld(Box2DPoint{c * a.localX - s * a.localY + t.p.x, s * a.localX + c * a.localY + t.p.y});
-    a.worldX = static_cast<int32_t>(std::floor(world.x));
-    a.worldY = static_cast<int32_t>(std::floor(world.y));
+    AnchorAt(a, a.body->GetTransform(), GetBox2DConverts());
+}
+
+bool PhysicsBridge::HoldsEveryCell(GridChunkMap& map) const
+{
+    ChunkCursor cursor(map);
+    for (const CSolidCell* cell : mCells) {
+        if (!cell->mInGrid || !Holds(cursor, *cell)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PhysicsBridge::MovesNoCell() const
+{
+    if (mSlack < 0.0 || !mBody) {
+        return false;
+    }
+    // A point at (lx, ly) moves by (dc lx - ds ly + dpx, ds lx + dc ly + dpy) in rigid-body units.
+    const b2Transform& t = mBody->GetTransform();
+    const double dc = std::abs(static_cast<double>(t.q.c) - mSlackCos);
+    const double ds = std::abs(static_cast<double>(t.q.s) - mSlackSin);
+    const double dx = dc * mReachX + ds * mReachY + std::abs(static_cast<double>(t.p.x) - mSlackX);
+    const double dy = ds * mReachX + dc * mReachY + std::abs(static_cast<double>(t.p.y) - mSlackY);
+    const Box2DConverts& k = GetBox2DConverts();
+    return dx * std::abs(k.rate.x) + kSlackRounding < mSlack &&
+           dy * std::abs(k.rate.y) + kSlackRounding < mSlack;
 }
 
 } // namespace grid

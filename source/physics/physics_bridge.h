@@ -11,6 +11,7 @@
 #include <vector>
 
 class b2Body;
+class GridChunkMap;
 
 namespace grid {
 
@@ -47,10 +48,27 @@ public:
     void RemoveCell(CSolidCell* cell);
     bool IsStatic() const;
 
-    // Lifts the cells out of the grid when the body must be written back (moved, asked to, forced).
-    bool RefreshCells(GridWorld& world, bool force);
-    // Writes the cells into the grid at the body's pose when needed.
-    bool PlaceCellsInGrid(GridWorld& world);
+    // Lifts every cell out of the grid; the next write-back places them all again.
+    void LiftCells(GridWorld& world);
+    // Starts the frame's write-back of a body that moved or must be placed (false: nothing to write).
+    // Its cells stay in the grid until PlaceCellsInGrid reaches them; until then they count as lifted:
+    // a write of another cell into a slot that holds one takes it out first.
+    bool BeginWriteBack();
+    // Writes the cells into the grid at the body's pose when needed. A cell whose slot at the new pose
+    // is the one that already holds it stays as it is; the others are lifted and placed. `awaiting` is
+    // the frame's write-back list, whose waiting cells leave the grid before an impact explosion.
+    bool PlaceCellsInGrid(GridWorld& world, const std::vector<PhysicsBridge*>* awaiting = nullptr);
+    // Lifts the cells still waiting in this frame's write-back, as a full lift would have left them.
+    void LiftWaitingCells(GridWorld& world);
+    // Whether the cell counts as lifted: its body's write-back has begun and has not reached it yet.
+    static bool IsWaiting(const CSolidCell& cell);
+    // Whether the body's pose is still close enough to the one of mSlack to leave every cell in its
+    // slot.
+    bool MovesNoCell() const;
+    // Whether every cell is in the grid, in the slot it was put in. A write that bypasses the bodies
+    // (world generation stamping a structure, say) may have taken a slot; such a cell must be placed
+    // again, as a full placement would, however little the body moved.
+    bool HoldsEveryCell(GridChunkMap& map) const;
 
     b2Body* mBody = nullptr;
     std::vector<CSolidCell*> mCells;
@@ -75,6 +93,22 @@ public:
     bool mReactionsEnabled = true;
     bool mWakeRequest = false;
     bool mFreezeWhenIdle = false;
+    // Between BeginWriteBack and the end of PlaceCellsInGrid; the cells not yet reached carry another
+    // turn than mWriteBackTurn (unique over all bodies, so a cell that changed bodies never matches).
+    bool mAwaitingPlacement = false;
+    uint32_t mWriteBackTurn = 0;
+    // As of the last write-back that worked out every cell, with all of them in the grid: the pose
+    // (rigid-body position, the rotation's cosine and sine as the body holds them), the cells' reach
+    // from the body's origin (rigid-body units) and the least distance of a cell's world position from
+    // a cell border (pixels). A pose that moves no point by that much moves no cell. Negative: not known,
+    // or a cell was taken out of its slot since.
+    double mSlack = -1.0;
+    float mSlackX = 0.0f;
+    float mSlackY = 0.0f;
+    float mSlackCos = 1.0f;
+    float mSlackSin = 0.0f;
+    double mReachX = 0.0;
+    double mReachY = 0.0;
     int32_t mCreationFrame = 0;
     // Body position (rigid-body units) and angle when the cells were last written into the grid.
     double mPlacedX = 0.0;

@@ -41,18 +41,6 @@ void Drag(b2Body* body, int32_t x, int32_t y)
     ApplyForce(body, (-v.Length() * GetBodyDragFriction() * body->GetMass()) * pv, p, true);
 }
 
-// The slot of (x, y) through the map's cached chunk lookup, for reading; null without a chunk. Writes
-// go through the map, which keeps the neighbour array in step.
-ICell* const* SlotAt(GridChunkMap& map, int32_t x, int32_t y)
-{
-    GridChunk* chunk = map.GetChunk(x, y);
-    if (!chunk) {
-        return nullptr;
-    }
-    const int32_t mask = map.GetChunkSize() - 1;
-    return chunk->Slots() + (x & mask) + (y & mask) * chunk->GetWidth();
-}
-
 // Box2D's default contact filter on the bodies' first fixtures.
 bool BodiesCollide(const b2Body* a, const b2Body* b)
 {
@@ -176,6 +164,16 @@ void SetBodyDragFriction(float coefficient)
     gBodyDragFriction.store(coefficient, std::memory_order_relaxed);
 }
 
+ICell* const* SlotAt(GridChunkMap& map, int32_t x, int32_t y)
+{
+    GridChunk* chunk = map.GetChunk(x, y);
+    if (!chunk) {
+        return nullptr;
+    }
+    const int32_t mask = map.GetChunkSize() - 1;
+    return chunk->Slots() + (x & mask) + (y & mask) * chunk->GetWidth();
+}
+
 BodyLiquidSounds& GetBodyLiquidSounds()
 {
     static BodyLiquidSounds sounds;
@@ -194,7 +192,8 @@ void RemoveSolidCellFromGrid(CSolidCell& cell, GridChunkMap& chunk_map, bool for
     cell.mInGrid = false;
 }
 
-void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t y)
+void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t y,
+                          const std::vector<PhysicsBridge*>* awaiting)
 {
     GridChunkMap& map = *world.GetChunkMap();
     ICell* const* slot = SlotAt(map, x, y);
@@ -205,6 +204,13 @@ void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t
     cell.mX = x;
     cell.mY = y;
     ICell* occ = *slot;
+    if (occ && occ != &cell && occ->GetCellKind() == kCellTypeSolid &&
+        PhysicsBridge::IsWaiting(*static_cast<CSolidCell*>(occ))) {
+        GetPhysicsBridge(occ->GetBody())->mSlack = -1.0;
+        map.SetCell(x, y, nullptr);
+        static_cast<CSolidCell*>(occ)->mInGrid = false;
+        occ = nullptr;
+    }
     b2Body* body = cell.mAnchor.body;
     PhysicsBridge* bridge = GetPhysicsBridge(body);
     const int32_t min_side = bridge ? std::min(bridge->mWidth, bridge->mHeight) : 0;
@@ -240,6 +246,9 @@ void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t
                 if (other_bridge && (other->GetType() == b2_staticBody || !BodiesCollide(body, other))) {
                     other_bridge->mNeedsPlacement = true;
                 }
+                if (other_bridge) {
+                    other_bridge->mSlack = -1.0;
+                }
             }
         } else {
             if (occ->GetCellKind() == kCellTypeLiquid) {
@@ -252,6 +261,11 @@ void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t
     map.SetCell(x, y, &cell);
     cell.mInGrid = true;
     if (explode) {
+        if (awaiting) {
+            for (PhysicsBridge* waiting : *awaiting) {
+                waiting->LiftWaitingCells(world);
+            }
+        }
         ExplodeOnImpact(cell, world);
     }
 }

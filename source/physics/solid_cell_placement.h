@@ -5,13 +5,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class GridChunkMap;
 
 namespace grid {
 
 class CSolidCell;
+class ICell;
 class GridWorld;
+class PhysicsBridge;
 
 // Drag factor of bodies moving through liquids and loose powder.
 inline constexpr float kBodyDragFriction = 0.05f;
@@ -30,9 +33,16 @@ struct BodyLiquidSounds
 };
 BodyLiquidSounds& GetBodyLiquidSounds();
 
+// The slot of (x, y) through the map's cached chunk lookup, for reading; null without a chunk. Writes
+// go through the map, which keeps the neighbour array in step.
+ICell* const* SlotAt(GridChunkMap& map, int32_t x, int32_t y);
 // Takes the cell out of its slot when it is in the grid (or forced) and the slot holds it.
 void RemoveSolidCellFromGrid(CSolidCell& cell, GridChunkMap& chunk_map, bool force);
-// Writes the cell into the grid at (x, y), dealing with the occupant.
-void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t y);
+// Writes the cell into the grid at (x, y), dealing with the occupant. A body cell still waiting for its
+// own write-back (see PhysicsBridge::BeginWriteBack) is no occupant: it is lifted first. Before an impact
+// explosion the waiting cells of `awaiting` (may be null) leave the grid, so that it meets the grid a
+// full lift would have left.
+void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t y,
+                          const std::vector<PhysicsBridge*>* awaiting = nullptr);
 
 } // namespace grid

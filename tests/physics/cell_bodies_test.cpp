@@ -333,6 +333,204 @@ TEST_F(CellBodiesTest, LoneCellsLeftByACutAreDeletedAndAnEmptyBodyIsReleased)
     EXPECT_EQ(scene->world.GetChunkMap()->GetCell(52, 50), nullptr);
 }
 
+// [SECTION] Write-back
+
+// Every slot of the scene's chunk and every body cell, described so that two scenes built alike compare:
+// a body cell by its body's place in the list and its image position, a loose cell by its material and
+// where it thinks it is, and any slot whose neighbour-array entry tells another kind or material.
+std::vector<std::string> DescribeGrid(BodyScene& scene)
+{
+    std::map<b2Body*, size_t> order;
+    for (size_t i = 0; i < scene.bodies->GetBodies().size(); ++i) {
+        order[scene.bodies->GetBodies()[i]] = i;
+    }
+    const auto body_cell = [&](const CSolidCell& cell) {
+        return std::to_string(order[cell.mAnchor.body]) + ":" + std::to_string(cell.mAnchor.imageX) + "," +
+               std::to_string(cell.mAnchor.imageY);
+    };
+    std::vector<std::string> out;
+    GridChunk* chunk = scene.world.GetChunkMap()->FindChunk(0, 0);
+    for (int32_t i = 0; i < chunk->GetSize(); ++i) {
+        grid::ICell* cell = chunk->Get(i % chunk->GetWidth(), i / chunk->GetWidth());
+        // The neighbour array must tell what the slot holds, as the map's writes keep it.
+        const SlotInfo info = chunk->Infos()[i];
+        const SlotInfo truth = SlotInfoOf(cell);
+        if (!chunk->IsInfoStale() && info.kind != kSlotUnknown &&
+            (info.kind != truth.kind || info.material != truth.material)) {
+            out.push_back(std::to_string(i) + " info " + std::to_string(info.kind));
+        }
+        if (!cell) {
+            continue;
+        }
+        const grid::IntPoint at = cell->GetPosition();
+        const std::string what = cell->GetCellKind() == grid::kCellTypeSolid
+                                     ? body_cell(*static_cast<CSolidCell*>(cell))
+                                     : std::to_string(cell->GetMaterial()) + "@" + std::to_string(at.x) +
+                                           "," + std::to_string(at.y);
+        out.push_back(std::to_string(i) + "=" + what);
+    }
+    for (b2Body* body : scene.bodies->GetBodies()) {
+        for (const CSolidCell* cell : GetPhysicsBridge(body)->mCells) {
+            out.push_back(body_cell(*cell) + " at " + std::to_string(cell->mX) + "," +
+                          std::to_string(cell->mY) + (cell->mInGrid ? " in" : " out"));
+        }
+    }
+    out.push_back("queued " + std::to_string(scene.world.mRetryRelease.size()) + " " +
+                  std::to_string(scene.world.mWeShouldJustReleaseThese.size()) + " particles " +
+                  std::to_string(scene.world.GetGridParticles()->mParticles.size()) + " " +
+                  std::to_string(scene.world.GetGridParticles()->mFrontParticles.size()));
+    return out;
+}
+
+// Settled sand and water around and under the plank, so that its moving cells push cells aside.
+void FillAroundPlank(BodyScene& scene)
+{
+    for (int32_t y = 180; y < 230; ++y) {
+        for (int32_t x = 170; x < 250; ++x) {
+            const char* material = y < 205 ? "sand" : "water";
+            scene.world.CreateCell(x, y, scene.Id(material), true)->SetAge(60);
+        }
+    }
+}
+
+TEST_F(CellBodiesTest, ABodyMovedByLessThanACellLeavesTheGridAsItWas)
+{
+    struct Case
+    {
+        float dx; // cells
+        float dy;
+        float turn; // radians
+    };
+    for (const Case& c : {Case{0.3f, 0.0f, 0.0f}, Case{-0.3f, 0.4f, 0.0f}, Case{0.0f, -0.45f, 0.0f},
+                          Case{0.2f, 0.2f, 0.001f}}) {
+        SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dy) + ", " + std::to_string(c.turn));
+        scene = std::make_unique<BodyScene>();
+        scene->bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
+        FillAroundPlank(*scene);
+        b2Body* body = scene->Body(190, 200, 30, 6, "wood");
+        ASSERT_NE(body, nullptr);
+        scene->bodies->WriteBackBodies();
+        const std::vector<std::string> before = DescribeGrid(*scene);
+
+        const b2Vec2 to = body->GetPosition() + b2Vec2(WorldToBox2DScale(c.dx), WorldToBox2DScale(c.dy));
+        scene->bodies->GetPhysicsWorld().SetTransform(body, to, c.turn);
+        scene->bodies->WriteBackBodies();
+        EXPECT_EQ(DescribeGrid(*scene), before);
+        EXPECT_DOUBLE_EQ(GetPhysicsBridge(body)->mPlacedX, to.x) << "the placed pose follows the body";
+
+        // A whole cell further the cells move.
+        scene->bodies->GetPhysicsWorld().SetTransform(body, to + b2Vec2(WorldToBox2DScale(1.0f), 0.0f),
+                                                      c.turn);
+        scene->bodies->WriteBackBodies();
+        EXPECT_NE(DescribeGrid(*scene), before);
+        scene->ExpectGridAgreesWithBridges();
+    }
+}
+
+// A body made over another takes its slots; once it is gone the covered body's cells go back at its next
+// write-back, though that body moved by less than a cell.
+TEST_F(CellBodiesTest, CellsCoveredByANewBodyGoBackOnceItIsGone)
+{
+    scene->bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
+    b2Body* under = scene->Body(100, 100, 10, 10, "wood");
+    ASSERT_NE(under, nullptr);
+    scene->bodies->WriteBackBodies();
+    b2Body* over = scene->Body(105, 100, 10, 10, "wood");
+    ASSERT_NE(over, nullptr);
+    scene->bodies->WriteBackBodies();
+    EXPECT_EQ(scene->world.GetChunkMap()->GetCell(106, 105)->GetBody(), over);
+    ASSERT_TRUE(scene->bodies->ReleaseBody(over));
+    scene->bodies->GetPhysicsWorld().SetTransform(
+        under, under->GetPosition() + b2Vec2(WorldToBox2DScale(0.2f), WorldToBox2DScale(0.1f)), 0.0f);
+    scene->bodies->WriteBackBodies();
+    for (CSolidCell* cell : GetPhysicsBridge(under)->mCells) {
+        EXPECT_EQ(scene->world.GetChunkMap()->GetCell(cell->mX, cell->mY), cell)
+            << cell->mAnchor.imageX << ", " << cell->mAnchor.imageY;
+    }
+    scene->ExpectGridAgreesWithBridges();
+}
+
+// Two crossing planks turning step by step through sand and water, the second made over the first, and
+// a block falling through them more than a cell a step: the write-back that moves only the cells whose
+// slot changed leaves every slot, body cell and queue as lifting every cell first and placing them all
+// again does.
+TEST_F(CellBodiesTest, TurningBodiesLeaveTheGridAsAFullLiftAndPlacementDoes)
+{
+    BodyScene full;
+    for (BodyScene* s : {scene.get(), &full}) {
+        s->bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
+        FillAroundPlank(*s);
+        ASSERT_NE(s->Body(190, 200, 30, 6, "wood"), nullptr);
+        ASSERT_NE(s->Body(200, 190, 6, 24, "wood"), nullptr);
+        ASSERT_NE(s->Body(225, 172, 10, 8, "wood"), nullptr);
+    }
+    for (int32_t step = 0; step <= 16; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        for (BodyScene* s : {scene.get(), &full}) {
+            const std::vector<b2Body*>& list = s->bodies->GetBodies();
+            if (step > 0) {
+                s->bodies->GetPhysicsWorld().SetTransform(
+                    list[0], list[0]->GetPosition() + b2Vec2(WorldToBox2DScale(0.37f), 0.0f), 0.09f * step);
+                s->bodies->GetPhysicsWorld().SetTransform(list[1], list[1]->GetPosition(), -0.06f * step);
+                s->bodies->GetPhysicsWorld().SetTransform(
+                    list[2], list[2]->GetPosition() + b2Vec2(0.0f, WorldToBox2DScale(1.6f)), 0.0f);
+            }
+            if (s == &full) {
+                for (b2Body* body : list) {
+                    GetPhysicsBridge(body)->LiftCells(s->world);
+                }
+            }
+            SetFastRandSeed(7);
+            SetGlobalRandomSeed(12345.0);
+            s->bodies->WriteBackBodies();
+        }
+        ASSERT_EQ(DescribeGrid(*scene), DescribeGrid(full));
+    }
+    EXPECT_GT(scene->world.mRetryRelease.size() + scene->world.GetGridParticles()->mParticles.size(), 0u)
+        << "the planks pushed cells aside";
+}
+
+// Rock written over part of a body's slots by a write that bypasses the bodies (as world generation
+// stamps a structure): the body, moving fast by less than a cell, meets it at its next write-back as a full
+// lift and placement does, its cells refused by the rock and splashing.
+TEST_F(CellBodiesTest, ABodyWhoseSlotsWereWrittenOverMeetsWhatTookThemThoughItMovedByLessThanACell)
+{
+    BodyScene full;
+    for (BodyScene* s : {scene.get(), &full}) {
+        s->bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
+        b2Body* body = s->Body(100, 100, 12, 12, "wood");
+        ASSERT_NE(body, nullptr);
+        s->bodies->WriteBackBodies();
+        s->bodies->GetPhysicsWorld().SetTransform(body, body->GetPosition(), 0.0f);
+        s->bodies->WriteBackBodies();
+        for (int32_t y = 104; y < 108; ++y) {
+            for (int32_t x = 104; x < 108; ++x) {
+                grid::ICell* rock = s->world.GetCellFactory()->NewCellOfType(&s->world, x, y, s->Id("rock"));
+                ASSERT_NE(rock, nullptr);
+                s->world.GetChunkMap()->SetCell(x, y, rock);
+            }
+        }
+    }
+    for (int32_t step = 1; step <= 2; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        for (BodyScene* s : {scene.get(), &full}) {
+            b2Body* body = s->bodies->GetBodies()[0];
+            s->bodies->GetPhysicsWorld().SetTransform(
+                body, body->GetPosition() + b2Vec2(WorldToBox2DScale(0.1f), 0.0f), 0.0f);
+            body->SetLinearVelocity(b2Vec2(WorldToBox2DScale(8.0f), 0.0f));
+            if (s == &full) {
+                GetPhysicsBridge(body)->LiftCells(s->world);
+            }
+            SetFastRandSeed(7);
+            SetGlobalRandomSeed(12345.0);
+            s->bodies->WriteBackBodies();
+        }
+        ASSERT_EQ(DescribeGrid(*scene), DescribeGrid(full));
+    }
+    EXPECT_EQ(scene->world.GetChunkMap()->GetCell(105, 105)->GetMaterial(), scene->Id("rock"));
+    EXPECT_GT(scene->world.GetGridParticles()->mFrontParticles.size(), 0u) << "the refused cells splash";
+}
+
 // [SECTION] Loose cells under bodies
 
 // The cells of one material the world holds: in the grid, waiting to go back into it and carried by

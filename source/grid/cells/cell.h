@@ -373,6 +373,9 @@ public:
     uint8_t mEdgeCode = 0;
     bool mInGrid = true;
     bool mEdgeColorEnabled = true;
+    // The body's write-back turn that last placed the cell or left it where it was (set by the body's
+    // side; 0 never).
+    uint32_t mPlacedTurn = 0;
 };
 
 // [SECTION] Creation and colours
