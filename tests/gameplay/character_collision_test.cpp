@@ -218,9 +218,9 @@ TEST_F(CharacterSteppedMoveTest, TheLastFractionIsAStepOfItsOwn)
 // The climb is counted in rows from the ground under the feet where the step starts, so the fraction the
 // probe has sunk the feet by does not decide it: from feet on their row or almost half a pixel low, with
 // the step's fall a part or nearly all of a pixel, a step 2 rows high (one short of the climb height) is
-// climbed and one of 3 is not, nor one of 2 whose ground rises on by another row in the next column
-// (steeper than a row per column). A walker a step stops lands on the floor beside it instead of hanging
-// there.
+// climbed and one of 3 is not; a step of 2 whose ground rises by 1 more in the next column is climbed, one
+// whose ground rises by 2 more (more than the climb height over two columns: two rows a column) is not. A
+// walker a step stops lands on the floor beside it instead of hanging there.
 TEST_F(CharacterSteppedMoveTest, TheClimbIsCountedFromTheGroundUnderTheFeetWhateverTheirFraction)
 {
     struct StepCase
@@ -239,7 +239,8 @@ TEST_F(CharacterSteppedMoveTest, TheClimbIsCountedFromTheGroundUnderTheFeetWhate
         {"step 1 then 2, a row a column", 139.41f, {60.0f, 60.0f}, 1, 2, true},
         {"step 3, feet on their row", 139.0f, {60.0f, 60.0f}, 3, 3, false},
         {"step 3, feet low, a pixel's fall", 139.41f, {8.55f, 71.67f}, 3, 3, false},
-        {"step 2 then 3, three rows over two columns", 139.0f, {60.0f, 60.0f}, 2, 3, false},
+        {"step 2 then 3, the climb height over two columns", 139.0f, {60.0f, 60.0f}, 2, 3, true},
+        {"step 2 then 4, two rows a column", 139.0f, {60.0f, 60.0f}, 2, 4, false},
     };
     int32_t area = 0;
     for (const StepCase& c : cases) {

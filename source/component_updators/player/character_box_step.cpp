@@ -67,10 +67,10 @@ int32_t GroundRowUnder(const Box& box, const Vec2f& at)
 // Whether a step from `from` to `candidate` may lift the box onto the blocking cell `hit`. The lift is
 // counted in whole rows from the ground under the feet at `from`, so the fraction of a pixel the probe
 // has sunk them by does not decide it: landing on that ground is a lift of 1, and a step of
-// climb_over_y - 1 rows is the highest one lifted (a climb height of 0 never lifts). Moving sideways, the
-// ground in the column past the leading edge must lie within such a lift too, or the slope is too steep
-// to walk and the step is a wall: for the player's climb height of 3, ground steeper than a row per
-// column.
+// climb_over_y - 1 rows is the highest one lifted (a climb height of 0 never lifts). Moving sideways, a
+// step onto ground that rises on in the column past the leading edge to more than climb_over_y rows
+// above the feet's ground is a wall: the slope is too steep to walk (for the player's climb height of 3,
+// two rows a column).
 bool MayLiftOnto(CellRaytracer& raytracer, const CharacterDataComponent& data, const Box& box,
                  const Vec2f& from, const Vec2f& candidate, const Vec2i& hit)
 {
@@ -85,7 +85,7 @@ bool MayLiftOnto(CellRaytracer& raytracer, const CharacterDataComponent& data, c
     const int32_t ahead = data.mVelocity.x > 0.0f
                               ? static_cast<int32_t>(std::round(candidate.x + box.max_x)) + 1
                               : static_cast<int32_t>(std::round(candidate.x + box.min_x)) - 1;
-    const Vec2f probe(static_cast<float>(ahead), static_cast<float>(ground - data.climb_over_y));
+    const Vec2f probe(static_cast<float>(ahead), static_cast<float>(ground - data.climb_over_y - 1));
     Vec2i unused;
     return raytracer.FindPlatformSolidCellInBox(probe, probe, unused) == nullptr;
 }

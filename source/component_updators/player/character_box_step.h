@@ -25,11 +25,12 @@ class EntityManager;
 // correction taken only when the corrected box is free:
 // - falling (velocity y > 0) into the cell when the lift onto it, counted in rows from the ground under
 //   the feet at `from` (the row below their rounded bottom edge, where the lift onto that ground is 1), is
-//   at most climb_over_y, and, moving sideways, so is the lift onto the ground in the column past the
-//   leading edge: lifted so that its bottom edge stands on the row above the cell (is_on_ground set,
-//   is_on_slippery_ground from the cell's material). So a step of climb_over_y - 1 rows is climbed from
-//   any fraction the feet have sunk by, ground rising more than that over two columns is a wall (steeper
-//   than a row per column with a climb_over_y of 3), and a climb_over_y of 0 never lifts;
+//   at most climb_over_y, and, moving sideways onto a step, the ground in the column past the leading
+//   edge rises no more than climb_over_y rows above the feet's ground: lifted so that its bottom edge
+//   stands on the row above the cell (is_on_ground set, is_on_slippery_ground from the cell's material).
+//   So a step of climb_over_y - 1 rows is climbed from any fraction the feet have sunk by, ground rising
+//   more than climb_over_y over two columns is a wall (two rows a column with a climb_over_y of 3), and a
+//   climb_over_y of 0 never lifts;
 // - rising (velocity y < 0) with the cell within a pixel of the top edge: velocity y becomes 0 and the
 //   box drops below the cell (is_on_slippery_ground from the material, is_on_ground unchanged);
 // - moving sideways with the cell within a pixel of the leading edge: velocity x becomes 0,
