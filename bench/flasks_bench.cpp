@@ -1,7 +1,9 @@
 // One game frame of the flasks: 100 containers that leak from a hole each (their emitters draw the cells
 // from their contents) and 20 flasks held by holders spraying them, with the cell world's update that
 // moves the cells they make, beside the same frame of the same world holding no flask. The contents are
-// large enough that no flask runs dry within the run.
+// large enough that no flask runs dry within the run. The counters split each frame into the flask
+// systems' share (the containers, the flasks and their emitters) and the cell world's update of what
+// they spilled.
 #include "bench_data_set.h"
 #include "component_framework/component_registry.h"
 #include "component_framework/entity_manager.h"
@@ -20,6 +22,7 @@
 #include "grid/world/grid_world.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -111,16 +114,25 @@ struct FlaskWorld
         emitters->SetComponentBuffer(
             entities->GetComponentBuffer(GetComponentTypeId<ParticleEmitterComponent>()));
     }
+    // One frame; the flask systems' share of its time and the cell world's are added up apart.
     void Frame()
     {
+        using Clock = std::chrono::steady_clock;
         frame += 1;
+        const auto t0 = Clock::now();
         containers->Update(1.0f / 60.0f);
         potions->Update(1.0f / 60.0f);
         emitters->Update(1.0f / 60.0f);
+        const auto t1 = Clock::now();
         world->Update(1.0f / 60.0f);
+        const auto t2 = Clock::now();
+        systems_seconds += std::chrono::duration<double>(t1 - t0).count();
+        world_seconds += std::chrono::duration<double>(t2 - t1).count();
     }
 
     int32_t frame = 0;
+    double systems_seconds = 0.0;
+    double world_seconds = 0.0;
     std::unique_ptr<grid::GridWorld> world;
     std::unique_ptr<ZEF::EntityManager> entities;
     std::unique_ptr<MaterialInventorySystem> containers;
@@ -145,6 +157,9 @@ void BM_FlasksFrame(benchmark::State& state)
         (kContents * count - left) / static_cast<double>(state.iterations());
     state.counters["leaking"] = state.range(0) != 0 ? kLeaking : 0;
     state.counters["spraying"] = state.range(0) != 0 ? kSpraying : 0;
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["systems_us_per_frame"] = 1.0e6 * flasks.systems_seconds / frames;
+    state.counters["cell_world_us_per_frame"] = 1.0e6 * flasks.world_seconds / frames;
 }
 // Arg 0: the same world and systems without a flask, the baseline.
 BENCHMARK(BM_FlasksFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);

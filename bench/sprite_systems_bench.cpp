@@ -74,7 +74,7 @@ void BM_SpriteTransformCopyBaseline(benchmark::State& state)
     for (auto _ : state) {
         ZEF::BufferIterator<SpriteComponent> it = sprites.entities->GetBufferIterator<SpriteComponent>();
         while (SpriteComponent* component = it.NextEnabled()) {
-            const kuvo::math::CXForm<float>& transform = it.mCurrentEntity->mTransform;
+            const kuvo::math::CXForm<float>& transform = it.mCurrentEntity->GetTransform();
             component->mSprite->SetPosition(transform.position.x, transform.position.y);
             component->mSprite->xform.rotation = transform.rotation;
         }

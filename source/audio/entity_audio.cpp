@@ -29,7 +29,7 @@ int32_t RoundHalfAway(float value)
 ProbeResult ProbeGround(ZEF::Entity* entity, int32_t dx, int32_t dy, float offset, int32_t frame)
 {
     const kuvo::math::CVector2<float>& at = entity->GetPosition();
-    int32_t x = RoundHalfAway(at.x + offset * entity->mTransform.scale.x);
+    int32_t x = RoundHalfAway(at.x + offset * entity->GetTransform().scale.x);
     int32_t y = RoundHalfAway(at.y);
     ZEF::EntityManager* entities = GetGlobalEntityManager();
     if (const CharacterDataComponent* character =

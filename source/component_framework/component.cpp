@@ -1,6 +1,7 @@
 #include "component_framework/component.h"
 
 #include "component_framework/component_registry.h"
+#include "component_framework/entity.h"
 #include "component_framework/event_manager.h"
 #include "component_framework/tag_manager.h"
 #include "reflection/serializer.h"
@@ -82,6 +83,9 @@ void Component::SetEnabled(Entity* entity, bool enabled)
         return;
     }
     mIsEnabled = enabled;
+    if (entity) {
+        entity->NoteAreaChange();
+    }
     EventManager* events = GetGlobalEventManager();
     if (!events) {
         return;

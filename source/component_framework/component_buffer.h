@@ -297,6 +297,8 @@ template <typename C> ComponentHandle ComponentBuffer<C>::Insert(Entity* entity,
     mEntities[slot] = entity;
     component->mSlotIndex = slot;
     ++mCount;
+    // A hit box added, say: the area readers look at the entity again.
+    entity->NoteAreaChange();
     return handle;
 }
 
@@ -325,6 +327,7 @@ template <typename C> bool ComponentBuffer<C>::RemoveSlot(int32_t slot, int32_t*
 
     impl::SendComponentRemovingEvent(mEventManager, entity, component);
     component->DeleteAutoDeleters();
+    entity->NoteAreaChange();
 
     if (is_head) {
         SetFirstSlot(entity, next);

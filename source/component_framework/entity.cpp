@@ -1,5 +1,6 @@
 #include "component_framework/entity.h"
 
+#include "component_framework/area_changes.h"
 #include "component_framework/tag_manager.h"
 #include "utils/logger/logger.h"
 
@@ -11,6 +12,9 @@ Entity::Entity(int32_t id) : mId(id) {}
 
 Entity::~Entity()
 {
+    if (mAreaLogged > 0) {
+        AreaChanges::Get().Forget(this);
+    }
     EntityRegistry::RemoveEntity(static_cast<uint32_t>(mId));
     RemoveFromParent();
     mParent = nullptr;
@@ -72,6 +76,52 @@ void Entity::RemoveFromParent()
 int32_t Entity::GetChildCount() const
 {
     return mChildren ? static_cast<int32_t>(mChildren->size()) : 0;
+}
+
+void Entity::SetScale(const kuvo::math::CVector2<float>& scale)
+{
+    const bool same = mTransform.scale.x == scale.x && mTransform.scale.y == scale.y;
+    mTransform.scale = scale;
+    if (!same) {
+        NoteAreaChange();
+    }
+}
+
+void Entity::SetTransform(const kuvo::math::CXForm<float>& transform)
+{
+    SetRotation(transform.rotation);
+    SetScale(transform.scale);
+    SetPosition(transform.position);
+}
+
+void Entity::ArmAreaWatch(float x0, float y0, float x1, float y1)
+{
+    if (mWatchArmed) {
+        x0 = std::max(x0, mWatch[0]);
+        y0 = std::max(y0, mWatch[1]);
+        x1 = std::min(x1, mWatch[2]);
+        y1 = std::min(y1, mWatch[3]);
+    }
+    mWatch[0] = x0;
+    mWatch[1] = y0;
+    mWatch[2] = x1;
+    mWatch[3] = y1;
+    mWatchArmed = true;
+    mWatchedEver = true;
+}
+
+void Entity::LeaveAreaWatch()
+{
+    mWatchArmed = false;
+    AreaChanges::Get().Add(this, AreaChanges::Kind::kMoved);
+}
+
+void Entity::NoteAreaChange()
+{
+    if (mWatchedEver) {
+        mWatchArmed = false;
+        AreaChanges::Get().Add(this, AreaChanges::Kind::kChanged);
+    }
 }
 
 void Entity::Kill()

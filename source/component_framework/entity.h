@@ -21,6 +21,12 @@ using EntityTypeID = uint32_t;
 
 class Entity
 {
+    // First, where a move reads and writes them together.
+    kuvo::math::CXForm<float> mTransform;
+    float mWatch[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    bool mWatchArmed = false;
+    bool mWatchedEver = false;
+
 public:
     explicit Entity(int32_t id);
     Entity(const Entity&) = delete;
@@ -45,8 +51,32 @@ public:
     // The entity's tag names, comma-separated.
     std::string GetTagsString() const;
 
+    // Every write of the transform goes through these, so that the area watch below sees each move.
+    const kuvo::math::CXForm<float>& GetTransform() const { return mTransform; }
     const kuvo::math::CVector2<float>& GetPosition() const { return mTransform.position; }
-    void SetPosition(const kuvo::math::CVector2<float>& position) { mTransform.position = position; }
+    void SetPosition(const kuvo::math::CVector2<float>& position)
+    {
+        mTransform.position = position;
+        if (mWatchArmed && !(mWatch[0] < position.x && position.x < mWatch[2] && mWatch[1] < position.y &&
+                             position.y < mWatch[3])) {
+            LeaveAreaWatch();
+        }
+    }
+    void SetRotation(const kuvo::math::CMat22& rotation) { mTransform.rotation = rotation; }
+    void SetRotationAngle(float angle) { mTransform.rotation.SetAngle(angle); }
+    // A new scale moves the hit boxes' offsets: the area readers look again.
+    void SetScale(const kuvo::math::CVector2<float>& scale);
+    void SetScaleX(float x) { SetScale({x, mTransform.scale.y}); }
+    void SetScaleY(float y) { SetScale({mTransform.scale.x, y}); }
+    void SetTransform(const kuvo::math::CXForm<float>& transform);
+
+    // [SECTION] The area watch (component_framework/area_changes.h)
+    // An area reader's open box for the position, intersected with the boxes armed since the last move
+    // out of them.
+    void ArmAreaWatch(float x0, float y0, float x1, float y1);
+    // Something an area reader sees of the entity other than its position changed (a hit box): logged
+    // for an entity that a reader ever armed.
+    void NoteAreaChange();
 
     int32_t mId = 0;
     int32_t mTableIndex = -1;
@@ -56,10 +86,15 @@ public:
     bool mSerialize = true;
     std::string mName = "unknown";
     uint64_t mTags = 0;
-    kuvo::math::CXForm<float> mTransform;
     // Null until the first child is added.
     std::vector<Entity*>* mChildren = nullptr;
     Entity* mParent = nullptr;
+
+private:
+    friend class AreaChanges;
+    void LeaveAreaWatch();
+
+    int32_t mAreaLogged = 0; // entries of the log naming this entity
 };
 
 // The first direct child whose name equals name; null for a null entity or no match.

@@ -69,7 +69,7 @@ void ResetAnimalAIMovementArea(ZEF::Entity* entity, AnimalAIComponent& ai, int32
     if (!entity) {
         return;
     }
-    const kuvo::math::CVector2<float>& position = entity->mTransform.position;
+    const kuvo::math::CVector2<float>& position = entity->GetTransform().position;
     ai.mLastFramesMovementAreaMin = position;
     ai.mLastFramesMovementAreaMax = position;
     ai.mFrameNextGiveUp = frame + kFramesBeforeGivingUp;

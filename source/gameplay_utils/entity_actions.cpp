@@ -25,7 +25,7 @@ void CollectEntitiesNearAmong(ZEF::EntityManager& manager, const std::vector<ZEF
             continue;
         }
         const kuvo::math::CVector2<float>& p = entity->GetPosition();
-        const kuvo::math::CVector2<float>& scale = entity->mTransform.scale;
+        const kuvo::math::CVector2<float>& scale = entity->GetTransform().scale;
         auto it = manager.GetComponentIterator<HitboxComponent>(entity);
         while (HitboxComponent* box = it.NextEnabled()) {
             const float dx = box->offset.x * scale.x;

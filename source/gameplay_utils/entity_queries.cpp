@@ -47,7 +47,7 @@ bool GetHitboxRect(ZEF::EntityManager* manager, ZEF::Entity* entity, HitboxRect&
     if (!hitbox) {
         return false;
     }
-    const kuvo::math::CXForm<float>& xform = entity->mTransform;
+    const kuvo::math::CXForm<float>& xform = entity->GetTransform();
     const CVector2<float> base(xform.position.x + hitbox->offset.x * xform.scale.x,
                                xform.position.y + hitbox->offset.y * xform.scale.y);
     rect.min = CVector2<float>(base.x + hitbox->aabb_min_x, base.y + hitbox->aabb_min_y);
@@ -125,7 +125,7 @@ void FindHotspotPosition(CVector2<float>& result, ZEF::Entity* entity, const std
     }
     CVector2<float> offset = HotspotOffset(manager, entity, *hotspot);
     if (hotspot->transform_with_scale) {
-        const kuvo::math::CXForm<float>& xform = entity->mTransform;
+        const kuvo::math::CXForm<float>& xform = entity->GetTransform();
         offset = CVector2<float>(offset.x * xform.scale.x, offset.y * xform.scale.y);
         if (transform == HotspotTransform::ScaleAndRotate) {
             offset = kuvo::math::MulMatrixVector(xform.rotation, offset);

@@ -10,7 +10,7 @@ namespace {
 
 types::aabb WorldBox(const ZEF::Entity& entity, const HitboxComponent& hitbox)
 {
-    const kuvo::math::CXForm<float>& xform = entity.mTransform;
+    const kuvo::math::CXForm<float>& xform = entity.GetTransform();
     const float x = xform.position.x + hitbox.offset.x * xform.scale.x;
     const float y = xform.position.y + hitbox.offset.y * xform.scale.y;
     return {x + hitbox.aabb_min_x, y + hitbox.aabb_min_y, x + hitbox.aabb_max_x, y + hitbox.aabb_max_y};

@@ -6,8 +6,8 @@
 
 HitboxWorldRect HitboxWorldBox(const ZEF::Entity& entity, const HitboxComponent& box)
 {
-    const kuvo::math::CVector2<float>& p = entity.mTransform.position;
-    const kuvo::math::CVector2<float>& s = entity.mTransform.scale;
+    const kuvo::math::CVector2<float>& p = entity.GetTransform().position;
+    const kuvo::math::CVector2<float>& s = entity.GetTransform().scale;
     const float ox = s.x * box.offset.x;
     const float oy = s.y * box.offset.y;
     return {{p.x + box.aabb_min_x + ox, p.y + box.aabb_min_y + oy},

@@ -24,7 +24,7 @@ ZEF::Entity* RootOf(ZEF::Entity* entity)
 XForm ParentTransform(ZEF::Entity* parent, int32_t sprite_id, ZEF::EntityManager* manager)
 {
     if (sprite_id < 0) {
-        return parent->mTransform;
+        return parent->GetTransform();
     }
     ZEF::ComponentIterator<SpriteComponent> it = manager->GetComponentIterator<SpriteComponent>(parent);
     int32_t index = 0;
@@ -37,7 +37,7 @@ XForm ParentTransform(ZEF::Entity* parent, int32_t sprite_id, ZEF::EntityManager
         }
         break;
     }
-    return parent->mTransform;
+    return parent->GetTransform();
 }
 
 } // namespace
@@ -56,7 +56,7 @@ void ApplyInheritTransform(ZEF::EntityManager* manager, ZEF::Entity* entity, Inh
         Vec2f position = parent->GetPosition();
         if (!c->parent_hotspot_tag.empty()) {
             const Vec2f o = GetEntityHotspotOffset(parent, c->parent_hotspot_tag, manager);
-            const Vec2f& scale = parent->mTransform.scale;
+            const Vec2f& scale = parent->GetTransform().scale;
             position = Vec2f(position.x + scale.x * o.x * scale.y, position.y + o.y);
         }
         entity->SetPosition(position);
@@ -66,16 +66,16 @@ void ApplyInheritTransform(ZEF::EntityManager* manager, ZEF::Entity* entity, Inh
         if (!c->parent_hotspot_tag.empty()) {
             const Vec2f o = GetEntityHotspotOffset(parent, c->parent_hotspot_tag, manager);
             local.position = Vec2f(local.position.x + o.x, local.position.y + o.y);
-            parent_transform = parent->mTransform;
+            parent_transform = parent->GetTransform();
         } else {
             parent_transform = ParentTransform(parent, c->parent_sprite_id, manager);
         }
-        entity->mTransform = XForm::Multiply(parent_transform, local);
+        entity->SetTransform(XForm::Multiply(parent_transform, local));
     }
     if (c->rotate_based_on_x_scale) {
-        entity->mTransform.rotation.SetAngle(entity->mTransform.scale.x >= 0.0f ? 0.0f : 3.14159265f);
+        entity->SetRotationAngle(entity->GetTransform().scale.x >= 0.0f ? 0.0f : 3.14159265f);
     }
     if (c->always_use_immediate_parent_rotation) {
-        entity->mTransform.rotation = entity->mParent->mTransform.rotation;
+        entity->SetRotation(entity->mParent->GetTransform().rotation);
     }
 }

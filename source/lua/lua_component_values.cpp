@@ -2,6 +2,7 @@
 // name, as text or as a typed value, read list members, and reach into nested object members. All go
 // through the reflection interface, so they work for every component type alike.
 
+#include "component_framework/area_changes.h"
 #include "component_framework/component.h"
 #include "lua/lua_binding.h"
 #include "lua/lua_builtin_functions.h"
@@ -232,6 +233,7 @@ int lua_ComponentSetValue(lua_State* state)
         return 0;
     }
     component->SetValue(name, kuvo::CAnyValue(text));
+    ZEF::NoteAreaChangeOf(component);
     return 0;
 }
 
@@ -247,6 +249,7 @@ void ReadCustomMember(ZEF::Component* component, const IMetaData& meta, const st
     }
     kuvo::CXmlArchive archive(root, 0);
     meta.mCustomHandler(&archive, component->GetVoidPtr(name), name);
+    ZEF::NoteAreaChangeOf(component);
     kuvo::CXmlNode::FreeNode(root);
 }
 
@@ -290,6 +293,7 @@ int lua_ComponentSetValueVector2(lua_State* state)
         return 0;
     }
     component->SetValue(name, kuvo::CAnyValue(value));
+    ZEF::NoteAreaChangeOf(component);
     return 0;
 }
 
@@ -313,6 +317,7 @@ int SetRangeValue(lua_State* state, const char* function, const char* signature,
         return 0;
     }
     component->SetValue(name, kuvo::CAnyValue(value));
+    ZEF::NoteAreaChangeOf(component);
     return 0;
 }
 
@@ -461,6 +466,7 @@ int lua_ComponentObjectSetValue(lua_State* state)
     if (kuvo::IConfigBase* object =
             ObjectOrReport(state, component, "ComponentObjectSetValue", object_name)) {
         object->SetValue(name, kuvo::CAnyValue(text));
+        ZEF::NoteAreaChangeOf(component);
     }
     return 0;
 }

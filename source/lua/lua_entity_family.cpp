@@ -395,7 +395,7 @@ int lua_EntityGetTransform(lua_State* state)
     if (!entity) {
         return 0;
     }
-    const kuvo::math::CXForm<float>& transform = entity->mTransform;
+    const kuvo::math::CXForm<float>& transform = entity->GetTransform();
     PushNumber(state, transform.position.x);
     PushNumber(state, transform.position.y);
     PushNumber(state, std::atan2(transform.rotation.ex.y, transform.rotation.ex.x));
@@ -415,7 +415,7 @@ int lua_EntitySetTransform(lua_State* state)
         return 0;
     }
     const int count = lua_gettop(state);
-    kuvo::math::CXForm<float>& transform = entity->mTransform;
+    kuvo::math::CXForm<float> transform = entity->GetTransform();
     transform.position.x = ReadFloat(state, 2);
     if (count >= 3) {
         transform.position.y = ReadFloat(state, 3);
@@ -429,6 +429,7 @@ int lua_EntitySetTransform(lua_State* state)
     if (count >= 6) {
         transform.scale.y = ReadFloat(state, 6);
     }
+    entity->SetTransform(transform);
     return 0;
 }
 

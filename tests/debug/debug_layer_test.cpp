@@ -52,18 +52,15 @@ protected:
         return entity;
     }
     // The value the named slider writes at the end of its track.
-    float SliderTop(const std::string& name, float* member)
+    float SliderTop(const std::string& name, const float* member)
     {
         for (as::Sprite* row : layer->GetPanel()->mRows) {
             auto* slider = dynamic_cast<SimpleSlider*>(row);
             if (slider && slider->as::Sprite::GetName() == name) {
-                const float kept = *member;
                 layer->GetPanel()->OnSliderValueChanged(slider, 1.0f);
                 const float top = *member;
                 layer->GetPanel()->OnSliderValueChanged(slider, 0.0f);
-                const float bottom = *member;
-                *member = kept;
-                return top - bottom;
+                return top - *member;
             }
         }
         ADD_FAILURE() << "no slider " << name;
@@ -82,11 +79,11 @@ TEST_F(InspectorTest, PositionRangesGrowWithTheValue)
     layer->Inspect(far);
     ASSERT_NE(layer->GetPanel(), nullptr);
     // [0, 20000]: the full travel is 20000.
-    EXPECT_FLOAT_EQ(SliderTop("position.x", &far->mTransform.position.x), 20000.0f);
+    EXPECT_FLOAT_EQ(SliderTop("position.x", &far->GetPosition().x), 20000.0f);
     ZEF::Entity* left = NewEntity(-100.0f, 0.0f);
     layer->Inspect(left);
     // [-25, 1024].
-    EXPECT_FLOAT_EQ(SliderTop("position.x", &left->mTransform.position.x), 1049.0f);
+    EXPECT_FLOAT_EQ(SliderTop("position.x", &left->GetPosition().x), 1049.0f);
 }
 
 TEST_F(InspectorTest, TheAddressFileListsTheTransformThenEachComponent)

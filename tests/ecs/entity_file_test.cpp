@@ -138,7 +138,7 @@ TEST_F(EntityFileTest, LoadingPlacesEntitiesAndAnnouncesChildrenFirst)
     Entity* loaded = LoadEntity("data/entities/placed.xml", mManager.get(), {100, 200});
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetPosition().x, 100.0f);
-    EXPECT_EQ(loaded->mTransform.scale.x, 2.0f);
+    EXPECT_EQ(loaded->GetTransform().scale.x, 2.0f);
     EXPECT_TRUE(loaded->HasTag("placed_tag"));
     ASSERT_EQ(loaded->GetChildCount(), 1);
     Entity* kid = (*loaded->mChildren)[0];

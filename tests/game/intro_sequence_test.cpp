@@ -121,7 +121,7 @@ protected:
         ZEF::Entity* player = NewEntity();
         mManager->AddTag(player, "player_unit");
         player->SetPosition({230.0f, -95.0f});
-        player->mTransform.scale.x = -1.0f;
+        player->SetScaleX(-1.0f);
         AddNewComponent<ControlsComponent>(player);
         AddNewComponent<Inventory2Component>(player);
         AddNewComponent<SpriteAnimatorComponent>(player);
@@ -199,7 +199,7 @@ TEST_F(IntroSequence, ThePlayerSleepsThenStandsUpAndGetsTheControlsWhichEndsTheI
     auto* animator = mManager->GetFirstComponent<SpriteAnimatorComponent>(player);
     EXPECT_FALSE(controls->enabled);
     EXPECT_FLOAT_EQ(controls->mMousePosition.x, 280.0f);
-    EXPECT_FLOAT_EQ(player->mTransform.scale.x, 1.0f);
+    EXPECT_FLOAT_EQ(player->GetTransform().scale.x, 1.0f);
     EXPECT_FLOAT_EQ(mManager->GetFirstComponent<Inventory2Component>(player)->mIntroEquipItemLerp, 0.0f);
     ASSERT_EQ(animator->mStates.size(), 1u);
     EXPECT_EQ(animator->mStates.back().name, "intro_sleep");

@@ -107,10 +107,10 @@ TEST_F(AnimalItemsTest, TheLastCarriedRangedWeaponIsTakenInHandAndFiredAtALiving
     Quick(animal)->AddChild(last_quick);
     Quick(animal)->AddChild(Plain()); // seen first, but it is no weapon
     last_quick->SetPosition(Vec2(300.0f, 300.0f));
-    animal->mTransform.scale.x = -1.0f;
+    animal->SetScaleX(-1.0f);
     ASSERT_TRUE(mAI->TryUseItems(animal, &ai));
     EXPECT_EQ(GetActiveItem(*Inventory(animal)), last_quick);
-    EXPECT_FLOAT_EQ(animal->mTransform.scale.x, 1.0f) << "turned to face the prey";
+    EXPECT_FLOAT_EQ(animal->GetTransform().scale.x, 1.0f) << "turned to face the prey";
     ASSERT_EQ(mUses.sent.size(), 1u);
     const auto& [to, use] = mUses.sent[0];
     EXPECT_EQ(to, last_quick);

@@ -89,7 +89,7 @@ TEST_F(CharacterPlatformingTest, TheCrouchSensorFollowsTheMirroredHotspot)
     for (const Case& c : cases) {
         Ground(c.block_x, 85, 5, 4);
         Entity* walker = Walker(c.x, 99.0f);
-        walker->mTransform.scale.x = c.scale_x;
+        walker->SetScaleX(c.scale_x);
         auto* sensor = new HotspotComponent();
         sensor->offset = {4.0f, -13.0f};
         sensor->AddTag("crouch_sensor");
@@ -217,13 +217,13 @@ TEST_F(CharacterPlatformingTest, MovingAnItemIntoAStashOnTheLeftTurnsTheCharacte
     while (mFrame < 25) {
         Hold(c->mButtonDownRight, c->mButtonFrameRight, true, mFrame + 1);
         Frame();
-        EXPECT_FLOAT_EQ(walker->mTransform.scale.x, -1.0f) << "frame " << mFrame;
+        EXPECT_FLOAT_EQ(walker->GetTransform().scale.x, -1.0f) << "frame " << mFrame;
     }
     // Then walking turns it back, no sooner than the turn interval allows.
     for (int i = 0; i < 5; ++i) {
         Frame();
     }
-    EXPECT_FLOAT_EQ(walker->mTransform.scale.x, 1.0f);
+    EXPECT_FLOAT_EQ(walker->GetTransform().scale.x, 1.0f);
 }
 
 // Records the animation requests; several workers may ask at once.

@@ -119,7 +119,7 @@ TEST_F(DamageModelTest, BloodSpritesPointAgainstTheImpulse)
     EXPECT_EQ(mEntities->GetEntities().size(), before);
     SpawnBloodSprite("data/entities/props/target_dummy_bar.png", damage);
     ASSERT_EQ(mEntities->GetEntities().size(), before + 1);
-    const kuvo::math::CMat22& rotation = mEntities->GetEntities().back()->mTransform.rotation;
+    const kuvo::math::CMat22& rotation = mEntities->GetEntities().back()->GetTransform().rotation;
     EXPECT_NEAR(std::fabs(std::atan2(rotation.ex.y, rotation.ex.x)), 3.14159f, 0.21f);
 }
 

@@ -139,7 +139,7 @@ TEST_F(EntityQueriesTest, HitboxDistanceIsGapBetweenFirstEnabledHitboxes)
         Entity* a = MakeEntity({0, 0});
         Add<HitboxComponent>(a);
         Entity* b = MakeEntity(c.position_b);
-        b->mTransform.scale = c.scale_b;
+        b->SetScale(c.scale_b);
         Add<HitboxComponent>(b, c.b_enabled)->offset = c.offset_b;
         EXPECT_FLOAT_EQ(GetHitboxDistance(a, b), c.distance) << c.name;
         EXPECT_FLOAT_EQ(GetHitboxDistance(b, a), c.distance) << c.name;
@@ -153,8 +153,8 @@ TEST_F(EntityQueriesTest, HotspotPositionFindsTaggedHotspotAndTransformsOffset)
 {
     GetComponentTagManager()->GetTag("query_test_unused");
     Entity* entity = MakeEntity({100, 50});
-    entity->mTransform.scale = {2, 3};
-    entity->mTransform.rotation = kuvo::math::CMat22::FromAngle(std::numbers::pi_v<float> / 2);
+    entity->SetScale({2, 3});
+    entity->SetRotation(kuvo::math::CMat22::FromAngle(std::numbers::pi_v<float> / 2));
     Add<HotspotComponent>(entity, false, "query_test_hand")->offset = {7, 7};
     Add<HotspotComponent>(entity, true, "query_test_hand")->offset = {1, 2};
     auto* fixed = Add<HotspotComponent>(entity, true, "query_test_fixed");

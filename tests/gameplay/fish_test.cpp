@@ -104,7 +104,7 @@ TEST_F(FishTest, AStrandedFishFallsAtMost300AndDrownsAboutOnceIn50FramesButNever
     EXPECT_GT(fastest, 290.0f); // it did fall freely before it landed
     EXPECT_LT(entity->GetPosition().y, 300.0f);
     EXPECT_EQ(fish->direction, 0);
-    EXPECT_LT(entity->mTransform.scale.y, 0.0f);
+    EXPECT_LT(entity->GetTransform().scale.y, 0.0f);
     // 2 chances in 101 each frame: about 59 in 3000 frames.
     ASSERT_GT(received.amounts.size(), 35u);
     EXPECT_LT(received.amounts.size(), 85u);
@@ -120,7 +120,7 @@ TEST_F(FishTest, AStrandedFishFallsAtMost300AndDrownsAboutOnceIn50FramesButNever
         Update(entity, fish);
     }
     EXPECT_TRUE(received.amounts.empty());
-    EXPECT_GT(entity->mTransform.scale.y, 0.0f);
+    EXPECT_GT(entity->GetTransform().scale.y, 0.0f);
     EXPECT_NE(fish->direction, 0);
 }
 
@@ -137,7 +137,7 @@ TEST_F(FishTest, AWallInLiquidReversesTheFishWhichStaysWhereItWasAndAfterThreeBu
     const Vec2f start = entity->GetPosition();
     Update(entity, fish);
     EXPECT_EQ(fish->direction, -1);
-    EXPECT_LT(entity->mTransform.scale.x, 0.0f);
+    EXPECT_LT(entity->GetTransform().scale.x, 0.0f);
     EXPECT_EQ(entity->GetPosition().x, start.x);
     EXPECT_EQ(entity->GetPosition().y, start.y);
     EXPECT_EQ(fish->stuck_counter, 1);

@@ -39,7 +39,7 @@ protected:
 TEST_F(GridParticleHooksTest, TaggedEnabledHitBoxesNearTheAreaArePlacedByPositionOffsetAndScale)
 {
     Entity* scaled = Make({100.0f, 50.0f}, "hittable");
-    scaled->mTransform.scale = {2.0f, 3.0f};
+    scaled->SetScale({2.0f, 3.0f});
     Box(scaled)->offset = {1.0f, -1.0f};
     Box(scaled, false);                                             // disabled
     Box(Make({100.0f, 50.0f}, ""));                                 // not tagged

@@ -31,12 +31,12 @@ protected:
     void Aim(Vec2 aim, float scale_x)
     {
         mEntities->GetFirstComponent<ControlsComponent>(mHolder)->mAimingVector = aim;
-        mHolder->mTransform.scale.x = scale_x;
+        mHolder->SetScaleX(scale_x);
         UpdateHeldItem(*mEntities, mHolder, *Inventory(mHolder), mWand, 1.0f / 60.0f);
     }
     float Angle() const
     {
-        return std::atan2(mWand->mTransform.rotation.ex.y, mWand->mTransform.rotation.ex.x);
+        return std::atan2(mWand->GetTransform().rotation.ex.y, mWand->GetTransform().rotation.ex.x);
     }
 
     ZEF::Entity* mHolder = nullptr;
@@ -51,9 +51,9 @@ TEST_F(HeldItemTest, TheItemTurnsTowardsTheAimInEitherFacing)
     EXPECT_NEAR(Angle(), 1.5707964f, 1e-5f);
     Aim(Vec2(-10.0f, 0.0f), -1.0f);
     EXPECT_NEAR(std::fabs(Angle()), 3.1415927f, 1e-5f);
-    EXPECT_EQ(mWand->mTransform.scale.y, -1.0f) << "mirrored when facing left";
+    EXPECT_EQ(mWand->GetTransform().scale.y, -1.0f) << "mirrored when facing left";
     Aim(Vec2(10.0f, 0.0f), 0.0f);
-    EXPECT_EQ(mWand->mTransform.scale.y, 1.0f) << "a scale of 0 faces right";
+    EXPECT_EQ(mWand->GetTransform().scale.y, 1.0f) << "a scale of 0 faces right";
 }
 
 // The arm is posed and follows its holder in the same update, so the item sits at the hand where the
@@ -83,16 +83,16 @@ TEST_F(HeldItemTest, ASwitchedInItemPopsInOverFourFrames)
 {
     Inventory(mHolder)->mLastItemSwitchFrame = mFrame;
     Aim(Vec2(10.0f, 0.0f), 1.0f);
-    EXPECT_EQ(mWand->mTransform.scale.x, 0.0f);
+    EXPECT_EQ(mWand->GetTransform().scale.x, 0.0f);
     mFrame += 1;
     Aim(Vec2(10.0f, 0.0f), 1.0f);
-    EXPECT_FLOAT_EQ(mWand->mTransform.scale.x, 0.25f);
+    EXPECT_FLOAT_EQ(mWand->GetTransform().scale.x, 0.25f);
     mFrame += 3;
     Aim(Vec2(10.0f, 0.0f), 1.0f);
-    EXPECT_FLOAT_EQ(mWand->mTransform.scale.x, 1.0f);
+    EXPECT_FLOAT_EQ(mWand->GetTransform().scale.x, 1.0f);
     Inventory(mHolder)->mLastItemSwitchFrame = mFrame + 5;
     Aim(Vec2(10.0f, 0.0f), 1.0f);
-    EXPECT_EQ(mWand->mTransform.scale.x, 0.0f) << "a switch in the future gives 0";
+    EXPECT_EQ(mWand->GetTransform().scale.x, 0.0f) << "a switch in the future gives 0";
 }
 
 TEST_F(HeldItemTest, AWallBeforeTheMuzzlePullsTheItemBackQuicklyAndItReturnsSlowly)

@@ -93,7 +93,7 @@ TEST_F(ItemPlacementTest, ThrowingAWandReenablesOnlyItsOwnWorldPartsAndItWaitsTh
     wand->AddChild(card);
     Quick(holder)->AddChild(wand);
     SetActiveItem(*mEntities, holder, wand, false, false);
-    wand->mTransform.scale = Vec2(-2.0f, 0.5f);
+    wand->SetScale(Vec2(-2.0f, 0.5f));
 
     Message_ThrowItem throw_message;
     throw_message.mPos = Vec2(50.0f, 60.0f);
@@ -107,8 +107,8 @@ TEST_F(ItemPlacementTest, ThrowingAWandReenablesOnlyItsOwnWorldPartsAndItWaitsTh
     EXPECT_FALSE(Item(card)->IsEnabled()) << "the cards stay dark inside the thrown wand";
     EXPECT_FALSE(mEntities->GetFirstComponentIncludingDisabled<AbilityComponent>(wand)->IsEnabled());
     EXPECT_FLOAT_EQ(velocity->mVelocity.y, 160.0f);
-    EXPECT_EQ(wand->mTransform.scale.x, -1.0f);
-    EXPECT_EQ(wand->mTransform.scale.y, 1.0f);
+    EXPECT_EQ(wand->GetTransform().scale.x, -1.0f);
+    EXPECT_EQ(wand->GetTransform().scale.y, 1.0f);
     EXPECT_EQ(Item(wand)->next_frame_pickable, mFrame + 30);
     EXPECT_EQ(Item(wand)->preferred_inventory, INVENTORY_KIND::QUICK);
 }
@@ -117,24 +117,24 @@ TEST_F(ItemPlacementTest, AThrowSettlesScaleAndACardLandsUnturned)
 {
     ZEF::Entity* plain = Plain();
     auto* velocity = Add<VelocityComponent>(plain, "enabled_in_world");
-    plain->mTransform.scale = Vec2(0.0f, -3.0f);
+    plain->SetScale(Vec2(0.0f, -3.0f));
     Message_ThrowItem still;
     still.mPos = still.mTarget = Vec2(10.0f, 10.0f);
     mEntities->SendMessage(plain, &still);
-    EXPECT_EQ(plain->mTransform.scale.x, 1.0f);
-    EXPECT_EQ(plain->mTransform.scale.y, -1.0f);
+    EXPECT_EQ(plain->GetTransform().scale.x, 1.0f);
+    EXPECT_EQ(plain->GetTransform().scale.y, -1.0f);
     EXPECT_EQ(velocity->mVelocity.x, 0.0f);
     EXPECT_EQ(velocity->mVelocity.y, 0.0f);
 
     ZEF::Entity* card = Card("DIGGER");
     ZEF::Entity* full = Full(Holder(false));
     full->AddChild(card);
-    card->mTransform.scale = Vec2(-3.0f, -2.0f);
-    card->mTransform.rotation = kuvo::math::CMat22::FromAngle(1.0f);
+    card->SetScale(Vec2(-3.0f, -2.0f));
+    card->SetRotation(kuvo::math::CMat22::FromAngle(1.0f));
     mEntities->SendMessage(card, &still);
-    EXPECT_EQ(card->mTransform.scale.x, 1.0f);
-    EXPECT_EQ(card->mTransform.scale.y, 1.0f);
-    EXPECT_FLOAT_EQ(card->mTransform.rotation.ex.x, 1.0f);
+    EXPECT_EQ(card->GetTransform().scale.x, 1.0f);
+    EXPECT_EQ(card->GetTransform().scale.y, 1.0f);
+    EXPECT_FLOAT_EQ(card->GetTransform().rotation.ex.x, 1.0f);
     EXPECT_EQ(Item(card)->preferred_inventory, INVENTORY_KIND::FULL) << "it goes back where it came from";
 }
 
@@ -184,11 +184,11 @@ TEST_F(ItemPlacementTest, AHoveringItemBobsAroundWhereItSpawnedAndAnUnpickableOn
     Item(hovering)->play_hover_animation = true;
     ZEF::Entity* spinning = Plain();
     Item(spinning)->is_pickable = false;
-    spinning->mTransform.rotation = kuvo::math::CMat22::FromAngle(0.7f);
+    spinning->SetRotation(kuvo::math::CMat22::FromAngle(0.7f));
     mItems->Update(1.0f / 60.0f);
     EXPECT_FLOAT_EQ(hovering->GetPosition().y, 20.0f + 2.0f * std::sin(1.5f));
-    EXPECT_NEAR(hovering->mTransform.rotation.ex.y, -1.0f, 1e-6f) << "it stands upright";
-    EXPECT_FLOAT_EQ(spinning->mTransform.rotation.ex.x, 1.0f);
+    EXPECT_NEAR(hovering->GetTransform().rotation.ex.y, -1.0f, 1e-6f) << "it stands upright";
+    EXPECT_FLOAT_EQ(spinning->GetTransform().rotation.ex.x, 1.0f);
 }
 
 } // namespace

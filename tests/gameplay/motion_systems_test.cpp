@@ -192,7 +192,7 @@ TEST_F(MotionSystemsTest, AChildFollowsItsParentAtOnceAndEveryFrame)
 {
     InheritTransformSystem system(GetGlobalEventManager(), mEntities.get());
     Entity* parent = At(10.0f, 20.0f);
-    parent->mTransform.rotation.SetAngle(0.5f);
+    parent->SetRotationAngle(0.5f);
     Entity* child = At(0.0f, 0.0f);
     parent->AddChild(child);
     auto* inherit = new InheritTransformComponent();
@@ -200,22 +200,22 @@ TEST_F(MotionSystemsTest, AChildFollowsItsParentAtOnceAndEveryFrame)
     mEntities->AddComponent(child, inherit, true);
     EXPECT_NEAR(child->GetPosition().x, 10.0f + 2.0f * std::cos(0.5f), 1e-4f);
     EXPECT_NEAR(child->GetPosition().y, 20.0f + 2.0f * std::sin(0.5f), 1e-4f);
-    EXPECT_NEAR(child->mTransform.rotation.ex.x, std::cos(0.5f), 1e-5f);
+    EXPECT_NEAR(child->GetTransform().rotation.ex.x, std::cos(0.5f), 1e-5f);
 
     // Only the position, never the rotation; x scale decides the rotation; the parent's rotation wins.
     parent->SetPosition({30.0f, 40.0f});
     inherit->only_position = true;
-    child->mTransform.rotation.SetAngle(0.0f);
-    child->mTransform.scale = {-1.0f, 1.0f};
+    child->SetRotationAngle(0.0f);
+    child->SetScale({-1.0f, 1.0f});
     Run<InheritTransformComponent>(system);
     EXPECT_TRUE(Same(child->GetPosition(), Vec2f(30.0f, 40.0f)));
-    EXPECT_FLOAT_EQ(child->mTransform.rotation.ex.x, 1.0f);
+    EXPECT_FLOAT_EQ(child->GetTransform().rotation.ex.x, 1.0f);
     inherit->rotate_based_on_x_scale = true;
     system.Update(1.0f / 60.0f);
-    EXPECT_NEAR(child->mTransform.rotation.ex.x, -1.0f, 1e-6f);
+    EXPECT_NEAR(child->GetTransform().rotation.ex.x, -1.0f, 1e-6f);
     inherit->always_use_immediate_parent_rotation = true;
     system.Update(1.0f / 60.0f);
-    EXPECT_NEAR(child->mTransform.rotation.ex.x, std::cos(0.5f), 1e-6f);
+    EXPECT_NEAR(child->GetTransform().rotation.ex.x, std::cos(0.5f), 1e-6f);
 
     Entity* orphan = At(5.0f, 5.0f);
     auto* lonely = Give<InheritTransformComponent>(orphan);
@@ -227,18 +227,18 @@ TEST_F(MotionSystemsTest, RotateTowardsFacesTheClosestTaggedEntityOrKeepsItsRota
 {
     RotateTowardsSystem system(GetGlobalEventManager(), mEntities.get());
     Entity* turner = At(0.0f, 0.0f);
-    turner->mTransform.rotation.SetAngle(1.0f);
+    turner->SetRotationAngle(1.0f);
     Give<RotateTowardsComponent>(turner);
     Run<RotateTowardsComponent>(system);
-    EXPECT_NEAR(turner->mTransform.rotation.ex.x, std::cos(1.0f), 1e-6f) << "nobody carries the tag";
+    EXPECT_NEAR(turner->GetTransform().rotation.ex.x, std::cos(1.0f), 1e-6f) << "nobody carries the tag";
 
     Entity* near_one = At(0.0f, 10.0f);
     mEntities->AddTag(near_one, "player_unit");
     Entity* far_one = At(100.0f, 0.0f);
     mEntities->AddTag(far_one, "player_unit");
     system.Update(1.0f / 60.0f);
-    EXPECT_NEAR(turner->mTransform.rotation.ex.x, 0.0f, 1e-6f);
-    EXPECT_NEAR(turner->mTransform.rotation.ex.y, 1.0f, 1e-6f) << "facing down";
+    EXPECT_NEAR(turner->GetTransform().rotation.ex.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(turner->GetTransform().rotation.ex.y, 1.0f, 1e-6f) << "facing down";
 }
 
 TEST_F(MotionSystemsTest, SurfaceNormalsFromOpenAirACornerAndInsideGround)
@@ -275,7 +275,7 @@ TEST_F(MotionSystemsTest, SurfacePlacementPutsTheEntityOnTheFloorAndUnknownTypes
     SetGlobalRandomSeed(5.0);
     SetFastRandSeed(5);
     Entity* entity = At(150.5f, 100.5f);
-    entity->mTransform.rotation.SetAngle(2.0f);
+    entity->SetRotationAngle(2.0f);
     auto* move = new MoveToSurfaceOnCreateComponent();
     move->ray_count = 8;
     // An unknown type name reads as ENTITY after its message.
@@ -287,7 +287,7 @@ TEST_F(MotionSystemsTest, SurfacePlacementPutsTheEntityOnTheFloorAndUnknownTypes
 
     mEntities->AddComponent(entity, move, true);
     EXPECT_NEAR(entity->GetPosition().y, 118.0f, 1.0f) << "two pixels above the floor";
-    EXPECT_NEAR(entity->mTransform.rotation.ex.x, 1.0f, 1e-5f) << "standing upright";
+    EXPECT_NEAR(entity->GetTransform().rotation.ex.x, 1.0f, 1e-5f) << "standing upright";
     EXPECT_EQ(mEntities->GetFirstComponentIncludingDisabled<MoveToSurfaceOnCreateComponent>(entity), nullptr);
 
     Entity* far_away = At(150.5f, 30.5f);

@@ -170,8 +170,8 @@ TEST_F(ParticleEmitterSystemTest, RingPutsEveryParticleOnItsSectorAroundTheFacin
     emitter->area_circle_radius = ValueRange{10.0f, 10.0f};
     emitter->area_circle_sector_degrees = 90.0f;
     emitter->count_min = emitter->count_max = 40;
-    entity->mTransform.rotation = kuvo::math::CMat22::FromAngle(0.3f);
-    entity->mTransform.scale = {3.0f, 3.0f};
+    entity->SetRotation(kuvo::math::CMat22::FromAngle(0.3f));
+    entity->SetScale({3.0f, 3.0f});
     Add();
     const std::vector<GridSpark> sparks = Step();
     ASSERT_FALSE(sparks.empty());

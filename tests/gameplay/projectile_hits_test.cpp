@@ -36,8 +36,8 @@ TEST_F(ProjectileFixture, HitBoxScalesItsOffsetButNotItsExtents)
     };
     for (const Case& c : {Case{{2.0f, 2.0f}, {101.0f, 43.0f}, {111.0f, 53.0f}},
                           Case{{1.0f, -1.0f}, {98.0f, 46.0f}, {108.0f, 56.0f}}}) {
-        entity->mTransform.scale = c.scale;
-        entity->mTransform.rotation = kuvo::math::CMat22::FromAngle(0.7f);
+        entity->SetScale(c.scale);
+        entity->SetRotation(kuvo::math::CMat22::FromAngle(0.7f));
         const HitboxWorldRect r = HitboxWorldBox(*entity, box);
         EXPECT_EQ(r.min.x, c.min.x);
         EXPECT_EQ(r.min.y, c.min.y);
@@ -191,8 +191,8 @@ TEST_F(ProjectileFixture, TheFirstProjectileOfAShotFlashesAtTheMuzzleTurnedAlong
     ZEF::Entity* flash = flashes()[0];
     EXPECT_NEAR(flash->GetPosition().x, 100.0f, 1e-3f);
     EXPECT_NEAR(flash->GetPosition().y, 104.0f, 1e-3f);
-    EXPECT_NEAR(std::atan2(flash->mTransform.rotation.ex.y, flash->mTransform.rotation.ex.x), 1.5707964f,
-                1e-4f);
+    EXPECT_NEAR(std::atan2(flash->GetTransform().rotation.ex.y, flash->GetTransform().rotation.ex.x),
+                1.5707964f, 1e-4f);
 }
 
 // A record whose file does not load keeps its place in the shot, and the records after it still fly.
@@ -255,7 +255,7 @@ TEST_F(ProjectileFixture, HitBoxOutlinesFollowTheRaytracersDebugDrawing)
     EXPECT_FALSE(system.UpdateWhenEmpty());
     ZEF::Entity* entity = mEntities->CreateEntity();
     entity->SetPosition({100.0f, 50.0f});
-    entity->mTransform.scale = {2.0f, 2.0f};
+    entity->SetScale({2.0f, 2.0f});
     auto* box = new HitboxComponent();
     box->aabb_min_x = box->aabb_min_y = -5.0f;
     box->aabb_max_x = box->aabb_max_y = 5.0f;

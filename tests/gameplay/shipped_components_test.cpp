@@ -28,8 +28,6 @@ const std::map<std::string, std::string>& ToolOnlyComponents()
         {"CharacterStatsComponent",
          "a run-time stats record that no game code fills or reads; it is never saved"},
         {"AIComponent", "its system refreshes timed slots that no other code reads"},
-        {"PhysicsJointComponent", "made by the joint script function, which no shipped script needs; "
-                                  "ragdolls join their parts themselves"},
         {"PhysicsRagdollComponent",
          "no code hands it bodies to follow: the ragdoll loader makes a death's bodies itself"},
         {"InventoryComponent", "the old inventory's record: the game's inventory is Inventory2Component"},

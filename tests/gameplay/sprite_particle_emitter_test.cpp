@@ -145,7 +145,7 @@ TEST_F(SpriteParticleEmitterTest, OneEmissionShapesItsSpriteFromTheMembers)
     auto* velocity = new VelocityComponent();
     velocity->mVelocity = {10.0f, -4.0f};
     mEntities->AddComponent(entity, velocity, true);
-    entity->mTransform.scale = {-1.0f, 1.0f};
+    entity->SetScale({-1.0f, 1.0f});
     emitter->entity_velocity_multiplier = 0.5f;
     emitter->randomize_position = types::aabb{2.0f, 0.0f, 6.0f, 0.0f};
     emitter->color.a = 0.9f;

@@ -241,8 +241,8 @@ TEST_F(SpriteSystemTest, EachFrameCopiesTransformOffsetAlphaAndVisibility)
 {
     Entity* entity = mEntities->CreateEntity();
     entity->SetPosition({10.0f, 20.0f});
-    entity->mTransform.rotation = kuvo::math::CMat22::FromAngle(1.0f);
-    entity->mTransform.scale = {2.0f, 3.0f};
+    entity->SetRotation(kuvo::math::CMat22::FromAngle(1.0f));
+    entity->SetScale({2.0f, 3.0f});
     SpriteComponent* follows = Give(entity, Sprite());
     follows->transform_offset = {10.0f, 0.0f};
     follows->alpha = 1.7f;

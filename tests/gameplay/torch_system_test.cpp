@@ -38,7 +38,7 @@ protected:
     {
         mTorch = mEntities->CreateEntity();
         mTorch->SetPosition({kTorchX, kTorchY});
-        mTorch->mTransform.rotation = kuvo::math::CMat22::FromAngle(angle);
+        mTorch->SetRotation(kuvo::math::CMat22::FromAngle(angle));
         mFlame = new FogOfWarRemoverComponent();
         mFlame->AddTag("fire");
         mFlame->mIsEnabled = false;

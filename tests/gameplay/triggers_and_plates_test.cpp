@@ -414,10 +414,11 @@ protected:
                                    RandomFloat(-300.0f, 700.0f)});
             break;
         case 2: // its hit box off or on
-            hitbox->SetEnabledRaw(!hitbox->IsEnabled());
+            hitbox->SetEnabled(creature, !hitbox->IsEnabled());
             break;
-        case 3: // wider than a search walks, or small again
+        case 3: // wider than a search walks, or small again, as code that writes a hit box tells it
             hitbox->aabb_max_x = hitbox->aabb_max_x > 100.0f ? 1.0f : 900.0f;
+            creature->NoteAreaChange();
             break;
         case 4: // a second hit box far off
             Add(creature, new HitboxComponent())->offset = {RandomFloat(-200.0f, 200.0f), 0.0f};
@@ -435,6 +436,14 @@ protected:
         case 7: // destroyed, and a newcomer appended
             mEntities->DestroyEntity(creature);
             creatures[pick] = Creature(RandomFloat(-300.0f, 700.0f), RandomFloat(-300.0f, 700.0f));
+            break;
+        case 8: // mirrored, which swings an offset hit box to the other side, or teleported
+            if (RandomInRange(0, 1) == 0) {
+                creature->SetScaleX(-creature->GetTransform().scale.x);
+            } else {
+                creature->SetTransform(
+                    kuvo::math::CXForm<float>{{RandomFloat(-300.0f, 700.0f), at.y}, {}, {1.0f, 1.0f}});
+            }
             break;
         default: // another tag's list changes, this one's not
             mEntities->AddTag(Entity(0.0f, 0.0f), "player_unit");
@@ -458,7 +467,7 @@ TEST_F(AreaIndexTest, CandidatesTestedAsTheScansTestGiveTheScansResults)
         hitbox->aabb_max_x = size * 0.5f;
         hitbox->offset.x = RandomFloat(-10.0f, 10.0f);
         if (i == 7) {
-            creature->mTransform.scale.x = -1.0f;
+            creature->SetScaleX(-1.0f);
         }
     }
     Entity(10.0f, 10.0f, "mortal");                   // no hit box
@@ -483,10 +492,31 @@ TEST_F(AreaIndexTest, EntriesFollowEveryChangeBetweenUpdates)
     PropShapeIndex by_hitboxes;
     for (int update = 0; update < 60; ++update) {
         for (int c = 0; c < 12; ++c) {
-            Change(creatures, update < 6 ? update % 2 : RandomInRange(0, 8));
+            Change(creatures, update < 6 ? update % 2 : RandomInRange(0, 9));
         }
         // Now and then fewer props than before: the dropped slots are found by no search.
         ExpectTheScansResults(by_position, by_hitboxes, update % 10 == 9 ? 25 : 40);
+    }
+}
+
+// The same changes while the props stay where they are: the index looks again only at the entities the
+// area log names, and still gives the scans' results (offset hit boxes make a mirror matter).
+TEST_F(AreaIndexTest, EntriesFollowEveryChangeWhileThePropsStay)
+{
+    SetFastRandSeed(14);
+    std::vector<ZEF::Entity*> creatures;
+    for (int i = 0; i < 150; ++i) {
+        creatures.push_back(Creature(RandomFloat(-300.0f, 700.0f), RandomFloat(-300.0f, 700.0f)));
+        mEntities->GetFirstComponent<HitboxComponent>(creatures.back())->offset = {RandomFloat(-20.0f, 20.0f),
+                                                                                   0.0f};
+    }
+    PropShapeIndex by_position;
+    PropShapeIndex by_hitboxes;
+    for (int update = 0; update < 80; ++update) {
+        for (int c = 0; c < 12; ++c) {
+            Change(creatures, RandomInRange(0, 9));
+        }
+        ExpectTheScansResults(by_position, by_hitboxes, 40, update > 0);
     }
 }
 
@@ -608,6 +638,59 @@ TEST_F(CollisionTriggerTest, BoxesOnBucketEdgesKeepTheirEdgeRules)
         entity->Kill();
         candidate->Kill();
         Step();
+    }
+}
+
+// Once the systems have looked at everyone and settle, only the entities the area log names are looked at
+// again: a teleport, a mirror that swings an offset hit box, a hit box switched, added or rewritten are
+// all seen on the next update.
+TEST_F(CollisionTriggerTest, ATeleportIntoASettledTriggerIsSeen)
+{
+    CollisionTriggerComponent* trigger = Trigger();
+    trigger->destroy_this_entity_when_triggered = false;
+    ZEF::Entity* walker = Entity(600.0f, 600.0f, "mortal");
+    Step(3);
+    EXPECT_TRUE(mHits.received.empty());
+    walker->SetTransform(kuvo::math::CXForm<float>{{201.0f, 202.0f}, {}, {1.0f, 1.0f}});
+    Step();
+    ASSERT_EQ(mHits.received.size(), 1u);
+    EXPECT_EQ(mHits.received[0].message.colliding_entity, walker);
+}
+
+TEST_F(PressurePlateTest, HitBoxChangesOfASettledCreatureMoveThePlate)
+{
+    PressurePlateComponent* plate = Plate(); // box x 92..108, y 197..200
+    ZEF::Entity* creature = Creature(80.0f, 198.0f);
+    auto* hitbox = mEntities->GetFirstComponent<HitboxComponent>(creature);
+    hitbox->offset = {-20.0f, 0.0f};
+    Step(3);
+    const struct
+    {
+        const char* change;
+        std::function<void()> act;
+        int32_t state;
+    } steps[] = {
+        {"mirrored onto the plate", [&] { creature->SetScaleX(-1.0f); }, 1},
+        {"switched off", [&] { hitbox->SetEnabled(creature, false); }, 0},
+        {"another box added on it (mirrored as the creature is)",
+         [&] {
+             Add(creature, new HitboxComponent())->offset = {-20.0f, 0.0f};
+         },
+         1},
+        {"that box rewritten away, as writing code tells it",
+         [&] {
+             auto boxes = mEntities->GetComponentIterator<HitboxComponent>(creature);
+             while (HitboxComponent* box = boxes.Next()) {
+                 box->aabb_min_x = box->aabb_max_x = -100.0f;
+             }
+             creature->NoteAreaChange();
+         },
+         0},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        Step(1);
+        EXPECT_EQ(plate->state, step.state) << step.change;
     }
 }
 

@@ -122,7 +122,12 @@ protected:
         genome->herd_id.value = herd;
         mEntities->AddComponent(e, genome, false);
     }
-    std::vector<SpriteComponent*> Parts(ZEF::Entity* e) { return worms::BodyParts(*mEntities, e); }
+    std::vector<SpriteComponent*> Parts(ZEF::Entity* e)
+    {
+        std::vector<SpriteComponent*> parts;
+        worms::BodyParts(*mEntities, e, parts);
+        return parts;
+    }
     size_t Particles() { return mWorld->GetGridParticles()->mParticles.size(); }
 
     std::vector<std::unique_ptr<as::Sprite>> mSprites;
@@ -211,6 +216,68 @@ TEST_F(WormFixture, TheBodyTrailsAtPartDistanceAndPartsOutOfGroundSag)
     EXPECT_NEAR(std::hypot(head.x - second.x, head.y - second.y), 10.0f, 1e-4f);
     EXPECT_GT(second.y, head.y) << "the second part sagged by a cell before it was pulled in";
     EXPECT_FLOAT_EQ(parts[0]->mSprite->xform.scale.x, -1.0f) << "parts are drawn mirrored";
+}
+
+TEST_F(WormFixture, PartsFaceThePartBeforeThemAndTheHeadItsMove)
+{
+    // A still head in rock has no move and keeps angle 0; part 1 trails it at a slant; part 2 ends
+    // exactly on part 1 (part distance 0), so it has no direction and keeps angle 0 too. A part's
+    // rotation is (cos a, sin a) of its direction, and its hit box lies half its centre offset along it.
+    Fill(150, 150, 100, 50, "rock");
+    ZEF::Entity* e = Worm(Vec2f(200.5f, 160.5f), 3);
+    WormComponent* w = Of(e);
+    w->part_distance = 0.0f;
+    w->mTargetPosition = e->GetPosition();
+    std::vector<SpriteComponent*> parts = Parts(e);
+    parts[1]->mSprite->centre_offset.x = 4.0f;
+    const auto place = [&parts]() {
+        parts[1]->mSprite->xform.position = Vec2f(190.5f, 170.5f);
+        parts[2]->mSprite->xform.position = Vec2f(200.5f, 160.5f);
+    };
+    place();
+    mWorms->UpdateComponent(e, w); // the first update only adds the hit boxes
+    place();
+    mWorms->UpdateComponent(e, w);
+    ASSERT_EQ(e->GetPosition(), Vec2f(200.5f, 160.5f));
+    struct Case
+    {
+        size_t part;
+        float angle;
+    };
+    for (const Case& c : {Case{0, 0.0f}, Case{1, std::atan2(-10.0f, 10.0f)}, Case{2, 0.0f}}) {
+        const kuvo::math::CMat22& r = parts[c.part]->mSprite->xform.rotation;
+        EXPECT_NEAR(r.ex.x, std::cos(c.angle), 1e-6f) << c.part;
+        EXPECT_NEAR(r.ex.y, std::sin(c.angle), 1e-6f) << c.part;
+        EXPECT_FLOAT_EQ(r.ey.x, -r.ex.y) << c.part;
+        EXPECT_FLOAT_EQ(r.ey.y, r.ex.x) << c.part;
+    }
+    std::vector<HitboxComponent*> boxes;
+    auto it = mEntities->GetComponentIterator<HitboxComponent>(e);
+    while (HitboxComponent* box = it.NextEnabled()) {
+        boxes.push_back(box);
+    }
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_NEAR((boxes[1]->aabb_min_x + boxes[1]->aabb_max_x) * 0.5f, std::sqrt(2.0f), 1e-5f);
+    EXPECT_NEAR((boxes[1]->aabb_min_y + boxes[1]->aabb_max_y) * 0.5f, -std::sqrt(2.0f), 1e-5f);
+}
+
+TEST_F(WormFixture, TheCellReaderGivesTheCellsOfTheMapAcrossChunkEdges)
+{
+    // One loaded chunk (0..511 square): the reader keeps the last chunk, missing ones too, and must
+    // follow every change of chunk.
+    Fill(0, 0, 2, 2, "rock");
+    Fill(510, 510, 2, 2, "rock");
+    worms::CellReader cells;
+    // Points of a missing chunk are chosen where the loaded chunk holds rock at the same offset.
+    const int32_t points[][2] = {{0, 0},       {511, 511}, {512, 0},   {511, 511},   {-511, 1},
+                                 {1, 1},       {0, -511},  {510, 510}, {1023, 1023}, {510, 511},
+                                 {-600, -600}, {1, 0},     {512, 511}};
+    for (const auto& p : points) {
+        EXPECT_EQ(cells.At(p[0], p[1]), worms::CellAtWhole(p[0], p[1])) << p[0] << " " << p[1];
+    }
+    EXPECT_NE(cells.At(511, 511), nullptr);
+    EXPECT_EQ(cells.At(512, 0), nullptr);
+    EXPECT_NE(cells.At(1, 0), nullptr);
 }
 
 TEST_F(WormFixture, PartsBeyondThirtyTwoKeepTheirOwnGroundFlags)

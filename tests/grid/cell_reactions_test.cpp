@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -319,4 +321,58 @@ TEST_F(OurReactionsTest, LavaMeetsWaterAndLeavesRockAndSteam)
     }
 }
 
+// What each reaction of our materials turns into the matter of a family must come from that family:
+// water and its steam only from water, steam, ice or snow; the shower's rain and its steam only from
+// rain; sand only from sand. Each input becomes its own output (a required reaction changes only its
+// first input), and an empty neighbour given a material would be matter from nothing.
+TEST_F(OurReactionsTest, NoReactionMakesWaterRainOrSandFromAnythingElse)
+{
+    struct Family
+    {
+        std::vector<std::string> members;
+        std::vector<std::string> sources;
+    };
+    const Family families[] = {
+        {{"water", "steam"}, {"water", "steam", "ice_static", "snow"}},
+        {{"rain_water", "rain_steam"}, {"rain_water", "rain_steam"}},
+        {{"sand"}, {"sand"}},
+    };
+    const auto name_of = [](int32_t id) { return id > 0 ? sFactory->GetName(id) : std::string("air"); };
+    const auto count_in = [&](const std::vector<std::string>& names, const std::vector<int32_t>& ids) {
+        return std::count_if(ids.begin(), ids.end(), [&](int32_t id) {
+            return id >= 0 && std::find(names.begin(), names.end(), name_of(id)) != names.end();
+        });
+    };
+    std::vector<std::pair<const CellReaction*, bool>> all; // the reaction, whether it is a required one
+    for (const ReactionTable* table : {&sFactory->GetSlowReactions(), &sFactory->GetFastReactions()}) {
+        for (const std::vector<CellReaction*>& list : table->cells) {
+            for (const CellReaction* reaction : list) {
+                all.emplace_back(reaction, false);
+            }
+        }
+    }
+    for (const std::vector<CellReaction*>& list : sFactory->GetRequiredReactions()) {
+        for (const CellReaction* reaction : list) {
+            all.emplace_back(reaction, true);
+        }
+    }
+    ASSERT_GT(all.size(), 20u);
+    for (const auto& [r, required] : all) {
+        std::vector<int32_t> inputs = {r->input1};
+        std::vector<int32_t> outputs = {r->output1};
+        if (!required) {
+            inputs.push_back(r->input2);
+            outputs.push_back(r->output2);
+        }
+        if (!required && r->has_input3 && r->output3 >= 0) {
+            inputs.push_back(r->input3);
+            outputs.push_back(r->output3);
+        }
+        for (const Family& family : families) {
+            EXPECT_LE(count_in(family.members, outputs), count_in(family.sources, inputs))
+                << name_of(r->input1) << " + " << name_of(r->input2) << " -> " << name_of(r->output1) << " + "
+                << name_of(r->output2) << (required ? " (required)" : "");
+        }
+    }
+}
 } // namespace

@@ -12,11 +12,13 @@
 #include "zoru/fileio/file_system.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -253,6 +255,57 @@ TEST_F(ChunkStreamingTest, ChunkStreamedAwayAsynchronouslyAndBackKeepsEveryCell)
     ASSERT_NE(Chunk(-1, 0), nullptr);
     EXPECT_EQ(Looks(0, 0), before);
     EXPECT_EQ(Looks(-1, 0), neighbour);
+}
+
+// A streamed-in cell is as old as its loader says, counted from the frame the chunk was asked for,
+// however many frames the world has run before the loader's worker gets to the job: water read back
+// from the chunk's file and generated ground alike.
+TEST_F(ChunkStreamingTest, StreamedInCellsAreAgedFromTheFrameOfTheRequest)
+{
+    Load(0, 0);
+    world.CreateCell(20, 250, Id("water"), true);
+    world.GetThreadImpl()->IMPL_SaveWorldChunk(&world, 0, 0, false);
+    ASSERT_EQ(Chunk(0, 0), nullptr);
+    JobQueue loads(1, 64);
+    Stream().pool = &loads;
+    struct StreamedCell
+    {
+        int32_t chunk_x, x, y;
+        const char* material;
+        int32_t start_age;
+    };
+    // One flag for both loads: a new one made where the last one lay would be written plainly while the
+    // last job may still read it.
+    std::atomic<int> worker{0};
+    for (const StreamedCell& c : {StreamedCell{0, 20, 250, "water", grid::kLoadedCellAge},
+                                  StreamedCell{1, 519, 300, "rock", grid::kSettledCellAge}}) {
+        SCOPED_TRACE(c.material);
+        // The only worker is held until the world has run on.
+        worker = 0;
+        loads.AddJob([&worker] {
+            worker = 1;
+            while (worker.load() == 1) {
+                std::this_thread::yield();
+            }
+        });
+        while (worker.load() == 0) {
+            std::this_thread::yield();
+        }
+        world.RequestChunk(world.GetChunkMap(), c.chunk_x, 0);
+        const int32_t requested = world.GetFrameNum();
+        for (int i = 0; i < 7; ++i) {
+            world.Update(1.0f / 60.0f);
+        }
+        ASSERT_EQ(Chunk(c.chunk_x, 0), nullptr) << "the job ran before the worker was let go";
+        worker = 2;
+        FinishJobs();
+        ASSERT_NE(Chunk(c.chunk_x, 0), nullptr);
+        grid::ICell* cell = world.GetChunkMap()->GetCell(c.x, c.y);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->GetMaterial(), Id(c.material));
+        EXPECT_EQ(cell->GetAge(), c.start_age + world.GetFrameNum() - requested);
+    }
+    Stream().pool = &chunk_jobs;
 }
 
 TEST_F(ChunkStreamingTest, ReloadWhileTheWriteIsInFlightGetsTheSavedCells)

@@ -1,6 +1,7 @@
 // The entity and component value functions in a world of real components: what scripts create, find,
 // parent, tag, move and kill, and the members they read and write by name.
 
+#include "component_framework/area_changes.h"
 #include "component_framework/entity_manager.h"
 #include "component_updators/component_registrations.h"
 #include "components/explosions/game_effect_component.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -212,4 +214,41 @@ TEST_F(LuaEntityFamilyTest, PotionColourIsCappedAtTheParticleLimitAlphaIncluded)
     EXPECT_EQ(Global(mLua, "white"), std::to_string(static_cast<int32_t>(0xB2B2B2B2u)))
         << "178 in every byte";
     EXPECT_EQ(Global(mLua, "none"), "0");
+}
+
+// Scripts write the transform and components' members past the entity's setters' callers: an armed entity
+// is still logged for the area readers (the triggers and plates) by each write that may move it.
+TEST_F(LuaEntityFamilyTest, ScriptWritesOfTheTransformAndOfAHitBoxAreLoggedForTheAreaReaders)
+{
+    ASSERT_TRUE(Run(mLua, "e = EntityCreateNew()\n"
+                          "c = EntityAddComponent(e, 'HitboxComponent')\n"));
+    ZEF::Entity* entity = GetGlobalEntityManager()->GetEntity(std::stoi(Global(mLua, "e")));
+    ASSERT_NE(entity, nullptr);
+    const struct
+    {
+        const char* script;
+        std::size_t logged;
+    } cases[] = {
+        {"EntitySetTransform(e, 0.5)", 0u},
+        {"EntitySetTransform(e, 5)", 1u},
+        {"EntitySetTransform(e, 0, 0, 0, -1)", 1u}, // back into the box, mirrored
+        {"ComponentSetValue(c, 'aabb_max_x', '9')", 1u},
+        {"ComponentSetValueVector2(c, 'offset', 3, 0)", 1u},
+        {"EntitySetComponentIsEnabled(e, c, false)", 1u},
+    };
+    const int32_t reader = ZEF::AreaChanges::Get().AddReader();
+    std::vector<ZEF::AreaChanges::Entry> entries;
+    for (const auto& c : cases) {
+        entity->ArmAreaWatch(-1.0f, -1.0f, 1.0f, 1.0f);
+        entries.clear();
+        ZEF::AreaChanges::Get().Read(reader, entries);
+        ASSERT_TRUE(Run(mLua, c.script)) << c.script;
+        entries.clear();
+        ZEF::AreaChanges::Get().Read(reader, entries);
+        EXPECT_EQ(entries.size(), c.logged) << c.script;
+        for (const ZEF::AreaChanges::Entry& entry : entries) {
+            EXPECT_EQ(entry.entity, entity) << c.script;
+        }
+    }
+    ZEF::AreaChanges::Get().RemoveReader(reader);
 }

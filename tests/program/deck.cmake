@@ -86,6 +86,9 @@ scenario_expect_number("soil cells the carried bomb blew away" "${blown}" GREATE
 
 # A bolt with an explosive tip into the ground a few steps east of the player: the explosion, of the preset
 # its radius stands for, blows a hole into the soil where the bolt strikes, which a plain bolt does not.
+# The player rises on W and fires steeply down from some 50 cells up: a bolt fired from the feet meets the
+# ground at a shallow angle and glances off it or strikes it as the cells there lie, and a steep one from
+# there would blow the player up with the ground.
 foreach(tip EXPLOSIVE_TIP NONE)
     if(tip STREQUAL "NONE")
         deck_files("LIGHT_BULLET" files)
@@ -93,7 +96,8 @@ foreach(tip EXPLOSIVE_TIP NONE)
         deck_files("EXPLOSIVE_TIP,LIGHT_BULLET" files)
     endif()
     scenario_run(tip_${tip} SEED 4242 FRAMES 200 TUNABLES ${west} ARGS -single_threaded_loading
-        INPUT "40: mm 860 400" "60: md 860 400 left" "62: mu 860 400 left" "120: kd F2" "121: ku F2"
+        INPUT "40: mm 820 700" "40: kd W" "75: ku W" "76: md 820 700 left" "78: mu 820 700 left" "120: kd F2"
+        "121: ku F2"
         FILES ${files})
     scenario_expect_not_in_log("Lua error")
     scenario_saved_cells(soil_tip_${tip} soil -760 -260 -500 0)
@@ -122,7 +126,9 @@ scenario_expect_number("soil cells the ground eater ate" "${chewed}" GREATER 200
 
 # A mason link in a multicast parts its two bolts into a narrow fan and joins them with brick as they fly:
 # the saved world holds a wall of brick along their way in the hills west of the start, where a multicast
-# of plain bolts lays none. The shot goes up and to the right, over the hill beside the start.
+# of plain bolts lays none. The shot goes steeply up and to the right, well over the hill beside the start:
+# the lower bolt of the fan, aimed along the hill's slope, struck it or glanced off it as the draws of its
+# speed and spread fell, and the wall was a few dozen cells or thousands.
 foreach(link MASON_LINK NONE)
     if(link STREQUAL "NONE")
         deck_files("DOUBLE_CAST,LIGHT_BULLET,LIGHT_BULLET" files)
@@ -130,7 +136,7 @@ foreach(link MASON_LINK NONE)
         deck_files("DOUBLE_CAST,MASON_LINK,LIGHT_BULLET,LIGHT_BULLET" files)
     endif()
     scenario_run(arc_${link} SEED 4242 FRAMES 160 TUNABLES ${west} ARGS -single_threaded_loading
-        INPUT "40: mm 1120 330" "60: md 1120 330 left" "62: mu 1120 330 left" "110: kd F2" "111: ku F2" FILES ${files})
+        INPUT "40: mm 1120 110" "60: md 1120 110 left" "62: mu 1120 110 left" "110: kd F2" "111: ku F2" FILES ${files})
     scenario_expect_not_in_log("Lua error")
     scenario_saved_cells(brick_${link} brick -760 -400 -300 0)
     scenario_saved_cells(high_brick_${link} brick -760 -400 -300 -220)
@@ -138,10 +144,11 @@ foreach(link MASON_LINK NONE)
 endforeach()
 message(STATUS "mason link: ${brick_MASON_LINK} brick cells laid (${high_brick_MASON_LINK} of them high), ${brick_NONE} without the link")
 scenario_expect_number("brick cells without the mason link" "${brick_NONE}" EQUAL 0)
-# The brick between the parting bolts fills in a wall a few thousand cells large (about 4000) that rises
-# from the wand to some 170 cells above it, not the handful of cells a line between two bolts flying one
-# behind the other lays.
-scenario_expect_number("brick cells the mason link laid" "${brick_MASON_LINK}" GREATER 1500)
+# The brick between the parting bolts fills in a wall of about 1200 cells (a line a frame, as long as the
+# bolts are apart: 8 degrees of fan over the link's 40 frames of flight; at least some 750 when the bolts'
+# spreads narrow the fan to 6 degrees) that rises to some 250 cells above the wand, not the handful of
+# cells a line between two bolts flying one behind the other lays.
+scenario_expect_number("brick cells the mason link laid" "${brick_MASON_LINK}" GREATER 600)
 scenario_expect_number("brick cells more than 90 cells above the wand" "${high_brick_MASON_LINK}" GREATER 400)
 
 # The rope hook thrown at the hillside lets down a rope that still hangs a second later.

@@ -1,6 +1,6 @@
 # The outpost of the west hills and what lies there, in the running game (the outpost's chunk starts at
 # x -1536; the waystone stands 120 pixels in, the chronicle, the ward stone and the charm 16 pixels apart
-# after it, the storm pylons at 240 and 320).
+# after it, the storm pylons at 240 and 320, the lantern post at 480).
 # - The player set down by the chronicle picks it up with E: the saved player holds the book, and the
 #   picture shows its text in the box of its item slot.
 # - A player between the storm pylons is hurt by their arcs; by the waystone, out of their reach, it is not.
@@ -9,6 +9,8 @@
 #   charm is picked up too, and the open inventory shows both in their item slots.
 # - The ward in hand turns a stranger's bolt away: the player is not hurt and the ward's energy is spent
 #   (it recharges); with the ward picked up but the wand in hand, the same bolt hurts the player.
+# - The lantern at the outpost's east edge hangs still from the hook of its post; a bolt from the player
+#   beside it swings it about its ring, and it still hangs there after the swing.
 # Every run keeps a picture (F2) and no script fails.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
@@ -116,3 +118,49 @@ message(STATUS "the stranger's shot: ${hurts_ward} hurts with the ward in hand (
 scenario_expect_number("hurts with the ward in hand" "${hurts_ward}" EQUAL 0)
 scenario_expect_number("the ward's energy after the shot" "${ward_energy}" LESS 1)
 scenario_expect_number("hurts with the wand in hand" "${hurts_wand}" GREATER 0)
+
+# The lantern, its place and turn reported every frame: the player set down between the chunk's crate and
+# the post fires a bolt up at it at frame 200. Its nail is the top of its ring, 4 pixels above its middle
+# when it hangs straight.
+file(READ ${DATA_DIR}/entities/props/lantern.xml lantern)
+string(REPLACE "</Entity>"
+    "  <LuaComponent script_source_file=\"data/scripts/scenario/lantern_report.lua\" execute_every_n_frame=\"1\" />\n</Entity>"
+    lantern "${lantern}")
+file(WRITE ${WORK_DIR}/copies/entities/props/lantern.xml "${lantern}")
+scenario_run(lantern SEED 4242 FRAMES 300 TUNABLES DESIGN_PLAYER_START_POS_X=-1072 DESIGN_PLAYER_START_POS_Y=-250
+    ARGS -single_threaded_loading
+    INPUT "100: mm 948 210" "200: md 948 210 left" "202: mu 948 210 left" "215: kd F2" "216: ku F2"
+    FILES ${WORK_DIR}/copies/entities/props/lantern.xml data/entities/props/lantern.xml
+          ${CMAKE_CURRENT_LIST_DIR}/data/lantern_report.lua data/scripts/scenario/lantern_report.lua)
+scenario_expect_not_in_log("Lua error" "LUA Error")
+expect_one_picture("the swinging lantern")
+string(REGEX MATCHALL "lantern at frame [0-9]+ x -?[0-9]+ y -?[0-9]+ turn -?[0-9]+" reports "${SCENARIO_LOG}")
+set(nail_x "")
+set(still 0)
+set(swing 0)
+set(reach 0)
+foreach(report ${reports})
+    string(REGEX MATCH "frame ([0-9]+) x (-?[0-9]+) y (-?[0-9]+) turn -?([0-9]+)" _ "${report}")
+    set(frame ${CMAKE_MATCH_1})
+    set(turn ${CMAKE_MATCH_4})
+    if(nail_x STREQUAL "")
+        set(nail_x ${CMAKE_MATCH_2})
+        math(EXPR nail_y "${CMAKE_MATCH_3} - 40")
+    endif()
+    math(EXPR d2 "(${CMAKE_MATCH_2} - ${nail_x}) * (${CMAKE_MATCH_2} - ${nail_x}) + (${CMAKE_MATCH_3} - ${nail_y}) * (${CMAKE_MATCH_3} - ${nail_y})")
+    if(d2 GREATER reach)
+        set(reach ${d2})
+    endif()
+    if(frame LESS 200 AND turn GREATER still)
+        set(still ${turn})
+    elseif(frame GREATER 200 AND turn GREATER swing)
+        set(swing ${turn})
+    endif()
+endforeach()
+list(LENGTH reports count)
+message(STATUS "lantern: ${count} reports; turned at most ${still} mrad before the shot and ${swing} after; its middle at most sqrt(${reach}) tenths of a pixel from the nail")
+scenario_expect_number("lantern reports" "${count}" GREATER 250)
+scenario_expect_number("the lantern's turn before the shot (mrad)" "${still}" LESS 200)
+scenario_expect_number("the lantern's swing after the shot (mrad)" "${swing}" GREATER 1000)
+# Hanging, its middle stays 4 pixels from the nail whatever its turn; fallen, it would be far below.
+scenario_expect_number("the lantern's middle from its nail, squared (tenths of a pixel)" "${reach}" LESS 3600)

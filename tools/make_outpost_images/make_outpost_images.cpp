@@ -16,6 +16,8 @@
 // - entities/props/charged_door.png (6 x 32): the charged door's pixel scene, all brick.
 // - entities/items/spark_stone.png (5 x 5): a yellow crystal.
 // - entities/projectiles/deck/rope_hook.png (5 x 3): an iron hook.
+// - entities/props/lantern_post.png (10 x 26): a wooden post with an arm, a brace and an iron hook at
+//   the arm's end; lantern.png (6 x 8): a brass lantern with a ring on top and a lit glass.
 //
 //   make_outpost_images <data folder>
 
@@ -208,6 +210,37 @@ uint32_t RopeHook(int x, int y)
     return (y == 1 && x < 4) || (x == 4 && y != 1) || (x == 3 && y == 2) ? Rgba(0x90, 0x90, 0x98) : 0;
 }
 
+uint32_t LanternPost(int x, int y)
+{
+    if (x == 8 && (y == 3 || y == 4)) {
+        return Rgba(0x60, 0x60, 0x68);
+    }
+    const bool post = x <= 1;
+    const bool arm = y >= 1 && y <= 2;
+    const bool brace = x >= 2 && x <= 4 && x + y == 7;
+    if (!post && !arm && !brace) {
+        return 0;
+    }
+    if (post && y == 0) {
+        return Rgba(0x50, 0x34, 0x1c);
+    }
+    return (x == 1 && post) || y == 2 ? Rgba(0x50, 0x34, 0x1c) : Rgba(0x6a, 0x48, 0x28);
+}
+
+uint32_t Lantern(int x, int y)
+{
+    if (y == 0) {
+        return x == 2 || x == 3 ? Rgba(0x50, 0x40, 0x20) : 0;
+    }
+    if (y == 1 || y == 7) {
+        return x >= 1 && x <= 4 ? Rgba(0x70, 0x50, 0x18) : 0;
+    }
+    if (y == 2 || y == 6 || x == 0 || x == 5) {
+        return Rgba(0xb0, 0x88, 0x30);
+    }
+    return (x == 2 || x == 3) && y == 4 ? Rgba(0xff, 0xf8, 0xd0) : Rgba(0xff, 0xd8, 0x70);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -233,5 +266,7 @@ int main(int argc, char** argv)
     ok &= WritePixelPng(props + "charged_door.png", 6, 32, Door);
     ok &= WritePixelPng(items + "spark_stone.png", 5, 5, SparkStone);
     ok &= WritePixelPng(data + "/entities/projectiles/deck/rope_hook.png", 5, 3, RopeHook);
+    ok &= WritePixelPng(props + "lantern_post.png", 10, 26, LanternPost);
+    ok &= WritePixelPng(props + "lantern.png", 6, 8, Lantern);
     return ok ? 0 : 1;
 }

@@ -126,7 +126,7 @@ end
 
 -- The outpost of the west hills, three chunks west of the start's: a waystone with the chronicle of the
 -- world lying by it, a ward stone and a steady charm, a pair of storm pylons that arc between them and
--- thorn bushes along the way.
+-- thorn bushes along the way, and a lantern post at its east edge.
 local function place_outpost( x, y, h )
 	local top = y + 80
 	place_on_ground( "data/entities/props/waystone.xml", x + 120, top, h )
@@ -140,6 +140,12 @@ local function place_outpost( x, y, h )
 	place_on_ground( "data/entities/props/storm_pylon.xml", x + 320, top, h )
 	place_on_ground( "data/entities/props/thorn_bush.xml", x + 220, top, h )
 	place_on_ground( "data/entities/props/thorn_bush.xml", x + 380, top, h )
+	-- The lantern hangs by its ring right below the hook at the end of the post's arm.
+	local gx, gy = ground_below( x + 480, top, h )
+	if gx ~= nil then
+		EntityLoad( "data/entities/props/lantern_post.xml", gx, gy )
+		EntityLoad( "data/entities/props/lantern.xml", gx + 7, gy - 17 )
+	end
 end
 
 -- Every surface chunk gets a crate, dropped from the sky onto the hills. Crates live only near the

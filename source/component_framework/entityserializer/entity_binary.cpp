@@ -42,8 +42,10 @@ void SerializeEntityHeader(ZEF::Entity* entity, ZEF::EntityManager* manager,
     stream.IO(file_name);
     std::string tags = stream.IsSaving() ? GetEntityTagManager()->MaskToString(entity->mTags) : std::string();
     stream.IO(tags);
-    SerializeTransform(entity->mTransform, stream);
+    kuvo::math::CXForm<float> transform = entity->GetTransform();
+    SerializeTransform(transform, stream);
     if (stream.IsLoading()) {
+        entity->SetTransform(transform);
         entity->mEntityTypeId = GetOrAssignEntityTypeId(file_name);
         ForEachTagName(tags, [&](const std::string& tag) { manager->AddTag(entity, tag); });
     }

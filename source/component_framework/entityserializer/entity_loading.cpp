@@ -31,10 +31,10 @@ void ApplyTemplateFields(const EntityTemplate& entity_template, ZEF::Entity* ent
     for (const std::string& tag : entity_template.mTags) {
         manager->AddTag(entity, tag);
     }
-    entity->mTransform.rotation = entity_template.mTransform.rotation;
-    entity->mTransform.scale = entity_template.mTransform.scale;
+    entity->SetRotation(entity_template.mTransform.rotation);
+    entity->SetScale(entity_template.mTransform.scale);
     if (set_position) {
-        entity->mTransform.position = entity_template.mTransform.position;
+        entity->SetPosition(entity_template.mTransform.position);
     }
     entity->mEntityTypeId = entity_template.mEntityTypeId;
 }
@@ -166,7 +166,7 @@ ZEF::Entity* ZEF::EntityManager::CloneEntity(Entity* source)
     Entity* clone = CreateEntity();
     clone->mName = source->mName;
     clone->mTags = source->mTags;
-    clone->mTransform = source->mTransform;
+    clone->SetTransform(source->GetTransform());
     clone->mEntityTypeId = source->mEntityTypeId;
     for (const Component* component : GetAllComponents(source)) {
         if (Component* copy = CopyComponentByName(component, logger)) {

@@ -192,7 +192,8 @@ void WriteEntityElement(ZEF::Entity* entity, ZEF::EntityManager* manager, kuvo::
 
     kuvo::CXmlNode* transform = NewEntityElement("_Transform");
     kuvo::CXmlArchive transform_archive(transform, kuvo::CXmlArchive::kWrite);
-    XmlSerializeTransform(entity->mTransform, &transform_archive);
+    kuvo::math::CXForm<float> written = entity->GetTransform();
+    XmlSerializeTransform(written, &transform_archive);
     element->AddChild(transform);
 
     for (ZEF::Component* component : manager->GetAllComponents(entity)) {

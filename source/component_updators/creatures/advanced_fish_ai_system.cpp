@@ -82,7 +82,7 @@ int32_t HerdInForce(const GenomeDataComponent& genome, int32_t frame)
 // The body turns towards the velocity along the shorter way, at most kTurnRate * dt a frame.
 void TurnTowards(ZEF::Entity* entity, const Vec2f& velocity, float dt)
 {
-    const kuvo::math::CMat22& r = entity->mTransform.rotation;
+    const kuvo::math::CMat22& r = entity->GetTransform().rotation;
     const float a = std::atan2(r.ex.y, r.ex.x);
     float b = std::atan2(velocity.y, velocity.x);
     float copy = a;
@@ -99,7 +99,7 @@ void TurnTowards(ZEF::Entity* entity, const Vec2f& velocity, float dt)
     }
     const float difference = b - copy;
     const float s = difference < 0.0f ? -1.0f : 1.0f;
-    entity->mTransform.rotation.SetAngle(a + s * std::min(std::fabs(difference), 1.0f) * dt * kTurnRate);
+    entity->SetRotationAngle(a + s * std::min(std::fabs(difference), 1.0f) * dt * kTurnRate);
 }
 
 } // namespace
@@ -327,12 +327,12 @@ void AdvancedFishAISystem::UpdateComponent(ZEF::Entity* entity, AdvancedFishAICo
     const Vec2f& v = velocity->mVelocity;
     if (dist > kTargetReached && model->mLiquidCount > 0) {
         if (std::fabs(v.x) >= kFacingSpeed) {
-            entity->mTransform.scale.y = v.x < 0.0f ? -1.0f : 1.0f;
+            entity->SetScaleY(v.x < 0.0f ? -1.0f : 1.0f);
         }
         (dir.x < 0.0f ? controls->mButtonDownLeft : controls->mButtonDownRight) = true;
         (dir.y < 0.0f ? controls->mButtonDownUp : controls->mButtonDownDown) = true;
     }
-    entity->mTransform.scale.x = 1.0f;
+    entity->SetScaleX(1.0f);
     if (Length(v) > kTurnSpeed) {
         TurnTowards(entity, v, mDeltaTime);
     }

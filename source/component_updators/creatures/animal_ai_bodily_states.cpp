@@ -132,7 +132,7 @@ void AnimalAISystem::UpdateEating(ZEF::Entity* entity, AnimalAIComponent* c)
         return;
     }
     const Vec2f at = entity->GetPosition();
-    const float mx = at.x + static_cast<float>(c->mouth_offset_x) * entity->mTransform.scale.x;
+    const float mx = at.x + static_cast<float>(c->mouth_offset_x) * entity->GetTransform().scale.x;
     const float my = at.y + static_cast<float>(c->mouth_offset_y);
     auto* sprite = mEntityManager->GetFirstComponent<SpriteComponent>(entity);
     bool found = false;
@@ -188,7 +188,7 @@ void AnimalAISystem::UpdatePeeing(ZEF::Entity* entity, AnimalAIComponent* c)
     if (s <= 0.0f) {
         return;
     }
-    const float sx = entity->mTransform.scale.x;
+    const float sx = entity->GetTransform().scale.x;
     const Vec2f at = entity->GetPosition() +
                      Vec2f(static_cast<float>(c->butt_offset_x) * sx, static_cast<float>(c->butt_offset_y));
     const Vec2f v((RandomFloat(-2.5f, 2.5f) + c->pee_velocity_x) * s * sx,
@@ -204,7 +204,7 @@ void AnimalAISystem::UpdateDefecating(ZEF::Entity* entity, AnimalAIComponent* c)
     if (s <= 0.0f) {
         return;
     }
-    const float sx = entity->mTransform.scale.x;
+    const float sx = entity->GetTransform().scale.x;
     const Vec2f at = entity->GetPosition() +
                      Vec2f(static_cast<float>(c->butt_offset_x) * sx, static_cast<float>(c->butt_offset_y));
     const Vec2f v(RandomFloat(-5.5f, 5.5f) * s * sx, RandomFloat(5.0f, 10.0f) * s);

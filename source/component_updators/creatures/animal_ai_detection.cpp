@@ -69,7 +69,7 @@ Vec2f RandomPointInHitbox(ZEF::EntityManager* manager, ZEF::Entity* entity)
     if (!box) {
         return entity->GetPosition();
     }
-    const kuvo::math::CXForm<float>& xf = entity->mTransform;
+    const kuvo::math::CXForm<float>& xf = entity->GetTransform();
     return xf.position + Vec2f(box->offset.x * xf.scale.x, box->offset.y * xf.scale.y) +
            Vec2f(RandomFloat(box->aabb_min_x, box->aabb_max_x),
                  RandomFloat(box->aabb_min_y, box->aabb_max_y));

@@ -83,8 +83,8 @@ bool AnimalAISystem::TryUseItems(ZEF::Entity* entity, AnimalAIComponent* c)
     }
     ItemEntries().SetActiveItem(*mEntityManager, entity, choice.item, true, true);
     const Vec2f aim = GetEntityHitboxCenter(mEntityManager, prey);
-    const float sx = std::fabs(entity->mTransform.scale.x);
-    entity->mTransform.scale.x = aim.x - entity->GetPosition().x > 0.0f ? sx : -sx;
+    const float sx = std::fabs(entity->GetTransform().scale.x);
+    entity->SetScaleX(aim.x - entity->GetPosition().x > 0.0f ? sx : -sx);
     const Vec2f held = choice.item->GetPosition();
     const Vec2f d = projectile_math::Unit(aim - held);
     controls->mAimingVector = d;

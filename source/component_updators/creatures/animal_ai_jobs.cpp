@@ -330,7 +330,7 @@ void AnimalAISystem::TryStartAttack(ZEF::Entity* entity, AnimalAIComponent* c, b
             if (!c->is_static_turret) {
                 SetControls(entity, 0, false);
                 const float side = prey->GetPosition().x - entity->GetPosition().x < 0.0f ? -1.0f : 1.0f;
-                entity->mTransform.scale.x = std::fabs(entity->mTransform.scale.x) * side;
+                entity->SetScaleX(std::fabs(entity->GetTransform().scale.x) * side);
             }
             const auto push_ranged = [&]() {
                 if (c->mSelectedMultiAttack >= 0) {

@@ -50,7 +50,7 @@ bool SpriteHasAnimation(SpriteComponent* sprite, const std::string& name)
 
 Vec2f MeleeImpulse(const ZEF::Entity* animal, const ZEF::Entity* prey, const AnimalAIComponent& c)
 {
-    const float facing = animal->mTransform.scale.x < 0.0f ? -1.0f : 1.0f;
+    const float facing = animal->GetTransform().scale.x < 0.0f ? -1.0f : 1.0f;
     Vec2f impulse = Vec2f(facing * c.attack_melee_impulse_vector_x, c.attack_melee_impulse_vector_y) *
                     c.attack_melee_impulse_multiplier;
     const Vec2f to = prey->GetPosition() - animal->GetPosition();

@@ -183,7 +183,7 @@ void AnimalAISystem::DoRangedAttack(ZEF::Entity* entity, AnimalAIComponent* c, A
     Vec2f target = RandomInRange(0, 4) == 0 ? RandomPointInHitbox(mEntityManager, prey)
                                             : GetEntityHitboxCenter(mEntityManager, prey);
     const Vec2f at = entity->GetPosition();
-    const kuvo::math::CXForm<float>& xf = entity->mTransform;
+    const kuvo::math::CXForm<float>& xf = entity->GetTransform();
     const float r = std::atan2(xf.rotation.ex.y, xf.rotation.ex.x);
     const float ox = xf.scale.x * a.attack_ranged_offset_x;
     const float oy = xf.scale.y * a.attack_ranged_offset_y;
@@ -206,7 +206,7 @@ void AnimalAISystem::DoRangedAttack(ZEF::Entity* entity, AnimalAIComponent* c, A
         }
     }
     if (!a.attack_ranged_aim_rotation_enabled) {
-        entity->mTransform.scale.x = std::fabs(xf.scale.x) * (target.x - at.x > 0.0f ? 1.0f : -1.0f);
+        entity->SetScaleX(std::fabs(xf.scale.x) * (target.x - at.x > 0.0f ? 1.0f : -1.0f));
     }
     const int32_t frame = Frame();
     if (frame < a.mNextFrameUsable || frame < c->mRangedAttackNextFrame) {

@@ -245,7 +245,7 @@ void CrawlerAnimalSystem::Orient(ZEF::Entity* entity, CrawlerAnimalComponent* c,
         if (tracer.GetSurfaceNormal(at, normal, c->ray_length, c->ray_count, true)) {
             n = normal;
             const float angle = n.x == 0.0f && n.y == 0.0f ? -kHalfPi : std::atan2(n.y, n.x) - kHalfPi;
-            entity->mTransform.rotation.SetAngle(angle);
+            entity->SetRotationAngle(angle);
         }
     }
     const Vec2f p = entity->GetPosition();
@@ -257,7 +257,7 @@ void CrawlerAnimalSystem::Orient(ZEF::Entity* entity, CrawlerAnimalComponent* c,
     }
     const float s = d.x / length * n.y - d.y / length * n.x;
     if (s != 0.0f) {
-        entity->mTransform.scale.x = s < 0.0f ? -1.0f : 1.0f;
+        entity->SetScaleX(s < 0.0f ? -1.0f : 1.0f);
     }
 }
 
@@ -282,9 +282,9 @@ void CrawlerAnimalSystem::Fall(ZEF::Entity* entity, CrawlerAnimalComponent* c, G
         }
     }
     entity->SetPosition(result);
-    const kuvo::math::CMat22& r = entity->mTransform.rotation;
+    const kuvo::math::CMat22& r = entity->GetTransform().rotation;
     const float a = std::atan2(r.ex.y, r.ex.x);
-    entity->mTransform.rotation.SetAngle(a - (a < 0.0f ? -1.0f : 1.0f) * kRightingRate * mDeltaTime);
+    entity->SetRotationAngle(a - (a < 0.0f ? -1.0f : 1.0f) * kRightingRate * mDeltaTime);
     c->mPrevCellPosition = Whole(result);
     c->mLatestPosition = c->mPrevCellPosition;
 }

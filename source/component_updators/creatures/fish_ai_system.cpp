@@ -162,7 +162,7 @@ void FishAISystem::UpdateComponent(ZEF::Entity* entity, FishAIComponent* c)
 
 void FishAISystem::SwimInLiquid(ZEF::Entity* entity, FishAIComponent* c, GridChunkMap* cells)
 {
-    kuvo::math::CVector2<float>& scale = entity->mTransform.scale;
+    kuvo::math::CVector2<float> scale = entity->GetTransform().scale;
     if (scale.y < 0.0f) {
         SetSign(scale.y, 1.0f);
     }
@@ -170,6 +170,7 @@ void FishAISystem::SwimInLiquid(ZEF::Entity* entity, FishAIComponent* c, GridChu
         c->direction = RandomInRange(0, 100) >= 50 ? 1 : -1;
     }
     SetSign(scale.x, static_cast<float>(c->direction));
+    entity->SetScale(scale);
     c->velocity.y *= kSwimBobDamping;
     c->velocity.x = static_cast<float>(c->direction) * c->speed;
     const Vec2f old = entity->GetPosition();
@@ -185,6 +186,7 @@ void FishAISystem::SwimInLiquid(ZEF::Entity* entity, FishAIComponent* c, GridChu
     ++c->stuck_counter;
     c->direction = -c->direction;
     SetSign(scale.x, static_cast<float>(c->direction));
+    entity->SetScale(scale);
     entity->SetPosition(old);
     if (static_cast<float>(hit.y) > old.y && c->velocity.y > 0.0f) {
         c->velocity.y = kBounceOffFloor;
@@ -199,10 +201,11 @@ void FishAISystem::SwimInLiquid(ZEF::Entity* entity, FishAIComponent* c, GridChu
 
 void FishAISystem::FlopOnLand(ZEF::Entity* entity, FishAIComponent* c, GridChunkMap* cells)
 {
-    kuvo::math::CVector2<float>& scale = entity->mTransform.scale;
+    kuvo::math::CVector2<float> scale = entity->GetTransform().scale;
     c->direction = 0;
     if (scale.y > 0.0f) {
         SetSign(scale.y, -1.0f);
+        entity->SetScale(scale);
     }
     c->velocity.y = std::clamp(c->velocity.y + kLandGravity * mDeltaTime, -kLandSpeedLimit, kLandSpeedLimit);
     c->velocity.x *= kLandFriction;
@@ -212,6 +215,7 @@ void FishAISystem::FlopOnLand(ZEF::Entity* entity, FishAIComponent* c, GridChunk
     if (!MoveBoxThroughCells(cells, entity, c->mLastCheckPos, target, c->aabb_min, c->aabb_max, hit)) {
         c->velocity.y = 0.0f;
         SetSign(scale.x, static_cast<float>(c->direction));
+        entity->SetScale(scale);
         entity->SetPosition(old);
         if (Chance(kHopOdds)) {
             c->velocity.y = RandomFloat(kHopMin, kHopMax);

@@ -148,7 +148,7 @@ void ApplyCriticalHit(ZEF::Entity* entity, const DamageModelComponent& model, co
     if (direction.y > 0.0f) {
         direction.y = -direction.y;
     }
-    effect->mTransform.rotation.SetAngle(std::atan2(direction.y, direction.x));
+    effect->SetRotationAngle(std::atan2(direction.y, direction.x));
 }
 
 void PlayDamageFeedback(ZEF::Entity* entity, const std::string& description, const Damage& damage,

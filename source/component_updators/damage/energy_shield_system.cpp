@@ -141,7 +141,8 @@ void EnergyShieldSystem::UpdateComponent(ZEF::Entity* entity, EnergyShieldCompon
     if (!up) {
         return;
     }
-    const float facing = std::atan2(entity->mTransform.rotation.ex.y, entity->mTransform.rotation.ex.x);
+    const float facing =
+        std::atan2(entity->GetTransform().rotation.ex.y, entity->GetTransform().rotation.ex.x);
     const int32_t herd = ShieldHerd(mEntityManager, entity, DamageGameFrame());
     std::vector<ZEF::Entity*> candidates;
     const float r = c->radius;

@@ -84,5 +84,5 @@ void SpawnBloodSprite(const std::string& file, const Damage& damage)
     const float length = std::sqrt(u.x * u.x + u.y * u.y);
     float angle = length > 0.0f ? std::atan2(u.y / length, u.x / length) : 0.0f;
     angle += GetDamageContext().random.RandomFloat(-0.2f, 0.2f);
-    entity->mTransform.rotation.SetAngle(angle);
+    entity->SetRotationAngle(angle);
 }

@@ -258,7 +258,7 @@ void CreateDeathRagdoll(ZEF::EntityManager* manager, ZEF::Entity* entity, const 
                      << static_cast<int>(choice.effect) << "\n";
         return;
     }
-    const float facing = entity->mTransform.scale.x;
+    const float facing = entity->GetTransform().scale.x;
     const float sign = facing < 0.0f ? -1.0f : 1.0f;
     const Vec2 at(entity->GetPosition().x + model.ragdoll_offset_x * sign,
                   entity->GetPosition().y + model.ragdoll_offset_y);

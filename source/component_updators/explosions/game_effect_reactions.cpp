@@ -78,7 +78,7 @@ void StrikeBack(ZEF::EntityManager& manager, ZEF::Entity* owner,
     const float length = std::sqrt(d.x * d.x + d.y * d.y);
     d = length > 0.0f ? kuvo::math::CVector2<float>(d.x / length, d.y / length)
                       : kuvo::math::CVector2<float>();
-    const float facing = owner->mTransform.scale.x < 0.0f ? -1.0f : 1.0f;
+    const float facing = owner->GetTransform().scale.x < 0.0f ? -1.0f : 1.0f;
     grid::GridRandomUtility& random = GetExplosionContext().random;
     Damage hit;
     hit.target = attacker;

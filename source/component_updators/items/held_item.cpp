@@ -51,7 +51,7 @@ Aim ReadAim(ZEF::EntityManager& manager, ZEF::Entity* holder)
     const Vec2f a = controls ? controls->mAimingVector : Vec2f(0.0f, 0.0f);
     const float length = std::sqrt(a.x * a.x + a.y * a.y);
     aim.angle = length == 0.0f ? 0.0f : std::atan2(a.y / length, a.x / length);
-    aim.facing_left = holder->mTransform.scale.x < 0.0f;
+    aim.facing_left = holder->GetTransform().scale.x < 0.0f;
     aim.sign = aim.facing_left ? -1.0f : 1.0f;
     return aim;
 }
@@ -69,8 +69,8 @@ void PoseArm(ZEF::EntityManager& manager, ZEF::Entity* arm, const char* animatio
     if (auto* sprite = manager.GetFirstComponent<SpriteComponent>(arm)) {
         sprite->rect_animation = animation;
     }
-    arm->mTransform.rotation = kuvo::math::CMat22::FromAngle(angle);
-    arm->mTransform.scale.y = sign;
+    arm->SetRotation(kuvo::math::CMat22::FromAngle(angle));
+    arm->SetScaleY(sign);
     // The arm follows its holder at once, so that its hand is read where the holder stands now.
     if (auto* inherit = manager.GetFirstComponent<InheritTransformComponent>(arm)) {
         ApplyInheritTransform(&manager, arm, inherit);
@@ -138,8 +138,8 @@ void UpdateHeldItem(ZEF::EntityManager& manager, ZEF::Entity* holder, Inventory2
     const float recoil = ability->item_recoil_rotation_coeff * ability->mItemRecoil * kDegreesToRadians;
     theta = aim.facing_left ? std::min(theta + recoil, kStraightUpFacingLeft)
                             : std::max(theta - recoil, kStraightUpFacingRight);
-    hand.x += holder->mTransform.scale.x * kHalfPixel;
-    hand.y += holder->mTransform.scale.y * kHalfPixel;
+    hand.x += holder->GetTransform().scale.x * kHalfPixel;
+    hand.y += holder->GetTransform().scale.y * kHalfPixel;
     const Vec2f offset = GetEntityHotspotOffset(item, "shoot_pos", &manager);
     const float c = std::cos(theta);
     const float n = std::sin(theta);
@@ -156,7 +156,7 @@ void UpdateHeldItem(ZEF::EntityManager& manager, ZEF::Entity* holder, Inventory2
     const float frames = static_cast<float>(ItemFrame() - inventory.mLastItemSwitchFrame);
     const float pop_in =
         std::max(std::min(frames / GetItemContext().tunables.item_switch_item_tween_time_frames, 1.0f), 0.0f);
-    item->mTransform.scale.x = pop_in * inventory.mIntroEquipItemLerp;
-    item->mTransform.scale.y = rotate ? aim.sign : 1.0f;
-    item->mTransform.rotation = kuvo::math::CMat22::FromAngle(rotate ? theta : 0.0f);
+    item->SetScaleX(pop_in * inventory.mIntroEquipItemLerp);
+    item->SetScaleY(rotate ? aim.sign : 1.0f);
+    item->SetRotation(kuvo::math::CMat22::FromAngle(rotate ? theta : 0.0f));
 }

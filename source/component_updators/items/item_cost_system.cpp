@@ -41,7 +41,7 @@ bool InsideAnyShop(ZEF::EntityManager& manager, const Vec2f& at)
 bool IsPointInEntityHitbox(ZEF::EntityManager& manager, const Vec2f& point, ZEF::Entity* entity)
 {
     const Vec2f at = entity->GetPosition();
-    const Vec2f scale = entity->mTransform.scale;
+    const Vec2f scale = entity->GetTransform().scale;
     auto it = manager.GetComponentIterator<HitboxComponent>(entity);
     while (HitboxComponent* box = it.NextEnabled()) {
         const float x = at.x + box->offset.x * scale.x;

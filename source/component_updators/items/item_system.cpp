@@ -31,7 +31,7 @@ constexpr float kThrownSpriteDepth = -1.0f;
 
 float AngleOf(const ZEF::Entity& entity)
 {
-    return std::atan2(entity.mTransform.rotation.ex.y, entity.mTransform.rotation.ex.x);
+    return std::atan2(entity.GetTransform().rotation.ex.y, entity.GetTransform().rotation.ex.x);
 }
 
 } // namespace
@@ -70,7 +70,7 @@ void ItemSystem::UpdateComponent(ZEF::Entity* entity, ItemComponent* component)
 {
     if (component->play_hover_animation) {
         const float t = static_cast<float>(ItemGameTime());
-        entity->mTransform.rotation = kuvo::math::CMat22::FromAngle(kHoverAngle);
+        entity->SetRotation(kuvo::math::CMat22::FromAngle(kHoverAngle));
         entity->SetPosition(Vec2f(component->spawn_pos.x,
                                   component->spawn_pos.y + kHoverAmplitude * std::sin(kHoverFrequency * t)));
         // The hover holds the item up: what would make it fall waits until it is thrown.
@@ -79,7 +79,7 @@ void ItemSystem::UpdateComponent(ZEF::Entity* entity, ItemComponent* component)
         }
     } else if (component->play_spinning_animation) {
         const float angle = component->is_pickable ? AngleOf(*entity) + kSpinSpeed * mDeltaTime : 0.0f;
-        entity->mTransform.rotation = kuvo::math::CMat22::FromAngle(angle);
+        entity->SetRotation(kuvo::math::CMat22::FromAngle(angle));
     }
     if (component->mIsIdentified != component->is_identified) {
         SetItemComponentsEnabled(*mEntityManager, entity, true);
@@ -121,10 +121,10 @@ void ThrowItem(ZEF::EntityManager& manager, ZEF::Entity* item, ItemComponent& co
         SpriteEntries().SetSpriteZIndex(sprite, kThrownSpriteDepth);
     }
     if (manager.GetFirstComponent<ItemActionComponent>(item)) {
-        item->mTransform.rotation = kuvo::math::CMat22::FromAngle(0.0f);
-        item->mTransform.scale = Vec2f(1.0f, 1.0f);
+        item->SetRotation(kuvo::math::CMat22::FromAngle(0.0f));
+        item->SetScale(Vec2f(1.0f, 1.0f));
     }
-    item->mTransform.scale.x = item->mTransform.scale.x < 0.0f ? -1.0f : 1.0f;
-    item->mTransform.scale.y = item->mTransform.scale.y < 0.0f ? -1.0f : 1.0f;
+    item->SetScaleX(item->GetTransform().scale.x < 0.0f ? -1.0f : 1.0f);
+    item->SetScaleY(item->GetTransform().scale.y < 0.0f ? -1.0f : 1.0f);
     component.next_frame_pickable = ItemFrame() + kThrownPickUpDelay;
 }

@@ -51,7 +51,7 @@ Vec2f Rotated(const Vec2f& v, float angle)
 Vec2f LeakOffset(ZEF::EntityManager& manager, ZEF::Entity* entity, const Vec2f& hit)
 {
     Vec2f d = hit - entity->GetPosition();
-    const auto& transform = entity->mTransform;
+    const auto& transform = entity->GetTransform();
     if (transform.scale.x != 0.0f) {
         d.x /= transform.scale.x;
     }

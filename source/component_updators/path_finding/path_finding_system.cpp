@@ -186,8 +186,8 @@ void PathFindingSystem::QueueSearch(ZEF::Entity* entity, PathFindingComponent& c
         attacks = false;
         c.mSelectedLogic = mCharmedLogic.get();
     }
-    const float x = entity->mTransform.position.x;
-    const float y = entity->mTransform.position.y;
+    const float x = entity->GetTransform().position.x;
+    const float y = entity->GetTransform().position.y;
     PathFindingSearches& searches = *GetPathFindingSearches();
     searches.GetGrid().GetNodeIndexAt(static_cast<int32_t>(x), static_cast<int32_t>(y), c.path_previous_node);
     const PathFindingInput kept = c.input;
@@ -287,9 +287,9 @@ void PathFindingSystem::Follow(ZEF::Entity* entity, PathFindingComponent& c)
         Stuck(c, next);
         return;
     }
-    const float dx = static_cast<float>(grid::NodeX(next)) - entity->mTransform.position.x;
+    const float dx = static_cast<float>(grid::NodeX(next)) - entity->GetTransform().position.x;
     const float dy = static_cast<float>(grid::NodeY(next)) + c.mNodeProximityCheckCorrectionY -
-                     entity->mTransform.position.y;
+                     entity->GetTransform().position.y;
     c.path_next_node_vector_to = {dx, dy};
     const PathFindingNode* below = grid.Below(next);
     if (below && !below->IsSolid()) {

@@ -142,5 +142,5 @@ void RotateTowardsSystem::UpdateComponent(ZEF::Entity* entity, RotateTowardsComp
                   target->GetPosition().y - entity->GetPosition().y);
     const float length = std::sqrt(d.x * d.x + d.y * d.y);
     const float angle = length > 0.0f ? std::atan2(d.y / length, d.x / length) : 0.0f;
-    entity->mTransform.rotation.SetAngle(angle);
+    entity->SetRotationAngle(angle);
 }

@@ -35,7 +35,7 @@ using ZEF::Entity;
 
 float EntityAngle(const Entity* entity)
 {
-    const kuvo::math::CMat22& r = entity->mTransform.rotation;
+    const kuvo::math::CMat22& r = entity->GetTransform().rotation;
     return static_cast<float>(std::atan2(r.ex.y, r.ex.x));
 }
 
@@ -201,7 +201,8 @@ bool IsShapeWithinCap(const std::string& file, int64_t width, int64_t height)
         return true;
     }
     logger_error << "PhysicsImageShapeComponent - the image " << file << " of " << width << " x " << height
-                 << " cells is more than " << PHYSICS_BODY_CELLS_MAX << " (PHYSICS_BODY_CELLS_MAX): refused\n";
+                 << " cells is more than " << PHYSICS_BODY_CELLS_MAX
+                 << " (PHYSICS_BODY_CELLS_MAX): refused\n";
     return false;
 }
 

@@ -72,7 +72,7 @@ void FollowEntity(Entity* entity, b2Body* body, PhysicsWorld* world)
     if (WorldBusy(world)) {
         return;
     }
-    const kuvo::math::CMat22& r = entity->mTransform.rotation;
+    const kuvo::math::CMat22& r = entity->GetTransform().rotation;
     world->SetTransform(body, target, static_cast<float>(std::atan2(r.ex.y, r.ex.x)));
 }
 
@@ -80,7 +80,7 @@ void DriveEntity(Entity* entity, const PhysicsBodyComponent* c)
 {
     const b2Vec2 point = Box2DToWorld(b2Mul(c->mBody->GetTransform(), c->mLocalPosition));
     entity->SetPosition({point.x, point.y});
-    entity->mTransform.rotation.SetAngle(c->mBody->GetAngle());
+    entity->SetRotationAngle(c->mBody->GetAngle());
 }
 
 void ApplyBuoyancy(Entity* entity, const PhysicsBodyComponent* c, PhysicsWorld* world)
@@ -203,7 +203,7 @@ void PhysicsBodySystem::UpdateComponent(ZEF::Entity* entity, PhysicsBodyComponen
             if (data->is_on_ground) {
                 c->is_static = true;
                 c->fixed_rotation = true;
-                entity->mTransform.rotation.SetAngle(0.0f);
+                entity->SetRotationAngle(0.0f);
                 break;
             }
         }

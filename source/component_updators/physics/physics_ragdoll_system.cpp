@@ -225,6 +225,6 @@ void PhysicsRagdollSystem::UpdateComponent(ZEF::Entity* entity, PhysicsRagdollCo
     }
     const b2Body* body = c->bodies->front();
     const b2Vec2 at = Box2DToWorld(body->GetPosition());
-    entity->mTransform.position = Vec2(at.x, at.y);
-    entity->mTransform.rotation.SetAngle(body->GetAngle());
+    entity->SetPosition(Vec2(at.x, at.y));
+    entity->SetRotationAngle(body->GetAngle());
 }

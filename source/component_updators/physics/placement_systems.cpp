@@ -92,7 +92,7 @@ void PlaceOnSurface(ZEF::Entity* entity, const MoveToSurfaceOnCreateComponent* c
         const float length = std::hypot(normal.x, normal.y);
         float angle = length > 0.0f ? std::atan2(normal.y / length, normal.x / length) : 0.0f;
         angle -= 1.5707964f;
-        entity->mTransform.rotation.SetAngle(angle);
+        entity->SetRotationAngle(angle);
     }
     if (CrawlerAnimalComponent* crawler = manager->GetFirstComponent<CrawlerAnimalComponent>(entity)) {
         crawler->mPrevNonSnappedPosition = found.surface;

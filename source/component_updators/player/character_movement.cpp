@@ -284,13 +284,13 @@ namespace {
 
 void Turn(ZEF::Entity* E, float scale_x)
 {
-    E->mTransform.scale.x = scale_x;
+    E->SetScaleX(scale_x);
 }
 
 void Face(ZEF::EntityManager* manager, ZEF::Entity* E, CharacterPlatformingComponent& P,
           const ControlsComponent& C, float px, float dx, int32_t frame)
 {
-    const float f = E->mTransform.scale.x;
+    const float f = E->GetTransform().scale.x;
     if (P.mouse_look) {
         if (IsEntityUsingJoystick(manager, E)) {
             if (C.mAimingVector.x != 0.0f) {
@@ -402,7 +402,7 @@ void CharacterPlatformingSystem::UpdateFacingAndAnimation(MoveFrame& f)
     Face(mEntityManager, E, P, C, f.px, dx, f.frame);
     const bool moving =
         D.is_on_slippery_ground ? (C.mButtonDownLeft || C.mButtonDownRight) : std::fabs(dx) > 0.1f;
-    const bool forwards = Sign(dx) == E->mTransform.scale.x;
+    const bool forwards = Sign(dx) == E->GetTransform().scale.x;
     if (!D.is_on_ground) {
         AnimateAirborne(E, P, C, D, moving, dx, dy, f.frame);
         return;

@@ -132,7 +132,7 @@ kuvo::math::CVector2<float> HitboxCenter(ZEF::EntityManager* manager, ZEF::Entit
     if (!hitbox) {
         return p;
     }
-    const Vec2f scale = entity->mTransform.scale;
+    const Vec2f scale = entity->GetTransform().scale;
     return Vec2f(p.x + hitbox->offset.x * scale.x + (hitbox->aabb_min_x + hitbox->aabb_max_x) / 2.0f,
                  p.y + hitbox->offset.y * scale.y + (hitbox->aabb_min_y + hitbox->aabb_max_y) / 2.0f);
 }
@@ -294,7 +294,7 @@ void ControlsSystem::FirePolymorphAttack(ZEF::Entity* entity, ControlsComponent&
             offset = Vec2f(attack->attack_ranged_offset_x, attack->attack_ranged_offset_y);
         }
     }
-    const kuvo::math::CXForm<float>& transform = entity->mTransform;
+    const kuvo::math::CXForm<float>& transform = entity->GetTransform();
     const Vec2f scaled(offset.x * transform.scale.x, offset.y * transform.scale.y);
     const Vec2f turned = kuvo::math::MulMatrixVector(transform.rotation, scaled);
     const Vec2f position(transform.position.x + turned.x, transform.position.y + turned.y);

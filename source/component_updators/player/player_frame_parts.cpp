@@ -294,7 +294,7 @@ int32_t EatCellsAtFace(ZEF::EntityManager* manager, ZEF::Entity* entity,
         return 0;
     }
     const EatingMaterials m = LookUpMaterials(*materials);
-    const Vec2f point(entity->GetPosition().x + entity->mTransform.scale.x * kEatingReach,
+    const Vec2f point(entity->GetPosition().x + entity->GetTransform().scale.x * kEatingReach,
                       entity->GetPosition().y);
     auto* drugs = manager->GetFirstComponent<DrugEffectComponent>(entity);
     auto* ingestion = manager->GetFirstComponent<IngestionComponent>(entity);

@@ -239,7 +239,7 @@ void ExecuteKick(ZEF::EntityManager* manager, ZEF::Entity* entity, const Control
     Vec2f at;
     GetEntityHotspotPosition(at, entity, "kick_pos", manager);
     const bool gamepad = IsEntityUsingJoystick(manager, entity);
-    const Vec2f kick = KickVector(controls.mAimingVector, gamepad, entity->mTransform.scale.x);
+    const Vec2f kick = KickVector(controls.mAimingVector, gamepad, entity->GetTransform().scale.x);
     PhysicsWorld* physics = GetPhysicsContext().GetPhysicsWorld();
     bool kicked = false;
     if (physics) {

@@ -50,7 +50,7 @@ constexpr float kDustLifeMax = 10.0f;
 
 void SetAngle(ZEF::Entity* entity, float angle)
 {
-    entity->mTransform.rotation = kuvo::math::CMat22::FromAngle(angle);
+    entity->SetRotation(kuvo::math::CMat22::FromAngle(angle));
 }
 
 CellRaytracer Tracer()
@@ -318,7 +318,7 @@ void StretchSprite(ZEF::Entity* entity, ProjectileComponent* c, const Vec2& from
     }
     const Vec2 d = entity->GetPosition() - from;
     const float s = std::sqrt(Dot(d, d)) * c->velocity_sets_scale_coeff;
-    entity->mTransform.scale.x = s > 1.0f ? s : 1.0f;
+    entity->SetScaleX(s > 1.0f ? s : 1.0f);
 }
 
 } // namespace
@@ -431,11 +431,11 @@ void UpdateProjectile(ZEF::EntityManager& manager, ZEF::Entity* entity, Projecti
         if (c->velocity_sets_rotation) {
             SetAngle(entity, AngleOf(vc->mVelocity));
         } else {
-            const kuvo::math::CMat22& r = entity->mTransform.rotation;
+            const kuvo::math::CMat22& r = entity->GetTransform().rotation;
             SetAngle(entity, std::atan2(r.ex.y, r.ex.x) + c->angular_velocity * dt);
         }
         if (c->velocity_sets_y_flip) {
-            entity->mTransform.scale.y = vc->mVelocity.x > 0.0f ? 1.0f : -1.0f;
+            entity->SetScaleY(vc->mVelocity.x > 0.0f ? 1.0f : -1.0f);
         }
         if (vc->mLatestLiquidHitCount > 0 && c->die_on_liquid_collision) {
             OnProjectileCollision(manager, entity, c, from);

@@ -65,8 +65,8 @@ void Deflect(ZEF::Entity* projectile, ProjectileComponent* c, VelocityComponent*
     out = Vec2(b.x + v.x * kOneFrame, b.y + v.y * kOneFrame);
     if (c->velocity_sets_rotation) {
         const float vl = std::sqrt(v.x * v.x + v.y * v.y);
-        projectile->mTransform.rotation =
-            kuvo::math::CMat22::FromAngle(vl > 0.0f ? std::atan2(v.y / vl, v.x / vl) : 0.0f);
+        projectile->SetRotation(
+            kuvo::math::CMat22::FromAngle(vl > 0.0f ? std::atan2(v.y / vl, v.x / vl) : 0.0f));
     }
 }
 

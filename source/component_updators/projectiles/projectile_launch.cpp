@@ -124,7 +124,7 @@ void FirstOfShotExtras(ZEF::EntityManager& manager, ZEF::Entity* shooter, const 
     if (!p.muzzle_flash_file.empty()) {
         if (ZEF::Entity* flash = LoadEntity(p.muzzle_flash_file, &manager,
                                             position + Rotate(Vec2(kMuzzleFlashOffset, 0.0f), aim))) {
-            flash->mTransform.rotation = kuvo::math::CMat22::FromAngle(aim);
+            flash->SetRotation(kuvo::math::CMat22::FromAngle(aim));
         }
     }
     if (p.shoot_light_flash_radius > 0.0f && GetProjectileContext().light_flash) {

@@ -26,7 +26,7 @@ inline Vec2f Rotate(float angle, const Vec2f& v)
 // atan2 of the rotation's sine and cosine entries.
 inline float EntityAngle(const ZEF::Entity* entity)
 {
-    const kuvo::math::CMat22& m = entity->mTransform.rotation;
+    const kuvo::math::CMat22& m = entity->GetTransform().rotation;
     return std::atan2(m.ex.y, m.ex.x);
 }
 

@@ -222,8 +222,8 @@ void ParticleEmitterSystem::EmitParticles(ZEF::Entity* entity, ParticleEmitterCo
         return;
     }
     const Vec2f origin = entity->GetPosition();
-    const float sx = entity->mTransform.scale.x;
-    const float sy = entity->mTransform.scale.y;
+    const float sx = entity->GetTransform().scale.x;
+    const float sy = entity->GetTransform().scale.y;
     const float theta = emitter_math::EntityAngle(entity);
     const float rx0 = RandomFloat(emitter->x_pos_offset_min, emitter->x_pos_offset_max);
     const float ry0 = RandomFloat(emitter->y_pos_offset_min, emitter->y_pos_offset_max);

@@ -303,8 +303,8 @@ void ParticleEmitterSystem::PushBody(ZEF::Entity* entity, ParticleEmitterCompone
     if (!body || !body->mBody) {
         return;
     }
-    const float sx = entity->mTransform.scale.x;
-    const float sy = entity->mTransform.scale.y;
+    const float sx = entity->GetTransform().scale.x;
+    const float sy = entity->GetTransform().scale.y;
     const float theta = emitter_math::EntityAngle(entity);
     const Vec2f v(RandomFloatBetween(emitter->x_vel_min, emitter->x_vel_max) * sx,
                   RandomFloatBetween(emitter->y_vel_min, emitter->y_vel_max) * sy);

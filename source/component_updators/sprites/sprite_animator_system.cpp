@@ -213,5 +213,5 @@ void SpriteAnimatorSystem::RotateToSurface(ZEF::Entity* entity)
             angle = normal.Angle() - kHalfPi;
         }
     }
-    entity->mTransform.rotation = kuvo::math::CMat22::FromAngle(angle);
+    entity->SetRotation(kuvo::math::CMat22::FromAngle(angle));
 }

@@ -182,7 +182,7 @@ CParticle* SpriteParticleEmitterSystem::EmitParticle(ZEF::Entity* entity,
     if (emitter->sprite_centered) {
         sprite->centre_offset = sprite->GetSize() * 0.5f;
     }
-    const types::aabb box = ScaledBox(emitter->randomize_position, root->mTransform.scale);
+    const types::aabb box = ScaledBox(emitter->randomize_position, root->GetTransform().scale);
     ShapeSprite(*sprite, *emitter, angle);
     const Vec2f spawn = entity->GetPosition() + RandomPointInAABB(box);
     sprite->SetPosition(spawn.x, spawn.y);
@@ -220,7 +220,7 @@ CParticle* SpriteParticleEmitterSystem::EmitParticle(ZEF::Entity* entity,
     SetUpParticle(*particle, *emitter, lifetime);
     if (emitter->velocity_always_away_from_center) {
         const types::aabb& rp = emitter->randomize_position;
-        const Vec2f scale = root->mTransform.scale;
+        const Vec2f scale = root->GetTransform().scale;
         const Vec2f centre(((rp.min_x + hitbox_box.min_x) + (rp.max_x + hitbox_box.max_x)) * 0.5f * scale.x,
                            ((rp.min_y + hitbox_box.min_y) + (rp.max_y + hitbox_box.max_y)) * 0.5f * scale.y);
         const Vec2f away = (sprite->GetPosition() - entity->GetPosition() - centre).Normalized();

@@ -213,7 +213,7 @@ void SpriteSystem::UpdateComponent(ZEF::Entity* entity, SpriteComponent* compone
         return;
     }
     if (component->update_transform) {
-        const kuvo::math::CXForm<float>& transform = entity->mTransform;
+        const kuvo::math::CXForm<float>& transform = entity->GetTransform();
         sprite->SetPosition(transform.position.x + component->transform_offset.x,
                             transform.position.y + component->transform_offset.y);
         if (component->update_transform_rotation) {

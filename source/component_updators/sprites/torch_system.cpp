@@ -47,7 +47,7 @@ void TorchSystem::OnComponentAddedToEntity(ZEF::Entity* /*entity*/, TorchCompone
 
 bool TorchSystem::ProbeSmothers(ZEF::Entity* entity, TorchComponent* torch)
 {
-    const kuvo::math::CXForm<float>& xform = entity->mTransform;
+    const kuvo::math::CXForm<float>& xform = entity->GetTransform();
     const float angle = std::atan2(xform.rotation.ex.y, xform.rotation.ex.x);
     const float oy = torch->suffocation_check_offset_y;
     int32_t px = Trunc(xform.position.x - oy * std::sin(angle));

@@ -58,7 +58,7 @@ void Place(ZEF::Entity* entity, const kuvo::math::CVector2<float>& at, int32_t r
 {
     if (entity) {
         entity->SetPosition(at);
-        entity->mTransform.rotation = kuvo::math::CMat22::FromAngle(StepAngle(rotations));
+        entity->SetRotation(kuvo::math::CMat22::FromAngle(StepAngle(rotations)));
     }
 }
 
@@ -203,7 +203,7 @@ void BuildingUISystem::CreatePlacedObject(BuildingUIComponent* component,
     }
     component->mPlacedObject = placed;
     mHeld[component].placed = placed->mId;
-    placed->mTransform.rotation = kuvo::math::CMat22::FromAngle(StepAngle(component->mRotations));
+    placed->SetRotation(kuvo::math::CMat22::FromAngle(StepAngle(component->mRotations)));
     SpriteComponent* sprite = mEntityManager->GetFirstComponent<SpriteComponent>(placed);
     if (sprite && component->building_type == BUILDINGUI_TYPE::PIXEL_STAMP) {
         sprite->alpha = 0.0f;

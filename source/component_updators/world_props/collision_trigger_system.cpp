@@ -55,7 +55,7 @@ const PropShapeIndex& CollisionTriggerSystem::RecordedArea(const std::string& ta
 {
     auto found = mAreas.find(tag);
     if (found == mAreas.end()) {
-        found = mAreas.emplace(tag, TagArea()).first;
+        found = mAreas.try_emplace(std::string(tag)).first;
     }
     TagArea& area = found->second;
     const uint64_t version = mEntityManager->GetTagListsVersion();

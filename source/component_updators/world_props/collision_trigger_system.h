@@ -5,9 +5,10 @@
 // first one it sends Message_CollisionTriggerHit to its own entity; then it finishes at once or, with a
 // timer, counts down without searching and sends Message_CollisionTriggerTimerFinished before it
 // finishes. Finishing kills the entity, or removes the component, or leaves the trigger armed. At most
-// one hit per trigger and frame. The tagged entities are read once an update, when the first trigger of
-// their tag searches, and looked up among the triggers' boxes, which stay in buckets of the world from
-// update to update (a trigger that does not move costs a comparison). Update order 100; main thread only
+// one hit per trigger and frame. The tagged entities are recorded once an update, when the first trigger
+// of their tag searches: only those the area log names (moved out of their watched box) are looked up
+// again among the triggers' boxes, which stay in buckets of the world from update to update (a trigger
+// that does not move costs a comparison). Update order 100; main thread only
 // (the candidate list is shared).
 
 #include "component_framework/component_updator.h"

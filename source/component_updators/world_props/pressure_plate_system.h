@@ -4,9 +4,10 @@
 // creature other than the plate's own entity whose hit box overlaps the box, or more non-gas cells in
 // and just above the box than material_percent of its area, hold it down; otherwise it is up. Every
 // change, and only a change, turns the entity's sprites to "down" or "up" and sends
-// Message_PressurePlateChange to the entity. The creatures' hit boxes are read once an update, when the
-// first plate checks, and looked up among the plates' boxes, which stay in buckets of the world from
-// update to update. Update order 100; main thread.
+// Message_PressurePlateChange to the entity. The creatures are recorded once an update, when the first plate
+// checks: only those the area log names (moved out of their watched box, or a hit box or scale changed)
+// are looked up again among the plates' boxes, which stay in buckets of the world from update to update.
+// Update order 100; main thread.
 
 #include "component_framework/component_updator.h"
 #include "component_updators/world_props/prop_shape_index.h"

@@ -1,5 +1,6 @@
 #include "component_updators/world_props/prop_shape_index.h"
 
+#include "component_framework/area_changes.h"
 #include "component_framework/component_buffer.h"
 #include "component_framework/entity_manager_templates.h"
 #include "components/projectiles/hitbox_component.h"
@@ -18,6 +19,11 @@ constexpr float kCellSize = 32.0f; // world pixels: a trigger's default box is 3
 constexpr int64_t kMaxSpan = 64;
 constexpr float kMaxCell = 1.0e9f; // cell numbers stay well inside int32_t
 constexpr uint32_t kMinBuckets = 64;
+constexpr int32_t kReach = 0;
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// A watch box that holds no position: the entity is looked at again after its next write.
+constexpr PropShapeIndex::Box kNoWatch{0.0f, 0.0f, 0.0f, 0.0f};
+constexpr PropShapeIndex::Box kNoBox{1.0f, 1.0f, 0.0f, 0.0f};
 // Below this size, cell edges (multiples of the cell size) are exact floats, and a point's cell is
 // exactly the one whose edges hold it.
 constexpr float kMaxStillCoordinate = 1.0e6f;
@@ -53,6 +59,12 @@ float Below(float v)
     return std::bit_cast<float>(v > 0.0f ? bits - 1u : bits + 1u);
 }
 
+// The least float above a finite v: being below it is being at v or below.
+float Above(float v)
+{
+    return -Below(-v);
+}
+
 bool BoxesMeet(const Box& a, const Box& b)
 {
     return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
@@ -71,7 +83,7 @@ bool HitboxesOf(const Hitboxes* hitboxes, const ZEF::Entity* entity, Box& out)
         return false;
     }
     const kuvo::math::CVector2<float>& p = entity->GetPosition();
-    const kuvo::math::CVector2<float>& scale = entity->mTransform.scale;
+    const kuvo::math::CVector2<float>& scale = entity->GetTransform().scale;
     bool any = false;
     const std::size_t table_slot = static_cast<std::size_t>(entity->mTableIndex);
     const int32_t first =
@@ -98,12 +110,34 @@ bool HitboxesOf(const Hitboxes* hitboxes, const ZEF::Entity* entity, Box& out)
     return any;
 }
 
+// The rounding a hit box's edge may gather between two positions (its union is a sum of several terms):
+// a watch box keeps this far inside its bounds.
+float Slack(float a, float b)
+{
+    return (std::fabs(a) + std::fabs(b)) * 1.0e-6f + 1.0e-6f;
+}
+
+bool Holds(const Box& open, const kuvo::math::CVector2<float>& p)
+{
+    return open.x0 < p.x && p.x < open.x1 && open.y0 < p.y && p.y < open.y1;
+}
+
+// Cells a box of this size can span wherever it lies.
+int64_t MostCells(float w, float h)
+{
+    if (!(w < kMaxCell && h < kMaxCell)) {
+        return std::numeric_limits<int64_t>::max();
+    }
+    return (static_cast<int64_t>(w / kCellSize) + 2) * (static_cast<int64_t>(h / kCellSize) + 2);
+}
+
 } // namespace
 
-Box PropShapeIndex::Spanned(const kuvo::math::CVector2<float>& min, const kuvo::math::CVector2<float>& max)
+PropShapeIndex::PropShapeIndex() : mReader(ZEF::AreaChanges::Get().AddReader()) {}
+
+PropShapeIndex::~PropShapeIndex()
 {
-    return Box{std::min(min.x, max.x), std::min(min.y, max.y), std::max(min.x, max.x),
-               std::max(min.y, max.y)};
+    ZEF::AreaChanges::Get().RemoveReader(mReader);
 }
 
 PropShapeIndex::Where PropShapeIndex::CellsOf(const Box& box, Cells& cells)
@@ -215,99 +249,183 @@ void PropShapeIndex::Build()
     }
 }
 
-// [SECTION] The recording
+// [SECTION] Looking at one entity
 
-void PropShapeIndex::Record(ZEF::EntityManager& manager, const std::vector<ZEF::Entity*>* list, Extent extent)
+Box PropShapeIndex::CurrentBox(const ZEF::Entity* entity) const
 {
-    const std::size_t count = list ? list->size() : 0;
-    const bool same_list = count == mEntities.size() &&
-                           (count == 0 || std::equal(list->begin(), list->end(), mEntities.begin()));
-    if (!same_list) {
-        mEntities.clear();
-        if (list) {
-            mEntities.assign(list->begin(), list->end());
-        }
+    if (mExtent == Extent::kPosition) {
+        const kuvo::math::CVector2<float> p = entity->GetPosition();
+        return Box{p.x, p.y, p.x, p.y};
     }
-    // What a point met depends only on where it is and on the props, not on whose point it is.
-    mStill.resize(count);
-    if (mChanged) {
-        Build();
-        mStill.assign(count, Still{});
-    }
-    mBoxes.resize(count);
-    mEverywhere.clear();
-    mMatchCount = 0;
-    if (extent == Extent::kPosition) {
-        RecordPositions();
-    } else {
-        RecordHitboxes(manager);
-    }
-    GroupMatches();
+    Box box = kNoBox;
+    HitboxesOf(static_cast<const Hitboxes*>(mHitboxes), entity, box);
+    return box;
 }
 
-void PropShapeIndex::RecordPositions()
+bool PropShapeIndex::Matches(const Box& box, std::vector<int32_t>& slots) const
 {
-    const std::size_t count = mEntities.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const kuvo::math::CVector2<float> p = mEntities[i]->GetPosition();
-        mBoxes[i] = Box{p.x, p.y, p.x, p.y};
-        Still& still = mStill[i];
-        const bool inside = static_cast<int>(still.box.x0 < p.x) & static_cast<int>(p.x < still.box.x1) &
-                            static_cast<int>(still.box.y0 < p.y) & static_cast<int>(p.y < still.box.y1);
-        if (!inside) {
-            Look(p, still);
-            if (still.count > 2) {
-                MatchPoint(static_cast<int32_t>(i), p);
-                continue;
+    if (!HasBox(box)) {
+        return false;
+    }
+    if (mExtent == Extent::kPosition) {
+        const kuvo::math::CVector2<float> p(box.x0, box.y0);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+            return true;
+        }
+        if (mEntries.empty()) {
+            return false;
+        }
+        const uint32_t bucket = Bucket(CellOf(p.x), CellOf(p.y));
+        for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
+            const Entry& entry = mEntries[static_cast<std::size_t>(k)];
+            const Box& b = entry.box;
+            if (b.x0 <= p.x && p.x <= b.x1 && b.y0 <= p.y && p.y <= b.y1) {
+                slots.push_back(entry.slot);
             }
         }
-        // Both kept slots written without a test, and only the met ones counted.
-        if (mMatchCount + 2 > mMatches.size()) {
-            mMatches.resize(mMatchCount + 2 * (count - i));
-        }
-        mMatches[mMatchCount] = Match{still.slots[0], static_cast<int32_t>(i)};
-        mMatches[mMatchCount + 1] = Match{still.slots[1], static_cast<int32_t>(i)};
-        mMatchCount += static_cast<std::size_t>(still.count);
+        return false;
     }
+    // A small box away from every prop: no cell of it holds one, and it is not wide.
+    const bool small = box.x1 - box.x0 <= kCellSize && box.y1 - box.y0 <= kCellSize;
+    if (small && !BoxesMeet(box, mAllShapes)) {
+        return false;
+    }
+    Cells cells;
+    if (CellsOf(box, cells) == Where::kEverywhere) {
+        return true;
+    }
+    if (mEntries.empty()) {
+        return false;
+    }
+    for (int32_t r = cells.r0; r <= cells.r1; ++r) {
+        for (int32_t c = cells.c0; c <= cells.c1; ++c) {
+            const uint32_t bucket = Bucket(c, r);
+            for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
+                const Entry& entry = mEntries[static_cast<std::size_t>(k)];
+                if (BoxesMeet(entry.box, box)) {
+                    slots.push_back(entry.slot);
+                }
+            }
+        }
+    }
+    return false;
 }
 
-// The props the point meets, and the open box around it within which it meets the same ones: bounded
-// by its cell, by every edge of the props in its bucket that hold it and that it does not lie on (on
-// such an edge, the box is empty and the point is looked up again on the next recording), and by one
-// edge of each prop there that does not hold it.
-void PropShapeIndex::Look(const kuvo::math::CVector2<float>& p, Still& still) const
+// Clear of all the props' boxes, the point keeps clear of them on the side where it is farthest out;
+// among them, it keeps to its cell and the eight around it, to every edge of the props in their buckets
+// that hold it (on such an edge the box is empty), and to one edge of each prop there that does not hold
+// it: a prop that holds a point of those cells lies in one of their buckets.
+Box PropShapeIndex::PointWatch(const kuvo::math::CVector2<float>& p) const
 {
-    still = Still{};
     if (!(std::fabs(p.x) < kMaxStillCoordinate && std::fabs(p.y) < kMaxStillCoordinate)) {
-        still.count = 3; // not finite, or too far out for exact cell edges: looked up every time
-        return;
+        return kNoWatch; // not finite, or too far out for exact cell edges
+    }
+    const Box& all = mAllShapes;
+    if (!HasBox(all)) {
+        return Box{-kInfinity, -kInfinity, kInfinity, kInfinity};
+    }
+    const float gaps[4] = {all.x0 - p.x, p.x - all.x1, all.y0 - p.y, p.y - all.y1};
+    const int side = static_cast<int>(std::max_element(gaps, gaps + 4) - gaps);
+    if (gaps[side] > 0.0f) {
+        Box open{-kInfinity, -kInfinity, kInfinity, kInfinity};
+        (side == 0   ? open.x1
+         : side == 1 ? open.x0
+         : side == 2 ? open.y1
+                     : open.y0) = side == 0   ? all.x0
+                                  : side == 1 ? all.x1
+                                  : side == 2 ? all.y0
+                                              : all.y1;
+        return open;
     }
     const int32_t column = CellOf(p.x);
     const int32_t row = CellOf(p.y);
-    Box open{Below(static_cast<float>(column) * kCellSize), Below(static_cast<float>(row) * kCellSize),
-             static_cast<float>(column + 1) * kCellSize, static_cast<float>(row + 1) * kCellSize};
-    if (!mEntries.empty()) {
-        const uint32_t bucket = Bucket(column, row);
-        for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
-            const Entry& entry = mEntries[static_cast<std::size_t>(k)];
-            const Box& box = entry.box;
-            if (!(box.x0 <= p.x && p.x <= box.x1 && box.y0 <= p.y && p.y <= box.y1)) {
-                KeepApart(open, p, box);
-                continue;
+    Box open{Below(static_cast<float>(column - kReach) * kCellSize),
+             Below(static_cast<float>(row - kReach) * kCellSize),
+             static_cast<float>(column + 1 + kReach) * kCellSize,
+             static_cast<float>(row + 1 + kReach) * kCellSize};
+    if (mEntries.empty()) {
+        return open;
+    }
+    for (int32_t r = row - kReach; r <= row + kReach; ++r) {
+        for (int32_t c = column - kReach; c <= column + kReach; ++c) {
+            const uint32_t bucket = Bucket(c, r);
+            for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
+                const Box& box = mEntries[static_cast<std::size_t>(k)].box;
+                if (!(box.x0 <= p.x && p.x <= box.x1 && box.y0 <= p.y && p.y <= box.y1)) {
+                    KeepApart(open, p, box);
+                    continue;
+                }
+                // The box is closed: on its edge is in it.
+                open.x0 = std::max(open.x0, Below(box.x0));
+                open.x1 = std::min(open.x1, Above(box.x1));
+                open.y0 = std::max(open.y0, Below(box.y0));
+                open.y1 = std::min(open.y1, Above(box.y1));
             }
-            Narrow(open.x0, open.x1, p.x, box.x0);
-            Narrow(open.x0, open.x1, p.x, box.x1);
-            Narrow(open.y0, open.y1, p.y, box.y0);
-            Narrow(open.y0, open.y1, p.y, box.y1);
-            if (still.count < 2) {
-                still.slots[static_cast<std::size_t>(still.count)] = entry.slot;
-            }
-            still.count = std::min(still.count + 1, 3);
         }
     }
-    if (still.count <= 2) {
-        still.box = open;
+    return open;
+}
+
+// The same for a hit-box union that moves with the position: the bounds are on how far the position
+// may shift, each kept a little inside for the union's rounding.
+Box PropShapeIndex::BoxWatch(const kuvo::math::CVector2<float>& p, const Box& box) const
+{
+    if (!HasBox(box)) {
+        return Box{-kInfinity, -kInfinity, kInfinity, kInfinity}; // no hit box: met by nothing anywhere
     }
+    if (!Finite(box) ||
+        !(std::fabs(box.x0) < kMaxStillCoordinate && std::fabs(box.x1) < kMaxStillCoordinate &&
+          std::fabs(box.y0) < kMaxStillCoordinate && std::fabs(box.y1) < kMaxStillCoordinate)) {
+        return kNoWatch;
+    }
+    // Shifts of the position, low and high, x then y.
+    float lo_x = -kInfinity;
+    float hi_x = kInfinity;
+    float lo_y = -kInfinity;
+    float hi_y = kInfinity;
+    const Box& all = mAllShapes;
+    const float w = box.x1 - box.x0;
+    const float h = box.y1 - box.y0;
+    if (HasBox(all) && !BoxesMeet(box, all) && MostCells(w, h) <= kMaxSpan) {
+        const float gaps[4] = {all.x0 - box.x1, box.x0 - all.x1, all.y0 - box.y1, box.y0 - all.y1};
+        const int side = static_cast<int>(std::max_element(gaps, gaps + 4) - gaps);
+        const float keep = gaps[side] - Slack(gaps[side], side < 2 ? p.x : p.y) - Slack(box.x0, box.y1);
+        (side == 0 ? hi_x : side == 1 ? lo_x : side == 2 ? hi_y : lo_y) = side % 2 == 0 ? keep : -keep;
+    } else if (HasBox(all)) {
+        Cells cells;
+        const Where where = CellsOf(box, cells);
+        const float slack =
+            Slack(std::fabs(box.x0) + std::fabs(box.x1), std::fabs(box.y0) + std::fabs(box.y1));
+        lo_x = static_cast<float>(cells.c0) * kCellSize - box.x0 + slack;
+        hi_x = static_cast<float>(cells.c1 + 1) * kCellSize - box.x1 - slack;
+        lo_y = static_cast<float>(cells.r0) * kCellSize - box.y0 + slack;
+        hi_y = static_cast<float>(cells.r1 + 1) * kCellSize - box.y1 - slack;
+        for (int32_t r = cells.r0; where == Where::kInCells && r <= cells.r1; ++r) {
+            for (int32_t c = cells.c0; c <= cells.c1; ++c) {
+                const uint32_t bucket = Bucket(c, r);
+                for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
+                    const Box& b = mEntries[static_cast<std::size_t>(k)].box;
+                    const float gaps[4] = {b.x0 - box.x1, box.x0 - b.x1, b.y0 - box.y1, box.y0 - b.y1};
+                    if (BoxesMeet(box, b)) {
+                        // Meeting: each gap stays at most 0.
+                        lo_x = std::max(lo_x, gaps[0] + slack);
+                        hi_x = std::min(hi_x, -gaps[1] - slack);
+                        lo_y = std::max(lo_y, gaps[2] + slack);
+                        hi_y = std::min(hi_y, -gaps[3] - slack);
+                        continue;
+                    }
+                    const int side = static_cast<int>(std::max_element(gaps, gaps + 4) - gaps);
+                    const float keep = gaps[side] - slack;
+                    float& bound = side == 0 ? hi_x : side == 1 ? lo_x : side == 2 ? hi_y : lo_y;
+                    bound = side % 2 == 0 ? std::min(bound, keep) : std::max(bound, -keep);
+                }
+            }
+        }
+    }
+    if (!(lo_x < 0.0f && 0.0f < hi_x && lo_y < 0.0f && 0.0f < hi_y)) {
+        return kNoWatch;
+    }
+    return Box{p.x + lo_x, p.y + lo_y, p.x + hi_x, p.y + hi_y};
 }
 
 // A box the point lies outside of is kept out by one line between them: the one farther from the point,
@@ -329,142 +447,264 @@ void PropShapeIndex::KeepApart(Box& open, const kuvo::math::CVector2<float>& p, 
     }
 }
 
-void PropShapeIndex::Narrow(float& low, float& high, float v, float edge)
+void PropShapeIndex::LookAt(std::size_t entity)
 {
-    if (edge < v) {
-        low = std::max(low, edge);
-    } else if (edge > v) {
-        high = std::min(high, edge);
+    ZEF::Entity* e = mEntities[entity];
+    const Box box = CurrentBox(e);
+    mBoxes[entity] = box;
+    const kuvo::math::CVector2<float> p = e->GetPosition();
+    Box watch = mExtent == Extent::kPosition ? PointWatch(p) : BoxWatch(p, box);
+    // A shift added to the position rounds: the armed box has to hold it still.
+    if (!Holds(watch, p)) {
+        watch = kNoWatch;
+    }
+    mWatches[entity] = watch;
+    e->ArmAreaWatch(watch.x0, watch.y0, watch.x1, watch.y1);
+}
+
+PropShapeIndex::Met PropShapeIndex::MetOf(bool everywhere, const std::vector<int32_t>& slots)
+{
+    Met met;
+    met.everywhere = everywhere;
+    met.count = static_cast<uint8_t>(std::min<std::size_t>(slots.size(), 3));
+    for (std::size_t k = 0; k < slots.size() && k < 2; ++k) {
+        met.slots[k] = slots[k];
+    }
+    return met;
+}
+
+bool PropShapeIndex::SameMet(const Met& met, bool everywhere, const std::vector<int32_t>& slots)
+{
+    if (met.count > 2 || met.everywhere != everywhere || met.count != slots.size()) {
+        return false;
+    }
+    return std::equal(slots.begin(), slots.end(), met.slots);
+}
+
+// Looks at a listed entity again; its matches change only when the props it meets do.
+void PropShapeIndex::Rematch(std::size_t entity)
+{
+    const int32_t i = static_cast<int32_t>(entity);
+    const Met old = mMet[entity];
+    mOldSlots.clear();
+    if (old.count > 2) {
+        Matches(mBoxes[entity], mOldSlots);
     } else {
-        low = high = v;
+        mOldSlots.assign(old.slots, old.slots + old.count);
     }
-}
-
-void PropShapeIndex::RecordHitboxes(ZEF::EntityManager& manager)
-{
-    const auto* hitboxes =
-        static_cast<const Hitboxes*>(manager.GetComponentBuffer(GetComponentTypeId<HitboxComponent>()));
-    for (std::size_t i = 0; i < mEntities.size(); ++i) {
-        Box box{1.0f, 1.0f, 0.0f, 0.0f};
-        if (HitboxesOf(hitboxes, mEntities[i], box)) {
-            MatchBox(static_cast<int32_t>(i), box);
-        }
-        mBoxes[i] = box;
-    }
-}
-
-void PropShapeIndex::MatchPoint(int32_t entity, const kuvo::math::CVector2<float>& p)
-{
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-        mEverywhere.push_back(entity);
+    LookAt(entity);
+    mScratch.clear();
+    const bool everywhere = Matches(mBoxes[entity], mScratch);
+    if (old.count <= 2 && SameMet(old, everywhere, mScratch)) {
         return;
     }
-    if (mEntries.empty()) {
-        return;
-    }
-    const uint32_t bucket = Bucket(CellOf(p.x), CellOf(p.y));
-    for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
-        const Entry& entry = mEntries[static_cast<std::size_t>(k)];
-        const Box& box = entry.box;
-        if (box.x0 <= p.x && p.x <= box.x1 && box.y0 <= p.y && p.y <= box.y1) {
-            AddMatch(entry.slot, entity);
+    mMet[entity] = MetOf(everywhere, mScratch);
+    if (old.everywhere) {
+        auto found = std::lower_bound(mEverywhere.begin(), mEverywhere.end(), i);
+        if (found != mEverywhere.end() && *found == i) {
+            mEverywhere.erase(found);
         }
     }
-}
-
-void PropShapeIndex::MatchBox(int32_t entity, const Box& box)
-{
-    // A small box away from every prop: no cell of it holds one, and it is not wide.
-    const bool small = box.x1 - box.x0 <= kCellSize && box.y1 - box.y0 <= kCellSize;
-    if (small && !BoxesMeet(box, mAllShapes)) {
-        return;
+    for (int32_t slot : mOldSlots) {
+        std::vector<int32_t>& list = mSlotMatches[static_cast<std::size_t>(slot)];
+        auto range = std::equal_range(list.begin(), list.end(), i);
+        list.erase(range.first, range.second);
     }
-    Cells cells;
-    if (CellsOf(box, cells) == Where::kEverywhere) {
-        mEverywhere.push_back(entity);
-        return;
+    if (everywhere) {
+        mEverywhere.insert(std::upper_bound(mEverywhere.begin(), mEverywhere.end(), i), i);
     }
-    if (mEntries.empty()) {
-        return;
-    }
-    for (int32_t r = cells.r0; r <= cells.r1; ++r) {
-        for (int32_t c = cells.c0; c <= cells.c1; ++c) {
-            const uint32_t bucket = Bucket(c, r);
-            for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
-                const Entry& entry = mEntries[static_cast<std::size_t>(k)];
-                if (BoxesMeet(entry.box, box)) {
-                    AddMatch(entry.slot, entity);
-                }
-            }
-        }
+    for (int32_t slot : mScratch) {
+        std::vector<int32_t>& list = mSlotMatches[static_cast<std::size_t>(slot)];
+        list.insert(std::upper_bound(list.begin(), list.end(), i), i);
     }
 }
 
-// A counting sort by slot keeps each slot's entities in the order they were found, the list's order;
-// an entity found in several buckets of one prop comes more than once, next to itself.
-void PropShapeIndex::GroupMatches()
+int32_t PropShapeIndex::IndexOf(const ZEF::Entity* entity) const
 {
-    mMatchStart.assign(mShapes.size() + 1, 0);
-    const Match* const end = mMatches.data() + mMatchCount;
-    for (const Match* match = mMatches.data(); match != end; ++match) {
-        ++mMatchStart[static_cast<std::size_t>(match->slot) + 1];
+    const std::size_t table = static_cast<std::size_t>(entity->mTableIndex);
+    if (entity->mTableIndex < 0 || table >= mIndexOfTable.size()) {
+        return -1;
     }
-    for (std::size_t slot = 1; slot < mMatchStart.size(); ++slot) {
-        mMatchStart[slot] += mMatchStart[slot - 1];
-    }
-    mMatchEntities.resize(mMatchCount);
-    mFill.assign(mMatchStart.begin(), mMatchStart.end() - 1);
-    for (const Match* match = mMatches.data(); match != end; ++match) {
-        mMatchEntities[static_cast<std::size_t>(mFill[static_cast<std::size_t>(match->slot)]++)] =
-            match->entity;
-    }
+    const int32_t i = mIndexOfTable[table];
+    const std::size_t at = static_cast<std::size_t>(i);
+    return i >= 0 && at < mEntities.size() && mEntities[at] == entity && mIds[at] == entity->mId ? i : -1;
 }
 
-void PropShapeIndex::AddMatch(int32_t slot, int32_t entity)
+// [SECTION] Recording
+
+void PropShapeIndex::Record(ZEF::EntityManager& manager, const std::vector<ZEF::Entity*>* list, Extent extent)
 {
-    if (mMatchCount == mMatches.size()) {
-        mMatches.push_back(Match{slot, entity});
+    const bool props_changed = mChanged;
+    if (mChanged) {
+        Build();
+    }
+    const bool whole = ReadChanges();
+    const void* hitboxes = manager.GetComponentBuffer(GetComponentTypeId<HitboxComponent>());
+    const bool everything =
+        props_changed || !whole || !mRecorded || extent != mExtent || hitboxes != mHitboxes;
+    mExtent = extent;
+    mHitboxes = hitboxes;
+    mRecorded = true;
+    const std::size_t count = list ? list->size() : 0;
+    const uint64_t version = manager.GetTagListsVersion();
+    const bool same_list = count == mEntities.size() && (version == mVersion || SameEntities(list));
+    mVersion = version;
+    if (same_list && !everything) {
+        CatchUp();
     } else {
-        mMatches[mMatchCount] = Match{slot, entity};
+        Relist(list, everything);
     }
-    ++mMatchCount;
+    for (int32_t i : mNamed) {
+        mDirty[static_cast<std::size_t>(i)] = 0;
+    }
+    mNamed.clear();
+}
+
+// The same records in the same order, and none of them a new entity in a record freed since.
+bool PropShapeIndex::SameEntities(const std::vector<ZEF::Entity*>* list) const
+{
+    const std::size_t count = mEntities.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const ZEF::Entity* e = (*list)[i];
+        if (e != mEntities[i] || e->mId != mIds[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PropShapeIndex::ReadChanges()
+{
+    mRead.clear();
+    const bool whole = ZEF::AreaChanges::Get().Read(mReader, mRead);
+    mDirty.resize(mEntities.size(), 0);
+    for (const ZEF::AreaChanges::Entry& entry : mRead) {
+        if (!entry.entity) {
+            continue;
+        }
+        const int32_t i = IndexOf(entry.entity);
+        if (i < 0) {
+            continue;
+        }
+        uint8_t& dirty = mDirty[static_cast<std::size_t>(i)];
+        if (dirty == 0) {
+            mNamed.push_back(i);
+        }
+        dirty = std::max<uint8_t>(dirty, static_cast<uint8_t>(1 + static_cast<int>(entry.kind)));
+    }
+    return whole;
+}
+
+// A moved entity still inside the box this index armed it with is armed with it again; any other named
+// one is looked at again.
+void PropShapeIndex::CatchUp()
+{
+    for (int32_t i : mNamed) {
+        const std::size_t at = static_cast<std::size_t>(i);
+        ZEF::Entity* e = mEntities[at];
+        const bool moved_only = mExtent == Extent::kPosition ||
+                                mDirty[at] == 1 + static_cast<int>(ZEF::AreaChanges::Kind::kMoved);
+        const Box& watch = mWatches[at];
+        if (moved_only && Holds(watch, e->GetPosition())) {
+            e->ArmAreaWatch(watch.x0, watch.y0, watch.x1, watch.y1);
+            continue;
+        }
+        Rematch(at);
+    }
+}
+
+// Another list, or everything again: an entity of the old list that the log did not name keeps what it
+// had; the matches are laid out again in the new list's order.
+void PropShapeIndex::Relist(const std::vector<ZEF::Entity*>* list, bool everything)
+{
+    const std::size_t count = list ? list->size() : 0;
+    std::vector<Box> boxes(count);
+    std::vector<Box> watches(count);
+    std::vector<int32_t> ids(count);
+    std::vector<uint8_t> fresh(count, 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        ZEF::Entity* e = (*list)[i];
+        ids[i] = e->mId;
+        const int32_t old = everything ? -1 : IndexOf(e);
+        if (old >= 0 && mDirty[static_cast<std::size_t>(old)] == 0) {
+            boxes[i] = mBoxes[static_cast<std::size_t>(old)];
+            watches[i] = mWatches[static_cast<std::size_t>(old)];
+            fresh[i] = 0;
+        }
+    }
+    for (int32_t i : mNamed) {
+        mDirty[static_cast<std::size_t>(i)] = 0;
+    }
+    mNamed.clear();
+    if (list) {
+        mEntities.assign(list->begin(), list->end());
+    } else {
+        mEntities.clear();
+    }
+    mIds = std::move(ids);
+    mBoxes = std::move(boxes);
+    mWatches = std::move(watches);
+    mDirty.assign(count, 0);
+    for (int32_t table : mTables) {
+        mIndexOfTable[static_cast<std::size_t>(table)] = -1;
+    }
+    mTables.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const int32_t table = std::max(mEntities[i]->mTableIndex, 0);
+        mTables[i] = table;
+        if (static_cast<std::size_t>(table) >= mIndexOfTable.size()) {
+            mIndexOfTable.resize(static_cast<std::size_t>(table) + 1, -1);
+        }
+        mIndexOfTable[static_cast<std::size_t>(table)] = static_cast<int32_t>(i);
+        if (fresh[i] != 0) {
+            LookAt(i);
+        }
+    }
+    mSlotMatches.resize(mShapes.size());
+    for (std::vector<int32_t>& slot : mSlotMatches) {
+        slot.clear();
+    }
+    mEverywhere.clear();
+    mMet.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        mScratch.clear();
+        const bool everywhere = Matches(mBoxes[i], mScratch);
+        mMet[i] = MetOf(everywhere, mScratch);
+        if (everywhere) {
+            mEverywhere.push_back(static_cast<int32_t>(i));
+        }
+        for (int32_t slot : mScratch) {
+            mSlotMatches[static_cast<std::size_t>(slot)].push_back(static_cast<int32_t>(i));
+        }
+    }
 }
 
 // [SECTION] Searching
 
-bool PropShapeIndex::Meets(std::size_t entity, const Box& query, bool wide) const
-{
-    const Box& box = mBoxes[entity];
-    if (!HasBox(box)) {
-        return false;
-    }
-    Cells cells;
-    return wide || CellsOf(box, cells) == Where::kEverywhere || BoxesMeet(box, query);
-}
-
 void PropShapeIndex::Find(int32_t slot, const Box& box, std::vector<ZEF::Entity*>& out) const
 {
     const std::size_t at = static_cast<std::size_t>(slot);
-    const bool held = slot >= 0 && at + 1 < mMatchStart.size() && mShapeWhere[at] == Where::kInCells &&
-                      SameBits(mShapes[at], box);
+    const bool held = slot >= 0 && at < mSlotMatches.size() && at < mShapes.size() &&
+                      mShapeWhere[at] == Where::kInCells && SameBits(mShapes[at], box);
     if (!held) {
-        // Moved or added since the recording, or wide: the recorded entities one by one.
+        // Moved or added since the recording, or wide: the listed entities one by one, as they are now.
         Cells cells;
         const bool wide = CellsOf(box, cells) == Where::kEverywhere;
-        for (std::size_t i = 0; i < mEntities.size(); ++i) {
-            if (Meets(i, box, wide)) {
-                out.push_back(mEntities[i]);
+        for (ZEF::Entity* entity : mEntities) {
+            const Box now = CurrentBox(entity);
+            if (HasBox(now) && (wide || CellsOf(now, cells) == Where::kEverywhere || BoxesMeet(now, box))) {
+                out.push_back(entity);
             }
         }
         return;
     }
     // The prop's matches merged with the entities of every search, in the list's order, each once.
-    const int32_t* match = mMatchEntities.data() + mMatchStart[at];
-    const int32_t* const match_end = mMatchEntities.data() + mMatchStart[at + 1];
+    const std::vector<int32_t>& matches = mSlotMatches[at];
+    auto match = matches.begin();
     auto every = mEverywhere.begin();
     int32_t last = -1;
-    while (match != match_end || every != mEverywhere.end()) {
-        const bool take_match = every == mEverywhere.end() || (match != match_end && *match < *every);
+    while (match != matches.end() || every != mEverywhere.end()) {
+        const bool take_match = every == mEverywhere.end() || (match != matches.end() && *match < *every);
         const int32_t entity = take_match ? *match++ : *every++;
         if (entity != last) {
             out.push_back(mEntities[static_cast<std::size_t>(entity)]);

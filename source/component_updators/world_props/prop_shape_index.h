@@ -5,17 +5,22 @@
 //
 // A system records when its first prop searches in an update (and again after a change of the tag
 // lists): it sets the box of every prop (a box that did not change costs a comparison), then the index
-// reads every tagged entity once and looks its box up among the props' buckets. A search then gives the
-// recorded entities whose recorded box meets the prop's box (edges count), in the order of the tag's
-// list, each once; the caller tests each candidate's current state as a scan of the whole list would.
-// An entity whose box is not finite or spans more cells than a search walks is a candidate of every
-// search, and a prop's box that is not finite or that wide takes every entity that has a box. A prop whose
-// box is not the one set at the recording (it moved since, or was added) tests the recorded entities one
-// by one and finds the same. An entity that moves into a box after the recording is found from the next
-// recording on. Main thread only.
+// looks again only at the tagged entities whose area may have changed since its last recording, as the
+// area log tells (component_framework/area_changes.h): each entity it looks at is armed with the open box
+// its position may move in without meeting another set of props, and is logged when it leaves it or
+// when its scale or hit boxes change. A search then gives the entities whose box, as last looked at, meets
+// the prop's box (edges count), in the order of the tag's list, each once; the caller tests each
+// candidate's current state as a scan of the whole list would. An entity whose box is not finite or spans
+// more cells than a search walks is a candidate of every search, and a prop's box that is not finite or
+// that wide takes every entity that has a box. A prop whose box is not the one set at the recording (it
+// moved since, or was added) tests the listed entities' current boxes one by one and finds what a scan
+// finds. An entity that moves into a box after the recording is found from the next recording on. After
+// a change of the props every entity is looked at again. Main thread only.
 
+#include "component_framework/area_changes.h"
 #include "utils/math/vector2.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -39,8 +44,17 @@ public:
         kHitboxes, // each entity is the union of its enabled hit boxes; one without any is never found
     };
 
+    PropShapeIndex();
+    ~PropShapeIndex();
+    PropShapeIndex(const PropShapeIndex&) = delete;
+    PropShapeIndex& operator=(const PropShapeIndex&) = delete;
+
     // The box with the corners of min and max in either order.
-    static Box Spanned(const kuvo::math::CVector2<float>& min, const kuvo::math::CVector2<float>& max);
+    static Box Spanned(const kuvo::math::CVector2<float>& min, const kuvo::math::CVector2<float>& max)
+    {
+        return Box{std::min(min.x, max.x), std::min(min.y, max.y), std::max(min.x, max.x),
+                   std::max(min.y, max.y)};
+    }
 
     // The prop of the slot is searched with this box (from Spanned); unchanged bits cost nothing. The
     // shapes are set before a recording and left as they are until the next.
@@ -50,7 +64,8 @@ public:
     // Slots from slot_count on hold no prop.
     void TrimShapes(int32_t slot_count);
 
-    // Reads the entities of the list (the tag's list, copied) and matches them to the props' boxes.
+    // Takes the entities of the list (the tag's list, copied) and matches those whose area may have
+    // changed to the props' boxes.
     void Record(ZEF::EntityManager& manager, const std::vector<ZEF::Entity*>* list, Extent extent);
     // Appends the candidates of the prop of the slot searching with the box (from Spanned).
     void Find(int32_t slot, const Box& box, std::vector<ZEF::Entity*>& out) const;
@@ -64,35 +79,48 @@ private:
         int32_t c1 = 0;
         int32_t r1 = 0;
     };
-    struct Match
+    struct Entry
     {
-        int32_t slot;
-        int32_t entity;
+        Box box;
+        int32_t slot = 0;
     };
 
     static Where CellsOf(const Box& box, Cells& cells);
     uint32_t Bucket(int32_t column, int32_t row) const;
     // Lays the buckets out again from the props' boxes, after any of them changed.
     void Build();
-    // What a point entity met when it was last looked up: while it stays strictly inside the box, it meets
-    // the same props (the props are unchanged, or it would have been cleared).
-    struct Still
-    {
-        Box box{1.0f, 1.0f, 0.0f, 0.0f}; // empty: look it up
-        int32_t slots[2] = {0, 0};
-        int32_t count = 0; // of props met; above 2, the entity is looked up every time
-    };
 
-    void RecordPositions();
-    void RecordHitboxes(ZEF::EntityManager& manager);
-    void Look(const kuvo::math::CVector2<float>& p, Still& still) const;
-    static void Narrow(float& low, float& high, float v, float edge);
+    // [SECTION] Looking at one entity
+    Box CurrentBox(const ZEF::Entity* entity) const;
+    // The slots whose boxes the recorded box meets (a slot may come more than once), or whether it is a
+    // candidate of every search.
+    bool Matches(const Box& box, std::vector<int32_t>& slots) const;
+    // The open box the position may move in while the entity meets the same props.
+    Box PointWatch(const kuvo::math::CVector2<float>& p) const;
+    Box BoxWatch(const kuvo::math::CVector2<float>& p, const Box& box) const;
     static void KeepApart(Box& open, const kuvo::math::CVector2<float>& p, const Box& box);
-    void AddMatch(int32_t slot, int32_t entity);
-    void MatchBox(int32_t entity, const Box& box);
-    void MatchPoint(int32_t entity, const kuvo::math::CVector2<float>& p);
-    void GroupMatches();
-    bool Meets(std::size_t entity, const Box& query, bool wide) const;
+    // Reads the entity's box now, arms its watch, and keeps both.
+    void LookAt(std::size_t entity);
+    // What an entity met when last looked at: up to two slots kept (count 3: more, found again from its
+    // box), and whether it is a candidate of every search.
+    struct Met
+    {
+        int32_t slots[2] = {0, 0};
+        uint8_t count = 0;
+        bool everywhere = false;
+    };
+    static Met MetOf(bool everywhere, const std::vector<int32_t>& slots);
+    static bool SameMet(const Met& met, bool everywhere, const std::vector<int32_t>& slots);
+    void Rematch(std::size_t entity);
+    int32_t IndexOf(const ZEF::Entity* entity) const;
+
+    // [SECTION] Recording
+    // The log's entries since the last recording: the listed entities named, by the kind that weighs
+    // most; false when the log lost some of them.
+    bool ReadChanges();
+    bool SameEntities(const std::vector<ZEF::Entity*>* list) const;
+    void Relist(const std::vector<ZEF::Entity*>* list, bool everything);
+    void CatchUp();
 
     // [SECTION] The props, by slot
     std::vector<Box> mShapes;
@@ -102,23 +130,28 @@ private:
     // Cells of the world hashed into a power-of-two count of buckets, each a run of props' boxes in one
     // array, laid out again only when a box changed: a lookup reads one start and a short run beside
     // it. A hash collision only adds boxes that the box test rejects.
-    struct Entry
-    {
-        Box box;
-        int32_t slot = 0;
-    };
     uint32_t mBucketMask = 0;
     std::vector<int32_t> mStarts; // per bucket and one more: its run of mEntries
     std::vector<Entry> mEntries;
 
-    // [SECTION] The recording
-    std::vector<ZEF::Entity*> mEntities; // the tag's list when recorded
-    std::vector<Box> mBoxes;             // per entity; x1 < x0 when it has none
-    std::vector<Still> mStill;           // per point entity, kept while the list and the props are
-    std::vector<int32_t> mEverywhere;    // entities that are candidates of every search
-    std::vector<Match> mMatches;         // the first mMatchCount, in the entities' order as found
-    std::size_t mMatchCount = 0;
-    std::vector<int32_t> mMatchStart;    // per slot and one more: its range of mMatchEntities
-    std::vector<int32_t> mMatchEntities; // grouped by slot, in the entities' order
-    std::vector<int32_t> mFill;          // per slot: where its next match goes while grouping
+    // [SECTION] The entities, by their place in the list
+    Extent mExtent = Extent::kPosition;
+    bool mRecorded = false;
+    uint64_t mVersion = 0;                          // the manager's tag-list version when recorded
+    const void* mHitboxes = nullptr;                // the manager's hit-box buffer when recorded
+    int32_t mReader = -1;                           // the area log's reader
+    std::vector<ZEF::Entity*> mEntities;            // the tag's list when recorded
+    std::vector<int32_t> mIds;                      // their ids: a new entity in a reused record is another
+    std::vector<Box> mBoxes;                        // as last looked at; x1 < x0 when it has none
+    std::vector<Box> mWatches;                      // the open box each was armed with
+    std::vector<uint8_t> mDirty;                    // 0, or 1 + the log's kind, while reading the log
+    std::vector<int32_t> mNamed;                    // the entities the log named, in its order
+    std::vector<int32_t> mTables;                   // their table slots
+    std::vector<int32_t> mIndexOfTable;             // by entity table slot: the place in the list, or -1
+    std::vector<std::vector<int32_t>> mSlotMatches; // per slot: its entities, ascending
+    std::vector<int32_t> mEverywhere;               // entities that are candidates of every search, ascending
+    std::vector<Met> mMet;                          // per entity
+    std::vector<int32_t> mScratch;
+    std::vector<int32_t> mOldSlots;
+    std::vector<ZEF::AreaChanges::Entry> mRead;
 };

@@ -80,13 +80,6 @@ std::string HeadAnimation(bool in_ground, int32_t mouth, int32_t type)
     return type == 2 || type == 3 ? "mouth_open" : "mouth_shut";
 }
 
-void Pose(as::Sprite* sprite, const Vec2f& at, float angle, float scale_y)
-{
-    sprite->xform.position = at;
-    sprite->xform.rotation.SetAngle(angle);
-    sprite->xform.scale = Vec2f(-1.0f, scale_y);
-}
-
 // The first layout: the head at the boss, the others around it on a square of growing turns.
 void UnfoldOnce(ZEF::EntityManager& manager, ZEF::Entity* entity, BossDragonComponent& boss, const Vec2f& p)
 {
@@ -106,13 +99,13 @@ void UnfoldOnce(ZEF::EntityManager& manager, ZEF::Entity* entity, BossDragonComp
 
 void LayOutChain(ZEF::Entity* entity, const std::vector<SpriteComponent*>& parts, float distance)
 {
-    const float scale_y = entity->mTransform.scale.y;
+    const float scale_y = entity->GetTransform().scale.y;
     for (size_t i = 1; i < parts.size(); ++i) {
         const Vec2f q = parts[i - 1]->mSprite->xform.position;
         const Vec2f c = parts[i]->mSprite->xform.position;
         const Vec2f u = worms::Normalised(Vec2f(q.x - c.x, q.y - c.y));
-        Pose(parts[i]->mSprite, Vec2f(q.x - u.x * distance, q.y - u.y * distance), worms::AngleOf(u),
-             scale_y);
+        worms::Pose(parts[i]->mSprite, Vec2f(q.x - u.x * distance, q.y - u.y * distance), worms::Facing(u),
+                    scale_y);
     }
 }
 
@@ -193,7 +186,8 @@ void BossDragonSystem::UpdateComponent(ZEF::Entity* entity, BossDragonComponent*
     if (!boss->mIsInitialized) {
         UnfoldOnce(*mEntityManager, entity, *boss, p);
     }
-    const std::vector<SpriteComponent*> parts = worms::BodyParts(*mEntityManager, entity);
+    std::vector<SpriteComponent*>& parts = mParts;
+    worms::BodyParts(*mEntityManager, entity, parts);
     grid::ICell* ground = parts.empty()
                               ? nullptr
                               : worms::ProbeGround(parts[0]->mSprite->xform.position,
@@ -242,8 +236,8 @@ void BossDragonSystem::UpdateComponent(ZEF::Entity* entity, BossDragonComponent*
     auto heads = mEntityManager->GetComponentIterator<SpriteComponent>(entity);
     if (SpriteComponent* head = heads.NextEnabled()) {
         if (head->mSprite) {
-            Pose(head->mSprite, entity->GetPosition(), worms::AngleOf(Vec2f(next.x - p.x, next.y - p.y)),
-                 entity->mTransform.scale.y);
+            worms::Pose(head->mSprite, entity->GetPosition(),
+                        worms::Heading(Vec2f(next.x - p.x, next.y - p.y)), entity->GetTransform().scale.y);
         }
         head->rect_animation = HeadAnimation(in_ground, phase.mouth, phase.type);
         LayOutChain(entity, parts, boss->mPartDistance);

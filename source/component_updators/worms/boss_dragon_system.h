@@ -11,6 +11,10 @@
 #include "component_framework/component_updator.h"
 #include "components/creatures/boss_dragon_component.h"
 
+#include <vector>
+
+class SpriteComponent;
+
 // One entry of the phase script: its kind of goal and attack, its length, and its mouth command.
 struct BossDragonPhase
 {
@@ -35,4 +39,7 @@ private:
     ZEF::Entity* CheckTarget(ZEF::Entity* entity, BossDragonComponent& boss, ZEF::Entity* target,
                              int32_t frame);
     void Attack(ZEF::Entity* entity, const BossDragonComponent& boss, int32_t type);
+
+    // The body parts of the dragon in hand, kept so that a frame allocates nothing for them.
+    std::vector<SpriteComponent*> mParts;
 };

@@ -2,6 +2,7 @@
 
 #include "component_framework/component_registry.h"
 #include "component_framework/entity_manager_templates.h"
+#include "component_framework/tag_manager.h"
 #include "components/creatures/worm_ai_component.h"
 #include "components/creatures/worm_component.h"
 #include "components/damage/damage.h"
@@ -37,26 +38,32 @@ int32_t Trunc(float v)
     return static_cast<int32_t>(v);
 }
 
-void Pose(as::Sprite* sprite, const Vec2f& at, float angle, float scale_y)
+// Which sprite components get a hit box; the tag's bit is found once per pass, not once per part.
+struct HitboxFilter
 {
-    sprite->xform.position = at;
-    sprite->xform.rotation.SetAngle(angle);
-    sprite->xform.scale = Vec2f(-1.0f, scale_y);
-}
-
-bool TakesHitbox(SpriteComponent* sprite, const std::string& skip_tag, bool skip_emissive)
-{
-    if (skip_emissive && sprite->emissive) {
-        return false;
+    HitboxFilter(const std::string& skip_tag, bool skip_emissive_) : skip_emissive(skip_emissive_)
+    {
+        const TagManager* tags = GetComponentTagManager();
+        skip_bit = skip_tag.empty() || !tags ? 0 : tags->FindTag(skip_tag);
     }
-    return skip_tag.empty() || !sprite->HasTag(skip_tag);
-}
+    // As Component::HasTag: an unknown tag is carried by none.
+    bool Takes(const SpriteComponent* sprite) const
+    {
+        if (skip_emissive && sprite->emissive) {
+            return false;
+        }
+        return skip_bit == 0 || (sprite->mTags & skip_bit) != skip_bit;
+    }
+
+    uint64_t skip_bit = 0;
+    bool skip_emissive = false;
+};
 
 } // namespace
 
-std::vector<SpriteComponent*> BodyParts(ZEF::EntityManager& manager, ZEF::Entity* entity)
+void BodyParts(ZEF::EntityManager& manager, ZEF::Entity* entity, std::vector<SpriteComponent*>& parts)
 {
-    std::vector<SpriteComponent*> parts;
+    parts.clear();
     auto it = manager.GetComponentIterator<SpriteComponent>(entity);
     while (SpriteComponent* sprite = it.NextEnabled()) {
         if (!sprite->mSprite) {
@@ -64,7 +71,34 @@ std::vector<SpriteComponent*> BodyParts(ZEF::EntityManager& manager, ZEF::Entity
         }
         parts.push_back(sprite);
     }
-    return parts;
+}
+
+CellReader::CellReader()
+{
+    if (grid::GridWorld* world = GetPhysicsContext().grid_world) {
+        mMap = world->GetChunkMap();
+        mShift = mMap->GetStore()->shift;
+        mMask = mMap->GetStore()->mask;
+    }
+}
+
+grid::ICell* CellReader::At(int32_t x, int32_t y)
+{
+    if (!mMap) {
+        return nullptr;
+    }
+    const int32_t cx = x >> mShift;
+    const int32_t cy = y >> mShift;
+    if (!mKnown || cx != mChunkX || cy != mChunkY) {
+        mChunk = mMap->FindChunk(x, y);
+        mChunkX = cx;
+        mChunkY = cy;
+        mKnown = true;
+    }
+    if (!mChunk) {
+        return nullptr;
+    }
+    return mChunk->GetData()[(y & mMask) * mChunk->GetWidth() + (x & mMask)];
 }
 
 grid::ICell* CellAtWhole(int32_t x, int32_t y)
@@ -92,17 +126,23 @@ int32_t MaterialOf(grid::ICell* cell)
     return cell ? cell->GetMaterial() : 0;
 }
 
-grid::ICell* ProbeGround(const Vec2f& at, int32_t offset, int32_t spread)
+grid::ICell* ProbeGround(CellReader& cells, const Vec2f& at, int32_t offset, int32_t spread)
 {
     const int32_t x = Trunc(at.x);
     const int32_t y = Trunc(at.y) + offset;
     for (int32_t dx : {-spread, 0, spread}) {
-        grid::ICell* cell = CellAtWhole(x + dx, y);
+        grid::ICell* cell = cells.At(x + dx, y);
         if (cell && cell->GetPlatformType() == 1) {
             return cell;
         }
     }
     return nullptr;
+}
+
+grid::ICell* ProbeGround(const Vec2f& at, int32_t offset, int32_t spread)
+{
+    CellReader cells;
+    return ProbeGround(cells, at, offset, spread);
 }
 
 Vec2f Normalised(const Vec2f& v)
@@ -111,10 +151,23 @@ Vec2f Normalised(const Vec2f& v)
     return length > 0.0f ? Vec2f(v.x / length, v.y / length) : Vec2f();
 }
 
-float AngleOf(const Vec2f& v)
+Vec2f Heading(const Vec2f& v)
 {
     const float length = std::sqrt(v.x * v.x + v.y * v.y);
-    return length > 0.0f ? std::atan2(v.y / length, v.x / length) : 0.0f;
+    return length > 0.0f ? Vec2f(v.x / length, v.y / length) : Vec2f(1.0f, 0.0f);
+}
+
+Vec2f Facing(const Vec2f& unit)
+{
+    return unit.x == 0.0f && unit.y == 0.0f ? Vec2f(1.0f, 0.0f) : unit;
+}
+
+void Pose(as::Sprite* sprite, const Vec2f& at, const Vec2f& heading, float scale_y)
+{
+    sprite->xform.position = at;
+    sprite->xform.rotation.ex = heading;
+    sprite->xform.rotation.ey = Vec2f(-heading.y, heading.x);
+    sprite->xform.scale = Vec2f(-1.0f, scale_y);
 }
 
 Vec2f Rotated(const Vec2f& v, float angle)
@@ -164,8 +217,8 @@ void LayOutBody(ZEF::Entity* entity, const std::vector<SpriteComponent*>& parts,
     if (parts.empty()) {
         return;
     }
-    const float scale_y = entity->mTransform.scale.y;
-    Pose(parts[0]->mSprite, entity->GetPosition(), AngleOf(move), scale_y);
+    const float scale_y = entity->GetTransform().scale.y;
+    Pose(parts[0]->mSprite, entity->GetPosition(), Heading(move), scale_y);
     for (size_t i = 1; i < parts.size(); ++i) {
         const Vec2f prev = parts[i - 1]->mSprite->xform.position;
         Vec2f q = parts[i]->mSprite->xform.position;
@@ -173,7 +226,7 @@ void LayOutBody(ZEF::Entity* entity, const std::vector<SpriteComponent*>& parts,
             q.y += sag;
         }
         const Vec2f n = Normalised(Vec2f(prev.x - q.x, prev.y - q.y));
-        Pose(parts[i]->mSprite, Vec2f(prev.x - n.x * distance, prev.y - n.y * distance), AngleOf(n), scale_y);
+        Pose(parts[i]->mSprite, Vec2f(prev.x - n.x * distance, prev.y - n.y * distance), Facing(n), scale_y);
     }
 }
 
@@ -220,10 +273,11 @@ bool AddHitboxesOnce(ZEF::EntityManager& manager, ZEF::Entity* entity, const std
     if (manager.GetFirstComponentIncludingDisabled<HitboxComponent>(entity)) {
         return false;
     }
+    const HitboxFilter filter(skip_tag, skip_emissive);
     std::vector<SpriteComponent*> sprites;
     auto it = manager.GetComponentIterator<SpriteComponent>(entity);
     while (SpriteComponent* sprite = it.NextEnabled()) {
-        if (TakesHitbox(sprite, skip_tag, skip_emissive)) {
+        if (filter.Takes(sprite)) {
             sprites.push_back(sprite);
         }
     }
@@ -238,10 +292,12 @@ bool AddHitboxesOnce(ZEF::EntityManager& manager, ZEF::Entity* entity, const std
 void PlaceHitboxes(ZEF::EntityManager& manager, ZEF::Entity* entity, const Vec2f& origin, float radius,
                    const std::string& skip_tag, bool skip_emissive, bool with_offset)
 {
+    entity->NoteAreaChange(); // the boxes are rewritten below
+    const HitboxFilter filter(skip_tag, skip_emissive);
     auto boxes = manager.GetComponentIterator<HitboxComponent>(entity);
     auto sprites = manager.GetComponentIterator<SpriteComponent>(entity);
     while (SpriteComponent* sprite = sprites.NextEnabled()) {
-        if (!TakesHitbox(sprite, skip_tag, skip_emissive)) {
+        if (!filter.Takes(sprite)) {
             continue;
         }
         HitboxComponent* box = boxes.NextEnabled();
@@ -254,9 +310,10 @@ void PlaceHitboxes(ZEF::EntityManager& manager, ZEF::Entity* entity, const Vec2f
         const as::Sprite& s = *sprite->mSprite;
         Vec2f c(s.xform.position.x - origin.x, s.xform.position.y - origin.y);
         if (with_offset) {
-            const float a = std::atan2(s.xform.rotation.ex.y, s.xform.rotation.ex.x);
+            // The rotation's first column is the part's direction, (cos a, sin a).
+            const Vec2f& u = s.xform.rotation.ex;
             const float h = s.centre_offset.x * 0.5f;
-            c = Vec2f(c.x + std::cos(a) * h, c.y + std::sin(a) * h);
+            c = Vec2f(c.x + u.x * h, c.y + u.y * h);
         }
         box->aabb_min_x = c.x - radius;
         box->aabb_max_x = c.x + radius;

@@ -18,6 +18,11 @@ class EntityManager;
 namespace grid {
 class ICell;
 }
+namespace as {
+class Sprite;
+}
+class GridChunk;
+class GridChunkMap;
 class SpriteComponent;
 class WormComponent;
 
@@ -38,7 +43,27 @@ inline constexpr float kBurstUpwardDot = 0.85f;
 inline constexpr int32_t kBiteCooldownFrames = 30;
 
 // The body parts: enabled sprite components in chain order, stopping at the first without a sprite.
-std::vector<SpriteComponent*> BodyParts(ZEF::EntityManager& manager, ZEF::Entity* entity);
+// Fills `parts` (emptied first), so that a system can keep one list from frame to frame.
+void BodyParts(ZEF::EntityManager& manager, ZEF::Entity* entity, std::vector<SpriteComponent*>& parts);
+
+// The cells of the physics context's world as CellAtWhole gives them, keeping the chunk of the last
+// look-up: the probes along one body lie in one or two chunks, so they cost a table search per chunk
+// instead of one per cell. Use it within one update only; it must not outlive a change of the chunks.
+class CellReader
+{
+public:
+    CellReader();
+    grid::ICell* At(int32_t x, int32_t y);
+
+private:
+    const GridChunkMap* mMap = nullptr;
+    const GridChunk* mChunk = nullptr;
+    int32_t mShift = 0;
+    int32_t mMask = 0;
+    int32_t mChunkX = 0;
+    int32_t mChunkY = 0;
+    bool mKnown = false;
+};
 
 // The cell at the truncated position; null for an empty cell or a missing chunk (or no world).
 grid::ICell* CellAt(float x, float y);
@@ -49,12 +74,18 @@ bool IsLiquidAt(float x, float y);
 // The material type index of a cell, 0 for none.
 int32_t MaterialOf(grid::ICell* cell);
 // The first of the cells at x - spread, x, x + spread (row y + offset) that is ground, or null.
+grid::ICell* ProbeGround(CellReader& cells, const Vec2f& at, int32_t offset, int32_t spread);
 grid::ICell* ProbeGround(const Vec2f& at, int32_t offset, int32_t spread);
 
 Vec2f Normalised(const Vec2f& v);
-// The angle of a direction; 0 for the zero vector.
-float AngleOf(const Vec2f& v);
+// The direction of v as the cosine and sine of its angle, without taking the angle: its unit vector,
+// (1, 0) (angle 0) for the zero vector.
+Vec2f Heading(const Vec2f& v);
+// The same for a vector already normalised (a unit vector or the zero vector), without a second root.
+Vec2f Facing(const Vec2f& unit);
 Vec2f Rotated(const Vec2f& v, float angle);
+// Places a part: at `at`, turned to the unit direction `heading`, drawn mirrored with the y scale.
+void Pose(as::Sprite* sprite, const Vec2f& at, const Vec2f& heading, float scale_y);
 
 // What one bite did.
 struct BiteResult

@@ -55,7 +55,7 @@ void WormSystem::OnComponentAddedToEntity(ZEF::Entity* entity, WormComponent* /*
     auto it = mEntityManager->GetComponentIterator<SpriteComponent>(entity);
     while (SpriteComponent* sprite = it.NextEnabled()) {
         if (sprite->mSprite) {
-            sprite->mSprite->xform = entity->mTransform;
+            sprite->mSprite->xform = entity->GetTransform();
             sprite->mSprite->xform.position = Vec2f(kParked, kParked);
         }
     }
@@ -70,17 +70,20 @@ void WormSystem::UpdateComponent(ZEF::Entity* entity, WormComponent* worm)
     const float dt = mDeltaTime;
     const int32_t frame = GetPhysicsContext().GetGameFrame();
     const Vec2f start = entity->GetPosition();
-    const std::vector<SpriteComponent*> parts = worms::BodyParts(*mEntityManager, entity);
+    std::vector<SpriteComponent*>& parts = mParts;
+    worms::BodyParts(*mEntityManager, entity, parts);
     if (!parts.empty()) {
         parts[0]->mSprite->xform.position = start;
     }
 
     // Each part keeps its own flag, however long the body.
-    std::vector<bool> in_ground(parts.size(), false);
+    std::vector<bool>& in_ground = mInGround;
+    in_ground.assign(parts.size(), false);
     grid::ICell* head_cell = nullptr;
+    worms::CellReader cells;
     for (size_t i = 0; i < parts.size(); ++i) {
-        grid::ICell* cell = worms::ProbeGround(parts[i]->mSprite->xform.position, worm->ground_check_offset,
-                                               kGroundProbeSpread);
+        grid::ICell* cell = worms::ProbeGround(cells, parts[i]->mSprite->xform.position,
+                                               worm->ground_check_offset, kGroundProbeSpread);
         in_ground[i] = cell != nullptr;
         if (i == 0) {
             head_cell = cell;

@@ -10,6 +10,10 @@
 #include "component_framework/component_updator.h"
 #include "components/creatures/worm_component.h"
 
+#include <vector>
+
+class SpriteComponent;
+
 class WormSystem : public ZEF::ComponentUpdator<WormComponent, WormSystem, 0>
 {
 public:
@@ -19,4 +23,9 @@ public:
     void OnComponentAddedToEntity(ZEF::Entity* entity, WormComponent* component) override;
     void UpdateComponent(ZEF::Entity* entity, WormComponent* worm);
     void UpdateWaterWorm(ZEF::Entity* entity, WormComponent* worm);
+
+private:
+    // One worm's parts and their in-ground flags, kept so that a frame allocates nothing for them.
+    std::vector<SpriteComponent*> mParts;
+    std::vector<bool> mInGround;
 };

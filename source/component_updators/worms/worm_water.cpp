@@ -62,6 +62,7 @@ LiquidProbe ProbeLiquid(const std::vector<SpriteComponent*>& parts, const Vec2f&
     probe.in_liquid.assign(parts.size(), false);
     probe.last_liquid = start;
     probe.box = {start.x, start.y, start.x, start.y};
+    worms::CellReader cells;
     for (size_t i = 0; i < parts.size(); ++i) {
         const Vec2f at = parts[i]->mSprite->xform.position;
         const int32_t x = static_cast<int32_t>(at.x);
@@ -70,7 +71,7 @@ LiquidProbe ProbeLiquid(const std::vector<SpriteComponent*>& parts, const Vec2f&
         bool touched = false;
         grid::ICell* last = nullptr;
         for (int32_t dx : {-spread, 0, spread}) {
-            last = worms::CellAtWhole(x + dx, y);
+            last = cells.At(x + dx, y);
             if (worms::IsSwimmable(last)) {
                 probe.in_liquid[i] = true;
                 probe.last_liquid = at;
@@ -167,7 +168,8 @@ void WormSystem::UpdateWaterWorm(ZEF::Entity* entity, WormComponent* worm)
     const float dt = mDeltaTime;
     const int32_t frame = GetPhysicsContext().GetGameFrame();
     const Vec2f start = entity->GetPosition();
-    const std::vector<SpriteComponent*> parts = worms::BodyParts(*mEntityManager, entity);
+    std::vector<SpriteComponent*>& parts = mParts;
+    worms::BodyParts(*mEntityManager, entity, parts);
     if (!parts.empty()) {
         parts[0]->mSprite->xform.position = start;
     }

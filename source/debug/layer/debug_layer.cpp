@@ -74,7 +74,7 @@ std::vector<std::string> InspectorAddressLines(ZEF::Entity* entity, ZEF::EntityM
     if (!entity) {
         return lines;
     }
-    lines.push_back("Transform 0x" + LayerHexAddress(&entity->mTransform));
+    lines.push_back("Transform 0x" + LayerHexAddress(&entity->GetTransform()));
     if (entities) {
         for (ZEF::Component* component : entities->GetAllComponents(entity)) {
             lines.push_back(std::string(component->GetTypeName()) + " 0x" + LayerHexAddress(component));
@@ -178,7 +178,7 @@ void DebugLayer::ApplyRotation()
     if (!entity || mRotation == mAppliedRotation) {
         return;
     }
-    entity->mTransform.rotation.SetAngle(mRotation);
+    entity->SetRotationAngle(mRotation);
     mAppliedRotation = mRotation;
 }
 
@@ -274,11 +274,13 @@ void DebugLayer::BuildInspector(ZEF::Entity* entity, float scroll)
     mPanel->AddTitle("Entity ( " + std::to_string(entity->mId) + " )", false, nullptr);
     // The transform is no component: its header has no close button.
     mPanel->AddTitle("Transform", false, nullptr);
-    kuvo::math::CXForm<float>& transform = entity->mTransform;
-    LayerTransformSlider(mPanel, transform.position.x, "position.x", 1024.0f);
-    LayerTransformSlider(mPanel, transform.position.y, "position.y", 1024.0f);
-    LayerTransformSlider(mPanel, transform.scale.x, "scale.x", 10.0f);
-    LayerTransformSlider(mPanel, transform.scale.y, "scale.y", 10.0f);
+    const kuvo::math::CXForm<float>& transform = entity->GetTransform();
+    mEditedPosition = transform.position;
+    mEditedScale = transform.scale;
+    LayerTransformSlider(mPanel, mEditedPosition.x, "position.x", 1024.0f);
+    LayerTransformSlider(mPanel, mEditedPosition.y, "position.y", 1024.0f);
+    LayerTransformSlider(mPanel, mEditedScale.x, "scale.x", 10.0f);
+    LayerTransformSlider(mPanel, mEditedScale.y, "scale.y", 10.0f);
     mRotation = std::atan2(transform.rotation.ex.y, transform.rotation.ex.x);
     mAppliedRotation = mRotation;
     mPanel->AddFixedRangeSlider(mRotation, "rotation", -kLayerPi, kLayerPi);
@@ -345,12 +347,33 @@ void DebugLayer::ForEachListener(const std::function<void(IConfigSlidersListener
 void DebugLayer::OnConfigChanged()
 {
     mChanged = true;
+    ApplyEdit("");
     ForEachListener([](IConfigSlidersListener* listener) { listener->OnConfigChanged(); });
+}
+
+void DebugLayer::ApplyEdit(const std::string& name)
+{
+    ZEF::Entity* entity = GetInspectedEntity();
+    if (!entity) {
+        return;
+    }
+    const kuvo::math::CXForm<float>& transform = entity->GetTransform();
+    if (name == "position.x" || name == "position.y") {
+        entity->SetPosition(name == "position.x"
+                                ? kuvo::math::CVector2<float>(mEditedPosition.x, transform.position.y)
+                                : kuvo::math::CVector2<float>(transform.position.x, mEditedPosition.y));
+    } else if (name == "scale.x" || name == "scale.y") {
+        entity->SetScale(name == "scale.x" ? kuvo::math::CVector2<float>(mEditedScale.x, transform.scale.y)
+                                           : kuvo::math::CVector2<float>(transform.scale.x, mEditedScale.y));
+    } else if (name != "rotation") {
+        entity->NoteAreaChange();
+    }
 }
 
 void DebugLayer::OnConfigValueChanged(const std::string& name)
 {
     mChanged = true;
+    ApplyEdit(name);
     ForEachListener([&](IConfigSlidersListener* listener) { listener->OnConfigValueChanged(name); });
 }
 

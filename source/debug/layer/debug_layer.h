@@ -81,6 +81,9 @@ private:
     void BuildInspector(ZEF::Entity* entity, float scroll);
     void AddScrollBar(float scroll);
     void ApplyRotation();
+    // A slider of the inspector moved: the transform field it edits goes through the entity's setters,
+    // and a component member it edits is told to the area readers.
+    void ApplyEdit(const std::string& name);
     void ForEachListener(const std::function<void(IConfigSlidersListener*)>& call);
 
     bool mChanged = false;
@@ -95,6 +98,8 @@ private:
     uint32_t mInspectedId = 0;
     float mRotation = 0.0f;
     float mAppliedRotation = 0.0f;
+    kuvo::math::CVector2<float> mEditedPosition; // the position and scale sliders' values
+    kuvo::math::CVector2<float> mEditedScale;
     bool mCursorWasVisible = true;
     bool mRefreshPending = false;
 };

@@ -160,7 +160,7 @@ void PutPlayersToSleep(IntroValues& o, IIntroWorld& world)
             c->enabled = false;
             c->mMousePosition = player->GetPosition() + kRestOffset;
         }
-        player->mTransform.scale.x = 1.0f;
+        player->SetScaleX(1.0f);
         if (auto* inventory = Entities().GetFirstComponent<Inventory2Component>(player)) {
             inventory->mIntroEquipItemLerp = 0.0f;
         }

@@ -128,7 +128,7 @@ void SpawnPlayerDisappearEffect(ZEF::Entity* entity)
     if (!entity || !entities) {
         return;
     }
-    const char* file = entity->mTransform.scale.x >= 0.0f
+    const char* file = entity->GetTransform().scale.x >= 0.0f
                            ? "data/entities/particles/image_emitters/player_disappear_effect_right.xml"
                            : "data/entities/particles/image_emitters/player_disappear_effect_left.xml";
     LoadEntity(file, entities, entity->GetPosition());

@@ -29,7 +29,6 @@ constexpr size_t kHeaderBytes = 12;
 constexpr uint32_t kMaxPayloadBytes = 64u << 20;
 // An LZ4 block never expands its input more than this.
 constexpr uint64_t kMaxLz4Ratio = 255;
-constexpr int32_t kLoadedCellAge = 10000;
 
 uint32_t GetUint32LittleEndian(const std::string& in, size_t offset)
 {

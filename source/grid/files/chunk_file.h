@@ -89,9 +89,13 @@ bool SaveChunkImageToFile(zoru::FileSystem& file_system, const std::string& path
 bool ReadChunkImage(const std::string& file, WorldChunkImage& image, const std::string& name);
 bool LoadChunkImageFromFile(zoru::FileSystem& file_system, const std::string& path, WorldChunkImage& image);
 
+// The age of a non-gas cell read from a chunk file (frames, counted from the frame of `world`), so
+// that it does not count as fresh.
+constexpr int32_t kLoadedCellAge = 10000;
+
 // The loader's cell step: creates the image's cells in `chunk`, whose top-left cell is at world
 // (world_x, world_y), within the smaller of the two sizes. Unknown, out-of-palette and solid
-// materials create nothing (a custom colour is still consumed). Non-gas cells get the age 10000.
+// materials create nothing (a custom colour is still consumed). Non-gas cells get kLoadedCellAge.
 void PlaceChunkImageCells(IGridWorld* world, WorldChunkImage& image, GridChunk& chunk, int32_t world_x,
                           int32_t world_y);
 

@@ -1,0 +1,64 @@
+#pragma once
+// ZEF::AreaChanges: the log of the entities whose area may have changed for the readers that watch them
+// (the props' area indexes), so that a reader looks again only at those, not at every entity each frame.
+//
+// A reader that has looked at an entity arms it with the open box its position may move in without the
+// reader's answer changing (Entity::ArmAreaWatch; several readers' boxes intersect). The entity's position
+// setters log it when the position leaves that box, and disarm it until a reader arms it again; a change
+// of what a reader sees that is not the position (its scale, a hit box added, removed, switched or
+// rewritten) is logged by Entity::NoteAreaChange for any entity ever armed. Every reader reads every entry
+// after its cursor. The log drops its entries when every reader has read them, and drops all of them
+// when it grows past a bound (a reader that does not read for a while): a reader whose cursor lies before
+// the dropped ones is told so and looks at all its entities again. A destroyed entity's entries are
+// blanked. Systems that walk in parallel move entities from several threads: the log takes a lock.
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace ZEF {
+
+class Component;
+class Entity;
+
+class AreaChanges
+{
+public:
+    enum class Kind : uint8_t {
+        kMoved,   // the position left the armed box
+        kChanged, // something else a reader sees of the entity changed
+    };
+    struct Entry
+    {
+        Entity* entity = nullptr; // null once the entity was destroyed
+        Kind kind = Kind::kMoved;
+    };
+
+    static AreaChanges& Get();
+
+    // A reader's cursor: from the current end on.
+    int32_t AddReader();
+    void RemoveReader(int32_t reader);
+    // The entries the reader has not read, or false when some of them were dropped (the reader then looks
+    // at everything). The reader is at the end afterwards either way.
+    bool Read(int32_t reader, std::vector<Entry>& out);
+
+    void Add(Entity* entity, Kind kind);
+    // The entity is being destroyed: its entries are blanked.
+    void Forget(Entity* entity);
+
+private:
+    // Drops the entries every reader has read.
+    void Trim();
+
+    std::mutex mLock;
+    uint64_t mBase = 0; // the sequence number of mEntries[0]
+    std::vector<Entry> mEntries;
+    std::vector<uint64_t> mCursors; // per reader; UINT64_MAX for a free reader number
+};
+
+// A member of the component was written from outside the code (a script, an editor): its entity, in the
+// global entity manager's buffers, is told to the area readers.
+void NoteAreaChangeOf(const Component* component);
+
+} // namespace ZEF

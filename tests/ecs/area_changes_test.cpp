@@ -1,0 +1,156 @@
+// The area log: which writes of an armed entity it names, how several readers share it, and what it
+// does with destroyed entities and with a reader that falls too far behind.
+
+#include "component_framework/area_changes.h"
+#include "entity_fixture.h"
+#include "entity_probe_components.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ZEF::AreaChanges;
+using ZEF::Entity;
+
+class AreaChangesTest : public EntityFixture
+{
+protected:
+    AreaChangesTest() : mReader(AreaChanges::Get().AddReader()) {}
+    ~AreaChangesTest() override { AreaChanges::Get().RemoveReader(mReader); }
+
+    // The kinds the reader was told of since its last read, as "m" (moved) and "c" (changed).
+    std::string Read(int32_t reader, bool* whole = nullptr)
+    {
+        std::vector<AreaChanges::Entry> entries;
+        const bool all = AreaChanges::Get().Read(reader, entries);
+        if (whole) {
+            *whole = all;
+        }
+        std::string kinds;
+        for (const AreaChanges::Entry& entry : entries) {
+            kinds += entry.entity == nullptr ? "-" : entry.kind == AreaChanges::Kind::kMoved ? "m" : "c";
+        }
+        return kinds;
+    }
+    // An entity at (10, 10) armed with the box (0, 0)..(20, 20).
+    Entity* Armed()
+    {
+        Entity* entity = mManager->CreateEntity();
+        entity->SetPosition({10.0f, 10.0f});
+        entity->ArmAreaWatch(0.0f, 0.0f, 20.0f, 20.0f);
+        return entity;
+    }
+
+    int32_t mReader;
+};
+
+// Each way the transform is written: inside the box nothing is logged; out of it once, until armed again;
+// a new scale is a change; a box armed twice is the intersection; NaN is never inside.
+TEST_F(AreaChangesTest, EveryTransformWriteThatLeavesTheBoxIsLoggedOnce)
+{
+    const struct
+    {
+        const char* name;
+        void (*write)(Entity*);
+        const char* logged;
+    } cases[] = {
+        {"position inside",
+         [](Entity* e) {
+             e->SetPosition({19.5f, 0.5f});
+         },
+         ""},
+        {"position on the edge",
+         [](Entity* e) {
+             e->SetPosition({20.0f, 10.0f});
+         },
+         "m"},
+        {"position out twice",
+         [](Entity* e) {
+             e->SetPosition({30.0f, 10.0f}), e->SetPosition({40.0f, 10.0f});
+         },
+         "m"},
+        {"not a number",
+         [](Entity* e) {
+             e->SetPosition({std::nanf(""), 10.0f});
+         },
+         "m"},
+        {"teleport",
+         [](Entity* e) {
+             e->SetTransform(kuvo::math::CXForm<float>{{-5.0f, 3.0f}, {}, {1, 1}});
+         },
+         "m"},
+        {"same scale",
+         [](Entity* e) {
+             e->SetScale({1.0f, 1.0f});
+         },
+         ""},
+        {"mirrored", [](Entity* e) { e->SetScaleX(-1.0f); }, "c"},
+        {"turned", [](Entity* e) { e->SetRotationAngle(1.0f); }, ""},
+        {"narrowed, then out of the narrow part",
+         [](Entity* e) {
+             e->ArmAreaWatch(5.0f, 5.0f, 15.0f, 15.0f), e->SetPosition({17.0f, 10.0f});
+         },
+         "m"},
+    };
+    for (const auto& c : cases) {
+        Entity* entity = Armed();
+        Read(mReader);
+        c.write(entity);
+        EXPECT_EQ(Read(mReader), c.logged) << c.name;
+    }
+    Entity* unwatched = mManager->CreateEntity();
+    unwatched->SetPosition({1.0e9f, 0.0f});
+    unwatched->SetScaleX(-1.0f);
+    EXPECT_EQ(Read(mReader), "") << "an entity no reader armed is never logged";
+}
+
+// Components added, removed and switched change what a reader sees of the entity's hit boxes, and so
+// does a member written from outside the code.
+TEST_F(AreaChangesTest, ComponentsAddedRemovedSwitchedOrWrittenAreChanges)
+{
+    Entity* entity = Armed();
+    auto* probe = new ProbeAlphaComponent();
+    mManager->AddComponent(entity, probe, true);
+    EXPECT_EQ(Read(mReader), "c");
+    probe->SetEnabled(entity, false);
+    probe->SetEnabled(entity, false);
+    EXPECT_EQ(Read(mReader), "c") << "only a switch that changes the flag";
+    mManager->RemoveComponent(entity, probe);
+    EXPECT_EQ(Read(mReader), "c");
+    ZEF::FlushDeferredComponentDeletes();
+}
+
+// Two readers each read every entry once; a destroyed entity's entries are blanked for the reader that
+// has not read them; a reader that falls too far behind is told it lost some and reads on from the end.
+TEST_F(AreaChangesTest, ReadersShareTheLogAndALaggingReaderIsToldItLostEntries)
+{
+    const int32_t other = AreaChanges::Get().AddReader();
+    Entity* doomed = Armed();
+    doomed->SetPosition({50.0f, 50.0f});
+    EXPECT_EQ(Read(mReader), "m");
+    mManager->DestroyEntity(doomed);
+    EXPECT_EQ(Read(other), "-");
+    EXPECT_EQ(Read(mReader), "");
+
+    Entity* busy = Armed();
+    bool whole = true;
+    for (int i = 0; i < 140000; ++i) {
+        busy->ArmAreaWatch(0.0f, 0.0f, 20.0f, 20.0f);
+        busy->SetPosition({i % 2 == 0 ? 30.0f : 10.0f, 10.0f});
+        if (i % 1000 == 0) {
+            Read(mReader);
+        }
+    }
+    EXPECT_EQ(Read(other, &whole).size(), 0u);
+    EXPECT_FALSE(whole);
+    busy->ArmAreaWatch(0.0f, 0.0f, 20.0f, 20.0f);
+    busy->SetPosition({30.0f, 10.0f});
+    EXPECT_EQ(Read(other, &whole), "m");
+    EXPECT_TRUE(whole);
+    AreaChanges::Get().RemoveReader(other);
+}
+
+} // namespace
