@@ -181,18 +181,17 @@ if(after MATCHES "  ${crate} ([-0-9]+)[.0-9]* ([-0-9]+)")
     scenario_expect_number("the square of the kicked crate's move in pixels" "${moved}" GREATER 36)
 endif()
 
-# East past the gantry, the yard and the shop, flying up once from beside the kicked crate (a walker
-# there hangs against it) and hopping now and then over what stands in the way, to
+# East past the gantry, the yard and the shop, hopping now and then over what stands in the way, to
 # the pressure plate by the brick gate east of the altar, where the player stands still (on, the gate
 # stays open; a step further, the tripwire beyond the gate drops its rocks): the cave brute roaming
 # beyond the gate comes back west and clubs the player to death. The game-over screen's next button
 # shows the statistics page, whose New game (above Quit) starts a new world, saved when Escape quits.
-set(input "20: kd D" "30: kd W" "60: ku W")
+set(input "20: kd D")
 foreach(frame RANGE 100 500 60)
     math(EXPR hop_end "${frame} + 10")
     list(APPEND input "${frame}: kd W" "${hop_end}: ku W")
 endforeach()
-list(APPEND input "522: ku D" "600: kd F2" "601: ku F2" "1200: kd F2" "1201: ku F2" "1400: kd F2" "1401: ku F2"
+list(APPEND input "500: ku D" "600: kd F2" "601: ku F2" "1200: kd F2" "1201: ku F2" "1400: kd F2" "1401: ku F2"
     "1600: kd F2" "1601: ku F2" "1800: kd F2" "1801: ku F2" "2000: kd F2" "2001: ku F2" "2400: kd F2" "2401: ku F2"
     "2450: mm 639 305" "2455: md 639 305 left" "2457: mu 639 305 left" "2500: kd F2" "2501: ku F2"
     "2550: mm 639 442" "2555: md 639 442 left" "2557: mu 639 442 left" "2700: kd F2" "2701: ku F2")
