@@ -16,6 +16,8 @@ struct BoxStepCase
     const char* name;
     // The ground block, relative to the case's own area.
     int32_t ground_x, ground_y, ground_w, ground_h;
+    // Where the step starts and where it goes.
+    Vec2f from;
     Vec2f position;
     Vec2f velocity;
     int32_t climb_over_y;
@@ -33,6 +35,7 @@ const BoxStepCase kBoxStepCases[] = {
      40,
      20,
      5,
+     {10.0f, 29.0f},
      {10.0f, 30.0f},
      {5.0f, 5.0f},
      3,
@@ -46,6 +49,7 @@ const BoxStepCase kBoxStepCases[] = {
      40,
      20,
      5,
+     {10.0f, 39.0f},
      {10.0f, 40.0f},
      {0.0f, 2.0f},
      3,
@@ -59,6 +63,7 @@ const BoxStepCase kBoxStepCases[] = {
      40,
      20,
      5,
+     {10.0f, 42.0f},
      {10.0f, 43.0f},
      {0.0f, 2.0f},
      3,
@@ -72,6 +77,7 @@ const BoxStepCase kBoxStepCases[] = {
      40,
      20,
      5,
+     {10.0f, 39.0f},
      {10.0f, 40.0f},
      {0.0f, 2.0f},
      0,
@@ -86,6 +92,7 @@ const BoxStepCase kBoxStepCases[] = {
      20,
      5,
      {10.0f, 41.0f},
+     {10.0f, 41.0f},
      {0.0f, 0.0f},
      3,
      false,
@@ -98,6 +105,7 @@ const BoxStepCase kBoxStepCases[] = {
      10,
      20,
      5,
+     {10.0f, 25.0f},
      {10.0f, 24.0f},
      {3.0f, -50.0f},
      3,
@@ -111,6 +119,7 @@ const BoxStepCase kBoxStepCases[] = {
      0,
      8,
      60,
+     {10.0f, 30.0f},
      {9.0f, 30.0f},
      {-20.0f, 0.0f},
      3,
@@ -124,6 +133,7 @@ const BoxStepCase kBoxStepCases[] = {
      0,
      8,
      60,
+     {9.0f, 30.0f},
      {10.0f, 30.0f},
      {20.0f, 0.0f},
      3,
@@ -148,9 +158,10 @@ TEST_F(CharacterBoxStepTest, TableOfSingleSteps)
         SetBox(data, -2.0f, 2.0f, -10.0f, 0.0f);
         data.climb_over_y = c.climb_over_y;
         data.mVelocity = c.velocity;
+        const Vec2f from(ox + c.from.x, 100.0f + c.from.y);
         const Vec2f candidate(ox + c.position.x, 100.0f + c.position.y);
         Vec2f out(-1.0f, -1.0f);
-        EXPECT_EQ(TryPlaceCollisionBox(*mRaytracer, data, 0, candidate, out), c.placed) << c.name;
+        EXPECT_EQ(TryPlaceCollisionBox(*mRaytracer, data, 0, from, candidate, out), c.placed) << c.name;
         if (c.placed) {
             EXPECT_FLOAT_EQ(out.x, ox + c.out.x) << c.name;
             EXPECT_FLOAT_EQ(out.y, 100.0f + c.out.y) << c.name;
@@ -174,7 +185,7 @@ TEST_F(CharacterBoxStepTest, LandingTakesTheSlipperinessOfTheBlockingMaterial)
     SetBox(data, -2.0f, 2.0f, -10.0f, 0.0f);
     data.mVelocity = {0.0f, 2.0f};
     Vec2f out;
-    ASSERT_TRUE(TryPlaceCollisionBox(*mRaytracer, data, 0, {110.0f, 140.0f}, out));
+    ASSERT_TRUE(TryPlaceCollisionBox(*mRaytracer, data, 0, {110.0f, 139.0f}, {110.0f, 140.0f}, out));
     EXPECT_TRUE(data.is_on_slippery_ground);
     EXPECT_TRUE(data.is_on_ground);
 }
@@ -204,21 +215,60 @@ TEST_F(CharacterSteppedMoveTest, TheLastFractionIsAStepOfItsOwn)
         << "the velocity component holds the move in pixels";
 }
 
-// The climb is counted from the feet of the place the step reaches, not from where the walk began: a
-// grounded walker's step sinks into the probe below its feet, so from the feet at row 139 a step whose
-// top is row 137 (3 rows up, the climb height) needs a lift of 3.7 there and is not climbed; and with a
-// climb height of 0 the probe's step into the floor lifts nothing, though the start stood on it.
-TEST_F(CharacterSteppedMoveTest, TheClimbIsCountedFromTheFeetOfTheStepNotOfTheStart)
+// The climb is counted in rows from the ground under the feet where the step starts, so the fraction the
+// probe has sunk the feet by does not decide it: from feet on their row or almost half a pixel low, with
+// the step's fall a part or nearly all of a pixel, a step 2 rows high (one short of the climb height) is
+// climbed and one of 3 is not; a step of 2 whose ground rises by 1 more in the next column is climbed, one
+// whose ground rises by 2 more (more than the climb height over two columns: two rows a column) is not. A
+// walker a step stops lands on the floor beside it instead of hanging there.
+TEST_F(CharacterSteppedMoveTest, TheClimbIsCountedFromTheGroundUnderTheFeetWhateverTheirFraction)
 {
-    Ground(100, 140, 40, 10);
-    Ground(113, 137, 27, 3);
-    ZEF::Entity* walker = Character(110.0f, 139.0f);
-    Data(walker)->climb_over_y = 3;
-    Data(walker)->mVelocity = {60.0f, 60.0f};
-    EXPECT_FALSE(Move(walker, {111.0f, 140.0f}));
-    EXPECT_FLOAT_EQ(walker->GetPosition().y, 139.0f) << "not lifted onto the step";
-    EXPECT_FALSE(Data(walker)->is_on_ground);
+    struct StepCase
+    {
+        const char* name;
+        float feet_y;
+        Vec2f velocity;
+        // The step's height in column 113 and the ground's from column 114 on.
+        int32_t step;
+        int32_t beyond;
+        bool climbed;
+    };
+    const StepCase cases[] = {
+        {"step 2, feet on their row", 139.0f, {60.0f, 60.0f}, 2, 2, true},
+        {"step 2, feet low, a pixel's fall", 139.41f, {8.55f, 71.67f}, 2, 2, true},
+        {"step 1 then 2, a row a column", 139.41f, {60.0f, 60.0f}, 1, 2, true},
+        {"step 3, feet on their row", 139.0f, {60.0f, 60.0f}, 3, 3, false},
+        {"step 3, feet low, a pixel's fall", 139.41f, {8.55f, 71.67f}, 3, 3, false},
+        {"step 2 then 3, the climb height over two columns", 139.0f, {60.0f, 60.0f}, 2, 3, true},
+        {"step 2 then 4, two rows a column", 139.0f, {60.0f, 60.0f}, 2, 4, false},
+    };
+    int32_t area = 0;
+    for (const StepCase& c : cases) {
+        const auto ox = static_cast<float>(area);
+        Ground(area + 100, 140, 40, 10);
+        Ground(area + 113, 140 - c.step, 1, c.step);
+        Ground(area + 114, 140 - c.beyond, 26, c.beyond);
+        ZEF::Entity* walker = Character(ox + 110.47f, c.feet_y);
+        Data(walker)->climb_over_y = 3;
+        Data(walker)->mVelocity = c.velocity;
+        const Vec2f target(ox + 110.47f + c.velocity.x / 60.0f, c.feet_y + c.velocity.y / 60.0f);
+        EXPECT_EQ(Move(walker, target), c.climbed) << c.name;
+        const float feet = walker->GetPosition().y;
+        if (c.climbed) {
+            EXPECT_LT(feet, static_cast<float>(140 - c.step)) << c.name << ": on the step";
+        } else {
+            EXPECT_FLOAT_EQ(walker->GetPosition().x, ox + 110.47f)
+                << c.name << ": the sideways part is not walked";
+            EXPECT_FLOAT_EQ(feet, 139.0f) << c.name << ": feet on the row above the floor";
+        }
+        EXPECT_TRUE(Data(walker)->is_on_ground) << c.name;
+        area += 60;
+    }
+}
 
+// With a climb height of 0 the probe's step into the floor lifts nothing, though the start stood on it.
+TEST_F(CharacterSteppedMoveTest, AClimbHeightOfZeroNeverLifts)
+{
     Ground(200, 140, 40, 10);
     ZEF::Entity* flat = Character(210.0f, 139.0f);
     Data(flat)->climb_over_y = 0;

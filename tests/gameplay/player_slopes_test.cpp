@@ -1,8 +1,10 @@
 // The shipped player walking right onto ground that rises: slopes up to one pixel up per pixel across
-// and a step lower than its climb height are walked at nearly its flat speed; steeper slopes and a step
-// of its climb height stop it at their foot (the climb is counted from the feet of each step, which the
-// ground probe has sunk by a fraction of a pixel).
+// and a step lower than its climb height are walked at nearly its flat speed; a slope of two pixels up per
+// pixel across and a step of its climb height stop it at their foot, where it stands on the ground (the
+// climb is counted in rows from the ground under its feet, whatever fraction of a pixel the ground probe
+// has sunk them by).
 
+#include "component_updators/player/character_stepped_move.h"
 #include "platforming_fixture.h"
 
 #include <algorithm>
@@ -55,7 +57,7 @@ int32_t HeightAt(const Rise& rise, int32_t x)
     return std::min(kHighest, (x - kRiseX + 1) * rise.up / rise.across);
 }
 
-class PlayerSlopesTest : public PlatformingFixture, public ::testing::WithParamInterface<Rise>
+class RisingGroundFixture : public PlatformingFixture
 {
 protected:
     void Terrain(const Rise& rise)
@@ -72,6 +74,10 @@ protected:
         const auto end = std::find_if(start, xs.end(), [&](float x) { return x >= to; });
         return end == xs.end() ? kFramesHeld : static_cast<int32_t>(end - start);
     }
+};
+
+class PlayerSlopesTest : public RisingGroundFixture, public ::testing::WithParamInterface<Rise>
+{
 };
 
 TEST_P(PlayerSlopesTest, WalksUpToFortyFiveDegreesAndStopsAtSteeperGround)
@@ -114,6 +120,8 @@ TEST_P(PlayerSlopesTest, WalksUpToFortyFiveDegreesAndStopsAtSteeperGround)
     EXPECT_LT(xs.back(), kRiseX + 2.0f) << "it went up";
     EXPECT_GT(highest, kFloorY - 1.0f - kClimb - 1.0f) << "it went up";
     EXPECT_GT(xs.back(), kRiseX - 6.0f) << "it walked up to the foot";
+    EXPECT_TRUE(Data(player)->is_on_ground) << "it stands at the foot";
+    EXPECT_LE(Data(player)->mVelocity.y, kGroundProbeSpeed) << "it stands at the foot";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rises, PlayerSlopesTest,
@@ -123,5 +131,33 @@ INSTANTIATE_TEST_SUITE_P(Rises, PlayerSlopesTest,
                                            Rise{"StepBelowClimbHeight", kClimb - 1, 0, true},
                                            Rise{"StepOfClimbHeight", kClimb, 0, false}),
                          [](const ::testing::TestParamInfo<Rise>& info) { return info.param.name; });
+
+using PlayerStepTest = RisingGroundFixture;
+
+// Feet a fraction of a pixel low (as the ground probe leaves them) just before a step of the climb height:
+// the step's slight sideways part rounds the box into the step, too high to climb from there, and the push
+// back out of it is into the floor. The player lands beside the step and stands there while it walks on
+// into it, never falling ever faster in the air.
+TEST_F(PlayerStepTest, FeetAFractionLowBeforeAStepOfClimbHeightLandBesideIt)
+{
+    Terrain(Rise{"step", kClimb, 0, false});
+    ZEF::Entity* player = Load("data/entities/player.xml", kRiseX - 2.6f, kFloorY - 0.6f);
+    ASSERT_NE(player, nullptr);
+    HandBuffers();
+    ControlsComponent* controls = Controls(player);
+    // It starts in the air, falling from rest; it has landed well within this many frames.
+    constexpr int kLandingFrames = 10;
+    for (int i = 0; i < 120; ++i) {
+        Hold(controls->mButtonDownRight, controls->mButtonFrameRight, true, mFrame + 1);
+        Frame();
+        if (i < kLandingFrames) {
+            continue;
+        }
+        ASSERT_TRUE(Data(player)->is_on_ground) << "frame " << i;
+        ASSERT_LE(Data(player)->mVelocity.y, kGroundProbeSpeed) << "frame " << i;
+    }
+    EXPECT_FLOAT_EQ(player->GetPosition().y, kFloorY - 1.0f) << "feet on the row above the floor";
+    EXPECT_LT(player->GetPosition().x, kRiseX - 2.0f) << "it did not go up";
+}
 
 } // namespace

@@ -8,7 +8,7 @@
 #   saved world holds fewer soil cells there than after a plain bolt along the same aim; so does a ground
 #   eater, which eats a tunnel.
 # - A mason link in a multicast parts its two bolts and lays a wall of brick between them as they fly.
-# - A rope hook lets down a rope where it strikes the hillside.
+# - A rope hook thrown up at the practice yard's shelf lets down a rope from its underside.
 # Every run keeps a picture (F2) and no gun script fails.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
@@ -151,7 +151,10 @@ scenario_expect_number("brick cells without the mason link" "${brick_NONE}" EQUA
 scenario_expect_number("brick cells the mason link laid" "${brick_MASON_LINK}" GREATER 600)
 scenario_expect_number("brick cells more than 90 cells above the wand" "${high_brick_MASON_LINK}" GREATER 400)
 
-# The rope hook thrown at the hillside lets down a rope that still hangs a second later.
+# The rope hook thrown straight up from the ground under the practice yard's shelf lets down a rope from
+# the shelf's underside that still hangs a second later. A rope hangs from a surface found by rays
+# fanned upward from where the hook struck, so under a ceiling every ray finds one; struck on a
+# hillside, only the rays that happen to slant into the slope would.
 file(READ ${DATA_DIR}/entities/props/rope_hung.xml rope)
 string(REPLACE "</Entity>"
     "  <LuaComponent script_source_file=\"data/scripts/scenario/rope_report.lua\" execute_every_n_frame=\"60\" execute_times=\"1\" />\n</Entity>"
@@ -159,8 +162,8 @@ string(REPLACE "</Entity>"
 file(WRITE ${WORK_DIR}/rope_hung.xml "${rope}")
 file(WRITE ${WORK_DIR}/rope_report.lua "print(\"scenario rope hangs at frame \" .. GameGetFrameNum())\n")
 deck_files("ROPE_HOOK" files)
-scenario_run(rope SEED 4242 FRAMES 200 TUNABLES ${west} ARGS -single_threaded_loading
-    INPUT "40: mm 1100 300" "60: md 1100 300 left" "62: mu 1100 300 left" "150: kd F2" "151: ku F2"
+scenario_run(rope SEED 4242 FRAMES 200 TUNABLES DESIGN_PLAYER_START_POS_X=496 DESIGN_PLAYER_START_POS_Y=-150
+    ARGS -single_threaded_loading INPUT "40: mm 640 100" "60: md 640 100 left" "62: mu 640 100 left" "150: kd F2" "151: ku F2"
     FILES ${files} ${WORK_DIR}/rope_hung.xml data/entities/props/rope_hung.xml
           ${WORK_DIR}/rope_report.lua data/scripts/scenario/rope_report.lua)
 scenario_expect_not_in_log("Lua error")

@@ -3,8 +3,9 @@
 # a player would, each start continuing the last one's save: the player walks east to the homing wand and the cards by the start, takes the wand and a
 # card with E, equips the wand with the wheel and fires it at the first dummy until its health bar
 # falls; walks west to the flasks, takes the water flask and sprays it at the ground, and kicks the
-# crate by the start; walks east, hopping, to the pressure plate by the gate east of the altar, and
-# waits there for the cave brute, which clubs the player to death; the
+# crate by the start; walks east, hopping, to short of the altar and on in measured steps to the
+# pressure plate by the gate east of it, and waits there for the cave brute, which clubs the player to
+# death; the
 # game-over screen's New game restarts the program into a new world, which is saved when it quits; the
 # next start continues that game with its new player where it stood. Copies of the player and the
 # dummy report their hits and deaths, and the player twice a second where it and the props, flasks and
@@ -181,18 +182,64 @@ if(after MATCHES "  ${crate} ([-0-9]+)[.0-9]* ([-0-9]+)")
     scenario_expect_number("the square of the kicked crate's move in pixels" "${moved}" GREATER 36)
 endif()
 
-# East past the gantry, the yard and the shop, flying up once from beside the kicked crate (a walker
-# there hangs against it) and hopping now and then over what stands in the way, to
-# the pressure plate by the brick gate east of the altar, where the player stands still (on, the gate
-# stays open; a step further, the tripwire beyond the gate drops its rocks): the cave brute roaming
-# beyond the gate comes back west and clubs the player to death. The game-over screen's next button
-# shows the statistics page, whose New game (above Quit) starts a new world, saved when Escape quits.
-set(input "20: kd D" "30: kd W" "60: ku W")
-foreach(frame RANGE 100 500 60)
+# East past the gantry, the yard and the shop, hopping now and then over what stands in the way, to
+# short of the altar; then on over it to the pressure plate by the brick gate east of the altar, in
+# steps each measured from where the player's last report puts it, since how long the walk hangs at the
+# kicked crate or a bump on the way changes with every draw of the world.
+set(input "20: kd D")
+foreach(frame RANGE 100 400 60)
     math(EXPR hop_end "${frame} + 10")
     list(APPEND input "${frame}: kd W" "${hop_end}: ku W")
 endforeach()
-list(APPEND input "522: ku D" "600: kd F2" "601: ku F2" "1200: kd F2" "1201: ku F2" "1400: kd F2" "1401: ku F2"
+list(APPEND input "420: ku D" "480: kd F2" "481: ku F2")
+scenario_run(minutes AGAIN FRAMES 500 INPUT ${input})
+scenario_expect_not_in_log("LUA Error" "Lua error")
+if(NOT SCENARIO_LOG MATCHES "minutes [0-9]+ pressure_plate [0-9]+ ([-0-9]+)")
+    message(FATAL_ERROR "no pressure plate near the player on the walk east")
+endif()
+set(plate_x ${CMAKE_MATCH_1})
+# The player walks about 56 pixels a second (over the altar's stairs a little less, which about makes up
+# for its slide once the key is let go); a hop at the start of each step but a short one takes it onto
+# the stairs. Three steps at most, each measured after.
+set(on_plate 0)
+foreach(step RANGE 1 4)
+    last_player_report(x y hp)
+    string(REGEX REPLACE "[.].*" "" x "${x}")
+    math(EXPR off "${plate_x} - ${x}")
+    if(off GREATER -5 AND off LESS 5)
+        set(on_plate 1)
+        break()
+    endif()
+    if(step EQUAL 4)
+        break()
+    endif()
+    set(key D)
+    if(off LESS 0)
+        set(key A)
+        math(EXPR off "0 - ${off}")
+    endif()
+    math(EXPR walk "${off} * 60 / 56")
+    if(walk LESS 2)
+        set(walk 2)
+    endif()
+    math(EXPR walk_end "10 + ${walk}")
+    math(EXPR frames "${walk_end} + 60")
+    math(EXPR shot_end "${walk_end} + 1")
+    set(input "10: kd ${key}")
+    if(walk_end GREATER 20)
+        list(APPEND input "12: kd W" "20: ku W")
+    endif()
+    scenario_run(minutes AGAIN FRAMES ${frames}
+        INPUT ${input} "${walk_end}: ku ${key}" "${walk_end}: kd F2" "${shot_end}: ku F2")
+    scenario_expect_not_in_log("LUA Error" "Lua error")
+endforeach()
+scenario_expect_number("the player on the pressure plate (${x} by the plate's ${plate_x})" "${on_plate}" EQUAL 1)
+
+# There the player stands still (on, the gate stays open; a step further, the tripwire beyond the
+# gate drops its rocks): the cave brute roaming beyond the gate comes back west and clubs the player to
+# death. The game-over screen's next button shows the statistics page, whose New game (above Quit)
+# starts a new world, saved when Escape quits.
+set(input "600: kd F2" "601: ku F2" "1200: kd F2" "1201: ku F2" "1400: kd F2" "1401: ku F2"
     "1600: kd F2" "1601: ku F2" "1800: kd F2" "1801: ku F2" "2000: kd F2" "2001: ku F2" "2400: kd F2" "2401: ku F2"
     "2450: mm 639 305" "2455: md 639 305 left" "2457: mu 639 305 left" "2500: kd F2" "2501: ku F2"
     "2550: mm 639 442" "2555: md 639 442 left" "2557: mu 639 442 left" "2700: kd F2" "2701: ku F2")

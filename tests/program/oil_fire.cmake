@@ -13,7 +13,7 @@ function(oil_run name fireproof)
     list(GET reporting 0 player_copy)
     file(READ ${player_copy} player_xml)
     string(REPLACE "<LuaComponent script_damage_received"
-        "<LuaComponent script_source_file=\"data/scripts/scenario/effect_report.lua\" execute_every_n_frame=\"1\" />\n  <LuaComponent script_source_file=\"data/scripts/scenario/position_report.lua\" execute_every_n_frame=\"5\" />\n  <LuaComponent script_damage_received"
+        "<LuaComponent script_source_file=\"data/scripts/scenario/effect_report.lua\" execute_every_n_frame=\"1\" />\n  <LuaComponent script_source_file=\"data/scripts/scenario/position_report.lua\" execute_every_n_frame=\"1\" />\n  <LuaComponent script_damage_received"
         player_xml "${player_xml}")
     if(fireproof)
         string(REPLACE "fire_probability_of_ignition=\"1\"" "fire_probability_of_ignition=\"0\"" player_xml "${player_xml}")
@@ -22,8 +22,7 @@ function(oil_run name fireproof)
     list(APPEND reporting ${CMAKE_CURRENT_LIST_DIR}/data/effect_report.lua data/scripts/scenario/effect_report.lua
          ${CMAKE_CURRENT_LIST_DIR}/data/position_report.lua data/scripts/scenario/position_report.lua)
     # Set down just over the pit (x 50 to 76, its brim at y -104), whose top burns while the world is new;
-    # at frame 70 it jumps out east and runs on towards the pond (from x 88), over flat ground from
-    # about frame 100 to 120.
+    # at frame 70 it jumps out east and runs on towards the pond (from x 88).
     scenario_run(${name} SEED 12345 FRAMES 180 ARGS -single_threaded_loading FILES ${reporting}
         TUNABLES DESIGN_PLAYER_START_POS_X=63 DESIGN_PLAYER_START_POS_Y=-112
         INPUT "40: kd F2" "41: ku F2" "60: kd F2" "61: ku F2" "70: kd D, kd W" "90: ku W" "110: kd F2" "111: ku F2"
@@ -32,23 +31,35 @@ function(oil_run name fireproof)
     set(oil_log "${SCENARIO_LOG}" PARENT_SCOPE)
 endfunction()
 
-# The ground the player covers from frame 100 to 120, in tenths of a pixel.
-function(ground_covered log out_var)
-    foreach(frame 100 120)
-        string(REGEX MATCH "player at frame ${frame} x (-?[0-9]+)\\.([0-9])" _ "${log}")
-        if(NOT CMAKE_MATCH_1)
-            message(FATAL_ERROR "no report of the player at frame ${frame}:\n${log}")
+# The frame at which the player has left the pit (stands east of its rim, x 76: how long it wades out
+# depends on how full the pit is) and the ground it covers in the 20 frames from then, in tenths of a
+# pixel.
+function(ground_covered log out_frame out_covered)
+    string(REGEX MATCHALL "player at frame [0-9]+ x -?[0-9]+\\.[0-9]" reports "${log}")
+    set(left "")
+    foreach(report IN LISTS reports)
+        string(REGEX MATCH "frame ([0-9]+) x (-?[0-9]+)\\.([0-9])" _ "${report}")
+        set(frame ${CMAKE_MATCH_1})
+        set(x${frame} ${CMAKE_MATCH_2}${CMAKE_MATCH_3})
+        if(NOT left AND CMAKE_MATCH_2 GREATER 76)
+            set(left ${frame})
         endif()
-        set(x${frame} ${CMAKE_MATCH_1}${CMAKE_MATCH_2})
     endforeach()
-    math(EXPR covered "${x120} - ${x100}")
-    set(${out_var} ${covered} PARENT_SCOPE)
+    if(NOT left)
+        message(FATAL_ERROR "the player never left the pit:\n${log}")
+    endif()
+    math(EXPR end "${left} + 20")
+    if(NOT DEFINED x${end})
+        message(FATAL_ERROR "no report of the player at frame ${end}, 20 frames after it left the pit:\n${log}")
+    endif()
+    math(EXPR covered "${x${end}} - ${x${left}}")
+    set(${out_frame} ${left} PARENT_SCOPE)
+    set(${out_covered} ${covered} PARENT_SCOPE)
 endfunction()
 
 oil_run(oil OFF)
 set(log "${oil_log}")
 expect_in("${log}" "$damage_fire" "log of the burning player")
-string(REGEX MATCHALL "player effects[^\n]*ON_FIRE[^\n]* at frame 1[0-2][0-9] " burning_run "${log}")
 string(REGEX MATCHALL "player effects[^\n]*ON_FIRE" burning "${log}")
 string(REGEX MATCHALL "player effects[^\n]*smoke" smoking "${log}")
 list(LENGTH burning burning_count)
@@ -57,15 +68,23 @@ message(STATUS "oil pit: the player on fire in ${burning_count} reports, smoking
 scenario_expect_number("reports of the player on fire" "${burning_count}" GREATER 0)
 scenario_expect_number("reports of smoke rising from the player" "${smoking_count}" GREATER 0)
 
-# Faster while burning: on fire through the whole stretch, it covers at least a tenth more ground than
-# the same jump and run of a player who cannot catch fire (the effect multiplies the run by 1.25).
-list(LENGTH burning_run burning_run_count)
-scenario_expect_number("reports of the player on fire from frame 100 to 129" "${burning_run_count}" EQUAL 30)
-ground_covered("${log}" burning_covered)
+# Faster while burning: on fire through the whole stretch after it has left the pit, it covers at least a
+# tenth more ground than the same jump and run of a player who cannot catch fire (the effect multiplies
+# the run by 1.25).
+ground_covered("${log}" burning_left burning_covered)
+math(EXPR burning_end "${burning_left} + 20")
+set(burning_run 0)
+foreach(frame RANGE ${burning_left} ${burning_end})
+    if(log MATCHES "player effects[^\n]*ON_FIRE[^\n]* at frame ${frame} ")
+        math(EXPR burning_run "${burning_run} + 1")
+    endif()
+endforeach()
+scenario_expect_number("reports of the player on fire from frame ${burning_left} to ${burning_end}" "${burning_run}" EQUAL 21)
 oil_run(oil_fireproof ON)
 expect_not_in("${oil_log}" "ON_FIRE" "log of the player who cannot catch fire")
-ground_covered("${oil_log}" cool_covered)
-message(STATUS "oil pit: from frame 100 to 120 the burning player runs ${burning_covered}, the other ${cool_covered} tenths of a pixel")
+ground_covered("${oil_log}" cool_left cool_covered)
+message(STATUS "oil pit: in the 20 frames after it left the pit the burning player (out at frame ${burning_left}) runs "
+    "${burning_covered}, the other (out at frame ${cool_left}) ${cool_covered} tenths of a pixel")
 math(EXPR cool_plus_a_tenth "${cool_covered} * 11 / 10")
-scenario_expect_number("the burning player's run from frame 100 to 120, in tenths of a pixel" "${burning_covered}"
-    GREATER ${cool_plus_a_tenth})
+scenario_expect_number("the burning player's run in the 20 frames after it left the pit, in tenths of a pixel"
+    "${burning_covered}" GREATER ${cool_plus_a_tenth})

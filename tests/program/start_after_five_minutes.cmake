@@ -1,7 +1,7 @@
 # Five minutes at the start while the shower comes and goes: it has come, gone and soaked away, and
-# no rain is left about the camp, its pond or the yard. No acid lies on the walking ground under the
-# practice yard's shelf (a flask that breaks up there spills into the shelf's trough). The state of the
-# camp's pit is printed.
+# no rain is left about the camp, its pond or the yard, where no water stands. The camp's oil pit still
+# burns: flames rise from it. No acid lies on the walking ground under the practice yard's shelf (a
+# flask that breaks up there spills into the shelf's trough).
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # Played as two halves of two and a half minutes, the second continuing the first's saved world: one
@@ -13,6 +13,7 @@ scenario_run(five AGAIN FRAMES 9000 INPUT "8980: kd F2" "8981: ku F2")
 scenario_saved_cells(fire fire 50 -130 77 -80)
 scenario_saved_cells(oil oil 50 -130 77 -80)
 message(STATUS "the pit after five minutes: ${fire} flames, ${oil} cells of oil")
+scenario_expect_number("flames over the pit after five minutes" "${fire}" GREATER 0)
 # The shelf's floor is at y -181 to -175 over x 440 to 552; the ground under it, and a little to each side.
 scenario_saved_cells(shelf_acid acid 440 -215 552 -175)
 scenario_saved_cells(path_acid acid 400 -175 600 -60)
@@ -29,3 +30,5 @@ scenario_saved_cells(pond_water water 78 -140 160 -60)
 scenario_saved_cells(yard_water water 190 -260 340 -60)
 message(STATUS "after five minutes: ${rain_steam} cells of rain steam over the start; plain water: "
     "${pond_water} cells in the pond, ${yard_water} in the yard")
+# The yard dry to walk through, as the shower's run asks of it.
+scenario_expect_number("water standing in the yard" "${yard_water}" LESS 40)

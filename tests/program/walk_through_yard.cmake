@@ -1,15 +1,13 @@
 # A new player who only walks east from the start, through the yard past its barrels, comes to no harm,
 # in a world (4242) whose hills rise over the barrels' places and one (4246) whose hills rise over the
 # start itself: the barrels are lifted out onto the ground, the player climbs out of the
-# hill and walks on, hopping once (a short W) where a walker stops in 4242: past the yard's second
-# dummy, gold dust lies heaped two cells high at the foot of the slope, and a walker whose feet hang a
-# fraction of a pixel low there counts the climb from them as more than its climb height (as on ground
-# steeper than one up per one across). A picture is taken by the barrels and at the end.
+# hill and walks on, past the yard's dummies and over the gold dust heaped at the foot of the slope
+# beyond them in 4242. A picture is taken by the barrels and at the end.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 foreach(seed 4242 4246)
     scenario_run(walk_${seed} SEED ${seed} FRAMES 480
-        INPUT "60: kd D" "120: kd W" "128: ku W" "168: kd F2" "169: ku F2" "460: kd F2" "461: ku F2" "470: ku D")
+        INPUT "60: kd D" "168: kd F2" "169: ku F2" "460: kd F2" "461: ku F2" "470: ku D")
     scenario_expect_log("Finding player pos: ")
     scenario_player(player)
     scenario_xml_value(x "${player}" _Transform position.x)

@@ -57,17 +57,43 @@ float WallPush(CharacterDataComponent& data, const Box& box, const Vec2f& p, flo
     return dx;
 }
 
-// The lift that puts the box's bottom edge one row above the blocking row `hy`; a cell found in the box
-// always gives a lift of at least a half, so a climb height of 0 lifts nothing.
-float LiftOnto(const Box& box, const Vec2f& candidate, float hy)
+// The row under the feet of the box at `at`: the row its bottom edge rounds to, as the cell search
+// rounds it, plus one. A grounded walker's probe reaches it every step.
+int32_t GroundRowUnder(const Box& box, const Vec2f& at)
 {
-    return candidate.y + box.max_y - hy + 1.0f;
+    return static_cast<int32_t>(std::round(at.y + box.max_y)) + 1;
+}
+
+// Whether a step from `from` to `candidate` may lift the box onto the blocking cell `hit`. The lift is
+// counted in whole rows from the ground under the feet at `from`, so the fraction of a pixel the probe
+// has sunk them by does not decide it: landing on that ground is a lift of 1, and a step of
+// climb_over_y - 1 rows is the highest one lifted (a climb height of 0 never lifts). Moving sideways, a
+// step onto ground that rises on in the column past the leading edge to more than climb_over_y rows
+// above the feet's ground is a wall: the slope is too steep to walk (for the player's climb height of 3,
+// two rows a column).
+bool MayLiftOnto(CellRaytracer& raytracer, const CharacterDataComponent& data, const Box& box,
+                 const Vec2f& from, const Vec2f& candidate, const Vec2i& hit)
+{
+    const int32_t ground = GroundRowUnder(box, from);
+    const int32_t lift = ground - hit.y + 1;
+    if (lift > data.climb_over_y) {
+        return false;
+    }
+    if (lift <= 1 || data.mVelocity.x == 0.0f) {
+        return true;
+    }
+    const int32_t ahead = data.mVelocity.x > 0.0f
+                              ? static_cast<int32_t>(std::round(candidate.x + box.max_x)) + 1
+                              : static_cast<int32_t>(std::round(candidate.x + box.min_x)) - 1;
+    const Vec2f probe(static_cast<float>(ahead), static_cast<float>(ground - data.climb_over_y - 1));
+    Vec2i unused;
+    return raytracer.FindPlatformSolidCellInBox(probe, probe, unused) == nullptr;
 }
 
 } // namespace
 
 bool TryPlaceCollisionBox(CellRaytracer& raytracer, CharacterDataComponent& data, int32_t frame,
-                          const Vec2f& candidate, Vec2f& out)
+                          const Vec2f& from, const Vec2f& candidate, Vec2f& out)
 {
     const Box box{data.collision_aabb_min_x.Get(frame), data.collision_aabb_max_x.Get(frame),
                   data.collision_aabb_min_y.Get(frame), data.collision_aabb_max_y.Get(frame)};
@@ -79,9 +105,8 @@ bool TryPlaceCollisionBox(CellRaytracer& raytracer, CharacterDataComponent& data
     }
     const float hx = static_cast<float>(hit.x);
     const float hy = static_cast<float>(hit.y);
-    const float lift = LiftOnto(box, candidate, hy);
-    if (data.mVelocity.y > 0.0f && lift <= static_cast<float>(data.climb_over_y)) {
-        const Vec2f lifted(candidate.x, candidate.y - lift);
+    if (data.mVelocity.y > 0.0f && MayLiftOnto(raytracer, data, box, from, candidate, hit)) {
+        const Vec2f lifted(candidate.x, hy - 1.0f - box.max_y);
         if (IsFree(raytracer, box, lifted)) {
             TakeSlipperiness(data, cell);
             data.is_on_ground = true;

@@ -19,19 +19,25 @@ class Entity;
 class EntityManager;
 } // namespace ZEF
 
-// Whether the character's box may stand at `candidate`; true with the place in `out` (maybe corrected).
-// A blocked box is corrected against the first blocking cell (rows from the top, each from the left), in
-// this order, each correction taken only when the corrected box is free:
-// - falling (velocity y > 0) into the cell when the lift that puts the box's bottom edge one row above it,
-//   counted from the candidate's bottom edge, is at most climb_over_y: lifted onto it (is_on_ground set,
-//   is_on_slippery_ground from the cell's material). A cell in the box needs a lift of at least a half,
-//   so a climb_over_y of 0 never lifts;
+// Whether the character's box may stand at `candidate`, one step on from `from` (the place the step
+// starts at, placed before); true with the place in `out` (maybe corrected). A blocked box is corrected
+// against the first blocking cell (rows from the top, each from the left), in this order, each
+// correction taken only when the corrected box is free:
+// - falling (velocity y > 0) into the cell when the lift onto it, counted in rows from the ground under
+//   the feet at `from` (the row below their rounded bottom edge, where the lift onto that ground is 1), is
+//   at most climb_over_y, and, moving sideways onto a step, the ground in the column past the leading
+//   edge rises no more than climb_over_y rows above the feet's ground: lifted so that its bottom edge
+//   stands on the row above the cell (is_on_ground set, is_on_slippery_ground from the cell's material).
+//   So a step of climb_over_y - 1 rows is climbed from any fraction the feet have sunk by, ground rising
+//   more than climb_over_y over two columns is a wall (two rows a column with a climb_over_y of 3), and a
+//   climb_over_y of 0 never lifts;
 // - rising (velocity y < 0) with the cell within a pixel of the top edge: velocity y becomes 0 and the
 //   box drops below the cell (is_on_slippery_ground from the material, is_on_ground unchanged);
 // - moving sideways with the cell within a pixel of the leading edge: velocity x becomes 0,
 //   mCollidedHorizontally is set and the box is pushed back out of the cell.
 // Anything else is false, `out` untouched. The velocity stays cleared when its correction is blocked.
 bool TryPlaceCollisionBox(CellRaytracer& raytracer, CharacterDataComponent& data, int32_t frame,
+                          const kuvo::math::CVector2<float>& from,
                           const kuvo::math::CVector2<float>& candidate, kuvo::math::CVector2<float>& out);
 
 // Moves the entity to `position` unless it is there already or the chunk under the truncated position

@@ -2,8 +2,10 @@
 // The stepped move of a character ("safest" collision): the collision box walks from the entity's
 // position towards the target one pixel at a time (the last step the fraction left), each step placed
 // by TryPlaceCollisionBox, which may correct it; the first step that cannot be placed ends the walk and
-// the entity stands at the last placed position. One template for every collision record that counts
-// frames stuck in ground (`stuck_in_ground_counter`): the character collision and the player's.
+// the entity stands at the last placed position, or, when the step was a fall with a sideways part, where
+// its fall alone was placed (on the ground, when there is ground under the feet). One template for every
+// collision record that counts frames stuck in ground (`stuck_in_ground_counter`): the character collision
+// and the player's.
 //
 // Thread rules as for TryPlaceCollisionBox: a call touches only its own entity and components; the
 // debug text goes to the calling thread's own list of `debug_texts`.
@@ -51,7 +53,14 @@ bool MoveInSteps(const CharacterMoveContext& context, ZEF::Entity* entity, Colli
         const float step = remaining < 1.0f ? remaining : 1.0f;
         candidate = Vec2f(candidate.x + dir.x * step, candidate.y + dir.y * step);
         Vec2f placed = accepted;
-        if (!TryPlaceCollisionBox(*context.raytracer, data, context.frame, candidate, placed)) {
+        if (!TryPlaceCollisionBox(*context.raytracer, data, context.frame, accepted, candidate, placed)) {
+            // A step blocked sideways still falls: a box beside a wall it cannot climb would otherwise
+            // hang there, never landing on the ground under its feet, falling ever faster in place.
+            const Vec2f fall(accepted.x, candidate.y);
+            if (data.mVelocity.y > 0.0f && candidate.x != accepted.x && candidate.y > accepted.y &&
+                TryPlaceCollisionBox(*context.raytracer, data, context.frame, accepted, fall, placed)) {
+                accepted = placed;
+            }
             result = false;
             break;
         }

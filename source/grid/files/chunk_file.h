@@ -96,6 +96,7 @@ constexpr int32_t kLoadedCellAge = 10000;
 // The loader's cell step: creates the image's cells in `chunk`, whose top-left cell is at world
 // (world_x, world_y), within the smaller of the two sizes. Unknown, out-of-palette and solid
 // materials create nothing (a custom colour is still consumed). Non-gas cells get kLoadedCellAge.
+// Burnable liquid beside a flame starts burning (the file does not keep which cells burn).
 void PlaceChunkImageCells(IGridWorld* world, WorldChunkImage& image, GridChunk& chunk, int32_t world_x,
                           int32_t world_y);
 

@@ -1,5 +1,7 @@
 -- The charged door scenario's hills: the shipped charged door on the floor of the pond west of the start,
--- and, when the run asks for it, the arc bolt's shooter in the air over the pond.
+-- and, when the run asks for it, the arc bolt's shooter in the air over the pond, over the receiver at the
+-- door's foot (6 cells west of its middle) and just clear of the door: a strike farther off leaves its
+-- bolts of current to wander the water, and whether one passes the receiver is a draw.
 dofile( "data/scripts/scenario/charged_door_shot.lua" )
 
 function init(x, y, w, h)
@@ -10,9 +12,9 @@ function init(x, y, w, h)
 	if hit then
 		EntityLoad( "data/entities/props/charged_door.xml", gx, gy + 1 )
 		print( "scenario door at " .. gx .. " " .. gy )
-	end
-	if CHARGED_DOOR_SHOT then
-		EntityLoad( "data/entities/props/arc_shooter.xml", 114, -140 )
+		if CHARGED_DOOR_SHOT then
+			EntityLoad( "data/entities/props/arc_shooter.xml", gx - 8, -140 )
+		end
 	end
 end
 
