@@ -88,6 +88,16 @@ void BM_CrateStepAlone(benchmark::State& state)
 }
 BENCHMARK(BM_CrateStepAlone)->Unit(benchmark::kMillisecond)->Iterations(120);
 
+// The crate entities at their places, with the body system reading their bodies.
+void LoadCrates(ZEF::EntityManager& entities, PhysicsBodySystem& system)
+{
+    system.InitSelf();
+    for (int i = 0; i < kCrates; ++i) {
+        LoadEntity("data/entities/props/crate.xml", &entities, CratePlace(i));
+    }
+    system.SetComponentBuffer(entities.GetComponentBuffer(GetComponentTypeId<PhysicsBodyComponent>()));
+}
+
 void BM_CrateBodySystemFrame(benchmark::State& state)
 {
     World world;
@@ -95,11 +105,7 @@ void BM_CrateBodySystemFrame(benchmark::State& state)
     ZEF::EntityManager entities(GetGlobalEventManager());
     {
         PhysicsBodySystem system(GetGlobalEventManager(), &entities);
-        system.InitSelf();
-        for (int i = 0; i < kCrates; ++i) {
-            LoadEntity("data/entities/props/crate.xml", &entities, CratePlace(i));
-        }
-        system.SetComponentBuffer(entities.GetComponentBuffer(GetComponentTypeId<PhysicsBodyComponent>()));
+        LoadCrates(entities, system);
         for (auto _ : state) {
             world.grid->Update(1.0f / 60.0f);
             system.Update(1.0f / 60.0f);
@@ -123,11 +129,7 @@ void BM_CrateDriftFrame(benchmark::State& state)
     ZEF::EntityManager entities(GetGlobalEventManager());
     {
         PhysicsBodySystem system(GetGlobalEventManager(), &entities);
-        system.InitSelf();
-        for (int i = 0; i < kCrates; ++i) {
-            LoadEntity("data/entities/props/crate.xml", &entities, CratePlace(i));
-        }
-        system.SetComponentBuffer(entities.GetComponentBuffer(GetComponentTypeId<PhysicsBodyComponent>()));
+        LoadCrates(entities, system);
         // The first frame makes the bodies; from then on every one drifts, awake.
         world.grid->Update(1.0f / 60.0f);
         system.Update(1.0f / 60.0f);
