@@ -165,9 +165,13 @@ TEST_F(ProjectileFixture, AShieldsRingTurnsAShotAwayWhereverItsFrameOfFlightEnte
         Projectile(spark)->mShooterHerdId = c.herd;
         mSounds.clear();
 
+        // A shot that hits is destroyed within the step: it is looked up by its id from then on.
+        const uint32_t spark_id = EntityRegistry::AddEntity(spark);
+
         Step();
         EXPECT_EQ(Model(bearer)->hp == 100.0f, c.turned) << c.what;
-        const VelocityComponent* velocity = Velocity(spark); // gone with a shot that hit
+        spark = EntityRegistry::GetEntity(spark_id);
+        const VelocityComponent* velocity = spark ? Velocity(spark) : nullptr;
         EXPECT_EQ(velocity && velocity->mVelocity.x < 0.0f, c.turned) << c.what;
         if (c.turned) {
             EXPECT_NEAR(spark->GetPosition().x, 184.5f, 1e-3f) << c.what << ": put on the ring";
@@ -178,7 +182,9 @@ TEST_F(ProjectileFixture, AShieldsRingTurnsAShotAwayWhereverItsFrameOfFlightEnte
             EXPECT_NEAR(ward->energy, 1.0f - 1.5f * 0.1f + 1.0f / 60.0f, 1e-5f) << c.what;
         }
         for (ZEF::Entity* e : {bearer, shield, spark}) {
-            e->Kill();
+            if (e) {
+                e->Kill();
+            }
         }
         Step();
     }
