@@ -321,12 +321,17 @@ bool PhysicsBridge::IsStatic() const
 
 // [SECTION] Write-back
 
-void PhysicsBridge::LiftCells(GridWorld& world)
+void PhysicsBridge::TakeWakeRequest()
 {
     if (mWakeRequest && mBody) {
         mBody->SetAwake(true);
         mWakeRequest = false;
     }
+}
+
+void PhysicsBridge::LiftCells(GridWorld& world)
+{
+    TakeWakeRequest();
     if (!mBody || mCells.empty()) {
         return;
     }
@@ -340,10 +345,7 @@ void PhysicsBridge::LiftCells(GridWorld& world)
 
 bool PhysicsBridge::BeginWriteBack()
 {
-    if (mWakeRequest && mBody) {
-        mBody->SetAwake(true);
-        mWakeRequest = false;
-    }
+    TakeWakeRequest();
     if (!mBody) {
         return false;
     }
@@ -455,17 +457,14 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
         mCellsPlaced = mCellsPlaced || cell->mInGrid;
         all_in = all_in && cell->mInGrid;
     }
-    const double slack = all_in ? aim.slack : -1.0;
-    const double reach_x = aim.reach_x;
-    const double reach_y = aim.reach_y;
     mAwaitingPlacement = false;
-    mSlack = slack;
+    mSlack = all_in ? aim.slack : -1.0;
     mSlackX = pose.p.x;
     mSlackY = pose.p.y;
     mSlackCos = pose.q.c;
     mSlackSin = pose.q.s;
-    mReachX = reach_x;
-    mReachY = reach_y;
+    mReachX = aim.reach_x;
+    mReachY = aim.reach_y;
     UpdateAABB();
     return true;
 }

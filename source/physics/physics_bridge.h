@@ -48,6 +48,8 @@ public:
     void RemoveCell(CSolidCell* cell);
     bool IsStatic() const;
 
+    // Wakes the body once when a wake was asked for since.
+    void TakeWakeRequest();
     // Lifts every cell out of the grid; the next write-back places them all again.
     void LiftCells(GridWorld& world);
     // Starts the frame's write-back of a body that moved or must be placed (false: nothing to write).
