@@ -190,6 +190,56 @@ TEST_F(CharacterBoxStepTest, LandingTakesTheSlipperinessOfTheBlockingMaterial)
     EXPECT_TRUE(data.is_on_ground);
 }
 
+// A box ground has come to rest in is moved to the nearest free place: up within its height (11 rows for
+// the box of rows y - 10 .. y), else sideways within its width (5 columns); deeper it stays.
+TEST_F(CharacterBoxStepTest, ABoxWithGroundInsideFindsTheNearestFreePlace)
+{
+    struct OutCase
+    {
+        const char* name;
+        // Heap rows over the feet's row (from y - rows + 1 to y, across the box and beyond it), a
+        // ceiling on the row above the box, and a pillar filling the box's left or right column.
+        int32_t heap_rows;
+        bool ceiling;
+        int32_t pillar_column;
+        bool found;
+        Vec2f offset;
+    };
+    const OutCase cases[] = {
+        {"a free box stays", 0, false, 0, false, {0.0f, 0.0f}},
+        {"a heap of 4 under the feet lifts it by 4", 4, false, 0, true, {0.0f, -4.0f}},
+        {"a heap as high as the box lifts it by 11", 11, false, 0, true, {0.0f, -11.0f}},
+        {"a heap higher than the box leaves it buried", 12, false, 0, false, {0.0f, 0.0f}},
+        {"a pillar in the right column under a ceiling moves it left", 0, true, 2, true, {-1.0f, 0.0f}},
+        {"a pillar in the left column under a ceiling moves it right", 0, true, -2, true, {1.0f, 0.0f}},
+    };
+    int32_t area = 0;
+    for (const OutCase& c : cases) {
+        const Vec2f at(static_cast<float>(area + 20), 139.0f);
+        Ground(area, 140, 40, 10);
+        if (c.heap_rows > 0) {
+            Ground(area + 10, 140 - c.heap_rows, 20, c.heap_rows);
+        }
+        if (c.ceiling) {
+            Ground(area + 10, 128, 20, 1);
+        }
+        if (c.pillar_column != 0) {
+            Ground(area + 20 + c.pillar_column, 129, 1, 11);
+        }
+        CharacterDataComponent data;
+        SetBox(data, -2.0f, 2.0f, -10.0f, 0.0f);
+        Vec2f out(-1.0f, -1.0f);
+        EXPECT_EQ(FindPlaceOutOfGround(*mRaytracer, data, 0, at, out), c.found) << c.name;
+        if (c.found) {
+            EXPECT_FLOAT_EQ(out.x, at.x + c.offset.x) << c.name;
+            EXPECT_FLOAT_EQ(out.y, at.y + c.offset.y) << c.name;
+        } else {
+            EXPECT_FLOAT_EQ(out.x, -1.0f) << c.name << ": out untouched";
+        }
+        area += 60;
+    }
+}
+
 class CharacterSteppedMoveTest : public CharacterFixture
 {
 protected:
@@ -302,6 +352,28 @@ TEST_F(CharacterSteppedMoveTest, AFirstStepIntoGroundCountsAFrameStuckAndATarget
     EXPECT_EQ(Collision(resting)->stuck_in_ground_counter, 0);
     system->Update(1.0f / 60.0f);
     EXPECT_EQ(Collision(stuck)->stuck_in_ground_counter, 2);
+}
+
+// Ground put back around a walker standing on the floor (as the soil a body had pushed aside comes back
+// into the slots it left) does not hold it: the next frame it stands on the heap and walks on, not
+// counted stuck, and it lands on the heap's top.
+TEST_F(CharacterSteppedMoveTest, AWalkerThatGroundCameBackAroundWalksOnFromTheTopOfIt)
+{
+    Ground(0, 300, 200, 10);
+    ZEF::Entity* walker = Character(100.0f, 299.0f);
+    auto system = MakeCollisionSystem();
+    Data(walker)->mVelocity = {0.0f, 60.0f};
+    system->Update(1.0f / 60.0f);
+    ASSERT_TRUE(Data(walker)->is_on_ground);
+    Ground(90, 294, 20, 6);
+    for (int frame = 0; frame < 30; ++frame) {
+        Data(walker)->mVelocity.x = -60.0f;
+        system->Update(1.0f / 60.0f);
+        EXPECT_EQ(Collision(walker)->stuck_in_ground_counter, 0) << "frame " << frame;
+    }
+    EXPECT_FLOAT_EQ(walker->GetPosition().x, 70.0f) << "walked 30 pixels left";
+    EXPECT_NEAR(walker->GetPosition().y, 299.0f, 0.5f) << "down off the heap onto the floor again";
+    EXPECT_TRUE(Data(walker)->is_on_ground);
 }
 
 TEST_F(CharacterSteppedMoveTest, AGroundedCharacterProbesOnePixelBelowItsFeetEachFrame)

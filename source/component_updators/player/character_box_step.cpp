@@ -8,6 +8,7 @@
 #include "grid/core/grid_chunk_map.h"
 #include "physics/cell_raytracer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -134,6 +135,32 @@ bool TryPlaceCollisionBox(CellRaytracer& raytracer, CharacterDataComponent& data
     }
     out = pushed;
     return true;
+}
+
+bool FindPlaceOutOfGround(CellRaytracer& raytracer, const CharacterDataComponent& data, int32_t frame,
+                          const Vec2f& at, Vec2f& out)
+{
+    const Box box{data.collision_aabb_min_x.Get(frame), data.collision_aabb_max_x.Get(frame),
+                  data.collision_aabb_min_y.Get(frame), data.collision_aabb_max_y.Get(frame)};
+    if (IsFree(raytracer, box, at)) {
+        return false;
+    }
+    const auto rise = static_cast<int32_t>(std::ceil(box.max_y - box.min_y)) + 1;
+    const auto side = static_cast<int32_t>(std::ceil(box.max_x - box.min_x)) + 1;
+    for (int32_t d = 1; d <= std::max(rise, side); ++d) {
+        const auto f = static_cast<float>(d);
+        const Vec2f up(at.x, at.y - f);
+        const Vec2f left(at.x - f, at.y);
+        const Vec2f right(at.x + f, at.y);
+        for (const Vec2f& place : {up, left, right}) {
+            const bool in_reach = place.y != at.y ? d <= rise : d <= side;
+            if (in_reach && IsFree(raytracer, box, place)) {
+                out = place;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void CommitCharacterMove(ZEF::Entity* entity, const Vec2f& position, ZEF::EntityManager* manager,

@@ -40,6 +40,15 @@ bool TryPlaceCollisionBox(CellRaytracer& raytracer, CharacterDataComponent& data
                           const kuvo::math::CVector2<float>& from,
                           const kuvo::math::CVector2<float>& candidate, kuvo::math::CVector2<float>& out);
 
+// Where a box that overlaps ground at `at` stands instead: ground came to rest inside it (settled
+// powder, cells a body had pushed aside going back into the slots it left) and every step from there
+// would be refused. The nearest free place in whole pixels straight up within the box's height or
+// sideways within its width, up before left before right at equal distance; true with it in `out`.
+// False, `out` untouched, when the box is free at `at` or no such place is free: a walker buried
+// deeper stays where it is.
+bool FindPlaceOutOfGround(CellRaytracer& raytracer, const CharacterDataComponent& data, int32_t frame,
+                          const kuvo::math::CVector2<float>& at, kuvo::math::CVector2<float>& out);
+
 // Moves the entity to `position` unless it is there already or the chunk under the truncated position
 // is not loaded; the entity's first enabled VelocityComponent then holds the move in pixels.
 void CommitCharacterMove(ZEF::Entity* entity, const kuvo::math::CVector2<float>& position,

@@ -1,6 +1,7 @@
 #pragma once
-// The stepped move of a character ("safest" collision): the collision box walks from the entity's
-// position towards the target one pixel at a time (the last step the fraction left), each step placed
+// The stepped move of a character ("safest" collision): a box that overlaps ground is first moved to
+// the nearest free place near it (FindPlaceOutOfGround); the collision box then walks from there
+// towards the target one pixel at a time (the last step the fraction left), each step placed
 // by TryPlaceCollisionBox, which may correct it; the first step that cannot be placed ends the walk and
 // the entity stands at the last placed position, or, when the step was a fall with a sideways part, where
 // its fall alone was placed (on the ground, when there is ground under the feet). One template for every
@@ -41,8 +42,12 @@ bool MoveInSteps(const CharacterMoveContext& context, ZEF::Entity* entity, Colli
                  CharacterDataComponent& data, const kuvo::math::CVector2<float>& target)
 {
     using Vec2f = kuvo::math::CVector2<float>;
-    const Vec2f start = entity->GetPosition();
-    const Vec2f d(target.x - start.x, target.y - start.y);
+    // A box that ground has come to rest in is first put back in the open, from where it makes the
+    // move it was to make: from inside, every step would be refused and it would stand there for good.
+    const Vec2f position = entity->GetPosition();
+    Vec2f start = position;
+    FindPlaceOutOfGround(*context.raytracer, data, context.frame, position, start);
+    const Vec2f d(target.x - position.x, target.y - position.y);
     const float length =
         static_cast<float>(std::sqrt(static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y));
     const Vec2f dir = length > 0.0f ? Vec2f(d.x / length, d.y / length) : Vec2f(0.0f, 0.0f);
