@@ -1,0 +1,23 @@
+# A new player in world 31337 walks west from the start into the crate lying beside it on the crest of
+# the hill and shoves it off; the soil the crate had pushed aside comes back where the player stands,
+# and the player comes out on top of it and walks on, then turns and walks back east past the start.
+# A picture is taken at each turn.
+include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
+
+# Frames 130 to 250 of A take the player about 80 px west, down to the dip before the pond; the player
+# who stayed in the hill stood at 189.5 for good.
+scenario_run(west SEED 31337 FRAMES 262 INPUT "130: kd A" "250: ku A" "255: kd F2" "256: ku F2")
+scenario_player(player)
+scenario_xml_value(west_x "${player}" _Transform position.x)
+scenario_expect_number("the player's x after two seconds of A from 210" "${west_x}" LESS 160)
+
+# Five seconds of D from there take it back east past the start at 210, with a hop over the ledge at
+# head height by the chest on the way up the crest.
+scenario_run(both_ways SEED 31337 FRAMES 562
+    INPUT "130: kd A" "250: ku A" "251: kd D" "300: kd W" "315: ku W" "550: ku D" "555: kd F2" "556: ku F2")
+scenario_player(player)
+scenario_xml_value(east_x "${player}" _Transform position.x)
+scenario_expect_number("the player's x after five seconds of D back from ${west_x}" "${east_x}" GREATER 250)
+scenario_xml_value(hp "${player}" DamageModelComponent hp)
+scenario_xml_value(max_hp "${player}" DamageModelComponent max_hp)
+scenario_expect_number("the walking player's hp" "${hp}" EQUAL ${max_hp})
