@@ -245,7 +245,8 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
         return;
     }
     mLastUpdateFrame = frame;
-    if (mCellData->liquid_stains != 0) {
+    // The stain's first roll is taken here, so that the many updates it stops cost no call.
+    if (mCellData->liquid_stains != 0 && DrawSevenBits(world) >= 95) {
         StainStep(map);
     }
     if (mCellData->lifetime > 0 && GetAge() >= mCellData->lifetime) {
@@ -611,9 +612,6 @@ void CLiquidCell::CreepSideways(GridChunkMap* map)
 void CLiquidCell::StainStep(GridChunkMap* map)
 {
     IGridWorld* const world = World();
-    if (DrawSevenBits(world) < 95) {
-        return;
-    }
     int32_t tx = mX;
     int32_t ty = mY;
     world->RandomStep3(tx, ty);
