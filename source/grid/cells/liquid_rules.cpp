@@ -337,11 +337,6 @@ void CLiquidCell::BurnStatic(GridChunkMap* map)
     }
 }
 
-bool CLiquidCell::CanMoveInto(IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y)
-{
-    return MovesInto(mCellData, world, map, x, y);
-}
-
 void CLiquidCell::Blocked(IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y)
 {
     if (world->IsAccessibleFast(x, y) && IsOccupied(map, x, y)) {
