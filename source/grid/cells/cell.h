@@ -268,10 +268,8 @@ private:
     void CreepSideways(GridChunkMap* map);
     // One row down to the left, else to the right, waking the cell above; false when both are taken.
     bool SlideDiagonally(GridChunkMap* map);
-    // Colours a powder or solid neighbour now and then.
+    // Colours a powder or solid neighbour; Update has taken the roll that lets it happen now and then.
     void StainStep(GridChunkMap* map);
-    // The world allows (x, y) and CanDisplace accepts its cell.
-    bool CanMoveInto(IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y);
     // A move into (x, y) failed: an occupied target stops the fall.
     void Blocked(IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y);
 };

@@ -5,6 +5,7 @@
 #include "grid/core/hash_noise.h"
 #include "utils/math/color.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace grid {
@@ -23,6 +24,60 @@ namespace {
     return static_cast<ICellBurnable*>(cell)->mCellData;
 }
 
+// CanDisplaceAt of a cell of liquid material `own`, inlined into the rules, which ask it for nearly every
+// neighbour they look at. The cell is loaded only for a liquid neighbour whose material the array or
+// the area's table does not give. The roll of a liquid neighbour is combined with the density test
+// without a branch, since a branch on a fresh random draw is mispredicted a quarter of the time; the
+// draws are the same as CanDisplace's.
+[[gnu::always_inline]] inline bool DisplacesAt(const CellData* own, IGridWorld* world, GridChunkMap* map, int32_t x,
+                                               int32_t y)
+{
+    const SlotInfo info = map->GetInfo(x, y);
+    const int32_t kind = info.kind;
+    if (kind == kSlotAir || kind == kCellTypeGas || kind == kCellTypeFire) {
+        return true;
+    }
+    const bool roll_passes = world->RandomPercent() >= 75;
+    if (kind != kCellTypeLiquid) {
+        return false;
+    }
+    CellData* other_material = KnownMaterialOf(world, info);
+    if (!other_material) {
+        other_material = MaterialOfKnownCell(CellAt(map, x, y));
+    }
+    const bool both_sand = own->liquid_sand & other_material->liquid_sand;
+    const bool denser = own->density > other_material->density;
+    return roll_passes & !both_sand & denser;
+}
+
+// The world allows (x, y) and a cell of `own` may displace what is there.
+[[gnu::always_inline]] inline bool MovesInto(const CellData* own, IGridWorld* world, GridChunkMap* map, int32_t x,
+                                             int32_t y)
+{
+    return world->IsAccessibleFast(x, y) && DisplacesAt(own, world, map, x, y);
+}
+
+// WakeCellAt, inlined into the rules.
+[[gnu::always_inline]] inline void Wake(IGridWorld* world, GridChunkMap* chunk_map, int32_t x, int32_t y)
+{
+    if (!world->IsAccessibleFast(x, y)) {
+        return;
+    }
+    // Only liquid cells have anything to wake; the neighbour array spares loading the others.
+    const int32_t kind = chunk_map->GetInfo(x, y).kind;
+    if (kind == kSlotAir) {
+        return;
+    }
+    world->MarkDirtyFast(x, y, 1);
+    if (kind == kCellTypeLiquid) {
+        // Only liquid cells answer the liquid kind; this is CLiquidCell::WakeUp.
+        CLiquidCell* cell = static_cast<CLiquidCell*>(CellAt(chunk_map, x, y));
+        cell->mSettleCounter = std::min<uint8_t>(cell->mSettleCounter, 45);
+    } else if (kind == kSlotUnknown) {
+        CellAt(chunk_map, x, y)->WakeUp();
+    }
+}
+
 // A liquid cell at (x, y) on its way down.
 bool IsFallingLiquidAt(GridChunkMap* chunk_map, int32_t x, int32_t y)
 {
@@ -31,7 +86,9 @@ bool IsFallingLiquidAt(GridChunkMap* chunk_map, int32_t x, int32_t y)
         return false;
     }
     ICell* cell = CellAt(chunk_map, x, y);
-    return cell && cell->IsLiquid() && static_cast<CLiquidCell*>(cell)->mVelocityY > 0.0f;
+    // Only liquid cells answer the liquid kind, so a cell the array names liquid needs no virtual call.
+    const bool liquid = kind == kCellTypeLiquid ? cell != nullptr : cell && cell->IsLiquid();
+    return liquid && static_cast<CLiquidCell*>(cell)->mVelocityY > 0.0f;
 }
 
 // (seed >> 16) & 7 of a fresh step: 1 left, 2 right, else straight down.
@@ -107,21 +164,7 @@ template <typename T> void StainTarget(CLiquidCell& self, T* target)
 
 void WakeCellAt(IGridWorld* world, GridChunkMap* chunk_map, int32_t x, int32_t y)
 {
-    if (!world->IsAccessibleFast(x, y)) {
-        return;
-    }
-    // Only liquid cells have anything to wake; the neighbour array spares loading the others.
-    const int32_t kind = chunk_map->GetInfo(x, y).kind;
-    if (kind == kSlotAir) {
-        return;
-    }
-    world->MarkDirtyFast(x, y, 1);
-    if (kind == kCellTypeLiquid) {
-        // Only liquid cells answer the liquid kind.
-        static_cast<CLiquidCell*>(CellAt(chunk_map, x, y))->CLiquidCell::WakeUp();
-    } else if (kind == kSlotUnknown) {
-        CellAt(chunk_map, x, y)->WakeUp();
-    }
+    Wake(world, chunk_map, x, y);
 }
 
 bool IsSupport(ICell* cell)
@@ -171,28 +214,10 @@ bool CLiquidCell::CanDisplace(ICell* other)
     return mCellData->density > other_material->density;
 }
 
-// The same decision as CanDisplace, with the kind and material from the neighbour array: the cell is
-// loaded only for a liquid neighbour whose material the array or the area's table does not give. The
-// roll of a liquid neighbour is combined with the density test without a branch, since a branch on a
-// fresh random draw is mispredicted a quarter of the time; the draws are the same as CanDisplace's.
+// The same decision as CanDisplace, with the kind and material from the neighbour array.
 bool CLiquidCell::CanDisplaceAt(IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y)
 {
-    const SlotInfo info = map->GetInfo(x, y);
-    const int32_t kind = info.kind;
-    if (kind == kSlotAir || kind == kCellTypeGas || kind == kCellTypeFire) {
-        return true;
-    }
-    const bool roll_passes = world->RandomPercent() >= 75;
-    if (kind != kCellTypeLiquid) {
-        return false;
-    }
-    CellData* other_material = KnownMaterialOf(world, info);
-    if (!other_material) {
-        other_material = MaterialOfKnownCell(CellAt(map, x, y));
-    }
-    const bool both_sand = mCellData->liquid_sand & other_material->liquid_sand;
-    const bool denser = mCellData->density > other_material->density;
-    return roll_passes & !both_sand & denser;
+    return DisplacesAt(mCellData, world, map, x, y);
 }
 
 void CLiquidCell::MoveLiquid(int32_t x, int32_t y)
@@ -220,7 +245,8 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
         return;
     }
     mLastUpdateFrame = frame;
-    if (mCellData->liquid_stains != 0) {
+    // The stain's first roll is taken here, so that the many updates it stops cost no call.
+    if (mCellData->liquid_stains != 0 && DrawSevenBits(world) >= 95) {
         StainStep(map);
     }
     if (mCellData->lifetime > 0 && GetAge() >= mCellData->lifetime) {
@@ -311,11 +337,6 @@ void CLiquidCell::BurnStatic(GridChunkMap* map)
     }
 }
 
-bool CLiquidCell::CanMoveInto(IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y)
-{
-    return world->IsAccessibleFast(x, y) && CanDisplaceAt(world, map, x, y);
-}
-
 void CLiquidCell::Blocked(IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y)
 {
     if (world->IsAccessibleFast(x, y) && IsOccupied(map, x, y)) {
@@ -332,8 +353,8 @@ void CLiquidCell::UpdateLiquid(GridChunkMap* map)
     bool moved = false;
     bool sideways_only = false;
 
-    if (CanMoveInto(world, map, mX, mY + 1)) {
-        WakeCellAt(world, map, mX, mY - 1);
+    if (MovesInto(mCellData, world, map, mX, mY + 1)) {
+        Wake(world, map, mX, mY - 1);
         fell = true;
         MoveLiquid(mX, mY + 1);
         mVelocityY += gravity_step;
@@ -342,7 +363,7 @@ void CLiquidCell::UpdateLiquid(GridChunkMap* map)
             if (DrawSevenBits(world) < 64) {
                 d = std::fabs(mVelocityX) >= 1.0f ? (mVelocityX >= 0.0f ? 1 : -1) : DrawFallDirection(world);
             }
-            if (!CanMoveInto(world, map, mX + d, mY + 1)) {
+            if (!MovesInto(mCellData, world, map, mX + d, mY + 1)) {
                 Blocked(world, map, mX + d, mY + 1);
                 break;
             }
@@ -357,19 +378,19 @@ void CLiquidCell::UpdateLiquid(GridChunkMap* map)
         FinishLiquid(map, fell, moved, sideways_only);
         return;
     }
-    if (!CanDisplaceAt(world, map, mX, mY + 1) && !IsFallingLiquidAt(map, mX, mY + 1)) {
-        if (world->IsAccessibleFast(mX + 1, mY) && CanDisplaceAt(world, map, mX + 1, mY) &&
-            !CanDisplaceAt(world, map, mX - 1, mY)) {
-            WakeCellAt(world, map, mX - 1, mY);
+    if (!DisplacesAt(mCellData, world, map, mX, mY + 1) && !IsFallingLiquidAt(map, mX, mY + 1)) {
+        if (world->IsAccessibleFast(mX + 1, mY) && DisplacesAt(mCellData, world, map, mX + 1, mY) &&
+            !DisplacesAt(mCellData, world, map, mX - 1, mY)) {
+            Wake(world, map, mX - 1, mY);
             mVelocityX += mCellData->liquid_flow_speed;
             if (mVelocityX >= 1.0f) {
                 MoveLiquid(mX + 1, mY);
                 moved = true;
                 mVelocityX *= mCellData->liquid_damping;
             }
-        } else if (world->IsAccessibleFast(mX - 1, mY) && CanDisplaceAt(world, map, mX - 1, mY) &&
-                   !CanDisplaceAt(world, map, mX + 1, mY)) {
-            WakeCellAt(world, map, mX + 1, mY);
+        } else if (world->IsAccessibleFast(mX - 1, mY) && DisplacesAt(mCellData, world, map, mX - 1, mY) &&
+                   !DisplacesAt(mCellData, world, map, mX + 1, mY)) {
+            Wake(world, map, mX + 1, mY);
             mVelocityX -= mCellData->liquid_flow_speed;
             if (mVelocityX <= -1.0f) {
                 MoveLiquid(mX - 1, mY);
@@ -383,27 +404,27 @@ void CLiquidCell::UpdateLiquid(GridChunkMap* map)
         const int32_t s = mVelocityX >= 0.0f ? 1 : -1;
         const int32_t dx = mVelocityX > 0.0f ? 1 : -1;
         const int32_t x0 = mX;
-        while (std::fabs(mVelocityX) >= 1.0f && CanMoveInto(world, map, mX + dx, mY)) {
+        while (std::fabs(mVelocityX) >= 1.0f && MovesInto(mCellData, world, map, mX + dx, mY)) {
             MoveLiquid(mX + dx, mY);
             moved = true;
             mVelocityX *= mCellData->liquid_damping;
         }
         if (moved) {
-            WakeCellAt(world, map, x0 - s, mY);
+            Wake(world, map, x0 - s, mY);
         }
     }
 
     if (std::fabs(mVelocityX) < 1.0f && !fell && !moved && world->IsAccessibleFast(mX, mY + 1) &&
-        !CanDisplaceAt(world, map, mX, mY + 1)) {
+        !DisplacesAt(mCellData, world, map, mX, mY + 1)) {
         const int32_t dd = world->RandomRange(0, 1) == 1 ? -1 : 1;
-        if (CanMoveInto(world, map, mX + dd, mY + 1)) {
+        if (MovesInto(mCellData, world, map, mX + dd, mY + 1)) {
             mVelocityX = static_cast<float>(dd);
-            WakeCellAt(world, map, mX - dd, mY - 1);
+            Wake(world, map, mX - dd, mY - 1);
             MoveLiquid(mX + dd, mY + 1);
             fell = true;
-        } else if (CanMoveInto(world, map, mX - dd, mY + 1)) {
+        } else if (MovesInto(mCellData, world, map, mX - dd, mY + 1)) {
             mVelocityX = static_cast<float>(-dd);
-            WakeCellAt(world, map, mX + dd, mY - 1);
+            Wake(world, map, mX + dd, mY - 1);
             MoveLiquid(mX - dd, mY + 1);
             fell = true;
         }
@@ -417,7 +438,7 @@ void CLiquidCell::FinishLiquid(GridChunkMap* map, bool fell, bool moved, bool si
     IGridWorld* const world = World();
     if (fell || moved) {
         world->MarkDirtyFast(mX, mY, 1);
-        WakeCellAt(world, map, mX, mY + 1);
+        Wake(world, map, mX, mY + 1);
         mSettleCounter = 0;
         mState = sideways_only ? kLiquidSideways : (mVelocityY >= 4.0f ? kLiquidFallingFast : kLiquidFalling);
         return;
@@ -448,8 +469,8 @@ void CLiquidCell::UpdatePowder(GridChunkMap* map)
         world->MarkDirtyFast(mX, mY, 1);
         return;
     }
-    if (CanMoveInto(world, map, mX, mY + 1)) {
-        WakeCellAt(world, map, mX, mY - 1);
+    if (MovesInto(mCellData, world, map, mX, mY + 1)) {
+        Wake(world, map, mX, mY - 1);
         MoveLiquid(mX, mY + 1);
         if (mState != kLiquidFalling) {
             mVelocityY = 0.0f;
@@ -464,7 +485,7 @@ void CLiquidCell::UpdatePowder(GridChunkMap* map)
             if (DrawSevenBits(world) < 64) {
                 d = DrawFallDirection(world);
             }
-            if (!CanMoveInto(world, map, mX + d, mY + 1)) {
+            if (!MovesInto(mCellData, world, map, mX + d, mY + 1)) {
                 Blocked(world, map, mX + d, mY + 1);
                 return;
             }
@@ -489,14 +510,14 @@ void CLiquidCell::UpdateSlime(GridChunkMap* map)
     world->Step();
     const bool left_first = ((world->seed >> 16) & 1u) != 0;
     for (const int32_t side : {left_first ? -1 : 1, left_first ? 1 : -1}) {
-        if (IsOccupied(map, mX + side, mY) && CanMoveInto(world, map, mX + side, mY + 1)) {
+        if (IsOccupied(map, mX + side, mY) && MovesInto(mCellData, world, map, mX + side, mY + 1)) {
             d = side;
             mVelocityX = static_cast<float>(side);
             break;
         }
     }
-    if (CanMoveInto(world, map, mX + d, mY + 1)) {
-        WakeCellAt(world, map, mX, mY - 1);
+    if (MovesInto(mCellData, world, map, mX + d, mY + 1)) {
+        Wake(world, map, mX, mY - 1);
         MoveLiquid(mX + d, mY + 1);
         FallAsSlime(map, d);
         return;
@@ -513,8 +534,8 @@ bool CLiquidCell::SlideDiagonally(GridChunkMap* map)
 {
     IGridWorld* const world = World();
     for (const int32_t dx : {-1, 1}) {
-        if (CanMoveInto(world, map, mX + dx, mY + 1)) {
-            WakeCellAt(world, map, mX, mY - 1);
+        if (MovesInto(mCellData, world, map, mX + dx, mY + 1)) {
+            Wake(world, map, mX, mY - 1);
             MoveLiquid(mX + dx, mY + 1);
             mState = kLiquidFalling;
             return true;
@@ -544,7 +565,7 @@ void CLiquidCell::FallAsSlime(GridChunkMap* map, int32_t d)
         if (DrawSevenBits(world) < 12) {
             d = DrawFallDirection(world);
         }
-        if (!CanMoveInto(world, map, mX + d, mY + 1)) {
+        if (!MovesInto(mCellData, world, map, mX + d, mY + 1)) {
             mVelocityY = 0.0f;
             return;
         }
@@ -586,9 +607,6 @@ void CLiquidCell::CreepSideways(GridChunkMap* map)
 void CLiquidCell::StainStep(GridChunkMap* map)
 {
     IGridWorld* const world = World();
-    if (DrawSevenBits(world) < 95) {
-        return;
-    }
     int32_t tx = mX;
     int32_t ty = mY;
     world->RandomStep3(tx, ty);
