@@ -6,7 +6,6 @@
 #include "components/projectiles/hitbox_component.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -43,9 +42,12 @@ int32_t CellOf(float v)
 }
 
 // Bit for bit: a box of NaN is the same box on the next update.
+// Edge by edge: a box just made is stored in halves, and one wide read of it would wait for both.
 bool SameBits(const Box& a, const Box& b)
 {
-    return std::bit_cast<std::array<uint32_t, 4>>(a) == std::bit_cast<std::array<uint32_t, 4>>(b);
+    const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    return bits(a.x0) == bits(b.x0) && bits(a.y0) == bits(b.y0) && bits(a.x1) == bits(b.x1) &&
+           bits(a.y1) == bits(b.y1);
 }
 
 // The greatest float below a finite v: being above it is being at v or above.
@@ -722,6 +724,16 @@ void PropShapeIndex::Find(int32_t slot, const Box& box, std::vector<ZEF::Entity*
     }
     // The prop's matches merged with the entities of every search, in the list's order, each once.
     const std::vector<int32_t>& matches = mSlotMatches[at];
+    if (mEverywhere.empty()) {
+        int32_t last = -1;
+        for (int32_t entity : matches) {
+            if (entity != last) {
+                out.push_back(mEntities[static_cast<std::size_t>(entity)].entity);
+                last = entity;
+            }
+        }
+        return;
+    }
     auto match = matches.begin();
     auto every = mEverywhere.begin();
     int32_t last = -1;
