@@ -15,8 +15,21 @@ namespace {
 constexpr uint64_t kFreeReader = std::numeric_limits<uint64_t>::max();
 // Entries kept for a reader that does not read; past this the log starts over (8 bytes each).
 constexpr std::size_t kMaxEntries = 1u << 16;
+// An entity's count of entries naming it stays at its top once there: the entity is then looked for in
+// the log when it is destroyed, which is what a count above 0 asks for anyway.
+constexpr uint16_t kCountTop = std::numeric_limits<uint16_t>::max();
 
 } // namespace
+
+void AreaChanges::CountEntry(Entity& entity)
+{
+    entity.mAreaLogged = static_cast<uint16_t>(entity.mAreaLogged + (entity.mAreaLogged < kCountTop ? 1 : 0));
+}
+
+void AreaChanges::UncountEntry(Entity& entity)
+{
+    entity.mAreaLogged = static_cast<uint16_t>(entity.mAreaLogged - (entity.mAreaLogged < kCountTop ? 1 : 0));
+}
 
 AreaChanges& AreaChanges::Get()
 {
@@ -67,14 +80,14 @@ void AreaChanges::Add(Entity* entity, Kind kind)
     if (mEntries.size() >= kMaxEntries) {
         for (const Entry& entry : mEntries) {
             if (entry.entity) {
-                --entry.entity->mAreaLogged;
+                UncountEntry(*entry.entity);
             }
         }
         mBase += mEntries.size();
         mEntries.clear();
     }
     mEntries.push_back(Entry{entity, kind});
-    ++entity->mAreaLogged;
+    CountEntry(*entity);
 }
 
 void AreaChanges::Forget(Entity* entity)
@@ -114,7 +127,7 @@ void AreaChanges::Trim()
     }
     for (std::size_t i = 0; i < read; ++i) {
         if (Entity* entity = mEntries[i].entity) {
-            --entity->mAreaLogged;
+            UncountEntry(*entity);
         }
     }
     mEntries.erase(mEntries.begin(), mEntries.begin() + static_cast<std::ptrdiff_t>(read));

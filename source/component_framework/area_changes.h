@@ -50,6 +50,9 @@ public:
 private:
     // Drops the entries every reader has read.
     void Trim();
+    // The entity's count of the entries naming it.
+    static void CountEntry(Entity& entity);
+    static void UncountEntry(Entity& entity);
 
     std::mutex mLock;
     uint64_t mBase = 0; // the sequence number of mEntries[0]

@@ -19,21 +19,28 @@ namespace ZEF {
 // A number per entity file name, from 1 in the order names are first met in a run; 0: no file.
 using EntityTypeID = uint32_t;
 
-// The first 32 bytes hold what a move and an area search read together (the kill state, the watch, the
-// position), aligned so that they share one cache line.
-class alignas(32) Entity
+// The first 64 bytes hold what a move, the area log and an area search read together (the kill state,
+// the watch, the transform, the id and the table slot), aligned so that they share one cache line.
+class alignas(64) Entity
 {
 public:
     // 0 alive; 1 killed, waiting to be collected; 2 collected, destroyed after the current system loop.
     int32_t mKillState = 0;
 
 private:
+    friend class AreaChanges;
     bool mWatchArmed = false;
     bool mWatchedEver = false;
+    // Entries of the log naming this entity; at the top it stays there (the log is then searched when
+    // the entity is destroyed).
+    uint16_t mAreaLogged = 0;
     float mWatch[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     kuvo::math::CXForm<float> mTransform; // the position first
 
 public:
+    int32_t mId = 0;
+    int32_t mTableIndex = -1;
+
     explicit Entity(int32_t id);
     Entity(const Entity&) = delete;
     Entity& operator=(const Entity&) = delete;
@@ -84,8 +91,6 @@ public:
     // for an entity that a reader ever armed.
     void NoteAreaChange();
 
-    int32_t mId = 0;
-    int32_t mTableIndex = -1;
     EntityTypeID mEntityTypeId = 0;
     bool mSerialize = true;
     std::string mName = "unknown";
@@ -95,10 +100,7 @@ public:
     Entity* mParent = nullptr;
 
 private:
-    friend class AreaChanges;
     void LeaveAreaWatch();
-
-    int32_t mAreaLogged = 0; // entries of the log naming this entity
 };
 
 // The first direct child whose name equals name; null for a null entity or no match.

@@ -151,6 +151,21 @@ TEST_F(AreaChangesTest, ReadersShareTheLogAndALaggingReaderIsToldItLostEntries)
     EXPECT_EQ(Read(other, &whole), "m");
     EXPECT_TRUE(whole);
     AreaChanges::Get().RemoveReader(other);
+
+    // A full log naming one entity only, more often than the entity's count of entries holds: destroyed,
+    // the entity's entries are still blanked.
+    Read(mReader);
+    const int32_t lagging = AreaChanges::Get().AddReader();
+    for (int i = 0; i < 1 << 16; ++i) {
+        busy->ArmAreaWatch(0.0f, 0.0f, 20.0f, 20.0f);
+        busy->SetPosition({30.0f, 10.0f});
+    }
+    mManager->DestroyEntity(busy);
+    const std::string left = Read(lagging, &whole);
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(left.size(), std::size_t{1} << 16);
+    EXPECT_EQ(left.find_first_not_of('-'), std::string::npos);
+    AreaChanges::Get().RemoveReader(lagging);
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "components/projectiles/hitbox_component.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -43,9 +42,12 @@ int32_t CellOf(float v)
 }
 
 // Bit for bit: a box of NaN is the same box on the next update.
+// Edge by edge: a box just made is stored in halves, and one wide read of it would wait for both.
 bool SameBits(const Box& a, const Box& b)
 {
-    return std::bit_cast<std::array<uint32_t, 4>>(a) == std::bit_cast<std::array<uint32_t, 4>>(b);
+    const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    return bits(a.x0) == bits(b.x0) && bits(a.y0) == bits(b.y0) && bits(a.x1) == bits(b.x1) &&
+           bits(a.y1) == bits(b.y1);
 }
 
 // The greatest float below a finite v: being above it is being at v or above.
@@ -476,18 +478,19 @@ PropShapeIndex::Heading PropShapeIndex::HeadingOf(const Box& watch, const kuvo::
 
 bool PropShapeIndex::LookAt(std::size_t entity, std::vector<int32_t>* slots)
 {
-    ZEF::Entity* e = mEntities[entity];
+    Listed& listed = mEntities[entity];
+    ZEF::Entity* e = listed.entity;
     const Box box = CurrentBox(e);
     mBoxes[entity] = box;
     const kuvo::math::CVector2<float> p = e->GetPosition();
     bool walked = false;
-    Box watch = mExtent == Extent::kPosition ? PointWatch(p, HeadingOf(mWatches[entity], p), slots, walked)
+    Box watch = mExtent == Extent::kPosition ? PointWatch(p, HeadingOf(listed.watch, p), slots, walked)
                                              : BoxWatch(p, box);
     // A shift added to the position rounds: the armed box has to hold it still.
     if (!Holds(watch, p)) {
         watch = kNoWatch;
     }
-    mWatches[entity] = watch;
+    listed.watch = watch;
     e->ArmAreaWatch(watch.x0, watch.y0, watch.x1, watch.y1);
     return slots && !walked && Matches(box, *slots);
 }
@@ -556,7 +559,9 @@ int32_t PropShapeIndex::IndexOf(const ZEF::Entity* entity) const
     }
     const int32_t i = mIndexOfTable[table];
     const std::size_t at = static_cast<std::size_t>(i);
-    return i >= 0 && at < mEntities.size() && mEntities[at] == entity && mIds[at] == entity->mId ? i : -1;
+    return i >= 0 && at < mEntities.size() && mEntities[at].entity == entity && mEntities[at].id == entity->mId
+               ? i
+               : -1;
 }
 
 // [SECTION] Recording
@@ -584,7 +589,7 @@ void PropShapeIndex::Record(ZEF::EntityManager& manager, const std::vector<ZEF::
         Relist(list, everything);
     }
     for (int32_t i : mNamed) {
-        mDirty[static_cast<std::size_t>(i)] = 0;
+        mEntities[static_cast<std::size_t>(i)].dirty = 0;
     }
     mNamed.clear();
 }
@@ -595,7 +600,7 @@ bool PropShapeIndex::SameEntities(const std::vector<ZEF::Entity*>* list) const
     const std::size_t count = mEntities.size();
     for (std::size_t i = 0; i < count; ++i) {
         const ZEF::Entity* e = (*list)[i];
-        if (e != mEntities[i] || e->mId != mIds[i]) {
+        if (e != mEntities[i].entity || e->mId != mEntities[i].id) {
             return false;
         }
     }
@@ -606,7 +611,6 @@ bool PropShapeIndex::ReadChanges()
 {
     mRead.clear();
     const bool whole = ZEF::AreaChanges::Get().Read(mReader, mRead);
-    mDirty.resize(mEntities.size(), 0);
     for (const ZEF::AreaChanges::Entry& entry : mRead) {
         if (!entry.entity) {
             continue;
@@ -615,7 +619,7 @@ bool PropShapeIndex::ReadChanges()
         if (i < 0) {
             continue;
         }
-        uint8_t& dirty = mDirty[static_cast<std::size_t>(i)];
+        uint8_t& dirty = mEntities[static_cast<std::size_t>(i)].dirty;
         if (dirty == 0) {
             mNamed.push_back(i);
         }
@@ -630,10 +634,11 @@ void PropShapeIndex::CatchUp()
 {
     for (int32_t i : mNamed) {
         const std::size_t at = static_cast<std::size_t>(i);
-        ZEF::Entity* e = mEntities[at];
+        const Listed& listed = mEntities[at];
+        ZEF::Entity* e = listed.entity;
         const bool moved_only = mExtent == Extent::kPosition ||
-                                mDirty[at] == 1 + static_cast<int>(ZEF::AreaChanges::Kind::kMoved);
-        const Box& watch = mWatches[at];
+                                listed.dirty == 1 + static_cast<int>(ZEF::AreaChanges::Kind::kMoved);
+        const Box& watch = listed.watch;
         if (moved_only && Holds(watch, e->GetPosition())) {
             e->ArmAreaWatch(watch.x0, watch.y0, watch.x1, watch.y1);
             continue;
@@ -648,38 +653,28 @@ void PropShapeIndex::Relist(const std::vector<ZEF::Entity*>* list, bool everythi
 {
     const std::size_t count = list ? list->size() : 0;
     std::vector<Box> boxes(count);
-    std::vector<Box> watches(count);
-    std::vector<int32_t> ids(count);
+    std::vector<Listed> listed(count);
     std::vector<uint8_t> fresh(count, 1);
     for (std::size_t i = 0; i < count; ++i) {
         ZEF::Entity* e = (*list)[i];
-        ids[i] = e->mId;
+        listed[i].entity = e;
+        listed[i].id = e->mId;
         const int32_t old = everything ? -1 : IndexOf(e);
-        if (old >= 0 && mDirty[static_cast<std::size_t>(old)] == 0) {
+        if (old >= 0 && mEntities[static_cast<std::size_t>(old)].dirty == 0) {
             boxes[i] = mBoxes[static_cast<std::size_t>(old)];
-            watches[i] = mWatches[static_cast<std::size_t>(old)];
+            listed[i].watch = mEntities[static_cast<std::size_t>(old)].watch;
             fresh[i] = 0;
         }
     }
-    for (int32_t i : mNamed) {
-        mDirty[static_cast<std::size_t>(i)] = 0;
-    }
     mNamed.clear();
-    if (list) {
-        mEntities.assign(list->begin(), list->end());
-    } else {
-        mEntities.clear();
-    }
-    mIds = std::move(ids);
+    mEntities = std::move(listed);
     mBoxes = std::move(boxes);
-    mWatches = std::move(watches);
-    mDirty.assign(count, 0);
     for (int32_t table : mTables) {
         mIndexOfTable[static_cast<std::size_t>(table)] = -1;
     }
     mTables.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const int32_t table = std::max(mEntities[i]->mTableIndex, 0);
+        const int32_t table = std::max(mEntities[i].entity->mTableIndex, 0);
         mTables[i] = table;
         if (static_cast<std::size_t>(table) >= mIndexOfTable.size()) {
             mIndexOfTable.resize(static_cast<std::size_t>(table) + 1, -1);
@@ -719,16 +714,26 @@ void PropShapeIndex::Find(int32_t slot, const Box& box, std::vector<ZEF::Entity*
         // Moved or added since the recording, or wide: the listed entities one by one, as they are now.
         Cells cells;
         const bool wide = CellsOf(box, cells) == Where::kEverywhere;
-        for (ZEF::Entity* entity : mEntities) {
-            const Box now = CurrentBox(entity);
+        for (const Listed& listed : mEntities) {
+            const Box now = CurrentBox(listed.entity);
             if (HasBox(now) && (wide || CellsOf(now, cells) == Where::kEverywhere || BoxesMeet(now, box))) {
-                out.push_back(entity);
+                out.push_back(listed.entity);
             }
         }
         return;
     }
     // The prop's matches merged with the entities of every search, in the list's order, each once.
     const std::vector<int32_t>& matches = mSlotMatches[at];
+    if (mEverywhere.empty()) {
+        int32_t last = -1;
+        for (int32_t entity : matches) {
+            if (entity != last) {
+                out.push_back(mEntities[static_cast<std::size_t>(entity)].entity);
+                last = entity;
+            }
+        }
+        return;
+    }
     auto match = matches.begin();
     auto every = mEverywhere.begin();
     int32_t last = -1;
@@ -736,7 +741,7 @@ void PropShapeIndex::Find(int32_t slot, const Box& box, std::vector<ZEF::Entity*
         const bool take_match = every == mEverywhere.end() || (match != matches.end() && *match < *every);
         const int32_t entity = take_match ? *match++ : *every++;
         if (entity != last) {
-            out.push_back(mEntities[static_cast<std::size_t>(entity)]);
+            out.push_back(mEntities[static_cast<std::size_t>(entity)].entity);
             last = entity;
         }
     }

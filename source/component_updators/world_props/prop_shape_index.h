@@ -151,11 +151,16 @@ private:
     uint64_t mVersion = 0;                          // the manager's tag-list version when recorded
     const void* mHitboxes = nullptr;                // the manager's hit-box buffer when recorded
     int32_t mReader = -1;                           // the area log's reader
-    std::vector<ZEF::Entity*> mEntities;            // the tag's list when recorded
-    std::vector<int32_t> mIds;                      // their ids: a new entity in a reused record is another
+    // What reading the log needs of one listed entity, side by side: one cache line per entry it names.
+    struct Listed
+    {
+        ZEF::Entity* entity = nullptr; // the tag's list when recorded
+        int32_t id = 0;                // a new entity in a reused record is another
+        uint8_t dirty = 0;             // 0, or 1 + the log's kind, while reading the log
+        Box watch;                     // the open box it was armed with
+    };
+    std::vector<Listed> mEntities;
     std::vector<Box> mBoxes;                        // as last looked at; x1 < x0 when it has none
-    std::vector<Box> mWatches;                      // the open box each was armed with
-    std::vector<uint8_t> mDirty;                    // 0, or 1 + the log's kind, while reading the log
     std::vector<int32_t> mNamed;                    // the entities the log named, in its order
     std::vector<int32_t> mTables;                   // their table slots
     std::vector<int32_t> mIndexOfTable;             // by entity table slot: the place in the list, or -1
