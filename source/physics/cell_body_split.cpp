@@ -146,6 +146,12 @@ void ChooseStaticKeeper(std::vector<CellImage>& pieces)
     std::swap(pieces[0], pieces[chosen]);
 }
 
+// Where the joint holds the body, a world point; its first anchor for a body it does not join.
+b2Vec2 AnchorOf(b2Joint* joint, const b2Body* body)
+{
+    return joint->GetBodyB() == body && joint->GetBodyA() != body ? joint->GetAnchorB() : joint->GetAnchorA();
+}
+
 } // namespace
 
 void FindPieces(CellImage image, std::vector<CellImage>& pieces, std::vector<CSolidCell*>& singles)
@@ -244,9 +250,13 @@ void CellBodyWorld::RemakeJoints(const std::vector<JointRecord>& kept, const std
             return c && std::find(freed.begin(), freed.end(), c) != freed.end();
         };
         if (!gone(r.cellA) && !gone(r.cellB) && (r.cellA || r.cellB)) {
-            b2Joint* joint =
-                CreateJointBetween(r.cellA, r.cellA ? r.cellA->GetBody() : r.bodyA, r.cellB,
-                                   r.cellB ? r.cellB->GetBody() : r.bodyB, r.type, r.is_breakable);
+            b2Body* body_a = r.cellA ? r.cellA->GetBody() : r.bodyA;
+            b2Body* body_b = r.cellB ? r.cellB->GetBody() : r.bodyB;
+            // Each body is held where the old joint held it, not at its cells' grid slots, which the
+            // cells of a turned body only round to; the old joint's bodies keep their place in a split.
+            b2Joint* joint = r.joint ? CreateJointBetweenAt(AnchorOf(r.joint, r.bodyA), AnchorOf(r.joint, r.bodyB),
+                                                            r.cellA, body_a, r.cellB, body_b, r.type, r.is_breakable)
+                                     : CreateJointBetween(r.cellA, body_a, r.cellB, body_b, r.type, r.is_breakable);
             if (joint && r.joint) {
                 mListener->SayJointReplaced(r.joint, joint);
             }

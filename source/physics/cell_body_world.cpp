@@ -365,8 +365,9 @@ b2Joint* CellBodyWorld::CreateJointBetween(CSolidCell* cellA, b2Body* bodyA, CSo
                                 breakable);
 }
 
-b2Joint* CellBodyWorld::CreateJointBetweenAt(const b2Vec2& anchor, CSolidCell* cellA, b2Body* bodyA,
-                                             CSolidCell* cellB, b2Body* bodyB, int32_t type, bool breakable)
+b2Joint* CellBodyWorld::CreateJointBetweenAt(const b2Vec2& anchor_a, const b2Vec2& anchor_b, CSolidCell* cellA,
+                                             b2Body* bodyA, CSolidCell* cellB, b2Body* bodyB, int32_t type,
+                                             bool breakable)
 {
     mPhysics->WaitForStep();
     if ((!cellA && !bodyA) || (!cellB && !bodyB)) {
@@ -375,7 +376,8 @@ b2Joint* CellBodyWorld::CreateJointBetweenAt(const b2Vec2& anchor, CSolidCell* c
     b2Joint* joint = nullptr;
     if (type == 1 || type == 11111 || type == 11112) {
         b2RevoluteJointDef def;
-        def.Initialize(bodyA, bodyB, anchor);
+        def.Initialize(bodyA, bodyB, anchor_a);
+        def.localAnchorB = bodyB->GetLocalPoint(anchor_b);
         if (type == 11112) {
             def.enableMotor = true;
             def.motorSpeed = 0.0f;
@@ -386,17 +388,20 @@ b2Joint* CellBodyWorld::CreateJointBetweenAt(const b2Vec2& anchor, CSolidCell* c
         b2MouseJointDef def;
         def.bodyA = bodyA;
         def.bodyB = bodyB;
+        // The target is where the ground side holds.
+        def.target = anchor_a;
         if (bodyB == mGroundBody) {
             std::swap(def.bodyA, def.bodyB);
+            def.target = anchor_b;
         }
-        def.target = anchor;
         b2Body* weighed = (bodyA && bodyA->GetType() == b2_staticBody) ? bodyB : bodyA;
         def.maxForce = 1000.0f * (weighed ? weighed->GetMass() : 0.0f);
         b2LinearStiffness(def.stiffness, def.damping, 5.0f, 0.7f, def.bodyA, def.bodyB);
         joint = mPhysics->CreateJoint(def);
     } else if (type == 8) {
         b2WeldJointDef def;
-        def.Initialize(bodyA, bodyB, anchor);
+        def.Initialize(bodyA, bodyB, anchor_a);
+        def.localAnchorB = bodyB->GetLocalPoint(anchor_b);
         joint = mPhysics->CreateJoint(def);
     } else {
         logger_error << "Gridworld::CreateJointBetween(...) doesn't have implementation for type: " << type

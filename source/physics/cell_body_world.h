@@ -153,7 +153,14 @@ public:
     // The same at a given anchor (rigid-body units) instead of the cells' grid slots, which the cells of
     // a turned body only round to.
     b2Joint* CreateJointBetweenAt(const b2Vec2& anchor, CSolidCell* cellA, b2Body* bodyA, CSolidCell* cellB,
-                                  b2Body* bodyB, int32_t type, bool breakable);
+                                  b2Body* bodyB, int32_t type, bool breakable)
+    {
+        return CreateJointBetweenAt(anchor, anchor, cellA, bodyA, cellB, bodyB, type, breakable);
+    }
+    // The same holding bodyA at anchor_a and bodyB at anchor_b: a joint made again after a split holds
+    // each body where the old one held it, which may have stretched apart.
+    b2Joint* CreateJointBetweenAt(const b2Vec2& anchor_a, const b2Vec2& anchor_b, CSolidCell* cellA,
+                                  b2Body* bodyA, CSolidCell* cellB, b2Body* bodyB, int32_t type, bool breakable);
     void DestroyJoint(b2Joint* joint);
 
     // [SECTION] Chunks

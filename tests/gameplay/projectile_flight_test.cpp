@@ -252,6 +252,33 @@ TEST_F(ProjectileFixture, AGrazingShotBouncesWithItsEnergy)
                 0.5f * std::sqrt(600.0f * 600.0f + 120.0f * 120.0f), 1.0f);
 }
 
+// The glance test compares the reflection with the velocity itself, not with their directions: at any
+// speed but a crawl a shot glances off when it meets the surface at less than 45 degrees (a test of
+// unit vectors against 0.75 would stop it at about 21), and a crawl never glances.
+TEST_F(ProjectileFixture, AShotGlancesOffBelowFortyFiveDegreesUnlessItCrawls)
+{
+    Fill(80, 120, 80, 10, "rock");
+    struct Case
+    {
+        float degrees;
+        float speed;
+        float dt;
+        bool bounces;
+    };
+    for (const Case& c : {Case{10.0f, 600.0f, 1.0f / 60.0f, true}, Case{30.0f, 600.0f, 1.0f / 60.0f, true},
+                          Case{40.0f, 600.0f, 1.0f / 60.0f, true}, Case{50.0f, 600.0f, 1.0f / 60.0f, false},
+                          Case{80.0f, 600.0f, 1.0f / 60.0f, false}, Case{10.0f, 0.8f, 20.0f, false}}) {
+        const float a = c.degrees * 3.14159265f / 180.0f;
+        ZEF::Entity* spark = Spark({100.5f, 118.5f}, {c.speed * std::cos(a), c.speed * std::sin(a)});
+        Projectile(spark)->bounces_left = 1;
+        UpdateProjectileFrame(*mEntities, spark, Projectile(spark), c.dt);
+        EXPECT_EQ(!spark->IsKilled(), c.bounces) << c.degrees << " degrees at " << c.speed;
+        if (c.bounces) {
+            EXPECT_LT(Velocity(spark)->mVelocity.y, 0.0f) << c.degrees << " degrees: reflected up";
+        }
+    }
+}
+
 TEST_F(ProjectileFixture, TwoDuplicationsMakeSevenProjectilesInAll)
 {
     Fill(120, 60, 10, 80, "rock");

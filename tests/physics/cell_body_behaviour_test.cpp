@@ -322,6 +322,46 @@ TEST_F(CellBodyBehaviourTest, ASplitRemakesJointsOnThePieceOfTheirAnchorUnlessTh
     EXPECT_NE(cells[8]->GetBody(), bar) << "the right half is the new body";
 }
 
+// A lantern hung from a nail swings and loses cells at its foot, split after split: the nail made again
+// each time holds the same point of the lantern at the same place, not the grid slot its cell was
+// rounded to on the turned body.
+TEST_F(CellBodyBehaviourTest, ARemadeJointHoldsTheTurnedBodyWhereTheOldOneDid)
+{
+    bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
+    b2Body* lantern = Body(100, 100, 4, 12, "wood");
+    lantern->SetTransform(lantern->GetPosition(), 0.37f);
+    bodies->WriteBackBodies();
+    std::vector<CSolidCell*> cells = GetPhysicsBridge(lantern)->mCells;
+    const auto by_row = [](CSolidCell* l, CSolidCell* r) {
+        return l->mAnchor.imageY != r->mAnchor.imageY ? l->mAnchor.imageY < r->mAnchor.imageY
+                                                      : l->mAnchor.imageX < r->mAnchor.imageX;
+    };
+    std::sort(cells.begin(), cells.end(), by_row);
+    CSolidCell* top = cells[1];
+    ASSERT_NE(bodies->CreateJointBetween(top, lantern, nullptr, bodies->GetGroundBody(), 1, false), nullptr);
+    const b2Vec2 nail = bodies->GetJoints()[0].joint->GetAnchorB();
+    const b2Vec2 held = lantern->GetLocalPoint(bodies->GetJoints()[0].joint->GetAnchorA());
+    for (int32_t split = 0; split < 6; ++split) {
+        // A swing about the nail moves the top cell to another grid slot.
+        const b2Rot turn(0.8f);
+        lantern->SetTransform(nail + b2Mul(turn, lantern->GetPosition() - nail), lantern->GetAngle() + 0.8f);
+        bodies->WriteBackBodies();
+        std::vector<CSolidCell*> left = GetPhysicsBridge(lantern)->mCells;
+        std::sort(left.begin(), left.end(), by_row);
+        world->RemoveCell(left.back(), left.back()->mX, left.back()->mY);
+        bodies->FreeSolids();
+        ASSERT_EQ(bodies->GetJoints().size(), 1u) << "split " << split;
+        const grid::JointRecord& joint = bodies->GetJoints()[0];
+        ASSERT_EQ(joint.cellA, top);
+        ASSERT_EQ(joint.bodyA, lantern) << "the lantern keeps its body";
+        const float off = Box2DToWorldScale((joint.joint->GetAnchorB() - nail).Length());
+        const float slid =
+            Box2DToWorldScale((lantern->GetLocalPoint(joint.joint->GetAnchorA()) - held).Length());
+        EXPECT_LT(off, 0.01f) << "split " << split << ": the nail moved, in pixels";
+        EXPECT_LT(slid, 0.01f) << "split " << split << ": the lantern hangs by another point, in pixels";
+    }
+}
+
 // [SECTION] Burning solid cells
 
 TEST_F(CellBodyBehaviourTest, BurningCellsCharAndBurnOutUnlessKept)

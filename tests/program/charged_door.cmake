@@ -1,4 +1,5 @@
-# The charged door in the running game, on the floor of the pond west of the start: the electric card's
+# The charged door in the running game, standing in the pond west of the start with its foot just under
+# the surface (on the pond's floor its receiver would watch the bank): the electric card's
 # bolt sent down into the pond puts current into the water, the receiver at the door's foot switches and
 # the door crumbles to smoke; the saved world holds no brick where it stood. Without the shot the door
 # stands. Every run keeps a picture (F2).
@@ -18,7 +19,7 @@ foreach(shot true false)
     scenario_expect_not_in_log("Lua error" "LUA Error" "Couldn't load entity")
     string(REGEX MATCH "scenario door at (-?[0-9]+) (-?[0-9]+)" found "${SCENARIO_LOG}")
     if(NOT found)
-        message(FATAL_ERROR "the pond has no floor for the door")
+        message(FATAL_ERROR "the pond has no surface for the door")
     endif()
     math(EXPR x0 "${CMAKE_MATCH_1} - 8")
     math(EXPR x1 "${CMAKE_MATCH_1} + 8")

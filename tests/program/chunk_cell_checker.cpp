@@ -4,8 +4,10 @@
 //   chunk_cell_checker <world folder> <material> <x0> <y0> <x1> <y1>
 //
 // prints "cells: " and the number of cells of that material with x0 <= x < x1 and y0 <= y < y1 (world cells;
-// a chunk without a file counts none). Exits 0 on success; 1, with the reason on standard error, when a chunk
-// file that is there does not read whole.
+// a chunk without a file counts none), then "body cells: " and the number of cells of the saved bodies of
+// that material that lie there (a body is saved with the chunk its origin is in: one in a chunk the
+// rectangle does not touch is not read). Exits 0 on success; 1, with the reason on standard error, when a
+// chunk file that is there does not read whole.
 
 #include "grid/cells/cell_factory.h"
 #include "grid/files/chunk_file.h"
@@ -31,6 +33,35 @@ int32_t ChunkOrigin(int32_t value)
     return static_cast<int32_t>(std::floor(static_cast<double>(value) / kChunkSide)) * kChunkSide;
 }
 
+// The cells of the image's saved bodies of the material that lie in the rectangle: each pixel of a body
+// at its origin plus the pixel's place turned by the body's angle.
+long BodyCellsIn(const grid::WorldChunkImage& image, int32_t material, int32_t x0, int32_t y0, int32_t x1,
+                 int32_t y1)
+{
+    long count = 0;
+    for (const grid::ChunkBodyRecord& body : image.mExtra) {
+        if (body.material != material) {
+            continue;
+        }
+        const float c = std::cos(body.angle);
+        const float s = std::sin(body.angle);
+        for (int32_t j = 0; j < body.image.GetHeight(); ++j) {
+            for (int32_t i = 0; i < body.image.GetWidth(); ++i) {
+                if (body.image.GetData()[i + j * body.image.GetWidth()] == 0) {
+                    continue;
+                }
+                const float x = body.x + c * static_cast<float>(i) - s * static_cast<float>(j);
+                const float y = body.y + s * static_cast<float>(i) + c * static_cast<float>(j);
+                count += x >= static_cast<float>(x0) && x < static_cast<float>(x1) &&
+                                 y >= static_cast<float>(y0) && y < static_cast<float>(y1)
+                             ? 1
+                             : 0;
+            }
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -46,8 +77,11 @@ int main(int argc, char** argv)
     const int32_t y1 = std::atoi(args[5].c_str());
     // The reader looks each palette name up in a registry; an empty one serves (names stay as read).
     CellFactory names;
+    // The one name it knows: the saved bodies' materials map to its id or to none.
+    const int32_t material = names.AddType(args[1]);
     std::map<std::pair<int32_t, int32_t>, std::unique_ptr<grid::WorldChunkImage>> chunks;
     long count = 0;
+    long body_count = 0;
     for (int32_t y = y0; y < y1; ++y) {
         for (int32_t x = x0; x < x1; ++x) {
             const std::pair<int32_t, int32_t> origin(ChunkOrigin(x), ChunkOrigin(y));
@@ -65,6 +99,7 @@ int main(int argc, char** argv)
                         std::fprintf(stderr, "cannot read %s\n", path.c_str());
                         return 1;
                     }
+                    body_count += BodyCellsIn(*image, material, x0, y0, x1, y1);
                 }
                 found = chunks.emplace(origin, std::move(image)).first;
             }
@@ -84,6 +119,6 @@ int main(int argc, char** argv)
         }
     }
     // The reader reports the palette names it does not know on the log, which shares standard output.
-    std::printf("cells: %ld\n", count);
+    std::printf("cells: %ld\nbody cells: %ld\n", count, body_count);
     return 0;
 }

@@ -83,8 +83,12 @@ string(REGEX MATCHALL "brute hurt [0-9.]+ \\$damage_projectile" bolts "${SCENARI
 list(LENGTH bolts bolt_count)
 scenario_expect_number("bolts that hurt the brute" "${bolt_count}" GREATER 0)
 
-# A player who does not fight back is clubbed: the brute's blows are melee hits of 0.4 to 0.6.
-scenario_run(club SEED 4242 FRAMES 600 ARGS -single_threaded_loading
+# A player who does not fight back is clubbed: the brute's blows are melee hits of 0.4 to 0.6. The
+# brute comes in wandering (the player is not yet there at its first look) and, wandering, hunts no one;
+# a look that turns to its own herd forgets its prey till the next; and a route it took while wandering
+# it walks to the end before it hunts again. So it may pass the player by once and walk off east: twenty
+# seconds give the hunt time to come back (the first blow has come at about frame 790).
+scenario_run(club SEED 4242 FRAMES 1200 ARGS -single_threaded_loading
     FILES ${files} ${WORK_DIR}/copies/brute_hills.lua data/scripts/biomes/hills.lua)
 string(REGEX MATCHALL "player hurt 0\\.[456][0-9] \\$damage_melee" blows "${SCENARIO_LOG}")
 list(LENGTH blows blow_count)

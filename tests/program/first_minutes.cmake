@@ -194,6 +194,16 @@ endforeach()
 list(APPEND input "420: ku D" "480: kd F2" "481: ku F2")
 scenario_run(minutes AGAIN FRAMES 500 INPUT ${input})
 scenario_expect_not_in_log("LUA Error" "Lua error")
+# A walk held at the kicked crate or a bump longer than usual ends before the plate is in sight: it
+# goes on east, hopping, until the plate is reported.
+foreach(more RANGE 1 3)
+    if(SCENARIO_LOG MATCHES "minutes [0-9]+ pressure_plate [0-9]+ ([-0-9]+)")
+        break()
+    endif()
+    scenario_run(minutes AGAIN FRAMES 260 INPUT "10: kd D" "40: kd W" "50: ku W" "100: kd W" "110: ku W"
+        "160: kd W" "170: ku W" "200: ku D")
+    scenario_expect_not_in_log("LUA Error" "Lua error")
+endforeach()
 if(NOT SCENARIO_LOG MATCHES "minutes [0-9]+ pressure_plate [0-9]+ ([-0-9]+)")
     message(FATAL_ERROR "no pressure plate near the player on the walk east")
 endif()

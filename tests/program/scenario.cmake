@@ -120,7 +120,8 @@ function(scenario_pixel_scene_files out_var list_name x y image)
 endfunction()
 
 # The cells of a material with x0 <= x < x1 and y0 <= y < y1 in the world the last run saved, read from
-# its chunk files by tests/program/chunk_cell_checker.cpp.
+# its chunk files by tests/program/chunk_cell_checker.cpp: the loose cells, or with BODIES the cells of
+# the saved bodies (which the chunk files keep apart from their loose cells).
 function(scenario_saved_cells out_var material x0 y0 x1 y1)
     get_filename_component(tools_dir ${SCENARIO_TOOL} DIRECTORY)
     file(GLOB_RECURSE chunk_files ${SCENARIO_DIR}/*.png_tovik)
@@ -128,10 +129,14 @@ function(scenario_saved_cells out_var material x0 y0 x1 y1)
     get_filename_component(world_dir ${first_chunk} DIRECTORY)
     execute_process(COMMAND ${tools_dir}/chunk_cell_checker ${world_dir} ${material} ${x0} ${y0} ${x1} ${y1}
                     OUTPUT_VARIABLE count RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(NOT rc EQUAL 0 OR NOT count MATCHES "cells: ([0-9]+)")
+    set(pattern "(^|\n)cells: ([0-9]+)")
+    if(ARGV6 STREQUAL "BODIES")
+        set(pattern "(^|\n)body cells: ([0-9]+)")
+    endif()
+    if(NOT rc EQUAL 0 OR NOT count MATCHES "${pattern}")
         message(FATAL_ERROR "the saved world does not read: ${err}")
     endif()
-    set(${out_var} ${CMAKE_MATCH_1} PARENT_SCOPE)
+    set(${out_var} ${CMAKE_MATCH_2} PARENT_SCOPE)
 endfunction()
 
 # The FILES pairs of a copy of a shipped entity file (below data/) whose entity reports its hits and its

@@ -39,7 +39,9 @@ using namespace projectile_math;
 constexpr const char* kCrackFile = "data/entities/misc/crack.xml";
 constexpr float kNormalRayLength = 5.0f;
 constexpr int32_t kNormalRayCount = 16;
-constexpr float kGlanceDot = 0.75f; // reflection · velocity above this bounces
+// Reflection · velocity (pixels² per second², the velocities themselves, not their directions) above
+// this bounces: as |r| = |v|, any shot but a crawl glances off when it meets the surface at under 45°.
+constexpr float kGlanceDot = 0.75f;
 constexpr float kSlowDrillSpeedSquared = 100.0f;
 // The wall sound's size and speed terms, before the impact sounds' tunables undo the division.
 constexpr float kWallSoundSize = 0.1f;

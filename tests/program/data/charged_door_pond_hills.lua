@@ -1,7 +1,9 @@
--- The charged door scenario's hills: the shipped charged door on the floor of the pond west of the start,
--- and, when the run asks for it, the arc bolt's shooter in the air over the pond, over the receiver at the
--- door's foot (6 cells west of its middle) and just clear of the door: a strike farther off leaves its
--- bolts of current to wander the water, and whether one passes the receiver is a draw.
+-- The charged door scenario's hills: the shipped charged door standing in the pond west of the start, its
+-- foot just under the water's surface (the ray starts in the water and stops where it starts; on the
+-- pond's floor, by its sloping bank, the bolt's current does not reach the receiver's square), and, when
+-- the run asks for it, the arc bolt's shooter in the air over the pond, over the receiver at the door's
+-- foot (6 cells west of its middle) and just clear of the door: a strike farther off leaves its bolts of
+-- current to wander the water, and whether one passes the receiver is a draw.
 dofile( "data/scripts/scenario/charged_door_shot.lua" )
 
 function init(x, y, w, h)
