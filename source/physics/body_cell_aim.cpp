@@ -1,6 +1,7 @@
 #include "physics/body_cell_aim.h"
 
 #include "grid/cells/cell.h"
+#include "grid/core/grid_chunk_map.h"
 #include "physics/physics_bridge.h"
 
 #include <box2d/b2_body.h>
@@ -36,6 +37,17 @@ bool EvenStep(double lo, double hi, double d, int32_t& step, double& slack)
 
 } // namespace
 
+void BodyCellAim::Forget()
+{
+    mCells.clear();
+    mForeign = 0;
+    mReference = false;
+    mDistinct = false;
+    mEvenMove = false;
+    mShiftX = 0;
+    mShiftY = 0;
+}
+
 bool BodyCellAim::ReadAnchors(const std::vector<CSolidCell*>& cells, const b2Body* body)
 {
     if (body == mBody && mForeign == 0 && std::equal(cells.begin(), cells.end(), mCells.begin(), mCells.end())) {
@@ -46,6 +58,7 @@ bool BodyCellAim::ReadAnchors(const std::vector<CSolidCell*>& cells, const b2Bod
     mLocal.resize(cells.size());
     mWorld.resize(cells.size());
     mOwn.resize(cells.size(), 0);
+    mMoved.resize(cells.size(), 1);
     mForeign = 0;
     for (size_t k = 0; k < cells.size(); ++k) {
         CSolidCell* cell = cells[k];
@@ -74,6 +87,10 @@ bool BodyCellAim::Shift(const b2Transform& pose, const Box2DConverts& converts, 
     if (!EvenStep(mMinFx, mMaxFx, dx, sx, shifted.slack) || !EvenStep(mMinFy, mMaxFy, dy, sy, shifted.slack)) {
         return false;
     }
+    // The positions of the Aim before are the reference ones moved by the offset then (none after a full
+    // working-out).
+    mEvenMoved = sx != mShiftX || sy != mShiftY;
+    mEvenMove = true;
     mShiftX = sx;
     mShiftY = sy;
     shifted.reach_x = mReachX;
@@ -96,6 +113,7 @@ CellAim BodyCellAim::AimEvery(const std::vector<CSolidCell*>& cells, const b2Tra
         aim.reach_x = std::max(aim.reach_x, std::abs(local.x));
         aim.reach_y = std::max(aim.reach_y, std::abs(local.y));
         if (mOwn[k] == 0) {
+            mMoved[k] = 1;
             UpdateAnchorWorldPosition(*cells[k]);
             mWorld[k] = {cells[k]->mAnchor.worldX, cells[k]->mAnchor.worldY};
             aim.slack = -1.0;
@@ -103,6 +121,7 @@ CellAim BodyCellAim::AimEvery(const std::vector<CSolidCell*>& cells, const b2Tra
             continue;
         }
         const ExactCellPosition p = CellPositionAt(local.x, local.y, pose, converts);
+        mMoved[k] = p.x != X(k) || p.y != Y(k) ? 1 : 0;
         mWorld[k] = {p.x, p.y};
         aim.slack = std::min(aim.slack, p.Slack());
         min_fx = std::min(min_fx, p.fx);
@@ -121,7 +140,66 @@ CellAim BodyCellAim::AimEvery(const std::vector<CSolidCell*>& cells, const b2Tra
     mReachY = aim.reach_y;
     mShiftX = 0;
     mShiftY = 0;
+    mEvenMove = false;
+    mDistinct = every_own && NoneShared();
     return aim;
+}
+
+bool BodyCellAim::NoneShared()
+{
+    if (mWorld.empty()) {
+        return true;
+    }
+    int32_t min_x = mWorld[0].x;
+    int32_t min_y = mWorld[0].y;
+    int32_t max_x = min_x;
+    int32_t max_y = min_y;
+    for (const Cell& c : mWorld) {
+        min_x = std::min(min_x, c.x);
+        min_y = std::min(min_y, c.y);
+        max_x = std::max(max_x, c.x);
+        max_y = std::max(max_y, c.y);
+    }
+    const int64_t w = static_cast<int64_t>(max_x) - min_x + 1;
+    const int64_t h = static_cast<int64_t>(max_y) - min_y + 1;
+    // A body's cells fill most of their box at any turn; a box far larger than that is not looked into.
+    if (w * h > 8 * static_cast<int64_t>(mWorld.size()) + 1024) {
+        return false;
+    }
+    mTaken.assign(static_cast<size_t>(w * h), 0);
+    for (const Cell& c : mWorld) {
+        uint8_t& taken = mTaken[static_cast<size_t>((c.x - min_x) + (c.y - min_y) * w)];
+        if (taken != 0) {
+            return false;
+        }
+        taken = 1;
+    }
+    return true;
+}
+
+bool BodyCellAim::HoldsEveryCell(const std::vector<CSolidCell*>& cells, GridChunkMap& map) const
+{
+    if (mForeign != 0 || !std::equal(cells.begin(), cells.end(), mCells.begin(), mCells.end())) {
+        return false;
+    }
+    const int32_t shift = map.GetStore()->shift;
+    const int32_t mask = map.GetStore()->mask;
+    GridChunk* chunk = nullptr;
+    int32_t chunk_x = 0;
+    int32_t chunk_y = 0;
+    for (size_t k = 0; k < cells.size(); ++k) {
+        const int32_t x = X(k);
+        const int32_t y = Y(k);
+        if (!chunk || x >> shift != chunk_x || y >> shift != chunk_y) {
+            chunk = map.GetChunk(x, y);
+            chunk_x = x >> shift;
+            chunk_y = y >> shift;
+        }
+        if (!chunk || chunk->Slots()[(x & mask) + (y & mask) * chunk->GetWidth()] != cells[k]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 CellAim BodyCellAim::Aim(const std::vector<CSolidCell*>& cells, const b2Body* body, const b2Transform& pose,

@@ -14,6 +14,7 @@
 #include <vector>
 
 class b2Body;
+class GridChunkMap;
 
 namespace grid {
 
@@ -60,11 +61,22 @@ public:
     // The anchors of the cells listed must not change while they stay at their place in the list.
     CellAim Aim(const std::vector<CSolidCell*>& cells, const b2Body* body, const b2Transform& pose,
                 const Box2DConverts& converts);
+    // The next Aim reads every anchor again and works out every cell.
+    void Forget();
     // The world cell of the list's k-th cell at the pose of the last Aim.
     int32_t X(size_t k) const { return mWorld[k].x + mShiftX; }
     int32_t Y(size_t k) const { return mWorld[k].y + mShiftY; }
     // Whether the k-th cell belongs to the body (its anchor named it when it was read).
     bool Own(size_t k) const { return mOwn[k] != 0; }
+    // Whether the k-th cell's world cell differs from the one of the Aim before.
+    bool Moved(size_t k) const { return mEvenMove ? mEvenMoved : mMoved[k] != 0; }
+    // Whether every cell is the body's own and no two go to one world cell at the pose of the last Aim.
+    bool Distinct() const { return mDistinct; }
+    // Whether the list is the one of the last Aim, all of the body's own, and every slot at their world
+    // cells holds its cell. Only the write-back puts a body cell into a slot, setting its position and
+    // raising its in-grid flag, and every lift clears both: a slot that holds the cell says the cell is
+    // in the grid there, without reading it.
+    bool HoldsEveryCell(const std::vector<CSolidCell*>& cells, GridChunkMap& map) const;
 
 private:
     struct Local
@@ -80,6 +92,8 @@ private:
 
     // Re-reads the anchors of cells that are not the ones copied; true when every copy still held.
     bool ReadAnchors(const std::vector<CSolidCell*>& cells, const b2Body* body);
+    // Whether no two of the reference positions are one.
+    bool NoneShared();
     // The offset of every cell from the reference positions, when the pose allows one.
     bool Shift(const b2Transform& pose, const Box2DConverts& converts, CellAim& aim);
     CellAim AimEvery(const std::vector<CSolidCell*>& cells, const b2Transform& pose,
@@ -107,6 +121,14 @@ private:
     double mReachY = 0.0;
     int32_t mShiftX = 0;
     int32_t mShiftY = 0;
+    // Whether the cells moved since the Aim before: by cell after a full working-out, or all alike
+    // after an offset.
+    std::vector<uint8_t> mMoved;
+    bool mEvenMove = false;
+    bool mEvenMoved = false;
+    bool mDistinct = false;
+    // Marks of the world cells taken, over the box of the reference positions.
+    std::vector<uint8_t> mTaken;
 };
 
 } // namespace grid

@@ -108,14 +108,25 @@ bool Holds(ChunkCursor& cursor, const CSolidCell& cell)
 constexpr size_t kAimAhead = 16;
 constexpr size_t kOccupantAhead = kAimAhead / 2;
 
+// `cell` null: only the slot, for a cell that is likely to stay.
 void PrefetchSlot(CSolidCell* cell, int32_t x, int32_t y, ChunkCursor& cursor)
 {
-    __builtin_prefetch(&cell->mX, 1);
+    if (cell) {
+        __builtin_prefetch(&cell->mAnchor.worldX, 1);
+        __builtin_prefetch(&cell->mPlacedTurn, 1);
+    }
     int32_t i = 0;
     if (GridChunk* chunk = cursor.At(x, y, i)) {
         __builtin_prefetch(chunk->Slots() + i, 1);
         __builtin_prefetch(chunk->Infos() + i, 1);
     }
+}
+
+bool SlotHolds(ChunkCursor& cursor, int32_t x, int32_t y, const CSolidCell* cell)
+{
+    int32_t i = 0;
+    GridChunk* chunk = cursor.At(x, y, i);
+    return chunk && chunk->Slots()[i] == cell;
 }
 
 void PrefetchOccupant(int32_t x, int32_t y, ChunkCursor& cursor)
@@ -322,6 +333,7 @@ void PhysicsBridge::LiftCells(GridWorld& world)
     mNeedsPlacement = true;
     mCellsPlaced = false;
     mSlack = -1.0;
+    mAim.Forget();
 }
 
 bool PhysicsBridge::BeginWriteBack()
@@ -344,6 +356,7 @@ bool PhysicsBridge::BeginWriteBack()
         return false;
     }
     mWriteBackTurn = NextWriteBackTurn();
+    mWriteBackNext = 0;
     mAwaitingPlacement = true;
     mCellsPlaced = false;
     return true;
@@ -360,7 +373,10 @@ void PhysicsBridge::LiftWaitingCells(GridWorld& world)
     if (!mAwaitingPlacement) {
         return;
     }
-    for (CSolidCell* cell : mCells) {
+    // The cells the running write-back has passed are placed or stay where they are, whatever their
+    // turn says.
+    for (size_t k = mWriteBackNext; k < mCells.size(); ++k) {
+        CSolidCell* cell = mCells[k];
         if (cell->mPlacedTurn != mWriteBackTurn) {
             RemoveSolidCellFromGrid(*cell, *world.GetChunkMap(), false);
             cell->mPlacedTurn = mWriteBackTurn;
@@ -414,13 +430,19 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
     ChunkCursor ahead(map);
     ChunkCursor near(map);
     const size_t count = mCells.size();
+    const auto prefetch = [&](size_t k) {
+        PrefetchSlot(mAim.Moved(k) ? mCells[k] : nullptr, mAim.X(k), mAim.Y(k), ahead);
+    };
     for (size_t k = 0; k < std::min(count, kAimAhead); ++k) {
-        PrefetchSlot(mCells[k], mAim.X(k), mAim.Y(k), ahead);
+        prefetch(k);
     }
+    // With every cell going to a world cell of its own, no cell of the body is written where another
+    // one that stays is, so one that stays is left unread: only its slot tells it stays.
+    const bool distinct = mAim.Distinct();
     bool all_in = true;
     for (size_t k = 0; k < count; ++k) {
         if (k + kAimAhead < count) {
-            PrefetchSlot(mCells[k + kAimAhead], mAim.X(k + kAimAhead), mAim.Y(k + kAimAhead), ahead);
+            prefetch(k + kAimAhead);
         }
         if (k + kOccupantAhead < count) {
             PrefetchOccupant(mAim.X(k + kOccupantAhead), mAim.Y(k + kOccupantAhead), near);
@@ -428,6 +450,11 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
         CSolidCell* cell = mCells[k];
         const int32_t x = mAim.X(k);
         const int32_t y = mAim.Y(k);
+        mWriteBackNext = k + 1;
+        if (distinct && !mAim.Moved(k) && SlotHolds(cursor, x, y, cell)) {
+            mCellsPlaced = true;
+            continue;
+        }
         cell->mAnchor.worldX = x;
         cell->mAnchor.worldY = y;
         // Lifted and put back it would land in the slot it holds, meeting nothing: it stays.
@@ -492,13 +519,7 @@ void UpdateAnchorWorldPosition(CSolidCell& cell)
 
 bool PhysicsBridge::HoldsEveryCell(GridChunkMap& map) const
 {
-    ChunkCursor cursor(map);
-    for (const CSolidCell* cell : mCells) {
-        if (!cell->mInGrid || !Holds(cursor, *cell)) {
-            return false;
-        }
-    }
-    return true;
+    return mAim.HoldsEveryCell(mCells, map);
 }
 
 bool PhysicsBridge::MovesNoCell() const
