@@ -121,7 +121,7 @@ CellAim BodyCellAim::AimEvery(const std::vector<CSolidCell*>& cells, const b2Tra
             continue;
         }
         const ExactCellPosition p = CellPositionAt(local.x, local.y, pose, converts);
-        mMoved[k] = p.x != X(k) || p.y != Y(k) ? 1 : 0;
+        mMoved[k] = static_cast<uint8_t>((p.x != X(k)) | (p.y != Y(k)));
         mWorld[k] = {p.x, p.y};
         aim.slack = std::min(aim.slack, p.Slack());
         min_fx = std::min(min_fx, p.fx);
@@ -145,7 +145,7 @@ CellAim BodyCellAim::AimEvery(const std::vector<CSolidCell*>& cells, const b2Tra
     return aim;
 }
 
-bool BodyCellAim::NoneShared()
+bool BodyCellAim::NoneShared() const
 {
     if (mWorld.empty()) {
         return true;
@@ -166,9 +166,11 @@ bool BodyCellAim::NoneShared()
     if (w * h > 8 * static_cast<int64_t>(mWorld.size()) + 1024) {
         return false;
     }
-    mTaken.assign(static_cast<size_t>(w * h), 0);
+    // Marks of the world cells taken over the box, shared by the bodies a thread writes back.
+    thread_local std::vector<uint8_t> marks;
+    marks.assign(static_cast<size_t>(w * h), 0);
     for (const Cell& c : mWorld) {
-        uint8_t& taken = mTaken[static_cast<size_t>((c.x - min_x) + (c.y - min_y) * w)];
+        uint8_t& taken = marks[static_cast<size_t>((c.x - min_x) + (c.y - min_y) * w)];
         if (taken != 0) {
             return false;
         }

@@ -93,7 +93,7 @@ private:
     // Re-reads the anchors of cells that are not the ones copied; true when every copy still held.
     bool ReadAnchors(const std::vector<CSolidCell*>& cells, const b2Body* body);
     // Whether no two of the reference positions are one.
-    bool NoneShared();
+    bool NoneShared() const;
     // The offset of every cell from the reference positions, when the pose allows one.
     bool Shift(const b2Transform& pose, const Box2DConverts& converts, CellAim& aim);
     CellAim AimEvery(const std::vector<CSolidCell*>& cells, const b2Transform& pose,
@@ -127,8 +127,6 @@ private:
     bool mEvenMove = false;
     bool mEvenMoved = false;
     bool mDistinct = false;
-    // Marks of the world cells taken, over the box of the reference positions.
-    std::vector<uint8_t> mTaken;
 };
 
 } // namespace grid

@@ -444,7 +444,7 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
         if (k + kAimAhead < count) {
             prefetch(k + kAimAhead);
         }
-        if (k + kOccupantAhead < count) {
+        if (k + kOccupantAhead < count && mAim.Moved(k + kOccupantAhead)) {
             PrefetchOccupant(mAim.X(k + kOccupantAhead), mAim.Y(k + kOccupantAhead), near);
         }
         CSolidCell* cell = mCells[k];
