@@ -42,7 +42,6 @@ void BodyCellAim::Forget()
     mCells.clear();
     mForeign = 0;
     mReference = false;
-    mDistinct = false;
     mEvenMove = false;
     mShiftX = 0;
     mShiftY = 0;
@@ -58,7 +57,7 @@ bool BodyCellAim::ReadAnchors(const std::vector<CSolidCell*>& cells, const b2Bod
     mLocal.resize(cells.size());
     mWorld.resize(cells.size());
     mOwn.resize(cells.size(), 0);
-    mMoved.resize(cells.size(), 1);
+    mFlags.resize(cells.size(), kMoved);
     mForeign = 0;
     for (size_t k = 0; k < cells.size(); ++k) {
         CSolidCell* cell = cells[k];
@@ -113,7 +112,7 @@ CellAim BodyCellAim::AimEvery(const std::vector<CSolidCell*>& cells, const b2Tra
         aim.reach_x = std::max(aim.reach_x, std::abs(local.x));
         aim.reach_y = std::max(aim.reach_y, std::abs(local.y));
         if (mOwn[k] == 0) {
-            mMoved[k] = 1;
+            mFlags[k] = kMoved;
             UpdateAnchorWorldPosition(*cells[k]);
             mWorld[k] = {cells[k]->mAnchor.worldX, cells[k]->mAnchor.worldY};
             aim.slack = -1.0;
@@ -121,7 +120,7 @@ CellAim BodyCellAim::AimEvery(const std::vector<CSolidCell*>& cells, const b2Tra
             continue;
         }
         const ExactCellPosition p = CellPositionAt(local.x, local.y, pose, converts);
-        mMoved[k] = static_cast<uint8_t>((p.x != X(k)) | (p.y != Y(k)));
+        mFlags[k] = static_cast<uint8_t>((p.x != X(k)) | (p.y != Y(k)));
         mWorld[k] = {p.x, p.y};
         aim.slack = std::min(aim.slack, p.Slack());
         min_fx = std::min(min_fx, p.fx);
@@ -141,14 +140,14 @@ CellAim BodyCellAim::AimEvery(const std::vector<CSolidCell*>& cells, const b2Tra
     mShiftX = 0;
     mShiftY = 0;
     mEvenMove = false;
-    mDistinct = every_own && NoneShared();
+    MarkAlone();
     return aim;
 }
 
-bool BodyCellAim::NoneShared() const
+void BodyCellAim::MarkAlone()
 {
     if (mWorld.empty()) {
-        return true;
+        return;
     }
     int32_t min_x = mWorld[0].x;
     int32_t min_y = mWorld[0].y;
@@ -162,21 +161,25 @@ bool BodyCellAim::NoneShared() const
     }
     const int64_t w = static_cast<int64_t>(max_x) - min_x + 1;
     const int64_t h = static_cast<int64_t>(max_y) - min_y + 1;
-    // A body's cells fill most of their box at any turn; a box far larger than that is not looked into.
+    // A body's cells fill most of their box at any turn; a box far larger than that is not looked into,
+    // and no cell counts as alone.
     if (w * h > 8 * static_cast<int64_t>(mWorld.size()) + 1024) {
-        return false;
+        return;
     }
-    // Marks of the world cells taken over the box, shared by the bodies a thread writes back.
-    thread_local std::vector<uint8_t> marks;
-    marks.assign(static_cast<size_t>(w * h), 0);
+    // How many cells go to each world cell of the box (two standing for more), one scratch for the bodies
+    // a thread writes back.
+    thread_local std::vector<uint8_t> counts;
+    counts.assign(static_cast<size_t>(w * h), 0);
+    const auto at = [&](const Cell& c) { return static_cast<size_t>((c.x - min_x) + (c.y - min_y) * w); };
     for (const Cell& c : mWorld) {
-        uint8_t& taken = marks[static_cast<size_t>((c.x - min_x) + (c.y - min_y) * w)];
-        if (taken != 0) {
-            return false;
-        }
-        taken = 1;
+        uint8_t& n = counts[at(c)];
+        n = n < 2 ? n + 1 : 2;
     }
-    return true;
+    for (size_t k = 0; k < mWorld.size(); ++k) {
+        if (mOwn[k] != 0 && counts[at(mWorld[k])] == 1) {
+            mFlags[k] |= kAlone;
+        }
+    }
 }
 
 bool BodyCellAim::HoldsEveryCell(const std::vector<CSolidCell*>& cells, GridChunkMap& map) const

@@ -33,14 +33,22 @@ struct ExactCellPosition
     double Slack() const { return std::min(std::min(fx, 1.0 - fx), std::min(fy, 1.0 - fy)); }
 };
 
+// std::floor for the values a world position takes (well inside 64-bit integers), without the library
+// call the baseline instruction set needs for it: truncation is exact, and one below when it went up.
+inline double FloorOf(double v)
+{
+    const double t = static_cast<double>(static_cast<int64_t>(v));
+    return t > v ? t - 1.0 : t;
+}
+
 inline ExactCellPosition CellPositionAt(double lx, double ly, const b2Transform& t, const Box2DConverts& k)
 {
     const double c = t.q.c;
     const double s = t.q.s;
     const double x = (c * lx - s * ly + t.p.x) * k.rate.x + k.offset.x;
     const double y = (s * lx + c * ly + t.p.y) * k.rate.y + k.offset.y;
-    const double fx = std::floor(x);
-    const double fy = std::floor(y);
+    const double fx = FloorOf(x);
+    const double fy = FloorOf(y);
     return {static_cast<int32_t>(fx), static_cast<int32_t>(fy), x - fx, y - fy};
 }
 
@@ -69,9 +77,10 @@ public:
     // Whether the k-th cell belongs to the body (its anchor named it when it was read).
     bool Own(size_t k) const { return mOwn[k] != 0; }
     // Whether the k-th cell's world cell differs from the one of the Aim before.
-    bool Moved(size_t k) const { return mEvenMove ? mEvenMoved : mMoved[k] != 0; }
-    // Whether every cell is the body's own and no two go to one world cell at the pose of the last Aim.
-    bool Distinct() const { return mDistinct; }
+    bool Moved(size_t k) const { return mEvenMove ? mEvenMoved : (mFlags[k] & kMoved) != 0; }
+    // Whether the k-th cell is the body's own and no other cell of the list goes to its world cell at
+    // the pose of the last Aim.
+    bool Alone(size_t k) const { return (mFlags[k] & kAlone) != 0; }
     // Whether the list is the one of the last Aim, all of the body's own, and every slot at their world
     // cells holds its cell. Only the write-back puts a body cell into a slot, setting its position and
     // raising its in-grid flag, and every lift clears both: a slot that holds the cell says the cell is
@@ -92,8 +101,8 @@ private:
 
     // Re-reads the anchors of cells that are not the ones copied; true when every copy still held.
     bool ReadAnchors(const std::vector<CSolidCell*>& cells, const b2Body* body);
-    // Whether no two of the reference positions are one.
-    bool NoneShared() const;
+    // Marks the own cells whose reference position no other cell of the list has.
+    void MarkAlone();
     // The offset of every cell from the reference positions, when the pose allows one.
     bool Shift(const b2Transform& pose, const Box2DConverts& converts, CellAim& aim);
     CellAim AimEvery(const std::vector<CSolidCell*>& cells, const b2Transform& pose,
@@ -121,12 +130,13 @@ private:
     double mReachY = 0.0;
     int32_t mShiftX = 0;
     int32_t mShiftY = 0;
-    // Whether the cells moved since the Aim before: by cell after a full working-out, or all alike
-    // after an offset.
-    std::vector<uint8_t> mMoved;
+    // By cell: kMoved, whether it moved at the last full working-out (all cells move alike after an
+    // offset), and kAlone.
+    static constexpr uint8_t kMoved = 1;
+    static constexpr uint8_t kAlone = 2;
+    std::vector<uint8_t> mFlags;
     bool mEvenMove = false;
     bool mEvenMoved = false;
-    bool mDistinct = false;
 };
 
 } // namespace grid

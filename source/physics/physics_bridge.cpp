@@ -430,28 +430,29 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
     ChunkCursor ahead(map);
     ChunkCursor near(map);
     const size_t count = mCells.size();
+    // A cell that is alone in its world cell and did not move likely stays, unread.
+    const auto read = [&](size_t k) { return mAim.Moved(k) || !mAim.Alone(k); };
     const auto prefetch = [&](size_t k) {
-        PrefetchSlot(mAim.Moved(k) ? mCells[k] : nullptr, mAim.X(k), mAim.Y(k), ahead);
+        PrefetchSlot(read(k) ? mCells[k] : nullptr, mAim.X(k), mAim.Y(k), ahead);
     };
     for (size_t k = 0; k < std::min(count, kAimAhead); ++k) {
         prefetch(k);
     }
-    // With every cell going to a world cell of its own, no cell of the body is written where another
-    // one that stays is, so one that stays is left unread: only its slot tells it stays.
-    const bool distinct = mAim.Distinct();
     bool all_in = true;
     for (size_t k = 0; k < count; ++k) {
         if (k + kAimAhead < count) {
             prefetch(k + kAimAhead);
         }
-        if (k + kOccupantAhead < count && mAim.Moved(k + kOccupantAhead)) {
+        if (k + kOccupantAhead < count && read(k + kOccupantAhead)) {
             PrefetchOccupant(mAim.X(k + kOccupantAhead), mAim.Y(k + kOccupantAhead), near);
         }
         CSolidCell* cell = mCells[k];
         const int32_t x = mAim.X(k);
         const int32_t y = mAim.Y(k);
         mWriteBackNext = k + 1;
-        if (distinct && !mAim.Moved(k) && SlotHolds(cursor, x, y, cell)) {
+        // No other cell of the body goes to the world cell of one that is alone there, so none is
+        // written where it stays: such a cell is left unread when its slot tells it stays.
+        if (mAim.Alone(k) && !mAim.Moved(k) && SlotHolds(cursor, x, y, cell)) {
             mCellsPlaced = true;
             continue;
         }
