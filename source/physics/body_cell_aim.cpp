@@ -42,7 +42,6 @@ void BodyCellAim::Forget()
     mCells.clear();
     mForeign = 0;
     mReference = false;
-    mEvenMove = false;
     mShiftX = 0;
     mShiftY = 0;
 }
@@ -57,7 +56,6 @@ bool BodyCellAim::ReadAnchors(const std::vector<CSolidCell*>& cells, const b2Bod
     mLocal.resize(cells.size());
     mWorld.resize(cells.size());
     mOwn.resize(cells.size(), 0);
-    mFlags.resize(cells.size(), kMoved);
     mForeign = 0;
     for (size_t k = 0; k < cells.size(); ++k) {
         CSolidCell* cell = cells[k];
@@ -86,10 +84,6 @@ bool BodyCellAim::Shift(const b2Transform& pose, const Box2DConverts& converts, 
     if (!EvenStep(mMinFx, mMaxFx, dx, sx, shifted.slack) || !EvenStep(mMinFy, mMaxFy, dy, sy, shifted.slack)) {
         return false;
     }
-    // The positions of the Aim before are the reference ones moved by the offset then (none after a full
-    // working-out).
-    mEvenMoved = sx != mShiftX || sy != mShiftY;
-    mEvenMove = true;
     mShiftX = sx;
     mShiftY = sy;
     shifted.reach_x = mReachX;
@@ -112,7 +106,6 @@ CellAim BodyCellAim::AimEvery(const std::vector<CSolidCell*>& cells, const b2Tra
         aim.reach_x = std::max(aim.reach_x, std::abs(local.x));
         aim.reach_y = std::max(aim.reach_y, std::abs(local.y));
         if (mOwn[k] == 0) {
-            mFlags[k] = kMoved;
             UpdateAnchorWorldPosition(*cells[k]);
             mWorld[k] = {cells[k]->mAnchor.worldX, cells[k]->mAnchor.worldY};
             aim.slack = -1.0;
@@ -120,7 +113,6 @@ CellAim BodyCellAim::AimEvery(const std::vector<CSolidCell*>& cells, const b2Tra
             continue;
         }
         const ExactCellPosition p = CellPositionAt(local.x, local.y, pose, converts);
-        mFlags[k] = static_cast<uint8_t>((p.x != X(k)) | (p.y != Y(k)));
         mWorld[k] = {p.x, p.y};
         aim.slack = std::min(aim.slack, p.Slack());
         min_fx = std::min(min_fx, p.fx);
@@ -139,47 +131,7 @@ CellAim BodyCellAim::AimEvery(const std::vector<CSolidCell*>& cells, const b2Tra
     mReachY = aim.reach_y;
     mShiftX = 0;
     mShiftY = 0;
-    mEvenMove = false;
-    MarkAlone();
     return aim;
-}
-
-void BodyCellAim::MarkAlone()
-{
-    if (mWorld.empty()) {
-        return;
-    }
-    int32_t min_x = mWorld[0].x;
-    int32_t min_y = mWorld[0].y;
-    int32_t max_x = min_x;
-    int32_t max_y = min_y;
-    for (const Cell& c : mWorld) {
-        min_x = std::min(min_x, c.x);
-        min_y = std::min(min_y, c.y);
-        max_x = std::max(max_x, c.x);
-        max_y = std::max(max_y, c.y);
-    }
-    const int64_t w = static_cast<int64_t>(max_x) - min_x + 1;
-    const int64_t h = static_cast<int64_t>(max_y) - min_y + 1;
-    // A body's cells fill most of their box at any turn; a box far larger than that is not looked into,
-    // and no cell counts as alone.
-    if (w * h > 8 * static_cast<int64_t>(mWorld.size()) + 1024) {
-        return;
-    }
-    // How many cells go to each world cell of the box (two standing for more), one scratch for the bodies
-    // a thread writes back.
-    thread_local std::vector<uint8_t> counts;
-    counts.assign(static_cast<size_t>(w * h), 0);
-    const auto at = [&](const Cell& c) { return static_cast<size_t>((c.x - min_x) + (c.y - min_y) * w); };
-    for (const Cell& c : mWorld) {
-        uint8_t& n = counts[at(c)];
-        n = n < 2 ? n + 1 : 2;
-    }
-    for (size_t k = 0; k < mWorld.size(); ++k) {
-        if (mOwn[k] != 0 && counts[at(mWorld[k])] == 1) {
-            mFlags[k] |= kAlone;
-        }
-    }
 }
 
 bool BodyCellAim::HoldsEveryCell(const std::vector<CSolidCell*>& cells, GridChunkMap& map) const

@@ -76,11 +76,6 @@ public:
     int32_t Y(size_t k) const { return mWorld[k].y + mShiftY; }
     // Whether the k-th cell belongs to the body (its anchor named it when it was read).
     bool Own(size_t k) const { return mOwn[k] != 0; }
-    // Whether the k-th cell's world cell differs from the one of the Aim before.
-    bool Moved(size_t k) const { return mEvenMove ? mEvenMoved : (mFlags[k] & kMoved) != 0; }
-    // Whether the k-th cell is the body's own and no other cell of the list goes to its world cell at
-    // the pose of the last Aim.
-    bool Alone(size_t k) const { return (mFlags[k] & kAlone) != 0; }
     // Whether the list is the one of the last Aim, all of the body's own, and every slot at their world
     // cells holds its cell. Only the write-back puts a body cell into a slot, setting its position and
     // raising its in-grid flag, and every lift clears both: a slot that holds the cell says the cell is
@@ -101,8 +96,6 @@ private:
 
     // Re-reads the anchors of cells that are not the ones copied; true when every copy still held.
     bool ReadAnchors(const std::vector<CSolidCell*>& cells, const b2Body* body);
-    // Marks the own cells whose reference position no other cell of the list has.
-    void MarkAlone();
     // The offset of every cell from the reference positions, when the pose allows one.
     bool Shift(const b2Transform& pose, const Box2DConverts& converts, CellAim& aim);
     CellAim AimEvery(const std::vector<CSolidCell*>& cells, const b2Transform& pose,
@@ -130,13 +123,6 @@ private:
     double mReachY = 0.0;
     int32_t mShiftX = 0;
     int32_t mShiftY = 0;
-    // By cell: kMoved, whether it moved at the last full working-out (all cells move alike after an
-    // offset), and kAlone.
-    static constexpr uint8_t kMoved = 1;
-    static constexpr uint8_t kAlone = 2;
-    std::vector<uint8_t> mFlags;
-    bool mEvenMove = false;
-    bool mEvenMoved = false;
 };
 
 } // namespace grid

@@ -108,25 +108,15 @@ bool Holds(ChunkCursor& cursor, const CSolidCell& cell)
 constexpr size_t kAimAhead = 16;
 constexpr size_t kOccupantAhead = kAimAhead / 2;
 
-// `cell` null: only the slot, for a cell that is likely to stay.
 void PrefetchSlot(CSolidCell* cell, int32_t x, int32_t y, ChunkCursor& cursor)
 {
-    if (cell) {
-        __builtin_prefetch(&cell->mAnchor.worldX, 1);
-        __builtin_prefetch(&cell->mPlacedTurn, 1);
-    }
+    __builtin_prefetch(&cell->mAnchor.worldX, 1);
+    __builtin_prefetch(&cell->mPlacedTurn, 1);
     int32_t i = 0;
     if (GridChunk* chunk = cursor.At(x, y, i)) {
         __builtin_prefetch(chunk->Slots() + i, 1);
         __builtin_prefetch(chunk->Infos() + i, 1);
     }
-}
-
-bool SlotHolds(ChunkCursor& cursor, int32_t x, int32_t y, const CSolidCell* cell)
-{
-    int32_t i = 0;
-    GridChunk* chunk = cursor.At(x, y, i);
-    return chunk && chunk->Slots()[i] == cell;
 }
 
 void PrefetchOccupant(int32_t x, int32_t y, ChunkCursor& cursor)
@@ -356,7 +346,6 @@ bool PhysicsBridge::BeginWriteBack()
         return false;
     }
     mWriteBackTurn = NextWriteBackTurn();
-    mWriteBackNext = 0;
     mAwaitingPlacement = true;
     mCellsPlaced = false;
     return true;
@@ -373,10 +362,7 @@ void PhysicsBridge::LiftWaitingCells(GridWorld& world)
     if (!mAwaitingPlacement) {
         return;
     }
-    // The cells the running write-back has passed are placed or stay where they are, whatever their
-    // turn says.
-    for (size_t k = mWriteBackNext; k < mCells.size(); ++k) {
-        CSolidCell* cell = mCells[k];
+    for (CSolidCell* cell : mCells) {
         if (cell->mPlacedTurn != mWriteBackTurn) {
             RemoveSolidCellFromGrid(*cell, *world.GetChunkMap(), false);
             cell->mPlacedTurn = mWriteBackTurn;
@@ -430,11 +416,7 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
     ChunkCursor ahead(map);
     ChunkCursor near(map);
     const size_t count = mCells.size();
-    // A cell that is alone in its world cell and did not move likely stays, unread.
-    const auto read = [&](size_t k) { return mAim.Moved(k) || !mAim.Alone(k); };
-    const auto prefetch = [&](size_t k) {
-        PrefetchSlot(read(k) ? mCells[k] : nullptr, mAim.X(k), mAim.Y(k), ahead);
-    };
+    const auto prefetch = [&](size_t k) { PrefetchSlot(mCells[k], mAim.X(k), mAim.Y(k), ahead); };
     for (size_t k = 0; k < std::min(count, kAimAhead); ++k) {
         prefetch(k);
     }
@@ -443,19 +425,12 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
         if (k + kAimAhead < count) {
             prefetch(k + kAimAhead);
         }
-        if (k + kOccupantAhead < count && read(k + kOccupantAhead)) {
+        if (k + kOccupantAhead < count) {
             PrefetchOccupant(mAim.X(k + kOccupantAhead), mAim.Y(k + kOccupantAhead), near);
         }
         CSolidCell* cell = mCells[k];
         const int32_t x = mAim.X(k);
         const int32_t y = mAim.Y(k);
-        mWriteBackNext = k + 1;
-        // No other cell of the body goes to the world cell of one that is alone there, so none is
-        // written where it stays: such a cell is left unread when its slot tells it stays.
-        if (mAim.Alone(k) && !mAim.Moved(k) && SlotHolds(cursor, x, y, cell)) {
-            mCellsPlaced = true;
-            continue;
-        }
         cell->mAnchor.worldX = x;
         cell->mAnchor.worldY = y;
         // Lifted and put back it would land in the slot it holds, meeting nothing: it stays.

@@ -63,10 +63,7 @@ public:
     bool PlaceCellsInGrid(GridWorld& world, const std::vector<PhysicsBridge*>* awaiting = nullptr);
     // Lifts the cells still waiting in this frame's write-back, as a full lift would have left them.
     void LiftWaitingCells(GridWorld& world);
-    // Whether the cell counts as lifted: its body's write-back has begun and has not reached it yet. A cell
-    // the write-back passed without reading it (it stays) keeps an old turn and reads as waiting until the
-    // write-back ends; that is only done when no other cell of the body goes to its slot, the one write
-    // that could ask.
+    // Whether the cell counts as lifted: its body's write-back has begun and has not reached it yet.
     static bool IsWaiting(const CSolidCell& cell);
     // Whether the body's pose is still close enough to the one of mSlack to leave every cell in its
     // slot.
@@ -103,9 +100,6 @@ public:
     // turn than mWriteBackTurn (unique over all bodies, so a cell that changed bodies never matches).
     bool mAwaitingPlacement = false;
     uint32_t mWriteBackTurn = 0;
-    // The place in the cell list the running write-back goes on from: the cells before it are passed,
-    // whether or not it wrote their turn (a cell left where it is keeps its old one).
-    size_t mWriteBackNext = 0;
     // As of the last write-back that worked out every cell, with all of them in the grid: the pose
     // (rigid-body position, the rotation's cosine and sine as the body holds them), the cells' reach
     // from the body's origin (rigid-body units) and the least distance of a cell's world position from
