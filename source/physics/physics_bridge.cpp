@@ -58,22 +58,6 @@ uint32_t NextWriteBackTurn()
     return turn;
 }
 
-// The world cell of the anchor's local position at the pose, as Box2DToWorld converts it (the same
-// arithmetic, done here for every cell of a body without a call per cell). Returns the distance of the
-// exact position from the nearest cell border, in pixels.
-inline double AnchorAt(SolidCellAnchor& a, const b2Transform& t, const Box2DConverts& k)
-{
-    const double c = t.q.c;
-    const double s = t.q.s;
-    const double x = (c * a.localX - s * a.localY + t.p.x) * k.rate.x + k.offset.x;
-    const double y = (s * a.localX + c * a.localY + t.p.y) * k.rate.y + k.offset.y;
-    const double fx = std::floor(x);
-    const double fy = std::floor(y);
-    a.worldX = static_cast<int32_t>(fx);
-    a.worldY = static_cast<int32_t>(fy);
-    return std::min(std::min(x - fx, fx + 1.0 - x), std::min(y - fy, fy + 1.0 - y));
-}
-
 // The slots of the chunk the last position fell in: a body's cells lie mostly in one chunk, so the
 // write-back looks a chunk up again only when a cell falls in another one. Lookups go through the map's
 // GetChunk, as SlotAt does.
@@ -118,35 +102,33 @@ bool Holds(ChunkCursor& cursor, const CSolidCell& cell)
     return chunk && chunk->Slots()[i] == &cell;
 }
 
-// The cells' world positions are worked out this many cells ahead of their write, and the slots they go
-// to asked for, so that the memory of the next cells is on its way while one is written.
+// The slots the cells go to and the cells themselves are asked for this many cells ahead of their write,
+// so that their memory is on its way while one is written; the solid cells those slots hold (mostly the
+// body's own, still waiting) are asked for half as far ahead, once their slot is at hand.
 constexpr size_t kAimAhead = 16;
+constexpr size_t kOccupantAhead = kAimAhead / 2;
 
-// What working out the positions found: the least distance of a cell's exact position from a cell border
-// (pixels; negative when not known) and the cells' reach from the body's origin (rigid-body units).
-struct CellAim
+void PrefetchSlot(CSolidCell* cell, int32_t x, int32_t y, ChunkCursor& cursor)
 {
-    double slack = 1.0;
-    double reach_x = 0.0;
-    double reach_y = 0.0;
-};
-
-void Aim(CSolidCell& cell, const b2Body* body, const b2Transform& pose, const Box2DConverts& converts,
-         ChunkCursor& cursor, CellAim& aim)
-{
-    SolidCellAnchor& a = cell.mAnchor;
-    if (a.body == body) {
-        aim.slack = std::min(aim.slack, AnchorAt(a, pose, converts));
-    } else {
-        UpdateAnchorWorldPosition(cell);
-        aim.slack = -1.0;
-    }
-    aim.reach_x = std::max(aim.reach_x, std::abs(a.localX));
-    aim.reach_y = std::max(aim.reach_y, std::abs(a.localY));
+    __builtin_prefetch(&cell->mAnchor.worldX, 1);
+    __builtin_prefetch(&cell->mPlacedTurn, 1);
     int32_t i = 0;
-    if (GridChunk* chunk = cursor.At(a.worldX, a.worldY, i)) {
+    if (GridChunk* chunk = cursor.At(x, y, i)) {
         __builtin_prefetch(chunk->Slots() + i, 1);
         __builtin_prefetch(chunk->Infos() + i, 1);
+    }
+}
+
+void PrefetchOccupant(int32_t x, int32_t y, ChunkCursor& cursor)
+{
+    int32_t i = 0;
+    GridChunk* chunk = cursor.At(x, y, i);
+    if (!chunk || chunk->IsInfoStale() || chunk->Infos()[i].kind != kCellTypeSolid) {
+        return;
+    }
+    if (const CSolidCell* occ = static_cast<const CSolidCell*>(chunk->Slots()[i])) {
+        __builtin_prefetch(&occ->mAnchor.body);
+        __builtin_prefetch(&occ->mPlacedTurn);
     }
 }
 
@@ -341,6 +323,7 @@ void PhysicsBridge::LiftCells(GridWorld& world)
     mNeedsPlacement = true;
     mCellsPlaced = false;
     mSlack = -1.0;
+    mAim.Forget();
 }
 
 bool PhysicsBridge::BeginWriteBack()
@@ -429,30 +412,37 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
     GridChunkMap& map = *world.GetChunkMap();
     ChunkCursor cursor(map);
     const b2Transform& pose = mBody->GetTransform();
-    const Box2DConverts& converts = GetBox2DConverts();
-    CellAim aim;
+    const CellAim aim = mAim.Aim(mCells, mBody, pose, GetBox2DConverts());
     ChunkCursor ahead(map);
+    ChunkCursor near(map);
     const size_t count = mCells.size();
+    const auto prefetch = [&](size_t k) { PrefetchSlot(mCells[k], mAim.X(k), mAim.Y(k), ahead); };
     for (size_t k = 0; k < std::min(count, kAimAhead); ++k) {
-        Aim(*mCells[k], mBody, pose, converts, ahead, aim);
+        prefetch(k);
     }
     bool all_in = true;
     for (size_t k = 0; k < count; ++k) {
         if (k + kAimAhead < count) {
-            Aim(*mCells[k + kAimAhead], mBody, pose, converts, ahead, aim);
+            prefetch(k + kAimAhead);
+        }
+        if (k + kOccupantAhead < count) {
+            PrefetchOccupant(mAim.X(k + kOccupantAhead), mAim.Y(k + kOccupantAhead), near);
         }
         CSolidCell* cell = mCells[k];
-        const int32_t x = cell->mAnchor.worldX;
-        const int32_t y = cell->mAnchor.worldY;
+        const int32_t x = mAim.X(k);
+        const int32_t y = mAim.Y(k);
+        cell->mAnchor.worldX = x;
+        cell->mAnchor.worldY = y;
         // Lifted and put back it would land in the slot it holds, meeting nothing: it stays.
         const bool stays = cell->mInGrid && cell->mX == x && cell->mY == y && Holds(cursor, *cell);
         cell->mPlacedTurn = mWriteBackTurn;
-        if (!stays && (cell->mAnchor.body != mBody ||
-                       !MoveOwnCell(*cell, x, y, cursor, mAwaitingPlacement, mWriteBackTurn))) {
+        if (!stays &&
+            (!mAim.Own(k) || !MoveOwnCell(*cell, x, y, cursor, mAwaitingPlacement, mWriteBackTurn))) {
             RemoveSolidCellFromGrid(*cell, map, false);
             PlaceSolidCellInGrid(*cell, world, x, y, awaiting);
             cursor.Forget();
             ahead.Forget();
+            near.Forget();
         }
         mCellsPlaced = mCellsPlaced || cell->mInGrid;
         all_in = all_in && cell->mInGrid;
@@ -498,18 +488,14 @@ void UpdateAnchorWorldPosition(CSolidCell& cell)
     if (!a.body) {
         return;
     }
-    AnchorAt(a, a.body->GetTransform(), GetBox2DConverts());
+    const ExactCellPosition p = CellPositionAt(a.localX, a.localY, a.body->GetTransform(), GetBox2DConverts());
+    a.worldX = p.x;
+    a.worldY = p.y;
 }
 
 bool PhysicsBridge::HoldsEveryCell(GridChunkMap& map) const
 {
-    ChunkCursor cursor(map);
-    for (const CSolidCell* cell : mCells) {
-        if (!cell->mInGrid || !Holds(cursor, *cell)) {
-            return false;
-        }
-    }
-    return true;
+    return mAim.HoldsEveryCell(mCells, map);
 }
 
 bool PhysicsBridge::MovesNoCell() const

@@ -3,6 +3,7 @@
 // solid cells, remembers where they were last written into the grid and carries the body's material
 // and behaviour flags. The rigid-body layer reads and stamps some of its fields (impacts, size).
 
+#include "physics/body_cell_aim.h"
 #include "physics/cell_shapes.h"
 #include "utils/math/vector2.h"
 
@@ -50,7 +51,7 @@ public:
 
     // Wakes the body once when a wake was asked for since.
     void TakeWakeRequest();
-    // Lifts every cell out of the grid; the next write-back places them all again.
+    // Lifts every cell out of the grid; the next write-back works out and places them all again.
     void LiftCells(GridWorld& world);
     // Starts the frame's write-back of a body that moved or must be placed (false: nothing to write).
     // Its cells stay in the grid until PlaceCellsInGrid reaches them; until then they count as lifted:
@@ -111,6 +112,8 @@ public:
     float mSlackSin = 0.0f;
     double mReachX = 0.0;
     double mReachY = 0.0;
+    // The cells' world positions at the pose, from copies of their anchors.
+    BodyCellAim mAim;
     int32_t mCreationFrame = 0;
     // Body position (rigid-body units) and angle when the cells were last written into the grid.
     double mPlacedX = 0.0;

@@ -1,0 +1,172 @@
+#include "physics/body_cell_aim.h"
+
+#include "grid/cells/cell.h"
+#include "grid/core/grid_chunk_map.h"
+#include "physics/physics_bridge.h"
+
+#include <box2d/b2_body.h>
+
+namespace grid {
+
+namespace {
+
+// Positions are worked out in doubles: their rounding stays far below this, in pixels. An offset is taken
+// only when every cell's fraction stays this far inside its cell.
+constexpr double kRounding = 1e-6;
+
+bool SameConverts(const Box2DConverts& a, const Box2DConverts& b)
+{
+    return a.rate.x == b.rate.x && a.rate.y == b.rate.y && a.offset.x == b.offset.x &&
+           a.offset.y == b.offset.y;
+}
+
+// The whole cells every fraction in [lo, hi] moves by when it grows by d, when they all move alike and
+// stay clear of the borders; `slack` takes the least distance from a border.
+bool EvenStep(double lo, double hi, double d, int32_t& step, double& slack)
+{
+    const double a = lo + d;
+    const double k = std::floor(a);
+    const double b = hi + d - k;
+    if (a - k < kRounding || b > 1.0 - kRounding) {
+        return false;
+    }
+    step = static_cast<int32_t>(k);
+    slack = std::min(slack, std::min(a - k, 1.0 - b));
+    return true;
+}
+
+} // namespace
+
+void BodyCellAim::Forget()
+{
+    mCells.clear();
+    mForeign = 0;
+    mReference = false;
+    mShiftX = 0;
+    mShiftY = 0;
+}
+
+bool BodyCellAim::ReadAnchors(const std::vector<CSolidCell*>& cells, const b2Body* body)
+{
+    if (body == mBody && mForeign == 0 && std::equal(cells.begin(), cells.end(), mCells.begin(), mCells.end())) {
+        return true;
+    }
+    const bool same_body = body == mBody;
+    mCells.resize(cells.size(), nullptr);
+    mLocal.resize(cells.size());
+    mWorld.resize(cells.size());
+    mOwn.resize(cells.size(), 0);
+    mForeign = 0;
+    for (size_t k = 0; k < cells.size(); ++k) {
+        CSolidCell* cell = cells[k];
+        if (!same_body || mCells[k] != cell || mOwn[k] == 0) {
+            mCells[k] = cell;
+            mLocal[k] = {cell->mAnchor.localX, cell->mAnchor.localY};
+            mOwn[k] = cell->mAnchor.body == body ? 1 : 0;
+        }
+        mForeign += mOwn[k] == 0 ? 1 : 0;
+    }
+    mBody = body;
+    return false;
+}
+
+bool BodyCellAim::Shift(const b2Transform& pose, const Box2DConverts& converts, CellAim& aim)
+{
+    if (!mReference || pose.q.c != mRefPose.q.c || pose.q.s != mRefPose.q.s ||
+        !SameConverts(converts, mRefConverts)) {
+        return false;
+    }
+    const double dx = (static_cast<double>(pose.p.x) - mRefPose.p.x) * converts.rate.x;
+    const double dy = (static_cast<double>(pose.p.y) - mRefPose.p.y) * converts.rate.y;
+    int32_t sx = 0;
+    int32_t sy = 0;
+    CellAim shifted;
+    if (!EvenStep(mMinFx, mMaxFx, dx, sx, shifted.slack) || !EvenStep(mMinFy, mMaxFy, dy, sy, shifted.slack)) {
+        return false;
+    }
+    mShiftX = sx;
+    mShiftY = sy;
+    shifted.reach_x = mReachX;
+    shifted.reach_y = mReachY;
+    aim = shifted;
+    return true;
+}
+
+CellAim BodyCellAim::AimEvery(const std::vector<CSolidCell*>& cells, const b2Transform& pose,
+                              const Box2DConverts& converts)
+{
+    CellAim aim;
+    bool every_own = true;
+    double min_fx = 1.0;
+    double max_fx = 0.0;
+    double min_fy = 1.0;
+    double max_fy = 0.0;
+    for (size_t k = 0; k < mCells.size(); ++k) {
+        const Local& local = mLocal[k];
+        aim.reach_x = std::max(aim.reach_x, std::abs(local.x));
+        aim.reach_y = std::max(aim.reach_y, std::abs(local.y));
+        if (mOwn[k] == 0) {
+            UpdateAnchorWorldPosition(*cells[k]);
+            mWorld[k] = {cells[k]->mAnchor.worldX, cells[k]->mAnchor.worldY};
+            aim.slack = -1.0;
+            every_own = false;
+            continue;
+        }
+        const ExactCellPosition p = CellPositionAt(local.x, local.y, pose, converts);
+        mWorld[k] = {p.x, p.y};
+        aim.slack = std::min(aim.slack, p.Slack());
+        min_fx = std::min(min_fx, p.fx);
+        max_fx = std::max(max_fx, p.fx);
+        min_fy = std::min(min_fy, p.fy);
+        max_fy = std::max(max_fy, p.fy);
+    }
+    mReference = every_own && !mCells.empty();
+    mRefPose = pose;
+    mRefConverts = converts;
+    mMinFx = min_fx;
+    mMaxFx = max_fx;
+    mMinFy = min_fy;
+    mMaxFy = max_fy;
+    mReachX = aim.reach_x;
+    mReachY = aim.reach_y;
+    mShiftX = 0;
+    mShiftY = 0;
+    return aim;
+}
+
+bool BodyCellAim::HoldsEveryCell(const std::vector<CSolidCell*>& cells, GridChunkMap& map) const
+{
+    if (mForeign != 0 || !std::equal(cells.begin(), cells.end(), mCells.begin(), mCells.end())) {
+        return false;
+    }
+    const int32_t shift = map.GetStore()->shift;
+    const int32_t mask = map.GetStore()->mask;
+    GridChunk* chunk = nullptr;
+    int32_t chunk_x = 0;
+    int32_t chunk_y = 0;
+    for (size_t k = 0; k < cells.size(); ++k) {
+        const int32_t x = X(k);
+        const int32_t y = Y(k);
+        if (!chunk || x >> shift != chunk_x || y >> shift != chunk_y) {
+            chunk = map.GetChunk(x, y);
+            chunk_x = x >> shift;
+            chunk_y = y >> shift;
+        }
+        if (!chunk || chunk->Slots()[(x & mask) + (y & mask) * chunk->GetWidth()] != cells[k]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+CellAim BodyCellAim::Aim(const std::vector<CSolidCell*>& cells, const b2Body* body, const b2Transform& pose,
+                         const Box2DConverts& converts)
+{
+    CellAim aim;
+    if (ReadAnchors(cells, body) && Shift(pose, converts, aim)) {
+        return aim;
+    }
+    return AimEvery(cells, pose, converts);
+}
+
+} // namespace grid

@@ -1,0 +1,128 @@
+#pragma once
+// grid::BodyCellAim: where a body's cells land at its pose, worked out from a copy of their anchors kept
+// beside the body's cell list, so that the write-back reads the cells themselves only to write them.
+// A pose with the same rotation as the last worked-out one moves every cell by one offset when the cells'
+// exact positions all stay clear of the cell borders they would cross unevenly; the offset then stands
+// for the arithmetic per cell.
+
+#include "physics/box2d_converts.h"
+
+#include <algorithm>
+#include <box2d/b2_math.h>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+class b2Body;
+class GridChunkMap;
+
+namespace grid {
+
+class CSolidCell;
+struct SolidCellAnchor;
+
+// The world cell of an anchor's local position at a pose: floor of (rotated local + position) x rate +
+// offset, in doubles, as Box2DToWorld converts. `slack` gets the distance of the exact position from
+// the nearest cell border (pixels), `fx` and `fy` its fraction past the cell's corner.
+struct ExactCellPosition
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    double fx = 0.0;
+    double fy = 0.0;
+    double Slack() const { return std::min(std::min(fx, 1.0 - fx), std::min(fy, 1.0 - fy)); }
+};
+
+// std::floor for the values a world position takes (well inside 64-bit integers), without the library
+// call the baseline instruction set needs for it: truncation is exact, and one below when it went up.
+inline double FloorOf(double v)
+{
+    const double t = static_cast<double>(static_cast<int64_t>(v));
+    return t > v ? t - 1.0 : t;
+}
+
+inline ExactCellPosition CellPositionAt(double lx, double ly, const b2Transform& t, const Box2DConverts& k)
+{
+    const double c = t.q.c;
+    const double s = t.q.s;
+    const double x = (c * lx - s * ly + t.p.x) * k.rate.x + k.offset.x;
+    const double y = (s * lx + c * ly + t.p.y) * k.rate.y + k.offset.y;
+    const double fx = FloorOf(x);
+    const double fy = FloorOf(y);
+    return {static_cast<int32_t>(fx), static_cast<int32_t>(fy), x - fx, y - fy};
+}
+
+// What working out the positions found: the least distance of a cell's exact position from a cell border
+// (pixels; negative when not known) and the cells' reach from the body's origin (rigid-body units).
+struct CellAim
+{
+    double slack = 1.0;
+    double reach_x = 0.0;
+    double reach_y = 0.0;
+};
+
+class BodyCellAim
+{
+public:
+    // Works out every cell's world cell at the pose. A cell of another body (its anchor names another) is
+    // placed by that body's pose, stored in its anchor, and leaves the slack unknown.
+    // The anchors of the cells listed must not change while they stay at their place in the list.
+    CellAim Aim(const std::vector<CSolidCell*>& cells, const b2Body* body, const b2Transform& pose,
+                const Box2DConverts& converts);
+    // The next Aim reads every anchor again and works out every cell.
+    void Forget();
+    // The world cell of the list's k-th cell at the pose of the last Aim.
+    int32_t X(size_t k) const { return mWorld[k].x + mShiftX; }
+    int32_t Y(size_t k) const { return mWorld[k].y + mShiftY; }
+    // Whether the k-th cell belongs to the body (its anchor named it when it was read).
+    bool Own(size_t k) const { return mOwn[k] != 0; }
+    // Whether the list is the one of the last Aim, all of the body's own, and every slot at their world
+    // cells holds its cell. Only the write-back puts a body cell into a slot, setting its position and
+    // raising its in-grid flag, and every lift clears both: a slot that holds the cell says the cell is
+    // in the grid there, without reading it.
+    bool HoldsEveryCell(const std::vector<CSolidCell*>& cells, GridChunkMap& map) const;
+
+private:
+    struct Local
+    {
+        double x = 0.0;
+        double y = 0.0;
+    };
+    struct Cell
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+    };
+
+    // Re-reads the anchors of cells that are not the ones copied; true when every copy still held.
+    bool ReadAnchors(const std::vector<CSolidCell*>& cells, const b2Body* body);
+    // The offset of every cell from the reference positions, when the pose allows one.
+    bool Shift(const b2Transform& pose, const Box2DConverts& converts, CellAim& aim);
+    CellAim AimEvery(const std::vector<CSolidCell*>& cells, const b2Transform& pose,
+                     const Box2DConverts& converts);
+
+    // By the place in the cell list: the cell whose anchor was copied, its local position, its world
+    // cell at the reference pose, and whether its anchor named the body.
+    std::vector<CSolidCell*> mCells;
+    std::vector<Local> mLocal;
+    std::vector<Cell> mWorld;
+    std::vector<uint8_t> mOwn;
+    int32_t mForeign = 0;
+    const b2Body* mBody = nullptr;
+    // The pose and conversion of the last full working-out, the range of the cells' fractions then and
+    // the cells' reach; mWorld holds the positions at that pose. Without a reference every Aim works out
+    // every cell.
+    bool mReference = false;
+    b2Transform mRefPose;
+    Box2DConverts mRefConverts;
+    double mMinFx = 0.0;
+    double mMaxFx = 0.0;
+    double mMinFy = 0.0;
+    double mMaxFy = 0.0;
+    double mReachX = 0.0;
+    double mReachY = 0.0;
+    int32_t mShiftX = 0;
+    int32_t mShiftY = 0;
+};
+
+} // namespace grid
