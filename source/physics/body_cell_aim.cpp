@@ -1,7 +1,6 @@
 #include "physics/body_cell_aim.h"
 
 #include "grid/cells/cell.h"
-#include "grid/core/grid_chunk_map.h"
 #include "physics/physics_bridge.h"
 
 #include <box2d/b2_body.h>
@@ -48,7 +47,7 @@ void BodyCellAim::Forget()
 
 bool BodyCellAim::ReadAnchors(const std::vector<CSolidCell*>& cells, const b2Body* body)
 {
-    if (body == mBody && mForeign == 0 && std::equal(cells.begin(), cells.end(), mCells.begin(), mCells.end())) {
+    if (body == mBody && CoversEvery(cells)) {
         return true;
     }
     const bool same_body = body == mBody;
@@ -132,31 +131,6 @@ CellAim BodyCellAim::AimEvery(const std::vector<CSolidCell*>& cells, const b2Tra
     mShiftX = 0;
     mShiftY = 0;
     return aim;
-}
-
-bool BodyCellAim::HoldsEveryCell(const std::vector<CSolidCell*>& cells, GridChunkMap& map) const
-{
-    if (mForeign != 0 || !std::equal(cells.begin(), cells.end(), mCells.begin(), mCells.end())) {
-        return false;
-    }
-    const int32_t shift = map.GetStore()->shift;
-    const int32_t mask = map.GetStore()->mask;
-    GridChunk* chunk = nullptr;
-    int32_t chunk_x = 0;
-    int32_t chunk_y = 0;
-    for (size_t k = 0; k < cells.size(); ++k) {
-        const int32_t x = X(k);
-        const int32_t y = Y(k);
-        if (!chunk || x >> shift != chunk_x || y >> shift != chunk_y) {
-            chunk = map.GetChunk(x, y);
-            chunk_x = x >> shift;
-            chunk_y = y >> shift;
-        }
-        if (!chunk || chunk->Slots()[(x & mask) + (y & mask) * chunk->GetWidth()] != cells[k]) {
-            return false;
-        }
-    }
-    return true;
 }
 
 CellAim BodyCellAim::Aim(const std::vector<CSolidCell*>& cells, const b2Body* body, const b2Transform& pose,

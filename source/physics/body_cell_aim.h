@@ -14,7 +14,6 @@
 #include <vector>
 
 class b2Body;
-class GridChunkMap;
 
 namespace grid {
 
@@ -76,11 +75,12 @@ public:
     int32_t Y(size_t k) const { return mWorld[k].y + mShiftY; }
     // Whether the k-th cell belongs to the body (its anchor named it when it was read).
     bool Own(size_t k) const { return mOwn[k] != 0; }
-    // Whether the list is the one of the last Aim, all of the body's own, and every slot at their world
-    // cells holds its cell. Only the write-back puts a body cell into a slot, setting its position and
-    // raising its in-grid flag, and every lift clears both: a slot that holds the cell says the cell is
-    // in the grid there, without reading it.
-    bool HoldsEveryCell(const std::vector<CSolidCell*>& cells, GridChunkMap& map) const;
+    // Whether the list is the one of the last Aim and all of it the body's own, so that X and Y give
+    // every listed cell's world cell.
+    bool CoversEvery(const std::vector<CSolidCell*>& cells) const
+    {
+        return mForeign == 0 && std::equal(cells.begin(), cells.end(), mCells.begin(), mCells.end());
+    }
 
 private:
     struct Local

@@ -493,9 +493,23 @@ void UpdateAnchorWorldPosition(CSolidCell& cell)
     a.worldY = p.y;
 }
 
+// Only the write-back puts a body cell into a slot, setting its position and raising its in-grid flag,
+// and every lift clears both: a slot at a cell's remembered world cell that holds the cell says the cell
+// is in the grid there, without reading it.
 bool PhysicsBridge::HoldsEveryCell(GridChunkMap& map) const
 {
-    return mAim.HoldsEveryCell(mCells, map);
+    if (!mAim.CoversEvery(mCells)) {
+        return false;
+    }
+    ChunkCursor cursor(map);
+    for (size_t k = 0; k < mCells.size(); ++k) {
+        int32_t i = 0;
+        GridChunk* chunk = cursor.At(mAim.X(k), mAim.Y(k), i);
+        if (!chunk || chunk->Slots()[i] != mCells[k]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool PhysicsBridge::MovesNoCell() const
