@@ -33,6 +33,11 @@ int32_t PlatformFrame()
     return platform ? platform->GetFrameNum() : 0;
 }
 
+bool HasFastReactions(const CellData* material)
+{
+    return material && material->fast_reaction_probability > 0;
+}
+
 struct Point
 {
     float x;
@@ -83,6 +88,11 @@ void ExplodeBurningBody(CSolidCell& cell, IGridWorld* world, ICellBodyHooks* hoo
 void CSolidCell::Update(int32_t /*frame*/, bool full, IGridWorld* world, GridChunkMap* /*chunk_map*/)
 {
     SetWorld(world);
+    // Most frames a cell that does not burn has nothing to do: no full pass, no fast reaction. It asks
+    // its body nothing then.
+    if (!mOnFire && !full && !HasFastReactions(mCellData)) {
+        return;
+    }
     ICellBodyHooks* hooks = world->GetBodyHooks();
     ICellBodyHooks::SolidBodyInfo info;
     const bool has_body = hooks && hooks->GetSolidBodyInfo(mAnchor.body, info);
@@ -116,7 +126,7 @@ void CSolidCell::Update(int32_t /*frame*/, bool full, IGridWorld* world, GridChu
     }
     if (full) {
         CheckReactions(world, mX, mY);
-    } else if (mCellData && mCellData->fast_reaction_probability > 0) {
+    } else if (HasFastReactions(mCellData)) {
         CheckFastReactions(world, mX, mY);
     }
 }
