@@ -13,6 +13,17 @@ namespace {
 // only when every cell's fraction stays this far inside its cell.
 constexpr double kRounding = 1e-6;
 
+// A cell's slack (at most half a cell) sorts it into one of these bands, kBandsPerPixel to a pixel.
+constexpr int32_t kSlackBands = 32;
+constexpr double kBandsPerPixel = 64.0;
+// Working out the nearest cells pays while they are at most this share of the body's (one in four).
+constexpr size_t kNearShare = 4;
+
+int32_t BandOf(double slack)
+{
+    return std::min(static_cast<int32_t>(slack * kBandsPerPixel), kSlackBands - 1);
+}
+
 bool SameConverts(const Box2DConverts& a, const Box2DConverts& b)
 {
     return a.rate.x == b.rate.x && a.rate.y == b.rate.y && a.offset.x == b.offset.x &&
@@ -39,6 +50,8 @@ bool EvenStep(double lo, double hi, double d, int32_t& step, double& slack)
 void BodyCellAim::Forget()
 {
     mCells.clear();
+    mBandStart.clear();
+    mRedone = 0;
     mForeign = 0;
     mReference = false;
     mShiftX = 0;
@@ -83,11 +96,83 @@ bool BodyCellAim::Shift(const b2Transform& pose, const Box2DConverts& converts, 
     if (!EvenStep(mMinFx, mMaxFx, dx, sx, shifted.slack) || !EvenStep(mMinFy, mMaxFy, dy, sy, shifted.slack)) {
         return false;
     }
+    Restore();
     mShiftX = sx;
     mShiftY = sy;
     shifted.reach_x = mReachX;
     shifted.reach_y = mReachY;
     aim = shifted;
+    return true;
+}
+
+void BodyCellAim::Restore()
+{
+    for (size_t i = 0; i < mRedone; ++i) {
+        mNow[mBySlack[i]] = mWorld[mBySlack[i]];
+    }
+    mRedone = 0;
+}
+
+void BodyCellAim::SortBySlack()
+{
+    if (!mBandStart.empty()) {
+        return;
+    }
+    mBandStart.assign(kSlackBands + 1, 0);
+    for (const double slack : mSlack) {
+        ++mBandStart[static_cast<size_t>(BandOf(slack)) + 1];
+    }
+    for (int32_t b = 0; b < kSlackBands; ++b) {
+        mBandStart[b + 1] += mBandStart[b];
+    }
+    std::vector<uint32_t> next(mBandStart.begin(), mBandStart.end() - 1);
+    mBySlack.resize(mSlack.size());
+    for (size_t k = 0; k < mSlack.size(); ++k) {
+        mBySlack[next[static_cast<size_t>(BandOf(mSlack[k]))]++] = static_cast<uint32_t>(k);
+    }
+}
+
+// A point at (lx, ly) moves by (dc lx - ds ly + dpx, ds lx + dc ly + dpy) in rigid-body units from the
+// reference pose: a cell whose slack there exceeds that stays in its cell.
+bool BodyCellAim::AimNearBorders(const b2Transform& pose, const Box2DConverts& converts, CellAim& aim)
+{
+    if (!mReference || !SameConverts(converts, mRefConverts)) {
+        return false;
+    }
+    const double dc = std::abs(static_cast<double>(pose.q.c) - mRefPose.q.c);
+    const double ds = std::abs(static_cast<double>(pose.q.s) - mRefPose.q.s);
+    const double dx = std::abs(static_cast<double>(pose.p.x) - mRefPose.p.x);
+    const double dy = std::abs(static_cast<double>(pose.p.y) - mRefPose.p.y);
+    const double mx = (dc * mReachX + ds * mReachY + dx) * std::abs(converts.rate.x);
+    const double my = (ds * mReachX + dc * mReachY + dy) * std::abs(converts.rate.y);
+    const double reach = std::max(mx, my) + kRounding;
+    if (!(reach < 0.5)) {
+        return false;
+    }
+    const int32_t last = static_cast<int32_t>(reach * kBandsPerPixel);
+    if (last + 1 >= kSlackBands) {
+        return false;
+    }
+    SortBySlack();
+    const size_t near = mBandStart[static_cast<size_t>(last) + 1];
+    if (near * kNearShare > mCells.size()) {
+        return false;
+    }
+    Restore();
+    CellAim out;
+    out.slack = static_cast<double>(last + 1) / kBandsPerPixel - reach;
+    for (size_t i = 0; i < near; ++i) {
+        const uint32_t k = mBySlack[i];
+        const ExactCellPosition p = CellPositionAt(mLocal[k].x, mLocal[k].y, pose, converts);
+        mNow[k] = {p.x, p.y};
+        out.slack = std::min(out.slack, p.Slack());
+    }
+    mRedone = near;
+    mShiftX = 0;
+    mShiftY = 0;
+    out.reach_x = mReachX;
+    out.reach_y = mReachY;
+    aim = out;
     return true;
 }
 
@@ -100,6 +185,7 @@ CellAim BodyCellAim::AimEvery(const std::vector<CSolidCell*>& cells, const b2Tra
     double max_fx = 0.0;
     double min_fy = 1.0;
     double max_fy = 0.0;
+    mSlack.resize(mCells.size());
     for (size_t k = 0; k < mCells.size(); ++k) {
         const Local& local = mLocal[k];
         aim.reach_x = std::max(aim.reach_x, std::abs(local.x));
@@ -107,13 +193,15 @@ CellAim BodyCellAim::AimEvery(const std::vector<CSolidCell*>& cells, const b2Tra
         if (mOwn[k] == 0) {
             UpdateAnchorWorldPosition(*cells[k]);
             mWorld[k] = {cells[k]->mAnchor.worldX, cells[k]->mAnchor.worldY};
+            mSlack[k] = 0.0;
             aim.slack = -1.0;
             every_own = false;
             continue;
         }
         const ExactCellPosition p = CellPositionAt(local.x, local.y, pose, converts);
         mWorld[k] = {p.x, p.y};
-        aim.slack = std::min(aim.slack, p.Slack());
+        mSlack[k] = p.Slack();
+        aim.slack = std::min(aim.slack, mSlack[k]);
         min_fx = std::min(min_fx, p.fx);
         max_fx = std::max(max_fx, p.fx);
         min_fy = std::min(min_fy, p.fy);
@@ -130,6 +218,9 @@ CellAim BodyCellAim::AimEvery(const std::vector<CSolidCell*>& cells, const b2Tra
     mReachY = aim.reach_y;
     mShiftX = 0;
     mShiftY = 0;
+    mNow.assign(mWorld.begin(), mWorld.end());
+    mRedone = 0;
+    mBandStart.clear();
     return aim;
 }
 
@@ -137,7 +228,7 @@ CellAim BodyCellAim::Aim(const std::vector<CSolidCell*>& cells, const b2Body* bo
                          const Box2DConverts& converts)
 {
     CellAim aim;
-    if (ReadAnchors(cells, body) && Shift(pose, converts, aim)) {
+    if (ReadAnchors(cells, body) && (Shift(pose, converts, aim) || AimNearBorders(pose, converts, aim))) {
         return aim;
     }
     return AimEvery(cells, pose, converts);

@@ -3,7 +3,8 @@
 // beside the body's cell list, so that the write-back reads the cells themselves only to write them.
 // A pose with the same rotation as the last worked-out one moves every cell by one offset when the cells'
 // exact positions all stay clear of the cell borders they would cross unevenly; the offset then stands
-// for the arithmetic per cell.
+// for the arithmetic per cell. A pose that moves no cell by more than a small bound from the last
+// worked-out one (a slow turn, say) works out only the cells that lay that close to a cell border.
 
 #include "physics/box2d_converts.h"
 
@@ -71,8 +72,8 @@ public:
     // The next Aim reads every anchor again and works out every cell.
     void Forget();
     // The world cell of the list's k-th cell at the pose of the last Aim.
-    int32_t X(size_t k) const { return mWorld[k].x + mShiftX; }
-    int32_t Y(size_t k) const { return mWorld[k].y + mShiftY; }
+    int32_t X(size_t k) const { return mNow[k].x + mShiftX; }
+    int32_t Y(size_t k) const { return mNow[k].y + mShiftY; }
     // Whether the k-th cell belongs to the body (its anchor named it when it was read).
     bool Own(size_t k) const { return mOwn[k] != 0; }
     // Whether the list is the one of the last Aim and all of it the body's own, so that X and Y give
@@ -98,6 +99,12 @@ private:
     bool ReadAnchors(const std::vector<CSolidCell*>& cells, const b2Body* body);
     // The offset of every cell from the reference positions, when the pose allows one.
     bool Shift(const b2Transform& pose, const Box2DConverts& converts, CellAim& aim);
+    // Works out only the cells near a cell border when the pose moves no cell far from the reference.
+    bool AimNearBorders(const b2Transform& pose, const Box2DConverts& converts, CellAim& aim);
+    // The cells by their slack at the reference pose, in kSlackBands bands (built on first use).
+    void SortBySlack();
+    // mNow back to the reference positions.
+    void Restore();
     CellAim AimEvery(const std::vector<CSolidCell*>& cells, const b2Transform& pose,
                      const Box2DConverts& converts);
 
@@ -107,6 +114,15 @@ private:
     std::vector<Local> mLocal;
     std::vector<Cell> mWorld;
     std::vector<uint8_t> mOwn;
+    // Each cell's distance from the nearest cell border at the reference pose (pixels); the cells by
+    // band of that distance, nearest first, with the first cell of each band (mBandStart[b]) and one
+    // end entry; the world cells at the pose of the last Aim, differing from mWorld only at the first
+    // mRedone cells of mBySlack.
+    std::vector<double> mSlack;
+    std::vector<uint32_t> mBySlack;
+    std::vector<uint32_t> mBandStart;
+    std::vector<Cell> mNow;
+    size_t mRedone = 0;
     int32_t mForeign = 0;
     const b2Body* mBody = nullptr;
     // The pose and conversion of the last full working-out, the range of the cells' fractions then and

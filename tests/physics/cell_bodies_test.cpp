@@ -10,6 +10,7 @@
 #include "grid/streaming/world_chunk_job.h"
 #include "grid/streaming/world_streaming.h"
 #include "grid/world/grid_world.h"
+#include "physics/body_cell_aim.h"
 #include "physics/body_queries.h"
 #include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
@@ -488,6 +489,48 @@ TEST_F(CellBodiesTest, TurningBodiesLeaveTheGridAsAFullLiftAndPlacementDoes)
     }
     EXPECT_GT(scene->world.mRetryRelease.size() + scene->world.GetGridParticles()->mParticles.size(), 0u)
         << "the planks pushed cells aside";
+}
+
+// A body turning and drifting by small steps, each a new pose for one aim: after every step each cell's
+// world cell is where its exact position at the pose falls, and the slack the aim reports is no more
+// than the least distance of a cell from a cell border.
+TEST_F(CellBodiesTest, SlowTurnsAndDriftsAimEveryCellWhereItsExactPositionFallsAtEachStep)
+{
+    struct Case
+    {
+        float turn; // radians a step
+        float dx;   // cells a step
+        float dy;
+    };
+    scene->bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
+    b2Body* body = scene->Body(100, 100, 20, 20, "wood");
+    ASSERT_NE(body, nullptr);
+    const std::vector<CSolidCell*>& cells = GetPhysicsBridge(body)->mCells;
+    const Box2DConverts& converts = GetBox2DConverts();
+    for (const Case& c : {Case{0.0017f, 0.0f, 0.0f}, Case{0.0017f, 0.008f, 0.0f},
+                          Case{-0.0005f, 0.003f, -0.004f}, Case{0.0f, 0.0083f, 0.0f}, Case{0.02f, 0.0f, 0.0f}}) {
+        SCOPED_TRACE(std::to_string(c.turn) + ", " + std::to_string(c.dx) + ", " + std::to_string(c.dy));
+        grid::BodyCellAim aim;
+        const b2Vec2 start = body->GetPosition();
+        int32_t astray = 0;
+        int32_t overstated = 0;
+        for (int32_t step = 0; step < 240; ++step) {
+            const float f = static_cast<float>(step);
+            const b2Vec2 at = start + b2Vec2(WorldToBox2DScale(c.dx * f), WorldToBox2DScale(c.dy * f));
+            const b2Transform pose(at, b2Rot(0.3f + c.turn * f));
+            const grid::CellAim result = aim.Aim(cells, body, pose, converts);
+            double least = 1.0;
+            for (size_t k = 0; k < cells.size(); ++k) {
+                const grid::ExactCellPosition p =
+                    grid::CellPositionAt(cells[k]->mAnchor.localX, cells[k]->mAnchor.localY, pose, converts);
+                astray += p.x != aim.X(k) || p.y != aim.Y(k) ? 1 : 0;
+                least = std::min(least, p.Slack());
+            }
+            overstated += result.slack > least + 1e-9 ? 1 : 0;
+        }
+        EXPECT_EQ(astray, 0);
+        EXPECT_EQ(overstated, 0);
+    }
 }
 
 // Rock written over part of a body's slots by a write that bypasses the bodies (as world generation
