@@ -119,16 +119,17 @@ void BodyCellAim::SortBySlack()
         return;
     }
     mBandStart.assign(kSlackBands + 1, 0);
-    for (const double slack : mSlack) {
-        ++mBandStart[static_cast<size_t>(BandOf(slack)) + 1];
+    for (const uint8_t band : mBand) {
+        ++mBandStart[band + 1u];
     }
     for (int32_t b = 0; b < kSlackBands; ++b) {
         mBandStart[b + 1] += mBandStart[b];
     }
-    std::vector<uint32_t> next(mBandStart.begin(), mBandStart.end() - 1);
-    mBySlack.resize(mSlack.size());
-    for (size_t k = 0; k < mSlack.size(); ++k) {
-        mBySlack[next[static_cast<size_t>(BandOf(mSlack[k]))]++] = static_cast<uint32_t>(k);
+    uint32_t next[kSlackBands];
+    std::copy(mBandStart.begin(), mBandStart.end() - 1, next);
+    mBySlack.resize(mBand.size());
+    for (size_t k = 0; k < mBand.size(); ++k) {
+        mBySlack[next[mBand[k]]++] = static_cast<uint32_t>(k);
     }
 }
 
@@ -185,7 +186,7 @@ CellAim BodyCellAim::AimEvery(const std::vector<CSolidCell*>& cells, const b2Tra
     double max_fx = 0.0;
     double min_fy = 1.0;
     double max_fy = 0.0;
-    mSlack.resize(mCells.size());
+    mBand.resize(mCells.size());
     for (size_t k = 0; k < mCells.size(); ++k) {
         const Local& local = mLocal[k];
         aim.reach_x = std::max(aim.reach_x, std::abs(local.x));
@@ -193,15 +194,16 @@ CellAim BodyCellAim::AimEvery(const std::vector<CSolidCell*>& cells, const b2Tra
         if (mOwn[k] == 0) {
             UpdateAnchorWorldPosition(*cells[k]);
             mWorld[k] = {cells[k]->mAnchor.worldX, cells[k]->mAnchor.worldY};
-            mSlack[k] = 0.0;
+            mBand[k] = 0;
             aim.slack = -1.0;
             every_own = false;
             continue;
         }
         const ExactCellPosition p = CellPositionAt(local.x, local.y, pose, converts);
         mWorld[k] = {p.x, p.y};
-        mSlack[k] = p.Slack();
-        aim.slack = std::min(aim.slack, mSlack[k]);
+        const double slack = p.Slack();
+        mBand[k] = static_cast<uint8_t>(BandOf(slack));
+        aim.slack = std::min(aim.slack, slack);
         min_fx = std::min(min_fx, p.fx);
         max_fx = std::max(max_fx, p.fx);
         min_fy = std::min(min_fy, p.fy);

@@ -114,11 +114,11 @@ private:
     std::vector<Local> mLocal;
     std::vector<Cell> mWorld;
     std::vector<uint8_t> mOwn;
-    // Each cell's distance from the nearest cell border at the reference pose (pixels); the cells by
-    // band of that distance, nearest first, with the first cell of each band (mBandStart[b]) and one
+    // The band of each cell's distance from the nearest cell border at the reference pose; the cells by
+    // band, nearest first, with the first cell of each band (mBandStart[b]) and one
     // end entry; the world cells at the pose of the last Aim, differing from mWorld only at the first
     // mRedone cells of mBySlack.
-    std::vector<double> mSlack;
+    std::vector<uint8_t> mBand;
     std::vector<uint32_t> mBySlack;
     std::vector<uint32_t> mBandStart;
     std::vector<Cell> mNow;
