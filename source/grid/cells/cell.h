@@ -335,7 +335,7 @@ public:
     int32_t mBirthFrame = 0;
 };
 
-class CSolidCell : public ICellBurnable
+class CSolidCell final : public ICellBurnable
 {
 public:
     CSolidCell(IGridWorld* world, const SolidCellAnchor& anchor, int32_t x, int32_t y, CellData* material,

@@ -16,7 +16,7 @@ namespace grid {
 namespace {
 
 // The cell's rules, called directly for the final classes that the neighbour array's kind names (only a
-// liquid cell answers the liquid kind, and so on for gas and fire), else through the virtual call.
+// liquid cell answers the liquid kind, and so on for gas, fire and solid), else through the virtual call.
 [[gnu::always_inline]] inline void RunCellRules(ICell* cell, uint8_t kind, int32_t frame, bool full,
                                                 IGridWorld* world, GridChunkMap* map)
 {
@@ -29,6 +29,9 @@ namespace {
         return;
     case kCellTypeFire:
         static_cast<CFireCell*>(cell)->CFireCell::Update(frame, full, world, map);
+        return;
+    case kCellTypeSolid:
+        static_cast<CSolidCell*>(cell)->CSolidCell::Update(frame, full, world, map);
         return;
     default:
         cell->Update(frame, full, world, map);
