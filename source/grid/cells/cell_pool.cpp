@@ -57,6 +57,62 @@ std::size_t ClassIndex(std::size_t size)
     return (size + kGranularity - 1) / kGranularity - 1;
 }
 
+// The storage a thread's CellRecyclingScope holds, one list per size class.
+struct RecycledSlots
+{
+    FreeSlot* heads[kSizeClassCount] = {};
+    FreeSlot* tails[kSizeClassCount] = {};
+    std::size_t counts[kSizeClassCount] = {};
+};
+
+thread_local RecycledSlots tSlots;
+// &tSlots while a scope lives on the thread.
+thread_local RecycledSlots* tRecycled = nullptr;
+
+void* TakeRecycled(std::size_t index)
+{
+    RecycledSlots* recycled = tRecycled;
+    FreeSlot* slot = recycled ? recycled->heads[index] : nullptr;
+    if (!slot) {
+        return nullptr;
+    }
+    recycled->heads[index] = slot->next;
+    --recycled->counts[index];
+    return slot;
+}
+
+bool KeepRecycled(void* storage, std::size_t index)
+{
+    RecycledSlots* recycled = tRecycled;
+    if (!recycled) {
+        return false;
+    }
+    auto* slot = static_cast<FreeSlot*>(storage);
+    slot->next = recycled->heads[index];
+    if (!slot->next) {
+        recycled->tails[index] = slot;
+    }
+    recycled->heads[index] = slot;
+    ++recycled->counts[index];
+    return true;
+}
+
+// The class's waiting storage joins the front of its free list.
+void ReturnRecycled(RecycledSlots& recycled, std::size_t index)
+{
+    if (recycled.counts[index] == 0) {
+        return;
+    }
+    SizeClass& size_class = SizeClasses()[index];
+    std::lock_guard<std::mutex> lock(size_class.mutex);
+    recycled.tails[index]->next = size_class.free_list;
+    size_class.free_list = recycled.heads[index];
+    size_class.in_use -= recycled.counts[index];
+    recycled.heads[index] = nullptr;
+    recycled.tails[index] = nullptr;
+    recycled.counts[index] = 0;
+}
+
 } // namespace
 
 void* AllocateCellStorage(std::size_t size)
@@ -64,6 +120,9 @@ void* AllocateCellStorage(std::size_t size)
     const std::size_t index = ClassIndex(size);
     if (size == 0 || index >= kSizeClassCount) {
         return ::operator new(size);
+    }
+    if (void* recycled = TakeRecycled(index)) {
+        return recycled;
     }
     const std::size_t slot_bytes = (index + 1) * kGranularity;
     SizeClass& size_class = SizeClasses()[index];
@@ -94,12 +153,33 @@ void FreeCellStorage(void* storage, std::size_t size)
         ::operator delete(storage);
         return;
     }
+    if (KeepRecycled(storage, index)) {
+        return;
+    }
     SizeClass& size_class = SizeClasses()[index];
     std::lock_guard<std::mutex> lock(size_class.mutex);
     --size_class.in_use;
     auto* slot = static_cast<FreeSlot*>(storage);
     slot->next = size_class.free_list;
     size_class.free_list = slot;
+}
+
+CellRecyclingScope::CellRecyclingScope() : mOwner(tRecycled == nullptr)
+{
+    if (mOwner) {
+        tRecycled = &tSlots;
+    }
+}
+
+CellRecyclingScope::~CellRecyclingScope()
+{
+    if (!mOwner) {
+        return;
+    }
+    tRecycled = nullptr;
+    for (std::size_t index = 0; index < kSizeClassCount; ++index) {
+        ReturnRecycled(tSlots, index);
+    }
 }
 
 CellPoolStats GetCellPoolStats()

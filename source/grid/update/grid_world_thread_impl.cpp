@@ -1,5 +1,6 @@
 #include "grid/update/grid_world_thread_impl.h"
 
+#include "grid/cells/cell_pool.h"
 #include "grid/core/shared_jobs.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/update/grid_world_threaded.h"
@@ -492,6 +493,9 @@ void GridWorldThreadImpl::RunShelfWaves(std::vector<GridWorldThreaded*>& shelf_a
 void GridWorldThreadImpl::PostPass(GridWorld* world)
 {
     GridWorldThreaded::HandledSet handled;
+    // The replay frees cells and makes others by the thousand; their storage is reused without the
+    // pool's lock.
+    CellRecyclingScope recycling;
     for (GridWorldThreaded* area : mActive) {
         area->FlushQueuedPhase1(handled);
         area->mQueuedThisFrame = false;

@@ -337,16 +337,36 @@ void GridWorldThreaded::FlushQueuedPhase1(HandledSet& handled)
     mVegetation.clear();
 }
 
-void GridWorldThreaded::FlushQueuedPhase2(HandledSet& /*handled*/)
+// The created cells and the conversions, in the order queued. They lie in the working rectangle, whose
+// chunks the world's map holds in its window meanwhile (no chunk comes or goes during the replay).
+void GridWorldThreaded::ReplayCellChanges()
 {
+    GridChunkMap* map = mWorld->GetChunkMap();
+    map->OpenWindow(mWorkingRect.min_x, mWorkingRect.min_y, mWorkingRect.max_x, mWorkingRect.max_y);
     for (const CreatedCell& c : mCreatedCells) {
         mWorld->CreateCell(c.x, c.y, c.material, c.replace);
     }
     mCreatedCells.clear();
-    for (const Conversion& c : mConversions) {
+    // The cells were last touched by other cores: the one a few conversions ahead starts loading now.
+    constexpr size_t kAhead = 6;
+    const size_t count = mConversions.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            const Conversion& ahead = mConversions[i + kAhead];
+            if (ICell* cell = map->GetCell(ahead.x, ahead.y)) {
+                __builtin_prefetch(cell);
+            }
+        }
+        const Conversion& c = mConversions[i];
         mWorld->ConvertCell(c.x, c.y, c.from, c.to);
     }
     mConversions.clear();
+    map->ForgetCachedChunk();
+}
+
+void GridWorldThreaded::FlushQueuedPhase2(HandledSet& /*handled*/)
+{
+    ReplayCellChanges();
     for (const Blob& b : mBlobs) {
         mWorld->ConvertBlob(b.x, b.y, b.material, b.radius, b.restrict, b.input, b.particle_material);
     }
