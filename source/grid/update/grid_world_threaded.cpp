@@ -347,10 +347,20 @@ void GridWorldThreaded::ReplayCellChanges()
         mWorld->CreateCell(c.x, c.y, c.material, c.replace);
     }
     mCreatedCells.clear();
-    // The cells were last touched by other cores: the one a few conversions ahead starts loading now.
+    // The cells were last touched by other cores: the slot some conversions ahead and the cell of the
+    // one halfway there start loading now.
     constexpr size_t kAhead = 6;
     const size_t count = mConversions.size();
     for (size_t i = 0; i < count; ++i) {
+        if (i + 2 * kAhead < count) {
+            const Conversion& far = mConversions[i + 2 * kAhead];
+            if (ICell* const* slot = map->GetRowSlots(far.x, far.y)) {
+                __builtin_prefetch(slot);
+            }
+            if (const SlotInfo* info = map->GetRowInfos(far.x, far.y)) {
+                __builtin_prefetch(info);
+            }
+        }
         if (i + kAhead < count) {
             const Conversion& ahead = mConversions[i + kAhead];
             if (ICell* cell = map->GetCell(ahead.x, ahead.y)) {
