@@ -57,6 +57,30 @@ std::size_t ClassIndex(std::size_t size)
     return (size + kGranularity - 1) / kGranularity - 1;
 }
 
+std::size_t SlotBytes(std::size_t index)
+{
+    return (index + 1) * kGranularity;
+}
+
+// One slot of the class, from its free list or else its newest block; the caller holds its lock.
+void* TakeSlot(SizeClass& size_class, std::size_t slot_bytes)
+{
+    ++size_class.in_use;
+    if (FreeSlot* slot = size_class.free_list) {
+        size_class.free_list = slot->next;
+        return slot;
+    }
+    if (size_class.block_cursor == nullptr || size_class.block_cursor + slot_bytes > size_class.block_end) {
+        size_class.block_cursor = NewBlock();
+        size_class.block_end = size_class.block_cursor + kBlockBytes;
+        size_class.block_list.push_back(size_class.block_cursor);
+        ++size_class.blocks;
+    }
+    void* storage = size_class.block_cursor;
+    size_class.block_cursor += slot_bytes;
+    return storage;
+}
+
 // The storage a thread's CellRecyclingScope holds, one list per size class.
 struct RecycledSlots
 {
@@ -69,13 +93,39 @@ thread_local RecycledSlots tSlots;
 // &tSlots while a scope lives on the thread.
 thread_local RecycledSlots* tRecycled = nullptr;
 
+void Keep(RecycledSlots& recycled, void* storage, std::size_t index)
+{
+    auto* slot = static_cast<FreeSlot*>(storage);
+    slot->next = recycled.heads[index];
+    if (!slot->next) {
+        recycled.tails[index] = slot;
+    }
+    recycled.heads[index] = slot;
+    ++recycled.counts[index];
+}
+
+// An empty list takes a batch of the pool's slots under one lock: a replay that turns cells of one size
+// into cells of another frees none of the size it makes.
+void Refill(RecycledSlots& recycled, std::size_t index)
+{
+    constexpr int kRefillSlots = 32;
+    SizeClass& size_class = SizeClasses()[index];
+    std::lock_guard<std::mutex> lock(size_class.mutex);
+    for (int i = 0; i < kRefillSlots; ++i) {
+        Keep(recycled, TakeSlot(size_class, SlotBytes(index)), index);
+    }
+}
+
 void* TakeRecycled(std::size_t index)
 {
     RecycledSlots* recycled = tRecycled;
-    FreeSlot* slot = recycled ? recycled->heads[index] : nullptr;
-    if (!slot) {
+    if (!recycled) {
         return nullptr;
     }
+    if (!recycled->heads[index]) {
+        Refill(*recycled, index);
+    }
+    FreeSlot* slot = recycled->heads[index];
     recycled->heads[index] = slot->next;
     --recycled->counts[index];
     return slot;
@@ -83,17 +133,10 @@ void* TakeRecycled(std::size_t index)
 
 bool KeepRecycled(void* storage, std::size_t index)
 {
-    RecycledSlots* recycled = tRecycled;
-    if (!recycled) {
+    if (!tRecycled) {
         return false;
     }
-    auto* slot = static_cast<FreeSlot*>(storage);
-    slot->next = recycled->heads[index];
-    if (!slot->next) {
-        recycled->tails[index] = slot;
-    }
-    recycled->heads[index] = slot;
-    ++recycled->counts[index];
+    Keep(*tRecycled, storage, index);
     return true;
 }
 
@@ -124,23 +167,9 @@ void* AllocateCellStorage(std::size_t size)
     if (void* recycled = TakeRecycled(index)) {
         return recycled;
     }
-    const std::size_t slot_bytes = (index + 1) * kGranularity;
     SizeClass& size_class = SizeClasses()[index];
     std::lock_guard<std::mutex> lock(size_class.mutex);
-    ++size_class.in_use;
-    if (FreeSlot* slot = size_class.free_list) {
-        size_class.free_list = slot->next;
-        return slot;
-    }
-    if (size_class.block_cursor == nullptr || size_class.block_cursor + slot_bytes > size_class.block_end) {
-        size_class.block_cursor = NewBlock();
-        size_class.block_end = size_class.block_cursor + kBlockBytes;
-        size_class.block_list.push_back(size_class.block_cursor);
-        ++size_class.blocks;
-    }
-    void* storage = size_class.block_cursor;
-    size_class.block_cursor += slot_bytes;
-    return storage;
+    return TakeSlot(size_class, SlotBytes(index));
 }
 
 void FreeCellStorage(void* storage, std::size_t size)

@@ -347,8 +347,8 @@ void GridWorldThreaded::ReplayCellChanges()
         mWorld->CreateCell(c.x, c.y, c.material, c.replace);
     }
     mCreatedCells.clear();
-    // The cells were last touched by other cores: the slot some conversions ahead and the cell of the
-    // one halfway there start loading now.
+    // The cells were last touched by other cores: the slot and infos some conversions ahead and the cell
+    // of the one halfway there start loading now.
     constexpr size_t kAhead = 6;
     const size_t count = mConversions.size();
     for (size_t i = 0; i < count; ++i) {
@@ -357,8 +357,11 @@ void GridWorldThreaded::ReplayCellChanges()
             if (ICell* const* slot = map->GetRowSlots(far.x, far.y)) {
                 __builtin_prefetch(slot);
             }
-            if (const SlotInfo* info = map->GetRowInfos(far.x, far.y)) {
-                __builtin_prefetch(info);
+            // The info above too: a removed cell asks it whether a body rests there.
+            for (const int32_t y : {far.y, far.y - 1}) {
+                if (const SlotInfo* info = map->GetRowInfos(far.x, y)) {
+                    __builtin_prefetch(info);
+                }
             }
         }
         if (i + kAhead < count) {
