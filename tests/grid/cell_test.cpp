@@ -2,6 +2,7 @@
 #include "grid/cells/cell_side_values.h"
 #include "grid_test_world.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -267,6 +268,47 @@ TEST(CellPool, FullChunkOfCellsTakesFewBlocks)
     }
     EXPECT_EQ(grid::GetCellPoolStats().blocks, full.blocks); // freed slots are reused
     for (grid::ICell* cell : cells) {
+        delete cell;
+    }
+}
+
+// Inside a recycling scope a freed cell's storage serves the next cell of its size; what the scope
+// still holds at its end goes back to the pool, which counts it as in use until then. A nested scope
+// leaves the outer one in charge.
+TEST(CellPool, RecyclingScopeReusesFreedStorageAndReturnsTheRestAtItsEnd)
+{
+    grid::CellData sand;
+    sand.type_id = 1;
+    const grid::CellPoolStats before = grid::GetCellPoolStats();
+    std::vector<grid::ICell*> cells;
+    for (int i = 0; i < 8; ++i) {
+        cells.push_back(grid::NewCell(nullptr, i, 0, &sand));
+    }
+    {
+        grid::CellRecyclingScope recycling;
+        void* freed = cells.back();
+        delete cells.back();
+        cells.pop_back();
+        {
+            grid::CellRecyclingScope inner;
+            cells.push_back(grid::NewCell(nullptr, 0, 1, &sand));
+        }
+        EXPECT_EQ(static_cast<void*>(cells.back()), freed);
+        for (grid::ICell* cell : cells) {
+            delete cell;
+        }
+        EXPECT_EQ(grid::GetCellPoolStats().cells_in_use, before.cells_in_use + 8);
+    }
+    EXPECT_EQ(grid::GetCellPoolStats().cells_in_use, before.cells_in_use);
+    // The returned storage is the pool's again: as many new cells take no new block.
+    const size_t blocks = grid::GetCellPoolStats().blocks;
+    std::vector<grid::ICell*> again;
+    for (int i = 0; i < 8; ++i) {
+        again.push_back(grid::NewCell(nullptr, i, 2, &sand));
+    }
+    EXPECT_EQ(grid::GetCellPoolStats().blocks, blocks);
+    EXPECT_TRUE(std::find(again.begin(), again.end(), cells.front()) != again.end());
+    for (grid::ICell* cell : again) {
         delete cell;
     }
 }

@@ -57,17 +57,14 @@ std::size_t ClassIndex(std::size_t size)
     return (size + kGranularity - 1) / kGranularity - 1;
 }
 
-} // namespace
-
-void* AllocateCellStorage(std::size_t size)
+std::size_t SlotBytes(std::size_t index)
 {
-    const std::size_t index = ClassIndex(size);
-    if (size == 0 || index >= kSizeClassCount) {
-        return ::operator new(size);
-    }
-    const std::size_t slot_bytes = (index + 1) * kGranularity;
-    SizeClass& size_class = SizeClasses()[index];
-    std::lock_guard<std::mutex> lock(size_class.mutex);
+    return (index + 1) * kGranularity;
+}
+
+// One slot of the class, from its free list or else its newest block; the caller holds its lock.
+void* TakeSlot(SizeClass& size_class, std::size_t slot_bytes)
+{
     ++size_class.in_use;
     if (FreeSlot* slot = size_class.free_list) {
         size_class.free_list = slot->next;
@@ -84,6 +81,97 @@ void* AllocateCellStorage(std::size_t size)
     return storage;
 }
 
+// The storage a thread's CellRecyclingScope holds, one list per size class.
+struct RecycledSlots
+{
+    FreeSlot* heads[kSizeClassCount] = {};
+    FreeSlot* tails[kSizeClassCount] = {};
+    std::size_t counts[kSizeClassCount] = {};
+};
+
+thread_local RecycledSlots tSlots;
+// &tSlots while a scope lives on the thread.
+thread_local RecycledSlots* tRecycled = nullptr;
+
+void Keep(RecycledSlots& recycled, void* storage, std::size_t index)
+{
+    auto* slot = static_cast<FreeSlot*>(storage);
+    slot->next = recycled.heads[index];
+    if (!slot->next) {
+        recycled.tails[index] = slot;
+    }
+    recycled.heads[index] = slot;
+    ++recycled.counts[index];
+}
+
+// An empty list takes a batch of the pool's slots under one lock: a replay that turns cells of one size
+// into cells of another frees none of the size it makes.
+void Refill(RecycledSlots& recycled, std::size_t index)
+{
+    constexpr int kRefillSlots = 32;
+    SizeClass& size_class = SizeClasses()[index];
+    std::lock_guard<std::mutex> lock(size_class.mutex);
+    for (int i = 0; i < kRefillSlots; ++i) {
+        Keep(recycled, TakeSlot(size_class, SlotBytes(index)), index);
+    }
+}
+
+void* TakeRecycled(std::size_t index)
+{
+    RecycledSlots* recycled = tRecycled;
+    if (!recycled) {
+        return nullptr;
+    }
+    if (!recycled->heads[index]) {
+        Refill(*recycled, index);
+    }
+    FreeSlot* slot = recycled->heads[index];
+    recycled->heads[index] = slot->next;
+    --recycled->counts[index];
+    return slot;
+}
+
+bool KeepRecycled(void* storage, std::size_t index)
+{
+    if (!tRecycled) {
+        return false;
+    }
+    Keep(*tRecycled, storage, index);
+    return true;
+}
+
+// The class's waiting storage joins the front of its free list.
+void ReturnRecycled(RecycledSlots& recycled, std::size_t index)
+{
+    if (recycled.counts[index] == 0) {
+        return;
+    }
+    SizeClass& size_class = SizeClasses()[index];
+    std::lock_guard<std::mutex> lock(size_class.mutex);
+    recycled.tails[index]->next = size_class.free_list;
+    size_class.free_list = recycled.heads[index];
+    size_class.in_use -= recycled.counts[index];
+    recycled.heads[index] = nullptr;
+    recycled.tails[index] = nullptr;
+    recycled.counts[index] = 0;
+}
+
+} // namespace
+
+void* AllocateCellStorage(std::size_t size)
+{
+    const std::size_t index = ClassIndex(size);
+    if (size == 0 || index >= kSizeClassCount) {
+        return ::operator new(size);
+    }
+    if (void* recycled = TakeRecycled(index)) {
+        return recycled;
+    }
+    SizeClass& size_class = SizeClasses()[index];
+    std::lock_guard<std::mutex> lock(size_class.mutex);
+    return TakeSlot(size_class, SlotBytes(index));
+}
+
 void FreeCellStorage(void* storage, std::size_t size)
 {
     if (!storage) {
@@ -94,12 +182,33 @@ void FreeCellStorage(void* storage, std::size_t size)
         ::operator delete(storage);
         return;
     }
+    if (KeepRecycled(storage, index)) {
+        return;
+    }
     SizeClass& size_class = SizeClasses()[index];
     std::lock_guard<std::mutex> lock(size_class.mutex);
     --size_class.in_use;
     auto* slot = static_cast<FreeSlot*>(storage);
     slot->next = size_class.free_list;
     size_class.free_list = slot;
+}
+
+CellRecyclingScope::CellRecyclingScope() : mOwner(tRecycled == nullptr)
+{
+    if (mOwner) {
+        tRecycled = &tSlots;
+    }
+}
+
+CellRecyclingScope::~CellRecyclingScope()
+{
+    if (!mOwner) {
+        return;
+    }
+    tRecycled = nullptr;
+    for (std::size_t index = 0; index < kSizeClassCount; ++index) {
+        ReturnRecycled(tSlots, index);
+    }
 }
 
 CellPoolStats GetCellPoolStats()

@@ -25,6 +25,24 @@ struct CellPoolStats
 };
 CellPoolStats GetCellPoolStats();
 
+// While one lives on a thread, the storage that thread frees waits in it, with no lock, for that
+// thread's next cells of the same size, and a size with none waiting takes a batch from the pool under
+// one lock; what is left goes back to the pool when it ends. A replay that turns thousands of cells a
+// frame into others frees one cell and makes the next, and the lock around each would hold every cell's
+// memory traffic behind the last one's. The pool counts the waiting storage as in use until the end (so
+// TrimCellPool keeps its blocks). A scope inside another on the same thread changes nothing.
+class CellRecyclingScope
+{
+public:
+    CellRecyclingScope();
+    ~CellRecyclingScope();
+    CellRecyclingScope(const CellRecyclingScope&) = delete;
+    CellRecyclingScope& operator=(const CellRecyclingScope&) = delete;
+
+private:
+    bool mOwner = false;
+};
+
 // Gives the blocks of every size class that holds no cell back to the heap, so that cells made next
 // come in address order from fresh blocks instead of from a free list scattered by earlier frees.
 void TrimCellPool();

@@ -3,6 +3,7 @@
 
 #include "grid/cells/cell.h"
 #include "grid/core/grid_chunk_map.h"
+#include "grid/core/shared_jobs.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "utils/jobs/job_queue.h"
 #include "utils/logger/logger.h"
@@ -129,17 +130,10 @@ bool PathFindingGrid::RefreshRect(const GridChunkMap& cells, int32_t x0, int32_t
 void PathFindingGrid::RefreshAreas(const GridChunkMap& cells, const std::vector<CellRect>& rects,
                                    JobQueue* pool)
 {
-    if (!pool) {
-        for (const CellRect& r : rects) {
-            RefreshRect(cells, r.x, r.y, r.x + r.w, r.y + r.h);
-        }
-        return;
-    }
-    jobs::Job* group = pool->CreateGroup();
-    for (const CellRect& r : rects) {
-        pool->AddChildJob(group, [this, &cells, r] { RefreshRect(cells, r.x, r.y, r.x + r.w, r.y + r.h); });
-    }
-    pool->Wait(group);
+    RunShared(pool, static_cast<int32_t>(rects.size()), [this, &cells, &rects](int32_t i) {
+        const CellRect& r = rects[static_cast<size_t>(i)];
+        RefreshRect(cells, r.x, r.y, r.x + r.w, r.y + r.h);
+    });
 }
 
 std::unique_ptr<PathFindingNodeChunk> BuildPathFindingNodeChunk(const GridChunk& cells, int32_t x, int32_t y,

@@ -1,5 +1,7 @@
 #include "grid/update/grid_world_thread_impl.h"
 
+#include "grid/cells/cell_pool.h"
+#include "grid/core/shared_jobs.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/update/grid_world_threaded.h"
 #include "grid/world/grid_world.h"
@@ -413,34 +415,21 @@ void GridWorldThreadImpl::RunPass(int32_t parity_x, int32_t parity_y,
         }
         return;
     }
-    jobs::Job* group = pool->CreateGroup();
-    const float threads = static_cast<float>(pool->GetThreadCount());
-    const float n = static_cast<float>(areas.size());
-    const int32_t limit = std::max(static_cast<int32_t>(threads) + 1,
-                                   static_cast<int32_t>(std::ceil(n * 0.25f / (threads + 1.0f) * threads)));
     // The areas of one pass never touch each other's cells, so their order changes nothing but the
     // waiting: the slowest last time start first and the pass ends with short ones.
     mPassAreas.clear();
     for (GridWorldThreaded* area : areas) {
         if (PositiveMod2(area->mAreaX) == parity_x && PositiveMod2(area->mAreaY) == parity_y) {
+            area->mQueuedThisFrame = true;
+            area->mExplosionsBefore = explosions_before;
             mPassAreas.push_back(area);
         }
     }
     std::stable_sort(mPassAreas.begin(), mPassAreas.end(), [](GridWorldThreaded* a, GridWorldThreaded* b) {
         return a->mLastUpdateTime > b->mLastUpdateTime;
     });
-    int32_t jobs_made = 0;
-    for (GridWorldThreaded* area : mPassAreas) {
-        area->mQueuedThisFrame = true;
-        area->mExplosionsBefore = explosions_before;
-        if (jobs_made < limit + 1) {
-            pool->AddChildJob(group, [area] { area->Update(); });
-            ++jobs_made;
-        } else {
-            area->Update();
-        }
-    }
-    pool->Wait(group);
+    RunShared(pool, static_cast<int32_t>(mPassAreas.size()),
+              [this](int32_t i) { mPassAreas[static_cast<size_t>(i)]->Update(); });
 }
 
 void GridWorldThreadImpl::RunShelfWaves(std::vector<GridWorldThreaded*>& shelf_areas)
@@ -504,6 +493,9 @@ void GridWorldThreadImpl::RunShelfWaves(std::vector<GridWorldThreaded*>& shelf_a
 void GridWorldThreadImpl::PostPass(GridWorld* world)
 {
     GridWorldThreaded::HandledSet handled;
+    // The replay frees cells and makes others by the thousand; their storage is reused without the
+    // pool's lock.
+    CellRecyclingScope recycling;
     for (GridWorldThreaded* area : mActive) {
         area->FlushQueuedPhase1(handled);
         area->mQueuedThisFrame = false;

@@ -340,16 +340,49 @@ void GridWorldThreaded::FlushQueuedPhase1(HandledSet& handled)
     mVegetation.clear();
 }
 
-void GridWorldThreaded::FlushQueuedPhase2(HandledSet& /*handled*/)
+// The created cells and the conversions, in the order queued. They lie in the working rectangle, whose
+// chunks the world's map holds in its window meanwhile (no chunk comes or goes during the replay).
+void GridWorldThreaded::ReplayCellChanges()
 {
+    GridChunkMap* map = mWorld->GetChunkMap();
+    map->OpenWindow(mWorkingRect.min_x, mWorkingRect.min_y, mWorkingRect.max_x, mWorkingRect.max_y);
     for (const CreatedCell& c : mCreatedCells) {
         mWorld->CreateCell(c.x, c.y, c.material, c.replace);
     }
     mCreatedCells.clear();
-    for (const Conversion& c : mConversions) {
+    // The cells were last touched by other cores: the slot and infos some conversions ahead and the cell
+    // of the one halfway there start loading now.
+    constexpr size_t kAhead = 6;
+    const size_t count = mConversions.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 2 * kAhead < count) {
+            const Conversion& far = mConversions[i + 2 * kAhead];
+            if (ICell* const* slot = map->GetRowSlots(far.x, far.y)) {
+                __builtin_prefetch(slot);
+            }
+            // The info above too: a removed cell asks it whether a body rests there.
+            for (const int32_t y : {far.y, far.y - 1}) {
+                if (const SlotInfo* info = map->GetRowInfos(far.x, y)) {
+                    __builtin_prefetch(info);
+                }
+            }
+        }
+        if (i + kAhead < count) {
+            const Conversion& ahead = mConversions[i + kAhead];
+            if (ICell* cell = map->GetCell(ahead.x, ahead.y)) {
+                __builtin_prefetch(cell);
+            }
+        }
+        const Conversion& c = mConversions[i];
         mWorld->ConvertCell(c.x, c.y, c.from, c.to);
     }
     mConversions.clear();
+    map->ForgetCachedChunk();
+}
+
+void GridWorldThreaded::FlushQueuedPhase2(HandledSet& /*handled*/)
+{
+    ReplayCellChanges();
     for (const Blob& b : mBlobs) {
         mWorld->ConvertBlob(b.x, b.y, b.material, b.radius, b.restrict, b.input, b.particle_material);
     }

@@ -184,6 +184,9 @@ public:
     int64_t mCellsUpdated = 0;
     double mLastUpdateTime = 0.0;
     bool mBiomeFlag = false;
+
+private:
+    void ReplayCellChanges();
 };
 
 } // namespace grid

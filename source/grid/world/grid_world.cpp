@@ -324,12 +324,24 @@ void GridWorld::RemoveCell(ICell* cell, int32_t x, int32_t y)
     } else {
         mRetryRelease.push_back(cell);
     }
-    if (ICell* above = mChunkMap.HasChunk(x, y - 1) ? mChunkMap.GetCell(x, y - 1) : nullptr;
-        above && above->GetBody()) {
-        mBodyHooks->WakeBody(above->GetBody());
-    }
+    WakeBodyAt(x, y - 1);
     MarkDirty(x, y - 1, 1);
     MarkDirty(x, y, 1);
+}
+
+void GridWorld::WakeBodyAt(int32_t x, int32_t y)
+{
+    if (!mChunkMap.HasChunk(x, y)) {
+        return;
+    }
+    // Only a body's cell has a body: the neighbour array names the loose kinds without loading the cell.
+    const uint8_t kind = mChunkMap.GetInfo(x, y).kind;
+    if (kind == kSlotAir || kind == kCellTypeLiquid || kind == kCellTypeGas || kind == kCellTypeFire) {
+        return;
+    }
+    if (ICell* cell = mChunkMap.GetCell(x, y); cell && cell->GetBody()) {
+        mBodyHooks->WakeBody(cell->GetBody());
+    }
 }
 
 void GridWorld::ReleaseDisplacedCell(ICell* cell)

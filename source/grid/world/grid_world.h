@@ -146,6 +146,8 @@ public:
     // Takes a cell out of the grid: solids go to FreeCell; loose cells are deleted when they are in
     // their slot (or are fire), else retried by the frame step.
     void RemoveCell(ICell* cell, int32_t x, int32_t y);
+    // Wakes the body whose cell is at (x, y), if one is.
+    void WakeBodyAt(int32_t x, int32_t y);
     // Dirty and pending points := the wake-up rectangle's far corner (min) and origin (max): empty.
     void ResetDirtyPoints();
     void InitWorldData(bool allocate_buffers);
