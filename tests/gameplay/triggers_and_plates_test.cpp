@@ -325,7 +325,9 @@ TEST_F(CollisionTriggerTest, OnlyTheExactTagReachesTheTrigger)
         ZEF::Entity* candidate = Entity(200.0f, 200.0f, c.tag);
         Step();
         EXPECT_EQ(mHits.received.size(), c.hit ? 1u : 0u) << c.required << " / " << c.tag;
-        mTriggerEntity->Kill();
+        if (!c.hit) {
+            mTriggerEntity->Kill(); // a hit has killed it already
+        }
         candidate->Kill();
         Step();
     }
