@@ -176,21 +176,21 @@ ZEF::Entity* CollisionTriggerSystem::FindHit(ZEF::Entity* entity, CollisionTrigg
 {
     const kuvo::math::CVector2<float> at = entity->GetPosition();
     const kuvo::math::CVector2<float> half(trigger->width * 0.5f, trigger->height * 0.5f);
-    mCandidates.clear();
-    RecordedArea(trigger->required_tag).Find(trigger->mSlotIndex, SearchBox(entity, trigger), mCandidates);
+    const kuvo::math::CVector2<float> min = at - half;
+    const kuvo::math::CVector2<float> max = at + half;
     // The prey and the herd are read only once a candidate is in reach: most searches find none.
     bool known = false;
     ZEF::Entity* prey = nullptr;
     int32_t herd = -1;
     int32_t frame = 0;
     const float radius_squared = trigger->radius * trigger->radius;
-    for (ZEF::Entity* candidate : mCandidates) {
-        if (candidate->mKillState != 0 || !InsideBox(candidate->GetPosition(), at - half, at + half)) {
-            continue;
+    const auto hits = [&](ZEF::Entity* candidate) {
+        if (candidate->mKillState != 0 || !InsideBox(candidate->GetPosition(), min, max)) {
+            return false;
         }
         const kuvo::math::CVector2<float> d = candidate->GetPosition() - at;
         if (candidate == entity || d.x * d.x + d.y * d.y > radius_squared) {
-            continue;
+            return false;
         }
         if (!known) {
             known = true;
@@ -199,17 +199,16 @@ ZEF::Entity* CollisionTriggerSystem::FindHit(ZEF::Entity* entity, CollisionTrigg
             herd = OwnHerd(*mEntityManager, entity, frame);
         }
         if (prey && candidate != prey) {
-            continue;
+            return false;
         }
         if (herd < 0 || (trigger->skip_self_frames <= 0 && trigger->self_trigger)) {
-            return candidate;
+            return true;
         }
         GenomeDataComponent* genome = FirstEnabled<GenomeDataComponent>(*mEntityManager, candidate);
-        if (!genome || genome->herd_id.Get(frame) != herd) {
-            return candidate;
-        }
-    }
-    return nullptr;
+        return !genome || genome->herd_id.Get(frame) != herd;
+    };
+    return RecordedArea(trigger->required_tag)
+        .FirstTaken(trigger->mSlotIndex, SearchBox(entity, trigger), mCandidates, hits);
 }
 
 void CollisionTriggerSystem::FinishTrigger(ZEF::Entity* entity, CollisionTriggerComponent* trigger,

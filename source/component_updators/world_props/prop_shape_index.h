@@ -69,6 +69,11 @@ public:
     void Record(ZEF::EntityManager& manager, const std::vector<ZEF::Entity*>* list, Extent extent);
     // Appends the candidates of the prop of the slot searching with the box (from Spanned).
     void Find(int32_t slot, const Box& box, std::vector<ZEF::Entity*>& out) const;
+    // The first of those candidates, in Find's order, that take accepts (it is shown each in turn until
+    // one is taken); null when none is. Find fills scratch only when the prop's matches cannot be walked
+    // as they are kept.
+    template <typename Take>
+    ZEF::Entity* FirstTaken(int32_t slot, const Box& box, std::vector<ZEF::Entity*>& scratch, Take take) const;
 
 private:
     enum class Where : uint8_t { kNowhere, kEverywhere, kInCells };
@@ -86,6 +91,10 @@ private:
     };
 
     static Where CellsOf(const Box& box, Cells& cells);
+    // The kept matches of the prop of the slot when it searches with the box set at the recording and
+    // no entity is a candidate of every search: then they are its candidates (each once); else null.
+    const std::vector<int32_t>* PlainMatches(int32_t slot, const Box& box) const;
+    bool Held(int32_t slot, const Box& box) const;
     uint32_t Bucket(int32_t column, int32_t row) const;
     // Lays the buckets out again from the props' boxes, after any of them changed.
     void Build();
@@ -171,3 +180,31 @@ private:
     std::vector<int32_t> mOldSlots;
     std::vector<ZEF::AreaChanges::Entry> mRead;
 };
+
+template <typename Take>
+ZEF::Entity* PropShapeIndex::FirstTaken(int32_t slot, const Box& box, std::vector<ZEF::Entity*>& scratch,
+                                        Take take) const
+{
+    if (const std::vector<int32_t>* matches = PlainMatches(slot, box)) {
+        int32_t last = -1;
+        for (int32_t entity : *matches) {
+            if (entity == last) {
+                continue;
+            }
+            last = entity;
+            ZEF::Entity* candidate = mEntities[static_cast<std::size_t>(entity)].entity;
+            if (take(candidate)) {
+                return candidate;
+            }
+        }
+        return nullptr;
+    }
+    scratch.clear();
+    Find(slot, box, scratch);
+    for (ZEF::Entity* candidate : scratch) {
+        if (take(candidate)) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
