@@ -21,6 +21,8 @@
 #include "utils/math/vector2.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -58,7 +60,14 @@ public:
 
     // The prop of the slot is searched with this box (from Spanned); unchanged bits cost nothing. The
     // shapes are set before a recording and left as they are until the next.
-    void SetShape(int32_t slot, const Box& box);
+    void SetShape(int32_t slot, const Box& box)
+    {
+        const std::size_t at = static_cast<std::size_t>(slot);
+        if (at < mShapes.size() && mShapeWhere[at] != Where::kNowhere && SameBits(mShapes[at], box)) {
+            return; // most props stay put: this runs for each of them at every recording
+        }
+        ChangeShape(slot, box);
+    }
     // The slot holds no prop of this index (its slot is empty, or it is another tag's).
     void ClearShape(int32_t slot);
     // Slots from slot_count on hold no prop.
@@ -90,6 +99,15 @@ private:
         int32_t slot = 0;
     };
 
+    // Bit for bit: a box of NaN is the same box on the next update.
+    // Edge by edge: a box just made is stored in halves, and one wide read of it would wait for both.
+    static bool SameBits(const Box& a, const Box& b)
+    {
+        const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+        return bits(a.x0) == bits(b.x0) && bits(a.y0) == bits(b.y0) && bits(a.x1) == bits(b.x1) &&
+               bits(a.y1) == bits(b.y1);
+    }
+    void ChangeShape(int32_t slot, const Box& box);
     static Where CellsOf(const Box& box, Cells& cells);
     // The kept matches of the prop of the slot when it searches with the box set at the recording and
     // no entity is a candidate of every search: then they are its candidates (each once); else null.
