@@ -14,7 +14,8 @@ namespace {
 // The entity's first enabled component of type C, as GetFirstComponent finds it, read from the typed
 // buffer without its interface's calls: a trigger that is reached asks for up to four of them, and most
 // triggers are reached every frame.
-template <typename C> C* FirstEnabled(const ZEF::EntityManager& manager, const ZEF::Entity* entity)
+template <typename C>
+[[gnu::always_inline]] inline C* FirstEnabled(const ZEF::EntityManager& manager, const ZEF::Entity* entity)
 {
     const auto* buffer =
         static_cast<const ZEF::ComponentBuffer<C>*>(manager.GetComponentBuffer(GetComponentTypeId<C>()));
@@ -49,8 +50,9 @@ ZEF::Entity* Prey(const ZEF::EntityManager& manager, const ZEF::Entity* entity)
     return ai ? EntityRegistry::GetEntity(ai->mGreatestPrey) : nullptr;
 }
 
-bool InsideBox(const kuvo::math::CVector2<float>& p, const kuvo::math::CVector2<float>& min,
-               const kuvo::math::CVector2<float>& max)
+[[gnu::always_inline]] inline bool InsideBox(const kuvo::math::CVector2<float>& p,
+                                             const kuvo::math::CVector2<float>& min,
+                                             const kuvo::math::CVector2<float>& max)
 {
     return min.x <= p.x && p.x < max.x && min.y <= p.y && p.y < max.y;
 }
@@ -71,7 +73,7 @@ template <typename Word> bool SameEnds(const char* a, const char* b, std::size_t
 
 // Tags are short: compared in place, a word at a time, as a call to compare them costs more than the
 // compare, and every trigger compares its tag twice an update.
-bool SameTag(const std::string& a, const std::string& b)
+[[gnu::always_inline]] inline bool SameTag(const std::string& a, const std::string& b)
 {
     const std::size_t size = a.size();
     if (size != b.size()) {
@@ -92,7 +94,8 @@ bool SameTag(const std::string& a, const std::string& b)
 }
 
 // The box the trigger searches: centred on its entity, its edges as the candidates' test has them.
-PropShapeIndex::Box SearchBox(const ZEF::Entity* entity, const CollisionTriggerComponent* trigger)
+[[gnu::always_inline]] inline PropShapeIndex::Box SearchBox(const ZEF::Entity* entity,
+                                                            const CollisionTriggerComponent* trigger)
 {
     const kuvo::math::CVector2<float> at = entity->GetPosition();
     const kuvo::math::CVector2<float> half(trigger->width * 0.5f, trigger->height * 0.5f);

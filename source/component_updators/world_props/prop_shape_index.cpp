@@ -694,18 +694,6 @@ void PropShapeIndex::Relist(const std::vector<ZEF::Entity*>* list, bool everythi
 
 // [SECTION] Searching
 
-bool PropShapeIndex::Held(int32_t slot, const Box& box) const
-{
-    const std::size_t at = static_cast<std::size_t>(slot);
-    return slot >= 0 && at < mSlotMatches.size() && at < mShapes.size() && mShapeWhere[at] == Where::kInCells &&
-           SameBits(mShapes[at], box);
-}
-
-const std::vector<int32_t>* PropShapeIndex::PlainMatches(int32_t slot, const Box& box) const
-{
-    return mEverywhere.empty() && Held(slot, box) ? &mSlotMatches[static_cast<std::size_t>(slot)] : nullptr;
-}
-
 void PropShapeIndex::Find(int32_t slot, const Box& box, std::vector<ZEF::Entity*>& out) const
 {
     const std::size_t at = static_cast<std::size_t>(slot);

@@ -82,7 +82,8 @@ public:
     // one is taken); null when none is. Find fills scratch only when the prop's matches cannot be walked
     // as they are kept.
     template <typename Take>
-    ZEF::Entity* FirstTaken(int32_t slot, const Box& box, std::vector<ZEF::Entity*>& scratch, Take take) const;
+    ZEF::Entity* FirstTaken(int32_t slot, const Box& box, std::vector<ZEF::Entity*>& scratch,
+                            Take take) const;
 
 private:
     enum class Where : uint8_t { kNowhere, kEverywhere, kInCells };
@@ -111,8 +112,17 @@ private:
     static Where CellsOf(const Box& box, Cells& cells);
     // The kept matches of the prop of the slot when it searches with the box set at the recording and
     // no entity is a candidate of every search: then they are its candidates (each once); else null.
-    const std::vector<int32_t>* PlainMatches(int32_t slot, const Box& box) const;
-    bool Held(int32_t slot, const Box& box) const;
+    const std::vector<int32_t>* PlainMatches(int32_t slot, const Box& box) const
+    {
+        return mEverywhere.empty() && Held(slot, box) ? &mSlotMatches[static_cast<std::size_t>(slot)]
+                                                      : nullptr;
+    }
+    bool Held(int32_t slot, const Box& box) const
+    {
+        const std::size_t at = static_cast<std::size_t>(slot);
+        return slot >= 0 && at < mSlotMatches.size() && at < mShapes.size() &&
+               mShapeWhere[at] == Where::kInCells && SameBits(mShapes[at], box);
+    }
     uint32_t Bucket(int32_t column, int32_t row) const;
     // Lays the buckets out again from the props' boxes, after any of them changed.
     void Build();
