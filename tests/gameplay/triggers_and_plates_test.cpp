@@ -298,6 +298,41 @@ TEST_F(CollisionTriggerTest, TheBoxIncludesItsMinEdgesAndTheRadiusItself)
     }
 }
 
+// A trigger answers only to its own tag, whatever its length and wherever another tag differs from it.
+TEST_F(CollisionTriggerTest, OnlyTheExactTagReachesTheTrigger)
+{
+    const struct
+    {
+        const char* required;
+        const char* tag;
+        bool hit;
+    } cases[] = {
+        {"ab", "ab", true},
+        {"ab", "ac", false},
+        {"mortal", "mortal", true},
+        {"mortal", "Mortal", false},
+        {"mortal", "mortaL", false},
+        {"mortal", "mortals", false},
+        {"abcdefghij", "abcdefghij", true},
+        {"abcdefghij", "abcdeXghij", false},
+        {"abcdefghijklmnopqrst", "abcdefghijklmnopqrst", true},
+        {"abcdefghijklmnopqrst", "abcdefghijklmnopqXst", false},
+    };
+    for (const auto& c : cases) {
+        mHits.received.clear();
+        CollisionTriggerComponent* trigger = Trigger();
+        trigger->required_tag = c.required;
+        ZEF::Entity* candidate = Entity(200.0f, 200.0f, c.tag);
+        Step();
+        EXPECT_EQ(mHits.received.size(), c.hit ? 1u : 0u) << c.required << " / " << c.tag;
+        if (!c.hit) {
+            mTriggerEntity->Kill(); // a hit has killed it already
+        }
+        candidate->Kill();
+        Step();
+    }
+}
+
 TEST_F(CollisionTriggerTest, ATimerOfOneFinishesTheFrameAfterTheHitWithoutSearching)
 {
     CollisionTriggerComponent* trigger = Trigger();

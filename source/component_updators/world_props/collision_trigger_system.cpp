@@ -7,41 +7,85 @@
 #include "components/projectiles/projectile_component.h"
 #include "gameplay_utils/physics_context.h"
 
+#include <cstring>
+
 namespace {
 
+// The entity's first enabled component of type C, as GetFirstComponent finds it, read from the typed
+// buffer without its interface's calls: a trigger that is reached asks for up to four of them, and most
+// triggers are reached every frame.
+template <typename C>
+[[gnu::always_inline]] inline C* FirstEnabled(const ZEF::EntityManager& manager, const ZEF::Entity* entity)
+{
+    const auto* buffer =
+        static_cast<const ZEF::ComponentBuffer<C>*>(manager.GetComponentBuffer(GetComponentTypeId<C>()));
+    if (!buffer || buffer->mCount == 0) {
+        return nullptr;
+    }
+    for (int32_t slot = buffer->FirstSlot(entity); slot >= 0; slot = buffer->NextSlot(slot)) {
+        C* component = buffer->mComponents[static_cast<std::size_t>(slot)];
+        if (component->mIsEnabled) {
+            return component;
+        }
+    }
+    return nullptr;
+}
+
 // -1: the trigger belongs to no herd and answers to anyone.
-int32_t OwnHerd(ZEF::EntityManager& manager, ZEF::Entity* entity, int32_t frame)
+int32_t OwnHerd(const ZEF::EntityManager& manager, const ZEF::Entity* entity, int32_t frame)
 {
     int32_t herd = -1;
-    if (GenomeDataComponent* genome = manager.GetFirstComponent<GenomeDataComponent>(entity)) {
+    if (GenomeDataComponent* genome = FirstEnabled<GenomeDataComponent>(manager, entity)) {
         herd = genome->herd_id.Get(frame);
     }
-    if (ProjectileComponent* projectile = manager.GetFirstComponent<ProjectileComponent>(entity)) {
+    if (ProjectileComponent* projectile = FirstEnabled<ProjectileComponent>(manager, entity)) {
         herd = projectile->mShooterHerdId;
     }
     return herd;
 }
 
-ZEF::Entity* Prey(ZEF::EntityManager& manager, ZEF::Entity* entity)
+ZEF::Entity* Prey(const ZEF::EntityManager& manager, const ZEF::Entity* entity)
 {
-    AnimalAIComponent* ai = manager.GetFirstComponent<AnimalAIComponent>(entity);
+    AnimalAIComponent* ai = FirstEnabled<AnimalAIComponent>(manager, entity);
     return ai ? EntityRegistry::GetEntity(ai->mGreatestPrey) : nullptr;
 }
 
-bool InsideBox(const kuvo::math::CVector2<float>& p, const kuvo::math::CVector2<float>& min,
-               const kuvo::math::CVector2<float>& max)
+[[gnu::always_inline]] inline bool InsideBox(const kuvo::math::CVector2<float>& p,
+                                             const kuvo::math::CVector2<float>& min,
+                                             const kuvo::math::CVector2<float>& max)
 {
     return min.x <= p.x && p.x < max.x && min.y <= p.y && p.y < max.y;
 }
 
-// Tags are short: compared in place, as a call to compare them costs more than the compare, and every
-// trigger compares its tag twice an update.
-bool SameTag(const std::string& a, const std::string& b)
+// Two words of the text, the first and the last, that overlap when it is shorter than both.
+template <typename Word> bool SameEnds(const char* a, const char* b, std::size_t size)
 {
-    if (a.size() != b.size()) {
+    Word head_a;
+    Word head_b;
+    Word tail_a;
+    Word tail_b;
+    std::memcpy(&head_a, a, sizeof(Word));
+    std::memcpy(&head_b, b, sizeof(Word));
+    std::memcpy(&tail_a, a + size - sizeof(Word), sizeof(Word));
+    std::memcpy(&tail_b, b + size - sizeof(Word), sizeof(Word));
+    return head_a == head_b && tail_a == tail_b;
+}
+
+// Tags are short: compared in place, a word at a time, as a call to compare them costs more than the
+// compare, and every trigger compares its tag twice an update.
+[[gnu::always_inline]] inline bool SameTag(const std::string& a, const std::string& b)
+{
+    const std::size_t size = a.size();
+    if (size != b.size()) {
         return false;
     }
-    for (std::size_t i = 0; i < a.size(); ++i) {
+    if (size >= sizeof(uint32_t) && size <= sizeof(uint64_t)) {
+        return SameEnds<uint32_t>(a.data(), b.data(), size);
+    }
+    if (size > sizeof(uint64_t) && size <= 2 * sizeof(uint64_t)) {
+        return SameEnds<uint64_t>(a.data(), b.data(), size);
+    }
+    for (std::size_t i = 0; i < size; ++i) {
         if (a[i] != b[i]) {
             return false;
         }
@@ -50,7 +94,8 @@ bool SameTag(const std::string& a, const std::string& b)
 }
 
 // The box the trigger searches: centred on its entity, its edges as the candidates' test has them.
-PropShapeIndex::Box SearchBox(const ZEF::Entity* entity, const CollisionTriggerComponent* trigger)
+[[gnu::always_inline]] inline PropShapeIndex::Box SearchBox(const ZEF::Entity* entity,
+                                                            const CollisionTriggerComponent* trigger)
 {
     const kuvo::math::CVector2<float> at = entity->GetPosition();
     const kuvo::math::CVector2<float> half(trigger->width * 0.5f, trigger->height * 0.5f);
@@ -134,21 +179,21 @@ ZEF::Entity* CollisionTriggerSystem::FindHit(ZEF::Entity* entity, CollisionTrigg
 {
     const kuvo::math::CVector2<float> at = entity->GetPosition();
     const kuvo::math::CVector2<float> half(trigger->width * 0.5f, trigger->height * 0.5f);
-    mCandidates.clear();
-    RecordedArea(trigger->required_tag).Find(trigger->mSlotIndex, SearchBox(entity, trigger), mCandidates);
+    const kuvo::math::CVector2<float> min = at - half;
+    const kuvo::math::CVector2<float> max = at + half;
     // The prey and the herd are read only once a candidate is in reach: most searches find none.
     bool known = false;
     ZEF::Entity* prey = nullptr;
     int32_t herd = -1;
     int32_t frame = 0;
     const float radius_squared = trigger->radius * trigger->radius;
-    for (ZEF::Entity* candidate : mCandidates) {
-        if (candidate->mKillState != 0 || !InsideBox(candidate->GetPosition(), at - half, at + half)) {
-            continue;
+    const auto hits = [&](ZEF::Entity* candidate) {
+        if (candidate->mKillState != 0 || !InsideBox(candidate->GetPosition(), min, max)) {
+            return false;
         }
         const kuvo::math::CVector2<float> d = candidate->GetPosition() - at;
         if (candidate == entity || d.x * d.x + d.y * d.y > radius_squared) {
-            continue;
+            return false;
         }
         if (!known) {
             known = true;
@@ -157,17 +202,16 @@ ZEF::Entity* CollisionTriggerSystem::FindHit(ZEF::Entity* entity, CollisionTrigg
             herd = OwnHerd(*mEntityManager, entity, frame);
         }
         if (prey && candidate != prey) {
-            continue;
+            return false;
         }
         if (herd < 0 || (trigger->skip_self_frames <= 0 && trigger->self_trigger)) {
-            return candidate;
+            return true;
         }
-        GenomeDataComponent* genome = mEntityManager->GetFirstComponent<GenomeDataComponent>(candidate);
-        if (!genome || genome->herd_id.Get(frame) != herd) {
-            return candidate;
-        }
-    }
-    return nullptr;
+        GenomeDataComponent* genome = FirstEnabled<GenomeDataComponent>(*mEntityManager, candidate);
+        return !genome || genome->herd_id.Get(frame) != herd;
+    };
+    return RecordedArea(trigger->required_tag)
+        .FirstTaken(trigger->mSlotIndex, SearchBox(entity, trigger), mCandidates, hits);
 }
 
 void CollisionTriggerSystem::FinishTrigger(ZEF::Entity* entity, CollisionTriggerComponent* trigger,

@@ -41,15 +41,6 @@ int32_t CellOf(float v)
     return static_cast<float>(truncated) > cell ? truncated - 1 : truncated; // floor, without a call
 }
 
-// Bit for bit: a box of NaN is the same box on the next update.
-// Edge by edge: a box just made is stored in halves, and one wide read of it would wait for both.
-bool SameBits(const Box& a, const Box& b)
-{
-    const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
-    return bits(a.x0) == bits(b.x0) && bits(a.y0) == bits(b.y0) && bits(a.x1) == bits(b.x1) &&
-           bits(a.y1) == bits(b.y1);
-}
-
 // The greatest float below a finite v: being above it is being at v or above.
 float Below(float v)
 {
@@ -160,14 +151,12 @@ uint32_t PropShapeIndex::Bucket(int32_t column, int32_t row) const
 
 // [SECTION] The props
 
-void PropShapeIndex::SetShape(int32_t slot, const Box& box)
+void PropShapeIndex::ChangeShape(int32_t slot, const Box& box)
 {
     const std::size_t at = static_cast<std::size_t>(slot);
     if (at >= mShapes.size()) {
         mShapes.resize(at + 1);
         mShapeWhere.resize(at + 1, Where::kNowhere);
-    } else if (mShapeWhere[at] != Where::kNowhere && SameBits(mShapes[at], box)) {
-        return;
     }
     mShapes[at] = box;
     Cells cells;
@@ -708,9 +697,7 @@ void PropShapeIndex::Relist(const std::vector<ZEF::Entity*>* list, bool everythi
 void PropShapeIndex::Find(int32_t slot, const Box& box, std::vector<ZEF::Entity*>& out) const
 {
     const std::size_t at = static_cast<std::size_t>(slot);
-    const bool held = slot >= 0 && at < mSlotMatches.size() && at < mShapes.size() &&
-                      mShapeWhere[at] == Where::kInCells && SameBits(mShapes[at], box);
-    if (!held) {
+    if (!Held(slot, box)) {
         // Moved or added since the recording, or wide: the listed entities one by one, as they are now.
         Cells cells;
         const bool wide = CellsOf(box, cells) == Where::kEverywhere;

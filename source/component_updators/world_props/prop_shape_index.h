@@ -21,6 +21,8 @@
 #include "utils/math/vector2.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -58,7 +60,14 @@ public:
 
     // The prop of the slot is searched with this box (from Spanned); unchanged bits cost nothing. The
     // shapes are set before a recording and left as they are until the next.
-    void SetShape(int32_t slot, const Box& box);
+    void SetShape(int32_t slot, const Box& box)
+    {
+        const std::size_t at = static_cast<std::size_t>(slot);
+        if (at < mShapes.size() && mShapeWhere[at] != Where::kNowhere && SameBits(mShapes[at], box)) {
+            return; // most props stay put: this runs for each of them at every recording
+        }
+        ChangeShape(slot, box);
+    }
     // The slot holds no prop of this index (its slot is empty, or it is another tag's).
     void ClearShape(int32_t slot);
     // Slots from slot_count on hold no prop.
@@ -69,6 +78,12 @@ public:
     void Record(ZEF::EntityManager& manager, const std::vector<ZEF::Entity*>* list, Extent extent);
     // Appends the candidates of the prop of the slot searching with the box (from Spanned).
     void Find(int32_t slot, const Box& box, std::vector<ZEF::Entity*>& out) const;
+    // The first of those candidates, in Find's order, that take accepts (it is shown each in turn until
+    // one is taken); null when none is. Find fills scratch only when the prop's matches cannot be walked
+    // as they are kept.
+    template <typename Take>
+    ZEF::Entity* FirstTaken(int32_t slot, const Box& box, std::vector<ZEF::Entity*>& scratch,
+                            Take take) const;
 
 private:
     enum class Where : uint8_t { kNowhere, kEverywhere, kInCells };
@@ -85,7 +100,29 @@ private:
         int32_t slot = 0;
     };
 
+    // Bit for bit: a box of NaN is the same box on the next update.
+    // Edge by edge: a box just made is stored in halves, and one wide read of it would wait for both.
+    static bool SameBits(const Box& a, const Box& b)
+    {
+        const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+        return bits(a.x0) == bits(b.x0) && bits(a.y0) == bits(b.y0) && bits(a.x1) == bits(b.x1) &&
+               bits(a.y1) == bits(b.y1);
+    }
+    void ChangeShape(int32_t slot, const Box& box);
     static Where CellsOf(const Box& box, Cells& cells);
+    // The kept matches of the prop of the slot when it searches with the box set at the recording and
+    // no entity is a candidate of every search: then they are its candidates (each once); else null.
+    const std::vector<int32_t>* PlainMatches(int32_t slot, const Box& box) const
+    {
+        return mEverywhere.empty() && Held(slot, box) ? &mSlotMatches[static_cast<std::size_t>(slot)]
+                                                      : nullptr;
+    }
+    bool Held(int32_t slot, const Box& box) const
+    {
+        const std::size_t at = static_cast<std::size_t>(slot);
+        return slot >= 0 && at < mSlotMatches.size() && at < mShapes.size() &&
+               mShapeWhere[at] == Where::kInCells && SameBits(mShapes[at], box);
+    }
     uint32_t Bucket(int32_t column, int32_t row) const;
     // Lays the buckets out again from the props' boxes, after any of them changed.
     void Build();
@@ -171,3 +208,31 @@ private:
     std::vector<int32_t> mOldSlots;
     std::vector<ZEF::AreaChanges::Entry> mRead;
 };
+
+template <typename Take>
+ZEF::Entity* PropShapeIndex::FirstTaken(int32_t slot, const Box& box, std::vector<ZEF::Entity*>& scratch,
+                                        Take take) const
+{
+    if (const std::vector<int32_t>* matches = PlainMatches(slot, box)) {
+        int32_t last = -1;
+        for (int32_t entity : *matches) {
+            if (entity == last) {
+                continue;
+            }
+            last = entity;
+            ZEF::Entity* candidate = mEntities[static_cast<std::size_t>(entity)].entity;
+            if (take(candidate)) {
+                return candidate;
+            }
+        }
+        return nullptr;
+    }
+    scratch.clear();
+    Find(slot, box, scratch);
+    for (ZEF::Entity* candidate : scratch) {
+        if (take(candidate)) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
