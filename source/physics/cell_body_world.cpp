@@ -162,13 +162,11 @@ void CellBodyWorld::WriteBackBodies()
 void CellBodyWorld::MarkWrittenBack(const PhysicsBridge& bridge, const Vec2f& min, const Vec2f& max,
                                     bool placed)
 {
-    // A body that kept every cell in its slot leaves the cells round it as they were: none wakes.
-    const bool wakes = bridge.mUpdatesGridWorld && (!placed || bridge.mMovedCells);
-    if (wakes) {
+    if (bridge.mUpdatesGridWorld) {
         AddBodyUpdateAABB(min, max, false);
     }
     mGrid.GetThreadImpl()->AddUpdateAABB(min.x, min.y, max.x, max.y);
-    if (placed && wakes) {
+    if (placed && bridge.mUpdatesGridWorld) {
         const b2Vec2 v = mPhysics->GetWorld()->GetGravity() + bridge.mBody->GetLinearVelocity();
         const b2Vec2 d = Box2DToWorldScale((1.0f / 60.0f) * v);
         AddBodyUpdateAABB(Vec2f(min.x + 2.0f * d.x, min.y + 2.0f * d.y),

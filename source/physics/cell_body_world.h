@@ -179,7 +179,7 @@ private:
                            bool drop_terrain);
     void PlaceNewCell(CSolidCell* cell, bool replace);
     // The areas a written-back moving body wakes: the box (world pixels), the same box where the body
-    // heads, and their terrain; none when it moved no cell.
+    // heads, and their terrain.
     void MarkWrittenBack(const PhysicsBridge& bridge, const kuvo::math::CVector2<float>& min,
                          const kuvo::math::CVector2<float>& max, bool placed);
     struct SplitState

@@ -406,7 +406,6 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
         // Every cell would land in the slot that holds it.
         mAwaitingPlacement = false;
         mCellsPlaced = true;
-        mMovedCells = false;
         UpdateAABB();
         return true;
     }
@@ -422,7 +421,6 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
         prefetch(k);
     }
     bool all_in = true;
-    mMovedCells = asked;
     for (size_t k = 0; k < count; ++k) {
         if (k + kAimAhead < count) {
             prefetch(k + kAimAhead);
@@ -438,7 +436,6 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
         // Lifted and put back it would land in the slot it holds, meeting nothing: it stays.
         const bool stays = cell->mInGrid && cell->mX == x && cell->mY == y && Holds(cursor, *cell);
         cell->mPlacedTurn = mWriteBackTurn;
-        mMovedCells = mMovedCells || !stays;
         if (!stays &&
             (!mAim.Own(k) || !MoveOwnCell(*cell, x, y, cursor, mAwaitingPlacement, mWriteBackTurn))) {
             RemoveSolidCellFromGrid(*cell, map, false);

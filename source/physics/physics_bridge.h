@@ -100,9 +100,6 @@ public:
     // turn than mWriteBackTurn (unique over all bodies, so a cell that changed bodies never matches).
     bool mAwaitingPlacement = false;
     uint32_t mWriteBackTurn = 0;
-    // Whether the last write-back changed any cell's slot. One that left every cell where it was has
-    // nothing for the grid to react to, as with a body at rest.
-    bool mMovedCells = false;
     // As of the last write-back that worked out every cell, with all of them in the grid: the pose
     // (rigid-body position, the rotation's cosine and sine as the body holds them), the cells' reach
     // from the body's origin (rigid-body units) and the least distance of a cell's world position from
