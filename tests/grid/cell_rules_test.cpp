@@ -278,6 +278,24 @@ TEST_F(CellRulesTest, GasBlockedOnItsSideTurnsAround)
     EXPECT_EQ(gas->mDirection, -1);
 }
 
+// Rain lives only a while. A cell of it shut in a pocket of rock comes to rest at once and stirs
+// nothing about it, yet it still ends within its lifetime (360 frames, give or take 108).
+TEST_F(CellRulesTest, RainShutInAPocketStillEndsWithinItsLifetime)
+{
+    for (int32_t y = 99; y <= 101; ++y) {
+        for (int32_t x = 89; x <= 91; ++x) {
+            if (x != 90 || y != 100) {
+                Put(x, y, "rock");
+            }
+        }
+    }
+    Put(90, 100, "rain_water");
+    Run(200);
+    EXPECT_EQ(MaterialAt(90, 100), Id("rain_water")) << "still there well before its end";
+    Run(300);
+    EXPECT_EQ(Count("rain_water"), 0);
+}
+
 TEST_F(CellRulesTest, FireWithNothingToBurnDiesOut)
 {
     Box(70, 110, 120);

@@ -37,12 +37,15 @@ scenario_expect_number("the wand hunter's bolts that hurt the player" "${bolt_co
 scenario_expect_not_in_log("LUA Error")
 
 # The sentry does not move; it turns its gun to the player and shoots once the gun points at them. The
-# player walks up onto the sentry's rise, where nothing stands between them, and F2 keeps a picture of
-# the gun and its beam on the player.
+# player walks east past the yard's three target dummies (x 250, 268 and 286: a dummy takes the bolts
+# aimed past it, five before it falls) to about x 320, under the gantry by the sentry, where nothing
+# stands between them; each hit knocks the player back some 7 pixels, so it is still clear of the last
+# dummy by the run's end. F2 keeps a picture of the gun and its beam on the player as the gun swings
+# round for its first shot.
 armed_hills(sentry 350 hills)
 scenario_run(sentry SEED 4242 FRAMES 600 ARGS -single_threaded_loading
     FILES ${files} ${hills} data/scripts/biomes/hills.lua
-    INPUT "100: kd D" "170: ku D" "230: kd F2" "231: ku F2")
+    INPUT "100: kd D" "198: kd F2" "199: ku F2" "235: ku D")
 string(REGEX MATCH "creature placed sentry ([0-9]+)" placed "${SCENARIO_LOG}")
 if(NOT placed)
     message(FATAL_ERROR "no sentry was placed:\n${SCENARIO_LOG}")

@@ -447,6 +447,10 @@ void CLiquidCell::FinishLiquid(GridChunkMap* map, bool fell, bool moved, bool si
     if (mSettleCounter < 5) {
         world->MarkDirtyFast(mX, mY, 1);
         ++mSettleCounter;
+    } else if (mCellData->lifetime > 0) {
+        // A liquid that lives only a while stays awake at rest until it ends: in a pocket nothing else
+        // stirs, it would otherwise outlast its lifetime.
+        world->MarkDirtyFast(mX, mY, 1);
     }
 }
 
