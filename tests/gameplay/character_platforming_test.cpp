@@ -10,6 +10,7 @@
 #include "utils/jobs/job_queue.h"
 #include "utils/random/random.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <vector>
@@ -338,6 +339,38 @@ TEST_F(CharacterPlatformingTest,
         travelled += std::fabs(traces[0][i + 4 * 50] - traces[0][i]);
     }
     EXPECT_GT(travelled, 50.0f * 20.0f) << "the crowd does move";
+}
+
+// The recorded splashes run in one order however the jobs appended them: each splash draws the shared
+// generator, so two at one place with other speeds would otherwise swap their particles run to run.
+TEST(CharacterSplashOrder, DoesNotDependOnTheOrderTheJobsRecordedThem)
+{
+    const std::vector<CharacterSplashEvent> recorded = {
+        {40.0f, 20.0f, 0.0f, -90.0f, 2}, {40.0f, 20.0f, 5.0f, -60.0f, 2}, {12.0f, 30.0f, 0.0f, -50.0f, 2},
+        {40.0f, 20.0f, 5.0f, -60.0f, 1}, {40.0f, 8.0f, 1.0f, -70.0f, 2},
+    };
+    std::vector<CharacterSplashEvent> first = recorded;
+    SortSplashes(first, static_cast<int32_t>(first.size()));
+    EXPECT_EQ(first[0].x, 12.0f) << "by place first";
+    EXPECT_EQ(first[1].y, 8.0f);
+    std::vector<int> order = {0, 1, 2, 3, 4};
+    while (std::next_permutation(order.begin(), order.end())) {
+        std::vector<CharacterSplashEvent> splashes;
+        for (int i : order) {
+            splashes.push_back(recorded[static_cast<size_t>(i)]);
+        }
+        // A spare record beyond the count stays where it is.
+        splashes.push_back({0.0f, 0.0f, 0.0f, 0.0f, 9});
+        SortSplashes(splashes, static_cast<int32_t>(recorded.size()));
+        for (size_t k = 0; k < recorded.size(); ++k) {
+            const CharacterSplashEvent& a = splashes[k];
+            const CharacterSplashEvent& b = first[k];
+            ASSERT_TRUE(a.x == b.x && a.y == b.y && a.velocity_x == b.velocity_x &&
+                        a.velocity_y == b.velocity_y && a.radius == b.radius)
+                << "splash " << k << " moved with the recording order";
+        }
+        EXPECT_EQ(splashes.back().radius, 9);
+    }
 }
 
 } // namespace

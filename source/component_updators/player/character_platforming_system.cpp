@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 float AUDIO_CHARACTER_LIQUID_SPLASH_INTENSITY_MIN = 0.0f;
 float AUDIO_CHARACTER_LIQUID_SPLASH_INTENSITY_MAX = 0.3f;
@@ -53,14 +54,6 @@ constexpr int32_t kStashLookFrames = 20;
 
 // Jobs append in the order the threads run; the effects draw random numbers and change cells, so they
 // run in an order that does not depend on the threads.
-void SortSplashes(std::vector<CharacterSplashEvent>& splashes, int32_t count)
-{
-    std::sort(splashes.begin(), splashes.begin() + count,
-              [](const CharacterSplashEvent& a, const CharacterSplashEvent& b) {
-                  return a.x != b.x ? a.x < b.x : a.y < b.y;
-              });
-}
-
 void SortGroundActions(std::vector<CharacterGroundAction>& actions, int32_t count)
 {
     std::sort(actions.begin(), actions.begin() + count,
@@ -90,6 +83,17 @@ void Splash(GridParticles& particles, const CharacterSplashEvent& splash)
 }
 
 } // namespace
+
+void SortSplashes(std::vector<CharacterSplashEvent>& splashes, int32_t count)
+{
+    // Every field takes part: two characters splashing at one place with other speeds must still come
+    // in one order, whichever job recorded its splash first.
+    std::sort(splashes.begin(), splashes.begin() + count,
+              [](const CharacterSplashEvent& a, const CharacterSplashEvent& b) {
+                  return std::tie(a.x, a.y, a.velocity_x, a.velocity_y, a.radius) <
+                         std::tie(b.x, b.y, b.velocity_x, b.velocity_y, b.radius);
+              });
+}
 
 void SetCharacterSoundHooks(CharacterSoundHooks hooks)
 {

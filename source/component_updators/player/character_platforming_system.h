@@ -7,9 +7,10 @@
 //
 // Every frame UpdateAll runs the movement of all characters as jobs on the worker pool. A job changes
 // only its own entity and components; what touches shared state is recorded instead and carried out
-// on the main thread once all jobs are done, in slot order: the jetpack components switched on or off
-// (their enabled-changed events reach other systems), liquid splashes and ground contacts (landing
-// dust, swaying cell sprites). Then the serial per-component step caps the flying energy.
+// on the main thread once all jobs are done, in an order that does not depend on the jobs': the jetpack
+// components switched on or off in slot order (their enabled-changed events reach other systems),
+// liquid splashes by place and ground contacts (landing dust, swaying cell sprites) by entity. Then the
+// serial per-component step caps the flying energy.
 
 #include "component_framework/component_updator.h"
 #include "component_framework/message_listener.h"
@@ -31,6 +32,10 @@ struct CharacterSplashEvent
     float velocity_y = 0.0f;
     int32_t radius = 0;
 };
+
+// The first count splashes in the order they are carried out: by place, then by the other fields, so
+// that the order does not depend on the order the jobs recorded them in.
+void SortSplashes(std::vector<CharacterSplashEvent>& splashes, int32_t count);
 
 // A character on the ground near the camera: it landed (hit) and/or moves (shake).
 struct CharacterGroundAction
