@@ -13,17 +13,21 @@ namespace ZEF {
 // [SECTION] Typed component access
 
 namespace impl {
-// The first component of the entity's chain in buffer that accept takes; null without a buffer.
+// The first component of the entity's chain in buffer that accept takes; null without a buffer. The
+// buffer of C's type id is always a ComponentBuffer<C> (registration makes it), so the chain is walked
+// in its arrays without the interface's calls: systems ask for components of other entities at every
+// update.
 template <typename C, typename Accept>
-C* FirstInChain(const ComponentBufferBase* buffer, Entity* entity, Accept accept)
+C* FirstInChain(const ComponentBufferBase* base, const Entity* entity, Accept accept)
 {
-    if (!buffer) {
+    const auto* buffer = static_cast<const ComponentBuffer<C>*>(base);
+    if (!buffer || buffer->mCount == 0) {
         return nullptr;
     }
     for (int32_t slot = buffer->FirstSlot(entity); slot > -1; slot = buffer->NextSlot(slot)) {
-        Component* component = buffer->ComponentAt(slot);
+        C* component = buffer->mComponents[static_cast<std::size_t>(slot)];
         if (accept(component)) {
-            return static_cast<C*>(component);
+            return component;
         }
     }
     return nullptr;

@@ -11,42 +11,22 @@
 
 namespace {
 
-// The entity's first enabled component of type C, as GetFirstComponent finds it, read from the typed
-// buffer without its interface's calls: a trigger that is reached asks for up to four of them, and most
-// triggers are reached every frame.
-template <typename C>
-[[gnu::always_inline]] inline C* FirstEnabled(const ZEF::EntityManager& manager, const ZEF::Entity* entity)
-{
-    const auto* buffer =
-        static_cast<const ZEF::ComponentBuffer<C>*>(manager.GetComponentBuffer(GetComponentTypeId<C>()));
-    if (!buffer || buffer->mCount == 0) {
-        return nullptr;
-    }
-    for (int32_t slot = buffer->FirstSlot(entity); slot >= 0; slot = buffer->NextSlot(slot)) {
-        C* component = buffer->mComponents[static_cast<std::size_t>(slot)];
-        if (component->mIsEnabled) {
-            return component;
-        }
-    }
-    return nullptr;
-}
-
 // -1: the trigger belongs to no herd and answers to anyone.
-int32_t OwnHerd(const ZEF::EntityManager& manager, const ZEF::Entity* entity, int32_t frame)
+int32_t OwnHerd(const ZEF::EntityManager& manager, ZEF::Entity* entity, int32_t frame)
 {
     int32_t herd = -1;
-    if (GenomeDataComponent* genome = FirstEnabled<GenomeDataComponent>(manager, entity)) {
+    if (GenomeDataComponent* genome = manager.GetFirstComponent<GenomeDataComponent>(entity)) {
         herd = genome->herd_id.Get(frame);
     }
-    if (ProjectileComponent* projectile = FirstEnabled<ProjectileComponent>(manager, entity)) {
+    if (ProjectileComponent* projectile = manager.GetFirstComponent<ProjectileComponent>(entity)) {
         herd = projectile->mShooterHerdId;
     }
     return herd;
 }
 
-ZEF::Entity* Prey(const ZEF::EntityManager& manager, const ZEF::Entity* entity)
+ZEF::Entity* Prey(const ZEF::EntityManager& manager, ZEF::Entity* entity)
 {
-    AnimalAIComponent* ai = FirstEnabled<AnimalAIComponent>(manager, entity);
+    AnimalAIComponent* ai = manager.GetFirstComponent<AnimalAIComponent>(entity);
     return ai ? EntityRegistry::GetEntity(ai->mGreatestPrey) : nullptr;
 }
 
@@ -207,7 +187,7 @@ ZEF::Entity* CollisionTriggerSystem::FindHit(ZEF::Entity* entity, CollisionTrigg
         if (herd < 0 || (trigger->skip_self_frames <= 0 && trigger->self_trigger)) {
             return true;
         }
-        GenomeDataComponent* genome = FirstEnabled<GenomeDataComponent>(*mEntityManager, candidate);
+        GenomeDataComponent* genome = mEntityManager->GetFirstComponent<GenomeDataComponent>(candidate);
         return !genome || genome->herd_id.Get(frame) != herd;
     };
     return RecordedArea(trigger->required_tag)
