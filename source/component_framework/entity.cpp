@@ -94,22 +94,6 @@ void Entity::SetTransform(const kuvo::math::CXForm<float>& transform)
     SetPosition(transform.position);
 }
 
-void Entity::ArmAreaWatch(float x0, float y0, float x1, float y1)
-{
-    if (mWatchArmed) {
-        x0 = std::max(x0, mWatch[0]);
-        y0 = std::max(y0, mWatch[1]);
-        x1 = std::min(x1, mWatch[2]);
-        y1 = std::min(y1, mWatch[3]);
-    }
-    mWatch[0] = x0;
-    mWatch[1] = y0;
-    mWatch[2] = x1;
-    mWatch[3] = y1;
-    mWatchArmed = true;
-    mWatchedEver = true;
-}
-
 void Entity::LeaveAreaWatch()
 {
     mWatchArmed = false;

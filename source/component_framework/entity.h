@@ -85,8 +85,22 @@ public:
 
     // [SECTION] The area watch (component_framework/area_changes.h)
     // An area reader's open box for the position, intersected with the boxes armed since the last move
-    // out of them.
-    void ArmAreaWatch(float x0, float y0, float x1, float y1);
+    // out of them. Inline: a reader arms every entity it looks at again.
+    void ArmAreaWatch(float x0, float y0, float x1, float y1)
+    {
+        if (mWatchArmed) {
+            x0 = x0 < mWatch[0] ? mWatch[0] : x0;
+            y0 = y0 < mWatch[1] ? mWatch[1] : y0;
+            x1 = mWatch[2] < x1 ? mWatch[2] : x1;
+            y1 = mWatch[3] < y1 ? mWatch[3] : y1;
+        }
+        mWatch[0] = x0;
+        mWatch[1] = y0;
+        mWatch[2] = x1;
+        mWatch[3] = y1;
+        mWatchArmed = true;
+        mWatchedEver = true;
+    }
     // Something an area reader sees of the entity other than its position changed (a hit box): logged
     // for an entity that a reader ever armed.
     void NoteAreaChange();

@@ -186,14 +186,6 @@ ComponentBufferBase* EntityManager::InsertComponent(Component* component)
     return buffer;
 }
 
-ComponentBufferBase* EntityManager::GetComponentBuffer(int32_t type_id) const
-{
-    if (type_id < 0 || static_cast<std::size_t>(type_id) >= mComponentBuffers.size()) {
-        return nullptr;
-    }
-    return mComponentBuffers[static_cast<std::size_t>(type_id)];
-}
-
 void EntityManager::AddComponent(Entity* entity, Component* component, bool notify)
 {
     ComponentBufferBase* buffer = InsertComponent(component);

@@ -79,8 +79,13 @@ public:
     // The buffer of the component's type, created (and handed to its systems) when missing; null when
     // the registry does not know the type.
     ComponentBufferBase* InsertComponent(Component* component);
-    // The buffer of the type id; null when none exists.
-    ComponentBufferBase* GetComponentBuffer(int32_t type_id) const;
+    // The buffer of the type id; null when none exists. Inline: every typed look-up of a component goes
+    // through it.
+    ComponentBufferBase* GetComponentBuffer(int32_t type_id) const
+    {
+        const std::size_t at = static_cast<std::size_t>(type_id);
+        return type_id >= 0 && at < mComponentBuffers.size() ? mComponentBuffers[at] : nullptr;
+    }
     void AddComponent(Entity* entity, Component* component, bool notify);
     // Sends kEventComponentAdded for the pair; the result is SendEvent's.
     bool FireComponentAdded(Entity* entity, Component* component);

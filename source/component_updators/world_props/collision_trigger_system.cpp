@@ -11,12 +11,12 @@
 
 namespace {
 
-// -1: the trigger belongs to no herd and answers to anyone.
-int32_t OwnHerd(const ZEF::EntityManager& manager, ZEF::Entity* entity, int32_t frame)
+// -1: the trigger belongs to no herd and answers to anyone. The frame is read only for a genome's herd.
+int32_t OwnHerd(const ZEF::EntityManager& manager, ZEF::Entity* entity)
 {
     int32_t herd = -1;
     if (GenomeDataComponent* genome = manager.GetFirstComponent<GenomeDataComponent>(entity)) {
-        herd = genome->herd_id.Get(frame);
+        herd = genome->herd_id.Get(GetPhysicsContext().GetGameFrame());
     }
     if (ProjectileComponent* projectile = manager.GetFirstComponent<ProjectileComponent>(entity)) {
         herd = projectile->mShooterHerdId;
@@ -161,25 +161,17 @@ ZEF::Entity* CollisionTriggerSystem::FindHit(ZEF::Entity* entity, CollisionTrigg
     const kuvo::math::CVector2<float> half(trigger->width * 0.5f, trigger->height * 0.5f);
     const kuvo::math::CVector2<float> min = at - half;
     const kuvo::math::CVector2<float> max = at + half;
-    // The prey and the herd are read only once a candidate is in reach: most searches find none.
+    const float radius_squared = trigger->radius * trigger->radius;
+    // The place and the reach are tested in the walk itself; the other components are read only for a
+    // candidate that passes them, and the prey and the herd once per search: most searches find none.
     bool known = false;
     ZEF::Entity* prey = nullptr;
     int32_t herd = -1;
-    int32_t frame = 0;
-    const float radius_squared = trigger->radius * trigger->radius;
-    const auto hits = [&](ZEF::Entity* candidate) {
-        if (candidate->mKillState != 0 || !InsideBox(candidate->GetPosition(), min, max)) {
-            return false;
-        }
-        const kuvo::math::CVector2<float> d = candidate->GetPosition() - at;
-        if (candidate == entity || d.x * d.x + d.y * d.y > radius_squared) {
-            return false;
-        }
+    const auto answers = [&](ZEF::Entity* candidate) {
         if (!known) {
             known = true;
             prey = Prey(*mEntityManager, entity);
-            frame = GetPhysicsContext().GetGameFrame();
-            herd = OwnHerd(*mEntityManager, entity, frame);
+            herd = OwnHerd(*mEntityManager, entity);
         }
         if (prey && candidate != prey) {
             return false;
@@ -188,10 +180,20 @@ ZEF::Entity* CollisionTriggerSystem::FindHit(ZEF::Entity* entity, CollisionTrigg
             return true;
         }
         GenomeDataComponent* genome = mEntityManager->GetFirstComponent<GenomeDataComponent>(candidate);
-        return !genome || genome->herd_id.Get(frame) != herd;
+        return !genome || genome->herd_id.Get(GetPhysicsContext().GetGameFrame()) != herd;
+    };
+    const auto hits = [&](ZEF::Entity* candidate) __attribute__((always_inline)) {
+        if (candidate->mKillState != 0 || !InsideBox(candidate->GetPosition(), min, max)) {
+            return false;
+        }
+        const kuvo::math::CVector2<float> d = candidate->GetPosition() - at;
+        if (candidate == entity || d.x * d.x + d.y * d.y > radius_squared) {
+            return false;
+        }
+        return answers(candidate);
     };
     return RecordedArea(trigger->required_tag)
-        .FirstTaken(trigger->mSlotIndex, SearchBox(entity, trigger), mCandidates, hits);
+        .FirstTaken(trigger->mSlotIndex, PropShapeIndex::Spanned(min, max), mCandidates, hits);
 }
 
 void CollisionTriggerSystem::FinishTrigger(ZEF::Entity* entity, CollisionTriggerComponent* trigger,
