@@ -554,6 +554,28 @@ TEST_F(AreaIndexTest, EntriesFollowEveryChangeBetweenUpdates)
     }
 }
 
+// Props many for the room they take, so each cell of the box around them has a bucket of its own, while
+// some entities stay or step far off that box: every update's searches still give the scans' results.
+TEST_F(AreaIndexTest, EntriesFollowEveryChangeAmongPropsPackedCellByCell)
+{
+    SetFastRandSeed(16);
+    std::vector<ZEF::Entity*> creatures;
+    for (int i = 0; i < 150; ++i) {
+        creatures.push_back(Creature(RandomFloat(-300.0f, 700.0f), RandomFloat(-300.0f, 700.0f)));
+    }
+    ZEF::Entity* far_off = Creature(5000.0f, 300.0f);
+    Creature(-4000.0f, -4000.0f);
+    PropShapeIndex by_position;
+    PropShapeIndex by_hitboxes;
+    for (int update = 0; update < 40; ++update) {
+        for (int c = 0; c < 12; ++c) {
+            Change(creatures, RandomInRange(0, 9));
+        }
+        far_off->SetPosition({update % 2 == 0 ? 5000.0f : 0.0f, far_off->GetPosition().y + 1.0f});
+        ExpectTheScansResults(by_position, by_hitboxes, 300, update % 4 != 0);
+    }
+}
+
 // The same changes while the props stay where they are: the index looks again only at the entities the
 // area log names, and still gives the scans' results (offset hit boxes make a mirror matter).
 TEST_F(AreaIndexTest, EntriesFollowEveryChangeWhileThePropsStay)

@@ -18,6 +18,10 @@ constexpr float kCellSize = 32.0f; // world pixels: a trigger's default box is 3
 constexpr int64_t kMaxSpan = 64;
 constexpr float kMaxCell = 1.0e9f; // cell numbers stay well inside int32_t
 constexpr uint32_t kMinBuckets = 64;
+// Cells a moving point's watch reaches ahead of its own cell, the way it heads.
+constexpr int32_t kAhead = 3;
+// The grid of cells is laid out while it has at most this many cells per entry of the props' boxes.
+constexpr int64_t kGridCellsPerEntry = 4;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // A watch box that holds no position: the entity is looked at again after its next write.
 constexpr PropShapeIndex::Box kNoWatch{0.0f, 0.0f, 0.0f, 0.0f};
@@ -143,8 +147,14 @@ PropShapeIndex::Where PropShapeIndex::CellsOf(const Box& box, Cells& cells)
     return span <= kMaxSpan ? Where::kInCells : Where::kEverywhere;
 }
 
-uint32_t PropShapeIndex::Bucket(int32_t column, int32_t row) const
+inline uint32_t PropShapeIndex::Bucket(int32_t column, int32_t row) const
 {
+    if (mGridWidth != 0) {
+        // Differences taken unsigned: a cell left of or above the grid wraps past its width.
+        const uint32_t x = static_cast<uint32_t>(column) - static_cast<uint32_t>(mGridColumn);
+        const uint32_t y = static_cast<uint32_t>(row) - static_cast<uint32_t>(mGridRow);
+        return x < mGridWidth && y < mGridHeight ? y * mGridWidth + x : mGridWidth * mGridHeight;
+    }
     const uint32_t h = static_cast<uint32_t>(column) * 73856093u ^ static_cast<uint32_t>(row) * 19349663u;
     return (h ^ (h >> 15)) & mBucketMask;
 }
@@ -185,6 +195,29 @@ void PropShapeIndex::TrimShapes(int32_t slot_count)
     }
 }
 
+// Props whose boxes lie in a box of few cells for their number get a bucket per cell of it, so a lookup
+// walks its own cell's props only, not those of the cells hashed with it; props spread wider are hashed.
+void PropShapeIndex::LayGrid(std::size_t entries)
+{
+    mGridWidth = 0;
+    mGridHeight = 0;
+    if (entries == 0) {
+        return;
+    }
+    Cells grid;
+    CellsOf(mAllShapes, grid);
+    const int64_t width = static_cast<int64_t>(grid.c1) - grid.c0 + 1;
+    const int64_t height = static_cast<int64_t>(grid.r1) - grid.r0 + 1;
+    const int64_t most = std::max<int64_t>(kMinBuckets, static_cast<int64_t>(entries) * kGridCellsPerEntry);
+    if (width > most || height > most || width * height > most) {
+        return;
+    }
+    mGridColumn = grid.c0;
+    mGridRow = grid.r0;
+    mGridWidth = static_cast<uint32_t>(width);
+    mGridHeight = static_cast<uint32_t>(height);
+}
+
 void PropShapeIndex::Build()
 {
     mChanged = false;
@@ -208,6 +241,10 @@ void PropShapeIndex::Build()
         buckets *= 2;
     }
     mBucketMask = buckets - 1;
+    LayGrid(entries);
+    if (mGridWidth != 0) {
+        buckets = mGridWidth * mGridHeight + 1; // the last one stays empty: the cells off the grid
+    }
     mStarts.assign(buckets + 1, 0);
     mEntries.resize(entries);
     // Counted, then each run filled from its start.
@@ -241,7 +278,7 @@ void PropShapeIndex::Build()
 
 // [SECTION] Looking at one entity
 
-Box PropShapeIndex::CurrentBox(const ZEF::Entity* entity) const
+inline Box PropShapeIndex::CurrentBox(const ZEF::Entity* entity) const
 {
     if (mExtent == Extent::kPosition) {
         const kuvo::math::CVector2<float> p = entity->GetPosition();
@@ -331,8 +368,8 @@ Box PropShapeIndex::PointWatch(const kuvo::math::CVector2<float>& p, const Headi
     }
     const int32_t column = CellOf(p.x);
     const int32_t row = CellOf(p.y);
-    const Cells region{column + std::min(heading.x, 0), row + std::min(heading.y, 0),
-                       column + std::max(heading.x, 0), row + std::max(heading.y, 0)};
+    const Cells region{column + std::min(heading.x, 0) * kAhead, row + std::min(heading.y, 0) * kAhead,
+                       column + std::max(heading.x, 0) * kAhead, row + std::max(heading.y, 0) * kAhead};
     Box open{Below(static_cast<float>(region.c0) * kCellSize),
              Below(static_cast<float>(region.r0) * kCellSize), static_cast<float>(region.c1 + 1) * kCellSize,
              static_cast<float>(region.r1 + 1) * kCellSize};
@@ -430,7 +467,7 @@ Box PropShapeIndex::BoxWatch(const kuvo::math::CVector2<float>& p, const Box& bo
 // A box the point lies outside of is kept out by one line between them: across the way the point heads
 // when it can be (the line then does not stop it), else the one farther from the point, so that a moving
 // point crosses it later.
-void PropShapeIndex::KeepApart(Box& open, const kuvo::math::CVector2<float>& p, const Box& box,
+inline void PropShapeIndex::KeepApart(Box& open, const kuvo::math::CVector2<float>& p, const Box& box,
                                const Heading& heading)
 {
     const float gap_x = std::max(box.x0 - p.x, p.x - box.x1); // above 0: apart along x
@@ -452,7 +489,7 @@ void PropShapeIndex::KeepApart(Box& open, const kuvo::math::CVector2<float>& p, 
 }
 
 // Which way the position left the box it was armed with: -1, 0 or 1 along each axis.
-PropShapeIndex::Heading PropShapeIndex::HeadingOf(const Box& watch, const kuvo::math::CVector2<float>& p)
+inline PropShapeIndex::Heading PropShapeIndex::HeadingOf(const Box& watch, const kuvo::math::CVector2<float>& p)
 {
     if (!(watch.x0 < watch.x1 && watch.y0 < watch.y1)) {
         return Heading{}; // armed with no box: nothing to go by

@@ -124,6 +124,7 @@ private:
                mShapeWhere[at] == Where::kInCells && SameBits(mShapes[at], box);
     }
     uint32_t Bucket(int32_t column, int32_t row) const;
+    void LayGrid(std::size_t entries);
     // Lays the buckets out again from the props' boxes, after any of them changed.
     void Build();
 
@@ -179,6 +180,11 @@ private:
     // array, laid out again only when a box changed: a lookup reads one start and a short run beside
     // it. A hash collision only adds boxes that the box test rejects.
     uint32_t mBucketMask = 0;
+    // Or, while mGridWidth is not 0, a bucket per cell of a grid from this cell on, and one empty one.
+    int32_t mGridColumn = 0;
+    int32_t mGridRow = 0;
+    uint32_t mGridWidth = 0;
+    uint32_t mGridHeight = 0;
     std::vector<int32_t> mStarts; // per bucket and one more: its run of mEntries
     std::vector<Entry> mEntries;
 
