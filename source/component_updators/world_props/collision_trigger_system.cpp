@@ -91,7 +91,18 @@ void CollisionTriggerSystem::PreLoop(ZEF::ComponentBuffer<CollisionTriggerCompon
     }
 }
 
-const PropShapeIndex& CollisionTriggerSystem::RecordedArea(const std::string& tag)
+// Every trigger asks for its tag's area: the last one's, already recorded, is given without a call.
+[[gnu::always_inline]] inline const PropShapeIndex&
+CollisionTriggerSystem::RecordedArea(const std::string& tag)
+{
+    if (mLastArea && !mLastArea->stale && mLastArea->version == mEntityManager->GetTagListsVersion() &&
+        SameTag(*mLastTag, tag)) {
+        return mLastArea->index;
+    }
+    return RecordArea(tag);
+}
+
+const PropShapeIndex& CollisionTriggerSystem::RecordArea(const std::string& tag)
 {
     // Triggers mostly share one tag: the last one's area is tried before the map.
     if (!mLastArea || !SameTag(*mLastTag, tag)) {
@@ -128,34 +139,9 @@ void CollisionTriggerSystem::Record(const std::string& tag, PropShapeIndex& inde
     index.Record(*mEntityManager, mEntityManager->GetEntitiesWithTag(tag), PropShapeIndex::Extent::kPosition);
 }
 
-void CollisionTriggerSystem::UpdateComponent(ZEF::Entity* entity, CollisionTriggerComponent* trigger)
-{
-    if (trigger->skip_self_frames > 0) {
-        --trigger->skip_self_frames;
-    }
-    if (trigger->mTimer >= 1) {
-        if (--trigger->mTimer == 0) {
-            Message_CollisionTriggerTimerFinished finished;
-            mEntityManager->SendMessage(entity, &finished);
-            FinishTrigger(entity, trigger, *mEntityManager);
-        }
-        return;
-    }
-    ZEF::Entity* hit = FindHit(entity, trigger);
-    if (!hit) {
-        return;
-    }
-    Message_CollisionTriggerHit message;
-    message.colliding_entity = hit;
-    mEntityManager->SendMessage(entity, &message);
-    if (trigger->timer_for_destruction >= 1) {
-        trigger->mTimer = trigger->timer_for_destruction;
-    } else {
-        FinishTrigger(entity, trigger, *mEntityManager);
-    }
-}
-
-ZEF::Entity* CollisionTriggerSystem::FindHit(ZEF::Entity* entity, CollisionTriggerComponent* trigger)
+// Inline in the update: it runs for every trigger every frame.
+[[gnu::always_inline]] inline ZEF::Entity* CollisionTriggerSystem::FindHit(ZEF::Entity* entity,
+                                                                           CollisionTriggerComponent* trigger)
 {
     const kuvo::math::CVector2<float> at = entity->GetPosition();
     const kuvo::math::CVector2<float> half(trigger->width * 0.5f, trigger->height * 0.5f);
@@ -182,7 +168,7 @@ ZEF::Entity* CollisionTriggerSystem::FindHit(ZEF::Entity* entity, CollisionTrigg
         GenomeDataComponent* genome = mEntityManager->GetFirstComponent<GenomeDataComponent>(candidate);
         return !genome || genome->herd_id.Get(GetPhysicsContext().GetGameFrame()) != herd;
     };
-    const auto hits = [&](ZEF::Entity* candidate) __attribute__((always_inline)) {
+    const auto hits = [&](ZEF::Entity* candidate) {
         if (candidate->mKillState != 0 || !InsideBox(candidate->GetPosition(), min, max)) {
             return false;
         }
@@ -194,6 +180,33 @@ ZEF::Entity* CollisionTriggerSystem::FindHit(ZEF::Entity* entity, CollisionTrigg
     };
     return RecordedArea(trigger->required_tag)
         .FirstTaken(trigger->mSlotIndex, PropShapeIndex::Spanned(min, max), mCandidates, hits);
+}
+
+void CollisionTriggerSystem::UpdateComponent(ZEF::Entity* entity, CollisionTriggerComponent* trigger)
+{
+    if (trigger->skip_self_frames > 0) {
+        --trigger->skip_self_frames;
+    }
+    if (trigger->mTimer >= 1) {
+        if (--trigger->mTimer == 0) {
+            Message_CollisionTriggerTimerFinished finished;
+            mEntityManager->SendMessage(entity, &finished);
+            FinishTrigger(entity, trigger, *mEntityManager);
+        }
+        return;
+    }
+    ZEF::Entity* hit = FindHit(entity, trigger);
+    if (!hit) {
+        return;
+    }
+    Message_CollisionTriggerHit message;
+    message.colliding_entity = hit;
+    mEntityManager->SendMessage(entity, &message);
+    if (trigger->timer_for_destruction >= 1) {
+        trigger->mTimer = trigger->timer_for_destruction;
+    } else {
+        FinishTrigger(entity, trigger, *mEntityManager);
+    }
 }
 
 void CollisionTriggerSystem::FinishTrigger(ZEF::Entity* entity, CollisionTriggerComponent* trigger,

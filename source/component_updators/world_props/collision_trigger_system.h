@@ -43,6 +43,7 @@ private:
     ZEF::Entity* FindHit(ZEF::Entity* entity, CollisionTriggerComponent* trigger);
     // The tag's area, recorded when stale or when the tag lists changed since.
     const PropShapeIndex& RecordedArea(const std::string& tag);
+    const PropShapeIndex& RecordArea(const std::string& tag);
     void Record(const std::string& tag, PropShapeIndex& index);
 
     std::vector<ZEF::Entity*> mCandidates;

@@ -468,7 +468,7 @@ Box PropShapeIndex::BoxWatch(const kuvo::math::CVector2<float>& p, const Box& bo
 // when it can be (the line then does not stop it), else the one farther from the point, so that a moving
 // point crosses it later.
 inline void PropShapeIndex::KeepApart(Box& open, const kuvo::math::CVector2<float>& p, const Box& box,
-                               const Heading& heading)
+                                      const Heading& heading)
 {
     const float gap_x = std::max(box.x0 - p.x, p.x - box.x1); // above 0: apart along x
     const float gap_y = std::max(box.y0 - p.y, p.y - box.y1);
@@ -489,7 +489,8 @@ inline void PropShapeIndex::KeepApart(Box& open, const kuvo::math::CVector2<floa
 }
 
 // Which way the position left the box it was armed with: -1, 0 or 1 along each axis.
-inline PropShapeIndex::Heading PropShapeIndex::HeadingOf(const Box& watch, const kuvo::math::CVector2<float>& p)
+inline PropShapeIndex::Heading PropShapeIndex::HeadingOf(const Box& watch,
+                                                         const kuvo::math::CVector2<float>& p)
 {
     if (!(watch.x0 < watch.x1 && watch.y0 < watch.y1)) {
         return Heading{}; // armed with no box: nothing to go by
@@ -694,6 +695,10 @@ void PropShapeIndex::Relist(const std::vector<ZEF::Entity*>* list, bool everythi
     }
     mNamed.clear();
     mEntities = std::move(listed);
+    mListedEntities.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        mListedEntities[i] = mEntities[i].entity;
+    }
     mBoxes = std::move(boxes);
     for (int32_t table : mTables) {
         mIndexOfTable[static_cast<std::size_t>(table)] = -1;
@@ -752,7 +757,7 @@ void PropShapeIndex::Find(int32_t slot, const Box& box, std::vector<ZEF::Entity*
         int32_t last = -1;
         for (int32_t entity : matches) {
             if (entity != last) {
-                out.push_back(mEntities[static_cast<std::size_t>(entity)].entity);
+                out.push_back(mListedEntities[static_cast<std::size_t>(entity)]);
                 last = entity;
             }
         }
@@ -765,7 +770,7 @@ void PropShapeIndex::Find(int32_t slot, const Box& box, std::vector<ZEF::Entity*
         const bool take_match = every == mEverywhere.end() || (match != matches.end() && *match < *every);
         const int32_t entity = take_match ? *match++ : *every++;
         if (entity != last) {
-            out.push_back(mEntities[static_cast<std::size_t>(entity)].entity);
+            out.push_back(mListedEntities[static_cast<std::size_t>(entity)]);
             last = entity;
         }
     }

@@ -203,6 +203,7 @@ private:
         Box watch;                     // the open box it was armed with
     };
     std::vector<Listed> mEntities;
+    std::vector<ZEF::Entity*> mListedEntities;      // their entities alone, close together, for the searches
     std::vector<Box> mBoxes;                        // as last looked at; x1 < x0 when it has none
     std::vector<int32_t> mNamed;                    // the entities the log named, in its order
     std::vector<int32_t> mTables;                   // their table slots
@@ -216,8 +217,8 @@ private:
 };
 
 template <typename Take>
-ZEF::Entity* PropShapeIndex::FirstTaken(int32_t slot, const Box& box, std::vector<ZEF::Entity*>& scratch,
-                                        Take take) const
+[[gnu::always_inline]] inline ZEF::Entity*
+PropShapeIndex::FirstTaken(int32_t slot, const Box& box, std::vector<ZEF::Entity*>& scratch, Take take) const
 {
     if (const std::vector<int32_t>* matches = PlainMatches(slot, box)) {
         int32_t last = -1;
@@ -226,7 +227,7 @@ ZEF::Entity* PropShapeIndex::FirstTaken(int32_t slot, const Box& box, std::vecto
                 continue;
             }
             last = entity;
-            ZEF::Entity* candidate = mEntities[static_cast<std::size_t>(entity)].entity;
+            ZEF::Entity* candidate = mListedEntities[static_cast<std::size_t>(entity)];
             if (take(candidate)) {
                 return candidate;
             }
