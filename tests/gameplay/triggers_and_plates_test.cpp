@@ -629,8 +629,8 @@ TEST_F(AreaIndexTest, EntitiesSteppingAmongPropsThatStayGiveTheScansResults)
 }
 
 // Entities that keep going one way (along an axis or slantwise, either sign, some a cell a step) among
-// many props that stay: a watch reaches on into the cell ahead, and the props there, or those of another
-// cell sharing its bucket, still stop it, so each update's searches give the scans' results.
+// many props that stay: a watch reaches on into the cells ahead, and the props there, or those of another
+// cell sharing their bucket, still stop it, so each update's searches give the scans' results.
 TEST_F(AreaIndexTest, EntitiesKeepingTheirHeadingAmongPropsThatStayGiveTheScansResults)
 {
     SetFastRandSeed(15);

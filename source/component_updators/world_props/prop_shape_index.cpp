@@ -339,10 +339,10 @@ bool PropShapeIndex::Matches(const Box& box, std::vector<int32_t>& slots) const
 }
 
 // Clear of all the props' boxes, the point keeps clear of them on the side where it is farthest out.
-// Among them, it keeps to its cell and, along each axis it last left its box on, the next cell that way
-// (a moving entity mostly goes on the way it went), to every edge of the props in their buckets that hold
-// it (on such an edge the box is empty), and to one edge of each prop there that does not hold it: a
-// prop that holds a point of those cells lies in one of their buckets.
+// Among them, it keeps to its cell and, along each axis it last left its box on, the next kAhead cells
+// that way (a moving entity mostly goes on the way it went), to every edge of the props in their buckets
+// that hold it (on such an edge the box is empty), and to one edge of each prop there that does not hold
+// it: a prop that holds a point of those cells lies in one of their buckets.
 Box PropShapeIndex::PointWatch(const kuvo::math::CVector2<float>& p, const Heading& heading,
                                std::vector<int32_t>* held, bool& walked) const
 {
