@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 namespace grid {
 
@@ -44,7 +43,7 @@ void CollectAreas(GridWorld& grid, float min_x, float min_y, float max_x, float 
 
 void CellBodyWorld::DestroyPhysicsBlocks(int32_t x, int32_t y, const IntMap& image)
 {
-    std::set<b2Body*> hit;
+    std::vector<b2Body*> hit;
     GridChunkMap& map = *mGrid.GetChunkMap();
     for (int32_t j = 0; j < image.GetHeight(); ++j) {
         for (int32_t i = 0; i < image.GetWidth(); ++i) {
@@ -56,14 +55,18 @@ void CellBodyWorld::DestroyPhysicsBlocks(int32_t x, int32_t y, const IntMap& ima
                 continue;
             }
             if (cell->GetCellKind() == kCellTypeSolid) {
-                if (cell->GetBody()) {
-                    hit.insert(cell->GetBody());
+                if (cell->GetBody() && std::find(hit.begin(), hit.end(), cell->GetBody()) == hit.end()) {
+                    hit.push_back(cell->GetBody());
                 }
             } else {
                 mGrid.ReleaseCell(cell, x + i, y + j);
             }
         }
     }
+    // In the order the bodies were made: each one is split, which makes bodies, and an order by address
+    // (which changes from run to run) would give them other ids and the world another body list.
+    std::sort(hit.begin(), hit.end(),
+              [](const b2Body* a, const b2Body* b) { return GetBodyId(a) < GetBodyId(b); });
     for (b2Body* body : hit) {
         logger << "DestroyPhysicsBlocksImpl() "
                << "\n";

@@ -17,6 +17,7 @@
 #include <box2d/b2_revolute_joint.h>
 #include <box2d/b2_weld_joint.h>
 #include <cmath>
+#include <utility>
 
 float PHYSICS_JOINT_MAX_FORCE_MULTIPLIER = 160.0f;
 float PHYSICS_RAGDOLL_JOINT_MAX_FORCE_MULTIPLIER = 400.0f;
@@ -187,12 +188,24 @@ void CellBodyWorld::FreeSolids()
 {
     std::map<b2Body*, std::vector<CSolidCell*>> freed;
     freed.swap(mGrid.mFreeSolids);
-    for (auto& [body, cells] : freed) {
-        if (std::find(mPhysicsBodies.begin(), mPhysicsBodies.end(), body) == mPhysicsBodies.end()) {
+    const auto listed = [this](const b2Body* body) {
+        return std::find(mPhysicsBodies.begin(), mPhysicsBodies.end(), body) != mPhysicsBodies.end();
+    };
+    // In the order the bodies were made, not by address: a split makes bodies, and the order of the
+    // addresses changes from run to run with the allocator's history.
+    std::vector<std::pair<uint32_t, b2Body*>> order;
+    order.reserve(freed.size());
+    for (const auto& [body, cells] : freed) {
+        order.emplace_back(listed(body) ? GetBodyId(body) : 0u, body);
+    }
+    std::sort(order.begin(), order.end());
+    for (const auto& [id, body] : order) {
+        // A split before may have destroyed it.
+        if (!listed(body)) {
             logger_error << "mFreeSolids - body not found: " << static_cast<const void*>(body) << "\n";
             continue;
         }
-        RemoveSolidsFromBody(body, cells);
+        RemoveSolidsFromBody(body, freed[body]);
     }
 }
 
@@ -365,9 +378,9 @@ b2Joint* CellBodyWorld::CreateJointBetween(CSolidCell* cellA, b2Body* bodyA, CSo
                                 breakable);
 }
 
-b2Joint* CellBodyWorld::CreateJointBetweenAt(const b2Vec2& anchor_a, const b2Vec2& anchor_b, CSolidCell* cellA,
-                                             b2Body* bodyA, CSolidCell* cellB, b2Body* bodyB, int32_t type,
-                                             bool breakable)
+b2Joint* CellBodyWorld::CreateJointBetweenAt(const b2Vec2& anchor_a, const b2Vec2& anchor_b,
+                                             CSolidCell* cellA, b2Body* bodyA, CSolidCell* cellB,
+                                             b2Body* bodyB, int32_t type, bool breakable)
 {
     mPhysics->WaitForStep();
     if ((!cellA && !bodyA) || (!cellB && !bodyB)) {

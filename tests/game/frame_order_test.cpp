@@ -31,9 +31,10 @@ const std::vector<std::string> kLeading = {"StoreCallbacks",    "CursorVisibilit
 const std::vector<std::string> kPaused = {"PausedDebugUI", "PausedMenu", "PausedTunables", "PausedStreaming",
                                           "PausedSessionEnd"};
 const std::vector<std::string> kGame = {
-    "GameOverScreen", "PathFindingStart", "WaitForChunks", "PlacePlayers",  "StartLogoFade",
-    "Tweens",         "Camera",           "DebugUI",       "GlobalsUpdate", "GameWorldUpdate",
-    "UIRootUpdate",   "SystemsUpdate",    "Streaming",     "Spawning",      "GridParticleVertices",
+    "GameOverScreen", "PathFindingStart", "WaitForChunks", "PlacePlayers",
+    "StartLogoFade",  "Tweens",           "Camera",        "DebugUI",
+    "GlobalsUpdate",  "GameWorldUpdate",  "UIRootUpdate",  "RigidBodyWait",
+    "SystemsUpdate",  "Streaming",        "Spawning",      "GridParticleVertices",
     "GridEndOfFrame", "SessionEndOfFrame"};
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b)

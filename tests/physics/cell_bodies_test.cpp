@@ -318,6 +318,41 @@ TEST_F(CellBodiesTest, FreeingTheMiddleColumnSplitsIntoBodiesOf100And90Cells)
     scene->ExpectGridAgreesWithBridges();
 }
 
+// Two bodies cut in one frame split in the order they were made, not by address: the body made last
+// takes the place a released one left, below the address of the body made before it.
+TEST_F(CellBodiesTest, BodiesCutInOneFrameSplitInTheOrderTheyWereMade)
+{
+    scene->bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
+    b2Body* released = scene->Body(40, 40, 4, 2, "wood");
+    b2Body* older = scene->Body(100, 100, 20, 10, "wood");
+    ASSERT_TRUE(scene->bodies->ReleaseBody(released));
+    b2Body* newer = scene->Body(300, 100, 20, 10, "wood");
+    ASSERT_LT(newer, older) << "the allocator no longer hands out the released body's place";
+    ASSERT_LT(GetBodyId(older), GetBodyId(newer));
+    scene->bodies->WriteBackBodies();
+    for (b2Body* body : {older, newer}) {
+        for (CSolidCell* cell : std::vector<CSolidCell*>(GetPhysicsBridge(body)->mCells)) {
+            if (cell->mAnchor.imageX == 10) {
+                scene->world.RemoveCell(cell, cell->mX, cell->mY);
+            }
+        }
+    }
+    scene->bodies->FreeSolids();
+    ASSERT_EQ(scene->bodies->GetBodies().size(), 4u);
+    uint32_t older_piece = 0;
+    uint32_t newer_piece = 0;
+    for (b2Body* body : scene->bodies->GetBodies()) {
+        if (body == older || body == newer) {
+            continue;
+        }
+        const bool left = GetPhysicsBridge(body)->mCells.front()->mX < 200;
+        (left ? older_piece : newer_piece) = GetBodyId(body);
+    }
+    ASSERT_NE(older_piece, 0u);
+    ASSERT_NE(newer_piece, 0u);
+    EXPECT_LT(older_piece, newer_piece);
+}
+
 TEST_F(CellBodiesTest, LoneCellsLeftByACutAreDeletedAndAnEmptyBodyIsReleased)
 {
     b2Body* body = scene->Body(50, 50, 3, 1, "wood");

@@ -13,6 +13,7 @@
 #include "component_updators/player/player_collision_system.h"
 #include "component_updators/sprites/sprite_animator_system.h"
 #include "debug/debug_settings.h"
+#include "game/application/frame_steps.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
@@ -24,6 +25,7 @@
 #include "persistence/selkor_app_config.h"
 #include "physics/cell_body_world.h"
 #include "physics/cell_raytracer.h"
+#include "physics/physics_world.h"
 #include "utils/random/random.h"
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
@@ -164,6 +166,15 @@ void RefreshCharacterCamera(const GameWorld& world)
     physics.camera_y = camera.rect[1];
     physics.camera_w = camera.rect[2];
     physics.camera_h = camera.rect[3];
+}
+
+void InstallRigidBodyWait()
+{
+    SetFrameStepHook(FrameStep::RigidBodyWait, [](float) {
+        if (PhysicsWorld* physics = GetPhysicsContext().GetPhysicsWorld()) {
+            physics->WaitForStep();
+        }
+    });
 }
 
 void ClearCharacterContext()

@@ -9,6 +9,10 @@ class GameWorld;
 void InstallCharacterContext(GameWorld& world);
 // The camera rectangle of this frame, before the systems run.
 void RefreshCharacterCamera(const GameWorld& world);
+// The frame's wait for the rigid-body step that the world's update queued, before the systems: they read
+// and move the bodies, so they must find the step ended however late its worker ran. Without a world
+// the wait does nothing.
+void InstallRigidBodyWait();
 // Before the world goes: nothing points into it any more.
 void ClearCharacterContext();
 // The collision pass's raytracer while a world is live, else null.

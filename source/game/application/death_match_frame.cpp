@@ -54,13 +54,15 @@ constexpr FrameStep kLeadingSteps[] = {
 constexpr FrameStep kPausedSteps[] = {FrameStep::PausedDebugUI, FrameStep::PausedMenu,
                                       FrameStep::PausedTunables, FrameStep::PausedStreaming,
                                       FrameStep::PausedSessionEnd};
-constexpr FrameStep kGameSteps[] = {
-    FrameStep::GameOverScreen,  FrameStep::PathFindingStart, FrameStep::WaitForChunks,
-    FrameStep::PlacePlayers,    FrameStep::StartLogoFade,    FrameStep::Tweens,
-    FrameStep::Camera,          FrameStep::DebugUI,          FrameStep::GlobalsUpdate,
-    FrameStep::GameWorldUpdate, FrameStep::UIRootUpdate,     FrameStep::SystemsUpdate,
-    FrameStep::Streaming,       FrameStep::Spawning,         FrameStep::GridParticleVertices,
-    FrameStep::GridEndOfFrame,  FrameStep::SessionEndOfFrame};
+constexpr FrameStep kGameSteps[] = {FrameStep::GameOverScreen, FrameStep::PathFindingStart,
+                                    FrameStep::WaitForChunks,  FrameStep::PlacePlayers,
+                                    FrameStep::StartLogoFade,  FrameStep::Tweens,
+                                    FrameStep::Camera,         FrameStep::DebugUI,
+                                    FrameStep::GlobalsUpdate,  FrameStep::GameWorldUpdate,
+                                    FrameStep::UIRootUpdate,   FrameStep::RigidBodyWait,
+                                    FrameStep::SystemsUpdate,  FrameStep::Streaming,
+                                    FrameStep::Spawning,       FrameStep::GridParticleVertices,
+                                    FrameStep::GridEndOfFrame, FrameStep::SessionEndOfFrame};
 
 constexpr int kScreenOpen = 1;
 int gAnsweredOldSavegamePrompts = 0;

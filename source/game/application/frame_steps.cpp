@@ -7,13 +7,18 @@ namespace {
 constexpr size_t kStepCount = static_cast<size_t>(FrameStep::Count);
 
 constexpr std::array<const char*, kStepCount> kNames = {
-    "StoreCallbacks",    "CursorVisibility",     "TestSaveChooser", "ReleaseNotes",     "AutosavePrompt",
-    "OldSavegamePrompt", "StartAfterScreens",    "AudioFadeIn",     "StartLogoRelease", "PathFindingWait",
-    "DemoMode",          "CoopAndIntro",         "PausedDebugUI",   "PausedMenu",       "PausedTunables",
-    "PausedStreaming",   "PausedSessionEnd",     "GameOverScreen",  "PathFindingStart", "WaitForChunks",
-    "PlacePlayers",      "StartLogoFade",        "Tweens",          "Camera",           "DebugUI",
-    "GlobalsUpdate",     "GameWorldUpdate",      "UIRootUpdate",    "SystemsUpdate",    "Streaming",
-    "Spawning",          "GridParticleVertices", "GridEndOfFrame",  "SessionEndOfFrame"};
+    "StoreCallbacks",    "CursorVisibility", "TestSaveChooser",
+    "ReleaseNotes",      "AutosavePrompt",   "OldSavegamePrompt",
+    "StartAfterScreens", "AudioFadeIn",      "StartLogoRelease",
+    "PathFindingWait",   "DemoMode",         "CoopAndIntro",
+    "PausedDebugUI",     "PausedMenu",       "PausedTunables",
+    "PausedStreaming",   "PausedSessionEnd", "GameOverScreen",
+    "PathFindingStart",  "WaitForChunks",    "PlacePlayers",
+    "StartLogoFade",     "Tweens",           "Camera",
+    "DebugUI",           "GlobalsUpdate",    "GameWorldUpdate",
+    "UIRootUpdate",      "RigidBodyWait",    "SystemsUpdate",
+    "Streaming",         "Spawning",         "GridParticleVertices",
+    "GridEndOfFrame",    "SessionEndOfFrame"};
 
 std::array<std::function<void(float)>, kStepCount>& Hooks()
 {

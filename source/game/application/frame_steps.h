@@ -35,6 +35,8 @@ enum class FrameStep {
     GlobalsUpdate,
     GameWorldUpdate,
     UIRootUpdate,
+    // The rigid-body step that the world update queued ends here, before the systems read and move bodies.
+    RigidBodyWait,
     SystemsUpdate,
     Streaming,
     Spawning,

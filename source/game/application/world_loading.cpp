@@ -222,6 +222,7 @@ void StartLoading(DeathMatch& application)
     SetFrameStepHook(FrameStep::StoreCallbacks, [&application](float) { FinishLoadingIfDone(application); });
     SetFrameStepHook(FrameStep::GameWorldUpdate,
                      [&application](float dt) { StepGameWorld(application, dt); });
+    InstallRigidBodyWait();
     SetFrameStepHook(FrameStep::Streaming, [&application](float) { StepStreaming(application); });
     SetFrameStepHook(FrameStep::PausedStreaming, [&application](float) { StepStreaming(application); });
     SetFrameStepHook(FrameStep::SessionEndOfFrame, [&application](float) {
