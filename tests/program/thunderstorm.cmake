@@ -21,8 +21,9 @@ list(LENGTH strikes strike_count)
 set(on_the_hills 0)
 foreach(strike IN LISTS strikes)
     string(REGEX MATCH "at (-?[0-9]+) (-?[0-9]+)" _ "${strike}")
-    # A forked bolt's blasts may land beside the stretch its column lies in, a fork's reach (40 px) for
-    # each fork that forks again: up to three here.
+    # A forked bolt's branches (they fork no further) reach up to 165 px to the side (FORK_REACH in
+    # thunderstorm.lua), so the storm forks only strikes at least that far inside its stretch (x -10 to
+    # 430 under the storm at 210); these bounds leave 100 px beside that stretch for a bolt's wander.
     if(CMAKE_MATCH_1 GREATER_EQUAL -110 AND CMAKE_MATCH_1 LESS_EQUAL 530 AND CMAKE_MATCH_2 GREATER -200)
         math(EXPR on_the_hills "${on_the_hills} + 1")
     endif()
