@@ -10,6 +10,7 @@
 #include "support/data_set_materials.h"
 #include "support/log_capture.h"
 #include "utils/random/random.h"
+#include "utils/xml/xml_file_io.h"
 #include "zoru/desktop/platform_desktop.h"
 #include "zoru/iplatform.h"
 
@@ -28,6 +29,8 @@ struct BasinScene
 {
     BasinScene() : previous(zoru::IPlatform::SetInstance(&platform))
     {
+        // As the test program's own platform: the data is read by absolute path.
+        kuvo::SetXmlFileIO(nullptr);
         std::srand(3);
         SetFastRandSeed(3);
         SetGlobalRandomSeed(12345.0);
