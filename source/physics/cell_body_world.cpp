@@ -160,6 +160,11 @@ void CellBodyWorld::WriteBackBodies()
     }
 }
 
+// A body that kept every cell in its slot wakes the areas round it too. The woken box joins each area's
+// dirty box, so the cells between it and whatever else moves there run (reacting on the area's full
+// passes); it keeps the area's own full and terrain passes going; and it counts in the frame's draw of
+// the area that gets a full pass. Leaving those areas asleep changes the world, mostly in the first
+// frames of a body set loose, before it has fallen a whole cell.
 void CellBodyWorld::MarkWrittenBack(const PhysicsBridge& bridge, const Vec2f& min, const Vec2f& max,
                                     bool placed)
 {
