@@ -239,9 +239,11 @@ public:
         mStatic = false;
     }
 
-    // What every update reads first sits next to the base's fields, so that a resting cell is mostly
-    // decided from one cache line.
+    // What every update reads sits next to the base's fields, the colours last: a cell of 56 bytes does
+    // not start on a cache line of its own, and an update that reads only the first 40 bytes of it
+    // touches a second line less often.
     int32_t mLastUpdateFrame = 0;
+    int32_t mBirthFrame = 0;
     uint8_t mState = kLiquidResting;
     uint8_t mSettleCounter = 0;
     bool mStatic = false;
@@ -253,7 +255,6 @@ public:
     float mVelocityX = 0.0f;
     uint32_t mColor = 0;
     uint32_t mOriginalColor = 0;
-    int32_t mBirthFrame = 0;
 
 private:
     // The sprite lets go of the cell and the world removes it.
@@ -302,14 +303,15 @@ public:
     bool CanDisplaceAt(GridChunkMap* map, int32_t x, int32_t y);
     bool IsResting() const { return mRestCounter >= 100; }
 
+    // What every update reads first, the colour last (as in the liquid cell).
     int8_t mDirection = 1;
     int8_t mRestCounter = 0;
     int32_t mLastUpdateFrame = 0;
+    int32_t mAge = 0;
     int32_t mX = 0;
     int32_t mY = 0;
     int32_t mBurnTimer = 0;
     uint32_t mColor = 0;
-    int32_t mAge = 0;
 };
 
 class CFireCell final : public ICellBurnable
