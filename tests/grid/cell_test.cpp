@@ -245,6 +245,33 @@ TEST(CellColors, LerpMixesChannelsAndKeepsEqualColours)
     EXPECT_EQ(grid::LerpColor(0xFFFFFFFFu, 0x40000000u, 0.5f, true), 0x407F7F7Fu);
 }
 
+// Cells hold their material as an index into one table: a copy of a material is a material of its own,
+// and a destroyed material gives its index back, so registries loaded again and again never run the
+// table out (far more materials come and go here than it has indices).
+TEST(CellMaterialRef, CopiesAreOwnMaterialsAndDestroyedOnesGiveTheirIndexBack)
+{
+    grid::CellData sand;
+    sand.type_id = 1;
+    std::unique_ptr<grid::ICell> cell(grid::NewCell(nullptr, 0, 0, &sand));
+    grid::CellData copy = sand;
+    std::unique_ptr<grid::ICell> copied(grid::NewCell(nullptr, 1, 0, &copy));
+    copy = sand;
+    EXPECT_EQ(cell->GetCellData(), &sand);
+    EXPECT_EQ(copied->GetCellData(), &copy);
+    for (int i = 0; i < 70000; ++i) {
+        auto passing = std::make_unique<grid::CellData>();
+        passing->type_id = 2;
+        std::unique_ptr<grid::ICell> brief(grid::NewCell(nullptr, 0, 0, passing.get()));
+        ASSERT_EQ(brief->GetCellData(), passing.get());
+        cell->SetCellData(passing.get());
+        EXPECT_EQ(cell->GetMaterial(), 2);
+        cell->SetCellData(&sand);
+    }
+    EXPECT_EQ(cell->GetCellData(), &sand);
+    EXPECT_EQ(cell->GetMaterial(), 1);
+    EXPECT_EQ(grid::MaterialRef(nullptr).Get(), nullptr);
+}
+
 TEST(CellPool, FullChunkOfCellsTakesFewBlocks)
 {
     const grid::CellPoolStats before = grid::GetCellPoolStats();

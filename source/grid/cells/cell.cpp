@@ -12,9 +12,9 @@
 
 namespace grid {
 
-// A full chunk holds a quarter of a million cells: the liquid cell fills one cache line of its pool
-// block, and the gas and fire cells stay below it.
-static_assert(sizeof(CLiquidCell) <= 64 && sizeof(CGasCell) <= 56 && sizeof(CFireCell) <= 40);
+// A full chunk holds a quarter of a million cells: every byte of a cell is a quarter of a megabyte
+// a chunk.
+static_assert(sizeof(CLiquidCell) <= 56 && sizeof(CGasCell) <= 48 && sizeof(CFireCell) <= 32);
 
 namespace {
 

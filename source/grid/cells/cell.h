@@ -4,7 +4,8 @@
 //     grid::ICell -> grid::ICellBurnable -> CLiquidCell (liquids, powders, slimes, static ground)
 //                                        -> CGasCell, CFireCell, CSolidCell (a pixel of a rigid body)
 //
-// Cells point to their material (grid::CellData, owned by the CellFactory). They are created by
+// Cells refer to their material (grid::CellData, owned by the CellFactory) by a two-byte index
+// (material_ref.h). They are created by
 // NewCell / NewSolidCell and freed by the world; their storage comes from the cell pool
 // (cell_pool.h). The movement rules are in liquid_rules.cpp and gas_rules.cpp, burning in
 // cell_burning.cpp and reactions in cell_reactions.cpp; cell.cpp holds the data, the queries, the
@@ -113,8 +114,8 @@ public:
     void SetFrameStamp(int32_t frame);
 
     int32_t mHp = 0;
-    // The flags share one byte, so that the burnable base's members and the pointer to the material
-    // fill the first 24 bytes of every cell without a gap.
+    // The flags share one byte, so that the burnable base's members and the material fill the first 20
+    // bytes of every cell without a gap.
     bool mNeedsRedraw : 1 = false;
     // Set on cells an emitter makes by magic.
     uint8_t mMagicCreation : 1 = 0;
@@ -125,6 +126,8 @@ public:
     // Fire cells only: 1 when touching this fire can set damage models alight (emitters may make fire
     // that cannot). Kept in this byte so that a fire cell takes 40 bytes instead of 48.
     uint8_t mIgnitesDamageModels : 1 = 1;
+    // Burnable cells only: the cell is burning (IsOnFire).
+    bool mOnFire : 1 = false;
 };
 
 class ICellBurnable : public ICell
@@ -161,10 +164,9 @@ public:
     // Chars or ignites one random neighbour; hotter fires try more often.
     void FireSpreadStep(IGridWorld* world, int32_t x, int32_t y);
 
-    // These two fill the bytes between the base's flags and the material pointer.
-    bool mOnFire = false;
+    // This one fills the byte between the base's flags and the material.
     int8_t mFireTemperature = 50;
-    CellData* mCellData = nullptr;
+    MaterialRef mCellData;
     // The world or update area the cell last acted in, by its number (IGridWorld::GetWorldIndex), so
     // that every cell keeps four bytes for it instead of a pointer.
     IGridWorld* World() const { return IGridWorld::FromWorldIndex(mWorldIndex); }
@@ -237,9 +239,11 @@ public:
         mStatic = false;
     }
 
-    // What every update reads first sits next to the base's fields, so that a resting cell is mostly
-    // decided from one cache line.
+    // What every update reads sits next to the base's fields, the colours last: a cell of 56 bytes does
+    // not start on a cache line of its own, and an update that reads only the first 40 bytes of it
+    // touches a second line less often.
     int32_t mLastUpdateFrame = 0;
+    int32_t mBirthFrame = 0;
     uint8_t mState = kLiquidResting;
     uint8_t mSettleCounter = 0;
     bool mStatic = false;
@@ -251,7 +255,6 @@ public:
     float mVelocityX = 0.0f;
     uint32_t mColor = 0;
     uint32_t mOriginalColor = 0;
-    int32_t mBirthFrame = 0;
 
 private:
     // The sprite lets go of the cell and the world removes it.
@@ -300,14 +303,15 @@ public:
     bool CanDisplaceAt(GridChunkMap* map, int32_t x, int32_t y);
     bool IsResting() const { return mRestCounter >= 100; }
 
+    // What every update reads first, the colour last (as in the liquid cell).
     int8_t mDirection = 1;
     int8_t mRestCounter = 0;
     int32_t mLastUpdateFrame = 0;
+    int32_t mAge = 0;
     int32_t mX = 0;
     int32_t mY = 0;
     int32_t mBurnTimer = 0;
     uint32_t mColor = 0;
-    int32_t mAge = 0;
 };
 
 class CFireCell final : public ICellBurnable

@@ -11,6 +11,7 @@
 
 #include "grid/cells/config_explosion.h"
 #include "grid/cells/cosmetic_particle_config.h"
+#include "grid/cells/material_ref.h"
 #include "grid/cells/material_xml.h"
 #include "reflection/enum_tables.h"
 #include "reflection/reflected_record.h"
@@ -211,6 +212,15 @@ public:
 
     // The owned explosion and particle settings are deleted; used when a record is thrown away.
     void DeleteOwnedSettings();
+
+    // This material's index in the table that cells refer to it by (material_ref.h); not a setting.
+    MaterialRefSlot ref_slot;
 };
+
+inline MaterialRef& MaterialRef::operator=(CellData* material)
+{
+    mIndex = material ? material->ref_slot.IndexFor(material) : 0;
+    return *this;
+}
 
 } // namespace grid

@@ -245,21 +245,23 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
         return;
     }
     mLastUpdateFrame = frame;
+    // Read from the table once: only the conversions below and the burning change the material.
+    const CellData* const material = mCellData;
     // The stain's first roll is taken here, so that the many updates it stops cost no call.
-    if (mCellData->liquid_stains != 0 && DrawSevenBits(world) >= 95) {
+    if (material->liquid_stains != 0 && DrawSevenBits(world) >= 95) {
         StainStep(map);
     }
-    if (mCellData->lifetime > 0 && GetAge() >= mCellData->lifetime) {
+    if (material->lifetime > 0 && GetAge() >= material->lifetime) {
         ConvertTo(world, 0);
         return;
     }
-    if (IsSand() || mCellData->liquid_slime) {
+    if (material->liquid_sand || material->liquid_slime) {
         mSettleCounter =
             mState == kLiquidResting ? (mSettleCounter <= 50 ? mSettleCounter + 1 : mSettleCounter) : 0;
     }
-    if (IsSand()) {
+    if (material->liquid_sand) {
         UpdatePowder(map);
-    } else if (mCellData->liquid_slime) {
+    } else if (material->liquid_slime) {
         world->MarkDirtyFast(mX, mY, 1);
         UpdateSlime(map);
         world->MarkDirtyFast(mX, mY, 1);
@@ -347,13 +349,15 @@ void CLiquidCell::Blocked(IGridWorld* world, GridChunkMap* map, int32_t x, int32
 void CLiquidCell::UpdateLiquid(GridChunkMap* map)
 {
     IGridWorld* const world = World();
-    const float gravity_step = mCellData->liquid_gravity * 0.25f;
+    // Nothing here changes the cell's material: read from the table once.
+    const CellData* const material = mCellData;
+    const float gravity_step = material->liquid_gravity * 0.25f;
     int32_t d = 0;
     bool fell = false;
     bool moved = false;
     bool sideways_only = false;
 
-    if (MovesInto(mCellData, world, map, mX, mY + 1)) {
+    if (MovesInto(material, world, map, mX, mY + 1)) {
         Wake(world, map, mX, mY - 1);
         fell = true;
         MoveLiquid(mX, mY + 1);
@@ -363,7 +367,7 @@ void CLiquidCell::UpdateLiquid(GridChunkMap* map)
             if (DrawSevenBits(world) < 64) {
                 d = std::fabs(mVelocityX) >= 1.0f ? (mVelocityX >= 0.0f ? 1 : -1) : DrawFallDirection(world);
             }
-            if (!MovesInto(mCellData, world, map, mX + d, mY + 1)) {
+            if (!MovesInto(material, world, map, mX + d, mY + 1)) {
                 Blocked(world, map, mX + d, mY + 1);
                 break;
             }
@@ -378,24 +382,24 @@ void CLiquidCell::UpdateLiquid(GridChunkMap* map)
         FinishLiquid(map, fell, moved, sideways_only);
         return;
     }
-    if (!DisplacesAt(mCellData, world, map, mX, mY + 1) && !IsFallingLiquidAt(map, mX, mY + 1)) {
-        if (world->IsAccessibleFast(mX + 1, mY) && DisplacesAt(mCellData, world, map, mX + 1, mY) &&
-            !DisplacesAt(mCellData, world, map, mX - 1, mY)) {
+    if (!DisplacesAt(material, world, map, mX, mY + 1) && !IsFallingLiquidAt(map, mX, mY + 1)) {
+        if (world->IsAccessibleFast(mX + 1, mY) && DisplacesAt(material, world, map, mX + 1, mY) &&
+            !DisplacesAt(material, world, map, mX - 1, mY)) {
             Wake(world, map, mX - 1, mY);
-            mVelocityX += mCellData->liquid_flow_speed;
+            mVelocityX += material->liquid_flow_speed;
             if (mVelocityX >= 1.0f) {
                 MoveLiquid(mX + 1, mY);
                 moved = true;
-                mVelocityX *= mCellData->liquid_damping;
+                mVelocityX *= material->liquid_damping;
             }
-        } else if (world->IsAccessibleFast(mX - 1, mY) && DisplacesAt(mCellData, world, map, mX - 1, mY) &&
-                   !DisplacesAt(mCellData, world, map, mX + 1, mY)) {
+        } else if (world->IsAccessibleFast(mX - 1, mY) && DisplacesAt(material, world, map, mX - 1, mY) &&
+                   !DisplacesAt(material, world, map, mX + 1, mY)) {
             Wake(world, map, mX + 1, mY);
-            mVelocityX -= mCellData->liquid_flow_speed;
+            mVelocityX -= material->liquid_flow_speed;
             if (mVelocityX <= -1.0f) {
                 MoveLiquid(mX - 1, mY);
                 moved = true;
-                mVelocityX *= mCellData->liquid_damping;
+                mVelocityX *= material->liquid_damping;
             }
         }
     }
@@ -404,10 +408,10 @@ void CLiquidCell::UpdateLiquid(GridChunkMap* map)
         const int32_t s = mVelocityX >= 0.0f ? 1 : -1;
         const int32_t dx = mVelocityX > 0.0f ? 1 : -1;
         const int32_t x0 = mX;
-        while (std::fabs(mVelocityX) >= 1.0f && MovesInto(mCellData, world, map, mX + dx, mY)) {
+        while (std::fabs(mVelocityX) >= 1.0f && MovesInto(material, world, map, mX + dx, mY)) {
             MoveLiquid(mX + dx, mY);
             moved = true;
-            mVelocityX *= mCellData->liquid_damping;
+            mVelocityX *= material->liquid_damping;
         }
         if (moved) {
             Wake(world, map, x0 - s, mY);
@@ -415,14 +419,14 @@ void CLiquidCell::UpdateLiquid(GridChunkMap* map)
     }
 
     if (std::fabs(mVelocityX) < 1.0f && !fell && !moved && world->IsAccessibleFast(mX, mY + 1) &&
-        !DisplacesAt(mCellData, world, map, mX, mY + 1)) {
+        !DisplacesAt(material, world, map, mX, mY + 1)) {
         const int32_t dd = world->RandomRange(0, 1) == 1 ? -1 : 1;
-        if (MovesInto(mCellData, world, map, mX + dd, mY + 1)) {
+        if (MovesInto(material, world, map, mX + dd, mY + 1)) {
             mVelocityX = static_cast<float>(dd);
             Wake(world, map, mX - dd, mY - 1);
             MoveLiquid(mX + dd, mY + 1);
             fell = true;
-        } else if (MovesInto(mCellData, world, map, mX - dd, mY + 1)) {
+        } else if (MovesInto(material, world, map, mX - dd, mY + 1)) {
             mVelocityX = static_cast<float>(-dd);
             Wake(world, map, mX + dd, mY - 1);
             MoveLiquid(mX - dd, mY + 1);
@@ -457,7 +461,9 @@ void CLiquidCell::FinishLiquid(GridChunkMap* map, bool fell, bool moved, bool si
 void CLiquidCell::UpdatePowder(GridChunkMap* map)
 {
     IGridWorld* const world = World();
-    if (mCellData->liquid_sticks_to_ceiling > 0) {
+    // Nothing here changes the cell's material: read from the table once.
+    const CellData* const material = mCellData;
+    if (material->liquid_sticks_to_ceiling > 0) {
         const int32_t side = StickSide(mX, mY);
         const bool beside = side == kLiquidStuckRight || side == kLiquidStuckLeft;
         const int32_t hx = side == kLiquidStuckRight ? mX + 1 : (side == kLiquidStuckLeft ? mX - 1 : mX);
@@ -469,11 +475,11 @@ void CLiquidCell::UpdatePowder(GridChunkMap* map)
         }
     }
     if (mState == kLiquidFalling &&
-        (1.0f - mCellData->liquid_gravity) * 0.5f > RandomFloat(world->seed, 0.0f, 1.0f)) {
+        (1.0f - material->liquid_gravity) * 0.5f > RandomFloat(world->seed, 0.0f, 1.0f)) {
         world->MarkDirtyFast(mX, mY, 1);
         return;
     }
-    if (MovesInto(mCellData, world, map, mX, mY + 1)) {
+    if (MovesInto(material, world, map, mX, mY + 1)) {
         Wake(world, map, mX, mY - 1);
         MoveLiquid(mX, mY + 1);
         if (mState != kLiquidFalling) {
@@ -482,14 +488,14 @@ void CLiquidCell::UpdatePowder(GridChunkMap* map)
             Blocked(world, map, mX, mY + 1);
             return;
         }
-        mVelocityY += mCellData->liquid_gravity * 0.25f;
+        mVelocityY += material->liquid_gravity * 0.25f;
         float c = mVelocityY - 1.0f;
         int32_t d = 0;
         while (c > 0.0f) {
             if (DrawSevenBits(world) < 64) {
                 d = DrawFallDirection(world);
             }
-            if (!MovesInto(mCellData, world, map, mX + d, mY + 1)) {
+            if (!MovesInto(material, world, map, mX + d, mY + 1)) {
                 Blocked(world, map, mX + d, mY + 1);
                 return;
             }
@@ -498,7 +504,7 @@ void CLiquidCell::UpdatePowder(GridChunkMap* map)
         }
         return;
     }
-    if (mCellData->liquid_viscosity < 100 && world->RandomPercent() < mCellData->liquid_viscosity &&
+    if (material->liquid_viscosity < 100 && world->RandomPercent() < material->liquid_viscosity &&
         SlideDiagonally(map)) {
         return;
     }
