@@ -1,6 +1,6 @@
 #include "game/application/death_match.h"
 #include "game/application/game_globals.h"
-#include "game/frame_platform.h"
+#include "game/frame_test.h"
 #include "persistence/magic_numbers.h"
 #include "zoru/iplatform.h"
 
@@ -43,34 +43,18 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
     return a;
 }
 
-class FrameOrder : public ::testing::Test
+class FrameOrder : public FrameTest<>
 {
 protected:
-    void SetUp() override
-    {
-        mPlatform.frame = 1;
-        mPrevious = zoru::IPlatform::SetInstance(&mPlatform);
-        GetGameGlobals().pause_state = &mPause;
-        SetStartupScreensPending(false, false);
-        SetGameScreenHooks({});
-    }
     void TearDown() override
     {
         SetStartupScreensPending(false, false);
         SetAutosaveNoticePending(false);
         SetGameScreenHooks({});
         SetStartNewGameHook({});
-        for (int i = 0; i < static_cast<int>(FrameStep::Count); ++i) {
-            SetFrameStepHook(static_cast<FrameStep>(i), {});
-        }
-        GetGameGlobals().pause_state = nullptr;
         DEBUG_DEMO_MODE = false;
-        zoru::IPlatform::SetInstance(mPrevious);
+        FrameTest::TearDown();
     }
-
-    FramePlatform mPlatform;
-    zoru::IPlatform* mPrevious = nullptr;
-    int32_t mPause = 0;
 };
 
 TEST_F(FrameOrder, GameFrameRunsEveryStepInOrder)

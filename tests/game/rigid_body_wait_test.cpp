@@ -4,7 +4,7 @@
 #include "game/application/death_match.h"
 #include "game/application/frame_steps.h"
 #include "game/application/game_globals.h"
-#include "game/frame_platform.h"
+#include "game/frame_test.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
@@ -69,30 +69,14 @@ struct FallingBoxWorld
     b2Body* box = nullptr;
 };
 
-class RigidBodyWait : public ::testing::Test
+class RigidBodyWait : public FrameTest<SeededFramePlatform>
 {
 protected:
-    void SetUp() override
-    {
-        mPlatform.frame = 1;
-        mPrevious = zoru::IPlatform::SetInstance(&mPlatform);
-        GetGameGlobals().pause_state = &mPause;
-        SetStartupScreensPending(false, false);
-        SetGameScreenHooks({});
-    }
     void TearDown() override
     {
-        for (int i = 0; i < static_cast<int>(FrameStep::Count); ++i) {
-            SetFrameStepHook(static_cast<FrameStep>(i), {});
-        }
         GetPhysicsContext() = PhysicsContext();
-        GetGameGlobals().pause_state = nullptr;
-        zoru::IPlatform::SetInstance(mPrevious);
+        FrameTest::TearDown();
     }
-
-    SeededFramePlatform mPlatform;
-    zoru::IPlatform* mPrevious = nullptr;
-    int32_t mPause = 0;
 };
 
 TEST_F(RigidBodyWait, TheSystemsFindTheStepEndedThoughItsWorkerIsHeld)

@@ -5,11 +5,10 @@
 //                                        -> CGasCell, CFireCell, CSolidCell (a pixel of a rigid body)
 //
 // Cells refer to their material (grid::CellData, owned by the CellFactory) by a two-byte index
-// (material_ref.h). They are created by
-// NewCell / NewSolidCell and freed by the world; their storage comes from the cell pool
-// (cell_pool.h). The movement rules are in liquid_rules.cpp and gas_rules.cpp, burning in
-// cell_burning.cpp and reactions in cell_reactions.cpp; cell.cpp holds the data, the queries, the
-// swap and the conversions.
+// (material_ref.h). They are created by NewCell / NewSolidCell and freed by the world; their storage
+// comes from the cell pool (cell_pool.h). The movement rules are in liquid_rules.cpp and
+// gas_rules.cpp, burning in cell_burning.cpp and reactions in cell_reactions.cpp; cell.cpp holds the
+// data, the queries, the swap and the conversions.
 
 #include "grid/cells/cell_data.h"
 #include "grid/cells/solid_cell_anchor.h"
