@@ -4,6 +4,8 @@
 #include "grid/core/image_map.h"
 #include "grid_test_world.h"
 #include "support/log_capture.h"
+#include "zoru/fileio/disk_file_device.h"
+#include "zoru/fileio/file_system.h"
 #include "zoru/image_file.h"
 
 #include <cstdio>
@@ -116,12 +118,22 @@ TEST_F(ColorTableTest, SampleClampsHitsStoredPixelsAndBlendsBetween)
 
 TEST_F(ColorTableTest, MissingLavaTableGivesZeroAndReportsEveryCall)
 {
+    // Images are read from an empty folder only, wherever the tests were started from.
+    const std::filesystem::path empty =
+        std::filesystem::temp_directory_path() / ("tolvek_no_lava_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(empty);
+    zoru::DiskFileDevice nothing(empty.string());
+    zoru::FileSystem* files = zoru::GetImageFileSystem();
+    const std::vector<zoru::IFileDevice*> devices = files->GetDevices();
+    files->SetDevices({&nothing});
     for (int call = 0; call < 2; ++call) {
         EXPECT_EQ(grid::GetLavaColor(0), 0u);
         EXPECT_NE(TakeLog().find("GenerateMapFromImage() - Failed to load image: "
                                  "data/materials_gfx/colors_lava.bmp\n"),
                   std::string::npos);
     }
+    files->SetDevices(devices);
+    std::filesystem::remove_all(empty);
 }
 
 TEST(ImageMap, MapFromImageGivesCellColoursOrMappedValues)
