@@ -785,15 +785,17 @@ TEST_F(CollisionTriggerTest, SettledTriggersHitWhatAScanHits)
     for (int update = 0; update < 120; ++update) {
         for (ZEF::Entity*& creature : creatures) {
             const kuvo::math::CVector2<float> at = creature->GetPosition();
-            const int kind = RandomInRange(0, 99);
-            if (kind == 0) {
+            const int kind = RandomInRange(0, 199);
+            if (kind == 0) { // dies where it is, and stays in the list
+                creature->Kill();
+            } else if (kind == 1) { // dies, and a newcomer changes the list
                 creature->Kill();
                 creature = Entity(RandomFloat(0.0f, 400.0f), RandomFloat(0.0f, 400.0f), "mortal");
-            } else if (kind == 1) {
+            } else if (kind < 4) {
                 const Armed& armed = triggers[static_cast<std::size_t>(RandomInRange(0, 59))];
                 const kuvo::math::CVector2<float> c = armed.entity->GetPosition();
                 creature->SetPosition({c.x + (RandomInRange(0, 1) ? 16.0f : -16.0f), c.y});
-            } else if (kind == 2) {
+            } else if (kind < 6) {
                 creature->SetPosition({RandomFloat(0.0f, 400.0f), RandomFloat(0.0f, 400.0f)});
             } else {
                 creature->SetPosition({at.x + RandomFloat(-2.0f, 2.0f), at.y + RandomFloat(-2.0f, 2.0f)});
