@@ -7,8 +7,9 @@
 // lists): it sets the box of every prop (a box that did not change costs a comparison), then the index
 // looks again only at the tagged entities whose area may have changed since its last recording, as the
 // area log tells (component_framework/area_changes.h): each entity it looks at is armed with the open box
-// its position may move in without meeting another set of props, and is logged when it leaves it or
-// when its scale or hit boxes change. A search then gives the entities whose box, as last looked at, meets
+// its position may move in without meeting another set of props (a point on a box's max edge may move
+// off that box unlogged: it stays among the box's candidates), and is logged when it leaves it or when
+// its scale or hit boxes change, or it is killed. A search then gives the entities whose box, as last looked at, meets
 // the prop's box (edges count), in the order of the tag's list, each once; the caller tests each
 // candidate's current state as a scan of the whole list would. An entity whose box is not finite or spans
 // more cells than a search walks is a candidate of every search, and a prop's box that is not finite or
