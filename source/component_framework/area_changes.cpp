@@ -87,6 +87,7 @@ void AreaChanges::Add(Entity* entity, Kind kind)
         mEntries.clear();
     }
     mEntries.push_back(Entry{entity, kind});
+    mAdded.fetch_add(1, std::memory_order_relaxed);
     CountEntry(*entity);
 }
 

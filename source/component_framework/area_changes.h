@@ -6,12 +6,13 @@
 // reader's answer changing (Entity::ArmAreaWatch; several readers' boxes intersect). The entity's position
 // setters log it when the position leaves that box, and disarm it until a reader arms it again; a change
 // of what a reader sees that is not the position (its scale, a hit box added, removed, switched or
-// rewritten) is logged by Entity::NoteAreaChange for any entity ever armed. Every reader reads every entry
+// rewritten, its kill) is logged by Entity::NoteAreaChange for any entity ever armed. Every reader reads every entry
 // after its cursor. The log drops its entries when every reader has read them, and drops all of them
 // when it grows past a bound (a reader that does not read for a while): a reader whose cursor lies before
 // the dropped ones is told so and looks at all its entities again. A destroyed entity's entries are
 // blanked. Systems that walk in parallel move entities from several threads: the log takes a lock.
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -44,6 +45,8 @@ public:
     bool Read(int32_t reader, std::vector<Entry>& out);
 
     void Add(Entity* entity, Kind kind);
+    // Entries ever added: the same count at two looks, nothing was logged between them.
+    uint64_t Added() const { return mAdded.load(std::memory_order_relaxed); }
     // The entity is being destroyed: its entries are blanked.
     void Forget(Entity* entity);
 
@@ -58,6 +61,7 @@ private:
     uint64_t mBase = 0; // the sequence number of mEntries[0]
     std::vector<Entry> mEntries;
     std::vector<uint64_t> mCursors; // per reader; UINT64_MAX for a free reader number
+    std::atomic<uint64_t> mAdded{0};
 };
 
 // A member of the component was written from outside the code (a script, an editor): its entity, in the

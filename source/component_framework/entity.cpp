@@ -112,6 +112,7 @@ void Entity::Kill()
 {
     if (mKillState < 1) {
         mKillState = 1;
+        NoteAreaChange(); // a reader may keep what it found among the living
     }
     if (!mChildren) {
         return;

@@ -54,7 +54,8 @@ public:
     void RemoveChild(Entity* child);
     void RemoveFromParent();
     int32_t GetChildCount() const;
-    // Marks this entity and all its descendants for destruction (kill state 1).
+    // Marks this entity and all its descendants for destruction (kill state 1); the area readers are
+    // told of each one newly killed.
     void Kill();
     bool IsKilled() const { return mKillState > 0; }
 

@@ -759,6 +759,74 @@ TEST_F(CollisionTriggerTest, ATeleportIntoASettledTriggerIsSeen)
     EXPECT_EQ(mHits.received[0].message.colliding_entity, walker);
 }
 
+// Triggers that stay armed among creatures that step about (now and then onto a box's edge), die, or
+// teleport: each update's hits are what a scan of the tag's list in its order gives, whether the trigger
+// looks again or keeps what it found (a radius inside the box tests each candidate every update).
+TEST_F(CollisionTriggerTest, SettledTriggersHitWhatAScanHits)
+{
+    SetFastRandSeed(17);
+    struct Armed
+    {
+        ZEF::Entity* entity;
+        CollisionTriggerComponent* trigger;
+    };
+    std::vector<Armed> triggers;
+    for (int i = 0; i < 60; ++i) {
+        ZEF::Entity* entity = Entity(RandomFloat(0.0f, 400.0f), RandomFloat(0.0f, 400.0f));
+        auto* trigger = Add(entity, new CollisionTriggerComponent());
+        trigger->destroy_this_entity_when_triggered = false;
+        trigger->radius = i % 4 == 0 ? 12.0f : 40.0f;
+        triggers.push_back({entity, trigger});
+    }
+    std::vector<ZEF::Entity*> creatures;
+    for (int i = 0; i < 200; ++i) {
+        creatures.push_back(Entity(RandomFloat(0.0f, 400.0f), RandomFloat(0.0f, 400.0f), "mortal"));
+    }
+    for (int update = 0; update < 120; ++update) {
+        for (ZEF::Entity*& creature : creatures) {
+            const kuvo::math::CVector2<float> at = creature->GetPosition();
+            const int kind = RandomInRange(0, 199);
+            if (kind == 0) { // dies where it is, and stays in the list
+                creature->Kill();
+            } else if (kind == 1) { // dies, and a newcomer changes the list
+                creature->Kill();
+                creature = Entity(RandomFloat(0.0f, 400.0f), RandomFloat(0.0f, 400.0f), "mortal");
+            } else if (kind < 4) {
+                const Armed& armed = triggers[static_cast<std::size_t>(RandomInRange(0, 59))];
+                const kuvo::math::CVector2<float> c = armed.entity->GetPosition();
+                creature->SetPosition({c.x + (RandomInRange(0, 1) ? 16.0f : -16.0f), c.y});
+            } else if (kind < 6) {
+                creature->SetPosition({RandomFloat(0.0f, 400.0f), RandomFloat(0.0f, 400.0f)});
+            } else {
+                creature->SetPosition({at.x + RandomFloat(-2.0f, 2.0f), at.y + RandomFloat(-2.0f, 2.0f)});
+            }
+        }
+        std::vector<std::pair<ZEF::Entity*, ZEF::Entity*>> expected;
+        for (const Armed& armed : triggers) {
+            const kuvo::math::CVector2<float> c = armed.entity->GetPosition();
+            const kuvo::math::CVector2<float> half(armed.trigger->width * 0.5f, armed.trigger->height * 0.5f);
+            const kuvo::math::CVector2<float> min = c - half;
+            const kuvo::math::CVector2<float> max = c + half;
+            for (ZEF::Entity* e : *mEntities->GetEntitiesWithTag("mortal")) {
+                const kuvo::math::CVector2<float> p = e->GetPosition();
+                const kuvo::math::CVector2<float> d = p - c;
+                if (!e->IsKilled() && min.x <= p.x && p.x < max.x && min.y <= p.y && p.y < max.y &&
+                    d.x * d.x + d.y * d.y <= armed.trigger->radius * armed.trigger->radius) {
+                    expected.emplace_back(armed.entity, e);
+                    break;
+                }
+            }
+        }
+        mHits.received.clear();
+        Step();
+        std::vector<std::pair<ZEF::Entity*, ZEF::Entity*>> hits;
+        for (const auto& received : mHits.received) {
+            hits.emplace_back(received.entity, received.message.colliding_entity);
+        }
+        ASSERT_EQ(hits, expected) << "update " << update;
+    }
+}
+
 TEST_F(PressurePlateTest, HitBoxChangesOfASettledCreatureMoveThePlate)
 {
     PressurePlateComponent* plate = Plate(); // box x 92..108, y 197..200

@@ -7,6 +7,7 @@
 #include "components/projectiles/projectile_component.h"
 #include "gameplay_utils/physics_context.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -73,6 +74,18 @@ template <typename Word> bool SameEnds(const char* a, const char* b, std::size_t
     return true;
 }
 
+// Whether every point of the box, with its edges' rounding, lies within the radius of its centre: then a
+// candidate's place is its box test alone.
+[[gnu::always_inline]] inline bool RadiusHoldsBox(const kuvo::math::CVector2<float>& at,
+                                                 const kuvo::math::CVector2<float>& half, float radius_squared)
+{
+    const float hx = std::fabs(half.x);
+    const float hy = std::fabs(half.y);
+    const float slack = (std::fabs(at.x) + std::fabs(at.y) + hx + hy) * 1.0e-6f + 1.0e-6f;
+    const float reach = (hx + slack) * (hx + slack) + (hy + slack) * (hy + slack);
+    return reach * 1.0001f < radius_squared;
+}
+
 // The box the trigger searches: centred on its entity, its edges as the candidates' test has them.
 [[gnu::always_inline]] inline PropShapeIndex::Box SearchBox(const ZEF::Entity* entity,
                                                             const CollisionTriggerComponent* trigger)
@@ -92,7 +105,7 @@ void CollisionTriggerSystem::PreLoop(ZEF::ComponentBuffer<CollisionTriggerCompon
 }
 
 // Every trigger asks for its tag's area: the last one's, already recorded, is given without a call.
-[[gnu::always_inline]] inline const PropShapeIndex&
+[[gnu::always_inline]] inline PropShapeIndex&
 CollisionTriggerSystem::RecordedArea(const std::string& tag)
 {
     if (mLastArea && !mLastArea->stale && mLastArea->version == mEntityManager->GetTagListsVersion() &&
@@ -102,7 +115,7 @@ CollisionTriggerSystem::RecordedArea(const std::string& tag)
     return RecordArea(tag);
 }
 
-const PropShapeIndex& CollisionTriggerSystem::RecordArea(const std::string& tag)
+PropShapeIndex& CollisionTriggerSystem::RecordArea(const std::string& tag)
 {
     // Triggers mostly share one tag: the last one's area is tried before the map.
     if (!mLastArea || !SameTag(*mLastTag, tag)) {
@@ -151,6 +164,7 @@ void CollisionTriggerSystem::Record(const std::string& tag, PropShapeIndex& inde
     // The place and the reach are tested in the walk itself; the other components are read only for a
     // candidate that passes them, and the prey and the herd once per search: most searches find none.
     bool known = false;
+    bool refused = false;
     ZEF::Entity* prey = nullptr;
     int32_t herd = -1;
     const auto answers = [&](ZEF::Entity* candidate) {
@@ -176,10 +190,27 @@ void CollisionTriggerSystem::Record(const std::string& tag, PropShapeIndex& inde
         if (candidate == entity || d.x * d.x + d.y * d.y > radius_squared) {
             return false;
         }
-        return answers(candidate);
+        if (!answers(candidate)) {
+            refused = true;
+            return false;
+        }
+        return true;
     };
-    return RecordedArea(trigger->required_tag)
-        .FirstTaken(trigger->mSlotIndex, PropShapeIndex::Spanned(min, max), mCandidates, hits);
+    PropShapeIndex& area = RecordedArea(trigger->required_tag);
+    const PropShapeIndex::Box box = PropShapeIndex::Spanned(min, max);
+    const int32_t slot = trigger->mSlotIndex;
+    // A trigger whose box the radius holds finds what it found before until one of its entities
+    // changes: every candidate before that one still fails its place, and that one still passes it.
+    const bool by_box = RadiusHoldsBox(at, half, radius_squared);
+    ZEF::Entity* kept = nullptr;
+    if (by_box && area.Kept(slot, box, entity, kept) && (!kept || answers(kept))) {
+        return kept;
+    }
+    ZEF::Entity* hit = area.FirstTaken(slot, box, mCandidates, hits);
+    if (by_box && !refused) {
+        area.Keep(slot, box, entity, hit); // none refused: the hit is the first in its place
+    }
+    return hit;
 }
 
 void CollisionTriggerSystem::UpdateComponent(ZEF::Entity* entity, CollisionTriggerComponent* trigger)

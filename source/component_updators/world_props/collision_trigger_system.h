@@ -8,7 +8,8 @@
 // one hit per trigger and frame. The tagged entities are recorded once an update, when the first trigger
 // of their tag searches: only those the area log names (moved out of their watched box) are looked up
 // again among the triggers' boxes, which stay in buckets of the world from update to update (a trigger
-// that does not move costs a comparison). Update order 100; main thread only
+// that does not move costs a comparison); a trigger whose radius holds its box keeps what it found
+// until the log names one of the entities its box may meet. Update order 100; main thread only
 // (the candidate list is shared).
 
 #include "component_framework/component_updator.h"
@@ -42,8 +43,8 @@ private:
 
     ZEF::Entity* FindHit(ZEF::Entity* entity, CollisionTriggerComponent* trigger);
     // The tag's area, recorded when stale or when the tag lists changed since.
-    const PropShapeIndex& RecordedArea(const std::string& tag);
-    const PropShapeIndex& RecordArea(const std::string& tag);
+    PropShapeIndex& RecordedArea(const std::string& tag);
+    PropShapeIndex& RecordArea(const std::string& tag);
     void Record(const std::string& tag, PropShapeIndex& index);
 
     std::vector<ZEF::Entity*> mCandidates;

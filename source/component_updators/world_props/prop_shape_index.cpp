@@ -55,12 +55,6 @@ float Below(float v)
     return std::bit_cast<float>(v > 0.0f ? bits - 1u : bits + 1u);
 }
 
-// The least float above a finite v: being below it is being at v or below.
-float Above(float v)
-{
-    return -Below(-v);
-}
-
 bool BoxesMeet(const Box& a, const Box& b)
 {
     return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
@@ -129,7 +123,9 @@ int64_t MostCells(float w, float h)
 
 } // namespace
 
-PropShapeIndex::PropShapeIndex() : mReader(ZEF::AreaChanges::Get().AddReader()) {}
+PropShapeIndex::PropShapeIndex() : mReader(ZEF::AreaChanges::Get().AddReader()), mLog(&ZEF::AreaChanges::Get())
+{
+}
 
 PropShapeIndex::~PropShapeIndex()
 {
@@ -167,6 +163,7 @@ void PropShapeIndex::ChangeShape(int32_t slot, const Box& box)
     if (at >= mShapes.size()) {
         mShapes.resize(at + 1);
         mShapeWhere.resize(at + 1, Where::kNowhere);
+        mSlotStamps.resize(at + 1, 0);
     }
     mShapes[at] = box;
     Cells cells;
@@ -192,6 +189,7 @@ void PropShapeIndex::TrimShapes(int32_t slot_count)
     if (count < mShapes.size()) {
         mShapes.resize(count);
         mShapeWhere.resize(count);
+        mSlotStamps.resize(count);
     }
 }
 
@@ -340,9 +338,10 @@ bool PropShapeIndex::Matches(const Box& box, std::vector<int32_t>& slots) const
 
 // Clear of all the props' boxes, the point keeps clear of them on the side where it is farthest out.
 // Among them, it keeps to its cell and, along each axis it last left its box on, the next kAhead cells
-// that way (a moving entity mostly goes on the way it went), to every edge of the props in their buckets
-// that hold it (on such an edge the box is empty), and to one edge of each prop there that does not hold
-// it: a prop that holds a point of those cells lies in one of their buckets.
+// that way (a moving entity mostly goes on the way it went), inside the props in their buckets that hold
+// it (on their min edges or short of their max edges; on a max edge, on or beyond it), and to one edge of
+// each prop there that does not hold it: a prop that holds a point of those cells lies in one of their
+// buckets.
 Box PropShapeIndex::PointWatch(const kuvo::math::CVector2<float>& p, const Heading& heading,
                                std::vector<int32_t>* held, bool& walked) const
 {
@@ -391,11 +390,21 @@ Box PropShapeIndex::PointWatch(const kuvo::math::CVector2<float>& p, const Headi
                 if (held && own) {
                     held->push_back(entry.slot); // as Matches finds it: the props of the point's bucket
                 }
-                // The box is closed: on its edge is in it.
+                // The box is closed: on its edge is in it. A search that leaves the max edges out (a
+                // trigger's) keeps what it found while each point stays on its side of them too: a
+                // point on one is kept on or beyond it, one inside is kept off it.
+                if (p.x == box.x1) {
+                    open.x0 = std::max(open.x0, Below(box.x1));
+                    continue;
+                }
+                if (p.y == box.y1) {
+                    open.y0 = std::max(open.y0, Below(box.y1));
+                    continue;
+                }
                 open.x0 = std::max(open.x0, Below(box.x0));
-                open.x1 = std::min(open.x1, Above(box.x1));
+                open.x1 = std::min(open.x1, box.x1);
                 open.y0 = std::max(open.y0, Below(box.y0));
-                open.y1 = std::min(open.y1, Above(box.y1));
+                open.y1 = std::min(open.y1, box.y1);
             }
         }
     }
@@ -554,6 +563,9 @@ void PropShapeIndex::Rematch(std::size_t entity)
     }
     mScratch.clear();
     const bool everywhere = LookAt(entity, &mScratch);
+    // Its place against the props it meets may have changed even where the props did not.
+    Unkeep(mOldSlots);
+    Unkeep(mScratch);
     if (old.count <= 2 && SameMet(old, everywhere, mScratch)) {
         return;
     }
@@ -619,6 +631,7 @@ void PropShapeIndex::Record(ZEF::EntityManager& manager, const std::vector<ZEF::
         mEntities[static_cast<std::size_t>(i)].dirty = 0;
     }
     mNamed.clear();
+    mLogAtRecording = mLog->Added();
 }
 
 // The same records in the same order, and none of them a new entity in a record freed since.
@@ -663,8 +676,8 @@ void PropShapeIndex::CatchUp()
         const std::size_t at = static_cast<std::size_t>(i);
         const Listed& listed = mEntities[at];
         ZEF::Entity* e = listed.entity;
-        const bool moved_only = mExtent == Extent::kPosition ||
-                                listed.dirty == 1 + static_cast<int>(ZEF::AreaChanges::Kind::kMoved);
+        // A change other than a move (a kill, too) lapses the findings of the props it meets.
+        const bool moved_only = listed.dirty == 1 + static_cast<int>(ZEF::AreaChanges::Kind::kMoved);
         const Box& watch = listed.watch;
         if (moved_only && Holds(watch, e->GetPosition())) {
             e->ArmAreaWatch(watch.x0, watch.y0, watch.x1, watch.y1);
@@ -694,6 +707,7 @@ void PropShapeIndex::Relist(const std::vector<ZEF::Entity*>* list, bool everythi
         }
     }
     mNamed.clear();
+    mResetStamp = ++mClock; // the findings name entities of the old list
     mEntities = std::move(listed);
     mListedEntities.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -772,6 +786,34 @@ void PropShapeIndex::Find(int32_t slot, const Box& box, std::vector<ZEF::Entity*
         if (entity != last) {
             out.push_back(mListedEntities[static_cast<std::size_t>(entity)]);
             last = entity;
+        }
+    }
+}
+
+// [SECTION] Kept findings
+
+void PropShapeIndex::Keep(int32_t slot, const Box& box, const ZEF::Entity* owner, ZEF::Entity* found)
+{
+    if (!Settled() || !PlainMatches(slot, box)) {
+        return;
+    }
+    const std::size_t at = static_cast<std::size_t>(slot);
+    if (at >= mKept.size()) {
+        mKept.resize(mShapes.size());
+    }
+    mKept[at] = KeptFinding{mClock, owner, owner->mId, found};
+}
+
+void PropShapeIndex::Unkeep(const std::vector<int32_t>& slots)
+{
+    if (slots.empty()) {
+        return;
+    }
+    ++mClock;
+    for (int32_t slot : slots) {
+        const std::size_t at = static_cast<std::size_t>(slot);
+        if (at < mSlotStamps.size()) {
+            mSlotStamps[at] = mClock;
         }
     }
 }

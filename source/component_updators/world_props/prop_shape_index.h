@@ -7,8 +7,9 @@
 // lists): it sets the box of every prop (a box that did not change costs a comparison), then the index
 // looks again only at the tagged entities whose area may have changed since its last recording, as the
 // area log tells (component_framework/area_changes.h): each entity it looks at is armed with the open box
-// its position may move in without meeting another set of props, and is logged when it leaves it or
-// when its scale or hit boxes change. A search then gives the entities whose box, as last looked at, meets
+// its position may move in without meeting another set of props (a point on a box's max edge may move
+// off that box unlogged: it stays among the box's candidates), and is logged when it leaves it or when
+// its scale or hit boxes change, or it is killed. A search then gives the entities whose box, as last looked at, meets
 // the prop's box (edges count), in the order of the tag's list, each once; the caller tests each
 // candidate's current state as a scan of the whole list would. An entity whose box is not finite or spans
 // more cells than a search walks is a candidate of every search, and a prop's box that is not finite or
@@ -18,6 +19,7 @@
 // a change of the props every entity is looked at again. Main thread only.
 
 #include "component_framework/area_changes.h"
+#include "component_framework/entity.h"
 #include "utils/math/vector2.h"
 
 #include <algorithm>
@@ -27,7 +29,6 @@
 #include <vector>
 
 namespace ZEF {
-class Entity;
 class EntityManager;
 } // namespace ZEF
 
@@ -85,6 +86,30 @@ public:
     ZEF::Entity* FirstTaken(int32_t slot, const Box& box, std::vector<ZEF::Entity*>& scratch,
                             Take take) const;
 
+    // What a prop's search found, kept for its next searches: the first of its candidates that passed a
+    // test of place alone (being alive, not being the owner, and lying in the prop's box, as a point or
+    // as a box), or null for none. While an entity stays in the box it was armed with, it stays inside
+    // or outside every prop's box; a kill is logged; so the finding holds until the log names one of the
+    // prop's entities, the list changes, or the prop searches with another box or for another owner.
+    // Kept gives it when it still holds, the log unchanged since the recording (a move in the middle of
+    // an update is only read at the next recording); Keep keeps one found by the walk, under the same
+    // conditions.
+    bool Kept(int32_t slot, const Box& box, const ZEF::Entity* owner, ZEF::Entity*& found) const
+    {
+        const std::size_t at = static_cast<std::size_t>(slot);
+        if (!Settled() || at >= mKept.size() || !PlainMatches(slot, box)) {
+            return false;
+        }
+        const KeptFinding& kept = mKept[at];
+        if (kept.owner != owner || kept.owner_id != owner->mId || kept.stamp < mResetStamp ||
+            kept.stamp < mSlotStamps[at]) {
+            return false;
+        }
+        found = kept.found;
+        return true;
+    }
+    void Keep(int32_t slot, const Box& box, const ZEF::Entity* owner, ZEF::Entity* found);
+
 private:
     enum class Where : uint8_t { kNowhere, kEverywhere, kInCells };
     struct Cells
@@ -109,6 +134,9 @@ private:
                bits(a.y1) == bits(b.y1);
     }
     void ChangeShape(int32_t slot, const Box& box);
+    bool Settled() const { return mLog->Added() == mLogAtRecording; }
+    // The kept findings of the slots the entity meets, or met when last looked at, lapse.
+    void Unkeep(const std::vector<int32_t>& slots);
     static Where CellsOf(const Box& box, Cells& cells);
     // The kept matches of the prop of the slot when it searches with the box set at the recording and
     // no entity is a candidate of every search: then they are its candidates (each once); else null.
@@ -214,6 +242,21 @@ private:
     std::vector<int32_t> mScratch;
     std::vector<int32_t> mOldSlots;
     std::vector<ZEF::AreaChanges::Entry> mRead;
+
+    // [SECTION] Kept findings, by slot
+    struct KeptFinding
+    {
+        uint64_t stamp = 0; // mClock when kept
+        const ZEF::Entity* owner = nullptr;
+        int32_t owner_id = 0;
+        ZEF::Entity* found = nullptr;
+    };
+    ZEF::AreaChanges* mLog = nullptr;
+    uint64_t mLogAtRecording = 0;      // the log's count of entries at the end of the last recording
+    uint64_t mClock = 1;               // counts the lapses
+    uint64_t mResetStamp = 1;          // every finding kept before this lapsed
+    std::vector<uint64_t> mSlotStamps; // per slot: its findings kept before this lapsed
+    std::vector<KeptFinding> mKept;
 };
 
 template <typename Take>
