@@ -126,9 +126,9 @@ void PushBodies(PhysicsWorld* world, const Strike& s, const VerletWeaponComponen
     }
 }
 
-// A chain last laid out elsewhere (where it was loaded, or where the weapon was put away) is carried to the
-// hand whole, at rest: pulled there by its pinned point it would sweep across the world and hurt all it
-// crossed. A hand moves far less than the chain's length in a frame.
+// A chain last laid out elsewhere (where it was loaded, or where the weapon was put away) is carried to
+// the hand whole, its shape kept: pulled there by its pinned point it would sweep across the world and
+// hurt all it crossed. A hand moves far less than the chain's length in a frame.
 void BringChainToHand(VerletPhysicsComponent& chain, const Vec2f& anchor)
 {
     const int32_t points = std::min<int32_t>(chain.num_points, static_cast<int32_t>(chain.positions.size()));
