@@ -140,10 +140,32 @@ TEST_F(VerletWeaponTest, AWeaponCarriedInAnInventoryHangsFromTheHoldersHandAndSp
     ZEF::Entity* struck = Boxed({84.0f, 100.0f});
 
     SwingTip({82.0f, 100.0f}, {0.5f, 0.0f});
+    auto* chain = mEntities->GetFirstComponent<VerletPhysicsComponent>(mChain);
+    chain->positions[0] = chain->positions_prev[0] = Vec2f(83.0f, 94.0f); // hanging from the hand
     Step();
     EXPECT_EQ(mChain->GetPosition(), Vec2f(83.0f, 94.0f));
     EXPECT_FLOAT_EQ(Model(holder)->hp, 10.0f);
     EXPECT_NEAR(Model(struck)->hp, 10.0f - 0.25f, 1e-4f);
+}
+
+// A chain left where it was loaded or put away is carried to the hand whole: its shape and motion kept, it
+// sweeps over nothing on the way.
+TEST_F(VerletWeaponTest, AChainLeftFarFromTheHandIsCarriedThereWhole)
+{
+    ZEF::Entity* on_the_way = Boxed({26.0f, 100.0f});
+    auto* chain = mEntities->GetFirstComponent<VerletPhysicsComponent>(mChain);
+    chain->positions[0] = chain->positions_prev[0] = Vec2f(0.0f, 100.0f);
+    chain->positions[1] = Vec2f(2.0f, 100.0f);
+    chain->positions_prev[1] = Vec2f(1.5f, 100.0f);
+    Step();
+    EXPECT_EQ(chain->positions[0], Vec2f(50.0f, 100.0f));
+    EXPECT_EQ(chain->positions[1], Vec2f(52.0f, 100.0f));
+    EXPECT_EQ(chain->positions_prev[1], Vec2f(51.5f, 100.0f));
+    EXPECT_FLOAT_EQ(Model(on_the_way)->hp, 10.0f);
+    // Within its length of the hand a chain stays where its simulation put it.
+    chain->positions[1] = Vec2f(53.0f, 100.0f);
+    Step();
+    EXPECT_EQ(chain->positions[1], Vec2f(53.0f, 100.0f));
 }
 
 } // namespace

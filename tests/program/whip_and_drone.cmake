@@ -30,6 +30,15 @@ if(NOT CMAKE_MATCH_1 STREQUAL CMAKE_MATCH_2)
     message(FATAL_ERROR "the whip hurt its holder: hp ${CMAKE_MATCH_1} of ${CMAKE_MATCH_2}")
 endif()
 
+# Taken into the hand, the whip's lash hangs from the hand at rest: a player who then stands still beside
+# the dummy hurts nothing. (The lash, laid out where it was loaded, once swept from there to the hand.)
+scenario_run(whip_still SEED 4242 FRAMES 420 ARGS -single_threaded_loading FILES ${whip_files}
+    INPUT "60: kd D" "82: ku D" "200: kd E" "201: ku E" "230: kd E" "231: ku E"
+          "240: md 300 100 wheel_up" "241: mu 300 100 wheel_up")
+scenario_player(player)
+expect_in("${player}" "item_name=\"$item_whip\"" "the saved player's inventory")
+scenario_expect_not_in_log("dummy damage" "Lua error")
+
 # The drone: the launcher taken into the hand and used; the drone reports every launch of its wand.
 file(READ ${DATA_DIR}/entities/misc/player_drone.xml drone)
 string(REGEX REPLACE "</Entity>[ \n]*$"

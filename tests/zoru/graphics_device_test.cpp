@@ -151,6 +151,9 @@ TEST(GraphicsDevice, WindowSizeAndVsyncChangesApplyOnce)
     std::vector<zoru::DisplayMode> modes;
     graphics->GetDisplayModes(&modes);
     for (size_t i = 0; i < modes.size(); ++i) {
+        // The offscreen driver's one mode has no size; a listed one would show as "0 x 0".
+        EXPECT_GT(modes[i].first, 0);
+        EXPECT_GT(modes[i].second, 0);
         for (size_t j = i + 1; j < modes.size(); ++j) {
             EXPECT_NE(modes[i], modes[j]);
         }

@@ -16,6 +16,7 @@
 #include "physics/physics_world.h"
 #include "physics/world_lock.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 #include <vector>
 
@@ -125,10 +126,31 @@ void PushBodies(PhysicsWorld* world, const Strike& s, const VerletWeaponComponen
     }
 }
 
+// A chain last laid out elsewhere (where it was loaded, or where the weapon was put away) is carried to
+// the hand whole, its shape kept: pulled there by its pinned point it would sweep across the world and
+// hurt all it crossed. A hand moves far less than the chain's length in a frame.
+void BringChainToHand(VerletPhysicsComponent& chain, const Vec2f& anchor)
+{
+    const int32_t points = std::min<int32_t>(chain.num_points, static_cast<int32_t>(chain.positions.size()));
+    if (points < 1 || chain.positions_prev.size() < static_cast<size_t>(points)) {
+        return;
+    }
+    const Vec2f d = anchor - chain.positions[0];
+    const float reach = std::max(1.0f, static_cast<float>(points) * chain.resting_distance);
+    if (d.x * d.x + d.y * d.y <= reach * reach) {
+        return;
+    }
+    for (int32_t i = 0; i < points; ++i) {
+        chain.positions[static_cast<size_t>(i)] += d;
+        chain.positions_prev[static_cast<size_t>(i)] += d;
+    }
+}
+
 void StrikeWithChain(ZEF::EntityManager& manager, const Strike& s, const VerletWeaponComponent& c,
-                     ZEF::Entity* chain_entity, const VerletPhysicsComponent& chain, PhysicsWorld* world)
+                     ZEF::Entity* chain_entity, VerletPhysicsComponent& chain, PhysicsWorld* world)
 {
     chain_entity->SetPosition(s.anchor);
+    BringChainToHand(chain, s.anchor);
     ZEF::Entity* holder = s.weapon->mParent;
     const int32_t points = std::min<int32_t>(chain.num_points, static_cast<int32_t>(chain.positions.size()));
     for (int32_t i = 0; i < points; ++i) {
@@ -215,7 +237,7 @@ void VerletWeaponSystem::UpdateComponent(ZEF::Entity* entity, VerletWeaponCompon
         PhysicsWorld* world = GetPhysicsContext().GetPhysicsWorld();
         WAIT_FOR_UNLOCKED_WORLD(world);
         for (ZEF::Entity* child : *entity->mChildren) {
-            if (const auto* chain = mEntityManager->GetFirstComponent<VerletPhysicsComponent>(child)) {
+            if (auto* chain = mEntityManager->GetFirstComponent<VerletPhysicsComponent>(child)) {
                 StrikeWithChain(*mEntityManager, strike, *component, child, *chain, world);
             }
         }

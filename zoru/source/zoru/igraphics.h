@@ -49,7 +49,8 @@ public:
     virtual void SetWindowPositionCentered();
     virtual GraphicsVec2 GetWindowPosition();
     virtual kuvo::math::CVector2<int> GetDisplaySize();
-    // Appends each width-height pair of the window's display once, in SDL's order.
+    // Appends each width-height pair of the window's display once, in SDL's order; a mode without a
+    // size is left out.
     virtual void GetDisplayModes(std::vector<DisplayMode>* out_modes);
     virtual void SetFullscreen(int mode);
     virtual int GetFullscreen();

@@ -328,7 +328,8 @@ void GraphicsOpenGL::GetDisplayModes(std::vector<DisplayMode>* out_modes)
     const int count = SDL_GetNumDisplayModes(display);
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode mode;
-        if (SDL_GetDisplayMode(display, i, &mode) != 0) {
+        // A headless driver lists one mode without a size: the options would offer "0 x 0".
+        if (SDL_GetDisplayMode(display, i, &mode) != 0 || mode.w <= 0 || mode.h <= 0) {
             continue;
         }
         const DisplayMode size(mode.w, mode.h);
