@@ -179,6 +179,30 @@ TEST_F(VegetationGrowth, ACellQueuedInTwoAreasEndsWithOneSprite)
     EXPECT_TRUE(second->mVegetation.empty());
 }
 
+// A cell does not store its place: a queued request names where the cell asked, and a cell that a
+// later pass pushed aside is found where it went; one that left for good grows nothing.
+TEST_F(VegetationGrowth, AQueuedCellPushedAsideGrowsItsSpriteWhereItWent)
+{
+    PlantWorld w;
+    grid::CLiquidCell* pushed = w.Put(20, 99, "spores");
+    grid::CLiquidCell* gone = w.Put(40, 99, "spores");
+    grid::GridWorldThreaded* area = w.world.GetAreaMap().GetOrCreateArea(0, 1);
+    area->GrowVegetation(pushed, 20, 99);
+    area->GrowVegetation(gone, 40, 99);
+    GridChunkMap* map = w.world.GetChunkMap();
+    map->SetCell(20, 99, nullptr);
+    map->SetCell(21, 99, pushed);
+    map->SetCell(40, 99, nullptr);
+    grid::GridWorldThreaded::HandledSet handled;
+    area->FlushQueuedPhase1(handled);
+    ASSERT_EQ(w.sprites->grown.size(), 1u);
+    EXPECT_EQ(w.sprites->grown[0].cell, pushed);
+    EXPECT_EQ(w.sprites->grown[0].x, 21);
+    EXPECT_EQ(w.sprites->grown[0].y, 99);
+    EXPECT_EQ(gone->GetAttachedSprite(), nullptr);
+    delete gone;
+}
+
 TEST_F(VegetationGrowth, AnAreaDropsTheQueuedCellWhoseSpriteGoes)
 {
     PlantWorld w;

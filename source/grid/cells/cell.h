@@ -5,10 +5,13 @@
 //                                        -> CGasCell, CFireCell, CSolidCell (a pixel of a rigid body)
 //
 // Cells refer to their material (grid::CellData, owned by the CellFactory) by a two-byte index
-// (material_ref.h). They are created by NewCell / NewSolidCell and freed by the world; their storage
-// comes from the cell pool (cell_pool.h). The movement rules are in liquid_rules.cpp and
-// gas_rules.cpp, burning in cell_burning.cpp and reactions in cell_reactions.cpp; cell.cpp holds the
-// data, the queries, the swap and the conversions.
+// (material_ref.h). A liquid, gas or fire cell does not store its position: it is where its slot is, and
+// the update loop and every caller that acts on a cell pass that place in; a cell held outside the
+// chunks is kept with its place (loose_cell.h). A solid cell keeps its own, which its body sets. Cells
+// are created by NewCell / NewSolidCell and freed by the world; their storage comes from the cell pool
+// (cell_pool.h). The movement rules are in liquid_rules.cpp and gas_rules.cpp, burning in
+// cell_burning.cpp and reactions in cell_reactions.cpp; cell.cpp holds the data, the queries, the swap
+// and the conversions.
 
 #include "grid/cells/cell_data.h"
 #include "grid/cells/solid_cell_anchor.h"
@@ -189,6 +192,7 @@ constexpr bool IsStuckState(int32_t state)
 class CLiquidCell final : public ICellBurnable
 {
 public:
+    // (x, y) is where the cell is made; its colour was sampled there, and the cell keeps neither.
     CLiquidCell(IGridWorld* world, int32_t x, int32_t y, CellData* material, uint32_t color);
     ~CLiquidCell() override;
 
@@ -238,7 +242,7 @@ public:
     }
 
     // What every update reads sits next to the base's fields, the colours last: a cell of 48 bytes does
-    // not start on a cache line of its own, and an update that reads only the first 32 bytes of it
+    // not start on a cache line of its own, and an update that reads only the first 40 bytes of it
     // touches a second line less often.
     int32_t mLastUpdateFrame = 0;
     int32_t mBirthFrame = 0;

@@ -250,8 +250,8 @@ void GridWorldThreaded::Update()
         for (int32_t x = first; leftwards ? x >= xs : x <= xe; x += step) {
             ICell* cell = row[x - xs];
             // Cells are scattered in memory: start loading the cell a few steps ahead and the one above
-            // it, which its rules read first. Cells of 56 and 48 bytes do not keep to one cache line,
-            // and an update reads the first 48 bytes: their second line too.
+            // it, which its rules read first. Cells of 48 and 40 bytes do not keep to one cache line,
+            // and an update reads up to their 48th byte: their second line too.
             const int32_t ahead = x + 8 * step;
             if (ahead >= xs && ahead <= xe) {
                 if (ICell* next = row[ahead - xs]) {
