@@ -255,7 +255,7 @@ void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t
                 SplashLoose(cell, occ, min_side, world);
             }
             map.SetCell(x, y, nullptr);
-            world.DisplaceCell(occ, &cell);
+            world.DisplaceCell(occ, x, y, &cell);
         }
     }
     map.SetCell(x, y, &cell);

@@ -161,12 +161,14 @@ public:
     explicit PlatformProbeCell(int32_t platform_type) : mPlatformType(platform_type) {}
     int32_t GetCellKind() override { return grid::kCellTypeSolid; }
     int32_t GetMaterial() override { return 0; }
-    void SetCellData(grid::CellData* /*material*/) override {}
-    void MoveTo(int32_t /*x*/, int32_t /*y*/) override {}
-    bool SetPosition(int32_t /*x*/, int32_t /*y*/) override { return true; }
-    grid::IntPoint GetPosition() override { return {}; }
-    void Ignite(grid::IGridWorld* /*world*/, int32_t /*temperature*/) override {}
-    void SetOnFire(grid::IGridWorld* /*world*/, int32_t /*temperature*/) override {}
+    void SetCellData(grid::CellData* /*material*/, int32_t /*x*/, int32_t /*y*/) override {}
+    void Ignite(grid::IGridWorld* /*world*/, int32_t /*x*/, int32_t /*y*/, int32_t /*temperature*/) override
+    {
+    }
+    void SetOnFire(grid::IGridWorld* /*world*/, int32_t /*x*/, int32_t /*y*/,
+                   int32_t /*temperature*/) override
+    {
+    }
     int32_t GetPlatformType() override { return mPlatformType; }
 
 private:

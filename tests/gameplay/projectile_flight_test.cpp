@@ -174,8 +174,8 @@ TEST_F(ProjectileFixture, ImpactDustInSandAddsNoSand)
         }
         for (const auto* queue : {&mWorld->mRetryRelease, &mWorld->mWeShouldJustReleaseThese,
                                   &mWorld->GetGridParticles()->mUnplacedCells}) {
-            for (grid::ICell* cell : *queue) {
-                count += cell->GetMaterial() == sand ? 1 : 0;
+            for (const grid::LooseCell& waiting : *queue) {
+                count += waiting.cell->GetMaterial() == sand ? 1 : 0;
             }
         }
         return count + dust(true);

@@ -79,7 +79,7 @@ TEST_F(BurningTest, IgnitionRollFollowsTheAutoignitionTemperature)
         int32_t ignitions = 0;
         for (int32_t i = 0; i < 1010; ++i) {
             cell->Extinguish();
-            cell->Ignite(&world, 40);
+            cell->Ignite(&world, 10, 10, 40);
             ignitions += cell->IsOnFire() ? 1 : 0;
         }
         EXPECT_GE(ignitions, c.min_ignitions);
@@ -103,7 +103,7 @@ TEST_F(BurningTest, BurningMaterialStartsOnFireWhateverTheRoll)
 TEST_F(BurningTest, SetOnFireSkipsTheRoll)
 {
     grid::ICellBurnable* cell = Put(10, 10, "never");
-    cell->SetOnFire(&world, 33);
+    cell->SetOnFire(&world, 10, 10, 33);
     EXPECT_TRUE(cell->IsOnFire());
     EXPECT_EQ(cell->GetFireTemperature(), 33);
     EXPECT_TRUE(world.sparks.empty());
@@ -116,7 +116,7 @@ TEST_F(BurningTest, GrassOnFireAsksForItsPatchToBecomeSoil)
     auto* grass =
         static_cast<grid::ICellBurnable*>(repo_world.CreateCell(10, 10, sRepo->GetType("grass"), true));
     for (int32_t i = 0; i < 200 && !grass->IsOnFire(); ++i) {
-        grass->Ignite(&repo_world, 60);
+        grass->Ignite(&repo_world, 10, 10, 60);
     }
     ASSERT_TRUE(grass->IsOnFire());
     ASSERT_EQ(repo_world.connected.size(), 1u);
@@ -125,7 +125,7 @@ TEST_F(BurningTest, GrassOnFireAsksForItsPatchToBecomeSoil)
     EXPECT_EQ(repo_world.connected[0].to, sRepo->GetType("soil"));
 
     grass->Extinguish();
-    grass->SetOnFire(&repo_world, 60);
+    grass->SetOnFire(&repo_world, 10, 10, 60);
     EXPECT_EQ(repo_world.connected.size(), 2u);
 }
 
@@ -133,14 +133,14 @@ TEST_F(BurningTest, LiquidWithoutFireHpTurnsIntoItsFlameOnIgnition)
 {
     grid::ICellBurnable* tinder = Put(10, 10, "tinder");
     for (int32_t i = 0; i < 20 && MaterialAt(10, 10) == sMaterials->GetType("tinder"); ++i) {
-        tinder->Ignite(&world, 50);
+        tinder->Ignite(&world, 10, 10, 50);
     }
     EXPECT_EQ(MaterialAt(10, 10), sMaterials->GetType("fire"));
 }
 
 TEST_F(BurningTest, IgnitedGasTurnsIntoItsFlameEvenWhenTheRollFails)
 {
-    Put(10, 10, "marsh_gas")->Ignite(&world, 50);
+    Put(10, 10, "marsh_gas")->Ignite(&world, 10, 10, 50);
     EXPECT_EQ(MaterialAt(10, 10), sMaterials->GetType("fire"));
 }
 
@@ -152,7 +152,7 @@ TEST_F(BurningTest, IgnitionDrawsFromTheWorldRunningTheRule)
     TestGridWorld running(sMaterials);
     const uint32_t own_seed = world.seed;
     for (int32_t i = 0; i < 5 && !cell->IsOnFire(); ++i) {
-        cell->Ignite(&running, 40);
+        cell->Ignite(&running, 10, 10, 40);
     }
     ASSERT_TRUE(cell->IsOnFire());
     EXPECT_EQ(world.seed, own_seed);
@@ -168,7 +168,7 @@ TEST_F(BurningTest, FireNeedingOxygenGoesOutUnderACeiling)
     for (int32_t x = 9; x <= 11; ++x) {
         Put(x, 9, "stone");
     }
-    peat->SetOnFire(&world, 20);
+    peat->SetOnFire(&world, 10, 10, 20);
     int32_t updates = 0;
     while (peat->IsOnFire() && updates < 100) {
         peat->Burn(&world, 10, 10);
@@ -179,7 +179,7 @@ TEST_F(BurningTest, FireNeedingOxygenGoesOutUnderACeiling)
     for (int32_t x = 9; x <= 11; ++x) {
         world.CreateCell(x, 9, 0, true);
     }
-    peat->SetOnFire(&world, 20);
+    peat->SetOnFire(&world, 10, 10, 20);
     for (int32_t i = 0; i < 500 && peat->IsOnFire(); ++i) {
         peat->Burn(&world, 10, 10);
         for (int32_t x = 9; x <= 11; ++x) {
@@ -197,7 +197,7 @@ TEST_F(BurningTest, SmokeRollsLeaveTheProcessWideGeneratorAlone)
     const auto burn = [](TestGridWorld& w, int32_t fast_seed) {
         SetFastRandSeed(fast_seed);
         auto* tar = static_cast<grid::ICellBurnable*>(w.CreateCell(10, 10, sMaterials->GetType("tar"), true));
-        tar->SetOnFire(&w, 40);
+        tar->SetOnFire(&w, 10, 10, 40);
         std::string smoke;
         for (int32_t i = 0; i < 30; ++i) {
             tar->Burn(&w, 10, 10);
@@ -306,7 +306,7 @@ TEST_F(BurningSceneTest, BurnablePowdersBurnIntoFireUntilNothingBurns)
             }
         }
         for (int32_t x = 71; x < 90; ++x) {
-            static_cast<grid::ICellBurnable*>(pile.At(x, 116))->SetOnFire(&pile.world, 60);
+            static_cast<grid::ICellBurnable*>(pile.At(x, 116))->SetOnFire(&pile.world, x, 116, 60);
         }
         int32_t most_fire = 0;
         int32_t most_smoke = 0;
@@ -341,7 +341,7 @@ TEST_F(BurningSceneTest, OilBurnsThroughAnUpdateArea)
     }
     const int32_t oil = scene.Count("oil");
     for (int32_t x = 80; x < 100; x += 4) {
-        static_cast<grid::ICellBurnable*>(scene.At(x, 114))->SetOnFire(area, 60);
+        static_cast<grid::ICellBurnable*>(scene.At(x, 114))->SetOnFire(area, x, 114, 60);
     }
     int32_t most_fire = 0;
     int32_t most_smoke = 0;

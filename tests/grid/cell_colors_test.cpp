@@ -274,8 +274,8 @@ protected:
         grid::IntMap materials(6, 6);
         materials.Fill(-1);
         deferred.clear();
-        grid::DrawGrass(cell.get(), 2, 4, {tile_x, tile_y}, colors.data(), materials, 0xFF10FF10, &deferred,
-                        is_grass);
+        grid::DrawGrass(cell.get(), {wx, wy}, 2, 4, {tile_x, tile_y}, colors.data(), materials, 0xFF10FF10,
+                        &deferred, is_grass);
         return std::vector<uint32_t>(colors.begin() + 12, colors.begin() + 24);
     }
     static CellFactory* sFactory;

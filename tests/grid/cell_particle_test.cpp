@@ -32,7 +32,7 @@ TEST_F(CellParticleTest, FallsUnderGravityAndGoesBackIntoTheGridOnTheGround)
         EXPECT_EQ(ParticleCount(), 0);
         EXPECT_GT(lowest, 35.0f);
         ASSERT_EQ(world.mWeShouldJustReleaseThese.size(), 1u);
-        const grid::IntPoint at = world.mWeShouldJustReleaseThese[0]->GetPosition();
+        const grid::IntPoint at = world.mWeShouldJustReleaseThese[0].at;
         EXPECT_EQ(at.y, 39);
         EXPECT_NEAR(at.x, 10, 3);
         world.ProcessReleases();
@@ -77,15 +77,15 @@ TEST_F(PooledCellParticleTest, ThrownCellsAreNeitherLostNorDuplicated)
     // Cells that reached the top of the loaded chunk wait in the queue: no place above them.
     EXPECT_EQ(ParticleCount(), 0);
     EXPECT_LT(world.mWeShouldJustReleaseThese.size(), 10u);
-    std::multiset<grid::ICell*> found(world.mWeShouldJustReleaseThese.begin(),
-                                      world.mWeShouldJustReleaseThese.end());
+    std::multiset<grid::ICell*> found;
+    for (const grid::LooseCell& waiting : world.mWeShouldJustReleaseThese) {
+        found.insert(waiting.cell);
+    }
     for (int32_t y = 0; y < 512; ++y) {
         for (int32_t x = 0; x < 512; ++x) {
             grid::ICell* cell = At(x, y);
             if (thrown.count(cell) != 0) {
                 found.insert(cell);
-                EXPECT_EQ(cell->GetPosition().x, x);
-                EXPECT_EQ(cell->GetPosition().y, y);
             }
         }
     }

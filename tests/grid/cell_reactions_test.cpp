@@ -235,13 +235,13 @@ TEST_F(ReactionsTest, ConvertToIgnoresIndicesOutsideTheRegistry)
 {
     grid::ICell* acid = Put(10, 10, "acid");
     for (const int32_t index : {-1, sMaterials->GetTypeCount(), sMaterials->GetTypeCount() + 5}) {
-        acid->ConvertTo(&world, index);
+        acid->ConvertTo(&world, 10, 10, index);
         ASSERT_EQ(world.GetChunkMap()->GetCell(10, 10), acid) << index;
     }
     // A material whose flame is unknown (index -1) and has no fire hp stays when it catches fire.
     grid::ICell* torch = Put(11, 10, "torch");
     for (int32_t i = 0; i < 20 && !torch->IsOnFire(); ++i) {
-        torch->Ignite(&world, 50);
+        torch->Ignite(&world, 11, 10, 50);
     }
     EXPECT_TRUE(torch->IsOnFire());
     EXPECT_EQ(world.GetChunkMap()->GetCell(11, 10), torch);
@@ -275,7 +275,7 @@ TEST_F(OurReactionsTest, BurningCellReactsAsFire)
         auto* oil =
             static_cast<grid::ICellBurnable*>(world.CreateCell(10, 10, sFactory->GetType("oil"), true));
         if (burning) {
-            oil->SetOnFire(&world, 40);
+            oil->SetOnFire(&world, 10, 10, 40);
         }
         for (int32_t i = 0; i < 2000 && world.GetChunkMap()->GetCell(10, 10) == oil; ++i) {
             oil->CheckReactions(&world, 10, 10);

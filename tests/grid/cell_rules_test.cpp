@@ -271,9 +271,11 @@ TEST_F(CellRulesTest, GasBlockedOnItsSideTurnsAround)
     gas->mDirection = 1;
     area->ComputeSafeRect(area->GetChunkMap(), area->GetRect(), 32);
     area->Update(); // sets the working rectangle
+    grid::IntPoint at{100, 100};
     for (int32_t i = 0; i < 200 && world.GetChunkMap()->GetCell(99, 100) != gas; ++i) {
-        gas->Move(area, area->GetChunkMap(), false);
+        gas->Move(at, area, area->GetChunkMap(), false);
     }
+    EXPECT_EQ(at.x, 99) << "the place the rules carry follows the cell";
     EXPECT_EQ(world.GetChunkMap()->GetCell(99, 100), gas);
     EXPECT_EQ(gas->mDirection, -1);
 }
@@ -316,12 +318,14 @@ TEST_F(CellRulesTest, FireRisesOnAboutAThirdOfItsUpdates)
     area->Update();
     int32_t rose = 0;
     for (int32_t i = 0; i < 2000; ++i) {
-        const int32_t y = fire->mY;
-        fire->Update(0, false, area, area->GetChunkMap());
-        rose += fire->mY < y ? 1 : 0;
+        fire->Update(0, false, area, area->GetChunkMap(), 100, 100);
+        rose += world.GetChunkMap()->GetCell(100, 99) == fire ? 1 : 0;
         area->mConversions.clear(); // the death roll is queued; keep the same flame
-        world.GetChunkMap()->SetCell(fire->mX, fire->mY, nullptr);
-        fire->SetPosition(100, 100);
+        for (const auto& [x, y] : {std::pair{100, 99}, std::pair{99, 100}, std::pair{101, 100}}) {
+            if (world.GetChunkMap()->GetCell(x, y) == fire) {
+                world.GetChunkMap()->SetCell(x, y, nullptr);
+            }
+        }
         world.GetChunkMap()->SetCell(100, 100, fire);
     }
     EXPECT_NEAR(rose, 2000 * 35 / 101, 80);

@@ -44,8 +44,6 @@ TEST_F(CellTest, NewCellForEveryMaterialHasKindFieldsAndColour)
         EXPECT_EQ(cell->GetName(), data->name);
         EXPECT_EQ(cell->GetCellData(), data);
         EXPECT_EQ(cell->mHp, data->hp);
-        EXPECT_EQ(cell->GetPosition().x, 5);
-        EXPECT_EQ(cell->GetPosition().y, 6);
         EXPECT_EQ(cell->IsLiquid(), data->cell_type == grid::kCellTypeLiquid);
         EXPECT_EQ(cell->IsGas(), data->cell_type == grid::kCellTypeGas);
         EXPECT_EQ(cell->IsOnFire(), data->cell_type == grid::kCellTypeFire || data->on_fire);
@@ -121,7 +119,8 @@ TEST_F(CellTest, SolidCellTakesMaterialFieldsAndBody)
     EXPECT_EQ(cell->GetColor(), grid::GetCellColorAt(wood, 3, 4));
     EXPECT_EQ(cell->GetOriginalColor(), grid::GetCellColorAt(wood, 3, 4));
     EXPECT_EQ(cell->GetPlatformType(), wood->platform_type);
-    EXPECT_FALSE(cell->SetPosition(1, 1));
+    EXPECT_EQ(cell->GetPosition().x, 3);
+    EXPECT_EQ(cell->GetPosition().y, 4);
     EXPECT_EQ(cell->GetBody(), nullptr);
 }
 
@@ -175,15 +174,16 @@ TEST_F(CellTest, MoveToSwapsWithOccupantAndMarksTarget)
     grid::ICell* water = world.CreateCell(1, 1, Id("water"), false);
     grid::ICell* sand = world.CreateCell(1, 2, Id("sand"), false);
     world.dirty.clear();
-    sand->MoveTo(1, 1); // sand sinks through water
+    grid::IntPoint at{1, 2};
+    static_cast<grid::CLiquidCell*>(sand)->MoveTo(at, 1, 1); // sand sinks through water
     EXPECT_EQ(world.GetChunkMap()->GetCell(1, 1), sand);
     EXPECT_EQ(world.GetChunkMap()->GetCell(1, 2), water);
-    EXPECT_EQ(water->GetPosition().y, 2);
-    EXPECT_EQ(sand->GetPosition().y, 1);
+    EXPECT_EQ(at.y, 1) << "the mover's place follows it";
     ASSERT_EQ(world.dirty.size(), 1u);
     EXPECT_EQ(world.dirty[0].wake, 0); // powders do not wake their neighbours
     grid::ICell* steam = world.CreateCell(4, 4, Id("steam"), false);
-    steam->MoveTo(4, 3); // into air
+    at = {4, 4};
+    static_cast<grid::CGasCell*>(steam)->MoveTo(at, 4, 3); // into air
     EXPECT_EQ(world.GetChunkMap()->GetCell(4, 3), steam);
     EXPECT_EQ(world.GetChunkMap()->GetCell(4, 4), nullptr);
 }
@@ -193,7 +193,8 @@ TEST_F(CellTest, MoveOntoSolidHandsSolidToWorld)
     grid::ICell* water = world.CreateCell(2, 2, Id("water"), false);
     grid::CSolidCell* solid = grid::NewSolidCell(&world, {}, 2, 3, Data("metal"));
     world.GetChunkMap()->SetCell(2, 3, solid);
-    water->MoveTo(2, 3);
+    grid::IntPoint at{2, 2};
+    static_cast<grid::CLiquidCell*>(water)->MoveTo(at, 2, 3);
     EXPECT_EQ(world.GetChunkMap()->GetCell(2, 3), water);
     EXPECT_EQ(world.GetChunkMap()->GetCell(2, 2), nullptr);
     ASSERT_EQ(world.released.size(), 1u);
@@ -263,9 +264,9 @@ TEST(CellMaterialRef, CopiesAreOwnMaterialsAndDestroyedOnesGiveTheirIndexBack)
         passing->type_id = 2;
         std::unique_ptr<grid::ICell> brief(grid::NewCell(nullptr, 0, 0, passing.get()));
         ASSERT_EQ(brief->GetCellData(), passing.get());
-        cell->SetCellData(passing.get());
+        cell->SetCellData(passing.get(), 0, 0);
         EXPECT_EQ(cell->GetMaterial(), 2);
-        cell->SetCellData(&sand);
+        cell->SetCellData(&sand, 0, 0);
     }
     EXPECT_EQ(cell->GetCellData(), &sand);
     EXPECT_EQ(cell->GetMaterial(), 1);

@@ -24,7 +24,7 @@ TEST_F(GridParticlesTest, AddAsParticleOnACellStillInTheGridWarnsAndTakesItOut)
     grid::ICell* cell = world.CreateCell(5, 5, Id("water"), false);
     ASSERT_NE(cell, nullptr);
     TakeLog();
-    grid::CellParticle* p = Particles().AddAsParticle(cell, 3.0f, -4.0f, false, true, false);
+    grid::CellParticle* p = Particles().AddAsParticle(cell, {5, 5}, 3.0f, -4.0f, false, true, false);
     ASSERT_NE(p, nullptr);
     EXPECT_NE(TakeLog().find("CRASH BUG - AddAsParticle(...) called but the cell is still in the grid"),
               std::string::npos);
@@ -62,7 +62,7 @@ TEST_F(GridParticlesTest, ReleaseCellAsParticleLiftsOnlyLooseUnsettledLiquids)
 TEST_F(GridParticlesTest, CellsRefusedOutsideTheWorldRectangleGoBackToTheGrid)
 {
     grid::ICell* loose = grid::NewCell(&world, 100, 5, sFactory->GetCellData(Id("water")));
-    EXPECT_EQ(Particles().AddAsParticle(loose, 0.0f, 0.0f, false, true, false), nullptr);
+    EXPECT_EQ(Particles().AddAsParticle(loose, {100, 5}, 0.0f, 0.0f, false, true, false), nullptr);
     EXPECT_EQ(Particles().CreateParticle(Id("sand"), 80.0f, 6.0f, 0.0f, 0.0f, true, 0, false), nullptr);
     EXPECT_EQ(ParticleCount(), 0);
     ASSERT_EQ(Particles().mUnplacedCells.size(), 2u);
@@ -203,9 +203,9 @@ TEST_F(GridParticlesTest, HittableBoxesStopCellParticlesAfterFiveSteps)
     ASSERT_EQ(Particles().mParticles.size(), 1u);
     EXPECT_EQ(Particles().mParticles[0].mCell, nullptr);
     ASSERT_EQ(world.mWeShouldJustReleaseThese.size(), 1u);
-    EXPECT_EQ(world.mWeShouldJustReleaseThese[0], cell);
-    EXPECT_EQ(cell->GetPosition().x, 20);
-    EXPECT_EQ(cell->GetPosition().y, 20);
+    EXPECT_EQ(world.mWeShouldJustReleaseThese[0].cell, cell);
+    EXPECT_EQ(world.mWeShouldJustReleaseThese[0].at.x, 20);
+    EXPECT_EQ(world.mWeShouldJustReleaseThese[0].at.y, 20);
     for (int frame = 0; frame < 10; ++frame) {
         world.UpdateGridParticles(kStep);
     }
@@ -240,14 +240,16 @@ TEST_F(GridParticlesTest, ThrownParticleAboveFiftyUpwardKeepsItsWeightHalfTheTim
     int kept = 0;
     for (int i = 0; i < 400; ++i) {
         grid::ICell* cell = grid::NewCell(&world, 10, 10, sFactory->GetCellData(Id("water")));
-        grid::CellParticle* fast = Particles().AddAsParticle(cell, 0.0f, -60.0f, true, false, false);
+        grid::CellParticle* fast =
+            Particles().AddAsParticle(cell, {10, 10}, 0.0f, -60.0f, true, false, false);
         EXPECT_EQ(fast->mState, grid::kParticleThrown);
         kept += fast->mDensity > 0.0f ? 1 : 0;
     }
     EXPECT_GT(kept, 150);
     EXPECT_LT(kept, 250);
     grid::ICell* cell = grid::NewCell(&world, 10, 10, sFactory->GetCellData(Id("water")));
-    EXPECT_FLOAT_EQ(Particles().AddAsParticle(cell, 0.0f, -40.0f, true, false, false)->mDensity, 0.0f);
+    EXPECT_FLOAT_EQ(Particles().AddAsParticle(cell, {10, 10}, 0.0f, -40.0f, true, false, false)->mDensity,
+                    0.0f);
 }
 
 TEST_F(GridParticlesTest, ParallelForParticlesCoversEveryParticleOnce)
@@ -316,8 +318,8 @@ TEST_F(GridParticlesTest, CreateFlyingCellThrowsLiquidsAndGasesWithTheirKick)
     EXPECT_NE(s.mFlags2 & pf2::kDiesWhenSlow, 0);
     EXPECT_FLOAT_EQ(s.mGravityY, -100.0f);
     EXPECT_FLOAT_EQ(s.mDrag, 0.2f);
-    EXPECT_EQ(world.mWeShouldJustReleaseThese, std::vector<grid::ICell*>({fire}));
-    EXPECT_EQ(Particles().mUnplacedCells, std::vector<grid::ICell*>({outside}));
+    EXPECT_EQ(world.mWeShouldJustReleaseThese, std::vector<grid::LooseCell>({{fire, {12, 12}}}));
+    EXPECT_EQ(Particles().mUnplacedCells, std::vector<grid::LooseCell>({{outside, {90, 12}}}));
 }
 
 TEST_F(GridParticlesTest, StainingParticleThatEndsFastStainsThePowderAhead)
@@ -403,9 +405,8 @@ TEST_F(GridParticlesTest, SameSeedGivesTheSameParticlesOnOneAndSevenWorkers)
         for (const GridSpark& s : particles.mSparks) {
             digest.insert(digest.end(), {s.x, s.y, static_cast<float>(s.remaining)});
         }
-        for (grid::ICell* cell : scene.mWeShouldJustReleaseThese) {
-            digest.insert(digest.end(), {static_cast<float>(cell->GetPosition().x),
-                                         static_cast<float>(cell->GetPosition().y),
+        for (const auto& [cell, at] : scene.mWeShouldJustReleaseThese) {
+            digest.insert(digest.end(), {static_cast<float>(at.x), static_cast<float>(at.y),
                                          static_cast<float>(cell->GetMaterial())});
             delete cell;
         }

@@ -75,7 +75,10 @@ public:
     }
     int32_t GetExplosionCount() override { return static_cast<int32_t>(explosions.size()); }
     void ReleaseCell(grid::ICell*, int32_t, int32_t) override {}
-    void ReleaseDisplacedCell(grid::ICell* cell) override { released.push_back(cell); }
+    void ReleaseDisplacedCell(grid::ICell* cell, int32_t /*x*/, int32_t /*y*/) override
+    {
+        released.push_back(cell);
+    }
     CellFactory* GetCellFactory() override { return mFactory; }
     grid::IntRect GetRect() override { return {}; }
     grid::IntPoint GetDirtyMin() override { return {}; }
@@ -192,7 +195,7 @@ public:
                 for (int32_t k = 0; k < kSize; ++k) {
                     const int32_t x = leftwards ? kSize - 1 - k : k;
                     if (grid::ICell* cell = At(x, y)) {
-                        cell->Update(world.mFrameNum, full, &world, world.GetChunkMap());
+                        cell->Update(world.mFrameNum, full, &world, world.GetChunkMap(), x, y);
                     }
                 }
             }

@@ -28,8 +28,8 @@ protected:
             delete chunk->GetData()[i];
             chunk->GetData()[i] = nullptr;
         }
-        for (grid::ICell* cell : world.mRetryRelease) {
-            delete cell;
+        for (const grid::LooseCell& waiting : world.mRetryRelease) {
+            delete waiting.cell;
         }
         world.mRetryRelease.clear();
         for (auto& [body, cells] : world.mFreeSolids) {
@@ -204,7 +204,7 @@ TEST_F(GridWorldTest, ReleaseQueuesBodyConversionAndRemovesTheCell)
     // A cell that is not in its slot any more is retried by the frame step.
     grid::ICell* loose = grid::NewCell(&world, 6, 6, sFactory->GetCellData("water"));
     world.ReleaseCell(loose, 6, 6);
-    EXPECT_EQ(world.mRetryRelease, std::vector<grid::ICell*>({loose}));
+    EXPECT_EQ(world.mRetryRelease, std::vector<grid::LooseCell>({{loose, {6, 6}}}));
     EXPECT_TRUE(world.mReleaseConversions.size() == 1u);
 }
 
@@ -224,10 +224,10 @@ TEST_F(GridWorldTest, DisplacedLooseCellsAreQueuedAndCounted)
 {
     grid::ICell* water = grid::NewCell(&world, 1, 1, sFactory->GetCellData("water"));
     grid::CSolidCell* solid = grid::NewSolidCell(&world, {}, 2, 2, sFactory->GetCellData("wood"));
-    world.ReleaseDisplacedCell(nullptr);
-    world.ReleaseDisplacedCell(solid);
-    world.ReleaseDisplacedCell(water);
-    EXPECT_EQ(world.mWeShouldJustReleaseThese, std::vector<grid::ICell*>({water}));
+    world.ReleaseDisplacedCell(nullptr, 0, 0);
+    world.ReleaseDisplacedCell(solid, 2, 2);
+    world.ReleaseDisplacedCell(water, 1, 1);
+    EXPECT_EQ(world.mWeShouldJustReleaseThese, std::vector<grid::LooseCell>({{water, {1, 1}}}));
     EXPECT_NE(TakeLog().find("mWeShouldJustReleaseThese.size(): 1\n"), std::string::npos);
     world.mWeShouldJustReleaseThese.clear();
     delete water;
@@ -260,14 +260,14 @@ TEST_F(GridWorldTest, ConvertToKeepsObjectForSameKindAndReplacesOtherwise)
 {
     grid::ICell* water = Put(3, 3, "water");
     water->mHp = 1;
-    water->ConvertTo(&world, Id("water")); // own material: nothing
+    water->ConvertTo(&world, 3, 3, Id("water")); // own material: nothing
     EXPECT_EQ(water->mHp, 1);
-    water->ConvertTo(&world, Id("oil"));
+    water->ConvertTo(&world, 3, 3, Id("oil"));
     EXPECT_EQ(At(3, 3), water);
     EXPECT_EQ(water->GetMaterial(), Id("oil"));
     EXPECT_EQ(water->mHp, sFactory->GetCellData("oil")->hp);
     EXPECT_EQ(water->GetAge(), 0);
-    water->ConvertTo(&world, Id("steam")); // another kind: a new cell
+    water->ConvertTo(&world, 3, 3, Id("steam")); // another kind: a new cell
     grid::ICell* steam = At(3, 3);
     ASSERT_NE(steam, nullptr);
     EXPECT_TRUE(steam->IsGas());
@@ -277,7 +277,7 @@ TEST_F(GridWorldTest, BurningCellConvertedToNonBurnableIsReplaced)
 {
     grid::ICell* oil = Put(6, 6, "oil"); // freed by the world's replace
     static_cast<grid::ICellBurnable*>(oil)->mOnFire = true;
-    oil->ConvertTo(&world, Id("water"));
+    oil->ConvertTo(&world, 6, 6, Id("water"));
     // A conversion in place would keep the cell burning; the replacement is a fresh water cell.
     grid::ICell* now = At(6, 6);
     ASSERT_NE(now, nullptr);

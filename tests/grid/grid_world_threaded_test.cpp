@@ -135,8 +135,8 @@ TEST_F(UpdateAreaTest, ReplayHandlesEveryPointerOnceAcrossAreas)
         new grid::CLiquidCell(&world, 6, 6, sFactory->GetCellData(sFactory->GetType("sand")), 0);
     a->FreeCell(solid);
     b->FreeCell(solid);
-    b->ReleaseDisplacedCell(loose);
-    a->ReleaseDisplacedCell(solid); // its partner was handled already: not replayed
+    b->ReleaseDisplacedCell(loose, 6, 6);
+    a->ReleaseDisplacedCell(solid, 5, 5); // its partner was handled already: not replayed
     EXPECT_EQ(a->CreateCell(1, 1, sFactory->GetType("water"), true), nullptr);
     EXPECT_EQ(a->ConvertCell(1, 1, 3, 3), nullptr);
     a->ConvertConnected(1, 1, 2, 2, false);
@@ -150,7 +150,7 @@ TEST_F(UpdateAreaTest, ReplayHandlesEveryPointerOnceAcrossAreas)
     b->FlushQueuedPhase2(handled);
     EXPECT_EQ(grid::GetFreeCellCount(), 1);
     // A cell handed over without a pushing body cell waits for the frame step's retry.
-    EXPECT_EQ(world.mRetryRelease, std::vector<grid::ICell*>({loose}));
+    EXPECT_EQ(world.mRetryRelease, std::vector<grid::LooseCell>({{loose, {6, 6}}}));
     ASSERT_NE(world.GetChunkMap()->GetCell(1, 1), nullptr);
     EXPECT_EQ(world.GetChunkMap()->GetCell(1, 1)->GetMaterial(), sFactory->GetType("water"));
     EXPECT_TRUE(a->mFreedCells.empty() && a->mReleases.empty() && a->mCreatedCells.empty());

@@ -378,7 +378,8 @@ uint64_t RunMixedWorldStateHash(unsigned workers, int frames)
             if (auto* liquid = dynamic_cast<grid::CLiquidCell*>(cell)) {
                 add(bits(liquid->mVelocityX));
                 add(bits(liquid->mVelocityY));
-                add(static_cast<uint32_t>(liquid->mX) ^ (static_cast<uint32_t>(liquid->mY) << 16));
+                // The place the cell stored before the slot alone told it: the pinned hashes keep it.
+                add(static_cast<uint32_t>(x) ^ (static_cast<uint32_t>(y) << 16));
                 add(liquid->mSettleCounter | (liquid->mStatic ? 0x100u : 0u));
             }
         }

@@ -43,12 +43,12 @@ protected:
             delete chunk->GetData()[i];
             chunk->GetData()[i] = nullptr;
         }
-        for (grid::ICell* cell : world.mWeShouldJustReleaseThese) {
-            delete cell;
+        for (const grid::LooseCell& waiting : world.mWeShouldJustReleaseThese) {
+            delete waiting.cell;
         }
         world.mWeShouldJustReleaseThese.clear();
-        for (grid::ICell* cell : world.mRetryRelease) {
-            delete cell;
+        for (const grid::LooseCell& waiting : world.mRetryRelease) {
+            delete waiting.cell;
         }
         world.mRetryRelease.clear();
     }

@@ -167,8 +167,8 @@ TEST_F(VegetationGrowth, ACellQueuedInTwoAreasEndsWithOneSprite)
     grid::CLiquidCell* cell = w.Put(20, 99, "spores");
     grid::GridWorldThreaded* first = w.world.GetAreaMap().GetOrCreateArea(0, 1);
     grid::GridWorldThreaded* second = w.world.GetAreaMap().GetOrCreateArea(1, 1);
-    first->GrowVegetation(cell);
-    second->GrowVegetation(cell);
+    first->GrowVegetation(cell, 20, 99);
+    second->GrowVegetation(cell, 20, 99);
     EXPECT_TRUE(w.sprites->grown.empty()) << "an area only queues";
     grid::GridWorldThreaded::HandledSet handled;
     first->FlushQueuedPhase1(handled);
@@ -179,12 +179,36 @@ TEST_F(VegetationGrowth, ACellQueuedInTwoAreasEndsWithOneSprite)
     EXPECT_TRUE(second->mVegetation.empty());
 }
 
+// A cell does not store its place: a queued request names where the cell asked, and a cell that a
+// later pass pushed aside is found where it went; one that left for good grows nothing.
+TEST_F(VegetationGrowth, AQueuedCellPushedAsideGrowsItsSpriteWhereItWent)
+{
+    PlantWorld w;
+    grid::CLiquidCell* pushed = w.Put(20, 99, "spores");
+    grid::CLiquidCell* gone = w.Put(40, 99, "spores");
+    grid::GridWorldThreaded* area = w.world.GetAreaMap().GetOrCreateArea(0, 1);
+    area->GrowVegetation(pushed, 20, 99);
+    area->GrowVegetation(gone, 40, 99);
+    GridChunkMap* map = w.world.GetChunkMap();
+    map->SetCell(20, 99, nullptr);
+    map->SetCell(21, 99, pushed);
+    map->SetCell(40, 99, nullptr);
+    grid::GridWorldThreaded::HandledSet handled;
+    area->FlushQueuedPhase1(handled);
+    ASSERT_EQ(w.sprites->grown.size(), 1u);
+    EXPECT_EQ(w.sprites->grown[0].cell, pushed);
+    EXPECT_EQ(w.sprites->grown[0].x, 21);
+    EXPECT_EQ(w.sprites->grown[0].y, 99);
+    EXPECT_EQ(gone->GetAttachedSprite(), nullptr);
+    delete gone;
+}
+
 TEST_F(VegetationGrowth, AnAreaDropsTheQueuedCellWhoseSpriteGoes)
 {
     PlantWorld w;
     grid::CLiquidCell* cell = w.Put(20, 99, "spores");
     grid::GridWorldThreaded* area = w.world.GetAreaMap().GetOrCreateArea(0, 1);
-    area->GrowVegetation(cell);
+    area->GrowVegetation(cell, 20, 99);
     as::Sprite sprite;
     area->RemoveVegetationSprite(cell, &sprite);
     EXPECT_TRUE(area->mVegetation.empty());
@@ -206,7 +230,7 @@ TEST_F(VegetationGrowth, TheSpriteIsReleasedWhenItsCellGoesOrChangesMaterial)
 
     // Burning turns the cell into another powder during its update on a worker: the sprite waits for
     // the replay after the passes.
-    w.At(40, 99)->SetOnFire(nullptr, 100);
+    w.At(40, 99)->SetOnFire(nullptr, 40, 99, 100);
     w.world.MarkDirty(40, 99, 1);
     w.Run(1);
     EXPECT_EQ(PlantMaterials().GetName(w.At(40, 99)->GetMaterial()), "dead_spores");
@@ -223,11 +247,13 @@ TEST_F(VegetationGrowth, OnlyAPowderLyingOnSomethingGrowsASprite)
     grid::CLiquidCell* in_the_air = w.Put(20, 50, "spores");
     grid::CLiquidCell* lying = w.Put(30, 99, "spores");
     grid::CLiquidCell* plain = w.Put(40, 99, "dead_spores");
-    for (grid::ICell* cell : {static_cast<grid::ICell*>(liquid), static_cast<grid::ICell*>(in_the_air),
-                              static_cast<grid::ICell*>(lying), static_cast<grid::ICell*>(plain)}) {
-        w.world.GrowVegetation(cell);
+    for (const auto& [cell, at] : {std::pair<grid::ICell*, grid::IntPoint>{liquid, {10, 99}},
+                                   {in_the_air, {20, 50}},
+                                   {lying, {30, 99}},
+                                   {plain, {40, 99}}}) {
+        w.world.GrowVegetation(cell, at.x, at.y);
     }
-    w.world.GrowVegetation(nullptr);
+    w.world.GrowVegetation(nullptr, 0, 0);
     ASSERT_EQ(w.sprites->grown.size(), 1u);
     EXPECT_EQ(w.sprites->grown[0].cell, lying);
     EXPECT_EQ(w.sprites->grown[0].x, 30);

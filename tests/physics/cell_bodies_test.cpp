@@ -373,7 +373,7 @@ TEST_F(CellBodiesTest, LoneCellsLeftByACutAreDeletedAndAnEmptyBodyIsReleased)
 
 // Every slot of the scene's chunk and every body cell, described so that two scenes built alike compare:
 // a body cell by its body's place in the list and its image position, a loose cell by its material and
-// where it thinks it is, and any slot whose neighbour-array entry tells another kind or material.
+// its slot's place, and any slot whose neighbour-array entry tells another kind or material.
 std::vector<std::string> DescribeGrid(BodyScene& scene)
 {
     std::map<b2Body*, size_t> order;
@@ -398,7 +398,7 @@ std::vector<std::string> DescribeGrid(BodyScene& scene)
         if (!cell) {
             continue;
         }
-        const grid::IntPoint at = cell->GetPosition();
+        const grid::IntPoint at{i % chunk->GetWidth(), i / chunk->GetWidth()};
         const std::string what = cell->GetCellKind() == grid::kCellTypeSolid
                                      ? body_cell(*static_cast<CSolidCell*>(cell))
                                      : std::to_string(cell->GetMaterial()) + "@" + std::to_string(at.x) +
@@ -613,12 +613,11 @@ TEST_F(CellBodiesTest, ABodyWhoseSlotsWereWrittenOverMeetsWhatTookThemThoughItMo
 
 // The cells of one material the world holds: in the grid, waiting to go back into it and carried by
 // particles. Each cell object counts once; `shared` counts the ones met a second time (a cell held in two
-// places), `astray` the grid cells that think they are elsewhere.
+// places).
 struct LooseCensus
 {
     int32_t cells = 0;
     int32_t shared = 0;
-    int32_t astray = 0;
 };
 
 LooseCensus CountLoose(grid::GridWorld& world, int32_t material)
@@ -636,16 +635,12 @@ LooseCensus CountLoose(grid::GridWorld& world, int32_t material)
     for (int32_t i = 0; i < chunk->GetSize(); ++i) {
         grid::ICell* cell = chunk->GetData()[i];
         count(cell);
-        if (cell && cell->GetCellKind() != grid::kCellTypeSolid) {
-            const grid::IntPoint at = cell->GetPosition();
-            census.astray += at.x + at.y * chunk->GetWidth() == i ? 0 : 1;
-        }
     }
     GridParticles& particles = *world.GetGridParticles();
     for (const auto* queue :
          {&world.mRetryRelease, &world.mWeShouldJustReleaseThese, &particles.mUnplacedCells}) {
-        for (grid::ICell* cell : *queue) {
-            count(cell);
+        for (const grid::LooseCell& waiting : *queue) {
+            count(waiting.cell);
         }
     }
     for (const auto* list : {&particles.mParticles, &particles.mFrontParticles, &particles.mGlowParticles}) {
@@ -702,7 +697,6 @@ TEST(CellBodyLooseCells, ABodyReleasedInItsFirstFramesLeavesTheLooseCellsItDispl
             for (const LooseCensus& census : {held, after}) {
                 EXPECT_EQ(census.cells, before.cells);
                 EXPECT_EQ(census.shared, 0);
-                EXPECT_EQ(census.astray, 0);
             }
         }
     }
@@ -824,8 +818,8 @@ TEST_F(CellBodyChunksTest, LooseCellsABodyPushedAsideAreSavedWithTheirChunk)
             }
         }
         for (const auto* queue : {&world.mRetryRelease, &world.mWeShouldJustReleaseThese}) {
-            for (grid::ICell* cell : *queue) {
-                add(cell);
+            for (const grid::LooseCell& waiting : *queue) {
+                add(waiting.cell);
             }
         }
         return cells;

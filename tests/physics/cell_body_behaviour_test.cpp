@@ -375,15 +375,15 @@ TEST_F(CellBodyBehaviourTest, BurningCellsCharAndBurnOutUnlessKept)
     }
     cells[0]->mColor = 0x00100200u;
     cells[0]->mBurnCounter = 7;
-    cells[0]->Update(0, false, world.get(), world->GetChunkMap());
+    cells[0]->Update(0, false, world.get(), world->GetChunkMap(), 0, 0);
     EXPECT_EQ(cells[0]->mColor, 0xFF0F0100u) << "charred: channels down by one, never below 0, opaque";
     EXPECT_TRUE(GetPhysicsBridge(plank)->mBurning.load());
 
     cells[1]->mBurnCounter = static_cast<uint16_t>(fire_hp);
     cells[2]->mBurnCounter = static_cast<uint16_t>(fire_hp);
     cells[2]->mKeepWhenBurnt = true;
-    cells[1]->Update(0, false, world.get(), world->GetChunkMap());
-    cells[2]->Update(0, false, world.get(), world->GetChunkMap());
+    cells[1]->Update(0, false, world.get(), world->GetChunkMap(), 0, 0);
+    cells[2]->Update(0, false, world.get(), world->GetChunkMap(), 0, 0);
     ASSERT_EQ(world->mFreeSolids.count(plank), 1u);
     EXPECT_EQ(world->mFreeSolids[plank], std::vector<CSolidCell*>{cells[1]});
 }

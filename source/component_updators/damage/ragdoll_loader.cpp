@@ -239,7 +239,8 @@ void IgniteRagdollOnFireDeath(ZEF::EntityManager* manager, uint32_t type_bits, Z
         }
         for (grid::CSolidCell* cell : bridge->mCells) {
             if (GetDamageContext().random.RandomRange(1, n) == 1) {
-                cell->SetOnFire(world, 100);
+                const grid::IntPoint at = cell->GetPosition();
+                cell->SetOnFire(world, at.x, at.y, 100);
             }
         }
     }

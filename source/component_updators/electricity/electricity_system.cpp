@@ -37,24 +37,24 @@ grid::GridWorld* BoltWorld()
     return GetPhysicsContext().grid_world;
 }
 
-// The cell's ignition roll against its material's autoignition temperature.
-void TryIgnite(grid::ICell* cell, int32_t temperature)
+// The ignition roll of the cell at (x, y) against its material's autoignition temperature.
+void TryIgnite(grid::ICell* cell, int32_t x, int32_t y, int32_t temperature)
 {
     const grid::CellData* material = cell->GetCellData();
     if (!material) {
         return;
     }
     if (RandomInRange(0, 100) < 100 - material->autoignition_temperature) {
-        cell->SetOnFire(BoltWorld(), temperature);
+        cell->SetOnFire(BoltWorld(), x, y, temperature);
     }
 }
 
-void MaybeHeat(grid::ICell* cell, float probability)
+void MaybeHeat(grid::ICell* cell, int32_t x, int32_t y, float probability)
 {
     const float p = RandomFloat(0.0f, 1.0f);
     if (p < probability && cell->IsBurnable() && !cell->IsOnFire()) {
         const int32_t h = static_cast<int32_t>(std::clamp(probability * 100.0f, 0.0f, 100.0f));
-        TryIgnite(cell, h);
+        TryIgnite(cell, x, y, h);
     }
 }
 
@@ -81,8 +81,9 @@ void ElectricitySystem::UpdateComponent(ZEF::Entity* entity, ElectricityComponen
 
 void ElectricitySystem::UpdateSetFire(ZEF::Entity* entity, ElectricityComponent* bolt)
 {
+    const kuvo::math::CVector2<int> at = CellCoordinates(entity->GetPosition());
     if (grid::ICell* cell = CellAtEntity(entity->GetPosition())) {
-        cell->SetOnFire(BoltWorld(), kSetFireTemperature);
+        cell->SetOnFire(BoltWorld(), at.x, at.y, kSetFireTemperature);
     }
     bolt->energy -= 1;
     if (bolt->energy <= 0) {
@@ -177,7 +178,7 @@ bool ElectricitySystem::SearchConductor(ZEF::Entity* entity, ElectricityComponen
                     continue;
                 }
                 if (!IsCellConductive(cell)) {
-                    MaybeHeat(cell, bolt->probability_to_heat);
+                    MaybeHeat(cell, at.x + dx, at.y + dy, bolt->probability_to_heat);
                     continue;
                 }
                 if (IsCellElectrified(cell, frame)) {

@@ -192,7 +192,7 @@ grid::CellParticle* ReleaseCellAtForKick(grid::GridWorld& world, int32_t x, int3
     }
     cell->WakeUp();
     chunks->SetCell(x, y, nullptr);
-    return world.GetGridParticles()->AddAsParticle(cell, velocity.x, velocity.y, false, false, false);
+    return world.GetGridParticles()->AddAsParticle(cell, {x, y}, velocity.x, velocity.y, false, false, false);
 }
 
 Vec2f KickVector(const Vec2f& aim, bool gamepad, float facing)

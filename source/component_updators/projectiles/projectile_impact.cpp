@@ -112,12 +112,14 @@ void MakeItemPickable(ZEF::EntityManager& manager, ZEF::Entity* target, const Pr
     }
 }
 
-void PlaceDeathCell(int32_t x, int32_t y, int32_t material, grid::ICell* neighbour, bool concrete)
+// `neighbour` is the last occupied place looked at, in column neighbour_x.
+void PlaceDeathCell(int32_t x, int32_t y, int32_t material, grid::ICell* neighbour, int32_t neighbour_x,
+                    bool concrete)
 {
     grid::GridWorld* world = GetPhysicsContext().grid_world;
     const CellFactory* materials = grid::GetMaterialRegistry();
     static const int32_t concrete_id = materials ? materials->GetType(kConcreteMaterial) : -1;
-    if (concrete && neighbour && neighbour->GetMaterial() == concrete_id && neighbour->GetPosition().x != x) {
+    if (concrete && neighbour && neighbour->GetMaterial() == concrete_id && neighbour_x != x) {
         material = concrete_id;
     }
     grid::ICell* cell = world->CreateCell(x, y, material, false);
@@ -134,6 +136,7 @@ void EmitDeathCell(const Vec2& at, int32_t material, bool concrete)
     }
     const float start = RandomFloat(-3.1415f, 3.1415f);
     grid::ICell* occupied = nullptr;
+    int32_t occupied_x = 0;
     for (int32_t ring = 1; ring <= kDeathCellRings; ++ring) {
         const int32_t points = std::max(1, static_cast<int32_t>(ring * 2.0f * 3.14159265f + 0.5f));
         for (int32_t i = 0; i < points; ++i) {
@@ -144,9 +147,10 @@ void EmitDeathCell(const Vec2& at, int32_t material, bool concrete)
             grid::ICell* cell = world->GetChunkMap()->GetCell(x, y);
             if (cell) {
                 occupied = cell;
+                occupied_x = x;
                 continue;
             }
-            PlaceDeathCell(x, y, material, occupied, concrete);
+            PlaceDeathCell(x, y, material, occupied, occupied_x, concrete);
             return;
         }
     }

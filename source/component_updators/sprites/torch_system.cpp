@@ -73,7 +73,7 @@ bool TorchSystem::ProbeSmothers(ZEF::Entity* entity, TorchComponent* torch)
         return false;
     }
     if (torch->mFireIsBurningPrev && RandomInRange(1, 100) <= torch->probability_of_ignition_attempt) {
-        cell->Ignite(GetPhysicsContext().grid_world, kIgnitionFireHp);
+        cell->Ignite(GetPhysicsContext().grid_world, px, py, kIgnitionFireHp);
     }
     return true;
 }

@@ -14,7 +14,7 @@ namespace grid {
 
 // A full chunk holds a quarter of a million cells: every byte of a cell is a quarter of a megabyte
 // a chunk.
-static_assert(sizeof(CLiquidCell) <= 56 && sizeof(CGasCell) <= 48 && sizeof(CFireCell) <= 32);
+static_assert(sizeof(CLiquidCell) <= 48 && sizeof(CGasCell) <= 40 && sizeof(CFireCell) <= 24);
 
 namespace {
 
@@ -33,12 +33,12 @@ int32_t FrameOf(IGridWorld* world)
     return world ? world->GetFrameNum() : 0;
 }
 
-// The swap: this cell to (x, y), the occupant there to the mover's old place. The mover's own class
-// (always a final one) is kept, so that its position is asked and set without a virtual call.
-template <typename Cell> void SwapCells(Cell* mover, IGridWorld* world, int32_t x, int32_t y, int32_t wake)
+// The swap: the mover from `at` to (x, y), the occupant there to the mover's old place; `at` follows the
+// mover. A solid occupant keeps its place itself and cannot be moved so: the world takes it back.
+void SwapCells(ICell* mover, IGridWorld* world, IntPoint& at, int32_t x, int32_t y, int32_t wake)
 {
     GridChunkMap* chunk_map = world->GetChunkMap();
-    const IntPoint old_position = mover->GetPosition();
+    const IntPoint old_position = at;
     // The two cells trade places and their neighbour infos with them.
     const CellSlotRef target = chunk_map->GetSlotRef(x, y);
     const CellSlotRef source = chunk_map->GetSlotRef(old_position.x, old_position.y);
@@ -48,13 +48,13 @@ template <typename Cell> void SwapCells(Cell* mover, IGridWorld* world, int32_t 
     *target.slot = mover;
     *source.slot = occupant;
     *source.info = occupant_info;
-    if (occupant && !occupant->SetPosition(old_position.x, old_position.y)) {
+    if (occupant && occupant->IsSolid()) {
         const CellSlotRef left = chunk_map->GetSlotRef(old_position.x, old_position.y);
         *left.slot = nullptr;
         *left.info = SlotInfoOf(nullptr);
-        world->ReleaseDisplacedCell(occupant);
+        world->ReleaseDisplacedCell(occupant, old_position.x, old_position.y);
     }
-    mover->SetPosition(x, y);
+    at = {x, y};
     world->MarkDirtyFast(x, y, wake);
 }
 
@@ -110,7 +110,7 @@ int32_t ICell::GetPlatformType()
     return IsSolid() ? 1 : 0;
 }
 
-void ICell::ConvertTo(IGridWorld* world, int32_t material)
+void ICell::ConvertTo(IGridWorld* world, int32_t x, int32_t y, int32_t material)
 {
     if (material == GetMaterial() || !world) {
         return;
@@ -125,14 +125,12 @@ void ICell::ConvertTo(IGridWorld* world, int32_t material)
         // An area replays the replacement after its pass, by position: by then another cell may have
         // moved into the place (a grain falling into a dying flame), and a plain replacement would
         // destroy that one. The conversion only takes a cell that still holds this material.
-        const IntPoint position = GetPosition();
-        world->ConvertCell(position.x, position.y, GetMaterial(), material);
+        world->ConvertCell(x, y, GetMaterial(), material);
         return;
     }
-    SetCellData(target);
+    SetCellData(target, x, y);
     mHp = target->hp;
-    const IntPoint position = GetPosition();
-    world->GetChunkMap()->RefreshInfo(position.x, position.y, this);
+    world->GetChunkMap()->RefreshInfo(x, y, this);
 }
 
 // [SECTION] ICellBurnable
@@ -169,8 +167,8 @@ std::string ICellBurnable::GetName()
 
 // [SECTION] CLiquidCell
 
-CLiquidCell::CLiquidCell(IGridWorld* world, int32_t x, int32_t y, CellData* material, uint32_t color)
-    : ICellBurnable(material), mX(x), mY(y), mColor(color), mOriginalColor(color)
+CLiquidCell::CLiquidCell(IGridWorld* world, int32_t /*x*/, int32_t /*y*/, CellData* material, uint32_t color)
+    : ICellBurnable(material), mColor(color), mOriginalColor(color)
 {
     SetWorld(world);
     mBirthFrame = FrameOf(world);
@@ -241,7 +239,7 @@ int32_t CLiquidCell::GetPlatformType()
     return ((IsStatic() || resting_never_box2d) && mCellData->platform_type != 0) ? 1 : 0;
 }
 
-void CLiquidCell::SetCellData(CellData* material)
+void CLiquidCell::SetCellData(CellData* material, int32_t x, int32_t y)
 {
     if (material == mCellData) {
         return;
@@ -249,7 +247,7 @@ void CLiquidCell::SetCellData(CellData* material)
     mCellData = material;
     mStatic = material->liquid_static;
     mBirthFrame = FrameOf(World());
-    const uint32_t color = SampleMaterialColor(mX, mY, material);
+    const uint32_t color = SampleMaterialColor(x, y, material);
     SetColors(color);
     SetColor(color);
     ReleaseAttachedSprite();
@@ -277,20 +275,13 @@ void CLiquidCell::WakeUp()
     mSettleCounter = std::min<uint8_t>(mSettleCounter, 45);
 }
 
-void CLiquidCell::MoveTo(int32_t x, int32_t y)
+void CLiquidCell::MoveTo(IntPoint& at, int32_t x, int32_t y)
 {
-    SwapCells(this, World(), x, y, IsSand() ? 0 : 1);
+    // The vegetation sprite follows its cell; moving it is the vegetation code's (not linked here).
+    SwapCells(this, World(), at, x, y, IsSand() ? 0 : 1);
     if (mSettleCounter != 0) {
         --mSettleCounter;
     }
-}
-
-bool CLiquidCell::SetPosition(int32_t x, int32_t y)
-{
-    mX = x;
-    mY = y;
-    // The vegetation sprite follows its cell; moving it is the vegetation code's (not linked here).
-    return true;
 }
 
 bool CLiquidCell::IsStatic()
@@ -316,8 +307,8 @@ uint8_t CLiquidCell::GetSupport()
 
 // [SECTION] CGasCell
 
-CGasCell::CGasCell(IGridWorld* world, int32_t x, int32_t y, CellData* material, uint32_t color)
-    : ICellBurnable(material), mX(x), mY(y), mColor(color)
+CGasCell::CGasCell(IGridWorld* world, int32_t /*x*/, int32_t /*y*/, CellData* material, uint32_t color)
+    : ICellBurnable(material), mColor(color)
 {
     SetWorld(world);
     if (world) {
@@ -331,26 +322,19 @@ int32_t CGasCell::GetState()
     return (mCellData && mCellData->lifetime > 0 && mAge >= mCellData->lifetime) ? 4 : 1;
 }
 
-void CGasCell::MoveTo(int32_t x, int32_t y)
+void CGasCell::MoveTo(IntPoint& at, int32_t x, int32_t y)
 {
-    if (y != mY) {
+    if (y != at.y) {
         mRestCounter = 0;
     }
-    SwapCells(this, World(), x, y, 1);
+    SwapCells(this, World(), at, x, y, 1);
     ++mAge;
-}
-
-bool CGasCell::SetPosition(int32_t x, int32_t y)
-{
-    mX = x;
-    mY = y;
-    return true;
 }
 
 // [SECTION] CFireCell
 
-CFireCell::CFireCell(IGridWorld* world, int32_t x, int32_t y, CellData* material)
-    : ICellBurnable(material), mX(x), mY(y)
+CFireCell::CFireCell(IGridWorld* world, int32_t /*x*/, int32_t /*y*/, CellData* material)
+    : ICellBurnable(material)
 {
     SetWorld(world);
     if (world) {
@@ -371,16 +355,9 @@ int32_t CFireCell::GetAge()
     return World() ? World()->GetFrameNum() - mBirthFrame : 0;
 }
 
-void CFireCell::MoveTo(int32_t x, int32_t y)
+void CFireCell::MoveTo(IntPoint& at, int32_t x, int32_t y)
 {
-    SwapCells(this, World(), x, y, 1);
-}
-
-bool CFireCell::SetPosition(int32_t x, int32_t y)
-{
-    mX = x;
-    mY = y;
-    return true;
+    SwapCells(this, World(), at, x, y, 1);
 }
 
 // [SECTION] CSolidCell
@@ -402,7 +379,7 @@ void CSolidCell::SetColors(uint32_t color)
     mOriginalColor = color;
 }
 
-void CSolidCell::SetCellData(CellData* material)
+void CSolidCell::SetCellData(CellData* material, int32_t /*x*/, int32_t /*y*/)
 {
     mCellData = material;
     if (!material) {

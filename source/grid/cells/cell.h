@@ -5,10 +5,13 @@
 //                                        -> CGasCell, CFireCell, CSolidCell (a pixel of a rigid body)
 //
 // Cells refer to their material (grid::CellData, owned by the CellFactory) by a two-byte index
-// (material_ref.h). They are created by NewCell / NewSolidCell and freed by the world; their storage
-// comes from the cell pool (cell_pool.h). The movement rules are in liquid_rules.cpp and
-// gas_rules.cpp, burning in cell_burning.cpp and reactions in cell_reactions.cpp; cell.cpp holds the
-// data, the queries, the swap and the conversions.
+// (material_ref.h). A liquid, gas or fire cell does not store its position: it is where its slot is, and
+// the update loop and every caller that acts on a cell pass that place in; a cell held outside the
+// chunks is kept with its place (loose_cell.h). A solid cell keeps its own, which its body sets. Cells
+// are created by NewCell / NewSolidCell and freed by the world; their storage comes from the cell pool
+// (cell_pool.h). The movement rules are in liquid_rules.cpp and gas_rules.cpp, burning in
+// cell_burning.cpp and reactions in cell_reactions.cpp; cell.cpp holds the data, the queries, the swap
+// and the conversions.
 
 #include "grid/cells/cell_data.h"
 #include "grid/cells/solid_cell_anchor.h"
@@ -45,8 +48,11 @@ public:
     static void* operator new(std::size_t size);
     static void operator delete(void* storage, std::size_t size);
 
-    // One step of the cell's rules for the frame; `world` is the update area running it (or the world).
-    virtual void Update(int32_t /*frame*/, bool /*full*/, IGridWorld* /*world*/, GridChunkMap* /*chunk_map*/)
+    // One step of the cell's rules for the frame; `world` is the update area running it (or the world),
+    // (x, y) the slot holding the cell. A cell in a chunk does not store its position: where its slot is
+    // tells it, and whoever calls on it with a position passes the slot's.
+    virtual void Update(int32_t /*frame*/, bool /*full*/, IGridWorld* /*world*/, GridChunkMap* /*chunk_map*/,
+                        int32_t /*x*/, int32_t /*y*/)
     {
     }
     virtual int32_t GetCellKind() = 0;
@@ -60,15 +66,13 @@ public:
     virtual std::string GetName() { return "unknown"; }
     virtual CellData* GetCellData() { return nullptr; }
     virtual int32_t GetPlatformType();
-    // Whoever changes the material of a cell in a chunk refreshes its slot's info (ConvertTo does).
-    virtual void SetCellData(CellData* material) = 0;
+    // Whoever changes the material of a cell in a chunk refreshes its slot's info (ConvertTo does). A new
+    // colour is sampled at (x, y), the cell's place.
+    virtual void SetCellData(CellData* material, int32_t x, int32_t y) = 0;
     virtual b2Body* GetBody() { return nullptr; }
     virtual void SetAge(int32_t /*age*/) {}
     virtual int32_t GetAge() { return 0; }
     virtual void WakeUp() {}
-    virtual void MoveTo(int32_t x, int32_t y) = 0;
-    virtual bool SetPosition(int32_t x, int32_t y) = 0;
-    virtual IntPoint GetPosition() = 0;
     virtual bool IsLiquid() { return false; }
     virtual bool IsSolid() { return false; }
     virtual bool IsGas() { return false; }
@@ -87,11 +91,11 @@ public:
 
     // [SECTION] Burning and reactions (cell_burning.cpp, cell_reactions.cpp)
     // Every random draw comes from `world`, the update area running the rule (or the world itself).
-    // The ignition roll against the material's threshold; without a world the process-wide generator
-    // rolls and nothing is requested from a world.
-    virtual void Ignite(IGridWorld* world, int32_t temperature) = 0;
+    // The ignition roll against the material's threshold, for the cell at (x, y); without a world the
+    // process-wide generator rolls and nothing is requested from a world.
+    virtual void Ignite(IGridWorld* world, int32_t x, int32_t y, int32_t temperature) = 0;
     // Burning without a roll.
-    virtual void SetOnFire(IGridWorld* world, int32_t temperature) = 0;
+    virtual void SetOnFire(IGridWorld* world, int32_t x, int32_t y, int32_t temperature) = 0;
     // A required reaction first, then a slow reaction with a random neighbour.
     virtual void CheckReactions(IGridWorld* world, int32_t x, int32_t y);
     virtual void CheckFastReactions(IGridWorld* world, int32_t x, int32_t y);
@@ -102,9 +106,9 @@ public:
     void ApplyReaction(IGridWorld* world, int32_t x, int32_t y, const CellReaction& reaction, int32_t nx,
                        int32_t ny, ICell* other);
 
-    // Turns the cell into another material: in place when the kind stays and the fire state allows,
-    // else the world replaces the cell. An index outside the material registry is ignored.
-    virtual void ConvertTo(IGridWorld* world, int32_t material);
+    // Turns the cell at (x, y) into another material: in place when the kind stays and the fire state
+    // allows, else the world replaces the cell. An index outside the material registry is ignored.
+    virtual void ConvertTo(IGridWorld* world, int32_t x, int32_t y, int32_t material);
 
     // The frame electricity last ran through the cell (or magic made it); kNoFrameStamp for none. Few
     // cells are ever stamped, so the frame is kept beside the cells (cell_side_values.h) and
@@ -141,18 +145,15 @@ public:
     uint32_t GetColor() override;
     std::string GetName() override;
     CellData* GetCellData() override { return mCellData; }
-    void SetCellData(CellData* material) override { mCellData = material; }
-    void MoveTo(int32_t /*x*/, int32_t /*y*/) override {}
-    bool SetPosition(int32_t /*x*/, int32_t /*y*/) override { return false; }
-    IntPoint GetPosition() override { return {}; }
+    void SetCellData(CellData* material, int32_t /*x*/, int32_t /*y*/) override { mCellData = material; }
     bool IsBurnable() override { return mCellData ? mCellData->burnable : true; }
     bool IsOnFire() override { return mOnFire; }
     int8_t GetFireTemperature() override { return mFireTemperature; }
     void Extinguish() override { mOnFire = false; }
 
     // [SECTION] Burning and reactions
-    void Ignite(IGridWorld* world, int32_t temperature) override;
-    void SetOnFire(IGridWorld* world, int32_t temperature) override;
+    void Ignite(IGridWorld* world, int32_t x, int32_t y, int32_t temperature) override;
+    void SetOnFire(IGridWorld* world, int32_t x, int32_t y, int32_t temperature) override;
     // A burning cell mostly reacts as the registry's fire material.
     void CheckReactions(IGridWorld* world, int32_t x, int32_t y) override;
     // One update of a burning cell: flames, oxygen, smoke, explosion, spreading.
@@ -191,6 +192,7 @@ constexpr bool IsStuckState(int32_t state)
 class CLiquidCell final : public ICellBurnable
 {
 public:
+    // (x, y) is where the cell is made; its colour was sampled there, and the cell keeps neither.
     CLiquidCell(IGridWorld* world, int32_t x, int32_t y, CellData* material, uint32_t color);
     ~CLiquidCell() override;
 
@@ -204,28 +206,29 @@ public:
     void SetColors(uint32_t color) override;
     std::string GetName() override;
     int32_t GetPlatformType() override;
-    void SetCellData(CellData* material) override;
+    void SetCellData(CellData* material, int32_t x, int32_t y) override;
     void SetAge(int32_t age) override;
     int32_t GetAge() override;
     void WakeUp() override;
-    void MoveTo(int32_t x, int32_t y) override;
-    bool SetPosition(int32_t x, int32_t y) override;
-    IntPoint GetPosition() override { return {mX, mY}; }
+    // The swap from `at` to (x, y) (cell.cpp); `at` follows the cell.
+    void MoveTo(IntPoint& at, int32_t x, int32_t y);
     bool IsLiquid() override { return true; }
     bool IsSand() override { return mCellData->liquid_sand; }
     bool IsStatic() override;
     uint8_t GetSupport() override;
     // A liquid whose material has no fire hp (fire_hp 0) turns into its flame material once burning.
-    void Ignite(IGridWorld* world, int32_t temperature) override;
+    void Ignite(IGridWorld* world, int32_t x, int32_t y, int32_t temperature) override;
 
-    // The movement rules of static cells, powders, slimes and liquids (liquid_rules.cpp).
-    void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map) override;
+    // The movement rules of static cells, powders, slimes and liquids (liquid_rules.cpp). The rules
+    // carry the cell's place, `at`, as it moves.
+    void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map, int32_t x,
+                int32_t y) override;
     // Whether this liquid may swap with the other cell (draws from World()).
     bool CanDisplace(ICell* other);
     // CanDisplace of the cell at (x, y), asking the neighbour array first; `world` is World(), which
     // the rules read once per step.
     bool CanDisplaceAt(IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y);
-    void MoveLiquid(int32_t x, int32_t y);
+    void MoveLiquid(IntPoint& at, int32_t x, int32_t y);
     // The vegetation sprite grown on this powder cell (not owned; null without one), kept beside the
     // cells since few cells have one.
     as::Sprite* GetAttachedSprite();
@@ -238,7 +241,7 @@ public:
         mStatic = false;
     }
 
-    // What every update reads sits next to the base's fields, the colours last: a cell of 56 bytes does
+    // What every update reads sits next to the base's fields, the colours last: a cell of 48 bytes does
     // not start on a cache line of its own, and an update that reads only the first 40 bytes of it
     // touches a second line less often.
     int32_t mLastUpdateFrame = 0;
@@ -248,8 +251,6 @@ public:
     bool mStatic = false;
     // The cell has a vegetation sprite (GetAttachedSprite); read by every update, so kept in the cell.
     bool mHasAttachedSprite = false;
-    int32_t mX = 0;
-    int32_t mY = 0;
     float mVelocityY = 0.0f;
     float mVelocityX = 0.0f;
     uint32_t mColor = 0;
@@ -258,20 +259,20 @@ public:
 private:
     // The sprite lets go of the cell and the world removes it.
     void ReleaseAttachedSprite();
-    void UpdateStatic(GridChunkMap* map, bool full);
+    void UpdateStatic(IntPoint& at, GridChunkMap* map, bool full);
     // A sticky static cell whose holder is gone, or that hangs over air, falls again.
-    bool LetsGoOfCeiling(GridChunkMap* map);
-    void BurnStatic(GridChunkMap* map);
-    void UpdateLiquid(GridChunkMap* map);
-    void FinishLiquid(GridChunkMap* map, bool fell, bool moved, bool sideways_only);
-    void UpdatePowder(GridChunkMap* map);
-    void UpdateSlime(GridChunkMap* map);
-    void FallAsSlime(GridChunkMap* map, int32_t d);
-    void CreepSideways(GridChunkMap* map);
+    bool LetsGoOfCeiling(IntPoint& at, GridChunkMap* map);
+    void BurnStatic(IntPoint& at, GridChunkMap* map);
+    void UpdateLiquid(IntPoint& at, GridChunkMap* map);
+    void FinishLiquid(IntPoint& at, GridChunkMap* map, bool fell, bool moved, bool sideways_only);
+    void UpdatePowder(IntPoint& at, GridChunkMap* map);
+    void UpdateSlime(IntPoint& at, GridChunkMap* map);
+    void FallAsSlime(IntPoint& at, GridChunkMap* map, int32_t d);
+    void CreepSideways(IntPoint& at, GridChunkMap* map);
     // One row down to the left, else to the right, waking the cell above; false when both are taken.
-    bool SlideDiagonally(GridChunkMap* map);
+    bool SlideDiagonally(IntPoint& at, GridChunkMap* map);
     // Colours a powder or solid neighbour; Update has taken the roll that lets it happen now and then.
-    void StainStep(GridChunkMap* map);
+    void StainStep(IntPoint& at, GridChunkMap* map);
     // A move into (x, y) failed: an occupied target stops the fall.
     void Blocked(IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y);
 };
@@ -287,16 +288,16 @@ public:
     void SetColor(uint32_t color) override { mColor = color; }
     void SetAge(int32_t age) override { mAge = age; }
     int32_t GetAge() override { return mAge; }
-    void MoveTo(int32_t x, int32_t y) override;
-    bool SetPosition(int32_t x, int32_t y) override;
-    IntPoint GetPosition() override { return {mX, mY}; }
+    // The swap from `at` to (x, y) (cell.cpp); `at` follows the cell.
+    void MoveTo(IntPoint& at, int32_t x, int32_t y);
     bool IsGas() override { return true; }
     // A gas that catches fire becomes its flame material, whatever the roll gave.
-    void Ignite(IGridWorld* world, int32_t temperature) override;
+    void Ignite(IGridWorld* world, int32_t x, int32_t y, int32_t temperature) override;
 
     // Rising, drifting, resting, burning and reacting (gas_rules.cpp).
-    void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map) override;
-    void Move(IGridWorld* world, GridChunkMap* chunk_map, bool full);
+    void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map, int32_t x,
+                int32_t y) override;
+    void Move(IntPoint& at, IGridWorld* world, GridChunkMap* chunk_map, bool full);
     bool CanDisplace(ICell* other);
     // CanDisplace of the cell at (x, y), asking the neighbour array first.
     bool CanDisplaceAt(GridChunkMap* map, int32_t x, int32_t y);
@@ -307,8 +308,6 @@ public:
     int8_t mRestCounter = 0;
     int32_t mLastUpdateFrame = 0;
     int32_t mAge = 0;
-    int32_t mX = 0;
-    int32_t mY = 0;
     int32_t mBurnTimer = 0;
     uint32_t mColor = 0;
 };
@@ -322,19 +321,17 @@ public:
     int32_t GetState() override { return 1; }
     void SetAge(int32_t age) override;
     int32_t GetAge() override;
-    void MoveTo(int32_t x, int32_t y) override;
-    bool SetPosition(int32_t x, int32_t y) override;
-    IntPoint GetPosition() override { return {mX, mY}; }
+    // The swap from `at` to (x, y) (cell.cpp); `at` follows the cell.
+    void MoveTo(IntPoint& at, int32_t x, int32_t y);
     bool IsGas() override { return false; }
     bool IsBurnable() override { return false; }
     bool IsOnFire() override { return true; }
 
     // Spreading fire, flickering up and sideways, soot on the cells above, the death roll or a
     // reaction (gas_rules.cpp).
-    void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map) override;
+    void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map, int32_t x,
+                int32_t y) override;
 
-    int32_t mX = 0;
-    int32_t mY = 0;
     int32_t mBirthFrame = 0;
 };
 
@@ -351,13 +348,17 @@ public:
     uint32_t GetOriginalColor() override { return mOriginalColor; }
     void SetColors(uint32_t color) override;
     int32_t GetPlatformType() override { return mPlatformType; }
-    void SetCellData(CellData* material) override;
+    // A solid cell keeps its place itself (its body moves it in and out of the grid): the colour is
+    // sampled there, whatever place is passed.
+    void SetCellData(CellData* material, int32_t x, int32_t y) override;
+    void SetCellData(CellData* material) { SetCellData(material, mX, mY); }
     b2Body* GetBody() override { return mAnchor.body; }
-    IntPoint GetPosition() override { return {mX, mY}; }
+    IntPoint GetPosition() const { return {mX, mY}; }
     bool IsSolid() override { return true; }
     // Burning, charring, burning out, the explosions of a burning body, and reactions while the
     // body allows them (solid_rules.cpp).
-    void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map) override;
+    void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map, int32_t x,
+                int32_t y) override;
     // Stores the edge code (0..9) and, for edge codes, takes the material's edge colour (0 there: the
     // cell's own colour); isolated (0) and interior (9) cells keep their colour.
     void SetEdgeCode(uint8_t code);

@@ -103,7 +103,7 @@ bool MayCatchFire(const IGridWorld* world, SlotInfo info)
 
 } // namespace
 
-void ICellBurnable::Ignite(IGridWorld* world, int32_t temperature)
+void ICellBurnable::Ignite(IGridWorld* world, int32_t x, int32_t y, int32_t temperature)
 {
     if (!mCellData) {
         return;
@@ -117,13 +117,12 @@ void ICellBurnable::Ignite(IGridWorld* world, int32_t temperature)
     if (!world) {
         return;
     }
-    const IntPoint at = GetPosition();
-    RequestFireConversion(world, this, *mCellData, at.x, at.y);
-    world->EmitSparks(at.x, at.y, 2, 0);
-    AddFireSound(world, *mCellData, at.x, at.y);
+    RequestFireConversion(world, this, *mCellData, x, y);
+    world->EmitSparks(x, y, 2, 0);
+    AddFireSound(world, *mCellData, x, y);
 }
 
-void ICellBurnable::SetOnFire(IGridWorld* world, int32_t temperature)
+void ICellBurnable::SetOnFire(IGridWorld* world, int32_t x, int32_t y, int32_t temperature)
 {
     if (!mCellData) {
         return;
@@ -133,32 +132,31 @@ void ICellBurnable::SetOnFire(IGridWorld* world, int32_t temperature)
     if (!world) {
         return;
     }
-    const IntPoint at = GetPosition();
-    RequestFireConversion(world, this, *mCellData, at.x, at.y);
-    world->MarkDirtyFast(at.x, at.y, 1);
+    RequestFireConversion(world, this, *mCellData, x, y);
+    world->MarkDirtyFast(x, y, 1);
 }
 
 // The draws come from the world passed in, the area that runs the rule. The cell's own world (World()) may be
 // another area (the one that last updated a neighbour across the border) or the world itself, which
 // other workers may be using at the same time.
-void CLiquidCell::Ignite(IGridWorld* world, int32_t temperature)
+void CLiquidCell::Ignite(IGridWorld* world, int32_t x, int32_t y, int32_t temperature)
 {
     IGridWorld* running = world ? world : World();
-    ICellBurnable::Ignite(running, temperature);
+    ICellBurnable::Ignite(running, x, y, temperature);
     if (mOnFire && mCellData->fire_hp == 0) {
-        ConvertTo(running, mCellData->on_fire_flame_material_id);
+        ConvertTo(running, x, y, mCellData->on_fire_flame_material_id);
     }
 }
 
-void CGasCell::Ignite(IGridWorld* world, int32_t temperature)
+void CGasCell::Ignite(IGridWorld* world, int32_t x, int32_t y, int32_t temperature)
 {
     IGridWorld* running = world ? world : World();
-    ICellBurnable::Ignite(running, temperature);
+    ICellBurnable::Ignite(running, x, y, temperature);
     if (!mCellData || mCellData->cell_type == kCellTypeFire) {
         return;
     }
     mRestCounter = 50;
-    ConvertTo(running, mCellData->on_fire_flame_material_id);
+    ConvertTo(running, x, y, mCellData->on_fire_flame_material_id);
 }
 
 void ICellBurnable::Burn(IGridWorld* world, int32_t x, int32_t y)
@@ -250,7 +248,7 @@ void ICellBurnable::FireSpreadStep(IGridWorld* world, int32_t x, int32_t y)
         DarkenCell(neighbour, 0.0045f + 0.001f * static_cast<float>(world->Step()) / 32767.0f);
     }
     if (neighbour->IsBurnable() && !neighbour->IsOnFire()) {
-        neighbour->Ignite(world, mFireTemperature);
+        neighbour->Ignite(world, nx, ny, mFireTemperature);
         world->MarkDirtyFast(nx, ny, 1);
     }
 }

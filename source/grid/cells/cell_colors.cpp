@@ -42,12 +42,11 @@ uint32_t BlendColors(uint32_t a, uint32_t b, int32_t c)
     return result;
 }
 
-void DrawGrass(ICell* cell, int32_t x, int32_t y, IntPoint tile_min, uint32_t* colors,
+void DrawGrass(ICell* cell, IntPoint at, int32_t x, int32_t y, IntPoint tile_min, uint32_t* colors,
                const IntMap& materials, uint32_t color, std::vector<IntPoint>* deferred, bool is_grass)
 {
     const int32_t age = cell->GetAge();
-    const IntPoint world = cell->GetPosition();
-    if (age <= 1000 || (world.x & 4) != 0) {
+    if (age <= 1000 || (at.x & 4) != 0) {
         return;
     }
     if (y - tile_min.y < 1) {
@@ -60,7 +59,7 @@ void DrawGrass(ICell* cell, int32_t x, int32_t y, IntPoint tile_min, uint32_t* c
     const int32_t width = materials.GetWidth();
     const uint32_t blade = FadeInBlade(color, age, 1000);
     colors[(y - 1) * width + x] = blade;
-    if (age <= 2000 || (world.y & 8) != 0) {
+    if (age <= 2000 || (at.y & 8) != 0) {
         return;
     }
     if (y - tile_min.y < 2) {
@@ -70,10 +69,10 @@ void DrawGrass(ICell* cell, int32_t x, int32_t y, IntPoint tile_min, uint32_t* c
     if (!IsEmptyForGrass(materials, x, y - 2)) {
         return;
     }
-    const bool flower = is_grass && ((world.y * 7 + world.x * 3) & 8) == 0;
+    const bool flower = is_grass && ((at.y * 7 + at.x * 3) & 8) == 0;
     const uint32_t tip = FadeInBlade(flower ? kFlowerColor : blade, age, 2000);
     int32_t tip_x = x;
-    if (((world.y * 2 - world.x * 3) & 4) == 0) {
+    if (((at.y * 2 - at.x * 3) & 4) == 0) {
         if (x - tile_min.x < 1) {
             DeferGrass(deferred, x, y);
             return;

@@ -101,7 +101,7 @@ bool ApplyThirdInput(IGridWorld* world, int32_t x, int32_t y, const CellReaction
     if (reaction.convert_all) {
         world->ConvertConnected(tx, ty, reaction.input3, reaction.output3, false);
     } else if (third) {
-        third->ConvertTo(world, reaction.output3);
+        third->ConvertTo(world, tx, ty, reaction.output3);
     } else if (reaction.output3 != 0) {
         world->CreateCell(tx, ty, reaction.output3, false);
     }
@@ -117,7 +117,7 @@ void ApplyToNeighbour(IGridWorld* world, const CellReaction& reaction, int32_t n
     } else if (reaction.convert_all) {
         world->ConvertConnected(nx, ny, reaction.input2, reaction.output2, false);
     } else if (other) {
-        other->ConvertTo(world, reaction.output2);
+        other->ConvertTo(world, nx, ny, reaction.output2);
     } else if (reaction.output2 != 0) {
         world->CreateCell(nx, ny, reaction.output2, false);
     }
@@ -223,7 +223,7 @@ bool ICell::CheckRequiredReactions(IGridWorld* world, int32_t x, int32_t y, int3
     if (winner->output1 == self) {
         return false;
     }
-    ConvertTo(world, winner->output1);
+    ConvertTo(world, x, y, winner->output1);
     return true;
 }
 
@@ -253,7 +253,7 @@ void ICell::ApplyReaction(IGridWorld* world, int32_t x, int32_t y, const CellRea
         } else {
             const bool lonely = reaction.destroy_horizontally_lonely_pixels &&
                                 IsEmptyForReaction(world, x - 1, y) && IsEmptyForReaction(world, x + 1, y);
-            ConvertTo(world, lonely ? 0 : reaction.output1);
+            ConvertTo(world, x, y, lonely ? 0 : reaction.output1);
         }
     }
     // This cell may be gone from here on: only the world and the reaction are used.
@@ -282,7 +282,8 @@ void ICellBurnable::CheckReactions(IGridWorld* world, int32_t x, int32_t y)
         return;
     }
     GridChunkMap* chunk_map = world->GetChunkMap();
-    ICell* other = world->GetRandomNeighbour(chunk_map, x, y);
+    IntPoint at;
+    ICell* other = world->GetRandomNeighbour(chunk_map, x, y, &at);
     if (!other || !other->GetCellData()) {
         return;
     }
@@ -293,12 +294,11 @@ void ICellBurnable::CheckReactions(IGridWorld* world, int32_t x, int32_t y)
     }
     ICell* before = chunk_map->GetCell(x, y);
     if (reaction->blob_radius2 > 0) {
-        const IntPoint at = other->GetPosition();
         world->ConvertBlob(at.x, at.y, reaction->output2, reaction->blob_radius2,
                            reaction->blob_restrict_to_input_material2, reaction->input2,
                            reaction->cosmetic_particle);
     } else {
-        other->ConvertTo(world, reaction->output2);
+        other->ConvertTo(world, at.x, at.y, reaction->output2);
     }
     if (chunk_map->GetCell(x, y) != before) {
         return;
@@ -308,7 +308,7 @@ void ICellBurnable::CheckReactions(IGridWorld* world, int32_t x, int32_t y)
                            reaction->blob_restrict_to_input_material1, reaction->input1,
                            reaction->cosmetic_particle);
     } else if (reaction->output1 != fire) {
-        ConvertTo(world, reaction->output1);
+        ConvertTo(world, x, y, reaction->output1);
     }
 }
 

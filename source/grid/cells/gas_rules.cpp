@@ -65,15 +65,17 @@ bool CGasCell::CanDisplaceAt(GridChunkMap* chunk_map, int32_t x, int32_t y)
     return roll_passes & (other_material->density > mCellData->density);
 }
 
-void CGasCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map)
+void CGasCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map, int32_t x,
+                      int32_t y)
 {
+    IntPoint at{x, y};
     if (frame == mLastUpdateFrame) {
         return;
     }
     mLastUpdateFrame = frame;
     SetWorld(world);
     if (mCellData->lifetime > 0 && mAge >= mCellData->lifetime) {
-        ConvertTo(world, 0);
+        ConvertTo(world, at.x, at.y, 0);
         return;
     }
     if (!full && IsResting()) {
@@ -82,8 +84,8 @@ void CGasCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap*
     if (mCellData->liquid_static) {
         mRestCounter = 100;
     } else if (world->RandomPercent() > mCellData->gas_speed) {
-        if (world->IsAccessibleFast(mX, mY - 1) && CanDisplaceAt(chunk_map, mX, mY - 1)) {
-            world->MarkDirtyFast(mX, mY, 1);
+        if (world->IsAccessibleFast(at.x, at.y - 1) && CanDisplaceAt(chunk_map, at.x, at.y - 1)) {
+            world->MarkDirtyFast(at.x, at.y, 1);
         }
         return;
     }
@@ -92,69 +94,72 @@ void CGasCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap*
         mBurnTimer -= world->Step() % 3;
         mFireTemperature = static_cast<int8_t>(mBurnTimer & 0xFF);
         if (world->RandomPercent() < GetFireTemperature()) {
-            FireSpreadStep(world, mX, mY);
+            FireSpreadStep(world, at.x, at.y);
         }
     }
     if (IsOnFire()) {
-        Burn(world, mX, mY);
-        world->MarkDirtyFast(mX, mY, 1);
+        Burn(world, at.x, at.y);
+        world->MarkDirtyFast(at.x, at.y, 1);
     }
-    Move(world, chunk_map, full);
+    Move(at, world, chunk_map, full);
 }
 
-void CGasCell::Move(IGridWorld* world, GridChunkMap* chunk_map, bool full)
+void CGasCell::Move(IntPoint& at, IGridWorld* world, GridChunkMap* chunk_map, bool full)
 {
     const auto can_enter = [&](int32_t x, int32_t y) {
         return world->IsAccessibleFast(x, y) && CanDisplaceAt(chunk_map, x, y);
     };
     if (!mCellData->liquid_static) {
-        if (world->RandomPercent() < mCellData->gas_upwards_speed && can_enter(mX, mY - 1)) {
-            MoveTo(mX, mY - 1);
+        if (world->RandomPercent() < mCellData->gas_upwards_speed && can_enter(at.x, at.y - 1)) {
+            MoveTo(at, at.x, at.y - 1);
             return;
         }
         if (world->RandomPercent() < mCellData->gas_horizontal_speed) {
             const int32_t d = mDirection;
-            if (can_enter(mX + d, mY)) {
-                MoveTo(mX + d, mY);
+            if (can_enter(at.x + d, at.y)) {
+                MoveTo(at, at.x + d, at.y);
                 return;
             }
-            if (can_enter(mX - d, mY)) {
-                MoveTo(mX - d, mY);
+            if (can_enter(at.x - d, at.y)) {
+                MoveTo(at, at.x - d, at.y);
                 mDirection = static_cast<int8_t>(-mDirection);
                 return;
             }
         }
-        if (world->RandomPercent() < mCellData->gas_downwards_speed && world->IsAccessibleFast(mX, mY + 1) &&
-            !IsOccupied(chunk_map, mX, mY + 1)) {
-            MoveTo(mX, mY + 1);
+        if (world->RandomPercent() < mCellData->gas_downwards_speed &&
+            world->IsAccessibleFast(at.x, at.y + 1) && !IsOccupied(chunk_map, at.x, at.y + 1)) {
+            MoveTo(at, at.x, at.y + 1);
             return;
         }
         if (mRestCounter < 100) {
             ++mRestCounter;
         }
     }
-    if (!IsResting() && can_enter(mX, mY - 1)) {
-        world->MarkDirtyFast(mX, mY, 1);
+    if (!IsResting() && can_enter(at.x, at.y - 1)) {
+        world->MarkDirtyFast(at.x, at.y, 1);
     }
     if (full) {
-        CheckReactions(world, mX, mY);
+        CheckReactions(world, at.x, at.y);
     } else if (mCellData->fast_reaction_probability > 0) {
-        CheckFastReactions(world, mX, mY);
+        CheckFastReactions(world, at.x, at.y);
     }
 }
 
-void CFireCell::Update(int32_t /*frame*/, bool /*full*/, IGridWorld* world, GridChunkMap* chunk_map)
+void CFireCell::Update(int32_t /*frame*/, bool /*full*/, IGridWorld* world, GridChunkMap* chunk_map,
+                       int32_t x, int32_t y)
 {
+    IntPoint at{x, y};
     SetWorld(world);
-    FireSpreadStep(world, mX, mY);
-    FireSpreadStep(world, mX, mY);
+    FireSpreadStep(world, at.x, at.y);
+    FireSpreadStep(world, at.x, at.y);
     if (world->RandomPercent() < 35) {
         ICell* above = nullptr;
-        const bool above_known = world->IsAccessibleFast(mX, mY - 1) && chunk_map->HasChunk(mX, mY - 1);
+        const bool above_known =
+            world->IsAccessibleFast(at.x, at.y - 1) && chunk_map->HasChunk(at.x, at.y - 1);
         if (above_known) {
-            above = chunk_map->GetCell(mX, mY - 1);
+            above = chunk_map->GetCell(at.x, at.y - 1);
             if (!above) {
-                MoveTo(mX, mY - 1);
+                MoveTo(at, at.x, at.y - 1);
                 return;
             }
         }
@@ -163,8 +168,8 @@ void CFireCell::Update(int32_t /*frame*/, bool /*full*/, IGridWorld* world, Grid
         }
         const int32_t d = world->RandomPercent() < 50 ? -1 : 1;
         for (const int32_t dx : {d, -d}) {
-            if (IsFree(world, chunk_map, mX + dx, mY)) {
-                MoveTo(mX + dx, mY);
+            if (IsFree(world, chunk_map, at.x + dx, at.y)) {
+                MoveTo(at, at.x + dx, at.y);
                 return;
             }
         }
@@ -176,8 +181,8 @@ void CFireCell::Update(int32_t /*frame*/, bool /*full*/, IGridWorld* world, Grid
                 const int32_t r1 = world->Step();
                 const int32_t r2 = world->Step();
                 f *= 0.6f + 0.2f * static_cast<float>(r1) / 32767.0f;
-                const int32_t tx = mX + r2 % 3 - 1;
-                const int32_t ty = mY - k;
+                const int32_t tx = at.x + r2 % 3 - 1;
+                const int32_t ty = at.y - k;
                 if (!world->IsAccessibleFast(tx, ty) || !chunk_map->HasChunk(tx, ty)) {
                     break;
                 }
@@ -189,13 +194,13 @@ void CFireCell::Update(int32_t /*frame*/, bool /*full*/, IGridWorld* world, Grid
             }
         }
     }
-    world->MarkDirtyFast(mX, mY, 1);
+    world->MarkDirtyFast(at.x, at.y, 1);
     world->Step();
     if (((world->seed >> 16) & 15) == 0) {
-        ConvertTo(world, 0);
+        ConvertTo(world, at.x, at.y, 0);
         return;
     }
-    CheckReactions(world, mX, mY);
+    CheckReactions(world, at.x, at.y);
 }
 
 } // namespace grid

@@ -220,22 +220,23 @@ bool CLiquidCell::CanDisplaceAt(IGridWorld* world, GridChunkMap* map, int32_t x,
     return DisplacesAt(mCellData, world, map, x, y);
 }
 
-void CLiquidCell::MoveLiquid(int32_t x, int32_t y)
+void CLiquidCell::MoveLiquid(IntPoint& at, int32_t x, int32_t y)
 {
-    MoveTo(x, y);
+    MoveTo(at, x, y);
     const MaterialSoundCategory category =
         IsSand() ? MaterialSoundCategory::Grain : MaterialSoundCategory::Liquid;
     World()->mSoundSums.Add(category, static_cast<float>(x), static_cast<float>(y), mVelocityY);
 }
 
-void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* map)
+void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y)
 {
+    IntPoint at{x, y};
     SetWorld(world);
     if (mNeedsRedraw || mKeepActive) {
-        world->MarkDirtyFast(mX, mY, 0);
+        world->MarkDirtyFast(at.x, at.y, 0);
     }
     if (mStatic) {
-        UpdateStatic(map, full);
+        UpdateStatic(at, map, full);
         return;
     }
     if (!full && mState == kLiquidResting && mSettleCounter >= 50) {
@@ -249,10 +250,10 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
     const CellData* const material = mCellData;
     // The stain's first roll is taken here, so that the many updates it stops cost no call.
     if (material->liquid_stains != 0 && DrawSevenBits(world) >= 95) {
-        StainStep(map);
+        StainStep(at, map);
     }
     if (material->lifetime > 0 && GetAge() >= material->lifetime) {
-        ConvertTo(world, 0);
+        ConvertTo(world, at.x, at.y, 0);
         return;
     }
     if (material->liquid_sand || material->liquid_slime) {
@@ -260,63 +261,64 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
             mState == kLiquidResting ? (mSettleCounter <= 50 ? mSettleCounter + 1 : mSettleCounter) : 0;
     }
     if (material->liquid_sand) {
-        UpdatePowder(map);
+        UpdatePowder(at, map);
     } else if (material->liquid_slime) {
-        world->MarkDirtyFast(mX, mY, 1);
-        UpdateSlime(map);
-        world->MarkDirtyFast(mX, mY, 1);
+        world->MarkDirtyFast(at.x, at.y, 1);
+        UpdateSlime(at, map);
+        world->MarkDirtyFast(at.x, at.y, 1);
     } else {
-        UpdateLiquid(map);
+        UpdateLiquid(at, map);
     }
     if (mOnFire) {
-        Burn(world, mX, mY);
+        Burn(world, at.x, at.y);
         if (mCellData->fire_hp >= 0 && world->RandomRange(0, mCellData->fire_hp) == 0) {
-            ConvertTo(world, mCellData->on_fire_flame_material_id);
+            ConvertTo(world, at.x, at.y, mCellData->on_fire_flame_material_id);
             return;
         }
     }
     if (mLastUpdateFrame - mBirthFrame > 2 && !mHasAttachedSprite && !mCellData->vegetation_sprite.empty()) {
-        world->GrowVegetation(this);
+        world->GrowVegetation(this, at.x, at.y);
         return;
     }
     if (full) {
-        CheckReactions(world, mX, mY);
+        CheckReactions(world, at.x, at.y);
     } else if (mCellData->fast_reaction_probability > 0) {
-        CheckFastReactions(world, mX, mY);
+        CheckFastReactions(world, at.x, at.y);
     }
 }
 
-void CLiquidCell::UpdateStatic(GridChunkMap* map, bool full)
+void CLiquidCell::UpdateStatic(IntPoint& at, GridChunkMap* map, bool full)
 {
     IGridWorld* const world = World();
     if (full && world->RandomPercent() < 20) {
-        if (mCellData->liquid_sticks_to_ceiling > 0 && LetsGoOfCeiling(map)) {
+        if (mCellData->liquid_sticks_to_ceiling > 0 && LetsGoOfCeiling(at, map)) {
             return;
         }
         if (mCellData->reaction_probability > 0 && world->RandomPercent() < 50) {
-            CheckReactions(world, mX, mY);
+            CheckReactions(world, at.x, at.y);
             return;
         }
     } else if (mCellData->fast_reaction_probability > 0) {
-        CheckFastReactions(world, mX, mY);
+        CheckFastReactions(world, at.x, at.y);
         return;
     }
     if (mOnFire) {
-        BurnStatic(map);
+        BurnStatic(at, map);
     }
 }
 
-bool CLiquidCell::LetsGoOfCeiling(GridChunkMap* map)
+bool CLiquidCell::LetsGoOfCeiling(IntPoint& at, GridChunkMap* map)
 {
     IGridWorld* const world = World();
-    const int32_t hx = mState == kLiquidStuckRight ? mX + 1 : (mState == kLiquidStuckLeft ? mX - 1 : mX);
-    const int32_t hy = (mState == kLiquidStuckRight || mState == kLiquidStuckLeft) ? mY : mY - 1;
+    const int32_t hx =
+        mState == kLiquidStuckRight ? at.x + 1 : (mState == kLiquidStuckLeft ? at.x - 1 : at.x);
+    const int32_t hy = (mState == kLiquidStuckRight || mState == kLiquidStuckLeft) ? at.y : at.y - 1;
     if (!world->IsAccessibleFast(hx, hy) || !IsSupport(CellAt(map, hx, hy))) {
         mStatic = false;
         return true;
     }
-    if (world->RandomPercent() < mCellData->liquid_sticks_to_ceiling && world->IsAccessibleFast(mX, mY + 1) &&
-        !IsOccupied(map, mX, mY + 1)) {
+    if (world->RandomPercent() < mCellData->liquid_sticks_to_ceiling &&
+        world->IsAccessibleFast(at.x, at.y + 1) && !IsOccupied(map, at.x, at.y + 1)) {
         mStatic = false;
         return true;
     }
@@ -325,17 +327,17 @@ bool CLiquidCell::LetsGoOfCeiling(GridChunkMap* map)
 
 // Burning ground turns into its flame material on one in fire_hp + 1 updates, and mostly at once when
 // the neighbour it looks at is air.
-void CLiquidCell::BurnStatic(GridChunkMap* map)
+void CLiquidCell::BurnStatic(IntPoint& at, GridChunkMap* map)
 {
     IGridWorld* const world = World();
-    Burn(world, mX, mY);
+    Burn(world, at.x, at.y);
     const int32_t fire_hp = mCellData->fire_hp;
     if (fire_hp < 0) {
         return;
     }
     if (world->RandomUpTo(fire_hp) == 0 ||
-        (world->RandomRange(0, fire_hp) < 30 && !world->GetRandomNeighbour(map, mX, mY))) {
-        ConvertTo(world, mCellData->on_fire_flame_material_id);
+        (world->RandomRange(0, fire_hp) < 30 && !world->GetRandomNeighbour(map, at.x, at.y))) {
+        ConvertTo(world, at.x, at.y, mCellData->on_fire_flame_material_id);
     }
 }
 
@@ -346,7 +348,7 @@ void CLiquidCell::Blocked(IGridWorld* world, GridChunkMap* map, int32_t x, int32
     }
 }
 
-void CLiquidCell::UpdateLiquid(GridChunkMap* map)
+void CLiquidCell::UpdateLiquid(IntPoint& at, GridChunkMap* map)
 {
     IGridWorld* const world = World();
     // Nothing here changes the cell's material: read from the table once.
@@ -357,47 +359,48 @@ void CLiquidCell::UpdateLiquid(GridChunkMap* map)
     bool moved = false;
     bool sideways_only = false;
 
-    if (MovesInto(material, world, map, mX, mY + 1)) {
-        Wake(world, map, mX, mY - 1);
+    if (MovesInto(material, world, map, at.x, at.y + 1)) {
+        Wake(world, map, at.x, at.y - 1);
         fell = true;
-        MoveLiquid(mX, mY + 1);
+        MoveLiquid(at, at.x, at.y + 1);
         mVelocityY += gravity_step;
         float c = mVelocityY - 1.0f;
         while (c > 0.0f) {
             if (DrawSevenBits(world) < 64) {
                 d = std::fabs(mVelocityX) >= 1.0f ? (mVelocityX >= 0.0f ? 1 : -1) : DrawFallDirection(world);
             }
-            if (!MovesInto(material, world, map, mX + d, mY + 1)) {
-                Blocked(world, map, mX + d, mY + 1);
+            if (!MovesInto(material, world, map, at.x + d, at.y + 1)) {
+                Blocked(world, map, at.x + d, at.y + 1);
                 break;
             }
-            MoveLiquid(mX + d, mY + 1);
+            MoveLiquid(at, at.x + d, at.y + 1);
             c -= 2.0f;
         }
     } else {
-        Blocked(world, map, mX, mY + 1);
+        Blocked(world, map, at.x, at.y + 1);
     }
 
-    if (!world->IsAccessibleFast(mX, mY + 1)) {
-        FinishLiquid(map, fell, moved, sideways_only);
+    if (!world->IsAccessibleFast(at.x, at.y + 1)) {
+        FinishLiquid(at, map, fell, moved, sideways_only);
         return;
     }
-    if (!DisplacesAt(material, world, map, mX, mY + 1) && !IsFallingLiquidAt(map, mX, mY + 1)) {
-        if (world->IsAccessibleFast(mX + 1, mY) && DisplacesAt(material, world, map, mX + 1, mY) &&
-            !DisplacesAt(material, world, map, mX - 1, mY)) {
-            Wake(world, map, mX - 1, mY);
+    if (!DisplacesAt(material, world, map, at.x, at.y + 1) && !IsFallingLiquidAt(map, at.x, at.y + 1)) {
+        if (world->IsAccessibleFast(at.x + 1, at.y) && DisplacesAt(material, world, map, at.x + 1, at.y) &&
+            !DisplacesAt(material, world, map, at.x - 1, at.y)) {
+            Wake(world, map, at.x - 1, at.y);
             mVelocityX += material->liquid_flow_speed;
             if (mVelocityX >= 1.0f) {
-                MoveLiquid(mX + 1, mY);
+                MoveLiquid(at, at.x + 1, at.y);
                 moved = true;
                 mVelocityX *= material->liquid_damping;
             }
-        } else if (world->IsAccessibleFast(mX - 1, mY) && DisplacesAt(material, world, map, mX - 1, mY) &&
-                   !DisplacesAt(material, world, map, mX + 1, mY)) {
-            Wake(world, map, mX + 1, mY);
+        } else if (world->IsAccessibleFast(at.x - 1, at.y) &&
+                   DisplacesAt(material, world, map, at.x - 1, at.y) &&
+                   !DisplacesAt(material, world, map, at.x + 1, at.y)) {
+            Wake(world, map, at.x + 1, at.y);
             mVelocityX -= material->liquid_flow_speed;
             if (mVelocityX <= -1.0f) {
-                MoveLiquid(mX - 1, mY);
+                MoveLiquid(at, at.x - 1, at.y);
                 moved = true;
                 mVelocityX *= material->liquid_damping;
             }
@@ -407,67 +410,68 @@ void CLiquidCell::UpdateLiquid(GridChunkMap* map)
     if (std::fabs(mVelocityX) >= 1.0f) {
         const int32_t s = mVelocityX >= 0.0f ? 1 : -1;
         const int32_t dx = mVelocityX > 0.0f ? 1 : -1;
-        const int32_t x0 = mX;
-        while (std::fabs(mVelocityX) >= 1.0f && MovesInto(material, world, map, mX + dx, mY)) {
-            MoveLiquid(mX + dx, mY);
+        const int32_t x0 = at.x;
+        while (std::fabs(mVelocityX) >= 1.0f && MovesInto(material, world, map, at.x + dx, at.y)) {
+            MoveLiquid(at, at.x + dx, at.y);
             moved = true;
             mVelocityX *= material->liquid_damping;
         }
         if (moved) {
-            Wake(world, map, x0 - s, mY);
+            Wake(world, map, x0 - s, at.y);
         }
     }
 
-    if (std::fabs(mVelocityX) < 1.0f && !fell && !moved && world->IsAccessibleFast(mX, mY + 1) &&
-        !DisplacesAt(material, world, map, mX, mY + 1)) {
+    if (std::fabs(mVelocityX) < 1.0f && !fell && !moved && world->IsAccessibleFast(at.x, at.y + 1) &&
+        !DisplacesAt(material, world, map, at.x, at.y + 1)) {
         const int32_t dd = world->RandomRange(0, 1) == 1 ? -1 : 1;
-        if (MovesInto(material, world, map, mX + dd, mY + 1)) {
+        if (MovesInto(material, world, map, at.x + dd, at.y + 1)) {
             mVelocityX = static_cast<float>(dd);
-            Wake(world, map, mX - dd, mY - 1);
-            MoveLiquid(mX + dd, mY + 1);
+            Wake(world, map, at.x - dd, at.y - 1);
+            MoveLiquid(at, at.x + dd, at.y + 1);
             fell = true;
-        } else if (MovesInto(material, world, map, mX - dd, mY + 1)) {
+        } else if (MovesInto(material, world, map, at.x - dd, at.y + 1)) {
             mVelocityX = static_cast<float>(-dd);
-            Wake(world, map, mX + dd, mY - 1);
-            MoveLiquid(mX - dd, mY + 1);
+            Wake(world, map, at.x + dd, at.y - 1);
+            MoveLiquid(at, at.x - dd, at.y + 1);
             fell = true;
         }
     }
     sideways_only = moved && !fell;
-    FinishLiquid(map, fell, moved, sideways_only);
+    FinishLiquid(at, map, fell, moved, sideways_only);
 }
 
-void CLiquidCell::FinishLiquid(GridChunkMap* map, bool fell, bool moved, bool sideways_only)
+void CLiquidCell::FinishLiquid(IntPoint& at, GridChunkMap* map, bool fell, bool moved, bool sideways_only)
 {
     IGridWorld* const world = World();
     if (fell || moved) {
-        world->MarkDirtyFast(mX, mY, 1);
-        Wake(world, map, mX, mY + 1);
+        world->MarkDirtyFast(at.x, at.y, 1);
+        Wake(world, map, at.x, at.y + 1);
         mSettleCounter = 0;
         mState = sideways_only ? kLiquidSideways : (mVelocityY >= 4.0f ? kLiquidFallingFast : kLiquidFalling);
         return;
     }
     mState = kLiquidResting;
     if (mSettleCounter < 5) {
-        world->MarkDirtyFast(mX, mY, 1);
+        world->MarkDirtyFast(at.x, at.y, 1);
         ++mSettleCounter;
     } else if (mCellData->lifetime > 0) {
         // A liquid that lives only a while stays awake at rest until it ends: in a pocket nothing else
         // stirs, it would otherwise outlast its lifetime.
-        world->MarkDirtyFast(mX, mY, 1);
+        world->MarkDirtyFast(at.x, at.y, 1);
     }
 }
 
-void CLiquidCell::UpdatePowder(GridChunkMap* map)
+void CLiquidCell::UpdatePowder(IntPoint& at, GridChunkMap* map)
 {
     IGridWorld* const world = World();
     // Nothing here changes the cell's material: read from the table once.
     const CellData* const material = mCellData;
     if (material->liquid_sticks_to_ceiling > 0) {
-        const int32_t side = StickSide(mX, mY);
+        const int32_t side = StickSide(at.x, at.y);
         const bool beside = side == kLiquidStuckRight || side == kLiquidStuckLeft;
-        const int32_t hx = side == kLiquidStuckRight ? mX + 1 : (side == kLiquidStuckLeft ? mX - 1 : mX);
-        const int32_t hy = beside ? mY : mY - 1;
+        const int32_t hx =
+            side == kLiquidStuckRight ? at.x + 1 : (side == kLiquidStuckLeft ? at.x - 1 : at.x);
+        const int32_t hy = beside ? at.y : at.y - 1;
         if (world->IsAccessibleFast(hx, hy) && IsPowderSupport(CellAt(map, hx, hy))) {
             mStatic = true;
             mState = beside ? static_cast<uint8_t>(side) : kLiquidStuckAbove;
@@ -476,16 +480,16 @@ void CLiquidCell::UpdatePowder(GridChunkMap* map)
     }
     if (mState == kLiquidFalling &&
         (1.0f - material->liquid_gravity) * 0.5f > RandomFloat(world->seed, 0.0f, 1.0f)) {
-        world->MarkDirtyFast(mX, mY, 1);
+        world->MarkDirtyFast(at.x, at.y, 1);
         return;
     }
-    if (MovesInto(material, world, map, mX, mY + 1)) {
-        Wake(world, map, mX, mY - 1);
-        MoveLiquid(mX, mY + 1);
+    if (MovesInto(material, world, map, at.x, at.y + 1)) {
+        Wake(world, map, at.x, at.y - 1);
+        MoveLiquid(at, at.x, at.y + 1);
         if (mState != kLiquidFalling) {
             mVelocityY = 0.0f;
             mState = kLiquidFalling;
-            Blocked(world, map, mX, mY + 1);
+            Blocked(world, map, at.x, at.y + 1);
             return;
         }
         mVelocityY += material->liquid_gravity * 0.25f;
@@ -495,58 +499,58 @@ void CLiquidCell::UpdatePowder(GridChunkMap* map)
             if (DrawSevenBits(world) < 64) {
                 d = DrawFallDirection(world);
             }
-            if (!MovesInto(material, world, map, mX + d, mY + 1)) {
-                Blocked(world, map, mX + d, mY + 1);
+            if (!MovesInto(material, world, map, at.x + d, at.y + 1)) {
+                Blocked(world, map, at.x + d, at.y + 1);
                 return;
             }
-            MoveLiquid(mX + d, mY + 1);
+            MoveLiquid(at, at.x + d, at.y + 1);
             c -= 2.0f;
         }
         return;
     }
     if (material->liquid_viscosity < 100 && world->RandomPercent() < material->liquid_viscosity &&
-        SlideDiagonally(map)) {
+        SlideDiagonally(at, map)) {
         return;
     }
-    if (IsOccupied(map, mX + 1, mY) && IsOccupied(map, mX - 1, mY)) {
+    if (IsOccupied(map, at.x + 1, at.y) && IsOccupied(map, at.x - 1, at.y)) {
         mState = kLiquidResting;
     }
 }
 
-void CLiquidCell::UpdateSlime(GridChunkMap* map)
+void CLiquidCell::UpdateSlime(IntPoint& at, GridChunkMap* map)
 {
     IGridWorld* const world = World();
     int32_t d = 0;
     world->Step();
     const bool left_first = ((world->seed >> 16) & 1u) != 0;
     for (const int32_t side : {left_first ? -1 : 1, left_first ? 1 : -1}) {
-        if (IsOccupied(map, mX + side, mY) && MovesInto(mCellData, world, map, mX + side, mY + 1)) {
+        if (IsOccupied(map, at.x + side, at.y) && MovesInto(mCellData, world, map, at.x + side, at.y + 1)) {
             d = side;
             mVelocityX = static_cast<float>(side);
             break;
         }
     }
-    if (MovesInto(mCellData, world, map, mX + d, mY + 1)) {
-        Wake(world, map, mX, mY - 1);
-        MoveLiquid(mX + d, mY + 1);
-        FallAsSlime(map, d);
+    if (MovesInto(mCellData, world, map, at.x + d, at.y + 1)) {
+        Wake(world, map, at.x, at.y - 1);
+        MoveLiquid(at, at.x + d, at.y + 1);
+        FallAsSlime(at, map, d);
         return;
     }
     if (mCellData->liquid_viscosity < 100 && world->RandomPercent() < mCellData->liquid_viscosity) {
         return;
     }
-    if (!SlideDiagonally(map)) {
-        CreepSideways(map);
+    if (!SlideDiagonally(at, map)) {
+        CreepSideways(at, map);
     }
 }
 
-bool CLiquidCell::SlideDiagonally(GridChunkMap* map)
+bool CLiquidCell::SlideDiagonally(IntPoint& at, GridChunkMap* map)
 {
     IGridWorld* const world = World();
     for (const int32_t dx : {-1, 1}) {
-        if (MovesInto(mCellData, world, map, mX + dx, mY + 1)) {
-            Wake(world, map, mX, mY - 1);
-            MoveLiquid(mX + dx, mY + 1);
+        if (MovesInto(mCellData, world, map, at.x + dx, at.y + 1)) {
+            Wake(world, map, at.x, at.y - 1);
+            MoveLiquid(at, at.x + dx, at.y + 1);
             mState = kLiquidFalling;
             return true;
         }
@@ -555,11 +559,11 @@ bool CLiquidCell::SlideDiagonally(GridChunkMap* map)
 }
 
 // After the first step down: a slime under a static cell hangs there; a falling one gains speed.
-void CLiquidCell::FallAsSlime(GridChunkMap* map, int32_t d)
+void CLiquidCell::FallAsSlime(IntPoint& at, GridChunkMap* map, int32_t d)
 {
     IGridWorld* const world = World();
-    if (world->IsAccessibleFast(mX, mY - 1)) {
-        ICell* above = CellAt(map, mX, mY - 1);
+    if (world->IsAccessibleFast(at.x, at.y - 1)) {
+        ICell* above = CellAt(map, at.x, at.y - 1);
         if (above && above->IsStatic()) {
             return;
         }
@@ -575,26 +579,26 @@ void CLiquidCell::FallAsSlime(GridChunkMap* map, int32_t d)
         if (DrawSevenBits(world) < 12) {
             d = DrawFallDirection(world);
         }
-        if (!MovesInto(mCellData, world, map, mX + d, mY + 1)) {
+        if (!MovesInto(mCellData, world, map, at.x + d, at.y + 1)) {
             mVelocityY = 0.0f;
             return;
         }
-        MoveLiquid(mX + d, mY + 1);
+        MoveLiquid(at, at.x + d, at.y + 1);
         c -= 2.0f;
     }
 }
 
-void CLiquidCell::CreepSideways(GridChunkMap* map)
+void CLiquidCell::CreepSideways(IntPoint& at, GridChunkMap* map)
 {
-    const auto is_free = [this, map](int32_t x) {
-        return World()->IsAccessibleFast(x, mY) && !IsOccupied(map, x, mY);
+    const auto is_free = [this, map, &at](int32_t x) {
+        return World()->IsAccessibleFast(x, at.y) && !IsOccupied(map, x, at.y);
     };
-    const bool right_free = is_free(mX + 1);
-    const bool left_free = is_free(mX - 1);
+    const bool right_free = is_free(at.x + 1);
+    const bool left_free = is_free(at.x - 1);
     if (right_free && !left_free) {
         mVelocityX += 0.9f;
         if (std::fabs(mVelocityX) >= 1.0f) {
-            MoveLiquid(mX + 1, mY);
+            MoveLiquid(at, at.x + 1, at.y);
             mVelocityX -= 1.0f;
         }
         mState = kLiquidSideways;
@@ -603,22 +607,22 @@ void CLiquidCell::CreepSideways(GridChunkMap* map)
     if (left_free && !right_free) {
         mVelocityX -= 0.9f;
         if (std::fabs(mVelocityX) >= 1.0f) {
-            MoveLiquid(mX - 1, mY);
+            MoveLiquid(at, at.x - 1, at.y);
             mVelocityX += 1.0f;
         }
         mState = kLiquidSideways;
         return;
     }
-    if (IsOccupied(map, mX + 1, mY) && IsOccupied(map, mX - 1, mY)) {
+    if (IsOccupied(map, at.x + 1, at.y) && IsOccupied(map, at.x - 1, at.y)) {
         mState = kLiquidResting;
     }
 }
 
-void CLiquidCell::StainStep(GridChunkMap* map)
+void CLiquidCell::StainStep(IntPoint& at, GridChunkMap* map)
 {
     IGridWorld* const world = World();
-    int32_t tx = mX;
-    int32_t ty = mY;
+    int32_t tx = at.x;
+    int32_t ty = at.y;
     world->RandomStep3(tx, ty);
     if (!world->IsAccessibleFast(tx, ty)) {
         return;

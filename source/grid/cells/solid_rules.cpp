@@ -85,7 +85,9 @@ void ExplodeBurningBody(CSolidCell& cell, IGridWorld* world, ICellBodyHooks* hoo
 
 } // namespace
 
-void CSolidCell::Update(int32_t /*frame*/, bool full, IGridWorld* world, GridChunkMap* /*chunk_map*/)
+// A solid cell keeps its own place (mX, mY), which its body sets; the slot's is not needed.
+void CSolidCell::Update(int32_t /*frame*/, bool full, IGridWorld* world, GridChunkMap* /*chunk_map*/,
+                        int32_t /*x*/, int32_t /*y*/)
 {
     SetWorld(world);
     // Most frames a cell that does not burn has nothing to do: no full pass, no fast reaction. It asks

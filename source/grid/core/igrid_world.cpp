@@ -6,28 +6,30 @@
 
 namespace grid {
 
-ICell* IGridWorld::GetRandomNeighbour(GridChunkMap* chunk_map, int32_t x, int32_t y)
+ICell* IGridWorld::GetRandomNeighbour(GridChunkMap* chunk_map, int32_t x, int32_t y, IntPoint* where)
 {
     static constexpr int32_t kDx[4] = {-1, 1, 0, 0};
     static constexpr int32_t kDy[4] = {0, 0, -1, 1};
     Step();
     const uint32_t direction = (seed >> 16) & 3u;
-    if (IsAccessible(x + kDx[direction], y + kDy[direction])) {
-        return chunk_map->GetCell(x + kDx[direction], y + kDy[direction]);
-    }
-    if (IsAccessible(x - kDx[direction], y - kDy[direction])) {
-        return chunk_map->GetCell(x - kDx[direction], y - kDy[direction]);
+    for (const int32_t sign : {1, -1}) {
+        const IntPoint at{x + sign * kDx[direction], y + sign * kDy[direction]};
+        if (IsAccessible(at.x, at.y)) {
+            if (where) {
+                *where = at;
+            }
+            return chunk_map->GetCell(at.x, at.y);
+        }
     }
     return nullptr;
 }
 
-void IGridWorld::ConvertCellTo(ICell* cell, int32_t to)
+void IGridWorld::ConvertCellTo(ICell* cell, int32_t x, int32_t y, int32_t to)
 {
     if (!cell) {
         return;
     }
-    const IntPoint position = cell->GetPosition();
-    ConvertCell(position.x, position.y, cell->GetMaterial(), to);
+    ConvertCell(x, y, cell->GetMaterial(), to);
 }
 
 ICell* IGridWorld::CreateCellByName(int32_t x, int32_t y, const std::string& material, bool replace)

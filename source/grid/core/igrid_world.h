@@ -7,6 +7,7 @@
 // entities have their defaults here (nothing, null) until those parts of the world exist.
 
 #include "grid/core/grid_random.h"
+#include "grid/core/loose_cell.h"
 #include "grid/core/material_sound_accumulator.h"
 #include "utils/math/aabb.h"
 
@@ -31,12 +32,6 @@ class CellData;
 class CSolidCell;
 class ICell;
 class ICellBodyHooks;
-
-struct IntPoint
-{
-    int32_t x = 0;
-    int32_t y = 0;
-};
 
 struct IntRect
 {
@@ -71,8 +66,10 @@ public:
         return static_cast<uint32_t>(index) < mMaterialCount ? mMaterialTable[index] : nullptr;
     }
 
-    // The cell next to (x, y) in a random direction, else the opposite one, else null.
-    virtual ICell* GetRandomNeighbour(GridChunkMap* chunk_map, int32_t x, int32_t y);
+    // The cell next to (x, y) in a random direction, else the opposite one, else null; `where`, when
+    // given, gets the place looked at (left as it was when neither is accessible).
+    virtual ICell* GetRandomNeighbour(GridChunkMap* chunk_map, int32_t x, int32_t y,
+                                      IntPoint* where = nullptr);
     virtual GridChunkMap* GetChunkMap() = 0;
     virtual int32_t GetFrameNum() = 0;
     virtual void MarkDirty(int32_t x, int32_t y, int32_t wake) = 0;
@@ -80,8 +77,8 @@ public:
     virtual void FreeCell(CSolidCell* cell) = 0;
     virtual ICell* CreateCell(int32_t x, int32_t y, int32_t material, bool replace) = 0;
     virtual ICell* ConvertCell(int32_t x, int32_t y, int32_t from, int32_t to) = 0;
-    // Default: ConvertCell at the cell's position from its material.
-    virtual void ConvertCellTo(ICell* cell, int32_t to);
+    // Default: ConvertCell at (x, y), the cell's place, from its material.
+    virtual void ConvertCellTo(ICell* cell, int32_t x, int32_t y, int32_t to);
     virtual void ConvertBlob(int32_t x, int32_t y, int32_t material, int32_t radius, bool restrict,
                              int32_t input, int32_t particle_material) = 0;
     virtual void ConvertConnected(int32_t x, int32_t y, int32_t from, int32_t to, bool keep_colors) = 0;
@@ -91,9 +88,13 @@ public:
     virtual void EmitSparks(int32_t /*x*/, int32_t /*y*/, int32_t /*count*/, int32_t /*kind*/) {}
     virtual void ForwardedHook(int32_t /*a*/, int32_t /*b*/, int32_t /*c*/) {}
     virtual void ReleaseCell(ICell* cell, int32_t x, int32_t y) = 0;
-    virtual void ReleaseDisplacedCell(ICell* cell) = 0;
-    // A loose cell pushed out of its slot by a solid cell; the world puts it back later.
-    virtual void DisplaceCell(ICell* loose, ICell* /*pushing*/) { ReleaseDisplacedCell(loose); }
+    // A cell taken out of its slot at (x, y); the world puts it back later.
+    virtual void ReleaseDisplacedCell(ICell* cell, int32_t x, int32_t y) = 0;
+    // A loose cell pushed out of its slot at (x, y) by a solid cell; the world puts it back later.
+    virtual void DisplaceCell(ICell* loose, int32_t x, int32_t y, ICell* /*pushing*/)
+    {
+        ReleaseDisplacedCell(loose, x, y);
+    }
     virtual void ApplyImpulseToCell(int32_t x, int32_t y, float impulse_x, float impulse_y) {}
     virtual GridParticles* GetGridParticles() { return nullptr; }
     virtual CellFactory* GetCellFactory() = 0;
@@ -134,8 +135,9 @@ public:
     // The settings are the caller's: an area copies them into its queue.
     virtual void DoExplosion(const ConfigExplosion* /*settings*/, float /*x*/, float /*y*/) {}
     virtual int32_t GetExplosionCount() { return 0; }
-    // A settled powder cell asks for its material's vegetation sprite; the world attaches one at most.
-    virtual void GrowVegetation(ICell* /*cell*/) {}
+    // A settled powder cell at (x, y) asks for its material's vegetation sprite; the world attaches one
+    // at most.
+    virtual void GrowVegetation(ICell* /*cell*/, int32_t /*x*/, int32_t /*y*/) {}
     // The cell's attached sprite lets go of it and goes away (the cell may be null).
     virtual void RemoveVegetationSprite(ICell* /*cell*/, as::Sprite* /*sprite*/) {}
 

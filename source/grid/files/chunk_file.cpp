@@ -54,7 +54,8 @@ void RelightBesideFlames(GridChunk& chunk, int32_t width, int32_t height)
                 ICell* fuel = cells[nx + ny * stride];
                 const CellData* material = fuel ? fuel->GetCellData() : nullptr;
                 if (material && material->burnable && fuel->GetCellKind() == kCellTypeLiquid && !fuel->IsOnFire()) {
-                    fuel->SetOnFire(nullptr, material->temperature_of_fire);
+                    // Without a world nothing is asked at the place, so the chunk's own one does.
+                    fuel->SetOnFire(nullptr, nx, ny, material->temperature_of_fire);
                 }
             }
         }

@@ -79,8 +79,8 @@ GridParticles::~GridParticles()
     FreeCarriedCells(mParticles);
     FreeCarriedCells(mFrontParticles);
     FreeCarriedCells(mGlowParticles);
-    for (ICell* cell : mUnplacedCells) {
-        delete cell;
+    for (const grid::LooseCell& loose : mUnplacedCells) {
+        delete loose.cell;
     }
 }
 
@@ -135,13 +135,12 @@ bool GridParticles::IsInsideWorldRect(int32_t x, int32_t y) const
 
 // [SECTION] Creation
 
-CellParticle* GridParticles::AddAsParticle(ICell* cell, float vel_x, float vel_y, bool thrown,
-                                           bool check_place, bool front)
+CellParticle* GridParticles::AddAsParticle(ICell* cell, grid::IntPoint at, float vel_x, float vel_y,
+                                           bool thrown, bool check_place, bool front)
 {
     if (!cell) {
         return nullptr;
     }
-    const grid::IntPoint at = cell->GetPosition();
     if (mWorld->GetChunkMap()->GetCell(at.x, at.y) == cell) {
         logger << "CRASH BUG - AddAsParticle(...) called but the cell is still in the grid - will crash "
                   "later on "
@@ -151,7 +150,7 @@ CellParticle* GridParticles::AddAsParticle(ICell* cell, float vel_x, float vel_y
         mWorld->MarkDirty(at.x, at.y, 1);
     }
     if (check_place && !IsInsideWorldRect(at.x, at.y)) {
-        mUnplacedCells.push_back(cell);
+        mUnplacedCells.push_back({cell, at});
         return nullptr;
     }
     CellParticle* p = front ? AllocateFrontParticle(cell, false) : AllocateParticle(cell, false);
@@ -192,12 +191,12 @@ CellParticle* GridParticles::CreateParticle(int32_t material, float x, float y, 
         color = grid::GetCellColorAt(cell->GetCellData(), u, v);
     }
     cell->SetColor(color);
-    const grid::IntPoint at = cell->GetPosition();
+    const grid::IntPoint at{TruncateToCell(x), TruncateToCell(y)};
     if (check_place && !IsInsideWorldRect(at.x, at.y)) {
-        mUnplacedCells.push_back(cell);
+        mUnplacedCells.push_back({cell, at});
         return nullptr;
     }
-    CellParticle* p = AddAsParticle(cell, vel_x, vel_y, false, check_place, front);
+    CellParticle* p = AddAsParticle(cell, at, vel_x, vel_y, false, check_place, front);
     if (!p) {
         return nullptr;
     }
@@ -226,7 +225,7 @@ CellParticle* GridParticles::ReleaseCellAsParticle(ICell* cell, int32_t x, int32
         return nullptr;
     }
     mWorld->GetChunkMap()->SetCell(x, y, nullptr);
-    return AddAsParticle(cell, vel_x, vel_y, false, check_world_rect, false);
+    return AddAsParticle(cell, {x, y}, vel_x, vel_y, false, check_world_rect, false);
 }
 
 CellParticle* GridParticles::ReleaseCellAtAsParticle(int32_t x, int32_t y, float vel_x, float vel_y,
@@ -431,8 +430,7 @@ void GridParticles::ProcessList(std::vector<CellParticle>& list, float /*dt*/,
             continue;
         }
         if (p.mCell && (p.mFlags2 & pf2::kHitsEntities)) {
-            p.mCell->SetPosition(TruncateToCell(p.mX), TruncateToCell(p.mY));
-            mUnplacedCells.push_back(p.mCell);
+            mUnplacedCells.push_back({p.mCell, {TruncateToCell(p.mX), TruncateToCell(p.mY)}});
         } else {
             // A carried cell that may not go back is in no grid slot: nothing else would free it.
             delete p.mCell;

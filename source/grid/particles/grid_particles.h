@@ -11,6 +11,7 @@
 // particle lists runs on the job pool. Pointers returned by the creators stay valid only until the
 // next particle is created.
 
+#include "grid/core/loose_cell.h"
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/particle_vertices.h"
 #include "grid/particles/particle_world_image.h"
@@ -122,10 +123,10 @@ public:
     // The position lies on the world image (the world rectangle's cells).
     bool IsInsideWorldRect(int32_t x, int32_t y) const;
 
-    // Turns a cell that has left the grid into a particle; with check_place, a cell outside the world
-    // rectangle waits for the grid instead (null).
-    grid::CellParticle* AddAsParticle(grid::ICell* cell, float vel_x, float vel_y, bool thrown,
-                                      bool check_place, bool front);
+    // Turns a cell that has left the grid at `at` into a particle there; with check_place, a cell
+    // outside the world rectangle waits for the grid instead (null).
+    grid::CellParticle* AddAsParticle(grid::ICell* cell, grid::IntPoint at, float vel_x, float vel_y,
+                                      bool thrown, bool check_place, bool front);
     // Lifts a loose cell out of its slot at (x, y) as a flying particle: only unsettled liquid-class
     // cells that are not sand fly, and with check_world_rect only inside the world rectangle. Null
     // (grid unchanged) otherwise.
@@ -210,7 +211,7 @@ public:
     std::vector<grid::CellParticle> mParticles;
     std::vector<grid::CellParticle> mFrontParticles;
     std::vector<grid::CellParticle> mGlowParticles;
-    std::vector<grid::ICell*> mUnplacedCells;
+    std::vector<grid::LooseCell> mUnplacedCells;
     std::vector<GridSpark> mSparks;
     std::vector<ParticleAttractor> mAttractors;
     std::vector<int16_t> mFreeAttractors;

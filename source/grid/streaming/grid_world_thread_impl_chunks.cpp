@@ -82,9 +82,8 @@ void WriteWorldChunk(GridWorldThreadImpl::ChunkStreaming& streaming, ChunkWrite 
 WaitingCellsByIndex WaitingCellsToSave(GridWorld& world, const GridChunk& chunk, const IntRect& rect)
 {
     WaitingCellsByIndex waiting;
-    for (const std::vector<ICell*>* queue : {&world.mWeShouldJustReleaseThese, &world.mRetryRelease}) {
-        for (ICell* cell : *queue) {
-            const IntPoint at = cell->GetPosition();
+    for (const std::vector<LooseCell>* queue : {&world.mWeShouldJustReleaseThese, &world.mRetryRelease}) {
+        for (const auto& [cell, at] : *queue) {
             const int32_t x = at.x - rect.x;
             const int32_t y = at.y - rect.y;
             if (cell->GetCellKind() == kCellTypeSolid || x < 0 || y < 0 || x >= rect.w || y >= rect.h) {
@@ -110,8 +109,8 @@ void DropWaitingCells(GridWorld& world, const WaitingCellsByIndex& written)
     for (const auto& [index, cell] : written) {
         gone.insert(cell);
     }
-    for (std::vector<ICell*>* queue : {&world.mWeShouldJustReleaseThese, &world.mRetryRelease}) {
-        std::erase_if(*queue, [&gone](ICell* cell) { return gone.count(cell) > 0; });
+    for (std::vector<LooseCell>* queue : {&world.mWeShouldJustReleaseThese, &world.mRetryRelease}) {
+        std::erase_if(*queue, [&gone](const LooseCell& loose) { return gone.count(loose.cell) > 0; });
     }
     for (ICell* cell : gone) {
         delete cell;

@@ -62,7 +62,7 @@ public:
     void ConvertBlob(int32_t, int32_t, int32_t, int32_t, bool, int32_t, int32_t) override {}
     void ConvertConnected(int32_t, int32_t, int32_t, int32_t, bool) override {}
     void ReleaseCell(ICell* /*cell*/, int32_t /*x*/, int32_t /*y*/) override {}
-    void ReleaseDisplacedCell(ICell* /*cell*/) override {}
+    void ReleaseDisplacedCell(ICell* /*cell*/, int32_t /*x*/, int32_t /*y*/) override {}
     CellFactory* GetCellFactory() override { return mFactory; }
     IntRect GetRect() override { return {}; }
     IntPoint GetDirtyMin() override { return {}; }

@@ -18,23 +18,23 @@ namespace {
 // The cell's rules, called directly for the final classes that the neighbour array's kind names (only a
 // liquid cell answers the liquid kind, and so on for gas, fire and solid), else through the virtual call.
 [[gnu::always_inline]] inline void RunCellRules(ICell* cell, uint8_t kind, int32_t frame, bool full,
-                                                IGridWorld* world, GridChunkMap* map)
+                                                IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y)
 {
     switch (kind) {
     case kCellTypeLiquid:
-        static_cast<CLiquidCell*>(cell)->CLiquidCell::Update(frame, full, world, map);
+        static_cast<CLiquidCell*>(cell)->CLiquidCell::Update(frame, full, world, map, x, y);
         return;
     case kCellTypeGas:
-        static_cast<CGasCell*>(cell)->CGasCell::Update(frame, full, world, map);
+        static_cast<CGasCell*>(cell)->CGasCell::Update(frame, full, world, map, x, y);
         return;
     case kCellTypeFire:
-        static_cast<CFireCell*>(cell)->CFireCell::Update(frame, full, world, map);
+        static_cast<CFireCell*>(cell)->CFireCell::Update(frame, full, world, map, x, y);
         return;
     case kCellTypeSolid:
-        static_cast<CSolidCell*>(cell)->CSolidCell::Update(frame, full, world, map);
+        static_cast<CSolidCell*>(cell)->CSolidCell::Update(frame, full, world, map, x, y);
         return;
     default:
-        cell->Update(frame, full, world, map);
+        cell->Update(frame, full, world, map, x, y);
     }
 }
 
@@ -60,6 +60,28 @@ thread_local GridWorldThreaded* tRunningArea = nullptr;
 bool IsHandledPointer(const GridWorldThreaded::HandledSet& handled, const void* pointer)
 {
     return handled.count(pointer) != 0;
+}
+
+// Where a cell that asked for something at `at` is now. Cells of later passes of the frame may have
+// pushed it aside, one place a push (a swap moves the occupant to the mover's old place), so the
+// places around are looked at ring by ring; false when it is not near (it went into a particle).
+bool FindCellNear(GridChunkMap* map, const ICell* cell, IntPoint& at)
+{
+    constexpr int32_t kReach = 8;
+    for (int32_t r = 0; r <= kReach; ++r) {
+        for (int32_t dy = -r; dy <= r; ++dy) {
+            const int32_t step = (dy == -r || dy == r) ? 1 : 2 * r;
+            for (int32_t dx = -r; dx <= r; dx += step) {
+                const int32_t x = at.x + dx;
+                const int32_t y = at.y + dy;
+                if (map->HasChunk(x, y) && map->GetCell(x, y) == cell) {
+                    at = {x, y};
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -228,8 +250,8 @@ void GridWorldThreaded::Update()
         for (int32_t x = first; leftwards ? x >= xs : x <= xe; x += step) {
             ICell* cell = row[x - xs];
             // Cells are scattered in memory: start loading the cell a few steps ahead and the one above
-            // it, which its rules read first. Cells of 56 and 48 bytes do not keep to one cache line,
-            // and an update reads the first 48 bytes: their second line too.
+            // it, which its rules read first. Cells of 48 and 40 bytes do not keep to one cache line,
+            // and an update reads up to their 48th byte: their second line too.
             const int32_t ahead = x + 8 * step;
             if (ahead >= xs && ahead <= xe) {
                 if (ICell* next = row[ahead - xs]) {
@@ -247,7 +269,8 @@ void GridWorldThreaded::Update()
                 continue;
             }
             ++counted;
-            RunCellRules(cell, infos ? infos[x - xs].kind : kSlotUnknown, frame, full, this, mChunkMap.get());
+            RunCellRules(cell, infos ? infos[x - xs].kind : kSlotUnknown, frame, full, this, mChunkMap.get(),
+                         x, y);
         }
     }
 
@@ -327,16 +350,16 @@ void GridWorldThreaded::FlushQueuedPhase1(HandledSet& handled)
         }
     }
     mFreedCells.clear();
-    for (const auto& [loose, pushing] : mReleases) {
-        if (!IsHandledPointer(handled, loose) && !IsHandledPointer(handled, pushing)) {
-            mWorld->DisplaceCell(loose, pushing);
-            handled.insert(loose);
+    for (const Release& release : mReleases) {
+        if (!IsHandledPointer(handled, release.loose) && !IsHandledPointer(handled, release.pushing)) {
+            mWorld->DisplaceCell(release.loose, release.at.x, release.at.y, release.pushing);
+            handled.insert(release.loose);
         }
     }
     mReleases.clear();
-    for (ICell* cell : mVegetation) {
-        if (!IsHandledPointer(handled, cell)) {
-            mWorld->GrowVegetation(cell);
+    for (auto [cell, at] : mVegetation) {
+        if (!IsHandledPointer(handled, cell) && FindCellNear(mWorld->GetChunkMap(), cell, at)) {
+            mWorld->GrowVegetation(cell, at.x, at.y);
         }
     }
     mVegetation.clear();
@@ -488,9 +511,9 @@ void GridWorldThreaded::ForwardedHook(int32_t a, int32_t b, int32_t c)
     mHookCalls.push_back({a, b, c});
 }
 
-void GridWorldThreaded::DisplaceCell(ICell* loose, ICell* pushing)
+void GridWorldThreaded::DisplaceCell(ICell* loose, int32_t x, int32_t y, ICell* pushing)
 {
-    mReleases.emplace_back(loose, pushing);
+    mReleases.push_back({loose, {x, y}, pushing});
 }
 
 void GridWorldThreaded::DoExplosion(const ConfigExplosion* settings, float x, float y)
@@ -506,16 +529,16 @@ int32_t GridWorldThreaded::GetExplosionCount()
     return mExplosionsBefore + static_cast<int32_t>(mExplosions.size());
 }
 
-void GridWorldThreaded::GrowVegetation(ICell* cell)
+void GridWorldThreaded::GrowVegetation(ICell* cell, int32_t x, int32_t y)
 {
-    mVegetation.push_back(cell);
+    mVegetation.push_back({cell, {x, y}});
 }
 
 void GridWorldThreaded::RemoveVegetationSprite(ICell* cell, as::Sprite* sprite)
 {
     GridWorldThreaded* running = tRunningArea;
     if (!running || running == this) {
-        mVegetation.erase(std::remove(mVegetation.begin(), mVegetation.end(), cell), mVegetation.end());
+        std::erase_if(mVegetation, [cell](const LooseCell& asked) { return asked.cell == cell; });
     }
     if (!sprite) {
         return;
@@ -532,9 +555,9 @@ void GridWorldThreaded::ReleaseCell(ICell* /*cell*/, int32_t /*x*/, int32_t /*y*
     logger_error << "Error ERROR ERROR! ReleaseCell hasn't been implemented for GridWorldThreaded\n";
 }
 
-void GridWorldThreaded::ReleaseDisplacedCell(ICell* cell)
+void GridWorldThreaded::ReleaseDisplacedCell(ICell* cell, int32_t x, int32_t y)
 {
-    mReleases.emplace_back(cell, nullptr);
+    mReleases.push_back({cell, {x, y}, nullptr});
 }
 
 CellFactory* GridWorldThreaded::GetCellFactory()

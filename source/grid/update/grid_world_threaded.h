@@ -61,6 +61,14 @@ public:
         int32_t y = 0;
         int32_t entity_type = 0;
     };
+    // A loose cell pushed out of (or taken from) its slot at `at`; `pushing` is the solid cell that
+    // pushed it, if any.
+    struct Release
+    {
+        ICell* loose = nullptr;
+        IntPoint at;
+        ICell* pushing = nullptr;
+    };
     struct Sparks
     {
         int32_t x = 0;
@@ -125,14 +133,14 @@ public:
     void EmitSparks(int32_t x, int32_t y, int32_t count, int32_t kind) override;
     void ForwardedHook(int32_t a, int32_t b, int32_t c) override;
     void ReleaseCell(ICell* cell, int32_t x, int32_t y) override;
-    void ReleaseDisplacedCell(ICell* cell) override;
-    void DisplaceCell(ICell* loose, ICell* pushing) override;
+    void ReleaseDisplacedCell(ICell* cell, int32_t x, int32_t y) override;
+    void DisplaceCell(ICell* loose, int32_t x, int32_t y, ICell* pushing) override;
     void DoExplosion(const ConfigExplosion* settings, float x, float y) override;
     // Explosions queued this frame by this area and by the areas of earlier passes (mExplosionsBefore).
     // Areas running beside it are not counted: which of two areas running at once asks first must not
     // decide the world.
     int32_t GetExplosionCount() override;
-    void GrowVegetation(ICell* cell) override;
+    void GrowVegetation(ICell* cell, int32_t x, int32_t y) override;
     // Drops the cell's queued vegetation. While a thread updates an area's cells the sprite waits in
     // that area's queue for the replay; otherwise it goes to the world at once.
     void RemoveVegetationSprite(ICell* cell, as::Sprite* sprite) override;
@@ -166,11 +174,12 @@ public:
     std::vector<Spawn> mSpawns;
     std::vector<Sparks> mSparks;
     std::vector<HookCall> mHookCalls;
-    std::vector<std::pair<ICell*, ICell*>> mReleases;
+    std::vector<Release> mReleases;
     std::vector<QueuedExplosion> mExplosions;
     // Set before the area's pass: the explosions that earlier passes of the frame queued.
     int32_t mExplosionsBefore = 0;
-    std::vector<ICell*> mVegetation;
+    // The cells that asked for a vegetation sprite and where they asked.
+    std::vector<LooseCell> mVegetation;
     std::vector<as::Sprite*> mVegetationSprites;
     int32_t mAreaX = 0;
     int32_t mAreaY = 0;

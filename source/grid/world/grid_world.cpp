@@ -101,11 +101,11 @@ GridWorld::~GridWorld()
         chunk = nullptr;
     }
     mChunkMap.Clear();
-    for (ICell* cell : mRetryRelease) {
-        delete cell;
+    for (const LooseCell& loose : mRetryRelease) {
+        delete loose.cell;
     }
-    for (ICell* cell : mWeShouldJustReleaseThese) {
-        delete cell;
+    for (const LooseCell& loose : mWeShouldJustReleaseThese) {
+        delete loose.cell;
     }
     mGridParticles.reset();
 }
@@ -322,7 +322,7 @@ void GridWorld::RemoveCell(ICell* cell, int32_t x, int32_t y)
     } else if (cell->GetCellKind() == kCellTypeFire) {
         delete cell;
     } else {
-        mRetryRelease.push_back(cell);
+        mRetryRelease.push_back({cell, {x, y}});
     }
     WakeBodyAt(x, y - 1);
     MarkDirty(x, y - 1, 1);
@@ -344,12 +344,12 @@ void GridWorld::WakeBodyAt(int32_t x, int32_t y)
     }
 }
 
-void GridWorld::ReleaseDisplacedCell(ICell* cell)
+void GridWorld::ReleaseDisplacedCell(ICell* cell, int32_t x, int32_t y)
 {
     if (!cell || cell->IsSolid()) {
         return;
     }
-    mWeShouldJustReleaseThese.push_back(cell);
+    mWeShouldJustReleaseThese.push_back({cell, {x, y}});
     logger << "TODO: Something about this if this is a called, mWeShouldJustReleaseThese.size(): "
            << mWeShouldJustReleaseThese.size() << "\n";
 }

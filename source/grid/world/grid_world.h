@@ -64,12 +64,12 @@ public:
     void FreeCell(CSolidCell* cell) override;
     ICell* CreateCell(int32_t x, int32_t y, int32_t material, bool replace) override;
     ICell* ConvertCell(int32_t x, int32_t y, int32_t from, int32_t to) override;
-    void ConvertCellTo(ICell* /*cell*/, int32_t /*to*/) override {}
+    void ConvertCellTo(ICell* /*cell*/, int32_t /*x*/, int32_t /*y*/, int32_t /*to*/) override {}
     void ConvertBlob(int32_t x, int32_t y, int32_t material, int32_t radius, bool restrict, int32_t input,
                      int32_t particle_material) override;
     void ConvertConnected(int32_t x, int32_t y, int32_t from, int32_t to, bool keep_colors) override;
     void ReleaseCell(ICell* cell, int32_t x, int32_t y) override;
-    void ReleaseDisplacedCell(ICell* cell) override;
+    void ReleaseDisplacedCell(ICell* cell, int32_t x, int32_t y) override;
     CellFactory* GetCellFactory() override { return mCellFactory; }
     IntRect GetRect() override { return mWakeUpRect; }
     IntPoint GetDirtyMin() override { return mDirtyMin; }
@@ -136,7 +136,7 @@ public:
     }
     // A powder cell of the liquid class whose material names a vegetation sprite, that lies on a cell
     // and has no sprite yet gets one at its position; anything else is left alone.
-    void GrowVegetation(ICell* cell) override;
+    void GrowVegetation(ICell* cell, int32_t x, int32_t y) override;
     // Nothing for a null sprite; else the installed sprites release it.
     void RemoveVegetationSprite(ICell* cell, as::Sprite* sprite) override;
 
@@ -213,14 +213,14 @@ public:
     void Update(float dt);
     // Puts queued loose cells back into the grid within an adaptive per-frame budget.
     void ProcessReleases();
-    // Looks up to max_rise rows above the cell's position for a place; a lighter loose occupant is
+    // Looks up to max_rise rows above the loose cell's place for a place; a lighter loose occupant is
     // displaced into `out`. False when a solid cell blocks the column or no place was found.
-    bool TryReleaseCell(ICell* cell, GridChunkMap& chunk_map, std::vector<ICell*>& out,
+    bool TryReleaseCell(LooseCell loose, GridChunkMap& chunk_map, std::vector<LooseCell>& out,
                         int32_t max_rise = 128);
     void ApplyQueuedConversions();
     // Turns the connected region of loose `from` cells at the record's position into `to`.
     void ConvertRegionToMaterial(const ConversionRecord& record);
-    void DisplaceCell(ICell* loose, ICell* pushing) override;
+    void DisplaceCell(ICell* loose, int32_t x, int32_t y, ICell* pushing) override;
     CoarseMap& GetCoarseMap() { return *mCoarseMap; }
     // The nodes that route searches and line-of-sight tests walk; they follow the loaded chunks.
     PathFindingGrid& GetPathFindingGrid() { return *mPathFindingGrid; }
@@ -250,8 +250,8 @@ public:
     std::vector<ConversionRecord> mReleaseConversions;
     std::vector<ConversionRecord> mConnectedConversions;
     std::map<b2Body*, std::vector<CSolidCell*>> mFreeSolids;
-    std::vector<ICell*> mRetryRelease;
-    std::vector<ICell*> mWeShouldJustReleaseThese;
+    std::vector<LooseCell> mRetryRelease;
+    std::vector<LooseCell> mWeShouldJustReleaseThese;
     int32_t mReleaseBudget = 200;
 
 private:

@@ -41,10 +41,11 @@ void GridWorld::Update(float dt)
 
 // [SECTION] Displaced cells
 
-bool GridWorld::TryReleaseCell(ICell* cell, GridChunkMap& chunk_map, std::vector<ICell*>& out,
+bool GridWorld::TryReleaseCell(LooseCell loose, GridChunkMap& chunk_map, std::vector<LooseCell>& out,
                                int32_t max_rise)
 {
-    const IntPoint start = cell->GetPosition();
+    ICell* cell = loose.cell;
+    const IntPoint start = loose.at;
     CellData* material = cell->GetCellData();
     const float density = material ? material->density : 0.0f;
     int32_t x = start.x;
@@ -57,12 +58,11 @@ bool GridWorld::TryReleaseCell(ICell* cell, GridChunkMap& chunk_map, std::vector
         const bool lighter = occupant && occupant->GetCellKind() != kCellTypeSolid &&
                              occupant->GetCellData() && density > occupant->GetCellData()->density;
         if (free || lighter) {
-            cell->SetPosition(x, r);
             *chunk_map.GetCellPtr(x, r) = cell;
             cell->WakeUp();
             MarkDirty(x, r, 1);
             if (occupant) {
-                out.push_back(occupant);
+                out.push_back({occupant, {x, r}});
             }
             return true;
         }
@@ -81,7 +81,7 @@ void GridWorld::ProcessReleases()
     if (mRetryRelease.empty() && mWeShouldJustReleaseThese.empty()) {
         return;
     }
-    std::vector<ICell*>& queue = mWeShouldJustReleaseThese;
+    std::vector<LooseCell>& queue = mWeShouldJustReleaseThese;
     if (!queue.empty()) {
         size_t i = static_cast<size_t>(RandomInRange(0, static_cast<int>(queue.size()) - 1));
         if (!mRetryRelease.empty() && mReleaseBudget > 300) {
@@ -116,10 +116,10 @@ void GridWorld::ProcessReleases()
         }
     }
     if (!mRetryRelease.empty()) {
-        std::vector<ICell*> displaced;
-        for (ICell* cell : mRetryRelease) {
-            if (!TryReleaseCell(cell, mChunkMap, displaced, kMaxReleaseRise)) {
-                queue.push_back(cell);
+        std::vector<LooseCell> displaced;
+        for (const LooseCell& loose : mRetryRelease) {
+            if (!TryReleaseCell(loose, mChunkMap, displaced, kMaxReleaseRise)) {
+                queue.push_back(loose);
                 mReleaseBudget = 500;
             }
         }
@@ -129,13 +129,14 @@ void GridWorld::ProcessReleases()
 
 // A loose cell that a body pushes: liquids thrown out by a body falling fast, gases blown along with
 // it, fire put out; anything else waits for the retry of the frame step.
-void GridWorld::DisplaceCell(ICell* loose, ICell* pushing)
+void GridWorld::DisplaceCell(ICell* loose, int32_t x_at, int32_t y_at, ICell* pushing)
 {
     if (!loose) {
         return;
     }
+    const IntPoint at{x_at, y_at};
     if (!pushing) {
-        mRetryRelease.push_back(loose);
+        mRetryRelease.push_back({loose, at});
         return;
     }
     float vx = 0.0f;
@@ -148,10 +149,10 @@ void GridWorld::DisplaceCell(ICell* loose, ICell* pushing)
             const float a = RandomFloat(-0.5f, 0.5f);
             const float x = -vx * f;
             const float y = -vy * f;
-            mGridParticles->AddAsParticle(loose, std::cos(a) * x - std::sin(a) * y,
+            mGridParticles->AddAsParticle(loose, at, std::cos(a) * x - std::sin(a) * y,
                                           std::sin(a) * x + std::cos(a) * y, true, true, false);
         } else {
-            mRetryRelease.push_back(loose);
+            mRetryRelease.push_back({loose, at});
         }
         break;
     case kCellTypeGas: {
@@ -161,7 +162,7 @@ void GridWorld::DisplaceCell(ICell* loose, ICell* pushing)
         const float y = vy * f;
         CellParticle* p =
             mGridParticles
-                ? mGridParticles->AddAsParticle(loose, std::cos(a) * x - std::sin(a) * y,
+                ? mGridParticles->AddAsParticle(loose, at, std::cos(a) * x - std::sin(a) * y,
                                                 std::sin(a) * x + std::cos(a) * y, true, true, false)
                 : nullptr;
         if (p) {
@@ -170,15 +171,13 @@ void GridWorld::DisplaceCell(ICell* loose, ICell* pushing)
             p->mGravityY = -100.0f;
             p->mDrag = 0.2f;
         } else if (!mGridParticles) {
-            mRetryRelease.push_back(loose);
+            mRetryRelease.push_back({loose, at});
         }
         break;
     }
-    case kCellTypeFire: {
-        const IntPoint p = loose->GetPosition();
-        RemoveCell(loose, p.x, p.y);
+    case kCellTypeFire:
+        RemoveCell(loose, at.x, at.y);
         break;
-    }
     default:
         break;
     }

@@ -28,7 +28,7 @@ void GridWorld::UpdateGridParticles(float dt)
         return;
     }
     mGridParticles->IMPL_Update(dt);
-    std::vector<ICell*>& unplaced = mGridParticles->mUnplacedCells;
+    std::vector<LooseCell>& unplaced = mGridParticles->mUnplacedCells;
     mWeShouldJustReleaseThese.insert(mWeShouldJustReleaseThese.end(), unplaced.begin(), unplaced.end());
     unplaced.clear();
 }
@@ -85,11 +85,12 @@ ICell* GridWorld::CreateFlyingCell(int32_t x, int32_t y, int32_t material, float
     const int32_t kind = cell->GetCellKind();
     if (!mGridParticles || (kind != kCellTypeLiquid && kind != kCellTypeGas)) {
         // Not a flying kind: the cell goes into the grid at its place, like a refused particle.
-        mWeShouldJustReleaseThese.push_back(cell);
+        mWeShouldJustReleaseThese.push_back({cell, {x, y}});
         return cell;
     }
     const float factor = ::RandomFloat(0.98f, 1.02f); // the engine generator, not the cell rules' state
-    CellParticle* p = mGridParticles->AddAsParticle(cell, vel_x * factor, vel_y * factor, true, true, false);
+    CellParticle* p =
+        mGridParticles->AddAsParticle(cell, {x, y}, vel_x * factor, vel_y * factor, true, true, false);
     if (p) {
         p->mX = p->mPrevX = p->mStartX = static_cast<float>(x);
         p->mY = p->mPrevY = p->mStartY = static_cast<float>(y);

@@ -25,7 +25,7 @@ CLiquidCell* VegetationCell(ICell* cell)
 
 } // namespace
 
-void GridWorld::GrowVegetation(ICell* cell)
+void GridWorld::GrowVegetation(ICell* cell, int32_t x, int32_t y)
 {
     CLiquidCell* powder = mVegetationSprites ? VegetationCell(cell) : nullptr;
     if (!powder) {
@@ -33,7 +33,7 @@ void GridWorld::GrowVegetation(ICell* cell)
     }
     // The sprite stays where it is made: a grain falling through the air asks again once it lies on
     // something.
-    const IntPoint at = powder->GetPosition();
+    const IntPoint at{x, y};
     if (!mChunkMap.HasChunk(at.x, at.y + 1) || !mChunkMap.GetCell(at.x, at.y + 1)) {
         return;
     }
