@@ -702,6 +702,36 @@ TEST(CellBodyLooseCells, ABodyReleasedInItsFirstFramesLeavesTheLooseCellsItDispl
     }
 }
 
+// Rain a body comes to rest on waits under it for a place it never finds, outside the grid, where no
+// update ends it: it still ends within its lifetime (360 frames, give or take 108), as rain in the grid
+// does, and water, which lasts, still waits.
+TEST(CellBodyLooseCells, RainABodyComesToRestOnEndsWithinItsLifetimeWhileWaterWaits)
+{
+    for (const char* material : {"rain_water", "water"}) {
+        SCOPED_TRACE(material);
+        SetFastRandSeed(7);
+        BodyScene scene;
+        const int32_t id = scene.Id(material);
+        scene.Fill(0, 300, 512, 12, "rock");
+        scene.Fill(100, 299, 60, 1, material);
+        // Its bottom row on the liquid's, put down at rest as a dropped plank settles.
+        b2Body* body = scene.bodies->CreatePhysicsBody(110, 292, Rect(40, 8), scene.Id("wood"), false, nullptr);
+        ASSERT_NE(body, nullptr);
+        scene.Frames(30);
+        const int32_t waiting =
+            static_cast<int32_t>(scene.world.mRetryRelease.size() + scene.world.mWeShouldJustReleaseThese.size());
+        ASSERT_GT(waiting, 30) << "the body's bottom row pushed the liquid under it aside";
+        scene.Frames(570);
+        EXPECT_LT(body->GetLinearVelocity().Length(), 0.05f) << "at rest over the cells";
+        const int32_t left = CountLoose(scene.world, id).cells;
+        if (std::string(material) == "rain_water") {
+            EXPECT_EQ(left, 0);
+        } else {
+            EXPECT_EQ(left, 60) << "water is neither lost nor made";
+        }
+    }
+}
+
 // [SECTION] Chunks and clean-up
 
 class CellBodyChunksTest : public SaveFolderTest

@@ -20,6 +20,28 @@ constexpr int32_t kRegionWindow = 384;
 constexpr int32_t kRegionHalf = kRegionWindow / 2;
 constexpr int32_t kMaxReleaseRise = 128;
 
+// A waiting cell is out of the grid, where no update ends a cell that lives only a while; under a body
+// at rest it may wait for good, so its lifetime is counted here as the grid would.
+bool Outlived(ICell* cell)
+{
+    const CellData* material = cell->GetCellData();
+    return material && material->lifetime > 0 && cell->GetAge() >= material->lifetime;
+}
+
+// The others keep their order, which the releases draw on.
+void DropOutlived(std::vector<LooseCell>& queue)
+{
+    size_t kept = 0;
+    for (const LooseCell& loose : queue) {
+        if (Outlived(loose.cell)) {
+            delete loose.cell;
+        } else {
+            queue[kept++] = loose;
+        }
+    }
+    queue.resize(kept);
+}
+
 } // namespace
 
 void GridWorld::Update(float dt)
@@ -81,6 +103,8 @@ void GridWorld::ProcessReleases()
     if (mRetryRelease.empty() && mWeShouldJustReleaseThese.empty()) {
         return;
     }
+    DropOutlived(mWeShouldJustReleaseThese);
+    DropOutlived(mRetryRelease);
     std::vector<LooseCell>& queue = mWeShouldJustReleaseThese;
     if (!queue.empty()) {
         size_t i = static_cast<size_t>(RandomInRange(0, static_cast<int>(queue.size()) - 1));
