@@ -16,9 +16,12 @@ build: configure
 run: build
 	@$(BUILD_DIR)/source/game/tolvek
 
+# No test may hold the run: one without a limit of its own stops after 20 minutes (the longest scenario
+# takes about 10), and a test stopped by its limit runs once more before it counts as failed, so a
+# rare stall of a loaded machine costs minutes, while a test that hangs every time still fails.
 test: build
 	@cd $(BUILD_DIR) && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
-		ctest --output-on-failure -j $(JOBS)
+		ctest --output-on-failure -j $(JOBS) --timeout 1200 --repeat after-timeout:2
 
 clean:
 	@rm -rf $(BUILD_DIR)

@@ -61,5 +61,8 @@ function(tolvek_test name folder)
     # A precompiled header records the absolute paths of the headers it holds, so the compiler cache must
     # not hand one checkout's test files to another: the checkout's folder is part of their command line.
     target_compile_definitions(${name} PRIVATE TOLVEK_CHECKOUT="${PROJECT_SOURCE_DIR}")
-    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+    # A unit test takes seconds; one that hangs fails after five minutes and names itself, rather than
+    # holding the whole run.
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
+        PROPERTIES TIMEOUT 300)
 endfunction()
