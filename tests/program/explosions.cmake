@@ -37,3 +37,20 @@ scenario_expect_not_in_log("Lua error")
 # No error line (the driver's extension list names an extension "no_error").
 string(REGEX REPLACE "GL Extensions:[^\n]*\n" "" log "${SCENARIO_LOG}")
 expect_not_in("${log}" "rror" "log of ${SCENARIO_DIR}")
+
+# A new player who shoots the barrels from beside them is hurt badly by the two blasts but lives.
+scenario_run(barrels_at_hand SEED 12345 FRAMES 400 ARGS -single_threaded_loading
+    TUNABLES DESIGN_PLAYER_START_POS_X=300
+    INPUT "200: mm 1280 340" "210: md 1280 340 left" "240: mu 1280 340 left" "380: kd F2" "381: ku F2"
+    FILES ${files})
+string(REGEX MATCHALL "scenario explosive_barrel died" barrels "${SCENARIO_LOG}")
+list(LENGTH barrels barrel_count)
+scenario_expect_number("barrels the player's bolts set off" "${barrel_count}" EQUAL 2)
+scenario_player(player)
+scenario_xml_value(hp "${player}" DamageModelComponent hp)
+scenario_xml_value(max_hp "${player}" DamageModelComponent max_hp)
+scenario_expect_number("the player's hp after the blasts" "${hp}" LESS ${max_hp})
+scenario_expect_number("the player's hp after the blasts" "${hp}" GREATER 0)
+scenario_stats(stats)
+scenario_xml_value(dead "${stats}" session dead)
+scenario_expect_number("the session's dead flag" "${dead}" EQUAL 0)
