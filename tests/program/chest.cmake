@@ -12,11 +12,14 @@ set(files ${WORK_DIR}/action.xml data/entities/misc/custom_cards/action.xml
     ${CMAKE_CURRENT_LIST_DIR}/data/card_report.lua data/scripts/scenario/card_report.lua
     ${CMAKE_CURRENT_LIST_DIR}/data/chest_yard.xml data/entities/yard.xml)
 
-# The chest comes to rest below and left of the player. From frame 420 the wand fires along that line (internal pixels, 1280 × 720; the aim leaves the screen's
-# centre the way the chest lies from the player, since the camera leads towards the mouse). The aim
-# sweeps a little up and down the line, so a pixel more or less in where the player stands still hits.
-set(input "400: mm 564 402" "420: md 564 402 left" "470: mm 564 420" "520: mm 564 440"
-    "560: mm 564 385" "590: mu 564 385 left" "620: kd F2" "621: ku F2")
+# The chest comes to rest on a bump left of the player, its foot a little above the wand's muzzle. From
+# frame 420 the wand fires at it nearly level, a little upwards (internal pixels, 1280 × 720; the aim
+# leaves the screen's centre the way the chest lies from the player, since the camera leads towards the
+# mouse), so each bolt meets the chest itself and not the ground before it, which the digger between the
+# bolts bores away. The aim sweeps a little up and down the line, so a pixel more or less in where the
+# player stands still hits.
+set(input "400: mm 440 318" "420: md 440 318 left" "470: mm 440 300" "520: mm 440 335"
+    "560: mm 440 290" "590: mu 440 290 left" "620: kd F2" "621: ku F2")
 
 # The sky stays dry: where the chest comes to rest and what the bolts meet on the way hangs on the
 # shower over the start, not on the chest.
