@@ -12,11 +12,15 @@ set(files ${WORK_DIR}/action.xml data/entities/misc/custom_cards/action.xml
     ${CMAKE_CURRENT_LIST_DIR}/data/card_report.lua data/scripts/scenario/card_report.lua
     ${CMAKE_CURRENT_LIST_DIR}/data/chest_yard.xml data/entities/yard.xml)
 
-# The chest comes to rest below and left of the player. From frame 420 the wand fires along that line (internal pixels, 1280 × 720; the aim leaves the screen's
-# centre the way the chest lies from the player, since the camera leads towards the mouse). The aim
-# sweeps a little up and down the line, so a pixel more or less in where the player stands still hits.
-set(input "400: mm 564 402" "420: md 564 402 left" "470: mm 564 420" "520: mm 564 440"
-    "560: mm 564 385" "590: mu 564 385 left" "620: kd F2" "621: ku F2")
+# The chest comes to rest on a bump left of the player, its foot a little above the wand's muzzle. From
+# frame 60, the player standing by then, the wand fires at it nearly level, a little upwards (internal
+# pixels, 1280 × 720; the aim leaves the screen's centre the way the chest lies from the player, since the
+# camera leads towards the mouse), so each bolt meets the chest itself and not the ground before it, which
+# the digger between the bolts bores away. The aim sweeps a little up and down the line, so a pixel more
+# or less in where the player stands still hits.
+set(first_shot 60)
+set(input "40: mm 440 318" "${first_shot}: md 440 318 left" "110: mm 440 300" "160: mm 440 335"
+    "200: mm 440 290" "230: mu 440 290 left" "260: kd F2" "261: ku F2")
 
 # The sky stays dry: where the chest comes to rest and what the bolts meet on the way hangs on the
 # shower over the start, not on the chest.
@@ -24,7 +28,7 @@ file(WRITE ${WORK_DIR}/dry_sky.xml "<Entity name=\"rain_cloud\" serialize=\"0\" 
 list(APPEND files ${WORK_DIR}/dry_sky.xml data/entities/misc/rain_cloud.xml)
 
 function(break_chest name out_var)
-    scenario_run(${name} SEED 12345 FRAMES 700 ARGS -single_threaded_loading TUNABLES DESIGN_PLAYER_START_POS_X=205
+    scenario_run(${name} SEED 12345 FRAMES 300 ARGS -single_threaded_loading TUNABLES DESIGN_PLAYER_START_POS_X=205
         INPUT ${input} FILES ${files})
     scenario_expect_not_in_log("Lua error")
     # The hills' own cards lie in the world from the first frames; the chest's come once the shots begin.
@@ -32,7 +36,7 @@ function(break_chest name out_var)
     set(cards)
     foreach(line ${lines})
         string(REGEX MATCH "card ([A-Z_0-9]+) at -?[0-9]+ frame ([0-9]+)" found "${line}")
-        if(CMAKE_MATCH_2 GREATER_EQUAL 420)
+        if(CMAKE_MATCH_2 GREATER_EQUAL first_shot)
             list(APPEND cards ${CMAKE_MATCH_1})
         endif()
     endforeach()

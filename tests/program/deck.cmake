@@ -6,7 +6,8 @@
 #   explosive tip blows one where it strikes.
 # - A black hole fired into the hills far west of the start swallows the ground it drifts through: the
 #   saved world holds fewer soil cells there than after a plain bolt along the same aim; so does a ground
-#   eater, which eats a tunnel.
+#   eater, which eats a tunnel, and so does a digger, which bores one about a body wide down to the rock
+#   under the soil.
 # - A mason link in a multicast parts its two bolts and lays a wall of brick between them as they fly.
 # - A rope hook thrown up at the practice yard's shelf lets down a rope from its underside.
 # Every run keeps a picture (F2) and no gun script fails.
@@ -109,20 +110,27 @@ scenario_expect_number("soil cells the explosive tip blew away" "${blasted}" GRE
 
 # The black hole and, for comparison, a bolt along the same aim into the hills west of the start.
 set(into_the_ground "40: mm 900 600" "60: md 900 600 left" "62: mu 900 600 left" "150: kd F2" "151: ku F2")
-# The ground eater along the same aim eats a tunnel.
-foreach(card BLACK_HOLE GROUND_EATER LIGHT_BULLET)
+# The ground eater along the same aim eats a tunnel, and a digger bores one: its way down to the rock under
+# the soil is some 45 pixels long, and a tunnel 6 cells wide along it (less what falls back in) empties well
+# over 150 soil cells, where a digger that bored a line one cell wide emptied 5. It reaches the rock slowed
+# down and stops there: the rock is whole.
+foreach(card BLACK_HOLE GROUND_EATER DIGGER LIGHT_BULLET)
     deck_files("${card}" files)
     scenario_run(hole_${card} SEED 4242 FRAMES 300 TUNABLES ${west} ARGS -single_threaded_loading
         INPUT ${into_the_ground} FILES ${files})
     scenario_expect_not_in_log("Lua error")
     scenario_saved_cells(soil_${card} soil -760 -260 -500 0)
+    scenario_saved_cells(rock_${card} rock -760 -260 -500 0)
     expect_one_picture("the ${card} shot")
 endforeach()
-message(STATUS "black hole: ${soil_BLACK_HOLE} soil cells left, ground eater: ${soil_GROUND_EATER}, ${soil_LIGHT_BULLET} after a bolt")
+message(STATUS "black hole: ${soil_BLACK_HOLE} soil cells left, ground eater: ${soil_GROUND_EATER}, digger: ${soil_DIGGER}, ${soil_LIGHT_BULLET} after a bolt")
 math(EXPR eaten "${soil_LIGHT_BULLET} - ${soil_BLACK_HOLE}")
 scenario_expect_number("soil cells the black hole swallowed" "${eaten}" GREATER 100)
 math(EXPR chewed "${soil_LIGHT_BULLET} - ${soil_GROUND_EATER}")
 scenario_expect_number("soil cells the ground eater ate" "${chewed}" GREATER 200)
+math(EXPR bored "${soil_LIGHT_BULLET} - ${soil_DIGGER}")
+scenario_expect_number("soil cells the digger bored" "${bored}" GREATER 150)
+scenario_expect_number("rock cells left after the digger" "${rock_DIGGER}" EQUAL ${rock_LIGHT_BULLET})
 
 # A mason link in a multicast parts its two bolts into a narrow fan and joins them with brick as they fly:
 # the saved world holds a wall of brick along their way in the hills west of the start, where a multicast
