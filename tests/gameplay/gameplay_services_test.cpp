@@ -154,26 +154,13 @@ TEST(GameplayServices, StainsShowFromPointFifteenExceptInvisibility)
 
 namespace {
 
-// A cell that reports a chosen platform type.
-class PlatformProbeCell final : public grid::ICell
+// A solid cell of no material that reports a chosen platform type.
+std::unique_ptr<grid::CSolidCell> PlatformProbeCell(int32_t platform_type)
 {
-public:
-    explicit PlatformProbeCell(int32_t platform_type) : mPlatformType(platform_type) {}
-    int32_t GetCellKind() override { return grid::kCellTypeSolid; }
-    int32_t GetMaterial() override { return 0; }
-    void SetCellData(grid::CellData* /*material*/, int32_t /*x*/, int32_t /*y*/) override {}
-    void Ignite(grid::IGridWorld* /*world*/, int32_t /*x*/, int32_t /*y*/, int32_t /*temperature*/) override
-    {
-    }
-    void SetOnFire(grid::IGridWorld* /*world*/, int32_t /*x*/, int32_t /*y*/,
-                   int32_t /*temperature*/) override
-    {
-    }
-    int32_t GetPlatformType() override { return mPlatformType; }
-
-private:
-    int32_t mPlatformType;
-};
+    auto cell = std::make_unique<grid::CSolidCell>(nullptr, grid::SolidCellAnchor{}, 0, 0, nullptr, 0u);
+    cell->mPlatformType = platform_type;
+    return cell;
+}
 
 // One chunk at the origin (cells 0 to 511); every other chunk is missing.
 class PlatformWorld
@@ -182,7 +169,7 @@ public:
     PlatformWorld() { mCells.GetChunk(0, 0); }
     void Put(int32_t x, int32_t y, int32_t platform_type)
     {
-        mProbes.push_back(std::make_unique<PlatformProbeCell>(platform_type));
+        mProbes.push_back(PlatformProbeCell(platform_type));
         mCells.SetCell(x, y, mProbes.back().get());
     }
     bool Check(CVector2<float> from, CVector2<float> to) const
@@ -192,7 +179,7 @@ public:
 
 private:
     GridChunkMap mCells;
-    std::vector<std::unique_ptr<PlatformProbeCell>> mProbes;
+    std::vector<std::unique_ptr<grid::CSolidCell>> mProbes;
 };
 
 } // namespace

@@ -334,8 +334,8 @@ TEST_F(ParticleEmitterSystemTest, CellsWrittenIntoTheGridCarryMagicAndFireMarks)
         ASSERT_NE(cell, nullptr) << c.material;
         EXPECT_EQ(cell->mMagicCreation, c.magic ? 1 : 0) << c.material;
         EXPECT_EQ(cell->GetMagicCreationFrame(), c.magic ? frame : grid::kNoMagicCreationFrame) << c.material;
-        if (auto* fire = dynamic_cast<grid::CFireCell*>(cell)) {
-            EXPECT_EQ(fire->mIgnitesDamageModels, c.tame_fire ? 0 : 1);
+        if (cell->GetCellKind() == grid::kCellTypeFire) {
+            EXPECT_EQ(cell->mIgnitesDamageModels, c.tame_fire ? 0 : 1);
         } else {
             EXPECT_NE(std::string(c.material), "fire");
         }

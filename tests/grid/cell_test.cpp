@@ -300,6 +300,31 @@ TEST(CellPool, FullChunkOfCellsTakesFewBlocks)
     }
 }
 
+// `delete` on the base pointer destroys a cell as its kind and gives back a slot of that kind's size.
+TEST(CellPool, DeletingACellOfEveryKindGivesBackTheSlotOfItsSize)
+{
+    const auto slot_bytes = [](std::size_t size) { return (size + 7) / 8 * 8; };
+    const int32_t kinds[] = {grid::kCellTypeLiquid, grid::kCellTypeGas, grid::kCellTypeFire, grid::kCellTypeSolid};
+    const std::size_t sizes[] = {sizeof(grid::CLiquidCell), sizeof(grid::CGasCell), sizeof(grid::CFireCell),
+                                 sizeof(grid::CSolidCell)};
+    for (int i = 0; i < 4; ++i) {
+        grid::CellData material;
+        material.type_id = 1 + i;
+        material.cell_type = kinds[i];
+        const grid::CellPoolStats before = grid::GetCellPoolStats();
+        grid::ICell* cell = kinds[i] == grid::kCellTypeSolid
+                                ? grid::NewSolidCell(nullptr, grid::SolidCellAnchor{}, 0, 0, &material)
+                                : grid::NewCell(nullptr, 0, 0, &material);
+        ASSERT_NE(cell, nullptr) << kinds[i];
+        EXPECT_EQ(cell->GetCellKind(), kinds[i]);
+        EXPECT_EQ(grid::GetCellPoolStats().bytes_in_use - before.bytes_in_use, slot_bytes(sizes[i])) << kinds[i];
+        delete cell;
+        const grid::CellPoolStats after = grid::GetCellPoolStats();
+        EXPECT_EQ(after.cells_in_use, before.cells_in_use) << kinds[i];
+        EXPECT_EQ(after.bytes_in_use, before.bytes_in_use) << kinds[i];
+    }
+}
+
 // Inside a recycling scope a freed cell's storage serves the next cell of its size; what the scope
 // still holds at its end goes back to the pool, which counts it as in use until then. A nested scope
 // leaves the outer one in charge.

@@ -375,7 +375,8 @@ uint64_t RunMixedWorldStateHash(unsigned workers, int frames)
                   static_cast<int32_t>(cell->IsOnFire()), static_cast<int32_t>(cell->GetFireTemperature())}) {
                 add(static_cast<uint32_t>(v));
             }
-            if (auto* liquid = dynamic_cast<grid::CLiquidCell*>(cell)) {
+            if (cell->IsLiquid()) {
+                auto* liquid = static_cast<grid::CLiquidCell*>(cell);
                 add(bits(liquid->mVelocityX));
                 add(bits(liquid->mVelocityY));
                 // The place the cell stored before the slot alone told it: the pinned hashes keep it.

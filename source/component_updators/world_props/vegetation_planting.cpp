@@ -118,7 +118,7 @@ void PlaceRealPixelTree(grid::GridWorld& world, const VegetationComponent& v, co
 bool IsGrowingCell(grid::GridWorld& world, grid::ICell* cell)
 {
     const grid::CellData* material = world.GetCellFactory()->GetCellData(cell->GetMaterial());
-    return material && material->liquid_sand && dynamic_cast<grid::CLiquidCell*>(cell) != nullptr;
+    return material && material->liquid_sand && cell->IsLiquid();
 }
 
 std::string PlantSpriteFile(const VegetationComponent& v, const PlantSite& site)

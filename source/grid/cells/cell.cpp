@@ -14,7 +14,7 @@ namespace grid {
 
 // A full chunk holds a quarter of a million cells: every byte of a cell is a quarter of a megabyte
 // a chunk.
-static_assert(sizeof(CLiquidCell) <= 48 && sizeof(CGasCell) <= 40 && sizeof(CFireCell) <= 24);
+static_assert(sizeof(CLiquidCell) <= 40 && sizeof(CGasCell) <= 32 && sizeof(CFireCell) <= 16);
 
 namespace {
 
@@ -72,6 +72,32 @@ void ICell::operator delete(void* storage, std::size_t size)
     FreeCellStorage(storage, size);
 }
 
+void ICell::operator delete(ICell* cell, std::destroying_delete_t)
+{
+    // The language leaves it open whether a delete of null comes here.
+    if (!cell) {
+        return;
+    }
+    switch (cell->mKind) {
+    case kKindLiquid:
+        static_cast<CLiquidCell*>(cell)->~CLiquidCell();
+        FreeCellStorage(cell, sizeof(CLiquidCell));
+        return;
+    case kKindGas:
+        static_cast<CGasCell*>(cell)->~CGasCell();
+        FreeCellStorage(cell, sizeof(CGasCell));
+        return;
+    case kKindSolid:
+        static_cast<CSolidCell*>(cell)->~CSolidCell();
+        FreeCellStorage(cell, sizeof(CSolidCell));
+        return;
+    default:
+        static_cast<CFireCell*>(cell)->~CFireCell();
+        FreeCellStorage(cell, sizeof(CFireCell));
+        return;
+    }
+}
+
 ICell::~ICell()
 {
     if (mMagicCreation || mHasFrameStamp) {
@@ -101,7 +127,16 @@ void ICell::SetFrameStamp(int32_t frame)
     SetSideFrameStamp(this, frame);
 }
 
-int32_t ICell::GetPlatformType()
+std::string ICell::GetName()
+{
+    if (mKind == kKindLiquid) {
+        return static_cast<CLiquidCell*>(this)->GetName();
+    }
+    const CellData* material = static_cast<ICellBurnable*>(this)->mCellData;
+    return material ? material->name : "";
+}
+
+int32_t ICell::MaterialPlatformType()
 {
     CellData* material = GetCellData();
     if (material && material->platform_type >= 0) {
@@ -135,7 +170,7 @@ void ICell::ConvertTo(IGridWorld* world, int32_t x, int32_t y, int32_t material)
 
 // [SECTION] ICellBurnable
 
-ICellBurnable::ICellBurnable(CellData* material) : mCellData(material)
+ICellBurnable::ICellBurnable(uint8_t kind, CellData* material) : ICell(kind), mCellData(material)
 {
     if (!material) {
         return;
@@ -145,30 +180,10 @@ ICellBurnable::ICellBurnable(CellData* material) : mCellData(material)
     mOnFire = material->on_fire;
 }
 
-int32_t ICellBurnable::GetCellKind()
-{
-    return mCellData ? mCellData->cell_type : kCellTypeFire;
-}
-
-int32_t ICellBurnable::GetMaterial()
-{
-    return mCellData ? mCellData->type_id : -1;
-}
-
-uint32_t ICellBurnable::GetColor()
-{
-    return mCellData ? mCellData->graphics.color : kNoColor;
-}
-
-std::string ICellBurnable::GetName()
-{
-    return mCellData ? mCellData->name : "";
-}
-
 // [SECTION] CLiquidCell
 
 CLiquidCell::CLiquidCell(IGridWorld* world, int32_t /*x*/, int32_t /*y*/, CellData* material, uint32_t color)
-    : ICellBurnable(material), mColor(color), mOriginalColor(color)
+    : ICellBurnable(kKindLiquid, material), mColor(color), mOriginalColor(color)
 {
     SetWorld(world);
     mBirthFrame = FrameOf(world);
@@ -308,7 +323,7 @@ uint8_t CLiquidCell::GetSupport()
 // [SECTION] CGasCell
 
 CGasCell::CGasCell(IGridWorld* world, int32_t /*x*/, int32_t /*y*/, CellData* material, uint32_t color)
-    : ICellBurnable(material), mColor(color)
+    : ICellBurnable(kKindGas, material), mColor(color)
 {
     SetWorld(world);
     if (world) {
@@ -334,7 +349,7 @@ void CGasCell::MoveTo(IntPoint& at, int32_t x, int32_t y)
 // [SECTION] CFireCell
 
 CFireCell::CFireCell(IGridWorld* world, int32_t /*x*/, int32_t /*y*/, CellData* material)
-    : ICellBurnable(material)
+    : ICellBurnable(kKindFire, material)
 {
     SetWorld(world);
     if (world) {
@@ -364,7 +379,7 @@ void CFireCell::MoveTo(IntPoint& at, int32_t x, int32_t y)
 
 CSolidCell::CSolidCell(IGridWorld* world, const SolidCellAnchor& anchor, int32_t x, int32_t y,
                        CellData* material, uint32_t color)
-    : ICellBurnable(material), mAnchor(anchor), mX(x), mY(y), mOriginalColor(color), mColor(color)
+    : ICellBurnable(kKindSolid, material), mAnchor(anchor), mX(x), mY(y), mOriginalColor(color), mColor(color)
 {
     SetWorld(world);
     if (material) {

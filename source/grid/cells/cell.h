@@ -4,6 +4,10 @@
 //     grid::ICell -> grid::ICellBurnable -> CLiquidCell (liquids, powders, slimes, static ground)
 //                                        -> CGasCell, CFireCell, CSolidCell (a pixel of a rigid body)
 //
+// The classes have no virtual functions: a cell's kind is two bits of it, and a call on an ICell runs
+// the kind's own (cell_calls.h), so that no cell keeps a table pointer. Nothing else may derive from
+// them.
+//
 // Cells refer to their material (grid::CellData, owned by the CellFactory) by a two-byte index
 // (material_ref.h). A liquid, gas or fire cell does not store its position: it is where its slot is, and
 // the update loop and every caller that acts on a cell pass that place in; a cell held outside the
@@ -19,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 
 class GridChunkMap;
@@ -38,69 +43,72 @@ constexpr int32_t kNoMagicCreationFrame = -1000;
 // The frame stamp of a cell that electricity never ran through: long enough ago never to count (frames).
 constexpr int32_t kNoFrameStamp = -1000;
 
+// A cell is one of four kinds, told by the two bits of mKind: the rules are picked by kind, not through a
+// virtual table, so that no cell spends eight bytes on a table pointer. Every call on an ICell behaves
+// as the kind's own (the definitions below the classes choose it).
 class ICell
 {
 public:
-    ICell() = default;
-    // Forgets the cell's side values (cell_side_values.h).
-    virtual ~ICell();
+    ICell(const ICell&) = delete;
+    ICell& operator=(const ICell&) = delete;
 
     static void* operator new(std::size_t size);
+    // Destroys the cell as its kind and gives its storage back: `delete` on any cell pointer.
+    static void operator delete(ICell* cell, std::destroying_delete_t);
+    // Only for a constructor that throws: `delete` takes the one above.
     static void operator delete(void* storage, std::size_t size);
 
     // One step of the cell's rules for the frame; `world` is the update area running it (or the world),
     // (x, y) the slot holding the cell. A cell in a chunk does not store its position: where its slot is
     // tells it, and whoever calls on it with a position passes the slot's.
-    virtual void Update(int32_t /*frame*/, bool /*full*/, IGridWorld* /*world*/, GridChunkMap* /*chunk_map*/,
-                        int32_t /*x*/, int32_t /*y*/)
-    {
-    }
-    virtual int32_t GetCellKind() = 0;
-    virtual int32_t GetMaterial() = 0;
-    virtual int32_t GetState() { return 0; }
-    virtual uint32_t GetColor() { return kNoColor; }
-    virtual uint32_t GetStainColor() { return kNoColor; }
-    virtual void SetColor(uint32_t /*color*/) {}
-    virtual uint32_t GetOriginalColor() { return GetColor(); }
-    virtual void SetColors(uint32_t color) { SetColor(color); }
-    virtual std::string GetName() { return "unknown"; }
-    virtual CellData* GetCellData() { return nullptr; }
-    virtual int32_t GetPlatformType();
+    void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map, int32_t x, int32_t y);
+    int32_t GetCellKind() const { return kKindCellTypes[mKind]; }
+    int32_t GetMaterial();
+    int32_t GetState();
+    uint32_t GetColor();
+    uint32_t GetStainColor();
+    void SetColor(uint32_t color);
+    uint32_t GetOriginalColor();
+    void SetColors(uint32_t color);
+    std::string GetName();
+    CellData* GetCellData();
+    int32_t GetPlatformType();
     // Whoever changes the material of a cell in a chunk refreshes its slot's info (ConvertTo does). A new
     // colour is sampled at (x, y), the cell's place.
-    virtual void SetCellData(CellData* material, int32_t x, int32_t y) = 0;
-    virtual b2Body* GetBody() { return nullptr; }
-    virtual void SetAge(int32_t /*age*/) {}
-    virtual int32_t GetAge() { return 0; }
-    virtual void WakeUp() {}
-    virtual bool IsLiquid() { return false; }
-    virtual bool IsSolid() { return false; }
-    virtual bool IsGas() { return false; }
-    virtual bool IsSand() { return false; }
-    virtual bool IsStatic() { return false; }
-    virtual uint8_t GetSupport() { return 0; }
-    virtual bool IsBurnable() { return false; }
-    virtual bool IsOnFire() { return false; }
-    virtual int8_t GetFireTemperature() { return 0; }
-    virtual void Extinguish() {}
+    void SetCellData(CellData* material, int32_t x, int32_t y);
+    b2Body* GetBody();
+    void SetAge(int32_t age);
+    int32_t GetAge();
+    void WakeUp();
+    bool IsLiquid() const { return mKind == kKindLiquid; }
+    bool IsSolid() const { return mKind == kKindSolid; }
+    bool IsGas() const { return mKind == kKindGas; }
+    bool IsSand();
+    bool IsStatic();
+    uint8_t GetSupport();
+    bool IsBurnable();
+    bool IsOnFire();
+    int8_t GetFireTemperature();
+    void Extinguish();
     // The frame an emitter made the cell by magic in; the redraw glows white while it is recent. Few
     // cells have one, so it is kept beside the cells (cell_side_values.h); setting it sets
     // mMagicCreation, which tells a cell that has one.
-    virtual int32_t GetMagicCreationFrame();
-    virtual void SetMagicCreationFrame(int32_t frame);
+    int32_t GetMagicCreationFrame();
+    void SetMagicCreationFrame(int32_t frame);
 
     // [SECTION] Burning and reactions (cell_burning.cpp, cell_reactions.cpp)
     // Every random draw comes from `world`, the update area running the rule (or the world itself).
     // The ignition roll against the material's threshold, for the cell at (x, y); without a world the
     // process-wide generator rolls and nothing is requested from a world.
-    virtual void Ignite(IGridWorld* world, int32_t x, int32_t y, int32_t temperature) = 0;
+    void Ignite(IGridWorld* world, int32_t x, int32_t y, int32_t temperature);
     // Burning without a roll.
-    virtual void SetOnFire(IGridWorld* world, int32_t x, int32_t y, int32_t temperature) = 0;
-    // A required reaction first, then a slow reaction with a random neighbour.
-    virtual void CheckReactions(IGridWorld* world, int32_t x, int32_t y);
-    virtual void CheckFastReactions(IGridWorld* world, int32_t x, int32_t y);
+    void SetOnFire(IGridWorld* world, int32_t x, int32_t y, int32_t temperature);
+    // A required reaction first, then a slow reaction with a random neighbour; a burning cell mostly
+    // reacts as the registry's fire material (ICellBurnable::CheckReactions).
+    void CheckReactions(IGridWorld* world, int32_t x, int32_t y);
+    void CheckFastReactions(IGridWorld* world, int32_t x, int32_t y);
     // True when the cell converted because a neighbour it needs is missing.
-    virtual bool CheckRequiredReactions(IGridWorld* world, int32_t x, int32_t y, int32_t roll);
+    bool CheckRequiredReactions(IGridWorld* world, int32_t x, int32_t y, int32_t roll);
     // Carries out `reaction` between this cell at (x, y) and the place (nx, ny) holding `other` (null
     // when empty). This cell may be gone afterwards.
     void ApplyReaction(IGridWorld* world, int32_t x, int32_t y, const CellReaction& reaction, int32_t nx,
@@ -108,7 +116,7 @@ public:
 
     // Turns the cell at (x, y) into another material: in place when the kind stays and the fire state
     // allows, else the world replaces the cell. An index outside the material registry is ignored.
-    virtual void ConvertTo(IGridWorld* world, int32_t x, int32_t y, int32_t material);
+    void ConvertTo(IGridWorld* world, int32_t x, int32_t y, int32_t material);
 
     // The frame electricity last ran through the cell (or magic made it); kNoFrameStamp for none. Few
     // cells are ever stamped, so the frame is kept beside the cells (cell_side_values.h) and
@@ -117,8 +125,9 @@ public:
     void SetFrameStamp(int32_t frame);
 
     int32_t mHp = 0;
-    // The flags share one byte, so that the burnable base's members and the material fill the first 20
-    // bytes of every cell without a gap.
+    // The kind and the flags share one byte, so that the burnable base's members and the material fill
+    // the first 12 bytes of every cell without a gap. The kind never changes.
+    uint8_t mKind : 2;
     bool mNeedsRedraw : 1 = false;
     // Set on cells an emitter makes by magic.
     uint8_t mMagicCreation : 1 = 0;
@@ -127,10 +136,27 @@ public:
     uint8_t mKeepActive : 1 = 0;
     uint8_t mHasFrameStamp : 1 = 0;
     // Fire cells only: 1 when touching this fire can set damage models alight (emitters may make fire
-    // that cannot). Kept in this byte so that a fire cell takes 40 bytes instead of 48.
+    // that cannot). Kept in this byte so that a fire cell takes 16 bytes.
     uint8_t mIgnitesDamageModels : 1 = 1;
     // Burnable cells only: the cell is burning (IsOnFire).
     bool mOnFire : 1 = false;
+
+protected:
+    // The values of mKind.
+    static constexpr uint8_t kKindLiquid = 0;
+    static constexpr uint8_t kKindGas = 1;
+    static constexpr uint8_t kKindSolid = 2;
+    static constexpr uint8_t kKindFire = 3;
+    static constexpr int32_t kKindCellTypes[4] = {kCellTypeLiquid, kCellTypeGas, kCellTypeSolid,
+                                                  kCellTypeFire};
+
+    explicit ICell(uint8_t kind) : mKind(kind) {}
+    // Forgets the cell's side values (cell_side_values.h); the kind's destructor runs first.
+    ~ICell();
+    // The material's platform type, else 1 for a solid cell and 0 for any other.
+    int32_t MaterialPlatformType();
+    // A required reaction first, then a slow reaction with a random neighbour, as the cell's material.
+    void CheckOwnReactions(IGridWorld* world, int32_t x, int32_t y);
 };
 
 class ICellBurnable : public ICell
@@ -138,24 +164,19 @@ class ICellBurnable : public ICell
 public:
     // With a material: the fire strength from temperature_of_fire, and a cell of a burning material
     // starts on fire.
-    explicit ICellBurnable(CellData* material);
+    ICellBurnable(uint8_t kind, CellData* material);
 
-    int32_t GetCellKind() override;
-    int32_t GetMaterial() override;
-    uint32_t GetColor() override;
-    std::string GetName() override;
-    CellData* GetCellData() override { return mCellData; }
-    void SetCellData(CellData* material, int32_t /*x*/, int32_t /*y*/) override { mCellData = material; }
-    bool IsBurnable() override { return mCellData ? mCellData->burnable : true; }
-    bool IsOnFire() override { return mOnFire; }
-    int8_t GetFireTemperature() override { return mFireTemperature; }
-    void Extinguish() override { mOnFire = false; }
+    // The calls every kind answers alike (ICell's choose these for all four).
+    CellData* GetCellData() { return mCellData; }
+    int8_t GetFireTemperature() { return mFireTemperature; }
+    void Extinguish() { mOnFire = false; }
 
     // [SECTION] Burning and reactions
-    void Ignite(IGridWorld* world, int32_t x, int32_t y, int32_t temperature) override;
-    void SetOnFire(IGridWorld* world, int32_t x, int32_t y, int32_t temperature) override;
+    // Ignite of the fire and solid kinds; the liquid and gas kinds roll it too and then convert.
+    void IgniteByRoll(IGridWorld* world, int32_t x, int32_t y, int32_t temperature);
+    void SetOnFire(IGridWorld* world, int32_t x, int32_t y, int32_t temperature);
     // A burning cell mostly reacts as the registry's fire material.
-    void CheckReactions(IGridWorld* world, int32_t x, int32_t y) override;
+    void CheckReactions(IGridWorld* world, int32_t x, int32_t y);
     // One update of a burning cell: flames, oxygen, smoke, explosion, spreading.
     void Burn(IGridWorld* world, int32_t x, int32_t y);
     // A flame or smoke cell above (x, y); false when there is no room.
@@ -194,35 +215,33 @@ class CLiquidCell final : public ICellBurnable
 public:
     // (x, y) is where the cell is made; its colour was sampled there, and the cell keeps neither.
     CLiquidCell(IGridWorld* world, int32_t x, int32_t y, CellData* material, uint32_t color);
-    ~CLiquidCell() override;
+    ~CLiquidCell();
 
-    int32_t GetCellKind() override { return kCellTypeLiquid; }
-    int32_t GetMaterial() override;
-    int32_t GetState() override { return mState; }
-    uint32_t GetColor() override { return mColor; }
-    uint32_t GetStainColor() override;
-    void SetColor(uint32_t color) override { mColor = color; }
-    uint32_t GetOriginalColor() override { return mOriginalColor; }
-    void SetColors(uint32_t color) override;
-    std::string GetName() override;
-    int32_t GetPlatformType() override;
-    void SetCellData(CellData* material, int32_t x, int32_t y) override;
-    void SetAge(int32_t age) override;
-    int32_t GetAge() override;
-    void WakeUp() override;
+    int32_t GetMaterial();
+    int32_t GetState() { return mState; }
+    uint32_t GetColor() { return mColor; }
+    uint32_t GetStainColor();
+    void SetColor(uint32_t color) { mColor = color; }
+    uint32_t GetOriginalColor() { return mOriginalColor; }
+    void SetColors(uint32_t color);
+    std::string GetName();
+    int32_t GetPlatformType();
+    void SetCellData(CellData* material, int32_t x, int32_t y);
+    void SetAge(int32_t age);
+    int32_t GetAge();
+    void WakeUp();
     // The swap from `at` to (x, y) (cell.cpp); `at` follows the cell.
     void MoveTo(IntPoint& at, int32_t x, int32_t y);
-    bool IsLiquid() override { return true; }
-    bool IsSand() override { return mCellData->liquid_sand; }
-    bool IsStatic() override;
-    uint8_t GetSupport() override;
+    bool IsSand() { return mCellData->liquid_sand; }
+    bool IsStatic();
+    uint8_t GetSupport();
     // A liquid whose material has no fire hp (fire_hp 0) turns into its flame material once burning.
-    void Ignite(IGridWorld* world, int32_t x, int32_t y, int32_t temperature) override;
+    void Ignite(IGridWorld* world, int32_t x, int32_t y, int32_t temperature);
 
     // The movement rules of static cells, powders, slimes and liquids (liquid_rules.cpp). The rules
     // carry the cell's place, `at`, as it moves.
     void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map, int32_t x,
-                int32_t y) override;
+                int32_t y);
     // Whether this liquid may swap with the other cell (draws from World()).
     bool CanDisplace(ICell* other);
     // CanDisplace of the cell at (x, y), asking the neighbour array first; `world` is World(), which
@@ -241,9 +260,8 @@ public:
         mStatic = false;
     }
 
-    // What every update reads sits next to the base's fields, the colours last: a cell of 48 bytes does
-    // not start on a cache line of its own, and an update that reads only the first 40 bytes of it
-    // touches a second line less often.
+    // What every update reads sits next to the base's fields, the colours last: an update that reads
+    // only the first 32 bytes of a cell touches a second cache line less often.
     int32_t mLastUpdateFrame = 0;
     int32_t mBirthFrame = 0;
     uint8_t mState = kLiquidResting;
@@ -282,21 +300,19 @@ class CGasCell final : public ICellBurnable
 public:
     CGasCell(IGridWorld* world, int32_t x, int32_t y, CellData* material, uint32_t color);
 
-    int32_t GetCellKind() override { return kCellTypeGas; }
-    int32_t GetState() override;
-    uint32_t GetColor() override { return mColor; }
-    void SetColor(uint32_t color) override { mColor = color; }
-    void SetAge(int32_t age) override { mAge = age; }
-    int32_t GetAge() override { return mAge; }
+    int32_t GetState();
+    uint32_t GetColor() { return mColor; }
+    void SetColor(uint32_t color) { mColor = color; }
+    void SetAge(int32_t age) { mAge = age; }
+    int32_t GetAge() { return mAge; }
     // The swap from `at` to (x, y) (cell.cpp); `at` follows the cell.
     void MoveTo(IntPoint& at, int32_t x, int32_t y);
-    bool IsGas() override { return true; }
     // A gas that catches fire becomes its flame material, whatever the roll gave.
-    void Ignite(IGridWorld* world, int32_t x, int32_t y, int32_t temperature) override;
+    void Ignite(IGridWorld* world, int32_t x, int32_t y, int32_t temperature);
 
     // Rising, drifting, resting, burning and reacting (gas_rules.cpp).
     void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map, int32_t x,
-                int32_t y) override;
+                int32_t y);
     void Move(IntPoint& at, IGridWorld* world, GridChunkMap* chunk_map, bool full);
     bool CanDisplace(ICell* other);
     // CanDisplace of the cell at (x, y), asking the neighbour array first.
@@ -317,20 +333,18 @@ class CFireCell final : public ICellBurnable
 public:
     CFireCell(IGridWorld* world, int32_t x, int32_t y, CellData* material);
 
-    int32_t GetCellKind() override { return kCellTypeFire; }
-    int32_t GetState() override { return 1; }
-    void SetAge(int32_t age) override;
-    int32_t GetAge() override;
+    int32_t GetState() { return 1; }
+    void SetAge(int32_t age);
+    int32_t GetAge();
     // The swap from `at` to (x, y) (cell.cpp); `at` follows the cell.
     void MoveTo(IntPoint& at, int32_t x, int32_t y);
-    bool IsGas() override { return false; }
-    bool IsBurnable() override { return false; }
-    bool IsOnFire() override { return true; }
+    bool IsBurnable() { return false; }
+    bool IsOnFire() { return true; }
 
     // Spreading fire, flickering up and sideways, soot on the cells above, the death roll or a
     // reaction (gas_rules.cpp).
     void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map, int32_t x,
-                int32_t y) override;
+                int32_t y);
 
     int32_t mBirthFrame = 0;
 };
@@ -341,24 +355,22 @@ public:
     CSolidCell(IGridWorld* world, const SolidCellAnchor& anchor, int32_t x, int32_t y, CellData* material,
                uint32_t color);
 
-    int32_t GetCellKind() override { return kCellTypeSolid; }
-    int32_t GetState() override { return 3; }
-    uint32_t GetColor() override { return mColor; }
-    void SetColor(uint32_t color) override { mColor = color; }
-    uint32_t GetOriginalColor() override { return mOriginalColor; }
-    void SetColors(uint32_t color) override;
-    int32_t GetPlatformType() override { return mPlatformType; }
+    int32_t GetState() { return 3; }
+    uint32_t GetColor() { return mColor; }
+    void SetColor(uint32_t color) { mColor = color; }
+    uint32_t GetOriginalColor() { return mOriginalColor; }
+    void SetColors(uint32_t color);
+    int32_t GetPlatformType() { return mPlatformType; }
     // A solid cell keeps its place itself (its body moves it in and out of the grid): the colour is
     // sampled there, whatever place is passed.
-    void SetCellData(CellData* material, int32_t x, int32_t y) override;
+    void SetCellData(CellData* material, int32_t x, int32_t y);
     void SetCellData(CellData* material) { SetCellData(material, mX, mY); }
-    b2Body* GetBody() override { return mAnchor.body; }
+    b2Body* GetBody() { return mAnchor.body; }
     IntPoint GetPosition() const { return {mX, mY}; }
-    bool IsSolid() override { return true; }
     // Burning, charring, burning out, the explosions of a burning body, and reactions while the
     // body allows them (solid_rules.cpp).
     void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map, int32_t x,
-                int32_t y) override;
+                int32_t y);
     // Stores the edge code (0..9) and, for edge codes, takes the material's edge colour (0 there: the
     // cell's own colour); isolated (0) and interior (9) cells keep their colour.
     void SetEdgeCode(uint8_t code);
@@ -398,3 +410,5 @@ uint32_t DarkenColor(uint32_t color, float f);
 void DarkenCell(ICell* cell, float f);
 
 } // namespace grid
+
+#include "grid/cells/cell_calls.h"

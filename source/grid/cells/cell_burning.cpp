@@ -103,7 +103,7 @@ bool MayCatchFire(const IGridWorld* world, SlotInfo info)
 
 } // namespace
 
-void ICellBurnable::Ignite(IGridWorld* world, int32_t x, int32_t y, int32_t temperature)
+void ICellBurnable::IgniteByRoll(IGridWorld* world, int32_t x, int32_t y, int32_t temperature)
 {
     if (!mCellData) {
         return;
@@ -142,7 +142,7 @@ void ICellBurnable::SetOnFire(IGridWorld* world, int32_t x, int32_t y, int32_t t
 void CLiquidCell::Ignite(IGridWorld* world, int32_t x, int32_t y, int32_t temperature)
 {
     IGridWorld* running = world ? world : World();
-    ICellBurnable::Ignite(running, x, y, temperature);
+    IgniteByRoll(running, x, y, temperature);
     if (mOnFire && mCellData->fire_hp == 0) {
         ConvertTo(running, x, y, mCellData->on_fire_flame_material_id);
     }
@@ -151,7 +151,7 @@ void CLiquidCell::Ignite(IGridWorld* world, int32_t x, int32_t y, int32_t temper
 void CGasCell::Ignite(IGridWorld* world, int32_t x, int32_t y, int32_t temperature)
 {
     IGridWorld* running = world ? world : World();
-    ICellBurnable::Ignite(running, x, y, temperature);
+    IgniteByRoll(running, x, y, temperature);
     if (!mCellData || mCellData->cell_type == kCellTypeFire) {
         return;
     }

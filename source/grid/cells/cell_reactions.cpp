@@ -155,7 +155,7 @@ void RemoveSatisfied(std::vector<const CellReaction*>& candidates, int32_t direc
 
 } // namespace
 
-void ICell::CheckReactions(IGridWorld* world, int32_t x, int32_t y)
+void ICell::CheckOwnReactions(IGridWorld* world, int32_t x, int32_t y)
 {
     CellData* material = GetCellData();
     CellFactory* factory = world->GetCellFactory();
@@ -272,7 +272,7 @@ void ICell::ApplyReaction(IGridWorld* world, int32_t x, int32_t y, const CellRea
 void ICellBurnable::CheckReactions(IGridWorld* world, int32_t x, int32_t y)
 {
     if (!mOnFire || (mCellData && mCellData->on_fire && world->RandomPercent() < 50)) {
-        ICell::CheckReactions(world, x, y);
+        CheckOwnReactions(world, x, y);
         return;
     }
     CellFactory* factory = world->GetCellFactory();
