@@ -792,7 +792,8 @@ void PropShapeIndex::Find(int32_t slot, const Box& box, std::vector<ZEF::Entity*
 
 // [SECTION] Kept findings
 
-void PropShapeIndex::Keep(int32_t slot, const Box& box, const ZEF::Entity* owner, ZEF::Entity* found)
+void PropShapeIndex::Keep(int32_t slot, const Box& box, const ZEF::Entity* owner, int32_t owner_id,
+                          ZEF::Entity* found)
 {
     if (!Settled() || !PlainMatches(slot, box)) {
         return;
@@ -801,7 +802,7 @@ void PropShapeIndex::Keep(int32_t slot, const Box& box, const ZEF::Entity* owner
     if (at >= mKept.size()) {
         mKept.resize(mShapes.size());
     }
-    mKept[at] = KeptFinding{mClock, owner, owner->mId, found};
+    mKept[at] = KeptFinding{mClock, owner, owner_id, found};
 }
 
 void PropShapeIndex::Unkeep(const std::vector<int32_t>& slots)

@@ -94,21 +94,22 @@ public:
     // Kept gives it when it still holds, the log unchanged since the recording (a move in the middle of
     // an update is only read at the next recording); Keep keeps one found by the walk, under the same
     // conditions.
-    bool Kept(int32_t slot, const Box& box, const ZEF::Entity* owner, ZEF::Entity*& found) const
+    // The owner's id is given with it (the caller has it at hand).
+    bool Kept(int32_t slot, const Box& box, const ZEF::Entity* owner, int32_t owner_id, ZEF::Entity*& found) const
     {
         const std::size_t at = static_cast<std::size_t>(slot);
         if (!Settled() || at >= mKept.size() || !PlainMatches(slot, box)) {
             return false;
         }
         const KeptFinding& kept = mKept[at];
-        if (kept.owner != owner || kept.owner_id != owner->mId || kept.stamp < mResetStamp ||
+        if (kept.owner != owner || kept.owner_id != owner_id || kept.stamp < mResetStamp ||
             kept.stamp < mSlotStamps[at]) {
             return false;
         }
         found = kept.found;
         return true;
     }
-    void Keep(int32_t slot, const Box& box, const ZEF::Entity* owner, ZEF::Entity* found);
+    void Keep(int32_t slot, const Box& box, const ZEF::Entity* owner, int32_t owner_id, ZEF::Entity* found);
 
 private:
     enum class Where : uint8_t { kNowhere, kEverywhere, kInCells };
