@@ -381,7 +381,12 @@ template <typename Answers>
     if (by_box && area.index.Kept(slot, box, search.entity, search.entity_id, kept) && (!kept || answers(kept))) {
         return kept;
     }
-    ZEF::Entity* hit = area.index.FirstTaken(slot, box, mCandidates, hits);
+    ZEF::Entity* hit = nullptr;
+    // Settled, the candidates' places are what the recording saw; an upright box is the one it holds.
+    const bool upright = min.x <= max.x && min.y <= max.y;
+    if (!(by_box && upright && area.index.FirstSettled(slot, box, search.entity, answers, refused, hit))) {
+        hit = area.index.FirstTaken(slot, box, mCandidates, hits);
+    }
     if (by_box && !refused) {
         area.index.Keep(slot, box, search.entity, search.entity_id, hit); // none refused: the first in its place
     }
