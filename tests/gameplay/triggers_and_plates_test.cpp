@@ -848,8 +848,8 @@ TEST_F(CollisionTriggerTest, ChangedTriggersHitWhatAScanHits)
     }
     std::vector<ZEF::Entity*> creatures;
     for (int i = 0; i < 200; ++i) {
-        creatures.push_back(Entity(RandomFloat(0.0f, 400.0f), RandomFloat(0.0f, 400.0f),
-                                   i % 10 == 0 ? "other" : "mortal"));
+        creatures.push_back(
+            Entity(RandomFloat(0.0f, 400.0f), RandomFloat(0.0f, 400.0f), i % 10 == 0 ? "other" : "mortal"));
     }
     const auto* buffer = static_cast<const ZEF::ComponentBuffer<CollisionTriggerComponent>*>(
         mEntities->GetComponentBuffer(GetComponentTypeId<CollisionTriggerComponent>()));

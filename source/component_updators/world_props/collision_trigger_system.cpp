@@ -95,7 +95,8 @@ bool SameBits(const PropShapeIndex::Box& a, const PropShapeIndex::Box& b)
 // The float next to a finite v, up or down.
 float Beside(float v, bool up)
 {
-    return std::nextafter(v, up ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity());
+    return std::nextafter(v, up ? std::numeric_limits<float>::infinity()
+                                : -std::numeric_limits<float>::infinity());
 }
 
 // A watch the position leaves at any move: the open box round it that holds no other position.
@@ -175,7 +176,8 @@ void CollisionTriggerSystem::NameEntity(const ZEF::Entity* entity)
     if (!buffer) {
         return;
     }
-    for (int32_t slot = buffer->FirstSlot(entity); slot >= 0; slot = buffer->mNextSlot[static_cast<std::size_t>(slot)]) {
+    for (int32_t slot = buffer->FirstSlot(entity); slot >= 0;
+         slot = buffer->mNextSlot[static_cast<std::size_t>(slot)]) {
         Name(slot);
     }
 }
@@ -246,8 +248,10 @@ void CollisionTriggerSystem::ReadCopy(ZEF::ComponentBuffer<CollisionTriggerCompo
     const bool alive = entity->mKillState == 0;
     const bool searching = trigger->mTimer < 1 && trigger->skip_self_frames <= 0 && alive &&
                            AnswersAnyone(*mEntityManager, entity);
-    copy.walk = !enabled ? (alive ? Walk::kDisabled : Walk::kVisit) : searching ? Walk::kSearch : Walk::kVisit;
-    copy.finish = trigger->timer_for_destruction >= 1         ? Finish::kTimer
+    copy.walk = !enabled    ? (alive ? Walk::kDisabled : Walk::kVisit)
+                : searching ? Walk::kSearch
+                            : Walk::kVisit;
+    copy.finish = trigger->timer_for_destruction >= 1           ? Finish::kTimer
                   : trigger->destroy_this_entity_when_triggered ? Finish::kKill
                   : trigger->remove_component_when_triggered    ? Finish::kRemove
                                                                 : Finish::kNone;
@@ -261,7 +265,8 @@ void CollisionTriggerSystem::ReadCopy(ZEF::ComponentBuffer<CollisionTriggerCompo
     }
 }
 
-void CollisionTriggerSystem::OnComponentAddedToEntity(ZEF::Entity* /*entity*/, CollisionTriggerComponent* trigger)
+void CollisionTriggerSystem::OnComponentAddedToEntity(ZEF::Entity* /*entity*/,
+                                                      CollisionTriggerComponent* trigger)
 {
     Name(trigger->mSlotIndex);
 }
@@ -378,7 +383,8 @@ template <typename Answers>
     // A trigger whose box the radius holds finds what it found before until one of its entities
     // changes: every candidate before that one still fails its place, and that one still passes it.
     ZEF::Entity* kept = nullptr;
-    if (by_box && area.index.Kept(slot, box, search.entity, search.entity_id, kept) && (!kept || answers(kept))) {
+    if (by_box && area.index.Kept(slot, box, search.entity, search.entity_id, kept) &&
+        (!kept || answers(kept))) {
         return kept;
     }
     ZEF::Entity* hit = nullptr;
@@ -388,7 +394,8 @@ template <typename Answers>
         hit = area.index.FirstTaken(slot, box, mCandidates, hits);
     }
     if (by_box && !refused) {
-        area.index.Keep(slot, box, search.entity, search.entity_id, hit); // none refused: the first in its place
+        // None refused: the hit is the first in its place.
+        area.index.Keep(slot, box, search.entity, search.entity_id, hit);
     }
     return hit;
 }
@@ -419,7 +426,8 @@ ZEF::Entity* CollisionTriggerSystem::FindHit(ZEF::Entity* entity, CollisionTrigg
         return !genome || genome->herd_id.Get(GetPhysicsContext().GetGameFrame()) != herd;
     };
     TagArea& area = RecordedArea(trigger->required_tag);
-    return FindHit(trigger->mSlotIndex, search, area, RadiusHoldsBox(at, half, search.radius_squared), answers);
+    return FindHit(trigger->mSlotIndex, search, area, RadiusHoldsBox(at, half, search.radius_squared),
+                   answers);
 }
 
 inline ZEF::Entity* CollisionTriggerSystem::SearchFromCopy(int32_t slot, const Copy& copy)

@@ -118,7 +118,7 @@ private:
     std::vector<Copy> mCopies;
     std::vector<int32_t> mNamed; // slots whose copy is kRead, maybe more than once
     ZEF::AreaChanges* mLog = nullptr;
-    int32_t mReader = -1; // the log's reader while any trigger is kept
+    int32_t mReader = -1;  // the log's reader while any trigger is kept
     uint64_t mLogRead = 0; // the log's count of entries at the last read
     std::vector<ZEF::AreaChanges::Entry> mRead;
 };

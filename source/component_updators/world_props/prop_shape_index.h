@@ -95,7 +95,8 @@ public:
     // an update is only read at the next recording); Keep keeps one found by the walk, under the same
     // conditions.
     // The owner's id is given with it (the caller has it at hand).
-    bool Kept(int32_t slot, const Box& box, const ZEF::Entity* owner, int32_t owner_id, ZEF::Entity*& found) const
+    bool Kept(int32_t slot, const Box& box, const ZEF::Entity* owner, int32_t owner_id,
+              ZEF::Entity*& found) const
     {
         const std::size_t at = static_cast<std::size_t>(slot);
         if (!Settled() || at >= mKept.size() || !PlainMatches(slot, box)) {
