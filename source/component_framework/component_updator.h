@@ -7,6 +7,9 @@
 // N = 1 adds a periodic pass on frames whose platform frame number is a multiple of 64, before the
 // regular walk, calling S::PeriodicUpdateComponent(Entity*, C*) on every enabled component.
 //
+// A system with a WalkBuffer(ComponentBuffer<C>*) of its own walks the buffer itself instead, as the
+// serial walk does (collecting the killed entities of the slots it visits into mEntitiesToDestroy).
+//
 // Killing an entity only marks it. The serial walk collects the marked entities of the slots it visits
 // and destroys them once the walk is over; the parallel walk collects nothing.
 //
@@ -159,8 +162,12 @@ template <typename C, typename S, int N> void ComponentUpdator<C, S, N>::Update(
         RunParallelWalk(buffer);
     } else {
         PreLoop(buffer);
-        WalkSlots(buffer,
-                  [this](Entity* entity, C* component) { mSystem->UpdateComponent(entity, component); });
+        if constexpr (requires(S& system) { system.WalkBuffer(buffer); }) {
+            mSystem->WalkBuffer(buffer);
+        } else {
+            WalkSlots(buffer,
+                      [this](Entity* entity, C* component) { mSystem->UpdateComponent(entity, component); });
+        }
     }
     gUpdatedEntityID = -1;
     const size_t kill_count = mEntitiesToDestroy.size();

@@ -827,6 +827,148 @@ TEST_F(CollisionTriggerTest, SettledTriggersHitWhatAScanHits)
     }
 }
 
+// Triggers that change between updates as the game changes them: moved, switched off and on, their
+// box, radius or tag rewritten as writing code tells it, their component swapped for a new one, or their
+// entity killed (it still searches in that update, then goes). Each update's hits, in slot order, are
+// what a scan of the buffer and of each tag's list gives.
+TEST_F(CollisionTriggerTest, ChangedTriggersHitWhatAScanHits)
+{
+    SetFastRandSeed(23);
+    const auto make_trigger = [&](ZEF::Entity* entity) {
+        auto* trigger = new CollisionTriggerComponent();
+        trigger->destroy_this_entity_when_triggered = false;
+        trigger->skip_self_frames = 0; // searching from the first update
+        trigger->radius = RandomInRange(0, 3) == 0 ? 12.0f : 40.0f;
+        return Add(entity, trigger);
+    };
+    std::vector<ZEF::Entity*> holders;
+    for (int i = 0; i < 40; ++i) {
+        holders.push_back(Entity(RandomFloat(0.0f, 400.0f), RandomFloat(0.0f, 400.0f)));
+        make_trigger(holders.back());
+    }
+    std::vector<ZEF::Entity*> creatures;
+    for (int i = 0; i < 200; ++i) {
+        creatures.push_back(
+            Entity(RandomFloat(0.0f, 400.0f), RandomFloat(0.0f, 400.0f), i % 10 == 0 ? "other" : "mortal"));
+    }
+    const auto* buffer = static_cast<const ZEF::ComponentBuffer<CollisionTriggerComponent>*>(
+        mEntities->GetComponentBuffer(GetComponentTypeId<CollisionTriggerComponent>()));
+    for (int update = 0; update < 150; ++update) {
+        for (ZEF::Entity* creature : creatures) {
+            const kuvo::math::CVector2<float> at = creature->GetPosition();
+            creature->SetPosition({at.x + RandomFloat(-3.0f, 3.0f), at.y + RandomFloat(-3.0f, 3.0f)});
+        }
+        for (ZEF::Entity*& holder : holders) {
+            auto* trigger = mEntities->GetFirstComponentIncludingDisabled<CollisionTriggerComponent>(holder);
+            const kuvo::math::CVector2<float> at = holder->GetPosition();
+            switch (RandomInRange(0, 59)) {
+            case 0:
+                holder->SetPosition({at.x + RandomFloat(-10.0f, 10.0f), at.y + RandomFloat(-10.0f, 10.0f)});
+                break;
+            case 1:
+                holder->SetPosition({RandomFloat(0.0f, 400.0f), RandomFloat(0.0f, 400.0f)});
+                break;
+            case 2:
+                trigger->SetEnabled(holder, !trigger->IsEnabled());
+                break;
+            case 3:
+                trigger->width = RandomFloat(10.0f, 40.0f);
+                trigger->radius = RandomInRange(0, 1) ? 10.0f : 50.0f;
+                holder->NoteAreaChange();
+                break;
+            case 4:
+                trigger->required_tag = trigger->required_tag == "mortal" ? "other" : "mortal";
+                holder->NoteAreaChange();
+                break;
+            case 5:
+                mEntities->RemoveComponent(holder, trigger);
+                make_trigger(holder);
+                break;
+            case 6:
+                holder->Kill();
+                holder = Entity(RandomFloat(0.0f, 400.0f), RandomFloat(0.0f, 400.0f));
+                make_trigger(holder);
+                break;
+            default:
+                break;
+            }
+        }
+        std::vector<std::pair<ZEF::Entity*, ZEF::Entity*>> expected;
+        for (std::size_t slot = 0; slot < buffer->mComponents.size(); ++slot) {
+            const CollisionTriggerComponent* trigger = buffer->mComponents[slot];
+            if (!trigger || !trigger->IsEnabled()) {
+                continue;
+            }
+            ZEF::Entity* holder = buffer->mEntities[slot];
+            const kuvo::math::CVector2<float> c = holder->GetPosition();
+            const kuvo::math::CVector2<float> half(trigger->width * 0.5f, trigger->height * 0.5f);
+            const kuvo::math::CVector2<float> min = c - half;
+            const kuvo::math::CVector2<float> max = c + half;
+            const std::vector<ZEF::Entity*>* tagged = mEntities->GetEntitiesWithTag(trigger->required_tag);
+            for (ZEF::Entity* e : tagged ? *tagged : std::vector<ZEF::Entity*>()) {
+                const kuvo::math::CVector2<float> p = e->GetPosition();
+                const kuvo::math::CVector2<float> d = p - c;
+                if (!e->IsKilled() && min.x <= p.x && p.x < max.x && min.y <= p.y && p.y < max.y &&
+                    d.x * d.x + d.y * d.y <= trigger->radius * trigger->radius) {
+                    expected.emplace_back(holder, e);
+                    break;
+                }
+            }
+        }
+        mHits.received.clear();
+        Step();
+        std::vector<std::pair<ZEF::Entity*, ZEF::Entity*>> hits;
+        for (const auto& received : mHits.received) {
+            hits.emplace_back(received.entity, received.message.colliding_entity);
+        }
+        ASSERT_EQ(hits, expected) << "update " << update;
+    }
+}
+
+// A hit's handler changes the triggers after it in the same update, as writing code tells it: one
+// switched off, one whose radius shrinks below its candidate, one whose entity is killed (it still
+// searches in that update, then goes).
+TEST_F(CollisionTriggerTest, TriggersChangedByAHitSearchAsTheyAreNow)
+{
+    std::vector<ZEF::Entity*> holders;
+    std::vector<CollisionTriggerComponent*> triggers;
+    for (int i = 0; i < 4; ++i) {
+        const float x = 100.0f + 200.0f * static_cast<float>(i);
+        holders.push_back(Entity(x, 100.0f));
+        triggers.push_back(Add(holders.back(), new CollisionTriggerComponent()));
+        triggers.back()->destroy_this_entity_when_triggered = false;
+        triggers.back()->skip_self_frames = 0;
+        Entity(x + 5.0f, 100.0f, "mortal");
+    }
+    Step(2);
+    ASSERT_EQ(mHits.received.size(), 8u);
+    struct OnHit : IMessageHandler<Message_CollisionTriggerHit>
+    {
+        std::function<void(ZEF::Entity*)> act;
+        void HandleMessage(ZEF::Entity* entity, Message_CollisionTriggerHit*) override { act(entity); }
+    } on_hit;
+    on_hit.act = [&](ZEF::Entity* holder) {
+        if (holder == holders[0]) {
+            triggers[1]->SetEnabled(holders[1], false);
+            triggers[2]->radius = 4.0f;
+            holders[2]->NoteAreaChange();
+            holders[3]->Kill();
+        }
+    };
+    mHits.received.clear();
+    Step();
+    ASSERT_EQ(mHits.received.size(), 2u);
+    EXPECT_EQ(mHits.received[0].entity, holders[0]);
+    EXPECT_EQ(mHits.received[1].entity, holders[3]);
+    on_hit.act = [](ZEF::Entity*) {};
+    mHits.received.clear();
+    triggers[1]->SetEnabled(holders[1], true);
+    Step();
+    ASSERT_EQ(mHits.received.size(), 2u);
+    EXPECT_EQ(mHits.received[1].entity, holders[1]);
+    EXPECT_EQ(mEntities->GetFirstComponentIncludingDisabled<CollisionTriggerComponent>(holders[3]), nullptr);
+}
+
 TEST_F(PressurePlateTest, HitBoxChangesOfASettledCreatureMoveThePlate)
 {
     PressurePlateComponent* plate = Plate(); // box x 92..108, y 197..200

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -86,85 +87,327 @@ template <typename Word> bool SameEnds(const char* a, const char* b, std::size_t
     return reach * 1.0001f < radius_squared;
 }
 
-// The box the trigger searches: centred on its entity, its edges as the candidates' test has them.
-[[gnu::always_inline]] inline PropShapeIndex::Box SearchBox(const ZEF::Entity* entity,
-                                                            const CollisionTriggerComponent* trigger)
+bool SameBits(const PropShapeIndex::Box& a, const PropShapeIndex::Box& b)
 {
-    const kuvo::math::CVector2<float> at = entity->GetPosition();
-    const kuvo::math::CVector2<float> half(trigger->width * 0.5f, trigger->height * 0.5f);
-    return PropShapeIndex::Spanned(at - half, at + half);
+    return std::memcmp(&a, &b, sizeof(PropShapeIndex::Box)) == 0;
+}
+
+// The float next to a finite v, up or down.
+float Beside(float v, bool up)
+{
+    return std::nextafter(v, up ? std::numeric_limits<float>::infinity()
+                                : -std::numeric_limits<float>::infinity());
+}
+
+// A watch the position leaves at any move: the open box round it that holds no other position.
+void WatchExactly(ZEF::Entity* entity)
+{
+    const kuvo::math::CVector2<float> p = entity->GetPosition();
+    if (!(std::isfinite(p.x) && std::isfinite(p.y))) {
+        entity->ArmAreaWatch(0.0f, 0.0f, 0.0f, 0.0f); // holds nothing: the next write is logged
+        return;
+    }
+    entity->ArmAreaWatch(Beside(p.x, false), Beside(p.y, false), Beside(p.x, true), Beside(p.y, true));
+}
+
+// An entity whose trigger answers to anyone: no herd and no prey can come or go without a component
+// added or removed, which the area log names.
+bool AnswersAnyone(const ZEF::EntityManager& manager, ZEF::Entity* entity)
+{
+    return !manager.GetFirstComponentIncludingDisabled<GenomeDataComponent>(entity) &&
+           !manager.GetFirstComponentIncludingDisabled<ProjectileComponent>(entity) &&
+           !manager.GetFirstComponentIncludingDisabled<AnimalAIComponent>(entity);
 }
 
 } // namespace
 
-void CollisionTriggerSystem::PreLoop(ZEF::ComponentBuffer<CollisionTriggerComponent>* /*buffer*/)
+CollisionTriggerSystem::~CollisionTriggerSystem()
+{
+    if (mReader >= 0) {
+        mLog->RemoveReader(mReader);
+    }
+}
+
+void CollisionTriggerSystem::PreLoop(ZEF::ComponentBuffer<CollisionTriggerComponent>* buffer)
 {
     for (auto& [tag, area] : mAreas) {
         area.stale = true;
     }
-}
-
-// Every trigger asks for its tag's area: the last one's, already recorded, is given without a call.
-[[gnu::always_inline]] inline PropShapeIndex&
-CollisionTriggerSystem::RecordedArea(const std::string& tag)
-{
-    if (mLastArea && !mLastArea->stale && mLastArea->version == mEntityManager->GetTagListsVersion() &&
-        SameTag(*mLastTag, tag)) {
-        return mLastArea->index;
+    if (mReader < 0) {
+        // From here on the log names the triggers; what happened before is read from every one.
+        mLog = &ZEF::AreaChanges::Get();
+        mReader = mLog->AddReader();
+        mLogRead = mLog->Added();
+        for (std::size_t slot = 0; slot < mCopies.size(); ++slot) {
+            Name(static_cast<int32_t>(slot));
+        }
     }
-    return RecordArea(tag);
+    if (buffer && mCopies.size() < buffer->mComponents.size()) {
+        Name(static_cast<int32_t>(buffer->mComponents.size()) - 1);
+    }
+    ReadLog();
 }
 
-PropShapeIndex& CollisionTriggerSystem::RecordArea(const std::string& tag)
+// [SECTION] The copies
+
+void CollisionTriggerSystem::Name(int32_t slot)
+{
+    if (slot < 0) {
+        return;
+    }
+    const std::size_t at = static_cast<std::size_t>(slot);
+    if (at >= mCopies.size()) {
+        const std::size_t old = mCopies.size();
+        mCopies.resize(at + 1);
+        for (std::size_t added = old; added <= at; ++added) {
+            mNamed.push_back(static_cast<int32_t>(added));
+        }
+        return;
+    }
+    if (mCopies[at].walk != Walk::kRead) {
+        mCopies[at].walk = Walk::kRead;
+        mNamed.push_back(slot);
+    }
+}
+
+void CollisionTriggerSystem::NameEntity(const ZEF::Entity* entity)
+{
+    const ZEF::ComponentBuffer<CollisionTriggerComponent>* buffer = this->mComponentBuffer;
+    if (!buffer) {
+        return;
+    }
+    for (int32_t slot = buffer->FirstSlot(entity); slot >= 0;
+         slot = buffer->mNextSlot[static_cast<std::size_t>(slot)]) {
+        Name(slot);
+    }
+}
+
+void CollisionTriggerSystem::ReadLog()
+{
+    if (mReader < 0) {
+        return;
+    }
+    mLogRead = mLog->Added();
+    mRead.clear();
+    if (!mLog->Read(mReader, mRead)) {
+        for (std::size_t slot = 0; slot < mCopies.size(); ++slot) {
+            Name(static_cast<int32_t>(slot));
+        }
+        return;
+    }
+    for (const ZEF::AreaChanges::Entry& entry : mRead) {
+        if (entry.entity) {
+            NameEntity(entry.entity);
+        }
+    }
+}
+
+void CollisionTriggerSystem::ReadNamed(ZEF::ComponentBuffer<CollisionTriggerComponent>* buffer)
+{
+    for (std::size_t k = 0; k < mNamed.size(); ++k) {
+        const int32_t slot = mNamed[k];
+        if (mCopies[static_cast<std::size_t>(slot)].walk == Walk::kRead) {
+            ReadCopy(buffer, slot);
+        }
+    }
+    mNamed.clear();
+}
+
+void CollisionTriggerSystem::Reshape(TagArea* area, int32_t slot)
+{
+    if (area) {
+        area->reshaped.push_back(slot);
+    }
+}
+
+void CollisionTriggerSystem::ReadCopy(ZEF::ComponentBuffer<CollisionTriggerComponent>* buffer, int32_t slot)
+{
+    const std::size_t at = static_cast<std::size_t>(slot);
+    Copy& copy = mCopies[at];
+    TagArea* const old_area = copy.area;
+    const PropShapeIndex::Box old_box = copy.search.Box();
+    CollisionTriggerComponent* trigger = at < buffer->mComponents.size() ? buffer->mComponents[at] : nullptr;
+    copy.component = trigger;
+    if (!trigger) {
+        copy.walk = Walk::kEmpty;
+        copy.area = nullptr;
+        Reshape(old_area, slot);
+        return;
+    }
+    ZEF::Entity* entity = buffer->mEntities[at];
+    const kuvo::math::CVector2<float> p = entity->GetPosition();
+    const kuvo::math::CVector2<float> half(trigger->width * 0.5f, trigger->height * 0.5f);
+    copy.search = Search{p, p - half, p + half, trigger->radius * trigger->radius, entity->mId, entity};
+    copy.by_box = RadiusHoldsBox(p, half, copy.search.radius_squared);
+    const bool enabled = trigger->IsEnabled();
+    copy.area = enabled ? &AreaOf(trigger->required_tag) : nullptr;
+    if (copy.area != old_area || !SameBits(old_box, copy.search.Box())) {
+        Reshape(old_area, slot);
+        Reshape(copy.area, slot);
+    }
+    const bool alive = entity->mKillState == 0;
+    const bool searching = trigger->mTimer < 1 && trigger->skip_self_frames <= 0 && alive &&
+                           AnswersAnyone(*mEntityManager, entity);
+    copy.walk = !enabled    ? (alive ? Walk::kDisabled : Walk::kVisit)
+                : searching ? Walk::kSearch
+                            : Walk::kVisit;
+    copy.finish = trigger->timer_for_destruction >= 1           ? Finish::kTimer
+                  : trigger->destroy_this_entity_when_triggered ? Finish::kKill
+                  : trigger->remove_component_when_triggered    ? Finish::kRemove
+                                                                : Finish::kNone;
+    // A visit reads the component and the entity anyway; a disabled trigger waits for a change other
+    // than a move.
+    if (copy.walk == Walk::kSearch) {
+        WatchExactly(entity);
+    } else if (copy.walk == Walk::kDisabled) {
+        constexpr float kFar = std::numeric_limits<float>::infinity();
+        entity->ArmAreaWatch(-kFar, -kFar, kFar, kFar);
+    }
+}
+
+void CollisionTriggerSystem::OnComponentAddedToEntity(ZEF::Entity* /*entity*/,
+                                                      CollisionTriggerComponent* trigger)
+{
+    Name(trigger->mSlotIndex);
+}
+
+void CollisionTriggerSystem::OnComponentRemovingFromEntity(ZEF::Entity* /*entity*/,
+                                                           CollisionTriggerComponent* trigger)
+{
+    Name(trigger->mSlotIndex);
+}
+
+void CollisionTriggerSystem::OnEnabledChanged(ZEF::Entity* /*entity*/, CollisionTriggerComponent* trigger)
+{
+    Name(trigger->mSlotIndex);
+}
+
+// [SECTION] The areas
+
+CollisionTriggerSystem::TagArea& CollisionTriggerSystem::AreaOf(const std::string& tag)
 {
     // Triggers mostly share one tag: the last one's area is tried before the map.
     if (!mLastArea || !SameTag(*mLastTag, tag)) {
         auto found = mAreas.find(tag);
         if (found == mAreas.end()) {
             found = mAreas.try_emplace(std::string(tag)).first;
+            found->second.tag = &found->first;
         }
         mLastTag = &found->first;
         mLastArea = &found->second;
     }
-    TagArea& area = *mLastArea;
+    return *mLastArea;
+}
+
+// Every trigger asks for its tag's area: the last one's, already recorded, is given without a call.
+[[gnu::always_inline]] inline CollisionTriggerSystem::TagArea&
+CollisionTriggerSystem::RecordedArea(const std::string& tag)
+{
+    if (mLastArea && !mLastArea->stale && mLastArea->version == mEntityManager->GetTagListsVersion() &&
+        SameTag(*mLastTag, tag)) {
+        return *mLastArea;
+    }
+    TagArea& area = AreaOf(tag);
+    RecordIfStale(area);
+    return area;
+}
+
+[[gnu::always_inline]] inline void CollisionTriggerSystem::RecordIfStale(TagArea& area)
+{
     const uint64_t version = mEntityManager->GetTagListsVersion();
     if (area.stale || area.version != version) {
-        Record(tag, area.index);
+        Record(area);
         area.stale = false;
         area.version = version;
     }
-    return area.index;
 }
 
-void CollisionTriggerSystem::Record(const std::string& tag, PropShapeIndex& index)
+// The boxes as every trigger has them now: the copies named since are read first.
+void CollisionTriggerSystem::Record(TagArea& area)
 {
-    const ZEF::ComponentBuffer<CollisionTriggerComponent>* buffer = this->mComponentBuffer;
+    ZEF::ComponentBuffer<CollisionTriggerComponent>* buffer = this->mComponentBuffer;
     const int32_t slots = buffer ? static_cast<int32_t>(buffer->mComponents.size()) : 0;
-    for (int32_t slot = 0; slot < slots; ++slot) {
-        const CollisionTriggerComponent* trigger = buffer->mComponents[static_cast<std::size_t>(slot)];
-        if (!trigger || !trigger->IsEnabled() || !SameTag(trigger->required_tag, tag)) {
-            index.ClearShape(slot);
+    if (buffer) {
+        if (mLog && mLog->Added() != mLogRead) {
+            ReadLog();
+        }
+        Name(slots - 1); // copies for every slot
+        ReadNamed(buffer);
+    }
+    for (int32_t slot : area.reshaped) {
+        if (slot >= slots) {
             continue;
         }
-        index.SetShape(slot, SearchBox(buffer->mEntities[static_cast<std::size_t>(slot)], trigger));
+        const Copy& copy = mCopies[static_cast<std::size_t>(slot)];
+        if (copy.area == &area) {
+            area.index.SetShape(slot, copy.search.Box());
+        } else {
+            area.index.ClearShape(slot);
+        }
     }
-    index.TrimShapes(slots);
-    index.Record(*mEntityManager, mEntityManager->GetEntitiesWithTag(tag), PropShapeIndex::Extent::kPosition);
+    area.reshaped.clear();
+    area.index.TrimShapes(slots);
+    area.index.Record(*mEntityManager, mEntityManager->GetEntitiesWithTag(*area.tag),
+                      PropShapeIndex::Extent::kPosition);
 }
 
-// Inline in the update: it runs for every trigger every frame.
-[[gnu::always_inline]] inline ZEF::Entity* CollisionTriggerSystem::FindHit(ZEF::Entity* entity,
-                                                                           CollisionTriggerComponent* trigger)
+// [SECTION] Searching
+
+// Inline in the walk: it runs for every trigger every frame. answers tells whether a candidate that
+// passed the place test is one the trigger answers to.
+template <typename Answers>
+[[gnu::always_inline]] inline ZEF::Entity* CollisionTriggerSystem::FindHit(int32_t slot, const Search& search,
+                                                                           TagArea& area, bool by_box,
+                                                                           Answers answers)
+{
+    const kuvo::math::CVector2<float> at = search.at;
+    const kuvo::math::CVector2<float> min = search.min;
+    const kuvo::math::CVector2<float> max = search.max;
+    const float radius_squared = search.radius_squared;
+    bool refused = false;
+    const auto hits = [&](ZEF::Entity* candidate) {
+        if (candidate->mKillState != 0 || !InsideBox(candidate->GetPosition(), min, max)) {
+            return false;
+        }
+        const kuvo::math::CVector2<float> d = candidate->GetPosition() - at;
+        if (candidate == search.entity || d.x * d.x + d.y * d.y > radius_squared) {
+            return false;
+        }
+        if (!answers(candidate)) {
+            refused = true;
+            return false;
+        }
+        return true;
+    };
+    const PropShapeIndex::Box box = search.Box();
+    // A trigger whose box the radius holds finds what it found before until one of its entities
+    // changes: every candidate before that one still fails its place, and that one still passes it.
+    ZEF::Entity* kept = nullptr;
+    if (by_box && area.index.Kept(slot, box, search.entity, search.entity_id, kept) &&
+        (!kept || answers(kept))) {
+        return kept;
+    }
+    ZEF::Entity* hit = nullptr;
+    // Settled, the candidates' places are what the recording saw; an upright box is the one it holds.
+    const bool upright = min.x <= max.x && min.y <= max.y;
+    if (!(by_box && upright && area.index.FirstSettled(slot, box, search.entity, answers, refused, hit))) {
+        hit = area.index.FirstTaken(slot, box, mCandidates, hits);
+    }
+    if (by_box && !refused) {
+        // None refused: the hit is the first in its place.
+        area.index.Keep(slot, box, search.entity, search.entity_id, hit);
+    }
+    return hit;
+}
+
+ZEF::Entity* CollisionTriggerSystem::FindHit(ZEF::Entity* entity, CollisionTriggerComponent* trigger)
 {
     const kuvo::math::CVector2<float> at = entity->GetPosition();
     const kuvo::math::CVector2<float> half(trigger->width * 0.5f, trigger->height * 0.5f);
-    const kuvo::math::CVector2<float> min = at - half;
-    const kuvo::math::CVector2<float> max = at + half;
-    const float radius_squared = trigger->radius * trigger->radius;
-    // The place and the reach are tested in the walk itself; the other components are read only for a
-    // candidate that passes them, and the prey and the herd once per search: most searches find none.
+    const Search search{at, at - half, at + half, trigger->radius * trigger->radius, entity->mId, entity};
+    // The other components are read only for a candidate that passes the place test, and the prey and
+    // the herd once per search: most searches find none.
     bool known = false;
-    bool refused = false;
     ZEF::Entity* prey = nullptr;
     int32_t herd = -1;
     const auto answers = [&](ZEF::Entity* candidate) {
@@ -182,35 +425,86 @@ void CollisionTriggerSystem::Record(const std::string& tag, PropShapeIndex& inde
         GenomeDataComponent* genome = mEntityManager->GetFirstComponent<GenomeDataComponent>(candidate);
         return !genome || genome->herd_id.Get(GetPhysicsContext().GetGameFrame()) != herd;
     };
-    const auto hits = [&](ZEF::Entity* candidate) {
-        if (candidate->mKillState != 0 || !InsideBox(candidate->GetPosition(), min, max)) {
-            return false;
-        }
-        const kuvo::math::CVector2<float> d = candidate->GetPosition() - at;
-        if (candidate == entity || d.x * d.x + d.y * d.y > radius_squared) {
-            return false;
-        }
-        if (!answers(candidate)) {
-            refused = true;
-            return false;
-        }
-        return true;
-    };
-    PropShapeIndex& area = RecordedArea(trigger->required_tag);
-    const PropShapeIndex::Box box = PropShapeIndex::Spanned(min, max);
-    const int32_t slot = trigger->mSlotIndex;
-    // A trigger whose box the radius holds finds what it found before until one of its entities
-    // changes: every candidate before that one still fails its place, and that one still passes it.
-    const bool by_box = RadiusHoldsBox(at, half, radius_squared);
-    ZEF::Entity* kept = nullptr;
-    if (by_box && area.Kept(slot, box, entity, kept) && (!kept || answers(kept))) {
-        return kept;
+    TagArea& area = RecordedArea(trigger->required_tag);
+    return FindHit(trigger->mSlotIndex, search, area, RadiusHoldsBox(at, half, search.radius_squared),
+                   answers);
+}
+
+inline ZEF::Entity* CollisionTriggerSystem::SearchFromCopy(int32_t slot, const Copy& copy)
+{
+    TagArea& area = *copy.area;
+    RecordIfStale(area);
+    // Read again: the recording reads the named copies.
+    const Copy& now = mCopies[static_cast<std::size_t>(slot)];
+    return FindHit(slot, now.search, area, now.by_box, [](ZEF::Entity*) { return true; });
+}
+
+// A hit of a trigger searching from its copy: one that stays armed needs neither its component nor its
+// entity unless the message changed something the log or the events tell.
+void CollisionTriggerSystem::Hit(int32_t slot, Copy& copy, ZEF::Entity* hit)
+{
+    ZEF::Entity* entity = copy.search.entity;
+    // Held as the visit holds it: a handler that removes it leaves it to be deleted after the update.
+    CollisionTriggerComponent* trigger = this->mComponentBuffer->mComponents[static_cast<std::size_t>(slot)];
+    const Finish finish = copy.finish;
+    gUpdatedEntityID = copy.search.entity_id;
+    Message_CollisionTriggerHit message;
+    message.colliding_entity = hit;
+    mEntityManager->SendMessage(entity, &message);
+    const bool untouched =
+        mLog->Added() == mLogRead && mCopies[static_cast<std::size_t>(slot)].walk == Walk::kSearch;
+    if (untouched && finish == Finish::kNone) {
+        return;
     }
-    ZEF::Entity* hit = area.FirstTaken(slot, box, mCandidates, hits);
-    if (by_box && !refused) {
-        area.Keep(slot, box, entity, hit); // none refused: the hit is the first in its place
+    // As the component has it now.
+    if (trigger->timer_for_destruction >= 1) {
+        trigger->mTimer = trigger->timer_for_destruction;
+    } else {
+        FinishTrigger(entity, trigger, *mEntityManager);
     }
-    return hit;
+    if (entity->mKillState == 1) {
+        entity->mKillState = 2;
+        mEntitiesToDestroy.push_back(entity);
+    }
+    Name(slot);
+}
+
+void CollisionTriggerSystem::WalkBuffer(ZEF::ComponentBuffer<CollisionTriggerComponent>* buffer)
+{
+    for (std::size_t at = 0; at < buffer->mComponents.size(); ++at) {
+        const int32_t slot = static_cast<int32_t>(at);
+        if (mLog->Added() != mLogRead) {
+            ReadLog();
+        }
+        if (at >= mCopies.size() || mCopies[at].component != buffer->mComponents[at]) {
+            Name(slot);
+        }
+        if (mCopies[at].walk == Walk::kRead) {
+            ReadCopy(buffer, slot);
+        }
+        Copy& copy = mCopies[at];
+        if (copy.walk == Walk::kSearch) {
+            if (ZEF::Entity* hit = SearchFromCopy(slot, copy)) {
+                Hit(slot, mCopies[at], hit);
+            }
+            continue;
+        }
+        if (copy.walk != Walk::kVisit) {
+            continue;
+        }
+        // As the serial walk visits a slot.
+        CollisionTriggerComponent* trigger = buffer->mComponents[at];
+        ZEF::Entity* entity = buffer->mEntities[at];
+        gUpdatedEntityID = entity->mId;
+        if (trigger->IsEnabled()) {
+            UpdateComponent(entity, trigger);
+        }
+        if (entity->mKillState == 1) {
+            entity->mKillState = 2;
+            mEntitiesToDestroy.push_back(entity);
+        }
+        Name(slot);
+    }
 }
 
 void CollisionTriggerSystem::UpdateComponent(ZEF::Entity* entity, CollisionTriggerComponent* trigger)

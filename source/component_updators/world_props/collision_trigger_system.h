@@ -7,11 +7,19 @@
 // finishes. Finishing kills the entity, or removes the component, or leaves the trigger armed. At most
 // one hit per trigger and frame. The tagged entities are recorded once an update, when the first trigger
 // of their tag searches: only those the area log names (moved out of their watched box) are looked up
-// again among the triggers' boxes, which stay in buckets of the world from update to update (a trigger
-// that does not move costs a comparison); a trigger whose radius holds its box keeps what it found
-// until the log names one of the entities its box may meet. Update order 100; main thread only
-// (the candidate list is shared).
+// again among the triggers' boxes, which stay in buckets of the world from update to update; a trigger
+// whose radius holds its box keeps what it found until the log names one of the entities its box may
+// meet. Update order 100; main thread only (the candidate list is shared).
+//
+// The walk reads a copy of what each trigger's search needs (its box, radius, tag, state and finish),
+// kept side by side by slot, not the components and their entities: each trigger's entity is armed with
+// a watch of its exact position, so the area log names it when it moves, is killed, has a component
+// added or removed, or a member of its trigger is written from outside the code; the component events
+// and a changed slot name the rest. A named trigger is read again before it is walked or recorded. A
+// trigger counting down, waiting out its self frames, killed, or whose entity has a herd, a prey or a
+// projectile is walked from its component as before.
 
+#include "component_framework/area_changes.h"
 #include "component_framework/component_updator.h"
 #include "component_updators/world_props/prop_shape_index.h"
 #include "components/world_props/collision_trigger_component.h"
@@ -26,8 +34,15 @@ class CollisionTriggerSystem
 {
 public:
     using ComponentUpdator::ComponentUpdator;
+    ~CollisionTriggerSystem();
     void UpdateComponent(ZEF::Entity* entity, CollisionTriggerComponent* trigger);
     void FinishTrigger(ZEF::Entity* entity, CollisionTriggerComponent* trigger, ZEF::EntityManager& manager);
+    // The serial walk over the copies (component_framework/component_updator.h calls it).
+    void WalkBuffer(ZEF::ComponentBuffer<CollisionTriggerComponent>* buffer);
+
+    void OnComponentAddedToEntity(ZEF::Entity* entity, CollisionTriggerComponent* trigger) override;
+    void OnComponentRemovingFromEntity(ZEF::Entity* entity, CollisionTriggerComponent* trigger) override;
+    void OnEnabledChanged(ZEF::Entity* entity, CollisionTriggerComponent* trigger) override;
 
 protected:
     void PreLoop(ZEF::ComponentBuffer<CollisionTriggerComponent>* buffer) override;
@@ -37,18 +52,73 @@ private:
     struct TagArea
     {
         PropShapeIndex index;
+        const std::string* tag = nullptr; // its key in mAreas
         bool stale = true;
         uint64_t version = 0; // the manager's tag-list version when recorded
+        // Slots whose box in this index may differ from their copy's (set again at the recording).
+        std::vector<int32_t> reshaped;
+    };
+    // What a search needs of one trigger: its centre and its box's corners as the test has them.
+    struct Search
+    {
+        kuvo::math::CVector2<float> at;
+        kuvo::math::CVector2<float> min;
+        kuvo::math::CVector2<float> max;
+        float radius_squared = 0.0f;
+        int32_t entity_id = 0;
+        ZEF::Entity* entity = nullptr;
+        PropShapeIndex::Box Box() const { return PropShapeIndex::Spanned(min, max); }
+    };
+    // A trigger's copy for the walk, by slot.
+    enum class Walk : uint8_t {
+        kRead,     // to be read again from its component before it is walked
+        kEmpty,    // no component in the slot
+        kDisabled, // nothing to do until it is named
+        kSearch,   // searches from the copy every frame
+        kVisit,    // walked from the component as before, then read again
+    };
+    enum class Finish : uint8_t { kNone, kTimer, kKill, kRemove };
+    struct Copy
+    {
+        Search search;
+        TagArea* area = nullptr; // the area of its tag; null while it has no component or is disabled
+        const CollisionTriggerComponent* component = nullptr;
+        Walk walk = Walk::kRead;
+        Finish finish = Finish::kNone;
+        bool by_box = false; // its radius holds its box
     };
 
+    template <typename Answers>
+    ZEF::Entity* FindHit(int32_t slot, const Search& search, TagArea& area, bool by_box, Answers answers);
     ZEF::Entity* FindHit(ZEF::Entity* entity, CollisionTriggerComponent* trigger);
     // The tag's area, recorded when stale or when the tag lists changed since.
-    PropShapeIndex& RecordedArea(const std::string& tag);
-    PropShapeIndex& RecordArea(const std::string& tag);
-    void Record(const std::string& tag, PropShapeIndex& index);
+    TagArea& RecordedArea(const std::string& tag);
+    TagArea& AreaOf(const std::string& tag);
+    void RecordIfStale(TagArea& area);
+    void Record(TagArea& area);
+
+    // [SECTION] The copies
+    void Name(int32_t slot);
+    void NameEntity(const ZEF::Entity* entity);
+    // Reads the log's entries since the last read and names the triggers of their entities.
+    void ReadLog();
+    // Every named trigger read again (before a recording).
+    void ReadNamed(ZEF::ComponentBuffer<CollisionTriggerComponent>* buffer);
+    void ReadCopy(ZEF::ComponentBuffer<CollisionTriggerComponent>* buffer, int32_t slot);
+    // A hit, or none, of a trigger searching from its copy.
+    ZEF::Entity* SearchFromCopy(int32_t slot, const Copy& copy);
+    void Hit(int32_t slot, Copy& copy, ZEF::Entity* hit);
+    void Reshape(TagArea* area, int32_t slot);
 
     std::vector<ZEF::Entity*> mCandidates;
-    std::map<std::string, TagArea, std::less<>> mAreas; // nodes stay put: the two below point into it
+    std::map<std::string, TagArea, std::less<>> mAreas; // nodes stay put: the copies point into it
     const std::string* mLastTag = nullptr;
     TagArea* mLastArea = nullptr;
+
+    std::vector<Copy> mCopies;
+    std::vector<int32_t> mNamed; // slots whose copy is kRead, maybe more than once
+    ZEF::AreaChanges* mLog = nullptr;
+    int32_t mReader = -1;  // the log's reader while any trigger is kept
+    uint64_t mLogRead = 0; // the log's count of entries at the last read
+    std::vector<ZEF::AreaChanges::Entry> mRead;
 };

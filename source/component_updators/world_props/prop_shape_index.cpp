@@ -518,6 +518,7 @@ bool PropShapeIndex::LookAt(std::size_t entity, std::vector<int32_t>* slots)
     ZEF::Entity* e = listed.entity;
     const Box box = CurrentBox(e);
     mBoxes[entity] = box;
+    mLookedAlive[entity] = e->mKillState == 0 ? 1 : 0;
     const kuvo::math::CVector2<float> p = e->GetPosition();
     bool walked = false;
     Box watch = mExtent == Extent::kPosition ? PointWatch(p, HeadingOf(listed.watch, p), slots, walked)
@@ -561,11 +562,18 @@ void PropShapeIndex::Rematch(std::size_t entity)
     } else {
         mOldSlots.assign(old.slots, old.slots + old.count);
     }
+    const Box was = mBoxes[entity];
+    const bool was_alive = mLookedAlive[entity] != 0;
     mScratch.clear();
     const bool everywhere = LookAt(entity, &mScratch);
     // Its place against the props it meets may have changed even where the props did not.
-    Unkeep(mOldSlots);
-    Unkeep(mScratch);
+    if (mExtent == Extent::kPosition) {
+        UnkeepMoved(mOldSlots, was, was_alive, mBoxes[entity], mLookedAlive[entity] != 0);
+        UnkeepMoved(mScratch, was, was_alive, mBoxes[entity], mLookedAlive[entity] != 0);
+    } else {
+        Unkeep(mOldSlots);
+        Unkeep(mScratch);
+    }
     if (old.count <= 2 && SameMet(old, everywhere, mScratch)) {
         return;
     }
@@ -693,6 +701,7 @@ void PropShapeIndex::Relist(const std::vector<ZEF::Entity*>* list, bool everythi
 {
     const std::size_t count = list ? list->size() : 0;
     std::vector<Box> boxes(count);
+    std::vector<uint8_t> alive(count, 0);
     std::vector<Listed> listed(count);
     std::vector<uint8_t> fresh(count, 1);
     for (std::size_t i = 0; i < count; ++i) {
@@ -702,6 +711,7 @@ void PropShapeIndex::Relist(const std::vector<ZEF::Entity*>* list, bool everythi
         const int32_t old = everything ? -1 : IndexOf(e);
         if (old >= 0 && mEntities[static_cast<std::size_t>(old)].dirty == 0) {
             boxes[i] = mBoxes[static_cast<std::size_t>(old)];
+            alive[i] = mLookedAlive[static_cast<std::size_t>(old)];
             listed[i].watch = mEntities[static_cast<std::size_t>(old)].watch;
             fresh[i] = 0;
         }
@@ -714,6 +724,7 @@ void PropShapeIndex::Relist(const std::vector<ZEF::Entity*>* list, bool everythi
         mListedEntities[i] = mEntities[i].entity;
     }
     mBoxes = std::move(boxes);
+    mLookedAlive = std::move(alive);
     for (int32_t table : mTables) {
         mIndexOfTable[static_cast<std::size_t>(table)] = -1;
     }
@@ -792,7 +803,8 @@ void PropShapeIndex::Find(int32_t slot, const Box& box, std::vector<ZEF::Entity*
 
 // [SECTION] Kept findings
 
-void PropShapeIndex::Keep(int32_t slot, const Box& box, const ZEF::Entity* owner, ZEF::Entity* found)
+void PropShapeIndex::Keep(int32_t slot, const Box& box, const ZEF::Entity* owner, int32_t owner_id,
+                          ZEF::Entity* found)
 {
     if (!Settled() || !PlainMatches(slot, box)) {
         return;
@@ -801,7 +813,7 @@ void PropShapeIndex::Keep(int32_t slot, const Box& box, const ZEF::Entity* owner
     if (at >= mKept.size()) {
         mKept.resize(mShapes.size());
     }
-    mKept[at] = KeptFinding{mClock, owner, owner->mId, found};
+    mKept[at] = KeptFinding{mClock, owner, owner_id, found};
 }
 
 void PropShapeIndex::Unkeep(const std::vector<int32_t>& slots)
@@ -815,5 +827,29 @@ void PropShapeIndex::Unkeep(const std::vector<int32_t>& slots)
         if (at < mSlotStamps.size()) {
             mSlotStamps[at] = mClock;
         }
+    }
+}
+
+void PropShapeIndex::UnkeepMoved(const std::vector<int32_t>& slots, const Box& was, bool was_alive,
+                                 const Box& now, bool now_alive)
+{
+    const auto inside = [](const Box& p, const Box& b) {
+        return b.x0 <= p.x0 && p.x0 < b.x1 && b.y0 <= p.y0 && p.y0 < b.y1;
+    };
+    bool lapsed = false;
+    for (int32_t slot : slots) {
+        const std::size_t at = static_cast<std::size_t>(slot);
+        if (at >= mSlotStamps.size()) {
+            continue;
+        }
+        const Box& shape = mShapes[at];
+        if ((was_alive && inside(was, shape)) == (now_alive && inside(now, shape))) {
+            continue;
+        }
+        if (!lapsed) {
+            lapsed = true;
+            ++mClock;
+        }
+        mSlotStamps[at] = mClock;
     }
 }

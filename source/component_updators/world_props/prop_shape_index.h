@@ -94,21 +94,31 @@ public:
     // Kept gives it when it still holds, the log unchanged since the recording (a move in the middle of
     // an update is only read at the next recording); Keep keeps one found by the walk, under the same
     // conditions.
-    bool Kept(int32_t slot, const Box& box, const ZEF::Entity* owner, ZEF::Entity*& found) const
+    // The owner's id is given with it (the caller has it at hand).
+    bool Kept(int32_t slot, const Box& box, const ZEF::Entity* owner, int32_t owner_id,
+              ZEF::Entity*& found) const
     {
         const std::size_t at = static_cast<std::size_t>(slot);
         if (!Settled() || at >= mKept.size() || !PlainMatches(slot, box)) {
             return false;
         }
         const KeptFinding& kept = mKept[at];
-        if (kept.owner != owner || kept.owner_id != owner->mId || kept.stamp < mResetStamp ||
+        if (kept.owner != owner || kept.owner_id != owner_id || kept.stamp < mResetStamp ||
             kept.stamp < mSlotStamps[at]) {
             return false;
         }
         found = kept.found;
         return true;
     }
-    void Keep(int32_t slot, const Box& box, const ZEF::Entity* owner, ZEF::Entity* found);
+    void Keep(int32_t slot, const Box& box, const ZEF::Entity* owner, int32_t owner_id, ZEF::Entity* found);
+    // Under the conditions Kept asks for, with entities that are points: the first of the prop's
+    // candidates, in Find's order, that was alive and inside the box (min edges in, max edges out) when
+    // last looked at, is not the owner, and that accept takes; refused tells whether accept refused any.
+    // Settled, each of them is still where the box test gives the same answer, and as alive. False, with
+    // nothing found, when the conditions do not hold.
+    template <typename Accept>
+    bool FirstSettled(int32_t slot, const Box& box, const ZEF::Entity* owner, Accept accept, bool& refused,
+                      ZEF::Entity*& found) const;
 
 private:
     enum class Where : uint8_t { kNowhere, kEverywhere, kInCells };
@@ -137,6 +147,10 @@ private:
     bool Settled() const { return mLog->Added() == mLogAtRecording; }
     // The kept findings of the slots the entity meets, or met when last looked at, lapse.
     void Unkeep(const std::vector<int32_t>& slots);
+    // Of those, only the slots where a point's place (alive, and inside the box with its max edges out)
+    // changed between its two looks.
+    void UnkeepMoved(const std::vector<int32_t>& slots, const Box& was, bool was_alive, const Box& now,
+                     bool now_alive);
     static Where CellsOf(const Box& box, Cells& cells);
     // The kept matches of the prop of the slot when it searches with the box set at the recording and
     // no entity is a candidate of every search: then they are its candidates (each once); else null.
@@ -233,6 +247,7 @@ private:
     std::vector<Listed> mEntities;
     std::vector<ZEF::Entity*> mListedEntities;      // their entities alone, close together, for the searches
     std::vector<Box> mBoxes;                        // as last looked at; x1 < x0 when it has none
+    std::vector<uint8_t> mLookedAlive;              // whether it was alive when last looked at
     std::vector<int32_t> mNamed;                    // the entities the log named, in its order
     std::vector<int32_t> mTables;                   // their table slots
     std::vector<int32_t> mIndexOfTable;             // by entity table slot: the place in the list, or -1
@@ -258,6 +273,44 @@ private:
     std::vector<uint64_t> mSlotStamps; // per slot: its findings kept before this lapsed
     std::vector<KeptFinding> mKept;
 };
+
+template <typename Accept>
+[[gnu::always_inline]] inline bool PropShapeIndex::FirstSettled(int32_t slot, const Box& box,
+                                                                const ZEF::Entity* owner, Accept accept,
+                                                                bool& refused, ZEF::Entity*& found) const
+{
+    refused = false;
+    found = nullptr;
+    if (mExtent != Extent::kPosition || !Settled()) {
+        return false;
+    }
+    const std::vector<int32_t>* matches = PlainMatches(slot, box);
+    if (!matches) {
+        return false;
+    }
+    int32_t last = -1;
+    for (int32_t entity : *matches) {
+        if (entity == last) {
+            continue;
+        }
+        last = entity;
+        const std::size_t at = static_cast<std::size_t>(entity);
+        const Box& p = mBoxes[at];
+        if (mLookedAlive[at] == 0 || !(box.x0 <= p.x0 && p.x0 < box.x1 && box.y0 <= p.y0 && p.y0 < box.y1)) {
+            continue;
+        }
+        ZEF::Entity* candidate = mListedEntities[at];
+        if (candidate == owner) {
+            continue;
+        }
+        if (accept(candidate)) {
+            found = candidate;
+            return true;
+        }
+        refused = true;
+    }
+    return true;
+}
 
 template <typename Take>
 [[gnu::always_inline]] inline ZEF::Entity*
