@@ -1,17 +1,23 @@
-// The shipped player lands audibly: its "land" named event over any shipped material plays an event of
-// the shipped player bank.
+// The shipped player is heard moving: its "land" named event and the steps its walk and run send over
+// any shipped material play events of the shipped player bank, and its jetpack's loop is one of them.
 
 #include "audio/audio_context.h"
 #include "audio/audio_engine.h"
 #include "audio/audio_engine_impl.h"
 #include "audio/audio_systems.h"
+#include "audio/bank_manifest.h"
+#include "audio/entity_audio.h"
 #include "audio/material_relations.h"
+#include "audio/mixer.h"
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/event_manager.h"
 #include "components/audio/audio_component.h"
+#include "components/audio/audio_loop_component.h"
+#include "game_utils/actionscript/sprite_data.h"
+#include "game_utils/actionscript/sprite_loader.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/material_xml.h"
 #include "physics/collision_event_table.h"
@@ -47,6 +53,17 @@ public:
     {
         return material->audio_physics_material_event != 0 ? material->audio_physics_material_event
                                                            : material->audio_physics_material_solid;
+    }
+    // The suffix of a "meat" figure's event over this ground: none over nothing or gas.
+    std::string Suffix() const
+    {
+        if (!material || material->cell_type == grid::kCellTypeGas) {
+            return "";
+        }
+        const int32_t group = material->cell_type == grid::kCellTypeLiquid && !material->liquid_sand
+                                  ? GetPhysicsAudioMaterialGroup("liquid")
+                                  : AudioGroup();
+        return "_" + *GetPhysicsAudioMaterialRelation(GetPhysicsAudioMaterialGroup("meat"), group);
     }
 
     const grid::CellData* material = nullptr;
@@ -123,14 +140,7 @@ TEST_F(PlayerAudioTest, LandingOnEveryShippedMaterialAndOnNothingPlaysAPlayerBan
     TakeLog();
     for (int32_t type = -1; type < mMaterials.GetTypeCount(); ++type) {
         mGround.material = type < 0 ? nullptr : mMaterials.GetCellData(type);
-        std::string expected = "player/land";
-        if (mGround.material && mGround.material->cell_type != grid::kCellTypeGas) {
-            const int32_t group =
-                mGround.material->cell_type == grid::kCellTypeLiquid && !mGround.material->liquid_sand
-                    ? GetPhysicsAudioMaterialGroup("liquid")
-                    : mGround.AudioGroup();
-            expected += "_" + *GetPhysicsAudioMaterialRelation(own_group, group);
-        }
+        const std::string expected = "player/land" + mGround.Suffix();
         const std::string name = mGround.material ? mGround.material->name : "nothing";
         audio->m_latest_source = -1;
         Message_NamedEvent land;
@@ -140,6 +150,67 @@ TEST_F(PlayerAudioTest, LandingOnEveryShippedMaterialAndOnNothingPlaysAPlayerBan
         EXPECT_EQ(Played(audio->m_latest_source), expected) << "landing on " << name;
     }
     EXPECT_EQ(TakeLog(), "") << "no audio errors";
+}
+
+// Every step of the walk and the run over shipped ground plays the player bank's event for that foot and
+// ground; a step with nothing under it (the walk the flying player falls back to) plays nothing.
+TEST_F(PlayerAudioTest, EveryStepOfTheWalkAndRunPlaysThePlayerBanksStepForItsGround)
+{
+    ZEF::Entity* player = LoadEntity("data/entities/player.xml", mEntities, {0.0f, 5.0f});
+    ASSERT_NE(player, nullptr);
+    mSystem->SetComponentBuffer(mEntities->GetComponentBuffer(GetComponentTypeId<AudioComponent>()));
+    AudioComponent* audio = mEntities->GetFirstComponent<AudioComponent>(player);
+    ASSERT_NE(audio, nullptr);
+    const as::SpriteData* sprite = as::GetSpriteData("data/entities/player/player_sprite.xml");
+    ASSERT_NE(sprite, nullptr);
+    TakeLog();
+    for (const char* moving : {"walk", "run"}) {
+        std::vector<as::RectAnimationEvent> steps;
+        for (const as::RectAnimation& animation : sprite->rect_animations) {
+            if (animation.name == moving) {
+                steps = animation.events;
+            }
+        }
+        ASSERT_EQ(steps.size(), 2u) << moving << ": a step for each foot";
+        EXPECT_NE(steps[0].frame, steps[1].frame) << moving;
+        for (const as::RectAnimationEvent& step : steps) {
+            EXPECT_TRUE(step.check_physics_material) << moving << " " << step.name;
+            for (int32_t type = -1; type < mMaterials.GetTypeCount(); ++type) {
+                mGround.material = type < 0 ? nullptr : mMaterials.GetCellData(type);
+                const std::string suffix = mGround.Suffix();
+                const std::string expected = suffix.empty() ? "" : "player/" + step.name + suffix;
+                audio->m_latest_source = -1;
+                Message_NamedEvent event;
+                event.name = step.name;
+                event.check_physics_material = step.check_physics_material;
+                mEntities->SendMessage(player, &event);
+                EXPECT_EQ(Played(audio->m_latest_source), expected)
+                    << moving << " " << step.name << " on "
+                    << (mGround.material ? mGround.material->name : "nothing");
+            }
+        }
+    }
+    EXPECT_EQ(TakeLog(), "") << "no audio errors";
+}
+
+// The jetpack's loop, which the platforming system keeps playing at the share of flying energy left, is
+// a looping event of the player bank whose volume follows that share.
+TEST_F(PlayerAudioTest, TheJetpacksLoopIsALoopingPlayerBankEventThatFollowsTheEnergyLeft)
+{
+    ZEF::Entity* player = LoadEntity("data/entities/player.xml", mEntities, {0.0f, 5.0f});
+    ASSERT_NE(player, nullptr);
+    auto* loop = mEntities->GetFirstComponentWithTag<AudioLoopComponent>(player, "sound_jetpack");
+    ASSERT_NE(loop, nullptr);
+    EXPECT_GT(loop->volume_autofade_speed, 0.0f) << "it falls silent once the jetpack stops";
+    PlayAudioLoop(player, loop, 0.5f);
+    const audio_impl::PlayingEvent* event = mAudio->GetImpl()->FindPlayingEvent(loop->m_source);
+    ASSERT_TRUE(event && event->info && event->info->setup) << loop->event_name;
+    EXPECT_EQ(event->info->name, "player/flying");
+    EXPECT_TRUE(event->info->setup->loop);
+    const std::vector<BankParameter>& parameters = event->info->setup->parameters;
+    ASSERT_EQ(parameters.size(), 1u);
+    EXPECT_EQ(parameters[0].name, "intensity");
+    EXPECT_EQ(parameters[0].effect, ParameterEffect::Volume);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // What takes cells out of the world: a black hole eats at most 17 a frame and gives swallowed liquid
-// back when it goes, suckers pick up gold into the wallet and liquid into a barrel, and area checkers
-// report a foreign cell line by line or a box full of the material.
+// back when it goes, suckers pick up gold into the wallet, healing liquid into hit points and liquid
+// into a barrel, and area checkers report a foreign cell line by line or a box full of the material.
 
 #include "component_framework/message_handler.h"
 #include "component_framework/message_types_world.h"
@@ -8,7 +8,9 @@
 #include "component_updators/material_interaction/cell_eater_system.h"
 #include "component_updators/material_interaction/material_area_checker_system.h"
 #include "component_updators/material_interaction/material_sucker_system.h"
+#include "components/damage/damage_model_component.h"
 #include "components/status/wallet_component.h"
+#include "gameplay_utils/entity_queries.h"
 #include "grid/cells/cell.h"
 #include "physics_systems_fixture.h"
 #include "utils/random/random.h"
@@ -163,6 +165,58 @@ TEST_F(MaterialTakersTest, GoldUnderTheFeetGoesIntoTheWalletAndNothingElseIsTake
     EXPECT_EQ(wallet->money, gold_cells) << "one coin a cell";
     EXPECT_EQ(Count("gold", 90, 95, 110, 110), 0);
     EXPECT_EQ(Count("sand", 90, 95, 110, 110), 44 - 5) << "only gold goes";
+}
+
+TEST_F(MaterialTakersTest, HealingLiquidUnderTheFeetHealsOneShownHitPointAFrameUpToTheMost)
+{
+    const std::string healing = "magic_liquid_hp_regeneration";
+    ZEF::Entity* drinker = At(100.5f, 100.5f);
+    auto* wallet = new WalletComponent();
+    mEntities->AddComponent(drinker, wallet, true);
+    auto* damage = new DamageModelComponent();
+    mEntities->AddComponent(drinker, damage, true);
+    damage->max_hp = 2.0f;
+    auto* sucker = Add(drinker, new MaterialSuckerComponent());
+    sucker->suck_gold = true;
+    sucker->suck_health = true;
+    const struct
+    {
+        float hp_before;
+        float hp_after;
+    } cases[] = {{1.0f, 1.0f + 1.0f / GUI_HP_MULTIPLIER}, {1.99f, 2.0f}, {2.5f, 2.0f}};
+    // A column of the pool beyond the 11 x 4 block under the feet.
+    Fill(94, 101, 1, 4, healing);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hp_before);
+        // The block under the feet, one gold cell in it.
+        Fill(95, 101, 11, 4, healing);
+        mWorld->RemoveCell(mWorld->GetChunkMap()->GetCell(100, 102), 100, 102);
+        mWorld->CreateCell(100, 102, Material("gold"), true);
+        damage->hp = c.hp_before;
+        const int32_t money = wallet->money;
+        Step();
+        EXPECT_FLOAT_EQ(damage->hp, c.hp_after) << "one step, however many of the 43 cells went";
+        EXPECT_EQ(wallet->money, money + 1) << "the gold cell is taken as gold";
+        EXPECT_EQ(Count(healing, 95, 101, 105, 104), 0);
+        EXPECT_EQ(Count(healing, 94, 101, 94, 104), 4) << "only the block under the feet goes";
+    }
+}
+
+TEST_F(MaterialTakersTest, ShippedGrazerLapsUpTheHealingLiquidItStandsIn)
+{
+    const std::string healing = "magic_liquid_hp_regeneration";
+    Fill(90, 101, 21, 6, healing);
+    ZEF::Entity* grazer = Load("data/entities/animals/grazer.xml", 100.5f, 100.5f);
+    HandBuffer<MaterialSuckerComponent>(*mSuckers);
+    auto* damage = mEntities->GetFirstComponent<DamageModelComponent>(grazer);
+    ASSERT_NE(damage, nullptr);
+    damage->hp = 0.4f;
+    const int32_t pool = Count(healing, 90, 101, 110, 106);
+    // The first frame drinks the block under its hooves dry; standing still, it finds no more.
+    Step();
+    Step();
+    EXPECT_FLOAT_EQ(damage->hp, 0.4f + 1.0f / GUI_HP_MULTIPLIER);
+    EXPECT_EQ(Count(healing, 90, 101, 110, 106), pool - 44);
 }
 
 TEST_F(MaterialTakersTest, BarrelTakesLiquidBesideItUpToItsSize)

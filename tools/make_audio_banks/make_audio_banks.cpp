@@ -107,6 +107,35 @@ Shape Thud(float frequency, float smooth)
     };
 }
 
+// A footstep: a soft scuff of coloured noise over a short low knock, gone in under a tenth of a second,
+// at about half a landing's loudness.
+Shape Step(float frequency, float smooth)
+{
+    auto state = std::make_shared<float>(0.0f);
+    return [=](float t, Noise& noise) {
+        *state = *state * smooth + noise.Next() * (1.0f - smooth);
+        const float knock = std::exp(-t * 60.0f) * std::sin(2.0f * kPi * frequency * t);
+        const float scuff =
+            std::fmin(1.0f, t * 400.0f) * std::exp(-t * 35.0f) * *state / std::sqrt(1.0f - smooth);
+        return 0.22f * knock + 0.16f * scuff;
+    };
+}
+
+// The jetpack: a breathy hiss fluttering twelve times a second over a low hum, a loop of one second
+// (the flutter and the hum end whole periods; the hiss fades at the seam).
+Shape JetHiss()
+{
+    auto state = std::make_shared<float>(0.0f);
+    return [=](float t, Noise& noise) {
+        *state = *state * 0.55f + noise.Next() * 0.45f;
+        const float flutter = 0.85f + 0.15f * std::sin(2.0f * kPi * 12.0f * t);
+        const float hum =
+            0.08f * std::sin(2.0f * kPi * 90.0f * t) + 0.04f * std::sin(2.0f * kPi * 180.0f * t);
+        const float edge = std::fmin(1.0f, std::fmin(t, 1.0f - t) * 50.0f);
+        return edge * (0.3f * flutter * *state / std::sqrt(0.45f) + hum);
+    };
+}
+
 // A bar of four beats of a simple bass and pulse at the tempo.
 Shape Track(float root, float bpm)
 {
@@ -518,36 +547,70 @@ bool WritePlayerHurt(const std::filesystem::path& folder, std::string& body)
     return true;
 }
 
-// The player's landing: "player/land" followed by the relation of the player's group ("meat") and the
-// ground's, one event per cell of the "meat" column of material_relations.csv ("collision/meat" for meat
-// or ungrouped ground), and the bare event for landing where no ground cell is found.
+// The grounds a player's feet meet: the relation of the player's group ("meat") and the ground's, one per
+// cell of the "meat" column of material_relations.csv ("collision/meat" for meat or ungrouped ground),
+// each with the pitch and the colour of the noise of its knock.
+struct Ground
+{
+    const char* suffix;
+    const char* sound;
+    float frequency;
+    float smooth;
+};
+const Ground kGrounds[] = {{"_rock", "rock", 80.0f, 0.6f},     {"_wood", "wood", 110.0f, 0.8f},
+                           {"_metal", "metal", 160.0f, 0.2f},  {"_glass", "glass", 220.0f, 0.1f},
+                           {"_ice", "ice", 180.0f, 0.3f},      {"_sand", "sand", 60.0f, 0.4f},
+                           {"_liquid", "liquid", 50.0f, 0.9f}, {"_collision/meat", "meat", 55.0f, 0.9f}};
+
+// The steps of the walk and the run, "player/footstep_left" and "_right" followed by the ground's
+// relation: the two feet sound a little apart, so that a walk does not tick like a clock. A step with
+// no ground under it (the walk the flying player falls back to) has no event and stays silent.
+bool WritePlayerSteps(const std::filesystem::path& folder, std::string& body)
+{
+    const struct
+    {
+        const char* foot;
+        float pitch;
+        float smooth;
+    } feet[] = {{"left", 1.0f, 0.0f}, {"right", 1.12f, -0.05f}};
+    for (const auto& foot : feet) {
+        for (const Ground& ground : kGrounds) {
+            const std::string sound =
+                std::string("player/footstep_") + foot.foot + "_" + ground.sound + ".wav";
+            const float smooth = std::fmax(0.05f, ground.smooth + foot.smooth);
+            if (!WriteSound(folder / sound, 0.1f, Step(ground.frequency * foot.pitch, smooth), kRate / 2)) {
+                return false;
+            }
+            body += Event(std::string("player/footstep_") + foot.foot + ground.suffix, sound, "bus:/game_sfx",
+                          "");
+        }
+    }
+    return true;
+}
+
+// The player's landing: "player/land" followed by the ground's relation, and the bare event for landing
+// where no ground cell is found; its steps; its jetpack's loop while it flies ("player/flying", louder
+// the more flying energy is left); the gold pick-up and its hurts.
 bool WritePlayer(const std::filesystem::path& folder)
 {
-    struct Landing
-    {
-        const char* suffix;
-        const char* sound;
-        float frequency;
-        float smooth;
-    };
-    const Landing landings[] = {{"", "land", 70.0f, 0.7f},
-                                {"_rock", "land_rock", 80.0f, 0.6f},
-                                {"_wood", "land_wood", 110.0f, 0.8f},
-                                {"_metal", "land_metal", 160.0f, 0.2f},
-                                {"_glass", "land_glass", 220.0f, 0.1f},
-                                {"_ice", "land_ice", 180.0f, 0.3f},
-                                {"_sand", "land_sand", 60.0f, 0.4f},
-                                {"_liquid", "land_liquid", 50.0f, 0.9f},
-                                {"_collision/meat", "land_meat", 55.0f, 0.9f}};
     std::string body;
-    for (const Landing& landing : landings) {
-        const std::string sound = std::string("player/") + landing.sound + ".wav";
-        // Thuds need no more than half the rate.
-        if (!WriteSound(folder / sound, 0.2f, Thud(landing.frequency, landing.smooth), kRate / 2)) {
+    // Thuds need no more than half the rate.
+    if (!WriteSound(folder / "player/land.wav", 0.2f, Thud(70.0f, 0.7f), kRate / 2)) {
+        return false;
+    }
+    body += Event("player/land", "player/land.wav", "bus:/game_sfx", "");
+    for (const Ground& ground : kGrounds) {
+        const std::string sound = std::string("player/land_") + ground.sound + ".wav";
+        if (!WriteSound(folder / sound, 0.2f, Thud(ground.frequency, ground.smooth), kRate / 2)) {
             return false;
         }
-        body += Event(std::string("player/land") + landing.suffix, sound, "bus:/game_sfx", "");
+        body += Event(std::string("player/land") + ground.suffix, sound, "bus:/game_sfx", "");
     }
+    if (!WritePlayerSteps(folder, body) ||
+        !WriteSound(folder / "player/flying.wav", 1.0f, JetHiss(), kRate / 2)) {
+        return false;
+    }
+    body += Event("player/flying", "player/flying.wav", "bus:/game_sfx", kLoopItems);
     // Gold dust picked up: a loop the wallet keeps playing while the dust keeps coming.
     if (!WriteSound(folder / "player/pick_gold_sand.wav", 1.0f, Glitter(), kRate / 2)) {
         return false;

@@ -2,9 +2,11 @@
 // right. Each animation is one row of player.png; player_sprite.xml names the rows (stand, walk, run,
 // jump_up, jump_fall, land, the kicks, the throws, eating, lowering and raising the head, the crouched
 // forms, and the intro's sleeping curl and standing up from it); the throws send "throw_release" at
-// their release frame. It also draws the aiming reticle (aiming_reticle.png, 7 x 7) and the sheet's UV
-// source image (player_uv_src.png: the sheet with its body points painted in, from which
-// make_sprite_uv_maps makes the stains' UV map). Output is deterministic.
+// their release frame, the walk and the run "footstep_left" and "footstep_right" as each foot comes
+// down (crouched, the player creeps without a sound). It also draws the aiming reticle
+// (aiming_reticle.png, 7 x 7) and the sheet's UV source image (player_uv_src.png: the sheet with its
+// body points painted in, from which make_sprite_uv_maps makes the stains' UV map). Output is
+// deterministic.
 //
 //   make_player_sprite <output folder>
 
@@ -60,7 +62,16 @@ struct Animation
     // The named event the animation sends, at its frame; none when null.
     const char* event = nullptr;
     int event_frame = 0;
+    // A step sound as each foot comes down (the frames where the body dips), over the ground beneath.
+    bool steps = false;
 };
+
+// The frames of a walk or run of n frames at which the front and the back foot come down.
+constexpr int kLeftStepFrame = 1;
+int RightStepFrame(int n)
+{
+    return n / 2 + kLeftStepFrame;
+}
 
 Pose Stand(int i, int /*n*/)
 {
@@ -131,8 +142,8 @@ Pose StandUp(int i, int n)
 
 const Animation kAnimations[] = {
     {"stand", 4, 0.2f, true, "", false, Stand},
-    {"walk", 6, 0.1f, true, "", false, Walk},
-    {"run", 6, 0.07f, true, "", false, Run},
+    {"walk", 6, 0.1f, true, "", false, Walk, nullptr, 0, true},
+    {"run", 6, 0.07f, true, "", false, Run, nullptr, 0, true},
     {"jump_up", 2, 0.12f, true, "", false, JumpUp},
     {"jump_fall", 2, 0.12f, true, "", false, JumpFall},
     {"land", 3, 0.07f, false, "stand", false, Land},
@@ -252,12 +263,22 @@ std::string SpriteFile()
             "frame_height=\"%d\" frames_per_row=\"%d\" frame_wait=\"%.2f\" loop=\"%d\"%s%s%s%s\n",
             a.name, row * kFrameH, a.frames, kFrameW, kFrameH, a.frames, static_cast<double>(a.frame_wait),
             a.loop ? 1 : 0, *a.next ? " next_animation=\"" : "", a.next, *a.next ? "\"" : "",
-            a.event ? ">" : " />");
+            a.event || a.steps ? ">" : " />");
         xml += line;
         if (a.event) {
-            std::snprintf(line, sizeof line, "    <Event frame=\"%d\" name=\"%s\" />\n  </RectAnimation>\n",
-                          a.event_frame, a.event);
+            std::snprintf(line, sizeof line, "    <Event frame=\"%d\" name=\"%s\" />\n", a.event_frame,
+                          a.event);
             xml += line;
+        }
+        if (a.steps) {
+            std::snprintf(line, sizeof line,
+                          "    <Event frame=\"%d\" name=\"footstep_left\" check_physics_material=\"1\" />\n"
+                          "    <Event frame=\"%d\" name=\"footstep_right\" check_physics_material=\"1\" />\n",
+                          kLeftStepFrame, RightStepFrame(a.frames));
+            xml += line;
+        }
+        if (a.event || a.steps) {
+            xml += "  </RectAnimation>\n";
         }
         ++row;
     }

@@ -1,9 +1,11 @@
 #include "component_updators/material_interaction/material_sucker_system.h"
 
 #include "component_framework/entity_manager_templates.h"
+#include "components/damage/damage_model_component.h"
 #include "components/items/material_inventory_component.h"
 #include "components/status/wallet_component.h"
 #include "gameplay_utils/electricity_context.h"
+#include "gameplay_utils/entity_queries.h"
 #include "gameplay_utils/last_sucked_material.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell.h"
@@ -13,6 +15,7 @@
 #include "grid/world/grid_world.h"
 #include "utils/random/random.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -55,7 +58,7 @@ void MaterialSuckerSystem::UpdateComponent(ZEF::Entity* entity, MaterialSuckerCo
         return;
     }
     if (sucker->suck_gold || sucker->suck_health) {
-        SuckGold(entity, sucker);
+        SuckGoldAndHealth(entity, sucker);
     } else if (sucker->set_projectile_to_liquid) {
         SampleLiquid(entity, sucker);
     } else {
@@ -104,28 +107,43 @@ void MaterialSuckerSystem::SampleLiquid(ZEF::Entity* entity, MaterialSuckerCompo
     }
 }
 
-void MaterialSuckerSystem::SuckGold(ZEF::Entity* entity, MaterialSuckerComponent* sucker)
+void MaterialSuckerSystem::SuckGoldAndHealth(ZEF::Entity* entity, MaterialSuckerComponent* sucker)
 {
     grid::GridWorld* world = GetPhysicsContext().grid_world;
     const int32_t frame = GetPhysicsContext().GetGameFrame();
     CellFactory* factory = world->GetCellFactory();
     const int32_t gold = factory->GetType("gold");
+    const int32_t healing = factory->GetType("magic_liquid_hp_regeneration");
     const int32_t spark = factory->GetType("spark_yellow");
+    const int32_t green_spark = factory->GetType("spark_green");
     const kuvo::math::CVector2<int> at = EntityCell(entity);
     int32_t picked = 0;
+    int32_t healed = 0;
     for (int32_t dy = 1; dy <= 4; ++dy) {
         for (int32_t dx = -5; dx <= 5; ++dx) {
             const int32_t x = at.x + dx;
             const int32_t y = at.y + dy;
             grid::ICell* cell = world->GetChunkMap()->GetCell(x, y);
-            if (!cell || !sucker->suck_gold || cell->GetMaterial() != gold) {
+            if (!cell) {
                 continue;
             }
-            world->ReleaseCell(cell, x, y);
-            picked += 1;
-            sucker->mLastFramePickedGold = frame;
-            Sparks(world, spark, x, y);
+            const int32_t material = cell->GetMaterial();
+            if (sucker->suck_gold && material == gold) {
+                world->ReleaseCell(cell, x, y);
+                picked += 1;
+                sucker->mLastFramePickedGold = frame;
+                Sparks(world, spark, x, y);
+            } else if (sucker->suck_health && material == healing) {
+                world->ReleaseCell(cell, x, y);
+                healed += 1;
+                Sparks(world, green_spark, x, y);
+            }
         }
+    }
+    // One shown hit point a frame, however many cells went.
+    auto* damage = mEntityManager->GetFirstComponent<DamageModelComponent>(entity);
+    if (healed > 0 && damage) {
+        damage->hp = std::min(damage->hp + 1.0f / GUI_HP_MULTIPLIER, damage->max_hp);
     }
     const ElectricityContext& context = GetElectricityContext();
     if (picked > 0) {
