@@ -203,7 +203,9 @@ math(EXPR shot "${kick} + 20")
 math(EXPR shot_up "${shot} + 1")
 math(EXPR late "${kick} + 100")
 math(EXPR late_up "${late} + 1")
-math(EXPR frames "${kick} + 140")
+# The two runs take the 520 frames the spray and the kick always took, so that the walk east after
+# them starts when it did.
+set(frames 240)
 math(EXPR aim_shot "${aim} + 1")
 scenario_run(minutes AGAIN FRAMES ${frames}
     INPUT "20: kd ${key}" "${walk_end}: ku ${key}" "${aim}: mm 300 440" "${aim}: kd F2" "${aim_shot}: ku F2"
