@@ -149,8 +149,10 @@ endforeach()
 scenario_expect_number("the lowest hit points of a dummy of 2" "${lowest}" LESS 2)
 scenario_expect_not_in_log("dummy death")
 
-# West to the flasks: E takes the water flask, 5 brings it to the hand and the right button sprays it
-# at the ground.
+# West to the flasks, with a hop over the crate by the start, on which the water flask lies: the player
+# passes through a wooden body's cells, so E takes the flask on the way down, before the player lands in
+# the crate beside the healing flask; 5 brings it to the hand and the right button sprays it at the
+# ground.
 last_player_report(x y hp)
 string(REGEX REPLACE "[.].*" "" x "${x}")
 math(EXPR walk "${x} - 170")
@@ -158,10 +160,18 @@ if(walk LESS 1)
     set(walk 1)
 endif()
 math(EXPR walk_end "10 + ${walk}")
+# The hop starts 27 frames before the walk's end (the player is over the crate then), and lasts 16.
+math(EXPR hop "${walk_end} - 27")
+if(hop LESS 11)
+    set(hop 11)
+endif()
+math(EXPR hop_end "${hop} + 16")
+math(EXPR take "${walk_end} + 23")
+math(EXPR take_up "${take} + 1")
 scenario_run(minutes AGAIN FRAMES 280
-    INPUT "10: kd A" "${walk_end}: ku A" "90: kd E" "91: ku E" "100: kd F2" "101: ku F2" "110: kd Digit5"
-          "111: ku Digit5" "120: mm 600 600" "150: md 600 600 right" "180: kd F2" "181: ku F2" "210: mu 600 600 right"
-          "250: kd F2" "251: ku F2")
+    INPUT "10: kd A" "${hop}: kd W" "${hop_end}: ku W" "${walk_end}: ku A" "${take}: kd E" "${take_up}: ku E"
+          "100: kd F2" "101: ku F2" "110: kd Digit5" "111: ku Digit5" "120: mm 600 600"
+          "150: md 600 600 right" "180: kd F2" "181: ku F2" "210: mu 600 600 right" "250: kd F2" "251: ku F2")
 scenario_expect_not_in_log("LUA Error" "Lua error" "player hurt")
 scenario_player(player)
 string(FIND "${player}" "name=\"inventory_quick\"" quick_at)
