@@ -22,13 +22,14 @@ namespace {
 
 std::atomic<float> gBodyDragFriction{kBodyDragFriction};
 
-// The velocity of the body at the cell's world point, in cells per second.
+// The velocity of the body at the cell's world point, in rigid-body units: the push, splash and drop
+// thresholds below are set in them (in cells per second a resting body's jitter shoved soil aside).
 b2Vec2 CellVelocity(const CSolidCell& cell)
 {
     b2Body* body = cell.mAnchor.body;
     const b2Vec2 p = body->GetWorldPoint(
         b2Vec2(static_cast<float>(cell.mAnchor.localX), static_cast<float>(cell.mAnchor.localY)));
-    return Box2DToWorldScale(body->GetLinearVelocityFromWorldPoint(p));
+    return body->GetLinearVelocityFromWorldPoint(p);
 }
 
 void Drag(b2Body* body, int32_t x, int32_t y)
@@ -94,7 +95,7 @@ bool PushedAside(CSolidCell& cell, ICell* occ, int32_t min_side, GridWorld& worl
     return k > 100 || world.RandomPercent() < k;
 }
 
-// Cells faster than this (squared, cells per frame) splash audibly.
+// Cells faster than this (squared, rigid-body units) splash audibly.
 constexpr float kAudibleSplashSpeedSquared = 36.0f;
 
 void SplashLoose(CSolidCell& cell, ICell* occ, int32_t min_side, GridWorld& world)

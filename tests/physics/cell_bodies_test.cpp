@@ -595,7 +595,7 @@ TEST_F(CellBodiesTest, ABodyWhoseSlotsWereWrittenOverMeetsWhatTookThemThoughItMo
             b2Body* body = s->bodies->GetBodies()[0];
             s->bodies->GetPhysicsWorld().SetTransform(
                 body, body->GetPosition() + b2Vec2(WorldToBox2DScale(0.1f), 0.0f), 0.0f);
-            body->SetLinearVelocity(b2Vec2(WorldToBox2DScale(8.0f), 0.0f));
+            body->SetLinearVelocity(b2Vec2(WorldToBox2DScale(80.0f), 0.0f));
             if (s == &full) {
                 GetPhysicsBridge(body)->LiftCells(s->world);
             }
@@ -662,8 +662,8 @@ TEST(CellBodyLooseCells, ABodyReleasedInItsFirstFramesLeavesTheLooseCellsItDispl
         b2Vec2 velocity; // cells per second
     };
     for (const Case& c :
-         {Case{"soil", {0.0f, 40.0f}}, Case{"soil", {20.0f, 0.0f}}, Case{"sand", {0.0f, 40.0f}},
-          Case{"water", {0.0f, 40.0f}}, Case{"water", {20.0f, 0.0f}}}) {
+         {Case{"soil", {0.0f, 400.0f}}, Case{"soil", {200.0f, 0.0f}}, Case{"sand", {0.0f, 400.0f}},
+          Case{"water", {0.0f, 400.0f}}, Case{"water", {200.0f, 0.0f}}}) {
         for (int32_t frames = 0; frames <= 2; ++frames) {
             SCOPED_TRACE(std::string(c.material) + " after " + std::to_string(frames) + " frames");
             SetFastRandSeed(7);
@@ -819,10 +819,11 @@ TEST_F(CellBodyChunksTest, LooseCellsABodyPushedAsideAreSavedWithTheirChunk)
     {
         const char* material;
         int32_t x;
-        float
-            fall; // cells per second: settled powder gives way to a moving body only, one too fast throws it
+        // Cells per second: settled powder gives way to a moving body only, one falling faster than 25
+        // throws it; just under that, the soil is pushed aside now and then.
+        float fall;
     };
-    const std::vector<Case> cases{{"soil", 100, 10.0f}, {"water", 300, 0.0f}};
+    const std::vector<Case> cases{{"soil", 100, 24.9f}, {"water", 300, 0.0f}};
     for (const Case& c : cases) {
         for (int32_t y = 100; y < 110; ++y) {
             for (int32_t x = c.x; x < c.x + 40; ++x) {

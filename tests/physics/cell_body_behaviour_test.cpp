@@ -163,6 +163,35 @@ TEST_F(CellBodyBehaviourTest, ABodyCutIntoNewBodiesSoundsItsBreakByMaterialAndMa
     bodies->GetListener().SetImpactAudio(nullptr);
 }
 
+// [SECTION] Resting on loose ground
+
+// A crate dropped onto long-settled loose soil comes to rest in its top, within the terrain's inset
+// of settled powder, and stays there: the slow jitter of a body at rest pushes no soil aside.
+TEST_F(CellBodyBehaviourTest, ACrateComesToRestOnSettledLooseSoilAndStays)
+{
+    Fill(50, 300, 200, 12, "rock");
+    Fill(50, 270, 200, 30, "soil");
+    for (int32_t y = 270; y < 300; ++y) {
+        for (int32_t x = 50; x < 250; ++x) {
+            auto* soil = static_cast<grid::CLiquidCell*>(world->GetChunkMap()->GetCell(x, y));
+            soil->mState = grid::kLiquidResting;
+            soil->SetAge(10000);
+        }
+    }
+    // The terrain of the soil is built before the crate arrives, as in a world that has run a while.
+    Frames(30);
+    b2Body* crate = Body(140, 230, 24, 24, "wood");
+    Frames(120);
+    const float landed = Box2DToWorld(crate->GetPosition()).y + 24.0f;
+    EXPECT_GE(landed, 270.0f);
+    EXPECT_LE(landed, 276.0f) << "no deeper than the inset of the soil's outline";
+    Frames(600);
+    const float later = Box2DToWorld(crate->GetPosition()).y + 24.0f;
+    EXPECT_LE(later, landed + 0.5f) << "it does not sink";
+    EXPECT_GE(later, 270.0f);
+    EXPECT_LT(crate->GetLinearVelocity().Length(), 0.05f) << "at rest";
+}
+
 // [SECTION] Shattering and impacts
 
 TEST_F(CellBodyBehaviourTest, AGlassLikeBodyLosesEveryCellToItsBreakMaterialWhenOneIsHit)

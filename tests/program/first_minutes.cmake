@@ -64,6 +64,30 @@ function(reports_at frame comparison frame_var out_var)
     set(${out_var} "${lines}" PARENT_SCOPE)
 endfunction()
 
+# The prop of the report's lines nearest the player at (px, py) on its level (within 40 pixels across
+# and 20 up or down): its id, x and y (whole pixels); an empty id without one.
+function(prop_nearest lines px py id_var x_var y_var)
+    string(REGEX MATCHALL "minutes [0-9]+  [0-9]+ [-0-9]+[.0-9]* [-0-9]+" props "${lines}")
+    set(best)
+    foreach(prop IN LISTS props)
+        string(REGEX MATCH "  ([0-9]+) ([-0-9]+)[.0-9]* ([-0-9]+)" found "${prop}")
+        math(EXPR dx "${CMAKE_MATCH_2} - ${px}")
+        math(EXPR dy "${CMAKE_MATCH_3} - ${py}")
+        if(dx LESS 0)
+            math(EXPR dx "0 - ${dx}")
+        endif()
+        if(dx LESS 40 AND dy GREATER -20 AND dy LESS 20 AND (NOT best OR dx LESS best_dx))
+            set(best ${CMAKE_MATCH_1})
+            set(best_dx ${dx})
+            set(best_x ${CMAKE_MATCH_2})
+            set(best_y ${CMAKE_MATCH_3})
+        endif()
+    endforeach()
+    set(${id_var} "${best}" PARENT_SCOPE)
+    set(${x_var} "${best_x}" PARENT_SCOPE)
+    set(${y_var} "${best_y}" PARENT_SCOPE)
+endfunction()
+
 set(files)
 scenario_reporting_copy(entities/player.xml player files)
 # The dummy's copy reports its hits as the damage run's does.
@@ -125,8 +149,10 @@ endforeach()
 scenario_expect_number("the lowest hit points of a dummy of 2" "${lowest}" LESS 2)
 scenario_expect_not_in_log("dummy death")
 
-# West to the flasks: E takes the water flask, 5 brings it to the hand and the right button sprays it
-# at the ground; then back east to the crate by the start, and a kick at it.
+# West to the flasks, with a hop over the crate by the start, on which the water flask lies: the player
+# passes through a wooden body's cells, so E takes the flask on the way down, before the player lands in
+# the crate beside the healing flask; 5 brings it to the hand and the right button sprays it at the
+# ground.
 last_player_report(x y hp)
 string(REGEX REPLACE "[.].*" "" x "${x}")
 math(EXPR walk "${x} - 170")
@@ -134,11 +160,18 @@ if(walk LESS 1)
     set(walk 1)
 endif()
 math(EXPR walk_end "10 + ${walk}")
-scenario_run(minutes AGAIN FRAMES 520
-    INPUT "10: kd A" "${walk_end}: ku A" "90: kd E" "91: ku E" "100: kd F2" "101: ku F2" "110: kd Digit5"
-          "111: ku Digit5" "120: mm 600 600" "150: md 600 600 right" "180: kd F2" "181: ku F2" "210: mu 600 600 right"
-          "250: kd F2" "251: ku F2" "300: kd D" "319: ku D" "340: mm 300 440" "380: kd F" "382: ku F"
-          "400: kd F2" "401: ku F2" "480: kd F2" "481: ku F2")
+# The hop starts 27 frames before the walk's end (the player is over the crate then), and lasts 16.
+math(EXPR hop "${walk_end} - 27")
+if(hop LESS 11)
+    set(hop 11)
+endif()
+math(EXPR hop_end "${hop} + 16")
+math(EXPR take "${walk_end} + 23")
+math(EXPR take_up "${take} + 1")
+scenario_run(minutes AGAIN FRAMES 280
+    INPUT "10: kd A" "${hop}: kd W" "${hop_end}: ku W" "${walk_end}: ku A" "${take}: kd E" "${take_up}: ku E"
+          "100: kd F2" "101: ku F2" "110: kd Digit5" "111: ku Digit5" "120: mm 600 600"
+          "150: md 600 600 right" "180: kd F2" "181: ku F2" "210: mu 600 600 right" "250: kd F2" "251: ku F2")
 scenario_expect_not_in_log("LUA Error" "Lua error" "player hurt")
 scenario_player(player)
 string(FIND "${player}" "name=\"inventory_quick\"" quick_at)
@@ -148,15 +181,56 @@ if(NOT from_quick MATCHES "<Material count=\"([0-9.]+)\" material=\"(water|heali
 endif()
 scenario_expect_number("the flask's ${CMAKE_MATCH_2} left after the spray" "${CMAKE_MATCH_1}" LESS 1000)
 expect_in("${player}" "<PotionComponent _enabled=\"1\"" "the flask in the hand")
+
+# Then to the crate by the start and a kick at it, from its east side, aimed west. Where the crate
+# lies is measured from the last report: it rests on the hill's loose soil, slid a little down the slope
+# toward the pond from where it fell, so a walk of fixed frames misses it.
+# The crate is the prop nearest the player on its level; the player stops 12 pixels east of its centre
+# (a crate is 20 pixels wide; the kick reaches 3 pixels either side of a point 3 pixels ahead of the
+# player).
+reports_at(999999 LESS_EQUAL last_frame last)
+string(REGEX MATCH "player ([-0-9]+)[.0-9]* ([-0-9]+)" found "${last}")
+set(px ${CMAKE_MATCH_1})
+prop_nearest("${last}" ${px} ${CMAKE_MATCH_2} crate crate_x crate_y)
+if(NOT crate)
+    message(FATAL_ERROR "no crate by the player (${px}) after the spray:\n${last}")
+endif()
+math(EXPR off "${crate_x} + 12 - ${px}")
+set(key D)
+if(off LESS 0)
+    set(key A)
+    math(EXPR off "0 - ${off}")
+endif()
+math(EXPR walk "${off} * 60 / 56")
+if(walk LESS 2)
+    set(walk 2)
+endif()
+math(EXPR walk_end "20 + ${walk}")
+math(EXPR aim "${walk_end} + 20")
+math(EXPR kick "${walk_end} + 60")
+math(EXPR kick_up "${kick} + 2")
+math(EXPR shot "${kick} + 20")
+math(EXPR shot_up "${shot} + 1")
+math(EXPR late "${kick} + 100")
+math(EXPR late_up "${late} + 1")
+# The two runs take the 520 frames the spray and the kick always took, so that the walk east after
+# them starts when it did.
+set(frames 240)
+math(EXPR aim_shot "${aim} + 1")
+scenario_run(minutes AGAIN FRAMES ${frames}
+    INPUT "20: kd ${key}" "${walk_end}: ku ${key}" "${aim}: mm 300 440" "${aim}: kd F2" "${aim_shot}: ku F2"
+          "${kick}: kd F" "${kick_up}: ku F" "${shot}: kd F2" "${shot_up}: ku F2" "${late}: kd F2" "${late_up}: ku F2")
+scenario_expect_not_in_log("LUA Error" "Lua error" "player hurt")
 run_stats(run)
 scenario_xml_value(kicks "${run}" stats kicks)
 scenario_expect_number("kicks" "${kicks}" GREATER_EQUAL 1)
 # The kick moved the crate beside the player: the prop that stood within a crate's width west of the
 # player at the last report before the kick stands elsewhere at the first report after
-# it (or is gone, burst where it fell).
-world_frame_of(101 at_101)
-math(EXPR kick "${at_101} - 101 + 380")
-math(EXPR after "${kick} + 10")
+# it (or is gone, burst where it fell or flown out of the report's reach). The kick lands 18 frames
+# after its key.
+world_frame_of(${aim_shot} at_shot)
+math(EXPR kick "${at_shot} - ${aim_shot} + ${kick}")
+math(EXPR after "${kick} + 18 + 10")
 reports_at(${kick} LESS_EQUAL before_frame before)
 reports_at(${after} GREATER_EQUAL after_frame after)
 string(REGEX MATCH "player ([-0-9]+)[.0-9]* ([-0-9]+)" found "${before}")

@@ -1,6 +1,7 @@
-# Flasks in the running game. Four flasks lie west of the start; the player walks to them, E picks up the
-# water flask, a turn of the wheel brings it to the hand, and the right button held for 60 frames sprays
-# exactly 60 cells of water: the saved flask holds 940 of its 1000. A second run then throws the flask
+# Flasks in the running game. Four flasks lie west of the start; the player walks to them, hopping at the
+# crate by the start, on which the water flask may lie, and E picks up the water flask on the way down;
+# a turn of the wheel brings it to the hand, and the right button held for 60 frames sprays exactly 60
+# cells of water: the saved flask holds 940 of its 1000. A second run then throws the flask
 # with a left click: it leaves the hand, flies as a glass body lit in its water's colour (two pictures
 # of the flight), bursts where it lands and is gone from the saved player.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
@@ -16,7 +17,7 @@ endif()
 file(WRITE ${WORK_DIR}/hills.lua "${hills}")
 set(no_card_spot FILES ${WORK_DIR}/hills.lua data/scripts/biomes/hills.lua)
 
-set(take_water "60: kd A" "90: ku A" "110: kd E" "111: ku E" "130: md 100 300 wheel_up"
+set(take_water "60: kd A" "62: kd W" "80: ku W" "90: ku A" "110: kd E" "111: ku E" "130: md 100 300 wheel_up"
     "131: mu 100 300 wheel_up" "150: mm 100 300")
 
 scenario_run(spray SEED 4242 FRAMES 300 ARGS -single_threaded_loading ${no_card_spot}

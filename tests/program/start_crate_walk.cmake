@@ -12,9 +12,11 @@ scenario_xml_value(west_x "${player}" _Transform position.x)
 scenario_expect_number("the player's x after two seconds of A from 210" "${west_x}" LESS 160)
 
 # Five seconds of D from there take it back east past the start at 210, with a hop over the ledge at
-# head height by the chest on the way up the crest.
+# head height by the chest on the way up the crest, and a second one a second later for the ledge
+# when the first went over the crate, shoved off into the dip on the way.
 scenario_run(both_ways SEED 31337 FRAMES 562
-    INPUT "130: kd A" "250: ku A" "251: kd D" "300: kd W" "315: ku W" "550: ku D" "555: kd F2" "556: ku F2")
+    INPUT "130: kd A" "250: ku A" "251: kd D" "300: kd W" "315: ku W" "360: kd W" "375: ku W" "550: ku D"
+          "555: kd F2" "556: ku F2")
 scenario_player(player)
 scenario_xml_value(east_x "${player}" _Transform position.x)
 scenario_expect_number("the player's x after five seconds of D back from ${west_x}" "${east_x}" GREATER 250)
