@@ -18,3 +18,20 @@ if(NOT effect STREQUAL "DRUNK")
 endif()
 scenario_xml_value(by_drink "${player}" GameEffectComponent caused_by_stains)
 scenario_expect_number("the drunk effect comes from the drink" "${by_drink}" EQUAL 1)
+
+# The healing basin farther west: a player down to a quarter of its hit points, set down in it, crouches
+# and drinks. The healing liquid heals a tenth of the most hit points a second while it is drunk or
+# stains, so the player has regained more than two of the three it lacked when it quits seven seconds in.
+file(READ ${DATA_DIR}/entities/player.xml text)
+string(REPLACE "hp=\"4\" max_hp=\"4\"" "hp=\"1\" max_hp=\"4\"" text "${text}")
+if(NOT text MATCHES "hp=\"1\" max_hp=\"4\"")
+    message(FATAL_ERROR "the player's hit points (4 of 4) were not found to lower")
+endif()
+file(WRITE ${WORK_DIR}/player_hurt.xml "${text}")
+scenario_run(basin SEED 12345 FRAMES 420 ARGS -single_threaded_loading
+    TUNABLES DESIGN_PLAYER_START_POS_X=-125
+    FILES ${WORK_DIR}/player_hurt.xml data/entities/player.xml
+    INPUT "5: mm 10 121" "20: kd S" "400: ku S")
+scenario_player(player)
+scenario_xml_value(hp "${player}" DamageModelComponent hp)
+scenario_expect_number("the hurt player's hit points after the healing basin" "${hp}" GREATER 3)
