@@ -7,6 +7,17 @@
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # The shooter fires at frame 240, when the player has waded in (it starts east of the pond, at x 150).
+# It floats at x 120, a few pixels west of where the player stands in the water when the bolt comes
+# down (x 124.5; its hit box begins at 121.5, so the spark itself misses it): the strike's bolts of
+# current set off in directions drawn by chance and die out within a few cells once their own stamps
+# hem them in, so a strike in the middle of the pond reached the player only when a draw sent one its
+# way.
+file(READ ${CMAKE_CURRENT_LIST_DIR}/data/arc_pond_hills.lua hills)
+string(REPLACE "arc_shooter.xml\", 114, -140 )" "arc_shooter.xml\", 120, -140 )" hills "${hills}")
+if(NOT hills MATCHES "120, -140")
+    message(FATAL_ERROR "the shooter's place in the pond hills was not found to move")
+endif()
+file(WRITE ${WORK_DIR}/arc_pond_hills.lua "${hills}")
 file(READ ${CMAKE_CURRENT_LIST_DIR}/data/arc_shooter.xml shooter)
 string(REPLACE "execute_every_n_frame=\"90\"" "execute_every_n_frame=\"240\"" shooter "${shooter}")
 file(WRITE ${WORK_DIR}/arc_shooter.xml "${shooter}")
@@ -43,7 +54,7 @@ function(wading_run name shooter_file)
     scenario_run(${name} SEED 12345 FRAMES 300 ARGS -single_threaded_loading
         TUNABLES GAMEDIRECTOR_UPDATE_ENABLED=0 DESIGN_PLAYER_START_POS_X=150
         INPUT ${wading}
-        FILES ${CMAKE_CURRENT_LIST_DIR}/data/arc_pond_hills.lua data/scripts/biomes/hills.lua
+        FILES ${WORK_DIR}/arc_pond_hills.lua data/scripts/biomes/hills.lua
               ${shooter_file} data/entities/props/arc_shooter.xml
               ${CMAKE_CURRENT_LIST_DIR}/data/arc_shooter.lua data/scripts/scenario/arc_shooter.lua
               ${player_files})
