@@ -5,6 +5,9 @@
 #include "component_updators/creatures/animal_ai_system.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/creatures/herd_list.h"
+#include "components/path_finding/path_finding_component.h"
+#include "components/player/character_platforming_component.h"
+#include "components/player/controls_component.h"
 #include "components/projectiles/hitbox_component.h"
 #include "components/sprites/sprite_component.h"
 #include "components/world_props/world_state_component.h"
@@ -257,6 +260,32 @@ TEST_F(AnimalAITest, ThePreferredJobRunsAsAJobStateAndAStrayGoesHome)
         if (home.goes_home) {
             EXPECT_EQ(c->ai_state_timer, mFrame - 1 + 240);
         }
+    }
+}
+
+// A flyer left without a route stops: one on the player's model, whose held fly button thrusts it up
+// whatever height it was sent to, lets go of it; one that flies to a height keeps hovering there.
+TEST_F(AnimalAITest, AFlyerWithoutARouteLetsGoOfItsFlyButtonOnlyOnThePlayersModel)
+{
+    for (const bool player_model : {true, false}) {
+        SCOPED_TRACE(player_model);
+        ZEF::Entity* flyer = mEntities->CreateEntity();
+        flyer->SetPosition(Vec2f(10.0f, -40.0f));
+        AnimalAIComponent* ai = Animal(flyer, "ai_hunters", 10.0f, true);
+        ai->can_fly = true;
+        mEntities->AddComponent(flyer, new PathFindingComponent(), true);
+        auto* platforming = new CharacterPlatformingComponent();
+        platforming->fly_model_player = player_model;
+        mEntities->AddComponent(flyer, platforming, true);
+        auto* controls = new ControlsComponent();
+        controls->mButtonDownFly = true;
+        controls->mButtonDownRight = true;
+        controls->mFlyingTargetY = -90.0f;
+        mEntities->AddComponent(flyer, controls, true);
+        mAI->UpdateJobGoto(flyer, ai);
+        EXPECT_FALSE(controls->mButtonDownRight);
+        EXPECT_EQ(controls->mButtonDownFly, !player_model);
+        EXPECT_FLOAT_EQ(controls->mFlyingTargetY, -90.0f);
     }
 }
 
