@@ -260,6 +260,38 @@ protected:
         return Add(entity, component);
     }
 
+    using Hit = std::pair<ZEF::Entity*, ZEF::Entity*>;
+    // The first of `tagged` (in its order, alive) that a scan finds in the trigger's box round its holder
+    // and within its radius, or none.
+    static ZEF::Entity* ScanFirst(const CollisionTriggerComponent& trigger, ZEF::Entity* holder,
+                                  const std::vector<ZEF::Entity*>* tagged)
+    {
+        const kuvo::math::CVector2<float> c = holder->GetPosition();
+        const kuvo::math::CVector2<float> half(trigger.width * 0.5f, trigger.height * 0.5f);
+        const kuvo::math::CVector2<float> min = c - half;
+        const kuvo::math::CVector2<float> max = c + half;
+        for (ZEF::Entity* e : tagged ? *tagged : std::vector<ZEF::Entity*>()) {
+            const kuvo::math::CVector2<float> p = e->GetPosition();
+            const kuvo::math::CVector2<float> d = p - c;
+            if (!e->IsKilled() && min.x <= p.x && p.x < max.x && min.y <= p.y && p.y < max.y &&
+                d.x * d.x + d.y * d.y <= trigger.radius * trigger.radius) {
+                return e;
+            }
+        }
+        return nullptr;
+    }
+    // One update's hits, (trigger holder, hit entity), in the order they came.
+    std::vector<Hit> StepHits()
+    {
+        mHits.received.clear();
+        Step();
+        std::vector<Hit> hits;
+        for (const auto& received : mHits.received) {
+            hits.emplace_back(received.entity, received.message.colliding_entity);
+        }
+        return hits;
+    }
+
     ZEF::Entity* mTriggerEntity = nullptr;
     Recorder<Message_CollisionTriggerHit> mHits;
     Recorder<Message_CollisionTriggerTimerFinished> mTimers;
@@ -801,29 +833,14 @@ TEST_F(CollisionTriggerTest, SettledTriggersHitWhatAScanHits)
                 creature->SetPosition({at.x + RandomFloat(-2.0f, 2.0f), at.y + RandomFloat(-2.0f, 2.0f)});
             }
         }
-        std::vector<std::pair<ZEF::Entity*, ZEF::Entity*>> expected;
+        std::vector<Hit> expected;
         for (const Armed& armed : triggers) {
-            const kuvo::math::CVector2<float> c = armed.entity->GetPosition();
-            const kuvo::math::CVector2<float> half(armed.trigger->width * 0.5f, armed.trigger->height * 0.5f);
-            const kuvo::math::CVector2<float> min = c - half;
-            const kuvo::math::CVector2<float> max = c + half;
-            for (ZEF::Entity* e : *mEntities->GetEntitiesWithTag("mortal")) {
-                const kuvo::math::CVector2<float> p = e->GetPosition();
-                const kuvo::math::CVector2<float> d = p - c;
-                if (!e->IsKilled() && min.x <= p.x && p.x < max.x && min.y <= p.y && p.y < max.y &&
-                    d.x * d.x + d.y * d.y <= armed.trigger->radius * armed.trigger->radius) {
-                    expected.emplace_back(armed.entity, e);
-                    break;
-                }
+            if (ZEF::Entity* e =
+                    ScanFirst(*armed.trigger, armed.entity, mEntities->GetEntitiesWithTag("mortal"))) {
+                expected.emplace_back(armed.entity, e);
             }
         }
-        mHits.received.clear();
-        Step();
-        std::vector<std::pair<ZEF::Entity*, ZEF::Entity*>> hits;
-        for (const auto& received : mHits.received) {
-            hits.emplace_back(received.entity, received.message.colliding_entity);
-        }
-        ASSERT_EQ(hits, expected) << "update " << update;
+        ASSERT_EQ(StepHits(), expected) << "update " << update;
     }
 }
 
@@ -893,35 +910,19 @@ TEST_F(CollisionTriggerTest, ChangedTriggersHitWhatAScanHits)
                 break;
             }
         }
-        std::vector<std::pair<ZEF::Entity*, ZEF::Entity*>> expected;
+        std::vector<Hit> expected;
         for (std::size_t slot = 0; slot < buffer->mComponents.size(); ++slot) {
             const CollisionTriggerComponent* trigger = buffer->mComponents[slot];
             if (!trigger || !trigger->IsEnabled()) {
                 continue;
             }
             ZEF::Entity* holder = buffer->mEntities[slot];
-            const kuvo::math::CVector2<float> c = holder->GetPosition();
-            const kuvo::math::CVector2<float> half(trigger->width * 0.5f, trigger->height * 0.5f);
-            const kuvo::math::CVector2<float> min = c - half;
-            const kuvo::math::CVector2<float> max = c + half;
             const std::vector<ZEF::Entity*>* tagged = mEntities->GetEntitiesWithTag(trigger->required_tag);
-            for (ZEF::Entity* e : tagged ? *tagged : std::vector<ZEF::Entity*>()) {
-                const kuvo::math::CVector2<float> p = e->GetPosition();
-                const kuvo::math::CVector2<float> d = p - c;
-                if (!e->IsKilled() && min.x <= p.x && p.x < max.x && min.y <= p.y && p.y < max.y &&
-                    d.x * d.x + d.y * d.y <= trigger->radius * trigger->radius) {
-                    expected.emplace_back(holder, e);
-                    break;
-                }
+            if (ZEF::Entity* e = ScanFirst(*trigger, holder, tagged)) {
+                expected.emplace_back(holder, e);
             }
         }
-        mHits.received.clear();
-        Step();
-        std::vector<std::pair<ZEF::Entity*, ZEF::Entity*>> hits;
-        for (const auto& received : mHits.received) {
-            hits.emplace_back(received.entity, received.message.colliding_entity);
-        }
-        ASSERT_EQ(hits, expected) << "update " << update;
+        ASSERT_EQ(StepHits(), expected) << "update " << update;
     }
 }
 
