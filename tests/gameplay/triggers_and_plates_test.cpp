@@ -941,6 +941,8 @@ TEST_F(CollisionTriggerTest, TriggersChangedByAHitSearchAsTheyAreNow)
         triggers.back()->skip_self_frames = 0;
         Entity(x + 5.0f, 100.0f, "mortal");
     }
+    // The killed holder is asked for by its id: once it is gone, its own memory may hold anything.
+    const int32_t killed = holders[3]->mId;
     Step(2);
     ASSERT_EQ(mHits.received.size(), 8u);
     struct OnHit : IMessageHandler<Message_CollisionTriggerHit>
@@ -967,7 +969,7 @@ TEST_F(CollisionTriggerTest, TriggersChangedByAHitSearchAsTheyAreNow)
     Step();
     ASSERT_EQ(mHits.received.size(), 2u);
     EXPECT_EQ(mHits.received[1].entity, holders[1]);
-    EXPECT_EQ(mEntities->GetFirstComponentIncludingDisabled<CollisionTriggerComponent>(holders[3]), nullptr);
+    EXPECT_EQ(mEntities->GetEntity(killed), nullptr);
 }
 
 TEST_F(PressurePlateTest, HitBoxChangesOfASettledCreatureMoveThePlate)
