@@ -7,8 +7,8 @@
 // N = 1 adds a periodic pass on frames whose platform frame number is a multiple of 64, before the
 // regular walk, calling S::PeriodicUpdateComponent(Entity*, C*) on every enabled component.
 //
-// A system with a WalkBuffer(ComponentBuffer<C>*) of its own walks the buffer itself instead, as the
-// serial walk does (collecting the killed entities of the slots it visits into mEntitiesToDestroy).
+// A system with a WalkBuffer(ComponentBuffer<C>*) of its own walks the buffer itself instead, visiting a
+// slot as the serial walk does through VisitSlot (which collects a killed entity into mEntitiesToDestroy).
 //
 // Killing an entity only marks it. The serial walk collects the marked entities of the slots it visits
 // and destroys them once the walk is over; the parallel walk collects nothing.
@@ -119,6 +119,20 @@ public:
     // The per-component work; a system defines its own (not virtual) to replace it.
     void UpdateComponent(Entity* /*entity*/, C* /*component*/) {}
 
+    // One slot holding a component, as the serial walk visits it: visit(entity, component) when the
+    // component is enabled, then the entity collected when it was killed.
+    template <typename Visit> void VisitSlot(ComponentBuffer<C>* buffer, size_t slot, Visit visit);
+    // The system's UpdateComponent, as the serial walk calls it.
+    void UpdateSlot(ComponentBuffer<C>* buffer, size_t slot) { VisitSlot(buffer, slot, UpdateVisit()); }
+    // A killed entity (kill state 1) is collected once, to be destroyed after the walk.
+    void CollectIfKilled(Entity* entity)
+    {
+        if (entity->mKillState == 1) {
+            entity->mKillState = 2;
+            mEntitiesToDestroy.push_back(entity);
+        }
+    }
+
     float mDeltaTime = 1.0f / 60.0f;
     std::vector<Entity*> mEntitiesToDestroy;
     const char* mComponentTypeName = ClassNameWithPrefix<C>();
@@ -129,6 +143,10 @@ public:
 private:
     // Visits slots 0 .. slot count (read afresh each step: a call may add slots), collecting killed entities.
     template <typename Visit> void WalkSlots(ComponentBuffer<C>* buffer, Visit visit);
+    auto UpdateVisit()
+    {
+        return [this](Entity* entity, C* component) { mSystem->UpdateComponent(entity, component); };
+    }
     void RunParallelWalk(ComponentBuffer<C>* buffer);
 };
 
@@ -165,8 +183,7 @@ template <typename C, typename S, int N> void ComponentUpdator<C, S, N>::Update(
         if constexpr (requires(S& system) { system.WalkBuffer(buffer); }) {
             mSystem->WalkBuffer(buffer);
         } else {
-            WalkSlots(buffer,
-                      [this](Entity* entity, C* component) { mSystem->UpdateComponent(entity, component); });
+            WalkSlots(buffer, UpdateVisit());
         }
     }
     gUpdatedEntityID = -1;
@@ -183,20 +200,23 @@ template <typename Visit>
 void ComponentUpdator<C, S, N>::WalkSlots(ComponentBuffer<C>* buffer, Visit visit)
 {
     for (size_t slot = 0; slot < buffer->mComponents.size(); ++slot) {
-        C* component = buffer->mComponents[slot];
-        if (!component) {
-            continue;
-        }
-        Entity* entity = buffer->mEntities[slot];
-        gUpdatedEntityID = entity->mId;
-        if (component->IsEnabled()) {
-            visit(entity, component);
-        }
-        if (entity->mKillState == 1) {
-            entity->mKillState = 2;
-            mEntitiesToDestroy.push_back(entity);
+        if (buffer->mComponents[slot]) {
+            VisitSlot(buffer, slot, visit);
         }
     }
+}
+
+template <typename C, typename S, int N>
+template <typename Visit>
+inline void ComponentUpdator<C, S, N>::VisitSlot(ComponentBuffer<C>* buffer, size_t slot, Visit visit)
+{
+    C* component = buffer->mComponents[slot];
+    Entity* entity = buffer->mEntities[slot];
+    gUpdatedEntityID = entity->mId;
+    if (component->IsEnabled()) {
+        visit(entity, component);
+    }
+    CollectIfKilled(entity);
 }
 
 template <typename C, typename S, int N>

@@ -462,10 +462,7 @@ void CollisionTriggerSystem::Hit(int32_t slot, Copy& copy, ZEF::Entity* hit)
     } else {
         FinishTrigger(entity, trigger, *mEntityManager);
     }
-    if (entity->mKillState == 1) {
-        entity->mKillState = 2;
-        mEntitiesToDestroy.push_back(entity);
-    }
+    CollectIfKilled(entity);
     Name(slot);
 }
 
@@ -492,17 +489,7 @@ void CollisionTriggerSystem::WalkBuffer(ZEF::ComponentBuffer<CollisionTriggerCom
         if (copy.walk != Walk::kVisit) {
             continue;
         }
-        // As the serial walk visits a slot.
-        CollisionTriggerComponent* trigger = buffer->mComponents[at];
-        ZEF::Entity* entity = buffer->mEntities[at];
-        gUpdatedEntityID = entity->mId;
-        if (trigger->IsEnabled()) {
-            UpdateComponent(entity, trigger);
-        }
-        if (entity->mKillState == 1) {
-            entity->mKillState = 2;
-            mEntitiesToDestroy.push_back(entity);
-        }
+        UpdateSlot(buffer, at);
         Name(slot);
     }
 }
