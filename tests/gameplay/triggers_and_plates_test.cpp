@@ -972,6 +972,51 @@ TEST_F(CollisionTriggerTest, TriggersChangedByAHitSearchAsTheyAreNow)
     EXPECT_EQ(mEntities->GetEntity(killed), nullptr);
 }
 
+// Settled triggers after one whose hit's handler changes the world: one that keeps hitting a creature the
+// handler kills, one that found nothing and whose creature the handler moves off its max edge into its
+// box, one that found nothing where the handler makes a tagged entity. Each sees the change in that
+// update.
+TEST_F(CollisionTriggerTest, SettledTriggersAfterAHitSeeWhatItsHandlerChanged)
+{
+    std::vector<ZEF::Entity*> holders;
+    for (int i = 0; i < 4; ++i) {
+        holders.push_back(Entity(100.0f + 200.0f * static_cast<float>(i), 100.0f));
+        auto* trigger = Add(holders.back(), new CollisionTriggerComponent()); // box 32 x 32, radius 32
+        trigger->destroy_this_entity_when_triggered = false;
+        trigger->skip_self_frames = 0;
+    }
+    ZEF::Entity* walker = Entity(100.0f, 100.0f, "mortal");
+    ZEF::Entity* victim = Entity(300.0f, 100.0f, "mortal");
+    ZEF::Entity* edger = Entity(516.0f, 100.0f, "mortal"); // on the third box's max x edge
+    const std::vector<Hit> settled = {{holders[0], walker}, {holders[1], victim}};
+    for (int update = 0; update < 3; ++update) {
+        ASSERT_EQ(StepHits(), settled) << update;
+    }
+    struct OnHit : IMessageHandler<Message_CollisionTriggerHit>
+    {
+        std::function<void()> act;
+        void HandleMessage(ZEF::Entity*, Message_CollisionTriggerHit*) override
+        {
+            std::function<void()> once = std::move(act);
+            act = nullptr;
+            if (once) {
+                once();
+            }
+        }
+    } on_hit;
+    on_hit.act = [&] {
+        victim->Kill();
+        edger->SetPosition({515.0f, 100.0f});
+    };
+    const std::vector<Hit> moved = {{holders[0], walker}, {holders[2], edger}};
+    EXPECT_EQ(StepHits(), moved);
+    EXPECT_EQ(StepHits(), moved);
+    ZEF::Entity* newcomer = nullptr;
+    on_hit.act = [&] { newcomer = Entity(700.0f, 100.0f, "mortal"); };
+    const std::vector<Hit> made = StepHits();
+    EXPECT_EQ(made, (std::vector<Hit>{{holders[0], walker}, {holders[2], edger}, {holders[3], newcomer}}));
+}
+
 TEST_F(PressurePlateTest, HitBoxChangesOfASettledCreatureMoveThePlate)
 {
     PressurePlateComponent* plate = Plate(); // box x 92..108, y 197..200

@@ -7,6 +7,7 @@
 #include "components/projectiles/projectile_component.h"
 #include "gameplay_utils/physics_context.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -130,9 +131,19 @@ CollisionTriggerSystem::~CollisionTriggerSystem()
 
 void CollisionTriggerSystem::PreLoop(ZEF::ComponentBuffer<CollisionTriggerComponent>* buffer)
 {
+    if (buffer != mQuietBuffer) {
+        mQuietBuffer = buffer;
+        for (std::size_t slot = 0; slot < mCopies.size(); ++slot) {
+            Unstand(slot);
+        }
+    }
+    mQuietStale = 0;
     for (auto& [tag, area] : mAreas) {
         area.stale = true;
+        area.quiet_stale = area.quiet > 0;
+        mQuietStale += area.quiet_stale ? 1 : 0;
     }
+    mRecordedInUpdate = false;
     if (mReader < 0) {
         // From here on the log names the triggers; what happened before is read from every one.
         mLog = &ZEF::AreaChanges::Get();
@@ -168,6 +179,7 @@ void CollisionTriggerSystem::Name(int32_t slot)
         mCopies[at].walk = Walk::kRead;
         mNamed.push_back(slot);
     }
+    Unstand(at);
 }
 
 void CollisionTriggerSystem::NameEntity(const ZEF::Entity* entity)
@@ -223,6 +235,7 @@ void CollisionTriggerSystem::Reshape(TagArea* area, int32_t slot)
 void CollisionTriggerSystem::ReadCopy(ZEF::ComponentBuffer<CollisionTriggerComponent>* buffer, int32_t slot)
 {
     const std::size_t at = static_cast<std::size_t>(slot);
+    Unstand(at);
     Copy& copy = mCopies[at];
     TagArea* const old_area = copy.area;
     const PropShapeIndex::Box old_box = copy.search.Box();
@@ -349,6 +362,99 @@ void CollisionTriggerSystem::Record(TagArea& area)
     area.index.TrimShapes(slots);
     area.index.Record(*mEntityManager, mEntityManager->GetEntitiesWithTag(*area.tag),
                       PropShapeIndex::Extent::kPosition);
+    Recorded(area);
+}
+
+// [SECTION] Standing findings
+
+void CollisionTriggerSystem::Stand(int32_t slot, TagArea& area, ZEF::Entity* hit)
+{
+    const std::size_t at = static_cast<std::size_t>(slot);
+    Unstand(at);
+    Copy& copy = mCopies[at];
+    if (mStandingHits.size() <= at) {
+        mStandingHits.resize(mCopies.size());
+    }
+    mStandingHits[at] = hit;
+    copy.standing = true;
+    area.standing_any = true;
+    if (hit) {
+        return;
+    }
+    copy.quiet = true;
+    ++area.quiet;
+    if (mQuietBits.size() <= at / 64) {
+        mQuietBits.resize(at / 64 + 1, 0);
+    }
+    mQuietBits[at / 64] |= uint64_t{1} << (at % 64);
+}
+
+void CollisionTriggerSystem::Unstand(std::size_t slot)
+{
+    Copy& copy = mCopies[slot];
+    copy.standing = false;
+    if (!copy.quiet) {
+        return;
+    }
+    copy.quiet = false;
+    mQuietBits[slot / 64] &= ~(uint64_t{1} << (slot % 64));
+    TagArea& area = *copy.area; // a quiet copy keeps its area
+    if (--area.quiet == 0 && area.quiet_stale) {
+        area.quiet_stale = false;
+        --mQuietStale;
+    }
+}
+
+void CollisionTriggerSystem::Recorded(TagArea& area)
+{
+    if (area.quiet_stale) {
+        area.quiet_stale = false;
+        --mQuietStale;
+    }
+    if (!mRecordedInUpdate) {
+        mRecordedInUpdate = true;
+        mFirstRecordLog = mLog ? mLog->Added() : 0;
+        mFirstRecordVersion = mEntityManager->GetTagListsVersion();
+    }
+    if (area.index.LapsedAll()) {
+        if (area.standing_any) {
+            area.standing_any = false;
+            for (std::size_t slot = 0; slot < mCopies.size(); ++slot) {
+                if (mCopies[slot].area == &area) {
+                    Unstand(slot);
+                }
+            }
+        }
+        return;
+    }
+    for (int32_t slot : area.index.Lapsed()) {
+        const std::size_t at = static_cast<std::size_t>(slot);
+        if (at < mCopies.size() && mCopies[at].area == &area) {
+            Unstand(at);
+        }
+    }
+}
+
+inline bool CollisionTriggerSystem::MayPassQuiet() const
+{
+    return mQuietStale == 0 && mRecordedInUpdate && mLog->Added() == mFirstRecordLog &&
+           mLog->Added() == mLogRead && mEntityManager->GetTagListsVersion() == mFirstRecordVersion;
+}
+
+inline std::size_t CollisionTriggerSystem::NextNotQuiet(std::size_t at) const
+{
+    std::size_t word = at / 64;
+    if (word >= mQuietBits.size()) {
+        return at;
+    }
+    uint64_t busy = ~mQuietBits[word] & (~uint64_t{0} << (at % 64));
+    while (busy == 0) {
+        if (++word == mQuietBits.size()) {
+            return word * 64;
+        }
+        busy = ~mQuietBits[word];
+    }
+    return word * 64 + static_cast<std::size_t>(std::countr_zero(busy));
 }
 
 // [SECTION] Searching
@@ -358,7 +464,7 @@ void CollisionTriggerSystem::Record(TagArea& area)
 template <typename Answers>
 [[gnu::always_inline]] inline ZEF::Entity* CollisionTriggerSystem::FindHit(int32_t slot, const Search& search,
                                                                            TagArea& area, bool by_box,
-                                                                           Answers answers)
+                                                                           Answers answers, bool& kept_now)
 {
     const kuvo::math::CVector2<float> at = search.at;
     const kuvo::math::CVector2<float> min = search.min;
@@ -383,8 +489,10 @@ template <typename Answers>
     // A trigger whose box the radius holds finds what it found before until one of its entities
     // changes: every candidate before that one still fails its place, and that one still passes it.
     ZEF::Entity* kept = nullptr;
+    kept_now = false;
     if (by_box && area.index.Kept(slot, box, search.entity, search.entity_id, kept) &&
         (!kept || answers(kept))) {
+        kept_now = true;
         return kept;
     }
     ZEF::Entity* hit = nullptr;
@@ -395,7 +503,7 @@ template <typename Answers>
     }
     if (by_box && !refused) {
         // None refused: the hit is the first in its place.
-        area.index.Keep(slot, box, search.entity, search.entity_id, hit);
+        kept_now = area.index.Keep(slot, box, search.entity, search.entity_id, hit);
     }
     return hit;
 }
@@ -426,8 +534,9 @@ ZEF::Entity* CollisionTriggerSystem::FindHit(ZEF::Entity* entity, CollisionTrigg
         return !genome || genome->herd_id.Get(GetPhysicsContext().GetGameFrame()) != herd;
     };
     TagArea& area = RecordedArea(trigger->required_tag);
+    bool kept = false;
     return FindHit(trigger->mSlotIndex, search, area, RadiusHoldsBox(at, half, search.radius_squared),
-                   answers);
+                   answers, kept);
 }
 
 inline ZEF::Entity* CollisionTriggerSystem::SearchFromCopy(int32_t slot, const Copy& copy)
@@ -436,7 +545,15 @@ inline ZEF::Entity* CollisionTriggerSystem::SearchFromCopy(int32_t slot, const C
     RecordIfStale(area);
     // Read again: the recording reads the named copies.
     const Copy& now = mCopies[static_cast<std::size_t>(slot)];
-    return FindHit(slot, now.search, area, now.by_box, [](ZEF::Entity*) { return true; });
+    if (now.standing && area.index.KeptHold()) {
+        return mStandingHits[static_cast<std::size_t>(slot)];
+    }
+    bool kept = false;
+    ZEF::Entity* hit = FindHit(slot, now.search, area, now.by_box, [](ZEF::Entity*) { return true; }, kept);
+    if (kept) {
+        Stand(slot, area, hit);
+    }
+    return hit;
 }
 
 // A hit of a trigger searching from its copy: one that stays armed needs neither its component nor its
@@ -469,6 +586,12 @@ void CollisionTriggerSystem::Hit(int32_t slot, Copy& copy, ZEF::Entity* hit)
 void CollisionTriggerSystem::WalkBuffer(ZEF::ComponentBuffer<CollisionTriggerComponent>* buffer)
 {
     for (std::size_t at = 0; at < buffer->mComponents.size(); ++at) {
+        if (MayPassQuiet()) {
+            at = NextNotQuiet(at);
+            if (at >= buffer->mComponents.size()) {
+                break;
+            }
+        }
         const int32_t slot = static_cast<int32_t>(at);
         if (mLog->Added() != mLogRead) {
             ReadLog();

@@ -18,6 +18,11 @@
 // and a changed slot name the rest. A named trigger is read again before it is walked or recorded. A
 // trigger counting down, waiting out its self frames, killed, or whose entity has a herd, a prey or a
 // projectile is walked from its component as before.
+//
+// A copy whose finding the index keeps stands on it until a recording lapses it or the copy is named:
+// its search is the finding, without asking the index. A standing copy that found nothing is quiet: once
+// every area with quiet copies is recorded in the update, the walk goes from one copy that is not quiet
+// to the next while nothing is logged and no tag list changes, so such a trigger costs nothing.
 
 #include "component_framework/area_changes.h"
 #include "component_framework/component_updator.h"
@@ -57,6 +62,9 @@ private:
         uint64_t version = 0; // the manager's tag-list version when recorded
         // Slots whose box in this index may differ from their copy's (set again at the recording).
         std::vector<int32_t> reshaped;
+        int32_t quiet = 0;         // its copies that are quiet
+        bool quiet_stale = false;  // it has quiet copies and is not recorded in this update yet
+        bool standing_any = false; // a copy of it may be standing
     };
     // What a search needs of one trigger: its centre and its box's corners as the test has them.
     struct Search
@@ -86,10 +94,16 @@ private:
         Walk walk = Walk::kRead;
         Finish finish = Finish::kNone;
         bool by_box = false; // its radius holds its box
+        // Its finding, in mStandingHits, is the one its area's index keeps for it, and holds while the
+        // index's kept findings do and no recording lapsed it.
+        bool standing = false;
+        bool quiet = false; // standing with no hit: a walk that nothing disturbed passes it by
     };
 
+    // kept tells whether the hit, or none, is the finding the index keeps for the slot.
     template <typename Answers>
-    ZEF::Entity* FindHit(int32_t slot, const Search& search, TagArea& area, bool by_box, Answers answers);
+    ZEF::Entity* FindHit(int32_t slot, const Search& search, TagArea& area, bool by_box, Answers answers,
+                         bool& kept);
     ZEF::Entity* FindHit(ZEF::Entity* entity, CollisionTriggerComponent* trigger);
     // The tag's area, recorded when stale or when the tag lists changed since.
     TagArea& RecordedArea(const std::string& tag);
@@ -110,6 +124,17 @@ private:
     void Hit(int32_t slot, Copy& copy, ZEF::Entity* hit);
     void Reshape(TagArea* area, int32_t slot);
 
+    // [SECTION] Standing findings
+    void Stand(int32_t slot, TagArea& area, ZEF::Entity* hit);
+    void Unstand(std::size_t slot);
+    // After a recording of the area: the copies whose findings it lapsed stand no more.
+    void Recorded(TagArea& area);
+    // Whether the walk may pass the quiet copies by: every area with quiet copies is recorded in this
+    // update, and nothing was logged nor any tag list changed since the first recording.
+    bool MayPassQuiet() const;
+    // The first slot from at on whose copy is not quiet.
+    std::size_t NextNotQuiet(std::size_t at) const;
+
     std::vector<ZEF::Entity*> mCandidates;
     std::map<std::string, TagArea, std::less<>> mAreas; // nodes stay put: the copies point into it
     const std::string* mLastTag = nullptr;
@@ -121,4 +146,13 @@ private:
     int32_t mReader = -1;  // the log's reader while any trigger is kept
     uint64_t mLogRead = 0; // the log's count of entries at the last read
     std::vector<ZEF::AreaChanges::Entry> mRead;
+
+    std::vector<ZEF::Entity*> mStandingHits; // by slot
+    std::vector<uint64_t> mQuietBits;        // a bit per slot
+    int32_t mQuietStale = 0;                 // areas whose quiet_stale is set
+    const void* mQuietBuffer = nullptr;      // the buffer the copies were made from
+    // The log's count and the tag-list version at the end of the update's first recording, if any.
+    bool mRecordedInUpdate = false;
+    uint64_t mFirstRecordLog = 0;
+    uint64_t mFirstRecordVersion = 0;
 };

@@ -615,6 +615,8 @@ int32_t PropShapeIndex::IndexOf(const ZEF::Entity* entity) const
 
 void PropShapeIndex::Record(ZEF::EntityManager& manager, const std::vector<ZEF::Entity*>* list, Extent extent)
 {
+    mLapsed.clear();
+    mLapsedAll = false;
     const bool props_changed = mChanged;
     if (mChanged) {
         Build();
@@ -640,6 +642,7 @@ void PropShapeIndex::Record(ZEF::EntityManager& manager, const std::vector<ZEF::
     }
     mNamed.clear();
     mLogAtRecording = mLog->Added();
+    mLapsedAll = mLapsedAll || !mEverywhere.empty();
 }
 
 // The same records in the same order, and none of them a new entity in a record freed since.
@@ -718,6 +721,7 @@ void PropShapeIndex::Relist(const std::vector<ZEF::Entity*>* list, bool everythi
     }
     mNamed.clear();
     mResetStamp = ++mClock; // the findings name entities of the old list
+    mLapsedAll = true;
     mEntities = std::move(listed);
     mListedEntities.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -803,17 +807,18 @@ void PropShapeIndex::Find(int32_t slot, const Box& box, std::vector<ZEF::Entity*
 
 // [SECTION] Kept findings
 
-void PropShapeIndex::Keep(int32_t slot, const Box& box, const ZEF::Entity* owner, int32_t owner_id,
+bool PropShapeIndex::Keep(int32_t slot, const Box& box, const ZEF::Entity* owner, int32_t owner_id,
                           ZEF::Entity* found)
 {
     if (!Settled() || !PlainMatches(slot, box)) {
-        return;
+        return false;
     }
     const std::size_t at = static_cast<std::size_t>(slot);
     if (at >= mKept.size()) {
         mKept.resize(mShapes.size());
     }
     mKept[at] = KeptFinding{mClock, owner, owner_id, found};
+    return true;
 }
 
 void PropShapeIndex::Unkeep(const std::vector<int32_t>& slots)
@@ -826,6 +831,7 @@ void PropShapeIndex::Unkeep(const std::vector<int32_t>& slots)
         const std::size_t at = static_cast<std::size_t>(slot);
         if (at < mSlotStamps.size()) {
             mSlotStamps[at] = mClock;
+            mLapsed.push_back(slot);
         }
     }
 }
@@ -851,5 +857,6 @@ void PropShapeIndex::UnkeepMoved(const std::vector<int32_t>& slots, const Box& w
             ++mClock;
         }
         mSlotStamps[at] = mClock;
+        mLapsed.push_back(slot);
     }
 }

@@ -110,7 +110,15 @@ public:
         found = kept.found;
         return true;
     }
-    void Keep(int32_t slot, const Box& box, const ZEF::Entity* owner, int32_t owner_id, ZEF::Entity* found);
+    // Whether it kept the finding.
+    bool Keep(int32_t slot, const Box& box, const ZEF::Entity* owner, int32_t owner_id, ZEF::Entity* found);
+    // While this holds, a finding kept since the last recording that the recording did not lapse is
+    // still what Kept gives for the same prop's search with the same box and owner.
+    bool KeptHold() const { return Settled() && mEverywhere.empty(); }
+    // The slots whose findings the last recording lapsed (a slot may come more than once), or whether it
+    // lapsed every finding (or KeptHold did not hold after it).
+    const std::vector<int32_t>& Lapsed() const { return mLapsed; }
+    bool LapsedAll() const { return mLapsedAll; }
     // Under the conditions Kept asks for, with entities that are points: the first of the prop's
     // candidates, in Find's order, that was alive and inside the box (min edges in, max edges out) when
     // last looked at, is not the owner, and that accept takes; refused tells whether accept refused any.
@@ -272,6 +280,8 @@ private:
     uint64_t mResetStamp = 1;          // every finding kept before this lapsed
     std::vector<uint64_t> mSlotStamps; // per slot: its findings kept before this lapsed
     std::vector<KeptFinding> mKept;
+    std::vector<int32_t> mLapsed; // in the last recording
+    bool mLapsedAll = false;
 };
 
 template <typename Accept>
