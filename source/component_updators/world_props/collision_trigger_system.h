@@ -86,7 +86,7 @@ private:
         kVisit,    // walked from the component as before, then read again
     };
     enum class Finish : uint8_t { kNone, kTimer, kKill, kRemove };
-    struct Copy
+    struct alignas(64) Copy
     {
         Search search;
         TagArea* area = nullptr; // the area of its tag; null while it has no component or is disabled
