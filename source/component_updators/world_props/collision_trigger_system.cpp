@@ -549,7 +549,8 @@ inline ZEF::Entity* CollisionTriggerSystem::SearchFromCopy(int32_t slot, const C
         return mStandingHits[static_cast<std::size_t>(slot)];
     }
     bool kept = false;
-    ZEF::Entity* hit = FindHit(slot, now.search, area, now.by_box, [](ZEF::Entity*) { return true; }, kept);
+    ZEF::Entity* hit = FindHit(
+        slot, now.search, area, now.by_box, [](ZEF::Entity*) { return true; }, kept);
     if (kept) {
         Stand(slot, area, hit);
     }
