@@ -1,7 +1,8 @@
 // The body system with 1,000 crates: one game frame of the cell world's step plus the body system's
 // pass, beside the step alone over the same 1,000 crate bodies made without entities and beside the
-// world's step without crates. The crates fall (every cell changes its slot each frame) or, in the drift
-// case, float with gravity off, drifting (and turning) slowly. All run on the calling thread (the step
+// world's step without crates. The crates fall (every cell changes its slot each frame), rest on rock
+// shelves (after they have settled), or, in the drift case, float with gravity off, drifting (and
+// turning) slowly. All run on the calling thread (the step
 // too), in a fresh world per case.
 #include "bench_data_set.h"
 #include "component_framework/entity_manager.h"
@@ -89,11 +90,12 @@ void BM_CrateStepAlone(benchmark::State& state)
 BENCHMARK(BM_CrateStepAlone)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 // The crate entities at their places, with the body system reading their bodies.
-void LoadCrates(ZEF::EntityManager& entities, PhysicsBodySystem& system)
+void LoadCrates(ZEF::EntityManager& entities, PhysicsBodySystem& system,
+                kuvo::math::CVector2<float> (*place)(int) = CratePlace)
 {
     system.InitSelf();
     for (int i = 0; i < kCrates; ++i) {
-        LoadEntity("data/entities/props/crate.xml", &entities, CratePlace(i));
+        LoadEntity("data/entities/props/crate.xml", &entities, place(i));
     }
     system.SetComponentBuffer(entities.GetComponentBuffer(GetComponentTypeId<PhysicsBodyComponent>()));
 }
@@ -147,5 +149,52 @@ void BM_CrateDriftFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CrateDriftFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+// Each row of crates stands on a rock shelf right under it; the frames before the timed ones let them
+// land and settle, as crates lying about a level do. The columns stand a pixel closer than the falling
+// ones so that the last keeps out of the world's last column of areas, whose edge gets no terrain to
+// stand on.
+constexpr int kSettleFrames = 180;
+constexpr int kRestSpacing = kSpacing - 1;
+
+kuvo::math::CVector2<float> RestPlace(int i)
+{
+    return {40.0f + static_cast<float>((i % kColumns) * kRestSpacing), CratePlace(i).y};
+}
+
+void BM_CrateRestFrame(benchmark::State& state)
+{
+    World world;
+    const int32_t rock = Materials().GetType("rock");
+    for (int row = 0; row < kCrates / kColumns; ++row) {
+        const int y = static_cast<int>(RestPlace(row * kColumns).y) + 10;
+        for (int x = 20; x < 60 + kColumns * kRestSpacing; ++x) {
+            world.grid->CreateCell(x, y, rock, true);
+            world.grid->CreateCell(x, y + 1, rock, true);
+        }
+    }
+    InitEntitySystem(false);
+    ZEF::EntityManager entities(GetGlobalEventManager());
+    {
+        PhysicsBodySystem system(GetGlobalEventManager(), &entities);
+        LoadCrates(entities, system, RestPlace);
+        for (int i = 0; i < kSettleFrames; ++i) {
+            world.grid->Update(1.0f / 60.0f);
+            system.Update(1.0f / 60.0f);
+        }
+        for (auto _ : state) {
+            world.grid->Update(1.0f / 60.0f);
+            system.Update(1.0f / 60.0f);
+        }
+        int32_t awake = 0;
+        for (b2Body* body : world.bodies->GetBodies()) {
+            awake += body->IsAwake() ? 1 : 0;
+        }
+        state.counters["bodies"] = static_cast<double>(world.bodies->GetBodies().size());
+        state.counters["awake"] = static_cast<double>(awake);
+        entities.DestroyAllEntities();
+    }
+}
+BENCHMARK(BM_CrateRestFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 } // namespace

@@ -51,6 +51,7 @@ void BodyCellAim::Forget()
 {
     mCells.clear();
     mBandStart.clear();
+    mSorted = false;
     mRedone = 0;
     mForeign = 0;
     mReference = false;
@@ -115,16 +116,10 @@ void BodyCellAim::Restore()
 
 void BodyCellAim::SortBySlack()
 {
-    if (!mBandStart.empty()) {
+    if (mSorted) {
         return;
     }
-    mBandStart.assign(kSlackBands + 1, 0);
-    for (const uint8_t band : mBand) {
-        ++mBandStart[band + 1u];
-    }
-    for (int32_t b = 0; b < kSlackBands; ++b) {
-        mBandStart[b + 1] += mBandStart[b];
-    }
+    mSorted = true;
     uint32_t next[kSlackBands];
     std::copy(mBandStart.begin(), mBandStart.end() - 1, next);
     mBySlack.resize(mBand.size());
@@ -154,11 +149,14 @@ bool BodyCellAim::AimNearBorders(const b2Transform& pose, const Box2DConverts& c
     if (last + 1 >= kSlackBands) {
         return false;
     }
-    SortBySlack();
+    if (mBandStart.size() != static_cast<size_t>(kSlackBands) + 1) {
+        return false;
+    }
     const size_t near = mBandStart[static_cast<size_t>(last) + 1];
     if (near * kNearShare > mCells.size()) {
         return false;
     }
+    SortBySlack();
     Restore();
     CellAim out;
     out.slack = static_cast<double>(last + 1) / kBandsPerPixel - reach;
@@ -187,6 +185,8 @@ CellAim BodyCellAim::AimEvery(const std::vector<CSolidCell*>& cells, const b2Tra
     double min_fy = 1.0;
     double max_fy = 0.0;
     mBand.resize(mCells.size());
+    // Cells by band, counted from 1 so that the running sum gives each band's first place.
+    uint32_t counts[kSlackBands + 1] = {};
     for (size_t k = 0; k < mCells.size(); ++k) {
         const Local& local = mLocal[k];
         aim.reach_x = std::max(aim.reach_x, std::abs(local.x));
@@ -195,6 +195,7 @@ CellAim BodyCellAim::AimEvery(const std::vector<CSolidCell*>& cells, const b2Tra
             UpdateAnchorWorldPosition(*cells[k]);
             mWorld[k] = {cells[k]->mAnchor.worldX, cells[k]->mAnchor.worldY};
             mBand[k] = 0;
+            ++counts[1];
             aim.slack = -1.0;
             every_own = false;
             continue;
@@ -203,6 +204,7 @@ CellAim BodyCellAim::AimEvery(const std::vector<CSolidCell*>& cells, const b2Tra
         mWorld[k] = {p.x, p.y};
         const double slack = p.Slack();
         mBand[k] = static_cast<uint8_t>(BandOf(slack));
+        ++counts[mBand[k] + 1u];
         aim.slack = std::min(aim.slack, slack);
         min_fx = std::min(min_fx, p.fx);
         max_fx = std::max(max_fx, p.fx);
@@ -222,7 +224,11 @@ CellAim BodyCellAim::AimEvery(const std::vector<CSolidCell*>& cells, const b2Tra
     mShiftY = 0;
     mNow.assign(mWorld.begin(), mWorld.end());
     mRedone = 0;
-    mBandStart.clear();
+    for (int32_t b = 0; b < kSlackBands; ++b) {
+        counts[b + 1] += counts[b];
+    }
+    mBandStart.assign(counts, counts + kSlackBands + 1);
+    mSorted = false;
     return aim;
 }
 

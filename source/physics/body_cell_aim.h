@@ -101,7 +101,8 @@ private:
     bool Shift(const b2Transform& pose, const Box2DConverts& converts, CellAim& aim);
     // Works out only the cells near a cell border when the pose moves no cell far from the reference.
     bool AimNearBorders(const b2Transform& pose, const Box2DConverts& converts, CellAim& aim);
-    // The cells by their slack at the reference pose, in kSlackBands bands (built on first use).
+    // The cells by their slack at the reference pose, in kSlackBands bands (on first use: AimEvery only
+    // counts the bands, which tells whether the near cells are few enough to be worth sorting out).
     void SortBySlack();
     // mNow back to the reference positions.
     void Restore();
@@ -121,6 +122,7 @@ private:
     std::vector<uint8_t> mBand;
     std::vector<uint32_t> mBySlack;
     std::vector<uint32_t> mBandStart;
+    bool mSorted = false;
     std::vector<Cell> mNow;
     size_t mRedone = 0;
     int32_t mForeign = 0;

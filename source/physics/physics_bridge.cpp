@@ -103,10 +103,10 @@ bool Holds(ChunkCursor& cursor, const CSolidCell& cell)
 }
 
 // The slots the cells go to and the cells themselves are asked for this many cells ahead of their write,
-// so that their memory is on its way while one is written; the solid cells those slots hold (mostly the
-// body's own, still waiting) are asked for half as far ahead, once their slot is at hand.
+// so that their memory is on its way while one is written. The solid cells those slots hold are not
+// asked for: finding them means reading the slot and its info ahead, which stalls the write-back on
+// them more than reading the occupant when its turn comes.
 constexpr size_t kAimAhead = 16;
-constexpr size_t kOccupantAhead = kAimAhead / 2;
 
 void PrefetchSlot(CSolidCell* cell, int32_t x, int32_t y, ChunkCursor& cursor)
 {
@@ -116,19 +116,6 @@ void PrefetchSlot(CSolidCell* cell, int32_t x, int32_t y, ChunkCursor& cursor)
     if (GridChunk* chunk = cursor.At(x, y, i)) {
         __builtin_prefetch(chunk->Slots() + i, 1);
         __builtin_prefetch(chunk->Infos() + i, 1);
-    }
-}
-
-void PrefetchOccupant(int32_t x, int32_t y, ChunkCursor& cursor)
-{
-    int32_t i = 0;
-    GridChunk* chunk = cursor.At(x, y, i);
-    if (!chunk || chunk->IsInfoStale() || chunk->Infos()[i].kind != kCellTypeSolid) {
-        return;
-    }
-    if (const CSolidCell* occ = static_cast<const CSolidCell*>(chunk->Slots()[i])) {
-        __builtin_prefetch(&occ->mAnchor.body);
-        __builtin_prefetch(&occ->mPlacedTurn);
     }
 }
 
@@ -414,7 +401,6 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
     const b2Transform& pose = mBody->GetTransform();
     const CellAim aim = mAim.Aim(mCells, mBody, pose, GetBox2DConverts());
     ChunkCursor ahead(map);
-    ChunkCursor near(map);
     const size_t count = mCells.size();
     const auto prefetch = [&](size_t k) { PrefetchSlot(mCells[k], mAim.X(k), mAim.Y(k), ahead); };
     for (size_t k = 0; k < std::min(count, kAimAhead); ++k) {
@@ -424,9 +410,6 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
     for (size_t k = 0; k < count; ++k) {
         if (k + kAimAhead < count) {
             prefetch(k + kAimAhead);
-        }
-        if (k + kOccupantAhead < count) {
-            PrefetchOccupant(mAim.X(k + kOccupantAhead), mAim.Y(k + kOccupantAhead), near);
         }
         CSolidCell* cell = mCells[k];
         const int32_t x = mAim.X(k);
@@ -442,7 +425,6 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
             PlaceSolidCellInGrid(*cell, world, x, y, awaiting);
             cursor.Forget();
             ahead.Forget();
-            near.Forget();
         }
         mCellsPlaced = mCellsPlaced || cell->mInGrid;
         all_in = all_in && cell->mInGrid;
