@@ -357,8 +357,9 @@ TEST_F(PhysicsHandlingTest, AHeldBodyIsNoGroundUntilItIsLetGoOf)
     bridge->mRagdoll = 1;
     SetCellsPlatformType(bridge, 0);
     entity->SetPosition(Vec2(100.0f, 100.0f));
-    mPickUp->PickUp(entity, c, Vec2i(static_cast<int32_t>(Box2DToWorld(crate->GetPosition()).x) + 4,
-                                     static_cast<int32_t>(Box2DToWorld(crate->GetPosition()).y) - 5));
+    mPickUp->PickUp(entity, c,
+                    Vec2i(static_cast<int32_t>(Box2DToWorld(crate->GetPosition()).x) + 4,
+                          static_cast<int32_t>(Box2DToWorld(crate->GetPosition()).y) - 5));
     ASSERT_NE(c->leftJoint, nullptr);
     mPickUp->PickUp(entity, c, Vec2i(400, 400));
     EXPECT_EQ(ground_cells(), 0) << "a ragdoll's part thrown";

@@ -45,7 +45,8 @@ struct KickSource
 // longer than max_impulse, and it spins by the kick's offset from its centre; a body with a bridge
 // remembers the kicker. True when one qualified.
 bool KickPhysicsBodies(PhysicsWorld* world, const kuvo::math::CVector2<float>& position, float radius,
-                       const kuvo::math::CVector2<float>& push, float max_impulse, const KickSource& source = {});
+                       const kuvo::math::CVector2<float>& push, float max_impulse,
+                       const KickSource& source = {});
 
 // Flings the loose cell at (x, y) (liquid-class, not liquid_static, not part of a body) out of the grid
 // with the velocity; null when there is none or, with inside_world, outside the active world.
