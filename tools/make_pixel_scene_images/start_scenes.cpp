@@ -43,7 +43,7 @@ uint32_t ShaftPixel(int x, int y)
 }
 
 // The camp: a rock bowl of oil with coal under it, alight on top, and to its right a pond in a rock
-// basin with a bank of loose sand sloping into it from the rising ground.
+// basin with a bank of loose sand sloping into it from the rising ground, a rock ledge on its top.
 constexpr int kCampX = 44;
 constexpr int kCampY = -140;
 constexpr int kCampW = 136;
