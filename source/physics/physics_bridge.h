@@ -139,6 +139,10 @@ public:
     kuvo::math::CVector2<float> mAABBMax;
     // The entity that owns the body (0 none).
     int32_t mEntityId = 0;
+    // The entity whose kick last pushed the body (0 none) and the game frame up to which the body's
+    // cells leave that kicker alone: a body flying off its kicker's foot would sweep the kicker along.
+    int32_t mKickedBy = 0;
+    int32_t mKickGraceUntil = 0;
     // Set for bodies that go through settled powder (materials with solid_go_through_sand).
     uint8_t mPassThrough = 0;
     uint8_t mRagdoll = 0;

@@ -7,6 +7,7 @@
 #include "component_updators/damage/damage_model_system.h"
 #include "component_updators/damage/damage_step.h"
 #include "component_updators/damage/ragdoll_loader.h"
+#include "component_updators/player/player_kick.h"
 #include "components/damage/damage_model_component.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/player/character_data_component.h"
@@ -14,7 +15,11 @@
 #include "components/world_props/world_state_component.h"
 #include "damage_fixture.h"
 #include "gameplay_utils/damage_context.h"
+#include "physics/box2d_converts.h"
+#include "physics/cell_body_world.h"
+#include "physics/physics_world.h"
 
+#include <box2d/box2d.h>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -218,6 +223,46 @@ TEST_F(DamageModelTest, BodyHitsGrowWithTheSquareOfTheSpeedAboveFive)
     EXPECT_FLOAT_EQ(PhysicsHitStrength(Vec2(0.0f, 3.0f), Vec2(0.0f, 7.0f), 2.0f), 8.0f);
     EXPECT_EQ(PhysicsHitStrength(Vec2(0.0f, 3.0f), Vec2(0.0f, 5.0f), 2.0f), 0.0f);
     EXPECT_LT(PhysicsHitStrength(Vec2(0.0f, -3.0f), Vec2(0.0f, 7.0f), 2.0f), 0.0f);
+}
+
+TEST_F(DamageModelTest, AMovingBodyPushesTheCharactersItTouchesButNotItsKickerForAWhile)
+{
+    // A wooden block beside two characters standing on one spot, flying off west: its cells in their
+    // gather boxes push both west, until one of them kicks it; then it leaves the kicker alone for the
+    // kick's grace and pushes the other on.
+    grid::IntMap mask(4, 8);
+    for (int32_t i = 0; i < 32; ++i) {
+        mask.GetData()[i] = 1;
+    }
+    b2Body* block = mBodies->CreatePhysicsBody(96, 92, mask, Material("wood"), true, nullptr);
+    ASSERT_NE(block, nullptr);
+    block->SetGravityScale(0.0f);
+    ZEF::Entity* kicker = Mortal(4.0f);
+    ZEF::Entity* other = Mortal(4.0f);
+    for (ZEF::Entity* entity : {kicker, other}) {
+        mEntities->AddComponent(entity, new CharacterDataComponent(), true);
+    }
+    auto push_of = [this, block](ZEF::Entity* entity) {
+        block->SetLinearVelocity(b2Vec2(-20.0f, 0.0f));
+        block->SetAwake(true);
+        auto* data = mEntities->GetFirstComponent<CharacterDataComponent>(entity);
+        data->mVelocity = Vec2(0.0f, 0.0f);
+        // A gather of an entity resting where it stood is skipped for 20 frames: this one looks again.
+        Model(entity)->mLastCheckTime = mFrame - 100;
+        DamageModelSystem::UpdateMaterialsGather(entity, Model(entity), mFrame);
+        return data->mVelocity.x;
+    };
+    EXPECT_LT(push_of(kicker), -30.0f);
+    const KickSource source{kicker->mId, mFrame + kKickIgnoreCollisionFrames};
+    ASSERT_TRUE(KickPhysicsBodies(&mBodies->GetPhysicsWorld(), Vec2(98.0f, 96.0f), kKickBodyRadius,
+                                  Vec2(-28.0f, 0.0f), kKickMaxImpulse, source));
+    mFrame += 1;
+    EXPECT_EQ(push_of(kicker), 0.0f);
+    EXPECT_LT(push_of(other), -30.0f);
+    mFrame = source.grace_until - 1;
+    EXPECT_EQ(push_of(kicker), 0.0f);
+    mFrame = source.grace_until;
+    EXPECT_LT(push_of(kicker), -30.0f);
 }
 
 TEST_F(DamageModelTest, MaterialListsKeepTheirAmountsByPosition)

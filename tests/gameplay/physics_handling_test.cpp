@@ -318,6 +318,53 @@ TEST_F(PhysicsHandlingTest, AThrowReleasesTheBodyThenLooksForAnother)
     EXPECT_EQ(c->leftJoint, nullptr);
 }
 
+TEST_F(PhysicsHandlingTest, AHeldBodyIsNoGroundUntilItIsLetGoOf)
+{
+    // The crate is ground lying about, none while held (its carrier does not stand on it), and ground
+    // again once thrown or pulled out of the grip; a ragdoll's part stays none.
+    GetPhysicsContext().pickup_enabled = true;
+    b2Body* crate = Block(96, 105, 9, 5);
+    grid::PhysicsBridge* bridge = GetPhysicsBridge(crate);
+    ASSERT_NE(bridge, nullptr);
+    auto ground_cells = [bridge]() {
+        int32_t count = 0;
+        for (grid::CSolidCell* cell : bridge->mCells) {
+            count += cell->GetPlatformType() == 1 ? 1 : 0;
+        }
+        return count;
+    };
+    const auto all = static_cast<int32_t>(bridge->mCells.size());
+    ASSERT_EQ(all, 45);
+    EXPECT_EQ(ground_cells(), all);
+    auto* c = new PhysicsPickUpComponent();
+    Entity* entity = mEntities->CreateEntity();
+    entity->SetPosition(Vec2(100.0f, 100.0f));
+    mEntities->AddComponent(entity, c, true);
+    mPickUp->PickUp(entity, c, Vec2i(100, 100));
+    ASSERT_NE(c->leftJoint, nullptr);
+    EXPECT_EQ(ground_cells(), 0) << "held";
+    mPickUp->PickUp(entity, c, Vec2i(400, 400));
+    EXPECT_EQ(ground_cells(), all) << "thrown";
+    mPickUp->PickUp(entity, c, Vec2i(100, 100));
+    ASSERT_NE(c->leftJoint, nullptr);
+    entity->SetPosition(Vec2(300.0f, 100.0f));
+    mPickUp->UpdateComponent(entity, c);
+    mPickUp->UpdateComponent(entity, c);
+    EXPECT_EQ(c->leftJoint, nullptr);
+    EXPECT_EQ(ground_cells(), all) << "pulled out of the grip";
+
+    // A block made a ragdoll's part, as the ragdoll loader makes its parts.
+    bridge->mRagdoll = 1;
+    SetCellsPlatformType(bridge, 0);
+    entity->SetPosition(Vec2(100.0f, 100.0f));
+    mPickUp->PickUp(entity, c,
+                    Vec2i(static_cast<int32_t>(Box2DToWorld(crate->GetPosition()).x) + 4,
+                          static_cast<int32_t>(Box2DToWorld(crate->GetPosition()).y) - 5));
+    ASSERT_NE(c->leftJoint, nullptr);
+    mPickUp->PickUp(entity, c, Vec2i(400, 400));
+    EXPECT_EQ(ground_cells(), 0) << "a ragdoll's part thrown";
+}
+
 // [SECTION] Knife-style sticking
 
 TEST_F(PhysicsHandlingTest, AKnifeSticksOnlyAtSpeedAndOnlyIntoAnotherBody)

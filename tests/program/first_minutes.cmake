@@ -122,11 +122,14 @@ scenario_expect_number("projectiles shot while standing" "${shot}" EQUAL 0)
 scenario_run(minutes SEED 8210 FRAMES 620 SHIPPED_WINDOW FILES ${files} INPUT "600: kd F2" "600: ku F2")
 scenario_expect_not_in_log("player hurt")
 
-# East to the wand, E twice, the wheel, and shots at the first dummy until its health bar falls.
+# East to the wand, E twice, the wheel, and shots at the first dummy until its health bar falls: half
+# a second of them, whose first hits take 0.7 of its 2 hit points. Held for four seconds,
+# they killed it once the yard's grazer, kept east of the barrels now that bodies are ground, no longer
+# wandered among the dummies catching some of them.
 scenario_run(minutes AGAIN FRAMES 440
     INPUT "10: kd F2" "11: ku F2" "20: kd D" "38: ku D" "60: kd E" "61: ku E" "90: kd E" "91: ku E"
           "100: kd F2" "101: ku F2" "110: md 400 140 wheel_up" "111: mu 400 140 wheel_up" "130: mm 870 440"
-          "160: md 870 440 left" "300: kd F2" "301: ku F2" "400: mu 870 440 left" "410: kd F2" "411: ku F2")
+          "160: md 870 440 left" "190: mu 870 440 left" "300: kd F2" "301: ku F2" "410: kd F2" "411: ku F2")
 scenario_expect_not_in_log("LUA Error" "Lua error" "player hurt")
 scenario_player(player)
 expect_in("${player}" "wand_homing.png" "the player's wands after E by the start")

@@ -6,10 +6,13 @@ include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # Beats are 40 frames: the closing step runs from frame 2401 to 3361, lets the player in at 70 % of it
 # and stands it up from 90 %; the hand-over follows when the stand-up animation has played.
-# The pictures: a constellation, the player curled up asleep, the player standing, the walk's end.
+# The pictures: a constellation, the player curled up asleep, the player standing, the walk's end. The
+# walk east meets the intro's torch stand at 270, a pole of wood as tall as the player and ground like
+# every body: a third of a second of the jetpack takes the player over it, and on to the yard's barrels,
+# against which it stands at about 306.
 scenario_run(wake INTRO FRAMES 3800 ARGS -single_threaded_loading
     INPUT "600: kd F2" "601: ku F2" "3300: kd F2" "3301: ku F2" "3380: kd F2" "3381: ku F2"
-          "3500: kd D" "3740: ku D" "3760: kd F2" "3761: ku F2")
+          "3500: kd D" "3545: kd W" "3565: ku W" "3740: ku D" "3760: kd F2" "3761: ku F2")
 scenario_expect_log("Starting the intro sequence\n" "The intro sequence ended\n"
     "Loading player (new): data/entities/player.xml\n")
 # The torch stand's point lies under our ground line (row -112 there): it is lifted to stand on it.

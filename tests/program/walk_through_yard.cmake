@@ -5,9 +5,18 @@
 # beyond them in 4242. A picture is taken by the barrels and at the end.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
+# The yard's bodies are ground, as a player finds them: the walk hops over them as a player would, a
+# quarter of a second of W every second (over the crate by the start, the torch stand, the dummies, the
+# target board and the barrels).
+set(input "60: kd D" "168: kd F2" "169: ku F2")
+foreach(frame RANGE 80 440 60)
+    math(EXPR hop_end "${frame} + 15")
+    list(APPEND input "${frame}: kd W" "${hop_end}: ku W")
+endforeach()
+list(APPEND input "460: kd F2" "461: ku F2" "470: ku D")
+list(SORT input COMPARE NATURAL)
 foreach(seed 4242 4246)
-    scenario_run(walk_${seed} SEED ${seed} FRAMES 480
-        INPUT "60: kd D" "168: kd F2" "169: ku F2" "460: kd F2" "461: ku F2" "470: ku D")
+    scenario_run(walk_${seed} SEED ${seed} FRAMES 480 INPUT ${input})
     scenario_expect_log("Finding player pos: ")
     scenario_player(player)
     scenario_xml_value(x "${player}" _Transform position.x)

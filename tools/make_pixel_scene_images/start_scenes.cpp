@@ -43,7 +43,7 @@ uint32_t ShaftPixel(int x, int y)
 }
 
 // The camp: a rock bowl of oil with coal under it, alight on top, and to its right a pond in a rock
-// basin with a bank of loose sand sloping into it from the rising ground.
+// basin with a bank of loose sand sloping into it from the rising ground, a rock ledge on its top.
 constexpr int kCampX = 44;
 constexpr int kCampY = -140;
 constexpr int kCampW = 136;
@@ -110,6 +110,25 @@ uint32_t SandBankPixel(int wx, int wy)
     return wy < -100 ? kSand : kKeep;
 }
 
+// A flat rock ledge with a lip at either end over the top of the bank, where the flasks west of the
+// start lie (data/entities/start_items.xml): on the bare slope a flask rolled down into the pond within
+// seconds of the start.
+constexpr int kLedgeLeft = 144;
+constexpr int kLedgeRight = 163;
+constexpr int kLedgeFloor = -116;
+
+uint32_t LedgePixel(int wx, int wy)
+{
+    const bool lip = wx < kLedgeLeft + 2 || wx > kLedgeRight - 2;
+    if (wy < (lip ? kLedgeFloor - 2 : kLedgeFloor)) {
+        return 0;
+    }
+    if (wy <= kLedgeFloor + 2) {
+        return kRock;
+    }
+    return wx < 160 && wy < -100 ? kSand : kKeep;
+}
+
 uint32_t CampPixel(int x, int y)
 {
     const int wx = kCampX + x;
@@ -119,6 +138,9 @@ uint32_t CampPixel(int x, int y)
     }
     if (wx >= 88 && wx <= 136) {
         return PondPixel(wx, wy);
+    }
+    if (wx >= kLedgeLeft && wx <= kLedgeRight) {
+        return LedgePixel(wx, wy);
     }
     if (wx > 136 && wx < 160) {
         return SandBankPixel(wx, wy);

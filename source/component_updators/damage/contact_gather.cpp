@@ -19,6 +19,8 @@
 #include "grid/core/grid_chunk_map.h"
 #include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
+#include "physics/physics_bridge.h"
+#include "physics/physics_world.h"
 
 #include <algorithm>
 #include <box2d/b2_body.h>
@@ -84,6 +86,15 @@ Vec2 HitboxCentre(ZEF::EntityManager* manager, ZEF::Entity* entity)
     return centre;
 }
 
+// A cell of a body the entity kicked a moment ago: it is left out of the gather altogether, so that the
+// body flying off the kicker's foot neither sweeps the kicker along nor hurts it.
+bool IsKickedByEntity(const GatherContext& g, grid::ICell* cell)
+{
+    const grid::PhysicsBridge* bridge = GetPhysicsBridge(cell->GetBody());
+    return bridge && bridge->mKickedBy != 0 && bridge->mKickedBy == g.entity->mId &&
+           g.frame < bridge->mKickGraceUntil;
+}
+
 // A moving rigid body's cell: the strongest hit aimed at the entity, and the push of its velocity.
 void ScanBodyCell(GatherContext& g, Scan& scan, grid::ICell* cell, int32_t x, int32_t y)
 {
@@ -131,6 +142,9 @@ void ScanFire(GatherContext& g, Scan& scan, grid::ICell* cell, const grid::CellD
 void ScanCell(GatherContext& g, Scan& scan, grid::ICell* cell, int32_t x, int32_t y)
 {
     DamageModelComponent& c = *g.c;
+    if (cell->GetCellKind() == grid::kCellTypeSolid && IsKickedByEntity(g, cell)) {
+        return;
+    }
     const int32_t m = cell->GetMaterial();
     const grid::CellData* data = cell->GetCellData();
     if (c.materials_create_messages) {

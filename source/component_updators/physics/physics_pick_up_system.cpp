@@ -5,12 +5,14 @@
 #include "component_updators/physics/physics_ragdoll_system.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell.h"
+#include "grid/cells/cell_data.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/world/grid_world.h"
 #include "physics/body_queries.h"
 #include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
 #include "physics/cell_line_marches.h"
+#include "physics/physics_bridge.h"
 #include "physics/physics_listener.h"
 #include "physics/physics_world.h"
 #include "physics/world_lock.h"
@@ -84,6 +86,22 @@ float Distance(const b2Vec2& a, const b2Vec2& b)
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
+// A body let go of is ground again as its material makes it (held, it was none, so that its carrier did
+// not stand on it); left as none, a thrown crate stayed a body a figure walks into and chokes in. A
+// ragdoll's parts stay none.
+void MakeGroundAgain(b2Body* body)
+{
+    grid::PhysicsBridge* bridge = body ? GetPhysicsBridge(body) : nullptr;
+    if (!bridge || bridge->mRagdoll) {
+        return;
+    }
+    for (grid::CSolidCell* cell : bridge->mCells) {
+        if (cell && cell->GetCellData()) {
+            cell->mPlatformType = cell->GetCellData()->platform_type;
+        }
+    }
+}
+
 } // namespace
 
 void PhysicsPickUpSystem::PreUpdate()
@@ -146,6 +164,7 @@ b2Body* PhysicsPickUpSystem::Release(b2WeldJoint*& joint)
         WAIT_FOR_UNLOCKED_WORLD(world);
         world->DestroyJoint(held);
     }
+    MakeGroundAgain(body);
     return body;
 }
 
@@ -231,8 +250,10 @@ void PhysicsPickUpSystem::Carry(b2WeldJoint*& joint, const Vec2& grip, bool may_
     }
     if (IsJointBroken(joint)) {
         SetBroken(joint, false);
+        b2Body* body = joint->GetBodyB();
         world->DestroyJoint(joint);
         joint = nullptr;
+        MakeGroundAgain(body);
         return;
     }
     const Vec2 target = WorldToBox2D(grip);

@@ -227,8 +227,9 @@ void PlayerCollisionSystem::KeepRescueBody(ZEF::Entity* entity, PlayerCollisionC
         const float force = StuckKickForce(stuck);
         Vec2f at;
         GetEntityHotspotPosition(at, entity, "kick_pos", mEntityManager);
+        const KickSource source{entity->mId, GetPhysicsContext().GetGameFrame() + kKickIgnoreCollisionFrames};
         KickPhysicsBodies(world, at, kKickBodyRadius, {direction.x * force, direction.y * force},
-                          kKickMaxImpulse);
+                          kKickMaxImpulse, source);
     }
     const RescueBox b = RescueBoxOf(data, GetPhysicsContext().GetGameFrame());
     if (b2Body* body = component.mPhysicsCollisionHax) {

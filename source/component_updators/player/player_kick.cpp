@@ -24,6 +24,7 @@
 #include "grid/world/grid_world.h"
 #include "physics/body_queries.h"
 #include "physics/box2d_converts.h"
+#include "physics/physics_bridge.h"
 #include "physics/physics_world.h"
 #include "physics/world_lock.h"
 #include "utils/random/random.h"
@@ -151,7 +152,7 @@ void FlingLooseCells(const Vec2f& at, const Vec2f& impulse)
 } // namespace
 
 bool KickPhysicsBodies(PhysicsWorld* world, const Vec2f& position, float radius, const Vec2f& push,
-                       float max_impulse)
+                       float max_impulse, const KickSource& source)
 {
     if (!world) {
         return false;
@@ -170,6 +171,11 @@ bool KickPhysicsBodies(PhysicsWorld* world, const Vec2f& position, float radius,
         }
         result = true;
         PushBody(body, p, push, max_impulse);
+        grid::PhysicsBridge* bridge = GetPhysicsBridge(body);
+        if (bridge && source.kicker_id != 0) {
+            bridge->mKickedBy = source.kicker_id;
+            bridge->mKickGraceUntil = source.grace_until;
+        }
     }
     return result;
 }
@@ -244,7 +250,8 @@ void ExecuteKick(ZEF::EntityManager* manager, ZEF::Entity* entity, const Control
     bool kicked = false;
     if (physics) {
         WAIT_FOR_UNLOCKED_WORLD(physics);
-        kicked = KickPhysicsBodies(physics, at, kKickBodyRadius, kick, kKickMaxImpulse);
+        const KickSource source{entity->mId, frame + kKickIgnoreCollisionFrames};
+        kicked = KickPhysicsBodies(physics, at, kKickBodyRadius, kick, kKickMaxImpulse, source);
     }
     Message_Kick message;
     message.who_kicked = entity;

@@ -27,15 +27,26 @@ inline constexpr float kKickSpeed = 28.0f;
 inline constexpr float kKickMaxImpulse = 12.0f;
 // The half size of the square (pixels) in which a kick finds bodies.
 inline constexpr float kKickBodyRadius = 3.0f;
+// Frames after a kick lands in which the bodies it pushed neither push nor hurt the kicker.
+inline constexpr int32_t kKickIgnoreCollisionFrames = 35;
 // The push a kick gives the verlet bodies around its point: radius in pixels, force per unit of closeness.
 inline constexpr float kKickVerletRadius = 3.0f;
 inline constexpr float kKickVerletForce = 2.0f;
 
+// Who kicks, and the game frame up to which the bodies kicked leave the kicker alone (0: nobody).
+struct KickSource
+{
+    int32_t kicker_id = 0;
+    int32_t grace_until = 0;
+};
+
 // Pushes every body whose fixtures overlap the square position +- radius (pixels) that is not static:
 // its velocity changes by `push` pixels per frame, or by max_impulse x inverse mass when push x mass is
-// longer than max_impulse, and it spins by the kick's offset from its centre. True when one qualified.
+// longer than max_impulse, and it spins by the kick's offset from its centre; a body with a bridge
+// remembers the kicker. True when one qualified.
 bool KickPhysicsBodies(PhysicsWorld* world, const kuvo::math::CVector2<float>& position, float radius,
-                       const kuvo::math::CVector2<float>& push, float max_impulse);
+                       const kuvo::math::CVector2<float>& push, float max_impulse,
+                       const KickSource& source = {});
 
 // Flings the loose cell at (x, y) (liquid-class, not liquid_static, not part of a body) out of the grid
 // with the velocity; null when there is none or, with inside_world, outside the active world.
