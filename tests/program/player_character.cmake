@@ -14,7 +14,9 @@ scenario_expect_number("the placed player's is_on_ground" "${on_ground}" EQUAL 1
 scenario_xml_value(y "${player}" _Transform position.y)
 scenario_expect_number("the placed player's y" "${y}" GREATER -300)
 
-# A swift player (the shipped one with the speeds of a test) flies east and back over the hills.
+# A swift player (the shipped one with the speeds of a test) flies east and back over the hills, with a
+# hop at the start over the yard's barrels under the gantry: bodies are ground, and the run east stood
+# against them at x 292 for good, too near for the crate to be put aside.
 file(READ ${DATA_DIR}/entities/player.xml swift)
 string(REPLACE "run_velocity=\"60\" velocity_min_x=\"-57\" velocity_max_x=\"57\" fly_velocity_x=\"52\""
     "run_velocity=\"600\" velocity_min_x=\"-600\" velocity_max_x=\"600\" fly_velocity_x=\"600\"" swift "${swift}")
@@ -25,7 +27,7 @@ scenario_run(crate SEED 12345 FRAMES 500 ARGS -single_threaded_loading
           ${CMAKE_CURRENT_LIST_DIR}/data/one_crate_hills.lua data/scripts/biomes/hills.lua
           ${CMAKE_CURRENT_LIST_DIR}/data/crate_reporting.xml data/entities/props/crate.xml
           ${CMAKE_CURRENT_LIST_DIR}/data/crate_report.lua data/scripts/scenario/crate_report.lua
-    INPUT "60: kd D" "200: ku D, kd A" "340: ku A")
+    INPUT "60: kd D, kd W" "70: ku W" "200: ku D, kd A" "340: ku A")
 scenario_expect_log("scenario crate made" "Finding player pos: ")
 # The crate is there once the player stands placed, and once more after the trip.
 string(FIND "${SCENARIO_LOG}" "Finding player pos: " placed)
