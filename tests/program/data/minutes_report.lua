@@ -1,5 +1,6 @@
 -- The first minutes' report, twice a second: where the player stands and its hit points, and the props
--- and creatures near it (those that can be hurt with their hit points), for the run to steer by.
+-- and creatures near it, the yard's grazers and the night's moths among them (those that can be hurt
+-- with their hit points), for the run to steer by.
 local players = EntityGetWithTag( "player_unit" ) or {}
 local player = players[1]
 if player == nil then
@@ -12,7 +13,7 @@ local function hp_of( id )
 end
 local px, py = EntityGetTransform( player )
 print( string.format( "minutes %d player %.1f %.1f%s", frame, px, py, hp_of( player ) ) )
-for _, tag in ipairs( { "prop", "enemy" } ) do
+for _, tag in ipairs( { "prop", "enemy", "animal" } ) do
 	for _, id in ipairs( EntityGetWithTag( tag ) or {} ) do
 		local x, y = EntityGetTransform( id )
 		if math.abs( x - px ) < 320 then
