@@ -16,12 +16,12 @@ if(NOT player MATCHES "hp=\"400\"")
 endif()
 file(WRITE ${WORK_DIR}/sturdy_player.xml "${player}")
 
-# The crate by the start lies in the walker's way west, tilted in the ground as it fell; where it lies
-# differs with the world's draws, and leaning over the walker it once held it in place. The walker hops
-# over it as it comes to it.
+# The crate by the start lies in the walker's way west, tilted against it as it fell, and a body is
+# ground a figure cannot walk through: the walker rises over it as it sets off (W from frame 62 to 110;
+# a shorter hop, to 95, leaves it against the crate for good).
 scenario_run(walk SEED 12345 FRAMES 3600 TUNABLES STREAMING_CHUNK_TARGET=4 STREAMING_FREQUENCY=0.5
     FILES ${WORK_DIR}/sturdy_player.xml data/entities/player.xml
-    INPUT "60: kd A" "75: kd W" "95: ku W" "200: kd W" "260: ku W" "298: ku A" "420: kd D"
+    INPUT "60: kd A" "62: kd W" "110: ku W" "200: kd W" "260: ku W" "298: ku A" "420: kd D"
     "600: kd Space" "612: ku Space" "690: kd Space" "702: ku Space" "780: kd Space" "792: ku Space"
     "870: kd Space" "882: ku Space" "960: kd Space" "972: ku Space" "1050: kd Space" "1062: ku Space"
     "1140: kd Space" "1152: ku Space" "1230: kd Space" "1242: ku Space" "1320: kd Space" "1332: ku Space"
