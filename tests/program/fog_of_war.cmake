@@ -43,9 +43,10 @@ if(NOT player MATCHES "hp=\"400\"")
 endif()
 file(WRITE ${WORK_DIR}/sturdy_player.xml "${player}")
 
-# The crate by the start lies in the way west, tilted against the player: a hop takes the walker over it.
+# The crate by the start lies in the way west, tilted against the player: the walker rises over it as it
+# sets off (W from frame 62 to 110; a hop to 74 left it against the crate in this world).
 scenario_run(walk SEED 12345 FRAMES 1200 FILES ${WORK_DIR}/sturdy_player.xml data/entities/player.xml
-    INPUT "60: kd A" "62: kd W" "74: ku W" "200: kd W" "260: ku W" "298: ku A" "420: kd D"
+    INPUT "60: kd A" "62: kd W" "110: ku W" "200: kd W" "260: ku W" "298: ku A" "420: kd D"
     "600: kd Space" "612: ku Space" "700: kd Space" "712: ku Space" "800: kd Space" "812: ku Space"
     "900: kd Space" "912: ku Space" "1000: kd Space" "1012: ku Space" "1190: ku D")
 scenario_expect_log("player saved to: ??SAV/player.vadiriruv\n")
