@@ -4,8 +4,9 @@
 # card with E, equips the wand with the wheel and fires it at the first dummy until its health bar
 # falls; walks west to the flasks, takes the water flask and sprays it at the ground, and kicks the
 # crate by the start; walks east, hopping, to short of the altar and on in measured steps to the
-# pressure plate by the gate east of it, and waits there for the cave brute, which clubs the player to
-# death; the
+# pressure plate by the gate east of it, which opens the gate, and on east through it towards the low
+# ground where the cave brute roams, far from the yard's grazers, and waits there for the brute, which
+# clubs the player to death; the
 # game-over screen's New game restarts the program into a new world, which is saved when it quits; the
 # next start continues that game with its new player where it stood. Copies of the player and the
 # dummy report their hits and deaths, and the player twice a second where it and the props, flasks and
@@ -322,12 +323,19 @@ foreach(step RANGE 1 4)
 endforeach()
 scenario_expect_number("the player on the pressure plate (${x} by the plate's ${plate_x})" "${on_plate}" EQUAL 1)
 
-# There the player stands still (on, the gate stays open; a step further, the tripwire beyond the
-# gate drops its rocks): the cave brute roaming beyond the gate comes back west and clubs the player to
-# death. The game-over screen's next button shows the statistics page, whose New game (above Quit)
-# starts a new world, saved when Escape quits.
-set(input "600: kd F2" "601: ku F2" "1200: kd F2" "1201: ku F2" "1400: kd F2" "1401: ku F2"
-    "1600: kd F2" "1601: ku F2" "1800: kd F2" "1801: ku F2" "2000: kd F2" "2001: ku F2" "2400: kd F2" "2401: ku F2"
+# The plate opens the gate; the player walks on east through it, with a hop at the tripwire beyond it,
+# towards the low ground where the cave brute roams, more than 200 pixels from the yard's grazers: by
+# the plate the brute saw a grazer, better prey than the player, and left the fight for it. There the
+# player waits, hopping now and then, until the brute clubs it to death. The game-over screen's next button shows the statistics page, whose New game
+# (above Quit) starts a new world, saved when Escape quits.
+set(input "60: kd D" "100: kd W" "118: ku W" "240: ku D" "300: kd F2" "301: ku F2")
+foreach(frame RANGE 600 2100 300)
+    math(EXPR shot_end "${frame} + 1")
+    math(EXPR hop "${frame} + 2")
+    math(EXPR hop_end "${frame} + 12")
+    list(APPEND input "${frame}: kd F2" "${shot_end}: ku F2" "${hop}: kd W" "${hop_end}: ku W")
+endforeach()
+list(APPEND input "2400: kd F2" "2401: ku F2"
     "2450: mm 639 305" "2455: md 639 305 left" "2457: mu 639 305 left" "2500: kd F2" "2501: ku F2"
     "2550: mm 639 442" "2555: md 639 442 left" "2557: mu 639 442 left" "2700: kd F2" "2701: ku F2")
 # New game restarts the program, which starts the new game without the playback: a command beside
