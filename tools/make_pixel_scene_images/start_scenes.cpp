@@ -42,12 +42,16 @@ uint32_t ShaftPixel(int x, int y)
     return wall ? kRock : 0;
 }
 
-// The camp: a rock bowl of oil with coal under it, alight on top, and to its right a pond in a rock
-// basin with a bank of loose sand sloping into it from the rising ground, a rock ledge on its top.
+// The camp: a rock bowl of oil with coal under it, alight on top, between rock walls that hold the hill's
+// soil back and under a cleared sky; to its right a pond in a rock basin with a bank of loose sand
+// sloping into it from the rising ground, a rock ledge on its top.
 constexpr int kCampX = 44;
-constexpr int kCampY = -140;
+constexpr int kCampY = -200;
 constexpr int kCampW = 136;
-constexpr int kCampH = 60;
+constexpr int kCampH = 120;
+// Above this row the camp only clears the sky over the oil pit: where the hill stands higher, its soil
+// hung over the pit and fell in.
+constexpr int kCampTop = -140;
 
 // The depth of a bowl below its brim at column x: a parabola across [left, right].
 int BowlDepth(int x, int left, int right, int depth)
@@ -62,18 +66,24 @@ uint32_t FirePitPixel(int wx, int wy)
     constexpr int kLeft = 50;
     constexpr int kRight = 76;
     constexpr int kBrim = -104;
+    if (wx < kLeft + 3 || wx > kRight - 3) {
+        // The rim walls rise from as deep as the bowl's shell to the camp's top: the pit is cut into the
+        // hill, and its banks of loose soil slid in over a low rim and buried the oil, which went out.
+        return wy < kBrim + 4 ? kRock : kKeep;
+    }
     if (wy < kBrim - 2) {
         return 0;
-    }
-    if (wx < kLeft + 3 || wx > kRight - 3) {
-        // The rim stands two cells proud of the brim and reaches as deep as the bowl's shell.
-        return wy < kBrim + 4 ? kRock : kKeep;
     }
     const int depth = BowlDepth(wx, kLeft + 3, kRight - 3, 18);
     if (wy < kBrim) {
         return 0;
     }
     if (wy == kBrim) {
+        return kFire;
+    }
+    // Flames set among the oil's top rows are held there by the oil round them: a row of fire over the oil
+    // rose away within a few frames and in some worlds lit too little of the top to keep it alight.
+    if (wy <= kBrim + 2 && wy <= kBrim + depth - 2 && (wx + wy) % 2 == 0) {
         return kFire;
     }
     if (wy <= kBrim + depth - 2) {
@@ -134,7 +144,10 @@ uint32_t CampPixel(int x, int y)
     const int wx = kCampX + x;
     const int wy = kCampY + y;
     if (wx >= 50 && wx <= 76) {
-        return FirePitPixel(wx, wy);
+        return wy < kCampTop && (wx < 53 || wx > 73) ? kKeep : FirePitPixel(wx, wy);
+    }
+    if (wy < kCampTop) {
+        return kKeep;
     }
     if (wx >= 88 && wx <= 136) {
         return PondPixel(wx, wy);
