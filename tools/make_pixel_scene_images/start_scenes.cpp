@@ -42,15 +42,15 @@ uint32_t ShaftPixel(int x, int y)
     return wall ? kRock : 0;
 }
 
-// The camp: a rock bowl of oil with coal under it, alight on top, between rock walls that hold the hill's
-// soil back and under a cleared sky; to its right a pond in a rock basin with a bank of loose sand
-// sloping into it from the rising ground, a rock ledge on its top.
+// The camp: a rock bowl of oil with coal under it, alight on top under a cleared sky; to its right a pond
+// in a rock basin with a bank of loose sand sloping into it from the rising ground, a rock ledge on its
+// top.
 constexpr int kCampX = 44;
 constexpr int kCampY = -200;
 constexpr int kCampW = 136;
 constexpr int kCampH = 120;
-// Above this row the camp only clears the sky over the oil pit: where the hill stands higher, its soil
-// hung over the pit and fell in.
+// Above this row the camp only clears the sky over the oil pit: where the hill stands higher, its
+// soil hung over the pit and fell in, burying the oil.
 constexpr int kCampTop = -140;
 
 // The depth of a bowl below its brim at column x: a parabola across [left, right].
@@ -66,13 +66,12 @@ uint32_t FirePitPixel(int wx, int wy)
     constexpr int kLeft = 50;
     constexpr int kRight = 76;
     constexpr int kBrim = -104;
-    if (wx < kLeft + 3 || wx > kRight - 3) {
-        // The rim walls rise from as deep as the bowl's shell to the camp's top: the pit is cut into the
-        // hill, and its banks of loose soil slid in over a low rim and buried the oil, which went out.
-        return wy < kBrim + 4 ? kRock : kKeep;
-    }
     if (wy < kBrim - 2) {
         return 0;
+    }
+    if (wx < kLeft + 3 || wx > kRight - 3) {
+        // The rim stands two cells proud of the brim and reaches as deep as the bowl's shell.
+        return wy < kBrim + 4 ? kRock : kKeep;
     }
     const int depth = BowlDepth(wx, kLeft + 3, kRight - 3, 18);
     if (wy < kBrim) {
@@ -144,7 +143,7 @@ uint32_t CampPixel(int x, int y)
     const int wx = kCampX + x;
     const int wy = kCampY + y;
     if (wx >= 50 && wx <= 76) {
-        return wy < kCampTop && (wx < 53 || wx > 73) ? kKeep : FirePitPixel(wx, wy);
+        return FirePitPixel(wx, wy);
     }
     if (wy < kCampTop) {
         return kKeep;
