@@ -6,10 +6,10 @@
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # The yard's bodies are ground, as a player finds them: the walk hops over them as a player would, a
-# quarter of a second of W every second (over the crate by the start, the torch stand, the dummies, the
-# target board and the barrels).
+# quarter of a second of W every two thirds of a second (over the crate by the start, the torch stand,
+# the dummies, the target board and the barrels; a hop every second left 4246's walker against a body).
 set(input "60: kd D" "168: kd F2" "169: ku F2")
-foreach(frame RANGE 80 440 60)
+foreach(frame RANGE 80 440 40)
     math(EXPR hop_end "${frame} + 15")
     list(APPEND input "${frame}: kd W" "${hop_end}: ku W")
 endforeach()
