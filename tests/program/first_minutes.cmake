@@ -326,9 +326,11 @@ scenario_expect_number("the player on the pressure plate (${x} by the plate's ${
 # The plate opens the gate; the player walks on east through it, with a hop at the tripwire beyond it,
 # towards the low ground where the cave brute roams, more than 200 pixels from the yard's grazers: by
 # the plate the brute saw a grazer, better prey than the player, and left the fight for it. There the
-# player waits, hopping now and then, until the brute clubs it to death. The game-over screen's next button shows the statistics page, whose New game
-# (above Quit) starts a new world, saved when Escape quits.
-set(input "60: kd D" "100: kd W" "118: ku W" "240: ku D" "300: kd F2" "301: ku F2")
+# player walks on past the dip at x 800, with a hop out of it, to about x 870, within the brute's sight
+# of its roaming (from the dip it turned back short of seeing the player), and waits there, hopping now
+# and then, until the brute clubs it to death. The game-over screen's next button shows the statistics
+# page, whose New game (above Quit) starts a new world, saved when Escape quits.
+set(input "60: kd D" "100: kd W" "118: ku W" "250: kd W" "262: ku W" "300: kd F2" "301: ku F2" "320: ku D")
 foreach(frame RANGE 600 2100 300)
     math(EXPR shot_end "${frame} + 1")
     math(EXPR hop "${frame} + 2")
