@@ -192,8 +192,8 @@ CellAim BodyCellAim::AimEvery(const std::vector<CSolidCell*>& cells, const b2Tra
         aim.reach_x = std::max(aim.reach_x, std::abs(local.x));
         aim.reach_y = std::max(aim.reach_y, std::abs(local.y));
         if (mOwn[k] == 0) {
-            UpdateAnchorWorldPosition(*cells[k]);
-            mWorld[k] = {cells[k]->mAnchor.worldX, cells[k]->mAnchor.worldY};
+            const IntPoint at = AnchorWorldPosition(*cells[k]);
+            mWorld[k] = {at.x, at.y};
             mBand[k] = 0;
             ++counts[1];
             aim.slack = -1.0;

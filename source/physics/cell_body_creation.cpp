@@ -77,6 +77,11 @@ b2Body* CellBodyWorld::CreateTurnedPhysicsBody(float x, float y, float angle, co
 b2Body* CellBodyWorld::CreateCellBody(float x, float y, const IntMap& mask, bool is_static,
                                       CellData* material)
 {
+    if (mask.GetWidth() > kMaxBodyImageSide || mask.GetHeight() > kMaxBodyImageSide) {
+        logger_error << "CellBodyWorld::CreateCellBody() - body image too large: " << mask.GetWidth() << "x"
+                     << mask.GetHeight() << "\n";
+        return nullptr;
+    }
     WAIT_FOR_UNLOCKED_WORLD(mPhysics.get());
     std::vector<b2PolygonShape> shapes;
     TraceCellShapes(mask, shapes);
@@ -86,6 +91,11 @@ b2Body* CellBodyWorld::CreateCellBody(float x, float y, const IntMap& mask, bool
 b2Body* CellBodyWorld::CreateCellBody(float x, float y, const CellImage& image, bool is_static,
                                       CellData* material)
 {
+    if (image.GetWidth() > kMaxBodyImageSide || image.GetHeight() > kMaxBodyImageSide) {
+        logger_error << "CellBodyWorld::CreateCellBody() - body image too large: " << image.GetWidth() << "x"
+                     << image.GetHeight() << "\n";
+        return nullptr;
+    }
     WAIT_FOR_UNLOCKED_WORLD(mPhysics.get());
     std::vector<b2PolygonShape> shapes;
     TraceCellShapes(image, shapes);
@@ -168,8 +178,8 @@ PhysicsBridge* CellBodyWorld::GetOrCreatePhysicsBridge(b2Body* body, CellData* m
 void CellBodyWorld::PlaceNewCell(CSolidCell* cell, bool replace)
 {
     GridChunkMap& map = *mGrid.GetChunkMap();
-    const int32_t x = cell->mAnchor.worldX;
-    const int32_t y = cell->mAnchor.worldY;
+    const int32_t x = cell->mX;
+    const int32_t y = cell->mY;
     cell->mInGrid = false;
     if (!map.HasChunk(x, y)) {
         return;
@@ -206,11 +216,10 @@ b2Body* CellBodyWorld::FillPhysicsBody(int32_t x, int32_t y, const IntMap& mask,
             }
             SolidCellAnchor anchor;
             anchor.body = body;
-            anchor.bodyTag = static_cast<int32_t>(GetBodyId(body));
             anchor.localX = WorldToBox2DScale(static_cast<double>(px)) + half;
             anchor.localY = WorldToBox2DScale(static_cast<double>(py)) + half;
-            anchor.imageX = px;
-            anchor.imageY = py;
+            anchor.imageX = static_cast<uint16_t>(px);
+            anchor.imageY = static_cast<uint16_t>(py);
             CellData* cell_data = data;
             if (cell_materials && cell_materials->IsInside(px, py) && cell_materials->Get(px, py) > 0) {
                 if (CellData* own = MaterialAt(mGrid, cell_materials->Get(px, py))) {
@@ -218,9 +227,9 @@ b2Body* CellBodyWorld::FillPhysicsBody(int32_t x, int32_t y, const IntMap& mask,
                 }
             }
             CSolidCell* cell = NewSolidCell(&mGrid, anchor, x + px, y + py, cell_data);
-            UpdateAnchorWorldPosition(*cell);
-            cell->mX = cell->mAnchor.worldX;
-            cell->mY = cell->mAnchor.worldY;
+            const IntPoint at = AnchorWorldPosition(*cell);
+            cell->mX = at.x;
+            cell->mY = at.y;
             const bool colored = colors && colors->IsInside(px, py) &&
                                  (colors->GetData()[px + py * colors->GetWidth()] >> 24) != 0;
             if (colored) {

@@ -303,10 +303,9 @@ void CellBodyWorld::SplitOffPiece(const CellImage& piece, b2Body* old_body, Phys
         if (!cell) {
             continue;
         }
-        cell->mAnchor.imageX = i % piece.GetWidth();
-        cell->mAnchor.imageY = i / piece.GetWidth();
+        cell->mAnchor.imageX = static_cast<uint16_t>(i % piece.GetWidth());
+        cell->mAnchor.imageY = static_cast<uint16_t>(i / piece.GetWidth());
         cell->mAnchor.body = body;
-        cell->mAnchor.bodyTag = static_cast<int32_t>(GetBodyId(body));
         bridge->mCells.push_back(cell);
         state.last_moved = cell;
     }

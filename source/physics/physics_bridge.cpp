@@ -110,8 +110,7 @@ constexpr size_t kAimAhead = 16;
 
 void PrefetchSlot(CSolidCell* cell, int32_t x, int32_t y, ChunkCursor& cursor)
 {
-    __builtin_prefetch(&cell->mAnchor.worldX, 1);
-    __builtin_prefetch(&cell->mPlacedTurn, 1);
+    __builtin_prefetch(cell, 1);
     int32_t i = 0;
     if (GridChunk* chunk = cursor.At(x, y, i)) {
         __builtin_prefetch(chunk->Slots() + i, 1);
@@ -211,10 +210,10 @@ void PhysicsBridge::BuildCellImage(CellImage& out, bool border, const std::vecto
     int32_t max_x = INT32_MIN;
     int32_t max_y = INT32_MIN;
     for (const CSolidCell* cell : mCells) {
-        min_x = std::min(min_x, cell->mAnchor.imageX);
-        min_y = std::min(min_y, cell->mAnchor.imageY);
-        max_x = std::max(max_x, cell->mAnchor.imageX);
-        max_y = std::max(max_y, cell->mAnchor.imageY);
+        min_x = std::min<int32_t>(min_x, cell->mAnchor.imageX);
+        min_y = std::min<int32_t>(min_y, cell->mAnchor.imageY);
+        max_x = std::max<int32_t>(max_x, cell->mAnchor.imageX);
+        max_y = std::max<int32_t>(max_y, cell->mAnchor.imageY);
     }
     mImageMinX = min_x;
     mImageMinY = min_y;
@@ -414,8 +413,6 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
         CSolidCell* cell = mCells[k];
         const int32_t x = mAim.X(k);
         const int32_t y = mAim.Y(k);
-        cell->mAnchor.worldX = x;
-        cell->mAnchor.worldY = y;
         // Lifted and put back it would land in the slot it holds, meeting nothing: it stays.
         const bool stays = cell->mInGrid && cell->mX == x && cell->mY == y && Holds(cursor, *cell);
         cell->mPlacedTurn = mWriteBackTurn;
@@ -464,15 +461,14 @@ uint8_t GetEdgeCode(const CellImage& image, int32_t x, int32_t y)
     return down ? 9 : 6;
 }
 
-void UpdateAnchorWorldPosition(CSolidCell& cell)
+IntPoint AnchorWorldPosition(const CSolidCell& cell)
 {
-    SolidCellAnchor& a = cell.mAnchor;
+    const SolidCellAnchor& a = cell.mAnchor;
     if (!a.body) {
-        return;
+        return cell.GetPosition();
     }
     const ExactCellPosition p = CellPositionAt(a.localX, a.localY, a.body->GetTransform(), GetBox2DConverts());
-    a.worldX = p.x;
-    a.worldY = p.y;
+    return {p.x, p.y};
 }
 
 // Only the write-back puts a body cell into a slot, setting its position and raising its in-grid flag,

@@ -3,6 +3,7 @@
 // solid cells, remembers where they were last written into the grid and carries the body's material
 // and behaviour flags. The rigid-body layer reads and stamps some of its fields (impacts, size).
 
+#include "grid/core/loose_cell.h"
 #include "physics/body_cell_aim.h"
 #include "physics/cell_shapes.h"
 #include "utils/math/vector2.h"
@@ -156,7 +157,8 @@ public:
 
 // The edge code of the cell at (x, y) of a cell image: 0 isolated, 1 top-left ... 8 left, 9 interior.
 uint8_t GetEdgeCode(const CellImage& image, int32_t x, int32_t y);
-// The world cell the anchor's local position maps to at the body's pose; stored in the anchor.
-void UpdateAnchorWorldPosition(CSolidCell& cell);
+// The world cell the anchor's local position maps to at the body's pose (the cell's own place without
+// a body).
+IntPoint AnchorWorldPosition(const CSolidCell& cell);
 
 } // namespace grid

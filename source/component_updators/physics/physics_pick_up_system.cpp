@@ -97,7 +97,7 @@ void MakeGroundAgain(b2Body* body)
     }
     for (grid::CSolidCell* cell : bridge->mCells) {
         if (cell && cell->GetCellData()) {
-            cell->mPlatformType = cell->GetCellData()->platform_type;
+            cell->SetPlatformType(cell->GetCellData()->platform_type);
         }
     }
 }

@@ -149,7 +149,7 @@ void SetCellsPlatformType(grid::PhysicsBridge* bridge, int32_t value)
     }
     for (grid::CSolidCell* cell : bridge->mCells) {
         if (cell) {
-            cell->mPlatformType = value;
+            cell->SetPlatformType(value);
         }
     }
 }

@@ -15,6 +15,7 @@ namespace grid {
 // A full chunk holds a quarter of a million cells: every byte of a cell is a quarter of a megabyte
 // a chunk.
 static_assert(sizeof(CLiquidCell) <= 40 && sizeof(CGasCell) <= 32 && sizeof(CFireCell) <= 16);
+static_assert(sizeof(CSolidCell) == 64);
 
 namespace {
 
@@ -383,8 +384,8 @@ CSolidCell::CSolidCell(IGridWorld* world, const SolidCellAnchor& anchor, int32_t
 {
     SetWorld(world);
     if (material) {
-        mPlatformType = material->platform_type;
-        mStaticType = static_cast<uint8_t>(material->solid_static_type & 0xFF);
+        SetPlatformType(material->platform_type);
+        SetStaticType(material->solid_static_type & 0xFF);
     }
 }
 
@@ -400,9 +401,19 @@ void CSolidCell::SetCellData(CellData* material, int32_t /*x*/, int32_t /*y*/)
     if (!material) {
         return;
     }
-    mStaticType = static_cast<uint8_t>(material->solid_static_type & 0xFF);
-    mPlatformType = material->platform_type;
+    SetStaticType(material->solid_static_type & 0xFF);
+    SetPlatformType(material->platform_type);
     SetColors(SampleMaterialColor(mX, mY, material));
+}
+
+void CSolidCell::SetPlatformType(int32_t type)
+{
+    mPlatformType = static_cast<int8_t>(std::clamp(type, -8, 7));
+}
+
+void CSolidCell::SetStaticType(int32_t type)
+{
+    mStaticType = static_cast<uint8_t>(std::clamp(type, 0, 15));
 }
 
 void CSolidCell::SetEdgeCode(uint8_t code)

@@ -375,21 +375,28 @@ public:
     // cell's own colour); isolated (0) and interior (9) cells keep their colour.
     void SetEdgeCode(uint8_t code);
 
+    // Platform and static types are kept in four bits each; a material's value outside them is stored
+    // as the nearest end, which every rule reads alike (they tell 0, 1, 3 and 4 apart from the rest).
+    void SetPlatformType(int32_t type);
+    void SetStaticType(int32_t type);
+
+    // The members fill 64 bytes, one cache line of the pool's 64-byte slots: the write-back reads the
+    // turn, the body, the place and the flags of every moving cell, and the area pass the first 12 bytes.
+    // The body's write-back turn that last placed the cell or left it where it was (set by the body's
+    // side; 0 never). First, in the base's last four bytes.
+    uint32_t mPlacedTurn = 0;
     SolidCellAnchor mAnchor;
     int32_t mX = 0;
     int32_t mY = 0;
     uint32_t mOriginalColor = 0;
     uint32_t mColor = 0;
-    int32_t mPlatformType = 1;
-    uint8_t mStaticType = 0;
-    bool mKeepWhenBurnt = false;
     uint16_t mBurnCounter = 0;
-    uint8_t mEdgeCode = 0;
-    bool mInGrid = true;
-    bool mEdgeColorEnabled = true;
-    // The body's write-back turn that last placed the cell or left it where it was (set by the body's
-    // side; 0 never).
-    uint32_t mPlacedTurn = 0;
+    int8_t mPlatformType : 4 = 1;
+    uint8_t mStaticType : 4 = 0;
+    uint8_t mEdgeCode : 4 = 0;
+    bool mKeepWhenBurnt : 1 = false;
+    bool mInGrid : 1 = true;
+    bool mEdgeColorEnabled : 1 = true;
 };
 
 // [SECTION] Creation and colours

@@ -7,20 +7,20 @@ class b2Body;
 
 namespace grid {
 
-struct SolidCellAnchor
+// Packed to four-byte alignment so that a solid cell, which holds one, fits one cache line: the body
+// write-back and the area pass go through every body cell each frame.
+struct __attribute__((packed, aligned(4))) SolidCellAnchor
 {
     b2Body* body = nullptr;
     // Centre of the cell in body-local rigid-body units.
     double localX = 0.0;
     double localY = 0.0;
-    // The cell's place in the body's image.
-    int32_t imageX = 0;
-    int32_t imageY = 0;
-    // The body's number when the anchor was set, -1 without a body.
-    int32_t bodyTag = -1;
-    // The world cell the cell maps to at the body's current pose.
-    int32_t worldX = 0;
-    int32_t worldY = 0;
+    // The cell's place in the body's image (images are at most 65,535 cells across).
+    uint16_t imageX = 0;
+    uint16_t imageY = 0;
 };
+
+// The widest and tallest body image an anchor can place a cell in.
+constexpr int32_t kMaxBodyImageSide = UINT16_MAX + 1;
 
 } // namespace grid

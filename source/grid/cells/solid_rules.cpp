@@ -89,7 +89,11 @@ void ExplodeBurningBody(CSolidCell& cell, IGridWorld* world, ICellBodyHooks* hoo
 void CSolidCell::Update(int32_t /*frame*/, bool full, IGridWorld* world, GridChunkMap* /*chunk_map*/,
                         int32_t /*x*/, int32_t /*y*/)
 {
-    SetWorld(world);
+    // A body's cells stay in one area for many frames: rewriting the same number would dirty every
+    // body cell's line each frame, and the write-back to memory of those lines costs more than the pass.
+    if (mWorldIndex != IGridWorld::IndexOfWorld(world)) {
+        SetWorld(world);
+    }
     // Most frames a cell that does not burn has nothing to do: no full pass, no fast reaction. It asks
     // its body nothing then.
     if (!mOnFire && !full && !HasFastReactions(mCellData)) {
