@@ -300,6 +300,28 @@ TEST(CellPool, FullChunkOfCellsTakesFewBlocks)
     }
 }
 
+// A body cell keeps its material's platform and static types in four bits: values past them read as
+// the nearest end, which no rule tells apart from the value itself.
+TEST(SolidCell, PlatformAndStaticTypesOutsideTheirBitsReadAsTheNearestEnd)
+{
+    struct Case
+    {
+        int32_t platform, static_type, platform_read, static_read;
+    };
+    for (const Case c : {Case{-1, 0, -1, 0}, Case{1, 4, 1, 4}, Case{7, 15, 7, 15}, Case{9, 16, 7, 15},
+                         Case{-20, 300, -8, 15}}) {
+        grid::CellData material;
+        material.type_id = 1;
+        material.cell_type = grid::kCellTypeSolid;
+        material.platform_type = c.platform;
+        material.solid_static_type = c.static_type;
+        grid::CSolidCell* cell = grid::NewSolidCell(nullptr, grid::SolidCellAnchor{}, 0, 0, &material);
+        EXPECT_EQ(cell->GetPlatformType(), c.platform_read) << c.platform;
+        EXPECT_EQ(cell->mStaticType, c.static_read) << c.static_type;
+        delete cell;
+    }
+}
+
 // `delete` on the base pointer destroys a cell as its kind and gives back a slot of that kind's size.
 TEST(CellPool, DeletingACellOfEveryKindGivesBackTheSlotOfItsSize)
 {

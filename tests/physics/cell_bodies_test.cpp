@@ -275,6 +275,20 @@ TEST_F(CellBodiesTest, MaterialIndicesOutsideTheRegistryAreRefusedWithAMessage)
         << "an empty mask makes no body";
 }
 
+// A cell's place in its body's image is kept in 16 bits: a wider mask would wrap its far cells onto
+// the near ones.
+TEST_F(CellBodiesTest, AMaskWiderOrTallerThanABodyImageCanBeIsRefusedWithAMessage)
+{
+    for (const bool wide : {true, false}) {
+        grid::IntMap mask(wide ? grid::kMaxBodyImageSide + 1 : 1, wide ? 1 : grid::kMaxBodyImageSide + 1);
+        mask.GetData()[0] = 1;
+        mask.GetData()[mask.GetSize() - 1] = 1;
+        EXPECT_EQ(scene->bodies->CreatePhysicsBody(10, 10, mask, scene->Id("wood"), true, nullptr), nullptr);
+        EXPECT_NE(TakeLog().find("body image too large"), std::string::npos) << wide;
+    }
+    EXPECT_TRUE(scene->bodies->GetBodies().empty());
+}
+
 TEST_F(CellBodiesTest, ASolidCellIsTheOneCellOfANewBody)
 {
     grid::ICell* cell = scene->world.CreateCell(50, 60, scene->Id("wood"), true);
