@@ -175,6 +175,36 @@ bool BodyCellAim::AimNearBorders(const b2Transform& pose, const Box2DConverts& c
     return true;
 }
 
+namespace {
+
+// The cells of each band, counted from 1 so that the running sum gives each band's first place. Four
+// tables take turns: cells next to each other mostly share a band, and one table would make every count
+// wait for the one before.
+void CountBands(const std::vector<uint8_t>& bands, std::vector<uint32_t>& band_start)
+{
+    uint32_t counts[4][kSlackBands + 1] = {};
+    const uint8_t* band = bands.data();
+    const size_t n = bands.size();
+    size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        ++counts[0][band[k] + 1u];
+        ++counts[1][band[k + 1] + 1u];
+        ++counts[2][band[k + 2] + 1u];
+        ++counts[3][band[k + 3] + 1u];
+    }
+    for (; k < n; ++k) {
+        ++counts[0][band[k] + 1u];
+    }
+    band_start.resize(static_cast<size_t>(kSlackBands) + 1);
+    uint32_t sum = 0;
+    for (int32_t b = 0; b <= kSlackBands; ++b) {
+        sum += counts[0][b] + counts[1][b] + counts[2][b] + counts[3][b];
+        band_start[static_cast<size_t>(b)] = sum;
+    }
+}
+
+} // namespace
+
 CellAim BodyCellAim::AimEvery(const std::vector<CSolidCell*>& cells, const b2Transform& pose,
                               const Box2DConverts& converts)
 {
@@ -184,27 +214,30 @@ CellAim BodyCellAim::AimEvery(const std::vector<CSolidCell*>& cells, const b2Tra
     double max_fx = 0.0;
     double min_fy = 1.0;
     double max_fy = 0.0;
-    mBand.resize(mCells.size());
-    // Cells by band, counted from 1 so that the running sum gives each band's first place.
-    uint32_t counts[kSlackBands + 1] = {};
-    for (size_t k = 0; k < mCells.size(); ++k) {
-        const Local& local = mLocal[k];
+    const size_t count = mCells.size();
+    mBand.resize(count);
+    // The arrays by pointer: a byte stored through a vector's own would make the compiler read every
+    // vector's bounds again after it.
+    const Local* locals = mLocal.data();
+    const uint8_t* own = mOwn.data();
+    Cell* world = mWorld.data();
+    uint8_t* band = mBand.data();
+    for (size_t k = 0; k < count; ++k) {
+        const Local& local = locals[k];
         aim.reach_x = std::max(aim.reach_x, std::abs(local.x));
         aim.reach_y = std::max(aim.reach_y, std::abs(local.y));
-        if (mOwn[k] == 0) {
+        if (own[k] == 0) {
             const IntPoint at = AnchorWorldPosition(*cells[k]);
-            mWorld[k] = {at.x, at.y};
-            mBand[k] = 0;
-            ++counts[1];
+            world[k] = {at.x, at.y};
+            band[k] = 0;
             aim.slack = -1.0;
             every_own = false;
             continue;
         }
         const ExactCellPosition p = CellPositionAt(local.x, local.y, pose, converts);
-        mWorld[k] = {p.x, p.y};
+        world[k] = {p.x, p.y};
         const double slack = p.Slack();
-        mBand[k] = static_cast<uint8_t>(BandOf(slack));
-        ++counts[mBand[k] + 1u];
+        band[k] = static_cast<uint8_t>(BandOf(slack));
         aim.slack = std::min(aim.slack, slack);
         min_fx = std::min(min_fx, p.fx);
         max_fx = std::max(max_fx, p.fx);
@@ -224,10 +257,7 @@ CellAim BodyCellAim::AimEvery(const std::vector<CSolidCell*>& cells, const b2Tra
     mShiftY = 0;
     mNow.assign(mWorld.begin(), mWorld.end());
     mRedone = 0;
-    for (int32_t b = 0; b < kSlackBands; ++b) {
-        counts[b + 1] += counts[b];
-    }
-    mBandStart.assign(counts, counts + kSlackBands + 1);
+    CountBands(mBand, mBandStart);
     mSorted = false;
     return aim;
 }
