@@ -58,6 +58,8 @@ public:
     // The living world of an index; null for 0.
     static IGridWorld* FromWorldIndex(uint32_t index);
     static uint32_t IndexOfWorld(const IGridWorld* world) { return world ? world->mWorldIndex : 0; }
+    // The worlds and areas alive now, each holding a number.
+    static uint32_t CountLiveWorlds();
 
     // The material of registry index `index` while the world holds the registry's table at hand (an
     // update area during its pass), else null, and the rules ask the cell for it.
