@@ -102,7 +102,7 @@ TEST_F(CellTest, WorldNumbersNameTheLivingWorlds)
     EXPECT_EQ(liquid->World(), other.get());
     liquid->SetWorld(nullptr);
     EXPECT_EQ(liquid->World(), nullptr);
-    const uint32_t gone = other->GetWorldIndex();
+    const uint16_t gone = other->GetWorldIndex();
     other.reset();
     EXPECT_EQ(grid::IGridWorld::FromWorldIndex(gone), nullptr);
     const TestGridWorld next(sFactory);
@@ -303,7 +303,7 @@ TEST(CellPool, FullChunkOfCellsTakesFewBlocks)
 // `delete` on the base pointer destroys a cell as its kind and gives back a slot of that kind's size.
 TEST(CellPool, DeletingACellOfEveryKindGivesBackTheSlotOfItsSize)
 {
-    const auto slot_bytes = [](std::size_t size) { return (size + 7) / 8 * 8; };
+    const auto slot_bytes = [](std::size_t size) { return (size + 3) / 4 * 4; };
     const int32_t kinds[] = {grid::kCellTypeLiquid, grid::kCellTypeGas, grid::kCellTypeFire, grid::kCellTypeSolid};
     const std::size_t sizes[] = {sizeof(grid::CLiquidCell), sizeof(grid::CGasCell), sizeof(grid::CFireCell),
                                  sizeof(grid::CSolidCell)};

@@ -646,7 +646,7 @@ TEST_F(ChunkStreamingTest, LongJourneyFreesTheAreasAndNumbersOfTheChunksLeftBehi
     grid::GridWorldThreaded* behind = world.GetThreadImpl()->FindArea((last - 1) * 512 / 64 + 7, 6);
     ASSERT_NE(behind, nullptr);
     rock->SetWorld(behind);
-    const uint32_t behind_number = behind->GetWorldIndex();
+    const uint16_t behind_number = behind->GetWorldIndex();
     world.GetThreadImpl()->IMPL_SaveWorldChunk(&world, last - 1, 0, false);
     // As the next frame's start does, without running the rock's own area.
     ASSERT_TRUE(world.GetAreaMap().RetireArea(behind));

@@ -14,7 +14,7 @@ namespace grid {
 
 // A full chunk holds a quarter of a million cells: every byte of a cell is a quarter of a megabyte
 // a chunk.
-static_assert(sizeof(CLiquidCell) <= 40 && sizeof(CGasCell) <= 32 && sizeof(CFireCell) <= 16);
+static_assert(sizeof(CLiquidCell) == 36 && sizeof(CGasCell) == 28 && sizeof(CFireCell) == 16);
 
 namespace {
 

@@ -189,10 +189,11 @@ public:
     int8_t mFireTemperature = 50;
     MaterialRef mCellData;
     // The world or update area the cell last acted in, by its number (IGridWorld::GetWorldIndex), so
-    // that every cell keeps four bytes for it instead of a pointer.
+    // that every cell keeps two bytes for it instead of a pointer. The kinds' own fields begin in the
+    // two bytes after it that the base's alignment leaves.
     IGridWorld* World() const { return IGridWorld::FromWorldIndex(mWorldIndex); }
     void SetWorld(IGridWorld* world) { mWorldIndex = IGridWorld::IndexOfWorld(world); }
-    uint32_t mWorldIndex = 0;
+    uint16_t mWorldIndex = 0;
 };
 
 // Values of CLiquidCell::mState: saved with the cell and compared by the rules, so never renumbered.
@@ -261,14 +262,15 @@ public:
     }
 
     // What every update reads sits next to the base's fields, the colours last: an update that reads
-    // only the first 32 bytes of a cell touches a second cache line less often.
+    // only the first 32 bytes of a cell touches a second cache line less often. The state (values up to
+    // 8), the settle counter (never above 51) and the two flags share the two bytes after the base.
+    uint8_t mState : 4 = kLiquidResting;
+    uint8_t mSettleCounter : 6 = 0;
+    bool mStatic : 1 = false;
+    // The cell has a vegetation sprite (GetAttachedSprite); read by every update, so kept in the cell.
+    bool mHasAttachedSprite : 1 = false;
     int32_t mLastUpdateFrame = 0;
     int32_t mBirthFrame = 0;
-    uint8_t mState = kLiquidResting;
-    uint8_t mSettleCounter = 0;
-    bool mStatic = false;
-    // The cell has a vegetation sprite (GetAttachedSprite); read by every update, so kept in the cell.
-    bool mHasAttachedSprite = false;
     float mVelocityY = 0.0f;
     float mVelocityX = 0.0f;
     uint32_t mColor = 0;

@@ -19,7 +19,7 @@ namespace {
 struct IndexPool
 {
     std::mutex mutex;
-    std::vector<uint32_t> given_back;
+    std::vector<uint16_t> given_back;
     uint32_t next = 1; // 0 is no world
     uint32_t live = 0;
 };
@@ -30,16 +30,16 @@ IndexPool& Pool()
     return pool;
 }
 
-uint32_t TakeIndex(IGridWorld* world)
+uint16_t TakeIndex(IGridWorld* world)
 {
     IndexPool& pool = Pool();
     std::lock_guard<std::mutex> lock(pool.mutex);
-    uint32_t index = 0;
+    uint16_t index = 0;
     if (!pool.given_back.empty()) {
         index = pool.given_back.back();
         pool.given_back.pop_back();
     } else if (pool.next < world_index_detail::kCapacity) {
-        index = pool.next++;
+        index = static_cast<uint16_t>(pool.next++);
     } else {
         // Every number is held by a living world or area (the areas of unloaded chunks give theirs
         // back): the cells could not tell their worlds apart, so the game cannot go on.
@@ -54,7 +54,7 @@ uint32_t TakeIndex(IGridWorld* world)
     return index;
 }
 
-void GiveBackIndex(uint32_t index)
+void GiveBackIndex(uint16_t index)
 {
     IndexPool& pool = Pool();
     std::lock_guard<std::mutex> lock(pool.mutex);
