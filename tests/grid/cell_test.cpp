@@ -43,7 +43,7 @@ TEST_F(CellTest, NewCellForEveryMaterialHasKindFieldsAndColour)
         EXPECT_EQ(cell->GetMaterial(), id);
         EXPECT_EQ(cell->GetName(), data->name);
         EXPECT_EQ(cell->GetCellData(), data);
-        EXPECT_EQ(cell->mHp, data->hp);
+        EXPECT_EQ(cell->GetHp(), data->hp);
         EXPECT_EQ(cell->IsLiquid(), data->cell_type == grid::kCellTypeLiquid);
         EXPECT_EQ(cell->IsGas(), data->cell_type == grid::kCellTypeGas);
         EXPECT_EQ(cell->IsOnFire(), data->cell_type == grid::kCellTypeFire || data->on_fire);
@@ -84,6 +84,39 @@ TEST_F(CellTest, SideValuesLiveAsLongAsTheirCell)
     EXPECT_EQ(grid::CountSideValues(), before);
     std::unique_ptr<grid::ICell> again(grid::NewCell(nullptr, 1, 1, Data("sand")));
     EXPECT_EQ(again->GetMagicCreationFrame(), grid::kNoMagicCreationFrame);
+}
+
+// A cell's hp is its material's until it is set to another value, which alone is kept beside the cell:
+// back at the material's it is forgotten, it survives a change of material, and it goes with the cell.
+// Every kind alike, the solid one through its own constructor.
+TEST_F(CellTest, HpOtherThanTheMaterialsIsKeptBesideTheCell)
+{
+    for (const char* name : {"sand", "steam", "fire", "wood"}) {
+        SCOPED_TRACE(name);
+        grid::CellData* material = Data(name);
+        ASSERT_NE(material, nullptr);
+        const std::size_t before = grid::CountSideValues();
+        std::unique_ptr<grid::ICell> cell(material->cell_type == grid::kCellTypeSolid
+                                              ? grid::NewSolidCell(&world, {}, 1, 1, material)
+                                              : grid::NewCell(&world, 1, 1, material));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->GetHp(), material->hp);
+        EXPECT_EQ(grid::CountSideValues(), before);
+
+        cell->SetHp(material->hp - 7);
+        EXPECT_EQ(cell->GetHp(), material->hp - 7);
+        EXPECT_EQ(cell->mHpKeptBeside, 1);
+        EXPECT_EQ(grid::CountSideValues(), before + 1);
+        cell->SetHp(material->hp);
+        EXPECT_EQ(cell->mHpKeptBeside, 0);
+        EXPECT_EQ(grid::CountSideValues(), before);
+
+        cell->SetHp(-3);
+        cell->SetCellData(Data("oil"), 1, 1);
+        EXPECT_EQ(cell->GetHp(), -3);
+        cell.reset();
+        EXPECT_EQ(grid::CountSideValues(), before);
+    }
 }
 
 // Cells name their world by number: every living world has its own, a cell made by one reads it back,

@@ -144,7 +144,7 @@ void EmitMaterialSparks(ExplosionRun& run, const HoleCell& c, grid::ICell* cell)
     const ConfigExplosion& config = run.config;
     ExplosionContext& context = GetExplosionContext();
     if (!config.material_sparks_enabled || run.spark_material < 0 ||
-        cell->mHp < config.material_sparks_min_hp ||
+        cell->GetHp() < config.material_sparks_min_hp ||
         context.random.RandomPercent() > config.material_sparks_probability) {
         return;
     }
@@ -153,7 +153,7 @@ void EmitMaterialSparks(ExplosionRun& run, const HoleCell& c, grid::ICell* cell)
     int32_t count = ExplosionRandomRange(context.random, low, high);
     if (config.material_sparks_scale_with_hp) {
         const float scale =
-            (static_cast<float>(cell->mHp) / 20.0f) * static_cast<float>(config.material_sparks_min_hp);
+            (static_cast<float>(cell->GetHp()) / 20.0f) * static_cast<float>(config.material_sparks_min_hp);
         count =
             static_cast<int32_t>(static_cast<float>(high - low) * scale * scale + static_cast<float>(low)) +
             ExplosionRandomRange(context.random, -1, 1);
@@ -202,8 +202,8 @@ void HitHoleCell(ExplosionRun& run, const HoleCell& c, grid::ICell* cell)
     if (config.max_durability_to_destroy < cell->GetCellData()->durability) {
         return;
     }
-    cell->mHp -= pay;
-    if (cell->mHp > 0) {
+    cell->SetHp(cell->GetHp() - pay);
+    if (cell->GetHp() > 0) {
         return;
     }
     DestroyHoleCell(run, c, cell);
