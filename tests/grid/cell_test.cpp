@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -141,6 +142,20 @@ TEST_F(CellTest, WorldNumbersNameTheLivingWorlds)
     const TestGridWorld next(sFactory);
     EXPECT_EQ(next.GetWorldIndex(), gone);
     EXPECT_EQ(grid::IGridWorld::FromWorldIndex(gone), &next);
+}
+
+// With every number held by a living world, the next world cannot be told apart by its cells: the
+// process stops with a message that says so instead of aborting silently.
+TEST(WorldNumbersDeathTest, RunningOutOfNumbersStopsWithAMessage)
+{
+    EXPECT_DEATH(
+        {
+            std::vector<std::unique_ptr<TestGridWorld>> worlds;
+            for (uint32_t i = 0; i <= grid::world_index_detail::kCapacity; ++i) {
+                worlds.push_back(std::make_unique<TestGridWorld>(nullptr));
+            }
+        },
+        "all [0-9]+ world numbers are in use by living worlds and update areas");
 }
 
 TEST_F(CellTest, SolidCellTakesMaterialFieldsAndBody)
