@@ -202,8 +202,9 @@ void HitHoleCell(ExplosionRun& run, const HoleCell& c, grid::ICell* cell)
     if (config.max_durability_to_destroy < cell->GetCellData()->durability) {
         return;
     }
-    cell->SetHp(cell->GetHp() - pay);
-    if (cell->GetHp() > 0) {
+    const int32_t hp = cell->GetHp() - pay;
+    cell->SetHp(hp);
+    if (hp > 0) {
         return;
     }
     DestroyHoleCell(run, c, cell);
