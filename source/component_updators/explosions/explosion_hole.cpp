@@ -70,7 +70,7 @@ void EmitHoleDebris(ExplosionRun& run, const HoleCell& c, int32_t material, uint
 }
 
 // Gore: the cell takes the colour of its collision material (or goes) and throws a few of its cells.
-bool TryHoleGore(ExplosionRun& run, const HoleCell& c, grid::ICell* cell)
+bool TryHoleGore(ExplosionRun& run, const HoleCell& c, grid::ICell* cell, int32_t hp)
 {
     const grid::CellData* material = cell->GetCellData();
     ExplosionContext& context = GetExplosionContext();
@@ -84,6 +84,7 @@ bool TryHoleGore(ExplosionRun& run, const HoleCell& c, grid::ICell* cell)
     if (context.random.RandomPercent() < context.tunables.gore_hole_probability) {
         run.world->ReleaseCell(cell, c.x, c.y);
     } else if (gore_data) {
+        cell->SetHp(hp);
         cell->SetColor(gore_data->graphics.color);
     }
     for (int32_t i = 0; gore_data && i < run.config.gore_particle_count; ++i) {
@@ -98,22 +99,31 @@ bool TryHoleGore(ExplosionRun& run, const HoleCell& c, grid::ICell* cell)
     return true;
 }
 
-void DestroyHoleCell(ExplosionRun& run, const HoleCell& c, grid::ICell* cell)
+// `hp` is the cell's spent hit points. A grid cell that the hole frees never needs them, and setting
+// them would put thousands of entries beside the cells only to drop them again, so they are set where
+// the cell lives on: a body's cell (its body lets it go later), a liquid flung as a particle, a cell
+// left in place.
+void DestroyHoleCell(ExplosionRun& run, const HoleCell& c, grid::ICell* cell, int32_t hp)
 {
     const ConfigExplosion& config = run.config;
     ExplosionContext& context = GetExplosionContext();
     grid::CellData* material = cell->GetCellData();
+    if (cell->IsSolid()) {
+        cell->SetHp(hp);
+    }
     if (cell->IsLiquid() && !cell->IsSand() && !config.hole_destroy_liquid) {
         if (run.create_material >= 0 && context.random.RandomPercent() < config.create_cell_probability) {
             run.world->CreateCell(c.x, c.y, run.create_material, true);
             return;
         }
+        cell->SetHp(hp);
         const float vx = c.fling.x * 0.5f * HoleJitter(context.random, 0.35f);
         const float vy = -std::fabs(c.fling.y) * 0.5f * HoleJitter(context.random, 0.35f);
         run.world->GetGridParticles()->ReleaseCellAsParticle(cell, c.x, c.y, vx, vy, true);
         return;
     }
     if (!config.hole_destroy_physics_dynamic && material->solid_static_type == 0) {
+        cell->SetHp(hp);
         return;
     }
     const int32_t index = cell->GetMaterial();
@@ -121,7 +131,7 @@ void DestroyHoleCell(ExplosionRun& run, const HoleCell& c, grid::ICell* cell)
         (*run.digger_counts)[index] += 1.0;
     }
     EmitHoleDebris(run, c, index, cell->GetColor());
-    if (TryHoleGore(run, c, cell)) {
+    if (TryHoleGore(run, c, cell, hp)) {
         return;
     }
     if (run.create_material >= 0 && context.random.RandomPercent() < config.create_cell_probability) {
@@ -203,11 +213,11 @@ void HitHoleCell(ExplosionRun& run, const HoleCell& c, grid::ICell* cell)
         return;
     }
     const int32_t hp = cell->GetHp() - pay;
-    cell->SetHp(hp);
     if (hp > 0) {
+        cell->SetHp(hp);
         return;
     }
-    DestroyHoleCell(run, c, cell);
+    DestroyHoleCell(run, c, cell, hp);
 }
 
 // The plant on a powder cell beyond the hole sways away from the blast and settles back.
