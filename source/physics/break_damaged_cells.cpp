@@ -30,7 +30,7 @@ void BreakDamagedCells(PhysicsBridge& bridge, GridWorld& world, const PhysicsWor
     std::vector<CSolidCell*> damaged;
     for (CSolidCell* cell : bridge.mCells) {
         const CellData* material = cell ? cell->GetCellData() : nullptr;
-        if (material && cell->mHp < material->hp) {
+        if (material && cell->GetHp() < material->hp) {
             damaged.push_back(cell);
         }
     }

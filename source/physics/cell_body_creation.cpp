@@ -293,7 +293,10 @@ void CellBodyWorld::ConvertBodyToBody(b2Body* body, int32_t material)
         return;
     }
     for (CSolidCell* cell : bridge->mCells) {
+        // The cells keep their hp through the change of material.
+        const int32_t hp = cell->GetHp();
         cell->SetCellData(data);
+        cell->SetHp(hp);
     }
     Vec2f min;
     Vec2f max;

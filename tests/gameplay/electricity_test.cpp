@@ -271,7 +271,7 @@ TEST_F(ElectricityTest, CrackDamagesAndWhitensCellsCracklesAndBreaksThemOffTheBo
     ASSERT_EQ(LiveBolts().size(), 1u);
     grid::ICell* first = Cell(220, 220);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->mHp, first->GetCellData()->hp - 1) << "the cell the first sub-step started from";
+    EXPECT_EQ(first->GetHp(), first->GetCellData()->hp - 1) << "the cell the first sub-step started from";
     EXPECT_NE(first->GetColor(), color_before);
     ASSERT_FALSE(crackles.empty()) << "every cracked cell crackles";
     EXPECT_EQ(crackles.front().x, 220.0f);
@@ -287,7 +287,7 @@ TEST_F(ElectricityTest, CrackDamagesAndWhitensCellsCracklesAndBreaksThemOffTheBo
         if (grid::PhysicsBridge* piece = GetPhysicsBridge(b)) {
             cells_after += piece->mCells.size();
             for (grid::CSolidCell* cell : piece->mCells) {
-                damaged_left += cell->mHp < cell->GetCellData()->hp ? 1 : 0;
+                damaged_left += cell->GetHp() < cell->GetCellData()->hp ? 1 : 0;
             }
         }
     }

@@ -91,14 +91,14 @@ TEST_F(ExplosionFixture, RayReachesThroughAirAndStopsAtWhatItCannotPay)
     const ExplosionRayHit wall = Ray(100000, 5, {100.5f, 50.5f}, {130.5f, 50.5f});
     EXPECT_GE(wall.reach, 81.0f);
     EXPECT_LE(wall.reach, 101.0f);
-    EXPECT_EQ(Cell(110, 50)->mHp, 2000); // the ray only measures
+    EXPECT_EQ(Cell(110, 50)->GetHp(), 2000); // the ray only measures
 }
 
 TEST_F(ExplosionFixture, EnergyTwoHundredPaysForFourCellsOfFiftyAndTheHoleTakesThem)
 {
     Fill(210, 150, 20, 1, "soil");
     for (int32_t x = 210; x < 230; ++x) {
-        Cell(x, 150)->mHp = 50;
+        Cell(x, 150)->SetHp(50);
     }
     const ExplosionRayHit hit = Ray(200, 10, {200.5f, 150.5f}, {230.5f, 150.5f});
     EXPECT_EQ(hit.largest_payment, 50);
@@ -115,7 +115,7 @@ TEST_F(ExplosionFixture, EnergyTwoHundredPaysForFourCellsOfFiftyAndTheHoleTakesT
     }
     // The fourth stops the ray and lies half of the time just inside its reach; the fifth stays.
     ASSERT_NE(Cell(214, 150), nullptr);
-    EXPECT_EQ(Cell(214, 150)->mHp, 50);
+    EXPECT_EQ(Cell(214, 150)->GetHp(), 50);
 }
 
 TEST_F(ExplosionFixture, RealMaterialSparksFlyWithoutATail)

@@ -38,19 +38,19 @@ TEST_F(GroundHitDustTest, GroundDamageNeedsDestroyGroundAndCrumblesWeakPowder)
 {
     Fill(100, 200, 4, 1, "sand");
     for (int32_t x = 100; x < 104; ++x) {
-        Cell(x, 200)->mHp = x < 102 ? 3 : 100;
+        Cell(x, 200)->SetHp(x < 102 ? 3 : 100);
     }
     CharacterDataComponent settings;
     settings.destroy_ground = 0.0f;
     KickUpCellsInRect(*mWorld, {100.0f, 200.0f, 104.0f, 201.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, 0.0f, 5, 5,
                       &settings);
-    EXPECT_EQ(Cell(100, 200)->mHp, 3) << "destroy_ground 0 damages nothing";
+    EXPECT_EQ(Cell(100, 200)->GetHp(), 3) << "destroy_ground 0 damages nothing";
     settings.destroy_ground = 1.0f;
     KickUpCellsInRect(*mWorld, {100.0f, 200.0f, 104.0f, 201.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, 0.0f, 5, 5,
                       &settings);
     EXPECT_EQ(Cell(100, 200), nullptr) << "below one hit point the cell turns to air";
     ASSERT_NE(Cell(103, 200), nullptr);
-    EXPECT_EQ(Cell(103, 200)->mHp, 95);
+    EXPECT_EQ(Cell(103, 200)->GetHp(), 95);
 }
 
 // A landing with body pushes on shoves a loose body under it upwards at the cell it hits; a static body

@@ -335,7 +335,7 @@ TEST_F(ParticleEmitterSystemTest, CellsWrittenIntoTheGridCarryMagicAndFireMarks)
         EXPECT_EQ(cell->mMagicCreation, c.magic ? 1 : 0) << c.material;
         EXPECT_EQ(cell->GetMagicCreationFrame(), c.magic ? frame : grid::kNoMagicCreationFrame) << c.material;
         if (cell->GetCellKind() == grid::kCellTypeFire) {
-            EXPECT_EQ(cell->mIgnitesDamageModels, c.tame_fire ? 0 : 1);
+            EXPECT_EQ(static_cast<grid::CFireCell*>(cell)->mIgnitesDamageModels, c.tame_fire ? 0 : 1);
         } else {
             EXPECT_NE(std::string(c.material), "fire");
         }

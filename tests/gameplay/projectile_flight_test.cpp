@@ -76,7 +76,7 @@ TEST_F(ProjectileFixture, DrillingEmptiesWeakCellsAndSlowsDown)
 {
     Fill(100, 100, 3, 1, "soil");
     for (int32_t x = 100; x < 103; ++x) {
-        mWorld->GetChunkMap()->GetCell(x, 100)->mHp = 50;
+        mWorld->GetChunkMap()->GetCell(x, 100)->SetHp(50);
     }
     Vec2 v(20.0f, 0.0f); // squared speed 400
     EXPECT_TRUE(ProjectileGroundPenetration(mWorld->GetChunkMap()->GetCell(100, 100), {100, 100}, 1.0f, v));
@@ -92,7 +92,7 @@ TEST_F(ProjectileFixture, DrillingEmptiesWeakCellsAndSlowsDown)
     EXPECT_FALSE(
         ProjectileGroundPenetration(mWorld->GetChunkMap()->GetCell(102, 100), {102, 100}, 1.0f, slow));
     EXPECT_EQ(slow.x, 10.0f);
-    EXPECT_EQ(mWorld->GetChunkMap()->GetCell(102, 100)->mHp, 50);
+    EXPECT_EQ(mWorld->GetChunkMap()->GetCell(102, 100)->GetHp(), 50);
 }
 
 TEST_F(ProjectileFixture, TimerTriggersFireOnTheirOwnUpdate)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST_F(CellTest, NewCellForEveryMaterialHasKindFieldsAndColour)
         EXPECT_EQ(cell->GetMaterial(), id);
         EXPECT_EQ(cell->GetName(), data->name);
         EXPECT_EQ(cell->GetCellData(), data);
-        EXPECT_EQ(cell->mHp, data->hp);
+        EXPECT_EQ(cell->GetHp(), data->hp);
         EXPECT_EQ(cell->IsLiquid(), data->cell_type == grid::kCellTypeLiquid);
         EXPECT_EQ(cell->IsGas(), data->cell_type == grid::kCellTypeGas);
         EXPECT_EQ(cell->IsOnFire(), data->cell_type == grid::kCellTypeFire || data->on_fire);
@@ -86,6 +87,39 @@ TEST_F(CellTest, SideValuesLiveAsLongAsTheirCell)
     EXPECT_EQ(again->GetMagicCreationFrame(), grid::kNoMagicCreationFrame);
 }
 
+// A cell's hp is its material's until it is set to another value, which alone is kept beside the cell:
+// back at the material's it is forgotten, it survives a change of material, and it goes with the cell.
+// Every kind alike, the solid one through its own constructor.
+TEST_F(CellTest, HpOtherThanTheMaterialsIsKeptBesideTheCell)
+{
+    for (const char* name : {"sand", "steam", "fire", "wood"}) {
+        SCOPED_TRACE(name);
+        grid::CellData* material = Data(name);
+        ASSERT_NE(material, nullptr);
+        const std::size_t before = grid::CountSideValues();
+        std::unique_ptr<grid::ICell> cell(material->cell_type == grid::kCellTypeSolid
+                                              ? grid::NewSolidCell(&world, {}, 1, 1, material)
+                                              : grid::NewCell(&world, 1, 1, material));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->GetHp(), material->hp);
+        EXPECT_EQ(grid::CountSideValues(), before);
+
+        cell->SetHp(material->hp - 7);
+        EXPECT_EQ(cell->GetHp(), material->hp - 7);
+        EXPECT_EQ(cell->mHpKeptBeside, 1);
+        EXPECT_EQ(grid::CountSideValues(), before + 1);
+        cell->SetHp(material->hp);
+        EXPECT_EQ(cell->mHpKeptBeside, 0);
+        EXPECT_EQ(grid::CountSideValues(), before);
+
+        cell->SetHp(-3);
+        cell->SetCellData(Data("oil"), 1, 1);
+        EXPECT_EQ(cell->GetHp(), -3);
+        cell.reset();
+        EXPECT_EQ(grid::CountSideValues(), before);
+    }
+}
+
 // Cells name their world by number: every living world has its own, a cell made by one reads it back,
 // and a number given back by a world that went is handed out again instead of a new one.
 TEST_F(CellTest, WorldNumbersNameTheLivingWorlds)
@@ -102,12 +136,26 @@ TEST_F(CellTest, WorldNumbersNameTheLivingWorlds)
     EXPECT_EQ(liquid->World(), other.get());
     liquid->SetWorld(nullptr);
     EXPECT_EQ(liquid->World(), nullptr);
-    const uint32_t gone = other->GetWorldIndex();
+    const uint16_t gone = other->GetWorldIndex();
     other.reset();
     EXPECT_EQ(grid::IGridWorld::FromWorldIndex(gone), nullptr);
     const TestGridWorld next(sFactory);
     EXPECT_EQ(next.GetWorldIndex(), gone);
     EXPECT_EQ(grid::IGridWorld::FromWorldIndex(gone), &next);
+}
+
+// With every number held by a living world, the next world cannot be told apart by its cells: the
+// process stops with a message that says so instead of aborting silently.
+TEST(WorldNumbersDeathTest, RunningOutOfNumbersStopsWithAMessage)
+{
+    EXPECT_DEATH(
+        {
+            std::vector<std::unique_ptr<TestGridWorld>> worlds;
+            for (uint32_t i = 0; i <= grid::world_index_detail::kCapacity; ++i) {
+                worlds.push_back(std::make_unique<TestGridWorld>(nullptr));
+            }
+        },
+        "all [0-9]+ world numbers are in use by living worlds and update areas");
 }
 
 TEST_F(CellTest, SolidCellTakesMaterialFieldsAndBody)
@@ -325,7 +373,7 @@ TEST(SolidCell, PlatformAndStaticTypesOutsideTheirBitsReadAsTheNearestEnd)
 // `delete` on the base pointer destroys a cell as its kind and gives back a slot of that kind's size.
 TEST(CellPool, DeletingACellOfEveryKindGivesBackTheSlotOfItsSize)
 {
-    const auto slot_bytes = [](std::size_t size) { return (size + 7) / 8 * 8; };
+    const auto slot_bytes = [](std::size_t size) { return (size + 3) / 4 * 4; };
     const int32_t kinds[] = {grid::kCellTypeLiquid, grid::kCellTypeGas, grid::kCellTypeFire, grid::kCellTypeSolid};
     const std::size_t sizes[] = {sizeof(grid::CLiquidCell), sizeof(grid::CGasCell), sizeof(grid::CFireCell),
                                  sizeof(grid::CSolidCell)};

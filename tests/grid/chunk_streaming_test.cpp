@@ -5,6 +5,7 @@
 #include "grid/streaming/world_chunk_job.h"
 #include "grid/streaming/world_streaming.h"
 #include "grid/streaming/world_unloading.h"
+#include "grid/update/grid_world_threaded.h"
 #include "grid/world/grid_world.h"
 #include "grid_test_world.h"
 #include "support/log_capture.h"
@@ -587,4 +588,84 @@ TEST_F(ChunkStreamingTest, NodesLeaveWithTheirChunkAtTheNextFlushAndComeBackRebu
     for (int32_t i = 0; i < grid::kPathChunkNodeCount; ++i) {
         ASSERT_EQ(nodes.FindChunk(0, 0)->nodes[i].Terrain(), before[static_cast<size_t>(i)]) << i;
     }
+}
+
+// A long journey east, two chunks loaded at a time, each run with every area awake and water falling
+// onto its rock: the areas and world numbers of the chunks left behind are freed, so what is alive
+// stays bounded by what is loaded, and the world goes on working. A cell that still names an area of
+// a chunk that left is pointed at the world before the area's number can go to a new one.
+TEST_F(ChunkStreamingTest, LongJourneyFreesTheAreasAndNumbersOfTheChunksLeftBehind)
+{
+    // More chunks than one batch of retired areas (4096 areas, 64 chunks) fills.
+    constexpr int32_t kChunks = 100;
+    constexpr int32_t kAreasPerChunk = (512 / grid::kUpdateAreaSize) * (512 / grid::kUpdateAreaSize);
+    const uint32_t live_at_start = grid::IGridWorld::CountLiveWorlds();
+    uint32_t most_live = 0;
+    std::vector<CellLook> first_chunk;
+    for (int32_t cx = 0; cx < kChunks; ++cx) {
+        Load(cx, 0);
+        for (int32_t x = cx * 512 + 100; x < cx * 512 + 140; ++x) {
+            world.CreateCell(x, 200, Id("water"), true);
+        }
+        for (int32_t ay = 0; ay < 512; ay += grid::kUpdateAreaSize) {
+            for (int32_t ax = 0; ax < 512; ax += grid::kUpdateAreaSize) {
+                world.GetThreadImpl()->ActivateAreaAt({cx * 512 + ax, ay});
+            }
+        }
+        for (int i = 0; i < 8; ++i) {
+            world.Update(1.0f / 60.0f);
+        }
+        // Past the first frame after an unload, only areas of loaded chunks and the idle strays about
+        // them (which never ran and go after ten idle seconds) are left.
+        for (const auto& [key, area] : world.GetAreaMap().areas) {
+            ASSERT_TRUE(Chunk(key.ax >> 3, key.ay >> 3) != nullptr || area->mLastUpdateFrame == -100)
+                << "area " << key.ax << ", " << key.ay << " at chunk " << cx;
+        }
+        if (cx == 2) {
+            first_chunk = Looks(0, 0);
+        }
+        if (cx >= 2) {
+            world.GetThreadImpl()->IMPL_SaveWorldChunk(&world, cx - 2, 0, false);
+        }
+        const uint32_t live = grid::IGridWorld::CountLiveWorlds() - live_at_start;
+        most_live = std::max(most_live, live);
+        // The areas, the retired ones waiting for their batch and no more.
+        ASSERT_LE(live, world.GetAreaMap().areas.size() + world.GetAreaMap().retired.size())
+            << "chunk " << cx;
+    }
+    EXPECT_LT(world.GetAreaMap().retired.size(), size_t{4096});
+    // Never freed, the journey's own areas would hold kChunks * kAreasPerChunk numbers by now.
+    EXPECT_LT(most_live, static_cast<uint32_t>(kChunks * kAreasPerChunk));
+
+    // A rock cell of the last chunk that last acted in an area of the chunk before it (as one pushed
+    // across the border would): when that chunk leaves and its areas are freed, the cell names the world.
+    const int32_t last = kChunks - 1;
+    auto* rock = static_cast<grid::CLiquidCell*>(world.GetChunkMap()->GetCell(last * 512 + 3, 400));
+    ASSERT_NE(rock, nullptr);
+    ASSERT_TRUE(rock->IsLiquid());
+    grid::GridWorldThreaded* behind = world.GetThreadImpl()->FindArea((last - 1) * 512 / 64 + 7, 6);
+    ASSERT_NE(behind, nullptr);
+    rock->SetWorld(behind);
+    const uint16_t behind_number = behind->GetWorldIndex();
+    world.GetThreadImpl()->IMPL_SaveWorldChunk(&world, last - 1, 0, false);
+    // As the next frame's start does, without running the rock's own area.
+    ASSERT_TRUE(world.GetAreaMap().RetireArea(behind));
+    world.GetAreaMap().ReleaseRetiredAreas();
+    EXPECT_EQ(grid::IGridWorld::FromWorldIndex(behind_number), nullptr);
+    EXPECT_EQ(rock->World(), &world);
+    EXPECT_EQ(rock->GetAge(), world.GetFrameNum() - rock->mBirthFrame);
+
+    // The water of the last chunk lies on its rock, and the first chunk comes back as it was saved.
+    for (int i = 0; i < 90; ++i) {
+        world.Update(1.0f / 60.0f);
+    }
+    int32_t water_on_rock = 0;
+    for (int32_t x = last * 512 + 90; x < last * 512 + 150; ++x) {
+        grid::ICell* cell = world.GetChunkMap()->GetCell(x, 299);
+        water_on_rock += cell && cell->GetMaterial() == Id("water") ? 1 : 0;
+    }
+    EXPECT_GT(water_on_rock, 0);
+    Stream().WaitForSaves();
+    Load(0, 0);
+    EXPECT_EQ(Looks(0, 0), first_chunk);
 }

@@ -259,13 +259,13 @@ TEST_F(GridWorldTest, MarksAndQueuesOfTheWorld)
 TEST_F(GridWorldTest, ConvertToKeepsObjectForSameKindAndReplacesOtherwise)
 {
     grid::ICell* water = Put(3, 3, "water");
-    water->mHp = 1;
+    water->SetHp(1);
     water->ConvertTo(&world, 3, 3, Id("water")); // own material: nothing
-    EXPECT_EQ(water->mHp, 1);
+    EXPECT_EQ(water->GetHp(), 1);
     water->ConvertTo(&world, 3, 3, Id("oil"));
     EXPECT_EQ(At(3, 3), water);
     EXPECT_EQ(water->GetMaterial(), Id("oil"));
-    EXPECT_EQ(water->mHp, sFactory->GetCellData("oil")->hp);
+    EXPECT_EQ(water->GetHp(), sFactory->GetCellData("oil")->hp);
     EXPECT_EQ(water->GetAge(), 0);
     water->ConvertTo(&world, 3, 3, Id("steam")); // another kind: a new cell
     grid::ICell* steam = At(3, 3);

@@ -371,7 +371,7 @@ uint64_t RunMixedWorldStateHash(unsigned workers, int frames)
                 continue;
             }
             for (const int32_t v :
-                 {cell->GetMaterial(), cell->GetState(), cell->GetAge(), cell->mHp,
+                 {cell->GetMaterial(), cell->GetState(), cell->GetAge(), cell->GetHp(),
                   static_cast<int32_t>(cell->IsOnFire()), static_cast<int32_t>(cell->GetFireTemperature())}) {
                 add(static_cast<uint32_t>(v));
             }

@@ -38,7 +38,7 @@ void StampCell(grid::ICell* cell, int32_t frame)
 
 void CrackCell(grid::ICell* cell)
 {
-    cell->mHp -= 1;
+    cell->SetHp(cell->GetHp() - 1);
     const uint32_t color = cell->GetColor();
     uint32_t whitened = 0;
     for (int32_t shift = 0; shift < 32; shift += 8) {

@@ -70,7 +70,7 @@ void EmitHoleDebris(ExplosionRun& run, const HoleCell& c, int32_t material, uint
 }
 
 // Gore: the cell takes the colour of its collision material (or goes) and throws a few of its cells.
-bool TryHoleGore(ExplosionRun& run, const HoleCell& c, grid::ICell* cell)
+bool TryHoleGore(ExplosionRun& run, const HoleCell& c, grid::ICell* cell, int32_t hp)
 {
     const grid::CellData* material = cell->GetCellData();
     ExplosionContext& context = GetExplosionContext();
@@ -84,6 +84,7 @@ bool TryHoleGore(ExplosionRun& run, const HoleCell& c, grid::ICell* cell)
     if (context.random.RandomPercent() < context.tunables.gore_hole_probability) {
         run.world->ReleaseCell(cell, c.x, c.y);
     } else if (gore_data) {
+        cell->SetHp(hp);
         cell->SetColor(gore_data->graphics.color);
     }
     for (int32_t i = 0; gore_data && i < run.config.gore_particle_count; ++i) {
@@ -98,22 +99,31 @@ bool TryHoleGore(ExplosionRun& run, const HoleCell& c, grid::ICell* cell)
     return true;
 }
 
-void DestroyHoleCell(ExplosionRun& run, const HoleCell& c, grid::ICell* cell)
+// `hp` is the cell's spent hit points. A grid cell that the hole frees never needs them, and setting
+// them would put thousands of entries beside the cells only to drop them again, so they are set where
+// the cell lives on: a body's cell (its body lets it go later), a liquid flung as a particle, a cell
+// left in place.
+void DestroyHoleCell(ExplosionRun& run, const HoleCell& c, grid::ICell* cell, int32_t hp)
 {
     const ConfigExplosion& config = run.config;
     ExplosionContext& context = GetExplosionContext();
     grid::CellData* material = cell->GetCellData();
+    if (cell->IsSolid()) {
+        cell->SetHp(hp);
+    }
     if (cell->IsLiquid() && !cell->IsSand() && !config.hole_destroy_liquid) {
         if (run.create_material >= 0 && context.random.RandomPercent() < config.create_cell_probability) {
             run.world->CreateCell(c.x, c.y, run.create_material, true);
             return;
         }
+        cell->SetHp(hp);
         const float vx = c.fling.x * 0.5f * HoleJitter(context.random, 0.35f);
         const float vy = -std::fabs(c.fling.y) * 0.5f * HoleJitter(context.random, 0.35f);
         run.world->GetGridParticles()->ReleaseCellAsParticle(cell, c.x, c.y, vx, vy, true);
         return;
     }
     if (!config.hole_destroy_physics_dynamic && material->solid_static_type == 0) {
+        cell->SetHp(hp);
         return;
     }
     const int32_t index = cell->GetMaterial();
@@ -121,7 +131,7 @@ void DestroyHoleCell(ExplosionRun& run, const HoleCell& c, grid::ICell* cell)
         (*run.digger_counts)[index] += 1.0;
     }
     EmitHoleDebris(run, c, index, cell->GetColor());
-    if (TryHoleGore(run, c, cell)) {
+    if (TryHoleGore(run, c, cell, hp)) {
         return;
     }
     if (run.create_material >= 0 && context.random.RandomPercent() < config.create_cell_probability) {
@@ -144,7 +154,7 @@ void EmitMaterialSparks(ExplosionRun& run, const HoleCell& c, grid::ICell* cell)
     const ConfigExplosion& config = run.config;
     ExplosionContext& context = GetExplosionContext();
     if (!config.material_sparks_enabled || run.spark_material < 0 ||
-        cell->mHp < config.material_sparks_min_hp ||
+        cell->GetHp() < config.material_sparks_min_hp ||
         context.random.RandomPercent() > config.material_sparks_probability) {
         return;
     }
@@ -153,7 +163,7 @@ void EmitMaterialSparks(ExplosionRun& run, const HoleCell& c, grid::ICell* cell)
     int32_t count = ExplosionRandomRange(context.random, low, high);
     if (config.material_sparks_scale_with_hp) {
         const float scale =
-            (static_cast<float>(cell->mHp) / 20.0f) * static_cast<float>(config.material_sparks_min_hp);
+            (static_cast<float>(cell->GetHp()) / 20.0f) * static_cast<float>(config.material_sparks_min_hp);
         count =
             static_cast<int32_t>(static_cast<float>(high - low) * scale * scale + static_cast<float>(low)) +
             ExplosionRandomRange(context.random, -1, 1);
@@ -202,11 +212,12 @@ void HitHoleCell(ExplosionRun& run, const HoleCell& c, grid::ICell* cell)
     if (config.max_durability_to_destroy < cell->GetCellData()->durability) {
         return;
     }
-    cell->mHp -= pay;
-    if (cell->mHp > 0) {
+    const int32_t hp = cell->GetHp() - pay;
+    if (hp > 0) {
+        cell->SetHp(hp);
         return;
     }
-    DestroyHoleCell(run, c, cell);
+    DestroyHoleCell(run, c, cell, hp);
 }
 
 // The plant on a powder cell beyond the hole sways away from the blast and settles back.

@@ -98,7 +98,7 @@ ExplosionRayHit CastExplosionRay(const GridChunkMap& cells, int32_t energy, int3
             continue;
         }
         hit.body = cell->GetBody();
-        const int32_t spent = std::max(0, std::min(energy, cell->mHp));
+        const int32_t spent = std::max(0, std::min(energy, cell->GetHp()));
         hit.largest_payment = std::max(hit.largest_payment, spent);
         energy -= spent;
         const grid::CellData* material = cell->GetCellData();

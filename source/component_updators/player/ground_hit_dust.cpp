@@ -27,8 +27,9 @@ void Crumble(grid::GridWorld& world, grid::ICell* cell, int32_t x, int32_t y, in
              int32_t damage_max, float destroy_ground)
 {
     const float damage = static_cast<float>(RandomInRange(damage_min, damage_max)) * destroy_ground;
-    cell->mHp -= static_cast<int32_t>(damage);
-    if (cell->mHp < 1) {
+    const int32_t hp = cell->GetHp() - static_cast<int32_t>(damage);
+    cell->SetHp(hp);
+    if (hp < 1) {
         // Air: the slot is emptied (the registry's record of air would make a cell of its own).
         world.CreateCell(x, y, static_cast<grid::CellData*>(nullptr), true);
     }

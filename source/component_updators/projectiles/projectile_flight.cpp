@@ -337,11 +337,12 @@ bool ProjectileGroundPenetration(grid::ICell* cell, const kuvo::math::CVector2<i
         return false;
     }
     const float energy = 0.5f * coeff * speed_squared;
-    const int32_t before = cell->mHp;
-    cell->mHp = std::max(0, before - static_cast<int32_t>(std::lround(energy)));
+    const int32_t before = cell->GetHp();
+    const int32_t after = std::max(0, before - static_cast<int32_t>(std::lround(energy)));
+    cell->SetHp(after);
     const float used = std::min(static_cast<float>(before), energy);
     velocity = Scaled(velocity, 1.0f - used / energy);
-    if (cell->mHp > 0) {
+    if (after > 0) {
         return false;
     }
     if (grid::GridWorld* world = GetPhysicsContext().grid_world) {

@@ -88,7 +88,7 @@ std::optional<MouseOverCell> CellAt(int32_t x, int32_t y)
     }
     cell.state = MouseOverCell::State::Material;
     cell.material_name = material->name;
-    cell.hit_points = (*slot)->mHp;
+    cell.hit_points = (*slot)->GetHp();
     cell.durability = material->durability;
     return cell;
 }

@@ -14,8 +14,8 @@ namespace grid {
 
 // A full chunk holds a quarter of a million cells: every byte of a cell is a quarter of a megabyte
 // a chunk.
-static_assert(sizeof(CLiquidCell) <= 40 && sizeof(CGasCell) <= 32 && sizeof(CFireCell) <= 16);
-static_assert(sizeof(CSolidCell) == 64);
+static_assert(sizeof(CLiquidCell) == 32 && sizeof(CGasCell) == 24 && sizeof(CFireCell) == 12);
+static_assert(sizeof(CSolidCell) <= 64);
 
 namespace {
 
@@ -101,8 +101,19 @@ void ICell::operator delete(ICell* cell, std::destroying_delete_t)
 
 ICell::~ICell()
 {
-    if (mMagicCreation || mHasFrameStamp) {
+    if (mMagicCreation || mHasFrameStamp || mHpKeptBeside) {
         ForgetSideValues(this);
+    }
+}
+
+void ICell::SetHp(int32_t hp)
+{
+    if (hp != MaterialHp()) {
+        SetSideHp(this, hp);
+        mHpKeptBeside = true;
+    } else if (mHpKeptBeside) {
+        ForgetSideHp(this);
+        mHpKeptBeside = false;
     }
 }
 
@@ -165,7 +176,7 @@ void ICell::ConvertTo(IGridWorld* world, int32_t x, int32_t y, int32_t material)
         return;
     }
     SetCellData(target, x, y);
-    mHp = target->hp;
+    SetHp(target->hp);
     world->GetChunkMap()->RefreshInfo(x, y, this);
 }
 
@@ -456,7 +467,7 @@ ICell* NewCell(IGridWorld* world, int32_t x, int32_t y, CellData* material)
     default:
         return nullptr;
     }
-    cell->mHp = material->hp;
+    cell->SetHp(material->hp);
     return cell;
 }
 
@@ -464,7 +475,7 @@ CSolidCell* NewSolidCell(IGridWorld* world, const SolidCellAnchor& anchor, int32
                          CellData* material)
 {
     auto* cell = new CSolidCell(world, anchor, x, y, material, SampleMaterialColor(x, y, material));
-    cell->mHp = material ? material->hp : 0;
+    cell->SetHp(material ? material->hp : 0);
     return cell;
 }
 

@@ -74,7 +74,8 @@ public:
     CellData* GetCellData();
     int32_t GetPlatformType();
     // Whoever changes the material of a cell in a chunk refreshes its slot's info (ConvertTo does). A new
-    // colour is sampled at (x, y), the cell's place.
+    // colour is sampled at (x, y), the cell's place. An hp kept beside stays; otherwise the hp is the
+    // new material's, so a caller that keeps the old hp sets it again (SetHp).
     void SetCellData(CellData* material, int32_t x, int32_t y);
     b2Body* GetBody();
     void SetAge(int32_t age);
@@ -124,9 +125,14 @@ public:
     int32_t GetFrameStamp() const;
     void SetFrameStamp(int32_t frame);
 
-    int32_t mHp = 0;
+    // The cell's hit points: its material's hp, unless damage (or a change of material that kept the
+    // old value) left another, which few cells have. That one is kept beside the cells
+    // (cell_side_values.h) and mHpKeptBeside tells a cell that has one; the rules never read hp.
+    int32_t GetHp();
+    void SetHp(int32_t hp);
+
     // The kind and the flags share one byte, so that the burnable base's members and the material fill
-    // the first 12 bytes of every cell without a gap. The kind never changes.
+    // the first six bytes of every cell without a gap. The kind never changes.
     uint8_t mKind : 2;
     bool mNeedsRedraw : 1 = false;
     // Set on cells an emitter makes by magic.
@@ -135,9 +141,7 @@ public:
     // set it, and such a cell never counts as electrified.
     uint8_t mKeepActive : 1 = 0;
     uint8_t mHasFrameStamp : 1 = 0;
-    // Fire cells only: 1 when touching this fire can set damage models alight (emitters may make fire
-    // that cannot). Kept in this byte so that a fire cell takes 16 bytes.
-    uint8_t mIgnitesDamageModels : 1 = 1;
+    uint8_t mHpKeptBeside : 1 = 0;
     // Burnable cells only: the cell is burning (IsOnFire).
     bool mOnFire : 1 = false;
 
@@ -155,6 +159,8 @@ protected:
     ~ICell();
     // The material's platform type, else 1 for a solid cell and 0 for any other.
     int32_t MaterialPlatformType();
+    // The hp of a cell whose hp is not kept beside: its material's, 0 without one.
+    int32_t MaterialHp();
     // A required reaction first, then a slow reaction with a random neighbour, as the cell's material.
     void CheckOwnReactions(IGridWorld* world, int32_t x, int32_t y);
 };
@@ -189,10 +195,11 @@ public:
     int8_t mFireTemperature = 50;
     MaterialRef mCellData;
     // The world or update area the cell last acted in, by its number (IGridWorld::GetWorldIndex), so
-    // that every cell keeps four bytes for it instead of a pointer.
+    // that every cell keeps two bytes for it instead of a pointer. The kinds' own fields begin right
+    // after it, at the sixth byte.
     IGridWorld* World() const { return IGridWorld::FromWorldIndex(mWorldIndex); }
     void SetWorld(IGridWorld* world) { mWorldIndex = IGridWorld::IndexOfWorld(world); }
-    uint32_t mWorldIndex = 0;
+    uint16_t mWorldIndex = 0;
 };
 
 // Values of CLiquidCell::mState: saved with the cell and compared by the rules, so never renumbered.
@@ -260,15 +267,15 @@ public:
         mStatic = false;
     }
 
-    // What every update reads sits next to the base's fields, the colours last: an update that reads
-    // only the first 32 bytes of a cell touches a second cache line less often.
+    // What every update reads sits next to the base's fields, the colours last. The state (values up to
+    // 8), the settle counter (never above 51) and the two flags share the two bytes after the base.
+    uint8_t mState : 4 = kLiquidResting;
+    uint8_t mSettleCounter : 6 = 0;
+    bool mStatic : 1 = false;
+    // The cell has a vegetation sprite (GetAttachedSprite); read by every update, so kept in the cell.
+    bool mHasAttachedSprite : 1 = false;
     int32_t mLastUpdateFrame = 0;
     int32_t mBirthFrame = 0;
-    uint8_t mState = kLiquidResting;
-    uint8_t mSettleCounter = 0;
-    bool mStatic = false;
-    // The cell has a vegetation sprite (GetAttachedSprite); read by every update, so kept in the cell.
-    bool mHasAttachedSprite = false;
     float mVelocityY = 0.0f;
     float mVelocityX = 0.0f;
     uint32_t mColor = 0;
@@ -346,6 +353,9 @@ public:
     void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map, int32_t x,
                 int32_t y);
 
+    // 1 when touching this fire can set damage models alight (emitters may make fire that cannot).
+    // Kept in the byte after the base so that a fire cell takes 12 bytes.
+    uint8_t mIgnitesDamageModels = 1;
     int32_t mBirthFrame = 0;
 };
 
@@ -380,10 +390,9 @@ public:
     void SetPlatformType(int32_t type);
     void SetStaticType(int32_t type);
 
-    // The members fill 64 bytes, one cache line of the pool's 64-byte slots: the write-back reads the
-    // turn, the body, the place and the flags of every moving cell, and the area pass the first 12 bytes.
-    // The body's write-back turn that last placed the cell or left it where it was (set by the body's
-    // side; 0 never). First, in the base's last four bytes.
+    // The members fill 60 bytes with the base's six: the write-back reads the turn, the body, the place
+    // and the flags of every moving cell, and the area pass the base. The body's write-back turn that
+    // last placed the cell or left it where it was (set by the body's side; 0 never).
     uint32_t mPlacedTurn = 0;
     SolidCellAnchor mAnchor;
     int32_t mX = 0;

@@ -3,6 +3,7 @@
 // classes, which these need whole.
 
 #include "grid/cells/cell.h"
+#include "grid/cells/cell_side_values.h"
 
 namespace grid {
 
@@ -255,6 +256,17 @@ inline void ICell::SetOnFire(IGridWorld* world, int32_t x, int32_t y, int32_t te
 inline void ICell::CheckReactions(IGridWorld* world, int32_t x, int32_t y)
 {
     static_cast<ICellBurnable*>(this)->CheckReactions(world, x, y);
+}
+
+inline int32_t ICell::MaterialHp()
+{
+    const CellData* material = static_cast<ICellBurnable*>(this)->mCellData;
+    return material ? material->hp : 0;
+}
+
+inline int32_t ICell::GetHp()
+{
+    return mHpKeptBeside ? GetSideHp(this) : MaterialHp();
 }
 
 } // namespace grid

@@ -1,6 +1,7 @@
 #include "grid/cells/cell_pool.h"
 
 #include <array>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -13,8 +14,11 @@ namespace grid {
 
 namespace {
 
-constexpr std::size_t kGranularity = 8;
-constexpr std::size_t kSizeClassCount = 32; // up to 256 bytes
+// A cell without a pointer in it needs only four-byte alignment, so its size class need not round it
+// up to eight bytes; a cell with one has a size that is a multiple of eight, and so has every slot of
+// its class (blocks start on a large page).
+constexpr std::size_t kGranularity = 4;
+constexpr std::size_t kSizeClassCount = 64; // up to 256 bytes
 // Blocks of one large page each, aligned to it: the rules hop between cells scattered over tens of
 // megabytes, and with small pages most of those hops miss the address translation cache.
 constexpr std::size_t kBlockBytes = 2 * 1024 * 1024;
@@ -30,10 +34,21 @@ char* NewBlock()
     return block;
 }
 
-struct FreeSlot
+// A free slot holds the next one's address in its first bytes. A slot of four-byte alignment may hold
+// it unaligned, so it is read and written by bytes.
+struct FreeSlot;
+
+FreeSlot* NextOf(const FreeSlot* slot)
 {
-    FreeSlot* next;
-};
+    FreeSlot* next = nullptr;
+    std::memcpy(&next, slot, sizeof(next));
+    return next;
+}
+
+void SetNext(FreeSlot* slot, FreeSlot* next)
+{
+    std::memcpy(slot, &next, sizeof(next));
+}
 
 struct SizeClass
 {
@@ -67,7 +82,7 @@ void* TakeSlot(SizeClass& size_class, std::size_t slot_bytes)
 {
     ++size_class.in_use;
     if (FreeSlot* slot = size_class.free_list) {
-        size_class.free_list = slot->next;
+        size_class.free_list = NextOf(slot);
         return slot;
     }
     if (size_class.block_cursor == nullptr || size_class.block_cursor + slot_bytes > size_class.block_end) {
@@ -96,8 +111,8 @@ thread_local RecycledSlots* tRecycled = nullptr;
 void Keep(RecycledSlots& recycled, void* storage, std::size_t index)
 {
     auto* slot = static_cast<FreeSlot*>(storage);
-    slot->next = recycled.heads[index];
-    if (!slot->next) {
+    SetNext(slot, recycled.heads[index]);
+    if (!recycled.heads[index]) {
         recycled.tails[index] = slot;
     }
     recycled.heads[index] = slot;
@@ -126,7 +141,7 @@ void* TakeRecycled(std::size_t index)
         Refill(*recycled, index);
     }
     FreeSlot* slot = recycled->heads[index];
-    recycled->heads[index] = slot->next;
+    recycled->heads[index] = NextOf(slot);
     --recycled->counts[index];
     return slot;
 }
@@ -148,7 +163,7 @@ void ReturnRecycled(RecycledSlots& recycled, std::size_t index)
     }
     SizeClass& size_class = SizeClasses()[index];
     std::lock_guard<std::mutex> lock(size_class.mutex);
-    recycled.tails[index]->next = size_class.free_list;
+    SetNext(recycled.tails[index], size_class.free_list);
     size_class.free_list = recycled.heads[index];
     size_class.in_use -= recycled.counts[index];
     recycled.heads[index] = nullptr;
@@ -189,7 +204,7 @@ void FreeCellStorage(void* storage, std::size_t size)
     std::lock_guard<std::mutex> lock(size_class.mutex);
     --size_class.in_use;
     auto* slot = static_cast<FreeSlot*>(storage);
-    slot->next = size_class.free_list;
+    SetNext(slot, size_class.free_list);
     size_class.free_list = slot;
 }
 

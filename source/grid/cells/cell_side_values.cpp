@@ -14,6 +14,8 @@ struct SideValues
     int32_t magic_creation_frame = kNoMagicCreationFrame;
     int32_t frame_stamp = kNoFrameStamp;
     as::Sprite* attached_sprite = nullptr;
+    int32_t hp = 0;
+    bool has_hp = false;
 };
 
 struct SideTable
@@ -33,7 +35,7 @@ void EraseIfEmpty(std::unordered_map<const ICell*, SideValues>::iterator it)
 {
     const SideValues& v = it->second;
     if (v.magic_creation_frame == kNoMagicCreationFrame && v.frame_stamp == kNoFrameStamp &&
-        v.attached_sprite == nullptr) {
+        v.attached_sprite == nullptr && !v.has_hp) {
         Table().values.erase(it);
     }
 }
@@ -82,6 +84,33 @@ void SetSideAttachedSprite(const ICell* cell, as::Sprite* sprite)
     std::lock_guard<std::mutex> lock(Table().mutex);
     const auto it = Table().values.try_emplace(cell).first;
     it->second.attached_sprite = sprite;
+    EraseIfEmpty(it);
+}
+
+int32_t GetSideHp(const ICell* cell)
+{
+    std::lock_guard<std::mutex> lock(Table().mutex);
+    const auto it = Table().values.find(cell);
+    return it == Table().values.end() ? 0 : it->second.hp;
+}
+
+void SetSideHp(const ICell* cell, int32_t hp)
+{
+    std::lock_guard<std::mutex> lock(Table().mutex);
+    SideValues& values = Table().values[cell];
+    values.hp = hp;
+    values.has_hp = true;
+}
+
+void ForgetSideHp(const ICell* cell)
+{
+    std::lock_guard<std::mutex> lock(Table().mutex);
+    const auto it = Table().values.find(cell);
+    if (it == Table().values.end()) {
+        return;
+    }
+    it->second.hp = 0;
+    it->second.has_hp = false;
     EraseIfEmpty(it);
 }
 

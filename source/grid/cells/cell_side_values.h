@@ -1,9 +1,9 @@
 #pragma once
 // Values few cells ever have, kept beside the cells by cell address instead of in every cell object:
-// the frame an emitter made a cell by magic in, the frame electricity last ran through it, and a
-// powder cell's vegetation sprite. A cell marks that it has some (ICell::mMagicCreation,
-// ICell::mHasFrameStamp, CLiquidCell::mHasAttachedSprite) so that the others never look here, and its
-// destructor forgets them. Any thread may call these.
+// the frame an emitter made a cell by magic in, the frame electricity last ran through it, a powder
+// cell's vegetation sprite, and hp other than the material's. A cell marks that it has some
+// (ICell::mMagicCreation, ICell::mHasFrameStamp, CLiquidCell::mHasAttachedSprite, ICell::mHpKeptBeside)
+// so that the others never look here, and its destructor forgets them. Any thread may call these.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +25,10 @@ void SetSideFrameStamp(const ICell* cell, int32_t frame);
 // Null for a cell without one; setting null forgets it.
 as::Sprite* GetSideAttachedSprite(const ICell* cell);
 void SetSideAttachedSprite(const ICell* cell, as::Sprite* sprite);
+// 0 for a cell without one.
+int32_t GetSideHp(const ICell* cell);
+void SetSideHp(const ICell* cell, int32_t hp);
+void ForgetSideHp(const ICell* cell);
 // Forgets every value of the cell.
 void ForgetSideValues(const ICell* cell);
 // Cells that have any value here.

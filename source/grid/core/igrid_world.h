@@ -47,17 +47,19 @@ class IGridWorld : public GridRandomUtility
 {
 public:
     // Every world and update area has a number among the living ones (world_index.cpp), so that a
-    // cell names the world it acts in with four bytes instead of a pointer.
+    // cell names the world it acts in with two bytes instead of a pointer.
     IGridWorld();
     IGridWorld(const IGridWorld& other);
     IGridWorld& operator=(const IGridWorld& other);
     ~IGridWorld() override;
 
     // Never 0, which stands for no world.
-    uint32_t GetWorldIndex() const { return mWorldIndex; }
+    uint16_t GetWorldIndex() const { return mWorldIndex; }
     // The living world of an index; null for 0.
-    static IGridWorld* FromWorldIndex(uint32_t index);
-    static uint32_t IndexOfWorld(const IGridWorld* world) { return world ? world->mWorldIndex : 0; }
+    static IGridWorld* FromWorldIndex(uint16_t index);
+    static uint16_t IndexOfWorld(const IGridWorld* world) { return world ? world->mWorldIndex : 0; }
+    // The worlds and areas alive now, each holding a number.
+    static uint32_t CountLiveWorlds();
 
     // The material of registry index `index` while the world holds the registry's table at hand (an
     // update area during its pass), else null, and the rules ask the cell for it.
@@ -158,16 +160,17 @@ protected:
     uint32_t mMaterialCount = 0;
 
 private:
-    uint32_t mWorldIndex = 0;
+    uint16_t mWorldIndex = 0;
 };
 
 namespace world_index_detail {
 // The table behind FromWorldIndex, inline for the cell rules that ask it on every update.
-constexpr uint32_t kCapacity = 1u << 20;
+// Every index a cell's two bytes can name: 65,535 worlds and areas alive at once, 0 being none.
+constexpr uint32_t kCapacity = 1u << 16;
 extern std::atomic<IGridWorld*> gWorlds[kCapacity];
 } // namespace world_index_detail
 
-inline IGridWorld* IGridWorld::FromWorldIndex(uint32_t index)
+inline IGridWorld* IGridWorld::FromWorldIndex(uint16_t index)
 {
     return world_index_detail::gWorlds[index].load(std::memory_order_relaxed);
 }

@@ -1,6 +1,7 @@
 // The numbers of the living worlds and update areas. A number is taken when a world is made and given
 // back when it goes; a number given back is handed out again before a new one.
 #include "grid/core/igrid_world.h"
+#include "utils/logger/logger.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,8 +19,9 @@ namespace {
 struct IndexPool
 {
     std::mutex mutex;
-    std::vector<uint32_t> given_back;
+    std::vector<uint16_t> given_back;
     uint32_t next = 1; // 0 is no world
+    uint32_t live = 0;
 };
 
 IndexPool& Pool()
@@ -28,34 +30,47 @@ IndexPool& Pool()
     return pool;
 }
 
-uint32_t TakeIndex(IGridWorld* world)
+uint16_t TakeIndex(IGridWorld* world)
 {
     IndexPool& pool = Pool();
     std::lock_guard<std::mutex> lock(pool.mutex);
-    uint32_t index = 0;
+    uint16_t index = 0;
     if (!pool.given_back.empty()) {
         index = pool.given_back.back();
         pool.given_back.pop_back();
     } else if (pool.next < world_index_detail::kCapacity) {
-        index = pool.next++;
+        index = static_cast<uint16_t>(pool.next++);
     } else {
-        // A million worlds and areas alive at once: far beyond any world this game keeps loaded.
-        std::fputs("grid: no world number left\n", stderr);
+        // Every number is held by a living world or area (the areas of unloaded chunks give theirs
+        // back): the cells could not tell their worlds apart, so the game cannot go on.
+        logger_error << "grid: all " << pool.live << " world numbers are in use by living worlds and update "
+                     << "areas; no new update area can be made\n";
+        std::fprintf(stderr, "grid: all %u world numbers are in use by living worlds and update areas\n",
+                     pool.live);
         std::abort();
     }
+    ++pool.live;
     world_index_detail::gWorlds[index].store(world, std::memory_order_release);
     return index;
 }
 
-void GiveBackIndex(uint32_t index)
+void GiveBackIndex(uint16_t index)
 {
     IndexPool& pool = Pool();
     std::lock_guard<std::mutex> lock(pool.mutex);
     world_index_detail::gWorlds[index].store(nullptr, std::memory_order_release);
     pool.given_back.push_back(index);
+    --pool.live;
 }
 
 } // namespace
+
+uint32_t IGridWorld::CountLiveWorlds()
+{
+    IndexPool& pool = Pool();
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    return pool.live;
+}
 
 IGridWorld::IGridWorld() : mWorldIndex(TakeIndex(this)) {}
 

@@ -20,22 +20,9 @@ void ChunkCreationWorld::RebindChunkCells(GridChunk& chunk)
 {
     ICell* const* cells = chunk.Slots();
     for (int32_t i = 0; i < chunk.GetSize(); ++i) {
-        ICell* cell = cells[i];
-        if (!cell) {
-            continue;
-        }
-        switch (cell->GetCellKind()) {
-        case kCellTypeLiquid:
-            static_cast<CLiquidCell*>(cell)->SetWorld(mWorld);
-            break;
-        case kCellTypeGas:
-            static_cast<CGasCell*>(cell)->SetWorld(mWorld);
-            break;
-        case kCellTypeFire:
-            static_cast<CFireCell*>(cell)->SetWorld(mWorld);
-            break;
-        default:
-            break;
+        // Every kind: the creation world's number is given back when the job ends.
+        if (ICell* cell = cells[i]) {
+            static_cast<ICellBurnable*>(cell)->SetWorld(mWorld);
         }
     }
 }

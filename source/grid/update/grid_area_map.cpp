@@ -22,6 +22,10 @@ GridAreaMap::~GridAreaMap()
     for (auto& [key, area] : areas) {
         delete area;
     }
+    for (GridWorldThreaded* area : retired) {
+        area->mStray = true;
+        delete area;
+    }
 }
 
 GridWorldThreaded* GridAreaMap::FindArea(const AreaKey& key) const

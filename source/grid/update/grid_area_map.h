@@ -1,8 +1,9 @@
 #pragma once
 // The update areas of the cell world: AreaKey addresses a 64 x 64 square (cell coordinate >> 6), and
-// GridAreaMap keeps every area ever created (but the stray ones far outside the chunks ever loaded, see
-// FreeStrayAreas) plus the world's per-area dirty boxes, from which the threaded update picks the areas
-// to run.
+// GridAreaMap keeps the areas of the loaded chunks and those made around them (but the stray ones far
+// outside the chunks ever loaded, see FreeStrayAreas) plus the world's per-area dirty boxes, from which
+// the threaded update picks the areas to run. The areas of an unloaded chunk are retired and freed with
+// their world numbers (area_retirement.cpp), so that a long journey holds only what is loaded.
 
 #include "grid/core/igrid_world.h"
 
@@ -54,6 +55,13 @@ public:
     int32_t FreeStrayAreas(const IntBox& keep, int32_t fetched_before,
                            const std::vector<GridWorldThreaded*>& listed);
 
+    // Takes an area whose chunk left out of the map (with its idle terrain tile); it is never run again
+    // and waits in `retired`. False when the map no longer holds it (an area dropped twice).
+    bool RetireArea(GridWorldThreaded* area);
+    // Points every cell of the world that names a retired area at the world, then deletes the retired
+    // areas, whose numbers are free again. Main thread, outside the passes.
+    void ReleaseRetiredAreas();
+
     int32_t inverse_mask = -64;
     int32_t mask = 63;
     int32_t shift = 6;
@@ -61,6 +69,7 @@ public:
     GridWorld* world = nullptr;
     std::map<AreaKey, GridWorldThreaded*> areas;
     std::vector<GridWorldThreaded*> drop_list;
+    std::vector<GridWorldThreaded*> retired;
     std::map<AreaKey, IntBox> world_dirty_map;
 };
 

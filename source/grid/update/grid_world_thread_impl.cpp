@@ -358,14 +358,26 @@ void GridWorldThreadImpl::ApplyBudget(GridWorld* world)
     }
 }
 
+// The areas of unloaded chunks leave every list and are retired; the retired ones are freed in
+// batches, since freeing them walks every cell of the world, and early when world numbers run low.
 void GridWorldThreadImpl::DropAreas(GridWorld* /*world*/)
 {
+    constexpr size_t kRetiredBatch = 4096;
     for (GridWorldThreaded* area : mAreaMap->drop_list) {
         area->ReleaseTerrainBodies();
+        if (!mAreaMap->RetireArea(area)) {
+            continue;
+        }
         mActive.Remove(area);
+        mNext.Remove(area);
         mPostponed.Remove(area);
     }
     mAreaMap->drop_list.clear();
+    const uint32_t numbers_left = world_index_detail::kCapacity - 1 - IGridWorld::CountLiveWorlds();
+    if (mAreaMap->retired.size() >= kRetiredBatch ||
+        (!mAreaMap->retired.empty() && numbers_left < 2 * kRetiredBatch)) {
+        mAreaMap->ReleaseRetiredAreas();
+    }
 }
 
 // A body falling through ground never loaded marks a new area (and terrain tile) every 64 cells, for

@@ -158,7 +158,8 @@ public:
     int32_t mLastTerrainFrame = -100;
     int32_t mLastUpdateFrame = -100;
     int32_t mLastFetchFrame = 0; // the frame GetOrCreateArea last handed it out
-    bool mStray = false;         // deleted as a stray area: thousands of them would flood the log
+    // Deleted as a stray area or with its chunk gone: thousands of them would flood the log.
+    bool mStray = false;
     bool mFullUpdateRequest = false;
     bool mTerrainDirty = false;
     bool mTerrainChanged = false;
