@@ -9,7 +9,10 @@
 #include "utils/random/random.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cstddef>
+#include <cstring>
 
 namespace grid {
 
@@ -50,6 +53,29 @@ namespace {
 [[gnu::always_inline]] inline bool GoesBy(SlotInfo info, bool full)
 {
     return info.kind == kSlotAir || (!full && IsQuietSolid(info));
+}
+
+// The places of eight infos in a row on a quick pass: the number of cells among them when the pass goes
+// by every one (air or a quiet solid cell), else -1.
+int32_t CellsOfEightGoneBy(const SlotInfo* infos)
+{
+    static_assert(sizeof(SlotInfo) == 2 && offsetof(SlotInfo, kind) == 0, "kind is the low byte");
+    using Lanes = int16_t __attribute__((vector_size(16)));
+    Lanes lanes;
+    std::memcpy(&lanes, infos, sizeof(lanes));
+    const Lanes kind = lanes & 0xFF;
+    const Lanes air = kind == 0;
+    const Lanes quiet = (kind == kCellTypeSolid) & ((lanes & static_cast<int16_t>(0xFF00)) !=
+                                                     static_cast<int16_t>(kSlotNoMaterial << 8));
+    const Lanes gone_by = air | quiet;
+    uint64_t halves[2];
+    std::memcpy(halves, &gone_by, sizeof(halves));
+    if ((halves[0] & halves[1]) != ~uint64_t{0}) {
+        return -1;
+    }
+    uint64_t air_halves[2];
+    std::memcpy(air_halves, &air, sizeof(air_halves));
+    return 8 - (std::popcount(air_halves[0]) + std::popcount(air_halves[1])) / 16;
 }
 
 // Asks for the lines of a row's first n slots that the pass will read (all of them without infos).
@@ -275,24 +301,45 @@ void GridWorldThreaded::Update()
                 __builtin_prefetch(infos_ahead + i);
             }
         }
-        for (int32_t x = first; leftwards ? x >= xs : x <= xe; x += step) {
-            // Cells are scattered in memory: start loading the cell a few steps ahead and the one above
-            // it, which its rules read first. Cells of 48 and 40 bytes do not keep to one cache line,
-            // and an update reads up to their 48th byte: their second line too. Neither slot nor cell
-            // is read where the info tells air or a cell the pass goes by.
-            const int32_t ahead = x + 8 * step;
-            if (ahead >= xs && ahead <= xe && !(infos && GoesBy(infos[ahead - xs], full))) {
-                if (ICell* next = row[ahead - xs]) {
-                    __builtin_prefetch(next);
-                    __builtin_prefetch(reinterpret_cast<const char*>(next) + 47);
-                }
-                ICell* above = row_above && !(infos_above && GoesBy(infos_above[ahead - xs], full))
-                                   ? row_above[ahead - xs]
-                                   : nullptr;
-                if (above) {
+        // Cells are scattered in memory: start loading the cell a few steps ahead and the one above it,
+        // which its rules read first. Cells of 48 and 40 bytes do not keep to one cache line, and an
+        // update reads up to their 48th byte: their second line too. Neither slot nor cell is read
+        // where the info tells air or a cell the pass goes by.
+        const auto prefetch = [&](int32_t at) {
+            if (at < xs || at > xe || (infos && GoesBy(infos[at - xs], full))) {
+                return;
+            }
+            if (ICell* next = row[at - xs]) {
+                __builtin_prefetch(next);
+                __builtin_prefetch(reinterpret_cast<const char*>(next) + 47);
+            }
+            if (row_above && !(infos_above && GoesBy(infos_above[at - xs], full))) {
+                if (ICell* above = row_above[at - xs]) {
                     __builtin_prefetch(above);
                 }
             }
+        };
+        // On a quick pass without terrain, eight places in a row that the pass goes by are gone by at
+        // once; the places after them get the asks that going by them one by one would have made.
+        const bool by_eights = infos && !full && !terrain;
+        const auto eight_from = [&](int32_t at) {
+            const int32_t low = leftwards ? at - 7 : at;
+            return low >= xs && low + 7 <= xe ? CellsOfEightGoneBy(infos + (low - xs)) : -1;
+        };
+        for (int32_t x = first; leftwards ? x >= xs : x <= xe; x += step) {
+            if (by_eights) {
+                if (const int32_t cells = eight_from(x); cells >= 0) {
+                    counted += cells;
+                    if (eight_from(x + 8 * step) < 0) {
+                        for (int32_t j = 8; j < 16; ++j) {
+                            prefetch(x + j * step);
+                        }
+                    }
+                    x += 7 * step;
+                    continue;
+                }
+            }
+            prefetch(x + 8 * step);
             const SlotInfo info = infos ? infos[x - xs] : SlotInfo{kSlotUnknown, kSlotNoMaterial};
             if (infos && GoesBy(info, full)) {
                 // Air, or a solid cell, which gives the terrain no support (ICell::GetSupport).
