@@ -9,7 +9,6 @@
 #include "utils/random/random.h"
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cstddef>
 #include <cstring>
@@ -73,9 +72,12 @@ int32_t CellsOfEightGoneBy(const SlotInfo* infos)
     if ((halves[0] & halves[1]) != ~uint64_t{0}) {
         return -1;
     }
+    // Each lane is 0 or all ones: its lowest bit, summed into the top lane by the multiply, counts it.
     uint64_t air_halves[2];
     std::memcpy(air_halves, &air, sizeof(air_halves));
-    return 8 - (std::popcount(air_halves[0]) + std::popcount(air_halves[1])) / 16;
+    constexpr uint64_t kLaneBits = 0x0001000100010001ull;
+    const auto count = [](uint64_t half) { return static_cast<int32_t>(((half & kLaneBits) * kLaneBits) >> 48); };
+    return 8 - count(air_halves[0]) - count(air_halves[1]);
 }
 
 // Asks for the lines of a row's first n slots that the pass will read (all of them without infos).
