@@ -8,6 +8,7 @@
 #include "grid/update/grid_world_threaded.h"
 #include "grid/world/grid_world.h"
 
+#include <unordered_set>
 #include <vector>
 
 namespace grid {
@@ -104,6 +105,10 @@ void GridAreaMap::ReleaseRetiredAreas()
     if (world) {
         RebindWorldCells(*world, RetiredNumbers(retired, world));
     }
+    // An area retired before the frame's drop went through the list (its chunk was saved again since)
+    // may still wait there, and the drop would touch it after it is gone.
+    const std::unordered_set<const GridWorldThreaded*> gone(retired.begin(), retired.end());
+    std::erase_if(drop_list, [&gone](const GridWorldThreaded* area) { return gone.count(area) != 0; });
     for (GridWorldThreaded* area : retired) {
         area->mStray = true;
         delete area;
