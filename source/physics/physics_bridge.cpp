@@ -141,14 +141,10 @@ bool MoveOwnCell(CSolidCell& cell, int32_t x, int32_t y, ChunkCursor& cursor, bo
             return false;
         }
     }
-    // The cell's info goes with it, telling the same of it wherever it is; without a known one it is
-    // worked out again.
-    SlotInfo info{kSlotUnknown, kSlotNoMaterial};
     if (cell.mInGrid) {
         int32_t j = 0;
         GridChunk* from = cursor.At(cell.mX, cell.mY, j);
         if (from && from->Slots()[j] == &cell) {
-            info = from->IsInfoStale() ? info : from->Infos()[j];
             from->Slots()[j] = nullptr;
             from->Infos()[j] = SlotInfoOf(nullptr);
         }
@@ -159,7 +155,7 @@ bool MoveOwnCell(CSolidCell& cell, int32_t x, int32_t y, ChunkCursor& cursor, bo
     cell.mX = x;
     cell.mY = y;
     chunk->Slots()[i] = &cell;
-    chunk->Infos()[i] = info.kind == kCellTypeSolid ? info : SlotInfoOf(&cell);
+    chunk->Infos()[i] = SlotInfoOf(&cell);
     cell.mInGrid = true;
     return true;
 }

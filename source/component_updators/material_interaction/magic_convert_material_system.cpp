@@ -88,8 +88,6 @@ void ConvertCell(const Sweep& s, int32_t x, int32_t y, float fraction)
     }
     if (c->extinguish_fire) {
         cell->Extinguish();
-        // A solid cell's slot info tells whether it burns (the area pass goes by one that does not).
-        s.world->GetChunkMap()->RefreshInfo(x, y, cell);
     }
     if (material->type_id == c->from_material || c->from_any_material) {
         ReplaceCell(s, x, y, cell->GetColor());

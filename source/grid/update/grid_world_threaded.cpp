@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstddef>
-#include <cstring>
 
 namespace grid {
 
@@ -37,61 +35,6 @@ namespace {
         return;
     default:
         cell->Update(frame, full, world, map, x, y);
-    }
-}
-
-// A solid cell whose info names its material has nothing to do on a quick pass (SlotInfo).
-[[gnu::always_inline]] inline bool IsQuietSolid(SlotInfo info)
-{
-    return info.kind == kCellTypeSolid && info.material != kSlotNoMaterial;
-}
-
-// The pass reads neither the slot nor the cell of a place whose info (kept in step with the slot) tells
-// air, nor of a quiet solid cell except on a full pass: there its update asks its body whether
-// reactions are allowed and then draws from the area's generator.
-[[gnu::always_inline]] inline bool GoesBy(SlotInfo info, bool full)
-{
-    return info.kind == kSlotAir || (!full && IsQuietSolid(info));
-}
-
-// The places of eight infos in a row on a quick pass: the number of cells among them when the pass goes
-// by every one (air or a quiet solid cell), else -1.
-int32_t CellsOfEightGoneBy(const SlotInfo* infos)
-{
-    static_assert(sizeof(SlotInfo) == 2 && offsetof(SlotInfo, kind) == 0, "kind is the low byte");
-    using Lanes = int16_t __attribute__((vector_size(16)));
-    Lanes lanes;
-    std::memcpy(&lanes, infos, sizeof(lanes));
-    const Lanes kind = lanes & 0xFF;
-    const Lanes air = kind == 0;
-    const Lanes quiet = (kind == kCellTypeSolid) & ((lanes & static_cast<int16_t>(0xFF00)) !=
-                                                     static_cast<int16_t>(kSlotNoMaterial << 8));
-    const Lanes gone_by = air | quiet;
-    uint64_t halves[2];
-    std::memcpy(halves, &gone_by, sizeof(halves));
-    if ((halves[0] & halves[1]) != ~uint64_t{0}) {
-        return -1;
-    }
-    // Each lane is 0 or all ones: its lowest bit, summed into the top lane by the multiply, counts it.
-    uint64_t air_halves[2];
-    std::memcpy(air_halves, &air, sizeof(air_halves));
-    constexpr uint64_t kLaneBits = 0x0001000100010001ull;
-    const auto count = [](uint64_t half) { return static_cast<int32_t>(((half & kLaneBits) * kLaneBits) >> 48); };
-    return 8 - count(air_halves[0]) - count(air_halves[1]);
-}
-
-// Asks for the lines of a row's first n slots that the pass will read (all of them without infos).
-void PrefetchReadSlots(ICell* const* slots, const SlotInfo* infos, int32_t n, bool full)
-{
-    constexpr int32_t kSlotsALine = 8;
-    for (int32_t i = 0; i < n; i += kSlotsALine) {
-        bool read = !infos;
-        for (int32_t k = i; k < std::min(i + kSlotsALine, n) && !read; ++k) {
-            read = !GoesBy(infos[k], full);
-        }
-        if (read) {
-            __builtin_prefetch(slots + i);
-        }
     }
 }
 
@@ -290,76 +233,44 @@ void GridWorldThreaded::Update()
         ICell* const* row = mChunkMap->GetRowSlots(xs, y);
         ICell* const* row_above = mChunkMap->GetRowSlots(xs, y - 1);
         const SlotInfo* infos = mChunkMap->GetRowInfos(xs, y);
-        const SlotInfo* infos_above = mChunkMap->GetRowInfos(xs, y - 1);
         // Rows of a chunk are a page apart, which the hardware does not run ahead into: ask for the
-        // slots of the row after next while this one runs, those the pass will read, and for the
-        // neighbour infos of the fourth row on, which tell which slots those are and which every cell
-        // of the row below asks of its neighbours above.
+        // slots of the row after next while this one runs.
         if (ICell* const* row_after_next = y - 2 >= ys ? mChunkMap->GetRowSlots(xs, y - 2) : nullptr) {
-            PrefetchReadSlots(row_after_next, mChunkMap->GetRowInfos(xs, y - 2), xe - xs + 1, full);
+            for (int32_t i = 0; i <= xe - xs; i += 8) {
+                __builtin_prefetch(row_after_next + i);
+            }
         }
-        if (const SlotInfo* infos_ahead = y - 4 >= ys ? mChunkMap->GetRowInfos(xs, y - 4) : nullptr) {
+        // The same for that row's neighbour infos, which every cell of the row below asks of its
+        // neighbours above.
+        if (const SlotInfo* infos_after_next = y - 2 >= ys ? mChunkMap->GetRowInfos(xs, y - 2) : nullptr) {
             for (int32_t i = 0; i <= xe - xs; i += 32) {
-                __builtin_prefetch(infos_ahead + i);
+                __builtin_prefetch(infos_after_next + i);
             }
         }
-        // Cells are scattered in memory: start loading the cell a few steps ahead and the one above it,
-        // which its rules read first. Cells of 48 and 40 bytes do not keep to one cache line, and an
-        // update reads up to their 48th byte: their second line too. Neither slot nor cell is read
-        // where the info tells air or a cell the pass goes by.
-        const auto prefetch = [&](int32_t at) {
-            if (at < xs || at > xe || (infos && GoesBy(infos[at - xs], full))) {
-                return;
-            }
-            if (ICell* next = row[at - xs]) {
-                __builtin_prefetch(next);
-                __builtin_prefetch(reinterpret_cast<const char*>(next) + 47);
-            }
-            if (row_above && !(infos_above && GoesBy(infos_above[at - xs], full))) {
-                if (ICell* above = row_above[at - xs]) {
+        for (int32_t x = first; leftwards ? x >= xs : x <= xe; x += step) {
+            ICell* cell = row[x - xs];
+            // Cells are scattered in memory: start loading the cell a few steps ahead and the one above
+            // it, which its rules read first. Cells of 48 and 40 bytes do not keep to one cache line,
+            // and an update reads up to their 48th byte: their second line too.
+            const int32_t ahead = x + 8 * step;
+            if (ahead >= xs && ahead <= xe) {
+                if (ICell* next = row[ahead - xs]) {
+                    __builtin_prefetch(next);
+                    __builtin_prefetch(reinterpret_cast<const char*>(next) + 47);
+                }
+                if (ICell* above = row_above ? row_above[ahead - xs] : nullptr) {
                     __builtin_prefetch(above);
                 }
             }
-        };
-        // On a quick pass without terrain, eight places in a row that the pass goes by are gone by at
-        // once; the places after them get the asks that going by them one by one would have made.
-        const bool by_eights = infos && !full && !terrain;
-        const auto eight_from = [&](int32_t at) {
-            const int32_t low = leftwards ? at - 7 : at;
-            return low >= xs && low + 7 <= xe ? CellsOfEightGoneBy(infos + (low - xs)) : -1;
-        };
-        for (int32_t x = first; leftwards ? x >= xs : x <= xe; x += step) {
-            if (by_eights) {
-                if (const int32_t cells = eight_from(x); cells >= 0) {
-                    counted += cells;
-                    if (eight_from(x + 8 * step) < 0) {
-                        for (int32_t j = 8; j < 16; ++j) {
-                            prefetch(x + j * step);
-                        }
-                    }
-                    x += 7 * step;
-                    continue;
-                }
-            }
-            prefetch(x + 8 * step);
-            const SlotInfo info = infos ? infos[x - xs] : SlotInfo{kSlotUnknown, kSlotNoMaterial};
-            if (infos && GoesBy(info, full)) {
-                // Air, or a solid cell, which gives the terrain no support (ICell::GetSupport).
-                if (terrain) {
-                    WriteTerrainByte(x, y, kSupportNone, info.kind == kSlotAir ? nullptr : row[x - xs], info);
-                }
-                counted += info.kind == kSlotAir ? 0 : 1;
-                continue;
-            }
-            ICell* cell = row[x - xs];
             if (terrain) {
-                WriteTerrainByte(x, y, cell ? cell->GetSupport() : kSupportNone, cell, info);
+                WriteTerrainByte(x, y, cell ? cell->GetSupport() : kSupportNone, cell);
             }
             if (!cell) {
                 continue;
             }
             ++counted;
-            RunCellRules(cell, info.kind, frame, full, this, mChunkMap.get(), x, y);
+            RunCellRules(cell, infos ? infos[x - xs].kind : kSlotUnknown, frame, full, this, mChunkMap.get(),
+                         x, y);
         }
     }
 
@@ -397,7 +308,7 @@ bool GridWorldThreaded::BeginTerrainPass(int32_t frame)
     return true;
 }
 
-void GridWorldThreaded::WriteTerrainByte(int32_t x, int32_t y, uint8_t value, ICell* cell, SlotInfo info)
+void GridWorldThreaded::WriteTerrainByte(int32_t x, int32_t y, uint8_t value, ICell* cell)
 {
     SupportImage& image = mTerrainTile->support;
     uint8_t& byte = image.GetData()[(x - mOriginX) + (y - mOriginY) * image.GetWidth()];
@@ -407,8 +318,7 @@ void GridWorldThreaded::WriteTerrainByte(int32_t x, int32_t y, uint8_t value, IC
     byte = value;
     mTerrainChanged = true;
     if (cell && value < 3) {
-        // A quiet solid cell's info names its material, so that the cell is not loaded for it.
-        mTerrainTile->materials[value] = IsQuietSolid(info) ? info.material : cell->GetMaterial();
+        mTerrainTile->materials[value] = cell->GetMaterial();
     }
 }
 
