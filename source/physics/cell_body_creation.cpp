@@ -292,11 +292,16 @@ void CellBodyWorld::ConvertBodyToBody(b2Body* body, int32_t material)
                      << "\n";
         return;
     }
+    // A cell in the grid gets its slot's info again: a solid cell's tells whether the area pass may go
+    // by it, by its material.
     for (CSolidCell* cell : bridge->mCells) {
         // The cells keep their hp through the change of material.
         const int32_t hp = cell->GetHp();
         cell->SetCellData(data);
         cell->SetHp(hp);
+        if (cell->mInGrid) {
+            mGrid.GetChunkMap()->RefreshInfo(cell->mX, cell->mY, cell);
+        }
     }
     Vec2f min;
     Vec2f max;

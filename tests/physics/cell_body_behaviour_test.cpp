@@ -417,6 +417,40 @@ TEST_F(CellBodyBehaviourTest, BurningCellsCharAndBurnOutUnlessKept)
     EXPECT_EQ(world->mFreeSolids[plank], std::vector<CSolidCell*>{cells[1]});
 }
 
+// The area pass goes by a body cell whose slot info names its material (not burning, no fast
+// reaction): setting one burning, or giving its body another material, must tell its slot, else a
+// still body's burning cell would burn on full passes only.
+TEST_F(CellBodyBehaviourTest, AStillBodysCellsTellTheirSlotsWhenSetBurningOrConvertedAndBurnEveryFrame)
+{
+    bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
+    b2Body* plate = Body(100, 100, 6, 6, "wood");
+    b2Body* other = Body(300, 100, 6, 6, "wood");
+    Frames(2);
+    GridChunk& chunk = *world->GetChunkMap()->FindChunk(0, 0);
+    const auto info_of = [&chunk](const CSolidCell& cell) { return chunk.Infos()[cell.mX + cell.mY * 512]; };
+    const auto every_info_tells_the_truth = [&](b2Body* body) {
+        for (const CSolidCell* cell : GetPhysicsBridge(body)->mCells) {
+            const SlotInfo truth = SlotInfoOf(const_cast<CSolidCell*>(cell));
+            if (info_of(*cell).kind != truth.kind || info_of(*cell).material != truth.material) {
+                return false;
+            }
+        }
+        return true;
+    };
+    CSolidCell* cell = GetPhysicsBridge(plate)->mCells[14];
+    EXPECT_EQ(info_of(*cell).material, Id("wood")) << "a quiet body cell names its material";
+
+    static_cast<grid::ICell*>(cell)->SetOnFire(world.get(), cell->mX, cell->mY, 100);
+    EXPECT_EQ(info_of(*cell).material, kSlotNoMaterial);
+    Frames(22);
+    EXPECT_GE(cell->mBurnCounter, 20) << "burns on every pass, not only the full ones";
+    EXPECT_TRUE(every_info_tells_the_truth(plate)) << "the fire spreads through the ignition rolls";
+
+    bodies->ConvertBodyToBody(other, Id("rock"));
+    EXPECT_EQ(info_of(*GetPhysicsBridge(other)->mCells[0]).material, Id("rock"));
+    EXPECT_TRUE(every_info_tells_the_truth(other));
+}
+
 // [SECTION] Drawing
 
 TEST_F(CellBodyBehaviourTest, TheTextureSeesABodyAsItsCellsWereLastPlaced)

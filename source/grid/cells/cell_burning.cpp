@@ -101,6 +101,16 @@ bool MayCatchFire(const IGridWorld* world, SlotInfo info)
     return !material || material->burnable || (info.kind == kCellTypeLiquid && material->liquid_sand);
 }
 
+// A solid cell set burning tells its slot's info so: the area pass goes by a solid cell whose info says
+// it does not burn (SlotInfo).
+void TellSlotOfBurningSolid(IGridWorld* world, ICellBurnable& cell)
+{
+    if (cell.IsSolid()) {
+        const IntPoint at = static_cast<CSolidCell&>(cell).GetPosition();
+        world->GetChunkMap()->RefreshInfo(at.x, at.y, &cell);
+    }
+}
+
 } // namespace
 
 void ICellBurnable::IgniteByRoll(IGridWorld* world, int32_t x, int32_t y, int32_t temperature)
@@ -117,6 +127,7 @@ void ICellBurnable::IgniteByRoll(IGridWorld* world, int32_t x, int32_t y, int32_
     if (!world) {
         return;
     }
+    TellSlotOfBurningSolid(world, *this);
     RequestFireConversion(world, this, *mCellData, x, y);
     world->EmitSparks(x, y, 2, 0);
     AddFireSound(world, *mCellData, x, y);
@@ -132,6 +143,7 @@ void ICellBurnable::SetOnFire(IGridWorld* world, int32_t x, int32_t y, int32_t t
     if (!world) {
         return;
     }
+    TellSlotOfBurningSolid(world, *this);
     RequestFireConversion(world, this, *mCellData, x, y);
     world->MarkDirtyFast(x, y, 1);
 }

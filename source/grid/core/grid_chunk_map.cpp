@@ -20,6 +20,17 @@ bool IsCachedKind(int32_t kind)
     return kind == grid::kCellTypeLiquid || kind == grid::kCellTypeGas || kind == grid::kCellTypeFire;
 }
 
+// A solid cell that its update on a quick pass (not a full one) leaves as it is: not burning, and no
+// fast reaction in its material (CSolidCell::Update).
+bool IsQuietSolid(grid::ICell* cell)
+{
+    if (!cell->IsSolid() || cell->IsOnFire()) {
+        return false;
+    }
+    const grid::CellData* material = cell->GetCellData();
+    return material && material->fast_reaction_probability <= 0;
+}
+
 } // namespace
 
 SlotInfo SlotInfoOf(grid::ICell* cell)
@@ -32,7 +43,7 @@ SlotInfo SlotInfoOf(grid::ICell* cell)
         return {kSlotUnknown, kSlotNoMaterial};
     }
     SlotInfo info{static_cast<uint8_t>(kind), kSlotNoMaterial};
-    if (IsCachedKind(kind)) {
+    if (IsCachedKind(kind) || IsQuietSolid(cell)) {
         const int32_t material = cell->GetMaterial();
         if (material >= 0 && material < kSlotNoMaterial) {
             info.material = static_cast<uint8_t>(material);

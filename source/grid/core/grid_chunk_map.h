@@ -25,7 +25,10 @@ class ICell;
 // What the neighbour array keeps of a position, so that the rules ask a neighbour its kind or material
 // without loading the cell: `kind` is the cell's GetCellKind() (1 liquid, 2 gas, 3 solid, 4 fire), 0
 // for air, kSlotUnknown where the array does not know (ask the cell); `material` is the cell's
-// material id for liquid, gas and fire cells whose id is below 255, else kSlotNoMaterial.
+// material id for liquid, gas and fire cells whose id is below 255, else kSlotNoMaterial. A solid cell
+// names its material only while it has nothing to do on an area's quick passes (it does not burn and
+// its material has no fast reaction), so that the pass goes by it without loading it: whoever sets a
+// solid cell in a chunk burning or gives it another material refreshes its info.
 struct SlotInfo
 {
     uint8_t kind = 0;

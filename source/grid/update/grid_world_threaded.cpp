@@ -38,6 +38,35 @@ namespace {
     }
 }
 
+// A solid cell whose info names its material has nothing to do on a quick pass (SlotInfo).
+[[gnu::always_inline]] inline bool IsQuietSolid(SlotInfo info)
+{
+    return info.kind == kCellTypeSolid && info.material != kSlotNoMaterial;
+}
+
+// The pass reads neither the slot nor the cell of a place whose info (kept in step with the slot) tells
+// air, nor of a quiet solid cell except on a full pass: there its update asks its body whether
+// reactions are allowed and then draws from the area's generator.
+[[gnu::always_inline]] inline bool GoesBy(SlotInfo info, bool full)
+{
+    return info.kind == kSlotAir || (!full && IsQuietSolid(info));
+}
+
+// Asks for the lines of a row's first n slots that the pass will read (all of them without infos).
+void PrefetchReadSlots(ICell* const* slots, const SlotInfo* infos, int32_t n, bool full)
+{
+    constexpr int32_t kSlotsALine = 8;
+    for (int32_t i = 0; i < n; i += kSlotsALine) {
+        bool read = !infos;
+        for (int32_t k = i; k < std::min(i + kSlotsALine, n) && !read; ++k) {
+            read = !GoesBy(infos[k], full);
+        }
+        if (read) {
+            __builtin_prefetch(slots + i);
+        }
+    }
+}
+
 double AreaNowSeconds()
 {
     using Clock = std::chrono::steady_clock;
@@ -233,44 +262,55 @@ void GridWorldThreaded::Update()
         ICell* const* row = mChunkMap->GetRowSlots(xs, y);
         ICell* const* row_above = mChunkMap->GetRowSlots(xs, y - 1);
         const SlotInfo* infos = mChunkMap->GetRowInfos(xs, y);
+        const SlotInfo* infos_above = mChunkMap->GetRowInfos(xs, y - 1);
         // Rows of a chunk are a page apart, which the hardware does not run ahead into: ask for the
-        // slots of the row after next while this one runs.
+        // slots of the row after next while this one runs, those the pass will read, and for the
+        // neighbour infos of the fourth row on, which tell which slots those are and which every cell
+        // of the row below asks of its neighbours above.
         if (ICell* const* row_after_next = y - 2 >= ys ? mChunkMap->GetRowSlots(xs, y - 2) : nullptr) {
-            for (int32_t i = 0; i <= xe - xs; i += 8) {
-                __builtin_prefetch(row_after_next + i);
-            }
+            PrefetchReadSlots(row_after_next, mChunkMap->GetRowInfos(xs, y - 2), xe - xs + 1, full);
         }
-        // The same for that row's neighbour infos, which every cell of the row below asks of its
-        // neighbours above.
-        if (const SlotInfo* infos_after_next = y - 2 >= ys ? mChunkMap->GetRowInfos(xs, y - 2) : nullptr) {
+        if (const SlotInfo* infos_ahead = y - 4 >= ys ? mChunkMap->GetRowInfos(xs, y - 4) : nullptr) {
             for (int32_t i = 0; i <= xe - xs; i += 32) {
-                __builtin_prefetch(infos_after_next + i);
+                __builtin_prefetch(infos_ahead + i);
             }
         }
         for (int32_t x = first; leftwards ? x >= xs : x <= xe; x += step) {
-            ICell* cell = row[x - xs];
             // Cells are scattered in memory: start loading the cell a few steps ahead and the one above
             // it, which its rules read first. Cells of 48 and 40 bytes do not keep to one cache line,
-            // and an update reads up to their 48th byte: their second line too.
+            // and an update reads up to their 48th byte: their second line too. Neither slot nor cell
+            // is read where the info tells air or a cell the pass goes by.
             const int32_t ahead = x + 8 * step;
-            if (ahead >= xs && ahead <= xe) {
+            if (ahead >= xs && ahead <= xe && !(infos && GoesBy(infos[ahead - xs], full))) {
                 if (ICell* next = row[ahead - xs]) {
                     __builtin_prefetch(next);
                     __builtin_prefetch(reinterpret_cast<const char*>(next) + 47);
                 }
-                if (ICell* above = row_above ? row_above[ahead - xs] : nullptr) {
+                ICell* above = row_above && !(infos_above && GoesBy(infos_above[ahead - xs], full))
+                                   ? row_above[ahead - xs]
+                                   : nullptr;
+                if (above) {
                     __builtin_prefetch(above);
                 }
             }
+            const SlotInfo info = infos ? infos[x - xs] : SlotInfo{kSlotUnknown, kSlotNoMaterial};
+            if (infos && GoesBy(info, full)) {
+                // Air, or a solid cell, which gives the terrain no support (ICell::GetSupport).
+                if (terrain) {
+                    WriteTerrainByte(x, y, kSupportNone, info.kind == kSlotAir ? nullptr : row[x - xs], info);
+                }
+                counted += info.kind == kSlotAir ? 0 : 1;
+                continue;
+            }
+            ICell* cell = row[x - xs];
             if (terrain) {
-                WriteTerrainByte(x, y, cell ? cell->GetSupport() : kSupportNone, cell);
+                WriteTerrainByte(x, y, cell ? cell->GetSupport() : kSupportNone, cell, info);
             }
             if (!cell) {
                 continue;
             }
             ++counted;
-            RunCellRules(cell, infos ? infos[x - xs].kind : kSlotUnknown, frame, full, this, mChunkMap.get(),
-                         x, y);
+            RunCellRules(cell, info.kind, frame, full, this, mChunkMap.get(), x, y);
         }
     }
 
@@ -308,7 +348,7 @@ bool GridWorldThreaded::BeginTerrainPass(int32_t frame)
     return true;
 }
 
-void GridWorldThreaded::WriteTerrainByte(int32_t x, int32_t y, uint8_t value, ICell* cell)
+void GridWorldThreaded::WriteTerrainByte(int32_t x, int32_t y, uint8_t value, ICell* cell, SlotInfo info)
 {
     SupportImage& image = mTerrainTile->support;
     uint8_t& byte = image.GetData()[(x - mOriginX) + (y - mOriginY) * image.GetWidth()];
@@ -318,7 +358,8 @@ void GridWorldThreaded::WriteTerrainByte(int32_t x, int32_t y, uint8_t value, IC
     byte = value;
     mTerrainChanged = true;
     if (cell && value < 3) {
-        mTerrainTile->materials[value] = cell->GetMaterial();
+        // A quiet solid cell's info names its material, so that the cell is not loaded for it.
+        mTerrainTile->materials[value] = IsQuietSolid(info) ? info.material : cell->GetMaterial();
     }
 }
 
