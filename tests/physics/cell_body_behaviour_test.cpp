@@ -15,10 +15,12 @@
 #include "support/data_set_materials.h"
 #include "support/data_set_root.h"
 #include "support/log_capture.h"
+#include "support/seed_platform.h"
 #include "utils/random/random.h"
 
 #include <box2d/b2_revolute_joint.h>
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -449,6 +451,58 @@ TEST_F(CellBodyBehaviourTest, AStillBodysCellsTellTheirSlotsWhenSetBurningOrConv
     bodies->ConvertBodyToBody(other, Id("rock"));
     EXPECT_EQ(info_of(*GetPhysicsBridge(other)->mCells[0]).material, Id("rock"));
     EXPECT_TRUE(every_info_tells_the_truth(other));
+}
+
+// Sand, water and two wooden bodies over a rock floor, one of them set burning, after 240 frames:
+// FNV-1a over every place's material, and a solid cell's fire and burn counter. Pinned at what the area
+// pass gave while it ran every body cell: it may go by one only where its update would change nothing
+// and draw nothing.
+TEST_F(CellBodyBehaviourTest, ASceneWithBodiesFallingAndBurningIsPinned)
+{
+    constexpr uint64_t kPinnedHash = 0xb6d435e70847e0e0ull;
+    // Worlds draw their first random states from the platform, and some rules from the process's
+    // generators: a world made anew after seeding them all repeats whatever ran before.
+    SeedPlatform platform(4242);
+    zoru::IPlatform* previous = zoru::IPlatform::SetInstance(&platform);
+    std::srand(11);
+    SetFastRandSeed(11);
+    SetGlobalRandomSeed(11);
+    bodies.reset();
+    world = std::make_unique<RecordingWorld>();
+    world->GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+    bodies = std::make_unique<CellBodyWorld>(*world);
+    Fill(40, 320, 300, 8, "rock");
+    Fill(60, 290, 60, 30, "sand");
+    Fill(200, 280, 120, 40, "water");
+    b2Body* crate = Body(70, 200, 20, 20, "wood");
+    b2Body* plank = Body(130, 290, 40, 4, "wood");
+    Frames(30);
+    CSolidCell* lit = GetPhysicsBridge(plank)->mCells[50];
+    static_cast<grid::ICell*>(lit)->SetOnFire(world.get(), lit->mX, lit->mY, 100);
+    Frames(210);
+    uint64_t hash = 14695981039346656037ull;
+    const auto add = [&hash](uint32_t v) {
+        for (int b = 0; b < 4; ++b) {
+            hash = (hash ^ ((v >> (8 * b)) & 0xFFu)) * 1099511628211ull;
+        }
+    };
+    int32_t burnt = 0;
+    for (int32_t y = 0; y < 512; ++y) {
+        for (int32_t x = 0; x < 512; ++x) {
+            grid::ICell* cell = world->GetChunkMap()->GetCell(x, y);
+            add(cell ? static_cast<uint32_t>(cell->GetMaterial()) : 0xFFFFFFFFu);
+            if (cell && cell->IsSolid()) {
+                add(static_cast<CSolidCell*>(cell)->mBurnCounter | (cell->IsOnFire() ? 0x10000u : 0u));
+                burnt += static_cast<CSolidCell*>(cell)->mBurnCounter > 0 ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(burnt, 1) << "the fire must have spread for the pin to mean anything";
+    EXPECT_GT(Box2DToWorld(crate->GetPosition()).y, 250.0f) << "the crate must have fallen";
+    EXPECT_EQ(hash, kPinnedHash) << std::hex << hash;
+    bodies.reset();
+    world.reset();
+    zoru::IPlatform::SetInstance(previous);
 }
 
 // [SECTION] Drawing

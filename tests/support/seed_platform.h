@@ -19,6 +19,8 @@ public:
     zoru::Mouse* GetMouse() override { return nullptr; }
     std::string GetKeyName(int /*keycode*/) override { return {}; }
     std::uint32_t GetRandomSeed() override { return mSeed = mSeed * 1103515245u + 12345u; }
+    // The frame never moves on: the rules that ask it (a burning body cell's) see frame 0.
+    int GetFrameNum() override { return 0; }
 
 private:
     std::uint32_t mSeed;
