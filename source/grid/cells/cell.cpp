@@ -467,16 +467,13 @@ ICell* NewCell(IGridWorld* world, int32_t x, int32_t y, CellData* material)
     default:
         return nullptr;
     }
-    cell->SetHp(material->hp);
     return cell;
 }
 
 CSolidCell* NewSolidCell(IGridWorld* world, const SolidCellAnchor& anchor, int32_t x, int32_t y,
                          CellData* material)
 {
-    auto* cell = new CSolidCell(world, anchor, x, y, material, SampleMaterialColor(x, y, material));
-    cell->SetHp(material ? material->hp : 0);
-    return cell;
+    return new CSolidCell(world, anchor, x, y, material, SampleMaterialColor(x, y, material));
 }
 
 uint32_t SampleMaterialColor(int32_t x, int32_t y, CellData* material)
