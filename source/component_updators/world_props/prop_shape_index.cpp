@@ -60,6 +60,12 @@ bool BoxesMeet(const Box& a, const Box& b)
     return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
 }
 
+// Whether the cell's closed span along an axis meets the closed span lo..hi.
+bool CellMeets(int32_t cell, float lo, float hi)
+{
+    return static_cast<float>(cell) * kCellSize <= hi && lo <= static_cast<float>(cell + 1) * kCellSize;
+}
+
 bool HasBox(const Box& b)
 {
     return !(b.x1 < b.x0);
@@ -376,15 +382,30 @@ Box PropShapeIndex::PointWatch(const kuvo::math::CVector2<float>& p, const Headi
     if (mEntries.empty()) {
         return open;
     }
-    for (int32_t r = region.r0; r <= region.r1; ++r) {
-        for (int32_t c = region.c0; c <= region.c1; ++c) {
+    // From its own cell on, the way it heads: once the box has shrunk short of a cell, the cells beyond
+    // it hold no prop that meets the box but lies in no cell walked already, and a prop that does not
+    // meet the box does not bound it.
+    const int32_t rows = region.r1 - region.r0;
+    const int32_t columns = region.c1 - region.c0;
+    for (int32_t dr = 0; dr <= rows; ++dr) {
+        const int32_t r = heading.y < 0 ? row - dr : row + dr;
+        if (!CellMeets(r, open.y0, open.y1)) {
+            break;
+        }
+        for (int32_t dc = 0; dc <= columns; ++dc) {
+            const int32_t c = heading.x < 0 ? column - dc : column + dc;
+            if (!CellMeets(c, open.x0, open.x1)) {
+                break;
+            }
             const uint32_t bucket = Bucket(c, r);
-            const bool own = c == column && r == row;
+            const bool own = dc == 0 && dr == 0;
             for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
                 const Entry& entry = mEntries[static_cast<std::size_t>(k)];
                 const Box& box = entry.box;
                 if (!(box.x0 <= p.x && p.x <= box.x1 && box.y0 <= p.y && p.y <= box.y1)) {
-                    KeepApart(open, p, box, heading);
+                    if (BoxesMeet(box, open)) {
+                        KeepApart(open, p, box, heading);
+                    }
                     continue;
                 }
                 if (held && own) {
@@ -690,6 +711,7 @@ void PropShapeIndex::CatchUp()
         // A change other than a move (a kill, too) lapses the findings of the props it meets.
         const bool moved_only = listed.dirty == 1 + static_cast<int>(ZEF::AreaChanges::Kind::kMoved);
         const Box& watch = listed.watch;
+        
         if (moved_only && Holds(watch, e->GetPosition())) {
             e->ArmAreaWatch(watch.x0, watch.y0, watch.x1, watch.y1);
             continue;
