@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace ZEF {
 
 // A number per entity file name, from 1 in the order names are first met in a run; 0: no file.
@@ -71,8 +75,7 @@ public:
     void SetPosition(const kuvo::math::CVector2<float>& position)
     {
         mTransform.position = position;
-        if (mWatchArmed && !(mWatch[0] < position.x && position.x < mWatch[2] && mWatch[1] < position.y &&
-                             position.y < mWatch[3])) {
+        if (mWatchArmed && !InsideWatch(position)) {
             LeaveAreaWatch();
         }
     }
@@ -115,6 +118,20 @@ public:
     Entity* mParent = nullptr;
 
 private:
+    // The watch read in one load: a loop of moves is bound by its loads, and every move of an armed
+    // entity runs this.
+    bool InsideWatch(const kuvo::math::CVector2<float>& p) const
+    {
+#if defined(__SSE__)
+        const __m128 watch = _mm_loadu_ps(mWatch);
+        const __m128 at = _mm_setr_ps(p.x, p.y, p.x, p.y);
+        const int above = _mm_movemask_ps(_mm_cmplt_ps(watch, at)) & 0x3;
+        const int below = _mm_movemask_ps(_mm_cmplt_ps(at, watch)) & 0xC;
+        return (above | below) == 0xF;
+#else
+        return mWatch[0] < p.x && p.x < mWatch[2] && mWatch[1] < p.y && p.y < mWatch[3];
+#endif
+    }
     void LeaveAreaWatch();
 };
 
