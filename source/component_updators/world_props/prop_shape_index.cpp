@@ -19,7 +19,7 @@ constexpr int64_t kMaxSpan = 64;
 constexpr float kMaxCell = 1.0e9f; // cell numbers stay well inside int32_t
 constexpr uint32_t kMinBuckets = 64;
 // Cells a moving point's watch reaches ahead of its own cell, the way it heads.
-constexpr int32_t kAhead = 3;
+constexpr int32_t kAhead = 6;
 // The grid of cells is laid out while it has at most this many cells per entry of the props' boxes.
 constexpr int64_t kGridCellsPerEntry = 4;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
