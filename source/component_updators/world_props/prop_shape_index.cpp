@@ -711,7 +711,6 @@ void PropShapeIndex::CatchUp()
         // A change other than a move (a kill, too) lapses the findings of the props it meets.
         const bool moved_only = listed.dirty == 1 + static_cast<int>(ZEF::AreaChanges::Kind::kMoved);
         const Box& watch = listed.watch;
-        
         if (moved_only && Holds(watch, e->GetPosition())) {
             e->ArmAreaWatch(watch.x0, watch.y0, watch.x1, watch.y1);
             continue;
