@@ -163,7 +163,7 @@ void ICell::ConvertTo(IGridWorld* world, int32_t x, int32_t y, int32_t material)
         return;
     }
     // An index outside the registry (an unset or unknown material, -1) would otherwise empty the place.
-    CellFactory* factory = world->GetCellFactory();
+    CellFactory* factory = world->CellFactoryAtHand();
     if (!factory || material < 0 || material >= factory->GetTypeCount()) {
         return;
     }

@@ -302,11 +302,20 @@ void GridWorldThreadImpl::FilterActiveAreas()
         }
         return true;
     };
+    constexpr int32_t kMargin = 32;
     for (int32_t i = 0; i < mActive.count;) {
         GridWorldThreaded* area = mActive[i];
-        const bool problem =
-            !area->GetChunkMap() || area->ComputeSafeRect(area->GetChunkMap(), area->mOwnRect, 32);
-        if (problem || !chunks_present(area)) {
+        GridChunkMap* view = area->GetChunkMap();
+        bool problem = !view;
+        if (view) {
+            // Every place the checks ask about lies within the margin around the area: its chunks come
+            // from the window rather than from a lookup each.
+            const IntRect& own = area->mOwnRect;
+            view->OpenWindow(own.x - kMargin, own.y - kMargin, own.x + own.w + kMargin, own.y + own.h + kMargin);
+            problem = area->ComputeSafeRect(view, own, kMargin) || !chunks_present(area);
+            view->ForgetCachedChunk();
+        }
+        if (problem) {
             mActive.RemoveAt(i);
             continue;
         }
