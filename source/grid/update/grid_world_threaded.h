@@ -20,7 +20,9 @@ namespace grid {
 class GridWorld;
 struct TerrainTile;
 
-class GridWorldThreaded : public IGridWorld
+// Each area starts a cache line of its own: areas running at once on different threads write their
+// generator and boxes on every cell, and areas made one after the other would share lines.
+class alignas(64) GridWorldThreaded : public IGridWorld
 {
 public:
     struct CreatedCell
