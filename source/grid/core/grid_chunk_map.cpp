@@ -205,7 +205,10 @@ void GridChunkMap::OpenWindow(int32_t min_x, int32_t min_y, int32_t max_x, int32
 
 bool GridChunkMap::SetCell(int32_t x, int32_t y, grid::ICell* cell)
 {
-    GridChunk* chunk = FindChunk(x, y);
+    GridChunk* chunk = WindowChunk(x, y);
+    if (!chunk) {
+        chunk = FindChunk(x, y);
+    }
     if (!chunk) {
         return false;
     }

@@ -190,7 +190,7 @@ void GridWorldThreadImpl::RemoveUpdateAreas(const IntBox& box)
             if (GridWorldThreaded* area = mAreaMap->FindArea(key)) {
                 mAreaMap->drop_list.push_back(area);
             }
-            mAreaMap->world_dirty_map.erase(key);
+            mAreaMap->EraseWorldDirty(key);
         }
     }
 }
@@ -256,10 +256,10 @@ void GridWorldThreadImpl::CollectRecords(GridWorld* world)
             mRecords.Append({min.x - 1, min.y - 1, max.x + 1, max.y + 1, 1, 0, area});
         }
     }
-    for (const auto& [key, box] : mAreaMap->world_dirty_map) {
+    for (const auto& [key, box] : mAreaMap->WorldDirtyMap()) {
         mRecords.Append({box.min_x - 1, box.min_y - 1, box.max_x + 1, box.max_y + 1, 1, 1, world});
     }
-    mAreaMap->world_dirty_map.clear();
+    mAreaMap->ClearWorldDirty();
 }
 
 void GridWorldThreadImpl::WakeUpNextArea(GridWorld* world)
