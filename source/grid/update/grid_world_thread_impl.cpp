@@ -1,9 +1,9 @@
 #include "grid/update/grid_world_thread_impl.h"
 
 #include "grid/cells/cell_pool.h"
-#include "grid/core/shared_jobs.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/update/grid_world_threaded.h"
+#include "grid/update/pass_schedule.h"
 #include "grid/world/grid_world.h"
 #include "utils/jobs/job_queue.h"
 #include "utils/logger/logger.h"
@@ -61,7 +61,7 @@ void MarkClampedCorners(IGridWorld* target, const IntPoint& min, const IntPoint&
 } // namespace
 
 GridWorldThreadImpl::GridWorldThreadImpl(const GridJobPools& pools)
-    : mAreaMap(std::make_unique<GridAreaMap>()), mPools(pools)
+    : mAreaMap(std::make_unique<GridAreaMap>()), mSchedule(std::make_unique<PassSchedule>()), mPools(pools)
 {
     logger << "GridThreads size: " << mAreaMap->size << "\n";
 }
@@ -237,8 +237,10 @@ void GridWorldThreadImpl::Update(GridWorld* world)
             return std::binary_search(shelf_areas.begin(), shelf_areas.end(), a);
         });
     }
-    for (const IntPoint& parity : mParities) {
-        RunPass(parity.x, parity.y, pass_areas);
+    if (!RunOverlappingPasses(pass_areas)) {
+        for (const IntPoint& parity : mParities) {
+            RunPass(parity.x, parity.y, pass_areas);
+        }
     }
     PostPass(world);
 }
@@ -424,33 +426,44 @@ int32_t GridWorldThreadImpl::CountQueuedExplosions()
 void GridWorldThreadImpl::RunPass(int32_t parity_x, int32_t parity_y,
                                   const std::vector<GridWorldThreaded*>& areas)
 {
-    JobQueue* pool = mPools.update;
     const int32_t explosions_before = CountQueuedExplosions();
-    if (!mSettings.use_custom_threadpool || !pool) {
-        for (GridWorldThreaded* area : areas) {
-            if (PositiveMod2(area->mAreaX) == parity_x && PositiveMod2(area->mAreaY) == parity_y) {
-                area->mQueuedThisFrame = true;
-                area->mExplosionsBefore = explosions_before;
-                area->Update();
-            }
-        }
-        return;
-    }
-    // The areas of one pass never touch each other's cells, so their order changes nothing but the
-    // waiting: the slowest last time start first and the pass ends with short ones.
-    mPassAreas.clear();
     for (GridWorldThreaded* area : areas) {
         if (PositiveMod2(area->mAreaX) == parity_x && PositiveMod2(area->mAreaY) == parity_y) {
             area->mQueuedThisFrame = true;
             area->mExplosionsBefore = explosions_before;
-            mPassAreas.push_back(area);
+            area->Update();
         }
     }
-    std::stable_sort(mPassAreas.begin(), mPassAreas.end(), [](GridWorldThreaded* a, GridWorldThreaded* b) {
-        return a->mLastUpdateTime > b->mLastUpdateTime;
-    });
-    RunShared(pool, static_cast<int32_t>(mPassAreas.size()),
-              [this](int32_t i) { mPassAreas[static_cast<size_t>(i)]->Update(); });
+}
+
+// On the job pool the passes overlap (PassSchedule); false when they are to run one after the other.
+bool GridWorldThreadImpl::RunOverlappingPasses(const std::vector<GridWorldThreaded*>& areas)
+{
+    JobQueue* pool = mPools.update;
+    if (!mSettings.use_custom_threadpool || !pool) {
+        return false;
+    }
+    // The areas of one pass never touch each other's cells, so their order changes nothing but the
+    // waiting: the slowest last time start first and the pass ends with short ones.
+    mPassAreas.resize(mParities.size());
+    for (size_t p = 0; p < mParities.size(); ++p) {
+        std::vector<GridWorldThreaded*>& pass = mPassAreas[p];
+        pass.clear();
+        for (GridWorldThreaded* area : areas) {
+            if (PositiveMod2(area->mAreaX) == mParities[p].x && PositiveMod2(area->mAreaY) == mParities[p].y) {
+                area->mQueuedThisFrame = true;
+                pass.push_back(area);
+            }
+        }
+        std::stable_sort(pass.begin(), pass.end(), [](GridWorldThreaded* a, GridWorldThreaded* b) {
+            return a->mLastUpdateTime > b->mLastUpdateTime;
+        });
+    }
+    if (!mSchedule->Plan(mPassAreas, CountQueuedExplosions())) {
+        return false;
+    }
+    mSchedule->Run(pool);
+    return true;
 }
 
 void GridWorldThreadImpl::RunShelfWaves(std::vector<GridWorldThreaded*>& shelf_areas)

@@ -572,6 +572,10 @@ void GridWorldThreaded::DoExplosion(const ConfigExplosion* settings, float x, fl
 
 int32_t GridWorldThreaded::GetExplosionCount()
 {
+    if (IEarlierExplosions* earlier = mEarlierExplosions) {
+        mExplosionsBefore = earlier->CountEarlierExplosions(mScheduleIndex);
+        mEarlierExplosions = nullptr;
+    }
     return mExplosionsBefore + static_cast<int32_t>(mExplosions.size());
 }
 
