@@ -1,6 +1,7 @@
 #include "grid/update/grid_world_thread_impl.h"
 
 #include "grid/cells/cell_pool.h"
+#include "grid/core/shared_jobs.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/update/grid_world_threaded.h"
 #include "grid/update/pass_schedule.h"
@@ -436,7 +437,7 @@ void GridWorldThreadImpl::RunPass(int32_t parity_x, int32_t parity_y,
     }
 }
 
-// On the job pool the passes overlap (PassSchedule); false when they are to run one after the other.
+// On the job pool the passes overlap (PassSchedule); false without a pool: the caller runs them here.
 bool GridWorldThreadImpl::RunOverlappingPasses(const std::vector<GridWorldThreaded*>& areas)
 {
     JobQueue* pool = mPools.update;
@@ -459,10 +460,19 @@ bool GridWorldThreadImpl::RunOverlappingPasses(const std::vector<GridWorldThread
             return a->mLastUpdateTime > b->mLastUpdateTime;
         });
     }
-    if (!mSchedule->Plan(mPassAreas, CountQueuedExplosions())) {
-        return false;
+    if (mSchedule->Plan(mPassAreas, CountQueuedExplosions())) {
+        mSchedule->Run(pool);
+        return true;
     }
-    mSchedule->Run(pool);
+    // Areas spread too wide for the schedule's table: each pass on the pool, one after the other.
+    for (const std::vector<GridWorldThreaded*>& pass : mPassAreas) {
+        const int32_t explosions_before = CountQueuedExplosions();
+        for (GridWorldThreaded* area : pass) {
+            area->mExplosionsBefore = explosions_before;
+        }
+        RunShared(pool, static_cast<int32_t>(pass.size()),
+                  [&pass](int32_t i) { pass[static_cast<size_t>(i)]->Update(); });
+    }
     return true;
 }
 
