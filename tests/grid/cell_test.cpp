@@ -223,7 +223,7 @@ TEST_F(CellTest, MoveToSwapsWithOccupantAndMarksTarget)
     grid::ICell* sand = world.CreateCell(1, 2, Id("sand"), false);
     world.dirty.clear();
     grid::IntPoint at{1, 2};
-    static_cast<grid::CLiquidCell*>(sand)->MoveTo(at, 1, 1); // sand sinks through water
+    static_cast<grid::CLiquidCell*>(sand)->MoveTo(&world, world.GetChunkMap(), at, 1, 1); // sand sinks through water
     EXPECT_EQ(world.GetChunkMap()->GetCell(1, 1), sand);
     EXPECT_EQ(world.GetChunkMap()->GetCell(1, 2), water);
     EXPECT_EQ(at.y, 1) << "the mover's place follows it";
@@ -231,7 +231,7 @@ TEST_F(CellTest, MoveToSwapsWithOccupantAndMarksTarget)
     EXPECT_EQ(world.dirty[0].wake, 0); // powders do not wake their neighbours
     grid::ICell* steam = world.CreateCell(4, 4, Id("steam"), false);
     at = {4, 4};
-    static_cast<grid::CGasCell*>(steam)->MoveTo(at, 4, 3); // into air
+    static_cast<grid::CGasCell*>(steam)->MoveTo(&world, world.GetChunkMap(), at, 4, 3); // into air
     EXPECT_EQ(world.GetChunkMap()->GetCell(4, 3), steam);
     EXPECT_EQ(world.GetChunkMap()->GetCell(4, 4), nullptr);
 }
@@ -242,7 +242,7 @@ TEST_F(CellTest, MoveOntoSolidHandsSolidToWorld)
     grid::CSolidCell* solid = grid::NewSolidCell(&world, {}, 2, 3, Data("metal"));
     world.GetChunkMap()->SetCell(2, 3, solid);
     grid::IntPoint at{2, 2};
-    static_cast<grid::CLiquidCell*>(water)->MoveTo(at, 2, 3);
+    static_cast<grid::CLiquidCell*>(water)->MoveTo(&world, world.GetChunkMap(), at, 2, 3);
     EXPECT_EQ(world.GetChunkMap()->GetCell(2, 3), water);
     EXPECT_EQ(world.GetChunkMap()->GetCell(2, 2), nullptr);
     ASSERT_EQ(world.released.size(), 1u);

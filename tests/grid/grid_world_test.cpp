@@ -94,7 +94,7 @@ TEST_F(GridWorldTest, CreateCellPlacesReplacesOrRefuses)
     EXPECT_EQ(world.CreateCell(3, 4, Id("wood"), true), nullptr);
     EXPECT_EQ(At(3, 4), nullptr);
     // Creating and removing marked the cells and the one above, in the area of (3, 4).
-    const grid::IntBox dirty = world.GetAreaMap().world_dirty_map.at(grid::AreaKey(0, 0));
+    const grid::IntBox dirty = world.GetAreaMap().WorldDirtyMap().at(grid::AreaKey(0, 0));
     EXPECT_EQ(std::vector<int32_t>({dirty.min_x, dirty.min_y, dirty.max_x, dirty.max_y}),
               std::vector<int32_t>({3, 3, 3, 4}));
 }

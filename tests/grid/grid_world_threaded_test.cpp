@@ -75,7 +75,7 @@ TEST_F(UpdateAreaTest, WorldMarksGrowOneBoxPerArea)
     world.MarkDirty(70, 3, 1);
     world.MarkDirty(65, 9, 0);
     world.MarkDirty(-1, 0, 0);
-    const auto& map = world.GetAreaMap().world_dirty_map;
+    const auto& map = world.GetAreaMap().WorldDirtyMap();
     EXPECT_EQ(map.size(), 2u);
     EXPECT_EQ(Corners(map.at(grid::AreaKey(1, 0))), std::vector<int32_t>({65, 3, 70, 9}));
     EXPECT_EQ(Corners(map.at(grid::AreaKey(-1, 0))), std::vector<int32_t>({-1, 0, -1, 0}));

@@ -25,6 +25,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -303,6 +304,58 @@ TEST(GridWorldThreadInvariance, OneAndSevenWorkersGiveIdenticalCells)
         moved += one[i] != start[i] ? 1 : 0;
     }
     EXPECT_GT(moved, one.size() / 10) << "the world must have changed for the comparison to mean anything";
+}
+
+// Burning gunpowder over the whole scene asks for an explosion in many areas of every pass, and only
+// the first of a frame may go off: an area of a later pass must see what the earlier passes queued.
+// The passes on a pool overlap, those without one run one after the other; both give the same
+// explosions and cells.
+struct GunpowderRun
+{
+    std::vector<int32_t> cells;
+    std::vector<std::pair<int32_t, int32_t>> explosions;
+};
+
+GunpowderRun RunBurningGunpowder(unsigned workers)
+{
+    DataSetMaterials();
+    SeedPlatform platform(1234567);
+    zoru::IPlatform* previous = zoru::IPlatform::SetInstance(&platform);
+    std::unique_ptr<JobQueue> pool = workers > 0 ? std::make_unique<JobQueue>(workers, 4096) : nullptr;
+    std::srand(11);
+    SetFastRandSeed(11);
+    UpdateWorld w(300, 200, pool.get());
+    GunpowderRun run;
+    w.world.SetExplosionHandler([&run](const ConfigExplosion&, float x, float y) {
+        run.explosions.push_back({static_cast<int32_t>(x), static_cast<int32_t>(y)});
+    });
+    uint32_t seed = 5;
+    for (int32_t y = 1; y < 199; ++y) {
+        for (int32_t x = 1; x < 299; ++x) {
+            const int32_t r = grid::RandomUpTo(seed, 9);
+            if (r < 6) {
+                w.Put(x, y, r == 0 ? "fire" : "gunpowder");
+            }
+        }
+    }
+    for (int i = 0; i < 40; ++i) {
+        w.world.Update(1.0f / 60.0f);
+    }
+    run.cells = w.Snapshot();
+    zoru::IPlatform::SetInstance(previous);
+    return run;
+}
+
+TEST(GridWorldThreadInvariance, OverlappingPassesSeeTheExplosionsOfEarlierPasses)
+{
+    const GunpowderRun alone = RunBurningGunpowder(0);
+    ASSERT_GT(alone.explosions.size(), 10u) << "the scene must explode for the comparison to mean anything";
+    for (unsigned workers : {2u, 7u}) {
+        SCOPED_TRACE(workers);
+        const GunpowderRun pooled = RunBurningGunpowder(workers);
+        EXPECT_EQ(pooled.explosions, alone.explosions);
+        EXPECT_TRUE(pooled.cells == alone.cells);
+    }
 }
 
 // FNV-1a over the material name of every position, row by row ("-" for an empty one): the names keep

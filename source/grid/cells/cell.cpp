@@ -36,9 +36,9 @@ int32_t FrameOf(IGridWorld* world)
 
 // The swap: the mover from `at` to (x, y), the occupant there to the mover's old place; `at` follows the
 // mover. A solid occupant keeps its place itself and cannot be moved so: the world takes it back.
-void SwapCells(ICell* mover, IGridWorld* world, IntPoint& at, int32_t x, int32_t y, int32_t wake)
+void SwapCells(ICell* mover, IGridWorld* world, GridChunkMap* chunk_map, IntPoint& at, int32_t x, int32_t y,
+               int32_t wake)
 {
-    GridChunkMap* chunk_map = world->GetChunkMap();
     const IntPoint old_position = at;
     // The two cells trade places and their neighbour infos with them.
     const CellSlotRef target = chunk_map->GetSlotRef(x, y);
@@ -163,7 +163,7 @@ void ICell::ConvertTo(IGridWorld* world, int32_t x, int32_t y, int32_t material)
         return;
     }
     // An index outside the registry (an unset or unknown material, -1) would otherwise empty the place.
-    CellFactory* factory = world->GetCellFactory();
+    CellFactory* factory = world->CellFactoryAtHand();
     if (!factory || material < 0 || material >= factory->GetTypeCount()) {
         return;
     }
@@ -302,10 +302,10 @@ void CLiquidCell::WakeUp()
     mSettleCounter = std::min<uint8_t>(mSettleCounter, 45);
 }
 
-void CLiquidCell::MoveTo(IntPoint& at, int32_t x, int32_t y)
+void CLiquidCell::MoveTo(IGridWorld* world, GridChunkMap* map, IntPoint& at, int32_t x, int32_t y)
 {
     // The vegetation sprite follows its cell; moving it is the vegetation code's (not linked here).
-    SwapCells(this, World(), at, x, y, IsSand() ? 0 : 1);
+    SwapCells(this, world, map, at, x, y, IsSand() ? 0 : 1);
     if (mSettleCounter != 0) {
         --mSettleCounter;
     }
@@ -349,12 +349,12 @@ int32_t CGasCell::GetState()
     return (mCellData && mCellData->lifetime > 0 && mAge >= mCellData->lifetime) ? 4 : 1;
 }
 
-void CGasCell::MoveTo(IntPoint& at, int32_t x, int32_t y)
+void CGasCell::MoveTo(IGridWorld* world, GridChunkMap* map, IntPoint& at, int32_t x, int32_t y)
 {
     if (y != at.y) {
         mRestCounter = 0;
     }
-    SwapCells(this, World(), at, x, y, 1);
+    SwapCells(this, world, map, at, x, y, 1);
     ++mAge;
 }
 
@@ -382,9 +382,9 @@ int32_t CFireCell::GetAge()
     return World() ? World()->GetFrameNum() - mBirthFrame : 0;
 }
 
-void CFireCell::MoveTo(IntPoint& at, int32_t x, int32_t y)
+void CFireCell::MoveTo(IGridWorld* world, GridChunkMap* map, IntPoint& at, int32_t x, int32_t y)
 {
-    SwapCells(this, World(), at, x, y, 1);
+    SwapCells(this, world, map, at, x, y, 1);
 }
 
 // [SECTION] CSolidCell

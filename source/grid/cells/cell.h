@@ -59,7 +59,7 @@ public:
     static void operator delete(void* storage, std::size_t size);
 
     // One step of the cell's rules for the frame; `world` is the update area running it (or the world),
-    // (x, y) the slot holding the cell. A cell in a chunk does not store its position: where its slot is
+    // `chunk_map` that world's map (the rules move cells through it), (x, y) the slot holding the cell. A cell in a chunk does not store its position: where its slot is
     // tells it, and whoever calls on it with a position passes the slot's.
     void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map, int32_t x, int32_t y);
     int32_t GetCellKind() const { return kKindCellTypes[mKind]; }
@@ -237,8 +237,9 @@ public:
     void SetAge(int32_t age);
     int32_t GetAge();
     void WakeUp();
-    // The swap from `at` to (x, y) (cell.cpp); `at` follows the cell.
-    void MoveTo(IntPoint& at, int32_t x, int32_t y);
+    // The swap from `at` to (x, y) (cell.cpp) in the world running the rules, whose map `map` is;
+    // `at` follows the cell.
+    void MoveTo(IGridWorld* world, GridChunkMap* map, IntPoint& at, int32_t x, int32_t y);
     bool IsSand() { return mCellData->liquid_sand; }
     bool IsStatic();
     uint8_t GetSupport();
@@ -254,7 +255,7 @@ public:
     // CanDisplace of the cell at (x, y), asking the neighbour array first; `world` is World(), which
     // the rules read once per step.
     bool CanDisplaceAt(IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y);
-    void MoveLiquid(IntPoint& at, int32_t x, int32_t y);
+    void MoveLiquid(IGridWorld* world, GridChunkMap* map, IntPoint& at, int32_t x, int32_t y);
     // The vegetation sprite grown on this powder cell (not owned; null without one), kept beside the
     // cells since few cells have one.
     as::Sprite* GetAttachedSprite();
@@ -284,20 +285,20 @@ public:
 private:
     // The sprite lets go of the cell and the world removes it.
     void ReleaseAttachedSprite();
-    void UpdateStatic(IntPoint& at, GridChunkMap* map, bool full);
+    void UpdateStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map, bool full);
     // A sticky static cell whose holder is gone, or that hangs over air, falls again.
-    bool LetsGoOfCeiling(IntPoint& at, GridChunkMap* map);
-    void BurnStatic(IntPoint& at, GridChunkMap* map);
-    void UpdateLiquid(IntPoint& at, GridChunkMap* map);
-    void FinishLiquid(IntPoint& at, GridChunkMap* map, bool fell, bool moved, bool sideways_only);
-    void UpdatePowder(IntPoint& at, GridChunkMap* map);
-    void UpdateSlime(IntPoint& at, GridChunkMap* map);
-    void FallAsSlime(IntPoint& at, GridChunkMap* map, int32_t d);
-    void CreepSideways(IntPoint& at, GridChunkMap* map);
+    bool LetsGoOfCeiling(IGridWorld* world, IntPoint& at, GridChunkMap* map);
+    void BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map);
+    void UpdateLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* map);
+    void FinishLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* map, bool fell, bool moved, bool sideways_only);
+    void UpdatePowder(IGridWorld* world, IntPoint& at, GridChunkMap* map);
+    void UpdateSlime(IGridWorld* world, IntPoint& at, GridChunkMap* map);
+    void FallAsSlime(IGridWorld* world, IntPoint& at, GridChunkMap* map, int32_t d);
+    void CreepSideways(IGridWorld* world, IntPoint& at, GridChunkMap* map);
     // One row down to the left, else to the right, waking the cell above; false when both are taken.
-    bool SlideDiagonally(IntPoint& at, GridChunkMap* map);
+    bool SlideDiagonally(IGridWorld* world, IntPoint& at, GridChunkMap* map);
     // Colours a powder or solid neighbour; Update has taken the roll that lets it happen now and then.
-    void StainStep(IntPoint& at, GridChunkMap* map);
+    void StainStep(IGridWorld* world, IntPoint& at, GridChunkMap* map);
     // A move into (x, y) failed: an occupied target stops the fall.
     void Blocked(IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y);
 };
@@ -312,8 +313,9 @@ public:
     void SetColor(uint32_t color) { mColor = color; }
     void SetAge(int32_t age) { mAge = age; }
     int32_t GetAge() { return mAge; }
-    // The swap from `at` to (x, y) (cell.cpp); `at` follows the cell.
-    void MoveTo(IntPoint& at, int32_t x, int32_t y);
+    // The swap from `at` to (x, y) (cell.cpp) in the world running the rules, whose map `map` is;
+    // `at` follows the cell.
+    void MoveTo(IGridWorld* world, GridChunkMap* map, IntPoint& at, int32_t x, int32_t y);
     // A gas that catches fire becomes its flame material, whatever the roll gave.
     void Ignite(IGridWorld* world, int32_t x, int32_t y, int32_t temperature);
 
@@ -343,8 +345,9 @@ public:
     int32_t GetState() { return 1; }
     void SetAge(int32_t age);
     int32_t GetAge();
-    // The swap from `at` to (x, y) (cell.cpp); `at` follows the cell.
-    void MoveTo(IntPoint& at, int32_t x, int32_t y);
+    // The swap from `at` to (x, y) (cell.cpp) in the world running the rules, whose map `map` is;
+    // `at` follows the cell.
+    void MoveTo(IGridWorld* world, GridChunkMap* map, IntPoint& at, int32_t x, int32_t y);
     bool IsBurnable() { return false; }
     bool IsOnFire() { return true; }
 

@@ -22,7 +22,7 @@ int8_t FireLowByte(int32_t value)
 
 bool IsMaterialInRegistry(IGridWorld* world, int32_t material)
 {
-    CellFactory* factory = world->GetCellFactory();
+    CellFactory* factory = world->CellFactoryAtHand();
     return factory && material >= 0 && material < factory->GetTypeCount();
 }
 

@@ -158,7 +158,7 @@ void RemoveSatisfied(std::vector<const CellReaction*>& candidates, int32_t direc
 void ICell::CheckOwnReactions(IGridWorld* world, int32_t x, int32_t y)
 {
     CellData* material = GetCellData();
-    CellFactory* factory = world->GetCellFactory();
+    CellFactory* factory = world->CellFactoryAtHand();
     if (!material || !factory) {
         return;
     }
@@ -176,7 +176,7 @@ void ICell::CheckOwnReactions(IGridWorld* world, int32_t x, int32_t y)
 void ICell::CheckFastReactions(IGridWorld* world, int32_t x, int32_t y)
 {
     CellData* material = GetCellData();
-    CellFactory* factory = world->GetCellFactory();
+    CellFactory* factory = world->CellFactoryAtHand();
     if (!material || !factory || material->fast_reaction_probability <= 0) {
         return;
     }
@@ -190,7 +190,7 @@ void ICell::CheckFastReactions(IGridWorld* world, int32_t x, int32_t y)
 bool ICell::CheckRequiredReactions(IGridWorld* world, int32_t x, int32_t y, int32_t roll)
 {
     CellData* material = GetCellData();
-    CellFactory* factory = world->GetCellFactory();
+    CellFactory* factory = world->CellFactoryAtHand();
     if (!material || !factory || material->reaction_requires_percent == 0) {
         return false;
     }
@@ -275,7 +275,7 @@ void ICellBurnable::CheckReactions(IGridWorld* world, int32_t x, int32_t y)
         CheckOwnReactions(world, x, y);
         return;
     }
-    CellFactory* factory = world->GetCellFactory();
+    CellFactory* factory = world->CellFactoryAtHand();
     const int32_t fire = factory ? factory->GetFireTypeId() : -1;
     CellData* fire_data = factory ? factory->GetCellData(fire) : nullptr;
     if (!fire_data || world->Step() % 10001 > fire_data->reaction_probability) {

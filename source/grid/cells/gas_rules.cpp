@@ -111,24 +111,24 @@ void CGasCell::Move(IntPoint& at, IGridWorld* world, GridChunkMap* chunk_map, bo
     };
     if (!mCellData->liquid_static) {
         if (world->RandomPercent() < mCellData->gas_upwards_speed && can_enter(at.x, at.y - 1)) {
-            MoveTo(at, at.x, at.y - 1);
+            MoveTo(world, chunk_map, at, at.x, at.y - 1);
             return;
         }
         if (world->RandomPercent() < mCellData->gas_horizontal_speed) {
             const int32_t d = mDirection;
             if (can_enter(at.x + d, at.y)) {
-                MoveTo(at, at.x + d, at.y);
+                MoveTo(world, chunk_map, at, at.x + d, at.y);
                 return;
             }
             if (can_enter(at.x - d, at.y)) {
-                MoveTo(at, at.x - d, at.y);
+                MoveTo(world, chunk_map, at, at.x - d, at.y);
                 mDirection = static_cast<int8_t>(-mDirection);
                 return;
             }
         }
         if (world->RandomPercent() < mCellData->gas_downwards_speed &&
             world->IsAccessibleFast(at.x, at.y + 1) && !IsOccupied(chunk_map, at.x, at.y + 1)) {
-            MoveTo(at, at.x, at.y + 1);
+            MoveTo(world, chunk_map, at, at.x, at.y + 1);
             return;
         }
         if (mRestCounter < 100) {
@@ -159,7 +159,7 @@ void CFireCell::Update(int32_t /*frame*/, bool /*full*/, IGridWorld* world, Grid
         if (above_known) {
             above = chunk_map->GetCell(at.x, at.y - 1);
             if (!above) {
-                MoveTo(at, at.x, at.y - 1);
+                MoveTo(world, chunk_map, at, at.x, at.y - 1);
                 return;
             }
         }
@@ -169,7 +169,7 @@ void CFireCell::Update(int32_t /*frame*/, bool /*full*/, IGridWorld* world, Grid
         const int32_t d = world->RandomPercent() < 50 ? -1 : 1;
         for (const int32_t dx : {d, -d}) {
             if (IsFree(world, chunk_map, at.x + dx, at.y)) {
-                MoveTo(at, at.x + dx, at.y);
+                MoveTo(world, chunk_map, at, at.x + dx, at.y);
                 return;
             }
         }

@@ -220,12 +220,12 @@ bool CLiquidCell::CanDisplaceAt(IGridWorld* world, GridChunkMap* map, int32_t x,
     return DisplacesAt(mCellData, world, map, x, y);
 }
 
-void CLiquidCell::MoveLiquid(IntPoint& at, int32_t x, int32_t y)
+void CLiquidCell::MoveLiquid(IGridWorld* world, GridChunkMap* map, IntPoint& at, int32_t x, int32_t y)
 {
-    MoveTo(at, x, y);
+    MoveTo(world, map, at, x, y);
     const MaterialSoundCategory category =
         IsSand() ? MaterialSoundCategory::Grain : MaterialSoundCategory::Liquid;
-    World()->mSoundSums.Add(category, static_cast<float>(x), static_cast<float>(y), mVelocityY);
+    world->mSoundSums.Add(category, static_cast<float>(x), static_cast<float>(y), mVelocityY);
 }
 
 void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y)
@@ -236,7 +236,7 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
         world->MarkDirtyFast(at.x, at.y, 0);
     }
     if (mStatic) {
-        UpdateStatic(at, map, full);
+        UpdateStatic(world, at, map, full);
         return;
     }
     if (!full && mState == kLiquidResting && mSettleCounter >= 50) {
@@ -250,7 +250,7 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
     const CellData* const material = mCellData;
     // The stain's first roll is taken here, so that the many updates it stops cost no call.
     if (material->liquid_stains != 0 && DrawSevenBits(world) >= 95) {
-        StainStep(at, map);
+        StainStep(world, at, map);
     }
     if (material->lifetime > 0 && GetAge() >= material->lifetime) {
         ConvertTo(world, at.x, at.y, 0);
@@ -261,13 +261,13 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
             mState == kLiquidResting ? (mSettleCounter <= 50 ? mSettleCounter + 1 : mSettleCounter) : 0;
     }
     if (material->liquid_sand) {
-        UpdatePowder(at, map);
+        UpdatePowder(world, at, map);
     } else if (material->liquid_slime) {
         world->MarkDirtyFast(at.x, at.y, 1);
-        UpdateSlime(at, map);
+        UpdateSlime(world, at, map);
         world->MarkDirtyFast(at.x, at.y, 1);
     } else {
-        UpdateLiquid(at, map);
+        UpdateLiquid(world, at, map);
     }
     if (mOnFire) {
         Burn(world, at.x, at.y);
@@ -287,11 +287,10 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
     }
 }
 
-void CLiquidCell::UpdateStatic(IntPoint& at, GridChunkMap* map, bool full)
+void CLiquidCell::UpdateStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map, bool full)
 {
-    IGridWorld* const world = World();
     if (full && world->RandomPercent() < 20) {
-        if (mCellData->liquid_sticks_to_ceiling > 0 && LetsGoOfCeiling(at, map)) {
+        if (mCellData->liquid_sticks_to_ceiling > 0 && LetsGoOfCeiling(world, at, map)) {
             return;
         }
         if (mCellData->reaction_probability > 0 && world->RandomPercent() < 50) {
@@ -303,13 +302,12 @@ void CLiquidCell::UpdateStatic(IntPoint& at, GridChunkMap* map, bool full)
         return;
     }
     if (mOnFire) {
-        BurnStatic(at, map);
+        BurnStatic(world, at, map);
     }
 }
 
-bool CLiquidCell::LetsGoOfCeiling(IntPoint& at, GridChunkMap* map)
+bool CLiquidCell::LetsGoOfCeiling(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 {
-    IGridWorld* const world = World();
     const int32_t hx =
         mState == kLiquidStuckRight ? at.x + 1 : (mState == kLiquidStuckLeft ? at.x - 1 : at.x);
     const int32_t hy = (mState == kLiquidStuckRight || mState == kLiquidStuckLeft) ? at.y : at.y - 1;
@@ -327,9 +325,8 @@ bool CLiquidCell::LetsGoOfCeiling(IntPoint& at, GridChunkMap* map)
 
 // Burning ground turns into its flame material on one in fire_hp + 1 updates, and mostly at once when
 // the neighbour it looks at is air.
-void CLiquidCell::BurnStatic(IntPoint& at, GridChunkMap* map)
+void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 {
-    IGridWorld* const world = World();
     Burn(world, at.x, at.y);
     const int32_t fire_hp = mCellData->fire_hp;
     if (fire_hp < 0) {
@@ -348,9 +345,8 @@ void CLiquidCell::Blocked(IGridWorld* world, GridChunkMap* map, int32_t x, int32
     }
 }
 
-void CLiquidCell::UpdateLiquid(IntPoint& at, GridChunkMap* map)
+void CLiquidCell::UpdateLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 {
-    IGridWorld* const world = World();
     // Nothing here changes the cell's material: read from the table once.
     const CellData* const material = mCellData;
     const float gravity_step = material->liquid_gravity * 0.25f;
@@ -362,7 +358,7 @@ void CLiquidCell::UpdateLiquid(IntPoint& at, GridChunkMap* map)
     if (MovesInto(material, world, map, at.x, at.y + 1)) {
         Wake(world, map, at.x, at.y - 1);
         fell = true;
-        MoveLiquid(at, at.x, at.y + 1);
+        MoveLiquid(world, map, at, at.x, at.y + 1);
         mVelocityY += gravity_step;
         float c = mVelocityY - 1.0f;
         while (c > 0.0f) {
@@ -373,7 +369,7 @@ void CLiquidCell::UpdateLiquid(IntPoint& at, GridChunkMap* map)
                 Blocked(world, map, at.x + d, at.y + 1);
                 break;
             }
-            MoveLiquid(at, at.x + d, at.y + 1);
+            MoveLiquid(world, map, at, at.x + d, at.y + 1);
             c -= 2.0f;
         }
     } else {
@@ -381,7 +377,7 @@ void CLiquidCell::UpdateLiquid(IntPoint& at, GridChunkMap* map)
     }
 
     if (!world->IsAccessibleFast(at.x, at.y + 1)) {
-        FinishLiquid(at, map, fell, moved, sideways_only);
+        FinishLiquid(world, at, map, fell, moved, sideways_only);
         return;
     }
     if (!DisplacesAt(material, world, map, at.x, at.y + 1) && !IsFallingLiquidAt(map, at.x, at.y + 1)) {
@@ -390,7 +386,7 @@ void CLiquidCell::UpdateLiquid(IntPoint& at, GridChunkMap* map)
             Wake(world, map, at.x - 1, at.y);
             mVelocityX += material->liquid_flow_speed;
             if (mVelocityX >= 1.0f) {
-                MoveLiquid(at, at.x + 1, at.y);
+                MoveLiquid(world, map, at, at.x + 1, at.y);
                 moved = true;
                 mVelocityX *= material->liquid_damping;
             }
@@ -400,7 +396,7 @@ void CLiquidCell::UpdateLiquid(IntPoint& at, GridChunkMap* map)
             Wake(world, map, at.x + 1, at.y);
             mVelocityX -= material->liquid_flow_speed;
             if (mVelocityX <= -1.0f) {
-                MoveLiquid(at, at.x - 1, at.y);
+                MoveLiquid(world, map, at, at.x - 1, at.y);
                 moved = true;
                 mVelocityX *= material->liquid_damping;
             }
@@ -412,7 +408,7 @@ void CLiquidCell::UpdateLiquid(IntPoint& at, GridChunkMap* map)
         const int32_t dx = mVelocityX > 0.0f ? 1 : -1;
         const int32_t x0 = at.x;
         while (std::fabs(mVelocityX) >= 1.0f && MovesInto(material, world, map, at.x + dx, at.y)) {
-            MoveLiquid(at, at.x + dx, at.y);
+            MoveLiquid(world, map, at, at.x + dx, at.y);
             moved = true;
             mVelocityX *= material->liquid_damping;
         }
@@ -427,22 +423,21 @@ void CLiquidCell::UpdateLiquid(IntPoint& at, GridChunkMap* map)
         if (MovesInto(material, world, map, at.x + dd, at.y + 1)) {
             mVelocityX = static_cast<float>(dd);
             Wake(world, map, at.x - dd, at.y - 1);
-            MoveLiquid(at, at.x + dd, at.y + 1);
+            MoveLiquid(world, map, at, at.x + dd, at.y + 1);
             fell = true;
         } else if (MovesInto(material, world, map, at.x - dd, at.y + 1)) {
             mVelocityX = static_cast<float>(-dd);
             Wake(world, map, at.x + dd, at.y - 1);
-            MoveLiquid(at, at.x - dd, at.y + 1);
+            MoveLiquid(world, map, at, at.x - dd, at.y + 1);
             fell = true;
         }
     }
     sideways_only = moved && !fell;
-    FinishLiquid(at, map, fell, moved, sideways_only);
+    FinishLiquid(world, at, map, fell, moved, sideways_only);
 }
 
-void CLiquidCell::FinishLiquid(IntPoint& at, GridChunkMap* map, bool fell, bool moved, bool sideways_only)
+void CLiquidCell::FinishLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* map, bool fell, bool moved, bool sideways_only)
 {
-    IGridWorld* const world = World();
     if (fell || moved) {
         world->MarkDirtyFast(at.x, at.y, 1);
         Wake(world, map, at.x, at.y + 1);
@@ -461,9 +456,8 @@ void CLiquidCell::FinishLiquid(IntPoint& at, GridChunkMap* map, bool fell, bool 
     }
 }
 
-void CLiquidCell::UpdatePowder(IntPoint& at, GridChunkMap* map)
+void CLiquidCell::UpdatePowder(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 {
-    IGridWorld* const world = World();
     // Nothing here changes the cell's material: read from the table once.
     const CellData* const material = mCellData;
     if (material->liquid_sticks_to_ceiling > 0) {
@@ -485,7 +479,7 @@ void CLiquidCell::UpdatePowder(IntPoint& at, GridChunkMap* map)
     }
     if (MovesInto(material, world, map, at.x, at.y + 1)) {
         Wake(world, map, at.x, at.y - 1);
-        MoveLiquid(at, at.x, at.y + 1);
+        MoveLiquid(world, map, at, at.x, at.y + 1);
         if (mState != kLiquidFalling) {
             mVelocityY = 0.0f;
             mState = kLiquidFalling;
@@ -503,13 +497,13 @@ void CLiquidCell::UpdatePowder(IntPoint& at, GridChunkMap* map)
                 Blocked(world, map, at.x + d, at.y + 1);
                 return;
             }
-            MoveLiquid(at, at.x + d, at.y + 1);
+            MoveLiquid(world, map, at, at.x + d, at.y + 1);
             c -= 2.0f;
         }
         return;
     }
     if (material->liquid_viscosity < 100 && world->RandomPercent() < material->liquid_viscosity &&
-        SlideDiagonally(at, map)) {
+        SlideDiagonally(world, at, map)) {
         return;
     }
     if (IsOccupied(map, at.x + 1, at.y) && IsOccupied(map, at.x - 1, at.y)) {
@@ -517,9 +511,8 @@ void CLiquidCell::UpdatePowder(IntPoint& at, GridChunkMap* map)
     }
 }
 
-void CLiquidCell::UpdateSlime(IntPoint& at, GridChunkMap* map)
+void CLiquidCell::UpdateSlime(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 {
-    IGridWorld* const world = World();
     int32_t d = 0;
     world->Step();
     const bool left_first = ((world->seed >> 16) & 1u) != 0;
@@ -532,25 +525,24 @@ void CLiquidCell::UpdateSlime(IntPoint& at, GridChunkMap* map)
     }
     if (MovesInto(mCellData, world, map, at.x + d, at.y + 1)) {
         Wake(world, map, at.x, at.y - 1);
-        MoveLiquid(at, at.x + d, at.y + 1);
-        FallAsSlime(at, map, d);
+        MoveLiquid(world, map, at, at.x + d, at.y + 1);
+        FallAsSlime(world, at, map, d);
         return;
     }
     if (mCellData->liquid_viscosity < 100 && world->RandomPercent() < mCellData->liquid_viscosity) {
         return;
     }
-    if (!SlideDiagonally(at, map)) {
-        CreepSideways(at, map);
+    if (!SlideDiagonally(world, at, map)) {
+        CreepSideways(world, at, map);
     }
 }
 
-bool CLiquidCell::SlideDiagonally(IntPoint& at, GridChunkMap* map)
+bool CLiquidCell::SlideDiagonally(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 {
-    IGridWorld* const world = World();
     for (const int32_t dx : {-1, 1}) {
         if (MovesInto(mCellData, world, map, at.x + dx, at.y + 1)) {
             Wake(world, map, at.x, at.y - 1);
-            MoveLiquid(at, at.x + dx, at.y + 1);
+            MoveLiquid(world, map, at, at.x + dx, at.y + 1);
             mState = kLiquidFalling;
             return true;
         }
@@ -559,9 +551,8 @@ bool CLiquidCell::SlideDiagonally(IntPoint& at, GridChunkMap* map)
 }
 
 // After the first step down: a slime under a static cell hangs there; a falling one gains speed.
-void CLiquidCell::FallAsSlime(IntPoint& at, GridChunkMap* map, int32_t d)
+void CLiquidCell::FallAsSlime(IGridWorld* world, IntPoint& at, GridChunkMap* map, int32_t d)
 {
-    IGridWorld* const world = World();
     if (world->IsAccessibleFast(at.x, at.y - 1)) {
         ICell* above = CellAt(map, at.x, at.y - 1);
         if (above && above->IsStatic()) {
@@ -583,22 +574,22 @@ void CLiquidCell::FallAsSlime(IntPoint& at, GridChunkMap* map, int32_t d)
             mVelocityY = 0.0f;
             return;
         }
-        MoveLiquid(at, at.x + d, at.y + 1);
+        MoveLiquid(world, map, at, at.x + d, at.y + 1);
         c -= 2.0f;
     }
 }
 
-void CLiquidCell::CreepSideways(IntPoint& at, GridChunkMap* map)
+void CLiquidCell::CreepSideways(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 {
-    const auto is_free = [this, map, &at](int32_t x) {
-        return World()->IsAccessibleFast(x, at.y) && !IsOccupied(map, x, at.y);
+    const auto is_free = [world, map, &at](int32_t x) {
+        return world->IsAccessibleFast(x, at.y) && !IsOccupied(map, x, at.y);
     };
     const bool right_free = is_free(at.x + 1);
     const bool left_free = is_free(at.x - 1);
     if (right_free && !left_free) {
         mVelocityX += 0.9f;
         if (std::fabs(mVelocityX) >= 1.0f) {
-            MoveLiquid(at, at.x + 1, at.y);
+            MoveLiquid(world, map, at, at.x + 1, at.y);
             mVelocityX -= 1.0f;
         }
         mState = kLiquidSideways;
@@ -607,7 +598,7 @@ void CLiquidCell::CreepSideways(IntPoint& at, GridChunkMap* map)
     if (left_free && !right_free) {
         mVelocityX -= 0.9f;
         if (std::fabs(mVelocityX) >= 1.0f) {
-            MoveLiquid(at, at.x - 1, at.y);
+            MoveLiquid(world, map, at, at.x - 1, at.y);
             mVelocityX += 1.0f;
         }
         mState = kLiquidSideways;
@@ -618,9 +609,8 @@ void CLiquidCell::CreepSideways(IntPoint& at, GridChunkMap* map)
     }
 }
 
-void CLiquidCell::StainStep(IntPoint& at, GridChunkMap* map)
+void CLiquidCell::StainStep(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 {
-    IGridWorld* const world = World();
     int32_t tx = at.x;
     int32_t ty = at.y;
     world->RandomStep3(tx, ty);

@@ -173,6 +173,9 @@ void GridChunkMap::ForgetCachedChunk()
 {
     mCachedChunk = nullptr;
     std::fill(std::begin(mWindow), std::end(mWindow), nullptr);
+    std::fill(std::begin(mWindowSlots), std::end(mWindowSlots), nullptr);
+    std::fill(std::begin(mWindowInfos), std::end(mWindowInfos), nullptr);
+    std::fill(std::begin(mWindowInfosFresh), std::end(mWindowInfosFresh), false);
 }
 
 void GridChunkMap::OpenWindow(int32_t min_x, int32_t min_y, int32_t max_x, int32_t max_y)
@@ -190,7 +193,11 @@ void GridChunkMap::OpenWindow(int32_t min_x, int32_t min_y, int32_t max_x, int32
             GridChunk* chunk = FindByChunkCoord(mWindowX + i, mWindowY + j);
             // Index arithmetic assumes the chunk's row length is the store's chunk size.
             if (chunk && chunk->GetWidth() == mStore->size && chunk->GetHeight() == mStore->size) {
-                mWindow[j * 2 + i] = chunk;
+                const int32_t k = j * 2 + i;
+                mWindow[k] = chunk;
+                mWindowSlots[k] = chunk->Slots();
+                mWindowInfos[k] = chunk->Infos();
+                mWindowInfosFresh[k] = !chunk->IsInfoStale();
             }
         }
     }
@@ -198,7 +205,10 @@ void GridChunkMap::OpenWindow(int32_t min_x, int32_t min_y, int32_t max_x, int32
 
 bool GridChunkMap::SetCell(int32_t x, int32_t y, grid::ICell* cell)
 {
-    GridChunk* chunk = FindChunk(x, y);
+    GridChunk* chunk = WindowChunk(x, y);
+    if (!chunk) {
+        chunk = FindChunk(x, y);
+    }
     if (!chunk) {
         return false;
     }

@@ -148,21 +148,21 @@ public:
     // Read slot: a missing chunk gives a shared slot that always holds null.
     [[gnu::always_inline]] grid::ICell* const* GetWorldCell(int32_t x, int32_t y) const
     {
-        GridChunk* chunk = WindowChunk(x, y);
-        return chunk ? chunk->Slots() + WindowIndex(x, y) : LookUpWorldCell(x, y);
+        const int32_t k = WindowSlot(x, y);
+        return k >= 0 ? mWindowSlots[k] + WindowIndex(x, y) : LookUpWorldCell(x, y);
     }
     // Write slot: a missing chunk gives a shared scratch slot, nulled at every return, so writes vanish.
     // The position's info becomes unknown (its readers ask the cell) until the next write through
     // SetCell or a slot reference.
     [[gnu::always_inline]] grid::ICell** GetCellPtr(int32_t x, int32_t y)
     {
-        GridChunk* chunk = WindowChunk(x, y);
-        if (!chunk) {
+        const int32_t k = WindowSlot(x, y);
+        if (k < 0) {
             return LookUpCellPtr(x, y);
         }
         const int32_t i = WindowIndex(x, y);
-        chunk->Infos()[i].kind = kSlotUnknown;
-        return chunk->Slots() + i;
+        mWindowInfos[k][i].kind = kSlotUnknown;
+        return mWindowSlots[k] + i;
     }
     // Write slot without the missing-chunk guard: the caller has checked the position.
     grid::ICell** GetCellPtrUnchecked(int32_t x, int32_t y) { return GetCellPtr(x, y); }
@@ -170,19 +170,19 @@ public:
     // (the slot nulled at every return), so writes vanish.
     [[gnu::always_inline]] CellSlotRef GetSlotRef(int32_t x, int32_t y)
     {
-        GridChunk* chunk = WindowChunk(x, y);
-        if (!chunk) {
+        const int32_t k = WindowSlot(x, y);
+        if (k < 0) {
             return LookUpSlotRef(x, y);
         }
         const int32_t i = WindowIndex(x, y);
-        return {chunk->Slots() + i, chunk->Infos() + i};
+        return {mWindowSlots[k] + i, mWindowInfos[k] + i};
     }
     // What the neighbour array knows of (x, y), else what its cell answers; air for a missing chunk.
     [[gnu::always_inline]] SlotInfo GetInfo(int32_t x, int32_t y) const
     {
-        GridChunk* chunk = WindowChunk(x, y);
-        if (chunk && !chunk->IsInfoStale()) {
-            const SlotInfo info = chunk->Infos()[WindowIndex(x, y)];
+        const int32_t k = WindowSlot(x, y);
+        if (k >= 0 && mWindowInfosFresh[k]) {
+            const SlotInfo info = mWindowInfos[k][WindowIndex(x, y)];
             if (info.kind != kSlotUnknown) {
                 return info;
             }
@@ -215,8 +215,8 @@ public:
     // The cell at a position, null for air or a missing chunk.
     [[gnu::always_inline]] grid::ICell* GetCell(int32_t x, int32_t y) const
     {
-        GridChunk* chunk = WindowChunk(x, y);
-        return chunk ? chunk->Slots()[WindowIndex(x, y)] : *LookUpWorldCell(x, y);
+        const int32_t k = WindowSlot(x, y);
+        return k >= 0 ? mWindowSlots[k][WindowIndex(x, y)] : *LookUpWorldCell(x, y);
     }
     // The slot of (x, y) in a loaded chunk, null for a missing chunk; the slots of (x + 1, y) and on
     // follow it up to the end of the chunk's row.
@@ -245,9 +245,19 @@ public:
 private:
     [[gnu::always_inline]] GridChunk* WindowChunk(int32_t x, int32_t y) const
     {
+        const int32_t k = WindowSlot(x, y);
+        return k >= 0 ? mWindow[k] : nullptr;
+    }
+    // The window's entry of (x, y), -1 outside the window or where its chunk is missing.
+    [[gnu::always_inline]] int32_t WindowSlot(int32_t x, int32_t y) const
+    {
         const uint32_t ix = static_cast<uint32_t>((x >> mWindowShift) - mWindowX);
         const uint32_t iy = static_cast<uint32_t>((y >> mWindowShift) - mWindowY);
-        return (ix | iy) < 2u ? mWindow[iy * 2u + ix] : nullptr;
+        if ((ix | iy) >= 2u) {
+            return -1;
+        }
+        const int32_t k = static_cast<int32_t>(iy * 2u + ix);
+        return mWindowSlots[k] ? k : -1;
     }
     [[gnu::always_inline]] int32_t WindowIndex(int32_t x, int32_t y) const
     {
@@ -271,6 +281,12 @@ private:
     GridChunk* mCachedChunk = nullptr;
     // Chunks (mWindowX + i, mWindowY + j) at [j * 2 + i]; all null while no window is open.
     GridChunk* mWindow[4] = {};
+    // The arrays of the window's chunks, read straight by the rules' lookups, and whether each chunk's
+    // neighbour array was up to date when the window opened (nothing fills a chunk in bulk while its
+    // window is held).
+    grid::ICell** mWindowSlots[4] = {};
+    SlotInfo* mWindowInfos[4] = {};
+    bool mWindowInfosFresh[4] = {};
     int32_t mWindowX = 0;
     int32_t mWindowY = 0;
     int32_t mWindowShift = 9;

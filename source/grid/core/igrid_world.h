@@ -100,6 +100,12 @@ public:
     virtual void ApplyImpulseToCell(int32_t x, int32_t y, float impulse_x, float impulse_y) {}
     virtual GridParticles* GetGridParticles() { return nullptr; }
     virtual CellFactory* GetCellFactory() = 0;
+    // GetCellFactory without the virtual calls while the world holds the registry at hand (an update
+    // area during its pass); the rules ask it on every reaction check.
+    [[gnu::always_inline]] CellFactory* CellFactoryAtHand()
+    {
+        return mFactoryAtHand ? mFactoryAtHand : GetCellFactory();
+    }
     virtual IntRect GetRect() = 0;
     virtual IntPoint GetDirtyMin() = 0;
     virtual IntPoint GetDirtyMax() = 0;
@@ -158,6 +164,8 @@ protected:
     // registry (an area's pass).
     CellData* const* mMaterialTable = nullptr;
     uint32_t mMaterialCount = 0;
+    // The registry for CellFactoryAtHand, set over the same span as the table.
+    CellFactory* mFactoryAtHand = nullptr;
 
 private:
     uint16_t mWorldIndex = 0;

@@ -52,17 +52,49 @@ GridWorldThreaded* GridAreaMap::GetOrCreateArea(int32_t ax, int32_t ay)
     return area;
 }
 
+IntBox& GridAreaMap::WorldDirtyEntry(const AreaKey& key, const IntBox& start, bool& added)
+{
+    if (mLastDirty && mLastDirtyKey == key) {
+        added = false;
+        return *mLastDirty;
+    }
+    const auto [entry, inserted] = mWorldDirtyMap.try_emplace(key, start);
+    added = inserted;
+    mLastDirty = &entry->second;
+    mLastDirtyKey = key;
+    return entry->second;
+}
+
 void GridAreaMap::MarkWorldDirty(int32_t x, int32_t y)
 {
-    const auto [entry, added] = world_dirty_map.try_emplace(AreaKey::FromCell(x, y), IntBox{x, y, x, y});
+    MarkWorldDirtyBox(IntBox{x, y, x, y});
+}
+
+void GridAreaMap::MarkWorldDirtyBox(const IntBox& box)
+{
+    bool added = false;
+    IntBox& dirty = WorldDirtyEntry(AreaKey::FromCell(box.min_x, box.min_y), box, added);
     if (added) {
         return;
     }
-    IntBox& box = entry->second;
-    box.min_x = std::min(box.min_x, x);
-    box.min_y = std::min(box.min_y, y);
-    box.max_x = std::max(box.max_x, x);
-    box.max_y = std::max(box.max_y, y);
+    dirty.min_x = std::min(dirty.min_x, box.min_x);
+    dirty.min_y = std::min(dirty.min_y, box.min_y);
+    dirty.max_x = std::max(dirty.max_x, box.max_x);
+    dirty.max_y = std::max(dirty.max_y, box.max_y);
+}
+
+void GridAreaMap::ClearWorldDirty()
+{
+    mWorldDirtyMap.clear();
+    mLastDirty = nullptr;
+}
+
+void GridAreaMap::EraseWorldDirty(const AreaKey& key)
+{
+    mWorldDirtyMap.erase(key);
+    if (mLastDirtyKey == key) {
+        mLastDirty = nullptr;
+    }
 }
 
 int32_t GridAreaMap::FreeStrayAreas(const IntBox& keep, int32_t fetched_before,

@@ -49,6 +49,12 @@ public:
     GridWorldThreaded* FindArea(const AreaKey& key) const;
     // The entry of the point's area is created holding the point or grown to include it.
     void MarkWorldDirty(int32_t x, int32_t y);
+    // The entry of the area of the box's min corner is created holding the box or grown to include it.
+    void MarkWorldDirtyBox(const IntBox& box);
+    // The world's dirty boxes by area; they change only through the calls here.
+    const std::map<AreaKey, IntBox>& WorldDirtyMap() const { return mWorldDirtyMap; }
+    void ClearWorldDirty();
+    void EraseWorldDirty(const AreaKey& key);
     // Deletes, with their terrain tiles, the areas wholly outside keep that never ran an update, were
     // last fetched before the given frame and are not in listed (sorted); returns how many. Outside
     // every chunk ever loaded such an area never held a cell: one made again later starts the same.
@@ -70,7 +76,15 @@ public:
     std::map<AreaKey, GridWorldThreaded*> areas;
     std::vector<GridWorldThreaded*> drop_list;
     std::vector<GridWorldThreaded*> retired;
-    std::map<AreaKey, IntBox> world_dirty_map;
+
+private:
+    IntBox& WorldDirtyEntry(const AreaKey& key, const IntBox& start, bool& added);
+
+    std::map<AreaKey, IntBox> mWorldDirtyMap;
+    // The entry last marked: the cells of a replayed change and its neighbours mark one area in a row.
+    // Cleared with the entry.
+    IntBox* mLastDirty = nullptr;
+    AreaKey mLastDirtyKey;
 };
 
 } // namespace grid

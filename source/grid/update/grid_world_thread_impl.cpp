@@ -4,6 +4,7 @@
 #include "grid/core/shared_jobs.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/update/grid_world_threaded.h"
+#include "grid/update/pass_schedule.h"
 #include "grid/world/grid_world.h"
 #include "utils/jobs/job_queue.h"
 #include "utils/logger/logger.h"
@@ -61,7 +62,7 @@ void MarkClampedCorners(IGridWorld* target, const IntPoint& min, const IntPoint&
 } // namespace
 
 GridWorldThreadImpl::GridWorldThreadImpl(const GridJobPools& pools)
-    : mAreaMap(std::make_unique<GridAreaMap>()), mPools(pools)
+    : mAreaMap(std::make_unique<GridAreaMap>()), mSchedule(std::make_unique<PassSchedule>()), mPools(pools)
 {
     logger << "GridThreads size: " << mAreaMap->size << "\n";
 }
@@ -190,7 +191,7 @@ void GridWorldThreadImpl::RemoveUpdateAreas(const IntBox& box)
             if (GridWorldThreaded* area = mAreaMap->FindArea(key)) {
                 mAreaMap->drop_list.push_back(area);
             }
-            mAreaMap->world_dirty_map.erase(key);
+            mAreaMap->EraseWorldDirty(key);
         }
     }
 }
@@ -237,8 +238,10 @@ void GridWorldThreadImpl::Update(GridWorld* world)
             return std::binary_search(shelf_areas.begin(), shelf_areas.end(), a);
         });
     }
-    for (const IntPoint& parity : mParities) {
-        RunPass(parity.x, parity.y, pass_areas);
+    if (!RunOverlappingPasses(pass_areas)) {
+        for (const IntPoint& parity : mParities) {
+            RunPass(parity.x, parity.y, pass_areas);
+        }
     }
     PostPass(world);
 }
@@ -256,10 +259,10 @@ void GridWorldThreadImpl::CollectRecords(GridWorld* world)
             mRecords.Append({min.x - 1, min.y - 1, max.x + 1, max.y + 1, 1, 0, area});
         }
     }
-    for (const auto& [key, box] : mAreaMap->world_dirty_map) {
+    for (const auto& [key, box] : mAreaMap->WorldDirtyMap()) {
         mRecords.Append({box.min_x - 1, box.min_y - 1, box.max_x + 1, box.max_y + 1, 1, 1, world});
     }
-    mAreaMap->world_dirty_map.clear();
+    mAreaMap->ClearWorldDirty();
 }
 
 void GridWorldThreadImpl::WakeUpNextArea(GridWorld* world)
@@ -302,11 +305,20 @@ void GridWorldThreadImpl::FilterActiveAreas()
         }
         return true;
     };
+    constexpr int32_t kMargin = 32;
     for (int32_t i = 0; i < mActive.count;) {
         GridWorldThreaded* area = mActive[i];
-        const bool problem =
-            !area->GetChunkMap() || area->ComputeSafeRect(area->GetChunkMap(), area->mOwnRect, 32);
-        if (problem || !chunks_present(area)) {
+        GridChunkMap* view = area->GetChunkMap();
+        bool problem = !view;
+        if (view) {
+            // Every place the checks ask about lies within the margin around the area: its chunks come
+            // from the window rather than from a lookup each.
+            const IntRect& own = area->mOwnRect;
+            view->OpenWindow(own.x - kMargin, own.y - kMargin, own.x + own.w + kMargin, own.y + own.h + kMargin);
+            problem = area->ComputeSafeRect(view, own, kMargin) || !chunks_present(area);
+            view->ForgetCachedChunk();
+        }
+        if (problem) {
             mActive.RemoveAt(i);
             continue;
         }
@@ -415,33 +427,53 @@ int32_t GridWorldThreadImpl::CountQueuedExplosions()
 void GridWorldThreadImpl::RunPass(int32_t parity_x, int32_t parity_y,
                                   const std::vector<GridWorldThreaded*>& areas)
 {
-    JobQueue* pool = mPools.update;
     const int32_t explosions_before = CountQueuedExplosions();
-    if (!mSettings.use_custom_threadpool || !pool) {
-        for (GridWorldThreaded* area : areas) {
-            if (PositiveMod2(area->mAreaX) == parity_x && PositiveMod2(area->mAreaY) == parity_y) {
-                area->mQueuedThisFrame = true;
-                area->mExplosionsBefore = explosions_before;
-                area->Update();
-            }
-        }
-        return;
-    }
-    // The areas of one pass never touch each other's cells, so their order changes nothing but the
-    // waiting: the slowest last time start first and the pass ends with short ones.
-    mPassAreas.clear();
     for (GridWorldThreaded* area : areas) {
         if (PositiveMod2(area->mAreaX) == parity_x && PositiveMod2(area->mAreaY) == parity_y) {
             area->mQueuedThisFrame = true;
             area->mExplosionsBefore = explosions_before;
-            mPassAreas.push_back(area);
+            area->Update();
         }
     }
-    std::stable_sort(mPassAreas.begin(), mPassAreas.end(), [](GridWorldThreaded* a, GridWorldThreaded* b) {
-        return a->mLastUpdateTime > b->mLastUpdateTime;
-    });
-    RunShared(pool, static_cast<int32_t>(mPassAreas.size()),
-              [this](int32_t i) { mPassAreas[static_cast<size_t>(i)]->Update(); });
+}
+
+// On the job pool the passes overlap (PassSchedule); false without a pool: the caller runs them here.
+bool GridWorldThreadImpl::RunOverlappingPasses(const std::vector<GridWorldThreaded*>& areas)
+{
+    JobQueue* pool = mPools.update;
+    if (!mSettings.use_custom_threadpool || !pool) {
+        return false;
+    }
+    // The areas of one pass never touch each other's cells, so their order changes nothing but the
+    // waiting: the slowest last time start first and the pass ends with short ones.
+    mPassAreas.resize(mParities.size());
+    for (size_t p = 0; p < mParities.size(); ++p) {
+        std::vector<GridWorldThreaded*>& pass = mPassAreas[p];
+        pass.clear();
+        for (GridWorldThreaded* area : areas) {
+            if (PositiveMod2(area->mAreaX) == mParities[p].x && PositiveMod2(area->mAreaY) == mParities[p].y) {
+                area->mQueuedThisFrame = true;
+                pass.push_back(area);
+            }
+        }
+        std::stable_sort(pass.begin(), pass.end(), [](GridWorldThreaded* a, GridWorldThreaded* b) {
+            return a->mLastUpdateTime > b->mLastUpdateTime;
+        });
+    }
+    if (mSchedule->Plan(mPassAreas, CountQueuedExplosions())) {
+        mSchedule->Run(pool);
+        return true;
+    }
+    // Areas spread too wide for the schedule's table: each pass on the pool, one after the other.
+    for (const std::vector<GridWorldThreaded*>& pass : mPassAreas) {
+        const int32_t explosions_before = CountQueuedExplosions();
+        for (GridWorldThreaded* area : pass) {
+            area->mExplosionsBefore = explosions_before;
+        }
+        RunShared(pool, static_cast<int32_t>(pass.size()),
+                  [&pass](int32_t i) { pass[static_cast<size_t>(i)]->Update(); });
+    }
+    return true;
 }
 
 void GridWorldThreadImpl::RunShelfWaves(std::vector<GridWorldThreaded*>& shelf_areas)

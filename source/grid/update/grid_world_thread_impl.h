@@ -20,6 +20,7 @@ namespace grid {
 
 class GridWorld;
 class GridWorldThreaded;
+class PassSchedule;
 
 // A list whose count is kept apart from its vector; the vector grows by the rule below and never
 // shrinks, so steady frames allocate nothing.
@@ -178,6 +179,7 @@ private:
     void FreeStrayAreas(GridWorld* world);
     void RunShelfWaves(std::vector<GridWorldThreaded*>& shelf_areas);
     void RunPass(int32_t parity_x, int32_t parity_y, const std::vector<GridWorldThreaded*>& areas);
+    bool RunOverlappingPasses(const std::vector<GridWorldThreaded*>& areas);
     // Explosions the frame's areas have queued so far (read between passes).
     int32_t CountQueuedExplosions();
     void PostPass(GridWorld* world);
@@ -194,8 +196,9 @@ private:
     // (a test's and a benchmark's) never share a rotation or a budget.
     std::vector<IntPoint> mWakeUpOffsets;
     std::vector<IntPoint> mParities{{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    // The areas of the running pass, slowest first (kept to spare an allocation per pass).
-    std::vector<GridWorldThreaded*> mPassAreas;
+    // The areas of each pass, slowest first, and their schedule (kept to spare allocations per frame).
+    std::vector<std::vector<GridWorldThreaded*>> mPassAreas;
+    std::unique_ptr<PassSchedule> mSchedule;
     int32_t mBudget = 128;
     double mLastBudgetTime = 0.0;
     float mMeasuredFrameRate = 60.0f;

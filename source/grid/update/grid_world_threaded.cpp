@@ -211,16 +211,19 @@ void GridWorldThreaded::Update()
     mLastUpdateFrame = frame;
 
     const IntBox& w = mWorkingRect;
+    const double t0 = AreaNowSeconds();
+    // The chunks under the working rectangle stay put during the passes: the rules index into them. The
+    // corners are looked up in the window.
+    if (mChunkMap) {
+        mChunkMap->OpenWindow(w.min_x, w.min_y, w.max_x, w.max_y);
+    }
     if (!mChunkMap || !mChunkMap->HasChunk(w.min_x, w.min_y) || !mChunkMap->HasChunk(w.max_x, w.min_y) ||
         !mChunkMap->HasChunk(w.max_x, w.max_y) || !mChunkMap->HasChunk(w.min_x, w.max_y)) {
+        ClearChunkCache();
         logger_warning << "!problems! @ " << w.min_x << ", " << w.min_y << " - " << w.max_x << ", " << w.max_y
                        << " - \n";
         return;
     }
-
-    const double t0 = AreaNowSeconds();
-    // The chunks under the working rectangle stay put during the passes: the rules index into them.
-    mChunkMap->OpenWindow(w.min_x, w.min_y, w.max_x, w.max_y);
     bool full = false;
     if (++mUpdateCounter > 10) {
         mUpdateCounter = 0;
@@ -252,6 +255,7 @@ void GridWorldThreaded::Update()
     if (CellFactory* factory = GetCellFactory()) {
         mMaterialTable = factory->GetCellDataTable();
         mMaterialCount = static_cast<uint32_t>(factory->GetCellDataCount());
+        mFactoryAtHand = factory;
     }
     for (int32_t y = ye; y >= ys; --y) {
         const bool leftwards = (Step() & 1) == 0;
@@ -317,6 +321,7 @@ void GridWorldThreaded::Update()
     tRunningArea = nullptr;
     mMaterialTable = nullptr;
     mMaterialCount = 0;
+    mFactoryAtHand = nullptr;
     mCellsUpdated += counted;
     mCellCount = mBiomeFlag ? 0 : std::max(mCellCount, counted);
     mChangedRect.min_x = std::min({mChangedRect.min_x, xs, mDirtyRect.min_x});
@@ -567,6 +572,10 @@ void GridWorldThreaded::DoExplosion(const ConfigExplosion* settings, float x, fl
 
 int32_t GridWorldThreaded::GetExplosionCount()
 {
+    if (IEarlierExplosions* earlier = mEarlierExplosions) {
+        mExplosionsBefore = earlier->CountEarlierExplosions(mScheduleIndex);
+        mEarlierExplosions = nullptr;
+    }
     return mExplosionsBefore + static_cast<int32_t>(mExplosions.size());
 }
 

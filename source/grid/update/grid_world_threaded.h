@@ -20,7 +20,20 @@ namespace grid {
 class GridWorld;
 struct TerrainTile;
 
-class GridWorldThreaded : public IGridWorld
+// Counts, for the area at `index` of a running schedule, the explosions queued by the areas of the
+// frame that come before its pass; waits until those have ended.
+class IEarlierExplosions
+{
+public:
+    virtual int32_t CountEarlierExplosions(int32_t index) = 0;
+
+protected:
+    ~IEarlierExplosions() = default;
+};
+
+// Each area starts a cache line of its own: areas running at once on different threads write their
+// generator and boxes on every cell, and areas made one after the other would share lines.
+class alignas(64) GridWorldThreaded : public IGridWorld
 {
 public:
     struct CreatedCell
@@ -177,8 +190,12 @@ public:
     std::vector<HookCall> mHookCalls;
     std::vector<Release> mReleases;
     std::vector<QueuedExplosion> mExplosions;
-    // Set before the area's pass: the explosions that earlier passes of the frame queued.
+    // Set before the area's pass: the explosions that earlier passes of the frame queued. While passes
+    // overlap, the schedule counts them when the area first asks (mEarlierExplosions, the area's index
+    // in it), and mExplosionsBefore holds them from then on.
     int32_t mExplosionsBefore = 0;
+    IEarlierExplosions* mEarlierExplosions = nullptr;
+    int32_t mScheduleIndex = 0;
     // The cells that asked for a vegetation sprite and where they asked.
     std::vector<LooseCell> mVegetation;
     std::vector<as::Sprite*> mVegetationSprites;

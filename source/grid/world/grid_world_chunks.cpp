@@ -16,16 +16,7 @@ namespace {
 // The update areas pick the new chunk up: the dirty entry of the area of its top-left cell holds it.
 void MarkChunkDirty(GridAreaMap& areas, const IntRect& rect)
 {
-    const IntBox box{rect.x, rect.y, rect.x + rect.w - 1, rect.y + rect.h - 1};
-    const auto [entry, added] = areas.world_dirty_map.try_emplace(AreaKey::FromCell(rect.x, rect.y), box);
-    if (added) {
-        return;
-    }
-    IntBox& dirty = entry->second;
-    dirty.min_x = std::min(dirty.min_x, box.min_x);
-    dirty.min_y = std::min(dirty.min_y, box.min_y);
-    dirty.max_x = std::max(dirty.max_x, box.max_x);
-    dirty.max_y = std::max(dirty.max_y, box.max_y);
+    areas.MarkWorldDirtyBox(IntBox{rect.x, rect.y, rect.x + rect.w - 1, rect.y + rect.h - 1});
 }
 
 } // namespace
