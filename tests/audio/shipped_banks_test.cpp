@@ -23,3 +23,18 @@ TEST(ShippedBanks, TheMiscBankHoldsTheGameEffectsTicksAndPlaysThem)
         EXPECT_NE(audio.PlayEvent(bank, event, AudioPlayParams(0.0f, 0.0f)), -1) << event;
     }
 }
+
+TEST(ShippedBanks, TheUiBankHoldsEveryCueTheInterfacePlays)
+{
+    AudioEngineDef def;
+    def.root = std::filesystem::path(TOLVEK_DATA_DIR).parent_path().string() + "/";
+    def.open_device = false;
+    AudioEngine audio(true, def);
+    const std::string bank = "data/audio/Desktop/ui.snd";
+    for (const char* event :
+         {"ui/button_click", "ui/button_denied", "ui/button_select", "ui/game_paused", "ui/game_resume",
+          "ui/inventory_open", "ui/inventory_close", "ui/item_equipped", "ui/item_move_denied",
+          "ui/item_move_over_new_slot", "ui/item_move_success", "ui/item_remove", "ui/item_switch_places"}) {
+        EXPECT_NE(audio.PlayEvent(bank, event, AudioPlayParams(0.0f, 0.0f)), -1) << event;
+    }
+}

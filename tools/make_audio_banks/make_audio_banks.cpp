@@ -331,6 +331,8 @@ bool WriteUi(const std::filesystem::path& folder)
                         {"item_remove", Sweep(700.0f, 400.0f, 0.08f)},
                         {"item_switch_places", Blip(700.0f, 0.06f, 50.0f)},
                         {"item_equipped", Sweep(500.0f, 1000.0f, 0.1f)},
+                        {"inventory_open", Sweep(450.0f, 750.0f, 0.1f)},
+                        {"inventory_close", Sweep(750.0f, 450.0f, 0.1f)},
                         {"game_paused", Sweep(800.0f, 400.0f, 0.2f)},
                         {"game_resume", Sweep(400.0f, 800.0f, 0.2f)}};
     std::string body;
