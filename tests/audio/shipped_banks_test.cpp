@@ -7,12 +7,22 @@
 #include <string>
 #include <vector>
 
-TEST(ShippedBanks, TheMiscBankHoldsTheGameEffectsTicksAndPlaysThem)
+namespace {
+
+// The engine over the repository's data set, without a sound device.
+AudioEngineDef ShippedData()
 {
     AudioEngineDef def;
     def.root = std::filesystem::path(TOLVEK_DATA_DIR).parent_path().string() + "/";
     def.open_device = false;
-    AudioEngine audio(true, def);
+    return def;
+}
+
+} // namespace
+
+TEST(ShippedBanks, TheMiscBankHoldsTheGameEffectsTicksAndPlaysThem)
+{
+    AudioEngine audio(true, ShippedData());
     const std::string bank = "data/audio/Desktop/misc.snd";
     std::vector<std::string> names;
     audio.GetBankEventNames(bank, names);
@@ -26,10 +36,7 @@ TEST(ShippedBanks, TheMiscBankHoldsTheGameEffectsTicksAndPlaysThem)
 
 TEST(ShippedBanks, TheUiBankHoldsEveryCueTheInterfacePlays)
 {
-    AudioEngineDef def;
-    def.root = std::filesystem::path(TOLVEK_DATA_DIR).parent_path().string() + "/";
-    def.open_device = false;
-    AudioEngine audio(true, def);
+    AudioEngine audio(true, ShippedData());
     const std::string bank = "data/audio/Desktop/ui.snd";
     for (const char* event :
          {"ui/button_click", "ui/button_denied", "ui/button_select", "ui/game_paused", "ui/game_resume",
