@@ -122,21 +122,29 @@ void PassSchedule::OrderByReadiness()
     }
 }
 
-// The highest entry index among the earlier-pass areas that entry i must wait for, -1 for none.
-int32_t PassSchedule::LastEarlierNeighbour(int32_t i) const
+// Calls visit(j) for every entry j of an earlier pass than entry i within kOrderedReach of it.
+template <typename Visit> void PassSchedule::ForEachEarlierNeighbour(int32_t i, Visit&& visit) const
 {
     const GridWorldThreaded* area = mAreas[static_cast<size_t>(i)];
     const int32_t gx = area->mAreaX - mGridX;
     const int32_t gy = area->mAreaY - mGridY;
-    int32_t last = -1;
+    const int32_t pass = mPassOf[static_cast<size_t>(i)];
     for (int32_t y = std::max(0, gy - kOrderedReach); y <= std::min(mGridH - 1, gy + kOrderedReach); ++y) {
-        for (int32_t x = std::max(0, gx - kOrderedReach); x <= std::min(mGridW - 1, gx + kOrderedReach); ++x) {
+        for (int32_t x = std::max(0, gx - kOrderedReach); x <= std::min(mGridW - 1, gx + kOrderedReach);
+             ++x) {
             const int32_t j = mGrid[static_cast<size_t>(y) * mGridW + x];
-            if (j >= 0 && mPassOf[static_cast<size_t>(j)] < mPassOf[static_cast<size_t>(i)]) {
-                last = std::max(last, j);
+            if (j >= 0 && mPassOf[static_cast<size_t>(j)] < pass) {
+                visit(j);
             }
         }
     }
+}
+
+// The highest entry index among the earlier-pass areas that entry i must wait for, -1 for none.
+int32_t PassSchedule::LastEarlierNeighbour(int32_t i) const
+{
+    int32_t last = -1;
+    ForEachEarlierNeighbour(i, [&last](int32_t j) { last = std::max(last, j); });
     return last;
 }
 
@@ -145,18 +153,7 @@ void PassSchedule::FindDependencies()
     mDependencyBegin.assign(1, 0);
     mDependencies.clear();
     for (size_t i = 0; i < mAreas.size(); ++i) {
-        const GridWorldThreaded* area = mAreas[i];
-        const int32_t gx = area->mAreaX - mGridX;
-        const int32_t gy = area->mAreaY - mGridY;
-        for (int32_t y = std::max(0, gy - kOrderedReach); y <= std::min(mGridH - 1, gy + kOrderedReach); ++y) {
-            for (int32_t x = std::max(0, gx - kOrderedReach); x <= std::min(mGridW - 1, gx + kOrderedReach);
-                 ++x) {
-                const int32_t j = mGrid[static_cast<size_t>(y) * mGridW + x];
-                if (j >= 0 && mPassOf[static_cast<size_t>(j)] < mPassOf[i]) {
-                    mDependencies.push_back(j);
-                }
-            }
-        }
+        ForEachEarlierNeighbour(static_cast<int32_t>(i), [this](int32_t j) { mDependencies.push_back(j); });
         mDependencyBegin.push_back(static_cast<int32_t>(mDependencies.size()));
     }
 }
@@ -167,8 +164,8 @@ void PassSchedule::RunEntries()
 {
     const int32_t count = static_cast<int32_t>(mAreas.size());
     for (int32_t i = mNext.fetch_add(1); i < count; i = mNext.fetch_add(1)) {
-        for (int32_t d = mDependencyBegin[static_cast<size_t>(i)]; d < mDependencyBegin[static_cast<size_t>(i) + 1];
-             ++d) {
+        for (int32_t d = mDependencyBegin[static_cast<size_t>(i)];
+             d < mDependencyBegin[static_cast<size_t>(i) + 1]; ++d) {
             WaitUntilSet(mDone[static_cast<size_t>(mDependencies[static_cast<size_t>(d)])]);
         }
         mAreas[static_cast<size_t>(i)]->Update();

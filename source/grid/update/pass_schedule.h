@@ -33,6 +33,7 @@ public:
 private:
     bool MapAreas();
     void OrderByReadiness();
+    template <typename Visit> void ForEachEarlierNeighbour(int32_t i, Visit&& visit) const;
     int32_t LastEarlierNeighbour(int32_t i) const;
     void FindDependencies();
     void RunEntries();
