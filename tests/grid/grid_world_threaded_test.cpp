@@ -70,6 +70,31 @@ TEST_F(UpdateAreaTest, AreasAreMadeOnceAndOnlyWithAWorld)
     EXPECT_EQ(without_world.GetOrCreateArea(0, 0), nullptr);
 }
 
+// An area that leaves the map (retired with its chunk, or deleted as a stray) is never handed out again,
+// nor is the area of another key sharing its place in the lookup cache; asking again makes a new one.
+TEST_F(UpdateAreaTest, AreasLeavingTheMapAreNeverHandedOutAgain)
+{
+    grid::GridAreaMap& map = world.GetAreaMap();
+    grid::GridWorldThreaded* retired = Area(3, 4);
+    grid::GridWorldThreaded* same_slot = Area(3 + 16, 4 + 16);
+    ASSERT_TRUE(map.RetireArea(retired));
+    grid::GridWorldThreaded* again = Area(3, 4);
+    EXPECT_NE(again, retired);
+    EXPECT_EQ(map.FindArea(grid::AreaKey(3, 4)), again);
+    EXPECT_EQ(Area(3 + 16, 4 + 16), same_slot);
+    EXPECT_EQ(Area(3, 4), again);
+
+    // Far outside every loaded chunk, never run and not fetched since frame 0.
+    grid::GridWorldThreaded* stray = Area(200, 200);
+    stray->mLastFetchFrame = -1;
+    EXPECT_EQ(map.FreeStrayAreas({0, 0, 1536, 1536}, 0, {}), 1);
+    EXPECT_EQ(map.FindArea(grid::AreaKey(200, 200)), nullptr);
+    grid::GridWorldThreaded* remade = Area(200, 200);
+    ASSERT_NE(remade, nullptr);
+    EXPECT_EQ(map.FindArea(grid::AreaKey(200, 200)), remade);
+    map.ReleaseRetiredAreas();
+}
+
 TEST_F(UpdateAreaTest, WorldMarksGrowOneBoxPerArea)
 {
     world.MarkDirty(70, 3, 1);

@@ -89,6 +89,7 @@ bool GridAreaMap::RetireArea(GridWorldThreaded* area)
         return false;
     }
     areas.erase(found);
+    ForgetCachedArea(key);
     if (world) {
         world->GetTerrainTiles().EraseIdleTile(ChunkCoord(key.ax, key.ay).key);
     }

@@ -34,10 +34,27 @@ GridWorldThreaded* GridAreaMap::FindArea(const AreaKey& key) const
     return found == areas.end() ? nullptr : found->second;
 }
 
+GridAreaMap::CachedArea& GridAreaMap::CacheEntry(const AreaKey& key)
+{
+    constexpr int32_t mask = (1 << kCacheBits) - 1;
+    return mAreaCache[static_cast<size_t>(((key.ay & mask) << kCacheBits) | (key.ax & mask))];
+}
+
+void GridAreaMap::ForgetCachedArea(const AreaKey& key)
+{
+    CachedArea& cached = CacheEntry(key);
+    if (cached.key == key) {
+        cached.area = nullptr;
+    }
+}
+
 GridWorldThreaded* GridAreaMap::GetOrCreateArea(int32_t ax, int32_t ay)
 {
     const AreaKey key(ax, ay);
-    if (GridWorldThreaded* existing = FindArea(key)) {
+    CachedArea& cached = CacheEntry(key);
+    GridWorldThreaded* existing = cached.area && cached.key == key ? cached.area : FindArea(key);
+    if (existing) {
+        cached = {key, existing};
         existing->mLastFetchFrame = world ? world->GetFrameNum() : existing->mLastFetchFrame;
         return existing;
     }
@@ -49,6 +66,7 @@ GridWorldThreaded* GridAreaMap::GetOrCreateArea(int32_t ax, int32_t ay)
     area->mTerrainTile = world->GetTerrainTiles().GetTile(ChunkCoord(ax, ay));
     area->mLastFetchFrame = world->GetFrameNum();
     areas.emplace(key, area);
+    cached = {key, area};
     return area;
 }
 
@@ -116,6 +134,7 @@ int32_t GridAreaMap::FreeStrayAreas(const IntBox& keep, int32_t fetched_before,
         }
         area->mStray = true;
         delete area;
+        ForgetCachedArea(it->first);
         it = areas.erase(it);
         ++freed;
     }

@@ -7,6 +7,7 @@
 
 #include "grid/core/igrid_world.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -79,6 +80,18 @@ public:
 
 private:
     IntBox& WorldDirtyEntry(const AreaKey& key, const IntBox& start, bool& added);
+    // The areas last handed out, by the low bits of their keys: a frame's dirty boxes ask for the same
+    // few areas again and again, each ask a walk down the tree otherwise. An area leaving the tree leaves
+    // the cache with it.
+    struct CachedArea
+    {
+        AreaKey key;
+        GridWorldThreaded* area = nullptr;
+    };
+    static constexpr int32_t kCacheBits = 4;
+    CachedArea& CacheEntry(const AreaKey& key);
+    void ForgetCachedArea(const AreaKey& key);
+    std::array<CachedArea, size_t{1} << (2 * kCacheBits)> mAreaCache{};
 
     std::map<AreaKey, IntBox> mWorldDirtyMap;
     // The entry last marked: the cells of a replayed change and its neighbours mark one area in a row.

@@ -120,7 +120,7 @@ void GridWorldThreadImpl::IMPL_AddUpdateAABB(const IntPoint& min, const IntPoint
             if (!area || area == excluded) {
                 continue;
             }
-            mActive.AppendUnique(area);
+            AppendActive(area);
             MarkClampedCorners(area, min, max, mark);
             if (force) {
                 area->mUpdateCounter = 100;
@@ -207,10 +207,7 @@ void GridWorldThreadImpl::Update(GridWorld* world)
 
     CollectRecords(world);
     std::swap(mActive, mNext);
-    for (const UpdateRecord& r : mRecords) {
-        IMPL_AddUpdateAABB({r.min_x, r.min_y}, {r.max_x, r.max_y}, r.mark, r.excluded, nullptr, r.force != 0,
-                           false);
-    }
+    ListRecords();
     WakeUpNextArea(world);
     FilterActiveAreas();
     ApplyBudget(world);
@@ -244,6 +241,34 @@ void GridWorldThreadImpl::Update(GridWorld* world)
         }
     }
     PostPass(world);
+}
+
+void GridWorldThreadImpl::AppendActive(GridWorldThreaded* area)
+{
+    if (mListingStamp == 0) {
+        mActive.AppendUnique(area);
+        return;
+    }
+    if (area->mListedStamp != mListingStamp) {
+        area->mListedStamp = mListingStamp;
+        mActive.Append(area);
+    }
+}
+
+void GridWorldThreadImpl::ListRecords()
+{
+    if (++mLastListingStamp == 0) {
+        ++mLastListingStamp;
+    }
+    mListingStamp = mLastListingStamp;
+    for (GridWorldThreaded* area : mActive) {
+        area->mListedStamp = mListingStamp;
+    }
+    for (const UpdateRecord& r : mRecords) {
+        IMPL_AddUpdateAABB({r.min_x, r.min_y}, {r.max_x, r.max_y}, r.mark, r.excluded, nullptr, r.force != 0,
+                           false);
+    }
+    mListingStamp = 0;
 }
 
 void GridWorldThreadImpl::CollectRecords(GridWorld* world)

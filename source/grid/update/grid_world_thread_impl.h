@@ -171,6 +171,10 @@ public:
     std::shared_ptr<ChunkStreaming> mChunkStreaming;
 
 private:
+    // The area joins the active list unless it is in it; while the frame's records are listed, the
+    // stamps tell that without a walk through the list (every record asks for up to nine areas).
+    void AppendActive(GridWorldThreaded* area);
+    void ListRecords();
     void CollectRecords(GridWorld* world);
     void WakeUpNextArea(GridWorld* world);
     void FilterActiveAreas();
@@ -191,6 +195,9 @@ private:
     CountedList<GridWorldThreaded*> mPostponed{128};
     std::unique_ptr<GridAreaMap> mAreaMap;
     int32_t mWakeUpIndex = 0;
+    // Non-zero while ListRecords runs: the stamp that the areas of the active list carry then.
+    uint32_t mListingStamp = 0;
+    uint32_t mLastListingStamp = 0;
 
     // Kept between frames. They belong to this manager rather than to the process, so two worlds
     // (a test's and a benchmark's) never share a rotation or a budget.

@@ -178,6 +178,8 @@ public:
     bool mTerrainChanged = false;
     TerrainTile* mTerrainTile = nullptr;
     bool mQueuedThisFrame = true;
+    // The stamp of the frame's listing of dirty records that last put the area in the active list.
+    uint32_t mListedStamp = 0;
     IntRect mOwnRect;
     IntBox mDirtyRect;
     std::vector<CSolidCell*> mFreedCells;
