@@ -56,6 +56,14 @@ public:
         }
     }
 
+    // A delivery reaches OnMessage only through a component of type C of the entity.
+    bool MayHear(const ZEF::Entity* entity) override
+    {
+        const auto* system = dynamic_cast<const ZEF::ComponentUpdatorBase*>(this);
+        const ZEF::ComponentBufferBase* buffer = system ? system->GetComponentBuffer() : nullptr;
+        return buffer && buffer->FirstSlot(entity) >= 0;
+    }
+
     // The system's handler of M, once per component of type C.
     virtual void OnMessage(ZEF::Entity* entity, C* component, M* message) = 0;
 

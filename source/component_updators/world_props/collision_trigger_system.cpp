@@ -1,6 +1,7 @@
 #include "component_updators/world_props/collision_trigger_system.h"
 
 #include "component_framework/entity_manager_templates.h"
+#include "component_framework/message_handler.h"
 #include "component_framework/message_types_world.h"
 #include "components/creatures/animal_ai_component.h"
 #include "components/creatures/genome_data_component.h"
@@ -144,6 +145,13 @@ void CollisionTriggerSystem::PreLoop(ZEF::ComponentBuffer<CollisionTriggerCompon
         mQuietStale += area.quiet_stale ? 1 : 0;
     }
     mRecordedInUpdate = false;
+    if (mHearingEpoch != ZEF::MessageHearingEpoch()) {
+        // Who hears a hit may have changed for any trigger.
+        mHearingEpoch = ZEF::MessageHearingEpoch();
+        for (std::size_t slot = 0; slot < mCopies.size(); ++slot) {
+            Name(static_cast<int32_t>(slot));
+        }
+    }
     if (mReader < 0) {
         // From here on the log names the triggers; what happened before is read from every one.
         mLog = &ZEF::AreaChanges::Get();
@@ -270,6 +278,8 @@ void CollisionTriggerSystem::ReadCopy(ZEF::ComponentBuffer<CollisionTriggerCompo
                                                                 : Finish::kNone;
     // A visit reads the component and the entity anyway; a disabled trigger waits for a change other
     // than a move.
+    // Its entity's components changing names it again: the answer holds until then or the epoch moves.
+    copy.unheard = copy.walk == Walk::kSearch && !MessageMayBeHeard<Message_CollisionTriggerHit>(entity);
     if (copy.walk == Walk::kSearch) {
         WatchExactly(entity);
     } else if (copy.walk == Walk::kDisabled) {
@@ -378,7 +388,7 @@ void CollisionTriggerSystem::Stand(int32_t slot, TagArea& area, ZEF::Entity* hit
     mStandingHits[at] = hit;
     copy.standing = true;
     area.standing_any = true;
-    if (hit) {
+    if (hit && !(copy.unheard && copy.finish == Finish::kNone)) {
         return;
     }
     copy.quiet = true;
