@@ -65,8 +65,11 @@ public:
     ComponentBuffer<C>* GetComponentBuffer() const override { return mComponentBuffer; }
     void SetComponentBuffer(ComponentBufferBase* buffer) override
     {
-        mComponentBuffer = dynamic_cast<ComponentBuffer<C>*>(buffer);
-        ++MessageHearingEpoch(); // its message routes hear through this buffer
+        ComponentBuffer<C>* const typed = dynamic_cast<ComponentBuffer<C>*>(buffer);
+        if (typed != mComponentBuffer) {
+            mComponentBuffer = typed;
+            ++MessageHearingEpoch(); // its message routes hear through this buffer
+        }
     }
 
     // Routes 3, 4 and 5 of the system's type to the matching step and 6 to OnEntityDestroying; false always.

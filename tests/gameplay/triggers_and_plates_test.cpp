@@ -241,6 +241,79 @@ TEST_F(PressurePlateTest, TheFirstCheckComesWithinOnePeriodAndAPeriodBelowOneMea
     EXPECT_EQ(plate->state, 1);
 }
 
+// Plates changed between updates as the game changes them, among wandering creatures: moved, their box
+// rewritten, switched off and on, their component replaced by a new one. After each update every plate
+// that checked in it is down exactly when a scan of the creatures finds one whose hit box meets its box.
+TEST_F(PressurePlateTest, ChangedPlatesHoldAsAScanOfTheCreaturesFinds)
+{
+    SetFastRandSeed(31);
+    const auto make_plate = [&](ZEF::Entity* entity) {
+        auto* plate = new PressurePlateComponent();
+        plate->check_every_x_frames = 1;
+        plate->aabb_min = {-15.0f, -10.0f};
+        plate->aabb_max = {15.0f, 10.0f};
+        return Add(entity, plate);
+    };
+    struct Placed
+    {
+        ZEF::Entity* entity;
+        PressurePlateComponent* plate;
+    };
+    std::vector<Placed> plates;
+    for (int i = 0; i < 12; ++i) {
+        ZEF::Entity* entity = Entity(RandomFloat(0.0f, 200.0f), RandomFloat(0.0f, 200.0f));
+        plates.push_back({entity, make_plate(entity)});
+    }
+    std::vector<ZEF::Entity*> creatures;
+    for (int i = 0; i < 80; ++i) {
+        creatures.push_back(Creature(RandomFloat(0.0f, 200.0f), RandomFloat(0.0f, 200.0f)));
+    }
+    for (int update = 0; update < 150; ++update) {
+        for (ZEF::Entity* creature : creatures) {
+            const kuvo::math::CVector2<float> at = creature->GetPosition();
+            creature->SetPosition({at.x + RandomFloat(-3.0f, 3.0f), at.y + RandomFloat(-3.0f, 3.0f)});
+        }
+        for (int change = 0; change < 2; ++change) {
+            Placed& placed = plates[static_cast<std::size_t>(RandomInRange(0, 11))];
+            const kuvo::math::CVector2<float> at = placed.entity->GetPosition();
+            switch (RandomInRange(0, 3)) {
+            case 0:
+                placed.entity->SetPosition({at.x + RandomFloat(-40.0f, 40.0f), at.y + RandomFloat(-40.0f, 40.0f)});
+                break;
+            case 1: {
+                const float half = RandomFloat(2.0f, 30.0f);
+                placed.plate->aabb_min = {-half, -half * 0.5f};
+                placed.plate->aabb_max = {half, half * 0.5f};
+                break;
+            }
+            case 2:
+                placed.plate->SetEnabled(placed.entity, !placed.plate->IsEnabled());
+                break;
+            default:
+                mEntities->RemoveComponent(placed.entity, placed.plate);
+                placed.plate = make_plate(placed.entity);
+                break;
+            }
+        }
+        std::vector<int32_t> checks;
+        for (const Placed& placed : plates) {
+            checks.push_back(placed.plate->mNextFrame);
+        }
+        Step();
+        for (std::size_t i = 0; i < plates.size(); ++i) {
+            const Placed& placed = plates[i];
+            if (!placed.plate->IsEnabled() || checks[i] > mFrame) {
+                continue;
+            }
+            const kuvo::math::CVector2<float> p = placed.entity->GetPosition();
+            std::vector<ZEF::Entity*> found;
+            CollectEntitiesNearAmong(*mEntities, *mEntities->GetEntitiesWithTag("mortal"), p + placed.plate->aabb_min,
+                                     p + placed.plate->aabb_max, found, nullptr);
+            EXPECT_EQ(placed.plate->state, found.empty() ? 0 : 1) << "update " << update << " plate " << i;
+        }
+    }
+}
+
 // [SECTION] Collision trigger
 
 // The first of `tagged` (in its order, alive) that a scan finds in the trigger's box round its holder

@@ -63,11 +63,17 @@ public:
     // shapes are set before a recording and left as they are until the next.
     void SetShape(int32_t slot, const Box& box)
     {
-        const std::size_t at = static_cast<std::size_t>(slot);
-        if (at < mShapes.size() && mShapeWhere[at] != Where::kNowhere && SameBits(mShapes[at], box)) {
+        if (HasShape(slot, box)) {
             return; // most props stay put: this runs for each of them at every recording
         }
         ChangeShape(slot, box);
+    }
+    // Whether the slot's box is set, to these bits.
+    bool HasShape(int32_t slot, const Box& box) const
+    {
+        const std::size_t at = static_cast<std::size_t>(slot);
+        return slot >= 0 && at < mShapes.size() && mShapeWhere[at] != Where::kNowhere &&
+               SameBits(mShapes[at], box);
     }
     // The slot holds no prop of this index (its slot is empty, or it is another tag's).
     void ClearShape(int32_t slot);
