@@ -538,8 +538,8 @@ bool PropShapeIndex::LookAt(std::size_t entity, std::vector<int32_t>* slots)
     Listed& listed = mEntities[entity];
     ZEF::Entity* e = listed.entity;
     const Box box = CurrentBox(e);
-    mBoxes[entity] = box;
-    mLookedAlive[entity] = e->mKillState == 0 ? 1 : 0;
+    listed.box = box;
+    listed.alive = e->mKillState == 0 ? 1 : 0;
     const kuvo::math::CVector2<float> p = e->GetPosition();
     bool walked = false;
     Box watch = mExtent == Extent::kPosition ? PointWatch(p, HeadingOf(listed.watch, p), slots, walked)
@@ -576,21 +576,22 @@ bool PropShapeIndex::SameMet(const Met& met, bool everywhere, const std::vector<
 void PropShapeIndex::Rematch(std::size_t entity)
 {
     const int32_t i = static_cast<int32_t>(entity);
-    const Met old = mMet[entity];
+    Listed& listed = mEntities[entity];
+    const Met old = listed.met;
     mOldSlots.clear();
     if (old.count > 2) {
-        Matches(mBoxes[entity], mOldSlots);
+        Matches(listed.box, mOldSlots);
     } else {
         mOldSlots.assign(old.slots, old.slots + old.count);
     }
-    const Box was = mBoxes[entity];
-    const bool was_alive = mLookedAlive[entity] != 0;
+    const Box was = listed.box;
+    const bool was_alive = listed.alive != 0;
     mScratch.clear();
     const bool everywhere = LookAt(entity, &mScratch);
     // Its place against the props it meets may have changed even where the props did not.
     if (mExtent == Extent::kPosition) {
-        UnkeepMoved(mOldSlots, was, was_alive, mBoxes[entity], mLookedAlive[entity] != 0);
-        UnkeepMoved(mScratch, was, was_alive, mBoxes[entity], mLookedAlive[entity] != 0);
+        UnkeepMoved(mOldSlots, was, was_alive, listed.box, listed.alive != 0);
+        UnkeepMoved(mScratch, was, was_alive, listed.box, listed.alive != 0);
     } else {
         Unkeep(mOldSlots);
         Unkeep(mScratch);
@@ -598,7 +599,7 @@ void PropShapeIndex::Rematch(std::size_t entity)
     if (old.count <= 2 && SameMet(old, everywhere, mScratch)) {
         return;
     }
-    mMet[entity] = MetOf(everywhere, mScratch);
+    listed.met = MetOf(everywhere, mScratch);
     if (old.everywhere) {
         auto found = std::lower_bound(mEverywhere.begin(), mEverywhere.end(), i);
         if (found != mEverywhere.end() && *found == i) {
@@ -724,8 +725,6 @@ void PropShapeIndex::CatchUp()
 void PropShapeIndex::Relist(const std::vector<ZEF::Entity*>* list, bool everything)
 {
     const std::size_t count = list ? list->size() : 0;
-    std::vector<Box> boxes(count);
-    std::vector<uint8_t> alive(count, 0);
     std::vector<Listed> listed(count);
     std::vector<uint8_t> fresh(count, 1);
     for (std::size_t i = 0; i < count; ++i) {
@@ -734,9 +733,10 @@ void PropShapeIndex::Relist(const std::vector<ZEF::Entity*>* list, bool everythi
         listed[i].id = e->mId;
         const int32_t old = everything ? -1 : IndexOf(e);
         if (old >= 0 && mEntities[static_cast<std::size_t>(old)].dirty == 0) {
-            boxes[i] = mBoxes[static_cast<std::size_t>(old)];
-            alive[i] = mLookedAlive[static_cast<std::size_t>(old)];
-            listed[i].watch = mEntities[static_cast<std::size_t>(old)].watch;
+            const Listed& was = mEntities[static_cast<std::size_t>(old)];
+            listed[i].box = was.box;
+            listed[i].alive = was.alive;
+            listed[i].watch = was.watch;
             fresh[i] = 0;
         }
     }
@@ -744,12 +744,6 @@ void PropShapeIndex::Relist(const std::vector<ZEF::Entity*>* list, bool everythi
     mResetStamp = ++mClock; // the findings name entities of the old list
     mLapsedAll = true;
     mEntities = std::move(listed);
-    mListedEntities.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        mListedEntities[i] = mEntities[i].entity;
-    }
-    mBoxes = std::move(boxes);
-    mLookedAlive = std::move(alive);
     for (int32_t table : mTables) {
         mIndexOfTable[static_cast<std::size_t>(table)] = -1;
     }
@@ -770,11 +764,10 @@ void PropShapeIndex::Relist(const std::vector<ZEF::Entity*>* list, bool everythi
         slot.clear();
     }
     mEverywhere.clear();
-    mMet.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         mScratch.clear();
-        const bool everywhere = Matches(mBoxes[i], mScratch);
-        mMet[i] = MetOf(everywhere, mScratch);
+        const bool everywhere = Matches(mEntities[i].box, mScratch);
+        mEntities[i].met = MetOf(everywhere, mScratch);
         if (everywhere) {
             mEverywhere.push_back(static_cast<int32_t>(i));
         }
@@ -807,7 +800,7 @@ void PropShapeIndex::Find(int32_t slot, const Box& box, std::vector<ZEF::Entity*
         int32_t last = -1;
         for (int32_t entity : matches) {
             if (entity != last) {
-                out.push_back(mListedEntities[static_cast<std::size_t>(entity)]);
+                out.push_back(mEntities[static_cast<std::size_t>(entity)].entity);
                 last = entity;
             }
         }
@@ -820,7 +813,7 @@ void PropShapeIndex::Find(int32_t slot, const Box& box, std::vector<ZEF::Entity*
         const bool take_match = every == mEverywhere.end() || (match != matches.end() && *match < *every);
         const int32_t entity = take_match ? *match++ : *every++;
         if (entity != last) {
-            out.push_back(mListedEntities[static_cast<std::size_t>(entity)]);
+            out.push_back(mEntities[static_cast<std::size_t>(entity)].entity);
             last = entity;
         }
     }

@@ -250,24 +250,24 @@ private:
     uint64_t mVersion = 0;                          // the manager's tag-list version when recorded
     const void* mHitboxes = nullptr;                // the manager's hit-box buffer when recorded
     int32_t mReader = -1;                           // the area log's reader
-    // What reading the log needs of one listed entity, side by side: one cache line per entry it names.
-    struct Listed
+    // All that reading the log, looking again and searching need of one listed entity, in one cache line:
+    // each entry the log names and each candidate a search tests is one line.
+    struct alignas(64) Listed
     {
         ZEF::Entity* entity = nullptr; // the tag's list when recorded
         int32_t id = 0;                // a new entity in a reused record is another
         uint8_t dirty = 0;             // 0, or 1 + the log's kind, while reading the log
+        uint8_t alive = 0;             // whether it was alive when last looked at
         Box watch;                     // the open box it was armed with
+        Box box;                       // as last looked at; x1 < x0 when it has none
+        Met met;
     };
     std::vector<Listed> mEntities;
-    std::vector<ZEF::Entity*> mListedEntities;      // their entities alone, close together, for the searches
-    std::vector<Box> mBoxes;                        // as last looked at; x1 < x0 when it has none
-    std::vector<uint8_t> mLookedAlive;              // whether it was alive when last looked at
     std::vector<int32_t> mNamed;                    // the entities the log named, in its order
     std::vector<int32_t> mTables;                   // their table slots
     std::vector<int32_t> mIndexOfTable;             // by entity table slot: the place in the list, or -1
     std::vector<std::vector<int32_t>> mSlotMatches; // per slot: its entities, ascending
     std::vector<int32_t> mEverywhere;               // entities that are candidates of every search, ascending
-    std::vector<Met> mMet;                          // per entity
     std::vector<int32_t> mScratch;
     std::vector<int32_t> mOldSlots;
     std::vector<ZEF::AreaChanges::Entry> mRead;
@@ -311,11 +311,12 @@ template <typename Accept>
         }
         last = entity;
         const std::size_t at = static_cast<std::size_t>(entity);
-        const Box& p = mBoxes[at];
-        if (mLookedAlive[at] == 0 || !(box.x0 <= p.x0 && p.x0 < box.x1 && box.y0 <= p.y0 && p.y0 < box.y1)) {
+        const Listed& listed = mEntities[at];
+        const Box& p = listed.box;
+        if (listed.alive == 0 || !(box.x0 <= p.x0 && p.x0 < box.x1 && box.y0 <= p.y0 && p.y0 < box.y1)) {
             continue;
         }
-        ZEF::Entity* candidate = mListedEntities[at];
+        ZEF::Entity* candidate = listed.entity;
         if (candidate == owner) {
             continue;
         }
@@ -339,7 +340,7 @@ PropShapeIndex::FirstTaken(int32_t slot, const Box& box, std::vector<ZEF::Entity
                 continue;
             }
             last = entity;
-            ZEF::Entity* candidate = mListedEntities[static_cast<std::size_t>(entity)];
+            ZEF::Entity* candidate = mEntities[static_cast<std::size_t>(entity)].entity;
             if (take(candidate)) {
                 return candidate;
             }
