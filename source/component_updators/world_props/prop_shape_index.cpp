@@ -434,7 +434,8 @@ Box PropShapeIndex::PointWatch(const kuvo::math::CVector2<float>& p, const Headi
 
 // The same for a hit-box union that moves with the position: the bounds are on how far the position
 // may shift, each kept a little inside for the union's rounding.
-Box PropShapeIndex::BoxWatch(const kuvo::math::CVector2<float>& p, const Box& box) const
+Box PropShapeIndex::BoxWatch(const kuvo::math::CVector2<float>& p, const Box& box, std::vector<int32_t>* held,
+                             bool& walked) const
 {
     if (!HasBox(box)) {
         return Box{-kInfinity, -kInfinity, kInfinity, kInfinity}; // no hit box: met by nothing anywhere
@@ -466,13 +467,18 @@ Box PropShapeIndex::BoxWatch(const kuvo::math::CVector2<float>& p, const Box& bo
         hi_x = static_cast<float>(cells.c1 + 1) * kCellSize - box.x1 - slack;
         lo_y = static_cast<float>(cells.r0) * kCellSize - box.y0 + slack;
         hi_y = static_cast<float>(cells.r1 + 1) * kCellSize - box.y1 - slack;
+        walked = where == Where::kInCells;
         for (int32_t r = cells.r0; where == Where::kInCells && r <= cells.r1; ++r) {
             for (int32_t c = cells.c0; c <= cells.c1; ++c) {
                 const uint32_t bucket = Bucket(c, r);
                 for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
-                    const Box& b = mEntries[static_cast<std::size_t>(k)].box;
+                    const Entry& entry = mEntries[static_cast<std::size_t>(k)];
+                    const Box& b = entry.box;
                     const float gaps[4] = {b.x0 - box.x1, box.x0 - b.x1, b.y0 - box.y1, box.y0 - b.y1};
                     if (BoxesMeet(box, b)) {
+                        if (held) {
+                            held->push_back(entry.slot); // as Matches finds it: the same cells in its order
+                        }
                         // Meeting: each gap stays at most 0.
                         lo_x = std::max(lo_x, gaps[0] + slack);
                         hi_x = std::min(hi_x, -gaps[1] - slack);
@@ -543,7 +549,7 @@ bool PropShapeIndex::LookAt(std::size_t entity, std::vector<int32_t>* slots)
     const kuvo::math::CVector2<float> p = e->GetPosition();
     bool walked = false;
     Box watch = mExtent == Extent::kPosition ? PointWatch(p, HeadingOf(listed.watch, p), slots, walked)
-                                             : BoxWatch(p, box);
+                                             : BoxWatch(p, box, slots, walked);
     // A shift added to the position rounds: the armed box has to hold it still.
     if (!Holds(watch, p)) {
         watch = kNoWatch;

@@ -200,7 +200,9 @@ private:
     // the point's bucket).
     Box PointWatch(const kuvo::math::CVector2<float>& p, const Heading& heading, std::vector<int32_t>* held,
                    bool& walked) const;
-    Box BoxWatch(const kuvo::math::CVector2<float>& p, const Box& box) const;
+    // The same for a box; held and walked as for a point, over the cells of the box.
+    Box BoxWatch(const kuvo::math::CVector2<float>& p, const Box& box, std::vector<int32_t>* held,
+                 bool& walked) const;
     static void KeepApart(Box& open, const kuvo::math::CVector2<float>& p, const Box& box,
                           const Heading& heading);
     // Reads the entity's box now, arms its watch, and keeps both; with slots, also gives what Matches
