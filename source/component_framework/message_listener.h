@@ -56,11 +56,15 @@ public:
         }
     }
 
-    // A delivery reaches OnMessage only through a component of type C of the entity.
+    // A delivery reaches OnMessage only through a component of type C of the entity; one to a route that
+    // is no system's logs its warning.
     bool MayHear(const ZEF::Entity* entity) override
     {
         const auto* system = dynamic_cast<const ZEF::ComponentUpdatorBase*>(this);
-        const ZEF::ComponentBufferBase* buffer = system ? system->GetComponentBuffer() : nullptr;
+        if (!system) {
+            return true;
+        }
+        const ZEF::ComponentBufferBase* buffer = system->GetComponentBuffer();
         return buffer && buffer->FirstSlot(entity) >= 0;
     }
 

@@ -615,7 +615,11 @@ void CollisionTriggerSystem::WalkBuffer(ZEF::ComponentBuffer<CollisionTriggerCom
         }
         Copy& copy = mCopies[at];
         if (copy.walk == Walk::kSearch) {
-            if (ZEF::Entity* hit = SearchFromCopy(slot, copy)) {
+            ZEF::Entity* hit = SearchFromCopy(slot, copy);
+            // Read again after the search (a recording reads the named copies); a hit nobody hears that
+            // leaves the trigger armed does nothing.
+            const Copy& now = mCopies[at];
+            if (hit && !(now.unheard && now.finish == Finish::kNone)) {
                 Hit(slot, mCopies[at], hit);
             }
             continue;
