@@ -19,7 +19,8 @@ void LogListenerWithoutSystem();
 template <typename C, typename M> class MessageListener : public IMessageHandler<M>
 {
 public:
-    void HandleMessage(ZEF::Entity* entity, M* message) override
+    // Final: MayHear answers for this delivery.
+    void HandleMessage(ZEF::Entity* entity, M* message) final
     {
         ZEF::ComponentBufferBase* buffer = nullptr;
         if (!FindBuffer(buffer)) {

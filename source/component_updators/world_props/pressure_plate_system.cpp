@@ -27,6 +27,7 @@ int32_t CheckPeriod(const PressurePlateComponent* plate)
 void PressurePlateSystem::PreLoop(ZEF::ComponentBuffer<PressurePlateComponent>* /*buffer*/)
 {
     mStale = true;
+    TakeNewShapes(); // before any recording of the update, so that the boxes given wait no longer
 }
 
 void PressurePlateSystem::RecordCreatures()
@@ -37,6 +38,13 @@ void PressurePlateSystem::RecordCreatures()
     }
     mStale = false;
     mVersion = version;
+    TakeNewShapes();
+    mCreatures.Record(*mEntityManager, mEntityManager->GetEntitiesWithTag("mortal"),
+                      PropShapeIndex::Extent::kHitboxes);
+}
+
+void PressurePlateSystem::TakeNewShapes()
+{
     const ZEF::ComponentBuffer<PressurePlateComponent>* buffer = this->mComponentBuffer;
     const int32_t slots = buffer ? static_cast<int32_t>(buffer->mComponents.size()) : 0;
     if (buffer != mShapesBuffer) {
@@ -58,8 +66,6 @@ void PressurePlateSystem::RecordCreatures()
     }
     mNewShapes.clear();
     mCreatures.TrimShapes(slots);
-    mCreatures.Record(*mEntityManager, mEntityManager->GetEntitiesWithTag("mortal"),
-                      PropShapeIndex::Extent::kHitboxes);
 }
 
 void PressurePlateSystem::ReadAllShapes(const ZEF::ComponentBuffer<PressurePlateComponent>& buffer)

@@ -43,7 +43,9 @@ private:
         bool clear = false;
         PropShapeIndex::Box box;
     };
+    // Given between recordings: taken in before the next one.
     void GiveShape(const NewShape& shape);
+    void TakeNewShapes();
     // Every plate's box read again (the plates came with another buffer).
     void ReadAllShapes(const ZEF::ComponentBuffer<PressurePlateComponent>& buffer);
 
