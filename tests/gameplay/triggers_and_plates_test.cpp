@@ -1102,8 +1102,14 @@ public:
     void OnMessage(ZEF::Entity* entity, SpriteComponent*, Message_CollisionTriggerHit* message) override
     {
         heard.emplace_back(entity, message->colliding_entity);
+        if (on_hit) {
+            std::function<void()> once = std::move(on_hit);
+            on_hit = nullptr;
+            once();
+        }
     }
     std::vector<std::pair<ZEF::Entity*, ZEF::Entity*>> heard;
+    std::function<void()> on_hit;
 };
 
 class HeardTriggerTest : public PropsFixture
@@ -1214,6 +1220,35 @@ TEST_F(HeardTriggerTest, HitsReachWhoHearsThemAsAScanFindsThem)
             ASSERT_EQ(got, all) << "update " << update;
             everyone->received.clear();
         }
+    }
+}
+
+// Settled triggers whose hits nobody hears, after one whose hit's handler makes a handler that hears
+// everyone: the new handler gets their hits in that same update, in slot order, as every delivery after
+// it is made.
+TEST_F(HeardTriggerTest, AHandlerMadeByAHitHearsTheHitsAfterItInThatUpdate)
+{
+    std::vector<ZEF::Entity*> holders;
+    std::vector<ZEF::Entity*> creatures;
+    for (int i = 0; i < 3; ++i) {
+        holders.push_back(Entity(100.0f + 100.0f * static_cast<float>(i), 100.0f));
+        auto* trigger = Add(holders.back(), new CollisionTriggerComponent());
+        trigger->destroy_this_entity_when_triggered = false;
+        trigger->skip_self_frames = 0;
+        creatures.push_back(Entity(100.0f + 100.0f * static_cast<float>(i), 100.0f, "mortal"));
+    }
+    Add(holders[0], new SpriteComponent());
+    HandOverSprites();
+    Step(3);
+    std::unique_ptr<Recorder<Message_CollisionTriggerHit>> everyone;
+    mHearer->on_hit = [&] { everyone = std::make_unique<Recorder<Message_CollisionTriggerHit>>(); };
+    Step();
+    ASSERT_TRUE(everyone);
+    // Made during the first delivery, it comes after the hearer in the list and gets that one too.
+    ASSERT_EQ(everyone->received.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(everyone->received[i].entity, holders[i]);
+        EXPECT_EQ(everyone->received[i].message.colliding_entity, creatures[i]);
     }
 }
 

@@ -145,13 +145,7 @@ void CollisionTriggerSystem::PreLoop(ZEF::ComponentBuffer<CollisionTriggerCompon
         mQuietStale += area.quiet_stale ? 1 : 0;
     }
     mRecordedInUpdate = false;
-    if (mHearingEpoch != ZEF::MessageHearingEpoch()) {
-        // Who hears a hit may have changed for any trigger.
-        mHearingEpoch = ZEF::MessageHearingEpoch();
-        for (std::size_t slot = 0; slot < mCopies.size(); ++slot) {
-            Name(static_cast<int32_t>(slot));
-        }
-    }
+    ReadHearing();
     if (mReader < 0) {
         // From here on the log names the triggers; what happened before is read from every one.
         mLog = &ZEF::AreaChanges::Get();
@@ -168,6 +162,19 @@ void CollisionTriggerSystem::PreLoop(ZEF::ComponentBuffer<CollisionTriggerCompon
 }
 
 // [SECTION] The copies
+
+// Who hears a hit may have changed for any trigger: every copy is read again, also in the middle of a
+// walk (a handler that makes a handler hears the hits after it in the same update).
+void CollisionTriggerSystem::ReadHearing()
+{
+    if (mHearingEpoch == ZEF::MessageHearingEpoch()) {
+        return;
+    }
+    mHearingEpoch = ZEF::MessageHearingEpoch();
+    for (std::size_t slot = 0; slot < mCopies.size(); ++slot) {
+        Name(static_cast<int32_t>(slot));
+    }
+}
 
 void CollisionTriggerSystem::Name(int32_t slot)
 {
@@ -597,6 +604,7 @@ void CollisionTriggerSystem::Hit(int32_t slot, Copy& copy, ZEF::Entity* hit)
 void CollisionTriggerSystem::WalkBuffer(ZEF::ComponentBuffer<CollisionTriggerComponent>* buffer)
 {
     for (std::size_t at = 0; at < buffer->mComponents.size(); ++at) {
+        ReadHearing();
         if (MayPassQuiet()) {
             at = NextNotQuiet(at);
             if (at >= buffer->mComponents.size()) {

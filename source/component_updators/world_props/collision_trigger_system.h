@@ -116,6 +116,7 @@ private:
     void Record(TagArea& area);
 
     // [SECTION] The copies
+    void ReadHearing();
     void Name(int32_t slot);
     void NameEntity(const ZEF::Entity* entity);
     // Reads the log's entries since the last read and names the triggers of their entities.
