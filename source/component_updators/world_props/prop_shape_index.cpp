@@ -563,8 +563,8 @@ PropShapeIndex::Met PropShapeIndex::MetOf(bool everywhere, const std::vector<int
 {
     Met met;
     met.everywhere = everywhere;
-    met.count = static_cast<uint8_t>(std::min<std::size_t>(slots.size(), 3));
-    for (std::size_t k = 0; k < slots.size() && k < 2; ++k) {
+    met.count = static_cast<uint8_t>(std::min<std::size_t>(slots.size(), kMetSlots + 1));
+    for (std::size_t k = 0; k < slots.size() && k < kMetSlots; ++k) {
         met.slots[k] = slots[k];
     }
     return met;
@@ -572,7 +572,7 @@ PropShapeIndex::Met PropShapeIndex::MetOf(bool everywhere, const std::vector<int
 
 bool PropShapeIndex::SameMet(const Met& met, bool everywhere, const std::vector<int32_t>& slots)
 {
-    if (met.count > 2 || met.everywhere != everywhere || met.count != slots.size()) {
+    if (met.count > kMetSlots || met.everywhere != everywhere || met.count != slots.size()) {
         return false;
     }
     return std::equal(slots.begin(), slots.end(), met.slots);
@@ -585,7 +585,7 @@ void PropShapeIndex::Rematch(std::size_t entity)
     Listed& listed = mEntities[entity];
     const Met old = listed.met;
     mOldSlots.clear();
-    if (old.count > 2) {
+    if (old.count > kMetSlots) {
         Matches(listed.box, mOldSlots);
     } else {
         mOldSlots.assign(old.slots, old.slots + old.count);
@@ -602,7 +602,7 @@ void PropShapeIndex::Rematch(std::size_t entity)
         Unkeep(mOldSlots);
         Unkeep(mScratch);
     }
-    if (old.count <= 2 && SameMet(old, everywhere, mScratch)) {
+    if (old.count <= kMetSlots && SameMet(old, everywhere, mScratch)) {
         return;
     }
     listed.met = MetOf(everywhere, mScratch);

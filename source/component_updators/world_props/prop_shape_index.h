@@ -208,11 +208,13 @@ private:
     // Reads the entity's box now, arms its watch, and keeps both; with slots, also gives what Matches
     // gives for the box read.
     bool LookAt(std::size_t entity, std::vector<int32_t>* slots);
-    // What an entity met when last looked at: up to two slots kept (count 3: more, found again from its
-    // box), and whether it is a candidate of every search.
+    // What an entity met when last looked at: up to kMetSlots slots kept (a count above: more, found
+    // again from its box), and whether it is a candidate of every search. Three fit its record's line: a
+    // hit box among plates side by side meets three of them often.
+    static constexpr uint8_t kMetSlots = 3;
     struct Met
     {
-        int32_t slots[2] = {0, 0};
+        int32_t slots[kMetSlots] = {0, 0, 0};
         uint8_t count = 0;
         bool everywhere = false;
     };
@@ -264,6 +266,7 @@ private:
         Box box;                       // as last looked at; x1 < x0 when it has none
         Met met;
     };
+    static_assert(sizeof(Listed) == 64, "one cache line per listed entity");
     std::vector<Listed> mEntities;
     std::vector<int32_t> mNamed;                    // the entities the log named, in its order
     std::vector<int32_t> mTables;                   // their table slots
