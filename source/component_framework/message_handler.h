@@ -65,9 +65,8 @@ protected:
 template <typename M> bool MessageMayBeHeard(const ZEF::Entity* entity)
 {
     std::vector<IMessageHandler<M>*>& list = MessageHandlerList<M>();
-    return std::any_of(list.begin(), list.end(), [entity](IMessageHandler<M>* handler) {
-        return handler->MayHear(entity);
-    });
+    return std::any_of(list.begin(), list.end(),
+                       [entity](IMessageHandler<M>* handler) { return handler->MayHear(entity); });
 }
 
 template <typename M> void MessageSender::SendMessage(ZEF::Entity* entity, M* message)

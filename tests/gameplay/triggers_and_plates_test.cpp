@@ -278,7 +278,8 @@ TEST_F(PressurePlateTest, ChangedPlatesHoldAsAScanOfTheCreaturesFinds)
             const kuvo::math::CVector2<float> at = placed.entity->GetPosition();
             switch (RandomInRange(0, 3)) {
             case 0:
-                placed.entity->SetPosition({at.x + RandomFloat(-40.0f, 40.0f), at.y + RandomFloat(-40.0f, 40.0f)});
+                placed.entity->SetPosition(
+                    {at.x + RandomFloat(-40.0f, 40.0f), at.y + RandomFloat(-40.0f, 40.0f)});
                 break;
             case 1: {
                 const float half = RandomFloat(2.0f, 30.0f);
@@ -307,8 +308,8 @@ TEST_F(PressurePlateTest, ChangedPlatesHoldAsAScanOfTheCreaturesFinds)
             }
             const kuvo::math::CVector2<float> p = placed.entity->GetPosition();
             std::vector<ZEF::Entity*> found;
-            CollectEntitiesNearAmong(*mEntities, *mEntities->GetEntitiesWithTag("mortal"), p + placed.plate->aabb_min,
-                                     p + placed.plate->aabb_max, found, nullptr);
+            CollectEntitiesNearAmong(*mEntities, *mEntities->GetEntitiesWithTag("mortal"),
+                                     p + placed.plate->aabb_min, p + placed.plate->aabb_max, found, nullptr);
             EXPECT_EQ(placed.plate->state, found.empty() ? 0 : 1) << "update " << update << " plate " << i;
         }
     }
@@ -1197,7 +1198,8 @@ TEST_F(HeardTriggerTest, HitsReachWhoHearsThemAsAScanFindsThem)
         std::vector<Hit> heard;
         std::vector<Hit> all;
         for (const Armed& armed : triggers) {
-            if (ZEF::Entity* e = ScanFirst(*armed.trigger, armed.entity, mEntities->GetEntitiesWithTag("mortal"))) {
+            if (ZEF::Entity* e =
+                    ScanFirst(*armed.trigger, armed.entity, mEntities->GetEntitiesWithTag("mortal"))) {
                 all.emplace_back(armed.entity, e);
                 if (armed.sprite && mHearer) {
                     heard.emplace_back(armed.entity, e);

@@ -100,7 +100,7 @@ private:
         // Its finding, in mStandingHits, is the one its area's index keeps for it, and holds while the
         // index's kept findings do and no recording lapsed it.
         bool standing = false;
-        bool quiet = false;   // standing, and its hit does nothing: a walk that nothing disturbed passes it by
+        bool quiet = false; // standing, and its hit does nothing: a walk that nothing disturbed passes it by
         bool unheard = false; // no handler hears its entity's hit message
     };
 

@@ -78,7 +78,8 @@ void PressurePlateSystem::ReadAllShapes(const ZEF::ComponentBuffer<PressurePlate
             continue;
         }
         const kuvo::math::CVector2<float> position = buffer.mEntities[slot]->GetPosition();
-        mCreatures.SetShape(at, PropShapeIndex::Spanned(position + plate->aabb_min, position + plate->aabb_max));
+        mCreatures.SetShape(at,
+                            PropShapeIndex::Spanned(position + plate->aabb_min, position + plate->aabb_max));
     }
 }
 
@@ -139,7 +140,8 @@ void PressurePlateSystem::OnComponentAddedToEntity(ZEF::Entity* /*entity*/, Pres
     plate->mNextFrame = GetPhysicsContext().GetGameFrame() + RandomInRange(1, CheckPeriod(plate));
 }
 
-void PressurePlateSystem::OnComponentRemovingFromEntity(ZEF::Entity* /*entity*/, PressurePlateComponent* plate)
+void PressurePlateSystem::OnComponentRemovingFromEntity(ZEF::Entity* /*entity*/,
+                                                        PressurePlateComponent* plate)
 {
     GiveShape(NewShape{plate->mSlotIndex, true, {}});
 }

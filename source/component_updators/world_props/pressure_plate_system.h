@@ -50,7 +50,7 @@ private:
     void ReadAllShapes(const ZEF::ComponentBuffer<PressurePlateComponent>& buffer);
 
     PropShapeIndex mCreatures;
-    std::vector<NewShape> mNewShapes; // in the order given; the last for a slot holds
+    std::vector<NewShape> mNewShapes;    // in the order given; the last for a slot holds
     const void* mShapesBuffer = nullptr; // the buffer whose plates the boxes are
     bool mStale = true;
     uint64_t mVersion = 0; // the manager's tag-list version when recorded
