@@ -14,6 +14,7 @@
 #include "component_framework/component_buffer.h"
 #include "component_framework/component_registry.h"
 #include "component_framework/event_manager.h"
+#include "component_framework/message_hearing.h"
 
 #include <vector>
 
@@ -64,7 +65,11 @@ public:
     ComponentBuffer<C>* GetComponentBuffer() const override { return mComponentBuffer; }
     void SetComponentBuffer(ComponentBufferBase* buffer) override
     {
-        mComponentBuffer = dynamic_cast<ComponentBuffer<C>*>(buffer);
+        ComponentBuffer<C>* const typed = dynamic_cast<ComponentBuffer<C>*>(buffer);
+        if (typed != mComponentBuffer) {
+            mComponentBuffer = typed;
+            ++MessageHearingEpoch(); // its message routes hear through this buffer
+        }
     }
 
     // Routes 3, 4 and 5 of the system's type to the matching step and 6 to OnEntityDestroying; false always.

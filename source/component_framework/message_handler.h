@@ -4,8 +4,11 @@
 // A send walks the list synchronously, re-reading its length at every step, and stops after the handler
 // that left the message's handled flag set; the flag is never tested before the first handler.
 // No lock: handlers are made and destroyed, and messages sent, on the main thread only.
+// A sender that sends the same message again and again may ask once whether any handler could act on it
+// for one entity (MessageMayBeHeard) and keep the answer as message_hearing.h says.
 
 #include "component_framework/message.h"
+#include "component_framework/message_hearing.h"
 #include "component_framework/message_sending.h"
 
 #include <algorithm>
@@ -28,7 +31,11 @@ template <typename M> std::vector<IMessageHandler<M>*>& MessageHandlerList()
 template <typename M> class IMessageHandler
 {
 public:
-    IMessageHandler() { MessageHandlerList<M>().push_back(this); }
+    IMessageHandler()
+    {
+        MessageHandlerList<M>().push_back(this);
+        ++ZEF::MessageHearingEpoch();
+    }
     IMessageHandler(const IMessageHandler&) = delete;
     IMessageHandler& operator=(const IMessageHandler&) = delete;
 
@@ -36,11 +43,14 @@ public:
     virtual void HandleMessage(ZEF::Entity* /*entity*/, M* /*message*/) {}
     // Delivery addressed to nobody in particular (broadcast).
     virtual void HandleMessage(M* /*message*/) {}
+    // False only when a delivery to the entity would do nothing, as its components stand now.
+    virtual bool MayHear(const ZEF::Entity* /*entity*/) { return true; }
 
 protected:
     // A handler is destroyed through its most-derived type, never through this base.
     ~IMessageHandler()
     {
+        ++ZEF::MessageHearingEpoch();
         std::vector<IMessageHandler<M>*>& list = MessageHandlerList<M>();
         const auto at = std::find(list.begin(), list.end(), this);
         if (at == list.end()) {
@@ -50,6 +60,14 @@ protected:
         list.pop_back();
     }
 };
+
+// Whether a delivery of M to the entity may reach any handler that acts on it.
+template <typename M> bool MessageMayBeHeard(const ZEF::Entity* entity)
+{
+    std::vector<IMessageHandler<M>*>& list = MessageHandlerList<M>();
+    return std::any_of(list.begin(), list.end(),
+                       [entity](IMessageHandler<M>* handler) { return handler->MayHear(entity); });
+}
 
 template <typename M> void MessageSender::SendMessage(ZEF::Entity* entity, M* message)
 {

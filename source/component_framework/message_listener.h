@@ -19,7 +19,8 @@ void LogListenerWithoutSystem();
 template <typename C, typename M> class MessageListener : public IMessageHandler<M>
 {
 public:
-    void HandleMessage(ZEF::Entity* entity, M* message) override
+    // Final: MayHear answers for this delivery.
+    void HandleMessage(ZEF::Entity* entity, M* message) final
     {
         ZEF::ComponentBufferBase* buffer = nullptr;
         if (!FindBuffer(buffer)) {
@@ -54,6 +55,18 @@ public:
                 return;
             }
         }
+    }
+
+    // A delivery reaches OnMessage only through a component of type C of the entity; one to a route that
+    // is no system's logs its warning.
+    bool MayHear(const ZEF::Entity* entity) override
+    {
+        const auto* system = dynamic_cast<const ZEF::ComponentUpdatorBase*>(this);
+        if (!system) {
+            return true;
+        }
+        const ZEF::ComponentBufferBase* buffer = system->GetComponentBuffer();
+        return buffer && buffer->FirstSlot(entity) >= 0;
     }
 
     // The system's handler of M, once per component of type C.

@@ -374,6 +374,39 @@ TEST_F(MessageListenerTest, NoBufferOrNoSystemDeliversNothing)
         std::string::npos);
 }
 
+// A route hears an entity only through a component of its type; a plain handler, or a route that is no
+// system's (its delivery logs a warning), hears everyone. The epoch moves with each handler made or
+// destroyed and each buffer handed over that differs from the one held.
+TEST_F(MessageListenerTest, WhoMayHearFollowsTheRoutesBuffersAndTheEpochMovesWithThem)
+{
+    BufferProbeSystem system;
+    EXPECT_FALSE(MessageMayBeHeard<ProbeMessage>(&mFirst)) << "no buffer yet";
+    uint64_t epoch = ZEF::MessageHearingEpoch();
+    system.SetComponentBuffer(&mBuffer);
+    EXPECT_NE(ZEF::MessageHearingEpoch(), epoch);
+    epoch = ZEF::MessageHearingEpoch();
+    system.SetComponentBuffer(&mBuffer);
+    EXPECT_EQ(ZEF::MessageHearingEpoch(), epoch) << "the same buffer again";
+
+    BufferProbeComponent* component = Add(&mFirst);
+    EXPECT_TRUE(MessageMayBeHeard<ProbeMessage>(&mFirst));
+    EXPECT_FALSE(MessageMayBeHeard<ProbeMessage>(&mSecond));
+    mBuffer.Remove(&mFirst, component);
+    EXPECT_FALSE(MessageMayBeHeard<ProbeMessage>(&mFirst));
+
+    {
+        std::string trace;
+        TraceHandler plain(&trace, 'p');
+        EXPECT_NE(ZEF::MessageHearingEpoch(), epoch);
+        EXPECT_TRUE(MessageMayBeHeard<ProbeMessage>(&mSecond));
+        epoch = ZEF::MessageHearingEpoch();
+    }
+    EXPECT_NE(ZEF::MessageHearingEpoch(), epoch);
+    EXPECT_FALSE(MessageMayBeHeard<ProbeMessage>(&mSecond));
+    StrayListener stray;
+    EXPECT_TRUE(MessageMayBeHeard<ProbeMessage>(&mSecond));
+}
+
 TEST_F(MessageListenerTest, SystemAnswersBoxQueriesThroughItsBuffer)
 {
     BufferProbeSystem system;

@@ -2,6 +2,7 @@
 // it down, its staggered first check; the trigger's box and radius edges, its countdown, and the herds
 // it leaves alone.
 
+#include "component_framework/message_listener.h"
 #include "component_framework/message_types_world.h"
 #include "component_updators/world_props/collision_trigger_system.h"
 #include "component_updators/world_props/pressure_plate_system.h"
@@ -240,7 +241,101 @@ TEST_F(PressurePlateTest, TheFirstCheckComesWithinOnePeriodAndAPeriodBelowOneMea
     EXPECT_EQ(plate->state, 1);
 }
 
+// Plates changed between updates as the game changes them, among wandering creatures: moved, their box
+// rewritten, switched off and on, their component replaced by a new one. After each update every plate
+// that checked in it is down exactly when a scan of the creatures finds one whose hit box meets its box.
+TEST_F(PressurePlateTest, ChangedPlatesHoldAsAScanOfTheCreaturesFinds)
+{
+    SetFastRandSeed(31);
+    const auto make_plate = [&](ZEF::Entity* entity) {
+        auto* plate = new PressurePlateComponent();
+        plate->check_every_x_frames = 1;
+        plate->aabb_min = {-15.0f, -10.0f};
+        plate->aabb_max = {15.0f, 10.0f};
+        return Add(entity, plate);
+    };
+    struct Placed
+    {
+        ZEF::Entity* entity;
+        PressurePlateComponent* plate;
+    };
+    std::vector<Placed> plates;
+    for (int i = 0; i < 12; ++i) {
+        ZEF::Entity* entity = Entity(RandomFloat(0.0f, 200.0f), RandomFloat(0.0f, 200.0f));
+        plates.push_back({entity, make_plate(entity)});
+    }
+    std::vector<ZEF::Entity*> creatures;
+    for (int i = 0; i < 80; ++i) {
+        creatures.push_back(Creature(RandomFloat(0.0f, 200.0f), RandomFloat(0.0f, 200.0f)));
+    }
+    for (int update = 0; update < 150; ++update) {
+        for (ZEF::Entity* creature : creatures) {
+            const kuvo::math::CVector2<float> at = creature->GetPosition();
+            creature->SetPosition({at.x + RandomFloat(-3.0f, 3.0f), at.y + RandomFloat(-3.0f, 3.0f)});
+        }
+        for (int change = 0; change < 2; ++change) {
+            Placed& placed = plates[static_cast<std::size_t>(RandomInRange(0, 11))];
+            const kuvo::math::CVector2<float> at = placed.entity->GetPosition();
+            switch (RandomInRange(0, 3)) {
+            case 0:
+                placed.entity->SetPosition(
+                    {at.x + RandomFloat(-40.0f, 40.0f), at.y + RandomFloat(-40.0f, 40.0f)});
+                break;
+            case 1: {
+                const float half = RandomFloat(2.0f, 30.0f);
+                placed.plate->aabb_min = {-half, -half * 0.5f};
+                placed.plate->aabb_max = {half, half * 0.5f};
+                break;
+            }
+            case 2:
+                placed.plate->SetEnabled(placed.entity, !placed.plate->IsEnabled());
+                break;
+            default:
+                mEntities->RemoveComponent(placed.entity, placed.plate);
+                placed.plate = make_plate(placed.entity);
+                break;
+            }
+        }
+        std::vector<int32_t> checks;
+        for (const Placed& placed : plates) {
+            checks.push_back(placed.plate->mNextFrame);
+        }
+        Step();
+        for (std::size_t i = 0; i < plates.size(); ++i) {
+            const Placed& placed = plates[i];
+            if (!placed.plate->IsEnabled() || checks[i] > mFrame) {
+                continue;
+            }
+            const kuvo::math::CVector2<float> p = placed.entity->GetPosition();
+            std::vector<ZEF::Entity*> found;
+            CollectEntitiesNearAmong(*mEntities, *mEntities->GetEntitiesWithTag("mortal"),
+                                     p + placed.plate->aabb_min, p + placed.plate->aabb_max, found, nullptr);
+            EXPECT_EQ(placed.plate->state, found.empty() ? 0 : 1) << "update " << update << " plate " << i;
+        }
+    }
+}
+
 // [SECTION] Collision trigger
+
+// The first of `tagged` (in its order, alive) that a scan finds in the trigger's box round its holder
+// and within its radius, or none.
+ZEF::Entity* ScanFirst(const CollisionTriggerComponent& trigger, ZEF::Entity* holder,
+                       const std::vector<ZEF::Entity*>* tagged)
+{
+    const kuvo::math::CVector2<float> c = holder->GetPosition();
+    const kuvo::math::CVector2<float> half(trigger.width * 0.5f, trigger.height * 0.5f);
+    const kuvo::math::CVector2<float> min = c - half;
+    const kuvo::math::CVector2<float> max = c + half;
+    for (ZEF::Entity* e : tagged ? *tagged : std::vector<ZEF::Entity*>()) {
+        const kuvo::math::CVector2<float> p = e->GetPosition();
+        const kuvo::math::CVector2<float> d = p - c;
+        if (!e->IsKilled() && min.x <= p.x && p.x < max.x && min.y <= p.y && p.y < max.y &&
+            d.x * d.x + d.y * d.y <= trigger.radius * trigger.radius) {
+            return e;
+        }
+    }
+    return nullptr;
+}
 
 class CollisionTriggerTest : public PropsFixture
 {
@@ -261,25 +356,6 @@ protected:
     }
 
     using Hit = std::pair<ZEF::Entity*, ZEF::Entity*>;
-    // The first of `tagged` (in its order, alive) that a scan finds in the trigger's box round its holder
-    // and within its radius, or none.
-    static ZEF::Entity* ScanFirst(const CollisionTriggerComponent& trigger, ZEF::Entity* holder,
-                                  const std::vector<ZEF::Entity*>* tagged)
-    {
-        const kuvo::math::CVector2<float> c = holder->GetPosition();
-        const kuvo::math::CVector2<float> half(trigger.width * 0.5f, trigger.height * 0.5f);
-        const kuvo::math::CVector2<float> min = c - half;
-        const kuvo::math::CVector2<float> max = c + half;
-        for (ZEF::Entity* e : tagged ? *tagged : std::vector<ZEF::Entity*>()) {
-            const kuvo::math::CVector2<float> p = e->GetPosition();
-            const kuvo::math::CVector2<float> d = p - c;
-            if (!e->IsKilled() && min.x <= p.x && p.x < max.x && min.y <= p.y && p.y < max.y &&
-                d.x * d.x + d.y * d.y <= trigger.radius * trigger.radius) {
-                return e;
-            }
-        }
-        return nullptr;
-    }
     // One update's hits, (trigger holder, hit entity), in the order they came.
     std::vector<Hit> StepHits()
     {
@@ -1015,6 +1091,167 @@ TEST_F(CollisionTriggerTest, SettledTriggersAfterAHitSeeWhatItsHandlerChanged)
     on_hit.act = [&] { newcomer = Entity(700.0f, 100.0f, "mortal"); };
     const std::vector<Hit> made = StepHits();
     EXPECT_EQ(made, (std::vector<Hit>{{holders[0], walker}, {holders[2], edger}, {holders[3], newcomer}}));
+}
+
+// A system that hears hits only through the sprites of the triggers' entities, as a script's system
+// hears them through its component.
+class SpriteHitHearer : public ZEF::ComponentUpdator<SpriteComponent, SpriteHitHearer, 0>,
+                        public MessageListener<SpriteComponent, Message_CollisionTriggerHit>
+{
+public:
+    using ComponentUpdator::ComponentUpdator;
+    void OnMessage(ZEF::Entity* entity, SpriteComponent*, Message_CollisionTriggerHit* message) override
+    {
+        heard.emplace_back(entity, message->colliding_entity);
+        if (on_hit) {
+            std::function<void()> once = std::move(on_hit);
+            on_hit = nullptr;
+            once();
+        }
+    }
+    std::vector<std::pair<ZEF::Entity*, ZEF::Entity*>> heard;
+    std::function<void()> on_hit;
+};
+
+class HeardTriggerTest : public PropsFixture
+{
+protected:
+    using Hit = std::pair<ZEF::Entity*, ZEF::Entity*>;
+    void SetUp() override
+    {
+        PropsFixture::SetUp();
+        MakeHearer();
+    }
+    void TearDown() override
+    {
+        mHearer.reset();
+        PropsFixture::TearDown();
+    }
+    void MakeHearer()
+    {
+        mHearer = std::make_unique<SpriteHitHearer>(GetGlobalEventManager(), mEntities.get());
+        mHearer->InitSelf();
+        HandOverSprites();
+    }
+    void HandOverSprites()
+    {
+        if (mHearer) {
+            mHearer->SetComponentBuffer(mEntities->GetComponentBuffer(GetComponentTypeId<SpriteComponent>()));
+        }
+    }
+    std::unique_ptr<SpriteHitHearer> mHearer;
+};
+
+// Triggers that stay armed, some of whose entities carry a sprite, among wandering creatures: the hearer
+// gets, in slot order, what a scan gives for the triggers with a sprite, update after update, while
+// sprites come and go, the hearer is made again, and a handler that hears every entity comes and goes.
+TEST_F(HeardTriggerTest, HitsReachWhoHearsThemAsAScanFindsThem)
+{
+    SetFastRandSeed(29);
+    struct Armed
+    {
+        ZEF::Entity* entity;
+        CollisionTriggerComponent* trigger;
+        SpriteComponent* sprite;
+    };
+    std::vector<Armed> triggers;
+    for (int i = 0; i < 40; ++i) {
+        ZEF::Entity* entity = Entity(RandomFloat(0.0f, 300.0f), RandomFloat(0.0f, 300.0f));
+        auto* trigger = Add(entity, new CollisionTriggerComponent());
+        trigger->destroy_this_entity_when_triggered = false;
+        trigger->skip_self_frames = 0;
+        SpriteComponent* sprite = i % 2 == 0 ? Add(entity, new SpriteComponent()) : nullptr;
+        triggers.push_back({entity, trigger, sprite});
+    }
+    HandOverSprites();
+    std::vector<ZEF::Entity*> creatures;
+    for (int i = 0; i < 150; ++i) {
+        creatures.push_back(Entity(RandomFloat(0.0f, 300.0f), RandomFloat(0.0f, 300.0f), "mortal"));
+    }
+    std::unique_ptr<Recorder<Message_CollisionTriggerHit>> everyone;
+    for (int update = 0; update < 90; ++update) {
+        for (ZEF::Entity* creature : creatures) {
+            if (RandomInRange(0, 9) == 0) {
+                const kuvo::math::CVector2<float> at = creature->GetPosition();
+                creature->SetPosition({at.x + RandomFloat(-3.0f, 3.0f), at.y + RandomFloat(-3.0f, 3.0f)});
+            }
+        }
+        if (update % 7 == 3) {
+            Armed& armed = triggers[static_cast<std::size_t>(RandomInRange(0, 39))];
+            if (armed.sprite) {
+                mEntities->RemoveComponent(armed.entity, armed.sprite);
+                armed.sprite = nullptr;
+            } else {
+                armed.sprite = Add(armed.entity, new SpriteComponent());
+                HandOverSprites();
+            }
+        }
+        if (update == 30) {
+            mHearer.reset();
+        } else if (update == 40) {
+            MakeHearer();
+        } else if (update == 50) {
+            everyone = std::make_unique<Recorder<Message_CollisionTriggerHit>>();
+        } else if (update == 60) {
+            everyone.reset();
+        }
+        std::vector<Hit> heard;
+        std::vector<Hit> all;
+        for (const Armed& armed : triggers) {
+            if (ZEF::Entity* e =
+                    ScanFirst(*armed.trigger, armed.entity, mEntities->GetEntitiesWithTag("mortal"))) {
+                all.emplace_back(armed.entity, e);
+                if (armed.sprite && mHearer) {
+                    heard.emplace_back(armed.entity, e);
+                }
+            }
+        }
+        if (mHearer) {
+            mHearer->heard.clear();
+        }
+        Step();
+        ZEF::FlushDeferredComponentDeletes();
+        if (mHearer) {
+            ASSERT_EQ(mHearer->heard, heard) << "update " << update;
+        }
+        if (everyone) {
+            std::vector<Hit> got;
+            for (const auto& received : everyone->received) {
+                got.emplace_back(received.entity, received.message.colliding_entity);
+            }
+            ASSERT_EQ(got, all) << "update " << update;
+            everyone->received.clear();
+        }
+    }
+}
+
+// Settled triggers whose hits nobody hears, after one whose hit's handler makes a handler that hears
+// everyone: the new handler gets their hits in that same update, in slot order, as every delivery after
+// it is made.
+TEST_F(HeardTriggerTest, AHandlerMadeByAHitHearsTheHitsAfterItInThatUpdate)
+{
+    std::vector<ZEF::Entity*> holders;
+    std::vector<ZEF::Entity*> creatures;
+    for (int i = 0; i < 3; ++i) {
+        holders.push_back(Entity(100.0f + 100.0f * static_cast<float>(i), 100.0f));
+        auto* trigger = Add(holders.back(), new CollisionTriggerComponent());
+        trigger->destroy_this_entity_when_triggered = false;
+        trigger->skip_self_frames = 0;
+        creatures.push_back(Entity(100.0f + 100.0f * static_cast<float>(i), 100.0f, "mortal"));
+    }
+    Add(holders[0], new SpriteComponent());
+    HandOverSprites();
+    Step(3);
+    std::unique_ptr<Recorder<Message_CollisionTriggerHit>> everyone;
+    mHearer->on_hit = [&] { everyone = std::make_unique<Recorder<Message_CollisionTriggerHit>>(); };
+    Step();
+    ASSERT_TRUE(everyone);
+    // Made during the first delivery, it comes after the hearer in the list and gets that one too.
+    ASSERT_EQ(everyone->received.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(everyone->received[i].entity, holders[i]);
+        EXPECT_EQ(everyone->received[i].message.colliding_entity, creatures[i]);
+    }
 }
 
 TEST_F(PressurePlateTest, HitBoxChangesOfASettledCreatureMoveThePlate)

@@ -1,6 +1,7 @@
 #include "component_updators/world_props/collision_trigger_system.h"
 
 #include "component_framework/entity_manager_templates.h"
+#include "component_framework/message_handler.h"
 #include "component_framework/message_types_world.h"
 #include "components/creatures/animal_ai_component.h"
 #include "components/creatures/genome_data_component.h"
@@ -144,6 +145,7 @@ void CollisionTriggerSystem::PreLoop(ZEF::ComponentBuffer<CollisionTriggerCompon
         mQuietStale += area.quiet_stale ? 1 : 0;
     }
     mRecordedInUpdate = false;
+    ReadHearing();
     if (mReader < 0) {
         // From here on the log names the triggers; what happened before is read from every one.
         mLog = &ZEF::AreaChanges::Get();
@@ -160,6 +162,19 @@ void CollisionTriggerSystem::PreLoop(ZEF::ComponentBuffer<CollisionTriggerCompon
 }
 
 // [SECTION] The copies
+
+// Who hears a hit may have changed for any trigger: every copy is read again, also in the middle of a
+// walk (a handler that makes a handler hears the hits after it in the same update).
+void CollisionTriggerSystem::ReadHearing()
+{
+    if (mHearingEpoch == ZEF::MessageHearingEpoch()) {
+        return;
+    }
+    mHearingEpoch = ZEF::MessageHearingEpoch();
+    for (std::size_t slot = 0; slot < mCopies.size(); ++slot) {
+        Name(static_cast<int32_t>(slot));
+    }
+}
 
 void CollisionTriggerSystem::Name(int32_t slot)
 {
@@ -270,6 +285,8 @@ void CollisionTriggerSystem::ReadCopy(ZEF::ComponentBuffer<CollisionTriggerCompo
                                                                 : Finish::kNone;
     // A visit reads the component and the entity anyway; a disabled trigger waits for a change other
     // than a move.
+    // Its entity's components changing names it again: the answer holds until then or the epoch moves.
+    copy.unheard = copy.walk == Walk::kSearch && !MessageMayBeHeard<Message_CollisionTriggerHit>(entity);
     if (copy.walk == Walk::kSearch) {
         WatchExactly(entity);
     } else if (copy.walk == Walk::kDisabled) {
@@ -378,7 +395,7 @@ void CollisionTriggerSystem::Stand(int32_t slot, TagArea& area, ZEF::Entity* hit
     mStandingHits[at] = hit;
     copy.standing = true;
     area.standing_any = true;
-    if (hit) {
+    if (hit && !(copy.unheard && copy.finish == Finish::kNone)) {
         return;
     }
     copy.quiet = true;
@@ -587,6 +604,7 @@ void CollisionTriggerSystem::Hit(int32_t slot, Copy& copy, ZEF::Entity* hit)
 void CollisionTriggerSystem::WalkBuffer(ZEF::ComponentBuffer<CollisionTriggerComponent>* buffer)
 {
     for (std::size_t at = 0; at < buffer->mComponents.size(); ++at) {
+        ReadHearing();
         if (MayPassQuiet()) {
             at = NextNotQuiet(at);
             if (at >= buffer->mComponents.size()) {
@@ -605,7 +623,11 @@ void CollisionTriggerSystem::WalkBuffer(ZEF::ComponentBuffer<CollisionTriggerCom
         }
         Copy& copy = mCopies[at];
         if (copy.walk == Walk::kSearch) {
-            if (ZEF::Entity* hit = SearchFromCopy(slot, copy)) {
+            ZEF::Entity* hit = SearchFromCopy(slot, copy);
+            // Read again after the search (a recording reads the named copies); a hit nobody hears that
+            // leaves the trigger armed does nothing.
+            const Copy& now = mCopies[at];
+            if (hit && !(now.unheard && now.finish == Finish::kNone)) {
                 Hit(slot, mCopies[at], hit);
             }
             continue;

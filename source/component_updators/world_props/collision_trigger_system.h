@@ -20,9 +20,12 @@
 // projectile is walked from its component as before.
 //
 // A copy whose finding the index keeps stands on it until a recording lapses it or the copy is named:
-// its search is the finding, without asking the index. A standing copy that found nothing is quiet: once
-// every area with quiet copies is recorded in the update, the walk goes from one copy that is not quiet
-// to the next while nothing is logged and no tag list changes, so such a trigger costs nothing.
+// its search is the finding, without asking the index. A standing copy that found nothing is quiet, and
+// so is one that stays armed after a hit that no handler hears for its entity (the hit message's
+// handlers asked when the copy is read, again when the hearing epoch moves): its hit does nothing, the
+// same on every frame. Once every area with quiet copies is recorded in the update, the walk goes from
+// one copy that is not quiet to the next while nothing is logged and no tag list changes, so such a
+// trigger costs nothing.
 
 #include "component_framework/area_changes.h"
 #include "component_framework/component_updator.h"
@@ -97,7 +100,8 @@ private:
         // Its finding, in mStandingHits, is the one its area's index keeps for it, and holds while the
         // index's kept findings do and no recording lapsed it.
         bool standing = false;
-        bool quiet = false; // standing with no hit: a walk that nothing disturbed passes it by
+        bool quiet = false; // standing, and its hit does nothing: a walk that nothing disturbed passes it by
+        bool unheard = false; // no handler hears its entity's hit message
     };
 
     // kept tells whether the hit, or none, is the finding the index keeps for the slot.
@@ -112,6 +116,7 @@ private:
     void Record(TagArea& area);
 
     // [SECTION] The copies
+    void ReadHearing();
     void Name(int32_t slot);
     void NameEntity(const ZEF::Entity* entity);
     // Reads the log's entries since the last read and names the triggers of their entities.
@@ -151,6 +156,7 @@ private:
     std::vector<uint64_t> mQuietBits;        // a bit per slot
     int32_t mQuietStale = 0;                 // areas whose quiet_stale is set
     const void* mQuietBuffer = nullptr;      // the buffer the copies were made from
+    uint64_t mHearingEpoch = 0;              // when the copies' unheard flags were read
     // The log's count and the tag-list version at the end of the update's first recording, if any.
     bool mRecordedInUpdate = false;
     uint64_t mFirstRecordLog = 0;

@@ -27,6 +27,7 @@ int32_t CheckPeriod(const PressurePlateComponent* plate)
 void PressurePlateSystem::PreLoop(ZEF::ComponentBuffer<PressurePlateComponent>* /*buffer*/)
 {
     mStale = true;
+    TakeNewShapes(); // before any recording of the update, so that the boxes given wait no longer
 }
 
 void PressurePlateSystem::RecordCreatures()
@@ -37,31 +38,69 @@ void PressurePlateSystem::RecordCreatures()
     }
     mStale = false;
     mVersion = version;
-    const ZEF::ComponentBuffer<PressurePlateComponent>* buffer = this->mComponentBuffer;
-    const int32_t slots = buffer ? static_cast<int32_t>(buffer->mComponents.size()) : 0;
-    for (int32_t slot = 0; slot < slots; ++slot) {
-        const PressurePlateComponent* plate = buffer->mComponents[static_cast<std::size_t>(slot)];
-        if (!plate || !plate->IsEnabled()) {
-            mCreatures.ClearShape(slot);
-            continue;
-        }
-        const kuvo::math::CVector2<float> position =
-            buffer->mEntities[static_cast<std::size_t>(slot)]->GetPosition();
-        mCreatures.SetShape(slot,
-                            PropShapeIndex::Spanned(position + plate->aabb_min, position + plate->aabb_max));
-    }
-    mCreatures.TrimShapes(slots);
+    TakeNewShapes();
     mCreatures.Record(*mEntityManager, mEntityManager->GetEntitiesWithTag("mortal"),
                       PropShapeIndex::Extent::kHitboxes);
+}
+
+void PressurePlateSystem::TakeNewShapes()
+{
+    const ZEF::ComponentBuffer<PressurePlateComponent>* buffer = this->mComponentBuffer;
+    const int32_t slots = buffer ? static_cast<int32_t>(buffer->mComponents.size()) : 0;
+    if (buffer != mShapesBuffer) {
+        mShapesBuffer = buffer;
+        mNewShapes.clear();
+        if (buffer) {
+            ReadAllShapes(*buffer);
+        }
+    }
+    for (const NewShape& shape : mNewShapes) {
+        if (shape.slot >= slots) {
+            continue;
+        }
+        if (shape.clear) {
+            mCreatures.ClearShape(shape.slot);
+        } else {
+            mCreatures.SetShape(shape.slot, shape.box);
+        }
+    }
+    mNewShapes.clear();
+    mCreatures.TrimShapes(slots);
+}
+
+void PressurePlateSystem::ReadAllShapes(const ZEF::ComponentBuffer<PressurePlateComponent>& buffer)
+{
+    for (std::size_t slot = 0; slot < buffer.mComponents.size(); ++slot) {
+        const PressurePlateComponent* plate = buffer.mComponents[slot];
+        const int32_t at = static_cast<int32_t>(slot);
+        if (!plate || !plate->IsEnabled()) {
+            mCreatures.ClearShape(at);
+            continue;
+        }
+        const kuvo::math::CVector2<float> position = buffer.mEntities[slot]->GetPosition();
+        mCreatures.SetShape(at,
+                            PropShapeIndex::Spanned(position + plate->aabb_min, position + plate->aabb_max));
+    }
+}
+
+void PressurePlateSystem::GiveShape(const NewShape& shape)
+{
+    if (shape.slot >= 0) {
+        mNewShapes.push_back(shape);
+    }
 }
 
 bool PressurePlateSystem::HeldByCreature(ZEF::Entity* entity, const PressurePlateComponent* plate,
                                          const kuvo::math::CVector2<float>& min,
                                          const kuvo::math::CVector2<float>& max)
 {
+    const PropShapeIndex::Box box = PropShapeIndex::Spanned(min, max);
+    if (!mCreatures.HasShape(plate->mSlotIndex, box)) {
+        GiveShape(NewShape{plate->mSlotIndex, false, box});
+    }
     RecordCreatures();
     mCandidates.clear();
-    mCreatures.Find(plate->mSlotIndex, PropShapeIndex::Spanned(min, max), mCandidates);
+    mCreatures.Find(plate->mSlotIndex, box, mCandidates);
     mFound.clear();
     CollectEntitiesNearAmong(*mEntityManager, mCandidates, min, max, mFound, nullptr);
     return std::any_of(mFound.begin(), mFound.end(), [entity](ZEF::Entity* e) { return e != entity; });
@@ -99,6 +138,19 @@ int32_t CountPlateMatter(const kuvo::math::CVector2<float>& min, const kuvo::mat
 void PressurePlateSystem::OnComponentAddedToEntity(ZEF::Entity* /*entity*/, PressurePlateComponent* plate)
 {
     plate->mNextFrame = GetPhysicsContext().GetGameFrame() + RandomInRange(1, CheckPeriod(plate));
+}
+
+void PressurePlateSystem::OnComponentRemovingFromEntity(ZEF::Entity* /*entity*/,
+                                                        PressurePlateComponent* plate)
+{
+    GiveShape(NewShape{plate->mSlotIndex, true, {}});
+}
+
+void PressurePlateSystem::OnEnabledChanged(ZEF::Entity* /*entity*/, PressurePlateComponent* plate)
+{
+    if (!plate->IsEnabled()) {
+        GiveShape(NewShape{plate->mSlotIndex, true, {}});
+    }
 }
 
 void PressurePlateSystem::UpdateComponent(ZEF::Entity* entity, PressurePlateComponent* plate)

@@ -7,7 +7,9 @@
 // Message_PressurePlateChange to the entity. The creatures are recorded once an update, when the first plate
 // checks: only those the area log names (moved out of their watched box, or a hit box or scale changed)
 // are looked up again among the plates' boxes, which stay in buckets of the world from update to update.
-// Update order 100; main thread.
+// A plate's box is given to the buckets when it checks (a box that changed since is searched against the
+// creatures one by one until the next recording takes it), and taken out when the plate is removed or
+// switched off, so a recording reads no plate that does not check. Update order 100; main thread.
 
 #include "component_framework/component_updator.h"
 #include "component_updators/world_props/prop_shape_index.h"
@@ -21,6 +23,8 @@ class PressurePlateSystem : public ZEF::ComponentUpdator<PressurePlateComponent,
 public:
     using ComponentUpdator::ComponentUpdator;
     void OnComponentAddedToEntity(ZEF::Entity* entity, PressurePlateComponent* plate) override;
+    void OnComponentRemovingFromEntity(ZEF::Entity* entity, PressurePlateComponent* plate) override;
+    void OnEnabledChanged(ZEF::Entity* entity, PressurePlateComponent* plate) override;
     void UpdateComponent(ZEF::Entity* entity, PressurePlateComponent* plate);
 
 protected:
@@ -32,7 +36,22 @@ private:
     // The plates' boxes and the creatures' hit boxes, when stale or when the tag lists changed since.
     void RecordCreatures();
 
+    // A plate's box for the next recording, or none (clear).
+    struct NewShape
+    {
+        int32_t slot = 0;
+        bool clear = false;
+        PropShapeIndex::Box box;
+    };
+    // Given between recordings: taken in before the next one.
+    void GiveShape(const NewShape& shape);
+    void TakeNewShapes();
+    // Every plate's box read again (the plates came with another buffer).
+    void ReadAllShapes(const ZEF::ComponentBuffer<PressurePlateComponent>& buffer);
+
     PropShapeIndex mCreatures;
+    std::vector<NewShape> mNewShapes;    // in the order given; the last for a slot holds
+    const void* mShapesBuffer = nullptr; // the buffer whose plates the boxes are
     bool mStale = true;
     uint64_t mVersion = 0; // the manager's tag-list version when recorded
     std::vector<ZEF::Entity*> mCandidates;

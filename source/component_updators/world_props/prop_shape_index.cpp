@@ -434,7 +434,8 @@ Box PropShapeIndex::PointWatch(const kuvo::math::CVector2<float>& p, const Headi
 
 // The same for a hit-box union that moves with the position: the bounds are on how far the position
 // may shift, each kept a little inside for the union's rounding.
-Box PropShapeIndex::BoxWatch(const kuvo::math::CVector2<float>& p, const Box& box) const
+Box PropShapeIndex::BoxWatch(const kuvo::math::CVector2<float>& p, const Box& box, std::vector<int32_t>* held,
+                             bool& walked) const
 {
     if (!HasBox(box)) {
         return Box{-kInfinity, -kInfinity, kInfinity, kInfinity}; // no hit box: met by nothing anywhere
@@ -466,13 +467,18 @@ Box PropShapeIndex::BoxWatch(const kuvo::math::CVector2<float>& p, const Box& bo
         hi_x = static_cast<float>(cells.c1 + 1) * kCellSize - box.x1 - slack;
         lo_y = static_cast<float>(cells.r0) * kCellSize - box.y0 + slack;
         hi_y = static_cast<float>(cells.r1 + 1) * kCellSize - box.y1 - slack;
+        walked = where == Where::kInCells;
         for (int32_t r = cells.r0; where == Where::kInCells && r <= cells.r1; ++r) {
             for (int32_t c = cells.c0; c <= cells.c1; ++c) {
                 const uint32_t bucket = Bucket(c, r);
                 for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
-                    const Box& b = mEntries[static_cast<std::size_t>(k)].box;
+                    const Entry& entry = mEntries[static_cast<std::size_t>(k)];
+                    const Box& b = entry.box;
                     const float gaps[4] = {b.x0 - box.x1, box.x0 - b.x1, b.y0 - box.y1, box.y0 - b.y1};
                     if (BoxesMeet(box, b)) {
+                        if (held) {
+                            held->push_back(entry.slot); // as Matches finds it: the same cells in its order
+                        }
                         // Meeting: each gap stays at most 0.
                         lo_x = std::max(lo_x, gaps[0] + slack);
                         hi_x = std::min(hi_x, -gaps[1] - slack);
@@ -538,12 +544,12 @@ bool PropShapeIndex::LookAt(std::size_t entity, std::vector<int32_t>* slots)
     Listed& listed = mEntities[entity];
     ZEF::Entity* e = listed.entity;
     const Box box = CurrentBox(e);
-    mBoxes[entity] = box;
-    mLookedAlive[entity] = e->mKillState == 0 ? 1 : 0;
+    listed.box = box;
+    listed.alive = e->mKillState == 0 ? 1 : 0;
     const kuvo::math::CVector2<float> p = e->GetPosition();
     bool walked = false;
     Box watch = mExtent == Extent::kPosition ? PointWatch(p, HeadingOf(listed.watch, p), slots, walked)
-                                             : BoxWatch(p, box);
+                                             : BoxWatch(p, box, slots, walked);
     // A shift added to the position rounds: the armed box has to hold it still.
     if (!Holds(watch, p)) {
         watch = kNoWatch;
@@ -557,8 +563,8 @@ PropShapeIndex::Met PropShapeIndex::MetOf(bool everywhere, const std::vector<int
 {
     Met met;
     met.everywhere = everywhere;
-    met.count = static_cast<uint8_t>(std::min<std::size_t>(slots.size(), 3));
-    for (std::size_t k = 0; k < slots.size() && k < 2; ++k) {
+    met.count = static_cast<uint8_t>(std::min<std::size_t>(slots.size(), kMetSlots + 1));
+    for (std::size_t k = 0; k < slots.size() && k < kMetSlots; ++k) {
         met.slots[k] = slots[k];
     }
     return met;
@@ -566,7 +572,7 @@ PropShapeIndex::Met PropShapeIndex::MetOf(bool everywhere, const std::vector<int
 
 bool PropShapeIndex::SameMet(const Met& met, bool everywhere, const std::vector<int32_t>& slots)
 {
-    if (met.count > 2 || met.everywhere != everywhere || met.count != slots.size()) {
+    if (met.count > kMetSlots || met.everywhere != everywhere || met.count != slots.size()) {
         return false;
     }
     return std::equal(slots.begin(), slots.end(), met.slots);
@@ -576,29 +582,30 @@ bool PropShapeIndex::SameMet(const Met& met, bool everywhere, const std::vector<
 void PropShapeIndex::Rematch(std::size_t entity)
 {
     const int32_t i = static_cast<int32_t>(entity);
-    const Met old = mMet[entity];
+    Listed& listed = mEntities[entity];
+    const Met old = listed.met;
     mOldSlots.clear();
-    if (old.count > 2) {
-        Matches(mBoxes[entity], mOldSlots);
+    if (old.count > kMetSlots) {
+        Matches(listed.box, mOldSlots);
     } else {
         mOldSlots.assign(old.slots, old.slots + old.count);
     }
-    const Box was = mBoxes[entity];
-    const bool was_alive = mLookedAlive[entity] != 0;
+    const Box was = listed.box;
+    const bool was_alive = listed.alive != 0;
     mScratch.clear();
     const bool everywhere = LookAt(entity, &mScratch);
     // Its place against the props it meets may have changed even where the props did not.
     if (mExtent == Extent::kPosition) {
-        UnkeepMoved(mOldSlots, was, was_alive, mBoxes[entity], mLookedAlive[entity] != 0);
-        UnkeepMoved(mScratch, was, was_alive, mBoxes[entity], mLookedAlive[entity] != 0);
+        UnkeepMoved(mOldSlots, was, was_alive, listed.box, listed.alive != 0);
+        UnkeepMoved(mScratch, was, was_alive, listed.box, listed.alive != 0);
     } else {
         Unkeep(mOldSlots);
         Unkeep(mScratch);
     }
-    if (old.count <= 2 && SameMet(old, everywhere, mScratch)) {
+    if (old.count <= kMetSlots && SameMet(old, everywhere, mScratch)) {
         return;
     }
-    mMet[entity] = MetOf(everywhere, mScratch);
+    listed.met = MetOf(everywhere, mScratch);
     if (old.everywhere) {
         auto found = std::lower_bound(mEverywhere.begin(), mEverywhere.end(), i);
         if (found != mEverywhere.end() && *found == i) {
@@ -724,8 +731,6 @@ void PropShapeIndex::CatchUp()
 void PropShapeIndex::Relist(const std::vector<ZEF::Entity*>* list, bool everything)
 {
     const std::size_t count = list ? list->size() : 0;
-    std::vector<Box> boxes(count);
-    std::vector<uint8_t> alive(count, 0);
     std::vector<Listed> listed(count);
     std::vector<uint8_t> fresh(count, 1);
     for (std::size_t i = 0; i < count; ++i) {
@@ -734,9 +739,10 @@ void PropShapeIndex::Relist(const std::vector<ZEF::Entity*>* list, bool everythi
         listed[i].id = e->mId;
         const int32_t old = everything ? -1 : IndexOf(e);
         if (old >= 0 && mEntities[static_cast<std::size_t>(old)].dirty == 0) {
-            boxes[i] = mBoxes[static_cast<std::size_t>(old)];
-            alive[i] = mLookedAlive[static_cast<std::size_t>(old)];
-            listed[i].watch = mEntities[static_cast<std::size_t>(old)].watch;
+            const Listed& was = mEntities[static_cast<std::size_t>(old)];
+            listed[i].box = was.box;
+            listed[i].alive = was.alive;
+            listed[i].watch = was.watch;
             fresh[i] = 0;
         }
     }
@@ -744,12 +750,6 @@ void PropShapeIndex::Relist(const std::vector<ZEF::Entity*>* list, bool everythi
     mResetStamp = ++mClock; // the findings name entities of the old list
     mLapsedAll = true;
     mEntities = std::move(listed);
-    mListedEntities.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        mListedEntities[i] = mEntities[i].entity;
-    }
-    mBoxes = std::move(boxes);
-    mLookedAlive = std::move(alive);
     for (int32_t table : mTables) {
         mIndexOfTable[static_cast<std::size_t>(table)] = -1;
     }
@@ -770,11 +770,10 @@ void PropShapeIndex::Relist(const std::vector<ZEF::Entity*>* list, bool everythi
         slot.clear();
     }
     mEverywhere.clear();
-    mMet.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         mScratch.clear();
-        const bool everywhere = Matches(mBoxes[i], mScratch);
-        mMet[i] = MetOf(everywhere, mScratch);
+        const bool everywhere = Matches(mEntities[i].box, mScratch);
+        mEntities[i].met = MetOf(everywhere, mScratch);
         if (everywhere) {
             mEverywhere.push_back(static_cast<int32_t>(i));
         }
@@ -807,7 +806,7 @@ void PropShapeIndex::Find(int32_t slot, const Box& box, std::vector<ZEF::Entity*
         int32_t last = -1;
         for (int32_t entity : matches) {
             if (entity != last) {
-                out.push_back(mListedEntities[static_cast<std::size_t>(entity)]);
+                out.push_back(mEntities[static_cast<std::size_t>(entity)].entity);
                 last = entity;
             }
         }
@@ -820,7 +819,7 @@ void PropShapeIndex::Find(int32_t slot, const Box& box, std::vector<ZEF::Entity*
         const bool take_match = every == mEverywhere.end() || (match != matches.end() && *match < *every);
         const int32_t entity = take_match ? *match++ : *every++;
         if (entity != last) {
-            out.push_back(mListedEntities[static_cast<std::size_t>(entity)]);
+            out.push_back(mEntities[static_cast<std::size_t>(entity)].entity);
             last = entity;
         }
     }

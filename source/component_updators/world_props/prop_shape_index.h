@@ -63,11 +63,17 @@ public:
     // shapes are set before a recording and left as they are until the next.
     void SetShape(int32_t slot, const Box& box)
     {
-        const std::size_t at = static_cast<std::size_t>(slot);
-        if (at < mShapes.size() && mShapeWhere[at] != Where::kNowhere && SameBits(mShapes[at], box)) {
+        if (HasShape(slot, box)) {
             return; // most props stay put: this runs for each of them at every recording
         }
         ChangeShape(slot, box);
+    }
+    // Whether the slot's box is set, to these bits.
+    bool HasShape(int32_t slot, const Box& box) const
+    {
+        const std::size_t at = static_cast<std::size_t>(slot);
+        return slot >= 0 && at < mShapes.size() && mShapeWhere[at] != Where::kNowhere &&
+               SameBits(mShapes[at], box);
     }
     // The slot holds no prop of this index (its slot is empty, or it is another tag's).
     void ClearShape(int32_t slot);
@@ -194,17 +200,21 @@ private:
     // the point's bucket).
     Box PointWatch(const kuvo::math::CVector2<float>& p, const Heading& heading, std::vector<int32_t>* held,
                    bool& walked) const;
-    Box BoxWatch(const kuvo::math::CVector2<float>& p, const Box& box) const;
+    // The same for a box; held and walked as for a point, over the cells of the box.
+    Box BoxWatch(const kuvo::math::CVector2<float>& p, const Box& box, std::vector<int32_t>* held,
+                 bool& walked) const;
     static void KeepApart(Box& open, const kuvo::math::CVector2<float>& p, const Box& box,
                           const Heading& heading);
     // Reads the entity's box now, arms its watch, and keeps both; with slots, also gives what Matches
     // gives for the box read.
     bool LookAt(std::size_t entity, std::vector<int32_t>* slots);
-    // What an entity met when last looked at: up to two slots kept (count 3: more, found again from its
-    // box), and whether it is a candidate of every search.
+    // What an entity met when last looked at: up to kMetSlots slots kept (a count above: more, found
+    // again from its box), and whether it is a candidate of every search. Three fit its record's line: a
+    // hit box among plates side by side meets three of them often.
+    static constexpr uint8_t kMetSlots = 3;
     struct Met
     {
-        int32_t slots[2] = {0, 0};
+        int32_t slots[kMetSlots] = {0, 0, 0};
         uint8_t count = 0;
         bool everywhere = false;
     };
@@ -244,24 +254,25 @@ private:
     uint64_t mVersion = 0;                          // the manager's tag-list version when recorded
     const void* mHitboxes = nullptr;                // the manager's hit-box buffer when recorded
     int32_t mReader = -1;                           // the area log's reader
-    // What reading the log needs of one listed entity, side by side: one cache line per entry it names.
-    struct Listed
+    // All that reading the log, looking again and searching need of one listed entity, in one cache line:
+    // each entry the log names and each candidate a search tests is one line.
+    struct alignas(64) Listed
     {
         ZEF::Entity* entity = nullptr; // the tag's list when recorded
         int32_t id = 0;                // a new entity in a reused record is another
         uint8_t dirty = 0;             // 0, or 1 + the log's kind, while reading the log
+        uint8_t alive = 0;             // whether it was alive when last looked at
         Box watch;                     // the open box it was armed with
+        Box box;                       // as last looked at; x1 < x0 when it has none
+        Met met;
     };
+    static_assert(sizeof(Listed) == 64, "one cache line per listed entity");
     std::vector<Listed> mEntities;
-    std::vector<ZEF::Entity*> mListedEntities;      // their entities alone, close together, for the searches
-    std::vector<Box> mBoxes;                        // as last looked at; x1 < x0 when it has none
-    std::vector<uint8_t> mLookedAlive;              // whether it was alive when last looked at
     std::vector<int32_t> mNamed;                    // the entities the log named, in its order
     std::vector<int32_t> mTables;                   // their table slots
     std::vector<int32_t> mIndexOfTable;             // by entity table slot: the place in the list, or -1
     std::vector<std::vector<int32_t>> mSlotMatches; // per slot: its entities, ascending
     std::vector<int32_t> mEverywhere;               // entities that are candidates of every search, ascending
-    std::vector<Met> mMet;                          // per entity
     std::vector<int32_t> mScratch;
     std::vector<int32_t> mOldSlots;
     std::vector<ZEF::AreaChanges::Entry> mRead;
@@ -305,11 +316,12 @@ template <typename Accept>
         }
         last = entity;
         const std::size_t at = static_cast<std::size_t>(entity);
-        const Box& p = mBoxes[at];
-        if (mLookedAlive[at] == 0 || !(box.x0 <= p.x0 && p.x0 < box.x1 && box.y0 <= p.y0 && p.y0 < box.y1)) {
+        const Listed& listed = mEntities[at];
+        const Box& p = listed.box;
+        if (listed.alive == 0 || !(box.x0 <= p.x0 && p.x0 < box.x1 && box.y0 <= p.y0 && p.y0 < box.y1)) {
             continue;
         }
-        ZEF::Entity* candidate = mListedEntities[at];
+        ZEF::Entity* candidate = listed.entity;
         if (candidate == owner) {
             continue;
         }
@@ -333,7 +345,7 @@ PropShapeIndex::FirstTaken(int32_t slot, const Box& box, std::vector<ZEF::Entity
                 continue;
             }
             last = entity;
-            ZEF::Entity* candidate = mListedEntities[static_cast<std::size_t>(entity)];
+            ZEF::Entity* candidate = mEntities[static_cast<std::size_t>(entity)].entity;
             if (take(candidate)) {
                 return candidate;
             }
