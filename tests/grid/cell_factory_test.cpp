@@ -67,6 +67,22 @@ TEST_F(CellFactoryTest, OurMaterialsLoadWithoutAnyReport)
     EXPECT_EQ(factory.GetTypeByWangColor(0xff000000u), 0);
 }
 
+// The fixed ground that inherits from rock takes hit points of its own: a bolt or a blast breaks grass and
+// stamped planks at once, coal, gold ore and ice before rock, and brick only after it.
+TEST_F(CellFactoryTest, OurStaticGroundIsAsHardAsItsMaterial)
+{
+    factory.LoadMaterials(RepoMaterialsFile());
+    const auto hp = [this](const char* name) { return factory.GetCellData(name)->hp; };
+    const int32_t rock = hp("rock");
+    EXPECT_GT(hp("brick"), rock);
+    for (const char* softer : {"coal", "gold_static", "ice_static"}) {
+        EXPECT_LT(hp(softer), rock) << softer;
+    }
+    for (const char* soft : {"grass", "wood_player"}) {
+        EXPECT_LE(hp(soft), hp("soil")) << soft;
+    }
+}
+
 TEST_F(CellFactoryTest, ImageColourFindsItsMaterialWhateverItsAlpha)
 {
     factory.LoadMaterials(RepoMaterialsFile());
