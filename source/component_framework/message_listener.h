@@ -61,7 +61,7 @@ public:
     // is no system's logs its warning.
     bool MayHear(const ZEF::Entity* entity) override
     {
-        const auto* system = dynamic_cast<const ZEF::ComponentUpdatorBase*>(this);
+        const ZEF::ComponentUpdatorBase* system = System();
         if (!system) {
             return true;
         }
@@ -77,10 +77,15 @@ protected:
     ~MessageListener() = default;
 
 private:
+    const ZEF::ComponentUpdatorBase* System() const
+    {
+        return dynamic_cast<const ZEF::ComponentUpdatorBase*>(this);
+    }
+
     // False (and a logged warning) when the complete object is not a system.
     bool FindBuffer(ZEF::ComponentBufferBase*& buffer)
     {
-        const auto* system = dynamic_cast<const ZEF::ComponentUpdatorBase*>(this);
+        const ZEF::ComponentUpdatorBase* system = System();
         if (!system) {
             ZEF::impl::LogListenerWithoutSystem();
             return false;

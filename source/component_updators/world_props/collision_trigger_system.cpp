@@ -395,7 +395,7 @@ void CollisionTriggerSystem::Stand(int32_t slot, TagArea& area, ZEF::Entity* hit
     mStandingHits[at] = hit;
     copy.standing = true;
     area.standing_any = true;
-    if (hit && !(copy.unheard && copy.finish == Finish::kNone)) {
+    if (hit && copy.HitActs()) {
         return;
     }
     copy.quiet = true;
@@ -624,10 +624,8 @@ void CollisionTriggerSystem::WalkBuffer(ZEF::ComponentBuffer<CollisionTriggerCom
         Copy& copy = mCopies[at];
         if (copy.walk == Walk::kSearch) {
             ZEF::Entity* hit = SearchFromCopy(slot, copy);
-            // Read again after the search (a recording reads the named copies); a hit nobody hears that
-            // leaves the trigger armed does nothing.
-            const Copy& now = mCopies[at];
-            if (hit && !(now.unheard && now.finish == Finish::kNone)) {
+            // Read again after the search: a recording reads the named copies.
+            if (hit && mCopies[at].HitActs()) {
                 Hit(slot, mCopies[at], hit);
             }
             continue;

@@ -102,6 +102,9 @@ private:
         bool standing = false;
         bool quiet = false; // standing, and its hit does nothing: a walk that nothing disturbed passes it by
         bool unheard = false; // no handler hears its entity's hit message
+
+        // A hit nobody hears that leaves the trigger armed does nothing.
+        bool HitActs() const { return !(unheard && finish == Finish::kNone); }
     };
 
     // kept tells whether the hit, or none, is the finding the index keeps for the slot.
