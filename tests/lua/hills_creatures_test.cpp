@@ -1,8 +1,9 @@
 // The shipped hills script places the creatures of a new game: a few grazers east of the start in the
 // start's chunk and a cave brute farther east, each on the ground below its spot, and the same world seed
-// places the same creatures in the same places.
+// places the same creatures in the same places. Each surface chunk's crate lies on the ground too.
 
 #include "component_framework/entity_manager.h"
+#include "component_updators/player/camera_bound_store.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
@@ -41,11 +42,11 @@ protected:
         mMaterials.LoadMaterials("data/materials.xml");
         grid::SetMaterialRegistry(&mMaterials);
         mWorld = std::make_unique<grid::GridWorld>(nullptr, false, 512, 512, nullptr, &mMaterials);
-        for (int32_t cx = 0; cx <= 1; ++cx) {
+        for (int32_t cx = -1; cx <= 1; ++cx) {
             mWorld->GetChunkMap()->SetChunk(ChunkCoord(cx, -1), new GridChunk(512, 512));
         }
         const int32_t soil = mMaterials.GetType("soil");
-        for (int32_t x = 0; x < 1024; ++x) {
+        for (int32_t x = -512; x < 1024; ++x) {
             for (int32_t y = kGroundY; y < kGroundY + 6; ++y) {
                 mWorld->CreateCell(x, y, soil, true);
             }
@@ -58,6 +59,8 @@ protected:
     }
     void TearDown() override
     {
+        GetCameraBoundStore().Clear();
+        GetCameraBoundStore().entities = nullptr;
         GetGlobalEntityManager()->DestroyAllEntities();
         GetPhysicsContext() = PhysicsContext();
         mWorld.reset();
@@ -111,6 +114,35 @@ TEST_F(HillsCreaturesTest, GrazersGrazeEastOfTheStartABruteWaitsFartherEastAndTh
     EXPECT_LE(grazers, 3);
     EXPECT_EQ(brutes, 1);
     EXPECT_EQ(PlaceCreatures(), first);
+}
+
+// The first crate is made at once, the next ones wait in the camera-bound store: all where the script
+// puts them, their picture's centre 10 pixels over the ground (a crate made up in the sky fell out of
+// it in front of the player), and none over the healing basin west of the start (x -142 to -106 in
+// data/biome/_pixel_scenes.xml), which is stamped in after the script ran.
+TEST_F(HillsCreaturesTest, EachSurfaceChunksCrateLiesOnTheGroundOffTheHealingBasin)
+{
+    GetCameraBoundStore().Clear();
+    GetCameraBoundStore().entities = GetGlobalEntityManager();
+    SpawnScriptLuaManager manager;
+    ASSERT_TRUE(manager.DoFile("data/scripts/biomes/hills.lua"));
+    ASSERT_TRUE(RunLuaText(manager, "init(-512, -512, 512, 512)\ninit(0, -512, 512, 512)\ninit(512, -512, 512, 512)\n"));
+    std::vector<Placed> crates;
+    for (ZEF::Entity* entity : GetGlobalEntityManager()->GetEntities()) {
+        if (entity && entity->mName == "crate") {
+            crates.push_back({"made", entity->GetPosition().x, entity->GetPosition().y});
+        }
+    }
+    for (const auto& [cell, records] : GetCameraBoundStore().GetAreaRecords()) {
+        for (const grid::AreaRecord& record : records) {
+            crates.push_back({"stored", record.x, record.y});
+        }
+    }
+    ASSERT_EQ(crates.size(), 3u);
+    for (const Placed& crate : crates) {
+        EXPECT_NEAR(crate.y, static_cast<float>(kGroundY - 10), 1.5f) << crate.name << " crate at " << crate.x;
+        EXPECT_FALSE(crate.x > -142.0f - 10.0f && crate.x < -106.0f + 10.0f) << crate.name << " crate at " << crate.x;
+    }
 }
 
 } // namespace

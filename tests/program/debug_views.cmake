@@ -1,8 +1,8 @@
 # The developer's views and tools of debug mode in the running game, with the developer keys on. F5
 # switches debug mode on and F6 opens the view settings, whose check boxes switch on the rigid-body
 # shapes and boxes, the cell counts per update area, the biomes' height line, the developer keys (F7 ...) and dragging bodies
-# with the mouse. F7's developer menu marks the mouse's place (DEBUG_GetMouseWorld, DEBUG_MARK). The
-# left button then drags the crate that falls beside the player up into the air; switching the entity
+# with the mouse. F7's developer menu marks the mouse's place (DEBUG_GetMouseWorld, DEBUG_MARK) and drops a
+# crate on the player. The left button then drags the crate up into the air; switching the entity
 # markers on writes the entity list, where the dragged crate stands well above the one of the same run
 # without dragging. F2 saves a screenshot of the views. With the world generator's wang map written
 # (DEBUG_WANG), its check box lays the map over the world, and the game still ends cleanly.
@@ -22,19 +22,22 @@ view_setting_click(pick 64 254)
 view_setting_click(biome_height 67 584)
 view_setting_click(entities 186 344)
 
-# The crate falls at about (985, 305) at frame 141, right of the player; the drag takes it up to (985, 205)
-# and holds it there.
-set(drag "141: mm 985 305" "142: md 985 305 left")
+# The crate dropped on the player stands at about (736, 324) at frame 141, on the player; the drag
+# takes it up to (736, 124) and holds it there (the view leans towards the mouse and carries it east too).
+set(drag "141: mm 736 324" "142: md 736 324 left")
 foreach(i RANGE 1 10)
     math(EXPR f "142 + 2 * ${i}")
-    math(EXPR y "305 - 10 * ${i}")
-    list(APPEND drag "${f}: mm 985 ${y}")
+    math(EXPR y "324 - 20 * ${i}")
+    list(APPEND drag "${f}: mm 736 ${y}")
 endforeach()
 
 set(start DESIGN_PLAYER_START_POS_X=-700)
 set(files ${CMAKE_CURRENT_LIST_DIR}/data/debug_keys_tunables.xml data/magic_numbers_disable_debug.xml
     ${CMAKE_CURRENT_LIST_DIR}/../../debug_keys.txt debug_keys.txt ${DATA_DIR}/../config.xml config.xml)
-set(menu "80: kd F7" "81: ku F7" "90: mm 290 291" "91: md 290 291 left" "92: mu 290 291 left")
+# The menu again: its row above drops a crate on the player (the hills' crates lie on the ground, and one
+# whose place was in view when its chunk was made waits until the view has left it).
+set(menu "80: kd F7" "81: ku F7" "90: mm 290 291" "91: md 290 291 left" "92: mu 290 291 left"
+    "100: kd F7" "101: ku F7" "110: mm 290 271" "111: md 290 271 left" "112: mu 290 271 left")
 
 # The crate's place in the entity list of the last run, whole pixels.
 function(crate_at out_x out_y)

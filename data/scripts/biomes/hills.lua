@@ -124,6 +124,20 @@ local function place_start_props( y, h )
 	place_on_ground( "data/entities/items/building_tool.xml", 716, y + 80, h )
 end
 
+-- A surface chunk's crate, set on the ground below its spot (its position is its picture's centre,
+-- 10 pixels above its bottom). In the chunk west of the start's the spot moves off the healing basin,
+-- which is stamped into the ground after this runs and would take the crate in.
+local function spawn_crate( x, y, w, h )
+	local spot = x + 400
+	if x == -w then
+		spot = x + 300
+	end
+	local gx, gy = ground_below( spot, y + 80, h )
+	if gx ~= nil then
+		EntityLoadCameraBound( "data/entities/props/crate.xml", gx, gy - 10 )
+	end
+end
+
 -- The outpost of the west hills, three chunks west of the start's: a waystone with the chronicle of the
 -- world lying by it, a ward stone and a steady charm, a pair of storm pylons that arc between them and
 -- thorn bushes along the way, and a lantern post at its east edge.
@@ -148,7 +162,7 @@ local function place_outpost( x, y, h )
 	end
 end
 
--- Every surface chunk gets a crate, dropped from the sky onto the hills. Crates live only near the
+-- Every surface chunk gets a crate, lying on the hills. Crates live only near the
 -- camera: the first one is made at once, the others wait until the camera comes near. Gold dust lies on
 -- the grass here and there (see spawn_gold_dust). Over the start's
 -- chunk a rain cloud gathers and west of the start stands the wand bench; the chunk east of it holds the
@@ -156,7 +170,7 @@ end
 -- holds the outpost.
 function init(x, y, w, h)
 	if y == SURFACE_ROW_TOP then
-		EntityLoadCameraBound( "data/entities/props/crate.xml", x + 400, y + 100 )
+		spawn_crate( x, y, w, h )
 		spawn_animals( x, y, w, h )
 		spawn_moths( x, y, w, h )
 		spawn_card( x, y, w, h )
