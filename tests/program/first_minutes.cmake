@@ -327,10 +327,12 @@ scenario_expect_number("the player on the pressure plate (${x} by the plate's ${
 # towards the low ground where the cave brute roams, more than 200 pixels from the yard's grazers: by
 # the plate the brute saw a grazer, better prey than the player, and left the fight for it. There the
 # player walks on past the dip at x 800, with a hop out of it, to about x 870, within the brute's sight
-# of its roaming (from the dip it turned back short of seeing the player), and waits there, hopping now
-# and then, until the brute clubs it to death. The game-over screen's next button shows the statistics
+# of its roaming (from the dip it turned back short of seeing the player), where the chunk's crate lies
+# on the ground and stops it; a kick sends the crate off east, out from between the player and the
+# brute, and the player waits there, hopping now and then, until the brute clubs it to death. The game-over screen's next button shows the statistics
 # page, whose New game (above Quit) starts a new world, saved when Escape quits.
-set(input "60: kd D" "100: kd W" "118: ku W" "250: kd W" "262: ku W" "300: kd F2" "301: ku F2" "320: ku D")
+set(input "60: kd D" "100: kd W" "118: ku W" "250: kd W" "262: ku W" "300: kd F2" "301: ku F2" "320: ku D"
+    "330: mm 1100 250" "340: kd F" "342: ku F")
 foreach(frame RANGE 600 2100 300)
     math(EXPR shot_end "${frame} + 1")
     math(EXPR hop "${frame} + 2")
