@@ -42,11 +42,11 @@ protected:
         mMaterials.LoadMaterials("data/materials.xml");
         grid::SetMaterialRegistry(&mMaterials);
         mWorld = std::make_unique<grid::GridWorld>(nullptr, false, 512, 512, nullptr, &mMaterials);
-        for (int32_t cx = -1; cx <= 1; ++cx) {
+        for (int32_t cx = -3; cx <= 1; ++cx) {
             mWorld->GetChunkMap()->SetChunk(ChunkCoord(cx, -1), new GridChunk(512, 512));
         }
         const int32_t soil = mMaterials.GetType("soil");
-        for (int32_t x = -512; x < 1024; ++x) {
+        for (int32_t x = -3 * 512; x < 1024; ++x) {
             for (int32_t y = kGroundY; y < kGroundY + 6; ++y) {
                 mWorld->CreateCell(x, y, soil, true);
             }
@@ -118,15 +118,21 @@ TEST_F(HillsCreaturesTest, GrazersGrazeEastOfTheStartABruteWaitsFartherEastAndTh
 
 // The first crate is made at once, the next ones wait in the camera-bound store: all where the script
 // puts them, their picture's centre 10 pixels over the ground (a crate made up in the sky fell out of
-// it in front of the player), and none over the healing basin west of the start (x -142 to -106 in
-// data/biome/_pixel_scenes.xml), which is stamped in after the script ran.
-TEST_F(HillsCreaturesTest, EachSurfaceChunksCrateLiesOnTheGroundOffTheHealingBasin)
+// it in front of the player), and none on the places laid out by hand (data/biome/_pixel_scenes.xml,
+// the yard's entities and the outpost): the healing basin and the spring west of the start, which are
+// stamped in after the script ran, the start's ground from the shaft to the practice yard with the
+// shop's floor, where a crate lay among the goods, and the outpost's props.
+TEST_F(HillsCreaturesTest, SurfaceChunksCratesLieOnTheGroundOffThePlacesLaidOutByHand)
 {
     GetCameraBoundStore().Clear();
     GetCameraBoundStore().entities = GetGlobalEntityManager();
     SpawnScriptLuaManager manager;
     ASSERT_TRUE(manager.DoFile("data/scripts/biomes/hills.lua"));
-    ASSERT_TRUE(RunLuaText(manager, "init(-512, -512, 512, 512)\ninit(0, -512, 512, 512)\ninit(512, -512, 512, 512)\n"));
+    std::string inits;
+    for (int32_t cx = -3; cx <= 1; ++cx) {
+        inits += "init(" + std::to_string(cx * 512) + ", -512, 512, 512)\n";
+    }
+    ASSERT_TRUE(RunLuaText(manager, inits));
     std::vector<Placed> crates;
     for (ZEF::Entity* entity : GetGlobalEntityManager()->GetEntities()) {
         if (entity && entity->mName == "crate") {
@@ -138,10 +144,23 @@ TEST_F(HillsCreaturesTest, EachSurfaceChunksCrateLiesOnTheGroundOffTheHealingBas
             crates.push_back({"stored", record.x, record.y});
         }
     }
-    ASSERT_EQ(crates.size(), 3u);
+    // Four chunks with a crate each: every one of the five but the start's.
+    ASSERT_EQ(crates.size(), 4u);
+    struct Span
+    {
+        const char* what;
+        float x0, x1;
+    };
+    const Span kept_off[] = {{"the start's chunk", 0.0f, 512.0f},      {"the practice yard", 440.0f, 552.0f},
+                             {"the healing basin", -142.0f, -106.0f},  {"the spring", -100.0f, -64.0f},
+                             {"the outpost", -1536.0f + 120.0f, -1536.0f + 480.0f}};
+    constexpr float kHalfCrate = 10.0f;
     for (const Placed& crate : crates) {
         EXPECT_NEAR(crate.y, static_cast<float>(kGroundY - 10), 1.5f) << crate.name << " crate at " << crate.x;
-        EXPECT_FALSE(crate.x > -142.0f - 10.0f && crate.x < -106.0f + 10.0f) << crate.name << " crate at " << crate.x;
+        for (const Span& span : kept_off) {
+            EXPECT_FALSE(crate.x > span.x0 - kHalfCrate && crate.x < span.x1 + kHalfCrate)
+                << crate.name << " crate at " << crate.x << " on " << span.what;
+        }
     }
 }
 

@@ -124,13 +124,31 @@ local function place_start_props( y, h )
 	place_on_ground( "data/entities/items/building_tool.xml", 716, y + 80, h )
 end
 
--- A surface chunk's crate, set on the ground below its spot (its position is its picture's centre,
--- 10 pixels above its bottom). In the chunk west of the start's the spot moves off the healing basin,
--- which is stamped into the ground after this runs and would take the crate in.
-local function spawn_crate( x, y, w, h )
-	local spot = x + 400
+-- Where a surface chunk's crate lies, from the chunk's west edge, or nil for none: 400 pixels in, off
+-- the places laid out by hand. The start's chunk has none: from the shaft to the practice yard its
+-- ground is the camp, the bench, the gantry and the shop, and the yard brings crates of its own (one
+-- here lay on the shop's floor among the goods). West of it the crate keeps off the spring and the
+-- healing basin, which are stamped into the ground after this runs and would take it in, and at the
+-- outpost it lies west of the waystone instead of among the pylons and the thorn bushes.
+local function crate_spot( x, w )
+	if x == 0 then
+		return nil
+	end
 	if x == -w then
-		spot = x + 300
+		return x + 300
+	end
+	if x == -3 * w then
+		return x + 40
+	end
+	return x + 400
+end
+
+-- A surface chunk's crate, set on the ground below its spot (its position is its picture's centre,
+-- 10 pixels above its bottom) instead of falling out of the sky in front of the player.
+local function spawn_crate( x, y, w, h )
+	local spot = crate_spot( x, w )
+	if spot == nil then
+		return
 	end
 	local gx, gy = ground_below( spot, y + 80, h )
 	if gx ~= nil then
@@ -162,8 +180,8 @@ local function place_outpost( x, y, h )
 	end
 end
 
--- Every surface chunk gets a crate, lying on the hills. Crates live only near the
--- camera: the first one is made at once, the others wait until the camera comes near. Gold dust lies on
+-- Every surface chunk but the start's gets a crate, lying on the hills (see crate_spot). Crates live
+-- only near the camera: the first one is made at once, the others wait until the camera comes near. Gold dust lies on
 -- the grass here and there (see spawn_gold_dust). Over the start's
 -- chunk a rain cloud gathers and west of the start stands the wand bench; the chunk east of it holds the
 -- props. Two chunks west of the start's a thunderstorm hangs over the hills; the chunk west of that
