@@ -6,8 +6,9 @@
 // prints "cells: " and the number of cells of that material with x0 <= x < x1 and y0 <= y < y1 (world cells;
 // a chunk without a file counts none), then "body cells: " and the number of cells of the saved bodies of
 // that material that lie there (a body is saved with the chunk its origin is in: one in a chunk the
-// rectangle does not touch is not read). Exits 0 on success; 1, with the reason on standard error, when a
-// chunk file that is there does not read whole.
+// rectangle does not touch is not read), then "unheld cells: " and the number of those loose cells with
+// nothing under them (air, or no chunk file, directly below). Exits 0 on success; 1, with the reason on
+// standard error, when a chunk file that is there does not read whole.
 
 #include "grid/cells/cell_factory.h"
 #include "grid/files/chunk_file.h"
@@ -62,6 +63,62 @@ long BodyCellsIn(const grid::WorldChunkImage& image, int32_t material, int32_t x
     return count;
 }
 
+// The saved chunk images by origin, read once each; null for a chunk without a file.
+class SavedChunks
+{
+public:
+    SavedChunks(std::string folder, CellFactory& names) : mFolder(std::move(folder)), mNames(names) {}
+
+    // The chunk holding (x, y); false when a file that is there does not read.
+    bool Find(int32_t x, int32_t y, const grid::WorldChunkImage*& image, bool& first_read)
+    {
+        const std::pair<int32_t, int32_t> origin(ChunkOrigin(x), ChunkOrigin(y));
+        first_read = false;
+        auto found = mChunks.find(origin);
+        if (found == mChunks.end()) {
+            const std::string path = mFolder + "/world_" + std::to_string(origin.first) + "_" +
+                                     std::to_string(origin.second) + ".png_tovik";
+            std::unique_ptr<grid::WorldChunkImage> read;
+            if (std::filesystem::exists(path)) {
+                std::ifstream stream(path, std::ios::binary);
+                std::stringstream content;
+                content << stream.rdbuf();
+                read = std::make_unique<grid::WorldChunkImage>(kChunkSide, kChunkSide, &mNames);
+                if (!grid::ReadChunkImage(content.str(), *read, path)) {
+                    std::fprintf(stderr, "cannot read %s\n", path.c_str());
+                    return false;
+                }
+                first_read = true;
+            }
+            found = mChunks.emplace(origin, std::move(read)).first;
+        }
+        image = found->second.get();
+        return true;
+    }
+
+    // The material name of the loose cell at (x, y); null without a chunk.
+    const std::string* NameAt(int32_t x, int32_t y)
+    {
+        const grid::WorldChunkImage* image = nullptr;
+        bool first_read = false;
+        if (!Find(x, y, image, first_read) || !image) {
+            return nullptr;
+        }
+        const int32_t lx = x - ChunkOrigin(x);
+        const int32_t ly = y - ChunkOrigin(y);
+        if (lx >= image->mCells.GetWidth() || ly >= image->mCells.GetHeight()) {
+            return nullptr;
+        }
+        const size_t index = image->mCells.GetData()[lx + ly * image->mCells.GetWidth()] & kPaletteMask;
+        return index < image->mMaterialNames.size() ? &image->mMaterialNames[index] : nullptr;
+    }
+
+private:
+    std::string mFolder;
+    CellFactory& mNames;
+    std::map<std::pair<int32_t, int32_t>, std::unique_ptr<grid::WorldChunkImage>> mChunks;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -79,46 +136,30 @@ int main(int argc, char** argv)
     CellFactory names;
     // The one name it knows: the saved bodies' materials map to its id or to none.
     const int32_t material = names.AddType(args[1]);
-    std::map<std::pair<int32_t, int32_t>, std::unique_ptr<grid::WorldChunkImage>> chunks;
+    SavedChunks chunks(args[0], names);
     long count = 0;
     long body_count = 0;
+    long unheld = 0;
     for (int32_t y = y0; y < y1; ++y) {
         for (int32_t x = x0; x < x1; ++x) {
-            const std::pair<int32_t, int32_t> origin(ChunkOrigin(x), ChunkOrigin(y));
-            auto found = chunks.find(origin);
-            if (found == chunks.end()) {
-                const std::string path = args[0] + "/world_" + std::to_string(origin.first) + "_" +
-                                         std::to_string(origin.second) + ".png_tovik";
-                std::unique_ptr<grid::WorldChunkImage> image;
-                if (std::filesystem::exists(path)) {
-                    std::ifstream stream(path, std::ios::binary);
-                    std::stringstream content;
-                    content << stream.rdbuf();
-                    image = std::make_unique<grid::WorldChunkImage>(kChunkSide, kChunkSide, &names);
-                    if (!grid::ReadChunkImage(content.str(), *image, path)) {
-                        std::fprintf(stderr, "cannot read %s\n", path.c_str());
-                        return 1;
-                    }
-                    body_count += BodyCellsIn(*image, material, x0, y0, x1, y1);
-                }
-                found = chunks.emplace(origin, std::move(image)).first;
+            const grid::WorldChunkImage* image = nullptr;
+            bool first_read = false;
+            if (!chunks.Find(x, y, image, first_read)) {
+                return 1;
             }
-            const grid::WorldChunkImage* image = found->second.get();
-            if (!image) {
+            if (first_read) {
+                body_count += BodyCellsIn(*image, material, x0, y0, x1, y1);
+            }
+            const std::string* name = chunks.NameAt(x, y);
+            if (!name || *name != args[1]) {
                 continue;
             }
-            const int32_t lx = x - origin.first;
-            const int32_t ly = y - origin.second;
-            if (lx >= image->mCells.GetWidth() || ly >= image->mCells.GetHeight()) {
-                continue;
-            }
-            const size_t index = image->mCells.GetData()[lx + ly * image->mCells.GetWidth()] & kPaletteMask;
-            if (index < image->mMaterialNames.size() && image->mMaterialNames[index] == args[1]) {
-                ++count;
-            }
+            ++count;
+            const std::string* below = chunks.NameAt(x, y + 1);
+            unheld += !below || *below == "air" ? 1 : 0;
         }
     }
     // The reader reports the palette names it does not know on the log, which shares standard output.
-    std::printf("cells: %ld\nbody cells: %ld\n", count, body_count);
+    std::printf("cells: %ld\nbody cells: %ld\nunheld cells: %ld\n", count, body_count, unheld);
     return 0;
 }

@@ -23,10 +23,11 @@ function(oil_run name fireproof)
          ${CMAKE_CURRENT_LIST_DIR}/data/position_report.lua data/scripts/scenario/position_report.lua)
     # Set down just over the pit (x 50 to 76, its brim at y -104), whose top burns while the world is new;
     # at frame 70 it jumps out east and runs on towards the pond (from x 88). Which cells of the top burn
-    # round the player, and so whether its own fire keeps going, is the world's chance: at x 66 in this
-    # world the flames keep it alight until it is out.
+    # round the player, and so whether its own fire keeps going, is the world's chance, which anything
+    # that moves about the start shifts: at x 60 in this world the flames keep it alight until it is out
+    # (at 66 they did only while grass still hung over the holes about the start).
     scenario_run(${name} SEED 12345 FRAMES 180 ARGS -single_threaded_loading FILES ${reporting}
-        TUNABLES DESIGN_PLAYER_START_POS_X=66 DESIGN_PLAYER_START_POS_Y=-112
+        TUNABLES DESIGN_PLAYER_START_POS_X=60 DESIGN_PLAYER_START_POS_Y=-112
         INPUT "40: kd F2" "41: ku F2" "60: kd F2" "61: ku F2" "70: kd D, kd W" "90: ku W" "110: kd F2" "111: ku F2"
               "170: ku D")
     scenario_expect_not_in_log("Lua error" "LUA Error")

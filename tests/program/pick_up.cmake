@@ -1,14 +1,14 @@
 # Grabbing and throwing in the running game. The player walks west from the start up to the yard's crate,
-# which lies tilted on a corner against it (a body is ground, so the walk stops there), hops, and grabs it
-# with Alt and a right click on the way up, its hands level with the crate's upper half (standing, they
-# pass under the tilted crate's edge); the crate swings up over its head and follows, and the next Alt and
-# right click throws it at the mouse; that click then looks for another body at the player's hands, finds
-# none there (the crate was overhead) and says so. The rope and the banner under the yard's gantry are made.
+# which stands on a corner on the crest (a body is ground, so the walk stops there), gives a short hop
+# and, standing again, grabs it with Alt and a right click, its hands at the crate's side (while grass hung
+# by the crest, the crate came to rest there at a flatter tilt, and the grab was made on the way up of a
+# higher hop, at the crate's upper half); the crate follows the hands, and the next Alt and right click
+# throws it at the mouse. The rope and the banner under the yard's gantry are made.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 scenario_run(throw SEED 12345 FRAMES 300 ARGS -single_threaded_loading
-    INPUT "40: kd A" "70: ku A" "100: kd W" "106: kd Left_Alt, mm 300 60" "107: md 300 60 right"
-          "108: mu 300 60 right, ku W"
+    INPUT "40: kd A" "70: ku A" "90: kd W" "91: ku W" "106: kd Left_Alt, mm 300 60" "107: md 300 60 right"
+          "108: mu 300 60 right"
           "200: md 300 60 right" "201: mu 300 60 right, ku Left_Alt")
 scenario_expect_log("throwing the physics\n")
 string(FIND "${SCENARIO_LOG}" "throwing the physics" thrown_at)

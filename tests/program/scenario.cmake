@@ -120,8 +120,9 @@ function(scenario_pixel_scene_files out_var list_name x y image)
 endfunction()
 
 # The cells of a material with x0 <= x < x1 and y0 <= y < y1 in the world the last run saved, read from
-# its chunk files by tests/program/chunk_cell_checker.cpp: the loose cells, or with BODIES the cells of
-# the saved bodies (which the chunk files keep apart from their loose cells).
+# its chunk files by tests/program/chunk_cell_checker.cpp: the loose cells, with BODIES the cells of
+# the saved bodies (which the chunk files keep apart from their loose cells), or with UNHELD the loose
+# cells with air under them.
 function(scenario_saved_cells out_var material x0 y0 x1 y1)
     get_filename_component(tools_dir ${SCENARIO_TOOL} DIRECTORY)
     file(GLOB_RECURSE chunk_files ${SCENARIO_DIR}/*.png_tovik)
@@ -132,6 +133,8 @@ function(scenario_saved_cells out_var material x0 y0 x1 y1)
     set(pattern "(^|\n)cells: ([0-9]+)")
     if(ARGV6 STREQUAL "BODIES")
         set(pattern "(^|\n)body cells: ([0-9]+)")
+    elseif(ARGV6 STREQUAL "UNHELD")
+        set(pattern "(^|\n)unheld cells: ([0-9]+)")
     endif()
     if(NOT rc EQUAL 0 OR NOT count MATCHES "${pattern}")
         message(FATAL_ERROR "the saved world does not read: ${err}")

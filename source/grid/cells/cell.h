@@ -288,6 +288,8 @@ private:
     void UpdateStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map, bool full);
     // A sticky static cell whose holder is gone, or that hangs over air, falls again.
     bool LetsGoOfCeiling(IGridWorld* world, IntPoint& at, GridChunkMap* map);
+    // Static turf with nothing but air or gas under it falls as the powder it is made of.
+    bool LosesItsGround(IGridWorld* world, IntPoint& at, GridChunkMap* map);
     void BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map);
     void UpdateLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* map);
     void FinishLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* map, bool fell, bool moved, bool sideways_only);

@@ -289,6 +289,9 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
 
 void CLiquidCell::UpdateStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map, bool full)
 {
+    if (mCellData->graphics.is_grass && LosesItsGround(world, at, map)) {
+        return;
+    }
     if (full && world->RandomPercent() < 20) {
         if (mCellData->liquid_sticks_to_ceiling > 0 && LetsGoOfCeiling(world, at, map)) {
             return;
@@ -321,6 +324,24 @@ bool CLiquidCell::LetsGoOfCeiling(IGridWorld* world, IntPoint& at, GridChunkMap*
         return true;
     }
     return false;
+}
+
+// Turf (a static material drawn with grass blades) lies on the soil it grew on, which is a powder: the
+// turf holds only while something is under it, so that over a dug hole, or over ground a pixel scene
+// cleared, it falls like the soil did instead of hanging in a strip where a walker catches on it. It
+// draws no random number, so held turf updates as any static cell does.
+bool CLiquidCell::LosesItsGround(IGridWorld* world, IntPoint& at, GridChunkMap* map)
+{
+    if (!mCellData->liquid_sand || !world->IsAccessibleFast(at.x, at.y + 1)) {
+        return false;
+    }
+    const uint8_t below = map->GetInfo(at.x, at.y + 1).kind;
+    if (below != kSlotAir && below != kCellTypeGas) {
+        return false;
+    }
+    Loosen();
+    world->MarkDirtyFast(at.x, at.y, 1);
+    return true;
 }
 
 // Burning ground turns into its flame material on one in fire_hp + 1 updates, and mostly at once when

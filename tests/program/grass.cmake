@@ -1,0 +1,33 @@
+# The hills' grass lies on the ground that holds it. Around the start the camp's oil pit and pond, the
+# spring and the healing basin west of it are stamped into the hills after their grass has grown; the
+# grass over what they clear falls with the soil that held it, and none is left hanging in the air five
+# seconds into a new game (strips of it hung over the pit, the pond, the spring and the basin, and over
+# any hole dug under grass, where one at head height on the pit's west rim held a player walking west).
+# The grass that held stays: the count of it around the start stays high.
+include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
+
+scenario_run(start FRAMES 300)
+scenario_saved_cells(grass grass -260 -260 400 -40)
+scenario_expect_number("grass cells around the start" "${grass}" GREATER 200)
+# The shaft's mouth (x 14 to 38) is left out: the soil of its rim trickles down it grain by grain, and
+# the grass on it follows.
+foreach(span "-260 14" "38 400")
+    separate_arguments(span)
+    list(GET span 0 x0)
+    list(GET span 1 x1)
+    scenario_saved_cells(unheld grass ${x0} -260 ${x1} -40 UNHELD)
+    scenario_expect_number("grass cells from x ${x0} to ${x1} with air under them" "${unheld}" EQUAL 0)
+endforeach()
+
+# A player walking west from the start in world 777, hopping once a second, goes on over the shaft, the
+# spring and the healing basin; under the strip that hung at head height on the pit's west rim it stood
+# at x 48 for good.
+set(west "30: kd A")
+foreach(frame RANGE 60 540 60)
+    math(EXPR up "${frame} + 15")
+    list(APPEND west "${frame}: kd W" "${up}: ku W")
+endforeach()
+scenario_run(west SEED 90210 TUNABLES WORLD_SEED=777 FRAMES 600 INPUT ${west})
+scenario_player(player)
+scenario_xml_value(x "${player}" _Transform position.x)
+scenario_expect_number("the player's x after ten seconds of walking west from 210" "${x}" LESS -100)
