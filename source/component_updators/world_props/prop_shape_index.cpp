@@ -55,6 +55,12 @@ float Below(float v)
     return std::bit_cast<float>(v > 0.0f ? bits - 1u : bits + 1u);
 }
 
+// The least float above a finite v.
+float Above(float v)
+{
+    return -Below(-v);
+}
+
 bool BoxesMeet(const Box& a, const Box& b)
 {
     return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
@@ -494,10 +500,12 @@ Box PropShapeIndex::BoxWatch(const kuvo::math::CVector2<float>& p, const Box& bo
             }
         }
     }
-    if (!(lo_x < 0.0f && 0.0f < hi_x && lo_y < 0.0f && 0.0f < hi_y)) {
-        return kNoWatch;
-    }
-    return Box{p.x + lo_x, p.y + lo_y, p.x + hi_x, p.y + hi_y};
+    // Every bound above holds at the position itself, and each edge of the union only grows with it (its
+    // sums and its minima and maxima round monotonically): so each holds on from the position outward,
+    // and a side whose shift the slack leaves at or past 0 (a hit box touching a prop or a bucket line)
+    // still keeps the position where it is or beyond, instead of arming no watch at all.
+    return Box{std::min(p.x + lo_x, Below(p.x)), std::min(p.y + lo_y, Below(p.y)),
+               std::max(p.x + hi_x, Above(p.x)), std::max(p.y + hi_y, Above(p.y))};
 }
 
 // A box the point lies outside of is kept out by one line between them: across the way the point heads
