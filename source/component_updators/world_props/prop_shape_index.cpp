@@ -38,7 +38,7 @@ bool Finite(const Box& b)
     return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
 }
 
-int32_t CellOf(float v)
+[[gnu::always_inline]] inline int32_t CellOf(float v)
 {
     const float cell = std::clamp(v * (1.0f / kCellSize), -kMaxCell, kMaxCell);
     const int32_t truncated = static_cast<int32_t>(cell);
@@ -64,6 +64,12 @@ float Above(float v)
 bool BoxesMeet(const Box& a, const Box& b)
 {
     return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+// Whether the closed box holds the point: the four tests made before one branch on them.
+bool InsideClosed(const Box& b, const kuvo::math::CVector2<float>& p)
+{
+    return (b.x0 <= p.x) & (p.x <= b.x1) & (b.y0 <= p.y) & (p.y <= b.y1);
 }
 
 // Whether the cell's closed span along an axis meets the closed span lo..hi.
@@ -364,9 +370,9 @@ Box PropShapeIndex::PointWatch(const kuvo::math::CVector2<float>& p, const Headi
     if (!HasBox(all)) {
         return Box{-kInfinity, -kInfinity, kInfinity, kInfinity};
     }
-    const float gaps[4] = {all.x0 - p.x, p.x - all.x1, all.y0 - p.y, p.y - all.y1};
-    const int side = static_cast<int>(std::max_element(gaps, gaps + 4) - gaps);
-    if (gaps[side] > 0.0f) {
+    if (!InsideClosed(all, p)) { // tested before the gaps: a point looked at again is mostly among the props
+        const float gaps[4] = {all.x0 - p.x, p.x - all.x1, all.y0 - p.y, p.y - all.y1};
+        const int side = static_cast<int>(std::max_element(gaps, gaps + 4) - gaps);
         Box open{-kInfinity, -kInfinity, kInfinity, kInfinity};
         (side == 0   ? open.x1
          : side == 1 ? open.x0
@@ -408,7 +414,7 @@ Box PropShapeIndex::PointWatch(const kuvo::math::CVector2<float>& p, const Headi
             for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
                 const Entry& entry = mEntries[static_cast<std::size_t>(k)];
                 const Box& box = entry.box;
-                if (!(box.x0 <= p.x && p.x <= box.x1 && box.y0 <= p.y && p.y <= box.y1)) {
+                if (!InsideClosed(box, p)) {
                     if (BoxesMeet(box, open)) {
                         KeepApart(open, p, box, heading);
                     }
@@ -634,7 +640,7 @@ void PropShapeIndex::Rematch(std::size_t entity)
     }
 }
 
-int32_t PropShapeIndex::IndexOf(const ZEF::Entity* entity) const
+inline int32_t PropShapeIndex::IndexOf(const ZEF::Entity* entity) const
 {
     const std::size_t table = static_cast<std::size_t>(entity->mTableIndex);
     if (entity->mTableIndex < 0 || table >= mIndexOfTable.size()) {
