@@ -2,6 +2,7 @@
 // it down, its staggered first check; the trigger's box and radius edges, its countdown, and the herds
 // it leaves alone.
 
+#include "component_framework/area_changes.h"
 #include "component_framework/message_listener.h"
 #include "component_framework/message_types_world.h"
 #include "component_updators/world_props/collision_trigger_system.h"
@@ -213,6 +214,27 @@ TEST_F(PressurePlateTest, OnlyAnotherCreatureWithAHitBoxHoldsItDownAndLeavingLif
     EXPECT_EQ(mChanges.received[0].message.new_state, 1);
     EXPECT_EQ(mChanges.received[1].message.new_state, 0);
     EXPECT_EQ(mSprite->rect_animation, "up");
+}
+
+// A creature whose hit box rests on the plate's top edge and walks along it stays watched: its steps
+// log nothing until its box leaves the plate, and the plate stays down until then.
+TEST_F(PressurePlateTest, ACreatureWalkingAlongThePlatesTopEdgeIsNotLookedAtEachStep)
+{
+    PressurePlateComponent* plate = Plate(); // box x 92..108, y 197..200
+    ZEF::Entity* walker = Creature(99.0f, 196.0f); // hit box y 195..197
+    Step(2);
+    ASSERT_EQ(plate->state, 1);
+    const uint64_t logged = ZEF::AreaChanges::Get().Added();
+    for (float x = 99.25f; x <= 101.0f; x += 0.25f) { // its box stays clear of the bucket lines at 96, 128
+        walker->SetPosition({x, 196.0f});
+        Step(1);
+        EXPECT_EQ(plate->state, 1) << x;
+    }
+    EXPECT_EQ(ZEF::AreaChanges::Get().Added(), logged);
+    walker->SetPosition({101.0f, 195.75f});
+    Step(1);
+    EXPECT_EQ(plate->state, 0);
+    EXPECT_GT(ZEF::AreaChanges::Get().Added(), logged);
 }
 
 TEST_F(PressurePlateTest, TheFirstCheckComesWithinOnePeriodAndAPeriodBelowOneMeansEveryFrame)
@@ -758,6 +780,58 @@ TEST_F(AreaIndexTest, EntitiesKeepingTheirHeadingAmongPropsThatStayGiveTheScansR
             creatures[i]->SetPosition({at.x + steps[i].x, at.y + steps[i].y});
         }
         ExpectTheScansResults(by_position, by_hitboxes, 300, update > 0);
+    }
+}
+
+// Hit boxes that touch a prop's edge or a bucket line, from either side, step off it by a float's width,
+// half a pixel or a pixel along each axis and back onto it: each update's searches give the scans'
+// results.
+TEST_F(AreaIndexTest, HitBoxesSteppingOnAndOffTouchingEdgesGiveTheScansResults)
+{
+    const PropShapeIndex::Box props[] = {{92.0f, 197.0f, 108.0f, 200.0f},
+                                         {128.0f, 100.0f, 140.0f, 130.0f},
+                                         {40.0f, 40.0f, 64.0f, 64.0f}};
+    // Hit boxes +-1: each base puts a box edge on a prop edge (outside and inside) or a bucket line.
+    std::vector<kuvo::math::CVector2<float>> bases;
+    for (const PropShapeIndex::Box& b : props) {
+        const float mx = (b.x0 + b.x1) * 0.5f;
+        const float my = (b.y0 + b.y1) * 0.5f;
+        bases.insert(bases.end(), {{b.x0 - 1.0f, my}, {b.x1 + 1.0f, my}, {mx, b.y0 - 1.0f}, {mx, b.y1 + 1.0f},
+                                   {b.x0 + 1.0f, my}, {b.x1 - 1.0f, my}, {b.x0 - 1.0f, b.y0 - 1.0f}});
+    }
+    bases.insert(bases.end(), {{97.0f, 300.0f}, {95.0f, 300.0f}, {300.0f, 33.0f}}); // on bucket lines
+    std::vector<ZEF::Entity*> creatures;
+    for (const auto& base : bases) {
+        creatures.push_back(Creature(base.x, base.y));
+    }
+    const float kUlp = std::nextafter(1.0f, 2.0f) - 1.0f;
+    const float kSteps[] = {0.0f, 1.0f, 0.0f, -1.0f, 0.0f, 0.5f, 0.0f, -0.5f, 0.0f, kUlp * 128.0f, 0.0f};
+    PropShapeIndex index;
+    for (int axis = 0; axis < 2; ++axis) {
+        for (float step : kSteps) {
+            for (std::size_t i = 0; i < creatures.size(); ++i) {
+                // Each creature steps its own way: some along the edge, some across it.
+                const float d = (i % 2 == 0) ? step : -step;
+                creatures[i]->SetPosition(
+                    {bases[i].x + (axis == 0 ? d : 0.0f), bases[i].y + (axis == 1 ? d : 0.0f)});
+            }
+            for (int q = 0; q < 3; ++q) {
+                index.SetShape(q, props[q]);
+            }
+            index.TrimShapes(3);
+            index.Record(*mEntities, mEntities->GetEntitiesWithTag("mortal"), PropShapeIndex::Extent::kHitboxes);
+            for (int q = 0; q < 3; ++q) {
+                const kuvo::math::CVector2<float> min(props[q].x0, props[q].y0);
+                const kuvo::math::CVector2<float> max(props[q].x1, props[q].y1);
+                std::vector<ZEF::Entity*> scanned;
+                CollectEntitiesNear(*mEntities, "mortal", min, max, scanned, nullptr);
+                std::vector<ZEF::Entity*> candidates;
+                index.Find(q, props[q], candidates);
+                std::vector<ZEF::Entity*> found;
+                CollectEntitiesNearAmong(*mEntities, candidates, min, max, found, nullptr);
+                EXPECT_EQ(found, scanned) << "prop " << q << " axis " << axis << " step " << step;
+            }
+        }
     }
 }
 

@@ -38,7 +38,7 @@ bool Finite(const Box& b)
     return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
 }
 
-int32_t CellOf(float v)
+[[gnu::always_inline]] inline int32_t CellOf(float v)
 {
     const float cell = std::clamp(v * (1.0f / kCellSize), -kMaxCell, kMaxCell);
     const int32_t truncated = static_cast<int32_t>(cell);
@@ -55,9 +55,21 @@ float Below(float v)
     return std::bit_cast<float>(v > 0.0f ? bits - 1u : bits + 1u);
 }
 
+// The least float above a finite v.
+float Above(float v)
+{
+    return -Below(-v);
+}
+
 bool BoxesMeet(const Box& a, const Box& b)
 {
     return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+// Whether the closed box holds the point: the four tests made before one branch on them.
+bool InsideClosed(const Box& b, const kuvo::math::CVector2<float>& p)
+{
+    return (b.x0 <= p.x) & (p.x <= b.x1) & (b.y0 <= p.y) & (p.y <= b.y1);
 }
 
 // Whether the cell's closed span along an axis meets the closed span lo..hi.
@@ -358,9 +370,9 @@ Box PropShapeIndex::PointWatch(const kuvo::math::CVector2<float>& p, const Headi
     if (!HasBox(all)) {
         return Box{-kInfinity, -kInfinity, kInfinity, kInfinity};
     }
-    const float gaps[4] = {all.x0 - p.x, p.x - all.x1, all.y0 - p.y, p.y - all.y1};
-    const int side = static_cast<int>(std::max_element(gaps, gaps + 4) - gaps);
-    if (gaps[side] > 0.0f) {
+    if (!InsideClosed(all, p)) { // tested before the gaps: a point looked at again is mostly among the props
+        const float gaps[4] = {all.x0 - p.x, p.x - all.x1, all.y0 - p.y, p.y - all.y1};
+        const int side = static_cast<int>(std::max_element(gaps, gaps + 4) - gaps);
         Box open{-kInfinity, -kInfinity, kInfinity, kInfinity};
         (side == 0   ? open.x1
          : side == 1 ? open.x0
@@ -402,7 +414,7 @@ Box PropShapeIndex::PointWatch(const kuvo::math::CVector2<float>& p, const Headi
             for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
                 const Entry& entry = mEntries[static_cast<std::size_t>(k)];
                 const Box& box = entry.box;
-                if (!(box.x0 <= p.x && p.x <= box.x1 && box.y0 <= p.y && p.y <= box.y1)) {
+                if (!InsideClosed(box, p)) {
                     if (BoxesMeet(box, open)) {
                         KeepApart(open, p, box, heading);
                     }
@@ -494,10 +506,12 @@ Box PropShapeIndex::BoxWatch(const kuvo::math::CVector2<float>& p, const Box& bo
             }
         }
     }
-    if (!(lo_x < 0.0f && 0.0f < hi_x && lo_y < 0.0f && 0.0f < hi_y)) {
-        return kNoWatch;
-    }
-    return Box{p.x + lo_x, p.y + lo_y, p.x + hi_x, p.y + hi_y};
+    // Every bound above holds at the position itself, and each edge of the union only grows with it (its
+    // sums and its minima and maxima round monotonically): so each holds on from the position outward,
+    // and a side whose shift the slack leaves at or past 0 (a hit box touching a prop or a bucket line)
+    // still keeps the position where it is or beyond, instead of arming no watch at all.
+    return Box{std::min(p.x + lo_x, Below(p.x)), std::min(p.y + lo_y, Below(p.y)),
+               std::max(p.x + hi_x, Above(p.x)), std::max(p.y + hi_y, Above(p.y))};
 }
 
 // A box the point lies outside of is kept out by one line between them: across the way the point heads
@@ -626,7 +640,7 @@ void PropShapeIndex::Rematch(std::size_t entity)
     }
 }
 
-int32_t PropShapeIndex::IndexOf(const ZEF::Entity* entity) const
+inline int32_t PropShapeIndex::IndexOf(const ZEF::Entity* entity) const
 {
     const std::size_t table = static_cast<std::size_t>(entity->mTableIndex);
     if (entity->mTableIndex < 0 || table >= mIndexOfTable.size()) {
