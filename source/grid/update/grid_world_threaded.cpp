@@ -52,6 +52,21 @@ namespace {
     return info.kind == kSlotAir || (!full && IsQuietSolid(info));
 }
 
+// The last index of the run from i towards `last` (i included) of a row's places that the pass goes by,
+// counting those that hold a cell. No rule runs on the way, so each info is what the pass would meet on
+// reaching it.
+[[gnu::always_inline]] inline int32_t LastGoneBy(const SlotInfo* infos, int32_t i, int32_t step, int32_t last,
+                                                 bool full, int32_t& counted)
+{
+    for (;;) {
+        counted += infos[i].kind == kSlotAir ? 0 : 1;
+        if (i == last || !GoesBy(infos[i + step], full)) {
+            return i;
+        }
+        i += step;
+    }
+}
+
 // Asks for the lines of a row's first n slots that the pass will read (all of them without infos).
 void PrefetchReadSlots(ICell* const* slots, const SlotInfo* infos, int32_t n, bool full)
 {
@@ -299,10 +314,13 @@ void GridWorldThreaded::Update()
             }
             const SlotInfo info = infos ? infos[x - xs] : SlotInfo{kSlotUnknown, kSlotNoMaterial};
             if (infos && GoesBy(info, full)) {
-                // Air, or a solid cell, which gives the terrain no support (ICell::GetSupport).
-                if (terrain) {
-                    WriteTerrainByte(x, y, kSupportNone, info.kind == kSlotAir ? nullptr : row[x - xs], info);
+                // Air, or a solid cell, which gives the terrain no support (ICell::GetSupport). Without
+                // the terrain to write, the run of such places is gone by at once.
+                if (!terrain) {
+                    x = xs + LastGoneBy(infos, x - xs, step, (leftwards ? xs : xe) - xs, full, counted);
+                    continue;
                 }
+                WriteTerrainByte(x, y, kSupportNone, info.kind == kSlotAir ? nullptr : row[x - xs], info);
                 counted += info.kind == kSlotAir ? 0 : 1;
                 continue;
             }
