@@ -45,14 +45,14 @@ bool Finite(const Box& b)
     return static_cast<float>(truncated) > cell ? truncated - 1 : truncated; // floor, without a call
 }
 
-// The greatest float below a finite v: being above it is being at v or above.
-float Below(float v)
+// The greatest float below a finite v: being above it is being at v or above. Either zero steps to the
+// least negative float, as -0 does by its bits; without a branch, as a watch takes it for each prop.
+[[gnu::always_inline]] inline float Below(float v)
 {
-    if (v == 0.0f) {
-        return -std::numeric_limits<float>::denorm_min();
-    }
+    constexpr uint32_t kSign = 0x80000000u;
     const uint32_t bits = std::bit_cast<uint32_t>(v);
-    return std::bit_cast<float>(v > 0.0f ? bits - 1u : bits + 1u);
+    const uint32_t from = bits == 0u ? kSign : bits;
+    return std::bit_cast<float>((from & kSign) != 0u ? from + 1u : from - 1u);
 }
 
 // The least float above a finite v.
@@ -399,6 +399,9 @@ Box PropShapeIndex::PointWatch(const kuvo::math::CVector2<float>& p, const Headi
     // meet the box does not bound it.
     const int32_t rows = region.r1 - region.r0;
     const int32_t columns = region.c1 - region.c0;
+    // A prop reaching back into the cell walked just before in the row was met there: the grid keeps
+    // every prop in each of its cells (the hash may not), and a second look at it changes nothing.
+    const bool grid = mGridWidth != 0;
     for (int32_t dr = 0; dr <= rows; ++dr) {
         const int32_t r = heading.y < 0 ? row - dr : row + dr;
         if (!CellMeets(r, open.y0, open.y1)) {
@@ -411,9 +414,14 @@ Box PropShapeIndex::PointWatch(const kuvo::math::CVector2<float>& p, const Headi
             }
             const uint32_t bucket = Bucket(c, r);
             const bool own = dc == 0 && dr == 0;
+            const bool skip_back = grid && dc > 0;
+            const float back_edge = static_cast<float>(heading.x < 0 ? c + 1 : c) * kCellSize;
             for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
                 const Entry& entry = mEntries[static_cast<std::size_t>(k)];
                 const Box& box = entry.box;
+                if (skip_back && (heading.x < 0 ? back_edge <= box.x1 : box.x0 < back_edge)) {
+                    continue;
+                }
                 if (!InsideClosed(box, p)) {
                     if (BoxesMeet(box, open)) {
                         KeepApart(open, p, box, heading);
