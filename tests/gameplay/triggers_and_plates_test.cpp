@@ -994,6 +994,78 @@ TEST_F(CollisionTriggerTest, SettledTriggersHitWhatAScanHits)
     }
 }
 
+// Creatures walking a pixel at a time among crowded triggers, so that they step onto the boxes' min and
+// max edges and several share a box: each crossing changes only the crosser's place, and what a trigger
+// found stays what a scan finds, whether the crosser came in ahead of the one found, was it and went out
+// (the next one in the list takes its place), or is the trigger's own entity. Now and then one dies or
+// leaps.
+TEST_F(CollisionTriggerTest, TriggersAmongCreaturesCrossingTheirEdgesHitWhatAScanHits)
+{
+    SetFastRandSeed(29);
+    struct Armed
+    {
+        ZEF::Entity* entity;
+        CollisionTriggerComponent* trigger;
+    };
+    std::vector<Armed> triggers;
+    for (int i = 0; i < 40; ++i) {
+        // Some holders are creatures themselves, standing in their own boxes: a trigger never finds its
+        // own entity.
+        ZEF::Entity* entity =
+            Entity(static_cast<float>(RandomInRange(0, 160)), static_cast<float>(RandomInRange(0, 160)),
+                   i % 5 == 0 ? "mortal" : nullptr);
+        auto* trigger = Add(entity, new CollisionTriggerComponent());
+        trigger->destroy_this_entity_when_triggered = false;
+        trigger->radius = i % 7 == 0 ? 12.0f : 40.0f;
+        trigger->skip_self_frames = i % 2 == 0 ? 0 : 60; // searching from its copy at once, or later
+        triggers.push_back({entity, trigger});
+    }
+    std::vector<ZEF::Entity*> creatures;
+    for (int i = 0; i < 150; ++i) {
+        creatures.push_back(Entity(static_cast<float>(RandomInRange(0, 160)),
+                                   static_cast<float>(RandomInRange(0, 160)), "mortal"));
+    }
+    std::vector<int> heading(creatures.size());
+    for (int& way : heading) {
+        way = RandomInRange(0, 3);
+    }
+    for (int update = 0; update < 200; ++update) {
+        for (std::size_t i = 0; i < creatures.size(); ++i) {
+            ZEF::Entity*& creature = creatures[i];
+            if (creature->IsKilled()) {
+                continue;
+            }
+            const kuvo::math::CVector2<float> at = creature->GetPosition();
+            const int kind = RandomInRange(0, 299);
+            if (kind == 0) {
+                creature->Kill();
+            } else if (kind == 1) {
+                creature->SetPosition({static_cast<float>(RandomInRange(0, 160)), at.y});
+            } else if (kind < 12) {
+                heading[i] = RandomInRange(0, 3);
+            } else {
+                const float dx = heading[i] == 0 ? 1.0f : heading[i] == 1 ? -1.0f : 0.0f;
+                const float dy = heading[i] == 2 ? 1.0f : heading[i] == 3 ? -1.0f : 0.0f;
+                creature->SetPosition({at.x + dx, at.y + dy});
+            }
+        }
+        std::vector<Hit> expected;
+        for (const Armed& armed : triggers) {
+            const std::vector<ZEF::Entity*>* tagged = mEntities->GetEntitiesWithTag("mortal");
+            std::vector<ZEF::Entity*> others;
+            for (ZEF::Entity* e : *tagged) {
+                if (e != armed.entity) {
+                    others.push_back(e);
+                }
+            }
+            if (ZEF::Entity* e = ScanFirst(*armed.trigger, armed.entity, &others)) {
+                expected.emplace_back(armed.entity, e);
+            }
+        }
+        ASSERT_EQ(StepHits(), expected) << "update " << update;
+    }
+}
+
 // Triggers that change between updates as the game changes them: moved, switched off and on, their
 // box, radius or tag rewritten as writing code tells it, their component swapped for a new one, or their
 // entity killed (it still searches in that update, then goes). Each update's hits, in slot order, are

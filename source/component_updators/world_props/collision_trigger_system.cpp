@@ -450,6 +450,20 @@ void CollisionTriggerSystem::Recorded(TagArea& area)
             Unstand(at);
         }
     }
+    // A finding found again stands on what the copy's search would be given now.
+    for (int32_t slot : area.index.Refound()) {
+        const std::size_t at = static_cast<std::size_t>(slot);
+        if (at >= mCopies.size() || mCopies[at].area != &area || !mCopies[at].standing) {
+            continue;
+        }
+        const Search& search = mCopies[at].search;
+        ZEF::Entity* hit = nullptr;
+        if (area.index.Kept(slot, search.Box(), search.entity, search.entity_id, hit)) {
+            Stand(slot, area, hit);
+        } else {
+            Unstand(at);
+        }
+    }
 }
 
 inline bool CollisionTriggerSystem::MayPassQuiet() const

@@ -20,12 +20,12 @@
 // projectile is walked from its component as before.
 //
 // A copy whose finding the index keeps stands on it until a recording lapses it or the copy is named:
-// its search is the finding, without asking the index. A standing copy that found nothing is quiet, and
-// so is one that stays armed after a hit that no handler hears for its entity (the hit message's
-// handlers asked when the copy is read, again when the hearing epoch moves): its hit does nothing, the
-// same on every frame. Once every area with quiet copies is recorded in the update, the walk goes from
-// one copy that is not quiet to the next while nothing is logged and no tag list changes, so such a
-// trigger costs nothing.
+// its search is the finding, without asking the index (a finding the recording found again in place
+// stands anew). A standing copy that found nothing is quiet, and so is one that stays armed after a hit
+// that no handler hears for its entity (the hit message's handlers asked when the copy is read, again
+// when the hearing epoch moves): its hit does nothing, the same on every frame. Once every area with quiet
+// copies is recorded in the update, the walk goes from one copy that is not quiet to the next while nothing
+// is logged and no tag list changes, so such a trigger costs nothing.
 
 #include "component_framework/area_changes.h"
 #include "component_framework/component_updator.h"

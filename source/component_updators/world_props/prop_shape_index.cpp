@@ -125,6 +125,12 @@ float Slack(float a, float b)
     return (std::fabs(a) + std::fabs(b)) * 1.0e-6f + 1.0e-6f;
 }
 
+// Whether the point box lies in the prop's box with its max edges out, as a trigger's search tests it.
+bool PointIn(const Box& p, const Box& b)
+{
+    return b.x0 <= p.x0 && p.x0 < b.x1 && b.y0 <= p.y0 && p.y0 < b.y1;
+}
+
 bool Holds(const Box& open, const kuvo::math::CVector2<float>& p)
 {
     return open.x0 < p.x && p.x < open.x1 && open.y0 < p.y && p.y < open.y1;
@@ -618,8 +624,8 @@ void PropShapeIndex::Rematch(std::size_t entity)
     const bool everywhere = LookAt(entity, &mScratch);
     // Its place against the props it meets may have changed even where the props did not.
     if (mExtent == Extent::kPosition) {
-        UnkeepMoved(mOldSlots, was, was_alive, listed.box, listed.alive != 0);
-        UnkeepMoved(mScratch, was, was_alive, listed.box, listed.alive != 0);
+        UnkeepMoved(mOldSlots, i, was, was_alive, listed.box, listed.alive != 0);
+        UnkeepMoved(mScratch, i, was, was_alive, listed.box, listed.alive != 0);
     } else {
         Unkeep(mOldSlots);
         Unkeep(mScratch);
@@ -666,6 +672,7 @@ inline int32_t PropShapeIndex::IndexOf(const ZEF::Entity* entity) const
 void PropShapeIndex::Record(ZEF::EntityManager& manager, const std::vector<ZEF::Entity*>* list, Extent extent)
 {
     mLapsed.clear();
+    mRefound.clear();
     mLapsedAll = false;
     const bool props_changed = mChanged;
     if (mChanged) {
@@ -849,17 +856,62 @@ void PropShapeIndex::Find(int32_t slot, const Box& box, std::vector<ZEF::Entity*
 
 // [SECTION] Kept findings
 
+// A point crossing a prop's edge is what lapses most findings: the first entity in its place changes
+// only when the point came in ahead of it, or was it and went out, so the finding is mended here
+// instead of the prop's search walking its candidates again.
+bool PropShapeIndex::Refind(std::size_t slot, int32_t entity, bool came_in)
+{
+    if (!mEverywhere.empty() || slot >= mKept.size() || slot >= mSlotMatches.size()) {
+        return false;
+    }
+    KeptFinding& kept = mKept[slot];
+    if (kept.stamp < mResetStamp || kept.stamp < mSlotStamps[slot]) {
+        return false;
+    }
+    ZEF::Entity* e = mEntities[static_cast<std::size_t>(entity)].entity;
+    if (e == kept.owner) {
+        return true; // never among the findings
+    }
+    if (came_in) {
+        if (kept.found_at < 0 || entity < kept.found_at) {
+            kept.found_at = entity;
+            kept.found = e;
+        }
+        return true;
+    }
+    if (kept.found_at != entity) {
+        return true; // another one came first
+    }
+    // It was the first: the next of the prop's candidates in its place, as a search walks them.
+    kept.found_at = -1;
+    kept.found = nullptr;
+    const Box& shape = mShapes[slot];
+    for (int32_t other : mSlotMatches[slot]) {
+        const Listed& listed = mEntities[static_cast<std::size_t>(other)];
+        if (listed.alive != 0 && listed.entity != kept.owner && PointIn(listed.box, shape)) {
+            kept.found_at = other;
+            kept.found = listed.entity;
+            break;
+        }
+    }
+    return true;
+}
+
 bool PropShapeIndex::Keep(int32_t slot, const Box& box, const ZEF::Entity* owner, int32_t owner_id,
                           ZEF::Entity* found)
 {
     if (!Settled() || !PlainMatches(slot, box)) {
         return false;
     }
+    const int32_t found_at = found ? IndexOf(found) : -1;
+    if (found && found_at < 0) {
+        return false;
+    }
     const std::size_t at = static_cast<std::size_t>(slot);
     if (at >= mKept.size()) {
         mKept.resize(mShapes.size());
     }
-    mKept[at] = KeptFinding{mClock, owner, owner_id, found};
+    mKept[at] = KeptFinding{mClock, owner, owner_id, found_at, found};
     return true;
 }
 
@@ -878,12 +930,9 @@ void PropShapeIndex::Unkeep(const std::vector<int32_t>& slots)
     }
 }
 
-void PropShapeIndex::UnkeepMoved(const std::vector<int32_t>& slots, const Box& was, bool was_alive,
-                                 const Box& now, bool now_alive)
+void PropShapeIndex::UnkeepMoved(const std::vector<int32_t>& slots, int32_t entity, const Box& was,
+                                 bool was_alive, const Box& now, bool now_alive)
 {
-    const auto inside = [](const Box& p, const Box& b) {
-        return b.x0 <= p.x0 && p.x0 < b.x1 && b.y0 <= p.y0 && p.y0 < b.y1;
-    };
     bool lapsed = false;
     for (int32_t slot : slots) {
         const std::size_t at = static_cast<std::size_t>(slot);
@@ -891,7 +940,12 @@ void PropShapeIndex::UnkeepMoved(const std::vector<int32_t>& slots, const Box& w
             continue;
         }
         const Box& shape = mShapes[at];
-        if ((was_alive && inside(was, shape)) == (now_alive && inside(now, shape))) {
+        const bool came_in = now_alive && PointIn(now, shape);
+        if ((was_alive && PointIn(was, shape)) == came_in) {
+            continue;
+        }
+        if (Refind(at, entity, came_in)) {
+            mRefound.push_back(slot);
             continue;
         }
         if (!lapsed) {

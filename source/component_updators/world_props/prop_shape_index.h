@@ -96,7 +96,9 @@ public:
     // test of place alone (being alive, not being the owner, and lying in the prop's box, as a point or
     // as a box), or null for none. While an entity stays in the box it was armed with, it stays inside
     // or outside every prop's box; a kill is logged; so the finding holds until the log names one of the
-    // prop's entities, the list changes, or the prop searches with another box or for another owner.
+    // prop's entities, the list changes, or the prop searches with another box or for another owner. A
+    // named point whose place against the prop changed has the finding found again at the recording
+    // (Refound) rather than lapsed.
     // Kept gives it when it still holds, the log unchanged since the recording (a move in the middle of
     // an update is only read at the next recording); Keep keeps one found by the walk, under the same
     // conditions.
@@ -125,6 +127,10 @@ public:
     // lapsed every finding (or KeptHold did not hold after it).
     const std::vector<int32_t>& Lapsed() const { return mLapsed; }
     bool LapsedAll() const { return mLapsedAll; }
+    // The slots whose findings the last recording found again in place, without lapsing them, when a
+    // point's place against the prop changed (a slot may come more than once, and may lapse after): Kept
+    // gives what a search would find now.
+    const std::vector<int32_t>& Refound() const { return mRefound; }
     // Under the conditions Kept asks for, with entities that are points: the first of the prop's
     // candidates, in Find's order, that was alive and inside the box (min edges in, max edges out) when
     // last looked at, is not the owner, and that accept takes; refused tells whether accept refused any.
@@ -162,9 +168,12 @@ private:
     // The kept findings of the slots the entity meets, or met when last looked at, lapse.
     void Unkeep(const std::vector<int32_t>& slots);
     // Of those, only the slots where a point's place (alive, and inside the box with its max edges out)
-    // changed between its two looks.
-    void UnkeepMoved(const std::vector<int32_t>& slots, const Box& was, bool was_alive, const Box& now,
-                     bool now_alive);
+    // changed between its two looks, unless the slot's finding can be found again in place.
+    void UnkeepMoved(const std::vector<int32_t>& slots, int32_t entity, const Box& was, bool was_alive,
+                     const Box& now, bool now_alive);
+    // The kept finding of the slot after the point of the listed entity came in (or went out of) the
+    // prop's place, every other entity's place as kept: whether it still holds, found again.
+    bool Refind(std::size_t slot, int32_t entity, bool came_in);
     static Where CellsOf(const Box& box, Cells& cells);
     // The kept matches of the prop of the slot when it searches with the box set at the recording and
     // no entity is a candidate of every search: then they are its candidates (each once); else null.
@@ -283,6 +292,7 @@ private:
         uint64_t stamp = 0; // mClock when kept
         const ZEF::Entity* owner = nullptr;
         int32_t owner_id = 0;
+        int32_t found_at = -1; // the found entity's place in the list
         ZEF::Entity* found = nullptr;
     };
     ZEF::AreaChanges* mLog = nullptr;
@@ -291,7 +301,8 @@ private:
     uint64_t mResetStamp = 1;          // every finding kept before this lapsed
     std::vector<uint64_t> mSlotStamps; // per slot: its findings kept before this lapsed
     std::vector<KeptFinding> mKept;
-    std::vector<int32_t> mLapsed; // in the last recording
+    std::vector<int32_t> mLapsed;  // in the last recording
+    std::vector<int32_t> mRefound; // in the last recording
     bool mLapsedAll = false;
 };
 
