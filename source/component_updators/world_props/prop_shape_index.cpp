@@ -640,7 +640,14 @@ void PropShapeIndex::Rematch(std::size_t entity)
             mEverywhere.erase(found);
         }
     }
+    // A slot met before and after, as often as before, keeps its entries: only the others change.
+    const auto times = [](const std::vector<int32_t>& slots, int32_t slot) {
+        return std::count(slots.begin(), slots.end(), slot);
+    };
     for (int32_t slot : mOldSlots) {
+        if (times(mOldSlots, slot) == times(mScratch, slot)) {
+            continue;
+        }
         std::vector<int32_t>& list = mSlotMatches[static_cast<std::size_t>(slot)];
         auto range = std::equal_range(list.begin(), list.end(), i);
         list.erase(range.first, range.second);
@@ -649,6 +656,9 @@ void PropShapeIndex::Rematch(std::size_t entity)
         mEverywhere.insert(std::upper_bound(mEverywhere.begin(), mEverywhere.end(), i), i);
     }
     for (int32_t slot : mScratch) {
+        if (times(mOldSlots, slot) == times(mScratch, slot)) {
+            continue;
+        }
         std::vector<int32_t>& list = mSlotMatches[static_cast<std::size_t>(slot)];
         list.insert(std::upper_bound(list.begin(), list.end(), i), i);
     }
@@ -859,7 +869,7 @@ void PropShapeIndex::Find(int32_t slot, const Box& box, std::vector<ZEF::Entity*
 // A point crossing a prop's edge is what lapses most findings: the first entity in its place changes
 // only when the point came in ahead of it, or was it and went out, so the finding is mended here
 // instead of the prop's search walking its candidates again.
-bool PropShapeIndex::Refind(std::size_t slot, int32_t entity, bool came_in)
+bool PropShapeIndex::Refind(std::size_t slot, int32_t entity, bool came_in, bool& changed)
 {
     if (!mEverywhere.empty() || slot >= mKept.size() || slot >= mSlotMatches.size()) {
         return false;
@@ -876,6 +886,7 @@ bool PropShapeIndex::Refind(std::size_t slot, int32_t entity, bool came_in)
         if (kept.found_at < 0 || entity < kept.found_at) {
             kept.found_at = entity;
             kept.found = e;
+            changed = true;
         }
         return true;
     }
@@ -883,6 +894,7 @@ bool PropShapeIndex::Refind(std::size_t slot, int32_t entity, bool came_in)
         return true; // another one came first
     }
     // It was the first: the next of the prop's candidates in its place, as a search walks them.
+    changed = true;
     kept.found_at = -1;
     kept.found = nullptr;
     const Box& shape = mShapes[slot];
@@ -944,8 +956,11 @@ void PropShapeIndex::UnkeepMoved(const std::vector<int32_t>& slots, int32_t enti
         if ((was_alive && PointIn(was, shape)) == came_in) {
             continue;
         }
-        if (Refind(at, entity, came_in)) {
-            mRefound.push_back(slot);
+        bool changed = false;
+        if (Refind(at, entity, came_in, changed)) {
+            if (changed) {
+                mRefound.push_back(slot);
+            }
             continue;
         }
         if (!lapsed) {

@@ -172,8 +172,9 @@ private:
     void UnkeepMoved(const std::vector<int32_t>& slots, int32_t entity, const Box& was, bool was_alive,
                      const Box& now, bool now_alive);
     // The kept finding of the slot after the point of the listed entity came in (or went out of) the
-    // prop's place, every other entity's place as kept: whether it still holds, found again.
-    bool Refind(std::size_t slot, int32_t entity, bool came_in);
+    // prop's place, every other entity's place as kept: whether it still holds, found again; changed
+    // tells whether another entity, or none, is found now.
+    bool Refind(std::size_t slot, int32_t entity, bool came_in, bool& changed);
     static Where CellsOf(const Box& box, Cells& cells);
     // The kept matches of the prop of the slot when it searches with the box set at the recording and
     // no entity is a candidate of every search: then they are its candidates (each once); else null.
