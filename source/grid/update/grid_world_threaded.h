@@ -125,6 +125,10 @@ public:
     bool BeginTerrainPass(int32_t frame);
     // One update of the area's cells, bottom row first; see the source for the steps.
     void Update();
+    // One row y of that update over the columns xs..xe, in the direction its draw picks; ys is the
+    // top row of the pass. `full` is the pass's, as a template argument for the tests of every place.
+    // Gives the count of the row's places holding a cell.
+    template <bool full> int32_t UpdateRow(int32_t y, int32_t xs, int32_t xe, int32_t ys, int32_t frame, bool terrain);
     // Phase 1: freed cells, releases and vegetation (each pointer handled once across all areas); phase
     // 2: the material changes and the released vegetation sprites.
     void FlushQueuedPhase1(HandledSet& handled);
