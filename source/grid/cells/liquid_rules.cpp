@@ -234,65 +234,6 @@ void CLiquidCell::MoveLiquid(IGridWorld* world, GridChunkMap* map, IntPoint& at,
     world->mSoundSums.Add(category, static_cast<float>(x), static_cast<float>(y), mVelocityY);
 }
 
-void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y)
-{
-    IntPoint at{x, y};
-    SetWorld(world);
-    if (mNeedsRedraw || mKeepActive) {
-        world->MarkDirtyFast(at.x, at.y, 0);
-    }
-    if (mStatic) {
-        UpdateStatic(world, at, map, full);
-        return;
-    }
-    if (!full && mState == kLiquidResting && mSettleCounter >= 50) {
-        return;
-    }
-    if (frame == mLastUpdateFrame) {
-        return;
-    }
-    mLastUpdateFrame = frame;
-    // Read from the table once: only the conversions below and the burning change the material.
-    const CellData* const material = mCellData;
-    // The stain's first roll is taken here, so that the many updates it stops cost no call.
-    if (material->liquid_stains != 0 && DrawSevenBits(world) >= 95) {
-        StainStep(world, at, map);
-    }
-    if (material->lifetime > 0 && GetAge() >= material->lifetime) {
-        ConvertTo(world, at.x, at.y, 0);
-        return;
-    }
-    if (material->liquid_sand || material->liquid_slime) {
-        mSettleCounter =
-            mState == kLiquidResting ? (mSettleCounter <= 50 ? mSettleCounter + 1 : mSettleCounter) : 0;
-    }
-    if (material->liquid_sand) {
-        UpdatePowder(world, at, map);
-    } else if (material->liquid_slime) {
-        world->MarkDirtyFast(at.x, at.y, 1);
-        UpdateSlime(world, at, map);
-        world->MarkDirtyFast(at.x, at.y, 1);
-    } else {
-        UpdateLiquid(world, at, map);
-    }
-    if (mOnFire) {
-        Burn(world, at.x, at.y);
-        if (mCellData->fire_hp >= 0 && world->RandomRange(0, mCellData->fire_hp) == 0) {
-            ConvertTo(world, at.x, at.y, mCellData->on_fire_flame_material_id);
-            return;
-        }
-    }
-    if (mLastUpdateFrame - mBirthFrame > 2 && !mHasAttachedSprite && !mCellData->vegetation_sprite.empty()) {
-        world->GrowVegetation(this, at.x, at.y);
-        return;
-    }
-    if (full) {
-        CheckReactions(world, at.x, at.y);
-    } else if (mCellData->fast_reaction_probability > 0) {
-        CheckFastReactions(world, at.x, at.y);
-    }
-}
-
 void CLiquidCell::UpdateStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map, bool full)
 {
     if (mCellData->graphics.is_grass && LosesItsGround(world, at, map)) {
@@ -394,7 +335,8 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     }
 }
 
-void CLiquidCell::UpdateLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* map)
+// Inline into Update, its only caller, as is UpdatePowder: a call each would cost more than their tests.
+[[gnu::always_inline]] inline void CLiquidCell::UpdateLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 {
     // Nothing here changes the cell's material: read from the table once.
     const CellData* const material = mCellData;
@@ -506,7 +448,7 @@ void CLiquidCell::UpdateLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* ma
     return false;
 }
 
-void CLiquidCell::UpdatePowder(IGridWorld* world, IntPoint& at, GridChunkMap* map)
+[[gnu::always_inline]] inline void CLiquidCell::UpdatePowder(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 {
     // Nothing here changes the cell's material: read from the table once.
     const CellData* const material = mCellData;
@@ -558,6 +500,65 @@ void CLiquidCell::UpdatePowder(IGridWorld* world, IntPoint& at, GridChunkMap* ma
     }
     if (IsOccupied(map, at.x + 1, at.y) && IsOccupied(map, at.x - 1, at.y)) {
         mState = kLiquidResting;
+    }
+}
+
+void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y)
+{
+    IntPoint at{x, y};
+    SetWorld(world);
+    if (mNeedsRedraw || mKeepActive) {
+        world->MarkDirtyFast(at.x, at.y, 0);
+    }
+    if (mStatic) {
+        UpdateStatic(world, at, map, full);
+        return;
+    }
+    if (!full && mState == kLiquidResting && mSettleCounter >= 50) {
+        return;
+    }
+    if (frame == mLastUpdateFrame) {
+        return;
+    }
+    mLastUpdateFrame = frame;
+    // Read from the table once: only the conversions below and the burning change the material.
+    const CellData* const material = mCellData;
+    // The stain's first roll is taken here, so that the many updates it stops cost no call.
+    if (material->liquid_stains != 0 && DrawSevenBits(world) >= 95) {
+        StainStep(world, at, map);
+    }
+    if (material->lifetime > 0 && GetAge() >= material->lifetime) {
+        ConvertTo(world, at.x, at.y, 0);
+        return;
+    }
+    if (material->liquid_sand || material->liquid_slime) {
+        mSettleCounter =
+            mState == kLiquidResting ? (mSettleCounter <= 50 ? mSettleCounter + 1 : mSettleCounter) : 0;
+    }
+    if (material->liquid_sand) {
+        UpdatePowder(world, at, map);
+    } else if (material->liquid_slime) {
+        world->MarkDirtyFast(at.x, at.y, 1);
+        UpdateSlime(world, at, map);
+        world->MarkDirtyFast(at.x, at.y, 1);
+    } else {
+        UpdateLiquid(world, at, map);
+    }
+    if (mOnFire) {
+        Burn(world, at.x, at.y);
+        if (mCellData->fire_hp >= 0 && world->RandomRange(0, mCellData->fire_hp) == 0) {
+            ConvertTo(world, at.x, at.y, mCellData->on_fire_flame_material_id);
+            return;
+        }
+    }
+    if (mLastUpdateFrame - mBirthFrame > 2 && !mHasAttachedSprite && !mCellData->vegetation_sprite.empty()) {
+        world->GrowVegetation(this, at.x, at.y);
+        return;
+    }
+    if (full) {
+        CheckReactions(world, at.x, at.y);
+    } else if (mCellData->fast_reaction_probability > 0) {
+        CheckFastReactions(world, at.x, at.y);
     }
 }
 

@@ -319,6 +319,9 @@ int32_t GridWorldThreaded::UpdateRow(int32_t y, int32_t xs, int32_t xe, int32_t 
             __builtin_prefetch(infos_ahead + i);
         }
     }
+    if (!terrain && infos && row_above && infos_above) {
+        return RunRowCells<full>(y, xs, xe - xs, first - xs, step, frame, row, infos, row_above, infos_above);
+    }
     for (int32_t x = first; leftwards ? x >= xs : x <= xe; x += step) {
         // Cells are scattered in memory: start loading the cell a few steps ahead and the one above
         // it, which its rules read first. Cells of 48 and 40 bytes do not keep to one cache line,
@@ -358,6 +361,44 @@ int32_t GridWorldThreaded::UpdateRow(int32_t y, int32_t xs, int32_t xe, int32_t 
         }
         ++counted;
         RunCellRules(cell, info.kind, frame, full, this, mChunkMap.get(), x, y);
+    }
+    return counted;
+}
+
+template <bool full>
+int32_t GridWorldThreaded::RunRowCells(int32_t y, int32_t xs, int32_t last, int32_t first, int32_t step,
+                                       int32_t frame, ICell* const* row, const SlotInfo* infos,
+                                       ICell* const* row_above, const SlotInfo* infos_above)
+{
+    // Read once: the rules' byte writes would otherwise make every place read the pointer again.
+    GridChunkMap* map = mChunkMap.get();
+    const int32_t end = step > 0 ? last : 0;
+    int32_t counted = 0;
+    for (int32_t i = first; static_cast<uint32_t>(i) <= static_cast<uint32_t>(last); i += step) {
+        // As in UpdateRow: the cell a few steps ahead and the one above it start loading.
+        const int32_t ahead = i + 8 * step;
+        if (static_cast<uint32_t>(ahead) <= static_cast<uint32_t>(last) && !GoesBy(infos[ahead], full)) {
+            if (ICell* next = row[ahead]) {
+                __builtin_prefetch(next);
+                __builtin_prefetch(reinterpret_cast<const char*>(next) + 47);
+            }
+            if (!GoesBy(infos_above[ahead], full)) {
+                if (ICell* above = row_above[ahead]) {
+                    __builtin_prefetch(above);
+                }
+            }
+        }
+        const SlotInfo info = infos[i];
+        if (GoesBy(info, full)) {
+            i = LastGoneBy(infos, i, step, end, full, counted);
+            continue;
+        }
+        ICell* cell = row[i];
+        if (!cell) {
+            continue;
+        }
+        ++counted;
+        RunCellRules(cell, info.kind, frame, full, this, map, xs + i, y);
     }
     return counted;
 }
