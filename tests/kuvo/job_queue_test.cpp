@@ -356,6 +356,26 @@ TEST(JobQueue, BatchWaitsForEveryHelperThatJoinedIt)
     EXPECT_EQ(finished.load(), inside.load());
 }
 
+TEST(JobQueue, BatchWaitsForItsHelpersEvenWhenTheCallingThreadsCallThrows)
+{
+    JobQueue queue(2, 64);
+    std::atomic<int> inside{0};
+    std::atomic<int> finished{0};
+    const std::thread::id caller = std::this_thread::get_id();
+    EXPECT_THROW(queue.RunWithHelpers(2,
+                                      [&] {
+                                          if (std::this_thread::get_id() == caller) {
+                                              YieldUntil([&] { return inside.load() > 0; });
+                                              throw std::runtime_error("caller boom");
+                                          }
+                                          ++inside;
+                                          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                          ++finished;
+                                      }),
+                 std::runtime_error);
+    EXPECT_EQ(finished.load(), inside.load());
+}
+
 class JobQueueLog : public ::testing::Test
 {
 protected:

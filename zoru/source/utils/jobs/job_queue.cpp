@@ -129,7 +129,7 @@ struct HelperGate
 {
     bool Enter()
     {
-        // Sequentially consistent with Close: either the helper sees the gate closed, or the calling
+        // Sequentially consistent with CloseAndWait: either the helper sees the gate closed, or the calling
         // thread sees the helper inside and waits for it.
         inside.fetch_add(1);
         if (closed.load()) {
@@ -155,6 +155,14 @@ struct HelperGate
 
     std::atomic<int> inside{0};
     std::atomic<bool> closed{false};
+};
+
+// Closes the gate however the calling thread's own call ends: a helper inside may still be reading the
+// caller's work and what it refers to.
+struct CloseOnExit
+{
+    ~CloseOnExit() { gate.CloseAndWait(); }
+    HelperGate& gate;
 };
 
 } // namespace
@@ -184,8 +192,8 @@ void JobQueue::RunWithHelpers(int helpers, const std::function<void()>& work)
             gate->Leave();
         },
         helpers);
+    const CloseOnExit close{*gate};
     work();
-    gate->CloseAndWait();
 }
 
 unsigned JobQueue::GetThreadCount() const
