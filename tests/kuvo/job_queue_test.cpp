@@ -286,6 +286,96 @@ TEST(JobQueue, MainThreadWaitRunsQueuedJobsWhileTheWorkerIsBusy)
                             [](std::thread::id id) { return id == std::this_thread::get_id(); }));
 }
 
+TEST(JobQueue, HelpersShareTheItemsOfABatchEachTakenOnce)
+{
+    JobQueue queue(4, 64);
+    constexpr int kItems = 1000;
+    std::vector<std::atomic<int>> taken(kItems);
+    std::atomic<int> next{0};
+    std::mutex mutex;
+    std::vector<std::thread::id> callers;
+    queue.RunWithHelpers(4, [&] {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            callers.push_back(std::this_thread::get_id());
+        }
+        for (int i = next.fetch_add(1); i < kItems; i = next.fetch_add(1)) {
+            ++taken[static_cast<size_t>(i)];
+        }
+    });
+    EXPECT_TRUE(std::all_of(taken.begin(), taken.end(), [](const std::atomic<int>& n) { return n == 1; }));
+    // The calling thread's own call, and no more calls than helpers asked for besides.
+    EXPECT_NE(std::find(callers.begin(), callers.end(), std::this_thread::get_id()), callers.end());
+    EXPECT_LE(callers.size(), 5u);
+}
+
+TEST(JobQueue, BatchDoesNotWaitForAHelperThatStartsAfterItsWorkIsDone)
+{
+    auto queue = std::make_unique<JobQueue>(1, 64);
+    std::atomic<bool> gate{false};
+    std::latch workerBusy(1);
+    queue->AddJob([&] {
+        workerBusy.count_down();
+        YieldUntil([&] { return gate.load(); });
+    });
+    workerBusy.wait();
+    std::promise<void> finished;
+    std::future<void> done = finished.get_future();
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    // The only worker is busy: the calling thread does the whole batch and returns without it.
+    std::thread caller([&queue, calls, &finished] {
+        queue->RunWithHelpers(1, [calls] { ++*calls; });
+        finished.set_value();
+    });
+    const bool returned = done.wait_for(kHangLimit) == std::future_status::ready;
+    gate = true;
+    caller.join();
+    ASSERT_TRUE(returned);
+    // The helper that runs now finds the batch closed and leaves its work uncalled.
+    queue->StopAndWait();
+    EXPECT_EQ(*calls, 1);
+}
+
+TEST(JobQueue, BatchWaitsForEveryHelperThatJoinedIt)
+{
+    JobQueue queue(3, 64);
+    std::atomic<int> inside{0};
+    std::atomic<int> finished{0};
+    const std::thread::id caller = std::this_thread::get_id();
+    queue.RunWithHelpers(3, [&] {
+        // The calling thread's call returns as soon as a helper has joined; a helper's lasts a while.
+        if (std::this_thread::get_id() == caller) {
+            YieldUntil([&] { return inside.load() > 0; });
+            return;
+        }
+        ++inside;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ++finished;
+    });
+    EXPECT_GE(inside.load(), 1);
+    EXPECT_EQ(finished.load(), inside.load());
+}
+
+TEST(JobQueue, BatchWaitsForItsHelpersEvenWhenTheCallingThreadsCallThrows)
+{
+    JobQueue queue(2, 64);
+    std::atomic<int> inside{0};
+    std::atomic<int> finished{0};
+    const std::thread::id caller = std::this_thread::get_id();
+    EXPECT_THROW(queue.RunWithHelpers(2,
+                                      [&] {
+                                          if (std::this_thread::get_id() == caller) {
+                                              YieldUntil([&] { return inside.load() > 0; });
+                                              throw std::runtime_error("caller boom");
+                                          }
+                                          ++inside;
+                                          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                          ++finished;
+                                      }),
+                 std::runtime_error);
+    EXPECT_EQ(finished.load(), inside.load());
+}
+
 class JobQueueLog : public ::testing::Test
 {
 protected:
@@ -325,6 +415,27 @@ TEST_F(JobQueueLog, ThrowingJobIsLoggedAndStillFinishesItsParent)
     EXPECT_NE(out.find("Error! job threw: boom\n"), std::string::npos) << out;
     EXPECT_NE(out.find("Error! job threw an unknown exception\n"), std::string::npos) << out;
     EXPECT_NE(out.find("bad_function_call"), std::string::npos) << out;
+}
+
+TEST_F(JobQueueLog, HelperThatThrowsIsLoggedAndTheBatchStillReturns)
+{
+    JobQueue queue(2, 16);
+    testing::internal::CaptureStdout();
+    logger_error << std::string("JobQueueLog start\n");
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> helpers{0};
+    queue.RunWithHelpers(2, [&] {
+        if (std::this_thread::get_id() == caller) {
+            // Waits for a helper, so that at least one joins and throws.
+            YieldUntil([&] { return helpers.load() > 0; });
+            return;
+        }
+        ++helpers;
+        throw std::runtime_error("helper boom");
+    });
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_GE(helpers.load(), 1);
+    EXPECT_NE(out.find("Error! job threw: helper boom\n"), std::string::npos) << out;
 }
 
 TEST(JobQueue, HandingOutARecordStillInUseAsserts)

@@ -51,6 +51,24 @@ TEST(ThreadPool, RunsEveryPushedCallableWithItsWorkerIndex)
     EXPECT_LE(*indices.rbegin(), 2);
 }
 
+TEST(ThreadPool, PushCopiesRunsEachCopyOnceAcrossTheWorkers)
+{
+    ThreadPool pool(3);
+    std::atomic<int> ran{0};
+    std::latch done(40);
+    pool.PushCopies(
+        [&](int index) {
+            EXPECT_GE(index, 0);
+            ++ran;
+            done.count_down();
+        },
+        40);
+    pool.PushCopies([](int) { ADD_FAILURE() << "no copy of an empty batch runs"; }, 0);
+    done.wait();
+    pool.Stop(true);
+    EXPECT_EQ(ran, 40);
+}
+
 TEST(ThreadPool, HandleCarriesTheExceptionOfItsCallable)
 {
     ThreadPool pool(1);

@@ -162,7 +162,10 @@ protected:
     // The hp of a cell whose hp is not kept beside: its material's, 0 without one.
     int32_t MaterialHp();
     // A required reaction first, then a slow reaction with a random neighbour, as the cell's material.
+    // The roll is drawn inline: nearly every roll ends the check at once (cell_calls.h).
     void CheckOwnReactions(IGridWorld* world, int32_t x, int32_t y);
+    // The rest of CheckOwnReactions after a roll that may start a reaction.
+    void CheckOwnReactionsByRoll(IGridWorld* world, int32_t x, int32_t y, int32_t roll);
 };
 
 class ICellBurnable : public ICell
@@ -181,8 +184,10 @@ public:
     // Ignite of the fire and solid kinds; the liquid and gas kinds roll it too and then convert.
     void IgniteByRoll(IGridWorld* world, int32_t x, int32_t y, int32_t temperature);
     void SetOnFire(IGridWorld* world, int32_t x, int32_t y, int32_t temperature);
-    // A burning cell mostly reacts as the registry's fire material.
+    // A burning cell mostly reacts as the registry's fire material (inline, cell_calls.h).
     void CheckReactions(IGridWorld* world, int32_t x, int32_t y);
+    // CheckReactions of a burning cell.
+    void CheckReactionsOnFire(IGridWorld* world, int32_t x, int32_t y);
     // One update of a burning cell: flames, oxygen, smoke, explosion, spreading.
     void Burn(IGridWorld* world, int32_t x, int32_t y);
     // A flame or smoke cell above (x, y); false when there is no room.

@@ -258,6 +258,28 @@ inline void ICell::CheckReactions(IGridWorld* world, int32_t x, int32_t y)
     static_cast<ICellBurnable*>(this)->CheckReactions(world, x, y);
 }
 
+inline void ICellBurnable::CheckReactions(IGridWorld* world, int32_t x, int32_t y)
+{
+    if (mOnFire) {
+        CheckReactionsOnFire(world, x, y);
+        return;
+    }
+    CheckOwnReactions(world, x, y);
+}
+
+inline void ICell::CheckOwnReactions(IGridWorld* world, int32_t x, int32_t y)
+{
+    const CellData* material = static_cast<ICellBurnable*>(this)->mCellData;
+    if (!material || !world->CellFactoryAtHand()) {
+        return;
+    }
+    const int32_t roll = world->Step() % 10001;
+    const bool may_require = material->reaction_requires_percent != 0 && roll < material->reaction_requires_percent;
+    if (may_require || roll <= material->reaction_probability) {
+        CheckOwnReactionsByRoll(world, x, y, roll);
+    }
+}
+
 inline int32_t ICell::MaterialHp()
 {
     const CellData* material = static_cast<ICellBurnable*>(this)->mCellData;

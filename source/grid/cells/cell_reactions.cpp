@@ -155,14 +155,10 @@ void RemoveSatisfied(std::vector<const CellReaction*>& candidates, int32_t direc
 
 } // namespace
 
-void ICell::CheckOwnReactions(IGridWorld* world, int32_t x, int32_t y)
+void ICell::CheckOwnReactionsByRoll(IGridWorld* world, int32_t x, int32_t y, int32_t roll)
 {
     CellData* material = GetCellData();
     CellFactory* factory = world->CellFactoryAtHand();
-    if (!material || !factory) {
-        return;
-    }
-    const int32_t roll = world->Step() % 10001;
     if (material->reaction_requires_percent != 0 && roll < material->reaction_requires_percent &&
         CheckRequiredReactions(world, x, y, roll)) {
         return;
@@ -269,9 +265,9 @@ void ICell::ApplyReaction(IGridWorld* world, int32_t x, int32_t y, const CellRea
     }
 }
 
-void ICellBurnable::CheckReactions(IGridWorld* world, int32_t x, int32_t y)
+void ICellBurnable::CheckReactionsOnFire(IGridWorld* world, int32_t x, int32_t y)
 {
-    if (!mOnFire || (mCellData && mCellData->on_fire && world->RandomPercent() < 50)) {
+    if ((mCellData && mCellData->on_fire && world->RandomPercent() < 50)) {
         CheckOwnReactions(world, x, y);
         return;
     }

@@ -29,10 +29,9 @@ namespace {
 // the area's table does not give. The roll of a liquid neighbour is combined with the density test
 // without a branch, since a branch on a fresh random draw is mispredicted a quarter of the time; the
 // draws are the same as CanDisplace's.
-[[gnu::always_inline]] inline bool DisplacesAt(const CellData* own, IGridWorld* world, GridChunkMap* map, int32_t x,
-                                               int32_t y)
+[[gnu::always_inline]] inline bool DisplacesInfo(const CellData* own, IGridWorld* world, GridChunkMap* map,
+                                                 SlotInfo info, int32_t x, int32_t y)
 {
-    const SlotInfo info = map->GetInfo(x, y);
     const int32_t kind = info.kind;
     if (kind == kSlotAir || kind == kCellTypeGas || kind == kCellTypeFire) {
         return true;
@@ -48,6 +47,13 @@ namespace {
     const bool both_sand = own->liquid_sand & other_material->liquid_sand;
     const bool denser = own->density > other_material->density;
     return roll_passes & !both_sand & denser;
+}
+
+// DisplacesInfo with the info of (x, y).
+[[gnu::always_inline]] inline bool DisplacesAt(const CellData* own, IGridWorld* world, GridChunkMap* map, int32_t x,
+                                               int32_t y)
+{
+    return DisplacesInfo(own, world, map, map->GetInfo(x, y), x, y);
 }
 
 // The world allows (x, y) and a cell of `own` may displace what is there.
@@ -78,10 +84,10 @@ namespace {
     }
 }
 
-// A liquid cell at (x, y) on its way down.
-bool IsFallingLiquidAt(GridChunkMap* chunk_map, int32_t x, int32_t y)
+// A liquid cell at (x, y), whose info is `info`, on its way down.
+[[gnu::always_inline]] inline bool IsFallingLiquidAt(GridChunkMap* chunk_map, SlotInfo info, int32_t x, int32_t y)
 {
-    const int32_t kind = chunk_map->GetInfo(x, y).kind;
+    const int32_t kind = info.kind;
     if (kind != kCellTypeLiquid && kind != kSlotUnknown) {
         return false;
     }
@@ -228,65 +234,6 @@ void CLiquidCell::MoveLiquid(IGridWorld* world, GridChunkMap* map, IntPoint& at,
     world->mSoundSums.Add(category, static_cast<float>(x), static_cast<float>(y), mVelocityY);
 }
 
-void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y)
-{
-    IntPoint at{x, y};
-    SetWorld(world);
-    if (mNeedsRedraw || mKeepActive) {
-        world->MarkDirtyFast(at.x, at.y, 0);
-    }
-    if (mStatic) {
-        UpdateStatic(world, at, map, full);
-        return;
-    }
-    if (!full && mState == kLiquidResting && mSettleCounter >= 50) {
-        return;
-    }
-    if (frame == mLastUpdateFrame) {
-        return;
-    }
-    mLastUpdateFrame = frame;
-    // Read from the table once: only the conversions below and the burning change the material.
-    const CellData* const material = mCellData;
-    // The stain's first roll is taken here, so that the many updates it stops cost no call.
-    if (material->liquid_stains != 0 && DrawSevenBits(world) >= 95) {
-        StainStep(world, at, map);
-    }
-    if (material->lifetime > 0 && GetAge() >= material->lifetime) {
-        ConvertTo(world, at.x, at.y, 0);
-        return;
-    }
-    if (material->liquid_sand || material->liquid_slime) {
-        mSettleCounter =
-            mState == kLiquidResting ? (mSettleCounter <= 50 ? mSettleCounter + 1 : mSettleCounter) : 0;
-    }
-    if (material->liquid_sand) {
-        UpdatePowder(world, at, map);
-    } else if (material->liquid_slime) {
-        world->MarkDirtyFast(at.x, at.y, 1);
-        UpdateSlime(world, at, map);
-        world->MarkDirtyFast(at.x, at.y, 1);
-    } else {
-        UpdateLiquid(world, at, map);
-    }
-    if (mOnFire) {
-        Burn(world, at.x, at.y);
-        if (mCellData->fire_hp >= 0 && world->RandomRange(0, mCellData->fire_hp) == 0) {
-            ConvertTo(world, at.x, at.y, mCellData->on_fire_flame_material_id);
-            return;
-        }
-    }
-    if (mLastUpdateFrame - mBirthFrame > 2 && !mHasAttachedSprite && !mCellData->vegetation_sprite.empty()) {
-        world->GrowVegetation(this, at.x, at.y);
-        return;
-    }
-    if (full) {
-        CheckReactions(world, at.x, at.y);
-    } else if (mCellData->fast_reaction_probability > 0) {
-        CheckFastReactions(world, at.x, at.y);
-    }
-}
-
 void CLiquidCell::UpdateStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map, bool full)
 {
     if (mCellData->graphics.is_grass && LosesItsGround(world, at, map)) {
@@ -359,14 +306,37 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     }
 }
 
-void CLiquidCell::Blocked(IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y)
+// Inline: nearly every update of a liquid or powder ends a move here, and only this file calls it.
+[[gnu::always_inline]] inline void CLiquidCell::Blocked(IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y)
 {
     if (world->IsAccessibleFast(x, y) && IsOccupied(map, x, y)) {
         mVelocityY = 0.0f;
     }
 }
 
-void CLiquidCell::UpdateLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* map)
+// Inline: the end of every liquid update, and only this file calls it.
+[[gnu::always_inline]] inline void CLiquidCell::FinishLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* map, bool fell, bool moved, bool sideways_only)
+{
+    if (fell || moved) {
+        world->MarkDirtyFast(at.x, at.y, 1);
+        Wake(world, map, at.x, at.y + 1);
+        mSettleCounter = 0;
+        mState = sideways_only ? kLiquidSideways : (mVelocityY >= 4.0f ? kLiquidFallingFast : kLiquidFalling);
+        return;
+    }
+    mState = kLiquidResting;
+    if (mSettleCounter < 5) {
+        world->MarkDirtyFast(at.x, at.y, 1);
+        ++mSettleCounter;
+    } else if (mCellData->lifetime > 0) {
+        // A liquid that lives only a while stays awake at rest until it ends: in a pocket nothing else
+        // stirs, it would otherwise outlast its lifetime.
+        world->MarkDirtyFast(at.x, at.y, 1);
+    }
+}
+
+// Inline into Update, its only caller, as is UpdatePowder: a call each would cost more than their tests.
+[[gnu::always_inline]] inline void CLiquidCell::UpdateLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 {
     // Nothing here changes the cell's material: read from the table once.
     const CellData* const material = mCellData;
@@ -376,7 +346,11 @@ void CLiquidCell::UpdateLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* ma
     bool moved = false;
     bool sideways_only = false;
 
-    if (MovesInto(material, world, map, at.x, at.y + 1)) {
+    // What is below, read once: until the cell moves, nothing here changes a slot. A place outside
+    // the world's reach is not read (another area's worker may be writing it).
+    const bool below_open = world->IsAccessibleFast(at.x, at.y + 1);
+    const SlotInfo below = below_open ? map->GetInfo(at.x, at.y + 1) : SlotInfo{};
+    if (below_open && DisplacesInfo(material, world, map, below, at.x, at.y + 1)) {
         Wake(world, map, at.x, at.y - 1);
         fell = true;
         MoveLiquid(world, map, at, at.x, at.y + 1);
@@ -393,15 +367,17 @@ void CLiquidCell::UpdateLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* ma
             MoveLiquid(world, map, at, at.x + d, at.y + 1);
             c -= 2.0f;
         }
-    } else {
-        Blocked(world, map, at.x, at.y + 1);
+    } else if (below_open && below.kind != kSlotAir) {
+        mVelocityY = 0.0f;
     }
 
-    if (!world->IsAccessibleFast(at.x, at.y + 1)) {
+    if (!(fell ? world->IsAccessibleFast(at.x, at.y + 1) : below_open)) {
         FinishLiquid(world, at, map, fell, moved, sideways_only);
         return;
     }
-    if (!DisplacesAt(material, world, map, at.x, at.y + 1) && !IsFallingLiquidAt(map, at.x, at.y + 1)) {
+    const SlotInfo under = fell ? map->GetInfo(at.x, at.y + 1) : below;
+    if (!DisplacesInfo(material, world, map, under, at.x, at.y + 1) &&
+        !IsFallingLiquidAt(map, under, at.x, at.y + 1)) {
         if (world->IsAccessibleFast(at.x + 1, at.y) && DisplacesAt(material, world, map, at.x + 1, at.y) &&
             !DisplacesAt(material, world, map, at.x - 1, at.y)) {
             Wake(world, map, at.x - 1, at.y);
@@ -438,8 +414,9 @@ void CLiquidCell::UpdateLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* ma
         }
     }
 
-    if (std::fabs(mVelocityX) < 1.0f && !fell && !moved && world->IsAccessibleFast(at.x, at.y + 1) &&
-        !DisplacesAt(material, world, map, at.x, at.y + 1)) {
+    // Not moved: `below` still tells what is under the cell.
+    if (std::fabs(mVelocityX) < 1.0f && !fell && !moved && below_open &&
+        !DisplacesInfo(material, world, map, below, at.x, at.y + 1)) {
         const int32_t dd = world->RandomRange(0, 1) == 1 ? -1 : 1;
         if (MovesInto(material, world, map, at.x + dd, at.y + 1)) {
             mVelocityX = static_cast<float>(dd);
@@ -457,27 +434,21 @@ void CLiquidCell::UpdateLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* ma
     FinishLiquid(world, at, map, fell, moved, sideways_only);
 }
 
-void CLiquidCell::FinishLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* map, bool fell, bool moved, bool sideways_only)
+// Inline: powders try it on most updates, and only this file calls it.
+[[gnu::always_inline]] inline bool CLiquidCell::SlideDiagonally(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 {
-    if (fell || moved) {
-        world->MarkDirtyFast(at.x, at.y, 1);
-        Wake(world, map, at.x, at.y + 1);
-        mSettleCounter = 0;
-        mState = sideways_only ? kLiquidSideways : (mVelocityY >= 4.0f ? kLiquidFallingFast : kLiquidFalling);
-        return;
+    for (const int32_t dx : {-1, 1}) {
+        if (MovesInto(mCellData, world, map, at.x + dx, at.y + 1)) {
+            Wake(world, map, at.x, at.y - 1);
+            MoveLiquid(world, map, at, at.x + dx, at.y + 1);
+            mState = kLiquidFalling;
+            return true;
+        }
     }
-    mState = kLiquidResting;
-    if (mSettleCounter < 5) {
-        world->MarkDirtyFast(at.x, at.y, 1);
-        ++mSettleCounter;
-    } else if (mCellData->lifetime > 0) {
-        // A liquid that lives only a while stays awake at rest until it ends: in a pocket nothing else
-        // stirs, it would otherwise outlast its lifetime.
-        world->MarkDirtyFast(at.x, at.y, 1);
-    }
+    return false;
 }
 
-void CLiquidCell::UpdatePowder(IGridWorld* world, IntPoint& at, GridChunkMap* map)
+[[gnu::always_inline]] inline void CLiquidCell::UpdatePowder(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 {
     // Nothing here changes the cell's material: read from the table once.
     const CellData* const material = mCellData;
@@ -532,6 +503,65 @@ void CLiquidCell::UpdatePowder(IGridWorld* world, IntPoint& at, GridChunkMap* ma
     }
 }
 
+void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y)
+{
+    IntPoint at{x, y};
+    SetWorld(world);
+    if (mNeedsRedraw || mKeepActive) {
+        world->MarkDirtyFast(at.x, at.y, 0);
+    }
+    if (mStatic) {
+        UpdateStatic(world, at, map, full);
+        return;
+    }
+    if (!full && mState == kLiquidResting && mSettleCounter >= 50) {
+        return;
+    }
+    if (frame == mLastUpdateFrame) {
+        return;
+    }
+    mLastUpdateFrame = frame;
+    // Read from the table once: only the conversions below and the burning change the material.
+    const CellData* const material = mCellData;
+    // The stain's first roll is taken here, so that the many updates it stops cost no call.
+    if (material->liquid_stains != 0 && DrawSevenBits(world) >= 95) {
+        StainStep(world, at, map);
+    }
+    if (material->lifetime > 0 && GetAge() >= material->lifetime) {
+        ConvertTo(world, at.x, at.y, 0);
+        return;
+    }
+    if (material->liquid_sand || material->liquid_slime) {
+        mSettleCounter =
+            mState == kLiquidResting ? (mSettleCounter <= 50 ? mSettleCounter + 1 : mSettleCounter) : 0;
+    }
+    if (material->liquid_sand) {
+        UpdatePowder(world, at, map);
+    } else if (material->liquid_slime) {
+        world->MarkDirtyFast(at.x, at.y, 1);
+        UpdateSlime(world, at, map);
+        world->MarkDirtyFast(at.x, at.y, 1);
+    } else {
+        UpdateLiquid(world, at, map);
+    }
+    if (mOnFire) {
+        Burn(world, at.x, at.y);
+        if (mCellData->fire_hp >= 0 && world->RandomRange(0, mCellData->fire_hp) == 0) {
+            ConvertTo(world, at.x, at.y, mCellData->on_fire_flame_material_id);
+            return;
+        }
+    }
+    if (mLastUpdateFrame - mBirthFrame > 2 && !mHasAttachedSprite && !mCellData->vegetation_sprite.empty()) {
+        world->GrowVegetation(this, at.x, at.y);
+        return;
+    }
+    if (full) {
+        CheckReactions(world, at.x, at.y);
+    } else if (mCellData->fast_reaction_probability > 0) {
+        CheckFastReactions(world, at.x, at.y);
+    }
+}
+
 void CLiquidCell::UpdateSlime(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 {
     int32_t d = 0;
@@ -556,19 +586,6 @@ void CLiquidCell::UpdateSlime(IGridWorld* world, IntPoint& at, GridChunkMap* map
     if (!SlideDiagonally(world, at, map)) {
         CreepSideways(world, at, map);
     }
-}
-
-bool CLiquidCell::SlideDiagonally(IGridWorld* world, IntPoint& at, GridChunkMap* map)
-{
-    for (const int32_t dx : {-1, 1}) {
-        if (MovesInto(mCellData, world, map, at.x + dx, at.y + 1)) {
-            Wake(world, map, at.x, at.y - 1);
-            MoveLiquid(world, map, at, at.x + dx, at.y + 1);
-            mState = kLiquidFalling;
-            return true;
-        }
-    }
-    return false;
 }
 
 // After the first step down: a slime under a static cell hangs there; a falling one gains speed.

@@ -176,6 +176,9 @@ void GridChunkMap::ForgetCachedChunk()
     std::fill(std::begin(mWindowSlots), std::end(mWindowSlots), nullptr);
     std::fill(std::begin(mWindowInfos), std::end(mWindowInfos), nullptr);
     std::fill(std::begin(mWindowInfosFresh), std::end(mWindowInfosFresh), false);
+    mHomeSpan = 0;
+    mHomeSlots = nullptr;
+    mHomeInfos = nullptr;
 }
 
 void GridChunkMap::OpenWindow(int32_t min_x, int32_t min_y, int32_t max_x, int32_t max_y)
@@ -201,6 +204,20 @@ void GridChunkMap::OpenWindow(int32_t min_x, int32_t min_y, int32_t max_x, int32
             }
         }
     }
+    OpenHome(min_x + (max_x - min_x) / 2, min_y + (max_y - min_y) / 2);
+}
+
+void GridChunkMap::OpenHome(int32_t x, int32_t y)
+{
+    const int32_t k = WindowSlot(x, y);
+    if (k < 0 || !mWindowInfosFresh[k]) {
+        return;
+    }
+    mHomeX = x & mStore->inverse_mask;
+    mHomeY = y & mStore->inverse_mask;
+    mHomeSpan = static_cast<uint32_t>(mStore->size);
+    mHomeSlots = mWindowSlots[k];
+    mHomeInfos = mWindowInfos[k];
 }
 
 bool GridChunkMap::SetCell(int32_t x, int32_t y, grid::ICell* cell)

@@ -148,6 +148,9 @@ public:
     // Read slot: a missing chunk gives a shared slot that always holds null.
     [[gnu::always_inline]] grid::ICell* const* GetWorldCell(int32_t x, int32_t y) const
     {
+        if (const int32_t h = HomeIndex(x, y); h >= 0) {
+            return mHomeSlots + h;
+        }
         const int32_t k = WindowSlot(x, y);
         return k >= 0 ? mWindowSlots[k] + WindowIndex(x, y) : LookUpWorldCell(x, y);
     }
@@ -156,6 +159,10 @@ public:
     // SetCell or a slot reference.
     [[gnu::always_inline]] grid::ICell** GetCellPtr(int32_t x, int32_t y)
     {
+        if (const int32_t h = HomeIndex(x, y); h >= 0) {
+            mHomeInfos[h].kind = kSlotUnknown;
+            return mHomeSlots + h;
+        }
         const int32_t k = WindowSlot(x, y);
         if (k < 0) {
             return LookUpCellPtr(x, y);
@@ -170,6 +177,9 @@ public:
     // (the slot nulled at every return), so writes vanish.
     [[gnu::always_inline]] CellSlotRef GetSlotRef(int32_t x, int32_t y)
     {
+        if (const int32_t h = HomeIndex(x, y); h >= 0) {
+            return {mHomeSlots + h, mHomeInfos + h};
+        }
         const int32_t k = WindowSlot(x, y);
         if (k < 0) {
             return LookUpSlotRef(x, y);
@@ -180,6 +190,10 @@ public:
     // What the neighbour array knows of (x, y), else what its cell answers; air for a missing chunk.
     [[gnu::always_inline]] SlotInfo GetInfo(int32_t x, int32_t y) const
     {
+        if (const int32_t h = HomeIndex(x, y); h >= 0) {
+            const SlotInfo info = mHomeInfos[h];
+            return info.kind != kSlotUnknown ? info : SlotInfoOf(mHomeSlots[h]);
+        }
         const int32_t k = WindowSlot(x, y);
         if (k >= 0 && mWindowInfosFresh[k]) {
             const SlotInfo info = mWindowInfos[k][WindowIndex(x, y)];
@@ -215,6 +229,9 @@ public:
     // The cell at a position, null for air or a missing chunk.
     [[gnu::always_inline]] grid::ICell* GetCell(int32_t x, int32_t y) const
     {
+        if (const int32_t h = HomeIndex(x, y); h >= 0) {
+            return mHomeSlots[h];
+        }
         const int32_t k = WindowSlot(x, y);
         return k >= 0 ? mWindowSlots[k][WindowIndex(x, y)] : *LookUpWorldCell(x, y);
     }
@@ -259,10 +276,19 @@ private:
         const int32_t k = static_cast<int32_t>(iy * 2u + ix);
         return mWindowSlots[k] ? k : -1;
     }
+    // The index of (x, y) in the home chunk, -1 outside it or without one.
+    [[gnu::always_inline]] int32_t HomeIndex(int32_t x, int32_t y) const
+    {
+        const uint32_t hx = static_cast<uint32_t>(x - mHomeX);
+        const uint32_t hy = static_cast<uint32_t>(y - mHomeY);
+        return (hx | hy) < mHomeSpan ? static_cast<int32_t>((hy << mWindowShift) + hx) : -1;
+    }
     [[gnu::always_inline]] int32_t WindowIndex(int32_t x, int32_t y) const
     {
         return ((y & mWindowMask) << mWindowShift) + (x & mWindowMask);
     }
+    // Makes the window's chunk holding (x, y) the home chunk when its neighbour array is up to date.
+    void OpenHome(int32_t x, int32_t y);
     grid::ICell* const* LookUpWorldCell(int32_t x, int32_t y) const;
     grid::ICell** LookUpCellPtr(int32_t x, int32_t y);
     CellSlotRef LookUpSlotRef(int32_t x, int32_t y);
@@ -291,4 +317,12 @@ private:
     int32_t mWindowY = 0;
     int32_t mWindowShift = 9;
     int32_t mWindowMask = 511;
+    // The window's chunk under the middle of its box, whose neighbour array was up to date when the
+    // window opened: nearly every lookup of an area's rules falls in it, and there it takes two
+    // subtractions and one test. Its origin in cells; the span is the chunk size, 0 without one.
+    int32_t mHomeX = 0;
+    int32_t mHomeY = 0;
+    uint32_t mHomeSpan = 0;
+    grid::ICell** mHomeSlots = nullptr;
+    SlotInfo* mHomeInfos = nullptr;
 };

@@ -130,7 +130,9 @@ public:
     [[gnu::always_inline]] bool IsAccessibleFast(int32_t x, int32_t y)
     {
         if (const IntBox* r = mReachBox) {
-            return r->min_x <= x && x < r->max_x && r->min_y <= y && y < r->max_y;
+            // One branch for the four tests: the answer is nearly always yes, the tests' own outcomes
+            // are not.
+            return (r->min_x <= x) & (x < r->max_x) & (r->min_y <= y) & (y < r->max_y);
         }
         return IsAccessible(x, y);
     }

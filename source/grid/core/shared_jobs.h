@@ -3,8 +3,9 @@
 // handed out in order from one counter to the calling thread and to one job per worker, each taking
 // the next index when it is done with the last. A batch thus costs one job per worker instead of one per
 // item (every queued job wakes a sleeping worker), and a worker that is slow to wake or is preempted
-// holds up one item at most: the others take the rest. The body must be safe to run for different
-// indices at once. Without a pool everything runs on the calling thread, in order.
+// holds up one item at most: the others take the rest, and one that wakes after the last has been
+// taken is not waited for. The body must be safe to run for different indices at once. Without a pool
+// everything runs on the calling thread, in order.
 
 #include "utils/jobs/job_queue.h"
 
@@ -28,13 +29,7 @@ template <typename Body> void RunShared(JobQueue* pool, int32_t count, const Bod
             body(i);
         }
     };
-    jobs::Job* group = pool->CreateGroup();
-    const int32_t helpers = std::min(static_cast<int32_t>(pool->GetThreadCount()), count - 1);
-    for (int32_t h = 0; h < helpers; ++h) {
-        pool->AddChildJob(group, take);
-    }
-    take();
-    pool->Wait(group);
+    pool->RunWithHelpers(std::min(static_cast<int32_t>(pool->GetThreadCount()), count - 1), take);
 }
 
 } // namespace grid

@@ -273,66 +273,10 @@ void GridWorldThreaded::Update()
         mFactoryAtHand = factory;
     }
     for (int32_t y = ye; y >= ys; --y) {
-        const bool leftwards = (Step() & 1) == 0;
-        const int32_t first = leftwards ? xe : xs;
-        const int32_t step = leftwards ? -1 : 1;
-        // An area never spans two chunks across, so a row of its cells is one run of slots; the row
-        // above may be in a missing chunk.
-        ICell* const* row = mChunkMap->GetRowSlots(xs, y);
-        ICell* const* row_above = mChunkMap->GetRowSlots(xs, y - 1);
-        const SlotInfo* infos = mChunkMap->GetRowInfos(xs, y);
-        const SlotInfo* infos_above = mChunkMap->GetRowInfos(xs, y - 1);
-        // Rows of a chunk are a page apart, which the hardware does not run ahead into: ask for the
-        // slots of the row after next while this one runs, those the pass will read, and for the
-        // neighbour infos of the fourth row on, which tell which slots those are and which every cell
-        // of the row below asks of its neighbours above.
-        if (ICell* const* row_after_next = y - 2 >= ys ? mChunkMap->GetRowSlots(xs, y - 2) : nullptr) {
-            PrefetchReadSlots(row_after_next, mChunkMap->GetRowInfos(xs, y - 2), xe - xs + 1, full);
-        }
-        if (const SlotInfo* infos_ahead = y - 4 >= ys ? mChunkMap->GetRowInfos(xs, y - 4) : nullptr) {
-            for (int32_t i = 0; i <= xe - xs; i += 32) {
-                __builtin_prefetch(infos_ahead + i);
-            }
-        }
-        for (int32_t x = first; leftwards ? x >= xs : x <= xe; x += step) {
-            // Cells are scattered in memory: start loading the cell a few steps ahead and the one above
-            // it, which its rules read first. Cells of 48 and 40 bytes do not keep to one cache line,
-            // and an update reads up to their 48th byte: their second line too. Neither slot nor cell
-            // is read where the info tells air or a cell the pass goes by.
-            const int32_t ahead = x + 8 * step;
-            if (ahead >= xs && ahead <= xe && !(infos && GoesBy(infos[ahead - xs], full))) {
-                if (ICell* next = row[ahead - xs]) {
-                    __builtin_prefetch(next);
-                    __builtin_prefetch(reinterpret_cast<const char*>(next) + 47);
-                }
-                ICell* above = row_above && !(infos_above && GoesBy(infos_above[ahead - xs], full))
-                                   ? row_above[ahead - xs]
-                                   : nullptr;
-                if (above) {
-                    __builtin_prefetch(above);
-                }
-            }
-            const SlotInfo info = infos ? infos[x - xs] : SlotInfo{kSlotUnknown, kSlotNoMaterial};
-            if (infos && GoesBy(info, full)) {
-                // Air, or a solid cell, which gives the terrain no support (ICell::GetSupport). Without
-                // the terrain to write, the run of such places is gone by at once.
-                if (!terrain) {
-                    x = xs + LastGoneBy(infos, x - xs, step, (leftwards ? xs : xe) - xs, full, counted);
-                    continue;
-                }
-                WriteTerrainByte(x, y, kSupportNone, info.kind == kSlotAir ? nullptr : row[x - xs], info);
-                counted += info.kind == kSlotAir ? 0 : 1;
-                continue;
-            }
-            ICell* cell = row[x - xs];
-            if (terrain) {
-                WriteTerrainByte(x, y, cell ? cell->GetSupport() : kSupportNone, cell, info);
-            }
-            if (!cell) {
-                continue;
-            }
-            ++counted;
-            RunCellRules(cell, info.kind, frame, full, this, mChunkMap.get(), x, y);
+        if (full) {
+            counted += UpdateRow<true>(y, xs, xe, ys, frame, terrain);
+        } else {
+            counted += UpdateRow<false>(y, xs, xe, ys, frame, terrain);
         }
     }
 
@@ -348,6 +292,115 @@ void GridWorldThreaded::Update()
     mChangedRect.max_y = std::max({mChangedRect.max_y, ye, mDirtyRect.max_y});
     mChunkMap->ForgetCachedChunk();
     mLastUpdateTime = AreaNowSeconds() - t0;
+}
+
+template <bool full>
+int32_t GridWorldThreaded::UpdateRow(int32_t y, int32_t xs, int32_t xe, int32_t ys, int32_t frame, bool terrain)
+{
+    int32_t counted = 0;
+    const bool leftwards = (Step() & 1) == 0;
+    const int32_t first = leftwards ? xe : xs;
+    const int32_t step = leftwards ? -1 : 1;
+    // An area never spans two chunks across, so a row of its cells is one run of slots; the row
+    // above may be in a missing chunk.
+    ICell* const* row = mChunkMap->GetRowSlots(xs, y);
+    ICell* const* row_above = mChunkMap->GetRowSlots(xs, y - 1);
+    const SlotInfo* infos = mChunkMap->GetRowInfos(xs, y);
+    const SlotInfo* infos_above = mChunkMap->GetRowInfos(xs, y - 1);
+    // Rows of a chunk are a page apart, which the hardware does not run ahead into: ask for the
+    // slots of the row after next while this one runs, those the pass will read, and for the
+    // neighbour infos of the fourth row on, which tell which slots those are and which every cell
+    // of the row below asks of its neighbours above.
+    if (ICell* const* row_after_next = y - 2 >= ys ? mChunkMap->GetRowSlots(xs, y - 2) : nullptr) {
+        PrefetchReadSlots(row_after_next, mChunkMap->GetRowInfos(xs, y - 2), xe - xs + 1, full);
+    }
+    if (const SlotInfo* infos_ahead = y - 4 >= ys ? mChunkMap->GetRowInfos(xs, y - 4) : nullptr) {
+        for (int32_t i = 0; i <= xe - xs; i += 32) {
+            __builtin_prefetch(infos_ahead + i);
+        }
+    }
+    if (!terrain && infos && row_above && infos_above) {
+        return RunRowCells<full>(y, xs, xe - xs, first - xs, step, frame, row, infos, row_above, infos_above);
+    }
+    for (int32_t x = first; leftwards ? x >= xs : x <= xe; x += step) {
+        // Cells are scattered in memory: start loading the cell a few steps ahead and the one above
+        // it, which its rules read first. Cells of 48 and 40 bytes do not keep to one cache line,
+        // and an update reads up to their 48th byte: their second line too. Neither slot nor cell
+        // is read where the info tells air or a cell the pass goes by.
+        const int32_t ahead = x + 8 * step;
+        if (ahead >= xs && ahead <= xe && !(infos && GoesBy(infos[ahead - xs], full))) {
+            if (ICell* next = row[ahead - xs]) {
+                __builtin_prefetch(next);
+                __builtin_prefetch(reinterpret_cast<const char*>(next) + 47);
+            }
+            ICell* above = row_above && !(infos_above && GoesBy(infos_above[ahead - xs], full))
+                               ? row_above[ahead - xs]
+                               : nullptr;
+            if (above) {
+                __builtin_prefetch(above);
+            }
+        }
+        const SlotInfo info = infos ? infos[x - xs] : SlotInfo{kSlotUnknown, kSlotNoMaterial};
+        if (infos && GoesBy(info, full)) {
+            // Air, or a solid cell, which gives the terrain no support (ICell::GetSupport). Without
+            // the terrain to write, the run of such places is gone by at once.
+            if (!terrain) {
+                x = xs + LastGoneBy(infos, x - xs, step, (leftwards ? xs : xe) - xs, full, counted);
+                continue;
+            }
+            WriteTerrainByte(x, y, kSupportNone, info.kind == kSlotAir ? nullptr : row[x - xs], info);
+            counted += info.kind == kSlotAir ? 0 : 1;
+            continue;
+        }
+        ICell* cell = row[x - xs];
+        if (terrain) {
+            WriteTerrainByte(x, y, cell ? cell->GetSupport() : kSupportNone, cell, info);
+        }
+        if (!cell) {
+            continue;
+        }
+        ++counted;
+        RunCellRules(cell, info.kind, frame, full, this, mChunkMap.get(), x, y);
+    }
+    return counted;
+}
+
+template <bool full>
+int32_t GridWorldThreaded::RunRowCells(int32_t y, int32_t xs, int32_t last, int32_t first, int32_t step,
+                                       int32_t frame, ICell* const* row, const SlotInfo* infos,
+                                       ICell* const* row_above, const SlotInfo* infos_above)
+{
+    // Read once: the rules' byte writes would otherwise make every place read the pointer again.
+    GridChunkMap* map = mChunkMap.get();
+    const int32_t end = step > 0 ? last : 0;
+    int32_t counted = 0;
+    for (int32_t i = first; static_cast<uint32_t>(i) <= static_cast<uint32_t>(last); i += step) {
+        // As in UpdateRow: the cell a few steps ahead and the one above it start loading.
+        const int32_t ahead = i + 8 * step;
+        if (static_cast<uint32_t>(ahead) <= static_cast<uint32_t>(last) && !GoesBy(infos[ahead], full)) {
+            if (ICell* next = row[ahead]) {
+                __builtin_prefetch(next);
+                __builtin_prefetch(reinterpret_cast<const char*>(next) + 47);
+            }
+            if (!GoesBy(infos_above[ahead], full)) {
+                if (ICell* above = row_above[ahead]) {
+                    __builtin_prefetch(above);
+                }
+            }
+        }
+        const SlotInfo info = infos[i];
+        if (GoesBy(info, full)) {
+            i = LastGoneBy(infos, i, step, end, full, counted);
+            continue;
+        }
+        ICell* cell = row[i];
+        if (!cell) {
+            continue;
+        }
+        ++counted;
+        RunCellRules(cell, info.kind, frame, full, this, map, xs + i, y);
+    }
+    return counted;
 }
 
 // A terrain pass at most every 10 frames; after more than 20 frames without one it covers the whole

@@ -125,6 +125,17 @@ public:
     bool BeginTerrainPass(int32_t frame);
     // One update of the area's cells, bottom row first; see the source for the steps.
     void Update();
+    // One row y of that update over the columns xs..xe, in the direction its draw picks; ys is the
+    // top row of the pass. `full` is the pass's, as a template argument for the tests of every place.
+    // Gives the count of the row's places holding a cell.
+    template <bool full> int32_t UpdateRow(int32_t y, int32_t xs, int32_t xe, int32_t ys, int32_t frame, bool terrain);
+    // The cells of row y that UpdateRow runs when no terrain is written and the row and the one above
+    // have their slots and infos at hand, the row's places counted from xs; `first` is the index the
+    // run starts at and `step` its direction.
+    template <bool full>
+    int32_t RunRowCells(int32_t y, int32_t xs, int32_t last, int32_t first, int32_t step, int32_t frame,
+                        ICell* const* row, const SlotInfo* infos, ICell* const* row_above,
+                        const SlotInfo* infos_above);
     // Phase 1: freed cells, releases and vegetation (each pointer handled once across all areas); phase
     // 2: the material changes and the released vegetation sprites.
     void FlushQueuedPhase1(HandledSet& handled);

@@ -14,17 +14,22 @@ constexpr int32_t kOrderedReach = 2;
 // The neighbour table covers the box of the planned areas; areas spread wider run pass after pass.
 constexpr int64_t kMaxGridCells = int64_t{1} << 20;
 
-// Waits for the flag, briefly spinning (the areas waited for are running now), then giving the core up.
+// One step of a wait for areas that are running now: briefly spinning, then giving the core up.
+void Pause(int32_t spins)
+{
+    if (spins < 64) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    } else {
+        std::this_thread::yield();
+    }
+}
+
 void WaitUntilSet(const std::atomic<uint8_t>& flag)
 {
     for (int32_t spins = 0; flag.load(std::memory_order_acquire) == 0; ++spins) {
-        if (spins < 64) {
-#if defined(__x86_64__) || defined(__i386__)
-            __builtin_ia32_pause();
-#endif
-        } else {
-            std::this_thread::yield();
-        }
+        Pause(spins);
     }
 }
 
@@ -46,19 +51,13 @@ bool PassSchedule::Plan(const std::vector<std::vector<GridWorldThreaded*>>& pass
         mAreas.clear();
         return false;
     }
-    OrderByReadiness();
     FindDependencies();
-    if (mDoneSize < mAreas.size()) {
-        mDoneSize = mAreas.size();
-        mDone = std::make_unique<std::atomic<uint8_t>[]>(mDoneSize);
-    }
+    ResetProgress();
     for (size_t i = 0; i < mAreas.size(); ++i) {
-        mDone[i].store(0, std::memory_order_relaxed);
         mAreas[i]->mEarlierExplosions = this;
         mAreas[i]->mScheduleIndex = static_cast<int32_t>(i);
     }
     mExplosionsBefore = explosions_before;
-    mNext.store(0, std::memory_order_relaxed);
     return true;
 }
 
@@ -96,32 +95,6 @@ bool PassSchedule::MapAreas()
     return true;
 }
 
-// Within each pass after the first, the areas whose earlier neighbours are handed out first come first:
-// they can start while the end of the pass before is still running.
-void PassSchedule::OrderByReadiness()
-{
-    std::vector<std::pair<int32_t, int32_t>> keyed;
-    std::vector<GridWorldThreaded*> ordered;
-    for (size_t p = 1; p + 1 < mPassBegin.size(); ++p) {
-        keyed.clear();
-        for (int32_t i = mPassBegin[p]; i < mPassBegin[p + 1]; ++i) {
-            keyed.push_back({LastEarlierNeighbour(i), i});
-        }
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        ordered.clear();
-        for (const auto& [key, i] : keyed) {
-            ordered.push_back(mAreas[static_cast<size_t>(i)]);
-        }
-        for (size_t k = 0; k < ordered.size(); ++k) {
-            const int32_t i = mPassBegin[p] + static_cast<int32_t>(k);
-            mAreas[static_cast<size_t>(i)] = ordered[k];
-            const GridWorldThreaded* area = ordered[k];
-            mGrid[static_cast<size_t>(area->mAreaY - mGridY) * mGridW + (area->mAreaX - mGridX)] = i;
-        }
-    }
-}
-
 // Calls visit(j) for every entry j of an earlier pass than entry i within kOrderedReach of it.
 template <typename Visit> void PassSchedule::ForEachEarlierNeighbour(int32_t i, Visit&& visit) const
 {
@@ -140,36 +113,121 @@ template <typename Visit> void PassSchedule::ForEachEarlierNeighbour(int32_t i, 
     }
 }
 
-// The highest entry index among the earlier-pass areas that entry i must wait for, -1 for none.
-int32_t PassSchedule::LastEarlierNeighbour(int32_t i) const
-{
-    int32_t last = -1;
-    ForEachEarlierNeighbour(i, [&last](int32_t j) { last = std::max(last, j); });
-    return last;
-}
-
 void PassSchedule::FindDependencies()
 {
+    const size_t count = mAreas.size();
     mDependencyBegin.assign(1, 0);
     mDependencies.clear();
-    for (size_t i = 0; i < mAreas.size(); ++i) {
-        ForEachEarlierNeighbour(static_cast<int32_t>(i), [this](int32_t j) { mDependencies.push_back(j); });
+    std::vector<int32_t> dependents_of(count, 0);
+    for (size_t i = 0; i < count; ++i) {
+        ForEachEarlierNeighbour(static_cast<int32_t>(i), [this, &dependents_of](int32_t j) {
+            mDependencies.push_back(j);
+            ++dependents_of[static_cast<size_t>(j)];
+        });
         mDependencyBegin.push_back(static_cast<int32_t>(mDependencies.size()));
+    }
+    // The reverse lists, each in the order of its waiting entries.
+    mDependentBegin.assign(count + 1, 0);
+    for (size_t j = 0; j < count; ++j) {
+        mDependentBegin[j + 1] = mDependentBegin[j] + dependents_of[j];
+    }
+    mDependents.resize(mDependencies.size());
+    std::vector<int32_t> filled(mDependentBegin.begin(), mDependentBegin.end() - 1);
+    for (size_t i = 0; i < count; ++i) {
+        for (int32_t d = mDependencyBegin[i]; d < mDependencyBegin[i + 1]; ++d) {
+            const size_t j = static_cast<size_t>(mDependencies[static_cast<size_t>(d)]);
+            mDependents[static_cast<size_t>(filled[j]++)] = static_cast<int32_t>(i);
+        }
     }
 }
 
-// Entries are handed out in order, so every entry that one waits for is already held by a running
-// thread (or done): the waits always end.
+void PassSchedule::ResetProgress()
+{
+    const size_t count = mAreas.size();
+    if (mStateSize < count) {
+        mStateSize = count;
+        mDone = std::make_unique<std::atomic<uint8_t>[]>(count);
+        mTaken = std::make_unique<std::atomic<uint8_t>[]>(count);
+        mUnfinishedBefore = std::make_unique<std::atomic<int32_t>[]>(count);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        mDone[i].store(0, std::memory_order_relaxed);
+        mTaken[i].store(0, std::memory_order_relaxed);
+        mUnfinishedBefore[i].store(mDependencyBegin[i + 1] - mDependencyBegin[i], std::memory_order_relaxed);
+    }
+    const size_t passes = mPassBegin.size() - 1;
+    if (mPassStateSize < passes) {
+        mPassStateSize = passes;
+        mFirstUntaken = std::make_unique<std::atomic<int32_t>[]>(passes);
+    }
+    for (size_t p = 0; p < passes; ++p) {
+        mFirstUntaken[p].store(mPassBegin[p], std::memory_order_relaxed);
+    }
+    mPass.store(0, std::memory_order_relaxed);
+}
+
+int32_t PassSchedule::TakeEntry()
+{
+    const int32_t passes = static_cast<int32_t>(mPassBegin.size()) - 1;
+    for (int32_t pass = mPass.load(); pass < passes; pass = mPass.load()) {
+        const int32_t i = TakeEntryOfPass(pass);
+        if (i >= 0) {
+            return i;
+        }
+        // Every entry of the pass is taken: the next pass's are handed out.
+        mPass.compare_exchange_strong(pass, pass + 1);
+    }
+    return -1;
+}
+
+// The first entry of the pass, in its order, whose earlier neighbours have all ended; else the first
+// entry not yet taken; -1 when all are taken.
+int32_t PassSchedule::TakeEntryOfPass(int32_t pass)
+{
+    const int32_t end = mPassBegin[static_cast<size_t>(pass) + 1];
+    std::atomic<int32_t>& first_untaken = mFirstUntaken[pass];
+    int32_t first = first_untaken.load(std::memory_order_relaxed);
+    while (first < end && mTaken[static_cast<size_t>(first)].load(std::memory_order_relaxed) != 0) {
+        ++first;
+    }
+    // Only a hint for later scans; an older value stored over a newer one costs a longer scan.
+    first_untaken.store(first, std::memory_order_relaxed);
+    const auto take = [this](int32_t i) {
+        return mTaken[static_cast<size_t>(i)].exchange(1, std::memory_order_relaxed) == 0;
+    };
+    for (int32_t i = first; i < end; ++i) {
+        if (mUnfinishedBefore[static_cast<size_t>(i)].load(std::memory_order_relaxed) == 0 &&
+            mTaken[static_cast<size_t>(i)].load(std::memory_order_relaxed) == 0 && take(i)) {
+            return i;
+        }
+    }
+    for (int32_t i = first; i < end; ++i) {
+        if (take(i)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void PassSchedule::RunEntry(int32_t i)
+{
+    const size_t entry = static_cast<size_t>(i);
+    // Acquire pairs with the release of each ended neighbour: their cells are as they left them.
+    for (int32_t spins = 0; mUnfinishedBefore[entry].load(std::memory_order_acquire) > 0; ++spins) {
+        Pause(spins);
+    }
+    mAreas[entry]->Update();
+    mDone[entry].store(1, std::memory_order_release);
+    for (int32_t d = mDependentBegin[entry]; d < mDependentBegin[entry + 1]; ++d) {
+        mUnfinishedBefore[static_cast<size_t>(mDependents[static_cast<size_t>(d)])].fetch_sub(
+            1, std::memory_order_release);
+    }
+}
+
 void PassSchedule::RunEntries()
 {
-    const int32_t count = static_cast<int32_t>(mAreas.size());
-    for (int32_t i = mNext.fetch_add(1); i < count; i = mNext.fetch_add(1)) {
-        for (int32_t d = mDependencyBegin[static_cast<size_t>(i)];
-             d < mDependencyBegin[static_cast<size_t>(i) + 1]; ++d) {
-            WaitUntilSet(mDone[static_cast<size_t>(mDependencies[static_cast<size_t>(d)])]);
-        }
-        mAreas[static_cast<size_t>(i)]->Update();
-        mDone[static_cast<size_t>(i)].store(1, std::memory_order_release);
+    for (int32_t i = TakeEntry(); i >= 0; i = TakeEntry()) {
+        RunEntry(i);
     }
 }
 
@@ -177,13 +235,8 @@ void PassSchedule::Run(JobQueue* pool)
 {
     const int32_t count = static_cast<int32_t>(mAreas.size());
     if (pool && count > 1) {
-        jobs::Job* group = pool->CreateGroup();
-        const int32_t helpers = std::min(static_cast<int32_t>(pool->GetThreadCount()), count - 1);
-        for (int32_t h = 0; h < helpers; ++h) {
-            pool->AddChildJob(group, [this] { RunEntries(); });
-        }
-        RunEntries();
-        pool->Wait(group);
+        pool->RunWithHelpers(std::min(static_cast<int32_t>(pool->GetThreadCount()), count - 1),
+                             [this] { RunEntries(); });
     } else {
         RunEntries();
     }

@@ -6,6 +6,12 @@
 // areas that reach it in the order of their passes, as it would with a wait between passes; areas
 // further apart run at the same time whatever their passes. The explosions that earlier passes
 // queued, which the rules of an area may ask about, are counted once all of those areas have ended.
+//
+// Areas are handed out a pass at a time: those of a pass once every area of the passes before has been
+// handed out. Within the pass a thread takes the first area in the given order whose earlier neighbours
+// have all ended, and only when there is none the first area not yet taken, which it waits for: its
+// earlier neighbours are then all held by running threads, so every wait ends. In which order the areas
+// of one pass run changes nothing, since none reaches another's cells.
 
 #include "grid/update/grid_world_threaded.h"
 
@@ -21,7 +27,8 @@ namespace grid {
 class PassSchedule final : public IEarlierExplosions
 {
 public:
-    // `passes` holds the areas of each pass in the order they are to start; `explosions_before` is what
+    // `passes` holds the areas of each pass, those to start first first (the slowest, so that the frame
+    // ends with short ones); `explosions_before` is what
     // the areas that ran before the passes queued. False (nothing planned) when the areas lie too far
     // apart for the neighbour table: the caller runs the passes one after the other.
     bool Plan(const std::vector<std::vector<GridWorldThreaded*>>& passes, int32_t explosions_before);
@@ -32,10 +39,13 @@ public:
 
 private:
     bool MapAreas();
-    void OrderByReadiness();
     template <typename Visit> void ForEachEarlierNeighbour(int32_t i, Visit&& visit) const;
-    int32_t LastEarlierNeighbour(int32_t i) const;
     void FindDependencies();
+    void ResetProgress();
+    // The next entry for this thread, -1 when every entry has been handed out.
+    int32_t TakeEntry();
+    int32_t TakeEntryOfPass(int32_t pass);
+    void RunEntry(int32_t i);
     void RunEntries();
 
     std::vector<GridWorldThreaded*> mAreas;
@@ -46,15 +56,24 @@ private:
     // mDependencyBegin[i + 1]).
     std::vector<int32_t> mDependencyBegin;
     std::vector<int32_t> mDependencies;
+    // Later-pass entries that wait for entry i, laid out the same way.
+    std::vector<int32_t> mDependentBegin;
+    std::vector<int32_t> mDependents;
     // Entry index by area position in the box of the planned areas (-1 for none).
     std::vector<int32_t> mGrid;
     int32_t mGridX = 0;
     int32_t mGridY = 0;
     int32_t mGridW = 0;
     int32_t mGridH = 0;
+    // Per entry: ended; taken by a thread; earlier neighbours not yet ended. Each array holds mStateSize.
     std::unique_ptr<std::atomic<uint8_t>[]> mDone;
-    size_t mDoneSize = 0;
-    std::atomic<int32_t> mNext{0};
+    std::unique_ptr<std::atomic<uint8_t>[]> mTaken;
+    std::unique_ptr<std::atomic<int32_t>[]> mUnfinishedBefore;
+    size_t mStateSize = 0;
+    // The pass whose entries are handed out now, and per pass the first entry that may not be taken yet.
+    std::atomic<int32_t> mPass{0};
+    std::unique_ptr<std::atomic<int32_t>[]> mFirstUntaken;
+    size_t mPassStateSize = 0;
     int32_t mExplosionsBefore = 0;
 };
 

@@ -120,6 +120,82 @@ void JobQueue::Wait(jobs::Job* job)
     }
 }
 
+namespace {
+
+// Who may still join a batch of RunWithHelpers, shared with its queued helper jobs, which can outlive
+// the batch. The calling thread closes it once its own share of the work has returned and then waits
+// for the helpers inside; a helper that comes later sees it closed and leaves.
+struct HelperGate
+{
+    bool Enter()
+    {
+        // Sequentially consistent with CloseAndWait: either the helper sees the gate closed, or the calling
+        // thread sees the helper inside and waits for it.
+        inside.fetch_add(1);
+        if (closed.load()) {
+            Leave();
+            return false;
+        }
+        return true;
+    }
+    void Leave() { inside.fetch_sub(1, std::memory_order_release); }
+    void CloseAndWait()
+    {
+        closed.store(true);
+        for (int spins = 0; inside.load(std::memory_order_acquire) > 0; ++spins) {
+            if (spins < 64) {
+#if defined(__x86_64__) || defined(__i386__)
+                __builtin_ia32_pause();
+#endif
+            } else {
+                std::this_thread::yield();
+            }
+        }
+    }
+
+    std::atomic<int> inside{0};
+    std::atomic<bool> closed{false};
+};
+
+// Closes the gate however the calling thread's own call ends: a helper inside may still be reading the
+// caller's work and what it refers to.
+struct CloseOnExit
+{
+    ~CloseOnExit() { gate.CloseAndWait(); }
+    HelperGate& gate;
+};
+
+} // namespace
+
+void JobQueue::RunWithHelpers(int helpers, const std::function<void()>& work)
+{
+    helpers = std::clamp(helpers, 0, static_cast<int>(mThreadCount));
+    if (helpers == 0) {
+        work();
+        return;
+    }
+    auto gate = std::make_shared<HelperGate>();
+    const std::function<void()>* shared_work = &work;
+    mPool->PushCopies(
+        [gate, shared_work](int /*worker*/) {
+            if (!gate->Enter()) {
+                return;
+            }
+            // Logged as a queued job's would be; the gate opens for the calling thread either way.
+            try {
+                (*shared_work)();
+            } catch (const std::exception& error) {
+                logger_error << std::string("Error! job threw: ") + error.what() + "\n";
+            } catch (...) {
+                logger_error << std::string("Error! job threw an unknown exception\n");
+            }
+            gate->Leave();
+        },
+        helpers);
+    const CloseOnExit close{*gate};
+    work();
+}
+
 unsigned JobQueue::GetThreadCount() const
 {
     return mThreadCount;

@@ -77,6 +77,14 @@ public:
     // pool itself, and yields its time slice when there are none.
     void Wait(jobs::Job* job);
 
+    // Calls work() on the calling thread and on up to `helpers` workers side by side, and returns once
+    // every call that began has returned. Each call takes the batch's items from a shared counter (or
+    // the like) until none are left, so that a call begun late returns at once. A worker that only
+    // starts after the calling thread's own call has returned skips the work without touching it:
+    // the batch never waits for a worker to wake up or to finish other jobs. What a helper's call
+    // throws is logged to logger_error, as for a queued job.
+    void RunWithHelpers(int helpers, const std::function<void()>& work);
+
     // The number of worker threads; callers split parallel loops by it.
     unsigned GetThreadCount() const;
 

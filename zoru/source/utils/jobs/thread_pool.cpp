@@ -118,6 +118,25 @@ std::future<void> ThreadPool::Push(Task task)
     return handle;
 }
 
+void ThreadPool::PushCopies(const Task& task, int count)
+{
+    if (count <= 0) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mShared->queueMutex);
+        for (int i = 0; i < count; ++i) {
+            mShared->queue.push_back(task);
+        }
+    }
+    std::lock_guard<std::mutex> lock(mShared->poolMutex);
+    if (count == 1) {
+        mShared->wake.notify_one();
+    } else {
+        mShared->wake.notify_all();
+    }
+}
+
 void ThreadPool::Stop(bool wait)
 {
     if (wait) {

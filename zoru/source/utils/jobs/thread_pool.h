@@ -31,6 +31,10 @@ public:
     // has run; an exception it throws is stored in the handle.
     std::future<void> Push(Task task);
 
+    // Queues `count` copies of the callable and wakes the sleeping workers at once: one lock and one
+    // wake-up call for a whole batch, and no completion handles. The callable must not throw.
+    void PushCopies(const Task& task, int count);
+
     // wait true: workers run what is queued, then leave. wait false: every worker leaves after
     // the callable it is running and the queue is dropped unrun. Both join the workers.
     void Stop(bool wait);
