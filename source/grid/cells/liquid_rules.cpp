@@ -12,6 +12,13 @@ namespace grid {
 
 namespace {
 
+// The world's RandomPercent, kept inline: the rules' large update would otherwise call it for nearly
+// every neighbour it looks at.
+[[gnu::always_inline]] inline int32_t DrawPercent(IGridWorld* world)
+{
+    return RandomStepSeed(world->seed) % 101;
+}
+
 [[gnu::always_inline]] inline ICell* CellAt(GridChunkMap* chunk_map, int32_t x, int32_t y)
 {
     return chunk_map->GetCell(x, y);
@@ -36,7 +43,7 @@ namespace {
     if (kind == kSlotAir || kind == kCellTypeGas || kind == kCellTypeFire) {
         return true;
     }
-    const bool roll_passes = world->RandomPercent() >= 75;
+    const bool roll_passes = DrawPercent(world) >= 75;
     if (kind != kCellTypeLiquid) {
         return false;
     }
@@ -417,7 +424,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     // Not moved: `below` still tells what is under the cell.
     if (std::fabs(mVelocityX) < 1.0f && !fell && !moved && below_open &&
         !DisplacesInfo(material, world, map, below, at.x, at.y + 1)) {
-        const int32_t dd = world->RandomRange(0, 1) == 1 ? -1 : 1;
+        const int32_t dd = RandomRange(world->seed, 0, 1) == 1 ? -1 : 1;
         if (MovesInto(material, world, map, at.x + dd, at.y + 1)) {
             mVelocityX = static_cast<float>(dd);
             Wake(world, map, at.x - dd, at.y - 1);
@@ -494,7 +501,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
         }
         return;
     }
-    if (material->liquid_viscosity < 100 && world->RandomPercent() < material->liquid_viscosity &&
+    if (material->liquid_viscosity < 100 && DrawPercent(world) < material->liquid_viscosity &&
         SlideDiagonally(world, at, map)) {
         return;
     }
