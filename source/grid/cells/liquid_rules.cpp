@@ -57,8 +57,8 @@ namespace {
 }
 
 // DisplacesInfo with the info of (x, y).
-[[gnu::always_inline]] inline bool DisplacesAt(const CellData* own, IGridWorld* world, GridChunkMap* map, int32_t x,
-                                               int32_t y)
+[[gnu::always_inline]] inline bool DisplacesAt(const CellData* own, IGridWorld* world, GridChunkMap* map,
+                                               int32_t x, int32_t y)
 {
     return DisplacesInfo(own, world, map, map->GetInfo(x, y), x, y);
 }
@@ -92,7 +92,8 @@ namespace {
 }
 
 // A liquid cell at (x, y), whose info is `info`, on its way down.
-[[gnu::always_inline]] inline bool IsFallingLiquidAt(GridChunkMap* chunk_map, SlotInfo info, int32_t x, int32_t y)
+[[gnu::always_inline]] inline bool IsFallingLiquidAt(GridChunkMap* chunk_map, SlotInfo info, int32_t x,
+                                                     int32_t y)
 {
     const int32_t kind = info.kind;
     if (kind != kCellTypeLiquid && kind != kSlotUnknown) {
@@ -314,7 +315,8 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 }
 
 // Inline: nearly every update of a liquid or powder ends a move here, and only this file calls it.
-[[gnu::always_inline]] inline void CLiquidCell::Blocked(IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y)
+[[gnu::always_inline]] inline void CLiquidCell::Blocked(IGridWorld* world, GridChunkMap* map, int32_t x,
+                                                        int32_t y)
 {
     if (world->IsAccessibleFast(x, y) && IsOccupied(map, x, y)) {
         mVelocityY = 0.0f;
@@ -322,7 +324,9 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 }
 
 // Inline: the end of every liquid update, and only this file calls it.
-[[gnu::always_inline]] inline void CLiquidCell::FinishLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* map, bool fell, bool moved, bool sideways_only)
+[[gnu::always_inline]] inline void CLiquidCell::FinishLiquid(IGridWorld* world, IntPoint& at,
+                                                             GridChunkMap* map, bool fell, bool moved,
+                                                             bool sideways_only)
 {
     if (fell || moved) {
         world->MarkDirtyFast(at.x, at.y, 1);
@@ -343,7 +347,8 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 }
 
 // Inline into Update, its only caller, as is UpdatePowder: a call each would cost more than their tests.
-[[gnu::always_inline]] inline void CLiquidCell::UpdateLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* map)
+[[gnu::always_inline]] inline void CLiquidCell::UpdateLiquid(IGridWorld* world, IntPoint& at,
+                                                             GridChunkMap* map)
 {
     // Nothing here changes the cell's material: read from the table once.
     const CellData* const material = mCellData;
@@ -442,7 +447,8 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 }
 
 // Inline: powders try it on most updates, and only this file calls it.
-[[gnu::always_inline]] inline bool CLiquidCell::SlideDiagonally(IGridWorld* world, IntPoint& at, GridChunkMap* map)
+[[gnu::always_inline]] inline bool CLiquidCell::SlideDiagonally(IGridWorld* world, IntPoint& at,
+                                                                GridChunkMap* map)
 {
     for (const int32_t dx : {-1, 1}) {
         if (MovesInto(mCellData, world, map, at.x + dx, at.y + 1)) {
@@ -455,7 +461,8 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     return false;
 }
 
-[[gnu::always_inline]] inline void CLiquidCell::UpdatePowder(IGridWorld* world, IntPoint& at, GridChunkMap* map)
+[[gnu::always_inline]] inline void CLiquidCell::UpdatePowder(IGridWorld* world, IntPoint& at,
+                                                             GridChunkMap* map)
 {
     // Nothing here changes the cell's material: read from the table once.
     const CellData* const material = mCellData;

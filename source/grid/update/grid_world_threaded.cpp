@@ -295,7 +295,8 @@ void GridWorldThreaded::Update()
 }
 
 template <bool full>
-int32_t GridWorldThreaded::UpdateRow(int32_t y, int32_t xs, int32_t xe, int32_t ys, int32_t frame, bool terrain)
+int32_t GridWorldThreaded::UpdateRow(int32_t y, int32_t xs, int32_t xe, int32_t ys, int32_t frame,
+                                     bool terrain)
 {
     int32_t counted = 0;
     const bool leftwards = (Step() & 1) == 0;
