@@ -164,7 +164,8 @@ protected:
     // A required reaction first, then a slow reaction with a random neighbour, as the cell's material.
     // The roll is drawn inline: nearly every roll ends the check at once (cell_calls.h).
     void CheckOwnReactions(IGridWorld* world, int32_t x, int32_t y);
-    // The rest of CheckOwnReactions after a roll that may start a reaction.
+    // The rest of CheckOwnReactions after a roll that may start a reaction, for a cell with a material
+    // while the world has its registry at hand.
     void CheckOwnReactionsByRoll(IGridWorld* world, int32_t x, int32_t y, int32_t roll);
 };
 

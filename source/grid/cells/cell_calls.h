@@ -274,7 +274,8 @@ inline void ICell::CheckOwnReactions(IGridWorld* world, int32_t x, int32_t y)
         return;
     }
     const int32_t roll = world->Step() % 10001;
-    const bool may_require = material->reaction_requires_percent != 0 && roll < material->reaction_requires_percent;
+    const bool may_require =
+        material->reaction_requires_percent != 0 && roll < material->reaction_requires_percent;
     if (may_require || roll <= material->reaction_probability) {
         CheckOwnReactionsByRoll(world, x, y, roll);
     }

@@ -267,7 +267,7 @@ void ICell::ApplyReaction(IGridWorld* world, int32_t x, int32_t y, const CellRea
 
 void ICellBurnable::CheckReactionsOnFire(IGridWorld* world, int32_t x, int32_t y)
 {
-    if ((mCellData && mCellData->on_fire && world->RandomPercent() < 50)) {
+    if (mCellData && mCellData->on_fire && world->RandomPercent() < 50) {
         CheckOwnReactions(world, x, y);
         return;
     }

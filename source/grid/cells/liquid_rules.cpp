@@ -12,6 +12,13 @@ namespace grid {
 
 namespace {
 
+// The world's RandomPercent, kept inline: the rules' large update would otherwise call it for nearly
+// every neighbour it looks at.
+[[gnu::always_inline]] inline int32_t DrawPercent(IGridWorld* world)
+{
+    return RandomStepSeed(world->seed) % 101;
+}
+
 [[gnu::always_inline]] inline ICell* CellAt(GridChunkMap* chunk_map, int32_t x, int32_t y)
 {
     return chunk_map->GetCell(x, y);
@@ -36,7 +43,7 @@ namespace {
     if (kind == kSlotAir || kind == kCellTypeGas || kind == kCellTypeFire) {
         return true;
     }
-    const bool roll_passes = world->RandomPercent() >= 75;
+    const bool roll_passes = DrawPercent(world) >= 75;
     if (kind != kCellTypeLiquid) {
         return false;
     }
@@ -50,8 +57,8 @@ namespace {
 }
 
 // DisplacesInfo with the info of (x, y).
-[[gnu::always_inline]] inline bool DisplacesAt(const CellData* own, IGridWorld* world, GridChunkMap* map, int32_t x,
-                                               int32_t y)
+[[gnu::always_inline]] inline bool DisplacesAt(const CellData* own, IGridWorld* world, GridChunkMap* map,
+                                               int32_t x, int32_t y)
 {
     return DisplacesInfo(own, world, map, map->GetInfo(x, y), x, y);
 }
@@ -85,7 +92,8 @@ namespace {
 }
 
 // A liquid cell at (x, y), whose info is `info`, on its way down.
-[[gnu::always_inline]] inline bool IsFallingLiquidAt(GridChunkMap* chunk_map, SlotInfo info, int32_t x, int32_t y)
+[[gnu::always_inline]] inline bool IsFallingLiquidAt(GridChunkMap* chunk_map, SlotInfo info, int32_t x,
+                                                     int32_t y)
 {
     const int32_t kind = info.kind;
     if (kind != kCellTypeLiquid && kind != kSlotUnknown) {
@@ -307,7 +315,8 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 }
 
 // Inline: nearly every update of a liquid or powder ends a move here, and only this file calls it.
-[[gnu::always_inline]] inline void CLiquidCell::Blocked(IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y)
+[[gnu::always_inline]] inline void CLiquidCell::Blocked(IGridWorld* world, GridChunkMap* map, int32_t x,
+                                                        int32_t y)
 {
     if (world->IsAccessibleFast(x, y) && IsOccupied(map, x, y)) {
         mVelocityY = 0.0f;
@@ -315,7 +324,9 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 }
 
 // Inline: the end of every liquid update, and only this file calls it.
-[[gnu::always_inline]] inline void CLiquidCell::FinishLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* map, bool fell, bool moved, bool sideways_only)
+[[gnu::always_inline]] inline void CLiquidCell::FinishLiquid(IGridWorld* world, IntPoint& at,
+                                                             GridChunkMap* map, bool fell, bool moved,
+                                                             bool sideways_only)
 {
     if (fell || moved) {
         world->MarkDirtyFast(at.x, at.y, 1);
@@ -336,7 +347,8 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 }
 
 // Inline into Update, its only caller, as is UpdatePowder: a call each would cost more than their tests.
-[[gnu::always_inline]] inline void CLiquidCell::UpdateLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* map)
+[[gnu::always_inline]] inline void CLiquidCell::UpdateLiquid(IGridWorld* world, IntPoint& at,
+                                                             GridChunkMap* map)
 {
     // Nothing here changes the cell's material: read from the table once.
     const CellData* const material = mCellData;
@@ -417,7 +429,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     // Not moved: `below` still tells what is under the cell.
     if (std::fabs(mVelocityX) < 1.0f && !fell && !moved && below_open &&
         !DisplacesInfo(material, world, map, below, at.x, at.y + 1)) {
-        const int32_t dd = world->RandomRange(0, 1) == 1 ? -1 : 1;
+        const int32_t dd = RandomRange(world->seed, 0, 1) == 1 ? -1 : 1;
         if (MovesInto(material, world, map, at.x + dd, at.y + 1)) {
             mVelocityX = static_cast<float>(dd);
             Wake(world, map, at.x - dd, at.y - 1);
@@ -435,7 +447,8 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 }
 
 // Inline: powders try it on most updates, and only this file calls it.
-[[gnu::always_inline]] inline bool CLiquidCell::SlideDiagonally(IGridWorld* world, IntPoint& at, GridChunkMap* map)
+[[gnu::always_inline]] inline bool CLiquidCell::SlideDiagonally(IGridWorld* world, IntPoint& at,
+                                                                GridChunkMap* map)
 {
     for (const int32_t dx : {-1, 1}) {
         if (MovesInto(mCellData, world, map, at.x + dx, at.y + 1)) {
@@ -448,7 +461,8 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     return false;
 }
 
-[[gnu::always_inline]] inline void CLiquidCell::UpdatePowder(IGridWorld* world, IntPoint& at, GridChunkMap* map)
+[[gnu::always_inline]] inline void CLiquidCell::UpdatePowder(IGridWorld* world, IntPoint& at,
+                                                             GridChunkMap* map)
 {
     // Nothing here changes the cell's material: read from the table once.
     const CellData* const material = mCellData;
@@ -494,7 +508,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
         }
         return;
     }
-    if (material->liquid_viscosity < 100 && world->RandomPercent() < material->liquid_viscosity &&
+    if (material->liquid_viscosity < 100 && DrawPercent(world) < material->liquid_viscosity &&
         SlideDiagonally(world, at, map)) {
         return;
     }

@@ -295,7 +295,8 @@ void GridWorldThreaded::Update()
 }
 
 template <bool full>
-int32_t GridWorldThreaded::UpdateRow(int32_t y, int32_t xs, int32_t xe, int32_t ys, int32_t frame, bool terrain)
+int32_t GridWorldThreaded::UpdateRow(int32_t y, int32_t xs, int32_t xe, int32_t ys, int32_t frame,
+                                     bool terrain)
 {
     int32_t counted = 0;
     const bool leftwards = (Step() & 1) == 0;
@@ -375,12 +376,15 @@ int32_t GridWorldThreaded::RunRowCells(int32_t y, int32_t xs, int32_t last, int3
     const int32_t end = step > 0 ? last : 0;
     int32_t counted = 0;
     for (int32_t i = first; static_cast<uint32_t>(i) <= static_cast<uint32_t>(last); i += step) {
-        // As in UpdateRow: the cell a few steps ahead and the one above it start loading.
+        // As in UpdateRow: the cell a few steps ahead and the one above it start loading. A liquid
+        // cell's 32 bytes keep to one line (its pool's slots are aligned to their size).
         const int32_t ahead = i + 8 * step;
         if (static_cast<uint32_t>(ahead) <= static_cast<uint32_t>(last) && !GoesBy(infos[ahead], full)) {
             if (ICell* next = row[ahead]) {
                 __builtin_prefetch(next);
-                __builtin_prefetch(reinterpret_cast<const char*>(next) + 47);
+                if (infos[ahead].kind != kCellTypeLiquid) {
+                    __builtin_prefetch(reinterpret_cast<const char*>(next) + 47);
+                }
             }
             if (!GoesBy(infos_above[ahead], full)) {
                 if (ICell* above = row_above[ahead]) {

@@ -128,7 +128,8 @@ public:
     // One row y of that update over the columns xs..xe, in the direction its draw picks; ys is the
     // top row of the pass. `full` is the pass's, as a template argument for the tests of every place.
     // Gives the count of the row's places holding a cell.
-    template <bool full> int32_t UpdateRow(int32_t y, int32_t xs, int32_t xe, int32_t ys, int32_t frame, bool terrain);
+    template <bool full>
+    int32_t UpdateRow(int32_t y, int32_t xs, int32_t xe, int32_t ys, int32_t frame, bool terrain);
     // The cells of row y that UpdateRow runs when no terrain is written and the row and the one above
     // have their slots and infos at hand, the row's places counted from xs; `first` is the index the
     // run starts at and `step` its direction.
