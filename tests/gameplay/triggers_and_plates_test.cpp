@@ -191,6 +191,34 @@ TEST_F(PressurePlateTest, TheMatterCountStopsAtTheLoadedChunksEdges)
     }
 }
 
+// A box across a chunk's bottom edge reads each chunk's rows from its own array; the columns right of
+// them lie in chunks that are not loaded. Two cells left empty, and cells just outside the box, show
+// a row or a column read from the wrong place.
+TEST_F(PressurePlateTest, TheMatterCountReadsEachChunksRowsAcrossItsBottomEdge)
+{
+    mWorld->GetChunkMap()->SetChunk(ChunkCoord(0, 1), new GridChunk(512, 512));
+    for (int32_t y = 508; y <= 516; ++y) {
+        for (int32_t x = 503; x <= 511; ++x) {
+            const bool hole = (x == 507 && y == 512) || (x == 506 && y == 510);
+            if (!hole) {
+                ASSERT_NE(mWorld->CreateCell(x, y, Material("rock"), true), nullptr) << x << "," << y;
+            }
+        }
+    }
+    const struct
+    {
+        float x0;
+        float y0;
+        float y1;
+        int32_t count;
+    } cases[] = {{505.0f, 510.0f, 515.0f, 7 * 6 - 2},
+                 {505.0f, 513.0f, 516.0f, 7 * 4 - 1},
+                 {505.0f, 509.0f, 512.0f, 7 * 4 - 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CountPlateMatter({c.x0, c.y0}, {520.0f, c.y1}), c.count) << c.y0 << ".." << c.y1;
+    }
+}
+
 TEST_F(PressurePlateTest, OnlyAnotherCreatureWithAHitBoxHoldsItDownAndLeavingLiftsIt)
 {
     PressurePlateComponent* plate = Plate();

@@ -22,6 +22,18 @@ int32_t CheckPeriod(const PressurePlateComponent* plate)
     return std::max(plate->check_every_x_frames, 1);
 }
 
+// The non-gas cells of rows of run slots each, step apart.
+int32_t CountMatterIn(grid::ICell* const* slots, int32_t step, int64_t run, int64_t rows)
+{
+    int32_t count = 0;
+    for (int64_t k = 0; k < rows; ++k, slots += step) {
+        for (int64_t i = 0; i < run; ++i) {
+            count += slots[i] && !slots[i]->IsGas() ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 void PressurePlateSystem::PreLoop(ZEF::ComponentBuffer<PressurePlateComponent>* /*buffer*/)
@@ -119,18 +131,20 @@ int32_t CountPlateMatter(const kuvo::math::CVector2<float>& min, const kuvo::mat
     const GridChunkMap* map = world->GetChunkMap();
     const int64_t size = map->GetChunkSize();
     int32_t count = 0;
-    for (int32_t r = row0; r < row1; ++r) {
-        // A row's run inside one chunk is one array: one chunk lookup per run, not per cell.
-        for (int64_t c = col0; c <= col1;) {
-            const int32_t x = static_cast<int32_t>(c);
-            const int64_t run = std::min<int64_t>(col1 - c + 1, size - (x & (size - 1)));
-            if (grid::ICell* const* slots = map->GetRowSlots(x, r)) {
-                for (int64_t i = 0; i < run; ++i) {
-                    count += slots[i] && !slots[i]->IsGas() ? 1 : 0;
-                }
+    // A box's part inside one chunk is rows of one array: one chunk lookup per part, not per row.
+    for (int64_t c = col0; c <= col1;) {
+        const int32_t x = static_cast<int32_t>(c);
+        const int64_t run = std::min<int64_t>(col1 - c + 1, size - (x & (size - 1)));
+        for (int64_t r = row0; r < row1;) {
+            const int32_t y = static_cast<int32_t>(r);
+            const int64_t rows = std::min<int64_t>(row1 - r, size - (y & (size - 1)));
+            int32_t step = 0;
+            if (grid::ICell* const* slots = map->GetRowSlots(x, y, step)) {
+                count += CountMatterIn(slots, step, run, rows);
             }
-            c += run;
+            r += rows;
         }
+        c += run;
     }
     return count;
 }
@@ -153,12 +167,31 @@ void PressurePlateSystem::OnEnabledChanged(ZEF::Entity* /*entity*/, PressurePlat
     }
 }
 
+void PressurePlateSystem::WalkBuffer(ZEF::ComponentBuffer<PressurePlateComponent>* buffer)
+{
+    const int32_t frame = GetPhysicsContext().GetGameFrame();
+    // Slots read afresh each step, as the generic walk does: a message handler may add plates.
+    for (std::size_t slot = 0; slot < buffer->mComponents.size(); ++slot) {
+        if (buffer->mComponents[slot]) {
+            VisitSlot(buffer, slot, [this, frame](ZEF::Entity* entity, PressurePlateComponent* plate) {
+                if (frame >= plate->mNextFrame) {
+                    Check(entity, plate, frame);
+                }
+            });
+        }
+    }
+}
+
 void PressurePlateSystem::UpdateComponent(ZEF::Entity* entity, PressurePlateComponent* plate)
 {
     const int32_t frame = GetPhysicsContext().GetGameFrame();
-    if (frame < plate->mNextFrame) {
-        return;
+    if (frame >= plate->mNextFrame) {
+        Check(entity, plate, frame);
     }
+}
+
+void PressurePlateSystem::Check(ZEF::Entity* entity, PressurePlateComponent* plate, int32_t frame)
+{
     plate->mNextFrame = frame + CheckPeriod(plate);
     const kuvo::math::CVector2<float> position = entity->GetPosition();
     const kuvo::math::CVector2<float> min = position + plate->aabb_min;

@@ -228,6 +228,17 @@ public:
         }
         return chunk ? chunk->Slots() + Index(chunk, x, y) : nullptr;
     }
+    // GetRowSlots, with the step from a slot to the one below it: the rows below (x, y) down to the end of
+    // the chunk follow at that step, so a box inside one chunk costs one lookup.
+    grid::ICell* const* GetRowSlots(int32_t x, int32_t y, int32_t& row_step) const
+    {
+        GridChunk* chunk = WindowChunk(x, y);
+        if (!chunk) {
+            chunk = FindChunk(x, y);
+        }
+        row_step = chunk ? chunk->GetWidth() : 0;
+        return chunk ? chunk->Slots() + Index(chunk, x, y) : nullptr;
+    }
     // The info of (x, y) in a loaded chunk whose neighbour array is up to date, else null; the infos of
     // (x + 1, y) and on follow it up to the end of the chunk's row.
     const SlotInfo* GetRowInfos(int32_t x, int32_t y) const
