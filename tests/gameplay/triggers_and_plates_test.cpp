@@ -20,6 +20,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -217,6 +218,28 @@ TEST_F(PressurePlateTest, TheMatterCountReadsEachChunksRowsAcrossItsBottomEdge)
     for (const auto& c : cases) {
         EXPECT_EQ(CountPlateMatter({c.x0, c.y0}, {520.0f, c.y1}), c.count) << c.y0 << ".." << c.y1;
     }
+}
+
+// Cells put in place past the neighbour array (through a write slot, or straight into the chunk's
+// array) count as the cells they are, not as the array last knew their places.
+TEST_F(PressurePlateTest, TheMatterCountFollowsCellsWrittenPastTheNeighbourArray)
+{
+    GridChunkMap* map = mWorld->GetChunkMap();
+    grid::ICell* rock = mWorld->CreateCell(300, 300, Material("rock"), true);
+    grid::ICell* steam = mWorld->CreateCell(301, 300, Material("steam"), true);
+    ASSERT_TRUE(rock && steam && steam->IsGas());
+    // The one cell (x, 300).
+    const auto count_at = [](float x) { return CountPlateMatter({x, 301.0f}, {x + 0.5f, 301.0f}); };
+    ASSERT_EQ(count_at(300.0f), 1);
+    ASSERT_EQ(count_at(301.0f), 0);
+    *map->GetCellPtr(300, 300) = steam;
+    *map->GetCellPtr(301, 300) = rock;
+    EXPECT_EQ(count_at(300.0f), 0);
+    EXPECT_EQ(count_at(301.0f), 1);
+    grid::ICell** slots = map->FindChunk(300, 300)->GetData();
+    std::swap(slots[300 * 512 + 300], slots[300 * 512 + 301]);
+    EXPECT_EQ(count_at(300.0f), 1);
+    EXPECT_EQ(count_at(301.0f), 0);
 }
 
 TEST_F(PressurePlateTest, OnlyAnotherCreatureWithAHitBoxHoldsItDownAndLeavingLiftsIt)

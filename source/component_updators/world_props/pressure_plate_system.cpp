@@ -6,6 +6,8 @@
 #include "gameplay_utils/entity_actions.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell.h"
+#include "grid/cells/cell_data.h"
+#include "grid/core/grid_chunk_map.h"
 #include "grid/world/grid_world.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
@@ -22,13 +24,24 @@ int32_t CheckPeriod(const PressurePlateComponent* plate)
     return std::max(plate->check_every_x_frames, 1);
 }
 
-// The non-gas cells of rows of run slots each, step apart.
-int32_t CountMatterIn(grid::ICell* const* slots, int32_t step, int64_t run, int64_t rows)
+// Whether the slot holds a non-gas cell; its info tells without loading the cell unless it is unknown.
+bool HoldsMatter(grid::ICell* const& slot, const SlotInfo* info)
+{
+    const uint8_t kind = info ? info->kind : kSlotUnknown;
+    if (kind == kSlotUnknown) {
+        return slot && !slot->IsGas();
+    }
+    return kind != kSlotAir && kind != static_cast<uint8_t>(grid::kCellTypeGas);
+}
+
+// The non-gas cells of rows of run slots each, from the part's first slot on.
+int32_t CountMatterIn(const GridChunkMap::ChunkRows& part, int64_t run, int64_t rows)
 {
     int32_t count = 0;
-    for (int64_t k = 0; k < rows; ++k, slots += step) {
+    for (int64_t k = 0; k < rows; ++k) {
+        const int64_t row = k * part.row_step;
         for (int64_t i = 0; i < run; ++i) {
-            count += slots[i] && !slots[i]->IsGas() ? 1 : 0;
+            count += HoldsMatter(part.slots[row + i], part.infos ? part.infos + row + i : nullptr) ? 1 : 0;
         }
     }
     return count;
@@ -138,9 +151,9 @@ int32_t CountPlateMatter(const kuvo::math::CVector2<float>& min, const kuvo::mat
         for (int64_t r = row0; r < row1;) {
             const int32_t y = static_cast<int32_t>(r);
             const int64_t rows = std::min<int64_t>(row1 - r, size - (y & (size - 1)));
-            int32_t step = 0;
-            if (grid::ICell* const* slots = map->GetRowSlots(x, y, step)) {
-                count += CountMatterIn(slots, step, run, rows);
+            const GridChunkMap::ChunkRows part = map->GetChunkRows(x, y);
+            if (part.slots) {
+                count += CountMatterIn(part, run, rows);
             }
             r += rows;
         }
