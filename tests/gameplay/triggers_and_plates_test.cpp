@@ -20,6 +20,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -189,6 +190,56 @@ TEST_F(PressurePlateTest, TheMatterCountStopsAtTheLoadedChunksEdges)
     for (const auto& c : cases) {
         EXPECT_EQ(CountPlateMatter({c.x0, 11.0f}, {c.x1, 14.0f}), c.count) << c.x0 << ".." << c.x1;
     }
+}
+
+// A box across a chunk's bottom edge reads each chunk's rows from its own array; the columns right of
+// them lie in chunks that are not loaded. Two cells left empty, and cells just outside the box, show
+// a row or a column read from the wrong place.
+TEST_F(PressurePlateTest, TheMatterCountReadsEachChunksRowsAcrossItsBottomEdge)
+{
+    mWorld->GetChunkMap()->SetChunk(ChunkCoord(0, 1), new GridChunk(512, 512));
+    for (int32_t y = 508; y <= 516; ++y) {
+        for (int32_t x = 503; x <= 511; ++x) {
+            const bool hole = (x == 507 && y == 512) || (x == 506 && y == 510);
+            if (!hole) {
+                ASSERT_NE(mWorld->CreateCell(x, y, Material("rock"), true), nullptr) << x << "," << y;
+            }
+        }
+    }
+    const struct
+    {
+        float x0;
+        float y0;
+        float y1;
+        int32_t count;
+    } cases[] = {{505.0f, 510.0f, 515.0f, 7 * 6 - 2},
+                 {505.0f, 513.0f, 516.0f, 7 * 4 - 1},
+                 {505.0f, 509.0f, 512.0f, 7 * 4 - 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CountPlateMatter({c.x0, c.y0}, {520.0f, c.y1}), c.count) << c.y0 << ".." << c.y1;
+    }
+}
+
+// Cells put in place past the neighbour array (through a write slot, or straight into the chunk's
+// array) count as the cells they are, not as the array last knew their places.
+TEST_F(PressurePlateTest, TheMatterCountFollowsCellsWrittenPastTheNeighbourArray)
+{
+    GridChunkMap* map = mWorld->GetChunkMap();
+    grid::ICell* rock = mWorld->CreateCell(300, 300, Material("rock"), true);
+    grid::ICell* steam = mWorld->CreateCell(301, 300, Material("steam"), true);
+    ASSERT_TRUE(rock && steam && steam->IsGas());
+    // The one cell (x, 300).
+    const auto count_at = [](float x) { return CountPlateMatter({x, 301.0f}, {x + 0.5f, 301.0f}); };
+    ASSERT_EQ(count_at(300.0f), 1);
+    ASSERT_EQ(count_at(301.0f), 0);
+    *map->GetCellPtr(300, 300) = steam;
+    *map->GetCellPtr(301, 300) = rock;
+    EXPECT_EQ(count_at(300.0f), 0);
+    EXPECT_EQ(count_at(301.0f), 1);
+    grid::ICell** slots = map->FindChunk(300, 300)->GetData();
+    std::swap(slots[300 * 512 + 300], slots[300 * 512 + 301]);
+    EXPECT_EQ(count_at(300.0f), 1);
+    EXPECT_EQ(count_at(301.0f), 0);
 }
 
 TEST_F(PressurePlateTest, OnlyAnotherCreatureWithAHitBoxHoldsItDownAndLeavingLiftsIt)

@@ -6,6 +6,8 @@
 #include "gameplay_utils/entity_actions.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell.h"
+#include "grid/cells/cell_data.h"
+#include "grid/core/grid_chunk_map.h"
 #include "grid/world/grid_world.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
@@ -20,6 +22,29 @@ namespace {
 int32_t CheckPeriod(const PressurePlateComponent* plate)
 {
     return std::max(plate->check_every_x_frames, 1);
+}
+
+// Whether the slot holds a non-gas cell; its info tells without loading the cell unless it is unknown.
+bool HoldsMatter(grid::ICell* const& slot, const SlotInfo* info)
+{
+    const uint8_t kind = info ? info->kind : kSlotUnknown;
+    if (kind == kSlotUnknown) {
+        return slot && !slot->IsGas();
+    }
+    return kind != kSlotAir && kind != static_cast<uint8_t>(grid::kCellTypeGas);
+}
+
+// The non-gas cells of rows of run slots each, from the part's first slot on.
+int32_t CountMatterIn(const GridChunkMap::ChunkRows& part, int64_t run, int64_t rows)
+{
+    int32_t count = 0;
+    for (int64_t k = 0; k < rows; ++k) {
+        const int64_t row = k * part.row_step;
+        for (int64_t i = 0; i < run; ++i) {
+            count += HoldsMatter(part.slots[row + i], part.infos ? part.infos + row + i : nullptr) ? 1 : 0;
+        }
+    }
+    return count;
 }
 
 } // namespace
@@ -119,18 +144,20 @@ int32_t CountPlateMatter(const kuvo::math::CVector2<float>& min, const kuvo::mat
     const GridChunkMap* map = world->GetChunkMap();
     const int64_t size = map->GetChunkSize();
     int32_t count = 0;
-    for (int32_t r = row0; r < row1; ++r) {
-        // A row's run inside one chunk is one array: one chunk lookup per run, not per cell.
-        for (int64_t c = col0; c <= col1;) {
-            const int32_t x = static_cast<int32_t>(c);
-            const int64_t run = std::min<int64_t>(col1 - c + 1, size - (x & (size - 1)));
-            if (grid::ICell* const* slots = map->GetRowSlots(x, r)) {
-                for (int64_t i = 0; i < run; ++i) {
-                    count += slots[i] && !slots[i]->IsGas() ? 1 : 0;
-                }
+    // A box's part inside one chunk is rows of one array: one chunk lookup per part, not per row.
+    for (int64_t c = col0; c <= col1;) {
+        const int32_t x = static_cast<int32_t>(c);
+        const int64_t run = std::min<int64_t>(col1 - c + 1, size - (x & (size - 1)));
+        for (int64_t r = row0; r < row1;) {
+            const int32_t y = static_cast<int32_t>(r);
+            const int64_t rows = std::min<int64_t>(row1 - r, size - (y & (size - 1)));
+            const GridChunkMap::ChunkRows part = map->GetChunkRows(x, y);
+            if (part.slots) {
+                count += CountMatterIn(part, run, rows);
             }
-            c += run;
+            r += rows;
         }
+        c += run;
     }
     return count;
 }
@@ -153,12 +180,31 @@ void PressurePlateSystem::OnEnabledChanged(ZEF::Entity* /*entity*/, PressurePlat
     }
 }
 
+void PressurePlateSystem::WalkBuffer(ZEF::ComponentBuffer<PressurePlateComponent>* buffer)
+{
+    const int32_t frame = GetPhysicsContext().GetGameFrame();
+    // Slots read afresh each step, as the generic walk does: a message handler may add plates.
+    for (std::size_t slot = 0; slot < buffer->mComponents.size(); ++slot) {
+        if (buffer->mComponents[slot]) {
+            VisitSlot(buffer, slot, [this, frame](ZEF::Entity* entity, PressurePlateComponent* plate) {
+                if (frame >= plate->mNextFrame) {
+                    Check(entity, plate, frame);
+                }
+            });
+        }
+    }
+}
+
 void PressurePlateSystem::UpdateComponent(ZEF::Entity* entity, PressurePlateComponent* plate)
 {
     const int32_t frame = GetPhysicsContext().GetGameFrame();
-    if (frame < plate->mNextFrame) {
-        return;
+    if (frame >= plate->mNextFrame) {
+        Check(entity, plate, frame);
     }
+}
+
+void PressurePlateSystem::Check(ZEF::Entity* entity, PressurePlateComponent* plate, int32_t frame)
+{
     plate->mNextFrame = frame + CheckPeriod(plate);
     const kuvo::math::CVector2<float> position = entity->GetPosition();
     const kuvo::math::CVector2<float> min = position + plate->aabb_min;

@@ -26,11 +26,15 @@ public:
     void OnComponentRemovingFromEntity(ZEF::Entity* entity, PressurePlateComponent* plate) override;
     void OnEnabledChanged(ZEF::Entity* entity, PressurePlateComponent* plate) override;
     void UpdateComponent(ZEF::Entity* entity, PressurePlateComponent* plate);
+    // The serial walk (component_framework/component_updator.h calls it): the frame read once, and a plate
+    // not due passed by without a call.
+    void WalkBuffer(ZEF::ComponentBuffer<PressurePlateComponent>* buffer);
 
 protected:
     void PreLoop(ZEF::ComponentBuffer<PressurePlateComponent>* buffer) override;
 
 private:
+    void Check(ZEF::Entity* entity, PressurePlateComponent* plate, int32_t frame);
     bool HeldByCreature(ZEF::Entity* entity, const PressurePlateComponent* plate,
                         const kuvo::math::CVector2<float>& min, const kuvo::math::CVector2<float>& max);
     // The plates' boxes and the creatures' hit boxes, when stale or when the tag lists changed since.

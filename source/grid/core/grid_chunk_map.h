@@ -245,6 +245,27 @@ public:
         }
         return chunk ? chunk->Slots() + Index(chunk, x, y) : nullptr;
     }
+    // The slots of (x, y) and on as GetRowSlots gives them, their infos as GetRowInfos does, and the step
+    // from a slot or info to the one below it: the rows below (x, y) down to the end of the chunk follow
+    // at that step, so a box inside one chunk costs one lookup. No slots for a missing chunk.
+    struct ChunkRows
+    {
+        grid::ICell* const* slots = nullptr;
+        const SlotInfo* infos = nullptr;
+        int32_t row_step = 0;
+    };
+    ChunkRows GetChunkRows(int32_t x, int32_t y) const
+    {
+        GridChunk* chunk = WindowChunk(x, y);
+        if (!chunk) {
+            chunk = FindChunk(x, y);
+        }
+        if (!chunk) {
+            return {};
+        }
+        const int32_t at = Index(chunk, x, y);
+        return {chunk->Slots() + at, chunk->IsInfoStale() ? nullptr : chunk->Infos() + at, chunk->GetWidth()};
+    }
     // The info of (x, y) in a loaded chunk whose neighbour array is up to date, else null; the infos of
     // (x + 1, y) and on follow it up to the end of the chunk's row.
     const SlotInfo* GetRowInfos(int32_t x, int32_t y) const
