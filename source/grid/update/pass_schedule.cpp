@@ -3,7 +3,6 @@
 #include "utils/jobs/job_queue.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace grid {
 
@@ -14,22 +13,10 @@ constexpr int32_t kOrderedReach = 2;
 // The neighbour table covers the box of the planned areas; areas spread wider run pass after pass.
 constexpr int64_t kMaxGridCells = int64_t{1} << 20;
 
-// One step of a wait for areas that are running now: briefly spinning, then giving the core up.
-void Pause(int32_t spins)
-{
-    if (spins < 64) {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
-    } else {
-        std::this_thread::yield();
-    }
-}
-
 void WaitUntilSet(const std::atomic<uint8_t>& flag)
 {
     for (int32_t spins = 0; flag.load(std::memory_order_acquire) == 0; ++spins) {
-        Pause(spins);
+        jobs::SpinPause(spins);
     }
 }
 
@@ -214,7 +201,7 @@ void PassSchedule::RunEntry(int32_t i)
     const size_t entry = static_cast<size_t>(i);
     // Acquire pairs with the release of each ended neighbour: their cells are as they left them.
     for (int32_t spins = 0; mUnfinishedBefore[entry].load(std::memory_order_acquire) > 0; ++spins) {
-        Pause(spins);
+        jobs::SpinPause(spins);
     }
     mAreas[entry]->Update();
     mDone[entry].store(1, std::memory_order_release);

@@ -19,21 +19,37 @@ constexpr int kGameJobCapacity = 4096;
 JobQueue* gJobPool = nullptr;
 JobQueue* gSecondaryJobPool = nullptr;
 
+// Each report is one piece: jobs on other threads may log at the same moment.
+void RunLoggingThrows(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const std::exception& error) {
+        logger_error << std::string("Error! job threw: ") + error.what() + "\n";
+    } catch (...) {
+        logger_error << std::string("Error! job threw an unknown exception\n");
+    }
+}
+
 } // namespace
 
 namespace jobs {
 
 void RunJob(Job* job)
 {
-    // Each report is one piece: jobs on other threads may log at the same moment.
-    try {
-        job->mFunction();
-    } catch (const std::exception& error) {
-        logger_error << std::string("Error! job threw: ") + error.what() + "\n";
-    } catch (...) {
-        logger_error << std::string("Error! job threw an unknown exception\n");
-    }
+    RunLoggingThrows(job->mFunction);
     FinishJob(job);
+}
+
+void SpinPause(int spins)
+{
+    if (spins < 64) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    } else {
+        std::this_thread::yield();
+    }
 }
 
 void FinishJob(Job* job)
@@ -143,13 +159,7 @@ struct HelperGate
     {
         closed.store(true);
         for (int spins = 0; inside.load(std::memory_order_acquire) > 0; ++spins) {
-            if (spins < 64) {
-#if defined(__x86_64__) || defined(__i386__)
-                __builtin_ia32_pause();
-#endif
-            } else {
-                std::this_thread::yield();
-            }
+            jobs::SpinPause(spins);
         }
     }
 
@@ -182,13 +192,7 @@ void JobQueue::RunWithHelpers(int helpers, const std::function<void()>& work)
                 return;
             }
             // Logged as a queued job's would be; the gate opens for the calling thread either way.
-            try {
-                (*shared_work)();
-            } catch (const std::exception& error) {
-                logger_error << std::string("Error! job threw: ") + error.what() + "\n";
-            } catch (...) {
-                logger_error << std::string("Error! job threw an unknown exception\n");
-            }
+            RunLoggingThrows(*shared_work);
             gate->Leave();
         },
         helpers);

@@ -45,6 +45,10 @@ void RunJob(Job* job);
 // on up the chain of parents.
 void FinishJob(Job* job);
 
+// One step of a wait for work that is running now on other threads: a pause for the first 64 spins,
+// then the time slice given up.
+void SpinPause(int spins);
+
 } // namespace jobs
 
 class JobQueue
