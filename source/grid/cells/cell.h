@@ -37,6 +37,7 @@ class Sprite;
 namespace grid {
 
 class IGridWorld;
+class Neighbourhood;
 
 // The magic-creation frame of a cell never made by magic: long enough ago never to glow (frames).
 constexpr int32_t kNoMagicCreationFrame = -1000;
@@ -304,11 +305,12 @@ private:
     void FallAsSlime(IGridWorld* world, IntPoint& at, GridChunkMap* map, int32_t d);
     void CreepSideways(IGridWorld* world, IntPoint& at, GridChunkMap* map);
     // One row down to the left, else to the right, waking the cell above; false when both are taken.
-    bool SlideDiagonally(IGridWorld* world, IntPoint& at, GridChunkMap* map);
+    // `near` is the neighbourhood of `at` and follows the cell.
+    bool SlideDiagonally(IGridWorld* world, IntPoint& at, GridChunkMap* map, Neighbourhood& near);
     // Colours a powder or solid neighbour; Update has taken the roll that lets it happen now and then.
     void StainStep(IGridWorld* world, IntPoint& at, GridChunkMap* map);
-    // A move into (x, y) failed: an occupied target stops the fall.
-    void Blocked(IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y);
+    // A move into (at.x + dx, at.y + 1) failed: an occupied target stops the fall.
+    void Blocked(IGridWorld* world, GridChunkMap* map, const Neighbourhood& near, IntPoint at, int32_t dx);
 };
 
 class CGasCell final : public ICellBurnable

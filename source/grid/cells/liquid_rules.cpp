@@ -1,6 +1,7 @@
 #include "grid/cells/liquid_rules.h"
 
 #include "grid/cells/cell.h"
+#include "grid/cells/neighbourhood.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/core/hash_noise.h"
 #include "utils/math/color.h"
@@ -64,8 +65,8 @@ namespace {
 }
 
 // The world allows (x, y) and a cell of `own` may displace what is there.
-[[gnu::always_inline]] inline bool MovesInto(const CellData* own, IGridWorld* world, GridChunkMap* map, int32_t x,
-                                             int32_t y)
+[[gnu::always_inline]] inline bool MovesInto(const CellData* own, IGridWorld* world, GridChunkMap* map,
+                                             int32_t x, int32_t y)
 {
     return world->IsAccessibleFast(x, y) && DisplacesAt(own, world, map, x, y);
 }
@@ -91,15 +92,57 @@ namespace {
     }
 }
 
-// A liquid cell at (x, y), whose info is `info`, on its way down.
-[[gnu::always_inline]] inline bool IsFallingLiquidAt(GridChunkMap* chunk_map, SlotInfo info, int32_t x,
-                                                     int32_t y)
+// DisplacesAt, MovesInto and Wake of the neighbour (at.x + dx, at.y + dy), looked up through `near`.
+[[gnu::always_inline]] inline bool DisplacesNear(const CellData* own, IGridWorld* world, GridChunkMap* map,
+                                                 const Neighbourhood& near, IntPoint at, int32_t dx,
+                                                 int32_t dy)
+{
+    return DisplacesInfo(own, world, map, near.Info(map, at, dx, dy), at.x + dx, at.y + dy);
+}
+
+[[gnu::always_inline]] inline bool MovesIntoNear(const CellData* own, IGridWorld* world, GridChunkMap* map,
+                                                 const Neighbourhood& near, IntPoint at, int32_t dx,
+                                                 int32_t dy)
+{
+    return near.Accessible(world, at, dx, dy) && DisplacesNear(own, world, map, near, at, dx, dy);
+}
+
+[[gnu::always_inline]] inline void WakeNear(IGridWorld* world, GridChunkMap* chunk_map,
+                                            const Neighbourhood& near, IntPoint at, int32_t dx, int32_t dy)
+{
+    if (!near.Accessible(world, at, dx, dy)) {
+        return;
+    }
+    const int32_t kind = near.Info(chunk_map, at, dx, dy).kind;
+    if (kind == kSlotAir) {
+        return;
+    }
+    world->MarkDirtyFast(at.x + dx, at.y + dy, 1);
+    if (kind == kCellTypeLiquid) {
+        CLiquidCell* cell = static_cast<CLiquidCell*>(near.Cell(chunk_map, at, dx, dy));
+        cell->mSettleCounter = std::min<uint8_t>(cell->mSettleCounter, 45);
+    } else if (kind == kSlotUnknown) {
+        near.Cell(chunk_map, at, dx, dy)->WakeUp();
+    }
+}
+
+// The cell's move by (dx, dy), which `near` follows.
+[[gnu::always_inline]] inline void MoveNear(CLiquidCell& cell, IGridWorld* world, GridChunkMap* map,
+                                            Neighbourhood& near, IntPoint& at, int32_t dx, int32_t dy)
+{
+    cell.MoveLiquid(world, map, at, at.x + dx, at.y + dy);
+    near.Moved(at);
+}
+
+// A liquid cell under `at`, whose info is `info`, on its way down.
+[[gnu::always_inline]] inline bool IsFallingLiquidBelow(GridChunkMap* chunk_map, const Neighbourhood& near,
+                                                        SlotInfo info, IntPoint at)
 {
     const int32_t kind = info.kind;
     if (kind != kCellTypeLiquid && kind != kSlotUnknown) {
         return false;
     }
-    ICell* cell = CellAt(chunk_map, x, y);
+    ICell* cell = near.Cell(chunk_map, at, 0, 1);
     // Only liquid cells answer the liquid kind, so a cell the array names liquid needs no virtual call.
     const bool liquid = kind == kCellTypeLiquid ? cell != nullptr : cell && cell->IsLiquid();
     return liquid && static_cast<CLiquidCell*>(cell)->mVelocityY > 0.0f;
@@ -315,10 +358,10 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 }
 
 // Inline: nearly every update of a liquid or powder ends a move here, and only this file calls it.
-[[gnu::always_inline]] inline void CLiquidCell::Blocked(IGridWorld* world, GridChunkMap* map, int32_t x,
-                                                        int32_t y)
+[[gnu::always_inline]] inline void CLiquidCell::Blocked(IGridWorld* world, GridChunkMap* map,
+                                                        const Neighbourhood& near, IntPoint at, int32_t dx)
 {
-    if (world->IsAccessibleFast(x, y) && IsOccupied(map, x, y)) {
+    if (near.Accessible(world, at, dx, 1) && near.Info(map, at, dx, 1).kind != kSlotAir) {
         mVelocityY = 0.0f;
     }
 }
@@ -353,6 +396,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     // Nothing here changes the cell's material: read from the table once.
     const CellData* const material = mCellData;
     const float gravity_step = material->liquid_gravity * 0.25f;
+    Neighbourhood near(world, map, at);
     int32_t d = 0;
     bool fell = false;
     bool moved = false;
@@ -360,52 +404,52 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 
     // What is below, read once: until the cell moves, nothing here changes a slot. A place outside
     // the world's reach is not read (another area's worker may be writing it).
-    const bool below_open = world->IsAccessibleFast(at.x, at.y + 1);
-    const SlotInfo below = below_open ? map->GetInfo(at.x, at.y + 1) : SlotInfo{};
+    const bool below_open = near.Accessible(world, at, 0, 1);
+    const SlotInfo below = below_open ? near.Info(map, at, 0, 1) : SlotInfo{};
     if (below_open && DisplacesInfo(material, world, map, below, at.x, at.y + 1)) {
-        Wake(world, map, at.x, at.y - 1);
+        WakeNear(world, map, near, at, 0, -1);
         fell = true;
-        MoveLiquid(world, map, at, at.x, at.y + 1);
+        MoveNear(*this, world, map, near, at, 0, 1);
         mVelocityY += gravity_step;
         float c = mVelocityY - 1.0f;
         while (c > 0.0f) {
             if (DrawSevenBits(world) < 64) {
                 d = std::fabs(mVelocityX) >= 1.0f ? (mVelocityX >= 0.0f ? 1 : -1) : DrawFallDirection(world);
             }
-            if (!MovesInto(material, world, map, at.x + d, at.y + 1)) {
-                Blocked(world, map, at.x + d, at.y + 1);
+            if (!MovesIntoNear(material, world, map, near, at, d, 1)) {
+                Blocked(world, map, near, at, d);
                 break;
             }
-            MoveLiquid(world, map, at, at.x + d, at.y + 1);
+            MoveNear(*this, world, map, near, at, d, 1);
             c -= 2.0f;
         }
     } else if (below_open && below.kind != kSlotAir) {
         mVelocityY = 0.0f;
     }
 
-    if (!(fell ? world->IsAccessibleFast(at.x, at.y + 1) : below_open)) {
+    if (!(fell ? near.Accessible(world, at, 0, 1) : below_open)) {
         FinishLiquid(world, at, map, fell, moved, sideways_only);
         return;
     }
-    const SlotInfo under = fell ? map->GetInfo(at.x, at.y + 1) : below;
+    const SlotInfo under = fell ? near.Info(map, at, 0, 1) : below;
     if (!DisplacesInfo(material, world, map, under, at.x, at.y + 1) &&
-        !IsFallingLiquidAt(map, under, at.x, at.y + 1)) {
-        if (world->IsAccessibleFast(at.x + 1, at.y) && DisplacesAt(material, world, map, at.x + 1, at.y) &&
-            !DisplacesAt(material, world, map, at.x - 1, at.y)) {
-            Wake(world, map, at.x - 1, at.y);
+        !IsFallingLiquidBelow(map, near, under, at)) {
+        if (near.Accessible(world, at, 1, 0) && DisplacesNear(material, world, map, near, at, 1, 0) &&
+            !DisplacesNear(material, world, map, near, at, -1, 0)) {
+            WakeNear(world, map, near, at, -1, 0);
             mVelocityX += material->liquid_flow_speed;
             if (mVelocityX >= 1.0f) {
-                MoveLiquid(world, map, at, at.x + 1, at.y);
+                MoveNear(*this, world, map, near, at, 1, 0);
                 moved = true;
                 mVelocityX *= material->liquid_damping;
             }
-        } else if (world->IsAccessibleFast(at.x - 1, at.y) &&
-                   DisplacesAt(material, world, map, at.x - 1, at.y) &&
-                   !DisplacesAt(material, world, map, at.x + 1, at.y)) {
-            Wake(world, map, at.x + 1, at.y);
+        } else if (near.Accessible(world, at, -1, 0) &&
+                   DisplacesNear(material, world, map, near, at, -1, 0) &&
+                   !DisplacesNear(material, world, map, near, at, 1, 0)) {
+            WakeNear(world, map, near, at, 1, 0);
             mVelocityX -= material->liquid_flow_speed;
             if (mVelocityX <= -1.0f) {
-                MoveLiquid(world, map, at, at.x - 1, at.y);
+                MoveNear(*this, world, map, near, at, -1, 0);
                 moved = true;
                 mVelocityX *= material->liquid_damping;
             }
@@ -416,8 +460,8 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
         const int32_t s = mVelocityX >= 0.0f ? 1 : -1;
         const int32_t dx = mVelocityX > 0.0f ? 1 : -1;
         const int32_t x0 = at.x;
-        while (std::fabs(mVelocityX) >= 1.0f && MovesInto(material, world, map, at.x + dx, at.y)) {
-            MoveLiquid(world, map, at, at.x + dx, at.y);
+        while (std::fabs(mVelocityX) >= 1.0f && MovesIntoNear(material, world, map, near, at, dx, 0)) {
+            MoveNear(*this, world, map, near, at, dx, 0);
             moved = true;
             mVelocityX *= material->liquid_damping;
         }
@@ -430,15 +474,15 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     if (std::fabs(mVelocityX) < 1.0f && !fell && !moved && below_open &&
         !DisplacesInfo(material, world, map, below, at.x, at.y + 1)) {
         const int32_t dd = RandomRange(world->seed, 0, 1) == 1 ? -1 : 1;
-        if (MovesInto(material, world, map, at.x + dd, at.y + 1)) {
+        if (MovesIntoNear(material, world, map, near, at, dd, 1)) {
             mVelocityX = static_cast<float>(dd);
-            Wake(world, map, at.x - dd, at.y - 1);
-            MoveLiquid(world, map, at, at.x + dd, at.y + 1);
+            WakeNear(world, map, near, at, -dd, -1);
+            MoveNear(*this, world, map, near, at, dd, 1);
             fell = true;
-        } else if (MovesInto(material, world, map, at.x - dd, at.y + 1)) {
+        } else if (MovesIntoNear(material, world, map, near, at, -dd, 1)) {
             mVelocityX = static_cast<float>(-dd);
-            Wake(world, map, at.x + dd, at.y - 1);
-            MoveLiquid(world, map, at, at.x - dd, at.y + 1);
+            WakeNear(world, map, near, at, dd, -1);
+            MoveNear(*this, world, map, near, at, -dd, 1);
             fell = true;
         }
     }
@@ -448,12 +492,12 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 
 // Inline: powders try it on most updates, and only this file calls it.
 [[gnu::always_inline]] inline bool CLiquidCell::SlideDiagonally(IGridWorld* world, IntPoint& at,
-                                                                GridChunkMap* map)
+                                                                GridChunkMap* map, Neighbourhood& near)
 {
     for (const int32_t dx : {-1, 1}) {
-        if (MovesInto(mCellData, world, map, at.x + dx, at.y + 1)) {
-            Wake(world, map, at.x, at.y - 1);
-            MoveLiquid(world, map, at, at.x + dx, at.y + 1);
+        if (MovesIntoNear(mCellData, world, map, near, at, dx, 1)) {
+            WakeNear(world, map, near, at, 0, -1);
+            MoveNear(*this, world, map, near, at, dx, 1);
             mState = kLiquidFalling;
             return true;
         }
@@ -483,13 +527,14 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
         world->MarkDirtyFast(at.x, at.y, 1);
         return;
     }
-    if (MovesInto(material, world, map, at.x, at.y + 1)) {
-        Wake(world, map, at.x, at.y - 1);
-        MoveLiquid(world, map, at, at.x, at.y + 1);
+    Neighbourhood near(world, map, at);
+    if (MovesIntoNear(material, world, map, near, at, 0, 1)) {
+        WakeNear(world, map, near, at, 0, -1);
+        MoveNear(*this, world, map, near, at, 0, 1);
         if (mState != kLiquidFalling) {
             mVelocityY = 0.0f;
             mState = kLiquidFalling;
-            Blocked(world, map, at.x, at.y + 1);
+            Blocked(world, map, near, at, 0);
             return;
         }
         mVelocityY += material->liquid_gravity * 0.25f;
@@ -499,20 +544,20 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
             if (DrawSevenBits(world) < 64) {
                 d = DrawFallDirection(world);
             }
-            if (!MovesInto(material, world, map, at.x + d, at.y + 1)) {
-                Blocked(world, map, at.x + d, at.y + 1);
+            if (!MovesIntoNear(material, world, map, near, at, d, 1)) {
+                Blocked(world, map, near, at, d);
                 return;
             }
-            MoveLiquid(world, map, at, at.x + d, at.y + 1);
+            MoveNear(*this, world, map, near, at, d, 1);
             c -= 2.0f;
         }
         return;
     }
     if (material->liquid_viscosity < 100 && DrawPercent(world) < material->liquid_viscosity &&
-        SlideDiagonally(world, at, map)) {
+        SlideDiagonally(world, at, map, near)) {
         return;
     }
-    if (IsOccupied(map, at.x + 1, at.y) && IsOccupied(map, at.x - 1, at.y)) {
+    if (near.Info(map, at, 1, 0).kind != kSlotAir && near.Info(map, at, -1, 0).kind != kSlotAir) {
         mState = kLiquidResting;
     }
 }
@@ -597,7 +642,8 @@ void CLiquidCell::UpdateSlime(IGridWorld* world, IntPoint& at, GridChunkMap* map
     if (mCellData->liquid_viscosity < 100 && world->RandomPercent() < mCellData->liquid_viscosity) {
         return;
     }
-    if (!SlideDiagonally(world, at, map)) {
+    Neighbourhood near(world, map, at);
+    if (!SlideDiagonally(world, at, map, near)) {
         CreepSideways(world, at, map);
     }
 }

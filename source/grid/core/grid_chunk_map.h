@@ -277,6 +277,19 @@ public:
         return chunk && !chunk->IsInfoStale() ? chunk->Infos() + Index(chunk, x, y) : nullptr;
     }
 
+    // The home chunk (see mHomeX): its origin, span (0 without one), the shift from a row to the next and
+    // its arrays, for rules that index around a place they have found inside it.
+    struct HomeChunk
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+        uint32_t span = 0;
+        int32_t shift = 0;
+        grid::ICell** slots = nullptr;
+        SlotInfo* infos = nullptr;
+    };
+    HomeChunk GetHome() const { return {mHomeX, mHomeY, mHomeSpan, mWindowShift, mHomeSlots, mHomeInfos}; }
+
     bool mNoCreate = false;
     bool mNotOwner = false;
 

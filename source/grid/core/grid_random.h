@@ -7,9 +7,10 @@
 
 namespace grid {
 
-// The same steps over a bare state that is not part of a world object; each draws one step. Inline:
-// the cell rules draw several times per cell update.
-inline int32_t RandomStepSeed(uint32_t& seed)
+// The same steps over a bare state that is not part of a world object; each draws one step. Forced
+// inline: the cell rules draw several times per cell update, and the unity build's large units would
+// otherwise call it.
+[[gnu::always_inline]] inline int32_t RandomStepSeed(uint32_t& seed)
 {
     seed = seed * 214013u + 2531011u;
     return static_cast<int32_t>((seed >> 16) & 0x7FFFu);

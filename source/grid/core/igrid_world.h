@@ -127,6 +127,8 @@ public:
         }
         MarkDirty(x, y, wake);
     }
+    // The fixed box of IsAccessibleFast, null where IsAccessible decides.
+    const IntBox* GetReachBox() const { return mReachBox; }
     [[gnu::always_inline]] bool IsAccessibleFast(int32_t x, int32_t y)
     {
         if (const IntBox* r = mReachBox) {
