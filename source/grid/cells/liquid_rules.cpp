@@ -396,7 +396,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     // Nothing here changes the cell's material: read from the table once.
     const CellData* const material = mCellData;
     const float gravity_step = material->liquid_gravity * 0.25f;
-    Neighbourhood near(world, map, at);
+    Neighbourhood near(world, at);
     int32_t d = 0;
     bool fell = false;
     bool moved = false;
@@ -527,7 +527,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
         world->MarkDirtyFast(at.x, at.y, 1);
         return;
     }
-    Neighbourhood near(world, map, at);
+    Neighbourhood near(world, at);
     if (MovesIntoNear(material, world, map, near, at, 0, 1)) {
         WakeNear(world, map, near, at, 0, -1);
         MoveNear(*this, world, map, near, at, 0, 1);
@@ -642,7 +642,7 @@ void CLiquidCell::UpdateSlime(IGridWorld* world, IntPoint& at, GridChunkMap* map
     if (mCellData->liquid_viscosity < 100 && world->RandomPercent() < mCellData->liquid_viscosity) {
         return;
     }
-    Neighbourhood near(world, map, at);
+    Neighbourhood near(world, at);
     if (!SlideDiagonally(world, at, map, near)) {
         CreepSideways(world, at, map);
     }

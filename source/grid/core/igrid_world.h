@@ -21,6 +21,7 @@ class CellFactory;
 class ConfigExplosion;
 class GridChunkMap;
 class GridParticles;
+struct SlotInfo;
 
 namespace as {
 class Sprite;
@@ -42,6 +43,23 @@ struct IntRect
 };
 
 using IntBox = types::iaabb;
+
+// The places whose eight neighbours all lie inside both an update area's reach box and its map's home
+// chunk, with that chunk's origin, row step and arrays: the area sets them for its pass, and elsewhere
+// no place is inside (width 0). The cell rules' Neighbourhood reads them.
+struct InnerPlaces
+{
+    int32_t min_x = 0;
+    int32_t min_y = 0;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    int32_t home_x = 0;
+    int32_t home_y = 0;
+    int32_t shift = 0;
+    int32_t stride = 0;
+    ICell** slots = nullptr;
+    const SlotInfo* infos = nullptr;
+};
 
 class IGridWorld : public GridRandomUtility
 {
@@ -127,8 +145,7 @@ public:
         }
         MarkDirty(x, y, wake);
     }
-    // The fixed box of IsAccessibleFast, null where IsAccessible decides.
-    const IntBox* GetReachBox() const { return mReachBox; }
+    const InnerPlaces& GetInnerPlaces() const { return mInnerPlaces; }
     [[gnu::always_inline]] bool IsAccessibleFast(int32_t x, int32_t y)
     {
         if (const IntBox* r = mReachBox) {
@@ -164,6 +181,8 @@ protected:
     const IntBox* mReachBox = nullptr;
     // Set by a world whose MarkDirty only grows this box (the box is the world's own).
     IntBox* mDirtyBox = nullptr;
+    // Inside mReachBox, set over the same span as the material table.
+    InnerPlaces mInnerPlaces;
     // The registry's materials by index for KnownMaterial, set only while nothing can change the
     // registry (an area's pass).
     CellData* const* mMaterialTable = nullptr;

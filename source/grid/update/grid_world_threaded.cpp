@@ -2,6 +2,7 @@
 
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
+#include "grid/cells/neighbourhood.h"
 #include "grid/update/grid_area_map.h"
 #include "grid/update/terrain_tiles.h"
 #include "grid/world/grid_world.h"
@@ -272,6 +273,8 @@ void GridWorldThreaded::Update()
         mMaterialCount = static_cast<uint32_t>(factory->GetCellDataCount());
         mFactoryAtHand = factory;
     }
+    // The window holds the chunks under the working rectangle until the pass ends.
+    mInnerPlaces = Neighbourhood::PlacesOf(mWorkingRect, mChunkMap->GetHome());
     for (int32_t y = ye; y >= ys; --y) {
         if (full) {
             counted += UpdateRow<true>(y, xs, xe, ys, frame, terrain);
@@ -284,6 +287,7 @@ void GridWorldThreaded::Update()
     mMaterialTable = nullptr;
     mMaterialCount = 0;
     mFactoryAtHand = nullptr;
+    mInnerPlaces = {};
     mCellsUpdated += counted;
     mCellCount = mBiomeFlag ? 0 : std::max(mCellCount, counted);
     mChangedRect.min_x = std::min({mChangedRect.min_x, xs, mDirtyRect.min_x});
