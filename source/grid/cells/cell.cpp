@@ -3,6 +3,7 @@
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/cell_pool.h"
 #include "grid/cells/cell_side_values.h"
+#include "grid/cells/cell_swap.h"
 #include "grid/cells/material_graphics.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/core/hash_noise.h"
@@ -34,29 +35,13 @@ int32_t FrameOf(IGridWorld* world)
     return world ? world->GetFrameNum() : 0;
 }
 
-// The swap: the mover from `at` to (x, y), the occupant there to the mover's old place; `at` follows the
-// mover. A solid occupant keeps its place itself and cannot be moved so: the world takes it back.
+// The swap of the mover from `at` to (x, y) (SwapSlots), looking both places up.
 void SwapCells(ICell* mover, IGridWorld* world, GridChunkMap* chunk_map, IntPoint& at, int32_t x, int32_t y,
                int32_t wake)
 {
-    const IntPoint old_position = at;
-    // The two cells trade places and their neighbour infos with them.
     const CellSlotRef target = chunk_map->GetSlotRef(x, y);
-    const CellSlotRef source = chunk_map->GetSlotRef(old_position.x, old_position.y);
-    ICell* occupant = *target.slot;
-    const SlotInfo occupant_info = *target.info;
-    *target.info = *source.slot == mover ? *source.info : SlotInfoOf(mover);
-    *target.slot = mover;
-    *source.slot = occupant;
-    *source.info = occupant_info;
-    if (occupant && occupant->IsSolid()) {
-        const CellSlotRef left = chunk_map->GetSlotRef(old_position.x, old_position.y);
-        *left.slot = nullptr;
-        *left.info = SlotInfoOf(nullptr);
-        world->ReleaseDisplacedCell(occupant, old_position.x, old_position.y);
-    }
-    at = {x, y};
-    world->MarkDirtyFast(x, y, wake);
+    const CellSlotRef source = chunk_map->GetSlotRef(at.x, at.y);
+    SwapSlots(mover, world, target, source, at, x, y, wake);
 }
 
 } // namespace
@@ -304,11 +289,9 @@ void CLiquidCell::WakeUp()
 
 void CLiquidCell::MoveTo(IGridWorld* world, GridChunkMap* map, IntPoint& at, int32_t x, int32_t y)
 {
-    // The vegetation sprite follows its cell; moving it is the vegetation code's (not linked here).
-    SwapCells(this, world, map, at, x, y, IsSand() ? 0 : 1);
-    if (mSettleCounter != 0) {
-        --mSettleCounter;
-    }
+    const CellSlotRef target = map->GetSlotRef(x, y);
+    const CellSlotRef source = map->GetSlotRef(at.x, at.y);
+    MoveTo(world, at, x, y, target, source);
 }
 
 bool CLiquidCell::IsStatic()

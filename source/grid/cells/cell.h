@@ -28,6 +28,7 @@
 
 class GridChunkMap;
 struct CellReaction;
+struct CellSlotRef;
 class b2Body;
 
 namespace as {
@@ -247,6 +248,9 @@ public:
     // The swap from `at` to (x, y) (cell.cpp) in the world running the rules, whose map `map` is;
     // `at` follows the cell.
     void MoveTo(IGridWorld* world, GridChunkMap* map, IntPoint& at, int32_t x, int32_t y);
+    // MoveTo where the caller has the slot references of (x, y) and of `at` at hand (cell_swap.h).
+    void MoveTo(IGridWorld* world, IntPoint& at, int32_t x, int32_t y, CellSlotRef target,
+                CellSlotRef source);
     bool IsSand() { return mCellData->liquid_sand; }
     bool IsStatic();
     uint8_t GetSupport();
@@ -262,7 +266,11 @@ public:
     // CanDisplace of the cell at (x, y), asking the neighbour array first; `world` is World(), which
     // the rules read once per step.
     bool CanDisplaceAt(IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y);
+    // MoveTo and the move's sound.
     void MoveLiquid(IGridWorld* world, GridChunkMap* map, IntPoint& at, int32_t x, int32_t y);
+    // MoveLiquid where the caller has the slot references of (x, y) and of `at` at hand.
+    void MoveLiquid(IGridWorld* world, IntPoint& at, int32_t x, int32_t y, CellSlotRef target,
+                    CellSlotRef source);
     // The vegetation sprite grown on this powder cell (not owned; null without one), kept beside the
     // cells since few cells have one.
     as::Sprite* GetAttachedSprite();
@@ -310,7 +318,8 @@ private:
     // Colours a powder or solid neighbour; Update has taken the roll that lets it happen now and then.
     void StainStep(IGridWorld* world, IntPoint& at, GridChunkMap* map);
     // A move into (at.x + dx, at.y + 1) failed: an occupied target stops the fall.
-    void Blocked(IGridWorld* world, GridChunkMap* map, const Neighbourhood& near, IntPoint at, int32_t dx);
+    void Blocked(IGridWorld* world, GridChunkMap* map, const Neighbourhood& near, IntPoint at,
+                 int32_t dx);
 };
 
 class CGasCell final : public ICellBurnable

@@ -1,6 +1,7 @@
 #include "grid/cells/liquid_rules.h"
 
 #include "grid/cells/cell.h"
+#include "grid/cells/cell_swap.h"
 #include "grid/cells/neighbourhood.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/core/hash_noise.h"
@@ -130,7 +131,11 @@ namespace {
 [[gnu::always_inline]] inline void MoveNear(CLiquidCell& cell, IGridWorld* world, GridChunkMap* map,
                                             Neighbourhood& near, IntPoint& at, int32_t dx, int32_t dy)
 {
-    cell.MoveLiquid(world, map, at, at.x + dx, at.y + dy);
+    if (near.Inside()) {
+        cell.MoveLiquid(world, at, at.x + dx, at.y + dy, near.Ref(dx, dy), near.Ref(0, 0));
+    } else {
+        cell.MoveLiquid(world, map, at, at.x + dx, at.y + dy);
+    }
     near.Moved(at);
 }
 
@@ -279,7 +284,15 @@ bool CLiquidCell::CanDisplaceAt(IGridWorld* world, GridChunkMap* map, int32_t x,
 
 void CLiquidCell::MoveLiquid(IGridWorld* world, GridChunkMap* map, IntPoint& at, int32_t x, int32_t y)
 {
-    MoveTo(world, map, at, x, y);
+    const CellSlotRef target = map->GetSlotRef(x, y);
+    const CellSlotRef source = map->GetSlotRef(at.x, at.y);
+    MoveLiquid(world, at, x, y, target, source);
+}
+
+void CLiquidCell::MoveLiquid(IGridWorld* world, IntPoint& at, int32_t x, int32_t y, CellSlotRef target,
+                             CellSlotRef source)
+{
+    MoveTo(world, at, x, y, target, source);
     const MaterialSoundCategory category =
         IsSand() ? MaterialSoundCategory::Grain : MaterialSoundCategory::Liquid;
     world->mSoundSums.Add(category, static_cast<float>(x), static_cast<float>(y), mVelocityY);

@@ -66,6 +66,13 @@ public:
         const SlotInfo info = mPlaces.infos[i];
         return info.kind != kSlotUnknown ? info : SlotInfoOf(mPlaces.slots[i]);
     }
+    // Whether the nine places lie inside, and then the slot reference of a neighbour (GetSlotRef's).
+    bool Inside() const { return mInside; }
+    [[gnu::always_inline]] CellSlotRef Ref(int32_t dx, int32_t dy) const
+    {
+        const int32_t i = mIndex + dy * mPlaces.stride + dx;
+        return {mPlaces.slots + i, mPlaces.infos + i};
+    }
     [[gnu::always_inline]] ICell* Cell(const GridChunkMap* map, IntPoint at, int32_t dx, int32_t dy) const
     {
         return mInside ? mPlaces.slots[mIndex + dy * mPlaces.stride + dx]

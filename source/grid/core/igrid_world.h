@@ -58,7 +58,7 @@ struct InnerPlaces
     int32_t shift = 0;
     int32_t stride = 0;
     ICell** slots = nullptr;
-    const SlotInfo* infos = nullptr;
+    SlotInfo* infos = nullptr;
 };
 
 class IGridWorld : public GridRandomUtility

@@ -1,0 +1,43 @@
+#pragma once
+// The swap that every kind's move is made of.
+
+#include "grid/cells/cell.h"
+#include "grid/core/grid_chunk_map.h"
+
+namespace grid {
+
+// The mover from `at`, whose slot and info are `source`, to (x, y), whose slot and info are `target`;
+// the occupant there goes to the mover's old place, and `at` follows the mover. A solid occupant keeps
+// its place itself and cannot be moved so: the world takes it back. The two cells trade their
+// neighbour infos with them.
+[[gnu::always_inline]] inline void SwapSlots(ICell* mover, IGridWorld* world, CellSlotRef target,
+                                             CellSlotRef source, IntPoint& at, int32_t x, int32_t y,
+                                             int32_t wake)
+{
+    const IntPoint old_position = at;
+    ICell* occupant = *target.slot;
+    const SlotInfo occupant_info = *target.info;
+    *target.info = *source.slot == mover ? *source.info : SlotInfoOf(mover);
+    *target.slot = mover;
+    *source.slot = occupant;
+    *source.info = occupant_info;
+    if (occupant && occupant->IsSolid()) {
+        *source.slot = nullptr;
+        *source.info = SlotInfoOf(nullptr);
+        world->ReleaseDisplacedCell(occupant, old_position.x, old_position.y);
+    }
+    at = {x, y};
+    world->MarkDirtyFast(x, y, wake);
+}
+
+[[gnu::always_inline]] inline void CLiquidCell::MoveTo(IGridWorld* world, IntPoint& at, int32_t x, int32_t y,
+                                                       CellSlotRef target, CellSlotRef source)
+{
+    // The vegetation sprite follows its cell; moving it is the vegetation code's (not linked here).
+    SwapSlots(this, world, target, source, at, x, y, IsSand() ? 0 : 1);
+    if (mSettleCounter != 0) {
+        --mSettleCounter;
+    }
+}
+
+} // namespace grid
