@@ -137,10 +137,19 @@ public:
     [[gnu::always_inline]] void MarkDirtyFast(int32_t x, int32_t y, int32_t wake)
     {
         if (IntBox* box = mDirtyBox) {
-            box->min_x = x < box->min_x ? x : box->min_x;
-            box->min_y = y < box->min_y ? y : box->min_y;
-            box->max_x = x > box->max_x ? x : box->max_x;
-            box->max_y = y > box->max_y ? y : box->max_y;
+            // Nearly every mark falls inside the box already: a test each, and a store only where it grows.
+            if (x < box->min_x) {
+                box->min_x = x;
+            }
+            if (y < box->min_y) {
+                box->min_y = y;
+            }
+            if (x > box->max_x) {
+                box->max_x = x;
+            }
+            if (y > box->max_y) {
+                box->max_y = y;
+            }
             return;
         }
         MarkDirty(x, y, wake);
