@@ -147,7 +147,8 @@ int64_t MostCells(float w, float h)
 
 } // namespace
 
-PropShapeIndex::PropShapeIndex() : mReader(ZEF::AreaChanges::Get().AddReader()), mLog(&ZEF::AreaChanges::Get())
+PropShapeIndex::PropShapeIndex()
+    : mReader(ZEF::AreaChanges::Get().AddReader()), mLog(&ZEF::AreaChanges::Get())
 {
 }
 
@@ -420,14 +421,14 @@ Box PropShapeIndex::PointWatch(const kuvo::math::CVector2<float>& p, const Headi
             }
             const uint32_t bucket = Bucket(c, r);
             const bool own = dc == 0 && dr == 0;
-            const bool skip_back = grid && dc > 0;
-            const float back_edge = static_cast<float>(heading.x < 0 ? c + 1 : c) * kCellSize;
+            if (grid && dc > 0) {
+                KeepAhead(bucket, static_cast<float>(heading.x < 0 ? c + 1 : c) * kCellSize, p, heading,
+                          open);
+                continue;
+            }
             for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
                 const Entry& entry = mEntries[static_cast<std::size_t>(k)];
                 const Box& box = entry.box;
-                if (skip_back && (heading.x < 0 ? back_edge <= box.x1 : box.x0 < back_edge)) {
-                    continue;
-                }
                 if (!InsideClosed(box, p)) {
                     if (BoxesMeet(box, open)) {
                         KeepApart(open, p, box, heading);
@@ -552,6 +553,22 @@ inline void PropShapeIndex::KeepApart(Box& open, const kuvo::math::CVector2<floa
     }
 }
 
+// A cell ahead in the row, on the grid: a prop reaching back into the cell walked before was met there,
+// and every other one lies past the point's own cell the way it heads, so the point is outside it.
+inline void PropShapeIndex::KeepAhead(uint32_t bucket, float back_edge, const kuvo::math::CVector2<float>& p,
+                                      const Heading& heading, Box& open) const
+{
+    for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
+        const Box& box = mEntries[static_cast<std::size_t>(k)].box;
+        if (heading.x < 0 ? back_edge <= box.x1 : box.x0 < back_edge) {
+            continue;
+        }
+        if (BoxesMeet(box, open)) {
+            KeepApart(open, p, box, heading);
+        }
+    }
+}
+
 // Which way the position left the box it was armed with: -1, 0 or 1 along each axis.
 inline PropShapeIndex::Heading PropShapeIndex::HeadingOf(const Box& watch,
                                                          const kuvo::math::CVector2<float>& p)
@@ -624,8 +641,7 @@ void PropShapeIndex::Rematch(std::size_t entity)
     const bool everywhere = LookAt(entity, &mScratch);
     // Its place against the props it meets may have changed even where the props did not.
     if (mExtent == Extent::kPosition) {
-        UnkeepMoved(mOldSlots, i, was, was_alive, listed.box, listed.alive != 0);
-        UnkeepMoved(mScratch, i, was, was_alive, listed.box, listed.alive != 0);
+        UnkeepMoved(mOldSlots, mScratch, i, was, was_alive, listed.box, listed.alive != 0);
     } else {
         Unkeep(mOldSlots);
         Unkeep(mScratch);
@@ -672,7 +688,8 @@ inline int32_t PropShapeIndex::IndexOf(const ZEF::Entity* entity) const
     }
     const int32_t i = mIndexOfTable[table];
     const std::size_t at = static_cast<std::size_t>(i);
-    return i >= 0 && at < mEntities.size() && mEntities[at].entity == entity && mEntities[at].id == entity->mId
+    return i >= 0 && at < mEntities.size() && mEntities[at].entity == entity &&
+                   mEntities[at].id == entity->mId
                ? i
                : -1;
 }
@@ -942,26 +959,27 @@ void PropShapeIndex::Unkeep(const std::vector<int32_t>& slots)
     }
 }
 
-void PropShapeIndex::UnkeepMoved(const std::vector<int32_t>& slots, int32_t entity, const Box& was,
-                                 bool was_alive, const Box& now, bool now_alive)
+void PropShapeIndex::UnkeepMoved(const std::vector<int32_t>& met, const std::vector<int32_t>& meets,
+                                 int32_t entity, const Box& was, bool was_alive, const Box& now,
+                                 bool now_alive)
 {
     bool lapsed = false;
-    for (int32_t slot : slots) {
+    const auto look = [&](int32_t slot) {
         const std::size_t at = static_cast<std::size_t>(slot);
         if (at >= mSlotStamps.size()) {
-            continue;
+            return;
         }
         const Box& shape = mShapes[at];
         const bool came_in = now_alive && PointIn(now, shape);
         if ((was_alive && PointIn(was, shape)) == came_in) {
-            continue;
+            return;
         }
         bool changed = false;
         if (Refind(at, entity, came_in, changed)) {
             if (changed) {
                 mRefound.push_back(slot);
             }
-            continue;
+            return;
         }
         if (!lapsed) {
             lapsed = true;
@@ -969,5 +987,14 @@ void PropShapeIndex::UnkeepMoved(const std::vector<int32_t>& slots, int32_t enti
         }
         mSlotStamps[at] = mClock;
         mLapsed.push_back(slot);
+    };
+    for (int32_t slot : met) {
+        look(slot);
+    }
+    // A slot of both was looked at: a second look finds what the first left.
+    for (int32_t slot : meets) {
+        if (std::find(met.begin(), met.end(), slot) == met.end()) {
+            look(slot);
+        }
     }
 }
