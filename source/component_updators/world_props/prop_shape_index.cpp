@@ -367,8 +367,10 @@ bool PropShapeIndex::Matches(const Box& box, std::vector<int32_t>& slots) const
 // it (on their min edges or short of their max edges; on a max edge, on or beyond it), and to one edge of
 // each prop there that does not hold it: a prop that holds a point of those cells lies in one of their
 // buckets.
-Box PropShapeIndex::PointWatch(const kuvo::math::CVector2<float>& p, const Heading& heading,
-                               std::vector<int32_t>* held, bool& walked) const
+// Flattened: the calls it makes for each prop (keeping apart, appending what holds the point) are most of
+// its cost when made.
+[[gnu::flatten]] Box PropShapeIndex::PointWatch(const kuvo::math::CVector2<float>& p, const Heading& heading,
+                                                std::vector<int32_t>* held, bool& walked) const
 {
     if (!(std::fabs(p.x) < kMaxStillCoordinate && std::fabs(p.y) < kMaxStillCoordinate)) {
         return kNoWatch; // not finite, or too far out for exact cell edges
@@ -620,7 +622,12 @@ bool PropShapeIndex::SameMet(const Met& met, bool everywhere, const std::vector<
     if (met.count > kMetSlots || met.everywhere != everywhere || met.count != slots.size()) {
         return false;
     }
-    return std::equal(slots.begin(), slots.end(), met.slots);
+    for (std::size_t k = 0; k < slots.size(); ++k) {
+        if (slots[k] != met.slots[k]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Looks at a listed entity again; its matches change only when the props it meets do.
@@ -629,11 +636,12 @@ void PropShapeIndex::Rematch(std::size_t entity)
     const int32_t i = static_cast<int32_t>(entity);
     Listed& listed = mEntities[entity];
     const Met old = listed.met;
-    mOldSlots.clear();
+    // The slots kept in its record, read in place; more than those are found again from its box.
+    std::span<const int32_t> met(old.slots, std::min<std::size_t>(old.count, kMetSlots));
     if (old.count > kMetSlots) {
+        mOldSlots.clear();
         Matches(listed.box, mOldSlots);
-    } else {
-        mOldSlots.assign(old.slots, old.slots + old.count);
+        met = mOldSlots;
     }
     const Box was = listed.box;
     const bool was_alive = listed.alive != 0;
@@ -641,9 +649,9 @@ void PropShapeIndex::Rematch(std::size_t entity)
     const bool everywhere = LookAt(entity, &mScratch);
     // Its place against the props it meets may have changed even where the props did not.
     if (mExtent == Extent::kPosition) {
-        UnkeepMoved(mOldSlots, mScratch, i, was, was_alive, listed.box, listed.alive != 0);
+        UnkeepMoved(met, mScratch, i, was, was_alive, listed.box, listed.alive != 0);
     } else {
-        Unkeep(mOldSlots);
+        Unkeep(met);
         Unkeep(mScratch);
     }
     if (old.count <= kMetSlots && SameMet(old, everywhere, mScratch)) {
@@ -657,11 +665,11 @@ void PropShapeIndex::Rematch(std::size_t entity)
         }
     }
     // A slot met before and after, as often as before, keeps its entries: only the others change.
-    const auto times = [](const std::vector<int32_t>& slots, int32_t slot) {
+    const auto times = [](std::span<const int32_t> slots, int32_t slot) {
         return std::count(slots.begin(), slots.end(), slot);
     };
-    for (int32_t slot : mOldSlots) {
-        if (times(mOldSlots, slot) == times(mScratch, slot)) {
+    for (int32_t slot : met) {
+        if (times(met, slot) == times(mScratch, slot)) {
             continue;
         }
         std::vector<int32_t>& list = mSlotMatches[static_cast<std::size_t>(slot)];
@@ -672,7 +680,7 @@ void PropShapeIndex::Rematch(std::size_t entity)
         mEverywhere.insert(std::upper_bound(mEverywhere.begin(), mEverywhere.end(), i), i);
     }
     for (int32_t slot : mScratch) {
-        if (times(mOldSlots, slot) == times(mScratch, slot)) {
+        if (times(met, slot) == times(mScratch, slot)) {
             continue;
         }
         std::vector<int32_t>& list = mSlotMatches[static_cast<std::size_t>(slot)];
@@ -944,7 +952,7 @@ bool PropShapeIndex::Keep(int32_t slot, const Box& box, const ZEF::Entity* owner
     return true;
 }
 
-void PropShapeIndex::Unkeep(const std::vector<int32_t>& slots)
+void PropShapeIndex::Unkeep(std::span<const int32_t> slots)
 {
     if (slots.empty()) {
         return;
@@ -959,9 +967,8 @@ void PropShapeIndex::Unkeep(const std::vector<int32_t>& slots)
     }
 }
 
-void PropShapeIndex::UnkeepMoved(const std::vector<int32_t>& met, const std::vector<int32_t>& meets,
-                                 int32_t entity, const Box& was, bool was_alive, const Box& now,
-                                 bool now_alive)
+void PropShapeIndex::UnkeepMoved(std::span<const int32_t> met, std::span<const int32_t> meets, int32_t entity,
+                                 const Box& was, bool was_alive, const Box& now, bool now_alive)
 {
     bool lapsed = false;
     const auto look = [&](int32_t slot) {

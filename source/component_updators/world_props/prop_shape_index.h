@@ -26,6 +26,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace ZEF {
@@ -166,10 +167,10 @@ private:
     void ChangeShape(int32_t slot, const Box& box);
     bool Settled() const { return mLog->Added() == mLogAtRecording; }
     // The kept findings of the slots the entity meets, or met when last looked at, lapse.
-    void Unkeep(const std::vector<int32_t>& slots);
+    void Unkeep(std::span<const int32_t> slots);
     // Of the slots it met and meets, only those where a point's place (alive, and inside the box with its
     // max edges out) changed between its two looks, unless the slot's finding can be found again in place.
-    void UnkeepMoved(const std::vector<int32_t>& met, const std::vector<int32_t>& meets, int32_t entity,
+    void UnkeepMoved(std::span<const int32_t> met, std::span<const int32_t> meets, int32_t entity,
                      const Box& was, bool was_alive, const Box& now, bool now_alive);
     // The kept finding of the slot after the point of the listed entity came in (or went out of) the
     // prop's place, every other entity's place as kept: whether it still holds, found again; changed
