@@ -11,8 +11,8 @@
 // them when it grows past a bound (a reader that does not read for a while): a reader whose cursor lies
 // before the dropped ones is told so and looks at all its entities again. A destroyed entity's entries are
 // blanked. Systems that walk in parallel move entities from several threads: the log takes a lock, a
-// flag held for a few stores at most (a writer that finds it taken spins, then yields), which costs one
-// locked instruction where a mutex costs two calls and two.
+// flag held for a few stores at most (a writer that finds it taken spins, then yields): one locked
+// instruction an entry, where a mutex cost two calls and two locked instructions.
 
 #include <atomic>
 #include <cstdint>
