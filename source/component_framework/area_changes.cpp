@@ -98,7 +98,9 @@ void AreaChanges::Add(Entity* entity, Kind kind)
         mEntries.clear();
     }
     mEntries.push_back(Entry{entity, kind});
-    mAdded.fetch_add(1, std::memory_order_relaxed);
+    // Only a holder of the lock writes the count: a plain add, where an atomic one is a second locked
+    // instruction an entry.
+    mAdded.store(mAdded.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     CountEntry(*entity);
 }
 
