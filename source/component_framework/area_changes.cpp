@@ -4,6 +4,7 @@
 #include "component_framework/component_buffer.h"
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
+#include "utils/jobs/job_queue.h"
 
 #include <algorithm>
 #include <limits>
@@ -20,6 +21,16 @@ constexpr std::size_t kMaxEntries = 1u << 16;
 constexpr uint16_t kCountTop = std::numeric_limits<uint16_t>::max();
 
 } // namespace
+
+AreaChanges::Hold::Hold(std::atomic<bool>& locked) : mLocked(locked)
+{
+    // Read before each try: a waiting writer does not write the flag's line while another holds it.
+    for (int spins = 0; mLocked.exchange(true, std::memory_order_acquire);) {
+        while (mLocked.load(std::memory_order_relaxed)) {
+            jobs::SpinPause(spins++);
+        }
+    }
+}
 
 void AreaChanges::CountEntry(Entity& entity)
 {
@@ -40,7 +51,7 @@ AreaChanges& AreaChanges::Get()
 
 int32_t AreaChanges::AddReader()
 {
-    const std::lock_guard<std::mutex> hold(mLock);
+    const Hold hold(mLocked);
     const uint64_t end = mBase + mEntries.size();
     auto free = std::find(mCursors.begin(), mCursors.end(), kFreeReader);
     if (free != mCursors.end()) {
@@ -53,7 +64,7 @@ int32_t AreaChanges::AddReader()
 
 void AreaChanges::RemoveReader(int32_t reader)
 {
-    const std::lock_guard<std::mutex> hold(mLock);
+    const Hold hold(mLocked);
     if (reader >= 0 && static_cast<std::size_t>(reader) < mCursors.size()) {
         mCursors[static_cast<std::size_t>(reader)] = kFreeReader;
         Trim();
@@ -62,7 +73,7 @@ void AreaChanges::RemoveReader(int32_t reader)
 
 bool AreaChanges::Read(int32_t reader, std::vector<Entry>& out)
 {
-    const std::lock_guard<std::mutex> hold(mLock);
+    const Hold hold(mLocked);
     uint64_t& cursor = mCursors[static_cast<std::size_t>(reader)];
     const uint64_t end = mBase + mEntries.size();
     const bool whole = cursor >= mBase;
@@ -76,7 +87,7 @@ bool AreaChanges::Read(int32_t reader, std::vector<Entry>& out)
 
 void AreaChanges::Add(Entity* entity, Kind kind)
 {
-    const std::lock_guard<std::mutex> hold(mLock);
+    const Hold hold(mLocked);
     if (mEntries.size() >= kMaxEntries) {
         for (const Entry& entry : mEntries) {
             if (entry.entity) {
@@ -87,13 +98,15 @@ void AreaChanges::Add(Entity* entity, Kind kind)
         mEntries.clear();
     }
     mEntries.push_back(Entry{entity, kind});
-    mAdded.fetch_add(1, std::memory_order_relaxed);
+    // Only a holder of the lock writes the count: a plain add, where an atomic one is a second locked
+    // instruction an entry.
+    mAdded.store(mAdded.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     CountEntry(*entity);
 }
 
 void AreaChanges::Forget(Entity* entity)
 {
-    const std::lock_guard<std::mutex> hold(mLock);
+    const Hold hold(mLocked);
     for (Entry& entry : mEntries) {
         if (entry.entity == entity) {
             entry.entity = nullptr;

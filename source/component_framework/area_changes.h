@@ -6,15 +6,16 @@
 // reader's answer changing (Entity::ArmAreaWatch; several readers' boxes intersect). The entity's position
 // setters log it when the position leaves that box, and disarm it until a reader arms it again; a change
 // of what a reader sees that is not the position (its scale, a hit box added, removed, switched or
-// rewritten, its kill) is logged by Entity::NoteAreaChange for any entity ever armed. Every reader reads every entry
-// after its cursor. The log drops its entries when every reader has read them, and drops all of them
-// when it grows past a bound (a reader that does not read for a while): a reader whose cursor lies before
-// the dropped ones is told so and looks at all its entities again. A destroyed entity's entries are
-// blanked. Systems that walk in parallel move entities from several threads: the log takes a lock.
+// rewritten, its kill) is logged by Entity::NoteAreaChange for any entity ever armed. Every reader reads
+// every entry after its cursor. The log drops its entries when every reader has read them, and drops all of
+// them when it grows past a bound (a reader that does not read for a while): a reader whose cursor lies
+// before the dropped ones is told so and looks at all its entities again. A destroyed entity's entries are
+// blanked. Systems that walk in parallel move entities from several threads: the log takes a lock, a
+// flag held for a few stores at most (a writer that finds it taken spins, then yields): one locked
+// instruction an entry, where a mutex cost two calls and two locked instructions.
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 namespace ZEF {
@@ -57,7 +58,20 @@ private:
     static void CountEntry(Entity& entity);
     static void UncountEntry(Entity& entity);
 
-    std::mutex mLock;
+    // The lock for the scope of one call.
+    class Hold
+    {
+    public:
+        explicit Hold(std::atomic<bool>& locked);
+        ~Hold() { mLocked.store(false, std::memory_order_release); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        std::atomic<bool>& mLocked;
+    };
+
+    std::atomic<bool> mLocked{false};
     uint64_t mBase = 0; // the sequence number of mEntries[0]
     std::vector<Entry> mEntries;
     std::vector<uint64_t> mCursors; // per reader; UINT64_MAX for a free reader number

@@ -38,7 +38,9 @@ private:
     // Entries of the log naming this entity; at the top it stays there (the log is then searched when
     // the entity is destroyed).
     uint16_t mAreaLogged = 0;
-    float mWatch[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    // The armed box as x0, y0, -x1, -y1: the position is inside when each is below its coordinate (the
+    // last two negated), one comparison of four lanes. Negating is exact, so the test is the plain one.
+    float mWatch[4] = {0.0f, 0.0f, -0.0f, -0.0f};
     kuvo::math::CXForm<float> mTransform; // the position first
 
 public:
@@ -92,16 +94,18 @@ public:
     // out of them. Inline: a reader arms every entity it looks at again.
     void ArmAreaWatch(float x0, float y0, float x1, float y1)
     {
+        float far_x = -x1;
+        float far_y = -y1;
         if (mWatchArmed) {
             x0 = x0 < mWatch[0] ? mWatch[0] : x0;
             y0 = y0 < mWatch[1] ? mWatch[1] : y0;
-            x1 = mWatch[2] < x1 ? mWatch[2] : x1;
-            y1 = mWatch[3] < y1 ? mWatch[3] : y1;
+            far_x = far_x < mWatch[2] ? mWatch[2] : far_x;
+            far_y = far_y < mWatch[3] ? mWatch[3] : far_y;
         }
         mWatch[0] = x0;
         mWatch[1] = y0;
-        mWatch[2] = x1;
-        mWatch[3] = y1;
+        mWatch[2] = far_x;
+        mWatch[3] = far_y;
         mWatchArmed = true;
         mWatchedEver = true;
     }
@@ -124,12 +128,10 @@ private:
     {
 #if defined(__SSE__)
         const __m128 watch = _mm_loadu_ps(mWatch);
-        const __m128 at = _mm_setr_ps(p.x, p.y, p.x, p.y);
-        const int above = _mm_movemask_ps(_mm_cmplt_ps(watch, at)) & 0x3;
-        const int below = _mm_movemask_ps(_mm_cmplt_ps(at, watch)) & 0xC;
-        return (above | below) == 0xF;
+        const __m128 at = _mm_xor_ps(_mm_setr_ps(p.x, p.y, p.x, p.y), _mm_setr_ps(0.0f, 0.0f, -0.0f, -0.0f));
+        return _mm_movemask_ps(_mm_cmplt_ps(watch, at)) == 0xF;
 #else
-        return mWatch[0] < p.x && p.x < mWatch[2] && mWatch[1] < p.y && p.y < mWatch[3];
+        return mWatch[0] < p.x && -p.x > mWatch[2] && mWatch[1] < p.y && -p.y > mWatch[3];
 #endif
     }
     void LeaveAreaWatch();

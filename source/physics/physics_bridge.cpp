@@ -59,39 +59,78 @@ uint32_t NextWriteBackTurn()
 }
 
 // The slots of the chunk the last position fell in: a body's cells lie mostly in one chunk, so the
-// write-back looks a chunk up again only when a cell falls in another one. Lookups go through the map's
-// GetChunk, as SlotAt does.
+// write-back looks a chunk up again only when a cell falls in another one, and within it a slot's index
+// takes two subtractions, one test and one multiply. Lookups go through the map's GetChunk, as SlotAt
+// does.
 class ChunkCursor
 {
 public:
-    explicit ChunkCursor(GridChunkMap& map)
-        : mMap(map), mShift(map.GetStore()->shift), mMask(map.GetStore()->mask)
-    {
-    }
-    // The chunk holding (x, y) and the slot's index in it; null without a chunk there.
+    explicit ChunkCursor(GridChunkMap& map) : mMap(map), mShift(map.GetStore()->shift) {}
+    // The chunk holding (x, y) and the slot's index in it; null without a chunk there (the index then
+    // means nothing).
     GridChunk* At(int32_t x, int32_t y, int32_t& index)
     {
-        const int32_t cx = x >> mShift;
-        const int32_t cy = y >> mShift;
-        if (!mKnown || cx != mX || cy != mY) {
-            mChunk = mMap.GetChunk(x, y);
-            mX = cx;
-            mY = cy;
-            mKnown = true;
+        uint32_t dx = static_cast<uint32_t>(x) - mOriginX;
+        uint32_t dy = static_cast<uint32_t>(y) - mOriginY;
+        if ((dx | dy) >= mSpan) {
+            LookUp(x, y);
+            dx = static_cast<uint32_t>(x) - mOriginX;
+            dy = static_cast<uint32_t>(y) - mOriginY;
         }
-        index = mChunk ? (x & mMask) + (y & mMask) * mChunk->GetWidth() : 0;
+        index = static_cast<int32_t>(dx + dy * mWidth);
         return mChunk;
     }
     // After writes that may have gone anywhere (a cell's full placement).
-    void Forget() { mKnown = false; }
+    void Forget() { mSpan = 0; }
 
 private:
+    // The chunk of (x, y), known or not, covers the span from its origin on.
+    void LookUp(int32_t x, int32_t y)
+    {
+        mChunk = mMap.GetChunk(x, y);
+        const uint32_t outside = ~((1u << mShift) - 1u);
+        mOriginX = static_cast<uint32_t>(x) & outside;
+        mOriginY = static_cast<uint32_t>(y) & outside;
+        mSpan = 1u << mShift;
+        mWidth = mChunk ? static_cast<uint32_t>(mChunk->GetWidth()) : 0u;
+    }
+
     GridChunkMap& mMap;
     const int32_t mShift;
-    const int32_t mMask;
     GridChunk* mChunk = nullptr;
-    int32_t mX = 0;
-    int32_t mY = 0;
+    uint32_t mOriginX = 0;
+    uint32_t mOriginY = 0;
+    // 0 while nothing is known.
+    uint32_t mSpan = 0;
+    uint32_t mWidth = 0;
+};
+
+// What SlotInfoOf gives an empty slot.
+constexpr SlotInfo kAirSlotInfo{kSlotAir, kSlotNoMaterial};
+
+// SlotInfoOf of the cells one write-back moves, worked out again only when a cell's material or fire
+// differs from the last one's: a solid cell's info (its kind, and its material while it does not burn
+// and its material has no fast reaction) depends on nothing else, and a body's cells mostly share both.
+class SolidSlotInfos
+{
+public:
+    SlotInfo Of(CSolidCell& cell)
+    {
+        const CellData* material = cell.GetCellData();
+        const bool burning = static_cast<ICell&>(cell).IsOnFire();
+        if (!mKnown || material != mMaterial || burning != mBurning) {
+            mInfo = SlotInfoOf(&cell);
+            mMaterial = material;
+            mBurning = burning;
+            mKnown = true;
+        }
+        return mInfo;
+    }
+
+private:
+    SlotInfo mInfo;
+    const CellData* mMaterial = nullptr;
+    bool mBurning = false;
     bool mKnown = false;
 };
 
@@ -122,7 +161,8 @@ void PrefetchSlot(CSolidCell* cell, int32_t x, int32_t y, ChunkCursor& cursor)
 // there: the slot was empty or held one of the body's own cells still waiting for their turn, which
 // counts as lifted. Writes slot and info as the map's SetCell does. False (nothing changed): the cell
 // needs the full placement.
-bool MoveOwnCell(CSolidCell& cell, int32_t x, int32_t y, ChunkCursor& cursor, bool awaiting, uint32_t turn)
+bool MoveOwnCell(CSolidCell& cell, int32_t x, int32_t y, ChunkCursor& cursor, SolidSlotInfos& infos,
+                 bool awaiting, uint32_t turn)
 {
     int32_t i = 0;
     GridChunk* chunk = cursor.At(x, y, i);
@@ -146,7 +186,7 @@ bool MoveOwnCell(CSolidCell& cell, int32_t x, int32_t y, ChunkCursor& cursor, bo
         GridChunk* from = cursor.At(cell.mX, cell.mY, j);
         if (from && from->Slots()[j] == &cell) {
             from->Slots()[j] = nullptr;
-            from->Infos()[j] = SlotInfoOf(nullptr);
+            from->Infos()[j] = kAirSlotInfo;
         }
     }
     if (waiting) {
@@ -155,7 +195,7 @@ bool MoveOwnCell(CSolidCell& cell, int32_t x, int32_t y, ChunkCursor& cursor, bo
     cell.mX = x;
     cell.mY = y;
     chunk->Slots()[i] = &cell;
-    chunk->Infos()[i] = SlotInfoOf(&cell);
+    chunk->Infos()[i] = infos.Of(cell);
     cell.mInGrid = true;
     return true;
 }
@@ -405,6 +445,7 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
     for (size_t k = 0; k < std::min(count, kAimAhead); ++k) {
         prefetch(k);
     }
+    SolidSlotInfos infos;
     bool all_in = true;
     for (size_t k = 0; k < count; ++k) {
         if (k + kAimAhead < count) {
@@ -417,7 +458,7 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
         const bool stays = cell->mInGrid && cell->mX == x && cell->mY == y && Holds(cursor, *cell);
         cell->mPlacedTurn = mWriteBackTurn;
         if (!stays &&
-            (!mAim.Own(k) || !MoveOwnCell(*cell, x, y, cursor, mAwaitingPlacement, mWriteBackTurn))) {
+            (!mAim.Own(k) || !MoveOwnCell(*cell, x, y, cursor, infos, mAwaitingPlacement, mWriteBackTurn))) {
             RemoveSolidCellFromGrid(*cell, map, false);
             PlaceSolidCellInGrid(*cell, world, x, y, awaiting);
             cursor.Forget();
@@ -467,7 +508,8 @@ IntPoint AnchorWorldPosition(const CSolidCell& cell)
     if (!a.body) {
         return cell.GetPosition();
     }
-    const ExactCellPosition p = CellPositionAt(a.localX, a.localY, a.body->GetTransform(), GetBox2DConverts());
+    const ExactCellPosition p =
+        CellPositionAt(a.localX, a.localY, a.body->GetTransform(), GetBox2DConverts());
     return {p.x, p.y};
 }
 

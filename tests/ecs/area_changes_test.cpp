@@ -5,9 +5,11 @@
 #include "entity_fixture.h"
 #include "entity_probe_components.h"
 
+#include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -166,6 +168,43 @@ TEST_F(AreaChangesTest, ReadersShareTheLogAndALaggingReaderIsToldItLostEntries)
     EXPECT_EQ(left.size(), std::size_t{1} << 16);
     EXPECT_EQ(left.find_first_not_of('-'), std::string::npos);
     AreaChanges::Get().RemoveReader(lagging);
+}
+
+// Writers on several threads, as a parallel walk moves its entities, have each write that leaves the box
+// logged once, while a reader reads on.
+TEST_F(AreaChangesTest, WritesFromSeveralThreadsAreEachLoggedOnce)
+{
+    constexpr int kWriters = 4;
+    constexpr int kLeaves = 5000;
+    std::vector<Entity*> entities;
+    for (int i = 0; i < kWriters; ++i) {
+        entities.push_back(Armed());
+    }
+    std::atomic<int> running{kWriters};
+    std::vector<std::thread> writers;
+    for (Entity* entity : entities) {
+        writers.emplace_back([entity, &running] {
+            for (int i = 0; i < kLeaves; ++i) {
+                entity->SetPosition({10.0f, 10.0f}); // back inside, not armed: not logged
+                entity->ArmAreaWatch(0.0f, 0.0f, 20.0f, 20.0f);
+                entity->SetPosition({30.0f, 10.0f});
+            }
+            running.fetch_sub(1);
+        });
+    }
+    std::string kinds;
+    bool whole = true;
+    while (running.load() > 0) {
+        bool all = true;
+        kinds += Read(mReader, &all);
+        whole = whole && all;
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    kinds += Read(mReader);
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(kinds, std::string(std::size_t{kWriters} * kLeaves, 'm'));
 }
 
 } // namespace

@@ -388,7 +388,7 @@ TEST_F(CellBodiesTest, LoneCellsLeftByACutAreDeletedAndAnEmptyBodyIsReleased)
 // Every slot of the scene's chunk and every body cell, described so that two scenes built alike compare:
 // a body cell by its body's place in the list and its image position, a loose cell by its material and
 // its slot's place, and any slot whose neighbour-array entry tells another kind or material.
-std::vector<std::string> DescribeGrid(BodyScene& scene)
+std::vector<std::string> DescribeGrid(BodyScene& scene, const grid::IntPoint& chunk_at = {0, 0})
 {
     std::map<b2Body*, size_t> order;
     for (size_t i = 0; i < scene.bodies->GetBodies().size(); ++i) {
@@ -399,8 +399,8 @@ std::vector<std::string> DescribeGrid(BodyScene& scene)
                std::to_string(cell.mAnchor.imageY);
     };
     std::vector<std::string> out;
-    GridChunk* chunk = scene.world.GetChunkMap()->FindChunk(0, 0);
-    for (int32_t i = 0; i < chunk->GetSize(); ++i) {
+    GridChunk* chunk = scene.world.GetChunkMap()->FindChunk(chunk_at.x, chunk_at.y);
+    for (int32_t i = 0; chunk && i < chunk->GetSize(); ++i) {
         grid::ICell* cell = chunk->Get(i % chunk->GetWidth(), i / chunk->GetWidth());
         // The neighbour array must tell what the slot holds, as the map's writes keep it.
         const SlotInfo info = chunk->Infos()[i];
@@ -412,7 +412,7 @@ std::vector<std::string> DescribeGrid(BodyScene& scene)
         if (!cell) {
             continue;
         }
-        const grid::IntPoint at{i % chunk->GetWidth(), i / chunk->GetWidth()};
+        const grid::IntPoint at{chunk_at.x + i % chunk->GetWidth(), chunk_at.y + i / chunk->GetWidth()};
         const std::string what = cell->GetCellKind() == grid::kCellTypeSolid
                                      ? body_cell(*static_cast<CSolidCell*>(cell))
                                      : std::to_string(cell->GetMaterial()) + "@" + std::to_string(at.x) +
@@ -540,6 +540,59 @@ TEST_F(CellBodiesTest, TurningBodiesLeaveTheGridAsAFullLiftAndPlacementDoes)
         << "the planks pushed cells aside";
 }
 
+// Bodies across the borders of four chunks, one turning into settled sand, one drifting more than a
+// cell a step across a border, one drifting out of the loaded chunks: the write-back, which looks a
+// chunk up again only when a cell falls in another one, leaves every slot, body cell and queue as
+// lifting every cell first and placing them all again does.
+TEST_F(CellBodiesTest, BodiesCrossingChunkBordersLeaveTheGridAsAFullLiftAndPlacementDoes)
+{
+    const std::vector<grid::IntPoint> chunks{{0, 0}, {512, 0}, {0, 512}, {512, 512}, {1024, 512}};
+    BodyScene full;
+    for (BodyScene* s : {scene.get(), &full}) {
+        for (const ChunkCoord& c : {ChunkCoord(1, 0), ChunkCoord(0, 1), ChunkCoord(1, 1)}) {
+            s->world.GetChunkMap()->SetChunk(c, new GridChunk(512, 512));
+        }
+        s->bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
+        for (int32_t y = 516; y < 540; ++y) {
+            for (int32_t x = 500; x < 540; ++x) {
+                s->world.CreateCell(x, y, s->Id("sand"), true)->SetAge(60);
+            }
+        }
+        ASSERT_NE(s->Body(496, 490, 24, 20, "wood"), nullptr);
+        ASSERT_NE(s->Body(480, 300, 30, 6, "wood"), nullptr);
+        ASSERT_NE(s->Body(1000, 700, 12, 12, "wood"), nullptr);
+    }
+    for (int32_t step = 0; step <= 16; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        for (BodyScene* s : {scene.get(), &full}) {
+            const std::vector<b2Body*>& list = s->bodies->GetBodies();
+            if (step > 0) {
+                s->bodies->GetPhysicsWorld().SetTransform(
+                    list[0],
+                    list[0]->GetPosition() + b2Vec2(WorldToBox2DScale(0.7f), WorldToBox2DScale(0.9f)),
+                    0.04f * step);
+                s->bodies->GetPhysicsWorld().SetTransform(
+                    list[1], list[1]->GetPosition() + b2Vec2(WorldToBox2DScale(2.3f), 0.0f), 0.0f);
+                s->bodies->GetPhysicsWorld().SetTransform(
+                    list[2], list[2]->GetPosition() + b2Vec2(WorldToBox2DScale(1.7f), 0.0f), 0.0f);
+            }
+            if (s == &full) {
+                for (b2Body* body : list) {
+                    GetPhysicsBridge(body)->LiftCells(s->world);
+                }
+            }
+            SetFastRandSeed(7);
+            SetGlobalRandomSeed(12345.0);
+            s->bodies->WriteBackBodies();
+        }
+        for (const grid::IntPoint& at : chunks) {
+            ASSERT_EQ(DescribeGrid(*scene, at), DescribeGrid(full, at)) << at.x << ", " << at.y;
+        }
+    }
+    EXPECT_GT(Box2DToWorld(scene->bodies->GetBodies()[2]->GetPosition()).x + 12.0f, 1024.0f)
+        << "the last body must have reached past the loaded chunks";
+}
+
 // A body turning and drifting by small steps, each a new pose for one aim: after every step each cell's
 // world cell is where its exact position at the pose falls, and the slack the aim reports is no more
 // than the least distance of a cell from a cell border.
@@ -556,8 +609,9 @@ TEST_F(CellBodiesTest, SlowTurnsAndDriftsAimEveryCellWhereItsExactPositionFallsA
     ASSERT_NE(body, nullptr);
     const std::vector<CSolidCell*>& cells = GetPhysicsBridge(body)->mCells;
     const Box2DConverts& converts = GetBox2DConverts();
-    for (const Case& c : {Case{0.0017f, 0.0f, 0.0f}, Case{0.0017f, 0.008f, 0.0f},
-                          Case{-0.0005f, 0.003f, -0.004f}, Case{0.0f, 0.0083f, 0.0f}, Case{0.02f, 0.0f, 0.0f}}) {
+    for (const Case& c :
+         {Case{0.0017f, 0.0f, 0.0f}, Case{0.0017f, 0.008f, 0.0f}, Case{-0.0005f, 0.003f, -0.004f},
+          Case{0.0f, 0.0083f, 0.0f}, Case{0.02f, 0.0f, 0.0f}}) {
         SCOPED_TRACE(std::to_string(c.turn) + ", " + std::to_string(c.dx) + ", " + std::to_string(c.dy));
         grid::BodyCellAim aim;
         const b2Vec2 start = body->GetPosition();
@@ -729,11 +783,12 @@ TEST(CellBodyLooseCells, RainABodyComesToRestOnEndsWithinItsLifetimeWhileWaterWa
         scene.Fill(0, 300, 512, 12, "rock");
         scene.Fill(100, 299, 60, 1, material);
         // Its bottom row on the liquid's, put down at rest as a dropped plank settles.
-        b2Body* body = scene.bodies->CreatePhysicsBody(110, 292, Rect(40, 8), scene.Id("wood"), false, nullptr);
+        b2Body* body =
+            scene.bodies->CreatePhysicsBody(110, 292, Rect(40, 8), scene.Id("wood"), false, nullptr);
         ASSERT_NE(body, nullptr);
         scene.Frames(30);
-        const int32_t waiting =
-            static_cast<int32_t>(scene.world.mRetryRelease.size() + scene.world.mWeShouldJustReleaseThese.size());
+        const int32_t waiting = static_cast<int32_t>(scene.world.mRetryRelease.size() +
+                                                     scene.world.mWeShouldJustReleaseThese.size());
         ASSERT_GT(waiting, 30) << "the body's bottom row pushed the liquid under it aside";
         scene.Frames(570);
         EXPECT_LT(body->GetLinearVelocity().Length(), 0.05f) << "at rest over the cells";

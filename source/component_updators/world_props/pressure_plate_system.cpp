@@ -13,6 +13,7 @@
 #include "utils/random/random.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -24,14 +25,42 @@ int32_t CheckPeriod(const PressurePlateComponent* plate)
     return std::max(plate->check_every_x_frames, 1);
 }
 
-// Whether the slot holds a non-gas cell; its info tells without loading the cell unless it is unknown.
-bool HoldsMatter(grid::ICell* const& slot, const SlotInfo* info)
+bool HoldsMatter(const grid::ICell* slot)
 {
-    const uint8_t kind = info ? info->kind : kSlotUnknown;
-    if (kind == kSlotUnknown) {
-        return slot && !slot->IsGas();
+    return slot && !slot->IsGas();
+}
+
+// Per slot kind: 1 for matter (neither air nor gas), 1 << 32 for a kind its info does not know, else 0. A
+// row's sum holds both tallies, one table read a cell.
+constexpr std::array<uint64_t, 256> kKindTally = [] {
+    std::array<uint64_t, 256> tally{};
+    for (std::size_t kind = 0; kind < tally.size(); ++kind) {
+        const bool matter = kind != kSlotAir && kind != static_cast<std::size_t>(grid::kCellTypeGas);
+        tally[kind] = kind == kSlotUnknown ? uint64_t{1} << 32 : matter ? 1 : 0;
     }
-    return kind != kSlotAir && kind != static_cast<uint8_t>(grid::kCellTypeGas);
+    return tally;
+}();
+
+// The non-gas cells of one row of run slots: the infos tell without loading a cell unless they say it
+// is unknown, and those are loaded after the tally.
+int32_t CountMatterInRow(grid::ICell* const* slots, const SlotInfo* infos, int64_t run)
+{
+    if (!infos) {
+        int32_t count = 0;
+        for (int64_t i = 0; i < run; ++i) {
+            count += HoldsMatter(slots[i]) ? 1 : 0;
+        }
+        return count;
+    }
+    uint64_t tally = 0;
+    for (int64_t i = 0; i < run; ++i) {
+        tally += kKindTally[infos[i].kind];
+    }
+    int32_t count = static_cast<int32_t>(tally & 0xFFFFFFFFu);
+    for (int64_t i = 0; (tally >> 32) != 0 && i < run; ++i) {
+        count += infos[i].kind == kSlotUnknown && HoldsMatter(slots[i]) ? 1 : 0;
+    }
+    return count;
 }
 
 // The non-gas cells of rows of run slots each, from the part's first slot on.
@@ -40,9 +69,7 @@ int32_t CountMatterIn(const GridChunkMap::ChunkRows& part, int64_t run, int64_t 
     int32_t count = 0;
     for (int64_t k = 0; k < rows; ++k) {
         const int64_t row = k * part.row_step;
-        for (int64_t i = 0; i < run; ++i) {
-            count += HoldsMatter(part.slots[row + i], part.infos ? part.infos + row + i : nullptr) ? 1 : 0;
-        }
+        count += CountMatterInRow(part.slots + row, part.infos ? part.infos + row : nullptr, run);
     }
     return count;
 }

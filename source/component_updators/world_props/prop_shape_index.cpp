@@ -147,7 +147,8 @@ int64_t MostCells(float w, float h)
 
 } // namespace
 
-PropShapeIndex::PropShapeIndex() : mReader(ZEF::AreaChanges::Get().AddReader()), mLog(&ZEF::AreaChanges::Get())
+PropShapeIndex::PropShapeIndex()
+    : mReader(ZEF::AreaChanges::Get().AddReader()), mLog(&ZEF::AreaChanges::Get())
 {
 }
 
@@ -366,8 +367,10 @@ bool PropShapeIndex::Matches(const Box& box, std::vector<int32_t>& slots) const
 // it (on their min edges or short of their max edges; on a max edge, on or beyond it), and to one edge of
 // each prop there that does not hold it: a prop that holds a point of those cells lies in one of their
 // buckets.
-Box PropShapeIndex::PointWatch(const kuvo::math::CVector2<float>& p, const Heading& heading,
-                               std::vector<int32_t>* held, bool& walked) const
+// Flattened: the calls it makes for each prop (keeping apart, appending what holds the point) are most of
+// its cost when made.
+[[gnu::flatten]] Box PropShapeIndex::PointWatch(const kuvo::math::CVector2<float>& p, const Heading& heading,
+                                                std::vector<int32_t>* held, bool& walked) const
 {
     if (!(std::fabs(p.x) < kMaxStillCoordinate && std::fabs(p.y) < kMaxStillCoordinate)) {
         return kNoWatch; // not finite, or too far out for exact cell edges
@@ -420,14 +423,14 @@ Box PropShapeIndex::PointWatch(const kuvo::math::CVector2<float>& p, const Headi
             }
             const uint32_t bucket = Bucket(c, r);
             const bool own = dc == 0 && dr == 0;
-            const bool skip_back = grid && dc > 0;
-            const float back_edge = static_cast<float>(heading.x < 0 ? c + 1 : c) * kCellSize;
+            if (grid && dc > 0) {
+                KeepAhead(bucket, static_cast<float>(heading.x < 0 ? c + 1 : c) * kCellSize, p, heading,
+                          open);
+                continue;
+            }
             for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
                 const Entry& entry = mEntries[static_cast<std::size_t>(k)];
                 const Box& box = entry.box;
-                if (skip_back && (heading.x < 0 ? back_edge <= box.x1 : box.x0 < back_edge)) {
-                    continue;
-                }
                 if (!InsideClosed(box, p)) {
                     if (BoxesMeet(box, open)) {
                         KeepApart(open, p, box, heading);
@@ -552,6 +555,22 @@ inline void PropShapeIndex::KeepApart(Box& open, const kuvo::math::CVector2<floa
     }
 }
 
+// A cell ahead in the row, on the grid: a prop reaching back into the cell walked before was met there,
+// and every other one lies past the point's own cell the way it heads, so the point is outside it.
+inline void PropShapeIndex::KeepAhead(uint32_t bucket, float back_edge, const kuvo::math::CVector2<float>& p,
+                                      const Heading& heading, Box& open) const
+{
+    for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
+        const Box& box = mEntries[static_cast<std::size_t>(k)].box;
+        if (heading.x < 0 ? back_edge <= box.x1 : box.x0 < back_edge) {
+            continue;
+        }
+        if (BoxesMeet(box, open)) {
+            KeepApart(open, p, box, heading);
+        }
+    }
+}
+
 // Which way the position left the box it was armed with: -1, 0 or 1 along each axis.
 inline PropShapeIndex::Heading PropShapeIndex::HeadingOf(const Box& watch,
                                                          const kuvo::math::CVector2<float>& p)
@@ -603,7 +622,12 @@ bool PropShapeIndex::SameMet(const Met& met, bool everywhere, const std::vector<
     if (met.count > kMetSlots || met.everywhere != everywhere || met.count != slots.size()) {
         return false;
     }
-    return std::equal(slots.begin(), slots.end(), met.slots);
+    for (std::size_t k = 0; k < slots.size(); ++k) {
+        if (slots[k] != met.slots[k]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Looks at a listed entity again; its matches change only when the props it meets do.
@@ -612,11 +636,12 @@ void PropShapeIndex::Rematch(std::size_t entity)
     const int32_t i = static_cast<int32_t>(entity);
     Listed& listed = mEntities[entity];
     const Met old = listed.met;
-    mOldSlots.clear();
+    // The slots kept in its record, read in place; more than those are found again from its box.
+    std::span<const int32_t> met(old.slots, std::min<std::size_t>(old.count, kMetSlots));
     if (old.count > kMetSlots) {
+        mOldSlots.clear();
         Matches(listed.box, mOldSlots);
-    } else {
-        mOldSlots.assign(old.slots, old.slots + old.count);
+        met = mOldSlots;
     }
     const Box was = listed.box;
     const bool was_alive = listed.alive != 0;
@@ -624,10 +649,9 @@ void PropShapeIndex::Rematch(std::size_t entity)
     const bool everywhere = LookAt(entity, &mScratch);
     // Its place against the props it meets may have changed even where the props did not.
     if (mExtent == Extent::kPosition) {
-        UnkeepMoved(mOldSlots, i, was, was_alive, listed.box, listed.alive != 0);
-        UnkeepMoved(mScratch, i, was, was_alive, listed.box, listed.alive != 0);
+        UnkeepMoved(met, mScratch, i, was, was_alive, listed.box, listed.alive != 0);
     } else {
-        Unkeep(mOldSlots);
+        Unkeep(met);
         Unkeep(mScratch);
     }
     if (old.count <= kMetSlots && SameMet(old, everywhere, mScratch)) {
@@ -641,11 +665,11 @@ void PropShapeIndex::Rematch(std::size_t entity)
         }
     }
     // A slot met before and after, as often as before, keeps its entries: only the others change.
-    const auto times = [](const std::vector<int32_t>& slots, int32_t slot) {
+    const auto times = [](std::span<const int32_t> slots, int32_t slot) {
         return std::count(slots.begin(), slots.end(), slot);
     };
-    for (int32_t slot : mOldSlots) {
-        if (times(mOldSlots, slot) == times(mScratch, slot)) {
+    for (int32_t slot : met) {
+        if (times(met, slot) == times(mScratch, slot)) {
             continue;
         }
         std::vector<int32_t>& list = mSlotMatches[static_cast<std::size_t>(slot)];
@@ -656,7 +680,7 @@ void PropShapeIndex::Rematch(std::size_t entity)
         mEverywhere.insert(std::upper_bound(mEverywhere.begin(), mEverywhere.end(), i), i);
     }
     for (int32_t slot : mScratch) {
-        if (times(mOldSlots, slot) == times(mScratch, slot)) {
+        if (times(met, slot) == times(mScratch, slot)) {
             continue;
         }
         std::vector<int32_t>& list = mSlotMatches[static_cast<std::size_t>(slot)];
@@ -672,7 +696,8 @@ inline int32_t PropShapeIndex::IndexOf(const ZEF::Entity* entity) const
     }
     const int32_t i = mIndexOfTable[table];
     const std::size_t at = static_cast<std::size_t>(i);
-    return i >= 0 && at < mEntities.size() && mEntities[at].entity == entity && mEntities[at].id == entity->mId
+    return i >= 0 && at < mEntities.size() && mEntities[at].entity == entity &&
+                   mEntities[at].id == entity->mId
                ? i
                : -1;
 }
@@ -927,7 +952,7 @@ bool PropShapeIndex::Keep(int32_t slot, const Box& box, const ZEF::Entity* owner
     return true;
 }
 
-void PropShapeIndex::Unkeep(const std::vector<int32_t>& slots)
+void PropShapeIndex::Unkeep(std::span<const int32_t> slots)
 {
     if (slots.empty()) {
         return;
@@ -942,26 +967,26 @@ void PropShapeIndex::Unkeep(const std::vector<int32_t>& slots)
     }
 }
 
-void PropShapeIndex::UnkeepMoved(const std::vector<int32_t>& slots, int32_t entity, const Box& was,
-                                 bool was_alive, const Box& now, bool now_alive)
+void PropShapeIndex::UnkeepMoved(std::span<const int32_t> met, std::span<const int32_t> meets, int32_t entity,
+                                 const Box& was, bool was_alive, const Box& now, bool now_alive)
 {
     bool lapsed = false;
-    for (int32_t slot : slots) {
+    const auto look = [&](int32_t slot) {
         const std::size_t at = static_cast<std::size_t>(slot);
         if (at >= mSlotStamps.size()) {
-            continue;
+            return;
         }
         const Box& shape = mShapes[at];
         const bool came_in = now_alive && PointIn(now, shape);
         if ((was_alive && PointIn(was, shape)) == came_in) {
-            continue;
+            return;
         }
         bool changed = false;
         if (Refind(at, entity, came_in, changed)) {
             if (changed) {
                 mRefound.push_back(slot);
             }
-            continue;
+            return;
         }
         if (!lapsed) {
             lapsed = true;
@@ -969,5 +994,14 @@ void PropShapeIndex::UnkeepMoved(const std::vector<int32_t>& slots, int32_t enti
         }
         mSlotStamps[at] = mClock;
         mLapsed.push_back(slot);
+    };
+    for (int32_t slot : met) {
+        look(slot);
+    }
+    // A slot of both was looked at: a second look finds what the first left.
+    for (int32_t slot : meets) {
+        if (std::find(met.begin(), met.end(), slot) == met.end()) {
+            look(slot);
+        }
     }
 }

@@ -9,8 +9,8 @@
 // area log tells (component_framework/area_changes.h): each entity it looks at is armed with the open box
 // its position may move in without meeting another set of props (a point on a box's max edge may move
 // off that box unlogged: it stays among the box's candidates), and is logged when it leaves it or when
-// its scale or hit boxes change, or it is killed. A search then gives the entities whose box, as last looked at, meets
-// the prop's box (edges count), in the order of the tag's list, each once; the caller tests each
+// its scale or hit boxes change, or it is killed. A search then gives the entities whose box, as last looked
+// at, meets the prop's box (edges count), in the order of the tag's list, each once; the caller tests each
 // candidate's current state as a scan of the whole list would. An entity whose box is not finite or spans
 // more cells than a search walks is a candidate of every search, and a prop's box that is not finite or
 // that wide takes every entity that has a box. A prop whose box is not the one set at the recording (it
@@ -26,6 +26,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace ZEF {
@@ -166,11 +167,11 @@ private:
     void ChangeShape(int32_t slot, const Box& box);
     bool Settled() const { return mLog->Added() == mLogAtRecording; }
     // The kept findings of the slots the entity meets, or met when last looked at, lapse.
-    void Unkeep(const std::vector<int32_t>& slots);
-    // Of those, only the slots where a point's place (alive, and inside the box with its max edges out)
-    // changed between its two looks, unless the slot's finding can be found again in place.
-    void UnkeepMoved(const std::vector<int32_t>& slots, int32_t entity, const Box& was, bool was_alive,
-                     const Box& now, bool now_alive);
+    void Unkeep(std::span<const int32_t> slots);
+    // Of the slots it met and meets, only those where a point's place (alive, and inside the box with its
+    // max edges out) changed between its two looks, unless the slot's finding can be found again in place.
+    void UnkeepMoved(std::span<const int32_t> met, std::span<const int32_t> meets, int32_t entity,
+                     const Box& was, bool was_alive, const Box& now, bool now_alive);
     // The kept finding of the slot after the point of the listed entity came in (or went out of) the
     // prop's place, every other entity's place as kept: whether it still holds, found again; changed
     // tells whether another entity, or none, is found now.
@@ -215,6 +216,10 @@ private:
                  bool& walked) const;
     static void KeepApart(Box& open, const kuvo::math::CVector2<float>& p, const Box& box,
                           const Heading& heading);
+    // The props of a bucket of a cell ahead of the point's own in its row, on the grid, that begin in that
+    // cell, kept apart; back_edge is the cell's edge toward the point.
+    void KeepAhead(uint32_t bucket, float back_edge, const kuvo::math::CVector2<float>& p,
+                   const Heading& heading, Box& open) const;
     // Reads the entity's box now, arms its watch, and keeps both; with slots, also gives what Matches
     // gives for the box read.
     bool LookAt(std::size_t entity, std::vector<int32_t>* slots);
@@ -261,9 +266,9 @@ private:
     // [SECTION] The entities, by their place in the list
     Extent mExtent = Extent::kPosition;
     bool mRecorded = false;
-    uint64_t mVersion = 0;                          // the manager's tag-list version when recorded
-    const void* mHitboxes = nullptr;                // the manager's hit-box buffer when recorded
-    int32_t mReader = -1;                           // the area log's reader
+    uint64_t mVersion = 0;           // the manager's tag-list version when recorded
+    const void* mHitboxes = nullptr; // the manager's hit-box buffer when recorded
+    int32_t mReader = -1;            // the area log's reader
     // All that reading the log, looking again and searching need of one listed entity, in one cache line:
     // each entry the log names and each candidate a search tests is one line.
     struct alignas(64) Listed
