@@ -115,6 +115,21 @@ protected:
         scene.reset();
         LogCapture::TearDown();
     }
+    // One write-back of every body in both scenes, `full` lifting all its cells first, with the same
+    // seeds.
+    void WriteBackBoth(BodyScene& full)
+    {
+        for (BodyScene* s : {scene.get(), &full}) {
+            if (s == &full) {
+                for (b2Body* body : s->bodies->GetBodies()) {
+                    GetPhysicsBridge(body)->LiftCells(s->world);
+                }
+            }
+            SetFastRandSeed(7);
+            SetGlobalRandomSeed(12345.0);
+            s->bodies->WriteBackBodies();
+        }
+    }
     std::unique_ptr<BodyScene> scene;
 };
 
@@ -525,15 +540,8 @@ TEST_F(CellBodiesTest, TurningBodiesLeaveTheGridAsAFullLiftAndPlacementDoes)
                 s->bodies->GetPhysicsWorld().SetTransform(
                     list[2], list[2]->GetPosition() + b2Vec2(0.0f, WorldToBox2DScale(1.6f)), 0.0f);
             }
-            if (s == &full) {
-                for (b2Body* body : list) {
-                    GetPhysicsBridge(body)->LiftCells(s->world);
-                }
-            }
-            SetFastRandSeed(7);
-            SetGlobalRandomSeed(12345.0);
-            s->bodies->WriteBackBodies();
         }
+        WriteBackBoth(full);
         ASSERT_EQ(DescribeGrid(*scene), DescribeGrid(full));
     }
     EXPECT_GT(scene->world.mRetryRelease.size() + scene->world.GetGridParticles()->mParticles.size(), 0u)
@@ -576,15 +584,8 @@ TEST_F(CellBodiesTest, BodiesCrossingChunkBordersLeaveTheGridAsAFullLiftAndPlace
                 s->bodies->GetPhysicsWorld().SetTransform(
                     list[2], list[2]->GetPosition() + b2Vec2(WorldToBox2DScale(1.7f), 0.0f), 0.0f);
             }
-            if (s == &full) {
-                for (b2Body* body : list) {
-                    GetPhysicsBridge(body)->LiftCells(s->world);
-                }
-            }
-            SetFastRandSeed(7);
-            SetGlobalRandomSeed(12345.0);
-            s->bodies->WriteBackBodies();
         }
+        WriteBackBoth(full);
         for (const grid::IntPoint& at : chunks) {
             ASSERT_EQ(DescribeGrid(*scene, at), DescribeGrid(full, at)) << at.x << ", " << at.y;
         }
