@@ -48,7 +48,7 @@ TEST_F(NeighbourhoodTest, AnswersAsTheWorldAndTheMapAcrossChunkAndReachEdges)
                              sFactory->GetType("steam"), sFactory->GetType("fire")};
     for (int32_t y = -3; y < 24; ++y) {
         for (int32_t x = -3; x < 24; ++x) {
-            const int32_t pick = (x * 7 + y * 13) % 5;
+            const int32_t pick = ((x * 7 + y * 13) % 5 + 5) % 5; // places left of and above 0 too
             if (pick == 4) {
                 continue;
             }
