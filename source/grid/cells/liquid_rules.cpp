@@ -72,25 +72,32 @@ namespace {
     return world->IsAccessibleFast(x, y) && DisplacesAt(own, world, map, x, y);
 }
 
-// WakeCellAt, inlined into the rules.
-[[gnu::always_inline]] inline void Wake(IGridWorld* world, GridChunkMap* chunk_map, int32_t x, int32_t y)
+// WakeCellAt of the accessible place (x, y), whose info's kind is `kind`; `cell_at` loads its cell.
+// Only liquid cells have anything to wake; the neighbour array spares loading the others.
+template <typename CellAtPlace>
+[[gnu::always_inline]] inline void WakeKind(IGridWorld* world, int32_t x, int32_t y, int32_t kind,
+                                            CellAtPlace cell_at)
 {
-    if (!world->IsAccessibleFast(x, y)) {
-        return;
-    }
-    // Only liquid cells have anything to wake; the neighbour array spares loading the others.
-    const int32_t kind = chunk_map->GetInfo(x, y).kind;
     if (kind == kSlotAir) {
         return;
     }
     world->MarkDirtyFast(x, y, 1);
     if (kind == kCellTypeLiquid) {
         // Only liquid cells answer the liquid kind; this is CLiquidCell::WakeUp.
-        CLiquidCell* cell = static_cast<CLiquidCell*>(CellAt(chunk_map, x, y));
+        CLiquidCell* cell = static_cast<CLiquidCell*>(cell_at());
         cell->mSettleCounter = std::min<uint8_t>(cell->mSettleCounter, 45);
     } else if (kind == kSlotUnknown) {
-        CellAt(chunk_map, x, y)->WakeUp();
+        cell_at()->WakeUp();
     }
+}
+
+// WakeCellAt, inlined into the rules.
+[[gnu::always_inline]] inline void Wake(IGridWorld* world, GridChunkMap* chunk_map, int32_t x, int32_t y)
+{
+    if (!world->IsAccessibleFast(x, y)) {
+        return;
+    }
+    WakeKind(world, x, y, chunk_map->GetInfo(x, y).kind, [&] { return CellAt(chunk_map, x, y); });
 }
 
 // DisplacesAt, MovesInto and Wake of the neighbour (at.x + dx, at.y + dy), looked up through `near`.
@@ -114,17 +121,8 @@ namespace {
     if (!near.Accessible(world, at, dx, dy)) {
         return;
     }
-    const int32_t kind = near.Info(chunk_map, at, dx, dy).kind;
-    if (kind == kSlotAir) {
-        return;
-    }
-    world->MarkDirtyFast(at.x + dx, at.y + dy, 1);
-    if (kind == kCellTypeLiquid) {
-        CLiquidCell* cell = static_cast<CLiquidCell*>(near.Cell(chunk_map, at, dx, dy));
-        cell->mSettleCounter = std::min<uint8_t>(cell->mSettleCounter, 45);
-    } else if (kind == kSlotUnknown) {
-        near.Cell(chunk_map, at, dx, dy)->WakeUp();
-    }
+    WakeKind(world, at.x + dx, at.y + dy, near.Info(chunk_map, at, dx, dy).kind,
+             [&] { return near.Cell(chunk_map, at, dx, dy); });
 }
 
 // The cell's move by (dx, dy), which `near` follows.
