@@ -17,18 +17,29 @@
 
 namespace {
 
-// Writes pixels given in cell colour form (red lowest, alpha top) as a PNG in the working folder, where
-// the images' file system reads; the name is relative, as the game names its images.
-std::string WritePng(const std::string& name, int width, int height, const std::vector<uint32_t>& pixels)
+// Pixels given in cell colour form (red lowest, alpha top), written as a PNG in the working folder, where
+// the images' file system reads (the name is relative, as the game names its images), and removed when
+// the test is done with it.
+class ScopedPng
 {
-    const std::vector<uint8_t> png =
-        zoru::EncodePng(width, height, 4, reinterpret_cast<const uint8_t*>(pixels.data()), width * 4);
-    const std::string path = "tolvek_grid_" + name + "_" + std::to_string(::getpid()) + ".png";
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    std::fwrite(png.data(), 1, png.size(), file);
-    std::fclose(file);
-    return path;
-}
+public:
+    ScopedPng(const std::string& name, int width, int height, const std::vector<uint32_t>& pixels)
+        : path_("tolvek_grid_" + name + "_" + std::to_string(::getpid()) + ".png")
+    {
+        const std::vector<uint8_t> png =
+            zoru::EncodePng(width, height, 4, reinterpret_cast<const uint8_t*>(pixels.data()), width * 4);
+        std::FILE* file = std::fopen(path_.c_str(), "wb");
+        std::fwrite(png.data(), 1, png.size(), file);
+        std::fclose(file);
+    }
+    ~ScopedPng() { std::filesystem::remove(path_); }
+    ScopedPng(const ScopedPng&) = delete;
+    ScopedPng& operator=(const ScopedPng&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 grid::IntMap MapOf(int width, int height, const std::vector<int32_t>& values)
 {
@@ -48,10 +59,10 @@ using ColorTableTest = LogCapture;
 // or climbing out with "..", is refused even when the file is there; a name inside it loads.
 TEST_F(ColorTableTest, MaterialTexturesOutsideTheGameFolderAreRefused)
 {
-    const std::string inside = WritePng("texture_inside", 1, 1, {0xFF112233});
+    const ScopedPng inside("texture_inside", 1, 1, {0xFF112233});
     const std::filesystem::path outside_file =
         std::filesystem::temp_directory_path() / ("tolvek_outside_" + std::to_string(::getpid()) + ".png");
-    std::filesystem::copy_file(inside, outside_file, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(inside.Path(), outside_file, std::filesystem::copy_options::overwrite_existing);
     const std::string outside = outside_file.string();
     std::string climbing = "..";
     for (const auto& part : std::filesystem::current_path()) {
@@ -67,7 +78,7 @@ TEST_F(ColorTableTest, MaterialTexturesOutsideTheGameFolderAreRefused)
         std::string name;
         bool loads;
     } cases[] = {
-        {inside, true},
+        {inside.Path(), true},
         {outside, false},
         {climbing, false},
         {"data/../" + climbing, false},
@@ -83,13 +94,12 @@ TEST_F(ColorTableTest, MaterialTexturesOutsideTheGameFolderAreRefused)
     }
     grid::SetMaterialsLoaded(was_loaded);
     std::filesystem::remove(outside_file);
-    std::filesystem::remove(inside);
 }
 
 TEST_F(ColorTableTest, SampleClampsHitsStoredPixelsAndBlendsBetween)
 {
-    const std::string four = WritePng("table4", 4, 1, {0xFF000010, 0xFF000020, 0x80000030, 0xFF000040});
-    const std::string three = WritePng("table3", 3, 1, {0xFF000000, 0x20001000, 0x40003000});
+    const ScopedPng four("table4", 4, 1, {0xFF000010, 0xFF000020, 0x80000030, 0xFF000040});
+    const ScopedPng three("table3", 3, 1, {0xFF000000, 0x20001000, 0x40003000});
     grid::ColorTable table4;
     grid::ColorTable table3;
     struct Case
@@ -100,17 +110,17 @@ TEST_F(ColorTableTest, SampleClampsHitsStoredPixelsAndBlendsBetween)
         uint32_t expected;
     };
     const Case cases[] = {
-        {&table4, &four, 0.0f, 0xFF000010},
-        {&table4, &four, -2.0f, 0xFF000010},
-        {&table4, &four, 1.0f, 0xFF000040},
-        {&table4, &four, 0.5f, 0x80000030}, // stored alpha kept
+        {&table4, &four.Path(), 0.0f, 0xFF000010},
+        {&table4, &four.Path(), -2.0f, 0xFF000010},
+        {&table4, &four.Path(), 1.0f, 0xFF000040},
+        {&table4, &four.Path(), 0.5f, 0x80000030}, // stored alpha kept
     };
     for (const Case& c : cases) {
         EXPECT_EQ(grid::SampleColorTable(c.t, *c.table, *c.file, 0), c.expected) << c.t;
     }
     // Halfway between pixels 1 and 2 (green 0x10 and 0x30) with alpha forced; the float channels are
     // truncated back to bytes, so the middle may come out one below.
-    const uint32_t mid = grid::SampleColorTable(0.5f, table3, three, 0);
+    const uint32_t mid = grid::SampleColorTable(0.5f, table3, three.Path(), 0);
     EXPECT_EQ(mid & 0xFFFF00FFu, 0xFF000000u);
     EXPECT_NEAR(static_cast<int>((mid >> 8) & 0xFF), 0x20, 1);
     EXPECT_EQ(table4.GetWidth(), 4) << "loaded once, on first use";
@@ -139,13 +149,13 @@ TEST_F(ColorTableTest, MissingLavaTableGivesZeroAndReportsEveryCall)
 TEST(ImageMap, MapFromImageGivesCellColoursOrMappedValues)
 {
     // red, black, green with alpha 0x40, blue
-    const std::string file = WritePng("map", 2, 2, {0xFF0000FF, 0xFF000000, 0x4000FF00, 0xFFFF0000});
-    EXPECT_EQ(grid::GenerateMapFromImage(file).GetWidth(), 2);
-    const grid::IntMap plain = grid::GenerateMapFromImage(file);
+    const ScopedPng file("map", 2, 2, {0xFF0000FF, 0xFF000000, 0x4000FF00, 0xFFFF0000});
+    EXPECT_EQ(grid::GenerateMapFromImage(file.Path()).GetWidth(), 2);
+    const grid::IntMap plain = grid::GenerateMapFromImage(file.Path());
     EXPECT_EQ(std::vector<int32_t>(plain.GetData(), plain.GetData() + 4),
               std::vector<int32_t>({0x0000FF, 0, 0x00FF00, 0xFF0000}));
     const std::map<uint32_t, int32_t> colors{{0x0000FF, 7}, {0x000000, 9}};
-    const grid::IntMap mapped = grid::GenerateMapFromImage(file, &colors);
+    const grid::IntMap mapped = grid::GenerateMapFromImage(file.Path(), &colors);
     EXPECT_EQ(std::vector<int32_t>(mapped.GetData(), mapped.GetData() + 4),
               std::vector<int32_t>({7, 0, 0, 0}));
     EXPECT_EQ(grid::GenerateMapFromImage("no/such/file.png").GetSize(), 0);
@@ -229,10 +239,10 @@ TEST(ImageMap, RectsFromImageCoverEveryPixelOnce)
                                           r, r, r, 0, g, //
                                           0, g, 0, 0, g, //
                                           g, g, g, r, 0};
-    const std::string file = WritePng("rects", 5, 4, pixels);
-    const grid::IntMap source = grid::GenerateMapFromImage(file);
+    const ScopedPng file("rects", 5, 4, pixels);
+    const grid::IntMap source = grid::GenerateMapFromImage(file.Path());
     std::vector<int> covered(20, 0);
-    const std::vector<grid::MapRect> rects = grid::GenerateRectsFromImage(file);
+    const std::vector<grid::MapRect> rects = grid::GenerateRectsFromImage(file.Path());
     for (const grid::MapRect& rect : rects) {
         for (int y = rect.y; y < rect.y + rect.height; ++y) {
             for (int x = rect.x; x < rect.x + rect.width; ++x) {
