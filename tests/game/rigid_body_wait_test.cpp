@@ -88,13 +88,20 @@ TEST_F(RigidBodyWait, TheSystemsFindTheStepEndedThoughItsWorkerIsHeld)
     ASSERT_GT(expected.y, 0.0f);
 
     JobQueue pool(1, 16);
+    std::atomic<bool> started{false};
     std::atomic<bool> release{false};
     // The one worker is busy for the whole frame, as on a loaded machine.
-    pool.AddJob([&release] {
+    pool.AddJob([&started, &release] {
+        started = true;
         while (!release.load()) {
             std::this_thread::yield();
         }
     });
+    // Taken by the worker before the frame: still queued, it would be the job the main thread's wait for
+    // the step runs in the meantime, and the frame would never end.
+    while (!started.load()) {
+        std::this_thread::yield();
+    }
     FallingBoxWorld world(&pool);
     GetPhysicsContext().bodies = world.bodies.get();
     // As the world's update does at its end.
