@@ -15,7 +15,7 @@ namespace ZEF {
 namespace {
 
 constexpr uint64_t kFreeReader = std::numeric_limits<uint64_t>::max();
-// Entries kept for a reader that does not read; past this the log starts over (18 bytes each).
+// Entries kept for a reader that does not read; past this the log starts over (16 bytes each).
 constexpr std::size_t kMaxEntries = 1u << 16;
 // The entries in the log at once have distinct low 16 bits of their sequence numbers: those bits, kept in
 // the entity, find its last entry, and a distance back in 16 bits finds the one before.
@@ -83,7 +83,11 @@ bool AreaChanges::Read(int32_t reader, std::vector<Entry>& out)
     const uint64_t end = mBase + mEntries.size();
     const bool whole = cursor >= mBase;
     if (whole) {
-        out.insert(out.end(), mEntries.begin() + static_cast<std::ptrdiff_t>(cursor - mBase), mEntries.end());
+        const std::size_t first = static_cast<std::size_t>(cursor - mBase);
+        out.reserve(out.size() + mEntries.size() - first);
+        for (std::size_t k = first; k < mEntries.size(); ++k) {
+            out.push_back(Entry{mEntries[k].entity, mEntries[k].kind});
+        }
     }
     cursor = end;
     Trim();
@@ -96,13 +100,12 @@ void AreaChanges::Add(Entity* entity, Kind kind)
     if (mEntries.size() >= kMaxEntries) {
         mBase += mEntries.size();
         mEntries.clear();
-        mBack.clear();
     }
     KUVO_ASSERT(entity->mWatchedEver);
     const uint64_t at = mBase + mEntries.size();
     const uint64_t last = LastEntryOf(*entity);
-    mEntries.push_back(Entry{entity, kind});
-    mBack.push_back(last == kNoEntry ? uint16_t{0} : static_cast<uint16_t>(at - last));
+    mEntries.push_back(
+        Logged{entity, kind, last == kNoEntry ? uint16_t{0} : static_cast<uint16_t>(at - last)});
     // Only a holder of the lock writes the count: a plain add, where an atomic one is a second locked
     // instruction an entry.
     mAdded.store(mAdded.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
@@ -117,7 +120,7 @@ void AreaChanges::Forget(Entity* entity)
     for (uint64_t at = LastEntryOf(*entity); at != kNoEntry;) {
         const std::size_t k = static_cast<std::size_t>(at - mBase);
         mEntries[k].entity = nullptr;
-        const uint16_t back = mBack[k];
+        const uint16_t back = mEntries[k].back;
         at = back != 0 && at - back >= mBase ? at - back : kNoEntry;
     }
 }
@@ -147,7 +150,6 @@ void AreaChanges::Trim()
         return;
     }
     mEntries.erase(mEntries.begin(), mEntries.begin() + static_cast<std::ptrdiff_t>(read));
-    mBack.erase(mBack.begin(), mBack.begin() + static_cast<std::ptrdiff_t>(read));
     mBase += read;
 }
 

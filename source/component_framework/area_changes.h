@@ -74,9 +74,16 @@ private:
 
     std::atomic<bool> mLocked{false};
     uint64_t mBase = 0; // the sequence number of mEntries[0]
-    std::vector<Entry> mEntries;
-    // Per entry: how far back the previous entry naming its entity lies, or 0 for none in the log.
-    std::vector<uint16_t> mBack;
+    // An entry as kept: with how far back the previous entry naming its entity lies, or 0 for none in the
+    // log (in the entry's padding).
+    struct Logged
+    {
+        Entity* entity = nullptr;
+        Kind kind = Kind::kMoved;
+        uint16_t back = 0;
+    };
+    static_assert(sizeof(Logged) == sizeof(Entry));
+    std::vector<Logged> mEntries;
     std::vector<uint64_t> mCursors; // per reader; UINT64_MAX for a free reader number
     std::atomic<uint64_t> mAdded{0};
 };
