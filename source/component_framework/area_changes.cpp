@@ -5,6 +5,7 @@
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
 #include "utils/jobs/job_queue.h"
+#include "utils/kuvo_assert.h"
 
 #include <algorithm>
 #include <limits>
@@ -14,11 +15,11 @@ namespace ZEF {
 namespace {
 
 constexpr uint64_t kFreeReader = std::numeric_limits<uint64_t>::max();
-// Entries kept for a reader that does not read; past this the log starts over (8 bytes each).
+// Entries kept for a reader that does not read; past this the log starts over (16 bytes each).
 constexpr std::size_t kMaxEntries = 1u << 16;
-// An entity's count of entries naming it stays at its top once there: the entity is then looked for in
-// the log when it is destroyed, which is what a count above 0 asks for anyway.
-constexpr uint16_t kCountTop = std::numeric_limits<uint16_t>::max();
+// The entries in the log at once have distinct low 16 bits of their sequence numbers: those bits, kept in
+// the entity, find its last entry, and a distance back in 16 bits finds the one before.
+static_assert(kMaxEntries <= std::size_t{1} << 16);
 
 } // namespace
 
@@ -32,14 +33,18 @@ AreaChanges::Hold::Hold(std::atomic<bool>& locked) : mLocked(locked)
     }
 }
 
-void AreaChanges::CountEntry(Entity& entity)
+// The sequence number of the entity's last entry in the log, or none (kNoEntry) when it has none there: the
+// one in the log with its low bits is it exactly when that entry names it, since an entry naming it
+// later would have taken the bits, and the log drops its entries oldest first.
+uint64_t AreaChanges::LastEntryOf(const Entity& entity) const
 {
-    entity.mAreaLogged = static_cast<uint16_t>(entity.mAreaLogged + (entity.mAreaLogged < kCountTop ? 1 : 0));
-}
-
-void AreaChanges::UncountEntry(Entity& entity)
-{
-    entity.mAreaLogged = static_cast<uint16_t>(entity.mAreaLogged - (entity.mAreaLogged < kCountTop ? 1 : 0));
+    const uint64_t end = mBase + mEntries.size();
+    const uint16_t back = static_cast<uint16_t>(end - 1 - entity.mAreaLast); // from the newest entry
+    if (back >= mEntries.size()) {
+        return kNoEntry;
+    }
+    const uint64_t last = end - 1 - back;
+    return mEntries[static_cast<std::size_t>(last - mBase)].entity == &entity ? last : kNoEntry;
 }
 
 AreaChanges& AreaChanges::Get()
@@ -78,7 +83,11 @@ bool AreaChanges::Read(int32_t reader, std::vector<Entry>& out)
     const uint64_t end = mBase + mEntries.size();
     const bool whole = cursor >= mBase;
     if (whole) {
-        out.insert(out.end(), mEntries.begin() + static_cast<std::ptrdiff_t>(cursor - mBase), mEntries.end());
+        const std::size_t first = static_cast<std::size_t>(cursor - mBase);
+        out.reserve(out.size() + mEntries.size() - first);
+        for (std::size_t k = first; k < mEntries.size(); ++k) {
+            out.push_back(Entry{mEntries[k].entity, mEntries[k].kind});
+        }
     }
     cursor = end;
     Trim();
@@ -89,30 +98,31 @@ void AreaChanges::Add(Entity* entity, Kind kind)
 {
     const Hold hold(mLocked);
     if (mEntries.size() >= kMaxEntries) {
-        for (const Entry& entry : mEntries) {
-            if (entry.entity) {
-                UncountEntry(*entry.entity);
-            }
-        }
         mBase += mEntries.size();
         mEntries.clear();
     }
-    mEntries.push_back(Entry{entity, kind});
+    KUVO_ASSERT(entity->mWatchedEver);
+    const uint64_t at = mBase + mEntries.size();
+    const uint64_t last = LastEntryOf(*entity);
+    mEntries.push_back(
+        Logged{entity, kind, last == kNoEntry ? uint16_t{0} : static_cast<uint16_t>(at - last)});
     // Only a holder of the lock writes the count: a plain add, where an atomic one is a second locked
     // instruction an entry.
     mAdded.store(mAdded.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    CountEntry(*entity);
+    entity->mAreaLast = static_cast<uint16_t>(at);
 }
 
+// From its last entry back along its own: a log that many destroyed entities were logged in is not walked
+// once for each of them.
 void AreaChanges::Forget(Entity* entity)
 {
     const Hold hold(mLocked);
-    for (Entry& entry : mEntries) {
-        if (entry.entity == entity) {
-            entry.entity = nullptr;
-        }
+    for (uint64_t at = LastEntryOf(*entity); at != kNoEntry;) {
+        const std::size_t k = static_cast<std::size_t>(at - mBase);
+        mEntries[k].entity = nullptr;
+        const uint16_t back = mEntries[k].back;
+        at = back != 0 && at - back >= mBase ? at - back : kNoEntry;
     }
-    entity->mAreaLogged = 0;
 }
 
 void NoteAreaChangeOf(const Component* component)
@@ -138,11 +148,6 @@ void AreaChanges::Trim()
     const std::size_t read = static_cast<std::size_t>(std::max(oldest, mBase) - mBase);
     if (read == 0) {
         return;
-    }
-    for (std::size_t i = 0; i < read; ++i) {
-        if (Entity* entity = mEntries[i].entity) {
-            UncountEntry(*entity);
-        }
     }
     mEntries.erase(mEntries.begin(), mEntries.begin() + static_cast<std::ptrdiff_t>(read));
     mBase += read;

@@ -10,9 +10,10 @@
 // every entry after its cursor. The log drops its entries when every reader has read them, and drops all of
 // them when it grows past a bound (a reader that does not read for a while): a reader whose cursor lies
 // before the dropped ones is told so and looks at all its entities again. A destroyed entity's entries are
-// blanked. Systems that walk in parallel move entities from several threads: the log takes a lock, a
-// flag held for a few stores at most (a writer that finds it taken spins, then yields): one locked
-// instruction an entry, where a mutex cost two calls and two locked instructions.
+// blanked (found from the entity's last entry back, without a walk of the whole log). Systems that walk in
+// parallel move entities from several threads: the log takes a lock, a flag held for a few stores at most (a
+// writer that finds it taken spins, then yields): one locked instruction an entry, where a mutex cost two
+// calls and two locked instructions.
 
 #include <atomic>
 #include <cstdint>
@@ -45,6 +46,7 @@ public:
     // at everything). The reader is at the end afterwards either way.
     bool Read(int32_t reader, std::vector<Entry>& out);
 
+    // For an entity a reader armed (its destruction looks for its entries only then).
     void Add(Entity* entity, Kind kind);
     // Entries ever added: the same count at two looks, nothing was logged between them.
     uint64_t Added() const { return mAdded.load(std::memory_order_relaxed); }
@@ -54,9 +56,8 @@ public:
 private:
     // Drops the entries every reader has read.
     void Trim();
-    // The entity's count of the entries naming it.
-    static void CountEntry(Entity& entity);
-    static void UncountEntry(Entity& entity);
+    static constexpr uint64_t kNoEntry = ~uint64_t{0};
+    uint64_t LastEntryOf(const Entity& entity) const;
 
     // The lock for the scope of one call.
     class Hold
@@ -73,7 +74,16 @@ private:
 
     std::atomic<bool> mLocked{false};
     uint64_t mBase = 0; // the sequence number of mEntries[0]
-    std::vector<Entry> mEntries;
+    // An entry as kept: with how far back the previous entry naming its entity lies, or 0 for none in the
+    // log (in the entry's padding).
+    struct Logged
+    {
+        Entity* entity = nullptr;
+        Kind kind = Kind::kMoved;
+        uint16_t back = 0;
+    };
+    static_assert(sizeof(Logged) == sizeof(Entry));
+    std::vector<Logged> mEntries;
     std::vector<uint64_t> mCursors; // per reader; UINT64_MAX for a free reader number
     std::atomic<uint64_t> mAdded{0};
 };

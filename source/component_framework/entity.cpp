@@ -12,7 +12,7 @@ Entity::Entity(int32_t id) : mId(id) {}
 
 Entity::~Entity()
 {
-    if (mAreaLogged > 0) {
+    if (mWatchedEver) { // only an entity a reader armed is ever logged
         AreaChanges::Get().Forget(this);
     }
     EntityRegistry::RemoveEntity(static_cast<uint32_t>(mId));

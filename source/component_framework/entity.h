@@ -35,9 +35,8 @@ private:
     friend class AreaChanges;
     bool mWatchArmed = false;
     bool mWatchedEver = false;
-    // Entries of the log naming this entity; at the top it stays there (the log is then searched when
-    // the entity is destroyed).
-    uint16_t mAreaLogged = 0;
+    // The low bits of the sequence number of the log's last entry naming this entity, written by the log.
+    uint16_t mAreaLast = 0;
     // The armed box as x0, y0, -x1, -y1: the position is inside when each is below its coordinate (the
     // last two negated), one comparison of four lanes. Negating is exact, so the test is the plain one.
     float mWatch[4] = {0.0f, 0.0f, -0.0f, -0.0f};

@@ -170,6 +170,45 @@ TEST_F(AreaChangesTest, ReadersShareTheLogAndALaggingReaderIsToldItLostEntries)
     AreaChanges::Get().RemoveReader(lagging);
 }
 
+// A destroyed entity's entries among other entities' are blanked, and only its own: those of an earlier
+// stretch of the log that every reader read, and an entry of another entity that took the place its last
+// one had before the log started over.
+TEST_F(AreaChangesTest, ADestroyedEntitysOwnEntriesAreBlankedAndNoOthers)
+{
+    const auto leave = [](Entity* entity) {
+        entity->ArmAreaWatch(0.0f, 0.0f, 20.0f, 20.0f);
+        entity->SetPosition({30.0f, 10.0f});
+    };
+    const int32_t other = AreaChanges::Get().AddReader();
+    Entity* a = Armed();
+    Entity* b = Armed();
+    Entity* c = Armed();
+    for (Entity* entity : {a, b, a, c, b, a}) {
+        leave(entity);
+    }
+    EXPECT_EQ(Read(mReader), "mmmmmm");
+    mManager->DestroyEntity(b);
+    EXPECT_EQ(Read(other), "m-mm-m");
+    leave(a);
+    mManager->DestroyEntity(a);
+    EXPECT_EQ(Read(mReader), "-");
+    EXPECT_EQ(Read(other), "-");
+
+    // c's entry, then another entity's until the log is full, and one more that starts it over.
+    Read(mReader);
+    AreaChanges::Get().RemoveReader(other);
+    Entity* busy = Armed();
+    leave(c);
+    for (int i = 1; i < 1 << 16; ++i) {
+        leave(busy);
+    }
+    const int32_t late = AreaChanges::Get().AddReader();
+    leave(busy);
+    mManager->DestroyEntity(c);
+    EXPECT_EQ(Read(late), "m");
+    AreaChanges::Get().RemoveReader(late);
+}
+
 // Writers on several threads, as a parallel walk moves its entities, have each write that leaves the box
 // logged once, while a reader reads on.
 TEST_F(AreaChangesTest, WritesFromSeveralThreadsAreEachLoggedOnce)

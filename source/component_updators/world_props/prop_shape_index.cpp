@@ -416,49 +416,83 @@ bool PropShapeIndex::Matches(const Box& box, std::vector<int32_t>& slots) const
         if (!CellMeets(r, open.y0, open.y1)) {
             break;
         }
-        for (int32_t dc = 0; dc <= columns; ++dc) {
+        if (!CellMeets(column, open.x0, open.x1)) {
+            continue;
+        }
+        WalkCell(Bucket(column, r), dr == 0 ? held : nullptr, p, heading, open);
+        if (grid) {
+            KeepAheadInRow(column, r, columns, p, heading, open);
+            continue;
+        }
+        for (int32_t dc = 1; dc <= columns; ++dc) {
             const int32_t c = heading.x < 0 ? column - dc : column + dc;
             if (!CellMeets(c, open.x0, open.x1)) {
                 break;
             }
-            const uint32_t bucket = Bucket(c, r);
-            const bool own = dc == 0 && dr == 0;
-            if (grid && dc > 0) {
-                KeepAhead(bucket, static_cast<float>(heading.x < 0 ? c + 1 : c) * kCellSize, p, heading,
-                          open);
-                continue;
-            }
-            for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
-                const Entry& entry = mEntries[static_cast<std::size_t>(k)];
-                const Box& box = entry.box;
-                if (!InsideClosed(box, p)) {
-                    if (BoxesMeet(box, open)) {
-                        KeepApart(open, p, box, heading);
-                    }
-                    continue;
-                }
-                if (held && own) {
-                    held->push_back(entry.slot); // as Matches finds it: the props of the point's bucket
-                }
-                // The box is closed: on its edge is in it. A search that leaves the max edges out (a
-                // trigger's) keeps what it found while each point stays on its side of them too: a
-                // point on one is kept on or beyond it, one inside is kept off it.
-                if (p.x == box.x1) {
-                    open.x0 = std::max(open.x0, Below(box.x1));
-                    continue;
-                }
-                if (p.y == box.y1) {
-                    open.y0 = std::max(open.y0, Below(box.y1));
-                    continue;
-                }
-                open.x0 = std::max(open.x0, Below(box.x0));
-                open.x1 = std::min(open.x1, box.x1);
-                open.y0 = std::max(open.y0, Below(box.y0));
-                open.y1 = std::min(open.y1, box.y1);
-            }
+            WalkCell(Bucket(c, r), nullptr, p, heading, open);
         }
     }
     return open;
+}
+
+// Every prop of the bucket; held (given for the point's own bucket) takes those that hold the point.
+inline void PropShapeIndex::WalkCell(uint32_t bucket, std::vector<int32_t>* held,
+                                     const kuvo::math::CVector2<float>& p, const Heading& heading,
+                                     Box& open) const
+{
+    for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
+        const Entry& entry = mEntries[static_cast<std::size_t>(k)];
+        const Box& box = entry.box;
+        if (!InsideClosed(box, p)) {
+            if (BoxesMeet(box, open)) {
+                KeepApart(open, p, box, heading);
+            }
+            continue;
+        }
+        if (held) {
+            held->push_back(entry.slot); // as Matches finds it: the props of the point's bucket
+        }
+        // The box is closed: on its edge is in it. A search that leaves the max edges out (a trigger's)
+        // keeps what it found while each point stays on its side of them too: a point on one is kept on
+        // or beyond it, one inside is kept off it.
+        if (p.x == box.x1) {
+            open.x0 = std::max(open.x0, Below(box.x1));
+            continue;
+        }
+        if (p.y == box.y1) {
+            open.y0 = std::max(open.y0, Below(box.y1));
+            continue;
+        }
+        open.x0 = std::max(open.x0, Below(box.x0));
+        open.x1 = std::min(open.x1, box.x1);
+        open.y0 = std::max(open.y0, Below(box.y0));
+        open.y1 = std::min(open.y1, box.y1);
+    }
+}
+
+// The cells after the point's own in its row on the grid, the way it heads: their buckets by the grid's
+// arithmetic, without the hash's branch, and each cell's edge toward the point from its column. A cell off
+// the grid has an empty bucket.
+inline void PropShapeIndex::KeepAheadInRow(int32_t column, int32_t row, int32_t columns,
+                                           const kuvo::math::CVector2<float>& p, const Heading& heading,
+                                           Box& open) const
+{
+    const uint32_t y = static_cast<uint32_t>(row) - static_cast<uint32_t>(mGridRow);
+    if (y >= mGridHeight) {
+        return;
+    }
+    const int32_t step = heading.x < 0 ? -1 : 1;
+    const int32_t back = heading.x < 0 ? 1 : 0;
+    for (int32_t dc = 1; dc <= columns; ++dc) {
+        const int32_t c = column + step * dc;
+        if (!CellMeets(c, open.x0, open.x1)) {
+            return;
+        }
+        const uint32_t x = static_cast<uint32_t>(c) - static_cast<uint32_t>(mGridColumn);
+        if (x < mGridWidth) {
+            KeepAhead(y * mGridWidth + x, static_cast<float>(c + back) * kCellSize, p, heading, open);
+        }
+    }
 }
 
 // The same for a hit-box union that moves with the position: the bounds are on how far the position

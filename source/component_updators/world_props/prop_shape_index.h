@@ -214,6 +214,10 @@ private:
     // The same for a box; held and walked as for a point, over the cells of the box.
     Box BoxWatch(const kuvo::math::CVector2<float>& p, const Box& box, std::vector<int32_t>* held,
                  bool& walked) const;
+    void WalkCell(uint32_t bucket, std::vector<int32_t>* held, const kuvo::math::CVector2<float>& p,
+                  const Heading& heading, Box& open) const;
+    void KeepAheadInRow(int32_t column, int32_t row, int32_t columns, const kuvo::math::CVector2<float>& p,
+                        const Heading& heading, Box& open) const;
     static void KeepApart(Box& open, const kuvo::math::CVector2<float>& p, const Box& box,
                           const Heading& heading);
     // The props of a bucket of a cell ahead of the point's own in its row, on the grid, that begin in that
