@@ -309,6 +309,9 @@ bool BodyCellAim::ShiftedFrom(FormerShift& shift)
     shift.min_y = mIndexMinY + mFormerShiftY;
     shift.max_x = shift.min_x + static_cast<int32_t>(mIndexWidth) - 1;
     shift.max_y = shift.min_y + static_cast<int32_t>(mIndexHeight) - 1;
+    shift.index = mIndex.data();
+    shift.width = mIndexWidth;
+    shift.height = mIndexHeight;
     return true;
 }
 

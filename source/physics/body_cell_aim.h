@@ -101,8 +101,8 @@ public:
     };
     Places GetPlaces() const;
     // When the last Aim moved every cell by one offset from its world cell at the Aim before it, with no
-    // cell worked out apart in either: that offset and the box of the former world cells (min and max
-    // included); then FormerAt names the cell of a former world cell. False otherwise.
+    // cell worked out apart in either: that offset, the box of the former world cells (min and max
+    // included) and the list place of the cell of each of them. Valid until the next Aim or Forget.
     struct FormerShift
     {
         int32_t dx = 0;
@@ -111,19 +111,21 @@ public:
         int32_t min_y = 0;
         int32_t max_x = 0;
         int32_t max_y = 0;
-    };
-    bool ShiftedFrom(FormerShift& shift);
-    // The list place of the cell whose former world cell is (x, y) (of cells sharing one, the last), or
-    // -1; after ShiftedFrom answered true.
-    int32_t FormerAt(int32_t x, int32_t y) const
-    {
-        const uint32_t ix = static_cast<uint32_t>(x - mFormerShiftX - mIndexMinX);
-        const uint32_t iy = static_cast<uint32_t>(y - mFormerShiftY - mIndexMinY);
-        if (ix >= mIndexWidth || iy >= mIndexHeight) {
-            return -1;
+        // The list place of the cell whose former world cell is (x, y) (of cells sharing one, the last),
+        // or -1.
+        int32_t CellAt(int32_t x, int32_t y) const
+        {
+            const uint32_t ix = static_cast<uint32_t>(x - min_x);
+            const uint32_t iy = static_cast<uint32_t>(y - min_y);
+            return ix < width && iy < height ? index[ix + iy * width] : -1;
         }
-        return mIndex[ix + iy * mIndexWidth];
-    }
+
+        const int32_t* index = nullptr;
+        uint32_t width = 0;
+        uint32_t height = 0;
+    };
+    // False otherwise.
+    bool ShiftedFrom(FormerShift& shift);
     // Whether the list is the one of the last Aim and all of it the body's own, so that X and Y give
     // every listed cell's world cell.
     bool CoversEvery(const std::vector<CSolidCell*>& cells) const
@@ -186,9 +188,9 @@ private:
     double mReachY = 0.0;
     int32_t mShiftX = 0;
     int32_t mShiftY = 0;
-    // The list place of the cell at each world cell of the reference positions' box (-1 none), built
-    // when first asked for after a full working-out; the offset of the Aim before the last one, known
-    // while the last one only moved the reference by an offset from it.
+    // The list place of the cell at each world cell of the reference positions' box (-1 none; of cells
+    // sharing one, the last), built when first asked for after a full working-out; the offset of the
+    // Aim before the last one, known while the last one only moved the reference by an offset from it.
     std::vector<int32_t> mIndex;
     bool mIndexBuilt = false;
     int32_t mIndexMinX = 0;

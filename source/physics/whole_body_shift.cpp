@@ -14,15 +14,14 @@ namespace {
 // The slots and infos are asked for this many cells ahead, as in the cell-by-cell write-back.
 constexpr size_t kAhead = 16;
 
-// The one chunk under the former and the new places, reached by index arithmetic from its origin.
+// The one chunk under the former and the new places, reached by index arithmetic: a cell's slot in it is
+// its place's x + y * width + offset.
 struct ChunkSlots
 {
     ICell** slots = nullptr;
     SlotInfo* infos = nullptr;
-    int32_t origin_x = 0;
-    int32_t origin_y = 0;
     int32_t width = 0;
-    int32_t Index(int32_t x, int32_t y) const { return (x - origin_x) + (y - origin_y) * width; }
+    int32_t offset = 0;
 };
 
 bool OneChunk(GridChunkMap& map, const BodyCellAim::FormerShift& s, ChunkSlots& out)
@@ -39,21 +38,28 @@ bool OneChunk(GridChunkMap& map, const BodyCellAim::FormerShift& s, ChunkSlots& 
     if (!chunk || chunk->IsInfoStale()) {
         return false;
     }
-    out = {chunk->Slots(), chunk->Infos(), lo_x & outside, lo_y & outside, chunk->GetWidth()};
+    const int32_t width = chunk->GetWidth();
+    out = {chunk->Slots(), chunk->Infos(), width, -(lo_x & outside) - (lo_y & outside) * width};
     return true;
 }
 
 // Every cell in the slot of its former place, and each new slot air or holding one of the body's cells
-// (named by its former place). Reads only the slots, their infos and the list.
-bool EveryMoveClear(const std::vector<CSolidCell*>& cells, const BodyCellAim& aim,
+// (named by its former place). Reads only the slots, their infos and the list. The chunk's fields are
+// copied out: the byte-wide infos it reads would otherwise make the compiler read them again.
+bool EveryMoveClear(const std::vector<CSolidCell*>& cells, const BodyCellAim::FormerShift& shift,
                     const BodyCellAim::Places& places, const ChunkSlots& c, int32_t step)
 {
+    ICell* const* const slots = c.slots;
+    const SlotInfo* const infos = c.infos;
+    const int32_t width = c.width;
+    const int32_t offset = c.offset;
+    CSolidCell* const* const list = cells.data();
     const size_t count = cells.size();
     const auto prefetch = [&](size_t k) {
-        const int32_t t = c.Index(places.X(k), places.Y(k));
-        __builtin_prefetch(c.slots + t - step, 1);
-        __builtin_prefetch(c.slots + t, 1);
-        __builtin_prefetch(c.infos + t, 1);
+        const int32_t t = places.X(k) + places.Y(k) * width + offset;
+        __builtin_prefetch(slots + t - step, 1);
+        __builtin_prefetch(slots + t, 1);
+        __builtin_prefetch(infos + t, 1);
     };
     for (size_t k = 0; k < std::min(count, kAhead); ++k) {
         prefetch(k);
@@ -64,20 +70,52 @@ bool EveryMoveClear(const std::vector<CSolidCell*>& cells, const BodyCellAim& ai
         }
         const int32_t x = places.X(k);
         const int32_t y = places.Y(k);
-        const int32_t t = c.Index(x, y);
-        if (c.slots[t - step] != cells[k]) {
+        const int32_t t = x + y * width + offset;
+        if (slots[t - step] != list[k]) {
             return false;
         }
-        ICell* const occ = c.slots[t];
+        ICell* const occ = slots[t];
         if (!occ) {
             continue;
         }
-        const int32_t j = aim.FormerAt(x, y);
-        if (c.infos[t].kind != kCellTypeSolid || j < 0 || cells[static_cast<size_t>(j)] != occ) {
+        const int32_t j = shift.CellAt(x, y);
+        if (infos[t].kind != kCellTypeSolid || j < 0 || list[j] != occ) {
             return false;
         }
     }
     return true;
+}
+
+// The moves themselves, in list order.
+void MoveEvery(const std::vector<CSolidCell*>& cells, const BodyCellAim::Places& places, const ChunkSlots& c,
+               int32_t step, uint32_t turn)
+{
+    ICell** const slots = c.slots;
+    SlotInfo* const infos = c.infos;
+    const int32_t width = c.width;
+    const int32_t offset = c.offset;
+    CSolidCell* const* const list = cells.data();
+    const size_t count = cells.size();
+    SolidSlotInfos solid_infos;
+    for (size_t k = 0; k < count; ++k) {
+        if (k + kAhead < count) {
+            __builtin_prefetch(list[k + kAhead], 1);
+        }
+        CSolidCell* cell = list[k];
+        const int32_t x = places.X(k);
+        const int32_t y = places.Y(k);
+        const int32_t t = x + y * width + offset;
+        if (slots[t - step] == cell) {
+            slots[t - step] = nullptr;
+            infos[t - step] = kAirSlotInfo;
+        }
+        cell->mPlacedTurn = turn;
+        cell->mX = x;
+        cell->mY = y;
+        slots[t] = cell;
+        infos[t] = solid_infos.Of(*cell);
+        cell->mInGrid = true;
+    }
 }
 
 } // namespace
@@ -98,31 +136,10 @@ bool ShiftWholeBody(const std::vector<CSolidCell*>& cells, BodyCellAim& aim, Gri
     }
     const BodyCellAim::Places places = aim.GetPlaces();
     const int32_t step = shift.dx + shift.dy * c.width;
-    if (!EveryMoveClear(cells, aim, places, c, step)) {
+    if (!EveryMoveClear(cells, shift, places, c, step)) {
         return false;
     }
-    SolidSlotInfos infos;
-    CSolidCell* const* list = cells.data();
-    const size_t count = cells.size();
-    for (size_t k = 0; k < count; ++k) {
-        if (k + kAhead < count) {
-            __builtin_prefetch(list[k + kAhead], 1);
-        }
-        CSolidCell* cell = list[k];
-        const int32_t x = places.X(k);
-        const int32_t y = places.Y(k);
-        const int32_t t = c.Index(x, y);
-        if (c.slots[t - step] == cell) {
-            c.slots[t - step] = nullptr;
-            c.infos[t - step] = kAirSlotInfo;
-        }
-        cell->mPlacedTurn = turn;
-        cell->mX = x;
-        cell->mY = y;
-        c.slots[t] = cell;
-        c.infos[t] = infos.Of(*cell);
-        cell->mInGrid = true;
-    }
+    MoveEvery(cells, places, c, step, turn);
     return true;
 }
 
