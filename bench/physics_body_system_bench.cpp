@@ -3,7 +3,7 @@
 // world's step without crates. The crates fall (every cell changes its slot each frame), rest on rock
 // shelves (after they have settled), or, in the drift case, float with gravity off, drifting (and
 // turning) slowly. All run on the calling thread (the step
-// too), in a fresh world per case.
+// too), in a fresh world per case, seeded alike in every run.
 #include "bench_data_set.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entityserializer/entity_loading.h"
@@ -16,9 +16,11 @@
 #include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
+#include "utils/random/random.h"
 #include "zoru/fileio/disk_file_device.h"
 #include "zoru/fileio/file_system.h"
 #include "zoru/image_file.h"
+#include "zoru/iplatform.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -37,10 +39,40 @@ kuvo::math::CVector2<float> CratePlace(int i)
             40.0f + static_cast<float>((i / kColumns) * kSpacing)};
 }
 
+// Every run makes the same scene: the world's generators take their seeds from the platform, which
+// here is the installed one but for its seeds, and the bodies' splashes and the areas' counters draw
+// from the global generators, seeded too.
+constexpr uint32_t kWorldSeed = 1234567;
+constexpr int kFastRandSeed = 5;
+constexpr double kGlobalRandomSeed = 12345.0;
+
+class SeededPlatform final : public zoru::IPlatform
+{
+public:
+    explicit SeededPlatform(zoru::IPlatform& installed) : mInstalled(installed) {}
+
+    void StartMainLoop() override {}
+    zoru::IGraphics* GetGraphics() override { return mInstalled.GetGraphics(); }
+    void* GetAuxiliaryDevice() override { return mInstalled.GetAuxiliaryDevice(); }
+    zoru::FileSystem* GetFileSystem() override { return mInstalled.GetFileSystem(); }
+    zoru::Mouse* GetMouse() override { return mInstalled.GetMouse(); }
+    std::string GetKeyName(int keycode) override { return mInstalled.GetKeyName(keycode); }
+    int GetFrameNum() override { return mInstalled.GetFrameNum(); }
+    double GetTime() override { return mInstalled.GetTime(); }
+    std::string GetWorkingDir() override { return mInstalled.GetWorkingDir(); }
+    std::uint32_t GetRandomSeed() override { return mSeed = mSeed * 1103515245u + 12345u; }
+
+private:
+    zoru::IPlatform& mInstalled;
+    std::uint32_t mSeed = kWorldSeed;
+};
+
 struct World
 {
-    World()
+    World() : previous(zoru::IPlatform::SetInstance(&platform))
     {
+        SetFastRandSeed(kFastRandSeed);
+        SetGlobalRandomSeed(kGlobalRandomSeed);
         grid =
             std::make_unique<grid::GridWorld>(nullptr, false, kWorldSide, kWorldSide, nullptr, &Materials());
         AddChunksOverSquare(*grid, kWorldSide);
@@ -59,7 +91,10 @@ struct World
         bodies.reset();
         grid.reset();
         GetPhysicsContext() = PhysicsContext();
+        zoru::IPlatform::SetInstance(previous);
     }
+    SeededPlatform platform{*zoru::IPlatform::Instance()};
+    zoru::IPlatform* previous = nullptr;
     std::unique_ptr<grid::GridWorld> grid;
     std::unique_ptr<grid::CellBodyWorld> bodies;
 };

@@ -57,6 +57,8 @@ void BodyCellAim::Forget()
     mReference = false;
     mShiftX = 0;
     mShiftY = 0;
+    mIndexBuilt = false;
+    mFormerKnown = false;
 }
 
 bool BodyCellAim::ReadAnchors(const std::vector<CSolidCell*>& cells, const b2Body* body)
@@ -94,9 +96,14 @@ bool BodyCellAim::Shift(const b2Transform& pose, const Box2DConverts& converts, 
     int32_t sx = 0;
     int32_t sy = 0;
     CellAim shifted;
-    if (!EvenStep(mMinFx, mMaxFx, dx, sx, shifted.slack) || !EvenStep(mMinFy, mMaxFy, dy, sy, shifted.slack)) {
+    if (!EvenStep(mMinFx, mMaxFx, dx, sx, shifted.slack) ||
+        !EvenStep(mMinFy, mMaxFy, dy, sy, shifted.slack)) {
         return false;
     }
+    // Without cells worked out apart, the last positions were the reference moved by the last offset.
+    mFormerKnown = mRedone == 0;
+    mFormerShiftX = mShiftX;
+    mFormerShiftY = mShiftY;
     Restore();
     mShiftX = sx;
     mShiftY = sy;
@@ -259,13 +266,70 @@ CellAim BodyCellAim::AimEvery(const std::vector<CSolidCell*>& cells, const b2Tra
     mRedone = 0;
     CountBands(mBand, mBandStart);
     mSorted = false;
+    mIndexBuilt = false;
     return aim;
+}
+
+void BodyCellAim::BuildIndex()
+{
+    mIndexBuilt = true;
+    int32_t min_x = INT32_MAX;
+    int32_t min_y = INT32_MAX;
+    int32_t max_x = INT32_MIN;
+    int32_t max_y = INT32_MIN;
+    for (const Cell& c : mWorld) {
+        min_x = std::min(min_x, c.x);
+        min_y = std::min(min_y, c.y);
+        max_x = std::max(max_x, c.x);
+        max_y = std::max(max_y, c.y);
+    }
+    mIndexMinX = min_x;
+    mIndexMinY = min_y;
+    mIndexWidth = static_cast<uint32_t>(max_x - min_x + 1);
+    mIndexHeight = static_cast<uint32_t>(max_y - min_y + 1);
+    mIndex.assign(static_cast<size_t>(mIndexWidth) * mIndexHeight, -1);
+    for (size_t k = 0; k < mWorld.size(); ++k) {
+        const uint32_t ix = static_cast<uint32_t>(mWorld[k].x - min_x);
+        const uint32_t iy = static_cast<uint32_t>(mWorld[k].y - min_y);
+        mIndex[ix + iy * mIndexWidth] = static_cast<int32_t>(k);
+    }
+}
+
+bool BodyCellAim::ShiftedFrom(FormerShift& shift)
+{
+    if (!mFormerKnown || !mReference || mWorld.empty()) {
+        return false;
+    }
+    if (!mIndexBuilt) {
+        BuildIndex();
+    }
+    shift.dx = mShiftX - mFormerShiftX;
+    shift.dy = mShiftY - mFormerShiftY;
+    shift.min_x = mIndexMinX + mFormerShiftX;
+    shift.min_y = mIndexMinY + mFormerShiftY;
+    shift.max_x = shift.min_x + static_cast<int32_t>(mIndexWidth) - 1;
+    shift.max_y = shift.min_y + static_cast<int32_t>(mIndexHeight) - 1;
+    shift.index = mIndex.data();
+    shift.width = mIndexWidth;
+    shift.height = mIndexHeight;
+    return true;
+}
+
+BodyCellAim::Places BodyCellAim::GetPlaces() const
+{
+    Places places;
+    places.mNow = mNow.data();
+    places.mOwn = mOwn.data();
+    places.mShiftX = mShiftX;
+    places.mShiftY = mShiftY;
+    return places;
 }
 
 CellAim BodyCellAim::Aim(const std::vector<CSolidCell*>& cells, const b2Body* body, const b2Transform& pose,
                          const Box2DConverts& converts)
 {
     CellAim aim;
+    mFormerKnown = false;
     if (ReadAnchors(cells, body) && (Shift(pose, converts, aim) || AimNearBorders(pose, converts, aim))) {
         return aim;
     }

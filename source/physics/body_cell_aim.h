@@ -63,6 +63,12 @@ struct CellAim
 
 class BodyCellAim
 {
+    struct Cell
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+    };
+
 public:
     // Works out every cell's world cell at the pose. A cell of another body (its anchor names another) is
     // placed by that body's pose, stored in its anchor, and leaves the slack unknown.
@@ -76,6 +82,50 @@ public:
     int32_t Y(size_t k) const { return mNow[k].y + mShiftY; }
     // Whether the k-th cell belongs to the body (its anchor named it when it was read).
     bool Own(size_t k) const { return mOwn[k] != 0; }
+    // X, Y and Own of every listed cell through plain pointers, for a loop over the list: a store of a
+    // single byte (a flag, a slot's info) would make the compiler read a vector's storage again after
+    // it. Valid until the next Aim or Forget.
+    class Places
+    {
+    public:
+        int32_t X(size_t k) const { return mNow[k].x + mShiftX; }
+        int32_t Y(size_t k) const { return mNow[k].y + mShiftY; }
+        bool Own(size_t k) const { return mOwn[k] != 0; }
+
+    private:
+        friend class BodyCellAim;
+        const Cell* mNow = nullptr;
+        const uint8_t* mOwn = nullptr;
+        int32_t mShiftX = 0;
+        int32_t mShiftY = 0;
+    };
+    Places GetPlaces() const;
+    // When the last Aim moved every cell by one offset from its world cell at the Aim before it, with no
+    // cell worked out apart in either: that offset, the box of the former world cells (min and max
+    // included) and the list place of the cell of each of them. Valid until the next Aim or Forget.
+    struct FormerShift
+    {
+        int32_t dx = 0;
+        int32_t dy = 0;
+        int32_t min_x = 0;
+        int32_t min_y = 0;
+        int32_t max_x = 0;
+        int32_t max_y = 0;
+        // The list place of the cell whose former world cell is (x, y) (of cells sharing one, the last),
+        // or -1.
+        int32_t CellAt(int32_t x, int32_t y) const
+        {
+            const uint32_t ix = static_cast<uint32_t>(x - min_x);
+            const uint32_t iy = static_cast<uint32_t>(y - min_y);
+            return ix < width && iy < height ? index[ix + iy * width] : -1;
+        }
+
+        const int32_t* index = nullptr;
+        uint32_t width = 0;
+        uint32_t height = 0;
+    };
+    // False otherwise.
+    bool ShiftedFrom(FormerShift& shift);
     // Whether the list is the one of the last Aim and all of it the body's own, so that X and Y give
     // every listed cell's world cell.
     bool CoversEvery(const std::vector<CSolidCell*>& cells) const
@@ -88,11 +138,6 @@ private:
     {
         double x = 0.0;
         double y = 0.0;
-    };
-    struct Cell
-    {
-        int32_t x = 0;
-        int32_t y = 0;
     };
 
     // Re-reads the anchors of cells that are not the ones copied; true when every copy still held.
@@ -108,6 +153,8 @@ private:
     void Restore();
     CellAim AimEvery(const std::vector<CSolidCell*>& cells, const b2Transform& pose,
                      const Box2DConverts& converts);
+    // mIndex from the reference positions.
+    void BuildIndex();
 
     // By the place in the cell list: the cell whose anchor was copied, its local position, its world
     // cell at the reference pose, and whether its anchor named the body.
@@ -141,6 +188,18 @@ private:
     double mReachY = 0.0;
     int32_t mShiftX = 0;
     int32_t mShiftY = 0;
+    // The list place of the cell at each world cell of the reference positions' box (-1 none; of cells
+    // sharing one, the last), built when first asked for after a full working-out; the offset of the
+    // Aim before the last one, known while the last one only moved the reference by an offset from it.
+    std::vector<int32_t> mIndex;
+    bool mIndexBuilt = false;
+    int32_t mIndexMinX = 0;
+    int32_t mIndexMinY = 0;
+    uint32_t mIndexWidth = 0;
+    uint32_t mIndexHeight = 0;
+    bool mFormerKnown = false;
+    int32_t mFormerShiftX = 0;
+    int32_t mFormerShiftY = 0;
 };
 
 } // namespace grid

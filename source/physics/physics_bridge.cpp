@@ -6,6 +6,8 @@
 #include "physics/box2d_converts.h"
 #include "physics/physics_world.h"
 #include "physics/solid_cell_placement.h"
+#include "physics/solid_slot_infos.h"
+#include "physics/whole_body_shift.h"
 
 #include <algorithm>
 #include <atomic>
@@ -103,35 +105,6 @@ private:
     // 0 while nothing is known.
     uint32_t mSpan = 0;
     uint32_t mWidth = 0;
-};
-
-// What SlotInfoOf gives an empty slot.
-constexpr SlotInfo kAirSlotInfo{kSlotAir, kSlotNoMaterial};
-
-// SlotInfoOf of the cells one write-back moves, worked out again only when a cell's material or fire
-// differs from the last one's: a solid cell's info (its kind, and its material while it does not burn
-// and its material has no fast reaction) depends on nothing else, and a body's cells mostly share both.
-class SolidSlotInfos
-{
-public:
-    SlotInfo Of(CSolidCell& cell)
-    {
-        const CellData* material = cell.GetCellData();
-        const bool burning = static_cast<ICell&>(cell).IsOnFire();
-        if (!mKnown || material != mMaterial || burning != mBurning) {
-            mInfo = SlotInfoOf(&cell);
-            mMaterial = material;
-            mBurning = burning;
-            mKnown = true;
-        }
-        return mInfo;
-    }
-
-private:
-    SlotInfo mInfo;
-    const CellData* mMaterial = nullptr;
-    bool mBurning = false;
-    bool mKnown = false;
 };
 
 bool Holds(ChunkCursor& cursor, const CSolidCell& cell)
@@ -439,9 +412,21 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
     ChunkCursor cursor(map);
     const b2Transform& pose = mBody->GetTransform();
     const CellAim aim = mAim.Aim(mCells, mBody, pose, GetBox2DConverts());
+    if (mAwaitingPlacement && ShiftWholeBody(mCells, mAim, map, mWriteBackTurn)) {
+        mCellsPlaced = true;
+        FinishWriteBack(aim, pose, true);
+        return true;
+    }
     ChunkCursor ahead(map);
     const size_t count = mCells.size();
-    const auto prefetch = [&](size_t k) { PrefetchSlot(mCells[k], mAim.X(k), mAim.Y(k), ahead); };
+    // The list, the places and the write-back's state in locals, read again after a full placement,
+    // which may change any of them.
+    CSolidCell* const* cells = mCells.data();
+    BodyCellAim::Places places = mAim.GetPlaces();
+    uint32_t turn = mWriteBackTurn;
+    bool waiting = mAwaitingPlacement;
+    bool placed = mCellsPlaced;
+    const auto prefetch = [&](size_t k) { PrefetchSlot(cells[k], places.X(k), places.Y(k), ahead); };
     for (size_t k = 0; k < std::min(count, kAimAhead); ++k) {
         prefetch(k);
     }
@@ -451,22 +436,34 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
         if (k + kAimAhead < count) {
             prefetch(k + kAimAhead);
         }
-        CSolidCell* cell = mCells[k];
-        const int32_t x = mAim.X(k);
-        const int32_t y = mAim.Y(k);
+        CSolidCell* cell = cells[k];
+        const int32_t x = places.X(k);
+        const int32_t y = places.Y(k);
         // Lifted and put back it would land in the slot it holds, meeting nothing: it stays.
         const bool stays = cell->mInGrid && cell->mX == x && cell->mY == y && Holds(cursor, *cell);
-        cell->mPlacedTurn = mWriteBackTurn;
-        if (!stays &&
-            (!mAim.Own(k) || !MoveOwnCell(*cell, x, y, cursor, infos, mAwaitingPlacement, mWriteBackTurn))) {
+        cell->mPlacedTurn = turn;
+        if (!stays && (!places.Own(k) || !MoveOwnCell(*cell, x, y, cursor, infos, waiting, turn))) {
+            mCellsPlaced = placed;
             RemoveSolidCellFromGrid(*cell, map, false);
             PlaceSolidCellInGrid(*cell, world, x, y, awaiting);
             cursor.Forget();
             ahead.Forget();
+            cells = mCells.data();
+            places = mAim.GetPlaces();
+            turn = mWriteBackTurn;
+            waiting = mAwaitingPlacement;
+            placed = mCellsPlaced;
         }
-        mCellsPlaced = mCellsPlaced || cell->mInGrid;
+        placed = placed || cell->mInGrid;
         all_in = all_in && cell->mInGrid;
     }
+    mCellsPlaced = placed;
+    FinishWriteBack(aim, pose, all_in);
+    return true;
+}
+
+void PhysicsBridge::FinishWriteBack(const CellAim& aim, const b2Transform& pose, bool all_in)
+{
     mAwaitingPlacement = false;
     mSlack = all_in ? aim.slack : -1.0;
     mSlackX = pose.p.x;
@@ -476,7 +473,6 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
     mReachX = aim.reach_x;
     mReachY = aim.reach_y;
     UpdateAABB();
-    return true;
 }
 
 // [SECTION] Edges and anchors

@@ -13,6 +13,7 @@
 #include <vector>
 
 class b2Body;
+struct b2Transform;
 class GridChunkMap;
 
 namespace grid {
@@ -73,6 +74,9 @@ public:
     // (world generation stamping a structure, say) may have taken a slot; such a cell must be placed
     // again, as a full placement would, however little the body moved.
     bool HoldsEveryCell(GridChunkMap& map) const;
+    // The end of a write-back that worked out every cell: the slack and pose of mSlack (the slack only
+    // with every cell in the grid) and the box.
+    void FinishWriteBack(const CellAim& aim, const b2Transform& pose, bool all_in);
 
     b2Body* mBody = nullptr;
     std::vector<CSolidCell*> mCells;

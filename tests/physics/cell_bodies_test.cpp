@@ -594,6 +594,50 @@ TEST_F(CellBodiesTest, BodiesCrossingChunkBordersLeaveTheGridAsAFullLiftAndPlace
         << "the last body must have reached past the loaded chunks";
 }
 
+// Bodies that do not turn, moving by whole cells and by fractions (down, up, sideways, askew) through
+// air, into the slots their own cells leave and into settled sand: the
+// write-back, which moves a body whose cells all meet air or their own in one sweep, leaves every slot,
+// body cell and queue as lifting every cell first and placing them all again does.
+TEST_F(CellBodiesTest, BodiesMovedWithoutTurningLeaveTheGridAsAFullLiftAndPlacementDoes)
+{
+    struct Mover
+    {
+        int32_t x, y, w, h;
+        float dx, dy; // cells a step
+    };
+    const std::vector<Mover> movers{{100, 100, 12, 10, 0.0f, 1.0f}, {160, 140, 10, 10, 2.0f, -1.0f},
+                                    {220, 100, 8, 6, -1.3f, 0.6f},  {100, 160, 9, 7, 0.0f, -2.4f},
+                                    {280, 212, 10, 8, 1.5f, 0.0f},  {60, 60, 14, 4, -0.5f, -0.5f}};
+    BodyScene full;
+    for (BodyScene* s : {scene.get(), &full}) {
+        s->bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
+        for (int32_t y = 200; y < 240; ++y) {
+            for (int32_t x = 300; x < 340; ++x) {
+                s->world.CreateCell(x, y, s->Id("sand"), true)->SetAge(60);
+            }
+        }
+        for (const Mover& m : movers) {
+            ASSERT_NE(s->Body(m.x, m.y, m.w, m.h, "wood"), nullptr);
+        }
+    }
+    for (int32_t step = 0; step <= 20; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        for (BodyScene* s : {scene.get(), &full}) {
+            for (size_t i = 0; step > 0 && i < movers.size(); ++i) {
+                b2Body* body = s->bodies->GetBodies()[i];
+                const b2Vec2 by(WorldToBox2DScale(movers[i].dx), WorldToBox2DScale(movers[i].dy));
+                s->bodies->GetPhysicsWorld().SetTransform(body, body->GetPosition() + by, 0.0f);
+                body->SetLinearVelocity(60.0f * by);
+            }
+        }
+        WriteBackBoth(full);
+        ASSERT_EQ(DescribeGrid(*scene), DescribeGrid(full));
+    }
+    scene->ExpectGridAgreesWithBridges();
+    EXPECT_GT(scene->world.mRetryRelease.size() + scene->world.GetGridParticles()->mParticles.size(), 0u)
+        << "the body in the sand pushed cells aside";
+}
+
 // A body turning and drifting by small steps, each a new pose for one aim: after every step each cell's
 // world cell is where its exact position at the pose falls, and the slack the aim reports is no more
 // than the least distance of a cell from a cell border.

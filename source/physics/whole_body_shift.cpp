@@ -1,0 +1,146 @@
+#include "physics/whole_body_shift.h"
+
+#include "grid/cells/cell.h"
+#include "grid/core/grid_chunk_map.h"
+#include "physics/body_cell_aim.h"
+#include "physics/solid_slot_infos.h"
+
+#include <algorithm>
+
+namespace grid {
+
+namespace {
+
+// The slots and infos are asked for this many cells ahead, as in the cell-by-cell write-back.
+constexpr size_t kAhead = 16;
+
+// The one chunk under the former and the new places, reached by index arithmetic: a cell's slot in it is
+// its place's x + y * width + offset.
+struct ChunkSlots
+{
+    ICell** slots = nullptr;
+    SlotInfo* infos = nullptr;
+    int32_t width = 0;
+    int32_t offset = 0;
+};
+
+bool OneChunk(GridChunkMap& map, const BodyCellAim::FormerShift& s, ChunkSlots& out)
+{
+    const int32_t lo_x = std::min(s.min_x, s.min_x + s.dx);
+    const int32_t lo_y = std::min(s.min_y, s.min_y + s.dy);
+    const int32_t hi_x = std::max(s.max_x, s.max_x + s.dx);
+    const int32_t hi_y = std::max(s.max_y, s.max_y + s.dy);
+    const int32_t outside = ~(map.GetChunkSize() - 1);
+    if ((lo_x & outside) != (hi_x & outside) || (lo_y & outside) != (hi_y & outside)) {
+        return false;
+    }
+    GridChunk* chunk = map.GetChunk(lo_x, lo_y);
+    if (!chunk || chunk->IsInfoStale()) {
+        return false;
+    }
+    const int32_t width = chunk->GetWidth();
+    out = {chunk->Slots(), chunk->Infos(), width, -(lo_x & outside) - (lo_y & outside) * width};
+    return true;
+}
+
+// Every cell in the slot of its former place, and each new slot air or holding one of the body's cells
+// (named by its former place). Reads only the slots, their infos and the list. The chunk's fields are
+// copied out: the byte-wide infos it reads would otherwise make the compiler read them again.
+bool EveryMoveClear(const std::vector<CSolidCell*>& cells, const BodyCellAim::FormerShift& shift,
+                    const BodyCellAim::Places& places, const ChunkSlots& c, int32_t step)
+{
+    ICell* const* const slots = c.slots;
+    const SlotInfo* const infos = c.infos;
+    const int32_t width = c.width;
+    const int32_t offset = c.offset;
+    CSolidCell* const* const list = cells.data();
+    const size_t count = cells.size();
+    const auto prefetch = [&](size_t k) {
+        const int32_t t = places.X(k) + places.Y(k) * width + offset;
+        __builtin_prefetch(slots + t - step, 1);
+        __builtin_prefetch(slots + t, 1);
+        __builtin_prefetch(infos + t, 1);
+    };
+    for (size_t k = 0; k < std::min(count, kAhead); ++k) {
+        prefetch(k);
+    }
+    for (size_t k = 0; k < count; ++k) {
+        if (k + kAhead < count) {
+            prefetch(k + kAhead);
+        }
+        const int32_t x = places.X(k);
+        const int32_t y = places.Y(k);
+        const int32_t t = x + y * width + offset;
+        if (slots[t - step] != list[k]) {
+            return false;
+        }
+        ICell* const occ = slots[t];
+        if (!occ) {
+            continue;
+        }
+        const int32_t j = shift.CellAt(x, y);
+        if (infos[t].kind != kCellTypeSolid || j < 0 || list[j] != occ) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The moves themselves, in list order.
+void MoveEvery(const std::vector<CSolidCell*>& cells, const BodyCellAim::Places& places, const ChunkSlots& c,
+               int32_t step, uint32_t turn)
+{
+    ICell** const slots = c.slots;
+    SlotInfo* const infos = c.infos;
+    const int32_t width = c.width;
+    const int32_t offset = c.offset;
+    CSolidCell* const* const list = cells.data();
+    const size_t count = cells.size();
+    SolidSlotInfos solid_infos;
+    for (size_t k = 0; k < count; ++k) {
+        if (k + kAhead < count) {
+            __builtin_prefetch(list[k + kAhead], 1);
+        }
+        CSolidCell* cell = list[k];
+        const int32_t x = places.X(k);
+        const int32_t y = places.Y(k);
+        const int32_t t = x + y * width + offset;
+        if (slots[t - step] == cell) {
+            slots[t - step] = nullptr;
+            infos[t - step] = kAirSlotInfo;
+        }
+        cell->mPlacedTurn = turn;
+        cell->mX = x;
+        cell->mY = y;
+        slots[t] = cell;
+        infos[t] = solid_infos.Of(*cell);
+        cell->mInGrid = true;
+    }
+}
+
+} // namespace
+
+// Cell by cell, each moves out of its former slot, unless an earlier cell has taken that, into a slot of
+// air or of a later cell, which counts as lifted then (its in-grid flag cleared) and moves at its own
+// turn. With the places all told apart beforehand, only the flag of those later cells could tell, and
+// their own turn sets it again with nothing run in between: it is left alone.
+bool ShiftWholeBody(const std::vector<CSolidCell*>& cells, BodyCellAim& aim, GridChunkMap& map, uint32_t turn)
+{
+    BodyCellAim::FormerShift shift;
+    if (!aim.ShiftedFrom(shift) || (shift.dx == 0 && shift.dy == 0)) {
+        return false;
+    }
+    ChunkSlots c;
+    if (!OneChunk(map, shift, c)) {
+        return false;
+    }
+    const BodyCellAim::Places places = aim.GetPlaces();
+    const int32_t step = shift.dx + shift.dy * c.width;
+    if (!EveryMoveClear(cells, shift, places, c, step)) {
+        return false;
+    }
+    MoveEvery(cells, places, c, step, turn);
+    return true;
+}
+
+} // namespace grid
