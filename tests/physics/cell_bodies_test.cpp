@@ -22,6 +22,7 @@
 #include "utils/random/random.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -130,6 +131,10 @@ protected:
             s->bodies->WriteBackBodies();
         }
     }
+    // Steps 0 to `last`: from step 1 `move` moves the bodies of each scene, then both write back and
+    // each listed chunk of the two compares (DescribeGrid).
+    void StepBoth(BodyScene& full, int32_t last, const std::function<void(BodyScene&, int32_t)>& move,
+                  const std::vector<grid::IntPoint>& chunks = {{0, 0}});
     std::unique_ptr<BodyScene> scene;
 };
 
@@ -447,6 +452,24 @@ std::vector<std::string> DescribeGrid(BodyScene& scene, const grid::IntPoint& ch
     return out;
 }
 
+void CellBodiesTest::StepBoth(BodyScene& full, int32_t last,
+                              const std::function<void(BodyScene&, int32_t)>& move,
+                              const std::vector<grid::IntPoint>& chunks)
+{
+    for (int32_t step = 0; step <= last; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        for (BodyScene* s : {scene.get(), &full}) {
+            if (step > 0) {
+                move(*s, step);
+            }
+        }
+        WriteBackBoth(full);
+        for (const grid::IntPoint& at : chunks) {
+            ASSERT_EQ(DescribeGrid(*scene, at), DescribeGrid(full, at)) << at.x << ", " << at.y;
+        }
+    }
+}
+
 // Settled sand and water around and under the plank, so that its moving cells push cells aside.
 void FillAroundPlank(BodyScene& scene)
 {
@@ -529,21 +552,14 @@ TEST_F(CellBodiesTest, TurningBodiesLeaveTheGridAsAFullLiftAndPlacementDoes)
         ASSERT_NE(s->Body(200, 190, 6, 24, "wood"), nullptr);
         ASSERT_NE(s->Body(225, 172, 10, 8, "wood"), nullptr);
     }
-    for (int32_t step = 0; step <= 16; ++step) {
-        SCOPED_TRACE("step " + std::to_string(step));
-        for (BodyScene* s : {scene.get(), &full}) {
-            const std::vector<b2Body*>& list = s->bodies->GetBodies();
-            if (step > 0) {
-                s->bodies->GetPhysicsWorld().SetTransform(
-                    list[0], list[0]->GetPosition() + b2Vec2(WorldToBox2DScale(0.37f), 0.0f), 0.09f * step);
-                s->bodies->GetPhysicsWorld().SetTransform(list[1], list[1]->GetPosition(), -0.06f * step);
-                s->bodies->GetPhysicsWorld().SetTransform(
-                    list[2], list[2]->GetPosition() + b2Vec2(0.0f, WorldToBox2DScale(1.6f)), 0.0f);
-            }
-        }
-        WriteBackBoth(full);
-        ASSERT_EQ(DescribeGrid(*scene), DescribeGrid(full));
-    }
+    ASSERT_NO_FATAL_FAILURE(StepBoth(full, 16, [](BodyScene& s, int32_t step) {
+        const std::vector<b2Body*>& list = s.bodies->GetBodies();
+        s.bodies->GetPhysicsWorld().SetTransform(
+            list[0], list[0]->GetPosition() + b2Vec2(WorldToBox2DScale(0.37f), 0.0f), 0.09f * step);
+        s.bodies->GetPhysicsWorld().SetTransform(list[1], list[1]->GetPosition(), -0.06f * step);
+        s.bodies->GetPhysicsWorld().SetTransform(
+            list[2], list[2]->GetPosition() + b2Vec2(0.0f, WorldToBox2DScale(1.6f)), 0.0f);
+    }));
     EXPECT_GT(scene->world.mRetryRelease.size() + scene->world.GetGridParticles()->mParticles.size(), 0u)
         << "the planks pushed cells aside";
 }
@@ -570,26 +586,17 @@ TEST_F(CellBodiesTest, BodiesCrossingChunkBordersLeaveTheGridAsAFullLiftAndPlace
         ASSERT_NE(s->Body(480, 300, 30, 6, "wood"), nullptr);
         ASSERT_NE(s->Body(1000, 700, 12, 12, "wood"), nullptr);
     }
-    for (int32_t step = 0; step <= 16; ++step) {
-        SCOPED_TRACE("step " + std::to_string(step));
-        for (BodyScene* s : {scene.get(), &full}) {
-            const std::vector<b2Body*>& list = s->bodies->GetBodies();
-            if (step > 0) {
-                s->bodies->GetPhysicsWorld().SetTransform(
-                    list[0],
-                    list[0]->GetPosition() + b2Vec2(WorldToBox2DScale(0.7f), WorldToBox2DScale(0.9f)),
-                    0.04f * step);
-                s->bodies->GetPhysicsWorld().SetTransform(
-                    list[1], list[1]->GetPosition() + b2Vec2(WorldToBox2DScale(2.3f), 0.0f), 0.0f);
-                s->bodies->GetPhysicsWorld().SetTransform(
-                    list[2], list[2]->GetPosition() + b2Vec2(WorldToBox2DScale(1.7f), 0.0f), 0.0f);
-            }
-        }
-        WriteBackBoth(full);
-        for (const grid::IntPoint& at : chunks) {
-            ASSERT_EQ(DescribeGrid(*scene, at), DescribeGrid(full, at)) << at.x << ", " << at.y;
-        }
-    }
+    const auto move = [](BodyScene& s, int32_t step) {
+        const std::vector<b2Body*>& list = s.bodies->GetBodies();
+        s.bodies->GetPhysicsWorld().SetTransform(
+            list[0], list[0]->GetPosition() + b2Vec2(WorldToBox2DScale(0.7f), WorldToBox2DScale(0.9f)),
+            0.04f * step);
+        s.bodies->GetPhysicsWorld().SetTransform(
+            list[1], list[1]->GetPosition() + b2Vec2(WorldToBox2DScale(2.3f), 0.0f), 0.0f);
+        s.bodies->GetPhysicsWorld().SetTransform(
+            list[2], list[2]->GetPosition() + b2Vec2(WorldToBox2DScale(1.7f), 0.0f), 0.0f);
+    };
+    ASSERT_NO_FATAL_FAILURE(StepBoth(full, 16, move, chunks));
     EXPECT_GT(Box2DToWorld(scene->bodies->GetBodies()[2]->GetPosition()).x + 12.0f, 1024.0f)
         << "the last body must have reached past the loaded chunks";
 }
@@ -620,19 +627,14 @@ TEST_F(CellBodiesTest, BodiesMovedWithoutTurningLeaveTheGridAsAFullLiftAndPlacem
             ASSERT_NE(s->Body(m.x, m.y, m.w, m.h, "wood"), nullptr);
         }
     }
-    for (int32_t step = 0; step <= 20; ++step) {
-        SCOPED_TRACE("step " + std::to_string(step));
-        for (BodyScene* s : {scene.get(), &full}) {
-            for (size_t i = 0; step > 0 && i < movers.size(); ++i) {
-                b2Body* body = s->bodies->GetBodies()[i];
-                const b2Vec2 by(WorldToBox2DScale(movers[i].dx), WorldToBox2DScale(movers[i].dy));
-                s->bodies->GetPhysicsWorld().SetTransform(body, body->GetPosition() + by, 0.0f);
-                body->SetLinearVelocity(60.0f * by);
-            }
+    ASSERT_NO_FATAL_FAILURE(StepBoth(full, 20, [&movers](BodyScene& s, int32_t) {
+        for (size_t i = 0; i < movers.size(); ++i) {
+            b2Body* body = s.bodies->GetBodies()[i];
+            const b2Vec2 by(WorldToBox2DScale(movers[i].dx), WorldToBox2DScale(movers[i].dy));
+            s.bodies->GetPhysicsWorld().SetTransform(body, body->GetPosition() + by, 0.0f);
+            body->SetLinearVelocity(60.0f * by);
         }
-        WriteBackBoth(full);
-        ASSERT_EQ(DescribeGrid(*scene), DescribeGrid(full));
-    }
+    }));
     scene->ExpectGridAgreesWithBridges();
     EXPECT_GT(scene->world.mRetryRelease.size() + scene->world.GetGridParticles()->mParticles.size(), 0u)
         << "the body in the sand pushed cells aside";
