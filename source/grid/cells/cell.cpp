@@ -41,7 +41,7 @@ void SwapCells(ICell* mover, IGridWorld* world, GridChunkMap* chunk_map, IntPoin
 {
     const CellSlotRef target = chunk_map->GetSlotRef(x, y);
     const CellSlotRef source = chunk_map->GetSlotRef(at.x, at.y);
-    SwapSlots(mover, world, target, source, at, x, y, wake);
+    SwapSlots(mover, world, target, source, at, x, y, wake, false);
 }
 
 } // namespace
@@ -291,7 +291,7 @@ void CLiquidCell::MoveTo(IGridWorld* world, GridChunkMap* map, IntPoint& at, int
 {
     const CellSlotRef target = map->GetSlotRef(x, y);
     const CellSlotRef source = map->GetSlotRef(at.x, at.y);
-    MoveTo(world, at, x, y, target, source);
+    MoveTo(world, at, x, y, target, source, IsSand(), false);
 }
 
 bool CLiquidCell::IsStatic()

@@ -248,9 +248,10 @@ public:
     // The swap from `at` to (x, y) (cell.cpp) in the world running the rules, whose map `map` is;
     // `at` follows the cell.
     void MoveTo(IGridWorld* world, GridChunkMap* map, IntPoint& at, int32_t x, int32_t y);
-    // MoveTo where the caller has the slot references of (x, y) and of `at` at hand (cell_swap.h).
+    // MoveTo where the caller has the slot references of (x, y) and of `at` at hand (cell_swap.h), and
+    // the cell's IsSand(); `infos_fresh` as SwapSlots takes it.
     void MoveTo(IGridWorld* world, IntPoint& at, int32_t x, int32_t y, CellSlotRef target,
-                CellSlotRef source);
+                CellSlotRef source, bool sand, bool infos_fresh);
     bool IsSand() { return mCellData->liquid_sand; }
     bool IsStatic();
     uint8_t GetSupport();
@@ -268,9 +269,10 @@ public:
     bool CanDisplaceAt(IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y);
     // MoveTo and the move's sound.
     void MoveLiquid(IGridWorld* world, GridChunkMap* map, IntPoint& at, int32_t x, int32_t y);
-    // MoveLiquid where the caller has the slot references of (x, y) and of `at` at hand.
+    // MoveLiquid where the caller has the slot references of (x, y) and of `at` at hand, and the cell's
+    // IsSand(); `infos_fresh` as SwapSlots takes it.
     void MoveLiquid(IGridWorld* world, IntPoint& at, int32_t x, int32_t y, CellSlotRef target,
-                    CellSlotRef source);
+                    CellSlotRef source, bool sand, bool infos_fresh);
     // The vegetation sprite grown on this powder cell (not owned; null without one), kept beside the
     // cells since few cells have one.
     as::Sprite* GetAttachedSprite();

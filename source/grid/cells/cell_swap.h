@@ -9,19 +9,23 @@ namespace grid {
 // The mover from `at`, whose slot and info are `source`, to (x, y), whose slot and info are `target`;
 // the occupant there goes to the mover's old place, and `at` follows the mover. A solid occupant keeps
 // its place itself and cannot be moved so: the world takes it back. The two cells trade their
-// neighbour infos with them.
+// neighbour infos with them. With `infos_fresh` both refs lie in an up-to-date neighbour array (the
+// home chunk's), whose known kind tells a solid occupant without loading it.
 [[gnu::always_inline]] inline void SwapSlots(ICell* mover, IGridWorld* world, CellSlotRef target,
                                              CellSlotRef source, IntPoint& at, int32_t x, int32_t y,
-                                             int32_t wake)
+                                             int32_t wake, bool infos_fresh)
 {
     const IntPoint old_position = at;
     ICell* occupant = *target.slot;
     const SlotInfo occupant_info = *target.info;
+    const bool solid = infos_fresh && occupant_info.kind != kSlotUnknown
+                           ? occupant_info.kind == kCellTypeSolid
+                           : occupant && occupant->IsSolid();
     *target.info = *source.slot == mover ? *source.info : SlotInfoOf(mover);
     *target.slot = mover;
     *source.slot = occupant;
     *source.info = occupant_info;
-    if (occupant && occupant->IsSolid()) {
+    if (solid) {
         *source.slot = nullptr;
         *source.info = SlotInfoOf(nullptr);
         world->ReleaseDisplacedCell(occupant, old_position.x, old_position.y);
@@ -31,10 +35,11 @@ namespace grid {
 }
 
 [[gnu::always_inline]] inline void CLiquidCell::MoveTo(IGridWorld* world, IntPoint& at, int32_t x, int32_t y,
-                                                       CellSlotRef target, CellSlotRef source)
+                                                       CellSlotRef target, CellSlotRef source, bool sand,
+                                                       bool infos_fresh)
 {
     // The vegetation sprite follows its cell; moving it is the vegetation code's (not linked here).
-    SwapSlots(this, world, target, source, at, x, y, IsSand() ? 0 : 1);
+    SwapSlots(this, world, target, source, at, x, y, sand ? 0 : 1, infos_fresh);
     if (mSettleCounter != 0) {
         --mSettleCounter;
     }

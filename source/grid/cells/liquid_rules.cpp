@@ -97,7 +97,8 @@ template <typename CellAtPlace>
     if (!world->IsAccessibleFast(x, y)) {
         return;
     }
-    WakeKind(world, x, y, chunk_map->GetInfo(x, y).kind, [&] { return CellAt(chunk_map, x, y); });
+    WakeKind(world, x, y, chunk_map->GetInfo(x, y).kind,
+             [&] __attribute__((always_inline)) { return CellAt(chunk_map, x, y); });
 }
 
 // DisplacesAt, MovesInto and Wake of the neighbour (at.x + dx, at.y + dy), looked up through `near`.
@@ -122,15 +123,17 @@ template <typename CellAtPlace>
         return;
     }
     WakeKind(world, at.x + dx, at.y + dy, near.Info(chunk_map, at, dx, dy).kind,
-             [&] { return near.Cell(chunk_map, at, dx, dy); });
+             [&] __attribute__((always_inline)) { return near.Cell(chunk_map, at, dx, dy); });
 }
 
-// The cell's move by (dx, dy), which `near` follows.
-[[gnu::always_inline]] inline void MoveNear(CLiquidCell& cell, IGridWorld* world, GridChunkMap* map,
-                                            Neighbourhood& near, IntPoint& at, int32_t dx, int32_t dy)
+// The move by (dx, dy) of the cell, whose material is `material`, which `near` follows.
+[[gnu::always_inline]] inline void MoveNear(CLiquidCell& cell, const CellData* material, IGridWorld* world,
+                                            GridChunkMap* map, Neighbourhood& near, IntPoint& at, int32_t dx,
+                                            int32_t dy)
 {
     if (near.Inside()) {
-        cell.MoveLiquid(world, at, at.x + dx, at.y + dy, near.Ref(dx, dy), near.Ref(0, 0));
+        cell.MoveLiquid(world, at, at.x + dx, at.y + dy, near.Ref(dx, dy), near.Ref(0, 0),
+                        material->liquid_sand, true);
     } else {
         cell.MoveLiquid(world, map, at, at.x + dx, at.y + dy);
     }
@@ -280,20 +283,21 @@ bool CLiquidCell::CanDisplaceAt(IGridWorld* world, GridChunkMap* map, int32_t x,
     return DisplacesAt(mCellData, world, map, x, y);
 }
 
+// Inline: nearly every move of the rules ends here, and only this file calls it.
+[[gnu::always_inline]] inline void CLiquidCell::MoveLiquid(IGridWorld* world, IntPoint& at, int32_t x,
+                                                           int32_t y, CellSlotRef target, CellSlotRef source,
+                                                           bool sand, bool infos_fresh)
+{
+    MoveTo(world, at, x, y, target, source, sand, infos_fresh);
+    const MaterialSoundCategory category = sand ? MaterialSoundCategory::Grain : MaterialSoundCategory::Liquid;
+    world->mSoundSums.Add(category, static_cast<float>(x), static_cast<float>(y), mVelocityY);
+}
+
 void CLiquidCell::MoveLiquid(IGridWorld* world, GridChunkMap* map, IntPoint& at, int32_t x, int32_t y)
 {
     const CellSlotRef target = map->GetSlotRef(x, y);
     const CellSlotRef source = map->GetSlotRef(at.x, at.y);
-    MoveLiquid(world, at, x, y, target, source);
-}
-
-void CLiquidCell::MoveLiquid(IGridWorld* world, IntPoint& at, int32_t x, int32_t y, CellSlotRef target,
-                             CellSlotRef source)
-{
-    MoveTo(world, at, x, y, target, source);
-    const MaterialSoundCategory category =
-        IsSand() ? MaterialSoundCategory::Grain : MaterialSoundCategory::Liquid;
-    world->mSoundSums.Add(category, static_cast<float>(x), static_cast<float>(y), mVelocityY);
+    MoveLiquid(world, at, x, y, target, source, IsSand(), false);
 }
 
 void CLiquidCell::UpdateStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map, bool full)
@@ -420,7 +424,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     if (below_open && DisplacesInfo(material, world, map, below, at.x, at.y + 1)) {
         WakeNear(world, map, near, at, 0, -1);
         fell = true;
-        MoveNear(*this, world, map, near, at, 0, 1);
+        MoveNear(*this, material, world, map, near, at, 0, 1);
         mVelocityY += gravity_step;
         float c = mVelocityY - 1.0f;
         while (c > 0.0f) {
@@ -431,7 +435,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
                 Blocked(world, map, near, at, d);
                 break;
             }
-            MoveNear(*this, world, map, near, at, d, 1);
+            MoveNear(*this, material, world, map, near, at, d, 1);
             c -= 2.0f;
         }
     } else if (below_open && below.kind != kSlotAir) {
@@ -450,7 +454,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
             WakeNear(world, map, near, at, -1, 0);
             mVelocityX += material->liquid_flow_speed;
             if (mVelocityX >= 1.0f) {
-                MoveNear(*this, world, map, near, at, 1, 0);
+                MoveNear(*this, material, world, map, near, at, 1, 0);
                 moved = true;
                 mVelocityX *= material->liquid_damping;
             }
@@ -460,7 +464,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
             WakeNear(world, map, near, at, 1, 0);
             mVelocityX -= material->liquid_flow_speed;
             if (mVelocityX <= -1.0f) {
-                MoveNear(*this, world, map, near, at, -1, 0);
+                MoveNear(*this, material, world, map, near, at, -1, 0);
                 moved = true;
                 mVelocityX *= material->liquid_damping;
             }
@@ -472,7 +476,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
         const int32_t dx = mVelocityX > 0.0f ? 1 : -1;
         const int32_t x0 = at.x;
         while (std::fabs(mVelocityX) >= 1.0f && MovesIntoNear(material, world, map, near, at, dx, 0)) {
-            MoveNear(*this, world, map, near, at, dx, 0);
+            MoveNear(*this, material, world, map, near, at, dx, 0);
             moved = true;
             mVelocityX *= material->liquid_damping;
         }
@@ -488,12 +492,12 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
         if (MovesIntoNear(material, world, map, near, at, dd, 1)) {
             mVelocityX = static_cast<float>(dd);
             WakeNear(world, map, near, at, -dd, -1);
-            MoveNear(*this, world, map, near, at, dd, 1);
+            MoveNear(*this, material, world, map, near, at, dd, 1);
             fell = true;
         } else if (MovesIntoNear(material, world, map, near, at, -dd, 1)) {
             mVelocityX = static_cast<float>(-dd);
             WakeNear(world, map, near, at, dd, -1);
-            MoveNear(*this, world, map, near, at, -dd, 1);
+            MoveNear(*this, material, world, map, near, at, -dd, 1);
             fell = true;
         }
     }
@@ -505,10 +509,11 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 [[gnu::always_inline]] inline bool CLiquidCell::SlideDiagonally(IGridWorld* world, IntPoint& at,
                                                                 GridChunkMap* map, Neighbourhood& near)
 {
+    const CellData* const material = mCellData;
     for (const int32_t dx : {-1, 1}) {
-        if (MovesIntoNear(mCellData, world, map, near, at, dx, 1)) {
+        if (MovesIntoNear(material, world, map, near, at, dx, 1)) {
             WakeNear(world, map, near, at, 0, -1);
-            MoveNear(*this, world, map, near, at, dx, 1);
+            MoveNear(*this, material, world, map, near, at, dx, 1);
             mState = kLiquidFalling;
             return true;
         }
@@ -541,7 +546,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     Neighbourhood near(world, at);
     if (MovesIntoNear(material, world, map, near, at, 0, 1)) {
         WakeNear(world, map, near, at, 0, -1);
-        MoveNear(*this, world, map, near, at, 0, 1);
+        MoveNear(*this, material, world, map, near, at, 0, 1);
         if (mState != kLiquidFalling) {
             mVelocityY = 0.0f;
             mState = kLiquidFalling;
@@ -559,7 +564,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
                 Blocked(world, map, near, at, d);
                 return;
             }
-            MoveNear(*this, world, map, near, at, d, 1);
+            MoveNear(*this, material, world, map, near, at, d, 1);
             c -= 2.0f;
         }
         return;

@@ -42,10 +42,22 @@ public:
     int32_t RandomRange(int32_t a, int32_t b) { return grid::RandomRange(seed, a, b); }
     int32_t RandomUpTo(int32_t n) { return grid::RandomUpTo(seed, n); }
     float RandomFloat(float a, float b) { return grid::RandomFloat(seed, a, b); }
-    // By (seed >> 16) & 3: 0 x-1, 1 x+1, 2 y-1, 3 y+1.
-    void RandomStep4(int32_t& x, int32_t& y);
+    // By (seed >> 16) & 3: 0 x-1, 1 x+1, 2 y-1, 3 y+1. Inline, as RandomStep3: the rules' reactions
+    // and stains pick a neighbour by them on every try.
+    void RandomStep4(int32_t& x, int32_t& y)
+    {
+        Step();
+        const uint32_t pick = (seed >> 16) & 3u;
+        x += pick == 0 ? -1 : (pick == 1 ? 1 : 0);
+        y += pick == 2 ? -1 : (pick == 3 ? 1 : 0);
+    }
     // By r mod 3: 0 a-1, 1 a+1, 2 b+1.
-    void RandomStep3(int32_t& a, int32_t& b);
+    void RandomStep3(int32_t& a, int32_t& b)
+    {
+        const int32_t pick = Step() % 3;
+        a += pick == 0 ? -1 : (pick == 1 ? 1 : 0);
+        b += pick == 2 ? 1 : 0;
+    }
 
     uint32_t seed = 0;
 };
