@@ -35,15 +35,6 @@ int32_t FrameOf(IGridWorld* world)
     return world ? world->GetFrameNum() : 0;
 }
 
-// The swap of the mover from `at` to (x, y) (SwapSlots), looking both places up.
-void SwapCells(ICell* mover, IGridWorld* world, GridChunkMap* chunk_map, IntPoint& at, int32_t x, int32_t y,
-               int32_t wake)
-{
-    const CellSlotRef target = chunk_map->GetSlotRef(x, y);
-    const CellSlotRef source = chunk_map->GetSlotRef(at.x, at.y);
-    SwapSlots(mover, world, target, source, at, x, y, wake, false);
-}
-
 } // namespace
 
 // [SECTION] ICell
@@ -334,11 +325,9 @@ int32_t CGasCell::GetState()
 
 void CGasCell::MoveTo(IGridWorld* world, GridChunkMap* map, IntPoint& at, int32_t x, int32_t y)
 {
-    if (y != at.y) {
-        mRestCounter = 0;
-    }
-    SwapCells(this, world, map, at, x, y, 1);
-    ++mAge;
+    const CellSlotRef target = map->GetSlotRef(x, y);
+    const CellSlotRef source = map->GetSlotRef(at.x, at.y);
+    MoveTo(world, at, x, y, target, source, false);
 }
 
 // [SECTION] CFireCell
@@ -367,7 +356,9 @@ int32_t CFireCell::GetAge()
 
 void CFireCell::MoveTo(IGridWorld* world, GridChunkMap* map, IntPoint& at, int32_t x, int32_t y)
 {
-    SwapCells(this, world, map, at, x, y, 1);
+    const CellSlotRef target = map->GetSlotRef(x, y);
+    const CellSlotRef source = map->GetSlotRef(at.x, at.y);
+    MoveTo(world, at, x, y, target, source, false);
 }
 
 // [SECTION] CSolidCell

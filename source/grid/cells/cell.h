@@ -39,6 +39,7 @@ namespace grid {
 
 class IGridWorld;
 class Neighbourhood;
+class RuleDraws;
 
 // The magic-creation frame of a cell never made by magic: long enough ago never to glow (frames).
 constexpr int32_t kNoMagicCreationFrame = -1000;
@@ -312,11 +313,11 @@ private:
     void FinishLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* map, bool fell, bool moved, bool sideways_only);
     void UpdatePowder(IGridWorld* world, IntPoint& at, GridChunkMap* map);
     void UpdateSlime(IGridWorld* world, IntPoint& at, GridChunkMap* map);
-    void FallAsSlime(IGridWorld* world, IntPoint& at, GridChunkMap* map, int32_t d);
+    void FallAsSlime(RuleDraws& world, IntPoint& at, GridChunkMap* map, int32_t d);
     void CreepSideways(IGridWorld* world, IntPoint& at, GridChunkMap* map);
     // One row down to the left, else to the right, waking the cell above; false when both are taken.
     // `near` is the neighbourhood of `at` and follows the cell.
-    bool SlideDiagonally(IGridWorld* world, IntPoint& at, GridChunkMap* map, Neighbourhood& near);
+    bool SlideDiagonally(RuleDraws& world, IntPoint& at, GridChunkMap* map, Neighbourhood& near);
     // Colours a powder or solid neighbour; Update has taken the roll that lets it happen now and then.
     void StainStep(IGridWorld* world, IntPoint& at, GridChunkMap* map);
     // A move into (at.x + dx, at.y + 1) failed: an occupied target stops the fall.
@@ -337,6 +338,10 @@ public:
     // The swap from `at` to (x, y) (cell.cpp) in the world running the rules, whose map `map` is;
     // `at` follows the cell.
     void MoveTo(IGridWorld* world, GridChunkMap* map, IntPoint& at, int32_t x, int32_t y);
+    // MoveTo where the caller has the slot references of (x, y) and of `at` at hand (cell_swap.h);
+    // `infos_fresh` as SwapSlots takes it.
+    void MoveTo(IGridWorld* world, IntPoint& at, int32_t x, int32_t y, CellSlotRef target,
+                CellSlotRef source, bool infos_fresh);
     // A gas that catches fire becomes its flame material, whatever the roll gave.
     void Ignite(IGridWorld* world, int32_t x, int32_t y, int32_t temperature);
 
@@ -369,6 +374,10 @@ public:
     // The swap from `at` to (x, y) (cell.cpp) in the world running the rules, whose map `map` is;
     // `at` follows the cell.
     void MoveTo(IGridWorld* world, GridChunkMap* map, IntPoint& at, int32_t x, int32_t y);
+    // MoveTo where the caller has the slot references of (x, y) and of `at` at hand (cell_swap.h);
+    // `infos_fresh` as SwapSlots takes it.
+    void MoveTo(IGridWorld* world, IntPoint& at, int32_t x, int32_t y, CellSlotRef target,
+                CellSlotRef source, bool infos_fresh);
     bool IsBurnable() { return false; }
     bool IsOnFire() { return true; }
 

@@ -45,4 +45,20 @@ namespace grid {
     }
 }
 
+[[gnu::always_inline]] inline void CGasCell::MoveTo(IGridWorld* world, IntPoint& at, int32_t x, int32_t y,
+                                                    CellSlotRef target, CellSlotRef source, bool infos_fresh)
+{
+    if (y != at.y) {
+        mRestCounter = 0;
+    }
+    SwapSlots(this, world, target, source, at, x, y, 1, infos_fresh);
+    ++mAge;
+}
+
+[[gnu::always_inline]] inline void CFireCell::MoveTo(IGridWorld* world, IntPoint& at, int32_t x, int32_t y,
+                                                     CellSlotRef target, CellSlotRef source, bool infos_fresh)
+{
+    SwapSlots(this, world, target, source, at, x, y, 1, infos_fresh);
+}
+
 } // namespace grid

@@ -1,6 +1,8 @@
 // The rules of gas and fire cells: movement, the burn timer of hot gases, burning and reactions.
 #include "grid/cells/cell.h"
+#include "grid/cells/cell_swap.h"
 #include "grid/cells/liquid_rules.h"
+#include "grid/cells/neighbourhood.h"
 #include "grid/core/grid_chunk_map.h"
 
 namespace grid {
@@ -10,6 +12,66 @@ namespace {
 bool IsFree(IGridWorld* world, GridChunkMap* chunk_map, int32_t x, int32_t y)
 {
     return world->IsAccessibleFast(x, y) && chunk_map->HasChunk(x, y) && !IsOccupied(chunk_map, x, y);
+}
+
+// IsFree of the neighbour (at.x + dx, at.y + dy): inside `near`, every neighbour is accessible and in
+// a loaded chunk.
+[[gnu::always_inline]] inline bool IsFreeNear(IGridWorld* world, GridChunkMap* chunk_map, const Neighbourhood& near,
+                                              IntPoint at, int32_t dx, int32_t dy)
+{
+    return near.Inside() ? near.Info(chunk_map, at, dx, dy).kind == kSlotAir
+                         : IsFree(world, chunk_map, at.x + dx, at.y + dy);
+}
+
+// CGasCell::CanDisplaceAt of the place whose info is `info`, for a gas of material `own` drawing from
+// `world` (its World()); `cell_at` loads the cell there, only for a gas the info and the area's table
+// of materials do not name. The roll joins the density test without a branch, as in the liquid's.
+template <typename CellAtPlace>
+[[gnu::always_inline]] inline bool GasDisplacesInfo(const CellData* own, IGridWorld* world, SlotInfo info,
+                                                    CellAtPlace cell_at)
+{
+    if (info.kind == kSlotAir) {
+        return true;
+    }
+    if (info.kind == kCellTypeSolid || info.kind == kCellTypeLiquid) {
+        return false;
+    }
+    if (info.kind == kCellTypeGas) {
+        const int32_t material = info.material != kSlotNoMaterial ? info.material : cell_at()->GetMaterial();
+        if (material == (own ? own->type_id : -1)) {
+            return false;
+        }
+    }
+    const bool roll_passes = world->RandomPercent() > 74;
+    if (info.kind != kCellTypeGas) {
+        return false;
+    }
+    const CellData* other_material = KnownMaterialOf(world, info);
+    if (!other_material) {
+        other_material = cell_at()->GetCellData();
+    }
+    return roll_passes & (other_material->density > own->density);
+}
+
+// Whether the gas may move into the neighbour (at.x + dx, at.y + dy).
+[[gnu::always_inline]] inline bool GasEntersNear(const CGasCell& gas, IGridWorld* world, GridChunkMap* chunk_map,
+                                                 const Neighbourhood& near, IntPoint at, int32_t dx, int32_t dy)
+{
+    return near.Accessible(world, at, dx, dy) &&
+           GasDisplacesInfo(gas.mCellData, gas.World(), near.Info(chunk_map, at, dx, dy),
+                            [&] __attribute__((always_inline)) { return near.Cell(chunk_map, at, dx, dy); });
+}
+
+// The cell's move by (dx, dy) through `near`.
+template <typename Cell>
+[[gnu::always_inline]] inline void MoveCellNear(Cell& cell, IGridWorld* world, GridChunkMap* chunk_map,
+                                                const Neighbourhood& near, IntPoint& at, int32_t dx, int32_t dy)
+{
+    if (near.Inside()) {
+        cell.MoveTo(world, at, at.x + dx, at.y + dy, near.Ref(dx, dy), near.Ref(0, 0), true);
+    } else {
+        cell.MoveTo(world, chunk_map, at, at.x + dx, at.y + dy);
+    }
 }
 
 } // namespace
@@ -38,31 +100,8 @@ bool CGasCell::CanDisplace(ICell* other)
 // table of materials: the cell is loaded only for a gas neighbour whose material they do not give.
 bool CGasCell::CanDisplaceAt(GridChunkMap* chunk_map, int32_t x, int32_t y)
 {
-    const SlotInfo info = chunk_map->GetInfo(x, y);
-    if (info.kind == kSlotAir) {
-        return true;
-    }
-    if (info.kind == kCellTypeSolid || info.kind == kCellTypeLiquid) {
-        return false;
-    }
-    if (info.kind == kCellTypeGas) {
-        const int32_t material =
-            info.material != kSlotNoMaterial ? info.material : chunk_map->GetCell(x, y)->GetMaterial();
-        if (material == GetMaterial()) {
-            return false;
-        }
-    }
-    // The roll joins the density test without a branch, as in the liquid's CanDisplaceAt.
-    IGridWorld* const world = World();
-    const bool roll_passes = world->RandomPercent() > 74;
-    if (info.kind != kCellTypeGas) {
-        return false;
-    }
-    const CellData* other_material = KnownMaterialOf(world, info);
-    if (!other_material) {
-        other_material = chunk_map->GetCell(x, y)->GetCellData();
-    }
-    return roll_passes & (other_material->density > mCellData->density);
+    return GasDisplacesInfo(mCellData, World(), chunk_map->GetInfo(x, y),
+                            [&] { return chunk_map->GetCell(x, y); });
 }
 
 void CGasCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map, int32_t x,
@@ -84,7 +123,8 @@ void CGasCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap*
     if (mCellData->liquid_static) {
         mRestCounter = 100;
     } else if (world->RandomPercent() > mCellData->gas_speed) {
-        if (world->IsAccessibleFast(at.x, at.y - 1) && CanDisplaceAt(chunk_map, at.x, at.y - 1)) {
+        const Neighbourhood near(world, at);
+        if (GasEntersNear(*this, world, chunk_map, near, at, 0, -1)) {
             world->MarkDirtyFast(at.x, at.y, 1);
         }
         return;
@@ -106,36 +146,37 @@ void CGasCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap*
 
 void CGasCell::Move(IntPoint& at, IGridWorld* world, GridChunkMap* chunk_map, bool full)
 {
-    const auto can_enter = [&](int32_t x, int32_t y) {
-        return world->IsAccessibleFast(x, y) && CanDisplaceAt(chunk_map, x, y);
+    const Neighbourhood near(world, at);
+    const auto can_enter = [&](int32_t dx, int32_t dy) __attribute__((always_inline)) {
+        return GasEntersNear(*this, world, chunk_map, near, at, dx, dy);
     };
     if (!mCellData->liquid_static) {
-        if (world->RandomPercent() < mCellData->gas_upwards_speed && can_enter(at.x, at.y - 1)) {
-            MoveTo(world, chunk_map, at, at.x, at.y - 1);
+        if (world->RandomPercent() < mCellData->gas_upwards_speed && can_enter(0, -1)) {
+            MoveCellNear(*this, world, chunk_map, near, at, 0, -1);
             return;
         }
         if (world->RandomPercent() < mCellData->gas_horizontal_speed) {
             const int32_t d = mDirection;
-            if (can_enter(at.x + d, at.y)) {
-                MoveTo(world, chunk_map, at, at.x + d, at.y);
+            if (can_enter(d, 0)) {
+                MoveCellNear(*this, world, chunk_map, near, at, d, 0);
                 return;
             }
-            if (can_enter(at.x - d, at.y)) {
-                MoveTo(world, chunk_map, at, at.x - d, at.y);
+            if (can_enter(-d, 0)) {
+                MoveCellNear(*this, world, chunk_map, near, at, -d, 0);
                 mDirection = static_cast<int8_t>(-mDirection);
                 return;
             }
         }
-        if (world->RandomPercent() < mCellData->gas_downwards_speed &&
-            world->IsAccessibleFast(at.x, at.y + 1) && !IsOccupied(chunk_map, at.x, at.y + 1)) {
-            MoveTo(world, chunk_map, at, at.x, at.y + 1);
+        if (world->RandomPercent() < mCellData->gas_downwards_speed && near.Accessible(world, at, 0, 1) &&
+            near.Info(chunk_map, at, 0, 1).kind == kSlotAir) {
+            MoveCellNear(*this, world, chunk_map, near, at, 0, 1);
             return;
         }
         if (mRestCounter < 100) {
             ++mRestCounter;
         }
     }
-    if (!IsResting() && can_enter(at.x, at.y - 1)) {
+    if (!IsResting() && can_enter(0, -1)) {
         world->MarkDirtyFast(at.x, at.y, 1);
     }
     if (full) {
@@ -153,13 +194,14 @@ void CFireCell::Update(int32_t /*frame*/, bool /*full*/, IGridWorld* world, Grid
     FireSpreadStep(world, at.x, at.y);
     FireSpreadStep(world, at.x, at.y);
     if (world->RandomPercent() < 35) {
+        const Neighbourhood near(world, at);
         ICell* above = nullptr;
-        const bool above_known =
-            world->IsAccessibleFast(at.x, at.y - 1) && chunk_map->HasChunk(at.x, at.y - 1);
+        const bool above_known = near.Inside() || (world->IsAccessibleFast(at.x, at.y - 1) &&
+                                                   chunk_map->HasChunk(at.x, at.y - 1));
         if (above_known) {
-            above = chunk_map->GetCell(at.x, at.y - 1);
+            above = near.Cell(chunk_map, at, 0, -1);
             if (!above) {
-                MoveTo(world, chunk_map, at, at.x, at.y - 1);
+                MoveCellNear(*this, world, chunk_map, near, at, 0, -1);
                 return;
             }
         }
@@ -168,8 +210,8 @@ void CFireCell::Update(int32_t /*frame*/, bool /*full*/, IGridWorld* world, Grid
         }
         const int32_t d = world->RandomPercent() < 50 ? -1 : 1;
         for (const int32_t dx : {d, -d}) {
-            if (IsFree(world, chunk_map, at.x + dx, at.y)) {
-                MoveTo(world, chunk_map, at, at.x + dx, at.y);
+            if (IsFreeNear(world, chunk_map, near, at, dx, 0)) {
+                MoveCellNear(*this, world, chunk_map, near, at, dx, 0);
                 return;
             }
         }

@@ -3,6 +3,7 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_swap.h"
 #include "grid/cells/neighbourhood.h"
+#include "grid/cells/rule_draws.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/core/hash_noise.h"
 #include "utils/math/color.h"
@@ -13,13 +14,6 @@
 namespace grid {
 
 namespace {
-
-// The world's RandomPercent, kept inline: the rules' large update would otherwise call it for nearly
-// every neighbour it looks at.
-[[gnu::always_inline]] inline int32_t DrawPercent(IGridWorld* world)
-{
-    return RandomStepSeed(world->seed) % 101;
-}
 
 [[gnu::always_inline]] inline ICell* CellAt(GridChunkMap* chunk_map, int32_t x, int32_t y)
 {
@@ -38,14 +32,14 @@ namespace {
 // the area's table does not give. The roll of a liquid neighbour is combined with the density test
 // without a branch, since a branch on a fresh random draw is mispredicted a quarter of the time; the
 // draws are the same as CanDisplace's.
-[[gnu::always_inline]] inline bool DisplacesInfo(const CellData* own, IGridWorld* world, GridChunkMap* map,
+[[gnu::always_inline]] inline bool DisplacesInfo(const CellData* own, RuleDraws& world, GridChunkMap* map,
                                                  SlotInfo info, int32_t x, int32_t y)
 {
     const int32_t kind = info.kind;
     if (kind == kSlotAir || kind == kCellTypeGas || kind == kCellTypeFire) {
         return true;
     }
-    const bool roll_passes = DrawPercent(world) >= 75;
+    const bool roll_passes = world.Percent() >= 75;
     if (kind != kCellTypeLiquid) {
         return false;
     }
@@ -59,14 +53,14 @@ namespace {
 }
 
 // DisplacesInfo with the info of (x, y).
-[[gnu::always_inline]] inline bool DisplacesAt(const CellData* own, IGridWorld* world, GridChunkMap* map,
+[[gnu::always_inline]] inline bool DisplacesAt(const CellData* own, RuleDraws& world, GridChunkMap* map,
                                                int32_t x, int32_t y)
 {
     return DisplacesInfo(own, world, map, map->GetInfo(x, y), x, y);
 }
 
 // The world allows (x, y) and a cell of `own` may displace what is there.
-[[gnu::always_inline]] inline bool MovesInto(const CellData* own, IGridWorld* world, GridChunkMap* map,
+[[gnu::always_inline]] inline bool MovesInto(const CellData* own, RuleDraws& world, GridChunkMap* map,
                                              int32_t x, int32_t y)
 {
     return world->IsAccessibleFast(x, y) && DisplacesAt(own, world, map, x, y);
@@ -102,14 +96,14 @@ template <typename CellAtPlace>
 }
 
 // DisplacesAt, MovesInto and Wake of the neighbour (at.x + dx, at.y + dy), looked up through `near`.
-[[gnu::always_inline]] inline bool DisplacesNear(const CellData* own, IGridWorld* world, GridChunkMap* map,
+[[gnu::always_inline]] inline bool DisplacesNear(const CellData* own, RuleDraws& world, GridChunkMap* map,
                                                  const Neighbourhood& near, IntPoint at, int32_t dx,
                                                  int32_t dy)
 {
     return DisplacesInfo(own, world, map, near.Info(map, at, dx, dy), at.x + dx, at.y + dy);
 }
 
-[[gnu::always_inline]] inline bool MovesIntoNear(const CellData* own, IGridWorld* world, GridChunkMap* map,
+[[gnu::always_inline]] inline bool MovesIntoNear(const CellData* own, RuleDraws& world, GridChunkMap* map,
                                                  const Neighbourhood& near, IntPoint at, int32_t dx,
                                                  int32_t dy)
 {
@@ -155,18 +149,25 @@ template <typename CellAtPlace>
 }
 
 // (seed >> 16) & 7 of a fresh step: 1 left, 2 right, else straight down.
-int32_t DrawFallDirection(IGridWorld* world)
+[[gnu::always_inline]] inline int32_t DrawFallDirection(RuleDraws& world)
 {
-    world->Step();
-    const int32_t pick = static_cast<int32_t>((world->seed >> 16) & 7);
+    world.Step();
+    const int32_t pick = static_cast<int32_t>((world.Seed() >> 16) & 7);
     return pick == 1 ? -1 : (pick == 2 ? 1 : 0);
 }
 
 // Bits 16..22 of the state after a fresh step.
-int32_t DrawSevenBits(IGridWorld* world)
+[[gnu::always_inline]] inline int32_t DrawSevenBits(RuleDraws& world)
 {
-    world->Step();
-    return static_cast<int32_t>((world->seed >> 16) & 0x7F);
+    world.Step();
+    return static_cast<int32_t>((world.Seed() >> 16) & 0x7F);
+}
+
+// The roll that lets a staining cell stain a neighbour now and then.
+[[gnu::always_inline]] inline bool StainRolls(IGridWorld* world)
+{
+    RuleDraws draws(world);
+    return DrawSevenBits(draws) >= 95;
 }
 
 // False when the neighbour info alone shows that the place takes no stain from a cell of `own`, so that
@@ -280,7 +281,8 @@ bool CLiquidCell::CanDisplace(ICell* other)
 // The same decision as CanDisplace, with the kind and material from the neighbour array.
 bool CLiquidCell::CanDisplaceAt(IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y)
 {
-    return DisplacesAt(mCellData, world, map, x, y);
+    RuleDraws draws(world);
+    return DisplacesAt(mCellData, draws, map, x, y);
 }
 
 // Inline: nearly every move of the rules ends here, and only this file calls it.
@@ -405,9 +407,10 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 }
 
 // Inline into Update, its only caller, as is UpdatePowder: a call each would cost more than their tests.
-[[gnu::always_inline]] inline void CLiquidCell::UpdateLiquid(IGridWorld* world, IntPoint& at,
+[[gnu::always_inline]] inline void CLiquidCell::UpdateLiquid(IGridWorld* area, IntPoint& at,
                                                              GridChunkMap* map)
 {
+    RuleDraws world(area);
     // Nothing here changes the cell's material: read from the table once.
     const CellData* const material = mCellData;
     const float gravity_step = material->liquid_gravity * 0.25f;
@@ -488,7 +491,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     // Not moved: `below` still tells what is under the cell.
     if (std::fabs(mVelocityX) < 1.0f && !fell && !moved && below_open &&
         !DisplacesInfo(material, world, map, below, at.x, at.y + 1)) {
-        const int32_t dd = RandomRange(world->seed, 0, 1) == 1 ? -1 : 1;
+        const int32_t dd = world.Range(0, 1) == 1 ? -1 : 1;
         if (MovesIntoNear(material, world, map, near, at, dd, 1)) {
             mVelocityX = static_cast<float>(dd);
             WakeNear(world, map, near, at, -dd, -1);
@@ -506,7 +509,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 }
 
 // Inline: powders try it on most updates, and only this file calls it.
-[[gnu::always_inline]] inline bool CLiquidCell::SlideDiagonally(IGridWorld* world, IntPoint& at,
+[[gnu::always_inline]] inline bool CLiquidCell::SlideDiagonally(RuleDraws& world, IntPoint& at,
                                                                 GridChunkMap* map, Neighbourhood& near)
 {
     const CellData* const material = mCellData;
@@ -521,9 +524,10 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     return false;
 }
 
-[[gnu::always_inline]] inline void CLiquidCell::UpdatePowder(IGridWorld* world, IntPoint& at,
+[[gnu::always_inline]] inline void CLiquidCell::UpdatePowder(IGridWorld* area, IntPoint& at,
                                                              GridChunkMap* map)
 {
+    RuleDraws world(area);
     // Nothing here changes the cell's material: read from the table once.
     const CellData* const material = mCellData;
     if (material->liquid_sticks_to_ceiling > 0) {
@@ -539,7 +543,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
         }
     }
     if (mState == kLiquidFalling &&
-        (1.0f - material->liquid_gravity) * 0.5f > RandomFloat(world->seed, 0.0f, 1.0f)) {
+        (1.0f - material->liquid_gravity) * 0.5f > world.Float(0.0f, 1.0f)) {
         world->MarkDirtyFast(at.x, at.y, 1);
         return;
     }
@@ -569,7 +573,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
         }
         return;
     }
-    if (material->liquid_viscosity < 100 && DrawPercent(world) < material->liquid_viscosity &&
+    if (material->liquid_viscosity < 100 && world.Percent() < material->liquid_viscosity &&
         SlideDiagonally(world, at, map, near)) {
         return;
     }
@@ -599,7 +603,7 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
     // Read from the table once: only the conversions below and the burning change the material.
     const CellData* const material = mCellData;
     // The stain's first roll is taken here, so that the many updates it stops cost no call.
-    if (material->liquid_stains != 0 && DrawSevenBits(world) >= 95) {
+    if (material->liquid_stains != 0 && StainRolls(world)) {
         StainStep(world, at, map);
     }
     if (material->lifetime > 0 && GetAge() >= material->lifetime) {
@@ -637,11 +641,12 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
     }
 }
 
-void CLiquidCell::UpdateSlime(IGridWorld* world, IntPoint& at, GridChunkMap* map)
+void CLiquidCell::UpdateSlime(IGridWorld* area, IntPoint& at, GridChunkMap* map)
 {
+    RuleDraws world(area);
     int32_t d = 0;
-    world->Step();
-    const bool left_first = ((world->seed >> 16) & 1u) != 0;
+    world.Step();
+    const bool left_first = ((world.Seed() >> 16) & 1u) != 0;
     for (const int32_t side : {left_first ? -1 : 1, left_first ? 1 : -1}) {
         if (IsOccupied(map, at.x + side, at.y) && MovesInto(mCellData, world, map, at.x + side, at.y + 1)) {
             d = side;
@@ -655,7 +660,7 @@ void CLiquidCell::UpdateSlime(IGridWorld* world, IntPoint& at, GridChunkMap* map
         FallAsSlime(world, at, map, d);
         return;
     }
-    if (mCellData->liquid_viscosity < 100 && world->RandomPercent() < mCellData->liquid_viscosity) {
+    if (mCellData->liquid_viscosity < 100 && world.Percent() < mCellData->liquid_viscosity) {
         return;
     }
     Neighbourhood near(world, at);
@@ -665,7 +670,7 @@ void CLiquidCell::UpdateSlime(IGridWorld* world, IntPoint& at, GridChunkMap* map
 }
 
 // After the first step down: a slime under a static cell hangs there; a falling one gains speed.
-void CLiquidCell::FallAsSlime(IGridWorld* world, IntPoint& at, GridChunkMap* map, int32_t d)
+void CLiquidCell::FallAsSlime(RuleDraws& world, IntPoint& at, GridChunkMap* map, int32_t d)
 {
     if (world->IsAccessibleFast(at.x, at.y - 1)) {
         ICell* above = CellAt(map, at.x, at.y - 1);

@@ -34,7 +34,8 @@ struct MaterialSoundSum
 class MaterialSoundAccumulator
 {
 public:
-    void Add(MaterialSoundCategory category, float x, float y, float weight)
+    // Forced inline: the cell rules add a sum on every move, and a call there costs more than the sum.
+    [[gnu::always_inline]] void Add(MaterialSoundCategory category, float x, float y, float weight)
     {
         MaterialSoundSum& sum = mSums[static_cast<std::size_t>(category)];
         sum.x += x * weight;
