@@ -350,8 +350,6 @@ public:
                 int32_t y);
     void Move(IntPoint& at, IGridWorld* world, GridChunkMap* chunk_map, bool full);
     bool CanDisplace(ICell* other);
-    // CanDisplace of the cell at (x, y), asking the neighbour array first.
-    bool CanDisplaceAt(GridChunkMap* map, int32_t x, int32_t y);
     bool IsResting() const { return mRestCounter >= 100; }
 
     // What every update reads first, the colour last (as in the liquid cell).

@@ -16,16 +16,17 @@ bool IsFree(IGridWorld* world, GridChunkMap* chunk_map, int32_t x, int32_t y)
 
 // IsFree of the neighbour (at.x + dx, at.y + dy): inside `near`, every neighbour is accessible and in
 // a loaded chunk.
-[[gnu::always_inline]] inline bool IsFreeNear(IGridWorld* world, GridChunkMap* chunk_map, const Neighbourhood& near,
-                                              IntPoint at, int32_t dx, int32_t dy)
+[[gnu::always_inline]] inline bool IsFreeNear(IGridWorld* world, GridChunkMap* chunk_map,
+                                              const Neighbourhood& near, IntPoint at, int32_t dx, int32_t dy)
 {
     return near.Inside() ? near.Info(chunk_map, at, dx, dy).kind == kSlotAir
                          : IsFree(world, chunk_map, at.x + dx, at.y + dy);
 }
 
-// CGasCell::CanDisplaceAt of the place whose info is `info`, for a gas of material `own` drawing from
-// `world` (its World()); `cell_at` loads the cell there, only for a gas the info and the area's table
-// of materials do not name. The roll joins the density test without a branch, as in the liquid's.
+// CGasCell::CanDisplace of the cell at the place whose info is `info`, asking the neighbour array
+// first, for a gas of material `own` drawing from `world` (its World()); `cell_at` loads the cell
+// there, only for a gas the info and the area's table of materials do not name. The roll joins the
+// density test without a branch, as in the liquid's.
 template <typename CellAtPlace>
 [[gnu::always_inline]] inline bool GasDisplacesInfo(const CellData* own, IGridWorld* world, SlotInfo info,
                                                     CellAtPlace cell_at)
@@ -54,18 +55,23 @@ template <typename CellAtPlace>
 }
 
 // Whether the gas may move into the neighbour (at.x + dx, at.y + dy).
-[[gnu::always_inline]] inline bool GasEntersNear(const CGasCell& gas, IGridWorld* world, GridChunkMap* chunk_map,
-                                                 const Neighbourhood& near, IntPoint at, int32_t dx, int32_t dy)
+[[gnu::always_inline]] inline bool GasEntersNear(const CGasCell& gas, IGridWorld* world,
+                                                 GridChunkMap* chunk_map, const Neighbourhood& near,
+                                                 IntPoint at, int32_t dx, int32_t dy)
 {
     return near.Accessible(world, at, dx, dy) &&
-           GasDisplacesInfo(gas.mCellData, gas.World(), near.Info(chunk_map, at, dx, dy),
-                            [&] __attribute__((always_inline)) { return near.Cell(chunk_map, at, dx, dy); });
+           GasDisplacesInfo(
+               gas.mCellData, gas.World(),
+               near.Info(chunk_map, at, dx, dy), [&] __attribute__((always_inline)) {
+                   return near.Cell(chunk_map, at, dx, dy);
+               });
 }
 
 // The cell's move by (dx, dy) through `near`.
 template <typename Cell>
 [[gnu::always_inline]] inline void MoveCellNear(Cell& cell, IGridWorld* world, GridChunkMap* chunk_map,
-                                                const Neighbourhood& near, IntPoint& at, int32_t dx, int32_t dy)
+                                                const Neighbourhood& near, IntPoint& at, int32_t dx,
+                                                int32_t dy)
 {
     if (near.Inside()) {
         cell.MoveTo(world, at, at.x + dx, at.y + dy, near.Ref(dx, dy), near.Ref(0, 0), true);
@@ -94,14 +100,6 @@ bool CGasCell::CanDisplace(ICell* other)
         return false;
     }
     return other->GetCellData()->density > mCellData->density;
-}
-
-// The same decision as CanDisplace, with kind and material from the neighbour array and the area's
-// table of materials: the cell is loaded only for a gas neighbour whose material they do not give.
-bool CGasCell::CanDisplaceAt(GridChunkMap* chunk_map, int32_t x, int32_t y)
-{
-    return GasDisplacesInfo(mCellData, World(), chunk_map->GetInfo(x, y),
-                            [&] { return chunk_map->GetCell(x, y); });
 }
 
 void CGasCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map, int32_t x,
@@ -147,7 +145,8 @@ void CGasCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap*
 void CGasCell::Move(IntPoint& at, IGridWorld* world, GridChunkMap* chunk_map, bool full)
 {
     const Neighbourhood near(world, at);
-    const auto can_enter = [&](int32_t dx, int32_t dy) __attribute__((always_inline)) {
+    const auto can_enter = [&](int32_t dx, int32_t dy) __attribute__((always_inline))
+    {
         return GasEntersNear(*this, world, chunk_map, near, at, dx, dy);
     };
     if (!mCellData->liquid_static) {
@@ -196,8 +195,8 @@ void CFireCell::Update(int32_t /*frame*/, bool /*full*/, IGridWorld* world, Grid
     if (world->RandomPercent() < 35) {
         const Neighbourhood near(world, at);
         ICell* above = nullptr;
-        const bool above_known = near.Inside() || (world->IsAccessibleFast(at.x, at.y - 1) &&
-                                                   chunk_map->HasChunk(at.x, at.y - 1));
+        const bool above_known =
+            near.Inside() || (world->IsAccessibleFast(at.x, at.y - 1) && chunk_map->HasChunk(at.x, at.y - 1));
         if (above_known) {
             above = near.Cell(chunk_map, at, 0, -1);
             if (!above) {

@@ -91,8 +91,10 @@ template <typename CellAtPlace>
     if (!world->IsAccessibleFast(x, y)) {
         return;
     }
-    WakeKind(world, x, y, chunk_map->GetInfo(x, y).kind,
-             [&] __attribute__((always_inline)) { return CellAt(chunk_map, x, y); });
+    WakeKind(
+        world, x, y, chunk_map->GetInfo(x, y).kind, [&] __attribute__((always_inline)) {
+            return CellAt(chunk_map, x, y);
+        });
 }
 
 // DisplacesAt, MovesInto and Wake of the neighbour (at.x + dx, at.y + dy), looked up through `near`.
@@ -116,8 +118,11 @@ template <typename CellAtPlace>
     if (!near.Accessible(world, at, dx, dy)) {
         return;
     }
-    WakeKind(world, at.x + dx, at.y + dy, near.Info(chunk_map, at, dx, dy).kind,
-             [&] __attribute__((always_inline)) { return near.Cell(chunk_map, at, dx, dy); });
+    WakeKind(
+        world, at.x + dx, at.y + dy,
+        near.Info(chunk_map, at, dx, dy).kind, [&] __attribute__((always_inline)) {
+            return near.Cell(chunk_map, at, dx, dy);
+        });
 }
 
 // The move by (dx, dy) of the cell, whose material is `material`, which `near` follows.
@@ -291,7 +296,8 @@ bool CLiquidCell::CanDisplaceAt(IGridWorld* world, GridChunkMap* map, int32_t x,
                                                            bool sand, bool infos_fresh)
 {
     MoveTo(world, at, x, y, target, source, sand, infos_fresh);
-    const MaterialSoundCategory category = sand ? MaterialSoundCategory::Grain : MaterialSoundCategory::Liquid;
+    const MaterialSoundCategory category =
+        sand ? MaterialSoundCategory::Grain : MaterialSoundCategory::Liquid;
     world->mSoundSums.Add(category, static_cast<float>(x), static_cast<float>(y), mVelocityY);
 }
 
@@ -542,8 +548,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
             return;
         }
     }
-    if (mState == kLiquidFalling &&
-        (1.0f - material->liquid_gravity) * 0.5f > world.Float(0.0f, 1.0f)) {
+    if (mState == kLiquidFalling && (1.0f - material->liquid_gravity) * 0.5f > world.Float(0.0f, 1.0f)) {
         world->MarkDirtyFast(at.x, at.y, 1);
         return;
     }
