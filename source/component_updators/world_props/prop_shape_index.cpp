@@ -185,22 +185,20 @@ inline uint32_t PropShapeIndex::Bucket(int32_t column, int32_t row) const
 void PropShapeIndex::ChangeShape(int32_t slot, const Box& box)
 {
     const std::size_t at = static_cast<std::size_t>(slot);
-    if (at >= mShapes.size()) {
-        mShapes.resize(at + 1);
-        mShapeWhere.resize(at + 1, Where::kNowhere);
-        mSlotStamps.resize(at + 1, 0);
+    if (at >= mSlots.size()) {
+        mSlots.resize(at + 1);
     }
-    mShapes[at] = box;
+    mSlots[at].shape = box;
     Cells cells;
-    mShapeWhere[at] = CellsOf(box, cells);
+    mSlots[at].where = CellsOf(box, cells);
     mChanged = true;
 }
 
 void PropShapeIndex::ClearShape(int32_t slot)
 {
     const std::size_t at = static_cast<std::size_t>(slot);
-    if (at < mShapes.size() && mShapeWhere[at] != Where::kNowhere) {
-        mShapeWhere[at] = Where::kNowhere;
+    if (at < mSlots.size() && mSlots[at].where != Where::kNowhere) {
+        mSlots[at].where = Where::kNowhere;
         mChanged = true;
     }
 }
@@ -208,13 +206,11 @@ void PropShapeIndex::ClearShape(int32_t slot)
 void PropShapeIndex::TrimShapes(int32_t slot_count)
 {
     const std::size_t count = static_cast<std::size_t>(std::max(slot_count, 0));
-    for (std::size_t slot = count; slot < mShapes.size(); ++slot) {
-        mChanged = mChanged || mShapeWhere[slot] != Where::kNowhere;
+    for (std::size_t slot = count; slot < mSlots.size(); ++slot) {
+        mChanged = mChanged || mSlots[slot].where != Where::kNowhere;
     }
-    if (count < mShapes.size()) {
-        mShapes.resize(count);
-        mShapeWhere.resize(count);
-        mSlotStamps.resize(count);
+    if (count < mSlots.size()) {
+        mSlots.resize(count);
     }
 }
 
@@ -247,14 +243,14 @@ void PropShapeIndex::Build()
     std::size_t entries = 0;
     Cells cells;
     mAllShapes = Box{1.0f, 1.0f, 0.0f, 0.0f};
-    for (std::size_t slot = 0; slot < mShapes.size(); ++slot) {
-        if (mShapeWhere[slot] == Where::kInCells) {
-            const Box& b = mShapes[slot];
+    for (std::size_t slot = 0; slot < mSlots.size(); ++slot) {
+        if (mSlots[slot].where == Where::kInCells) {
+            const Box& b = mSlots[slot].shape;
             mAllShapes = HasBox(mAllShapes)
                              ? Box{std::min(mAllShapes.x0, b.x0), std::min(mAllShapes.y0, b.y0),
                                    std::max(mAllShapes.x1, b.x1), std::max(mAllShapes.y1, b.y1)}
                              : b;
-            CellsOf(mShapes[slot], cells);
+            CellsOf(b, cells);
             entries += static_cast<std::size_t>(cells.c1 - cells.c0 + 1) *
                        static_cast<std::size_t>(cells.r1 - cells.r0 + 1);
         }
@@ -273,11 +269,12 @@ void PropShapeIndex::Build()
     // Counted, then each run filled from its start.
     std::vector<int32_t> next;
     for (int pass = 0; pass < 2; ++pass) {
-        for (std::size_t slot = 0; slot < mShapes.size(); ++slot) {
-            if (mShapeWhere[slot] != Where::kInCells) {
+        for (std::size_t slot = 0; slot < mSlots.size(); ++slot) {
+            if (mSlots[slot].where != Where::kInCells) {
                 continue;
             }
-            CellsOf(mShapes[slot], cells);
+            const Box& shape = mSlots[slot].shape;
+            CellsOf(shape, cells);
             for (int32_t r = cells.r0; r <= cells.r1; ++r) {
                 for (int32_t c = cells.c0; c <= cells.c1; ++c) {
                     const uint32_t bucket = Bucket(c, r);
@@ -285,7 +282,7 @@ void PropShapeIndex::Build()
                         ++mStarts[bucket + 1];
                     } else {
                         mEntries[static_cast<std::size_t>(next[bucket]++)] =
-                            Entry{mShapes[slot], static_cast<int32_t>(slot)};
+                            Entry{shape, static_cast<int32_t>(slot)};
                     }
                 }
             }
@@ -863,7 +860,7 @@ void PropShapeIndex::Relist(const std::vector<ZEF::Entity*>* list, bool everythi
             LookAt(i, nullptr);
         }
     }
-    mSlotMatches.resize(mShapes.size());
+    mSlotMatches.resize(mSlots.size());
     for (std::vector<int32_t>& slot : mSlotMatches) {
         slot.clear();
     }
@@ -930,11 +927,11 @@ void PropShapeIndex::Find(int32_t slot, const Box& box, std::vector<ZEF::Entity*
 // instead of the prop's search walking its candidates again.
 bool PropShapeIndex::Refind(std::size_t slot, int32_t entity, bool came_in, bool& changed)
 {
-    if (!mEverywhere.empty() || slot >= mKept.size() || slot >= mSlotMatches.size()) {
+    if (!mEverywhere.empty() || slot >= mSlots.size() || slot >= mSlotMatches.size()) {
         return false;
     }
-    KeptFinding& kept = mKept[slot];
-    if (kept.stamp < mResetStamp || kept.stamp < mSlotStamps[slot]) {
+    KeptFinding& kept = mSlots[slot].kept;
+    if (kept.stamp < mResetStamp || kept.stamp < mSlots[slot].stamp) {
         return false;
     }
     ZEF::Entity* e = mEntities[static_cast<std::size_t>(entity)].entity;
@@ -956,7 +953,7 @@ bool PropShapeIndex::Refind(std::size_t slot, int32_t entity, bool came_in, bool
     changed = true;
     kept.found_at = -1;
     kept.found = nullptr;
-    const Box& shape = mShapes[slot];
+    const Box& shape = mSlots[slot].shape;
     for (int32_t other : mSlotMatches[slot]) {
         const Listed& listed = mEntities[static_cast<std::size_t>(other)];
         if (listed.alive != 0 && listed.entity != kept.owner && PointIn(listed.box, shape)) {
@@ -978,11 +975,7 @@ bool PropShapeIndex::Keep(int32_t slot, const Box& box, const ZEF::Entity* owner
     if (found && found_at < 0) {
         return false;
     }
-    const std::size_t at = static_cast<std::size_t>(slot);
-    if (at >= mKept.size()) {
-        mKept.resize(mShapes.size());
-    }
-    mKept[at] = KeptFinding{mClock, owner, owner_id, found_at, found};
+    mSlots[static_cast<std::size_t>(slot)].kept = KeptFinding{mClock, owner, owner_id, found_at, found};
     return true;
 }
 
@@ -994,8 +987,8 @@ void PropShapeIndex::Unkeep(std::span<const int32_t> slots)
     ++mClock;
     for (int32_t slot : slots) {
         const std::size_t at = static_cast<std::size_t>(slot);
-        if (at < mSlotStamps.size()) {
-            mSlotStamps[at] = mClock;
+        if (at < mSlots.size()) {
+            mSlots[at].stamp = mClock;
             mLapsed.push_back(slot);
         }
     }
@@ -1007,10 +1000,10 @@ void PropShapeIndex::UnkeepMoved(std::span<const int32_t> met, std::span<const i
     bool lapsed = false;
     const auto look = [&](int32_t slot) {
         const std::size_t at = static_cast<std::size_t>(slot);
-        if (at >= mSlotStamps.size()) {
+        if (at >= mSlots.size()) {
             return;
         }
-        const Box& shape = mShapes[at];
+        const Box& shape = mSlots[at].shape;
         const bool came_in = now_alive && PointIn(now, shape);
         if ((was_alive && PointIn(was, shape)) == came_in) {
             return;
@@ -1026,7 +1019,7 @@ void PropShapeIndex::UnkeepMoved(std::span<const int32_t> met, std::span<const i
             lapsed = true;
             ++mClock;
         }
-        mSlotStamps[at] = mClock;
+        mSlots[at].stamp = mClock;
         mLapsed.push_back(slot);
     };
     for (int32_t slot : met) {
