@@ -637,15 +637,13 @@ bool PropShapeIndex::LookAt(std::size_t entity, std::vector<int32_t>* slots)
     return slots && !walked && Matches(box, *slots);
 }
 
-PropShapeIndex::Met PropShapeIndex::MetOf(bool everywhere, const std::vector<int32_t>& slots)
+void PropShapeIndex::SetMet(Met& met, bool everywhere, const std::vector<int32_t>& slots)
 {
-    Met met;
     met.everywhere = everywhere;
     met.count = static_cast<uint8_t>(std::min<std::size_t>(slots.size(), kMetSlots + 1));
-    for (std::size_t k = 0; k < slots.size() && k < kMetSlots; ++k) {
-        met.slots[k] = slots[k];
+    for (std::size_t k = 0; k < kMetSlots; ++k) {
+        met.slots[k] = k < slots.size() ? slots[k] : 0;
     }
-    return met;
 }
 
 bool PropShapeIndex::SameMet(const Met& met, bool everywhere, const std::vector<int32_t>& slots)
@@ -659,6 +657,18 @@ bool PropShapeIndex::SameMet(const Met& met, bool everywhere, const std::vector<
         }
     }
     return true;
+}
+
+// Into an ascending list, after the entries equal to it; from the back: a prop holds few entities, and
+// a call to insert costs more than the shift.
+void PropShapeIndex::InsertAfterEqual(std::vector<int32_t>& list, int32_t entity)
+{
+    list.push_back(entity);
+    std::size_t at = list.size() - 1;
+    for (; at > 0 && list[at - 1] > entity; --at) {
+        list[at] = list[at - 1];
+    }
+    list[at] = entity;
 }
 
 // Looks at a listed entity again; its matches change only when the props it meets do.
@@ -688,7 +698,7 @@ void PropShapeIndex::Rematch(std::size_t entity)
     if (old.count <= kMetSlots && SameMet(old, everywhere, mScratch)) {
         return;
     }
-    listed.met = MetOf(everywhere, mScratch);
+    SetMet(listed.met, everywhere, mScratch);
     if (old.everywhere) {
         auto found = std::lower_bound(mEverywhere.begin(), mEverywhere.end(), i);
         if (found != mEverywhere.end() && *found == i) {
@@ -704,8 +714,7 @@ void PropShapeIndex::Rematch(std::size_t entity)
             continue;
         }
         std::vector<int32_t>& list = mSlotMatches[static_cast<std::size_t>(slot)];
-        auto range = std::equal_range(list.begin(), list.end(), i);
-        list.erase(range.first, range.second);
+        list.erase(std::remove(list.begin(), list.end(), i), list.end());
     }
     if (everywhere) {
         mEverywhere.insert(std::upper_bound(mEverywhere.begin(), mEverywhere.end(), i), i);
@@ -714,8 +723,7 @@ void PropShapeIndex::Rematch(std::size_t entity)
         if (times(met, slot) == times(mScratch, slot)) {
             continue;
         }
-        std::vector<int32_t>& list = mSlotMatches[static_cast<std::size_t>(slot)];
-        list.insert(std::upper_bound(list.begin(), list.end(), i), i);
+        InsertAfterEqual(mSlotMatches[static_cast<std::size_t>(slot)], i);
     }
 }
 
@@ -868,7 +876,7 @@ void PropShapeIndex::Relist(const std::vector<ZEF::Entity*>* list, bool everythi
     for (std::size_t i = 0; i < count; ++i) {
         mScratch.clear();
         const bool everywhere = Matches(mEntities[i].box, mScratch);
-        mEntities[i].met = MetOf(everywhere, mScratch);
+        SetMet(mEntities[i].met, everywhere, mScratch);
         if (everywhere) {
             mEverywhere.push_back(static_cast<int32_t>(i));
         }

@@ -237,9 +237,12 @@ private:
         uint8_t count = 0;
         bool everywhere = false;
     };
-    static Met MetOf(bool everywhere, const std::vector<int32_t>& slots);
+    // Written in place: a record built aside and copied in is read back wide over its narrow stores, and
+    // the read waits for them.
+    static void SetMet(Met& met, bool everywhere, const std::vector<int32_t>& slots);
     static bool SameMet(const Met& met, bool everywhere, const std::vector<int32_t>& slots);
     void Rematch(std::size_t entity);
+    static void InsertAfterEqual(std::vector<int32_t>& list, int32_t entity);
     int32_t IndexOf(const ZEF::Entity* entity) const;
 
     // [SECTION] Recording
