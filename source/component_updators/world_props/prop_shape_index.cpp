@@ -72,10 +72,12 @@ bool InsideClosed(const Box& b, const kuvo::math::CVector2<float>& p)
     return (b.x0 <= p.x) & (p.x <= b.x1) & (b.y0 <= p.y) & (p.y <= b.y1);
 }
 
-// Whether the cell's closed span along an axis meets the closed span lo..hi.
-bool CellMeets(int32_t cell, float lo, float hi)
+// Whether a cell the way a point heads along an axis (or its own, way 0) meets the closed span lo..hi of
+// its watch. The watch keeps holding the point as it shrinks (lo <= the point <= hi), so only the far edge
+// can fall short of the cell: the near one is not compared.
+bool AheadMeets(int32_t cell, int32_t way, float lo, float hi)
 {
-    return static_cast<float>(cell) * kCellSize <= hi && lo <= static_cast<float>(cell + 1) * kCellSize;
+    return way < 0 ? lo <= static_cast<float>(cell + 1) * kCellSize : static_cast<float>(cell) * kCellSize <= hi;
 }
 
 bool HasBox(const Box& b)
@@ -410,11 +412,8 @@ bool PropShapeIndex::Matches(const Box& box, std::vector<int32_t>& slots) const
     const bool grid = mGridWidth != 0;
     for (int32_t dr = 0; dr <= rows; ++dr) {
         const int32_t r = heading.y < 0 ? row - dr : row + dr;
-        if (!CellMeets(r, open.y0, open.y1)) {
+        if (!AheadMeets(r, heading.y, open.y0, open.y1)) {
             break;
-        }
-        if (!CellMeets(column, open.x0, open.x1)) {
-            continue;
         }
         WalkCell(Bucket(column, r), dr == 0 ? held : nullptr, p, heading, open);
         if (grid) {
@@ -423,7 +422,7 @@ bool PropShapeIndex::Matches(const Box& box, std::vector<int32_t>& slots) const
         }
         for (int32_t dc = 1; dc <= columns; ++dc) {
             const int32_t c = heading.x < 0 ? column - dc : column + dc;
-            if (!CellMeets(c, open.x0, open.x1)) {
+            if (!AheadMeets(c, heading.x, open.x0, open.x1)) {
                 break;
             }
             WalkCell(Bucket(c, r), nullptr, p, heading, open);
@@ -482,12 +481,13 @@ inline void PropShapeIndex::KeepAheadInRow(int32_t column, int32_t row, int32_t 
     const int32_t back = heading.x < 0 ? 1 : 0;
     for (int32_t dc = 1; dc <= columns; ++dc) {
         const int32_t c = column + step * dc;
-        if (!CellMeets(c, open.x0, open.x1)) {
-            return;
+        const float back_edge = static_cast<float>(c + back) * kCellSize;
+        if (heading.x < 0 ? back_edge < open.x0 : open.x1 < back_edge) {
+            return; // as AheadMeets: the watch's far edge fell short of the cell
         }
         const uint32_t x = static_cast<uint32_t>(c) - static_cast<uint32_t>(mGridColumn);
         if (x < mGridWidth) {
-            KeepAhead(y * mGridWidth + x, static_cast<float>(c + back) * kCellSize, p, heading, open);
+            KeepAhead(y * mGridWidth + x, back_edge, p, heading, open);
         }
     }
 }
