@@ -72,10 +72,12 @@ bool InsideClosed(const Box& b, const kuvo::math::CVector2<float>& p)
     return (b.x0 <= p.x) & (p.x <= b.x1) & (b.y0 <= p.y) & (p.y <= b.y1);
 }
 
-// Whether the cell's closed span along an axis meets the closed span lo..hi.
-bool CellMeets(int32_t cell, float lo, float hi)
+// Whether a cell the way a point heads along an axis (or its own, way 0) meets the closed span lo..hi of
+// its watch. The watch keeps holding the point as it shrinks (lo <= the point <= hi), so only the far edge
+// can fall short of the cell: the near one is not compared.
+bool AheadMeets(int32_t cell, int32_t way, float lo, float hi)
 {
-    return static_cast<float>(cell) * kCellSize <= hi && lo <= static_cast<float>(cell + 1) * kCellSize;
+    return way < 0 ? lo <= static_cast<float>(cell + 1) * kCellSize : static_cast<float>(cell) * kCellSize <= hi;
 }
 
 bool HasBox(const Box& b)
@@ -185,22 +187,20 @@ inline uint32_t PropShapeIndex::Bucket(int32_t column, int32_t row) const
 void PropShapeIndex::ChangeShape(int32_t slot, const Box& box)
 {
     const std::size_t at = static_cast<std::size_t>(slot);
-    if (at >= mShapes.size()) {
-        mShapes.resize(at + 1);
-        mShapeWhere.resize(at + 1, Where::kNowhere);
-        mSlotStamps.resize(at + 1, 0);
+    if (at >= mSlots.size()) {
+        mSlots.resize(at + 1);
     }
-    mShapes[at] = box;
+    mSlots[at].shape = box;
     Cells cells;
-    mShapeWhere[at] = CellsOf(box, cells);
+    mSlots[at].where = CellsOf(box, cells);
     mChanged = true;
 }
 
 void PropShapeIndex::ClearShape(int32_t slot)
 {
     const std::size_t at = static_cast<std::size_t>(slot);
-    if (at < mShapes.size() && mShapeWhere[at] != Where::kNowhere) {
-        mShapeWhere[at] = Where::kNowhere;
+    if (at < mSlots.size() && mSlots[at].where != Where::kNowhere) {
+        mSlots[at].where = Where::kNowhere;
         mChanged = true;
     }
 }
@@ -208,13 +208,11 @@ void PropShapeIndex::ClearShape(int32_t slot)
 void PropShapeIndex::TrimShapes(int32_t slot_count)
 {
     const std::size_t count = static_cast<std::size_t>(std::max(slot_count, 0));
-    for (std::size_t slot = count; slot < mShapes.size(); ++slot) {
-        mChanged = mChanged || mShapeWhere[slot] != Where::kNowhere;
+    for (std::size_t slot = count; slot < mSlots.size(); ++slot) {
+        mChanged = mChanged || mSlots[slot].where != Where::kNowhere;
     }
-    if (count < mShapes.size()) {
-        mShapes.resize(count);
-        mShapeWhere.resize(count);
-        mSlotStamps.resize(count);
+    if (count < mSlots.size()) {
+        mSlots.resize(count);
     }
 }
 
@@ -247,14 +245,14 @@ void PropShapeIndex::Build()
     std::size_t entries = 0;
     Cells cells;
     mAllShapes = Box{1.0f, 1.0f, 0.0f, 0.0f};
-    for (std::size_t slot = 0; slot < mShapes.size(); ++slot) {
-        if (mShapeWhere[slot] == Where::kInCells) {
-            const Box& b = mShapes[slot];
+    for (std::size_t slot = 0; slot < mSlots.size(); ++slot) {
+        if (mSlots[slot].where == Where::kInCells) {
+            const Box& b = mSlots[slot].shape;
             mAllShapes = HasBox(mAllShapes)
                              ? Box{std::min(mAllShapes.x0, b.x0), std::min(mAllShapes.y0, b.y0),
                                    std::max(mAllShapes.x1, b.x1), std::max(mAllShapes.y1, b.y1)}
                              : b;
-            CellsOf(mShapes[slot], cells);
+            CellsOf(b, cells);
             entries += static_cast<std::size_t>(cells.c1 - cells.c0 + 1) *
                        static_cast<std::size_t>(cells.r1 - cells.r0 + 1);
         }
@@ -273,11 +271,12 @@ void PropShapeIndex::Build()
     // Counted, then each run filled from its start.
     std::vector<int32_t> next;
     for (int pass = 0; pass < 2; ++pass) {
-        for (std::size_t slot = 0; slot < mShapes.size(); ++slot) {
-            if (mShapeWhere[slot] != Where::kInCells) {
+        for (std::size_t slot = 0; slot < mSlots.size(); ++slot) {
+            if (mSlots[slot].where != Where::kInCells) {
                 continue;
             }
-            CellsOf(mShapes[slot], cells);
+            const Box& shape = mSlots[slot].shape;
+            CellsOf(shape, cells);
             for (int32_t r = cells.r0; r <= cells.r1; ++r) {
                 for (int32_t c = cells.c0; c <= cells.c1; ++c) {
                     const uint32_t bucket = Bucket(c, r);
@@ -285,7 +284,7 @@ void PropShapeIndex::Build()
                         ++mStarts[bucket + 1];
                     } else {
                         mEntries[static_cast<std::size_t>(next[bucket]++)] =
-                            Entry{mShapes[slot], static_cast<int32_t>(slot)};
+                            Entry{shape, static_cast<int32_t>(slot)};
                     }
                 }
             }
@@ -413,11 +412,8 @@ bool PropShapeIndex::Matches(const Box& box, std::vector<int32_t>& slots) const
     const bool grid = mGridWidth != 0;
     for (int32_t dr = 0; dr <= rows; ++dr) {
         const int32_t r = heading.y < 0 ? row - dr : row + dr;
-        if (!CellMeets(r, open.y0, open.y1)) {
+        if (!AheadMeets(r, heading.y, open.y0, open.y1)) {
             break;
-        }
-        if (!CellMeets(column, open.x0, open.x1)) {
-            continue;
         }
         WalkCell(Bucket(column, r), dr == 0 ? held : nullptr, p, heading, open);
         if (grid) {
@@ -426,7 +422,7 @@ bool PropShapeIndex::Matches(const Box& box, std::vector<int32_t>& slots) const
         }
         for (int32_t dc = 1; dc <= columns; ++dc) {
             const int32_t c = heading.x < 0 ? column - dc : column + dc;
-            if (!CellMeets(c, open.x0, open.x1)) {
+            if (!AheadMeets(c, heading.x, open.x0, open.x1)) {
                 break;
             }
             WalkCell(Bucket(c, r), nullptr, p, heading, open);
@@ -485,12 +481,13 @@ inline void PropShapeIndex::KeepAheadInRow(int32_t column, int32_t row, int32_t 
     const int32_t back = heading.x < 0 ? 1 : 0;
     for (int32_t dc = 1; dc <= columns; ++dc) {
         const int32_t c = column + step * dc;
-        if (!CellMeets(c, open.x0, open.x1)) {
-            return;
+        const float back_edge = static_cast<float>(c + back) * kCellSize;
+        if (heading.x < 0 ? back_edge < open.x0 : open.x1 < back_edge) {
+            return; // as AheadMeets: the watch's far edge fell short of the cell
         }
         const uint32_t x = static_cast<uint32_t>(c) - static_cast<uint32_t>(mGridColumn);
         if (x < mGridWidth) {
-            KeepAhead(y * mGridWidth + x, static_cast<float>(c + back) * kCellSize, p, heading, open);
+            KeepAhead(y * mGridWidth + x, back_edge, p, heading, open);
         }
     }
 }
@@ -640,15 +637,13 @@ bool PropShapeIndex::LookAt(std::size_t entity, std::vector<int32_t>* slots)
     return slots && !walked && Matches(box, *slots);
 }
 
-PropShapeIndex::Met PropShapeIndex::MetOf(bool everywhere, const std::vector<int32_t>& slots)
+void PropShapeIndex::SetMet(Met& met, bool everywhere, const std::vector<int32_t>& slots)
 {
-    Met met;
     met.everywhere = everywhere;
     met.count = static_cast<uint8_t>(std::min<std::size_t>(slots.size(), kMetSlots + 1));
-    for (std::size_t k = 0; k < slots.size() && k < kMetSlots; ++k) {
-        met.slots[k] = slots[k];
+    for (std::size_t k = 0; k < kMetSlots; ++k) {
+        met.slots[k] = k < slots.size() ? slots[k] : 0;
     }
-    return met;
 }
 
 bool PropShapeIndex::SameMet(const Met& met, bool everywhere, const std::vector<int32_t>& slots)
@@ -662,6 +657,18 @@ bool PropShapeIndex::SameMet(const Met& met, bool everywhere, const std::vector<
         }
     }
     return true;
+}
+
+// Into an ascending list, after the entries equal to it; from the back: a prop holds few entities, and
+// a call to insert costs more than the shift.
+void PropShapeIndex::InsertAfterEqual(std::vector<int32_t>& list, int32_t entity)
+{
+    list.push_back(entity);
+    std::size_t at = list.size() - 1;
+    for (; at > 0 && list[at - 1] > entity; --at) {
+        list[at] = list[at - 1];
+    }
+    list[at] = entity;
 }
 
 // Looks at a listed entity again; its matches change only when the props it meets do.
@@ -691,7 +698,7 @@ void PropShapeIndex::Rematch(std::size_t entity)
     if (old.count <= kMetSlots && SameMet(old, everywhere, mScratch)) {
         return;
     }
-    listed.met = MetOf(everywhere, mScratch);
+    SetMet(listed.met, everywhere, mScratch);
     if (old.everywhere) {
         auto found = std::lower_bound(mEverywhere.begin(), mEverywhere.end(), i);
         if (found != mEverywhere.end() && *found == i) {
@@ -707,8 +714,7 @@ void PropShapeIndex::Rematch(std::size_t entity)
             continue;
         }
         std::vector<int32_t>& list = mSlotMatches[static_cast<std::size_t>(slot)];
-        auto range = std::equal_range(list.begin(), list.end(), i);
-        list.erase(range.first, range.second);
+        list.erase(std::remove(list.begin(), list.end(), i), list.end());
     }
     if (everywhere) {
         mEverywhere.insert(std::upper_bound(mEverywhere.begin(), mEverywhere.end(), i), i);
@@ -717,8 +723,7 @@ void PropShapeIndex::Rematch(std::size_t entity)
         if (times(met, slot) == times(mScratch, slot)) {
             continue;
         }
-        std::vector<int32_t>& list = mSlotMatches[static_cast<std::size_t>(slot)];
-        list.insert(std::upper_bound(list.begin(), list.end(), i), i);
+        InsertAfterEqual(mSlotMatches[static_cast<std::size_t>(slot)], i);
     }
 }
 
@@ -863,7 +868,7 @@ void PropShapeIndex::Relist(const std::vector<ZEF::Entity*>* list, bool everythi
             LookAt(i, nullptr);
         }
     }
-    mSlotMatches.resize(mShapes.size());
+    mSlotMatches.resize(mSlots.size());
     for (std::vector<int32_t>& slot : mSlotMatches) {
         slot.clear();
     }
@@ -871,7 +876,7 @@ void PropShapeIndex::Relist(const std::vector<ZEF::Entity*>* list, bool everythi
     for (std::size_t i = 0; i < count; ++i) {
         mScratch.clear();
         const bool everywhere = Matches(mEntities[i].box, mScratch);
-        mEntities[i].met = MetOf(everywhere, mScratch);
+        SetMet(mEntities[i].met, everywhere, mScratch);
         if (everywhere) {
             mEverywhere.push_back(static_cast<int32_t>(i));
         }
@@ -930,11 +935,11 @@ void PropShapeIndex::Find(int32_t slot, const Box& box, std::vector<ZEF::Entity*
 // instead of the prop's search walking its candidates again.
 bool PropShapeIndex::Refind(std::size_t slot, int32_t entity, bool came_in, bool& changed)
 {
-    if (!mEverywhere.empty() || slot >= mKept.size() || slot >= mSlotMatches.size()) {
+    if (!mEverywhere.empty() || slot >= mSlots.size() || slot >= mSlotMatches.size()) {
         return false;
     }
-    KeptFinding& kept = mKept[slot];
-    if (kept.stamp < mResetStamp || kept.stamp < mSlotStamps[slot]) {
+    KeptFinding& kept = mSlots[slot].kept;
+    if (kept.stamp < mResetStamp || kept.stamp < mSlots[slot].stamp) {
         return false;
     }
     ZEF::Entity* e = mEntities[static_cast<std::size_t>(entity)].entity;
@@ -956,7 +961,7 @@ bool PropShapeIndex::Refind(std::size_t slot, int32_t entity, bool came_in, bool
     changed = true;
     kept.found_at = -1;
     kept.found = nullptr;
-    const Box& shape = mShapes[slot];
+    const Box& shape = mSlots[slot].shape;
     for (int32_t other : mSlotMatches[slot]) {
         const Listed& listed = mEntities[static_cast<std::size_t>(other)];
         if (listed.alive != 0 && listed.entity != kept.owner && PointIn(listed.box, shape)) {
@@ -978,11 +983,7 @@ bool PropShapeIndex::Keep(int32_t slot, const Box& box, const ZEF::Entity* owner
     if (found && found_at < 0) {
         return false;
     }
-    const std::size_t at = static_cast<std::size_t>(slot);
-    if (at >= mKept.size()) {
-        mKept.resize(mShapes.size());
-    }
-    mKept[at] = KeptFinding{mClock, owner, owner_id, found_at, found};
+    mSlots[static_cast<std::size_t>(slot)].kept = KeptFinding{mClock, owner, owner_id, found_at, found};
     return true;
 }
 
@@ -994,8 +995,8 @@ void PropShapeIndex::Unkeep(std::span<const int32_t> slots)
     ++mClock;
     for (int32_t slot : slots) {
         const std::size_t at = static_cast<std::size_t>(slot);
-        if (at < mSlotStamps.size()) {
-            mSlotStamps[at] = mClock;
+        if (at < mSlots.size()) {
+            mSlots[at].stamp = mClock;
             mLapsed.push_back(slot);
         }
     }
@@ -1007,10 +1008,10 @@ void PropShapeIndex::UnkeepMoved(std::span<const int32_t> met, std::span<const i
     bool lapsed = false;
     const auto look = [&](int32_t slot) {
         const std::size_t at = static_cast<std::size_t>(slot);
-        if (at >= mSlotStamps.size()) {
+        if (at >= mSlots.size()) {
             return;
         }
-        const Box& shape = mShapes[at];
+        const Box& shape = mSlots[at].shape;
         const bool came_in = now_alive && PointIn(now, shape);
         if ((was_alive && PointIn(was, shape)) == came_in) {
             return;
@@ -1026,7 +1027,7 @@ void PropShapeIndex::UnkeepMoved(std::span<const int32_t> met, std::span<const i
             lapsed = true;
             ++mClock;
         }
-        mSlotStamps[at] = mClock;
+        mSlots[at].stamp = mClock;
         mLapsed.push_back(slot);
     };
     for (int32_t slot : met) {

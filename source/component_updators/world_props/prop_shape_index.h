@@ -73,8 +73,8 @@ public:
     bool HasShape(int32_t slot, const Box& box) const
     {
         const std::size_t at = static_cast<std::size_t>(slot);
-        return slot >= 0 && at < mShapes.size() && mShapeWhere[at] != Where::kNowhere &&
-               SameBits(mShapes[at], box);
+        return slot >= 0 && at < mSlots.size() && mSlots[at].where != Where::kNowhere &&
+               SameBits(mSlots[at].shape, box);
     }
     // The slot holds no prop of this index (its slot is empty, or it is another tag's).
     void ClearShape(int32_t slot);
@@ -108,12 +108,12 @@ public:
               ZEF::Entity*& found) const
     {
         const std::size_t at = static_cast<std::size_t>(slot);
-        if (!Settled() || at >= mKept.size() || !PlainMatches(slot, box)) {
+        if (!Settled() || !PlainMatches(slot, box)) {
             return false;
         }
-        const KeptFinding& kept = mKept[at];
+        const KeptFinding& kept = mSlots[at].kept;
         if (kept.owner != owner || kept.owner_id != owner_id || kept.stamp < mResetStamp ||
-            kept.stamp < mSlotStamps[at]) {
+            kept.stamp < mSlots[at].stamp) {
             return false;
         }
         found = kept.found;
@@ -187,8 +187,8 @@ private:
     bool Held(int32_t slot, const Box& box) const
     {
         const std::size_t at = static_cast<std::size_t>(slot);
-        return slot >= 0 && at < mSlotMatches.size() && at < mShapes.size() &&
-               mShapeWhere[at] == Where::kInCells && SameBits(mShapes[at], box);
+        return slot >= 0 && at < mSlotMatches.size() && at < mSlots.size() &&
+               mSlots[at].where == Where::kInCells && SameBits(mSlots[at].shape, box);
     }
     uint32_t Bucket(int32_t column, int32_t row) const;
     void LayGrid(std::size_t entries);
@@ -237,9 +237,12 @@ private:
         uint8_t count = 0;
         bool everywhere = false;
     };
-    static Met MetOf(bool everywhere, const std::vector<int32_t>& slots);
+    // Written in place: a record built aside and copied in is read back wide over its narrow stores, and
+    // the read waits for them.
+    static void SetMet(Met& met, bool everywhere, const std::vector<int32_t>& slots);
     static bool SameMet(const Met& met, bool everywhere, const std::vector<int32_t>& slots);
     void Rematch(std::size_t entity);
+    static void InsertAfterEqual(std::vector<int32_t>& list, int32_t entity);
     int32_t IndexOf(const ZEF::Entity* entity) const;
 
     // [SECTION] Recording
@@ -251,8 +254,25 @@ private:
     void CatchUp();
 
     // [SECTION] The props, by slot
-    std::vector<Box> mShapes;
-    std::vector<Where> mShapeWhere;
+    struct KeptFinding
+    {
+        uint64_t stamp = 0; // mClock when kept
+        const ZEF::Entity* owner = nullptr;
+        int32_t owner_id = 0;
+        int32_t found_at = -1; // the found entity's place in the list
+        ZEF::Entity* found = nullptr;
+    };
+    // All that a look again and a search read of one prop, in one cache line: a point crossing a prop's
+    // edge reads its box, its stamp and its kept finding together.
+    struct alignas(64) Slot
+    {
+        Box shape;
+        uint64_t stamp = 0; // its findings kept before this lapsed
+        KeptFinding kept;
+        Where where = Where::kNowhere;
+    };
+    static_assert(sizeof(Slot) == 64, "one cache line per prop");
+    std::vector<Slot> mSlots;
     bool mChanged = false; // a box changed since the buckets were laid out
     Box mAllShapes;        // the union of the boxes in the buckets
     // Cells of the world hashed into a power-of-two count of buckets, each a run of props' boxes in one
@@ -296,21 +316,11 @@ private:
     std::vector<int32_t> mOldSlots;
     std::vector<ZEF::AreaChanges::Entry> mRead;
 
-    // [SECTION] Kept findings, by slot
-    struct KeptFinding
-    {
-        uint64_t stamp = 0; // mClock when kept
-        const ZEF::Entity* owner = nullptr;
-        int32_t owner_id = 0;
-        int32_t found_at = -1; // the found entity's place in the list
-        ZEF::Entity* found = nullptr;
-    };
+    // [SECTION] Kept findings
     ZEF::AreaChanges* mLog = nullptr;
     uint64_t mLogAtRecording = 0;      // the log's count of entries at the end of the last recording
     uint64_t mClock = 1;               // counts the lapses
     uint64_t mResetStamp = 1;          // every finding kept before this lapsed
-    std::vector<uint64_t> mSlotStamps; // per slot: its findings kept before this lapsed
-    std::vector<KeptFinding> mKept;
     std::vector<int32_t> mLapsed;  // in the last recording
     std::vector<int32_t> mRefound; // in the last recording
     bool mLapsedAll = false;
