@@ -125,7 +125,7 @@ bool ShiftWholeBody(const std::vector<CSolidCell*>& cells, BodyCellAim& aim, Gri
                     BodyCellShift& cell_shift)
 {
     BodyCellAim::FormerShift shift;
-    if (!aim.ShiftedFrom(shift) || (shift.dx == 0 && shift.dy == 0)) {
+    if (!aim.ShiftedFrom(shift)) {
         return false;
     }
     ChunkSlots c;
@@ -138,6 +138,11 @@ bool ShiftWholeBody(const std::vector<CSolidCell*>& cells, BodyCellAim& aim, Gri
     former.resize(cells.size());
     if (!EveryMoveClear(cells, shift, places, c, step, former.data())) {
         return false;
+    }
+    // Without an offset every cell stays in the slot that holds it, as the cell-by-cell write-back
+    // leaves it.
+    if (shift.dx == 0 && shift.dy == 0) {
+        return true;
     }
     MoveEvery(cells, places, c, step, former.data());
     cell_shift.x += shift.dx;

@@ -15,11 +15,12 @@ namespace grid {
 class BodyCellAim;
 class CSolidCell;
 
-// Moves the cells when the last Aim of `aim` moved every one of them by one offset from the world cell
-// of the Aim before it, every one is in the slot of that former world cell, and each one's new slot
-// holds air or one of the body's own cells, all in one chunk with an up-to-date slot info. The slots
-// change and `cell_shift`, the body's, takes the offset: no cell is written. False (nothing changed)
-// when any of that does not hold. Main thread, inside the body's write-back, which ends with the move.
+// Moves the cells when the last Aim of `aim` moved every one of them by one offset (none too) from the
+// world cell of the Aim before it, every one is in the slot of that former world cell, and each one's
+// new slot holds air or one of the body's own cells, all in one chunk with an up-to-date slot info. The
+// slots change and `cell_shift`, the body's, takes the offset: no cell is written. False (nothing
+// changed) when any of that does not hold. Main thread, inside the body's write-back, which ends with
+// the move.
 bool ShiftWholeBody(const std::vector<CSolidCell*>& cells, BodyCellAim& aim, GridChunkMap& map,
                     BodyCellShift& cell_shift);
 
