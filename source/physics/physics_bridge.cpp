@@ -508,11 +508,13 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
             places = mAim.GetPlaces();
             turn = mWriteBackTurn;
             waiting = mAwaitingPlacement;
-            placed = mCellsPlaced;
+            placed = mCellsPlaced || cell->mInGrid;
             own = {mBody, mCellShift};
+            all_in = all_in && cell->mInGrid;
+            continue;
         }
-        placed = placed || cell->mInGrid;
-        all_in = all_in && cell->mInGrid;
+        // A cell that stays or moved is in the grid.
+        placed = true;
     }
     mCellsPlaced = placed;
     FinishWriteBack(aim, pose, all_in);
