@@ -150,7 +150,7 @@ void BM_CellBodySplit200x200(benchmark::State& state)
         b2Body* body = bench.Body(100, 100, 200, 200);
         for (grid::CSolidCell* cell : std::vector<grid::CSolidCell*>(GetPhysicsBridge(body)->mCells)) {
             if (cell->mAnchor.imageX == 100) {
-                bench.world.RemoveCell(cell, cell->mX, cell->mY);
+                bench.world.RemoveCell(cell, cell->GetPosition().x, cell->GetPosition().y);
             }
         }
         state.ResumeTiming();

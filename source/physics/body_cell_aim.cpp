@@ -16,8 +16,8 @@ constexpr double kRounding = 1e-6;
 // A cell's slack (at most half a cell) sorts it into one of these bands, kBandsPerPixel to a pixel.
 constexpr int32_t kSlackBands = 32;
 constexpr double kBandsPerPixel = 64.0;
-// Working out the nearest cells pays while they are at most this share of the body's (one in four).
-constexpr size_t kNearShare = 4;
+// Working out the nearest cells pays while they are at most this share of the body's (one in two).
+constexpr size_t kNearShare = 2;
 
 int32_t BandOf(double slack)
 {

@@ -178,8 +178,9 @@ PhysicsBridge* CellBodyWorld::GetOrCreatePhysicsBridge(b2Body* body, CellData* m
 void CellBodyWorld::PlaceNewCell(CSolidCell* cell, bool replace)
 {
     GridChunkMap& map = *mGrid.GetChunkMap();
-    const int32_t x = cell->mX;
-    const int32_t y = cell->mY;
+    const IntPoint at = cell->GetPosition();
+    const int32_t x = at.x;
+    const int32_t y = at.y;
     cell->mInGrid = false;
     if (!map.HasChunk(x, y)) {
         return;
@@ -228,8 +229,7 @@ b2Body* CellBodyWorld::FillPhysicsBody(int32_t x, int32_t y, const IntMap& mask,
             }
             CSolidCell* cell = NewSolidCell(&mGrid, anchor, x + px, y + py, cell_data);
             const IntPoint at = AnchorWorldPosition(*cell);
-            cell->mX = at.x;
-            cell->mY = at.y;
+            cell->SetPosition(at.x, at.y);
             const bool colored = colors && colors->IsInside(px, py) &&
                                  (colors->GetData()[px + py * colors->GetWidth()] >> 24) != 0;
             if (colored) {
@@ -239,7 +239,7 @@ b2Body* CellBodyWorld::FillPhysicsBody(int32_t x, int32_t y, const IntMap& mask,
                 cell->mEdgeColorEnabled = false;
             }
             PlaceNewCell(cell, replace);
-            mGrid.MarkDirty(cell->mX, cell->mY, 0);
+            mGrid.MarkDirty(at.x, at.y, 0);
             bridge->mCells.push_back(cell);
         }
     }
@@ -300,7 +300,8 @@ void CellBodyWorld::ConvertBodyToBody(b2Body* body, int32_t material)
         cell->SetCellData(data);
         cell->SetHp(hp);
         if (cell->mInGrid) {
-            mGrid.GetChunkMap()->RefreshInfo(cell->mX, cell->mY, cell);
+            const IntPoint at = cell->GetPosition();
+            mGrid.GetChunkMap()->RefreshInfo(at.x, at.y, cell);
         }
     }
     Vec2f min;
@@ -321,8 +322,9 @@ void CellBodyWorld::ConvertBodyToCells(b2Body* body, int32_t material)
     const bool rotated = body->GetAngle() != 0.0f;
     GridChunkMap& map = *mGrid.GetChunkMap();
     for (CSolidCell* cell : bridge->mCells) {
-        const int32_t px = cell->mX;
-        const int32_t py = cell->mY;
+        const IntPoint at = cell->GetPosition();
+        const int32_t px = at.x;
+        const int32_t py = at.y;
         CellData* own = cell->GetCellData();
         RemoveSolidCellFromGrid(*cell, map, true);
         CellData* m = target ? target : own;

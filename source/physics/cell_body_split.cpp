@@ -305,7 +305,7 @@ void CellBodyWorld::SplitOffPiece(const CellImage& piece, b2Body* old_body, Phys
         }
         cell->mAnchor.imageX = static_cast<uint16_t>(i % piece.GetWidth());
         cell->mAnchor.imageY = static_cast<uint16_t>(i / piece.GetWidth());
-        cell->mAnchor.body = body;
+        cell->SetBody(body);
         bridge->mCells.push_back(cell);
         state.last_moved = cell;
     }
@@ -335,13 +335,12 @@ void CellBodyWorld::CrumblePiece(const CellImage& piece, PhysicsBridge* old_brid
             continue;
         }
         const int32_t target = cell->GetCellData() ? cell->GetCellData()->solid_break_to_type_id : 0;
-        const int32_t x = cell->mX;
-        const int32_t y = cell->mY;
+        const IntPoint at = cell->GetPosition();
         old_bridge->RemoveCell(cell);
         RemoveSolidCellFromGrid(*cell, *mGrid.GetChunkMap(), true);
         delete cell;
         if (target > 0) {
-            mGrid.CreateCell(x, y, target, false);
+            mGrid.CreateCell(at.x, at.y, target, false);
         }
     }
 }
@@ -353,7 +352,8 @@ void CellBodyWorld::ShatterBody(std::vector<CSolidCell*>& free_us, b2Body* body)
     PhysicsBridge* bridge = GetPhysicsBridge(body);
     for (CSolidCell* cell : bridge->mCells) {
         RemoveSolidCellFromGrid(*cell, *mGrid.GetChunkMap(), true);
-        mGrid.CreateCell(cell->mX, cell->mY, material->solid_break_to_type_id, false);
+        const IntPoint at = cell->GetPosition();
+        mGrid.CreateCell(at.x, at.y, material->solid_break_to_type_id, false);
     }
     ReleaseBody(body);
 }

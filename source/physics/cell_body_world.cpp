@@ -32,7 +32,11 @@ using Vec2f = kuvo::math::CVector2<float>;
 
 b2Vec2 CellPoint(const CSolidCell* cell)
 {
-    return cell ? b2Vec2(static_cast<float>(cell->mX), static_cast<float>(cell->mY)) : b2Vec2(0.0f, 0.0f);
+    if (!cell) {
+        return b2Vec2(0.0f, 0.0f);
+    }
+    const IntPoint at = cell->GetPosition();
+    return b2Vec2(static_cast<float>(at.x), static_cast<float>(at.y));
 }
 
 } // namespace
@@ -263,8 +267,9 @@ bool CellBodyWorld::ReleaseBody(b2Body* body)
         IntBox box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
         for (CSolidCell* cell : bridge->mCells) {
             RemoveSolidCellFromGrid(*cell, *mGrid.GetChunkMap(), true);
-            box = {std::min(box.min_x, cell->mX), std::min(box.min_y, cell->mY),
-                   std::max(box.max_x, cell->mX), std::max(box.max_y, cell->mY)};
+            const IntPoint at = cell->GetPosition();
+            box = {std::min(box.min_x, at.x), std::min(box.min_y, at.y), std::max(box.max_x, at.x),
+                   std::max(box.max_y, at.y)};
             delete cell;
         }
         bridge->mCells.clear();
@@ -333,6 +338,7 @@ bool CellBodyWorld::GetSolidBodyInfo(b2Body* body, SolidBodyInfo& info)
     info.mass = body->GetType() == b2_staticBody ? 1.0f : body->GetMass();
     info.cell_count = static_cast<int32_t>(bridge->mCells.size());
     info.reactions_enabled = bridge->mReactionsEnabled;
+    info.cell_shift = bridge->mCellShift;
     return true;
 }
 

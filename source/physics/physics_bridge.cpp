@@ -107,10 +107,41 @@ private:
     uint32_t mWidth = 0;
 };
 
-bool Holds(ChunkCursor& cursor, const CSolidCell& cell)
+// The places of a body's cells, with the body and its shift at hand (in locals through the write-back's
+// loop, whose stores into cells would otherwise make the compiler read the bridge's again): PlaceOf and
+// SetPlaceOf.
+struct OwnPlaces
+{
+    const b2Body* body = nullptr;
+    BodyCellShift shift;
+
+    IntPoint Of(const CSolidCell& cell) const
+    {
+        if (cell.mAnchor.body != body || !body) {
+            return cell.GetPosition();
+        }
+        return {cell.mKeptX + shift.x, cell.mKeptY + shift.y};
+    }
+    void Set(CSolidCell& cell, int32_t x, int32_t y) const
+    {
+        if (cell.mAnchor.body != body || !body) {
+            cell.SetPosition(x, y);
+            return;
+        }
+        cell.mKeptX = x - shift.x;
+        cell.mKeptY = y - shift.y;
+    }
+};
+
+bool At(IntPoint p, int32_t x, int32_t y)
+{
+    return p.x == x && p.y == y;
+}
+
+bool Holds(ChunkCursor& cursor, const CSolidCell& cell, int32_t x, int32_t y)
 {
     int32_t i = 0;
-    GridChunk* chunk = cursor.At(cell.mX, cell.mY, i);
+    GridChunk* chunk = cursor.At(x, y, i);
     return chunk && chunk->Slots()[i] == &cell;
 }
 
@@ -134,8 +165,8 @@ void PrefetchSlot(CSolidCell* cell, int32_t x, int32_t y, ChunkCursor& cursor)
 // there: the slot was empty or held one of the body's own cells still waiting for their turn, which
 // counts as lifted. Writes slot and info as the map's SetCell does. False (nothing changed): the cell
 // needs the full placement.
-bool MoveOwnCell(CSolidCell& cell, int32_t x, int32_t y, ChunkCursor& cursor, SolidSlotInfos& infos,
-                 bool awaiting, uint32_t turn)
+bool MoveOwnCell(OwnPlaces own, CSolidCell& cell, int32_t x, int32_t y, ChunkCursor& cursor,
+                 SolidSlotInfos& infos, bool awaiting, uint32_t turn)
 {
     int32_t i = 0;
     GridChunk* chunk = cursor.At(x, y, i);
@@ -155,8 +186,9 @@ bool MoveOwnCell(CSolidCell& cell, int32_t x, int32_t y, ChunkCursor& cursor, So
         }
     }
     if (cell.mInGrid) {
+        const IntPoint at = own.Of(cell);
         int32_t j = 0;
-        GridChunk* from = cursor.At(cell.mX, cell.mY, j);
+        GridChunk* from = cursor.At(at.x, at.y, j);
         if (from && from->Slots()[j] == &cell) {
             from->Slots()[j] = nullptr;
             from->Infos()[j] = kAirSlotInfo;
@@ -165,8 +197,7 @@ bool MoveOwnCell(CSolidCell& cell, int32_t x, int32_t y, ChunkCursor& cursor, So
     if (waiting) {
         waiting->mInGrid = false;
     }
-    cell.mX = x;
-    cell.mY = y;
+    own.Set(cell, x, y);
     chunk->Slots()[i] = &cell;
     chunk->Infos()[i] = infos.Of(cell);
     cell.mInGrid = true;
@@ -175,6 +206,15 @@ bool MoveOwnCell(CSolidCell& cell, int32_t x, int32_t y, ChunkCursor& cursor, So
 
 // Positions are worked out in doubles: their rounding stays far below this, in pixels.
 constexpr double kSlackRounding = 1e-6;
+
+// A body's cells find its shift in its bridge.
+const BodyCellShift* BridgeShiftOf(const b2Body* body)
+{
+    const PhysicsBridge* bridge = GetPhysicsBridge(body);
+    return bridge ? &bridge->mCellShift : nullptr;
+}
+
+[[maybe_unused]] const bool kShiftSourceSet = (SetBodyCellShiftSource(&BridgeShiftOf), true);
 
 // [SECTION] Cells, box and image
 
@@ -278,11 +318,22 @@ CSolidCell* PhysicsBridge::FindCellAt(int32_t x, int32_t y) const
         return nullptr;
     }
     for (CSolidCell* cell : mCells) {
-        if (cell->mX == x && cell->mY == y) {
+        const IntPoint at = PlaceOf(*cell);
+        if (at.x == x && at.y == y) {
             return cell;
         }
     }
     return nullptr;
+}
+
+IntPoint PhysicsBridge::PlaceOf(const CSolidCell& cell) const
+{
+    return OwnPlaces{mBody, mCellShift}.Of(cell);
+}
+
+void PhysicsBridge::SetPlaceOf(CSolidCell& cell, int32_t x, int32_t y) const
+{
+    OwnPlaces{mBody, mCellShift}.Set(cell, x, y);
 }
 
 void PhysicsBridge::RemoveCell(CSolidCell* cell)
@@ -412,7 +463,7 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
     ChunkCursor cursor(map);
     const b2Transform& pose = mBody->GetTransform();
     const CellAim aim = mAim.Aim(mCells, mBody, pose, GetBox2DConverts());
-    if (mAwaitingPlacement && ShiftWholeBody(mCells, mAim, map, mWriteBackTurn)) {
+    if (mAwaitingPlacement && ShiftWholeBody(mCells, mAim, map, mCellShift)) {
         mCellsPlaced = true;
         FinishWriteBack(aim, pose, true);
         return true;
@@ -426,6 +477,7 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
     uint32_t turn = mWriteBackTurn;
     bool waiting = mAwaitingPlacement;
     bool placed = mCellsPlaced;
+    OwnPlaces own{mBody, mCellShift};
     const auto prefetch = [&](size_t k) { PrefetchSlot(cells[k], places.X(k), places.Y(k), ahead); };
     for (size_t k = 0; k < std::min(count, kAimAhead); ++k) {
         prefetch(k);
@@ -439,10 +491,14 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
         CSolidCell* cell = cells[k];
         const int32_t x = places.X(k);
         const int32_t y = places.Y(k);
-        // Lifted and put back it would land in the slot it holds, meeting nothing: it stays.
-        const bool stays = cell->mInGrid && cell->mX == x && cell->mY == y && Holds(cursor, *cell);
+        // Lifted and put back it would land in the slot it holds, meeting nothing: it stays. One of the
+        // body's cells is at the place it keeps moved by the body's shift.
+        const bool stays = cell->mInGrid &&
+                           (places.Own(k) ? cell->mKeptX == x - own.shift.x && cell->mKeptY == y - own.shift.y
+                                          : At(cell->GetPosition(), x, y)) &&
+                           Holds(cursor, *cell, x, y);
         cell->mPlacedTurn = turn;
-        if (!stays && (!places.Own(k) || !MoveOwnCell(*cell, x, y, cursor, infos, waiting, turn))) {
+        if (!stays && (!places.Own(k) || !MoveOwnCell(own, *cell, x, y, cursor, infos, waiting, turn))) {
             mCellsPlaced = placed;
             RemoveSolidCellFromGrid(*cell, map, false);
             PlaceSolidCellInGrid(*cell, world, x, y, awaiting);
@@ -452,10 +508,13 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
             places = mAim.GetPlaces();
             turn = mWriteBackTurn;
             waiting = mAwaitingPlacement;
-            placed = mCellsPlaced;
+            placed = mCellsPlaced || cell->mInGrid;
+            own = {mBody, mCellShift};
+            all_in = all_in && cell->mInGrid;
+            continue;
         }
-        placed = placed || cell->mInGrid;
-        all_in = all_in && cell->mInGrid;
+        // A cell that stays or moved is in the grid.
+        placed = true;
     }
     mCellsPlaced = placed;
     FinishWriteBack(aim, pose, all_in);

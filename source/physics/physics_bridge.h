@@ -3,6 +3,7 @@
 // solid cells, remembers where they were last written into the grid and carries the body's material
 // and behaviour flags. The rigid-body layer reads and stamps some of its fields (impacts, size).
 
+#include "grid/cells/solid_cell_anchor.h"
 #include "grid/core/loose_cell.h"
 #include "physics/body_cell_aim.h"
 #include "physics/cell_shapes.h"
@@ -47,6 +48,10 @@ public:
     void UpdateEdgeColors();
     // The body's cell at the grid position; null beyond one cell outside the box.
     CSolidCell* FindCellAt(int32_t x, int32_t y) const;
+    // CSolidCell::GetPosition and SetPosition, without asking the body for its shift when the cell is
+    // one of this body's.
+    IntPoint PlaceOf(const CSolidCell& cell) const;
+    void SetPlaceOf(CSolidCell& cell, int32_t x, int32_t y) const;
     // Drops the cell from the list (the last one moves into its place); the cell is not deleted.
     void RemoveCell(CSolidCell* cell);
     bool IsStatic() const;
@@ -119,6 +124,8 @@ public:
     double mReachY = 0.0;
     // The cells' world positions at the pose, from copies of their anchors.
     BodyCellAim mAim;
+    // What every cell anchored to the body adds to the place it keeps (CSolidCell::GetPosition).
+    BodyCellShift mCellShift;
     int32_t mCreationFrame = 0;
     // Body position (rigid-body units) and angle when the cells were last written into the grid.
     double mPlacedX = 0.0;

@@ -67,6 +67,7 @@ void SplashObstacle(CSolidCell& cell, ICell* occ, GridWorld& world)
         return;
     }
     const b2Vec2 u = CellVelocity(cell);
+    const IntPoint at = cell.GetPosition();
     const float q = u.LengthSquared();
     if (q <= 9.0f) {
         return;
@@ -74,8 +75,8 @@ void SplashObstacle(CSolidCell& cell, ICell* occ, GridWorld& world)
     const float f = q <= 25.0f ? 0.1f : (q <= 49.0f ? 1.0f : 2.0f);
     const float vx = RandomFloatBetween(0.8f * u.x, -1.2f * u.x) * f * 5.0f;
     const float vy = RandomFloatBetween(-0.3f * u.y, -1.1f * u.y) * f * 5.0f;
-    particles->CreateCosmeticParticle(occ->GetMaterial(), static_cast<float>(cell.mX),
-                                      static_cast<float>(cell.mY) - f, vx, vy, occ->GetColor(), 5.0f, 10.0f,
+    particles->CreateCosmeticParticle(occ->GetMaterial(), static_cast<float>(at.x),
+                                      static_cast<float>(at.y) - f, vx, vy, occ->GetColor(), 5.0f, 10.0f,
                                       true, true, true);
 }
 
@@ -101,10 +102,11 @@ constexpr float kAudibleSplashSpeedSquared = 36.0f;
 void SplashLoose(CSolidCell& cell, ICell* occ, int32_t min_side, GridWorld& world)
 {
     b2Body* body = cell.mAnchor.body;
-    Drag(body, cell.mX, cell.mY);
+    const IntPoint at = cell.GetPosition();
+    Drag(body, at.x, at.y);
     const BodyLiquidSounds& sounds = GetBodyLiquidSounds();
     if (sounds.displaced) {
-        sounds.displaced(static_cast<float>(cell.mX), static_cast<float>(cell.mY));
+        sounds.displaced(static_cast<float>(at.x), static_cast<float>(at.y));
     }
     GridParticles* particles = world.GetGridParticles();
     const b2Vec2 u = CellVelocity(cell);
@@ -116,9 +118,9 @@ void SplashLoose(CSolidCell& cell, ICell* occ, int32_t min_side, GridWorld& worl
     const float b = ::RandomFloat(-1.5f, 1.5f) + u.y;
     const float vx = RandomFloatBetween(-a, a) * n * 5.0f;
     const float vy = RandomFloatBetween(-0.3f * b, -1.1f * b) * n * 5.0f;
-    CellParticle* p = particles->CreateCosmeticParticle(occ->GetMaterial(), static_cast<float>(cell.mX),
-                                                        static_cast<float>(cell.mY) - n, vx, vy,
-                                                        occ->GetColor(), 5.0f, 10.0f, true, true, true);
+    CellParticle* p = particles->CreateCosmeticParticle(occ->GetMaterial(), static_cast<float>(at.x),
+                                                        static_cast<float>(at.y) - n, vx, vy, occ->GetColor(),
+                                                        5.0f, 10.0f, true, true, true);
     if (!p) {
         return;
     }
@@ -126,8 +128,7 @@ void SplashLoose(CSolidCell& cell, ICell* occ, int32_t min_side, GridWorld& worl
     const float body_speed_squared = body ? body->GetLinearVelocity().LengthSquared() : 0.0f;
     if ((u.LengthSquared() > kAudibleSplashSpeedSquared || body_speed_squared > kAudibleSplashSpeedSquared) &&
         !occ->IsSand() && sounds.splash) {
-        sounds.splash(static_cast<float>(cell.mX), static_cast<float>(cell.mY) - n,
-                      body ? body->GetMass() : 0.0f);
+        sounds.splash(static_cast<float>(at.x), static_cast<float>(at.y) - n, body ? body->GetMass() : 0.0f);
     }
 }
 
@@ -149,7 +150,8 @@ void ExplodeOnImpact(CSolidCell& cell, GridWorld& world)
     copy.explosion_radius = std::min(std::sqrt(speed * 0.5f * body->GetMass() * e.cell_explosion_power),
                                      e.cell_explosion_radius_max);
     if (GetPhysicsBridge(body) && copy.explosion_radius > e.cell_explosion_radius_min) {
-        world.DoExplosion(&copy, static_cast<float>(cell.mX), static_cast<float>(cell.mY));
+        const IntPoint at = cell.GetPosition();
+        world.DoExplosion(&copy, static_cast<float>(at.x), static_cast<float>(at.y));
     }
 }
 
@@ -186,9 +188,10 @@ void RemoveSolidCellFromGrid(CSolidCell& cell, GridChunkMap& chunk_map, bool for
     if (!cell.mInGrid && !force) {
         return;
     }
-    ICell* const* slot = SlotAt(chunk_map, cell.mX, cell.mY);
+    const IntPoint at = cell.GetPosition();
+    ICell* const* slot = SlotAt(chunk_map, at.x, at.y);
     if (slot && *slot == &cell) {
-        chunk_map.SetCell(cell.mX, cell.mY, nullptr);
+        chunk_map.SetCell(at.x, at.y, nullptr);
     }
     cell.mInGrid = false;
 }
@@ -202,8 +205,7 @@ void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t
         cell.mInGrid = false;
         return;
     }
-    cell.mX = x;
-    cell.mY = y;
+    cell.SetPosition(x, y);
     ICell* occ = *slot;
     if (occ && occ != &cell && occ->GetCellKind() == kCellTypeSolid &&
         PhysicsBridge::IsWaiting(*static_cast<CSolidCell*>(occ))) {

@@ -44,10 +44,11 @@ bool OneChunk(GridChunkMap& map, const BodyCellAim::FormerShift& s, ChunkSlots& 
 }
 
 // Every cell in the slot of its former place, and each new slot air or holding one of the body's cells
-// (named by its former place). Reads only the slots, their infos and the list. The chunk's fields are
-// copied out: the byte-wide infos it reads would otherwise make the compiler read them again.
+// (named by its former place). Reads only the slots, their infos and the list, and keeps each former
+// slot's info in `former`. The chunk's fields are copied out: the byte-wide infos it reads would
+// otherwise make the compiler read them again.
 bool EveryMoveClear(const std::vector<CSolidCell*>& cells, const BodyCellAim::FormerShift& shift,
-                    const BodyCellAim::Places& places, const ChunkSlots& c, int32_t step)
+                    const BodyCellAim::Places& places, const ChunkSlots& c, int32_t step, SlotInfo* former)
 {
     ICell* const* const slots = c.slots;
     const SlotInfo* const infos = c.infos;
@@ -74,6 +75,7 @@ bool EveryMoveClear(const std::vector<CSolidCell*>& cells, const BodyCellAim::Fo
         if (slots[t - step] != list[k]) {
             return false;
         }
+        former[k] = infos[t - step];
         ICell* const occ = slots[t];
         if (!occ) {
             continue;
@@ -86,9 +88,12 @@ bool EveryMoveClear(const std::vector<CSolidCell*>& cells, const BodyCellAim::Fo
     return true;
 }
 
-// The moves themselves, in list order.
+// The moves themselves, in list order. A cell in the slot of its place is at that place, in the grid:
+// only its slot changes, and its place follows from its body's shift. A solid cell's info that names its
+// material is the cell's own (a burning cell's slot is told, and a change of material refreshes it) and
+// goes with the cell; one that names none may be older than an extinguished fire and is worked out.
 void MoveEvery(const std::vector<CSolidCell*>& cells, const BodyCellAim::Places& places, const ChunkSlots& c,
-               int32_t step, uint32_t turn)
+               int32_t step, const SlotInfo* former)
 {
     ICell** const slots = c.slots;
     SlotInfo* const infos = c.infos;
@@ -98,23 +103,14 @@ void MoveEvery(const std::vector<CSolidCell*>& cells, const BodyCellAim::Places&
     const size_t count = cells.size();
     SolidSlotInfos solid_infos;
     for (size_t k = 0; k < count; ++k) {
-        if (k + kAhead < count) {
-            __builtin_prefetch(list[k + kAhead], 1);
-        }
         CSolidCell* cell = list[k];
-        const int32_t x = places.X(k);
-        const int32_t y = places.Y(k);
-        const int32_t t = x + y * width + offset;
+        const int32_t t = places.X(k) + places.Y(k) * width + offset;
         if (slots[t - step] == cell) {
             slots[t - step] = nullptr;
             infos[t - step] = kAirSlotInfo;
         }
-        cell->mPlacedTurn = turn;
-        cell->mX = x;
-        cell->mY = y;
         slots[t] = cell;
-        infos[t] = solid_infos.Of(*cell);
-        cell->mInGrid = true;
+        infos[t] = former[k].material != kSlotNoMaterial ? former[k] : solid_infos.Of(*cell);
     }
 }
 
@@ -123,11 +119,13 @@ void MoveEvery(const std::vector<CSolidCell*>& cells, const BodyCellAim::Places&
 // Cell by cell, each moves out of its former slot, unless an earlier cell has taken that, into a slot of
 // air or of a later cell, which counts as lifted then (its in-grid flag cleared) and moves at its own
 // turn. With the places all told apart beforehand, only the flag of those later cells could tell, and
-// their own turn sets it again with nothing run in between: it is left alone.
-bool ShiftWholeBody(const std::vector<CSolidCell*>& cells, BodyCellAim& aim, GridChunkMap& map, uint32_t turn)
+// their own turn sets it again with nothing run in between: every flag stays raised, unwritten. So does
+// each cell's turn: the write-back ends with the move, and only a running write-back asks for turns.
+bool ShiftWholeBody(const std::vector<CSolidCell*>& cells, BodyCellAim& aim, GridChunkMap& map,
+                    BodyCellShift& cell_shift)
 {
     BodyCellAim::FormerShift shift;
-    if (!aim.ShiftedFrom(shift) || (shift.dx == 0 && shift.dy == 0)) {
+    if (!aim.ShiftedFrom(shift)) {
         return false;
     }
     ChunkSlots c;
@@ -136,10 +134,19 @@ bool ShiftWholeBody(const std::vector<CSolidCell*>& cells, BodyCellAim& aim, Gri
     }
     const BodyCellAim::Places places = aim.GetPlaces();
     const int32_t step = shift.dx + shift.dy * c.width;
-    if (!EveryMoveClear(cells, shift, places, c, step)) {
+    static thread_local std::vector<SlotInfo> former;
+    former.resize(cells.size());
+    if (!EveryMoveClear(cells, shift, places, c, step, former.data())) {
         return false;
     }
-    MoveEvery(cells, places, c, step, turn);
+    // Without an offset every cell stays in the slot that holds it, as the cell-by-cell write-back
+    // leaves it.
+    if (shift.dx == 0 && shift.dy == 0) {
+        return true;
+    }
+    MoveEvery(cells, places, c, step, former.data());
+    cell_shift.x += shift.dx;
+    cell_shift.y += shift.dy;
     return true;
 }
 

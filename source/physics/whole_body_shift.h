@@ -3,6 +3,8 @@
 // into slots of air or of its own cells, inside one chunk: the most common frame of a falling or
 // drifting body. It leaves the grid and the cells as the cell-by-cell write-back would.
 
+#include "grid/cells/solid_cell_anchor.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -13,12 +15,13 @@ namespace grid {
 class BodyCellAim;
 class CSolidCell;
 
-// Moves the cells when the last Aim of `aim` moved every one of them by one offset from the world cell
-// of the Aim before it, every one is in the slot of that former world cell, and each one's new slot
-// holds air or one of the body's own cells, all in one chunk with an up-to-date slot info. Each cell
-// then gets `turn`, its new place and the in-grid flag. False (nothing changed) when any of that does
-// not hold. Main thread, inside the body's write-back (its cells still waiting for their turn).
+// Moves the cells when the last Aim of `aim` moved every one of them by one offset (none too) from the
+// world cell of the Aim before it, every one is in the slot of that former world cell, and each one's
+// new slot holds air or one of the body's own cells, all in one chunk with an up-to-date slot info. The
+// slots change and `cell_shift`, the body's, takes the offset: no cell is written. False (nothing
+// changed) when any of that does not hold. Main thread, inside the body's write-back, which ends with
+// the move.
 bool ShiftWholeBody(const std::vector<CSolidCell*>& cells, BodyCellAim& aim, GridChunkMap& map,
-                    uint32_t turn);
+                    BodyCellShift& cell_shift);
 
 } // namespace grid

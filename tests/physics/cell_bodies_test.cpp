@@ -82,7 +82,8 @@ public:
                 EXPECT_EQ(cell->GetBody(), body);
                 // A turned body may map two cells onto one slot: the slot then holds one of them.
                 if (cell->mInGrid) {
-                    grid::ICell* slot = world.GetChunkMap()->GetCell(cell->mX, cell->mY);
+                    grid::ICell* slot =
+                        world.GetChunkMap()->GetCell(cell->GetPosition().x, cell->GetPosition().y);
                     EXPECT_TRUE(slot && slot->GetCellKind() == grid::kCellTypeSolid);
                 }
             }
@@ -93,7 +94,8 @@ public:
             if (cell && cell->GetCellKind() == grid::kCellTypeSolid) {
                 auto* solid = static_cast<CSolidCell*>(cell);
                 EXPECT_TRUE(seen.count(solid) && solid->mInGrid) << "a grid cell of no bridge";
-                EXPECT_EQ(solid->mX + solid->mY * 512, i) << "a grid cell that thinks it is elsewhere";
+                EXPECT_EQ(solid->GetPosition().x + solid->GetPosition().y * 512, i)
+                    << "a grid cell that thinks it is elsewhere";
             }
         }
     }
@@ -142,7 +144,7 @@ float LowestCellY(b2Body* body)
 {
     float lowest = -1e9f;
     for (CSolidCell* cell : GetPhysicsBridge(body)->mCells) {
-        lowest = std::max(lowest, static_cast<float>(cell->mY));
+        lowest = std::max(lowest, static_cast<float>(cell->GetPosition().y));
     }
     return lowest;
 }
@@ -159,7 +161,7 @@ TEST_F(CellBodiesTest, BoxDroppedOnAnLShapedGroundRestsOnItWithoutPassingThrough
         scene->Frames(1);
         ASSERT_LT(LowestCellY(box), 300.0f) << "frame " << frame;
         for (CSolidCell* cell : GetPhysicsBridge(box)->mCells) {
-            ASSERT_GE(cell->mX, 110) << "through the upright, frame " << frame;
+            ASSERT_GE(cell->GetPosition().x, 110) << "through the upright, frame " << frame;
         }
     }
     EXPECT_GE(LowestCellY(box), 296.0f);
@@ -333,7 +335,7 @@ TEST_F(CellBodiesTest, FreeingTheMiddleColumnSplitsIntoBodiesOf100And90Cells)
     const b2Vec2 position = body->GetPosition();
     for (CSolidCell* cell : std::vector<CSolidCell*>(bridge->mCells)) {
         if (cell->mAnchor.imageX == 10) {
-            scene->world.RemoveCell(cell, cell->mX, cell->mY);
+            scene->world.RemoveCell(cell, cell->GetPosition().x, cell->GetPosition().y);
         }
     }
     scene->bodies->FreeSolids();
@@ -367,7 +369,7 @@ TEST_F(CellBodiesTest, BodiesCutInOneFrameSplitInTheOrderTheyWereMade)
     for (b2Body* body : {older, newer}) {
         for (CSolidCell* cell : std::vector<CSolidCell*>(GetPhysicsBridge(body)->mCells)) {
             if (cell->mAnchor.imageX == 10) {
-                scene->world.RemoveCell(cell, cell->mX, cell->mY);
+                scene->world.RemoveCell(cell, cell->GetPosition().x, cell->GetPosition().y);
             }
         }
     }
@@ -379,7 +381,7 @@ TEST_F(CellBodiesTest, BodiesCutInOneFrameSplitInTheOrderTheyWereMade)
         if (body == older || body == newer) {
             continue;
         }
-        const bool left = GetPhysicsBridge(body)->mCells.front()->mX < 200;
+        const bool left = GetPhysicsBridge(body)->mCells.front()->GetPosition().x < 200;
         (left ? older_piece : newer_piece) = GetBodyId(body);
     }
     ASSERT_NE(older_piece, 0u);
@@ -396,7 +398,7 @@ TEST_F(CellBodiesTest, LoneCellsLeftByACutAreDeletedAndAnEmptyBodyIsReleased)
     for (CSolidCell* cell : bridge->mCells) {
         middle = cell->mAnchor.imageX == 1 ? cell : middle;
     }
-    scene->world.RemoveCell(middle, middle->mX, middle->mY);
+    scene->world.RemoveCell(middle, middle->GetPosition().x, middle->GetPosition().y);
     scene->bodies->FreeSolids();
     EXPECT_TRUE(scene->bodies->GetBodies().empty());
     EXPECT_EQ(scene->world.GetChunkMap()->GetCell(50, 50), nullptr);
@@ -441,8 +443,8 @@ std::vector<std::string> DescribeGrid(BodyScene& scene, const grid::IntPoint& ch
     }
     for (b2Body* body : scene.bodies->GetBodies()) {
         for (const CSolidCell* cell : GetPhysicsBridge(body)->mCells) {
-            out.push_back(body_cell(*cell) + " at " + std::to_string(cell->mX) + "," +
-                          std::to_string(cell->mY) + (cell->mInGrid ? " in" : " out"));
+            out.push_back(body_cell(*cell) + " at " + std::to_string(cell->GetPosition().x) + "," +
+                          std::to_string(cell->GetPosition().y) + (cell->mInGrid ? " in" : " out"));
         }
     }
     out.push_back("queued " + std::to_string(scene.world.mRetryRelease.size()) + " " +
@@ -532,7 +534,7 @@ TEST_F(CellBodiesTest, CellsCoveredByANewBodyGoBackOnceItIsGone)
         under, under->GetPosition() + b2Vec2(WorldToBox2DScale(0.2f), WorldToBox2DScale(0.1f)), 0.0f);
     scene->bodies->WriteBackBodies();
     for (CSolidCell* cell : GetPhysicsBridge(under)->mCells) {
-        EXPECT_EQ(scene->world.GetChunkMap()->GetCell(cell->mX, cell->mY), cell)
+        EXPECT_EQ(scene->world.GetChunkMap()->GetCell(cell->GetPosition().x, cell->GetPosition().y), cell)
             << cell->mAnchor.imageX << ", " << cell->mAnchor.imageY;
     }
     scene->ExpectGridAgreesWithBridges();

@@ -201,7 +201,7 @@ TEST_F(CellBodyBehaviourTest, AGlassLikeBodyLosesEveryCellToItsBreakMaterialWhen
     b2Body* pane = Body(100, 100, 6, 4, "crystal");
     bodies->WriteBackBodies();
     CSolidCell* hit = GetPhysicsBridge(pane)->mCells.front();
-    world->RemoveCell(hit, hit->mX, hit->mY);
+    world->RemoveCell(hit, hit->GetPosition().x, hit->GetPosition().y);
     bodies->FreeSolids();
     EXPECT_TRUE(bodies->GetBodies().empty());
     int32_t sand = 0;
@@ -344,7 +344,7 @@ TEST_F(CellBodyBehaviourTest, ASplitRemakesJointsOnThePieceOfTheirAnchorUnlessTh
     CSolidCell* post_cell = GetPhysicsBridge(post)->mCells.front();
     bodies->CreateJointBetween(cells[8], bar, post_cell, post, 1, false);
     bodies->CreateJointBetween(cells[4], bar, post_cell, post, 1, false);
-    world->RemoveCell(cells[4], cells[4]->mX, cells[4]->mY);
+    world->RemoveCell(cells[4], cells[4]->GetPosition().x, cells[4]->GetPosition().y);
     bodies->FreeSolids();
     ASSERT_EQ(bodies->GetBodies().size(), 3u);
     ASSERT_EQ(bodies->GetJoints().size(), 1u);
@@ -379,7 +379,7 @@ TEST_F(CellBodyBehaviourTest, ARemadeJointHoldsTheTurnedBodyWhereTheOldOneDid)
         bodies->WriteBackBodies();
         std::vector<CSolidCell*> left = GetPhysicsBridge(lantern)->mCells;
         std::sort(left.begin(), left.end(), by_row);
-        world->RemoveCell(left.back(), left.back()->mX, left.back()->mY);
+        world->RemoveCell(left.back(), left.back()->GetPosition().x, left.back()->GetPosition().y);
         bodies->FreeSolids();
         ASSERT_EQ(bodies->GetJoints().size(), 1u) << "split " << split;
         const grid::JointRecord& joint = bodies->GetJoints()[0];
@@ -429,7 +429,9 @@ TEST_F(CellBodyBehaviourTest, AStillBodysCellsTellTheirSlotsWhenSetBurningOrConv
     b2Body* other = Body(300, 100, 6, 6, "wood");
     Frames(2);
     GridChunk& chunk = *world->GetChunkMap()->FindChunk(0, 0);
-    const auto info_of = [&chunk](const CSolidCell& cell) { return chunk.Infos()[cell.mX + cell.mY * 512]; };
+    const auto info_of = [&chunk](const CSolidCell& cell) {
+        return chunk.Infos()[cell.GetPosition().x + cell.GetPosition().y * 512];
+    };
     const auto every_info_tells_the_truth = [&](b2Body* body) {
         for (const CSolidCell* cell : GetPhysicsBridge(body)->mCells) {
             const SlotInfo truth = SlotInfoOf(const_cast<CSolidCell*>(cell));
@@ -442,7 +444,8 @@ TEST_F(CellBodyBehaviourTest, AStillBodysCellsTellTheirSlotsWhenSetBurningOrConv
     CSolidCell* cell = GetPhysicsBridge(plate)->mCells[14];
     EXPECT_EQ(info_of(*cell).material, Id("wood")) << "a quiet body cell names its material";
 
-    static_cast<grid::ICell*>(cell)->SetOnFire(world.get(), cell->mX, cell->mY, 100);
+    static_cast<grid::ICell*>(cell)->SetOnFire(world.get(), cell->GetPosition().x, cell->GetPosition().y,
+                                               100);
     EXPECT_EQ(info_of(*cell).material, kSlotNoMaterial);
     Frames(22);
     EXPECT_GE(cell->mBurnCounter, 20) << "burns on every pass, not only the full ones";
@@ -451,6 +454,58 @@ TEST_F(CellBodyBehaviourTest, AStillBodysCellsTellTheirSlotsWhenSetBurningOrConv
     bodies->ConvertBodyToBody(other, Id("rock"));
     EXPECT_EQ(info_of(*GetPhysicsBridge(other)->mCells[0]).material, Id("rock"));
     EXPECT_TRUE(every_info_tells_the_truth(other));
+}
+
+// A falling body moves by whole cells: its slots change and its cells' places follow from the body's
+// shift. The slot at every cell's place holds it, through a split too; a slot whose info is older than
+// an extinguished fire gets the cell's own with the move, and a freed cell leaves the slot it is in.
+TEST_F(CellBodyBehaviourTest, AFallingBodysCellsAreInTheSlotsAtTheirPlacesAfterWholeBodyMoves)
+{
+    b2Body* bar = Body(100, 100, 9, 2, "wood");
+    Frames(20);
+    PhysicsBridge& bridge = *GetPhysicsBridge(bar);
+    ASSERT_GT(bridge.mCellShift.y, 0) << "the body must have moved whole";
+    const auto in_its_slot = [&](const CSolidCell& cell) {
+        const grid::IntPoint at = cell.GetPosition();
+        const grid::IntPoint own = GetPhysicsBridge(cell.mAnchor.body)->PlaceOf(cell);
+        return world->GetChunkMap()->GetCell(at.x, at.y) == &cell && own.x == at.x && own.y == at.y;
+    };
+    for (const CSolidCell* cell : bridge.mCells) {
+        EXPECT_TRUE(in_its_slot(*cell));
+    }
+
+    CSolidCell* quenched = bridge.mCells[3];
+    const grid::IntPoint lit_at = quenched->GetPosition();
+    static_cast<grid::ICell*>(quenched)->SetOnFire(world.get(), lit_at.x, lit_at.y, 100);
+    quenched->Extinguish();
+    const int32_t shift_before = bridge.mCellShift.y;
+    Frames(1);
+    ASSERT_NE(bridge.mCellShift.y, shift_before) << "moved whole again";
+    const grid::IntPoint now = quenched->GetPosition();
+    const SlotInfo info = world->GetChunkMap()->FindChunk(0, 0)->Infos()[now.x + now.y * 512];
+    EXPECT_EQ(info.material, Id("wood")) << "the quiet cell's info names its material again";
+
+    std::vector<CSolidCell*> cut;
+    for (CSolidCell* cell : bridge.mCells) {
+        if (cell->mAnchor.imageX == 4) {
+            cut.push_back(cell);
+        }
+    }
+    for (CSolidCell* cell : cut) {
+        world->RemoveCell(cell, cell->GetPosition().x, cell->GetPosition().y);
+    }
+    bodies->FreeSolids();
+    ASSERT_EQ(bodies->GetBodies().size(), 2u);
+    for (b2Body* body : bodies->GetBodies()) {
+        for (const CSolidCell* cell : GetPhysicsBridge(body)->mCells) {
+            EXPECT_TRUE(in_its_slot(*cell)) << "a piece's cell keeps its place";
+        }
+    }
+
+    CSolidCell* freed = bridge.mCells.front();
+    const grid::IntPoint freed_at = freed->GetPosition();
+    world->FreeCell(freed);
+    EXPECT_EQ(world->GetChunkMap()->GetCell(freed_at.x, freed_at.y), nullptr);
 }
 
 // Sand, water and two wooden bodies over a rock floor, one of them set burning, after 240 frames:
@@ -478,7 +533,7 @@ TEST_F(CellBodyBehaviourTest, ASceneWithBodiesFallingAndBurningIsPinned)
     b2Body* plank = Body(130, 290, 40, 4, "wood");
     Frames(30);
     CSolidCell* lit = GetPhysicsBridge(plank)->mCells[50];
-    static_cast<grid::ICell*>(lit)->SetOnFire(world.get(), lit->mX, lit->mY, 100);
+    static_cast<grid::ICell*>(lit)->SetOnFire(world.get(), lit->GetPosition().x, lit->GetPosition().y, 100);
     Frames(210);
     uint64_t hash = 14695981039346656037ull;
     const auto add = [&hash](uint32_t v) {

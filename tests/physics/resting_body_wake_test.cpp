@@ -130,8 +130,8 @@ BasinRun RunBasin(bool asked)
     for (const grid::CSolidCell* cell : bridge->mCells) {
         const int32_t x = cell->mAnchor.imageX + 120;
         const int32_t y = cell->mAnchor.imageY + 175;
-        run.cells_stayed = run.cells_stayed && cell->mInGrid && cell->mX == x && cell->mY == y &&
-                           s.world->GetChunkMap()->GetCell(x, y) == cell;
+        run.cells_stayed = run.cells_stayed && cell->mInGrid && cell->GetPosition().x == x &&
+                           cell->GetPosition().y == y && s.world->GetChunkMap()->GetCell(x, y) == cell;
     }
     run.world = s.Describe();
     return run;

@@ -39,7 +39,8 @@ void AppendBodyCells(ZEF::EntityManager& manager, ZEF::Entity* victim)
         return;
     }
     for (const grid::CSolidCell* cell : bridge->mCells) {
-        AltarSparkPositions().push_back({static_cast<float>(cell->mX), static_cast<float>(cell->mY)});
+        const grid::IntPoint at = bridge->PlaceOf(*cell);
+        AltarSparkPositions().push_back({static_cast<float>(at.x), static_cast<float>(at.y)});
     }
 }
 

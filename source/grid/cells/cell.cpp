@@ -365,8 +365,9 @@ void CFireCell::MoveTo(IGridWorld* world, GridChunkMap* map, IntPoint& at, int32
 
 CSolidCell::CSolidCell(IGridWorld* world, const SolidCellAnchor& anchor, int32_t x, int32_t y,
                        CellData* material, uint32_t color)
-    : ICellBurnable(kKindSolid, material), mAnchor(anchor), mX(x), mY(y), mOriginalColor(color), mColor(color)
+    : ICellBurnable(kKindSolid, material), mAnchor(anchor), mOriginalColor(color), mColor(color)
 {
+    SetPosition(x, y);
     SetWorld(world);
     if (material) {
         SetPlatformType(material->platform_type);
@@ -388,7 +389,8 @@ void CSolidCell::SetCellData(CellData* material, int32_t /*x*/, int32_t /*y*/)
     }
     SetStaticType(material->solid_static_type & 0xFF);
     SetPlatformType(material->platform_type);
-    SetColors(SampleMaterialColor(mX, mY, material));
+    const IntPoint at = GetPosition();
+    SetColors(SampleMaterialColor(at.x, at.y, material));
 }
 
 void CSolidCell::SetPlatformType(int32_t type)

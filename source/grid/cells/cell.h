@@ -405,9 +405,27 @@ public:
     // A solid cell keeps its place itself (its body moves it in and out of the grid): the colour is
     // sampled there, whatever place is passed.
     void SetCellData(CellData* material, int32_t x, int32_t y);
-    void SetCellData(CellData* material) { SetCellData(material, mX, mY); }
+    void SetCellData(CellData* material) { SetCellData(material, GetPosition().x, GetPosition().y); }
     b2Body* GetBody() { return mAnchor.body; }
-    IntPoint GetPosition() const { return {mX, mY}; }
+    // The cell's world place: the one it keeps, moved by its body's shift (BodyCellShift).
+    IntPoint GetPosition() const
+    {
+        const BodyCellShift s = ShiftOfBody(mAnchor.body);
+        return {mKeptX + s.x, mKeptY + s.y};
+    }
+    void SetPosition(int32_t x, int32_t y)
+    {
+        const BodyCellShift s = ShiftOfBody(mAnchor.body);
+        mKeptX = x - s.x;
+        mKeptY = y - s.y;
+    }
+    // The cell belongs to `body` from now on, at the same place.
+    void SetBody(b2Body* body)
+    {
+        const IntPoint at = GetPosition();
+        mAnchor.body = body;
+        SetPosition(at.x, at.y);
+    }
     // Burning, charring, burning out, the explosions of a burning body, and reactions while the
     // body allows them (solid_rules.cpp).
     void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map, int32_t x,
@@ -421,13 +439,14 @@ public:
     void SetPlatformType(int32_t type);
     void SetStaticType(int32_t type);
 
-    // The members fill 60 bytes with the base's six: the write-back reads the turn, the body, the place
-    // and the flags of every moving cell, and the area pass the base. The body's write-back turn that
-    // last placed the cell or left it where it was (set by the body's side; 0 never).
+    // The members fill 60 bytes with the base's six: the cell-by-cell write-back reads the turn, the
+    // body, the place and the flags of every moving cell, and the area pass the base. The body's
+    // write-back turn that last placed the cell or left it where it was (set by the body's side; 0 never).
     uint32_t mPlacedTurn = 0;
     SolidCellAnchor mAnchor;
-    int32_t mX = 0;
-    int32_t mY = 0;
+    // The place less the shift of the body the anchor names (GetPosition).
+    int32_t mKeptX = 0;
+    int32_t mKeptY = 0;
     uint32_t mOriginalColor = 0;
     uint32_t mColor = 0;
     uint16_t mBurnCounter = 0;

@@ -23,4 +23,18 @@ struct __attribute__((packed, aligned(4))) SolidCellAnchor
 // The widest and tallest body image an anchor can place a cell in.
 constexpr int32_t kMaxBodyImageSide = UINT16_MAX + 1;
 
+// The whole cells a body's write-back has moved all of the body's cells by at once: a cell of a body
+// keeps its place less its body's shift, so that such a move writes the slots and no cell.
+struct BodyCellShift
+{
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+// Where a body keeps its shift, told by the rigid-body layer (null: no shift, as for no body).
+using BodyCellShiftSource = const BodyCellShift* (*)(const b2Body* body);
+void SetBodyCellShiftSource(BodyCellShiftSource source);
+// The shift of the body (none for null or without a source).
+BodyCellShift ShiftOfBody(const b2Body* body);
+
 } // namespace grid

@@ -62,11 +62,13 @@ void ExplodeBurningBody(CSolidCell& cell, IGridWorld* world, ICellBodyHooks* hoo
     const int32_t n =
         std::min(static_cast<int32_t>(static_cast<float>(info.cell_count) / (radius * kPi * radius * 0.075f)),
                  kMaxPickedExplosions);
-    std::vector<Point> points{{static_cast<float>(cell.mX), static_cast<float>(cell.mY)}};
+    const IntPoint at = cell.GetPosition();
+    std::vector<Point> points{{static_cast<float>(at.x), static_cast<float>(at.y)}};
     for (int32_t i = 0; i < n; ++i) {
         if (const CSolidCell* picked =
                 hooks->GetBodyCell(cell.mAnchor.body, world->RandomUpTo(info.cell_count - 1))) {
-            points.push_back({static_cast<float>(picked->mX), static_cast<float>(picked->mY)});
+            const IntPoint p = picked->GetPosition();
+            points.push_back({static_cast<float>(p.x), static_cast<float>(p.y)});
         }
     }
     const Point origin = points.front();
@@ -85,7 +87,7 @@ void ExplodeBurningBody(CSolidCell& cell, IGridWorld* world, ICellBodyHooks* hoo
 
 } // namespace
 
-// A solid cell keeps its own place (mX, mY), which its body sets; the slot's is not needed.
+// A solid cell keeps its own place (GetPosition), which its body sets; the slot's is not needed.
 void CSolidCell::Update(int32_t /*frame*/, bool full, IGridWorld* world, GridChunkMap* /*chunk_map*/,
                         int32_t /*x*/, int32_t /*y*/)
 {
@@ -102,12 +104,15 @@ void CSolidCell::Update(int32_t /*frame*/, bool full, IGridWorld* world, GridChu
     ICellBodyHooks* hooks = world->GetBodyHooks();
     ICellBodyHooks::SolidBodyInfo info;
     const bool has_body = hooks && hooks->GetSolidBodyInfo(mAnchor.body, info);
+    // The body's info carries its shift: the place needs no second look-up of the body.
+    const IntPoint at =
+        has_body ? IntPoint{mKeptX + info.cell_shift.x, mKeptY + info.cell_shift.y} : GetPosition();
     if (mOnFire) {
         if (has_body) {
             hooks->MarkBodyBurning(mAnchor.body);
         }
-        Burn(world, mX, mY);
-        world->MarkDirtyFast(mX, mY, 1);
+        Burn(world, at.x, at.y);
+        world->MarkDirtyFast(at.x, at.y, 1);
         ++mBurnCounter;
         if (mBurnCounter % 8 == 0) {
             SetColor(Charred(GetColor()));
@@ -131,9 +136,9 @@ void CSolidCell::Update(int32_t /*frame*/, bool full, IGridWorld* world, GridChu
         return;
     }
     if (full) {
-        CheckReactions(world, mX, mY);
+        CheckReactions(world, at.x, at.y);
     } else if (HasFastReactions(mCellData)) {
-        CheckFastReactions(world, mX, mY);
+        CheckFastReactions(world, at.x, at.y);
     }
 }
 

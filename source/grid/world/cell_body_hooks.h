@@ -3,6 +3,7 @@
 // (above this library) installs its implementation on the grid world; without one every operation
 // does nothing and solid materials make no cells.
 
+#include "grid/cells/solid_cell_anchor.h"
 #include "grid/core/igrid_world.h"
 #include "grid/core/image_map.h"
 #include "grid/files/chunk_body_record.h"
@@ -82,6 +83,7 @@ public:
         float mass = 1.0f; // 1 for a static body
         int32_t cell_count = 0;
         bool reactions_enabled = true;
+        BodyCellShift cell_shift; // what its cells add to the places they keep
     };
     virtual bool GetSolidBodyInfo(b2Body* /*body*/, SolidBodyInfo& /*info*/) { return false; }
     // The body's cell at an index below its cell count.

@@ -287,8 +287,9 @@ void GridWorld::FreeCell(CSolidCell* cell)
     if (!cell) {
         return;
     }
-    if (mChunkMap.GetCell(cell->mX, cell->mY) == cell) {
-        mChunkMap.SetCell(cell->mX, cell->mY, nullptr);
+    const IntPoint at = cell->GetPosition();
+    if (mChunkMap.GetCell(at.x, at.y) == cell) {
+        mChunkMap.SetCell(at.x, at.y, nullptr);
     }
     std::vector<CSolidCell*>& freed = mFreeSolids[cell->GetBody()];
     if (std::find(freed.begin(), freed.end(), cell) == freed.end()) {
