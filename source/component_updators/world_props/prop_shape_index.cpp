@@ -659,18 +659,6 @@ bool PropShapeIndex::SameMet(const Met& met, bool everywhere, const std::vector<
     return true;
 }
 
-// Into an ascending list, after the entries equal to it; from the back: a prop holds few entities, and
-// a call to insert costs more than the shift.
-void PropShapeIndex::InsertAfterEqual(std::vector<int32_t>& list, int32_t entity)
-{
-    list.push_back(entity);
-    std::size_t at = list.size() - 1;
-    for (; at > 0 && list[at - 1] > entity; --at) {
-        list[at] = list[at - 1];
-    }
-    list[at] = entity;
-}
-
 // Looks at a listed entity again; its matches change only when the props it meets do.
 void PropShapeIndex::Rematch(std::size_t entity)
 {
@@ -713,8 +701,7 @@ void PropShapeIndex::Rematch(std::size_t entity)
         if (times(met, slot) == times(mScratch, slot)) {
             continue;
         }
-        std::vector<int32_t>& list = mSlotMatches[static_cast<std::size_t>(slot)];
-        list.erase(std::remove(list.begin(), list.end(), i), list.end());
+        mSlotMatches[static_cast<std::size_t>(slot)].EraseAll(i);
     }
     if (everywhere) {
         mEverywhere.insert(std::upper_bound(mEverywhere.begin(), mEverywhere.end(), i), i);
@@ -723,7 +710,7 @@ void PropShapeIndex::Rematch(std::size_t entity)
         if (times(met, slot) == times(mScratch, slot)) {
             continue;
         }
-        InsertAfterEqual(mSlotMatches[static_cast<std::size_t>(slot)], i);
+        mSlotMatches[static_cast<std::size_t>(slot)].InsertAfterEqual(i);
     }
 }
 
@@ -869,7 +856,7 @@ void PropShapeIndex::Relist(const std::vector<ZEF::Entity*>* list, bool everythi
         }
     }
     mSlotMatches.resize(mSlots.size());
-    for (std::vector<int32_t>& slot : mSlotMatches) {
+    for (PropMatchList& slot : mSlotMatches) {
         slot.clear();
     }
     mEverywhere.clear();
@@ -904,7 +891,7 @@ void PropShapeIndex::Find(int32_t slot, const Box& box, std::vector<ZEF::Entity*
         return;
     }
     // The prop's matches merged with the entities of every search, in the list's order, each once.
-    const std::vector<int32_t>& matches = mSlotMatches[at];
+    const PropMatchList& matches = mSlotMatches[at];
     if (mEverywhere.empty()) {
         int32_t last = -1;
         for (int32_t entity : matches) {
