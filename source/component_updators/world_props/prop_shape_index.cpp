@@ -77,7 +77,8 @@ bool InsideClosed(const Box& b, const kuvo::math::CVector2<float>& p)
 // can fall short of the cell: the near one is not compared.
 bool AheadMeets(int32_t cell, int32_t way, float lo, float hi)
 {
-    return way < 0 ? lo <= static_cast<float>(cell + 1) * kCellSize : static_cast<float>(cell) * kCellSize <= hi;
+    return way < 0 ? lo <= static_cast<float>(cell + 1) * kCellSize
+                   : static_cast<float>(cell) * kCellSize <= hi;
 }
 
 bool HasBox(const Box& b)

@@ -307,20 +307,20 @@ private:
     };
     static_assert(sizeof(Listed) == 64, "one cache line per listed entity");
     std::vector<Listed> mEntities;
-    std::vector<int32_t> mNamed;                    // the entities the log named, in its order
-    std::vector<int32_t> mTables;                   // their table slots
-    std::vector<int32_t> mIndexOfTable;             // by entity table slot: the place in the list, or -1
+    std::vector<int32_t> mNamed;             // the entities the log named, in its order
+    std::vector<int32_t> mTables;            // their table slots
+    std::vector<int32_t> mIndexOfTable;      // by entity table slot: the place in the list, or -1
     std::vector<PropMatchList> mSlotMatches; // per slot: its entities
-    std::vector<int32_t> mEverywhere;               // entities that are candidates of every search, ascending
+    std::vector<int32_t> mEverywhere;        // entities that are candidates of every search, ascending
     std::vector<int32_t> mScratch;
     std::vector<int32_t> mOldSlots;
     std::vector<ZEF::AreaChanges::Entry> mRead;
 
     // [SECTION] Kept findings
     ZEF::AreaChanges* mLog = nullptr;
-    uint64_t mLogAtRecording = 0;      // the log's count of entries at the end of the last recording
-    uint64_t mClock = 1;               // counts the lapses
-    uint64_t mResetStamp = 1;          // every finding kept before this lapsed
+    uint64_t mLogAtRecording = 0;  // the log's count of entries at the end of the last recording
+    uint64_t mClock = 1;           // counts the lapses
+    uint64_t mResetStamp = 1;      // every finding kept before this lapsed
     std::vector<int32_t> mLapsed;  // in the last recording
     std::vector<int32_t> mRefound; // in the last recording
     bool mLapsedAll = false;
