@@ -756,9 +756,6 @@ void PropShapeIndex::Record(ZEF::EntityManager& manager, const std::vector<ZEF::
     } else {
         Relist(list, everything);
     }
-    for (int32_t i : mNamed) {
-        mEntities[static_cast<std::size_t>(i)].dirty = 0;
-    }
     mNamed.clear();
     mLogAtRecording = mLog->Added();
     mLapsedAll = mLapsedAll || !mEverywhere.empty();
@@ -804,10 +801,11 @@ void PropShapeIndex::CatchUp()
 {
     for (int32_t i : mNamed) {
         const std::size_t at = static_cast<std::size_t>(i);
-        const Listed& listed = mEntities[at];
+        Listed& listed = mEntities[at];
         ZEF::Entity* e = listed.entity;
         // A change other than a move (a kill, too) lapses the findings of the props it meets.
         const bool moved_only = listed.dirty == 1 + static_cast<int>(ZEF::AreaChanges::Kind::kMoved);
+        listed.dirty = 0; // read while its line is at hand, not in a walk of the named ones after
         const Box& watch = listed.watch;
         if (moved_only && Holds(watch, e->GetPosition())) {
             e->ArmAreaWatch(watch.x0, watch.y0, watch.x1, watch.y1);
