@@ -77,7 +77,8 @@ bool InsideClosed(const Box& b, const kuvo::math::CVector2<float>& p)
 // can fall short of the cell: the near one is not compared.
 bool AheadMeets(int32_t cell, int32_t way, float lo, float hi)
 {
-    return way < 0 ? lo <= static_cast<float>(cell + 1) * kCellSize : static_cast<float>(cell) * kCellSize <= hi;
+    return way < 0 ? lo <= static_cast<float>(cell + 1) * kCellSize
+                   : static_cast<float>(cell) * kCellSize <= hi;
 }
 
 bool HasBox(const Box& b)
@@ -659,18 +660,6 @@ bool PropShapeIndex::SameMet(const Met& met, bool everywhere, const std::vector<
     return true;
 }
 
-// Into an ascending list, after the entries equal to it; from the back: a prop holds few entities, and
-// a call to insert costs more than the shift.
-void PropShapeIndex::InsertAfterEqual(std::vector<int32_t>& list, int32_t entity)
-{
-    list.push_back(entity);
-    std::size_t at = list.size() - 1;
-    for (; at > 0 && list[at - 1] > entity; --at) {
-        list[at] = list[at - 1];
-    }
-    list[at] = entity;
-}
-
 // Looks at a listed entity again; its matches change only when the props it meets do.
 void PropShapeIndex::Rematch(std::size_t entity)
 {
@@ -713,8 +702,7 @@ void PropShapeIndex::Rematch(std::size_t entity)
         if (times(met, slot) == times(mScratch, slot)) {
             continue;
         }
-        std::vector<int32_t>& list = mSlotMatches[static_cast<std::size_t>(slot)];
-        list.erase(std::remove(list.begin(), list.end(), i), list.end());
+        mSlotMatches[static_cast<std::size_t>(slot)].EraseAll(i);
     }
     if (everywhere) {
         mEverywhere.insert(std::upper_bound(mEverywhere.begin(), mEverywhere.end(), i), i);
@@ -723,7 +711,7 @@ void PropShapeIndex::Rematch(std::size_t entity)
         if (times(met, slot) == times(mScratch, slot)) {
             continue;
         }
-        InsertAfterEqual(mSlotMatches[static_cast<std::size_t>(slot)], i);
+        mSlotMatches[static_cast<std::size_t>(slot)].InsertAfterEqual(i);
     }
 }
 
@@ -767,9 +755,6 @@ void PropShapeIndex::Record(ZEF::EntityManager& manager, const std::vector<ZEF::
         CatchUp();
     } else {
         Relist(list, everything);
-    }
-    for (int32_t i : mNamed) {
-        mEntities[static_cast<std::size_t>(i)].dirty = 0;
     }
     mNamed.clear();
     mLogAtRecording = mLog->Added();
@@ -816,10 +801,11 @@ void PropShapeIndex::CatchUp()
 {
     for (int32_t i : mNamed) {
         const std::size_t at = static_cast<std::size_t>(i);
-        const Listed& listed = mEntities[at];
+        Listed& listed = mEntities[at];
         ZEF::Entity* e = listed.entity;
         // A change other than a move (a kill, too) lapses the findings of the props it meets.
         const bool moved_only = listed.dirty == 1 + static_cast<int>(ZEF::AreaChanges::Kind::kMoved);
+        listed.dirty = 0; // read while its line is at hand, not in a walk of the named ones after
         const Box& watch = listed.watch;
         if (moved_only && Holds(watch, e->GetPosition())) {
             e->ArmAreaWatch(watch.x0, watch.y0, watch.x1, watch.y1);
@@ -869,7 +855,7 @@ void PropShapeIndex::Relist(const std::vector<ZEF::Entity*>* list, bool everythi
         }
     }
     mSlotMatches.resize(mSlots.size());
-    for (std::vector<int32_t>& slot : mSlotMatches) {
+    for (PropMatchList& slot : mSlotMatches) {
         slot.clear();
     }
     mEverywhere.clear();
@@ -904,7 +890,7 @@ void PropShapeIndex::Find(int32_t slot, const Box& box, std::vector<ZEF::Entity*
         return;
     }
     // The prop's matches merged with the entities of every search, in the list's order, each once.
-    const std::vector<int32_t>& matches = mSlotMatches[at];
+    const PropMatchList& matches = mSlotMatches[at];
     if (mEverywhere.empty()) {
         int32_t last = -1;
         for (int32_t entity : matches) {

@@ -20,6 +20,7 @@
 
 #include "component_framework/area_changes.h"
 #include "component_framework/entity.h"
+#include "component_updators/world_props/prop_match_list.h"
 #include "utils/math/vector2.h"
 
 #include <algorithm>
@@ -179,7 +180,7 @@ private:
     static Where CellsOf(const Box& box, Cells& cells);
     // The kept matches of the prop of the slot when it searches with the box set at the recording and
     // no entity is a candidate of every search: then they are its candidates (each once); else null.
-    const std::vector<int32_t>* PlainMatches(int32_t slot, const Box& box) const
+    const PropMatchList* PlainMatches(int32_t slot, const Box& box) const
     {
         return mEverywhere.empty() && Held(slot, box) ? &mSlotMatches[static_cast<std::size_t>(slot)]
                                                       : nullptr;
@@ -242,7 +243,6 @@ private:
     static void SetMet(Met& met, bool everywhere, const std::vector<int32_t>& slots);
     static bool SameMet(const Met& met, bool everywhere, const std::vector<int32_t>& slots);
     void Rematch(std::size_t entity);
-    static void InsertAfterEqual(std::vector<int32_t>& list, int32_t entity);
     int32_t IndexOf(const ZEF::Entity* entity) const;
 
     // [SECTION] Recording
@@ -307,20 +307,20 @@ private:
     };
     static_assert(sizeof(Listed) == 64, "one cache line per listed entity");
     std::vector<Listed> mEntities;
-    std::vector<int32_t> mNamed;                    // the entities the log named, in its order
-    std::vector<int32_t> mTables;                   // their table slots
-    std::vector<int32_t> mIndexOfTable;             // by entity table slot: the place in the list, or -1
-    std::vector<std::vector<int32_t>> mSlotMatches; // per slot: its entities, ascending
-    std::vector<int32_t> mEverywhere;               // entities that are candidates of every search, ascending
+    std::vector<int32_t> mNamed;             // the entities the log named, in its order
+    std::vector<int32_t> mTables;            // their table slots
+    std::vector<int32_t> mIndexOfTable;      // by entity table slot: the place in the list, or -1
+    std::vector<PropMatchList> mSlotMatches; // per slot: its entities
+    std::vector<int32_t> mEverywhere;        // entities that are candidates of every search, ascending
     std::vector<int32_t> mScratch;
     std::vector<int32_t> mOldSlots;
     std::vector<ZEF::AreaChanges::Entry> mRead;
 
     // [SECTION] Kept findings
     ZEF::AreaChanges* mLog = nullptr;
-    uint64_t mLogAtRecording = 0;      // the log's count of entries at the end of the last recording
-    uint64_t mClock = 1;               // counts the lapses
-    uint64_t mResetStamp = 1;          // every finding kept before this lapsed
+    uint64_t mLogAtRecording = 0;  // the log's count of entries at the end of the last recording
+    uint64_t mClock = 1;           // counts the lapses
+    uint64_t mResetStamp = 1;      // every finding kept before this lapsed
     std::vector<int32_t> mLapsed;  // in the last recording
     std::vector<int32_t> mRefound; // in the last recording
     bool mLapsedAll = false;
@@ -336,7 +336,7 @@ template <typename Accept>
     if (mExtent != Extent::kPosition || !Settled()) {
         return false;
     }
-    const std::vector<int32_t>* matches = PlainMatches(slot, box);
+    const PropMatchList* matches = PlainMatches(slot, box);
     if (!matches) {
         return false;
     }
@@ -369,7 +369,7 @@ template <typename Take>
 [[gnu::always_inline]] inline ZEF::Entity*
 PropShapeIndex::FirstTaken(int32_t slot, const Box& box, std::vector<ZEF::Entity*>& scratch, Take take) const
 {
-    if (const std::vector<int32_t>* matches = PlainMatches(slot, box)) {
+    if (const PropMatchList* matches = PlainMatches(slot, box)) {
         int32_t last = -1;
         for (int32_t entity : *matches) {
             if (entity == last) {
