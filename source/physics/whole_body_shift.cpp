@@ -43,9 +43,9 @@ bool OneChunk(GridChunkMap& map, const BodyCellAim::FormerShift& s, ChunkSlots& 
     return true;
 }
 
-// Every cell in the slot of its former place, and each new slot air or holding one of the body's cells
-// (named by its former place). Reads only the slots, their infos and the list, and keeps each former
-// slot's info in `former`. The chunk's fields are copied out: the byte-wide infos it reads would
+// Every cell in the slot of its former place, and each new slot air or the former place of one of the
+// body's cells (a slot holding a solid cell has a solid cell's info). Reads only the slots, their infos
+// and the list, and keeps each former slot's info in `former`. The chunk's fields are copied out: the byte-wide infos it reads would
 // otherwise make the compiler read them again.
 bool EveryMoveClear(const std::vector<CSolidCell*>& cells, const BodyCellAim::FormerShift& shift,
                     const BodyCellAim::Places& places, const ChunkSlots& c, int32_t step, SlotInfo* former)
@@ -76,12 +76,8 @@ bool EveryMoveClear(const std::vector<CSolidCell*>& cells, const BodyCellAim::Fo
             return false;
         }
         former[k] = infos[t - step];
-        ICell* const occ = slots[t];
-        if (!occ) {
-            continue;
-        }
-        const int32_t j = shift.CellAt(x, y);
-        if (infos[t].kind != kCellTypeSolid || j < 0 || list[j] != occ) {
+        // A new place that is a former one holds the cell of that place, checked at that cell's turn.
+        if (shift.CellAt(x, y) < 0 && slots[t]) {
             return false;
         }
     }
