@@ -45,8 +45,8 @@ bool OneChunk(GridChunkMap& map, const BodyCellAim::FormerShift& s, ChunkSlots& 
 
 // Every cell in the slot of its former place, and each new slot air or the former place of one of the
 // body's cells (a slot holding a solid cell has a solid cell's info). Reads only the slots, their infos
-// and the list, and keeps each former slot's info in `former`. The chunk's fields are copied out: the byte-wide infos it reads would
-// otherwise make the compiler read them again.
+// and the list, and keeps each former slot's info in `former`. The chunk's fields are copied out: the
+// byte-wide infos it reads would otherwise make the compiler read them again.
 bool EveryMoveClear(const std::vector<CSolidCell*>& cells, const BodyCellAim::FormerShift& shift,
                     const BodyCellAim::Places& places, const ChunkSlots& c, int32_t step, SlotInfo* former)
 {
