@@ -6,6 +6,8 @@
 #include "physics/solid_slot_infos.h"
 
 #include <algorithm>
+#include <climits>
+#include <iterator>
 
 namespace grid {
 
@@ -14,53 +16,122 @@ namespace {
 // The slots and infos are asked for this many cells ahead, as in the cell-by-cell write-back.
 constexpr size_t kAhead = 16;
 
-// The one chunk under the former and the new places, reached by index arithmetic: a cell's slot in it is
-// its place's x + y * width + offset.
+// The chunks under the former and the new places: one, or two or four where the places cross chunk
+// borders, each reached by index arithmetic. A place's slot is in the chunk of its quarter (by the
+// first column and row of the second chunks; none: past every place), at its x + y * width + that
+// chunk's offset.
 struct ChunkSlots
 {
-    ICell** slots = nullptr;
-    SlotInfo* infos = nullptr;
+    ICell** slots[4] = {};
+    SlotInfo* infos[4] = {};
+    int32_t offset[4] = {};
     int32_t width = 0;
-    int32_t offset = 0;
+    int32_t split_x = 0;
+    int32_t split_y = 0;
 };
 
-bool OneChunk(GridChunkMap& map, const BodyCellAim::FormerShift& s, ChunkSlots& out)
+// With one chunk every place is in the first quarter, known to the compiler.
+template <bool kOne> struct Slots
+{
+    explicit Slots(const ChunkSlots& c) : mWidth(c.width), mSplitX(c.split_x), mSplitY(c.split_y)
+    {
+        std::copy(std::begin(c.slots), std::end(c.slots), mSlots);
+        std::copy(std::begin(c.infos), std::end(c.infos), mInfos);
+        std::copy(std::begin(c.offset), std::end(c.offset), mOffset);
+    }
+    int32_t Quarter(int32_t x, int32_t y) const
+    {
+        return kOne ? 0 : static_cast<int32_t>(x >= mSplitX) | (static_cast<int32_t>(y >= mSplitY) << 1);
+    }
+    ICell** Slot(int32_t x, int32_t y) const
+    {
+        const int32_t q = Quarter(x, y);
+        return mSlots[q] + x + y * mWidth + mOffset[q];
+    }
+    SlotInfo* Info(int32_t x, int32_t y) const
+    {
+        const int32_t q = Quarter(x, y);
+        return mInfos[q] + x + y * mWidth + mOffset[q];
+    }
+    // The slot and info of (x - dx, y - dy), given those of (x, y): inside one chunk `step` cells before.
+    ICell** SlotBefore(ICell** slot, int32_t x, int32_t y, int32_t dx, int32_t dy) const
+    {
+        return kOne ? slot - (dx + dy * mWidth) : Slot(x - dx, y - dy);
+    }
+    SlotInfo* InfoBefore(SlotInfo* info, int32_t x, int32_t y, int32_t dx, int32_t dy) const
+    {
+        return kOne ? info - (dx + dy * mWidth) : Info(x - dx, y - dy);
+    }
+
+    ICell** mSlots[4];
+    SlotInfo* mInfos[4];
+    int32_t mOffset[4];
+    int32_t mWidth;
+    int32_t mSplitX;
+    int32_t mSplitY;
+};
+
+// The chunks of the box of the former and the new places, which spans at most two chunks each way. False
+// when one is missing, its slot infos are stale or the widths differ.
+bool ChunksUnder(GridChunkMap& map, const BodyCellAim::FormerShift& s, ChunkSlots& out, bool& one)
 {
     const int32_t lo_x = std::min(s.min_x, s.min_x + s.dx);
     const int32_t lo_y = std::min(s.min_y, s.min_y + s.dy);
     const int32_t hi_x = std::max(s.max_x, s.max_x + s.dx);
     const int32_t hi_y = std::max(s.max_y, s.max_y + s.dy);
-    const int32_t outside = ~(map.GetChunkSize() - 1);
-    if ((lo_x & outside) != (hi_x & outside) || (lo_y & outside) != (hi_y & outside)) {
+    const int32_t size = map.GetChunkSize();
+    const int32_t outside = ~(size - 1);
+    const int32_t x0 = lo_x & outside;
+    const int32_t y0 = lo_y & outside;
+    if ((hi_x & outside) - x0 > size || (hi_y & outside) - y0 > size) {
         return false;
     }
-    GridChunk* chunk = map.GetChunk(lo_x, lo_y);
-    if (!chunk || chunk->IsInfoStale()) {
-        return false;
+    out.split_x = (hi_x & outside) != x0 ? x0 + size : INT32_MAX;
+    out.split_y = (hi_y & outside) != y0 ? y0 + size : INT32_MAX;
+    one = out.split_x == INT32_MAX && out.split_y == INT32_MAX;
+    for (int32_t q = 0; q < 4; ++q) {
+        // A quarter past no border is the one before it.
+        const int32_t same = (q & 1) != 0 && out.split_x == INT32_MAX   ? q - 1
+                             : (q & 2) != 0 && out.split_y == INT32_MAX ? q - 2
+                                                                        : q;
+        if (same != q) {
+            out.slots[q] = out.slots[same];
+            out.infos[q] = out.infos[same];
+            out.offset[q] = out.offset[same];
+            continue;
+        }
+        const int32_t cx = (q & 1) != 0 ? x0 + size : x0;
+        const int32_t cy = (q & 2) != 0 ? y0 + size : y0;
+        GridChunk* chunk = map.GetChunk(cx, cy);
+        if (!chunk || chunk->IsInfoStale() || (q > 0 && chunk->GetWidth() != out.width)) {
+            return false;
+        }
+        out.width = chunk->GetWidth();
+        out.slots[q] = chunk->Slots();
+        out.infos[q] = chunk->Infos();
+        out.offset[q] = -cx - cy * out.width;
     }
-    const int32_t width = chunk->GetWidth();
-    out = {chunk->Slots(), chunk->Infos(), width, -(lo_x & outside) - (lo_y & outside) * width};
     return true;
 }
 
-// Every cell in the slot of its former place, and each new slot air or holding one of the body's cells
-// (named by its former place). Reads only the slots, their infos and the list, and keeps each former
-// slot's info in `former`. The chunk's fields are copied out: the byte-wide infos it reads would
-// otherwise make the compiler read them again.
+// Every cell in the slot of its former place, and each new slot air or the former place of one of the
+// body's cells (a slot holding a solid cell has a solid cell's info). Reads only the slots, their infos
+// and the list, and keeps each former slot's info in `former`. The chunks' fields are copied out: the
+// byte-wide infos it reads would otherwise make the compiler read them again.
+template <bool kOne>
 bool EveryMoveClear(const std::vector<CSolidCell*>& cells, const BodyCellAim::FormerShift& shift,
-                    const BodyCellAim::Places& places, const ChunkSlots& c, int32_t step, SlotInfo* former)
+                    const BodyCellAim::Places& places, const Slots<kOne> c, SlotInfo* former)
 {
-    ICell* const* const slots = c.slots;
-    const SlotInfo* const infos = c.infos;
-    const int32_t width = c.width;
-    const int32_t offset = c.offset;
     CSolidCell* const* const list = cells.data();
     const size_t count = cells.size();
+    const int32_t dx = shift.dx;
+    const int32_t dy = shift.dy;
     const auto prefetch = [&](size_t k) {
-        const int32_t t = places.X(k) + places.Y(k) * width + offset;
-        __builtin_prefetch(slots + t - step, 1);
-        __builtin_prefetch(slots + t, 1);
-        __builtin_prefetch(infos + t, 1);
+        const int32_t x = places.X(k);
+        const int32_t y = places.Y(k);
+        __builtin_prefetch(c.Slot(x - dx, y - dy), 1);
+        __builtin_prefetch(c.Slot(x, y), 1);
+        __builtin_prefetch(c.Info(x, y), 1);
     };
     for (size_t k = 0; k < std::min(count, kAhead); ++k) {
         prefetch(k);
@@ -71,17 +142,13 @@ bool EveryMoveClear(const std::vector<CSolidCell*>& cells, const BodyCellAim::Fo
         }
         const int32_t x = places.X(k);
         const int32_t y = places.Y(k);
-        const int32_t t = x + y * width + offset;
-        if (slots[t - step] != list[k]) {
+        ICell** const to = c.Slot(x, y);
+        if (*c.SlotBefore(to, x, y, dx, dy) != list[k]) {
             return false;
         }
-        former[k] = infos[t - step];
-        ICell* const occ = slots[t];
-        if (!occ) {
-            continue;
-        }
-        const int32_t j = shift.CellAt(x, y);
-        if (infos[t].kind != kCellTypeSolid || j < 0 || list[j] != occ) {
+        former[k] = *c.InfoBefore(c.Info(x, y), x, y, dx, dy);
+        // A new place that is a former one holds the cell of that place, checked at that cell's turn.
+        if (shift.CellAt(x, y) < 0 && *to) {
             return false;
         }
     }
@@ -92,26 +159,47 @@ bool EveryMoveClear(const std::vector<CSolidCell*>& cells, const BodyCellAim::Fo
 // only its slot changes, and its place follows from its body's shift. A solid cell's info that names its
 // material is the cell's own (a burning cell's slot is told, and a change of material refreshes it) and
 // goes with the cell; one that names none may be older than an extinguished fire and is worked out.
-void MoveEvery(const std::vector<CSolidCell*>& cells, const BodyCellAim::Places& places, const ChunkSlots& c,
-               int32_t step, const SlotInfo* former)
+template <bool kOne>
+void MoveEvery(const std::vector<CSolidCell*>& cells, const BodyCellAim::FormerShift& shift,
+               const BodyCellAim::Places& places, const Slots<kOne> c, const SlotInfo* former)
 {
-    ICell** const slots = c.slots;
-    SlotInfo* const infos = c.infos;
-    const int32_t width = c.width;
-    const int32_t offset = c.offset;
     CSolidCell* const* const list = cells.data();
     const size_t count = cells.size();
+    const int32_t dx = shift.dx;
+    const int32_t dy = shift.dy;
     SolidSlotInfos solid_infos;
     for (size_t k = 0; k < count; ++k) {
         CSolidCell* cell = list[k];
-        const int32_t t = places.X(k) + places.Y(k) * width + offset;
-        if (slots[t - step] == cell) {
-            slots[t - step] = nullptr;
-            infos[t - step] = kAirSlotInfo;
+        const int32_t x = places.X(k);
+        const int32_t y = places.Y(k);
+        ICell** const to = c.Slot(x, y);
+        SlotInfo* const info = c.Info(x, y);
+        ICell** const from = c.SlotBefore(to, x, y, dx, dy);
+        if (*from == cell) {
+            *from = nullptr;
+            *c.InfoBefore(info, x, y, dx, dy) = kAirSlotInfo;
         }
-        slots[t] = cell;
-        infos[t] = former[k].material != kSlotNoMaterial ? former[k] : solid_infos.Of(*cell);
+        *to = cell;
+        *info = former[k].material != kSlotNoMaterial ? former[k] : solid_infos.Of(*cell);
     }
+}
+
+// Both sweeps; without an offset every cell stays in the slot that holds it, as the cell-by-cell
+// write-back leaves it.
+template <bool kOne>
+bool MoveWhole(const std::vector<CSolidCell*>& cells, const BodyCellAim::FormerShift& shift,
+               const BodyCellAim::Places& places, const ChunkSlots& chunks)
+{
+    static thread_local std::vector<SlotInfo> former;
+    former.resize(cells.size());
+    const Slots<kOne> c(chunks);
+    if (!EveryMoveClear(cells, shift, places, c, former.data())) {
+        return false;
+    }
+    if (shift.dx != 0 || shift.dy != 0) {
+        MoveEvery(cells, shift, places, c, former.data());
+    }
+    return true;
 }
 
 } // namespace
@@ -128,23 +216,16 @@ bool ShiftWholeBody(const std::vector<CSolidCell*>& cells, BodyCellAim& aim, Gri
     if (!aim.ShiftedFrom(shift)) {
         return false;
     }
-    ChunkSlots c;
-    if (!OneChunk(map, shift, c)) {
+    ChunkSlots chunks;
+    bool one = true;
+    if (!ChunksUnder(map, shift, chunks, one)) {
         return false;
     }
     const BodyCellAim::Places places = aim.GetPlaces();
-    const int32_t step = shift.dx + shift.dy * c.width;
-    static thread_local std::vector<SlotInfo> former;
-    former.resize(cells.size());
-    if (!EveryMoveClear(cells, shift, places, c, step, former.data())) {
+    if (!(one ? MoveWhole<true>(cells, shift, places, chunks)
+              : MoveWhole<false>(cells, shift, places, chunks))) {
         return false;
     }
-    // Without an offset every cell stays in the slot that holds it, as the cell-by-cell write-back
-    // leaves it.
-    if (shift.dx == 0 && shift.dy == 0) {
-        return true;
-    }
-    MoveEvery(cells, places, c, step, former.data());
     cell_shift.x += shift.dx;
     cell_shift.y += shift.dy;
     return true;

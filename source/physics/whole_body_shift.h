@@ -1,7 +1,7 @@
 #pragma once
 // The write-back of a body whose cells all move by one whole-cell offset from the slots that hold them
-// into slots of air or of its own cells, inside one chunk: the most common frame of a falling or
-// drifting body. It leaves the grid and the cells as the cell-by-cell write-back would.
+// into slots of air or of its own cells, inside one chunk or across chunk borders: the most common frame
+// of a falling or drifting body. It leaves the grid and the cells as the cell-by-cell write-back would.
 
 #include "grid/cells/solid_cell_anchor.h"
 
@@ -17,7 +17,7 @@ class CSolidCell;
 
 // Moves the cells when the last Aim of `aim` moved every one of them by one offset (none too) from the
 // world cell of the Aim before it, every one is in the slot of that former world cell, and each one's
-// new slot holds air or one of the body's own cells, all in one chunk with an up-to-date slot info. The
+// new slot holds air or one of the body's own cells, in chunks with up-to-date slot infos. The
 // slots change and `cell_shift`, the body's, takes the offset: no cell is written. False (nothing
 // changed) when any of that does not hold. Main thread, inside the body's write-back, which ends with
 // the move.

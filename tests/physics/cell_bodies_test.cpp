@@ -603,6 +603,38 @@ TEST_F(CellBodiesTest, BodiesCrossingChunkBordersLeaveTheGridAsAFullLiftAndPlace
         << "the last body must have reached past the loaded chunks";
 }
 
+// Bodies that do not turn, moving by whole cells across the corner where four chunks meet (one down and
+// right, one down and left) and by fractions across a border: the write-back, which moves such a body in
+// one sweep over the slots of every chunk under it, leaves every slot, body cell and queue as lifting
+// every cell first and placing them all again does.
+TEST_F(CellBodiesTest, BodiesMovedWholeAcrossTheCornerOfFourChunksLeaveTheGridAsAFullLiftAndPlacementDoes)
+{
+    const std::vector<grid::IntPoint> chunks{{0, 0}, {512, 0}, {0, 512}, {512, 512}};
+    const std::vector<b2Vec2> steps{{1.0f, 1.0f}, {-1.0f, 1.0f}, {0.6f, 0.8f}};
+    BodyScene full;
+    for (BodyScene* s : {scene.get(), &full}) {
+        for (const ChunkCoord& c : {ChunkCoord(1, 0), ChunkCoord(0, 1), ChunkCoord(1, 1)}) {
+            s->world.GetChunkMap()->SetChunk(c, new GridChunk(512, 512));
+        }
+        s->bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
+        ASSERT_NE(s->Body(500, 500, 10, 8, "wood"), nullptr);
+        ASSERT_NE(s->Body(520, 490, 8, 8, "wood"), nullptr);
+        ASSERT_NE(s->Body(505, 480, 12, 6, "wood"), nullptr);
+    }
+    const auto move = [&steps](BodyScene& s, int32_t) {
+        const std::vector<b2Body*>& list = s.bodies->GetBodies();
+        for (size_t i = 0; i < steps.size(); ++i) {
+            const b2Vec2 d(WorldToBox2DScale(steps[i].x), WorldToBox2DScale(steps[i].y));
+            s.bodies->GetPhysicsWorld().SetTransform(list[i], list[i]->GetPosition() + d, 0.0f);
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(StepBoth(full, 14, move, chunks));
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(GetPhysicsBridge(scene->bodies->GetBodies()[i])->mCellShift.y, 14)
+            << "body " << i << " moved whole at every step, across the borders too";
+    }
+}
+
 // Bodies that do not turn, moving by whole cells and by fractions (down, up, sideways, askew) through
 // air, into the slots their own cells leave and into settled sand: the
 // write-back, which moves a body whose cells all meet air or their own in one sweep, leaves every slot,
