@@ -18,7 +18,7 @@ void WakeCellAt(IGridWorld* world, GridChunkMap* chunk_map, int32_t x, int32_t y
 // the info or the world does not tell it (the caller asks the cell).
 [[gnu::always_inline]] inline CellData* KnownMaterialOf(const IGridWorld* world, SlotInfo info)
 {
-    return info.material != kSlotNoMaterial ? world->KnownMaterial(info.material) : nullptr;
+    return world->KnownMaterial(info.material);
 }
 // Whether a cell is at (x, y) (false for a missing chunk), from the neighbour array.
 [[gnu::always_inline]] inline bool IsOccupied(const GridChunkMap* chunk_map, int32_t x, int32_t y)

@@ -44,6 +44,9 @@ struct IntRect
 
 using IntBox = types::iaabb;
 
+// A KnownMaterial table of a world that holds no registry at hand: null for every byte.
+inline constexpr CellData* kNoKnownMaterials[256] = {};
+
 // The places whose eight neighbours all lie inside both an update area's reach box and its map's home
 // chunk, with that chunk's origin, row step and arrays: the area sets them for its pass, and elsewhere
 // no place is inside (width 0). The cell rules' Neighbourhood reads them.
@@ -79,12 +82,10 @@ public:
     // The worlds and areas alive now, each holding a number.
     static uint32_t CountLiveWorlds();
 
-    // The material of registry index `index` while the world holds the registry's table at hand (an
-    // update area during its pass), else null, and the rules ask the cell for it.
-    [[gnu::always_inline]] CellData* KnownMaterial(int32_t index) const
-    {
-        return static_cast<uint32_t>(index) < mMaterialCount ? mMaterialTable[index] : nullptr;
-    }
+    // The material that a neighbour info's material byte names (SlotInfo::material) while the world
+    // holds the registry's table at hand (an update area during its pass), else null, and the rules
+    // ask the cell for it. One load: the rules ask it for nearly every neighbour they look at.
+    [[gnu::always_inline]] CellData* KnownMaterial(uint8_t material) const { return mMaterialsByInfo[material]; }
 
     // The cell next to (x, y) in a random direction, else the opposite one, else null; `where`, when
     // given, gets the place looked at (left as it was when neither is accessible).
@@ -192,10 +193,10 @@ protected:
     IntBox* mDirtyBox = nullptr;
     // Inside mReachBox, set over the same span as the material table.
     InnerPlaces mInnerPlaces;
-    // The registry's materials by index for KnownMaterial, set only while nothing can change the
-    // registry (an area's pass).
-    CellData* const* mMaterialTable = nullptr;
-    uint32_t mMaterialCount = 0;
+    // KnownMaterial's entry for every value of the byte: the registry's materials by index, null
+    // beyond them and for kSlotNoMaterial, set only while nothing can change the registry (an area's
+    // pass); kNoKnownMaterials otherwise.
+    CellData* const* mMaterialsByInfo = kNoKnownMaterials;
     // The registry for CellFactoryAtHand, set over the same span as the table.
     CellFactory* mFactoryAtHand = nullptr;
 

@@ -10,6 +10,7 @@
 #include "utils/random/random.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 
 namespace grid {
@@ -81,6 +82,19 @@ void PrefetchReadSlots(ICell* const* slots, const SlotInfo* infos, int32_t n, bo
             __builtin_prefetch(slots + i);
         }
     }
+}
+
+// The KnownMaterial table of the pass running on this thread (IGridWorld::mMaterialsByInfo).
+thread_local std::array<CellData*, 256> tMaterialsByInfo;
+
+// Fills this thread's table from the registry: its materials by index, null beyond them and for
+// kSlotNoMaterial.
+CellData* const* FillMaterialsByInfo(const CellFactory& factory)
+{
+    CellData* const* table = factory.GetCellDataTable();
+    const int32_t count = std::clamp(factory.GetCellDataCount(), 0, static_cast<int32_t>(kSlotNoMaterial));
+    std::fill(std::copy(table, table + count, tMaterialsByInfo.begin()), tMaterialsByInfo.end(), nullptr);
+    return tMaterialsByInfo.data();
 }
 
 double AreaNowSeconds()
@@ -269,8 +283,7 @@ void GridWorldThreaded::Update()
     tRunningArea = this;
     // No material is registered during the pass, so the rules may read materials by index from it.
     if (CellFactory* factory = GetCellFactory()) {
-        mMaterialTable = factory->GetCellDataTable();
-        mMaterialCount = static_cast<uint32_t>(factory->GetCellDataCount());
+        mMaterialsByInfo = FillMaterialsByInfo(*factory);
         mFactoryAtHand = factory;
     }
     // The window holds the chunks under the working rectangle until the pass ends.
@@ -284,8 +297,7 @@ void GridWorldThreaded::Update()
     }
 
     tRunningArea = nullptr;
-    mMaterialTable = nullptr;
-    mMaterialCount = 0;
+    mMaterialsByInfo = kNoKnownMaterials;
     mFactoryAtHand = nullptr;
     mInnerPlaces = {};
     mCellsUpdated += counted;
