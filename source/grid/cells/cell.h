@@ -405,7 +405,11 @@ public:
     // A solid cell keeps its place itself (its body moves it in and out of the grid): the colour is
     // sampled there, whatever place is passed.
     void SetCellData(CellData* material, int32_t x, int32_t y);
-    void SetCellData(CellData* material) { SetCellData(material, GetPosition().x, GetPosition().y); }
+    void SetCellData(CellData* material)
+    {
+        const IntPoint at = GetPosition();
+        SetCellData(material, at.x, at.y);
+    }
     b2Body* GetBody() { return mAnchor.body; }
     // The cell's world place: the one it keeps, moved by its body's shift (BodyCellShift).
     IntPoint GetPosition() const
