@@ -293,6 +293,44 @@ void BodyCellAim::BuildIndex()
         const uint32_t iy = static_cast<uint32_t>(mWorld[k].y - min_y);
         mIndex[ix + iy * mIndexWidth] = static_cast<int32_t>(k);
     }
+    BuildRuns();
+}
+
+// A row's cells lie side by side when the box places between its first and last one are all taken; the
+// cells are one to a world cell when the taken places are as many as the cells. Cells listed row by row
+// (as a body made from an image lists them) are their own run order.
+void BodyCellAim::BuildRuns()
+{
+    mRuns.assign(mIndexHeight, RowRun{});
+    mRunCells.clear();
+    const int32_t w = static_cast<int32_t>(mIndexWidth);
+    int32_t taken = 0;
+    bool listed_in_order = true;
+    for (uint32_t r = 0; r < mIndexHeight; ++r) {
+        const int32_t* row = mIndex.data() + static_cast<size_t>(r) * mIndexWidth;
+        const int32_t first =
+            static_cast<int32_t>(std::find_if(row, row + w, [](int32_t k) { return k >= 0; }) - row);
+        const int32_t end = static_cast<int32_t>(std::find(row + first, row + w, -1) - row);
+        if (std::any_of(row + end, row + w, [](int32_t k) { return k >= 0; })) {
+            mRuns.clear();
+            return;
+        }
+        mRuns[r] = {first, end - first};
+        for (int32_t x = first; x < end; ++x) {
+            listed_in_order = listed_in_order && row[x] == taken;
+            ++taken;
+        }
+    }
+    if (static_cast<size_t>(taken) != mCells.size()) {
+        mRuns.clear();
+        return;
+    }
+    for (uint32_t r = 0; !listed_in_order && r < mIndexHeight; ++r) {
+        const int32_t* row = mIndex.data() + static_cast<size_t>(r) * mIndexWidth + mRuns[r].x;
+        for (int32_t x = 0; x < mRuns[r].n; ++x) {
+            mRunCells.push_back(mCells[static_cast<size_t>(row[x])]);
+        }
+    }
 }
 
 bool BodyCellAim::ShiftedFrom(FormerShift& shift)
@@ -312,6 +350,8 @@ bool BodyCellAim::ShiftedFrom(FormerShift& shift)
     shift.index = mIndex.data();
     shift.width = mIndexWidth;
     shift.height = mIndexHeight;
+    shift.runs = mRuns.empty() ? nullptr : mRuns.data();
+    shift.run_cells = mRuns.empty() ? nullptr : mRunCells.empty() ? mCells.data() : mRunCells.data();
     return true;
 }
 

@@ -103,6 +103,12 @@ public:
     // When the last Aim moved every cell by one offset from its world cell at the Aim before it, with no
     // cell worked out apart in either: that offset, the box of the former world cells (min and max
     // included) and the list place of the cell of each of them. Valid until the next Aim or Forget.
+    // The cells of one row of that box: from its x-th column (from the box's first) on, n of them.
+    struct RowRun
+    {
+        int32_t x = 0;
+        int32_t n = 0;
+    };
     struct FormerShift
     {
         int32_t dx = 0;
@@ -123,6 +129,10 @@ public:
         const int32_t* index = nullptr;
         uint32_t width = 0;
         uint32_t height = 0;
+        // When the cells of each row of the box lie side by side, one to a world cell: each row's run
+        // and the cells of the runs, row after row, left to right; else both null.
+        const RowRun* runs = nullptr;
+        CSolidCell* const* run_cells = nullptr;
     };
     // False otherwise.
     bool ShiftedFrom(FormerShift& shift);
@@ -153,8 +163,9 @@ private:
     void Restore();
     CellAim AimEvery(const std::vector<CSolidCell*>& cells, const b2Transform& pose,
                      const Box2DConverts& converts);
-    // mIndex from the reference positions.
+    // mIndex from the reference positions, and mRuns when the rows allow.
     void BuildIndex();
+    void BuildRuns();
 
     // By the place in the cell list: the cell whose anchor was copied, its local position, its world
     // cell at the reference pose, and whether its anchor named the body.
@@ -192,6 +203,9 @@ private:
     // sharing one, the last), built when first asked for after a full working-out; the offset of the
     // Aim before the last one, known while the last one only moved the reference by an offset from it.
     std::vector<int32_t> mIndex;
+    // The runs of the box's rows (FormerShift::runs), or empty; their cells when not listed in run order.
+    std::vector<RowRun> mRuns;
+    std::vector<CSolidCell*> mRunCells;
     bool mIndexBuilt = false;
     int32_t mIndexMinX = 0;
     int32_t mIndexMinY = 0;

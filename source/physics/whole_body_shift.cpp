@@ -184,6 +184,163 @@ void MoveEvery(const std::vector<CSolidCell*>& cells, const BodyCellAim::FormerS
     }
 }
 
+// [SECTION] A body whose rows are runs
+
+// Calls fn(slots, infos, i, n) for the stretches of row y from column x0 to x1 (included) that lie in
+// one chunk each, the stretch's first cell being the row's i-th.
+template <bool kOne, typename Fn>
+void ForStretches(const Slots<kOne>& c, int32_t x0, int32_t x1, int32_t y, Fn&& fn)
+{
+    const int32_t n = x1 - x0 + 1;
+    const int64_t split = kOne ? INT64_MAX : static_cast<int64_t>(c.mSplitX) - x0;
+    const int32_t first = static_cast<int32_t>(std::clamp<int64_t>(split, 0, n));
+    if (first > 0) {
+        fn(c.Slot(x0, y), c.Info(x0, y), 0, first);
+    }
+    if (first < n) {
+        fn(c.Slot(x0 + first, y), c.Info(x0 + first, y), first, n - first);
+    }
+}
+
+// The run of row y of the body's former places moved by (dx, dy): columns x0 to x1. False for a row
+// without cells.
+bool RunAt(const BodyCellAim::FormerShift& s, int32_t dx, int32_t dy, int32_t y, int32_t& x0, int32_t& x1)
+{
+    const uint32_t r = static_cast<uint32_t>(y - dy - s.min_y);
+    if (r >= s.height || s.runs[r].n == 0) {
+        return false;
+    }
+    x0 = s.min_x + s.runs[r].x + dx;
+    x1 = x0 + s.runs[r].n - 1;
+    return true;
+}
+
+// Calls fn(a, b) for the stretches of row y from column x0 to x1 outside the row's run of the places
+// moved by (dx, dy).
+template <typename Fn>
+void OutsideRun(const BodyCellAim::FormerShift& s, int32_t dx, int32_t dy, int32_t x0, int32_t x1, int32_t y,
+                Fn&& fn)
+{
+    int32_t a = 0;
+    int32_t b = 0;
+    if (!RunAt(s, dx, dy, y, a, b) || b < x0 || a > x1) {
+        fn(x0, x1);
+        return;
+    }
+    if (x0 < a) {
+        fn(x0, a - 1);
+    }
+    if (x1 > b) {
+        fn(b + 1, x1);
+    }
+}
+
+// The slots and infos of a run are asked for this many rows ahead of their check.
+constexpr int32_t kRowsAhead = 2;
+
+template <bool kOne> void PrefetchRun(const Slots<kOne>& c, int32_t x0, int32_t x1, int32_t y)
+{
+    constexpr int32_t kLine = 64 / sizeof(ICell*);
+    ForStretches(c, x0, x1, y, [](ICell** slots, SlotInfo* infos, int32_t, int32_t n) {
+        for (int32_t i = 0; i < n; i += kLine) {
+            __builtin_prefetch(slots + i, 1);
+        }
+        __builtin_prefetch(slots + n - 1, 1);
+        __builtin_prefetch(infos, 1);
+        __builtin_prefetch(infos + n - 1, 1);
+    });
+}
+
+// EveryMoveClear for cells whose former places make one run a row: each run of slots holds the run's
+// cells, and the new slots outside the former runs hold air. `former` takes the infos in run order. The
+// comparisons run to the end of a stretch: short stretches are read faster that way.
+template <bool kOne>
+bool RunsMoveClear(const BodyCellAim::FormerShift& s, const Slots<kOne> c, SlotInfo* former)
+{
+    CSolidCell* const* cells = s.run_cells;
+    bool held = true;
+    const auto hold = [&](ICell** slots, SlotInfo* infos, int32_t i, int32_t n) {
+        bool differs = false;
+        for (int32_t k = 0; k < n; ++k) {
+            differs |= slots[k] != cells[i + k];
+        }
+        held = held && !differs;
+        std::copy(infos, infos + n, former + i);
+    };
+    const int32_t rows = static_cast<int32_t>(s.height);
+    int32_t x0 = 0;
+    int32_t x1 = 0;
+    for (int32_t r = 0; r < std::min(rows, kRowsAhead); ++r) {
+        if (RunAt(s, 0, 0, s.min_y + r, x0, x1)) {
+            PrefetchRun(c, x0, x1, s.min_y + r);
+        }
+    }
+    for (int32_t r = 0; r < rows && held; ++r) {
+        if (r + kRowsAhead < rows && RunAt(s, 0, 0, s.min_y + r + kRowsAhead, x0, x1)) {
+            PrefetchRun(c, x0, x1, s.min_y + r + kRowsAhead);
+        }
+        if (RunAt(s, 0, 0, s.min_y + r, x0, x1)) {
+            ForStretches(c, x0, x1, s.min_y + r, hold);
+            cells += x1 - x0 + 1;
+            former += x1 - x0 + 1;
+        }
+    }
+    bool clear = held;
+    const auto air = [&](ICell** slots, SlotInfo*, int32_t, int32_t n) {
+        bool taken = false;
+        for (int32_t k = 0; k < n; ++k) {
+            taken |= slots[k] != nullptr;
+        }
+        clear = clear && !taken;
+    };
+    for (int32_t r = 0; r < rows && clear; ++r) {
+        const int32_t y = s.min_y + s.dy + r;
+        if (RunAt(s, s.dx, s.dy, y, x0, x1)) {
+            OutsideRun(s, 0, 0, x0, x1, y, [&](int32_t a, int32_t b) { ForStretches(c, a, b, y, air); });
+        }
+    }
+    return clear;
+}
+
+// MoveEvery for cells whose former places make one run a row: the former slots the new runs leave become
+// air, then each new run takes its cells with their infos, worked out where they name no material.
+template <bool kOne>
+void MoveRuns(const BodyCellAim::FormerShift& s, const Slots<kOne> c, const SlotInfo* former)
+{
+    const auto air = [](ICell** slots, SlotInfo* infos, int32_t, int32_t n) {
+        std::fill(slots, slots + n, nullptr);
+        std::fill(infos, infos + n, kAirSlotInfo);
+    };
+    const int32_t rows = static_cast<int32_t>(s.height);
+    int32_t x0 = 0;
+    int32_t x1 = 0;
+    for (int32_t r = 0; r < rows; ++r) {
+        const int32_t y = s.min_y + r;
+        if (RunAt(s, 0, 0, y, x0, x1)) {
+            OutsideRun(s, s.dx, s.dy, x0, x1, y,
+                       [&](int32_t a, int32_t b) { ForStretches(c, a, b, y, air); });
+        }
+    }
+    CSolidCell* const* cells = s.run_cells;
+    SolidSlotInfos solid_infos;
+    const auto take = [&](ICell** slots, SlotInfo* infos, int32_t i, int32_t n) {
+        for (int32_t k = 0; k < n; ++k) {
+            CSolidCell* cell = cells[i + k];
+            const SlotInfo f = former[i + k];
+            slots[k] = cell;
+            infos[k] = f.material != kSlotNoMaterial ? f : solid_infos.Of(*cell);
+        }
+    };
+    for (int32_t r = 0; r < rows; ++r) {
+        const int32_t y = s.min_y + s.dy + r;
+        if (RunAt(s, s.dx, s.dy, y, x0, x1)) {
+            ForStretches(c, x0, x1, y, take);
+            cells += x1 - x0 + 1;
+            former += x1 - x0 + 1;
+        }
+    }
+}
+
 // Both sweeps; without an offset every cell stays in the slot that holds it, as the cell-by-cell
 // write-back leaves it.
 template <bool kOne>
@@ -193,10 +350,20 @@ bool MoveWhole(const std::vector<CSolidCell*>& cells, const BodyCellAim::FormerS
     static thread_local std::vector<SlotInfo> former;
     former.resize(cells.size());
     const Slots<kOne> c(chunks);
+    const bool moves = shift.dx != 0 || shift.dy != 0;
+    if (shift.runs) {
+        if (!RunsMoveClear(shift, c, former.data())) {
+            return false;
+        }
+        if (moves) {
+            MoveRuns(shift, c, former.data());
+        }
+        return true;
+    }
     if (!EveryMoveClear(cells, shift, places, c, former.data())) {
         return false;
     }
-    if (shift.dx != 0 || shift.dy != 0) {
+    if (moves) {
         MoveEvery(cells, shift, places, c, former.data());
     }
     return true;

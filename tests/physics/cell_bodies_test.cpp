@@ -21,6 +21,7 @@
 #include "support/log_capture.h"
 #include "utils/random/random.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -38,6 +39,19 @@ grid::IntMap Rect(int32_t w, int32_t h)
 {
     grid::IntMap mask(w, h);
     mask.Fill(1);
+    return mask;
+}
+
+// A mask from rows of '#' (a cell) and '.' (none).
+grid::IntMap Mask(const std::vector<std::string>& rows)
+{
+    grid::IntMap mask(static_cast<int32_t>(rows[0].size()), static_cast<int32_t>(rows.size()));
+    for (int32_t y = 0; y < mask.GetHeight(); ++y) {
+        for (int32_t x = 0; x < mask.GetWidth(); ++x) {
+            mask.GetData()[x + y * mask.GetWidth()] =
+                rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#';
+        }
+    }
     return mask;
 }
 
@@ -633,6 +647,65 @@ TEST_F(CellBodiesTest, BodiesMovedWholeAcrossTheCornerOfFourChunksLeaveTheGridAs
         EXPECT_EQ(GetPhysicsBridge(scene->bodies->GetBodies()[i])->mCellShift.y, 14)
             << "body " << i << " moved whole at every step, across the borders too";
     }
+}
+
+// Bodies of other shapes than boxes moving by whole cells without turning across the corner of four
+// chunks: rows of uneven length and offset (listed row by row, and listed backwards), a row of two runs
+// (a U), and one that meets settled sand on its way. Every write-back leaves every slot, body cell and
+// queue as lifting every cell first and placing them all again does.
+TEST_F(CellBodiesTest, BodiesOfOtherShapesMovedWholeAcrossFourChunksLeaveTheGridAsAFullLiftAndPlacementDoes)
+{
+    const std::vector<grid::IntPoint> chunks{{0, 0}, {512, 0}, {0, 512}, {512, 512}};
+    const grid::IntMap rounded = Mask({".####.", "######", "######", "######", ".####."});
+    const grid::IntMap stairs = Mask({"##....", "####..", ".####.", "...###"});
+    const grid::IntMap u_shape = Mask({"#...#", "#...#", "#####"});
+    struct Mover
+    {
+        const grid::IntMap* mask;
+        int32_t x, y;
+        b2Vec2 step; // cells a step
+        bool backwards;
+    };
+    const std::vector<Mover> movers{{&rounded, 500, 500, {1.0f, 1.0f}, false},
+                                    {&rounded, 516, 480, {-1.0f, 0.0f}, true},
+                                    {&stairs, 530, 530, {-1.0f, -2.0f}, false},
+                                    {&u_shape, 540, 500, {0.0f, 2.0f}, false},
+                                    {&stairs, 470, 505, {1.0f, 0.0f}, true}};
+    BodyScene full;
+    for (BodyScene* s : {scene.get(), &full}) {
+        for (const ChunkCoord& c : {ChunkCoord(1, 0), ChunkCoord(0, 1), ChunkCoord(1, 1)}) {
+            s->world.GetChunkMap()->SetChunk(c, new GridChunk(512, 512));
+        }
+        s->bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
+        for (int32_t y = 496; y < 528; ++y) {
+            for (int32_t x = 480; x < 498; ++x) {
+                s->world.CreateCell(x, y, s->Id("sand"), true)->SetAge(60);
+            }
+        }
+        for (const Mover& m : movers) {
+            b2Body* body = s->bodies->CreatePhysicsBody(m.x, m.y, *m.mask, s->Id("wood"), true, nullptr);
+            ASSERT_NE(body, nullptr);
+            std::vector<CSolidCell*>& cells = GetPhysicsBridge(body)->mCells;
+            if (m.backwards) {
+                std::reverse(cells.begin(), cells.end());
+            }
+        }
+    }
+    const auto move = [&movers](BodyScene& s, int32_t) {
+        for (size_t i = 0; i < movers.size(); ++i) {
+            b2Body* body = s.bodies->GetBodies()[i];
+            const b2Vec2 by(WorldToBox2DScale(movers[i].step.x), WorldToBox2DScale(movers[i].step.y));
+            s.bodies->GetPhysicsWorld().SetTransform(body, body->GetPosition() + by, 0.0f);
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(StepBoth(full, 12, move, chunks));
+    for (size_t i = 0; i < 4; ++i) {
+        const grid::BodyCellShift shift = GetPhysicsBridge(scene->bodies->GetBodies()[i])->mCellShift;
+        EXPECT_EQ(shift.x, static_cast<int32_t>(12.0f * movers[i].step.x)) << "body " << i << " moved whole";
+        EXPECT_EQ(shift.y, static_cast<int32_t>(12.0f * movers[i].step.y)) << "body " << i << " moved whole";
+    }
+    EXPECT_LT(GetPhysicsBridge(scene->bodies->GetBodies()[4])->mCellShift.x, 12)
+        << "the last body met the sand and moved cell by cell from then on";
 }
 
 // Bodies that do not turn, moving by whole cells and by fractions (down, up, sideways, askew) through
