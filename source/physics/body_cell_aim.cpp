@@ -59,11 +59,13 @@ void BodyCellAim::Forget()
     mShiftY = 0;
     mIndexBuilt = false;
     mFormerKnown = false;
+    mEdits = 0;
 }
 
-bool BodyCellAim::ReadAnchors(const std::vector<CSolidCell*>& cells, const b2Body* body)
+bool BodyCellAim::ReadAnchors(const std::vector<CSolidCell*>& cells, const b2Body* body, uint64_t edits)
 {
-    if (body == mBody && CoversEvery(cells)) {
+    if (body == mBody && CoversEvery(cells, edits)) {
+        mEdits = edits;
         return true;
     }
     const bool same_body = body == mBody;
@@ -82,6 +84,7 @@ bool BodyCellAim::ReadAnchors(const std::vector<CSolidCell*>& cells, const b2Bod
         mForeign += mOwn[k] == 0 ? 1 : 0;
     }
     mBody = body;
+    mEdits = edits;
     return false;
 }
 
@@ -366,11 +369,12 @@ BodyCellAim::Places BodyCellAim::GetPlaces() const
 }
 
 CellAim BodyCellAim::Aim(const std::vector<CSolidCell*>& cells, const b2Body* body, const b2Transform& pose,
-                         const Box2DConverts& converts)
+                         const Box2DConverts& converts, uint64_t edits)
 {
     CellAim aim;
     mFormerKnown = false;
-    if (ReadAnchors(cells, body) && (Shift(pose, converts, aim) || AimNearBorders(pose, converts, aim))) {
+    if (ReadAnchors(cells, body, edits) &&
+        (Shift(pose, converts, aim) || AimNearBorders(pose, converts, aim))) {
         return aim;
     }
     return AimEvery(cells, pose, converts);

@@ -73,8 +73,10 @@ public:
     // Works out every cell's world cell at the pose. A cell of another body (its anchor names another) is
     // placed by that body's pose, stored in its anchor, and leaves the slack unknown.
     // The anchors of the cells listed must not change while they stay at their place in the list.
+    // `edits` is the list's count of changes (BodyCellList::Edits), 0 when it has none: the list is read
+    // again only when that count differs from the one of the last Aim.
     CellAim Aim(const std::vector<CSolidCell*>& cells, const b2Body* body, const b2Transform& pose,
-                const Box2DConverts& converts);
+                const Box2DConverts& converts, uint64_t edits = 0);
     // The next Aim reads every anchor again and works out every cell.
     void Forget();
     // The world cell of the list's k-th cell at the pose of the last Aim.
@@ -136,11 +138,12 @@ public:
     };
     // False otherwise.
     bool ShiftedFrom(FormerShift& shift);
-    // Whether the list is the one of the last Aim and all of it the body's own, so that X and Y give
-    // every listed cell's world cell.
-    bool CoversEvery(const std::vector<CSolidCell*>& cells) const
+    // Whether the list is the one of the last Aim (by its count of changes, when it has one) and all of
+    // it the body's own, so that X and Y give every listed cell's world cell.
+    bool CoversEvery(const std::vector<CSolidCell*>& cells, uint64_t edits = 0) const
     {
-        return mForeign == 0 && std::equal(cells.begin(), cells.end(), mCells.begin(), mCells.end());
+        return mForeign == 0 && ((edits != 0 && edits == mEdits) ||
+                                 std::equal(cells.begin(), cells.end(), mCells.begin(), mCells.end()));
     }
 
 private:
@@ -151,7 +154,7 @@ private:
     };
 
     // Re-reads the anchors of cells that are not the ones copied; true when every copy still held.
-    bool ReadAnchors(const std::vector<CSolidCell*>& cells, const b2Body* body);
+    bool ReadAnchors(const std::vector<CSolidCell*>& cells, const b2Body* body, uint64_t edits);
     // The offset of every cell from the reference positions, when the pose allows one.
     bool Shift(const b2Transform& pose, const Box2DConverts& converts, CellAim& aim);
     // Works out only the cells near a cell border when the pose moves no cell far from the reference.
@@ -185,6 +188,8 @@ private:
     size_t mRedone = 0;
     int32_t mForeign = 0;
     const b2Body* mBody = nullptr;
+    // The list's count of changes when mCells was copied from it (0 unknown).
+    uint64_t mEdits = 0;
     // The pose and conversion of the last full working-out, the range of the cells' fractions then and
     // the cells' reach; mWorld holds the positions at that pose. Without a reference every Aim works out
     // every cell.

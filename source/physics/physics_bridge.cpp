@@ -342,8 +342,9 @@ void PhysicsBridge::RemoveCell(CSolidCell* cell)
     if (it == mCells.end()) {
         return;
     }
-    *it = mCells.back();
-    mCells.pop_back();
+    std::vector<CSolidCell*>& cells = mCells.Edit();
+    cells[static_cast<size_t>(it - mCells.begin())] = cells.back();
+    cells.pop_back();
 }
 
 bool PhysicsBridge::IsStatic() const
@@ -462,7 +463,7 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
     GridChunkMap& map = *world.GetChunkMap();
     ChunkCursor cursor(map);
     const b2Transform& pose = mBody->GetTransform();
-    const CellAim aim = mAim.Aim(mCells, mBody, pose, GetBox2DConverts());
+    const CellAim aim = mAim.Aim(mCells, mBody, pose, GetBox2DConverts(), mCells.Edits());
     if (mAwaitingPlacement && ShiftWholeBody(mCells, mAim, map, mCellShift)) {
         mCellsPlaced = true;
         FinishWriteBack(aim, pose, true);
@@ -573,7 +574,7 @@ IntPoint AnchorWorldPosition(const CSolidCell& cell)
 // is in the grid there, without reading it.
 bool PhysicsBridge::HoldsEveryCell(GridChunkMap& map) const
 {
-    if (!mAim.CoversEvery(mCells)) {
+    if (!mAim.CoversEvery(mCells, mCells.Edits())) {
         return false;
     }
     ChunkCursor cursor(map);

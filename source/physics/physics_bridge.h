@@ -6,6 +6,7 @@
 #include "grid/cells/solid_cell_anchor.h"
 #include "grid/core/loose_cell.h"
 #include "physics/body_cell_aim.h"
+#include "physics/body_cell_list.h"
 #include "physics/cell_shapes.h"
 #include "utils/math/vector2.h"
 
@@ -84,7 +85,7 @@ public:
     void FinishWriteBack(const CellAim& aim, const b2Transform& pose, bool all_in);
 
     b2Body* mBody = nullptr;
-    std::vector<CSolidCell*> mCells;
+    BodyCellList mCells;
     CellData* mMaterial = nullptr;
     // The shared impact reaction, for materials that react to their impacts; else null.
     PhysicsCollisionListener* mCollisionListener = nullptr;

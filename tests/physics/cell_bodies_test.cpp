@@ -685,8 +685,8 @@ TEST_F(CellBodiesTest, BodiesOfOtherShapesMovedWholeAcrossFourChunksLeaveTheGrid
         for (const Mover& m : movers) {
             b2Body* body = s->bodies->CreatePhysicsBody(m.x, m.y, *m.mask, s->Id("wood"), true, nullptr);
             ASSERT_NE(body, nullptr);
-            std::vector<CSolidCell*>& cells = GetPhysicsBridge(body)->mCells;
             if (m.backwards) {
+                std::vector<CSolidCell*>& cells = GetPhysicsBridge(body)->mCells.Edit();
                 std::reverse(cells.begin(), cells.end());
             }
         }
