@@ -346,8 +346,29 @@ bool BodyCellAim::ShiftedFrom(FormerShift& shift)
     }
     shift.dx = mShiftX - mFormerShiftX;
     shift.dy = mShiftY - mFormerShiftY;
-    shift.min_x = mIndexMinX + mFormerShiftX;
-    shift.min_y = mIndexMinY + mFormerShiftY;
+    FillShift(shift, mFormerShiftX, mFormerShiftY);
+    return true;
+}
+
+bool BodyCellAim::RunsNow(FormerShift& now)
+{
+    if (!mReference || mRedone != 0 || mWorld.empty()) {
+        return false;
+    }
+    if (!mIndexBuilt) {
+        BuildIndex();
+    }
+    if (mRuns.empty()) {
+        return false;
+    }
+    FillShift(now, mShiftX, mShiftY);
+    return true;
+}
+
+void BodyCellAim::FillShift(FormerShift& shift, int32_t sx, int32_t sy) const
+{
+    shift.min_x = mIndexMinX + sx;
+    shift.min_y = mIndexMinY + sy;
     shift.max_x = shift.min_x + static_cast<int32_t>(mIndexWidth) - 1;
     shift.max_y = shift.min_y + static_cast<int32_t>(mIndexHeight) - 1;
     shift.index = mIndex.data();
@@ -355,7 +376,6 @@ bool BodyCellAim::ShiftedFrom(FormerShift& shift)
     shift.height = mIndexHeight;
     shift.runs = mRuns.empty() ? nullptr : mRuns.data();
     shift.run_cells = mRuns.empty() ? nullptr : mRunCells.empty() ? mCells.data() : mRunCells.data();
-    return true;
 }
 
 BodyCellAim::Places BodyCellAim::GetPlaces() const

@@ -138,6 +138,9 @@ public:
     };
     // False otherwise.
     bool ShiftedFrom(FormerShift& shift);
+    // The box, runs and run cells of the cells at the last Aim's places (no offset), when the last Aim
+    // moved the reference by one offset and the cells make one run a row; false otherwise.
+    bool RunsNow(FormerShift& now);
     // Whether the list is the one of the last Aim (by its count of changes, when it has one) and all of
     // it the body's own, so that X and Y give every listed cell's world cell.
     bool CoversEvery(const std::vector<CSolidCell*>& cells, uint64_t edits = 0) const
@@ -169,6 +172,8 @@ private:
     // mIndex from the reference positions, and mRuns when the rows allow.
     void BuildIndex();
     void BuildRuns();
+    // The box of mIndex moved by (sx, sy), with the index and runs.
+    void FillShift(FormerShift& shift, int32_t sx, int32_t sy) const;
 
     // By the place in the cell list: the cell whose anchor was copied, its local position, its world
     // cell at the reference pose, and whether its anchor named the body.

@@ -572,10 +572,13 @@ IntPoint AnchorWorldPosition(const CSolidCell& cell)
 // Only the write-back puts a body cell into a slot, setting its position and raising its in-grid flag,
 // and every lift clears both: a slot at a cell's remembered world cell that holds the cell says the cell
 // is in the grid there, without reading it.
-bool PhysicsBridge::HoldsEveryCell(GridChunkMap& map) const
+bool PhysicsBridge::HoldsEveryCell(GridChunkMap& map)
 {
     if (!mAim.CoversEvery(mCells, mCells.Edits())) {
         return false;
+    }
+    if (const std::optional<bool> held = RunsHeldNow(mAim, map)) {
+        return *held;
     }
     ChunkCursor cursor(map);
     for (size_t k = 0; k < mCells.size(); ++k) {

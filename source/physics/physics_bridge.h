@@ -79,7 +79,7 @@ public:
     // Whether every cell is in the grid, in the slot it was put in. A write that bypasses the bodies
     // (world generation stamping a structure, say) may have taken a slot; such a cell must be placed
     // again, as a full placement would, however little the body moved.
-    bool HoldsEveryCell(GridChunkMap& map) const;
+    bool HoldsEveryCell(GridChunkMap& map);
     // The end of a write-back that worked out every cell: the slack and pose of mSlack (the slack only
     // with every cell in the grid) and the box.
     void FinishWriteBack(const CellAim& aim, const b2Transform& pose, bool all_in);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <iterator>
+#include <optional>
 
 namespace grid {
 
@@ -251,11 +252,9 @@ template <bool kOne> void PrefetchRun(const Slots<kOne>& c, int32_t x0, int32_t 
     });
 }
 
-// EveryMoveClear for cells whose former places make one run a row: each run of slots holds the run's
-// cells, and the new slots outside the former runs hold air. `former` takes the infos in run order. The
-// comparisons run to the end of a stretch: short stretches are read faster that way.
-template <bool kOne>
-bool RunsMoveClear(const BodyCellAim::FormerShift& s, const Slots<kOne> c, SlotInfo* former)
+// Whether each run of slots at the former places holds the run's cells; `former`, when given, takes their
+// infos in run order. The comparisons run to the end of a stretch: short stretches are read faster so.
+template <bool kOne> bool RunsHold(const BodyCellAim::FormerShift& s, const Slots<kOne> c, SlotInfo* former)
 {
     CSolidCell* const* cells = s.run_cells;
     bool held = true;
@@ -265,7 +264,9 @@ bool RunsMoveClear(const BodyCellAim::FormerShift& s, const Slots<kOne> c, SlotI
             differs |= slots[k] != cells[i + k];
         }
         held = held && !differs;
-        std::copy(infos, infos + n, former + i);
+        if (former) {
+            std::copy(infos, infos + n, former + i);
+        }
     };
     const int32_t rows = static_cast<int32_t>(s.height);
     int32_t x0 = 0;
@@ -282,10 +283,21 @@ bool RunsMoveClear(const BodyCellAim::FormerShift& s, const Slots<kOne> c, SlotI
         if (RunAt(s, 0, 0, s.min_y + r, x0, x1)) {
             ForStretches(c, x0, x1, s.min_y + r, hold);
             cells += x1 - x0 + 1;
-            former += x1 - x0 + 1;
+            former += former ? x1 - x0 + 1 : 0;
         }
     }
-    bool clear = held;
+    return held;
+}
+
+// EveryMoveClear for cells whose former places make one run a row: each run of slots holds the run's
+// cells (RunsHold), and the new slots outside the former runs hold air.
+template <bool kOne>
+bool RunsMoveClear(const BodyCellAim::FormerShift& s, const Slots<kOne> c, SlotInfo* former)
+{
+    bool clear = RunsHold(s, c, former);
+    const int32_t rows = static_cast<int32_t>(s.height);
+    int32_t x0 = 0;
+    int32_t x1 = 0;
     const auto air = [&](ICell** slots, SlotInfo*, int32_t, int32_t n) {
         bool taken = false;
         for (int32_t k = 0; k < n; ++k) {
@@ -376,6 +388,17 @@ bool MoveWhole(const std::vector<CSolidCell*>& cells, const BodyCellAim::FormerS
 // turn. With the places all told apart beforehand, only the flag of those later cells could tell, and
 // their own turn sets it again with nothing run in between: every flag stays raised, unwritten. So does
 // each cell's turn: the write-back ends with the move, and only a running write-back asks for turns.
+std::optional<bool> RunsHeldNow(BodyCellAim& aim, GridChunkMap& map)
+{
+    BodyCellAim::FormerShift now;
+    ChunkSlots chunks;
+    bool one = true;
+    if (!aim.RunsNow(now) || !ChunksUnder(map, now, chunks, one)) {
+        return std::nullopt;
+    }
+    return one ? RunsHold(now, Slots<true>(chunks), nullptr) : RunsHold(now, Slots<false>(chunks), nullptr);
+}
+
 bool ShiftWholeBody(const std::vector<CSolidCell*>& cells, BodyCellAim& aim, GridChunkMap& map,
                     BodyCellShift& cell_shift)
 {

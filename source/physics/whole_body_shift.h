@@ -6,6 +6,7 @@
 #include "grid/cells/solid_cell_anchor.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class GridChunkMap;
@@ -23,5 +24,8 @@ class CSolidCell;
 // the move.
 bool ShiftWholeBody(const std::vector<CSolidCell*>& cells, BodyCellAim& aim, GridChunkMap& map,
                     BodyCellShift& cell_shift);
+// Whether the slots of the cells' places at the last Aim hold them, when those places make one run a row
+// (BodyCellAim::RunsNow) in chunks with up-to-date slot infos; nothing when they do not. Reads only.
+std::optional<bool> RunsHeldNow(BodyCellAim& aim, GridChunkMap& map);
 
 } // namespace grid
