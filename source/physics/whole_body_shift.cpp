@@ -237,7 +237,7 @@ void OutsideRun(const BodyCellAim::FormerShift& s, int32_t dx, int32_t dy, int32
 }
 
 // The slots and infos of a run are asked for this many rows ahead of their check.
-constexpr int32_t kRowsAhead = 8;
+constexpr int32_t kRowsAhead = 2;
 
 template <bool kOne> void PrefetchRun(const Slots<kOne>& c, int32_t x0, int32_t x1, int32_t y)
 {
