@@ -383,11 +383,6 @@ bool MoveWhole(const std::vector<CSolidCell*>& cells, const BodyCellAim::FormerS
 
 } // namespace
 
-// Cell by cell, each moves out of its former slot, unless an earlier cell has taken that, into a slot of
-// air or of a later cell, which counts as lifted then (its in-grid flag cleared) and moves at its own
-// turn. With the places all told apart beforehand, only the flag of those later cells could tell, and
-// their own turn sets it again with nothing run in between: every flag stays raised, unwritten. So does
-// each cell's turn: the write-back ends with the move, and only a running write-back asks for turns.
 std::optional<bool> RunsHeldNow(BodyCellAim& aim, GridChunkMap& map)
 {
     BodyCellAim::FormerShift now;
@@ -399,6 +394,11 @@ std::optional<bool> RunsHeldNow(BodyCellAim& aim, GridChunkMap& map)
     return one ? RunsHold(now, Slots<true>(chunks), nullptr) : RunsHold(now, Slots<false>(chunks), nullptr);
 }
 
+// Cell by cell, each moves out of its former slot, unless an earlier cell has taken that, into a slot of
+// air or of a later cell, which counts as lifted then (its in-grid flag cleared) and moves at its own
+// turn. With the places all told apart beforehand, only the flag of those later cells could tell, and
+// their own turn sets it again with nothing run in between: every flag stays raised, unwritten. So does
+// each cell's turn: the write-back ends with the move, and only a running write-back asks for turns.
 bool ShiftWholeBody(const std::vector<CSolidCell*>& cells, BodyCellAim& aim, GridChunkMap& map,
                     BodyCellShift& cell_shift)
 {
