@@ -462,7 +462,9 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 
     // Held from below and on both sides with no sideways speed, the cell stays whatever its draws give:
     // the eight below (six when the liquid under it falls, which spares the sideways tests) are skipped.
-    if (std::fabs(mVelocityX) < 1.0f && HeldFromBelow(material, world, map, near, at) &&
+    // Only a cell that stayed on its last update is looked at so: a moving one is seldom held.
+    if (mState == kLiquidResting && std::fabs(mVelocityX) < 1.0f &&
+        HeldFromBelow(material, world, map, near, at) &&
         SurelyBlocksNear(material, world, map, near, at, -1, 0) &&
         SurelyBlocksNear(material, world, map, near, at, 1, 0)) {
         world.Skip(IsFallingLiquidBelow(map, near, near.Info(map, at, 0, 1), at) ? 6 : 8);
@@ -597,9 +599,10 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
         return;
     }
     Neighbourhood near(world, at);
-    if (HeldFromBelow(material, world, map, near, at)) {
+    if (mState == kLiquidResting && HeldFromBelow(material, world, map, near, at)) {
         // Neither the fall nor the slides can happen: their draws are skipped, the slides' two only
-        // where the viscosity roll would have let them be tried.
+        // where the viscosity roll would have let them be tried. A moving cell is seldom held, and
+        // is not looked at so.
         world.Skip(1);
         if (material->liquid_viscosity < 100) {
             world.Skip(world.Percent() < material->liquid_viscosity ? 2 : 0);
