@@ -52,6 +52,40 @@ namespace {
     return roll_passes & !both_sand & denser;
 }
 
+// True when the info alone shows that DisplacesInfo for a cell of `own` gives false whatever its roll:
+// a place that is not air, gas or fire (DisplacesInfo draws once for it) holding no liquid, or a liquid
+// whose material, at hand in the area's table, the cell cannot sink through. False where it may move
+// there, or where the material is not at hand.
+[[gnu::always_inline]] inline bool SurelyBlocks(const CellData* own, const IGridWorld* world, SlotInfo info)
+{
+    const int32_t kind = info.kind;
+    if (kind == kSlotAir || kind == kCellTypeGas || kind == kCellTypeFire) {
+        return false;
+    }
+    if (kind != kCellTypeLiquid) {
+        return true;
+    }
+    const CellData* other = KnownMaterialOf(world, info);
+    return other && ((own->liquid_sand & other->liquid_sand) || !(own->density > other->density));
+}
+
+// SurelyBlocks of the neighbour (at.x + dx, at.y + dy), for a place whose neighbours lie inside.
+[[gnu::always_inline]] inline bool SurelyBlocksNear(const CellData* own, const IGridWorld* world,
+                                                    GridChunkMap* map, const Neighbourhood& near, IntPoint at,
+                                                    int32_t dx, int32_t dy)
+{
+    return SurelyBlocks(own, world, near.Info(map, at, dx, dy));
+}
+
+// The three places under the cell at `at` surely hold it (SurelyBlocks), all of its neighbours inside.
+[[gnu::always_inline]] inline bool HeldFromBelow(const CellData* own, const IGridWorld* world,
+                                                 GridChunkMap* map, const Neighbourhood& near, IntPoint at)
+{
+    return near.Inside() && SurelyBlocksNear(own, world, map, near, at, 0, 1) &&
+           SurelyBlocksNear(own, world, map, near, at, -1, 1) &&
+           SurelyBlocksNear(own, world, map, near, at, 1, 1);
+}
+
 // DisplacesInfo with the info of (x, y).
 [[gnu::always_inline]] inline bool DisplacesAt(const CellData* own, RuleDraws& world, GridChunkMap* map,
                                                int32_t x, int32_t y)
@@ -426,6 +460,18 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     bool moved = false;
     bool sideways_only = false;
 
+    // Held from below and on both sides with no sideways speed, the cell stays whatever its draws give:
+    // the eight below (six when the liquid under it falls, which spares the sideways tests) are skipped.
+    // Only a cell that stayed on its last update is looked at so: a moving one is seldom held.
+    if (mState == kLiquidResting && std::fabs(mVelocityX) < 1.0f &&
+        HeldFromBelow(material, world, map, near, at) &&
+        SurelyBlocksNear(material, world, map, near, at, -1, 0) &&
+        SurelyBlocksNear(material, world, map, near, at, 1, 0)) {
+        world.Skip(IsFallingLiquidBelow(map, near, near.Info(map, at, 0, 1), at) ? 6 : 8);
+        mVelocityY = 0.0f;
+        FinishLiquid(world, at, map, false, false, false);
+        return;
+    }
     // What is below, read once: until the cell moves, nothing here changes a slot. A place outside
     // the world's reach is not read (another area's worker may be writing it).
     const bool below_open = near.Accessible(world, at, 0, 1);
@@ -553,7 +599,15 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
         return;
     }
     Neighbourhood near(world, at);
-    if (MovesIntoNear(material, world, map, near, at, 0, 1)) {
+    if (mState == kLiquidResting && HeldFromBelow(material, world, map, near, at)) {
+        // Neither the fall nor the slides can happen: their draws are skipped, the slides' two only
+        // where the viscosity roll would have let them be tried. A moving cell is seldom held, and
+        // is not looked at so.
+        world.Skip(1);
+        if (material->liquid_viscosity < 100) {
+            world.Skip(world.Percent() < material->liquid_viscosity ? 2 : 0);
+        }
+    } else if (MovesIntoNear(material, world, map, near, at, 0, 1)) {
         WakeNear(world, map, near, at, 0, -1);
         MoveNear(*this, material, world, map, near, at, 0, 1);
         if (mState != kLiquidFalling) {
@@ -577,9 +631,8 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
             c -= 2.0f;
         }
         return;
-    }
-    if (material->liquid_viscosity < 100 && world.Percent() < material->liquid_viscosity &&
-        SlideDiagonally(world, at, map, near)) {
+    } else if (material->liquid_viscosity < 100 && world.Percent() < material->liquid_viscosity &&
+               SlideDiagonally(world, at, map, near)) {
         return;
     }
     if (near.Info(map, at, 1, 0).kind != kSlotAir && near.Info(map, at, -1, 0).kind != kSlotAir) {

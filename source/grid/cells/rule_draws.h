@@ -4,9 +4,29 @@
 #include "grid/core/grid_random.h"
 #include "grid/core/igrid_world.h"
 
+#include <array>
 #include <cstdint>
 
 namespace grid {
+
+// n steps of seed * a + c are seed * a^n + c * (a^(n-1) + ... + 1), wrapping: RuleDraws::Skip's table.
+constexpr int32_t kMaxRandomSkip = 8;
+struct RandomSkip
+{
+    uint32_t mul;
+    uint32_t add;
+};
+constexpr std::array<RandomSkip, kMaxRandomSkip + 1> MakeRandomSkips()
+{
+    std::array<RandomSkip, kMaxRandomSkip + 1> skips{};
+    skips[0] = {1u, 0u};
+    for (int32_t n = 1; n <= kMaxRandomSkip; ++n) {
+        skips[n] = {skips[n - 1].mul * kRandomMultiplier,
+                    skips[n - 1].add * kRandomMultiplier + kRandomIncrement};
+    }
+    return skips;
+}
+inline constexpr std::array<RandomSkip, kMaxRandomSkip + 1> kRandomSkips = MakeRandomSkips();
 
 // The world's generator state held in a register over one rule. The rules store bytes (infos, flags,
 // counters) between their draws, and any of those may alias the world's state: drawn from the world,
@@ -46,6 +66,13 @@ public:
     }
     // The state after the last draw.
     [[gnu::always_inline]] uint32_t Seed() const { return mSeed; }
+    // The state `n` steps on (0 <= n <= kMaxRandomSkip) in one multiply and add: for a run of draws whose
+    // values the rule has shown cannot matter, which need not be drawn one after the other.
+    [[gnu::always_inline]] void Skip(int32_t n)
+    {
+        mSeed = mSeed * kRandomSkips[n].mul + kRandomSkips[n].add;
+        mWorld->seed = mSeed;
+    }
 
 private:
     IGridWorld* mWorld;

@@ -7,12 +7,16 @@
 
 namespace grid {
 
+// The step's constants.
+constexpr uint32_t kRandomMultiplier = 214013u;
+constexpr uint32_t kRandomIncrement = 2531011u;
+
 // The same steps over a bare state that is not part of a world object; each draws one step. Forced
 // inline: the cell rules draw several times per cell update, and the unity build's large units would
 // otherwise call it.
 [[gnu::always_inline]] inline int32_t RandomStepSeed(uint32_t& seed)
 {
-    seed = seed * 214013u + 2531011u;
+    seed = seed * kRandomMultiplier + kRandomIncrement;
     return static_cast<int32_t>((seed >> 16) & 0x7FFFu);
 }
 inline int32_t RandomUpTo(uint32_t& seed, int32_t n)
