@@ -1,6 +1,8 @@
 #pragma once
 // The shipped data set for benchmarks that read it by its own names ("data/materials.xml"): the
-// repository's root becomes the working folder, for plain reads and the file system alike, once per run.
+// repository's root becomes the working folder, and is put first in the file systems that images and
+// XML documents are read through, once per run. The platform's file system reads from the folder the
+// run started in, so without its own device here a run started elsewhere would time empty worlds.
 
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
@@ -13,6 +15,15 @@
 #include <filesystem>
 #include <vector>
 
+// The root's device in front of the file system's own ones.
+inline void PutRootFirst(zoru::FileSystem& files, zoru::IFileDevice& device)
+{
+    std::vector<zoru::IFileDevice*> devices{&device};
+    const std::vector<zoru::IFileDevice*> old = files.GetDevices();
+    devices.insert(devices.end(), old.begin(), old.end());
+    files.SetDevices(devices);
+}
+
 inline void UseDataSetRoot()
 {
     static bool done = [] {
@@ -20,11 +31,12 @@ inline void UseDataSetRoot()
         std::filesystem::current_path(root);
         zoru::FileSystem::CaptureWorkingDirectory();
         static zoru::DiskFileDevice device(root.string());
-        zoru::FileSystem* files = zoru::GetImageFileSystem();
-        std::vector<zoru::IFileDevice*> devices{&device};
-        const std::vector<zoru::IFileDevice*> old = files->GetDevices();
-        devices.insert(devices.end(), old.begin(), old.end());
-        files->SetDevices(devices);
+        zoru::FileSystem* images = zoru::GetImageFileSystem();
+        PutRootFirst(*images, device);
+        zoru::FileSystem* platform = zoru::GetPlatformFileSystem();
+        if (platform != nullptr && platform != images) {
+            PutRootFirst(*platform, device);
+        }
         return true;
     }();
     (void)done;

@@ -28,7 +28,7 @@
 
 namespace {
 
-CellFactory& Materials()
+CellFactory& FieldMaterials()
 {
     static CellFactory* factory = [] {
         // Read the repository's document by absolute path through the plain disk reader.
@@ -99,7 +99,7 @@ public:
         std::srand(3);
         SetFastRandSeed(3);
         mPrevious = zoru::IPlatform::SetInstance(&mPlatform);
-        world = std::make_unique<grid::GridWorld>(nullptr, false, width, height, nullptr, &Materials(),
+        world = std::make_unique<grid::GridWorld>(nullptr, false, width, height, nullptr, &FieldMaterials(),
                                                   grid::GridJobPools{pool, nullptr});
         // Loaded chunks all around, so that the areas on the field's edges may run too.
         for (int32_t cy = -1; cy <= 1; ++cy) {
@@ -107,9 +107,9 @@ public:
                 world->GetChunkMap()->SetChunk(ChunkCoord(cx, cy), new GridChunk(512, 512));
             }
         }
-        const int32_t rock = Materials().GetType("rock");
-        const int32_t kinds[] = {Materials().GetType("sand"), Materials().GetType("water"),
-                                 Materials().GetType("fire")};
+        const int32_t rock = FieldMaterials().GetType("rock");
+        const int32_t kinds[] = {FieldMaterials().GetType("sand"), FieldMaterials().GetType("water"),
+                                 FieldMaterials().GetType("fire")};
         uint32_t seed = 77;
         for (int32_t y = 0; y < height; ++y) {
             for (int32_t x = 0; x < width; ++x) {

@@ -3,6 +3,7 @@
 // loop copying each entity's transform into its sprite (the least the pass must do); for the emitters,
 // the same system over idle emitters (the walk alone). One thread, no graphics device (sprites without
 // textures).
+#include "bench_data_set.h"
 #include "component_framework/component_buffer.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/event_manager.h"
@@ -18,7 +19,6 @@
 #include "grid/world/grid_world.h"
 
 #include <benchmark/benchmark.h>
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -83,18 +83,6 @@ void BM_SpriteTransformCopyBaseline(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kSprites);
 }
 BENCHMARK(BM_SpriteTransformCopyBaseline)->Unit(benchmark::kMicrosecond);
-
-CellFactory& Materials()
-{
-    static CellFactory* factory = [] {
-        std::filesystem::current_path(std::filesystem::path(TOLVEK_DATA_DIR).parent_path());
-        auto* f = new CellFactory();
-        f->LoadMaterials("data/materials.xml");
-        grid::SetMaterialRegistry(f);
-        return f;
-    }();
-    return *factory;
-}
 
 // Fire-style emitters due every frame, one spark each, over a world of one chunk.
 void RunEmitters(benchmark::State& state, bool emitting)
