@@ -91,6 +91,17 @@ bool MayLiftOnto(CellRaytracer& raytracer, const CharacterDataComponent& data, c
     return raytracer.FindPlatformSolidCellInBox(probe, probe, unused) == nullptr;
 }
 
+// Whether the ground the rising box at `candidate` hit on row `row` lies over the columns the box
+// stood in at `from`: a ceiling. Ground on that row only in the columns the box moved into sideways is
+// the wall its leading edge ran into, which must not stop the rise of a character pushing against it.
+bool RoofOver(CellRaytracer& raytracer, const Box& box, const Vec2f& from, int32_t row)
+{
+    const auto y = static_cast<float>(row);
+    Vec2i unused;
+    return raytracer.FindPlatformSolidCellInBox({from.x + box.min_x, y}, {from.x + box.max_x, y}, unused) !=
+           nullptr;
+}
+
 } // namespace
 
 bool TryPlaceCollisionBox(CellRaytracer& raytracer, CharacterDataComponent& data, int32_t frame,
@@ -115,7 +126,8 @@ bool TryPlaceCollisionBox(CellRaytracer& raytracer, CharacterDataComponent& data
             return true;
         }
     }
-    if (data.mVelocity.y < 0.0f && std::fabs(hy - (candidate.y + box.min_y)) <= 1.0f) {
+    if (data.mVelocity.y < 0.0f && std::fabs(hy - (candidate.y + box.min_y)) <= 1.0f &&
+        RoofOver(raytracer, box, from, hit.y)) {
         data.mVelocity.y = 0.0f;
         const Vec2f lowered(candidate.x, hy - box.min_y + 1.0f);
         if (IsFree(raytracer, box, lowered)) {

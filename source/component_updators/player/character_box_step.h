@@ -31,8 +31,9 @@ class EntityManager;
 //   So a step of climb_over_y - 1 rows is climbed from any fraction the feet have sunk by, ground rising
 //   more than climb_over_y over two columns is a wall (two rows a column with a climb_over_y of 3), and a
 //   climb_over_y of 0 never lifts;
-// - rising (velocity y < 0) with the cell within a pixel of the top edge: velocity y becomes 0 and the
-//   box drops below the cell (is_on_slippery_ground from the material, is_on_ground unchanged);
+// - rising (velocity y < 0) with the cell within a pixel of the top edge and ground on the cell's row
+//   over the columns the box spanned at `from` (a ceiling, not a wall it rises along): velocity y becomes
+//   0 and the box drops below the cell (is_on_slippery_ground from the material, is_on_ground unchanged);
 // - moving sideways with the cell within a pixel of the leading edge: velocity x becomes 0,
 //   mCollidedHorizontally is set and the box is pushed back out of the cell.
 // Anything else is false, `out` untouched. The velocity stays cleared when its correction is blocked.
