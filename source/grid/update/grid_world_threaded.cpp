@@ -334,13 +334,13 @@ int32_t GridWorldThreaded::UpdateRow(int32_t y, int32_t xs, int32_t xe, int32_t 
                 x = xs + LastGoneBy(infos, x - xs, step, (leftwards ? xs : xe) - xs, full, counted);
                 continue;
             }
-            WriteTerrainByte(x, y, kSupportNone, info.kind == kSlotAir ? nullptr : row[x - xs], info);
+            WriteTerrainByte(x, y, kSupportNone, info.kind == kSlotAir ? nullptr : row + (x - xs), info);
             counted += info.kind == kSlotAir ? 0 : 1;
             continue;
         }
         ICell* cell = row[x - xs];
         if (terrain) {
-            WriteTerrainByte(x, y, cell ? cell->GetSupport() : kSupportNone, cell, info);
+            WriteTerrainByte(x, y, cell ? cell->GetSupport() : kSupportNone, row + (x - xs), info);
         }
         if (!cell) {
             continue;
@@ -413,7 +413,8 @@ bool GridWorldThreaded::BeginTerrainPass(int32_t frame)
     return true;
 }
 
-void GridWorldThreaded::WriteTerrainByte(int32_t x, int32_t y, uint8_t value, ICell* cell, SlotInfo info)
+void GridWorldThreaded::WriteTerrainByte(int32_t x, int32_t y, uint8_t value, ICell* const* slot,
+                                         SlotInfo info)
 {
     SupportImage& image = mTerrainTile->support;
     uint8_t& byte = image.GetData()[(x - mOriginX) + (y - mOriginY) * image.GetWidth()];
@@ -422,9 +423,14 @@ void GridWorldThreaded::WriteTerrainByte(int32_t x, int32_t y, uint8_t value, IC
     }
     byte = value;
     mTerrainChanged = true;
-    if (cell && value < 3) {
-        // A quiet solid cell's info names its material, so that the cell is not loaded for it.
-        mTerrainTile->materials[value] = IsQuietSolid(info) ? info.material : cell->GetMaterial();
+    if (!slot || value >= 3) {
+        return;
+    }
+    // A quiet solid cell's info names its material, so that neither its slot nor the cell is loaded.
+    if (IsQuietSolid(info)) {
+        mTerrainTile->materials[value] = info.material;
+    } else if (ICell* cell = *slot) {
+        mTerrainTile->materials[value] = cell->GetMaterial();
     }
 }
 
