@@ -14,7 +14,6 @@
 #include <array>
 #include <chrono>
 
-
 namespace grid {
 
 namespace {
