@@ -130,6 +130,8 @@ void CellBodyWorld::EndFrame()
 // the cells whose slot changed and marks the areas round its old and new box.
 void CellBodyWorld::WriteBackBodies()
 {
+    GridWorldThreadImpl* areas = mGrid.GetThreadImpl();
+    areas->BeginListing();
     std::vector<PhysicsBridge*> work;
     work.reserve(mPhysicsBodies.size());
     int32_t index = 0;
@@ -162,6 +164,7 @@ void CellBodyWorld::WriteBackBodies()
         MarkWrittenBack(*bridge, Vec2f(min.x - 1.0f, min.y - 1.0f), Vec2f(max.x + 1.0f, max.y + 1.0f),
                         placed);
     }
+    areas->EndListing();
 }
 
 // A body that kept every cell in its slot wakes the areas round it too. The woken box joins each area's

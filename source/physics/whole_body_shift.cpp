@@ -335,12 +335,14 @@ void MoveRuns(const BodyCellAim::FormerShift& s, const Slots<kOne> c, const Slot
     }
     CSolidCell* const* cells = s.run_cells;
     SolidSlotInfos solid_infos;
+    // Whole stretches are copied, then the infos that name no material are worked out.
     const auto take = [&](ICell** slots, SlotInfo* infos, int32_t i, int32_t n) {
+        std::copy(cells + i, cells + i + n, slots);
+        std::copy(former + i, former + i + n, infos);
         for (int32_t k = 0; k < n; ++k) {
-            CSolidCell* cell = cells[i + k];
-            const SlotInfo f = former[i + k];
-            slots[k] = cell;
-            infos[k] = f.material != kSlotNoMaterial ? f : solid_infos.Of(*cell);
+            if (former[i + k].material == kSlotNoMaterial) {
+                infos[k] = solid_infos.Of(*cells[i + k]);
+            }
         }
     };
     for (int32_t r = 0; r < rows; ++r) {

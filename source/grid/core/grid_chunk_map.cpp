@@ -53,7 +53,7 @@ SlotInfo SlotInfoOf(grid::ICell* cell)
 }
 
 GridChunk::GridChunk(int width, int height)
-    : mSlots(width, height), mInfos(new SlotInfo[static_cast<size_t>(std::max(0, width * height))])
+    : mSlots(width, height), mInfos(static_cast<size_t>(std::max(0, width * height)))
 {
 }
 

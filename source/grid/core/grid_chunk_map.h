@@ -11,12 +11,14 @@
 // instead of a lookup per access. The fast paths are forced inline: the unity build's large units
 // otherwise run out of inlining budget and call them.
 
+#include "grid/core/large_page_allocator.h"
 #include "utils/safearray/array2d.h"
 
 #include <climits>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace grid {
 class ICell;
@@ -72,14 +74,14 @@ public:
 
     // The slot and info arrays for the map, which keeps them in step.
     grid::ICell** Slots() { return mSlots.GetData(); }
-    SlotInfo* Infos() { return mInfos.get(); }
+    SlotInfo* Infos() { return mInfos.data(); }
     bool IsInfoStale() const { return mInfoStale; }
     // Recomputes the info of every position from its cell.
     void RefreshInfo();
 
 private:
-    kuvo::CArray2D<grid::ICell*> mSlots;
-    std::unique_ptr<SlotInfo[]> mInfos;
+    kuvo::CArray2D<grid::ICell*, std::vector<grid::ICell*, grid::LargePageAllocator<grid::ICell*>>> mSlots;
+    std::vector<SlotInfo, grid::LargePageAllocator<SlotInfo>> mInfos;
     bool mInfoStale = false;
 };
 

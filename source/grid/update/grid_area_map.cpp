@@ -48,6 +48,20 @@ void GridAreaMap::ForgetCachedArea(const AreaKey& key)
     }
 }
 
+GridWorldThreaded* GridAreaMap::FindCachedArea(int32_t ax, int32_t ay)
+{
+    const AreaKey key(ax, ay);
+    CachedArea& cached = CacheEntry(key);
+    if (cached.area && cached.key == key) {
+        return cached.area;
+    }
+    GridWorldThreaded* found = FindArea(key);
+    if (found) {
+        cached = {key, found};
+    }
+    return found;
+}
+
 GridWorldThreaded* GridAreaMap::GetOrCreateArea(int32_t ax, int32_t ay)
 {
     const AreaKey key(ax, ay);

@@ -48,6 +48,9 @@ public:
     // yet and a world is set, else null.
     GridWorldThreaded* GetOrCreateArea(int32_t ax, int32_t ay);
     GridWorldThreaded* FindArea(const AreaKey& key) const;
+    // FindArea through the cache of GetOrCreateArea, which it fills, without fetching the area (main
+    // thread, as GetOrCreateArea).
+    GridWorldThreaded* FindCachedArea(int32_t ax, int32_t ay);
     // The entry of the point's area is created holding the point or grown to include it.
     void MarkWorldDirty(int32_t x, int32_t y);
     // The entry of the area of the box's min corner is created holding the box or grown to include it.

@@ -88,7 +88,7 @@ void GridWorldThreadImpl::ActivateAreaAt(const IntPoint& point)
         return;
     }
     area->mFullUpdateRequest = true;
-    mActive.AppendUnique(area);
+    AppendActive(area);
 }
 
 void GridWorldThreadImpl::IMPL_AddUpdateAABB(const IntPoint& min, const IntPoint& max, int32_t mark,
@@ -163,7 +163,7 @@ void GridWorldThreadImpl::MarkTerrainDirty(const IntPoint& min, const IntPoint& 
 {
     for (int32_t ay = AreaKeyOf(min.y); ay <= AreaKeyOf(max.y); ++ay) {
         for (int32_t ax = AreaKeyOf(min.x); ax <= AreaKeyOf(max.x); ++ax) {
-            GridWorldThreaded* area = FindArea(ax, ay);
+            GridWorldThreaded* area = mAreaMap->FindCachedArea(ax, ay);
             if (!area) {
                 continue;
             }
@@ -173,7 +173,7 @@ void GridWorldThreadImpl::MarkTerrainDirty(const IntPoint& min, const IntPoint& 
                 area->ReleaseTerrainBodies();
             }
             if (area->NeedsTerrainRefresh()) {
-                mActive.AppendUnique(area);
+                AppendActive(area);
                 MarkClampedCorners(area, min, max, 1);
             }
         }
@@ -255,8 +255,11 @@ void GridWorldThreadImpl::AppendActive(GridWorldThreaded* area)
     }
 }
 
-void GridWorldThreadImpl::ListRecords()
+void GridWorldThreadImpl::BeginListing()
 {
+    if (mListingDepth++ > 0) {
+        return;
+    }
     if (++mLastListingStamp == 0) {
         ++mLastListingStamp;
     }
@@ -264,11 +267,23 @@ void GridWorldThreadImpl::ListRecords()
     for (GridWorldThreaded* area : mActive) {
         area->mListedStamp = mListingStamp;
     }
+}
+
+void GridWorldThreadImpl::EndListing()
+{
+    if (--mListingDepth == 0) {
+        mListingStamp = 0;
+    }
+}
+
+void GridWorldThreadImpl::ListRecords()
+{
+    BeginListing();
     for (const UpdateRecord& r : mRecords) {
         IMPL_AddUpdateAABB({r.min_x, r.min_y}, {r.max_x, r.max_y}, r.mark, r.excluded, nullptr, r.force != 0,
                            false);
     }
-    mListingStamp = 0;
+    EndListing();
 }
 
 void GridWorldThreadImpl::CollectRecords(GridWorld* world)

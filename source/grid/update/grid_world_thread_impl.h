@@ -129,6 +129,11 @@ public:
     // [SECTION] Areas and dirty marks
     GridWorldThreaded* GetOrCreateArea(int32_t ax, int32_t ay);
     GridWorldThreaded* FindArea(int32_t ax, int32_t ay);
+    // Between these the areas of the active list carry a stamp, so that each mark that wakes an area
+    // tells without a walk through the list whether the area is in it (the write-back of a thousand
+    // bodies marks thousands). Nothing leaves the list meanwhile; an inner pair changes nothing.
+    void BeginListing();
+    void EndListing();
     // The area of the cell point (created) gets a full update and joins the active list.
     void ActivateAreaAt(const IntPoint& point);
     // Marks the areas under the box dirty; see the source for the outer world and the flags.
@@ -171,8 +176,8 @@ public:
     std::shared_ptr<ChunkStreaming> mChunkStreaming;
 
 private:
-    // The area joins the active list unless it is in it; while the frame's records are listed, the
-    // stamps tell that without a walk through the list (every record asks for up to nine areas).
+    // The area joins the active list unless it is in it; while a listing runs, the stamps tell that
+    // without a walk through the list (every record asks for up to nine areas).
     void AppendActive(GridWorldThreaded* area);
     void ListRecords();
     void CollectRecords(GridWorld* world);
@@ -195,8 +200,9 @@ private:
     CountedList<GridWorldThreaded*> mPostponed{128};
     std::unique_ptr<GridAreaMap> mAreaMap;
     int32_t mWakeUpIndex = 0;
-    // Non-zero while ListRecords runs: the stamp that the areas of the active list carry then.
+    // Non-zero while a listing runs: the stamp that the areas of the active list carry then.
     uint32_t mListingStamp = 0;
+    int32_t mListingDepth = 0;
     uint32_t mLastListingStamp = 0;
 
     // Kept between frames. They belong to this manager rather than to the process, so two worlds

@@ -4,6 +4,7 @@
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/neighbourhood.h"
 #include "grid/update/grid_area_map.h"
+#include "grid/update/row_scan.h"
 #include "grid/update/terrain_tiles.h"
 #include "grid/world/grid_world.h"
 #include "utils/logger/logger.h"
@@ -40,45 +41,12 @@ namespace {
     }
 }
 
-// A solid cell whose info names its material has nothing to do on a quick pass (SlotInfo).
-[[gnu::always_inline]] inline bool IsQuietSolid(SlotInfo info)
-{
-    return info.kind == kCellTypeSolid && info.material != kSlotNoMaterial;
-}
-
-// The pass reads neither the slot nor the cell of a place whose info (kept in step with the slot) tells
-// air, nor of a quiet solid cell except on a full pass: there its update asks its body whether
-// reactions are allowed and then draws from the area's generator.
-[[gnu::always_inline]] inline bool GoesBy(SlotInfo info, bool full)
-{
-    return info.kind == kSlotAir || (!full && IsQuietSolid(info));
-}
-
-// The last index of the run from i towards `last` (i included) of a row's places that the pass goes by,
-// counting those that hold a cell. No rule runs on the way, so each info is what the pass would meet on
-// reaching it.
-[[gnu::always_inline]] inline int32_t LastGoneBy(const SlotInfo* infos, int32_t i, int32_t step, int32_t last,
-                                                 bool full, int32_t& counted)
-{
-    for (;;) {
-        counted += infos[i].kind == kSlotAir ? 0 : 1;
-        if (i == last || !GoesBy(infos[i + step], full)) {
-            return i;
-        }
-        i += step;
-    }
-}
-
 // Asks for the lines of a row's first n slots that the pass will read (all of them without infos).
 void PrefetchReadSlots(ICell* const* slots, const SlotInfo* infos, int32_t n, bool full)
 {
     constexpr int32_t kSlotsALine = 8;
     for (int32_t i = 0; i < n; i += kSlotsALine) {
-        bool read = !infos;
-        for (int32_t k = i; k < std::min(i + kSlotsALine, n) && !read; ++k) {
-            read = !GoesBy(infos[k], full);
-        }
-        if (read) {
+        if (!infos || ReadsAny(infos, i, std::min(kSlotsALine, n - i), full)) {
             __builtin_prefetch(slots + i);
         }
     }
@@ -365,13 +333,13 @@ int32_t GridWorldThreaded::UpdateRow(int32_t y, int32_t xs, int32_t xe, int32_t 
                 x = xs + LastGoneBy(infos, x - xs, step, (leftwards ? xs : xe) - xs, full, counted);
                 continue;
             }
-            WriteTerrainByte(x, y, kSupportNone, info.kind == kSlotAir ? nullptr : row[x - xs], info);
+            WriteTerrainByte(x, y, kSupportNone, info.kind == kSlotAir ? nullptr : row + (x - xs), info);
             counted += info.kind == kSlotAir ? 0 : 1;
             continue;
         }
         ICell* cell = row[x - xs];
         if (terrain) {
-            WriteTerrainByte(x, y, cell ? cell->GetSupport() : kSupportNone, cell, info);
+            WriteTerrainByte(x, y, cell ? cell->GetSupport() : kSupportNone, row + (x - xs), info);
         }
         if (!cell) {
             continue;
@@ -444,7 +412,8 @@ bool GridWorldThreaded::BeginTerrainPass(int32_t frame)
     return true;
 }
 
-void GridWorldThreaded::WriteTerrainByte(int32_t x, int32_t y, uint8_t value, ICell* cell, SlotInfo info)
+void GridWorldThreaded::WriteTerrainByte(int32_t x, int32_t y, uint8_t value, ICell* const* slot,
+                                         SlotInfo info)
 {
     SupportImage& image = mTerrainTile->support;
     uint8_t& byte = image.GetData()[(x - mOriginX) + (y - mOriginY) * image.GetWidth()];
@@ -453,9 +422,14 @@ void GridWorldThreaded::WriteTerrainByte(int32_t x, int32_t y, uint8_t value, IC
     }
     byte = value;
     mTerrainChanged = true;
-    if (cell && value < 3) {
-        // A quiet solid cell's info names its material, so that the cell is not loaded for it.
-        mTerrainTile->materials[value] = IsQuietSolid(info) ? info.material : cell->GetMaterial();
+    if (!slot || value >= 3) {
+        return;
+    }
+    // A quiet solid cell's info names its material, so that neither its slot nor the cell is loaded.
+    if (IsQuietSolid(info)) {
+        mTerrainTile->materials[value] = info.material;
+    } else if (ICell* cell = *slot) {
+        mTerrainTile->materials[value] = cell->GetMaterial();
     }
 }
 

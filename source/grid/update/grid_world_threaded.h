@@ -118,8 +118,9 @@ public:
     bool ComputeSafeRect(GridChunkMap* chunk_map, const IntRect& own, int32_t margin);
     bool NeedsTerrainRefresh() const;
     // The support byte of cell (x, y) in the area's terrain tile; a change marks the tile for its
-    // rebuild at the replay and notes the cell's material for the kind (`info` is the slot's).
-    void WriteTerrainByte(int32_t x, int32_t y, uint8_t value, ICell* cell, SlotInfo info);
+    // rebuild at the replay and notes the cell's material for the kind (`slot` holds the cell, null
+    // where `info`, the slot's, tells air).
+    void WriteTerrainByte(int32_t x, int32_t y, uint8_t value, ICell* const* slot, SlotInfo info);
     // Destroys the tile's bodies (through the world's body hooks), zeroes its bytes and materials.
     void ReleaseTerrainBodies();
     bool BeginTerrainPass(int32_t frame);
