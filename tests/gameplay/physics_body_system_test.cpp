@@ -203,6 +203,19 @@ TEST_F(PhysicsBodySystemTest, ABodyBuriedInTheGroundIsCleanedUpAndHeardSo)
     EXPECT_EQ(heard.cleaned_up, std::vector<bool>{false});
 }
 
+// The cell world may release a body before the body system's first pass (a crate loaded buried in the
+// ground, cleaned up in the world's first step): the system hears of it all the same and lets go of the
+// body, where it would otherwise go on with the freed one.
+TEST_F(PhysicsBodySystemTest, ABodyReleasedBeforeTheSystemsFirstPassIsLetGo)
+{
+    Entity* crate = Load("data/entities/props/crate.xml", 200.0f, 100.0f);
+    const int32_t crate_id = crate->mId;
+    ASSERT_NE(BodyOf(*mEntities, crate)->mBody, nullptr);
+    ASSERT_TRUE(mWorld->ReleaseBody(BodyOf(*mEntities, crate)->mBody));
+    Frame();
+    EXPECT_EQ(mEntities->GetEntity(crate_id), nullptr) << "the crate dies with its body";
+}
+
 TEST_F(PhysicsBodySystemTest, ADisabledComponentLosesItsDestroyedBodyInTheNextPass)
 {
     Entity* crate = Load("data/entities/props/crate.xml", 200.0f, 100.0f);

@@ -1,7 +1,8 @@
 #pragma once
 // How a system that keeps joints or bodies across frames hears of their destruction: it registers with
 // the body world's destruction listener, and again whenever a new world (with a listener of its own)
-// has come. Main thread, from the system's PreUpdate.
+// has come. Main thread: from the system's PreUpdate, and where it makes or is given what it keeps,
+// which may be destroyed before its first pass.
 
 #include "gameplay_utils/physics_context.h"
 #include "physics/body_reference.h"

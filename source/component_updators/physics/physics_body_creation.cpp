@@ -437,6 +437,9 @@ void BuildJoints(Entity* entity, PhysicsBodyComponent* c, ZEF::EntityManager* ma
 
 void PhysicsBodySystem::CreateBodies(ZEF::Entity* entity, PhysicsBodyComponent* component)
 {
+    // A body made before the system's first pass may be destroyed before it too (the cell world
+    // releases a buried one in its own step): the system must hear of it, or it keeps a freed body.
+    RegisterDestructionListener();
     if (component->mRefreshed || component->is_external) {
         return;
     }

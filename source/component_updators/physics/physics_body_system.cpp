@@ -1,6 +1,7 @@
 #include "component_updators/physics/physics_body_system.h"
 
 #include "component_framework/entity_manager_templates.h"
+#include "component_updators/physics/destruction_listener_registration.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/world/grid_world.h"
 #include "physics/cell_body_world.h"
@@ -19,18 +20,7 @@ PhysicsBodySystem::PhysicsBodySystem(ZEF::EventManager* events, ZEF::EntityManag
 
 void PhysicsBodySystem::RegisterDestructionListener()
 {
-    grid::CellBodyWorld* bodies = GetPhysicsContext().bodies;
-    if (!bodies) {
-        return;
-    }
-    auto* listener = dynamic_cast<grid::PhysicsListener*>(bodies->GetPhysicsWorld().GetDestructionListener());
-    if (!listener || listener == mRegisteredWith) {
-        return;
-    }
-    // A new world has a listener of its own: the system registers again with it.
-    listener->AddDestructionListener(this);
-    mRegisteredWith = listener;
-    mDestructionListenerAdded = true;
+    RegisterWithWorldDestructionListener(this, mRegisteredWith, mDestructionListenerAdded);
 }
 
 void PhysicsBodySystem::PreUpdate()
