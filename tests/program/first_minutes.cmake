@@ -265,10 +265,7 @@ endif()
 # steps each measured from where the player's last report puts it, since how long the walk hangs at the
 # kicked crate or a bump on the way changes with every draw of the world.
 set(input "20: kd D")
-foreach(frame RANGE 100 400 60)
-    math(EXPR hop_end "${frame} + 10")
-    list(APPEND input "${frame}: kd W" "${hop_end}: ku W")
-endforeach()
+scenario_hops(input 100 400 60 10)
 list(APPEND input "420: ku D" "480: kd F2" "481: ku F2")
 scenario_run(minutes AGAIN FRAMES 500 INPUT ${input})
 scenario_expect_not_in_log("LUA Error" "Lua error")

@@ -5,10 +5,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 set(input "60: kd D")
-foreach(frame RANGE 80 560 40)
-    math(EXPR hop_end "${frame} + 15")
-    list(APPEND input "${frame}: kd W" "${hop_end}: ku W")
-endforeach()
+scenario_hops(input 80 560 40 15)
 list(APPEND input "600: kd W" "720: ku W" "800: ku D")
 scenario_run(gate_flight SEED 777 FRAMES 840 INPUT ${input} ARGS -single_threaded_loading)
 scenario_player(player)

@@ -23,10 +23,7 @@ endforeach()
 # spring and the healing basin; under the strip that hung at head height on the pit's west rim it stood
 # at x 48 for good.
 set(west "30: kd A")
-foreach(frame RANGE 60 540 60)
-    math(EXPR up "${frame} + 15")
-    list(APPEND west "${frame}: kd W" "${up}: ku W")
-endforeach()
+scenario_hops(west 60 540 60 15)
 scenario_run(west SEED 90210 TUNABLES WORLD_SEED=777 FRAMES 600 INPUT ${west})
 scenario_player(player)
 scenario_xml_value(x "${player}" _Transform position.x)

@@ -7,10 +7,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # The shipped seed and start (x 210); the player falls from there onto the hills.
 set(input "60: kd D")
-foreach(frame RANGE 80 560 60)
-    math(EXPR hop_end "${frame} + 15")
-    list(APPEND input "${frame}: kd W" "${hop_end}: ku W")
-endforeach()
+scenario_hops(input 80 560 60 15)
 list(APPEND input "660: ku D")
 scenario_run(walk SEED 12345 FRAMES 700 INPUT ${input} ARGS -single_threaded_loading)
 scenario_expect_log("Loading player (new): data/entities/player.xml\n")

@@ -187,6 +187,17 @@ function(scenario_expect_log)
     endforeach()
 endfunction()
 
+# Appends to the input list `list_name` a hop every `every` frames from `first` to `last`: W held for
+# `held` frames, as a walker hops over what stands in its way.
+function(scenario_hops list_name first last every held)
+    set(input ${${list_name}})
+    foreach(frame RANGE ${first} ${last} ${every})
+        math(EXPR hop_end "${frame} + ${held}")
+        list(APPEND input "${frame}: kd W" "${hop_end}: ku W")
+    endforeach()
+    set(${list_name} "${input}" PARENT_SCOPE)
+endfunction()
+
 # Fails if any text is in the last run's log.
 function(scenario_expect_not_in_log)
     foreach(text IN LISTS ARGN)
