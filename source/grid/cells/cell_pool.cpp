@@ -1,14 +1,12 @@
 #include "grid/cells/cell_pool.h"
 
+#include "grid/core/large_page_allocator.h"
+
 #include <array>
 #include <cstring>
 #include <mutex>
 #include <new>
 #include <vector>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 namespace grid {
 
@@ -21,17 +19,11 @@ constexpr std::size_t kGranularity = 4;
 constexpr std::size_t kSizeClassCount = 64; // up to 256 bytes
 // Blocks of one large page each, aligned to it: the rules hop between cells scattered over tens of
 // megabytes, and with small pages most of those hops miss the address translation cache.
-constexpr std::size_t kBlockBytes = 2 * 1024 * 1024;
-constexpr std::align_val_t kBlockAlignment{kBlockBytes};
+constexpr std::size_t kBlockBytes = kLargePageBytes;
 
 char* NewBlock()
 {
-    auto* block = static_cast<char*>(::operator new(kBlockBytes, kBlockAlignment));
-#ifdef __linux__
-    // Only a request: without large pages the block works the same.
-    madvise(block, kBlockBytes, MADV_HUGEPAGE);
-#endif
-    return block;
+    return static_cast<char*>(AllocateOnLargePages(kBlockBytes));
 }
 
 // A free slot holds the next one's address in its first bytes. A slot of four-byte alignment may hold
@@ -249,7 +241,7 @@ void TrimCellPool()
             continue;
         }
         for (char* block : size_class.block_list) {
-            ::operator delete(block, kBlockAlignment);
+            FreeOnLargePages(block, kBlockBytes);
         }
         size_class.block_list.clear();
         size_class.blocks = 0;

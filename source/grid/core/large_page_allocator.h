@@ -2,8 +2,8 @@
 // grid::LargePageAllocator: a std::vector allocator whose large arrays start on a large page (2 MiB)
 // and ask the system to back their whole large pages with large ones. A chunk's slot array is one large
 // page: the write-back of a body and the cell rules step from row to row of it, a small page apart, and
-// with small pages nearly every row misses the address translation cache. Small arrays come from the
-// heap as usual.
+// with small pages nearly every row misses the address translation cache. The cell pool takes its blocks
+// here too. Small arrays come from the heap as usual.
 
 #include <cstddef>
 #include <new>
