@@ -2,6 +2,7 @@
 // Whole settings files (the user configuration, the tunables): a file is read whole or not at all. The
 // record's visit runs on an archive that names the file, so that a refused value is reported with it.
 
+#include "reflection/read_number_check.h"
 #include "reflection/xml_archive.h"
 #include "utils/xml/xml_file_io.h"
 #include "utils/xml/xml_node.h"
@@ -34,6 +35,7 @@ SettingsFileRead ReadSettingsFile(T& record, const std::string& path,
     }
     kuvo::CXmlArchive archive(root, kuvo::CXmlArchive::kRead);
     archive.SetFileName(path);
+    const kuvo::reflect::ScopedReadSource source(path);
     record.XmlSerialize(&archive);
     kuvo::CXmlNode::FreeNode(root);
     return SettingsFileRead::kRead;

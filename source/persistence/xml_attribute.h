@@ -59,11 +59,14 @@ void PersistLimitedMember(kuvo::CXmlArchive* archive, T& member, const std::stri
             return;
         }
         if (archive->IsReading() && archive->GetNode()->HasAttribute(name)) {
+            // Checked before the member reads it, so that a refusal is the one line naming the limit.
             double number = 0.0;
-            T read = member;
-            PersistMember(archive, read, name);
             const bool number_ok = persistence_impl::ReadFiniteNumber(*archive, name, number) &&
                                    (limit == nullptr || (number >= limit->min && number <= limit->max));
+            T read = member;
+            if (number_ok) {
+                PersistMember(archive, read, name);
+            }
             if (!number_ok || !IsWithinLimit(read, limit)) {
                 persistence_impl::LogRefusedSetting(*archive, name, limit, kuvo::impl::NumberText(member));
                 return;

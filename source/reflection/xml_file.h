@@ -29,7 +29,10 @@ bool LoadXmlRecord(T& record, const std::string& file, const XmlPassPhrases* pas
     if (root == nullptr) {
         return false;
     }
-    ReadXmlNodeInto(root, record);
+    {
+        const kuvo::reflect::ScopedReadSource source(file);
+        ReadXmlNodeInto(root, record);
+    }
     CXmlNode::FreeNode(root);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "utils/xml/xml_parser.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 #include <unistd.h>
@@ -177,6 +178,21 @@ TEST_F(CellFactoryTest, MalformedDocumentsLogAndNeverCrash)
     CellFactory missing;
     missing.LoadMaterials("no/such/materials.xml");
     EXPECT_EQ(missing.GetTypeCount(), 1);
+}
+
+TEST_F(CellFactoryTest, ARefusedNumberInTheMaterialsFileNamesTheFile)
+{
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("tolvek_materials_" + std::to_string(::getpid()) + ".xml");
+    {
+        std::ofstream out(file);
+        out << "<Materials><CellData name=\"mud\" wang_color=\"ff112233\" density=\"lots\" /></Materials>";
+    }
+    factory.LoadMaterials(file.string());
+    std::filesystem::remove(file);
+    ASSERT_NE(factory.FindCellData("mud"), nullptr);
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("Warning - " + file.string() + " - density=\"lots\" refused"), std::string::npos) << log;
 }
 
 TEST_F(CellFactoryTest, RecordWithOnlyANameTakesDefaults)

@@ -22,6 +22,14 @@ std::string UserConfig(const std::string& attribute)
     return "<Config " + attribute + " >\n</Config>\n";
 }
 
+// A refusal is one line, and it names the file and the key.
+void ExpectOneRefusal(const std::string& log, const std::string& file_and_key)
+{
+    EXPECT_NE(log.find(file_and_key), std::string::npos) << log;
+    const size_t first = log.find("refused");
+    EXPECT_EQ(log.find("refused", first + 1), std::string::npos) << log;
+}
+
 } // namespace
 
 TEST_F(DamagedSettings, ConfigNumbersOutsideTheirLimitsAreRefusedByKeyAndFile)
@@ -52,6 +60,7 @@ TEST_F(DamagedSettings, ConfigNumbersOutsideTheirLimitsAreRefusedByKeyAndFile)
          720},
         {"framerate=\"1e10\"", "framerate", [](auto& c) { return c.framerate; }, 50},
         {"gamepad_number=\"-1e30\"", "gamepad_number", [](auto& c) { return c.gamepad_number; }, -1},
+        {"framerate=\"fast\"", "framerate", [](auto& c) { return c.framerate; }, 50},
     };
     WriteFile("config.xml", kShippedConfig);
     for (const Case& c : cases) {
@@ -61,8 +70,7 @@ TEST_F(DamagedSettings, ConfigNumbersOutsideTheirLimitsAreRefusedByKeyAndFile)
         EXPECT_TRUE(LoadStartupConfig(config, "config.xml", false));
         EXPECT_EQ(c.value(config), c.kept);
         EXPECT_EQ(config.language, "fi") << "the file's other values are taken";
-        const std::string log = TakeLog();
-        EXPECT_NE(log.find(std::string("??USR/config.xml: ") + c.key + "="), std::string::npos) << log;
+        ExpectOneRefusal(TakeLog(), std::string("??USR/config.xml: ") + c.key + "=");
 
         // What is written back reads again without a refusal.
         ASSERT_TRUE(SaveUserConfig(config));
@@ -147,6 +155,7 @@ TEST_F(DamagedSettings, TunablesOutsideTheirLimitsAreRefusedAndNeverSavedBack)
         {"CAMERA_MOUSE_INTERPOLATION_SPEED=\"nan\"", "CAMERA_MOUSE_INTERPOLATION_SPEED",
          [] { return CAMERA_MOUSE_INTERPOLATION_SPEED; }, 7.5},
         {"STREAMING_FREQUENCY=\"-inf\"", "STREAMING_FREQUENCY", [] { return STREAMING_FREQUENCY; }, 1.0},
+        {"VIRTUAL_RESOLUTION_X=\"wide\"", "VIRTUAL_RESOLUTION_X", [] { return VIRTUAL_RESOLUTION_X; }, 427},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attribute);
@@ -157,7 +166,7 @@ TEST_F(DamagedSettings, TunablesOutsideTheirLimitsAreRefusedAndNeverSavedBack)
         tunables.Load();
         EXPECT_EQ(c.value(), c.kept);
         EXPECT_FLOAT_EQ(UI_BARS_POS_Y, 4.0f);
-        EXPECT_NE(TakeLog().find(std::string("data/magic_numbers.xml: ") + c.key + "="), std::string::npos);
+        ExpectOneRefusal(TakeLog(), std::string("data/magic_numbers.xml: ") + c.key + "=");
         ASSERT_TRUE(tunables.Save());
         const XmlTree saved = ParseXmlText(ReadFile("save00/magic_numbers.xml"));
         ASSERT_NE(saved, nullptr);

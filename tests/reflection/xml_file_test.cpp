@@ -109,6 +109,17 @@ TEST_F(XmlRecordFile, UnreadableFileLeavesTheRecordUntouched)
     EXPECT_EQ(record.delay.max, 12);
 }
 
+TEST_F(XmlRecordFile, ARefusedNumberIsLoggedWithTheFileItCameFrom)
+{
+    ConfigExplosion record = ChangedExplosion();
+    WriteFile(UserDir() + "save00/odd.xml", "<ConfigExplosion explosion_radius=\"big\" light_b=\"9\" />");
+    EXPECT_TRUE(LoadXmlFile(record, "??SAV/odd.xml"));
+    EXPECT_EQ(record.explosion_radius, 42.5f);
+    EXPECT_EQ(record.light_b, 9u);
+    const std::string log = ReadFile(Folder() / "logger.txt");
+    EXPECT_NE(log.find("Warning - ??SAV/odd.xml - explosion_radius=\"big\" refused"), std::string::npos) << log;
+}
+
 TEST_F(XmlRecordFile, FailedSaveReportsFailureAndKeepsThePreviousFile)
 {
     ConfigExplosion record = ChangedExplosion();

@@ -3,6 +3,7 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/material_graphics.h"
 #include "grid/cells/material_xml.h"
+#include "reflection/read_number_check.h"
 #include "utils/logger/logger.h"
 #include "utils/xml/xml_parser.h"
 #include "zoru/fileio/image_cache.h"
@@ -581,6 +582,7 @@ void CellFactory::LoadMaterials(const std::string& file_name)
     if (parser.root) {
         kuvo::CXmlArchive archive(parser.root, kuvo::CXmlArchive::kRead);
         archive.SetFileName(file_name);
+        const kuvo::reflect::ScopedReadSource source(file_name);
         XmlSerialize(&archive);
         kuvo::CXmlNode::FreeNode(parser.root);
     } else {
