@@ -4,6 +4,7 @@
 
 #include "game/application/game_director.h"
 #include "lua/lua_manager.h"
+#include "lua/script_sandbox.h"
 #include "support/log_capture.h"
 #include "support/scratch_working_folder.h"
 
@@ -135,4 +136,42 @@ TEST_F(GameDirectorTest, SpawnPlacesAreTheGatheredCandidatesThenNone)
     mCamera = {600.0f, 700.0f};
     Frames(1);
     EXPECT_EQ(Global("places"), "true 88 189;true 88 190;true 88 191;true 88 192;true 88 193;false 0 0;");
+}
+
+TEST_F(GameDirectorTest, AScriptRunningPastItsTimeLimitTwiceStopsTheDirectorForTheGame)
+{
+    // Either the event script's run or the waking of the waiting threads spins when asked.
+    Write("data/scripts/director_init.lua", "wakes = 0\n"
+                                            "function wake_up_waiting_threads(n)\n"
+                                            "  wakes = wakes + n\n"
+                                            "  if spin_wake then while true do end end\n"
+                                            "end\n");
+    Write("data/scripts/recorder.lua", std::string(kRecorder) + "local record = run\n"
+                                                                "function run()\n"
+                                                                "  record()\n"
+                                                                "  if spin_run then while true do end end\n"
+                                                                "end\n");
+    SetScriptCallTimeLimit(0.05);
+    for (const char* spin : {"spin_wake", "spin_run"}) {
+        SCOPED_TRACE(spin);
+        Start();
+        lua_State* state = mDirector->GetLuaManager()->GetState();
+        lua_pushboolean(state, 1);
+        lua_setfield(state, LUA_GLOBALSINDEX, spin);
+        mCamera.x += 2000.0f;
+        TakeLog();
+        Frames(1);
+        EXPECT_EQ(TakeLog().find("the director is stopped"), std::string::npos) << "one run past is forgiven";
+        Frames(1);
+        EXPECT_NE(TakeLog().find("the director is stopped for this game"), std::string::npos);
+        const std::string runs = Global("runs");
+        const std::string wakes = Global("wakes");
+        lua_pushnil(state);
+        lua_setfield(state, LUA_GLOBALSINDEX, spin);
+        Frames(4);
+        EXPECT_EQ(Global("runs"), runs);
+        EXPECT_EQ(Global("wakes"), wakes);
+        mDirector.reset();
+    }
+    SetScriptCallTimeLimit(kScriptCallTimeLimitSeconds);
 }

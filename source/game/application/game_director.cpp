@@ -4,6 +4,7 @@
 #include "lua/lua_builtin_functions.h"
 #include "lua/lua_manager.h"
 #include "lua/lua_script_loading.h"
+#include "lua/script_sandbox.h"
 #include "procedural_utils/position_random.h"
 #include "utils/logger/logger.h"
 #include "zoru/fileio/file_system.h"
@@ -20,6 +21,7 @@ constexpr double kDirectorSeedX = 129.0;
 constexpr double kDirectorSeedY = 4385.0;
 // The candidate spawn places gathered around a neighbour block.
 constexpr int32_t kSpawnSearches = 5;
+constexpr int kDirectorOverrunsBeforeStop = 2;
 
 // The neighbour offsets, visited with the countdown from 8 down to 1.
 constexpr int32_t kNeighbourOffsets[9][2] = {{0, 0},  {1, 1},  {0, 1},  {-1, 1}, {1, 0},
@@ -124,7 +126,7 @@ void GameDirector::Step(const std::vector<NewAreaRecord>& produced)
 
 void GameDirector::Update(const NewAreaRecord* record)
 {
-    if (!mLua || (mWorld.enabled && !mWorld.enabled())) {
+    if (!mLua || (mWorld.enabled && !mWorld.enabled()) || ScriptStateDisabled(mLua->GetState())) {
         return;
     }
     mSpawnLocations.clear();
@@ -226,12 +228,14 @@ void GameDirector::RunEventScripts()
     for (const std::string& script : mEventScripts) {
         bool can_run = false;
         mLua->DoFileFuncCall(script, "can_run", &can_run);
+        NoteOverrun();
         if (can_run) {
             mRunnable.push_back(script);
         }
     }
     for (const std::string& script : mRunnable) {
         mLua->DoFileFuncCall(script, "run");
+        NoteOverrun();
     }
 }
 
@@ -241,8 +245,20 @@ void GameDirector::WakeWaitingThreads()
     const int top = lua_gettop(state);
     lua_getfield(state, LUA_GLOBALSINDEX, "wake_up_waiting_threads");
     lua_pushnumber(state, 1);
-    if (lua_pcall(state, 1, 0, 0) != 0) {
-        logger_error << "Lua error: " << LuaErrorText(state) << "\n";
+    if (ScriptProtectedCall(state, 1, 0) != 0) {
+        logger_error << "Lua error (director, waking its waiting threads): " << LuaErrorText(state) << "\n";
     }
     lua_settop(state, top);
+    NoteOverrun();
+}
+
+// Every update calls the scripts again, so one that runs past its limits would cost each frame its whole
+// time limit: at the second such call the director stops for the rest of the game.
+void GameDirector::NoteOverrun()
+{
+    lua_State* state = mLua->GetState();
+    if (ScriptCallRanPastItsLimits(state) && CountScriptOverrun(state, kDirectorOverrunsBeforeStop)) {
+        logger_error << "Error - Lua - the director's scripts ran past their time or memory limit "
+                     << kDirectorOverrunsBeforeStop << " times: the director is stopped for this game\n";
+    }
 }

@@ -105,6 +105,7 @@ private:
     bool PushGlobals(const DirectorState& previous, bool force);
     void RunEventScripts();
     void WakeWaitingThreads();
+    void NoteOverrun();
 
     DirectorWorld mWorld;
     DirectorState mCurrent;
