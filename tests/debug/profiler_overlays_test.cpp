@@ -7,6 +7,7 @@
 #include "debug/profiler/profiler_reports.h"
 #include "debug/profiler/simple_profiler_viewer.h"
 #include "debug/tools/script_function_menu.h"
+#include "lua/script_sandbox.h"
 #include "support/log_capture.h"
 #include "support/scratch_working_folder.h"
 
@@ -200,13 +201,17 @@ TEST_F(LogCapture, ScriptMenuCallsOnlyGlobalFunctionsAndReportsErrors)
     std::filesystem::create_directories(folder.Root() / "data/scripts");
     std::ofstream(folder.Root() / "data/scripts/dev.lua")
         << "function fine()\nend\nfunction boom()\n  error('broken')\nend\n"
-           "t = {}\nfunction t.inside()\nend\n";
+           "t = {}\nfunction t.inside()\nend\nfunction spin()\n  while true do end\nend\n";
     EXPECT_TRUE(ScriptFunctionMenu::CallScriptFunction("data/scripts/dev.lua", "fine"));
+    SetScriptCallTimeLimit(0.05);
+    EXPECT_FALSE(ScriptFunctionMenu::CallScriptFunction("data/scripts/dev.lua", "spin"));
+    SetScriptCallTimeLimit(kScriptCallTimeLimitSeconds);
     EXPECT_FALSE(ScriptFunctionMenu::CallScriptFunction("data/scripts/dev.lua", "boom"));
     EXPECT_FALSE(ScriptFunctionMenu::CallScriptFunction("data/scripts/dev.lua", "t.inside"));
     const std::string log = TakeLog();
     EXPECT_NE(log.find("Script menu - boom(): "), std::string::npos) << log;
     EXPECT_NE(log.find("broken"), std::string::npos);
+    EXPECT_NE(log.find("Script menu - spin(): "), std::string::npos) << "a call that never ends is stopped";
     EXPECT_NE(log.find("Script menu - data/scripts/dev.lua has no global function 't.inside'"),
               std::string::npos);
 }

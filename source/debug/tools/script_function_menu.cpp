@@ -2,6 +2,7 @@
 
 #include "gameplay_utils/script_function_names.h"
 #include "lua/lua_manager.h"
+#include "lua/script_sandbox.h"
 #include "ui/imgui_context.h"
 #include "utils/logger/logger.h"
 
@@ -37,7 +38,7 @@ bool ScriptFunctionMenu::CallScriptFunction(const std::string& script_file, cons
         logger_error << "Script menu - " << script_file << " has no global function '" << name << "'\n";
         return false;
     }
-    if (lua_pcall(state, 0, 0, 0) != 0) {
+    if (ScriptProtectedCall(state, 0, 0) != 0) {
         const char* message = lua_tostring(state, -1);
         logger_error << "Script menu - " << name << "(): " << (message ? message : "") << "\n";
         lua_pop(state, 1);
