@@ -180,6 +180,33 @@ TEST_F(CellFactoryTest, MalformedDocumentsLogAndNeverCrash)
     EXPECT_EQ(missing.GetTypeCount(), 1);
 }
 
+TEST_F(CellFactoryTest, AMaterialNamedWithATagsTextDoesNotStandInForTheTag)
+{
+    // "[t]x" would bring [t] back at every step; "[u]" and "[t]y" would bring each other's tag back.
+    Read(R"(<M>
+      <CellData name="a" wang_color="ff000001" tags="[t]" />
+      <CellData name="[t]x" wang_color="ff000002" tags="[t]" />
+      <CellData name="[u]" wang_color="ff000003" tags="[t]" />
+      <CellData name="[t]y" wang_color="ff000004" tags="[u]" />
+      <CellData name="b" wang_color="ff000005" />
+      <Reaction probability="50" input_cell1="[t]" input_cell2="b" output_cell1="b" output_cell2="b" />
+    </M>)");
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("the material [t]x holds a tag's text in its name and does not stand in for [t]"),
+              std::string::npos)
+        << log;
+    const int32_t b = factory.GetType("b");
+    int32_t reactions = 0;
+    for (const std::vector<CellReaction*>& list : factory.GetSlowReactions().cells) {
+        for (const CellReaction* reaction : list) {
+            EXPECT_EQ(reaction->input1, factory.GetType("a")) << "only the plainly named member expands";
+            EXPECT_EQ(reaction->input2, b);
+            ++reactions;
+        }
+    }
+    EXPECT_EQ(reactions, 1);
+}
+
 TEST_F(CellFactoryTest, ARefusedNumberInTheMaterialsFileNamesTheFile)
 {
     const std::filesystem::path file =

@@ -345,16 +345,39 @@ void CellFactory::EdgeGraphics(grid::CellData* data)
 void CellFactory::ExpandReaction(const CellReactionDef& source, bool required, const std::string& from,
                                  const std::string& to)
 {
+    ExpandReactionAt(source, required, from, to, 0);
+}
+
+bool CellFactory::NameHoldsATag(const std::string& name) const
+{
+    return std::any_of(mTagMap.begin(), mTagMap.end(),
+                       [&](const auto& entry) { return name.find(entry.first) != std::string::npos; });
+}
+
+void CellFactory::ExpandReactionAt(const CellReactionDef& source, bool required, const std::string& from,
+                                   const std::string& to, int32_t depth)
+{
     CellReactionDef reaction = source;
     if (!from.empty() && !to.empty()) {
         ForEachName(reaction, [&](std::string& name) { ReplaceAll(name, from, to); });
+    }
+    if (depth > kMaxTagExpansionDepth) {
+        logger_error << "CellReaction - tags still in the names after " << kMaxTagExpansionDepth
+                     << " expansions (" << reaction.inputs[0] << ", " << reaction.inputs[1] << "): left out\n";
+        return;
     }
     for (const auto& [tag, materials] : mTagMap) {
         if (!NamesContain(reaction, tag)) {
             continue;
         }
         for (grid::CellData* material : materials) {
-            ExpandReaction(reaction, required, tag, material->name);
+            // Such a name would bring a tag back at every step, and the expansion would never end.
+            if (NameHoldsATag(material->name)) {
+                logger_error << "CellReaction - the material " << material->name << " holds a tag's text in its"
+                             << " name and does not stand in for " << tag << "\n";
+                continue;
+            }
+            ExpandReactionAt(reaction, required, tag, material->name, depth + 1);
         }
         return;
     }

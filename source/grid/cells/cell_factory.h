@@ -130,6 +130,12 @@ public:
     bool IsGoldMode() const { return mGoldMode; }
 
 private:
+    // Deeper than any document needs: a reaction holds seven names, each tag expands once.
+    static constexpr int32_t kMaxTagExpansionDepth = 16;
+
+    void ExpandReactionAt(const CellReactionDef& reaction, bool required, const std::string& from,
+                          const std::string& to, int32_t depth);
+    bool NameHoldsATag(const std::string& name) const;
     void ReadDocument(kuvo::CXmlArchive* archive);
     void WriteDocument(kuvo::CXmlArchive* archive);
     void ResolveChildren(std::vector<CellDataChild>& pending, std::vector<CellReactionDef>& reactions,
