@@ -3,7 +3,9 @@
 #include "character_fixture.h"
 #include "component_updators/player/character_box_step.h"
 #include "component_updators/player/character_stepped_move.h"
+#include "physics/physics_world.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -452,6 +454,136 @@ TEST_F(CharacterSteppedMoveTest, TheNewerSweepStopsATenthBeforeAWallAndClimbsLow
     EXPECT_FLOAT_EQ(climber->GetPosition().x, 205.0f);
     EXPECT_FLOAT_EQ(climber->GetPosition().y, 398.0f) << "feet on the step's top row, as on any ground";
     EXPECT_FLOAT_EQ(walker->GetPosition().y, 400.0f);
+}
+
+// A body of `material` from rows of '#' (a cell) and '.', its left-top cell at (x, y), lying where it is
+// made: the walker meets it as it lies, with no rigid-body step to move it.
+b2Body* BodyFromRows(int32_t x, int32_t y, const std::vector<std::string>& rows, int32_t material,
+                     bool make_static)
+{
+    const auto w = static_cast<int32_t>(rows[0].size());
+    grid::IntMap mask(w, static_cast<int32_t>(rows.size()));
+    for (size_t j = 0; j < rows.size(); ++j) {
+        for (size_t i = 0; i < rows[j].size(); ++i) {
+            mask.GetData()[static_cast<int32_t>(i) + static_cast<int32_t>(j) * w] = rows[j][i] == '#' ? 1 : 0;
+        }
+    }
+    b2Body* body = GetPhysicsContext().bodies->CreatePhysicsBody(x, y, mask, material, false, nullptr);
+    if (body && make_static) {
+        SetBodyStatic(body, true);
+    }
+    return body;
+}
+
+// The shipped flask's glass, upright: a neck 3 wide over a belly 7 wide, on a foot (7 x 9).
+const std::vector<std::string> kFlask = {"..###..", "..###..", "..###..", "..###..", "#######",
+                                         "#######", "#######", "#######", "..###.."};
+
+// Walkers holding left for two seconds on a floor (ground row 300 of their own stretch of it, x 0 to 160)
+// meet what lies at x 115 to 134. Small loose bodies, however high (a flask, two flasks shoved together
+// against a post too high to climb), are stepped over, as a player expects of a flask it cannot push.
+// A crate, a body taller than a flask, a flask on a ledge too high to climb and a small body fixed in
+// place are walls; a walker standing on a crate stays on it.
+TEST_F(CharacterSteppedMoveTest, AWalkerStepsOverSmallLooseBodiesAndStopsAtLargeOnes)
+{
+    enum class Outcome { Passes, Stops, StandsOnTop };
+    struct BodyCase
+    {
+        const char* name;
+        std::function<void(int32_t, int32_t)> lay;
+        Vec2f start;
+        float walk;
+        Outcome outcome;
+    };
+    const int32_t glass = Material("potion_glass");
+    const int32_t wood = Material("wood");
+    const std::vector<std::string> crate(20, std::string(20, '#'));
+    const std::vector<std::string> barrel(14, std::string(10, '#'));
+    const BodyCase cases[] = {
+        {"an upright flask is stepped over",
+         [&](int32_t ox, int32_t oy) { BodyFromRows(ox + 125, oy + 291, kFlask, glass, false); },
+         {150.0f, 299.0f},
+         -57.0f,
+         Outcome::Passes},
+        {"two flasks shoved against a post are stepped over",
+         [&](int32_t ox, int32_t oy) {
+             Ground(ox + 118, oy + 295, 2, 5);
+             BodyFromRows(ox + 120, oy + 291, kFlask, glass, false);
+             BodyFromRows(ox + 127, oy + 291, kFlask, glass, false);
+         },
+         {150.0f, 299.0f},
+         -57.0f,
+         Outcome::Passes},
+        {"a crate is a wall",
+         [&](int32_t ox, int32_t oy) { BodyFromRows(ox + 115, oy + 280, crate, wood, false); },
+         {150.0f, 299.0f},
+         -57.0f,
+         Outcome::Stops},
+        {"a body taller than a flask is a wall",
+         [&](int32_t ox, int32_t oy) { BodyFromRows(ox + 125, oy + 286, barrel, wood, false); },
+         {150.0f, 299.0f},
+         -57.0f,
+         Outcome::Stops},
+        {"a flask on a ledge too high to climb leaves the ledge a wall",
+         [&](int32_t ox, int32_t oy) {
+             Ground(ox + 100, oy + 297, 35, 3);
+             BodyFromRows(ox + 128, oy + 288, kFlask, glass, false);
+         },
+         {150.0f, 299.0f},
+         -57.0f,
+         Outcome::Stops},
+        {"a small body fixed in place is a wall",
+         [&](int32_t ox, int32_t oy) { BodyFromRows(ox + 128, oy + 291, kFlask, glass, true); },
+         {150.0f, 299.0f},
+         -57.0f,
+         Outcome::Stops},
+        {"a walker on a crate stands on it",
+         [&](int32_t ox, int32_t oy) { BodyFromRows(ox + 115, oy + 280, crate, wood, false); },
+         {125.0f, 279.0f},
+         0.0f,
+         Outcome::StandsOnTop},
+    };
+    // Three stretches a row, the rows 100 pixels apart.
+    const auto Origin = [](size_t i) {
+        return Vec2f(static_cast<float>(i % 3) * 170.0f, -static_cast<float>(i / 3) * 100.0f);
+    };
+    std::vector<ZEF::Entity*> walkers;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Vec2f o = Origin(i);
+        const auto ox = static_cast<int32_t>(o.x);
+        const auto oy = static_cast<int32_t>(o.y);
+        Ground(ox, oy + 300, 160, 10);
+        cases[i].lay(ox, oy);
+        walkers.push_back(Character(o.x + cases[i].start.x, o.y + cases[i].start.y));
+        Data(walkers.back())->climb_over_y = 3;
+        Data(walkers.back())->mVelocity = {0.0f, 60.0f};
+    }
+    auto system = MakeCollisionSystem();
+    for (int32_t frame = 0; frame < 120; ++frame) {
+        for (size_t i = 0; i < walkers.size(); ++i) {
+            Data(walkers[i])->mVelocity.x = cases[i].walk;
+        }
+        system->Update(1.0f / 60.0f);
+    }
+    for (size_t i = 0; i < walkers.size(); ++i) {
+        const BodyCase& c = cases[i];
+        const Vec2f at(walkers[i]->GetPosition().x - Origin(i).x, walkers[i]->GetPosition().y - Origin(i).y);
+        switch (c.outcome) {
+        case Outcome::Passes:
+            EXPECT_LT(at.x, 110.0f) << c.name << ": walked on past it";
+            EXPECT_NEAR(at.y, 299.0f, 0.5f) << c.name << ": down on the floor again";
+            break;
+        case Outcome::Stops:
+            EXPECT_GT(at.x, 135.0f) << c.name << ": stopped before it";
+            EXPECT_NEAR(at.y, 299.0f, 0.5f) << c.name << ": on the floor";
+            break;
+        case Outcome::StandsOnTop:
+            EXPECT_FLOAT_EQ(at.x, c.start.x) << c.name;
+            EXPECT_NEAR(at.y, 279.0f, 0.5f) << c.name << ": on the crate's top";
+            break;
+        }
+        EXPECT_TRUE(Data(walkers[i])->is_on_ground) << c.name;
+    }
 }
 
 TEST_F(CharacterSteppedMoveTest, ThePassRunsInParallelFromFiveCharactersUnlessTheRaytracerDraws)

@@ -7,8 +7,11 @@
 #include "grid/cells/cell_data.h"
 #include "grid/core/grid_chunk_map.h"
 #include "physics/cell_raytracer.h"
+#include "physics/physics_bridge.h"
+#include "physics/physics_world.h"
 
 #include <algorithm>
+#include <box2d/b2_body.h>
 #include <cmath>
 
 namespace {
@@ -65,30 +68,58 @@ int32_t GroundRowUnder(const Box& box, const Vec2f& at)
     return static_cast<int32_t>(std::round(at.y + box.max_y)) + 1;
 }
 
-// Whether a step from `from` to `candidate` may lift the box onto the blocking cell `hit`. The lift is
-// counted in whole rows from the ground under the feet at `from`, so the fraction of a pixel the probe
-// has sunk them by does not decide it: landing on that ground is a lift of 1, and a step of
-// climb_over_y - 1 rows is the highest one lifted (a climb height of 0 never lifts). Moving sideways, a
-// step onto ground that rises on in the column past the leading edge to more than climb_over_y rows
-// above the feet's ground is a wall: the slope is too steep to walk (for the player's climb height of 3,
-// two rows a column).
-bool MayLiftOnto(CellRaytracer& raytracer, const CharacterDataComponent& data, const Box& box,
-                 const Vec2f& from, const Vec2f& candidate, const Vec2i& hit)
+// Whether `cell` is one of a small loose body (a flask, a knife, a stone: a dynamic body whose cells span
+// at most kSmallBodyExtent pixels each way) that lies on ground the walker could step onto itself: its
+// box reaches down to less than climb_over_y rows above the feet's ground row `ground`. A walker steps up
+// onto such a body however high it stands: it cannot push it, and a row of them shoved together against
+// a post would otherwise be a wall for good.
+bool IsSmallBodyOnTheWalkersGround(grid::ICell* cell, const CharacterDataComponent& data, int32_t ground)
 {
-    const int32_t ground = GroundRowUnder(box, from);
-    const int32_t lift = ground - hit.y + 1;
-    if (lift > data.climb_over_y) {
+    const b2Body* body = cell->GetBody();
+    if (!body || body->GetType() != b2_dynamicBody) {
         return false;
     }
-    if (lift <= 1 || data.mVelocity.x == 0.0f) {
-        return true;
+    const grid::PhysicsBridge* bridge = GetPhysicsBridge(body);
+    if (!bridge || bridge->mWidth > kSmallBodyExtent || bridge->mHeight > kSmallBodyExtent) {
+        return false;
     }
+    Vec2f min;
+    Vec2f max;
+    bridge->GetAABB(min, max);
+    return max.y > static_cast<float>(ground - data.climb_over_y);
+}
+
+// Whether the column past the leading edge of the box at `candidate` is free on the row climb_over_y + 1
+// above the feet's ground `ground`; ground there rises too steeply to walk.
+bool IsFreeAhead(CellRaytracer& raytracer, const CharacterDataComponent& data, const Box& box,
+                 const Vec2f& candidate, int32_t ground)
+{
     const int32_t ahead = data.mVelocity.x > 0.0f
                               ? static_cast<int32_t>(std::round(candidate.x + box.max_x)) + 1
                               : static_cast<int32_t>(std::round(candidate.x + box.min_x)) - 1;
     const Vec2f probe(static_cast<float>(ahead), static_cast<float>(ground - data.climb_over_y - 1));
     Vec2i unused;
     return raytracer.FindPlatformSolidCellInBox(probe, probe, unused) == nullptr;
+}
+
+// Whether a step from `from` to `candidate` may lift the box onto the blocking cell `hit`. The lift is
+// counted in whole rows from the ground under the feet at `from`, so the fraction of a pixel the probe
+// has sunk them by does not decide it: landing on that ground is a lift of 1, and a step of
+// climb_over_y - 1 rows is the highest one lifted (a climb height of 0 never lifts). Moving sideways, a
+// step onto ground that rises on in the column past the leading edge to more than climb_over_y rows
+// above the feet's ground is a wall: the slope is too steep to walk (for the player's climb height of 3,
+// two rows a column). A small loose body on the walker's ground is stepped onto whatever its height
+// and slope.
+bool MayLiftOnto(CellRaytracer& raytracer, const CharacterDataComponent& data, const Box& box,
+                 const Vec2f& from, const Vec2f& candidate, const Vec2i& hit, grid::ICell* cell)
+{
+    const int32_t ground = GroundRowUnder(box, from);
+    const int32_t lift = ground - hit.y + 1;
+    if (lift <= data.climb_over_y &&
+        (lift <= 1 || data.mVelocity.x == 0.0f || IsFreeAhead(raytracer, data, box, candidate, ground))) {
+        return true;
+    }
+    return data.climb_over_y > 0 && IsSmallBodyOnTheWalkersGround(cell, data, ground);
 }
 
 // Whether the ground the rising box at `candidate` hit on row `row` lies over the columns the box
@@ -117,7 +148,7 @@ bool TryPlaceCollisionBox(CellRaytracer& raytracer, CharacterDataComponent& data
     }
     const float hx = static_cast<float>(hit.x);
     const float hy = static_cast<float>(hit.y);
-    if (data.mVelocity.y > 0.0f && MayLiftOnto(raytracer, data, box, from, candidate, hit)) {
+    if (data.mVelocity.y > 0.0f && MayLiftOnto(raytracer, data, box, from, candidate, hit, cell)) {
         const Vec2f lifted(candidate.x, hy - 1.0f - box.max_y);
         if (IsFree(raytracer, box, lifted)) {
             TakeSlipperiness(data, cell);

@@ -19,6 +19,9 @@ class Entity;
 class EntityManager;
 } // namespace ZEF
 
+// The largest extent in pixels, across and up, of a loose body that a walker steps over.
+inline constexpr int32_t kSmallBodyExtent = 10;
+
 // Whether the character's box may stand at `candidate`, one step on from `from` (the place the step
 // starts at, placed before); true with the place in `out` (maybe corrected). A blocked box is corrected
 // against the first blocking cell (rows from the top, each from the left), in this order, each
@@ -30,7 +33,10 @@ class EntityManager;
 //   stands on the row above the cell (is_on_ground set, is_on_slippery_ground from the cell's material).
 //   So a step of climb_over_y - 1 rows is climbed from any fraction the feet have sunk by, ground rising
 //   more than climb_over_y over two columns is a wall (two rows a column with a climb_over_y of 3), and a
-//   climb_over_y of 0 never lifts;
+//   climb_over_y of 0 never lifts. A cell of a small loose body (a dynamic body of at most
+//   kSmallBodyExtent pixels each way) whose box reaches down to less than climb_over_y rows above the
+//   feet's ground is lifted onto whatever its height and slope: the walker steps over a flask it cannot
+//   push;
 // - rising (velocity y < 0) with the cell within a pixel of the top edge and ground on the cell's row
 //   over the columns the box spanned at `from` (a ceiling, not a wall it rises along): velocity y becomes
 //   0 and the box drops below the cell (is_on_slippery_ground from the material, is_on_ground unchanged);
