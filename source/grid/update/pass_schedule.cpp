@@ -156,20 +156,29 @@ void PassSchedule::ResetProgress()
 int32_t PassSchedule::TakeEntry()
 {
     const int32_t passes = static_cast<int32_t>(mPassBegin.size()) - 1;
+    int32_t spins = 0;
     for (int32_t pass = mPass.load(); pass < passes; pass = mPass.load()) {
-        const int32_t i = TakeEntryOfPass(pass);
+        bool all_taken = false;
+        const int32_t i = TakeEntryOfPass(pass, all_taken);
         if (i >= 0) {
             return i;
         }
-        // Every entry of the pass is taken: the next pass's are handed out.
-        mPass.compare_exchange_strong(pass, pass + 1);
+        if (all_taken) {
+            // Every entry of the pass is taken: the next pass's are handed out.
+            mPass.compare_exchange_strong(pass, pass + 1);
+            continue;
+        }
+        // The entries left wait for running ones; whichever thread looks once they may start takes them.
+        jobs::SpinPause(spins++);
     }
     return -1;
 }
 
-// The first entry of the pass, in its order, whose earlier neighbours have all ended; else the first
-// entry not yet taken; -1 when all are taken.
-int32_t PassSchedule::TakeEntryOfPass(int32_t pass)
+// The first entry of the pass, in its order, whose earlier neighbours have all ended; -1 when there is
+// none, with `all_taken` telling whether any is left. An entry is taken only once it may start: a thread
+// that took one to wait for it could be preempted as it became ready, and hold up every entry that
+// waits for it in turn.
+int32_t PassSchedule::TakeEntryOfPass(int32_t pass, bool& all_taken)
 {
     const int32_t end = mPassBegin[static_cast<size_t>(pass) + 1];
     std::atomic<int32_t>& first_untaken = mFirstUntaken[pass];
@@ -179,17 +188,13 @@ int32_t PassSchedule::TakeEntryOfPass(int32_t pass)
     }
     // Only a hint for later scans; an older value stored over a newer one costs a longer scan.
     first_untaken.store(first, std::memory_order_relaxed);
-    const auto take = [this](int32_t i) {
-        return mTaken[static_cast<size_t>(i)].exchange(1, std::memory_order_relaxed) == 0;
-    };
+    all_taken = first >= end;
     for (int32_t i = first; i < end; ++i) {
-        if (mUnfinishedBefore[static_cast<size_t>(i)].load(std::memory_order_relaxed) == 0 &&
-            mTaken[static_cast<size_t>(i)].load(std::memory_order_relaxed) == 0 && take(i)) {
-            return i;
-        }
-    }
-    for (int32_t i = first; i < end; ++i) {
-        if (take(i)) {
+        const size_t entry = static_cast<size_t>(i);
+        // Acquire pairs with the release of each ended neighbour: their cells are as they left them.
+        if (mUnfinishedBefore[entry].load(std::memory_order_acquire) == 0 &&
+            mTaken[entry].load(std::memory_order_relaxed) == 0 &&
+            mTaken[entry].exchange(1, std::memory_order_relaxed) == 0) {
             return i;
         }
     }
@@ -199,10 +204,6 @@ int32_t PassSchedule::TakeEntryOfPass(int32_t pass)
 void PassSchedule::RunEntry(int32_t i)
 {
     const size_t entry = static_cast<size_t>(i);
-    // Acquire pairs with the release of each ended neighbour: their cells are as they left them.
-    for (int32_t spins = 0; mUnfinishedBefore[entry].load(std::memory_order_acquire) > 0; ++spins) {
-        jobs::SpinPause(spins);
-    }
     mAreas[entry]->Update();
     mDone[entry].store(1, std::memory_order_release);
     for (int32_t d = mDependentBegin[entry]; d < mDependentBegin[entry + 1]; ++d) {

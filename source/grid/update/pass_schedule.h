@@ -9,9 +9,9 @@
 //
 // Areas are handed out a pass at a time: those of a pass once every area of the passes before has been
 // handed out. Within the pass a thread takes the first area in the given order whose earlier neighbours
-// have all ended, and only when there is none the first area not yet taken, which it waits for: its
-// earlier neighbours are then all held by running threads, so every wait ends. In which order the areas
-// of one pass run changes nothing, since none reaches another's cells.
+// have all ended; when there is none it waits, holding nothing, until one of them may start: the
+// earlier neighbours of those left are all held by running threads, so every wait ends. In which order
+// the areas of one pass run changes nothing, since none reaches another's cells.
 
 #include "grid/update/grid_world_threaded.h"
 
@@ -44,7 +44,7 @@ private:
     void ResetProgress();
     // The next entry for this thread, -1 when every entry has been handed out.
     int32_t TakeEntry();
-    int32_t TakeEntryOfPass(int32_t pass);
+    int32_t TakeEntryOfPass(int32_t pass, bool& all_taken);
     void RunEntry(int32_t i);
     void RunEntries();
 
