@@ -297,6 +297,51 @@ void PropShapeIndex::Build()
             next.assign(mStarts.begin(), mStarts.end() - 1);
         }
     }
+    LayRows();
+}
+
+// A bucket holds each prop meeting its cell once, so the boxes of a row that begin in a cell are those of
+// its bucket whose edge lies in it.
+void PropShapeIndex::LayRows()
+{
+    mBeginRight.clear();
+    mBeginLeft.clear();
+    const std::size_t cells = static_cast<std::size_t>(mGridWidth) * mGridHeight;
+    mBeginRightStarts.assign(mGridWidth != 0 ? cells + 1 : 0, 0);
+    mBeginLeftStarts.assign(mGridWidth != 0 ? cells + 1 : 0, 0);
+    const int32_t width = static_cast<int32_t>(mGridWidth);
+    for (int32_t y = 0; y < static_cast<int32_t>(mGridHeight); ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * mGridWidth;
+        for (int32_t x = 0; x < width; ++x) {
+            const std::size_t bucket = row + static_cast<std::size_t>(x);
+            mBeginRightStarts[bucket] = static_cast<int32_t>(mBeginRight.size());
+            for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
+                const Box& box = mEntries[static_cast<std::size_t>(k)].box;
+                if (CellOf(box.x0) == mGridColumn + x) {
+                    mBeginRight.push_back(box);
+                }
+            }
+            std::stable_sort(mBeginRight.begin() + mBeginRightStarts[bucket], mBeginRight.end(),
+                             [](const Box& a, const Box& b) { return a.x0 < b.x0; });
+        }
+        for (int32_t x = width - 1; x >= 0; --x) {
+            const std::size_t bucket = row + static_cast<std::size_t>(x);
+            const std::size_t at = row + static_cast<std::size_t>(width - 1 - x);
+            mBeginLeftStarts[at] = static_cast<int32_t>(mBeginLeft.size());
+            for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
+                const Box& box = mEntries[static_cast<std::size_t>(k)].box;
+                if (CellOf(box.x1) == mGridColumn + x) {
+                    mBeginLeft.push_back(box);
+                }
+            }
+            std::stable_sort(mBeginLeft.begin() + mBeginLeftStarts[at], mBeginLeft.end(),
+                             [](const Box& a, const Box& b) { return a.x1 > b.x1; });
+        }
+    }
+    if (mGridWidth != 0) {
+        mBeginRightStarts[cells] = static_cast<int32_t>(mBeginRight.size());
+        mBeginLeftStarts[cells] = static_cast<int32_t>(mBeginLeft.size());
+    }
 }
 
 // [SECTION] Looking at one entity
@@ -467,28 +512,52 @@ inline void PropShapeIndex::WalkCell(uint32_t bucket, std::vector<int32_t>* held
     }
 }
 
-// The cells after the point's own in its row on the grid, the way it heads: their buckets by the grid's
-// arithmetic, without the hash's branch, and each cell's edge toward the point from its column. A cell off
-// the grid has an empty bucket.
+// The cells after the point's own in its row on the grid, the way it heads: their boxes that begin in them,
+// nearest first, from the row's run. A box reaching back into the cell before was met there; the first box
+// beginning past the watch's far edge ends the walk, as every box after it does too. The point's cell is
+// on the grid: the point lies among the props.
 inline void PropShapeIndex::KeepAheadInRow(int32_t column, int32_t row, int32_t columns,
                                            const kuvo::math::CVector2<float>& p, const Heading& heading,
                                            Box& open) const
 {
     const uint32_t y = static_cast<uint32_t>(row) - static_cast<uint32_t>(mGridRow);
-    if (y >= mGridHeight) {
+    if (y >= mGridHeight || columns == 0) {
         return;
     }
-    const int32_t step = heading.x < 0 ? -1 : 1;
-    const int32_t back = heading.x < 0 ? 1 : 0;
-    for (int32_t dc = 1; dc <= columns; ++dc) {
-        const int32_t c = column + step * dc;
-        const float back_edge = static_cast<float>(c + back) * kCellSize;
-        if (heading.x < 0 ? back_edge < open.x0 : open.x1 < back_edge) {
-            return; // as AheadMeets: the watch's far edge fell short of the cell
+    const int32_t width = static_cast<int32_t>(mGridWidth);
+    const int32_t x = column - mGridColumn;
+    const std::size_t row_at = static_cast<std::size_t>(y) * mGridWidth;
+    if (heading.x > 0) {
+        const int32_t last = std::min(x + columns, width - 1);
+        if (x + 1 > last) {
+            return;
         }
-        const uint32_t x = static_cast<uint32_t>(c) - static_cast<uint32_t>(mGridColumn);
-        if (x < mGridWidth) {
-            KeepAhead(y * mGridWidth + x, back_edge, p, heading, open);
+        const int32_t end = mBeginRightStarts[row_at + static_cast<std::size_t>(last) + 1];
+        for (int32_t k = mBeginRightStarts[row_at + static_cast<std::size_t>(x) + 1]; k < end; ++k) {
+            const Box& box = mBeginRight[static_cast<std::size_t>(k)];
+            if (open.x1 < box.x0) {
+                return;
+            }
+            if (BoxesMeet(box, open)) {
+                KeepApart(open, p, box, heading);
+            }
+        }
+        return;
+    }
+    const int32_t last = std::max(x - columns, 0);
+    if (x - 1 < last) {
+        return;
+    }
+    const std::size_t first_at = row_at + static_cast<std::size_t>(width - 1 - (x - 1));
+    const std::size_t end_at = row_at + static_cast<std::size_t>(width - 1 - last) + 1;
+    const int32_t end = mBeginLeftStarts[end_at];
+    for (int32_t k = mBeginLeftStarts[first_at]; k < end; ++k) {
+        const Box& box = mBeginLeft[static_cast<std::size_t>(k)];
+        if (box.x1 < open.x0) {
+            return;
+        }
+        if (BoxesMeet(box, open)) {
+            KeepApart(open, p, box, heading);
         }
     }
 }
@@ -584,22 +653,6 @@ inline void PropShapeIndex::KeepApart(Box& open, const kuvo::math::CVector2<floa
         open.y1 = std::min(open.y1, box.y0);
     } else {
         open.y0 = std::max(open.y0, box.y1);
-    }
-}
-
-// A cell ahead in the row, on the grid: a prop reaching back into the cell walked before was met there,
-// and every other one lies past the point's own cell the way it heads, so the point is outside it.
-inline void PropShapeIndex::KeepAhead(uint32_t bucket, float back_edge, const kuvo::math::CVector2<float>& p,
-                                      const Heading& heading, Box& open) const
-{
-    for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
-        const Box& box = mEntries[static_cast<std::size_t>(k)].box;
-        if (heading.x < 0 ? back_edge <= box.x1 : box.x0 < back_edge) {
-            continue;
-        }
-        if (BoxesMeet(box, open)) {
-            KeepApart(open, p, box, heading);
-        }
     }
 }
 
