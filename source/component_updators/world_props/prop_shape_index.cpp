@@ -18,8 +18,10 @@ constexpr float kCellSize = 32.0f; // world pixels: a trigger's default box is 3
 constexpr int64_t kMaxSpan = 64;
 constexpr float kMaxCell = 1.0e9f; // cell numbers stay well inside int32_t
 constexpr uint32_t kMinBuckets = 64;
-// Cells a moving point's watch reaches ahead of its own cell, the way it heads.
+// Cells a moving point's watch reaches ahead of its own cell, the way it heads; along a row on the grid,
+// where the cells ahead cost one read of the row's run, further.
 constexpr int32_t kAhead = 6;
+constexpr int32_t kAheadInRun = 12;
 // The grid of cells is laid out while it has at most this many cells per entry of the props' boxes.
 constexpr int64_t kGridCellsPerEntry = 4;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -407,7 +409,7 @@ bool PropShapeIndex::Matches(const Box& box, std::vector<int32_t>& slots) const
 }
 
 // Clear of all the props' boxes, the point keeps clear of them on the side where it is farthest out.
-// Among them, it keeps to its cell and, along each axis it last left its box on, the next kAhead cells
+// Among them, it keeps to its cell and, along each axis it last left its box on, the next cells
 // that way (a moving entity mostly goes on the way it went), inside the props in their buckets that hold
 // it (on their min edges or short of their max edges; on a max edge, on or beyond it), and to one edge of
 // each prop there that does not hold it: a prop that holds a point of those cells lies in one of their
@@ -439,8 +441,9 @@ bool PropShapeIndex::Matches(const Box& box, std::vector<int32_t>& slots) const
     }
     const int32_t column = CellOf(p.x);
     const int32_t row = CellOf(p.y);
-    const Cells region{column + std::min(heading.x, 0) * kAhead, row + std::min(heading.y, 0) * kAhead,
-                       column + std::max(heading.x, 0) * kAhead, row + std::max(heading.y, 0) * kAhead};
+    const int32_t along = mGridWidth != 0 ? kAheadInRun : kAhead;
+    const Cells region{column + std::min(heading.x, 0) * along, row + std::min(heading.y, 0) * kAhead,
+                       column + std::max(heading.x, 0) * along, row + std::max(heading.y, 0) * kAhead};
     Box open{Below(static_cast<float>(region.c0) * kCellSize),
              Below(static_cast<float>(region.r0) * kCellSize), static_cast<float>(region.c1 + 1) * kCellSize,
              static_cast<float>(region.r1 + 1) * kCellSize};
