@@ -308,41 +308,57 @@ void PropShapeIndex::LayRows()
 {
     mBeginRight.clear();
     mBeginLeft.clear();
-    const std::size_t cells = static_cast<std::size_t>(mGridWidth) * mGridHeight;
-    mBeginRightStarts.assign(mGridWidth != 0 ? cells + 1 : 0, 0);
-    mBeginLeftStarts.assign(mGridWidth != 0 ? cells + 1 : 0, 0);
     const int32_t width = static_cast<int32_t>(mGridWidth);
+    const std::size_t cells = static_cast<std::size_t>(mGridWidth) * mGridHeight;
+    mAhead.assign(cells, Ahead{});
+    // Where each cell's boxes begin in the runs, and one more: rightward by row * width + column, leftward
+    // by row * width + (width - 1 - column).
+    std::vector<int32_t> right(cells + 1, 0);
+    std::vector<int32_t> left(cells + 1, 0);
     for (int32_t y = 0; y < static_cast<int32_t>(mGridHeight); ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * mGridWidth;
         for (int32_t x = 0; x < width; ++x) {
             const std::size_t bucket = row + static_cast<std::size_t>(x);
-            mBeginRightStarts[bucket] = static_cast<int32_t>(mBeginRight.size());
+            right[bucket] = static_cast<int32_t>(mBeginRight.size());
             for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
                 const Box& box = mEntries[static_cast<std::size_t>(k)].box;
                 if (CellOf(box.x0) == mGridColumn + x) {
                     mBeginRight.push_back(box);
                 }
             }
-            std::stable_sort(mBeginRight.begin() + mBeginRightStarts[bucket], mBeginRight.end(),
+            std::stable_sort(mBeginRight.begin() + right[bucket], mBeginRight.end(),
                              [](const Box& a, const Box& b) { return a.x0 < b.x0; });
         }
         for (int32_t x = width - 1; x >= 0; --x) {
             const std::size_t bucket = row + static_cast<std::size_t>(x);
             const std::size_t at = row + static_cast<std::size_t>(width - 1 - x);
-            mBeginLeftStarts[at] = static_cast<int32_t>(mBeginLeft.size());
+            left[at] = static_cast<int32_t>(mBeginLeft.size());
             for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
                 const Box& box = mEntries[static_cast<std::size_t>(k)].box;
                 if (CellOf(box.x1) == mGridColumn + x) {
                     mBeginLeft.push_back(box);
                 }
             }
-            std::stable_sort(mBeginLeft.begin() + mBeginLeftStarts[at], mBeginLeft.end(),
+            std::stable_sort(mBeginLeft.begin() + left[at], mBeginLeft.end(),
                              [](const Box& a, const Box& b) { return a.x1 > b.x1; });
         }
     }
-    if (mGridWidth != 0) {
-        mBeginRightStarts[cells] = static_cast<int32_t>(mBeginRight.size());
-        mBeginLeftStarts[cells] = static_cast<int32_t>(mBeginLeft.size());
+    right[cells] = static_cast<int32_t>(mBeginRight.size());
+    left[cells] = static_cast<int32_t>(mBeginLeft.size());
+    for (std::size_t row = 0; row < cells; row += mGridWidth) {
+        for (int32_t x = 0; x < width; ++x) {
+            Ahead& ahead = mAhead[row + static_cast<std::size_t>(x)];
+            if (x + 1 < width) {
+                ahead.right = right[row + static_cast<std::size_t>(x) + 1];
+                ahead.right_end =
+                    right[row + static_cast<std::size_t>(std::min(x + kAheadInRun, width - 1)) + 1];
+            }
+            if (x > 0) {
+                const int32_t last = std::max(x - kAheadInRun, 0);
+                ahead.left = left[row + static_cast<std::size_t>(width - x)];
+                ahead.left_end = left[row + static_cast<std::size_t>(width - last)];
+            }
+        }
     }
 }
 
@@ -466,7 +482,7 @@ bool PropShapeIndex::Matches(const Box& box, std::vector<int32_t>& slots) const
         }
         WalkCell(Bucket(column, r), dr == 0 ? held : nullptr, p, heading, open);
         if (grid) {
-            KeepAheadInRow(column, r, columns, p, heading, open);
+            KeepAheadInRow(column, r, p, heading, open);
             continue;
         }
         for (int32_t dc = 1; dc <= columns; ++dc) {
@@ -519,24 +535,17 @@ inline void PropShapeIndex::WalkCell(uint32_t bucket, std::vector<int32_t>* held
 // nearest first, from the row's run. A box reaching back into the cell before was met there; the first box
 // beginning past the watch's far edge ends the walk, as every box after it does too. The point's cell is
 // on the grid: the point lies among the props.
-inline void PropShapeIndex::KeepAheadInRow(int32_t column, int32_t row, int32_t columns,
-                                           const kuvo::math::CVector2<float>& p, const Heading& heading,
-                                           Box& open) const
+inline void PropShapeIndex::KeepAheadInRow(int32_t column, int32_t row, const kuvo::math::CVector2<float>& p,
+                                           const Heading& heading, Box& open) const
 {
     const uint32_t y = static_cast<uint32_t>(row) - static_cast<uint32_t>(mGridRow);
-    if (y >= mGridHeight || columns == 0) {
+    if (y >= mGridHeight || heading.x == 0) {
         return;
     }
-    const int32_t width = static_cast<int32_t>(mGridWidth);
-    const int32_t x = column - mGridColumn;
-    const std::size_t row_at = static_cast<std::size_t>(y) * mGridWidth;
+    const Ahead& ahead =
+        mAhead[static_cast<std::size_t>(y) * mGridWidth + static_cast<std::size_t>(column - mGridColumn)];
     if (heading.x > 0) {
-        const int32_t last = std::min(x + columns, width - 1);
-        if (x + 1 > last) {
-            return;
-        }
-        const int32_t end = mBeginRightStarts[row_at + static_cast<std::size_t>(last) + 1];
-        for (int32_t k = mBeginRightStarts[row_at + static_cast<std::size_t>(x) + 1]; k < end; ++k) {
+        for (int32_t k = ahead.right; k < ahead.right_end; ++k) {
             const Box& box = mBeginRight[static_cast<std::size_t>(k)];
             if (open.x1 < box.x0) {
                 return;
@@ -547,14 +556,7 @@ inline void PropShapeIndex::KeepAheadInRow(int32_t column, int32_t row, int32_t 
         }
         return;
     }
-    const int32_t last = std::max(x - columns, 0);
-    if (x - 1 < last) {
-        return;
-    }
-    const std::size_t first_at = row_at + static_cast<std::size_t>(width - 1 - (x - 1));
-    const std::size_t end_at = row_at + static_cast<std::size_t>(width - 1 - last) + 1;
-    const int32_t end = mBeginLeftStarts[end_at];
-    for (int32_t k = mBeginLeftStarts[first_at]; k < end; ++k) {
+    for (int32_t k = ahead.left; k < ahead.left_end; ++k) {
         const Box& box = mBeginLeft[static_cast<std::size_t>(k)];
         if (box.x1 < open.x0) {
             return;

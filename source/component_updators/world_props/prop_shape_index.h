@@ -217,7 +217,7 @@ private:
                  bool& walked) const;
     void WalkCell(uint32_t bucket, std::vector<int32_t>* held, const kuvo::math::CVector2<float>& p,
                   const Heading& heading, Box& open) const;
-    void KeepAheadInRow(int32_t column, int32_t row, int32_t columns, const kuvo::math::CVector2<float>& p,
+    void KeepAheadInRow(int32_t column, int32_t row, const kuvo::math::CVector2<float>& p,
                         const Heading& heading, Box& open) const;
     static void KeepApart(Box& open, const kuvo::math::CVector2<float>& p, const Box& box,
                           const Heading& heading);
@@ -286,11 +286,19 @@ private:
     // rightward, by the cell of their min x edge, the cells left to right and each cell's boxes by that
     // edge; leftward, by the cell of their max x edge, the cells right to left and each cell's boxes by
     // that edge, descending. A walk ahead in a row reads one run, each box once, nearest first, and stops
-    // at the first box past the watch. Per grid cell and one more: the start of its boxes, in that order.
+    // at the first box past the watch.
     std::vector<Box> mBeginRight;
-    std::vector<int32_t> mBeginRightStarts; // by row * width + column
     std::vector<Box> mBeginLeft;
-    std::vector<int32_t> mBeginLeftStarts; // by row * width + (width - 1 - column)
+    // Per grid cell: the stretches of the runs that begin in the cells a watch reaches ahead of it in its
+    // row, each way, read together.
+    struct Ahead
+    {
+        int32_t right = 0;
+        int32_t right_end = 0;
+        int32_t left = 0;
+        int32_t left_end = 0;
+    };
+    std::vector<Ahead> mAhead;
     // Lays out the runs from the buckets.
     void LayRows();
 
