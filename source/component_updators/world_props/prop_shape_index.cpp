@@ -533,17 +533,17 @@ inline void PropShapeIndex::WalkCell(uint32_t bucket, std::vector<int32_t>* held
 
 // The cells after the point's own in its row on the grid, the way it heads: their boxes that begin in them,
 // nearest first, from the row's run. A box reaching back into the cell before was met there; the first box
-// beginning past the watch's far edge ends the walk, as every box after it does too. The point's cell is
-// on the grid: the point lies among the props.
+// beginning past the watch's far edge ends the walk, as every box after it does too. A row off the grid
+// holds no prop.
 inline void PropShapeIndex::KeepAheadInRow(int32_t column, int32_t row, const kuvo::math::CVector2<float>& p,
                                            const Heading& heading, Box& open) const
 {
+    const uint32_t x = static_cast<uint32_t>(column) - static_cast<uint32_t>(mGridColumn);
     const uint32_t y = static_cast<uint32_t>(row) - static_cast<uint32_t>(mGridRow);
-    if (y >= mGridHeight || heading.x == 0) {
-        return;
+    if (x >= mGridWidth || y >= mGridHeight || heading.x == 0) {
+        return; // the point's own column is on the grid, as it lies among the props
     }
-    const Ahead& ahead =
-        mAhead[static_cast<std::size_t>(y) * mGridWidth + static_cast<std::size_t>(column - mGridColumn)];
+    const Ahead& ahead = mAhead[static_cast<std::size_t>(y) * mGridWidth + x];
     if (heading.x > 0) {
         for (int32_t k = ahead.right; k < ahead.right_end; ++k) {
             const Box& box = mBeginRight[static_cast<std::size_t>(k)];
