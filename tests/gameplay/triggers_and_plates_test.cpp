@@ -834,6 +834,44 @@ TEST_F(AreaIndexTest, EntitiesKeepingTheirHeadingAmongPropsThatStayGiveTheScansR
     }
 }
 
+// Few props to a row, far apart, packed enough for a bucket per cell: a point's watch reaches the farthest
+// cells ahead of it, either way along a row (and slantwise, over the rows ahead), before a prop stops it,
+// so a prop in the last cell it reaches is one it has to keep out. Each update's searches give the scans'
+// results.
+TEST_F(AreaIndexTest, EntitiesHeadingPastSparsePropsGiveTheScansResults)
+{
+    SetFastRandSeed(17);
+    constexpr int kBands = 10;
+    constexpr int kPerBand = 6;
+    mBoxes.clear();
+    for (int band = 0; band < kBands; ++band) {
+        for (int k = 0; k < kPerBand; ++k) {
+            const float x = static_cast<float>(k) * 150.0f + RandomFloat(0.0f, 60.0f);
+            const float y = static_cast<float>(band) * 32.0f + RandomFloat(0.0f, 16.0f);
+            mBoxes.push_back(
+                PropShapeIndex::Box{x, y, x + RandomFloat(1.0f, 12.0f), y + RandomFloat(4.0f, 16.0f)});
+        }
+    }
+    std::vector<ZEF::Entity*> creatures;
+    std::vector<kuvo::math::CVector2<float>> steps;
+    for (int i = 0; i < 240; ++i) {
+        creatures.push_back(Creature(RandomFloat(0.0f, 900.0f), RandomFloat(0.0f, 320.0f)));
+        const float sign = i % 2 == 0 ? 1.0f : -1.0f;
+        const float along = sign * RandomFloat(1.0f, 9.0f);
+        steps.push_back(i % 5 == 0 ? kuvo::math::CVector2<float>(along, sign * RandomFloat(0.5f, 3.0f))
+                                   : kuvo::math::CVector2<float>(along, 0.0f));
+    }
+    PropShapeIndex by_position;
+    PropShapeIndex by_hitboxes;
+    for (int update = 0; update < 120; ++update) {
+        for (std::size_t i = 0; i < creatures.size(); ++i) {
+            const kuvo::math::CVector2<float> at = creatures[i]->GetPosition();
+            creatures[i]->SetPosition({at.x + steps[i].x, at.y + steps[i].y});
+        }
+        ExpectTheScansResults(by_position, by_hitboxes, kBands * kPerBand, true);
+    }
+}
+
 // Hit boxes that touch a prop's edge or a bucket line, from either side, step off it by a float's width,
 // half a pixel or a pixel along each axis and back onto it: each update's searches give the scans'
 // results.

@@ -18,8 +18,10 @@ constexpr float kCellSize = 32.0f; // world pixels: a trigger's default box is 3
 constexpr int64_t kMaxSpan = 64;
 constexpr float kMaxCell = 1.0e9f; // cell numbers stay well inside int32_t
 constexpr uint32_t kMinBuckets = 64;
-// Cells a moving point's watch reaches ahead of its own cell, the way it heads.
+// Cells a moving point's watch reaches ahead of its own cell, the way it heads; along a row on the grid,
+// where the cells ahead cost one read of the row's run, further.
 constexpr int32_t kAhead = 6;
+constexpr int32_t kAheadInRun = 12;
 // The grid of cells is laid out while it has at most this many cells per entry of the props' boxes.
 constexpr int64_t kGridCellsPerEntry = 4;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -297,6 +299,67 @@ void PropShapeIndex::Build()
             next.assign(mStarts.begin(), mStarts.end() - 1);
         }
     }
+    LayRows();
+}
+
+// A bucket holds each prop meeting its cell once, so the boxes of a row that begin in a cell are those of
+// its bucket whose edge lies in it.
+void PropShapeIndex::LayRows()
+{
+    mBeginRight.clear();
+    mBeginLeft.clear();
+    const int32_t width = static_cast<int32_t>(mGridWidth);
+    const std::size_t cells = static_cast<std::size_t>(mGridWidth) * mGridHeight;
+    mAhead.assign(cells, Ahead{});
+    // Where each cell's boxes begin in the runs, and one more: rightward by row * width + column, leftward
+    // by row * width + (width - 1 - column).
+    std::vector<int32_t> right(cells + 1, 0);
+    std::vector<int32_t> left(cells + 1, 0);
+    for (int32_t y = 0; y < static_cast<int32_t>(mGridHeight); ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * mGridWidth;
+        for (int32_t x = 0; x < width; ++x) {
+            const std::size_t bucket = row + static_cast<std::size_t>(x);
+            right[bucket] = static_cast<int32_t>(mBeginRight.size());
+            for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
+                const Box& box = mEntries[static_cast<std::size_t>(k)].box;
+                if (CellOf(box.x0) == mGridColumn + x) {
+                    mBeginRight.push_back(box);
+                }
+            }
+            std::stable_sort(mBeginRight.begin() + right[bucket], mBeginRight.end(),
+                             [](const Box& a, const Box& b) { return a.x0 < b.x0; });
+        }
+        for (int32_t x = width - 1; x >= 0; --x) {
+            const std::size_t bucket = row + static_cast<std::size_t>(x);
+            const std::size_t at = row + static_cast<std::size_t>(width - 1 - x);
+            left[at] = static_cast<int32_t>(mBeginLeft.size());
+            for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
+                const Box& box = mEntries[static_cast<std::size_t>(k)].box;
+                if (CellOf(box.x1) == mGridColumn + x) {
+                    mBeginLeft.push_back(box);
+                }
+            }
+            std::stable_sort(mBeginLeft.begin() + left[at], mBeginLeft.end(),
+                             [](const Box& a, const Box& b) { return a.x1 > b.x1; });
+        }
+    }
+    right[cells] = static_cast<int32_t>(mBeginRight.size());
+    left[cells] = static_cast<int32_t>(mBeginLeft.size());
+    for (std::size_t row = 0; row < cells; row += mGridWidth) {
+        for (int32_t x = 0; x < width; ++x) {
+            Ahead& ahead = mAhead[row + static_cast<std::size_t>(x)];
+            if (x + 1 < width) {
+                ahead.right = right[row + static_cast<std::size_t>(x) + 1];
+                ahead.right_end =
+                    right[row + static_cast<std::size_t>(std::min(x + kAheadInRun, width - 1)) + 1];
+            }
+            if (x > 0) {
+                const int32_t last = std::max(x - kAheadInRun, 0);
+                ahead.left = left[row + static_cast<std::size_t>(width - x)];
+                ahead.left_end = left[row + static_cast<std::size_t>(width - last)];
+            }
+        }
+    }
 }
 
 // [SECTION] Looking at one entity
@@ -362,7 +425,7 @@ bool PropShapeIndex::Matches(const Box& box, std::vector<int32_t>& slots) const
 }
 
 // Clear of all the props' boxes, the point keeps clear of them on the side where it is farthest out.
-// Among them, it keeps to its cell and, along each axis it last left its box on, the next kAhead cells
+// Among them, it keeps to its cell and, along each axis it last left its box on, the next cells
 // that way (a moving entity mostly goes on the way it went), inside the props in their buckets that hold
 // it (on their min edges or short of their max edges; on a max edge, on or beyond it), and to one edge of
 // each prop there that does not hold it: a prop that holds a point of those cells lies in one of their
@@ -394,8 +457,9 @@ bool PropShapeIndex::Matches(const Box& box, std::vector<int32_t>& slots) const
     }
     const int32_t column = CellOf(p.x);
     const int32_t row = CellOf(p.y);
-    const Cells region{column + std::min(heading.x, 0) * kAhead, row + std::min(heading.y, 0) * kAhead,
-                       column + std::max(heading.x, 0) * kAhead, row + std::max(heading.y, 0) * kAhead};
+    const int32_t along = mGridWidth != 0 ? kAheadInRun : kAhead;
+    const Cells region{column + std::min(heading.x, 0) * along, row + std::min(heading.y, 0) * kAhead,
+                       column + std::max(heading.x, 0) * along, row + std::max(heading.y, 0) * kAhead};
     Box open{Below(static_cast<float>(region.c0) * kCellSize),
              Below(static_cast<float>(region.r0) * kCellSize), static_cast<float>(region.c1 + 1) * kCellSize,
              static_cast<float>(region.r1 + 1) * kCellSize};
@@ -418,7 +482,7 @@ bool PropShapeIndex::Matches(const Box& box, std::vector<int32_t>& slots) const
         }
         WalkCell(Bucket(column, r), dr == 0 ? held : nullptr, p, heading, open);
         if (grid) {
-            KeepAheadInRow(column, r, columns, p, heading, open);
+            KeepAheadInRow(column, r, p, heading, open);
             continue;
         }
         for (int32_t dc = 1; dc <= columns; ++dc) {
@@ -467,28 +531,38 @@ inline void PropShapeIndex::WalkCell(uint32_t bucket, std::vector<int32_t>* held
     }
 }
 
-// The cells after the point's own in its row on the grid, the way it heads: their buckets by the grid's
-// arithmetic, without the hash's branch, and each cell's edge toward the point from its column. A cell off
-// the grid has an empty bucket.
-inline void PropShapeIndex::KeepAheadInRow(int32_t column, int32_t row, int32_t columns,
-                                           const kuvo::math::CVector2<float>& p, const Heading& heading,
-                                           Box& open) const
+// The cells after the point's own in its row on the grid, the way it heads: their boxes that begin in them,
+// nearest first, from the row's run. A box reaching back into the cell before was met there; the first box
+// beginning past the watch's far edge ends the walk, as every box after it does too. A row off the grid
+// holds no prop.
+inline void PropShapeIndex::KeepAheadInRow(int32_t column, int32_t row, const kuvo::math::CVector2<float>& p,
+                                           const Heading& heading, Box& open) const
 {
+    const uint32_t x = static_cast<uint32_t>(column) - static_cast<uint32_t>(mGridColumn);
     const uint32_t y = static_cast<uint32_t>(row) - static_cast<uint32_t>(mGridRow);
-    if (y >= mGridHeight) {
+    if (x >= mGridWidth || y >= mGridHeight || heading.x == 0) {
+        return; // the point's own column is on the grid, as it lies among the props
+    }
+    const Ahead& ahead = mAhead[static_cast<std::size_t>(y) * mGridWidth + x];
+    if (heading.x > 0) {
+        for (int32_t k = ahead.right; k < ahead.right_end; ++k) {
+            const Box& box = mBeginRight[static_cast<std::size_t>(k)];
+            if (open.x1 < box.x0) {
+                return;
+            }
+            if (BoxesMeet(box, open)) {
+                KeepApart(open, p, box, heading);
+            }
+        }
         return;
     }
-    const int32_t step = heading.x < 0 ? -1 : 1;
-    const int32_t back = heading.x < 0 ? 1 : 0;
-    for (int32_t dc = 1; dc <= columns; ++dc) {
-        const int32_t c = column + step * dc;
-        const float back_edge = static_cast<float>(c + back) * kCellSize;
-        if (heading.x < 0 ? back_edge < open.x0 : open.x1 < back_edge) {
-            return; // as AheadMeets: the watch's far edge fell short of the cell
+    for (int32_t k = ahead.left; k < ahead.left_end; ++k) {
+        const Box& box = mBeginLeft[static_cast<std::size_t>(k)];
+        if (box.x1 < open.x0) {
+            return;
         }
-        const uint32_t x = static_cast<uint32_t>(c) - static_cast<uint32_t>(mGridColumn);
-        if (x < mGridWidth) {
-            KeepAhead(y * mGridWidth + x, back_edge, p, heading, open);
+        if (BoxesMeet(box, open)) {
+            KeepApart(open, p, box, heading);
         }
     }
 }
@@ -584,22 +658,6 @@ inline void PropShapeIndex::KeepApart(Box& open, const kuvo::math::CVector2<floa
         open.y1 = std::min(open.y1, box.y0);
     } else {
         open.y0 = std::max(open.y0, box.y1);
-    }
-}
-
-// A cell ahead in the row, on the grid: a prop reaching back into the cell walked before was met there,
-// and every other one lies past the point's own cell the way it heads, so the point is outside it.
-inline void PropShapeIndex::KeepAhead(uint32_t bucket, float back_edge, const kuvo::math::CVector2<float>& p,
-                                      const Heading& heading, Box& open) const
-{
-    for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
-        const Box& box = mEntries[static_cast<std::size_t>(k)].box;
-        if (heading.x < 0 ? back_edge <= box.x1 : box.x0 < back_edge) {
-            continue;
-        }
-        if (BoxesMeet(box, open)) {
-            KeepApart(open, p, box, heading);
-        }
     }
 }
 

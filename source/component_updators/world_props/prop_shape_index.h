@@ -217,14 +217,10 @@ private:
                  bool& walked) const;
     void WalkCell(uint32_t bucket, std::vector<int32_t>* held, const kuvo::math::CVector2<float>& p,
                   const Heading& heading, Box& open) const;
-    void KeepAheadInRow(int32_t column, int32_t row, int32_t columns, const kuvo::math::CVector2<float>& p,
+    void KeepAheadInRow(int32_t column, int32_t row, const kuvo::math::CVector2<float>& p,
                         const Heading& heading, Box& open) const;
     static void KeepApart(Box& open, const kuvo::math::CVector2<float>& p, const Box& box,
                           const Heading& heading);
-    // The props of a bucket of a cell ahead of the point's own in its row, on the grid, that begin in that
-    // cell, kept apart; back_edge is the cell's edge toward the point.
-    void KeepAhead(uint32_t bucket, float back_edge, const kuvo::math::CVector2<float>& p,
-                   const Heading& heading, Box& open) const;
     // Reads the entity's box now, arms its watch, and keeps both; with slots, also gives what Matches
     // gives for the box read.
     bool LookAt(std::size_t entity, std::vector<int32_t>* slots);
@@ -286,6 +282,25 @@ private:
     uint32_t mGridHeight = 0;
     std::vector<int32_t> mStarts; // per bucket and one more: its run of mEntries
     std::vector<Entry> mEntries;
+    // On the grid, the props' boxes that meet each row, by the cell they begin in the way a point heads:
+    // rightward, by the cell of their min x edge, the cells left to right and each cell's boxes by that
+    // edge; leftward, by the cell of their max x edge, the cells right to left and each cell's boxes by
+    // that edge, descending. A walk ahead in a row reads one run, each box once, nearest first, and stops
+    // at the first box past the watch.
+    std::vector<Box> mBeginRight;
+    std::vector<Box> mBeginLeft;
+    // Per grid cell: the stretches of the runs that begin in the cells a watch reaches ahead of it in its
+    // row, each way, read together.
+    struct Ahead
+    {
+        int32_t right = 0;
+        int32_t right_end = 0;
+        int32_t left = 0;
+        int32_t left_end = 0;
+    };
+    std::vector<Ahead> mAhead;
+    // Lays out the runs from the buckets.
+    void LayRows();
 
     // [SECTION] The entities, by their place in the list
     Extent mExtent = Extent::kPosition;
