@@ -5,6 +5,7 @@
 
 #include "grid/cells/cell_data.h"
 #include "grid/core/grid_chunk_map.h"
+#include "grid/core/tile_outline_tracer.h"
 
 #include <cstdint>
 
@@ -99,6 +100,40 @@ constexpr uint32_t kEveryScanLane = 0xFFFFu;
         }
         i += step;
     }
+}
+
+// What the terrain pass's writes of no support (WriteTerrainByte) leave over a run of n places it goes by,
+// bytes[k] and infos[k] being place k's support byte and info: every byte holds no support; `changed`
+// when one did not; of the places whose byte changed, the last in the pass's order that holds a cell (a
+// quiet solid one: its info names the material), or -1. Most bytes hold no support already: they are
+// looked at together first.
+struct ClearedSupport
+{
+    bool changed = false;
+    int32_t named = -1;
+};
+
+inline ClearedSupport ClearSupportRun(uint8_t* bytes, const SlotInfo* infos, int32_t n, bool leftwards)
+{
+    uint8_t any = 0;
+    for (int32_t k = 0; k < n; ++k) {
+        any |= bytes[k] ^ kSupportNone;
+    }
+    ClearedSupport out;
+    if (any == 0) {
+        return out;
+    }
+    out.changed = true;
+    for (int32_t k = 0; k < n; ++k) {
+        if (bytes[k] == kSupportNone) {
+            continue;
+        }
+        bytes[k] = kSupportNone;
+        if (infos[k].kind != kSlotAir && (out.named < 0 || !leftwards)) {
+            out.named = k;
+        }
+    }
+    return out;
 }
 
 // Whether the pass reads any of the n places (eight or fewer: a line of slots) from infos[at] on.
