@@ -56,10 +56,20 @@ constexpr uint32_t kEveryScanLane = 0xFFFFu;
     return {static_cast<uint32_t>(_mm_movemask_epi8(gone)), static_cast<uint32_t>(_mm_movemask_epi8(air))};
 }
 
+// The set bits of v, in a few instructions: the baseline instruction set has no count instruction, and the
+// builtin calls a library function for it.
+[[gnu::always_inline]] inline int32_t BitCount(uint32_t v)
+{
+    v = v - ((v >> 1) & 0x55555555u);
+    v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
+    v = (v + (v >> 4)) & 0x0F0F0F0Fu;
+    return static_cast<int32_t>((v * 0x01010101u) >> 24);
+}
+
 // The places of the lane bits that hold a cell.
 [[gnu::always_inline]] inline int32_t CellsIn(uint32_t air, uint32_t lanes)
 {
-    return __builtin_popcount(~air & lanes) / 2;
+    return BitCount(~air & lanes) / 2;
 }
 #endif
 
