@@ -282,6 +282,19 @@ struct RunCells
     }
 };
 
+// Copies n infos; true when one of them names no material. One pass without a branch: a stretch is a
+// row of a body, a few dozen infos, shorter than a library copy pays for.
+inline bool CopyNamed(const SlotInfo* from, SlotInfo* to, int32_t n)
+{
+    bool unnamed = false;
+    for (int32_t k = 0; k < n; ++k) {
+        const SlotInfo info = from[k];
+        unnamed |= info.material == kSlotNoMaterial;
+        to[k] = info;
+    }
+    return unnamed;
+}
+
 // The slots and infos of a run are asked for this many rows ahead of their check.
 constexpr int32_t kRowsAhead = 2;
 
@@ -379,11 +392,13 @@ void MoveRuns(const BodyCellAim::FormerShift& s, const Slots<kOne> c, const Slot
     CSolidCell* const* cells = s.run_cells;
     SolidSlotInfos solid_infos;
     int32_t r = 0;
-    // Whole stretches are copied, then the infos that name no material are worked out.
+    // Whole stretches are copied, then the infos that name no material, if any, are worked out.
     const auto take = [&](ICell** slots, SlotInfo* infos, int32_t i, int32_t n) {
         const RunCells run(s, static_cast<uint32_t>(r), cells);
         run.WriteInto(slots, i, n);
-        std::copy(former + i, former + i + n, infos);
+        if (!CopyNamed(former + i, infos, n)) {
+            return;
+        }
         for (int32_t k = 0; k < n; ++k) {
             if (former[i + k].material == kSlotNoMaterial) {
                 infos[k] = solid_infos.Of(*run.At(i + k));
