@@ -433,7 +433,8 @@ void GridWorldThreaded::WriteTerrainByte(int32_t x, int32_t y, uint8_t value, IC
     }
 }
 
-void GridWorldThreaded::ClearTerrainRun(int32_t a, int32_t b, int32_t y, const SlotInfo* infos, bool leftwards)
+void GridWorldThreaded::ClearTerrainRun(int32_t a, int32_t b, int32_t y, const SlotInfo* infos,
+                                        bool leftwards)
 {
     SupportImage& image = mTerrainTile->support;
     uint8_t* bytes = image.GetData() + (a - mOriginX) + (y - mOriginY) * image.GetWidth();
