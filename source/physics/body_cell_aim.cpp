@@ -334,6 +334,31 @@ void BodyCellAim::BuildRuns()
             mRunCells.push_back(mCells[static_cast<size_t>(row[x])]);
         }
     }
+    FindStrides();
+}
+
+// The stride is the one between the first two cells of the first row that has two.
+void BodyCellAim::FindStrides()
+{
+    CSolidCell* const* cells = mRunCells.empty() ? mCells.data() : mRunCells.data();
+    const auto address = [](const CSolidCell* cell) { return reinterpret_cast<uintptr_t>(cell); };
+    mRunStride = 0;
+    for (const RowRun& run : mRuns) {
+        if (run.n >= 2) {
+            mRunStride = static_cast<intptr_t>(address(cells[1]) - address(cells[0]));
+            break;
+        }
+        cells += run.n;
+    }
+    cells = mRunCells.empty() ? mCells.data() : mRunCells.data();
+    for (RowRun& run : mRuns) {
+        bool even = run.n > 0;
+        for (int32_t k = 1; k < run.n && even; ++k) {
+            even = address(cells[k]) - address(cells[0]) == static_cast<uintptr_t>(k * mRunStride);
+        }
+        run.first = even ? cells[0] : nullptr;
+        cells += run.n;
+    }
 }
 
 bool BodyCellAim::ShiftedFrom(FormerShift& shift)
@@ -376,6 +401,7 @@ void BodyCellAim::FillShift(FormerShift& shift, int32_t sx, int32_t sy) const
     shift.height = mIndexHeight;
     shift.runs = mRuns.empty() ? nullptr : mRuns.data();
     shift.run_cells = mRuns.empty() ? nullptr : mRunCells.empty() ? mCells.data() : mRunCells.data();
+    shift.stride = mRunStride;
 }
 
 BodyCellAim::Places BodyCellAim::GetPlaces() const

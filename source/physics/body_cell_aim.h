@@ -110,6 +110,10 @@ public:
     {
         int32_t x = 0;
         int32_t n = 0;
+        // The row's first cell when its cells lie FormerShift::stride bytes apart in memory, one after
+        // the other (as cells made together come from the pool), so that they need not be read from the
+        // list; else null.
+        CSolidCell* first = nullptr;
     };
     struct FormerShift
     {
@@ -135,6 +139,8 @@ public:
         // and the cells of the runs, row after row, left to right; else both null.
         const RowRun* runs = nullptr;
         CSolidCell* const* run_cells = nullptr;
+        // The bytes from one cell of a row to the next, for the rows with a first cell.
+        intptr_t stride = 0;
     };
     // False otherwise.
     bool ShiftedFrom(FormerShift& shift);
@@ -172,6 +178,8 @@ private:
     // mIndex from the reference positions, and mRuns when the rows allow.
     void BuildIndex();
     void BuildRuns();
+    // The first cell of each run whose cells lie one stride apart.
+    void FindStrides();
     // The box of mIndex moved by (sx, sy), with the index and runs.
     void FillShift(FormerShift& shift, int32_t sx, int32_t sy) const;
 
@@ -216,6 +224,7 @@ private:
     // The runs of the box's rows (FormerShift::runs), or empty; their cells when not listed in run order.
     std::vector<RowRun> mRuns;
     std::vector<CSolidCell*> mRunCells;
+    intptr_t mRunStride = 0;
     bool mIndexBuilt = false;
     int32_t mIndexMinX = 0;
     int32_t mIndexMinY = 0;

@@ -236,6 +236,65 @@ void OutsideRun(const BodyCellAim::FormerShift& s, int32_t dx, int32_t dy, int32
     }
 }
 
+// The cells of one row's run: worked out from the first one's address where they lie one stride apart,
+// else read from the list.
+struct RunCells
+{
+    CSolidCell* const* list = nullptr;
+    uintptr_t first = 0;
+    intptr_t stride = 0;
+
+    RunCells(const BodyCellAim::FormerShift& s, uint32_t row, CSolidCell* const* cells)
+        : list(cells), first(reinterpret_cast<uintptr_t>(s.runs[row].first)), stride(s.stride)
+    {
+    }
+    CSolidCell* At(int32_t k) const
+    {
+        return first ? reinterpret_cast<CSolidCell*>(first + static_cast<uintptr_t>(k * stride)) : list[k];
+    }
+    // Whether the n slots hold the cells from the i-th on. The differences are gathered without a branch,
+    // which the compiler runs several slots at a time.
+    bool HeldBy(ICell* const* slots, int32_t i, int32_t n) const
+    {
+        uintptr_t differs = 0;
+        if (first) {
+            const uintptr_t at = first + static_cast<uintptr_t>(i * stride);
+            for (int32_t k = 0; k < n; ++k) {
+                differs |= reinterpret_cast<uintptr_t>(slots[k]) ^ (at + static_cast<uintptr_t>(k * stride));
+            }
+            return differs == 0;
+        }
+        for (int32_t k = 0; k < n; ++k) {
+            differs |= reinterpret_cast<uintptr_t>(slots[k]) ^ reinterpret_cast<uintptr_t>(list[i + k]);
+        }
+        return differs == 0;
+    }
+    // The n slots take the cells from the i-th on.
+    void WriteInto(ICell** slots, int32_t i, int32_t n) const
+    {
+        if (!first) {
+            std::copy(list + i, list + i + n, slots);
+            return;
+        }
+        for (int32_t k = 0; k < n; ++k) {
+            slots[k] = At(i + k);
+        }
+    }
+};
+
+// Copies n infos; true when one of them names no material. One pass without a branch: a stretch is a
+// row of a body, a few dozen infos, shorter than a library copy pays for.
+inline bool CopyNamed(const SlotInfo* from, SlotInfo* to, int32_t n)
+{
+    bool unnamed = false;
+    for (int32_t k = 0; k < n; ++k) {
+        const SlotInfo info = from[k];
+        unnamed |= info.material == kSlotNoMaterial;
+        to[k] = info;
+    }
+    return unnamed;
+}
+
 // The slots and infos of a run are asked for this many rows ahead of their check.
 constexpr int32_t kRowsAhead = 2;
 
@@ -258,12 +317,9 @@ template <bool kOne> bool RunsHold(const BodyCellAim::FormerShift& s, const Slot
 {
     CSolidCell* const* cells = s.run_cells;
     bool held = true;
+    int32_t r = 0;
     const auto hold = [&](ICell** slots, SlotInfo* infos, int32_t i, int32_t n) {
-        bool differs = false;
-        for (int32_t k = 0; k < n; ++k) {
-            differs |= slots[k] != cells[i + k];
-        }
-        held = held && !differs;
+        held = held && RunCells(s, static_cast<uint32_t>(r), cells).HeldBy(slots, i, n);
         if (former) {
             std::copy(infos, infos + n, former + i);
         }
@@ -276,7 +332,7 @@ template <bool kOne> bool RunsHold(const BodyCellAim::FormerShift& s, const Slot
             PrefetchRun(c, x0, x1, s.min_y + r);
         }
     }
-    for (int32_t r = 0; r < rows && held; ++r) {
+    for (; r < rows && held; ++r) {
         if (r + kRowsAhead < rows && RunAt(s, 0, 0, s.min_y + r + kRowsAhead, x0, x1)) {
             PrefetchRun(c, x0, x1, s.min_y + r + kRowsAhead);
         }
@@ -335,17 +391,21 @@ void MoveRuns(const BodyCellAim::FormerShift& s, const Slots<kOne> c, const Slot
     }
     CSolidCell* const* cells = s.run_cells;
     SolidSlotInfos solid_infos;
-    // Whole stretches are copied, then the infos that name no material are worked out.
+    int32_t r = 0;
+    // Whole stretches are copied, then the infos that name no material, if any, are worked out.
     const auto take = [&](ICell** slots, SlotInfo* infos, int32_t i, int32_t n) {
-        std::copy(cells + i, cells + i + n, slots);
-        std::copy(former + i, former + i + n, infos);
+        const RunCells run(s, static_cast<uint32_t>(r), cells);
+        run.WriteInto(slots, i, n);
+        if (!CopyNamed(former + i, infos, n)) {
+            return;
+        }
         for (int32_t k = 0; k < n; ++k) {
             if (former[i + k].material == kSlotNoMaterial) {
-                infos[k] = solid_infos.Of(*cells[i + k]);
+                infos[k] = solid_infos.Of(*run.At(i + k));
             }
         }
     };
-    for (int32_t r = 0; r < rows; ++r) {
+    for (; r < rows; ++r) {
         const int32_t y = s.min_y + s.dy + r;
         if (RunAt(s, s.dx, s.dy, y, x0, x1)) {
             ForStretches(c, x0, x1, y, take);

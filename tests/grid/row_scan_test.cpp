@@ -86,5 +86,52 @@ TEST(RowScan, ABlockWithOnePlaceToReadIsRead)
     }
 }
 
+// The terrain pass's writes of no support one place at a time, in the pass's order, as it met the places
+// of a run it goes by before it wrote them together.
+ClearedSupport SupportPlaceByPlace(std::vector<uint8_t>& bytes, const std::vector<SlotInfo>& infos,
+                                   bool leftwards)
+{
+    ClearedSupport out;
+    const int32_t n = static_cast<int32_t>(bytes.size());
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t k = leftwards ? n - 1 - i : i;
+        uint8_t& byte = bytes[static_cast<size_t>(k)];
+        if (byte == kSupportNone) {
+            continue;
+        }
+        byte = kSupportNone;
+        out.changed = true;
+        if (infos[static_cast<size_t>(k)].kind != kSlotAir) {
+            out.named = k;
+        }
+    }
+    return out;
+}
+
+// Runs of air and quiet wood whose bytes hold no support, one or several supports: both ways, the bytes,
+// the change and the place that names the material are the ones of the writes one place at a time.
+TEST(RowScan, ClearsSupportAsPlaceByPlace)
+{
+    std::mt19937 random(29);
+    for (int32_t round = 0; round < 5000; ++round) {
+        const size_t n = 1 + random() % 64;
+        std::vector<SlotInfo> infos(n);
+        std::vector<uint8_t> bytes(n);
+        const uint32_t supported = 1 + random() % 12;
+        for (size_t k = 0; k < n; ++k) {
+            infos[k] = random() % 2 == 0 ? kAir : kQuietWood;
+            bytes[k] = random() % supported == 0 ? static_cast<uint8_t>(1 + random() % 2) : kSupportNone;
+        }
+        const bool leftwards = random() % 2 == 0;
+        std::vector<uint8_t> expected_bytes = bytes;
+        const ClearedSupport expected = SupportPlaceByPlace(expected_bytes, infos, leftwards);
+        const ClearedSupport cleared =
+            ClearSupportRun(bytes.data(), infos.data(), static_cast<int32_t>(n), leftwards);
+        ASSERT_EQ(bytes, expected_bytes) << "round " << round;
+        ASSERT_EQ(cleared.changed, expected.changed) << "round " << round;
+        ASSERT_EQ(cleared.named, expected.named) << "round " << round << (leftwards ? " leftwards" : "");
+    }
+}
+
 } // namespace
 } // namespace grid

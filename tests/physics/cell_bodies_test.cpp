@@ -708,6 +708,50 @@ TEST_F(CellBodiesTest, BodiesOfOtherShapesMovedWholeAcrossFourChunksLeaveTheGrid
         << "the last body met the sand and moved cell by cell from then on";
 }
 
+// A body whose first rows of cells lie apart in memory, in no order (made from storage the pool got back
+// jumbled), and whose last rows lie one after the other, moving by whole cells without turning: the
+// write-back, which works out the cells of evenly laid rows from their first one's address, leaves every
+// slot, body cell and queue as lifting every cell first and placing them all again does.
+TEST_F(CellBodiesTest, ABodyOfCellsLyingApartInMemoryMovedWholeLeavesTheGridAsAFullLiftAndPlacementDoes)
+{
+    constexpr size_t kJumbled = 30;
+    // Cells made next come in address order, not from a free list earlier tests left.
+    grid::TrimCellPool();
+    BodyScene full;
+    for (BodyScene* s : {scene.get(), &full}) {
+        s->bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
+        std::vector<void*> storage(kJumbled);
+        for (void*& p : storage) {
+            p = grid::AllocateCellStorage(sizeof(CSolidCell));
+        }
+        for (size_t i = 0; i < kJumbled; ++i) {
+            grid::FreeCellStorage(storage[(i * 7) % kJumbled], sizeof(CSolidCell));
+        }
+        ASSERT_NE(s->Body(100, 100, 10, 8, "wood"), nullptr);
+    }
+    const std::vector<CSolidCell*>& cells = GetPhysicsBridge(scene->bodies->GetBodies()[0])->mCells;
+    const auto even = [&cells](size_t row) {
+        const auto at = [&](size_t k) { return reinterpret_cast<uintptr_t>(cells[row * 10 + k]); };
+        bool even = true;
+        for (size_t k = 1; k < 10; ++k) {
+            even = even && at(k) - at(k - 1) == at(1) - at(0);
+        }
+        return even;
+    };
+    ASSERT_FALSE(even(0)) << "the first row's cells must lie in no order";
+    ASSERT_TRUE(even(7)) << "the last row's cells must lie one after the other";
+    ASSERT_NO_FATAL_FAILURE(StepBoth(full, 10, [](BodyScene& s, int32_t step) {
+        b2Body* body = s.bodies->GetBodies()[0];
+        const b2Vec2 by = step <= 5 ? b2Vec2(1.0f, 1.0f) : b2Vec2(0.0f, -2.0f);
+        s.bodies->GetPhysicsWorld().SetTransform(
+            body, body->GetPosition() + b2Vec2(WorldToBox2DScale(by.x), WorldToBox2DScale(by.y)), 0.0f);
+    }));
+    const grid::BodyCellShift shift = GetPhysicsBridge(scene->bodies->GetBodies()[0])->mCellShift;
+    EXPECT_EQ(shift.x, 5) << "moved whole";
+    EXPECT_EQ(shift.y, -5) << "moved whole";
+    scene->ExpectGridAgreesWithBridges();
+}
+
 // Bodies that do not turn, moving by whole cells and by fractions (down, up, sideways, askew) through
 // air, into the slots their own cells leave and into settled sand: the
 // write-back, which moves a body whose cells all meet air or their own in one sweep, leaves every slot,

@@ -327,14 +327,14 @@ int32_t GridWorldThreaded::UpdateRow(int32_t y, int32_t xs, int32_t xe, int32_t 
         }
         const SlotInfo info = infos ? infos[x - xs] : SlotInfo{kSlotUnknown, kSlotNoMaterial};
         if (infos && GoesBy(info, full)) {
-            // Air, or a solid cell, which gives the terrain no support (ICell::GetSupport). Without
-            // the terrain to write, the run of such places is gone by at once.
-            if (!terrain) {
-                x = xs + LastGoneBy(infos, x - xs, step, (leftwards ? xs : xe) - xs, full, counted);
-                continue;
+            // Air, or a solid cell, which gives the terrain no support (ICell::GetSupport): the run of
+            // such places is gone by at once, its terrain bytes written together.
+            const int32_t from = x;
+            x = xs + LastGoneBy(infos, x - xs, step, (leftwards ? xs : xe) - xs, full, counted);
+            if (terrain) {
+                const int32_t a = std::min(from, x);
+                ClearTerrainRun(a, std::max(from, x), y, infos + (a - xs), leftwards);
             }
-            WriteTerrainByte(x, y, kSupportNone, info.kind == kSlotAir ? nullptr : row + (x - xs), info);
-            counted += info.kind == kSlotAir ? 0 : 1;
             continue;
         }
         ICell* cell = row[x - xs];
@@ -430,6 +430,18 @@ void GridWorldThreaded::WriteTerrainByte(int32_t x, int32_t y, uint8_t value, IC
         mTerrainTile->materials[value] = info.material;
     } else if (ICell* cell = *slot) {
         mTerrainTile->materials[value] = cell->GetMaterial();
+    }
+}
+
+void GridWorldThreaded::ClearTerrainRun(int32_t a, int32_t b, int32_t y, const SlotInfo* infos,
+                                        bool leftwards)
+{
+    SupportImage& image = mTerrainTile->support;
+    uint8_t* bytes = image.GetData() + (a - mOriginX) + (y - mOriginY) * image.GetWidth();
+    const ClearedSupport cleared = ClearSupportRun(bytes, infos, b - a + 1, leftwards);
+    mTerrainChanged = mTerrainChanged || cleared.changed;
+    if (cleared.named >= 0) {
+        mTerrainTile->materials[kSupportNone] = infos[cleared.named].material;
     }
 }
 

@@ -121,6 +121,9 @@ public:
     // rebuild at the replay and notes the cell's material for the kind (`slot` holds the cell, null
     // where `info`, the slot's, tells air).
     void WriteTerrainByte(int32_t x, int32_t y, uint8_t value, ICell* const* slot, SlotInfo info);
+    // WriteTerrainByte of no support at every place of row y from column a to b (included), each one the
+    // pass goes by (`infos`, the row's from column a, tell air or a quiet solid cell), in the pass's order.
+    void ClearTerrainRun(int32_t a, int32_t b, int32_t y, const SlotInfo* infos, bool leftwards);
     // Destroys the tile's bodies (through the world's body hooks), zeroes its bytes and materials.
     void ReleaseTerrainBodies();
     bool BeginTerrainPass(int32_t frame);

@@ -5,6 +5,7 @@
 
 #include "grid/cells/cell_data.h"
 #include "grid/core/grid_chunk_map.h"
+#include "grid/core/tile_outline_tracer.h"
 
 #include <cstdint>
 
@@ -55,10 +56,20 @@ constexpr uint32_t kEveryScanLane = 0xFFFFu;
     return {static_cast<uint32_t>(_mm_movemask_epi8(gone)), static_cast<uint32_t>(_mm_movemask_epi8(air))};
 }
 
+// The set bits of v, in a few instructions: the baseline instruction set has no count instruction, and the
+// builtin calls a library function for it.
+[[gnu::always_inline]] inline int32_t BitCount(uint32_t v)
+{
+    v = v - ((v >> 1) & 0x55555555u);
+    v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
+    v = (v + (v >> 4)) & 0x0F0F0F0Fu;
+    return static_cast<int32_t>((v * 0x01010101u) >> 24);
+}
+
 // The places of the lane bits that hold a cell.
 [[gnu::always_inline]] inline int32_t CellsIn(uint32_t air, uint32_t lanes)
 {
-    return __builtin_popcount(~air & lanes) / 2;
+    return BitCount(~air & lanes) / 2;
 }
 #endif
 
@@ -99,6 +110,40 @@ constexpr uint32_t kEveryScanLane = 0xFFFFu;
         }
         i += step;
     }
+}
+
+// What the terrain pass's writes of no support (WriteTerrainByte) leave over a run of n places it goes by,
+// bytes[k] and infos[k] being place k's support byte and info: every byte holds no support; `changed`
+// when one did not; of the places whose byte changed, the last in the pass's order that holds a cell (a
+// quiet solid one: its info names the material), or -1. Most bytes hold no support already: they are
+// looked at together first.
+struct ClearedSupport
+{
+    bool changed = false;
+    int32_t named = -1;
+};
+
+inline ClearedSupport ClearSupportRun(uint8_t* bytes, const SlotInfo* infos, int32_t n, bool leftwards)
+{
+    uint8_t any = 0;
+    for (int32_t k = 0; k < n; ++k) {
+        any |= bytes[k] ^ kSupportNone;
+    }
+    ClearedSupport out;
+    if (any == 0) {
+        return out;
+    }
+    out.changed = true;
+    for (int32_t k = 0; k < n; ++k) {
+        if (bytes[k] == kSupportNone) {
+            continue;
+        }
+        bytes[k] = kSupportNone;
+        if (infos[k].kind != kSlotAir && (out.named < 0 || !leftwards)) {
+            out.named = k;
+        }
+    }
+    return out;
 }
 
 // Whether the pass reads any of the n places (eight or fewer: a line of slots) from infos[at] on.
