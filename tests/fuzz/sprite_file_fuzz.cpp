@@ -1,8 +1,8 @@
 // libFuzzer entry for sprite files (the XML that describes a sprite sheet: its rect animations, child
 // sprites and hotspots; mods ship their own): the bytes are parsed as the file's text and read into a
 // sprite record. Every rect animation kept must be playable, and every frame of it (the first 64) has a
-// rectangle of the frame's size, child sprites included. Built and run by scripts/fuzz-sprites.sh, not by the normal build;
-// `make test` replays its corpus.
+// rectangle of the frame's size, child sprites included. Built and run by scripts/fuzz-sprites.sh, not by the
+// normal build; `make test` replays its corpus.
 
 #include "game_utils/actionscript/record_xml.h"
 #include "game_utils/actionscript/sprite_data.h"

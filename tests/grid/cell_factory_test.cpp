@@ -219,7 +219,8 @@ TEST_F(CellFactoryTest, ARefusedNumberInTheMaterialsFileNamesTheFile)
     std::filesystem::remove(file);
     ASSERT_NE(factory.FindCellData("mud"), nullptr);
     const std::string log = TakeLog();
-    EXPECT_NE(log.find("Warning - " + file.string() + " - density=\"lots\" refused"), std::string::npos) << log;
+    EXPECT_NE(log.find("Warning - " + file.string() + " - density=\"lots\" refused"), std::string::npos)
+        << log;
 }
 
 TEST_F(CellFactoryTest, RecordWithOnlyANameTakesDefaults)

@@ -1,7 +1,6 @@
 #include "grid/update/row_scan.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 #include <vector>
 

@@ -117,7 +117,8 @@ TEST_F(XmlRecordFile, ARefusedNumberIsLoggedWithTheFileItCameFrom)
     EXPECT_EQ(record.explosion_radius, 42.5f);
     EXPECT_EQ(record.light_b, 9u);
     const std::string log = ReadFile(Folder() / "logger.txt");
-    EXPECT_NE(log.find("Warning - ??SAV/odd.xml - explosion_radius=\"big\" refused"), std::string::npos) << log;
+    EXPECT_NE(log.find("Warning - ??SAV/odd.xml - explosion_radius=\"big\" refused"), std::string::npos)
+        << log;
 }
 
 TEST_F(XmlRecordFile, FailedSaveReportsFailureAndKeepsThePreviousFile)

@@ -363,7 +363,8 @@ void CellFactory::ExpandReactionAt(const CellReactionDef& source, bool required,
     }
     if (depth > kMaxTagExpansionDepth) {
         logger_error << "CellReaction - tags still in the names after " << kMaxTagExpansionDepth
-                     << " expansions (" << reaction.inputs[0] << ", " << reaction.inputs[1] << "): left out\n";
+                     << " expansions (" << reaction.inputs[0] << ", " << reaction.inputs[1]
+                     << "): left out\n";
         return;
     }
     for (const auto& [tag, materials] : mTagMap) {
@@ -373,8 +374,8 @@ void CellFactory::ExpandReactionAt(const CellReactionDef& source, bool required,
         for (grid::CellData* material : materials) {
             // Such a name would bring a tag back at every step, and the expansion would never end.
             if (NameHoldsATag(material->name)) {
-                logger_error << "CellReaction - the material " << material->name << " holds a tag's text in its"
-                             << " name and does not stand in for " << tag << "\n";
+                logger_error << "CellReaction - the material " << material->name
+                             << " holds a tag's text in its name and does not stand in for " << tag << "\n";
                 continue;
             }
             ExpandReactionAt(reaction, required, tag, material->name, depth + 1);
