@@ -303,7 +303,23 @@ void PropShapeIndex::Build()
 }
 
 // A bucket holds each prop meeting its cell once, so the boxes of a row that begin in a cell are those of
-// its bucket whose edge lies in it.
+// its bucket whose edge lies in it: the min x edge rightward, the max x edge leftward. They are appended
+// nearest first the way a point heads.
+void PropShapeIndex::AppendBoxesBeginningIn(std::size_t bucket, int32_t column, bool rightward,
+                                            std::vector<Box>& run) const
+{
+    const std::size_t first = run.size();
+    for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
+        const Box& box = mEntries[static_cast<std::size_t>(k)].box;
+        if (CellOf(rightward ? box.x0 : box.x1) == column) {
+            run.push_back(box);
+        }
+    }
+    std::stable_sort(
+        run.begin() + static_cast<std::ptrdiff_t>(first), run.end(),
+        [rightward](const Box& a, const Box& b) { return rightward ? a.x0 < b.x0 : a.x1 > b.x1; });
+}
+
 void PropShapeIndex::LayRows()
 {
     mBeginRight.clear();
@@ -318,29 +334,12 @@ void PropShapeIndex::LayRows()
     for (int32_t y = 0; y < static_cast<int32_t>(mGridHeight); ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * mGridWidth;
         for (int32_t x = 0; x < width; ++x) {
-            const std::size_t bucket = row + static_cast<std::size_t>(x);
-            right[bucket] = static_cast<int32_t>(mBeginRight.size());
-            for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
-                const Box& box = mEntries[static_cast<std::size_t>(k)].box;
-                if (CellOf(box.x0) == mGridColumn + x) {
-                    mBeginRight.push_back(box);
-                }
-            }
-            std::stable_sort(mBeginRight.begin() + right[bucket], mBeginRight.end(),
-                             [](const Box& a, const Box& b) { return a.x0 < b.x0; });
+            right[row + static_cast<std::size_t>(x)] = static_cast<int32_t>(mBeginRight.size());
+            AppendBoxesBeginningIn(row + static_cast<std::size_t>(x), mGridColumn + x, true, mBeginRight);
         }
         for (int32_t x = width - 1; x >= 0; --x) {
-            const std::size_t bucket = row + static_cast<std::size_t>(x);
-            const std::size_t at = row + static_cast<std::size_t>(width - 1 - x);
-            left[at] = static_cast<int32_t>(mBeginLeft.size());
-            for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
-                const Box& box = mEntries[static_cast<std::size_t>(k)].box;
-                if (CellOf(box.x1) == mGridColumn + x) {
-                    mBeginLeft.push_back(box);
-                }
-            }
-            std::stable_sort(mBeginLeft.begin() + left[at], mBeginLeft.end(),
-                             [](const Box& a, const Box& b) { return a.x1 > b.x1; });
+            left[row + static_cast<std::size_t>(width - 1 - x)] = static_cast<int32_t>(mBeginLeft.size());
+            AppendBoxesBeginningIn(row + static_cast<std::size_t>(x), mGridColumn + x, false, mBeginLeft);
         }
     }
     right[cells] = static_cast<int32_t>(mBeginRight.size());

@@ -301,6 +301,8 @@ private:
     std::vector<Ahead> mAhead;
     // Lays out the runs from the buckets.
     void LayRows();
+    void AppendBoxesBeginningIn(std::size_t bucket, int32_t column, bool rightward,
+                                std::vector<Box>& run) const;
 
     // [SECTION] The entities, by their place in the list
     Extent mExtent = Extent::kPosition;
