@@ -73,9 +73,7 @@ int32_t SpriteAnimatorSystem::PlayAnimation(ZEF::Entity* entity, const std::stri
     }
     auto* animator = mEntityManager->GetFirstComponentIncludingDisabled<SpriteAnimatorComponent>(entity);
     if (!animator) {
-        logger_error << GetEntityFilename(entity)
-                     << " doesn't have SpriteAnimatorComponent but someone called "
-                        "SpriteAnimatorSystem::PlayAnimation on it\n";
+        ReportMissingAnimator(entity, false);
         return kNoAnimator;
     }
     int32_t used_priority = priority;
@@ -111,13 +109,24 @@ int32_t SpriteAnimatorSystem::PlayAnimation(ZEF::Entity* entity, const std::stri
     return kQueued;
 }
 
+void SpriteAnimatorSystem::ReportMissingAnimator(ZEF::Entity* entity, bool stopping)
+{
+    const int64_t key = static_cast<int64_t>(entity->mId) * 2 + (stopping ? 1 : 0);
+    {
+        std::lock_guard<std::mutex> lock(mReportedMutex);
+        if (!mReported.insert(key).second) {
+            return;
+        }
+    }
+    logger_error << GetEntityFilename(entity) << " doesn't have SpriteAnimatorComponent but someone called "
+                 << "SpriteAnimatorSystem::" << (stopping ? "StopAnimation" : "PlayAnimation") << " on it\n";
+}
+
 void SpriteAnimatorSystem::StopAnimation(ZEF::Entity* entity, const std::string& name)
 {
     auto* animator = mEntityManager->GetFirstComponentIncludingDisabled<SpriteAnimatorComponent>(entity);
     if (!animator) {
-        logger_error << GetEntityFilename(entity)
-                     << " doesn't have SpriteAnimatorComponent but someone called "
-                        "SpriteAnimatorSystem::StopAnimation on it\n";
+        ReportMissingAnimator(entity, true);
         return;
     }
     SpriteComponent* target =
