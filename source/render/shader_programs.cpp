@@ -4,6 +4,8 @@
 #include "zoru/fileio/file_system.h"
 #include "zoru/igraphics.h"
 
+#include <algorithm>
+
 namespace render {
 
 namespace {
@@ -118,6 +120,23 @@ void LoadVariants(zoru::IGraphics* graphics, const std::string& vertex, const st
     }
 }
 
+// The driver's log goes to standard error; the log names the files, so that a mod whose shader does not
+// build learns which one draws without a shader (the fixed-function path) until it is mended.
+void ReportUnbuiltVariants(zoru::IGraphics* graphics, const ProgramFiles& files,
+                           const std::array<zoru::IShader*, 4>& rows)
+{
+    const int unbuilt =
+        static_cast<int>(std::count_if(rows.begin(), rows.end(), [graphics](zoru::IShader* shader) {
+            return shader && !graphics->IsShaderCompiled(shader);
+        }));
+    if (unbuilt > 0) {
+        logger_error
+            << "Shader program " << files.vertex << " + " << files.fragment << ": " << unbuilt
+            << " of 4 variants did not compile or link (the driver's log is on standard error); they "
+               "draw without a shader\n";
+    }
+}
+
 } // namespace
 
 void ShaderTable::Load(zoru::IGraphics* graphics)
@@ -133,6 +152,7 @@ void ShaderTable::Load(zoru::IGraphics* graphics)
             rows[row] = mShaders[row][static_cast<std::size_t>(index)];
         }
         LoadVariants(graphics, vertex, fragment, rows);
+        ReportUnbuiltVariants(graphics, kPrograms[index], rows);
         if (index == PROGRAM::POST_FINAL) {
             const std::string plain = RemoveAll(fragment, kScreenEffects);
             LoadVariants(graphics, vertex, plain, mPlainComposition);

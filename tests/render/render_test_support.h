@@ -109,6 +109,8 @@ public:
         fake->fragment = fragment;
         ++fake->compiles;
     }
+    // Any text builds here: the device records texts, it compiles none.
+    bool IsShaderCompiled(zoru::IShader*) override { return true; }
     void SetCurrentShader(zoru::IShader* shader) override { current_shader = shader; }
     void SetShaderParameter(zoru::IShader*, const std::string& name, zoru::ITexture* texture,
                             zoru::TEXTURE_FILTERING_MODE mode) override

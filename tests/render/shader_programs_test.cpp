@@ -83,6 +83,23 @@ TEST_F(ShaderReload, TouchingAWatchedShaderRebuildsAtTheNextPoll)
     EXPECT_TRUE(LinkedCleanly(post_fx->GetShaders().Get(render::PROGRAM::POST_GLOW1)));
 }
 
+TEST_F(ShaderReload, AShaderThatDoesNotBuildIsLoggedWithItsFiles)
+{
+    MakeRenderer();
+    EXPECT_EQ(log.TakeLog().find("did not compile"), std::string::npos) << "the shipped shaders build";
+    std::ofstream("data/shaders/post_glow1.frag", std::ios::app) << "this is not a shader {\n";
+    std::filesystem::last_write_time("data/shaders/post_glow1.frag",
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
+    post_fx->Update(0.2f, 0.0f);
+    const std::string reloaded = log.TakeLog();
+    EXPECT_NE(reloaded.find("Shader program data/shaders/default.vert + data/shaders/post_glow1.frag: 4 of 4 "
+                            "variants did not compile or link"),
+              std::string::npos)
+        << reloaded;
+    EXPECT_EQ(reloaded.find("did not compile"), reloaded.rfind("did not compile")) << "only the broken one";
+    EXPECT_FALSE(LinkedCleanly(post_fx->GetShaders().Get(render::PROGRAM::POST_GLOW1)));
+}
+
 // [SECTION] Variant texts on the recording device
 
 TEST(ShaderVariants, DefinesAreRemovedAsPlainTextPerVariant)
