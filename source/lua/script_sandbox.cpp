@@ -34,6 +34,9 @@ struct StateLimits
     int call_depth = 0;
     int resume_depth = 0;
     bool out_of_time = false;
+    // The first report of a time-out, naming the line that was running; every later raise of the same
+    // time-out repeats it, so that a coroutine's time-out names its own line, not its resumer's.
+    std::string out_of_time_text;
     bool ran_out_of_memory = false;
     int overruns = 0;
     bool disabled = false;
@@ -69,20 +72,23 @@ StateLimits* LimitsOf(lua_State* state)
     return lua_getallocf(state, &data) == LimitedAllocate ? static_cast<StateLimits*>(data) : nullptr;
 }
 
-// Pushes "<script>:<line>: ..." for the function `level` steps up the running thread's stack.
-void PushOutOfTimeText(lua_State* state, const StateLimits& limits, int level)
+// Pushes "<script>:<line>: ..." for the function `level` steps up the running thread's stack, or the
+// call's first report when it has one.
+void PushOutOfTimeText(lua_State* state, StateLimits& limits, int level)
 {
-    std::string where = "?";
-    lua_Debug frame{};
-    if (lua_getstack(state, level, &frame) && lua_getinfo(state, "Sl", &frame)) {
-        where = std::string(frame.short_src) + ":" + std::to_string(frame.currentline);
+    if (limits.out_of_time_text.empty()) {
+        std::string where = "?";
+        lua_Debug frame{};
+        if (lua_getstack(state, level, &frame) && lua_getinfo(state, "Sl", &frame)) {
+            where = std::string(frame.short_src) + ":" + std::to_string(frame.currentline);
+        }
+        limits.out_of_time_text =
+            where + ": script call ran past its time limit of " + std::to_string(limits.limit_seconds) + " s";
     }
-    const std::string text =
-        where + ": script call ran past its time limit of " + std::to_string(limits.limit_seconds) + " s";
-    lua_pushlstring(state, text.data(), text.size());
+    lua_pushlstring(state, limits.out_of_time_text.data(), limits.out_of_time_text.size());
 }
 
-[[noreturn]] void RaiseOutOfTime(lua_State* state, const StateLimits& limits, int level)
+[[noreturn]] void RaiseOutOfTime(lua_State* state, StateLimits& limits, int level)
 {
     PushOutOfTimeText(state, limits, level);
     lua_error(state);
@@ -222,7 +228,7 @@ namespace {
 
 // Refuses the call (popping its function and arguments, pushing the error) when it would nest too
 // deep, the state is disabled or its outer call already ran out of time.
-bool RefuseCall(lua_State* state, const StateLimits& limits, int argument_count)
+bool RefuseCall(lua_State* state, StateLimits& limits, int argument_count)
 {
     if (gNestedCalls >= kMaxNestedScriptCalls) {
         lua_pop(state, argument_count + 1);
@@ -248,6 +254,7 @@ void BeginOutermostCall(StateLimits& limits)
     limits.deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                          std::chrono::duration<double>(limits.limit_seconds));
     limits.out_of_time = false;
+    limits.out_of_time_text.clear();
     limits.ran_out_of_memory = false;
     limits.resume_depth = 0;
 }

@@ -115,6 +115,15 @@ TEST_F(ScriptSandbox, ACallPastTheTimeLimitStopsWithItsLineAndNothingInsideCanCa
     manager.DoFile("data/loop.lua");
     EXPECT_NE(TakeLog().find("[string \"data/loop.lua\"]:3: script call ran past its time limit"),
               std::string::npos);
+    // Inside a coroutine too, not the line that resumed it.
+    Write("data/co.lua",
+          "local co = coroutine.create(function()\n\n  while true do end\nend)\ncoroutine.resume(co)");
+    TakeLog();
+    manager.DoFile("data/co.lua");
+    const std::string co_log = TakeLog();
+    EXPECT_NE(co_log.find("[string \"data/co.lua\"]:3: script call ran past its time limit"),
+              std::string::npos)
+        << co_log;
 
     // The state goes on: the next call has its own time.
     EXPECT_TRUE(Run(manager, "after = 'yes'"));
