@@ -207,20 +207,36 @@ TEST_F(CellFactoryTest, AMaterialNamedWithATagsTextDoesNotStandInForTheTag)
     EXPECT_EQ(reactions, 1);
 }
 
-TEST_F(CellFactoryTest, ARefusedNumberInTheMaterialsFileNamesTheFile)
+// Loads `text` as a materials file of its own and gives back the file's name.
+std::string LoadMaterialsText(CellFactory& factory, const std::string& text)
 {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("tolvek_materials_" + std::to_string(::getpid()) + ".xml");
-    {
-        std::ofstream out(file);
-        out << "<Materials><CellData name=\"mud\" wang_color=\"ff112233\" density=\"lots\" /></Materials>";
-    }
+    std::ofstream(file) << text;
     factory.LoadMaterials(file.string());
     std::filesystem::remove(file);
+    return file.string();
+}
+
+TEST_F(CellFactoryTest, ARefusedNumberInTheMaterialsFileNamesTheFile)
+{
+    const std::string file = LoadMaterialsText(
+        factory, "<Materials><CellData name=\"mud\" wang_color=\"ff112233\" density=\"lots\" /></Materials>");
     ASSERT_NE(factory.FindCellData("mud"), nullptr);
     const std::string log = TakeLog();
-    EXPECT_NE(log.find("Warning - " + file.string() + " - density=\"lots\" refused"), std::string::npos)
+    EXPECT_NE(log.find("Warning - " + file + " - density=\"lots\" refused"), std::string::npos) << log;
+}
+
+TEST_F(CellFactoryTest, AMaterialWithoutANameIsLoggedWithItsFile)
+{
+    const std::string file = LoadMaterialsText(
+        factory, "<Materials><CellData wang_color=\"ff112244\" /><CellData name=\"mud\" /></Materials>");
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("CellFactory - " + file + ": material 1 has no name, so nothing can name it"),
+              std::string::npos)
         << log;
+    EXPECT_EQ(log.find("material 2 has no name"), std::string::npos) << log;
+    EXPECT_NE(factory.FindCellData("mud"), nullptr);
 }
 
 TEST_F(CellFactoryTest, RecordWithOnlyANameTakesDefaults)

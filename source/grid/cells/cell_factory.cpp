@@ -500,6 +500,7 @@ void CellFactory::ReadDocument(kuvo::CXmlArchive* archive)
     std::vector<CellReactionDef> reactions;
     std::vector<CellReactionDef> required;
     std::vector<CellDataChild> pending;
+    int materials_read = 0;
     for (int i = 0; i < root->GetChildCount(); ++i) {
         kuvo::CXmlNode* element = root->GetChild(i);
         kuvo::CXmlArchive element_archive(element, kuvo::CXmlArchive::kRead);
@@ -508,6 +509,12 @@ void CellFactory::ReadDocument(kuvo::CXmlArchive* archive)
         if (name == "CellData") {
             grid::CellData* data = NewPooledCellData();
             data->XmlSerialize(&element_archive);
+            ++materials_read;
+            if (data->name.empty()) {
+                // Still registered as before: the line is for the file's author.
+                logger_error << "CellFactory - " << archive->GetFileName() << ": material " << materials_read
+                             << " has no name, so nothing can name it\n";
+            }
             AddCellData(data);
         } else if (name == "Reaction" || name == "ReqReaction") {
             CellReactionDef reaction;
