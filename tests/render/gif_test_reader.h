@@ -85,6 +85,8 @@ struct Frame
     int height = 0;
     int delay = 0;
     bool local_table = false;
+    // The local table's entries (three bytes each); empty without one.
+    std::vector<std::uint8_t> table;
     std::vector<std::uint8_t> indices;
 };
 
@@ -94,6 +96,7 @@ struct File
     int height = 0;
     int packed = 0;
     int global_entries = 0;
+    std::vector<std::uint8_t> global_table;
     bool loops = false;
     int repeat = -1;
     std::vector<Frame> frames;
@@ -113,6 +116,7 @@ inline File Read(const std::vector<std::uint8_t>& bytes)
     std::size_t at = 13;
     if (file.packed & 0x80) {
         file.global_entries = 1 << ((file.packed & 7) + 1);
+        file.global_table.assign(bytes.begin() + 13, bytes.begin() + 13 + 3 * file.global_entries);
         at += 3 * file.global_entries;
     }
     int delay = 0;
@@ -149,7 +153,9 @@ inline File Read(const std::vector<std::uint8_t>& bytes)
         at += 9;
         frame.local_table = (packed & 0x80) != 0;
         if (frame.local_table) {
-            at += 3 * (1 << ((packed & 7) + 1));
+            const std::size_t table_bytes = 3u << ((packed & 7) + 1);
+            frame.table.assign(bytes.begin() + at, bytes.begin() + at + table_bytes);
+            at += table_bytes;
         }
         at += 1; // minimum code size
         const std::size_t start = at;

@@ -131,6 +131,53 @@ TEST_F(GifFileTest, LoopCountsOfTheWholeRangeReadBack)
     }
 }
 
+// Debian's giflib reads an animation of noisy frames (codes past 4096, tables of their own and not)
+// whole: every frame with its delay, the file ended normally, and the last screen it draws is the last
+// frame's indices through its own table, as the test's own decoder reads them.
+TEST_F(GifFileTest, GiflibReadsEveryFrameAndDrawsTheLastAsOurDecoderDoes)
+{
+    REAL_TOOL_OR_SKIP("giftext");
+    REAL_TOOL_OR_SKIP("gif2rgb");
+    constexpr int kWidth = 300;
+    constexpr int kHeight = 200;
+    std::mt19937 random(11);
+    render::GifWriterState gif;
+    ASSERT_TRUE(render::GifBegin(gif, "noise.gif", kWidth, kHeight, 0, 255));
+    const int delays[] = {2, 5, 7};
+    for (int frame = 0; frame < 3; ++frame) {
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth * kHeight * 4));
+        for (std::uint8_t& byte : pixels) {
+            byte = static_cast<std::uint8_t>(random() % 256);
+        }
+        render::GifWriteFrame(gif, pixels.data(), delays[frame], frame == 2);
+    }
+    ASSERT_TRUE(render::GifEnd(gif));
+
+    const std::string text = real_tools::Output("giftext noise.gif");
+    EXPECT_NE(text.find("GIF file terminated normally."), std::string::npos) << text;
+    EXPECT_EQ(text.find("Image #4"), std::string::npos);
+    std::size_t at = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        at = text.find("DelayTime: " + std::to_string(delays[frame]) + "\n", at);
+        ASSERT_NE(at, std::string::npos) << "frame " << frame << "\n" << text;
+        at = text.find("Image #" + std::to_string(frame + 1) + ":", at);
+        ASSERT_NE(at, std::string::npos) << "frame " << frame;
+    }
+
+    const gif_test::File ours = gif_test::Read(ReadBytes("noise.gif"));
+    ASSERT_EQ(ours.frames.size(), 3u);
+    const gif_test::Frame& last = ours.frames.back();
+    ASSERT_TRUE(last.local_table);
+    ASSERT_EQ(last.indices.size(), static_cast<std::size_t>(kWidth * kHeight));
+    std::string expected;
+    for (const std::uint8_t index : last.indices) {
+        expected.append(reinterpret_cast<const char*>(last.table.data()) + index * 3, 3);
+    }
+    ASSERT_EQ(real_tools::Run("gif2rgb -1 -o giflib.rgb noise.gif"), 0);
+    const std::vector<std::uint8_t> drawn = ReadBytes("giflib.rgb");
+    EXPECT_TRUE(std::string(drawn.begin(), drawn.end()) == expected) << drawn.size() << " bytes drawn";
+}
+
 // The mean difference per channel between the pixels and a GIF of them as ImageMagick decodes it.
 double GifMeanError(const std::string& gif, const std::string& rgb)
 {
