@@ -135,7 +135,7 @@ bool RoofOver(CellRaytracer& raytracer, const Box& box, const Vec2f& from, int32
 
 // The sideways shift that takes the rising box at `candidate` out from under a corner: ground on row
 // `row` over just one of the columns the box spanned at `from`, its outermost on either side, the
-// rest of the row over it free. It puts that edge a whole pixel inside the corner's column, at most a
+// rest of the row over it free. It puts that edge on the column beside the corner's, at most a
 // pixel and a half from where it stood at `from`: a head that grazes the corner of a tilted crate or a
 // rock slips past it, where a flat overhang of two pixels or more is a ceiling. 0 when no corner.
 float CornerSlide(CellRaytracer& raytracer, const Box& box, const Vec2f& from, const Vec2f& candidate,
