@@ -30,7 +30,8 @@ struct BoxStepCase
     bool collided_horizontally;
 };
 
-// Box 5 wide and 10 high, feet at the position: x - 2 .. x + 2, y - 10 .. y.
+// Box 5 wide and 10 high, feet at the position: x - 2 .. x + 2, y - 10 .. y. A lone cell is no ground,
+// so an overhang one pixel wide is a post two rows high.
 const BoxStepCase kBoxStepCases[] = {
     {"free box keeps its place",
      0,
@@ -186,6 +187,77 @@ const BoxStepCase kBoxStepCases[] = {
      {20.0f, 0.0f},
      false,
      false},
+    {"rising under a corner one pixel wide over the right column slides left of it and keeps rising",
+     12,
+     13,
+     1,
+     2,
+     {10.0f, 25.0f},
+     {10.0f, 24.0f},
+     {0.0f, -50.0f},
+     3,
+     true,
+     {9.0f, 24.0f},
+     {0.0f, -50.0f},
+     false,
+     false},
+    {"rising under a corner one pixel wide over the left column slides right of it and keeps rising",
+     8,
+     13,
+     1,
+     2,
+     {10.0f, 25.0f},
+     {10.0f, 24.0f},
+     {0.0f, -50.0f},
+     3,
+     true,
+     {11.0f, 24.0f},
+     {0.0f, -50.0f},
+     false,
+     false},
+    {"rising right under a corner one pixel wide over the right column slides back and stops the sideways "
+     "move",
+     12,
+     13,
+     1,
+     2,
+     {10.0f, 25.0f},
+     {10.5f, 24.0f},
+     {20.0f, -50.0f},
+     3,
+     true,
+     {9.0f, 24.0f},
+     {0.0f, -50.0f},
+     false,
+     true},
+    {"rising under two pixels over the right columns drops below them",
+     11,
+     14,
+     2,
+     1,
+     {10.0f, 25.0f},
+     {10.0f, 24.0f},
+     {0.0f, -50.0f},
+     3,
+     true,
+     {10.0f, 25.0f},
+     {0.0f, 0.0f},
+     false,
+     false},
+    {"rising under a post one pixel wide over a middle column drops below it",
+     10,
+     13,
+     1,
+     2,
+     {10.0f, 25.0f},
+     {10.0f, 24.0f},
+     {0.0f, -50.0f},
+     3,
+     true,
+     {10.0f, 25.0f},
+     {0.0f, 0.0f},
+     false,
+     false},
 };
 
 class CharacterBoxStepTest : public CharacterFixture
@@ -194,21 +266,25 @@ class CharacterBoxStepTest : public CharacterFixture
 
 TEST_F(CharacterBoxStepTest, TableOfSingleSteps)
 {
-    int32_t area = 0;
+    // Twelve areas 40 pixels wide a row, the rows 100 pixels apart.
+    int32_t index = 0;
     for (const BoxStepCase& c : kBoxStepCases) {
-        const float ox = static_cast<float>(area);
-        Ground(area + c.ground_x, 100 + c.ground_y, c.ground_w, c.ground_h);
+        const int32_t area = index % 12 * 40;
+        const int32_t top = 100 + index / 12 * 100;
+        const auto ox = static_cast<float>(area);
+        const auto oy = static_cast<float>(top);
+        Ground(area + c.ground_x, top + c.ground_y, c.ground_w, c.ground_h);
         CharacterDataComponent data;
         SetBox(data, -2.0f, 2.0f, -10.0f, 0.0f);
         data.climb_over_y = c.climb_over_y;
         data.mVelocity = c.velocity;
-        const Vec2f from(ox + c.from.x, 100.0f + c.from.y);
-        const Vec2f candidate(ox + c.position.x, 100.0f + c.position.y);
+        const Vec2f from(ox + c.from.x, oy + c.from.y);
+        const Vec2f candidate(ox + c.position.x, oy + c.position.y);
         Vec2f out(-1.0f, -1.0f);
         EXPECT_EQ(TryPlaceCollisionBox(*mRaytracer, data, 0, from, candidate, out), c.placed) << c.name;
         if (c.placed) {
             EXPECT_FLOAT_EQ(out.x, ox + c.out.x) << c.name;
-            EXPECT_FLOAT_EQ(out.y, 100.0f + c.out.y) << c.name;
+            EXPECT_FLOAT_EQ(out.y, oy + c.out.y) << c.name;
         } else {
             EXPECT_FLOAT_EQ(out.x, -1.0f) << c.name << ": a refused step leaves out untouched";
         }
@@ -217,7 +293,7 @@ TEST_F(CharacterBoxStepTest, TableOfSingleSteps)
         EXPECT_EQ(data.is_on_ground, c.on_ground) << c.name;
         EXPECT_EQ(data.mCollidedHorizontally, c.collided_horizontally) << c.name;
         EXPECT_FALSE(data.is_on_slippery_ground) << c.name;
-        area += 40;
+        ++index;
     }
 }
 
@@ -583,6 +659,85 @@ TEST_F(CharacterSteppedMoveTest, AWalkerStepsOverSmallLooseBodiesAndStopsAtLarge
             break;
         }
         EXPECT_TRUE(Data(walkers[i])->is_on_ground) << c.name;
+    }
+}
+
+// A crate of the hills as it leaned on a slope, its top on the first row: its left corner is the two
+// cells of column 0 on rows 10 and 11, its lower face falling from there a column every two rows.
+const std::vector<std::string> kLeaningCrate = {
+    "..............###.........", ".............####.........", "...........#######........",
+    ".........##########.......", "........###########.......", ".......#############......",
+    ".....################.....", "....##################....", "...###################....",
+    ".######################...", "########################..", "########################..",
+    ".########################.", ".#########################", "..########################",
+    "..########################", "....#####################.", "....#####################.",
+    ".....##################...", ".....################.....", ".......#############......",
+    ".......############.......", "........#########.........", "........########.........."};
+
+// A walker with the player's box on the floor (feet on row 299, the box rows 288 to 299) whose front column,
+// 120, lies under the left corner of a leaning crate (rows 285 and 286) and beside its lower face, rises for
+// 40 frames, straight up or up and to the right. A corner of one pixel over the head is slipped past: the
+// flyer rises beside it, and pressing on towards the crate it rises along the crate's face and over its top
+// (row 275). A plank of two pixels or more over the head (its bottom on row 287) is a ceiling, rock or body.
+TEST_F(CharacterSteppedMoveTest, ARisingWalkerSlipsPastAOnePixelCornerButNotUnderAPlank)
+{
+    enum class Outcome { RisesBeside, RisesOver, Stopped };
+    struct CornerCase
+    {
+        const char* name;
+        std::function<void(int32_t)> lay;
+        float vx;
+        Outcome outcome;
+    };
+    const int32_t wood = Material("wood");
+    const CornerCase cases[] = {
+        {"straight up past a leaning crate's corner",
+         [&](int32_t ox) { BodyFromRows(ox + 120, 275, kLeaningCrate, wood, false); }, 0.0f,
+         Outcome::RisesBeside},
+        {"up and right past a leaning crate's corner and over it",
+         [&](int32_t ox) { BodyFromRows(ox + 120, 275, kLeaningCrate, wood, false); }, 30.0f,
+         Outcome::RisesOver},
+        {"a plank of wood two pixels wide over the front columns",
+         [&](int32_t ox) {
+             BodyFromRows(ox + 119, 286, {"##", "##"}, wood, false);
+         },
+         0.0f, Outcome::Stopped},
+        {"a ledge of rock two pixels wide over the front columns",
+         [&](int32_t ox) { Ground(ox + 119, 280, 20, 8); }, 30.0f, Outcome::Stopped},
+    };
+    std::vector<ZEF::Entity*> walkers;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto ox = static_cast<int32_t>(i) * 100;
+        Ground(ox, 300, 100, 10);
+        cases[i].lay(ox);
+        walkers.push_back(Character(static_cast<float>(ox) + 118.02f, 299.0f));
+        SetBox(*Data(walkers.back()), -2.0f, 2.0f, -11.0f, 0.0f);
+    }
+    auto system = MakeCollisionSystem();
+    for (int32_t frame = 0; frame < 40; ++frame) {
+        for (size_t i = 0; i < walkers.size(); ++i) {
+            Data(walkers[i])->mVelocity = {cases[i].vx, -60.0f};
+        }
+        system->Update(1.0f / 60.0f);
+    }
+    for (size_t i = 0; i < walkers.size(); ++i) {
+        const CornerCase& c = cases[i];
+        const Vec2f at(walkers[i]->GetPosition().x - static_cast<float>(i) * 100.0f,
+                       walkers[i]->GetPosition().y);
+        switch (c.outcome) {
+        case Outcome::RisesBeside:
+            EXPECT_LT(at.y, 270.0f) << c.name << ": risen past the corner";
+            EXPECT_GE(at.x, 117.0f) << c.name << ": slid a pixel and a half at most";
+            EXPECT_LT(at.x + 2.0f, 119.5f) << c.name << ": the front column left of the corner";
+            break;
+        case Outcome::RisesOver:
+            EXPECT_LT(at.y, 275.0f) << c.name << ": feet over the crate's top";
+            EXPECT_GT(at.x, 121.0f) << c.name << ": moved on over the crate";
+            break;
+        case Outcome::Stopped:
+            EXPECT_NEAR(at.y, 299.0f, 0.5f) << c.name << ": held under it";
+            break;
+        }
     }
 }
 

@@ -133,6 +133,51 @@ bool RoofOver(CellRaytracer& raytracer, const Box& box, const Vec2f& from, int32
            nullptr;
 }
 
+// The sideways shift that takes the rising box at `candidate` out from under a corner: ground on row
+// `row` over just one of the columns the box spanned at `from`, its outermost on either side, the
+// rest of the row over it free. It puts that edge on the column beside the corner's, at most a
+// pixel and a half from where it stood at `from`: a head that grazes the corner of a tilted crate or a
+// rock slips past it, where a flat overhang of two pixels or more is a ceiling. 0 when no corner.
+float CornerSlide(CellRaytracer& raytracer, const Box& box, const Vec2f& from, const Vec2f& candidate,
+                  int32_t row)
+{
+    const float left = std::round(from.x + box.min_x);
+    const float right = std::round(from.x + box.max_x);
+    const auto y = static_cast<float>(row);
+    Vec2i unused;
+    if (right <= left) {
+        return 0.0f;
+    }
+    if (raytracer.FindPlatformSolidCellInBox({left, y}, {left, y}, unused) &&
+        !raytracer.FindPlatformSolidCellInBox({left + 1.0f, y}, {right, y}, unused)) {
+        return left + 1.0f - (candidate.x + box.min_x);
+    }
+    if (raytracer.FindPlatformSolidCellInBox({right, y}, {right, y}, unused) &&
+        !raytracer.FindPlatformSolidCellInBox({left, y}, {right - 1.0f, y}, unused)) {
+        return right - 1.0f - (candidate.x + box.max_x);
+    }
+    return 0.0f;
+}
+
+// Whether the rising box slid out from under a corner on row `row` (CornerSlide) to a free place,
+// kept in `out` with the rise going on. A slide against the way the box moves sideways stops that
+// move, as a wall does.
+bool SlideFromUnderCorner(CellRaytracer& raytracer, CharacterDataComponent& data, const Box& box,
+                          const Vec2f& from, const Vec2f& candidate, int32_t row, Vec2f& out)
+{
+    const float dx = CornerSlide(raytracer, box, from, candidate, row);
+    const Vec2f slid(candidate.x + dx, candidate.y);
+    if (dx == 0.0f || !IsFree(raytracer, box, slid)) {
+        return false;
+    }
+    if (dx * data.mVelocity.x < 0.0f) {
+        data.mVelocity.x = 0.0f;
+        data.mCollidedHorizontally = true;
+    }
+    out = slid;
+    return true;
+}
+
 } // namespace
 
 bool TryPlaceCollisionBox(CellRaytracer& raytracer, CharacterDataComponent& data, int32_t frame,
@@ -159,6 +204,9 @@ bool TryPlaceCollisionBox(CellRaytracer& raytracer, CharacterDataComponent& data
     }
     if (data.mVelocity.y < 0.0f && std::fabs(hy - (candidate.y + box.min_y)) <= 1.0f &&
         RoofOver(raytracer, box, from, hit.y)) {
+        if (SlideFromUnderCorner(raytracer, data, box, from, candidate, hit.y, out)) {
+            return true;
+        }
         data.mVelocity.y = 0.0f;
         const Vec2f lowered(candidate.x, hy - box.min_y + 1.0f);
         if (IsFree(raytracer, box, lowered)) {

@@ -38,8 +38,12 @@ inline constexpr int32_t kSmallBodyExtent = 10;
 //   feet's ground is lifted onto whatever its height and slope: the walker steps over a flask it cannot
 //   push;
 // - rising (velocity y < 0) with the cell within a pixel of the top edge and ground on the cell's row
-//   over the columns the box spanned at `from` (a ceiling, not a wall it rises along): velocity y becomes
-//   0 and the box drops below the cell (is_on_slippery_ground from the material, is_on_ground unchanged);
+//   over the columns the box spanned at `from` (a ceiling, not a wall it rises along): when that ground
+//   is one pixel over just the outermost column on either side (a corner, such as a leaning crate's),
+//   the box slides sideways until that edge is a whole pixel clear of it and rises on (velocity x
+//   becomes 0 and mCollidedHorizontally is set when the slide goes against it); otherwise velocity y
+//   becomes 0 and the box drops below the cell (is_on_slippery_ground from the material, is_on_ground
+//   unchanged);
 // - moving sideways with the cell within a pixel of the leading edge: velocity x becomes 0,
 //   mCollidedHorizontally is set and the box is pushed back out of the cell.
 // Anything else is false, `out` untouched. The velocity stays cleared when its correction is blocked.
