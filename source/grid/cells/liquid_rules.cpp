@@ -170,7 +170,7 @@ template <typename CellAtPlace>
     } else {
         cell.MoveLiquid(world, map, at, at.x + dx, at.y + dy);
     }
-    near.Moved(at);
+    near.MovedBy(dx, dy);
 }
 
 // A liquid cell under `at`, whose info is `info`, on its way down.
@@ -425,12 +425,12 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 
 // Inline: the end of every liquid update, and only this file calls it.
 [[gnu::always_inline]] inline void CLiquidCell::FinishLiquid(IGridWorld* world, IntPoint& at,
-                                                             GridChunkMap* map, bool fell, bool moved,
-                                                             bool sideways_only)
+                                                             GridChunkMap* map, const Neighbourhood& near,
+                                                             bool fell, bool moved, bool sideways_only)
 {
     if (fell || moved) {
         world->MarkDirtyFast(at.x, at.y, 1);
-        Wake(world, map, at.x, at.y + 1);
+        WakeNear(world, map, near, at, 0, 1);
         mSettleCounter = 0;
         mState = sideways_only ? kLiquidSideways : (mVelocityY >= 4.0f ? kLiquidFallingFast : kLiquidFalling);
         return;
@@ -469,7 +469,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
         SurelyBlocksNear(material, world, map, near, at, 1, 0)) {
         world.Skip(IsFallingLiquidBelow(map, near, near.Info(map, at, 0, 1), at) ? 6 : 8);
         mVelocityY = 0.0f;
-        FinishLiquid(world, at, map, false, false, false);
+        FinishLiquid(world, at, map, near, false, false, false);
         return;
     }
     // What is below, read once: until the cell moves, nothing here changes a slot. A place outside
@@ -498,7 +498,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     }
 
     if (!(fell ? near.Accessible(world, at, 0, 1) : below_open)) {
-        FinishLiquid(world, at, map, fell, moved, sideways_only);
+        FinishLiquid(world, at, map, near, fell, moved, sideways_only);
         return;
     }
     const SlotInfo under = fell ? near.Info(map, at, 0, 1) : below;
@@ -557,7 +557,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
         }
     }
     sideways_only = moved && !fell;
-    FinishLiquid(world, at, map, fell, moved, sideways_only);
+    FinishLiquid(world, at, map, near, fell, moved, sideways_only);
 }
 
 // Inline: powders try it on most updates, and only this file calls it.
