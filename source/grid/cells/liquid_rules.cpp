@@ -168,7 +168,10 @@ template <typename CellAtPlace>
         cell.MoveLiquid(world, at, at.x + dx, at.y + dy, near.Ref(dx, dy), near.Ref(0, 0),
                         material->liquid_sand, true);
     } else {
-        cell.MoveLiquid(world, map, at, at.x + dx, at.y + dy);
+        // Through a copy: `at` whose address no call takes stays in registers over the rules.
+        IntPoint moved = at;
+        cell.MoveLiquid(world, map, moved, at.x + dx, at.y + dy);
+        at = moved;
     }
     near.MovedBy(dx, dy);
 }
@@ -647,8 +650,11 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
     if (mNeedsRedraw || mKeepActive) {
         world->MarkDirtyFast(at.x, at.y, 0);
     }
+    // The calls that take a place by reference get a copy of `at`, whose address no call then takes: it
+    // stays in registers over the rules instead of being read again after every byte they store.
     if (mStatic) {
-        UpdateStatic(world, at, map, full);
+        IntPoint here = at;
+        UpdateStatic(world, here, map, full);
         return;
     }
     if (!full && mState == kLiquidResting && mSettleCounter >= 50) {
@@ -662,7 +668,8 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
     const CellData* const material = mCellData;
     // The stain's first roll is taken here, so that the many updates it stops cost no call.
     if (material->liquid_stains != 0 && StainRolls(world)) {
-        StainStep(world, at, map);
+        IntPoint here = at;
+        StainStep(world, here, map);
     }
     if (material->lifetime > 0 && GetAge() >= material->lifetime) {
         ConvertTo(world, at.x, at.y, 0);
@@ -676,7 +683,9 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
         UpdatePowder(world, at, map);
     } else if (material->liquid_slime) {
         world->MarkDirtyFast(at.x, at.y, 1);
-        UpdateSlime(world, at, map);
+        IntPoint moved = at;
+        UpdateSlime(world, moved, map);
+        at = moved;
         world->MarkDirtyFast(at.x, at.y, 1);
     } else {
         UpdateLiquid(world, at, map);
