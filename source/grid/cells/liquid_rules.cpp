@@ -112,8 +112,11 @@ template <typename CellAtPlace>
     world->MarkDirtyFast(x, y, 1);
     if (kind == kCellTypeLiquid) {
         // Only liquid cells answer the liquid kind; this is CLiquidCell::WakeUp.
+        // Stored only where it lowers the counter: most woken cells are below it already.
         CLiquidCell* cell = static_cast<CLiquidCell*>(cell_at());
-        cell->mSettleCounter = std::min<uint8_t>(cell->mSettleCounter, 45);
+        if (cell->mSettleCounter > 45) {
+            cell->mSettleCounter = 45;
+        }
     } else if (kind == kSlotUnknown) {
         cell_at()->WakeUp();
     }
@@ -697,7 +700,8 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
             return;
         }
     }
-    if (mLastUpdateFrame - mBirthFrame > 2 && !mHasAttachedSprite && !mCellData->vegetation_sprite.empty()) {
+    // The material's test first: nearly no material grows vegetation, and every test here only reads.
+    if (!mCellData->vegetation_sprite.empty() && mLastUpdateFrame - mBirthFrame > 2 && !mHasAttachedSprite) {
         world->GrowVegetation(this, at.x, at.y);
         return;
     }
