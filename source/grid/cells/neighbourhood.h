@@ -65,16 +65,19 @@ public:
 
     [[gnu::always_inline]] bool Accessible(IGridWorld* world, IntPoint at, int32_t dx, int32_t dy) const
     {
-        return mInside || world->IsAccessibleFast(at.x + dx, at.y + dy);
+        return __builtin_expect(mInside, true) || world->IsAccessibleFast(at.x + dx, at.y + dy);
     }
     [[gnu::always_inline]] SlotInfo Info(const GridChunkMap* map, IntPoint at, int32_t dx, int32_t dy) const
     {
-        if (!mInside) {
+        if (!mInside) [[unlikely]] {
             return map->GetInfo(at.x + dx, at.y + dy);
         }
         const int32_t i = mIndex + dy * mPlaces.stride + dx;
         const SlotInfo info = mPlaces.infos[i];
-        return info.kind != kSlotUnknown ? info : SlotInfoOf(mPlaces.slots[i]);
+        if (info.kind == kSlotUnknown) [[unlikely]] {
+            return SlotInfoOf(mPlaces.slots[i]);
+        }
+        return info;
     }
     // Whether the nine places lie inside, and then the slot reference of a neighbour (GetSlotRef's).
     bool Inside() const { return mInside; }
@@ -85,8 +88,8 @@ public:
     }
     [[gnu::always_inline]] ICell* Cell(const GridChunkMap* map, IntPoint at, int32_t dx, int32_t dy) const
     {
-        return mInside ? mPlaces.slots[mIndex + dy * mPlaces.stride + dx]
-                       : map->GetCell(at.x + dx, at.y + dy);
+        return __builtin_expect(mInside, true) ? mPlaces.slots[mIndex + dy * mPlaces.stride + dx]
+                                               : map->GetCell(at.x + dx, at.y + dy);
     }
 
 private:
