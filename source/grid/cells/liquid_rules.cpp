@@ -435,7 +435,8 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
                                                              bool fell, bool moved, bool sideways_only)
 {
     if (fell || moved) {
-        world->MarkDirtyFast(at.x, at.y, 1);
+        // No mark of the cell's place: its last move marked it so (a liquid's swap wakes), and a mark
+        // made twice grows no box.
         WakeNear(world, map, near, at, 0, 1);
         mSettleCounter = 0;
         mState = sideways_only ? kLiquidSideways : (mVelocityY >= 4.0f ? kLiquidFallingFast : kLiquidFalling);
