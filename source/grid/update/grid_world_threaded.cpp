@@ -55,8 +55,9 @@ void PrefetchReadSlots(ICell* const* slots, const SlotInfo* infos, int32_t n, bo
 // Starts loading the cell at `ahead` and the one above it, where the pass will read them. A full pass
 // reads every cell, so there a null slot alone tells air and the infos are not asked first.
 template <bool full>
-[[gnu::always_inline]] inline void PrefetchAhead(ICell* const* row, const SlotInfo* infos, ICell* const* row_above,
-                                                 const SlotInfo* infos_above, int32_t ahead)
+[[gnu::always_inline]] inline void PrefetchAhead(ICell* const* row, const SlotInfo* infos,
+                                                 ICell* const* row_above, const SlotInfo* infos_above,
+                                                 int32_t ahead)
 {
     if (!full && GoesBy(infos[ahead], full)) {
         return;
