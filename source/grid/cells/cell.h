@@ -310,7 +310,8 @@ private:
     bool LosesItsGround(IGridWorld* world, IntPoint& at, GridChunkMap* map);
     void BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map);
     void UpdateLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* map);
-    void FinishLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* map, bool fell, bool moved, bool sideways_only);
+    void FinishLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* map, const Neighbourhood& near,
+                      bool fell, bool moved, bool sideways_only);
     void UpdatePowder(IGridWorld* world, IntPoint& at, GridChunkMap* map);
     void UpdateSlime(IGridWorld* world, IntPoint& at, GridChunkMap* map);
     void FallAsSlime(RuleDraws& world, IntPoint& at, GridChunkMap* map, int32_t d);

@@ -112,8 +112,11 @@ template <typename CellAtPlace>
     world->MarkDirtyFast(x, y, 1);
     if (kind == kCellTypeLiquid) {
         // Only liquid cells answer the liquid kind; this is CLiquidCell::WakeUp.
+        // Stored only where it lowers the counter: most woken cells are below it already.
         CLiquidCell* cell = static_cast<CLiquidCell*>(cell_at());
-        cell->mSettleCounter = std::min<uint8_t>(cell->mSettleCounter, 45);
+        if (cell->mSettleCounter > 45) {
+            cell->mSettleCounter = 45;
+        }
     } else if (kind == kSlotUnknown) {
         cell_at()->WakeUp();
     }
@@ -168,9 +171,12 @@ template <typename CellAtPlace>
         cell.MoveLiquid(world, at, at.x + dx, at.y + dy, near.Ref(dx, dy), near.Ref(0, 0),
                         material->liquid_sand, true);
     } else {
-        cell.MoveLiquid(world, map, at, at.x + dx, at.y + dy);
+        // Through a copy: `at` whose address no call takes stays in registers over the rules.
+        IntPoint moved = at;
+        cell.MoveLiquid(world, map, moved, at.x + dx, at.y + dy);
+        at = moved;
     }
-    near.Moved(at);
+    near.MovedBy(dx, dy);
 }
 
 // A liquid cell under `at`, whose info is `info`, on its way down.
@@ -425,12 +431,13 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 
 // Inline: the end of every liquid update, and only this file calls it.
 [[gnu::always_inline]] inline void CLiquidCell::FinishLiquid(IGridWorld* world, IntPoint& at,
-                                                             GridChunkMap* map, bool fell, bool moved,
-                                                             bool sideways_only)
+                                                             GridChunkMap* map, const Neighbourhood& near,
+                                                             bool fell, bool moved, bool sideways_only)
 {
     if (fell || moved) {
-        world->MarkDirtyFast(at.x, at.y, 1);
-        Wake(world, map, at.x, at.y + 1);
+        // No mark of the cell's place: its last move marked it so (a liquid's swap wakes), and a mark
+        // made twice grows no box.
+        WakeNear(world, map, near, at, 0, 1);
         mSettleCounter = 0;
         mState = sideways_only ? kLiquidSideways : (mVelocityY >= 4.0f ? kLiquidFallingFast : kLiquidFalling);
         return;
@@ -469,7 +476,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
         SurelyBlocksNear(material, world, map, near, at, 1, 0)) {
         world.Skip(IsFallingLiquidBelow(map, near, near.Info(map, at, 0, 1), at) ? 6 : 8);
         mVelocityY = 0.0f;
-        FinishLiquid(world, at, map, false, false, false);
+        FinishLiquid(world, at, map, near, false, false, false);
         return;
     }
     // What is below, read once: until the cell moves, nothing here changes a slot. A place outside
@@ -498,7 +505,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     }
 
     if (!(fell ? near.Accessible(world, at, 0, 1) : below_open)) {
-        FinishLiquid(world, at, map, fell, moved, sideways_only);
+        FinishLiquid(world, at, map, near, fell, moved, sideways_only);
         return;
     }
     const SlotInfo under = fell ? near.Info(map, at, 0, 1) : below;
@@ -557,7 +564,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
         }
     }
     sideways_only = moved && !fell;
-    FinishLiquid(world, at, map, fell, moved, sideways_only);
+    FinishLiquid(world, at, map, near, fell, moved, sideways_only);
 }
 
 // Inline: powders try it on most updates, and only this file calls it.
@@ -647,8 +654,11 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
     if (mNeedsRedraw || mKeepActive) {
         world->MarkDirtyFast(at.x, at.y, 0);
     }
+    // The calls that take a place by reference get a copy of `at`, whose address no call then takes: it
+    // stays in registers over the rules instead of being read again after every byte they store.
     if (mStatic) {
-        UpdateStatic(world, at, map, full);
+        IntPoint here = at;
+        UpdateStatic(world, here, map, full);
         return;
     }
     if (!full && mState == kLiquidResting && mSettleCounter >= 50) {
@@ -662,7 +672,8 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
     const CellData* const material = mCellData;
     // The stain's first roll is taken here, so that the many updates it stops cost no call.
     if (material->liquid_stains != 0 && StainRolls(world)) {
-        StainStep(world, at, map);
+        IntPoint here = at;
+        StainStep(world, here, map);
     }
     if (material->lifetime > 0 && GetAge() >= material->lifetime) {
         ConvertTo(world, at.x, at.y, 0);
@@ -676,7 +687,9 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
         UpdatePowder(world, at, map);
     } else if (material->liquid_slime) {
         world->MarkDirtyFast(at.x, at.y, 1);
-        UpdateSlime(world, at, map);
+        IntPoint moved = at;
+        UpdateSlime(world, moved, map);
+        at = moved;
         world->MarkDirtyFast(at.x, at.y, 1);
     } else {
         UpdateLiquid(world, at, map);
@@ -688,7 +701,8 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
             return;
         }
     }
-    if (mLastUpdateFrame - mBirthFrame > 2 && !mHasAttachedSprite && !mCellData->vegetation_sprite.empty()) {
+    // The material's test first: nearly no material grows vegetation, and every test here only reads.
+    if (!mCellData->vegetation_sprite.empty() && mLastUpdateFrame - mBirthFrame > 2 && !mHasAttachedSprite) {
         world->GrowVegetation(this, at.x, at.y);
         return;
     }

@@ -13,7 +13,7 @@ namespace grid {
 // InnerPlaces, every neighbour is accessible and its slot and info sit a fixed step from the place's,
 // so a look costs no bounds test; elsewhere the world and the map answer as ever. Each answer is the
 // one IsAccessibleFast, GetInfo and GetCell give for (at.x + dx, at.y + dy), with dx and dy in -1..1.
-// Whoever moves the cell calls Moved with its new place.
+// Whoever moves the cell calls Moved with its new place, or MovedBy with its step.
 class Neighbourhood
 {
 public:
@@ -48,23 +48,36 @@ public:
     [[gnu::always_inline]] void Moved(IntPoint at)
     {
         const InnerPlaces& p = mPlaces;
-        mInside = (static_cast<uint32_t>(at.x - p.min_x) < p.width) &
-                  (static_cast<uint32_t>(at.y - p.min_y) < p.height);
+        mOffsetX = static_cast<uint32_t>(at.x - p.min_x);
+        mOffsetY = static_cast<uint32_t>(at.y - p.min_y);
+        mInside = (mOffsetX < p.width) & (mOffsetY < p.height);
         mIndex = ((at.y - p.home_y) << p.shift) + (at.x - p.home_x);
+    }
+    // Moved after a step by (dx, dy) from the place last told, in fewer instructions: the offsets and the
+    // index move by the step (the index by whole rows of the home chunk).
+    [[gnu::always_inline]] void MovedBy(int32_t dx, int32_t dy)
+    {
+        mOffsetX += static_cast<uint32_t>(dx);
+        mOffsetY += static_cast<uint32_t>(dy);
+        mInside = (mOffsetX < mPlaces.width) & (mOffsetY < mPlaces.height);
+        mIndex += dy * mPlaces.stride + dx;
     }
 
     [[gnu::always_inline]] bool Accessible(IGridWorld* world, IntPoint at, int32_t dx, int32_t dy) const
     {
-        return mInside || world->IsAccessibleFast(at.x + dx, at.y + dy);
+        return __builtin_expect(mInside, true) || world->IsAccessibleFast(at.x + dx, at.y + dy);
     }
     [[gnu::always_inline]] SlotInfo Info(const GridChunkMap* map, IntPoint at, int32_t dx, int32_t dy) const
     {
-        if (!mInside) {
+        if (!mInside) [[unlikely]] {
             return map->GetInfo(at.x + dx, at.y + dy);
         }
         const int32_t i = mIndex + dy * mPlaces.stride + dx;
         const SlotInfo info = mPlaces.infos[i];
-        return info.kind != kSlotUnknown ? info : SlotInfoOf(mPlaces.slots[i]);
+        if (info.kind == kSlotUnknown) [[unlikely]] {
+            return SlotInfoOf(mPlaces.slots[i]);
+        }
+        return info;
     }
     // Whether the nine places lie inside, and then the slot reference of a neighbour (GetSlotRef's).
     bool Inside() const { return mInside; }
@@ -75,13 +88,16 @@ public:
     }
     [[gnu::always_inline]] ICell* Cell(const GridChunkMap* map, IntPoint at, int32_t dx, int32_t dy) const
     {
-        return mInside ? mPlaces.slots[mIndex + dy * mPlaces.stride + dx]
-                       : map->GetCell(at.x + dx, at.y + dy);
+        return __builtin_expect(mInside, true) ? mPlaces.slots[mIndex + dy * mPlaces.stride + dx]
+                                               : map->GetCell(at.x + dx, at.y + dy);
     }
 
 private:
     const InnerPlaces& mPlaces;
     bool mInside = false;
+    // The place less the inner places' first corner, wrapping below it.
+    uint32_t mOffsetX = 0;
+    uint32_t mOffsetY = 0;
     // The place's slot in the home chunk, meaningful while mInside.
     int32_t mIndex = 0;
 };

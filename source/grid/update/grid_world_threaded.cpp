@@ -52,6 +52,33 @@ void PrefetchReadSlots(ICell* const* slots, const SlotInfo* infos, int32_t n, bo
     }
 }
 
+// Starts loading the cell at `ahead` and the one above it, where the pass will read them. A full pass
+// reads every cell, so there a null slot alone tells air and the infos are not asked first.
+template <bool full>
+[[gnu::always_inline]] inline void PrefetchAhead(ICell* const* row, const SlotInfo* infos,
+                                                 ICell* const* row_above, const SlotInfo* infos_above,
+                                                 int32_t ahead)
+{
+    if (!full && GoesBy(infos[ahead], full)) {
+        return;
+    }
+    ICell* next = row[ahead];
+    if (full && !next) {
+        return;
+    }
+    if (next) {
+        __builtin_prefetch(next);
+        if (infos[ahead].kind != kCellTypeLiquid) {
+            __builtin_prefetch(reinterpret_cast<const char*>(next) + 47);
+        }
+    }
+    if (full || !GoesBy(infos_above[ahead], full)) {
+        if (ICell* above = row_above[ahead]) {
+            __builtin_prefetch(above);
+        }
+    }
+}
+
 // The KnownMaterial table of the pass running on this thread (IGridWorld::mMaterialsByInfo).
 thread_local std::array<CellData*, 256> tMaterialsByInfo;
 
@@ -363,18 +390,8 @@ int32_t GridWorldThreaded::RunRowCells(int32_t y, int32_t xs, int32_t last, int3
         // As in UpdateRow: the cell a few steps ahead and the one above it start loading. A liquid
         // cell's 32 bytes keep to one line (its pool's slots are aligned to their size).
         const int32_t ahead = i + 8 * step;
-        if (static_cast<uint32_t>(ahead) <= static_cast<uint32_t>(last) && !GoesBy(infos[ahead], full)) {
-            if (ICell* next = row[ahead]) {
-                __builtin_prefetch(next);
-                if (infos[ahead].kind != kCellTypeLiquid) {
-                    __builtin_prefetch(reinterpret_cast<const char*>(next) + 47);
-                }
-            }
-            if (!GoesBy(infos_above[ahead], full)) {
-                if (ICell* above = row_above[ahead]) {
-                    __builtin_prefetch(above);
-                }
-            }
+        if (static_cast<uint32_t>(ahead) <= static_cast<uint32_t>(last)) {
+            PrefetchAhead<full>(row, infos, row_above, infos_above, ahead);
         }
         const SlotInfo info = infos[i];
         if (GoesBy(info, full)) {
