@@ -153,7 +153,12 @@ void CellBodyWorld::WriteBackBodies()
     std::stable_sort(work.begin(), work.end(), [](const PhysicsBridge* a, const PhysicsBridge* b) {
         return a->mWriteBackOrder < b->mWriteBackOrder;
     });
-    for (PhysicsBridge* bridge : work) {
+    for (size_t i = 0; i < work.size(); ++i) {
+        PhysicsBridge* bridge = work[i];
+        // The next body's slots load while this one is written back.
+        if (i + 1 < work.size()) {
+            work[i + 1]->PrefetchPlacedSlots(*mGrid.GetChunkMap());
+        }
         const bool placed = bridge->PlaceCellsInGrid(mGrid, &work);
         if (bridge->IsStatic()) {
             continue;

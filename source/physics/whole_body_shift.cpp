@@ -3,6 +3,7 @@
 #include "grid/cells/cell.h"
 #include "grid/core/grid_chunk_map.h"
 #include "physics/body_cell_aim.h"
+#include "physics/slot_runs.h"
 #include "physics/solid_slot_infos.h"
 
 #include <algorithm>
@@ -252,18 +253,13 @@ struct RunCells
     {
         return first ? reinterpret_cast<CSolidCell*>(first + static_cast<uintptr_t>(k * stride)) : list[k];
     }
-    // Whether the n slots hold the cells from the i-th on. The differences are gathered without a branch,
-    // which the compiler runs several slots at a time.
+    // Whether the n slots hold the cells from the i-th on. The differences are gathered without a branch.
     bool HeldBy(ICell* const* slots, int32_t i, int32_t n) const
     {
-        uintptr_t differs = 0;
         if (first) {
-            const uintptr_t at = first + static_cast<uintptr_t>(i * stride);
-            for (int32_t k = 0; k < n; ++k) {
-                differs |= reinterpret_cast<uintptr_t>(slots[k]) ^ (at + static_cast<uintptr_t>(k * stride));
-            }
-            return differs == 0;
+            return HoldsStrided(slots, first + static_cast<uintptr_t>(i * stride), stride, n);
         }
+        uintptr_t differs = 0;
         for (int32_t k = 0; k < n; ++k) {
             differs |= reinterpret_cast<uintptr_t>(slots[k]) ^ reinterpret_cast<uintptr_t>(list[i + k]);
         }
@@ -276,24 +272,9 @@ struct RunCells
             std::copy(list + i, list + i + n, slots);
             return;
         }
-        for (int32_t k = 0; k < n; ++k) {
-            slots[k] = At(i + k);
-        }
+        WriteStrided(slots, first + static_cast<uintptr_t>(i * stride), stride, n);
     }
 };
-
-// Copies n infos; true when one of them names no material. One pass without a branch: a stretch is a
-// row of a body, a few dozen infos, shorter than a library copy pays for.
-inline bool CopyNamed(const SlotInfo* from, SlotInfo* to, int32_t n)
-{
-    bool unnamed = false;
-    for (int32_t k = 0; k < n; ++k) {
-        const SlotInfo info = from[k];
-        unnamed |= info.material == kSlotNoMaterial;
-        to[k] = info;
-    }
-    return unnamed;
-}
 
 // The slots and infos of a run are asked for this many rows ahead of their check.
 constexpr int32_t kRowsAhead = 2;
@@ -321,7 +302,7 @@ template <bool kOne> bool RunsHold(const BodyCellAim::FormerShift& s, const Slot
     const auto hold = [&](ICell** slots, SlotInfo* infos, int32_t i, int32_t n) {
         held = held && RunCells(s, static_cast<uint32_t>(r), cells).HeldBy(slots, i, n);
         if (former) {
-            std::copy(infos, infos + n, former + i);
+            CopyInfos(infos, former + i, n);
         }
     };
     const int32_t rows = static_cast<int32_t>(s.height);
@@ -396,7 +377,7 @@ void MoveRuns(const BodyCellAim::FormerShift& s, const Slots<kOne> c, const Slot
     const auto take = [&](ICell** slots, SlotInfo* infos, int32_t i, int32_t n) {
         const RunCells run(s, static_cast<uint32_t>(r), cells);
         run.WriteInto(slots, i, n);
-        if (!CopyNamed(former + i, infos, n)) {
+        if (!CopyInfos(former + i, infos, n)) {
             return;
         }
         for (int32_t k = 0; k < n; ++k) {
@@ -454,6 +435,24 @@ std::optional<bool> RunsHeldNow(BodyCellAim& aim, GridChunkMap& map)
         return std::nullopt;
     }
     return one ? RunsHold(now, Slots<true>(chunks), nullptr) : RunsHold(now, Slots<false>(chunks), nullptr);
+}
+
+void PrefetchRunsNow(BodyCellAim& aim, GridChunkMap& map)
+{
+    BodyCellAim::FormerShift now;
+    ChunkSlots chunks;
+    bool one = true;
+    if (!aim.RunsNow(now) || !ChunksUnder(map, now, chunks, one)) {
+        return;
+    }
+    const Slots<false> c(chunks);
+    int32_t x0 = 0;
+    int32_t x1 = 0;
+    for (int32_t r = 0; r < static_cast<int32_t>(now.height); ++r) {
+        if (RunAt(now, 0, 0, now.min_y + r, x0, x1)) {
+            PrefetchRun(c, x0, x1, now.min_y + r);
+        }
+    }
 }
 
 // Cell by cell, each moves out of its former slot, unless an earlier cell has taken that, into a slot of
