@@ -377,6 +377,15 @@ void PhysicsBridge::LiftCells(GridWorld& world)
     mAim.Forget();
 }
 
+void PhysicsBridge::PrefetchBridge() const
+{
+    const char* at = reinterpret_cast<const char*>(this);
+    for (size_t b = 0; b < sizeof(*this); b += 64) {
+        __builtin_prefetch(at + b);
+    }
+    __builtin_prefetch(mBody);
+}
+
 bool PhysicsBridge::BeginWriteBack()
 {
     TakeWakeRequest();

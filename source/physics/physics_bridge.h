@@ -70,7 +70,10 @@ public:
     // is the one that already holds it stays as it is; the others are lifted and placed. `awaiting` is
     // the frame's write-back list, whose waiting cells leave the grid before an impact explosion.
     bool PlaceCellsInGrid(GridWorld& world, const std::vector<PhysicsBridge*>* awaiting = nullptr);
-    // Asks for the slots the next PlaceCellsInGrid reads first. Changes nothing.
+    // What the next PlaceCellsInGrid reads first, asked for in three steps, each reading only what the
+    // one before asked for: the bridge and its body, then the aim's runs, then the slots. Changes nothing.
+    void PrefetchBridge() const;
+    void PrefetchRuns() const { mAim.PrefetchRuns(); }
     void PrefetchPlacedSlots(GridChunkMap& map) { PrefetchRunsNow(mAim, map); }
     // Lifts the cells still waiting in this frame's write-back, as a full lift would have left them.
     void LiftWaitingCells(GridWorld& world);
