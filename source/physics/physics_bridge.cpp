@@ -153,11 +153,11 @@ constexpr size_t kAimAhead = 16;
 
 void PrefetchSlot(CSolidCell* cell, int32_t x, int32_t y, ChunkCursor& cursor)
 {
-    __builtin_prefetch(cell, 1);
+    __builtin_prefetch(cell);
     int32_t i = 0;
     if (GridChunk* chunk = cursor.At(x, y, i)) {
-        __builtin_prefetch(chunk->Slots() + i, 1);
-        __builtin_prefetch(chunk->Infos() + i, 1);
+        __builtin_prefetch(chunk->Slots() + i);
+        __builtin_prefetch(chunk->Infos() + i);
     }
 }
 

@@ -16,6 +16,17 @@ namespace grid {
 
 class ICell;
 
+// Asks for the line of p to be loaded. The optimiser drops the compiler's prefetch builtin from some of
+// the whole-cell move's loops (it counts as no use of the address it is given); this one it keeps.
+inline void PrefetchLine(const void* p)
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+    __builtin_prefetch(p);
+#endif
+}
+
 // Whether the n slots hold the pointers at, at + stride, at + 2 stride, ...
 inline bool HoldsStrided(ICell* const* slots, uintptr_t at, intptr_t stride, int32_t n)
 {

@@ -131,9 +131,9 @@ bool EveryMoveClear(const std::vector<CSolidCell*>& cells, const BodyCellAim::Fo
     const auto prefetch = [&](size_t k) {
         const int32_t x = places.X(k);
         const int32_t y = places.Y(k);
-        __builtin_prefetch(c.Slot(x - dx, y - dy), 1);
-        __builtin_prefetch(c.Slot(x, y), 1);
-        __builtin_prefetch(c.Info(x, y), 1);
+        PrefetchLine(c.Slot(x - dx, y - dy));
+        PrefetchLine(c.Slot(x, y));
+        PrefetchLine(c.Info(x, y));
     };
     for (size_t k = 0; k < std::min(count, kAhead); ++k) {
         prefetch(k);
@@ -284,12 +284,26 @@ template <bool kOne> void PrefetchRun(const Slots<kOne>& c, int32_t x0, int32_t 
     constexpr int32_t kLine = 64 / sizeof(ICell*);
     ForStretches(c, x0, x1, y, [](ICell** slots, SlotInfo* infos, int32_t, int32_t n) {
         for (int32_t i = 0; i < n; i += kLine) {
-            __builtin_prefetch(slots + i, 1);
+            PrefetchLine(slots + i);
         }
-        __builtin_prefetch(slots + n - 1, 1);
-        __builtin_prefetch(infos, 1);
-        __builtin_prefetch(infos + n - 1, 1);
+        PrefetchLine(slots + n - 1);
+        PrefetchLine(infos);
+        PrefetchLine(infos + n - 1);
     });
+}
+
+// Asks for the slots and infos of the new places in the rows that hold no former place: the hold check
+// loads the others, and the move writes all of them.
+template <bool kOne> void PrefetchNewRows(const BodyCellAim::FormerShift& s, const Slots<kOne>& c)
+{
+    int32_t x0 = 0;
+    int32_t x1 = 0;
+    for (int32_t r = 0; r < static_cast<int32_t>(s.height); ++r) {
+        const int32_t y = s.min_y + s.dy + r;
+        if ((y < s.min_y || y > s.max_y) && RunAt(s, s.dx, s.dy, y, x0, x1)) {
+            PrefetchRun(c, x0, x1, y);
+        }
+    }
 }
 
 // Whether each run of slots at the former places holds the run's cells; `former`, when given, takes their
@@ -407,6 +421,9 @@ bool MoveWhole(const std::vector<CSolidCell*>& cells, const BodyCellAim::FormerS
     const Slots<kOne> c(chunks);
     const bool moves = shift.dx != 0 || shift.dy != 0;
     if (shift.runs) {
+        if (moves) {
+            PrefetchNewRows(shift, c);
+        }
         if (!RunsMoveClear(shift, c, former.data())) {
             return false;
         }
