@@ -16,8 +16,8 @@ namespace grid {
 
 class ICell;
 
-// Asks for the line of p to be loaded. The optimiser drops the compiler's prefetch builtin from some of
-// the whole-cell move's loops (it counts as no use of the address it is given); this one it keeps.
+// Asks for the line of p to be loaded. The compiler's dead-code pass drops its prefetch builtin from the
+// whole-cell move's loops, which is why they never prefetched; an instruction written out stays.
 inline void PrefetchLine(const void* p)
 {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
