@@ -361,6 +361,14 @@ void BodyCellAim::FindStrides()
     }
 }
 
+void BodyCellAim::PrefetchRuns() const
+{
+    const char* at = reinterpret_cast<const char*>(mRuns.data());
+    for (size_t b = 0; b < mRuns.size() * sizeof(RowRun); b += 64) {
+        __builtin_prefetch(at + b);
+    }
+}
+
 bool BodyCellAim::ShiftedFrom(FormerShift& shift)
 {
     if (!mFormerKnown || !mReference || mWorld.empty()) {

@@ -79,6 +79,8 @@ public:
                 const Box2DConverts& converts, uint64_t edits = 0);
     // The next Aim reads every anchor again and works out every cell.
     void Forget();
+    // Asks for the runs of the box's rows (FormerShift::runs), which a whole-cell move reads row by row.
+    void PrefetchRuns() const;
     // The world cell of the list's k-th cell at the pose of the last Aim.
     int32_t X(size_t k) const { return mNow[k].x + mShiftX; }
     int32_t Y(size_t k) const { return mNow[k].y + mShiftY; }

@@ -153,7 +153,20 @@ void CellBodyWorld::WriteBackBodies()
     std::stable_sort(work.begin(), work.end(), [](const PhysicsBridge* a, const PhysicsBridge* b) {
         return a->mWriteBackOrder < b->mWriteBackOrder;
     });
-    for (PhysicsBridge* bridge : work) {
+    for (size_t i = 0; i < work.size(); ++i) {
+        PhysicsBridge* bridge = work[i];
+        // The bodies after this one load what their write-back reads first, a step each, while this one
+        // is written back: the memory of a thousand bodies does not stay in the caches from one frame to
+        // the next.
+        if (i + 3 < work.size()) {
+            work[i + 3]->PrefetchBridge();
+        }
+        if (i + 2 < work.size()) {
+            work[i + 2]->PrefetchRuns();
+        }
+        if (i + 1 < work.size()) {
+            work[i + 1]->PrefetchPlacedSlots(*mGrid.GetChunkMap());
+        }
         const bool placed = bridge->PlaceCellsInGrid(mGrid, &work);
         if (bridge->IsStatic()) {
             continue;

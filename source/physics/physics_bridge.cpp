@@ -153,11 +153,11 @@ constexpr size_t kAimAhead = 16;
 
 void PrefetchSlot(CSolidCell* cell, int32_t x, int32_t y, ChunkCursor& cursor)
 {
-    __builtin_prefetch(cell, 1);
+    __builtin_prefetch(cell);
     int32_t i = 0;
     if (GridChunk* chunk = cursor.At(x, y, i)) {
-        __builtin_prefetch(chunk->Slots() + i, 1);
-        __builtin_prefetch(chunk->Infos() + i, 1);
+        __builtin_prefetch(chunk->Slots() + i);
+        __builtin_prefetch(chunk->Infos() + i);
     }
 }
 
@@ -375,6 +375,15 @@ void PhysicsBridge::LiftCells(GridWorld& world)
     mCellsPlaced = false;
     mSlack = -1.0;
     mAim.Forget();
+}
+
+void PhysicsBridge::PrefetchBridge() const
+{
+    const char* at = reinterpret_cast<const char*>(this);
+    for (size_t b = 0; b < sizeof(*this); b += 64) {
+        __builtin_prefetch(at + b);
+    }
+    __builtin_prefetch(mBody);
 }
 
 bool PhysicsBridge::BeginWriteBack()

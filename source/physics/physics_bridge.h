@@ -8,6 +8,7 @@
 #include "physics/body_cell_aim.h"
 #include "physics/body_cell_list.h"
 #include "physics/cell_shapes.h"
+#include "physics/whole_body_shift.h"
 #include "utils/math/vector2.h"
 
 #include <atomic>
@@ -69,6 +70,11 @@ public:
     // is the one that already holds it stays as it is; the others are lifted and placed. `awaiting` is
     // the frame's write-back list, whose waiting cells leave the grid before an impact explosion.
     bool PlaceCellsInGrid(GridWorld& world, const std::vector<PhysicsBridge*>* awaiting = nullptr);
+    // What the next PlaceCellsInGrid reads first, asked for in three steps, each reading only what the
+    // one before asked for: the bridge and its body, then the aim's runs, then the slots. Changes nothing.
+    void PrefetchBridge() const;
+    void PrefetchRuns() const { mAim.PrefetchRuns(); }
+    void PrefetchPlacedSlots(GridChunkMap& map) { PrefetchRunsNow(mAim, map); }
     // Lifts the cells still waiting in this frame's write-back, as a full lift would have left them.
     void LiftWaitingCells(GridWorld& world);
     // Whether the cell counts as lifted: its body's write-back has begun and has not reached it yet.

@@ -3,6 +3,7 @@
 #include "grid/cells/cell.h"
 #include "grid/core/grid_chunk_map.h"
 #include "physics/body_cell_aim.h"
+#include "physics/slot_runs.h"
 #include "physics/solid_slot_infos.h"
 
 #include <algorithm>
@@ -130,9 +131,9 @@ bool EveryMoveClear(const std::vector<CSolidCell*>& cells, const BodyCellAim::Fo
     const auto prefetch = [&](size_t k) {
         const int32_t x = places.X(k);
         const int32_t y = places.Y(k);
-        __builtin_prefetch(c.Slot(x - dx, y - dy), 1);
-        __builtin_prefetch(c.Slot(x, y), 1);
-        __builtin_prefetch(c.Info(x, y), 1);
+        PrefetchLine(c.Slot(x - dx, y - dy));
+        PrefetchLine(c.Slot(x, y));
+        PrefetchLine(c.Info(x, y));
     };
     for (size_t k = 0; k < std::min(count, kAhead); ++k) {
         prefetch(k);
@@ -252,18 +253,13 @@ struct RunCells
     {
         return first ? reinterpret_cast<CSolidCell*>(first + static_cast<uintptr_t>(k * stride)) : list[k];
     }
-    // Whether the n slots hold the cells from the i-th on. The differences are gathered without a branch,
-    // which the compiler runs several slots at a time.
+    // Whether the n slots hold the cells from the i-th on. The differences are gathered without a branch.
     bool HeldBy(ICell* const* slots, int32_t i, int32_t n) const
     {
-        uintptr_t differs = 0;
         if (first) {
-            const uintptr_t at = first + static_cast<uintptr_t>(i * stride);
-            for (int32_t k = 0; k < n; ++k) {
-                differs |= reinterpret_cast<uintptr_t>(slots[k]) ^ (at + static_cast<uintptr_t>(k * stride));
-            }
-            return differs == 0;
+            return HoldsStrided(slots, first + static_cast<uintptr_t>(i * stride), stride, n);
         }
+        uintptr_t differs = 0;
         for (int32_t k = 0; k < n; ++k) {
             differs |= reinterpret_cast<uintptr_t>(slots[k]) ^ reinterpret_cast<uintptr_t>(list[i + k]);
         }
@@ -276,24 +272,9 @@ struct RunCells
             std::copy(list + i, list + i + n, slots);
             return;
         }
-        for (int32_t k = 0; k < n; ++k) {
-            slots[k] = At(i + k);
-        }
+        WriteStrided(slots, first + static_cast<uintptr_t>(i * stride), stride, n);
     }
 };
-
-// Copies n infos; true when one of them names no material. One pass without a branch: a stretch is a
-// row of a body, a few dozen infos, shorter than a library copy pays for.
-inline bool CopyNamed(const SlotInfo* from, SlotInfo* to, int32_t n)
-{
-    bool unnamed = false;
-    for (int32_t k = 0; k < n; ++k) {
-        const SlotInfo info = from[k];
-        unnamed |= info.material == kSlotNoMaterial;
-        to[k] = info;
-    }
-    return unnamed;
-}
 
 // The slots and infos of a run are asked for this many rows ahead of their check.
 constexpr int32_t kRowsAhead = 2;
@@ -303,12 +284,26 @@ template <bool kOne> void PrefetchRun(const Slots<kOne>& c, int32_t x0, int32_t 
     constexpr int32_t kLine = 64 / sizeof(ICell*);
     ForStretches(c, x0, x1, y, [](ICell** slots, SlotInfo* infos, int32_t, int32_t n) {
         for (int32_t i = 0; i < n; i += kLine) {
-            __builtin_prefetch(slots + i, 1);
+            PrefetchLine(slots + i);
         }
-        __builtin_prefetch(slots + n - 1, 1);
-        __builtin_prefetch(infos, 1);
-        __builtin_prefetch(infos + n - 1, 1);
+        PrefetchLine(slots + n - 1);
+        PrefetchLine(infos);
+        PrefetchLine(infos + n - 1);
     });
+}
+
+// Asks for the slots and infos of the new places in the rows that hold no former place: the hold check
+// loads the others, and the move writes all of them.
+template <bool kOne> void PrefetchNewRows(const BodyCellAim::FormerShift& s, const Slots<kOne>& c)
+{
+    int32_t x0 = 0;
+    int32_t x1 = 0;
+    for (int32_t r = 0; r < static_cast<int32_t>(s.height); ++r) {
+        const int32_t y = s.min_y + s.dy + r;
+        if ((y < s.min_y || y > s.max_y) && RunAt(s, s.dx, s.dy, y, x0, x1)) {
+            PrefetchRun(c, x0, x1, y);
+        }
+    }
 }
 
 // Whether each run of slots at the former places holds the run's cells; `former`, when given, takes their
@@ -321,7 +316,7 @@ template <bool kOne> bool RunsHold(const BodyCellAim::FormerShift& s, const Slot
     const auto hold = [&](ICell** slots, SlotInfo* infos, int32_t i, int32_t n) {
         held = held && RunCells(s, static_cast<uint32_t>(r), cells).HeldBy(slots, i, n);
         if (former) {
-            std::copy(infos, infos + n, former + i);
+            CopyInfos(infos, former + i, n);
         }
     };
     const int32_t rows = static_cast<int32_t>(s.height);
@@ -396,7 +391,7 @@ void MoveRuns(const BodyCellAim::FormerShift& s, const Slots<kOne> c, const Slot
     const auto take = [&](ICell** slots, SlotInfo* infos, int32_t i, int32_t n) {
         const RunCells run(s, static_cast<uint32_t>(r), cells);
         run.WriteInto(slots, i, n);
-        if (!CopyNamed(former + i, infos, n)) {
+        if (!CopyInfos(former + i, infos, n)) {
             return;
         }
         for (int32_t k = 0; k < n; ++k) {
@@ -426,6 +421,9 @@ bool MoveWhole(const std::vector<CSolidCell*>& cells, const BodyCellAim::FormerS
     const Slots<kOne> c(chunks);
     const bool moves = shift.dx != 0 || shift.dy != 0;
     if (shift.runs) {
+        if (moves) {
+            PrefetchNewRows(shift, c);
+        }
         if (!RunsMoveClear(shift, c, former.data())) {
             return false;
         }
@@ -454,6 +452,24 @@ std::optional<bool> RunsHeldNow(BodyCellAim& aim, GridChunkMap& map)
         return std::nullopt;
     }
     return one ? RunsHold(now, Slots<true>(chunks), nullptr) : RunsHold(now, Slots<false>(chunks), nullptr);
+}
+
+void PrefetchRunsNow(BodyCellAim& aim, GridChunkMap& map)
+{
+    BodyCellAim::FormerShift now;
+    ChunkSlots chunks;
+    bool one = true;
+    if (!aim.RunsNow(now) || !ChunksUnder(map, now, chunks, one)) {
+        return;
+    }
+    const Slots<false> c(chunks);
+    int32_t x0 = 0;
+    int32_t x1 = 0;
+    for (int32_t r = 0; r < static_cast<int32_t>(now.height); ++r) {
+        if (RunAt(now, 0, 0, now.min_y + r, x0, x1)) {
+            PrefetchRun(c, x0, x1, now.min_y + r);
+        }
+    }
 }
 
 // Cell by cell, each moves out of its former slot, unless an earlier cell has taken that, into a slot of

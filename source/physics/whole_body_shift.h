@@ -27,5 +27,8 @@ bool ShiftWholeBody(const std::vector<CSolidCell*>& cells, BodyCellAim& aim, Gri
 // Whether the slots of the cells' places at the last Aim hold them, when those places make one run a row
 // (BodyCellAim::RunsNow) in chunks with up-to-date slot infos; nothing when they do not. Reads only.
 std::optional<bool> RunsHeldNow(BodyCellAim& aim, GridChunkMap& map);
+// Asks for the slots and infos of the cells' places at the last Aim, when those make one run a row: the
+// write-back of the body reads them first. Changes nothing.
+void PrefetchRunsNow(BodyCellAim& aim, GridChunkMap& map);
 
 } // namespace grid

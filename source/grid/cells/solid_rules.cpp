@@ -85,6 +85,84 @@ void ExplodeBurningBody(CSolidCell& cell, IGridWorld* world, ICellBodyHooks* hoo
     }
 }
 
+// A body's info as last asked in the running pass (IGridWorld::PassStamp), on this thread.
+struct PassBodyInfo
+{
+    uint64_t pass = 0;
+    const b2Body* body = nullptr;
+    bool has_body = false;
+    ICellBodyHooks::SolidBodyInfo info;
+};
+thread_local PassBodyInfo tPassBodyInfo;
+
+// The body's info, asked of the body once a pass: no body changes while a pass runs, and a body's cells
+// come one after another along a row, so that nearly every cell wants the info the one before it got.
+// Valid until the next call on this thread.
+[[gnu::always_inline]] inline const PassBodyInfo& BodyInfoOf(IGridWorld* world, b2Body* body)
+{
+    PassBodyInfo& memo = tPassBodyInfo;
+    const uint64_t pass = world->PassStamp();
+    if (pass == 0 || memo.pass != pass || memo.body != body) {
+        ICellBodyHooks* hooks = world->GetBodyHooks();
+        memo.info = {};
+        memo.has_body = hooks && hooks->GetSolidBodyInfo(body, memo.info);
+        memo.pass = pass;
+        memo.body = body;
+    }
+    return memo;
+}
+
+// The body's info carries its shift: the place needs no second look-up of the body.
+IntPoint PlaceOf(const CSolidCell& cell, bool has_body, const ICellBodyHooks::SolidBodyInfo& info)
+{
+    return has_body ? IntPoint{cell.mKeptX + info.cell_shift.x, cell.mKeptY + info.cell_shift.y}
+                    : cell.GetPosition();
+}
+
+// The update of a burning cell: it burns, chars, burns out and sets off its body's explosions, then
+// reacts as CSolidCell::Update does. Kept apart so that the update of a cell that does not burn, which
+// nearly every body cell is, stays short.
+[[gnu::noinline]] void UpdateBurning(CSolidCell& cell, bool full, IGridWorld* world)
+{
+    const PassBodyInfo& body = BodyInfoOf(world, cell.mAnchor.body);
+    const ICellBodyHooks::SolidBodyInfo info = body.info;
+    const bool has_body = body.has_body;
+    const IntPoint at = PlaceOf(cell, has_body, info);
+    ICellBodyHooks* hooks = world->GetBodyHooks();
+    if (has_body) {
+        hooks->MarkBodyBurning(cell.mAnchor.body);
+    }
+    cell.Burn(world, at.x, at.y);
+    world->MarkDirtyFast(at.x, at.y, 1);
+    ++cell.mBurnCounter;
+    if (cell.mBurnCounter % 8 == 0) {
+        cell.SetColor(Charred(cell.GetColor()));
+    }
+    const CellData* material = cell.mCellData;
+    if (PlatformFrame() % 32 == 0) {
+        if (material && material->fire_hp != -1 && cell.mBurnCounter > material->fire_hp) {
+            if (!cell.mKeepWhenBurnt) {
+                world->FreeCell(&cell);
+            }
+            return;
+        }
+        const ConfigExplosion* e = material ? material->explosion : nullptr;
+        if (world->GetExplosionCount() <= 0 && e && cell.mBurnCounter > e->cell_explosion_damage_required &&
+            has_body) {
+            ExplodeBurningBody(cell, world, hooks, *e, info);
+            return;
+        }
+    }
+    if (has_body && !info.reactions_enabled) {
+        return;
+    }
+    if (full) {
+        cell.CheckReactions(world, at.x, at.y);
+    } else if (HasFastReactions(cell.mCellData)) {
+        cell.CheckFastReactions(world, at.x, at.y);
+    }
+}
+
 } // namespace
 
 // A solid cell keeps its own place (GetPosition), which its body sets; the slot's is not needed.
@@ -96,48 +174,23 @@ void CSolidCell::Update(int32_t /*frame*/, bool full, IGridWorld* world, GridChu
     if (mWorldIndex != IGridWorld::IndexOfWorld(world)) {
         SetWorld(world);
     }
+    if (mOnFire) {
+        UpdateBurning(*this, full, world);
+        return;
+    }
     // Most frames a cell that does not burn has nothing to do: no full pass, no fast reaction. It asks
     // its body nothing then.
-    if (!mOnFire && !full && !HasFastReactions(mCellData)) {
+    if (!full && !HasFastReactions(mCellData)) {
         return;
     }
-    ICellBodyHooks* hooks = world->GetBodyHooks();
-    ICellBodyHooks::SolidBodyInfo info;
-    const bool has_body = hooks && hooks->GetSolidBodyInfo(mAnchor.body, info);
-    // The body's info carries its shift: the place needs no second look-up of the body.
-    const IntPoint at =
-        has_body ? IntPoint{mKeptX + info.cell_shift.x, mKeptY + info.cell_shift.y} : GetPosition();
-    if (mOnFire) {
-        if (has_body) {
-            hooks->MarkBodyBurning(mAnchor.body);
-        }
-        Burn(world, at.x, at.y);
-        world->MarkDirtyFast(at.x, at.y, 1);
-        ++mBurnCounter;
-        if (mBurnCounter % 8 == 0) {
-            SetColor(Charred(GetColor()));
-        }
-        if (PlatformFrame() % 32 == 0) {
-            if (mCellData && mCellData->fire_hp != -1 && mBurnCounter > mCellData->fire_hp) {
-                if (!mKeepWhenBurnt) {
-                    world->FreeCell(this);
-                }
-                return;
-            }
-            const ConfigExplosion* e = mCellData ? mCellData->explosion : nullptr;
-            if (world->GetExplosionCount() <= 0 && e && mBurnCounter > e->cell_explosion_damage_required &&
-                has_body) {
-                ExplodeBurningBody(*this, world, hooks, *e, info);
-                return;
-            }
-        }
-    }
-    if (has_body && !info.reactions_enabled) {
+    const PassBodyInfo& body = BodyInfoOf(world, mAnchor.body);
+    if (body.has_body && !body.info.reactions_enabled) {
         return;
     }
+    const IntPoint at = PlaceOf(*this, body.has_body, body.info);
     if (full) {
         CheckReactions(world, at.x, at.y);
-    } else if (HasFastReactions(mCellData)) {
+    } else {
         CheckFastReactions(world, at.x, at.y);
     }
 }

@@ -125,6 +125,9 @@ public:
     {
         return mFactoryAtHand ? mFactoryAtHand : GetCellFactory();
     }
+    // The number of the pass the world runs now, never the same twice in a process; 0 outside a pass.
+    // What the rules learn from things that stay put while a pass runs (the bodies) holds under it.
+    uint64_t PassStamp() const { return mPassStamp; }
     virtual IntRect GetRect() = 0;
     virtual IntPoint GetDirtyMin() = 0;
     virtual IntPoint GetDirtyMax() = 0;
@@ -199,6 +202,8 @@ protected:
     CellData* const* mMaterialsByInfo = kNoKnownMaterials;
     // The registry for CellFactoryAtHand, set over the same span as the table.
     CellFactory* mFactoryAtHand = nullptr;
+    // PassStamp's number, set over the same span as the table.
+    uint64_t mPassStamp = 0;
 
 private:
     uint16_t mWorldIndex = 0;

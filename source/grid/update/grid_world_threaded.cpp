@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 
 namespace grid {
@@ -105,6 +106,9 @@ void GrowAreaBox(IntBox& box, int32_t x, int32_t y)
     box.max_x = std::max(box.max_x, x);
     box.max_y = std::max(box.max_y, y);
 }
+
+// The last pass's number (IGridWorld::PassStamp), shared by every area and world.
+std::atomic<uint64_t> gLastPassStamp{0};
 
 // The area whose cells this thread is updating, if any. A cell's own world may be another area (the
 // one that last updated it) when a neighbour's reaction changes it: what it asks for then goes to the
@@ -281,6 +285,7 @@ void GridWorldThreaded::Update()
         mMaterialsByInfo = FillMaterialsByInfo(*factory);
         mFactoryAtHand = factory;
     }
+    mPassStamp = gLastPassStamp.fetch_add(1, std::memory_order_relaxed) + 1;
     // The window holds the chunks under the working rectangle until the pass ends.
     mInnerPlaces = Neighbourhood::PlacesOf(mWorkingRect, mChunkMap->GetHome());
     for (int32_t y = ye; y >= ys; --y) {
@@ -294,6 +299,7 @@ void GridWorldThreaded::Update()
     tRunningArea = nullptr;
     mMaterialsByInfo = kNoKnownMaterials;
     mFactoryAtHand = nullptr;
+    mPassStamp = 0;
     mInnerPlaces = {};
     mCellsUpdated += counted;
     mCellCount = mBiomeFlag ? 0 : std::max(mCellCount, counted);
