@@ -119,6 +119,23 @@ IntPoint PlaceOf(const CSolidCell& cell, bool has_body, const ICellBodyHooks::So
                     : cell.GetPosition();
 }
 
+// The reactions of a body cell in this pass: none while its body holds its cells' reactions back; the
+// slow ones on a full pass, else the fast ones of a material that has them. Inline: nearly every body
+// cell of a full pass comes here.
+[[gnu::always_inline]] inline void ReactInBody(CSolidCell& cell, bool full, IGridWorld* world, bool has_body,
+                                               const ICellBodyHooks::SolidBodyInfo& info)
+{
+    if (has_body && !info.reactions_enabled) {
+        return;
+    }
+    const IntPoint at = PlaceOf(cell, has_body, info);
+    if (full) {
+        cell.CheckReactions(world, at.x, at.y);
+    } else if (HasFastReactions(cell.mCellData)) {
+        cell.CheckFastReactions(world, at.x, at.y);
+    }
+}
+
 // The update of a burning cell: it burns, chars, burns out and sets off its body's explosions, then
 // reacts as CSolidCell::Update does. Kept apart so that the update of a cell that does not burn, which
 // nearly every body cell is, stays short.
@@ -153,14 +170,7 @@ IntPoint PlaceOf(const CSolidCell& cell, bool has_body, const ICellBodyHooks::So
             return;
         }
     }
-    if (has_body && !info.reactions_enabled) {
-        return;
-    }
-    if (full) {
-        cell.CheckReactions(world, at.x, at.y);
-    } else if (HasFastReactions(cell.mCellData)) {
-        cell.CheckFastReactions(world, at.x, at.y);
-    }
+    ReactInBody(cell, full, world, has_body, info);
 }
 
 } // namespace
@@ -184,15 +194,7 @@ void CSolidCell::Update(int32_t /*frame*/, bool full, IGridWorld* world, GridChu
         return;
     }
     const PassBodyInfo& body = BodyInfoOf(world, mAnchor.body);
-    if (body.has_body && !body.info.reactions_enabled) {
-        return;
-    }
-    const IntPoint at = PlaceOf(*this, body.has_body, body.info);
-    if (full) {
-        CheckReactions(world, at.x, at.y);
-    } else {
-        CheckFastReactions(world, at.x, at.y);
-    }
+    ReactInBody(*this, full, world, body.has_body, body.info);
 }
 
 } // namespace grid
