@@ -17,10 +17,16 @@ namespace grid {
 class Neighbourhood
 {
 public:
-    // The inner places of an area whose reach box is `reach` and whose map's home chunk is `home`.
+    // The row step of the home chunks whose places may be inside: every chunk the world makes is this
+    // wide. A known step folds a neighbour's offset into the load of its slot or info.
+    static constexpr int32_t kInnerShift = 9;
+    static constexpr intptr_t kInnerStride = intptr_t{1} << kInnerShift;
+
+    // The inner places of an area whose reach box is `reach` and whose map's home chunk is `home`; none
+    // for a home chunk of another width.
     static InnerPlaces PlacesOf(const IntBox& reach, const GridChunkMap::HomeChunk& home)
     {
-        if (home.span == 0) {
+        if (home.span == 0 || home.shift != kInnerShift) {
             return {};
         }
         const int32_t span = static_cast<int32_t>(home.span);
@@ -33,14 +39,15 @@ public:
             static_cast<uint32_t>(std::max(std::min(reach.max_y, home.y + span) - 1 - places.min_y, 0));
         places.home_x = home.x;
         places.home_y = home.y;
-        places.shift = home.shift;
-        places.stride = 1 << home.shift;
         places.slots = home.slots;
         places.infos = home.infos;
         return places;
     }
 
-    [[gnu::always_inline]] Neighbourhood(IGridWorld* world, IntPoint at) : mPlaces(world->GetInnerPlaces())
+    // The arrays are copied: read through the world, they would be loaded again after every byte the
+    // rules store.
+    [[gnu::always_inline]] Neighbourhood(IGridWorld* world, IntPoint at)
+        : mPlaces(world->GetInnerPlaces()), mSlots(mPlaces.slots), mInfos(mPlaces.infos)
     {
         Moved(at);
     }
@@ -51,7 +58,7 @@ public:
         mOffsetX = static_cast<uint32_t>(at.x - p.min_x);
         mOffsetY = static_cast<uint32_t>(at.y - p.min_y);
         mInside = (mOffsetX < p.width) & (mOffsetY < p.height);
-        mIndex = ((at.y - p.home_y) << p.shift) + (at.x - p.home_x);
+        mIndex = (static_cast<intptr_t>(at.y - p.home_y) << kInnerShift) + (at.x - p.home_x);
     }
     // Moved after a step by (dx, dy) from the place last told, in fewer instructions: the offsets and the
     // index move by the step (the index by whole rows of the home chunk).
@@ -60,7 +67,7 @@ public:
         mOffsetX += static_cast<uint32_t>(dx);
         mOffsetY += static_cast<uint32_t>(dy);
         mInside = (mOffsetX < mPlaces.width) & (mOffsetY < mPlaces.height);
-        mIndex += dy * mPlaces.stride + dx;
+        mIndex += Step(dx, dy);
     }
 
     [[gnu::always_inline]] bool Accessible(IGridWorld* world, IntPoint at, int32_t dx, int32_t dy) const
@@ -72,10 +79,10 @@ public:
         if (!mInside) [[unlikely]] {
             return map->GetInfo(at.x + dx, at.y + dy);
         }
-        const int32_t i = mIndex + dy * mPlaces.stride + dx;
-        const SlotInfo info = mPlaces.infos[i];
+        const intptr_t i = mIndex + Step(dx, dy);
+        const SlotInfo info = mInfos[i];
         if (info.kind == kSlotUnknown) [[unlikely]] {
-            return SlotInfoOf(mPlaces.slots[i]);
+            return SlotInfoOf(mSlots[i]);
         }
         return info;
     }
@@ -83,23 +90,27 @@ public:
     bool Inside() const { return mInside; }
     [[gnu::always_inline]] CellSlotRef Ref(int32_t dx, int32_t dy) const
     {
-        const int32_t i = mIndex + dy * mPlaces.stride + dx;
-        return {mPlaces.slots + i, mPlaces.infos + i};
+        const intptr_t i = mIndex + Step(dx, dy);
+        return {mSlots + i, mInfos + i};
     }
     [[gnu::always_inline]] ICell* Cell(const GridChunkMap* map, IntPoint at, int32_t dx, int32_t dy) const
     {
-        return __builtin_expect(mInside, true) ? mPlaces.slots[mIndex + dy * mPlaces.stride + dx]
+        return __builtin_expect(mInside, true) ? mSlots[mIndex + Step(dx, dy)]
                                                : map->GetCell(at.x + dx, at.y + dy);
     }
 
 private:
+    [[gnu::always_inline]] static intptr_t Step(int32_t dx, int32_t dy) { return dy * kInnerStride + dx; }
+
     const InnerPlaces& mPlaces;
+    ICell** mSlots;
+    SlotInfo* mInfos;
     bool mInside = false;
     // The place less the inner places' first corner, wrapping below it.
     uint32_t mOffsetX = 0;
     uint32_t mOffsetY = 0;
     // The place's slot in the home chunk, meaningful while mInside.
-    int32_t mIndex = 0;
+    intptr_t mIndex = 0;
 };
 
 } // namespace grid

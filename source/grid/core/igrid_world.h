@@ -48,8 +48,9 @@ using IntBox = types::iaabb;
 inline constexpr CellData* kNoKnownMaterials[256] = {};
 
 // The places whose eight neighbours all lie inside both an update area's reach box and its map's home
-// chunk, with that chunk's origin, row step and arrays: the area sets them for its pass, and elsewhere
-// no place is inside (width 0). The cell rules' Neighbourhood reads them.
+// chunk, with that chunk's origin and arrays (its rows Neighbourhood::kInnerStride apart): the area
+// sets them for its pass, and elsewhere no place is inside (width 0). The cell rules' Neighbourhood
+// reads them.
 struct InnerPlaces
 {
     int32_t min_x = 0;
@@ -58,8 +59,6 @@ struct InnerPlaces
     uint32_t height = 0;
     int32_t home_x = 0;
     int32_t home_y = 0;
-    int32_t shift = 0;
-    int32_t stride = 0;
     ICell** slots = nullptr;
     SlotInfo* infos = nullptr;
 };
