@@ -167,6 +167,8 @@ protected:
     // A required reaction first, then a slow reaction with a random neighbour, as the cell's material.
     // The roll is drawn inline: nearly every roll ends the check at once (cell_calls.h).
     void CheckOwnReactions(IGridWorld* world, int32_t x, int32_t y);
+    // The same for a caller that has the cell's material at hand.
+    void CheckOwnReactions(IGridWorld* world, int32_t x, int32_t y, const CellData* material);
     // The rest of CheckOwnReactions after a roll that may start a reaction, for a cell with a material
     // while the world has its registry at hand.
     void CheckOwnReactionsByRoll(IGridWorld* world, int32_t x, int32_t y, int32_t roll);
@@ -190,6 +192,8 @@ public:
     void SetOnFire(IGridWorld* world, int32_t x, int32_t y, int32_t temperature);
     // A burning cell mostly reacts as the registry's fire material (inline, cell_calls.h).
     void CheckReactions(IGridWorld* world, int32_t x, int32_t y);
+    // The same for a caller that has the cell's material at hand.
+    void CheckReactions(IGridWorld* world, int32_t x, int32_t y, const CellData* material);
     // CheckReactions of a burning cell.
     void CheckReactionsOnFire(IGridWorld* world, int32_t x, int32_t y);
     // One update of a burning cell: flames, oxygen, smoke, explosion, spreading.
@@ -309,10 +313,11 @@ private:
     // Static turf with nothing but air or gas under it falls as the powder it is made of.
     bool LosesItsGround(IGridWorld* world, IntPoint& at, GridChunkMap* map);
     void BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map);
-    void UpdateLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* map);
+    // The liquid and powder rules take the cell's material, which they do not change.
+    void UpdateLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* map, const CellData* material);
     void FinishLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* map, const Neighbourhood& near,
                       bool fell, bool moved, bool sideways_only);
-    void UpdatePowder(IGridWorld* world, IntPoint& at, GridChunkMap* map);
+    void UpdatePowder(IGridWorld* world, IntPoint& at, GridChunkMap* map, const CellData* material);
     void UpdateSlime(IGridWorld* world, IntPoint& at, GridChunkMap* map);
     void FallAsSlime(RuleDraws& world, IntPoint& at, GridChunkMap* map, int32_t d);
     void CreepSideways(IGridWorld* world, IntPoint& at, GridChunkMap* map);

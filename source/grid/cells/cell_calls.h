@@ -260,16 +260,25 @@ inline void ICell::CheckReactions(IGridWorld* world, int32_t x, int32_t y)
 
 inline void ICellBurnable::CheckReactions(IGridWorld* world, int32_t x, int32_t y)
 {
+    CheckReactions(world, x, y, mCellData);
+}
+
+inline void ICellBurnable::CheckReactions(IGridWorld* world, int32_t x, int32_t y, const CellData* material)
+{
     if (mOnFire) {
         CheckReactionsOnFire(world, x, y);
         return;
     }
-    CheckOwnReactions(world, x, y);
+    CheckOwnReactions(world, x, y, material);
 }
 
 inline void ICell::CheckOwnReactions(IGridWorld* world, int32_t x, int32_t y)
 {
-    const CellData* material = static_cast<ICellBurnable*>(this)->mCellData;
+    CheckOwnReactions(world, x, y, static_cast<ICellBurnable*>(this)->mCellData);
+}
+
+inline void ICell::CheckOwnReactions(IGridWorld* world, int32_t x, int32_t y, const CellData* material)
+{
     if (!material || !world->CellFactoryAtHand()) {
         return;
     }

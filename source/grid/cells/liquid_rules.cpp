@@ -455,11 +455,9 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 
 // Inline into Update, its only caller, as is UpdatePowder: a call each would cost more than their tests.
 [[gnu::always_inline]] inline void CLiquidCell::UpdateLiquid(IGridWorld* area, IntPoint& at,
-                                                             GridChunkMap* map)
+                                                             GridChunkMap* map, const CellData* material)
 {
     RuleDraws world(area);
-    // Nothing here changes the cell's material: read from the table once.
-    const CellData* const material = mCellData;
     const float gravity_step = material->liquid_gravity * 0.25f;
     Neighbourhood near(world, at);
     int32_t d = 0;
@@ -584,11 +582,9 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 }
 
 [[gnu::always_inline]] inline void CLiquidCell::UpdatePowder(IGridWorld* area, IntPoint& at,
-                                                             GridChunkMap* map)
+                                                             GridChunkMap* map, const CellData* material)
 {
     RuleDraws world(area);
-    // Nothing here changes the cell's material: read from the table once.
-    const CellData* const material = mCellData;
     if (material->liquid_sticks_to_ceiling > 0) {
         const int32_t side = StickSide(at.x, at.y);
         const bool beside = side == kLiquidStuckRight || side == kLiquidStuckLeft;
@@ -668,8 +664,9 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
         return;
     }
     mLastUpdateFrame = frame;
-    // Read from the table once: only the conversions below and the burning change the material.
-    const CellData* const material = mCellData;
+    // Read from the table once: only the conversions below and the burning change the material, and
+    // the movement rules do not (they are handed it).
+    const CellData* material = mCellData;
     // The stain's first roll is taken here, so that the many updates it stops cost no call.
     if (material->liquid_stains != 0 && StainRolls(world)) {
         IntPoint here = at;
@@ -684,7 +681,7 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
             mState == kLiquidResting ? (mSettleCounter <= 50 ? mSettleCounter + 1 : mSettleCounter) : 0;
     }
     if (material->liquid_sand) {
-        UpdatePowder(world, at, map);
+        UpdatePowder(world, at, map, material);
     } else if (material->liquid_slime) {
         world->MarkDirtyFast(at.x, at.y, 1);
         IntPoint moved = at;
@@ -692,23 +689,24 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
         at = moved;
         world->MarkDirtyFast(at.x, at.y, 1);
     } else {
-        UpdateLiquid(world, at, map);
+        UpdateLiquid(world, at, map, material);
     }
     if (mOnFire) {
         Burn(world, at.x, at.y);
-        if (mCellData->fire_hp >= 0 && world->RandomRange(0, mCellData->fire_hp) == 0) {
-            ConvertTo(world, at.x, at.y, mCellData->on_fire_flame_material_id);
+        material = mCellData;
+        if (material->fire_hp >= 0 && world->RandomRange(0, material->fire_hp) == 0) {
+            ConvertTo(world, at.x, at.y, material->on_fire_flame_material_id);
             return;
         }
     }
     // The material's test first: nearly no material grows vegetation, and every test here only reads.
-    if (!mCellData->vegetation_sprite.empty() && mLastUpdateFrame - mBirthFrame > 2 && !mHasAttachedSprite) {
+    if (!material->vegetation_sprite.empty() && mLastUpdateFrame - mBirthFrame > 2 && !mHasAttachedSprite) {
         world->GrowVegetation(this, at.x, at.y);
         return;
     }
     if (full) {
-        CheckReactions(world, at.x, at.y);
-    } else if (mCellData->fast_reaction_probability > 0) {
+        CheckReactions(world, at.x, at.y, material);
+    } else if (material->fast_reaction_probability > 0) {
         CheckFastReactions(world, at.x, at.y);
     }
 }
