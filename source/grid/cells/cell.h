@@ -291,8 +291,9 @@ public:
     }
 
     // What every update reads sits next to the base's fields, the colours last. The state (values up to
-    // 8), the settle counter (never above 51) and the two flags share the two bytes after the base.
-    uint8_t mState : 4 = kLiquidResting;
+    // 8) has the byte after the base to itself, so that the rules' many writes of it are plain stores; the
+    // settle counter (never above 51) and the two flags share the next.
+    uint8_t mState = kLiquidResting;
     uint8_t mSettleCounter : 6 = 0;
     bool mStatic : 1 = false;
     // The cell has a vegetation sprite (GetAttachedSprite); read by every update, so kept in the cell.
