@@ -264,9 +264,9 @@ public:
     void Ignite(IGridWorld* world, int32_t x, int32_t y, int32_t temperature);
 
     // The movement rules of static cells, powders, slimes and liquids (liquid_rules.cpp). The rules
-    // carry the cell's place, `at`, as it moves.
-    void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map, int32_t x,
-                int32_t y);
+    // carry the cell's place, `at`, as it moves; it comes in one register, so that the call takes no
+    // argument on the stack.
+    void Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* chunk_map, IntPoint at);
     // Whether this liquid may swap with the other cell (draws from World()).
     bool CanDisplace(ICell* other);
     // CanDisplace of the cell at (x, y), asking the neighbour array first; `world` is World(), which

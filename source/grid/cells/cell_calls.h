@@ -15,7 +15,7 @@ inline void ICell::Update(int32_t frame, bool full, IGridWorld* world, GridChunk
 {
     switch (mKind) {
     case kKindLiquid:
-        static_cast<CLiquidCell*>(this)->Update(frame, full, world, chunk_map, x, y);
+        static_cast<CLiquidCell*>(this)->Update(frame, full, world, chunk_map, {x, y});
         return;
     case kKindGas:
         static_cast<CGasCell*>(this)->Update(frame, full, world, chunk_map, x, y);

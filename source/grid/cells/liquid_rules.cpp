@@ -643,9 +643,8 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     }
 }
 
-void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y)
+void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* map, IntPoint at)
 {
-    IntPoint at{x, y};
     SetWorld(world);
     if (mNeedsRedraw || mKeepActive) {
         world->MarkDirtyFast(at.x, at.y, 0);

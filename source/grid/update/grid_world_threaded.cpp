@@ -21,13 +21,15 @@ namespace {
 
 // The cell's rules, called directly for the final classes that the neighbour array's kind names (only a
 // liquid cell answers the liquid kind, and so on for gas, fire and solid), else through the virtual call.
+// Liquid cells, most of those a pass meets, are asked for first.
 [[gnu::always_inline]] inline void RunCellRules(ICell* cell, uint8_t kind, int32_t frame, bool full,
                                                 IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y)
 {
-    switch (kind) {
-    case kCellTypeLiquid:
-        static_cast<CLiquidCell*>(cell)->CLiquidCell::Update(frame, full, world, map, x, y);
+    if (kind == kCellTypeLiquid) {
+        static_cast<CLiquidCell*>(cell)->CLiquidCell::Update(frame, full, world, map, {x, y});
         return;
+    }
+    switch (kind) {
     case kCellTypeGas:
         static_cast<CGasCell*>(cell)->CGasCell::Update(frame, full, world, map, x, y);
         return;
