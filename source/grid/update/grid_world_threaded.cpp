@@ -340,7 +340,9 @@ int32_t GridWorldThreaded::UpdateRow(int32_t y, int32_t xs, int32_t xe, int32_t 
         }
     }
     if (!terrain && infos && row_above && infos_above) {
-        return RunRowCells<full>(y, xs, xe - xs, first - xs, step, frame, row, infos, row_above, infos_above);
+        return leftwards
+                   ? RunRowCells<full, -1>(y, xs, xe - xs, first - xs, frame, row, infos, row_above, infos_above)
+                   : RunRowCells<full, 1>(y, xs, xe - xs, first - xs, frame, row, infos, row_above, infos_above);
     }
     for (int32_t x = first; leftwards ? x >= xs : x <= xe; x += step) {
         // Cells are scattered in memory: start loading the cell a few steps ahead and the one above
@@ -385,10 +387,10 @@ int32_t GridWorldThreaded::UpdateRow(int32_t y, int32_t xs, int32_t xe, int32_t 
     return counted;
 }
 
-template <bool full>
-int32_t GridWorldThreaded::RunRowCells(int32_t y, int32_t xs, int32_t last, int32_t first, int32_t step,
-                                       int32_t frame, ICell* const* row, const SlotInfo* infos,
-                                       ICell* const* row_above, const SlotInfo* infos_above)
+template <bool full, int32_t step>
+int32_t GridWorldThreaded::RunRowCells(int32_t y, int32_t xs, int32_t last, int32_t first, int32_t frame,
+                                       ICell* const* row, const SlotInfo* infos, ICell* const* row_above,
+                                       const SlotInfo* infos_above)
 {
     // Read once: the rules' byte writes would otherwise make every place read the pointer again.
     GridChunkMap* map = mChunkMap.get();

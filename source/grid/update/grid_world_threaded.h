@@ -136,11 +136,10 @@ public:
     int32_t UpdateRow(int32_t y, int32_t xs, int32_t xe, int32_t ys, int32_t frame, bool terrain);
     // The cells of row y that UpdateRow runs when no terrain is written and the row and the one above
     // have their slots and infos at hand, the row's places counted from xs; `first` is the index the
-    // run starts at and `step` its direction.
-    template <bool full>
-    int32_t RunRowCells(int32_t y, int32_t xs, int32_t last, int32_t first, int32_t step, int32_t frame,
-                        ICell* const* row, const SlotInfo* infos, ICell* const* row_above,
-                        const SlotInfo* infos_above);
+    // run starts at and `step` its direction (1 or -1), a template argument as `full` is.
+    template <bool full, int32_t step>
+    int32_t RunRowCells(int32_t y, int32_t xs, int32_t last, int32_t first, int32_t frame, ICell* const* row,
+                        const SlotInfo* infos, ICell* const* row_above, const SlotInfo* infos_above);
     // Phase 1: freed cells, releases and vegetation (each pointer handled once across all areas); phase
     // 2: the material changes and the released vegetation sprites.
     void FlushQueuedPhase1(HandledSet& handled);
