@@ -44,10 +44,8 @@ public:
         return places;
     }
 
-    // The arrays are copied: read through the world, they would be loaded again after every byte the
-    // rules store.
     [[gnu::always_inline]] Neighbourhood(IGridWorld* world, IntPoint at)
-        : mPlaces(world->GetInnerPlaces()), mSlots(mPlaces.slots), mInfos(mPlaces.infos)
+        : mPlaces(world->GetInnerPlaces())
     {
         Moved(at);
     }
@@ -58,16 +56,19 @@ public:
         mOffsetX = static_cast<uint32_t>(at.x - p.min_x);
         mOffsetY = static_cast<uint32_t>(at.y - p.min_y);
         mInside = (mOffsetX < p.width) & (mOffsetY < p.height);
-        mIndex = (static_cast<intptr_t>(at.y - p.home_y) << kInnerShift) + (at.x - p.home_x);
+        const intptr_t index = (static_cast<intptr_t>(at.y - p.home_y) << kInnerShift) + (at.x - p.home_x);
+        mSlot = reinterpret_cast<uintptr_t>(p.slots) + index * sizeof(ICell*);
+        mInfo = reinterpret_cast<uintptr_t>(p.infos) + index * sizeof(SlotInfo);
     }
     // Moved after a step by (dx, dy) from the place last told, in fewer instructions: the offsets and the
-    // index move by the step (the index by whole rows of the home chunk).
+    // addresses move by the step (the addresses by whole rows of the home chunk).
     [[gnu::always_inline]] void MovedBy(int32_t dx, int32_t dy)
     {
         mOffsetX += static_cast<uint32_t>(dx);
         mOffsetY += static_cast<uint32_t>(dy);
         mInside = (mOffsetX < mPlaces.width) & (mOffsetY < mPlaces.height);
-        mIndex += Step(dx, dy);
+        mSlot += Step(dx, dy) * sizeof(ICell*);
+        mInfo += Step(dx, dy) * sizeof(SlotInfo);
     }
 
     [[gnu::always_inline]] bool Accessible(IGridWorld* world, IntPoint at, int32_t dx, int32_t dy) const
@@ -79,10 +80,9 @@ public:
         if (!mInside) [[unlikely]] {
             return map->GetInfo(at.x + dx, at.y + dy);
         }
-        const intptr_t i = mIndex + Step(dx, dy);
-        const SlotInfo info = mInfos[i];
+        const SlotInfo info = *InfoAt(dx, dy);
         if (info.kind == kSlotUnknown) [[unlikely]] {
-            return SlotInfoOf(mSlots[i]);
+            return SlotInfoOf(*SlotAt(dx, dy));
         }
         return info;
     }
@@ -90,27 +90,35 @@ public:
     bool Inside() const { return mInside; }
     [[gnu::always_inline]] CellSlotRef Ref(int32_t dx, int32_t dy) const
     {
-        const intptr_t i = mIndex + Step(dx, dy);
-        return {mSlots + i, mInfos + i};
+        return {SlotAt(dx, dy), InfoAt(dx, dy)};
     }
     [[gnu::always_inline]] ICell* Cell(const GridChunkMap* map, IntPoint at, int32_t dx, int32_t dy) const
     {
-        return __builtin_expect(mInside, true) ? mSlots[mIndex + Step(dx, dy)]
-                                               : map->GetCell(at.x + dx, at.y + dy);
+        return __builtin_expect(mInside, true) ? *SlotAt(dx, dy) : map->GetCell(at.x + dx, at.y + dy);
     }
 
 private:
     [[gnu::always_inline]] static intptr_t Step(int32_t dx, int32_t dy) { return dy * kInnerStride + dx; }
 
+    [[gnu::always_inline]] ICell** SlotAt(int32_t dx, int32_t dy) const
+    {
+        return reinterpret_cast<ICell**>(mSlot + Step(dx, dy) * sizeof(ICell*));
+    }
+    [[gnu::always_inline]] SlotInfo* InfoAt(int32_t dx, int32_t dy) const
+    {
+        return reinterpret_cast<SlotInfo*>(mInfo + Step(dx, dy) * sizeof(SlotInfo));
+    }
+
     const InnerPlaces& mPlaces;
-    ICell** mSlots;
-    SlotInfo* mInfos;
     bool mInside = false;
     // The place less the inner places' first corner, wrapping below it.
     uint32_t mOffsetX = 0;
     uint32_t mOffsetY = 0;
-    // The place's slot in the home chunk, meaningful while mInside.
-    intptr_t mIndex = 0;
+    // The addresses of the place's slot and info in the home chunk, meaningful while mInside. Kept as
+    // addresses rather than an index into arrays read through the world, which every byte the rules
+    // store would make them load again, and as integers, since outside they may point anywhere.
+    uintptr_t mSlot = 0;
+    uintptr_t mInfo = 0;
 };
 
 } // namespace grid
