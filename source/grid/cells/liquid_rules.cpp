@@ -162,14 +162,14 @@ template <typename CellAtPlace>
         });
 }
 
-// The move by (dx, dy) of the cell, whose material is `material`, which `near` follows.
-[[gnu::always_inline]] inline void MoveNear(CLiquidCell& cell, const CellData* material, IGridWorld* world,
-                                            GridChunkMap* map, Neighbourhood& near, IntPoint& at, int32_t dx,
-                                            int32_t dy)
+// The move by (dx, dy) of the cell, which `near` follows; `sand` is the cell's IsSand(), which the
+// powder and liquid rules know before they run, so that the move's wake and sound are picked as they
+// are compiled.
+[[gnu::always_inline]] inline void MoveNear(CLiquidCell& cell, bool sand, IGridWorld* world, GridChunkMap* map,
+                                            Neighbourhood& near, IntPoint& at, int32_t dx, int32_t dy)
 {
     if (near.Inside()) {
-        cell.MoveLiquid(world, at, at.x + dx, at.y + dy, near.Ref(dx, dy), near.Ref(0, 0),
-                        material->liquid_sand, true);
+        cell.MoveLiquid(world, at, at.x + dx, at.y + dy, near.Ref(dx, dy), near.Ref(0, 0), sand, true);
     } else {
         // Through a copy: `at` whose address no call takes stays in registers over the rules.
         IntPoint moved = at;
@@ -458,6 +458,8 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
                                                              GridChunkMap* map, const CellData* material)
 {
     RuleDraws world(area);
+    // Powders and slimes have rules of their own.
+    constexpr bool sand = false;
     const float gravity_step = material->liquid_gravity * 0.25f;
     Neighbourhood near(world, at);
     int32_t d = 0;
@@ -484,7 +486,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     if (below_open && DisplacesInfo(material, world, map, below, at.x, at.y + 1)) {
         WakeNear(world, map, near, at, 0, -1);
         fell = true;
-        MoveNear(*this, material, world, map, near, at, 0, 1);
+        MoveNear(*this, sand, world, map, near, at, 0, 1);
         mVelocityY += gravity_step;
         float c = mVelocityY - 1.0f;
         while (c > 0.0f) {
@@ -495,7 +497,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
                 Blocked(world, map, near, at, d);
                 break;
             }
-            MoveNear(*this, material, world, map, near, at, d, 1);
+            MoveNear(*this, sand, world, map, near, at, d, 1);
             c -= 2.0f;
         }
     } else if (below_open && below.kind != kSlotAir) {
@@ -514,7 +516,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
             WakeNear(world, map, near, at, -1, 0);
             mVelocityX += material->liquid_flow_speed;
             if (mVelocityX >= 1.0f) {
-                MoveNear(*this, material, world, map, near, at, 1, 0);
+                MoveNear(*this, sand, world, map, near, at, 1, 0);
                 moved = true;
                 mVelocityX *= material->liquid_damping;
             }
@@ -524,7 +526,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
             WakeNear(world, map, near, at, 1, 0);
             mVelocityX -= material->liquid_flow_speed;
             if (mVelocityX <= -1.0f) {
-                MoveNear(*this, material, world, map, near, at, -1, 0);
+                MoveNear(*this, sand, world, map, near, at, -1, 0);
                 moved = true;
                 mVelocityX *= material->liquid_damping;
             }
@@ -536,7 +538,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
         const int32_t dx = mVelocityX > 0.0f ? 1 : -1;
         const int32_t x0 = at.x;
         while (std::fabs(mVelocityX) >= 1.0f && MovesIntoNear(material, world, map, near, at, dx, 0)) {
-            MoveNear(*this, material, world, map, near, at, dx, 0);
+            MoveNear(*this, sand, world, map, near, at, dx, 0);
             moved = true;
             mVelocityX *= material->liquid_damping;
         }
@@ -552,12 +554,12 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
         if (MovesIntoNear(material, world, map, near, at, dd, 1)) {
             mVelocityX = static_cast<float>(dd);
             WakeNear(world, map, near, at, -dd, -1);
-            MoveNear(*this, material, world, map, near, at, dd, 1);
+            MoveNear(*this, sand, world, map, near, at, dd, 1);
             fell = true;
         } else if (MovesIntoNear(material, world, map, near, at, -dd, 1)) {
             mVelocityX = static_cast<float>(-dd);
             WakeNear(world, map, near, at, dd, -1);
-            MoveNear(*this, material, world, map, near, at, -dd, 1);
+            MoveNear(*this, sand, world, map, near, at, -dd, 1);
             fell = true;
         }
     }
@@ -573,7 +575,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     for (const int32_t dx : {-1, 1}) {
         if (MovesIntoNear(material, world, map, near, at, dx, 1)) {
             WakeNear(world, map, near, at, 0, -1);
-            MoveNear(*this, material, world, map, near, at, dx, 1);
+            MoveNear(*this, material->liquid_sand, world, map, near, at, dx, 1);
             mState = kLiquidFalling;
             return true;
         }
@@ -585,6 +587,8 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
                                                              GridChunkMap* map, const CellData* material)
 {
     RuleDraws world(area);
+    // Only powders take these rules.
+    constexpr bool sand = true;
     if (material->liquid_sticks_to_ceiling > 0) {
         const int32_t side = StickSide(at.x, at.y);
         const bool beside = side == kLiquidStuckRight || side == kLiquidStuckLeft;
@@ -612,7 +616,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
         }
     } else if (MovesIntoNear(material, world, map, near, at, 0, 1)) {
         WakeNear(world, map, near, at, 0, -1);
-        MoveNear(*this, material, world, map, near, at, 0, 1);
+        MoveNear(*this, sand, world, map, near, at, 0, 1);
         if (mState != kLiquidFalling) {
             mVelocityY = 0.0f;
             mState = kLiquidFalling;
@@ -630,7 +634,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
                 Blocked(world, map, near, at, d);
                 return;
             }
-            MoveNear(*this, material, world, map, near, at, d, 1);
+            MoveNear(*this, sand, world, map, near, at, d, 1);
             c -= 2.0f;
         }
         return;
