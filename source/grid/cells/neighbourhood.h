@@ -37,10 +37,9 @@ public:
             static_cast<uint32_t>(std::max(std::min(reach.max_x, home.x + span) - 1 - places.min_x, 0));
         places.height =
             static_cast<uint32_t>(std::max(std::min(reach.max_y, home.y + span) - 1 - places.min_y, 0));
-        places.home_x = home.x;
-        places.home_y = home.y;
-        places.slots = home.slots;
-        places.infos = home.infos;
+        const uintptr_t origin = static_cast<uintptr_t>(IndexOf({home.x, home.y}));
+        places.slot_origin = reinterpret_cast<uintptr_t>(home.slots) - origin * sizeof(ICell*);
+        places.info_origin = reinterpret_cast<uintptr_t>(home.infos) - origin * sizeof(SlotInfo);
         return places;
     }
 
@@ -56,9 +55,9 @@ public:
         mOffsetX = static_cast<uint32_t>(at.x - p.min_x);
         mOffsetY = static_cast<uint32_t>(at.y - p.min_y);
         mInside = (mOffsetX < p.width) & (mOffsetY < p.height);
-        const intptr_t index = (static_cast<intptr_t>(at.y - p.home_y) << kInnerShift) + (at.x - p.home_x);
-        mSlot = reinterpret_cast<uintptr_t>(p.slots) + index * sizeof(ICell*);
-        mInfo = reinterpret_cast<uintptr_t>(p.infos) + index * sizeof(SlotInfo);
+        const uintptr_t index = static_cast<uintptr_t>(IndexOf(at));
+        mSlot = p.slot_origin + index * sizeof(ICell*);
+        mInfo = p.info_origin + index * sizeof(SlotInfo);
     }
     // Moved after a step by (dx, dy) from the place last told, in fewer instructions: the offsets and the
     // addresses move by the step (the addresses by whole rows of the home chunk).
@@ -99,6 +98,12 @@ public:
 
 private:
     [[gnu::always_inline]] static intptr_t Step(int32_t dx, int32_t dy) { return dy * kInnerStride + dx; }
+    // The place's index in rows of the home chunk's width counted from the world's origin: its slot's
+    // and info's addresses are the inner places' origins plus this many elements.
+    [[gnu::always_inline]] static intptr_t IndexOf(IntPoint at)
+    {
+        return static_cast<intptr_t>(at.y) * kInnerStride + at.x;
+    }
 
     [[gnu::always_inline]] ICell** SlotAt(int32_t dx, int32_t dy) const
     {

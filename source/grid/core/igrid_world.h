@@ -48,19 +48,18 @@ using IntBox = types::iaabb;
 inline constexpr CellData* kNoKnownMaterials[256] = {};
 
 // The places whose eight neighbours all lie inside both an update area's reach box and its map's home
-// chunk, with that chunk's origin and arrays (its rows Neighbourhood::kInnerStride apart): the area
-// sets them for its pass, and elsewhere no place is inside (width 0). The cell rules' Neighbourhood
-// reads them.
+// chunk, with that chunk's arrays (its rows Neighbourhood::kInnerStride apart): the area sets them for
+// its pass, and elsewhere no place is inside (width 0). The cell rules' Neighbourhood reads them.
 struct InnerPlaces
 {
     int32_t min_x = 0;
     int32_t min_y = 0;
     uint32_t width = 0;
     uint32_t height = 0;
-    int32_t home_x = 0;
-    int32_t home_y = 0;
-    ICell** slots = nullptr;
-    SlotInfo* infos = nullptr;
+    // The addresses that the home chunk's slot and info of the world's place (0, 0) would have, were its
+    // arrays to reach that far; as integers, since they point outside them.
+    uintptr_t slot_origin = 0;
+    uintptr_t info_origin = 0;
 };
 
 class IGridWorld : public GridRandomUtility
