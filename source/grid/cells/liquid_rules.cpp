@@ -27,12 +27,22 @@ namespace {
     return static_cast<ICellBurnable*>(cell)->mCellData;
 }
 
+// The material of a moving liquid cell, with whether it is sand: the powder and liquid rules know that
+// before they run, and give it as a constant; elsewhere it is the material's.
+struct Mover
+{
+    explicit Mover(const CellData* own) : material(own), sand(own->liquid_sand) {}
+    Mover(const CellData* own, bool is_sand) : material(own), sand(is_sand) {}
+    const CellData* material;
+    bool sand;
+};
+
 // CanDisplaceAt of a cell of liquid material `own`, inlined into the rules, which ask it for nearly every
 // neighbour they look at. The cell is loaded only for a liquid neighbour whose material the array or
 // the area's table does not give. The roll of a liquid neighbour is combined with the density test
 // without a branch, since a branch on a fresh random draw is mispredicted a quarter of the time; the
 // draws are the same as CanDisplace's.
-[[gnu::always_inline]] inline bool DisplacesInfo(const CellData* own, RuleDraws& world, GridChunkMap* map,
+[[gnu::always_inline]] inline bool DisplacesInfo(Mover own, RuleDraws& world, GridChunkMap* map,
                                                  SlotInfo info, int32_t x, int32_t y)
 {
     const int32_t kind = info.kind;
@@ -47,8 +57,8 @@ namespace {
     if (!other_material) {
         other_material = MaterialOfKnownCell(CellAt(map, x, y));
     }
-    const bool both_sand = own->liquid_sand & other_material->liquid_sand;
-    const bool denser = own->density > other_material->density;
+    const bool both_sand = own.sand & other_material->liquid_sand;
+    const bool denser = own.material->density > other_material->density;
     return roll_passes & !both_sand & denser;
 }
 
@@ -56,7 +66,7 @@ namespace {
 // a place that is not air, gas or fire (DisplacesInfo draws once for it) holding no liquid, or a liquid
 // whose material, at hand in the area's table, the cell cannot sink through. False where it may move
 // there, or where the material is not at hand.
-[[gnu::always_inline]] inline bool SurelyBlocks(const CellData* own, const IGridWorld* world, SlotInfo info)
+[[gnu::always_inline]] inline bool SurelyBlocks(Mover own, const IGridWorld* world, SlotInfo info)
 {
     const int32_t kind = info.kind;
     if (kind == kSlotAir || kind == kCellTypeGas || kind == kCellTypeFire) {
@@ -66,20 +76,20 @@ namespace {
         return true;
     }
     const CellData* other = KnownMaterialOf(world, info);
-    return other && ((own->liquid_sand & other->liquid_sand) || !(own->density > other->density));
+    return other && ((own.sand & other->liquid_sand) || !(own.material->density > other->density));
 }
 
 // SurelyBlocks of the neighbour (at.x + dx, at.y + dy), for a place whose neighbours lie inside.
-[[gnu::always_inline]] inline bool SurelyBlocksNear(const CellData* own, const IGridWorld* world,
-                                                    GridChunkMap* map, const Neighbourhood& near, IntPoint at,
-                                                    int32_t dx, int32_t dy)
+[[gnu::always_inline]] inline bool SurelyBlocksNear(Mover own, const IGridWorld* world, GridChunkMap* map,
+                                                    const Neighbourhood& near, IntPoint at, int32_t dx,
+                                                    int32_t dy)
 {
     return SurelyBlocks(own, world, near.Info(map, at, dx, dy));
 }
 
 // The three places under the cell at `at` surely hold it (SurelyBlocks), all of its neighbours inside.
-[[gnu::always_inline]] inline bool HeldFromBelow(const CellData* own, const IGridWorld* world,
-                                                 GridChunkMap* map, const Neighbourhood& near, IntPoint at)
+[[gnu::always_inline]] inline bool HeldFromBelow(Mover own, const IGridWorld* world, GridChunkMap* map,
+                                                 const Neighbourhood& near, IntPoint at)
 {
     return near.Inside() && SurelyBlocksNear(own, world, map, near, at, 0, 1) &&
            SurelyBlocksNear(own, world, map, near, at, -1, 1) &&
@@ -87,15 +97,15 @@ namespace {
 }
 
 // DisplacesInfo with the info of (x, y).
-[[gnu::always_inline]] inline bool DisplacesAt(const CellData* own, RuleDraws& world, GridChunkMap* map,
-                                               int32_t x, int32_t y)
+[[gnu::always_inline]] inline bool DisplacesAt(Mover own, RuleDraws& world, GridChunkMap* map, int32_t x,
+                                               int32_t y)
 {
     return DisplacesInfo(own, world, map, map->GetInfo(x, y), x, y);
 }
 
 // The world allows (x, y) and a cell of `own` may displace what is there.
-[[gnu::always_inline]] inline bool MovesInto(const CellData* own, RuleDraws& world, GridChunkMap* map,
-                                             int32_t x, int32_t y)
+[[gnu::always_inline]] inline bool MovesInto(Mover own, RuleDraws& world, GridChunkMap* map, int32_t x,
+                                             int32_t y)
 {
     return world->IsAccessibleFast(x, y) && DisplacesAt(own, world, map, x, y);
 }
@@ -135,14 +145,14 @@ template <typename CellAtPlace>
 }
 
 // DisplacesAt, MovesInto and Wake of the neighbour (at.x + dx, at.y + dy), looked up through `near`.
-[[gnu::always_inline]] inline bool DisplacesNear(const CellData* own, RuleDraws& world, GridChunkMap* map,
+[[gnu::always_inline]] inline bool DisplacesNear(Mover own, RuleDraws& world, GridChunkMap* map,
                                                  const Neighbourhood& near, IntPoint at, int32_t dx,
                                                  int32_t dy)
 {
     return DisplacesInfo(own, world, map, near.Info(map, at, dx, dy), at.x + dx, at.y + dy);
 }
 
-[[gnu::always_inline]] inline bool MovesIntoNear(const CellData* own, RuleDraws& world, GridChunkMap* map,
+[[gnu::always_inline]] inline bool MovesIntoNear(Mover own, RuleDraws& world, GridChunkMap* map,
                                                  const Neighbourhood& near, IntPoint at, int32_t dx,
                                                  int32_t dy)
 {
@@ -165,8 +175,9 @@ template <typename CellAtPlace>
 // The move by (dx, dy) of the cell, which `near` follows; `sand` is the cell's IsSand(), which the
 // powder and liquid rules know before they run, so that the move's wake and sound are picked as they
 // are compiled.
-[[gnu::always_inline]] inline void MoveNear(CLiquidCell& cell, bool sand, IGridWorld* world, GridChunkMap* map,
-                                            Neighbourhood& near, IntPoint& at, int32_t dx, int32_t dy)
+[[gnu::always_inline]] inline void MoveNear(CLiquidCell& cell, bool sand, IGridWorld* world,
+                                            GridChunkMap* map, Neighbourhood& near, IntPoint& at, int32_t dx,
+                                            int32_t dy)
 {
     if (near.Inside()) {
         cell.MoveLiquid(world, at, at.x + dx, at.y + dy, near.Ref(dx, dy), near.Ref(0, 0), sand, true);
@@ -327,7 +338,7 @@ bool CLiquidCell::CanDisplace(ICell* other)
 bool CLiquidCell::CanDisplaceAt(IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y)
 {
     RuleDraws draws(world);
-    return DisplacesAt(mCellData, draws, map, x, y);
+    return DisplacesAt(Mover(mCellData), draws, map, x, y);
 }
 
 // Inline: nearly every move of the rules ends here, and only this file calls it.
@@ -460,6 +471,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     RuleDraws world(area);
     // Powders and slimes have rules of their own.
     constexpr bool sand = false;
+    const Mover me{material, sand};
     const float gravity_step = material->liquid_gravity * 0.25f;
     Neighbourhood near(world, at);
     int32_t d = 0;
@@ -470,10 +482,9 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     // Held from below and on both sides with no sideways speed, the cell stays whatever its draws give:
     // the eight below (six when the liquid under it falls, which spares the sideways tests) are skipped.
     // Only a cell that stayed on its last update is looked at so: a moving one is seldom held.
-    if (mState == kLiquidResting && std::fabs(mVelocityX) < 1.0f &&
-        HeldFromBelow(material, world, map, near, at) &&
-        SurelyBlocksNear(material, world, map, near, at, -1, 0) &&
-        SurelyBlocksNear(material, world, map, near, at, 1, 0)) {
+    if (mState == kLiquidResting && std::fabs(mVelocityX) < 1.0f && HeldFromBelow(me, world, map, near, at) &&
+        SurelyBlocksNear(me, world, map, near, at, -1, 0) &&
+        SurelyBlocksNear(me, world, map, near, at, 1, 0)) {
         world.Skip(IsFallingLiquidBelow(map, near, near.Info(map, at, 0, 1), at) ? 6 : 8);
         mVelocityY = 0.0f;
         FinishLiquid(world, at, map, near, false, false, false);
@@ -483,7 +494,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     // the world's reach is not read (another area's worker may be writing it).
     const bool below_open = near.Accessible(world, at, 0, 1);
     const SlotInfo below = below_open ? near.Info(map, at, 0, 1) : SlotInfo{};
-    if (below_open && DisplacesInfo(material, world, map, below, at.x, at.y + 1)) {
+    if (below_open && DisplacesInfo(me, world, map, below, at.x, at.y + 1)) {
         WakeNear(world, map, near, at, 0, -1);
         fell = true;
         MoveNear(*this, sand, world, map, near, at, 0, 1);
@@ -493,7 +504,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
             if (DrawSevenBits(world) < 64) {
                 d = std::fabs(mVelocityX) >= 1.0f ? (mVelocityX >= 0.0f ? 1 : -1) : DrawFallDirection(world);
             }
-            if (!MovesIntoNear(material, world, map, near, at, d, 1)) {
+            if (!MovesIntoNear(me, world, map, near, at, d, 1)) {
                 Blocked(world, map, near, at, d);
                 break;
             }
@@ -509,10 +520,10 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
         return;
     }
     const SlotInfo under = fell ? near.Info(map, at, 0, 1) : below;
-    if (!DisplacesInfo(material, world, map, under, at.x, at.y + 1) &&
+    if (!DisplacesInfo(me, world, map, under, at.x, at.y + 1) &&
         !IsFallingLiquidBelow(map, near, under, at)) {
-        if (near.Accessible(world, at, 1, 0) && DisplacesNear(material, world, map, near, at, 1, 0) &&
-            !DisplacesNear(material, world, map, near, at, -1, 0)) {
+        if (near.Accessible(world, at, 1, 0) && DisplacesNear(me, world, map, near, at, 1, 0) &&
+            !DisplacesNear(me, world, map, near, at, -1, 0)) {
             WakeNear(world, map, near, at, -1, 0);
             mVelocityX += material->liquid_flow_speed;
             if (mVelocityX >= 1.0f) {
@@ -520,9 +531,8 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
                 moved = true;
                 mVelocityX *= material->liquid_damping;
             }
-        } else if (near.Accessible(world, at, -1, 0) &&
-                   DisplacesNear(material, world, map, near, at, -1, 0) &&
-                   !DisplacesNear(material, world, map, near, at, 1, 0)) {
+        } else if (near.Accessible(world, at, -1, 0) && DisplacesNear(me, world, map, near, at, -1, 0) &&
+                   !DisplacesNear(me, world, map, near, at, 1, 0)) {
             WakeNear(world, map, near, at, 1, 0);
             mVelocityX -= material->liquid_flow_speed;
             if (mVelocityX <= -1.0f) {
@@ -537,7 +547,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
         const int32_t s = mVelocityX >= 0.0f ? 1 : -1;
         const int32_t dx = mVelocityX > 0.0f ? 1 : -1;
         const int32_t x0 = at.x;
-        while (std::fabs(mVelocityX) >= 1.0f && MovesIntoNear(material, world, map, near, at, dx, 0)) {
+        while (std::fabs(mVelocityX) >= 1.0f && MovesIntoNear(me, world, map, near, at, dx, 0)) {
             MoveNear(*this, sand, world, map, near, at, dx, 0);
             moved = true;
             mVelocityX *= material->liquid_damping;
@@ -549,14 +559,14 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 
     // Not moved: `below` still tells what is under the cell.
     if (std::fabs(mVelocityX) < 1.0f && !fell && !moved && below_open &&
-        !DisplacesInfo(material, world, map, below, at.x, at.y + 1)) {
+        !DisplacesInfo(me, world, map, below, at.x, at.y + 1)) {
         const int32_t dd = world.Range(0, 1) == 1 ? -1 : 1;
-        if (MovesIntoNear(material, world, map, near, at, dd, 1)) {
+        if (MovesIntoNear(me, world, map, near, at, dd, 1)) {
             mVelocityX = static_cast<float>(dd);
             WakeNear(world, map, near, at, -dd, -1);
             MoveNear(*this, sand, world, map, near, at, dd, 1);
             fell = true;
-        } else if (MovesIntoNear(material, world, map, near, at, -dd, 1)) {
+        } else if (MovesIntoNear(me, world, map, near, at, -dd, 1)) {
             mVelocityX = static_cast<float>(-dd);
             WakeNear(world, map, near, at, dd, -1);
             MoveNear(*this, sand, world, map, near, at, -dd, 1);
@@ -573,7 +583,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 {
     const CellData* const material = mCellData;
     for (const int32_t dx : {-1, 1}) {
-        if (MovesIntoNear(material, world, map, near, at, dx, 1)) {
+        if (MovesIntoNear(Mover(material), world, map, near, at, dx, 1)) {
             WakeNear(world, map, near, at, 0, -1);
             MoveNear(*this, material->liquid_sand, world, map, near, at, dx, 1);
             mState = kLiquidFalling;
@@ -589,6 +599,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     RuleDraws world(area);
     // Only powders take these rules.
     constexpr bool sand = true;
+    const Mover me{material, sand};
     if (material->liquid_sticks_to_ceiling > 0) {
         const int32_t side = StickSide(at.x, at.y);
         const bool beside = side == kLiquidStuckRight || side == kLiquidStuckLeft;
@@ -606,7 +617,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
         return;
     }
     Neighbourhood near(world, at);
-    if (mState == kLiquidResting && HeldFromBelow(material, world, map, near, at)) {
+    if (mState == kLiquidResting && HeldFromBelow(me, world, map, near, at)) {
         // Neither the fall nor the slides can happen: their draws are skipped, the slides' two only
         // where the viscosity roll would have let them be tried. A moving cell is seldom held, and
         // is not looked at so.
@@ -614,7 +625,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
         if (material->liquid_viscosity < 100) {
             world.Skip(world.Percent() < material->liquid_viscosity ? 2 : 0);
         }
-    } else if (MovesIntoNear(material, world, map, near, at, 0, 1)) {
+    } else if (MovesIntoNear(me, world, map, near, at, 0, 1)) {
         WakeNear(world, map, near, at, 0, -1);
         MoveNear(*this, sand, world, map, near, at, 0, 1);
         if (mState != kLiquidFalling) {
@@ -630,7 +641,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
             if (DrawSevenBits(world) < 64) {
                 d = DrawFallDirection(world);
             }
-            if (!MovesIntoNear(material, world, map, near, at, d, 1)) {
+            if (!MovesIntoNear(me, world, map, near, at, d, 1)) {
                 Blocked(world, map, near, at, d);
                 return;
             }
@@ -721,13 +732,14 @@ void CLiquidCell::UpdateSlime(IGridWorld* area, IntPoint& at, GridChunkMap* map)
     world.Step();
     const bool left_first = ((world.Seed() >> 16) & 1u) != 0;
     for (const int32_t side : {left_first ? -1 : 1, left_first ? 1 : -1}) {
-        if (IsOccupied(map, at.x + side, at.y) && MovesInto(mCellData, world, map, at.x + side, at.y + 1)) {
+        if (IsOccupied(map, at.x + side, at.y) &&
+            MovesInto(Mover(mCellData), world, map, at.x + side, at.y + 1)) {
             d = side;
             mVelocityX = static_cast<float>(side);
             break;
         }
     }
-    if (MovesInto(mCellData, world, map, at.x + d, at.y + 1)) {
+    if (MovesInto(Mover(mCellData), world, map, at.x + d, at.y + 1)) {
         Wake(world, map, at.x, at.y - 1);
         MoveLiquid(world, map, at, at.x + d, at.y + 1);
         FallAsSlime(world, at, map, d);
@@ -762,7 +774,7 @@ void CLiquidCell::FallAsSlime(RuleDraws& world, IntPoint& at, GridChunkMap* map,
         if (DrawSevenBits(world) < 12) {
             d = DrawFallDirection(world);
         }
-        if (!MovesInto(mCellData, world, map, at.x + d, at.y + 1)) {
+        if (!MovesInto(Mover(mCellData), world, map, at.x + d, at.y + 1)) {
             mVelocityY = 0.0f;
             return;
         }

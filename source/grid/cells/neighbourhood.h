@@ -43,8 +43,7 @@ public:
         return places;
     }
 
-    [[gnu::always_inline]] Neighbourhood(IGridWorld* world, IntPoint at)
-        : mPlaces(world->GetInnerPlaces())
+    [[gnu::always_inline]] Neighbourhood(IGridWorld* world, IntPoint at) : mPlaces(world->GetInnerPlaces())
     {
         Moved(at);
     }

@@ -340,9 +340,10 @@ int32_t GridWorldThreaded::UpdateRow(int32_t y, int32_t xs, int32_t xe, int32_t 
         }
     }
     if (!terrain && infos && row_above && infos_above) {
-        return leftwards
-                   ? RunRowCells<full, -1>(y, xs, xe - xs, first - xs, frame, row, infos, row_above, infos_above)
-                   : RunRowCells<full, 1>(y, xs, xe - xs, first - xs, frame, row, infos, row_above, infos_above);
+        return leftwards ? RunRowCells<full, -1>(y, xs, xe - xs, first - xs, frame, row, infos, row_above,
+                                                 infos_above)
+                         : RunRowCells<full, 1>(y, xs, xe - xs, first - xs, frame, row, infos, row_above,
+                                                infos_above);
     }
     for (int32_t x = first; leftwards ? x >= xs : x <= xe; x += step) {
         // Cells are scattered in memory: start loading the cell a few steps ahead and the one above
