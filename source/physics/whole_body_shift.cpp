@@ -454,12 +454,12 @@ std::optional<bool> RunsHeldNow(BodyCellAim& aim, GridChunkMap& map)
     return one ? RunsHold(now, Slots<true>(chunks), nullptr) : RunsHold(now, Slots<false>(chunks), nullptr);
 }
 
-void PrefetchRunsNow(BodyCellAim& aim, GridChunkMap& map)
+void PrefetchRunsNow(const BodyCellAim& aim, GridChunkMap& map)
 {
     BodyCellAim::FormerShift now;
     ChunkSlots chunks;
     bool one = true;
-    if (!aim.RunsNow(now) || !ChunksUnder(map, now, chunks, one)) {
+    if (!aim.BuiltRunsNow(now) || !ChunksUnder(map, now, chunks, one)) {
         return;
     }
     const Slots<false> c(chunks);
