@@ -463,12 +463,8 @@ void PrefetchRunsNow(const BodyCellAim& aim, GridChunkMap& map)
         return;
     }
     const Slots<false> c(chunks);
-    int32_t x0 = 0;
-    int32_t x1 = 0;
-    for (int32_t r = 0; r < static_cast<int32_t>(now.height); ++r) {
-        if (RunAt(now, 0, 0, now.min_y + r, x0, x1)) {
-            PrefetchRun(c, x0, x1, now.min_y + r);
-        }
+    for (int32_t y = now.min_y; y <= now.max_y; ++y) {
+        PrefetchRun(c, now.min_x, now.max_x, y);
     }
 }
 
