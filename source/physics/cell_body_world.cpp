@@ -184,7 +184,8 @@ void CellBodyWorld::WriteBackBodies()
 }
 
 // The bodies listed after the i-th load what the listing reads of them, a step each: the body, then its
-// record, then its bridge. Each step reads only what the one before asked for.
+// record, then the few lines of its bridge that the listing reads (most bodies of a frame at rest need no
+// more). Each step reads only what the one before asked for.
 void CellBodyWorld::PrefetchListed(size_t i) const
 {
     const size_t count = mPhysicsBodies.size();
@@ -199,7 +200,7 @@ void CellBodyWorld::PrefetchListed(size_t i) const
     }
     if (i + 2 < count) {
         if (const PhysicsBridge* bridge = GetPhysicsBridge(mPhysicsBodies[i + 2])) {
-            bridge->PrefetchBridge();
+            bridge->PrefetchListing();
         }
     }
 }
