@@ -391,7 +391,12 @@ bool BodyCellAim::RunsNow(FormerShift& now)
     if (!mIndexBuilt) {
         BuildIndex();
     }
-    if (mRuns.empty()) {
+    return BuiltRunsNow(now);
+}
+
+bool BodyCellAim::BuiltRunsNow(FormerShift& now) const
+{
+    if (!mReference || mRedone != 0 || !mIndexBuilt || mWorld.empty() || mRuns.empty()) {
         return false;
     }
     FillShift(now, mShiftX, mShiftY);

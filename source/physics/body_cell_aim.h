@@ -149,6 +149,9 @@ public:
     // The box, runs and run cells of the cells at the last Aim's places (no offset), when the last Aim
     // moved the reference by one offset and the cells make one run a row; false otherwise.
     bool RunsNow(FormerShift& now);
+    // RunsNow while the index of the reference positions is built, false otherwise: building it costs
+    // more than a look-ahead saves.
+    bool BuiltRunsNow(FormerShift& now) const;
     // Whether the list is the one of the last Aim (by its count of changes, when it has one) and all of
     // it the body's own, so that X and Y give every listed cell's world cell.
     bool CoversEvery(const std::vector<CSolidCell*>& cells, uint64_t edits = 0) const

@@ -135,7 +135,10 @@ void CellBodyWorld::WriteBackBodies()
     std::vector<PhysicsBridge*> work;
     work.reserve(mPhysicsBodies.size());
     int32_t index = 0;
-    for (b2Body* body : mPhysicsBodies) {
+    const size_t count = mPhysicsBodies.size();
+    for (size_t i = 0; i < count; ++i) {
+        PrefetchListed(i);
+        b2Body* body = mPhysicsBodies[i];
         PhysicsBridge* bridge = GetPhysicsBridge(body);
         if (!bridge || !body->IsEnabled()) {
             continue;
@@ -178,6 +181,28 @@ void CellBodyWorld::WriteBackBodies()
                         placed);
     }
     areas->EndListing();
+}
+
+// The bodies listed after the i-th load what the listing reads of them, a step each: the body, then its
+// record, then the few lines of its bridge that the listing reads (most bodies of a frame at rest need no
+// more). Each step reads only what the one before asked for.
+void CellBodyWorld::PrefetchListed(size_t i) const
+{
+    const size_t count = mPhysicsBodies.size();
+    if (i + 8 < count) {
+        const char* body = reinterpret_cast<const char*>(mPhysicsBodies[i + 8]);
+        for (size_t b = 0; b < sizeof(b2Body); b += 64) {
+            __builtin_prefetch(body + b);
+        }
+    }
+    if (i + 4 < count) {
+        PrefetchBodyRecord(mPhysicsBodies[i + 4]);
+    }
+    if (i + 2 < count) {
+        if (const PhysicsBridge* bridge = GetPhysicsBridge(mPhysicsBodies[i + 2])) {
+            bridge->PrefetchListing();
+        }
+    }
 }
 
 // A body that kept every cell in its slot wakes the areas round it too. The woken box joins each area's

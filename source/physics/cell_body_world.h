@@ -178,6 +178,8 @@ private:
     void AddBodyUpdateAABB(const kuvo::math::CVector2<float>& min, const kuvo::math::CVector2<float>& max,
                            bool drop_terrain);
     void PlaceNewCell(CSolidCell* cell, bool replace);
+    // Asks for the memory of the bodies the write-back's listing reaches after the i-th.
+    void PrefetchListed(size_t i) const;
     // The areas a written-back moving body wakes: the box (world pixels), the same box where the body
     // heads, and their terrain.
     void MarkWrittenBack(const PhysicsBridge& bridge, const kuvo::math::CVector2<float>& min,

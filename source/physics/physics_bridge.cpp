@@ -386,6 +386,15 @@ void PhysicsBridge::PrefetchBridge() const
     __builtin_prefetch(mBody);
 }
 
+void PhysicsBridge::PrefetchListing() const
+{
+    const char* at = reinterpret_cast<const char*>(this);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
+    __builtin_prefetch(&mPlacedX);
+    __builtin_prefetch(&mImageMinX);
+}
+
 bool PhysicsBridge::BeginWriteBack()
 {
     TakeWakeRequest();

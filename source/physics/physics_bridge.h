@@ -74,6 +74,9 @@ public:
     // one before asked for: the bridge and its body, then the aim's runs, then the slots. Changes nothing.
     void PrefetchBridge() const;
     void PrefetchRuns() const { mAim.PrefetchRuns(); }
+    // What BeginWriteBack and GetPlacedAABB read, for the listing of the frame's bodies, most of which
+    // need no write-back. Changes nothing.
+    void PrefetchListing() const;
     void PrefetchPlacedSlots(GridChunkMap& map) { PrefetchRunsNow(mAim, map); }
     // Lifts the cells still waiting in this frame's write-back, as a full lift would have left them.
     void LiftWaitingCells(GridWorld& world);

@@ -58,6 +58,11 @@ grid::PhysicsBridge* GetPhysicsBridge(const b2Body* body)
     return record ? record->bridge : nullptr;
 }
 
+void PrefetchBodyRecord(const b2Body* body)
+{
+    __builtin_prefetch(RecordOf(body));
+}
+
 void SetPhysicsBridge(b2Body* body, grid::PhysicsBridge* bridge)
 {
     if (BodyRecord* record = RecordOf(body)) {

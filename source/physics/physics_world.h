@@ -53,6 +53,9 @@ public:
 uint32_t GetBodyId(const b2Body* body);
 grid::PhysicsBridge* GetPhysicsBridge(const b2Body* body);
 void SetPhysicsBridge(b2Body* body, grid::PhysicsBridge* bridge);
+// Asks for the memory that GetPhysicsBridge reads after the body's own: its record. The body's line
+// with its user data should be loaded. Changes nothing.
+void PrefetchBodyRecord(const b2Body* body);
 // Makes the body static or dynamic when it is not so yet; nothing for null or inside a step.
 void SetBodyStatic(b2Body* body, bool make_static);
 // The hold flag: set when the layer makes a body static on its own (an idle freeze). ReleaseBodyHold

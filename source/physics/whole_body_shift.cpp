@@ -454,21 +454,17 @@ std::optional<bool> RunsHeldNow(BodyCellAim& aim, GridChunkMap& map)
     return one ? RunsHold(now, Slots<true>(chunks), nullptr) : RunsHold(now, Slots<false>(chunks), nullptr);
 }
 
-void PrefetchRunsNow(BodyCellAim& aim, GridChunkMap& map)
+void PrefetchRunsNow(const BodyCellAim& aim, GridChunkMap& map)
 {
     BodyCellAim::FormerShift now;
     ChunkSlots chunks;
     bool one = true;
-    if (!aim.RunsNow(now) || !ChunksUnder(map, now, chunks, one)) {
+    if (!aim.BuiltRunsNow(now) || !ChunksUnder(map, now, chunks, one)) {
         return;
     }
     const Slots<false> c(chunks);
-    int32_t x0 = 0;
-    int32_t x1 = 0;
-    for (int32_t r = 0; r < static_cast<int32_t>(now.height); ++r) {
-        if (RunAt(now, 0, 0, now.min_y + r, x0, x1)) {
-            PrefetchRun(c, x0, x1, now.min_y + r);
-        }
+    for (int32_t y = now.min_y; y <= now.max_y; ++y) {
+        PrefetchRun(c, now.min_x, now.max_x, y);
     }
 }
 

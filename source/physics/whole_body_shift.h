@@ -27,8 +27,11 @@ bool ShiftWholeBody(const std::vector<CSolidCell*>& cells, BodyCellAim& aim, Gri
 // Whether the slots of the cells' places at the last Aim hold them, when those places make one run a row
 // (BodyCellAim::RunsNow) in chunks with up-to-date slot infos; nothing when they do not. Reads only.
 std::optional<bool> RunsHeldNow(BodyCellAim& aim, GridChunkMap& map);
-// Asks for the slots and infos of the cells' places at the last Aim, when those make one run a row: the
-// write-back of the body reads them first. Changes nothing.
-void PrefetchRunsNow(BodyCellAim& aim, GridChunkMap& map);
+// Asks for the slots and infos of the box of the cells' places at the last Aim, row by row, when those
+// places make one run a row and their index is built (BodyCellAim::BuiltRunsNow): the write-back of the
+// body reads them first. The box, not the runs: reading the runs here waited on their memory. A body
+// whose last Aim worked out every cell (a turning one) is left alone: its index is not built until it
+// moves whole again. Changes nothing.
+void PrefetchRunsNow(const BodyCellAim& aim, GridChunkMap& map);
 
 } // namespace grid
