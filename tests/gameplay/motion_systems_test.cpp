@@ -295,4 +295,19 @@ TEST_F(MotionSystemsTest, SurfacePlacementPutsTheEntityOnTheFloorAndUnknownTypes
     EXPECT_TRUE(Same(far_away->GetPosition(), Vec2f(150.5f, 30.5f))) << "no surface in reach";
 }
 
+TEST_F(MotionSystemsTest, TheShippedDummyFindsGroundAsFarBelowAsTheYardSetsItAtAnyStartAngle)
+{
+    MoveToSurfaceOnCreateSystem system(GetGlobalEventManager(), mEntities.get());
+    // The yard sets its dummies over the highest hills, and lower hills lie farther below than this:
+    // 44 pixels is as deep as four rays of 64 reach on flat ground whatever their start angle.
+    Fill(0, 344, 512, 40, "sand");
+    for (int seed = 1; seed <= 24; ++seed) {
+        // Seeds far apart: the first draws of nearby seeds give nearly the same start angle.
+        SetFastRandSeed(seed * 104729);
+        Entity* dummy = Load("data/entities/props/target_dummy.xml", 250.0f, 300.0f);
+        ASSERT_NE(dummy, nullptr);
+        EXPECT_FLOAT_EQ(dummy->GetPosition().y, 344.0f) << "seed " << seed << ": on the ground, not in the air";
+    }
+}
+
 } // namespace
