@@ -84,9 +84,14 @@ bool AreaChanges::Read(int32_t reader, std::vector<Entry>& out)
     const bool whole = cursor >= mBase;
     if (whole) {
         const std::size_t first = static_cast<std::size_t>(cursor - mBase);
-        out.reserve(out.size() + mEntries.size() - first);
-        for (std::size_t k = first; k < mEntries.size(); ++k) {
-            out.push_back(Entry{mEntries[k].entity, mEntries[k].kind});
+        const std::size_t count = mEntries.size() - first;
+        const std::size_t at = out.size();
+        // Sized once and copied in a plain loop: every reader reads every entry, a push each cost more.
+        out.resize(at + count);
+        Entry* to = out.data() + at;
+        const Logged* from = mEntries.data() + first;
+        for (std::size_t k = 0; k < count; ++k) {
+            to[k] = Entry{from[k].entity, from[k].kind};
         }
     }
     cursor = end;

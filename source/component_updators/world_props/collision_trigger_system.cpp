@@ -8,6 +8,7 @@
 #include "components/projectiles/projectile_component.h"
 #include "gameplay_utils/physics_context.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -200,13 +201,24 @@ void CollisionTriggerSystem::Name(int32_t slot)
 void CollisionTriggerSystem::NameEntity(const ZEF::Entity* entity)
 {
     const ZEF::ComponentBuffer<CollisionTriggerComponent>* buffer = this->mComponentBuffer;
-    if (!buffer) {
-        return;
+    const std::size_t table = static_cast<std::size_t>(entity->mTableIndex);
+    if (!buffer || entity->mTableIndex < 0 || table / 64 >= mTriggerTables.size() ||
+        (mTriggerTables[table / 64] & (uint64_t{1} << (table % 64))) == 0) {
+        return; // most entries name creatures: one bit tells, where the buffer's lookup is a load afar
     }
     for (int32_t slot = buffer->FirstSlot(entity); slot >= 0;
          slot = buffer->mNextSlot[static_cast<std::size_t>(slot)]) {
         Name(slot);
     }
+}
+
+void CollisionTriggerSystem::MarkTriggerTable(const ZEF::Entity& entity)
+{
+    const std::size_t table = static_cast<std::size_t>(std::max(entity.mTableIndex, 0));
+    if (table / 64 >= mTriggerTables.size()) {
+        mTriggerTables.resize(table / 64 + 1, 0);
+    }
+    mTriggerTables[table / 64] |= uint64_t{1} << (table % 64);
 }
 
 void CollisionTriggerSystem::ReadLog()
@@ -263,6 +275,7 @@ void CollisionTriggerSystem::ReadCopy(ZEF::ComponentBuffer<CollisionTriggerCompo
         return;
     }
     ZEF::Entity* entity = buffer->mEntities[at];
+    MarkTriggerTable(*entity);
     const kuvo::math::CVector2<float> p = entity->GetPosition();
     const kuvo::math::CVector2<float> half(trigger->width * 0.5f, trigger->height * 0.5f);
     copy.search = Search{p, p - half, p + half, trigger->radius * trigger->radius, entity->mId, entity};

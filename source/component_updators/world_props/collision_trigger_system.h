@@ -122,6 +122,9 @@ private:
     void ReadHearing();
     void Name(int32_t slot);
     void NameEntity(const ZEF::Entity* entity);
+    // The entity's table slot may hold a read copy's entity from now on: the log's entries naming it are
+    // looked up among the copies.
+    void MarkTriggerTable(const ZEF::Entity& entity);
     // Reads the log's entries since the last read and names the triggers of their entities.
     void ReadLog();
     // Every named trigger read again (before a recording).
@@ -150,6 +153,7 @@ private:
 
     std::vector<Copy> mCopies;
     std::vector<int32_t> mNamed; // slots whose copy is kRead, maybe more than once
+    std::vector<uint64_t> mTriggerTables; // a bit per entity table slot whose entity a copy was read of
     ZEF::AreaChanges* mLog = nullptr;
     int32_t mReader = -1;  // the log's reader while any trigger is kept
     uint64_t mLogRead = 0; // the log's count of entries at the last read

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -41,6 +43,26 @@ constexpr std::array<uint64_t, 256> kKindTally = [] {
     return tally;
 }();
 
+// The kind bytes of four infos read as one word.
+constexpr uint64_t kKindsOfFour = uint64_t{std::bit_cast<uint16_t>(SlotInfo{0xFF, 0})} * 0x0001000100010001u;
+static_assert(sizeof(SlotInfo) == sizeof(uint16_t) && kSlotAir == 0);
+
+// Whether every slot of the row is air, four infos a load: a plate mostly has air over it.
+bool AllAir(const SlotInfo* infos, int64_t run)
+{
+    uint64_t kinds = 0;
+    int64_t i = 0;
+    for (; i + 4 <= run; i += 4) {
+        uint64_t four = 0;
+        std::memcpy(&four, infos + i, sizeof(four));
+        kinds |= four & kKindsOfFour;
+    }
+    for (; i < run; ++i) {
+        kinds |= infos[i].kind;
+    }
+    return kinds == 0;
+}
+
 // The non-gas cells of one row of run slots: the infos tell without loading a cell unless they say it
 // is unknown, and those are loaded after the tally.
 int32_t CountMatterInRow(grid::ICell* const* slots, const SlotInfo* infos, int64_t run)
@@ -51,6 +73,9 @@ int32_t CountMatterInRow(grid::ICell* const* slots, const SlotInfo* infos, int64
             count += HoldsMatter(slots[i]) ? 1 : 0;
         }
         return count;
+    }
+    if (AllAir(infos, run)) {
+        return 0;
     }
     uint64_t tally = 0;
     for (int64_t i = 0; i < run; ++i) {

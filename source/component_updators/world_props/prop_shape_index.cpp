@@ -347,6 +347,8 @@ void PropShapeIndex::LayRows()
     for (std::size_t row = 0; row < cells; row += mGridWidth) {
         for (int32_t x = 0; x < width; ++x) {
             Ahead& ahead = mAhead[row + static_cast<std::size_t>(x)];
+            ahead.start = mStarts[row + static_cast<std::size_t>(x)]; // a cell's bucket on the grid
+            ahead.end = mStarts[row + static_cast<std::size_t>(x) + 1];
             if (x + 1 < width) {
                 ahead.right = right[row + static_cast<std::size_t>(x) + 1];
                 ahead.right_end =
@@ -479,28 +481,37 @@ bool PropShapeIndex::Matches(const Box& box, std::vector<int32_t>& slots) const
         if (!AheadMeets(r, heading.y, open.y0, open.y1)) {
             break;
         }
-        WalkCell(Bucket(column, r), dr == 0 ? held : nullptr, p, heading, open);
         if (grid) {
-            KeepAheadInRow(column, r, p, heading, open);
+            // A cell off the grid holds no prop (the point's own column is on it, as it lies among them).
+            const uint32_t x = static_cast<uint32_t>(column) - static_cast<uint32_t>(mGridColumn);
+            const uint32_t y = static_cast<uint32_t>(r) - static_cast<uint32_t>(mGridRow);
+            if (x < mGridWidth && y < mGridHeight) {
+                const Ahead& ahead = mAhead[static_cast<std::size_t>(y) * mGridWidth + x];
+                WalkCell(ahead.start, ahead.end, dr == 0 ? held : nullptr, p, heading, open);
+                KeepAheadInRow(ahead, p, heading, open);
+            }
             continue;
         }
+        const uint32_t own = Bucket(column, r);
+        WalkCell(mStarts[own], mStarts[own + 1], dr == 0 ? held : nullptr, p, heading, open);
         for (int32_t dc = 1; dc <= columns; ++dc) {
             const int32_t c = heading.x < 0 ? column - dc : column + dc;
             if (!AheadMeets(c, heading.x, open.x0, open.x1)) {
                 break;
             }
-            WalkCell(Bucket(c, r), nullptr, p, heading, open);
+            const uint32_t bucket = Bucket(c, r);
+            WalkCell(mStarts[bucket], mStarts[bucket + 1], nullptr, p, heading, open);
         }
     }
     return open;
 }
 
-// Every prop of the bucket; held (given for the point's own bucket) takes those that hold the point.
-inline void PropShapeIndex::WalkCell(uint32_t bucket, std::vector<int32_t>* held,
+// Every prop of a bucket's run; held (given for the point's own bucket) takes those that hold the point.
+inline void PropShapeIndex::WalkCell(int32_t first, int32_t end, std::vector<int32_t>* held,
                                      const kuvo::math::CVector2<float>& p, const Heading& heading,
                                      Box& open) const
 {
-    for (int32_t k = mStarts[bucket]; k < mStarts[bucket + 1]; ++k) {
+    for (int32_t k = first; k < end; ++k) {
         const Entry& entry = mEntries[static_cast<std::size_t>(k)];
         const Box& box = entry.box;
         if (!InsideClosed(box, p)) {
@@ -530,19 +541,15 @@ inline void PropShapeIndex::WalkCell(uint32_t bucket, std::vector<int32_t>* held
     }
 }
 
-// The cells after the point's own in its row on the grid, the way it heads: their boxes that begin in them,
-// nearest first, from the row's run. A box reaching back into the cell before was met there; the first box
-// beginning past the watch's far edge ends the walk, as every box after it does too. A row off the grid
-// holds no prop.
-inline void PropShapeIndex::KeepAheadInRow(int32_t column, int32_t row, const kuvo::math::CVector2<float>& p,
+// The cells after the point's own (the record's) in its row on the grid, the way it heads: their boxes that
+// begin in them, nearest first, from the row's run. A box reaching back into the cell before was met there;
+// the first box beginning past the watch's far edge ends the walk, as every box after it does too.
+inline void PropShapeIndex::KeepAheadInRow(const Ahead& ahead, const kuvo::math::CVector2<float>& p,
                                            const Heading& heading, Box& open) const
 {
-    const uint32_t x = static_cast<uint32_t>(column) - static_cast<uint32_t>(mGridColumn);
-    const uint32_t y = static_cast<uint32_t>(row) - static_cast<uint32_t>(mGridRow);
-    if (x >= mGridWidth || y >= mGridHeight || heading.x == 0) {
-        return; // the point's own column is on the grid, as it lies among the props
+    if (heading.x == 0) {
+        return;
     }
-    const Ahead& ahead = mAhead[static_cast<std::size_t>(y) * mGridWidth + x];
     if (heading.x > 0) {
         for (int32_t k = ahead.right; k < ahead.right_end; ++k) {
             const Box& box = mBeginRight[static_cast<std::size_t>(k)];

@@ -215,10 +215,11 @@ private:
     // The same for a box; held and walked as for a point, over the cells of the box.
     Box BoxWatch(const kuvo::math::CVector2<float>& p, const Box& box, std::vector<int32_t>* held,
                  bool& walked) const;
-    void WalkCell(uint32_t bucket, std::vector<int32_t>* held, const kuvo::math::CVector2<float>& p,
+    void WalkCell(int32_t first, int32_t end, std::vector<int32_t>* held, const kuvo::math::CVector2<float>& p,
                   const Heading& heading, Box& open) const;
-    void KeepAheadInRow(int32_t column, int32_t row, const kuvo::math::CVector2<float>& p,
-                        const Heading& heading, Box& open) const;
+    struct Ahead;
+    void KeepAheadInRow(const Ahead& ahead, const kuvo::math::CVector2<float>& p, const Heading& heading,
+                        Box& open) const;
     static void KeepApart(Box& open, const kuvo::math::CVector2<float>& p, const Box& box,
                           const Heading& heading);
     // Reads the entity's box now, arms its watch, and keeps both; with slots, also gives what Matches
@@ -289,10 +290,13 @@ private:
     // at the first box past the watch.
     std::vector<Box> mBeginRight;
     std::vector<Box> mBeginLeft;
-    // Per grid cell: the stretches of the runs that begin in the cells a watch reaches ahead of it in its
-    // row, each way, read together.
-    struct Ahead
+    // Per grid cell: its own run of mEntries (its bucket's), and the stretches of the runs that begin in
+    // the cells a watch reaches ahead of it in its row, each way, read together: a point's watch reads one
+    // record of its cell.
+    struct alignas(32) Ahead
     {
+        int32_t start = 0;
+        int32_t end = 0;
         int32_t right = 0;
         int32_t right_end = 0;
         int32_t left = 0;
