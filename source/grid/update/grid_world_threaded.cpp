@@ -20,7 +20,8 @@ namespace grid {
 namespace {
 
 // The cell's rules, called directly for the final classes that the neighbour array's kind names (only a
-// liquid cell answers the liquid kind, and so on for gas, fire and solid), else through the virtual call.
+// liquid cell answers the liquid kind, and so on for gas, fire and solid), else by the kind the cell holds
+// (ICell::Update).
 // Liquid cells, most of those a pass meets, are asked for first.
 [[gnu::always_inline]] inline void RunCellRules(ICell* cell, uint8_t kind, int32_t frame, bool full,
                                                 IGridWorld* world, GridChunkMap* map, int32_t x, int32_t y)
