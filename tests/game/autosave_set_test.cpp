@@ -1,7 +1,9 @@
 // The autosave set: taken from the save folder's continue files as one set with a manifest, checked
 // file by file, put back whole or not at all, and left behind by a kill only as a folder the next start
-// throws away.
+// throws away; and the session's marker, which goes only with a quit's save taken whole.
+#include "game/application/autosave.h"
 #include "game/application/autosave_set.h"
+#include "game/application/game_globals.h"
 #include "support/log_capture.h"
 #include "support/scratch_working_folder.h"
 
@@ -163,6 +165,33 @@ TEST_F(AutosaveSet, TheSessionMarkerSaysWhetherASessionRuns)
     EXPECT_TRUE(IsSessionMarkedRunning());
     ClearSessionRunning();
     EXPECT_FALSE(IsSessionMarkedRunning());
+}
+
+// The log says the quit's save was taken only once the marker is gone, so a kill after that line never
+// leaves the session looking unfinished. The log is pointed at the marker's own path: removing the
+// marker takes the lines logged before, and a line logged after starts the file anew.
+TEST_F(AutosaveSet, TheQuitsSaveIsLoggedAsTakenOnlyAfterTheMarkerWent)
+{
+    const int32_t frame_before = GetGameGlobals().frame_number;
+    GetGameGlobals().frame_number = 240;
+    BeginAutosaveSession();
+    ASSERT_TRUE(IsSessionMarkedRunning());
+    Logger::SetFileName((mSave / ".session_running").string());
+    EndAutosaveSession(true);
+    EXPECT_EQ(Read(mSave / ".session_running"), "Autosaved the quit's save at frame 240\n");
+    EXPECT_EQ(CheckAutosaveSet().frame, 240);
+    GetGameGlobals().frame_number = frame_before;
+}
+
+// A quit's save that was not written whole keeps the marker and the set, so the next start continues.
+TEST_F(AutosaveSet, AQuitsSaveNotWholeKeepsTheMarkerAndTheSet)
+{
+    ASSERT_TRUE(TakeAutosaveSet(60));
+    BeginAutosaveSession();
+    EndAutosaveSession(false);
+    EXPECT_TRUE(IsSessionMarkedRunning());
+    EXPECT_EQ(CheckAutosaveSet().frame, 60);
+    EXPECT_NE(TakeLog().find("The quit's save could not be written whole"), std::string::npos);
 }
 
 } // namespace

@@ -67,13 +67,21 @@ foreach(try RANGE 1 20)
         elseif(log MATCHES "Loading took")
             message(FATAL_ERROR "try ${try}: a world loaded without continuing the set:\n${log}")
         endif()
+    elseif(log MATCHES "Continuing from the autosave")
+        message(FATAL_ERROR "try ${try}: a start after a clean end continued from the autosave:\n${log}")
     endif()
     autosave_last_set_frame("${log}" done started)
     autosave_expect_set_whole(${SCENARIO_DIR} set_frame)
     autosave_expect_set_of_log(${set_frame} "${done}" "${started}" ${previous_set})
     # A kill after the quit's save was taken as the set, in the program's teardown, ends a clean session.
+    # The marker goes first and the log says so after: a kill between the two leaves no marker and the
+    # quit's save as the set, without the line.
     if(rc EQUAL 0 OR log MATCHES "Autosaved the quit's save")
         expect_no_file(${SCENARIO_DIR}/save00/.session_running)
+        set(previous_killed OFF)
+    elseif(NOT EXISTS ${SCENARIO_DIR}/save00/.session_running AND
+           log MATCHES "Autosaving the quit's save at frame ${set_frame}\n")
+        scenario_expect_number("try ${try}: the run's end" "${rc}" EQUAL 137)
         set(previous_killed OFF)
     else()
         scenario_expect_number("try ${try}: the run's end" "${rc}" EQUAL 137)

@@ -154,8 +154,10 @@ void EndAutosaveSession(bool written_whole)
                         "last autosave\n";
         return;
     }
-    logger << "Autosaved the quit's save at frame " << frame << "\n";
+    // Once its quit's save is the set the session has ended cleanly: the marker goes before the log
+    // says the save was taken, so a kill after that line never leaves the session looking unfinished.
     ClearSessionRunning();
+    logger << "Autosaved the quit's save at frame " << frame << "\n";
 }
 
 bool IsAutosaveNoticeDue()
