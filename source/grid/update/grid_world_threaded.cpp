@@ -398,10 +398,18 @@ int32_t GridWorldThreaded::RunRowCells(int32_t y, int32_t xs, int32_t last, int3
     GridChunkMap* map = mChunkMap.get();
     const int32_t end = step > 0 ? last : 0;
     int32_t counted = 0;
+    // The look-ahead below starts kAhead places in: the row's first cells start loading here.
+    constexpr int32_t kAhead = 8;
+    for (int32_t k = 0; k < kAhead; ++k) {
+        const int32_t at = first + k * step;
+        if (static_cast<uint32_t>(at) <= static_cast<uint32_t>(last)) {
+            PrefetchAhead<full>(row, infos, row_above, infos_above, at);
+        }
+    }
     for (int32_t i = first; static_cast<uint32_t>(i) <= static_cast<uint32_t>(last); i += step) {
         // As in UpdateRow: the cell a few steps ahead and the one above it start loading. A liquid
         // cell's 32 bytes keep to one line (its pool's slots are aligned to their size).
-        const int32_t ahead = i + 8 * step;
+        const int32_t ahead = i + kAhead * step;
         if (static_cast<uint32_t>(ahead) <= static_cast<uint32_t>(last)) {
             PrefetchAhead<full>(row, infos, row_above, infos_above, ahead);
         }
