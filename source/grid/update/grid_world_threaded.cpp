@@ -56,13 +56,32 @@ void PrefetchReadSlots(ICell* const* slots, const SlotInfo* infos, int32_t n, bo
     }
 }
 
+// The address a full pass's look-ahead loads for a slot: the cell, or for an empty slot the slots
+// themselves, which are at hand. Picked without a branch: whether a place ahead holds air is as
+// random as the field, and a branch on it would be mispredicted on a good share of the cells.
+[[gnu::always_inline]] inline const char* LoadedFor(const ICell* cell, ICell* const* slots)
+{
+    const uintptr_t address = reinterpret_cast<uintptr_t>(cell);
+    const uintptr_t empty = static_cast<uintptr_t>(0) - static_cast<uintptr_t>(address == 0);
+    return reinterpret_cast<const char*>(address | (reinterpret_cast<uintptr_t>(slots) & empty));
+}
+
 // Starts loading the cell at `ahead` and the one above it, where the pass will read them. A full pass
-// reads every cell, so there a null slot alone tells air and the infos are not asked first.
+// reads every cell, so there a null slot alone tells air and the infos are not asked first; it asks
+// without a branch (LoadedFor), a liquid cell's line twice, since the second line is a bigger cell's.
 template <bool full>
 [[gnu::always_inline]] inline void PrefetchAhead(ICell* const* row, const SlotInfo* infos,
                                                  ICell* const* row_above, const SlotInfo* infos_above,
                                                  int32_t ahead)
 {
+    if constexpr (full) {
+        const char* next = LoadedFor(row[ahead], row);
+        const int32_t second_line = infos[ahead].kind != kCellTypeLiquid ? 47 : 0;
+        __builtin_prefetch(next);
+        __builtin_prefetch(next + second_line);
+        __builtin_prefetch(LoadedFor(row_above[ahead], row));
+        return;
+    }
     if (!full && GoesBy(infos[ahead], full)) {
         return;
     }
