@@ -66,9 +66,9 @@ void PrefetchReadSlots(ICell* const* slots, const SlotInfo* infos, int32_t n, bo
     return reinterpret_cast<const char*>(address | (reinterpret_cast<uintptr_t>(slots) & empty));
 }
 
-// Starts loading the cell at `ahead` and the one above it, where the pass will read them. A full pass
-// reads every cell, so there a null slot alone tells air and the infos are not asked first; it asks
-// without a branch (LoadedFor), a liquid cell's line twice, since the second line is a bigger cell's.
+// Starts loading the cell at `ahead` and the one above it, where the pass will read them, and the second
+// line of a cell bigger than a liquid one. A full pass reads every cell: it asks for both without a
+// branch on what is there (LoadedFor), a liquid cell's line twice.
 template <bool full>
 [[gnu::always_inline]] inline void PrefetchAhead(ICell* const* row, const SlotInfo* infos,
                                                  ICell* const* row_above, const SlotInfo* infos_above,
@@ -76,26 +76,25 @@ template <bool full>
 {
     if constexpr (full) {
         const char* next = LoadedFor(row[ahead], row);
-        const int32_t second_line = infos[ahead].kind != kCellTypeLiquid ? 47 : 0;
+        // All ones for a cell bigger than a liquid one, as a mask: a pick by a branch, which the
+        // compiler would make of a plain choice, is mispredicted as often as the field's kinds mix.
+        const uintptr_t bigger =
+            static_cast<uintptr_t>(0) - static_cast<uintptr_t>(infos[ahead].kind != kCellTypeLiquid);
         __builtin_prefetch(next);
-        __builtin_prefetch(next + second_line);
+        __builtin_prefetch(next + (bigger & 47));
         __builtin_prefetch(LoadedFor(row_above[ahead], row));
         return;
     }
-    if (!full && GoesBy(infos[ahead], full)) {
+    if (GoesBy(infos[ahead], full)) {
         return;
     }
-    ICell* next = row[ahead];
-    if (full && !next) {
-        return;
-    }
-    if (next) {
+    if (ICell* next = row[ahead]) {
         __builtin_prefetch(next);
         if (infos[ahead].kind != kCellTypeLiquid) {
             __builtin_prefetch(reinterpret_cast<const char*>(next) + 47);
         }
     }
-    if (full || !GoesBy(infos_above[ahead], full)) {
+    if (!GoesBy(infos_above[ahead], full)) {
         if (ICell* above = row_above[ahead]) {
             __builtin_prefetch(above);
         }
