@@ -56,6 +56,26 @@ void PrefetchReadSlots(ICell* const* slots, const SlotInfo* infos, int32_t n, bo
     }
 }
 
+// Asks for the slots and infos of the rows a pass from row ye up over columns xs..xe reads before
+// UpdateRow's own requests reach them (those are for the rows two and four above its own): its first
+// two rows and the one below them, whose cells the first row's rules look at.
+void PrefetchFirstRows(const GridChunkMap& map, int32_t xs, int32_t xe, int32_t ye)
+{
+    const int32_t n = xe - xs + 1;
+    for (int32_t y = ye + 1; y >= ye - 1; --y) {
+        if (ICell* const* slots = map.GetRowSlots(xs, y)) {
+            PrefetchReadSlots(slots, nullptr, n, true);
+        }
+    }
+    for (int32_t y = ye + 1; y >= ye - 3; --y) {
+        if (const SlotInfo* infos = map.GetRowInfos(xs, y)) {
+            for (int32_t i = 0; i < n; i += 32) {
+                __builtin_prefetch(infos + i);
+            }
+        }
+    }
+}
+
 // The address a full pass's look-ahead loads for a slot: the cell, or for an empty slot the slots
 // themselves, which are at hand. Picked without a branch: whether a place ahead holds air is as
 // random as the field, and a branch on it would be mispredicted on a good share of the cells.
@@ -293,6 +313,7 @@ void GridWorldThreaded::Update()
     const int32_t ys = clamp_y(mDirtyRect.min_y);
     const int32_t xe = clamp_x(mDirtyRect.max_x);
     const int32_t ye = clamp_y(mDirtyRect.max_y);
+    PrefetchFirstRows(*mChunkMap, xs, xe, ye);
 
     const IntBox old_dirty = mDirtyRect;
     ResetDirtyRect();
