@@ -815,17 +815,19 @@ void CLiquidCell::CreepSideways(IGridWorld* world, IntPoint& at, GridChunkMap* m
 
 void CLiquidCell::StainStep(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 {
-    int32_t tx = at.x;
-    int32_t ty = at.y;
-    world->RandomStep3(tx, ty);
-    if (!world->IsAccessibleFast(tx, ty)) {
+    int32_t dx = 0;
+    int32_t dy = 0;
+    world->RandomStep3(dx, dy);
+    // The place is one step away: the neighbourhood reads it without a chunk lookup.
+    const Neighbourhood near(world, at);
+    if (!near.Accessible(world, at, dx, dy)) {
         return;
     }
-    const SlotInfo info = map->GetInfo(tx, ty);
+    const SlotInfo info = near.Info(map, at, dx, dy);
     if (!MayTakeStain(world, info, mCellData)) {
         return;
     }
-    ICell* target = CellAt(map, tx, ty);
+    ICell* target = near.Cell(map, at, dx, dy);
     // Only liquid cells answer the liquid kind: their colour calls need no virtual call.
     if (info.kind == kCellTypeLiquid) {
         StainTarget(*this, static_cast<CLiquidCell*>(target));

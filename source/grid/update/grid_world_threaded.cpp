@@ -56,27 +56,65 @@ void PrefetchReadSlots(ICell* const* slots, const SlotInfo* infos, int32_t n, bo
     }
 }
 
-// Starts loading the cell at `ahead` and the one above it, where the pass will read them. A full pass
-// reads every cell, so there a null slot alone tells air and the infos are not asked first.
+// Asks for the slots and infos of the rows a pass from row ye up over columns xs..xe reads before
+// UpdateRow's own requests reach them (those are for the rows two and four above its own): its first
+// two rows and the one below them, whose cells the first row's rules look at.
+void PrefetchFirstRows(const GridChunkMap& map, int32_t xs, int32_t xe, int32_t ye)
+{
+    const int32_t n = xe - xs + 1;
+    for (int32_t y = ye + 1; y >= ye - 1; --y) {
+        if (ICell* const* slots = map.GetRowSlots(xs, y)) {
+            PrefetchReadSlots(slots, nullptr, n, true);
+        }
+    }
+    for (int32_t y = ye + 1; y >= ye - 3; --y) {
+        if (const SlotInfo* infos = map.GetRowInfos(xs, y)) {
+            for (int32_t i = 0; i < n; i += 32) {
+                __builtin_prefetch(infos + i);
+            }
+        }
+    }
+}
+
+// The address a full pass's look-ahead loads for a slot: the cell, or for an empty slot the slots
+// themselves, which are at hand. Picked without a branch: whether a place ahead holds air is as
+// random as the field, and a branch on it would be mispredicted on a good share of the cells.
+[[gnu::always_inline]] inline const char* LoadedFor(const ICell* cell, ICell* const* slots)
+{
+    const uintptr_t address = reinterpret_cast<uintptr_t>(cell);
+    const uintptr_t empty = static_cast<uintptr_t>(0) - static_cast<uintptr_t>(address == 0);
+    return reinterpret_cast<const char*>(address | (reinterpret_cast<uintptr_t>(slots) & empty));
+}
+
+// Starts loading the cell at `ahead` and the one above it, where the pass will read them, and the second
+// line of a cell bigger than a liquid one. A full pass reads every cell: it asks for both without a
+// branch on what is there (LoadedFor), a liquid cell's line twice.
 template <bool full>
 [[gnu::always_inline]] inline void PrefetchAhead(ICell* const* row, const SlotInfo* infos,
                                                  ICell* const* row_above, const SlotInfo* infos_above,
                                                  int32_t ahead)
 {
-    if (!full && GoesBy(infos[ahead], full)) {
+    if constexpr (full) {
+        const char* next = LoadedFor(row[ahead], row);
+        // All ones for a cell bigger than a liquid one, as a mask: a pick by a branch, which the
+        // compiler would make of a plain choice, is mispredicted as often as the field's kinds mix.
+        const uintptr_t bigger =
+            static_cast<uintptr_t>(0) - static_cast<uintptr_t>(infos[ahead].kind != kCellTypeLiquid);
+        __builtin_prefetch(next);
+        __builtin_prefetch(next + (bigger & 47));
+        __builtin_prefetch(LoadedFor(row_above[ahead], row));
         return;
     }
-    ICell* next = row[ahead];
-    if (full && !next) {
+    if (GoesBy(infos[ahead], full)) {
         return;
     }
-    if (next) {
+    if (ICell* next = row[ahead]) {
         __builtin_prefetch(next);
         if (infos[ahead].kind != kCellTypeLiquid) {
             __builtin_prefetch(reinterpret_cast<const char*>(next) + 47);
         }
     }
-    if (full || !GoesBy(infos_above[ahead], full)) {
+    if (!GoesBy(infos_above[ahead], full)) {
         if (ICell* above = row_above[ahead]) {
             __builtin_prefetch(above);
         }
@@ -275,6 +313,7 @@ void GridWorldThreaded::Update()
     const int32_t ys = clamp_y(mDirtyRect.min_y);
     const int32_t xe = clamp_x(mDirtyRect.max_x);
     const int32_t ye = clamp_y(mDirtyRect.max_y);
+    PrefetchFirstRows(*mChunkMap, xs, xe, ye);
 
     const IntBox old_dirty = mDirtyRect;
     ResetDirtyRect();
@@ -398,10 +437,18 @@ int32_t GridWorldThreaded::RunRowCells(int32_t y, int32_t xs, int32_t last, int3
     GridChunkMap* map = mChunkMap.get();
     const int32_t end = step > 0 ? last : 0;
     int32_t counted = 0;
+    // The look-ahead below starts kAhead places in: the row's first cells start loading here.
+    constexpr int32_t kAhead = 8;
+    for (int32_t k = 0; k < kAhead; ++k) {
+        const int32_t at = first + k * step;
+        if (static_cast<uint32_t>(at) <= static_cast<uint32_t>(last)) {
+            PrefetchAhead<full>(row, infos, row_above, infos_above, at);
+        }
+    }
     for (int32_t i = first; static_cast<uint32_t>(i) <= static_cast<uint32_t>(last); i += step) {
         // As in UpdateRow: the cell a few steps ahead and the one above it start loading. A liquid
         // cell's 32 bytes keep to one line (its pool's slots are aligned to their size).
-        const int32_t ahead = i + 8 * step;
+        const int32_t ahead = i + kAhead * step;
         if (static_cast<uint32_t>(ahead) <= static_cast<uint32_t>(last)) {
             PrefetchAhead<full>(row, infos, row_above, infos_above, ahead);
         }
