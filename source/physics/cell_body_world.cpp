@@ -163,9 +163,13 @@ void CellBodyWorld::WriteBackBodies()
             mGrid.GetThreadImpl()->AddUpdateAABB(min.x - 1.0f, min.y - 1.0f, max.x + 1.0f, max.y + 1.0f);
         }
     }
-    std::stable_sort(work.begin(), work.end(), [](const PhysicsBridge* a, const PhysicsBridge* b) {
+    // Without priorities the list is in order already, and a sort would only compare it.
+    const auto earlier = [](const PhysicsBridge* a, const PhysicsBridge* b) {
         return a->mWriteBackOrder < b->mWriteBackOrder;
-    });
+    };
+    if (!std::is_sorted(work.begin(), work.end(), earlier)) {
+        std::stable_sort(work.begin(), work.end(), earlier);
+    }
     for (size_t i = 0; i < work.size(); ++i) {
         PhysicsBridge* bridge = work[i];
         // The bodies after this one load what their write-back reads first, a step each, while this one
