@@ -30,6 +30,16 @@ namespace {
 
 using Vec2f = kuvo::math::CVector2<float>;
 
+IntPoint FloorPoint(const Vec2f& p)
+{
+    return {static_cast<int32_t>(std::floor(p.x)), static_cast<int32_t>(std::floor(p.y))};
+}
+
+IntPoint CeilPoint(const Vec2f& p)
+{
+    return {static_cast<int32_t>(std::ceil(p.x)), static_cast<int32_t>(std::ceil(p.y))};
+}
+
 b2Vec2 CellPoint(const CSolidCell* cell)
 {
     if (!cell) {
@@ -153,9 +163,13 @@ void CellBodyWorld::WriteBackBodies()
             mGrid.GetThreadImpl()->AddUpdateAABB(min.x - 1.0f, min.y - 1.0f, max.x + 1.0f, max.y + 1.0f);
         }
     }
-    std::stable_sort(work.begin(), work.end(), [](const PhysicsBridge* a, const PhysicsBridge* b) {
+    // Without priorities the list is in order already, and a sort would only compare it.
+    const auto earlier = [](const PhysicsBridge* a, const PhysicsBridge* b) {
         return a->mWriteBackOrder < b->mWriteBackOrder;
-    });
+    };
+    if (!std::is_sorted(work.begin(), work.end(), earlier)) {
+        std::stable_sort(work.begin(), work.end(), earlier);
+    }
     for (size_t i = 0; i < work.size(); ++i) {
         PhysicsBridge* bridge = work[i];
         // The bodies after this one load what their write-back reads first, a step each, while this one
@@ -213,23 +227,21 @@ void CellBodyWorld::PrefetchListed(size_t i) const
 void CellBodyWorld::MarkWrittenBack(const PhysicsBridge& bridge, const Vec2f& min, const Vec2f& max,
                                     bool placed)
 {
-    if (bridge.mUpdatesGridWorld) {
-        AddBodyUpdateAABB(min, max, false);
-    }
-    mGrid.GetThreadImpl()->AddUpdateAABB(min.x, min.y, max.x, max.y);
+    GridWorldThreadImpl* areas = mGrid.GetThreadImpl();
+    areas->MarkBodyBox(FloorPoint(min), CeilPoint(max), bridge.mUpdatesGridWorld, true);
     if (placed && bridge.mUpdatesGridWorld) {
         const b2Vec2 v = mPhysics->GetWorld()->GetGravity() + bridge.mBody->GetLinearVelocity();
         const b2Vec2 d = Box2DToWorldScale((1.0f / 60.0f) * v);
-        AddBodyUpdateAABB(Vec2f(min.x + 2.0f * d.x, min.y + 2.0f * d.y),
-                          Vec2f(max.x + 2.0f * d.x, max.y + 2.0f * d.y), false);
+        const Vec2f ahead(2.0f * d.x, 2.0f * d.y);
+        areas->MarkBodyBox(FloorPoint(min + ahead), CeilPoint(max + ahead), true, false);
     }
 }
 
 // The areas under the box wake up for the cells the body moved; their terrain is rebuilt around it.
 void CellBodyWorld::AddBodyUpdateAABB(const Vec2f& min, const Vec2f& max, bool drop_terrain)
 {
-    const IntPoint lo{static_cast<int32_t>(std::floor(min.x)), static_cast<int32_t>(std::floor(min.y))};
-    const IntPoint hi{static_cast<int32_t>(std::ceil(max.x)), static_cast<int32_t>(std::ceil(max.y))};
+    const IntPoint lo = FloorPoint(min);
+    const IntPoint hi = CeilPoint(max);
     mGrid.GetThreadImpl()->IMPL_AddUpdateAABB(lo, hi, 1, nullptr, nullptr, false, false);
     mGrid.GetThreadImpl()->MarkTerrainDirty(lo, hi, drop_terrain, mPhysics->GetWorld());
 }

@@ -141,6 +141,76 @@ TEST_F(GridWorldUpdateTest, BoxOnAnAreaBorderMarksBothAreasWithClampedCorners)
     EXPECT_EQ(inside->GetDirtyMax().x, 128); // clamped to the left area's far edge
 }
 
+// Every area's boxes and terrain flag, and the active list in its order.
+struct MarkState
+{
+    std::vector<std::pair<int32_t, int32_t>> active;
+    std::vector<std::vector<int32_t>> areas;
+    bool operator==(const MarkState&) const = default;
+};
+
+MarkState MarksOf(grid::GridWorldThreadImpl& impl)
+{
+    MarkState state;
+    for (grid::GridWorldThreaded* area : impl.GetActiveList()) {
+        state.active.push_back({area->mAreaX, area->mAreaY});
+    }
+    for (const auto& [key, area] : impl.GetAreaMap()->areas) {
+        const grid::IntBox changed = area->GetChangedRect();
+        state.areas.push_back({area->mAreaX, area->mAreaY, area->GetDirtyMin().x, area->GetDirtyMin().y,
+                               area->GetDirtyMax().x, area->GetDirtyMax().y, changed.min_x, changed.min_y,
+                               changed.max_x, changed.max_y, area->mTerrainDirty ? 1 : 0});
+    }
+    return state;
+}
+
+// A body's box marked in one walk leaves every area and the active list as the wake, the terrain mark
+// and the changed mark made one after the other do: too large to wake (first, so that its terrain mark
+// reaches only the two areas known before), inside one area, over four, over an area that waits for its
+// terrain, without the wake, and without the changed mark.
+TEST_F(GridWorldUpdateTest, ABodysBoxMarkedInOneWalkMarksAsTheThreeMarksDo)
+{
+    struct Box
+    {
+        grid::IntPoint min;
+        grid::IntPoint max;
+        bool wake;
+        bool changed;
+    };
+    const std::vector<Box> boxes{{{0, 0}, {11 * 64, 12 * 64}, true, true}, {{70, 70}, {90, 92}, true, true},
+                                 {{120, 50}, {140, 70}, true, true},      {{300, 300}, {310, 330}, true, true},
+                                 {{10, 200}, {30, 260}, false, true},     {{200, 20}, {230, 40}, true, false}};
+    const auto run = [&boxes](UpdateWorld& w, bool one_walk) {
+        grid::GridWorldThreadImpl& impl = w.Impl();
+        impl.GetAreaMap()->world = &w.world;
+        impl.IMPL_AddUpdateAABB({260, 260}, {262, 262}, 1, nullptr, nullptr, false, false);
+        grid::GridWorldThreaded* waiting = impl.GetOrCreateArea(4, 5);
+        waiting->mLastUpdateFrame = 40;
+        impl.BeginListing();
+        for (const Box& b : boxes) {
+            if (one_walk) {
+                impl.MarkBodyBox(b.min, b.max, b.wake, b.changed);
+                continue;
+            }
+            if (b.wake) {
+                impl.IMPL_AddUpdateAABB(b.min, b.max, 1, nullptr, nullptr, false, false);
+                impl.MarkTerrainDirty(b.min, b.max, false, nullptr);
+            }
+            if (b.changed) {
+                impl.MarkChangedRect(b.min, b.max);
+            }
+        }
+        impl.EndListing();
+        return MarksOf(impl);
+    };
+    UpdateWorld apart(512, 512, &pool);
+    UpdateWorld together(512, 512, &pool);
+    const MarkState expected = run(apart, false);
+    ASSERT_EQ(expected.active.size(), 7u);
+    EXPECT_TRUE(run(together, true) == expected);
+    EXPECT_NE(TakeLog().find("huge area"), std::string::npos);
+}
+
 TEST_F(GridWorldUpdateTest, WakeUpVisitsEachAreaOfTheWakeUpRectangleOnceInEachRound)
 {
     UpdateWorld w(256, 256, &pool);

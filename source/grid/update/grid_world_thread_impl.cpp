@@ -180,6 +180,48 @@ void GridWorldThreadImpl::MarkTerrainDirty(const IntPoint& min, const IntPoint& 
     }
 }
 
+// An area the wake reaches is in the active list with the box marked already, so that its terrain mark
+// needs only the flag. A box too large to wake keeps the three marks apart: the terrain mark reaches
+// only the areas that were there before.
+void GridWorldThreadImpl::MarkBodyBox(const IntPoint& min, const IntPoint& max, bool wake, bool changed)
+{
+    const int32_t i0 = AreaKeyOf(min.x);
+    const int32_t j0 = AreaKeyOf(min.y);
+    const int32_t i1 = AreaKeyOf(max.x);
+    const int32_t j1 = AreaKeyOf(max.y);
+    if (wake && static_cast<int64_t>(j1 - j0) * (i1 - i0) > 100) {
+        IMPL_AddUpdateAABB(min, max, 1, nullptr, nullptr, false, false);
+        MarkTerrainDirty(min, max, false, nullptr);
+        if (changed) {
+            MarkChangedRect(min, max);
+        }
+        return;
+    }
+    for (int32_t j = j0; j <= j1; ++j) {
+        for (int32_t i = i0; i <= i1; ++i) {
+            GridWorldThreaded* area = GetOrCreateArea(i, j);
+            if (!area) {
+                continue;
+            }
+            const IntRect r = area->mOwnRect;
+            const auto cx = [&r](int32_t v) { return std::max(r.x, std::min(v, r.x + r.w)); };
+            const auto cy = [&r](int32_t v) { return std::max(r.y, std::min(v, r.y + r.h)); };
+            const IntPoint lo{cx(min.x), cy(min.y)};
+            const IntPoint hi{cx(max.x), cy(max.y)};
+            if (wake) {
+                AppendActive(area);
+                area->MarkDirty(lo.x, lo.y, 1);
+                area->MarkDirty(hi.x, hi.y, 1);
+                area->mTerrainDirty = true;
+            }
+            if (changed) {
+                area->MarkChanged(lo.x, lo.y);
+                area->MarkChanged(hi.x, hi.y);
+            }
+        }
+    }
+}
+
 void GridWorldThreadImpl::RemoveUpdateAreas(const IntBox& box)
 {
     for (auto& [key, area] : mAreaMap->areas) {

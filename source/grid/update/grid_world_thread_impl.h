@@ -142,6 +142,9 @@ public:
     void AddUpdateAABB(float min_x, float min_y, float max_x, float max_y);
     void MarkChangedRect(const IntPoint& min, const IntPoint& max);
     void MarkTerrainDirty(const IntPoint& min, const IntPoint& max, bool drop_terrain, b2World* box2d_world);
+    // What a body written back marks over its box, in one walk over the areas under it: with `wake`,
+    // IMPL_AddUpdateAABB (mark 1) and MarkTerrainDirty (terrain kept); with `changed`, MarkChangedRect.
+    void MarkBodyBox(const IntPoint& min, const IntPoint& max, bool wake, bool changed);
     // The chunk writer drops the areas of the box it unloads (min inclusive, max exclusive).
     void RemoveUpdateAreas(const IntBox& box);
 
