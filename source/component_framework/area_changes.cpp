@@ -15,7 +15,8 @@ namespace ZEF {
 namespace {
 
 constexpr uint64_t kFreeReader = std::numeric_limits<uint64_t>::max();
-// Entries kept for a reader that does not read; past this the log starts over (16 bytes each).
+// Entries kept for a reader that does not read; past this the readers that read none of the older half
+// lose what they have not read (16 bytes each).
 constexpr std::size_t kMaxEntries = 1u << 16;
 // The entries in the log at once have distinct low 16 bits of their sequence numbers: those bits, kept in
 // the entity, find its last entry, and a distance back in 16 bits finds the one before.
@@ -103,8 +104,7 @@ void AreaChanges::Add(Entity* entity, Kind kind)
 {
     const Hold hold(mLocked);
     if (mEntries.size() >= kMaxEntries) {
-        mBase += mEntries.size();
-        mEntries.clear();
+        LoseLaggingReaders();
     }
     KUVO_ASSERT(entity->mWatchedEver);
     const uint64_t at = mBase + mEntries.size();
@@ -146,11 +146,30 @@ void NoteAreaChangeOf(const Component* component)
 
 void AreaChanges::Trim()
 {
+    DropBefore(OldestCursorFrom(mBase));
+}
+
+// A reader that stopped reading (its system has nothing left to update) would keep the log full, and the
+// log would start over for every reader: each would look at all its entities again. It alone loses what
+// it has not read, and is told so at its next read; the log is kept no longer for it.
+void AreaChanges::LoseLaggingReaders()
+{
+    DropBefore(OldestCursorFrom(mBase + mEntries.size() - kMaxEntries / 2));
+}
+
+// The oldest cursor from from on: a free reader, and one before from (its entries dropped), holds nothing.
+uint64_t AreaChanges::OldestCursorFrom(uint64_t from) const
+{
     uint64_t oldest = mBase + mEntries.size();
     for (uint64_t cursor : mCursors) {
-        oldest = cursor == kFreeReader ? oldest : std::min(oldest, cursor);
+        oldest = cursor == kFreeReader || cursor < from ? oldest : std::min(oldest, cursor);
     }
-    const std::size_t read = static_cast<std::size_t>(std::max(oldest, mBase) - mBase);
+    return oldest;
+}
+
+void AreaChanges::DropBefore(uint64_t at)
+{
+    const std::size_t read = static_cast<std::size_t>(std::max(at, mBase) - mBase);
     if (read == 0) {
         return;
     }

@@ -7,13 +7,14 @@
 // setters log it when the position leaves that box, and disarm it until a reader arms it again; a change
 // of what a reader sees that is not the position (its scale, a hit box added, removed, switched or
 // rewritten, its kill) is logged by Entity::NoteAreaChange for any entity ever armed. Every reader reads
-// every entry after its cursor. The log drops its entries when every reader has read them, and drops all of
-// them when it grows past a bound (a reader that does not read for a while): a reader whose cursor lies
-// before the dropped ones is told so and looks at all its entities again. A destroyed entity's entries are
-// blanked (found from the entity's last entry back, without a walk of the whole log). Systems that walk in
-// parallel move entities from several threads: the log takes a lock, a flag held for a few stores at most (a
-// writer that finds it taken spins, then yields): one locked instruction an entry, where a mutex cost two
-// calls and two locked instructions.
+// every entry after its cursor. The log drops its entries when every reader has read them. When it grows
+// past a bound, a reader that read none of its older half (one that stopped reading) loses the entries it
+// has not read: it is told so at its next read and looks at all its entities again, while the readers that
+// read on keep theirs, and the log is no longer kept for it. A destroyed entity's entries are blanked
+// (found from the entity's last entry back, without a walk of the whole log). Systems that walk in
+// parallel move entities from several threads: the log takes a lock, a flag held for a few stores at most
+// (a writer that finds it taken spins, then yields): one locked instruction an entry, where a mutex cost
+// two calls and two locked instructions.
 
 #include <atomic>
 #include <cstdint>
@@ -56,6 +57,10 @@ public:
 private:
     // Drops the entries every reader has read.
     void Trim();
+    // The log is full: the readers that read none of its older half lose their entries.
+    void LoseLaggingReaders();
+    uint64_t OldestCursorFrom(uint64_t from) const;
+    void DropBefore(uint64_t at);
     static constexpr uint64_t kNoEntry = ~uint64_t{0};
     uint64_t LastEntryOf(const Entity& entity) const;
 

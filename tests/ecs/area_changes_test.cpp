@@ -170,6 +170,46 @@ TEST_F(AreaChangesTest, ReadersShareTheLogAndALaggingReaderIsToldItLostEntries)
     AreaChanges::Get().RemoveReader(lagging);
 }
 
+// A reader that stops reading (a system with nothing left to update) costs the readers that read on
+// nothing: they keep every entry past the log's bound, and only it is told it lost some.
+TEST_F(AreaChangesTest, AReaderThatStopsReadingLosesItsEntriesAloneAndHoldsNoneAfter)
+{
+    const int32_t stopped = AreaChanges::Get().AddReader();
+    Entity* busy = Armed();
+    const auto leave = [busy](int times) {
+        for (int i = 0; i < times; ++i) {
+            busy->ArmAreaWatch(0.0f, 0.0f, 20.0f, 20.0f);
+            busy->SetPosition({30.0f, 10.0f});
+        }
+    };
+    Read(mReader);
+    std::size_t read = 0;
+    bool whole = true;
+    for (int round = 0; round < 200; ++round) {
+        leave(1000);
+        bool all = true;
+        read += Read(mReader, &all).size();
+        whole = whole && all;
+    }
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(read, 200000u);
+    EXPECT_EQ(Read(stopped, &whole), "");
+    EXPECT_FALSE(whole);
+
+    // Lost, it holds no entry since: a reader that reads seldom, but within the bound, reads every entry.
+    const int32_t seldom = AreaChanges::Get().AddReader();
+    for (int round = 0; round < 3; ++round) {
+        for (int k = 0; k < 60; ++k) {
+            leave(1000);
+            Read(mReader);
+        }
+        EXPECT_EQ(Read(seldom, &whole).size(), 60000u) << round;
+        EXPECT_TRUE(whole) << round;
+    }
+    AreaChanges::Get().RemoveReader(seldom);
+    AreaChanges::Get().RemoveReader(stopped);
+}
+
 // A destroyed entity's entries among other entities' are blanked, and only its own: those of an earlier
 // stretch of the log that every reader read, and an entry of another entity that took the place its last
 // one had before the log started over.
