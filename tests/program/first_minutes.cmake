@@ -5,12 +5,12 @@
 # falls; walks west to the flasks, takes the water flask and sprays it at the ground, and kicks the
 # crate by the start; walks east, hopping, to short of the altar and on in measured steps to the
 # pressure plate by the gate east of it, which opens the gate, and on east through it towards the low
-# ground where the cave brute roams, far from the yard's grazers, and waits there for the brute, which
-# clubs the player to death; the
-# game-over screen's New game restarts the program into a new world, which is saved when it quits; the
-# next start continues that game with its new player where it stood. Copies of the player and the
-# dummy report their hits and deaths, and the player twice a second where it and the props, flasks and
-# creatures near it stand: the runs steer by it. A screenshot is taken at each step.
+# ground where the cave brute roams, far from the yard's grazers, waits there for the brute and follows
+# it when it turns off west, and it clubs the player to death; the game-over screen's New game
+# restarts the program into a new world, which is saved when it quits; the next start continues that
+# game with its new player where it stood. Copies of the player and the dummy report their hits and
+# deaths, and the player twice a second where it and the props, flasks and creatures near it stand: the
+# runs steer by it. A screenshot is taken at each step.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # The run's own statistics file (the session's, plain XML).
