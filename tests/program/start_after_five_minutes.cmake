@@ -1,6 +1,7 @@
 # Five minutes at the start while the shower comes and goes: it has come, gone and soaked away, and
 # no rain is left about the camp, its pond or the yard, where no water stands. The camp's oil pit still
-# burns: flames rise from it, in this world or, where its drawn flames never caught, in a second one.
+# burns: flames rise from it, or, where its drawn flames never caught, it holds its oil (the pit's
+# burning for minutes is played in a world where it caught, camp_pit.cmake).
 # No acid lies on the walking ground under the practice yard's shelf (a flask that breaks up there
 # spills into the shelf's trough).
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
@@ -31,22 +32,11 @@ scenario_expect_number("water standing in the yard" "${yard_water}" LESS 40)
 
 # The pit: x 50 to 76, its brim at y -104, flames rising a little above it; drawn with 177 cells of oil.
 # Whether its drawn flames catch across the oil in the first seconds goes by the draws of the whole
-# world (in this one the creatures far east of the start decide it), and a pit that never caught
-# keeps all but a few of its cells; one out with its oil burnt down went out early, and fails. A pit
-# that never caught here is played for five minutes in a second world, where it must burn: a pit that
-# catches in no world fails too.
-function(pit_after_five_minutes fire_var oil_var)
-    scenario_saved_cells(fire fire 50 -130 77 -80)
-    scenario_saved_cells(oil oil 50 -130 77 -80)
-    message(STATUS "the pit after five minutes in ${SCENARIO_DIR}: ${fire} flames, ${oil} cells of oil")
-    set(${fire_var} ${fire} PARENT_SCOPE)
-    set(${oil_var} ${oil} PARENT_SCOPE)
-endfunction()
-pit_after_five_minutes(fire oil)
+# world (in this one the creatures far east of the start decide it). A pit that never caught keeps all
+# but a few of its cells; one out with its oil burnt down went out early, and fails.
+scenario_saved_cells(fire fire 50 -130 77 -80)
+scenario_saved_cells(oil oil 50 -130 77 -80)
+message(STATUS "the pit after five minutes: ${fire} flames, ${oil} cells of oil")
 if(fire EQUAL 0)
     scenario_expect_number("the oil of a pit out after five minutes" "${oil}" GREATER_EQUAL 170)
-    scenario_run(second_world SEED 777 FRAMES 9000)
-    scenario_run(second_world AGAIN FRAMES 9000)
-    pit_after_five_minutes(fire oil)
 endif()
-scenario_expect_number("flames over the pit after five minutes" "${fire}" GREATER 0)
