@@ -1,7 +1,7 @@
 // Draws the pictures of the hills' scripted props and of the building tool, into the entities folder:
 //   props/pressure_plate.png  16 x 8: two 16 x 4 frames, the plate up (a raised stone slab with a
 //                             bronze rim) above the plate down (pressed flat into its frame);
-//   props/plate_gate.png      6 x 36: the material image of a narrow brick wall, all brick;
+//   props/plate_gate.png      8 x 36: the material image of a narrow brick wall, all brick;
 //   props/tripwire.png        16 x 3: a taut grey cord between two pegs;
 //   props/altar.png           24 x 14: a stepped altar of pale stone, a green gem set in its front;
 //   props/sacrifice_stone.png 8 x 7: a rounded blue-grey stone with a pale rune;
@@ -125,7 +125,7 @@ int main(int argc, char** argv)
     const std::string props = std::string(argv[1]) + "/props";
     const std::string items = std::string(argv[1]) + "/items";
     const bool ok = WritePixelPng(props + "/pressure_plate.png", 16, 8, PlatePixel) &&
-                    WritePixelPng(props + "/plate_gate.png", 6, 36, GatePixel) &&
+                    WritePixelPng(props + "/plate_gate.png", 8, 36, GatePixel) &&
                     WritePixelPng(props + "/tripwire.png", 16, 3, TripwirePixel) &&
                     WritePixelPng(props + "/altar.png", 24, 14, AltarPixel) &&
                     WritePixelPng(props + "/sacrifice_stone.png", 8, 7, SacrificeStonePixel) &&
