@@ -1,14 +1,16 @@
-# World 777 from its start, walked east holding D with a hop every two thirds of a second: past the
-# brick gate (x 654) the walker comes to a crate of the hills leaning on the slope (x 876), whose left
-# corner hangs two rows over the walker's front column and whose lower face stands beside its head. A
-# hop there met that corner as a ceiling, and the walker stood wedged under it, neither walking nor
-# hopping on, for as long as it held D and hopped (a stuck kick never came, each hop restarting the
-# count). A head that grazes a corner one pixel wide slips past it: the next hop rises beside the
-# corner and over the crate.
+# World 777 from its start, walked east holding D with a hop every two thirds of a second, but for a
+# stretch over the pressure plate (x 636), which the walker steps on to open the brick gate (a hop
+# clears the plate, and the closed gate is a wall to walkers): past the gate (x 656) the walker comes
+# to a crate of the hills leaning on the slope (x 876), whose left corner hangs two rows over the
+# walker's front column and whose lower face stands beside its head. A hop there met that corner as a
+# ceiling, and the walker stood wedged under it, neither walking nor hopping on, for as long as it held
+# D and hopped (a stuck kick never came, each hop restarting the count). A head that grazes a corner
+# one pixel wide slips past it: the next hop rises beside the corner and over the crate.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 set(input "60: kd D")
-scenario_hops(input 80 1360 40 15)
+scenario_hops(input 80 480 40 15)
+scenario_hops(input 740 1360 40 15)
 scenario_run(leaning_crate SEED 777 FRAMES 1400 INPUT ${input} ARGS -single_threaded_loading)
 scenario_player(player)
 scenario_xml_value(x "${player}" _Transform position.x)
