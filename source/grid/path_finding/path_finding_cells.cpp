@@ -36,6 +36,93 @@ constexpr std::array<uint64_t, 64> MakeFlagLanes()
 
 constexpr std::array<uint64_t, 64> kFlagLanes = MakeFlagLanes();
 
+// The ground bits of a cell from its platform type (1 solid, 3 liquid). For a powder that type is 1
+// while the cell is static or resting (either way, whether its material settles into bodies or not)
+// and its material's type is not 0, else 0; so the powder's two ways need no separate test here.
+[[gnu::always_inline]] inline uint8_t GroundBitsOf(ICell* cell, const CellData* material)
+{
+    int32_t ground = 0;
+    if (cell->IsSolid()) {
+        ground = static_cast<CSolidCell*>(cell)->mPlatformType;
+    } else if (cell->IsLiquid()) {
+        if (!material->liquid_sand) {
+            return kCellPathLiquid;
+        }
+        const auto* powder = static_cast<CLiquidCell*>(cell);
+        const bool stands = powder->mStatic || powder->mState == kLiquidResting;
+        return stands && material->platform_type != 0 ? kCellPathSolid : 0;
+    } else if (material && material->platform_type >= 0) {
+        ground = material->platform_type;
+    }
+    return ground == 1 ? kCellPathSolid : ground == 3 ? kCellPathLiquid : 0;
+}
+
+// ComputePathFindingCellByte of a cell that is there, inlined into the row walk with fewer branches.
+[[gnu::always_inline]] inline uint8_t CellByteOf(ICell* cell)
+{
+    const CellData* material = cell->GetCellData();
+    uint8_t byte = 0;
+    if (material) {
+        byte |= material->danger_fire ? kPathDangerFire : 0;
+        byte |= material->danger_poison ? kPathDangerPoison : 0;
+        byte |= material->danger_radioactive ? kPathDangerRadioactive : 0;
+        byte |= material->danger_water ? kPathDangerWater : 0;
+    }
+    const bool hot = cell->IsOnFire() && cell->GetFireTemperature() > kHotFireTemperature;
+    byte |= hot ? kPathDangerFire : 0;
+    return byte | GroundBitsOf(cell, material);
+}
+
+// The cell bytes of the n slots from (x, y) of the chunk (0 past its edges, and everywhere without a
+// chunk), walking its slot row instead of looking each slot up. Air is a null slot and most of an
+// area is air, so runs of four empty slots are written at once.
+void WriteCellBytesOfRow(const GridChunk* source, int32_t x, int32_t y, int32_t n, uint8_t* bytes)
+{
+    const int32_t inside = source && y < source->GetHeight() ? std::clamp(source->GetWidth() - x, 0, n) : 0;
+    std::fill(bytes + inside, bytes + n, 0);
+    if (inside == 0) {
+        return;
+    }
+    ICell* const* slots = source->GetData() + static_cast<ptrdiff_t>(y) * source->GetWidth() + x;
+    int32_t i = 0;
+    for (; i + 4 <= inside; i += 4) {
+        if (!slots[i] && !slots[i + 1] && !slots[i + 2] && !slots[i + 3]) {
+            std::fill(bytes + i, bytes + i + 4, 0);
+            continue;
+        }
+        for (int32_t k = i; k < i + 4; ++k) {
+            bytes[k] = slots[k] ? CellByteOf(slots[k]) : 0;
+        }
+    }
+    for (; i < inside; ++i) {
+        bytes[i] = slots[i] ? CellByteOf(slots[i]) : 0;
+    }
+}
+
+// Asks for the cells of the n slots from (x, y) of the chunk, and for the slots of the row below, while
+// the row above is worked: the cells of an area are scattered over memory, a body cell spans two cache
+// lines more often than not, and an area's rows of slots lie a chunk's row apart. Forced inline: as a
+// call of its own it changes no memory, and the compiler drops the call.
+[[gnu::always_inline]] inline void PrefetchCellsOfRow(const GridChunk* source, int32_t x, int32_t y,
+                                                      int32_t n)
+{
+    if (!source || y >= source->GetHeight()) {
+        return;
+    }
+    const int32_t inside = source->GetWidth() - x < n ? source->GetWidth() - x : n;
+    ICell* const* slots = source->GetData() + static_cast<ptrdiff_t>(y) * source->GetWidth() + x;
+    const bool row_below = y + 1 < source->GetHeight();
+    for (int32_t i = 0; i < inside; ++i) {
+        if (row_below && i % 8 == 0) {
+            __builtin_prefetch(slots + source->GetWidth() + i);
+        }
+        if (const char* cell = reinterpret_cast<const char*>(slots[i])) {
+            __builtin_prefetch(cell);
+            __builtin_prefetch(cell + sizeof(CSolidCell) - 1);
+        }
+    }
+}
+
 } // namespace
 
 uint8_t ComputePathFindingCellByte(ICell* cell)
@@ -115,11 +202,12 @@ bool PathFindingGrid::RefreshRect(const GridChunkMap& cells, int32_t x0, int32_t
     }
     const GridChunk* source = cells.FindChunk(min_x, min_y);
     for (int32_t y = min_y; y < max_y; ++y) {
-        uint8_t* bytes = chunk->cell_bytes + (y - chunk->origin_y) * kPathChunkSize;
-        for (int32_t x = min_x; x < max_x; ++x) {
-            ICell* cell = source ? source->Get(x - chunk->origin_x, y - chunk->origin_y) : nullptr;
-            bytes[x - chunk->origin_x] = ComputePathFindingCellByte(cell);
+        if (y + 1 < max_y) {
+            PrefetchCellsOfRow(source, min_x - chunk->origin_x, y + 1 - chunk->origin_y, max_x - min_x);
         }
+        uint8_t* bytes =
+            chunk->cell_bytes + (y - chunk->origin_y) * kPathChunkSize + (min_x - chunk->origin_x);
+        WriteCellBytesOfRow(source, min_x - chunk->origin_x, y - chunk->origin_y, max_x - min_x, bytes);
     }
     chunk->DeriveNodeFlags(
         (min_x - chunk->origin_x) / kPathNodeSize, (min_y - chunk->origin_y) / kPathNodeSize,
