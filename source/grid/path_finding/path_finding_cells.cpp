@@ -45,16 +45,16 @@ constexpr std::array<uint64_t, 64> kFlagLanes = MakeFlagLanes();
     if (cell->IsSolid()) {
         ground = static_cast<CSolidCell*>(cell)->mPlatformType;
     } else if (cell->IsLiquid()) {
-        if (!material->liquid_sand) {
-            return kCellPathLiquid;
-        }
-        const auto* powder = static_cast<CLiquidCell*>(cell);
-        const bool stands = powder->mStatic || powder->mState == kLiquidResting;
-        return stands && material->platform_type != 0 ? kCellPathSolid : 0;
-    } else if (material && material->platform_type >= 0) {
-        ground = material->platform_type;
+        // Liquids and powders lie mixed in a field: arithmetic, not branches, tells them apart.
+        const auto* liquid = static_cast<CLiquidCell*>(cell);
+        const uint32_t sand = material->liquid_sand;
+        const uint32_t stands = static_cast<uint32_t>(liquid->mStatic) | (liquid->mState == kLiquidResting);
+        const uint32_t grounded = sand & stands & static_cast<uint32_t>(material->platform_type != 0);
+        return static_cast<uint8_t>((grounded * kCellPathSolid) | ((sand ^ 1u) * kCellPathLiquid));
+    } else if (material) {
+        ground = material->platform_type; // a negative type (none given) is no ground, as 0 is
     }
-    return ground == 1 ? kCellPathSolid : ground == 3 ? kCellPathLiquid : 0;
+    return static_cast<uint8_t>((ground == 1) * kCellPathSolid | (ground == 3) * kCellPathLiquid);
 }
 
 // ComputePathFindingCellByte of a cell that is there, inlined into the row walk with fewer branches.
@@ -68,8 +68,8 @@ constexpr std::array<uint64_t, 64> kFlagLanes = MakeFlagLanes();
         byte |= material->danger_radioactive ? kPathDangerRadioactive : 0;
         byte |= material->danger_water ? kPathDangerWater : 0;
     }
-    const bool hot = cell->IsOnFire() && cell->GetFireTemperature() > kHotFireTemperature;
-    byte |= hot ? kPathDangerFire : 0;
+    const bool hot = cell->IsOnFire() & (cell->GetFireTemperature() > kHotFireTemperature);
+    byte |= static_cast<uint8_t>(hot) * kPathDangerFire;
     return byte | GroundBitsOf(cell, material);
 }
 
