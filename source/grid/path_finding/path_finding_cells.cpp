@@ -147,7 +147,10 @@ uint8_t ComputePathFindingCellByte(ICell* cell)
     return byte;
 }
 
-uint8_t NodeFlagsFromCounts(const int32_t counts[6])
+namespace {
+
+// NodeFlagsFromCounts, forced inline into the node pass: a call per node cost as much as the counting.
+[[gnu::always_inline]] inline uint8_t FlagsFromCounts(const int32_t counts[6])
 {
     uint8_t flags = 0;
     for (int32_t bit = 0; bit < 4; ++bit) {
@@ -161,6 +164,13 @@ uint8_t NodeFlagsFromCounts(const int32_t counts[6])
     flags |= solid == 0 && liquid >= kLiquidCellsMin ? kPathLiquid : 0;
     flags |= solid > 0 ? kPathSolid : 0;
     return flags;
+}
+
+} // namespace
+
+uint8_t NodeFlagsFromCounts(const int32_t counts[6])
+{
+    return FlagsFromCounts(counts);
 }
 
 void PathFindingNodeChunk::DeriveNodeFlags(int32_t nx0, int32_t ny0, int32_t nx1, int32_t ny1)
@@ -179,7 +189,7 @@ void PathFindingNodeChunk::DeriveNodeFlags(int32_t nx0, int32_t ny0, int32_t nx1
                 counts[bit] = static_cast<int32_t>((lanes >> (8 * bit)) & 0xFF);
             }
             const int32_t index = ny * kPathChunkNodes + nx;
-            nodes[index].terrain_flags.store(NodeFlagsFromCounts(counts), std::memory_order_relaxed);
+            nodes[index].terrain_flags.store(FlagsFromCounts(counts), std::memory_order_relaxed);
             extras[index].liquid_cell_count.store(static_cast<uint8_t>(counts[5]), std::memory_order_relaxed);
         }
     }
