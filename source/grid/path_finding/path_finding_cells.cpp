@@ -111,15 +111,19 @@ void WriteCellBytesOfRow(const GridChunk* source, int32_t x, int32_t y, int32_t 
     }
     const int32_t inside = source->GetWidth() - x < n ? source->GetWidth() - x : n;
     ICell* const* slots = source->GetData() + static_cast<ptrdiff_t>(y) * source->GetWidth() + x;
-    const bool row_below = y + 1 < source->GetHeight();
-    for (int32_t i = 0; i < inside; ++i) {
-        if (row_below && i % 8 == 0) {
+    if (y + 1 < source->GetHeight()) {
+        for (int32_t i = 0; i < inside; i += 8) {
             __builtin_prefetch(slots + source->GetWidth() + i);
         }
-        if (const char* cell = reinterpret_cast<const char*>(slots[i])) {
-            __builtin_prefetch(cell);
-            __builtin_prefetch(cell + sizeof(CSolidCell) - 1);
-        }
+    }
+    // Air asks for its own slot instead, which is at hand: a test per slot would miss as often as air
+    // and cells alternate.
+    for (int32_t i = 0; i < inside; ++i) {
+        const uintptr_t cell = reinterpret_cast<uintptr_t>(slots[i]);
+        const char* at =
+            reinterpret_cast<const char*>(cell != 0 ? cell : reinterpret_cast<uintptr_t>(slots + i));
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + sizeof(CSolidCell) - 1);
     }
 }
 
