@@ -5,11 +5,12 @@
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/world/grid_world.h"
 #include "grid_test_world.h"
-#include "support/log_capture.h"
 #include "support/data_set_materials.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,122 @@ TEST_F(PathFindingCells, NodesAreBuiltFromCellsAndFollowTheirChanges)
 
     EXPECT_FALSE(nodes.RefreshRect(*world.GetChunkMap(), 600, 0, 664, 64));
     EXPECT_NE(TakeLog().find("pf_chunk == NULL\n"), std::string::npos);
+}
+
+// Materials beside the data set's that reach the rule's other ways: a radioactive liquid, powders that
+// never settle into bodies or have no ground type, a gas that is liquid ground and a fire that is solid.
+struct MaterialVariants
+{
+    MaterialVariants()
+    {
+        const CellFactory& m = DataSetMaterials();
+        radioactive = *m.GetCellData("water");
+        radioactive.danger_radioactive = true;
+        loose_sand = *m.GetCellData("sand");
+        loose_sand.liquid_sand_never_box2d = true;
+        no_ground_sand = *m.GetCellData("sand");
+        no_ground_sand.platform_type = 0;
+        liquid_gas = *m.GetCellData("steam");
+        liquid_gas.platform_type = 3;
+        solid_fire = *m.GetCellData("fire");
+        solid_fire.platform_type = 1;
+    }
+    std::vector<grid::CellData*> All()
+    {
+        return {&radioactive, &loose_sand, &no_ground_sand, &liquid_gas, &solid_fire};
+    }
+
+    grid::CellData radioactive, loose_sand, no_ground_sand, liquid_gas, solid_fire;
+};
+
+// Every position of the chunk at (0, 0): air, or a cell of any material in any state the rule reads
+// (the liquids' states and static flag, the bodies' ground types, burning at any temperature).
+void FillWithEveryKindOfCell(grid::GridWorld& world, const std::vector<grid::CellData*>& materials)
+{
+    std::mt19937 random(17);
+    const uint8_t liquid_states[] = {grid::kLiquidFalling,    grid::kLiquidSideways,   grid::kLiquidResting,
+                                     grid::kLiquidStuckRight, grid::kLiquidStuckAbove, grid::kLiquidStuckLeft,
+                                     grid::kLiquidFallingFast};
+    for (int32_t y = 0; y < grid::kPathChunkSize; ++y) {
+        for (int32_t x = 0; x < grid::kPathChunkSize; ++x) {
+            const uint32_t r = random();
+            if (r % 3 == 0) {
+                continue;
+            }
+            grid::CellData* material = materials[(r >> 2) % materials.size()];
+            grid::ICell* cell = material->cell_type == grid::kCellTypeSolid
+                                    ? grid::NewSolidCell(&world, {}, x, y, material)
+                                    : grid::NewCell(&world, x, y, material);
+            if (!cell) {
+                continue;
+            }
+            if (cell->IsLiquid()) {
+                auto* liquid = static_cast<grid::CLiquidCell*>(cell);
+                liquid->mState = liquid_states[(r >> 10) % 7];
+                liquid->mStatic = (r >> 13) % 4 == 0;
+            } else if (cell->IsSolid()) {
+                static_cast<grid::CSolidCell*>(cell)->SetPlatformType(static_cast<int32_t>((r >> 10) % 16) -
+                                                                      8);
+            }
+            auto* burnable = static_cast<grid::ICellBurnable*>(cell);
+            burnable->mOnFire = (r >> 16) % 3 == 0;
+            burnable->mFireTemperature = static_cast<int8_t>(r >> 24);
+            world.GetChunkMap()->SetCell(x, y, cell);
+        }
+    }
+}
+
+TEST_F(PathFindingCells, RefreshedAreasHoldTheBytesAndNodesOfTheCellRuleOverAMixedField)
+{
+    MaterialVariants variants;
+    std::vector<grid::CellData*> materials = variants.All();
+    const CellFactory& m = DataSetMaterials();
+    for (int32_t i = 0; i < m.GetCellDataCount(); ++i) {
+        if (grid::CellData* material = m.GetCellDataTable()[i]) {
+            materials.push_back(material);
+        }
+    }
+    grid::GridWorld world(nullptr, false, 512, 512, nullptr, &DataSetMaterials(), {});
+    world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+    PathFindingGrid& nodes = world.GetPathFindingGrid();
+    // Nodes of an empty chunk, which the refresh must overwrite everywhere.
+    nodes.InsertChunk(grid::BuildPathFindingNodeChunk(*world.GetChunkMap()->FindChunk(0, 0), 0, 0, 0));
+    FillWithEveryKindOfCell(world, materials);
+
+    std::vector<PathFindingGrid::CellRect> areas;
+    for (int32_t y = 0; y < grid::kPathChunkSize; y += 64) {
+        for (int32_t x = 0; x < grid::kPathChunkSize; x += 64) {
+            areas.push_back({x, y, 64, 64});
+        }
+    }
+    nodes.RefreshAreas(*world.GetChunkMap(), areas, nullptr);
+
+    const PathFindingNodeChunk& chunk = *nodes.FindChunk(0, 0);
+    const GridChunk& cells = *world.GetChunkMap()->FindChunk(0, 0);
+    int32_t mismatches = 0;
+    uint8_t bits_seen = 0;
+    for (int32_t y = 0; y < grid::kPathChunkSize; ++y) {
+        for (int32_t x = 0; x < grid::kPathChunkSize; ++x) {
+            const uint8_t expected = grid::ComputePathFindingCellByte(cells.Get(x, y));
+            mismatches += chunk.cell_bytes[y * grid::kPathChunkSize + x] != expected;
+            bits_seen |= expected;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(bits_seen, 0x3F); // the field reaches every bit of the byte
+    for (int32_t n = 0; n < grid::kPathChunkNodeCount; ++n) {
+        int32_t counts[6] = {};
+        for (int32_t i = 0; i < 16; ++i) {
+            const int32_t x = (n % grid::kPathChunkNodes) * 4 + i % 4;
+            const int32_t y = (n / grid::kPathChunkNodes) * 4 + i / 4;
+            const uint8_t byte = grid::ComputePathFindingCellByte(cells.Get(x, y));
+            for (int32_t bit = 0; bit < 6; ++bit) {
+                counts[bit] += (byte >> bit) & 1;
+            }
+        }
+        ASSERT_EQ(chunk.nodes[n].Terrain(), grid::NodeFlagsFromCounts(counts)) << "node " << n;
+        ASSERT_EQ(chunk.extras[n].LiquidCount(), counts[5]) << "node " << n;
+    }
 }
 
 } // namespace

@@ -36,6 +36,97 @@ constexpr std::array<uint64_t, 64> MakeFlagLanes()
 
 constexpr std::array<uint64_t, 64> kFlagLanes = MakeFlagLanes();
 
+// The ground bits of a cell from its platform type (1 solid, 3 liquid). For a powder that type is 1
+// while the cell is static or resting (either way, whether its material settles into bodies or not)
+// and its material's type is not 0, else 0; so the powder's two ways need no separate test here.
+[[gnu::always_inline]] inline uint8_t GroundBitsOf(ICell* cell, const CellData* material)
+{
+    int32_t ground = 0;
+    if (cell->IsSolid()) {
+        ground = static_cast<CSolidCell*>(cell)->mPlatformType;
+    } else if (cell->IsLiquid()) {
+        // Liquids and powders lie mixed in a field: arithmetic, not branches, tells them apart.
+        const auto* liquid = static_cast<CLiquidCell*>(cell);
+        const uint32_t sand = material->liquid_sand;
+        const uint32_t stands = static_cast<uint32_t>(liquid->mStatic) | (liquid->mState == kLiquidResting);
+        const uint32_t grounded = sand & stands & static_cast<uint32_t>(material->platform_type != 0);
+        return static_cast<uint8_t>((grounded * kCellPathSolid) | ((sand ^ 1u) * kCellPathLiquid));
+    } else if (material) {
+        ground = material->platform_type; // a negative type (none given) is no ground, as 0 is
+    }
+    return static_cast<uint8_t>((ground == 1) * kCellPathSolid | (ground == 3) * kCellPathLiquid);
+}
+
+// ComputePathFindingCellByte of a cell that is there, inlined into the row walk with fewer branches.
+[[gnu::always_inline]] inline uint8_t CellByteOf(ICell* cell)
+{
+    const CellData* material = cell->GetCellData();
+    uint8_t byte = 0;
+    if (material) {
+        byte |= material->danger_fire ? kPathDangerFire : 0;
+        byte |= material->danger_poison ? kPathDangerPoison : 0;
+        byte |= material->danger_radioactive ? kPathDangerRadioactive : 0;
+        byte |= material->danger_water ? kPathDangerWater : 0;
+    }
+    const bool hot = cell->IsOnFire() & (cell->GetFireTemperature() > kHotFireTemperature);
+    byte |= static_cast<uint8_t>(hot) * kPathDangerFire;
+    return byte | GroundBitsOf(cell, material);
+}
+
+// The cell bytes of the n slots from (x, y) of the chunk (0 past its edges, and everywhere without a
+// chunk), walking its slot row instead of looking each slot up. Air is a null slot and most of an
+// area is air, so runs of four empty slots are written at once.
+void WriteCellBytesOfRow(const GridChunk* source, int32_t x, int32_t y, int32_t n, uint8_t* bytes)
+{
+    const int32_t inside = source && y < source->GetHeight() ? std::clamp(source->GetWidth() - x, 0, n) : 0;
+    std::fill(bytes + inside, bytes + n, 0);
+    if (inside == 0) {
+        return;
+    }
+    ICell* const* slots = source->GetData() + static_cast<ptrdiff_t>(y) * source->GetWidth() + x;
+    int32_t i = 0;
+    for (; i + 4 <= inside; i += 4) {
+        if (!slots[i] && !slots[i + 1] && !slots[i + 2] && !slots[i + 3]) {
+            std::fill(bytes + i, bytes + i + 4, 0);
+            continue;
+        }
+        for (int32_t k = i; k < i + 4; ++k) {
+            bytes[k] = slots[k] ? CellByteOf(slots[k]) : 0;
+        }
+    }
+    for (; i < inside; ++i) {
+        bytes[i] = slots[i] ? CellByteOf(slots[i]) : 0;
+    }
+}
+
+// Asks for the cells of the n slots from (x, y) of the chunk, and for the slots of the row below, while
+// the row above is worked: the cells of an area are scattered over memory, a body cell spans two cache
+// lines more often than not, and an area's rows of slots lie a chunk's row apart. Forced inline: as a
+// call of its own it changes no memory, and the compiler drops the call.
+[[gnu::always_inline]] inline void PrefetchCellsOfRow(const GridChunk* source, int32_t x, int32_t y,
+                                                      int32_t n)
+{
+    if (!source || y >= source->GetHeight()) {
+        return;
+    }
+    const int32_t inside = source->GetWidth() - x < n ? source->GetWidth() - x : n;
+    ICell* const* slots = source->GetData() + static_cast<ptrdiff_t>(y) * source->GetWidth() + x;
+    if (y + 1 < source->GetHeight()) {
+        for (int32_t i = 0; i < inside; i += 8) {
+            __builtin_prefetch(slots + source->GetWidth() + i);
+        }
+    }
+    // Air asks for its own slot instead, which is at hand: a test per slot would miss as often as air
+    // and cells alternate.
+    for (int32_t i = 0; i < inside; ++i) {
+        const uintptr_t cell = reinterpret_cast<uintptr_t>(slots[i]);
+        const char* at =
+            reinterpret_cast<const char*>(cell != 0 ? cell : reinterpret_cast<uintptr_t>(slots + i));
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + sizeof(CSolidCell) - 1);
+    }
+}
+
 } // namespace
 
 uint8_t ComputePathFindingCellByte(ICell* cell)
@@ -60,7 +151,10 @@ uint8_t ComputePathFindingCellByte(ICell* cell)
     return byte;
 }
 
-uint8_t NodeFlagsFromCounts(const int32_t counts[6])
+namespace {
+
+// NodeFlagsFromCounts, forced inline into the node pass: a call per node cost as much as the counting.
+[[gnu::always_inline]] inline uint8_t FlagsFromCounts(const int32_t counts[6])
 {
     uint8_t flags = 0;
     for (int32_t bit = 0; bit < 4; ++bit) {
@@ -74,6 +168,13 @@ uint8_t NodeFlagsFromCounts(const int32_t counts[6])
     flags |= solid == 0 && liquid >= kLiquidCellsMin ? kPathLiquid : 0;
     flags |= solid > 0 ? kPathSolid : 0;
     return flags;
+}
+
+} // namespace
+
+uint8_t NodeFlagsFromCounts(const int32_t counts[6])
+{
+    return FlagsFromCounts(counts);
 }
 
 void PathFindingNodeChunk::DeriveNodeFlags(int32_t nx0, int32_t ny0, int32_t nx1, int32_t ny1)
@@ -92,7 +193,7 @@ void PathFindingNodeChunk::DeriveNodeFlags(int32_t nx0, int32_t ny0, int32_t nx1
                 counts[bit] = static_cast<int32_t>((lanes >> (8 * bit)) & 0xFF);
             }
             const int32_t index = ny * kPathChunkNodes + nx;
-            nodes[index].terrain_flags.store(NodeFlagsFromCounts(counts), std::memory_order_relaxed);
+            nodes[index].terrain_flags.store(FlagsFromCounts(counts), std::memory_order_relaxed);
             extras[index].liquid_cell_count.store(static_cast<uint8_t>(counts[5]), std::memory_order_relaxed);
         }
     }
@@ -115,11 +216,12 @@ bool PathFindingGrid::RefreshRect(const GridChunkMap& cells, int32_t x0, int32_t
     }
     const GridChunk* source = cells.FindChunk(min_x, min_y);
     for (int32_t y = min_y; y < max_y; ++y) {
-        uint8_t* bytes = chunk->cell_bytes + (y - chunk->origin_y) * kPathChunkSize;
-        for (int32_t x = min_x; x < max_x; ++x) {
-            ICell* cell = source ? source->Get(x - chunk->origin_x, y - chunk->origin_y) : nullptr;
-            bytes[x - chunk->origin_x] = ComputePathFindingCellByte(cell);
+        if (y + 1 < max_y) {
+            PrefetchCellsOfRow(source, min_x - chunk->origin_x, y + 1 - chunk->origin_y, max_x - min_x);
         }
+        uint8_t* bytes =
+            chunk->cell_bytes + (y - chunk->origin_y) * kPathChunkSize + (min_x - chunk->origin_x);
+        WriteCellBytesOfRow(source, min_x - chunk->origin_x, y - chunk->origin_y, max_x - min_x, bytes);
     }
     chunk->DeriveNodeFlags(
         (min_x - chunk->origin_x) / kPathNodeSize, (min_y - chunk->origin_y) / kPathNodeSize,

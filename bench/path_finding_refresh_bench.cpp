@@ -1,0 +1,103 @@
+// The route nodes' refresh over 128 update areas (64 x 64 each, a 1024 x 512 field) of a mixed field:
+// air, powder, static ground, liquids with dangers, gases, fire and body cells, some burning. The
+// baseline of the run is one pass over the same areas that reads every slot and the first byte of
+// every cell in it, the least any rule that looks at the cells costs. All on the calling thread.
+#include "bench_data_set.h"
+#include "grid/cells/cell.h"
+#include "grid/core/grid_random.h"
+#include "grid/path_finding/path_finding_grid.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kFieldWidth = 1024;
+constexpr int32_t kFieldHeight = 512;
+constexpr int32_t kAreaSide = 64;
+
+struct MixedField
+{
+    MixedField()
+    {
+        world = std::make_unique<grid::GridWorld>(nullptr, false, kFieldWidth, kFieldHeight, nullptr,
+                                                  &Materials());
+        AddChunksOverSquare(*world, kFieldWidth);
+        Fill();
+        for (int32_t cx = 0; cx < kFieldWidth; cx += 512) {
+            const GridChunk* chunk = world->GetChunkMap()->FindChunk(cx, 0);
+            world->GetPathFindingGrid().InsertChunk(grid::BuildPathFindingNodeChunk(*chunk, cx, 0, 0));
+        }
+        for (int32_t y = 0; y < kFieldHeight; y += kAreaSide) {
+            for (int32_t x = 0; x < kFieldWidth; x += kAreaSide) {
+                areas.push_back({x, y, kAreaSide, kAreaSide});
+            }
+        }
+    }
+
+    void Fill()
+    {
+        const char* names[] = {"sand", "rock", "water", "acid", "lava", "steam", "toxic_gas", "fire", "wood"};
+        uint32_t seed = 41;
+        for (int32_t y = 0; y < kFieldHeight; ++y) {
+            for (int32_t x = 0; x < kFieldWidth; ++x) {
+                const int32_t r = grid::RandomUpTo(seed, 99);
+                if (r < 35) {
+                    continue;
+                }
+                grid::CellData* material = Materials().GetCellData(names[(r - 35) % 9]);
+                grid::ICell* cell = material->cell_type == grid::kCellTypeSolid
+                                        ? grid::NewSolidCell(world.get(), {}, x, y, material)
+                                        : world->CreateCell(x, y, material, true);
+                if (material->cell_type == grid::kCellTypeSolid) {
+                    world->GetChunkMap()->SetCell(x, y, cell);
+                }
+                if (cell && r % 7 == 0) {
+                    cell->mOnFire = true;
+                    static_cast<grid::ICellBurnable*>(cell)->mFireTemperature =
+                        static_cast<int8_t>(grid::RandomUpTo(seed, 127));
+                }
+            }
+        }
+    }
+
+    std::unique_ptr<grid::GridWorld> world;
+    std::vector<grid::PathFindingGrid::CellRect> areas;
+};
+
+void BM_PathFindingRefresh128Areas(benchmark::State& state)
+{
+    MixedField field;
+    for (auto _ : state) {
+        field.world->GetPathFindingGrid().RefreshAreas(*field.world->GetChunkMap(), field.areas, nullptr);
+    }
+    state.counters["cells_per_s"] =
+        benchmark::Counter(static_cast<double>(field.areas.size() * kAreaSide * kAreaSide),
+                           benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_PathFindingRefresh128Areas)->Unit(benchmark::kMicrosecond);
+
+void BM_PathFindingRefreshBaselineCellRead(benchmark::State& state)
+{
+    MixedField field;
+    const GridChunkMap& cells = *field.world->GetChunkMap();
+    for (auto _ : state) {
+        uint32_t sum = 0;
+        for (const grid::PathFindingGrid::CellRect& r : field.areas) {
+            for (int32_t y = r.y; y < r.y + r.h; ++y) {
+                grid::ICell* const* slots = cells.GetRowSlots(r.x, y);
+                for (int32_t i = 0; i < r.w; ++i) {
+                    sum += slots[i] ? *reinterpret_cast<const uint8_t*>(slots[i]) : 0u;
+                }
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["cells_per_s"] =
+        benchmark::Counter(static_cast<double>(field.areas.size() * kAreaSide * kAreaSide),
+                           benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_PathFindingRefreshBaselineCellRead)->Unit(benchmark::kMicrosecond);
+
+} // namespace
