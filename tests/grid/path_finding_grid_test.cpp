@@ -369,6 +369,14 @@ TEST_F(PathFindingCells, RefreshedAreasHoldTheBytesAndNodesOfTheCellRuleOverAMix
         ASSERT_EQ(chunk.nodes[n].Terrain(), grid::NodeFlagsFromCounts(counts)) << "node " << n;
         ASSERT_EQ(chunk.extras[n].LiquidCount(), counts[5]) << "node " << n;
     }
+    // The field's cells go with it: a chunk leaves its cells to whoever made them.
+    for (int32_t y = 0; y < grid::kPathChunkSize; ++y) {
+        for (int32_t x = 0; x < grid::kPathChunkSize; ++x) {
+            grid::ICell** slot = world.GetChunkMap()->GetCellPtr(x, y);
+            delete *slot;
+            *slot = nullptr;
+        }
+    }
 }
 
 } // namespace
