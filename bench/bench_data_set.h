@@ -7,6 +7,7 @@
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
+#include "grid/path_finding/path_finding_grid.h"
 #include "grid/world/grid_world.h"
 #include "zoru/fileio/disk_file_device.h"
 #include "zoru/fileio/file_system.h"
@@ -61,6 +62,20 @@ inline void AddChunksOverSquare(grid::GridWorld& world, int side)
     for (int cy = 0; cy < side / 512; ++cy) {
         for (int cx = 0; cx < side / 512; ++cx) {
             world.GetChunkMap()->SetChunk(ChunkCoord(cx, cy), new GridChunk(512, 512));
+        }
+    }
+}
+
+// The route nodes streaming installs with every chunk, over the chunks of that square: the step
+// refreshes them over every area it updates, and a world without them times no refresh and logs each
+// missing chunk.
+inline void AddRouteNodesOverSquare(grid::GridWorld& world, int side)
+{
+    for (int cy = 0; cy < side / 512; ++cy) {
+        for (int cx = 0; cx < side / 512; ++cx) {
+            const GridChunk* chunk = world.GetChunkMap()->FindChunk(cx * 512, cy * 512);
+            world.GetPathFindingGrid().InsertChunk(
+                grid::BuildPathFindingNodeChunk(*chunk, cx * 512, cy * 512, 0));
         }
     }
 }

@@ -25,10 +25,7 @@ struct MixedField
                                                   &Materials());
         AddChunksOverSquare(*world, kFieldWidth);
         Fill();
-        for (int32_t cx = 0; cx < kFieldWidth; cx += 512) {
-            const GridChunk* chunk = world->GetChunkMap()->FindChunk(cx, 0);
-            world->GetPathFindingGrid().InsertChunk(grid::BuildPathFindingNodeChunk(*chunk, cx, 0, 0));
-        }
+        AddRouteNodesOverSquare(*world, kFieldWidth);
         for (int32_t y = 0; y < kFieldHeight; y += kAreaSide) {
             for (int32_t x = 0; x < kFieldWidth; x += kAreaSide) {
                 areas.push_back({x, y, kAreaSide, kAreaSide});

@@ -13,7 +13,6 @@
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
-#include "grid/path_finding/path_finding_grid.h"
 #include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
@@ -77,7 +76,7 @@ struct World
         grid =
             std::make_unique<grid::GridWorld>(nullptr, false, kWorldSide, kWorldSide, nullptr, &Materials());
         AddChunksOverSquare(*grid, kWorldSide);
-        AddRouteNodes();
+        AddRouteNodesOverSquare(*grid, kWorldSide);
         bodies = std::make_unique<grid::CellBodyWorld>(*grid);
         GetPhysicsContext() = PhysicsContext();
         GetPhysicsContext().grid_world = grid.get();
@@ -85,18 +84,6 @@ struct World
         for (int x = 0; x < kWorldSide; ++x) {
             for (int y = kWorldSide - 40; y < kWorldSide - 20; ++y) {
                 grid->CreateCell(x, y, Materials().GetType("sand"), true);
-            }
-        }
-    }
-    // Streaming installs a chunk's route nodes with the chunk, and the step refreshes the nodes over
-    // every area it updates: a world without them times no refresh and logs each missing chunk.
-    void AddRouteNodes()
-    {
-        for (int cy = 0; cy < kWorldSide / 512; ++cy) {
-            for (int cx = 0; cx < kWorldSide / 512; ++cx) {
-                const GridChunk* chunk = grid->GetChunkMap()->FindChunk(cx * 512, cy * 512);
-                grid->GetPathFindingGrid().InsertChunk(
-                    grid::BuildPathFindingNodeChunk(*chunk, cx * 512, cy * 512, 0));
             }
         }
     }

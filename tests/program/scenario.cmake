@@ -221,6 +221,25 @@ function(scenario_save_xml out_var kind path)
     set(${out_var} "${xml}" PARENT_SCOPE)
 endfunction()
 
+# The FILES pairs of a copy of the shipped player that runs the report script
+# tests/program/data/<report>.lua: every frame, or every N frames when N follows the name.
+function(scenario_reporting_player_files out_var report)
+    set(every "")
+    if(ARGC GREATER 2)
+        set(every " execute_every_n_frame=\"${ARGV2}\"")
+    endif()
+    file(READ ${DATA_DIR}/entities/player.xml player)
+    string(REPLACE "<ControlsComponent />"
+        "<ControlsComponent />\n  <LuaComponent script_source_file=\"data/scripts/scenario/${report}.lua\"${every} />"
+        player "${player}")
+    if(NOT player MATCHES "${report}")
+        message(FATAL_ERROR "no controls in the player's file to add the report to")
+    endif()
+    file(WRITE ${WORK_DIR}/copies/player.xml "${player}")
+    set(${out_var} ${WORK_DIR}/copies/player.xml data/entities/player.xml
+        ${CMAKE_CURRENT_LIST_DIR}/data/${report}.lua data/scripts/scenario/${report}.lua PARENT_SCOPE)
+endfunction()
+
 # The saved player, world state and all-time statistics of the last run, as XML.
 function(scenario_player out_var)
     scenario_save_xml(xml player save00/player.vadiriruv)

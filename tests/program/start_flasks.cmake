@@ -5,17 +5,7 @@
 # its floor at y -116, a flask's middle 4 cells over it).
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-file(READ ${DATA_DIR}/entities/player.xml player)
-string(REPLACE "<ControlsComponent />"
-    "<ControlsComponent />\n  <LuaComponent script_source_file=\"data/scripts/scenario/flask_report.lua\" execute_every_n_frame=\"60\" />"
-    player "${player}")
-if(NOT player MATCHES "flask_report")
-    message(FATAL_ERROR "no controls in the player's file to add the report to")
-endif()
-file(MAKE_DIRECTORY ${WORK_DIR}/copies)
-file(WRITE ${WORK_DIR}/copies/player.xml "${player}")
-set(files ${WORK_DIR}/copies/player.xml data/entities/player.xml
-    ${CMAKE_CURRENT_LIST_DIR}/data/flask_report.lua data/scripts/scenario/flask_report.lua)
+scenario_reporting_player_files(files flask_report 60)
 
 foreach(seed 4242 90210)
     scenario_run(stand_${seed} SEED ${seed} FRAMES 320 FILES ${files})

@@ -5,16 +5,7 @@
 # in, where the chest stands, its turn and the gap under its foot.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-file(READ ${DATA_DIR}/entities/player.xml player)
-string(REPLACE "<ControlsComponent />"
-    "<ControlsComponent />\n  <LuaComponent script_source_file=\"data/scripts/scenario/chest_ground_report.lua\" />"
-    player "${player}")
-if(NOT player MATCHES "chest_ground_report")
-    message(FATAL_ERROR "no controls in the player file to add the report to")
-endif()
-file(WRITE ${WORK_DIR}/copies/player.xml "${player}")
-set(files ${WORK_DIR}/copies/player.xml data/entities/player.xml
-    ${CMAKE_CURRENT_LIST_DIR}/data/chest_ground_report.lua data/scripts/scenario/chest_ground_report.lua)
+scenario_reporting_player_files(files chest_ground_report)
 
 foreach(seed 2024 22 505 11 44)
     scenario_run(yard_chest_${seed} SEED ${seed} FRAMES 75 FILES ${files} ARGS -single_threaded_loading)
