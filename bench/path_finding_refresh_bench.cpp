@@ -1,5 +1,6 @@
 // The route nodes' refresh over 128 update areas (64 x 64 each, a 1024 x 512 field) of a mixed field:
-// air, powder, static ground, liquids with dangers, gases, fire and body cells, some burning. The
+// air, powder, static ground, liquids with dangers, gases, fire and body cells, some burning; once over
+// the same cells each time, and once over cells that change all over from one time to the next. The
 // baseline of the run is one pass over the same areas that reads every slot and the first byte of
 // every cell in it, the least any rule that looks at the cells costs. All on the calling thread.
 #include "bench_data_set.h"
@@ -19,7 +20,7 @@ constexpr int32_t kAreaSide = 64;
 
 struct MixedField
 {
-    MixedField()
+    explicit MixedField(uint32_t seed = 41) : seed(seed)
     {
         world = std::make_unique<grid::GridWorld>(nullptr, false, kFieldWidth, kFieldHeight, nullptr,
                                                   &Materials());
@@ -36,7 +37,6 @@ struct MixedField
     void Fill()
     {
         const char* names[] = {"sand", "rock", "water", "acid", "lava", "steam", "toxic_gas", "fire", "wood"};
-        uint32_t seed = 41;
         for (int32_t y = 0; y < kFieldHeight; ++y) {
             for (int32_t x = 0; x < kFieldWidth; ++x) {
                 const int32_t r = grid::RandomUpTo(seed, 99);
@@ -59,6 +59,7 @@ struct MixedField
         }
     }
 
+    uint32_t seed;
     std::unique_ptr<grid::GridWorld> world;
     std::vector<grid::PathFindingGrid::CellRect> areas;
 };
@@ -74,6 +75,24 @@ void BM_PathFindingRefresh128Areas(benchmark::State& state)
                            benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_PathFindingRefresh128Areas)->Unit(benchmark::kMicrosecond);
+
+// The same refresh while the areas' cells change all over: the nodes take their cells from two fields
+// of different seeds in turn, so that nearly every node that is not all air has other bytes each time.
+void BM_PathFindingRefresh128AreasChangingAll(benchmark::State& state)
+{
+    MixedField field;
+    MixedField other(43);
+    const GridChunkMap* sources[] = {field.world->GetChunkMap(), other.world->GetChunkMap()};
+    int32_t turn = 0;
+    for (auto _ : state) {
+        field.world->GetPathFindingGrid().RefreshAreas(*sources[turn], field.areas, nullptr);
+        turn ^= 1;
+    }
+    state.counters["cells_per_s"] =
+        benchmark::Counter(static_cast<double>(field.areas.size() * kAreaSide * kAreaSide),
+                           benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_PathFindingRefresh128AreasChangingAll)->Unit(benchmark::kMicrosecond);
 
 void BM_PathFindingRefreshBaselineCellRead(benchmark::State& state)
 {

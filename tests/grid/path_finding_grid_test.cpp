@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -370,6 +371,129 @@ TEST_F(PathFindingCells, RefreshedAreasHoldTheBytesAndNodesOfTheCellRuleOverAMix
         ASSERT_EQ(chunk.extras[n].LiquidCount(), counts[5]) << "node " << n;
     }
     // The field's cells go with it: a chunk leaves its cells to whoever made them.
+    for (int32_t y = 0; y < grid::kPathChunkSize; ++y) {
+        for (int32_t x = 0; x < grid::kPathChunkSize; ++x) {
+            grid::ICell** slot = world.GetChunkMap()->GetCellPtr(x, y);
+            delete *slot;
+            *slot = nullptr;
+        }
+    }
+}
+
+// One position in `one_in` (at random) loses its cell, swaps it with a random position's, or has its
+// cell's fire lit or put out.
+void ChangeSomeCells(grid::GridWorld& world, int32_t one_in)
+{
+    std::mt19937 random(23);
+    for (int32_t y = 0; y < grid::kPathChunkSize; ++y) {
+        for (int32_t x = 0; x < grid::kPathChunkSize; ++x) {
+            const uint32_t r = random();
+            if (r % one_in != 0) {
+                continue;
+            }
+            grid::ICell** slot = world.GetChunkMap()->GetCellPtr(x, y);
+            grid::ICell** other = world.GetChunkMap()->GetCellPtr((r >> 8) % 512, (r >> 17) % 512);
+            if ((r >> 26) % 3 == 0) {
+                delete *slot;
+                *slot = nullptr;
+            } else if ((r >> 26) % 3 == 1 || !*slot) {
+                std::swap(*slot, *other);
+            } else {
+                auto* burnable = static_cast<grid::ICellBurnable*>(*slot);
+                burnable->mOnFire = !burnable->mOnFire;
+            }
+        }
+    }
+}
+
+// The positions of the chunk at (0, 0) whose cell byte is not the rule's, and the nodes whose flags or
+// liquid count are not those of the rule's bytes of their 16 cells.
+struct RuleMismatches
+{
+    int32_t bytes = 0;
+    int32_t nodes = 0;
+};
+
+RuleMismatches MismatchesOfTheRule(grid::GridWorld& world)
+{
+    const PathFindingNodeChunk& chunk = *world.GetPathFindingGrid().FindChunk(0, 0);
+    const GridChunk& cells = *world.GetChunkMap()->FindChunk(0, 0);
+    RuleMismatches off;
+    for (int32_t y = 0; y < grid::kPathChunkSize; ++y) {
+        for (int32_t x = 0; x < grid::kPathChunkSize; ++x) {
+            off.bytes += chunk.cell_bytes[y * grid::kPathChunkSize + x] !=
+                         grid::ComputePathFindingCellByte(cells.Get(x, y));
+        }
+    }
+    for (int32_t n = 0; n < grid::kPathChunkNodeCount; ++n) {
+        int32_t counts[6] = {};
+        for (int32_t i = 0; i < 16; ++i) {
+            const int32_t x = (n % grid::kPathChunkNodes) * 4 + i % 4;
+            const int32_t y = (n / grid::kPathChunkNodes) * 4 + i / 4;
+            const uint8_t byte = grid::ComputePathFindingCellByte(cells.Get(x, y));
+            for (int32_t bit = 0; bit < 6; ++bit) {
+                counts[bit] += (byte >> bit) & 1;
+            }
+        }
+        off.nodes += chunk.nodes[n].Terrain() != grid::NodeFlagsFromCounts(counts) ||
+                     chunk.extras[n].LiquidCount() != counts[5];
+    }
+    return off;
+}
+
+// The nodes follow the cells that changed since the last refresh of their area, whatever areas cover
+// them: rows of areas reaching past 64 nodes, starting at a node that is not the chunk's first, and
+// (at the rounding) leaving out the cells past the last whole node.
+TEST_F(PathFindingCells, LaterRefreshesFollowTheCellsThatChangedInAnyShapeOfArea)
+{
+    MaterialVariants variants;
+    std::vector<grid::CellData*> materials = variants.All();
+    const CellFactory& m = DataSetMaterials();
+    for (int32_t i = 0; i < m.GetCellDataCount(); ++i) {
+        if (grid::CellData* material = m.GetCellDataTable()[i]) {
+            materials.push_back(material);
+        }
+    }
+    grid::GridWorld world(nullptr, false, 512, 512, nullptr, &DataSetMaterials(), {});
+    world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+    PathFindingGrid& nodes = world.GetPathFindingGrid();
+    FillWithEveryKindOfCell(world, materials);
+    nodes.InsertChunk(grid::BuildPathFindingNodeChunk(*world.GetChunkMap()->FindChunk(0, 0), 0, 0, 0));
+    ASSERT_EQ(MismatchesOfTheRule(world).nodes, 0);
+
+    std::vector<PathFindingGrid::CellRect> areas;
+    for (int32_t y = 0; y < grid::kPathChunkSize; y += 32) {
+        areas.push_back({0, y, 260, 32});
+        areas.push_back({260, y, 252, 32});
+    }
+    for (const int32_t one_in : {5, 50, 1}) {
+        ChangeSomeCells(world, one_in);
+        const RuleMismatches stale = MismatchesOfTheRule(world);
+        ASSERT_GT(stale.nodes, 0) << one_in; // the change reaches the nodes
+        nodes.RefreshAreas(*world.GetChunkMap(), areas, nullptr);
+        const RuleMismatches off = MismatchesOfTheRule(world);
+        EXPECT_EQ(off.bytes, 0) << one_in;
+        EXPECT_EQ(off.nodes, 0) << one_in;
+    }
+
+    // An area whose edges fall inside nodes refreshes its whole nodes only.
+    const PathFindingNodeChunk& chunk = *nodes.FindChunk(0, 0);
+    ChangeSomeCells(world, 1);
+    nodes.RefreshAreas(*world.GetChunkMap(), {{2, 2, 500, 500}}, nullptr);
+    int32_t refreshed = 0;
+    int32_t outside = 0;
+    for (int32_t y = 0; y < grid::kPathChunkSize; ++y) {
+        for (int32_t x = 0; x < grid::kPathChunkSize; ++x) {
+            const bool inside = x < 500 && y < 500;
+            const bool same = chunk.cell_bytes[y * grid::kPathChunkSize + x] ==
+                              grid::ComputePathFindingCellByte(world.GetChunkMap()->FindChunk(0, 0)->Get(x, y));
+            refreshed += inside && same;
+            outside += !inside && same;
+        }
+    }
+    EXPECT_EQ(refreshed, 500 * 500);
+    EXPECT_LT(outside, 512 * 512 - 500 * 500);
+
     for (int32_t y = 0; y < grid::kPathChunkSize; ++y) {
         for (int32_t x = 0; x < grid::kPathChunkSize; ++x) {
             grid::ICell** slot = world.GetChunkMap()->GetCellPtr(x, y);

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace grid {
 
@@ -73,29 +75,43 @@ constexpr std::array<uint64_t, 64> kFlagLanes = MakeFlagLanes();
     return byte | GroundBitsOf(cell, material);
 }
 
-// The cell bytes of the n slots from (x, y) of the chunk (0 past its edges, and everywhere without a
-// chunk), walking its slot row instead of looking each slot up. Air is a null slot and most of an
-// area is air, so runs of four empty slots are written at once.
-void WriteCellBytesOfRow(const GridChunk* source, int32_t x, int32_t y, int32_t n, uint8_t* bytes)
+// One bit per node of a row of at most a chunk's nodes.
+using NodeRowMask = std::array<uint64_t, kPathChunkNodes / 64>;
+
+// The cell bytes of the count (at most four) slots, in memory order. Air is a null slot and most of an
+// area is air, so four empty slots are told at once. Put together by shifts, not in bytes of memory: a
+// word read back from four byte stores waits for them.
+static_assert(std::endian::native == std::endian::little);
+[[gnu::always_inline]] inline uint32_t CellBytesOfSlots(ICell* const* slots, int32_t count)
 {
+    if (count == kPathNodeSize && !slots[0] && !slots[1] && !slots[2] && !slots[3]) {
+        return 0;
+    }
+    uint32_t word = 0;
+    for (int32_t k = 0; k < count; ++k) {
+        word |= static_cast<uint32_t>(slots[k] ? CellByteOf(slots[k]) : 0) << (8 * k);
+    }
+    return word;
+}
+
+// Writes the cell bytes of the slots of `nodes` whole nodes from (x, y) of the chunk (0 past its edges,
+// and everywhere without a chunk) over the stored ones, walking its slot row instead of looking each
+// slot up, and marks in `changed` the nodes whose four bytes of the row differ.
+void WriteCellBytesOfRow(const GridChunk* source, int32_t x, int32_t y, int32_t nodes, uint8_t* stored,
+                         NodeRowMask& changed)
+{
+    const int32_t n = nodes * kPathNodeSize;
     const int32_t inside = source && y < source->GetHeight() ? std::clamp(source->GetWidth() - x, 0, n) : 0;
-    std::fill(bytes + inside, bytes + n, 0);
-    if (inside == 0) {
-        return;
-    }
-    ICell* const* slots = source->GetData() + static_cast<ptrdiff_t>(y) * source->GetWidth() + x;
-    int32_t i = 0;
-    for (; i + 4 <= inside; i += 4) {
-        if (!slots[i] && !slots[i + 1] && !slots[i + 2] && !slots[i + 3]) {
-            std::fill(bytes + i, bytes + i + 4, 0);
-            continue;
-        }
-        for (int32_t k = i; k < i + 4; ++k) {
-            bytes[k] = slots[k] ? CellByteOf(slots[k]) : 0;
-        }
-    }
-    for (; i < inside; ++i) {
-        bytes[i] = slots[i] ? CellByteOf(slots[i]) : 0;
+    ICell* const* slots =
+        inside > 0 ? source->GetData() + static_cast<ptrdiff_t>(y) * source->GetWidth() + x : nullptr;
+    for (int32_t node = 0; node < nodes; ++node) {
+        const int32_t i = node * kPathNodeSize;
+        const int32_t count = std::clamp(inside - i, 0, kPathNodeSize);
+        const uint32_t now = count > 0 ? CellBytesOfSlots(slots + i, count) : 0;
+        uint32_t before = 0;
+        std::memcpy(&before, stored + i, sizeof(before));
+        std::memcpy(stored + i, &now, sizeof(now));
+        changed[static_cast<size_t>(node >> 6)] |= static_cast<uint64_t>(now != before) << (node & 63);
     }
 }
 
@@ -177,28 +193,41 @@ uint8_t NodeFlagsFromCounts(const int32_t counts[6])
     return FlagsFromCounts(counts);
 }
 
+namespace {
+
+// The flags and liquid count of the node at node column nx, row ny from its 16 cell bytes.
+[[gnu::always_inline]] inline void DeriveNode(PathFindingNodeChunk& chunk, int32_t nx, int32_t ny)
+{
+    uint64_t lanes = 0;
+    const uint8_t* row = chunk.cell_bytes + (ny * kPathNodeSize) * kPathChunkSize + nx * kPathNodeSize;
+    for (int32_t r = 0; r < kPathNodeSize; ++r, row += kPathChunkSize) {
+        for (int32_t c = 0; c < kPathNodeSize; ++c) {
+            lanes += kFlagLanes[row[c] & 0x3F];
+        }
+    }
+    int32_t counts[6];
+    for (int32_t bit = 0; bit < 6; ++bit) {
+        counts[bit] = static_cast<int32_t>((lanes >> (8 * bit)) & 0xFF);
+    }
+    const int32_t index = ny * kPathChunkNodes + nx;
+    chunk.nodes[index].terrain_flags.store(FlagsFromCounts(counts), std::memory_order_relaxed);
+    chunk.extras[index].liquid_cell_count.store(static_cast<uint8_t>(counts[5]), std::memory_order_relaxed);
+}
+
+} // namespace
+
 void PathFindingNodeChunk::DeriveNodeFlags(int32_t nx0, int32_t ny0, int32_t nx1, int32_t ny1)
 {
     for (int32_t ny = ny0; ny < ny1; ++ny) {
         for (int32_t nx = nx0; nx < nx1; ++nx) {
-            uint64_t lanes = 0;
-            const uint8_t* row = cell_bytes + (ny * kPathNodeSize) * kPathChunkSize + nx * kPathNodeSize;
-            for (int32_t r = 0; r < kPathNodeSize; ++r, row += kPathChunkSize) {
-                for (int32_t c = 0; c < kPathNodeSize; ++c) {
-                    lanes += kFlagLanes[row[c] & 0x3F];
-                }
-            }
-            int32_t counts[6];
-            for (int32_t bit = 0; bit < 6; ++bit) {
-                counts[bit] = static_cast<int32_t>((lanes >> (8 * bit)) & 0xFF);
-            }
-            const int32_t index = ny * kPathChunkNodes + nx;
-            nodes[index].terrain_flags.store(FlagsFromCounts(counts), std::memory_order_relaxed);
-            extras[index].liquid_cell_count.store(static_cast<uint8_t>(counts[5]), std::memory_order_relaxed);
+            DeriveNode(*this, nx, ny);
         }
     }
 }
 
+// A node's flags depend on its own 16 bytes only, and every node's flags were derived from the bytes
+// it holds: only the nodes whose bytes changed need deriving again. Most nodes of an updated area
+// hold the same bytes as before (air, ground, the insides of bodies).
 bool PathFindingGrid::RefreshRect(const GridChunkMap& cells, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 {
     const int32_t min_x = (x0 / kPathNodeSize) * kPathNodeSize;
@@ -215,17 +244,24 @@ bool PathFindingGrid::RefreshRect(const GridChunkMap& cells, int32_t x0, int32_t
         return true;
     }
     const GridChunk* source = cells.FindChunk(min_x, min_y);
-    for (int32_t y = min_y; y < max_y; ++y) {
-        if (y + 1 < max_y) {
-            PrefetchCellsOfRow(source, min_x - chunk->origin_x, y + 1 - chunk->origin_y, max_x - min_x);
+    const int32_t cx = min_x - chunk->origin_x;
+    const int32_t end_y = max_y - chunk->origin_y;
+    const int32_t nodes = (max_x - min_x) / kPathNodeSize;
+    for (int32_t cy = min_y - chunk->origin_y; cy < end_y; cy += kPathNodeSize) {
+        NodeRowMask changed{};
+        for (int32_t y = cy; y < cy + kPathNodeSize; ++y) {
+            if (y + 1 < end_y) {
+                PrefetchCellsOfRow(source, cx, y + 1, max_x - min_x);
+            }
+            WriteCellBytesOfRow(source, cx, y, nodes, chunk->cell_bytes + y * kPathChunkSize + cx, changed);
         }
-        uint8_t* bytes =
-            chunk->cell_bytes + (y - chunk->origin_y) * kPathChunkSize + (min_x - chunk->origin_x);
-        WriteCellBytesOfRow(source, min_x - chunk->origin_x, y - chunk->origin_y, max_x - min_x, bytes);
+        for (size_t word = 0; word < changed.size(); ++word) {
+            for (uint64_t bits = changed[word]; bits != 0; bits &= bits - 1) {
+                const int32_t node = static_cast<int32_t>(word * 64) + __builtin_ctzll(bits);
+                DeriveNode(*chunk, cx / kPathNodeSize + node, cy / kPathNodeSize);
+            }
+        }
     }
-    chunk->DeriveNodeFlags(
-        (min_x - chunk->origin_x) / kPathNodeSize, (min_y - chunk->origin_y) / kPathNodeSize,
-        (max_x - chunk->origin_x) / kPathNodeSize, (max_y - chunk->origin_y) / kPathNodeSize);
     return true;
 }
 
