@@ -1,15 +1,19 @@
 // The route nodes' refresh over 128 update areas (64 x 64 each, a 1024 x 512 field) of a mixed field:
 // air, powder, static ground, liquids with dangers, gases, fire and body cells, some burning; once over
-// the same cells each time, and once over cells that change all over from one time to the next. The
-// baseline of the run is one pass over the same areas that reads every slot and the first byte of
-// every cell in it, the least any rule that looks at the cells costs. All on the calling thread.
+// the same cells each time, once over cells that change all over from one time to the next, and once
+// over the same cells with the body cells scattered over memory. The baseline of the run is one pass
+// over the same areas that reads every slot and the first byte of every cell in it, the least any rule
+// that looks at the cells costs. All on the calling thread.
 #include "bench_data_set.h"
 #include "grid/cells/cell.h"
+#include "grid/cells/cell_pool.h"
 #include "grid/core/grid_random.h"
 #include "grid/path_finding/path_finding_grid.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -20,17 +24,34 @@ constexpr int32_t kAreaSide = 64;
 
 struct MixedField
 {
-    explicit MixedField(uint32_t seed = 41) : seed(seed)
+    explicit MixedField(uint32_t seed = 41, bool scattered = false) : seed(seed)
     {
         world = std::make_unique<grid::GridWorld>(nullptr, false, kFieldWidth, kFieldHeight, nullptr,
                                                   &Materials());
         AddChunksOverSquare(*world, kFieldWidth);
+        if (scattered) {
+            ScatterBodyCellSlots();
+        }
         Fill();
         AddRouteNodesOverSquare(*world, kFieldWidth);
         for (int32_t y = 0; y < kFieldHeight; y += kAreaSide) {
             for (int32_t x = 0; x < kFieldWidth; x += kAreaSide) {
                 areas.push_back({x, y, kAreaSide, kAreaSide});
             }
+        }
+    }
+
+    // The pool's next body cell slots come in random order, as after a long game's bodies came and
+    // went, instead of one after the other.
+    static void ScatterBodyCellSlots()
+    {
+        std::vector<void*> slots(kFieldWidth * kFieldHeight / 4);
+        for (void*& slot : slots) {
+            slot = grid::AllocateCellStorage(sizeof(grid::CSolidCell));
+        }
+        std::shuffle(slots.begin(), slots.end(), std::mt19937(7));
+        for (void* slot : slots) {
+            grid::FreeCellStorage(slot, sizeof(grid::CSolidCell));
         }
     }
 
@@ -93,6 +114,19 @@ void BM_PathFindingRefresh128AreasChangingAll(benchmark::State& state)
                            benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_PathFindingRefresh128AreasChangingAll)->Unit(benchmark::kMicrosecond);
+
+// The same refresh over the same cells, whose body cells lie scattered over memory.
+void BM_PathFindingRefresh128AreasScatteredBodyCells(benchmark::State& state)
+{
+    MixedField field(41, true);
+    for (auto _ : state) {
+        field.world->GetPathFindingGrid().RefreshAreas(*field.world->GetChunkMap(), field.areas, nullptr);
+    }
+    state.counters["cells_per_s"] =
+        benchmark::Counter(static_cast<double>(field.areas.size() * kAreaSide * kAreaSide),
+                           benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_PathFindingRefresh128AreasScatteredBodyCells)->Unit(benchmark::kMicrosecond);
 
 void BM_PathFindingRefreshBaselineCellRead(benchmark::State& state)
 {

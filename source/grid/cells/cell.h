@@ -451,8 +451,13 @@ public:
     void SetStaticType(int32_t type);
 
     // The members fill 60 bytes with the base's six: the cell-by-cell write-back reads the turn, the
-    // body, the place and the flags of every moving cell, and the area pass the base. The body's
-    // write-back turn that last placed the cell or left it where it was (set by the body's side; 0 never).
+    // body, the place and the flags of every moving cell, and the area pass the base. The types come
+    // right after the base, in the byte before the turn: the route grid's refresh reads the base and
+    // the platform type of every cell of an updated area, and so finds them in one cache line.
+    int8_t mPlatformType : 4 = 1;
+    uint8_t mStaticType : 4 = 0;
+    // The body's write-back turn that last placed the cell or left it where it was (set by the body's
+    // side; 0 never).
     uint32_t mPlacedTurn = 0;
     SolidCellAnchor mAnchor;
     // The place less the shift of the body the anchor names (GetPosition).
@@ -461,8 +466,6 @@ public:
     uint32_t mOriginalColor = 0;
     uint32_t mColor = 0;
     uint16_t mBurnCounter = 0;
-    int8_t mPlatformType : 4 = 1;
-    uint8_t mStaticType : 4 = 0;
     uint8_t mEdgeCode : 4 = 0;
     bool mKeepWhenBurnt : 1 = false;
     bool mInGrid : 1 = true;

@@ -94,6 +94,16 @@ static_assert(std::endian::native == std::endian::little);
     return word;
 }
 
+// Stores the node's four bytes of a row, and marks the node in `changed` when they differ from the
+// stored ones.
+[[gnu::always_inline]] inline void StoreNodeRow(uint32_t now, uint8_t* stored, int32_t node, NodeRowMask& changed)
+{
+    uint32_t before = 0;
+    std::memcpy(&before, stored, sizeof(before));
+    std::memcpy(stored, &now, sizeof(now));
+    changed[static_cast<size_t>(node >> 6)] |= static_cast<uint64_t>(now != before) << (node & 63);
+}
+
 // Writes the cell bytes of the slots of `nodes` whole nodes from (x, y) of the chunk (0 past its edges,
 // and everywhere without a chunk) over the stored ones, walking its slot row instead of looking each
 // slot up, and marks in `changed` the nodes whose four bytes of the row differ.
@@ -104,21 +114,28 @@ void WriteCellBytesOfRow(const GridChunk* source, int32_t x, int32_t y, int32_t 
     const int32_t inside = source && y < source->GetHeight() ? std::clamp(source->GetWidth() - x, 0, n) : 0;
     ICell* const* slots =
         inside > 0 ? source->GetData() + static_cast<ptrdiff_t>(y) * source->GetWidth() + x : nullptr;
-    for (int32_t node = 0; node < nodes; ++node) {
+    int32_t node = 0;
+    for (; node < inside / kPathNodeSize; ++node) {
+        const int32_t i = node * kPathNodeSize;
+        StoreNodeRow(CellBytesOfSlots(slots + i, kPathNodeSize), stored + i, node, changed);
+    }
+    // A node that the chunk's edge cuts, and those past it.
+    for (; node < nodes; ++node) {
         const int32_t i = node * kPathNodeSize;
         const int32_t count = std::clamp(inside - i, 0, kPathNodeSize);
-        const uint32_t now = count > 0 ? CellBytesOfSlots(slots + i, count) : 0;
-        uint32_t before = 0;
-        std::memcpy(&before, stored + i, sizeof(before));
-        std::memcpy(stored + i, &now, sizeof(now));
-        changed[static_cast<size_t>(node >> 6)] |= static_cast<uint64_t>(now != before) << (node & 63);
+        StoreNodeRow(count > 0 ? CellBytesOfSlots(slots + i, count) : 0, stored + i, node, changed);
     }
 }
 
+// The byte rule reads a cell's first eight bytes only, whatever its kind: the base's six, a liquid's
+// state and static flag, a body cell's platform type.
+constexpr int32_t kCellBytesRead = 8;
+
 // Asks for the cells of the n slots from (x, y) of the chunk, and for the slots of the row below, while
-// the row above is worked: the cells of an area are scattered over memory, a body cell spans two cache
-// lines more often than not, and an area's rows of slots lie a chunk's row apart. Forced inline: as a
-// call of its own it changes no memory, and the compiler drops the call.
+// the row above is worked: the cells of an area are scattered over memory, and an area's rows of slots
+// lie a chunk's row apart. A cell's first eight bytes fall into two cache lines at one place of the
+// sixteen a cell can start at in a line, so both ends are asked for. Forced inline: as a call of its
+// own it changes no memory, and the compiler drops the call.
 [[gnu::always_inline]] inline void PrefetchCellsOfRow(const GridChunk* source, int32_t x, int32_t y,
                                                       int32_t n)
 {
@@ -139,7 +156,7 @@ void WriteCellBytesOfRow(const GridChunk* source, int32_t x, int32_t y, int32_t 
         const char* at =
             reinterpret_cast<const char*>(cell != 0 ? cell : reinterpret_cast<uintptr_t>(slots + i));
         __builtin_prefetch(at);
-        __builtin_prefetch(at + sizeof(CSolidCell) - 1);
+        __builtin_prefetch(at + kCellBytesRead - 1);
     }
 }
 
