@@ -160,6 +160,16 @@ constexpr int32_t kCellBytesRead = 8;
     }
 }
 
+// Asks for the n stored bytes from `bytes` while the row above is worked: they are compared with the
+// new ones, and the node bytes of an area's rows lie a chunk's row apart.
+[[gnu::always_inline]] inline void PrefetchBytes(const uint8_t* bytes, int32_t n)
+{
+    for (int32_t i = 0; i < n; i += 64) {
+        __builtin_prefetch(bytes + i);
+    }
+    __builtin_prefetch(bytes + n - 1);
+}
+
 } // namespace
 
 uint8_t ComputePathFindingCellByte(ICell* cell)
@@ -187,20 +197,19 @@ uint8_t ComputePathFindingCellByte(ICell* cell)
 namespace {
 
 // NodeFlagsFromCounts, forced inline into the node pass: a call per node cost as much as the counting.
+// No branches: which nodes pass a threshold is as random as the field.
 [[gnu::always_inline]] inline uint8_t FlagsFromCounts(const int32_t counts[6])
 {
-    uint8_t flags = 0;
-    for (int32_t bit = 0; bit < 4; ++bit) {
-        if (counts[bit] >= kDangerCellsMin) {
-            flags |= static_cast<uint8_t>(1 << bit);
-        }
-    }
+    uint32_t flags = static_cast<uint32_t>(counts[0] >= kDangerCellsMin) * kPathDangerFire;
+    flags |= static_cast<uint32_t>(counts[1] >= kDangerCellsMin) * kPathDangerPoison;
+    flags |= static_cast<uint32_t>(counts[2] >= kDangerCellsMin) * kPathDangerRadioactive;
+    flags |= static_cast<uint32_t>(counts[3] >= kDangerCellsMin) * kPathDangerWater;
     const int32_t solid = counts[4];
     const int32_t liquid = counts[5];
-    flags |= solid >= kFullCellsMin ? kPathFull : 0;
-    flags |= solid == 0 && liquid >= kLiquidCellsMin ? kPathLiquid : 0;
-    flags |= solid > 0 ? kPathSolid : 0;
-    return flags;
+    flags |= static_cast<uint32_t>(solid >= kFullCellsMin) * kPathFull;
+    flags |= static_cast<uint32_t>((solid == 0) & (liquid >= kLiquidCellsMin)) * kPathLiquid;
+    flags |= static_cast<uint32_t>(solid > 0) * kPathSolid;
+    return static_cast<uint8_t>(flags);
 }
 
 } // namespace
@@ -218,14 +227,15 @@ namespace {
     uint64_t lanes = 0;
     const uint8_t* row = chunk.cell_bytes + (ny * kPathNodeSize) * kPathChunkSize + nx * kPathNodeSize;
     for (int32_t r = 0; r < kPathNodeSize; ++r, row += kPathChunkSize) {
-        for (int32_t c = 0; c < kPathNodeSize; ++c) {
-            lanes += kFlagLanes[row[c] & 0x3F];
-        }
+        uint32_t word = 0;
+        std::memcpy(&word, row, sizeof(word));
+        lanes += kFlagLanes[word & 0x3F] + kFlagLanes[(word >> 8) & 0x3F] + kFlagLanes[(word >> 16) & 0x3F] +
+                 kFlagLanes[(word >> 24) & 0x3F];
     }
-    int32_t counts[6];
-    for (int32_t bit = 0; bit < 6; ++bit) {
-        counts[bit] = static_cast<int32_t>((lanes >> (8 * bit)) & 0xFF);
-    }
+    const int32_t counts[6] = {
+        static_cast<int32_t>(lanes & 0xFF),         static_cast<int32_t>((lanes >> 8) & 0xFF),
+        static_cast<int32_t>((lanes >> 16) & 0xFF), static_cast<int32_t>((lanes >> 24) & 0xFF),
+        static_cast<int32_t>((lanes >> 32) & 0xFF), static_cast<int32_t>((lanes >> 40) & 0xFF)};
     const int32_t index = ny * kPathChunkNodes + nx;
     chunk.nodes[index].terrain_flags.store(FlagsFromCounts(counts), std::memory_order_relaxed);
     chunk.extras[index].liquid_cell_count.store(static_cast<uint8_t>(counts[5]), std::memory_order_relaxed);
@@ -269,6 +279,7 @@ bool PathFindingGrid::RefreshRect(const GridChunkMap& cells, int32_t x0, int32_t
         for (int32_t y = cy; y < cy + kPathNodeSize; ++y) {
             if (y + 1 < end_y) {
                 PrefetchCellsOfRow(source, cx, y + 1, max_x - min_x);
+                PrefetchBytes(chunk->cell_bytes + (y + 1) * kPathChunkSize + cx, max_x - min_x);
             }
             WriteCellBytesOfRow(source, cx, y, nodes, chunk->cell_bytes + y * kPathChunkSize + cx, changed);
         }
