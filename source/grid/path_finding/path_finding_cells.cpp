@@ -274,6 +274,9 @@ bool PathFindingGrid::RefreshRect(const GridChunkMap& cells, int32_t x0, int32_t
     const int32_t cx = min_x - chunk->origin_x;
     const int32_t end_y = max_y - chunk->origin_y;
     const int32_t nodes = (max_x - min_x) / kPathNodeSize;
+    // The first row is asked for too: its cells would otherwise come one miss after another.
+    PrefetchCellsOfRow(source, cx, min_y - chunk->origin_y, max_x - min_x);
+    PrefetchBytes(chunk->cell_bytes + (min_y - chunk->origin_y) * kPathChunkSize + cx, max_x - min_x);
     for (int32_t cy = min_y - chunk->origin_y; cy < end_y; cy += kPathNodeSize) {
         NodeRowMask changed{};
         for (int32_t y = cy; y < cy + kPathNodeSize; ++y) {
