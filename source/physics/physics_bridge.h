@@ -78,6 +78,12 @@ public:
     // need no write-back. Changes nothing.
     void PrefetchListing() const;
     void PrefetchPlacedSlots(GridChunkMap& map) { PrefetchRunsNow(mAim, map); }
+    // What the body system's report of impacts and lost cells reads. Changes nothing.
+    void PrefetchReport() const
+    {
+        __builtin_prefetch(&mCells);
+        __builtin_prefetch(&mLastImpactFrame);
+    }
     // Lifts the cells still waiting in this frame's write-back, as a full lift would have left them.
     void LiftWaitingCells(GridWorld& world);
     // Whether the cell counts as lifted: its body's write-back has begun and has not reached it yet.

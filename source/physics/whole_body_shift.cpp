@@ -292,6 +292,14 @@ template <bool kOne> void PrefetchRun(const Slots<kOne>& c, int32_t x0, int32_t 
     });
 }
 
+// Asks for the slots and infos of the box's rows.
+template <bool kOne> void PrefetchBox(const BodyCellAim::FormerShift& s, const Slots<kOne>& c)
+{
+    for (int32_t y = s.min_y; y <= s.max_y; ++y) {
+        PrefetchRun(c, s.min_x, s.max_x, y);
+    }
+}
+
 // Asks for the slots and infos of the new places in the rows that hold no former place: the hold check
 // loads the others, and the move writes all of them.
 template <bool kOne> void PrefetchNewRows(const BodyCellAim::FormerShift& s, const Slots<kOne>& c)
@@ -462,9 +470,11 @@ void PrefetchRunsNow(const BodyCellAim& aim, GridChunkMap& map)
     if (!aim.BuiltRunsNow(now) || !ChunksUnder(map, now, chunks, one)) {
         return;
     }
-    const Slots<false> c(chunks);
-    for (int32_t y = now.min_y; y <= now.max_y; ++y) {
-        PrefetchRun(c, now.min_x, now.max_x, y);
+    // In one chunk, which most bodies' boxes are, a row's slots need no look for their chunk.
+    if (one) {
+        PrefetchBox(now, Slots<true>(chunks));
+    } else {
+        PrefetchBox(now, Slots<false>(chunks));
     }
 }
 

@@ -62,6 +62,9 @@ public:
     void OnMessage(ZEF::Entity* entity, PhysicsBodyComponent* component, Message_ThrowItem* message) override;
 
     // [SECTION] Per frame (physics_body_update.cpp)
+    // The serial walk, loading what the components after the one updated read, a step ahead each: a
+    // thousand bodies' components, bodies and bridges are not in the caches from one frame to the next.
+    void WalkBuffer(ZEF::ComponentBuffer<PhysicsBodyComponent>* buffer);
     void UpdateComponent(ZEF::Entity* entity, PhysicsBodyComponent* component);
     void PeriodicUpdateComponent(ZEF::Entity* entity, PhysicsBodyComponent* component)
     {

@@ -13,6 +13,7 @@
 #include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
 #include "physics/physics_bridge.h"
+#include "physics/physics_world.h"
 #include "physics/world_lock.h"
 #include "utils/logger/logger.h"
 #include "zoru/iplatform.h"
@@ -164,7 +165,60 @@ void LiftOutOfGround(Entity* entity, const PhysicsBodyComponent* c, PhysicsWorld
     world->SetTransform(c->mBody, b2Vec2(p.x, p.y - size), c->mBody->GetAngle());
 }
 
+// Asks for the lines of the object, up to four.
+template <typename T> void PrefetchObject(const T* object)
+{
+    const char* at = reinterpret_cast<const char*>(object);
+    for (size_t b = 0; b < std::min<size_t>(sizeof(T), 256); b += 64) {
+        __builtin_prefetch(at + b);
+    }
+}
+
+// Asks for what the updates of the slots after `slot` read first, in steps: the component and its entity,
+// then the body, then the body's record, then the lines of its bridge that the report reads. Each step
+// reads only what the one before asked for. A body is read only while no body was destroyed since the
+// lists of destroyed bodies were rotated the frame before: a component may still name one destroyed since.
+void PrefetchSlots(const ZEF::ComponentBuffer<PhysicsBodyComponent>& buffer, size_t slot)
+{
+    const size_t count = buffer.mComponents.size();
+    const auto ahead = [&](size_t n) -> const PhysicsBodyComponent* {
+        return slot + n < count ? buffer.mComponents[slot + n] : nullptr;
+    };
+    if (const PhysicsBodyComponent* c = ahead(8)) {
+        PrefetchObject(c);
+        PrefetchObject(buffer.mEntities[slot + 8]);
+    }
+    if (const PhysicsBodyComponent* c = ahead(4); c && c->mBody) {
+        PrefetchObject(c->mBody);
+    }
+    if (!gDestroyedBodyIds.empty() || !gDestroyedBodyIdsLastFrame.empty()) {
+        return;
+    }
+    if (const PhysicsBodyComponent* c = ahead(2); c && c->mBody) {
+        PrefetchBodyRecord(c->mBody);
+    }
+    if (const PhysicsBodyComponent* c = ahead(1); c && c->mBody) {
+        if (const grid::PhysicsBridge* bridge = GetPhysicsBridge(c->mBody)) {
+            bridge->PrefetchReport();
+        }
+    }
+}
+
 } // namespace
+
+void PhysicsBodySystem::WalkBuffer(ZEF::ComponentBuffer<PhysicsBodyComponent>* buffer)
+{
+    const auto update = [this](Entity* entity, PhysicsBodyComponent* component) {
+        UpdateComponent(entity, component);
+    };
+    // The slot count is read afresh each step: an update may add slots.
+    for (size_t slot = 0; slot < buffer->mComponents.size(); ++slot) {
+        PrefetchSlots(*buffer, slot);
+        if (buffer->mComponents[slot]) {
+            VisitSlot(buffer, slot, update);
+        }
+    }
+}
 
 void PhysicsBodySystem::UpdateComponent(ZEF::Entity* entity, PhysicsBodyComponent* component)
 {
