@@ -282,6 +282,13 @@ void CellBodyWorld::RemoveSolidsFromBody(b2Body* body, std::vector<CSolidCell*>&
     SplitBody(std::move(image), cells, body);
 }
 
+bool CellBodyWorld::IsOverLoadedChunk(const b2Body* body) const
+{
+    const b2Vec2 at = Box2DToWorld(body->GetWorldCenter());
+    return mGrid.GetChunkMap()->HasChunk(static_cast<int32_t>(std::floor(at.x)),
+                                         static_cast<int32_t>(std::floor(at.y)));
+}
+
 void CellBodyWorld::ReleaseTinyBodies(int32_t percent)
 {
     if (FastRand() % 101 >= 1) {
@@ -294,6 +301,10 @@ void CellBodyWorld::ReleaseTinyBodies(int32_t percent)
             continue;
         }
         if (FastRand() % 101 < percent || (bridge->mCells.size() > 1 && bridge->mCellsPlaced)) {
+            continue;
+        }
+        // Over a chunk still on its way its cells have nowhere to go: it is not buried, it waits.
+        if (!bridge->mCellsPlaced && !IsOverLoadedChunk(body)) {
             continue;
         }
         collected.push_back(body);

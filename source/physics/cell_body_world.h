@@ -170,6 +170,8 @@ public:
     void RefreshBodiesIn(const IntRect& rect) override;
 
 private:
+    // Whether the chunk under the body's centre is loaded.
+    bool IsOverLoadedChunk(const b2Body* body) const;
     // The records of the world's own cell bodies standing in rect, appended to out, and those bodies.
     std::vector<b2Body*> SavedBodiesIn(const IntRect& rect, std::vector<ChunkBodyRecord>& out);
     b2Body* MakeBody(float x, float y, std::vector<b2PolygonShape>& shapes, bool is_static,

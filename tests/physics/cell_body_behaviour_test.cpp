@@ -18,6 +18,7 @@
 #include "support/seed_platform.h"
 #include "utils/random/random.h"
 
+#include <algorithm>
 #include <box2d/b2_revolute_joint.h>
 #include <cmath>
 #include <cstdlib>
@@ -128,6 +129,28 @@ TEST_F(CellBodyBehaviourTest, TheCrateLandsAndSplitsWhenCut)
         EXPECT_LT(Box2DToWorld(half->GetPosition()).y, 300.0f);
         EXPECT_GT(GetPhysicsBridge(half)->mCells.size(), 200u);
     }
+}
+
+// The clean-up of buried bodies: one whose cells found no room in its loaded chunk goes; one whose
+// cells are out of the grid because the chunk under it is still on its way stays.
+TEST_F(CellBodyBehaviourTest, TheCleanUpTakesABuriedBodyButNotOneOverAChunkNotYetLoaded)
+{
+    b2Body* buried = Body(100, 100, 6, 6, "wood");
+    b2Body* waiting = Body(600, 100, 6, 6, "wood", false);
+    ASSERT_NE(buried, nullptr);
+    ASSERT_NE(waiting, nullptr);
+    GetPhysicsBridge(buried)->mCellsPlaced = false;
+    GetPhysicsBridge(waiting)->mCellsPlaced = false;
+    const auto listed = [this](const b2Body* body) {
+        const std::vector<b2Body*>& all = bodies->GetBodies();
+        return std::find(all.begin(), all.end(), body) != all.end();
+    };
+    // The clean-up runs on about one call in a hundred.
+    for (int32_t i = 0; i < 5000 && listed(buried); ++i) {
+        bodies->ReleaseTinyBodies(0);
+    }
+    EXPECT_FALSE(listed(buried));
+    EXPECT_TRUE(listed(waiting));
 }
 
 TEST_F(CellBodyBehaviourTest, ABodyCutIntoNewBodiesSoundsItsBreakByMaterialAndMass)
