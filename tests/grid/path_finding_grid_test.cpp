@@ -274,9 +274,18 @@ struct MaterialVariants
         solid_fire = *m.GetCellData("fire");
         solid_fire.platform_type = 1;
     }
-    std::vector<grid::CellData*> All()
+    // The variants, then every material of the data set.
+    std::vector<grid::CellData*> AndEveryMaterial()
     {
-        return {&radioactive, &loose_sand, &no_ground_sand, &liquid_gas, &solid_fire};
+        std::vector<grid::CellData*> all = {&radioactive, &loose_sand, &no_ground_sand, &liquid_gas,
+                                            &solid_fire};
+        const CellFactory& m = DataSetMaterials();
+        for (int32_t i = 0; i < m.GetCellDataCount(); ++i) {
+            if (grid::CellData* material = m.GetCellDataTable()[i]) {
+                all.push_back(material);
+            }
+        }
+        return all;
     }
 
     grid::CellData radioactive, loose_sand, no_ground_sand, liquid_gas, solid_fire;
@@ -322,13 +331,7 @@ void FillWithEveryKindOfCell(grid::GridWorld& world, const std::vector<grid::Cel
 TEST_F(PathFindingCells, RefreshedAreasHoldTheBytesAndNodesOfTheCellRuleOverAMixedField)
 {
     MaterialVariants variants;
-    std::vector<grid::CellData*> materials = variants.All();
-    const CellFactory& m = DataSetMaterials();
-    for (int32_t i = 0; i < m.GetCellDataCount(); ++i) {
-        if (grid::CellData* material = m.GetCellDataTable()[i]) {
-            materials.push_back(material);
-        }
-    }
+    const std::vector<grid::CellData*> materials = variants.AndEveryMaterial();
     grid::GridWorld world(nullptr, false, 512, 512, nullptr, &DataSetMaterials(), {});
     world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
     PathFindingGrid& nodes = world.GetPathFindingGrid();
@@ -447,13 +450,7 @@ RuleMismatches MismatchesOfTheRule(grid::GridWorld& world)
 TEST_F(PathFindingCells, LaterRefreshesFollowTheCellsThatChangedInAnyShapeOfArea)
 {
     MaterialVariants variants;
-    std::vector<grid::CellData*> materials = variants.All();
-    const CellFactory& m = DataSetMaterials();
-    for (int32_t i = 0; i < m.GetCellDataCount(); ++i) {
-        if (grid::CellData* material = m.GetCellDataTable()[i]) {
-            materials.push_back(material);
-        }
-    }
+    const std::vector<grid::CellData*> materials = variants.AndEveryMaterial();
     grid::GridWorld world(nullptr, false, 512, 512, nullptr, &DataSetMaterials(), {});
     world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
     PathFindingGrid& nodes = world.GetPathFindingGrid();
@@ -485,8 +482,9 @@ TEST_F(PathFindingCells, LaterRefreshesFollowTheCellsThatChangedInAnyShapeOfArea
     for (int32_t y = 0; y < grid::kPathChunkSize; ++y) {
         for (int32_t x = 0; x < grid::kPathChunkSize; ++x) {
             const bool inside = x < 500 && y < 500;
-            const bool same = chunk.cell_bytes[y * grid::kPathChunkSize + x] ==
-                              grid::ComputePathFindingCellByte(world.GetChunkMap()->FindChunk(0, 0)->Get(x, y));
+            const bool same =
+                chunk.cell_bytes[y * grid::kPathChunkSize + x] ==
+                grid::ComputePathFindingCellByte(world.GetChunkMap()->FindChunk(0, 0)->Get(x, y));
             refreshed += inside && same;
             outside += !inside && same;
         }
