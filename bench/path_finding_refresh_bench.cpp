@@ -85,15 +85,21 @@ struct MixedField
     std::vector<grid::PathFindingGrid::CellRect> areas;
 };
 
+// The cells of the field's areas a second.
+void SetCellsPerSecond(benchmark::State& state, const MixedField& field)
+{
+    state.counters["cells_per_s"] =
+        benchmark::Counter(static_cast<double>(field.areas.size() * kAreaSide * kAreaSide),
+                           benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void BM_PathFindingRefresh128Areas(benchmark::State& state)
 {
     MixedField field;
     for (auto _ : state) {
         field.world->GetPathFindingGrid().RefreshAreas(*field.world->GetChunkMap(), field.areas, nullptr);
     }
-    state.counters["cells_per_s"] =
-        benchmark::Counter(static_cast<double>(field.areas.size() * kAreaSide * kAreaSide),
-                           benchmark::Counter::kIsIterationInvariantRate);
+    SetCellsPerSecond(state, field);
 }
 BENCHMARK(BM_PathFindingRefresh128Areas)->Unit(benchmark::kMicrosecond);
 
@@ -109,9 +115,7 @@ void BM_PathFindingRefresh128AreasChangingAll(benchmark::State& state)
         field.world->GetPathFindingGrid().RefreshAreas(*sources[turn], field.areas, nullptr);
         turn ^= 1;
     }
-    state.counters["cells_per_s"] =
-        benchmark::Counter(static_cast<double>(field.areas.size() * kAreaSide * kAreaSide),
-                           benchmark::Counter::kIsIterationInvariantRate);
+    SetCellsPerSecond(state, field);
 }
 BENCHMARK(BM_PathFindingRefresh128AreasChangingAll)->Unit(benchmark::kMicrosecond);
 
@@ -122,9 +126,7 @@ void BM_PathFindingRefresh128AreasScatteredBodyCells(benchmark::State& state)
     for (auto _ : state) {
         field.world->GetPathFindingGrid().RefreshAreas(*field.world->GetChunkMap(), field.areas, nullptr);
     }
-    state.counters["cells_per_s"] =
-        benchmark::Counter(static_cast<double>(field.areas.size() * kAreaSide * kAreaSide),
-                           benchmark::Counter::kIsIterationInvariantRate);
+    SetCellsPerSecond(state, field);
 }
 BENCHMARK(BM_PathFindingRefresh128AreasScatteredBodyCells)->Unit(benchmark::kMicrosecond);
 
@@ -144,9 +146,7 @@ void BM_PathFindingRefreshBaselineCellRead(benchmark::State& state)
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.counters["cells_per_s"] =
-        benchmark::Counter(static_cast<double>(field.areas.size() * kAreaSide * kAreaSide),
-                           benchmark::Counter::kIsIterationInvariantRate);
+    SetCellsPerSecond(state, field);
 }
 BENCHMARK(BM_PathFindingRefreshBaselineCellRead)->Unit(benchmark::kMicrosecond);
 

@@ -328,6 +328,31 @@ void FillWithEveryKindOfCell(grid::GridWorld& world, const std::vector<grid::Cel
     }
 }
 
+// The counts of each bit of the rule's bytes over node n's 16 cells of the chunk.
+void CountRuleBitsOfNode(const GridChunk& cells, int32_t n, int32_t counts[6])
+{
+    for (int32_t i = 0; i < 16; ++i) {
+        const int32_t x = (n % grid::kPathChunkNodes) * 4 + i % 4;
+        const int32_t y = (n / grid::kPathChunkNodes) * 4 + i / 4;
+        const uint8_t byte = grid::ComputePathFindingCellByte(cells.Get(x, y));
+        for (int32_t bit = 0; bit < 6; ++bit) {
+            counts[bit] += (byte >> bit) & 1;
+        }
+    }
+}
+
+// The field's cells go with it: a chunk leaves its cells to whoever made them.
+void FreeTheCells(grid::GridWorld& world)
+{
+    for (int32_t y = 0; y < grid::kPathChunkSize; ++y) {
+        for (int32_t x = 0; x < grid::kPathChunkSize; ++x) {
+            grid::ICell** slot = world.GetChunkMap()->GetCellPtr(x, y);
+            delete *slot;
+            *slot = nullptr;
+        }
+    }
+}
+
 TEST_F(PathFindingCells, RefreshedAreasHoldTheBytesAndNodesOfTheCellRuleOverAMixedField)
 {
     MaterialVariants variants;
@@ -362,25 +387,11 @@ TEST_F(PathFindingCells, RefreshedAreasHoldTheBytesAndNodesOfTheCellRuleOverAMix
     EXPECT_EQ(bits_seen, 0x3F); // the field reaches every bit of the byte
     for (int32_t n = 0; n < grid::kPathChunkNodeCount; ++n) {
         int32_t counts[6] = {};
-        for (int32_t i = 0; i < 16; ++i) {
-            const int32_t x = (n % grid::kPathChunkNodes) * 4 + i % 4;
-            const int32_t y = (n / grid::kPathChunkNodes) * 4 + i / 4;
-            const uint8_t byte = grid::ComputePathFindingCellByte(cells.Get(x, y));
-            for (int32_t bit = 0; bit < 6; ++bit) {
-                counts[bit] += (byte >> bit) & 1;
-            }
-        }
+        CountRuleBitsOfNode(cells, n, counts);
         ASSERT_EQ(chunk.nodes[n].Terrain(), grid::NodeFlagsFromCounts(counts)) << "node " << n;
         ASSERT_EQ(chunk.extras[n].LiquidCount(), counts[5]) << "node " << n;
     }
-    // The field's cells go with it: a chunk leaves its cells to whoever made them.
-    for (int32_t y = 0; y < grid::kPathChunkSize; ++y) {
-        for (int32_t x = 0; x < grid::kPathChunkSize; ++x) {
-            grid::ICell** slot = world.GetChunkMap()->GetCellPtr(x, y);
-            delete *slot;
-            *slot = nullptr;
-        }
-    }
+    FreeTheCells(world);
 }
 
 // One position in `one_in` (at random) loses its cell, swaps it with a random position's, or has its
@@ -430,14 +441,7 @@ RuleMismatches MismatchesOfTheRule(grid::GridWorld& world)
     }
     for (int32_t n = 0; n < grid::kPathChunkNodeCount; ++n) {
         int32_t counts[6] = {};
-        for (int32_t i = 0; i < 16; ++i) {
-            const int32_t x = (n % grid::kPathChunkNodes) * 4 + i % 4;
-            const int32_t y = (n / grid::kPathChunkNodes) * 4 + i / 4;
-            const uint8_t byte = grid::ComputePathFindingCellByte(cells.Get(x, y));
-            for (int32_t bit = 0; bit < 6; ++bit) {
-                counts[bit] += (byte >> bit) & 1;
-            }
-        }
+        CountRuleBitsOfNode(cells, n, counts);
         off.nodes += chunk.nodes[n].Terrain() != grid::NodeFlagsFromCounts(counts) ||
                      chunk.extras[n].LiquidCount() != counts[5];
     }
@@ -492,13 +496,7 @@ TEST_F(PathFindingCells, LaterRefreshesFollowTheCellsThatChangedInAnyShapeOfArea
     EXPECT_EQ(refreshed, 500 * 500);
     EXPECT_LT(outside, 512 * 512 - 500 * 500);
 
-    for (int32_t y = 0; y < grid::kPathChunkSize; ++y) {
-        for (int32_t x = 0; x < grid::kPathChunkSize; ++x) {
-            grid::ICell** slot = world.GetChunkMap()->GetCellPtr(x, y);
-            delete *slot;
-            *slot = nullptr;
-        }
-    }
+    FreeTheCells(world);
 }
 
 } // namespace
