@@ -5,11 +5,14 @@
 #include "component_xml_support.h"
 #include "components/physics/physics_image_shape_component.h"
 #include "components/physics/physics_shape_component.h"
+#include "grid/cells/cell.h"
 #include "physics/box2d_converts.h"
 #include "physics/physics_bridge.h"
 #include "physics_systems_fixture.h"
 #include "reflection/serializer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
 
 namespace {
@@ -338,6 +341,115 @@ TEST_F(PhysicsBodySystemTest, AThrownCrateIsRebuiltAtTheThrowAndFliesSpinningIts
     by_stranger.mTarget = {150.0f, 100.0f};
     mEntities->SendMessage(other, &by_stranger);
     EXPECT_FALSE(other->HasTag("player_projectile"));
+}
+
+} // namespace
+
+namespace {
+
+// Breaks every cell of the body, as an explosion over it does: no piece is left, so the cell world
+// releases the body at once.
+void BreakWhole(grid::CellBodyWorld& bodies, b2Body* body)
+{
+    int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+    for (const grid::CSolidCell* cell : GetPhysicsBridge(body)->mCells) {
+        const grid::IntPoint at = cell->GetPosition();
+        x0 = std::min(x0, at.x);
+        y0 = std::min(y0, at.y);
+        x1 = std::max(x1, at.x);
+        y1 = std::max(y1, at.y);
+    }
+    bodies.DestroyPhysicsBlocks(x0, y0, grid::IntMap(x1 - x0 + 1, y1 - y0 + 1));
+}
+
+// A pass may destroy a body whose component it has already updated: an update after it sends a message
+// whose receiver sets off what breaks that body. Here the later crate, chipped, reports its loss and the
+// listener breaks the earlier crate whole. The earlier component still names the freed body after the
+// pass; whatever comes next (the next pass, a disabling, the entity's end) must let it go without using
+// it, and without releasing a body made since (which may have taken the freed body's memory).
+TEST_F(PhysicsBodySystemTest, ABodyBrokenInThePassAfterItsUpdateIsLetGoByWhatComesNext)
+{
+    struct BreakOnModified : public IMessageHandler<Message_PhysicsBodyModified>
+    {
+        void HandleMessage(Entity* entity, Message_PhysicsBodyModified* /*message*/) override
+        {
+            breaks(entity);
+        }
+        std::function<void(Entity*)> breaks = [](Entity*) {};
+    } listener;
+    struct Heard : public IMessageHandler<Message_PhysicsBodyDestroyed>
+    {
+        void HandleMessage(Entity* /*entity*/, Message_PhysicsBodyDestroyed* message) override
+        {
+            bodies.push_back(message->body);
+        }
+        std::vector<b2Body*> bodies;
+    } heard;
+    struct Case
+    {
+        const char* what;
+        std::function<void(Entity*)> next;
+        bool heard_and_killed;
+    };
+    const Case cases[] = {
+        {"the next pass", [&](Entity*) { Frame(); }, true},
+        {"disabled before the next pass", [&](Entity* e) { BodyOf(*mEntities, e)->SetEnabled(e, false); },
+         false},
+        {"destroyed before the next pass",
+         [&](Entity* e) {
+             mEntities->DestroyEntity(e);
+             ZEF::FlushDeferredComponentDeletes();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        Entity* a = Load("data/entities/props/crate.xml", 150.0f, 100.0f);
+        Entity* b = Load("data/entities/props/crate.xml", 300.0f, 100.0f);
+        // Past the world's first frame, in which a new body's impact frame (0) is the frame before.
+        Frame();
+        const auto& slots = mBodySystem->GetComponentBuffer()->mComponents;
+        const bool a_first = std::find(slots.begin(), slots.end(), BodyOf(*mEntities, a)) <
+                             std::find(slots.begin(), slots.end(), BodyOf(*mEntities, b));
+        Entity* earlier = a_first ? a : b;
+        Entity* later = a_first ? b : a;
+        PhysicsBodyComponent* victim = BodyOf(*mEntities, earlier);
+        b2Body* gone = victim->mBody;
+        const uint32_t gone_id = victim->mBodyId;
+        const grid::IntPoint chip_at =
+            GetPhysicsBridge(BodyOf(*mEntities, later)->mBody)->mCells.front()->GetPosition();
+        mBodies->DestroyPhysicsBlocks(chip_at.x, chip_at.y, grid::IntMap(1, 1));
+        listener.breaks = [&](Entity* modified) {
+            if (modified == later && !ContainsBodyId(gDestroyedBodyIds, gone_id)) {
+                BreakWhole(*mBodies, gone);
+            }
+        };
+        Frame();
+        listener.breaks = [](Entity*) {};
+        ASSERT_TRUE(ContainsBodyId(gDestroyedBodyIdsLastFrame, gone_id)) << c.what << ": broken in the pass";
+        ASSERT_EQ(victim->mBody, gone) << c.what << ": the pass had updated its component before";
+
+        Entity* newer = Load("data/entities/props/crate.xml", 400.0f, 100.0f);
+        b2Body* newer_body = BodyOf(*mEntities, newer)->mBody;
+        const size_t bodies_before = mBodies->GetBodies().size();
+        heard.bodies.clear();
+        const int32_t earlier_id = earlier->mId;
+        c.next(earlier);
+        if (Entity* still = mEntities->GetEntity(earlier_id)) {
+            EXPECT_EQ(BodyOf(*mEntities, still)->mBody, nullptr) << c.what;
+        }
+        if (c.heard_and_killed) {
+            EXPECT_EQ(heard.bodies, std::vector<b2Body*>{gone}) << c.what;
+            EXPECT_EQ(mEntities->GetEntity(earlier_id), nullptr) << c.what << ": kills_entity";
+        }
+        EXPECT_EQ(BodyOf(*mEntities, newer)->mBody, newer_body) << c.what;
+        EXPECT_EQ(mBodies->GetBodies().size(), bodies_before) << c.what << ": no body released twice";
+        EXPECT_NE(std::find(mBodies->GetBodies().begin(), mBodies->GetBodies().end(), newer_body),
+                  mBodies->GetBodies().end())
+            << c.what;
+        mEntities->DestroyAllEntities();
+        ZEF::FlushDeferredComponentDeletes();
+        Frame();
+    }
 }
 
 } // namespace

@@ -31,12 +31,12 @@ void PhysicsBodySystem::PreUpdate()
 
 void PhysicsBodySystem::PreLoop(ZEF::ComponentBuffer<PhysicsBodyComponent>* buffer)
 {
-    if (gDestroyedBodyIds.empty() || !buffer) {
+    if ((gDestroyedBodyIds.empty() && gDestroyedBodyIdsLastFrame.empty()) || !buffer) {
         return;
     }
     for (PhysicsBodyComponent* component : buffer->mComponents) {
         if (component && !component->IsEnabled() && component->mBody &&
-            ContainsBodyId(gDestroyedBodyIds, component->mBodyId)) {
+            IsInEitherGlobalList(component->mBodyId)) {
             component->mBody = nullptr;
             component->mBodyId = 0;
         }
@@ -66,6 +66,12 @@ void PhysicsBodySystem::OnComponentAddedToEntity(ZEF::Entity* entity, PhysicsBod
 void PhysicsBodySystem::OnComponentRemovingFromEntity(ZEF::Entity* /*entity*/,
                                                       PhysicsBodyComponent* component)
 {
+    // A destroyed body's memory may hold a newer body by now: the auto-deleter must not release it.
+    if (component->mBody && IsInEitherGlobalList(component->mBodyId)) {
+        component->mBody = nullptr;
+        component->mBodyId = 0;
+        return;
+    }
     grid::PhysicsBridge* bridge = GetLivePhysicsBridge(component);
     if (bridge) {
         bridge->mEntityId = 0;
@@ -85,7 +91,7 @@ void PhysicsBodySystem::OnComponentRemovingFromEntity(ZEF::Entity* /*entity*/,
 void PhysicsBodySystem::DestroyComponentBody(PhysicsBodyComponent* component)
 {
     const PhysicsContext& context = GetPhysicsContext();
-    if (!ContainsBodyId(gDestroyedBodyIds, component->mBodyId)) {
+    if (!IsInEitherGlobalList(component->mBodyId)) {
         const bool released = context.grid_world && context.grid_world->ReleaseBody(component->mBody);
         PhysicsWorld* world = context.GetPhysicsWorld();
         if (!released && world) {

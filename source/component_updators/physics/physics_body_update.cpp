@@ -223,7 +223,8 @@ void PhysicsBodySystem::WalkBuffer(ZEF::ComponentBuffer<PhysicsBodyComponent>* b
 void PhysicsBodySystem::UpdateComponent(ZEF::Entity* entity, PhysicsBodyComponent* component)
 {
     PhysicsBodyComponent* c = component;
-    if (c->mBody && !gDestroyedBodyIds.empty() && ContainsBodyId(gDestroyedBodyIds, c->mBodyId)) {
+    // A body destroyed in the last pass after this update had run is in the list of the frame before.
+    if (c->mBody && IsInEitherGlobalList(c->mBodyId)) {
         Message_PhysicsBodyDestroyed message;
         message.body = c->mBody;
         message.cleaned_up = ContainsBodyId(gCleanedUpBodyIds, c->mBodyId);
