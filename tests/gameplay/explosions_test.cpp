@@ -19,6 +19,7 @@
 #include "grid/particles/grid_particles.h"
 #include "quiet_blast.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -426,6 +427,40 @@ TEST_F(ExplosionFixture, BarrelsGoOffOnceEachTheSecondFourToSixFramesAfterTheFir
     EXPECT_GE(runs[1].first, 304);
     EXPECT_LE(runs[1].first, 306);
     EXPECT_FLOAT_EQ(runs[1].second.x, 110.5f);
+}
+
+// An entity's explosion takes its own body with it; a body that the cell world destroyed earlier (broken
+// whole by another blast in this frame) is gone already, and its memory may hold a body made since.
+TEST_F(ExplosionFixture, AnExplosionReleasesItsEntitysLiveBodyAndLeavesOneGoneAlready)
+{
+    ExplodeOnDamageSystem system(GetGlobalEventManager(), mEntities.get());
+    system.InitSelf();
+    const auto listed = [&](const b2Body* body) {
+        return std::find(mBodies->GetBodies().begin(), mBodies->GetBodies().end(), body) !=
+               mBodies->GetBodies().end();
+    };
+    for (const bool gone_before : {false, true}) {
+        ZEF::Entity* barrel = Load("data/entities/props/crate.xml", 150.0f, 100.0f);
+        mEntities->AddComponent(barrel, new ExplodeOnDamageComponent(), true);
+        HandBuffer<ExplodeOnDamageComponent>(system);
+        Frame();
+        PhysicsBodyComponent* body = mEntities->GetFirstComponent<PhysicsBodyComponent>(barrel);
+        b2Body* own = body->mBody;
+        if (gone_before) {
+            ASSERT_TRUE(mWorld->ReleaseBody(own));
+        }
+        ZEF::Entity* newer = Load("data/entities/props/crate.xml", 300.0f, 100.0f);
+        b2Body* newer_body = mEntities->GetFirstComponent<PhysicsBodyComponent>(newer)->mBody;
+
+        Message_Explosion message;
+        mEntities->SendMessage(barrel, &message);
+        EXPECT_EQ(body->mBody == nullptr, !gone_before) << gone_before;
+        EXPECT_FALSE(listed(own) && own != newer_body) << gone_before;
+        EXPECT_TRUE(listed(newer_body)) << gone_before;
+        mEntities->DestroyAllEntities();
+        ZEF::FlushDeferredComponentDeletes();
+        Frame();
+    }
 }
 
 TEST_F(ExplosionFixture, TimerExplodesOnItsFrameAndKillsTheEntity)

@@ -8,6 +8,7 @@
 #include "components/physics/physics_body_component.h"
 #include "gameplay_utils/damage_context.h"
 #include "gameplay_utils/explosion_context.h"
+#include "gameplay_utils/live_bodies.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/world/grid_world.h"
 
@@ -142,7 +143,8 @@ void ExplodeOnDamageSystem::OnMessage(ZEF::Entity* entity, ExplodeOnDamageCompon
     ZEF::EntityManager* manager = DamageEntities();
     auto* body = manager ? manager->GetFirstComponent<PhysicsBodyComponent>(entity) : nullptr;
     grid::GridWorld* world = GetPhysicsContext().grid_world;
-    if (!body || !body->mBody || !world) {
+    // A body destroyed since the last body pass is not ours to release: its memory may hold a newer body.
+    if (!IsBodyAlive(body) || !world) {
         return;
     }
     world->ReleaseBody(body->mBody);
