@@ -4,6 +4,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "components/physics/physics_body_component.h"
 #include "components/sprites/sprite_component.h"
+#include "gameplay_utils/live_bodies.h"
 #include "gameplay_utils/physics_context.h"
 #include "gameplay_utils/sprite_bodies.h"
 #include "physics/cell_body_world.h"
@@ -37,7 +38,8 @@ void ConvertEntityBodiesToMaterial(ZEF::EntityManager* manager, ZEF::Entity* ent
     // The raw chain: a disabled component's body is the entity's as much as an enabled one's.
     for (int32_t slot = buffer->FirstSlot(entity); slot > -1; slot = buffer->NextSlot(slot)) {
         auto* component = static_cast<PhysicsBodyComponent*>(buffer->ComponentAt(slot));
-        if (component && component->mBody) {
+        // A body destroyed since the last body pass may have left its memory to a newer body.
+        if (IsBodyAlive(component)) {
             bodies->ConvertBodyToBody(component->mBody, material);
         }
     }

@@ -85,6 +85,22 @@ TEST_F(EntityMaterialConversionTest, NoEntityNoBodiesOrNoRigidBodyWorldChangeNot
     EXPECT_EQ(GetPhysicsBridge(body->mBody)->mCells.front()->GetCellData(), wood);
 }
 
+// A body that the cell world destroyed is gone before its component hears of it in the next body pass;
+// its memory may hold a body made since, which is not the entity's to convert.
+TEST_F(EntityMaterialConversionTest, ABodyGoneAlreadyIsNotConverted)
+{
+    ZEF::Entity* crate = Load("data/entities/props/crate.xml", 200.0f, 200.0f);
+    Frame();
+    ASSERT_TRUE(mWorld->ReleaseBody(mEntities->GetFirstComponent<PhysicsBodyComponent>(crate)->mBody));
+    ZEF::Entity* newer = Load("data/entities/props/crate.xml", 300.0f, 200.0f);
+    const b2Body* newer_body = mEntities->GetFirstComponent<PhysicsBodyComponent>(newer)->mBody;
+    const auto* wood = GetPhysicsBridge(newer_body)->mCells.front()->GetCellData();
+    ConvertEntityToMaterial(mEntities.get(), crate, Material("gold_box2d"));
+    for (auto* cell : GetPhysicsBridge(newer_body)->mCells) {
+        ASSERT_EQ(cell->GetCellData(), wood);
+    }
+}
+
 TEST_F(EntityMaterialConversionTest, ASpritesDrawnPixelsBecomeLooseCellsOnlyWhereTheWorldIsEmpty)
 {
     Fill(101, 100, 1, 1, "water");
