@@ -191,6 +191,26 @@ TEST_F(AltarTest, ItTakesAsManyGiftsAsItHasUsesAndNoneWithoutUsesOrAHitBox)
     }
 }
 
+// A gift's body that the cell world destroyed before the body system heard of it gives no sparks: it is
+// gone, and its memory may hold a body made since.
+TEST_F(AltarTest, AGiftsCellsSparkOnlyWhileItsBodyIsAlive)
+{
+    Altar("altar_a");
+    for (const bool gone_before : {false, true}) {
+        ZEF::Entity* gift = Load("data/entities/props/crate.xml", 300.0f, 290.0f);
+        mEntities->AddTag(gift, "altar_a");
+        b2Body* body = mEntities->GetFirstComponent<PhysicsBodyComponent>(gift)->mBody;
+        if (gone_before) {
+            ASSERT_TRUE(mWorld->ReleaseBody(body));
+        }
+        Load("data/entities/props/crate.xml", 100.0f, 100.0f);
+        AltarSparkPositions().clear();
+        Step();
+        EXPECT_TRUE(gift->IsKilled()) << gone_before;
+        EXPECT_EQ(AltarSparkPositions().size(), gone_before ? 0u : 20u * 20u - 4u) << gone_before;
+    }
+}
+
 TEST_F(AltarTest, SparkPositionsWaitForTheNextPassAndAreUsedUpThere)
 {
     Altar("altar_a");

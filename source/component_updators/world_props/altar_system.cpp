@@ -7,6 +7,7 @@
 #include "components/sprites/sprite_component.h"
 #include "gameplay_utils/entity_queries.h"
 #include "gameplay_utils/game_text_hooks.h"
+#include "gameplay_utils/live_bodies.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
@@ -34,7 +35,7 @@ constexpr float kSparkLifeMax = 10.0f / 60.0f;
 void AppendBodyCells(ZEF::EntityManager& manager, ZEF::Entity* victim)
 {
     PhysicsBodyComponent* body = manager.GetFirstComponent<PhysicsBodyComponent>(victim);
-    grid::PhysicsBridge* bridge = body && body->mBody ? GetPhysicsBridge(body->mBody) : nullptr;
+    grid::PhysicsBridge* bridge = GetLivePhysicsBridge(body);
     if (!bridge) {
         return;
     }
