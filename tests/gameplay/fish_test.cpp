@@ -306,6 +306,28 @@ TEST_F(SchoolingFishTest, AScareRunsAtThreeAndAHalfTimesTheSpeedFadingWithTheFea
     EXPECT_FLOAT_EQ(f.platforming->run_velocity.Get(later), 7.0f);
 }
 
+// An awake body near the school is a threat; one that the cell world destroyed before the body system
+// heard of it is none, whatever body its memory holds by now.
+TEST_F(SchoolingFishTest, AnAwakeBodyScaresTheFishButOneGoneAlreadyDoesNot)
+{
+    SwimGrid water;
+    water.Water(0, 0, 512, 512, 16, 5);
+    for (const bool gone_before : {false, true}) {
+        School f = Fish(Vec2f(200.5f, 200.5f));
+        f.ai->flock = false;
+        ZEF::Entity* crate = Load("data/entities/props/crate.xml", 230.0f, 200.0f);
+        if (gone_before) {
+            ASSERT_TRUE(
+                mWorld->ReleaseBody(mEntities->GetFirstComponent<PhysicsBodyComponent>(crate)->mBody));
+        }
+        Load("data/entities/props/crate.xml", 450.0f, 450.0f);
+        Frame({f});
+        EXPECT_EQ(f.ai->mScared > 0.0f, !gone_before) << gone_before;
+        mEntities->DestroyAllEntities();
+        ZEF::FlushDeferredComponentDeletes();
+    }
+}
+
 TEST_F(SchoolingFishTest, EachFishLeavesOnlyItsOwnEntryOutOfTheSchool)
 {
     SwimGrid water;

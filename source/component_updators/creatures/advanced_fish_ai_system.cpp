@@ -9,6 +9,7 @@
 #include "components/physics/velocity_component.h"
 #include "components/player/character_platforming_component.h"
 #include "components/player/controls_component.h"
+#include "gameplay_utils/live_bodies.h"
 #include "gameplay_utils/path_services.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/path_finding/path_finding_grid.h"
@@ -145,7 +146,7 @@ void AdvancedFishAISystem::ListThreats(const grid::PathFindingGrid& grid, const 
         const auto* genome = mEntityManager->GetFirstComponent<GenomeDataComponent>(e);
         const auto* item = mEntityManager->GetFirstComponentIncludingDisabled<ItemComponent>(e);
         const auto* body = mEntityManager->GetFirstComponent<PhysicsBodyComponent>(e);
-        const bool awake_body = body && body->mBody && body->mBody->IsAwake();
+        const bool awake_body = IsBodyAlive(body) && body->mBody->IsAwake();
         const bool predator = genome && genome->is_predator;
         const bool moving = velocity && !item &&
                             (genome ? predator
