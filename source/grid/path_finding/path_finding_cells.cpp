@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 
@@ -299,10 +300,12 @@ bool PathFindingGrid::RefreshRect(const GridChunkMap& cells, int32_t x0, int32_t
 void PathFindingGrid::RefreshAreas(const GridChunkMap& cells, const std::vector<CellRect>& rects,
                                    JobQueue* pool)
 {
+    const auto start = std::chrono::steady_clock::now();
     RunShared(pool, static_cast<int32_t>(rects.size()), [this, &cells, &rects](int32_t i) {
         const CellRect& r = rects[static_cast<size_t>(i)];
         RefreshRect(cells, r.x, r.y, r.x + r.w, r.y + r.h);
     });
+    mRefreshSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 std::unique_ptr<PathFindingNodeChunk> BuildPathFindingNodeChunk(const GridChunk& cells, int32_t x, int32_t y,
