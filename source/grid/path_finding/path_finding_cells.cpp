@@ -174,12 +174,15 @@ struct NodeInfos
     node.first = __builtin_ctzll(kinds) / 16;
     const uint64_t lane = (four >> (16 * node.first)) & 0xFFFFu;
     node.solid = {static_cast<uint8_t>(lane & 0xFFu), static_cast<uint8_t>(lane >> 8)};
+    if (!IsNamedSolid(node.solid)) {
+        return node;
+    }
     const uint64_t cells = NonZeroLanes(kinds) >> 15; // bit 16 k for each place k that is not air
     const uint64_t others = NonZeroLanes(four ^ (lane * 0x0001000100010001ull)) >> 15;
     node.cells = static_cast<uint32_t>((cells & 1u) | ((cells >> 8) & 0x100u) | ((cells >> 16) & 0x10000u) |
                                        ((cells >> 24) & 0x1000000u)) *
                  0xFFu;
-    node.told = (cells & others) == 0 && IsNamedSolid(node.solid) && named.Shares(node.solid.material);
+    node.told = (cells & others) == 0 && named.Shares(node.solid.material);
     return node;
 }
 
@@ -239,30 +242,36 @@ struct ToldRow
     std::array<uint32_t, kPathChunkNodes> bytes;
 };
 
-[[gnu::always_inline]] inline void TellNodes(const SourceRow& row, NamedSolidBytes& named, ToldRow& told)
+// Gives the count of told nodes holding a cell.
+[[gnu::always_inline]] inline int32_t TellNodes(const SourceRow& row, NamedSolidBytes& named, ToldRow& told)
 {
     told.nodes = {};
+    int32_t bodies = 0;
     for (int32_t node = 0; node < row.inside / kPathNodeSize; ++node) {
         const int32_t i = node * kPathNodeSize;
         const NodeInfos infos = ReadNodeInfos(row.infos + i, named);
         if (infos.told) {
             told.nodes[static_cast<size_t>(node >> 6)] |= uint64_t{1} << (node & 63);
             told.bytes[static_cast<size_t>(node)] = BytesOfToldNode(infos, row.slots + i, named);
+            bodies += infos.cells != 0;
         }
     }
+    return bodies;
 }
 
 // Writes the cell bytes of the slots of `nodes` whole nodes from (x, y) of the chunk (0 past its edges,
 // and everywhere without a chunk) over the stored ones, walking its slot row instead of looking each
 // slot up, and marks in `changed` the nodes whose four bytes of the row differ.
-// `told`: the bytes of the nodes whose infos tell their cells (none without infos).
+// `told`: the bytes of the nodes whose infos tell their cells (with kByInfos).
+template <bool kByInfos>
 [[gnu::always_inline]] inline void WriteCellBytesOfRow(const SourceRow& row, const ToldRow& told, int32_t nodes,
                                                        uint8_t* stored, NodeRowMask& changed)
 {
     int32_t node = 0;
     for (; node < row.inside / kPathNodeSize; ++node) {
         const int32_t i = node * kPathNodeSize;
-        const bool by_infos = ((told.nodes[static_cast<size_t>(node >> 6)] >> (node & 63)) & 1u) != 0;
+        const bool by_infos =
+            kByInfos && ((told.nodes[static_cast<size_t>(node >> 6)] >> (node & 63)) & 1u) != 0;
         const uint32_t now =
             by_infos ? told.bytes[static_cast<size_t>(node)] : CellBytesOfSlots(row.slots + i, kPathNodeSize);
         StoreNodeRow(now, stored + i, node, changed);
@@ -330,14 +339,15 @@ constexpr int32_t kCellBytesRead = 8;
     PrefetchCell(cell != 0 ? cell : reinterpret_cast<uintptr_t>(slot));
 }
 
-// Asks for the cells of the row's slots, whose slots were asked for before, but those of nodes in
-// `told` (none without infos). A cell's first eight bytes fall into two cache lines at one place of
+// Asks for the cells of the row's slots, whose slots were asked for before, but (with kByInfos) those
+// of nodes in `told`. A cell's first eight bytes fall into two cache lines at one place of
 // the sixteen a cell can start at in a line, so both ends are asked for.
+template <bool kByInfos>
 [[gnu::always_inline]] inline void PrefetchCells(const SourceRow& row, const NodeRowMask& told)
 {
     const int32_t whole = row.inside / kPathNodeSize * kPathNodeSize;
     for (int32_t i = 0; i < whole; i += kPathNodeSize) {
-        if (!IsTold(told, i / kPathNodeSize)) {
+        if (!kByInfos || !IsTold(told, i / kPathNodeSize)) {
             for (int32_t k = 0; k < kPathNodeSize; ++k) {
                 PrefetchCellOfSlot(row.slots + i + k);
             }
@@ -475,28 +485,30 @@ public:
             PrefetchInfos(Row(y));
             PrefetchInfos(Row(y + 1));
             PrefetchInfos(Row(y + 2));
-            TellNodes(Row(y), mNamed, Told(y));
-            TellNodes(Row(y + 1), mNamed, Told(y + 1));
+            mToldCells += TellNodes(Row(y), mNamed, Told(y));
+            mToldCells += TellNodes(Row(y + 1), mNamed, Told(y + 1));
         }
         PrefetchSlots(Row(y));
-        PrefetchCells(Row(y), Told(y).nodes);
+        PrefetchCells<kByInfos>(Row(y), Told(y).nodes);
         PrefetchSlots(Row(y + 1));
     }
     // While row y is worked.
     [[gnu::always_inline]] void While(int32_t y)
     {
-        PrefetchCells(Row(y + 1), Told(y + 1).nodes);
+        PrefetchCells<kByInfos>(Row(y + 1), Told(y + 1).nodes);
         if (!kByInfos) {
             PrefetchSlots(Row(y + 2));
             return;
         }
-        TellNodes(Row(y + 2), mNamed, Told(y + 2));
+        mToldCells += TellNodes(Row(y + 2), mNamed, Told(y + 2));
         PrefetchUntoldSlots(Row(y + 2), Told(y + 2).nodes);
         PrefetchInfos(Row(y + 3));
     }
 
     // The nodes of row y (one of the last three asked for) whose infos tell their cells, with their bytes.
     ToldRow& Told(int32_t y) { return mTold[static_cast<size_t>(y & 3)]; }
+    // The told nodes so far that hold a cell.
+    int32_t ToldCells() const { return mToldCells; }
 
 private:
     SourceRow Row(int32_t y) const
@@ -508,10 +520,12 @@ private:
     const NodeRect& mRect;
     NamedSolidBytes& mNamed;
     std::array<ToldRow, 4> mTold{};
+    int32_t mToldCells = 0;
 };
 
+// Gives the count of nodes holding a cell that the infos told.
 template <bool kByInfos>
-void RefreshRows(PathFindingNodeChunk& chunk, const SourceChunk& source, const NodeRect& r)
+int32_t RefreshRows(PathFindingNodeChunk& chunk, const SourceChunk& source, const NodeRect& r)
 {
     const int32_t n = r.nodes * kPathNodeSize;
     NamedSolidBytes named;
@@ -526,8 +540,8 @@ void RefreshRows(PathFindingNodeChunk& chunk, const SourceChunk& source, const N
                 ahead.While(y);
                 PrefetchBytes(chunk.cell_bytes + (y + 1) * kPathChunkSize + r.cx, n);
             }
-            WriteCellBytesOfRow(source.Row(r.cx, y, n), ahead.Told(y), r.nodes,
-                                chunk.cell_bytes + y * kPathChunkSize + r.cx, changed);
+            WriteCellBytesOfRow<kByInfos>(source.Row(r.cx, y, n), ahead.Told(y), r.nodes,
+                                          chunk.cell_bytes + y * kPathChunkSize + r.cx, changed);
         }
         for (size_t word = 0; word < changed.size(); ++word) {
             for (uint64_t bits = changed[word]; bits != 0; bits &= bits - 1) {
@@ -536,7 +550,13 @@ void RefreshRows(PathFindingNodeChunk& chunk, const SourceChunk& source, const N
             }
         }
     }
+    return ahead.ToldCells();
 }
+
+// Where fewer than one node in this many holding cells was told by the infos, the next refreshes read
+// every cell: in a field of cells of every kind, reading the infos costs more than it saves.
+constexpr int32_t kToldNodesMin = 8;
+constexpr uint8_t kInfoSkips = 31;
 
 } // namespace
 
@@ -561,13 +581,19 @@ bool PathFindingGrid::RefreshRect(const GridChunkMap& cells, int32_t x0, int32_t
     const NodeRect rect{min_x - chunk->origin_x, min_y - chunk->origin_y, max_y - chunk->origin_y,
                         (max_x - min_x) / kPathNodeSize};
     SourceChunk source{cells.FindChunk(min_x, min_y), nullptr};
+    std::atomic<uint8_t>& skips = chunk->info_skips[(rect.cy0 / 64) * (kPathChunkSize / 64) + rect.cx / 64];
+    const uint8_t skipping = skips.load(std::memory_order_relaxed);
     // The cell chunk starts where the node chunk does: its infos from the first one's on.
-    if (const SlotInfo* infos = source.cells ? cells.GetRowInfos(min_x, min_y) : nullptr) {
-        source.infos = infos - (static_cast<ptrdiff_t>(rect.cy0) * source.cells->GetWidth() + rect.cx);
-        RefreshRows<true>(*chunk, source, rect);
-    } else {
+    const SlotInfo* infos = source.cells && skipping == 0 ? cells.GetRowInfos(min_x, min_y) : nullptr;
+    if (!infos) {
         RefreshRows<false>(*chunk, source, rect);
+        skips.store(static_cast<uint8_t>(skipping > 0 ? skipping - 1 : 0), std::memory_order_relaxed);
+        return true;
     }
+    source.infos = infos - (static_cast<ptrdiff_t>(rect.cy0) * source.cells->GetWidth() + rect.cx);
+    const int32_t told = RefreshRows<true>(*chunk, source, rect);
+    const int32_t nodes = rect.nodes * ((rect.cy1 - rect.cy0) / kPathNodeSize);
+    skips.store(told * kToldNodesMin < nodes ? kInfoSkips : 0, std::memory_order_relaxed);
     return true;
 }
 
