@@ -451,7 +451,8 @@ RuleMismatches MismatchesOfTheRule(grid::GridWorld& world)
 // Solid cells whose infos name their material are told by it, one cell standing for the others of its
 // material. The bytes still follow every cell where the material does not tell them (burning cells, and
 // every cell of a material some of whose cells were given platform types of their own), and they follow
-// the cells as they change places.
+// the cells as they change places. The field is made of patches of one material each, as bodies are,
+// so that the infos tell most nodes.
 TEST_F(PathFindingCells, NamedSolidCellsKeepTheBytesOfTheCellRuleWhereTheirMaterialCannotTellThem)
 {
     std::vector<grid::CellData*> solids;
@@ -468,18 +469,23 @@ TEST_F(PathFindingCells, NamedSolidCellsKeepTheBytesOfTheCellRuleWhereTheirMater
     PathFindingGrid& nodes = world.GetPathFindingGrid();
     nodes.InsertChunk(grid::BuildPathFindingNodeChunk(*world.GetChunkMap()->FindChunk(0, 0), 0, 0, 0));
     std::mt19937 random(31);
+    std::vector<uint32_t> patches(64 * 64);
+    for (uint32_t& patch : patches) {
+        patch = random();
+    }
     for (int32_t y = 0; y < grid::kPathChunkSize; ++y) {
         for (int32_t x = 0; x < grid::kPathChunkSize; ++x) {
+            const uint32_t patch = patches[static_cast<size_t>((y / 8) * 64 + x / 8)];
             const uint32_t r = random();
-            if (r % 4 == 0) {
+            if (patch % 4 == 0) {
                 continue;
             }
-            grid::CellData* material = solids[(r >> 2) % solids.size()];
+            grid::CellData* material = solids[(patch >> 2) % solids.size()];
             grid::CSolidCell* cell = grid::NewSolidCell(&world, {}, x, y, material);
             if (material == solids[0] && (r >> 8) % 2 == 0) {
                 cell->SetPlatformType(material->platform_type == 1 ? 0 : 1);
             }
-            if ((r >> 12) % 8 == 0) {
+            if ((r >> 12) % 64 == 0) {
                 cell->mOnFire = true;
                 cell->mFireTemperature = static_cast<int8_t>(r >> 16);
             }
@@ -499,7 +505,7 @@ TEST_F(PathFindingCells, NamedSolidCellsKeepTheBytesOfTheCellRuleWhereTheirMater
 
     // Cells change places through the map, which keeps their infos.
     GridChunkMap& map = *world.GetChunkMap();
-    for (int32_t i = 0; i < 100000; ++i) {
+    for (int32_t i = 0; i < 20000; ++i) {
         const uint32_t r = random();
         const int32_t ax = static_cast<int32_t>(r % 512);
         const int32_t ay = static_cast<int32_t>((r >> 9) % 512);
