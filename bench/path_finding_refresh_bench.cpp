@@ -68,13 +68,15 @@ struct MixedField
                 grid::ICell* cell = material->cell_type == grid::kCellTypeSolid
                                         ? grid::NewSolidCell(world.get(), {}, x, y, material)
                                         : world->CreateCell(x, y, material, true);
-                if (material->cell_type == grid::kCellTypeSolid) {
-                    world->GetChunkMap()->SetCell(x, y, cell);
-                }
                 if (cell && r % 7 == 0) {
                     cell->mOnFire = true;
                     static_cast<grid::ICellBurnable*>(cell)->mFireTemperature =
                         static_cast<int8_t>(grid::RandomUpTo(seed, 127));
+                }
+                // Set burning before it takes its slot, a solid cell has the info of a burning one, as
+                // the game's fire gives it (SlotInfo).
+                if (material->cell_type == grid::kCellTypeSolid) {
+                    world->GetChunkMap()->SetCell(x, y, cell);
                 }
             }
         }

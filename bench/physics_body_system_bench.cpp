@@ -4,6 +4,15 @@
 // shelves (after they have settled), or, in the drift case, float with gravity off, drifting (and
 // turning) slowly. All run on the calling thread (the step
 // too), in a fresh world per case, seeded alike in every run.
+//
+// The frame cases also tell what each system costs of the same frames, in milliseconds a frame: the
+// bodies' write-back into the cells (write_back_ms); the route grid's refresh of the updated areas
+// (route_refresh_ms); the rest of the cell world's step (cells_ms: the area passes and their replay,
+// with the grid particles, releases, freed body cells and conversions around them); the rest of the
+// body world's frame start (contacts, joints, terrain collision) with its rigid-body step (box2d_ms);
+// the body system's pass (body_system_ms); and what is left (rest_ms: the clock reads between them).
+// No stage is left out: the six add up to frame_ms, the same clock's time of the whole frame, which
+// stays within noise of the benchmark's own time a frame.
 #include "bench_data_set.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entityserializer/entity_loading.h"
@@ -23,6 +32,7 @@
 #include "zoru/iplatform.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -125,6 +135,54 @@ void BM_CrateStepAlone(benchmark::State& state)
 }
 BENCHMARK(BM_CrateStepAlone)->Unit(benchmark::kMillisecond)->Iterations(120);
 
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The timed frames' seconds by system, summed.
+struct SystemTimes
+{
+    // One frame of the world and the body system.
+    void Frame(World& world, PhysicsBodySystem& system)
+    {
+        const double routes_before = world.grid->GetPathFindingGrid().GetRefreshSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        world.grid->Update(1.0f / 60.0f);
+        const double grid_step = SecondsSince(start);
+        const auto grid_done = std::chrono::steady_clock::now();
+        system.Update(1.0f / 60.0f);
+        body_system += SecondsSince(grid_done);
+        frame += SecondsSince(start);
+        const grid::CellBodyWorld::FrameSeconds& bodies = world.bodies->GetLastFrameSeconds();
+        const double routes = world.grid->GetPathFindingGrid().GetRefreshSeconds() - routes_before;
+        write_back += bodies.write_back;
+        box2d += bodies.begin - bodies.write_back + bodies.end;
+        route_refresh += routes;
+        cells += grid_step - bodies.begin - bodies.end - routes;
+    }
+    void Report(benchmark::State& state) const
+    {
+        const auto per_frame = [&state](const char* name, double seconds) {
+            state.counters[name] = benchmark::Counter(seconds * 1000.0, benchmark::Counter::kAvgIterations);
+        };
+        per_frame("write_back_ms", write_back);
+        per_frame("cells_ms", cells);
+        per_frame("route_refresh_ms", route_refresh);
+        per_frame("box2d_ms", box2d);
+        per_frame("body_system_ms", body_system);
+        per_frame("rest_ms", frame - write_back - cells - route_refresh - box2d - body_system);
+        per_frame("frame_ms", frame);
+    }
+
+    double write_back = 0.0;
+    double cells = 0.0;
+    double route_refresh = 0.0;
+    double box2d = 0.0;
+    double body_system = 0.0;
+    double frame = 0.0;
+};
+
 // The crate entities at their places, with the body system reading their bodies.
 void LoadCrates(ZEF::EntityManager& entities, PhysicsBodySystem& system,
                 kuvo::math::CVector2<float> (*place)(int) = CratePlace)
@@ -144,10 +202,11 @@ void BM_CrateBodySystemFrame(benchmark::State& state)
     {
         PhysicsBodySystem system(GetGlobalEventManager(), &entities);
         LoadCrates(entities, system);
+        SystemTimes times;
         for (auto _ : state) {
-            world.grid->Update(1.0f / 60.0f);
-            system.Update(1.0f / 60.0f);
+            times.Frame(world, system);
         }
+        times.Report(state);
         state.counters["bodies"] = static_cast<double>(world.bodies->GetBodies().size());
         entities.DestroyAllEntities();
     }
@@ -176,10 +235,11 @@ void BM_CrateDriftFrame(benchmark::State& state)
             body->SetLinearVelocity(b2Vec2(WorldToBox2DScale(kDriftSpeed), 0.0f));
             body->SetAngularVelocity(state.range(0) != 0 ? kDriftTurning : 0.0f);
         }
+        SystemTimes times;
         for (auto _ : state) {
-            world.grid->Update(1.0f / 60.0f);
-            system.Update(1.0f / 60.0f);
+            times.Frame(world, system);
         }
+        times.Report(state);
         state.counters["bodies"] = static_cast<double>(world.bodies->GetBodies().size());
         entities.DestroyAllEntities();
     }
@@ -218,10 +278,11 @@ void BM_CrateRestFrame(benchmark::State& state)
             world.grid->Update(1.0f / 60.0f);
             system.Update(1.0f / 60.0f);
         }
+        SystemTimes times;
         for (auto _ : state) {
-            world.grid->Update(1.0f / 60.0f);
-            system.Update(1.0f / 60.0f);
+            times.Frame(world, system);
         }
+        times.Report(state);
         int32_t awake = 0;
         for (b2Body* body : world.bodies->GetBodies()) {
             awake += body->IsAwake() ? 1 : 0;

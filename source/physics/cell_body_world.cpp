@@ -16,6 +16,7 @@
 #include <box2d/b2_mouse_joint.h>
 #include <box2d/b2_revolute_joint.h>
 #include <box2d/b2_weld_joint.h>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -47,6 +48,11 @@ b2Vec2 CellPoint(const CSolidCell* cell)
     }
     const IntPoint at = cell->GetPosition();
     return b2Vec2(static_cast<float>(at.x), static_cast<float>(at.y));
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 } // namespace
@@ -104,11 +110,15 @@ void CellBodyWorld::OnGridWorldGone()
 
 void CellBodyWorld::BeginFrame()
 {
+    const auto start = std::chrono::steady_clock::now();
     mPhysics->WaitForStep();
     mListener->ProcessContacts(mGrid.GetFrameNum());
+    const auto write_back = std::chrono::steady_clock::now();
     WriteBackBodies();
+    mFrameSeconds.write_back = SecondsSince(write_back);
     BreakJoints();
     mTerrain->UpdateDirtyTiles();
+    mFrameSeconds.begin = SecondsSince(start);
 }
 
 void CellBodyWorld::AddPixelSprite(PixelSprite* sprite)
@@ -125,6 +135,7 @@ void CellBodyWorld::RemovePixelSprite(PixelSprite* sprite)
 
 void CellBodyWorld::EndFrame()
 {
+    const auto start = std::chrono::steady_clock::now();
     // The sprites read their bodies from these copies while the step runs.
     for (PixelSprite* sprite : mPixelSprites) {
         sprite->CaptureBodyState();
@@ -134,6 +145,7 @@ void CellBodyWorld::EndFrame()
     } else {
         mPhysics->Step(kPhysicsTimeStep, kPhysicsVelocityIterations, kPhysicsPositionIterations);
     }
+    mFrameSeconds.end = SecondsSince(start);
 }
 
 // Every body that moved or must be placed begins its write-back, then each in write-back order moves

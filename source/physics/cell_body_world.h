@@ -77,6 +77,14 @@ public:
     void EndFrame() override;
     void WriteBackBodies();
     void BreakJoints();
+    // What the last frame start and end took, in seconds of the steady clock (benchmarks read them).
+    struct FrameSeconds
+    {
+        double begin = 0.0;      // BeginFrame: contacts, the write-back, joints, terrain collision
+        double write_back = 0.0; // of begin, WriteBackBodies
+        double end = 0.0;        // EndFrame: the rigid-body step when it runs here
+    };
+    const FrameSeconds& GetLastFrameSeconds() const { return mFrameSeconds; }
 
     // [SECTION] Bodies from images
     // A body of one solid material from a mask (non-zero = a cell) at world (x, y). A material index
@@ -218,6 +226,7 @@ private:
     JobQueue* mStepPool = nullptr;
     std::vector<PixelSprite*> mPixelSprites;
     bool mGridGone = false;
+    FrameSeconds mFrameSeconds;
 };
 
 // The 4-connected pieces of an image, largest first (the first found among equals); pieces of one

@@ -448,6 +448,81 @@ RuleMismatches MismatchesOfTheRule(grid::GridWorld& world)
     return off;
 }
 
+// Solid cells whose infos name their material are told by it, one cell standing for the others of its
+// material. The bytes still follow every cell where the material does not tell them (burning cells, and
+// every cell of a material some of whose cells were given platform types of their own), and they follow
+// the cells as they change places. The field is made of patches of one material each, as bodies are,
+// so that the infos tell most nodes.
+TEST_F(PathFindingCells, NamedSolidCellsKeepTheBytesOfTheCellRuleWhereTheirMaterialCannotTellThem)
+{
+    std::vector<grid::CellData*> solids;
+    const CellFactory& m = DataSetMaterials();
+    for (int32_t i = 0; i < m.GetCellDataCount(); ++i) {
+        grid::CellData* material = m.GetCellDataTable()[i];
+        if (material && material->cell_type == grid::kCellTypeSolid) {
+            solids.push_back(material);
+        }
+    }
+    ASSERT_GE(solids.size(), 2u);
+    grid::GridWorld world(nullptr, false, 512, 512, nullptr, &DataSetMaterials(), {});
+    world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+    PathFindingGrid& nodes = world.GetPathFindingGrid();
+    nodes.InsertChunk(grid::BuildPathFindingNodeChunk(*world.GetChunkMap()->FindChunk(0, 0), 0, 0, 0));
+    std::mt19937 random(31);
+    std::vector<uint32_t> patches(64 * 64);
+    for (uint32_t& patch : patches) {
+        patch = random();
+    }
+    for (int32_t y = 0; y < grid::kPathChunkSize; ++y) {
+        for (int32_t x = 0; x < grid::kPathChunkSize; ++x) {
+            const uint32_t patch = patches[static_cast<size_t>((y / 8) * 64 + x / 8)];
+            const uint32_t r = random();
+            if (patch % 4 == 0) {
+                continue;
+            }
+            grid::CellData* material = solids[(patch >> 2) % solids.size()];
+            grid::CSolidCell* cell = grid::NewSolidCell(&world, {}, x, y, material);
+            if (material == solids[0] && (r >> 8) % 2 == 0) {
+                cell->SetPlatformType(material->platform_type == 1 ? 0 : 1);
+            }
+            if ((r >> 12) % 64 == 0) {
+                cell->mOnFire = true;
+                cell->mFireTemperature = static_cast<int8_t>(r >> 16);
+            }
+            world.GetChunkMap()->SetCell(x, y, cell);
+        }
+    }
+    std::vector<PathFindingGrid::CellRect> areas;
+    for (int32_t y = 0; y < grid::kPathChunkSize; y += 64) {
+        for (int32_t x = 0; x < grid::kPathChunkSize; x += 64) {
+            areas.push_back({x, y, 64, 64});
+        }
+    }
+    nodes.RefreshAreas(*world.GetChunkMap(), areas, nullptr);
+    RuleMismatches off = MismatchesOfTheRule(world);
+    EXPECT_EQ(off.bytes, 0);
+    EXPECT_EQ(off.nodes, 0);
+
+    // Cells change places through the map, which keeps their infos.
+    GridChunkMap& map = *world.GetChunkMap();
+    for (int32_t i = 0; i < 20000; ++i) {
+        const uint32_t r = random();
+        const int32_t ax = static_cast<int32_t>(r % 512);
+        const int32_t ay = static_cast<int32_t>((r >> 9) % 512);
+        const int32_t bx = static_cast<int32_t>((r >> 18) % 512);
+        const int32_t by = std::min(ay + 1, 511);
+        grid::ICell* a = map.GetCell(ax, ay);
+        grid::ICell* b = map.GetCell(bx, by);
+        map.SetCell(ax, ay, b);
+        map.SetCell(bx, by, a);
+    }
+    nodes.RefreshAreas(map, areas, nullptr);
+    off = MismatchesOfTheRule(world);
+    EXPECT_EQ(off.bytes, 0);
+    EXPECT_EQ(off.nodes, 0);
+    FreeTheCells(world);
+}
+
 // The nodes follow the cells that changed since the last refresh of their area, whatever areas cover
 // them: rows of areas reaching past 64 nodes, starting at a node that is not the chunk's first, and
 // (at the rounding) leaving out the cells past the last whole node.

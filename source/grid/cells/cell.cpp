@@ -5,11 +5,13 @@
 #include "grid/cells/cell_side_values.h"
 #include "grid/cells/cell_swap.h"
 #include "grid/cells/material_graphics.h"
+#include "grid/cells/solid_platform_types.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/core/hash_noise.h"
 #include "grid/core/igrid_world.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace grid {
 
@@ -396,6 +398,35 @@ void CSolidCell::SetCellData(CellData* material, int32_t /*x*/, int32_t /*y*/)
 void CSolidCell::SetPlatformType(int32_t type)
 {
     mPlatformType = static_cast<int8_t>(std::clamp(type, -8, 7));
+    const CellData* material = mCellData;
+    if (material && mPlatformType != std::clamp(material->platform_type, -8, 7)) {
+        MarkOwnPlatformTypes(material->type_id);
+    }
+}
+
+// [SECTION] Platform types of their own
+
+namespace {
+
+// One bit a material, for the ids a slot's info can name.
+constexpr int32_t kPlatformMarkedIds = 256;
+std::atomic<uint64_t> gOwnPlatformTypes[kPlatformMarkedIds / 64];
+
+} // namespace
+
+void MarkOwnPlatformTypes(int32_t material)
+{
+    if (material >= 0 && material < kPlatformMarkedIds) {
+        gOwnPlatformTypes[material / 64].fetch_or(1ull << (material % 64), std::memory_order_relaxed);
+    }
+}
+
+bool MayHoldOwnPlatformTypes(int32_t material)
+{
+    if (material < 0 || material >= kPlatformMarkedIds) {
+        return true;
+    }
+    return (gOwnPlatformTypes[material / 64].load(std::memory_order_relaxed) >> (material % 64) & 1u) != 0;
 }
 
 void CSolidCell::SetStaticType(int32_t type)

@@ -3,6 +3,7 @@
 
 #include "grid/cells/cell.h"
 #include "grid/core/grid_chunk_map.h"
+#include "grid/cells/solid_platform_types.h"
 #include "grid/core/shared_jobs.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "utils/jobs/job_queue.h"
@@ -11,8 +12,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+
 
 namespace grid {
 
@@ -94,6 +97,105 @@ static_assert(std::endian::native == std::endian::little);
     return word;
 }
 
+[[gnu::always_inline]] inline bool IsNamedSolid(SlotInfo info)
+{
+    return info.kind == kCellTypeSolid && info.material != kSlotNoMaterial;
+}
+
+// The cell bytes of an area's solid cells whose infos name their material, by material, for the
+// materials none of whose solid cells was given a platform type of its own (MayHoldOwnPlatformTypes).
+// Such a cell does not burn (SlotInfo), so that its byte is its material's dangers with the ground bits
+// of the material's platform type: every one of them has the byte of the first one met, and the others
+// are not read. In an area full of bodies, reading them was most of the refresh's memory traffic.
+class NamedSolidBytes
+{
+public:
+    // Whether the material's solid cells keep its platform type, asked once an area.
+    bool Shares(uint8_t material)
+    {
+        const uint64_t bit = uint64_t{1} << (material & 63);
+        if ((mAsked[material >> 6] & bit) == 0) {
+            mAsked[material >> 6] |= bit;
+            mShared[material >> 6] |= MayHoldOwnPlatformTypes(material) ? 0 : bit;
+        }
+        return (mShared[material >> 6] & bit) != 0;
+    }
+    // The byte of the cell, a solid one whose info names the material, one that Shares.
+    uint8_t Of(uint8_t material, ICell* cell)
+    {
+        const uint64_t bit = uint64_t{1} << (material & 63);
+        uint64_t& known = mKnown[material >> 6];
+        if ((known & bit) == 0) {
+            mBytes[material] = CellByteOf(cell);
+            known |= bit;
+        }
+        return mBytes[material];
+    }
+
+private:
+    std::array<uint64_t, 4> mAsked{};
+    std::array<uint64_t, 4> mShared{};
+    std::array<uint64_t, 4> mKnown{};
+    std::array<uint8_t, 256> mBytes{};
+};
+
+// What a node's four infos tell of its cells: whether the refresh need not read them, that is when they
+// are air, or air and solid cells all named by their infos as of one material whose cells keep its
+// platform type (the inside and the edges of a body, NamedSolidBytes); that material's info and the
+// place of the first of them; and the places that are not air. Any other node's cells are read as
+// CellBytesOfSlots reads them.
+struct NodeInfos
+{
+    bool told = false;
+    SlotInfo solid;
+    int32_t first = 0;
+    uint32_t cells = 0; // 0xFF in the byte of each place that is not air
+};
+
+// Per 16-bit lane of v, its top bit set where the lane is not zero.
+[[gnu::always_inline]] inline uint64_t NonZeroLanes(uint64_t v)
+{
+    constexpr uint64_t kLow = 0x7FFF7FFF7FFF7FFFull;
+    return (((v & kLow) + kLow) | v) & ~kLow;
+}
+
+// The four infos are read as one word, each place's tested in its lane without a branch.
+[[gnu::always_inline]] inline NodeInfos ReadNodeInfos(const SlotInfo* infos, NamedSolidBytes& named)
+{
+    static_assert(sizeof(SlotInfo) == 2, "an info is one 16-bit lane: kind low, material high");
+    uint64_t four = 0;
+    std::memcpy(&four, infos, sizeof(four));
+    constexpr uint64_t kKinds = 0x00FF00FF00FF00FFull;
+    const uint64_t kinds = four & kKinds;
+    if (kinds == 0) {
+        return {true, {}, 0, 0};
+    }
+    NodeInfos node;
+    node.first = __builtin_ctzll(kinds) / 16;
+    const uint64_t lane = (four >> (16 * node.first)) & 0xFFFFu;
+    node.solid = {static_cast<uint8_t>(lane & 0xFFu), static_cast<uint8_t>(lane >> 8)};
+    if (!IsNamedSolid(node.solid)) {
+        return node;
+    }
+    const uint64_t cells = NonZeroLanes(kinds) >> 15; // bit 16 k for each place k that is not air
+    const uint64_t others = NonZeroLanes(four ^ (lane * 0x0001000100010001ull)) >> 15;
+    node.cells = static_cast<uint32_t>((cells & 1u) | ((cells >> 8) & 0x100u) | ((cells >> 16) & 0x10000u) |
+                                       ((cells >> 24) & 0x1000000u)) *
+                 0xFFu;
+    node.told = (cells & others) == 0 && named.Shares(node.solid.material);
+    return node;
+}
+
+// CellBytesOfSlots of a node's four slots whose infos tell them, without reading them.
+[[gnu::always_inline]] inline uint32_t BytesOfToldNode(const NodeInfos& node, ICell* const* slots,
+                                                       NamedSolidBytes& named)
+{
+    if (node.cells == 0) {
+        return 0;
+    }
+    return (named.Of(node.solid.material, slots[node.first]) * 0x01010101u) & node.cells;
+}
+
 // Stores the node's four bytes of a row, and marks the node in `changed` when they differ from the
 // stored ones.
 [[gnu::always_inline]] inline void StoreNodeRow(uint32_t now, uint8_t* stored, int32_t node, NodeRowMask& changed)
@@ -104,26 +206,81 @@ static_assert(std::endian::native == std::endian::little);
     changed[static_cast<size_t>(node >> 6)] |= static_cast<uint64_t>(now != before) << (node & 63);
 }
 
+// The slots of one chunk's row from (x, y) on, with their infos when those are up to date (else null),
+// as the refresh reads them.
+struct SourceRow
+{
+    ICell* const* slots = nullptr;
+    const SlotInfo* infos = nullptr;
+    int32_t inside = 0; // the slots of the row that lie in the chunk, of those asked for
+};
+
+// The chunk's slots and infos (`infos`: those of its first slot, null when out of date).
+struct SourceChunk
+{
+    const GridChunk* cells = nullptr;
+    const SlotInfo* infos = nullptr;
+
+    SourceRow Row(int32_t x, int32_t y, int32_t n) const
+    {
+        if (!cells || y >= cells->GetHeight()) {
+            return {};
+        }
+        const int32_t inside = std::clamp(cells->GetWidth() - x, 0, n);
+        if (inside == 0) {
+            return {};
+        }
+        const ptrdiff_t at = static_cast<ptrdiff_t>(y) * cells->GetWidth() + x;
+        return {cells->GetData() + at, infos ? infos + at : nullptr, inside};
+    }
+};
+
+// The row's whole nodes whose infos tell their cells (NodeInfos), one bit a node, and their bytes.
+struct ToldRow
+{
+    NodeRowMask nodes{};
+    std::array<uint32_t, kPathChunkNodes> bytes;
+};
+
+// Gives the count of told nodes holding a cell.
+[[gnu::always_inline]] inline int32_t TellNodes(const SourceRow& row, NamedSolidBytes& named, ToldRow& told)
+{
+    told.nodes = {};
+    int32_t bodies = 0;
+    for (int32_t node = 0; node < row.inside / kPathNodeSize; ++node) {
+        const int32_t i = node * kPathNodeSize;
+        const NodeInfos infos = ReadNodeInfos(row.infos + i, named);
+        if (infos.told) {
+            told.nodes[static_cast<size_t>(node >> 6)] |= uint64_t{1} << (node & 63);
+            told.bytes[static_cast<size_t>(node)] = BytesOfToldNode(infos, row.slots + i, named);
+            bodies += infos.cells != 0;
+        }
+    }
+    return bodies;
+}
+
 // Writes the cell bytes of the slots of `nodes` whole nodes from (x, y) of the chunk (0 past its edges,
 // and everywhere without a chunk) over the stored ones, walking its slot row instead of looking each
 // slot up, and marks in `changed` the nodes whose four bytes of the row differ.
-void WriteCellBytesOfRow(const GridChunk* source, int32_t x, int32_t y, int32_t nodes, uint8_t* stored,
-                         NodeRowMask& changed)
+// `told`: the bytes of the nodes whose infos tell their cells (with kByInfos).
+template <bool kByInfos>
+[[gnu::always_inline]] inline void WriteCellBytesOfRow(const SourceRow& row, const ToldRow& told, int32_t nodes,
+                                                       uint8_t* stored, NodeRowMask& changed)
 {
-    const int32_t n = nodes * kPathNodeSize;
-    const int32_t inside = source && y < source->GetHeight() ? std::clamp(source->GetWidth() - x, 0, n) : 0;
-    ICell* const* slots =
-        inside > 0 ? source->GetData() + static_cast<ptrdiff_t>(y) * source->GetWidth() + x : nullptr;
     int32_t node = 0;
-    for (; node < inside / kPathNodeSize; ++node) {
+    for (; node < row.inside / kPathNodeSize; ++node) {
         const int32_t i = node * kPathNodeSize;
-        StoreNodeRow(CellBytesOfSlots(slots + i, kPathNodeSize), stored + i, node, changed);
+        const bool by_infos =
+            kByInfos && ((told.nodes[static_cast<size_t>(node >> 6)] >> (node & 63)) & 1u) != 0;
+        const uint32_t now =
+            by_infos ? told.bytes[static_cast<size_t>(node)] : CellBytesOfSlots(row.slots + i, kPathNodeSize);
+        StoreNodeRow(now, stored + i, node, changed);
     }
     // A node that the chunk's edge cuts, and those past it.
     for (; node < nodes; ++node) {
         const int32_t i = node * kPathNodeSize;
-        const int32_t count = std::clamp(inside - i, 0, kPathNodeSize);
-        StoreNodeRow(count > 0 ? CellBytesOfSlots(slots + i, count) : 0, stored + i, node, changed);
+        const int32_t count = std::clamp(row.inside - i, 0, kPathNodeSize);
+        StoreNodeRow(count > 0 ? CellBytesOfSlots(row.slots + i, count) : 0, stored + i, node, changed);
     }
 }
 
@@ -131,32 +288,73 @@ void WriteCellBytesOfRow(const GridChunk* source, int32_t x, int32_t y, int32_t 
 // state and static flag, a body cell's platform type.
 constexpr int32_t kCellBytesRead = 8;
 
-// Asks for the cells of the n slots from (x, y) of the chunk, and for the slots of the row below, while
-// the row above is worked: the cells of an area are scattered over memory, and an area's rows of slots
-// lie a chunk's row apart. A cell's first eight bytes fall into two cache lines at one place of the
-// sixteen a cell can start at in a line, so both ends are asked for. Forced inline: as a call of its
-// own it changes no memory, and the compiler drops the call.
-[[gnu::always_inline]] inline void PrefetchCellsOfRow(const GridChunk* source, int32_t x, int32_t y,
-                                                      int32_t n)
+[[gnu::always_inline]] inline void PrefetchCell(uintptr_t cell)
 {
-    if (!source || y >= source->GetHeight()) {
-        return;
+    const char* at = reinterpret_cast<const char*>(cell);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + kCellBytesRead - 1);
+}
+
+// Asks for the row's slots.
+[[gnu::always_inline]] inline void PrefetchSlots(const SourceRow& row)
+{
+    for (int32_t i = 0; i < row.inside; i += 8) {
+        __builtin_prefetch(row.slots + i);
     }
-    const int32_t inside = source->GetWidth() - x < n ? source->GetWidth() - x : n;
-    ICell* const* slots = source->GetData() + static_cast<ptrdiff_t>(y) * source->GetWidth() + x;
-    if (y + 1 < source->GetHeight()) {
-        for (int32_t i = 0; i < inside; i += 8) {
-            __builtin_prefetch(slots + source->GetWidth() + i);
+}
+
+// Asks for the row's infos.
+[[gnu::always_inline]] inline void PrefetchInfos(const SourceRow& row)
+{
+    for (int32_t i = 0; i < row.inside; i += 32) {
+        __builtin_prefetch(row.infos + i);
+    }
+    if (row.inside > 0) {
+        __builtin_prefetch(row.infos + row.inside - 1);
+    }
+}
+
+[[gnu::always_inline]] inline bool IsTold(const NodeRowMask& told, int32_t node)
+{
+    return ((told[static_cast<size_t>(node >> 6)] >> (node & 63)) & 1u) != 0;
+}
+
+// Asks for the row's slots but those of pairs of nodes whose infos tell their cells.
+[[gnu::always_inline]] inline void PrefetchUntoldSlots(const SourceRow& row, const NodeRowMask& told)
+{
+    for (int32_t i = 0; i < row.inside; i += 8) {
+        const int32_t node = i / kPathNodeSize;
+        if (IsTold(told, node) && (i + 8 > row.inside || IsTold(told, node + 1))) {
+            continue;
+        }
+        __builtin_prefetch(row.slots + i);
+    }
+}
+
+// Air asks for its own slot instead, which is at hand: a test per slot would miss as often as air and
+// cells alternate.
+[[gnu::always_inline]] inline void PrefetchCellOfSlot(ICell* const* slot)
+{
+    const uintptr_t cell = reinterpret_cast<uintptr_t>(*slot);
+    PrefetchCell(cell != 0 ? cell : reinterpret_cast<uintptr_t>(slot));
+}
+
+// Asks for the cells of the row's slots, whose slots were asked for before, but (with kByInfos) those
+// of nodes in `told`. A cell's first eight bytes fall into two cache lines at one place of
+// the sixteen a cell can start at in a line, so both ends are asked for.
+template <bool kByInfos>
+[[gnu::always_inline]] inline void PrefetchCells(const SourceRow& row, const NodeRowMask& told)
+{
+    const int32_t whole = row.inside / kPathNodeSize * kPathNodeSize;
+    for (int32_t i = 0; i < whole; i += kPathNodeSize) {
+        if (!kByInfos || !IsTold(told, i / kPathNodeSize)) {
+            for (int32_t k = 0; k < kPathNodeSize; ++k) {
+                PrefetchCellOfSlot(row.slots + i + k);
+            }
         }
     }
-    // Air asks for its own slot instead, which is at hand: a test per slot would miss as often as air
-    // and cells alternate.
-    for (int32_t i = 0; i < inside; ++i) {
-        const uintptr_t cell = reinterpret_cast<uintptr_t>(slots[i]);
-        const char* at =
-            reinterpret_cast<const char*>(cell != 0 ? cell : reinterpret_cast<uintptr_t>(slots + i));
-        __builtin_prefetch(at);
-        __builtin_prefetch(at + kCellBytesRead - 1);
+    for (int32_t i = whole; i < row.inside; ++i) {
+        PrefetchCellOfSlot(row.slots + i);
     }
 }
 
@@ -252,6 +450,116 @@ void PathFindingNodeChunk::DeriveNodeFlags(int32_t nx0, int32_t ny0, int32_t nx1
     }
 }
 
+namespace {
+
+// The rows of a rectangle of whole nodes inside one node chunk, from the node chunk's column cx and
+// rows cy0 to cy1 (excluded), `nodes` wide.
+struct NodeRect
+{
+    int32_t cx = 0;
+    int32_t cy0 = 0;
+    int32_t cy1 = 0;
+    int32_t nodes = 0;
+};
+
+// What the rows after row y need is asked for while row y is worked, each step from what the one before
+// asked for: the cells of an area are scattered over memory, and an area's rows of slots (and infos)
+// lie a chunk's row apart. Without infos: the cells of row y + 1 and the slots of row y + 2. With them:
+// the infos of row y + 3, and of rows y + 2 and y + 1 only the slots and cells of the nodes whose infos
+// do not tell them (their verdicts `told`, by row, kept from the row before), so that neither the
+// cells nor the slots of air and bodies are read. Every step is forced inline down to the prefetches:
+// as a call of its own a step changes no memory, and the compiler drops the call.
+template <bool kByInfos> class RowsAhead
+{
+public:
+    RowsAhead(const SourceChunk& source, const NodeRect& r, NamedSolidBytes& named)
+        : mSource(source), mRect(r), mNamed(named)
+    {
+    }
+
+    // The first rows, before row r.cy0 is worked.
+    [[gnu::always_inline]] void Start()
+    {
+        const int32_t y = mRect.cy0;
+        if (kByInfos) {
+            PrefetchInfos(Row(y));
+            PrefetchInfos(Row(y + 1));
+            PrefetchInfos(Row(y + 2));
+            mToldCells += TellNodes(Row(y), mNamed, Told(y));
+            mToldCells += TellNodes(Row(y + 1), mNamed, Told(y + 1));
+        }
+        PrefetchSlots(Row(y));
+        PrefetchCells<kByInfos>(Row(y), Told(y).nodes);
+        PrefetchSlots(Row(y + 1));
+    }
+    // While row y is worked.
+    [[gnu::always_inline]] void While(int32_t y)
+    {
+        PrefetchCells<kByInfos>(Row(y + 1), Told(y + 1).nodes);
+        if (!kByInfos) {
+            PrefetchSlots(Row(y + 2));
+            return;
+        }
+        mToldCells += TellNodes(Row(y + 2), mNamed, Told(y + 2));
+        PrefetchUntoldSlots(Row(y + 2), Told(y + 2).nodes);
+        PrefetchInfos(Row(y + 3));
+    }
+
+    // The nodes of row y (one of the last three asked for) whose infos tell their cells, with their bytes.
+    ToldRow& Told(int32_t y) { return mTold[static_cast<size_t>(y & 3)]; }
+    // The told nodes so far that hold a cell.
+    int32_t ToldCells() const { return mToldCells; }
+
+private:
+    SourceRow Row(int32_t y) const
+    {
+        return y < mRect.cy1 ? mSource.Row(mRect.cx, y, mRect.nodes * kPathNodeSize) : SourceRow{};
+    }
+
+    const SourceChunk& mSource;
+    const NodeRect& mRect;
+    NamedSolidBytes& mNamed;
+    std::array<ToldRow, 4> mTold{};
+    int32_t mToldCells = 0;
+};
+
+// Gives the count of nodes holding a cell that the infos told.
+template <bool kByInfos>
+int32_t RefreshRows(PathFindingNodeChunk& chunk, const SourceChunk& source, const NodeRect& r)
+{
+    const int32_t n = r.nodes * kPathNodeSize;
+    NamedSolidBytes named;
+    // The first rows are asked for too: their cells would otherwise come one miss after another.
+    RowsAhead<kByInfos> ahead(source, r, named);
+    ahead.Start();
+    PrefetchBytes(chunk.cell_bytes + r.cy0 * kPathChunkSize + r.cx, n);
+    for (int32_t cy = r.cy0; cy < r.cy1; cy += kPathNodeSize) {
+        NodeRowMask changed{};
+        for (int32_t y = cy; y < cy + kPathNodeSize; ++y) {
+            if (y + 1 < r.cy1) {
+                ahead.While(y);
+                PrefetchBytes(chunk.cell_bytes + (y + 1) * kPathChunkSize + r.cx, n);
+            }
+            WriteCellBytesOfRow<kByInfos>(source.Row(r.cx, y, n), ahead.Told(y), r.nodes,
+                                          chunk.cell_bytes + y * kPathChunkSize + r.cx, changed);
+        }
+        for (size_t word = 0; word < changed.size(); ++word) {
+            for (uint64_t bits = changed[word]; bits != 0; bits &= bits - 1) {
+                const int32_t node = static_cast<int32_t>(word * 64) + __builtin_ctzll(bits);
+                DeriveNode(chunk, r.cx / kPathNodeSize + node, cy / kPathNodeSize);
+            }
+        }
+    }
+    return ahead.ToldCells();
+}
+
+// Where fewer than one node in this many holding cells was told by the infos, the next refreshes read
+// every cell: in a field of cells of every kind, reading the infos costs more than it saves.
+constexpr int32_t kToldNodesMin = 8;
+constexpr uint8_t kInfoSkips = 31;
+
+} // namespace
+
 // A node's flags depend on its own 16 bytes only, and every node's flags were derived from the bytes
 // it holds: only the nodes whose bytes changed need deriving again. Most nodes of an updated area
 // hold the same bytes as before (air, ground, the insides of bodies).
@@ -270,39 +578,34 @@ bool PathFindingGrid::RefreshRect(const GridChunkMap& cells, int32_t x0, int32_t
     if (max_x <= min_x || max_y <= min_y) {
         return true;
     }
-    const GridChunk* source = cells.FindChunk(min_x, min_y);
-    const int32_t cx = min_x - chunk->origin_x;
-    const int32_t end_y = max_y - chunk->origin_y;
-    const int32_t nodes = (max_x - min_x) / kPathNodeSize;
-    // The first row is asked for too: its cells would otherwise come one miss after another.
-    PrefetchCellsOfRow(source, cx, min_y - chunk->origin_y, max_x - min_x);
-    PrefetchBytes(chunk->cell_bytes + (min_y - chunk->origin_y) * kPathChunkSize + cx, max_x - min_x);
-    for (int32_t cy = min_y - chunk->origin_y; cy < end_y; cy += kPathNodeSize) {
-        NodeRowMask changed{};
-        for (int32_t y = cy; y < cy + kPathNodeSize; ++y) {
-            if (y + 1 < end_y) {
-                PrefetchCellsOfRow(source, cx, y + 1, max_x - min_x);
-                PrefetchBytes(chunk->cell_bytes + (y + 1) * kPathChunkSize + cx, max_x - min_x);
-            }
-            WriteCellBytesOfRow(source, cx, y, nodes, chunk->cell_bytes + y * kPathChunkSize + cx, changed);
-        }
-        for (size_t word = 0; word < changed.size(); ++word) {
-            for (uint64_t bits = changed[word]; bits != 0; bits &= bits - 1) {
-                const int32_t node = static_cast<int32_t>(word * 64) + __builtin_ctzll(bits);
-                DeriveNode(*chunk, cx / kPathNodeSize + node, cy / kPathNodeSize);
-            }
-        }
+    const NodeRect rect{min_x - chunk->origin_x, min_y - chunk->origin_y, max_y - chunk->origin_y,
+                        (max_x - min_x) / kPathNodeSize};
+    SourceChunk source{cells.FindChunk(min_x, min_y), nullptr};
+    std::atomic<uint8_t>& skips = chunk->info_skips[(rect.cy0 / 64) * (kPathChunkSize / 64) + rect.cx / 64];
+    const uint8_t skipping = skips.load(std::memory_order_relaxed);
+    // The cell chunk starts where the node chunk does: its infos from the first one's on.
+    const SlotInfo* infos = source.cells && skipping == 0 ? cells.GetRowInfos(min_x, min_y) : nullptr;
+    if (!infos) {
+        RefreshRows<false>(*chunk, source, rect);
+        skips.store(static_cast<uint8_t>(skipping > 0 ? skipping - 1 : 0), std::memory_order_relaxed);
+        return true;
     }
+    source.infos = infos - (static_cast<ptrdiff_t>(rect.cy0) * source.cells->GetWidth() + rect.cx);
+    const int32_t told = RefreshRows<true>(*chunk, source, rect);
+    const int32_t nodes = rect.nodes * ((rect.cy1 - rect.cy0) / kPathNodeSize);
+    skips.store(told * kToldNodesMin < nodes ? kInfoSkips : 0, std::memory_order_relaxed);
     return true;
 }
 
 void PathFindingGrid::RefreshAreas(const GridChunkMap& cells, const std::vector<CellRect>& rects,
                                    JobQueue* pool)
 {
+    const auto start = std::chrono::steady_clock::now();
     RunShared(pool, static_cast<int32_t>(rects.size()), [this, &cells, &rects](int32_t i) {
         const CellRect& r = rects[static_cast<size_t>(i)];
         RefreshRect(cells, r.x, r.y, r.x + r.w, r.y + r.h);
     });
+    mRefreshSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 std::unique_ptr<PathFindingNodeChunk> BuildPathFindingNodeChunk(const GridChunk& cells, int32_t x, int32_t y,

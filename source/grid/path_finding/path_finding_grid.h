@@ -119,6 +119,8 @@ public:
         int32_t h = 0;
     };
     void RefreshAreas(const GridChunkMap& cells, const std::vector<CellRect>& rects, JobQueue* pool);
+    // The seconds every RefreshAreas so far took together (benchmarks read them).
+    double GetRefreshSeconds() const { return mRefreshSeconds; }
 
     // [SECTION] The distance field (worker)
     // One step around the centre that the pass began with: one chunk from its next row, at most 65 rows.
@@ -160,6 +162,7 @@ private:
     std::vector<PathFindingNodeChunk**> mReleaseList;
     std::vector<PathFindingNodeChunk*> mTouchedList;
     int32_t mChunkCount = 0;
+    double mRefreshSeconds = 0.0;
 
     struct Cursor
     {

@@ -99,6 +99,10 @@ struct PathFindingNodeChunk
     int32_t origin_y = 0;
     int32_t creation_frame = 0;
     uint8_t distance_field_done = 0;
+    // Per 64 x 64 cells, by the refresh of the rectangle starting in them: how many more refreshes
+    // read every cell rather than tell cells by their slots' infos, which did not pay there the last
+    // time. Either way gives the same bytes; rectangles refreshed at once may start in one square.
+    std::atomic<uint8_t> info_skips[(kPathChunkSize / 64) * (kPathChunkSize / 64)] = {};
 
     // The flags and liquid counts of the nodes of [nx0, nx1) x [ny0, ny1) (node columns and rows) from
     // their 16 cell bytes each.
