@@ -1,10 +1,11 @@
 # The teleport home from the relic's ruins in the running game. The near end lies on a floor of the ruins'
-# chunk that holds the relic, where it says where it came into the world. A player set down on it is
-# carried home: the far end, labelled with the ruins, is made above the start of the hills once that area
-# has streamed in, and the player arrives at it; the saved world state holds the pair's two records. A flight
-# back up into the far end once it has rested carries the player back, and that trip uses the pair up: the
-# player stands in the ruins again and the saved world state holds no record of the pair. Every run but the
-# first keeps a picture (F2).
+# chunk that holds the relic, where it says where it came into the world. A player set down on it is carried
+# home: the far end, labelled with the ruins, is made above the start of the hills once that area has streamed
+# in, and the player arrives at it; the saved world state holds the pair's two records, and a game continued
+# there makes the far end again from its record, with no saved copy beside it. A flight back up into the far
+# end once it has rested carries the player back, and that trip uses the pair up: the player stands in the
+# ruins again and the saved world state holds no record of the pair. Every run but the first keeps a picture
+# (F2).
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 file(READ ${DATA_DIR}/entities/buildings/teleport_near_end.xml near)
@@ -14,8 +15,18 @@ string(REGEX REPLACE "</Entity>[ \n]*$"
 file(WRITE ${WORK_DIR}/teleport_near_end.xml "${near}")
 file(WRITE ${WORK_DIR}/near_end_report.lua
     "local x, y = EntityGetTransform(GetUpdatedEntityID())\nprint(\"scenario near end at \" .. math.floor(x) .. \" \" .. math.floor(y))\n")
+# The far end says so each time one comes into the world.
+file(READ ${DATA_DIR}/entities/buildings/teleport_other_end.xml far)
+string(REGEX REPLACE "</Entity>[ \n]*$"
+    "  <LuaComponent script_source_file=\"data/scripts/scenario/far_end_report.lua\" execute_on_added=\"1\" execute_every_n_frame=\"-1\" />\n</Entity>\n"
+    far "${far}")
+file(WRITE ${WORK_DIR}/teleport_other_end.xml "${far}")
+file(WRITE ${WORK_DIR}/far_end_report.lua
+    "local x, y = EntityGetTransform(GetUpdatedEntityID())\nprint(\"scenario far end at \" .. math.floor(x) .. \" \" .. math.floor(y))\n")
 set(files ${WORK_DIR}/teleport_near_end.xml data/entities/buildings/teleport_near_end.xml
-    ${WORK_DIR}/near_end_report.lua data/scripts/scenario/near_end_report.lua)
+    ${WORK_DIR}/near_end_report.lua data/scripts/scenario/near_end_report.lua
+    ${WORK_DIR}/teleport_other_end.xml data/entities/buildings/teleport_other_end.xml
+    ${WORK_DIR}/far_end_report.lua data/scripts/scenario/far_end_report.lua)
 
 # Where the near end lies: the relic's chunk streams in around a player set down inside it.
 scenario_run(find SEED 4242 FRAMES 30 TUNABLES DESIGN_PLAYER_START_POS_X=1280 DESIGN_PLAYER_START_POS_Y=700
@@ -61,6 +72,15 @@ scenario_expect_number("the player's x at home" "${player_x}" LESS 500)
 scenario_expect_number("the player's y at home" "${player_y}" LESS -100)
 scenario_expect_number("records of the pair at home" "${records}" EQUAL 2)
 expect_in("${world}" "target_biome_name=\"ruins\"" "the far end's record")
+# Continued twice, standing on the far end for less than its rest: each game makes the far end again from its
+# record, and no saved copy comes back beside it.
+foreach(again RANGE 1 2)
+    scenario_run(home AGAIN FRAMES 40 ARGS -single_threaded_loading FILES ${files})
+    scenario_expect_not_in_log("Lua error" "LUA Error" "Couldn't load entity")
+    string(REGEX MATCHALL "scenario far end at" far_ends "${SCENARIO_LOG}")
+    list(LENGTH far_ends far_count)
+    scenario_expect_number("far ends in continued game ${again}" "${far_count}" EQUAL 1)
+endforeach()
 # Back: a flight up into the far end once it has rested carries the player back to the near end, and the pair is
 # used up.
 home_run(back 300 "150: kd W" "185: ku W")
