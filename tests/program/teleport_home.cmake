@@ -8,25 +8,24 @@
 # (F2).
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-file(READ ${DATA_DIR}/entities/buildings/teleport_near_end.xml near)
-string(REGEX REPLACE "</Entity>[ \n]*$"
-    "  <LuaComponent script_source_file=\"data/scripts/scenario/near_end_report.lua\" execute_on_added=\"1\" execute_every_n_frame=\"-1\" />\n</Entity>\n"
-    near "${near}")
-file(WRITE ${WORK_DIR}/teleport_near_end.xml "${near}")
-file(WRITE ${WORK_DIR}/near_end_report.lua
-    "local x, y = EntityGetTransform(GetUpdatedEntityID())\nprint(\"scenario near end at \" .. math.floor(x) .. \" \" .. math.floor(y))\n")
+# The FILES pairs of a copy of a teleport end's file (below data/entities/buildings/) that prints
+# "scenario <who> at <x> <y>" each time such an end comes into the world, appended to out_files.
+function(end_reporting_copy name who out_files)
+    string(REPLACE " " "_" script "${who}_report.lua")
+    file(READ ${DATA_DIR}/entities/buildings/${name} xml)
+    string(REGEX REPLACE "</Entity>[ \n]*$"
+        "  <LuaComponent script_source_file=\"data/scripts/scenario/${script}\" execute_on_added=\"1\" execute_every_n_frame=\"-1\" />\n</Entity>\n"
+        xml "${xml}")
+    file(WRITE ${WORK_DIR}/${name} "${xml}")
+    file(WRITE ${WORK_DIR}/${script}
+        "local x, y = EntityGetTransform(GetUpdatedEntityID())\nprint(\"scenario ${who} at \" .. math.floor(x) .. \" \" .. math.floor(y))\n")
+    set(${out_files} ${${out_files}} ${WORK_DIR}/${name} data/entities/buildings/${name}
+        ${WORK_DIR}/${script} data/scripts/scenario/${script} PARENT_SCOPE)
+endfunction()
+set(files)
+end_reporting_copy(teleport_near_end.xml "near end" files)
 # The far end says so each time one comes into the world.
-file(READ ${DATA_DIR}/entities/buildings/teleport_other_end.xml far)
-string(REGEX REPLACE "</Entity>[ \n]*$"
-    "  <LuaComponent script_source_file=\"data/scripts/scenario/far_end_report.lua\" execute_on_added=\"1\" execute_every_n_frame=\"-1\" />\n</Entity>\n"
-    far "${far}")
-file(WRITE ${WORK_DIR}/teleport_other_end.xml "${far}")
-file(WRITE ${WORK_DIR}/far_end_report.lua
-    "local x, y = EntityGetTransform(GetUpdatedEntityID())\nprint(\"scenario far end at \" .. math.floor(x) .. \" \" .. math.floor(y))\n")
-set(files ${WORK_DIR}/teleport_near_end.xml data/entities/buildings/teleport_near_end.xml
-    ${WORK_DIR}/near_end_report.lua data/scripts/scenario/near_end_report.lua
-    ${WORK_DIR}/teleport_other_end.xml data/entities/buildings/teleport_other_end.xml
-    ${WORK_DIR}/far_end_report.lua data/scripts/scenario/far_end_report.lua)
+end_reporting_copy(teleport_other_end.xml "far end" files)
 
 # Where the near end lies: the relic's chunk streams in around a player set down inside it.
 scenario_run(find SEED 4242 FRAMES 30 TUNABLES DESIGN_PLAYER_START_POS_X=1280 DESIGN_PLAYER_START_POS_Y=700
