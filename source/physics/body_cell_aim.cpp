@@ -369,6 +369,32 @@ void BodyCellAim::PrefetchRuns() const
     }
 }
 
+namespace {
+
+template <typename T> void PrefetchArray(const std::vector<T>& v)
+{
+    const char* at = reinterpret_cast<const char*>(v.data());
+    const size_t bytes = v.size() * sizeof(T);
+    for (size_t b = 0; b < bytes; b += 64) {
+        __builtin_prefetch(at + b);
+    }
+}
+
+} // namespace
+
+bool BodyCellAim::PrefetchTurning() const
+{
+    if (!mReference || (mIndexBuilt && mRedone == 0)) {
+        return false;
+    }
+    PrefetchArray(mLocal);
+    PrefetchArray(mWorld);
+    PrefetchArray(mNow);
+    PrefetchArray(mBand);
+    PrefetchArray(mBySlack);
+    return true;
+}
+
 bool BodyCellAim::ShiftedFrom(FormerShift& shift)
 {
     if (!mFormerKnown || !mReference || mWorld.empty()) {

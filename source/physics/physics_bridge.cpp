@@ -4,6 +4,8 @@
 #include "grid/core/grid_chunk_map.h"
 #include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
+#include "physics/cell_by_cell_write_back.h"
+#include "physics/chunk_cursor.h"
 #include "physics/physics_world.h"
 #include "physics/solid_cell_placement.h"
 #include "physics/solid_slot_infos.h"
@@ -58,150 +60,6 @@ uint32_t NextWriteBackTurn()
         turn = turns.fetch_add(1, std::memory_order_relaxed) + 1;
     }
     return turn;
-}
-
-// The slots of the chunk the last position fell in: a body's cells lie mostly in one chunk, so the
-// write-back looks a chunk up again only when a cell falls in another one, and within it a slot's index
-// takes two subtractions, one test and one multiply. Lookups go through the map's GetChunk, as SlotAt
-// does.
-class ChunkCursor
-{
-public:
-    explicit ChunkCursor(GridChunkMap& map) : mMap(map), mShift(map.GetStore()->shift) {}
-    // The chunk holding (x, y) and the slot's index in it; null without a chunk there (the index then
-    // means nothing).
-    GridChunk* At(int32_t x, int32_t y, int32_t& index)
-    {
-        uint32_t dx = static_cast<uint32_t>(x) - mOriginX;
-        uint32_t dy = static_cast<uint32_t>(y) - mOriginY;
-        if ((dx | dy) >= mSpan) {
-            LookUp(x, y);
-            dx = static_cast<uint32_t>(x) - mOriginX;
-            dy = static_cast<uint32_t>(y) - mOriginY;
-        }
-        index = static_cast<int32_t>(dx + dy * mWidth);
-        return mChunk;
-    }
-    // After writes that may have gone anywhere (a cell's full placement).
-    void Forget() { mSpan = 0; }
-
-private:
-    // The chunk of (x, y), known or not, covers the span from its origin on.
-    void LookUp(int32_t x, int32_t y)
-    {
-        mChunk = mMap.GetChunk(x, y);
-        const uint32_t outside = ~((1u << mShift) - 1u);
-        mOriginX = static_cast<uint32_t>(x) & outside;
-        mOriginY = static_cast<uint32_t>(y) & outside;
-        mSpan = 1u << mShift;
-        mWidth = mChunk ? static_cast<uint32_t>(mChunk->GetWidth()) : 0u;
-    }
-
-    GridChunkMap& mMap;
-    const int32_t mShift;
-    GridChunk* mChunk = nullptr;
-    uint32_t mOriginX = 0;
-    uint32_t mOriginY = 0;
-    // 0 while nothing is known.
-    uint32_t mSpan = 0;
-    uint32_t mWidth = 0;
-};
-
-// The places of a body's cells, with the body and its shift at hand (in locals through the write-back's
-// loop, whose stores into cells would otherwise make the compiler read the bridge's again): PlaceOf and
-// SetPlaceOf.
-struct OwnPlaces
-{
-    const b2Body* body = nullptr;
-    BodyCellShift shift;
-
-    IntPoint Of(const CSolidCell& cell) const
-    {
-        if (cell.mAnchor.body != body || !body) {
-            return cell.GetPosition();
-        }
-        return {cell.mKeptX + shift.x, cell.mKeptY + shift.y};
-    }
-    void Set(CSolidCell& cell, int32_t x, int32_t y) const
-    {
-        if (cell.mAnchor.body != body || !body) {
-            cell.SetPosition(x, y);
-            return;
-        }
-        cell.mKeptX = x - shift.x;
-        cell.mKeptY = y - shift.y;
-    }
-};
-
-bool At(IntPoint p, int32_t x, int32_t y)
-{
-    return p.x == x && p.y == y;
-}
-
-bool Holds(ChunkCursor& cursor, const CSolidCell& cell, int32_t x, int32_t y)
-{
-    int32_t i = 0;
-    GridChunk* chunk = cursor.At(x, y, i);
-    return chunk && chunk->Slots()[i] == &cell;
-}
-
-// The slots the cells go to and the cells themselves are asked for this many cells ahead of their write,
-// so that their memory is on its way while one is written. The solid cells those slots hold are not
-// asked for: finding them means reading the slot and its info ahead, which stalls the write-back on
-// them more than reading the occupant when its turn comes.
-constexpr size_t kAimAhead = 16;
-
-void PrefetchSlot(CSolidCell* cell, int32_t x, int32_t y, ChunkCursor& cursor)
-{
-    __builtin_prefetch(cell);
-    int32_t i = 0;
-    if (GridChunk* chunk = cursor.At(x, y, i)) {
-        __builtin_prefetch(chunk->Slots() + i);
-        __builtin_prefetch(chunk->Infos() + i);
-    }
-}
-
-// The body's cell moved from its slot to (x, y), in the cases where a full placement only writes it
-// there: the slot was empty or held one of the body's own cells still waiting for their turn, which
-// counts as lifted. Writes slot and info as the map's SetCell does. False (nothing changed): the cell
-// needs the full placement.
-bool MoveOwnCell(OwnPlaces own, CSolidCell& cell, int32_t x, int32_t y, ChunkCursor& cursor,
-                 SolidSlotInfos& infos, bool awaiting, uint32_t turn)
-{
-    int32_t i = 0;
-    GridChunk* chunk = cursor.At(x, y, i);
-    if (!chunk) {
-        return false;
-    }
-    ICell* const occ = chunk->Slots()[i];
-    CSolidCell* waiting = nullptr;
-    if (occ) {
-        // The info tells the kind without asking the cell; an unknown or stale one takes the full
-        // placement.
-        const bool solid = !chunk->IsInfoStale() && chunk->Infos()[i].kind == kCellTypeSolid;
-        waiting = solid ? static_cast<CSolidCell*>(occ) : nullptr;
-        if (!waiting || waiting == &cell || waiting->mAnchor.body != cell.mAnchor.body || !awaiting ||
-            waiting->mPlacedTurn == turn) {
-            return false;
-        }
-    }
-    if (cell.mInGrid) {
-        const IntPoint at = own.Of(cell);
-        int32_t j = 0;
-        GridChunk* from = cursor.At(at.x, at.y, j);
-        if (from && from->Slots()[j] == &cell) {
-            from->Slots()[j] = nullptr;
-            from->Infos()[j] = kAirSlotInfo;
-        }
-    }
-    if (waiting) {
-        waiting->mInGrid = false;
-    }
-    own.Set(cell, x, y);
-    chunk->Slots()[i] = &cell;
-    chunk->Infos()[i] = infos.Of(cell);
-    cell.mInGrid = true;
-    return true;
 }
 
 // Positions are worked out in doubles: their rounding stays far below this, in pixels.
@@ -328,12 +186,20 @@ CSolidCell* PhysicsBridge::FindCellAt(int32_t x, int32_t y) const
 
 IntPoint PhysicsBridge::PlaceOf(const CSolidCell& cell) const
 {
-    return OwnPlaces{mBody, mCellShift}.Of(cell);
+    if (cell.mAnchor.body != mBody || !mBody) {
+        return cell.GetPosition();
+    }
+    return {cell.mKeptX + mCellShift.x, cell.mKeptY + mCellShift.y};
 }
 
 void PhysicsBridge::SetPlaceOf(CSolidCell& cell, int32_t x, int32_t y) const
 {
-    OwnPlaces{mBody, mCellShift}.Set(cell, x, y);
+    if (cell.mAnchor.body != mBody || !mBody) {
+        cell.SetPosition(x, y);
+        return;
+    }
+    cell.mKeptX = x - mCellShift.x;
+    cell.mKeptY = y - mCellShift.y;
 }
 
 void PhysicsBridge::RemoveCell(CSolidCell* cell)
@@ -384,6 +250,43 @@ void PhysicsBridge::PrefetchBridge() const
         __builtin_prefetch(at + b);
     }
     __builtin_prefetch(mBody);
+}
+
+void PhysicsBridge::PrefetchRuns() const
+{
+    mAim.PrefetchRuns();
+    if (!mAim.PrefetchTurning()) {
+        return;
+    }
+    const char* at = reinterpret_cast<const char*>(mCells.data());
+    for (size_t b = 0; b < mCells.size() * sizeof(CSolidCell*); b += 64) {
+        __builtin_prefetch(at + b);
+    }
+}
+
+// A turning body's cells land within a cell of the box they were placed in.
+void PhysicsBridge::PrefetchPlacedSlots(GridChunkMap& map)
+{
+    if (PrefetchRunsNow(mAim, map) || mCells.empty()) {
+        return;
+    }
+    Vec2f min;
+    Vec2f max;
+    GetPlacedAABB(min, max);
+    const int32_t x0 = static_cast<int32_t>(std::floor(min.x)) - 1;
+    const int32_t x1 = static_cast<int32_t>(std::ceil(max.x)) + 1;
+    const int32_t y0 = static_cast<int32_t>(std::floor(min.y)) - 1;
+    const int32_t y1 = static_cast<int32_t>(std::ceil(max.y)) + 1;
+    constexpr int32_t kLine = 64 / sizeof(ICell*);
+    ChunkCursor cursor(map);
+    for (int32_t y = y0; y <= y1; ++y) {
+        for (int32_t x = x0; x <= x1; x = x == x1 ? x1 + 1 : std::min(x + kLine, x1)) {
+            int32_t i = 0;
+            if (GridChunk* chunk = cursor.At(x, y, i)) {
+                __builtin_prefetch(chunk->Slots() + i);
+            }
+        }
+    }
 }
 
 void PhysicsBridge::PrefetchListing() const
@@ -479,7 +382,6 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
         return true;
     }
     GridChunkMap& map = *world.GetChunkMap();
-    ChunkCursor cursor(map);
     const b2Transform& pose = mBody->GetTransform();
     const CellAim aim = mAim.Aim(mCells, mBody, pose, GetBox2DConverts(), mCells.Edits());
     if (mAwaitingPlacement && ShiftWholeBody(mCells, mAim, map, mCellShift)) {
@@ -487,56 +389,7 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
         FinishWriteBack(aim, pose, true);
         return true;
     }
-    ChunkCursor ahead(map);
-    const size_t count = mCells.size();
-    // The list, the places and the write-back's state in locals, read again after a full placement,
-    // which may change any of them.
-    CSolidCell* const* cells = mCells.data();
-    BodyCellAim::Places places = mAim.GetPlaces();
-    uint32_t turn = mWriteBackTurn;
-    bool waiting = mAwaitingPlacement;
-    bool placed = mCellsPlaced;
-    OwnPlaces own{mBody, mCellShift};
-    const auto prefetch = [&](size_t k) { PrefetchSlot(cells[k], places.X(k), places.Y(k), ahead); };
-    for (size_t k = 0; k < std::min(count, kAimAhead); ++k) {
-        prefetch(k);
-    }
-    SolidSlotInfos infos;
-    bool all_in = true;
-    for (size_t k = 0; k < count; ++k) {
-        if (k + kAimAhead < count) {
-            prefetch(k + kAimAhead);
-        }
-        CSolidCell* cell = cells[k];
-        const int32_t x = places.X(k);
-        const int32_t y = places.Y(k);
-        // Lifted and put back it would land in the slot it holds, meeting nothing: it stays. One of the
-        // body's cells is at the place it keeps moved by the body's shift.
-        const bool stays = cell->mInGrid &&
-                           (places.Own(k) ? cell->mKeptX == x - own.shift.x && cell->mKeptY == y - own.shift.y
-                                          : At(cell->GetPosition(), x, y)) &&
-                           Holds(cursor, *cell, x, y);
-        cell->mPlacedTurn = turn;
-        if (!stays && (!places.Own(k) || !MoveOwnCell(own, *cell, x, y, cursor, infos, waiting, turn))) {
-            mCellsPlaced = placed;
-            RemoveSolidCellFromGrid(*cell, map, false);
-            PlaceSolidCellInGrid(*cell, world, x, y, awaiting);
-            cursor.Forget();
-            ahead.Forget();
-            cells = mCells.data();
-            places = mAim.GetPlaces();
-            turn = mWriteBackTurn;
-            waiting = mAwaitingPlacement;
-            placed = mCellsPlaced || cell->mInGrid;
-            own = {mBody, mCellShift};
-            all_in = all_in && cell->mInGrid;
-            continue;
-        }
-        // A cell that stays or moved is in the grid.
-        placed = true;
-    }
-    mCellsPlaced = placed;
-    FinishWriteBack(aim, pose, all_in);
+    FinishWriteBack(aim, pose, WriteBackCellByCell(*this, world, awaiting));
     return true;
 }
 

@@ -462,13 +462,13 @@ std::optional<bool> RunsHeldNow(BodyCellAim& aim, GridChunkMap& map)
     return one ? RunsHold(now, Slots<true>(chunks), nullptr) : RunsHold(now, Slots<false>(chunks), nullptr);
 }
 
-void PrefetchRunsNow(const BodyCellAim& aim, GridChunkMap& map)
+bool PrefetchRunsNow(const BodyCellAim& aim, GridChunkMap& map)
 {
     BodyCellAim::FormerShift now;
     ChunkSlots chunks;
     bool one = true;
     if (!aim.BuiltRunsNow(now) || !ChunksUnder(map, now, chunks, one)) {
-        return;
+        return false;
     }
     // In one chunk, which most bodies' boxes are, a row's slots need no look for their chunk.
     if (one) {
@@ -476,6 +476,7 @@ void PrefetchRunsNow(const BodyCellAim& aim, GridChunkMap& map)
     } else {
         PrefetchBox(now, Slots<false>(chunks));
     }
+    return true;
 }
 
 // Cell by cell, each moves out of its former slot, unless an earlier cell has taken that, into a slot of

@@ -31,7 +31,7 @@ std::optional<bool> RunsHeldNow(BodyCellAim& aim, GridChunkMap& map);
 // places make one run a row and their index is built (BodyCellAim::BuiltRunsNow): the write-back of the
 // body reads them first. The box, not the runs: reading the runs here waited on their memory. A body
 // whose last Aim worked out every cell (a turning one) is left alone: its index is not built until it
-// moves whole again. Changes nothing.
-void PrefetchRunsNow(const BodyCellAim& aim, GridChunkMap& map);
+// moves whole again. Changes nothing; false when it asked for nothing.
+bool PrefetchRunsNow(const BodyCellAim& aim, GridChunkMap& map);
 
 } // namespace grid

@@ -580,6 +580,47 @@ TEST_F(CellBodiesTest, TurningBodiesLeaveTheGridAsAFullLiftAndPlacementDoes)
         << "the planks pushed cells aside";
 }
 
+// Bodies turning by a little a step and drifting by fractions of a cell, square ones, whose turned cells
+// come to share slots: one with a corner in settled sand, one with a corner in water, one crossed by a
+// plank made over it, and one of a material that may blow up on impact. Most of each body's cells keep
+// their slots every step: the write-back that walks only the others leaves every slot, body cell and
+// queue as lifting every cell first and placing them all again does.
+TEST_F(CellBodiesTest, SlowlyTurningBodiesWhoseCellsMostlyStayLeaveTheGridAsAFullLiftAndPlacementDoes)
+{
+    BodyScene full;
+    for (BodyScene* s : {scene.get(), &full}) {
+        s->bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
+        FillAroundPlank(*s);
+        ASSERT_NE(s->Body(155, 165, 20, 20, "wood"), nullptr);
+        ASSERT_NE(s->Body(245, 225, 20, 20, "wood"), nullptr);
+        ASSERT_NE(s->Body(110, 140, 20, 20, "wood"), nullptr);
+        ASSERT_NE(s->Body(120, 155, 24, 6, "wood"), nullptr);
+        ASSERT_NE(s->Body(300, 100, 20, 20, "blasting_crate"), nullptr);
+    }
+    struct Turn
+    {
+        float dx; // cells a step
+        float dy;
+        float angle; // radians a step
+    };
+    const std::vector<Turn> turns{{0.02f, 0.01f, 0.003f},
+                                  {-0.02f, 0.02f, -0.003f},
+                                  {0.01f, 0.0f, 0.004f},
+                                  {0.0f, 0.0f, -0.001f},
+                                  {0.0f, 0.01f, 0.004f}};
+    const auto move = [&turns](BodyScene& s, int32_t step) {
+        const std::vector<b2Body*>& list = s.bodies->GetBodies();
+        for (size_t i = 0; i < turns.size(); ++i) {
+            const b2Vec2 d(WorldToBox2DScale(turns[i].dx), WorldToBox2DScale(turns[i].dy));
+            s.bodies->GetPhysicsWorld().SetTransform(list[i], list[i]->GetPosition() + d,
+                                                     turns[i].angle * static_cast<float>(step));
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(StepBoth(full, 60, move));
+    EXPECT_GT(scene->world.mRetryRelease.size() + scene->world.GetGridParticles()->mParticles.size(), 0u)
+        << "the bodies pushed cells aside";
+}
+
 // Bodies across the borders of four chunks, one turning into settled sand, one drifting more than a
 // cell a step across a border, one drifting out of the loaded chunks: the write-back, which looks a
 // chunk up again only when a cell falls in another one, leaves every slot, body cell and queue as
