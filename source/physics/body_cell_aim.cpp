@@ -139,18 +139,22 @@ void BodyCellAim::SortBySlack()
 }
 
 // A point at (lx, ly) moves by (dc lx - ds ly + dpx, ds lx + dc ly + dpy) in rigid-body units from the
-// reference pose: a cell whose slack there exceeds that stays in its cell.
+// reference pose, which is the move of any point (mx, my) plus (dc ux - ds uy, ds ux + dc uy) for
+// (ux, uy) = (lx - mx, ly - my): a cell whose slack there exceeds that stays in its cell.
 bool BodyCellAim::AimNearBorders(const b2Transform& pose, const Box2DConverts& converts, CellAim& aim)
 {
     if (!mReference || !SameConverts(converts, mRefConverts)) {
         return false;
     }
-    const double dc = std::abs(static_cast<double>(pose.q.c) - mRefPose.q.c);
-    const double ds = std::abs(static_cast<double>(pose.q.s) - mRefPose.q.s);
-    const double dx = std::abs(static_cast<double>(pose.p.x) - mRefPose.p.x);
-    const double dy = std::abs(static_cast<double>(pose.p.y) - mRefPose.p.y);
-    const double mx = (dc * mReachX + ds * mReachY + dx) * std::abs(converts.rate.x);
-    const double my = (ds * mReachX + dc * mReachY + dy) * std::abs(converts.rate.y);
+    // Taken about the middle of the cells' box: the move of the middle, and the turn of the cells about it.
+    const double dc = static_cast<double>(pose.q.c) - mRefPose.q.c;
+    const double ds = static_cast<double>(pose.q.s) - mRefPose.q.s;
+    const double tx = dc * mMiddleX - ds * mMiddleY + (static_cast<double>(pose.p.x) - mRefPose.p.x);
+    const double ty = ds * mMiddleX + dc * mMiddleY + (static_cast<double>(pose.p.y) - mRefPose.p.y);
+    const double mx =
+        (std::abs(dc) * mHalfX + std::abs(ds) * mHalfY + std::abs(tx)) * std::abs(converts.rate.x);
+    const double my =
+        (std::abs(ds) * mHalfX + std::abs(dc) * mHalfY + std::abs(ty)) * std::abs(converts.rate.y);
     const double reach = std::max(mx, my) + kRounding;
     if (!(reach < 0.5)) {
         return false;
@@ -232,10 +236,14 @@ CellAim BodyCellAim::AimEvery(const std::vector<CSolidCell*>& cells, const b2Tra
     const uint8_t* own = mOwn.data();
     Cell* world = mWorld.data();
     uint8_t* band = mBand.data();
+    Local lo{1e300, 1e300};
+    Local hi{-1e300, -1e300};
     for (size_t k = 0; k < count; ++k) {
         const Local& local = locals[k];
         aim.reach_x = std::max(aim.reach_x, std::abs(local.x));
         aim.reach_y = std::max(aim.reach_y, std::abs(local.y));
+        lo = {std::min(lo.x, local.x), std::min(lo.y, local.y)};
+        hi = {std::max(hi.x, local.x), std::max(hi.y, local.y)};
         if (own[k] == 0) {
             const IntPoint at = AnchorWorldPosition(*cells[k]);
             world[k] = {at.x, at.y};
@@ -263,6 +271,10 @@ CellAim BodyCellAim::AimEvery(const std::vector<CSolidCell*>& cells, const b2Tra
     mMaxFy = max_fy;
     mReachX = aim.reach_x;
     mReachY = aim.reach_y;
+    mMiddleX = 0.5 * (lo.x + hi.x);
+    mMiddleY = 0.5 * (lo.y + hi.y);
+    mHalfX = std::max(hi.x - mMiddleX, mMiddleX - lo.x);
+    mHalfY = std::max(hi.y - mMiddleY, mMiddleY - lo.y);
     mShiftX = 0;
     mShiftY = 0;
     mNow.assign(mWorld.begin(), mWorld.end());

@@ -224,6 +224,11 @@ private:
     double mMaxFy = 0.0;
     double mReachX = 0.0;
     double mReachY = 0.0;
+    // The middle of the box of the cells' local positions and the reach from it (rigid-body units).
+    double mMiddleX = 0.0;
+    double mMiddleY = 0.0;
+    double mHalfX = 0.0;
+    double mHalfY = 0.0;
     int32_t mShiftX = 0;
     int32_t mShiftY = 0;
     // The list place of the cell at each world cell of the reference positions' box (-1 none; of cells
