@@ -73,8 +73,9 @@ void PrefetchSlot(CSolidCell* cell, int32_t x, int32_t y, ChunkCursor& cursor)
 // there: the slot was empty or held one of the body's own cells still waiting for their turn, which
 // counts as lifted. Writes slot and info as the map's SetCell does. False (nothing changed): the cell
 // needs the full placement.
-bool MoveOwnCell(OwnPlaces own, CSolidCell& cell, int32_t x, int32_t y, ChunkCursor& cursor,
-                 SolidSlotInfos& infos, bool awaiting, uint32_t turn)
+[[gnu::always_inline]] inline bool MoveOwnCell(OwnPlaces own, CSolidCell& cell, int32_t x, int32_t y,
+                                               ChunkCursor& cursor, SolidSlotInfos& infos, bool awaiting,
+                                               uint32_t turn)
 {
     int32_t i = 0;
     GridChunk* chunk = cursor.At(x, y, i);
@@ -112,49 +113,71 @@ bool MoveOwnCell(OwnPlaces own, CSolidCell& cell, int32_t x, int32_t y, ChunkCur
     return true;
 }
 
-// Walking only the cells whose slots do not hold them pays while they are at most one in this many.
-constexpr size_t kUnheldShare = 4;
+// Walking only the cells whose slots do not hold them pays while they are at most one in this many; the
+// look for them gives up at the next one, which is soon where most cells move.
+constexpr size_t kUnheldShare = 8;
 
-// The walk over the list in order. The list, the places and the write-back's state are kept in members,
-// read again after a full placement, which may change any of them.
+// The walk over the list in order. The list, the places and the write-back's state are read again after
+// a full placement, which may change any of them; the walk of every cell keeps them and its cursors in
+// locals, whose stores into cells would otherwise make the compiler read them again.
 class CellWalk
 {
 public:
     CellWalk(PhysicsBridge& bridge, GridWorld& world, const std::vector<PhysicsBridge*>* awaiting)
         : mBridge(bridge), mWorld(world), mMap(*world.GetChunkMap()), mCursor(mMap), mAhead(mMap),
-          mAwaiting(awaiting), mCount(bridge.mCells.size()), mPlaced(bridge.mCellsPlaced)
+          mAwaiting(awaiting), mCount(bridge.mCells.size())
     {
-        Reread();
+        mAt.placed = bridge.mCellsPlaced;
+        Reread(mAt);
     }
 
-    // Every cell from the k-th on.
+    // Every cell from the first-th on.
     void WalkFrom(size_t first)
     {
+        State at = mAt;
+        ChunkCursor cursor(mMap);
+        ChunkCursor ahead(mMap);
         for (size_t k = first; k < std::min(mCount, first + kAimAhead); ++k) {
-            Prefetch(k);
+            Prefetch(at, ahead, k);
         }
         for (size_t k = first; k < mCount; ++k) {
             if (k + kAimAhead < mCount) {
-                Prefetch(k + kAimAhead);
+                Prefetch(at, ahead, k + kAimAhead);
             }
-            Step(k);
+            Step(at, cursor, ahead, k);
         }
+        mAt = at;
     }
     bool WalkUnheld();
-    bool AllIn() const { return mAllIn; }
-    bool Placed() const { return mPlaced; }
+    bool AllIn() const { return mAt.all_in; }
+    bool Placed() const { return mAt.placed; }
 
 private:
-    void Reread()
+    struct State
     {
-        mCells = mBridge.mCells.data();
-        mPlaces = mBridge.mAim.GetPlaces();
-        mTurn = mBridge.mWriteBackTurn;
-        mWaiting = mBridge.mAwaitingPlacement;
-        mOwn = {mBridge.mBody, mBridge.mCellShift};
+        CSolidCell* const* cells = nullptr;
+        BodyCellAim::Places places;
+        uint32_t turn = 0;
+        bool waiting = false;
+        bool placed = false;
+        bool all_in = true;
+        OwnPlaces own;
+    };
+
+    void Reread(State& at) const
+    {
+        at.cells = mBridge.mCells.data();
+        at.places = mBridge.mAim.GetPlaces();
+        at.turn = mBridge.mWriteBackTurn;
+        at.waiting = mBridge.mAwaitingPlacement;
+        at.own = {mBridge.mBody, mBridge.mCellShift};
     }
-    void Prefetch(size_t k) { PrefetchSlot(mCells[k], mPlaces.X(k), mPlaces.Y(k), mAhead); }
-    void Step(size_t k);
+    static void Prefetch(const State& at, ChunkCursor& ahead, size_t k)
+    {
+        PrefetchSlot(at.cells[k], at.places.X(k), at.places.Y(k), ahead);
+    }
+    // Inlined into the walk of every cell, so that its state stays in registers.
+    [[gnu::always_inline]] inline void Step(State& at, ChunkCursor& cursor, ChunkCursor& ahead, size_t k);
     bool FindUnheld(size_t most);
     void MeetStayingCell(size_t k, size_t due_at);
     size_t ListPlace(const CSolidCell* cell, size_t near) const;
@@ -162,7 +185,7 @@ private:
     void ReachUpTo(size_t k)
     {
         for (size_t j = 0; j < k; ++j) {
-            mCells[j]->mPlacedTurn = mTurn;
+            mAt.cells[j]->mPlacedTurn = mAt.turn;
         }
     }
 
@@ -173,13 +196,7 @@ private:
     ChunkCursor mAhead;
     const std::vector<PhysicsBridge*>* mAwaiting;
     const size_t mCount;
-    CSolidCell* const* mCells = nullptr;
-    BodyCellAim::Places mPlaces;
-    uint32_t mTurn = 0;
-    bool mWaiting = false;
-    bool mPlaced = false;
-    bool mAllIn = true;
-    OwnPlaces mOwn;
+    State mAt;
     SolidSlotInfos mInfos;
     // The list places WalkUnheld reaches, in order.
     std::vector<uint32_t> mDue;
@@ -187,29 +204,30 @@ private:
 
 // Lifted and put back a cell would land in the slot it holds, meeting nothing: it stays. One of the
 // body's cells is at the place it keeps moved by the body's shift.
-void CellWalk::Step(size_t k)
+[[gnu::always_inline]] inline void CellWalk::Step(State& at, ChunkCursor& cursor, ChunkCursor& ahead, size_t k)
 {
-    CSolidCell* cell = mCells[k];
-    const int32_t x = mPlaces.X(k);
-    const int32_t y = mPlaces.Y(k);
+    CSolidCell* cell = at.cells[k];
+    const int32_t x = at.places.X(k);
+    const int32_t y = at.places.Y(k);
+    const bool own = at.places.Own(k);
     const bool stays = cell->mInGrid &&
-                       (mPlaces.Own(k) ? cell->mKeptX == x - mOwn.shift.x && cell->mKeptY == y - mOwn.shift.y
-                                       : At(cell->GetPosition(), x, y)) &&
-                       Holds(mCursor, *cell, x, y);
-    cell->mPlacedTurn = mTurn;
-    if (stays || (mPlaces.Own(k) && MoveOwnCell(mOwn, *cell, x, y, mCursor, mInfos, mWaiting, mTurn))) {
+                       (own ? cell->mKeptX == x - at.own.shift.x && cell->mKeptY == y - at.own.shift.y
+                            : At(cell->GetPosition(), x, y)) &&
+                       Holds(cursor, *cell, x, y);
+    cell->mPlacedTurn = at.turn;
+    if (stays || (own && MoveOwnCell(at.own, *cell, x, y, cursor, mInfos, at.waiting, at.turn))) {
         // A cell that stays or moved is in the grid.
-        mPlaced = true;
+        at.placed = true;
         return;
     }
-    mBridge.mCellsPlaced = mPlaced;
+    mBridge.mCellsPlaced = at.placed;
     RemoveSolidCellFromGrid(*cell, mMap, false);
     PlaceSolidCellInGrid(*cell, mWorld, x, y, mAwaiting);
-    mCursor.Forget();
-    mAhead.Forget();
-    Reread();
-    mPlaced = mBridge.mCellsPlaced || cell->mInGrid;
-    mAllIn = mAllIn && cell->mInGrid;
+    cursor.Forget();
+    ahead.Forget();
+    Reread(at);
+    at.placed = mBridge.mCellsPlaced || cell->mInGrid;
+    at.all_in = at.all_in && cell->mInGrid;
 }
 
 // The list places of the cells whose slot at their place does not hold them, in order; false past
@@ -220,8 +238,8 @@ bool CellWalk::FindUnheld(size_t most)
     mDue.clear();
     // In locals: the stores into the list of due places would make the compiler read members again.
     ChunkCursor cursor(mMap);
-    const BodyCellAim::Places places = mPlaces;
-    CSolidCell* const* const cells = mCells;
+    const BodyCellAim::Places places = mAt.places;
+    CSolidCell* const* const cells = mAt.cells;
     const size_t count = mCount;
     for (size_t k = 0; k < count; ++k) {
         int32_t i = 0;
@@ -244,10 +262,10 @@ bool CellWalk::FindUnheld(size_t most)
 size_t CellWalk::ListPlace(const CSolidCell* cell, size_t near) const
 {
     for (size_t d = 1; d <= near || near + d < mCount; ++d) {
-        if (d <= near && mCells[near - d] == cell) {
+        if (d <= near && mAt.cells[near - d] == cell) {
             return near - d;
         }
-        if (near + d < mCount && mCells[near + d] == cell) {
+        if (near + d < mCount && mAt.cells[near + d] == cell) {
             return near + d;
         }
     }
@@ -260,13 +278,13 @@ size_t CellWalk::ListPlace(const CSolidCell* cell, size_t near) const
 void CellWalk::MeetStayingCell(size_t k, size_t due_at)
 {
     int32_t i = 0;
-    GridChunk* chunk = mCursor.At(mPlaces.X(k), mPlaces.Y(k), i);
+    GridChunk* chunk = mCursor.At(mAt.places.X(k), mAt.places.Y(k), i);
     ICell* const occ = chunk ? chunk->Slots()[i] : nullptr;
-    if (!occ || occ == mCells[k] || occ->GetCellKind() != kCellTypeSolid) {
+    if (!occ || occ == mAt.cells[k] || occ->GetCellKind() != kCellTypeSolid) {
         return;
     }
     CSolidCell* const other = static_cast<CSolidCell*>(occ);
-    if (other->mAnchor.body != mBridge.mBody || other->mPlacedTurn == mTurn) {
+    if (other->mAnchor.body != mBridge.mBody || other->mPlacedTurn == mAt.turn) {
         return;
     }
     const size_t j = ListPlace(other, k);
@@ -274,7 +292,7 @@ void CellWalk::MeetStayingCell(size_t k, size_t due_at)
         return;
     }
     if (j < k) {
-        other->mPlacedTurn = mTurn;
+        other->mPlacedTurn = mAt.turn;
         return;
     }
     const auto rest = mDue.begin() + static_cast<std::ptrdiff_t>(due_at) + 1;
@@ -289,34 +307,35 @@ void CellWalk::MeetStayingCell(size_t k, size_t due_at)
 // slot (MeetStayingCell) or an impact explosion, before which the walk of every cell takes over.
 bool CellWalk::WalkUnheld()
 {
-    if (!mWaiting || !mBridge.mAim.CoversEvery(mBridge.mCells, mBridge.mCells.Edits()) ||
+    if (!mAt.waiting || !mBridge.mAim.CoversEvery(mBridge.mCells, mBridge.mCells.Edits()) ||
         !FindUnheld(mCount / kUnheldShare)) {
         return false;
     }
     size_t next = 0;
     for (size_t d = 0; d < mDue.size(); ++d) {
         const size_t k = mDue[d];
-        mPlaced = mPlaced || k > next;
-        const CellData* material = mCells[k]->GetCellData();
+        mAt.placed = mAt.placed || k > next;
+        const CellData* material = mAt.cells[k]->GetCellData();
         if (material && material->solid_on_collision_explode) {
             ReachUpTo(k);
             WalkFrom(k);
             return true;
         }
         MeetStayingCell(k, d);
-        Step(k);
+        Step(mAt, mCursor, mAhead, k);
         next = k + 1;
     }
-    mPlaced = mPlaced || mCount > next;
+    mAt.placed = mAt.placed || mCount > next;
     return true;
 }
 
 } // namespace
 
-bool WriteBackCellByCell(PhysicsBridge& bridge, GridWorld& world, const std::vector<PhysicsBridge*>* awaiting)
+bool WriteBackCellByCell(PhysicsBridge& bridge, GridWorld& world, const std::vector<PhysicsBridge*>* awaiting,
+                         bool most_stay)
 {
     CellWalk walk(bridge, world, awaiting);
-    if (!walk.WalkUnheld()) {
+    if (!most_stay || !walk.WalkUnheld()) {
         walk.WalkFrom(0);
     }
     bridge.mCellsPlaced = walk.Placed();

@@ -12,8 +12,10 @@ namespace grid {
 class GridWorld;
 class PhysicsBridge;
 
-// Inside the bridge's write-back, after its Aim; sets mCellsPlaced. Whether every cell that took the
-// full placement is in the grid.
-bool WriteBackCellByCell(PhysicsBridge& bridge, GridWorld& world, const std::vector<PhysicsBridge*>* awaiting);
+// Inside the bridge's write-back, after its Aim; sets mCellsPlaced. `most_stay`: whether most cells are
+// likely to keep their slots, so that looking for those that do not is worth it. Whether every cell that
+// took the full placement is in the grid.
+bool WriteBackCellByCell(PhysicsBridge& bridge, GridWorld& world, const std::vector<PhysicsBridge*>* awaiting,
+                         bool most_stay);
 
 } // namespace grid

@@ -64,6 +64,8 @@ uint32_t NextWriteBackTurn()
 
 // Positions are worked out in doubles: their rounding stays far below this, in pixels.
 constexpr double kSlackRounding = 1e-6;
+// Below this move since the last write-back (pixels) most cells of a body keep their slots.
+constexpr double kMostCellsStay = 0.25;
 
 // A body's cells find its shift in its bridge.
 const BodyCellShift* BridgeShiftOf(const b2Body* body)
@@ -270,9 +272,10 @@ void PhysicsBridge::PrefetchPlacedSlots(GridChunkMap& map)
     if (PrefetchRunsNow(mAim, map) || mCells.empty()) {
         return;
     }
+    // The box of the last write-back, at the pose it placed the cells at.
     Vec2f min;
     Vec2f max;
-    GetPlacedAABB(min, max);
+    GetAABB(min, max);
     const int32_t x0 = static_cast<int32_t>(std::floor(min.x)) - 1;
     const int32_t x1 = static_cast<int32_t>(std::ceil(max.x)) + 1;
     const int32_t y0 = static_cast<int32_t>(std::floor(min.y)) - 1;
@@ -280,11 +283,16 @@ void PhysicsBridge::PrefetchPlacedSlots(GridChunkMap& map)
     constexpr int32_t kLine = 64 / sizeof(ICell*);
     ChunkCursor cursor(map);
     for (int32_t y = y0; y <= y1; ++y) {
-        for (int32_t x = x0; x <= x1; x = x == x1 ? x1 + 1 : std::min(x + kLine, x1)) {
+        // A row's stretch in one chunk at a time.
+        for (int32_t x = x0; x <= x1;) {
             int32_t i = 0;
-            if (GridChunk* chunk = cursor.At(x, y, i)) {
-                __builtin_prefetch(chunk->Slots() + i);
+            GridChunk* chunk = cursor.At(x, y, i);
+            const int32_t w = chunk ? chunk->GetWidth() : 1;
+            const int32_t n = std::min(x1 - x + 1, w - i % w);
+            for (int32_t k = 0; chunk && k < n + kLine - 1; k += kLine) {
+                __builtin_prefetch(chunk->Slots() + i + std::min(k, n - 1));
             }
+            x += n;
         }
     }
 }
@@ -389,7 +397,7 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
         FinishWriteBack(aim, pose, true);
         return true;
     }
-    FinishWriteBack(aim, pose, WriteBackCellByCell(*this, world, awaiting));
+    FinishWriteBack(aim, pose, WriteBackCellByCell(*this, world, awaiting, CellsMoved() < kMostCellsStay));
     return true;
 }
 
@@ -462,20 +470,21 @@ bool PhysicsBridge::HoldsEveryCell(GridChunkMap& map)
     return true;
 }
 
-bool PhysicsBridge::MovesNoCell() const
+// A point at (lx, ly) moves by (dc lx - ds ly + dpx, ds lx + dc ly + dpy) in rigid-body units.
+double PhysicsBridge::CellsMoved() const
 {
-    if (mSlack < 0.0 || !mBody) {
-        return false;
-    }
-    // A point at (lx, ly) moves by (dc lx - ds ly + dpx, ds lx + dc ly + dpy) in rigid-body units.
     const b2Transform& t = mBody->GetTransform();
     const double dc = std::abs(static_cast<double>(t.q.c) - mSlackCos);
     const double ds = std::abs(static_cast<double>(t.q.s) - mSlackSin);
     const double dx = dc * mReachX + ds * mReachY + std::abs(static_cast<double>(t.p.x) - mSlackX);
     const double dy = ds * mReachX + dc * mReachY + std::abs(static_cast<double>(t.p.y) - mSlackY);
     const Box2DConverts& k = GetBox2DConverts();
-    return dx * std::abs(k.rate.x) + kSlackRounding < mSlack &&
-           dy * std::abs(k.rate.y) + kSlackRounding < mSlack;
+    return std::max(dx * std::abs(k.rate.x), dy * std::abs(k.rate.y));
+}
+
+bool PhysicsBridge::MovesNoCell() const
+{
+    return mSlack >= 0.0 && mBody && CellsMoved() + kSlackRounding < mSlack;
 }
 
 } // namespace grid

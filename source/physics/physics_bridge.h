@@ -92,6 +92,9 @@ public:
     // Whether the body's pose is still close enough to the one of mSlack to leave every cell in its
     // slot.
     bool MovesNoCell() const;
+    // How far (pixels, on either axis) the pose moves any cell at most from where the last write-back
+    // worked them out.
+    double CellsMoved() const;
     // Whether every cell is in the grid, in the slot it was put in. A write that bypasses the bodies
     // (world generation stamping a structure, say) may have taken a slot; such a cell must be placed
     // again, as a full placement would, however little the body moved.
