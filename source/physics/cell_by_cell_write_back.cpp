@@ -117,6 +117,12 @@ void PrefetchSlot(CSolidCell* cell, int32_t x, int32_t y, ChunkCursor& cursor)
 // look for them gives up at the next one, which is soon where most cells move.
 constexpr size_t kUnheldShare = 8;
 
+std::vector<uint32_t>& DueList()
+{
+    static thread_local std::vector<uint32_t> due;
+    return due;
+}
+
 // The walk over the list in order. The list, the places and the write-back's state are read again after
 // a full placement, which may change any of them; the walk of every cell keeps them and its cursors in
 // locals, whose stores into cells would otherwise make the compiler read them again.
@@ -198,8 +204,9 @@ private:
     const size_t mCount;
     State mAt;
     SolidSlotInfos mInfos;
-    // The list places WalkUnheld reaches, in order.
-    std::vector<uint32_t> mDue;
+    // The list places WalkUnheld reaches, in order: one list for every body's walk, which runs one at a
+    // time, so that none allocates its own.
+    std::vector<uint32_t>& mDue = DueList();
 };
 
 // Lifted and put back a cell would land in the slot it holds, meeting nothing: it stays. One of the
