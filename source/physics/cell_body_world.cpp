@@ -50,6 +50,9 @@ b2Vec2 CellPoint(const CSolidCell* cell)
     return b2Vec2(static_cast<float>(at.x), static_cast<float>(at.y));
 }
 
+// Bodies written back in one frame from which on their memory does not stay in the caches.
+constexpr size_t kBodiesOutOfCache = 256;
+
 double SecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -182,6 +185,9 @@ void CellBodyWorld::WriteBackBodies()
     if (!std::is_sorted(work.begin(), work.end(), earlier)) {
         std::stable_sort(work.begin(), work.end(), earlier);
     }
+    // A turning body's places and slots are asked for only where the bodies are too many for their
+    // memory to stay in the caches: otherwise the asking costs more than it saves.
+    const bool turning = work.size() >= kBodiesOutOfCache;
     for (size_t i = 0; i < work.size(); ++i) {
         PhysicsBridge* bridge = work[i];
         // The bodies after this one load what their write-back reads first, a step each, while this one
@@ -191,10 +197,10 @@ void CellBodyWorld::WriteBackBodies()
             work[i + 3]->PrefetchBridge();
         }
         if (i + 2 < work.size()) {
-            work[i + 2]->PrefetchRuns();
+            work[i + 2]->PrefetchRuns(turning);
         }
         if (i + 1 < work.size()) {
-            work[i + 1]->PrefetchPlacedSlots(*mGrid.GetChunkMap());
+            work[i + 1]->PrefetchPlacedSlots(*mGrid.GetChunkMap(), turning);
         }
         const bool placed = bridge->PlaceCellsInGrid(mGrid, &work);
         if (bridge->IsStatic()) {

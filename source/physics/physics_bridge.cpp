@@ -254,10 +254,10 @@ void PhysicsBridge::PrefetchBridge() const
     __builtin_prefetch(mBody);
 }
 
-void PhysicsBridge::PrefetchRuns() const
+void PhysicsBridge::PrefetchRuns(bool turning) const
 {
     mAim.PrefetchRuns();
-    if (!mAim.PrefetchTurning()) {
+    if (!turning || !mAim.PrefetchTurning()) {
         return;
     }
     const char* at = reinterpret_cast<const char*>(mCells.data());
@@ -267,9 +267,9 @@ void PhysicsBridge::PrefetchRuns() const
 }
 
 // A turning body's cells land within a cell of the box they were placed in.
-void PhysicsBridge::PrefetchPlacedSlots(GridChunkMap& map)
+void PhysicsBridge::PrefetchPlacedSlots(GridChunkMap& map, bool turning)
 {
-    if (PrefetchRunsNow(mAim, map) || mCells.empty()) {
+    if (PrefetchRunsNow(mAim, map) || !turning || mCells.empty()) {
         return;
     }
     // The box of the last write-back, at the pose it placed the cells at.

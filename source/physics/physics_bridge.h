@@ -71,14 +71,15 @@ public:
     // the frame's write-back list, whose waiting cells leave the grid before an impact explosion.
     bool PlaceCellsInGrid(GridWorld& world, const std::vector<PhysicsBridge*>* awaiting = nullptr);
     // What the next PlaceCellsInGrid reads first, asked for in three steps, each reading only what the
-    // one before asked for: the bridge and its body, then the aim's runs (of a turning body its places
-    // and list), then the slots (of a turning body those of its placed box). Changes nothing.
+    // one before asked for: the bridge and its body, then the aim's runs (with `turning`, of a turning
+    // body its places and list), then the slots (with `turning`, of a turning body those of its placed
+    // box). Changes nothing.
     void PrefetchBridge() const;
-    void PrefetchRuns() const;
+    void PrefetchRuns(bool turning) const;
     // What BeginWriteBack and GetPlacedAABB read, for the listing of the frame's bodies, most of which
     // need no write-back. Changes nothing.
     void PrefetchListing() const;
-    void PrefetchPlacedSlots(GridChunkMap& map);
+    void PrefetchPlacedSlots(GridChunkMap& map, bool turning);
     // What the body system's report of impacts and lost cells reads. Changes nothing.
     void PrefetchReport() const
     {
