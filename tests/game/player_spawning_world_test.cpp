@@ -20,7 +20,7 @@
 #include "persistence/player_stats_entity.h"
 #include "procedural_utils/biome/biome_list.h"
 #include "support/log_capture.h"
-#include "support/scratch_working_folder.h"
+#include "support/shipped_data_files.h"
 #include "zoru/fileio/disk_file_device.h"
 #include "zoru/fileio/xml_file_io_vfs.h"
 #include "zoru/image_file.h"
@@ -39,21 +39,9 @@ protected:
     void SetUp() override
     {
         LogCapture::SetUp();
-        mFolder = std::make_unique<ScratchWorkingFolder>("player_spawning_world");
-        mFolder->Files().SetPathProxy("??SAV", zoru::LOCATION_WORKING_DIR, "");
-        zoru::InstallXmlFileIO(mFolder->Files());
-        InitEntitySystem(false);
+        mData = std::make_unique<ShippedDataFiles>("player_spawning_world");
         mEntities = GetGlobalEntityManager();
-        std::filesystem::create_directory_symlink(TOLVEK_DATA_DIR, mFolder->Root() / "data");
-        mDevice = std::make_unique<zoru::DiskFileDevice>(mFolder->Root().string());
-        mOldDevices = zoru::GetImageFileSystem()->GetDevices();
-        std::vector<zoru::IFileDevice*> devices{mDevice.get()};
-        devices.insert(devices.end(), mOldDevices.begin(), mOldDevices.end());
-        zoru::GetImageFileSystem()->SetDevices(devices);
-        InstallBiomeMaterialsReader();
-        mCells.LoadMaterials("data/materials.xml");
-        grid::SetMaterialRegistry(&mCells);
-        mWorld = std::make_unique<GameWorld>(&mCells, 777u, mEntities);
+        mWorld = std::make_unique<GameWorld>(&mData->Cells(), 777u, mEntities);
         SetGameWorld(mWorld.get());
     }
     void TearDown() override
@@ -61,17 +49,10 @@ protected:
         SetGameWorld(nullptr);
         mWorld.reset();
         mEntities->DestroyAllEntities();
-        grid::SetMaterialRegistry(nullptr);
-        worldgen::SetBiomeMaterialsReader(nullptr);
-        zoru::GetImageFileSystem()->SetDevices(mOldDevices);
-        zoru::UninstallXmlFileIO();
-        mFolder.reset();
+        mData.reset();
         LogCapture::TearDown();
     }
-    std::unique_ptr<ScratchWorkingFolder> mFolder;
-    std::unique_ptr<zoru::DiskFileDevice> mDevice;
-    std::vector<zoru::IFileDevice*> mOldDevices;
-    CellFactory mCells;
+    std::unique_ptr<ShippedDataFiles> mData;
     std::unique_ptr<GameWorld> mWorld;
     ZEF::EntityManager* mEntities = nullptr;
 };
