@@ -57,10 +57,11 @@ protected:
     ZEF::EntityManager* mEntities = nullptr;
 };
 
-// The kept player is the one taken out, with what it carried and how it stood; the life given for the
-// toggle's death is on its statistics (no system here takes the death's life).
-TEST_F(PlayerSpawningInAWorld, TheReturnKeyTwiceBringsBackTheSamePlayerWithItsInventoryAndALifeMore)
+// The kept player is the one taken out, with what it carried and how it stood; the toggle gives the life
+// that its death takes (the world state's system, made here as a world load makes it, takes it).
+TEST_F(PlayerSpawningInAWorld, TheReturnKeyTwiceBringsBackTheSamePlayerWithItsInventoryAndItsLives)
 {
+    InitEntitySystem(true);
     ZEF::Entity* state = CreateWorldStateEntity(mEntities);
     state->AddChild(LoadEntity("data/global/player_stats.xml", mEntities, {0.0f, 0.0f}));
     ASSERT_NE(GetPlayerStatsEntity(*mEntities, 0), nullptr);
@@ -79,9 +80,10 @@ TEST_F(PlayerSpawningInAWorld, TheReturnKeyTwiceBringsBackTheSamePlayerWithItsIn
     TakeLog();
     application.ToggleDebugPlayerRemoval({600.0f, -300.0f});
     EXPECT_TRUE(player->IsKilled());
+    EXPECT_EQ(GetPlayerStatsEntity(*mEntities, 0)->lives, lives + 1);
     mEntities->DestroyEntity(player);
     EXPECT_EQ(application.GetPlayers()[0], nullptr);
-    EXPECT_EQ(GetPlayerStatsEntity(*mEntities, 0)->lives, lives + 1);
+    EXPECT_EQ(GetPlayerStatsEntity(*mEntities, 0)->lives, lives);
     application.ToggleDebugPlayerRemoval({600.0f, -300.0f});
     const std::string log = TakeLog();
     EXPECT_EQ(log.find("Loading player"), std::string::npos) << log;
