@@ -1,5 +1,5 @@
-// A player spawned into a generated world: the developer's return key takes the player out and brings the
-// same one back.
+// A player spawned into a generated world: the chunks east of the start are asked for with a new player
+// only, and the developer's return key takes the player out and brings the same one back.
 
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
@@ -16,6 +16,8 @@
 #include "game/application/game_world.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
+#include "grid/core/grid_chunk_map.h"
+#include "grid/streaming/world_streaming.h"
 #include "grid/world/grid_world.h"
 #include "persistence/player_stats_entity.h"
 #include "procedural_utils/biome/biome_list.h"
@@ -52,10 +54,47 @@ protected:
         mData.reset();
         LogCapture::TearDown();
     }
+
+    // The chunks of the area from (512, -512) to (1024, 512), edges included, that are on their way or
+    // loaded.
+    int EastChunksAskedFor()
+    {
+        grid::GridWorld& grid = mWorld->GetGridWorld();
+        const grid::PendingChunkJobs& pending = grid.GetThreadImpl()->GetChunkStreaming().pending;
+        int count = 0;
+        for (int32_t cy = -1; cy <= 1; ++cy) {
+            for (int32_t cx = 1; cx <= 2; ++cx) {
+                const bool loaded = grid.GetChunkMap()->HasChunk(cx * 512, cy * 512);
+                count += pending.Contains(ChunkCoord(cx, cy)) || loaded ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
     std::unique_ptr<ShippedDataFiles> mData;
     std::unique_ptr<GameWorld> mWorld;
     ZEF::EntityManager* mEntities = nullptr;
 };
+
+TEST_F(PlayerSpawningInAWorld, OnlyANewPlayerAsksForTheChunksEastOfTheStart)
+{
+    ASSERT_EQ(EastChunksAskedFor(), 0);
+    ZEF::Entity* saved = LoadEntity("data/entities/player.xml", mEntities, {210.0f, -130.0f});
+    SavePlayer(saved, 0, mEntities);
+    mEntities->DestroyEntity(saved);
+    {
+        DeathMatch application;
+        TakeLog();
+        application.LoadPlayer(0, nullptr, false);
+        ASSERT_NE(application.GetPlayers()[0], nullptr);
+        EXPECT_NE(TakeLog().find("Loading player: ??SAV/player\n"), std::string::npos);
+        EXPECT_EQ(EastChunksAskedFor(), 0);
+    }
+    DeathMatch application;
+    application.LoadPlayer(0, nullptr, true);
+    ASSERT_NE(application.GetPlayers()[0], nullptr);
+    EXPECT_EQ(EastChunksAskedFor(), 6);
+}
 
 // The kept player is the one taken out, with what it carried and how it stood; the toggle gives the life
 // that its death takes (the world state's system, made here as a world load makes it, takes it).

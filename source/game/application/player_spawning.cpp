@@ -20,6 +20,7 @@
 #include "game/application/player_arrival.h"
 #include "game/application/player_death.h"
 #include "game/application/player_placement.h"
+#include "grid/world/grid_world.h"
 #include "persistence/magic_numbers.h"
 #include "ui/game_log.h"
 #include "utils/logger/logger.h"
@@ -32,6 +33,9 @@ namespace {
 constexpr char kPlayerEntityFile[] = "data/entities/player.xml";
 // The same player with starting items drawn for the world (a daily run's are the same for everyone).
 constexpr char kRandomItemsPlayerFile[] = "data/entities/player_rng_items.xml";
+// Made to exist with every new player: the chunks from the start's east to the practice yard's shelf
+// and beyond, down into the caverns.
+constexpr grid::IntBox kStartEastArea{512, -512, 1024, 512};
 constexpr char kYardEntityFile[] = "data/entities/yard.xml";
 // The items that lie loose by a new player's start: the children of this file's entity, at their own
 // (world) positions, each let go into the world as an item of its own.
@@ -264,6 +268,11 @@ ZEF::Entity* DeathMatch::LoadNewPlayer(ZEF::EntityManager* entities, const kuvo:
     const char* file = NewPlayerFile();
     logger << "Loading player (new): " << file << "\n";
     ZEF::Entity* entity = LoadEntity(file, entities, p);
+    // The chunks east of the start hold the practice yard's shelf: asked for now, the yard's bodies
+    // there do not stand over missing ground until the camera gets near.
+    if (GameWorld* world = GetGameWorld()) {
+        world->GetGridWorld().StreamArea(kStartEastArea, 0);
+    }
     // A new player finds the yard beside the start; its dummies keep their own positions.
     LoadEntity(kYardEntityFile, entities, p);
     ReleaseStartItems(entities, LoadEntity(kStartItemsFile, entities, p));
