@@ -41,6 +41,9 @@ protected:
     void SetUp() override
     {
         LogCapture::SetUp();
+        // The systems first, as a world load makes them: one made after a kind of component's first
+        // buffer never hears of that buffer's components (the world state's, which takes a death's life).
+        InitEntitySystem(true);
         mData = std::make_unique<ShippedDataFiles>("player_spawning_world");
         mEntities = GetGlobalEntityManager();
         mWorld = std::make_unique<GameWorld>(&mData->Cells(), 777u, mEntities);
@@ -96,11 +99,24 @@ TEST_F(PlayerSpawningInAWorld, OnlyANewPlayerAsksForTheChunksEastOfTheStart)
     EXPECT_EQ(EastChunksAskedFor(), 6);
 }
 
+// A coop player who joins later is a new player too: the world keeps the one yard it made with the first.
+TEST_F(PlayerSpawningInAWorld, ANewPlayerFindsTheWorldsOneYard)
+{
+    CreateWorldStateEntity(mEntities);
+    DeathMatch application;
+    application.LoadPlayer(0, nullptr, true);
+    application.LoadPlayer(1, nullptr, true);
+    ASSERT_EQ(application.GetPlayers().size(), 2u);
+    EXPECT_NE(application.GetPlayers()[0], nullptr);
+    EXPECT_NE(application.GetPlayers()[1], nullptr);
+    const std::vector<ZEF::Entity*>* yards = mEntities->GetEntitiesWithTag("yard");
+    EXPECT_EQ(yards ? yards->size() : 0u, 1u);
+}
+
 // The kept player is the one taken out, with what it carried and how it stood; the toggle gives the life
-// that its death takes (the world state's system, made here as a world load makes it, takes it).
+// that its death takes (the world state's system takes it).
 TEST_F(PlayerSpawningInAWorld, TheReturnKeyTwiceBringsBackTheSamePlayerWithItsInventoryAndItsLives)
 {
-    InitEntitySystem(true);
     ZEF::Entity* state = CreateWorldStateEntity(mEntities);
     state->AddChild(LoadEntity("data/global/player_stats.xml", mEntities, {0.0f, 0.0f}));
     ASSERT_NE(GetPlayerStatsEntity(*mEntities, 0), nullptr);

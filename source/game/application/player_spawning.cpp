@@ -8,6 +8,7 @@
 #include "component_framework/message_handler.h"
 #include "component_framework/message_types_combat.h"
 #include "component_updators/items/item_placement.h"
+#include "components/world_props/world_state_component.h"
 #include "debug/debug_settings.h"
 #include "game/application/command_line.h"
 #include "game/application/death_match.h"
@@ -21,6 +22,7 @@
 #include "game/application/player_death.h"
 #include "game/application/player_placement.h"
 #include "grid/world/grid_world.h"
+#include "lua/script_update_context.h"
 #include "persistence/magic_numbers.h"
 #include "ui/game_log.h"
 #include "utils/logger/logger.h"
@@ -40,11 +42,21 @@ constexpr char kYardEntityFile[] = "data/entities/yard.xml";
 // The items that lie loose by a new player's start: the children of this file's entity, at their own
 // (world) positions, each let go into the world as an item of its own.
 constexpr char kStartItemsFile[] = "data/entities/start_items.xml";
+// The world state's global that says the yard and the start items were made.
+constexpr char kStartYardMadeKey[] = "START_YARD_MADE";
 // Cells above the top of the coarse map's first ground that a start dropped onto it begins at.
 constexpr float kCoarseGroundStartHeight = 10.0f;
 // Frames between the end of a world load and the spawn pass that follows it.
 constexpr int kSpawnFramesAfterLoad = 10;
 constexpr int32_t kCoopMode = 1;
+
+// True the first time a world asks: its state remembers that the yard was made (without a world state,
+// every time).
+bool TakeStartYard()
+{
+    WorldStateComponent* state = GetWorldStateComponent();
+    return !state || state->lua_globals.emplace(kStartYardMadeKey, "1").second;
+}
 
 const char* NewPlayerFile()
 {
@@ -273,9 +285,12 @@ ZEF::Entity* DeathMatch::LoadNewPlayer(ZEF::EntityManager* entities, const kuvo:
     if (GameWorld* world = GetGameWorld()) {
         world->GetGridWorld().StreamArea(kStartEastArea, 0);
     }
-    // A new player finds the yard beside the start; its dummies keep their own positions.
-    LoadEntity(kYardEntityFile, entities, p);
-    ReleaseStartItems(entities, LoadEntity(kStartItemsFile, entities, p));
+    // A new player finds the yard beside the start, once a world: a coop player who joins or comes back
+    // finds the first one's. Its dummies keep their own positions.
+    if (TakeStartYard()) {
+        LoadEntity(kYardEntityFile, entities, p);
+        ReleaseStartItems(entities, LoadEntity(kStartItemsFile, entities, p));
+    }
     return entity;
 }
 
