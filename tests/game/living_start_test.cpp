@@ -17,7 +17,7 @@
 #include "procedural_utils/biome/biome_list.h"
 #include "procedural_utils/biome/biome_terrain.h"
 #include "support/log_capture.h"
-#include "support/scratch_working_folder.h"
+#include "support/shipped_data_files.h"
 #include "support/shipped_start.h"
 #include "zoru/fileio/disk_file_device.h"
 #include "zoru/fileio/xml_file_io_vfs.h"
@@ -62,32 +62,16 @@ protected:
     void SetUp() override
     {
         LogCapture::SetUp();
-        mFolder = std::make_unique<ScratchWorkingFolder>("living_start");
-        mFolder->Files().SetPathProxy("??SAV", zoru::LOCATION_WORKING_DIR, "");
-        zoru::InstallXmlFileIO(mFolder->Files());
-        InitEntitySystem(false);
-        std::filesystem::create_directory_symlink(TOLVEK_DATA_DIR, mFolder->Root() / "data");
-        mDevice = std::make_unique<zoru::DiskFileDevice>(mFolder->Root().string());
-        mOldDevices = zoru::GetImageFileSystem()->GetDevices();
-        std::vector<zoru::IFileDevice*> devices{mDevice.get()};
-        devices.insert(devices.end(), mOldDevices.begin(), mOldDevices.end());
-        zoru::GetImageFileSystem()->SetDevices(devices);
-        InstallBiomeMaterialsReader();
-        mCells.LoadMaterials("data/materials.xml");
-        grid::SetMaterialRegistry(&mCells);
+        mData = std::make_unique<ShippedDataFiles>("living_start");
         mStart = ReadStartTunables();
-        mWorld = std::make_unique<GameWorld>(&mCells, mStart.seed, GetGlobalEntityManager());
+        mWorld = std::make_unique<GameWorld>(&mData->Cells(), mStart.seed, GetGlobalEntityManager());
         LoadAroundTheStart();
     }
     void TearDown() override
     {
         mWorld.reset();
         GetGlobalEntityManager()->DestroyAllEntities();
-        grid::SetMaterialRegistry(nullptr);
-        worldgen::SetBiomeMaterialsReader(nullptr);
-        zoru::GetImageFileSystem()->SetDevices(mOldDevices);
-        zoru::UninstallXmlFileIO();
-        mFolder.reset();
+        mData.reset();
         LogCapture::TearDown();
     }
 
@@ -155,10 +139,7 @@ protected:
         return counts;
     }
 
-    std::unique_ptr<ScratchWorkingFolder> mFolder;
-    std::unique_ptr<zoru::DiskFileDevice> mDevice;
-    std::vector<zoru::IFileDevice*> mOldDevices;
-    CellFactory mCells;
+    std::unique_ptr<ShippedDataFiles> mData;
     StartTunables mStart;
     std::unique_ptr<GameWorld> mWorld;
 };
@@ -167,7 +148,7 @@ TEST_F(LivingStart, WaterSandFireGasAndGrassLieWithinReachOfTheStart)
 {
     const std::map<int32_t, int32_t> counts = CountMaterials();
     const auto count = [&](const char* name) {
-        const int32_t type = mCells.GetType(name);
+        const int32_t type = mData->Cells().GetType(name);
         EXPECT_GT(type, 0) << name;
         const auto found = counts.find(type);
         return found == counts.end() ? 0 : found->second;
@@ -179,7 +160,7 @@ TEST_F(LivingStart, WaterSandFireGasAndGrassLieWithinReachOfTheStart)
     EXPECT_GE(count("flammable_gas"), 300) << "a pocket of gas";
     EXPECT_GE(count("grass"), 50) << "grass on the hills";
     // The sand is loose: a powder that falls when what holds it goes, not static ground.
-    const grid::CellData* sand = mCells.GetCellData(mCells.GetType("sand"));
+    const grid::CellData* sand = mData->Cells().GetCellData(mData->Cells().GetType("sand"));
     ASSERT_NE(sand, nullptr);
     EXPECT_TRUE(sand->liquid_sand);
     EXPECT_FALSE(sand->liquid_static);

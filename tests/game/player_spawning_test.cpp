@@ -13,6 +13,7 @@
 #include "components/player/player_collision_component.h"
 #include "components/status/hotspot_component.h"
 #include "components/status/wallet_component.h"
+#include "game/application/command_line.h"
 #include "game/application/death_match.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
@@ -206,6 +207,46 @@ TEST_F(PlayerSpawning, TheStartDropsOntoTheCoarseMapsGroundOnlyWhenTheTunableIsO
     DESIGN_PLAYER_START_RAYCAST_COARSE_TO_GROUND = saved_on;
     DESIGN_PLAYER_START_POS_X = saved_x;
     DESIGN_PLAYER_START_POS_Y = saved_y;
+}
+
+// A new player's file: the one whose starting items are drawn when the tunable asks for them, or in a
+// daily run when the daily tunable does.
+TEST_F(PlayerSpawning, ANewPlayerHasRandomStartingItemsWhenATunableAsksForThem)
+{
+    const bool saved_random = DESIGN_RANDOM_STARTING_ITEMS;
+    const bool saved_daily_random = DESIGN_DAILY_RANDOM_STARTING_ITEMS;
+    DailyRunState& daily = GetDailyRunState();
+    const bool saved_daily = daily.on;
+    const std::string plain = "data/entities/player.xml";
+    const std::string drawn = "data/entities/player_rng_items.xml";
+    const struct
+    {
+        bool random;
+        bool daily_run;
+        bool daily_random;
+        std::string file;
+    } cases[] = {{false, false, true, plain},
+                 {true, false, false, drawn},
+                 {false, true, true, drawn},
+                 {false, true, false, plain},
+                 {true, true, false, drawn}};
+    for (const auto& c : cases) {
+        DESIGN_RANDOM_STARTING_ITEMS = c.random;
+        DESIGN_DAILY_RANDOM_STARTING_ITEMS = c.daily_random;
+        daily.on = c.daily_run;
+        SpawningApplication application;
+        TakeLog();
+        application.LoadPlayer(0, nullptr, true);
+        const std::string log = TakeLog();
+        EXPECT_EQ(Count(log, "Loading player (new): " + c.file + "\n"), 1) << log;
+        ZEF::Entity* player = application.GetPlayers()[0];
+        ASSERT_NE(player, nullptr) << c.file;
+        EXPECT_TRUE(player->HasTag("player_unit")) << c.file;
+        GetGlobalEntityManager()->DestroyAllEntities();
+    }
+    DESIGN_RANDOM_STARTING_ITEMS = saved_random;
+    DESIGN_DAILY_RANDOM_STARTING_ITEMS = saved_daily_random;
+    daily.on = saved_daily;
 }
 
 TEST_F(PlayerSpawning, NoSpawnPassRunsWithoutAWorld)

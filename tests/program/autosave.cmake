@@ -94,9 +94,12 @@ foreach(try RANGE 1 20)
 endforeach()
 
 # An ended run cannot be continued: a player dead in lava is killed with the game before the quit, and
-# the next start (after the notice) begins anew instead of bringing the run back from its autosave.
+# the next start (after the notice) begins anew instead of bringing the run back from its autosave. The
+# first run lasts until its player has died in the lava: since the chunks east of the start come with
+# the player, it dies between frames 60 and 90 (before, within 30).
 scenario_lava_pool_files(lava_files)
-scenario_run(lava SEED 12345 FRAMES 30 TUNABLES ${tunables} ARGS -single_threaded_loading FILES ${lava_files})
+scenario_run(lava SEED 12345 FRAMES 120 TUNABLES ${tunables} ARGS -single_threaded_loading FILES ${lava_files})
+scenario_expect_log("HandleEvent - Player Entity Destroyed\n")
 autosave_killed_run_after(${SCENARIO_DIR} "The run has ended: its autosave goes" 200 "" rc)
 scenario_expect_number("the killed dead run's end" "${rc}" EQUAL 137)
 file(READ ${SCENARIO_DIR}/logger.txt dead_log)

@@ -14,6 +14,6 @@ file(WRITE ${WORK_DIR}/copies/entities/player.xml "${player}")
 list(APPEND files ${CMAKE_CURRENT_LIST_DIR}/data/gate_brute_report.lua data/scripts/scenario/gate_brute_report.lua)
 
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/data/closed_gate_input.txt input)
-scenario_run(closed_gate SEED 6502 FRAMES 2900 FILES ${files} INPUT ${input})
+scenario_run(closed_gate SEED 6502 FRAMES 4850 FILES ${files} INPUT ${input})
 scenario_expect_log("brute beyond the closed gate at frame")
 scenario_expect_not_in_log("player hurt" "player death")

@@ -5,8 +5,8 @@
 # falls; walks west to the flasks, takes the water flask and sprays it at the ground, and kicks the
 # crate by the start; walks east, hopping, to short of the altar and on in measured steps to the
 # pressure plate by the gate east of it, which opens the gate, and on east through it towards the low
-# ground where the cave brute roams, far from the yard's grazers, waits there for the brute and follows
-# it when it turns off west, and it clubs the player to death; the game-over screen's New game
+# ground where the cave brute roams, far from the yard's grazers, meets the brute on the way, and
+# waits for it by a crate, where it clubs the player to death; the game-over screen's New game
 # restarts the program into a new world, which is saved when it quits; the next start continues that
 # game with its new player where it stood. Copies of the player and the dummy report their hits and
 # deaths, and the player twice a second where it and the props, flasks and creatures near it stand: the
@@ -325,10 +325,10 @@ scenario_expect_number("the player on the pressure plate (${x} by the plate's ${
 # the plate the brute saw a grazer, better prey than the player, and left the fight for it. There the
 # player walks on past the dip at x 800, with a hop out of it, to the chunk's crate, which lies on the
 # ground within the brute's sight of its roaming and stops it (from the dip it turned back short of
-# seeing the player); a kick sends the crate off east, out from between the player and the brute, and
-# the player waits there, hopping now and then. The brute comes and clubs it, then turns off west
-# towards the yard's grazers through the opened gate with the player all but dead; the player follows
-# it west, and it clubs the player to death. The game-over screen's next button shows the statistics
+# seeing the player). The brute meets the player on the way, clubs it and follows it to the crate,
+# where the player waits, hopping now and then, and kicks the crate off east once the brute has
+# stood beside it a while (a kick as the player stopped caught the brute at its side and killed it),
+# and the brute clubs the player to death. The game-over screen's next button shows the statistics
 # page, whose New game (above Quit) starts a new world, saved when Escape quits.
 # Where that crate lies is measured from the last report on the plate: the player stops 12 pixels west
 # of its centre, within the kick's reach of its cells (from 8 pixels short of it, in the dip, the kick
@@ -350,7 +350,7 @@ if(NOT crate_x)
 endif()
 math(EXPR walk_end "60 + (${crate_x} - 12 - ${px}) * 13 / 12")
 math(EXPR aim "${walk_end} + 10")
-math(EXPR kick "${walk_end} + 20")
+math(EXPR kick "${walk_end} + 140")
 math(EXPR kick_up "${kick} + 2")
 set(input "60: kd D" "100: kd W" "118: ku W" "250: kd W" "262: ku W" "300: kd F2" "301: ku F2" "${walk_end}: ku D"
     "${aim}: mm 1100 250" "${kick}: kd F" "${kick_up}: ku F")
@@ -359,11 +359,6 @@ foreach(frame RANGE 600 2100 300)
     math(EXPR hop "${frame} + 2")
     math(EXPR hop_end "${frame} + 12")
     list(APPEND input "${frame}: kd F2" "${shot_end}: ku F2" "${hop}: kd W" "${hop_end}: ku W")
-    # The brute's clubbing ends about this run's frame 1840, when it turns off west: the player walks
-    # after it, about 160 pixels, back towards the gate.
-    if(frame EQUAL 1800)
-        list(APPEND input "1900: kd A" "2071: ku A")
-    endif()
 endforeach()
 list(APPEND input "2400: kd F2" "2401: ku F2"
     "2450: mm 639 305" "2455: md 639 305 left" "2457: mu 639 305 left" "2500: kd F2" "2501: ku F2"

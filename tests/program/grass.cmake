@@ -21,9 +21,10 @@ endforeach()
 
 # A player walking west from the start in world 777, hopping once a second, goes on over the shaft, the
 # spring and the healing basin; under the strip that hung at head height on the pit's west rim it stood
-# at x 48 for good.
+# at x 48 for good. The hops start at frame 50: since the chunks east of the start come with the player,
+# hops from frame 60 on let it drop into the shaft's mouth.
 set(west "30: kd A")
-scenario_hops(west 60 540 60 15)
+scenario_hops(west 50 530 60 15)
 scenario_run(west SEED 90210 TUNABLES WORLD_SEED=777 FRAMES 600 INPUT ${west})
 scenario_player(player)
 scenario_xml_value(x "${player}" _Transform position.x)

@@ -22,7 +22,7 @@ endforeach()
 scenario_run(lava AGAIN FRAMES 30 ARGS -single_threaded_loading)
 scenario_expect_log("Loading player (new): data/entities/player.xml\n")
 
-# A daily run (its world seeded by the day) ends alike and is recorded: its line in the daily table
+# A daily run (its world seeded by the day, its player with starting items drawn) ends alike and is recorded: its line in the daily table
 # ("seed;name;death y;play time;killed by") and a copy of the session's statistics, which count the
 # death and what caused it.
 # The day's world is not the seeded one: its ground at the start may lie anywhere, so its lava stands as
@@ -40,6 +40,8 @@ scenario_run(daily SEED 12345 FRAMES 420 ARGS -single_threaded_loading -daily_ru
     FILES ${WORK_DIR}/lava_column_scenes.xml data/biome/_pixel_scenes.xml
           ${column_png} data/biome_impl/pixel_scenes/scenario_lava.png)
 scenario_expect_log("HandleEvent - Player Entity Destroyed\n")
+# A daily run's player draws its starting items (DESIGN_DAILY_RANDOM_STARTING_ITEMS is on in the data).
+scenario_expect_log("Loading player (new): data/entities/player_rng_items.xml\n")
 set(daily_dir ${SCENARIO_DIR}/save_stats/daily)
 expect_file(${daily_dir}/daily_runs.csv)
 file(READ ${daily_dir}/daily_runs.csv table)

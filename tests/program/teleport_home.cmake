@@ -1,11 +1,11 @@
-# The teleport home from the relic's ruins in the running game. The near end lies on a floor of the ruins'
-# chunk that holds the relic, where it says where it came into the world. A player set down on it is carried
-# home: the far end, labelled with the ruins, is made above the start of the hills once that area has streamed
-# in, and the player arrives at it; the saved world state holds the pair's two records, and a game continued
-# there makes the far end again from its record, with no saved copy beside it. A flight back up into the far
-# end once it has rested carries the player back, and that trip uses the pair up: the player stands in the
-# ruins again and the saved world state holds no record of the pair. Every run but the first keeps a picture
-# (F2).
+# The teleport home from the relic's ruins in the running game. The near end opens on a floor of the ruins'
+# chunk that holds the relic once a player comes near; what marks its place says where it lies. A player set
+# down on it is carried home: the far end, labelled with the ruins, is made above the start of the hills once
+# that area has streamed in, and the player arrives at it; the saved world state holds the pair's two records,
+# and a game continued there makes the far end again from its record, with no saved copy beside it. A flight
+# back up into the far end once it has rested carries the player back, and that trip uses the pair up: the
+# player stands in the ruins again and the saved world state holds no record of the pair. Every run but the
+# first keeps a picture (F2).
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # The FILES pairs of a copy of a teleport end's file (below data/entities/buildings/) that prints
@@ -24,6 +24,8 @@ function(end_reporting_copy name who out_files)
 endfunction()
 set(files)
 end_reporting_copy(teleport_near_end.xml "near end" files)
+# The waker that the ruins leave where the near end will be says where it lies.
+end_reporting_copy(teleport_near_end_waker.xml "near end" files)
 # The far end says so each time one comes into the world.
 end_reporting_copy(teleport_other_end.xml "far end" files)
 

@@ -150,7 +150,7 @@ local function place_relic( x, y, w, h )
 			end
 			local tx, ty = find_floor( x, y, w, h )
 			if tx ~= nil then
-				EntityLoad( "data/entities/buildings/teleport_near_end.xml", tx, ty - 4 )
+				EntityLoad( "data/entities/buildings/teleport_near_end_waker.xml", tx, ty - 4 )
 			end
 			return
 		end

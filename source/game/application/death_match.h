@@ -14,6 +14,7 @@
 #include "zoru/joystick.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace as {
@@ -88,15 +89,26 @@ public:
     // One spawn pass: every empty slot whose gamepad is connected gets a player while none lives, a held
     // slot whose gamepad went away loses its player, and without any connected gamepad slot 0 is
     // loaded. `position`, when given, places a new player; `force_new` skips the player's save file.
+    // While the developer toggle is on, the pass takes every player out instead. A pass that makes the
+    // game coop says so in the game log.
     void SpawnPlayer(const kuvo::math::CVector2<float>* position, bool force_new);
     // Fills the slot: from the player's save file unless force_new (for slot 0 the game globals'
-    // player-file override instead, when it is set: that file at its start), else a new player from
-    // "data/entities/player.xml" (at the requested position when debugging, else the first living
-    // player's, else the design start position). Every load empties the override. Nothing while the
-    // players are taken out for debugging.
+    // player-file override instead, when it is set: that file at its start), else the player the
+    // developer toggle kept, else a new player from "data/entities/player.xml" (or, with random
+    // starting items, "data/entities/player_rng_items.xml"), at the requested position when debugging,
+    // else the first living player's, else the design start position. Every load empties the override.
+    // Nothing while the players are taken out for debugging.
     void LoadPlayer(int slot, const kuvo::math::CVector2<float>* position, bool force_new);
     // The world load asks for a spawn pass this many frames after it finished.
     void RequestSpawnAfterLoad();
+    // [SECTION] The developer toggle (player_debug_removal.cpp)
+    // The application has its debug interface and the debug keys are on: the developer's return key
+    // works, and a requested position places a loaded player.
+    static bool IsDebugActive();
+    // The return key: the first press takes every player out of the world, each kept in memory with its
+    // inventory and state (and one life more, so that the death it goes through costs none); the next
+    // press brings the first slot's player back at the position, unless a shift key is held.
+    void ToggleDebugPlayerRemoval(const kuvo::math::CVector2<float>& world_position);
     int CountLivingPlayers() const;
     // Until the spawn after a load has run the camera is not on a player, so the world is not drawn,
     // unless the intro shows it.
@@ -122,6 +134,18 @@ private:
     // that shows a new player shows it in place.
     void PlaceCameraOnPlayers();
     void StepFreeCamera();
+    // The joystick part of a spawn pass: loads, coop switch and the players of unplugged gamepads.
+    void SpawnConnectedPlayers(const kuvo::math::CVector2<float>* position, bool force_new);
+    // Serialises every player into its slot's snapshot and kills it.
+    void TakePlayersOutForDebug();
+    // The slot's kept player at p, when it has one, no player lives and no shift key is held; the
+    // snapshot is then emptied. Null otherwise.
+    ZEF::Entity* RestoreStoredPlayer(int slot, const kuvo::math::CVector2<float>& p);
+    // The player entity file's new player at p, with the yard, the start items and the chunks east of
+    // the start on their way.
+    ZEF::Entity* LoadNewPlayer(ZEF::EntityManager* entities, const kuvo::math::CVector2<float>& p);
+    // The number of held slots before the entity's (all of them when it holds none).
+    int GetPlayerNumber(const ZEF::Entity* entity) const;
 
     as::Sprite* mUIRoot = nullptr;
     as::Sprite* mCursorSprite = nullptr;
@@ -140,6 +164,9 @@ private:
     bool mSpawnEveryFrame = true;
     int mSpawnCountdown = -1;
     bool mPlayersRemovedForDebug = false;
+    // One snapshot per slot (the binary entity form) of the players the developer toggle took out;
+    // empty when there is none.
+    std::vector<std::string> mStoredPlayers;
     // The box of the living players' positions, rebuilt by every camera step.
     kuvo::math::CVector2<float> mPlayerBoundsMin;
     kuvo::math::CVector2<float> mPlayerBoundsMax;

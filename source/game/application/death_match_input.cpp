@@ -1,4 +1,5 @@
-// The game application's keys and window focus: escape and the pause menu, the demo mode's idle count.
+// The game application's keys and window focus: escape and the pause menu, the developer's return key, the
+// demo mode's idle count.
 #include "game/application/death_match.h"
 #include "game/application/death_match_shared.h"
 #include "game/application/debug_ui_install.h"
@@ -13,6 +14,7 @@ using namespace death_match_detail;
 
 namespace {
 
+constexpr int kReturnScancode = 40;
 constexpr int kEscapeScancode = 41;
 // Escape does nothing in the first frames, so a key held at start-up opens no menu.
 constexpr int kFirstEscapeFrame = 11;
@@ -33,6 +35,10 @@ void DeathMatch::OnKeyDown(int key, int keycode)
 {
     gDemoIdleCountdown = DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES;
     if (HandleDebugKey(key)) {
+        return;
+    }
+    if (key == kReturnScancode && mWorldLoaded && IsDebugActive()) {
+        ToggleDebugPlayerRemoval(GetDebugMouseWorld());
         return;
     }
     const SelkorAppConfig* config = GetConfig();

@@ -1,5 +1,6 @@
 // The spawning of players: which player slots get a player entity, and where a player comes from.
 
+#include "audio/music_director.h"
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
@@ -7,15 +8,23 @@
 #include "component_framework/message_handler.h"
 #include "component_framework/message_types_combat.h"
 #include "component_updators/items/item_placement.h"
+#include "components/world_props/world_state_component.h"
 #include "debug/debug_settings.h"
+#include "game/application/command_line.h"
 #include "game/application/death_match.h"
 #include "game/application/entity_saves.h"
+#include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
 #include "game/application/intro_sequence.h"
 #include "game/application/intro_world.h"
+#include "game/application/player_arrival.h"
+#include "game/application/player_death.h"
 #include "game/application/player_placement.h"
+#include "grid/world/grid_world.h"
+#include "lua/script_update_context.h"
 #include "persistence/magic_numbers.h"
+#include "ui/game_log.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
 #include "zoru/iplatform.h"
@@ -24,15 +33,37 @@
 namespace {
 
 constexpr char kPlayerEntityFile[] = "data/entities/player.xml";
+// The same player with starting items drawn for the world (a daily run's are the same for everyone).
+constexpr char kRandomItemsPlayerFile[] = "data/entities/player_rng_items.xml";
+// Made to exist with every new player: the chunks from the start's east to the practice yard's shelf
+// and beyond, down into the caverns.
+constexpr grid::IntBox kStartEastArea{512, -512, 1024, 512};
 constexpr char kYardEntityFile[] = "data/entities/yard.xml";
 // The items that lie loose by a new player's start: the children of this file's entity, at their own
 // (world) positions, each let go into the world as an item of its own.
 constexpr char kStartItemsFile[] = "data/entities/start_items.xml";
+// The world state's global that says the yard and the start items were made.
+constexpr char kStartYardMadeKey[] = "START_YARD_MADE";
 // Cells above the top of the coarse map's first ground that a start dropped onto it begins at.
 constexpr float kCoarseGroundStartHeight = 10.0f;
 // Frames between the end of a world load and the spawn pass that follows it.
 constexpr int kSpawnFramesAfterLoad = 10;
 constexpr int32_t kCoopMode = 1;
+
+// True the first time a world asks: its state remembers that the yard was made (without a world state,
+// every time).
+bool TakeStartYard()
+{
+    WorldStateComponent* state = GetWorldStateComponent();
+    return !state || state->lua_globals.emplace(kStartYardMadeKey, "1").second;
+}
+
+const char* NewPlayerFile()
+{
+    const bool random =
+        DESIGN_RANDOM_STARTING_ITEMS || (GetDailyRunState().on && DESIGN_DAILY_RANDOM_STARTING_ITEMS);
+    return random ? kRandomItemsPlayerFile : kPlayerEntityFile;
+}
 
 zoru::Joystick* ConnectedJoystick(int index)
 {
@@ -136,9 +167,22 @@ void DeathMatch::StepSpawning()
 void DeathMatch::SpawnPlayer(const kuvo::math::CVector2<float>* position, bool force_new)
 {
     GameGlobals& globals = GetGameGlobals();
+    const bool was_coop = globals.game_mode == kCoopMode;
     if (mPlayers.empty()) {
         mPlayers.resize(4, nullptr);
     }
+    if (mPlayersRemovedForDebug) {
+        TakePlayersOutForDebug();
+    } else {
+        SpawnConnectedPlayers(position, force_new);
+    }
+    if (!was_coop && globals.game_mode == kCoopMode && globals.game_log) {
+        AddGameLogMessage(globals.game_log, "$log_coop_started", "");
+    }
+}
+
+void DeathMatch::SpawnConnectedPlayers(const kuvo::math::CVector2<float>* position, bool force_new)
+{
     for (size_t i = 0; i < mPlayers.size(); ++i) {
         const int slot = static_cast<int>(i);
         if (!mPlayers[i] && ConnectedJoystick(slot)) {
@@ -147,9 +191,12 @@ void DeathMatch::SpawnPlayer(const kuvo::math::CVector2<float>* position, bool f
                 LoadPlayer(slot, position, force_new);
             }
             if (CountLivingPlayers() > 1) {
-                globals.game_mode = kCoopMode;
+                GetGameGlobals().game_mode = kCoopMode;
             }
         } else if (mPlayers[i] && JoystickExistsDisconnected(slot)) {
+            if (IsDebugModeActive()) {
+                SpawnPlayerDisappearEffect(mPlayers[i]);
+            }
             mPlayers[i]->Kill();
         }
     }
@@ -182,7 +229,7 @@ void DeathMatch::LoadPlayer(int slot, const kuvo::math::CVector2<float>* positio
     }
     mSpawnEveryFrame = false;
     mSpawnCountdown = -1;
-    if (IsDebugModeActive() && position) {
+    if (IsDebugActive() && position) {
         p = *position;
     }
     for (ZEF::Entity* player : mPlayers) {
@@ -200,21 +247,61 @@ void DeathMatch::LoadPlayer(int slot, const kuvo::math::CVector2<float>* positio
     GetGameGlobals().player_file_override.file.clear();
     const bool from_save = entity != nullptr;
     if (!entity) {
-        logger << "Loading player (new): " << kPlayerEntityFile << "\n";
-        entity = LoadEntity(kPlayerEntityFile, entities, p);
-        // A new player finds the yard beside the start; its dummies keep their own positions.
-        LoadEntity(kYardEntityFile, entities, p);
-        ReleaseStartItems(entities, LoadEntity(kStartItemsFile, entities, p));
+        entity = RestoreStoredPlayer(slot, p);
+    }
+    const bool from_player_file = !entity;
+    if (!entity) {
+        entity = LoadNewPlayer(entities, p);
     }
     if (!entity) {
         return;
     }
+    if (GetGameGlobals().coop_respawn_count > 0) {
+        LogCoopResurrection(entity, GetPlayerNumber(entity) + 1);
+    }
+    PutPlayerCameraOnPlayer(*entities, entity);
+    RefreshAimingReticles(*entities, entity);
     mPlayers[static_cast<size_t>(slot)] = entity;
-    OnPlayerLoadedForPlacement(!from_save);
+    OnPlayerLoadedForPlacement(from_player_file);
     if (!from_save) {
         Message_PlayerSpawned spawned;
         spawned.id = slot;
         spawned.entity = entity;
         entities->BroadcastMessage(&spawned);
     }
+    // A player back after the game-over lets the music play again.
+    if (GameMusic* music = GetGameMusic()) {
+        music->EnableMusic();
+    }
+}
+
+ZEF::Entity* DeathMatch::LoadNewPlayer(ZEF::EntityManager* entities, const kuvo::math::CVector2<float>& p)
+{
+    const char* file = NewPlayerFile();
+    logger << "Loading player (new): " << file << "\n";
+    ZEF::Entity* entity = LoadEntity(file, entities, p);
+    // The chunks east of the start hold the practice yard's shelf: asked for now, the yard's bodies
+    // there do not stand over missing ground until the camera gets near.
+    if (GameWorld* world = GetGameWorld()) {
+        world->GetGridWorld().StreamArea(kStartEastArea, 0);
+    }
+    // A new player finds the yard beside the start, once a world: a coop player who joins or comes back
+    // finds the first one's. Its dummies keep their own positions.
+    if (TakeStartYard()) {
+        LoadEntity(kYardEntityFile, entities, p);
+        ReleaseStartItems(entities, LoadEntity(kStartItemsFile, entities, p));
+    }
+    return entity;
+}
+
+int DeathMatch::GetPlayerNumber(const ZEF::Entity* entity) const
+{
+    int number = 0;
+    for (ZEF::Entity* player : mPlayers) {
+        if (player == entity) {
+            break;
+        }
+        number += player ? 1 : 0;
+    }
+    return number;
 }

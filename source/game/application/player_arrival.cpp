@@ -1,0 +1,52 @@
+#include "game/application/player_arrival.h"
+
+#include "component_framework/entity.h"
+#include "component_framework/entity_manager_templates.h"
+#include "components/player/platform_shooter_player_component.h"
+#include "components/sprites/sprite_component.h"
+#include "game/application/floating_text.h"
+#include "game/application/game_globals.h"
+#include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/entity_gamepad.h"
+#include "persistence/translations.h"
+#include "ui/game_log.h"
+
+#include <string>
+
+void PutPlayerCameraOnPlayer(ZEF::EntityManager& entities, ZEF::Entity* player)
+{
+    auto* shooter = entities.GetFirstComponent<PlatformShooterPlayerComponent>(player);
+    if (!shooter) {
+        return;
+    }
+    shooter->mSmoothedCameraPosition = player->GetPosition();
+    shooter->mDesiredCameraPos = player->GetPosition();
+}
+
+void RefreshAimingReticles(ZEF::EntityManager& entities, ZEF::Entity* player)
+{
+    const bool visible = IsEntityUsingJoystick(&entities, player);
+    ZEF::ComponentIterator<SpriteComponent> sprites = entities.GetComponentIterator<SpriteComponent>(player);
+    while (SpriteComponent* sprite = sprites.Next()) {
+        if (!sprite->HasTag("aiming_reticle")) {
+            continue;
+        }
+        sprite->visible = visible;
+        if (sprite->mSprite) {
+            sprite->mSprite->visible = visible;
+        }
+    }
+}
+
+void LogCoopResurrection(ZEF::Entity* player, int player_number)
+{
+    WorldSpaceMessageParams params;
+    params.text = "$log_coop_resurrected";
+    SpawnTweenedSprite(player->GetPosition().x, player->GetPosition().y, params);
+    GameGlobals& globals = GetGameGlobals();
+    if (globals.game_log) {
+        const std::string line = GetTranslations().TranslateWithParam("$log_coop_resurrected_player",
+                                                                      std::to_string(player_number));
+        AddGameLogMessage(globals.game_log, line, "");
+    }
+}

@@ -1,0 +1,163 @@
+// A player spawned into a generated world: the chunks east of the start are asked for with a new player
+// only, and the developer's return key takes the player out and brings the same one back.
+
+#include "component_framework/entity.h"
+#include "component_framework/entity_manager.h"
+#include "component_framework/entity_manager_templates.h"
+#include "component_framework/entityserializer/entity_loading.h"
+#include "component_framework/event_manager.h"
+#include "component_updators/world_props/entity_biome_materials.h"
+#include "components/damage/damage_model_component.h"
+#include "components/player/player_stats_component.h"
+#include "components/status/wallet_component.h"
+#include "components/wands/ability_component.h"
+#include "game/application/death_match.h"
+#include "game/application/entity_saves.h"
+#include "game/application/game_world.h"
+#include "grid/cells/cell_factory.h"
+#include "grid/cells/serialize_material.h"
+#include "grid/core/grid_chunk_map.h"
+#include "grid/streaming/world_streaming.h"
+#include "grid/world/grid_world.h"
+#include "persistence/player_stats_entity.h"
+#include "procedural_utils/biome/biome_list.h"
+#include "support/log_capture.h"
+#include "support/shipped_data_files.h"
+#include "zoru/fileio/disk_file_device.h"
+#include "zoru/fileio/xml_file_io_vfs.h"
+#include "zoru/image_file.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class PlayerSpawningInAWorld : public LogCapture
+{
+protected:
+    void SetUp() override
+    {
+        LogCapture::SetUp();
+        // The systems first, as a world load makes them: one made after a kind of component's first
+        // buffer never hears of that buffer's components (the world state's, which takes a death's life).
+        InitEntitySystem(true);
+        mData = std::make_unique<ShippedDataFiles>("player_spawning_world");
+        mEntities = GetGlobalEntityManager();
+        mWorld = std::make_unique<GameWorld>(&mData->Cells(), 777u, mEntities);
+        SetGameWorld(mWorld.get());
+    }
+    void TearDown() override
+    {
+        SetGameWorld(nullptr);
+        mWorld.reset();
+        mEntities->DestroyAllEntities();
+        mData.reset();
+        LogCapture::TearDown();
+    }
+
+    // The chunks of the area from (512, -512) to (1024, 512), edges included, that are on their way or
+    // loaded.
+    int EastChunksAskedFor()
+    {
+        grid::GridWorld& grid = mWorld->GetGridWorld();
+        const grid::PendingChunkJobs& pending = grid.GetThreadImpl()->GetChunkStreaming().pending;
+        int count = 0;
+        for (int32_t cy = -1; cy <= 1; ++cy) {
+            for (int32_t cx = 1; cx <= 2; ++cx) {
+                const bool loaded = grid.GetChunkMap()->HasChunk(cx * 512, cy * 512);
+                count += pending.Contains(ChunkCoord(cx, cy)) || loaded ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
+    std::unique_ptr<ShippedDataFiles> mData;
+    std::unique_ptr<GameWorld> mWorld;
+    ZEF::EntityManager* mEntities = nullptr;
+};
+
+TEST_F(PlayerSpawningInAWorld, OnlyANewPlayerAsksForTheChunksEastOfTheStart)
+{
+    ASSERT_EQ(EastChunksAskedFor(), 0);
+    ZEF::Entity* saved = LoadEntity("data/entities/player.xml", mEntities, {210.0f, -130.0f});
+    SavePlayer(saved, 0, mEntities);
+    mEntities->DestroyEntity(saved);
+    {
+        DeathMatch application;
+        TakeLog();
+        application.LoadPlayer(0, nullptr, false);
+        ASSERT_NE(application.GetPlayers()[0], nullptr);
+        EXPECT_NE(TakeLog().find("Loading player: ??SAV/player\n"), std::string::npos);
+        EXPECT_EQ(EastChunksAskedFor(), 0);
+    }
+    DeathMatch application;
+    application.LoadPlayer(0, nullptr, true);
+    ASSERT_NE(application.GetPlayers()[0], nullptr);
+    EXPECT_EQ(EastChunksAskedFor(), 6);
+}
+
+// A coop player who joins later is a new player too: the world keeps the one yard it made with the first.
+TEST_F(PlayerSpawningInAWorld, ANewPlayerFindsTheWorldsOneYard)
+{
+    CreateWorldStateEntity(mEntities);
+    DeathMatch application;
+    application.LoadPlayer(0, nullptr, true);
+    application.LoadPlayer(1, nullptr, true);
+    ASSERT_EQ(application.GetPlayers().size(), 2u);
+    EXPECT_NE(application.GetPlayers()[0], nullptr);
+    EXPECT_NE(application.GetPlayers()[1], nullptr);
+    const std::vector<ZEF::Entity*>* yards = mEntities->GetEntitiesWithTag("yard");
+    EXPECT_EQ(yards ? yards->size() : 0u, 1u);
+}
+
+// The kept player is the one taken out, with what it carried and how it stood; the toggle gives the life
+// that its death takes (the world state's system takes it).
+TEST_F(PlayerSpawningInAWorld, TheReturnKeyTwiceBringsBackTheSamePlayerWithItsInventoryAndItsLives)
+{
+    ZEF::Entity* state = CreateWorldStateEntity(mEntities);
+    state->AddChild(LoadEntity("data/global/player_stats.xml", mEntities, {0.0f, 0.0f}));
+    ASSERT_NE(GetPlayerStatsEntity(*mEntities, 0), nullptr);
+    const int lives = GetPlayerStatsEntity(*mEntities, 0)->lives;
+    DeathMatch application;
+    application.ListenToEntityEvents(GetGlobalEventManager());
+    application.LoadPlayer(0, nullptr, true);
+    ZEF::Entity* player = application.GetPlayers()[0];
+    ASSERT_NE(player, nullptr);
+    ZEF::Entity* quick = ZEF::FindChildEntityByName(player, "inventory_quick");
+    ASSERT_NE(quick, nullptr);
+    quick->AddChild(LoadEntity("data/entities/items/wand_homing.xml", mEntities, {0.0f, 0.0f}));
+    mEntities->GetFirstComponent<WalletComponent>(player)->money = 77;
+    mEntities->GetFirstComponent<DamageModelComponent>(player)->hp = 2.5f;
+
+    TakeLog();
+    application.ToggleDebugPlayerRemoval({600.0f, -300.0f});
+    EXPECT_TRUE(player->IsKilled());
+    EXPECT_EQ(GetPlayerStatsEntity(*mEntities, 0)->lives, lives + 1);
+    mEntities->DestroyEntity(player);
+    EXPECT_EQ(application.GetPlayers()[0], nullptr);
+    EXPECT_EQ(GetPlayerStatsEntity(*mEntities, 0)->lives, lives);
+    application.ToggleDebugPlayerRemoval({600.0f, -300.0f});
+    const std::string log = TakeLog();
+    EXPECT_EQ(log.find("Loading player"), std::string::npos) << log;
+    EXPECT_FALSE(application.HasRunEnded());
+
+    ZEF::Entity* back = application.GetPlayers()[0];
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->HasTag("player_unit"));
+    EXPECT_EQ(mEntities->GetFirstComponent<WalletComponent>(back)->money, 77);
+    EXPECT_FLOAT_EQ(mEntities->GetFirstComponent<DamageModelComponent>(back)->hp, 2.5f);
+    ZEF::Entity* carried = ZEF::FindChildEntityByName(back, "inventory_quick");
+    ASSERT_NE(carried, nullptr);
+    std::vector<std::string> names;
+    for (ZEF::Entity* item : carried->mChildren ? *carried->mChildren : std::vector<ZEF::Entity*>()) {
+        const auto* ability = mEntities->GetFirstComponentIncludingDisabled<AbilityComponent>(item);
+        names.push_back(ability ? ability->ui_name : "");
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"$item_wand_bolt", "$item_wand_bomb", "$item_wand_homing"}));
+    application.ListenToEntityEvents(nullptr);
+}
+
+} // namespace
