@@ -141,8 +141,8 @@ private:
     // The slot's kept player at p, when it has one, no player lives and no shift key is held; the
     // snapshot is then emptied. Null otherwise.
     ZEF::Entity* RestoreStoredPlayer(int slot, const kuvo::math::CVector2<float>& p);
-    // The player entity file's new player at p, with the yard, the start items and the chunks east of
-    // the start on their way.
+    // The player entity file's new player at p, with the chunks east of the start on their way and,
+    // the first time in a world, the yard and the start items.
     ZEF::Entity* LoadNewPlayer(ZEF::EntityManager* entities, const kuvo::math::CVector2<float>& p);
     // The number of held slots before the entity's (all of them when it holds none).
     int GetPlayerNumber(const ZEF::Entity* entity) const;

@@ -285,8 +285,8 @@ ZEF::Entity* DeathMatch::LoadNewPlayer(ZEF::EntityManager* entities, const kuvo:
     if (GameWorld* world = GetGameWorld()) {
         world->GetGridWorld().StreamArea(kStartEastArea, 0);
     }
-    // A new player finds the yard beside the start, once a world: a coop player who joins or comes back
-    // finds the first one's. Its dummies keep their own positions.
+    // A new player finds the yard beside the start, once a world: a coop player who joins later finds
+    // the first one's. Its dummies keep their own positions.
     if (TakeStartYard()) {
         LoadEntity(kYardEntityFile, entities, p);
         ReleaseStartItems(entities, LoadEntity(kStartItemsFile, entities, p));
