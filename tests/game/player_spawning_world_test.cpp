@@ -1,6 +1,7 @@
 // A player spawned into a generated world: the chunks east of the start are asked for with a new player
 // only, and the developer's return key takes the player out and brings the same one back.
 
+#include "component_framework/component_buffer.h"
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
@@ -54,6 +55,8 @@ protected:
         SetGameWorld(nullptr);
         mWorld.reset();
         mEntities->DestroyAllEntities();
+        // The systems' own removals (a component that did its work when added) wait for the frame's end.
+        ZEF::FlushDeferredComponentDeletes();
         mData.reset();
         LogCapture::TearDown();
     }
