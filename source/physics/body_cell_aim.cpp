@@ -60,6 +60,8 @@ void BodyCellAim::Forget()
     mIndexBuilt = false;
     mFormerKnown = false;
     mEdits = 0;
+    mLatticeTried = false;
+    mOnLattice = false;
 }
 
 bool BodyCellAim::ReadAnchors(const std::vector<CSolidCell*>& cells, const b2Body* body, uint64_t edits)
@@ -69,6 +71,7 @@ bool BodyCellAim::ReadAnchors(const std::vector<CSolidCell*>& cells, const b2Bod
         return true;
     }
     const bool same_body = body == mBody;
+    mLatticeTried = false;
     mCells.resize(cells.size(), nullptr);
     mLocal.resize(cells.size());
     mWorld.resize(cells.size());
@@ -136,6 +139,40 @@ void BodyCellAim::SortBySlack()
     for (size_t k = 0; k < mBand.size(); ++k) {
         mBySlack[next[mBand[k]]++] = static_cast<uint32_t>(k);
     }
+}
+
+bool BodyCellAim::AimOnLattice(const b2Transform& pose, const Box2DConverts& converts, CellAim& aim)
+{
+    if (pose.q.c == mLastCos && pose.q.s == mLastSin) {
+        return false;
+    }
+    if (!mLatticeTried) {
+        mLatticeTried = true;
+        mLatticeBuilt = mForeign == 0 && mLattice.Build(mCells, mLocal.data());
+    }
+    if (!mLatticeBuilt || mNow.size() != mCells.size()) {
+        return false;
+    }
+    // The lattice moves the world cells themselves: the whole-cell offset goes into them first.
+    if (mShiftX != 0 || mShiftY != 0) {
+        for (Cell& c : mNow) {
+            c = {c.x + mShiftX, c.y + mShiftY};
+        }
+        mShiftX = 0;
+        mShiftY = 0;
+    }
+    double slack = 0.0;
+    if (!mLattice.Aim(pose, converts, mNow.data(), slack)) {
+        return false;
+    }
+    mReference = false;
+    mRedone = 0;
+    mIndexBuilt = false;
+    mOnLattice = true;
+    aim.slack = slack;
+    aim.reach_x = mReachX;
+    aim.reach_y = mReachY;
+    return true;
 }
 
 // A point at (lx, ly) moves by (dc lx - ds ly + dpx, ds lx + dc ly + dpy) in rigid-body units from the
@@ -396,6 +433,11 @@ template <typename T> void PrefetchArray(const std::vector<T>& v)
 
 bool BodyCellAim::PrefetchTurning() const
 {
+    if (mOnLattice) {
+        mLattice.Prefetch();
+        PrefetchArray(mNow);
+        return true;
+    }
     if (!mReference || (mIndexBuilt && mRedone == 0)) {
         return false;
     }
@@ -470,11 +512,14 @@ CellAim BodyCellAim::Aim(const std::vector<CSolidCell*>& cells, const b2Body* bo
 {
     CellAim aim;
     mFormerKnown = false;
-    if (ReadAnchors(cells, body, edits) &&
-        (Shift(pose, converts, aim) || AimNearBorders(pose, converts, aim))) {
-        return aim;
+    mOnLattice = false;
+    if (!ReadAnchors(cells, body, edits) ||
+        !(Shift(pose, converts, aim) || AimOnLattice(pose, converts, aim) || AimNearBorders(pose, converts, aim))) {
+        aim = AimEvery(cells, pose, converts);
     }
-    return AimEvery(cells, pose, converts);
+    mLastCos = pose.q.c;
+    mLastSin = pose.q.s;
+    return aim;
 }
 
 } // namespace grid

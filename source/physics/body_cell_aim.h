@@ -6,6 +6,7 @@
 // for the arithmetic per cell. A pose that moves no cell by more than a small bound from the last
 // worked-out one (a slow turn, say) works out only the cells that lay that close to a cell border.
 
+#include "physics/body_cell_lattice.h"
 #include "physics/box2d_converts.h"
 
 #include <algorithm>
@@ -63,11 +64,7 @@ struct CellAim
 
 class BodyCellAim
 {
-    struct Cell
-    {
-        int32_t x = 0;
-        int32_t y = 0;
-    };
+    using Cell = BodyCellLattice::Cell;
 
 public:
     // Works out every cell's world cell at the pose. A cell of another body (its anchor names another) is
@@ -165,16 +162,15 @@ public:
     }
 
 private:
-    struct Local
-    {
-        double x = 0.0;
-        double y = 0.0;
-    };
+    using Local = BodyCellLattice::Local;
 
     // Re-reads the anchors of cells that are not the ones copied; true when every copy still held.
     bool ReadAnchors(const std::vector<CSolidCell*>& cells, const b2Body* body, uint64_t edits);
     // The offset of every cell from the reference positions, when the pose allows one.
     bool Shift(const b2Transform& pose, const Box2DConverts& converts, CellAim& aim);
+    // Of a turned body whose cells lie on a lattice, works out exactly only the cells that the lattice
+    // puts near a border; the others keep the world cells of the last Aim. Leaves no reference.
+    bool AimOnLattice(const b2Transform& pose, const Box2DConverts& converts, CellAim& aim);
     // Works out only the cells near a cell border when the pose moves no cell far from the reference.
     bool AimNearBorders(const b2Transform& pose, const Box2DConverts& converts, CellAim& aim);
     // The cells by their slack at the reference pose, in kSlackBands bands (on first use: AimEvery only
@@ -247,6 +243,15 @@ private:
     bool mFormerKnown = false;
     int32_t mFormerShiftX = 0;
     int32_t mFormerShiftY = 0;
+    // The lattice of the copied anchors, tried once a list (built: whether they lie on one), whether the
+    // last Aim went by it, and the rotation of the last Aim: a body that stopped turning is worked out in
+    // full again, so that its next moves shift the cells.
+    BodyCellLattice mLattice;
+    bool mLatticeTried = false;
+    bool mLatticeBuilt = false;
+    bool mOnLattice = false;
+    float mLastCos = 1.0f;
+    float mLastSin = 0.0f;
 };
 
 } // namespace grid

@@ -582,9 +582,9 @@ TEST_F(CellBodiesTest, TurningBodiesLeaveTheGridAsAFullLiftAndPlacementDoes)
 
 // Bodies turning by a little a step and drifting by fractions of a cell, square ones, whose turned cells
 // come to share slots: one with a corner in settled sand, one with a corner in water, one crossed by a
-// plank made over it, and one of a material that may blow up on impact. Most of each body's cells keep
-// their slots every step: the write-back that walks only the others leaves every slot, body cell and
-// queue as lifting every cell first and placing them all again does.
+// plank made over it, one of a material that may blow up on impact, and one that turns only every other
+// step. Most of each body's cells keep their slots every step: the write-back that walks only the others
+// leaves every slot, body cell and queue as lifting every cell first and placing them all again does.
 TEST_F(CellBodiesTest, SlowlyTurningBodiesWhoseCellsMostlyStayLeaveTheGridAsAFullLiftAndPlacementDoes)
 {
     BodyScene full;
@@ -596,24 +596,23 @@ TEST_F(CellBodiesTest, SlowlyTurningBodiesWhoseCellsMostlyStayLeaveTheGridAsAFul
         ASSERT_NE(s->Body(110, 140, 20, 20, "wood"), nullptr);
         ASSERT_NE(s->Body(120, 155, 24, 6, "wood"), nullptr);
         ASSERT_NE(s->Body(300, 100, 20, 20, "blasting_crate"), nullptr);
+        ASSERT_NE(s->Body(200, 60, 20, 20, "wood"), nullptr);
     }
     struct Turn
     {
         float dx; // cells a step
         float dy;
-        float angle; // radians a step
+        float angle; // radians a turn
+        int32_t steps_a_turn = 1;
     };
-    const std::vector<Turn> turns{{0.02f, 0.01f, 0.003f},
-                                  {-0.02f, 0.02f, -0.003f},
-                                  {0.01f, 0.0f, 0.004f},
-                                  {0.0f, 0.0f, -0.001f},
-                                  {0.0f, 0.01f, 0.004f}};
+    const std::vector<Turn> turns{{0.02f, 0.01f, 0.003f},  {-0.02f, 0.02f, -0.003f}, {0.01f, 0.0f, 0.004f},
+                                  {0.0f, 0.0f, -0.001f},   {0.0f, 0.01f, 0.004f},    {0.01f, 0.02f, 0.006f, 2}};
     const auto move = [&turns](BodyScene& s, int32_t step) {
         const std::vector<b2Body*>& list = s.bodies->GetBodies();
         for (size_t i = 0; i < turns.size(); ++i) {
             const b2Vec2 d(WorldToBox2DScale(turns[i].dx), WorldToBox2DScale(turns[i].dy));
             s.bodies->GetPhysicsWorld().SetTransform(list[i], list[i]->GetPosition() + d,
-                                                     turns[i].angle * static_cast<float>(step));
+                                                     turns[i].angle * static_cast<float>(step / turns[i].steps_a_turn));
         }
     };
     ASSERT_NO_FATAL_FAILURE(StepBoth(full, 60, move));
@@ -834,7 +833,9 @@ TEST_F(CellBodiesTest, BodiesMovedWithoutTurningLeaveTheGridAsAFullLiftAndPlacem
 
 // A body turning and drifting by small steps, each a new pose for one aim: after every step each cell's
 // world cell is where its exact position at the pose falls, and the slack the aim reports is no more
-// than the least distance of a cell from a cell border.
+// than the least distance of a cell from a cell border. The cells are aimed at in the body's order, whose
+// rows of neighbours the aim goes by, and in reverse, which breaks them up; a body that turns every other
+// step only stops turning between its turns, and one set straight moves by whole cells between them.
 TEST_F(CellBodiesTest, SlowTurnsAndDriftsAimEveryCellWhereItsExactPositionFallsAtEachStep)
 {
     struct Case
@@ -842,36 +843,45 @@ TEST_F(CellBodiesTest, SlowTurnsAndDriftsAimEveryCellWhereItsExactPositionFallsA
         float turn; // radians a step
         float dx;   // cells a step
         float dy;
+        int32_t steps_a_turn = 1;
+        float start = 0.3f; // radians
     };
     scene->bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
     b2Body* body = scene->Body(100, 100, 20, 20, "wood");
     ASSERT_NE(body, nullptr);
-    const std::vector<CSolidCell*>& cells = GetPhysicsBridge(body)->mCells;
+    const std::vector<CSolidCell*>& listed = GetPhysicsBridge(body)->mCells;
+    const std::vector<CSolidCell*> reversed(listed.rbegin(), listed.rend());
     const Box2DConverts& converts = GetBox2DConverts();
     for (const Case& c :
          {Case{0.0017f, 0.0f, 0.0f}, Case{0.0017f, 0.008f, 0.0f}, Case{-0.0005f, 0.003f, -0.004f},
-          Case{0.0f, 0.0083f, 0.0f}, Case{0.02f, 0.0f, 0.0f}}) {
-        SCOPED_TRACE(std::to_string(c.turn) + ", " + std::to_string(c.dx) + ", " + std::to_string(c.dy));
-        grid::BodyCellAim aim;
-        const b2Vec2 start = body->GetPosition();
-        int32_t astray = 0;
-        int32_t overstated = 0;
-        for (int32_t step = 0; step < 240; ++step) {
-            const float f = static_cast<float>(step);
-            const b2Vec2 at = start + b2Vec2(WorldToBox2DScale(c.dx * f), WorldToBox2DScale(c.dy * f));
-            const b2Transform pose(at, b2Rot(0.3f + c.turn * f));
-            const grid::CellAim result = aim.Aim(cells, body, pose, converts);
-            double least = 1.0;
-            for (size_t k = 0; k < cells.size(); ++k) {
-                const grid::ExactCellPosition p =
-                    grid::CellPositionAt(cells[k]->mAnchor.localX, cells[k]->mAnchor.localY, pose, converts);
-                astray += p.x != aim.X(k) || p.y != aim.Y(k) ? 1 : 0;
-                least = std::min(least, p.Slack());
+          Case{0.0f, 0.0083f, 0.0f}, Case{0.02f, 0.0f, 0.0f}, Case{0.0017f, 0.006f, 0.002f, 2},
+          Case{-0.003f, 0.0f, 0.0f, 3}, Case{0.002f, 0.3f, 0.0f, 8, 0.0f}}) {
+        for (const std::vector<CSolidCell*>* cells : {&listed, &reversed}) {
+            SCOPED_TRACE(std::to_string(c.turn) + ", " + std::to_string(c.dx) + ", " + std::to_string(c.dy) +
+                         ", " + std::to_string(c.steps_a_turn) + (cells == &reversed ? ", reversed" : ""));
+            grid::BodyCellAim aim;
+            const b2Vec2 start = body->GetPosition();
+            int32_t astray = 0;
+            int32_t overstated = 0;
+            for (int32_t step = 0; step < 240; ++step) {
+                const float f = static_cast<float>(step);
+                const float turns = static_cast<float>(step / c.steps_a_turn);
+                const b2Vec2 at = start + b2Vec2(WorldToBox2DScale(c.dx * f), WorldToBox2DScale(c.dy * f));
+                const b2Transform pose(at, b2Rot(c.start + c.turn * turns));
+                const grid::CellAim result = aim.Aim(*cells, body, pose, converts);
+                double least = 1.0;
+                for (size_t k = 0; k < cells->size(); ++k) {
+                    const grid::SolidCellAnchor& anchor = (*cells)[k]->mAnchor;
+                    const grid::ExactCellPosition p =
+                        grid::CellPositionAt(anchor.localX, anchor.localY, pose, converts);
+                    astray += p.x != aim.X(k) || p.y != aim.Y(k) ? 1 : 0;
+                    least = std::min(least, p.Slack());
+                }
+                overstated += result.slack > least + 1e-9 ? 1 : 0;
             }
-            overstated += result.slack > least + 1e-9 ? 1 : 0;
+            EXPECT_EQ(astray, 0);
+            EXPECT_EQ(overstated, 0);
         }
-        EXPECT_EQ(astray, 0);
-        EXPECT_EQ(overstated, 0);
     }
 }
 
