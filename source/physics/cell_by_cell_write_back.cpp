@@ -251,15 +251,18 @@ bool CellWalk::FindUnheld(size_t most)
     for (size_t k = 0; k < count; ++k) {
         int32_t i = 0;
         GridChunk* chunk = cursor.At(places.X(k), places.Y(k), i);
-        if (chunk && chunk->Slots()[i] == cells[k]) {
+        ICell* const occ = chunk ? chunk->Slots()[i] : nullptr;
+        if (chunk && occ == cells[k]) {
             continue;
         }
         if (mDue.size() == most) {
             return false;
         }
         mDue.push_back(static_cast<uint32_t>(k));
-        // Walked soon after: its memory is on its way while the rest are looked at.
+        // Walked soon after, with the cell its slot holds: their memory is on its way while the rest are
+        // looked at.
         __builtin_prefetch(cells[k]);
+        __builtin_prefetch(occ);
     }
     return true;
 }
