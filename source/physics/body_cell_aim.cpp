@@ -514,7 +514,8 @@ CellAim BodyCellAim::Aim(const std::vector<CSolidCell*>& cells, const b2Body* bo
     mFormerKnown = false;
     mOnLattice = false;
     if (!ReadAnchors(cells, body, edits) ||
-        !(Shift(pose, converts, aim) || AimOnLattice(pose, converts, aim) || AimNearBorders(pose, converts, aim))) {
+        !(Shift(pose, converts, aim) || AimOnLattice(pose, converts, aim) ||
+          AimNearBorders(pose, converts, aim))) {
         aim = AimEvery(cells, pose, converts);
     }
     mLastCos = pose.q.c;

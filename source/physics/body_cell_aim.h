@@ -4,7 +4,9 @@
 // A pose with the same rotation as the last worked-out one moves every cell by one offset when the cells'
 // exact positions all stay clear of the cell borders they would cross unevenly; the offset then stands
 // for the arithmetic per cell. A pose that moves no cell by more than a small bound from the last
-// worked-out one (a slow turn, say) works out only the cells that lay that close to a cell border.
+// worked-out one (a slow turn, say) works out only the cells that lay that close to a cell border. A
+// turned body whose cells lie on a lattice (body_cell_lattice.h) works out only the cells near a border
+// at the new pose, however far it turned.
 
 #include "physics/body_cell_lattice.h"
 #include "physics/box2d_converts.h"

@@ -48,7 +48,10 @@ public:
         mLeast = _mm_min_pd(mLeast, d);
         return true;
     }
-    double Least() const { return std::min(_mm_cvtsd_f64(mLeast), _mm_cvtsd_f64(_mm_unpackhi_pd(mLeast, mLeast))); }
+    double Least() const
+    {
+        return std::min(_mm_cvtsd_f64(mLeast), _mm_cvtsd_f64(_mm_unpackhi_pd(mLeast, mLeast)));
+    }
 
 private:
     __m128d mLeast = _mm_set1_pd(0.5);
@@ -57,7 +60,8 @@ private:
 class KeptCells
 {
 public:
-    bool Keeps(const BodyCellLattice::Local& col, const BodyCellLattice::Local& row, const BodyCellLattice::Cell& at)
+    bool Keeps(const BodyCellLattice::Local& col, const BodyCellLattice::Local& row,
+               const BodyCellLattice::Cell& at)
     {
         const double dx = col.x + row.x - at.x;
         const double dy = col.y + row.y - at.y;
@@ -83,7 +87,6 @@ bool BodyCellLattice::Build(const std::vector<CSolidCell*>& cells, const Local* 
     if (!built) {
         mRuns.clear();
     }
-    mCount = cells.size();
     return built;
 }
 
@@ -144,7 +147,8 @@ bool BodyCellLattice::Terms(const b2Transform& pose, const Box2DConverts& k)
         mColTerm[i] = {c * mColX[i] * k.rate.x, s * mColX[i] * k.rate.y};
     }
     for (size_t i = 0; i < mRowY.size(); ++i) {
-        mRowTerm[i] = {(px - s * mRowY[i]) * k.rate.x + k.offset.x, (py + c * mRowY[i]) * k.rate.y + k.offset.y};
+        mRowTerm[i] = {(px - s * mRowY[i]) * k.rate.x + k.offset.x,
+                       (py + c * mRowY[i]) * k.rate.y + k.offset.y};
     }
     return true;
 }

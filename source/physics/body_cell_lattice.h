@@ -39,7 +39,6 @@ public:
     bool Aim(const b2Transform& pose, const Box2DConverts& converts, Cell* now, double& slack);
     // The memory a pass reads but `now`, asked for ahead. Changes nothing.
     void Prefetch() const;
-    size_t Count() const { return mCount; }
 
 private:
     // The list places first..first + n - 1 are the cells of one image row at columns col.. col + n - 1.
@@ -63,7 +62,6 @@ private:
     std::vector<Local> mRowTerm;
     // Far from the body's origin, the world positions' own rounding grows past the bound.
     double mReach = 0.0;
-    size_t mCount = 0;
 };
 
 } // namespace grid

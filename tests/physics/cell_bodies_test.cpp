@@ -605,14 +605,16 @@ TEST_F(CellBodiesTest, SlowlyTurningBodiesWhoseCellsMostlyStayLeaveTheGridAsAFul
         float angle; // radians a turn
         int32_t steps_a_turn = 1;
     };
-    const std::vector<Turn> turns{{0.02f, 0.01f, 0.003f},  {-0.02f, 0.02f, -0.003f}, {0.01f, 0.0f, 0.004f},
-                                  {0.0f, 0.0f, -0.001f},   {0.0f, 0.01f, 0.004f},    {0.01f, 0.02f, 0.006f, 2}};
+    const std::vector<Turn> turns{{0.02f, 0.01f, 0.003f}, {-0.02f, 0.02f, -0.003f},
+                                  {0.01f, 0.0f, 0.004f},  {0.0f, 0.0f, -0.001f},
+                                  {0.0f, 0.01f, 0.004f},  {0.01f, 0.02f, 0.006f, 2}};
     const auto move = [&turns](BodyScene& s, int32_t step) {
         const std::vector<b2Body*>& list = s.bodies->GetBodies();
         for (size_t i = 0; i < turns.size(); ++i) {
             const b2Vec2 d(WorldToBox2DScale(turns[i].dx), WorldToBox2DScale(turns[i].dy));
             s.bodies->GetPhysicsWorld().SetTransform(list[i], list[i]->GetPosition() + d,
-                                                     turns[i].angle * static_cast<float>(step / turns[i].steps_a_turn));
+                                                     turns[i].angle *
+                                                         static_cast<float>(step / turns[i].steps_a_turn));
         }
     };
     ASSERT_NO_FATAL_FAILURE(StepBoth(full, 60, move));
