@@ -148,7 +148,10 @@ bool BodyCellAim::AimOnLattice(const b2Transform& pose, const Box2DConverts& con
     }
     if (!mLatticeTried) {
         mLatticeTried = true;
-        mLatticeBuilt = mForeign == 0 && mLattice.Build(mCells, mLocal.data());
+        if (!mLattice) {
+            mLattice = std::make_unique<BodyCellLattice>();
+        }
+        mLatticeBuilt = mForeign == 0 && mLattice->Build(mCells, mLocal.data());
     }
     if (!mLatticeBuilt || mNow.size() != mCells.size()) {
         return false;
@@ -162,7 +165,7 @@ bool BodyCellAim::AimOnLattice(const b2Transform& pose, const Box2DConverts& con
         mShiftY = 0;
     }
     double slack = 0.0;
-    if (!mLattice.Aim(pose, converts, mNow.data(), slack)) {
+    if (!mLattice->Aim(pose, converts, mNow.data(), slack)) {
         return false;
     }
     mReference = false;
@@ -434,7 +437,7 @@ template <typename T> void PrefetchArray(const std::vector<T>& v)
 bool BodyCellAim::PrefetchTurning() const
 {
     if (mOnLattice) {
-        mLattice.Prefetch();
+        mLattice->Prefetch();
         PrefetchArray(mNow);
         return true;
     }

@@ -15,6 +15,7 @@
 #include <box2d/b2_math.h>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class b2Body;
@@ -80,6 +81,14 @@ public:
     void Forget();
     // Asks for the runs of the box's rows (FormerShift::runs), which a whole-cell move reads row by row.
     void PrefetchRuns() const;
+    // Asks for the lattice's own record, which PrefetchTurning reads.
+    void PrefetchLattice() const
+    {
+        const char* at = reinterpret_cast<const char*>(mLattice.get());
+        for (size_t b = 0; at && b < sizeof(BodyCellLattice); b += 64) {
+            __builtin_prefetch(at + b);
+        }
+    }
     // Asks for what the next Aim and the write-back's walk read of a body that turned since its last
     // whole-cell move (no index built, or cells worked out apart): the anchors' copies and the places,
     // which such an Aim reads out of order. Changes nothing; false for any other body.
@@ -245,10 +254,11 @@ private:
     bool mFormerKnown = false;
     int32_t mFormerShiftX = 0;
     int32_t mFormerShiftY = 0;
-    // The lattice of the copied anchors, tried once a list (built: whether they lie on one), whether the
-    // last Aim went by it, and the rotation of the last Aim: a body that stopped turning is worked out in
+    // The lattice of the copied anchors (kept apart: inline, it made every bridge larger, and the listing
+    // of a thousand bodies at rest slower), tried once a list (built: whether they lie on one), whether
+    // the last Aim went by it, and the rotation of the last Aim: a body that stopped turning is worked out in
     // full again, so that its next moves shift the cells.
-    BodyCellLattice mLattice;
+    std::unique_ptr<BodyCellLattice> mLattice;
     bool mLatticeTried = false;
     bool mLatticeBuilt = false;
     bool mOnLattice = false;

@@ -252,6 +252,7 @@ void PhysicsBridge::PrefetchBridge() const
         __builtin_prefetch(at + b);
     }
     __builtin_prefetch(mBody);
+    mAim.PrefetchLattice();
 }
 
 void PhysicsBridge::PrefetchRuns(bool turning) const

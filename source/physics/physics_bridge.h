@@ -71,9 +71,9 @@ public:
     // the frame's write-back list, whose waiting cells leave the grid before an impact explosion.
     bool PlaceCellsInGrid(GridWorld& world, const std::vector<PhysicsBridge*>* awaiting = nullptr);
     // What the next PlaceCellsInGrid reads first, asked for in three steps, each reading only what the
-    // one before asked for: the bridge and its body, then the aim's runs (with `turning`, of a turning
-    // body its places and list), then the slots (with `turning`, of a turning body those of its placed
-    // box). Changes nothing.
+    // one before asked for: the bridge, its body and its aim's lattice, then the aim's runs (with `turning`,
+    // of a turning body its places and list), then the slots (with `turning`, of a turning body those of its
+    // placed box). Changes nothing.
     void PrefetchBridge() const;
     void PrefetchRuns(bool turning) const;
     // What BeginWriteBack and GetPlacedAABB read, for the listing of the frame's bodies, most of which
