@@ -91,7 +91,8 @@ public:
     }
     // Asks for what the next Aim and the write-back's walk read of a body that turned since its last
     // whole-cell move (no index built, or cells worked out apart): the anchors' copies and the places,
-    // which such an Aim reads out of order. Changes nothing; false for any other body.
+    // which such an Aim reads out of order, or of a body on a lattice the lattice's terms and the places.
+    // Changes nothing; false for any other body.
     bool PrefetchTurning() const;
     // The world cell of the list's k-th cell at the pose of the last Aim.
     int32_t X(size_t k) const { return mNow[k].x + mShiftX; }
