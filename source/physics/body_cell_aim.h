@@ -108,6 +108,10 @@ public:
         int32_t X(size_t k) const { return mNow[k].x + mShiftX; }
         int32_t Y(size_t k) const { return mNow[k].y + mShiftY; }
         bool Own(size_t k) const { return mOwn[k] != 0; }
+        // The world cells less the shift X and Y add to them, by list place.
+        const Cell* Unshifted() const { return mNow; }
+        int32_t ShiftX() const { return mShiftX; }
+        int32_t ShiftY() const { return mShiftY; }
 
     private:
         friend class BodyCellAim;

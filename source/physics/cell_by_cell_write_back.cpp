@@ -237,23 +237,64 @@ private:
     at.all_in = at.all_in && cell->mInGrid;
 }
 
+// The first of the cells from the k-th on (to the count) that lies outside the window or whose slot
+// there does not hold it. Apart from the walk, with its few values in registers, and two cells a step
+// with one branch: the look goes over every cell of the body, and most are held.
+size_t FirstUnheld(const ChunkCursor::Window& w, const BodyCellAim::Places& places, CSolidCell* const* cells,
+                   size_t k, size_t count)
+{
+    const BodyCellLattice::Cell* const now = places.Unshifted();
+    const uint32_t ox = w.origin_x - static_cast<uint32_t>(places.ShiftX());
+    const uint32_t oy = w.origin_y - static_cast<uint32_t>(places.ShiftY());
+    ICell* const* const slots = w.slots;
+    const uint32_t span = w.span;
+    const uint32_t width = w.width;
+    for (; k + 2 <= count; k += 2) {
+        const uint32_t dx0 = static_cast<uint32_t>(now[k].x) - ox;
+        const uint32_t dy0 = static_cast<uint32_t>(now[k].y) - oy;
+        const uint32_t dx1 = static_cast<uint32_t>(now[k + 1].x) - ox;
+        const uint32_t dy1 = static_cast<uint32_t>(now[k + 1].y) - oy;
+        if ((dx0 | dy0 | dx1 | dy1) >= span ||
+            ((slots[dx0 + dy0 * width] != cells[k]) | (slots[dx1 + dy1 * width] != cells[k + 1]))) {
+            break;
+        }
+    }
+    for (; k < count; ++k) {
+        const uint32_t dx = static_cast<uint32_t>(now[k].x) - ox;
+        const uint32_t dy = static_cast<uint32_t>(now[k].y) - oy;
+        if ((dx | dy) >= span || slots[dx + dy * width] != cells[k]) {
+            return k;
+        }
+    }
+    return count;
+}
+
 // The list places of the cells whose slot at their place does not hold them, in order; false past
 // `most`. Only the slots are read: a slot that holds one of the body's cells at its place says the cell is
 // in the grid there (only the write-back puts a body cell into a slot, and every lift clears both).
 bool CellWalk::FindUnheld(size_t most)
 {
     mDue.clear();
-    // In locals: the stores into the list of due places would make the compiler read members again.
     ChunkCursor cursor(mMap);
     const BodyCellAim::Places places = mAt.places;
     CSolidCell* const* const cells = mAt.cells;
     const size_t count = mCount;
-    for (size_t k = 0; k < count; ++k) {
-        int32_t i = 0;
-        GridChunk* chunk = cursor.At(places.X(k), places.Y(k), i);
-        ICell* const occ = chunk ? chunk->Slots()[i] : nullptr;
-        if (chunk && occ == cells[k]) {
-            continue;
+    size_t k = 0;
+    while (k < count) {
+        const ChunkCursor::Window w = cursor.WindowAt(places.X(k), places.Y(k));
+        ICell* occ = nullptr;
+        if (w.slots) {
+            k = FirstUnheld(w, places, cells, k, count);
+            if (k == count) {
+                break;
+            }
+            const uint32_t dx = static_cast<uint32_t>(places.X(k)) - w.origin_x;
+            const uint32_t dy = static_cast<uint32_t>(places.Y(k)) - w.origin_y;
+            if ((dx | dy) >= w.span) {
+                // In another chunk, which the next pass looks up.
+                continue;
+            }
+            occ = w.slots[dx + dy * w.width];
         }
         if (mDue.size() == most) {
             return false;
@@ -263,6 +304,7 @@ bool CellWalk::FindUnheld(size_t most)
         // looked at.
         __builtin_prefetch(cells[k]);
         __builtin_prefetch(occ);
+        ++k;
     }
     return true;
 }

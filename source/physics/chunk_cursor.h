@@ -28,6 +28,23 @@ public:
         index = static_cast<int32_t>(dx + dy * mWidth);
         return mChunk;
     }
+    // The slots of the chunk holding (x, y) (null without a chunk there) and the positions they cover: a
+    // position lies in them while its x less origin_x and y less origin_y, unsigned, are both below span,
+    // at that x plus that y times width. For loops that stay in one chunk with their state in registers.
+    struct Window
+    {
+        ICell** slots = nullptr;
+        uint32_t origin_x = 0;
+        uint32_t origin_y = 0;
+        uint32_t span = 0;
+        uint32_t width = 0;
+    };
+    Window WindowAt(int32_t x, int32_t y)
+    {
+        int32_t i = 0;
+        GridChunk* chunk = At(x, y, i);
+        return {chunk ? chunk->Slots() : nullptr, mOriginX, mOriginY, mSpan, mWidth};
+    }
     // After writes that may have gone anywhere (a cell's full placement).
     void Forget() { mSpan = 0; }
 
