@@ -87,30 +87,34 @@ bool AreaChanges::Read(int32_t reader, std::vector<Entry>& out)
         const std::size_t first = static_cast<std::size_t>(cursor - mBase);
         const std::size_t count = mEntries.size() - first;
         const std::size_t at = out.size();
-        // Sized once and copied in a plain loop: every reader reads every entry, a push each cost more.
+        const uint8_t bit = Entity::AreaReaderBit(reader);
+        // Sized once and copied in a plain loop, then cut to what was told to it: a push each cost more.
         out.resize(at + count);
         Entry* to = out.data() + at;
         const Logged* from = mEntries.data() + first;
+        std::size_t told = 0;
         for (std::size_t k = 0; k < count; ++k) {
-            to[k] = Entry{from[k].entity, from[k].kind};
+            to[told] = Entry{from[k].entity, from[k].kind};
+            told += (from[k].readers & bit) != 0 ? 1 : 0;
         }
+        out.resize(at + told);
     }
     cursor = end;
     Trim();
     return whole;
 }
 
-void AreaChanges::Add(Entity* entity, Kind kind)
+void AreaChanges::Add(Entity* entity, Kind kind, uint8_t readers)
 {
     const Hold hold(mLocked);
     if (mEntries.size() >= kMaxEntries) {
         LoseLaggingReaders();
     }
-    KUVO_ASSERT(entity->mWatchedEver);
+    KUVO_ASSERT((entity->mWatchFlags & Entity::kWatchedEver) != 0);
     const uint64_t at = mBase + mEntries.size();
     const uint64_t last = LastEntryOf(*entity);
     mEntries.push_back(
-        Logged{entity, kind, last == kNoEntry ? uint16_t{0} : static_cast<uint16_t>(at - last)});
+        Logged{entity, kind, readers, last == kNoEntry ? uint16_t{0} : static_cast<uint16_t>(at - last)});
     // Only a holder of the lock writes the count: a plain add, where an atomic one is a second locked
     // instruction an entry.
     mAdded.store(mAdded.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);

@@ -3,18 +3,20 @@
 // (the props' area indexes), so that a reader looks again only at those, not at every entity each frame.
 //
 // A reader that has looked at an entity arms it with the open box its position may move in without the
-// reader's answer changing (Entity::ArmAreaWatch; several readers' boxes intersect). The entity's position
-// setters log it when the position leaves that box, and disarm it until a reader arms it again; a change
-// of what a reader sees that is not the position (its scale, a hit box added, removed, switched or
-// rewritten, its kill) is logged by Entity::NoteAreaChange for any entity ever armed. Every reader reads
-// every entry after its cursor. The log drops its entries when every reader has read them. When it grows
-// past a bound, a reader that read none of its older half (one that stopped reading) loses the entries it
-// has not read: it is told so at its next read and looks at all its entities again, while the readers that
-// read on keep theirs, and the log is no longer kept for it. A destroyed entity's entries are blanked
-// (found from the entity's last entry back, without a walk of the whole log). Systems that walk in
-// parallel move entities from several threads: the log takes a lock, a flag held for a few stores at most
-// (a writer that finds it taken spins, then yields): one locked instruction an entry, where a mutex cost
-// two calls and two locked instructions.
+// reader's answer changing (Entity::ArmAreaWatch; several readers' boxes intersect, and each side keeps
+// the readers that bound it). The entity's position setters log it when the position leaves that box,
+// for the readers that bound the sides it left by, and open the sides those readers alone bound until a
+// reader bounds them again: a reader whose box bounds none of the sides left by is not told. A change of what
+// a reader sees that is not the position (its scale, a hit box added, removed, switched or rewritten, its
+// kill) is logged by Entity::NoteAreaChange for every reader, for any entity ever armed, and disarms it
+// whole. Every reader reads the entries told to it after its cursor. The log drops its entries when every
+// reader has read them. When it grows past a bound, a reader that read none of its older half (one that
+// stopped reading) loses the entries it has not read: it is told so at its next read and looks at all its
+// entities again, while the readers that read on keep theirs, and the log is no longer kept for it. A
+// destroyed entity's entries are blanked (found from the entity's last entry back, without a walk of the
+// whole log). Systems that walk in parallel move entities from several threads: the log takes a lock, a flag
+// held for a few stores at most (a writer that finds it taken spins, then yields): one locked instruction an
+// entry, where a mutex cost two calls and two locked instructions.
 
 #include <atomic>
 #include <cstdint>
@@ -47,8 +49,9 @@ public:
     // at everything). The reader is at the end afterwards either way.
     bool Read(int32_t reader, std::vector<Entry>& out);
 
-    // For an entity a reader armed (its destruction looks for its entries only then).
-    void Add(Entity* entity, Kind kind);
+    // For an entity a reader armed (its destruction looks for its entries only then), told to the readers
+    // marked (Entity::AreaReaderBit).
+    void Add(Entity* entity, Kind kind, uint8_t readers);
     // Entries ever added: the same count at two looks, nothing was logged between them.
     uint64_t Added() const { return mAdded.load(std::memory_order_relaxed); }
     // The entity is being destroyed: its entries are blanked.
@@ -85,6 +88,7 @@ private:
     {
         Entity* entity = nullptr;
         Kind kind = Kind::kMoved;
+        uint8_t readers = 0;
         uint16_t back = 0;
     };
     static_assert(sizeof(Logged) == sizeof(Entry));

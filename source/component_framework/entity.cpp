@@ -5,6 +5,7 @@
 #include "utils/logger/logger.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace ZEF {
 
@@ -12,7 +13,7 @@ Entity::Entity(int32_t id) : mId(id) {}
 
 Entity::~Entity()
 {
-    if (mWatchedEver) { // only an entity a reader armed is ever logged
+    if ((mWatchFlags & kWatchedEver) != 0) { // only an entity a reader armed is ever logged
         AreaChanges::Get().Forget(this);
     }
     EntityRegistry::RemoveEntity(static_cast<uint32_t>(mId));
@@ -94,17 +95,31 @@ void Entity::SetTransform(const kuvo::math::CXForm<float>& transform)
     SetPosition(transform.position);
 }
 
-void Entity::LeaveAreaWatch()
+void Entity::LeaveAreaWatch(int inside)
 {
-    mWatchArmed = false;
-    AreaChanges::Get().Add(this, AreaChanges::Kind::kMoved);
+    uint8_t told = 0;
+    for (int side = 0; side < 4; ++side) {
+        told |= (inside & (1 << side)) == 0 ? mWatchReaders[side] : uint8_t{0};
+    }
+    // The sides the told readers alone bound open (the ones left by among them): they bound them again as
+    // they look again, as if the watch were armed afresh. A side another reader bounds too keeps the
+    // bound, which holds the position.
+    for (int side = 0; side < 4; ++side) {
+        if ((mWatchReaders[side] & ~told) == 0) {
+            mWatchReaders[side] = 0;
+            mWatch[side] = -std::numeric_limits<float>::infinity();
+        }
+    }
+    if (told != 0) {
+        AreaChanges::Get().Add(this, AreaChanges::Kind::kMoved, told);
+    }
 }
 
 void Entity::NoteAreaChange()
 {
-    if (mWatchedEver) {
-        mWatchArmed = false;
-        AreaChanges::Get().Add(this, AreaChanges::Kind::kChanged);
+    if ((mWatchFlags & kWatchedEver) != 0) {
+        mWatchFlags = kWatchedEver;
+        AreaChanges::Get().Add(this, AreaChanges::Kind::kChanged, AreaReaderBit(-1));
     }
 }
 

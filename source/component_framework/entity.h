@@ -8,8 +8,11 @@
 #include "utils/math/vector2.h"
 #include "utils/math/xform.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,19 +27,25 @@ namespace ZEF {
 using EntityTypeID = uint32_t;
 
 // The first 64 bytes hold what a move, the area log and an area search read together (the kill state,
-// the watch, the transform, the id and the table slot), aligned so that they share one cache line.
+// the watch and its readers, the transform, the id and the table slot), aligned so that they share one
+// cache line.
 class alignas(64) Entity
 {
 public:
     // 0 alive; 1 killed, waiting to be collected; 2 collected, destroyed after the current system loop.
-    int32_t mKillState = 0;
+    int8_t mKillState = 0;
 
 private:
     friend class AreaChanges;
-    bool mWatchArmed = false;
-    bool mWatchedEver = false;
+    // kWatchArmed and kWatchedEver.
+    uint8_t mWatchFlags = 0;
+    static constexpr uint8_t kWatchArmed = 1;
+    static constexpr uint8_t kWatchedEver = 2;
     // The low bits of the sequence number of the log's last entry naming this entity, written by the log.
     uint16_t mAreaLast = 0;
+    // Per side of the watch, in mWatch's order, the readers that bound it (AreaReaderBit): read by a move
+    // out of the watch and by arming, in the line a move reads.
+    uint8_t mWatchReaders[4] = {0, 0, 0, 0};
     // The armed box as x0, y0, -x1, -y1: the position is inside when each is below its coordinate (the
     // last two negated), one comparison of four lanes. Negating is exact, so the test is the plain one.
     float mWatch[4] = {0.0f, 0.0f, -0.0f, -0.0f};
@@ -76,8 +85,11 @@ public:
     void SetPosition(const kuvo::math::CVector2<float>& position)
     {
         mTransform.position = position;
-        if (mWatchArmed && !InsideWatch(position)) {
-            LeaveAreaWatch();
+        if ((mWatchFlags & kWatchArmed) != 0) {
+            const int inside = InsideSides(position);
+            if (inside != kAllSides) {
+                LeaveAreaWatch(inside);
+            }
         }
     }
     void SetRotation(const kuvo::math::CMat22& rotation) { mTransform.rotation = rotation; }
@@ -89,13 +101,25 @@ public:
     void SetTransform(const kuvo::math::CXForm<float>& transform);
 
     // [SECTION] The area watch (component_framework/area_changes.h)
-    // An area reader's open box for the position, intersected with the boxes armed since the last move
-    // out of them. Inline: a reader arms every entity it looks at again.
-    void ArmAreaWatch(float x0, float y0, float x1, float y1)
+    // The area reader's open box for the position, intersected with the boxes armed since the last move
+    // out of them. Each side the reader bounds (one not left infinite) is marked with the reader: a move
+    // out through a side is told to the readers that bound it. Inline: a reader arms every entity it
+    // looks at again.
+    void ArmAreaWatch(int32_t reader, float x0, float y0, float x1, float y1)
     {
+        constexpr float kOpen = std::numeric_limits<float>::infinity();
+        const uint8_t bit = AreaReaderBit(reader);
+        const bool armed = (mWatchFlags & kWatchArmed) != 0;
+        if (!armed) {
+            std::fill(std::begin(mWatchReaders), std::end(mWatchReaders), uint8_t{0});
+        }
+        mWatchReaders[0] |= x0 == -kOpen ? 0 : bit;
+        mWatchReaders[1] |= y0 == -kOpen ? 0 : bit;
+        mWatchReaders[2] |= x1 == kOpen ? 0 : bit;
+        mWatchReaders[3] |= y1 == kOpen ? 0 : bit;
         float far_x = -x1;
         float far_y = -y1;
-        if (mWatchArmed) {
+        if (armed) {
             x0 = x0 < mWatch[0] ? mWatch[0] : x0;
             y0 = y0 < mWatch[1] ? mWatch[1] : y0;
             far_x = far_x < mWatch[2] ? mWatch[2] : far_x;
@@ -105,8 +129,14 @@ public:
         mWatch[1] = y0;
         mWatch[2] = far_x;
         mWatch[3] = far_y;
-        mWatchArmed = true;
-        mWatchedEver = true;
+        mWatchFlags = kWatchArmed | kWatchedEver;
+    }
+    // The reader's mark among an entity's and a log entry's readers: the first seven readers have a bit
+    // each, the others share the last (each of them is told what any of them is told). A negative reader
+    // number stands for every reader.
+    static uint8_t AreaReaderBit(int32_t reader)
+    {
+        return reader < 0 ? uint8_t{0xFF} : reader < 7 ? static_cast<uint8_t>(1u << reader) : uint8_t{0x80};
     }
     // Something an area reader sees of the entity other than its position changed (a hit box): logged
     // for an entity that a reader ever armed.
@@ -121,19 +151,23 @@ public:
     Entity* mParent = nullptr;
 
 private:
+    // The sides of the watch the position lies inside of, a bit each in mWatch's order (all four: inside).
     // The watch read in one load: a loop of moves is bound by its loads, and every move of an armed
     // entity runs this.
-    bool InsideWatch(const kuvo::math::CVector2<float>& p) const
+    static constexpr int kAllSides = 0xF;
+    int InsideSides(const kuvo::math::CVector2<float>& p) const
     {
 #if defined(__SSE__)
         const __m128 watch = _mm_loadu_ps(mWatch);
         const __m128 at = _mm_xor_ps(_mm_setr_ps(p.x, p.y, p.x, p.y), _mm_setr_ps(0.0f, 0.0f, -0.0f, -0.0f));
-        return _mm_movemask_ps(_mm_cmplt_ps(watch, at)) == 0xF;
+        return _mm_movemask_ps(_mm_cmplt_ps(watch, at));
 #else
-        return mWatch[0] < p.x && -p.x > mWatch[2] && mWatch[1] < p.y && -p.y > mWatch[3];
+        return (mWatch[0] < p.x ? 1 : 0) | (mWatch[1] < p.y ? 2 : 0) | (mWatch[2] < -p.x ? 4 : 0) |
+               (mWatch[3] < -p.y ? 8 : 0);
 #endif
     }
-    void LeaveAreaWatch();
+    // The readers that bound the sides left by are told.
+    void LeaveAreaWatch(int inside);
 };
 
 // The first direct child whose name equals name; null for a null entity or no match.

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,9 @@ namespace {
 
 using ZEF::AreaChanges;
 using ZEF::Entity;
+
+// Armed for every reader, the tests of the log's sharing have each reader told of every move.
+constexpr int32_t kEveryReader = -1;
 
 class AreaChangesTest : public EntityFixture
 {
@@ -37,12 +41,12 @@ protected:
         }
         return kinds;
     }
-    // An entity at (10, 10) armed with the box (0, 0)..(20, 20).
+    // An entity at (10, 10) armed with the box (0, 0)..(20, 20), for every reader.
     Entity* Armed()
     {
         Entity* entity = mManager->CreateEntity();
         entity->SetPosition({10.0f, 10.0f});
-        entity->ArmAreaWatch(0.0f, 0.0f, 20.0f, 20.0f);
+        entity->ArmAreaWatch(kEveryReader, 0.0f, 0.0f, 20.0f, 20.0f);
         return entity;
     }
 
@@ -93,7 +97,7 @@ TEST_F(AreaChangesTest, EveryTransformWriteThatLeavesTheBoxIsLoggedOnce)
         {"turned", [](Entity* e) { e->SetRotationAngle(1.0f); }, ""},
         {"narrowed, then out of the narrow part",
          [](Entity* e) {
-             e->ArmAreaWatch(5.0f, 5.0f, 15.0f, 15.0f), e->SetPosition({17.0f, 10.0f});
+             e->ArmAreaWatch(kEveryReader, 5.0f, 5.0f, 15.0f, 15.0f), e->SetPosition({17.0f, 10.0f});
          },
          "m"},
     };
@@ -140,7 +144,7 @@ TEST_F(AreaChangesTest, ReadersShareTheLogAndALaggingReaderIsToldItLostEntries)
     Entity* busy = Armed();
     bool whole = true;
     for (int i = 0; i < 140000; ++i) {
-        busy->ArmAreaWatch(0.0f, 0.0f, 20.0f, 20.0f);
+        busy->ArmAreaWatch(kEveryReader, 0.0f, 0.0f, 20.0f, 20.0f);
         busy->SetPosition({i % 2 == 0 ? 30.0f : 10.0f, 10.0f});
         if (i % 1000 == 0) {
             Read(mReader);
@@ -148,7 +152,7 @@ TEST_F(AreaChangesTest, ReadersShareTheLogAndALaggingReaderIsToldItLostEntries)
     }
     EXPECT_EQ(Read(other, &whole).size(), 0u);
     EXPECT_FALSE(whole);
-    busy->ArmAreaWatch(0.0f, 0.0f, 20.0f, 20.0f);
+    busy->ArmAreaWatch(kEveryReader, 0.0f, 0.0f, 20.0f, 20.0f);
     busy->SetPosition({30.0f, 10.0f});
     EXPECT_EQ(Read(other, &whole), "m");
     EXPECT_TRUE(whole);
@@ -159,7 +163,7 @@ TEST_F(AreaChangesTest, ReadersShareTheLogAndALaggingReaderIsToldItLostEntries)
     Read(mReader);
     const int32_t lagging = AreaChanges::Get().AddReader();
     for (int i = 0; i < 1 << 16; ++i) {
-        busy->ArmAreaWatch(0.0f, 0.0f, 20.0f, 20.0f);
+        busy->ArmAreaWatch(kEveryReader, 0.0f, 0.0f, 20.0f, 20.0f);
         busy->SetPosition({30.0f, 10.0f});
     }
     mManager->DestroyEntity(busy);
@@ -178,7 +182,7 @@ TEST_F(AreaChangesTest, AReaderThatStopsReadingLosesItsEntriesAloneAndHoldsNoneA
     Entity* busy = Armed();
     const auto leave = [busy](int times) {
         for (int i = 0; i < times; ++i) {
-            busy->ArmAreaWatch(0.0f, 0.0f, 20.0f, 20.0f);
+            busy->ArmAreaWatch(kEveryReader, 0.0f, 0.0f, 20.0f, 20.0f);
             busy->SetPosition({30.0f, 10.0f});
         }
     };
@@ -216,7 +220,7 @@ TEST_F(AreaChangesTest, AReaderThatStopsReadingLosesItsEntriesAloneAndHoldsNoneA
 TEST_F(AreaChangesTest, ADestroyedEntitysOwnEntriesAreBlankedAndNoOthers)
 {
     const auto leave = [](Entity* entity) {
-        entity->ArmAreaWatch(0.0f, 0.0f, 20.0f, 20.0f);
+        entity->ArmAreaWatch(kEveryReader, 0.0f, 0.0f, 20.0f, 20.0f);
         entity->SetPosition({30.0f, 10.0f});
     };
     const int32_t other = AreaChanges::Get().AddReader();
@@ -249,6 +253,64 @@ TEST_F(AreaChangesTest, ADestroyedEntitysOwnEntriesAreBlankedAndNoOthers)
     AreaChanges::Get().RemoveReader(late);
 }
 
+// A move is told to the readers whose boxes bound the side it leaves by, and that side stays open until a
+// reader bounds it again; a change is told to every reader. The readers numbered past the seventh share
+// one mark: each is told what any of them bounds.
+TEST_F(AreaChangesTest, AMoveIsToldToTheReadersThatBoundTheSideItLeavesBy)
+{
+    constexpr float kOpen = std::numeric_limits<float>::infinity();
+    const int32_t floor = AreaChanges::Get().AddReader();
+    Entity* entity = mManager->CreateEntity();
+    entity->SetPosition({10.0f, 10.0f});
+    entity->ArmAreaWatch(mReader, 0.0f, -kOpen, 20.0f, kOpen);
+    entity->ArmAreaWatch(floor, -kOpen, -kOpen, kOpen, 15.0f);
+    entity->SetPosition({25.0f, 10.0f});
+    EXPECT_EQ(Read(mReader), "m");
+    EXPECT_EQ(Read(floor), "") << "its box still holds the position";
+    entity->ArmAreaWatch(mReader, 20.0f, -kOpen, 40.0f, kOpen);
+    entity->SetPosition({25.0f, 16.0f});
+    EXPECT_EQ(Read(floor), "m");
+    EXPECT_EQ(Read(mReader), "") << "it bounds no y";
+    entity->SetPosition({25.0f, 30.0f});
+    EXPECT_EQ(Read(floor), "") << "the side it was told of stays open";
+    EXPECT_EQ(Read(mReader), "");
+    entity->SetPosition({45.0f, 30.0f});
+    EXPECT_EQ(Read(mReader), "m");
+    EXPECT_EQ(Read(floor), "");
+    entity->ArmAreaWatch(floor, -kOpen, -kOpen, kOpen, 40.0f);
+    entity->SetScaleX(-1.0f);
+    EXPECT_EQ(Read(mReader), "c");
+    EXPECT_EQ(Read(floor), "c");
+    AreaChanges::Get().RemoveReader(floor);
+
+    std::vector<int32_t> added;
+    while (added.size() < 9) {
+        added.push_back(AreaChanges::Get().AddReader());
+    }
+    std::vector<int32_t> late;
+    for (int32_t reader : added) {
+        if (reader >= 7) {
+            late.push_back(reader);
+        }
+    }
+    ASSERT_GE(late.size(), 2u);
+    entity->SetPosition({0.0f, 0.0f});
+    entity->ArmAreaWatch(late[0], -1.0f, -1.0f, 1.0f, 1.0f);
+    for (int32_t reader : added) {
+        Read(reader);
+    }
+    entity->SetPosition({2.0f, 0.0f});
+    EXPECT_EQ(Read(late[1]), "m");
+    for (int32_t reader : added) {
+        if (reader < 7) {
+            EXPECT_EQ(Read(reader), "") << "reader " << reader << " has a mark of its own";
+        }
+    }
+    for (int32_t reader : added) {
+        AreaChanges::Get().RemoveReader(reader);
+    }
+}
+
 // Writers on several threads, as a parallel walk moves its entities, have each write that leaves the box
 // logged once, while a reader reads on.
 TEST_F(AreaChangesTest, WritesFromSeveralThreadsAreEachLoggedOnce)
@@ -265,7 +327,7 @@ TEST_F(AreaChangesTest, WritesFromSeveralThreadsAreEachLoggedOnce)
         writers.emplace_back([entity, &running] {
             for (int i = 0; i < kLeaves; ++i) {
                 entity->SetPosition({10.0f, 10.0f}); // back inside, not armed: not logged
-                entity->ArmAreaWatch(0.0f, 0.0f, 20.0f, 20.0f);
+                entity->ArmAreaWatch(kEveryReader, 0.0f, 0.0f, 20.0f, 20.0f);
                 entity->SetPosition({30.0f, 10.0f});
             }
             running.fetch_sub(1);

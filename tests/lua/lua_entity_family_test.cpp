@@ -239,7 +239,7 @@ TEST_F(LuaEntityFamilyTest, ScriptWritesOfTheTransformAndOfAHitBoxAreLoggedForTh
     const int32_t reader = ZEF::AreaChanges::Get().AddReader();
     std::vector<ZEF::AreaChanges::Entry> entries;
     for (const auto& c : cases) {
-        entity->ArmAreaWatch(-1.0f, -1.0f, 1.0f, 1.0f);
+        entity->ArmAreaWatch(reader, -1.0f, -1.0f, 1.0f, 1.0f);
         entries.clear();
         ZEF::AreaChanges::Get().Read(reader, entries);
         ASSERT_TRUE(Run(mLua, c.script)) << c.script;

@@ -103,14 +103,15 @@ float Beside(float v, bool up)
 }
 
 // A watch the position leaves at any move: the open box round it that holds no other position.
-void WatchExactly(ZEF::Entity* entity)
+void WatchExactly(int32_t reader, ZEF::Entity* entity)
 {
     const kuvo::math::CVector2<float> p = entity->GetPosition();
     if (!(std::isfinite(p.x) && std::isfinite(p.y))) {
-        entity->ArmAreaWatch(0.0f, 0.0f, 0.0f, 0.0f); // holds nothing: the next write is logged
+        entity->ArmAreaWatch(reader, 0.0f, 0.0f, 0.0f, 0.0f); // holds nothing: the next write is logged
         return;
     }
-    entity->ArmAreaWatch(Beside(p.x, false), Beside(p.y, false), Beside(p.x, true), Beside(p.y, true));
+    entity->ArmAreaWatch(reader, Beside(p.x, false), Beside(p.y, false), Beside(p.x, true),
+                         Beside(p.y, true));
 }
 
 // An entity whose trigger answers to anyone: no herd and no prey can come or go without a component
@@ -301,10 +302,10 @@ void CollisionTriggerSystem::ReadCopy(ZEF::ComponentBuffer<CollisionTriggerCompo
     // Its entity's components changing names it again: the answer holds until then or the epoch moves.
     copy.unheard = copy.walk == Walk::kSearch && !MessageMayBeHeard<Message_CollisionTriggerHit>(entity);
     if (copy.walk == Walk::kSearch) {
-        WatchExactly(entity);
+        WatchExactly(mReader, entity);
     } else if (copy.walk == Walk::kDisabled) {
         constexpr float kFar = std::numeric_limits<float>::infinity();
-        entity->ArmAreaWatch(-kFar, -kFar, kFar, kFar);
+        entity->ArmAreaWatch(mReader, -kFar, -kFar, kFar, kFar);
     }
 }
 

@@ -698,7 +698,7 @@ bool PropShapeIndex::LookAt(std::size_t entity, std::vector<int32_t>* slots)
         watch = kNoWatch;
     }
     listed.watch = watch;
-    e->ArmAreaWatch(watch.x0, watch.y0, watch.x1, watch.y1);
+    e->ArmAreaWatch(mReader, watch.x0, watch.y0, watch.x1, watch.y1);
     return slots && !walked && Matches(box, *slots);
 }
 
@@ -872,7 +872,7 @@ void PropShapeIndex::CatchUp()
         listed.dirty = 0; // read while its line is at hand, not in a walk of the named ones after
         const Box& watch = listed.watch;
         if (moved_only && Holds(watch, e->GetPosition())) {
-            e->ArmAreaWatch(watch.x0, watch.y0, watch.x1, watch.y1);
+            e->ArmAreaWatch(mReader, watch.x0, watch.y0, watch.x1, watch.y1);
             continue;
         }
         Rematch(at);
