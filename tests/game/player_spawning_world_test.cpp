@@ -14,6 +14,7 @@
 #include "components/wands/ability_component.h"
 #include "game/application/death_match.h"
 #include "game/application/entity_saves.h"
+#include "game/application/game_globals.h"
 #include "game/application/game_world.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
@@ -21,9 +22,11 @@
 #include "grid/streaming/world_streaming.h"
 #include "grid/world/grid_world.h"
 #include "persistence/player_stats_entity.h"
+#include "persistence/translations.h"
 #include "procedural_utils/biome/biome_list.h"
 #include "support/log_capture.h"
 #include "support/shipped_data_files.h"
+#include "ui/game_log.h"
 #include "zoru/fileio/disk_file_device.h"
 #include "zoru/fileio/xml_file_io_vfs.h"
 #include "zoru/image_file.h"
@@ -161,6 +164,35 @@ TEST_F(PlayerSpawningInAWorld, TheReturnKeyTwiceBringsBackTheSamePlayerWithItsIn
     }
     EXPECT_EQ(names, (std::vector<std::string>{"$item_wand_bolt", "$item_wand_bomb", "$item_wand_homing"}));
     application.ListenToEntityEvents(nullptr);
+}
+
+// A player back in coop is named in the game log by its place among the living players, its slot's: the
+// first player back beside a second is player 1, the second back beside the first player 2.
+TEST_F(PlayerSpawningInAWorld, APlayerBackInCoopIsNamedByItsSlot)
+{
+    GetTranslations() = TranslationTable{};
+    GetTranslations().ReadCsvLines({"key,en,,", "log_coop_resurrected_player,Player $0 is back.,"}, true);
+    GameLog log;
+    GetGameGlobals().game_log = &log;
+    DeathMatch application;
+    application.ListenToEntityEvents(GetGlobalEventManager());
+    application.LoadPlayer(0, nullptr, true);
+    application.LoadPlayer(1, nullptr, true);
+    GetGameGlobals().coop_respawn_count = 1;
+    for (int slot : {0, 1}) {
+        mEntities->DestroyEntity(application.GetPlayers()[static_cast<size_t>(slot)]);
+        ASSERT_EQ(application.GetPlayers()[static_cast<size_t>(slot)], nullptr);
+        application.LoadPlayer(slot, nullptr, true);
+    }
+    std::vector<std::string> lines;
+    for (const GameLogLine& message : log.GetImportantMessages()) {
+        lines.push_back(message.text);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"Player 1 is back.", "Player 2 is back."}));
+    application.ListenToEntityEvents(nullptr);
+    GetGameGlobals().game_log = nullptr;
+    GetGameGlobals().coop_respawn_count = 0;
+    GetTranslations() = TranslationTable{};
 }
 
 } // namespace

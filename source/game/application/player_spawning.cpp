@@ -256,12 +256,14 @@ void DeathMatch::LoadPlayer(int slot, const kuvo::math::CVector2<float>* positio
     if (!entity) {
         return;
     }
-    if (GetGameGlobals().coop_respawn_count > 0) {
-        LogCoopResurrection(entity, GetPlayerNumber(entity) + 1);
-    }
     PutPlayerCameraOnPlayer(*entities, entity);
     RefreshAimingReticles(*entities, entity);
     mPlayers[static_cast<size_t>(slot)] = entity;
+    // Numbered once in its slot: before it, every living player would count, and a first player back
+    // beside a second would be called the second.
+    if (GetGameGlobals().coop_respawn_count > 0) {
+        LogCoopResurrection(entity, GetPlayerNumber(entity) + 1);
+    }
     OnPlayerLoadedForPlacement(from_player_file);
     if (!from_save) {
         Message_PlayerSpawned spawned;
