@@ -8,10 +8,8 @@
 #include "utils/math/vector2.h"
 #include "utils/math/xform.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <map>
 #include <string>
@@ -111,7 +109,9 @@ public:
         const uint8_t bit = AreaReaderBit(reader);
         const bool armed = (mWatchFlags & kWatchArmed) != 0;
         if (!armed) {
-            std::fill(std::begin(mWatchReaders), std::end(mWatchReaders), uint8_t{0});
+            for (uint8_t& readers : mWatchReaders) {
+                readers = 0;
+            }
         }
         mWatchReaders[0] |= x0 == -kOpen ? 0 : bit;
         mWatchReaders[1] |= y0 == -kOpen ? 0 : bit;
