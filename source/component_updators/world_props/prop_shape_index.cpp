@@ -31,6 +31,9 @@ constexpr PropShapeIndex::Box kNoBox{1.0f, 1.0f, 0.0f, 0.0f};
 // Below this size, cell edges (multiples of the cell size) are exact floats, and a point's cell is
 // exactly the one whose edges hold it.
 constexpr float kMaxStillCoordinate = 1.0e6f;
+// The looks again ahead whose first lines are asked for: a look is a few hundred instructions, about the
+// time a line takes to come.
+constexpr std::size_t kLookAhead = 2;
 
 using Hitboxes = ZEF::ComponentBuffer<HitboxComponent>;
 using Box = PropShapeIndex::Box;
@@ -139,6 +142,16 @@ bool PointIn(const Box& p, const Box& b)
 bool Holds(const Box& open, const kuvo::math::CVector2<float>& p)
 {
     return open.x0 < p.x && p.x < open.x1 && open.y0 < p.y && p.y < open.y1;
+}
+
+// Asks for the line of p to be loaded; an instruction written out, which no pass of the compiler drops.
+inline void Prefetch(const void* p)
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+    __builtin_prefetch(p);
+#endif
 }
 
 // Cells a box of this size can span wherever it lies.
@@ -863,8 +876,24 @@ bool PropShapeIndex::ReadChanges()
 // one is looked at again.
 void PropShapeIndex::CatchUp()
 {
-    for (int32_t i : mNamed) {
-        const std::size_t at = static_cast<std::size_t>(i);
+    const std::size_t count = mNamed.size();
+    const auto named = [&](std::size_t k) -> const Listed& {
+        return mEntities[static_cast<std::size_t>(mNamed[k])];
+    };
+    for (std::size_t k = 0; k < std::min<std::size_t>(count, kLookAhead); ++k) {
+        PrefetchLook(named(k));
+    }
+    if (count > 0) {
+        PrefetchWalk(named(0));
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + kLookAhead < count) {
+            PrefetchLook(named(k + kLookAhead));
+        }
+        if (k + 1 < count) {
+            PrefetchWalk(named(k + 1));
+        }
+        const std::size_t at = static_cast<std::size_t>(mNamed[k]);
         Listed& listed = mEntities[at];
         ZEF::Entity* e = listed.entity;
         // A change other than a move (a kill, too) lapses the findings of the props it meets.
@@ -876,6 +905,57 @@ void PropShapeIndex::CatchUp()
             continue;
         }
         Rematch(at);
+    }
+}
+
+// The record of the point's cell on the grid, or null off it.
+inline const PropShapeIndex::Ahead* PropShapeIndex::AheadOf(const kuvo::math::CVector2<float>& p) const
+{
+    if (mGridWidth == 0 || mAhead.empty()) {
+        return nullptr;
+    }
+    const uint32_t x = static_cast<uint32_t>(CellOf(p.x)) - static_cast<uint32_t>(mGridColumn);
+    const uint32_t y = static_cast<uint32_t>(CellOf(p.y)) - static_cast<uint32_t>(mGridRow);
+    return x < mGridWidth && y < mGridHeight ? &mAhead[static_cast<std::size_t>(y) * mGridWidth + x]
+                                             : nullptr;
+}
+
+inline void PropShapeIndex::PrefetchLook(const Listed& listed) const
+{
+    for (std::size_t k = 0; k < std::min<std::size_t>(listed.met.count, kMetSlots); ++k) {
+        const std::size_t slot = static_cast<std::size_t>(listed.met.slots[k]);
+        if (slot < mSlots.size() && slot < mSlotMatches.size()) {
+            Prefetch(&mSlots[slot]);
+            Prefetch(&mSlotMatches[slot]);
+        }
+    }
+    if (mExtent != Extent::kPosition) {
+        return;
+    }
+    if (const Ahead* ahead = AheadOf(listed.entity->GetPosition())) {
+        Prefetch(ahead);
+    }
+}
+
+// The runs a point's watch walks first: its cell's boxes and those ahead of it the way it heads.
+inline void PropShapeIndex::PrefetchWalk(const Listed& listed) const
+{
+    if (mExtent != Extent::kPosition) {
+        return;
+    }
+    const kuvo::math::CVector2<float> p = listed.entity->GetPosition();
+    const Ahead* ahead = AheadOf(p);
+    if (!ahead) {
+        return;
+    }
+    if (ahead->start < ahead->end) {
+        Prefetch(&mEntries[static_cast<std::size_t>(ahead->start)]);
+    }
+    const Heading heading = HeadingOf(listed.watch, p);
+    if (heading.x > 0 && ahead->right < ahead->right_end) {
+        Prefetch(&mBeginRight[static_cast<std::size_t>(ahead->right)]);
+    } else if (heading.x < 0 && ahead->left < ahead->left_end) {
+        Prefetch(&mBeginLeft[static_cast<std::size_t>(ahead->left)]);
     }
 }
 

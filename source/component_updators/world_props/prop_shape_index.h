@@ -215,8 +215,8 @@ private:
     // The same for a box; held and walked as for a point, over the cells of the box.
     Box BoxWatch(const kuvo::math::CVector2<float>& p, const Box& box, std::vector<int32_t>* held,
                  bool& walked) const;
-    void WalkCell(int32_t first, int32_t end, std::vector<int32_t>* held, const kuvo::math::CVector2<float>& p,
-                  const Heading& heading, Box& open) const;
+    void WalkCell(int32_t first, int32_t end, std::vector<int32_t>* held,
+                  const kuvo::math::CVector2<float>& p, const Heading& heading, Box& open) const;
     struct Ahead;
     void KeepAheadInRow(const Ahead& ahead, const kuvo::math::CVector2<float>& p, const Heading& heading,
                         Box& open) const;
@@ -246,6 +246,13 @@ private:
     // The log's entries since the last recording: the listed entities named, by the kind that weighs
     // most; false when the log lost some of them.
     bool ReadChanges();
+    // A named entity is mostly looked at again, and each look waits for lines no other look reads: the
+    // catch-up asks for them a few looks ahead. First the records of the props it met and (a point's)
+    // its cell's record on the grid, then, a look later, the runs of boxes that record points to.
+    struct Listed;
+    void PrefetchLook(const Listed& listed) const;
+    void PrefetchWalk(const Listed& listed) const;
+    const Ahead* AheadOf(const kuvo::math::CVector2<float>& p) const;
     bool SameEntities(const std::vector<ZEF::Entity*>* list) const;
     void Relist(const std::vector<ZEF::Entity*>* list, bool everything);
     void CatchUp();
