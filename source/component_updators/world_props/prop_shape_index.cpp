@@ -911,7 +911,7 @@ void PropShapeIndex::CatchUp()
 // The record of the point's cell on the grid, or null off it.
 inline const PropShapeIndex::Ahead* PropShapeIndex::AheadOf(const kuvo::math::CVector2<float>& p) const
 {
-    if (mGridWidth == 0 || mAhead.empty()) {
+    if (mGridWidth == 0 || mAhead.empty() || !std::isfinite(p.x) || !std::isfinite(p.y)) {
         return nullptr;
     }
     const uint32_t x = static_cast<uint32_t>(CellOf(p.x)) - static_cast<uint32_t>(mGridColumn);
