@@ -5,6 +5,7 @@
 // before it, so that no stretch needs a loop of single places after the groups.
 
 #include "grid/core/grid_chunk_map.h"
+#include "utils/memory/prefetch_line.h"
 
 #include <cstdint>
 
@@ -16,16 +17,7 @@ namespace grid {
 
 class ICell;
 
-// Asks for the line of p to be loaded. The compiler's dead-code pass drops its prefetch builtin from the
-// whole-cell move's loops, which is why they never prefetched; an instruction written out stays.
-inline void PrefetchLine(const void* p)
-{
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
-#else
-    __builtin_prefetch(p);
-#endif
-}
+using kuvo::PrefetchLine;
 
 // Whether the n slots hold the pointers at, at + stride, at + 2 stride, ...
 inline bool HoldsStrided(ICell* const* slots, uintptr_t at, intptr_t stride, int32_t n)

@@ -4,6 +4,7 @@
 #include "component_framework/component_buffer.h"
 #include "component_framework/entity_manager_templates.h"
 #include "components/projectiles/hitbox_component.h"
+#include "utils/memory/prefetch_line.h"
 
 #include <algorithm>
 #include <bit>
@@ -142,16 +143,6 @@ bool PointIn(const Box& p, const Box& b)
 bool Holds(const Box& open, const kuvo::math::CVector2<float>& p)
 {
     return open.x0 < p.x && p.x < open.x1 && open.y0 < p.y && p.y < open.y1;
-}
-
-// Asks for the line of p to be loaded; an instruction written out, which no pass of the compiler drops.
-inline void Prefetch(const void* p)
-{
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
-#else
-    __builtin_prefetch(p);
-#endif
 }
 
 // Cells a box of this size can span wherever it lies.
@@ -925,15 +916,15 @@ inline void PropShapeIndex::PrefetchLook(const Listed& listed) const
     for (std::size_t k = 0; k < std::min<std::size_t>(listed.met.count, kMetSlots); ++k) {
         const std::size_t slot = static_cast<std::size_t>(listed.met.slots[k]);
         if (slot < mSlots.size() && slot < mSlotMatches.size()) {
-            Prefetch(&mSlots[slot]);
-            Prefetch(&mSlotMatches[slot]);
+            kuvo::PrefetchLine(&mSlots[slot]);
+            kuvo::PrefetchLine(&mSlotMatches[slot]);
         }
     }
     if (mExtent != Extent::kPosition) {
         return;
     }
     if (const Ahead* ahead = AheadOf(listed.entity->GetPosition())) {
-        Prefetch(ahead);
+        kuvo::PrefetchLine(ahead);
     }
 }
 
@@ -949,13 +940,13 @@ inline void PropShapeIndex::PrefetchWalk(const Listed& listed) const
         return;
     }
     if (ahead->start < ahead->end) {
-        Prefetch(&mEntries[static_cast<std::size_t>(ahead->start)]);
+        kuvo::PrefetchLine(&mEntries[static_cast<std::size_t>(ahead->start)]);
     }
     const Heading heading = HeadingOf(listed.watch, p);
     if (heading.x > 0 && ahead->right < ahead->right_end) {
-        Prefetch(&mBeginRight[static_cast<std::size_t>(ahead->right)]);
+        kuvo::PrefetchLine(&mBeginRight[static_cast<std::size_t>(ahead->right)]);
     } else if (heading.x < 0 && ahead->left < ahead->left_end) {
-        Prefetch(&mBeginLeft[static_cast<std::size_t>(ahead->left)]);
+        kuvo::PrefetchLine(&mBeginLeft[static_cast<std::size_t>(ahead->left)]);
     }
 }
 
