@@ -902,13 +902,12 @@ void PropShapeIndex::CatchUp()
 // The record of the point's cell on the grid, or null off it.
 inline const PropShapeIndex::Ahead* PropShapeIndex::AheadOf(const kuvo::math::CVector2<float>& p) const
 {
-    if (mGridWidth == 0 || mAhead.empty() || !std::isfinite(p.x) || !std::isfinite(p.y)) {
+    if (mGridWidth == 0 || !std::isfinite(p.x) || !std::isfinite(p.y)) {
         return nullptr;
     }
-    const uint32_t x = static_cast<uint32_t>(CellOf(p.x)) - static_cast<uint32_t>(mGridColumn);
-    const uint32_t y = static_cast<uint32_t>(CellOf(p.y)) - static_cast<uint32_t>(mGridRow);
-    return x < mGridWidth && y < mGridHeight ? &mAhead[static_cast<std::size_t>(y) * mGridWidth + x]
-                                             : nullptr;
+    // Off the grid, the bucket is the one past its cells.
+    const std::size_t bucket = Bucket(CellOf(p.x), CellOf(p.y));
+    return bucket < mAhead.size() ? &mAhead[bucket] : nullptr;
 }
 
 inline void PropShapeIndex::PrefetchLook(const Listed& listed) const
