@@ -43,7 +43,7 @@ SANITIZER_KEEP_DRIVER := $(if $(SANITIZER_GL_DRIVER),LD_PRELOAD=$(SANITIZER_GL_D
 
 sanitize: deps
 	@cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVEK_BENCH=OFF \
-		"-DTOLVEK_SANITIZERS=address;undefined" >/dev/null
+		-DTOLVEK_CHECK_WRITE_BACK=ON "-DTOLVEK_SANITIZERS=address;undefined" >/dev/null
 	@$(SANITIZER_ENV) cmake --build build-sanitize -j $(JOBS)
 	@cd build-sanitize && $(SANITIZER_ENV) $(SANITIZER_KEEP_DRIVER) ctest --output-on-failure -j $(JOBS)
 
@@ -54,6 +54,6 @@ TSAN_TEST_JOBS := $(shell awk -v jobs=$(JOBS) '/^MemTotal:/ { n = int($$2 / 4000
 
 tsan: deps
 	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVEK_BENCH=OFF \
-		-DTOLVEK_SANITIZERS=thread >/dev/null
+		-DTOLVEK_CHECK_WRITE_BACK=ON -DTOLVEK_SANITIZERS=thread >/dev/null
 	@$(SANITIZER_ENV) cmake --build build-tsan -j $(JOBS)
 	@cd build-tsan && $(SANITIZER_ENV) ctest --output-on-failure -j $(TSAN_TEST_JOBS)

@@ -165,7 +165,7 @@ bool BodyCellAim::AimOnLattice(const b2Transform& pose, const Box2DConverts& con
         mShiftY = 0;
     }
     double slack = 0.0;
-    if (!mLattice->Aim(pose, converts, mNow.data(), slack)) {
+    if (!mLattice->Aim(pose, converts, mNow.data(), slack, mMoved)) {
         return false;
     }
     mReference = false;

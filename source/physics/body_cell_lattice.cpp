@@ -153,11 +153,13 @@ bool BodyCellLattice::Terms(const b2Transform& pose, const Box2DConverts& k)
     return true;
 }
 
-bool BodyCellLattice::Aim(const b2Transform& pose, const Box2DConverts& converts, Cell* now, double& slack)
+bool BodyCellLattice::Aim(const b2Transform& pose, const Box2DConverts& converts, Cell* now, double& slack,
+                          std::vector<uint32_t>& moved)
 {
     if (mRuns.empty() || !Terms(pose, converts)) {
         return false;
     }
+    moved.clear();
     const Local* const cols = mColTerm.data();
     const Local* const rows = mRowTerm.data();
     KeptCells kept;
@@ -172,6 +174,9 @@ bool BodyCellLattice::Aim(const b2Transform& pose, const Box2DConverts& converts
             }
             // The lattice's own local position is the anchor's.
             const ExactCellPosition p = CellPositionAt(mColX[run.col + i], mRowY[run.row], pose, converts);
+            if (p.x != at[i].x || p.y != at[i].y) {
+                moved.push_back(run.first + i);
+            }
             at[i] = {p.x, p.y};
             exact = std::min(exact, p.Slack());
         }

@@ -35,8 +35,10 @@ public:
     // Moves every cell's world cell in `now` (by list place) to the one at the pose: the cells within the
     // bound of a border are worked out exactly, as CellPositionAt does, and the others keep theirs.
     // `slack` gets the least distance of a cell from a border (pixels). False (nothing changed) where
-    // the world's coordinates are too large for the bound.
-    bool Aim(const b2Transform& pose, const Box2DConverts& converts, Cell* now, double& slack);
+    // the world's coordinates are too large for the bound. `moved` gets the list places, in order, of
+    // the cells whose world cell changed.
+    bool Aim(const b2Transform& pose, const Box2DConverts& converts, Cell* now, double& slack,
+             std::vector<uint32_t>& moved);
     // The memory a pass reads but `now`, asked for ahead. Changes nothing.
     void Prefetch() const;
 

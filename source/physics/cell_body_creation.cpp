@@ -194,6 +194,7 @@ void CellBodyWorld::PlaceNewCell(CSolidCell* cell, bool replace)
     } else if (PhysicsBridge* other = occupant ? GetPhysicsBridge(occupant->GetBody()) : nullptr) {
         // The covered body must put its cell back once this one leaves the slot.
         other->mSlack = -1.0;
+        other->mUnheld.known = false;
     }
     map.SetCell(x, y, cell);
     cell->mInGrid = true;

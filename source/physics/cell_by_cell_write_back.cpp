@@ -9,6 +9,11 @@
 #include "physics/solid_slot_infos.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <optional>
 #include <box2d/b2_body.h>
 
 namespace grid {
@@ -70,8 +75,8 @@ void PrefetchSlot(CSolidCell* cell, int32_t x, int32_t y, ChunkCursor& cursor)
 }
 
 // The body's cell moved from its slot to (x, y), in the cases where a full placement only writes it
-// there: the slot was empty or held one of the body's own cells still waiting for their turn, which
-// counts as lifted. Writes slot and info as the map's SetCell does. False (nothing changed): the cell
+// there: the slot was empty or held one of the body's own cells (one still waiting for its turn counts
+// as lifted). Writes slot and info as the map's SetCell does. False (nothing changed): the cell
 // needs the full placement.
 [[gnu::always_inline]] inline bool MoveOwnCell(OwnPlaces own, CSolidCell& cell, int32_t x, int32_t y,
                                                ChunkCursor& cursor, SolidSlotInfos& infos, bool awaiting,
@@ -89,9 +94,13 @@ void PrefetchSlot(CSolidCell* cell, int32_t x, int32_t y, ChunkCursor& cursor)
         // placement.
         const bool solid = !chunk->IsInfoStale() && chunk->Infos()[i].kind == kCellTypeSolid;
         waiting = solid ? static_cast<CSolidCell*>(occ) : nullptr;
-        if (!waiting || waiting == &cell || waiting->mAnchor.body != cell.mAnchor.body || !awaiting ||
-            waiting->mPlacedTurn == turn) {
+        if (!waiting || waiting == &cell || waiting->mAnchor.body != cell.mAnchor.body) {
             return false;
+        }
+        if (!awaiting || waiting->mPlacedTurn == turn) {
+            // Placed already (two cells a turn puts in one world cell): overwritten, as the full placement
+            // overwrites a cell of its own body, and left with its flag.
+            waiting = nullptr;
         }
     }
     if (cell.mInGrid) {
@@ -121,6 +130,19 @@ std::vector<uint32_t>& DueList()
 {
     static thread_local std::vector<uint32_t> due;
     return due;
+}
+
+std::vector<uint32_t>& MetList()
+{
+    static thread_local std::vector<uint32_t> met;
+    return met;
+}
+
+template <int N>
+std::vector<uint32_t>& ScratchList()
+{
+    static thread_local std::vector<uint32_t> list;
+    return list;
 }
 
 // The walk over the list in order. The list, the places and the write-back's state are read again after
@@ -185,6 +207,12 @@ private:
     // Inlined into the walk of every cell, so that its state stays in registers.
     [[gnu::always_inline]] inline void Step(State& at, ChunkCursor& cursor, ChunkCursor& ahead, size_t k);
     bool FindUnheld(size_t most);
+    std::optional<bool> TakeKnownUnheld(size_t most);
+    void SetStillPairsAside(const std::vector<uint32_t>& moved);
+    // Stops the program when the cells taken as unheld are not the ones whose slots do not hold them.
+    void CheckKnownUnheld(const std::vector<uint32_t>& moved);
+    uint32_t PartnerOf(uint32_t k);
+    void KeepUnheld();
     void MeetStayingCell(size_t k, size_t due_at);
     size_t ListPlace(const CSolidCell* cell, size_t near) const;
     // The turn of every cell before the k-th, as the walk of every cell would have left it.
@@ -207,6 +235,12 @@ private:
     // The list places WalkUnheld reaches, in order: one list for every body's walk, which runs one at a
     // time, so that none allocates its own.
     std::vector<uint32_t>& mDue = DueList();
+    // The list places of the staying cells a walked one met in its slot, which it may have overwritten.
+    std::vector<uint32_t>& mMet = MetList();
+    // The entries of the body's unheld list (UnheldCells) that the walk leaves alone, and the new list.
+    std::vector<uint32_t>& mStill = ScratchList<2>();
+    std::vector<uint32_t>& mNewPlaces = ScratchList<3>();
+    std::vector<uint32_t>& mNewPartners = ScratchList<4>();
 };
 
 // Lifted and put back a cell would land in the slot it holds, meeting nothing: it stays. One of the
@@ -228,7 +262,7 @@ private:
         return;
     }
     mBridge.mCellsPlaced = at.placed;
-    RemoveSolidCellFromGrid(*cell, mMap, false);
+    RemoveSolidCellFromGrid(*cell, mMap, false, false);
     PlaceSolidCellInGrid(*cell, mWorld, x, y, mAwaiting);
     cursor.Forget();
     ahead.Forget();
@@ -309,16 +343,26 @@ bool CellWalk::FindUnheld(size_t most)
     return true;
 }
 
-// The list place of one of the body's cells, looked for outwards from `near`: a cell whose place another
+// The list place of one of the body's cells, looked for outwards from where the list of a body made from
+// an image row by row puts it beside the near-th (their image places apart): a cell whose place another
 // one's takes is one of its neighbours in the image, and so mostly in the list. The count when not listed.
 size_t CellWalk::ListPlace(const CSolidCell* cell, size_t near) const
 {
-    for (size_t d = 1; d <= near || near + d < mCount; ++d) {
-        if (d <= near && mAt.cells[near - d] == cell) {
-            return near - d;
+    const SolidCellAnchor& from = mAt.cells[near]->mAnchor;
+    const int64_t apart = (static_cast<int64_t>(cell->mAnchor.imageY) - from.imageY) * mBridge.mWidth +
+                          (static_cast<int64_t>(cell->mAnchor.imageX) - from.imageX);
+    const size_t guess =
+        static_cast<size_t>(std::clamp<int64_t>(static_cast<int64_t>(near) + apart, 0,
+                                                static_cast<int64_t>(mCount) - 1));
+    if (mAt.cells[guess] == cell) {
+        return guess;
+    }
+    for (size_t d = 1; d <= guess || guess + d < mCount; ++d) {
+        if (d <= guess && mAt.cells[guess - d] == cell) {
+            return guess - d;
         }
-        if (near + d < mCount && mAt.cells[near + d] == cell) {
-            return near + d;
+        if (guess + d < mCount && mAt.cells[guess + d] == cell) {
+            return guess + d;
         }
     }
     return mCount;
@@ -345,6 +389,7 @@ void CellWalk::MeetStayingCell(size_t k, size_t due_at)
     }
     if (j < k) {
         other->mPlacedTurn = mAt.turn;
+        mMet.push_back(static_cast<uint32_t>(j));
         return;
     }
     const auto rest = mDue.begin() + static_cast<std::ptrdiff_t>(due_at) + 1;
@@ -359,16 +404,23 @@ void CellWalk::MeetStayingCell(size_t k, size_t due_at)
 // slot (MeetStayingCell) or an impact explosion, before which the walk of every cell takes over.
 bool CellWalk::WalkUnheld()
 {
-    if (!mAt.waiting || !mBridge.mAim.CoversEvery(mBridge.mCells, mBridge.mCells.Edits()) ||
-        !FindUnheld(mCount / kUnheldShare)) {
+    if (!mAt.waiting || !mBridge.mAim.CoversEvery(mBridge.mCells, mBridge.mCells.Edits())) {
         return false;
     }
+    mStill.clear();
+    const std::optional<bool> known = TakeKnownUnheld(mCount / kUnheldShare);
+    if (!(known ? *known : FindUnheld(mCount / kUnheldShare))) {
+        return false;
+    }
+    mMet.clear();
+    const uint64_t edits = mBridge.mCells.Edits();
     size_t next = 0;
     for (size_t d = 0; d < mDue.size(); ++d) {
         const size_t k = mDue[d];
         mAt.placed = mAt.placed || k > next;
         const CellData* material = mAt.cells[k]->GetCellData();
         if (material && material->solid_on_collision_explode) {
+            mBridge.mUnheld.known = false;
             ReachUpTo(k);
             WalkFrom(k);
             return true;
@@ -378,7 +430,176 @@ bool CellWalk::WalkUnheld()
         next = k + 1;
     }
     mAt.placed = mAt.placed || mCount > next;
+    if (mBridge.mCells.Edits() == edits) {
+        KeepUnheld();
+    } else {
+        mBridge.mUnheld.known = false;
+    }
     return true;
+}
+
+// The cells that moved since the last write-back and those its end left unheld are the ones whose slot
+// does not hold them, while nothing else can have taken a slot of the body's since: a cell is only ever
+// in the slot of the place it was put at, and a write by another body's write-back forgets the list.
+// Nothing when that is not known.
+std::optional<bool> CellWalk::TakeKnownUnheld(size_t most)
+{
+    const UnheldCells& unheld = mBridge.mUnheld;
+    const std::vector<uint32_t>* moved = mBridge.mAim.Moved();
+    if (!unheld.known || !moved || unheld.edits != mBridge.mCells.Edits() ||
+        unheld.slot_changes != mMap.GetSolidSlotChanges()) {
+        return std::nullopt;
+    }
+    mDue.clear();
+    std::set_union(moved->begin(), moved->end(), unheld.places.begin(), unheld.places.end(),
+                   std::back_inserter(mDue));
+#if defined(TOLVEK_CHECK_WRITE_BACK)
+    CheckKnownUnheld(*moved);
+#endif
+    if (mDue.size() > most) {
+        return false;
+    }
+    SetStillPairsAside(*moved);
+    // The moved cells' new slots and the cells they hold, read first by the walk; the others were asked
+    // for a body ahead (PhysicsBridge::PrefetchPlacedSlots).
+    ChunkCursor cursor(mMap);
+    for (const uint32_t k : *moved) {
+        PrefetchSlot(mAt.cells[k], mAt.places.X(k), mAt.places.Y(k), cursor);
+    }
+    for (const uint32_t k : *moved) {
+        int32_t i = 0;
+        if (GridChunk* chunk = cursor.At(mAt.places.X(k), mAt.places.Y(k), i)) {
+            __builtin_prefetch(chunk->Slots()[i]);
+        }
+    }
+    return true;
+}
+
+#if defined(TOLVEK_CHECK_WRITE_BACK)
+void CellWalk::CheckKnownUnheld(const std::vector<uint32_t>& moved)
+{
+    const std::vector<uint32_t> known = mDue;
+    FindUnheld(SIZE_MAX);
+    const bool same = known == mDue;
+    const UnheldCells& unheld = mBridge.mUnheld;
+    size_t astray = unheld.places.size();
+    for (size_t i = 0; i < unheld.places.size() && astray == unheld.places.size(); ++i) {
+        const uint32_t k = unheld.places[i];
+        const uint32_t j = unheld.partners[i];
+        const bool still = !std::binary_search(moved.begin(), moved.end(), k) &&
+                           !std::binary_search(moved.begin(), moved.end(), j);
+        // An unmoved pair's later cell still holds the place.
+        if (j != UnheldCells::kNoPartner && still &&
+            (j >= mCount || !Holds(mCursor, *mAt.cells[j], mAt.places.X(k), mAt.places.Y(k)))) {
+            astray = i;
+        }
+    }
+    if (!same || astray != unheld.places.size()) {
+        std::fprintf(stderr, "write-back: %zu cells known unheld, %zu found, of %zu; partner %zu of %zu astray\n",
+                     known.size(), mDue.size(), mCount, astray, unheld.places.size());
+        for (size_t i = 0; i < known.size() || i < mDue.size(); ++i) {
+            std::fprintf(stderr, "  %d %d\n", i < known.size() ? static_cast<int>(known[i]) : -1,
+                         i < mDue.size() ? static_cast<int>(mDue[i]) : -1);
+        }
+        std::abort();
+    }
+    mDue = known;
+}
+#endif
+
+// An unheld cell whose place a later cell of the body holds, neither of them moved and no moved cell
+// landing there, would be walked only to take the slot and give it back to that later one: the walk
+// leaves both as they are (the turns it stamps on them are read only while it runs, by cells at that
+// place). Such pairs are kept aside, unwalked, and stay in the list.
+void CellWalk::SetStillPairsAside(const std::vector<uint32_t>& moved)
+{
+    const UnheldCells& unheld = mBridge.mUnheld;
+    mStill.clear();
+    const auto is_moved = [&moved](uint32_t k) { return std::binary_search(moved.begin(), moved.end(), k); };
+    const auto lands_at = [&](uint32_t k) {
+        for (const uint32_t m : moved) {
+            if (mAt.places.X(m) == mAt.places.X(k) && mAt.places.Y(m) == mAt.places.Y(k)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (size_t i = 0; i < unheld.places.size(); ++i) {
+        const uint32_t k = unheld.places[i];
+        const uint32_t partner = unheld.partners[i];
+        if (partner != UnheldCells::kNoPartner && partner > k && !is_moved(k) && !is_moved(partner) &&
+            !lands_at(k)) {
+            mStill.push_back(i);
+        }
+    }
+    if (mStill.empty()) {
+        return;
+    }
+    size_t s = 0;
+    size_t out = 0;
+    for (const uint32_t k : mDue) {
+        if (s < mStill.size() && unheld.places[mStill[s]] == k) {
+            ++s;
+            continue;
+        }
+        mDue[out++] = k;
+    }
+    mDue.resize(out);
+}
+
+// The list place of the body's other cell that the k-th cell's slot holds at the same place, if any.
+uint32_t CellWalk::PartnerOf(uint32_t k)
+{
+    int32_t i = 0;
+    GridChunk* chunk = mCursor.At(mAt.places.X(k), mAt.places.Y(k), i);
+    ICell* const occ = chunk ? chunk->Slots()[i] : nullptr;
+    if (!occ || occ == mAt.cells[k] || occ->GetCellKind() != kCellTypeSolid ||
+        static_cast<CSolidCell*>(occ)->mAnchor.body != mBridge.mBody) {
+        return UnheldCells::kNoPartner;
+    }
+    const size_t j = ListPlace(static_cast<CSolidCell*>(occ), k);
+    if (j == mCount || mAt.places.X(j) != mAt.places.X(k) || mAt.places.Y(j) != mAt.places.Y(k)) {
+        return UnheldCells::kNoPartner;
+    }
+    return static_cast<uint32_t>(j);
+}
+
+// The walked cells and the staying ones they met are the only ones a walk can leave unheld: of those,
+// the ones whose slot does not hold them now, with the pairs set aside.
+void CellWalk::KeepUnheld()
+{
+    mMet.insert(mMet.end(), mDue.begin(), mDue.end());
+    std::sort(mMet.begin(), mMet.end());
+    mMet.erase(std::unique(mMet.begin(), mMet.end()), mMet.end());
+    UnheldCells& unheld = mBridge.mUnheld;
+    std::vector<uint32_t>& places = mNewPlaces;
+    std::vector<uint32_t>& partners = mNewPartners;
+    places.clear();
+    partners.clear();
+    size_t s = 0;
+    // A cell looked at again is taken as it is now rather than as it was set aside.
+    const auto take_still_before = [&](uint32_t k) {
+        for (; s < mStill.size() && unheld.places[mStill[s]] < k; ++s) {
+            places.push_back(unheld.places[mStill[s]]);
+            partners.push_back(unheld.partners[mStill[s]]);
+        }
+        if (s < mStill.size() && unheld.places[mStill[s]] == k) {
+            ++s;
+        }
+    };
+    for (const uint32_t k : mMet) {
+        take_still_before(k);
+        if (!Holds(mCursor, *mAt.cells[k], mAt.places.X(k), mAt.places.Y(k))) {
+            places.push_back(k);
+            partners.push_back(PartnerOf(k));
+        }
+    }
+    take_still_before(UINT32_MAX);
+    unheld.places.swap(places);
+    unheld.partners.swap(partners);
+    unheld.edits = mBridge.mCells.Edits();
+    unheld.slot_changes = mMap.GetSolidSlotChanges();
+    unheld.known = true;
 }
 
 } // namespace
@@ -388,6 +609,7 @@ bool WriteBackCellByCell(PhysicsBridge& bridge, GridWorld& world, const std::vec
 {
     CellWalk walk(bridge, world, awaiting);
     if (!most_stay || !walk.WalkUnheld()) {
+        bridge.mUnheld.known = false;
         walk.WalkFrom(0);
     }
     bridge.mCellsPlaced = walk.Placed();

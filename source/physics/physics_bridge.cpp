@@ -242,6 +242,7 @@ void PhysicsBridge::LiftCells(GridWorld& world)
     mNeedsPlacement = true;
     mCellsPlaced = false;
     mSlack = -1.0;
+    mUnheld.known = false;
     mAim.Forget();
 }
 
@@ -271,6 +272,24 @@ void PhysicsBridge::PrefetchRuns(bool turning) const
 void PhysicsBridge::PrefetchPlacedSlots(GridChunkMap& map, bool turning)
 {
     if (PrefetchRunsNow(mAim, map) || !turning || mCells.empty()) {
+        return;
+    }
+    if (mUnheld.known && mUnheld.edits == mCells.Edits()) {
+        // Only the cells left unheld are read again, with the few that move.
+        ChunkCursor cursor(map);
+        for (size_t u = 0; u < mUnheld.places.size(); ++u) {
+            // A cell with a partner mostly stays unwalked (it and its partner keep still).
+            const uint32_t k = mUnheld.places[u];
+            if (mUnheld.partners[u] != UnheldCells::kNoPartner) {
+                continue;
+            }
+            __builtin_prefetch(mCells[k]);
+            int32_t i = 0;
+            if (GridChunk* chunk = cursor.At(mAim.X(k), mAim.Y(k), i)) {
+                __builtin_prefetch(chunk->Slots() + i);
+                __builtin_prefetch(chunk->Infos() + i);
+            }
+        }
         return;
     }
     // The box of the last write-back, at the pose it placed the cells at.
@@ -348,6 +367,7 @@ void PhysicsBridge::LiftWaitingCells(GridWorld& world)
             RemoveSolidCellFromGrid(*cell, *world.GetChunkMap(), false);
             cell->mPlacedTurn = mWriteBackTurn;
             mSlack = -1.0;
+            mUnheld.known = false;
         }
     }
     mAwaitingPlacement = false;
@@ -378,6 +398,10 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
         return false;
     }
     const bool asked = mNeedsPlacement;
+    if (asked) {
+        // Asked for by whatever changed the body's cells or the slots under them.
+        mUnheld.known = false;
+    }
     mPlacedX = p.x;
     mPlacedY = p.y;
     mPlacedAngle = mBody->GetAngle();
@@ -394,6 +418,7 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
     const b2Transform& pose = mBody->GetTransform();
     const CellAim aim = mAim.Aim(mCells, mBody, pose, GetBox2DConverts(), mCells.Edits());
     if (mAwaitingPlacement && ShiftWholeBody(mCells, mAim, map, mCellShift)) {
+        mUnheld.known = false;
         mCellsPlaced = true;
         FinishWriteBack(aim, pose, true);
         return true;

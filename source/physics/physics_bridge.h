@@ -26,6 +26,19 @@ class CSolidCell;
 class GridWorld;
 class PhysicsCollisionListener;
 
+// The list places, in order, of a body's cells whose slot at their place did not hold them at the end
+// of its last write-back, when known; for each, the list place of the body's cell the slot held at the
+// same place (kNoPartner for none): two cells a turn puts in one world cell.
+struct UnheldCells
+{
+    static constexpr uint32_t kNoPartner = UINT32_MAX;
+    std::vector<uint32_t> places;
+    std::vector<uint32_t> partners;
+    uint64_t edits = 0;
+    uint64_t slot_changes = 0;
+    bool known = false;
+};
+
 class PhysicsBridge
 {
 public:
@@ -185,6 +198,10 @@ public:
     int32_t mLastImpactFrame = 0;
     // Drawing depth of the body's cells, from the entity that made it.
     float mZ = 0.0f;
+    // The cells whose slot did not hold them at the end of the last write-back, so that the next one
+    // need not read the slots of the others: with the cell list's count of changes and the map's count of
+    // solid slot changes then. A write-back of another body that takes one of the body's slots forgets it.
+    UnheldCells mUnheld;
 };
 
 // The edge code of the cell at (x, y) of a cell image: 0 isolated, 1 top-left ... 8 left, 9 interior.

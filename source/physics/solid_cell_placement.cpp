@@ -183,7 +183,7 @@ BodyLiquidSounds& GetBodyLiquidSounds()
     return sounds;
 }
 
-void RemoveSolidCellFromGrid(CSolidCell& cell, GridChunkMap& chunk_map, bool force)
+void RemoveSolidCellFromGrid(CSolidCell& cell, GridChunkMap& chunk_map, bool force, bool counted)
 {
     if (!cell.mInGrid && !force) {
         return;
@@ -191,7 +191,11 @@ void RemoveSolidCellFromGrid(CSolidCell& cell, GridChunkMap& chunk_map, bool for
     const IntPoint at = cell.GetPosition();
     ICell* const* slot = SlotAt(chunk_map, at.x, at.y);
     if (slot && *slot == &cell) {
-        chunk_map.SetCell(at.x, at.y, nullptr);
+        if (counted) {
+            chunk_map.SetCell(at.x, at.y, nullptr);
+        } else {
+            chunk_map.SetBodyCell(at.x, at.y, nullptr);
+        }
     }
     cell.mInGrid = false;
 }
@@ -209,8 +213,13 @@ void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t
     ICell* occ = *slot;
     if (occ && occ != &cell && occ->GetCellKind() == kCellTypeSolid &&
         PhysicsBridge::IsWaiting(*static_cast<CSolidCell*>(occ))) {
-        GetPhysicsBridge(occ->GetBody())->mSlack = -1.0;
-        map.SetCell(x, y, nullptr);
+        PhysicsBridge* waiting = GetPhysicsBridge(occ->GetBody());
+        waiting->mSlack = -1.0;
+        // The body's own walk reaches its lifted cell; another body's must look at every slot again.
+        if (occ->GetBody() != cell.mAnchor.body) {
+            waiting->mUnheld.known = false;
+        }
+        map.SetBodyCell(x, y, nullptr);
         static_cast<CSolidCell*>(occ)->mInGrid = false;
         occ = nullptr;
     }
@@ -251,6 +260,7 @@ void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t
                 }
                 if (other_bridge) {
                     other_bridge->mSlack = -1.0;
+                    other_bridge->mUnheld.known = false;
                 }
             }
         } else {
@@ -261,7 +271,7 @@ void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t
             world.DisplaceCell(occ, x, y, &cell);
         }
     }
-    map.SetCell(x, y, &cell);
+    map.SetBodyCell(x, y, &cell);
     cell.mInGrid = true;
     if (explode) {
         if (awaiting) {

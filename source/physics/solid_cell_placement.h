@@ -36,9 +36,11 @@ BodyLiquidSounds& GetBodyLiquidSounds();
 // The slot of (x, y) through the map's cached chunk lookup, for reading; null without a chunk. Writes
 // go through the map, which keeps the neighbour array in step.
 ICell* const* SlotAt(GridChunkMap& map, int32_t x, int32_t y);
-// Takes the cell out of its slot when it is in the grid (or forced) and the slot holds it.
-void RemoveSolidCellFromGrid(CSolidCell& cell, GridChunkMap& chunk_map, bool force);
-// Writes the cell into the grid at (x, y), dealing with the occupant. A body cell still waiting for its
+// Takes the cell out of its slot when it is in the grid (or forced) and the slot holds it. Uncounted, for
+// the body's own write-back, it is no solid slot change (GridChunkMap::SetBodyCell).
+void RemoveSolidCellFromGrid(CSolidCell& cell, GridChunkMap& chunk_map, bool force, bool counted = true);
+// Writes the cell into the grid at (x, y), dealing with the occupant (a write of the body's write-back: a
+// body whose cell it takes is told, and the writes are no solid slot changes). A body cell still waiting for its
 // own write-back (see PhysicsBridge::BeginWriteBack) is no occupant: it is lifted first. Before an impact
 // explosion the waiting cells of `awaiting` (may be null) leave the grid, so that it meets the grid a
 // full lift would have left.

@@ -889,43 +889,52 @@ TEST_F(CellBodiesTest, SlowTurnsAndDriftsAimEveryCellWhereItsExactPositionFallsA
 
 // Rock written over part of a body's slots by a write that bypasses the bodies (as world generation
 // stamps a structure): the body, moving fast by less than a cell, meets it at its next write-back as a full
-// lift and placement does, its cells refused by the rock and splashing.
+// lift and placement does, its cells refused by the rock and splashing. A body turning slowly, whose
+// write-back reads again only the slots of the cells that moved or were left out, meets it too.
 TEST_F(CellBodiesTest, ABodyWhoseSlotsWereWrittenOverMeetsWhatTookThemThoughItMovedByLessThanACell)
 {
-    BodyScene full;
-    for (BodyScene* s : {scene.get(), &full}) {
-        s->bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
-        b2Body* body = s->Body(100, 100, 12, 12, "wood");
-        ASSERT_NE(body, nullptr);
-        s->bodies->WriteBackBodies();
-        s->bodies->GetPhysicsWorld().SetTransform(body, body->GetPosition(), 0.0f);
-        s->bodies->WriteBackBodies();
-        for (int32_t y = 104; y < 108; ++y) {
-            for (int32_t x = 104; x < 108; ++x) {
-                grid::ICell* rock = s->world.GetCellFactory()->NewCellOfType(&s->world, x, y, s->Id("rock"));
-                ASSERT_NE(rock, nullptr);
-                s->world.GetChunkMap()->SetCell(x, y, rock);
-            }
-        }
-    }
-    for (int32_t step = 1; step <= 2; ++step) {
-        SCOPED_TRACE("step " + std::to_string(step));
-        for (BodyScene* s : {scene.get(), &full}) {
-            b2Body* body = s->bodies->GetBodies()[0];
-            s->bodies->GetPhysicsWorld().SetTransform(
-                body, body->GetPosition() + b2Vec2(WorldToBox2DScale(0.1f), 0.0f), 0.0f);
-            body->SetLinearVelocity(b2Vec2(WorldToBox2DScale(80.0f), 0.0f));
-            if (s == &full) {
-                GetPhysicsBridge(body)->LiftCells(s->world);
-            }
-            SetFastRandSeed(7);
-            SetGlobalRandomSeed(12345.0);
+    // Cells a step, radians a step.
+    for (const auto& [shift, turn] : {std::pair{0.1f, 0.0f}, std::pair{0.0f, 0.0005f}}) {
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        BodyScene moved;
+        BodyScene full;
+        for (BodyScene* s : {&moved, &full}) {
+            s->bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
+            b2Body* body = s->Body(100, 100, 12, 12, "wood");
+            ASSERT_NE(body, nullptr);
             s->bodies->WriteBackBodies();
+            for (int32_t step = 0; step < 3; ++step) {
+                s->bodies->GetPhysicsWorld().SetTransform(body, body->GetPosition(),
+                                                          0.3f * (turn > 0.0f ? 1.0f : 0.0f) + turn * step);
+                s->bodies->WriteBackBodies();
+            }
+            for (int32_t y = 104; y < 108; ++y) {
+                for (int32_t x = 104; x < 108; ++x) {
+                    grid::ICell* rock = s->world.GetCellFactory()->NewCellOfType(&s->world, x, y, s->Id("rock"));
+                    ASSERT_NE(rock, nullptr);
+                    s->world.GetChunkMap()->SetCell(x, y, rock);
+                }
+            }
         }
-        ASSERT_EQ(DescribeGrid(*scene), DescribeGrid(full));
+        for (int32_t step = 1; step <= 2; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            for (BodyScene* s : {&moved, &full}) {
+                b2Body* body = s->bodies->GetBodies()[0];
+                s->bodies->GetPhysicsWorld().SetTransform(
+                    body, body->GetPosition() + b2Vec2(WorldToBox2DScale(shift), 0.0f), body->GetAngle() + turn);
+                body->SetLinearVelocity(b2Vec2(WorldToBox2DScale(80.0f), 0.0f));
+                if (s == &full) {
+                    GetPhysicsBridge(body)->LiftCells(s->world);
+                }
+                SetFastRandSeed(7);
+                SetGlobalRandomSeed(12345.0);
+                s->bodies->WriteBackBodies();
+            }
+            ASSERT_EQ(DescribeGrid(moved), DescribeGrid(full));
+        }
+        EXPECT_EQ(moved.world.GetChunkMap()->GetCell(105, 105)->GetMaterial(), moved.Id("rock"));
+        EXPECT_GT(moved.world.GetGridParticles()->mFrontParticles.size(), 0u) << "the refused cells splash";
     }
-    EXPECT_EQ(scene->world.GetChunkMap()->GetCell(105, 105)->GetMaterial(), scene->Id("rock"));
-    EXPECT_GT(scene->world.GetGridParticles()->mFrontParticles.size(), 0u) << "the refused cells splash";
 }
 
 // [SECTION] Loose cells under bodies

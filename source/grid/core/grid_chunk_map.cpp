@@ -222,6 +222,16 @@ void GridChunkMap::OpenHome(int32_t x, int32_t y)
 
 bool GridChunkMap::SetCell(int32_t x, int32_t y, grid::ICell* cell)
 {
+    return WriteCell(x, y, cell, true);
+}
+
+bool GridChunkMap::SetBodyCell(int32_t x, int32_t y, grid::ICell* cell)
+{
+    return WriteCell(x, y, cell, false);
+}
+
+bool GridChunkMap::WriteCell(int32_t x, int32_t y, grid::ICell* cell, bool counted)
+{
     GridChunk* chunk = WindowChunk(x, y);
     if (!chunk) {
         chunk = FindChunk(x, y);
@@ -230,6 +240,14 @@ bool GridChunkMap::SetCell(int32_t x, int32_t y, grid::ICell* cell)
         return false;
     }
     const int32_t i = Index(chunk, x, y);
+    grid::ICell* const old = chunk->Slots()[i];
+    if (counted && old && old != cell) {
+        // An info not known counts as a solid's, without reading the cell.
+        const SlotInfo info = chunk->Infos()[i];
+        if (chunk->IsInfoStale() || info.kind == kSlotUnknown || info.kind == grid::kCellTypeSolid) {
+            CountSolidSlotChange();
+        }
+    }
     chunk->Slots()[i] = cell;
     chunk->Infos()[i] = SlotInfoOf(cell);
     return true;
@@ -278,6 +296,7 @@ void GridChunkMap::SetChunk(const ChunkCoord& coord, GridChunk* chunk)
     }
     mStore->chunks[coord.key] = chunk;
     mCachedChunk = nullptr;
+    CountSolidSlotChange();
     if (chunk) {
         GrowBounds(coord.x, coord.y);
         return;
@@ -315,6 +334,7 @@ void GridChunkMap::Clear()
         delete entry.second;
     }
     mStore->chunks.clear();
+    CountSolidSlotChange();
     ResetBounds();
     ForgetCachedChunk();
 }

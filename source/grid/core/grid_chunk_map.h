@@ -14,6 +14,7 @@
 #include "grid/core/large_page_allocator.h"
 #include "utils/safearray/array2d.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -113,6 +114,10 @@ struct GridChunkStore
     int32_t shift = 9;           // chunk coordinate = cell coordinate >> shift
     int32_t size = 1 << 9;
     bool no_create = false; // when set, no map on this store creates chunks
+    // Counts the changes that may take a body's solid cell out of its slot by a way other than the
+    // bodies' write-back (a chunk stored or removed, the map cleared, a solid cell written over or
+    // freed), from any thread.
+    std::atomic<uint64_t> solid_slot_changes{0};
     std::unordered_map<int32_t, GridChunk*> chunks;
 };
 
@@ -206,8 +211,10 @@ public:
         return SlotInfoOf(GetCell(x, y));
     }
     // Writes the pointer and its info into an existing chunk; false (nothing written) when the chunk
-    // is missing.
+    // is missing. Writing over a solid cell counts as a solid slot change (GetSolidSlotChanges).
     bool SetCell(int32_t x, int32_t y, grid::ICell* cell);
+    // SetCell for the bodies' write-back, which keeps track itself of the slots it takes: no count.
+    bool SetBodyCell(int32_t x, int32_t y, grid::ICell* cell);
     // The cell at (x, y) changed its material in place: its info follows (nothing when another cell
     // or none is there).
     void RefreshInfo(int32_t x, int32_t y, grid::ICell* cell);
@@ -227,6 +234,10 @@ public:
     // Only for a box that no other thread changes the chunks of while the window is held.
     void OpenWindow(int32_t min_x, int32_t min_y, int32_t max_x, int32_t max_y);
     GridChunkStore* GetStore() const { return mStore; }
+    // GridChunkStore::solid_slot_changes: a body whose held cells did not move reads their slots again
+    // only when it changed since its last write-back.
+    uint64_t GetSolidSlotChanges() const { return mStore->solid_slot_changes.load(std::memory_order_relaxed); }
+    void CountSolidSlotChange() { mStore->solid_slot_changes.fetch_add(1, std::memory_order_relaxed); }
     int32_t GetChunkSize() const { return mStore->size; }
     // The cell at a position, null for air or a missing chunk.
     [[gnu::always_inline]] grid::ICell* GetCell(int32_t x, int32_t y) const
@@ -329,6 +340,7 @@ private:
     grid::ICell** LookUpCellPtr(int32_t x, int32_t y);
     CellSlotRef LookUpSlotRef(int32_t x, int32_t y);
     GridChunk* CreateChunk(const ChunkCoord& coord);
+    bool WriteCell(int32_t x, int32_t y, grid::ICell* cell, bool counted);
     GridChunk* FindByChunkCoord(int32_t cx, int32_t cy) const;
     int32_t Index(const GridChunk* chunk, int32_t x, int32_t y) const;
     void GrowBounds(int32_t cx, int32_t cy);
