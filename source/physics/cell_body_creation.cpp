@@ -193,8 +193,7 @@ void CellBodyWorld::PlaceNewCell(CSolidCell* cell, bool replace)
         mGrid.ReleaseCell(occupant, x, y);
     } else if (PhysicsBridge* other = occupant ? GetPhysicsBridge(occupant->GetBody()) : nullptr) {
         // The covered body must put its cell back once this one leaves the slot.
-        other->mSlack = -1.0;
-        other->mUnheld.known = false;
+        other->LoseSlots();
     }
     map.SetCell(x, y, cell);
     cell->mInGrid = true;

@@ -126,18 +126,7 @@ void PrefetchSlot(CSolidCell* cell, int32_t x, int32_t y, ChunkCursor& cursor)
 // look for them gives up at the next one, which is soon where most cells move.
 constexpr size_t kUnheldShare = 8;
 
-std::vector<uint32_t>& DueList()
-{
-    static thread_local std::vector<uint32_t> due;
-    return due;
-}
-
-std::vector<uint32_t>& MetList()
-{
-    static thread_local std::vector<uint32_t> met;
-    return met;
-}
-
+// Lists of list places for the walks, which run one at a time, so that none allocates its own.
 template <int N>
 std::vector<uint32_t>& ScratchList()
 {
@@ -232,11 +221,10 @@ private:
     const size_t mCount;
     State mAt;
     SolidSlotInfos mInfos;
-    // The list places WalkUnheld reaches, in order: one list for every body's walk, which runs one at a
-    // time, so that none allocates its own.
-    std::vector<uint32_t>& mDue = DueList();
+    // The list places WalkUnheld reaches, in order.
+    std::vector<uint32_t>& mDue = ScratchList<0>();
     // The list places of the staying cells a walked one met in its slot, which it may have overwritten.
-    std::vector<uint32_t>& mMet = MetList();
+    std::vector<uint32_t>& mMet = ScratchList<1>();
     // The entries of the body's unheld list (UnheldCells) that the walk leaves alone, and the new list.
     std::vector<uint32_t>& mStill = ScratchList<2>();
     std::vector<uint32_t>& mNewPlaces = ScratchList<3>();
@@ -460,17 +448,11 @@ std::optional<bool> CellWalk::TakeKnownUnheld(size_t most)
         return false;
     }
     SetStillPairsAside(*moved);
-    // The moved cells' new slots and the cells they hold, read first by the walk; the others were asked
-    // for a body ahead (PhysicsBridge::PrefetchPlacedSlots).
+    // The moved cells and their new slots, read first by the walk; the others were asked for a body
+    // ahead (PhysicsBridge::PrefetchPlacedSlots).
     ChunkCursor cursor(mMap);
     for (const uint32_t k : *moved) {
         PrefetchSlot(mAt.cells[k], mAt.places.X(k), mAt.places.Y(k), cursor);
-    }
-    for (const uint32_t k : *moved) {
-        int32_t i = 0;
-        if (GridChunk* chunk = cursor.At(mAt.places.X(k), mAt.places.Y(k), i)) {
-            __builtin_prefetch(chunk->Slots()[i]);
-        }
     }
     return true;
 }

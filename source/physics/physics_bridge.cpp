@@ -241,8 +241,7 @@ void PhysicsBridge::LiftCells(GridWorld& world)
     }
     mNeedsPlacement = true;
     mCellsPlaced = false;
-    mSlack = -1.0;
-    mUnheld.known = false;
+    LoseSlots();
     mAim.Forget();
 }
 
@@ -366,8 +365,7 @@ void PhysicsBridge::LiftWaitingCells(GridWorld& world)
         if (cell->mPlacedTurn != mWriteBackTurn) {
             RemoveSolidCellFromGrid(*cell, *world.GetChunkMap(), false);
             cell->mPlacedTurn = mWriteBackTurn;
-            mSlack = -1.0;
-            mUnheld.known = false;
+            LoseSlots();
         }
     }
     mAwaitingPlacement = false;

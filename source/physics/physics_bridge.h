@@ -99,6 +99,13 @@ public:
         __builtin_prefetch(&mCells);
         __builtin_prefetch(&mLastImpactFrame);
     }
+    // A cell of the body left its slot, or may have, other than by its own write-back's walk: neither the
+    // slack nor the list of unheld cells holds any more.
+    void LoseSlots()
+    {
+        mSlack = -1.0;
+        mUnheld.known = false;
+    }
     // Lifts the cells still waiting in this frame's write-back, as a full lift would have left them.
     void LiftWaitingCells(GridWorld& world);
     // Whether the cell counts as lifted: its body's write-back has begun and has not reached it yet.

@@ -213,12 +213,8 @@ void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t
     ICell* occ = *slot;
     if (occ && occ != &cell && occ->GetCellKind() == kCellTypeSolid &&
         PhysicsBridge::IsWaiting(*static_cast<CSolidCell*>(occ))) {
-        PhysicsBridge* waiting = GetPhysicsBridge(occ->GetBody());
-        waiting->mSlack = -1.0;
-        // The body's own walk reaches its lifted cell; another body's must look at every slot again.
-        if (occ->GetBody() != cell.mAnchor.body) {
-            waiting->mUnheld.known = false;
-        }
+        // The body's own walk keeps its list again at its end, having reached the lifted cell.
+        GetPhysicsBridge(occ->GetBody())->LoseSlots();
         map.SetBodyCell(x, y, nullptr);
         static_cast<CSolidCell*>(occ)->mInGrid = false;
         occ = nullptr;
@@ -259,8 +255,7 @@ void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t
                     other_bridge->mNeedsPlacement = true;
                 }
                 if (other_bridge) {
-                    other_bridge->mSlack = -1.0;
-                    other_bridge->mUnheld.known = false;
+                    other_bridge->LoseSlots();
                 }
             }
         } else {

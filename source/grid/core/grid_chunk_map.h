@@ -115,8 +115,8 @@ struct GridChunkStore
     int32_t size = 1 << 9;
     bool no_create = false; // when set, no map on this store creates chunks
     // Counts the changes that may take a body's solid cell out of its slot by a way other than the
-    // bodies' write-back (a chunk stored or removed, the map cleared, a solid cell written over or
-    // freed), from any thread.
+    // bodies' write-back (a chunk stored or removed, the map cleared, a solid cell written over, freed
+    // ones too), from any thread.
     std::atomic<uint64_t> solid_slot_changes{0};
     std::unordered_map<int32_t, GridChunk*> chunks;
 };

@@ -291,7 +291,6 @@ void GridWorld::FreeCell(CSolidCell* cell)
     if (mChunkMap.GetCell(at.x, at.y) == cell) {
         mChunkMap.SetCell(at.x, at.y, nullptr);
     }
-    mChunkMap.CountSolidSlotChange();
     std::vector<CSolidCell*>& freed = mFreeSolids[cell->GetBody()];
     if (std::find(freed.begin(), freed.end(), cell) == freed.end()) {
         freed.push_back(cell);
