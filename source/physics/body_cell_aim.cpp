@@ -141,7 +141,8 @@ void BodyCellAim::SortBySlack()
     }
 }
 
-bool BodyCellAim::AimOnLattice(const b2Transform& pose, const Box2DConverts& converts, CellAim& aim)
+bool BodyCellAim::AimOnLattice(const std::vector<CSolidCell*>& cells, const b2Transform& pose,
+                               const Box2DConverts& converts, CellAim& aim)
 {
     if (pose.q.c == mLastCos && pose.q.s == mLastSin) {
         return false;
@@ -165,7 +166,7 @@ bool BodyCellAim::AimOnLattice(const b2Transform& pose, const Box2DConverts& con
         mShiftY = 0;
     }
     double slack = 0.0;
-    if (!mLattice->Aim(pose, converts, mNow.data(), slack, mMoved)) {
+    if (!mLattice->Aim(pose, converts, mNow.data(), slack, mMoved, cells.data())) {
         return false;
     }
     mReference = false;
@@ -517,7 +518,7 @@ CellAim BodyCellAim::Aim(const std::vector<CSolidCell*>& cells, const b2Body* bo
     mFormerKnown = false;
     mOnLattice = false;
     if (!ReadAnchors(cells, body, edits) ||
-        !(Shift(pose, converts, aim) || AimOnLattice(pose, converts, aim) ||
+        !(Shift(pose, converts, aim) || AimOnLattice(cells, pose, converts, aim) ||
           AimNearBorders(pose, converts, aim))) {
         aim = AimEvery(cells, pose, converts);
     }

@@ -123,7 +123,9 @@ public:
     Places GetPlaces() const;
     // When the last Aim went by the lattice: the list places, in order, of the cells whose world cell
     // differs from the one of the Aim before it; else null. Valid until the next Aim or Forget.
-    const std::vector<uint32_t>* Moved() const { return mOnLattice ? &mMoved : nullptr; }
+    const std::vector<uint32_t>* Moved() const { return mOnLattice ? &mMoved.places : nullptr; }
+    // With Moved, the world cell of each of those cells at the Aim before it.
+    const Cell* MovedFrom() const { return mMoved.from.data(); }
     // When the last Aim moved every cell by one offset from its world cell at the Aim before it, with no
     // cell worked out apart in either: that offset, the box of the former world cells (min and max
     // included) and the list place of the cell of each of them. Valid until the next Aim or Forget.
@@ -189,7 +191,8 @@ private:
     bool Shift(const b2Transform& pose, const Box2DConverts& converts, CellAim& aim);
     // Of a turned body whose cells lie on a lattice, works out exactly only the cells that the lattice
     // puts near a border; the others keep the world cells of the last Aim. Leaves no reference.
-    bool AimOnLattice(const b2Transform& pose, const Box2DConverts& converts, CellAim& aim);
+    bool AimOnLattice(const std::vector<CSolidCell*>& cells, const b2Transform& pose, const Box2DConverts& converts,
+                      CellAim& aim);
     // Works out only the cells near a cell border when the pose moves no cell far from the reference.
     bool AimNearBorders(const b2Transform& pose, const Box2DConverts& converts, CellAim& aim);
     // The cells by their slack at the reference pose, in kSlackBands bands (on first use: AimEvery only
@@ -270,7 +273,7 @@ private:
     bool mLatticeTried = false;
     bool mLatticeBuilt = false;
     bool mOnLattice = false;
-    std::vector<uint32_t> mMoved;
+    BodyCellLattice::Moves mMoved;
     float mLastCos = 1.0f;
     float mLastSin = 0.0f;
 };

@@ -28,54 +28,113 @@ bool Unset(double v)
     return std::isnan(v);
 }
 
-// Whether the terms put a cell inside the world cell it was in, farther than the bound from its borders,
-// so that it is in that cell; the least distance of those that are. One cell's x and y at once where the
-// baseline vector instructions allow.
+// The terms are kept in fixed point, kOne to a pixel, relative to a world cell near the body: the largest
+// a term may be (pixels) keeps the sum of two inside 32 bits.
+constexpr int32_t kFractionBits = 16;
+constexpr int32_t kOne = 1 << kFractionBits;
+constexpr double kLargestTerm = static_cast<double>(1 << (30 - kFractionBits));
+// A fixed-point position lies within a unit of the terms' (each term rounded by half of one), which lie
+// within kBound, far below one, of the exact one: a cell this many units clear of its borders is in its
+// cell, by at least this many less two.
+constexpr int32_t kMargin = 3;
+
+// A fixed-point value: 1/kOne pixels.
+using Units = int32_t;
+
+// The nearest value to each of two (pixels).
+BodyCellLattice::Fixed ToFixed(double x, double y)
+{
+#if defined(__SSE2__)
+    // Rounded to the nearest by the conversion itself, without a branch on the rounding.
+    const __m128i v = _mm_cvtpd_epi32(_mm_mul_pd(_mm_set_pd(y, x), _mm_set1_pd(kOne)));
+    return {_mm_cvtsi128_si32(v), _mm_cvtsi128_si32(_mm_shuffle_epi32(v, 1))};
+#else
+    return {static_cast<Units>(FloorOf(x * kOne + 0.5)), static_cast<Units>(FloorOf(y * kOne + 0.5))};
+#endif
+}
+
+// Of two cells, in bits 0 and 1, whether the terms put each inside the world cell it was in, kMargin clear
+// of its borders, so that it is in that cell; the least distance (units) of any cell from its borders,
+// which is within two units of the exact one's. Two cells at once where the baseline vector instructions
+// allow.
+constexpr int kBothKept = 3;
 #if defined(__SSE2__)
 class KeptCells
 {
 public:
-    [[gnu::always_inline]] bool Keeps(const BodyCellLattice::Local& col, const BodyCellLattice::Local& row,
-                                      const BodyCellLattice::Cell& at)
+    explicit KeptCells(const BodyCellLattice::Cell& origin)
+        : mOrigin(_mm_set_epi32(origin.y, origin.x, origin.y, origin.x))
     {
-        const __m128d place = _mm_add_pd(_mm_loadu_pd(&col.x), _mm_loadu_pd(&row.x));
-        const __m128d was = _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&at)));
-        const __m128d past = _mm_sub_pd(place, was);
-        const __m128d d = _mm_min_pd(past, _mm_sub_pd(_mm_set1_pd(1.0), past));
-        if (_mm_movemask_pd(_mm_cmpgt_pd(d, _mm_set1_pd(kBound))) != 3) {
-            return false;
-        }
-        mLeast = _mm_min_pd(mLeast, d);
-        return true;
     }
-    double Least() const
+    void SetRow(const Units* row) { mRow = _mm_set_epi32(row[1], row[0], row[1], row[0]); }
+    // The cells of two columns, x and y each, beside their world cells.
+    [[gnu::always_inline]] int KeepsTwo(const Units* cols, const BodyCellLattice::Cell* at)
     {
-        return std::min(_mm_cvtsd_f64(mLeast), _mm_cvtsd_f64(_mm_unpackhi_pd(mLeast, mLeast)));
+        return Keeps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cols)),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+    }
+    bool KeepsOne(const Units* col, const BodyCellLattice::Cell* at)
+    {
+        const __m128i c = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(col));
+        const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
+        return Keeps(_mm_unpacklo_epi64(c, c), _mm_unpacklo_epi64(a, a)) == kBothKept;
+    }
+    int32_t Least() const
+    {
+        const __m128 half = _mm_min_ps(mLeast, _mm_movehl_ps(mLeast, mLeast));
+        return static_cast<int32_t>(_mm_cvtss_f32(_mm_min_ss(half, _mm_shuffle_ps(half, half, 1))));
     }
 
 private:
-    __m128d mLeast = _mm_set1_pd(0.5);
+    [[gnu::always_inline]] int Keeps(__m128i cols, __m128i at)
+    {
+        const __m128i place = _mm_add_epi32(cols, mRow);
+        const __m128i same = _mm_cmpeq_epi32(_mm_srai_epi32(place, kFractionBits), _mm_sub_epi32(at, mOrigin));
+        const __m128i part = _mm_and_si128(place, _mm_set1_epi32(kOne - 1));
+        const __m128i clear = _mm_and_si128(_mm_cmpgt_epi32(part, _mm_set1_epi32(kMargin - 1)),
+                                            _mm_cmpgt_epi32(_mm_set1_epi32(kOne - kMargin + 1), part));
+        const __m128 f = _mm_cvtepi32_ps(part);
+        mLeast = _mm_min_ps(mLeast, _mm_min_ps(f, _mm_sub_ps(_mm_set1_ps(static_cast<float>(kOne)), f)));
+        const int bytes = _mm_movemask_epi8(_mm_and_si128(same, clear));
+        if (bytes == 0xFFFF) {
+            return kBothKept;
+        }
+        return ((bytes & 0xFF) == 0xFF ? 1 : 0) | ((bytes & 0xFF00) == 0xFF00 ? 2 : 0);
+    }
+
+    __m128i mOrigin;
+    __m128i mRow = _mm_setzero_si128();
+    __m128 mLeast = _mm_set1_ps(static_cast<float>(kOne / 2));
 };
 #else
 class KeptCells
 {
 public:
-    bool Keeps(const BodyCellLattice::Local& col, const BodyCellLattice::Local& row,
-               const BodyCellLattice::Cell& at)
+    explicit KeptCells(const BodyCellLattice::Cell& origin) : mOrigin(origin) {}
+    void SetRow(const Units* row) { mRow = row; }
+    int KeepsTwo(const Units* cols, const BodyCellLattice::Cell* at)
     {
-        const double dx = col.x + row.x - at.x;
-        const double dy = col.y + row.y - at.y;
-        const double d = std::min(std::min(dx, 1.0 - dx), std::min(dy, 1.0 - dy));
-        if (!(d > kBound)) {
-            return false;
-        }
-        mLeast = std::min(mLeast, d);
-        return true;
+        return (KeepsOne(cols, at) ? 1 : 0) | (KeepsOne(cols + 2, at + 1) ? 2 : 0);
     }
-    double Least() const { return mLeast; }
+    bool KeepsOne(const Units* col, const BodyCellLattice::Cell* at)
+    {
+        const bool x = Keeps(col[0] + mRow[0], at->x - mOrigin.x);
+        return Keeps(col[1] + mRow[1], at->y - mOrigin.y) && x;
+    }
+    int32_t Least() const { return mLeast; }
 
 private:
-    double mLeast = 0.5;
+    // Of one axis: the fixed-point place and the world cell, both relative to the origin.
+    bool Keeps(Units place, int32_t at)
+    {
+        const int32_t part = place & (kOne - 1);
+        mLeast = std::min(mLeast, std::min(part, kOne - part));
+        return (place >> kFractionBits) == at && part >= kMargin && part <= kOne - kMargin;
+    }
+
+    BodyCellLattice::Cell mOrigin;
+    const Units* mRow = nullptr;
+    int32_t mLeast = kOne / 2;
 };
 #endif
 
@@ -142,56 +201,112 @@ bool BodyCellLattice::Terms(const b2Transform& pose, const Box2DConverts& k)
     if (!(largest * kBoundScale < kBound)) {
         return false;
     }
-    // (c lx - s ly + px) rx + ox: the column's part c lx rx, the row's (px - s ly) rx + ox.
+    // (c lx - s ly + px) rx + ox: the column's part c lx rx, the row's (px - s ly) rx + ox, less the
+    // origin: the world cell of the first cell's column and row.
+    const auto col_term = [&](double lx) { return Local{c * lx * k.rate.x, s * lx * k.rate.y}; };
+    const auto row_term = [&](double ly) {
+        return Local{(px - s * ly) * k.rate.x + k.offset.x, (py + c * ly) * k.rate.y + k.offset.y};
+    };
+    const Local first_col = col_term(mColX[mRuns[0].col]);
+    const Local first_row = row_term(mRowY[mRuns[0].row]);
+    const double origin_x = FloorOf(first_col.x + first_row.x);
+    const double origin_y = FloorOf(first_col.y + first_row.y);
+    if (!(std::abs(origin_x) < INT32_MAX && std::abs(origin_y) < INT32_MAX)) {
+        return false;
+    }
+    mOrigin = {static_cast<int32_t>(origin_x), static_cast<int32_t>(origin_y)};
+    const auto fits = [](const Local& v) { return std::abs(v.x) < kLargestTerm && std::abs(v.y) < kLargestTerm; };
     for (size_t i = 0; i < mColX.size(); ++i) {
-        mColTerm[i] = {c * mColX[i] * k.rate.x, s * mColX[i] * k.rate.y};
+        // A column without cells has no local x, and is never read.
+        const Local t = Unset(mColX[i]) ? Local{} : col_term(mColX[i]);
+        if (!fits(t)) {
+            return false;
+        }
+        mColTerm[i] = ToFixed(t.x, t.y);
     }
     for (size_t i = 0; i < mRowY.size(); ++i) {
-        mRowTerm[i] = {(px - s * mRowY[i]) * k.rate.x + k.offset.x,
-                       (py + c * mRowY[i]) * k.rate.y + k.offset.y};
+        const Local r = row_term(Unset(mRowY[i]) ? mRowY[mRuns[0].row] : mRowY[i]);
+        const Local t{r.x - origin_x, r.y - origin_y};
+        if (!fits(t)) {
+            return false;
+        }
+        mRowTerm[i] = ToFixed(t.x, t.y);
     }
     return true;
 }
 
 bool BodyCellLattice::Aim(const b2Transform& pose, const Box2DConverts& converts, Cell* now, double& slack,
-                          std::vector<uint32_t>& moved)
+                          Moves& moved, CSolidCell* const* listed)
 {
     if (mRuns.empty() || !Terms(pose, converts)) {
         return false;
     }
-    moved.clear();
-    const Local* const cols = mColTerm.data();
-    const Local* const rows = mRowTerm.data();
-    KeptCells kept;
+    moved.places.clear();
+    moved.from.clear();
+    const Units* const cols = &mColTerm.data()->x;
+    KeptCells kept(mOrigin);
     double exact = 0.5;
     for (const Run& run : mRuns) {
-        const Local row = rows[run.row];
-        const Local* col = cols + run.col;
+        kept.SetRow(&mRowTerm[run.row].x);
+        const Units* col = cols + 2 * static_cast<size_t>(run.col);
         Cell* at = now + run.first;
-        for (uint32_t i = 0; i < run.n; ++i) {
-            if (kept.Keeps(col[i], row, at[i])) {
-                continue;
+        uint32_t i = 0;
+        for (; i + 2 <= run.n; i += 2) {
+            const int both = kept.KeepsTwo(col + 2 * i, at + i);
+            if (both != kBothKept) {
+                exact = std::min(exact, WorkOut(run, i, both, pose, converts, now, moved, listed));
             }
-            // The lattice's own local position is the anchor's.
-            const ExactCellPosition p = CellPositionAt(mColX[run.col + i], mRowY[run.row], pose, converts);
-            if (p.x != at[i].x || p.y != at[i].y) {
-                moved.push_back(run.first + i);
-            }
-            at[i] = {p.x, p.y};
-            exact = std::min(exact, p.Slack());
+        }
+        if (i < run.n && !kept.KeepsOne(col + 2 * i, at + i)) {
+            exact = std::min(exact, WorkOut(run, i, 2, pose, converts, now, moved, listed));
         }
     }
-    slack = std::min(kept.Least() - kBound, exact);
+    slack = std::min(static_cast<double>(std::max(kept.Least() - kMargin, 0)) / kOne, exact);
     return true;
 }
 
+// The lattice's own local position is the anchor's.
+double BodyCellLattice::WorkOut(const Run& run, uint32_t i, int kept, const b2Transform& pose,
+                                const Box2DConverts& converts, Cell* now, Moves& moved,
+                                CSolidCell* const* listed) const
+{
+    double least = 0.5;
+    for (uint32_t j = 0; j < 2; ++j) {
+        if ((kept & (1 << j)) != 0) {
+            continue;
+        }
+        const uint32_t k = run.first + i + j;
+        const ExactCellPosition p = CellPositionAt(mColX[run.col + i + j], mRowY[run.row], pose, converts);
+        if (p.x != now[k].x || p.y != now[k].y) {
+            moved.places.push_back(k);
+            moved.from.push_back(now[k]);
+            __builtin_prefetch(listed + k);
+        }
+        now[k] = {p.x, p.y};
+        least = std::min(least, p.Slack());
+    }
+    return least;
+}
+
+namespace {
+
+template <typename T> void PrefetchAll(const std::vector<T>& v)
+{
+    const char* at = reinterpret_cast<const char*>(v.data());
+    for (size_t b = 0; b < v.size() * sizeof(T); b += 64) {
+        __builtin_prefetch(at + b);
+    }
+}
+
+} // namespace
+
 void BodyCellLattice::Prefetch() const
 {
-    __builtin_prefetch(mRuns.data());
-    __builtin_prefetch(mColX.data());
-    __builtin_prefetch(mRowY.data());
-    __builtin_prefetch(mColTerm.data());
-    __builtin_prefetch(mRowTerm.data());
+    PrefetchAll(mRuns);
+    PrefetchAll(mColX);
+    PrefetchAll(mRowY);
+    PrefetchAll(mColTerm);
+    PrefetchAll(mRowTerm);
 }
 
 } // namespace grid

@@ -2,8 +2,9 @@
 // grid::BodyCellLattice: the cells of a body whose local positions lie on a lattice, one local x to each
 // image column and one local y to each image row (as a body made from an image places them). A cell's
 // world position at a pose is then the sum of a term of its column and one of its row, worked out once a
-// frame for every column and row: two additions a cell tell, within a bound far below a pixel, whether
-// the cell is still in the world cell it was in. Only the cells near a border are worked out exactly.
+// frame for every column and row in fixed point about a world cell near the body: an integer addition a
+// cell tells, within a bound far below a pixel, whether the cell is still in the world cell it was in.
+// Only the cells near a border are worked out exactly.
 
 #include "physics/box2d_converts.h"
 
@@ -28,6 +29,18 @@ public:
         int32_t x = 0;
         int32_t y = 0;
     };
+    // The list places, in order, of the cells an Aim moved, and their world cells before it.
+    struct Moves
+    {
+        std::vector<uint32_t> places;
+        std::vector<Cell> from;
+    };
+    // A position in 1/65536 pixels.
+    struct Fixed
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+    };
 
     // From the cells (all of one body) and their local positions, by list place. False when they do not
     // lie on a lattice or their list is too broken up into runs of neighbours for a pass to pay.
@@ -35,10 +48,10 @@ public:
     // Moves every cell's world cell in `now` (by list place) to the one at the pose: the cells within the
     // bound of a border are worked out exactly, as CellPositionAt does, and the others keep theirs.
     // `slack` gets the least distance of a cell from a border (pixels). False (nothing changed) where
-    // the world's coordinates are too large for the bound. `moved` gets the list places, in order, of
-    // the cells whose world cell changed.
-    bool Aim(const b2Transform& pose, const Box2DConverts& converts, Cell* now, double& slack,
-             std::vector<uint32_t>& moved);
+    // the world's coordinates are too large for the bound. `moved` gets the cells whose world cell
+    // changed; their entries in `listed`, the list, are asked for, as the write-back reads them next.
+    bool Aim(const b2Transform& pose, const Box2DConverts& converts, Cell* now, double& slack, Moves& moved,
+             CSolidCell* const* listed);
     // The memory a pass reads but `now`, asked for ahead. Changes nothing.
     void Prefetch() const;
 
@@ -52,6 +65,10 @@ private:
         uint32_t first = 0;
     };
     bool Fill(const std::vector<CSolidCell*>& cells, const Local* locals);
+    // Works out exactly the cells of the run at i and i + 1 whose bit in `kept` is clear (the one at i
+    // alone when kept is 2), as CellPositionAt does; their least distance from a border.
+    double WorkOut(const Run& run, uint32_t i, int kept, const b2Transform& pose, const Box2DConverts& converts,
+                   Cell* now, Moves& moved, CSolidCell* const* listed) const;
     // The column and row terms at the pose; false when the bound does not hold.
     bool Terms(const b2Transform& pose, const Box2DConverts& converts);
 
@@ -59,9 +76,11 @@ private:
     std::vector<double> mColX;
     std::vector<double> mRowY;
     std::vector<Run> mRuns;
-    // The pose's terms: world x and y of a column, less those of its row.
-    std::vector<Local> mColTerm;
-    std::vector<Local> mRowTerm;
+    // The pose's terms in 1/kOne pixels: world x and y of a column, less those of its row, and of the row
+    // less the origin's world cell, by which the cells are kept relative while they are checked.
+    std::vector<Fixed> mColTerm;
+    std::vector<Fixed> mRowTerm;
+    Cell mOrigin;
     // Far from the body's origin, the world positions' own rounding grows past the bound.
     double mReach = 0.0;
 };

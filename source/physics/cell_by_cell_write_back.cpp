@@ -63,6 +63,9 @@ bool Holds(ChunkCursor& cursor, const CSolidCell& cell, int32_t x, int32_t y)
 // asked for: finding them means reading the slot and its info ahead, which stalls the write-back on
 // them more than reading the occupant when its turn comes.
 constexpr size_t kAimAhead = 16;
+// The walk of the cells whose slots do not hold them asks for what a cell's slot holds this many cells
+// ahead.
+constexpr size_t kOccupantAhead = 2;
 
 void PrefetchSlot(CSolidCell* cell, int32_t x, int32_t y, ChunkCursor& cursor)
 {
@@ -203,6 +206,14 @@ private:
     uint32_t PartnerOf(uint32_t k);
     void KeepUnheld();
     void MeetStayingCell(size_t k, size_t due_at);
+    // What the slot at the k-th cell's place holds, whose slot was asked for when the walk began.
+    void PrefetchOccupant(size_t k)
+    {
+        int32_t i = 0;
+        if (GridChunk* chunk = mAhead.At(mAt.places.X(k), mAt.places.Y(k), i)) {
+            __builtin_prefetch(chunk->Slots()[i]);
+        }
+    }
     size_t ListPlace(const CSolidCell* cell, size_t near) const;
     // The turn of every cell before the k-th, as the walk of every cell would have left it.
     void ReachUpTo(size_t k)
@@ -405,6 +416,9 @@ bool CellWalk::WalkUnheld()
     size_t next = 0;
     for (size_t d = 0; d < mDue.size(); ++d) {
         const size_t k = mDue[d];
+        if (d + kOccupantAhead < mDue.size()) {
+            PrefetchOccupant(mDue[d + kOccupantAhead]);
+        }
         mAt.placed = mAt.placed || k > next;
         const CellData* material = mAt.cells[k]->GetCellData();
         if (material && material->solid_on_collision_explode) {
@@ -451,8 +465,16 @@ std::optional<bool> CellWalk::TakeKnownUnheld(size_t most)
     // The moved cells and their new slots, read first by the walk; the others were asked for a body
     // ahead (PhysicsBridge::PrefetchPlacedSlots).
     ChunkCursor cursor(mMap);
-    for (const uint32_t k : *moved) {
+    const BodyCellLattice::Cell* from = mBridge.mAim.MovedFrom();
+    for (size_t m = 0; m < moved->size(); ++m) {
+        const uint32_t k = (*moved)[m];
         PrefetchSlot(mAt.cells[k], mAt.places.X(k), mAt.places.Y(k), cursor);
+        // The slot it leaves, cleared when it holds the cell.
+        int32_t i = 0;
+        if (GridChunk* chunk = cursor.At(from[m].x, from[m].y, i)) {
+            __builtin_prefetch(chunk->Slots() + i);
+            __builtin_prefetch(chunk->Infos() + i);
+        }
     }
     return true;
 }

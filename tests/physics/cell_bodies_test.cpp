@@ -847,6 +847,9 @@ TEST_F(CellBodiesTest, SlowTurnsAndDriftsAimEveryCellWhereItsExactPositionFallsA
         float dy;
         int32_t steps_a_turn = 1;
         float start = 0.3f; // radians
+        // Cells the pose is moved by: far off the world's first corner, where world cells are negative.
+        float off_x = 0.0f;
+        float off_y = 0.0f;
     };
     scene->bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
     b2Body* body = scene->Body(100, 100, 20, 20, "wood");
@@ -857,7 +860,8 @@ TEST_F(CellBodiesTest, SlowTurnsAndDriftsAimEveryCellWhereItsExactPositionFallsA
     for (const Case& c :
          {Case{0.0017f, 0.0f, 0.0f}, Case{0.0017f, 0.008f, 0.0f}, Case{-0.0005f, 0.003f, -0.004f},
           Case{0.0f, 0.0083f, 0.0f}, Case{0.02f, 0.0f, 0.0f}, Case{0.0017f, 0.006f, 0.002f, 2},
-          Case{-0.003f, 0.0f, 0.0f, 3}, Case{0.002f, 0.3f, 0.0f, 8, 0.0f}}) {
+          Case{-0.003f, 0.0f, 0.0f, 3}, Case{0.002f, 0.3f, 0.0f, 8, 0.0f},
+          Case{0.0017f, 0.008f, -0.003f, 1, 0.3f, -40000.0f, -25000.5f}}) {
         for (const std::vector<CSolidCell*>* cells : {&listed, &reversed}) {
             SCOPED_TRACE(std::to_string(c.turn) + ", " + std::to_string(c.dx) + ", " + std::to_string(c.dy) +
                          ", " + std::to_string(c.steps_a_turn) + (cells == &reversed ? ", reversed" : ""));
@@ -868,7 +872,8 @@ TEST_F(CellBodiesTest, SlowTurnsAndDriftsAimEveryCellWhereItsExactPositionFallsA
             for (int32_t step = 0; step < 240; ++step) {
                 const float f = static_cast<float>(step);
                 const float turns = static_cast<float>(step / c.steps_a_turn);
-                const b2Vec2 at = start + b2Vec2(WorldToBox2DScale(c.dx * f), WorldToBox2DScale(c.dy * f));
+                const b2Vec2 at = start + b2Vec2(WorldToBox2DScale(c.dx * f + c.off_x),
+                                                 WorldToBox2DScale(c.dy * f + c.off_y));
                 const b2Transform pose(at, b2Rot(c.start + c.turn * turns));
                 const grid::CellAim result = aim.Aim(*cells, body, pose, converts);
                 double least = 1.0;
