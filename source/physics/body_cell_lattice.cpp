@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+#define TOLVEK_WIDE_LATTICE 1
+#include <immintrin.h>
+#endif
 
 namespace grid {
 
@@ -138,6 +142,104 @@ private:
 };
 #endif
 
+// Every cell of the runs through the kept-cell test, in pairs and a last one; `work_out(run, i, n, kept)`
+// gets the n cells from the i-th whose bit in `kept` is clear. The least distance (units) of any cell
+// checked from its borders.
+template <typename Run, typename WorkOut>
+int32_t KeepRuns(const Run* runs, size_t count, const Units* cols, const BodyCellLattice::Fixed* rows,
+                 BodyCellLattice::Cell* now, const BodyCellLattice::Cell& origin, WorkOut&& work_out)
+{
+    KeptCells kept(origin);
+    for (size_t r = 0; r < count; ++r) {
+        const Run& run = runs[r];
+        kept.SetRow(&rows[run.row].x);
+        const Units* col = cols + 2 * static_cast<size_t>(run.col);
+        BodyCellLattice::Cell* at = now + run.first;
+        uint32_t i = 0;
+        for (; i + 2 <= run.n; i += 2) {
+            const int both = kept.KeepsTwo(col + 2 * i, at + i);
+            if (both != kBothKept) {
+                work_out(run, i, 2, both);
+            }
+        }
+        if (i < run.n && !kept.KeepsOne(col + 2 * i, at + i)) {
+            work_out(run, i, 1, 0);
+        }
+    }
+    return kept.Least();
+}
+
+#if defined(TOLVEK_WIDE_LATTICE)
+// KeepRuns four cells at once, on processors with the wider vector instructions (asked for at run
+// time): the same test on each cell, so the same cells kept and the same least distance.
+template <typename Run, typename WorkOut>
+[[gnu::target("avx2")]] int32_t KeepRunsWide(const Run* runs, size_t count, const Units* cols,
+                                             const BodyCellLattice::Fixed* rows, BodyCellLattice::Cell* now,
+                                             const BodyCellLattice::Cell& origin, WorkOut&& work_out)
+{
+    const __m256i o = _mm256_set1_epi64x(static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(origin.y))
+                                                               << 32 |
+                                                           static_cast<uint32_t>(origin.x)));
+    const __m256i fraction = _mm256_set1_epi32(kOne - 1);
+    const __m256i above = _mm256_set1_epi32(kMargin - 1);
+    const __m256i below = _mm256_set1_epi32(kOne - kMargin + 1);
+    const __m256 one = _mm256_set1_ps(static_cast<float>(kOne));
+    __m256 least = _mm256_set1_ps(static_cast<float>(kOne / 2));
+    KeptCells kept(origin);
+    for (size_t r = 0; r < count; ++r) {
+        const Run& run = runs[r];
+        const BodyCellLattice::Fixed& t = rows[run.row];
+        const __m256i row =
+            _mm256_set1_epi64x(static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(t.y)) << 32 |
+                                                    static_cast<uint32_t>(t.x)));
+        kept.SetRow(&t.x);
+        const Units* col = cols + 2 * static_cast<size_t>(run.col);
+        BodyCellLattice::Cell* at = now + run.first;
+        uint32_t i = 0;
+        for (; i + 4 <= run.n; i += 4) {
+            const __m256i place =
+                _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(col + 2 * i)), row);
+            const __m256i was = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + i)), o);
+            const __m256i same = _mm256_cmpeq_epi32(_mm256_srai_epi32(place, kFractionBits), was);
+            const __m256i part = _mm256_and_si256(place, fraction);
+            const __m256i clear =
+                _mm256_and_si256(_mm256_cmpgt_epi32(part, above), _mm256_cmpgt_epi32(below, part));
+            const __m256 f = _mm256_cvtepi32_ps(part);
+            least = _mm256_min_ps(least, _mm256_min_ps(f, _mm256_sub_ps(one, f)));
+            const uint32_t bytes = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(same, clear)));
+            if (bytes != 0xFFFFFFFFu) {
+                int cells = 0;
+                for (int c = 0; c < 4; ++c) {
+                    cells |= ((bytes >> (8 * c)) & 0xFFu) == 0xFFu ? 1 << c : 0;
+                }
+                work_out(run, i, 4, cells);
+            }
+        }
+        for (; i + 2 <= run.n; i += 2) {
+            const int both = kept.KeepsTwo(col + 2 * i, at + i);
+            if (both != kBothKept) {
+                work_out(run, i, 2, both);
+            }
+        }
+        if (i < run.n && !kept.KeepsOne(col + 2 * i, at + i)) {
+            work_out(run, i, 1, 0);
+        }
+    }
+    const __m128 quarter = _mm_min_ps(_mm256_castps256_ps128(least), _mm256_extractf128_ps(least, 1));
+    const __m128 half = _mm_min_ps(quarter, _mm_movehl_ps(quarter, quarter));
+    const int32_t wide = static_cast<int32_t>(_mm_cvtss_f32(_mm_min_ss(half, _mm_shuffle_ps(half, half, 1))));
+    return std::min(wide, kept.Least());
+}
+
+bool gWideAllowed = true;
+
+bool Wide()
+{
+    static const bool supported = __builtin_cpu_supports("avx2");
+    return supported && gWideAllowed;
+}
+#endif
+
 } // namespace
 
 bool BodyCellLattice::Build(const std::vector<CSolidCell*>& cells, const Local* locals)
@@ -244,34 +346,37 @@ bool BodyCellLattice::Aim(const b2Transform& pose, const Box2DConverts& converts
     moved.places.clear();
     moved.from.clear();
     const Units* const cols = &mColTerm.data()->x;
-    KeptCells kept(mOrigin);
     double exact = 0.5;
-    for (const Run& run : mRuns) {
-        kept.SetRow(&mRowTerm[run.row].x);
-        const Units* col = cols + 2 * static_cast<size_t>(run.col);
-        Cell* at = now + run.first;
-        uint32_t i = 0;
-        for (; i + 2 <= run.n; i += 2) {
-            const int both = kept.KeepsTwo(col + 2 * i, at + i);
-            if (both != kBothKept) {
-                exact = std::min(exact, WorkOut(run, i, both, pose, converts, now, moved, listed));
-            }
-        }
-        if (i < run.n && !kept.KeepsOne(col + 2 * i, at + i)) {
-            exact = std::min(exact, WorkOut(run, i, 2, pose, converts, now, moved, listed));
-        }
-    }
-    slack = std::min(static_cast<double>(std::max(kept.Least() - kMargin, 0)) / kOne, exact);
+    const auto work_out = [&](const Run& run, uint32_t i, uint32_t n, int kept) {
+        exact = std::min(exact, WorkOut(run, i, n, kept, pose, converts, now, moved, listed));
+    };
+#if defined(TOLVEK_WIDE_LATTICE)
+    const int32_t least = Wide() ? KeepRunsWide(mRuns.data(), mRuns.size(), cols, mRowTerm.data(), now, mOrigin,
+                                                work_out)
+                                 : KeepRuns(mRuns.data(), mRuns.size(), cols, mRowTerm.data(), now, mOrigin, work_out);
+#else
+    const int32_t least = KeepRuns(mRuns.data(), mRuns.size(), cols, mRowTerm.data(), now, mOrigin, work_out);
+#endif
+    slack = std::min(static_cast<double>(std::max(least - kMargin, 0)) / kOne, exact);
     return true;
 }
 
+void BodyCellLattice::AllowWideVectors(bool allowed)
+{
+#if defined(TOLVEK_WIDE_LATTICE)
+    gWideAllowed = allowed;
+#else
+    (void)allowed;
+#endif
+}
+
 // The lattice's own local position is the anchor's.
-double BodyCellLattice::WorkOut(const Run& run, uint32_t i, int kept, const b2Transform& pose,
+double BodyCellLattice::WorkOut(const Run& run, uint32_t i, uint32_t n, int kept, const b2Transform& pose,
                                 const Box2DConverts& converts, Cell* now, Moves& moved,
                                 CSolidCell* const* listed) const
 {
     double least = 0.5;
-    for (uint32_t j = 0; j < 2; ++j) {
+    for (uint32_t j = 0; j < n; ++j) {
         if ((kept & (1 << j)) != 0) {
             continue;
         }

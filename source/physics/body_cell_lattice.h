@@ -54,6 +54,9 @@ public:
              CSolidCell* const* listed);
     // The memory a pass reads but `now`, asked for ahead. Changes nothing.
     void Prefetch() const;
+    // Whether a pass may check four cells at once where the processor can (it does by default); the
+    // cells it keeps and the slack are the same either way.
+    static void AllowWideVectors(bool allowed);
 
 private:
     // The list places first..first + n - 1 are the cells of one image row at columns col.. col + n - 1.
@@ -65,10 +68,10 @@ private:
         uint32_t first = 0;
     };
     bool Fill(const std::vector<CSolidCell*>& cells, const Local* locals);
-    // Works out exactly the cells of the run at i and i + 1 whose bit in `kept` is clear (the one at i
-    // alone when kept is 2), as CellPositionAt does; their least distance from a border.
-    double WorkOut(const Run& run, uint32_t i, int kept, const b2Transform& pose, const Box2DConverts& converts,
-                   Cell* now, Moves& moved, CSolidCell* const* listed) const;
+    // Works out exactly those of the run's n cells from the i-th whose bit in `kept` is clear, as
+    // CellPositionAt does; their least distance from a border.
+    double WorkOut(const Run& run, uint32_t i, uint32_t n, int kept, const b2Transform& pose,
+                   const Box2DConverts& converts, Cell* now, Moves& moved, CSolidCell* const* listed) const;
     // The column and row terms at the pose; false when the bound does not hold.
     bool Terms(const b2Transform& pose, const Box2DConverts& converts);
 

@@ -852,43 +852,54 @@ TEST_F(CellBodiesTest, SlowTurnsAndDriftsAimEveryCellWhereItsExactPositionFallsA
         float off_y = 0.0f;
     };
     scene->bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
-    b2Body* body = scene->Body(100, 100, 20, 20, "wood");
-    ASSERT_NE(body, nullptr);
-    const std::vector<CSolidCell*>& listed = GetPhysicsBridge(body)->mCells;
-    const std::vector<CSolidCell*> reversed(listed.rbegin(), listed.rend());
-    const Box2DConverts& converts = GetBox2DConverts();
-    for (const Case& c :
-         {Case{0.0017f, 0.0f, 0.0f}, Case{0.0017f, 0.008f, 0.0f}, Case{-0.0005f, 0.003f, -0.004f},
-          Case{0.0f, 0.0083f, 0.0f}, Case{0.02f, 0.0f, 0.0f}, Case{0.0017f, 0.006f, 0.002f, 2},
-          Case{-0.003f, 0.0f, 0.0f, 3}, Case{0.002f, 0.3f, 0.0f, 8, 0.0f},
-          Case{0.0017f, 0.008f, -0.003f, 1, 0.3f, -40000.0f, -25000.5f}}) {
-        for (const std::vector<CSolidCell*>* cells : {&listed, &reversed}) {
-            SCOPED_TRACE(std::to_string(c.turn) + ", " + std::to_string(c.dx) + ", " + std::to_string(c.dy) +
-                         ", " + std::to_string(c.steps_a_turn) + (cells == &reversed ? ", reversed" : ""));
-            grid::BodyCellAim aim;
-            const b2Vec2 start = body->GetPosition();
-            int32_t astray = 0;
-            int32_t overstated = 0;
-            for (int32_t step = 0; step < 240; ++step) {
-                const float f = static_cast<float>(step);
-                const float turns = static_cast<float>(step / c.steps_a_turn);
-                const b2Vec2 at = start + b2Vec2(WorldToBox2DScale(c.dx * f + c.off_x),
-                                                 WorldToBox2DScale(c.dy * f + c.off_y));
-                const b2Transform pose(at, b2Rot(c.start + c.turn * turns));
-                const grid::CellAim result = aim.Aim(*cells, body, pose, converts);
-                double least = 1.0;
-                for (size_t k = 0; k < cells->size(); ++k) {
-                    const grid::SolidCellAnchor& anchor = (*cells)[k]->mAnchor;
-                    const grid::ExactCellPosition p =
-                        grid::CellPositionAt(anchor.localX, anchor.localY, pose, converts);
-                    astray += p.x != aim.X(k) || p.y != aim.Y(k) ? 1 : 0;
-                    least = std::min(least, p.Slack());
+    // Rows of 20 cells, and of 23, which the pass's blocks of four and two do not divide.
+    for (b2Body* body : {scene->Body(100, 100, 20, 20, "wood"), scene->Body(200, 100, 23, 9, "wood")}) {
+        ASSERT_NE(body, nullptr);
+        const std::vector<CSolidCell*>& listed = GetPhysicsBridge(body)->mCells;
+        const std::vector<CSolidCell*> reversed(listed.rbegin(), listed.rend());
+        const Box2DConverts& converts = GetBox2DConverts();
+        // The slack of every Aim, with and without the wider vector instructions.
+        std::vector<double> slacks[2];
+        for (const bool wide : {true, false}) {
+            grid::BodyCellLattice::AllowWideVectors(wide);
+            for (const Case& c :
+                 {Case{0.0017f, 0.0f, 0.0f}, Case{0.0017f, 0.008f, 0.0f}, Case{-0.0005f, 0.003f, -0.004f},
+                  Case{0.0f, 0.0083f, 0.0f}, Case{0.02f, 0.0f, 0.0f}, Case{0.0017f, 0.006f, 0.002f, 2},
+                  Case{-0.003f, 0.0f, 0.0f, 3}, Case{0.002f, 0.3f, 0.0f, 8, 0.0f},
+                  Case{0.0017f, 0.008f, -0.003f, 1, 0.3f, -40000.0f, -25000.5f}}) {
+                for (const std::vector<CSolidCell*>* cells : {&listed, &reversed}) {
+                    SCOPED_TRACE(std::to_string(c.turn) + ", " + std::to_string(c.dx) + ", " +
+                                 std::to_string(c.dy) + ", " + std::to_string(c.steps_a_turn) +
+                                 (cells == &reversed ? ", reversed" : "") + (wide ? ", wide" : ""));
+                    grid::BodyCellAim aim;
+                    const b2Vec2 start = body->GetPosition();
+                    int32_t astray = 0;
+                    int32_t overstated = 0;
+                    for (int32_t step = 0; step < 240; ++step) {
+                        const float f = static_cast<float>(step);
+                        const float turns = static_cast<float>(step / c.steps_a_turn);
+                        const b2Vec2 at = start + b2Vec2(WorldToBox2DScale(c.dx * f + c.off_x),
+                                                         WorldToBox2DScale(c.dy * f + c.off_y));
+                        const b2Transform pose(at, b2Rot(c.start + c.turn * turns));
+                        const grid::CellAim result = aim.Aim(*cells, body, pose, converts);
+                        double least = 1.0;
+                        for (size_t k = 0; k < cells->size(); ++k) {
+                            const grid::SolidCellAnchor& anchor = (*cells)[k]->mAnchor;
+                            const grid::ExactCellPosition p =
+                                grid::CellPositionAt(anchor.localX, anchor.localY, pose, converts);
+                            astray += p.x != aim.X(k) || p.y != aim.Y(k) ? 1 : 0;
+                            least = std::min(least, p.Slack());
+                        }
+                        overstated += result.slack > least + 1e-9 ? 1 : 0;
+                        slacks[wide ? 1 : 0].push_back(result.slack);
+                    }
+                    EXPECT_EQ(astray, 0);
+                    EXPECT_EQ(overstated, 0);
                 }
-                overstated += result.slack > least + 1e-9 ? 1 : 0;
             }
-            EXPECT_EQ(astray, 0);
-            EXPECT_EQ(overstated, 0);
         }
+        grid::BodyCellLattice::AllowWideVectors(true);
+        EXPECT_EQ(slacks[0], slacks[1]);
     }
 }
 
