@@ -45,7 +45,7 @@ constexpr int32_t kMargin = 3;
 // A fixed-point value: 1/kOne pixels.
 using Units = int32_t;
 
-// The nearest value to each of two (pixels).
+// Two positions (pixels) in units, each rounded to the nearest.
 BodyCellLattice::Fixed ToFixed(double x, double y)
 {
 #if defined(__SSE2__)
@@ -142,6 +142,22 @@ private:
 };
 #endif
 
+// The run's cells from the i-th on through the kept-cell test, in pairs and a last one.
+template <typename Run, typename WorkOut>
+[[gnu::always_inline]] inline void KeepRest(KeptCells& kept, const Run& run, uint32_t i, const Units* col,
+                                            BodyCellLattice::Cell* at, WorkOut& work_out)
+{
+    for (; i + 2 <= run.n; i += 2) {
+        const int both = kept.KeepsTwo(col + 2 * i, at + i);
+        if (both != kBothKept) {
+            work_out(run, i, 2, both);
+        }
+    }
+    if (i < run.n && !kept.KeepsOne(col + 2 * i, at + i)) {
+        work_out(run, i, 1, 0);
+    }
+}
+
 // Every cell of the runs through the kept-cell test, in pairs and a last one; `work_out(run, i, n, kept)`
 // gets the n cells from the i-th whose bit in `kept` is clear. The least distance (units) of any cell
 // checked from its borders.
@@ -155,16 +171,7 @@ int32_t KeepRuns(const Run* runs, size_t count, const Units* cols, const BodyCel
         kept.SetRow(&rows[run.row].x);
         const Units* col = cols + 2 * static_cast<size_t>(run.col);
         BodyCellLattice::Cell* at = now + run.first;
-        uint32_t i = 0;
-        for (; i + 2 <= run.n; i += 2) {
-            const int both = kept.KeepsTwo(col + 2 * i, at + i);
-            if (both != kBothKept) {
-                work_out(run, i, 2, both);
-            }
-        }
-        if (i < run.n && !kept.KeepsOne(col + 2 * i, at + i)) {
-            work_out(run, i, 1, 0);
-        }
+        KeepRest(kept, run, 0, col, at, work_out);
     }
     return kept.Least();
 }
@@ -215,15 +222,7 @@ template <typename Run, typename WorkOut>
                 work_out(run, i, 4, cells);
             }
         }
-        for (; i + 2 <= run.n; i += 2) {
-            const int both = kept.KeepsTwo(col + 2 * i, at + i);
-            if (both != kBothKept) {
-                work_out(run, i, 2, both);
-            }
-        }
-        if (i < run.n && !kept.KeepsOne(col + 2 * i, at + i)) {
-            work_out(run, i, 1, 0);
-        }
+        KeepRest(kept, run, i, col, at, work_out);
     }
     const __m128 quarter = _mm_min_ps(_mm256_castps256_ps128(least), _mm256_extractf128_ps(least, 1));
     const __m128 half = _mm_min_ps(quarter, _mm_movehl_ps(quarter, quarter));
