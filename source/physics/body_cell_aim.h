@@ -123,9 +123,7 @@ public:
     Places GetPlaces() const;
     // When the last Aim went by the lattice: the list places, in order, of the cells whose world cell
     // differs from the one of the Aim before it; else null. Valid until the next Aim or Forget.
-    const std::vector<uint32_t>* Moved() const { return mOnLattice ? &mMoved.places : nullptr; }
-    // With Moved, the world cell of each of those cells at the Aim before it.
-    const Cell* MovedFrom() const { return mMoved.from.data(); }
+    const std::vector<uint32_t>* Moved() const { return mOnLattice ? &mMoved : nullptr; }
     // When the last Aim moved every cell by one offset from its world cell at the Aim before it, with no
     // cell worked out apart in either: that offset, the box of the former world cells (min and max
     // included) and the list place of the cell of each of them. Valid until the next Aim or Forget.
@@ -273,7 +271,7 @@ private:
     bool mLatticeTried = false;
     bool mLatticeBuilt = false;
     bool mOnLattice = false;
-    BodyCellLattice::Moves mMoved;
+    std::vector<uint32_t> mMoved;
     float mLastCos = 1.0f;
     float mLastSin = 0.0f;
 };

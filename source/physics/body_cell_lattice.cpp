@@ -246,8 +246,12 @@ bool BodyCellLattice::Build(const std::vector<CSolidCell*>& cells, const Local* 
     const bool built = !cells.empty() && Fill(cells, locals) && mRuns.size() * kCellsPerRun <= cells.size();
     if (!built) {
         mRuns.clear();
+        return false;
     }
-    return built;
+    // A column or row without cells is never read; at 0 its terms stay within the reach like the others.
+    std::replace_if(mColX.begin(), mColX.end(), Unset, 0.0);
+    std::replace_if(mRowY.begin(), mRowY.end(), Unset, 0.0);
+    return true;
 }
 
 bool BodyCellLattice::Fill(const std::vector<CSolidCell*>& cells, const Local* locals)
@@ -303,51 +307,55 @@ bool BodyCellLattice::Terms(const b2Transform& pose, const Box2DConverts& k)
         return false;
     }
     // (c lx - s ly + px) rx + ox: the column's part c lx rx, the row's (px - s ly) rx + ox, less the
-    // origin: the world cell of the first cell's column and row.
-    const auto col_term = [&](double lx) { return Local{c * lx * k.rate.x, s * lx * k.rate.y}; };
-    const auto row_term = [&](double ly) {
-        return Local{(px - s * ly) * k.rate.x + k.offset.x, (py + c * ly) * k.rate.y + k.offset.y};
-    };
-    const Local first_col = col_term(mColX[mRuns[0].col]);
-    const Local first_row = row_term(mRowY[mRuns[0].row]);
-    const double origin_x = FloorOf(first_col.x + first_row.x);
-    const double origin_y = FloorOf(first_col.y + first_row.y);
+    // origin: the world cell of the first cell's column and row. A column's part is at most the reach
+    // from the body's origin, a row's at most three times that from the origin's cell, plus one.
+    const double rate = std::max(std::abs(k.rate.x), std::abs(k.rate.y));
+    if (!(3.0 * mReach * rate + 1.0 < kLargestTerm)) {
+        return false;
+    }
+    const double lx0 = mColX[mRuns[0].col];
+    const double ly0 = mRowY[mRuns[0].row];
+    const double origin_x = FloorOf(c * lx0 * k.rate.x + ((px - s * ly0) * k.rate.x + k.offset.x));
+    const double origin_y = FloorOf(s * lx0 * k.rate.y + ((py + c * ly0) * k.rate.y + k.offset.y));
     if (!(std::abs(origin_x) < INT32_MAX && std::abs(origin_y) < INT32_MAX)) {
         return false;
     }
     mOrigin = {static_cast<int32_t>(origin_x), static_cast<int32_t>(origin_y)};
-    const auto fits = [](const Local& v) { return std::abs(v.x) < kLargestTerm && std::abs(v.y) < kLargestTerm; };
     for (size_t i = 0; i < mColX.size(); ++i) {
-        // A column without cells has no local x, and is never read.
-        const Local t = Unset(mColX[i]) ? Local{} : col_term(mColX[i]);
-        if (!fits(t)) {
-            return false;
-        }
-        mColTerm[i] = ToFixed(t.x, t.y);
+        mColTerm[i] = ToFixed(c * mColX[i] * k.rate.x, s * mColX[i] * k.rate.y);
     }
     for (size_t i = 0; i < mRowY.size(); ++i) {
-        const Local r = row_term(Unset(mRowY[i]) ? mRowY[mRuns[0].row] : mRowY[i]);
-        const Local t{r.x - origin_x, r.y - origin_y};
-        if (!fits(t)) {
-            return false;
-        }
-        mRowTerm[i] = ToFixed(t.x, t.y);
+        const double ly = mRowY[i];
+        mRowTerm[i] = ToFixed((px - s * ly) * k.rate.x + k.offset.x - origin_x,
+                              (py + c * ly) * k.rate.y + k.offset.y - origin_y);
     }
     return true;
 }
 
 bool BodyCellLattice::Aim(const b2Transform& pose, const Box2DConverts& converts, Cell* now, double& slack,
-                          Moves& moved, CSolidCell* const* listed)
+                          std::vector<uint32_t>& moved, CSolidCell* const* listed)
 {
     if (mRuns.empty() || !Terms(pose, converts)) {
         return false;
     }
-    moved.places.clear();
-    moved.from.clear();
+    moved.clear();
     const Units* const cols = &mColTerm.data()->x;
     double exact = 0.5;
+    // The lattice's own local position is the anchor's.
     const auto work_out = [&](const Run& run, uint32_t i, uint32_t n, int kept) {
-        exact = std::min(exact, WorkOut(run, i, n, kept, pose, converts, now, moved, listed));
+        for (uint32_t j = 0; j < n; ++j) {
+            if ((kept & (1 << j)) != 0) {
+                continue;
+            }
+            const uint32_t k = run.first + i + j;
+            const ExactCellPosition p = CellPositionAt(mColX[run.col + i + j], mRowY[run.row], pose, converts);
+            if (p.x != now[k].x || p.y != now[k].y) {
+                moved.push_back(k);
+                __builtin_prefetch(listed + k);
+            }
+            now[k] = {p.x, p.y};
+            exact = std::min(exact, p.Slack());
+        }
     };
 #if defined(TOLVEK_WIDE_LATTICE)
     const int32_t least = Wide() ? KeepRunsWide(mRuns.data(), mRuns.size(), cols, mRowTerm.data(), now, mOrigin,
@@ -367,29 +375,6 @@ void BodyCellLattice::AllowWideVectors(bool allowed)
 #else
     (void)allowed;
 #endif
-}
-
-// The lattice's own local position is the anchor's.
-double BodyCellLattice::WorkOut(const Run& run, uint32_t i, uint32_t n, int kept, const b2Transform& pose,
-                                const Box2DConverts& converts, Cell* now, Moves& moved,
-                                CSolidCell* const* listed) const
-{
-    double least = 0.5;
-    for (uint32_t j = 0; j < n; ++j) {
-        if ((kept & (1 << j)) != 0) {
-            continue;
-        }
-        const uint32_t k = run.first + i + j;
-        const ExactCellPosition p = CellPositionAt(mColX[run.col + i + j], mRowY[run.row], pose, converts);
-        if (p.x != now[k].x || p.y != now[k].y) {
-            moved.places.push_back(k);
-            moved.from.push_back(now[k]);
-            __builtin_prefetch(listed + k);
-        }
-        now[k] = {p.x, p.y};
-        least = std::min(least, p.Slack());
-    }
-    return least;
 }
 
 namespace {

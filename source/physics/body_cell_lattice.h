@@ -29,12 +29,6 @@ public:
         int32_t x = 0;
         int32_t y = 0;
     };
-    // The list places, in order, of the cells an Aim moved, and their world cells before it.
-    struct Moves
-    {
-        std::vector<uint32_t> places;
-        std::vector<Cell> from;
-    };
     // A position in 1/65536 pixels.
     struct Fixed
     {
@@ -48,10 +42,11 @@ public:
     // Moves every cell's world cell in `now` (by list place) to the one at the pose: the cells within the
     // bound of a border are worked out exactly, as CellPositionAt does, and the others keep theirs.
     // `slack` gets the least distance of a cell from a border (pixels). False (nothing changed) where
-    // the world's coordinates are too large for the bound. `moved` gets the cells whose world cell
-    // changed; their entries in `listed`, the list, are asked for, as the write-back reads them next.
-    bool Aim(const b2Transform& pose, const Box2DConverts& converts, Cell* now, double& slack, Moves& moved,
-             CSolidCell* const* listed);
+    // the world's coordinates are too large for the bound. `moved` gets the list places, in order, of
+    // the cells whose world cell changed; their entries in `listed`, the list, are asked for, as the
+    // write-back reads them next.
+    bool Aim(const b2Transform& pose, const Box2DConverts& converts, Cell* now, double& slack,
+             std::vector<uint32_t>& moved, CSolidCell* const* listed);
     // The memory a pass reads but `now`, asked for ahead. Changes nothing.
     void Prefetch() const;
     // Whether a pass may check four cells at once where the processor can (it does by default); the
@@ -68,10 +63,6 @@ private:
         uint32_t first = 0;
     };
     bool Fill(const std::vector<CSolidCell*>& cells, const Local* locals);
-    // Works out exactly those of the run's n cells from the i-th whose bit in `kept` is clear, as
-    // CellPositionAt does; their least distance from a border.
-    double WorkOut(const Run& run, uint32_t i, uint32_t n, int kept, const b2Transform& pose,
-                   const Box2DConverts& converts, Cell* now, Moves& moved, CSolidCell* const* listed) const;
     // The column and row terms at the pose; false when the bound does not hold.
     bool Terms(const b2Transform& pose, const Box2DConverts& converts);
 

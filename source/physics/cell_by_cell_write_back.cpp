@@ -465,16 +465,8 @@ std::optional<bool> CellWalk::TakeKnownUnheld(size_t most)
     // The moved cells and their new slots, read first by the walk; the others were asked for a body
     // ahead (PhysicsBridge::PrefetchPlacedSlots).
     ChunkCursor cursor(mMap);
-    const BodyCellLattice::Cell* from = mBridge.mAim.MovedFrom();
-    for (size_t m = 0; m < moved->size(); ++m) {
-        const uint32_t k = (*moved)[m];
+    for (const uint32_t k : *moved) {
         PrefetchSlot(mAt.cells[k], mAt.places.X(k), mAt.places.Y(k), cursor);
-        // The slot it leaves, cleared when it holds the cell.
-        int32_t i = 0;
-        if (GridChunk* chunk = cursor.At(from[m].x, from[m].y, i)) {
-            __builtin_prefetch(chunk->Slots() + i);
-            __builtin_prefetch(chunk->Infos() + i);
-        }
     }
     return true;
 }
