@@ -42,9 +42,6 @@ constexpr double kLargestTerm = static_cast<double>(1 << (30 - kFractionBits));
 // cell, by at least this many less two.
 constexpr int32_t kMargin = 3;
 
-// A fixed-point value: 1/kOne pixels.
-using Units = int32_t;
-
 // Two positions (pixels) in units, each rounded to the nearest.
 BodyCellLattice::Fixed ToFixed(double x, double y)
 {
@@ -53,7 +50,7 @@ BodyCellLattice::Fixed ToFixed(double x, double y)
     const __m128i v = _mm_cvtpd_epi32(_mm_mul_pd(_mm_set_pd(y, x), _mm_set1_pd(kOne)));
     return {_mm_cvtsi128_si32(v), _mm_cvtsi128_si32(_mm_shuffle_epi32(v, 1))};
 #else
-    return {static_cast<Units>(FloorOf(x * kOne + 0.5)), static_cast<Units>(FloorOf(y * kOne + 0.5))};
+    return {static_cast<int32_t>(FloorOf(x * kOne + 0.5)), static_cast<int32_t>(FloorOf(y * kOne + 0.5))};
 #endif
 }
 
@@ -63,6 +60,13 @@ BodyCellLattice::Fixed ToFixed(double x, double y)
 // allow.
 constexpr int kBothKept = 3;
 #if defined(__SSE2__)
+// The least of four lanes.
+int32_t LeastOf(__m128 v)
+{
+    const __m128 half = _mm_min_ps(v, _mm_movehl_ps(v, v));
+    return static_cast<int32_t>(_mm_cvtss_f32(_mm_min_ss(half, _mm_shuffle_ps(half, half, 1))));
+}
+
 class KeptCells
 {
 public:
@@ -70,24 +74,20 @@ public:
         : mOrigin(_mm_set_epi32(origin.y, origin.x, origin.y, origin.x))
     {
     }
-    void SetRow(const Units* row) { mRow = _mm_set_epi32(row[1], row[0], row[1], row[0]); }
+    void SetRow(const BodyCellLattice::Fixed& row) { mRow = _mm_set_epi32(row.y, row.x, row.y, row.x); }
     // The cells of two columns, x and y each, beside their world cells.
-    [[gnu::always_inline]] int KeepsTwo(const Units* cols, const BodyCellLattice::Cell* at)
+    [[gnu::always_inline]] int KeepsTwo(const BodyCellLattice::Fixed* cols, const BodyCellLattice::Cell* at)
     {
         return Keeps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cols)),
                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
     }
-    bool KeepsOne(const Units* col, const BodyCellLattice::Cell* at)
+    bool KeepsOne(const BodyCellLattice::Fixed* col, const BodyCellLattice::Cell* at)
     {
         const __m128i c = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(col));
         const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
         return Keeps(_mm_unpacklo_epi64(c, c), _mm_unpacklo_epi64(a, a)) == kBothKept;
     }
-    int32_t Least() const
-    {
-        const __m128 half = _mm_min_ps(mLeast, _mm_movehl_ps(mLeast, mLeast));
-        return static_cast<int32_t>(_mm_cvtss_f32(_mm_min_ss(half, _mm_shuffle_ps(half, half, 1))));
-    }
+    int32_t Least() const { return LeastOf(mLeast); }
 
 private:
     [[gnu::always_inline]] int Keeps(__m128i cols, __m128i at)
@@ -115,21 +115,21 @@ class KeptCells
 {
 public:
     explicit KeptCells(const BodyCellLattice::Cell& origin) : mOrigin(origin) {}
-    void SetRow(const Units* row) { mRow = row; }
-    int KeepsTwo(const Units* cols, const BodyCellLattice::Cell* at)
+    void SetRow(const BodyCellLattice::Fixed& row) { mRow = row; }
+    int KeepsTwo(const BodyCellLattice::Fixed* cols, const BodyCellLattice::Cell* at)
     {
-        return (KeepsOne(cols, at) ? 1 : 0) | (KeepsOne(cols + 2, at + 1) ? 2 : 0);
+        return (KeepsOne(cols, at) ? 1 : 0) | (KeepsOne(cols + 1, at + 1) ? 2 : 0);
     }
-    bool KeepsOne(const Units* col, const BodyCellLattice::Cell* at)
+    bool KeepsOne(const BodyCellLattice::Fixed* col, const BodyCellLattice::Cell* at)
     {
-        const bool x = Keeps(col[0] + mRow[0], at->x - mOrigin.x);
-        return Keeps(col[1] + mRow[1], at->y - mOrigin.y) && x;
+        const bool x = Keeps(col->x + mRow.x, at->x - mOrigin.x);
+        return Keeps(col->y + mRow.y, at->y - mOrigin.y) && x;
     }
     int32_t Least() const { return mLeast; }
 
 private:
     // Of one axis: the fixed-point place and the world cell, both relative to the origin.
-    bool Keeps(Units place, int32_t at)
+    bool Keeps(int32_t place, int32_t at)
     {
         const int32_t part = place & (kOne - 1);
         mLeast = std::min(mLeast, std::min(part, kOne - part));
@@ -137,23 +137,24 @@ private:
     }
 
     BodyCellLattice::Cell mOrigin;
-    const Units* mRow = nullptr;
+    BodyCellLattice::Fixed mRow;
     int32_t mLeast = kOne / 2;
 };
 #endif
 
 // The run's cells from the i-th on through the kept-cell test, in pairs and a last one.
 template <typename Run, typename WorkOut>
-[[gnu::always_inline]] inline void KeepRest(KeptCells& kept, const Run& run, uint32_t i, const Units* col,
-                                            BodyCellLattice::Cell* at, WorkOut& work_out)
+[[gnu::always_inline]] inline void KeepRest(KeptCells& kept, const Run& run, uint32_t i,
+                                            const BodyCellLattice::Fixed* col, BodyCellLattice::Cell* at,
+                                            WorkOut& work_out)
 {
     for (; i + 2 <= run.n; i += 2) {
-        const int both = kept.KeepsTwo(col + 2 * i, at + i);
+        const int both = kept.KeepsTwo(col + i, at + i);
         if (both != kBothKept) {
             work_out(run, i, 2, both);
         }
     }
-    if (i < run.n && !kept.KeepsOne(col + 2 * i, at + i)) {
+    if (i < run.n && !kept.KeepsOne(col + i, at + i)) {
         work_out(run, i, 1, 0);
     }
 }
@@ -162,31 +163,34 @@ template <typename Run, typename WorkOut>
 // gets the n cells from the i-th whose bit in `kept` is clear. The least distance (units) of any cell
 // checked from its borders.
 template <typename Run, typename WorkOut>
-int32_t KeepRuns(const Run* runs, size_t count, const Units* cols, const BodyCellLattice::Fixed* rows,
+int32_t KeepRuns(const Run* runs, size_t count, const BodyCellLattice::Fixed* cols, const BodyCellLattice::Fixed* rows,
                  BodyCellLattice::Cell* now, const BodyCellLattice::Cell& origin, WorkOut&& work_out)
 {
     KeptCells kept(origin);
     for (size_t r = 0; r < count; ++r) {
         const Run& run = runs[r];
-        kept.SetRow(&rows[run.row].x);
-        const Units* col = cols + 2 * static_cast<size_t>(run.col);
-        BodyCellLattice::Cell* at = now + run.first;
-        KeepRest(kept, run, 0, col, at, work_out);
+        kept.SetRow(rows[run.row]);
+        KeepRest(kept, run, 0, cols + run.col, now + run.first, work_out);
     }
     return kept.Least();
 }
 
 #if defined(TOLVEK_WIDE_LATTICE)
+// (x, y) four times over, as one 64-bit value broadcast (which builds faster than eight lanes set apart).
+[[gnu::target("avx2")]] inline __m256i FourPairs(int32_t x, int32_t y)
+{
+    return _mm256_set1_epi64x(static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32 |
+                                                   static_cast<uint32_t>(x)));
+}
+
 // KeepRuns four cells at once, on processors with the wider vector instructions (asked for at run
 // time): the same test on each cell, so the same cells kept and the same least distance.
 template <typename Run, typename WorkOut>
-[[gnu::target("avx2")]] int32_t KeepRunsWide(const Run* runs, size_t count, const Units* cols,
+[[gnu::target("avx2")]] int32_t KeepRunsWide(const Run* runs, size_t count, const BodyCellLattice::Fixed* cols,
                                              const BodyCellLattice::Fixed* rows, BodyCellLattice::Cell* now,
                                              const BodyCellLattice::Cell& origin, WorkOut&& work_out)
 {
-    const __m256i o = _mm256_set1_epi64x(static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(origin.y))
-                                                               << 32 |
-                                                           static_cast<uint32_t>(origin.x)));
+    const __m256i o = FourPairs(origin.x, origin.y);
     const __m256i fraction = _mm256_set1_epi32(kOne - 1);
     const __m256i above = _mm256_set1_epi32(kMargin - 1);
     const __m256i below = _mm256_set1_epi32(kOne - kMargin + 1);
@@ -196,16 +200,14 @@ template <typename Run, typename WorkOut>
     for (size_t r = 0; r < count; ++r) {
         const Run& run = runs[r];
         const BodyCellLattice::Fixed& t = rows[run.row];
-        const __m256i row =
-            _mm256_set1_epi64x(static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(t.y)) << 32 |
-                                                    static_cast<uint32_t>(t.x)));
-        kept.SetRow(&t.x);
-        const Units* col = cols + 2 * static_cast<size_t>(run.col);
+        const __m256i row = FourPairs(t.x, t.y);
+        kept.SetRow(t);
+        const BodyCellLattice::Fixed* col = cols + run.col;
         BodyCellLattice::Cell* at = now + run.first;
         uint32_t i = 0;
         for (; i + 4 <= run.n; i += 4) {
             const __m256i place =
-                _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(col + 2 * i)), row);
+                _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(col + i)), row);
             const __m256i was = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + i)), o);
             const __m256i same = _mm256_cmpeq_epi32(_mm256_srai_epi32(place, kFractionBits), was);
             const __m256i part = _mm256_and_si256(place, fraction);
@@ -224,10 +226,8 @@ template <typename Run, typename WorkOut>
         }
         KeepRest(kept, run, i, col, at, work_out);
     }
-    const __m128 quarter = _mm_min_ps(_mm256_castps256_ps128(least), _mm256_extractf128_ps(least, 1));
-    const __m128 half = _mm_min_ps(quarter, _mm_movehl_ps(quarter, quarter));
-    const int32_t wide = static_cast<int32_t>(_mm_cvtss_f32(_mm_min_ss(half, _mm_shuffle_ps(half, half, 1))));
-    return std::min(wide, kept.Least());
+    return std::min(LeastOf(_mm_min_ps(_mm256_castps256_ps128(least), _mm256_extractf128_ps(least, 1))),
+                    kept.Least());
 }
 
 bool gWideAllowed = true;
@@ -339,7 +339,7 @@ bool BodyCellLattice::Aim(const b2Transform& pose, const Box2DConverts& converts
         return false;
     }
     moved.clear();
-    const Units* const cols = &mColTerm.data()->x;
+    const Fixed* const cols = mColTerm.data();
     double exact = 0.5;
     // The lattice's own local position is the anchor's.
     const auto work_out = [&](const Run& run, uint32_t i, uint32_t n, int kept) {
