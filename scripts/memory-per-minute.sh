@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The memory of a long session: the real game at the scenario-run settings (427 x 242 back buffer in a
-# 640 x 360 window, no software-renderer threads, two workers a pool) plays a loop that walks right and
-# left, shoots at the ground ahead, kicks and digs, for the given game minutes, then quits. A screenshot
-# (F2) at the end of each game minute marks the moment; the resident memory sampled nearest to it is
-# printed per minute, with the growth since minute 1 and since minute 5. With SMAPS=1 it also prints the
-# ten mappings that grew most between the first and the last minute. No assertion: figures.
+# 640 x 360 window, no software-renderer threads, two workers a pool) plays a loop for the given game
+# minutes, then quits: the player hops and walks a little right and left by the start, shooting bolts
+# and throwing bombs far ahead, whose blasts dig the hills there deeper and deeper. So that the blasts go
+# on for the whole run, the run's copy of the data gives the bomb unlimited uses (the shipped bomb has
+# 15). A screenshot (F2) at the end of each game minute marks the moment; the resident memory sampled
+# nearest to it is printed per minute, with the growth since minute 1 and since minute 5. With SMAPS=1 it
+# also prints the ten mappings that grew most between the first and the last minute; with KEEP=1 it
+# keeps the run's folder (its screenshots and log) and says where. No assertion: figures.
 #
 # usage: scripts/memory-per-minute.sh <tolvek binary> <data folder> [game minutes, default 5]
 set -euo pipefail
@@ -19,12 +22,31 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/playthrough.sh"
 prepare_play_folder "$dir" "$data" \
     '<Config has_been_started_before="1" fullscreen="0" window_w="640" window_h="360" backbuffer_width="427" backbuffer_height="242" />'
 
-# Walks right for 4 s and left for 4 s, shooting twice a second at the ground ahead (the starting wands
-# carry a bolt and a bomb), over and over; F2 at the end of every game minute.
+actions=$dir/data/scripts/gun/gun_actions.lua
+grep -q 'action_max_uses = 15, action_mana_drain = 30,' "$actions" || { echo "the bomb's uses are not where this script looks" >&2; exit 1; }
+sed -i 's/action_max_uses = 15, action_mana_drain = 30,/action_mana_drain = 30,/' "$actions"
+
+# Every 4 s: a hop and a walk right, then a hop and a walk left (the hops get out of the holes the walk
+# finds); a shot twice a second at a point ahead and above, so that the bombs fly far before they burst;
+# the bolt and the bomb in turns of 10 s; F2 at the end of every game minute.
 {
     echo "0, 16 ms : randomseed 777"
-    walk_and_shoot_lines "$last" 420 250
-    for ((f = 600; f + 2 < last; f += 600)); do # the other wand now and then
+    for ((f = 30; f + 240 < last; f += 240)); do
+        echo "$f, 16 ms : kd W"
+        echo "$((f + 1)), 16 ms : kd D"
+        echo "$((f + 15)), 16 ms : ku W"
+        echo "$((f + 70)), 16 ms : ku D"
+        echo "$((f + 120)), 16 ms : kd W"
+        echo "$((f + 121)), 16 ms : kd A"
+        echo "$((f + 135)), 16 ms : ku W"
+        echo "$((f + 190)), 16 ms : ku A"
+    done
+    for ((f = 45; f + 2 < last; f += 30)); do
+        echo "$f, 16 ms : mm 1100 300"
+        echo "$((f + 1)), 16 ms : md 1100 300 left"
+        echo "$((f + 2)), 16 ms : mu 1100 300 left"
+    done
+    for ((f = 600; f + 2 < last; f += 600)); do
         echo "$f, 16 ms : kd Digit$(((f / 600) % 2 + 1))"
         echo "$((f + 1)), 16 ms : ku Digit$(((f / 600) % 2 + 1))"
     done
@@ -82,4 +104,4 @@ if [[ ${SMAPS:-0} == 1 && -f $work/smaps.first && -f $work/smaps.last ]]; then
         awk '{print $3 - $2, $1}' | sort -rn | head -10
 fi
 grep -h "GraphicsOpenGL - objects" "$dir/logger.txt" || true
-rm -rf "$work"
+if [[ ${KEEP:-0} == 1 ]]; then echo "the run's folder: $dir"; else rm -rf "$work"; fi
