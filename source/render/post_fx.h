@@ -146,7 +146,8 @@ private:
     void Reproject(zoru::IRenderTexture* previous, zoru::IRenderTexture* reprojection,
                    const kuvo::math::CVector2<float>& glow_size, const kuvo::math::CVector2<float> coords[4],
                    const kuvo::math::CVector2<float>& one_per_size);
-    void Compose(const PostFxFrame& frame, zoru::IRenderTexture* glow);
+    bool ComposesOntoScreen(const PostFxFrame& frame);
+    void Compose(const PostFxFrame& frame, zoru::IRenderTexture* glow, bool onto_screen);
     void CopyToScreen(const PostFxFrame& frame);
 
     zoru::IGraphics* mGraphics = nullptr;

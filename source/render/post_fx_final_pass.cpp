@@ -57,6 +57,7 @@ void PostFx::FinalPass(zoru::ITexture* glow_source, const PostFxFrame& frame)
     zoru::IRenderTexture* current = GetTarget(even ? RenderTarget::kGlowA : RenderTarget::kGlowB);
     zoru::IRenderTexture* previous = GetTarget(even ? RenderTarget::kGlowB : RenderTarget::kGlowA);
     const bool disabled = mOptions.post_fx_disabled;
+    const bool onto_screen = glow_source && !disabled && ComposesOntoScreen(frame);
     mComposedOpaque = false;
     if (glow_source && !disabled) {
         {
@@ -64,7 +65,7 @@ void PostFx::FinalPass(zoru::ITexture* glow_source, const PostFxFrame& frame)
             DrawGlow(frame, current, previous);
         }
         const DrawStep step(DrawStepName::kCompose);
-        Compose(frame, current);
+        Compose(frame, current, onto_screen);
         mComposedOpaque = true;
     } else if (!disabled) {
         // Nothing is composed, but the recorder ends the capture target: keep its begin and end paired.
@@ -76,7 +77,7 @@ void PostFx::FinalPass(zoru::ITexture* glow_source, const PostFxFrame& frame)
         mComposedOpaque = mComposedOpaque && !frame.scene->HasOverlay();
         frame.scene->DrawOverlayLayer(mGraphics);
     }
-    if (!disabled) {
+    if (!disabled && !onto_screen) {
         {
             const DrawStep step(DrawStepName::kRecord);
             mRecorder.RecordFrame(mGraphics, mOptions.rendering_low_resolution);
@@ -174,12 +175,29 @@ void PostFx::Reproject(zoru::IRenderTexture* previous, zoru::IRenderTexture* rep
     mGraphics->EndRenderingToTexture(reprojection);
 }
 
-void PostFx::Compose(const PostFxFrame& frame, zoru::IRenderTexture* glow)
+// The capture target is only copied on: to the ring, and to the screen one for one. Without a ring to
+// record into, and with nothing drawn over the composition, the composition can go onto the screen itself,
+// pixel for pixel where the copy would put its pixels, which saves the copy.
+bool PostFx::ComposesOntoScreen(const PostFxFrame& frame)
+{
+    zoru::IRenderTexture* capture = mRecorder.GetCaptureTarget();
+    if (!capture || mOptions.rendering_low_resolution || mRecorder.Records() ||
+        (frame.scene && frame.scene->HasOverlay())) {
+        return false;
+    }
+    zoru::ITexture* texture = capture->GetTexture();
+    return texture && mGraphics->DrawsOntoScreenOneForOne(texture->GetWidth(), texture->GetHeight());
+}
+
+void PostFx::Compose(const PostFxFrame& frame, zoru::IRenderTexture* glow, bool onto_screen)
 {
     const GraphicsVec2 internal = mGraphics->GetInternalSize();
     const float iw = static_cast<float>(static_cast<int>(internal.x));
     const float ih = static_cast<float>(static_cast<int>(internal.y));
-    mGraphics->BeginRenderingToTexture(mRecorder.GetCaptureTarget(), false, false, 0.0f, 0.0f, 0.0f, 0.0f);
+    if (!onto_screen) {
+        mGraphics->BeginRenderingToTexture(mRecorder.GetCaptureTarget(), false, false, 0.0f, 0.0f, 0.0f,
+                                           0.0f);
+    }
 
     CompositionInputs inputs;
     inputs.params = &mParams;

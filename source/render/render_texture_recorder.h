@@ -57,6 +57,8 @@ public:
     int GetHeldFrameCount() const { return mHeldFrameCount; }
     int GetRingLength() const { return static_cast<int>(mFrames.size()); }
     int GetFrameRate() const { return mFrameRate; }
+    // Whether this frame's capture is copied into the ring.
+    bool Records() const { return !mPaused && !mFrames.empty(); }
     void SetPaused(bool paused) { mPaused = paused; }
     bool IsPaused() const { return mPaused; }
 

@@ -202,6 +202,17 @@ TEST_F(GoldenFrame, BackgroundLeftOutUnderOpaqueGroundChangesNoPixel)
     EXPECT_EQ(worst, 0);
 }
 
+// Without a replay ring the composition goes straight onto the screen; with one it goes through the
+// capture target and its copy: the same picture either way.
+TEST_F(GoldenFrame, CompositionOntoTheScreenDrawsWhatTheCopyDraws)
+{
+    const std::vector<std::uint8_t> direct = DrawFrames();
+    host.options.replay_recorder_enabled = true;
+    host.options.replay_recorder_max_budget_mb = 1;
+    const std::vector<std::uint8_t> copied = DrawFrames();
+    EXPECT_EQ(direct, copied);
+}
+
 // A scene whose glowing particles are asked for but draw nothing: the glow-particle target is cleared
 // and sampled, adding nothing.
 class EmptyParticleGlowScene final : public render::IPostFxScene

@@ -241,6 +241,11 @@ bool IGraphics::CopyRenderTextureToScreen(IRenderTexture* /*from*/)
     return false;
 }
 
+bool IGraphics::DrawsOntoScreenOneForOne(int /*width*/, int /*height*/)
+{
+    return false;
+}
+
 IShader* IGraphics::CreateShader()
 {
     ZORU_NOT_IMPLEMENTED();

@@ -98,6 +98,9 @@ public:
     // texture over the whole internal area would, when its pixels match the viewport's one for one and
     // nothing but the screen is being drawn into; false, with nothing drawn, otherwise.
     virtual bool CopyRenderTextureToScreen(IRenderTexture* from);
+    // Whether a width x height picture drawn now lands on the screen's viewport pixel for pixel, as
+    // CopyRenderTextureToScreen of a render texture of that size would put it there.
+    virtual bool DrawsOntoScreenOneForOne(int width, int height);
     virtual IShader* CreateShader();
     virtual void InitShader(IShader* shader, const std::string& vertex_file,
                             const std::string& fragment_file);

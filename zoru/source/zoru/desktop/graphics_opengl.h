@@ -88,6 +88,7 @@ public:
     void BlitRenderTexture(IRenderTexture* from, IRenderTexture* to,
                            TEXTURE_FILTERING_MODE filtering_mode) override;
     bool CopyRenderTextureToScreen(IRenderTexture* from) override;
+    bool DrawsOntoScreenOneForOne(int width, int height) override;
     IShader* CreateShader() override;
     void InitShader(IShader* shader, const std::string& vertex_file,
                     const std::string& fragment_file) override;
