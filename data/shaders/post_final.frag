@@ -96,9 +96,13 @@ void main()
     vec3 world = fg.rgb * light * (1.0 - fog);
     vec3 color = mix(background, world, fg.a);
 
-    vec4 glow = texture2D(tex_glow, gl_TexCoord[1].xy);
+    // In high quality the glow is read at the weighted mean (0.6 to 0.4) of the window and the window
+    // moved by half the camera's sub-pixel offset: inside a texel the filtered glow changes about linearly,
+    // so one read there shows what the mix of a read at each would, for the price of one.
 #ifdef HIQ
-    glow = glow * 0.6 + texture2D(tex_glow, gl_TexCoord[1].xy + camera_subpixel_offset * 0.5) * 0.4;
+    vec4 glow = texture2D(tex_glow, gl_TexCoord[1].xy + camera_subpixel_offset * 0.2);
+#else
+    vec4 glow = texture2D(tex_glow, gl_TexCoord[1].xy);
 #endif
     color += glow.rgb * (1.0 - fog);
 
