@@ -111,16 +111,24 @@ bool ClipColumns(float x0, float x1, const RectF& source, const RectF& target, R
     return true;
 }
 
-void DrawShownPieces(zoru::IGraphics* graphics, const BackgroundLayer& layer,
-                     const BackgroundDrawSetup& setup, const RectF& source, const RectF& target,
+// The highest first hidden row of the strips that share columns with the target.
+float HighestHiddenTop(const BackgroundDrawSetup& setup, int count, const RectF& target)
+{
+    float top = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < count; ++i) {
+        const BackgroundDrawSetup::HiddenRows& strip = setup.hidden[static_cast<std::size_t>(i)];
+        if (strip.x0 < target.x + target.w && strip.x1 > target.x) {
+            top = std::min(top, strip.top);
+        }
+    }
+    return top;
+}
+
+void DrawStripPieces(zoru::IGraphics* graphics, const BackgroundLayer& layer,
+                     const BackgroundDrawSetup& setup, int count, const RectF& source, const RectF& target,
                      const BackgroundColor& color)
 {
     constexpr float kNone = std::numeric_limits<float>::infinity();
-    if (setup.hidden_count <= 0 || !(target.w > 0.0f)) {
-        DrawBackgroundQuad(graphics, layer, source, target, color);
-        return;
-    }
-    const int count = std::min(setup.hidden_count, BackgroundDrawSetup::kMaxHiddenStrips);
     float x = -kNone;
     RectF piece_source;
     RectF piece_target;
@@ -138,6 +146,35 @@ void DrawShownPieces(zoru::IGraphics* graphics, const BackgroundLayer& layer,
     if (ClipColumns(x, kNone, source, target, piece_source, piece_target)) {
         DrawBackgroundQuad(graphics, layer, piece_source, piece_target, color);
     }
+}
+
+// The rows above every strip's hidden rows go in one draw across the strips: on a software rasteriser
+// each seam between two draws costs the blocks it cuts, shaded once for each side.
+void DrawShownPieces(zoru::IGraphics* graphics, const BackgroundLayer& layer,
+                     const BackgroundDrawSetup& setup, const RectF& source, const RectF& target,
+                     const BackgroundColor& color)
+{
+    constexpr float kNone = std::numeric_limits<float>::infinity();
+    if (setup.hidden_count <= 0 || !(target.w > 0.0f)) {
+        DrawBackgroundQuad(graphics, layer, source, target, color);
+        return;
+    }
+    const int count = std::min(setup.hidden_count, BackgroundDrawSetup::kMaxHiddenStrips);
+    const float band_end = HighestHiddenTop(setup, count, target);
+    if (!(band_end > target.y)) {
+        DrawStripPieces(graphics, layer, setup, count, source, target, color);
+        return;
+    }
+    RectF sources[2];
+    RectF targets[2];
+    if (ShownPieces(band_end, kNone, source, target, sources, targets) == 1 &&
+        targets[0].y + targets[0].h < target.y + target.h) {
+        DrawBackgroundQuad(graphics, layer, sources[0], targets[0], color);
+        ShownPieces(-kNone, band_end, source, target, sources, targets);
+        DrawStripPieces(graphics, layer, setup, count, sources[0], targets[0], color);
+        return;
+    }
+    DrawBackgroundQuad(graphics, layer, source, target, color);
 }
 
 // The rows holding every texel of alpha above 0; a file that cannot be read leaves the rows unknown.
