@@ -203,14 +203,20 @@ TEST_F(GoldenFrame, BackgroundLeftOutUnderOpaqueGroundChangesNoPixel)
 }
 
 // Without a replay ring the composition goes straight onto the screen; with one it goes through the
-// capture target and its copy: the same picture either way.
+// capture target and its copy: the same picture either way, but for a channel here and there that the
+// driver rounds the other way on the screen (56 of the 921,600 pixels of a first-minute screenshot).
 TEST_F(GoldenFrame, CompositionOntoTheScreenDrawsWhatTheCopyDraws)
 {
     const std::vector<std::uint8_t> direct = DrawFrames();
     host.options.replay_recorder_enabled = true;
     host.options.replay_recorder_max_budget_mb = 1;
     const std::vector<std::uint8_t> copied = DrawFrames();
-    EXPECT_EQ(direct, copied);
+    ASSERT_EQ(direct.size(), copied.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < direct.size(); ++i) {
+        worst = std::max(worst, std::abs(static_cast<int>(direct[i]) - static_cast<int>(copied[i])));
+    }
+    EXPECT_LE(worst, 1);
 }
 
 // A scene whose glowing particles are asked for but draw nothing: the glow-particle target is cleared
