@@ -142,6 +142,24 @@ private:
 };
 #endif
 
+// The world cell the terms put a cell in, which is its own while they put it kMargin clear of its
+// borders, as the kept-cell test takes it; false nearer a border.
+bool ClearCell(const BodyCellLattice::Fixed& col, const BodyCellLattice::Fixed& row,
+               const BodyCellLattice::Cell& origin, BodyCellLattice::Cell& at)
+{
+    const int32_t x = col.x + row.x;
+    const int32_t y = col.y + row.y;
+    const auto clear = [](int32_t v) {
+        const int32_t part = v & (kOne - 1);
+        return part >= kMargin && part <= kOne - kMargin;
+    };
+    if (!clear(x) || !clear(y)) {
+        return false;
+    }
+    at = {origin.x + (x >> kFractionBits), origin.y + (y >> kFractionBits)};
+    return true;
+}
+
 // The run's cells from the i-th on through the kept-cell test, in pairs and a last one.
 template <typename Run, typename WorkOut>
 [[gnu::always_inline]] inline void KeepRest(KeptCells& kept, const Run& run, uint32_t i,
@@ -341,20 +359,27 @@ bool BodyCellLattice::Aim(const b2Transform& pose, const Box2DConverts& converts
     moved.clear();
     const Fixed* const cols = mColTerm.data();
     double exact = 0.5;
-    // The lattice's own local position is the anchor's.
+    // A cell the terms put clear of its borders, in another cell, moved there (its distance from them is
+    // in the least the check keeps); one near a border is worked out exactly, the lattice's own local
+    // position being the anchor's.
     const auto work_out = [&](const Run& run, uint32_t i, uint32_t n, int kept) {
         for (uint32_t j = 0; j < n; ++j) {
             if ((kept & (1 << j)) != 0) {
                 continue;
             }
             const uint32_t k = run.first + i + j;
-            const ExactCellPosition p = CellPositionAt(mColX[run.col + i + j], mRowY[run.row], pose, converts);
-            if (p.x != now[k].x || p.y != now[k].y) {
+            Cell at;
+            if (!ClearCell(cols[run.col + i + j], mRowTerm[run.row], mOrigin, at)) {
+                const ExactCellPosition p =
+                    CellPositionAt(mColX[run.col + i + j], mRowY[run.row], pose, converts);
+                at = {p.x, p.y};
+                exact = std::min(exact, p.Slack());
+            }
+            if (at.x != now[k].x || at.y != now[k].y) {
                 moved.push_back(k);
                 __builtin_prefetch(listed + k);
             }
-            now[k] = {p.x, p.y};
-            exact = std::min(exact, p.Slack());
+            now[k] = at;
         }
     };
 #if defined(TOLVEK_WIDE_LATTICE)

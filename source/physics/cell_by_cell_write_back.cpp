@@ -6,6 +6,7 @@
 #include "physics/chunk_cursor.h"
 #include "physics/physics_bridge.h"
 #include "physics/solid_cell_placement.h"
+#include "physics/solid_cell_prefetch.h"
 #include "physics/solid_slot_infos.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ constexpr size_t kOccupantAhead = 2;
 
 void PrefetchSlot(CSolidCell* cell, int32_t x, int32_t y, ChunkCursor& cursor)
 {
-    __builtin_prefetch(cell);
+    PrefetchSolidCell(cell);
     int32_t i = 0;
     if (GridChunk* chunk = cursor.At(x, y, i)) {
         __builtin_prefetch(chunk->Slots() + i);
@@ -80,10 +81,13 @@ void PrefetchSlot(CSolidCell* cell, int32_t x, int32_t y, ChunkCursor& cursor)
 // The body's cell moved from its slot to (x, y), in the cases where a full placement only writes it
 // there: the slot was empty or held one of the body's own cells (one still waiting for its turn counts
 // as lifted). Writes slot and info as the map's SetCell does. False (nothing changed): the cell
-// needs the full placement.
+// needs the full placement. `met`: the walk has met the occupant as one of the body's listed cells
+// (CellWalk::MeetStayingCell), which is then overwritten unread: an earlier one is placed already, and a
+// later one is walked in the same walk, which finds its slot taken by another whether its flag says it
+// was lifted or not, and raises that flag.
 [[gnu::always_inline]] inline bool MoveOwnCell(OwnPlaces own, CSolidCell& cell, int32_t x, int32_t y,
                                                ChunkCursor& cursor, SolidSlotInfos& infos, bool awaiting,
-                                               uint32_t turn)
+                                               uint32_t turn, bool met)
 {
     int32_t i = 0;
     GridChunk* chunk = cursor.At(x, y, i);
@@ -92,7 +96,7 @@ void PrefetchSlot(CSolidCell* cell, int32_t x, int32_t y, ChunkCursor& cursor)
     }
     ICell* const occ = chunk->Slots()[i];
     CSolidCell* waiting = nullptr;
-    if (occ) {
+    if (occ && !met) {
         // The info tells the kind without asking the cell; an unknown or stale one takes the full
         // placement.
         const bool solid = !chunk->IsInfoStale() && chunk->Infos()[i].kind == kCellTypeSolid;
@@ -181,6 +185,10 @@ private:
         bool waiting = false;
         bool placed = false;
         bool all_in = true;
+        // No cell took the full placement yet, which may lift or stamp any of the body's cells: until
+        // then the walk tells the body's cells its cells' slots hold by their list places alone
+        // (MeetStayingCell).
+        bool plain = true;
         OwnPlaces own;
     };
 
@@ -197,7 +205,8 @@ private:
         PrefetchSlot(at.cells[k], at.places.X(k), at.places.Y(k), ahead);
     }
     // Inlined into the walk of every cell, so that its state stays in registers.
-    [[gnu::always_inline]] inline void Step(State& at, ChunkCursor& cursor, ChunkCursor& ahead, size_t k);
+    [[gnu::always_inline]] inline void Step(State& at, ChunkCursor& cursor, ChunkCursor& ahead, size_t k,
+                                            bool met = false);
     bool FindUnheld(size_t most);
     std::optional<bool> TakeKnownUnheld(size_t most);
     void SetStillPairsAside(const std::vector<uint32_t>& moved);
@@ -205,16 +214,33 @@ private:
     void CheckKnownUnheld(const std::vector<uint32_t>& moved);
     uint32_t PartnerOf(uint32_t k);
     void KeepUnheld();
-    void MeetStayingCell(size_t k, size_t due_at);
+    bool MeetStayingCell(size_t k, size_t due_at);
+    void MeetListed(size_t k, size_t j, size_t due_at);
     // What the slot at the k-th cell's place holds, whose slot was asked for when the walk began.
     void PrefetchOccupant(size_t k)
     {
         int32_t i = 0;
         if (GridChunk* chunk = mAhead.At(mAt.places.X(k), mAt.places.Y(k), i)) {
-            __builtin_prefetch(chunk->Slots()[i]);
+            PrefetchSolidCell(chunk->Slots()[i]);
         }
     }
     size_t ListPlace(const CSolidCell* cell, size_t near) const;
+    // The list place of a cell by its address, when the body's cells lie one stride apart in list order
+    // (as cells made together come from the pool); the count when that does not find it. By the stride's
+    // reciprocal, as a division would cost more than the rest of the look: the list itself tells whether
+    // the place found holds the cell.
+    size_t ListedAt(const ICell* cell) const
+    {
+        const double q =
+            static_cast<double>(reinterpret_cast<intptr_t>(cell) - reinterpret_cast<intptr_t>(mAt.cells[0])) *
+                mPerStride +
+            0.5;
+        if (!(q >= 0.0 && q < static_cast<double>(mCount))) {
+            return mCount;
+        }
+        const size_t j = static_cast<size_t>(q);
+        return mAt.cells[j] == cell ? j : mCount;
+    }
     // The turn of every cell before the k-th, as the walk of every cell would have left it.
     void ReachUpTo(size_t k)
     {
@@ -231,6 +257,8 @@ private:
     const std::vector<PhysicsBridge*>* mAwaiting;
     const size_t mCount;
     State mAt;
+    // 1 over the bytes from the first listed cell to the second (0 without two), for ListedAt.
+    double mPerStride = 0.0;
     SolidSlotInfos mInfos;
     // The list places WalkUnheld reaches, in order.
     std::vector<uint32_t>& mDue = ScratchList<0>();
@@ -244,7 +272,8 @@ private:
 
 // Lifted and put back a cell would land in the slot it holds, meeting nothing: it stays. One of the
 // body's cells is at the place it keeps moved by the body's shift.
-[[gnu::always_inline]] inline void CellWalk::Step(State& at, ChunkCursor& cursor, ChunkCursor& ahead, size_t k)
+[[gnu::always_inline]] inline void CellWalk::Step(State& at, ChunkCursor& cursor, ChunkCursor& ahead,
+                                                  size_t k, bool met)
 {
     CSolidCell* cell = at.cells[k];
     const int32_t x = at.places.X(k);
@@ -255,11 +284,12 @@ private:
                             : At(cell->GetPosition(), x, y)) &&
                        Holds(cursor, *cell, x, y);
     cell->mPlacedTurn = at.turn;
-    if (stays || (own && MoveOwnCell(at.own, *cell, x, y, cursor, mInfos, at.waiting, at.turn))) {
+    if (stays || (own && MoveOwnCell(at.own, *cell, x, y, cursor, mInfos, at.waiting, at.turn, met))) {
         // A cell that stays or moved is in the grid.
         at.placed = true;
         return;
     }
+    at.plain = false;
     mBridge.mCellsPlaced = at.placed;
     RemoveSolidCellFromGrid(*cell, mMap, false, false);
     PlaceSolidCellInGrid(*cell, mWorld, x, y, mAwaiting);
@@ -335,8 +365,8 @@ bool CellWalk::FindUnheld(size_t most)
         mDue.push_back(static_cast<uint32_t>(k));
         // Walked soon after, with the cell its slot holds: their memory is on its way while the rest are
         // looked at.
-        __builtin_prefetch(cells[k]);
-        __builtin_prefetch(occ);
+        PrefetchSolidCell(cells[k]);
+        PrefetchSolidCell(occ);
         ++k;
     }
     return true;
@@ -370,24 +400,46 @@ size_t CellWalk::ListPlace(const CSolidCell* cell, size_t near) const
 // The k-th cell's place may hold one of the body's cells that the walk of every cell would have let stay
 // already (an earlier one) or not reached yet (a later one), which counts as lifted. The earlier one
 // takes its turn now, as it would have; the later one is walked at its own turn, as it may be lifted.
-void CellWalk::MeetStayingCell(size_t k, size_t due_at)
+// A listed cell is the body's own (the walk runs only when the list is all of the body's), and while no
+// cell took the full placement only the walk stamps a turn: an earlier one was walked, met or left to
+// stay, so placed, and a later one was not. Such a cell in a slot the info tells solid is met without
+// being read (true), which MoveOwnCell then takes for known.
+bool CellWalk::MeetStayingCell(size_t k, size_t due_at)
 {
     int32_t i = 0;
     GridChunk* chunk = mCursor.At(mAt.places.X(k), mAt.places.Y(k), i);
     ICell* const occ = chunk ? chunk->Slots()[i] : nullptr;
-    if (!occ || occ == mAt.cells[k] || occ->GetCellKind() != kCellTypeSolid) {
-        return;
+    if (!occ || occ == mAt.cells[k]) {
+        return false;
+    }
+    if (mAt.plain && !chunk->IsInfoStale() && chunk->Infos()[i].kind == kCellTypeSolid) {
+        const size_t j = ListedAt(occ);
+        if (j != mCount) {
+            MeetListed(k, j, due_at);
+            return true;
+        }
+    }
+    if (occ->GetCellKind() != kCellTypeSolid) {
+        return false;
     }
     CSolidCell* const other = static_cast<CSolidCell*>(occ);
     if (other->mAnchor.body != mBridge.mBody || other->mPlacedTurn == mAt.turn) {
-        return;
+        return false;
     }
     const size_t j = ListPlace(other, k);
-    if (j == mCount) {
-        return;
+    if (j != mCount) {
+        MeetListed(k, j, due_at);
     }
+    return false;
+}
+
+// The j-th cell, met in the k-th cell's slot and not placed yet when it is a later one: an earlier one
+// takes its turn now, as it would have, and a later one is walked at its own turn. An earlier one met
+// again (walked or met before) is only stamped again; the list it joins loses its repeats.
+void CellWalk::MeetListed(size_t k, size_t j, size_t due_at)
+{
     if (j < k) {
-        other->mPlacedTurn = mAt.turn;
+        mAt.cells[j]->mPlacedTurn = mAt.turn;
         mMet.push_back(static_cast<uint32_t>(j));
         return;
     }
@@ -395,6 +447,7 @@ void CellWalk::MeetStayingCell(size_t k, size_t due_at)
     const auto at = std::lower_bound(rest, mDue.end(), static_cast<uint32_t>(j));
     if (at == mDue.end() || *at != j) {
         mDue.insert(at, static_cast<uint32_t>(j));
+        PrefetchSolidCell(mAt.cells[j]);
     }
 }
 
@@ -412,6 +465,9 @@ bool CellWalk::WalkUnheld()
         return false;
     }
     mMet.clear();
+    const intptr_t stride =
+        mCount > 1 ? reinterpret_cast<intptr_t>(mAt.cells[1]) - reinterpret_cast<intptr_t>(mAt.cells[0]) : 0;
+    mPerStride = stride != 0 ? 1.0 / static_cast<double>(stride) : 0.0;
     const uint64_t edits = mBridge.mCells.Edits();
     size_t next = 0;
     for (size_t d = 0; d < mDue.size(); ++d) {
@@ -427,8 +483,8 @@ bool CellWalk::WalkUnheld()
             WalkFrom(k);
             return true;
         }
-        MeetStayingCell(k, d);
-        Step(mAt, mCursor, mAhead, k);
+        const bool met = MeetStayingCell(k, d);
+        Step(mAt, mCursor, mAhead, k, met);
         next = k + 1;
     }
     mAt.placed = mAt.placed || mCount > next;
@@ -549,11 +605,18 @@ uint32_t CellWalk::PartnerOf(uint32_t k)
     int32_t i = 0;
     GridChunk* chunk = mCursor.At(mAt.places.X(k), mAt.places.Y(k), i);
     ICell* const occ = chunk ? chunk->Slots()[i] : nullptr;
-    if (!occ || occ == mAt.cells[k] || occ->GetCellKind() != kCellTypeSolid ||
-        static_cast<CSolidCell*>(occ)->mAnchor.body != mBridge.mBody) {
+    if (!occ || occ == mAt.cells[k]) {
         return UnheldCells::kNoPartner;
     }
-    const size_t j = ListPlace(static_cast<CSolidCell*>(occ), k);
+    // A listed cell is the body's own while no full placement can have handed one to another body.
+    size_t j = mAt.plain ? ListedAt(occ) : mCount;
+    if (j == mCount) {
+        if (occ->GetCellKind() != kCellTypeSolid ||
+            static_cast<CSolidCell*>(occ)->mAnchor.body != mBridge.mBody) {
+            return UnheldCells::kNoPartner;
+        }
+        j = ListPlace(static_cast<CSolidCell*>(occ), k);
+    }
     if (j == mCount || mAt.places.X(j) != mAt.places.X(k) || mAt.places.Y(j) != mAt.places.Y(k)) {
         return UnheldCells::kNoPartner;
     }

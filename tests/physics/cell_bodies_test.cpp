@@ -582,9 +582,12 @@ TEST_F(CellBodiesTest, TurningBodiesLeaveTheGridAsAFullLiftAndPlacementDoes)
 
 // Bodies turning by a little a step and drifting by fractions of a cell, square ones, whose turned cells
 // come to share slots: one with a corner in settled sand, one with a corner in water, one crossed by a
-// plank made over it, one of a material that may blow up on impact, and one that turns only every other
-// step. Most of each body's cells keep their slots every step: the write-back that walks only the others
-// leaves every slot, body cell and queue as lifting every cell first and placing them all again does.
+// plank made over it, one of a material that may blow up on impact, one that turns only every other
+// step, and two whose lists are in other orders than a body made from an image gets: reversed, so that
+// its cells lie one stride apart backwards, and with its first two cells swapped, so that the walk does
+// not find the cells a slot holds by their addresses. Most of each body's cells keep their slots every
+// step: the write-back that walks only the others leaves every slot, body cell and queue as lifting
+// every cell first and placing them all again does.
 TEST_F(CellBodiesTest, SlowlyTurningBodiesWhoseCellsMostlyStayLeaveTheGridAsAFullLiftAndPlacementDoes)
 {
     BodyScene full;
@@ -597,6 +600,14 @@ TEST_F(CellBodiesTest, SlowlyTurningBodiesWhoseCellsMostlyStayLeaveTheGridAsAFul
         ASSERT_NE(s->Body(120, 155, 24, 6, "wood"), nullptr);
         ASSERT_NE(s->Body(300, 100, 20, 20, "blasting_crate"), nullptr);
         ASSERT_NE(s->Body(200, 60, 20, 20, "wood"), nullptr);
+        b2Body* reversed = s->Body(40, 40, 20, 20, "wood");
+        b2Body* swapped = s->Body(330, 170, 20, 20, "wood");
+        ASSERT_NE(reversed, nullptr);
+        ASSERT_NE(swapped, nullptr);
+        std::vector<CSolidCell*>& backwards = GetPhysicsBridge(reversed)->mCells.Edit();
+        std::reverse(backwards.begin(), backwards.end());
+        std::vector<CSolidCell*>& apart = GetPhysicsBridge(swapped)->mCells.Edit();
+        std::swap(apart[0], apart[1]);
     }
     struct Turn
     {
@@ -605,9 +616,10 @@ TEST_F(CellBodiesTest, SlowlyTurningBodiesWhoseCellsMostlyStayLeaveTheGridAsAFul
         float angle; // radians a turn
         int32_t steps_a_turn = 1;
     };
-    const std::vector<Turn> turns{{0.02f, 0.01f, 0.003f}, {-0.02f, 0.02f, -0.003f},
-                                  {0.01f, 0.0f, 0.004f},  {0.0f, 0.0f, -0.001f},
-                                  {0.0f, 0.01f, 0.004f},  {0.01f, 0.02f, 0.006f, 2}};
+    const std::vector<Turn> turns{{0.02f, 0.01f, 0.003f},  {-0.02f, 0.02f, -0.003f},
+                                  {0.01f, 0.0f, 0.004f},   {0.0f, 0.0f, -0.001f},
+                                  {0.0f, 0.01f, 0.004f},   {0.01f, 0.02f, 0.006f, 2},
+                                  {0.01f, -0.01f, 0.003f}, {-0.01f, 0.0f, -0.004f}};
     const auto move = [&turns](BodyScene& s, int32_t step) {
         const std::vector<b2Body*>& list = s.bodies->GetBodies();
         for (size_t i = 0; i < turns.size(); ++i) {
