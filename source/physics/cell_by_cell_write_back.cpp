@@ -6,7 +6,6 @@
 #include "physics/chunk_cursor.h"
 #include "physics/physics_bridge.h"
 #include "physics/solid_cell_placement.h"
-#include "physics/solid_cell_prefetch.h"
 #include "physics/solid_slot_infos.h"
 
 #include <algorithm>
@@ -70,7 +69,7 @@ constexpr size_t kOccupantAhead = 2;
 
 void PrefetchSlot(CSolidCell* cell, int32_t x, int32_t y, ChunkCursor& cursor)
 {
-    PrefetchSolidCell(cell);
+    __builtin_prefetch(cell);
     int32_t i = 0;
     if (GridChunk* chunk = cursor.At(x, y, i)) {
         __builtin_prefetch(chunk->Slots() + i);
@@ -221,7 +220,7 @@ private:
     {
         int32_t i = 0;
         if (GridChunk* chunk = mAhead.At(mAt.places.X(k), mAt.places.Y(k), i)) {
-            PrefetchSolidCell(chunk->Slots()[i]);
+            __builtin_prefetch(chunk->Slots()[i]);
         }
     }
     size_t ListPlace(const CSolidCell* cell, size_t near) const;
@@ -365,8 +364,8 @@ bool CellWalk::FindUnheld(size_t most)
         mDue.push_back(static_cast<uint32_t>(k));
         // Walked soon after, with the cell its slot holds: their memory is on its way while the rest are
         // looked at.
-        PrefetchSolidCell(cells[k]);
-        PrefetchSolidCell(occ);
+        __builtin_prefetch(cells[k]);
+        __builtin_prefetch(occ);
         ++k;
     }
     return true;
@@ -447,7 +446,7 @@ void CellWalk::MeetListed(size_t k, size_t j, size_t due_at)
     const auto at = std::lower_bound(rest, mDue.end(), static_cast<uint32_t>(j));
     if (at == mDue.end() || *at != j) {
         mDue.insert(at, static_cast<uint32_t>(j));
-        PrefetchSolidCell(mAt.cells[j]);
+        __builtin_prefetch(mAt.cells[j]);
     }
 }
 

@@ -8,7 +8,6 @@
 #include "physics/chunk_cursor.h"
 #include "physics/physics_world.h"
 #include "physics/solid_cell_placement.h"
-#include "physics/solid_cell_prefetch.h"
 #include "physics/solid_slot_infos.h"
 #include "physics/whole_body_shift.h"
 
@@ -283,7 +282,7 @@ void PhysicsBridge::PrefetchPlacedSlots(GridChunkMap& map, bool turning)
             if (mUnheld.partners[u] != UnheldCells::kNoPartner) {
                 continue;
             }
-            PrefetchSolidCell(mCells[k]);
+            __builtin_prefetch(mCells[k]);
             int32_t i = 0;
             if (GridChunk* chunk = cursor.At(mAim.X(k), mAim.Y(k), i)) {
                 __builtin_prefetch(chunk->Slots() + i);
