@@ -41,11 +41,7 @@ sed -i 's/action_max_uses = 15, action_mana_drain = 30,/action_mana_drain = 30,/
         echo "$((f + 135)), 16 ms : ku W"
         echo "$((f + 190)), 16 ms : ku A"
     done
-    for ((f = 45; f + 2 < last; f += 30)); do
-        echo "$f, 16 ms : mm 1100 300"
-        echo "$((f + 1)), 16 ms : md 1100 300 left"
-        echo "$((f + 2)), 16 ms : mu 1100 300 left"
-    done
+    shoot_lines "$last" 1100 300
     for ((f = 600; f + 2 < last; f += 600)); do
         echo "$f, 16 ms : kd Digit$(((f / 600) % 2 + 1))"
         echo "$((f + 1)), 16 ms : ku Digit$(((f / 600) % 2 + 1))"

@@ -18,8 +18,19 @@ prepare_play_folder() {
     fi
 }
 
+# The playback lines of a shot twice a second at the point ($2, $3) until frame $1; a playback's mouse
+# positions are in the 1280 x 720 interface's space whatever the window's size. Unsorted.
+shoot_lines() {
+    local last=$1 x=$2 y=$3 f
+    for ((f = 45; f + 2 < last; f += 30)); do
+        echo "$f, 16 ms : mm $x $y"
+        echo "$((f + 1)), 16 ms : md $x $y left"
+        echo "$((f + 2)), 16 ms : mu $x $y left"
+    done
+}
+
 # The playback lines of a walk right for 4 s and left for 4 s, over and over until frame $1, shooting
-# twice a second at the window point ($2, $3); unsorted, without the seed line.
+# twice a second at the point ($2, $3) as shoot_lines does; unsorted, without the seed line.
 walk_and_shoot_lines() {
     local last=$1 x=$2 y=$3 f
     for ((f = 30; f + 480 < last; f += 480)); do
@@ -27,9 +38,5 @@ walk_and_shoot_lines() {
         echo "$((f + 240)), 16 ms : ku D, kd A"
         echo "$((f + 479)), 16 ms : ku A"
     done
-    for ((f = 45; f + 2 < last; f += 30)); do
-        echo "$f, 16 ms : mm $x $y"
-        echo "$((f + 1)), 16 ms : md $x $y left"
-        echo "$((f + 2)), 16 ms : mu $x $y left"
-    done
+    shoot_lines "$last" "$x" "$y"
 }
