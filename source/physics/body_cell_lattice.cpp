@@ -54,6 +54,13 @@ BodyCellLattice::Fixed ToFixed(double x, double y)
 #endif
 }
 
+// Whether a fixed-point place on one axis lies kMargin or more clear of its cell's borders.
+constexpr bool ClearOfBorders(int32_t place)
+{
+    const int32_t part = place & (kOne - 1);
+    return part >= kMargin && part <= kOne - kMargin;
+}
+
 // Of two cells, in bits 0 and 1, whether the terms put each inside the world cell it was in, kMargin clear
 // of its borders, so that it is in that cell; the least distance (units) of any cell from its borders,
 // which is within two units of the exact one's. Two cells at once where the baseline vector instructions
@@ -133,7 +140,7 @@ private:
     {
         const int32_t part = place & (kOne - 1);
         mLeast = std::min(mLeast, std::min(part, kOne - part));
-        return (place >> kFractionBits) == at && part >= kMargin && part <= kOne - kMargin;
+        return (place >> kFractionBits) == at && ClearOfBorders(place);
     }
 
     BodyCellLattice::Cell mOrigin;
@@ -149,11 +156,7 @@ bool ClearCell(const BodyCellLattice::Fixed& col, const BodyCellLattice::Fixed& 
 {
     const int32_t x = col.x + row.x;
     const int32_t y = col.y + row.y;
-    const auto clear = [](int32_t v) {
-        const int32_t part = v & (kOne - 1);
-        return part >= kMargin && part <= kOne - kMargin;
-    };
-    if (!clear(x) || !clear(y)) {
+    if (!ClearOfBorders(x) || !ClearOfBorders(y)) {
         return false;
     }
     at = {origin.x + (x >> kFractionBits), origin.y + (y >> kFractionBits)};
