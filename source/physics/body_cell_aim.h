@@ -124,6 +124,8 @@ public:
     // When the last Aim went by the lattice: the list places, in order, of the cells whose world cell
     // differs from the one of the Aim before it; else null. Valid until the next Aim or Forget.
     const std::vector<uint32_t>* Moved() const { return mOnLattice ? &mMoved : nullptr; }
+    // Whether the last Aim went by the lattice.
+    bool OnLattice() const { return mOnLattice; }
     // When the last Aim moved every cell by one offset from its world cell at the Aim before it, with no
     // cell worked out apart in either: that offset, the box of the former world cells (min and max
     // included) and the list place of the cell of each of them. Valid until the next Aim or Forget.

@@ -204,8 +204,10 @@ private:
         PrefetchSlot(at.cells[k], at.places.X(k), at.places.Y(k), ahead);
     }
     // Inlined into the walk of every cell, so that its state stays in registers.
+    // `all_own`: every listed cell is the body's own (BodyCellAim::CoversEvery), so that its flag need
+    // not be read.
     [[gnu::always_inline]] inline void Step(State& at, ChunkCursor& cursor, ChunkCursor& ahead, size_t k,
-                                            bool met = false);
+                                            bool met = false, bool all_own = false);
     bool FindUnheld(size_t most);
     std::optional<bool> TakeKnownUnheld(size_t most);
     void SetStillPairsAside(const std::vector<uint32_t>& moved);
@@ -215,12 +217,15 @@ private:
     void KeepUnheld();
     bool MeetStayingCell(size_t k, size_t due_at);
     void MeetListed(size_t k, size_t j, size_t due_at);
-    // What the slot at the k-th cell's place holds, whose slot was asked for when the walk began.
+    // What the slot at the k-th cell's place holds, whose slot was asked for when the walk began, and the
+    // list entry ListedAt reads for it.
     void PrefetchOccupant(size_t k)
     {
         int32_t i = 0;
         if (GridChunk* chunk = mAhead.At(mAt.places.X(k), mAt.places.Y(k), i)) {
-            __builtin_prefetch(chunk->Slots()[i]);
+            const ICell* occ = chunk->Slots()[i];
+            __builtin_prefetch(occ);
+            __builtin_prefetch(mAt.cells + GuessListed(occ));
         }
     }
     size_t ListPlace(const CSolidCell* cell, size_t near) const;
@@ -230,15 +235,17 @@ private:
     // the place found holds the cell.
     size_t ListedAt(const ICell* cell) const
     {
+        const size_t j = GuessListed(cell);
+        return j != mCount && mAt.cells[j] == cell ? j : mCount;
+    }
+    // The list place a cell would have by its address (the count outside the list), unconfirmed.
+    size_t GuessListed(const ICell* cell) const
+    {
         const double q =
             static_cast<double>(reinterpret_cast<intptr_t>(cell) - reinterpret_cast<intptr_t>(mAt.cells[0])) *
                 mPerStride +
             0.5;
-        if (!(q >= 0.0 && q < static_cast<double>(mCount))) {
-            return mCount;
-        }
-        const size_t j = static_cast<size_t>(q);
-        return mAt.cells[j] == cell ? j : mCount;
+        return q >= 0.0 && q < static_cast<double>(mCount) ? static_cast<size_t>(q) : mCount;
     }
     // The turn of every cell before the k-th, as the walk of every cell would have left it.
     void ReachUpTo(size_t k)
@@ -272,12 +279,12 @@ private:
 // Lifted and put back a cell would land in the slot it holds, meeting nothing: it stays. One of the
 // body's cells is at the place it keeps moved by the body's shift.
 [[gnu::always_inline]] inline void CellWalk::Step(State& at, ChunkCursor& cursor, ChunkCursor& ahead,
-                                                  size_t k, bool met)
+                                                  size_t k, bool met, bool all_own)
 {
     CSolidCell* cell = at.cells[k];
     const int32_t x = at.places.X(k);
     const int32_t y = at.places.Y(k);
-    const bool own = at.places.Own(k);
+    const bool own = all_own || at.places.Own(k);
     const bool stays = cell->mInGrid &&
                        (own ? cell->mKeptX == x - at.own.shift.x && cell->mKeptY == y - at.own.shift.y
                             : At(cell->GetPosition(), x, y)) &&
@@ -483,7 +490,7 @@ bool CellWalk::WalkUnheld()
             return true;
         }
         const bool met = MeetStayingCell(k, d);
-        Step(mAt, mCursor, mAhead, k, met);
+        Step(mAt, mCursor, mAhead, k, met, true);
         next = k + 1;
     }
     mAt.placed = mAt.placed || mCount > next;
@@ -522,6 +529,8 @@ std::optional<bool> CellWalk::TakeKnownUnheld(size_t most)
     ChunkCursor cursor(mMap);
     for (const uint32_t k : *moved) {
         PrefetchSlot(mAt.cells[k], mAt.places.X(k), mAt.places.Y(k), cursor);
+        // A moved cell is read where it keeps its place and flags too, mostly the cell's second line.
+        __builtin_prefetch(&mAt.cells[k]->mKeptX);
     }
     return true;
 }

@@ -258,7 +258,9 @@ void PhysicsBridge::PrefetchBridge() const
 void PhysicsBridge::PrefetchRuns(bool turning) const
 {
     mAim.PrefetchRuns();
-    if (!turning || !mAim.PrefetchTurning()) {
+    // With the unheld cells known, the walk reads the list only at the cells that move, which the aim
+    // asks for as it finds them.
+    if (!turning || !mAim.PrefetchTurning() || (mAim.OnLattice() && UnheldKnown())) {
         return;
     }
     const char* at = reinterpret_cast<const char*>(mCells.data());
@@ -273,7 +275,7 @@ void PhysicsBridge::PrefetchPlacedSlots(GridChunkMap& map, bool turning)
     if (PrefetchRunsNow(mAim, map) || !turning || mCells.empty()) {
         return;
     }
-    if (mUnheld.known && mUnheld.edits == mCells.Edits()) {
+    if (UnheldKnown()) {
         // Only the cells left unheld are read again, with the few that move.
         ChunkCursor cursor(map);
         for (size_t u = 0; u < mUnheld.places.size(); ++u) {

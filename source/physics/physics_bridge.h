@@ -106,6 +106,8 @@ public:
         mSlack = -1.0;
         mUnheld.known = false;
     }
+    // Whether mUnheld holds for the list as it is.
+    bool UnheldKnown() const { return mUnheld.known && mUnheld.edits == mCells.Edits(); }
     // Lifts the cells still waiting in this frame's write-back, as a full lift would have left them.
     void LiftWaitingCells(GridWorld& world);
     // Whether the cell counts as lifted: its body's write-back has begun and has not reached it yet.
