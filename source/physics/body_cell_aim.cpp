@@ -157,8 +157,11 @@ bool BodyCellAim::AimOnLattice(const std::vector<CSolidCell*>& cells, const b2Tr
     if (!mLatticeBuilt || mNow.size() != mCells.size()) {
         return false;
     }
-    // The lattice moves the world cells themselves: the whole-cell offset goes into them first.
-    if (mShiftX != 0 || mShiftY != 0) {
+    // The lattice moves the world cells themselves: the whole-cell offset goes into them first (only a
+    // whole-cell move leaves one). They then no longer hold the reference's world cells, which a
+    // working-out near the borders keeps for the cells it leaves, should the lattice not aim them.
+    const bool folded = mShiftX != 0 || mShiftY != 0;
+    if (folded) {
         for (Cell& c : mNow) {
             c = {c.x + mShiftX, c.y + mShiftY};
         }
@@ -167,6 +170,7 @@ bool BodyCellAim::AimOnLattice(const std::vector<CSolidCell*>& cells, const b2Tr
     }
     double slack = 0.0;
     if (!mLattice->Aim(pose, converts, mNow.data(), slack, mMoved, cells.data())) {
+        mReference = mReference && !folded;
         return false;
     }
     mReference = false;

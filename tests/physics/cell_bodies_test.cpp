@@ -850,6 +850,10 @@ TEST_F(CellBodiesTest, BodiesMovedWithoutTurningLeaveTheGridAsAFullLiftAndPlacem
 // than the least distance of a cell from a cell border. The cells are aimed at in the body's order, whose
 // rows of neighbours the aim goes by, and in reverse, which breaks them up; a body that turns every other
 // step only stops turning between its turns, and one set straight moves by whole cells between them.
+// One body starts straight with every cell on a cell border and turns by a millionth of a radian a step:
+// its cells lie too near a border to be told by the lattice's terms for several steps, and then leave it
+// to either side. The aims go with the wider vector instructions, without them, and with them every
+// other step, each way keeping what the next needs.
 TEST_F(CellBodiesTest, SlowTurnsAndDriftsAimEveryCellWhereItsExactPositionFallsAtEachStep)
 {
     struct Case
@@ -862,6 +866,14 @@ TEST_F(CellBodiesTest, SlowTurnsAndDriftsAimEveryCellWhereItsExactPositionFallsA
         // Cells the pose is moved by: far off the world's first corner, where world cells are negative.
         float off_x = 0.0f;
         float off_y = 0.0f;
+        // The cells start on borders (their centres moved by half a cell).
+        bool on_borders = false;
+    };
+    enum class Vectors
+    {
+        kWide,
+        kNarrow,
+        kTaking, // wide every other step
     };
     scene->bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
     // Rows of 20 cells, and of 23, which the pass's blocks of four and two do not divide.
@@ -870,24 +882,31 @@ TEST_F(CellBodiesTest, SlowTurnsAndDriftsAimEveryCellWhereItsExactPositionFallsA
         const std::vector<CSolidCell*>& listed = GetPhysicsBridge(body)->mCells;
         const std::vector<CSolidCell*> reversed(listed.rbegin(), listed.rend());
         const Box2DConverts& converts = GetBox2DConverts();
-        // The slack of every Aim, with and without the wider vector instructions.
-        std::vector<double> slacks[2];
-        for (const bool wide : {true, false}) {
-            grid::BodyCellLattice::AllowWideVectors(wide);
+        // The slack of every Aim, by the vector instructions allowed.
+        std::vector<double> slacks[3];
+        for (const Vectors vectors : {Vectors::kWide, Vectors::kNarrow, Vectors::kTaking}) {
+            grid::BodyCellLattice::AllowWideVectors(vectors != Vectors::kNarrow);
             for (const Case& c :
                  {Case{0.0017f, 0.0f, 0.0f}, Case{0.0017f, 0.008f, 0.0f}, Case{-0.0005f, 0.003f, -0.004f},
                   Case{0.0f, 0.0083f, 0.0f}, Case{0.02f, 0.0f, 0.0f}, Case{0.0017f, 0.006f, 0.002f, 2},
                   Case{-0.003f, 0.0f, 0.0f, 3}, Case{0.002f, 0.3f, 0.0f, 8, 0.0f},
-                  Case{0.0017f, 0.008f, -0.003f, 1, 0.3f, -40000.0f, -25000.5f}}) {
+                  Case{0.0017f, 0.008f, -0.003f, 1, 0.3f, -40000.0f, -25000.5f},
+                  Case{1e-6f, 0.0f, 0.0f, 1, 0.0f, 0.5f, 0.5f, true}}) {
                 for (const std::vector<CSolidCell*>* cells : {&listed, &reversed}) {
                     SCOPED_TRACE(std::to_string(c.turn) + ", " + std::to_string(c.dx) + ", " +
                                  std::to_string(c.dy) + ", " + std::to_string(c.steps_a_turn) +
-                                 (cells == &reversed ? ", reversed" : "") + (wide ? ", wide" : ""));
+                                 (cells == &reversed ? ", reversed" : "") + ", vectors " +
+                                 std::to_string(static_cast<int>(vectors)));
                     grid::BodyCellAim aim;
                     const b2Vec2 start = body->GetPosition();
                     int32_t astray = 0;
                     int32_t overstated = 0;
+                    // Of every step's cells, those within a hundred-thousandth of a cell of a border.
+                    int32_t near_borders = 0;
                     for (int32_t step = 0; step < 240; ++step) {
+                        if (vectors == Vectors::kTaking) {
+                            grid::BodyCellLattice::AllowWideVectors(step % 2 == 0);
+                        }
                         const float f = static_cast<float>(step);
                         const float turns = static_cast<float>(step / c.steps_a_turn);
                         const b2Vec2 at = start + b2Vec2(WorldToBox2DScale(c.dx * f + c.off_x),
@@ -901,18 +920,51 @@ TEST_F(CellBodiesTest, SlowTurnsAndDriftsAimEveryCellWhereItsExactPositionFallsA
                                 grid::CellPositionAt(anchor.localX, anchor.localY, pose, converts);
                             astray += p.x != aim.X(k) || p.y != aim.Y(k) ? 1 : 0;
                             least = std::min(least, p.Slack());
+                            near_borders += p.Slack() < 1e-5 ? 1 : 0;
                         }
                         overstated += result.slack > least + 1e-9 ? 1 : 0;
-                        slacks[wide ? 1 : 0].push_back(result.slack);
+                        slacks[static_cast<int>(vectors)].push_back(result.slack);
                     }
                     EXPECT_EQ(astray, 0);
                     EXPECT_EQ(overstated, 0);
+                    if (c.on_borders) {
+                        EXPECT_GT(near_borders, static_cast<int32_t>(cells->size()));
+                    }
                 }
             }
         }
         grid::BodyCellLattice::AllowWideVectors(true);
         EXPECT_EQ(slacks[0], slacks[1]);
+        EXPECT_EQ(slacks[0], slacks[2]);
     }
+}
+
+// A body far out, where positions are too large for the lattice's terms, moved by whole cells (one offset
+// for every cell) and back with a slight turn (the cells near a border worked out from the first pose):
+// every cell's world cell is where its exact position falls, the offset being taken into the cells before
+// the lattice finds it cannot aim them.
+TEST_F(CellBodiesTest, ABodyFarOutMovedByWholeCellsAndBackWithATurnIsAimedWhereItsCellsFall)
+{
+    scene->bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
+    b2Body* body = scene->Body(100, 100, 20, 20, "wood");
+    ASSERT_NE(body, nullptr);
+    const std::vector<CSolidCell*>& cells = GetPhysicsBridge(body)->mCells;
+    const Box2DConverts& converts = GetBox2DConverts();
+    const b2Vec2 far = body->GetPosition() + b2Vec2(WorldToBox2DScale(1e8f), 0.0f);
+    grid::BodyCellAim aim;
+    int32_t astray = 0;
+    // Cells to the right, radians.
+    for (const auto& [cells_x, angle] :
+         {std::pair{0.0f, 0.3f}, std::pair{64.0f, 0.3f}, std::pair{0.0f, 0.3001f}}) {
+        const b2Transform pose(far + b2Vec2(WorldToBox2DScale(cells_x), 0.0f), b2Rot(angle));
+        aim.Aim(cells, body, pose, converts);
+        for (size_t k = 0; k < cells.size(); ++k) {
+            const grid::ExactCellPosition p =
+                grid::CellPositionAt(cells[k]->mAnchor.localX, cells[k]->mAnchor.localY, pose, converts);
+            astray += p.x != aim.X(k) || p.y != aim.Y(k) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(astray, 0);
 }
 
 // Rock written over part of a body's slots by a write that bypasses the bodies (as world generation
