@@ -3,7 +3,9 @@
 // world's step without crates. The crates fall (every cell changes its slot each frame), rest on rock
 // shelves (after they have settled), or, in the drift case, float with gravity off, drifting (and
 // turning) slowly. All run on the calling thread (the step
-// too), in a fresh world per case, seeded alike in every run.
+// too), in a fresh world per case, seeded alike in every run, but the drift on two cores, where one worker
+// of the world's pool runs the area passes beside the calling thread and works out the bodies' aims ahead
+// of their write-back, as the game runs on two cores.
 //
 // The frame cases also tell what each system costs of the same frames, in milliseconds a frame: the
 // bodies' write-back into the cells (write_back_ms); the route grid's refresh of the updated areas
@@ -25,6 +27,7 @@
 #include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
+#include "utils/jobs/job_queue.h"
 #include "utils/random/random.h"
 #include "zoru/fileio/disk_file_device.h"
 #include "zoru/fileio/file_system.h"
@@ -79,12 +82,15 @@ private:
 
 struct World
 {
-    World() : previous(zoru::IPlatform::SetInstance(&platform))
+    // `workers`: the world's update pool (none: everything on the calling thread).
+    explicit World(unsigned workers = 0)
+        : previous(zoru::IPlatform::SetInstance(&platform)),
+          pool(workers > 0 ? std::make_unique<JobQueue>(workers, 4096) : nullptr)
     {
         SetFastRandSeed(kFastRandSeed);
         SetGlobalRandomSeed(kGlobalRandomSeed);
-        grid =
-            std::make_unique<grid::GridWorld>(nullptr, false, kWorldSide, kWorldSide, nullptr, &Materials());
+        grid = std::make_unique<grid::GridWorld>(nullptr, false, kWorldSide, kWorldSide, nullptr, &Materials(),
+                                                 grid::GridJobPools{pool.get(), nullptr});
         AddChunksOverSquare(*grid, kWorldSide);
         AddRouteNodesOverSquare(*grid, kWorldSide);
         bodies = std::make_unique<grid::CellBodyWorld>(*grid);
@@ -106,6 +112,7 @@ struct World
     }
     SeededPlatform platform{*zoru::IPlatform::Instance()};
     zoru::IPlatform* previous = nullptr;
+    std::unique_ptr<JobQueue> pool;
     std::unique_ptr<grid::GridWorld> grid;
     std::unique_ptr<grid::CellBodyWorld> bodies;
 };
@@ -218,9 +225,9 @@ BENCHMARK(BM_CrateBodySystemFrame)->Unit(benchmark::kMillisecond)->Iterations(12
 constexpr float kDriftSpeed = 0.5f;   // cells per second
 constexpr float kDriftTurning = 0.1f; // radians per second
 
-void BM_CrateDriftFrame(benchmark::State& state)
+void DriftFrames(benchmark::State& state, unsigned workers)
 {
-    World world;
+    World world(workers);
     world.bodies->GetPhysicsWorld().GetWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
     InitEntitySystem(false);
     ZEF::EntityManager entities(GetGlobalEventManager());
@@ -244,7 +251,19 @@ void BM_CrateDriftFrame(benchmark::State& state)
         entities.DestroyAllEntities();
     }
 }
+void BM_CrateDriftFrame(benchmark::State& state)
+{
+    DriftFrames(state, 0);
+}
 BENCHMARK(BM_CrateDriftFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+// The same on two cores, as the game runs there: the calling thread and one worker of the world's pool,
+// which runs the area passes beside it and works out the bodies' aims ahead of their write-back.
+void BM_CrateDriftFrameOnTwoCores(benchmark::State& state)
+{
+    DriftFrames(state, 1);
+}
+BENCHMARK(BM_CrateDriftFrameOnTwoCores)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 // Each row of crates stands on a rock shelf right under it; the frames before the timed ones let them
 // land and settle, as crates lying about a level do. The columns stand a pixel closer than the falling

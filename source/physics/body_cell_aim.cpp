@@ -24,12 +24,6 @@ int32_t BandOf(double slack)
     return std::min(static_cast<int32_t>(slack * kBandsPerPixel), kSlackBands - 1);
 }
 
-bool SameConverts(const Box2DConverts& a, const Box2DConverts& b)
-{
-    return a.rate.x == b.rate.x && a.rate.y == b.rate.y && a.offset.x == b.offset.x &&
-           a.offset.y == b.offset.y;
-}
-
 // The whole cells every fraction in [lo, hi] moves by when it grows by d, when they all move alike and
 // stay clear of the borders; `slack` takes the least distance from a border.
 bool EvenStep(double lo, double hi, double d, int32_t& step, double& slack)
@@ -49,6 +43,7 @@ bool EvenStep(double lo, double hi, double d, int32_t& step, double& slack)
 
 void BodyCellAim::Forget()
 {
+    ++mAims;
     mCells.clear();
     mBandStart.clear();
     mSorted = false;
@@ -518,6 +513,7 @@ BodyCellAim::Places BodyCellAim::GetPlaces() const
 CellAim BodyCellAim::Aim(const std::vector<CSolidCell*>& cells, const b2Body* body, const b2Transform& pose,
                          const Box2DConverts& converts, uint64_t edits)
 {
+    ++mAims;
     CellAim aim;
     mFormerKnown = false;
     mOnLattice = false;

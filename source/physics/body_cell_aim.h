@@ -79,6 +79,8 @@ public:
                 const Box2DConverts& converts, uint64_t edits = 0);
     // The next Aim reads every anchor again and works out every cell.
     void Forget();
+    // The count of Aim and Forget calls so far: an aim's results hold while it stays the same.
+    uint64_t Aims() const { return mAims; }
     // Asks for the runs of the box's rows (FormerShift::runs), which a whole-cell move reads row by row.
     void PrefetchRuns() const;
     // Asks for the lattice's own record, which PrefetchTurning reads.
@@ -274,6 +276,7 @@ private:
     bool mLatticeBuilt = false;
     bool mOnLattice = false;
     std::vector<uint32_t> mMoved;
+    uint64_t mAims = 0;
     float mLastCos = 1.0f;
     float mLastSin = 0.0f;
 };

@@ -20,6 +20,12 @@ struct Box2DConverts
     Box2DPoint rate;
 };
 
+// Whether two conversions are the same, term for term.
+inline bool SameConverts(const Box2DConverts& a, const Box2DConverts& b)
+{
+    return a.rate.x == b.rate.x && a.rate.y == b.rate.y && a.offset.x == b.offset.x && a.offset.y == b.offset.y;
+}
+
 const Box2DConverts& GetBox2DConverts();
 
 // The cell world's width and height in cells; read by SetBox2DConverts.

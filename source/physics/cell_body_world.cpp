@@ -3,6 +3,7 @@
 
 #include "grid/cells/cell.h"
 #include "grid/world/grid_world.h"
+#include "physics/aims_ahead.h"
 #include "physics/box2d_converts.h"
 #include "physics/physics_bridge.h"
 #include "physics/pixel_sprite.h"
@@ -10,6 +11,7 @@
 #include "physics/solid_cell_placement.h"
 #include "physics/world_lock.h"
 #include "utils/logger/logger.h"
+#include "utils/jobs/job_queue.h"
 #include "utils/random/random.h"
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include <box2d/b2_weld_joint.h>
 #include <chrono>
 #include <cmath>
+#include <thread>
 #include <utility>
 
 float PHYSICS_JOINT_MAX_FORCE_MULTIPLIER = 160.0f;
@@ -52,6 +55,9 @@ b2Vec2 CellPoint(const CSolidCell* cell)
 
 // Bodies written back in one frame from which on their memory does not stay in the caches.
 constexpr size_t kBodiesOutOfCache = 256;
+// Bodies written back in one frame from which on a helper works out their aims, where the world has a
+// pool: with fewer, waking it costs more than it takes off the frame.
+constexpr size_t kAimsAheadFrom = 64;
 
 double SecondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -188,19 +194,51 @@ void CellBodyWorld::WriteBackBodies()
     // A turning body's places and slots are asked for only where the bodies are too many for their
     // memory to stay in the caches: otherwise the asking costs more than it saves.
     const bool turning = work.size() >= kBodiesOutOfCache;
+    JobQueue* pool = mGrid.GetJobPools().update;
+    if (!pool || work.size() < kAimsAheadFrom) {
+        WriteBackInOrder(work, turning, nullptr);
+    } else {
+        AimsAhead ahead(work);
+        const std::thread::id caller = std::this_thread::get_id();
+        pool->RunWithHelpers(1, [&] {
+            if (std::this_thread::get_id() == caller) {
+                WriteBackInOrder(work, turning, &ahead);
+            } else {
+                ahead.Help();
+            }
+        });
+    }
+    areas->EndListing();
+}
+
+// Each body in write-back order: its cells, then the areas round its old and new box. With `ahead`, a
+// helper works out the aims ahead, and a body's bridge is read only once its aim is ready.
+void CellBodyWorld::WriteBackInOrder(const std::vector<PhysicsBridge*>& work, bool turning, AimsAhead* ahead)
+{
+    const auto ready = [&](size_t k) { return k < work.size() && (!ahead || ahead->Aimed(k)); };
     for (size_t i = 0; i < work.size(); ++i) {
         PhysicsBridge* bridge = work[i];
         // The bodies after this one load what their write-back reads first, a step each, while this one
         // is written back: the memory of a thousand bodies does not stay in the caches from one frame to
         // the next.
-        if (i + 3 < work.size()) {
+        if (ready(i + 3)) {
             work[i + 3]->PrefetchBridge();
         }
-        if (i + 2 < work.size()) {
-            work[i + 2]->PrefetchRuns(turning);
+        if (ready(i + 2)) {
+            if (ahead) {
+                work[i + 2]->PrefetchMovedPlaces();
+            } else {
+                work[i + 2]->PrefetchRuns(turning);
+            }
         }
-        if (i + 1 < work.size()) {
+        if (ready(i + 1)) {
             work[i + 1]->PrefetchPlacedSlots(*mGrid.GetChunkMap(), turning);
+            if (ahead) {
+                work[i + 1]->PrefetchMovedCells(*mGrid.GetChunkMap());
+            }
+        }
+        if (ahead) {
+            ahead->Reach(i);
         }
         const bool placed = bridge->PlaceCellsInGrid(mGrid, &work);
         if (bridge->IsStatic()) {
@@ -212,7 +250,6 @@ void CellBodyWorld::WriteBackBodies()
         MarkWrittenBack(*bridge, Vec2f(min.x - 1.0f, min.y - 1.0f), Vec2f(max.x + 1.0f, max.y + 1.0f),
                         placed);
     }
-    areas->EndListing();
 }
 
 // The bodies listed after the i-th load what the listing reads of them, a step each: the body, then its

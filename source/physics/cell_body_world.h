@@ -30,6 +30,7 @@ extern float PHYSICS_RAGDOLL_JOINT_STIFFNESS;
 namespace grid {
 
 class GridWorld;
+class AimsAhead;
 class PhysicsBridge;
 
 // Rigid-body gravity, units per second squared (y down).
@@ -190,6 +191,7 @@ private:
     void PlaceNewCell(CSolidCell* cell, bool replace);
     // Asks for the memory of the bodies the write-back's listing reaches after the i-th.
     void PrefetchListed(size_t i) const;
+    void WriteBackInOrder(const std::vector<PhysicsBridge*>& work, bool turning, AimsAhead* ahead);
     // The areas a written-back moving body wakes: the box (world pixels), the same box where the body
     // heads, and their terrain.
     void MarkWrittenBack(const PhysicsBridge& bridge, const kuvo::math::CVector2<float>& min,

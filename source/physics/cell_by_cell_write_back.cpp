@@ -3,6 +3,7 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/world/grid_world.h"
+#include "physics/aims_ahead.h"
 #include "physics/chunk_cursor.h"
 #include "physics/physics_bridge.h"
 #include "physics/solid_cell_placement.h"
@@ -297,6 +298,8 @@ private:
     }
     at.plain = false;
     mBridge.mCellsPlaced = at.placed;
+    // The full placement may change any body.
+    HaltAimsAhead();
     RemoveSolidCellFromGrid(*cell, mMap, false, false);
     PlaceSolidCellInGrid(*cell, mWorld, x, y, mAwaiting);
     cursor.Forget();

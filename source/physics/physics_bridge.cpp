@@ -3,6 +3,7 @@
 #include "grid/cells/cell.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/world/grid_world.h"
+#include "physics/aims_ahead.h"
 #include "physics/box2d_converts.h"
 #include "physics/cell_by_cell_write_back.h"
 #include "physics/chunk_cursor.h"
@@ -373,7 +374,98 @@ void PhysicsBridge::LiftWaitingCells(GridWorld& world)
     mAwaitingPlacement = false;
 }
 
+void PhysicsBridge::AimAhead()
+{
+    mAhead.set = false;
+    // As PlaceCells goes up to its aim, without what it changes on the way (the edge colours, a freeze).
+    if (!mBody || mCells.empty() || static_cast<int32_t>(mCells.size()) != mEdgeCellCount || mFreezeWhenIdle) {
+        return;
+    }
+    if (!mNeedsPlacement && (!mBody->IsAwake() || IsStatic())) {
+        return;
+    }
+    const b2Vec2 p = mBody->GetPosition();
+    if (!mNeedsPlacement && ((p.x == mPlacedX && p.y == mPlacedY && mBody->GetAngle() == mPlacedAngle) ||
+                             MovesNoCell())) {
+        return;
+    }
+    const b2Transform& pose = mBody->GetTransform();
+    const Box2DConverts& converts = GetBox2DConverts();
+    mAhead.aim = mAim.Aim(mCells, mBody, pose, converts, mCells.Edits());
+    mAhead.pose = pose;
+    mAhead.converts = converts;
+    mAhead.edits = mCells.Edits();
+    mAhead.count = mCells.size();
+    mAhead.aims = mAim.Aims();
+    mAhead.set = true;
+}
+
+void PhysicsBridge::PrefetchMovedPlaces() const
+{
+    const std::vector<uint32_t>* moved = mAim.Moved();
+    if (!mAhead.set || !moved) {
+        return;
+    }
+    const BodyCellLattice::Cell* now = mAim.GetPlaces().Unshifted();
+    for (const uint32_t k : *moved) {
+        __builtin_prefetch(mCells.data() + k);
+        __builtin_prefetch(now + k);
+    }
+}
+
+void PhysicsBridge::PrefetchMovedCells(GridChunkMap& map) const
+{
+    const std::vector<uint32_t>* moved = mAim.Moved();
+    if (!mAhead.set || !moved) {
+        return;
+    }
+    ChunkCursor cursor(map);
+    for (const uint32_t k : *moved) {
+        const CSolidCell* cell = mCells[k];
+        __builtin_prefetch(cell);
+        __builtin_prefetch(&cell->mKeptX);
+        int32_t i = 0;
+        if (GridChunk* chunk = cursor.At(mAim.X(k), mAim.Y(k), i)) {
+            __builtin_prefetch(chunk->Slots() + i);
+            __builtin_prefetch(chunk->Infos() + i);
+        }
+    }
+}
+
+std::optional<CellAim> PhysicsBridge::TakeAheadAim(const b2Transform& pose)
+{
+    if (!mAhead.set) {
+        return std::nullopt;
+    }
+    mAhead.set = false;
+    const AheadAim& a = mAhead;
+    const bool same_pose =
+        a.pose.p.x == pose.p.x && a.pose.p.y == pose.p.y && a.pose.q.c == pose.q.c && a.pose.q.s == pose.q.s;
+    if (same_pose && a.edits == mCells.Edits() && a.count == mCells.size() && a.aims == mAim.Aims() &&
+        SameConverts(a.converts, GetBox2DConverts())) {
+        return a.aim;
+    }
+    mAim.Forget();
+    return std::nullopt;
+}
+
+void PhysicsBridge::DropAheadAim()
+{
+    if (mAhead.set) {
+        mAhead.set = false;
+        mAim.Forget();
+        mUnheld.known = false;
+    }
+}
+
 bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<PhysicsBridge*>* awaiting)
+{
+    const bool placed = PlaceCells(world, awaiting);
+    DropAheadAim();
+    return placed;
+}
+
+bool PhysicsBridge::PlaceCells(GridWorld& world, const std::vector<PhysicsBridge*>* awaiting)
 {
     if (!mBody) {
         LiftWaitingCells(world);
@@ -389,6 +481,8 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
     }
     if (mFreezeWhenIdle && world.GetFrameNum() - mCreationFrame > 600 &&
         mBody->GetLinearVelocity().Length() < 1.0f) {
+        // A change of the rigid-body world, which other bodies' aims must not meet.
+        HaltAimsAhead();
         mBody->SetType(b2_staticBody);
         SetBodyHold(mBody, true);
     }
@@ -416,7 +510,8 @@ bool PhysicsBridge::PlaceCellsInGrid(GridWorld& world, const std::vector<Physics
     }
     GridChunkMap& map = *world.GetChunkMap();
     const b2Transform& pose = mBody->GetTransform();
-    const CellAim aim = mAim.Aim(mCells, mBody, pose, GetBox2DConverts(), mCells.Edits());
+    const std::optional<CellAim> ahead = TakeAheadAim(pose);
+    const CellAim aim = ahead ? *ahead : mAim.Aim(mCells, mBody, pose, GetBox2DConverts(), mCells.Edits());
     if (mAwaitingPlacement && ShiftWholeBody(mCells, mAim, map, mCellShift)) {
         mUnheld.known = false;
         mCellsPlaced = true;

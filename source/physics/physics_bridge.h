@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class b2Body;
@@ -93,6 +94,15 @@ public:
     // need no write-back. Changes nothing.
     void PrefetchListing() const;
     void PrefetchPlacedSlots(GridChunkMap& map, bool turning);
+    // Works out the aim PlaceCellsInGrid would work out first, where it surely does, ahead of it (on a
+    // helper thread, AimsAhead): reads and writes only this body, its aim and its cells' anchors.
+    // PlaceCellsInGrid takes it while the list, the pose and the aim are still the ones it was worked
+    // out for.
+    void AimAhead();
+    // Of a body aimed ahead on the lattice: the places and list entries of the cells that move, then
+    // the cells and their slots there. Changes nothing.
+    void PrefetchMovedPlaces() const;
+    void PrefetchMovedCells(GridChunkMap& map) const;
     // What the body system's report of impacts and lost cells reads. Changes nothing.
     void PrefetchReport() const
     {
@@ -211,6 +221,26 @@ public:
     // need not read the slots of the others: with the cell list's count of changes and the map's count of
     // solid slot changes then. A write-back of another body that takes one of the body's slots forgets it.
     UnheldCells mUnheld;
+
+private:
+    bool PlaceCells(GridWorld& world, const std::vector<PhysicsBridge*>* awaiting);
+    // The aim worked out ahead, when it still holds for the body as it is; none otherwise.
+    std::optional<CellAim> TakeAheadAim(const b2Transform& pose);
+    // An aim worked out ahead and not taken left the aim at a pose the cells were not written at: the
+    // next write-back works every cell out.
+    void DropAheadAim();
+
+    struct AheadAim
+    {
+        bool set = false;
+        CellAim aim;
+        b2Transform pose;
+        Box2DConverts converts;
+        uint64_t edits = 0;
+        size_t count = 0;
+        uint64_t aims = 0;
+    };
+    AheadAim mAhead;
 };
 
 // The edge code of the cell at (x, y) of a cell image: 0 isolated, 1 top-left ... 8 left, 9 interior.
