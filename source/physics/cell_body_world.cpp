@@ -56,8 +56,10 @@ b2Vec2 CellPoint(const CSolidCell* cell)
 // Bodies written back in one frame from which on their memory does not stay in the caches.
 constexpr size_t kBodiesOutOfCache = 256;
 // Bodies written back in one frame from which on a helper works out their aims, where the world has a
-// pool: with fewer, waking it costs more than it takes off the frame.
-constexpr size_t kAimsAheadFrom = 64;
+// pool: with fewer, their memory stays in the caches, the walks outrun the helper, and waking it and
+// reading its aims from another core cost more than it takes off (half as much again at 64 bodies,
+// even at 256, less 13 % at 512 and 29 % at 1,000 turning crates).
+constexpr size_t kAimsAheadFrom = 256;
 
 double SecondsSince(std::chrono::steady_clock::time_point start)
 {

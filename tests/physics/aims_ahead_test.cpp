@@ -25,6 +25,8 @@
 namespace {
 
 constexpr int32_t kSide = 512;
+// Enough bodies a frame for the write-back to take a helper.
+constexpr int32_t kCrates = 312;
 
 struct CrateRun
 {
@@ -42,8 +44,8 @@ void Add(uint64_t& hash, const void* bytes, size_t n)
     }
 }
 
-// A hundred crates of 12 x 12 cells, turning either way and drifting towards each other, fall onto a bed
-// of sand over rock, one in seven of them a blasting crate that goes off as it lands. `frames` later:
+// Three hundred and twelve crates of 7 x 7 cells, turning either way and drifting towards each other, fall onto a bed
+// of sand over rock, one in seven of them a blasting crate of 12 x 12 that goes off as it lands. `frames` later:
 // FNV-1a over every place's material and, of a body's cell, the body's index, and over every body's pose
 // bit for bit.
 CrateRun RunCrates(unsigned workers, int frames)
@@ -68,14 +70,18 @@ CrateRun RunCrates(unsigned workers, int frames)
     };
     fill(470, 490, "rock");
     fill(430, 470, "sand");
-    grid::IntMap mask(12, 12);
-    mask.Fill(1);
+    grid::IntMap small(7, 7);
+    small.Fill(1);
+    grid::IntMap large(12, 12);
+    large.Fill(1);
     std::vector<b2Body*> crates;
-    for (int32_t i = 0; i < 100; ++i) {
-        const int32_t x = 24 + (i % 10) * 46 + (i / 10 % 2) * 9;
-        const int32_t y = 30 + (i / 10) * 32;
-        const char* material = i % 7 == 3 ? "blasting_crate" : "wood";
-        b2Body* crate = bodies->CreatePhysicsBody(x, y, mask, DataSetMaterials().GetType(material), true, nullptr);
+    for (int32_t i = 0; i < kCrates; ++i) {
+        const int32_t x = 12 + (i % 24) * 20 + (i / 24 % 2) * 5;
+        const int32_t y = 20 + (i / 24) * 26;
+        const bool blasting = i % 7 == 3;
+        b2Body* crate = bodies->CreatePhysicsBody(x, y, blasting ? large : small,
+                                                  DataSetMaterials().GetType(blasting ? "blasting_crate" : "wood"),
+                                                  true, nullptr);
         crate->SetAngularVelocity(i % 2 == 0 ? 1.5f : -2.0f);
         crate->SetLinearVelocity(b2Vec2(i % 3 == 0 ? 0.4f : -0.3f, 0.0f));
         crates.push_back(crate);
@@ -118,12 +124,12 @@ class AimsAheadTest : public LogCapture
 
 TEST_F(AimsAheadTest, TheWorldComesOutTheSameWithTheAimsWorkedOutOnAHelper)
 {
-    const CrateRun alone = RunCrates(0, 150);
+    const CrateRun alone = RunCrates(0, 200);
     EXPECT_GT(alone.body_cells_in_sand, 1000) << "the crates must land in the sand for the comparison to mean anything";
-    EXPECT_LT(alone.body_count, 100u) << "some blasting crates must have gone off";
+    EXPECT_LT(alone.body_count, static_cast<size_t>(kCrates)) << "some blasting crates must have gone off";
     for (unsigned workers : {1u, 3u}) {
         SCOPED_TRACE(workers);
-        const CrateRun pooled = RunCrates(workers, 150);
+        const CrateRun pooled = RunCrates(workers, 200);
         EXPECT_EQ(pooled.cells, alone.cells);
         EXPECT_EQ(pooled.bodies, alone.bodies);
     }
