@@ -227,15 +227,15 @@ void CellBodyWorld::WriteBackInOrder(const std::vector<PhysicsBridge*>& work, bo
             work[i + 3]->PrefetchBridge();
         }
         if (ready(i + 2)) {
-            if (ahead) {
-                work[i + 2]->PrefetchMovedPlaces();
-            } else {
+            if (!ahead) {
                 work[i + 2]->PrefetchRuns(turning);
+            } else if (work[i + 2]->AimedAhead()) {
+                work[i + 2]->PrefetchMovedPlaces();
             }
         }
         if (ready(i + 1)) {
             work[i + 1]->PrefetchPlacedSlots(*mGrid.GetChunkMap(), turning);
-            if (ahead) {
+            if (ahead && work[i + 1]->AimedAhead()) {
                 work[i + 1]->PrefetchMovedCells(*mGrid.GetChunkMap());
             }
         }

@@ -529,12 +529,7 @@ std::optional<bool> CellWalk::TakeKnownUnheld(size_t most)
     SetStillPairsAside(*moved);
     // The moved cells and their new slots, read first by the walk; the others were asked for a body
     // ahead (PhysicsBridge::PrefetchPlacedSlots).
-    ChunkCursor cursor(mMap);
-    for (const uint32_t k : *moved) {
-        PrefetchSlot(mAt.cells[k], mAt.places.X(k), mAt.places.Y(k), cursor);
-        // A moved cell is read where it keeps its place and flags too, mostly the cell's second line.
-        __builtin_prefetch(&mAt.cells[k]->mKeptX);
-    }
+    mBridge.PrefetchMovedCells(mMap);
     return true;
 }
 

@@ -334,14 +334,13 @@ bool PhysicsBridge::BeginWriteBack()
     if (!mBody) {
         return false;
     }
-    if (!mNeedsPlacement && (!mBody->IsAwake() || IsStatic())) {
+    if (RestsUnasked()) {
         return false;
     }
     if (mAlwaysPlace) {
         mNeedsPlacement = true;
     }
-    const b2Vec2 p = mBody->GetPosition();
-    if (!mNeedsPlacement && p.x == mPlacedX && p.y == mPlacedY && mBody->GetAngle() == mPlacedAngle) {
+    if (StaysUnasked()) {
         return false;
     }
     if (mCells.empty()) {
@@ -374,6 +373,17 @@ void PhysicsBridge::LiftWaitingCells(GridWorld& world)
     mAwaitingPlacement = false;
 }
 
+bool PhysicsBridge::RestsUnasked() const
+{
+    return !mNeedsPlacement && (!mBody->IsAwake() || IsStatic());
+}
+
+bool PhysicsBridge::StaysUnasked() const
+{
+    const b2Vec2 p = mBody->GetPosition();
+    return !mNeedsPlacement && p.x == mPlacedX && p.y == mPlacedY && mBody->GetAngle() == mPlacedAngle;
+}
+
 void PhysicsBridge::AimAhead()
 {
     mAhead.set = false;
@@ -381,12 +391,7 @@ void PhysicsBridge::AimAhead()
     if (!mBody || mCells.empty() || static_cast<int32_t>(mCells.size()) != mEdgeCellCount || mFreezeWhenIdle) {
         return;
     }
-    if (!mNeedsPlacement && (!mBody->IsAwake() || IsStatic())) {
-        return;
-    }
-    const b2Vec2 p = mBody->GetPosition();
-    if (!mNeedsPlacement && ((p.x == mPlacedX && p.y == mPlacedY && mBody->GetAngle() == mPlacedAngle) ||
-                             MovesNoCell())) {
+    if (RestsUnasked() || StaysUnasked() || (!mNeedsPlacement && MovesNoCell())) {
         return;
     }
     const b2Transform& pose = mBody->GetTransform();
@@ -403,7 +408,7 @@ void PhysicsBridge::AimAhead()
 void PhysicsBridge::PrefetchMovedPlaces() const
 {
     const std::vector<uint32_t>* moved = mAim.Moved();
-    if (!mAhead.set || !moved) {
+    if (!moved) {
         return;
     }
     const BodyCellLattice::Cell* now = mAim.GetPlaces().Unshifted();
@@ -416,7 +421,7 @@ void PhysicsBridge::PrefetchMovedPlaces() const
 void PhysicsBridge::PrefetchMovedCells(GridChunkMap& map) const
 {
     const std::vector<uint32_t>* moved = mAim.Moved();
-    if (!mAhead.set || !moved) {
+    if (!moved) {
         return;
     }
     ChunkCursor cursor(map);
@@ -475,7 +480,7 @@ bool PhysicsBridge::PlaceCells(GridWorld& world, const std::vector<PhysicsBridge
         UpdateEdgeColors();
         mNeedsPlacement = true;
     }
-    if (!mNeedsPlacement && (!mBody->IsAwake() || IsStatic())) {
+    if (RestsUnasked()) {
         LiftWaitingCells(world);
         return false;
     }
@@ -486,11 +491,11 @@ bool PhysicsBridge::PlaceCells(GridWorld& world, const std::vector<PhysicsBridge
         mBody->SetType(b2_staticBody);
         SetBodyHold(mBody, true);
     }
-    const b2Vec2 p = mBody->GetPosition();
-    if (!mNeedsPlacement && p.x == mPlacedX && p.y == mPlacedY && mBody->GetAngle() == mPlacedAngle) {
+    if (StaysUnasked()) {
         LiftWaitingCells(world);
         return false;
     }
+    const b2Vec2 p = mBody->GetPosition();
     const bool asked = mNeedsPlacement;
     if (asked) {
         // Asked for by whatever changed the body's cells or the slots under them.

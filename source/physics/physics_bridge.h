@@ -99,8 +99,10 @@ public:
     // PlaceCellsInGrid takes it while the list, the pose and the aim are still the ones it was worked
     // out for.
     void AimAhead();
-    // Of a body aimed ahead on the lattice: the places and list entries of the cells that move, then
-    // the cells and their slots there. Changes nothing.
+    // Whether an aim worked out ahead waits for the write-back.
+    bool AimedAhead() const { return mAhead.set; }
+    // Of a body whose last aim went by the lattice: the places and list entries of the cells that move,
+    // then the cells (where they keep their place and flags too) and their slots there. Changes nothing.
     void PrefetchMovedPlaces() const;
     void PrefetchMovedCells(GridChunkMap& map) const;
     // What the body system's report of impacts and lost cells reads. Changes nothing.
@@ -223,6 +225,10 @@ public:
     UnheldCells mUnheld;
 
 private:
+    // Nothing asked for a write-back, and the body is asleep or static; is where its cells were last
+    // placed.
+    bool RestsUnasked() const;
+    bool StaysUnasked() const;
     bool PlaceCells(GridWorld& world, const std::vector<PhysicsBridge*>* awaiting);
     // The aim worked out ahead, when it still holds for the body as it is; none otherwise.
     std::optional<CellAim> TakeAheadAim(const b2Transform& pose);
