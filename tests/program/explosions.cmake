@@ -18,10 +18,7 @@ foreach(name target_dummy explosive_barrel target_board)
         ${WORK_DIR}/${name}_death.lua data/scripts/scenario/${name}_death.lua)
 endforeach()
 
-scenario_run(bomb SEED 12345 FRAMES 500 ARGS -single_threaded_loading
-    INPUT "20: kd D" "90: ku D" "100: mm 1020 183" "110: md 1020 183 wheel_down" "111: mu 1020 183 wheel_down"
-          "170: md 1020 183 left" "172: mu 1020 183 left"
-    FILES ${files})
+scenario_run(bomb SEED 12345 FRAMES 1500 ARGS -single_threaded_loading STEER bomb.lua FILES ${files})
 string(REGEX MATCHALL "scenario target_dummy died" dummies "${SCENARIO_LOG}")
 string(REGEX MATCHALL "scenario explosive_barrel died" barrels "${SCENARIO_LOG}")
 string(REGEX MATCHALL "scenario target_board died" boards "${SCENARIO_LOG}")

@@ -20,6 +20,10 @@
 #       [SEED <seed>]                 the world seed and the playback's random seed (default 777)
 #       [FRAMES <n>]                  Escape is pressed at frame n and quits the game (default 60)
 #       [INPUT "<frame>: <record>, <record>..."...]  what the player does, frames rising, below n
+#       [STEER <script>]              the player's input decided while the run plays, by a steering
+#                                     script (tests/program/steer/: its README says how one is
+#                                     written); the run must end with the script's "steer: done", and
+#                                     FRAMES (default 18000 with STEER) is only the limit it must keep
 #       [ARGS <option>...]            more command-line options
 #       [AGAIN]                       run in the folder the last run of <name> left (a continued game;
 #                                     its tunables stay as they are unless SEED or TUNABLES are given)
@@ -39,9 +43,10 @@
 # The run must exit 0 and replay every record. After it: SCENARIO_DIR (the run's folder), SCENARIO_LOG (logger.txt) and
 # SCENARIO_OUT (standard output) are set, and the helpers below read and check what it left.
 include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
+set(_SCENARIO_STEER_DIR ${CMAKE_CURRENT_LIST_DIR}/steer)
 
 function(scenario_run name)
-    cmake_parse_arguments(ARG "NO_DATA;AGAIN;INTRO;FIRST_START;SHIPPED_WINDOW" "DATA;SEED;FRAMES" "FILES;TUNABLES;INPUT;ARGS;PIPE"
+    cmake_parse_arguments(ARG "NO_DATA;AGAIN;INTRO;FIRST_START;SHIPPED_WINDOW" "DATA;SEED;FRAMES;STEER" "FILES;TUNABLES;INPUT;ARGS;PIPE"
         ${ARGN})
     if(ARG_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "scenario_run(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
@@ -54,7 +59,9 @@ function(scenario_run name)
     if(NOT DEFINED ARG_SEED)
         set(ARG_SEED 777)
     endif()
-    if(NOT DEFINED ARG_FRAMES)
+    if(NOT DEFINED ARG_FRAMES AND DEFINED ARG_STEER)
+        set(ARG_FRAMES 18000)
+    elseif(NOT DEFINED ARG_FRAMES)
         set(ARG_FRAMES 60)
     endif()
     if(NOT ARG_AGAIN)
@@ -68,6 +75,10 @@ function(scenario_run name)
         _scenario_write_tunables(${dir} ${ARG_SEED} "${ARG_TUNABLES}")
     endif()
     _scenario_write_playback(${dir}/scenario_input.txt ${ARG_SEED} ${ARG_FRAMES} "${ARG_INPUT}")
+    if(DEFINED ARG_STEER)
+        _scenario_copy_steering(${dir} ${ARG_STEER})
+        list(APPEND ARG_ARGS -steer data/scripts/scenario/steer_run.lua)
+    endif()
 
     # The game waits for real input when it refuses a playback, so a bad one fails here, at once.
     file(MAKE_DIRECTORY ${WORK_DIR}/tool)
@@ -84,9 +95,29 @@ function(scenario_run name)
     expect_in("${log}" "Doing playback scenario_input.txt\n" "scenario ${name}")
     expect_not_in("${out}" "Error: playback file refused" "scenario ${name}")
     expect_not_in("${out}" "Error: EventPlaybackImpl" "scenario ${name}")
+    if(DEFINED ARG_STEER)
+        # The steering's own account: where it gave up, and that it played to its end.
+        if(log MATCHES "steer: failed: [^\n]*")
+            message(FATAL_ERROR "scenario ${name}: ${CMAKE_MATCH_0}")
+        endif()
+        expect_in("${log}" "steer: done" "scenario ${name} (the steering did not play to its end)")
+    endif()
     set(SCENARIO_DIR ${dir} PARENT_SCOPE)
     set(SCENARIO_LOG "${log}" PARENT_SCOPE)
     set(SCENARIO_OUT "${out}" PARENT_SCOPE)
+endfunction()
+
+# The steering library and a run's steering script, into the run's data folder.
+function(_scenario_copy_steering dir script)
+    if(NOT IS_ABSOLUTE ${script})
+        set(script ${_SCENARIO_STEER_DIR}/${script})
+    endif()
+    if(NOT EXISTS ${script})
+        message(FATAL_ERROR "no steering script ${script}")
+    endif()
+    file(MAKE_DIRECTORY ${dir}/data/scripts/scenario)
+    configure_file(${_SCENARIO_STEER_DIR}/steer.lua ${dir}/data/scripts/scenario/steer.lua COPYONLY)
+    configure_file(${script} ${dir}/data/scripts/scenario/steer_run.lua COPYONLY)
 endfunction()
 
 # The FILES pairs of a pool of lava where the player starts (x 210, y -130), laid over the shipped

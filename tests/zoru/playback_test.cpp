@@ -279,6 +279,38 @@ TEST_F(PlaybackRecorder, ReplayReportsUnknownKindsAndMissingFields)
         "of the range 0..5\n");
 }
 
+// A steering script's records replay at the start of the next frame, after the file's own, and
+// only input records are taken.
+TEST_F(PlaybackRecorder, SteeredRecordsReplayOnTheNextFrameAfterTheFilesOwn)
+{
+    const std::string path = folder + "/steered.zoru_plbk";
+    WriteFile(path, "0, 1 ms : randomseed 5\n"
+                    "1, 1 ms : kd 4 97\n"
+                    "2, 1 ms :\n");
+    zoru::EventPlaybackImpl playback(&keyboard, &mouse, &touch);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(playback.LoadPlaybackFile(path));
+    testing::internal::GetCapturedStdout();
+    PlaybackKeyLog log;
+    keyboard.AddKeyboardListener(&log);
+
+    playback.DoPlaybacksForFrame(); // frame 0
+    EXPECT_TRUE(playback.SteerRecord("kd 5 98"));
+    EXPECT_TRUE(playback.SteerRecord("ku 5 98"));
+    for (const char* refused : {"", "zz 1", "kd", "randomseed 9", "md 1 2 99999"}) {
+        EXPECT_FALSE(playback.SteerRecord(refused)) << refused;
+    }
+    EXPECT_TRUE(log.events.empty()); // queued, not fired at once
+    playback.DoPlaybacksForFrame(); // frame 1: the file's record, then the steered ones
+    EXPECT_EQ(log.events, (std::vector<std::string>{"kd 4", "kd 5", "ku 5"}));
+    playback.DoPlaybacksForFrame(); // each steered record replays once
+    EXPECT_EQ(log.events.size(), 3u);
+
+    zoru::EventRecorder plain(&keyboard, &mouse, &touch);
+    EXPECT_FALSE(plain.SteerRecord("kd 4 97")); // no playback, no steering
+    keyboard.RemoveKeyboardListener(&log);
+}
+
 // [SECTION] Key and button names
 
 TEST(PlaybackRecord, KeysAndButtonsReadByNameOrNumber)

@@ -2,6 +2,7 @@
 
 #include "debug/debug_settings.h"
 #include "game/application/game_globals.h"
+#include "game/application/scenario_steering.h"
 #include "persistence/selkor_app_config.h"
 #include "utils/logger/logger.h"
 #include "utils/string/string_utils.h"
@@ -97,6 +98,13 @@ void ApplyCommandLineOptions(const std::vector<std::string>& args, SelkorAppConf
         logger << "Doing playback " << play << "\n";
         config.do_a_playback = true;
         config.playback_file = play;
+    }
+    const std::string steer = GetCommandLineOptionValue("-steer", args);
+    if (!steer.empty() && play.empty()) {
+        logger_error << "-steer " << steer << " is refused: a steering script needs -play\n";
+    } else if (!steer.empty()) {
+        logger << "Steering with " << steer << "\n";
+        SetScenarioSteeringScript(steer);
     }
     if (HasCommandLineOption("-daily_run", args)) {
         DailyRunState& daily = GetDailyRunState();

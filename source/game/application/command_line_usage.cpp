@@ -26,6 +26,7 @@ constexpr OptionHelp kOptions[] = {
     {"-no_logo_splashes", "", "no logos at the start"},
     {"-single_threaded_loading", "", "loads the world on the main thread"},
     {"-play", "<file>", "plays back recorded input"},
+    {"-steer", "<script>", "with -play: a script under data/ decides the input as the game plays (test runs)"},
     {"-daily_run", "[name]", "plays the daily run: the world of the day"},
     {"-daily_path", "<folder>", "the daily run's folder"},
     {"-load_test_save", "", "opens the test-save chooser instead of a new game"},

@@ -16,6 +16,7 @@
 #include "game/application/intro_world.h"
 #include "game/application/player_placement.h"
 #include "game/application/replay_edit/replay_edit_screen.h"
+#include "game/application/scenario_steering.h"
 #include "game/application/script_setup.h"
 #include "game/application/start_overlay.h"
 #include "game_utils/actionscript/sprite.h"
@@ -80,6 +81,7 @@ void DeathMatch::Update(float dt)
     GetFrameProfiler().BeginFrame();
     RefreshGuiEnvironment();
     RunFrameSteps(dt);
+    StepScenarioSteering({mWorldLoaded, IsIntroSequenceRunning(), IsSimulationPaused(), mRunEnded});
     StepCaptureTools(dt);
     replay_edit::StepReplayEditor(mRunEnded);
     // Paused or not, and whichever step ended the frame.

@@ -52,6 +52,10 @@ public:
     // Replays the records of the frame now starting (playback only).
     virtual void DoPlaybacksForFrame() {}
     virtual int GetPlaybackFrameMs() const { return 0; }
+    // Queues an input record ("kd W", "mm 200 120") that a steering script decided on while the
+    // playback runs; it is replayed at the start of the next frame, after that frame's own records.
+    // False for a record that does not read or is no input, and without a playback.
+    virtual bool SteerRecord(const std::string& text) { return false; }
     // Writes what is pending and closes the file (recording only).
     virtual void Finish() {}
 

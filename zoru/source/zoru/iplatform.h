@@ -84,6 +84,8 @@ public:
     virtual bool GetEventRecording() { return false; }
     virtual void DoEventPlayback(const std::string& file_name) {}
     virtual bool IsPlaybackFrameSlow() { return false; }
+    // Queues a steered input record for the next frame of a playback (EventRecorder::SteerRecord).
+    virtual bool SteerInput(const std::string& record) { return false; }
 
     virtual void SetWorkingDir(const std::string& dir);
     virtual std::string GetWorkingDir();

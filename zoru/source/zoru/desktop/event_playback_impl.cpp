@@ -80,8 +80,27 @@ void EventPlaybackImpl::DoPlaybacksForFrame()
         }
         mPosition += 1;
     }
+    std::vector<std::string> steered;
+    steered.swap(mSteered);
+    for (const std::string& text : steered) {
+        DoAnEventFromString(text);
+    }
     mFiring = false;
     mFrame += 1;
+}
+
+bool EventPlaybackImpl::SteerRecord(const std::string& text)
+{
+    PlaybackRecord record;
+    if (!ReadPlaybackRecord(text, record).empty()) {
+        return false;
+    }
+    using Kind = PlaybackRecord::Kind;
+    if (record.kind == Kind::NONE || record.kind == Kind::UNKNOWN || record.kind == Kind::RANDOM_SEED) {
+        return false;
+    }
+    mSteered.push_back(text);
+    return true;
 }
 
 int EventPlaybackImpl::GetPlaybackFrameMs() const

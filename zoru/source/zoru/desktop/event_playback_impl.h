@@ -36,8 +36,10 @@ public:
     void FireTouchDownEvent(const InputPos& pos, int id) override;
     void FireTouchUpEvent(const InputPos& pos, int id) override;
 
-    // Replays the records of the frame now starting, in file order.
+    // Replays the records of the frame now starting, in file order, then the steered ones in the order
+    // they were queued.
     void DoPlaybacksForFrame() override;
+    bool SteerRecord(const std::string& text) override;
     int GetPlaybackFrameMs() const override;
 
     // Loads the file through the platform's file system; false, with a message, when it is
@@ -53,6 +55,7 @@ private:
     int mFrame = 0;
     std::vector<PlaybackEvent> mPlaybacks;
     int mPosition = 0;
+    std::vector<std::string> mSteered;
 };
 
 } // namespace zoru

@@ -428,6 +428,11 @@ bool PlatformDesktop::GetEventRecording()
     return mEventRecorder && mEventRecorder->IsRecording();
 }
 
+bool PlatformDesktop::SteerInput(const std::string& record)
+{
+    return mEventRecorder != nullptr && mEventRecorder->SteerRecord(record);
+}
+
 void PlatformDesktop::DoEventPlayback(const std::string& file_name)
 {
     SetCurrentRecordingRecorder(nullptr);

@@ -76,6 +76,7 @@ public:
     // Replays a playback file instead of real input; the file's seed becomes the platform's. A file
     // that is refused leaves real input and the seeds as they were.
     void DoEventPlayback(const std::string& file_name) override;
+    bool SteerInput(const std::string& record) override;
     bool IsPlaybackFrameSlow() override;
 
     void SetWorkingDir(const std::string& dir) override { mWorkingDir = dir; }
