@@ -6,8 +6,8 @@
 # flasks away more than four seconds later.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-scenario_run(camp_walk SEED 777 FRAMES 330 SHIPPED_WINDOW
-    INPUT "60: kd A" "100: mm 300 300" "110: kd F" "112: ku F" "320: ku A" ARGS -single_threaded_loading)
+# The steering gives up when the walk west takes more than four and a half seconds.
+scenario_run(camp_walk SEED 777 FRAMES 1800 SHIPPED_WINDOW STEER camp_walk.lua ARGS -single_threaded_loading)
 scenario_player(player)
 scenario_xml_value(x "${player}" _Transform position.x)
-scenario_expect_number("the walker's x after four and a half seconds of A from 210" "${x}" LESS 130)
+scenario_expect_number("the walker's x after its walk west from 210" "${x}" LESS 130)

@@ -1,9 +1,8 @@
-# The player starts where the tunables put it, under the keys the playback presses, and the quit saves
-# it, the world state and the run's statistics.
+# The player starts where the tunables put it and walks east from there under the keys the steering
+# presses once it stands, and the quit saves it, the world state and the run's statistics.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-scenario_run(start TUNABLES DESIGN_PLAYER_START_POS_X=300 FRAMES 120 INPUT "30: kd D" "60: ku D, kd Space"
-    "61: ku Space" "70: mm 200 100, md 200 100 left" "71: mu 200 100 left")
+scenario_run(start TUNABLES DESIGN_PLAYER_START_POS_X=300 FRAMES 1800 STEER player_start.lua)
 scenario_expect_log("Loading player (new): data/entities/player.xml\n" "player saved to: ??SAV/player.vadiriruv\n")
 scenario_player(player)
 scenario_xml_value(x "${player}" _Transform position.x)

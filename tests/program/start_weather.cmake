@@ -4,15 +4,9 @@
 # of the start, does not have its oil washed out of its bowl (the pooled rain had lifted it out).
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-# The walk east flies a little now and then (W), as a player does over the dummies and the rise to the
-# gantry.
-set(hops)
-foreach(frame RANGE 6660 7160 100)
-    math(EXPR up "${frame} + 30")
-    list(APPEND hops "${frame}: kd W" "${up}: ku W")
-endforeach()
-scenario_run(weather SEED 6021 FRAMES 7260 INPUT "6600: kd F2" "6601: ku F2" "6610: kd D" ${hops} "7200: ku D"
-    "7250: kd F2" "7251: ku F2")
+# The walk east hops over what holds it up, as a player does over the dummies and the rise to the
+# gantry; the steering gives up when the walk takes more than ten seconds.
+scenario_run(weather SEED 6021 FRAMES 12000 STEER start_weather.lua)
 scenario_expect_log("Finding player pos: ")
 # The yard between the start and the gantry, from the sky down to below the walking ground.
 scenario_saved_cells(rain rain_water 190 -260 340 -60)
@@ -26,7 +20,7 @@ scenario_saved_cells(washed oil 78 -260 340 -60)
 scenario_expect_number("oil washed out of the pit" "${washed}" LESS 20)
 scenario_player(player)
 scenario_xml_value(x "${player}" _Transform position.x)
-scenario_expect_number("the player's x after ten seconds of D from 210" "${x}" GREATER 400)
+scenario_expect_number("the player's x after its walk east from 210" "${x}" GREATER 400)
 # Out of the water: full lungs at the end of the walk (the practice yard's shelf may drop a rock on the
 # way, so the player's hit points are not what this run is about).
 scenario_xml_value(air "${player}" DamageModelComponent air_in_lungs)

@@ -1,6 +1,6 @@
 -- The first minutes' report, twice a second: where the player stands and its hit points, and the props
 -- and creatures near it, the yard's grazers and the night's moths among them (those that can be hurt
--- with their hit points), for the run to steer by.
+-- with their hit points), for the run's checks.
 local players = EntityGetWithTag( "player_unit" ) or {}
 local player = players[1]
 if player == nil then

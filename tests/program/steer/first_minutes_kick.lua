@@ -1,0 +1,47 @@
+-- The first minutes, the kick: to the crate by the start, 12 pixels east of its centre (a crate is 20
+-- pixels wide; the kick reaches 3 pixels either side of a point 3 pixels ahead of the player), and a
+-- kick (F) at it, aimed west. Where the crate and the player stood before the kick, and where the
+-- crate lies after it, are logged for the run's check. A screenshot (F2) at each step.
+dofile( "data/scripts/scenario/steer.lua" )
+
+-- Half a second passes after the kick's key: its blow lands 18 frames after it.
+local AFTER_KICK = 30
+
+function steer.run()
+	local player = steer.wait_for_standing_player()
+	local x, y = steer.player_pos()
+	local crate = steer.nearest_looking( "prop", "crate.png", x, y )
+	if crate == nil then
+		error( "no crate near the player", 0 )
+	end
+	local cx, cy = EntityGetTransform( crate )
+	steer.log( string.format( "player at %.1f %.1f, crate %d at %.1f %.1f", x, y, crate, cx, cy ) )
+	-- The crate may slide as the player steps off it: the place is measured again once it stands.
+	for attempt = 1, 3 do
+		steer.walk_to( cx + 12, 2, 600 )
+		steer.wait_until_settled( player, 10, 300 )
+		cx, cy = EntityGetTransform( crate )
+		x, y = steer.player_pos()
+		if math.abs( x - cx - 12 ) <= 3 then
+			break
+		end
+	end
+	steer.aim_at_entity( crate )
+	steer.wait( 20 )
+	steer.tap( "F2" )
+	cx, cy = EntityGetTransform( crate )
+	x, y = steer.player_pos()
+	steer.log( string.format( "before the kick: player at %.1f %.1f, crate %d at %.1f %.1f", x, y, crate, cx, cy ) )
+	steer.tap( "F", 2 )
+	steer.wait( AFTER_KICK )
+	steer.aim( nil )
+	if steer.alive( crate ) then
+		cx, cy = EntityGetTransform( crate )
+		steer.log( string.format( "after the kick: crate %d at %.1f %.1f", crate, cx, cy ) )
+	else
+		steer.log( string.format( "after the kick: crate %d gone", crate ) )
+	end
+	steer.tap( "F2" )
+	steer.wait( 60 )
+	steer.tap( "F2" )
+end
