@@ -1,9 +1,10 @@
 # Drinking and eating at the spring west of the shaft: the player, set down beside it, walks left into the
-# shallow alcohol, crouches and drinks until it is drunk, then wades on to the fungi on the bank a short
+# shallow alcohol, crouches and drinks until it is drunk (when the drink within reach stops coming before
+# that, it stands, steps back east and crouches again), then wades on to the fungi on the bank a short
 # step at a time, crouching after each, and stops beside the heap where a crouch eats (a longer step
-# climbs onto it, where crouching eats nothing) and eats (steer/spring_drink_and_eat.lua). It is drunk
-# (the drunk game effect on it, caused by the drink) and sees things (both drug amounts raised) when it
-# quits.
+# climbs onto it, where crouching eats nothing) and eats, stepping on west when the fungi within reach
+# run out (steer/spring_drink_and_eat.lua). It is drunk (the drunk game effect on it, caused by the
+# drink) and sees things (both drug amounts raised) when it quits.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 scenario_run(spring SEED 12345 FRAMES 1800 ARGS -single_threaded_loading STEER spring_drink_and_eat.lua
