@@ -21,6 +21,12 @@ endif()
 file(WRITE ${WORK_DIR}/arc_pond_hills.lua "${hills}")
 file(READ ${CMAKE_CURRENT_LIST_DIR}/data/arc_shooter.xml shooter)
 string(REPLACE "execute_every_n_frame=\"90\"" "execute_every_n_frame=\"240\"" shooter "${shooter}")
+# The steering finds the shooter by a tag, and knows it has fired once its script is taken off it.
+string(REPLACE "<Entity name=\"arc_shooter\">" "<Entity name=\"arc_shooter\" tags=\"scenario_shooter\">" shooter
+    "${shooter}")
+if(NOT shooter MATCHES "scenario_shooter" OR NOT shooter MATCHES "\"240\"")
+    message(FATAL_ERROR "the shooter's file was not found to change")
+endif()
 file(WRITE ${WORK_DIR}/arc_shooter.xml "${shooter}")
 scenario_reporting_copy(entities/player.xml player player_files)
 # The player's report of its effects beside its hurts.
@@ -32,33 +38,18 @@ string(REPLACE "<LuaComponent script_damage_received"
 file(WRITE ${player_copy} "${player_xml}")
 list(APPEND player_files ${CMAKE_CURRENT_LIST_DIR}/data/effect_report.lua data/scripts/scenario/effect_report.lua)
 
-# West into the pond, then short steps both ways in it, so that the player's contacts are looked at
-# anew in the frames the current runs (a still body's are looked at only every twenty frames).
-set(wading "30: kd A" "62: ku A")
-set(key D)
-foreach(frame RANGE 200 290 12)
-    math(EXPR up "${frame} + 6")
-    if(frame EQUAL 260)
-        # A picture of the strike's moment, the player in the water under it.
-        list(APPEND wading "${frame}: kd ${key}, kd F2" "261: ku F2" "${up}: ku ${key}")
-    else()
-        list(APPEND wading "${frame}: kd ${key}" "${up}: ku ${key}")
-    endif()
-    if(key STREQUAL D)
-        set(key A)
-    else()
-        set(key D)
-    endif()
-endforeach()
-
+# West into the pond, then short steps both ways in it until the shooter has run and a little after
+# (tests/program/steer/pond_wading.lua), with a picture of the strike's moment, the player in the water
+# under it.
+# More FILES pairs follow the shooter's file.
 function(wading_run name shooter_file)
-    scenario_run(${name} SEED 12345 FRAMES 300 ARGS -single_threaded_loading
+    scenario_run(${name} SEED 12345 FRAMES 1200 ARGS -single_threaded_loading
         TUNABLES GAMEDIRECTOR_UPDATE_ENABLED=0 DESIGN_PLAYER_START_POS_X=150
-        INPUT ${wading}
+        STEER pond_wading.lua
         FILES ${WORK_DIR}/arc_pond_hills.lua data/scripts/biomes/hills.lua
               ${shooter_file} data/entities/props/arc_shooter.xml
               ${CMAKE_CURRENT_LIST_DIR}/data/arc_shooter.lua data/scripts/scenario/arc_shooter.lua
-              ${player_files})
+              ${player_files} ${ARGN})
     scenario_expect_not_in_log("Lua error")
     set(wade_log "${SCENARIO_LOG}" PARENT_SCOPE)
     set(SCENARIO_DIR "${SCENARIO_DIR}" PARENT_SCOPE)
@@ -95,7 +86,12 @@ if(killed_by)
     scenario_expect_number("the death's x (the pond lies from x 88 to 136)" "${x}" LESS_EQUAL 136)
 endif()
 
-# The same wading with a shooter that never fires.
-file(WRITE ${WORK_DIR}/idle_shooter.xml "<Entity name=\"arc_shooter\">\n</Entity>\n")
-wading_run(unharmed ${WORK_DIR}/idle_shooter.xml)
+# The same wading with a shooter that never fires: its script, run at the same moment, does nothing.
+file(WRITE ${WORK_DIR}/idle_shooter.xml "<Entity name=\"arc_shooter\" tags=\"scenario_shooter\">
+  <LuaComponent script_source_file=\"data/scripts/scenario/idle_shooter.lua\" execute_every_n_frame=\"240\"
+    execute_times=\"1\" />
+</Entity>
+")
+file(WRITE ${WORK_DIR}/idle_shooter.lua "-- The idle shooter sends nothing.\n")
+wading_run(unharmed ${WORK_DIR}/idle_shooter.xml ${WORK_DIR}/idle_shooter.lua data/scripts/scenario/idle_shooter.lua)
 expect_not_in("${wade_log}" "player hurt" "log of the wading without a bolt")

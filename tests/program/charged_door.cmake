@@ -7,14 +7,25 @@ include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # As in the arc bolt's run: no loose items by the pond and no creatures of the night.
 file(WRITE ${WORK_DIR}/no_start_items.xml "<Entity name=\"start_items\" />\n")
+# The shooter over the pond runs its script once, a second and a half in: the electric card's bolt, or,
+# without the shot, nothing. The steering finds it by its tag and knows it has run once the script is
+# taken off it (tests/program/steer/door_watch.lua).
+file(READ ${CMAKE_CURRENT_LIST_DIR}/data/arc_shooter.xml shooter)
+string(REPLACE "<Entity name=\"arc_shooter\">" "<Entity name=\"arc_shooter\" tags=\"scenario_shooter\">" shooter
+    "${shooter}")
+if(NOT shooter MATCHES "scenario_shooter")
+    message(FATAL_ERROR "the shooter's file was not found to tag")
+endif()
+file(WRITE ${WORK_DIR}/arc_shooter.xml "${shooter}")
+set(shooter_script_true ${CMAKE_CURRENT_LIST_DIR}/data/arc_shooter.lua)
+set(shooter_script_false ${WORK_DIR}/idle_shooter.lua)
+file(WRITE ${shooter_script_false} "-- The idle shooter sends nothing.\n")
 foreach(shot true false)
-    file(WRITE ${WORK_DIR}/shot_${shot}.lua "CHARGED_DOOR_SHOT = ${shot}\n")
-    scenario_run(door_${shot} SEED 12345 FRAMES 240 ARGS -single_threaded_loading
-        TUNABLES GAMEDIRECTOR_UPDATE_ENABLED=0 INPUT "200: kd F2" "201: ku F2"
+    scenario_run(door_${shot} SEED 12345 FRAMES 1200 ARGS -single_threaded_loading
+        TUNABLES GAMEDIRECTOR_UPDATE_ENABLED=0 STEER door_watch.lua
         FILES ${CMAKE_CURRENT_LIST_DIR}/data/charged_door_pond_hills.lua data/scripts/biomes/hills.lua
-              ${WORK_DIR}/shot_${shot}.lua data/scripts/scenario/charged_door_shot.lua
-              ${CMAKE_CURRENT_LIST_DIR}/data/arc_shooter.xml data/entities/props/arc_shooter.xml
-              ${CMAKE_CURRENT_LIST_DIR}/data/arc_shooter.lua data/scripts/scenario/arc_shooter.lua
+              ${WORK_DIR}/arc_shooter.xml data/entities/props/arc_shooter.xml
+              ${shooter_script_${shot}} data/scripts/scenario/arc_shooter.lua
               ${WORK_DIR}/no_start_items.xml data/entities/start_items.xml)
     scenario_expect_not_in_log("Lua error" "LUA Error" "Couldn't load entity")
     string(REGEX MATCH "scenario door at (-?[0-9]+) (-?[0-9]+)" found "${SCENARIO_LOG}")

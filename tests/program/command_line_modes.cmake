@@ -34,11 +34,19 @@ expect_no_file(${WORK_DIR}/hello/save_shared/config.xml)
 fresh_folder(${WORK_DIR}/help)
 run_program(${WORK_DIR}/help out -always_store_userdata_in_workdir --help)
 expect_in("${out}" "usage: tolvek [option [value]]...\n" "--help")
-foreach(option -play -magic_numbers -no_logo_splashes -daily_run -windowed -splice_pixel_scene -gun_actions
-               -build_schemas_n_exit -stats_report)
+foreach(option -play -steer -magic_numbers -no_logo_splashes -daily_run -windowed -splice_pixel_scene
+               -gun_actions -build_schemas_n_exit -stats_report)
     expect_in("${out}" "\n  ${option} " "--help")
 endforeach()
 expect_no_file(${WORK_DIR}/help/save_shared/config.xml)
+
+# A steering script decides input only in a playback: without -play it is refused, and the game starts
+# on real input (here straight into the documentation mode, which ends at once).
+fresh_folder(${WORK_DIR}/steer_alone)
+run_program(${WORK_DIR}/steer_alone out -always_store_userdata_in_workdir -steer data/steer.lua
+    -write_documentation_n_exit)
+file(READ ${WORK_DIR}/steer_alone/logger.txt log)
+expect_in("${log}" "-steer data/steer.lua is refused: a steering script needs -play" "-steer alone")
 
 # An unknown option is named on standard error and the program goes on (here into the documentation
 # mode); a value after an option that takes one is no option, even when it begins with a dash.

@@ -18,6 +18,15 @@ foreach(name target_dummy explosive_barrel target_board)
         ${WORK_DIR}/${name}_death.lua data/scripts/scenario/${name}_death.lua)
 endforeach()
 
+# The bomb carries a tag of its own, so that the steering follows it to where it bursts.
+file(READ ${DATA_DIR}/entities/projectiles/deck/ember_bomb.xml bomb)
+string(REPLACE "<Entity name=\"ember_bomb\"" "<Entity name=\"ember_bomb\" tags=\"scenario_bomb\"" bomb "${bomb}")
+if(NOT bomb MATCHES "scenario_bomb")
+    message(FATAL_ERROR "the bomb's file no longer begins as the run expects")
+endif()
+file(WRITE ${WORK_DIR}/ember_bomb.xml "${bomb}")
+list(APPEND files ${WORK_DIR}/ember_bomb.xml data/entities/projectiles/deck/ember_bomb.xml)
+
 scenario_run(bomb SEED 12345 FRAMES 1500 ARGS -single_threaded_loading STEER bomb.lua FILES ${files})
 string(REGEX MATCHALL "scenario target_dummy died" dummies "${SCENARIO_LOG}")
 string(REGEX MATCHALL "scenario explosive_barrel died" barrels "${SCENARIO_LOG}")

@@ -1,6 +1,7 @@
 # The fog of war in the running game. A new player walks left to the shaft, drops into the caverns and
-# walks on through them for 20 seconds, then quits: the saved world map has the blocks along its way
-# opened and the far ones still hidden. A restart that only stands still keeps what was opened.
+# walks on east through them until it is 200 px east of the shaft, then quits: the saved world map has
+# the blocks along its way opened and the far ones still hidden. A restart that only stands still keeps
+# what was opened.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # The fog bytes of the last run's saved world map at the positions (x y pairs), as a list, read by the
@@ -43,12 +44,10 @@ if(NOT player MATCHES "hp=\"400\"")
 endif()
 file(WRITE ${WORK_DIR}/sturdy_player.xml "${player}")
 
-# The crate by the start lies in the way west, tilted against the player: the walker rises over it as it
-# sets off (W from frame 62 to 110; a hop to 74 left it against the crate in this world).
-scenario_run(walk SEED 12345 FRAMES 1200 FILES ${WORK_DIR}/sturdy_player.xml data/entities/player.xml
-    INPUT "60: kd A" "62: kd W" "110: ku W" "200: kd W" "260: ku W" "298: ku A" "420: kd D"
-    "600: kd Space" "612: ku Space" "700: kd Space" "712: ku Space" "800: kd Space" "812: ku Space"
-    "900: kd Space" "912: ku Space" "1000: kd Space" "1012: ku Space" "1190: ku D")
+# The crate by the start lies in the way west, tilted against the player: the walker hops where it
+# stalls, over it and over what stands in the caverns (tests/program/steer/fog_walk.lua).
+scenario_run(walk SEED 12345 FRAMES 3600 STEER fog_walk.lua
+    FILES ${WORK_DIR}/sturdy_player.xml data/entities/player.xml)
 scenario_expect_log("player saved to: ??SAV/player.vadiriruv\n")
 scenario_expect_not_in_log("Assert failed")
 scenario_player(player)

@@ -19,13 +19,10 @@ foreach(span "-260 14" "38 400")
     scenario_expect_number("grass cells from x ${x0} to ${x1} with air under them" "${unheld}" EQUAL 0)
 endforeach()
 
-# A player walking west from the start in world 777, hopping once a second, goes on over the shaft, the
-# spring and the healing basin; under the strip that hung at head height on the pit's west rim it stood
-# at x 48 for good. The hops start at frame 50: since the chunks east of the start come with the player,
-# hops from frame 60 on let it drop into the shaft's mouth.
-set(west "30: kd A")
-scenario_hops(west 50 530 60 15)
-scenario_run(west SEED 90210 TUNABLES WORLD_SEED=777 FRAMES 600 INPUT ${west})
+# A player walking west from the start in world 777, hopping over the shaft's mouth and where it stalls,
+# goes on over the shaft, the spring and the healing basin (tests/program/steer/grass_west.lua); under
+# the strip that hung at head height on the pit's west rim it stood at x 48 for good.
+scenario_run(west SEED 90210 TUNABLES WORLD_SEED=777 FRAMES 3600 STEER grass_west.lua)
 scenario_player(player)
 scenario_xml_value(x "${player}" _Transform position.x)
-scenario_expect_number("the player's x after ten seconds of walking west from 210" "${x}" LESS -100)
+scenario_expect_number("the player's x after the walk west from 210" "${x}" LESS -100)

@@ -14,20 +14,21 @@ scenario_expect_number("the placed player's is_on_ground" "${on_ground}" EQUAL 1
 scenario_xml_value(y "${player}" _Transform position.y)
 scenario_expect_number("the placed player's y" "${y}" GREATER -300)
 
-# A swift player (the shipped one with the speeds of a test) flies east and back over the hills, with a
-# hop at the start over the yard's barrels under the gantry: bodies are ground, and the run east stood
-# against them at x 292 for good, too near for the crate to be put aside.
+# A swift player (the shipped one with the speeds of a test) flies east over the hills until the crate
+# lies 1,500 px behind, and back until it is made again (tests/program/steer/crate_trip.lua), hopping
+# where it stalls, as over the yard's barrels under the gantry: bodies are ground, and a run east without
+# a hop stood against them at x 292 for good, too near for the crate to be put aside.
 file(READ ${DATA_DIR}/entities/player.xml swift)
 string(REPLACE "run_velocity=\"60\" velocity_min_x=\"-57\" velocity_max_x=\"57\" fly_velocity_x=\"52\""
     "run_velocity=\"600\" velocity_min_x=\"-600\" velocity_max_x=\"600\" fly_velocity_x=\"600\"" swift "${swift}")
 string(REPLACE "fly_time_max=\"3\"" "fly_time_max=\"1000\"" swift "${swift}")
 file(WRITE ${WORK_DIR}/swift_player.xml "${swift}")
-scenario_run(crate SEED 12345 FRAMES 500 ARGS -single_threaded_loading
+scenario_run(crate SEED 12345 FRAMES 1500 ARGS -single_threaded_loading
     FILES ${WORK_DIR}/swift_player.xml data/entities/player.xml
           ${CMAKE_CURRENT_LIST_DIR}/data/one_crate_hills.lua data/scripts/biomes/hills.lua
           ${CMAKE_CURRENT_LIST_DIR}/data/crate_reporting.xml data/entities/props/crate.xml
           ${CMAKE_CURRENT_LIST_DIR}/data/crate_report.lua data/scripts/scenario/crate_report.lua
-    INPUT "60: kd D, kd W" "70: ku W" "200: ku D, kd A" "340: ku A")
+    STEER crate_trip.lua)
 scenario_expect_log("scenario crate made" "Finding player pos: ")
 # The crate is there once the player stands placed, and once more after the trip.
 string(FIND "${SCENARIO_LOG}" "Finding player pos: " placed)

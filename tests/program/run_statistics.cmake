@@ -1,5 +1,5 @@
 # The run's statistics in the running game: the player fires the starting wand at a target dummy whose
-# kind is counted until it falls, then quits. The kill is counted in the dummy's record, in the player's
+# kind is counted until it falls, then quits (tests/program/steer/dummy_kill.lua). The kill is counted in the dummy's record, in the player's
 # session records, and scripts read it as the run's enemy count. A death folds the run into the all-time
 # record.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
@@ -29,8 +29,8 @@ file(WRITE ${WORK_DIR}/hills.lua "${hills}")
 # second kill, under the group's name "start_items".
 file(WRITE ${WORK_DIR}/start_items.xml "<Entity name=\"start_items\" />\n")
 
-scenario_run(kill SEED 12345 FRAMES 420 ARGS -single_threaded_loading TUNABLES GAMEDIRECTOR_UPDATE_ENABLED=0
-    INPUT "30: mm 832 370" "60: md 832 370 left" "360: mu 832 370 left"
+scenario_run(kill SEED 12345 FRAMES 3600 ARGS -single_threaded_loading TUNABLES GAMEDIRECTOR_UPDATE_ENABLED=0
+    STEER dummy_kill.lua
     FILES ${CMAKE_CURRENT_LIST_DIR}/data/stats_yard.xml data/entities/yard.xml
           ${CMAKE_CURRENT_LIST_DIR}/data/stats_yard.lua data/scripts/scenario/stats_yard.lua
           ${WORK_DIR}/target_dummy.xml data/entities/props/target_dummy.xml
@@ -61,10 +61,15 @@ scenario_xml_value(enemies "${run}" stats enemies_killed)
 scenario_xml_value(playtime "${run}" stats playtime)
 scenario_expect_number("the run's enemies killed" "${enemies}" EQUAL 1)
 scenario_expect_number("the run's play time" "${playtime}" GREATER 0)
-# The wand held down for five seconds counted its shots into the run.
+# The wand held down until the dummy fell counted its shots into the run, each bolt the steering saw
+# leave it.
 scenario_xml_value(shots "${run}" stats projectiles_shot)
 message(STATUS "run statistics: ${shots} projectiles shot")
-scenario_expect_number("the run's projectiles shot" "${shots}" GREATER 5)
+if(NOT SCENARIO_LOG MATCHES "steer: shots seen ([0-9]+)")
+    message(FATAL_ERROR "the steering did not count the wand's shots")
+endif()
+scenario_expect_number("the shots the steering saw" "${CMAKE_MATCH_1}" GREATER 0)
+scenario_expect_number("the run's projectiles shot" "${shots}" EQUAL ${CMAKE_MATCH_1})
 
 # A player that starts in a hazard dies there: the run is folded into the all-time record, its cause of
 # death readable, and counted as one death.

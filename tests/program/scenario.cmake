@@ -65,7 +65,10 @@ function(scenario_run name)
         set(ARG_FRAMES 60)
     endif()
     if(NOT ARG_AGAIN)
-        _scenario_fresh_folder(${dir} "${ARG_NO_DATA}" "${ARG_DATA}" "${ARG_FILES}" "${ARG_FIRST_START}"
+        # SCENARIO_EXTRA_FILES (set by a script that plays other scripts' runs on changed data) goes in
+        # first, so that a run's own copies of the same files win.
+        set(files ${SCENARIO_EXTRA_FILES} ${ARG_FILES})
+        _scenario_fresh_folder(${dir} "${ARG_NO_DATA}" "${ARG_DATA}" "${files}" "${ARG_FIRST_START}"
             "${ARG_SHIPPED_WINDOW}")
         if(NOT ARG_INTRO)
             mark_intro_played(${dir})
@@ -105,6 +108,25 @@ function(scenario_run name)
     set(SCENARIO_DIR ${dir} PARENT_SCOPE)
     set(SCENARIO_LOG "${log}" PARENT_SCOPE)
     set(SCENARIO_OUT "${out}" PARENT_SCOPE)
+endfunction()
+
+# The FILES pairs of two changes to the shipped data that no run plays with: a crate of the yard set
+# down far west of the start, over the hills, and the green sparks of healing a shade bluer.
+function(scenario_stirred_data_files out_var)
+    file(READ ${DATA_DIR}/entities/yard.xml yard)
+    string(REGEX REPLACE "</Entity>[ \n]*$"
+        "  <Entity>\n    <_Transform position.x=\"-2300\" position.y=\"-420\" />\n    <Base file=\"data/entities/props/yard_crate.xml\" />\n  </Entity>\n</Entity>\n"
+        yard "${yard}")
+    file(READ ${DATA_DIR}/materials.xml materials)
+    string(REPLACE "<Graphics color=\"ff60f060\" />" "<Graphics color=\"ff40e890\" />" stirred "${materials}")
+    if(stirred STREQUAL materials OR NOT yard MATCHES "-2300")
+        message(FATAL_ERROR "the stirred data's changes no longer apply to the shipped data")
+    endif()
+    file(MAKE_DIRECTORY ${WORK_DIR}/stirred)
+    file(WRITE ${WORK_DIR}/stirred/yard.xml "${yard}")
+    file(WRITE ${WORK_DIR}/stirred/materials.xml "${stirred}")
+    set(${out_var} ${WORK_DIR}/stirred/yard.xml data/entities/yard.xml
+        ${WORK_DIR}/stirred/materials.xml data/materials.xml PARENT_SCOPE)
 endfunction()
 
 # The steering library and a run's steering script, into the run's data folder.

@@ -5,22 +5,15 @@
 # beyond them in 4242. A picture is taken by the barrels and at the end.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-# The yard's bodies are ground, as a player finds them: the walk hops over them as a player would, a
-# quarter of a second of W every two thirds of a second (over the crate by the start, the torch stand,
-# the dummies, the target board and the barrels; a hop every second left 4246's walker against a body).
-set(input "60: kd D" "168: kd F2" "169: ku F2")
-foreach(frame RANGE 80 440 40)
-    math(EXPR hop_end "${frame} + 15")
-    list(APPEND input "${frame}: kd W" "${hop_end}: ku W")
-endforeach()
-list(APPEND input "460: kd F2" "461: ku F2" "470: ku D")
-list(SORT input COMPARE NATURAL)
+# The yard's bodies are ground, as a player finds them: the walk hops over them as a player would,
+# where it stalls (over the crate by the start, the torch stand, the dummies, the target board and the
+# barrels; tests/program/steer/yard_walk.lua).
 foreach(seed 4242 4246)
-    scenario_run(walk_${seed} SEED ${seed} FRAMES 480 INPUT ${input})
+    scenario_run(walk_${seed} SEED ${seed} FRAMES 3600 STEER yard_walk.lua)
     scenario_expect_log("Finding player pos: ")
     scenario_player(player)
     scenario_xml_value(x "${player}" _Transform position.x)
-    scenario_expect_number("world ${seed}: the player's x after seven seconds of D from 210" "${x}" GREATER 400)
+    scenario_expect_number("world ${seed}: the player's x at the end of the walk from 210" "${x}" GREATER 400)
     scenario_xml_value(hp "${player}" DamageModelComponent hp)
     scenario_xml_value(max_hp "${player}" DamageModelComponent max_hp)
     scenario_expect_number("world ${seed}: the walking player's hp" "${hp}" EQUAL ${max_hp})

@@ -1,12 +1,12 @@
 # The hills' scripted props in the running game, east of the yard. The player starts by the sacrifice
 # stone, picks it up, takes it in hand, walks to the altar and throws the stone level into it: the altar
 # takes it with green sparks and thanks. Then it walks on east onto the pressure plate, which opens the
-# brick gate beyond it, and through the tripwire, which drops rocks half a second later.
+# brick gate beyond it, and through the tripwire, which drops rocks half a second later
+# (tests/program/steer/altar_and_plate.lua).
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-scenario_run(props SEED 12345 FRAMES 420 ARGS -single_threaded_loading TUNABLES DESIGN_PLAYER_START_POS_X=560
-    INPUT "40: kd E" "41: ku E" "70: md 300 100 wheel_up" "71: mu 300 100 wheel_up" "90: kd D" "120: ku D"
-          "190: mm 700 360" "200: md 700 360 left" "201: mu 700 360 left" "240: kd D" "400: ku D")
+scenario_run(props SEED 12345 FRAMES 3600 ARGS -single_threaded_loading TUNABLES DESIGN_PLAYER_START_POS_X=560
+    STEER altar_and_plate.lua)
 scenario_expect_not_in_log("Lua error" "Couldn't load entity")
 scenario_expect_log("LUA: altar: the spirits took the gift"
     "LUA: pressure plate: gate opened" "LUA: tripwire: pulled" "LUA: tripwire: rocks dropped")

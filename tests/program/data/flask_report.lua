@@ -3,6 +3,6 @@ local frame = GameGetFrameNum()
 for id = 1, 400 do
 	if EntityGetIsAlive( id ) and EntityGetFirstComponent( id, "PotionComponent" ) then
 		local x, y = EntityGetTransform( id )
-		print( string.format( "flask at %d %.1f %.1f", frame, x, y ) )
+		print( string.format( "flask at %d %.1f %.1f id %d", frame, x, y, id ) )
 	end
 end

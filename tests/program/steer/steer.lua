@@ -327,6 +327,324 @@ function steer.let_go()
 	held_keys = {}
 end
 
+-- Whether the entity's character stands on the ground (false for one gone or without a character).
+function steer.on_ground( id )
+	local data = steer.alive( id ) and EntityGetFirstComponent( id, "CharacterDataComponent" )
+	return data ~= nil and data ~= false and ComponentGetValueBool( data, "is_on_ground" )
+end
+
+-- Waits until the game plays with the player standing on the ground; returns the player.
+function steer.wait_for_standing_player( limit )
+	return steer.wait_until( "the player on the ground", limit or 1200, function()
+		local player = steer.state() == "playing" and steer.player()
+		return player and steer.on_ground( player ) and player
+	end )
+end
+
+-- Waits until the entity has stood on the ground for `frames` frames in a row (10 by default).
+function steer.wait_until_settled( id, frames, limit )
+	frames = frames or 10
+	local standing = 0
+	return steer.wait_until( "a character settled on the ground", limit or 600, function()
+		standing = steer.on_ground( id ) and standing + 1 or 0
+		return standing >= frames
+	end )
+end
+
+-- The ids of the player's shots in the world, as a set.
+function steer.shot_ids()
+	local ids = {}
+	for _, id in ipairs( EntityGetWithTag( "player_projectile" ) or {} ) do
+		ids[id] = true
+	end
+	return ids
+end
+
+-- The item in the player's hand (its inventory's active item), or nil.
+function steer.held_item()
+	local player = steer.player()
+	local inventory = player and EntityGetFirstComponent( player, "Inventory2Component" )
+	local id = inventory and tonumber( ComponentGetValue( inventory, "mActiveItem" ) )
+	if id == nil or id == 0 then
+		return nil
+	end
+	return id
+end
+
+-- The frame from which the held wand may fire again (it moves on every shot), or nil.
+local function held_wand_next_use()
+	local wand = steer.held_item()
+	local ability = wand and EntityGetFirstComponent( wand, "AbilityComponent" )
+	return ability and ComponentGetValue( ability, "mNextFrameUsable" )
+end
+
+-- A shot of the held wand at the aim: the left button held until the wand fires (a new shot of the
+-- player's in the world, or the wand's next use moved: a shot that ends in the frame it leaves is never
+-- seen), at most `limit` frames (60 by default), then let go. Returns the new shot, or true for one gone.
+function steer.shoot( limit )
+	limit = limit or 60
+	local before = steer.shot_ids()
+	local next_use = held_wand_next_use()
+	steer.mouse_down( "left" )
+	for i = 1, limit do
+		coroutine.yield()
+		for _, id in ipairs( EntityGetWithTag( "player_projectile" ) or {} ) do
+			if not before[id] then
+				steer.mouse_up( "left" )
+				return id
+			end
+		end
+		if held_wand_next_use() ~= next_use then
+			steer.mouse_up( "left" )
+			return true
+		end
+	end
+	steer.mouse_up( "left" )
+	error( "gave up waiting for a shot of the player's after " .. limit .. " frames", 0 )
+end
+
+-- Waits until the mouse holds still on the screen under the aim (the camera has stopped leaning toward it).
+function steer.wait_for_aim( limit )
+	local last_x, last_y = nil, nil
+	return steer.wait_until( "the aim to hold still", limit or 120, function()
+		local still = last_x ~= nil and math.abs( mouse_x - last_x ) < 0.5 and math.abs( mouse_y - last_y ) < 0.5
+		last_x, last_y = mouse_x, mouse_y
+		return still
+	end )
+end
+
+-- Waits until no shot of the player's is left in the world.
+function steer.wait_for_no_shots( limit )
+	return steer.wait_until( "the player's shots to end", limit or 600, function()
+		return next( steer.shot_ids() ) == nil
+	end )
+end
+
+-- The run's end when its last step quits the game itself (a Quit button): "done", and no Escape after.
+function steer.done_as_the_game_quits()
+	finished = true
+	escape_released = true
+	aim_target = nil
+	steer.let_go()
+	steer.log( "done" )
+	coroutine.yield()
+end
+
+-- The player walks with `key` held ("A" west, "D" east), hopping as walk_to does when it has not moved
+-- for a few frames, until condition() gives a true value, which it returns; gives up after `limit`
+-- frames, naming `what`.
+function steer.walk_until( key, what, limit, condition )
+	local last_x = nil
+	local still = 0
+	local hop = 0
+	local function stop()
+		steer.key_up( key )
+		steer.key_up( "W" )
+	end
+	for i = 0, limit do
+		local found = condition()
+		if found then
+			stop()
+			return found
+		end
+		local px = steer.player_pos()
+		if px == nil then
+			stop()
+			error( "the player is gone while walking until " .. what, 0 )
+		end
+		steer.key_down( key )
+		if last_x ~= nil and math.abs( px - last_x ) < 0.2 then
+			still = still + 1
+		else
+			still = 0
+		end
+		last_x = px
+		if hop > 0 then
+			hop = hop - 1
+			if hop == 0 then
+				steer.key_up( "W" )
+			end
+		elseif still >= 6 then
+			steer.key_down( "W" )
+			hop = 12
+			still = 0
+		end
+		coroutine.yield()
+	end
+	stop()
+	error( "gave up walking until " .. what .. " after " .. limit .. " frames", 0 )
+end
+
+-- Whether the player's inventory screen is open.
+function steer.inventory_open()
+	local player = steer.player()
+	local gui = player and EntityGetFirstComponent( player, "InventoryGuiComponent" )
+	return gui ~= nil and gui ~= false and ComponentGetValueBool( gui, "mActive" )
+end
+
+-- A drag on the screen, the button held: points { x, y, frames there, text logged on getting there }.
+function steer.drag( points, button, released )
+	for i, point in ipairs( points ) do
+		steer.mouse_to( point[1], point[2] )
+		if point[4] then
+			steer.log( point[4] )
+		end
+		if i == 1 then
+			coroutine.yield()
+			steer.mouse_down( button )
+		end
+		steer.wait( point[3] or 1 )
+	end
+	steer.mouse_up( button )
+	if released then
+		steer.log( released )
+	end
+	coroutine.yield()
+end
+
+-- The first card in the item (a wand) whose action is `action` ("LIGHT_BULLET"), or nil.
+function steer.card_in( item, action )
+	for _, child in ipairs( EntityGetAllChildren( item ) or {} ) do
+		local card = EntityGetFirstComponent( child, "ItemActionComponent" )
+		if card ~= nil and ComponentGetValue( card, "action_id" ) == action then
+			return child
+		end
+	end
+	return nil
+end
+
+-- The entity's child named `name` ("inventory_quick"), or nil.
+function steer.child_named( id, name )
+	for _, child in ipairs( EntityGetAllChildren( id ) or {} ) do
+		if EntityGetName( child ) == name then
+			return child
+		end
+	end
+	return nil
+end
+
+-- The player hops over world x (a pressure plate it must not step on): it walks to `run_up` pixels
+-- short of it, then holds W for `held` frames while walking on; the walking key stays held.
+function steer.hop_over( x, run_up, held )
+	local px = steer.player_pos()
+	local key = px < x and "D" or "A"
+	local side = px < x and -1 or 1
+	steer.walk_to( x + side * run_up, 2 )
+	steer.key_down( key )
+	steer.key_down( "W" )
+	steer.wait( held )
+	steer.key_up( "W" )
+end
+
+-- Waits until the banner of the first biome the player entered has gone: the player's game log records
+-- the biome as the banner comes up, and the game shows the banner for 240 frames.
+function steer.wait_for_biome_banner_gone( limit )
+	local player = steer.wait_for_player( limit )
+	local log = EntityGetFirstComponent( player, "GameLogComponent" )
+	if log == nil then
+		error( "the player keeps no game log", 0 )
+	end
+	steer.wait_until( "a biome entered", limit or 600, function()
+		return ( ComponentGetVectorSize( log, "mVisitiedBiomes", "string" ) or 0 ) > 0
+	end )
+	steer.wait( 240 )
+end
+
+-- The first live entity named `name` among the ids 1 to `up_to` (4000 by default), or nil: for one with no tag.
+function steer.find_named( name, up_to )
+	for id = 1, up_to or 4000 do
+		if EntityGetIsAlive( id ) and EntityGetName( id ) == name then
+			return id
+		end
+	end
+	return nil
+end
+
+-- The first of the entity's components, disabled ones too (an item's while it is held or in a wand), that
+-- has the member `member`: the component and the member's value as text, or nil.
+function steer.component_with( id, member )
+	for _, component in ipairs( EntityGetAllComponents( id ) or {} ) do
+		local members = ComponentGetMembers( component )
+		if members ~= nil and members[member] ~= nil then
+			return component, tostring( members[member] )
+		end
+	end
+	return nil
+end
+
+-- How much the entity is stained: the effects of the liquids on its body, summed (0 for none).
+function steer.stained( id )
+	local data = steer.alive( id ) and EntityGetFirstComponent( id, "StatusEffectDataComponent" )
+	local sum = 0
+	for _, amount in ipairs( data and ComponentGetVector( data, "stain_effects", "float" ) or {} ) do
+		sum = sum + amount
+	end
+	return sum
+end
+
+-- I pressed, and waited for the inventory to show.
+function steer.open_inventory()
+	steer.tap( "I" )
+	steer.wait_until( "the inventory to open", 30, steer.inventory_open )
+end
+
+-- Whether the entity is carried by the player (the player is among its parents).
+function steer.carried( id )
+	local player = steer.player()
+	local parent = steer.alive( id ) and EntityGetParent( id ) or 0
+	for depth = 1, 8 do
+		if player == nil or parent == nil or parent == 0 then
+			return false
+		end
+		if parent == player then
+			return true
+		end
+		parent = EntityGetParent( parent )
+	end
+	return false
+end
+
+-- E pressed, as a player tries again, until the item is carried; returns the presses, and gives up
+-- after `tries` (10 by default).
+function steer.pick_up( id, tries )
+	tries = tries or 10
+	for i = 1, tries do
+		steer.tap( "E" )
+		for wait = 1, 15 do
+			if steer.carried( id ) then
+				return i
+			end
+			coroutine.yield()
+		end
+	end
+	error( "the item " .. tostring( id ) .. " was not picked up after " .. tries .. " presses of E", 0 )
+end
+
+-- Notches of the wheel ("up" or "down") until the item is in the player's hand; returns the notches
+-- turned, and gives up after `notches` (12 by default).
+function steer.take_in_hand( id, direction, notches )
+	notches = notches or 12
+	for i = 1, notches do
+		steer.wheel( direction )
+		for wait = 1, 10 do
+			if steer.held_item() == id then
+				return i
+			end
+			coroutine.yield()
+		end
+	end
+	error( "the item " .. tostring( id ) .. " is not in hand after " .. notches .. " notches of the wheel", 0 )
+end
+
+-- Waits until the item may be picked up: a new item takes none before the frame its item part names.
+function steer.wait_until_pickable( id, limit )
+	local _, from = steer.component_with( id, "next_frame_pickable" )
+	from = tonumber( from ) or 0
+	return steer.wait_until( "the item to become pickable", limit or 120, function()
+		return GameGetFrameNum() >= from
+	end )
+end
+
 -- [SECTION] The frame
 
 local function finish( text )
