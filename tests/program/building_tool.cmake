@@ -3,11 +3,8 @@
 # tool with 17 of its 20 planks left.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-scenario_run(build SEED 12345 FRAMES 200 ARGS -single_threaded_loading TUNABLES DESIGN_PLAYER_START_POS_X=228
-    FILES ${CMAKE_CURRENT_LIST_DIR}/data/building_hills.lua data/scripts/biomes/hills.lua
-    INPUT "40: kd E" "41: ku E" "70: md 300 100 wheel_up" "71: mu 300 100 wheel_up" "90: mm 212 110"
-          "100: md 212 110 left" "101: mu 212 110 left" "120: md 224 110 left" "121: mu 224 110 left"
-          "140: md 236 110 left" "141: mu 236 110 left")
+scenario_run(build SEED 12345 ARGS -single_threaded_loading TUNABLES DESIGN_PLAYER_START_POS_X=228
+    STEER building_tool.lua FILES ${CMAKE_CURRENT_LIST_DIR}/data/building_hills.lua data/scripts/biomes/hills.lua)
 scenario_expect_not_in_log("Lua error" "Couldn't load entity" "unknown stamp material")
 scenario_expect_log("BuildingUI - cached: 'data/entities/items/building_plank.png::0'")
 scenario_player(player)

@@ -12,20 +12,8 @@ set(files ${CMAKE_CURRENT_LIST_DIR}/../../config.xml config.xml
     ${CMAKE_CURRENT_LIST_DIR}/data/debug_keys_tunables.xml data/magic_numbers_disable_debug.xml
     ${WORK_DIR}/wand_bolt.xml data/entities/items/wand_bolt.xml)
 
-# Internal pixels (1280 × 720): the panel's first cell is centred at (776, 176).
-set(click_first_action "mm 776 176" "md 776 176 left" "mu 776 176 left")
-set(input "40: kd F5" "41: ku F5" "60: kd I" "61: ku I" "80: kd Digit2" "81: ku Digit2")
-foreach(frame 100 140 160 180)
-    foreach(event ${click_first_action})
-        list(APPEND input "${frame}: ${event}")
-        math(EXPR frame "${frame} + 2")
-    endforeach()
-    if(frame EQUAL 106)
-        list(APPEND input "120: kd Digit1" "121: ku Digit1")
-    endif()
-endforeach()
-scenario_run(panel SEED 4242 FRAMES 260 ARGS -single_threaded_loading TUNABLES DESIGN_PLAYER_START_POS_X=-700
-    FILES ${files} INPUT ${input} "220: kd F2" "221: ku F2")
+scenario_run(panel SEED 4242 ARGS -single_threaded_loading TUNABLES DESIGN_PLAYER_START_POS_X=-700
+    STEER debug_spell_panel.lua FILES ${files})
 string(REGEX MATCHALL "Added [^\n]*" added "${SCENARIO_LOG}")
 list(LENGTH added added_count)
 message(STATUS "debug spell panel: ${added}")

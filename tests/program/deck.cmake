@@ -55,8 +55,7 @@ endfunction()
 
 # One click: the multicast's two spells on the click's frame.
 deck_files("DOUBLE_CAST,LIGHT_BULLET,FIREBOLT" files)
-scenario_run(multicast SEED 4242 FRAMES 120 ARGS -single_threaded_loading
-    INPUT "40: mm 1000 200" "60: md 1000 200 left" "62: mu 1000 200 left" "66: kd F2" "67: ku F2" FILES ${files})
+scenario_run(multicast SEED 4242 ARGS -single_threaded_loading STEER deck_multicast.lua FILES ${files})
 scenario_expect_not_in_log("Lua error")
 cast_frames(light_bullet bolts)
 cast_frames(firebolt embers)
@@ -71,8 +70,8 @@ expect_one_picture("the multicast")
 set(west DESIGN_PLAYER_START_POS_X=-700 DESIGN_PLAYER_START_POS_Y=-200)
 foreach(payload EMBER_BOMB LIGHT_BULLET)
     deck_files("TRIGGER_BOLT,${payload}" files)
-    scenario_run(trigger_${payload} SEED 4242 FRAMES 200 TUNABLES ${west} ARGS -single_threaded_loading
-        INPUT "40: mm 1100 420" "60: md 1100 420 left" "62: mu 1100 420 left" "120: kd F2" "121: ku F2" FILES ${files})
+    scenario_run(trigger_${payload} SEED 4242 TUNABLES ${west} ARGS -single_threaded_loading STEER deck_bearer.lua
+        FILES ${files})
     scenario_expect_not_in_log("Lua error")
     scenario_saved_cells(soil_${payload} soil -760 -260 -500 0)
     expect_one_picture("the bearer bolt")
@@ -96,9 +95,7 @@ foreach(tip EXPLOSIVE_TIP NONE)
     else()
         deck_files("EXPLOSIVE_TIP,LIGHT_BULLET" files)
     endif()
-    scenario_run(tip_${tip} SEED 4242 FRAMES 200 TUNABLES ${west} ARGS -single_threaded_loading
-        INPUT "40: mm 820 700" "40: kd W" "75: ku W" "76: md 820 700 left" "78: mu 820 700 left" "120: kd F2"
-        "121: ku F2"
+    scenario_run(tip_${tip} SEED 4242 TUNABLES ${west} ARGS -single_threaded_loading STEER deck_tip.lua
         FILES ${files})
     scenario_expect_not_in_log("Lua error")
     scenario_saved_cells(soil_tip_${tip} soil -760 -260 -500 0)
@@ -109,15 +106,14 @@ math(EXPR blasted "${soil_tip_NONE} - ${soil_tip_EXPLOSIVE_TIP}")
 scenario_expect_number("soil cells the explosive tip blew away" "${blasted}" GREATER 300)
 
 # The black hole and, for comparison, a bolt along the same aim into the hills west of the start.
-set(into_the_ground "40: mm 900 600" "60: md 900 600 left" "62: mu 900 600 left" "150: kd F2" "151: ku F2")
 # The ground eater along the same aim eats a tunnel, and a digger bores one: its way down to the rock under
 # the soil is some 45 pixels long, and a tunnel 6 cells wide along it (less what falls back in) empties well
 # over 150 soil cells, where a digger that bored a line one cell wide emptied 5. It reaches the rock slowed
 # down and stops there: the rock is whole.
 foreach(card BLACK_HOLE GROUND_EATER DIGGER LIGHT_BULLET)
     deck_files("${card}" files)
-    scenario_run(hole_${card} SEED 4242 FRAMES 300 TUNABLES ${west} ARGS -single_threaded_loading
-        INPUT ${into_the_ground} FILES ${files})
+    scenario_run(hole_${card} SEED 4242 TUNABLES ${west} ARGS -single_threaded_loading STEER deck_ground.lua
+        FILES ${files})
     scenario_expect_not_in_log("Lua error")
     scenario_saved_cells(soil_${card} soil -760 -260 -500 0)
     scenario_saved_cells(rock_${card} rock -760 -260 -500 0)
@@ -143,8 +139,8 @@ foreach(link MASON_LINK NONE)
     else()
         deck_files("DOUBLE_CAST,MASON_LINK,LIGHT_BULLET,LIGHT_BULLET" files)
     endif()
-    scenario_run(arc_${link} SEED 4242 FRAMES 160 TUNABLES ${west} ARGS -single_threaded_loading
-        INPUT "40: mm 1120 110" "60: md 1120 110 left" "62: mu 1120 110 left" "110: kd F2" "111: ku F2" FILES ${files})
+    scenario_run(arc_${link} SEED 4242 TUNABLES ${west} ARGS -single_threaded_loading STEER deck_fan.lua
+        FILES ${files})
     scenario_expect_not_in_log("Lua error")
     scenario_saved_cells(brick_${link} brick -760 -400 -300 0)
     scenario_saved_cells(high_brick_${link} brick -760 -400 -300 -220)
@@ -170,8 +166,8 @@ string(REPLACE "</Entity>"
 file(WRITE ${WORK_DIR}/rope_hung.xml "${rope}")
 file(WRITE ${WORK_DIR}/rope_report.lua "print(\"scenario rope hangs at frame \" .. GameGetFrameNum())\n")
 deck_files("ROPE_HOOK" files)
-scenario_run(rope SEED 4242 FRAMES 200 TUNABLES DESIGN_PLAYER_START_POS_X=496 DESIGN_PLAYER_START_POS_Y=-150
-    ARGS -single_threaded_loading INPUT "40: mm 640 100" "60: md 640 100 left" "62: mu 640 100 left" "150: kd F2" "151: ku F2"
+scenario_run(rope SEED 4242 TUNABLES DESIGN_PLAYER_START_POS_X=496 DESIGN_PLAYER_START_POS_Y=-150
+    ARGS -single_threaded_loading STEER deck_rope.lua
     FILES ${files} ${WORK_DIR}/rope_hung.xml data/entities/props/rope_hung.xml
           ${WORK_DIR}/rope_report.lua data/scripts/scenario/rope_report.lua)
 scenario_expect_not_in_log("Lua error")

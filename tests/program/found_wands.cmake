@@ -24,7 +24,7 @@ endforeach()
 string(APPEND items "</Entity>\n")
 file(WRITE ${WORK_DIR}/start_items.xml "${items}")
 
-scenario_run(found SEED 4242 FRAMES 330 ARGS -single_threaded_loading INPUT "300: kd F2" "301: ku F2"
+scenario_run(found SEED 4242 ARGS -single_threaded_loading STEER found_wands.lua
     FILES ${WORK_DIR}/wand_found.xml data/entities/items/wand_found.xml
           ${CMAKE_CURRENT_LIST_DIR}/data/found_wand_report.lua data/scripts/scenario/found_wand_report.lua
           ${WORK_DIR}/start_items.xml data/entities/start_items.xml)

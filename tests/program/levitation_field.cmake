@@ -17,19 +17,22 @@ foreach(card LEVITATION_FIELD LIGHT_BULLET)
     file(READ ${DATA_DIR}/entities/items/wand_bolt.xml wand)
     string(REGEX REPLACE "add_these_child_actions=\"[^\"]*\"" "add_these_child_actions=\"${card}\"" wand "${wand}")
     file(WRITE ${WORK_DIR}/wand_${card}.xml "${wand}")
-    scenario_run(${card} SEED 4242 FRAMES 300 ARGS -single_threaded_loading
-        INPUT "40: mm 200 300" "60: md 200 300 left" "62: mu 200 300 left" "250: kd F2" "251: ku F2"
+    scenario_run(${card} SEED 4242 ARGS -single_threaded_loading STEER levitation_field.lua
         FILES ${WORK_DIR}/wand_${card}.xml data/entities/items/wand_bolt.xml
               ${WORK_DIR}/yard_crate.xml data/entities/props/yard_crate.xml
               ${WORK_DIR}/crate_height.lua data/scripts/scenario/crate_height.lua)
     scenario_expect_not_in_log("Lua error" "LUA Error")
     string(REGEX MATCHALL "scenario crate at -?[0-9]+ at frame [0-9]+" heights "${SCENARIO_LOG}")
     message(STATUS "${card}: ${heights}")
-    # The highest the crate came (the least y) after the cast.
+    # The highest the crate came (the least y) after the cast, at the frame the steering saw the shot.
+    if(NOT SCENARIO_LOG MATCHES "steer: cast at frame ([0-9]+)")
+        message(FATAL_ERROR "the steering logged no cast")
+    endif()
+    set(cast ${CMAKE_MATCH_1})
     set(top_${card} 1000000)
     foreach(line IN LISTS heights)
         string(REGEX MATCH "at (-?[0-9]+) at frame ([0-9]+)" _ "${line}")
-        if(CMAKE_MATCH_2 GREATER 60 AND CMAKE_MATCH_1 LESS top_${card})
+        if(CMAKE_MATCH_2 GREATER cast AND CMAKE_MATCH_1 LESS top_${card})
             set(top_${card} ${CMAKE_MATCH_1})
         endif()
     endforeach()

@@ -22,9 +22,7 @@ set(files ${CMAKE_CURRENT_LIST_DIR}/data/shot_report.lua data/scripts/scenario/s
     ${WORK_DIR}/wand_bolt.xml data/entities/items/wand_bolt.xml
     ${WORK_DIR}/sand_spray.xml data/entities/projectiles/deck/sand_spray.xml)
 
-scenario_run(sand SEED 4242 FRAMES 480 ARGS -single_threaded_loading
-    INPUT "280: mm 1000 120" "300: md 1000 120 left" "340: kd F2" "341: ku F2" "420: mu 1000 120 left" "470: kd F2" "471: ku F2"
-    FILES ${files})
+scenario_run(sand SEED 4242 ARGS -single_threaded_loading STEER sand_spray.lua FILES ${files})
 string(REGEX MATCHALL "scenario launch" launches "${SCENARIO_LOG}")
 string(REGEX MATCHALL "scenario projectile removed" removals "${SCENARIO_LOG}")
 list(LENGTH launches launch_count)

@@ -13,8 +13,7 @@ foreach(card SCORCHING_FIELD LIGHT_BULLET)
     file(READ ${DATA_DIR}/entities/items/wand_bolt.xml wand)
     string(REGEX REPLACE "add_these_child_actions=\"[^\"]*\"" "add_these_child_actions=\"${card}\"" wand "${wand}")
     file(WRITE ${WORK_DIR}/wand_${card}.xml "${wand}")
-    scenario_run(${card} SEED 4242 FRAMES 200 ARGS -single_threaded_loading
-        INPUT "40: mm 1000 370" "60: md 1000 370 left" "62: mu 1000 370 left" "100: kd F2" "101: ku F2"
+    scenario_run(${card} SEED 4242 ARGS -single_threaded_loading STEER scorching_field.lua
         FILES ${WORK_DIR}/wand_${card}.xml data/entities/items/wand_bolt.xml
               ${WORK_DIR}/target_dummy.xml data/entities/props/target_dummy.xml
               ${CMAKE_CURRENT_LIST_DIR}/data/dummy_report.lua data/scripts/scenario/dummy_report.lua)

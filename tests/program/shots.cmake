@@ -1,7 +1,7 @@
 # Wands and projectiles in the running game. The player starts with the bolt wand in its hand and the
 # bomb wand beside it; the game loads the gun script for it and deals both wands their cards. The left
 # button held for three seconds fires the bolt wand's deck (two bolts and a digger) in turn, with its
-# reloads and as far as its mana lasts, at the practice yard; one turn of the wheel takes the bomb wand and
+# reloads and as far as its mana lasts, up and to the west; one turn of the wheel takes the bomb wand and
 # one click throws one bomb. Every launch reaches the player's shot script, and every projectile leaves
 # the world again before the quit, through a wall, a hit or its lifetime; no gun script fails.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
@@ -33,10 +33,7 @@ foreach(name ember_bomb digger)
     list(APPEND files ${WORK_DIR}/${name}_report.lua data/scripts/scenario/${name}_report.lua)
 endforeach()
 
-scenario_run(wands SEED 4242 FRAMES 600 ARGS -single_threaded_loading
-    INPUT "40: mm 400 140" "60: md 400 140 left" "240: mu 400 140 left"
-          "300: md 400 140 wheel_down" "301: mu 400 140 wheel_down" "360: md 400 140 left" "362: mu 400 140 left"
-    FILES ${files})
+scenario_run(wands SEED 4242 ARGS -single_threaded_loading STEER shots_wands.lua FILES ${files})
 string(REGEX MATCHALL "scenario launch" launches "${SCENARIO_LOG}")
 string(REGEX MATCHALL "scenario projectile removed" removals "${SCENARIO_LOG}")
 string(REGEX MATCHALL "scenario bomb" bombs "${SCENARIO_LOG}")
@@ -81,9 +78,7 @@ endif()
 
 # A click while the inventory screen is open is the screen's: no shot, also not from the button still
 # held when the screen closes.
-scenario_run(inventory_click SEED 4242 FRAMES 200 ARGS -single_threaded_loading
-    INPUT "40: mm 400 140" "60: kd I" "61: ku I" "90: md 400 140 left" "100: mu 400 140 left"
-          "120: md 400 140 left" "130: kd I" "131: ku I" "150: mu 400 140 left"
+scenario_run(inventory_click SEED 4242 ARGS -single_threaded_loading STEER shots_inventory_click.lua
     FILES ${files})
 string(REGEX MATCHALL "scenario launch" launches "${SCENARIO_LOG}")
 list(LENGTH launches launch_count)

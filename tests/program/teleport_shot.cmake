@@ -15,9 +15,7 @@ scenario_player(player)
 scenario_xml_value(x "${player}" _Transform position.x)
 scenario_expect_number("the saved player's x without a shot" "${x}" LESS 260)
 
-scenario_run(jump SEED 4242 FRAMES 200 ARGS -single_threaded_loading
-    INPUT "40: mm 900 150" "60: md 900 150 wheel_down" "61: mu 900 150 wheel_down" "90: md 900 150 left"
-          "92: mu 900 150 left"
+scenario_run(jump SEED 4242 ARGS -single_threaded_loading STEER teleport_shot.lua
     FILES ${WORK_DIR}/player.xml data/entities/player.xml)
 scenario_expect_not_in_log("Lua error")
 scenario_player(player)

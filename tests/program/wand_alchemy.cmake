@@ -18,14 +18,14 @@ function(bomb_card_uses out_var)
     set(${out_var} ${CMAKE_MATCH_1} PARENT_SCOPE)
 endfunction()
 
-scenario_run(dipped SEED 12345 FRAMES 400 ARGS -single_threaded_loading TUNABLES DESIGN_PLAYER_START_POS_X=-124
-    INPUT "30: kd Digit2" "31: ku Digit2" "300: kd F2" "301: ku F2")
+scenario_run(dipped SEED 12345 ARGS -single_threaded_loading TUNABLES DESIGN_PLAYER_START_POS_X=-124
+    STEER alchemy_dip.lua)
 scenario_expect_not_in_log("Lua error")
 bomb_card_uses(uses)
 message(STATUS "wand alchemy: the dipped wand's bomb card has ${uses} uses")
 scenario_expect_number("the dipped wand's bomb card uses" "${uses}" EQUAL 30)
 
-scenario_run(held_bolt SEED 12345 FRAMES 400 ARGS -single_threaded_loading TUNABLES DESIGN_PLAYER_START_POS_X=-124
-    INPUT "300: kd F2" "301: ku F2")
+scenario_run(held_bolt SEED 12345 ARGS -single_threaded_loading TUNABLES DESIGN_PLAYER_START_POS_X=-124
+    STEER alchemy_stand.lua)
 bomb_card_uses(uses)
 scenario_expect_number("the bomb card's uses while the bolt wand is held" "${uses}" EQUAL 15)

@@ -10,11 +10,8 @@ string(REPLACE "<Base file=\"data/entities/items/wand_bomb.xml\" />\n    </Entit
 file(WRITE ${WORK_DIR}/four_wands.xml "${four}")
 # The start's items are only the fifth wand, lying where the player lands.
 file(WRITE ${WORK_DIR}/fifth_wand.xml "<Entity name=\"start_items\">\n  <Entity>\n    <_Transform position.x=\"212\" position.y=\"-134\" />\n    <Base file=\"data/entities/items/wand_homing.xml\" />\n  </Entity>\n</Entity>\n")
-# The first panel of the row stands from 1 % of the width at 59 % of the height (GUI units, 1.25 internal
-# pixels each here): (75, 475) is inside it.
-scenario_run(swap_wand SEED 4242 FRAMES 200 ARGS -single_threaded_loading
-    FILES ${WORK_DIR}/four_wands.xml data/entities/player.xml ${WORK_DIR}/fifth_wand.xml data/entities/start_items.xml
-    INPUT "80: kd E" "81: ku E" "110: mm 75 475" "120: md 75 475 left" "122: mu 75 475 left")
+scenario_run(swap_wand SEED 4242 ARGS -single_threaded_loading STEER wand_choice.lua
+    FILES ${WORK_DIR}/four_wands.xml data/entities/player.xml ${WORK_DIR}/fifth_wand.xml data/entities/start_items.xml)
 scenario_player(saved)
 string(FIND "${saved}" "name=\"inventory_quick\"" quick_at)
 string(FIND "${saved}" "name=\"inventory_full\"" full_at)

@@ -1,5 +1,5 @@
 # What a wand's firing shows in the running game, and the wand ghost. The player fires the bolt wand three
-# times up to the east: each shot flashes the wand in the colour of its bolt's light for two frames (F2
+# times up to the west: each shot flashes the wand in the colour of its bolt's light for two frames (F2
 # keeps a picture of the flash, and one of the wand after it). The digger card of this copy of our actions
 # has one use: the third shot spends it, and its icon rises from the wand and fades (a picture of it half
 # way). In a second run the player takes the flask of the lively concoction lying where it lands and bursts
@@ -65,13 +65,10 @@ print(string.format('scenario wand ghost id %d at %d %d carries %d wands', ghost
 list(APPEND files ${WORK_DIR}/copies/base_wand_ghost.xml data/entities/base_wand_ghost.xml
     ${WORK_DIR}/copies/ghost_report.lua data/scripts/scenario/ghost_report.lua)
 
-# The player stands still for the first 220 frames. A screenshot taken by a key of frame n pictures frame
-# n - 1: the first bolt leaves on frame 241, so the picture at 242 shows the wand in its flash and the one
-# at 250 the wand after it; the digger leaves on frame 281 and its card's icon is half way up at 317.
-scenario_run(firing SEED 4242 FRAMES 360 ARGS -single_threaded_loading FILES ${files}
-    INPUT "220: mm 300 60" "240: md 300 60 left" "241: mu 300 60 left" "242: kd F2" "243: ku F2"
-          "250: kd F2" "251: ku F2" "260: md 300 60 left" "261: mu 300 60 left" "280: md 300 60 left"
-          "281: mu 300 60 left" "317: kd F2" "318: ku F2")
+# A screenshot taken by a key of frame n pictures frame n - 1: the steering presses F2 as it sees the
+# first bolt, so the picture shows the wand in its flash, and again a few frames later for the wand after
+# it; it keeps the third picture some 36 frames after the digger card is spent, its icon half way up.
+scenario_run(firing SEED 4242 ARGS -single_threaded_loading FILES ${files} STEER shot_feedback_firing.lua)
 scenario_expect_not_in_log("Lua error")
 
 # The digger card is spent and stays in the wand with no uses left.
@@ -101,11 +98,9 @@ foreach(line spawn_moths spawn_animals)
     endif()
 endforeach()
 file(WRITE ${WORK_DIR}/copies/quiet_hills.lua "${hills}")
-scenario_run(ghost SEED 12345 FRAMES 600 ARGS -single_threaded_loading
+scenario_run(ghost SEED 12345 ARGS -single_threaded_loading STEER shot_feedback_ghost.lua
     FILES ${files} ${WORK_DIR}/dry_sky.xml data/entities/misc/rain_cloud.xml
-          ${WORK_DIR}/copies/quiet_hills.lua data/scripts/biomes/hills.lua
-    INPUT "240: kd E" "241: ku E" "270: md 300 100 wheel_up" "271: mu 300 100 wheel_up" "290: mm 250 110"
-          "310: md 250 110 left" "312: mu 250 110 left" "470: kd F2" "471: ku F2")
+          ${WORK_DIR}/copies/quiet_hills.lua data/scripts/biomes/hills.lua)
 scenario_expect_not_in_log("Lua error")
 string(REGEX MATCHALL "scenario wand ghost id [0-9]+ at [^\n]*" reports "${SCENARIO_LOG}")
 list(LENGTH reports report_count)

@@ -36,8 +36,7 @@ endfunction()
 # The seeker wand in the player's first hand: the shipped file in place of the bolt wand's.
 file(READ ${DATA_DIR}/entities/items/wand_seeker.xml seeker)
 file(WRITE ${WORK_DIR}/wands/wand_seeker_first.xml "${seeker}")
-scenario_run(seeker SEED 4242 FRAMES 120 ARGS -single_threaded_loading
-    INPUT "40: mm 1000 200" "60: md 1000 200 left" "90: mu 1000 200 left" "92: kd F2" "93: ku F2"
+scenario_run(seeker SEED 4242 ARGS -single_threaded_loading STEER words_seeker.lua
     FILES ${report_files} ${WORK_DIR}/wands/wand_seeker_first.xml data/entities/items/wand_bolt.xml)
 scenario_expect_not_in_log("Lua error")
 count_casts(homing_shot seekers)
@@ -61,8 +60,7 @@ foreach(cards "SAND_WORD,LIGHT_BULLET" "LIGHT_BULLET")
     string(REGEX REPLACE "add_these_child_actions=\"[^\"]*\"" "add_these_child_actions=\"${cards}\"" wand
         "${bolt_wand}")
     file(WRITE ${WORK_DIR}/wands/${tag}.xml "${wand}")
-    scenario_run(word_${tag} SEED 4242 FRAMES 200 TUNABLES ${west} ARGS -single_threaded_loading
-        INPUT "40: mm 1000 150" "60: md 1000 150 left" "62: mu 1000 150 left" "150: kd F2" "151: ku F2"
+    scenario_run(word_${tag} SEED 4242 TUNABLES ${west} ARGS -single_threaded_loading STEER words_cast.lua
         FILES ${report_files} ${WORK_DIR}/wands/${tag}.xml data/entities/items/wand_bolt.xml)
     scenario_expect_not_in_log("Lua error")
     scenario_saved_cells(sand_${tag} sand -760 -300 -640 0)
@@ -82,7 +80,7 @@ string(REPLACE "</Entity>"
     "  <LuaComponent _tags=\"enabled_in_world\" script_source_file=\"data/scripts/scenario/card_report.lua\" execute_times=\"1\" />\n</Entity>"
     card "${card}")
 file(WRITE ${WORK_DIR}/card/action.xml "${card}")
-scenario_run(card_spots SEED 12345 FRAMES 300 ARGS -single_threaded_loading INPUT "250: kd F2" "251: ku F2"
+scenario_run(card_spots SEED 12345 ARGS -single_threaded_loading STEER words_card_spots.lua
     FILES ${WORK_DIR}/card/action.xml data/entities/misc/custom_cards/action.xml
           ${CMAKE_CURRENT_LIST_DIR}/data/card_report.lua data/scripts/scenario/card_report.lua)
 scenario_expect_not_in_log("Lua error" "There's nothing to spawn for level")

@@ -23,8 +23,7 @@ foreach(card XRAY_FLASH LIGHT_BULLET)
     file(READ ${DATA_DIR}/entities/items/wand_bolt.xml wand)
     string(REGEX REPLACE "add_these_child_actions=\"[^\"]*\"" "add_these_child_actions=\"${card}\"" wand "${wand}")
     file(WRITE ${WORK_DIR}/wand_${card}.xml "${wand}")
-    scenario_run(${card} SEED 4242 FRAMES 160 ARGS -single_threaded_loading
-        INPUT "40: mm 500 200" "60: md 500 200 left" "62: mu 500 200 left" "80: kd F2" "81: ku F2"
+    scenario_run(${card} SEED 4242 ARGS -single_threaded_loading STEER xray_flash.lua
         FILES ${WORK_DIR}/wand_${card}.xml data/entities/items/wand_bolt.xml)
     scenario_expect_not_in_log("Lua error" "LUA Error")
     saved_fog(fog_${card} ${rock})
