@@ -1,6 +1,7 @@
 # The chest west of the start in the running game, alone in its yard (no crate falls over it): the
-# player, set down east of it, fires the bolt wand at it until it breaks. It scatters two or three cards and a gold nugget; a script added to
-# the card file names each card that comes to lie in the world. The same world gives the same cards.
+# player, set down east of it, fires the bolt wand at it until it breaks (steer/chest_break.lua). It
+# scatters two or three cards and a gold nugget; a script added to the card file names each card that
+# comes to lie in the world. The same world gives the same cards.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 file(READ ${DATA_DIR}/entities/misc/custom_cards/action.xml card)
@@ -12,15 +13,9 @@ set(files ${WORK_DIR}/action.xml data/entities/misc/custom_cards/action.xml
     ${CMAKE_CURRENT_LIST_DIR}/data/card_report.lua data/scripts/scenario/card_report.lua
     ${CMAKE_CURRENT_LIST_DIR}/data/chest_yard.xml data/entities/yard.xml)
 
-# The chest comes to rest on a bump left of the player, its foot a little above the wand's muzzle. From
-# frame 60, the player standing by then, the wand fires at it nearly level, a little upwards (internal
-# pixels, 1280 × 720; the aim leaves the screen's centre the way the chest lies from the player, since the
-# camera leads towards the mouse), so each bolt meets the chest itself and not the ground before it, which
-# the digger between the bolts bores away. The aim sweeps a little up and down the line, so a pixel more
-# or less in where the player stands still hits.
-set(first_shot 60)
-set(input "40: mm 440 318" "${first_shot}: md 440 318 left" "110: mm 440 300" "160: mm 440 335"
-    "200: mm 440 290" "230: mu 440 290 left" "260: kd F2" "261: ku F2")
+# The chest comes to rest on a bump left of the player, its foot a little above the wand's muzzle. Once
+# the player stands, the wand fires at the chest's body nearly level, a little upwards, so each bolt meets
+# the chest itself and not the ground before it, which the digger between the bolts bores away.
 
 # The sky stays dry: where the chest comes to rest and what the bolts meet on the way hangs on the
 # shower over the start, not on the chest.
@@ -28,9 +23,13 @@ file(WRITE ${WORK_DIR}/dry_sky.xml "<Entity name=\"rain_cloud\" serialize=\"0\" 
 list(APPEND files ${WORK_DIR}/dry_sky.xml data/entities/misc/rain_cloud.xml)
 
 function(break_chest name out_var)
-    scenario_run(${name} SEED 12345 FRAMES 300 ARGS -single_threaded_loading TUNABLES DESIGN_PLAYER_START_POS_X=205
-        INPUT ${input} FILES ${files})
+    scenario_run(${name} SEED 12345 FRAMES 1800 ARGS -single_threaded_loading TUNABLES DESIGN_PLAYER_START_POS_X=205
+        STEER chest_break.lua FILES ${files})
     scenario_expect_not_in_log("Lua error")
+    if(NOT SCENARIO_LOG MATCHES "steer: firing at frame ([0-9]+)")
+        message(FATAL_ERROR "the steering logged no first shot")
+    endif()
+    set(first_shot ${CMAKE_MATCH_1})
     # The hills' own cards lie in the world from the first frames; the chest's come once the shots begin.
     string(REGEX MATCHALL "scenario card [A-Z_0-9]+ at -?[0-9]+ frame [0-9]+" lines "${SCENARIO_LOG}")
     set(cards)

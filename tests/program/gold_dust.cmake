@@ -1,9 +1,10 @@
 # Gold dust in the running game: the shipped hills sprinkle a patch of gold specks a few steps east of
-# the start. A new player who walks east over it takes the specks into the wallet, one coin a speck; one
-# who stays where it lands takes none.
+# the start. A new player who walks east over it (until no more gold has come for a second of walking:
+# steer/gold_dust_walk.lua) takes the specks into the wallet, one coin a speck; one who stays where it
+# lands takes none.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-scenario_run(walk SEED 12345 FRAMES 300 INPUT "60: kd D" "240: ku D" ARGS -single_threaded_loading)
+scenario_run(walk SEED 12345 FRAMES 1800 STEER gold_dust_walk.lua ARGS -single_threaded_loading)
 scenario_player(player)
 scenario_xml_value(money "${player}" WalletComponent money)
 message(STATUS "gold dust: the walker picked up ${money}")

@@ -1,10 +1,11 @@
 # The inventory screen in the running game. A player with two wands (the bolt wand, full with its three
-# cards, and a roomier wand holding one card) who may edit wands anywhere presses I, drags the bolt
-# wand's first card onto the empty second cell of the other wand, closes the screen with I and quits:
-# the saved player holds that card under the second wand, in the cell it was dropped on. A second player,
-# who may edit wands only at a bench, walks a few steps west of the start to the wand bench there and
-# does the same. A third drags the card over two more cells of its own wand first and is heard doing
-# it in the mix the game captures.
+# cards, and a roomier wand holding one card) who may edit wands anywhere presses I once it stands, drags
+# the bolt wand's first card onto the empty second cell of the other wand, closes the screen with I once
+# the card is there and quits: the saved player holds that card under the second wand, in the cell it was
+# dropped on. A second player, who may edit wands only at a bench, walks a few steps west of the start to
+# the wand bench there and does the same. A third drags the card over two more cells of its own wand
+# first and is heard doing it in the mix the game captures. The steering (steer/inventory_*.lua) clicks
+# the screen where it lays out the cards in the shipped window.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 file(READ ${DATA_DIR}/entities/items/wand_bolt.xml wand)
@@ -23,12 +24,8 @@ string(REPLACE "<Entity name=\"inventory_full\" />"
     player "${player}")
 file(WRITE ${WORK_DIR}/player.xml "${player}")
 
-# A GUI unit is 1.25 internal pixels here: the first wand's first card is centred at (41, 128), the second
-# cell of the second wand's row at (61, 232).
-scenario_run(drag_card SEED 4242 FRAMES 200 SHIPPED_WINDOW ARGS -single_threaded_loading
-    FILES ${WORK_DIR}/wand_roomy.xml data/entities/items/wand_roomy.xml ${WORK_DIR}/player.xml data/entities/player.xml
-    INPUT "60: mm 41 128" "90: kd I" "91: ku I" "110: md 41 128 left" "112: mm 45 134" "114: mm 55 190"
-          "116: mm 61 232" "120: mu 61 232 left" "150: kd I" "151: ku I")
+scenario_run(drag_card SEED 4242 FRAMES 1200 SHIPPED_WINDOW ARGS -single_threaded_loading STEER inventory_drag.lua
+    FILES ${WORK_DIR}/wand_roomy.xml data/entities/items/wand_roomy.xml ${WORK_DIR}/player.xml data/entities/player.xml)
 # The saved player holds the dragged bolt under the second wand, in the cell it was dropped on (1, 0),
 # and one bolt is left in the first.
 function(expect_card_moved)
@@ -55,19 +52,17 @@ function(expect_card_moved)
 endfunction()
 expect_card_moved()
 
-# At the bench: "kd A" for 24 frames brings the player into the bench's reach, west of the start.
-scenario_run(at_bench SEED 4242 FRAMES 240 SHIPPED_WINDOW ARGS -single_threaded_loading
+# At the bench: the player, who may not edit its wands where it stands, walks west to the bench first.
+scenario_run(at_bench SEED 4242 FRAMES 1200 SHIPPED_WINDOW ARGS -single_threaded_loading STEER inventory_drag.lua
     FILES ${WORK_DIR}/wand_roomy.xml data/entities/items/wand_roomy.xml ${WORK_DIR}/player_at_bench.xml
-          data/entities/player.xml
-    INPUT "30: kd A" "54: ku A" "100: mm 41 128" "130: kd I" "131: ku I" "150: md 41 128 left" "152: mm 45 134"
-          "154: mm 55 190" "156: mm 61 232" "160: mu 61 232 left" "190: kd I" "191: ku I")
+          data/entities/player.xml)
+scenario_expect_log("steer: at the bench")
 expect_card_moved()
 
 # The open screen as our golden image shows it: the player with the two wands, once the start's
 # important message has gone and 40 frames after I opened the screen (its fade and pop-in are over).
-scenario_run(golden_screen SEED 4242 FRAMES 360 SHIPPED_WINDOW ARGS -single_threaded_loading
-    FILES ${WORK_DIR}/wand_roomy.xml data/entities/items/wand_roomy.xml ${WORK_DIR}/player.xml data/entities/player.xml
-    INPUT "60: mm 900 400" "290: kd I" "291: ku I" "331: kd F2" "332: ku F2")
+scenario_run(golden_screen SEED 4242 FRAMES 1200 SHIPPED_WINDOW ARGS -single_threaded_loading STEER inventory_screen.lua
+    FILES ${WORK_DIR}/wand_roomy.xml data/entities/items/wand_roomy.xml ${WORK_DIR}/player.xml data/entities/player.xml)
 scenario_expect_golden_screenshot(${CMAKE_CURRENT_LIST_DIR}/data/golden_inventory_4242.png)
 
 # A player carrying, beside its two wands, the items that hold an ability but no deck (a flask, the
@@ -83,9 +78,8 @@ endforeach()
 string(REPLACE "      <Base file=\"data/entities/items/wand_bomb.xml\" />\n    </Entity>\n"
     "      <Base file=\"data/entities/items/wand_bomb.xml\" />\n    </Entity>\n${carried}" player "${player}")
 file(WRITE ${WORK_DIR}/player_with_items.xml "${player}")
-scenario_run(no_deck_items SEED 4242 FRAMES 360 SHIPPED_WINDOW ARGS -single_threaded_loading
-    FILES ${WORK_DIR}/player_with_items.xml data/entities/player.xml
-    INPUT "60: mm 900 400" "290: kd I" "291: ku I" "331: kd F2" "332: ku F2")
+scenario_run(no_deck_items SEED 4242 FRAMES 1200 SHIPPED_WINDOW ARGS -single_threaded_loading STEER inventory_screen.lua
+    FILES ${WORK_DIR}/player_with_items.xml data/entities/player.xml)
 file(GLOB shot ${SCENARIO_DIR}/screenshots/shot_*.png)
 function(frame_column_is_light out_var y)
     execute_process(COMMAND ${SCENARIO_TOOL} pixel ${shot} 13 ${y} OUTPUT_VARIABLE pixel RESULT_VARIABLE rc)
@@ -118,19 +112,55 @@ endforeach()
 file(READ ${DATA_DIR}/magic_numbers_disable_debug.xml release)
 string(REPLACE "DEBUG_AUDIO_WRITE_TO_FILE=\"0\"" "DEBUG_AUDIO_WRITE_TO_FILE=\"1\"" release "${release}")
 file(WRITE ${WORK_DIR}/capture_tunables.xml "${release}")
-scenario_run(drag_heard SEED 4242 FRAMES 200 SHIPPED_WINDOW ARGS -single_threaded_loading
-    FILES ${WORK_DIR}/wand_roomy.xml data/entities/items/wand_roomy.xml ${WORK_DIR}/player.xml data/entities/player.xml
-          ${WORK_DIR}/capture_tunables.xml data/magic_numbers_disable_debug.xml
-    INPUT "60: mm 41 128" "90: kd I" "91: ku I" "110: md 41 128 left" "112: mm 45 134" "120: mm 61 128"
-          "130: mm 81 128" "140: mm 55 190" "142: mm 61 232" "150: mu 61 232 left" "170: kd I" "171: ku I")
+scenario_run(drag_heard SEED 4242 FRAMES 1200 SHIPPED_WINDOW ARGS -single_threaded_loading
+    STEER inventory_drag_heard.lua FILES ${WORK_DIR}/wand_roomy.xml data/entities/items/wand_roomy.xml ${WORK_DIR}/player.xml data/entities/player.xml
+          ${WORK_DIR}/capture_tunables.xml data/magic_numbers_disable_debug.xml)
 expect_card_moved()
+# The frames the steering logged: I pressed (opening, then closing the screen), the card over the bolt
+# wand's second and third cells, and let go. A record sent in a frame is played in the next.
+function(steered_frames out_var text)
+    string(REGEX MATCHALL "steer: ${text} at frame [0-9]+" lines "${SCENARIO_LOG}")
+    list(TRANSFORM lines REPLACE ".* at frame " "")
+    if(NOT lines)
+        message(FATAL_ERROR "the steering logged no '${text}' in ${SCENARIO_DIR}/logger.txt")
+    endif()
+    set(frames)
+    foreach(frame IN LISTS lines)
+        math(EXPR played "${frame} + 1")
+        list(APPEND frames ${played})
+    endforeach()
+    set(${out_var} ${frames} PARENT_SCOPE)
+endfunction()
+steered_frames(key_frames "inventory key")
+steered_frames(first_cell_frame "first new cell")
+steered_frames(second_cell_frame "second new cell")
+steered_frames(let_go_frame "card let go")
+list(GET key_frames 0 open_frame)
+list(GET key_frames 1 close_frame)
+# Milliseconds and seconds (with three decimals) of the mix at a frame of 1/60 s.
+function(frame_ms out_var frame)
+    math(EXPR ms "${frame} * 1000 / 60")
+    set(${out_var} ${ms} PARENT_SCOPE)
+endfunction()
+function(frame_seconds out_var frame shift)
+    math(EXPR ms "${frame} * 1000 / 60 + ${shift}")
+    if(ms LESS 0)
+        set(ms 0)
+    endif()
+    math(EXPR whole "${ms} / 1000")
+    math(EXPR part "${ms} % 1000 + 1000")
+    string(SUBSTRING "${part}" 1 3 part)
+    set(${out_var} "${whole}.${part}" PARENT_SCOPE)
+endfunction()
 # The capture and the cues as sox reads them (raw mono floats at the mix rate), then where the cues are
-# in the mix between frames 90 and 180: the card's first new cell at frame 120, its second ten frames
-# later, the drop thirty frames after the first. While the card passes over another the item under the
-# pointer sounds its own hover cue too, which halves the match of the cell's cue.
+# in the mix while the screen is open: the card's first new cell, its second ten frames later, the drop
+# thirty frames after the first. While the card passes over another the item under the pointer sounds
+# its own hover cue too, which halves the match of the cell's cue.
+frame_seconds(open_seconds ${open_frame} 0)
+frame_seconds(close_seconds ${close_frame} 170)
 function(find_cue out_var cue threshold)
-    set(from 1.5)
-    set(to 3.0)
+    set(from ${open_seconds})
+    set(to ${close_seconds})
     if(ARGC GREATER 4)
         set(from ${ARGV3})
         set(to ${ARGV4})
@@ -165,20 +195,36 @@ list(GET over 0 first)
 list(GET over 1 second)
 math(EXPR cells_apart "${second} - ${first}")
 math(EXPR drop_after "${taken} - ${first}")
-# Ten and thirty frames of 1/60 s, give or take a frame.
-scenario_expect_number("milliseconds between the cues of the two new cells" ${cells_apart} GREATER 150)
-scenario_expect_number("milliseconds between the cues of the two new cells" ${cells_apart} LESS 185)
-scenario_expect_number("milliseconds from the first new cell to the drop's cue" ${drop_after} GREATER 480)
-scenario_expect_number("milliseconds from the first new cell to the drop's cue" ${drop_after} LESS 520)
-# The inventory sounds as it opens at frame 90 and as it closes at frame 170, once each.
-find_cue(opened inventory_open 0.85 1.0 2.0)
-find_cue(closed inventory_close 0.9 2.0 3.3)
+# As far apart as the steering's moves were, give or take a frame.
+math(EXPR moves_apart "(${second_cell_frame} - ${first_cell_frame}) * 1000 / 60")
+math(EXPR drop_moves_after "(${let_go_frame} - ${first_cell_frame}) * 1000 / 60")
+math(EXPR low "${moves_apart} - 17")
+math(EXPR high "${moves_apart} + 18")
+scenario_expect_number("milliseconds between the cues of the two new cells" ${cells_apart} GREATER ${low})
+scenario_expect_number("milliseconds between the cues of the two new cells" ${cells_apart} LESS ${high})
+math(EXPR low "${drop_moves_after} - 20")
+math(EXPR high "${drop_moves_after} + 20")
+scenario_expect_number("milliseconds from the first new cell to the drop's cue" ${drop_after} GREATER ${low})
+scenario_expect_number("milliseconds from the first new cell to the drop's cue" ${drop_after} LESS ${high})
+# The inventory sounds as it opens and as it closes, once each, within a few frames of the key.
+frame_seconds(from ${open_frame} -500)
+frame_seconds(to ${open_frame} 500)
+find_cue(opened inventory_open 0.85 ${from} ${to})
+frame_seconds(from ${close_frame} -830)
+frame_seconds(to ${close_frame} 470)
+find_cue(closed inventory_close 0.9 ${from} ${to})
 list(LENGTH opened opened_count)
 list(LENGTH closed closed_count)
 if(NOT opened_count EQUAL 1 OR NOT closed_count EQUAL 1)
     message(FATAL_ERROR "the mix holds the inventory's opening and closing cues once each: ${opened} and ${closed}")
 endif()
-scenario_expect_number("milliseconds to the inventory's opening cue" ${opened} GREATER 1480)
-scenario_expect_number("milliseconds to the inventory's opening cue" ${opened} LESS 1560)
-scenario_expect_number("milliseconds to the inventory's closing cue" ${closed} GREATER 2810)
-scenario_expect_number("milliseconds to the inventory's closing cue" ${closed} LESS 2890)
+frame_ms(open_ms ${open_frame})
+frame_ms(close_ms ${close_frame})
+math(EXPR low "${open_ms} - 20")
+math(EXPR high "${open_ms} + 60")
+scenario_expect_number("milliseconds to the inventory's opening cue" ${opened} GREATER ${low})
+scenario_expect_number("milliseconds to the inventory's opening cue" ${opened} LESS ${high})
+math(EXPR low "${close_ms} - 23")
+math(EXPR high "${close_ms} + 57")
+scenario_expect_number("milliseconds to the inventory's closing cue" ${closed} GREATER ${low})
+scenario_expect_number("milliseconds to the inventory's closing cue" ${closed} LESS ${high})

@@ -1,13 +1,12 @@
 # Items in the running game. The homing wand hovers by the start and a digger card lies beside it; the
-# player walks over to them, E picks both up (the wand into the quick inventory, the card into the full
-# one), a turn of the wheel equips the homing wand, and the quit saves the player holding all three wands.
-# With more wands laid out the quick inventory still takes only four: the fifth stays on the ground.
+# player, once it stands, walks over to them, E picks both up (the wand into the quick inventory, the card
+# into the full one), a turn of the wheel equips the homing wand, and the quit saves the player holding
+# all three wands (steer/items_*.lua).
+# With more wands laid out, E pressed until a press takes nothing, the quick inventory still takes only
+# four: the fifth stays on the ground.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-set(walk_and_pick "60: kd D" "78: ku D" "100: kd E" "101: ku E" "130: kd E" "131: ku E"
-    "160: md 300 100 wheel_up" "161: mu 300 100 wheel_up")
-
-scenario_run(pick SEED 4242 FRAMES 240 ARGS -single_threaded_loading INPUT ${walk_and_pick})
+scenario_run(pick SEED 4242 FRAMES 1200 ARGS -single_threaded_loading STEER items_pick.lua)
 scenario_expect_not_in_log("Lua error")
 scenario_player(player)
 string(FIND "${player}" "name=\"inventory_quick\"" quick_at)
@@ -37,9 +36,10 @@ string(REPLACE "</Entity>\n</Entity>"
     "</Entity>\n  <Entity>\n    <_Transform position.x=\"230\" position.y=\"-140\" />\n    <Base file=\"data/entities/items/wand_homing.xml\" />\n  </Entity>\n  <Entity>\n    <_Transform position.x=\"232\" position.y=\"-140\" />\n    <Base file=\"data/entities/items/wand_homing.xml\" />\n  </Entity>\n</Entity>"
     start "${start}")
 file(WRITE ${WORK_DIR}/start_items.xml "${start}")
-scenario_run(full SEED 4242 FRAMES 300 ARGS -single_threaded_loading FILES ${WORK_DIR}/start_items.xml data/entities/start_items.xml
-    INPUT "60: kd D" "78: ku D" "100: kd E" "101: ku E" "130: kd E" "131: ku E" "160: kd E" "161: ku E"
-          "190: kd E" "191: ku E" "220: kd E" "221: ku E")
+scenario_run(full SEED 4242 FRAMES 1200 ARGS -single_threaded_loading STEER items_full.lua
+    FILES ${WORK_DIR}/start_items.xml data/entities/start_items.xml)
+# E was pressed until a press took nothing with a homing wand still in reach.
+scenario_expect_log("took nothing")
 scenario_player(player)
 string(FIND "${player}" "name=\"inventory_quick\"" quick_at)
 string(SUBSTRING "${player}" ${quick_at} -1 from_quick)

@@ -2,7 +2,7 @@
 # the start burns on top while the world is new. A player set down in it catches fire: the fire hurts it
 # and it carries the on-fire effect, whose smoke rises from it, and it runs faster: jumping out and
 # running on, it covers more ground in the same time than a player who cannot catch fire. The runs keep
-# pictures (F2).
+# pictures (F2). The steering (steer/oil_pit.lua) jumps out a second after the player was set down.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # The player's report of its effects and of where it is, beside its hurts; a player that cannot catch
@@ -22,14 +22,14 @@ function(oil_run name fireproof)
     list(APPEND reporting ${CMAKE_CURRENT_LIST_DIR}/data/effect_report.lua data/scripts/scenario/effect_report.lua
          ${CMAKE_CURRENT_LIST_DIR}/data/position_report.lua data/scripts/scenario/position_report.lua)
     # Set down just over the pit (x 50 to 76, its brim at y -104), whose top burns while the world is new;
-    # at frame 70 it jumps out east and runs on towards the pond (from x 88). Which cells of the top burn
-    # round the player, and so whether its own fire keeps going, is the world's chance, which anything
-    # that moves about the start shifts: at x 60 in this world the flames keep it alight until it is out
-    # (at 66 they did only while grass still hung over the holes about the start).
-    scenario_run(${name} SEED 12345 FRAMES 180 ARGS -single_threaded_loading FILES ${reporting}
-        TUNABLES DESIGN_PLAYER_START_POS_X=60 DESIGN_PLAYER_START_POS_Y=-112
-        INPUT "40: kd F2" "41: ku F2" "60: kd F2" "61: ku F2" "70: kd D, kd W" "90: ku W" "110: kd F2" "111: ku F2"
-              "170: ku D")
+    # a second after it was set down it jumps out east and runs on towards the pond (from x 88). Which
+    # cells of the top burn round the player, and so whether its own fire keeps going, is the world's
+    # chance, which anything that moves about the start shifts: at x 60 in this world the flames keep it
+    # alight until it is out (at 66 they did only while grass still hung over the holes about the start).
+    # How it wades out is chance too: a jump a frame sooner let the player who cannot burn out at a run
+    # and held the burning one back at the rim.
+    scenario_run(${name} SEED 12345 FRAMES 1200 ARGS -single_threaded_loading FILES ${reporting} STEER oil_pit.lua
+        TUNABLES DESIGN_PLAYER_START_POS_X=60 DESIGN_PLAYER_START_POS_Y=-112)
     scenario_expect_not_in_log("Lua error" "LUA Error")
     set(oil_log "${SCENARIO_LOG}" PARENT_SCOPE)
 endfunction()

@@ -2,14 +2,12 @@
 # which stands on a corner on the crest (a body is ground, so the walk stops there), gives a short hop
 # and, standing again, grabs it with Alt and a right click, its hands at the crate's side (while grass hung
 # by the crest, the crate came to rest there at a flatter tilt, and the grab was made on the way up of a
-# higher hop, at the crate's upper half); the crate follows the hands, and the next Alt and right click
-# throws it at the mouse. The rope and the banner under the yard's gantry are made.
+# higher hop, at the crate's upper half); the crate follows the hands, and once it has risen with them
+# the next Alt and right click throws it at the mouse (steer/pick_up_crate.lua). The rope and the banner
+# under the yard's gantry are made.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-scenario_run(throw SEED 12345 FRAMES 300 ARGS -single_threaded_loading
-    INPUT "40: kd A" "70: ku A" "90: kd W" "91: ku W" "106: kd Left_Alt, mm 300 60" "107: md 300 60 right"
-          "108: mu 300 60 right"
-          "200: md 300 60 right" "201: mu 300 60 right, ku Left_Alt")
+scenario_run(throw SEED 12345 FRAMES 1200 ARGS -single_threaded_loading STEER pick_up_crate.lua)
 scenario_expect_log("throwing the physics\n")
 string(FIND "${SCENARIO_LOG}" "throwing the physics" thrown_at)
 string(SUBSTRING "${SCENARIO_LOG}" 0 ${thrown_at} before_throw)

@@ -1,9 +1,9 @@
 # Flasks in the running game. Four flasks lie west of the start; the player walks to them, hopping at the
-# crate by the start, on which the water flask may lie, and E picks up the water flask on the way down;
-# a turn of the wheel brings it to the hand, and the right button held for 60 frames sprays exactly 60
+# crate by the start, on which the water flask may lie, and E, pressed until it is carried, picks up the
+# water flask; a turn of the wheel brings it to the hand, and the right button held for 60 frames sprays exactly 60
 # cells of water: the saved flask holds 940 of its 1000. A second run then throws the flask
 # with a left click: it leaves the hand, flies as a glass body lit in its water's colour (two pictures
-# of the flight), bursts where it lands and is gone from the saved player.
+# of the flight), bursts where it lands and is gone from the saved player (steer/potions_*.lua).
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # The flasks by the start are what this scenario is about: the hills' card spot there would lay a card
@@ -17,11 +17,7 @@ endif()
 file(WRITE ${WORK_DIR}/hills.lua "${hills}")
 set(no_card_spot FILES ${WORK_DIR}/hills.lua data/scripts/biomes/hills.lua)
 
-set(take_water "60: kd A" "62: kd W" "80: ku W" "90: ku A" "110: kd E" "111: ku E" "130: md 100 300 wheel_up"
-    "131: mu 100 300 wheel_up" "150: mm 100 300")
-
-scenario_run(spray SEED 4242 FRAMES 300 ARGS -single_threaded_loading ${no_card_spot}
-    INPUT ${take_water} "160: md 100 300 right" "220: mu 100 300 right")
+scenario_run(spray SEED 4242 FRAMES 1800 ARGS -single_threaded_loading ${no_card_spot} STEER potions_spray.lua)
 scenario_player(player)
 string(FIND "${player}" "name=\"inventory_quick\"" quick_at)
 string(SUBSTRING "${player}" ${quick_at} -1 from_quick)
@@ -29,9 +25,7 @@ string(REGEX MATCH "<Material count=\"([0-9.]+)\" material=\"water\"" found "${f
 scenario_expect_number("water left in the held flask" "${CMAKE_MATCH_1}" EQUAL 940)
 expect_in("${player}" "<PotionComponent _enabled=\"1\"" "the flask in the hand")
 
-scenario_run(throw SEED 4242 FRAMES 400 ARGS -single_threaded_loading ${no_card_spot}
-    INPUT ${take_water} "240: mm 500 100" "250: md 500 100 left" "252: mu 500 100 left" "258: kd F2"
-          "259: ku F2" "266: kd F2" "267: ku F2")
+scenario_run(throw SEED 4242 FRAMES 1800 ARGS -single_threaded_loading ${no_card_spot} STEER potions_throw.lua)
 # Pictures of the flask in flight, its glass lit in the blue of its water.
 file(GLOB shots ${SCENARIO_DIR}/screenshots/shot_*.png)
 list(LENGTH shots shot_count)
