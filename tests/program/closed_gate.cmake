@@ -1,7 +1,7 @@
 # A cave brute beyond the closed plate gate cannot club the player through it. In world 6502 a player who
-# walks east with hops, trying the wands on the way, stands at the gate before stepping on the plate,
-# and the brute comes to the gate's far side; the creatures see and strike along their route grid, and
-# a wall that part-fills its nodes was none to them: the player was clubbed to death there.
+# walks east with hops and over the plate stands pushing at the gate until the brute comes to the
+# gate's far side, and stays a few seconds more; the creatures see and strike along their route grid,
+# and a wall that part-fills its nodes was none to them: the player was clubbed to death there.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 set(files)
@@ -13,7 +13,6 @@ string(REPLACE "<ControlsComponent />"
 file(WRITE ${WORK_DIR}/copies/entities/player.xml "${player}")
 list(APPEND files ${CMAKE_CURRENT_LIST_DIR}/data/gate_brute_report.lua data/scripts/scenario/gate_brute_report.lua)
 
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/data/closed_gate_input.txt input)
-scenario_run(closed_gate SEED 6502 FRAMES 4850 FILES ${files} INPUT ${input})
+scenario_run(closed_gate SEED 6502 FRAMES 12000 FILES ${files} STEER closed_gate.lua)
 scenario_expect_log("brute beyond the closed gate at frame")
 scenario_expect_not_in_log("player hurt" "player death")

@@ -21,11 +21,10 @@ function(armed_hills creature x out_file)
 endfunction()
 
 # The wand hunter takes its wand in hand and fires its bolts: the player is hurt by projectiles that the
-# hunter is responsible for. F2 keeps a picture of it with the wand in hand.
+# hunter is responsible for. F2 keeps a picture of it with the wand in hand as its first bolt lands.
 armed_hills(wand_hunter 330 hills)
-scenario_run(wand SEED 4242 FRAMES 600 ARGS -single_threaded_loading
-    FILES ${files} ${hills} data/scripts/biomes/hills.lua
-    INPUT "270: kd F2" "271: ku F2")
+scenario_run(wand SEED 4242 FRAMES 2400 ARGS -single_threaded_loading STEER creature_weapons.lua
+    FILES ${files} ${hills} data/scripts/biomes/hills.lua)
 string(REGEX MATCH "creature placed wand_hunter ([0-9]+)" placed "${SCENARIO_LOG}")
 if(NOT placed)
     message(FATAL_ERROR "no wand hunter was placed:\n${SCENARIO_LOG}")
@@ -40,12 +39,11 @@ scenario_expect_not_in_log("LUA Error")
 # player walks east past the yard's three target dummies (x 250, 268 and 286: a dummy takes the bolts
 # aimed past it, five before it falls) to about x 320, under the gantry by the sentry, where nothing
 # stands between them; each hit knocks the player back some 7 pixels, so it is still clear of the last
-# dummy by the run's end. F2 keeps a picture of the gun and its beam on the player as the gun swings
-# round for its first shot.
+# dummy by the run's end. F2 keeps a picture of the gun and its beam on the player once the laser sight
+# is painted, as the gun swings round for its first shot.
 armed_hills(sentry 350 hills)
-scenario_run(sentry SEED 4242 FRAMES 600 ARGS -single_threaded_loading
-    FILES ${files} ${hills} data/scripts/biomes/hills.lua
-    INPUT "100: kd D" "198: kd F2" "199: ku F2" "235: ku D")
+scenario_run(sentry SEED 4242 FRAMES 2400 ARGS -single_threaded_loading STEER creature_weapons.lua
+    FILES ${files} ${hills} data/scripts/biomes/hills.lua)
 string(REGEX MATCH "creature placed sentry ([0-9]+)" placed "${SCENARIO_LOG}")
 if(NOT placed)
     message(FATAL_ERROR "no sentry was placed:\n${SCENARIO_LOG}")

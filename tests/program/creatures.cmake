@@ -34,28 +34,16 @@ scenario_run(hunt SEED 4242 FRAMES 600 ARGS -single_threaded_loading
 scenario_expect_log("creature placed grazer" "creature placed cave_brute" "grazer death")
 scenario_expect_not_in_log("Error! Genome" "herd id crash" "LUA Error")
 
-# The player fights back: the fire button held, the bolt wand's aim sweeps east between up the slope
-# the brute comes down and level with the player, who steps back now and then (bolts fired from inside
-# the brute's reach pass it), and the bolts hurt the brute until it dies. This
-# player has ten times the hit points, so that the brute's club cannot end the fight first.
+# The player fights back: the fire button held, the bolt wand aimed at the brute as it comes down the
+# slope, the player stepping back west whenever it comes within reach (bolts fired from inside the
+# brute's reach pass it), and the bolts hurt the brute until it dies. This player has ten times the hit
+# points, so that the brute's club cannot end the fight first.
 file(READ ${CMAKE_CURRENT_LIST_DIR}/data/creatures_hills.lua hills)
 string(REPLACE "{ { \"grazer\", 286 }, { \"cave_brute\", 306 } }" "{ { \"cave_brute\", 330 } }" hills "${hills}")
 file(WRITE ${WORK_DIR}/copies/brute_hills.lua "${hills}")
 file(READ ${WORK_DIR}/copies/entities/player.xml player)
 string(REPLACE "hp=\"4\" max_hp=\"4\"" "hp=\"40\" max_hp=\"40\"" player "${player}")
 file(WRITE ${WORK_DIR}/copies/sturdy_player.xml "${player}")
-set(input "30: mm 990 348" "40: md 990 348 left")
-foreach(frame RANGE 100 580 60)
-    math(EXPR phase "(${frame} / 60) % 2")
-    if(phase)
-        list(APPEND input "${frame}: mm 990 408, kd A")
-    else()
-        list(APPEND input "${frame}: mm 990 348")
-    endif()
-    math(EXPR stop "${frame} + 20")
-    list(APPEND input "${stop}: ku A")
-endforeach()
-list(APPEND input "640: mu 990 348 left")
 list(REMOVE_AT files 0 1)
 # Nor does the fight's yard hold its target dummies or the crate by the start: they stand on the ground
 # between the player, who steps back west past the crate, and the slope the brute comes down, and take
@@ -73,7 +61,7 @@ file(WRITE ${WORK_DIR}/copies/yard_in_the_clear.xml "${yard}")
 # Nor are the start's loose items laid out: stepping back west the player stands among the flasks there,
 # and a bolt that bursts the flask of polymorphine makes a sheep of the player, who then cannot fire.
 file(WRITE ${WORK_DIR}/copies/no_start_items.xml "<Entity name=\"start_items\" />\n")
-scenario_run(fight SEED 4242 FRAMES 700 ARGS -single_threaded_loading INPUT ${input}
+scenario_run(fight SEED 4242 FRAMES 1800 ARGS -single_threaded_loading STEER creatures_fight.lua
     FILES ${files} ${WORK_DIR}/copies/brute_hills.lua data/scripts/biomes/hills.lua
           ${WORK_DIR}/copies/sturdy_player.xml data/entities/player.xml
           ${WORK_DIR}/copies/no_start_items.xml data/entities/start_items.xml

@@ -3,10 +3,8 @@
 # run is won and the store's local layer keeps the achievement in the statistics folder.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-scenario_run(relic SEED 12345 FRAMES 260 ARGS -single_threaded_loading TUNABLES DESIGN_PLAYER_START_POS_X=228
-    FILES ${CMAKE_CURRENT_LIST_DIR}/data/relic_hills.lua data/scripts/biomes/hills.lua
-    INPUT "40: kd E" "41: ku E" "70: md 300 100 wheel_up" "71: mu 300 100 wheel_up" "90: kd D" "150: ku D"
-          "200: kd E" "201: ku E")
+scenario_run(relic SEED 12345 FRAMES 1800 ARGS -single_threaded_loading TUNABLES DESIGN_PLAYER_START_POS_X=228
+    FILES ${CMAKE_CURRENT_LIST_DIR}/data/relic_hills.lua data/scripts/biomes/hills.lua STEER ending_relic.lua)
 scenario_expect_not_in_log("Lua error" "LUA Error" "Couldn't load entity" "is not built")
 scenario_expect_log("Store - Received stats and achievements from the store" "LUA: relic: laid down at ")
 string(REGEX MATCHALL "LUA: relic: laid down" uses "${SCENARIO_LOG}")

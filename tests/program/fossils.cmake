@@ -5,8 +5,8 @@
 # the usual start.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-scenario_run(ruins FRAMES 120 TUNABLES DESIGN_PLAYER_START_POS_X=1185 DESIGN_PLAYER_START_POS_Y=930
-    INPUT "100: kd F2" "101: ku F2")
+scenario_run(ruins FRAMES 1200 TUNABLES DESIGN_PLAYER_START_POS_X=1185 DESIGN_PLAYER_START_POS_Y=930
+    STEER fossils.lua)
 file(GLOB shots ${SCENARIO_DIR}/screenshots/shot_*.png)
 list(LENGTH shots count)
 scenario_expect_number("screenshots of the ruins" "${count}" EQUAL 1)

@@ -4,10 +4,7 @@
 # take it past the gate.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-set(input "60: kd D")
-scenario_hops(input 80 560 40 15)
-list(APPEND input "600: kd W" "720: ku W" "800: ku D")
-scenario_run(gate_flight SEED 777 FRAMES 840 INPUT ${input} ARGS -single_threaded_loading)
+scenario_run(gate_flight SEED 777 FRAMES 3000 STEER gate_flight.lua ARGS -single_threaded_loading)
 scenario_player(player)
 scenario_xml_value(x "${player}" _Transform position.x)
 scenario_expect_number("the flyer's x past the gate" "${x}" GREATER_EQUAL 700)

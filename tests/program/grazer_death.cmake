@@ -22,54 +22,17 @@ file(WRITE ${WORK_DIR}/start_items.xml "<Entity name=\"start_items\" />\n")
 set(grazer_files)
 scenario_reporting_copy(entities/animals/grazer.xml grazer grazer_files)
 
-# The fire is held from frame 60 with a screenshot every four frames until 200, and once the grazer
-# has fallen apart it stops and the aim moves back, out of the way of the picture: bolts fired on
-# into the fallen parts can leave nothing of them in the saved world. When it falls (about frame 100)
-# differs with what the world does, so a first run holds the fire and reports the death, and the
-# second, the same until then, stops two frames after it.
-function(kill_input stop out_var)
-    set(input "30: mm 740 364" "60: md 740 364 left")
-    set(held ON)
-    foreach(frame RANGE 64 200 4)
-        math(EXPR up "${frame} + 1")
-        if(held AND stop GREATER 0 AND stop LESS frame)
-            list(APPEND input "${stop}: mu 740 364 left, mm 600 364")
-            set(held OFF)
-        endif()
-        list(APPEND input "${frame}: kd F2" "${up}: ku F2")
-    endforeach()
-    if(held)
-        list(APPEND input "210: mu 740 364 left, mm 600 364")
-    endif()
-    list(APPEND input "330: kd F2" "331: ku F2")
-    set(${out_var} ${input} PARENT_SCOPE)
-endfunction()
+# The fire is held on the grazer with a screenshot every four frames while the bolts land; two frames
+# after it has died the fire stops and the aim moves back, out of the way of the pictures, which go on
+# while its parts tumble down: bolts fired on into the fallen parts can leave nothing of them in the
+# saved world.
 set(files ${CMAKE_CURRENT_LIST_DIR}/data/grazer_yard.xml data/entities/yard.xml
           ${CMAKE_CURRENT_LIST_DIR}/data/grazer_yard.lua data/scripts/scenario/grazer_yard.lua
           ${CMAKE_CURRENT_LIST_DIR}/data/grazer_count.lua data/scripts/scenario/grazer_count.lua
           ${WORK_DIR}/hills.lua data/scripts/biomes/hills.lua
           ${WORK_DIR}/start_items.xml data/entities/start_items.xml ${grazer_files})
-kill_input(0 input)
-scenario_run(probe SEED 12345 FRAMES 360 ARGS -single_threaded_loading TUNABLES GAMEDIRECTOR_UPDATE_ENABLED=0
-    INPUT ${input} FILES ${files})
-if(NOT SCENARIO_LOG MATCHES "grazer death [^\n]* at frame ([0-9]+)")
-    message(FATAL_ERROR "the grazer did not die under the held fire")
-endif()
-set(death ${CMAKE_MATCH_1})
-# A screenshot's log line begins with the input frame it was saved at and its name ends with the world
-# frame: the two count apart by the frames of loading.
-if(NOT SCENARIO_LOG MATCHES "\n([0-9]+) Saving a screenshot to: [^\n]*-0*([0-9]+)[.]png")
-    message(FATAL_ERROR "no screenshot in the log")
-endif()
-math(EXPR stop "${death} + ${CMAKE_MATCH_1} - ${CMAKE_MATCH_2} + 2")
-math(EXPR phase "${stop} % 4")
-if(phase LESS 2)
-    math(EXPR stop "${stop} - ${phase} + 2")
-endif()
-message(STATUS "grazer death at world frame ${death}: the fire stops at input frame ${stop}")
-kill_input(${stop} input)
-scenario_run(kill SEED 12345 FRAMES 360 ARGS -single_threaded_loading TUNABLES GAMEDIRECTOR_UPDATE_ENABLED=0
-    INPUT ${input} FILES ${files})
+scenario_run(kill SEED 12345 FRAMES 1800 ARGS -single_threaded_loading TUNABLES GAMEDIRECTOR_UPDATE_ENABLED=0
+    STEER grazer_death.lua FILES ${files})
 scenario_expect_log("grazer death")
 string(REGEX MATCHALL "scenario grazers [0-9]+" counts "${SCENARIO_LOG}")
 list(GET counts 0 first)

@@ -25,9 +25,8 @@ endfunction()
 
 # The book: E by it, then the inventory open and the mouse on the book's item slot (the first of the
 # items, right of the wands), whose box shows its text, for the picture.
-scenario_run(book SEED 4242 FRAMES 200 TUNABLES DESIGN_PLAYER_START_POS_X=-1400 DESIGN_PLAYER_START_POS_Y=-250
-    ARGS -single_threaded_loading INPUT "100: kd E" "101: ku E" "130: kd I" "131: ku I" "140: mm 220 60"
-    "150: kd F2" "151: ku F2")
+scenario_run(book SEED 4242 FRAMES 1800 TUNABLES DESIGN_PLAYER_START_POS_X=-1400 DESIGN_PLAYER_START_POS_Y=-250
+    ARGS -single_threaded_loading STEER outpost_book.lua)
 scenario_expect_not_in_log("Lua error" "LUA Error")
 scenario_player(player)
 string(FIND "${player}" "name=\"inventory_quick\"" quick_at)
@@ -35,13 +34,13 @@ string(SUBSTRING "${player}" ${quick_at} -1 from_quick)
 expect_in("${from_quick}" "book_chronicle.png" "the quick inventory after E by the chronicle")
 expect_one_picture("the chronicle")
 
-# The pylons: hurt between them, not by the waystone.
+# The pylons: hurt between them, not by the waystone, over eight of their arcs.
 foreach(place between:-1256 away:-1416)
     string(REPLACE ":" ";" place "${place}")
     list(GET place 0 name)
     list(GET place 1 x)
-    scenario_run(pylons_${name} SEED 4242 FRAMES 300 TUNABLES DESIGN_PLAYER_START_POS_X=${x} DESIGN_PLAYER_START_POS_Y=-250
-        ARGS -single_threaded_loading INPUT "200: kd F2" "201: ku F2" FILES ${reporting})
+    scenario_run(pylons_${name} SEED 4242 FRAMES 1800 TUNABLES DESIGN_PLAYER_START_POS_X=${x} DESIGN_PLAYER_START_POS_Y=-250
+        ARGS -single_threaded_loading STEER outpost_pylons.lua FILES ${reporting})
     scenario_expect_not_in_log("Lua error" "LUA Error")
     string(REGEX MATCHALL "player hurt [0-9.]+ [^\n]*" hurts "${SCENARIO_LOG}")
     list(LENGTH hurts hurts_${name})
@@ -65,18 +64,16 @@ function(expect_ward_in_hand how)
 endfunction()
 
 # The pictures wait for the banner of the biome to go, which would hide the player.
-scenario_run(ward_key SEED 4242 FRAMES 340 TUNABLES DESIGN_PLAYER_START_POS_X=-1384 DESIGN_PLAYER_START_POS_Y=-250
-    ARGS -single_threaded_loading INPUT "60: kd E" "61: ku E" "90: kd Digit5" "91: ku Digit5" "300: kd F2"
-    "301: ku F2")
+scenario_run(ward_key SEED 4242 FRAMES 1800 TUNABLES DESIGN_PLAYER_START_POS_X=-1384 DESIGN_PLAYER_START_POS_Y=-250
+    ARGS -single_threaded_loading STEER outpost_ward_key.lua)
 scenario_expect_not_in_log("Lua error" "LUA Error")
 expect_ward_in_hand("its key")
 expect_one_picture("the ward in hand")
 
 # With the wheel; then a step right to the charm, E, and the inventory open for the picture of both,
 # the mouse on the first card of the first wand, whose box shows its description broken into lines.
-scenario_run(ward_wheel SEED 4242 FRAMES 340 TUNABLES DESIGN_PLAYER_START_POS_X=-1384 DESIGN_PLAYER_START_POS_Y=-250
-    ARGS -single_threaded_loading INPUT "60: kd E" "61: ku E" "90: md 300 100 wheel_up" "91: mu 300 100 wheel_up"
-    "110: kd D" "116: ku D" "130: kd E" "131: ku E" "260: kd I" "261: ku I" "270: mm 66 202" "300: kd F2" "301: ku F2")
+scenario_run(ward_wheel SEED 4242 FRAMES 1800 TUNABLES DESIGN_PLAYER_START_POS_X=-1384 DESIGN_PLAYER_START_POS_Y=-250
+    ARGS -single_threaded_loading STEER outpost_ward_wheel.lua)
 scenario_expect_not_in_log("Lua error" "LUA Error")
 expect_ward_in_hand("a notch of the wheel")
 scenario_player(player)
@@ -101,9 +98,11 @@ foreach(held ward:Digit5 wand:Digit1)
     string(REPLACE ":" ";" held ${held})
     list(GET held 0 name)
     list(GET held 1 key)
-    scenario_run(shot_${name} SEED 4242 FRAMES 300 TUNABLES DESIGN_PLAYER_START_POS_X=-1384 DESIGN_PLAYER_START_POS_Y=-250
-        ARGS -single_threaded_loading FILES ${shot_files}
-        INPUT "60: kd E" "61: ku E" "80: mm 400 120" "90: kd ${key}" "91: ku ${key}" "263: kd F2" "264: ku F2")
+    # What the steering takes in hand.
+    file(WRITE ${WORK_DIR}/shot_hand_${name}.lua "shot_hand_key = \"${key}\"\nshot_hand_what = \"${name}\"\n")
+    scenario_run(shot_${name} SEED 4242 FRAMES 1800 TUNABLES DESIGN_PLAYER_START_POS_X=-1384 DESIGN_PLAYER_START_POS_Y=-250
+        ARGS -single_threaded_loading STEER outpost_shot.lua
+        FILES ${shot_files} ${WORK_DIR}/shot_hand_${name}.lua data/scripts/scenario/shot_hand.lua)
     scenario_expect_not_in_log("Lua error" "LUA Error")
     scenario_expect_log("scenario stranger shot at frame 260")
     string(REGEX MATCHALL "player hurt [0-9.]+ [^\n]*" hurts "${SCENARIO_LOG}")
@@ -121,20 +120,23 @@ scenario_expect_number("the ward's energy after the shot" "${ward_energy}" LESS 
 scenario_expect_number("hurts with the wand in hand" "${hurts_wand}" GREATER 0)
 
 # The lantern, its place and turn reported every frame: the player set down between the chunk's crate and
-# the post fires a bolt up at it at frame 200. Its nail is the top of its ring, 4 pixels above its middle
-# when it hangs straight.
+# the post fires a bolt up at it once it has hung still a while (the steering logs the frame). Its nail
+# is the top of its ring, 4 pixels above its middle when it hangs straight.
 file(READ ${DATA_DIR}/entities/props/lantern.xml lantern)
 string(REPLACE "</Entity>"
     "  <LuaComponent script_source_file=\"data/scripts/scenario/lantern_report.lua\" execute_every_n_frame=\"1\" />\n</Entity>"
     lantern "${lantern}")
 file(WRITE ${WORK_DIR}/copies/entities/props/lantern.xml "${lantern}")
-scenario_run(lantern SEED 4242 FRAMES 300 TUNABLES DESIGN_PLAYER_START_POS_X=-1072 DESIGN_PLAYER_START_POS_Y=-250
-    ARGS -single_threaded_loading
-    INPUT "100: mm 948 210" "200: md 948 210 left" "202: mu 948 210 left" "215: kd F2" "216: ku F2"
+scenario_run(lantern SEED 4242 FRAMES 1800 TUNABLES DESIGN_PLAYER_START_POS_X=-1072 DESIGN_PLAYER_START_POS_Y=-250
+    ARGS -single_threaded_loading STEER outpost_lantern.lua
     FILES ${WORK_DIR}/copies/entities/props/lantern.xml data/entities/props/lantern.xml
           ${CMAKE_CURRENT_LIST_DIR}/data/lantern_report.lua data/scripts/scenario/lantern_report.lua)
 scenario_expect_not_in_log("Lua error" "LUA Error")
 expect_one_picture("the swinging lantern")
+if(NOT SCENARIO_LOG MATCHES "steer: bolt fired at the lantern at frame ([0-9]+)")
+    message(FATAL_ERROR "the steering did not say when it fired at the lantern")
+endif()
+set(shot_frame ${CMAKE_MATCH_1})
 string(REGEX MATCHALL "lantern at frame [0-9]+ x -?[0-9]+ y -?[0-9]+ turn -?[0-9]+" reports "${SCENARIO_LOG}")
 set(nail_x "")
 set(still 0)
@@ -152,9 +154,9 @@ foreach(report ${reports})
     if(d2 GREATER reach)
         set(reach ${d2})
     endif()
-    if(frame LESS 200 AND turn GREATER still)
+    if(frame LESS shot_frame AND turn GREATER still)
         set(still ${turn})
-    elseif(frame GREATER 200 AND turn GREATER swing)
+    elseif(frame GREATER shot_frame AND turn GREATER swing)
         set(swing ${turn})
     endif()
 endforeach()

@@ -41,13 +41,11 @@ set(near_x ${CMAKE_MATCH_1})
 set(near_y ${CMAKE_MATCH_2})
 message(STATUS "teleport home: the near end lies at ${near_x} ${near_y}")
 
-# The player set down on the near end, saved after the frames given, the picture taken a little before.
-function(home_run name frames)
-    math(EXPR picture "${frames} - 20")
-    math(EXPR release "${picture} + 1")
-    scenario_run(${name} SEED 4242 FRAMES ${frames}
+# The player set down on the near end, steered by the script, which keeps a picture before the save.
+function(home_run name script)
+    scenario_run(${name} SEED 4242 FRAMES 1800
         TUNABLES DESIGN_PLAYER_START_POS_X=${near_x} DESIGN_PLAYER_START_POS_Y=${near_y}
-        ARGS -single_threaded_loading INPUT ${ARGN} "${picture}: kd F2" "${release}: ku F2" FILES ${files})
+        ARGS -single_threaded_loading STEER ${script} FILES ${files})
     scenario_expect_not_in_log("Lua error" "LUA Error" "Couldn't load entity")
     scenario_player(player)
     scenario_xml_value(x "${player}" _Transform position.x)
@@ -55,7 +53,7 @@ function(home_run name frames)
     scenario_world_state(world)
     string(REGEX MATCHALL "<ConfigPendingPortal" records "${world}")
     list(LENGTH records count)
-    message(STATUS "teleport home: after ${frames} frames the player is at ${x} ${y}, ${count} records of the pair")
+    message(STATUS "teleport home: after the ${name} run the player is at ${x} ${y}, ${count} records of the pair")
     set(player_x ${x} PARENT_SCOPE)
     set(player_y ${y} PARENT_SCOPE)
     set(records ${count} PARENT_SCOPE)
@@ -67,7 +65,7 @@ endfunction()
 
 # Home: the far end lies above the start of the hills, moved right until it had room, and the player stood
 # at it before dropping to the grass below; the world state holds the pair's two records.
-home_run(home 100)
+home_run(home teleport_home.lua)
 scenario_expect_number("the player's x at home" "${player_x}" GREATER 200)
 scenario_expect_number("the player's x at home" "${player_x}" LESS 500)
 scenario_expect_number("the player's y at home" "${player_y}" LESS -100)
@@ -84,7 +82,7 @@ foreach(again RANGE 1 2)
 endforeach()
 # Back: a flight up into the far end once it has rested carries the player back to the near end, and the pair is
 # used up.
-home_run(back 300 "150: kd W" "185: ku W")
+home_run(back teleport_back.lua)
 math(EXPR near_west "${near_x} - 20")
 scenario_expect_number("the player's x back in the ruins" "${player_x}" GREATER ${near_west})
 scenario_expect_number("the player's y back in the ruins" "${player_y}" GREATER 900)

@@ -9,17 +9,12 @@ set(whip_files ${CMAKE_CURRENT_LIST_DIR}/data/whip_start_items.xml data/entities
     ${CMAKE_CURRENT_LIST_DIR}/data/whip_yard.xml data/entities/yard.xml
     ${CMAKE_CURRENT_LIST_DIR}/data/dummy_report.lua data/scripts/scenario/dummy_report.lua)
 
-# The player walks to the whip (by frame 200 E finds it in reach), a turn of the wheel
-# back past the first wand takes it, and the player runs and hops past the dummy and back.
-set(whip_input "60: kd D" "82: ku D" "200: kd E" "201: ku E" "230: kd E" "231: ku E"
-    "240: md 300 100 wheel_up" "241: mu 300 100 wheel_up" "250: kd A" "270: ku A" "271: kd D" "290: kd W"
-    "296: ku W" "300: ku D" "301: kd A" "325: ku A" "326: kd D" "345: ku D" "350: kd W" "356: ku W" "360: kd A"
-    "372: ku A" "373: kd D" "385: ku D" "390: kd W" "396: ku W" "400: kd A" "410: kd F2" "411: ku F2"
-    "415: ku A" "420: kd D" "440: ku D")
+# The player walks to the whip, E picks it up once it is in reach, a turn of the wheel back past the
+# first wand takes it, and the player runs and hops past the dummy and back until its lash has struck.
 # The sky stays dry: the shower's subject is not the whip.
 file(WRITE ${WORK_DIR}/dry_sky.xml "<Entity name=\"rain_cloud\" serialize=\"0\" />\n")
 list(APPEND whip_files ${WORK_DIR}/dry_sky.xml data/entities/misc/rain_cloud.xml)
-scenario_run(whip SEED 4242 FRAMES 460 ARGS -single_threaded_loading FILES ${whip_files} INPUT ${whip_input})
+scenario_run(whip SEED 4242 FRAMES 3000 ARGS -single_threaded_loading FILES ${whip_files} STEER whip.lua)
 scenario_expect_log("dummy damage 0.12 $damage_melee")
 scenario_expect_not_in_log("Lua error")
 scenario_player(player)
@@ -32,9 +27,8 @@ endif()
 
 # Taken into the hand, the whip's lash hangs from the hand at rest: a player who then stands still beside
 # the dummy hurts nothing. (The lash, laid out where it was loaded, once swept from there to the hand.)
-scenario_run(whip_still SEED 4242 FRAMES 420 ARGS -single_threaded_loading FILES ${whip_files}
-    INPUT "60: kd D" "82: ku D" "200: kd E" "201: ku E" "230: kd E" "231: ku E"
-          "240: md 300 100 wheel_up" "241: mu 300 100 wheel_up")
+scenario_run(whip_still SEED 4242 FRAMES 3000 ARGS -single_threaded_loading FILES ${whip_files}
+    STEER whip_still.lua)
 scenario_player(player)
 expect_in("${player}" "item_name=\"$item_whip\"" "the saved player's inventory")
 scenario_expect_not_in_log("dummy damage" "Lua error")
@@ -57,10 +51,7 @@ set(drone_files ${CMAKE_CURRENT_LIST_DIR}/data/drone_start_items.xml data/entiti
     ${WORK_DIR}/drone_report.lua data/scripts/scenario/drone_report.lua
     ${WORK_DIR}/light_bullet.xml data/entities/projectiles/deck/light_bullet.xml
     ${WORK_DIR}/bolt_report.lua data/scripts/scenario/bolt_report.lua)
-set(drone_input "60: kd D" "82: ku D" "200: kd E" "201: ku E" "230: kd E" "231: ku E"
-    "240: md 300 100 wheel_up" "241: mu 300 100 wheel_up" "260: mm 900 300" "262: md 900 300 left"
-    "264: mu 900 300 left" "330: kd F2" "331: ku F2" "420: kd F2" "421: ku F2")
-scenario_run(drone SEED 4242 FRAMES 600 ARGS -single_threaded_loading FILES ${drone_files} INPUT ${drone_input})
+scenario_run(drone SEED 4242 FRAMES 3000 ARGS -single_threaded_loading FILES ${drone_files} STEER drone.lua)
 string(REGEX MATCHALL "scenario launch" launches "${SCENARIO_LOG}")
 list(LENGTH launches launch_count)
 message(STATUS "drone: ${launch_count} launches")

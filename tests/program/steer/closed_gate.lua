@@ -1,0 +1,55 @@
+-- The closed gate: the player walks east with hops, hops over the pressure plate (which would open the
+-- gate) and stands pushing against the gate until a cave brute stands on the gate's far side within a
+-- club's reach of the player; then it goes on pushing there for a while, in which a brute that could
+-- club through the wall would.
+dofile( "data/scripts/scenario/steer.lua" )
+
+local function gate_open()
+	return GlobalsGetValue( "plate_gate_open", "0" ) == "1"
+end
+
+function steer.run()
+	steer.wait_for_player()
+	-- The gate's chunk comes in a few frames after the player's.
+	local gate_x = steer.wait_until( "the plate's gate", 300, function()
+		return tonumber( GlobalsGetValue( "plate_gate_x", "" ) )
+	end )
+	-- The plate before the gate would open it: the walk hops over it and comes down at the wall.
+	local plate = steer.wait_until( "the pressure plate", 300, function()
+		return steer.nearest_named( "prop", "pressure_plate", gate_x, 0 )
+	end )
+	steer.hop_over( EntityGetTransform( plate ), 26, 13 )
+	steer.wait_until( "the gate", 120, function()
+		local px = steer.player_pos()
+		return px ~= nil and px >= gate_x - 12
+	end )
+	if gate_open() then
+		error( "the plate opened the gate", 0 )
+	end
+	local px, py = steer.player_pos()
+	steer.log( string.format( "at the gate (x %.1f) at %.1f %.1f", gate_x, px, py ) )
+	-- Within a club's reach beyond the closed gate, as the brute report in the player's file reads it.
+	steer.key_down( "D" )
+	local brute = steer.wait_until( "a cave brute beyond the closed gate", 9000, function()
+		if gate_open() then
+			error( "the gate opened", 0 )
+		end
+		local px, py = steer.player_pos()
+		for _, id in ipairs( steer.with_tag( "enemy", px, py ) ) do
+			local x, y = EntityGetTransform( id )
+			if EntityGetName( id ) == "cave_brute" and px < gate_x - 4 and x > gate_x + 3 and x - px <= 24
+				and math.abs( y - py ) < 16 then
+				return id
+			end
+		end
+		return nil
+	end )
+	local bx, by = EntityGetTransform( brute )
+	steer.log( string.format( "a cave brute beyond the gate at %.1f %.1f", bx, by ) )
+	steer.key_down( "D" )
+	steer.wait( 300 )
+	steer.key_up( "D" )
+	if gate_open() then
+		error( "the gate opened", 0 )
+	end
+end
