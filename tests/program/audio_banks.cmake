@@ -11,8 +11,8 @@ math(EXPR rebuilt_count "${shipped_count} + 1")
 
 # The release's tunables, read last, switch the developers' modes off: this run brings its own.
 file(WRITE ${WORK_DIR}/dev_mode_tunables.xml "<MagicNumbers DEBUG_AUDIO_DEV_MODE=\"1\" >\n</MagicNumbers>\n")
-scenario_run(rebuilt_bank FRAMES 300 FILES ${WORK_DIR}/dev_mode_tunables.xml data/magic_numbers_disable_debug.xml
-    INPUT "30: kd I" "31: ku I" "270: kd I" "271: ku I"
+scenario_run(rebuilt_bank FRAMES 1500 FILES ${WORK_DIR}/dev_mode_tunables.xml data/magic_numbers_disable_debug.xml
+    STEER audio_banks.lua
     PIPE sh ${CMAKE_CURRENT_LIST_DIR}/rebuild_ui_bank.sh ${AUDIO_BANK_TOOL})
 set(watched "AudioEngine - watching data/audio/Desktop/ui.bank\n")
 set(reloaded "AudioEngine - reloaded bank data/audio/Desktop/ui.bank (${rebuilt_count} events)\n")

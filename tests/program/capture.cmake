@@ -15,10 +15,21 @@ function(png_size path out_width out_height)
 endfunction()
 
 # The shipped configuration's 1280 x 720 window shows the internal resolution unscaled.
-scenario_run(screenshot FRAMES 90 FIRST_START SHIPPED_WINDOW FILES ${DATA_DIR}/../config.xml config.xml
-    INPUT "60: kd F2" "61: ku F2")
-if(NOT SCENARIO_LOG MATCHES "Saving a screenshot to: [?][?]REC/screenshots/shot_[0-9]+-[0-9]+-777-[-0-9]+-00000060[.]png [.][.][.] DONE\n")
-    message(FATAL_ERROR "F2 logged no written screenshot:\n${SCENARIO_LOG}")
+# The shot's name ends in the game frame F2 went down on.
+scenario_run(screenshot FRAMES 900 FIRST_START SHIPPED_WINDOW FILES ${DATA_DIR}/../config.xml config.xml
+    STEER capture_screenshot.lua)
+if(NOT SCENARIO_LOG MATCHES "steer: F2 down at frame ([0-9]+)")
+    message(FATAL_ERROR "the steering logged no press of F2")
+endif()
+set(pressed ${CMAKE_MATCH_1})
+string(LENGTH "${pressed}" digits)
+set(padded "${pressed}")
+while(digits LESS 8)
+    string(PREPEND padded "0")
+    math(EXPR digits "${digits} + 1")
+endwhile()
+if(NOT SCENARIO_LOG MATCHES "Saving a screenshot to: [?][?]REC/screenshots/shot_[0-9]+-[0-9]+-777-[-0-9]+-${padded}[.]png [.][.][.] DONE\n")
+    message(FATAL_ERROR "F2 logged no written screenshot of frame ${pressed}:\n${SCENARIO_LOG}")
 endif()
 file(GLOB shots ${SCENARIO_DIR}/screenshots/shot_*.png)
 list(LENGTH shots count)
@@ -34,15 +45,13 @@ scenario_expect_not_in_log("MpegPlayer_Create - couldn't open")
 scenario_run(screenshot AGAIN FRAMES 30)
 scenario_expect_not_in_log("Playing the intro movie")
 
-# With the replay recorder on, F11 after three seconds opens the clip editor over the paused game and
+# With the replay recorder on, F11 three seconds into play opens the clip editor over the paused game and
 # Enter saves the whole clip as a GIF, one frame per game frame; F2 on the way shows the editor.
 file(READ ${DATA_DIR}/../config.xml config)
 string(REPLACE "<Config " "<Config replay_recorder_enabled=\"1\" " config "${config}")
 file(MAKE_DIRECTORY ${WORK_DIR})
 file(WRITE ${WORK_DIR}/recorder_config.xml "${config}")
-scenario_run(replay FRAMES 420 FILES ${WORK_DIR}/recorder_config.xml config.xml
-    INPUT "180: kd F11" "181: ku F11" "200: kd F2" "201: ku F2" "210: kd Return" "211: ku Return"
-          "240: kd F2" "241: ku F2")
+scenario_run(replay FRAMES 1500 FILES ${WORK_DIR}/recorder_config.xml config.xml STEER capture_replay.lua)
 file(GLOB gifs ${SCENARIO_DIR}/screenshots_animated/tolvek-*.gif)
 list(LENGTH gifs count)
 if(NOT count EQUAL 1)

@@ -9,12 +9,12 @@ file(READ ${DATA_DIR}/magic_numbers_disable_debug.xml release)
 string(REPLACE "DEBUG_ALWAYS_COMPLETE_THE_GAME=\"0\"" "DEBUG_ALWAYS_COMPLETE_THE_GAME=\"1\"" release "${release}")
 file(WRITE ${WORK_DIR}/completed_tunables.xml "${release}")
 
-# Space speeds the credits up from frame 700; by frame 850 they have scrolled to their end and fade out,
-# by frame 950 the game-over screen shows. The screenshots: the world before the game-over screen, at the
-# credits' end and after them.
-scenario_run(credits SEED 12345 FRAMES 1000 SHIPPED_WINDOW ARGS -single_threaded_loading
+# The credits run from the death on: Space, held from 650 frames after it, speeds them up; 150 frames
+# later they have scrolled to their end and fade out, 100 after that the game-over screen shows. The
+# screenshots: the world while the credits have barely begun, at their end and after them.
+scenario_run(credits SEED 12345 FRAMES 2000 SHIPPED_WINDOW ARGS -single_threaded_loading
     FILES ${lava_files} ${WORK_DIR}/completed_tunables.xml data/magic_numbers_disable_debug.xml
-    INPUT "300: kd F2" "301: ku F2" "700: kd Space" "850: kd F2" "851: ku F2" "950: kd F2" "951: ku F2")
+    STEER credits.lua)
 scenario_expect_log("HandleEvent - Player Entity Destroyed\n")
 file(GLOB shots ${SCENARIO_DIR}/screenshots/shot_*.png)
 list(LENGTH shots count)

@@ -6,11 +6,9 @@
 # it around the player than in the same run with debug mode left off, where the same strokes paint nothing.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-# Internal pixels (1280 × 720). The material panel's icon of water (material 7, the seventh icon: second
-# row, second column) is centred at (1095, 239); the stroke runs in the air left of and above the player,
-# who stands at about (625, 325) with the mouse there (the camera leads towards the mouse).
-set(paint_input "100: mm 700 330" "110: kd Left_Ctrl" "112: md 700 330 left" "114: mm 710 330" "116: mm 720 330"
-    "118: mm 740 330" "120: mm 760 330" "122: mm 780 330" "124: mu 780 330 left" "126: ku Left_Ctrl")
+# The steering clicks water's icon where the material panel puts it (internal pixels, 1280 x 720) and
+# draws its stroke through the air beside the player, on world places the mouse keeps to as the camera
+# leans towards it.
 
 # Water in the screen's rectangle around where the player was saved.
 function(water_near_player out_var)
@@ -30,17 +28,16 @@ endfunction()
 # The player starts on the hills west of the yard, where nothing else stands near it.
 set(start DESIGN_PLAYER_START_POS_X=-700)
 set(files ${CMAKE_CURRENT_LIST_DIR}/data/debug_keys_tunables.xml data/magic_numbers_disable_debug.xml
-    ${CMAKE_CURRENT_LIST_DIR}/../../debug_keys.txt debug_keys.txt)
+    ${CMAKE_CURRENT_LIST_DIR}/../../debug_keys.txt debug_keys.txt
+    ${CMAKE_CURRENT_LIST_DIR}/steer/debug_layer.lua data/scripts/scenario/debug_layer.lua)
 
-scenario_run(debug_off SEED 4242 FRAMES 260 ARGS -single_threaded_loading FILES ${files} TUNABLES ${start}
-    INPUT ${paint_input})
+scenario_run(debug_off SEED 4242 FRAMES 1500 ARGS -single_threaded_loading FILES ${files} TUNABLES ${start}
+    STEER debug_layer_off.lua)
 water_near_player(water_without_painting)
 
 # I opens the inventory too: a second I closes it again.
-scenario_run(paint SEED 4242 FRAMES 260 ARGS -single_threaded_loading FILES ${files} TUNABLES ${start}
-    INPUT "40: kd F5" "41: ku F5" "60: kd F8" "61: ku F8" "70: mm 1095 239" "72: md 1095 239 left"
-          "73: mu 1095 239 left" "80: kd F8" "81: ku F8" ${paint_input} "170: mm 640 400" "200: kd I"
-          "202: md 640 400 left" "203: mu 640 400 left" "204: ku I" "220: kd I" "221: ku I")
+scenario_run(paint SEED 4242 FRAMES 1500 ARGS -single_threaded_loading FILES ${files} TUNABLES ${start}
+    STEER debug_layer.lua)
 scenario_expect_log("Entity: player.xml\n" "Click on: material_7\n")
 file(STRINGS ${SCENARIO_DIR}/profiler_addresses.txt addresses)
 list(GET addresses 0 first_line)

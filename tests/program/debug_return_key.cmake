@@ -7,12 +7,11 @@
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 set(files ${CMAKE_CURRENT_LIST_DIR}/data/debug_keys_tunables.xml data/magic_numbers_disable_debug.xml
-    ${CMAKE_CURRENT_LIST_DIR}/../../debug_keys.txt debug_keys.txt ${DATA_DIR}/../config.xml config.xml)
-# Internal pixels (1280 x 720): the view settings' check box of the developer keys, then the walk to the
-# wand and E.
-set(keys_on "40: kd F5" "41: ku F5" "50: kd F6" "51: ku F6" "61: mm 1145 314" "62: md 1145 314 left"
-    "63: mu 1145 314 left" "70: kd F6" "71: ku F6")
-set(pick "80: kd D" "98: ku D" "120: kd E" "121: ku E")
+    ${CMAKE_CURRENT_LIST_DIR}/../../debug_keys.txt debug_keys.txt ${DATA_DIR}/../config.xml config.xml
+    ${CMAKE_CURRENT_LIST_DIR}/steer/debug_keys.lua data/scripts/scenario/debug_keys.lua
+    ${CMAKE_CURRENT_LIST_DIR}/steer/debug_return_key.lua data/scripts/scenario/debug_return_key.lua)
+# The steering switches the developer keys on in the view settings (their check box where the interface
+# puts it in internal pixels, 1280 x 720), walks to the wand and presses E until the player carries it.
 
 function(saved_player_x out_var)
     scenario_player(saved)
@@ -21,12 +20,13 @@ function(saved_player_x out_var)
     set(${out_var} ${xi} PARENT_SCOPE)
 endfunction()
 
-scenario_run(stays SEED 4242 FRAMES 260 ARGS -single_threaded_loading FILES ${files} INPUT ${keys_on} ${pick})
+scenario_run(stays SEED 4242 FRAMES 1500 ARGS -single_threaded_loading FILES ${files}
+    STEER debug_return_key_stays.lua)
 saved_player_x(stayed_x)
 
-scenario_run(toggled SEED 4242 FRAMES 260 ARGS -single_threaded_loading FILES ${files}
-    INPUT ${keys_on} ${pick} "150: kd Return" "151: ku Return" "180: mm 200 300" "200: kd Return"
-          "201: ku Return" "250: kd F2" "251: ku F2")
+# Return once the wand is carried; once the player is gone, the mouse to (200, 300) and return again.
+scenario_run(toggled SEED 4242 FRAMES 1500 ARGS -single_threaded_loading FILES ${files}
+    STEER debug_return_key.lua)
 string(REGEX MATCHALL "return pressed\n" presses "${SCENARIO_LOG}")
 list(LENGTH presses press_count)
 scenario_expect_number("presses of return logged" "${press_count}" EQUAL 2)

@@ -8,36 +8,16 @@
 # (DEBUG_WANG), its check box lays the map over the world, and the game still ends cleanly.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-# Internal pixels (1280 × 720): the view settings' check boxes stand at x 1145, one row every 30 pixels.
-function(view_setting_click out_var frame y)
-    math(EXPR down "${frame} + 1")
-    math(EXPR up "${frame} + 2")
-    set(${out_var} "${frame}: mm 1145 ${y}" "${down}: md 1145 ${y} left" "${up}: mu 1145 ${y} left" PARENT_SCOPE)
-endfunction()
-view_setting_click(shapes 52 44)
-view_setting_click(boxes 55 74)
-view_setting_click(counts 58 614)
-view_setting_click(keys 61 314)
-view_setting_click(pick 64 254)
-view_setting_click(biome_height 67 584)
-view_setting_click(entities 186 344)
-
-# The crate dropped on the player stands at about (736, 324) at frame 141, on the player; the drag
-# takes it up to (736, 124) and holds it there (the view leans towards the mouse and carries it east too).
-set(drag "141: mm 736 324" "142: md 736 324 left")
-foreach(i RANGE 1 10)
-    math(EXPR f "142 + 2 * ${i}")
-    math(EXPR y "324 - 20 * ${i}")
-    list(APPEND drag "${f}: mm 736 ${y}")
-endforeach()
-
+# The steering clicks the view settings' check boxes and the developer menu's rows where the interface
+# puts them (internal pixels, 1280 x 720), and drags the dropped crate once it rests, by its place in the
+# world.
 set(start DESIGN_PLAYER_START_POS_X=-700)
 set(files ${CMAKE_CURRENT_LIST_DIR}/data/debug_keys_tunables.xml data/magic_numbers_disable_debug.xml
-    ${CMAKE_CURRENT_LIST_DIR}/../../debug_keys.txt debug_keys.txt ${DATA_DIR}/../config.xml config.xml)
-# The menu again: its row above drops a crate on the player (the hills' crates lie on the ground, and one
-# whose place was in view when its chunk was made waits until the view has left it).
-set(menu "80: kd F7" "81: ku F7" "90: mm 290 291" "91: md 290 291 left" "92: mu 290 291 left"
-    "100: kd F7" "101: ku F7" "110: mm 290 271" "111: md 290 271 left" "112: mu 290 271 left")
+    ${CMAKE_CURRENT_LIST_DIR}/../../debug_keys.txt debug_keys.txt ${DATA_DIR}/../config.xml config.xml
+    ${CMAKE_CURRENT_LIST_DIR}/steer/debug_keys.lua data/scripts/scenario/debug_keys.lua
+    ${CMAKE_CURRENT_LIST_DIR}/steer/debug_views.lua data/scripts/scenario/debug_views.lua)
+# The menu's second row drops a crate on the player (the hills' crates lie on the ground, and one whose
+# place was in view when its chunk was made waits until the view has left it).
 
 # The crate's place in the entity list of the last run, whole pixels.
 function(crate_at out_x out_y)
@@ -58,18 +38,15 @@ function(crate_at out_x out_y)
     set(${out_y} ${y} PARENT_SCOPE)
 endfunction()
 
-macro(views_run name)
-    scenario_run(${name} SEED 4242 FRAMES 200 ARGS -single_threaded_loading FILES ${files} TUNABLES ${start}
-        INPUT "40: kd F5" "41: ku F5" "50: kd F6" "51: ku F6" ${shapes} ${boxes} ${counts} ${keys} ${ARGN}
-              ${biome_height}
-              "70: kd F6" "71: ku F6" ${menu} ${drag} "180: kd F6" "181: ku F6" ${entities} "192: kd F6"
-              "193: ku F6" "195: kd F2" "196: ku F2")
+macro(views_run name script)
+    scenario_run(${name} SEED 4242 FRAMES 1500 ARGS -single_threaded_loading FILES ${files} TUNABLES ${start}
+        STEER ${script})
 endmacro()
 
-views_run(no_dragging)
+views_run(no_dragging debug_views_resting.lua)
 crate_at(resting_x resting_y)
 
-views_run(dragging ${pick})
+views_run(dragging debug_views.lua)
 crate_at(dragged_x dragged_y)
 scenario_expect_log("LUA: Developer functions: marked ")
 file(STRINGS ${SCENARIO_DIR}/temptemp/entities.txt players REGEX "player[.]xml")
@@ -87,10 +64,8 @@ math(EXPR lifted "${resting_y} - ${dragged_y}")
 scenario_expect_number("pixels the dragged crate stands above the fallen one" "${lifted}" GREATER 10)
 
 # The wang map over the world: the image the world generator wrote is shown, and released at the end.
-set(wang_box "60: mm 1145 644" "61: md 1145 644 left" "62: mu 1145 644 left")
-scenario_run(wang_map SEED 4242 FRAMES 120 ARGS -single_threaded_loading FILES ${files}
-    TUNABLES ${start} DEBUG_WANG=1
-    INPUT "40: kd F5" "41: ku F5" "50: kd F6" "51: ku F6" ${wang_box} "70: kd F6" "71: ku F6" "100: kd F2" "101: ku F2")
+scenario_run(wang_map SEED 4242 FRAMES 1500 ARGS -single_threaded_loading FILES ${files}
+    TUNABLES ${start} DEBUG_WANG=1 STEER debug_views_wang.lua)
 if(NOT EXISTS ${SCENARIO_DIR}/temptemp/_biomes_all_wang2.png)
     message(FATAL_ERROR "the world generator wrote no wang map")
 endif()

@@ -13,10 +13,14 @@ if(NOT can_mount EQUAL 0)
     return()
 endif()
 
-# Runs the game in <dir> on <playback> (a file there) with the save folder on a tmpfs that has <free_kb>
-# left; the save folder's files come back onto the disk after it. <rc_var> gets the game's end.
+# Runs the game in <dir> on <playback> (a file there, which gives the seed and the limit) steered by
+# steer/full_disk.lua, with the save folder on a tmpfs that has <free_kb> left; the save folder's files
+# come back onto the disk after it. <rc_var> gets the game's end.
 function(run_on_full_disk dir playback free_kb rc_var)
     file(REMOVE ${dir}/logger.txt)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/steer/steer.lua ${dir}/data/scripts/scenario/steer.lua COPYONLY)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/steer/full_disk.lua ${dir}/data/scripts/scenario/full_disk_run.lua
+        COPYONLY)
     set(ENV{SDL_VIDEODRIVER} offscreen)
     set(ENV{SDL_AUDIODRIVER} dummy)
     set(ENV{LP_NUM_THREADS} 0)
@@ -29,7 +33,7 @@ cp -a save00.disk/. save00/
 avail=$(df -k --output=avail save00 | tail -1)
 dd if=/dev/zero of=save00/filler bs=1k count=$((avail - ${free_kb})) 2>/dev/null || true
 set +e
-\"$0\" -always_store_userdata_in_workdir -play ${playback} >game_out.txt 2>&1
+\"$0\" -always_store_userdata_in_workdir -steer data/scripts/scenario/full_disk_run.lua -play ${playback} >game_out.txt 2>&1
 rc=$?
 rm -f save00/filler
 rm -rf save00.disk
@@ -45,16 +49,20 @@ exit $rc")
 endfunction()
 
 set(tunables AUTOSAVE_INTERVAL_SECONDS=1)
-scenario_run(disk FRAMES 150 TUNABLES ${tunables} INPUT "20: kd D" "140: ku D")
+scenario_run(disk FRAMES 1500 TUNABLES ${tunables} STEER autosave_walk.lua)
 autosave_expect_set_whole(${SCENARIO_DIR} kept_frame)
 
 foreach(free_kb 0 120)
     set(dir ${SCENARIO_DIR})
-    file(WRITE ${dir}/full_input.txt "0, 16 ms : randomseed 777\n20: kd A\n90: kd F2\n91: ku F2\n200: ku A\n210: kd Escape\n")
+    file(WRITE ${dir}/full_input.txt "0, 16 ms : randomseed 777\n1500: kd Escape\n")
     file(REMOVE_RECURSE ${dir}/screenshots)
     run_on_full_disk(${dir} full_input.txt ${free_kb} rc)
     scenario_expect_number("the run on a disk with ${free_kb} KB free" "${rc}" EQUAL 0)
     file(READ ${dir}/logger.txt log)
+    if(log MATCHES "steer: failed: [^\n]*")
+        message(FATAL_ERROR "${free_kb} KB free: ${CMAKE_MATCH_0}")
+    endif()
+    expect_in("${log}" "steer: done" "${free_kb} KB free (the steering did not play to its end)")
     expect_in("${log}" "failed: the disk took only part of it; the previous save is kept\n" "${free_kb} KB free")
     expect_in("${log}" "Game log: The autosave could not be written whole (is the disk full?). The last save is kept.\n"
               "${free_kb} KB free")
@@ -69,7 +77,7 @@ foreach(free_kb 0 120)
     scenario_expect_number("screenshots of the told player" "${shot_count}" EQUAL 1)
 
     # Room again: the notice, and the continue from the kept set.
-    scenario_run(disk AGAIN FRAMES 120 INPUT ${kAutosaveNoticeOk})
+    scenario_run(disk AGAIN FRAMES 1500 STEER autosave_notice.lua)
     scenario_expect_log("Continuing from the autosave of frame ${kept_frame} (")
     expect_no_file(${SCENARIO_DIR}/save00/.session_running)
     autosave_expect_set_whole(${SCENARIO_DIR} kept_frame)

@@ -10,13 +10,10 @@ string(REPLACE "</Entity>"
 file(MAKE_DIRECTORY ${WORK_DIR})
 file(WRITE ${WORK_DIR}/player_with_print.xml "${player}")
 
-scenario_run(log FRAMES 200
+scenario_run(log FRAMES 1500
     FILES ${WORK_DIR}/player_with_print.xml data/entities/player.xml
           ${CMAKE_CURRENT_LIST_DIR}/data/game_log_print.lua data/scripts/game_log_print.lua
-    TUNABLES DEBUG_SHOW_MOUSE_MATERIAL=1
-    INPUT "20: mm 100 600" "30: md 100 600 left" "31: mu 100 600 left" "40: mm 640 360"
-          "50: md 640 360 right" "51: mu 640 360 right" "60: md 640 360 wheel_down" "61: mu 640 360 wheel_down"
-          "80: mm 40 690, md 40 690 left" "81: mu 40 690 left")
+    TUNABLES DEBUG_SHOW_MOUSE_MATERIAL=1 STEER game_log.lua)
 scenario_expect_log("LUA: game log script ran\t\n")
 scenario_expect_not_in_log("is not built" "GamePrint")
 

@@ -8,15 +8,25 @@ include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 set(golden ${CMAKE_CURRENT_LIST_DIR}/data/golden_frame_777.png)
 scenario_small_window_files(config)
-# The player is placed on frame 10, at the end of the spawn countdown. A screenshot taken by a key of
-# frame n pictures frame n - 1.
+# The player is placed on frame 10, at the end of the spawn countdown; the steering sees it there and
+# pictures the world 120 frames later, which the shot's name tells.
 set(placed 10)
-math(EXPR shot "${placed} + 121")
-math(EXPR release "${shot} + 1")
+math(EXPR pictured "${placed} + 120")
+string(LENGTH "${pictured}" digits)
+set(padded "${pictured}")
+while(digits LESS 8)
+    string(PREPEND padded "0")
+    math(EXPR digits "${digits} + 1")
+endwhile()
 
 foreach(run first second)
-    scenario_run(golden_${run} SEED 777 FRAMES 160 FILES ${config}
-        ARGS -single_threaded_loading INPUT "${shot}: kd F2" "${release}: ku F2")
-    scenario_expect_log("Finding player pos: ${placed}\n")
+    scenario_run(golden_${run} SEED 777 FRAMES 1500 FILES ${config}
+        ARGS -single_threaded_loading STEER golden_frame.lua)
+    scenario_expect_log("Finding player pos: ${placed}\n"
+        "LUA: steer: the player appeared at frame ${placed}; F2 goes down next")
+    file(GLOB shots ${SCENARIO_DIR}/screenshots/shot_*-${padded}.png)
+    if(NOT shots)
+        message(FATAL_ERROR "no screenshot of frame ${pictured} in ${SCENARIO_DIR}/screenshots")
+    endif()
     scenario_expect_golden_screenshot(${golden})
 endforeach()

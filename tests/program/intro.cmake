@@ -4,15 +4,12 @@
 # world starts at the player.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-# Beats are 40 frames: the closing step runs from frame 2401 to 3361, lets the player in at 70 % of it
-# and stands it up from 90 %; the hand-over follows when the stand-up animation has played.
-# The pictures: a constellation, the player curled up asleep, the player standing, the walk's end. The
-# walk east meets the intro's torch stand at 270, a pole of wood as tall as the player and ground like
-# every body: a third of a second of the jetpack takes the player over it, and on to the yard's barrels,
-# against which it stands at about 306.
-scenario_run(wake INTRO FRAMES 3800 ARGS -single_threaded_loading
-    INPUT "600: kd F2" "601: ku F2" "3300: kd F2" "3301: ku F2" "3380: kd F2" "3381: ku F2"
-          "3500: kd D" "3545: kd W" "3565: ku W" "3740: ku D" "3760: kd F2" "3761: ku F2")
+# The steering takes its pictures as the intro reaches them: a constellation, the player curled up
+# asleep, the player standing once the controls are handed over, the walk's end. The walk east meets the
+# intro's torch stand at 270, a pole of wood as tall as the player and ground like every body: the
+# jetpack, from a run-up of a few steps before it, takes the player over it, and on to the yard's
+# barrels, against which it stands at about 306.
+scenario_run(wake INTRO FRAMES 4500 ARGS -single_threaded_loading STEER intro.lua)
 scenario_expect_log("Starting the intro sequence\n" "The intro sequence ended\n"
     "Loading player (new): data/entities/player.xml\n")
 # The torch stand's point lies under our ground line (row -112 there): it is lifted to stand on it.
@@ -26,7 +23,7 @@ expect_no_file(${SCENARIO_DIR}/save00/persistent/flags/intro_skipped_music_bug)
 expect_file(${SCENARIO_DIR}/save00/world_state.vadiriruv)
 scenario_player(player)
 scenario_xml_value(x "${player}" _Transform position.x)
-scenario_expect_number("the woken player's x after four seconds of D from 210" "${x}" GREATER_EQUAL 300)
+scenario_expect_number("the woken player's x where its walk east from 210 stopped" "${x}" GREATER_EQUAL 300)
 file(GLOB shots ${SCENARIO_DIR}/screenshots/shot_*.png)
 list(LENGTH shots count)
 scenario_expect_number("screenshots of the intro" "${count}" EQUAL 4)

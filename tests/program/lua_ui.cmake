@@ -3,10 +3,10 @@
 # fades out, and walking back opens both again. F2 keeps a picture of the framed note.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-scenario_run(lua_ui SEED 12345 FRAMES 240 ARGS -single_threaded_loading TUNABLES DESIGN_PLAYER_START_POS_X=228
+scenario_run(lua_ui SEED 12345 FRAMES 1500 ARGS -single_threaded_loading TUNABLES DESIGN_PLAYER_START_POS_X=228
     FILES ${CMAKE_CURRENT_LIST_DIR}/data/relic_hills.lua data/scripts/biomes/hills.lua
           ${DATA_DIR}/../config.xml config.xml
-    INPUT "50: kd F2" "51: ku F2" "60: kd D" "110: ku D" "140: kd A" "190: ku A")
+    STEER lua_ui.lua)
 scenario_expect_not_in_log("Lua error" "LUA Error" "PassToLua error" "is not built" "doesn't exist")
 string(REGEX MATCHALL "LUA: relic note: the frame opens" opened "${SCENARIO_LOG}")
 list(LENGTH opened count)

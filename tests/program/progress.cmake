@@ -9,12 +9,10 @@ set(seen "")
 foreach(action light_bullet digger ember_bomb)
     list(APPEND seen ${WORK_DIR}/flag save00/persistent/flags/action_${action})
 endforeach()
-# Window pixels of the shipped configuration's 1280 x 720 window: Progress at (640, 274), the first
-# spell's icon at (362, 98), Save and quit at (640, 463).
-scenario_run(progress FRAMES 300 TUNABLES ESC_QUITS_GAME=0 FILES ${DATA_DIR}/../config.xml config.xml ${seen}
-    INPUT "100: kd Escape" "101: ku Escape" "120: mm 640 274" "121: md 640 274 left" "122: mu 640 274 left"
-          "140: mm 362 98" "150: kd F2" "151: ku F2" "170: kd Escape" "171: ku Escape"
-          "200: mm 640 463" "201: md 640 463 left" "202: mu 640 463 left")
+# The steering points and clicks where the shipped configuration's 1280 x 720 window shows Progress, the
+# first spell's icon and Save and quit, its last step.
+scenario_run(progress FRAMES 1500 TUNABLES ESC_QUITS_GAME=0 FILES ${DATA_DIR}/../config.xml config.xml ${seen}
+    STEER progress.lua)
 scenario_expect_log("player saved to: ??SAV/player.vadiriruv\n")
 scenario_expect_not_in_log("Couldn't load entity" "Action id refused")
 file(GLOB shots ${SCENARIO_DIR}/screenshots/shot_*.png)

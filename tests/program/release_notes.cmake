@@ -21,8 +21,9 @@ function(screenshot_frames out_var)
     set(${out_var} ${frames} PARENT_SCOPE)
 endfunction()
 
-scenario_run(notes SEED 4242 FRAMES 200 ARGS -single_threaded_loading TUNABLES DEBUG_SKIP_THE_START_MESSAGE=0
-    FILES ${files} INPUT "30: kd F2" "31: ku F2" "60: kd Space" "61: ku Space" "150: kd F2" "151: ku F2")
+# The steering pictures the notes, closes them with Space and pictures the world a second into its play.
+scenario_run(notes SEED 4242 FRAMES 1500 ARGS -single_threaded_loading TUNABLES DEBUG_SKIP_THE_START_MESSAGE=0
+    FILES ${files} STEER release_notes.lua)
 screenshot_frames(frames)
 list(GET frames 0 while_shown)
 list(GET frames 1 after_closing)
@@ -31,11 +32,12 @@ scenario_expect_number("the game frame after they closed" "${after_closing}" GRE
 file(READ ${SCENARIO_DIR}/save_shared/config.xml config)
 expect_in("${config}" "last_started_game_version_hash=\"${version}\"" "the configuration after the first start")
 
-scenario_run(notes AGAIN FRAMES 100 ARGS -single_threaded_loading INPUT "30: kd F2" "31: ku F2")
+# Straight into the game: the steering waits for the player only briefly, and pictures it 20 frames on.
+scenario_run(notes AGAIN FRAMES 1500 ARGS -single_threaded_loading STEER release_notes_again.lua)
 screenshot_frames(frames)
 list(GET frames -1 second_start)
 math(EXPR played "${after_closing} + 20")
-scenario_expect_number("the game frame 30 frames into the next start" "${second_start}" GREATER ${played})
+scenario_expect_number("the game frame 20 frames after the player of the next start" "${second_start}" GREATER ${played})
 
 # A first start that does not end cleanly (here killed once the player is in the world) has stored the
 # version and the first start already: the next start neither shows the notes nor the title movie.

@@ -8,13 +8,11 @@ set(saves ${CMAKE_CURRENT_LIST_DIR}/../../_test_saves)
 set(ruins "02,ruins_hall,ruins_boss,1130,1130.xml")
 set(rich "01,rich_start,hills,190,-130.xml")
 
-# Window pixels of the 1280 x 720 window over the 1024 x 576 picture: the "boss" filter at (39, 154), the
-# first listed file at (360, 169).
-scenario_run(browser FRAMES 300 SHIPPED_WINDOW ARGS -single_threaded_loading -load_test_save
+# The steering clicks the "boss" filter and the first listed file where they stand in the shipped window,
+# and pictures the browser before and after the filter, the player as it appears and at rest.
+scenario_run(browser FRAMES 1500 SHIPPED_WINDOW ARGS -single_threaded_loading -load_test_save
     FILES ${saves}/${ruins} _test_saves/${ruins} ${saves}/${rich} _test_saves/${rich}
-    INPUT "20: kd F2" "21: ku F2" "40: mm 39 154" "41: md 39 154 left" "43: mu 39 154 left"
-          "60: kd F2" "61: ku F2" "80: mm 360 169" "81: md 360 169 left" "83: mu 360 169 left"
-          "200: kd F2" "201: ku F2" "290: kd F2" "291: ku F2")
+    STEER test_saves.lua)
 scenario_expect_log("Loading player: ??SAV/player\n" "player saved to: ??SAV/player.vadiriruv\n")
 scenario_expect_not_in_log("Loading player (new)")
 file(GLOB shots ${SCENARIO_DIR}/screenshots/shot_*.png)
@@ -37,8 +35,8 @@ list(LENGTH wands wand_count)
 scenario_expect_number("the prepared player's wands" "${wand_count}" EQUAL 1)
 
 # The browser's ordinary start continues the saved game: the same player, where it was left.
-scenario_run(browser AGAIN FRAMES 200 ARGS -single_threaded_loading -load_test_save
-    INPUT "40: mm 356 150" "41: md 356 150 left" "43: mu 356 150 left" "150: kd F2" "151: ku F2")
+scenario_run(browser AGAIN FRAMES 1500 ARGS -single_threaded_loading -load_test_save
+    STEER test_saves_continue.lua)
 scenario_expect_log("Loading player: ??SAV/player\n")
 scenario_expect_not_in_log("Loading player (new)")
 scenario_player(player)

@@ -1,0 +1,27 @@
+-- The progress page of the pause menu: Escape once the player is in the world, Progress, the pointer on
+-- the first spell's icon and a picture of its card, Escape back, and Save and quit, which ends the game
+-- itself. Window pixels of the shipped 1280 x 720 window; each page is given a few frames to come up.
+dofile( "data/scripts/scenario/steer.lua" )
+
+function steer.run()
+	steer.wait_for_player()
+	steer.wait( 20 )
+	steer.tap( "Escape" )
+	steer.wait_until( "the pause menu", 30, function() return steer.state() == "paused" end )
+	steer.wait( 15 )
+	steer.click( 640, 274 ) -- Progress
+	steer.wait( 15 )
+	steer.mouse_to( 362, 98 ) -- the first spell's icon
+	steer.wait( 15 )
+	steer.tap( "F2" )
+	steer.wait( 15 )
+	steer.tap( "Escape" )
+	steer.wait( 20 )
+	steer.mouse_to( 640, 463 ) -- Save and quit
+	steer.frame()
+	steer.mouse_down()
+	steer.frame()
+	steer.mouse_up()
+	steer.log( "Save and quit clicked" )
+	steer.done_as_the_game_quits()
+end
