@@ -17,7 +17,8 @@
 #                                     anew) or that check a screenshot's size
 #       [TUNABLES <KEY>=<value>...]   set in data/magic_numbers.xml over the data's own values (a run skips
 #                                     the logos and a first start's release notes unless told otherwise)
-#       [SEED <seed>]                 the world seed and the playback's random seed (default 777)
+#       [SEED <seed>]                 the world seed and the playback's random seed (default 777; the
+#                                     environment's TOLVEK_SCENARIO_SEED, when set, for every run)
 #       [FRAMES <n>]                  Escape is pressed at frame n and quits the game (default 60)
 #       [INPUT "<frame>: <record>, <record>..."...]  what the player does, frames rising, below n
 #       [STEER <script>]              the player's input decided while the run plays, by a steering
@@ -58,6 +59,11 @@ function(scenario_run name)
     endif()
     if(NOT DEFINED ARG_SEED)
         set(ARG_SEED 777)
+    endif()
+    # TOLVEK_SCENARIO_SEED in the environment plays every run on that world instead (runs that are not
+    # about one particular world should pass on any).
+    if(NOT "$ENV{TOLVEK_SCENARIO_SEED}" STREQUAL "" AND write_tunables)
+        set(ARG_SEED $ENV{TOLVEK_SCENARIO_SEED})
     endif()
     if(NOT DEFINED ARG_FRAMES AND DEFINED ARG_STEER)
         set(ARG_FRAMES 18000)
