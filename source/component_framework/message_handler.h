@@ -10,6 +10,7 @@
 #include "component_framework/message.h"
 #include "component_framework/message_hearing.h"
 #include "component_framework/message_sending.h"
+#include "component_framework/object_random_stream.h"
 
 #include <algorithm>
 #include <vector>
@@ -46,6 +47,15 @@ public:
     // False only when a delivery to the entity would do nothing, as its components stand now.
     virtual bool MayHear(const ZEF::Entity* /*entity*/) { return true; }
 
+    // What a delivery draws comes from the handler's own stream, never from its sender's.
+    kuvo::RandomStream* HandlerRandomStream()
+    {
+        if (mRandomStream == nullptr) {
+            mRandomStream = RandomStreamOfObject(*this);
+        }
+        return mRandomStream;
+    }
+
 protected:
     // A handler is destroyed through its most-derived type, never through this base.
     ~IMessageHandler()
@@ -59,6 +69,9 @@ protected:
         *at = list.back();
         list.pop_back();
     }
+
+private:
+    kuvo::RandomStream* mRandomStream = nullptr;
 };
 
 // Whether a delivery of M to the entity may reach any handler that acts on it.
@@ -76,6 +89,7 @@ template <typename M> void MessageSender::SendMessage(ZEF::Entity* entity, M* me
     }
     std::vector<IMessageHandler<M>*>& list = MessageHandlerList<M>();
     for (std::size_t i = 0; i < list.size(); ++i) {
+        kuvo::ScopedRandomStream stream(list[i]->HandlerRandomStream());
         list[i]->HandleMessage(entity, message);
         if (message->mHandled) {
             return;
@@ -90,6 +104,7 @@ template <typename M> void MessageSender::BroadcastMessage(M* message)
     }
     std::vector<IMessageHandler<M>*>& list = MessageHandlerList<M>();
     for (std::size_t i = 0; i < list.size(); ++i) {
+        kuvo::ScopedRandomStream stream(list[i]->HandlerRandomStream());
         list[i]->HandleMessage(message);
         if (message->mHandled) {
             return;

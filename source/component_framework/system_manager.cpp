@@ -237,8 +237,13 @@ void SystemManager::CreateSystems(EventManager* event_manager, EntityManager* en
         system->InitSelf();
     }
     std::sort(mSystems.begin(), mSystems.end(), &SystemManager::UpdatesBefore);
+    mSystemStreams.clear();
     for (SystemUpdatorBase* system : mSystems) {
-        system->Init();
+        mSystemStreams.push_back(RandomStreamOfObject(*system));
+    }
+    for (size_t i = 0; i < mSystems.size(); ++i) {
+        kuvo::ScopedRandomStream stream(mSystemStreams[i]);
+        mSystems[i]->Init();
     }
     if (DEBUG_PRINT_COMPONENT_UPDATOR_ORDER) {
         DumpSystemOrder(mSystems);
@@ -301,6 +306,7 @@ void SystemManager::SortComponentsByUpdateOrder(std::vector<Component*>& compone
 void SystemManager::UpdateSystems(float dt)
 {
     for (size_t i = 0; i < mSystems.size(); ++i) {
+        kuvo::ScopedRandomStream stream(mSystemStreams[i]);
         mSystems[i]->Update(dt);
     }
     if (mEntityManager) {

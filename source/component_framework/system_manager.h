@@ -10,6 +10,7 @@
 // the world-loading thread while no system updates, the frame's update on the main thread.
 
 #include "component_framework/component_updator.h"
+#include "component_framework/object_random_stream.h"
 #include "utils/logger/logger.h"
 
 #include <cstdint>
@@ -99,6 +100,8 @@ private:
     std::vector<ISystemAutoCreator*> mAutoCreators;
     std::vector<std::unique_ptr<ISystemAutoCreator>> mOwnedAutoCreators;
     std::vector<SystemUpdatorBase*> mSystems;
+    // Each system's own random stream, in mSystems' order: its passes draw only from it.
+    std::vector<kuvo::RandomStream*> mSystemStreams;
     // Entry t: the position in update order of the system of type id t (0 for ids without a system).
     // Built by the first SortComponentsByUpdateOrder and kept.
     std::vector<int32_t> mComponentTypeRanks;

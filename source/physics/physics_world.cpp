@@ -4,6 +4,7 @@
 #include "physics/polygon_shapes.h"
 #include "utils/jobs/job_queue.h"
 #include "utils/logger/logger.h"
+#include "utils/random/random_stream.h"
 
 #include <cmath>
 #include <vector>
@@ -272,6 +273,8 @@ void PhysicsWorld::SetDestructionListener(PhysicsWorldListener* listener)
 void PhysicsWorld::Step(float time_step, int32_t velocity_iterations, int32_t position_iterations)
 {
     mInStep.store(true);
+    // The step runs beside the main thread: its contacts draw from the bodies' own stream only.
+    kuvo::ScopedRandomStream stream(kuvo::RandomStreamNamed("rigid bodies"));
     mWorld.Step(time_step, velocity_iterations, position_iterations);
     ClampSpeeds();
     mInStep.store(false);

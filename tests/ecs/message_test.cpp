@@ -5,6 +5,8 @@
 #include "component_framework/message_listener.h"
 #include "component_framework/message_types.h"
 #include "reflection/xml_archive.h"
+#include "utils/random/random.h"
+#include "utils/random/random_stream.h"
 #include "utils/xml/xml_node.h"
 
 #include <functional>
@@ -478,3 +480,40 @@ TEST(MessageXml, ReadTakesPresentAttributesAndLeavesTheRest)
 }
 
 } // namespace
+
+namespace {
+
+// Draws once from the engine generator on every delivery, keeping what it drew.
+class DrawingHandler : public IMessageHandler<ProbeMessage>
+{
+public:
+    void HandleMessage(ProbeMessage* /*message*/) override { mDraws.push_back(RandomInRange(0, 1000000)); }
+    std::vector<int> mDraws;
+};
+
+std::vector<int> HandlerDrawsAfterSenderDraws(int sender_draws)
+{
+    kuvo::SeedRandomStreams(5);
+    DrawingHandler handler;
+    MessageSender sender;
+    kuvo::RandomStream sender_stream = kuvo::MakeRandomStream(5, "sender");
+    kuvo::ScopedRandomStream scope(&sender_stream);
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < sender_draws; ++i) {
+            RandomInRange(0, 10);
+        }
+        ProbeMessage message;
+        sender.BroadcastMessage(&message);
+    }
+    return handler.mDraws;
+}
+
+} // namespace
+
+// A handler draws from its own stream: more draws by the sender move nothing the handler draws.
+TEST(MessageRandomStreams, AHandlersDrawsDoNotDependOnItsSendersDraws)
+{
+    const std::vector<int> quiet = HandlerDrawsAfterSenderDraws(0);
+    ASSERT_EQ(quiet.size(), 3u);
+    EXPECT_EQ(HandlerDrawsAfterSenderDraws(7), quiet);
+}

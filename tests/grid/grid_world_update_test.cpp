@@ -448,10 +448,12 @@ uint64_t HashCells(const std::vector<int32_t>& cells)
 // The mixed scene after 200 frames, pinned. A change of this hash means the cell world now computes a
 // different world from the same seed: that is only ever right for a deliberate change of the cell
 // rules, their random draws or the scene's materials, and then the new value is pinned in the same
-// commit with the reason. Every worker count must give the pinned value.
+// commit with the reason. Every worker count must give the pinned value. Last pinned when the cell
+// world's own work (its scheduling, the areas it makes, its update's draws) moved from the generator all
+// systems shared onto a stream of its own.
 TEST(GridWorldDeterminism, MixedSceneHashIsPinnedOnOneTwoAndSevenWorkers)
 {
-    constexpr uint64_t kPinnedHash = 0xc37d9474b9c8c5d7ull;
+    constexpr uint64_t kPinnedHash = 0x68eaedf07e737d78ull;
     for (unsigned workers : {1u, 2u, 7u}) {
         SCOPED_TRACE(workers);
         EXPECT_EQ(HashCells(RunMixedWorld(workers, 200)), kPinnedHash);
@@ -513,10 +515,11 @@ uint64_t RunMixedWorldStateHash(unsigned workers, int frames)
 }
 
 // The state of every cell after 100 frames, pinned like the materials above: the storage and
-// rules of the cells may change only in ways that leave it as it is.
+// rules of the cells may change only in ways that leave it as it is (last pinned with the cell world's
+// stream of its own, as above).
 TEST(GridWorldDeterminism, MixedSceneCellStateIsPinnedOnOneTwoAndSevenWorkers)
 {
-    constexpr uint64_t kPinnedStateHash = 0x5893f8ddae059997ull;
+    constexpr uint64_t kPinnedStateHash = 0x5409a63ee280eb76ull;
     for (unsigned workers : {1u, 2u, 7u}) {
         SCOPED_TRACE(workers);
         EXPECT_EQ(RunMixedWorldStateHash(workers, 100), kPinnedStateHash);

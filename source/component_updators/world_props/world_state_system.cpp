@@ -29,11 +29,11 @@ constexpr float kFogThreshold = 0.14f;
 WorldStateSystemContext gContext;
 std::array<float, kWeatherNoiseSize> gWeatherNoise{};
 
-// The symbol orders need not repeat from the seed: they use the C library's sequence.
-template <typename T> void ShuffleWithCRand(std::vector<T>& list)
+// The symbol orders draw from the current stream (the system's own while it runs or handles a message).
+template <typename T> void ShuffleWithStream(std::vector<T>& list)
 {
     for (std::size_t i = list.size(); i > 1; --i) {
-        std::swap(list[i - 1], list[static_cast<std::size_t>(std::rand()) % i]);
+        std::swap(list[i - 1], list[static_cast<std::size_t>(RandomInRange(0, static_cast<int>(i) - 1))]);
     }
 }
 
@@ -229,7 +229,7 @@ void FillListFromScriptFunctions(const std::string& path, std::vector<std::strin
     for (const std::string& present : list) {
         RemoveOneSwappingLast(names, present);
     }
-    ShuffleWithCRand(names);
+    ShuffleWithStream(names);
     list.insert(list.end(), names.begin(), names.end());
 }
 
@@ -311,7 +311,7 @@ void WorldStateSystem::SetUpNewRun(ZEF::Entity* entity, WorldStateComponent& sta
     for (int i = 0; i < count; ++i) {
         indices.push_back(i);
     }
-    ShuffleWithCRand(indices);
+    ShuffleWithStream(indices);
     while (state.endgame_symbols.size() < 3 && !indices.empty()) {
         if (indices.back() != state.tutorial_symbol) {
             state.endgame_symbols.push_back(indices.back());
@@ -325,7 +325,7 @@ void WorldStateSystem::SetUpNewRun(ZEF::Entity* entity, WorldStateComponent& sta
             state.normal_symbols.push_back(i);
         }
     }
-    ShuffleWithCRand(state.normal_symbols);
+    ShuffleWithStream(state.normal_symbols);
     ZEF::Entity* stats = FindPlayerStatsChild(entity);
     if (entity && (!stats || !mEntityManager->GetFirstComponent<PlayerStatsComponent>(stats))) {
         entity->AddChild(CreateNewEntity(kPlayerStatsFile, mEntityManager));

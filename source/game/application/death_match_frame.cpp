@@ -24,9 +24,13 @@
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
 #include "persistence/store_achievements.h"
+#include "utils/random/random_stream.h"
 #include "zoru/frame_profiler.h"
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
+
+#include <array>
+#include <string>
 
 using namespace death_match_detail;
 
@@ -111,8 +115,20 @@ void DeathMatch::RunFrameSteps(float dt)
     }
 }
 
+// Each step of the frame draws from a stream of its own (the systems, inside theirs, from their own).
+static kuvo::RandomStream* FrameStepRandomStream(FrameStep step)
+{
+    static std::array<kuvo::RandomStream*, static_cast<size_t>(FrameStep::Count)> streams{};
+    kuvo::RandomStream*& stream = streams[static_cast<size_t>(step)];
+    if (stream == nullptr) {
+        stream = kuvo::RandomStreamNamed(std::string("frame step ") + FrameStepName(step));
+    }
+    return stream;
+}
+
 bool DeathMatch::RunFrameStep(FrameStep step, float dt)
 {
+    kuvo::ScopedRandomStream stream(FrameStepRandomStream(step));
     switch (step) {
     case FrameStep::StoreCallbacks:
         RunStoreCallbacks();

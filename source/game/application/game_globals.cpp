@@ -9,6 +9,7 @@
 #include "persistence/game_stats_files.h"
 #include "persistence/magic_numbers.h"
 #include "ui/mouse_over_utility.h"
+#include "utils/random/random_stream.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
 #include "zoru/iplatform.h"
@@ -127,6 +128,8 @@ uint32_t GetWorldSeed()
 void SetWorldSeed(uint32_t seed)
 {
     gWorldSeed = seed;
+    // Every system's, step's and job's stream follows from the world's seed.
+    kuvo::SeedRandomStreams(seed);
 }
 
 uint32_t ChooseWorldSeed()

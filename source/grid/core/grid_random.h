@@ -3,7 +3,13 @@
 // update area) carries its own, so concurrently updated areas never share a generator.
 // One step: seed = seed * 214013 + 2531011 (wrapping), r = (seed >> 16) & 0x7FFF.
 
+#include "utils/random/random_stream.h"
+
 #include <cstdint>
+
+// The stream of the engine generators that the cell world's own work draws from (its update and
+// scheduling, and the areas it makes): no gameplay system shares it.
+kuvo::RandomStream* CellWorldRandomStream();
 
 namespace grid {
 

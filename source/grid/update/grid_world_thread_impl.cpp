@@ -26,11 +26,12 @@ double NowSeconds()
     return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }
 
-// Fisher-Yates over the C library generator, so a seeded run shuffles the same way every time.
-template <typename T> void ShuffleWithCRand(T* first, int32_t count)
+// Fisher-Yates over the current stream (the cell world's, in its update), so a seeded run shuffles the
+// same way every time.
+template <typename T> void ShuffleWithStream(T* first, int32_t count)
 {
     for (int32_t i = count - 1; i > 0; --i) {
-        std::swap(first[i], first[std::rand() % (i + 1)]);
+        std::swap(first[i], first[FastRand() % (i + 1)]);
     }
 }
 
@@ -264,7 +265,7 @@ void GridWorldThreadImpl::Update(GridWorld* world)
         return a->mOwnRect.y > b->mOwnRect.y;
     });
     mActive[RandomInRange(0, mActive.count - 1)]->mFullUpdateRequest = true;
-    ShuffleWithCRand(mParities.data(), static_cast<int32_t>(mParities.size()));
+    ShuffleWithStream(mParities.data(), static_cast<int32_t>(mParities.size()));
 
     // Areas read the neighbour arrays while they run; chunks filled in bulk since get theirs here.
     world->GetChunkMap()->RefreshStaleChunks();
@@ -362,14 +363,14 @@ void GridWorldThreadImpl::WakeUpNextArea(GridWorld* world)
             mWakeUpOffsets[static_cast<size_t>(i)] = {(i % cols) * kUpdateAreaSize,
                                                       (i / cols) * kUpdateAreaSize};
         }
-        ShuffleWithCRand(mWakeUpOffsets.data(), total);
+        ShuffleWithStream(mWakeUpOffsets.data(), total);
         mWakeUpIndex = 0;
     }
     const IntPoint offset = mWakeUpOffsets[static_cast<size_t>(mWakeUpIndex)];
     ActivateAreaAt({r.x + offset.x, r.y + offset.y});
     if (++mWakeUpIndex >= total) {
         mWakeUpIndex = 0;
-        ShuffleWithCRand(mWakeUpOffsets.data(), total);
+        ShuffleWithStream(mWakeUpOffsets.data(), total);
     }
 }
 
@@ -440,7 +441,7 @@ void GridWorldThreadImpl::ApplyBudget(GridWorld* world)
         for (int32_t i = mBudget; i < mActive.count; ++i) {
             mPostponed.AppendUnique(mActive[i]);
         }
-        ShuffleWithCRand(mPostponed.begin(), mPostponed.count);
+        ShuffleWithStream(mPostponed.begin(), mPostponed.count);
         mActive.count = mBudget;
         return;
     }

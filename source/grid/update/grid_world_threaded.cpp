@@ -3,6 +3,7 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/neighbourhood.h"
+#include "grid/core/grid_random.h"
 #include "grid/update/grid_area_map.h"
 #include "grid/update/row_scan.h"
 #include "grid/update/terrain_tiles.h"
@@ -183,9 +184,17 @@ bool FindCellNear(GridChunkMap* map, const ICell* cell, IntPoint& at)
     return false;
 }
 
+// An area made by any caller (the world's update, a system marking cells) draws from the cell world's
+// stream.
+int32_t DrawUpdateCounter()
+{
+    kuvo::ScopedRandomStream stream(CellWorldRandomStream());
+    return RandomInRange(0, 10);
+}
+
 } // namespace
 
-GridWorldThreaded::GridWorldThreaded(GridWorld* world) : mWorld(world), mUpdateCounter(RandomInRange(0, 10))
+GridWorldThreaded::GridWorldThreaded(GridWorld* world) : mWorld(world), mUpdateCounter(DrawUpdateCounter())
 {
     mReachBox = &mWorkingRect;
     mDirtyBox = &mDirtyRect;

@@ -2,6 +2,7 @@
 // the conversions cells asked for during the update.
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
+#include "grid/core/grid_random.h"
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
@@ -46,6 +47,8 @@ void DropOutlived(std::vector<LooseCell>& queue)
 
 void GridWorld::Update(float dt)
 {
+    // The cell world's scheduling and its cells draw from a stream no gameplay system shares.
+    kuvo::ScopedRandomStream stream(CellWorldRandomStream());
     mBodyHooks->BeginFrame();
     UpdateGridParticles(dt);
     mThreadImpl->Update(this);
@@ -54,7 +57,10 @@ void GridWorld::Update(float dt)
     mPathFindingGrid->WaitForJobs();
     ProcessReleases();
     mBodyHooks->FreeSolids();
-    mBodyHooks->ReleaseTinyBodies(20);
+    {
+        kuvo::ScopedRandomStream bodies(kuvo::RandomStreamNamed("tiny bodies"));
+        mBodyHooks->ReleaseTinyBodies(20);
+    }
     ApplyQueuedConversions();
     ResetFreeCellCount();
     mBodyHooks->EndFrame();

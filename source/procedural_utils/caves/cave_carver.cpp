@@ -4,6 +4,7 @@
 #include "procedural_utils/caves/cave_draws.h"
 #include "procedural_utils/position_random.h"
 #include "utils/logger/logger.h"
+#include "utils/random/random_stream.h"
 #include "utils/random/seeded_random.h"
 #include "zoru/fileio/image_cache.h"
 
@@ -201,6 +202,10 @@ BitmapNoise* BuildProceduralCaveImage(const std::string& name, CavesSetup& setup
     setup.mLuaScript = lua_script;
     cached->mSampleOffset = static_cast<float>(setup.size_x) * 0.5f / 0.1f;
     kuvo::RandomGenerator generator = MakeSeededGenerator(seed);
+    // The shapes' draws of the engine generators come from the biome's own stream, whichever job or
+    // moment first asks for its caves.
+    kuvo::RandomStream shapes = kuvo::MakeRandomStream(seed, "caves " + name);
+    kuvo::ScopedRandomStream stream(&shapes);
     CarveBitmapCaves(generator, setup, *cached);
     return cached.get();
 }

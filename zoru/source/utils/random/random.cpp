@@ -1,6 +1,7 @@
 #include "utils/random/random.h"
 
 #include "utils/kuvo_assert.h"
+#include "utils/random/random_stream.h"
 
 #include <atomic>
 #include <cmath>
@@ -94,6 +95,7 @@ double RandomGenerator::Next()
 void SetFastRandSeed(int seed)
 {
     gFastRandState.store(seed ^ 12, std::memory_order_relaxed);
+    kuvo::SeedRandomStreams(static_cast<uint32_t>(seed));
 }
 
 void SetGlobalRandomSeed(double x)
@@ -111,6 +113,9 @@ void SeedEngineRandom(int seed)
 
 int FastRand()
 {
+    if (kuvo::RandomStream* stream = kuvo::CurrentRandomStream()) {
+        return FastRandStep(stream->fast);
+    }
     uint32_t state = static_cast<uint32_t>(gFastRandState.load(std::memory_order_relaxed));
     const int value = FastRandStep(state);
     gFastRandState.store(static_cast<int32_t>(state), std::memory_order_relaxed);
@@ -189,6 +194,9 @@ kuvo::math::CVector2<float> RandomPointInAABB(const types::aabb& box)
 
 double GlobalRandom()
 {
+    if (kuvo::RandomStream* stream = kuvo::CurrentRandomStream()) {
+        return ParkMillerStep(stream->park_miller);
+    }
     const double seed = gGlobalRandomState;
     KUVO_ASSERT(seed);
     return ParkMillerStep(gGlobalRandomState);

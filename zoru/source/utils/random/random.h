@@ -6,7 +6,8 @@
 //   sequences that must follow from a seed. GlobalRandom steps one global instance of the same kind.
 // - GetThreadRandom: one kuvo::RandomGenerator per thread, for worker threads.
 // All global generators are seeded from the clock during static initialisation and again by
-// SeedEngineRandom.
+// SeedEngineRandom. While a random stream is current on a thread (random_stream.h), FastRand and
+// GlobalRandom step that stream instead of the global state.
 
 #include "utils/math/aabb.h"
 #include "utils/math/value_range.h"
@@ -35,7 +36,8 @@ private:
 
 // [SECTION] Seeding
 
-// FastRand's state = seed XOR 12.
+// FastRand's state = seed XOR 12, and every named random stream starts anew from the seed
+// (random_stream.h), so that whatever seeds the engine's generators repeats every stream's draws too.
 void SetFastRandSeed(int seed);
 
 // The global Park-Miller state = x; nothing is drawn. x must not be 0.
