@@ -6,7 +6,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 scenario_stirred_data_files(SCENARIO_EXTRA_FILES)
-foreach(script explosions world_props walk_through_yard)
+foreach(script first_minutes creatures explosions world_props walk_through_yard)
     message(STATUS "stirred data: ${script}")
     include(${CMAKE_CURRENT_LIST_DIR}/${script}.cmake)
 endforeach()
