@@ -269,9 +269,11 @@ void BeginOutermostCall(lua_State* state, StateLimits& limits)
     limits.counted = gTimeLimitCounted;
     limits.checks_left = static_cast<long long>(
         std::ceil(limits.limit_seconds * kCountedInstructionsPerSecond / kInstructionsPerClockCheck));
-    // Setting the hook again starts its count anew, so that a counted call's checks fall at the same
-    // instructions whatever the calls before it ran.
-    lua_sethook(state, TimeLimitHook, LUA_MASKCOUNT, kInstructionsPerClockCheck);
+    if (limits.counted) {
+        // Setting the hook again starts its count anew, so that a counted call's checks fall at the same
+        // instructions whatever the calls before it ran.
+        lua_sethook(state, TimeLimitHook, LUA_MASKCOUNT, kInstructionsPerClockCheck);
+    }
     limits.out_of_time = false;
     limits.out_of_time_text.clear();
     limits.ran_out_of_memory = false;
