@@ -21,6 +21,7 @@ constexpr int kInstructionsPerClockCheck = 10000;
 constexpr std::size_t kGameSideRoomBytes = std::size_t{4} << 20;
 
 std::atomic<double> gTimeLimitSeconds{kScriptCallTimeLimitSeconds};
+std::atomic<bool> gTimeLimitCounted{false};
 // Protected calls running on this thread, of every state: an entity loaded from a script runs its own
 // scripts inside the call, and each level takes native stack.
 thread_local int gNestedCalls = 0;
@@ -42,6 +43,9 @@ struct StateLimits
     bool disabled = false;
     double limit_seconds = 0.0;
     Clock::time_point deadline;
+    // With a counted limit, the hook's checks the call has left instead of the deadline.
+    bool counted = false;
+    long long checks_left = 0;
 };
 
 void* LimitedAllocate(void* data, void* block, std::size_t old_size, std::size_t new_size)
@@ -95,13 +99,22 @@ void PushOutOfTimeText(lua_State* state, StateLimits& limits, int level)
     std::abort(); // lua_error never returns
 }
 
+bool WithinTimeLimit(StateLimits& limits)
+{
+    if (limits.counted) {
+        limits.checks_left -= 1;
+        return limits.checks_left > 0;
+    }
+    return Clock::now() < limits.deadline;
+}
+
 void TimeLimitHook(lua_State* state, lua_Debug* /*event*/)
 {
     StateLimits* limits = LimitsOf(state);
     if (!limits || limits->call_depth == 0) {
         return;
     }
-    if (!limits->out_of_time && Clock::now() < limits->deadline) {
+    if (!limits->out_of_time && WithinTimeLimit(*limits)) {
         return;
     }
     limits->out_of_time = true;
@@ -248,11 +261,19 @@ bool RefuseCall(lua_State* state, StateLimits& limits, int argument_count)
     return false;
 }
 
-void BeginOutermostCall(StateLimits& limits)
+void BeginOutermostCall(lua_State* state, StateLimits& limits)
 {
     limits.limit_seconds = GetScriptCallTimeLimit();
     limits.deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                          std::chrono::duration<double>(limits.limit_seconds));
+    limits.counted = gTimeLimitCounted;
+    limits.checks_left = static_cast<long long>(
+        std::ceil(limits.limit_seconds * kCountedInstructionsPerSecond / kInstructionsPerClockCheck));
+    if (limits.counted) {
+        // Setting the hook again starts its count anew, so that a counted call's checks fall at the same
+        // instructions whatever the calls before it ran.
+        lua_sethook(state, TimeLimitHook, LUA_MASKCOUNT, kInstructionsPerClockCheck);
+    }
     limits.out_of_time = false;
     limits.out_of_time_text.clear();
     limits.ran_out_of_memory = false;
@@ -268,7 +289,7 @@ int ScriptProtectedCall(lua_State* state, int argument_count, int result_count)
         return lua_pcall(state, argument_count, result_count, 0);
     }
     if (limits->call_depth == 0) {
-        BeginOutermostCall(*limits);
+        BeginOutermostCall(state, *limits);
     }
     if (RefuseCall(state, *limits, argument_count)) {
         return LUA_ERRRUN;
@@ -319,6 +340,16 @@ void SetScriptCallTimeLimit(double seconds)
 double GetScriptCallTimeLimit()
 {
     return gTimeLimitSeconds;
+}
+
+void SetScriptCallTimeLimitCounted(bool counted)
+{
+    gTimeLimitCounted = counted;
+}
+
+bool IsScriptCallTimeLimitCounted()
+{
+    return gTimeLimitCounted;
 }
 
 void SetScriptMemoryCap(std::size_t bytes)

@@ -19,6 +19,11 @@
 // The time limit is checked from an instruction-count hook, which compiled code never reaches, so the
 // JIT compiler stays off in script states; the interpreter runs them.
 //
+// The limit is kept by the clock, or, where it is counted, by the instructions interpreted: so many for
+// each second of the limit (kCountedInstructionsPerSecond). A playback counts it, so that a long call
+// stops at the same instruction, or not at all, on a fast and on a loaded machine alike; a player's
+// game keeps the clock, which stops a hanging script within seconds however slow the machine.
+//
 // A state is driven by one thread at a time; the limits' settings are read when a state is made
 // (memory cap) or a call begins (time limit).
 
@@ -28,6 +33,10 @@ struct lua_State;
 
 // The longest one call from the game may run, in seconds.
 constexpr double kScriptCallTimeLimitSeconds = 3.0;
+// Instructions that stand for one second of the limit where it is counted: about what the interpreter
+// runs in a second on a developer's machine, so that a counted limit stops a call near where the clock
+// would there.
+constexpr double kCountedInstructionsPerSecond = 200e6;
 // The most memory one script state may hold, in bytes.
 constexpr std::size_t kScriptMemoryCapBytes = std::size_t{256} << 20;
 
@@ -57,5 +66,9 @@ bool ScriptStateDisabled(lua_State* state);
 // default.
 void SetScriptCallTimeLimit(double seconds);
 double GetScriptCallTimeLimit();
+// Whether calls begun from now on count their time limit in instructions instead of keeping it by the
+// clock. Off by default.
+void SetScriptCallTimeLimitCounted(bool counted);
+bool IsScriptCallTimeLimitCounted();
 void SetScriptMemoryCap(std::size_t bytes);
 std::size_t GetScriptMemoryCap();

@@ -1,8 +1,8 @@
 #include "lua/script_services.h"
 
-#include "zoru/iplatform.h"
-
 namespace {
+
+constexpr double kScriptFramesPerSecond = 60.0; // the game's fixed step
 
 ScriptServices& Services()
 {
@@ -27,12 +27,12 @@ int32_t ScriptFrameNumber()
     return Services().frame_number ? Services().frame_number() : 0;
 }
 
-float ScriptPlatformTime()
+double ScriptGameSeconds()
 {
     if (Services().platform_time) {
         return Services().platform_time();
     }
-    return zoru::IPlatform::Instance()->GetTimeFloat();
+    return ScriptFrameNumber() / kScriptFramesPerSecond;
 }
 
 bool ScriptDebugLua()

@@ -5,9 +5,6 @@
 // service left unset gives its neutral answer (empty text, false, frame 0, "unknown"), so the script host
 // works alone in tests and tools.
 //
-// The clock of the time-outs is a service too, so that tests can drive it; unset, it is the platform's
-// time in seconds.
-//
 // Main thread only: set before scripts run, read by the functions while they run.
 
 #include "utils/math/vector2.h"
@@ -28,9 +25,10 @@ struct PixelScene;
 
 struct ScriptServices
 {
-    // The game's frame number, the clock of every script schedule.
+    // The game's frame number, the clock of every script schedule (the time-outs too).
     std::function<int32_t()> frame_number;
-    // Seconds of platform time, as a float.
+    // Seconds on a clock of its own for the time-outs, where a tool or a test stands one in for the
+    // game's frames. Unset (the game): frames of 1/60 s.
     std::function<float()> platform_time;
     // The tunable of that name as text; empty for an unknown name.
     std::function<std::string(const std::string&)> magic_number_text;
@@ -111,7 +109,10 @@ ScriptServices& GetScriptServices();
 
 // [SECTION] The services as the functions use them, each with its neutral answer.
 int32_t ScriptFrameNumber();
-float ScriptPlatformTime();
+// The time-outs' clock in seconds: the game's frames of 1/60 s (unless a clock of its own is set), so
+// that a time-out falls due at the same frame on a fast and on a loaded machine, and waits while the
+// game is paused.
+double ScriptGameSeconds();
 bool ScriptDebugLua();
 std::string ScriptMaterialName(int32_t material);
 const ProceduralTerrain* ScriptWorldGenerator();

@@ -137,9 +137,9 @@ float LowHealthStrength(float level, bool suppressed)
     return suppressed ? 0.0f : std::sqrt(std::sqrt(level));
 }
 
-float LowHealthIndicator(float level, bool suppressed, float platform_time, float flash_frequency)
+float LowHealthIndicator(float level, bool suppressed, float seconds, float flash_frequency)
 {
-    const float t = platform_time * flash_frequency;
+    const float t = seconds * flash_frequency;
     return (std::sin(t) + 1.0f) * LowHealthStrength(level, suppressed) * 0.5f;
 }
 

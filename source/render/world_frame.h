@@ -81,8 +81,9 @@ bool ShouldDrawBackground(const WorldFrameInput& input);
 // Level = max over players below the threshold of 1 - hp / threshold (not clamped, so negative hp gives
 // more than 1); 0 when none is below it.
 float LowHealthLevel(const std::vector<float>& player_hps, float threshold);
-// The fourth root of the level (0 while paused or with the interface off), pulsing with the platform time.
-float LowHealthIndicator(float level, bool suppressed, float platform_time, float flash_frequency);
+// The fourth root of the level (0 while paused or with the interface off), pulsing with the game time in
+// seconds.
+float LowHealthIndicator(float level, bool suppressed, float seconds, float flash_frequency);
 float LowHealthStrength(float level, bool suppressed);
 // One frame's step of one channel: a fixed step toward the target that never passes it.
 float StepTowards(float current, float target);

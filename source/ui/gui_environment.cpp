@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr double kGuiFrameSeconds = 1.0 / 60.0; // the game's fixed step
+
 GuiGamepad ReadGamepad(zoru::Joystick* joystick)
 {
     GuiGamepad pad;
@@ -34,8 +36,10 @@ GuiPlatformInput ReadPlatform()
         return input;
     }
     input.frame = platform->GetFrameNum();
-    input.time = platform->GetTime();
-    input.last_frame_time = platform->GetLastFrameExecutionTime();
+    // A playback's clicks are as far apart as their frames: a double click stays one on a loaded machine.
+    const bool by_frames = platform->IsPlayingBack();
+    input.time = by_frames ? input.frame * kGuiFrameSeconds : platform->GetTime();
+    input.last_frame_time = by_frames ? kGuiFrameSeconds : platform->GetLastFrameExecutionTime();
     if (zoru::Mouse* mouse = platform->GetMouse()) {
         input.mouse = mouse->GetMousePos();
         input.left_just_down = mouse->IsButtonJustDown(zoru::Mouse::BUTTON_LEFT);

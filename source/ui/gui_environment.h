@@ -34,8 +34,8 @@ struct GuiGamepad
 struct GuiPlatformInput
 {
     int32_t frame = 0;                             // the platform's frame counter
-    double time = 0.0;                             // seconds
-    double last_frame_time = 0.0;                  // seconds the last frame took
+    double time = 0.0;                             // seconds (a playback's: its frames of 1/60 s)
+    double last_frame_time = 0.0;                  // seconds the last frame took (a playback's: 1/60)
     kuvo::math::CVector2<float> mouse{0.0f, 0.0f}; // internal coordinates
     bool left_just_down = false;
     bool left_just_up = false;

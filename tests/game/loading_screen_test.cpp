@@ -33,8 +33,10 @@ public:
     int GetJoystickCount() override { return 0; }
     double GetTime() override { return time; }
     std::uint32_t GetRandomSeed() override { return 7; }
+    bool IsPlayingBack() override { return playing_back; }
 
     double time = 100.0;
+    bool playing_back = false;
 };
 
 class CountingDeathMatch : public DeathMatch
@@ -130,6 +132,32 @@ TEST_F(LoadingScreenTest, TheGameTakesOverInTheLoadingScreensFrameOnceTheSplashI
     EXPECT_TRUE(skipping.HasHandedOver());
     skipping.Update(1.0f / 60.0f);
     EXPECT_EQ(game.updates, 1) << "the loading screen is not used again";
+}
+
+// The way out of a hung load waits 30 seconds: of the clock for a player, of frames in a playback, so that
+// a slow machine's playback does not reach it (a Space replayed then would end the program).
+TEST_F(LoadingScreenTest, AHungLoadIsCountedByTheClockForAPlayerAndByFramesInAPlayback)
+{
+    for (const bool playing_back : {false, true}) {
+        SCOPED_TRACE(playing_back ? "playback" : "player");
+        mPlatform.playing_back = playing_back;
+        mPlatform.time = 100.0;
+        LoadingScreen screen;
+        mPlatform.SetApplication(&screen);
+        screen.Init();
+        // Ten frames that took 31 seconds: a loaded machine.
+        for (int frame = 0; frame < 10; ++frame) {
+            mPlatform.time += 3.1;
+            screen.Update(1.0f / 60.0f);
+        }
+        EXPECT_EQ(screen.IsLoadHung(), !playing_back);
+        // 30 seconds of frames.
+        mPlatform.time = 100.0;
+        for (int frame = 10; frame <= 30 * 60; ++frame) {
+            screen.Update(1.0f / 60.0f);
+        }
+        EXPECT_EQ(screen.IsLoadHung(), playing_back) << "by the clock, no time passed since the start";
+    }
 }
 
 // The black screen over a loaded game: 25 frames after the placing, then a quarter second's fade; at

@@ -1,6 +1,6 @@
 // The scripted screen: its state and the registry, the ids its script gets for sprites and sliders,
-// the callbacks of mouse, keys and updates, time-outs on a driven clock, a reload that keeps the stored
-// values, and errors inside callbacks and time-outs that are logged while the screen goes on.
+// the callbacks of mouse, keys and updates, time-outs on the screen's own clock, a reload that keeps the
+// stored values, and errors inside callbacks and time-outs that are logged while the screen goes on.
 
 #include "game/application/lua_ui.h"
 #include "lua/lua_binding.h"
@@ -15,6 +15,7 @@
 #include <lua.hpp>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -27,9 +28,6 @@ protected:
         mFolder = std::make_unique<ScratchWorkingFolder>(
             std::string("lua_ui_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories("data/ui");
-        ScriptServices services;
-        services.platform_time = [this]() { return mClock; };
-        SetScriptServices(std::move(services));
         mUi = std::make_unique<LuaUI>();
     }
     void TearDown() override
@@ -57,7 +55,6 @@ protected:
     // Gives the sprite an image size, so that the pointer can hit it.
     void GiveSize(int id, float side) { mUi->GetSprite(id)->texture_size = as::Vec2(side, side); }
 
-    float mClock = 100.0f;
     std::unique_ptr<ScratchWorkingFolder> mFolder;
     std::unique_ptr<LuaUI> mUi;
 };
@@ -176,30 +173,34 @@ TEST_F(LuaUiTest, PointerAndButtonsCallTheScriptInOrder)
               "over(1) gdown(1) up(0) down(1) gup(1) up(1) down(0) out(1) over(0) gdown(2) key(44) ");
 }
 
-TEST_F(LuaUiTest, TimeOutsRunInDueOrderOnceTheClockIsPastThem)
+TEST_F(LuaUiTest, TimeOutsRunInDueOrderOnceTheScreensUpdatesArePastThem)
 {
     Load(R"(
         order = ""
         function a() order = order .. "a" end
         function b() order = order .. "b" end
         function c() order = order .. "c" end
+        function d() order = order .. "d" end
         function broken() error("boom") end
         LUI_SetTimeOut(0.5, "a")
         LUI_SetTimeOut(0.2, "b")
         LUI_SetTimeOut(0.2, "broken")
         LUI_SetTimeOut(0.2, "c")
         LUI_SetTimeOut(0.3, "missing")
+        LUI_SetTimeOut(0.001, "d")
         not_a_name = LUI_SetTimeOut(0.1, {})
     )");
     EXPECT_EQ(Global("not_a_name"), "nil");
-    EXPECT_EQ(mUi->GetTimeoutCount(), 5u);
-    mClock += 0.2f;
+    EXPECT_EQ(mUi->GetTimeoutCount(), 6u);
+    // Time on the clock is not the screen's time: without an update nothing falls due.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     mUi->RunTimeouts();
-    EXPECT_EQ(Global("order"), "") << "a time-out runs only once the clock is strictly past it";
+    EXPECT_EQ(Global("order"), "");
+    mUi->Update(0.2f);
+    EXPECT_EQ(Global("order"), "d") << "a time-out runs only once the clock is strictly past it";
     TakeLog();
-    mClock += 0.4f;
-    mUi->RunTimeouts();
-    EXPECT_EQ(Global("order"), "bca");
+    mUi->Update(0.4f);
+    EXPECT_EQ(Global("order"), "dbca");
     const std::string log = TakeLog();
     EXPECT_NE(log.find("boom"), std::string::npos) << log;
     EXPECT_NE(log.find("Couldn't find function: missing"), std::string::npos) << log;

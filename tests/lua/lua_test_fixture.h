@@ -44,7 +44,6 @@ protected:
         mFolder = std::make_unique<ScratchWorkingFolder>(
             std::string("lua_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         ScriptServices services;
-        services.platform_time = [this]() { return mClock; };
         services.frame_number = [this]() { return mFrame; };
         SetScriptServices(std::move(services));
     }
@@ -68,6 +67,5 @@ protected:
     static std::string Global(LuaManager& manager, const char* name) { return LuaGlobalText(manager, name); }
 
     std::unique_ptr<ScratchWorkingFolder> mFolder;
-    float mClock = 100.0f;
     int32_t mFrame = 0;
 };

@@ -1,8 +1,10 @@
-// dofile, loadfile and the time-outs of the global state, on a clock the test drives.
+// dofile, loadfile and the time-outs of the global state, on the game's frames, which the test drives.
 
 #include "lua_test_fixture.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using LuaTimeouts = LuaTest;
 
@@ -18,13 +20,13 @@ TEST_F(LuaTimeouts, RunInDueOrderOnlyOnceTheClockIsPastAndEqualDelaysKeepCallOrd
     global.AddTimeout(0.5f, "data/f.lua", "c");
     EXPECT_EQ(global.GetTimeoutCount(), 3u);
 
-    mClock += 0.2f; // due exactly now: not yet
+    mFrame += 12; // 0.2 s of frames of 1/60 s: due exactly now, not yet
     global.RunTimeouts();
     EXPECT_EQ(Global(global, "order"), "");
-    mClock += 0.01f;
+    mFrame += 1;
     global.RunTimeouts();
     EXPECT_EQ(Global(global, "order"), "b");
-    mClock += 1.0f;
+    mFrame += 60;
     global.RunTimeouts();
     EXPECT_EQ(Global(global, "order"), "bac");
     EXPECT_EQ(global.GetTimeoutCount(), 0u);
@@ -40,9 +42,24 @@ TEST_F(LuaTimeouts, ATimeOutSetWhileTimeOutsRunJoinsThePassWhenDue)
     ASSERT_TRUE(Run(global, "SetTimeOut(0.1, 'data/chain.lua', 'first')"));
     EXPECT_EQ(global.GetTimeoutCount(), 0u);
     EXPECT_EQ(GetGlobalLuaManager()->GetTimeoutCount(), 1u);
-    mClock += 1.0f;
+    mFrame += 60;
     GetGlobalLuaManager()->RunTimeouts();
     EXPECT_EQ(Global(*GetGlobalLuaManager(), "n"), "11");
+}
+
+TEST_F(LuaTimeouts, FallDueByGameFramesNotByTimeOnTheClock)
+{
+    LuaManager global("timeouts");
+    Write("data/f.lua", "function f() ran = (ran or 0) + 1 end");
+    global.AddTimeout(0.01f, "data/f.lua", "f");
+    // A loaded machine plays fewer frames in the same time: the time-out waits for the frame.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    global.RunTimeouts();
+    EXPECT_EQ(global.GetTimeoutCount(), 1u);
+    mFrame += 1;
+    global.RunTimeouts();
+    EXPECT_EQ(Global(global, "ran"), "1");
+    EXPECT_EQ(global.GetTimeoutCount(), 0u);
 }
 
 TEST_F(LuaTimeouts, SetTimeOutWithTooFewArgumentsWritesBothLinesAndAddsNothing)

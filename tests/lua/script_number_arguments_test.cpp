@@ -67,7 +67,7 @@ TEST_F(ScriptNumberArguments, ARefusedTimeOutDoesNotHoldBackLaterOnes)
     ASSERT_TRUE(Run(global, "SetTimeOut(0/0, 'data/t.lua', 'f') SetTimeOut(0.5, 'data/t.lua', 'f')"));
     global.AddTimeout(std::numeric_limits<float>::quiet_NaN(), "data/t.lua",
                       "f"); // from the game itself: refused all the same
-    mClock += 1.0f;
+    mFrame += 60;
     GetGlobalLuaManager()->RunTimeouts();
     EXPECT_EQ(Global(*GetGlobalLuaManager(), "ran"), "1");
     EXPECT_EQ(GetGlobalLuaManager()->GetTimeoutCount(), 0u);

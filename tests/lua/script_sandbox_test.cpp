@@ -5,8 +5,11 @@
 #include "lua/script_sandbox.h"
 #include "lua_test_fixture.h"
 
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -16,10 +19,18 @@ protected:
     void TearDown() override
     {
         SetScriptCallTimeLimit(kScriptCallTimeLimitSeconds);
+        SetScriptCallTimeLimitCounted(false);
         SetScriptMemoryCap(kScriptMemoryCapBytes);
         LuaTest::TearDown();
     }
 };
+
+// A game function that takes a while: the time it takes is no script instruction.
+int SandboxSlowCall(lua_State* /*state*/)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    return 0;
+}
 
 struct EscapeCase
 {
@@ -130,6 +141,37 @@ TEST_F(ScriptSandbox, ACallPastTheTimeLimitStopsWithItsLineAndNothingInsideCanCa
     Write("data/ok.lua", "ok = 1");
     EXPECT_TRUE(manager.DoFile("data/ok.lua"));
     EXPECT_EQ(Global(manager, "ok"), "1");
+}
+
+TEST_F(ScriptSandbox, ACountedTimeLimitStopsACallAtTheSameInstructionWhateverTheClockSays)
+{
+    // 0.001 s of the limit: 200,000 instructions counted, 1 ms by the clock.
+    SetScriptCallTimeLimit(0.001);
+    LuaManager manager("test");
+    manager.RegisterLuaFunction("slow", SandboxSlowCall);
+    // Slow game calls, then about 100,000 instructions: past the time, well within the count.
+    Write("data/slow.lua", "done = 0 for i = 1, 3 do slow() end for i = 1, 50000 do end done = 1");
+    EXPECT_FALSE(manager.DoFile("data/slow.lua"));
+    EXPECT_EQ(Global(manager, "done"), "0") << "by the clock the call is stopped";
+
+    SetScriptCallTimeLimitCounted(true);
+    EXPECT_TRUE(manager.DoFile("data/slow.lua")) << TakeLog();
+    EXPECT_EQ(Global(manager, "done"), "1");
+
+    // An endless call stops at the same instruction each time, however long the calls before it ran.
+    Write("data/count.lua", "n = 0 while true do n = n + 1 end");
+    std::vector<std::string> stops;
+    for (const char* before : {"", "for i = 1, 1234 do end", "slow() slow()"}) {
+        SCOPED_TRACE(before);
+        ASSERT_TRUE(Run(manager, before));
+        TakeLog();
+        EXPECT_FALSE(manager.DoFile("data/count.lua"));
+        EXPECT_NE(TakeLog().find("script call ran past its time limit"), std::string::npos);
+        stops.push_back(Global(manager, "n"));
+    }
+    EXPECT_NE(stops[0], "0");
+    EXPECT_EQ(stops[1], stops[0]);
+    EXPECT_EQ(stops[2], stops[0]);
 }
 
 TEST_F(ScriptSandbox, RunningOutOfMemoryIsAScriptErrorAndTheStateGoesOn)

@@ -28,6 +28,7 @@ public:
     render::CaptureOptions GetOptions() override { return options; }
     FakeCaptureHost() { options.gif_converter = "/nonexistent/gif-converter"; }
     std::uint32_t GetWorldSeed() override { return 777; }
+    std::uint32_t GetRunSeed() override { return run_seed; }
     std::int32_t GetGameFrame() override { return frame; }
     kuvo::math::CVector2<float> GetMouseWorldPosition() override { return {-12.7f, 30.9f}; }
     void SetFreezeAI(bool freeze) override { frozen = freeze; }
@@ -36,6 +37,7 @@ public:
     render::CaptureOptions options;
     int frame = 5;
     bool frozen = true;
+    std::uint32_t run_seed = 1;
 };
 
 std::vector<std::string> FilesIn(const fs::path& folder, const std::string& start)
@@ -115,6 +117,29 @@ TEST_F(ScreenshotterTest, FirstLineOfThePathsFileDecidesAutoshotsAndCopies)
     render::Screenshotter without_file(host);
     EXPECT_FALSE(without_file.AreAutoshotsEnabled());
     EXPECT_TRUE(without_file.GetCopyDestinations().empty());
+}
+
+TEST_F(ScreenshotterTest, TheFirstAutoshotFallsOnAFrameTheRunsSeedDecides)
+{
+    WritePaths("1\n");
+    const fs::path shots = fs::path(recordings) / "screenshots";
+    // The frame of the first autoshot of a tool made with the seed.
+    auto first_autoshot = [&](std::uint32_t seed) {
+        host.run_seed = seed;
+        fs::remove_all(shots);
+        render::Screenshotter tool(host);
+        for (int frame = 1; frame <= 1100; ++frame) {
+            tool.FrameStep(1.0f / 60.0f);
+            if (!FilesIn(shots, "autoshot_").empty()) {
+                return frame;
+            }
+        }
+        return 0;
+    };
+    const int first = first_autoshot(4242);
+    EXPECT_GE(first, 150);
+    EXPECT_EQ(first_autoshot(4242), first);
+    EXPECT_NE(first_autoshot(90210), first);
 }
 
 TEST_F(ScreenshotterTest, F2SavesIntoTheRecordingsFolderAndCopiesToEveryDestination)

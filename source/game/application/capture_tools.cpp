@@ -32,6 +32,7 @@ public:
         return options;
     }
     std::uint32_t GetWorldSeed() override { return ::GetWorldSeed(); }
+    std::uint32_t GetRunSeed() override { return zoru::IPlatform::Instance()->GetStartSeed(); }
     std::int32_t GetGameFrame() override { return GetGameGlobals().frame_number; }
     kuvo::math::CVector2<float> GetMouseWorldPosition() override
     {

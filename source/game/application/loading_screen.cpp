@@ -17,6 +17,7 @@
 namespace {
 
 constexpr const char* kHangHint = "data/ui_gfx/loading_splash/game_hangs.png";
+constexpr double kLoadingFrameSeconds = 1.0 / 60.0; // the game's fixed step
 
 void MoveInput(zoru::DefaultApplication* from, zoru::DefaultApplication* to)
 {
@@ -64,11 +65,13 @@ void LoadingScreen::Init()
     }
     InitLogoSplash();
     mStartTime = platform->GetTime();
+    mFrames = 0;
     mHangHintShown = false;
 }
 
 void LoadingScreen::Update(float dt)
 {
+    mFrames += 1;
     const bool running = UpdateLogoSplash(mGame);
     // The logos play out even when the load is done, unless a developer skips them.
     if (running && !DEBUG_NO_LOGO_SPLASHES) {
@@ -94,10 +97,18 @@ void LoadingScreen::HandOver(float dt)
 void LoadingScreen::Draw(zoru::IGraphics* graphics)
 {
     DrawLogoSplash();
-    if (zoru::IPlatform::Instance()->GetTime() - mStartTime > kLoadHangSeconds && mHangHint) {
+    if (IsLoadHung() && mHangHint) {
         as::DrawSprite(mHangHint, graphics, 0);
         mHangHintShown = true;
     }
+}
+
+bool LoadingScreen::IsLoadHung() const
+{
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    const double waited =
+        platform->IsPlayingBack() ? mFrames * kLoadingFrameSeconds : platform->GetTime() - mStartTime;
+    return waited > kLoadHangSeconds;
 }
 
 void LoadingScreen::Exit()

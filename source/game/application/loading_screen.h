@@ -4,7 +4,9 @@
 // run out), lets the game finish its set-up, gives it the input and the platform back and runs the
 // game's first frame in the same frame. After 30 seconds it shows a hint, and from then on Space is a
 // way out for a machine on which threaded loading hangs: the configuration switches to single-threaded
-// loading, the world state goes and the program ends. Without a game application (the "-t" test
+// loading, the world state goes and the program ends. A playback (whose load runs on the main thread
+// and cannot hang so) counts those seconds in its frames, so that a Space it replays does the same on
+// a loaded machine as on a fast one. Without a game application (the "-t" test
 // application) it shows the splash alone. Main thread only.
 
 #include "zoru/iapplication.h"
@@ -33,6 +35,8 @@ public:
     void OnKeyDown(int key, int keycode) override;
 
     bool HasHandedOver() const { return mHandedOver; }
+    // Whether the load has run past kLoadHangSeconds: by the clock, in a playback by this screen's frames.
+    bool IsLoadHung() const;
     bool IsHangHintShown() const { return mHangHintShown; }
 
 private:
@@ -40,6 +44,7 @@ private:
 
     DeathMatch* mGame = nullptr;
     double mStartTime = 0.0;
+    int mFrames = 0; // updates since Init
     bool mHangHintShown = false;
     bool mHandedOver = false;
     as::Sprite* mHangHint = nullptr;

@@ -19,6 +19,7 @@
 #include "game/application/relaunch.h"
 #include "game/application/world_loading.h"
 #include "lua/gun_system.h"
+#include "lua/script_sandbox.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
 #include "procedural_utils/pixel_scenes/pixel_scene_splicer.h"
@@ -241,12 +242,15 @@ int RunProgramEntry(int argc, char** argv)
     const std::string benchmark = GetCommandLineOptionValue("-bench", args);
     if (!benchmark.empty()) {
         const long errors_before_bench = Logger::GetErrorLineCount();
-        return ToolModeResult(
-            RunBenchmark(benchmark, BenchmarkSampleCount(GetCommandLineOptionValue("-bench_num_samples", args))),
-            errors_before_bench);
+        return ToolModeResult(RunBenchmark(benchmark, BenchmarkSampleCount(GetCommandLineOptionValue(
+                                                          "-bench_num_samples", args))),
+                              errors_before_bench);
     }
     logger << "playback file: " << config.playback_file << "\n";
     logger << "do_a_playback: " << (config.do_a_playback ? 1 : 0) << "\n";
+    // A playback's scripts must stop, or not, at the same instruction on a loaded machine as on a fast
+    // one; a player's game keeps the clock, which ends a hanging script within seconds on any machine.
+    SetScriptCallTimeLimitCounted(config.do_a_playback);
 
     const bool ran = RunApplication(application, config);
     // The profiler's reports of the run, when asked for: a report not written fails the run, as a tool

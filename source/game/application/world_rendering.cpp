@@ -102,7 +102,8 @@ float LowHealthIndicator(const std::vector<ZEF::Entity*>& players)
     }
     const float level = render::LowHealthLevel(hps, UI_LOW_HP_THRESHOLD);
     const bool suppressed = IsGamePaused() || GetDebugSettings()->mGuiDisabled;
-    return render::LowHealthIndicator(level, suppressed, zoru::IPlatform::Instance()->GetTimeFloat(),
+    // Flashes by game time, so that a playback's frames show it alike on any machine.
+    return render::LowHealthIndicator(level, suppressed, GetGameGlobals().game_time,
                                       UI_LOW_HP_WARNING_FLASH_FREQUENCY);
 }
 

@@ -32,6 +32,8 @@ public:
     virtual ~ICaptureHost() = default;
     virtual CaptureOptions GetOptions() = 0;
     virtual std::uint32_t GetWorldSeed() = 0;
+    // The run's random seed (a playback's own): what the tools' own random choices follow.
+    virtual std::uint32_t GetRunSeed() = 0;
     // The game's frame number (it stands still while the game is paused).
     virtual std::int32_t GetGameFrame() = 0;
     // The mouse in world coordinates.

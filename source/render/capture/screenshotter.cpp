@@ -9,7 +9,6 @@
 #include "zoru/mouse.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <random>
 
@@ -24,7 +23,8 @@ constexpr const char* kScreenshotFolder = "??REC/screenshots/";
 constexpr const char* kAnimFolder = "??REC/screenshots_animated/anim_";
 
 // Autoshot moments are not part of the game: a generator of their own keeps the game's numbers as
-// they were.
+// they were. It follows the run's seed, so that a playback takes its autoshots, and its closing one or
+// none, at the same frames on every machine.
 int DrawAutoshotFrame(std::minstd_rand& random, int low, int high)
 {
     return std::uniform_int_distribution<int>(low, high)(random);
@@ -102,8 +102,7 @@ Screenshotter::Screenshotter(ICaptureHost& host, const std::string& paths_file) 
     zoru::IPlatform* platform = zoru::IPlatform::Instance();
     mCropEnd = {static_cast<int>(platform->GetInternalWidth()),
                 static_cast<int>(platform->GetInternalHeight())};
-    std::minstd_rand random(
-        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff) | 1u);
+    std::minstd_rand random(host.GetRunSeed());
     mSecondAutoshotFrame = DrawAutoshotFrame(random, 90, 120) * 60;
     mFirstAutoshotFrame = DrawAutoshotFrame(random, 150, 1040);
     ReadPathsFile(paths_file);

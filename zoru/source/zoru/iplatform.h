@@ -84,6 +84,9 @@ public:
     virtual bool GetEventRecording() { return false; }
     virtual void DoEventPlayback(const std::string& file_name) {}
     virtual bool IsPlaybackFrameSlow() { return false; }
+    // Whether the input is a playback's, replayed by frame number: what follows the input then follows
+    // the frames, not the clock.
+    virtual bool IsPlayingBack() { return false; }
     // Queues a steered input record for the next frame of a playback (EventRecorder::SteerRecord).
     virtual bool SteerInput(const std::string& record) { return false; }
 

@@ -451,6 +451,11 @@ void PlatformDesktop::DoEventPlayback(const std::string& file_name)
     mStartSeed = mRandomSeed;
 }
 
+bool PlatformDesktop::IsPlayingBack()
+{
+    return mEventRecorder && mEventRecorder->IsPlayingBack();
+}
+
 bool PlatformDesktop::IsPlaybackFrameSlow()
 {
     return mEventRecorder && mEventRecorder->IsPlayingBack() && mEventRecorder->GetPlaybackFrameMs() > 20;

@@ -78,6 +78,7 @@ public:
     void DoEventPlayback(const std::string& file_name) override;
     bool SteerInput(const std::string& record) override;
     bool IsPlaybackFrameSlow() override;
+    bool IsPlayingBack() override;
 
     void SetWorkingDir(const std::string& dir) override { mWorkingDir = dir; }
     std::string GetWorkingDir() override { return mWorkingDir; }
