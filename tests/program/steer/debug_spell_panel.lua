@@ -29,6 +29,9 @@ local function click_first_action( wand, expected )
 		error( "the wand holds " .. cards( wand ) .. " cards, not " .. expected, 0 )
 	end
 	steer.log( "the wand holds " .. expected .. " cards" )
+	-- The interface takes two clicks within 0.35 s of game time as one double click: the next click
+	-- is one of its own.
+	steer.wait( 25 )
 end
 
 function steer.run()
