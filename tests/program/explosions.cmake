@@ -44,11 +44,10 @@ scenario_expect_not_in_log("Lua error")
 string(REGEX REPLACE "GL Extensions:[^\n]*\n" "" log "${SCENARIO_LOG}")
 expect_not_in("${log}" "rror" "log of ${SCENARIO_DIR}")
 
-# A new player who shoots the barrels from beside them is hurt badly by the two blasts but lives.
-scenario_run(barrels_at_hand SEED 12345 FRAMES 400 ARGS -single_threaded_loading
-    TUNABLES DESIGN_PLAYER_START_POS_X=300
-    INPUT "200: mm 1280 340" "210: md 1280 340 left" "240: mu 1280 340 left" "380: kd F2" "381: ku F2"
-    FILES ${files})
+# A new player who shoots the barrels from beside them (at the nearer one until it goes off) is hurt
+# badly by the two blasts but lives.
+scenario_run(barrels_at_hand SEED 12345 FRAMES 1200 ARGS -single_threaded_loading
+    TUNABLES DESIGN_PLAYER_START_POS_X=300 STEER barrels_at_hand.lua FILES ${files})
 string(REGEX MATCHALL "scenario explosive_barrel died" barrels "${SCENARIO_LOG}")
 list(LENGTH barrels barrel_count)
 scenario_expect_number("barrels the player's bolts set off" "${barrel_count}" EQUAL 2)
