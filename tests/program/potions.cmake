@@ -15,7 +15,8 @@ if(NOT left EQUAL -1)
     message(FATAL_ERROR "the hills script's spawn_card line was not found to leave out")
 endif()
 file(WRITE ${WORK_DIR}/hills.lua "${hills}")
-set(no_card_spot FILES ${WORK_DIR}/hills.lua data/scripts/biomes/hills.lua)
+set(no_card_spot FILES ${WORK_DIR}/hills.lua data/scripts/biomes/hills.lua
+    ${CMAKE_CURRENT_LIST_DIR}/steer/potions_flask.lua data/scripts/scenario/potions_flask.lua)
 
 scenario_run(spray SEED 4242 FRAMES 1800 ARGS -single_threaded_loading ${no_card_spot} STEER potions_spray.lua)
 scenario_player(player)

@@ -2,8 +2,8 @@
 # healing and polymorphine flasks rolled down into the camp's pond within three seconds in every world;
 # the rock ledge on the bank's top holds them. In two worlds the player stands still for five seconds
 # while its copy reports where every flask lies; the flasks on the ledge (x 144 to 163, its floor at
-# y -116, a flask's middle 4 cells over it) at the first report, at least the two, are the ones that lie
-# there at the end.
+# y -116, a flask's middle 4 cells over it) at the first report, at least the two, still lie there at the
+# end (one more that rolls onto it does no harm).
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 scenario_reporting_player_files(files flask_report 60)
@@ -41,8 +41,11 @@ foreach(seed 4242 90210)
     list(LENGTH at_first first_count)
     scenario_expect_number("world ${seed}: flasks on the ledge at the first report (${first_lines})"
         "${first_count}" GREATER_EQUAL 2)
-    if(NOT at_first STREQUAL at_last)
-        message(FATAL_ERROR "world ${seed}: the flasks on the ledge were ${at_first} at the first report and "
-            "are ${at_last} after five seconds (${last_lines})")
-    endif()
+    foreach(id IN LISTS at_first)
+        list(FIND at_last ${id} still_there)
+        if(still_there EQUAL -1)
+            message(FATAL_ERROR "world ${seed}: flask ${id} lay on the ledge at the first report (${at_first}) "
+                "and is gone from it after five seconds (${last_lines})")
+        endif()
+    endforeach()
 endforeach()

@@ -3,18 +3,6 @@
 -- wand, the last of its wands, comes to its hand.
 dofile( "data/scripts/scenario/steer.lua" )
 
--- Whether the holder is among the entity's parents.
-local function carried_by( id, holder )
-	local parent = steer.alive( id ) and EntityGetParent( id ) or 0
-	while parent ~= nil and parent ~= 0 do
-		if parent == holder then
-			return true
-		end
-		parent = EntityGetParent( parent )
-	end
-	return false
-end
-
 local function in_hand( player )
 	local inventory = EntityGetFirstComponent( player, "Inventory2Component" )
 	return inventory and ComponentGetValueInt( inventory, "mActiveItem" )
@@ -36,7 +24,7 @@ function steer.run()
 	steer.wait_until_settled( player )
 	local presses = 0
 	steer.wait_until( "the wand and the card carried", 200, function()
-		if carried_by( wand, player ) and carried_by( card, player ) then
+		if steer.carried( wand ) and steer.carried( card ) then
 			return true
 		end
 		-- A press every 15 frames, as a player tries again.

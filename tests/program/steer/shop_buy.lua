@@ -3,18 +3,6 @@
 -- a third of a second apart must leave the wand on its place and the wallet as it was.
 dofile( "data/scripts/scenario/steer.lua" )
 
--- Whether the holder is among the entity's parents.
-local function carried_by( id, holder )
-	local parent = steer.alive( id ) and EntityGetParent( id ) or 0
-	while parent ~= nil and parent ~= 0 do
-		if parent == holder then
-			return true
-		end
-		parent = EntityGetParent( parent )
-	end
-	return false
-end
-
 function steer.run()
 	local player = steer.wait_for_standing_player()
 	local px, py = steer.player_pos()
@@ -38,7 +26,7 @@ function steer.run()
 		for press = 1, 10 do
 			steer.tap( "E" )
 			for wait = 1, 20 do
-				if carried_by( wand, player ) then
+				if steer.carried( wand ) then
 					steer.log( string.format( "bought with press %d, %d gold left", press,
 						ComponentGetValueInt( wallet, "money" ) ) )
 					steer.wait( 10 )
@@ -52,7 +40,7 @@ function steer.run()
 	for press = 1, 3 do
 		steer.tap( "E" )
 		steer.wait( 20 )
-		if carried_by( wand, player ) or ComponentGetValueInt( wallet, "money" ) ~= money then
+		if steer.carried( wand ) or ComponentGetValueInt( wallet, "money" ) ~= money then
 			error( "the wand was taken without the gold for it", 0 )
 		end
 	end

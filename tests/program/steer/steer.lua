@@ -268,15 +268,39 @@ end
 
 -- [SECTION] Walking
 
+-- A walker's hops: W held for 12 frames whenever the player has not moved for 6, as a player hops
+-- over a step. The function it gives takes the player's x once a frame.
+local function hops_when_held()
+	local last_x = nil
+	local still = 0
+	local hop = 0
+	return function( px )
+		if last_x ~= nil and math.abs( px - last_x ) < 0.2 then
+			still = still + 1
+		else
+			still = 0
+		end
+		last_x = px
+		if hop > 0 then
+			hop = hop - 1
+			if hop == 0 then
+				steer.key_up( "W" )
+			end
+		elseif still >= 6 then
+			steer.key_down( "W" )
+			hop = 12
+			still = 0
+		end
+	end
+end
+
 -- The player walks to world x: A or D held until it is within `within` pixels (4 by default), with a
 -- hop (W) whenever it has not moved for a few frames, as a player hops over a step. Gives up after
 -- `limit` frames (600 by default). Returns the player's x.
 function steer.walk_to( x, within, limit )
 	within = within or 4
 	limit = limit or 600
-	local last_x = nil
-	local still = 0
-	local hop = 0
+	local hop = hops_when_held()
 	for i = 0, limit do
 		local px = steer.player_pos()
 		if px == nil then
@@ -295,22 +319,7 @@ function steer.walk_to( x, within, limit )
 			steer.key_up( "D" )
 			steer.key_down( "A" )
 		end
-		if last_x ~= nil and math.abs( px - last_x ) < 0.2 then
-			still = still + 1
-		else
-			still = 0
-		end
-		last_x = px
-		if hop > 0 then
-			hop = hop - 1
-			if hop == 0 then
-				steer.key_up( "W" )
-			end
-		elseif still >= 6 then
-			steer.key_down( "W" )
-			hop = 12
-			still = 0
-		end
+		hop( px )
 		coroutine.yield()
 	end
 	steer.key_up( "A" )
@@ -434,9 +443,7 @@ end
 -- for a few frames, until condition() gives a true value, which it returns; gives up after `limit`
 -- frames, naming `what`.
 function steer.walk_until( key, what, limit, condition )
-	local last_x = nil
-	local still = 0
-	local hop = 0
+	local hop = hops_when_held()
 	local function stop()
 		steer.key_up( key )
 		steer.key_up( "W" )
@@ -453,22 +460,7 @@ function steer.walk_until( key, what, limit, condition )
 			error( "the player is gone while walking until " .. what, 0 )
 		end
 		steer.key_down( key )
-		if last_x ~= nil and math.abs( px - last_x ) < 0.2 then
-			still = still + 1
-		else
-			still = 0
-		end
-		last_x = px
-		if hop > 0 then
-			hop = hop - 1
-			if hop == 0 then
-				steer.key_up( "W" )
-			end
-		elseif still >= 6 then
-			steer.key_down( "W" )
-			hop = 12
-			still = 0
-		end
+		hop( px )
 		coroutine.yield()
 	end
 	stop()
