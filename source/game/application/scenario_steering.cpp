@@ -71,11 +71,6 @@ void SetScenarioSteeringScript(const std::string& file)
     gStopped = false;
 }
 
-const std::string& GetScenarioSteeringScript()
-{
-    return gScript;
-}
-
 const char* SteeringGameStateName(const SteeringGameState& state)
 {
     if (state.run_ended) {

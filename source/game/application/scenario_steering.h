@@ -17,7 +17,6 @@
 
 // The script "-steer" named, or empty; "-steer" without "-play" is refused with a log line.
 void SetScenarioSteeringScript(const std::string& file);
-const std::string& GetScenarioSteeringScript();
 
 // What SteerGameState answers this frame.
 struct SteeringGameState

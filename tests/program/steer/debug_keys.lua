@@ -39,22 +39,6 @@ function debug_keys.view_settings( names )
 	steer.wait( 8 )
 end
 
--- Whether the player carries the item: the player is among its parents.
-function debug_keys.carried( id )
-	local player = steer.player()
-	local parent = steer.alive( id ) and EntityGetParent( id ) or 0
-	for depth = 1, 8 do
-		if player == nil or parent == nil or parent == 0 then
-			return false
-		end
-		if parent == player then
-			return true
-		end
-		parent = EntityGetParent( parent )
-	end
-	return false
-end
-
 -- The player walks to the item and presses E until it carries it, as a player tries again.
 function debug_keys.pick_up( id )
 	local x = EntityGetTransform( id )
@@ -63,7 +47,7 @@ function debug_keys.pick_up( id )
 	for try = 1, 8 do
 		steer.tap( "E" )
 		for wait = 1, 15 do
-			if debug_keys.carried( id ) then
+			if steer.carried( id ) then
 				return try
 			end
 			steer.frame()

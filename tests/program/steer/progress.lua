@@ -4,11 +4,7 @@
 dofile( "data/scripts/scenario/steer.lua" )
 
 function steer.run()
-	steer.wait_for_player()
-	steer.wait( 20 )
-	steer.tap( "Escape" )
-	steer.wait_until( "the pause menu", 30, function() return steer.state() == "paused" end )
-	steer.wait( 15 )
+	steer.open_pause_menu()
 	steer.click( 640, 274 ) -- Progress
 	steer.wait( 15 )
 	steer.mouse_to( 362, 98 ) -- the first spell's icon

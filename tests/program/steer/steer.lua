@@ -637,6 +637,16 @@ function steer.wait_until_pickable( id, limit )
 	end )
 end
 
+-- Escape once the player has been in the world a moment, and the pause menu waited for; its page is
+-- given a few frames to come up before a click.
+function steer.open_pause_menu()
+	steer.wait_for_player()
+	steer.wait( 20 )
+	steer.tap( "Escape" )
+	steer.wait_until( "the pause menu", 30, function() return steer.state() == "paused" end )
+	steer.wait( 15 )
+end
+
 -- [SECTION] The frame
 
 local function finish( text )
