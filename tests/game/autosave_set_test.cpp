@@ -7,12 +7,14 @@
 #include "support/log_capture.h"
 #include "support/scratch_working_folder.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -139,6 +141,83 @@ TEST_F(AutosaveSet, ASetNotWholeIsRefusedNamingItsFault)
         DeleteAutosaveSet();
     }
     EXPECT_EQ(CheckAutosaveSet().fault, "no set");
+}
+
+// A disk too full for the set's copies at the next start: nothing of the save folder goes, and the set
+// stays whole for the start after. The file size limit fails every copy longer than 4 bytes, as a full
+// disk would (the log's own file too, so the test looks at the files only).
+TEST_F(AutosaveSet, ASetThatCannotBeCopiedBackLeavesTheSaveFolderAndTheSet)
+{
+    ASSERT_TRUE(TakeAutosaveSet(60));
+    Rewrite("player.vadiriruv", "player after the set");
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old_limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    rlimit small = old_limit;
+    small.rlim_cur = 4;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    AutosaveSetInfo info;
+    const bool restored = RestoreAutosaveSet(info);
+    ContinueFromAutosave();
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+
+    EXPECT_FALSE(restored);
+    EXPECT_TRUE(info.whole);
+    EXPECT_FALSE(IsContinuedFromAutosave());
+    EXPECT_EQ(Read(mSave / "player.vadiriruv"), "player after the set");
+    EXPECT_EQ(Read(mSave / "world/world_0_0.png_tovik"), "chunk 0 0");
+    EXPECT_EQ(Read(mSave / "world_state.vadiriruv"), "world state");
+    EXPECT_FALSE(fs::exists(mSave / "autosave.restoring"));
+    EXPECT_TRUE(CheckAutosaveSet().whole);
+}
+
+// After an unclean end a set that cannot be continued costs only itself: it is moved aside whole, and the
+// save folder's own player, world state and world are what the game goes on from.
+TEST_F(AutosaveSet, ABadSetIsMovedAsideAndTheSaveFolderIsKept)
+{
+    struct Case
+    {
+        const char* what;
+        void (*damage)(const fs::path& set);
+    };
+    const Case cases[] = {
+        {"a manifest cut in half",
+         [](const fs::path& set) {
+             fs::resize_file(set / "manifest.txt", fs::file_size(set / "manifest.txt") / 2);
+         }},
+        {"a manifest naming a file above the set",
+         [](const fs::path& set) {
+             std::ofstream(set / "manifest.txt")
+                 << "Tolvek autosave set\nframe 60\n11 00000000 ../../world_state.vadiriruv\nend 1\n";
+         }},
+        {"a manifest naming an absolute path",
+         [](const fs::path& set) {
+             std::ofstream(set / "manifest.txt") << "Tolvek autosave set\nframe 60\n11 00000000 /etc/passwd\nend 1\n";
+         }},
+        {"one damaged chunk", [](const fs::path& set) { fs::resize_file(set / "world/world_0_0.png_tovik", 2); }},
+        {"no set at all", [](const fs::path& set) { fs::remove_all(set); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(TakeAutosaveSet(60));
+        // The set's files are links to the save folder's; a real damage hits a copy of its own.
+        Rewrite("world/world_0_0.png_tovik", "chunk 0 0");
+        Rewrite("player.vadiriruv", "player after the set");
+        c.damage(mSave / "autosave");
+        const bool had_set = fs::exists(mSave / "autosave");
+        ContinueFromAutosave();
+        EXPECT_FALSE(IsContinuedFromAutosave());
+        EXPECT_EQ(Read(mSave / "player.vadiriruv"), "player after the set");
+        EXPECT_EQ(Read(mSave / "world_state.vadiriruv"), "world state");
+        EXPECT_EQ(Read(mSave / "world/world_0_0.png_tovik"), "chunk 0 0");
+        EXPECT_TRUE(fs::exists(mSave / "player1.vadiriruv"));
+        EXPECT_FALSE(fs::exists(mSave / "autosave"));
+        EXPECT_EQ(fs::exists(mSave / "autosave.damaged"), had_set);
+        TakeLog();
+        fs::remove_all(mSave / "autosave.damaged");
+        Rewrite("player.vadiriruv", "player at frame 60");
+    }
 }
 
 // A kill while a set is gathered leaves the gathering folder; one between the two renames of a file

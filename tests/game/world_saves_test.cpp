@@ -518,6 +518,21 @@ TEST_F(WorldSaves, AScriptsEntitySaveWritesOnlyIntoTheSaveFolderWithItsLinksReso
     }
     EXPECT_EQ(Read("data/entities/player.xml"), "shipped");
 
+    // The autosave's set and the session's marker are the game's own, by whatever spelling.
+    std::filesystem::create_directories(root / "save00/autosave");
+    Write("save00/autosave/manifest.txt", "the set's manifest");
+    const char* owned[] = {"??SAV/autosave/manifest.txt", "??SAV//autosave/world/world_0_0.png_tovik",
+                           "??SAV/./autosave.new/player.vadiriruv", "??SAV/.session_running"};
+    for (const char* path : owned) {
+        SCOPED_TRACE(path);
+        TakeLog();
+        EXPECT_FALSE(SaveScriptEntityXml(path, entity, mManager));
+        EXPECT_NE(TakeLog().find("the autosave's files are the game's own"), std::string::npos);
+    }
+    EXPECT_EQ(Read("save00/autosave/manifest.txt"), "the set's manifest");
+    EXPECT_FALSE(std::filesystem::exists(root / "save00/.session_running"));
+
+    EXPECT_TRUE(SaveScriptEntityXml("??SAV/autosave_notes.xml", entity, mManager)) << TakeLog();
     EXPECT_TRUE(SaveScriptEntityXml("??SAV/mod/saved.xml", entity, mManager)) << TakeLog();
     EXPECT_NE(Read("save00/mod/saved.xml").find("name=\"saved\""), std::string::npos);
 }

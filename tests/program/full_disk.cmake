@@ -14,12 +14,12 @@ if(NOT can_mount EQUAL 0)
 endif()
 
 # Runs the game in <dir> on <playback> (a file there, which gives the seed and the limit) steered by
-# steer/full_disk.lua, with the save folder on a tmpfs that has <free_kb> left; the save folder's files
+# steer/<steer>, with the save folder on a tmpfs that has <free_kb> left; the save folder's files
 # come back onto the disk after it. <rc_var> gets the game's end.
-function(run_on_full_disk dir playback free_kb rc_var)
+function(run_on_full_disk dir playback free_kb steer rc_var)
     file(REMOVE ${dir}/logger.txt)
     configure_file(${CMAKE_CURRENT_LIST_DIR}/steer/steer.lua ${dir}/data/scripts/scenario/steer.lua COPYONLY)
-    configure_file(${CMAKE_CURRENT_LIST_DIR}/steer/full_disk.lua ${dir}/data/scripts/scenario/full_disk_run.lua
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/steer/${steer} ${dir}/data/scripts/scenario/full_disk_run.lua
         COPYONLY)
     set(ENV{SDL_VIDEODRIVER} offscreen)
     set(ENV{SDL_AUDIODRIVER} dummy)
@@ -56,7 +56,7 @@ foreach(free_kb 0 120)
     set(dir ${SCENARIO_DIR})
     file(WRITE ${dir}/full_input.txt "0, 16 ms : randomseed 777\n1500: kd Escape\n")
     file(REMOVE_RECURSE ${dir}/screenshots)
-    run_on_full_disk(${dir} full_input.txt ${free_kb} rc)
+    run_on_full_disk(${dir} full_input.txt ${free_kb} full_disk.lua rc)
     scenario_expect_number("the run on a disk with ${free_kb} KB free" "${rc}" EQUAL 0)
     file(READ ${dir}/logger.txt log)
     if(log MATCHES "steer: failed: [^\n]*")
@@ -82,3 +82,26 @@ foreach(free_kb 0 120)
     expect_no_file(${SCENARIO_DIR}/save00/.session_running)
     autosave_expect_set_whole(${SCENARIO_DIR} kept_frame)
 endforeach()
+
+# A disk still full at the start after a session that could not save: the notice's continue cannot copy
+# the set back. Nothing of the run goes: the set stays for a start with room, the save folder's player
+# and world are what the game goes on from.
+set(dir ${SCENARIO_DIR})
+run_on_full_disk(${dir} full_input.txt 0 full_disk.lua rc)
+scenario_expect_number("the session on a full disk" "${rc}" EQUAL 0)
+autosave_expect_set_whole(${dir} frame_before)
+expect_file(${dir}/save00/.session_running)
+run_on_full_disk(${dir} full_input.txt 0 autosave_notice.lua rc)
+scenario_expect_number("the start on a disk still full" "${rc}" EQUAL 0)
+file(READ ${dir}/logger.txt log)
+expect_in("${log}" "steer: done" "the start on a disk still full (the steering did not play to its end)")
+expect_in("${log}" " could not be put back; it is kept, and the game continues from the save folder\n"
+          "the start on a disk still full")
+expect_not_in("${log}" "the game starts anew" "the start on a disk still full")
+foreach(kept player.vadiriruv world_state.vadiriruv .session_running)
+    expect_file(${dir}/save00/${kept})
+endforeach()
+autosave_expect_set_whole(${dir} frame_after)
+scenario_expect_number("the set kept on a disk still full" "${frame_after}" EQUAL ${frame_before})
+scenario_run(disk AGAIN FRAMES 1500 STEER autosave_notice.lua)
+scenario_expect_log("Continuing from the autosave of frame ${frame_before} (")

@@ -10,7 +10,6 @@
 #include "game/application/game_world.h"
 #include "game/application/intro_sequence.h"
 #include "game/application/player_placement.h"
-#include "game/application/save_clearing.h"
 #include "game/application/stream_info.h"
 #include "grid/streaming/world_chunk_job.h"
 #include "grid/streaming/world_streaming.h"
@@ -54,9 +53,9 @@ bool HasLivingPlayer(DeathMatch& application)
     return false;
 }
 
-void TellPlayerSaveFailed()
+void TellPlayer(const char* key)
 {
-    const std::string text = GetTranslations().Translate("$log_autosave_failed");
+    const std::string text = GetTranslations().Translate(key);
     GetGameGlobals().GamePrint(text);
     logger << "Game log: " << text << "\n";
 }
@@ -120,7 +119,7 @@ bool WriteAutosave(DeathMatch& application)
     if (!written || !TakeAutosaveSet(frame)) {
         logger_error << "Autosave at frame " << frame
                      << " failed: the disk took only part of it; the previous save is kept\n";
-        TellPlayerSaveFailed();
+        TellPlayer("$log_autosave_failed");
         return false;
     }
     const auto took =
@@ -166,6 +165,8 @@ bool IsAutosaveNoticeDue()
     return IsSavingAllowed() && IsSessionMarkedRunning();
 }
 
+// A set that cannot be continued costs only itself: the save folder's own files (the last quit's save
+// and whatever the killed session wrote after it) are what the game continues from then, never deleted.
 void ContinueFromAutosave()
 {
     AutosaveSetInfo info;
@@ -173,8 +174,21 @@ void ContinueFromAutosave()
         logger << "Continuing from the autosave of frame " << info.frame << " (" << info.files
                << " files, all whole)\n";
         SetContinuedFromAutosave(true);
-    } else {
-        logger_error << "No whole autosave to continue from; the game starts anew\n";
-        DeleteSaveFiles();
+        return;
     }
+    SetContinuedFromAutosave(false);
+    if (info.whole) {
+        // The set is sound but could not be copied back (a full disk): it stays for the next start.
+        logger_error << "The autosave of frame " << info.frame
+                     << " could not be put back; it is kept, and the game continues from the save folder\n";
+        TellPlayer("$log_autosave_not_restored");
+        return;
+    }
+    if (MoveAutosaveSetAside()) {
+        logger_error << "The autosave set cannot be continued (" << info.fault
+                     << "): moved aside as autosave.damaged; the game continues from the save folder\n";
+        TellPlayer("$log_autosave_damaged");
+        return;
+    }
+    logger << "No autosave set to continue from; the game continues from the save folder\n";
 }

@@ -21,6 +21,8 @@ using ManifestEntry = AutosaveManifestEntry;
 constexpr char kSetFolder[] = "autosave";
 constexpr char kGatheringFolder[] = "autosave.new";
 constexpr char kOldSetFolder[] = "autosave.old";
+constexpr char kRestoringFolder[] = "autosave.restoring";
+constexpr char kDamagedSetFolder[] = "autosave.damaged";
 constexpr char kManifestName[] = "manifest.txt";
 constexpr char kSessionMarker[] = ".session_running";
 constexpr size_t kCrcBlockBytes = 65536;
@@ -182,6 +184,26 @@ bool GatherSet(const fs::path& folder, const fs::path& gathered, std::vector<Man
     return true;
 }
 
+// Copies of the set's files (a continued game rewrites its own files, the set must stay as it is),
+// gathered beside the save folder's files before any of those goes; false with the file that could not
+// be copied (a full disk) in fault.
+bool StageSetCopies(const fs::path& folder, const fs::path& staged, const std::vector<ManifestEntry>& entries,
+                    std::string& fault)
+{
+    std::error_code error;
+    fs::remove_all(staged, error);
+    for (const ManifestEntry& entry : entries) {
+        fs::create_directories((staged / entry.path).parent_path(), error);
+        if (error || !fs::copy_file(folder / kSetFolder / entry.path, staged / entry.path,
+                                    fs::copy_options::overwrite_existing, error) ||
+            error || !SyncToDisk(staged / entry.path, false)) {
+            fault = entry.path;
+            return false;
+        }
+    }
+    return SyncFolders(staged);
+}
+
 } // namespace
 
 bool TakeAutosaveSet(int64_t frame)
@@ -244,23 +266,45 @@ bool RestoreAutosaveSet(AutosaveSetInfo& info)
         return false;
     }
     const fs::path folder = SaveFolder();
-    const fs::path set = folder / kSetFolder;
+    std::vector<ManifestEntry> entries;
+    ReadManifest(folder / kSetFolder / kManifestName, info.frame, entries);
+    const fs::path staged = folder / kRestoringFolder;
+    if (!StageSetCopies(folder, staged, entries, info.fault)) {
+        std::error_code error;
+        fs::remove_all(staged, error);
+        logger_error << "Autosave - could not put back " << info.fault
+                     << "; the save folder and the set are left as they were\n";
+        return false;
+    }
+    // Every copy is on the disk: from here on only renames, which need no room. A kill among them leaves
+    // the set and the session's marker, so the next start puts the set back again.
     std::error_code error;
     for (const std::string& relative : ListContinueFiles(folder)) {
         fs::remove(folder / relative, error);
     }
-    std::vector<ManifestEntry> entries;
-    ReadManifest(set / kManifestName, info.frame, entries);
     for (const ManifestEntry& entry : entries) {
-        // Copies: the set must stay as it is while the continued game writes its own files.
         fs::create_directories((folder / entry.path).parent_path(), error);
-        if (!fs::copy_file(set / entry.path, folder / entry.path, fs::copy_options::overwrite_existing,
-                           error)) {
-            logger_error << "Autosave - could not put back " << entry.path << "\n";
+        fs::rename(staged / entry.path, folder / entry.path, error);
+        if (error) {
+            logger_error << "Autosave - could not move " << entry.path << " back into the save folder\n";
+            info.fault = entry.path;
             return false;
         }
     }
+    fs::remove_all(staged, error);
     return true;
+}
+
+bool MoveAutosaveSetAside()
+{
+    const fs::path folder = SaveFolder();
+    std::error_code error;
+    if (!fs::exists(folder / kSetFolder, error)) {
+        return false;
+    }
+    fs::remove_all(folder / kDamagedSetFolder, error);
+    fs::rename(folder / kSetFolder, folder / kDamagedSetFolder, error);
+    return !error;
 }
 
 void RemoveUnfinishedAutosaveSet()
@@ -272,6 +316,7 @@ void RemoveUnfinishedAutosaveSet()
     }
     fs::remove_all(folder / kGatheringFolder, error);
     fs::remove_all(folder / kOldSetFolder, error);
+    fs::remove_all(folder / kRestoringFolder, error);
 }
 
 void DeleteAutosaveSet()
@@ -281,6 +326,22 @@ void DeleteAutosaveSet()
     for (const char* name : {kSetFolder, kGatheringFolder, kOldSetFolder}) {
         fs::remove_all(folder / name, error);
     }
+}
+
+bool IsAutosaveOwnPath(const std::string& full_path)
+{
+    std::error_code error;
+    const fs::path folder = fs::weakly_canonical(SaveFolder(), error);
+    const fs::path path = fs::weakly_canonical(fs::path(full_path), error);
+    if (error) {
+        return true;
+    }
+    const fs::path relative = path.lexically_relative(folder);
+    if (relative.empty() || *relative.begin() == "..") {
+        return false;
+    }
+    const std::string first = relative.begin()->string();
+    return first == kSetFolder || first.rfind(std::string(kSetFolder) + ".", 0) == 0 || first == kSessionMarker;
 }
 
 void MarkSessionRunning()

@@ -30,13 +30,21 @@ struct AutosaveSetInfo
 bool TakeAutosaveSet(int64_t frame);
 // The set's manifest checked against its files; files 0 and not whole when there is no set.
 AutosaveSetInfo CheckAutosaveSet();
-// Replaces the save folder's continue files with the set's, once the set checks whole; false (logged)
-// otherwise, and then the save folder's files are left as they were.
+// Replaces the save folder's continue files with the set's, once the set checks whole and a copy of each
+// of its files is on the disk; false (logged) otherwise, and then the save folder's files are left as they
+// were: info.whole says whether the set itself was whole (a full disk) and fault names the file.
 bool RestoreAutosaveSet(AutosaveSetInfo& info);
-// Removes a gathering folder that a kill left behind.
+// Moves a set that cannot be continued out of the way as "autosave.damaged" (the one before goes), so
+// that it is kept for a look and the next save gathers anew; false when there is no set.
+bool MoveAutosaveSetAside();
+// Removes a gathering or restoring folder that a kill left behind.
 void RemoveUnfinishedAutosaveSet();
 // Removes the set (a new game, an ended run).
 void DeleteAutosaveSet();
+
+// Whether a full path (its links resolved) names the set's folders or the session's marker: the game's
+// own, which nothing else writes. True when the path cannot be resolved.
+bool IsAutosaveOwnPath(const std::string& full_path);
 
 // The marker of a running session.
 void MarkSessionRunning();

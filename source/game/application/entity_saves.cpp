@@ -7,6 +7,7 @@
 #include "component_framework/entityserializer/entity_template.h"
 #include "components/player/controls_component.h"
 #include "components/world_props/world_state_component.h"
+#include "game/application/autosave_set.h"
 #include "game/application/game_globals.h"
 #include "gameplay_utils/entity_queries.h"
 #include "gameplay_utils/whole_entity_files.h"
@@ -110,6 +111,11 @@ bool SaveScriptEntityXml(const std::string& path, ZEF::Entity* entity, ZEF::Enti
     const std::string folder = SaveFiles().GetFullPath("??SAV/");
     if (full.empty() || !IsResolvedPathInside(full, folder)) {
         logger_error << "Error - EntitySave refused '" << path << "': it leads out of the save folder\n";
+        return false;
+    }
+    if (IsAutosaveOwnPath(full)) {
+        logger_error << "Error - EntitySave refused '" << path
+                     << "': the autosave's files are the game's own; scripts write beside them\n";
         return false;
     }
     return SaveEntityXml(path, entity, manager);
