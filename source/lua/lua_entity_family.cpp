@@ -100,6 +100,15 @@ void ReportEntityError(lua_State* state, const char* text)
     logger_error << "LUA Error in (" << GetLuaContextLabel(state) << "): " << text << "\n";
 }
 
+// Past this many cells from the origin a float no longer counts cells one by one, and nothing of the
+// world lies there.
+constexpr float kWorldBound = 16777216.0f;
+
+bool IsPositionInWorld(float x, float y)
+{
+    return std::isfinite(x) && std::isfinite(y) && std::fabs(x) <= kWorldBound && std::fabs(y) <= kWorldBound;
+}
+
 } // namespace
 
 // [SECTION] Creating, naming and killing
@@ -419,6 +428,13 @@ int lua_EntitySetTransform(lua_State* state)
     transform.position.x = ReadFloat(state, 2);
     if (count >= 3) {
         transform.position.y = ReadFloat(state, 3);
+    }
+    if (!IsPositionInWorld(transform.position.x, transform.position.y)) {
+        logger_error << "LUA Error in (" << GetLuaContextLabel(state) << "): EntitySetTransform() - position ("
+                     << transform.position.x << ", " << transform.position.y
+                     << ") is not a number or lies outside the world (" << -kWorldBound << " to " << kWorldBound
+                     << " each way); the entity stays where it is\n";
+        return 0;
     }
     if (count >= 4) {
         transform.rotation.SetAngle(ReadFloat(state, 4));

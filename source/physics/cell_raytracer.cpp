@@ -146,7 +146,12 @@ bool CellRaytracer::March(const Vec2f& a, const Vec2f& b, Vec2f& hit, Vec2i& hit
     Vec2f current = a;
     Vec2i previous = CellOf(a);
     Vec2f last_free = a;
-    while ((current.x - a.x) * (current.x - a.x) + (current.y - a.y) * (current.y - a.y) < limit) {
+    // Each step walks one cell's length, so the walk ends within the limit's root of steps; far from the
+    // origin a float step may no longer move the point, and the count still ends the walk there.
+    const int32_t most_steps = static_cast<int32_t>(std::sqrt(limit)) + 2;
+    int32_t walked = 0;
+    while ((current.x - a.x) * (current.x - a.x) + (current.y - a.y) * (current.y - a.y) < limit &&
+           walked++ < most_steps) {
         current = Vec2f(current.x + step.x, current.y + step.y);
         const Vec2i cell_at = CellOf(current);
         if (cell_at.x == previous.x && cell_at.y == previous.y) {

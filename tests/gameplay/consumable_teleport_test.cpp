@@ -6,6 +6,7 @@
 #include "gameplay_utils/status_context.h"
 #include "physics_systems_fixture.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,6 +116,42 @@ TEST_F(ConsumableTeleportTest, TheFarEndMovesRightOutOfTheGroundAndAPlayerTravel
     player->SetPosition({364.0f, 200.0f});
     Frame();
     EXPECT_FALSE(mSystem->IsTripPending());
+}
+
+// Rock all along the way: each frame a little more of the world loads (a chunk to the right), and the
+// refused spots count over the frames, so the end is made at the hundredth, 6400 cells on.
+TEST_F(ConsumableTeleportTest, AFarEndWithNoRoomIsMadeAfterItsTriesWhileItsAreaLoadsFrameByFrame)
+{
+    Fill(200, 170, 312, 60, "rock");
+    ZEF::Entity* near = NearEnd({100.0f, 100.0f}, {300.0f, 200.0f});
+    mSystem->OnComponentAddedToEntity(near, mEntities->GetFirstComponent<ConsumableTeleportComponent>(near));
+    for (int32_t chunk = 1; chunk <= 16 && !mState->pending_portals[0].entity; ++chunk) {
+        mWorld->GetChunkMap()->SetChunk(ChunkCoord(chunk, 0), new GridChunk(512, 512));
+        Fill(chunk * 512, 170, 512, 60, "rock");
+        Frame();
+    }
+    ASSERT_NE(mState->pending_portals[0].entity, 0u);
+    EXPECT_EQ(mState->pending_portals[0].position.x, 300.0f + 100 * 64.0f);
+}
+
+// A target no area can ever load at makes no pair: no far end is waited for, no trip starts under the
+// flash, and the log says why.
+TEST_F(ConsumableTeleportTest, ATargetOutsideTheWorldLeadsNowhere)
+{
+    for (const Vec2 target : {Vec2(1e30f, 0.0f), Vec2(1e8f, 200.0f), Vec2(std::nanf(""), 0.0f)}) {
+        ZEF::Entity* near = NearEnd({150.0f, 200.0f}, target);
+        mSystem->OnComponentAddedToEntity(near, mEntities->GetFirstComponent<ConsumableTeleportComponent>(near));
+        EXPECT_TRUE(mState->pending_portals.empty());
+        EXPECT_NE(TakeLog().find("lies outside the world; it leads nowhere"), std::string::npos);
+        ZEF::Entity* player = mEntities->CreateEntity();
+        mEntities->AddTag(player, "player_unit");
+        player->SetPosition({150.0f, 200.0f});
+        Frame();
+        EXPECT_FALSE(mSystem->IsTripPending());
+        player->Kill();
+        near->Kill();
+        Frame();
+    }
 }
 
 } // namespace

@@ -96,6 +96,16 @@ TEST_F(CellQueries, ALongRayOverNothingGivesFalseAndPointBAndAShortRayOnlyTestsI
     EXPECT_FALSE(tracer.Raytrace({5.2f, 5.2f}, {5.4f, 5.4f}, hit, cell, false, -1));
 }
 
+// So far out a float step of one cell no longer moves the point: the walk still ends, over nothing.
+TEST_F(CellQueries, ARayFarOutsideTheWorldEnds)
+{
+    Vec2f hit;
+    Vec2i cell;
+    EXPECT_FALSE(tracer.Raytrace({1e8f, 0.5f}, {1e8f + 600.0f, 0.5f}, hit, cell, true, -1));
+    EXPECT_FLOAT_EQ(hit.x, 1e8f + 600.0f);
+    EXPECT_FALSE(tracer.Raytrace({-3e9f, 2.0f}, {-3e9f, 700.0f}, hit, cell, true, -1));
+}
+
 TEST_F(CellQueries, BodyPixelsStopTheRayOnlyWithTheBodyOption)
 {
     for (int y = 10; y < 13; ++y) {

@@ -13,9 +13,11 @@
 #include "grid/generation/biome.h"
 #include "grid/world/grid_world.h"
 #include "physics/cell_raytracer.h"
+#include "utils/logger/logger.h"
 #include "utils/math/distance.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -29,6 +31,15 @@ constexpr int32_t kChunkProbe = 32;      // the corners probed around a spot for
 constexpr float kRoomHalfSide = 16.0f;   // the square that must be free of cells
 constexpr int32_t kArrivalProbe = 128;   // the corners probed around the target for loaded chunks
 constexpr float kSearchStep = 512.0f;    // how far right the search goes when the other end is missing
+
+// Past this many cells from the origin floats no longer count cells one by one; no area loads there.
+constexpr float kWorldBound = 16777216.0f;
+
+bool IsInWorld(const Vec2f& at)
+{
+    return std::isfinite(at.x) && std::isfinite(at.y) && std::fabs(at.x) <= kWorldBound &&
+           std::fabs(at.y) <= kWorldBound;
+}
 
 WorldStateComponent* PortalState(ZEF::EntityManager& manager)
 {
@@ -139,6 +150,12 @@ void ConsumableTeleportSystem::OnComponentAddedToEntity(ZEF::Entity* entity, Con
     if (!state) {
         return;
     }
+    if (!IsInWorld(c->target_location)) {
+        logger_error << "Teleport at (" << entity->GetPosition().x << ", " << entity->GetPosition().y
+                     << "): its target (" << c->target_location.x << ", " << c->target_location.y
+                     << ") lies outside the world; it leads nowhere\n";
+        return;
+    }
     c->id = state->next_portal_id++;
     c->target_id = state->next_portal_id++;
     const SpriteWorldContext& world = GetSpriteWorldContext();
@@ -163,7 +180,8 @@ void ConsumableTeleportSystem::OnComponentAddedToEntity(ZEF::Entity* entity, Con
 
 void ConsumableTeleportSystem::UpdateComponent(ZEF::Entity* entity, ConsumableTeleportComponent* c)
 {
-    if (GetPhysicsContext().GetGameFrame() < c->mNextUsableFrame || mTeleportPending) {
+    if (GetPhysicsContext().GetGameFrame() < c->mNextUsableFrame || mTeleportPending ||
+        !IsInWorld(c->target_location)) {
         return;
     }
     const Vec2f at = entity->GetPosition();
@@ -217,7 +235,8 @@ bool ConsumableTeleportSystem::PlaceRecord(size_t index)
         return false;
     }
     Vec2f spot = state->pending_portals[index].position;
-    for (int32_t attempts = 0;; ++attempts) {
+    const uint32_t id = state->pending_portals[index].id;
+    for (int32_t& attempts = mPlacementTries[id];; ++attempts) {
         state->pending_portals[index].position = spot;
         if (mTeleportPending) {
             MoveCameraTo(spot);
@@ -230,6 +249,7 @@ bool ConsumableTeleportSystem::PlaceRecord(size_t index)
         }
         spot.x += kEndSpacing;
     }
+    mPlacementTries.erase(id);
     ZEF::Entity* end = LoadEntity(kOtherEndFile, mEntityManager, spot);
     if (!end) {
         return false;

@@ -12,6 +12,7 @@
 #include "component_framework/component_updator.h"
 #include "components/status/consumable_teleport_component.h"
 
+#include <unordered_map>
 #include <vector>
 
 class ConsumableTeleportSystem
@@ -43,6 +44,9 @@ private:
     bool mUsedEndIsAtHome = false;
     float mFlashAmount = 0.0f;
     std::vector<ZEF::Entity*> mFound;
+    // The spots each record's end was refused at, over the frames its area takes to load: the cap on
+    // them is the record's, not a frame's.
+    std::unordered_map<uint32_t, int32_t> mPlacementTries;
 };
 
 // Removes every pending-portal record of the id, killing its live entity; the records left.
