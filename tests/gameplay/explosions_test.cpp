@@ -581,3 +581,33 @@ TEST_F(ExplosionFixture, ARadiusFromOutsideIsCutToTheTunableAndOneThatIsNoNumber
         }
     }
 }
+
+// The stain ring is cut as the radius is: a 100000 ring (a modder's bomb, or 1.5 times an uncut radius)
+// would make every area it covers.
+TEST_F(ExplosionFixture, AStainRadiusFromOutsideIsCutAsTheRadiusIs)
+{
+    GetExplosionContext().tunables.radius_max = 64.0f;
+    const struct
+    {
+        float stain;
+        float kept;
+        const char* log;
+    } cases[] = {
+        {100000.0f, 64.0f, "stains_radius 100000 is more than 64 (EXPLOSION_RADIUS_MAX): cut to it"},
+        {1.5e6f, 64.0f, "is more than 64"},
+        {std::nanf(""), 0.0f, "is not a size: no stains"},
+        {-5.0f, 0.0f, "is not a size: no stains"},
+        {20.0f, 20.0f, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stain);
+        TakeLog();
+        EXPECT_EQ(CappedStainRadius(c.stain), c.kept);
+        const std::string log = TakeLog();
+        if (*c.log) {
+            EXPECT_NE(log.find(c.log), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(log, "");
+        }
+    }
+}

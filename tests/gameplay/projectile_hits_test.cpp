@@ -5,6 +5,7 @@
 #include "component_updators/projectiles/hitbox_system.h"
 #include "components/damage/damage.h"
 #include "components/projectiles/projectile_triggers.h"
+#include "components/sprites/particle_emitter_component.h"
 #include "gameplay_utils/hitbox_queries.h"
 #include "physics/cell_raytracer.h"
 #include "projectile_fixture.h"
@@ -303,6 +304,32 @@ TEST_F(ProjectileFixture, GunActionValuesJoinGameEffectsAndKeepEndlessLifetimes)
         ShootProjectileEntity(*mEntities, nullptr, {100.0f, 100.0f}, 200.0f, 100.0f, records, parent,
                               nullptr);
         EXPECT_EQ(Projectile(parent)->lifetime, c.after) << c.file << " " << c.parent_lifetime;
+    }
+}
+
+// A card's trail amount is the cells its trail leaves each frame: a huge or negative one from a modder's
+// card is cut to what the world takes.
+TEST_F(ProjectileFixture, ATrailAmountFromACardIsCutToWhatTheWorldTakesAFrame)
+{
+    const struct
+    {
+        int32_t asked;
+        int32_t count;
+    } cases[] = {{6, 6}, {1000000, 200}, {2000000000, 200}, {-40, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        ZEF::Entity* spark = Spark({100.0f, 100.0f}, {10.0f, 0.0f});
+        ConfigGunActionInfo action;
+        action.trail_material = "water";
+        action.trail_material_amount = c.asked;
+        ApplyGunActionValues(*mEntities, spark, *Projectile(spark), Velocity(spark), action);
+        // The spark has no emitter of its own: the trail's is the first.
+        auto* trail = mEntities->GetFirstComponent<ParticleEmitterComponent>(spark);
+        ASSERT_NE(trail, nullptr);
+        ASSERT_TRUE(trail->is_trail);
+        const ParticleEmitterComponent plain;
+        EXPECT_EQ(trail->count_min, plain.count_min + c.count);
+        EXPECT_EQ(trail->count_max, plain.count_max + c.count);
     }
 }
 

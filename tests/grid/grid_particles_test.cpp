@@ -260,7 +260,8 @@ TEST_F(GridParticlesTest, ParallelForParticlesCoversEveryParticleOnce)
         size_t count;
         size_t chunk;
     };
-    for (const Case c : {Case{1234, 50}, Case{20, 50}, Case{2, 0}, Case{100, 0}, Case{0, 0}}) {
+    // 100000 in chunks of 50 would ask for more jobs than the pool has records.
+    for (const Case c : {Case{1234, 50}, Case{20, 50}, Case{2, 0}, Case{100, 0}, Case{0, 0}, Case{100000, 50}}) {
         std::vector<grid::CellParticle> list(c.count);
         std::vector<int> calls(c.count, 0);
         const std::function<void(grid::CellParticle&, size_t)> mark = [&](grid::CellParticle& p, size_t i) {

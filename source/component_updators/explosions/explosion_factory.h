@@ -80,6 +80,9 @@ void DoExplosion(const ConfigExplosion& config, const kuvo::math::CVector2<float
 // The radius an explosion of that setting carves: at most the tunables' radius_max, and none (0) for
 // one that is not finite; a cut or refused radius is logged.
 float CappedExplosionRadius(float radius);
+// The ring of stains around it, under the same cap: a stain ring wider than any explosion would carve
+// nothing and cost the memory of its whole area; one that is not a size gives none.
+float CappedStainRadius(float stain);
 // The explosion itself: message, effects, rays, damage, hole, sparks, cracks, push, sound.
 void DoExplosionNow(const ConfigExplosion& config, const kuvo::math::CVector2<float>& position,
                     std::vector<double>* digger_counts);

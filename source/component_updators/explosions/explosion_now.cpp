@@ -272,6 +272,21 @@ float CappedExplosionRadius(float radius)
     return radius;
 }
 
+float CappedStainRadius(float stain)
+{
+    const float cap = GetExplosionContext().tunables.radius_max;
+    if (!std::isfinite(stain) || stain < 0.0f) {
+        logger_warning << "Warning - stains_radius " << stain << " is not a size: no stains\n";
+        return 0.0f;
+    }
+    if (stain > cap) {
+        logger_warning << "Warning - stains_radius " << stain << " is more than " << cap
+                       << " (EXPLOSION_RADIUS_MAX): cut to it\n";
+        return cap;
+    }
+    return stain;
+}
+
 void DoExplosionNow(const ConfigExplosion& config, const kuvo::math::CVector2<float>& position,
                     std::vector<double>* digger_counts)
 {
@@ -289,8 +304,8 @@ void DoExplosionNow(const ConfigExplosion& config, const kuvo::math::CVector2<fl
     }
     ExplosionContext& context = GetExplosionContext();
     ExplosionStainNoise();
-    const float stain =
-        config.stains_radius != 0.0f ? config.stains_radius : run.radius * context.tunables.stain_percentage;
+    const float stain = CappedStainRadius(config.stains_radius != 0.0f ? config.stains_radius
+                                                                       : run.radius * context.tunables.stain_percentage);
     run.outer_radius = run.radius + stain;
     run.angle_jitter = ExplosionRandomRange(context.random, 0, 180);
     ExplosionLook(run);

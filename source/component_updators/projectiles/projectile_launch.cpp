@@ -255,6 +255,19 @@ void SetMoving(ZEF::EntityManager& manager, ZEF::Entity* shooter, ZEF::Entity* p
 
 // [SECTION] The action values of a shot record
 
+// The cells a trail leaves a frame: a modder's card may ask for any number, the world takes a few hundred
+// a frame; more is cut, logged, and a negative amount leaves none.
+int32_t TrailAmount(int32_t asked)
+{
+    constexpr int32_t kMostTrailCells = 200;
+    if (asked > kMostTrailCells) {
+        logger_warning << "Warning - trail_material_amount " << asked << " is more than " << kMostTrailCells
+                       << ": cut to it\n";
+        return kMostTrailCells;
+    }
+    return std::max(asked, 0);
+}
+
 void AddTrailEmitters(ZEF::EntityManager& manager, ZEF::Entity* e, VelocityComponent* v,
                       const ConfigGunActionInfo& c)
 {
@@ -267,9 +280,10 @@ void AddTrailEmitters(ZEF::EntityManager& manager, ZEF::Entity* e, VelocityCompo
         emitter->emitted_material_name = name;
         emitter->emission_interval_min_frames = 0;
         emitter->emission_interval_max_frames = 0;
-        emitter->count_min += c.trail_material_amount;
-        emitter->count_max += c.trail_material_amount;
-        const float h = std::sqrt(static_cast<float>(c.trail_material_amount)) * 0.5f;
+        const int32_t amount = TrailAmount(c.trail_material_amount);
+        emitter->count_min += amount;
+        emitter->count_max += amount;
+        const float h = std::sqrt(static_cast<float>(amount)) * 0.5f;
         emitter->x_pos_offset_min = -h;
         emitter->y_pos_offset_min = -h;
         emitter->x_pos_offset_max = h;

@@ -34,6 +34,9 @@ namespace {
 constexpr float kParticleStepTime = 0.016666668f; // the motion step is fixed, whatever the frame time
 constexpr size_t kLongListSize = 500;
 constexpr size_t kLongListChunk = 50;
+// A pass takes at most this many of the pool's job records, however long its list: the ring of records
+// must never come round to one still in use.
+constexpr size_t kMostJobsPerPass = 64;
 constexpr int32_t kBoxFrames = 5; // a particle passes through entity boxes during its first steps
 constexpr float kBoxMargin = 10.0f;
 constexpr float kSparkPi = 3.14159265358979f;
@@ -528,7 +531,7 @@ jobs::Job* ParallelForParticles(JobQueue& pool, std::vector<CellParticle>& parti
     }
     size_t job_count =
         chunk > 0 ? std::max<size_t>(count / chunk, 1) : std::min<size_t>(count, pool.GetThreadCount());
-    job_count = std::max<size_t>(job_count, 1);
+    job_count = std::clamp<size_t>(job_count, 1, kMostJobsPerPass);
     const size_t per_job = count / job_count;
     for (size_t j = 0; j < job_count; ++j) {
         const size_t begin = j * per_job;

@@ -238,7 +238,7 @@ private:
 };
 
 // Splits the particles into jobs under one group of the pool: chunk > 0 gives count / chunk jobs (at least
-// one), chunk 0 one job per worker (at most one per particle); each job covers count / jobs consecutive
+// one, at most 64), chunk 0 one job per worker (at most one per particle); each job covers count / jobs consecutive
 // particles, the last also the remainder. The list and the function must outlive the group. The name labels
 // the batch; nothing reads it yet.
 jobs::Job* ParallelForParticles(JobQueue& pool, std::vector<grid::CellParticle>& particles, const char* name,
