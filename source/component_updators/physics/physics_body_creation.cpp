@@ -13,6 +13,7 @@
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/physics_context.h"
+#include "grid/cells/cell.h"
 #include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
