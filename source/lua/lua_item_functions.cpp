@@ -63,10 +63,20 @@ int lua_LoadEntityToStash(lua_State* state)
         return 0;
     }
     ZEF::EntityManager* entities = GetGlobalEntityManager();
-    if (ZEF::Entity* loaded = LoadEntity(file, entities, stash->GetPosition())) {
-        stash->AddChild(loaded);
-        SetItemComponentsEnabled(*entities, loaded, true);
+    ZEF::Entity* loaded = LoadEntity(file, entities, stash->GetPosition());
+    if (!loaded) {
+        return 0;
     }
+    // A player carried as an item would fill its carrier's inventory with players of its own, and stop
+    // the one who walks: a stash holds items only.
+    if (loaded->HasTag("player_unit")) {
+        logger_error << "LUA Error in (" << GetLuaContextLabel(state) << "): LoadEntityToStash() - " << file
+                     << " is a player, not an item: it is not put into the stash\n";
+        loaded->Kill();
+        return 0;
+    }
+    stash->AddChild(loaded);
+    SetItemComponentsEnabled(*entities, loaded, true);
     return 0;
 }
 

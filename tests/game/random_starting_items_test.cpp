@@ -11,6 +11,7 @@
 #include "game/application/game_globals.h"
 #include "script_world_fixture.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -63,6 +64,26 @@ TEST_F(RandomStartingItems, AFightingWandASecondWandAndAFlaskTheSameKitInTheSame
     const std::string log = TakeLog();
     EXPECT_EQ(log.find("Lua error"), std::string::npos) << log;
     EXPECT_EQ(log.find("Error - LuaManager"), std::string::npos) << log;
+}
+
+// A modder's pool that names a player file: the player's own quick inventory would draw players again,
+// and the one who walks is stopped by those it carries. A stash takes items only: the player file is
+// refused by name, and the new player carries no player.
+TEST_F(RandomStartingItems, APoolThatNamesAPlayerPutsNoPlayerIntoTheInventory)
+{
+    std::filesystem::create_directories("data/pool_test");
+    Write("data/pool_test/stash.lua", "LoadEntityToStash( \"data/entities/player_rng_items.xml\", GetUpdatedEntityID() )\n"
+                                      "LoadEntityToStash( \"data/entities/items/goldnugget.xml\", GetUpdatedEntityID() )\n");
+    Write("data/pool_test/stash.xml", "<Entity name=\"stash\"><LuaComponent script_source_file=\"data/pool_test/stash.lua\" "
+                                      "execute_on_added=\"1\" execute_every_n_frame=\"-1\" remove_after_executed=\"1\" /></Entity>");
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    ZEF::Entity* stash = LoadEntity("data/pool_test/stash.xml", entities, {210.0f, 130.0f});
+    ASSERT_NE(stash, nullptr);
+    ASSERT_NE(stash->mChildren, nullptr);
+    ASSERT_EQ(stash->mChildren->size(), 1u);
+    EXPECT_EQ(stash->mChildren->front()->mName, "goldnugget");
+    EXPECT_NE(TakeLog().find("data/entities/player_rng_items.xml is a player, not an item"), std::string::npos);
+    entities->DestroyAllEntities();
 }
 
 } // namespace
