@@ -16,6 +16,7 @@ TEST_F(RenderHost, OptionsComeFromTheConfigurationAndTheTunables)
 {
     SelkorAppConfig config;
     config.rendering_low_resolution = true;
+    config.graphics_settings.window_width = 1920; // a back buffer the window shows
     config.backbuffer_width = 1920;
     config.replay_recorder_max_budget_mb = 300;
     const int saved = VIRTUAL_RESOLUTION_X;
@@ -30,6 +31,34 @@ TEST_F(RenderHost, OptionsComeFromTheConfigurationAndTheTunables)
     host.SetReplayRecorder(false, 150);
     EXPECT_FALSE(config.replay_recorder_enabled);
     EXPECT_EQ(config.replay_recorder_max_budget_mb, 150u);
+}
+
+TEST_F(RenderHost, ABackBufferLargerThanTheWindowAndTheDisplayIsCutToTheLarger)
+{
+    const struct
+    {
+        int width, height;
+        int display_width, display_height;
+        int kept_width, kept_height;
+        bool cut;
+    } cases[] = {
+        {8192, 8192, 1920, 1080, 1920, 1080, true},
+        {1280, 720, 1024, 768, 1280, 720, false}, // the window is larger than the display: it is shown
+        {1280, 720, 1920, 1080, 1280, 720, false},
+        {1920, 720, 1600, 900, 1600, 720, true},
+        {8192, 8192, 0, 0, 8192, 8192, false}, // no display known
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        SelkorAppConfig config;
+        config.graphics_settings.window_width = 1280;
+        config.graphics_settings.window_height = 720;
+        config.backbuffer_width = c.width;
+        config.backbuffer_height = c.height;
+        EXPECT_EQ(CapBackbufferToShownSize(config, c.display_width, c.display_height), c.cut);
+        EXPECT_EQ(config.backbuffer_width, c.kept_width);
+        EXPECT_EQ(config.backbuffer_height, c.kept_height);
+    }
 }
 
 TEST_F(RenderHost, SetUpFlagIsAFileWhileItIsRaised)

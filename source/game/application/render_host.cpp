@@ -3,12 +3,47 @@
 #include "debug/debug_settings.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
+#include "utils/logger/logger.h"
 #include "zoru/fileio/file_system.h"
+#include "zoru/igraphics.h"
+#include "zoru/iplatform.h"
+
+#include <algorithm>
+
+namespace {
+
+bool CapSide(int& side, int window, int display, const char* name)
+{
+    const int shown = std::max(window, display);
+    if (display <= 0 || side <= shown) {
+        return false;
+    }
+    logger_warning << "Warning - " << name << " " << side << " is more than the window or the display shows ("
+                   << shown << "): cut to it\n";
+    side = shown;
+    return true;
+}
+
+} // namespace
+
+bool CapBackbufferToShownSize(SelkorAppConfig& config, int display_width, int display_height)
+{
+    const bool width = CapSide(config.backbuffer_width, config.graphics_settings.window_width, display_width,
+                               "backbuffer_width");
+    const bool height = CapSide(config.backbuffer_height, config.graphics_settings.window_height,
+                                display_height, "backbuffer_height");
+    return width || height;
+}
 
 GameRenderHost::GameRenderHost(SelkorAppConfig& config) : mConfig(config) {}
 
 render::RenderOptions GameRenderHost::GetOptions()
 {
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    if (zoru::IGraphics* graphics = platform ? platform->GetGraphics() : nullptr) {
+        const kuvo::math::CVector2<int> display = graphics->GetDisplaySize();
+        CapBackbufferToShownSize(mConfig, display.x, display.y);
+    }
     render::RenderOptions options;
     options.rendering_low_quality = mConfig.rendering_low_quality;
     options.rendering_low_resolution = mConfig.rendering_low_resolution;

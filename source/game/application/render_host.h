@@ -9,6 +9,12 @@
 
 class SelkorAppConfig;
 
+// A back buffer larger than both the window and its display shows nothing more and costs every frame (the
+// software renderer draws 8192 x 8192 at half a frame a second): each side is cut to the larger of the
+// window's and the display's, in the configuration too, so that the user's file is mended at the exit.
+// A display size of 0 (none known) cuts nothing. True when a side was cut (logged).
+bool CapBackbufferToShownSize(SelkorAppConfig& config, int display_width, int display_height);
+
 class GameRenderHost final : public render::IRenderHost
 {
 public:
