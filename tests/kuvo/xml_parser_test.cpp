@@ -213,8 +213,8 @@ TEST(XmlParser, ReadsElementsAttributesAndContent)
     } cases[] = {
         // quoted and bare values; a bare value ends at the slash
         {"<a x=\"1 2\" y=3/>", "a{x=1 2,y=3}"},
-        // positions follow name order; the first of two equal names wins
-        {"<a b=\"2\" a=\"1\" b=\"3\"></a>", "a{a=1,b=2}"},
+        // positions follow name order
+        {"<a b=\"2\" a=\"1\"></a>", "a{a=1,b=2}"},
         {"<r><one/><two>2</two><three></three></r>", "r(one two'2' three)"},
         // content keeps its inner blanks and loses those at both ends
         {"<a>two words</a>", "a'two words'"},
@@ -236,8 +236,6 @@ TEST(XmlParser, ReadsElementsAttributesAndContent)
         {"<a><b>in b</b>after b</a>", "a'after b'(b'in b')"},
         {"<a>x <b/> y <c>in c<d/>after d</c> z</a>", "a'x y z'(b c'in cafter d'(d))"},
         {"<a>&amp;lt;<b/>&amp;</a>", "a'&lt;&'(b)"},
-        // only the first element is read
-        {"<a/><b/>", "a"},
     };
     for (const auto& c : cases) {
         const Parsed parsed = ParseText(c.text);
@@ -727,6 +725,44 @@ TEST(XmlParser, WhatItCannotReadAsAStandardParserIsReportedWithItsLine)
         EXPECT_GT(parsed.error_count, 0) << c.text;
         EXPECT_EQ(parsed.root != nullptr, c.tree) << c.text;
     }
+}
+
+// What xmllint refuses as not well-formed is said with the file and the line, and read on as before: a
+// modder who gives an attribute twice in a hand-edited file is told that the first value holds.
+TEST(XmlParser, WhatXmllintRefusesAsNotWellFormedIsSaidAndReadOn)
+{
+    REAL_TOOL_OR_SKIP("xmllint");
+    XmlToolFolder folder("xml_not_well_formed");
+    const std::string prefix = "XML error in file(test.xml) at line ";
+    const struct
+    {
+        const char* text;
+        std::string log;
+        const char* tree;
+    } cases[] = {
+        {"<a>\n<!-- one -- two --></a>", "(1)A comment holds '--', which XML allows only at its end", "a"},
+        {"<a><!-- ends ---></a>", "(0)A comment holds '--', which XML allows only at its end", "a"},
+        {"<a>\n< d/></a>", "(1)A blank stands between '<' and the element's name d, which XML does not allow",
+         "a(d)"},
+        {"<a x=\"1\"\n x=\"2\"/>",
+         "(1)parsing tag (a) - the attribute 'x' is given twice: the first value is kept", "a{x=1}"},
+        {"<a x=\"1 < 2\"/>", "(0)An attribute value holds a '<', which XML forbids there (write &lt;)",
+         "a{x=1 < 2}"},
+        {"<a/>\n<b/>", "(1)A second root element <b> follows the document's root <a>: it is not read", "a"},
+        {"<a></a>\nmore", "(1)Text follows the document's root <a>: it is not read", "a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::ofstream("doc.xml", std::ios::binary) << c.text;
+        EXPECT_NE(real_tools::Run("xmllint --noout doc.xml 2>/dev/null"), 0);
+        const Parsed parsed = ParseText(c.text);
+        EXPECT_EQ(parsed.log, prefix + c.log + "\n");
+        EXPECT_EQ(parsed.error_count, 1);
+        EXPECT_EQ(Describe(parsed.root.get()), c.tree);
+    }
+    // What may follow the root: blanks, comments and processing instructions.
+    const Parsed tail = ParseText("<a/>\n<!-- done -->\n<?pi x?>\n");
+    EXPECT_EQ(tail.log, "");
 }
 
 // Whatever the tree holds, the file the writer makes passes xmllint, and reads back with its blanks

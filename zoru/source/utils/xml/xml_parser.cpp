@@ -109,7 +109,18 @@ struct SkipNotes
 {
     const char* unclosed = nullptr;     // a construct that ran to the end of the text
     const char* declarations = nullptr; // a document type whose internal subset declares something
+    const char* dashed = nullptr;       // a comment that holds "--" or ends with "--->"
 };
+
+// Whether a whole comment from `markup` to `end` holds "--" in its text, or a "-" right before its end.
+bool IsDashedComment(const char* markup, const char* end)
+{
+    if (!EndsWithTerminator(markup, end)) {
+        return false;
+    }
+    const std::string_view body(markup + 4, static_cast<std::size_t>(end - markup - 7));
+    return body.find("--") != std::string_view::npos || (!body.empty() && body.back() == '-');
+}
 
 // Skips blanks, comments, other "<!" constructs (not a CDATA section, which is content) and
 // processing instructions, in any order. When `blanks` is given the blank characters passed over are
@@ -128,6 +139,9 @@ const char* SkipBlanksAndMarkup(const char* at, std::string* blanks, SkipNotes* 
         bool declares = false;
         if (at[0] == '<' && at[1] == '!' && at[2] == '-' && at[3] == '-') {
             at = SkipPast(at + 4, "-->");
+            if (notes != nullptr && notes->dashed == nullptr && IsDashedComment(markup, at)) {
+                notes->dashed = markup;
+            }
         } else if (IsCData(at)) {
             return at;
         } else if (StartsWith(at, "<!DOCTYPE")) {
@@ -209,6 +223,9 @@ public:
         if (notes.declarations != nullptr) {
             ReportErrorAt(notes.declarations, "The document type declares entities or attribute defaults, "
                                               "which this reader does not apply");
+        }
+        if (notes.dashed != nullptr) {
+            ReportErrorAt(notes.dashed, "A comment holds '--', which XML allows only at its end");
         }
         const char* start = mAt;
         switch (*mAt) {
@@ -402,8 +419,11 @@ private:
         // Ordered by name with the first of equal names winning, so positions follow name order.
         std::map<std::string, std::string> attributes;
         for (const PendingAttribute& attribute : mAttributes) {
-            attributes.emplace(Decoded(attribute.name, attribute.name.View()),
-                               AttributeValue(attribute.value));
+            const std::string name = Decoded(attribute.name, attribute.name.View());
+            if (!attributes.emplace(name, AttributeValue(attribute.value)).second) {
+                mScanner.ReportErrorAt(attribute.name.text, "parsing tag (" + mName.String() + ") - the attribute '" +
+                                                                name + "' is given twice: the first value is kept");
+            }
         }
         node.SetName(Decoded(mName, mName.View()));
         node.SetFather(mParser.current);
@@ -463,6 +483,9 @@ private:
     std::string AttributeValue(const Token& value) const
     {
         std::string text = value.String();
+        if (text.find('<') != std::string::npos) {
+            mScanner.ReportErrorAt(value.text, "An attribute value holds a '<', which XML forbids there (write &lt;)");
+        }
         std::replace_if(
             text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n'; }, ' ');
         return Decoded(value, text);
@@ -495,10 +518,14 @@ public:
             mScanner.ReportError("Couldn't find a '<' to start parsing with");
             return;
         }
-        if (ReadStartTag() == TagEnd::Content) {
+        const TagEnd end = ReadStartTag();
+        if (end == TagEnd::Content) {
             ReadContents();
         }
         mBuilder.StoreTrailingContent();
+        if (end == TagEnd::Content || end == TagEnd::Finished) {
+            ReportAnythingAfterTheRoot();
+        }
     }
 
 private:
@@ -515,6 +542,10 @@ private:
         if (name.kind != TokenKind::Text) {
             mScanner.ReportError("Expected a name of the element after <");
             return TagEnd::Failed;
+        }
+        if (name.skipped != name.text) {
+            mScanner.ReportErrorAt(name.text, "A blank stands between '<' and the element's name " + name.String() +
+                                                  ", which XML does not allow");
         }
         Flush();
         mBuilder.SetName(name);
@@ -542,6 +573,24 @@ private:
                 ReportTextEnd("The text ended inside the start tag of <" + name.String() + ">");
                 return TagEnd::Ended;
             }
+        }
+    }
+
+    // A document has one root: a second element or stray text after it is not read, and said.
+    void ReportAnythingAfterTheRoot()
+    {
+        if (mParser.root == nullptr || mParser.current != nullptr) {
+            return;
+        }
+        const Token next = mScanner.NextContent();
+        if (next.kind == TokenKind::Open) {
+            const Token name = mScanner.Next();
+            mScanner.ReportErrorAt(next.text, "A second root element <" + (name.kind == TokenKind::Text ? name.String() : std::string()) +
+                                                  "> follows the document's root <" + mParser.root->GetName() +
+                                                  ">: it is not read");
+        } else if (next.kind != TokenKind::End) {
+            mScanner.ReportErrorAt(next.text, "Text follows the document's root <" + mParser.root->GetName() +
+                                                  ">: it is not read");
         }
     }
 
