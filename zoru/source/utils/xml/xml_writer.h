@@ -21,8 +21,7 @@
 
 namespace kuvo {
 
-// Where the writer's text goes. Each target decides how a line ends (a disk file "\r\n", a string
-// "\n", a memory stream nothing).
+// Where the writer's text goes; the writer ends each line with "\n".
 class IXmlWriteTarget
 {
 public:
@@ -69,8 +68,8 @@ private:
 };
 
 // Writes the tree to a whole file through the XML file hook, as every saver does: depth 0, indented,
-// no blank lines, attributes on their own lines as asked. Lines end with "\r\n". With pass phrases
-// the text (lines ending with "\n") is enciphered before it is written. False, with a logged error,
+// no blank lines, attributes on their own lines as asked. Lines end with "\n". With pass phrases
+// the text is enciphered before it is written. False, with a logged error,
 // when there is no tree or the file could not be written; the previous file then stays as it was.
 bool XmlWriteFile(const CXmlNode* root, const std::string& file_name, bool attributes_on_own_lines,
                   const XmlPassPhrases* pass_phrases = nullptr);
