@@ -106,6 +106,29 @@ TEST_F(GifFileTest, HeaderTablesAndLoopFollowTheColourCountAndRepeat)
     }
 }
 
+// Sides and delays are 16-bit fields: a side of 32768 or more is written as it is, one past 65535 is
+// refused with a message, and a delay past 65535 is held at it instead of wrapping round.
+TEST_F(GifFileTest, SidesAndDelaysStayWithinTheirSixteenBits)
+{
+    render::GifWriterState gif;
+    ASSERT_TRUE(render::GifBegin(gif, "wide.gif", 40000, 1, -1, 16));
+    const std::vector<std::uint8_t> pixels = SolidPixels(40000, 10, 200, 10);
+    render::GifWriteFrame(gif, pixels.data(), 70000, false);
+    render::GifWriteFrame(gif, pixels.data(), -5, false);
+    ASSERT_TRUE(render::GifEnd(gif));
+    const gif_test::File file = gif_test::Read(ReadBytes("wide.gif"));
+    EXPECT_EQ(file.width, 40000);
+    ASSERT_EQ(file.frames.size(), 2u);
+    EXPECT_EQ(file.frames[0].delay, 65535);
+    EXPECT_EQ(file.frames[0].indices.size(), 40000u);
+    EXPECT_EQ(file.frames[1].delay, 0);
+
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(render::GifBegin(gif, "huge.gif", 65536, 4, -1, 16));
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("is more than a GIF holds"), std::string::npos);
+    EXPECT_FALSE(std::ifstream("huge.gif").good());
+}
+
 // Loop counts of the whole 16-bit range (above 32767 too) read back in Debian's python3-pil; a larger one
 // is written as the largest.
 TEST_F(GifFileTest, LoopCountsOfTheWholeRangeReadBack)

@@ -13,6 +13,8 @@ namespace {
 
 // The looping extension holds the count in 16 bits; a larger one loops as often as it can say.
 constexpr int kGifMaxRepeat = 65535;
+// A GIF holds its sides and its frames' delays in 16 bits.
+constexpr int kGifMaxSide = 65535;
 
 void PutGifBytes(GifWriterState& state, const void* bytes, std::size_t count)
 {
@@ -58,7 +60,7 @@ void PutGifFrame(GifWriterState& state, const std::uint8_t* pixels, int delay, c
                  bool local_table)
 {
     PutGifBytes(state, "\x21\xF9\x04\x00", 4);
-    PutGifWord(state, delay);
+    PutGifWord(state, std::clamp(delay, 0, kGifMaxSide));
     PutGifByte(state, 0);
     PutGifByte(state, 0);
     PutGifByte(state, 0x2C);
@@ -84,8 +86,13 @@ bool GifBegin(GifWriterState& state, const std::string& path, int width, int hei
               int colour_count)
 {
     state = GifWriterState{};
-    state.width = static_cast<std::int16_t>(width);
-    state.height = static_cast<std::int16_t>(height);
+    if (width > kGifMaxSide || height > kGifMaxSide) {
+        std::printf("Error: Could not WriteGif to %s: %d x %d is more than a GIF holds (%d each way)\n",
+                    path.c_str(), width, height, kGifMaxSide);
+        return false;
+    }
+    state.width = static_cast<std::uint16_t>(std::max(width, 0));
+    state.height = static_cast<std::uint16_t>(std::max(height, 0));
     state.repeat = std::min(repeat, kGifMaxRepeat);
     state.colour_count = std::clamp(colour_count, 2, 255);
     state.table_size_code = GifTableSizeCode(state.colour_count);

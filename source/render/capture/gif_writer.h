@@ -20,8 +20,8 @@ struct GifWriterState
 {
     zoru::WriteStream stream;
     std::uint8_t palette[768] = {};
-    std::int16_t width = 0;
-    std::int16_t height = 0;
+    std::uint16_t width = 0;
+    std::uint16_t height = 0;
     // Loop count of the looping extension (0 loops forever, at most 65535); negative: no looping extension.
     std::int32_t repeat = -1;
     // Palette entries the quantiser builds, in [2, 255].
@@ -34,10 +34,11 @@ struct GifWriterState
 };
 
 // Opens the file through the file system (roots resolved, folders made); false, with the message
-// "Error: Could not WriteGif to <path>" on standard output, when it cannot be opened.
+// "Error: Could not WriteGif to <path>" on standard output, when it cannot be opened or a side is more
+// than a GIF holds (65535).
 bool GifBegin(GifWriterState& state, const std::string& path, int width, int height, int repeat,
               int colour_count);
-// delay in hundredths of a second. The first frame's table is the global one; later frames carry a
+// delay in hundredths of a second, held within what a GIF holds (0 to 65535). The first frame's table is the global one; later frames carry a
 // table of their own when own_table is set, else they are mapped to the palette held.
 void GifWriteFrame(GifWriterState& state, const std::uint8_t* pixels, int delay, bool own_table);
 // Writes the trailer and closes; true only when the whole file was written.
