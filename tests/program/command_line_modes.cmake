@@ -24,6 +24,16 @@ if(NOT again STREQUAL user)
     message(FATAL_ERROR "config.xml changed on the second run:\n${user}\n---\n${again}")
 endif()
 
+# The options for one run stay out of the user's file: after -fullscreen and -single_threaded_loading
+# the file still holds the user's window mode and loading.
+fresh_folder(${WORK_DIR}/run_only)
+file(WRITE ${WORK_DIR}/run_only/save_shared/config.xml "<Config fullscreen=\"0\" >\n</Config>\n")
+run_program_status(${WORK_DIR}/run_only out 1 -always_store_userdata_in_workdir -fullscreen -single_threaded_loading
+    -t Nope)
+file(READ ${WORK_DIR}/run_only/save_shared/config.xml user)
+expect_in("${user}" "fullscreen=\"0\"" "the user's file after -fullscreen")
+expect_in("${user}" "single_threaded_loading=\"0\"" "the user's file after -single_threaded_loading")
+
 # "/?" prints hello and touches no configuration.
 fresh_folder(${WORK_DIR}/hello)
 run_program(${WORK_DIR}/hello out -always_store_userdata_in_workdir /?)

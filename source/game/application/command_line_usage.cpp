@@ -102,3 +102,37 @@ std::vector<std::string> UnknownCommandLineOptions(const std::vector<std::string
     }
     return unknown;
 }
+
+std::vector<std::string> OptionsMissingTheirValue(const std::vector<std::string>& args)
+{
+    std::vector<std::string> missing;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const OptionHelp* option = FindOption(Trimmed(args[i]));
+        if (!option || option->value[0] != '<') {
+            continue;
+        }
+        if (i + 1 >= args.size() || Trimmed(args[i + 1]).empty() || FindOption(Trimmed(args[i + 1]))) {
+            missing.push_back(option->name);
+            continue;
+        }
+        i += 1;
+    }
+    return missing;
+}
+
+std::string PrintableArgument(const std::string& arg)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    std::string shown;
+    for (const char c : arg) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            shown.push_back(c);
+        } else {
+            shown += "\\x";
+            shown.push_back(kDigits[byte >> 4]);
+            shown.push_back(kDigits[byte & 0xF]);
+        }
+    }
+    return shown;
+}

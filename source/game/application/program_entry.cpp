@@ -170,24 +170,69 @@ bool RunApplication(const std::string& name, SelkorAppConfig& config)
     return false;
 }
 
-// The playback options as the configuration files set them: "-play" is for one run, and a playback
-// written into the user's file would replay it on every later start.
-struct PlaybackSettings
+// The settings the command line may change for one run, as the configuration files set them: "-play",
+// "-fullscreen" and "-single_threaded_loading" are for this run, and written into the user's file they
+// would hold for every later start.
+struct RunOnlySettings
 {
     bool do_a_playback = false;
     std::string playback_file;
+    int fullscreen = 0;
+    bool single_threaded_loading = false;
 };
 
+RunOnlySettings TakeRunOnlySettings(const SelkorAppConfig& config)
+{
+    return {config.do_a_playback, config.playback_file, config.graphics_settings.fullscreen,
+            config.single_threaded_loading};
+}
+
 // The graphics settings go back into the user's file; a run that opened no window keeps the user's own.
-void WriteBackUserConfig(SelkorAppConfig& config, bool window_opened, const PlaybackSettings& playback)
+// A window mode the run still has as the command line set it is the configured one again; one the
+// player chose in the options since is kept.
+void WriteBackUserConfig(SelkorAppConfig& config, bool window_opened, const RunOnlySettings& configured,
+                         const RunOnlySettings& launched)
 {
     zoru::IGraphics* graphics = zoru::IPlatform::Instance()->GetGraphics();
     if (window_opened && graphics) {
         config.graphics_settings = graphics->GetGraphicsSettings();
     }
-    config.do_a_playback = playback.do_a_playback;
-    config.playback_file = playback.playback_file;
+    if (config.graphics_settings.fullscreen == launched.fullscreen) {
+        config.graphics_settings.fullscreen = configured.fullscreen;
+    }
+    config.single_threaded_loading = configured.single_threaded_loading;
+    config.do_a_playback = configured.do_a_playback;
+    config.playback_file = configured.playback_file;
     SaveUserConfig(config);
+}
+
+bool NamesAFile(const std::string& path)
+{
+    zoru::FileSystem* files = zoru::IPlatform::Instance()->GetFileSystem();
+    return !files || files->DoesExist(path);
+}
+
+// An option's file that is not there is said once, beside what the run does instead.
+void ReportMissingOptionFiles(const std::vector<std::string>& args)
+{
+    const struct
+    {
+        const char* option;
+        const char* instead;
+    } kFileOptions[] = {
+        {"-config", "the default settings are used"},
+        {"-magic_numbers", "the shipped tunables are used"},
+        {"-play", "nothing is played back"},
+    };
+    for (const auto& file_option : kFileOptions) {
+        const std::string path = GetCommandLineOptionValue(file_option.option, args);
+        if (!path.empty() && !NamesAFile(path)) {
+            std::cerr << file_option.option << " " << PrintableArgument(path) << ": no such file; "
+                      << file_option.instead << "\n";
+            logger_error << file_option.option << " " << PrintableArgument(path) << ": no such file; "
+                         << file_option.instead << "\n";
+        }
+    }
 }
 
 } // namespace
@@ -212,8 +257,12 @@ int RunProgramEntry(int argc, char** argv)
         return early;
     }
     for (const std::string& unknown : UnknownCommandLineOptions(args)) {
-        std::cerr << "Unknown option: " << unknown << " (tolvek --help lists the options)\n";
+        std::cerr << "Unknown option: " << PrintableArgument(unknown) << " (tolvek --help lists the options)\n";
     }
+    for (const std::string& option : OptionsMissingTheirValue(args)) {
+        std::cerr << "The option " << option << " needs a value (tolvek --help); it is left out\n";
+    }
+    ReportMissingOptionFiles(args);
     const std::string magic_numbers = GetCommandLineOptionValue("-magic_numbers", args);
     if (!magic_numbers.empty()) {
         GetGameGlobals().GetMagicNumbers()->SetFile(0, magic_numbers);
@@ -229,9 +278,10 @@ int RunProgramEntry(int argc, char** argv)
     const std::string config_file = GetCommandLineOptionValue("-config", args, "config.xml");
     const bool user_config =
         LoadStartupConfig(config, config_file, HasCommandLineOption("-no_extra_config", args));
-    const PlaybackSettings configured_playback{config.do_a_playback, config.playback_file};
+    const RunOnlySettings configured = TakeRunOnlySettings(config);
 
     ApplyCommandLineOptions(args, config);
+    const RunOnlySettings launched = TakeRunOnlySettings(config);
     const long errors_before_replacing = Logger::GetErrorLineCount();
     const int replacing = ToolModeResult(RunReplacingToolMode(args), errors_before_replacing);
     if (replacing >= 0) {
@@ -263,7 +313,7 @@ int RunProgramEntry(int argc, char** argv)
         return ToolModeResult(RunBenchmarkSample(bench_sample), errors_before_sample);
     }
     if (user_config) {
-        WriteBackUserConfig(config, ran, configured_playback);
+        WriteBackUserConfig(config, ran, configured, launched);
     }
     zoru::IPlatform::Instance()->Destroy();
     RunPendingRelaunch(RunningExecutable());
