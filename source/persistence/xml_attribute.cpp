@@ -1,5 +1,7 @@
 #include "persistence/xml_attribute.h"
 
+#include "reflection/read_number_check.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -30,7 +32,14 @@ void LogRefusedSetting(const kuvo::CXmlArchive& archive, const std::string& name
                        const std::string& kept)
 {
     const std::string text = archive.GetNode() ? archive.GetNode()->GetAttribute(name).ToString() : "";
-    const std::string file = archive.GetFileName().empty() ? "(unnamed file)" : archive.GetFileName();
+    // A child record's archive (the key bindings) has no file name of its own: the file being read names it.
+    std::string file = archive.GetFileName();
+    if (file.empty()) {
+        file = kuvo::reflect::CurrentReadSource();
+    }
+    if (file.empty()) {
+        file = "(unnamed file)";
+    }
     std::ostringstream line;
     line << "Error! " << file << ": " << name << "=\"" << text << "\" refused";
     line << " (must be a finite number";

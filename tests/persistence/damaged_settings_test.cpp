@@ -206,8 +206,10 @@ TEST_F(DamagedSettings, KeyCodesAndThresholdsOutsideTheirRangesAreRefusedAndNotW
     const std::string log = TakeLog();
     for (const char* key : {"key_up.primary=", "key_down.secondary=", "gamepad_analog_sticks_threshold=",
                             "gamepad_analog_buttons_threshold="}) {
-        EXPECT_NE(log.find(key), std::string::npos) << key << "\n" << log;
+        // The refusal names the file, though the bindings are a record of their own inside it.
+        EXPECT_NE(log.find(std::string("??USR/config.xml: ") + key), std::string::npos) << key << "\n" << log;
     }
+    EXPECT_EQ(log.find("(unnamed file)"), std::string::npos) << log;
     ASSERT_TRUE(SaveUserConfig(config));
     EXPECT_EQ(ReadFile("save_shared/config.xml").find("99999"), std::string::npos);
 }
