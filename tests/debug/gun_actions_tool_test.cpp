@@ -123,9 +123,12 @@ TEST_F(GunActionsToolLog, TableRowGivesLevelsAndProbabilitiesOfItsFilledCells)
     EXPECT_EQ(WriteGunActionsLua("BOLT", table, levels, probabilities), 1);
     EXPECT_EQ(levels, "7,1,4");
     EXPECT_EQ(probabilities, "9,0.5,2");
+    // An id the table lacks is an error line, so that the tool mode ends with a failure.
+    const long errors_before = Logger::GetErrorLineCount();
     EXPECT_EQ(WriteGunActionsLua("NONE", table, levels, probabilities), -1);
     EXPECT_EQ(levels, "7,1,4");
     EXPECT_EQ(TakeLog(), "ERROR - WriteGunActionsLua() - Couldn't find action_id: NONE\n");
+    EXPECT_EQ(Logger::GetErrorLineCount(), errors_before + 1);
 }
 
 TEST_F(GunActionsToolLog, TableDropsCellsBeyondItsWidthAndLineCount)

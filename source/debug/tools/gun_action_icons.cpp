@@ -32,13 +32,13 @@ bool WritePlaceholderIcon(const MissingActionIcon& icon)
 {
     logger << "Missing icon - " << icon.action_name << " - " << icon.sprite_file << "\n";
     if (!IconPathIsInData(icon.sprite_file)) {
-        logger << "Missing icon - refused " << icon.sprite_file << ": icons are written only under data/\n";
+        logger_error << "Missing icon - refused " << icon.sprite_file << ": icons are written only under data/\n";
         return false;
     }
     kuvo::CArray2D<uint32_t> image(kPlaceholderIconSize, kPlaceholderIconSize);
     grid::DrawText8x8(image, 0, 0, icon.action_name, kPlaceholderIconInk);
     if (!zoru::SaveImage(icon.sprite_file, image)) {
-        logger << "Missing icon - could not write " << icon.sprite_file << "\n";
+        logger_error << "Missing icon - could not write " << icon.sprite_file << "\n";
         return false;
     }
     return true;
@@ -96,7 +96,7 @@ bool GenerateMissingActionIcons(bool make_icons, bool update_todo, const std::st
     }
     std::vector<std::string> lines;
     if (!ReadToolTextLines(todo_path, lines)) {
-        logger << "Unable to open txt-file: " << todo_path << "\n";
+        logger_error << "Unable to open txt-file: " << todo_path << "\n";
         return false;
     }
     std::string text;
@@ -104,7 +104,7 @@ bool GenerateMissingActionIcons(bool make_icons, bool update_todo, const std::st
         return ok;
     }
     if (ToolFileSystem().WriteWholeTextFile(todo_path, text, 0, zoru::LOCATION_WORKING_DIR) != 1) {
-        logger << "Unable to write " << todo_path << "\n";
+        logger_error << "Unable to write " << todo_path << "\n";
         return false;
     }
     return ok;

@@ -48,7 +48,7 @@ bool WriteGunActionSpawnStats(const std::string& path, int level)
     // The statistics go through a file system of their own, as the tool's other files do not need to.
     zoru::FileSystem files;
     if (files.WriteWholeTextFile(path, out.str(), 0, zoru::LOCATION_WORKING_DIR) != 1) {
-        logger << "Unable to write " << path << "\n";
+        logger_error << "Unable to write " << path << "\n";
         return false;
     }
     return true;

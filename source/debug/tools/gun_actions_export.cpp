@@ -113,7 +113,7 @@ bool ExportGunActionsCSV(const std::string& path, bool normalise)
 {
     const std::string text = GunActionsCsvText(GetGunActionInfos(), normalise);
     if (ToolFileSystem().WriteWholeTextFile(path, text, 0, zoru::LOCATION_WORKING_DIR) != 1) {
-        logger << "Unable to write " << path << "\n";
+        logger_error << "Unable to write " << path << "\n";
         return false;
     }
     return true;

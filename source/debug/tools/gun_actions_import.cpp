@@ -45,7 +45,7 @@ int32_t WriteGunActionsLua(const std::string& action_id, const NamedListRecord& 
         }
     }
     if (row < 0) {
-        logger << "ERROR - WriteGunActionsLua() - Couldn't find action_id: " << action_id << "\n";
+        logger_error << "ERROR - WriteGunActionsLua() - Couldn't find action_id: " << action_id << "\n";
         return -1;
     }
     for (int32_t c = 1; c < table.width; ++c) {
@@ -88,7 +88,7 @@ std::string GunImportIdOfLine(const std::string& line, const std::string& value)
     const size_t open = trimmed.find('"');
     const size_t close = open == std::string::npos ? open : trimmed.find('"', open + 1);
     if (trimmed.empty() || close == std::string::npos) {
-        logger << "Parse error at line: " << line << "\n";
+        logger_error << "Parse error at line: " << line << "\n";
         return trimmed;
     }
     return trimmed.substr(open + 1, close - open - 1);
