@@ -156,6 +156,12 @@ void WriteDailyRunResult(const std::string& run_folder, const std::string& table
 {
     FlushStatsFiles();
     const std::filesystem::path folder = Files().GetFullPath(run_folder);
+    // A refused folder resolves to nothing, which would put the files into the working folder.
+    if (folder.empty()) {
+        logger_error << "WriteDailyRunResult - the daily run's folder " << run_folder
+                     << " is refused: the run is not recorded\n";
+        return;
+    }
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
@@ -164,6 +170,10 @@ void WriteDailyRunResult(const std::string& run_folder, const std::string& table
     for (const char* suffix : {"_kills.xml", "_stats.xml"}) {
         const std::string source = Files().GetFullPath(session_prefix + suffix);
         const std::filesystem::path target = folder / StripPath(source);
+        // A session without a kill writes no kills file: there is nothing of it to keep.
+        if (std::string(suffix) == "_kills.xml" && !std::filesystem::exists(source, error)) {
+            continue;
+        }
         std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, error);
         if (error) {
             logger_error << "CopyFile failed: " << source << " -> " << target.string() << "\n";

@@ -311,6 +311,17 @@ TEST_F(Stats, DailyRunsKeepTheirSessionFilesAndLineUpTheDeaths)
               "<Stats kills=\"2\" >\n</Stats>\n");
     EXPECT_EQ(ReadFile("save_stats/daily/daily_runs.csv"), "1234;mine;-300.25;1234.5;fire\n");
     EXPECT_NE(TakeLog().find("CopyFile failed"), std::string::npos);
+
+    // A session without a kill has no kills file: nothing is said of it.
+    WriteFile("save_stats/sessions/20260102-080000_stats.xml", "<Stats >\n</Stats>\n");
+    RecordDailyRun("??STA/daily", "mine", 1234, "??STA/sessions/20260102-080000", run);
+    EXPECT_TRUE(Exists("save_stats/daily/1234-mine/20260102-080000_stats.xml"));
+    EXPECT_EQ(TakeLog().find("CopyFile failed"), std::string::npos);
+
+    // A folder that leads out of the user's folders is refused whole: nothing lands where the game runs.
+    RecordDailyRun("../outside", "mine", 1234, "??STA/sessions/20260102-080000", run);
+    EXPECT_NE(TakeLog().find("the daily run's folder ../outside/1234-mine is refused"), std::string::npos);
+    EXPECT_FALSE(Exists("20260102-080000_stats.xml"));
 }
 
 TEST_F(Stats, AFailedSaveIsReportedAndKeepsThePlainFile)
