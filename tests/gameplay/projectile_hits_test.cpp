@@ -333,6 +333,27 @@ TEST_F(ProjectileFixture, ATrailAmountFromACardIsCutToWhatTheWorldTakesAFrame)
     }
 }
 
+// Each file of a shot's extra entities is merged into the projectile; a list of thousands stops at 100.
+TEST_F(ProjectileFixture, ExtraEntitiesAreMergedUpToAHundred)
+{
+    for (const int named : {3, 5000}) {
+        SCOPED_TRACE(named);
+        ZEF::Entity* spark = Spark({100.0f, 100.0f}, {10.0f, 0.0f});
+        ConfigGunActionInfo action;
+        for (int i = 0; i < named; ++i) {
+            action.extra_entities += "data/entities/misc/deck/wavering.xml,";
+        }
+        TakeLog();
+        ApplyGunActionValues(*mEntities, spark, *Projectile(spark), Velocity(spark), action);
+        int merged = 0;
+        for (ZEF::Component* component : mEntities->GetAllComponents(spark)) {
+            merged += component->GetTypeName() == std::string("SineWaveComponent") ? 1 : 0;
+        }
+        EXPECT_EQ(merged, std::min(named, 100));
+        EXPECT_EQ(TakeLog().find("names more than 100 files") != std::string::npos, named > 100);
+    }
+}
+
 // With the raytracer's debug drawing on, each enabled hit box is outlined once a frame where the hits find
 // it; with it off nothing is drawn and an empty system skips its pass.
 TEST_F(ProjectileFixture, HitBoxOutlinesFollowTheRaytracersDebugDrawing)

@@ -340,11 +340,21 @@ void AddLightAndSparks(ZEF::EntityManager& manager, ZEF::Entity* e, float radius
     manager.AddComponent(e, sparks, true);
 }
 
+// A shot's cards each name a few extras; a modder's list of thousands would merge every one into every
+// projectile of every shot.
+constexpr size_t kMostExtraEntities = 100;
+
 void MergeExtraEntities(ZEF::EntityManager& manager, ZEF::Entity* e, const std::string& list)
 {
+    size_t merged = 0;
     for (const std::string& file : kuvo::Split(",", list)) {
         if (file.empty()) {
             continue;
+        }
+        if (++merged > kMostExtraEntities) {
+            logger_warning << "Warning - extra_entities names more than " << kMostExtraEntities
+                           << " files: the rest are left out\n";
+            return;
         }
         if (EntityTemplate* entity_template = LoadEntityTemplate(file)) {
             InstantiateTemplateComponents(*entity_template, e, &manager, true);
