@@ -314,6 +314,30 @@ TEST_F(ImageFile, APictureImageMagickMadeLoadsAndSavesBackUnchanged)
     EXPECT_EQ(real_tools::Output(magick + " saved_opaque.png -format '%[opaque]' info:"), "true");
 }
 
+// A 16-bit picture (as a modder's paint program may save one) loads with each sample brought to the
+// nearest 8-bit value (v / 257, rounded), against the 16-bit samples ImageMagick reads from it. Dropping
+// the low byte left more than a third of them one step dark.
+TEST_F(ImageFile, ASixteenBitPictureLoadsEachSampleRoundedToTheNearest)
+{
+    const std::string magick = real_tools::ImageMagick();
+    REAL_TOOL_OR_SKIP(magick);
+    ASSERT_EQ(real_tools::Run(magick + " -size 61x17 plasma:green-orange -seed 9 +noise Random -channel A "
+                                       "-fx 'j/h' +channel -depth 16 -define png:color-type=6 deep.png"),
+              0);
+    ASSERT_EQ(real_tools::Output(magick + " deep.png -format '%[depth]' info:"), "16");
+    const std::string wide = real_tools::Output(magick + " deep.png -depth 16 -endian LSB rgba:-");
+    ASSERT_EQ(wide.size(), 61u * 17 * 4 * 2);
+    std::string nearest;
+    for (std::size_t i = 0; i < wide.size(); i += 2) {
+        const unsigned sample = static_cast<unsigned char>(wide[i]) | (static_cast<unsigned char>(wide[i + 1]) << 8);
+        nearest.push_back(static_cast<char>((sample + 128) / 257));
+    }
+    kuvo::CArray2D<std::uint32_t> image;
+    ASSERT_TRUE(zoru::LoadImage("deep.png", image, true));
+    ASSERT_TRUE(zoru::SaveImage("saved.png", image));
+    EXPECT_EQ(real_tools::Output(magick + " saved.png -depth 8 rgba:-"), nearest);
+}
+
 // Every picture of the shipped data decodes to the pixels Debian's python3-pil decodes from it (as
 // red, green, blue, alpha), compared by digest, all files in one run of the tool.
 TEST_F(ImageFile, EveryShippedPictureDecodesAsPilDecodesIt)

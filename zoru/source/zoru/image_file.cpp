@@ -101,6 +101,26 @@ bool ReadImageHeader(const void* bytes, std::size_t length, const std::string& f
     return false;
 }
 
+// A 16-bit image brought to 8 bits by rounding each sample (v / 257, to the nearest), as the image tools
+// do; the decoder's own conversion drops the low byte, one step dark for many samples.
+stbi_uc* LoadSixteenBitRounded(const void* bytes, std::size_t length, int* width, int* height, int* channels,
+                               int requested_channels)
+{
+    stbi_us* wide = stbi_load_16_from_memory(static_cast<const stbi_uc*>(bytes), static_cast<int>(length), width,
+                                             height, channels, requested_channels);
+    if (!wide) {
+        return nullptr;
+    }
+    const std::size_t count = static_cast<std::size_t>(*width) * static_cast<std::size_t>(*height) *
+                              static_cast<std::size_t>(requested_channels != 0 ? requested_channels : *channels);
+    auto* narrow = static_cast<stbi_uc*>(std::malloc(count));
+    for (std::size_t i = 0; narrow && i < count; ++i) {
+        narrow[i] = static_cast<stbi_uc>((static_cast<unsigned>(wide[i]) + 128u) / 257u);
+    }
+    stbi_image_free(wide);
+    return narrow;
+}
+
 } // namespace
 
 bool IsImageWithinSizeCap(const void* bytes, std::size_t length, const std::string& filename)
@@ -130,8 +150,11 @@ std::uint8_t* DecodeImageBytes(const void* bytes, std::size_t length, const std:
         return nullptr;
     }
     int channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(static_cast<const stbi_uc*>(bytes), static_cast<int>(length),
-                                            out_width, out_height, &channels, requested_channels);
+    stbi_uc* pixels =
+        stbi_is_16_bit_from_memory(static_cast<const stbi_uc*>(bytes), static_cast<int>(length))
+            ? LoadSixteenBitRounded(bytes, length, out_width, out_height, &channels, requested_channels)
+            : stbi_load_from_memory(static_cast<const stbi_uc*>(bytes), static_cast<int>(length), out_width,
+                                    out_height, &channels, requested_channels);
     // The header was read as one format and the pixels as another: the checked size says nothing.
     if (pixels && (*out_width != header.width || *out_height != header.height)) {
         logger_error << "Image " << filename
