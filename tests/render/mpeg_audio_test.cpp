@@ -6,12 +6,14 @@
 #include "render/video/mpeg_audio.h"
 #include "render/video/mpeg_audio_tables.h"
 #include "render/video/mpeg_decoder.h"
+#include "support/log_capture.h"
 #include "support/real_tools.h"
 #include "support/scratch_working_folder.h"
 
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <random>
 
 namespace {
 
@@ -514,3 +516,102 @@ TEST(MpegAudio, TheSecondSoundStreamPlaysAloneFromItsFirstFrame)
 }
 
 } // namespace
+
+namespace {
+
+class MpegFromOtherFormats : public LogCapture
+{
+};
+
+void CountPicture(MpegDecoder*, const MpegFrame*, void* user)
+{
+    *static_cast<int*>(user) += 1;
+}
+
+} // namespace
+
+// Sound at MPEG-2's half rates (ffmpeg keeps a 16 to 24 kHz source's rate): its first header is refused,
+// and the frame data after it, which holds patterns that pass for MPEG-1 headers, is never played; a
+// movie with such sound plays silent and says so once.
+TEST_F(MpegFromOtherFormats, HalfRateSoundGivesNoSamplesAndIsSaidOnce)
+{
+    REAL_TOOL_OR_SKIP("ffmpeg");
+    ScratchWorkingFolder folder("mpeg_half_rate");
+    for (const int rate : {16000, 22050, 24000}) {
+        SCOPED_TRACE(rate);
+        const std::string noise = "anoisesrc=d=2:c=white:a=0.5:seed=3:r=" + std::to_string(rate);
+        ASSERT_EQ(real_tools::Run("ffmpeg -y -f lavfi -i '" + noise + "' -ac 2 -c:a mp2 -b:a 64k half.mp2"), 0);
+        EXPECT_TRUE(DecodeAll(real_tools::FileBytes("half.mp2")).empty());
+        ASSERT_EQ(real_tools::Run("ffmpeg -y -f lavfi -i testsrc=size=64x48:rate=25:d=2 -f lavfi -i '" + noise +
+                                  "' -c:v mpeg1video -c:a mp2 -b:a 64k -f mpeg movie.mpg"),
+                  0);
+        MpegDecoder* decoder = MpegDecoder_CreateWithFilename("movie.mpg");
+        ASSERT_NE(decoder, nullptr);
+        SoundTrack track;
+        MpegDecoder_SetVideoDecodeCallback(decoder, IgnoreFrame, nullptr);
+        MpegDecoder_SetAudioDecodeCallback(decoder, CollectSamples, &track);
+        MpegDecoder_SetAudioEnabled(decoder, true, 0);
+        for (int step = 0; step < 5 && !MpegDecoder_HasEnded(decoder); ++step) {
+            MpegDecoder_Decode(decoder, 1.0);
+        }
+        EXPECT_EQ(track.frames, 0);
+        MpegDecoder_Destroy(decoder);
+        const std::string log = TakeLog();
+        const std::string said = "Movie movie.mpg - its sound is not MPEG-1 layer II";
+        EXPECT_NE(log.find(said), std::string::npos) << log;
+        EXPECT_EQ(log.find(said, log.find(said) + 1), std::string::npos) << log;
+    }
+}
+
+// Frame data damaged anywhere (the headers kept) decodes within full scale, whatever it asks for.
+TEST(MpegAudio, DamagedFrameDataNeverPassesFullScale)
+{
+    REAL_TOOL_OR_SKIP("ffmpeg");
+    ScratchWorkingFolder folder("mpeg_damaged_frames");
+    ASSERT_EQ(real_tools::Run("ffmpeg -y -f lavfi -i 'anoisesrc=d=1:c=pink:a=0.9:seed=5:r=44100' -ac 2 -c:a mp2 "
+                              "-b:a 192k loud.mp2"),
+              0);
+    std::vector<std::uint8_t> bytes = real_tools::FileBytes("loud.mp2");
+    std::minstd_rand random(41);
+    for (std::size_t i = 0; i + 4 < bytes.size(); ++i) {
+        const bool header = bytes[i] == 0xFF && (bytes[i + 1] & 0xF0) == 0xF0;
+        if (header) {
+            i += 3;
+        } else if (random() % 3 == 0) {
+            bytes[i] = static_cast<std::uint8_t>(random());
+        }
+    }
+    int frames = 0;
+    const std::vector<float> samples = DecodeAll(bytes, &frames);
+    EXPECT_GT(frames, 0);
+    for (const float value : samples) {
+        ASSERT_LE(std::fabs(value), 1.0f);
+    }
+}
+
+// A DVD-style program stream (MPEG-2 packs, as ffmpeg's vob muxer writes): none of its packets is cut as
+// MPEG-1's, so no picture and no sound comes of it, and the log says why.
+TEST_F(MpegFromOtherFormats, AnMpeg2ProgramStreamShowsNothingAndIsSaid)
+{
+    REAL_TOOL_OR_SKIP("ffmpeg");
+    ScratchWorkingFolder folder("mpeg_program_stream");
+    ASSERT_EQ(real_tools::Run("ffmpeg -y -f lavfi -i testsrc=size=64x48:rate=25:d=2 -f lavfi -i "
+                              "'sine=f=440:d=2:r=48000' -c:v mpeg1video -c:a mp2 -f vob movie.vob"),
+              0);
+    MpegDecoder* decoder = MpegDecoder_CreateWithFilename("movie.vob");
+    ASSERT_NE(decoder, nullptr);
+    int pictures = 0;
+    SoundTrack track;
+    MpegDecoder_SetVideoDecodeCallback(decoder, CountPicture, &pictures);
+    MpegDecoder_SetAudioDecodeCallback(decoder, CollectSamples, &track);
+    MpegDecoder_SetAudioEnabled(decoder, true, 0);
+    for (int step = 0; step < 5 && !MpegDecoder_HasEnded(decoder); ++step) {
+        MpegDecoder_Decode(decoder, 1.0);
+    }
+    EXPECT_TRUE(MpegDecoder_HasEnded(decoder));
+    EXPECT_EQ(pictures, 0);
+    EXPECT_EQ(track.frames, 0);
+    MpegDecoder_Destroy(decoder);
+    EXPECT_NE(TakeLog().find("Movie movie.vob is an MPEG-2 program stream, which this player does not read"),
+              std::string::npos);
+}

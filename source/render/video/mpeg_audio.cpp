@@ -60,6 +60,8 @@ MpegAudioDecoder::MpegAudioDecoder(MpegBuffer& buffer) : mBuffer(buffer)
     if (mBuffer.Has(48)) {
         mHeader = ReadMpegAudioHeader(mBuffer);
         mPendingBytes = std::max(mHeader.data_bytes, 0);
+        mAccepted = mHeader.data_bytes > 0;
+        mRefused = !mAccepted;
     }
 }
 
@@ -77,13 +79,21 @@ void MpegAudioDecoder::Rewind()
 
 const MpegSamples* MpegAudioDecoder::Decode()
 {
-    // A rejected header is read over; the next try starts where it stopped.
+    // A rejected header after good frames is read over (the next try starts where it stopped); a stream
+    // whose first header is rejected is another format, whose frame data would pass for headers.
     while (mPendingBytes == 0) {
+        if (mRefused) {
+            return nullptr;
+        }
         const MpegAudioHeader header = ReadMpegAudioHeader(mBuffer);
         if (header.data_bytes > 0) {
             mHeader = header;
             mPendingBytes = header.data_bytes;
+            mAccepted = true;
         } else if (!mBuffer.Has(48)) {
+            return nullptr;
+        } else if (!mAccepted) {
+            mRefused = true;
             return nullptr;
         }
     }
@@ -247,6 +257,8 @@ void MpegAudioDecoder::Synthesise(int sample_index, int channels, int offset)
                        channel.ring[static_cast<std::size_t>((mRingPosition + 128 * i + 96 + j) & 1023)];
             }
             const std::size_t at = static_cast<std::size_t>(offset + j) * 2;
+            // Damaged frame data can ask for any loudness: nothing past full scale reaches the mixer.
+            sum = std::clamp(sum, -1.0f, 1.0f);
             mSamples.interleaved[at + static_cast<std::size_t>(ch)] = sum;
             if (channels == 1) {
                 mSamples.interleaved[at + 1] = sum;

@@ -2,7 +2,9 @@
 // MpegAudioDecoder: MPEG-1 layer II sound from an elementary-stream buffer into frames of 1152 stereo
 // sample pairs (floats, left and right interleaved; a single-channel stream gives both sides the same
 // values). Frames stay valid until the next Decode. A header that is not MPEG-1 layer II, or names a
-// free-format or reserved rate, yields no samples; damaged frame data never reads outside the buffer.
+// free-format or reserved rate, yields no samples: as the stream's first header it refuses the whole
+// stream (an MPEG-2 half-rate stream's frame data would pass for headers), after good frames it is read
+// over. Damaged frame data never reads outside the buffer, and no sample passes full scale.
 
 #include "render/video/mpeg_buffer.h"
 
@@ -47,6 +49,8 @@ public:
     void Rewind();
 
     int GetSampleRate() const { return mHeader.sample_rate; }
+    // The stream's first header was rejected: it gives no samples at all.
+    bool IsRefused() const { return mRefused; }
     double GetTime() const { return mTime; }
 
 private:
@@ -69,6 +73,8 @@ private:
     MpegAudioHeader mHeader;
     int mSampleRate = 0;
     int mPendingBytes = 0;
+    bool mAccepted = false; // a header was taken
+    bool mRefused = false;  // the first header was not
     double mTime = 0.0;
     long long mSamplesDecoded = 0;
     int mRingPosition = 0;

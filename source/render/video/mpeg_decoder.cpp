@@ -1,5 +1,7 @@
 #include "render/video/mpeg_decoder.h"
 
+#include "utils/logger/logger.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -49,6 +51,16 @@ MpegDecoder* CreateMpegDecoder(MpegBuffer* buffer, bool owned)
     return decoder;
 }
 
+void TellRefusedSound(MpegDecoder& decoder)
+{
+    if (decoder.audio->IsRefused() && !decoder.told_sound_refused) {
+        decoder.told_sound_refused = true;
+        logger_error << "Movie " << decoder.name
+                     << " - its sound is not MPEG-1 layer II (16 to 24 kHz is MPEG-2's half rate): it plays "
+                        "without sound\n";
+    }
+}
+
 bool VideoTakesPart(const MpegDecoder& decoder)
 {
     return decoder.video_callback && decoder.video_stream != 0;
@@ -63,7 +75,15 @@ bool AudioTakesPart(const MpegDecoder& decoder)
 
 MpegDecoder* MpegDecoder_CreateWithFilename(const std::string& path)
 {
-    return MpegDecoder_CreateWithFile(std::fopen(path.c_str(), "rb"), true);
+    MpegDecoder* decoder = MpegDecoder_CreateWithFile(std::fopen(path.c_str(), "rb"), true);
+    if (decoder) {
+        decoder->name = path;
+        if (decoder->demuxer->IsMpeg2()) {
+            logger_error << "Movie " << path
+                         << " is an MPEG-2 program stream, which this player does not read: it shows nothing\n";
+        }
+    }
+    return decoder;
 }
 
 MpegDecoder* MpegDecoder_CreateWithFile(std::FILE* file, bool close_when_done)
@@ -174,6 +194,7 @@ void MpegDecoder_Decode(MpegDecoder* decoder, double seconds)
         }
         if (audio && !audio_ended && decoder->audio->GetTime() < audio_target) {
             const MpegSamples* samples = decoder->audio->Decode();
+            TellRefusedSound(*decoder);
             audio_ended = !samples;
             decoded = decoded || samples != nullptr;
             if (samples) {
@@ -210,6 +231,7 @@ const MpegSamples* MpegDecoder_DecodeAudio(MpegDecoder* decoder)
         return nullptr;
     }
     const MpegSamples* samples = decoder->audio->Decode();
+    TellRefusedSound(*decoder);
     if (samples) {
         decoder->clock = samples->time;
     }

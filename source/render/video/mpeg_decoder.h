@@ -42,9 +42,13 @@ struct MpegDecoder
     double audio_lead_time = 0.0;
     MpegAudioCallback audio_callback = nullptr;
     void* audio_user = nullptr;
+    // The movie's name in the log ("(memory)" for bytes given), and whether its refused sound was said.
+    std::string name = "(memory)";
+    bool told_sound_refused = false;
 };
 
-// Reads the whole file; null when it cannot be read.
+// Reads the whole file; null when it cannot be read. An MPEG-2 program stream is logged (it shows
+// nothing), as is a sound stream refused at its first frame (the movie plays silent).
 MpegDecoder* MpegDecoder_CreateWithFilename(const std::string& path);
 // Reads the rest of an open file, closing it when asked (also on failure); null for a null file.
 MpegDecoder* MpegDecoder_CreateWithFile(std::FILE* file, bool close_when_done);

@@ -19,7 +19,7 @@ MpegDemuxer::MpegDemuxer(MpegBuffer& buffer) : mBuffer(buffer)
     if (mBuffer.FindStartCode(kPackStart) == kPackStart) {
         ParsePack();
     }
-    if (mBuffer.FindStartCode(kSystemStart) == kSystemStart) {
+    if (mPackSeen && mBuffer.FindStartCode(kSystemStart) == kSystemStart) {
         ParseSystem();
     }
 }
@@ -45,7 +45,10 @@ double MpegDemuxer::ReadTime()
 
 void MpegDemuxer::ParsePack()
 {
-    if (mBuffer.Read(4) != 0x2) {
+    const std::uint32_t marker = mBuffer.Read(4);
+    if (marker != 0x2) {
+        // "01" begins an MPEG-2 pack header, whose packets this reader cannot cut.
+        mMpeg2 = mMpeg2 || (marker >> 2) == 0x1;
         return;
     }
     mSystemClock = ReadTime();
@@ -129,6 +132,9 @@ bool MpegDemuxer::Decode(MpegPacket& out)
             return false;
         }
         ParsePack();
+        if (!mPackSeen) {
+            return false;
+        }
     }
     if (!mSystemSeen) {
         if (mBuffer.FindStartCode(kSystemStart) != kSystemStart) {
