@@ -4,7 +4,11 @@
 #include "component_framework/component_registry.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
+#include "component_framework/entityserializer/entity_binary.h"
+#include "component_updators/explosions/game_effect_polymorph.h"
+#include "component_updators/explosions/polymorph_candidates.h"
 #include "component_updators/world_props/entity_biome_materials.h"
+#include "components/explosions/game_effect_component.h"
 #include "components/world_props/world_state_component.h"
 #include "game/application/entity_saves.h"
 #include "game/application/game_globals.h"
@@ -151,6 +155,62 @@ TEST_F(WorldSaves, PlayerLoadsBackAtItsSavedPositionOnlyWithThePlayersCipher)
 
 // Each damaged form of a player file is refused whole, kept aside under a name of its own, and a later
 // save of the new player replaces none of the kept copies.
+// Saved while polymorphed: the file holds the player's form, which carries the player in its effect. It
+// loads back as the player, and when the effect ends the same player comes back with what it carried.
+TEST_F(WorldSaves, APlayerSavedInAnotherFormLoadsBackAndBecomesItselfAgain)
+{
+    Entity* player = MakePlayer();
+    player->mName = "player";
+    Entity* quick = mManager->CreateEntity();
+    quick->mName = "inventory_quick";
+    player->AddChild(quick);
+    Entity* wand = mManager->CreateEntity();
+    wand->mName = "wand_of_the_run";
+    quick->AddChild(wand);
+    network_utils::CSerialSaver saver;
+    SerializeEntity(player, mManager, saver);
+
+    Entity* form = mManager->CreateEntity();
+    form->mName = "sheep";
+    mManager->AddTag(form, "polymorphed");
+    mManager->AddComponent(form, CreateComponentByName("ControlsComponent"), true);
+    Entity* effect_entity = mManager->CreateEntity();
+    auto* effect = static_cast<GameEffectComponent*>(CreateComponentByName("GameEffectComponent"));
+    effect->mSerializedData = EncodeBase64(saver.mBuffer);
+    mManager->AddComponent(effect_entity, effect, true);
+    form->AddChild(effect_entity);
+    mManager->DestroyEntity(player);
+    SavePlayer(form, 0, mManager);
+    mManager->DestroyEntity(form);
+
+    Entity* loaded = LoadSavedPlayer(0, mManager);
+    ASSERT_NE(loaded, nullptr) << TakeLog();
+    EXPECT_EQ(loaded->mName, "sheep");
+    EXPECT_TRUE(Exists("player.vadiriruv"));
+    ASSERT_NE(loaded->mChildren, nullptr);
+    Entity* carried = loaded->mChildren->front();
+    auto* kept = mManager->GetFirstComponent<GameEffectComponent>(carried);
+    ASSERT_NE(kept, nullptr);
+    RestorePolymorphed(*mManager, carried, *kept);
+    Entity* restored = nullptr;
+    for (Entity* entity : mManager->GetEntities()) {
+        restored = entity && !entity->IsKilled() && entity->HasTag("player_unit") ? entity : restored;
+    }
+    ASSERT_NE(restored, nullptr);
+    Entity* restored_quick = ZEF::FindChildEntityByName(restored, "inventory_quick");
+    ASSERT_NE(restored_quick, nullptr);
+    EXPECT_NE(ZEF::FindChildEntityByName(restored_quick, "wand_of_the_run"), nullptr);
+
+    // A creature that carries no player is still no player.
+    Entity* stray = mManager->CreateEntity();
+    mManager->AddTag(stray, "polymorphed");
+    mManager->AddComponent(stray, CreateComponentByName("ControlsComponent"), true);
+    SavePlayer(stray, 1, mManager);
+    TakeLog();
+    EXPECT_EQ(LoadSavedPlayer(1, mManager), nullptr);
+    EXPECT_NE(TakeLog().find("holds no player"), std::string::npos);
+}
+
 TEST_F(WorldSaves, DamagedPlayerFilesAreRefusedWholeAndKeptAside)
 {
     const PassPhrasePair& phrases = GetPersistenceSettings().player;

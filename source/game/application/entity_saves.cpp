@@ -5,6 +5,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/entityserializer/entity_template.h"
+#include "components/explosions/game_effect_component.h"
 #include "components/player/controls_component.h"
 #include "components/world_props/world_state_component.h"
 #include "game/application/autosave_set.h"
@@ -45,9 +46,28 @@ void MoveAside(const std::string& path, const char* reason)
 }
 
 // What the game needs of a player: its tag and the component the controls drive.
+// A polymorphed player is saved as its form: a creature the controls drive, carrying the player itself
+// inside its polymorph effect (a child), which brings the player back when it ends.
+bool IsPlayerInAnotherForm(ZEF::Entity* entity, ZEF::EntityManager* manager)
+{
+    if (!entity->HasTag("polymorphed") || !manager->GetFirstComponent<ControlsComponent>(entity) ||
+        !entity->mChildren) {
+        return false;
+    }
+    for (ZEF::Entity* child : *entity->mChildren) {
+        const auto* effect = manager->GetFirstComponent<GameEffectComponent>(child);
+        if (effect && !effect->mSerializedData.empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool IsPlayer(ZEF::Entity* entity, ZEF::EntityManager* manager)
 {
-    return entity->HasTag(kPlayerTag) && manager->GetFirstComponent<ControlsComponent>(entity) != nullptr;
+    const bool player =
+        entity->HasTag(kPlayerTag) && manager->GetFirstComponent<ControlsComponent>(entity) != nullptr;
+    return player || IsPlayerInAnotherForm(entity, manager);
 }
 
 } // namespace

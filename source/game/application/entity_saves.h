@@ -50,7 +50,8 @@ ZEF::Entity* LoadOrCreateWorldState(ZEF::EntityManager* manager, int answered_ol
 void SavePlayer(ZEF::Entity* player, int number, ZEF::EntityManager* manager);
 // A new player entity from the player's file at its saved position; null when there is no file, or
 // (logged and moved aside) when it cannot be read whole or its entity is not a player (no "player_unit"
-// tag or no ControlsComponent).
+// tag or no ControlsComponent). A polymorphed player's form counts as the player: it carries the player
+// in its polymorph effect.
 ZEF::Entity* LoadSavedPlayer(int number, ZEF::EntityManager* manager);
 // A player entity from a plain entity file (a developer's prepared player), placed at the position;
 // null when the file is missing, (logged and moved aside) when it does not read whole, or (logged, the
